@@ -1,0 +1,29 @@
+// Composition of the thick-line geometry stages from the shared band text.
+#include "CGL2DSegmentThickLine.h"
+
+#include "GL2DLineShaderSources.h"
+
+namespace VOREX2DView {
+
+std::string ThickLineGeometryText(int maxVertices, std::string_view io, std::string_view mainText)
+{
+    std::string text = "#version 330\nlayout (lines) in;\nlayout (triangle_strip, max_vertices = ";
+    text += std::to_string(maxVertices);
+    text += ") out;\n";
+    text += ShaderText::thickline_band_glsl;
+    text += io;
+    text += mainText;
+    return text;
+}
+
+std::string ColoredThickLineGeometryText()
+{
+    return ThickLineGeometryText(4, ShaderText::thickline_color_io_glsl, ShaderText::thickline_main_glsl);
+}
+
+const char* ColoredThickLineFragmentText()
+{
+    return ShaderText::thickline_color_frag;
+}
+
+} // namespace VOREX2DView

@@ -1,0 +1,24 @@
+// Geometry-stage texts of the thick-line technique: every line primitive becomes a band of
+// a fixed width in pixels. One band text serves segments, movable lines, bolts, the
+// calculation area, micro-cracks and bond outlines.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace VOREX2DView {
+
+// A complete geometry stage: the version and layouts (lines in, a triangle strip of at most
+// `maxVertices` vertices out), then `io` (the stage's inputs and outputs and its definition
+// of ThickLineVertexOutputs()), then the shared band function EmitThickLine(p1, p2) with
+// its uniforms u_viewportSize and u_thickness, then `mainText` (the stage's main).
+std::string ThickLineGeometryText(int maxVertices, std::string_view io, std::string_view mainText);
+
+// The stage that widens each line to a band in the colour of its first vertex, passing
+// the flat discard flag on (inputs VertColor[] and iDiscard[], outputs fColor and Discard).
+std::string ColoredThickLineGeometryText();
+
+// The fragment stage for those bands.
+const char* ColoredThickLineFragmentText();
+
+} // namespace VOREX2DView

@@ -1,0 +1,28 @@
+#version 330 core
+// Bonds: every vertex of a bond carries the bond's value floats; the colour-bar value
+// stage and the colour body of the program are appended to this text.
+layout (location = 0) in float PosX;
+layout (location = 1) in float PosY;
+layout (location = 2) in float Vx;
+layout (location = 3) in float Vy;
+layout (location = 4) in float Dx;
+layout (location = 5) in float Dy;
+layout (location = 6) in float Group;
+layout (location = 7) in float Select;
+
+uniform mat4 Model;
+uniform mat4 Projection;
+uniform vec3 SelectedColor = vec3(1.0, 0.0, 0.0);
+uniform vec3 UnselectedColor = vec3(0.0, 1.0, 0.0);
+
+flat out int iDiscard;
+out vec3 VertColor;
+
+void CalColor(float value);
+void ColorBarValueStage();
+
+void main()
+{
+    ColorBarValueStage();
+    gl_Position = Projection * Model * vec4(PosX, PosY, 0.0, 1.0);
+}

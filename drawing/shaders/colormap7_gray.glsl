@@ -1,0 +1,6 @@
+
+// Gray.
+void CalColor(float value)
+{
+    VertColor = vec3(value, value, value);
+}

@@ -1,0 +1,8 @@
+#version 330 core
+uniform vec3 Color;
+out vec4 FragColor;
+
+void main()
+{
+    FragColor = vec4(Color, 1.0);
+}

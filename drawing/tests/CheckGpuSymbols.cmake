@@ -1,0 +1,11 @@
+# Fails unless both GPU-selection symbols are defined in PROGRAM's dynamic symbol table.
+execute_process(COMMAND ${NM} -D --defined-only ${PROGRAM} OUTPUT_VARIABLE symbols RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "${NM} failed on ${PROGRAM}")
+endif()
+foreach(name NvOptimusEnablement AmdPowerXpressRequestHighPerformance)
+  if(NOT symbols MATCHES " [DdBb] ${name}\n")
+    message(FATAL_ERROR "${name} is not exported by ${PROGRAM}")
+  endif()
+endforeach()
+message(STATUS "both GPU-selection symbols are exported")
