@@ -16,6 +16,11 @@ std::string ThickLineGeometryText(int maxVertices, std::string_view io, std::str
     return text;
 }
 
+std::string PlainThickLineGeometryText()
+{
+    return ThickLineGeometryText(4, "void ThickLineVertexOutputs() {}\n", ShaderText::thickline_main_glsl);
+}
+
 std::string ColoredThickLineGeometryText()
 {
     return ThickLineGeometryText(4, ShaderText::thickline_color_io_glsl, ShaderText::thickline_main_glsl);

@@ -14,6 +14,10 @@ namespace VOREX2DView {
 // its uniforms u_viewportSize and u_thickness, then `mainText` (the stage's main).
 std::string ThickLineGeometryText(int maxVertices, std::string_view io, std::string_view mainText);
 
+// The stage that widens each line to a band and passes nothing on (the fragment stage
+// colours it from uniforms).
+std::string PlainThickLineGeometryText();
+
 // The stage that widens each line to a band in the colour of its first vertex, passing
 // the flat discard flag on (inputs VertColor[] and iDiscard[], outputs fColor and Discard).
 std::string ColoredThickLineGeometryText();

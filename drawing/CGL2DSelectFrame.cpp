@@ -1,6 +1,7 @@
 // CGL2DSelectFrame: outline building on the CPU, drawing through the thick-line program.
 #include "CGL2DSelectFrame.h"
 
+#include "CGL2DSegmentThickLine.h"
 #include "CGL2DShaderProgram.h"
 #include "GL2DObjects.h"
 #include "GL2DShaderSources.h"
@@ -67,7 +68,7 @@ CGL2DSelectFrame::CGL2DSelectFrame() : m_impl(std::make_unique<Impl>())
     auto& program = m_impl->program;
     program.AddShaderFromSourceCode(CGL2DShaderType::Vertex, ShaderText::selectframe_vert);
     program.AddShaderFromSourceCode(CGL2DShaderType::Fragment, ShaderText::selectframe_frag);
-    program.AddShaderFromSourceCode(CGL2DShaderType::Geometry, ShaderText::thickline_geom);
+    program.AddShaderFromSourceCode(CGL2DShaderType::Geometry, PlainThickLineGeometryText());
     if (!program.Link())
         program.PrintLog();
 }

@@ -2,6 +2,7 @@
 #include "GL2DPolygon.h"
 
 #include "CGL2DSegmentLayout.h"
+#include "CGL2DSegmentThickLine.h"
 #include "CGL2DShaderProgram.h"
 #include "GL2DLineShaderSources.h"
 #include "GL2DObjects.h"
@@ -57,7 +58,7 @@ struct GL2DPolygon::Impl {
     {
         BuildProgram(fillProgram, nullptr);
         // The plain thick-line stage: the outline has one colour, so nothing passes through.
-        BuildProgram(edgeProgram, ShaderText::thickline_geom);
+        BuildProgram(edgeProgram, PlainThickLineGeometryText().c_str());
     }
 };
 
