@@ -1,0 +1,105 @@
+// The model-file writer: one pass over the records through the shared field tables.
+#include "CModelFileWriter.h"
+
+namespace DiskDDASolver
+{
+namespace
+{
+
+class CRecordWriter
+{
+public:
+    explicit CRecordWriter(CDataStream& stream) : m_stream(stream) {}
+    void Int(int value) { m_stream.WriteInt32(value); }
+    void Double(double value) { m_stream.WriteDouble(value); }
+    void Bool(bool value) { m_stream.WriteBool(value); }
+    void Extra(const std::vector<double>& values)
+    {
+        Count(values.size());
+        for (double v : values)
+            m_stream.WriteDouble(v);
+    }
+    void Count(std::size_t count) { m_stream.WriteInt32(static_cast<int>(count)); }
+
+    template <class Record> void Records(const std::vector<Record>& records)
+    {
+        Count(records.size());
+        for (const Record& r : records)
+            VisitFields(*this, r);
+    }
+
+private:
+    CDataStream& m_stream;
+};
+
+void WriteTimeHistories(CRecordWriter& out, CDataStream& stream, const std::vector<CTaskTimeHistory>& histories)
+{
+    out.Count(histories.size());
+    for (const CTaskTimeHistory& h : histories)
+    {
+        out.Count(h.DiskIds.size());
+        for (int id : h.DiskIds)
+            stream.WriteInt32(id);
+        stream.WriteDouble(h.DirectionX);
+        stream.WriteDouble(h.DirectionY);
+        const std::size_t points = std::min(h.Times.size(), h.Values.size());
+        out.Count(points);
+        for (std::size_t k = 0; k < points; ++k)
+        {
+            stream.WriteDouble(h.Times[k]);
+            stream.WriteDouble(h.Values[k]);
+        }
+    }
+}
+
+void WriteSettings(CRecordWriter& out, const CTaskSettings& s)
+{
+    out.Int(s.CalculationDynamicGrade);
+    out.Int(s.CalSpanContMode);
+    out.Double(s.ConvergenceValue);
+    out.Int(s.ConvergenceMonitoringStep);
+    out.Double(s.TimeStep);
+    out.Double(s.SaveIntervalTime);
+    out.Int(s.UVI);
+    out.Double(s.CAX1);
+    out.Double(s.CAY1);
+    out.Double(s.CAX2);
+    out.Double(s.CAY2);
+    out.Double(s.SolverError);
+    out.Int(s.FileOutput);
+    out.Int(s.SpecialSetting);
+    out.Extra(s.CustomVariableValues);
+}
+
+} // namespace
+
+void WriteTaskModel(const CTaskModel& model, ETaskLayout layout, const std::string& solverVersion,
+                    const std::vector<CTaskOldBolt>& boltSegments, CDataStream& stream)
+{
+    CRecordWriter out(stream);
+    stream.WriteString(solverVersion);
+    stream.WriteString(model.PreVersion);
+    stream << model.OutputQuantitySet;
+    out.Count(model.TaskDisks.size());
+    for (const CTaskDisk& disk : model.TaskDisks)
+    {
+        VisitFields(out, disk);
+        out.Records(disk.DiskDiskContacts);
+        out.Records(disk.DiskFixedLineContacts);
+        out.Records(disk.DiskMovableLineContacts);
+        out.Records(disk.Bonds);
+        out.Records(disk.MicroCracks);
+    }
+    out.Records(model.TaskFixedLines);
+    out.Records(model.TaskMovableLines);
+    if (layout == ETaskLayout::SolverTask)
+        out.Records(model.TaskBolts);
+    out.Records(boltSegments);
+    stream.WriteDouble(model.CPLIT);
+    WriteTimeHistories(out, stream, model.TimeDependentLoads);
+    WriteTimeHistories(out, stream, model.TimeDependentVelocities);
+    WriteSettings(out, model.Settings);
+    stream << model.CustomData;
+}
+
+} // namespace DiskDDASolver

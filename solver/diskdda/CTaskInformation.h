@@ -1,0 +1,22 @@
+// The ready-made texts of the solver window's task table, state table and stop-criterion label.
+#pragma once
+
+#include "CTaskModel.h"
+
+#include <string>
+#include <vector>
+
+namespace DiskDDASolver
+{
+
+// "2", "参数", "值", then label and value of each row.
+std::vector<std::string> TaskInformationTable(const CTaskModel& model);
+// The state-table keys followed by their initial values.
+std::vector<std::string> CalculationStateTable(const CTaskSettings& settings);
+std::string ConvergenceCriteriaText(const CTaskSettings& settings);
+
+std::string DynamicGradeText(int grade);
+// "后处理输出" value; values outside the known options get a text naming the number.
+std::string FileOutputText(int fileOutput);
+
+} // namespace DiskDDASolver

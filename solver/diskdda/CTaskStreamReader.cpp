@@ -1,0 +1,219 @@
+// Strict, bounded reading of the task layout: one cursor with a sticky failure, counts checked
+// against the bytes left before anything is allocated.
+#include "CTaskStreamReader.h"
+
+#include "TaskLoadMessages.h"
+
+#include <stdexcept>
+
+namespace DiskDDASolver
+{
+namespace
+{
+
+class CStrictReader
+{
+public:
+    explicit CStrictReader(CDataStream& stream) : m_stream(stream) {}
+
+    bool Failed() const { return m_failed; }
+    const std::string& Error() const { return m_error; }
+
+    void Int(int& value)
+    {
+        if (!m_failed && !m_stream.ReadInt32(value))
+            FailDamaged();
+    }
+    void Double(double& value)
+    {
+        if (!m_failed && !m_stream.ReadDouble(value))
+            FailDamaged();
+    }
+    void Bool(bool& value)
+    {
+        if (!m_failed && !m_stream.ReadBool(value))
+            FailDamaged();
+    }
+    void Extra(std::vector<double>& values)
+    {
+        values.clear();
+        const int count = Count(RecordBytes::kDouble);
+        values.resize(static_cast<std::size_t>(count));
+        for (double& v : values)
+            Double(v);
+    }
+    void String(std::string& text)
+    {
+        if (!m_failed && !m_stream.ReadString(text))
+            FailDamaged();
+    }
+
+    // A count whose elements, at elementBytes each, could not fit in the rest of the stream is
+    // refused before anything is allocated for it.
+    int Count(std::size_t elementBytes)
+    {
+        if (m_failed)
+            return 0;
+        const std::uint64_t at = m_stream.Position();
+        int count = 0;
+        if (!m_stream.ReadInt32(count))
+        {
+            FailDamaged();
+            return 0;
+        }
+        if (count < 0 || static_cast<std::uint64_t>(count) * elementBytes > m_stream.Remaining())
+        {
+            m_failed = true;
+            m_error = TaskLoadMessages::BadCount(count, at);
+            return 0;
+        }
+        return count;
+    }
+
+    template <class Record> void Records(std::vector<Record>& records, std::size_t elementBytes)
+    {
+        records.assign(static_cast<std::size_t>(Count(elementBytes)), Record{});
+        for (Record& r : records)
+        {
+            if (m_failed)
+                return;
+            VisitFields(*this, r);
+        }
+    }
+
+    void Fail(std::string error)
+    {
+        if (!m_failed)
+        {
+            m_failed = true;
+            m_error = std::move(error);
+        }
+    }
+
+private:
+    void FailDamaged() { Fail(TaskLoadMessages::Damaged(m_stream.Position())); }
+
+    CDataStream& m_stream;
+    bool m_failed = false;
+    std::string m_error;
+};
+
+void ReadDisk(CStrictReader& in, CTaskDisk& disk)
+{
+    VisitFields(in, disk);
+    in.Records(disk.DiskDiskContacts, RecordBytes::kDiskDiskContact);
+    in.Records(disk.DiskFixedLineContacts, RecordBytes::kDiskFixedLineContact);
+    in.Records(disk.DiskMovableLineContacts, RecordBytes::kDiskMovableLineContact);
+    in.Records(disk.Bonds, RecordBytes::kBond);
+    in.Records(disk.MicroCracks, RecordBytes::kMicroCrack);
+}
+
+void ReadTimeHistories(CStrictReader& in, std::vector<CTaskTimeHistory>& histories)
+{
+    histories.assign(static_cast<std::size_t>(in.Count(RecordBytes::kTimeHistory)), CTaskTimeHistory{});
+    for (CTaskTimeHistory& h : histories)
+    {
+        h.DiskIds.resize(static_cast<std::size_t>(in.Count(RecordBytes::kInt)));
+        for (int& id : h.DiskIds)
+            in.Int(id);
+        in.Double(h.DirectionX);
+        in.Double(h.DirectionY);
+        const auto points = static_cast<std::size_t>(in.Count(2 * RecordBytes::kDouble));
+        h.Times.resize(points);
+        h.Values.resize(points);
+        for (std::size_t k = 0; k < points; ++k)
+        {
+            in.Double(h.Times[k]);
+            in.Double(h.Values[k]);
+        }
+        if (in.Failed())
+            return;
+    }
+}
+
+void ReadSettings(CStrictReader& in, CTaskSettings& s)
+{
+    in.Int(s.CalculationDynamicGrade);
+    in.Int(s.CalSpanContMode);
+    in.Double(s.ConvergenceValue);
+    in.Int(s.ConvergenceMonitoringStep);
+    in.Double(s.TimeStep);
+    in.Double(s.SaveIntervalTime);
+    in.Int(s.UVI);
+    in.Double(s.CAX1);
+    in.Double(s.CAY1);
+    in.Double(s.CAX2);
+    in.Double(s.CAY2);
+    in.Double(s.SolverError);
+    in.Int(s.FileOutput);
+    in.Int(s.SpecialSetting);
+    in.Extra(s.CustomVariableValues);
+}
+
+// The writer name before the version number; a task names the solver or no program at all.
+bool HasSolverPrefix(const std::string& text, const std::string& solverVersion)
+{
+    const auto v = text.rfind('V');
+    if (v == std::string::npos || text.find_first_not_of(' ') >= v)
+        return true;
+    const auto sv = solverVersion.rfind('V');
+    return v == sv && text.compare(0, v, solverVersion, 0, sv) == 0;
+}
+
+} // namespace
+
+std::string VersionNumber(const std::string& versionText)
+{
+    const auto v = versionText.rfind('V');
+    return v == std::string::npos ? versionText : versionText.substr(v + 1);
+}
+
+std::string ReadTaskStream(CDataStream& stream, ETaskLayout layout, const std::string& solverVersion,
+                           CTaskModel& model)
+{
+    std::string writerVersion;
+    stream.ReadString(writerVersion); // a missing text stays empty and mismatches below
+    if (VersionNumber(writerVersion) != VersionNumber(solverVersion))
+        return TaskLoadMessages::kVersionMismatch;
+    if (!HasSolverPrefix(writerVersion, solverVersion))
+        return TaskLoadMessages::kNotATask;
+
+    CStrictReader in(stream);
+    in.String(model.PreVersion);
+    // The pre-processor writes the output-name set always; older writers left it out when empty.
+    if (!in.Failed() && stream.Position() < stream.Size() &&
+        static_cast<unsigned char>(stream.Data()[stream.Position()]) == CDataStream::SET &&
+        !stream.Read(model.OutputQuantitySet))
+        in.Fail(TaskLoadMessages::Damaged(stream.Position()));
+
+    model.TaskDisks.assign(static_cast<std::size_t>(in.Count(RecordBytes::kDisk)), CTaskDisk{});
+    for (CTaskDisk& disk : model.TaskDisks)
+    {
+        if (in.Failed())
+            break;
+        ReadDisk(in, disk);
+    }
+    in.Records(model.TaskFixedLines, RecordBytes::kFixedLine);
+    in.Records(model.TaskMovableLines, RecordBytes::kMovableLine);
+    if (layout == ETaskLayout::SolverTask)
+        in.Records(model.TaskBolts, RecordBytes::kBolt);
+    in.Records(model.TaskOldBolts, RecordBytes::kOldBolt);
+    in.Double(model.CPLIT);
+    ReadTimeHistories(in, model.TimeDependentLoads);
+    ReadTimeHistories(in, model.TimeDependentVelocities);
+    ReadSettings(in, model.Settings);
+    if (in.Failed())
+        return in.Error();
+
+    try
+    {
+        model.CustomData = stream.ReadCustom();
+    }
+    catch (const std::runtime_error& error)
+    {
+        return error.what();
+    }
+    return TaskLoadMessages::kSuccess;
+}
+
+} // namespace DiskDDASolver
