@@ -1,11 +1,29 @@
 // CPreModel: construction of the stores and the context, settings list and reload notifications.
 #include "CPreModel.h"
 
+#include "CPreBoltStoreImpl.h"
 #include "CPreBoundaryConditionStoreImpl.h"
+#include "CPreContactStore.h"
+#include "CPreCrackStoreImpl.h"
+#include "CPreFixedLineStoreImpl.h"
+#include "CPreJointStoreImpl.h"
+#include "CPreMovableLineStoreImpl.h"
 
-CPreModel::CPreModel() : m_context(std::make_unique<CPreModelContext>())
+CPreModel::CPreModel()
+    : m_context(std::make_unique<CPreModelContext>()),
+      m_movableLines(m_context.get()),
+      m_fixedLines(m_context.get()),
+      m_joints(m_context.get()),
+      m_bolts(m_context.get()),
+      m_cracks(m_context.get())
 {
+    m_context->initialContacts = {new CPreContactStore(m_context.get()), [](CPreContactStore* p) { delete p; }};
     m_context->boundaryConditions = m_boundaryConditions.GetImpl();
+    m_context->movableLines = m_movableLines.GetImpl();
+    m_context->fixedLines = m_fixedLines.GetImpl();
+    m_context->joints = m_joints.GetImpl();
+    m_context->bolts = m_bolts.GetImpl();
+    m_context->cracks = m_cracks.GetImpl();
 }
 
 CPreModel::~CPreModel() = default;
@@ -32,7 +50,8 @@ void CPreModel::NotifyModelObserversReloaded()
 
 std::vector<CPreStoreImplBase*> CPreModel::ReloadOrder() const
 {
-    return {&m_boundaryConditions.ImplBase()};
+    return {&m_boundaryConditions.ImplBase(), &m_joints.ImplBase(), &m_fixedLines.ImplBase(),
+            &m_movableLines.ImplBase(), &m_bolts.ImplBase(), &m_cracks.ImplBase()};
 }
 
 void CPreModel::NotifyStoresReloaded()

@@ -7,9 +7,15 @@
 #pragma once
 
 #include "CBoundaryCondition.h"
+#include "CPreBoltStore.h"
 #include "CPreBoundaryConditionStore.h"
+#include "CPreContactStore.h"
+#include "CPreCrackStore.h"
 #include "CPreDiskDDASolverSettings.h"
+#include "CPreFixedLineStore.h"
+#include "CPreJointStore.h"
 #include "CPreModelContext.h"
+#include "CPreMovableLineStore.h"
 
 #include <memory>
 #include <vector>
@@ -24,6 +30,18 @@ public:
 
     CPreBoundaryConditionStore& GetBoundaryConditionStore() { return m_boundaryConditions; }
     const CPreBoundaryConditionStore& GetBoundaryConditionStore() const { return m_boundaryConditions; }
+    CPreMovableLineStore& GetMovableLineStore() { return m_movableLines; }
+    const CPreMovableLineStore& GetMovableLineStore() const { return m_movableLines; }
+    CPreFixedLineStore& GetFixedLineStore() { return m_fixedLines; }
+    const CPreFixedLineStore& GetFixedLineStore() const { return m_fixedLines; }
+    CPreJointStore& GetJointStore() { return m_joints; }
+    const CPreJointStore& GetJointStore() const { return m_joints; }
+    CPreBoltStore& GetBoltStore() { return m_bolts; }
+    const CPreBoltStore& GetBoltStore() const { return m_bolts; }
+    CPreCrackStore& GetCrackStore() { return m_cracks; }
+    const CPreCrackStore& GetCrackStore() const { return m_cracks; }
+    // The initial contacts, owned through the context.
+    CPreContactStore& GetContactStore() const { return *m_context->initialContacts; }
 
     // The record the stores and the exchange formats reach each other through.
     CPreModelContext* GetContext() const { return m_context.get(); }
@@ -54,5 +72,10 @@ private:
     // Declared first so that it outlives the stores that hold a pointer to it.
     std::unique_ptr<CPreModelContext> m_context;
     CPreBoundaryConditionStore m_boundaryConditions;
+    CPreMovableLineStore m_movableLines;
+    CPreFixedLineStore m_fixedLines;
+    CPreJointStore m_joints;
+    CPreBoltStore m_bolts;
+    CPreCrackStore m_cracks;
     std::vector<CPreDiskDDASolverSettings> m_solverSettings;
 };

@@ -1,7 +1,12 @@
 // The model object: its context, observers, reload notifications and solver settings list.
 #include "CDataStream.h"
+#include "CPreBoltStoreImpl.h"
 #include "CPreBoundaryConditionStoreImpl.h"
+#include "CPreCrackStoreImpl.h"
+#include "CPreFixedLineStoreImpl.h"
+#include "CPreJointStoreImpl.h"
 #include "CPreModel.h"
+#include "CPreMovableLineStoreImpl.h"
 #include "RecordingObserver.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +21,14 @@ TEST(PreModel, TheContextPointsToTheStoresAndStartsOtherwiseEmpty)
     const CPreModelContext* context = model.GetContext();
     ASSERT_NE(context, nullptr);
     EXPECT_EQ(context->boundaryConditions, model.GetBoundaryConditionStore().GetImpl());
-    EXPECT_EQ(context->initialContacts, nullptr);
+    EXPECT_EQ(context->movableLines, model.GetMovableLineStore().GetImpl());
+    EXPECT_EQ(context->fixedLines, model.GetFixedLineStore().GetImpl());
+    EXPECT_EQ(context->joints, model.GetJointStore().GetImpl());
+    EXPECT_EQ(context->bolts, model.GetBoltStore().GetImpl());
+    EXPECT_EQ(context->cracks, model.GetCrackStore().GetImpl());
+    ASSERT_NE(context->initialContacts, nullptr);
+    EXPECT_EQ(context->initialContacts.get(), &model.GetContactStore());
+    EXPECT_EQ(model.GetContactStore().GetDiskDiskContactCount(), 0u);
     EXPECT_EQ(context->modelObservers.Size(), 0u);
 }
 
@@ -80,7 +92,11 @@ TEST(PreModel, StoresAreToldOfAReloadStoreByStoreUnlessHeld)
     EXPECT_FALSE(conditions.AddObserver(&top));
     conditions.AddObserver(&other);
 
-    EXPECT_EQ(model.ReloadOrder(), (std::vector<CPreStoreImplBase*>{&conditions.ImplBase()}));
+    EXPECT_EQ(model.ReloadOrder(),
+              (std::vector<CPreStoreImplBase*>{&conditions.ImplBase(), &model.GetJointStore().ImplBase(),
+                                               &model.GetFixedLineStore().ImplBase(),
+                                               &model.GetMovableLineStore().ImplBase(),
+                                               &model.GetBoltStore().ImplBase(), &model.GetCrackStore().ImplBase()}));
     model.NotifyStoresReloaded();
     EXPECT_EQ(log, (Log{"conditions:Reloaded", "other:Reloaded"}));
 

@@ -1,0 +1,394 @@
+// CPreContactStore: ownership and indexes of the initial contacts, and their project section.
+#include "CPreContactStore.h"
+
+#include "CDataStream.h"
+#include "CPreFixedLineStoreImpl.h"
+#include "CPreModelContext.h"
+#include "CPreMovableLineStoreImpl.h"
+
+#include <algorithm>
+#include <type_traits>
+#include <utility>
+
+namespace
+{
+// The two INT32 ids every record starts with: the fewest bytes a record can take.
+constexpr std::size_t kMinRecordBytes = 2 * 5;
+
+template <class TContact, class TElement>
+void List(std::unordered_map<const TElement*, std::vector<TContact*>>& index, const TElement* element, TContact* contact)
+{
+    index[element].push_back(contact);
+}
+
+// Takes the contact off the element's list, and drops the list when it becomes empty.
+template <class TContact, class TElement>
+void Unlist(std::unordered_map<const TElement*, std::vector<TContact*>>& index, const TElement* element,
+            const TContact* contact)
+{
+    const auto it = index.find(element);
+    if (it == index.end())
+        return;
+    std::vector<TContact*>& list = it->second;
+    list.erase(std::remove(list.begin(), list.end(), contact), list.end());
+    if (list.empty())
+        index.erase(it);
+}
+
+template <class TContact, class TElement>
+std::vector<const TContact*> ListOf(const std::unordered_map<const TElement*, std::vector<TContact*>>& index,
+                                    const TElement* element)
+{
+    const auto it = index.find(element);
+    if (it == index.end())
+        return {};
+    return {it->second.begin(), it->second.end()};
+}
+
+template <class TContact, class TKey>
+std::vector<const TContact*> SortedContacts(const std::unordered_map<const TContact*, std::unique_ptr<TContact>>& set,
+                                            TKey key)
+{
+    std::vector<const TContact*> contacts;
+    contacts.reserve(set.size());
+    for (const auto& entry : set)
+        contacts.push_back(entry.first);
+    std::sort(contacts.begin(), contacts.end(),
+              [&key](const TContact* a, const TContact* b) { return key(*a) < key(*b); });
+    return contacts;
+}
+
+// Reads a value where one of the right kind is next; otherwise the field keeps its default.
+template <class T>
+void ReadOptional(CDataStream& stream, T& field)
+{
+    if constexpr (std::is_same_v<T, std::vector<double>>)
+        stream.Read(field);
+    else
+        stream.ReadValue(field);
+}
+} // namespace
+
+CPreContactStore::CPreContactStore(CPreModelContext* context) : m_context(context)
+{
+}
+
+CPreContactStore::~CPreContactStore() = default;
+
+void CPreContactStore::Clear()
+{
+    m_diskDiskOfDisk.clear();
+    m_fixedLineContactsOfDisk.clear();
+    m_movableLineContactsOfDisk.clear();
+    m_contactsOfFixedLine.clear();
+    m_contactsOfMovableLine.clear();
+    m_diskDisk.clear();
+    m_diskFixedLine.clear();
+    m_diskMovableLine.clear();
+}
+
+void CPreContactStore::Swap(CPreContactStore& other)
+{
+    std::swap(m_diskDisk, other.m_diskDisk);
+    std::swap(m_diskFixedLine, other.m_diskFixedLine);
+    std::swap(m_diskMovableLine, other.m_diskMovableLine);
+    std::swap(m_diskDiskOfDisk, other.m_diskDiskOfDisk);
+    std::swap(m_fixedLineContactsOfDisk, other.m_fixedLineContactsOfDisk);
+    std::swap(m_movableLineContactsOfDisk, other.m_movableLineContactsOfDisk);
+    std::swap(m_contactsOfFixedLine, other.m_contactsOfFixedLine);
+    std::swap(m_contactsOfMovableLine, other.m_contactsOfMovableLine);
+}
+
+// --- adding -------------------------------------------------------------------------------------
+
+CPreDiskDiskContact* CPreContactStore::AddDiskDiskContact(std::unique_ptr<CPreDiskDiskContact> contact)
+{
+    if (!contact || !contact->FirstDisk || !contact->SecondDisk || contact->FirstDisk == contact->SecondDisk)
+        return nullptr;
+    if (m_findDisk && (m_findDisk(contact->FirstDiskId) != contact->FirstDisk ||
+                       m_findDisk(contact->SecondDiskId) != contact->SecondDisk))
+        return nullptr;
+    for (const CPreDiskDiskContact* other : ListOf(m_diskDiskOfDisk, static_cast<const CPreDisk*>(contact->FirstDisk)))
+        if (other->FirstDisk == contact->SecondDisk || other->SecondDisk == contact->SecondDisk)
+            return nullptr;
+    CPreDiskDiskContact* stored = contact.get();
+    m_diskDisk.emplace(stored, std::move(contact));
+    List(m_diskDiskOfDisk, static_cast<const CPreDisk*>(stored->FirstDisk), stored);
+    List(m_diskDiskOfDisk, static_cast<const CPreDisk*>(stored->SecondDisk), stored);
+    return stored;
+}
+
+CPreDiskFixedLineContact* CPreContactStore::AddDiskFixedLineContact(std::unique_ptr<CPreDiskFixedLineContact> contact)
+{
+    if (!contact || !contact->Disk || !contact->Line || contact->Line->Id != contact->LineId)
+        return nullptr;
+    if (m_findDisk && m_findDisk(contact->DiskId) != contact->Disk)
+        return nullptr;
+    for (const CPreDiskFixedLineContact* other : ListOf(m_contactsOfFixedLine, static_cast<const CPreFixedLine*>(contact->Line)))
+        if (other->Disk == contact->Disk)
+            return nullptr;
+    CPreDiskFixedLineContact* stored = contact.get();
+    m_diskFixedLine.emplace(stored, std::move(contact));
+    List(m_fixedLineContactsOfDisk, static_cast<const CPreDisk*>(stored->Disk), stored);
+    List(m_contactsOfFixedLine, static_cast<const CPreFixedLine*>(stored->Line), stored);
+    return stored;
+}
+
+CPreDiskMovableLineContact* CPreContactStore::AddDiskMovableLineContact(
+    std::unique_ptr<CPreDiskMovableLineContact> contact)
+{
+    if (!contact || !contact->Disk || !contact->Line || contact->Line->Id != contact->LineId)
+        return nullptr;
+    if (m_findDisk && m_findDisk(contact->DiskId) != contact->Disk)
+        return nullptr;
+    for (const CPreDiskMovableLineContact* other :
+         ListOf(m_contactsOfMovableLine, static_cast<const CPreMovableLine*>(contact->Line)))
+        if (other->Disk == contact->Disk)
+            return nullptr;
+    CPreDiskMovableLineContact* stored = contact.get();
+    m_diskMovableLine.emplace(stored, std::move(contact));
+    List(m_movableLineContactsOfDisk, static_cast<const CPreDisk*>(stored->Disk), stored);
+    List(m_contactsOfMovableLine, static_cast<const CPreMovableLine*>(stored->Line), stored);
+    return stored;
+}
+
+// --- removing -----------------------------------------------------------------------------------
+
+void CPreContactStore::RemoveDiskContacts(const CPreDisk* disk)
+{
+    if (const auto it = m_diskDiskOfDisk.find(disk); it != m_diskDiskOfDisk.end())
+    {
+        const std::vector<CPreDiskDiskContact*> contacts = std::move(it->second);
+        m_diskDiskOfDisk.erase(it);
+        for (CPreDiskDiskContact* contact : contacts)
+        {
+            const CPreDisk* other = contact->FirstDisk == disk ? contact->SecondDisk : contact->FirstDisk;
+            Unlist(m_diskDiskOfDisk, other, contact);
+            m_diskDisk.erase(contact);
+        }
+    }
+    if (const auto it = m_fixedLineContactsOfDisk.find(disk); it != m_fixedLineContactsOfDisk.end())
+    {
+        const std::vector<CPreDiskFixedLineContact*> contacts = std::move(it->second);
+        m_fixedLineContactsOfDisk.erase(it);
+        for (CPreDiskFixedLineContact* contact : contacts)
+        {
+            Unlist(m_contactsOfFixedLine, static_cast<const CPreFixedLine*>(contact->Line), contact);
+            m_diskFixedLine.erase(contact);
+        }
+    }
+    if (const auto it = m_movableLineContactsOfDisk.find(disk); it != m_movableLineContactsOfDisk.end())
+    {
+        const std::vector<CPreDiskMovableLineContact*> contacts = std::move(it->second);
+        m_movableLineContactsOfDisk.erase(it);
+        for (CPreDiskMovableLineContact* contact : contacts)
+        {
+            Unlist(m_contactsOfMovableLine, static_cast<const CPreMovableLine*>(contact->Line), contact);
+            m_diskMovableLine.erase(contact);
+        }
+    }
+}
+
+void CPreContactStore::RemoveFixedLineContacts(const CPreFixedLine* line)
+{
+    const auto it = m_contactsOfFixedLine.find(line);
+    if (it == m_contactsOfFixedLine.end())
+        return;
+    const std::vector<CPreDiskFixedLineContact*> contacts = std::move(it->second);
+    m_contactsOfFixedLine.erase(it);
+    for (CPreDiskFixedLineContact* contact : contacts)
+    {
+        Unlist(m_fixedLineContactsOfDisk, static_cast<const CPreDisk*>(contact->Disk), contact);
+        m_diskFixedLine.erase(contact);
+    }
+}
+
+void CPreContactStore::RemoveMovableLineContacts(const CPreMovableLine* line)
+{
+    const auto it = m_contactsOfMovableLine.find(line);
+    if (it == m_contactsOfMovableLine.end())
+        return;
+    const std::vector<CPreDiskMovableLineContact*> contacts = std::move(it->second);
+    m_contactsOfMovableLine.erase(it);
+    for (CPreDiskMovableLineContact* contact : contacts)
+    {
+        Unlist(m_movableLineContactsOfDisk, static_cast<const CPreDisk*>(contact->Disk), contact);
+        m_diskMovableLine.erase(contact);
+    }
+}
+
+// --- queries ------------------------------------------------------------------------------------
+
+std::vector<const CPreDiskDiskContact*> CPreContactStore::GetDiskDiskContacts() const
+{
+    return SortedContacts(m_diskDisk, [](const CPreDiskDiskContact& c) { return std::pair(c.FirstDiskId, c.SecondDiskId); });
+}
+
+std::vector<const CPreDiskFixedLineContact*> CPreContactStore::GetDiskFixedLineContacts() const
+{
+    return SortedContacts(m_diskFixedLine, [](const CPreDiskFixedLineContact& c) { return std::pair(c.DiskId, c.LineId); });
+}
+
+std::vector<const CPreDiskMovableLineContact*> CPreContactStore::GetDiskMovableLineContacts() const
+{
+    return SortedContacts(m_diskMovableLine,
+                          [](const CPreDiskMovableLineContact& c) { return std::pair(c.DiskId, c.LineId); });
+}
+
+std::vector<const CPreDiskDiskContact*> CPreContactStore::GetDiskDiskContactsOf(const CPreDisk* disk) const
+{
+    return ListOf(m_diskDiskOfDisk, disk);
+}
+
+std::vector<const CPreDiskFixedLineContact*> CPreContactStore::GetFixedLineContactsOfDisk(const CPreDisk* disk) const
+{
+    return ListOf(m_fixedLineContactsOfDisk, disk);
+}
+
+std::vector<const CPreDiskMovableLineContact*> CPreContactStore::GetMovableLineContactsOfDisk(const CPreDisk* disk) const
+{
+    return ListOf(m_movableLineContactsOfDisk, disk);
+}
+
+std::vector<const CPreDiskFixedLineContact*> CPreContactStore::GetContactsOfFixedLine(const CPreFixedLine* line) const
+{
+    return ListOf(m_contactsOfFixedLine, line);
+}
+
+std::vector<const CPreDiskMovableLineContact*> CPreContactStore::GetContactsOfMovableLine(
+    const CPreMovableLine* line) const
+{
+    return ListOf(m_contactsOfMovableLine, line);
+}
+
+// --- project section ----------------------------------------------------------------------------
+
+void CPreContactStore::Save(CDataStream& stream) const
+{
+    const std::vector<const CPreDiskDiskContact*> diskDisk = GetDiskDiskContacts();
+    stream.WriteInt32(static_cast<int>(diskDisk.size()));
+    for (const CPreDiskDiskContact* c : diskDisk)
+    {
+        stream.WriteInt32(c->FirstDiskId);
+        stream.WriteInt32(c->SecondDiskId);
+        stream.WriteInt32(c->StateCode);
+        stream.WriteInt32(c->JointFlag);
+        for (double value : {c->Distance, c->StateValue1, c->StateValue2, c->StateValue3})
+            stream.WriteDouble(value);
+        stream.WriteInt32(c->StateInt);
+        stream.WriteDouble(c->StateValue4);
+        stream.WriteDouble(c->StateValue5);
+        stream << c->ExtraValues;
+    }
+
+    const std::vector<const CPreDiskFixedLineContact*> fixedLine = GetDiskFixedLineContacts();
+    stream.WriteInt32(static_cast<int>(fixedLine.size()));
+    for (const CPreDiskFixedLineContact* c : fixedLine)
+    {
+        stream.WriteInt32(c->DiskId);
+        stream.WriteInt32(c->Line->Id);
+        stream.WriteInt32(c->StateCode);
+        for (double value : {c->Distance, c->StateValue1, c->StateValue2, c->StateValue3})
+            stream.WriteDouble(value);
+        stream.WriteInt32(c->StateInt);
+        stream.WriteDouble(c->StateValue4);
+        stream << c->ExtraValues;
+    }
+
+    const std::vector<const CPreDiskMovableLineContact*> movableLine = GetDiskMovableLineContacts();
+    stream.WriteInt32(static_cast<int>(movableLine.size()));
+    for (const CPreDiskMovableLineContact* c : movableLine)
+    {
+        stream.WriteInt32(c->DiskId);
+        stream.WriteInt32(c->Line->Id);
+        stream.WriteDouble(c->Distance);
+        stream << c->ExtraValues;
+    }
+}
+
+namespace
+{
+bool ReadCount(CDataStream& stream, int& count)
+{
+    return stream.ReadInt32(count) && count >= 0 && static_cast<std::size_t>(count) <= stream.Remaining() / kMinRecordBytes;
+}
+} // namespace
+
+bool CPreContactStore::ReadSection(CDataStream& stream)
+{
+    const auto findDisk = [this](int id) { return m_findDisk ? m_findDisk(id) : nullptr; };
+    CPreFixedLineStoreImpl* fixedLines = m_context ? m_context->fixedLines : nullptr;
+    CPreMovableLineStoreImpl* movableLines = m_context ? m_context->movableLines : nullptr;
+
+    int count = 0;
+    if (!ReadCount(stream, count))
+        return false;
+    for (int i = 0; i < count; ++i)
+    {
+        auto c = std::make_unique<CPreDiskDiskContact>();
+        if (!stream.ReadInt32(c->FirstDiskId) || !stream.ReadInt32(c->SecondDiskId))
+            return false;
+        ReadOptional(stream, c->StateCode);
+        ReadOptional(stream, c->JointFlag);
+        ReadOptional(stream, c->Distance);
+        ReadOptional(stream, c->StateValue1);
+        ReadOptional(stream, c->StateValue2);
+        ReadOptional(stream, c->StateValue3);
+        ReadOptional(stream, c->StateInt);
+        ReadOptional(stream, c->StateValue4);
+        ReadOptional(stream, c->StateValue5);
+        ReadOptional(stream, c->ExtraValues);
+        c->FirstDisk = findDisk(c->FirstDiskId);
+        c->SecondDisk = findDisk(c->SecondDiskId);
+        AddDiskDiskContact(std::move(c));
+    }
+
+    if (!ReadCount(stream, count))
+        return false;
+    for (int i = 0; i < count; ++i)
+    {
+        auto c = std::make_unique<CPreDiskFixedLineContact>();
+        if (!stream.ReadInt32(c->DiskId) || !stream.ReadInt32(c->LineId))
+            return false;
+        ReadOptional(stream, c->StateCode);
+        ReadOptional(stream, c->Distance);
+        ReadOptional(stream, c->StateValue1);
+        ReadOptional(stream, c->StateValue2);
+        ReadOptional(stream, c->StateValue3);
+        ReadOptional(stream, c->StateInt);
+        ReadOptional(stream, c->StateValue4);
+        ReadOptional(stream, c->ExtraValues);
+        c->Disk = findDisk(c->DiskId);
+        c->Line = fixedLines ? fixedLines->FindElement(c->LineId) : nullptr;
+        AddDiskFixedLineContact(std::move(c));
+    }
+
+    if (!ReadCount(stream, count))
+        return false;
+    for (int i = 0; i < count; ++i)
+    {
+        auto c = std::make_unique<CPreDiskMovableLineContact>();
+        if (!stream.ReadInt32(c->DiskId) || !stream.ReadInt32(c->LineId))
+            return false;
+        ReadOptional(stream, c->Distance);
+        ReadOptional(stream, c->ExtraValues);
+        c->Disk = findDisk(c->DiskId);
+        c->Line = movableLines ? movableLines->FindElement(c->LineId) : nullptr;
+        AddDiskMovableLineContact(std::move(c));
+    }
+    return true;
+}
+
+bool CPreContactStore::Load(CDataStream& stream)
+{
+    const std::uint64_t start = stream.Position();
+    CPreContactStore staged(m_context);
+    staged.m_findDisk = m_findDisk;
+    if (!staged.ReadSection(stream))
+    {
+        stream.SetPosition(start);
+        return false;
+    }
+    Swap(staged);
+    return true;
+}
