@@ -1,0 +1,222 @@
+// CModelData: construction, clearing, and opening and closing a calculation-process file.
+#include "CModelData.h"
+
+#include "IPrompt.h"
+
+#include <QDebug>
+
+#include <chrono>
+#include <iostream>
+
+namespace
+{
+const char* const kTitleNotice = "提示";
+
+// The version number of a version text: what follows its last "V" (the whole text without one).
+std::string VersionNumber(const std::string& text)
+{
+    const std::size_t v = text.rfind('V');
+    return v == std::string::npos ? text : text.substr(v + 1);
+}
+} // namespace
+
+const char* CModelData::ViewLayerName(ViewLayer layer)
+{
+    static const char* const names[kViewLayerCount] = {
+        "ColorBarAutoNumericalRange", "Disk", "CalculationArea", "SelectionLine", "SelectionSquare", "FixedLine",
+        "MovableLine", "Bond", "MicroCrack", "CuttingLine", "Bolt",
+    };
+    return names[static_cast<int>(layer)];
+}
+
+CModelData::CModelData()
+    : QObject(nullptr)
+{
+    m_TaskDataBlock.SetByteOrderFlag(1);
+    m_ViewData[static_cast<int>(ViewLayer::ColorBarAutoNumericalRange)].Resize(12);
+    m_ViewData[static_cast<int>(ViewLayer::CalculationArea)].Resize(24);
+    for (ViewLayer fixed : {ViewLayer::ColorBarAutoNumericalRange, ViewLayer::CalculationArea})
+    {
+        ViewDataBuffer& b = m_ViewData[static_cast<int>(fixed)];
+        std::fill(b.Data.get(), b.Data.get() + b.Count, 0.0f);
+    }
+}
+
+CModelData::~CModelData() = default;
+
+void CModelData::ResetHeaderParameters()
+{
+    m_dLeadingHeaderValue = 0;
+    m_iCalculationDynamicGrade = 2;
+    m_iCalSpanContMode = 0;
+    m_dConvergenceValue = 1e-8;
+    m_iConvergenceMonitoringStep = 100;
+    m_dTimeStep = 1e-5;
+    m_dSaveInterval = 0.01;
+    m_iUVI = 50;
+    m_dCAX1 = m_dCAY1 = m_dCAX2 = m_dCAY2 = 0;
+    m_dSolverError = 1e-12;
+    m_iSpecialSetting = 0;
+}
+
+void CModelData::ClearModel()
+{
+    m_strFilePathName.clear();
+    m_OutputQuantitySet.clear();
+    ResetHeaderParameters();
+    m_vTaskDoubleList.clear();
+
+    m_iFixedLineNum = 0;
+    m_pFixedLines.reset();
+    m_iMovableLineNum = 0;
+    m_pMovableLines.reset();
+    m_iDN = 0;
+    m_pDisks.reset();
+    m_iInitialBondNum = 0;
+    m_pInitialBonds.reset();
+    m_pDiskInitialBondStart.reset();
+    m_iBoltNum = 0;
+    m_pBolts.reset();
+    m_iBondNum = 0;
+    m_iBondCapacity = 0;
+    m_pBonds.reset();
+    m_pDiskBondStart.reset();
+    m_iPPContactNum = 0;
+    m_pPPContacts.reset();
+    m_pDiskPPContactStart.reset();
+    m_iPFLContactNum = 0;
+    m_pPFLContacts.reset();
+    m_pDiskPFLContactStart.reset();
+    m_iPMLContactNum = 0;
+    m_pPMLContacts.reset();
+    m_pDiskPMLContactStart.reset();
+    m_iMicroCrackNum = 0;
+    m_pMicroCracks.reset();
+    m_pDiskMicroCrackStart.reset();
+
+    m_dMaxRadius = m_dMinRadius = 0;
+    m_lCurrentStep = 0;
+    m_dCurrentTime = 0;
+    m_vSelectedDisks.clear();
+    m_vSelectedFixedLines.clear();
+    m_vSelectedMovableLines.clear();
+    m_vSelectedBolts.clear();
+    m_pSelectionLines.reset();
+    m_iSelectionLineNum = 0;
+    m_pSelectionSquares.reset();
+    m_iSelectionSquareNum = 0;
+    m_pCuttingLines.reset();
+    m_iCuttingLineNum = 0;
+    m_lTotalFrames = 0;
+    m_lCurrentFrame = 0;
+
+    for (int i = 0; i < kViewLayerCount; ++i)
+    {
+        const auto layer = static_cast<ViewLayer>(i);
+        if (layer != ViewLayer::ColorBarAutoNumericalRange && layer != ViewLayer::CalculationArea)
+            m_ViewData[i].Resize(0);
+    }
+}
+
+void CModelData::ShowMessage(bool warning, const std::string& text)
+{
+    if (!m_pPrompt)
+    {
+        std::cerr << kTitleNotice << ": " << text << std::endl;
+        return;
+    }
+    if (warning)
+        m_pPrompt->Warning(kTitleNotice, text);
+    else
+        m_pPrompt->Information(kTitleNotice, text);
+}
+
+void CModelData::CloseCalculationProcessFile()
+{
+    m_FileReader.Reset();
+    ClearModel();
+    UpdateViewData("All");
+    emit InitDataChanged(0, 0, 0.0, 0.0, 0);
+}
+
+// A file that was indexed but cannot be used: no file stays open and the view is emptied.
+void CModelData::RefuseFile(const std::string& message)
+{
+    ShowMessage(true, message);
+    m_FileReader.Reset();
+    ClearModel();
+    UpdateViewData("All");
+    emit InitDataChanged(0, 0, 0.0, 0.0, 0);
+}
+
+void CModelData::OpenCalculationProcessFile()
+{
+    if (IsFileOpen())
+    {
+        ShowMessage(true, "请先关闭当前文件。");
+        return;
+    }
+    const std::string path = m_pPrompt
+        ? m_pPrompt->GetOpenFileName("打开", "", "VXFP2 文档 (*.VXFP2);;所有文件(*.*)")
+        : std::string();
+    if (path.empty())
+        return;
+    OpenFile(path);
+}
+
+bool CModelData::OpenFile(const std::string& path)
+{
+    if (IsFileOpen())
+    {
+        ShowMessage(true, "请先关闭当前文件。");
+        return false;
+    }
+    const std::filesystem::path filePath(std::u8string(path.begin(), path.end()));
+    if (!m_FileReader.Open(filePath) || m_FileReader.GetFrameCount() == 0)
+    {
+        m_FileReader.Reset();
+        ShowMessage(false, "文件无法打开！");
+        return false;
+    }
+
+    CDataStream header;
+    header.SetByteOrderFlag(1);
+    if (!m_FileReader.ReadHeaderBlock(header))
+    {
+        RefuseFile("文件无法打开！");
+        return false;
+    }
+    std::string version;
+    if (!header.ReadString(version) || VersionNumber(version) != VersionNumber(m_strPostVersion))
+    {
+        RefuseFile("无法解析文件：后处理器版本号不相符。");
+        return false;
+    }
+    std::string error;
+    if (!ParseHeader(header, error))
+    {
+        RefuseFile("无法解析文件：文件头数据已损坏。\n" + error);
+        return false;
+    }
+    m_strFilePathName = path;
+    m_lTotalFrames = m_FileReader.GetFrameCount() - 1;
+    qDebug() << "m_iDN==" << m_iDN;
+
+    const auto start = std::chrono::steady_clock::now();
+    if (!LoadFrame(m_lTotalFrames))
+    {
+        RefuseFile("无法解析文件：最后一帧数据已损坏。\n" + m_strFrameError);
+        return false;
+    }
+    UpdateViewData("All");
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    const int readFrameCostTime
+        = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+
+    emit InitDataChanged(m_lTotalFrames, m_lCurrentStep, m_dCurrentTime, m_dSaveInterval, readFrameCostTime);
+    emit FilePathNameChanged(QString::fromStdString(path));
+    emit UpdateView();
+    if (!m_FileReader.GetWarning().empty())
+        ShowMessage(true, m_FileReader.GetWarning());
+    return true;
+}

@@ -1,0 +1,240 @@
+// CModelData: the post-processor's model of one open calculation-process file (.VXFP2).
+//
+// It owns the file reader and its frame index, the run settings and static element lists of
+// the file header, the element states of the one loaded frame, the selection state, and one
+// packed float buffer per view layer. Every operation runs on the GUI thread; the view-layer
+// packing uses OpenMP loops inside a call. The element arrays and counts are public: the
+// selection operations and exports read them by these names.
+//
+// File input is strict: every value must be present with its tag, every count must fit in
+// the bytes left before anything is allocated, and every disk or line index must name an
+// element of the header. A damaged header fails the open and leaves no file open; a damaged
+// frame fails its load and leaves every frame field as it was.
+#pragma once
+
+#include "CCalculationProcessFileReader.h"
+#include "CDataStream.h"
+#include "PostRecords.h"
+
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+class CProcessBlockCursor;
+class IPrompt;
+
+// One packed view layer: float count and the floats, owned by the model.
+struct ViewDataBuffer
+{
+    int Count = 0;
+    std::unique_ptr<float[]> Data;
+
+    // Reallocates only when the count changes; 0 leaves no array.
+    void Resize(int count)
+    {
+        if (count == Count)
+            return;
+        Data.reset(count > 0 ? new float[static_cast<std::size_t>(count)] : nullptr);
+        Count = count;
+    }
+};
+
+class CModelData : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The view layers in the order they are produced.
+    enum class ViewLayer
+    {
+        ColorBarAutoNumericalRange,
+        Disk,
+        CalculationArea,
+        SelectionLine,
+        SelectionSquare,
+        FixedLine,
+        MovableLine,
+        Bond,
+        MicroCrack,
+        CuttingLine,
+        Bolt,
+    };
+    static constexpr int kViewLayerCount = 11;
+    static const char* ViewLayerName(ViewLayer layer);
+
+    CModelData();
+    ~CModelData() override;
+
+    // Message boxes and file dialogs go through this prompt (not owned). Without one, messages
+    // go to standard error and file dialogs answer as cancelled.
+    void SetPrompt(IPrompt* prompt) { m_pPrompt = prompt; }
+
+    // A file is open exactly when the reader's frame index is not empty.
+    bool IsFileOpen() const { return m_FileReader.GetFrameCount() > 0; }
+
+    // Opens the given file without a file dialog; the rest is OpenCalculationProcessFile.
+    // True when the file is open afterwards.
+    bool OpenFile(const std::string& path);
+
+    // Parses one frame block into the frame fields. On failure nothing changes and the reason
+    // is in LastFrameError().
+    bool LoadFrame(qint64 FrameIndex);
+    const std::string& LastFrameError() const { return m_strFrameError; }
+    void UpdateViewData(const std::string& strDataType);
+    void ClearModel();
+
+    // Header and frame parsers on an in-memory block (used by the open and by the fuzz target).
+    // ParseHeader reads the header values that follow the version text, from the block's read
+    // position; it fills the model only when the whole header is sound, otherwise it returns
+    // false with the reason and the model is unchanged. ParseFrame is LoadFrame's parse of one
+    // frame block, with the same all-or-nothing rule.
+    bool ParseHeader(const CDataStream& block, std::string& error);
+    bool ParseFrame(const char* data, std::size_t size, std::string& error);
+
+    bool HasParticleVelocityData() const { return HasQuantity("ParticleVelocity"); }
+    bool HasParticleDisplacementIncrementData() const { return HasQuantity("ParticleDisplacementIncrement"); }
+    bool HasParticleBondPositionData() const { return HasQuantity("ParticleBondPosition"); }
+    bool HasParticleBondForceData() const { return HasQuantity("ParticleBondForce"); }
+    bool HasParticleParticleContactForceData() const { return HasQuantity("ParticleParticleContactForce"); }
+    bool HasParticleFixedLineContactForceData() const { return HasQuantity("ParticleFixedLineContactForce"); }
+    bool HasParticleMovableLineContactForceData() const { return HasQuantity("ParticleMovableLineContactForce"); }
+    bool HasParticleMicroCrackData() const { return HasQuantity("ParticleMicroCrack"); }
+    bool HasMovableLineVelocityData() const { return HasQuantity("MovableLineVelocity"); }
+
+    void BuildDiskBondOffsets();
+    void BuildDiskParticleContactOffsets();
+    void BuildDiskFixedLineContactOffsets();
+    void BuildDiskMovableLineContactOffsets();
+    void BuildDiskMicroCrackOffsets();
+
+    const ViewDataBuffer& GetViewData(ViewLayer layer) const { return m_ViewData[static_cast<int>(layer)]; }
+    const CCalculationProcessFileReader& GetFileReader() const { return m_FileReader; }
+
+signals:
+    void FilePathNameChanged(QString strFilePathName);
+    void InitDataChanged(qlonglong lTotalFrames, qlonglong lTotalStep, double dTotalTime, double dSDI,
+                         int ReadFrameCostTime);
+    void CurrentStepAndTimeChanged(qlonglong lCurrentStep, double dCurrentTime);
+    // The pointer stays owned by the model and is valid until the layer is packed again.
+    void DataChanged(const int iViewDataNum, const float* pViewData, const std::string strDataType);
+    void ReshowFinished();
+    void UpdateView();
+    // A replayed frame could not be loaded; the previous frame stays shown.
+    void FrameLoadFailed(qlonglong lFrame, QString strMessage);
+
+public slots:
+    void PlayDesignatedFrame(int lFrameIn);
+    void OpenCalculationProcessFile();
+    void CloseCalculationProcessFile();
+
+public:
+    CDataStream m_TaskDataBlock; // the task's data block, kept byte for byte
+    std::mutex m_FrameMutex;
+    std::string m_strFilePathName;
+    const std::string m_strPostVersion = "KELMORATH.2D-Post V1.1";
+    const std::string m_strSolverVersion = "KELMORATH.2D-Solver V1.1";
+    const std::string m_strPreVersion = "KELMORATH.2D-Pre V1.1";
+    std::set<std::string> m_OutputQuantitySet;
+
+    // Run settings of the header (CalculationHeaderParameters), in file order.
+    double m_dLeadingHeaderValue = 0; // the solver's CPLIT setting
+    int m_iCalculationDynamicGrade = 2;
+    int m_iCalSpanContMode = 0;
+    double m_dConvergenceValue = 1e-8;
+    int m_iConvergenceMonitoringStep = 100;
+    double m_dTimeStep = 1e-5; // s
+    double m_dSaveInterval = 0.01; // s between saved frames
+    int m_iUVI = 50;
+    double m_dCAX1 = 0, m_dCAY1 = 0, m_dCAX2 = 0, m_dCAY2 = 0; // calculation area corners (m)
+    double m_dSolverError = 1e-12;
+    int m_iSpecialSetting = 0;
+
+    std::vector<double> m_vTaskDoubleList;
+    int m_iFixedLineNum = 0;
+    std::unique_ptr<CPostFixedLine[]> m_pFixedLines;
+    int m_iMovableLineNum = 0;
+    std::unique_ptr<CPostMovableLine[]> m_pMovableLines;
+    int m_iDN = 0;
+    std::unique_ptr<CPostDisk[]> m_pDisks;
+    double m_dMaxRadius = 0, m_dMinRadius = 0;
+    int m_iInitialBondNum = 0;
+    std::unique_ptr<CPostBond[]> m_pInitialBonds;
+    std::unique_ptr<int[]> m_pDiskInitialBondStart;
+    std::unique_ptr<CPostBolt[]> m_pBolts;
+    int m_iBoltNum = 0;
+    qint64 m_lCurrentStep = 0;
+    double m_dCurrentTime = 0;
+    int m_iBondNum = 0;
+    std::unique_ptr<CPostBondState[]> m_pBonds;
+    std::unique_ptr<int[]> m_pDiskBondStart;
+    int m_iPPContactNum = 0;
+    std::unique_ptr<CPostParticleContact[]> m_pPPContacts;
+    std::unique_ptr<int[]> m_pDiskPPContactStart;
+    int m_iPFLContactNum = 0;
+    std::unique_ptr<CPostFixedLineContact[]> m_pPFLContacts;
+    std::unique_ptr<int[]> m_pDiskPFLContactStart;
+    int m_iPMLContactNum = 0;
+    std::unique_ptr<CPostMovableLineContact[]> m_pPMLContacts;
+    std::unique_ptr<int[]> m_pDiskPMLContactStart;
+    int m_iMicroCrackNum = 0; // records, two per crack
+    std::unique_ptr<CPostMicroCrack[]> m_pMicroCracks;
+    std::unique_ptr<int[]> m_pDiskMicroCrackStart;
+
+    std::vector<int> m_vSelectedDisks;
+    bool m_bInvertSelection = false, m_bSelectWithinSelection = false;
+    double m_dSpanXMin = 0, m_dSpanYMin = 0, m_dSpanXMax = 0, m_dSpanYMax = 0;
+    double m_dCircleX = 0, m_dCircleY = 0, m_dCircleRadius = 1.0;
+    double m_dRadiusMin = 0, m_dRadiusMax = 0;
+    std::vector<int> m_vSelectedFixedLines, m_vSelectedMovableLines, m_vSelectedBolts;
+    std::unique_ptr<CPostSelectionLine[]> m_pSelectionLines;
+    int m_iSelectionLineNum = 0;
+    double m_dScanVectorX = 0, m_dScanVectorY = 1.0;
+    std::unique_ptr<CPostSelectionSquare[]> m_pSelectionSquares;
+    int m_iSelectionSquareNum = 0;
+    std::unique_ptr<CPostSelectionLine[]> m_pCuttingLines;
+    int m_iCuttingLineNum = 0;
+    qint64 m_lTotalFrames = 999; // index of the last frame
+    qint64 m_lCurrentFrame = 0;
+
+private:
+    bool HasQuantity(const char* name) const { return m_OutputQuantitySet.count(name) != 0; }
+    void ResetHeaderParameters();
+    void ShowMessage(bool warning, const std::string& text);
+    void RefuseFile(const std::string& message);
+    // One pass over a frame block; with apply false it only checks, with apply true it writes.
+    bool ParseFramePass(const char* data, std::size_t size, bool apply, std::string& error);
+    void ReadFrameDisks(CProcessBlockCursor& c, bool apply);
+    void ReadFrameBonds(CProcessBlockCursor& c, bool apply);
+    void ReadFrameContacts(CProcessBlockCursor& c, bool apply);
+    void ReadFrameMicroCracks(CProcessBlockCursor& c, bool apply);
+    void ReadFrameMovableLines(CProcessBlockCursor& c, bool apply);
+    void ReadFrameBolts(CProcessBlockCursor& c, bool apply);
+    void BuildDiskInitialBondOffsets();
+    template <class Record, class DiskOf>
+    void BuildOffsets(std::unique_ptr<int[]>& table, const Record* records, int count, DiskOf diskOf);
+
+    void PackColorBarRange();
+    void PackDisks();
+    void PackCalculationArea();
+    void PackSelectionLines(ViewLayer layer, const CPostSelectionLine* lines, int count);
+    void PackSelectionSquares();
+    void PackFixedLines();
+    void PackMovableLines();
+    void PackBonds();
+    void PackMicroCracks();
+    void PackBolts();
+    void EmitLayer(ViewLayer layer);
+
+    CCalculationProcessFileReader m_FileReader;
+    std::array<ViewDataBuffer, kViewLayerCount> m_ViewData;
+    int m_iBondCapacity = 0; // records allocated in m_pBonds
+    std::vector<int> m_vIntactBoltScratch, m_vBrokenBoltScratch; // reused by the bolt packing
+    std::string m_strFrameError;
+    IPrompt* m_pPrompt = nullptr;
+};

@@ -1,0 +1,310 @@
+// CModelData: packing the model into the float layers the post-processor's view draws.
+//
+// Each layer's buffer is reused and reallocated only when its float count changes. The element
+// loops are OpenMP parallel; element i writes only its own floats, so they need no locks.
+#include "CModelData.h"
+
+#include <cmath>
+
+namespace
+{
+// Small layers are packed serially: a parallel region costs more than it saves.
+constexpr int kParallelThreshold = 4096;
+
+enum LayerUse : unsigned
+{
+    ForChangeableData = 1u,
+};
+
+struct LayerRequest
+{
+    CModelData::ViewLayer layer;
+    unsigned use;
+    const char* alsoFor; // a further request name that produces the layer, or null
+};
+
+// Layers in production order; a layer is produced for "All", for its own name, for
+// "ChangeableData" when marked so, and for its further request name.
+constexpr LayerRequest kLayers[] = {
+    {CModelData::ViewLayer::ColorBarAutoNumericalRange, ForChangeableData, "Disk"},
+    {CModelData::ViewLayer::Disk, ForChangeableData, nullptr},
+    {CModelData::ViewLayer::CalculationArea, 0, nullptr},
+    {CModelData::ViewLayer::SelectionLine, 0, nullptr},
+    {CModelData::ViewLayer::SelectionSquare, 0, nullptr},
+    {CModelData::ViewLayer::FixedLine, 0, nullptr},
+    {CModelData::ViewLayer::MovableLine, ForChangeableData, nullptr},
+    {CModelData::ViewLayer::Bond, ForChangeableData, nullptr},
+    {CModelData::ViewLayer::MicroCrack, ForChangeableData, nullptr},
+    {CModelData::ViewLayer::CuttingLine, 0, nullptr},
+    {CModelData::ViewLayer::Bolt, ForChangeableData, nullptr},
+};
+
+void PutSegment(float* out, double x1, double y1, double x2, double y2, double value, double selected)
+{
+    out[0] = static_cast<float>(x1);
+    out[1] = static_cast<float>(y1);
+    out[2] = static_cast<float>(x2);
+    out[3] = static_cast<float>(y2);
+    out[4] = static_cast<float>(value);
+    out[5] = static_cast<float>(selected);
+}
+} // namespace
+
+void CModelData::UpdateViewData(const std::string& strDataType)
+{
+    const bool all = strDataType == "All";
+    const bool changeable = strDataType == "ChangeableData";
+    for (const LayerRequest& r : kLayers)
+    {
+        const bool produce = all || strDataType == ViewLayerName(r.layer)
+            || (changeable && (r.use & ForChangeableData)) || (r.alsoFor && strDataType == r.alsoFor);
+        if (!produce)
+            continue;
+        switch (r.layer)
+        {
+        case ViewLayer::ColorBarAutoNumericalRange: PackColorBarRange(); break;
+        case ViewLayer::Disk: PackDisks(); break;
+        case ViewLayer::CalculationArea: PackCalculationArea(); break;
+        case ViewLayer::SelectionLine:
+            PackSelectionLines(ViewLayer::SelectionLine, m_pSelectionLines.get(), m_iSelectionLineNum);
+            break;
+        case ViewLayer::SelectionSquare: PackSelectionSquares(); break;
+        case ViewLayer::FixedLine: PackFixedLines(); break;
+        case ViewLayer::MovableLine: PackMovableLines(); break;
+        case ViewLayer::Bond: PackBonds(); break;
+        case ViewLayer::MicroCrack: PackMicroCracks(); break;
+        case ViewLayer::CuttingLine:
+            PackSelectionLines(ViewLayer::CuttingLine, m_pCuttingLines.get(), m_iCuttingLineNum);
+            break;
+        case ViewLayer::Bolt: PackBolts(); break;
+        }
+        EmitLayer(r.layer);
+    }
+}
+
+void CModelData::EmitLayer(ViewLayer layer)
+{
+    const ViewDataBuffer& b = m_ViewData[static_cast<int>(layer)];
+    emit DataChanged(b.Count, b.Data.get(), std::string(ViewLayerName(layer)));
+}
+
+// Minimum and maximum of velocity x, velocity y, speed, displacement x, displacement y and
+// displacement length over the disks; twelve zeros without disks. Lengths are compared squared
+// (as floats) and rooted at the end.
+void CModelData::PackColorBarRange()
+{
+    float* r = m_ViewData[static_cast<int>(ViewLayer::ColorBarAutoNumericalRange)].Data.get();
+    std::fill(r, r + 12, 0.0f);
+    if (m_iDN <= 0)
+        return;
+    const CPostDisk& d0 = m_pDisks[0];
+    const double first[6] = {d0.VelocityX, d0.VelocityY, 0, d0.DisplacementX, d0.DisplacementY, 0};
+    for (int k = 0; k < 6; ++k)
+        r[2 * k] = r[2 * k + 1] = static_cast<float>(first[k]);
+    r[4] = r[5] = static_cast<float>(d0.VelocityX * d0.VelocityX + d0.VelocityY * d0.VelocityY);
+    r[10] = r[11] = static_cast<float>(d0.DisplacementX * d0.DisplacementX + d0.DisplacementY * d0.DisplacementY);
+    auto widen = [r](int pair, double v) {
+        if (v < r[2 * pair])
+            r[2 * pair] = static_cast<float>(v);
+        if (v > r[2 * pair + 1])
+            r[2 * pair + 1] = static_cast<float>(v);
+    };
+    auto widenFloat = [r](int pair, float v) {
+        r[2 * pair] = std::min(r[2 * pair], v);
+        r[2 * pair + 1] = std::max(r[2 * pair + 1], v);
+    };
+    for (int i = 0; i < m_iDN; ++i)
+    {
+        const CPostDisk& d = m_pDisks[i];
+        widen(0, d.VelocityX);
+        widen(1, d.VelocityY);
+        widenFloat(2, static_cast<float>(d.VelocityX * d.VelocityX + d.VelocityY * d.VelocityY));
+        widen(3, d.DisplacementX);
+        widen(4, d.DisplacementY);
+        widenFloat(5, static_cast<float>(d.DisplacementX * d.DisplacementX + d.DisplacementY * d.DisplacementY));
+    }
+    for (int k : {4, 5, 10, 11})
+        r[k] = std::sqrt(r[k]);
+}
+
+void CModelData::PackDisks()
+{
+    ViewDataBuffer& b = m_ViewData[static_cast<int>(ViewLayer::Disk)];
+    const int n = m_iDN;
+    b.Resize(n * 9);
+    float* out = b.Data.get();
+    const CPostDisk* disks = m_pDisks.get();
+#pragma omp parallel for schedule(static) if (n > kParallelThreshold)
+    for (int i = 0; i < n; ++i)
+    {
+        const CPostDisk& d = disks[i];
+        float* o = out + 9 * static_cast<std::size_t>(i);
+        o[0] = static_cast<float>(d.X);
+        o[1] = static_cast<float>(d.Y);
+        o[2] = static_cast<float>(d.Radius);
+        o[3] = static_cast<float>(d.VelocityX);
+        o[4] = static_cast<float>(d.VelocityY);
+        o[5] = static_cast<float>(d.DisplacementX);
+        o[6] = static_cast<float>(d.DisplacementY);
+        o[7] = static_cast<float>(d.GroupId);
+        o[8] = static_cast<float>(d.Selected);
+    }
+}
+
+void CModelData::PackCalculationArea()
+{
+    float* o = m_ViewData[static_cast<int>(ViewLayer::CalculationArea)].Data.get();
+    PutSegment(o, m_dCAX1, m_dCAY1, m_dCAX2, m_dCAY1, 0, 0);
+    PutSegment(o + 6, m_dCAX2, m_dCAY1, m_dCAX2, m_dCAY2, 0, 0);
+    PutSegment(o + 12, m_dCAX1, m_dCAY2, m_dCAX2, m_dCAY2, 0, 0);
+    PutSegment(o + 18, m_dCAX1, m_dCAY1, m_dCAX1, m_dCAY2, 0, 0);
+}
+
+void CModelData::PackSelectionLines(ViewLayer layer, const CPostSelectionLine* lines, int count)
+{
+    ViewDataBuffer& b = m_ViewData[static_cast<int>(layer)];
+    b.Resize(count * 6);
+    float* out = b.Data.get();
+#pragma omp parallel for schedule(static) if (count > kParallelThreshold)
+    for (int i = 0; i < count; ++i)
+    {
+        const CPostSelectionLine& l = lines[i];
+        PutSegment(out + 6 * static_cast<std::size_t>(i), l.X1, l.Y1, l.X2, l.Y2, l.Value, 0);
+    }
+}
+
+void CModelData::PackSelectionSquares()
+{
+    ViewDataBuffer& b = m_ViewData[static_cast<int>(ViewLayer::SelectionSquare)];
+    const int n = m_iSelectionSquareNum;
+    b.Resize(n * 24);
+    float* out = b.Data.get();
+    const CPostSelectionSquare* squares = m_pSelectionSquares.get();
+#pragma omp parallel for schedule(static) if (n > kParallelThreshold)
+    for (int i = 0; i < n; ++i)
+    {
+        const CPostSelectionSquare& s = squares[i];
+        float* o = out + 24 * static_cast<std::size_t>(i);
+        PutSegment(o, s.XMin, s.YMin, s.XMax, s.YMin, s.Value, s.Selected);
+        PutSegment(o + 6, s.XMax, s.YMin, s.XMax, s.YMax, s.Value, s.Selected);
+        PutSegment(o + 12, s.XMin, s.YMax, s.XMax, s.YMax, s.Value, s.Selected);
+        PutSegment(o + 18, s.XMin, s.YMin, s.XMin, s.YMax, s.Value, s.Selected);
+    }
+}
+
+void CModelData::PackFixedLines()
+{
+    ViewDataBuffer& b = m_ViewData[static_cast<int>(ViewLayer::FixedLine)];
+    const int n = m_iFixedLineNum;
+    b.Resize(n * 6);
+    float* out = b.Data.get();
+    const CPostFixedLine* lines = m_pFixedLines.get();
+#pragma omp parallel for schedule(static) if (n > kParallelThreshold)
+    for (int i = 0; i < n; ++i)
+    {
+        const CPostFixedLine& l = lines[i];
+        PutSegment(out + 6 * static_cast<std::size_t>(i), l.X1, l.Y1, l.X2, l.Y2, l.GroupId, l.Selected);
+    }
+}
+
+// A movable line outside its time window collapses onto the calculation area's second corner.
+void CModelData::PackMovableLines()
+{
+    ViewDataBuffer& b = m_ViewData[static_cast<int>(ViewLayer::MovableLine)];
+    const int n = m_iMovableLineNum;
+    b.Resize(n * 6);
+    float* out = b.Data.get();
+    const CPostMovableLine* lines = m_pMovableLines.get();
+    const double t = m_dCurrentTime;
+    const double hideX = m_dCAX2, hideY = m_dCAY2;
+#pragma omp parallel for schedule(static) if (n > kParallelThreshold)
+    for (int i = 0; i < n; ++i)
+    {
+        const CPostMovableLine& l = lines[i];
+        float* o = out + 6 * static_cast<std::size_t>(i);
+        if (t < l.StartTime || t >= l.EndTime)
+            PutSegment(o, hideX, hideY, hideX, hideY, l.GroupId, l.Selected);
+        else
+            PutSegment(o, l.X1, l.Y1, l.X2, l.Y2, l.GroupId, l.Selected);
+    }
+}
+
+// Bond disk indices were checked against the disk count when the frame was loaded.
+void CModelData::PackBonds()
+{
+    ViewDataBuffer& b = m_ViewData[static_cast<int>(ViewLayer::Bond)];
+    const int n = m_iBondNum;
+    b.Resize(n * 12);
+    float* out = b.Data.get();
+    const CPostBondState* bonds = m_pBonds.get();
+    const CPostDisk* disks = m_pDisks.get();
+#pragma omp parallel for schedule(static) if (n > kParallelThreshold)
+    for (int k = 0; k < n; ++k)
+    {
+        const CPostDisk& a = disks[bonds[k].Disk1];
+        const CPostDisk& c = disks[bonds[k].Disk2];
+        float* o = out + 12 * static_cast<std::size_t>(k);
+        o[0] = static_cast<float>(a.X);
+        o[1] = static_cast<float>(a.Y);
+        o[2] = static_cast<float>(a.Radius);
+        o[3] = static_cast<float>(c.X);
+        o[4] = static_cast<float>(c.Y);
+        o[5] = static_cast<float>(c.Radius);
+        o[6] = static_cast<float>(a.VelocityX);
+        o[7] = static_cast<float>(a.VelocityY);
+        o[8] = static_cast<float>(a.DisplacementX);
+        o[9] = static_cast<float>(a.DisplacementY);
+        o[10] = static_cast<float>(a.GroupId);
+        o[11] = static_cast<float>(a.Selected);
+    }
+}
+
+void CModelData::PackMicroCracks()
+{
+    ViewDataBuffer& b = m_ViewData[static_cast<int>(ViewLayer::MicroCrack)];
+    const int n = m_iMicroCrackNum;
+    b.Resize(n * 5);
+    float* out = b.Data.get();
+    const CPostMicroCrack* cracks = m_pMicroCracks.get();
+#pragma omp parallel for schedule(static) if (n > kParallelThreshold)
+    for (int k = 0; k < n; ++k)
+    {
+        const CPostMicroCrack& m = cracks[k];
+        float* o = out + 5 * static_cast<std::size_t>(k);
+        o[0] = static_cast<float>(m.CrackType);
+        o[1] = static_cast<float>(m.X1);
+        o[2] = static_cast<float>(m.Y1);
+        o[3] = static_cast<float>(m.X2);
+        o[4] = static_cast<float>(m.Y2);
+    }
+}
+
+// Intact bolts first, one segment each; then broken bolts, two pieces each.
+void CModelData::PackBolts()
+{
+    std::vector<int>& intact = m_vIntactBoltScratch;
+    std::vector<int>& broken = m_vBrokenBoltScratch;
+    intact.clear();
+    broken.clear();
+    for (int i = 0; i < m_iBoltNum; ++i)
+        (m_pBolts[i].State >= 0 ? intact : broken).push_back(i);
+    ViewDataBuffer& b = m_ViewData[static_cast<int>(ViewLayer::Bolt)];
+    const int nIntact = static_cast<int>(intact.size()), nBroken = static_cast<int>(broken.size());
+    b.Resize((nIntact + 2 * nBroken) * 6);
+    float* out = b.Data.get();
+    const CPostBolt* bolts = m_pBolts.get();
+#pragma omp parallel for schedule(static) if (nIntact > kParallelThreshold)
+    for (int k = 0; k < nIntact; ++k)
+    {
+        const CPostBolt& t = bolts[intact[k]];
+        PutSegment(out + 6 * static_cast<std::size_t>(k), t.X1, t.Y1, t.X2, t.Y2, t.GroupId, t.Selected);
+    }
+#pragma omp parallel for schedule(static) if (nBroken > kParallelThreshold)
+    for (int k = 0; k < nBroken; ++k)
+    {
+        const CPostBolt& t = bolts[broken[k]];
+        float* o = out + 6 * (static_cast<std::size_t>(nIntact) + 2 * static_cast<std::size_t>(k));
+        PutSegment(o, t.X1, t.Y1, t.BreakX1, t.BreakY1, t.GroupId, t.Selected);
+        PutSegment(o + 6, t.X2, t.Y2, t.BreakX2, t.BreakY2, t.GroupId, t.Selected);
+    }
+}

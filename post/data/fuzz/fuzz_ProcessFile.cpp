@@ -1,0 +1,80 @@
+// libFuzzer target for the calculation-process header and frame parsers and the block index.
+//
+// Input layout: one selector byte, then the bytes.
+// - Selector bit 0 clear: a 4-byte little-endian length n, n bytes of header block (what follows
+//   the version text), and the rest as a frame block parsed against that header when it parsed.
+// - Selector bit 0 set: the bytes are a frame block parsed against a sound sample header that
+//   has every kind of element and every quantity.
+// - Selector bit 1 set: the bytes are also written as a whole file, indexed, and read back.
+#include "CCalculationProcessFileReader.h"
+#include "CModelData.h"
+#include "FuzzSeeds.h"
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+void FuzzFile(const std::uint8_t* data, std::size_t size)
+{
+    static const auto path = std::filesystem::temp_directory_path()
+        / ("vorex_fuzz_postdata_" + std::to_string(::getpid()) + ".VXFP2");
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    CCalculationProcessFileReader reader;
+    if (!reader.Open(path))
+        return;
+    CDataStream block;
+    reader.ReadHeaderBlock(block);
+    for (std::int64_t i = 0; i < reader.GetFrameCount() && i < 64; ++i)
+        reader.ReadFrameBlock(i, block);
+}
+
+void ParseFrameAndPack(CModelData& model, const std::uint8_t* data, std::size_t size)
+{
+    std::string error;
+    if (model.ParseFrame(reinterpret_cast<const char*>(data), size, error))
+        model.UpdateViewData("All");
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size < 1)
+        return 0;
+    const std::uint8_t selector = data[0];
+    ++data;
+    --size;
+
+    CModelData model;
+    std::string error;
+    if (selector & 1)
+    {
+        static const CDataStream sampleHeader = FuzzSeeds::SampleHeaderBody();
+        CDataStream header = sampleHeader;
+        if (!model.ParseHeader(header, error))
+            __builtin_trap(); // the sample header always parses
+        ParseFrameAndPack(model, data, size);
+    }
+    else if (size >= 4)
+    {
+        const std::size_t n = static_cast<std::size_t>(data[0]) | static_cast<std::size_t>(data[1]) << 8
+            | static_cast<std::size_t>(data[2]) << 16 | static_cast<std::size_t>(data[3]) << 24;
+        if (n <= size - 4)
+        {
+            CDataStream header;
+            header.Assign(data + 4, n);
+            if (model.ParseHeader(header, error))
+                ParseFrameAndPack(model, data + 4 + n, size - 4 - n);
+        }
+    }
+    if (selector & 2)
+        FuzzFile(data, size);
+    return 0;
+}

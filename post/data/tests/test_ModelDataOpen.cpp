@@ -1,0 +1,277 @@
+// Tests of opening a calculation-process file: header values, refusals and damaged files.
+#include "ModelDataFixture.h"
+
+#include <cmath>
+
+using namespace ProcessFileTest;
+
+namespace
+{
+std::vector<char> SampleFile(const Header& h, int frames)
+{
+    std::vector<Frame> list;
+    for (int k = 0; k < frames; ++k)
+        list.push_back(MakeSampleFrame(h, k));
+    return WriteFile(h, list);
+}
+
+const char* const kCannotOpen = "文件无法打开！";
+const char* const kBadVersion = "无法解析文件：后处理器版本号不相符。";
+const char* const kBadHeader = "无法解析文件：文件头数据已损坏。";
+
+bool StartsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+} // namespace
+
+using ModelDataOpen = ModelDataFixture;
+
+TEST_F(ModelDataOpen, ReadsEveryHeaderValueAndShowsTheLastFrame)
+{
+    const Header h = MakeSampleHeader(4, AllQuantities());
+    ASSERT_TRUE(Open(SampleFile(h, 3)));
+    EXPECT_TRUE(prompt.Messages().empty());
+    ASSERT_EQ(prompt.Records().size(), 1u);
+    EXPECT_EQ(prompt.Records()[0].title, "打开");
+    EXPECT_EQ(prompt.Records()[0].text, "VXFP2 文档 (*.VXFP2);;所有文件(*.*)");
+
+    ASSERT_EQ(inits.size(), 1u);
+    EXPECT_EQ(inits[0].totalFrames, 2);
+    EXPECT_EQ(inits[0].totalStep, 2000);
+    EXPECT_DOUBLE_EQ(inits[0].totalTime, 0.02);
+    EXPECT_DOUBLE_EQ(inits[0].saveInterval, 0.01);
+    EXPECT_GE(inits[0].costMs, 0);
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(updateViews, 1);
+    EXPECT_EQ(layerOrder.size(), 11u);
+    EXPECT_EQ(model.m_lTotalFrames, 2);
+    EXPECT_EQ(model.m_lCurrentFrame, 2);
+
+    EXPECT_EQ(model.m_OutputQuantitySet, AllQuantities());
+    EXPECT_DOUBLE_EQ(model.m_dLeadingHeaderValue, 0.5);
+    EXPECT_EQ(model.m_iCalculationDynamicGrade, 2);
+    EXPECT_DOUBLE_EQ(model.m_dConvergenceValue, 1e-7);
+    EXPECT_EQ(model.m_iConvergenceMonitoringStep, 10);
+    EXPECT_EQ(model.m_iUVI, 50);
+    EXPECT_DOUBLE_EQ(model.m_dCAX1, -1);
+    EXPECT_DOUBLE_EQ(model.m_dCAY2, 10);
+    EXPECT_EQ(model.m_vTaskDoubleList, (std::vector<double>{1.5, -2.5}));
+
+    ASSERT_EQ(model.m_iFixedLineNum, 2);
+    const CPostFixedLine& fl = model.m_pFixedLines[1]; // (0, 0) - (0, 3)
+    EXPECT_EQ(fl.GroupId, 4);
+    EXPECT_DOUBLE_EQ(fl.Length, 3);
+    EXPECT_DOUBLE_EQ(fl.NormalX, 1);
+    EXPECT_DOUBLE_EQ(fl.NormalY, 0);
+    EXPECT_DOUBLE_EQ(fl.LineOffset, 0);
+    EXPECT_DOUBLE_EQ(fl.DirectionY, 3);
+    EXPECT_DOUBLE_EQ(fl.AntiRollingCoefficient, 0.06);
+
+    ASSERT_EQ(model.m_iMovableLineNum, 1);
+    EXPECT_EQ(model.m_pMovableLines[0].GroupId, 7);
+    EXPECT_DOUBLE_EQ(model.m_pMovableLines[0].EndTime, 5.0);
+
+    ASSERT_EQ(model.m_iDN, 4);
+    const CPostDisk& d = model.m_pDisks[3];
+    EXPECT_EQ(d.GroupId, 3);
+    EXPECT_DOUBLE_EQ(d.InitialX, 0.6);
+    EXPECT_DOUBLE_EQ(d.Density, 2003);
+    EXPECT_EQ(d.StaticIndex, 0);
+    EXPECT_DOUBLE_EQ(d.StaticValueD, 0.3);
+    EXPECT_EQ(model.m_pDisks[2].StaticIndex, 2);
+
+    ASSERT_EQ(model.m_iInitialBondNum, 3);
+    EXPECT_EQ(model.m_pInitialBonds[2].Disk1, 2);
+    EXPECT_EQ(model.m_pInitialBonds[2].Disk2, 3);
+    EXPECT_DOUBLE_EQ(model.m_pInitialBonds[2].BondParameters[3], 27.0);
+    const std::vector<int> bondStart(model.m_pDiskInitialBondStart.get(), model.m_pDiskInitialBondStart.get() + 5);
+    EXPECT_EQ(bondStart, (std::vector<int>{0, 1, 2, 3, 3}));
+
+    ASSERT_EQ(model.m_iBoltNum, 2);
+    EXPECT_DOUBLE_EQ(model.m_pBolts[1].SegmentParameters[9], 109);
+    EXPECT_DOUBLE_EQ(model.m_pBolts[0].BoltParameters[13], 0.14);
+    EXPECT_EQ(std::string(model.m_TaskDataBlock.Data(), model.m_TaskDataBlock.Size()), std::string("task\0\x7f", 6));
+}
+
+TEST_F(ModelDataOpen, SelectionListsFollowTheFlagsAfterOpen)
+{
+    ASSERT_TRUE(Open(SampleFile(MakeSampleHeader(3, {"BasicData"}), 1)));
+    EXPECT_TRUE(model.m_vSelectedDisks.empty());
+    EXPECT_EQ(model.m_vSelectedFixedLines, (std::vector<int>{0, 1}));
+    EXPECT_EQ(model.m_vSelectedMovableLines, (std::vector<int>{0}));
+    EXPECT_EQ(model.m_vSelectedBolts, (std::vector<int>{1})) << "only the bolt whose header flag is 1";
+}
+
+TEST_F(ModelDataOpen, WithoutBondPositionsThereAreNoBonds)
+{
+    ASSERT_TRUE(Open(SampleFile(MakeSampleHeader(3, {"BasicData", "ParticleBondForce"}), 2)));
+    EXPECT_EQ(model.m_iInitialBondNum, 0);
+    EXPECT_EQ(model.m_iBondNum, 0);
+    for (int d = 0; d <= 3; ++d)
+        EXPECT_EQ(model.m_pDiskInitialBondStart[d], 0);
+}
+
+TEST_F(ModelDataOpen, RefusesASecondOpenAndIgnoresACancelledDialog)
+{
+    model.OpenCalculationProcessFile(); // no answer queued: cancelled
+    EXPECT_TRUE(prompt.Messages().empty());
+    EXPECT_TRUE(inits.empty());
+
+    ASSERT_TRUE(Open(SampleFile(MakeSampleHeader(2, {"BasicData"}), 2), "first.VXFP2"));
+    ClearRecords();
+    model.OpenCalculationProcessFile();
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"请先关闭当前文件。"}));
+    EXPECT_EQ(prompt.Records().size(), 1u) << "no file dialog while a file is open";
+    EXPECT_TRUE(model.IsFileOpen());
+    EXPECT_EQ(model.m_lTotalFrames, 1);
+}
+
+TEST_F(ModelDataOpen, FilesWithoutAFrameOrUnreadableLeaveTheModelUnchanged)
+{
+    std::vector<char> headerOnly;
+    AppendRecord(headerOnly, WriteHeader(MakeSampleHeader(2, {"BasicData"})));
+    EXPECT_FALSE(Open(headerOnly));
+    prompt.QueueFileName("/nonexistent/x.VXFP2");
+    model.OpenCalculationProcessFile();
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{kCannotOpen, kCannotOpen}));
+    EXPECT_EQ(prompt.Messages()[0].kind, CScriptedPrompt::Kind::Information);
+    EXPECT_EQ(prompt.Messages()[0].title, "提示");
+    EXPECT_TRUE(inits.empty());
+    EXPECT_EQ(model.m_lTotalFrames, 999) << "the model is untouched";
+}
+
+TEST_F(ModelDataOpen, WrongVersionLeavesNoFileOpenAndTheNextOpenProceeds)
+{
+    Header h = MakeSampleHeader(3, AllQuantities());
+    h.version = "KELMORATH.2D-Post V1.2";
+    EXPECT_FALSE(Open(SampleFile(h, 2)));
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{kBadVersion}));
+    EXPECT_EQ(prompt.Messages()[0].kind, CScriptedPrompt::Kind::Warning);
+    ASSERT_EQ(inits.size(), 1u);
+    EXPECT_EQ(inits[0].totalFrames, 0);
+    EXPECT_EQ(model.m_iDN, 0);
+    EXPECT_TRUE(model.m_OutputQuantitySet.empty());
+    EXPECT_TRUE(layers.at("Disk").empty());
+    EXPECT_EQ(layers.at("ColorBarAutoNumericalRange"), std::vector<float>(12, 0.0f));
+
+    ClearRecords();
+    h.version = "anything else V1.1";
+    EXPECT_TRUE(Open(SampleFile(h, 2))) << "only the text after the last V counts";
+    EXPECT_TRUE(prompt.Messages().empty());
+}
+
+TEST_F(ModelDataOpen, DamagedHeadersFailTheOpenWithoutAHalfOpenModel)
+{
+    struct Case
+    {
+        const char* name;
+        void (*damage)(Header&);
+    };
+    const Case cases[] = {
+        {"negative disk count", [](Header& h) { h.diskCountOverride = -1; }},
+        {"disk count beyond the block", [](Header& h) { h.diskCountOverride = 2147483647; }},
+        {"one disk more than written", [](Header& h) { h.diskCountOverride = 5; }},
+        {"negative bond count", [](Header& h) { h.bondCountOverride = -3; }},
+        {"bond of a disk that does not exist", [](Header& h) { h.bonds.back().j = 4; }},
+        {"negative bond disk", [](Header& h) { h.bonds.front().i = -1; }},
+        {"huge bolt count", [](Header& h) { h.boltCountOverride = 100000000; }},
+        {"task block with a wrong marker", [](Header& h) { h.customBlock = Header::CustomBlock::WrongMarker; }},
+        {"task block of negative length", [](Header& h) { h.customBlock = Header::CustomBlock::NegativeLength; }},
+        {"task block past the end", [](Header& h) { h.customBlock = Header::CustomBlock::LengthPastEnd; }},
+        {"no task block", [](Header& h) { h.customBlock = Header::CustomBlock::Missing; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ClearRecords();
+        Header h = MakeSampleHeader(4, AllQuantities());
+        c.damage(h);
+        // Frames follow the sound header so that only the header is damaged.
+        const Header sound = MakeSampleHeader(4, AllQuantities());
+        std::vector<char> bytes;
+        AppendRecord(bytes, WriteHeader(h));
+        AppendRecord(bytes, WriteFrame(sound, MakeSampleFrame(sound, 0)));
+        EXPECT_FALSE(Open(bytes));
+        ASSERT_EQ(prompt.Messages().size(), 1u);
+        EXPECT_TRUE(StartsWith(prompt.Messages()[0].text, kBadHeader)) << prompt.Messages()[0].text;
+        EXPECT_FALSE(model.IsFileOpen());
+        EXPECT_EQ(model.m_iDN, 0);
+        EXPECT_EQ(model.m_iBoltNum, 0);
+        EXPECT_EQ(model.m_pDisks, nullptr);
+        ASSERT_EQ(inits.size(), 1u);
+        EXPECT_EQ(inits[0].totalFrames, 0);
+    }
+}
+
+TEST_F(ModelDataOpen, ATruncatedHeaderFailsTheOpen)
+{
+    const Header h = MakeSampleHeader(4, AllQuantities());
+    const CDataStream header = WriteHeader(h);
+    for (std::size_t keep : {header.Size() / 3, header.Size() - 1})
+    {
+        ClearRecords();
+        CDataStream cut;
+        cut.WriteRaw(header.Data(), keep);
+        std::vector<char> bytes;
+        AppendRecord(bytes, cut);
+        AppendRecord(bytes, WriteFrame(h, MakeSampleFrame(h, 0)));
+        EXPECT_FALSE(Open(bytes));
+        ASSERT_EQ(prompt.Messages().size(), 1u);
+        EXPECT_TRUE(StartsWith(prompt.Messages()[0].text, kBadHeader)) << keep;
+    }
+}
+
+TEST_F(ModelDataOpen, ADamagedLastFrameFailsTheOpen)
+{
+    const Header h = MakeSampleHeader(4, AllQuantities());
+    Frame bad = MakeSampleFrame(h, 1);
+    bad.particleContacts[0].j = 17; // no such disk
+    std::vector<char> bytes;
+    AppendRecord(bytes, WriteHeader(h));
+    AppendRecord(bytes, WriteFrame(h, MakeSampleFrame(h, 0)));
+    AppendRecord(bytes, WriteFrame(h, bad));
+    EXPECT_FALSE(Open(bytes));
+    ASSERT_EQ(prompt.Messages().size(), 1u);
+    EXPECT_TRUE(StartsWith(prompt.Messages()[0].text, "无法解析文件：最后一帧数据已损坏。"));
+    EXPECT_FALSE(model.IsFileOpen());
+    EXPECT_EQ(model.m_iDN, 0);
+}
+
+TEST_F(ModelDataOpen, ATruncatedLastFrameIsDroppedWithAWarning)
+{
+    const Header h = MakeSampleHeader(4, AllQuantities());
+    std::vector<char> bytes = SampleFile(h, 3);
+    bytes.resize(bytes.size() - 10);
+    ASSERT_TRUE(Open(bytes));
+    EXPECT_EQ(model.m_lTotalFrames, 1);
+    EXPECT_EQ(model.m_lCurrentStep, 1000);
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"警告: 最后一个数据块大小异常，文件可能损坏！"}));
+}
+
+TEST_F(ModelDataOpen, CloseReturnsToTheNoFileState)
+{
+    model.CloseCalculationProcessFile(); // harmless on a fresh model
+    ASSERT_EQ(inits.size(), 1u);
+    EXPECT_EQ(inits[0].totalFrames, 0);
+    EXPECT_EQ(layerOrder.size(), 11u);
+
+    ASSERT_TRUE(Open(SampleFile(MakeSampleHeader(4, AllQuantities()), 2)));
+    ClearRecords();
+    model.CloseCalculationProcessFile();
+    EXPECT_FALSE(model.IsFileOpen());
+    EXPECT_TRUE(model.m_strFilePathName.empty());
+    EXPECT_DOUBLE_EQ(model.m_dTimeStep, 1e-5);
+    EXPECT_EQ(model.m_iUVI, 50);
+    EXPECT_DOUBLE_EQ(model.m_dConvergenceValue, 1e-8);
+    EXPECT_EQ(model.m_iDN, 0);
+    EXPECT_EQ(model.m_iPPContactNum, 0);
+    EXPECT_TRUE(model.m_vSelectedBolts.empty());
+    EXPECT_EQ(model.m_lTotalFrames, 0);
+    ASSERT_EQ(inits.size(), 1u);
+    EXPECT_EQ(inits[0].totalFrames, 0);
+    EXPECT_DOUBLE_EQ(inits[0].saveInterval, 0.0);
+    EXPECT_EQ(layers.at("CalculationArea"), std::vector<float>(24, 0.0f));
+    EXPECT_TRUE(layers.at("Bolt").empty());
+    EXPECT_TRUE(paths.empty()) << "a close does not announce a path";
+}

@@ -1,0 +1,59 @@
+// CScriptedPrompt: recording and scripted answers.
+#include "CScriptedPrompt.h"
+
+std::vector<CScriptedPrompt::Record> CScriptedPrompt::Messages() const
+{
+    std::vector<Record> messages;
+    for (const Record& r : m_records)
+        if (r.kind != Kind::OpenFile && r.kind != Kind::SaveFile)
+            messages.push_back(r);
+    return messages;
+}
+
+void CScriptedPrompt::Information(const std::string& title, const std::string& text)
+{
+    m_records.push_back({Kind::Information, title, text});
+}
+
+void CScriptedPrompt::Warning(const std::string& title, const std::string& text)
+{
+    m_records.push_back({Kind::Warning, title, text});
+}
+
+void CScriptedPrompt::Critical(const std::string& title, const std::string& text)
+{
+    m_records.push_back({Kind::Critical, title, text});
+}
+
+bool CScriptedPrompt::Question(const std::string& title, const std::string& text)
+{
+    m_records.push_back({Kind::Question, title, text});
+    if (m_answers.empty())
+        return false;
+    const bool yes = m_answers.front();
+    m_answers.pop_front();
+    return yes;
+}
+
+std::string CScriptedPrompt::GetOpenFileName(const std::string& caption, const std::string&,
+                                             const std::string& filter)
+{
+    m_records.push_back({Kind::OpenFile, caption, filter});
+    return NextFileName();
+}
+
+std::string CScriptedPrompt::GetSaveFileName(const std::string& caption, const std::string&,
+                                             const std::string& filter)
+{
+    m_records.push_back({Kind::SaveFile, caption, filter});
+    return NextFileName();
+}
+
+std::string CScriptedPrompt::NextFileName()
+{
+    if (m_fileNames.empty())
+        return {};
+    std::string name = m_fileNames.front();
+    m_fileNames.pop_front();
+    return name;
+}

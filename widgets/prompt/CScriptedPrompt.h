@@ -1,0 +1,57 @@
+// CScriptedPrompt: a headless IPrompt that records every prompt and answers from a script.
+//
+// Tests queue the answers the user would give (file names, Yes or No) and afterwards check
+// the recorded prompts. A prompt whose answer queue is empty answers as a cancelled dialog
+// (empty file name) or No.
+#pragma once
+
+#include "IPrompt.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+class CScriptedPrompt : public IPrompt
+{
+public:
+    enum class Kind
+    {
+        Information,
+        Warning,
+        Critical,
+        Question,
+        OpenFile,
+        SaveFile,
+    };
+
+    struct Record
+    {
+        Kind kind;
+        std::string title; // the caption for file dialogs
+        std::string text;  // the filter for file dialogs
+    };
+
+    void QueueFileName(const std::string& fileName) { m_fileNames.push_back(fileName); }
+    void QueueAnswer(bool yes) { m_answers.push_back(yes); }
+
+    const std::vector<Record>& Records() const { return m_records; }
+    // The message boxes only (information, warning, critical, question), in order.
+    std::vector<Record> Messages() const;
+    void ClearRecords() { m_records.clear(); }
+
+    void Information(const std::string& title, const std::string& text) override;
+    void Warning(const std::string& title, const std::string& text) override;
+    void Critical(const std::string& title, const std::string& text) override;
+    bool Question(const std::string& title, const std::string& text) override;
+    std::string GetOpenFileName(const std::string& caption, const std::string& directory,
+                                const std::string& filter) override;
+    std::string GetSaveFileName(const std::string& caption, const std::string& directory,
+                                const std::string& filter) override;
+
+private:
+    std::string NextFileName();
+
+    std::vector<Record> m_records;
+    std::deque<std::string> m_fileNames;
+    std::deque<bool> m_answers;
+};

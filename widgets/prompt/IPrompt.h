@@ -1,0 +1,28 @@
+// IPrompt: the one way the programs ask the user something (message boxes and file dialogs).
+//
+// Libraries take an IPrompt instead of calling QMessageBox or QFileDialog, so they run
+// headless in tests with CScriptedPrompt and with CQtPrompt in the programs. Texts are UTF-8.
+// A prompt is used from the GUI thread only.
+#pragma once
+
+#include <string>
+
+class IPrompt
+{
+public:
+    virtual ~IPrompt() = default;
+
+    // Modal message boxes with one OK button.
+    virtual void Information(const std::string& title, const std::string& text) = 0;
+    virtual void Warning(const std::string& title, const std::string& text) = 0;
+    virtual void Critical(const std::string& title, const std::string& text) = 0;
+    // A question box with Yes and No, No being the default button; true for Yes.
+    virtual bool Question(const std::string& title, const std::string& text) = 0;
+
+    // File dialogs; an empty result means the user cancelled. The filter uses Qt's syntax,
+    // for example "VXFP2 文档 (*.VXFP2);;所有文件(*.*)".
+    virtual std::string GetOpenFileName(const std::string& caption, const std::string& directory,
+                                        const std::string& filter) = 0;
+    virtual std::string GetSaveFileName(const std::string& caption, const std::string& directory,
+                                        const std::string& filter) = 0;
+};

@@ -1,0 +1,83 @@
+// Tests of the scripted prompt and of the Qt prompt's real message boxes (offscreen).
+#include "CQtPrompt.h"
+#include "CScriptedPrompt.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+TEST(ScriptedPrompt, RecordsMessagesAndAnswersFromTheScript)
+{
+    CScriptedPrompt prompt;
+    prompt.QueueFileName("/tmp/a.VXFP2");
+    prompt.QueueAnswer(true);
+
+    EXPECT_EQ(prompt.GetOpenFileName("打开", "", "VXFP2 文档 (*.VXFP2)"), "/tmp/a.VXFP2");
+    EXPECT_EQ(prompt.GetSaveFileName("保存", "", "*.txt"), "") << "an empty queue cancels";
+    EXPECT_TRUE(prompt.Question("确定删除", "删除？"));
+    EXPECT_FALSE(prompt.Question("确定删除", "删除？")) << "an empty queue answers No";
+    prompt.Warning("提示", "请先关闭当前文件。");
+
+    ASSERT_EQ(prompt.Records().size(), 5u);
+    EXPECT_EQ(prompt.Records()[0].kind, CScriptedPrompt::Kind::OpenFile);
+    EXPECT_EQ(prompt.Records()[0].title, "打开");
+    const auto messages = prompt.Messages();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[2].kind, CScriptedPrompt::Kind::Warning);
+    EXPECT_EQ(messages[2].text, "请先关闭当前文件。");
+}
+
+namespace
+{
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "test_prompt";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// Presses the given button of the next modal message box as soon as it is shown, and
+// reports the box's title and text.
+void PressWhenShown(QMessageBox::StandardButton button, QString& title, QString& text)
+{
+    auto* timer = new QTimer(&App());
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, button, &title, &text]() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        title = box->windowTitle();
+        text = box->text();
+        box->button(button)->click();
+        timer->stop();
+        timer->deleteLater();
+    });
+    timer->start();
+}
+} // namespace
+
+TEST(QtPrompt, ShowsModalBoxesWithTheGivenTexts)
+{
+    App();
+    CQtPrompt prompt;
+    QString title, text;
+
+    PressWhenShown(QMessageBox::Ok, title, text);
+    prompt.Warning("提示", "请先关闭当前文件。");
+    EXPECT_EQ(title, QString::fromUtf8("提示"));
+    EXPECT_EQ(text, QString::fromUtf8("请先关闭当前文件。"));
+
+    PressWhenShown(QMessageBox::Yes, title, text);
+    EXPECT_TRUE(prompt.Question("确定删除", "是否删除？"));
+    EXPECT_EQ(title, QString::fromUtf8("确定删除"));
+
+    PressWhenShown(QMessageBox::No, title, text);
+    EXPECT_FALSE(prompt.Question("确定删除", "是否删除？"));
+}
