@@ -2,9 +2,11 @@
 #include "CPreModel.h"
 
 #include "CPreBoltStoreImpl.h"
+#include "CPreBondStoreImpl.h"
 #include "CPreBoundaryConditionStoreImpl.h"
 #include "CPreContactStore.h"
 #include "CPreCrackStoreImpl.h"
+#include "CPreDiskStoreImpl.h"
 #include "CPreFixedLineStoreImpl.h"
 #include "CPreJointStoreImpl.h"
 #include "CPreMovableLineStoreImpl.h"
@@ -15,7 +17,9 @@ CPreModel::CPreModel()
       m_fixedLines(m_context.get()),
       m_joints(m_context.get()),
       m_bolts(m_context.get()),
-      m_cracks(m_context.get())
+      m_cracks(m_context.get()),
+      m_disks(m_context.get()),
+      m_bonds(m_context.get())
 {
     m_context->initialContacts = {new CPreContactStore(m_context.get()), [](CPreContactStore* p) { delete p; }};
     m_context->boundaryConditions = m_boundaryConditions.GetImpl();
@@ -24,6 +28,11 @@ CPreModel::CPreModel()
     m_context->joints = m_joints.GetImpl();
     m_context->bolts = m_bolts.GetImpl();
     m_context->cracks = m_cracks.GetImpl();
+    m_context->disks = m_disks.GetImpl();
+    m_context->bonds = m_bonds.GetImpl();
+    // Loaded contacts find their disks through the disk store.
+    CPreDiskStoreImpl* disks = m_disks.GetImpl();
+    m_context->initialContacts->SetDiskLookup([disks](int id) { return disks->FindDisk(id); });
 }
 
 CPreModel::~CPreModel() = default;
@@ -51,7 +60,8 @@ void CPreModel::NotifyModelObserversReloaded()
 std::vector<CPreStoreImplBase*> CPreModel::ReloadOrder() const
 {
     return {&m_boundaryConditions.ImplBase(), &m_joints.ImplBase(), &m_fixedLines.ImplBase(),
-            &m_movableLines.ImplBase(), &m_bolts.ImplBase(), &m_cracks.ImplBase()};
+            &m_movableLines.ImplBase(), &m_bolts.ImplBase(), &m_disks.ImplBase(),
+            &m_bonds.ImplBase(), &m_cracks.ImplBase()};
 }
 
 void CPreModel::NotifyStoresReloaded()

@@ -8,10 +8,12 @@
 
 #include "CBoundaryCondition.h"
 #include "CPreBoltStore.h"
+#include "CPreBondStore.h"
 #include "CPreBoundaryConditionStore.h"
 #include "CPreContactStore.h"
 #include "CPreCrackStore.h"
 #include "CPreDiskDDASolverSettings.h"
+#include "CPreDiskStore.h"
 #include "CPreFixedLineStore.h"
 #include "CPreJointStore.h"
 #include "CPreModelContext.h"
@@ -38,6 +40,10 @@ public:
     const CPreJointStore& GetJointStore() const { return m_joints; }
     CPreBoltStore& GetBoltStore() { return m_bolts; }
     const CPreBoltStore& GetBoltStore() const { return m_bolts; }
+    CPreDiskStore& GetDiskStore() { return m_disks; }
+    const CPreDiskStore& GetDiskStore() const { return m_disks; }
+    CPreBondStore& GetBondStore() { return m_bonds; }
+    const CPreBondStore& GetBondStore() const { return m_bonds; }
     CPreCrackStore& GetCrackStore() { return m_cracks; }
     const CPreCrackStore& GetCrackStore() const { return m_cracks; }
     // The initial contacts, owned through the context.
@@ -77,5 +83,8 @@ private:
     CPreJointStore m_joints;
     CPreBoltStore m_bolts;
     CPreCrackStore m_cracks;
+    // Disks before bonds: a bond points to its two disks, so the bonds go first.
+    CPreDiskStore m_disks;
+    CPreBondStore m_bonds;
     std::vector<CPreDiskDDASolverSettings> m_solverSettings;
 };

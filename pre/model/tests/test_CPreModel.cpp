@@ -96,7 +96,8 @@ TEST(PreModel, StoresAreToldOfAReloadStoreByStoreUnlessHeld)
               (std::vector<CPreStoreImplBase*>{&conditions.ImplBase(), &model.GetJointStore().ImplBase(),
                                                &model.GetFixedLineStore().ImplBase(),
                                                &model.GetMovableLineStore().ImplBase(),
-                                               &model.GetBoltStore().ImplBase(), &model.GetCrackStore().ImplBase()}));
+                                               &model.GetBoltStore().ImplBase(), &model.GetDiskStore().ImplBase(),
+                                               &model.GetBondStore().ImplBase(), &model.GetCrackStore().ImplBase()}));
     model.NotifyStoresReloaded();
     EXPECT_EQ(log, (Log{"conditions:Reloaded", "other:Reloaded"}));
 
