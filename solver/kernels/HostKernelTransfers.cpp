@@ -1,0 +1,426 @@
+// Host-kernel copies. Every copy is element-wise, index k to index k.
+#include "HostKernelTransfers.h"
+
+#include "KernelParallel.h"
+#include "KernelTiming.h"
+
+#include <algorithm>
+#include <new>
+
+namespace DiskDDASolver {
+namespace {
+
+constexpr int64_t kCopyBlock = 1 << 15;
+
+template <class T>
+bool Fits(std::span<T> s, int64_t n) {
+    return n <= 0 || static_cast<int64_t>(s.size()) >= n;
+}
+
+template <class T, class... Rest>
+bool AllFit(int64_t n, std::span<T> first, Rest... rest) {
+    if (!Fits(first, n)) return false;
+    if constexpr (sizeof...(rest) > 0) return AllFit(n, rest...);
+    return true;
+}
+
+// Copies n elements in blocks spread over the pool.
+template <class T>
+void CopyN(T* dst, const T* src, int64_t n) {
+    if (n <= 0) return;
+    const int64_t blocks = (n + kCopyBlock - 1) / kCopyBlock;
+    ParallelFor(blocks, 0, [&](int64_t b) {
+        const int64_t begin = b * kCopyBlock;
+        const int64_t count = std::min(kCopyBlock, n - begin);
+        std::copy_n(src + begin, count, dst + begin);
+    });
+}
+
+template <class T>
+void In(std::vector<T>& dst, std::span<const T> src, int64_t n) {
+    CopyN(dst.data(), src.data(), n);
+}
+
+template <class T>
+void Out(std::span<T> dst, const std::vector<T>& src, int64_t n) {
+    CopyN(dst.data(), src.data(), n);
+}
+
+bool DisksFit(const CHostDiskArrays& h, int64_t n) {
+    return AllFit(n, h.DiskX, h.DiskY, h.DiskRadius, h.DiskVelocityX, h.DiskVelocityY, h.DiskAngularVelocity,
+                  h.DiskJointNormalX, h.DiskJointNormalY, h.DiskMass, h.DiskYoungModulus,
+                  h.DiskFrictionalCoefficient, h.DiskVelocityReductionIndex, h.DiskAntiRollingCoefficient,
+                  h.DiskCohesion, h.DiskJointWidth, h.DiskJointFrictionFactor, h.DiskJointYoungModulus,
+                  h.DiskMassTerm, h.DiskInertiaTerm) &&
+           AllFit(n, h.DiskListedCellIndex, h.DiskCellIndex) && AllFit(n, h.DiskJointSide);
+}
+
+bool TermsFit(const CHostEquationTerms& t, int64_t n) {
+    return AllFit(n, t.DiskTermUU, t.DiskTermUV, t.DiskTermUR, t.DiskTermVV, t.DiskTermVR, t.DiskTermRR,
+                  t.DiskTermLoadU, t.DiskTermLoadV, t.DiskTermLoadR);
+}
+
+bool BondsFit(const CHostBondArrays& h, int64_t b, int64_t n) {
+    return AllFit(b, h.BondLength, h.BondNormalStiffness, h.BondShearStiffness, h.BondTensileLimit,
+                  h.BondFrictionAngle, h.BondCohesionForce, h.BondDamping, h.BondShearDeformation,
+                  h.BondNormalDeformation1, h.BondNormalDeformation2) &&
+           AllFit(b, h.BondOtherDisk, h.BondType, h.BondState) && AllFit(n, h.DiskBondStart, h.DiskBondCount);
+}
+
+bool ContactsFit(const CHostContactArrays& h, int64_t k, int64_t n) {
+    return AllFit(k, h.ContactReferenceDistance, h.ContactShearDisplacement, h.ContactNormalStiffness,
+                  h.ContactShearStiffness, h.ContactFriction, h.ContactDamping, h.ContactSlideDirectionX,
+                  h.ContactSlideDirectionY, h.ContactRollingResistance, h.ContactRollingStiffness,
+                  h.ContactRelativeRotation, h.ContactCohesion, h.ContactMinNormalForce) &&
+           AllFit(k, h.ContactOtherDisk, h.ContactState, h.ContactJointType, h.ContactRollingMode) &&
+           AllFit(n, h.DiskContactStart, h.DiskContactCount, h.DiskContactCountSaved, h.DiskContactCapacity);
+}
+
+bool CracksFit(const CHostCrackArrays& h, int64_t q, int64_t n) {
+    return AllFit(q, h.CrackX1, h.CrackY1, h.CrackX2, h.CrackY2) && AllFit(q, h.CrackType) &&
+           AllFit(n, h.DiskCrackStart, h.DiskCrackCount);
+}
+
+}  // namespace
+
+bool SendInitialDataToDevice(CKernelArrays& s, const CHostInitialData& h) {
+    const int64_t n = s.d_DiskCount, m = s.d_BoundaryDiskCount, b = s.d_BondCount, k = s.d_ContactSlotCount,
+                  q = s.d_MicroCrackCount;
+    if (!s.d_Allocated || !DisksFit(h.Disks, n) || !Fits(h.BoundaryDiskIndex, m) || !BondsFit(h.Bonds, b, n) ||
+        !ContactsFit(h.Contacts, k, n) || !TermsFit(h.ConstantTerms, n) || !CracksFit(h.Cracks, q, n))
+        return false;
+    CScopedPhase phase(s, kTimerOther);
+
+    const CHostDiskArrays& d = h.Disks;
+    In(s.d_DiskX, d.DiskX, n);
+    In(s.d_DiskY, d.DiskY, n);
+    In(s.d_DiskRadius, d.DiskRadius, n);
+    In(s.d_DiskVelocityX, d.DiskVelocityX, n);
+    In(s.d_DiskVelocityY, d.DiskVelocityY, n);
+    In(s.d_DiskAngularVelocity, d.DiskAngularVelocity, n);
+    In(s.d_DiskJointNormalX, d.DiskJointNormalX, n);
+    In(s.d_DiskJointNormalY, d.DiskJointNormalY, n);
+    In(s.d_DiskListedCell, d.DiskListedCellIndex, n);
+    In(s.d_DiskCell, d.DiskCellIndex, n);
+    In(s.d_DiskMass, d.DiskMass, n);
+    In(s.d_DiskYoungModulus, d.DiskYoungModulus, n);
+    In(s.d_DiskFrictionCoefficient, d.DiskFrictionalCoefficient, n);
+    In(s.d_DiskVelocityReductionIndex, d.DiskVelocityReductionIndex, n);
+    In(s.d_DiskAntiRollingCoefficient, d.DiskAntiRollingCoefficient, n);
+    In(s.d_DiskCohesion, d.DiskCohesion, n);
+    In(s.d_DiskJointOffset, d.DiskJointWidth, n);
+    In(s.d_DiskJointFriction, d.DiskJointFrictionFactor, n);
+    In(s.d_DiskJointYoungModulus, d.DiskJointYoungModulus, n);
+    In(s.d_DiskMassTerm, d.DiskMassTerm, n);
+    In(s.d_DiskInertiaTerm, d.DiskInertiaTerm, n);
+    In(s.d_DiskJointSide, d.DiskJointSide, n);
+
+    In(s.d_BoundaryDiskIndex, h.BoundaryDiskIndex, m);
+
+    const CHostBondArrays& bo = h.Bonds;
+    In(s.d_BondReferenceLength, bo.BondLength, b);
+    In(s.d_BondNormalStiffness, bo.BondNormalStiffness, b);
+    In(s.d_BondShearStiffness, bo.BondShearStiffness, b);
+    In(s.d_BondTensileLimit, bo.BondTensileLimit, b);
+    In(s.d_BondFrictionAngle, bo.BondFrictionAngle, b);
+    In(s.d_BondCohesionTerm, bo.BondCohesionForce, b);
+    In(s.d_BondDampingTerm, bo.BondDamping, b);
+    In(s.d_BondShearDisplacement, bo.BondShearDeformation, b);
+    In(s.d_BondNormalDisplacement1, bo.BondNormalDeformation1, b);
+    In(s.d_BondNormalDisplacement2, bo.BondNormalDeformation2, b);
+    In(s.d_BondOtherDisk, bo.BondOtherDisk, b);
+    In(s.d_BondType, bo.BondType, b);
+    In(s.d_BondState, bo.BondState, b);
+    In(s.d_DiskBondStart, bo.DiskBondStart, n);
+    In(s.d_DiskBondCount, bo.DiskBondCount, n);
+
+    const CHostContactArrays& c = h.Contacts;
+    In(s.d_ContactReferenceDistance, c.ContactReferenceDistance, k);
+    In(s.d_ContactShearDisplacement, c.ContactShearDisplacement, k);
+    In(s.d_ContactNormalStiffness, c.ContactNormalStiffness, k);
+    In(s.d_ContactShearStiffness, c.ContactShearStiffness, k);
+    In(s.d_ContactFriction, c.ContactFriction, k);
+    In(s.d_ContactDamping, c.ContactDamping, k);
+    In(s.d_ContactSlideDirectionX, c.ContactSlideDirectionX, k);
+    In(s.d_ContactSlideDirectionY, c.ContactSlideDirectionY, k);
+    In(s.d_ContactRollingResistance, c.ContactRollingResistance, k);
+    In(s.d_ContactRollingStiffness, c.ContactRollingStiffness, k);
+    In(s.d_ContactRelativeRotation, c.ContactRelativeRotation, k);
+    In(s.d_ContactCohesion, c.ContactCohesion, k);
+    In(s.d_ContactMinNormalForce, c.ContactMinNormalForce, k);
+    In(s.d_ContactOtherDisk, c.ContactOtherDisk, k);
+    In(s.d_ContactState, c.ContactState, k);
+    In(s.d_ContactJointType, c.ContactJointType, k);
+    In(s.d_ContactRollingMode, c.ContactRollingMode, k);
+    In(s.d_DiskContactStart, c.DiskContactStart, n);
+    In(s.d_DiskContactCount, c.DiskContactCount, n);
+    In(s.d_DiskContactCountSaved, c.DiskContactCountSaved, n);
+    In(s.d_DiskContactCapacity, c.DiskContactCapacity, n);
+
+    const CHostEquationTerms& t = h.ConstantTerms;
+    In(s.d_BaseDiagUU, t.DiskTermUU, n);
+    In(s.d_BaseDiagUV, t.DiskTermUV, n);
+    In(s.d_BaseDiagUR, t.DiskTermUR, n);
+    In(s.d_BaseDiagVV, t.DiskTermVV, n);
+    In(s.d_BaseDiagVR, t.DiskTermVR, n);
+    In(s.d_BaseDiagRR, t.DiskTermRR, n);
+    In(s.d_BaseLoadU, t.DiskTermLoadU, n);
+    In(s.d_BaseLoadV, t.DiskTermLoadV, n);
+    In(s.d_BaseLoadR, t.DiskTermLoadR, n);
+
+    const CHostCrackArrays& cr = h.Cracks;
+    In(s.d_MicroCrackX1, cr.CrackX1, q);
+    In(s.d_MicroCrackY1, cr.CrackY1, q);
+    In(s.d_MicroCrackX2, cr.CrackX2, q);
+    In(s.d_MicroCrackY2, cr.CrackY2, q);
+    In(s.d_MicroCrackType, cr.CrackType, q);
+    In(s.d_DiskCrackStart, cr.DiskCrackStart, n);
+    In(s.d_DiskCrackCount, cr.DiskCrackCount, n);
+    return true;
+}
+
+bool SendBoltDataToDevice(CKernelArrays& s, const CHostBoltArrays& h) {
+    const int64_t a = s.d_BoltCount, g = s.d_BoltSegmentCount, l = s.d_BoltLinkCount;
+    if (!s.d_HasBolts || !AllFit(a, h.BoltSegmentBegin, h.BoltSegmentEnd) ||
+        !AllFit(g, h.SegmentLength, h.SegmentInitialLength, h.SegmentForce, h.SegmentStiffness, h.SegmentEnd1X,
+                h.SegmentEnd1Y, h.SegmentEnd2X, h.SegmentEnd2Y, h.SegmentPiece1X, h.SegmentPiece1Y,
+                h.SegmentPiece2X, h.SegmentPiece2Y, h.TotalInitialLength, h.SegmentYieldLength,
+                h.SegmentBreakLength, h.SegmentElasticStiffness, h.SegmentPlasticStiffness, h.SegmentDamping) ||
+        !AllFit(g, h.SegmentDisk1, h.SegmentDisk2, h.SegmentState, h.SegmentAnchorMode, h.SegmentList) ||
+        !AllFit(l, h.LinkStart, h.LinkEnd))
+        return false;
+    CScopedPhase phase(s, kTimerOther);
+    In(s.d_BoltSegmentBegin, h.BoltSegmentBegin, a);
+    In(s.d_BoltSegmentEnd, h.BoltSegmentEnd, a);
+    In(s.d_BoltSegmentLength, h.SegmentLength, g);
+    In(s.d_BoltSegmentInitialLength, h.SegmentInitialLength, g);
+    In(s.d_BoltSegmentForce, h.SegmentForce, g);
+    In(s.d_BoltSegmentStiffness, h.SegmentStiffness, g);
+    In(s.d_BoltSegmentEnd1X, h.SegmentEnd1X, g);
+    In(s.d_BoltSegmentEnd1Y, h.SegmentEnd1Y, g);
+    In(s.d_BoltSegmentEnd2X, h.SegmentEnd2X, g);
+    In(s.d_BoltSegmentEnd2Y, h.SegmentEnd2Y, g);
+    In(s.d_BoltSegmentPiece1X, h.SegmentPiece1X, g);
+    In(s.d_BoltSegmentPiece1Y, h.SegmentPiece1Y, g);
+    In(s.d_BoltSegmentPiece2X, h.SegmentPiece2X, g);
+    In(s.d_BoltSegmentPiece2Y, h.SegmentPiece2Y, g);
+    In(s.d_BoltTotalInitialLength, h.TotalInitialLength, g);
+    In(s.d_BoltSegmentYieldLength, h.SegmentYieldLength, g);
+    In(s.d_BoltSegmentBreakLength, h.SegmentBreakLength, g);
+    In(s.d_BoltSegmentElasticStiffness, h.SegmentElasticStiffness, g);
+    In(s.d_BoltSegmentPlasticStiffness, h.SegmentPlasticStiffness, g);
+    In(s.d_BoltSegmentDamping, h.SegmentDamping, g);
+    In(s.d_BoltSegmentDisk1, h.SegmentDisk1, g);
+    In(s.d_BoltSegmentDisk2, h.SegmentDisk2, g);
+    In(s.d_BoltSegmentState, h.SegmentState, g);
+    In(s.d_BoltSegmentAnchorMode, h.SegmentAnchorMode, g);
+    In(s.d_BoltSegmentList, h.SegmentList, g);
+    In(s.d_BoltLinkStart, h.LinkStart, l);
+    In(s.d_BoltLinkEnd, h.LinkEnd, l);
+    return true;
+}
+
+bool SendBoundaryDiskValuesToDevice(CKernelArrays& s, std::span<const double> vx, std::span<const double> vy) {
+    const int64_t m = s.d_BoundaryDiskCount;
+    if (!s.d_Allocated || !AllFit(m, vx, vy)) return false;
+    CScopedPhase phase(s, kTimerOther);
+    In(s.d_BoundaryDiskVelocityX, vx, m);
+    In(s.d_BoundaryDiskVelocityY, vy, m);
+    return true;
+}
+
+bool SendEquationDataToDevice(CKernelArrays& s, const CHostEquationTerms& t) {
+    const int64_t n = s.d_DiskCount;
+    if (!s.d_Allocated || !TermsFit(t, n)) return false;
+    CScopedPhase phase(s, kTimerSendEquationData);
+    In(s.d_StepDiagUU, t.DiskTermUU, n);
+    In(s.d_StepDiagUV, t.DiskTermUV, n);
+    In(s.d_StepDiagUR, t.DiskTermUR, n);
+    In(s.d_StepDiagVV, t.DiskTermVV, n);
+    In(s.d_StepDiagVR, t.DiskTermVR, n);
+    In(s.d_StepDiagRR, t.DiskTermRR, n);
+    In(s.d_StepLoadU, t.DiskTermLoadU, n);
+    In(s.d_StepLoadV, t.DiskTermLoadV, n);
+    In(s.d_StepLoadR, t.DiskTermLoadR, n);
+    return true;
+}
+
+bool SendLineContactIndicesToDevice(CKernelArrays& s, std::span<const int32_t> disks) {
+    if (!s.d_Allocated || disks.size() > static_cast<size_t>(INT32_MAX)) return false;
+    const int32_t n = s.d_DiskCount;
+    if (!std::all_of(disks.begin(), disks.end(), [n](int32_t d) { return d >= 0 && d < n; })) return false;
+    CScopedPhase phase(s, kTimerSendLineContactIndices);
+    const int32_t count = static_cast<int32_t>(disks.size());
+    if (count != s.d_LineContactCount) {
+        try {
+            std::vector<int32_t> disk(static_cast<size_t>(count));
+            std::vector<double> fresh[5];
+            for (std::vector<double>& v : fresh) v.assign(static_cast<size_t>(count), 0.0);
+            s.d_LineContactDisk.swap(disk);
+            s.d_LineContactStiffnessUU.swap(fresh[0]);
+            s.d_LineContactStiffnessUV.swap(fresh[1]);
+            s.d_LineContactStiffnessVV.swap(fresh[2]);
+            s.d_LineContactDisplacementX.swap(fresh[3]);
+            s.d_LineContactDisplacementY.swap(fresh[4]);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        s.d_LineContactCount = count;
+    }
+    In(s.d_LineContactDisk, disks, count);
+    return true;
+}
+
+bool SendLineContactTermsToDevice(CKernelArrays& s, std::span<const double> uu, std::span<const double> uv,
+                                  std::span<const double> vv) {
+    const int64_t l = s.d_LineContactCount;
+    if (!s.d_Allocated || !AllFit(l, uu, uv, vv)) return false;
+    CScopedPhase phase(s, kTimerSendLineContactTerms);
+    In(s.d_LineContactStiffnessUU, uu, l);
+    In(s.d_LineContactStiffnessUV, uv, l);
+    In(s.d_LineContactStiffnessVV, vv, l);
+    return true;
+}
+
+bool GetLineContactDataFromDevice(CKernelArrays& s, std::span<double> dx, std::span<double> dy) {
+    const int64_t l = s.d_LineContactCount;
+    if (!s.d_Allocated || !AllFit(l, dx, dy)) return false;
+    CScopedPhase phase(s, kTimerGetLineContactData);
+    ParallelForBlocks(l, s.m_StreamChunk, [&](int64_t e) {
+        const int32_t d = s.d_LineContactDisk[e];
+        s.d_LineContactDisplacementX[e] = s.d_DiskDisplacementX[d];
+        s.d_LineContactDisplacementY[e] = s.d_DiskDisplacementY[d];
+    });
+    Out(dx, s.d_LineContactDisplacementX, l);
+    Out(dy, s.d_LineContactDisplacementY, l);
+    return true;
+}
+
+bool GetDisplacementIncrementsFromDevice(CKernelArrays& s, std::span<double> x, std::span<double> y,
+                                         std::span<double> r) {
+    const int64_t n = s.d_DiskCount;
+    if (!s.d_Allocated || !AllFit(n, x, y, r)) return false;
+    CScopedPhase phase(s, kTimerGetDisplacementIncrements);
+    Out(x, s.d_DiskDisplacementX, n);
+    Out(y, s.d_DiskDisplacementY, n);
+    Out(r, s.d_DiskRotation, n);
+    return true;
+}
+
+bool GetDiskUpdateDataFromDevice(CKernelArrays& s, const CHostDiskUpdate& h) {
+    const int64_t n = s.d_DiskCount;
+    if (!s.d_Allocated ||
+        !AllFit(n, h.DiskX, h.DiskY, h.DiskRadius, h.DiskVelocityX, h.DiskVelocityY, h.DiskAngularVelocity,
+                h.DiskJointNormalX, h.DiskJointNormalY) ||
+        !Fits(h.DiskCellIndex, n))
+        return false;
+    CScopedPhase phase(s, kTimerGetDiskUpdateData);
+    Out(h.DiskX, s.d_DiskX, n);
+    Out(h.DiskY, s.d_DiskY, n);
+    Out(h.DiskRadius, s.d_DiskRadius, n);
+    Out(h.DiskVelocityX, s.d_DiskVelocityX, n);
+    Out(h.DiskVelocityY, s.d_DiskVelocityY, n);
+    Out(h.DiskAngularVelocity, s.d_DiskAngularVelocity, n);
+    Out(h.DiskJointNormalX, s.d_DiskJointNormalX, n);
+    Out(h.DiskJointNormalY, s.d_DiskJointNormalY, n);
+    Out(h.DiskCellIndex, s.d_DiskCell, n);
+    return true;
+}
+
+int32_t GetRedetectionFlagFromDevice(CKernelArrays& s) {
+    CScopedPhase phase(s, kTimerOther);
+    return s.d_RedetectFlag;
+}
+
+double GetMaxDisplacementIncrementFromDevice(CKernelArrays& s) {
+    CScopedPhase phase(s, kTimerOther);
+    return s.d_MaxDisplacementIncrementSquared;
+}
+
+int32_t GetContactStateChangeCountFromDevice(CKernelArrays& s) {
+    CScopedPhase phase(s, kTimerOther);
+    return s.d_ContactStateChanged;
+}
+
+int32_t GetDiskContactCountFromDevice(CKernelArrays& s) {
+    CScopedPhase phase(s, kTimerOther);
+    return s.d_ContactSlotCount;
+}
+
+bool GetBondDataFromDevice(CKernelArrays& s, const CHostBondResults& h) {
+    const int64_t b = s.d_BondCount, n = s.d_DiskCount;
+    if (!s.d_Allocated ||
+        !AllFit(b, h.BondLength, h.BondShearDeformation, h.BondNormalDeformation1, h.BondNormalDeformation2) ||
+        !Fits(h.BondOtherDisk, b) || !AllFit(n, h.DiskBondStart, h.DiskBondCount))
+        return false;
+    CScopedPhase phase(s, kTimerOther);
+    Out(h.BondLength, s.d_BondReferenceLength, b);
+    Out(h.BondShearDeformation, s.d_BondShearDisplacement, b);
+    Out(h.BondNormalDeformation1, s.d_BondNormalDisplacement1, b);
+    Out(h.BondNormalDeformation2, s.d_BondNormalDisplacement2, b);
+    Out(h.BondOtherDisk, s.d_BondOtherDisk, b);
+    Out(h.DiskBondStart, s.d_DiskBondStart, n);
+    Out(h.DiskBondCount, s.d_DiskBondCount, n);
+    return true;
+}
+
+bool GetDiskContactDataFromDevice(CKernelArrays& s, const CHostContactResults& h) {
+    const int64_t k = s.d_ContactSlotCount, n = s.d_DiskCount;
+    if (!s.d_Allocated ||
+        !AllFit(k, h.ContactReferenceDistance, h.ContactShearDisplacement, h.ContactSlideDirectionX,
+                h.ContactSlideDirectionY, h.ContactRelativeRotation, h.ContactMinNormalForce) ||
+        !AllFit(k, h.ContactOtherDisk, h.ContactState, h.ContactJointType, h.ContactRollingMode) ||
+        !AllFit(n, h.DiskContactStart, h.DiskContactCount))
+        return false;
+    CScopedPhase phase(s, kTimerOther);
+    Out(h.ContactReferenceDistance, s.d_ContactReferenceDistance, k);
+    Out(h.ContactShearDisplacement, s.d_ContactShearDisplacement, k);
+    Out(h.ContactSlideDirectionX, s.d_ContactSlideDirectionX, k);
+    Out(h.ContactSlideDirectionY, s.d_ContactSlideDirectionY, k);
+    Out(h.ContactRelativeRotation, s.d_ContactRelativeRotation, k);
+    Out(h.ContactMinNormalForce, s.d_ContactMinNormalForce, k);
+    Out(h.ContactOtherDisk, s.d_ContactOtherDisk, k);
+    Out(h.ContactState, s.d_ContactState, k);
+    Out(h.ContactJointType, s.d_ContactJointType, k);
+    Out(h.ContactRollingMode, s.d_ContactRollingMode, k);
+    Out(h.DiskContactStart, s.d_DiskContactStart, n);
+    Out(h.DiskContactCount, s.d_DiskContactCount, n);
+    return true;
+}
+
+bool GetMicroCrackDataFromDevice(CKernelArrays& s, const CHostCrackResults& h) {
+    const int64_t q = s.d_MicroCrackCount, n = s.d_DiskCount;
+    if (!s.d_Allocated || !AllFit(q, h.CrackX1, h.CrackY1, h.CrackX2, h.CrackY2) || !Fits(h.CrackType, q) ||
+        !Fits(h.DiskCrackCount, n))
+        return false;
+    CScopedPhase phase(s, kTimerOther);
+    Out(h.CrackX1, s.d_MicroCrackX1, q);
+    Out(h.CrackY1, s.d_MicroCrackY1, q);
+    Out(h.CrackX2, s.d_MicroCrackX2, q);
+    Out(h.CrackY2, s.d_MicroCrackY2, q);
+    Out(h.CrackType, s.d_MicroCrackType, q);
+    Out(h.DiskCrackCount, s.d_DiskCrackCount, n);
+    return true;
+}
+
+bool GetBoltDataFromDevice(CKernelArrays& s, const CHostBoltResults& h) {
+    const int64_t g = s.d_BoltSegmentCount;
+    if (!s.d_HasBolts || !Fits(h.SegmentState, g) ||
+        !AllFit(g, h.SegmentForce, h.SegmentEnd1X, h.SegmentEnd1Y, h.SegmentEnd2X, h.SegmentEnd2Y,
+                h.SegmentPiece1X, h.SegmentPiece1Y, h.SegmentPiece2X, h.SegmentPiece2Y))
+        return false;
+    CScopedPhase phase(s, kTimerOther);
+    Out(h.SegmentState, s.d_BoltSegmentState, g);
+    Out(h.SegmentForce, s.d_BoltSegmentForce, g);
+    Out(h.SegmentEnd1X, s.d_BoltSegmentEnd1X, g);
+    Out(h.SegmentEnd1Y, s.d_BoltSegmentEnd1Y, g);
+    Out(h.SegmentEnd2X, s.d_BoltSegmentEnd2X, g);
+    Out(h.SegmentEnd2Y, s.d_BoltSegmentEnd2Y, g);
+    Out(h.SegmentPiece1X, s.d_BoltSegmentPiece1X, g);
+    Out(h.SegmentPiece1Y, s.d_BoltSegmentPiece1Y, g);
+    Out(h.SegmentPiece2X, s.d_BoltSegmentPiece2X, g);
+    Out(h.SegmentPiece2Y, s.d_BoltSegmentPiece2Y, g);
+    return true;
+}
+
+}  // namespace DiskDDASolver

@@ -1,0 +1,142 @@
+// Copies between the solver's host arrays and the kernel state, in the manner of device transfers.
+#pragma once
+
+#include "KernelArrays.h"
+
+#include <cstdint>
+#include <span>
+
+namespace DiskDDASolver {
+
+// Views of the host arrays, named as the solver names them. Counts come from the kernel state
+// (set at allocation); each view must hold at least that many elements, otherwise the operation
+// copies nothing and returns false.
+
+// Per-disk arrays copied once at the start (N elements each).
+struct CHostDiskArrays {
+    std::span<const double> DiskX, DiskY, DiskRadius;
+    std::span<const double> DiskVelocityX, DiskVelocityY, DiskAngularVelocity;
+    std::span<const double> DiskJointNormalX, DiskJointNormalY;
+    std::span<const int64_t> DiskListedCellIndex, DiskCellIndex;
+    std::span<const double> DiskMass;
+    std::span<const double> DiskYoungModulus, DiskFrictionalCoefficient, DiskVelocityReductionIndex,
+        DiskAntiRollingCoefficient, DiskCohesion;
+    std::span<const double> DiskJointWidth, DiskJointFrictionFactor, DiskJointYoungModulus;
+    std::span<const double> DiskMassTerm, DiskInertiaTerm;
+    std::span<const int32_t> DiskJointSide;
+};
+
+// The nine per-disk equation-term arrays (N elements each), in upload order.
+struct CHostEquationTerms {
+    std::span<const double> DiskTermUU, DiskTermUV, DiskTermUR, DiskTermVV, DiskTermVR, DiskTermRR;
+    std::span<const double> DiskTermLoadU, DiskTermLoadV, DiskTermLoadR;
+};
+
+// Bond slots (B elements) and per-disk bond lists (N elements).
+struct CHostBondArrays {
+    std::span<const double> BondLength, BondNormalStiffness, BondShearStiffness, BondTensileLimit,
+        BondFrictionAngle, BondCohesionForce, BondDamping, BondShearDeformation, BondNormalDeformation1,
+        BondNormalDeformation2;
+    std::span<const int32_t> BondOtherDisk, BondType, BondState;
+    std::span<const int32_t> DiskBondStart, DiskBondCount;
+};
+
+// Contact slots (K elements) and per-disk contact lists (N elements).
+struct CHostContactArrays {
+    std::span<const double> ContactReferenceDistance, ContactShearDisplacement, ContactNormalStiffness,
+        ContactShearStiffness, ContactFriction, ContactDamping, ContactSlideDirectionX, ContactSlideDirectionY,
+        ContactRollingResistance, ContactRollingStiffness, ContactRelativeRotation, ContactCohesion,
+        ContactMinNormalForce;
+    std::span<const int32_t> ContactOtherDisk, ContactState, ContactJointType, ContactRollingMode;
+    std::span<const int32_t> DiskContactStart, DiskContactCount, DiskContactCountSaved, DiskContactCapacity;
+};
+
+// Micro-crack slots (Q elements) and per-disk crack lists (N elements).
+struct CHostCrackArrays {
+    std::span<const double> CrackX1, CrackY1, CrackX2, CrackY2;
+    std::span<const int32_t> CrackType;
+    std::span<const int32_t> DiskCrackStart, DiskCrackCount;
+};
+
+struct CHostInitialData {
+    CHostDiskArrays Disks;
+    std::span<const int32_t> BoundaryDiskIndex;  // M elements
+    CHostBondArrays Bonds;
+    CHostContactArrays Contacts;
+    CHostEquationTerms ConstantTerms;  // the constant terms, which become the base arrays
+    CHostCrackArrays Cracks;
+};
+
+// Bolt arrays of the bolt preparation, in the kernel's field order.
+struct CHostBoltArrays {
+    std::span<const int32_t> BoltSegmentBegin, BoltSegmentEnd;  // per bolt
+    std::span<const double> SegmentLength, SegmentInitialLength, SegmentForce, SegmentStiffness, SegmentEnd1X,
+        SegmentEnd1Y, SegmentEnd2X, SegmentEnd2Y, SegmentPiece1X, SegmentPiece1Y, SegmentPiece2X, SegmentPiece2Y,
+        TotalInitialLength, SegmentYieldLength, SegmentBreakLength, SegmentElasticStiffness,
+        SegmentPlasticStiffness, SegmentDamping;  // per segment
+    std::span<const int32_t> SegmentDisk1, SegmentDisk2, SegmentState, SegmentAnchorMode, SegmentList;
+    std::span<const int32_t> LinkStart, LinkEnd;  // per segment group
+};
+
+// Host arrays that receive the disk state after an update (N elements each).
+struct CHostDiskUpdate {
+    std::span<double> DiskX, DiskY, DiskRadius, DiskVelocityX, DiskVelocityY, DiskAngularVelocity,
+        DiskJointNormalX, DiskJointNormalY;
+    std::span<int64_t> DiskCellIndex;
+};
+
+struct CHostBondResults {
+    std::span<double> BondLength, BondShearDeformation, BondNormalDeformation1, BondNormalDeformation2;
+    std::span<int32_t> BondOtherDisk;
+    std::span<int32_t> DiskBondStart, DiskBondCount;
+};
+
+struct CHostContactResults {
+    std::span<double> ContactReferenceDistance, ContactShearDisplacement, ContactSlideDirectionX,
+        ContactSlideDirectionY, ContactRelativeRotation, ContactMinNormalForce;
+    std::span<int32_t> ContactOtherDisk, ContactState, ContactJointType, ContactRollingMode;
+    std::span<int32_t> DiskContactStart, DiskContactCount;
+};
+
+struct CHostCrackResults {
+    std::span<double> CrackX1, CrackY1, CrackX2, CrackY2;
+    std::span<int32_t> CrackType;
+    std::span<int32_t> DiskCrackCount;
+};
+
+struct CHostBoltResults {
+    std::span<int32_t> SegmentState;
+    std::span<double> SegmentForce, SegmentEnd1X, SegmentEnd1Y, SegmentEnd2X, SegmentEnd2Y, SegmentPiece1X,
+        SegmentPiece1Y, SegmentPiece2X, SegmentPiece2Y;
+};
+
+// Host to kernels.
+bool SendInitialDataToDevice(CKernelArrays& state, const CHostInitialData& host);
+bool SendBoltDataToDevice(CKernelArrays& state, const CHostBoltArrays& host);
+bool SendBoundaryDiskValuesToDevice(CKernelArrays& state, std::span<const double> velocityX,
+                                    std::span<const double> velocityY);
+bool SendEquationDataToDevice(CKernelArrays& state, const CHostEquationTerms& terms);
+// Sets the line-contact entries to the host's disk indices; the arrays are reallocated (and the
+// stiffness and displacement values zeroed) only when the count changes. False, with nothing
+// changed, when an index is not a disk or memory runs out.
+bool SendLineContactIndicesToDevice(CKernelArrays& state, std::span<const int32_t> disks);
+bool SendLineContactTermsToDevice(CKernelArrays& state, std::span<const double> stiffnessUU,
+                                  std::span<const double> stiffnessUV, std::span<const double> stiffnessVV);
+
+// Kernels to host.
+bool GetLineContactDataFromDevice(CKernelArrays& state, std::span<double> displacementX,
+                                  std::span<double> displacementY);
+bool GetDisplacementIncrementsFromDevice(CKernelArrays& state, std::span<double> x, std::span<double> y,
+                                         std::span<double> rotation);
+bool GetDiskUpdateDataFromDevice(CKernelArrays& state, const CHostDiskUpdate& host);
+int32_t GetRedetectionFlagFromDevice(CKernelArrays& state);
+double GetMaxDisplacementIncrementFromDevice(CKernelArrays& state);  // squared; the caller takes the root
+int32_t GetContactStateChangeCountFromDevice(CKernelArrays& state);
+int32_t GetDiskContactCountFromDevice(CKernelArrays& state);
+bool GetBondDataFromDevice(CKernelArrays& state, const CHostBondResults& host);
+// Copies d_ContactSlotCount slots, free slots between the disks' lists included.
+bool GetDiskContactDataFromDevice(CKernelArrays& state, const CHostContactResults& host);
+bool GetMicroCrackDataFromDevice(CKernelArrays& state, const CHostCrackResults& host);
+bool GetBoltDataFromDevice(CKernelArrays& state, const CHostBoltResults& host);
+
+}  // namespace DiskDDASolver

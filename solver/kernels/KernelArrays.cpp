@@ -1,0 +1,296 @@
+// Allocation, growth and release of the kernel state, and the timing report.
+#include "KernelArrays.h"
+
+#include "KernelParallel.h"
+#include "KernelTiming.h"
+
+#include <cmath>
+#include <cstdio>
+#include <new>
+
+namespace DiskDDASolver {
+namespace {
+
+template <class T>
+void Make(std::vector<T>& v, int64_t n) {
+    std::vector<T>(static_cast<size_t>(n), T{}).swap(v);
+}
+
+template <class T>
+void Release(std::vector<T>& v) {
+    std::vector<T>().swap(v);
+}
+
+template <class... V>
+void MakeAll(int64_t n, V&... v) {
+    (Make(v, n), ...);
+}
+
+template <class... V>
+void ReleaseAll(V&... v) {
+    (Release(v), ...);
+}
+
+template <class Tuple>
+void ResizeTuple(Tuple&& arrays, int64_t n) {
+    std::apply([n](auto&... v) { (v.resize(static_cast<size_t>(n)), ...); }, arrays);
+}
+
+template <class Tuple>
+void ReleaseTuple(Tuple&& arrays) {
+    std::apply([](auto&... v) { ReleaseAll(v...); }, arrays);
+}
+
+std::unique_ptr<std::mutex[]> MakeMutexes(int64_t n) {
+    return n > 0 ? std::make_unique<std::mutex[]>(static_cast<size_t>(n)) : nullptr;
+}
+
+void ReleaseBoltArrays(CKernelArrays& s) {
+    ReleaseAll(s.d_BoltSegmentBegin, s.d_BoltSegmentEnd, s.d_BoltSegmentLength, s.d_BoltSegmentInitialLength,
+               s.d_BoltSegmentForce, s.d_BoltSegmentStiffness, s.d_BoltSegmentEnd1X, s.d_BoltSegmentEnd1Y,
+               s.d_BoltSegmentEnd2X, s.d_BoltSegmentEnd2Y, s.d_BoltSegmentPiece1X, s.d_BoltSegmentPiece1Y,
+               s.d_BoltSegmentPiece2X, s.d_BoltSegmentPiece2Y, s.d_BoltTotalInitialLength,
+               s.d_BoltSegmentYieldLength, s.d_BoltSegmentBreakLength, s.d_BoltSegmentElasticStiffness,
+               s.d_BoltSegmentPlasticStiffness, s.d_BoltSegmentDamping, s.d_BoltSegmentDisk1, s.d_BoltSegmentDisk2,
+               s.d_BoltSegmentState, s.d_BoltSegmentAnchorMode, s.d_BoltSegmentList, s.d_BoltLinkStart,
+               s.d_BoltLinkEnd);
+}
+
+void ReleaseEverything(CKernelArrays& s) {
+    ReleaseAll(s.d_DiskX, s.d_DiskY, s.d_DiskRadius, s.d_DiskVelocityX, s.d_DiskVelocityY, s.d_DiskAngularVelocity,
+               s.d_DiskJointNormalX, s.d_DiskJointNormalY, s.d_DiskListedCell, s.d_DiskCell, s.d_DiskMass,
+               s.d_DiskYoungModulus, s.d_DiskFrictionCoefficient, s.d_DiskVelocityReductionIndex,
+               s.d_DiskAntiRollingCoefficient, s.d_DiskCohesion, s.d_DiskJointOffset, s.d_DiskJointFriction,
+               s.d_DiskJointYoungModulus, s.d_DiskMassTerm, s.d_DiskInertiaTerm, s.d_DiskJointSide);
+    ReleaseAll(s.d_DiskBondStart, s.d_DiskBondCount, s.d_DiskContactStart, s.d_DiskContactCount,
+               s.d_DiskContactCapacity, s.d_DiskContactCountSaved, s.d_DiskContactOldStart, s.d_DiskPairStart,
+               s.d_DiskPairCount, s.d_DiskPairCapacity, s.d_DiskMirrorStart, s.d_DiskMirrorCount,
+               s.d_DiskMirrorCapacity, s.d_DiskCrackStart, s.d_DiskCrackCount);
+    s.d_DiskContactMutex.reset();
+    s.d_DiskMirrorMutex.reset();
+    s.d_DiskCrackMutex.reset();
+    ReleaseAll(s.d_DiagUU, s.d_DiagUV, s.d_DiagUR, s.d_DiagVV, s.d_DiagVR, s.d_DiagRR, s.d_LoadU, s.d_LoadV,
+               s.d_LoadR, s.d_BaseDiagUU, s.d_BaseDiagUV, s.d_BaseDiagUR, s.d_BaseDiagVV, s.d_BaseDiagVR,
+               s.d_BaseDiagRR, s.d_BaseLoadU, s.d_BaseLoadV, s.d_BaseLoadR, s.d_StepDiagUU, s.d_StepDiagUV,
+               s.d_StepDiagUR, s.d_StepDiagVV, s.d_StepDiagVR, s.d_StepDiagRR, s.d_StepLoadU, s.d_StepLoadV,
+               s.d_StepLoadR, s.d_DiskDisplacementX, s.d_DiskDisplacementY, s.d_DiskRotation);
+    ReleaseAll(s.d_PreconditionerUU, s.d_PreconditionerUV, s.d_PreconditionerUR, s.d_PreconditionerVV,
+               s.d_PreconditionerVR, s.d_PreconditionerRR, s.d_SolveProductU, s.d_SolveProductV,
+               s.d_SolveProductR, s.d_SolveResidualU, s.d_SolveResidualV, s.d_SolveResidualR,
+               s.d_SolveDirectionU, s.d_SolveDirectionV, s.d_SolveDirectionR, s.d_SolvePreconditionedU,
+               s.d_SolvePreconditionedV, s.d_SolvePreconditionedR, s.d_DiskAccumulatedX, s.d_DiskAccumulatedY);
+    ReleaseAll(s.d_BoundaryDiskVelocityX, s.d_BoundaryDiskVelocityY, s.d_BoundaryDiskIndex);
+    s.d_CellMutex.reset();
+    ReleaseAll(s.d_CellNeighbour0, s.d_CellNeighbour1, s.d_CellNeighbour2, s.d_CellNeighbour3, s.d_CellNeighbour4,
+               s.d_CellNeighbour5, s.d_CellNeighbour6, s.d_CellNeighbour7, s.d_CellListStart, s.d_CellListCount,
+               s.d_CellListCapacity, s.d_CellDiskList, s.d_ActiveCells);
+    ReleaseAll(s.d_BondReferenceLength, s.d_BondNormalStiffness, s.d_BondShearStiffness, s.d_BondTensileLimit,
+               s.d_BondFrictionAngle, s.d_BondCohesionTerm, s.d_BondDampingTerm, s.d_BondShearDisplacement,
+               s.d_BondNormalDisplacement1, s.d_BondNormalDisplacement2, s.d_BondOtherDisk, s.d_BondPairSlot,
+               s.d_BondType, s.d_BondState);
+    ReleaseTuple(s.ContactDoubleArrays());
+    ReleaseTuple(s.ContactIntArrays());
+    ReleaseTuple(s.PairArrays());
+    ReleaseTuple(s.MirrorArrays());
+    ReleaseAll(s.d_MicroCrackX1, s.d_MicroCrackY1, s.d_MicroCrackX2, s.d_MicroCrackY2, s.d_MicroCrackType);
+    ReleaseBoltArrays(s);
+    ReleaseAll(s.d_LineContactDisk, s.d_LineContactStiffnessUU, s.d_LineContactStiffnessUV,
+               s.d_LineContactStiffnessVV, s.d_LineContactDisplacementX, s.d_LineContactDisplacementY);
+    Release(s.m_ReductionScratch);
+    s.d_Allocated = false;
+}
+
+bool SizesValid(const CKernelSizes& z) {
+    if (z.DiskCount < 0 || z.BoundaryDiskCount < 0 || z.BondCapacity < 0 || z.ContactCapacity < 0 ||
+        z.MicroCrackCapacity < 0 || z.GridRows < 0 || z.GridColumns < 0 || z.GridCellCount < 0)
+        return false;
+    if (z.GridColumns > 0 && z.GridRows > INT64_MAX / z.GridColumns) return false;
+    if (z.GridRows * z.GridColumns != z.GridCellCount) return false;
+    if (!(std::isfinite(z.GridCellSize) && z.GridCellSize > 0.0)) return false;
+    if (!std::isfinite(z.GridOriginX) || !std::isfinite(z.GridOriginY)) return false;
+    // The cell lists hold 9 entries per disk in 32-bit slots.
+    if (int64_t{z.DiskCount} * 9 > INT32_MAX) return false;
+    return true;
+}
+
+void AllocateValidated(CKernelArrays& s, const CKernelSizes& z) {
+    const int64_t n = z.DiskCount;
+
+    s.d_PhaseTime.fill(0.0f);
+
+    s.d_DiskCount = z.DiskCount;
+    MakeAll(n, s.d_DiskX, s.d_DiskY, s.d_DiskRadius, s.d_DiskVelocityX, s.d_DiskVelocityY, s.d_DiskAngularVelocity,
+            s.d_DiskJointNormalX, s.d_DiskJointNormalY, s.d_DiskListedCell, s.d_DiskCell, s.d_DiskMass,
+            s.d_DiskYoungModulus, s.d_DiskFrictionCoefficient, s.d_DiskVelocityReductionIndex,
+            s.d_DiskAntiRollingCoefficient, s.d_DiskCohesion, s.d_DiskJointOffset, s.d_DiskJointFriction,
+            s.d_DiskJointYoungModulus, s.d_DiskMassTerm, s.d_DiskInertiaTerm, s.d_DiskJointSide);
+
+    s.d_BoundaryDiskCount = z.BoundaryDiskCount;
+    if (z.BoundaryDiskCount > 0)
+        MakeAll(z.BoundaryDiskCount, s.d_BoundaryDiskVelocityX, s.d_BoundaryDiskVelocityY, s.d_BoundaryDiskIndex);
+
+    s.d_GridOriginX = z.GridOriginX;
+    s.d_GridOriginY = z.GridOriginY;
+    s.d_GridCellSize = z.GridCellSize;
+    s.d_GridRows = z.GridRows;
+    s.d_GridColumns = z.GridColumns;
+    s.d_GridCellCount = z.GridCellCount;
+    s.d_CellMutex = MakeMutexes(z.GridCellCount);
+    MakeAll(z.GridCellCount, s.d_CellNeighbour0, s.d_CellNeighbour1, s.d_CellNeighbour2, s.d_CellNeighbour3,
+            s.d_CellNeighbour4, s.d_CellNeighbour5, s.d_CellNeighbour6, s.d_CellNeighbour7, s.d_CellListStart,
+            s.d_CellListCount, s.d_CellListCapacity);
+    MakeAll(9 * n, s.d_CellDiskList, s.d_ActiveCells);
+    s.d_ActiveCellCount = 0;
+    s.d_CellOverflow = 0;
+
+    s.d_BondCount = z.BondCapacity;
+    if (z.BondCapacity > 0)
+        MakeAll(z.BondCapacity, s.d_BondReferenceLength, s.d_BondNormalStiffness, s.d_BondShearStiffness,
+                s.d_BondTensileLimit, s.d_BondFrictionAngle, s.d_BondCohesionTerm, s.d_BondDampingTerm,
+                s.d_BondShearDisplacement, s.d_BondNormalDisplacement1, s.d_BondNormalDisplacement2,
+                s.d_BondOtherDisk, s.d_BondPairSlot, s.d_BondType, s.d_BondState);
+    MakeAll(n, s.d_DiskBondStart, s.d_DiskBondCount);
+
+    s.d_ContactSlotCount = z.ContactCapacity;
+    ResizeTuple(s.ContactDoubleArrays(), z.ContactCapacity);
+    ResizeTuple(s.ContactIntArrays(), z.ContactCapacity);
+    s.d_DiskContactMutex = MakeMutexes(n);
+    MakeAll(n, s.d_DiskContactStart, s.d_DiskContactCount, s.d_DiskContactCapacity, s.d_DiskContactCountSaved,
+            s.d_DiskContactOldStart);
+    s.d_ContactGrowthFactor = 0.0;
+    s.d_ContactOverflow = 0;
+
+    s.d_PairCapacity = z.ContactCapacity;
+    ResizeTuple(s.PairArrays(), z.ContactCapacity);
+    MakeAll(n, s.d_DiskPairStart, s.d_DiskPairCount, s.d_DiskPairCapacity);
+    s.d_PairGrowthFactor = 0.0;
+    s.d_PairOverflow = 0;
+
+    s.d_MirrorCapacity = z.ContactCapacity;
+    ResizeTuple(s.MirrorArrays(), z.ContactCapacity);
+    s.d_DiskMirrorMutex = MakeMutexes(n);
+    MakeAll(n, s.d_DiskMirrorStart, s.d_DiskMirrorCount, s.d_DiskMirrorCapacity);
+    s.d_MirrorGrowthFactor = 0.0;
+    s.d_MirrorOverflow = 0;
+
+    s.d_MicroCrackCount = z.MicroCrackCapacity;
+    if (z.MicroCrackCapacity > 0)
+        MakeAll(z.MicroCrackCapacity, s.d_MicroCrackX1, s.d_MicroCrackY1, s.d_MicroCrackX2, s.d_MicroCrackY2,
+                s.d_MicroCrackType);
+    s.d_DiskCrackMutex = MakeMutexes(n);
+    MakeAll(n, s.d_DiskCrackStart, s.d_DiskCrackCount);
+
+    s.d_HasBolts = 0;
+    s.d_BoltCount = s.d_BoltSegmentCount = s.d_BoltLinkCount = 0;
+
+    MakeAll(n, s.d_DiagUU, s.d_DiagUV, s.d_DiagUR, s.d_DiagVV, s.d_DiagVR, s.d_DiagRR, s.d_LoadU, s.d_LoadV,
+            s.d_LoadR, s.d_BaseDiagUU, s.d_BaseDiagUV, s.d_BaseDiagUR, s.d_BaseDiagVV, s.d_BaseDiagVR,
+            s.d_BaseDiagRR, s.d_BaseLoadU, s.d_BaseLoadV, s.d_BaseLoadR, s.d_StepDiagUU, s.d_StepDiagUV,
+            s.d_StepDiagUR, s.d_StepDiagVV, s.d_StepDiagVR, s.d_StepDiagRR, s.d_StepLoadU, s.d_StepLoadV,
+            s.d_StepLoadR, s.d_DiskDisplacementX, s.d_DiskDisplacementY, s.d_DiskRotation);
+    MakeAll(n, s.d_PreconditionerUU, s.d_PreconditionerUV, s.d_PreconditionerUR, s.d_PreconditionerVV,
+            s.d_PreconditionerVR, s.d_PreconditionerRR, s.d_SolveProductU, s.d_SolveProductV, s.d_SolveProductR,
+            s.d_SolveResidualU, s.d_SolveResidualV, s.d_SolveResidualR, s.d_SolveDirectionU, s.d_SolveDirectionV,
+            s.d_SolveDirectionR, s.d_SolvePreconditionedU, s.d_SolvePreconditionedV, s.d_SolvePreconditionedR);
+    s.d_SolveDotProduct = 0.0;
+    s.d_LastSolve = CSolveReport{};
+
+    s.d_SolveTolerance = z.SolverTolerance;
+    s.d_RedetectDistanceSquared = z.RedetectDistance * z.RedetectDistance;
+    s.d_TimeStep = z.TimeStep;
+    s.d_DynamicLevel = z.DynamicLevel;
+    s.d_StopMode = z.StopMode;
+    s.d_SearchDistance = 2.0 * z.RedetectDistance;
+    s.d_ContactStateChanged = 1;
+    s.d_LineContactCount = 0;
+
+    MakeAll(n, s.d_DiskAccumulatedX, s.d_DiskAccumulatedY);
+    s.d_RedetectFlag = 1;
+    s.d_MaxDisplacementIncrementSquared = z.RedetectDistance;
+    s.d_EscapedDiskCount = 0;
+
+    Make(s.m_ReductionScratch, 2 * ReductionBlockCount(n) + 2);
+    s.d_Allocated = true;
+}
+
+void AllocateBolts(CKernelArrays& s, int32_t boltCount, int32_t segmentCount, int32_t linkCount) {
+    s.d_HasBolts = 1;
+    s.d_BoltCount = boltCount;
+    s.d_BoltSegmentCount = segmentCount;
+    s.d_BoltLinkCount = linkCount;
+    MakeAll(boltCount, s.d_BoltSegmentBegin, s.d_BoltSegmentEnd);
+    MakeAll(segmentCount, s.d_BoltSegmentLength, s.d_BoltSegmentInitialLength, s.d_BoltSegmentForce,
+            s.d_BoltSegmentStiffness, s.d_BoltSegmentEnd1X, s.d_BoltSegmentEnd1Y, s.d_BoltSegmentEnd2X,
+            s.d_BoltSegmentEnd2Y, s.d_BoltSegmentPiece1X, s.d_BoltSegmentPiece1Y, s.d_BoltSegmentPiece2X,
+            s.d_BoltSegmentPiece2Y, s.d_BoltTotalInitialLength, s.d_BoltSegmentYieldLength,
+            s.d_BoltSegmentBreakLength, s.d_BoltSegmentElasticStiffness, s.d_BoltSegmentPlasticStiffness,
+            s.d_BoltSegmentDamping, s.d_BoltSegmentDisk1, s.d_BoltSegmentDisk2, s.d_BoltSegmentState,
+            s.d_BoltSegmentAnchorMode, s.d_BoltSegmentList);
+    MakeAll(linkCount, s.d_BoltLinkStart, s.d_BoltLinkEnd);
+}
+
+}  // namespace
+
+bool AllocateKernelArrays(CKernelArrays& s, const CKernelSizes& z) {
+    ReleaseEverything(s);
+    if (!SizesValid(z)) return false;
+    try {
+        AllocateValidated(s, z);
+    } catch (const std::bad_alloc&) {
+        ReleaseEverything(s);
+        return false;
+    }
+    return true;
+}
+
+bool AllocateBoltKernelArrays(CKernelArrays& s, int32_t boltCount, int32_t segmentCount, int32_t linkCount) {
+    if (!s.d_Allocated || boltCount < 0 || segmentCount < 0 || linkCount < 0) return false;
+    CScopedPhase phase(s, kTimerOther);
+    try {
+        AllocateBolts(s, boltCount, segmentCount, linkCount);
+    } catch (const std::bad_alloc&) {
+        ReleaseBoltArrays(s);
+        s.d_HasBolts = 0;
+        s.d_BoltCount = s.d_BoltSegmentCount = s.d_BoltLinkCount = 0;
+        return false;
+    }
+    return true;
+}
+
+void ResizeContactSlots(CKernelArrays& s, int32_t length) {
+    ResizeTuple(s.ContactDoubleArrays(), length);
+    ResizeTuple(s.ContactIntArrays(), length);
+    s.d_ContactSlotCount = length;
+}
+
+void ResizePairEntries(CKernelArrays& s, int32_t length) {
+    ResizeTuple(s.PairArrays(), length);
+    s.d_PairCapacity = length;
+}
+
+void ResizeMirrorEntries(CKernelArrays& s, int32_t length) {
+    ResizeTuple(s.MirrorArrays(), length);
+    s.d_MirrorCapacity = length;
+}
+
+std::vector<std::string> FreeKernelArraysAndReportTiming(CKernelArrays& s) {
+    {
+        CScopedPhase phase(s, kTimerOther);
+        ReleaseEverything(s);
+    }
+    std::vector<std::string> lines;
+    lines.reserve(kPhaseTimerCount + 3);
+    lines.emplace_back(
+        "Kernel timing (us): transfers d_SenEqDataToGPU ... d_GetDiskUpdDataFromGPU: 6, "
+        "kernels d_DADToZero ... d_Other: 42");
+    char text[64];
+    for (int k = 0; k < kPhaseTimerCount; ++k) {
+        if (k == 6) lines.emplace_back();
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(s.d_PhaseTime[k]));
+        lines.emplace_back(text);
+    }
+    lines.emplace_back();
+    return lines;
+}
+
+}  // namespace DiskDDASolver

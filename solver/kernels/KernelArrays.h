@@ -1,0 +1,262 @@
+// Kernel state of the disk DDA solver: the structure-of-arrays set every equation kernel works on.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace DiskDDASolver {
+
+// Sizes and settings that fix the kernel state of one calculation. All values come from the host
+// arrays of the prepared task; the re-detection distance is the smallest disk radius.
+struct CKernelSizes {
+    int32_t DiskCount = 0;
+    int32_t BoundaryDiskCount = 0;
+    double GridOriginX = 0.0;
+    double GridOriginY = 0.0;
+    double GridCellSize = 0.0;
+    int64_t GridRows = 0;
+    int64_t GridColumns = 0;
+    int64_t GridCellCount = 0;
+    int32_t BondCapacity = 0;
+    int32_t ContactCapacity = 0;
+    int32_t MicroCrackCapacity = 0;
+    double SolverTolerance = 0.0;
+    double RedetectDistance = 0.0;
+    double TimeStep = 0.0;
+    int32_t DynamicLevel = 0;
+    int32_t StopMode = 0;
+};
+
+// How the conjugate-gradient solve of the last call ended.
+enum class ESolveStatus {
+    Converged,       // g·z fell to the absolute or the relative tolerance
+    IterationLimit,  // the iteration cap was reached; the last iterate is kept (finite)
+    NotFinite,       // a residual product or step length became NaN or infinite
+    Breakdown,       // p·Kp <= 0: the assembled matrix is not positive definite
+};
+
+struct CSolveReport {
+    ESolveStatus Status = ESolveStatus::Converged;
+    int64_t Iterations = 0;
+    double InitialProduct = 0.0;  // g·z of the starting guess
+    double FinalProduct = 0.0;    // g·z when the solve stopped
+};
+
+// Number of kernel phase timers (microseconds, accumulated as float).
+inline constexpr int kPhaseTimerCount = 48;
+
+// One calculation's kernel arrays. The solver owns exactly one object; every kernel takes it by
+// reference. Arrays are flat, indexed from 0; a disk's bonds, contacts, pair entries, mirror entries
+// and micro-cracks are slices [start, start + count) of the slot arrays. -1 is the only "none".
+// Only the calculation thread calls the kernels; parallel loops inside them write disjoint indices.
+struct CKernelArrays {
+    CKernelArrays() = default;
+    CKernelArrays(const CKernelArrays&) = delete;
+    CKernelArrays& operator=(const CKernelArrays&) = delete;
+
+    bool d_Allocated = false;
+
+    // Counts and settings.
+    int32_t d_DiskCount = 0;
+    int32_t d_BoundaryDiskCount = 0;
+    int32_t d_BondCount = 0;
+    int32_t d_ContactSlotCount = 0;
+    int32_t d_PairCapacity = 0;
+    int32_t d_MirrorCapacity = 0;
+    int32_t d_MicroCrackCount = 0;
+    double d_SolveTolerance = 0.0;
+    double d_RedetectDistanceSquared = 0.0;
+    double d_SearchDistance = 0.0;
+    double d_TimeStep = 0.0;
+    int32_t d_DynamicLevel = 0;
+    int32_t d_StopMode = 0;
+    int32_t d_RedetectFlag = 1;
+    int32_t d_ContactStateChanged = 1;
+    double d_MaxDisplacementIncrementSquared = 0.0;
+    int32_t d_LineContactCount = 0;
+    int32_t d_HasBolts = 0;
+    int32_t d_BoltCount = 0;
+    int32_t d_BoltSegmentCount = 0;
+    int32_t d_BoltLinkCount = 0;
+    double d_SolveDotProduct = 0.0;
+
+    // Solve safeguards: the relative tolerance applies to g·z against max(F·M·F, first g·z) of a
+    // solve; the cap bounds the iterations (0 = max(1000, 3N)).
+    double d_SolveRelativeTolerance = 1e-20;
+    int64_t d_SolveIterationLimit = 0;
+    CSolveReport d_LastSolve;
+
+    // Disks whose centre lay outside the grid interior at the last cell computation; their cell
+    // was clamped to the nearest interior cell.
+    int64_t d_EscapedDiskCount = 0;
+
+    // Per disk: state and material.
+    std::vector<double> d_DiskX, d_DiskY, d_DiskRadius;
+    std::vector<double> d_DiskVelocityX, d_DiskVelocityY, d_DiskAngularVelocity;
+    std::vector<double> d_DiskJointNormalX, d_DiskJointNormalY;
+    std::vector<int64_t> d_DiskListedCell, d_DiskCell;
+    std::vector<double> d_DiskMass;
+    std::vector<double> d_DiskYoungModulus, d_DiskFrictionCoefficient, d_DiskVelocityReductionIndex,
+        d_DiskAntiRollingCoefficient, d_DiskCohesion;
+    std::vector<double> d_DiskJointOffset, d_DiskJointFriction, d_DiskJointYoungModulus;
+    std::vector<double> d_DiskMassTerm, d_DiskInertiaTerm;
+    std::vector<int32_t> d_DiskJointSide;
+
+    // Per disk: list heads.
+    std::vector<int32_t> d_DiskBondStart, d_DiskBondCount;
+    std::vector<int32_t> d_DiskContactStart, d_DiskContactCount, d_DiskContactCapacity;
+    std::vector<int32_t> d_DiskContactCountSaved, d_DiskContactOldStart;
+    std::vector<int32_t> d_DiskPairStart, d_DiskPairCount, d_DiskPairCapacity;
+    std::vector<int32_t> d_DiskMirrorStart, d_DiskMirrorCount, d_DiskMirrorCapacity;
+    std::vector<int32_t> d_DiskCrackStart, d_DiskCrackCount;
+    std::unique_ptr<std::mutex[]> d_DiskContactMutex, d_DiskMirrorMutex, d_DiskCrackMutex;
+
+    // Per disk: equation system (symmetric diagonal block UU UV UR VV VR RR and load U V R).
+    std::vector<double> d_DiagUU, d_DiagUV, d_DiagUR, d_DiagVV, d_DiagVR, d_DiagRR;
+    std::vector<double> d_LoadU, d_LoadV, d_LoadR;
+    std::vector<double> d_BaseDiagUU, d_BaseDiagUV, d_BaseDiagUR, d_BaseDiagVV, d_BaseDiagVR, d_BaseDiagRR;
+    std::vector<double> d_BaseLoadU, d_BaseLoadV, d_BaseLoadR;
+    std::vector<double> d_StepDiagUU, d_StepDiagUV, d_StepDiagUR, d_StepDiagVV, d_StepDiagVR, d_StepDiagRR;
+    std::vector<double> d_StepLoadU, d_StepLoadV, d_StepLoadR;
+    std::vector<double> d_DiskDisplacementX, d_DiskDisplacementY, d_DiskRotation;
+    std::vector<double> d_PreconditionerUU, d_PreconditionerUV, d_PreconditionerUR, d_PreconditionerVV,
+        d_PreconditionerVR, d_PreconditionerRR;
+    std::vector<double> d_SolveProductU, d_SolveProductV, d_SolveProductR;
+    std::vector<double> d_SolveResidualU, d_SolveResidualV, d_SolveResidualR;
+    std::vector<double> d_SolveDirectionU, d_SolveDirectionV, d_SolveDirectionR;
+    std::vector<double> d_SolvePreconditionedU, d_SolvePreconditionedV, d_SolvePreconditionedR;
+    std::vector<double> d_DiskAccumulatedX, d_DiskAccumulatedY;
+
+    // Boundary-disk entries (prescribed velocities).
+    std::vector<double> d_BoundaryDiskVelocityX, d_BoundaryDiskVelocityY;
+    std::vector<int32_t> d_BoundaryDiskIndex;
+
+    // Grid.
+    double d_GridOriginX = 0.0, d_GridOriginY = 0.0, d_GridCellSize = 0.0;
+    int64_t d_GridRows = 0, d_GridColumns = 0, d_GridCellCount = 0;
+    int32_t d_ActiveCellCount = 0;
+    int32_t d_CellOverflow = 0;
+    std::unique_ptr<std::mutex[]> d_CellMutex;
+    std::vector<int64_t> d_CellNeighbour0, d_CellNeighbour1, d_CellNeighbour2, d_CellNeighbour3,
+        d_CellNeighbour4, d_CellNeighbour5, d_CellNeighbour6, d_CellNeighbour7;
+    std::vector<int32_t> d_CellListStart, d_CellListCount, d_CellListCapacity;
+    std::vector<int32_t> d_CellDiskList;
+    std::vector<int64_t> d_ActiveCells;
+
+    // Bond slots.
+    std::vector<double> d_BondReferenceLength, d_BondNormalStiffness, d_BondShearStiffness, d_BondTensileLimit,
+        d_BondFrictionAngle, d_BondCohesionTerm, d_BondDampingTerm, d_BondShearDisplacement,
+        d_BondNormalDisplacement1, d_BondNormalDisplacement2;
+    std::vector<int32_t> d_BondOtherDisk, d_BondPairSlot, d_BondType, d_BondState;
+
+    // Contact slots (20 double and 5 int32 arrays; they grow together).
+    std::vector<double> d_ContactReferenceDistance, d_ContactShearDisplacement, d_ContactNormalStiffness,
+        d_ContactShearStiffness, d_ContactFriction, d_ContactDamping, d_ContactNormalX, d_ContactNormalY,
+        d_ContactPointIX, d_ContactPointIY, d_ContactPointJX, d_ContactPointJY, d_ContactNormalForce,
+        d_ContactSlideDirectionX, d_ContactSlideDirectionY, d_ContactRollingResistance,
+        d_ContactRollingStiffness, d_ContactRelativeRotation, d_ContactCohesion, d_ContactMinNormalForce;
+    std::vector<int32_t> d_ContactOtherDisk, d_ContactPairSlot, d_ContactState, d_ContactJointType,
+        d_ContactRollingMode;
+    double d_ContactGrowthFactor = 0.0;
+    int32_t d_ContactOverflow = 0;
+
+    // Pair entries: coupling block of row disk i and column disk j, row-major.
+    std::vector<double> d_PairBlockUU, d_PairBlockUV, d_PairBlockUR, d_PairBlockVU, d_PairBlockVV,
+        d_PairBlockVR, d_PairBlockRU, d_PairBlockRV, d_PairBlockRR;
+    std::vector<int32_t> d_PairMirrorSlot, d_PairRowDisk, d_PairColumnDisk, d_PairFlag;
+    double d_PairGrowthFactor = 0.0;
+    int32_t d_PairOverflow = 0;
+
+    // Mirror entries: the transposed pair block, held in the column disk's list.
+    std::vector<double> d_MirrorBlockUU, d_MirrorBlockUV, d_MirrorBlockUR, d_MirrorBlockVU, d_MirrorBlockVV,
+        d_MirrorBlockVR, d_MirrorBlockRU, d_MirrorBlockRV, d_MirrorBlockRR;
+    std::vector<int32_t> d_MirrorPairSlot, d_MirrorRowDisk, d_MirrorColumnDisk, d_MirrorFlag;
+    double d_MirrorGrowthFactor = 0.0;
+    int32_t d_MirrorOverflow = 0;
+
+    // Micro-crack slots.
+    std::vector<double> d_MicroCrackX1, d_MicroCrackY1, d_MicroCrackX2, d_MicroCrackY2;
+    std::vector<int32_t> d_MicroCrackType;
+
+    // Bolts.
+    std::vector<int32_t> d_BoltSegmentBegin, d_BoltSegmentEnd;
+    std::vector<double> d_BoltSegmentLength, d_BoltSegmentInitialLength, d_BoltSegmentForce,
+        d_BoltSegmentStiffness, d_BoltSegmentEnd1X, d_BoltSegmentEnd1Y, d_BoltSegmentEnd2X, d_BoltSegmentEnd2Y,
+        d_BoltSegmentPiece1X, d_BoltSegmentPiece1Y, d_BoltSegmentPiece2X, d_BoltSegmentPiece2Y,
+        d_BoltTotalInitialLength, d_BoltSegmentYieldLength, d_BoltSegmentBreakLength,
+        d_BoltSegmentElasticStiffness, d_BoltSegmentPlasticStiffness, d_BoltSegmentDamping;
+    std::vector<int32_t> d_BoltSegmentDisk1, d_BoltSegmentDisk2, d_BoltSegmentState, d_BoltSegmentAnchorMode,
+        d_BoltSegmentList;
+    std::vector<int32_t> d_BoltLinkStart, d_BoltLinkEnd;
+
+    // Disk-line contact entries (exactly d_LineContactCount long).
+    std::vector<int32_t> d_LineContactDisk;
+    std::vector<double> d_LineContactStiffnessUU, d_LineContactStiffnessUV, d_LineContactStiffnessVV;
+    std::vector<double> d_LineContactDisplacementX, d_LineContactDisplacementY;
+
+    // Phase timers (microseconds) and the stamps of the phase being measured.
+    std::array<float, kPhaseTimerCount> d_PhaseTime{};
+    int64_t d_PhaseStartStamp = 0;
+    int64_t d_PhaseEndStamp = 0;
+
+    // OpenMP schedules, in the chunk convention of ParallelFor (0 static, k > 0 dynamic chunks of k):
+    // for loops over blocks of disks whose rows differ in length (products, assembly, gather), and
+    // for uniform streaming loops. Results do not depend on them; the defaults come from the
+    // kernel benchmark.
+    int m_RowChunk = 1;
+    int m_StreamChunk = 0;
+
+    // Partial sums of the fixed-block reductions (one per block of disks); sized at allocation so
+    // that a step allocates nothing.
+    std::vector<double> m_ReductionScratch;
+
+    // The contact slot arrays, so that growth and record moves treat all 25 alike.
+    auto ContactDoubleArrays() {
+        return std::tie(d_ContactReferenceDistance, d_ContactShearDisplacement, d_ContactNormalStiffness,
+                        d_ContactShearStiffness, d_ContactFriction, d_ContactDamping, d_ContactNormalX,
+                        d_ContactNormalY, d_ContactPointIX, d_ContactPointIY, d_ContactPointJX, d_ContactPointJY,
+                        d_ContactNormalForce, d_ContactSlideDirectionX, d_ContactSlideDirectionY,
+                        d_ContactRollingResistance, d_ContactRollingStiffness, d_ContactRelativeRotation,
+                        d_ContactCohesion, d_ContactMinNormalForce);
+    }
+    auto ContactIntArrays() {
+        return std::tie(d_ContactOtherDisk, d_ContactPairSlot, d_ContactState, d_ContactJointType,
+                        d_ContactRollingMode);
+    }
+    auto PairArrays() {
+        return std::tie(d_PairBlockUU, d_PairBlockUV, d_PairBlockUR, d_PairBlockVU, d_PairBlockVV, d_PairBlockVR,
+                        d_PairBlockRU, d_PairBlockRV, d_PairBlockRR, d_PairMirrorSlot, d_PairRowDisk,
+                        d_PairColumnDisk, d_PairFlag);
+    }
+    auto MirrorArrays() {
+        return std::tie(d_MirrorBlockUU, d_MirrorBlockUV, d_MirrorBlockUR, d_MirrorBlockVU, d_MirrorBlockVV,
+                        d_MirrorBlockVR, d_MirrorBlockRU, d_MirrorBlockRV, d_MirrorBlockRR, d_MirrorPairSlot,
+                        d_MirrorRowDisk, d_MirrorColumnDisk, d_MirrorFlag);
+    }
+};
+
+// Allocates and zero-fills the state for one calculation and resets the timers and flags.
+// Returns false (and leaves the state unallocated) when a count is negative, the cell count is not
+// rows x columns, the cell size is not a positive finite number, or memory runs out. Any previous
+// contents are released first.
+bool AllocateKernelArrays(CKernelArrays& state, const CKernelSizes& sizes);
+
+// Adds the bolt arrays; false (no bolt arrays) when a count is negative, the state is not
+// allocated, or memory runs out.
+bool AllocateBoltKernelArrays(CKernelArrays& state, int32_t boltCount, int32_t segmentCount, int32_t linkCount);
+
+// Sets the contact, pair and mirror slot arrays to a new common length (zero-filling new slots).
+void ResizeContactSlots(CKernelArrays& state, int32_t length);
+void ResizePairEntries(CKernelArrays& state, int32_t length);
+void ResizeMirrorEntries(CKernelArrays& state, int32_t length);
+
+// Releases every array and returns the timing report, one line per entry; the caller prints it
+// to the debug log. Counts and flags keep their values.
+std::vector<std::string> FreeKernelArraysAndReportTiming(CKernelArrays& state);
+
+}  // namespace DiskDDASolver

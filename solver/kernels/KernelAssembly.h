@@ -1,0 +1,32 @@
+// Assembly of the block equation system of a time step: inertia and load terms, coupling entries.
+#pragma once
+
+#include "KernelArrays.h"
+
+namespace DiskDDASolver {
+
+// Block system, three unknowns per disk (U, V displacement increments; R rotation increment,
+// counter-clockwise): per disk a symmetric diagonal block and a load; per coupling a pair entry
+// (full 3x3 block, row-major, in the row disk's list) and a mirror entry (its transpose, in the
+// column disk's list). An entry with flag 1 carries nothing; flags 0 and -1 take part.
+
+// Runs the assembly of one step: when d_RedetectFlag is set the accumulated displacements are
+// cleared (the start of the neighbour rebuild); then, every step, the prescribed velocities are
+// applied, the diagonal blocks and loads start from the base terms plus the inertia terms, and the
+// mirror entries are gathered. The flag itself is cleared by the disk update, not here.
+void AssembleKernelSystem(CKernelArrays& state);
+
+// The stages, each one pass over its index range.
+void ZeroAccumulatedDisplacementKernel(CKernelArrays& state);
+// Prescribed x and y velocities of the boundary entries, in entry order (a disk named twice takes
+// the later entry); entries naming no disk are ignored.
+void ApplyBoundaryDiskVelocitiesKernel(CKernelArrays& state);
+// Diagonal block = base block; load = base load + inertia: 2m/dt·v (U, V) and (2m/dt)(r²/2)·ω (R);
+// every pair and mirror entry of the disk cleared with flag 1.
+void InitializeDiskBlocksKernel(CKernelArrays& state);
+// For every mirror entry with flag 0: its nine values, written during the term phase in the layout
+// [UU, UV, UR, load U, VV, VR, load V, load R, RR] of the column disk, are added to that disk, and
+// the entry becomes the transpose of its pair block.
+void GatherMirrorEntriesKernel(CKernelArrays& state);
+
+}  // namespace DiskDDASolver

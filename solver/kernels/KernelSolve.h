@@ -1,0 +1,31 @@
+// Solution of the block equation system: host terms, preconditioned conjugate gradients.
+#pragma once
+
+#include "KernelArrays.h"
+
+#include <vector>
+
+namespace DiskDDASolver {
+
+// Adds the host step terms (d_StepDiag…, d_StepLoad…) into the assembled diagonal blocks and loads.
+void AddDiskEquationData(CKernelArrays& state);
+
+// Adds the disk-line contact stiffness terms into the diagonal blocks of their disks.
+void AddLineContactTermsToDisks(CKernelArrays& state);
+
+// Solves K x = F by conjugate gradients with the inverse 3x3 diagonal blocks as preconditioner,
+// starting from the current solution (d_DiskDisplacementX/Y, d_DiskRotation).
+// With g = Kx - F and z = M g, the iteration runs while rho = g·z is above d_SolveTolerance
+// (absolute) and above d_SolveRelativeTolerance·max(F·M·F, first rho) (relative), for at most
+// d_SolveIterationLimit iterations (0: max(1000, 3N)). A non-finite rho or step length, p·Kp <= 0,
+// or a clearly negative rho (an indefinite diagonal block) stops it with an error status; the
+// caller must then end the step instead of using x.
+// Every reduction is summed over fixed blocks, so x is the same at any thread count.
+CSolveReport SolveKernelSystem(CKernelArrays& state);
+
+// out = K·in over the used entries (flag <= 0), each vector given as its U, V, R arrays;
+// returns in·out. The product the solver's iterations use, exposed for tests and benchmarks.
+double MultiplyKernelMatrix(CKernelArrays& state, const double* inU, const double* inV, const double* inR,
+                            double* outU, double* outV, double* outR);
+
+}  // namespace DiskDDASolver

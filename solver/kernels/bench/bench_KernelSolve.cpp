@@ -1,0 +1,178 @@
+// Throughput of the block product and the conjugate-gradient iteration at several sizes and thread
+// counts, and the product under the candidate OpenMP schedules.
+#include "KernelSolve.h"
+#include "KernelTestSystems.h"
+
+#include <benchmark/benchmark.h>
+#include <omp.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+using namespace DiskDDASolver;
+
+// Lattice systems (about two pair and two mirror entries per disk), built once per size.
+CKernelArrays& System(int64_t n) {
+    static std::map<int64_t, std::unique_ptr<CKernelArrays>> systems;
+    auto& slot = systems[n];
+    if (!slot) {
+        slot = std::make_unique<CKernelArrays>();
+        Testing::BuildRandomBlockSystem(*slot, {static_cast<int32_t>(n), 2, true, 0.0, 42}, nullptr);
+        for (int64_t i = 0; i < n; ++i) slot->d_SolveDirectionU[i] = 1.0 + 1e-6 * static_cast<double>(i % 97);
+    }
+    return *slot;
+}
+
+double EntriesPerDisk(const CKernelArrays& s) {
+    int64_t entries = 0;
+    for (int32_t i = 0; i < s.d_DiskCount; ++i) entries += s.d_DiskPairCount[i] + s.d_DiskMirrorCount[i];
+    return static_cast<double>(entries) / s.d_DiskCount;
+}
+
+// Bytes a product reads and writes per disk: diagonal block (6 doubles), list heads (4 int32),
+// per entry the block (9 doubles), flag and column (2 int32) and the column disk's input (3
+// doubles), the own input and the output (3 doubles each).
+double ProductBytesPerDisk(const CKernelArrays& s) {
+    return 6 * 8 + 4 * 4 + EntriesPerDisk(s) * (9 * 8 + 2 * 4 + 3 * 8) + 2 * 3 * 8;
+}
+
+// One CG iteration: the product, the solution update (x, p, q read; x and g read and written; the
+// preconditioner read; z written) and the direction update (p read and written, z read).
+double IterationBytesPerDisk(const CKernelArrays& s) {
+    return ProductBytesPerDisk(s) + (3 + 3 + 3 + 2 * 3 + 2 * 3 + 6 + 3) * 8 + (2 * 3 + 3) * 8;
+}
+
+void BM_MatrixProduct(benchmark::State& state) {
+    CKernelArrays& s = System(state.range(0));
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(MultiplyKernelMatrix(s, s.d_SolveDirectionU.data(), s.d_SolveDirectionV.data(),
+                                                      s.d_SolveDirectionR.data(), s.d_SolveProductU.data(),
+                                                      s.d_SolveProductV.data(), s.d_SolveProductR.data()));
+    }
+    omp_set_num_threads(saved);
+    const double n = static_cast<double>(state.range(0));
+    state.counters["disks/s"] = benchmark::Counter(n * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["bytes/disk"] = ProductBytesPerDisk(s);
+    state.counters["GB/s"] =
+        benchmark::Counter(n * ProductBytesPerDisk(s) * state.iterations() / 1e9, benchmark::Counter::kIsRate);
+}
+
+// Twenty iterations from a zero start; streamChunk -1 keeps the default schedule of the update loops.
+void RunConjugateGradient(benchmark::State& state, int streamChunk) {
+    constexpr int64_t kIterations = 20;
+    CKernelArrays& s = System(state.range(0));
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(static_cast<int>(state.range(1)));
+    const int savedChunk = s.m_StreamChunk;
+    if (streamChunk >= 0) s.m_StreamChunk = streamChunk;
+    s.d_SolveTolerance = 0.0;
+    s.d_SolveRelativeTolerance = 0.0;
+    s.d_SolveIterationLimit = kIterations;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::fill(s.d_DiskDisplacementX.begin(), s.d_DiskDisplacementX.end(), 0.0);
+        std::fill(s.d_DiskDisplacementY.begin(), s.d_DiskDisplacementY.end(), 0.0);
+        std::fill(s.d_DiskRotation.begin(), s.d_DiskRotation.end(), 0.0);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(SolveKernelSystem(s));
+    }
+    s.m_StreamChunk = savedChunk;
+    omp_set_num_threads(saved);
+    const double n = static_cast<double>(state.range(0));
+    state.counters["disk-iter/s"] =
+        benchmark::Counter(n * kIterations * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["bytes/disk/iter"] = IterationBytesPerDisk(s);
+    state.counters["GB/s"] = benchmark::Counter(n * kIterations * IterationBytesPerDisk(s) * state.iterations() / 1e9,
+                                                benchmark::Counter::kIsRate);
+}
+
+void BM_ConjugateGradient(benchmark::State& state) { RunConjugateGradient(state, -1); }
+
+// The update loops' schedule: 0 static, 1 dynamic blocks of 512 disks.
+void BM_SolveStreamSchedule(benchmark::State& state) {
+    RunConjugateGradient(state, static_cast<int>(state.range(2)));
+}
+
+// Schedule candidates for the row loops: -1 one disk per dynamic chunk (the plain per-disk loop),
+// 0 static blocks of 512 disks, k > 0 dynamic chunks of k such blocks.
+void BM_ProductSchedule(benchmark::State& state) {
+    CKernelArrays& s = System(state.range(0));
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(static_cast<int>(state.range(1)));
+    const int chunk = static_cast<int>(state.range(2));
+    const int savedChunk = s.m_RowChunk;
+    s.m_RowChunk = chunk;
+    const int64_t n = s.d_DiskCount;
+    for (auto _ : state) {
+        if (chunk >= 0) {
+            benchmark::DoNotOptimize(MultiplyKernelMatrix(s, s.d_SolveDirectionU.data(), s.d_SolveDirectionV.data(),
+                                                          s.d_SolveDirectionR.data(), s.d_SolveProductU.data(),
+                                                          s.d_SolveProductV.data(), s.d_SolveProductR.data()));
+            continue;
+        }
+        const double* u = s.d_SolveDirectionU.data();
+        const double* v = s.d_SolveDirectionV.data();
+        const double* r = s.d_SolveDirectionR.data();
+        double dot = 0.0;
+#pragma omp parallel for schedule(dynamic, 1) reduction(+ : dot)
+        for (int64_t i = 0; i < n; ++i) {
+            double au = s.d_DiagUU[i] * u[i] + s.d_DiagUV[i] * v[i] + s.d_DiagUR[i] * r[i];
+            double av = s.d_DiagUV[i] * u[i] + s.d_DiagVV[i] * v[i] + s.d_DiagVR[i] * r[i];
+            double ar = s.d_DiagUR[i] * u[i] + s.d_DiagVR[i] * v[i] + s.d_DiagRR[i] * r[i];
+            for (int32_t p = s.d_DiskPairStart[i]; p < s.d_DiskPairStart[i] + s.d_DiskPairCount[i]; ++p) {
+                if (s.d_PairFlag[p] > 0) continue;
+                const int32_t j = s.d_PairColumnDisk[p];
+                au += s.d_PairBlockUU[p] * u[j] + s.d_PairBlockUV[p] * v[j] + s.d_PairBlockUR[p] * r[j];
+                av += s.d_PairBlockVU[p] * u[j] + s.d_PairBlockVV[p] * v[j] + s.d_PairBlockVR[p] * r[j];
+                ar += s.d_PairBlockRU[p] * u[j] + s.d_PairBlockRV[p] * v[j] + s.d_PairBlockRR[p] * r[j];
+            }
+            for (int32_t q = s.d_DiskMirrorStart[i]; q < s.d_DiskMirrorStart[i] + s.d_DiskMirrorCount[i]; ++q) {
+                if (s.d_MirrorFlag[q] > 0) continue;
+                const int32_t j = s.d_MirrorColumnDisk[q];
+                au += s.d_MirrorBlockUU[q] * u[j] + s.d_MirrorBlockUV[q] * v[j] + s.d_MirrorBlockUR[q] * r[j];
+                av += s.d_MirrorBlockVU[q] * u[j] + s.d_MirrorBlockVV[q] * v[j] + s.d_MirrorBlockVR[q] * r[j];
+                ar += s.d_MirrorBlockRU[q] * u[j] + s.d_MirrorBlockRV[q] * v[j] + s.d_MirrorBlockRR[q] * r[j];
+            }
+            s.d_SolveProductU[i] = au;
+            s.d_SolveProductV[i] = av;
+            s.d_SolveProductR[i] = ar;
+            dot += u[i] * au + v[i] * av + r[i] * ar;
+        }
+        benchmark::DoNotOptimize(dot);
+    }
+    s.m_RowChunk = savedChunk;
+    omp_set_num_threads(saved);
+    state.counters["disks/s"] =
+        benchmark::Counter(static_cast<double>(n) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+void SizesAndThreads(benchmark::internal::Benchmark* b) {
+    for (int64_t n : {10'000, 100'000, 1'000'000})
+        for (int64_t t : {1, 2, 4, 8}) b->Args({n, t});
+}
+
+void StreamSchedules(benchmark::internal::Benchmark* b) {
+    for (int64_t n : {100'000, 1'000'000})
+        for (int64_t chunk : {0, 1}) b->Args({n, 8, chunk});
+}
+
+void Schedules(benchmark::internal::Benchmark* b) {
+    for (int64_t n : {10'000, 1'000'000})
+        for (int64_t chunk : {-1, 0, 1, 4, 16}) b->Args({n, 8, chunk});
+}
+
+BENCHMARK(BM_MatrixProduct)->Apply(SizesAndThreads)->ArgNames({"disks", "threads"})->UseRealTime();
+BENCHMARK(BM_ConjugateGradient)->Apply(SizesAndThreads)->ArgNames({"disks", "threads"})->UseRealTime();
+BENCHMARK(BM_SolveStreamSchedule)
+    ->Apply(StreamSchedules)
+    ->ArgNames({"disks", "threads", "stream_chunk"})
+    ->UseRealTime();
+BENCHMARK(BM_ProductSchedule)->Apply(Schedules)->ArgNames({"disks", "threads", "chunk"})->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,166 @@
+// Allocation, growth, release and timing report of the kernel state.
+#include "KernelArrays.h"
+#include "KernelTestSystems.h"
+#include "KernelTiming.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace DiskDDASolver {
+namespace {
+
+CKernelSizes Sizes() {
+    CKernelSizes z = Testing::MakeSizes(10, 40);
+    z.GridRows = 5;
+    z.GridColumns = 6;
+    z.GridCellCount = 30;
+    z.SolverTolerance = 1e-12;
+    z.RedetectDistance = 0.05;
+    z.StopMode = 2;
+    return z;
+}
+
+TEST(KernelArrays, AllocationSizesFlagsAndSettings) {
+    CKernelArrays s;
+    CKernelSizes z = Sizes();
+    z.BondCapacity = 7;
+    z.MicroCrackCapacity = 3;
+    z.BoundaryDiskCount = 2;
+    ASSERT_TRUE(AllocateKernelArrays(s, z));
+    EXPECT_TRUE(s.d_Allocated);
+    EXPECT_EQ(s.d_DiskX.size(), 10u);
+    EXPECT_EQ(s.d_SolveDirectionR.size(), 10u);
+    EXPECT_EQ(s.d_CellNeighbour7.size(), 30u);
+    EXPECT_EQ(s.d_CellDiskList.size(), 90u);
+    EXPECT_EQ(s.d_ActiveCells.size(), 90u);
+    EXPECT_EQ(s.d_BondState.size(), 7u);
+    EXPECT_EQ(s.d_MicroCrackType.size(), 3u);
+    EXPECT_EQ(s.d_BoundaryDiskIndex.size(), 2u);
+    EXPECT_EQ(s.d_ContactSlotCount, 40);
+    EXPECT_EQ(s.d_PairCapacity, 40);
+    EXPECT_EQ(s.d_MirrorCapacity, 40);
+    EXPECT_EQ(s.d_ContactRollingMode.size(), 40u);
+    EXPECT_EQ(s.d_PairFlag.size(), 40u);
+    EXPECT_EQ(s.d_MirrorColumnDisk.size(), 40u);
+    EXPECT_EQ(s.d_RedetectFlag, 1);
+    EXPECT_EQ(s.d_ContactStateChanged, 1);
+    EXPECT_EQ(s.d_SolveTolerance, 1e-12);
+    EXPECT_DOUBLE_EQ(s.d_RedetectDistanceSquared, 0.0025);
+    EXPECT_EQ(s.d_SearchDistance, 0.1);
+    EXPECT_EQ(s.d_MaxDisplacementIncrementSquared, 0.05);
+    EXPECT_EQ(s.d_HasBolts, 0);
+    EXPECT_EQ(s.d_LineContactCount, 0);
+    for (float t : s.d_PhaseTime) EXPECT_EQ(t, 0.0f);
+}
+
+TEST(KernelArrays, EmptyKindsAllocateNoSlotsButKeepPerDiskLists) {
+    CKernelArrays s;
+    ASSERT_TRUE(AllocateKernelArrays(s, Sizes()));
+    EXPECT_TRUE(s.d_BondReferenceLength.empty());
+    EXPECT_TRUE(s.d_MicroCrackX1.empty());
+    EXPECT_TRUE(s.d_BoundaryDiskVelocityX.empty());
+    EXPECT_EQ(s.d_DiskBondCount.size(), 10u);
+    EXPECT_EQ(s.d_DiskCrackCount.size(), 10u);
+    EXPECT_EQ(s.d_DiskBondCount[9], 0);
+}
+
+struct CBadSizes {
+    const char* Name;
+    void (*Spoil)(CKernelSizes&);
+};
+
+class KernelArraysRejects : public ::testing::TestWithParam<CBadSizes> {};
+
+TEST_P(KernelArraysRejects, InvalidSizesLeaveTheStateUnallocated) {
+    CKernelArrays s;
+    ASSERT_TRUE(AllocateKernelArrays(s, Sizes()));
+    CKernelSizes z = Sizes();
+    GetParam().Spoil(z);
+    EXPECT_FALSE(AllocateKernelArrays(s, z)) << GetParam().Name;
+    EXPECT_FALSE(s.d_Allocated);
+    EXPECT_TRUE(s.d_DiskX.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kernels, KernelArraysRejects,
+    ::testing::Values(CBadSizes{"negative disks", [](CKernelSizes& z) { z.DiskCount = -1; }},
+                      CBadSizes{"negative contacts", [](CKernelSizes& z) { z.ContactCapacity = -4; }},
+                      CBadSizes{"cell count not rows x columns", [](CKernelSizes& z) { z.GridCellCount = 29; }},
+                      CBadSizes{"rows x columns overflows",
+                                [](CKernelSizes& z) { z.GridRows = z.GridColumns = INT64_MAX / 2; }},
+                      CBadSizes{"zero cell size", [](CKernelSizes& z) { z.GridCellSize = 0.0; }},
+                      CBadSizes{"NaN cell size", [](CKernelSizes& z) { z.GridCellSize = std::nan(""); }},
+                      CBadSizes{"infinite origin", [](CKernelSizes& z) { z.GridOriginX = INFINITY; }}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+TEST(KernelArrays, SlotGrowthKeepsRecordsAndZeroFillsNewSlots) {
+    CKernelArrays s;
+    ASSERT_TRUE(AllocateKernelArrays(s, Sizes()));
+    s.d_ContactState[39] = 3;
+    s.d_ContactMinNormalForce[39] = 888888.8;
+    s.d_PairFlag[5] = 1;
+    s.d_MirrorPairSlot[6] = 17;
+    ResizeContactSlots(s, 100);
+    ResizePairEntries(s, 90);
+    ResizeMirrorEntries(s, 80);
+    EXPECT_EQ(s.d_ContactSlotCount, 100);
+    EXPECT_EQ(s.d_ContactCohesion.size(), 100u);
+    EXPECT_EQ(s.d_ContactState[39], 3);
+    EXPECT_EQ(s.d_ContactMinNormalForce[39], 888888.8);
+    EXPECT_EQ(s.d_ContactState[99], 0);
+    EXPECT_EQ(s.d_PairCapacity, 90);
+    EXPECT_EQ(s.d_PairBlockRR.size(), 90u);
+    EXPECT_EQ(s.d_PairFlag[5], 1);
+    EXPECT_EQ(s.d_MirrorCapacity, 80);
+    EXPECT_EQ(s.d_MirrorPairSlot[6], 17);
+}
+
+TEST(KernelArrays, BoltArraysOnlyAfterTheirAllocation) {
+    CKernelArrays s;
+    EXPECT_FALSE(AllocateBoltKernelArrays(s, 1, 2, 1));
+    ASSERT_TRUE(AllocateKernelArrays(s, Sizes()));
+    EXPECT_FALSE(AllocateBoltKernelArrays(s, -1, 2, 1));
+    ASSERT_TRUE(AllocateBoltKernelArrays(s, 2, 5, 3));
+    EXPECT_EQ(s.d_HasBolts, 1);
+    EXPECT_EQ(s.d_BoltSegmentDamping.size(), 5u);
+    EXPECT_EQ(s.d_BoltSegmentList.size(), 5u);
+    EXPECT_EQ(s.d_BoltSegmentBegin.size(), 2u);
+    EXPECT_EQ(s.d_BoltLinkEnd.size(), 3u);
+}
+
+TEST(KernelArrays, ReleaseReportsAllTimersAndKeepsCounts) {
+    CKernelArrays s;
+    ASSERT_TRUE(AllocateKernelArrays(s, Sizes()));
+    s.d_PhaseTime[0] = 12.0f;
+    s.d_PhaseTime[36] = 1.5f;
+    s.d_PhaseTime[46] = 1e7f;
+    const std::vector<std::string> lines = FreeKernelArraysAndReportTiming(s);
+    ASSERT_EQ(lines.size(), 1u + 6u + 1u + 42u + 1u);
+    EXPECT_NE(lines[0].find("d_SenEqDataToGPU"), std::string::npos);
+    EXPECT_NE(lines[0].find("d_DADToZero"), std::string::npos);
+    EXPECT_NE(lines[0].find("d_Other"), std::string::npos);
+    EXPECT_NE(lines[0].find(": 6"), std::string::npos);
+    EXPECT_NE(lines[0].find(": 42"), std::string::npos);
+    EXPECT_EQ(lines[1], "12");
+    EXPECT_EQ(lines[7], "");
+    EXPECT_EQ(lines[8 + 30], "1.5");
+    EXPECT_EQ(lines[8 + 33], "0");  // timer 39 is never used
+    EXPECT_EQ(lines[8 + 40], "1e+07");
+    EXPECT_EQ(lines.back(), "");
+    EXPECT_FALSE(s.d_Allocated);
+    EXPECT_TRUE(s.d_DiskX.empty());
+    EXPECT_TRUE(s.d_ContactState.empty());
+    EXPECT_EQ(s.d_CellMutex, nullptr);
+    EXPECT_EQ(s.d_DiskCount, 10);
+}
+
+TEST(KernelArrays, ScopedPhaseAddsWholeMicroseconds) {
+    CKernelArrays s;
+    { CScopedPhase phase(s, kTimerOther); }
+    EXPECT_EQ(s.d_PhaseTime[kTimerOther], std::floor(s.d_PhaseTime[kTimerOther]));
+    EXPECT_GE(s.d_PhaseEndStamp, s.d_PhaseStartStamp);
+}
+
+}  // namespace
+}  // namespace DiskDDASolver

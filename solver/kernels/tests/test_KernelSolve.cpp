@@ -1,0 +1,262 @@
+// Block product and conjugate-gradient solve against dense assembly and dense elimination.
+#include "KernelAssembly.h"
+#include "KernelSolve.h"
+#include "KernelTestSystems.h"
+
+#include <gtest/gtest.h>
+#include <omp.h>
+
+#include <cmath>
+#include <random>
+
+namespace DiskDDASolver {
+namespace {
+
+using Testing::BuildRandomBlockSystem;
+using Testing::CDenseSystem;
+using Testing::CRandomSystemOptions;
+
+std::vector<double> DenseProduct(const CDenseSystem& d, const std::vector<double>& x) {
+    std::vector<double> y(static_cast<size_t>(d.Size), 0.0);
+    for (int64_t r = 0; r < d.Size; ++r)
+        for (int64_t c = 0; c < d.Size; ++c) y[r] += d.At(r, c) * x[c];
+    return y;
+}
+
+std::vector<double> KernelProduct(CKernelArrays& s, const std::vector<double>& x) {
+    const int32_t n = s.d_DiskCount;
+    std::vector<double> u(n), v(n), r(n), qu(n), qv(n), qr(n);
+    for (int32_t i = 0; i < n; ++i) {
+        u[i] = x[3 * i];
+        v[i] = x[3 * i + 1];
+        r[i] = x[3 * i + 2];
+    }
+    MultiplyKernelMatrix(s, u.data(), v.data(), r.data(), qu.data(), qv.data(), qr.data());
+    std::vector<double> y(3 * n);
+    for (int32_t i = 0; i < n; ++i) {
+        y[3 * i] = qu[i];
+        y[3 * i + 1] = qv[i];
+        y[3 * i + 2] = qr[i];
+    }
+    return y;
+}
+
+std::vector<double> RandomVector(int64_t size, uint64_t seed) {
+    std::mt19937_64 rng(seed);
+    std::uniform_real_distribution<double> uni(-1.0, 1.0);
+    std::vector<double> x(static_cast<size_t>(size));
+    for (double& v : x) v = uni(rng);
+    return x;
+}
+
+double MaxAbs(const std::vector<double>& v) {
+    double m = 0.0;
+    for (double x : v) m = std::max(m, std::abs(x));
+    return m;
+}
+
+void ExpectVectorsNear(const std::vector<double>& a, const std::vector<double>& b, double relative) {
+    ASSERT_EQ(a.size(), b.size());
+    const double scale = std::max(MaxAbs(a), MaxAbs(b));
+    for (size_t k = 0; k < a.size(); ++k) EXPECT_NEAR(a[k], b[k], relative * scale) << "component " << k;
+}
+
+std::vector<double> Solution(const CKernelArrays& s) {
+    std::vector<double> x(3 * static_cast<size_t>(s.d_DiskCount));
+    for (int32_t i = 0; i < s.d_DiskCount; ++i) {
+        x[3 * i] = s.d_DiskDisplacementX[i];
+        x[3 * i + 1] = s.d_DiskDisplacementY[i];
+        x[3 * i + 2] = s.d_DiskRotation[i];
+    }
+    return x;
+}
+
+const CRandomSystemOptions kSystems[] = {
+    {40, 3, false, 0.2, 1},
+    {75, 5, false, 0.0, 2},
+    {64, 2, true, 0.3, 3},
+    {1, 0, false, 0.0, 4},
+    {120, 4, false, 0.5, 5},
+};
+
+class RandomBlockSystem : public ::testing::TestWithParam<CRandomSystemOptions> {};
+
+TEST_P(RandomBlockSystem, ProductEqualsDenseAssembly) {
+    CKernelArrays s;
+    CDenseSystem dense;
+    BuildRandomBlockSystem(s, GetParam(), &dense);
+    for (uint64_t seed : {11u, 12u}) {
+        const std::vector<double> x = RandomVector(dense.Size, seed);
+        ExpectVectorsNear(KernelProduct(s, x), DenseProduct(dense, x), 1e-13);
+    }
+}
+
+TEST_P(RandomBlockSystem, MirrorBlocksAreTransposedPairBlocksAfterGather) {
+    CKernelArrays s;
+    BuildRandomBlockSystem(s, GetParam(), nullptr);
+    for (int32_t j = 0; j < s.d_DiskCount; ++j) {
+        for (int32_t q = s.d_DiskMirrorStart[j]; q < s.d_DiskMirrorStart[j] + s.d_DiskMirrorCount[j]; ++q) {
+            const int32_t p = s.d_MirrorPairSlot[q];
+            ASSERT_EQ(s.d_PairMirrorSlot[p], q);
+            EXPECT_EQ(s.d_MirrorFlag[q], s.d_PairFlag[p]);
+            if (s.d_MirrorFlag[q] != 0) {
+                EXPECT_EQ(s.d_MirrorBlockUU[q], 0.0);
+                EXPECT_EQ(s.d_MirrorBlockVU[q], 0.0);
+                continue;
+            }
+            EXPECT_EQ(s.d_MirrorBlockUU[q], s.d_PairBlockUU[p]);
+            EXPECT_EQ(s.d_MirrorBlockUV[q], s.d_PairBlockVU[p]);
+            EXPECT_EQ(s.d_MirrorBlockUR[q], s.d_PairBlockRU[p]);
+            EXPECT_EQ(s.d_MirrorBlockVU[q], s.d_PairBlockUV[p]);
+            EXPECT_EQ(s.d_MirrorBlockVV[q], s.d_PairBlockVV[p]);
+            EXPECT_EQ(s.d_MirrorBlockVR[q], s.d_PairBlockRV[p]);
+            EXPECT_EQ(s.d_MirrorBlockRU[q], s.d_PairBlockUR[p]);
+            EXPECT_EQ(s.d_MirrorBlockRV[q], s.d_PairBlockVR[p]);
+            EXPECT_EQ(s.d_MirrorBlockRR[q], s.d_PairBlockRR[p]);
+        }
+    }
+}
+
+TEST_P(RandomBlockSystem, SolveEqualsDenseSolve) {
+    CKernelArrays s;
+    CDenseSystem dense;
+    BuildRandomBlockSystem(s, GetParam(), &dense);
+    s.d_SolveTolerance = 0.0;  // the relative criterion alone ends the solve
+    const CSolveReport report = SolveKernelSystem(s);
+    EXPECT_EQ(report.Status, ESolveStatus::Converged);
+    ExpectVectorsNear(Solution(s), Testing::DenseSolve(dense), 1e-8);
+    EXPECT_EQ(s.d_SolveDotProduct, report.FinalProduct);
+
+    // A second solve of the unchanged system starts from the solution and is done at once.
+    const CSolveReport again = SolveKernelSystem(s);
+    EXPECT_EQ(again.Status, ESolveStatus::Converged);
+    EXPECT_LE(again.Iterations, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, RandomBlockSystem, ::testing::ValuesIn(kSystems), [](const auto& info) {
+    return "disks" + std::to_string(info.param.DiskCount) + (info.param.Lattice ? "_lattice" : "_random") +
+           "_seed" + std::to_string(info.param.Seed);
+});
+
+TEST(KernelSolve, EntriesWithPositiveFlagAreSkippedAndMinusOneCounts) {
+    CKernelArrays s;
+    CDenseSystem dense;
+    BuildRandomBlockSystem(s, {50, 3, false, 0.3, 9}, &dense);
+    const std::vector<double> x = RandomVector(dense.Size, 21);
+    const std::vector<double> before = KernelProduct(s, x);
+    for (int32_t p = 0; p < s.d_PairCapacity; ++p) {
+        if (s.d_PairFlag[p] == 1) s.d_PairBlockUU[p] = s.d_PairBlockRV[p] = 1e9;  // must stay unseen
+    }
+    for (int32_t q = 0; q < s.d_MirrorCapacity; ++q) {
+        if (s.d_MirrorFlag[q] == 0 && q % 2 == 0) s.d_MirrorFlag[q] = -1;
+        if (s.d_MirrorFlag[q] == 1) s.d_MirrorBlockVV[q] = -1e9;
+    }
+    EXPECT_EQ(KernelProduct(s, x), before);
+}
+
+TEST(KernelSolve, InitialProductAtToleranceRunsNoIteration) {
+    CKernelArrays s;
+    BuildRandomBlockSystem(s, {30, 2, false, 0.0, 7}, nullptr);
+    s.d_DiskDisplacementX[3] = 0.25;
+    s.d_SolveTolerance = 1e300;
+    const CSolveReport report = SolveKernelSystem(s);
+    EXPECT_EQ(report.Status, ESolveStatus::Converged);
+    EXPECT_EQ(report.Iterations, 0);
+    EXPECT_EQ(s.d_DiskDisplacementX[3], 0.25);
+    EXPECT_GT(report.InitialProduct, 0.0);
+    // The preconditioner and the direction were still rewritten.
+    EXPECT_NEAR(s.d_PreconditionerUU[0] * s.d_DiagUU[0] + s.d_PreconditionerUV[0] * s.d_DiagUV[0] +
+                    s.d_PreconditionerUR[0] * s.d_DiagUR[0],
+                1.0, 1e-12);
+    EXPECT_NE(s.d_SolveDirectionU[3], 0.0);
+}
+
+TEST(KernelSolve, IterationCapEndsWithFiniteIterate) {
+    CKernelArrays s;
+    BuildRandomBlockSystem(s, {60, 4, false, 0.0, 8}, nullptr);
+    s.d_SolveTolerance = 0.0;
+    s.d_SolveRelativeTolerance = 0.0;
+    s.d_SolveIterationLimit = 3;
+    const CSolveReport report = SolveKernelSystem(s);
+    EXPECT_EQ(report.Status, ESolveStatus::IterationLimit);
+    EXPECT_EQ(report.Iterations, 3);
+    for (int32_t i = 0; i < s.d_DiskCount; ++i) ASSERT_TRUE(std::isfinite(s.d_DiskDisplacementX[i]));
+}
+
+struct CFaultCase {
+    const char* Name;
+    double DiagonalValue;  // every diagonal entry of disk 0 (its block becomes v·I, or 0)
+    double StartValue;     // starting guess of disk 0
+    ESolveStatus Expected;
+};
+
+class SolveFault : public ::testing::TestWithParam<CFaultCase> {};
+
+TEST_P(SolveFault, EndsWithErrorInsteadOfConverged) {
+    CKernelArrays s;
+    BuildRandomBlockSystem(s, {1, 0, false, 0.0, 3}, nullptr);
+    const CFaultCase& c = GetParam();
+    s.d_DiagUU[0] = s.d_DiagVV[0] = s.d_DiagRR[0] = c.DiagonalValue;
+    s.d_DiagUV[0] = s.d_DiagUR[0] = s.d_DiagVR[0] = 0.0;
+    s.d_LoadU[0] = 1.0;
+    s.d_DiskDisplacementX[0] = c.StartValue;
+    const CSolveReport report = SolveKernelSystem(s);
+    EXPECT_EQ(report.Status, c.Expected) << c.Name;
+    EXPECT_EQ(s.d_LastSolve.Status, c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, SolveFault,
+                         ::testing::Values(CFaultCase{"singular block (zero mass)", 0.0, 0.0, ESolveStatus::NotFinite},
+                                           CFaultCase{"NaN start", 1.0, std::nan(""), ESolveStatus::NotFinite},
+                                           CFaultCase{"infinite start", 1.0, INFINITY, ESolveStatus::NotFinite},
+                                           CFaultCase{"negative definite", -2.0, 0.0, ESolveStatus::Breakdown}),
+                         [](const auto& info) { return std::to_string(info.index); });
+
+TEST(KernelSolve, NoDisksConvergesAtOnce) {
+    CKernelArrays s;
+    ASSERT_TRUE(AllocateKernelArrays(s, Testing::MakeSizes(0, 0)));
+    const CSolveReport report = SolveKernelSystem(s);
+    EXPECT_EQ(report.Status, ESolveStatus::Converged);
+    EXPECT_EQ(report.Iterations, 0);
+    EXPECT_EQ(s.d_SolveDotProduct, 0.0);
+}
+
+TEST(KernelSolve, HostTermsAndLineContactTermsAddToTheirDisks) {
+    CKernelArrays s;
+    BuildRandomBlockSystem(s, {5, 1, false, 0.0, 2}, nullptr);
+    const double uu2 = s.d_DiagUU[2], loadR4 = s.d_LoadR[4], vv3 = s.d_DiagVV[3];
+    s.d_StepDiagUU[2] = 7.0;
+    s.d_StepLoadR[4] = -3.0;
+    AddDiskEquationData(s);
+    EXPECT_EQ(s.d_DiagUU[2], uu2 + 7.0);
+    EXPECT_EQ(s.d_LoadR[4], loadR4 - 3.0);
+    s.d_LineContactCount = 2;
+    s.d_LineContactDisk = {3, 3};
+    s.d_LineContactStiffnessUU = {1.0, 2.0};
+    s.d_LineContactStiffnessUV = {0.5, 0.5};
+    s.d_LineContactStiffnessVV = {4.0, 8.0};
+    AddLineContactTermsToDisks(s);
+    EXPECT_EQ(s.d_DiagVV[3], vv3 + 12.0);
+}
+
+TEST(KernelSolve, SameBitsAtOneAndEightThreads) {
+    const int saved = omp_get_max_threads();
+    std::vector<double> results[2];
+    int64_t iterations[2] = {};
+    const int threads[2] = {1, 8};
+    for (int k = 0; k < 2; ++k) {
+        omp_set_num_threads(threads[k]);
+        CKernelArrays s;
+        BuildRandomBlockSystem(s, {5000, 3, true, 0.1, 17}, nullptr);
+        s.m_RowChunk = k == 0 ? 0 : 1;  // the schedule must not matter either
+        s.d_SolveTolerance = 0.0;
+        iterations[k] = SolveKernelSystem(s).Iterations;
+        results[k] = Solution(s);
+    }
+    omp_set_num_threads(saved);
+    EXPECT_EQ(iterations[0], iterations[1]);
+    EXPECT_EQ(results[0], results[1]);
+}
+
+}  // namespace
+}  // namespace DiskDDASolver
