@@ -319,10 +319,10 @@ void CModelData::ReadFrameBolts(CProcessBlockCursor& c, bool apply)
     c.Expect("bolts", m_iBoltNum, kBoltStateBytes);
     for (int i = 0; i < m_iBoltNum && c.Ok(); ++i)
     {
+        // The state names the bolt the segment belongs to (its complement when the segment is
+        // broken). A bolt may have no segments, so the index can pass the entry count: it is kept
+        // as a label and never used to index the entries.
         const std::int32_t state = c.Int32("bolt State");
-        // The state is a bolt index, or its complement for a broken bolt.
-        if ((state >= 0 ? state : ~state) >= m_iBoltNum)
-            c.Fail("bolt State", "序号超出范围");
         double v[9];
         for (double& x : v)
             x = c.Double("bolt values");

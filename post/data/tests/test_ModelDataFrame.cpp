@@ -191,8 +191,6 @@ TEST_F(ModelDataFrame, DamagedFramesFailAndChangeNothing)
          [](const Header& h, const Frame& f) { Frame g = f; g.movableLineContacts[0].line = 1; return WriteFrame(h, g); }},
         {"crack of a disk that does not exist",
          [](const Header& h, const Frame& f) { Frame g = f; g.microCracks[0].disk = 99; return WriteFrame(h, g); }},
-        {"bolt state naming no bolt",
-         [](const Header& h, const Frame& f) { Frame g = f; g.bolts[0].code = 7; return WriteFrame(h, g); }},
         {"negative contact count",
          [](const Header& h, const Frame& f) { Frame g = f; g.particleContactCountOverride = -1; return WriteFrame(h, g); }},
         {"contact count beyond the block",
@@ -227,6 +225,19 @@ TEST_F(ModelDataFrame, DamagedFramesFailAndChangeNothing)
         EXPECT_TRUE(model.LoadFrame(2)) << "later frames still load";
         model.CloseCalculationProcessFile();
     }
+}
+
+TEST_F(ModelDataFrame, BoltStatesNameBoltsNotEntries)
+{
+    // Bolts without segments leave no entries, so a segment of bolt 7 can be the first entry.
+    const Header h = MakeSampleHeader(kDisks, AllQuantities());
+    Frame g = MakeSampleFrame(h, 1);
+    g.bolts[0].code = 7;
+    g.bolts[1].code = ~9;
+    OpenWithSecondFrame(WriteFrame(h, g));
+    ASSERT_TRUE(model.LoadFrame(1)) << model.LastFrameError();
+    EXPECT_EQ(model.m_pBolts[0].State, 7);
+    EXPECT_EQ(model.m_pBolts[1].State, ~9);
 }
 
 TEST_F(ModelDataFrame, AFrameWithMoreBondsThanTheHeaderGrowsTheBondArray)
