@@ -7,6 +7,7 @@
 #include "CPreGroupTable.h"
 #include "CPreStoreBase.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -73,6 +74,8 @@ public:
     // Makes a group under a given id read from a file, keeping the counter above it. False when
     // the id is negative or either the id or the name is taken.
     bool InsertGroup(int id, const std::string& name, int materialId);
+    // Raises the group counter to at least the given value; it never goes down.
+    void RaiseGroupCounter(int nextGroupId) { m_nextGroupId = std::max(m_nextGroupId, nextGroupId); }
     int GetNextGroupId() const { return m_nextGroupId; }
 
 private:

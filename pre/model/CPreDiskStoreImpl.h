@@ -7,6 +7,7 @@
 #include "CPreGroupTable.h"
 #include "CPreStoreBase.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -91,6 +92,14 @@ public:
     // the id is negative or either the id or the name is taken.
     bool InsertMaterialGroup(int id, const std::string& name, int materialId);
     bool InsertFreeGroup(int id, const std::string& name, const std::vector<int>& conditionIds);
+    // Raises each counter to at least the given value (a loaded file may carry counters above
+    // its largest ids); a counter never goes down.
+    void RaiseCounters(int nextDiskId, int nextMaterialGroupId, int nextFreeGroupId)
+    {
+        m_nextDiskId = std::max(m_nextDiskId, nextDiskId);
+        m_nextMaterialGroupId = std::max(m_nextMaterialGroupId, nextMaterialGroupId);
+        m_nextFreeGroupId = std::max(m_nextFreeGroupId, nextFreeGroupId);
+    }
     int GetNextDiskId() const { return m_nextDiskId; }
     int GetNextMaterialGroupId() const { return m_nextMaterialGroupId; }
     int GetNextFreeGroupId() const { return m_nextFreeGroupId; }

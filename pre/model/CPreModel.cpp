@@ -22,6 +22,10 @@ CPreModel::CPreModel()
       m_bonds(m_context.get())
 {
     m_context->initialContacts = {new CPreContactStore(m_context.get()), [](CPreContactStore* p) { delete p; }};
+    m_context->diskMaterials = m_diskMaterials.GetImpl();
+    m_context->bondMaterials = m_bondMaterials.GetImpl();
+    m_context->lineMaterials = m_lineMaterials.GetImpl();
+    m_context->boltMaterials = m_boltMaterials.GetImpl();
     m_context->boundaryConditions = m_boundaryConditions.GetImpl();
     m_context->movableLines = m_movableLines.GetImpl();
     m_context->fixedLines = m_fixedLines.GetImpl();
@@ -59,7 +63,8 @@ void CPreModel::NotifyModelObserversReloaded()
 
 std::vector<CPreStoreImplBase*> CPreModel::ReloadOrder() const
 {
-    return {&m_boundaryConditions.ImplBase(), &m_joints.ImplBase(), &m_fixedLines.ImplBase(),
+    return {&m_diskMaterials.ImplBase(), &m_lineMaterials.ImplBase(), &m_bondMaterials.ImplBase(),
+            &m_boltMaterials.ImplBase(), &m_boundaryConditions.ImplBase(), &m_joints.ImplBase(), &m_fixedLines.ImplBase(),
             &m_movableLines.ImplBase(), &m_bolts.ImplBase(), &m_disks.ImplBase(),
             &m_bonds.ImplBase(), &m_cracks.ImplBase()};
 }

@@ -16,11 +16,16 @@
 #include "CPreDiskStore.h"
 #include "CPreFixedLineStore.h"
 #include "CPreJointStore.h"
+#include "CPreMaterialStores.h"
 #include "CPreModelContext.h"
 #include "CPreMovableLineStore.h"
 
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
+
+class CDataStream;
 
 class CPreModel
 {
@@ -30,6 +35,14 @@ public:
     CPreModel& operator=(const CPreModel&) = delete;
     ~CPreModel();
 
+    CPreDiskMaterialStore& GetDiskMaterialStore() { return m_diskMaterials; }
+    const CPreDiskMaterialStore& GetDiskMaterialStore() const { return m_diskMaterials; }
+    CPreBondMaterialStore& GetBondMaterialStore() { return m_bondMaterials; }
+    const CPreBondMaterialStore& GetBondMaterialStore() const { return m_bondMaterials; }
+    CPreLineMaterialStore& GetLineMaterialStore() { return m_lineMaterials; }
+    const CPreLineMaterialStore& GetLineMaterialStore() const { return m_lineMaterials; }
+    CPreBoltMaterialStore& GetBoltMaterialStore() { return m_boltMaterials; }
+    const CPreBoltMaterialStore& GetBoltMaterialStore() const { return m_boltMaterials; }
     CPreBoundaryConditionStore& GetBoundaryConditionStore() { return m_boundaryConditions; }
     const CPreBoundaryConditionStore& GetBoundaryConditionStore() const { return m_boundaryConditions; }
     CPreMovableLineStore& GetMovableLineStore() { return m_movableLines; }
@@ -68,15 +81,54 @@ public:
     // disk, line, bond and bolt materials, boundary conditions, joints, fixed lines, movable
     // lines, bolts, disks, bonds, micro-cracks. A held store stays silent.
     void NotifyStoresReloaded();
-    // The stores' observer sides in that order (the stores that exist so far).
+    // The stores' observer sides in that order.
     std::vector<CPreStoreImplBase*> ReloadOrder() const;
+
+    // --- project file (model part) ----------------------------------------------------------
+    // The version text the model part starts with.
+    static constexpr const char* kProjectVersion = "KELMORATH.2D-Pre V1.1";
+    // Appends the model part: the version, the four material sections, the conditions, joints,
+    // fixed lines, movable lines, bolts, disks, bonds, micro-cracks and initial contacts. Changes
+    // nothing and sends nothing.
+    void Save(CDataStream& stream) const;
+    // Reads a model part written by Save. The text after the last "V" of the version, trimmed of
+    // blanks, tabs and line ends, must be exactly "1.1". The sections are first read into a
+    // separate model; only when all of them read does the content of every store get replaced,
+    // so a wrong version or a damaged file leaves the model as it was (handles and observers
+    // untouched). A failure sends OnError(-1, message) to the disk store's observers and answers
+    // false; success answers true with the stream just after the last section, and each store's
+    // observers get OnModelReloaded (in ReloadOrder).
+    bool Load(CDataStream& stream);
+    // The sections after the version, with the same all-or-nothing rule and notifications.
+    bool LoadSections(CDataStream& stream);
+
+    // --- model checks ----------------------------------------------------------------------
+    // Checks, in this order, the fixed-line, movable-line, bolt, disk-material and bond groups
+    // that have members: every member exists, the group has a name and a material entry, the
+    // material exists and, for a material with per-element values, each of its non-empty
+    // columns holds at least one value per member. The first failure goes to the observers of
+    // the store concerned as OnError(-1, message) and the answer is false. Changes nothing.
+    bool CheckModel() const;
+    // Whether the output names hold "BasicData".
+    static bool HasBasicDataOutput(const std::set<std::string>& outputNames);
 
     // A new condition of the kind with its defaults; null for a type id outside 0 to 14.
     static std::unique_ptr<CBoundaryConditionBase> CreateBoundaryCondition(int typeId);
 
 private:
+    // Empties every store and resets its counters, without notifying.
+    void ClearStores();
+    // Reads the sections after the version into this model's emptied stores; false as soon as
+    // one section does not read.
+    bool ReadSections(CDataStream& stream);
+    void ReportError(const std::string& text) const;
+
     // Declared first so that it outlives the stores that hold a pointer to it.
     std::unique_ptr<CPreModelContext> m_context;
+    CPreDiskMaterialStore m_diskMaterials;
+    CPreBondMaterialStore m_bondMaterials;
+    CPreLineMaterialStore m_lineMaterials;
+    CPreBoltMaterialStore m_boltMaterials;
     CPreBoundaryConditionStore m_boundaryConditions;
     CPreMovableLineStore m_movableLines;
     CPreFixedLineStore m_fixedLines;

@@ -26,6 +26,10 @@ TEST(PreModel, TheContextPointsToTheStoresAndStartsOtherwiseEmpty)
     EXPECT_EQ(context->joints, model.GetJointStore().GetImpl());
     EXPECT_EQ(context->bolts, model.GetBoltStore().GetImpl());
     EXPECT_EQ(context->cracks, model.GetCrackStore().GetImpl());
+    EXPECT_EQ(context->diskMaterials, model.GetDiskMaterialStore().GetImpl());
+    EXPECT_EQ(context->lineMaterials, model.GetLineMaterialStore().GetImpl());
+    EXPECT_EQ(context->bondMaterials, model.GetBondMaterialStore().GetImpl());
+    EXPECT_EQ(context->boltMaterials, model.GetBoltMaterialStore().GetImpl());
     ASSERT_NE(context->initialContacts, nullptr);
     EXPECT_EQ(context->initialContacts.get(), &model.GetContactStore());
     EXPECT_EQ(model.GetContactStore().GetDiskDiskContactCount(), 0u);
@@ -93,7 +97,11 @@ TEST(PreModel, StoresAreToldOfAReloadStoreByStoreUnlessHeld)
     conditions.AddObserver(&other);
 
     EXPECT_EQ(model.ReloadOrder(),
-              (std::vector<CPreStoreImplBase*>{&conditions.ImplBase(), &model.GetJointStore().ImplBase(),
+              (std::vector<CPreStoreImplBase*>{&model.GetDiskMaterialStore().ImplBase(),
+                                               &model.GetLineMaterialStore().ImplBase(),
+                                               &model.GetBondMaterialStore().ImplBase(),
+                                               &model.GetBoltMaterialStore().ImplBase(),
+                                               &conditions.ImplBase(), &model.GetJointStore().ImplBase(),
                                                &model.GetFixedLineStore().ImplBase(),
                                                &model.GetMovableLineStore().ImplBase(),
                                                &model.GetBoltStore().ImplBase(), &model.GetDiskStore().ImplBase(),
