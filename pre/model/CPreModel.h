@@ -20,6 +20,8 @@
 #include "CPreModelContext.h"
 #include "CPreMovableLineStore.h"
 
+#include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -115,6 +117,29 @@ public:
     // A new condition of the kind with its defaults; null for a type id outside 0 to 14.
     static std::unique_ptr<CBoundaryConditionBase> CreateBoundaryCondition(int typeId);
 
+    // --- solver task ---------------------------------------------------------------------------
+    // Writes the solver task (".Sol2") to the settings' task-file path. Everything is checked and
+    // the whole task built in memory first; the file is then written beside the target and
+    // renamed over it, so a failed check or write leaves an existing task as it was. On failure
+    // the reason goes to the disk store's observers as OnError(-1, text) and the answer is false.
+    bool ExportSolverTask(const CPreDiskDDASolverSettings& settings);
+    // Builds the task into the stream (appended) without touching any file. Before anything in
+    // the model changes, every element's material, every bond's disks and every group's material
+    // are checked; a failure answers false with the reason in error and changes nothing. On
+    // success the model's elements hold the working values written (materials and conditions
+    // applied).
+    bool BuildSolverTask(const CPreDiskDDASolverSettings& settings, CDataStream& task, std::string& error);
+
+    // --- model file ----------------------------------------------------------------------------
+    // Replaces the model by the content of a model file (".VXF2"). The version is checked first
+    // and the whole file is read into a separate model; only a file that reads completely and
+    // whose indexes and counts agree replaces the content of the stores (handles and observers
+    // stay) and notifies. Any failure leaves the model as it was and sends OnError(-1, text) to
+    // the disk store's observers; the answer says whether the model was replaced.
+    bool ImportModelFile(const std::filesystem::path& path);
+    // The same from bytes in memory; `source` names them in messages.
+    bool ImportModelFileBytes(const void* data, std::size_t size, const std::string& source);
+
 private:
     // Empties every store and resets its counters, without notifying.
     void ClearStores();
@@ -122,6 +147,10 @@ private:
     // one section does not read.
     bool ReadSections(CDataStream& stream);
     void ReportError(const std::string& text) const;
+    // Fills this emptied model from a model file's body (after the two version texts). False, with
+    // the reason in error, when a value is missing or an index or count disagrees with what was
+    // read; the model then holds part of the file and must be cleared or discarded.
+    bool ReadTaskData(CDataStream& stream, std::string& error);
 
     // Declared first so that it outlives the stores that hold a pointer to it.
     std::unique_ptr<CPreModelContext> m_context;
