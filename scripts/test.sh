@@ -14,6 +14,8 @@ cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Parallel test processes share the cores: OpenMP threads sleep instead of spinning while they wait.
+export OMP_WAIT_POLICY=passive
 # Mesa's software renderer for every OpenGL test.
 export LIBGL_ALWAYS_SOFTWARE=1
 

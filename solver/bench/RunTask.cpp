@@ -15,6 +15,7 @@
 
 #include "CDiskDDA.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -25,6 +26,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -61,12 +64,26 @@ public:
         steps = finishedSteps;
         simulatedSeconds = calculatedTimeSeconds;
     }
+    // Keeps the last value of each state row; errors are shown at once.
     void SendTextData(const std::string& key, const std::string& value) override
     {
         std::lock_guard<std::mutex> lock(mutex);
         if (key == "错误")
+        {
             failed = true;
-        std::cout << key << ": " << value << '\n';
+            std::cout << key << ": " << value << std::endl;
+        }
+        auto it = std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return row.first == key; });
+        if (it == rows.end())
+            rows.emplace_back(key, value);
+        else
+            it->second = value;
+    }
+    void PrintRows()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const auto& [key, value] : rows)
+            std::cout << key << ": " << value << '\n';
     }
 
     std::atomic<bool> finished{false};
@@ -74,6 +91,7 @@ public:
     std::atomic<long long> steps{0};
     std::atomic<double> simulatedSeconds{0.0};
     std::mutex mutex;
+    std::vector<std::pair<std::string, std::string>> rows;
 };
 
 int Usage()
@@ -152,6 +170,7 @@ int main(int argc, char** argv)
     solver.reset(); // joins the calculation thread
     SetSolverPlatform(nullptr);
 
+    observer.PrintRows();
     const long long steps = observer.steps;
     std::printf("steps: %lld, simulated time: %.6g s, wall time: %.3f s\n", steps, observer.simulatedSeconds.load(),
                 seconds);
@@ -159,5 +178,12 @@ int main(int argc, char** argv)
         std::printf("steps per second: %.1f, disk-steps per second: %.4g\n", steps / seconds,
                     static_cast<double>(steps) * static_cast<double>(disks) / seconds);
     std::printf("process file: %s\n", processFile.string().c_str());
+    // The final model file is written beside the task, named after it with an autosave mark.
+    for (const auto& entry : std::filesystem::directory_iterator(task.has_parent_path() ? task.parent_path() : "."))
+    {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".VXF2" && name.rfind(task.stem().string() + " (Autosave_", 0) == 0)
+            std::printf("final model file: %s\n", entry.path().string().c_str());
+    }
     return observer.failed ? 1 : 0;
 }

@@ -1,6 +1,8 @@
 // CDiskDDA: construction, task loading and the window's queries.
 #include "CDiskDDA.h"
 
+#include "BoundaryTaskCheck.h"
+
 #include "CModelFileWriter.h"
 #include "CSolverFactory.h"
 #include "CSolverPlatform.h"
@@ -13,15 +15,41 @@
 
 namespace DiskDDASolver
 {
+namespace
+{
+const std::string kCalculationRunning = "计算正在进行，不能载入新的任务。";
+} // namespace
 
 CDiskDDA::CDiskDDA()
+    : m_hooks(
+          m_view, [this]() -> const std::vector<VOREXInterface::CVOREXObserverBase*>& { return Observers(); },
+          SolverVersion),
+      m_calculation(m_task, &m_hooks, [this](const std::function<void(VOREXInterface::CVOREXObserverBase&)>& fn) {
+          NotifyObservers(fn);
+      })
 {
-    ProcessorCount = SolverPlatform().ProcessorCount();
-    ThreadCount = static_cast<int>(ProcessorCount * 0.5);
-    if (ThreadCount < 1)
-        ThreadCount = 1;
-    TuningThreadCount = ThreadCount;
-    SolverPlatform().SetDefaultThreadCount(ThreadCount);
+}
+
+void CDiskDDA::StartCalculation(const std::filesystem::path& processFile)
+{
+    if (GetCalculationState() != VOREXInterface::StateIdle)
+        return;
+    m_hooks.SetProcessFile(processFile);
+    m_calculation.StartCalculation(processFile);
+}
+
+void CDiskDDA::UpdateViewImmediately(int steps)
+{
+    if (steps < 0)
+    {
+        const std::vector<VOREXInterface::CVOREXObserverBase*>& observers = Observers();
+        m_view.ExportViewLayer(m_task, "All", CViewDataExporter::Observers(observers.data(), observers.size()));
+        return;
+    }
+    if (GetCalculationState() == VOREXInterface::StateIdle)
+        m_task.Settings.UVI = steps;
+    else
+        m_calculation.RequestViewUpdate(steps);
 }
 
 std::string CDiskDDA::LoadTaskFile(const std::filesystem::path& taskFile)
@@ -48,20 +76,25 @@ std::string CDiskDDA::LoadTaskFile(const std::filesystem::path& taskFile)
     }
     CDataStream stream;
     stream.Assign(std::move(bytes));
-    const std::string result = ParseTaskFile(stream);
-    if (result == TaskLoadMessages::kSuccess)
-        CalculationState.store(VOREXInterface::StateIdle, std::memory_order_release);
-    return result;
+    return ParseTaskFile(stream);
 }
 
 std::string CDiskDDA::ParseTaskFile(CDataStream& stream)
 {
+    // The calculation thread reads the task: a run must be over before it is replaced.
+    const int state = GetCalculationState();
+    if (state == VOREXInterface::StateRunning || state == VOREXInterface::StatePaused)
+        return kCalculationRunning;
     CTaskModel loaded;
     std::string result = ReadTaskStream(stream, ETaskLayout::SolverTask, SolverVersion, loaded);
     if (result == TaskLoadMessages::kSuccess)
         result = CheckAndNormaliseTask(loaded);
     if (result == TaskLoadMessages::kSuccess)
+        result = CheckAndTidyBoundaryTaskValues(loaded);
+    if (result == TaskLoadMessages::kSuccess && m_calculation.ResetToIdle())
         m_task = std::move(loaded);
+    else if (result == TaskLoadMessages::kSuccess)
+        return kCalculationRunning;
     return result;
 }
 
@@ -90,7 +123,7 @@ std::string CDiskDDA::GetConvergenceCriteriaText()
 double CDiskDDA::GetConvergenceCriteriaValue()
 {
     if (GetCalculationState() != VOREXInterface::StateIdle)
-        return RunningConvergenceValue.load(std::memory_order_acquire);
+        return m_calculation.RunningConvergenceValue();
     return m_task.Settings.ConvergenceValue;
 }
 
@@ -103,9 +136,7 @@ void CDiskDDA::ModifyConvergenceCriteriaValue(double value)
         m_task.Settings.ConvergenceValue = value;
         return;
     }
-    if (m_task.Settings.CalSpanContMode == 0)
-        value -= 0.0001 * TimeStepCopy;
-    RunningConvergenceValue.store(value, std::memory_order_release);
+    m_calculation.ModifyRunningConvergenceValue(value);
 }
 
 void CDiskDDA::ModifyUpdateViewInterval(int steps)
@@ -113,13 +144,13 @@ void CDiskDDA::ModifyUpdateViewInterval(int steps)
     if (GetCalculationState() == VOREXInterface::StateIdle)
         m_task.Settings.UVI = steps;
     else
-        RunningUVI.store(steps, std::memory_order_release);
+        m_calculation.ModifyRunningUVI(steps);
 }
 
 int CDiskDDA::GetUpdateViewInterval()
 {
     if (GetCalculationState() != VOREXInterface::StateIdle)
-        return RunningUVI.load(std::memory_order_acquire);
+        return m_calculation.RunningUVI();
     return m_task.Settings.UVI;
 }
 

@@ -1,13 +1,18 @@
 // CDiskDDA: the disk DDA solver behind the ".Sol2" task format: task loading, the task and state
-// texts for the window, the query and modify operations, and the model file.
+// texts for the window, the calculation with its control and modify operations, the view layers
+// and the model file.
+//
+// Control calls act only from the states that allow them; destroying the solver ends a running
+// calculation and waits for its thread. The task is not replaced while a calculation runs.
 #pragma once
 
+#include "CDiskCalculation.h"
+#include "CDiskDDAHooks.h"
 #include "CTaskModel.h"
 #include "CVOREXSolverBase.h"
+#include "CViewDataExporter.h"
 
-#include <atomic>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,6 +24,7 @@ class CDiskDDA : public VOREXInterface::CVOREXSolverBase
 public:
     // Sets the process-wide OpenMP thread count to half the processors (at least 1).
     CDiskDDA();
+    // Ends a running calculation and joins its thread.
     ~CDiskDDA() override = default;
     CDiskDDA(const CDiskDDA&) = delete;
     CDiskDDA& operator=(const CDiskDDA&) = delete;
@@ -32,9 +38,16 @@ public:
     void ModifyConvergenceCriteriaValue(double value) override;
     void ModifyUpdateViewInterval(int steps) override;
     int GetUpdateViewInterval() override;
-    int GetCalculationState() override { return CalculationState.load(std::memory_order_acquire); }
-    bool TryLockViewData() override { return ViewDataMutex.try_lock(); }
-    void UnlockViewData() override { ViewDataMutex.unlock(); }
+    int GetCalculationState() override { return m_calculation.GetCalculationState(); }
+    bool TryLockViewData() override { return m_view.TryLock(); }
+    void UnlockViewData() override { m_view.Unlock(); }
+
+    // Starts the calculation thread (from state 0 only); the run writes the process file.
+    void StartCalculation(const std::filesystem::path& processFile) override;
+    void PauseCalculation() override { m_calculation.PauseCalculation(); }
+    void ContinueCalculation() override { m_calculation.ContinueCalculation(); }
+    void EndCalculation() override { m_calculation.EndCalculation(); }
+    void UpdateViewImmediately(int steps) override;
 
     // Parses a task held in the stream. On success the task replaces the loaded one; on failure
     // the solver keeps what it had. Returns "Success" or the error text.
@@ -42,28 +55,23 @@ public:
     // Appends the model file (the task records as they stand) to the stream.
     void SerializeAutosaveModel(CDataStream& stream) const;
 
+    // Read it only while no calculation runs (state 0 or after WaitForCalculation).
     const CTaskModel& Task() const { return m_task; }
-    int ProcessorCountValue() const { return ProcessorCount; }
-    int ThreadCountValue() const { return ThreadCount; }
+    int ProcessorCountValue() const { return m_calculation.Tuning().ProcessorCount; }
+    int ThreadCountValue() const { return m_calculation.Tuning().ThreadCount; }
+    // Waits until the calculation thread of the last start has returned.
+    void WaitForCalculation() { m_calculation.WaitForEnd(); }
+    const CDiskCalculation& Calculation() const { return m_calculation; }
 
 private:
     CTaskModel m_task;
 
     const std::string SolverVersion = "KELMORATH.2D-Solver V1.1";
 
-    std::atomic<int> CalculationState{VOREXInterface::StateIdle};
-    // Running copies of the settings, made when a run is prepared.
-    std::atomic<double> RunningConvergenceValue{5e-7};
-    std::atomic<int> RunningUVI{100};
-    double TimeStepCopy = 0;
-
-    int ProcessorCount = 1;
-    int ThreadCount = 1; // OpenMP threads of the calculation
-    int TuningThreadCount = 1; // next candidate of a thread-count tuning cycle
-
-    std::mutex ViewDataMutex;
-    std::vector<float> ColorBarRangeBuffer = std::vector<float>(12, 0.0f);
-    std::vector<float> CalculationAreaViewBuffer = std::vector<float>(24, 0.0f);
+    CViewDataExporter m_view; // its lock is the view-data lock shared with the window
+    CDiskDDAHooks m_hooks;
+    // Declared last: destroyed first, so the thread has ended before anything it uses goes.
+    CDiskCalculation m_calculation;
 };
 
 // Registers ".Sol2" with the solver factory; the solver program calls it once at start-up.

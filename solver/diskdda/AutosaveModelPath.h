@@ -1,0 +1,21 @@
+// The name of the model file that a run writes at its end, beside its calculation-process file.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace DiskDDASolver
+{
+
+// The local time as fourteen digits, year to second ("%Y%m%d%H%M%S").
+std::string LocalTimestamp14();
+
+// The autosave model file for a process file: same directory, the process file's name without
+// its extension and without a trailing "(" + fourteen digits + ")" time mark, followed by
+// " (Autosave_" + timestamp + ").VXF2". So "d/m (20250101120000).VXFP2" gives
+// "d/m  (Autosave_<timestamp>).VXF2" and "d/task.VXFP2" gives "d/task (Autosave_<timestamp>).VXF2".
+// An empty path, or one without a file name, gives an empty path.
+std::filesystem::path AutosaveModelPath(const std::filesystem::path& processFile, std::string_view timestamp14);
+
+} // namespace DiskDDASolver

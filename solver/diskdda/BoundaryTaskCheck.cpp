@@ -1,0 +1,97 @@
+// Load-time checks of movable lines and non-reflecting boundaries.
+#include "BoundaryTaskCheck.h"
+
+#include "TaskLoadMessages.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace DiskDDASolver
+{
+namespace
+{
+
+std::string LineProblem(std::size_t index, const std::string& problem)
+{
+    return kBoundaryRefusalPrefix + "移动线 " + std::to_string(index) + problem;
+}
+
+bool AllFinite(const CTaskMovableLine& line)
+{
+    const double values[] = {line.X1, line.Y1, line.X2, line.Y2, line.StartTime, line.ModeLoadVx, line.ModeLoadVy,
+                             line.End1VelocityX, line.End1VelocityY, line.End2VelocityX, line.End2VelocityY};
+    return std::all_of(std::begin(values), std::end(values), [](double v) { return std::isfinite(v); }) &&
+           std::all_of(line.ModeParameter.begin(), line.ModeParameter.end(), [](double v) { return std::isfinite(v); }) &&
+           !std::isnan(line.EndTime);
+}
+
+// Smallest length of a segment whose ends move apart at the relative velocity (wx, wy) for a
+// time between 0 and duration, starting from (dx, dy).
+double ShortestLength(double dx, double dy, double wx, double wy, double duration)
+{
+    const double w2 = wx * wx + wy * wy;
+    double s = 0;
+    if (w2 > 0)
+        s = std::clamp(-(dx * wx + dy * wy) / w2, 0.0, duration);
+    return std::hypot(dx + s * wx, dy + s * wy);
+}
+
+} // namespace
+
+std::string CheckMovableLineValues(const CTaskModel& task)
+{
+    for (std::size_t k = 0; k < task.TaskMovableLines.size(); ++k)
+    {
+        const CTaskMovableLine& line = task.TaskMovableLines[k];
+        if (!AllFinite(line))
+            return LineProblem(k, " 含有无效数值。");
+        const double dx = line.X2 - line.X1, dy = line.Y2 - line.Y1;
+        const double length = std::hypot(dx, dy);
+        if (!(length > 1e-14))
+            return LineProblem(k, " 的长度为零。");
+        const std::array<double, 6>& p = line.ModeParameter;
+        if (line.MoveMode == 2 && !(p[0] > 0))
+            return LineProblem(k, "：往复运动的时间间隔必须为正数。");
+        if (line.MoveMode == 5 && !(p[3] > 0))
+            return LineProblem(k, "：自适应速度平移的目标力必须为正数。");
+        if (line.MoveMode == 4 && p[3] > p[0])
+        {
+            const double shortest = ShortestLength(dx, dy, p[1] - p[4], p[2] - p[5], p[3] - p[0]);
+            if (!(shortest > 1e-9 * length + 1e-14))
+                return LineProblem(k, "：起点到终点运动中线段长度会缩短为零。");
+        }
+    }
+    return {};
+}
+
+CNonReflectingDisk NonReflectingDampingOf(const CTaskDisk& disk, int diskIndex)
+{
+    const double wx = std::abs(disk.WaveVelocityX), wy = std::abs(disk.WaveVelocityY);
+    const double q = disk.Radius * 1.5707963267948966 * disk.Density;
+    CNonReflectingDisk dashpot;
+    dashpot.DampingX = q * wx;
+    dashpot.DampingY = q * wy;
+    dashpot.DampingRotation = (wx + wy) * (q * 0.25) * disk.Radius * disk.Radius;
+    dashpot.Disk = diskIndex;
+    return dashpot;
+}
+
+void MakeWaveVelocitiesNonNegative(CTaskModel& task)
+{
+    for (CTaskDisk& disk : task.TaskDisks)
+    {
+        disk.WaveVelocityX = std::abs(disk.WaveVelocityX);
+        disk.WaveVelocityY = std::abs(disk.WaveVelocityY);
+    }
+}
+
+std::string CheckAndTidyBoundaryTaskValues(CTaskModel& task)
+{
+    const std::string problem = CheckMovableLineValues(task);
+    if (!problem.empty())
+        return problem;
+    MakeWaveVelocitiesNonNegative(task);
+    return TaskLoadMessages::kSuccess;
+}
+
+} // namespace DiskDDASolver

@@ -1,0 +1,334 @@
+// The calculation thread: preparation, stop criteria, pause and end, thread tuning, end sequence.
+#include "CDiskCalculation.h"
+
+#include "AutosaveModelPath.h"
+#include "CSolverPlatform.h"
+#include "CalculationTaskCheck.h"
+#include "FileBytes.h"
+#include "KernelGrid.h"
+
+#include <chrono>
+#include <stdexcept>
+
+namespace DiskDDASolver
+{
+namespace
+{
+
+// A task the run cannot start from; nothing was prepared, so nothing is written.
+class CRefusedTask : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+bool CompareAndSwap(std::atomic<int>& value, int from, int to)
+{
+    return value.compare_exchange_strong(from, to, std::memory_order_acq_rel, std::memory_order_acquire);
+}
+
+} // namespace
+
+CDiskCalculation::CDiskCalculation(CTaskModel& task, CCalculationHooks* hooks, ObserverNotifier notify)
+    : m_task(task),
+      m_hooks(hooks ? *hooks : m_neutralHooks),
+      m_notify(std::move(notify)),
+      m_tuning(SolverPlatform().ProcessorCount())
+{
+    SolverPlatform().SetDefaultThreadCount(m_tuning.ThreadCount);
+}
+
+CDiskCalculation::~CDiskCalculation()
+{
+    EndCalculation();
+    if (!m_thread.joinable())
+        return;
+    // An observer that destroys the solver from the thread's own last notification must not make
+    // the thread wait for itself; the thread touches nothing after that notification.
+    if (m_thread.get_id() == std::this_thread::get_id())
+        m_thread.detach();
+    else
+        m_thread.join();
+}
+
+bool CDiskCalculation::StartCalculation(const std::filesystem::path& processFile)
+{
+    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id() &&
+        GetCalculationState() == VOREXInterface::StateIdle)
+        m_thread.join();
+    if (!CompareAndSwap(m_control.State, VOREXInterface::StateIdle, VOREXInterface::StateRunning))
+        return false;
+    m_processFile = processFile;
+    // The running values the window may query before the thread has prepared the run.
+    const CTaskSettings& settings = m_task.Settings;
+    m_control.RunningConvergenceValue.store(
+        settings.ConvergenceValue - (settings.CalSpanContMode == 0 ? settings.TimeStep * 0.0001 : 0.0),
+        std::memory_order_release);
+    m_control.RunningUVI.store(settings.UVI, std::memory_order_release);
+    m_control.ViewUpdateRequested.store(0, std::memory_order_release);
+    m_failed.store(false, std::memory_order_release);
+    {
+        std::lock_guard lock(m_failureMutex);
+        m_failureText.clear();
+    }
+    try
+    {
+        m_sequence = std::make_unique<CTimeStepSequence>(m_task, m_control, m_hooks, m_notify);
+        m_thread = std::thread(&CDiskCalculation::CalculationThreadMain, this);
+    }
+    catch (...)
+    {
+        m_control.State.store(VOREXInterface::StateIdle, std::memory_order_release);
+        throw;
+    }
+    return true;
+}
+
+bool CDiskCalculation::PauseCalculation()
+{
+    if (!CompareAndSwap(m_control.State, VOREXInterface::StateRunning, VOREXInterface::StatePaused))
+        return false;
+    m_control.ViewUpdateRequested.store(1, std::memory_order_release);
+    return true;
+}
+
+bool CDiskCalculation::ContinueCalculation()
+{
+    if (!CompareAndSwap(m_control.State, VOREXInterface::StatePaused, VOREXInterface::StateRunning))
+        return false;
+    m_notify([](VOREXInterface::CVOREXObserverBase& o) { o.SendCalculationStateLabel(VOREXInterface::LabelResumed); });
+    return true;
+}
+
+bool CDiskCalculation::EndCalculation()
+{
+    return CompareAndSwap(m_control.State, VOREXInterface::StateRunning, VOREXInterface::StateEnded) ||
+           CompareAndSwap(m_control.State, VOREXInterface::StatePaused, VOREXInterface::StateEnded);
+}
+
+void CDiskCalculation::WaitForEnd()
+{
+    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
+        m_thread.join();
+}
+
+bool CDiskCalculation::ResetToIdle()
+{
+    const int state = GetCalculationState();
+    if (state == VOREXInterface::StateIdle)
+        return true;
+    if (state != VOREXInterface::StateEnded)
+        return false;
+    WaitForEnd();
+    return CompareAndSwap(m_control.State, VOREXInterface::StateEnded, VOREXInterface::StateIdle);
+}
+
+void CDiskCalculation::ModifyRunningConvergenceValue(double value)
+{
+    if (m_task.Settings.CalSpanContMode == 0)
+        value -= 0.0001 * m_task.Settings.TimeStep;
+    m_control.RunningConvergenceValue.store(value, std::memory_order_release);
+}
+
+void CDiskCalculation::ModifyRunningUVI(int steps)
+{
+    m_control.RunningUVI.store(steps, std::memory_order_release);
+}
+
+void CDiskCalculation::RequestViewUpdate(int steps)
+{
+    if (steps < 0)
+        return;
+    ModifyRunningUVI(steps);
+    if (steps >= 1 && GetCalculationState() == VOREXInterface::StateRunning)
+        m_control.ViewUpdateRequested.store(1, std::memory_order_release);
+}
+
+std::string CDiskCalculation::FailureText() const
+{
+    std::lock_guard lock(m_failureMutex);
+    return m_failureText;
+}
+
+void CDiskCalculation::RecordFailure(const std::string& text)
+{
+    {
+        std::lock_guard lock(m_failureMutex);
+        if (!m_failureText.empty())
+            return;
+        m_failureText = text.empty() ? "计算失败。" : text;
+    }
+    m_failed.store(true, std::memory_order_release);
+}
+
+void CDiskCalculation::CalculationThreadMain()
+{
+    // The OpenMP thread count is a per-thread setting: this thread takes the tuned count itself.
+    SolverPlatform().SetDefaultThreadCount(m_tuning.ThreadCount);
+    bool prepared = false;
+    try
+    {
+        RunCalculation(prepared);
+    }
+    catch (const std::exception& e)
+    {
+        RecordFailure(e.what());
+    }
+    catch (...)
+    {
+        RecordFailure("计算失败：未知错误。");
+    }
+    FinishCalculation(prepared);
+}
+
+void CDiskCalculation::RunCalculation(bool& prepared)
+{
+    CTimeStepSequence& seq = *m_sequence;
+    const std::string refused = CheckTaskForCalculation(m_task);
+    if (!refused.empty())
+        throw CRefusedTask(refused);
+    seq.PrepareCalculation();
+    BuildKernelGrid(seq.Kernel);
+    prepared = true;
+    m_hooks.PrepareKernelStages(seq.Kernel);
+    m_tuning.ThreadTuningPeriod = seq.Arrays.ThreadTuningPeriod;
+    seq.NotifyCalculationStateLabel(VOREXInterface::LabelStarted);
+
+    CSolverPlatform& platform = SolverPlatform();
+    const std::int64_t start = platform.NowNs();
+    // At least N² steps in the consecutive-steps mode, limited by the time step (64-bit: N may
+    // exceed 46340).
+    const std::int64_t monitored = seq.Arrays.RunningMonitoringStep;
+    std::int64_t minimumStepCount = monitored * monitored;
+    const double dt = seq.Arrays.TimeStepCopy;
+    if (dt >= 0.0001 && dt < 0.001)
+        minimumStepCount = std::min<std::int64_t>(minimumStepCount, 1000);
+    else if (dt >= 0.00001 && dt < 0.0001)
+        minimumStepCount = std::min<std::int64_t>(minimumStepCount, 10000);
+    else
+        minimumStepCount = std::min<std::int64_t>(minimumStepCount, 100000);
+
+    seq.RunFirstTimeStep();
+    seq.SolveTimeStep();
+    seq.FinishTimeStep();
+
+    for (;;)
+    {
+        if (StopCriterionMet(minimumStepCount))
+            break;
+        const int state = GetCalculationState();
+        if (state == VOREXInterface::StatePaused)
+        {
+            if (m_control.ViewUpdateRequested.exchange(0, std::memory_order_acq_rel) == 1)
+            {
+                m_hooks.ExportViewData(seq, false);
+                seq.NotifyCalculationStateLabel(VOREXInterface::LabelPaused);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        if (state == VOREXInterface::StateEnded)
+            break;
+        RunTuningPass();
+    }
+    seq.HostPhaseTime[kPhaseWholeRun] += static_cast<float>((platform.NowNs() - start) / 1000);
+}
+
+bool CDiskCalculation::StopCriterionMet(std::int64_t minimumStepCount) const
+{
+    const CTimeStepSequence& seq = *m_sequence;
+    const int mode = seq.Arrays.StopModeCopy;
+    const double value = m_control.RunningConvergenceValue.load(std::memory_order_acquire);
+    if (mode < 0)
+        return true;
+    if (mode == 0)
+        return !(value > seq.CurrentTime);
+    if (mode == 1)
+        return !(value > static_cast<double>(seq.StepCount));
+    return seq.ConsecutiveStepCount >= seq.Arrays.RunningMonitoringStep && seq.StepCount >= minimumStepCount;
+}
+
+void CDiskCalculation::PerformStep()
+{
+    CTimeStepSequence& seq = *m_sequence;
+    seq.AssembleTimeStep();
+    seq.SolveTimeStep();
+    seq.FinishTimeStep();
+}
+
+void CDiskCalculation::RunTuningPass()
+{
+    CSolverPlatform& platform = SolverPlatform();
+    const CThreadTuning::CPass pass = m_tuning.NextPass(m_sequence->StepCount);
+    if (pass.Threads > 0)
+        platform.SetDefaultThreadCount(pass.Threads);
+    if (pass.Kind == CThreadTuning::EPass::Step)
+    {
+        PerformStep();
+        return;
+    }
+    const std::int64_t start = platform.NowNs();
+    PerformStep();
+    m_tuning.ReportTimedStep(static_cast<float>((platform.NowNs() - start) / 1000));
+}
+
+void CDiskCalculation::FinishCalculation(bool prepared)
+{
+    CTimeStepSequence& seq = *m_sequence;
+    CSolverPlatform& platform = SolverPlatform();
+    // Each part of the end sequence runs on its own: one that fails does not keep the others
+    // from writing what they can.
+    const auto attempt = [this](auto&& fn) {
+        try
+        {
+            fn();
+        }
+        catch (const std::exception& e)
+        {
+            RecordFailure(e.what());
+        }
+        catch (...)
+        {
+            RecordFailure("计算失败：未知错误。");
+        }
+    };
+    if (prepared)
+    {
+        attempt([&] { m_hooks.FetchResultsFromDevice(seq); });
+        attempt([&] { m_hooks.ExportViewData(seq, true); });
+        attempt([&] {
+            for (const std::string& line : FreeKernelArraysAndReportTiming(seq.Kernel))
+                platform.DebugLine(line);
+        });
+        attempt([&] { m_hooks.UpdateTaskModelFromResults(seq); });
+        attempt([&] { WriteAutosaveModel(); });
+    }
+    attempt([&] {
+        for (const std::string& line : seq.HostTimingReport())
+            platform.DebugLine(line);
+    });
+    if (Failed())
+    {
+        const std::string text = FailureText();
+        attempt([&] { seq.SendText(kCalculationErrorKey, text); });
+    }
+    // The last use of this object on the thread: after label 3 the solver may be destroyed.
+    m_control.State.store(VOREXInterface::StateEnded, std::memory_order_release);
+    attempt([&] { seq.NotifyCalculationStateLabel(VOREXInterface::LabelFinished); });
+}
+
+void CDiskCalculation::WriteAutosaveModel()
+{
+    CDataStream stream;
+    if (!m_hooks.SerializeAutosaveModel(stream))
+        return;
+    CSolverPlatform& platform = SolverPlatform();
+    const std::filesystem::path path = AutosaveModelPath(m_processFile, platform.LocalTimestamp14());
+    if (path.empty())
+        return;
+    std::string error;
+    if (!WriteFileAtomically(path, stream.Data(), static_cast<std::size_t>(stream.Size()), error))
+        platform.ConsoleWrite("写入输出流失败");
+}
+
+} // namespace DiskDDASolver

@@ -1,0 +1,180 @@
+// CSolverArrays: the flat host arrays and record sets a calculation runs on, built from the task
+// records when a run is prepared, and the running copies of the settings.
+#pragma once
+
+#include "CTaskModel.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace DiskDDASolver
+{
+
+// A fixed line or an edge of the calculation area, as the contact search uses it.
+struct CSolverLine
+{
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    double NormalX = 0, NormalY = 0;
+    double Offset = 0;
+    double DX = 0, DY = 0;
+    double Length = 0;
+    double YoungModulus = 1e9;
+    double FrictionalCoefficient = 0.2;
+    double VelocityReductionIndex = 1.0;
+    double AntiRollingCoefficient = 0.2;
+    int GroupId = -1;
+    int Selected = 0;
+};
+
+// A movable line: the line values plus its motion rule, carried over from the task.
+struct CSolverMovableLine : CSolverLine
+{
+    int MoveMode = 1;
+    std::array<double, 6> ModeParameter{};
+    bool MovePhase = true;
+    int UseModeLoad = 0;
+    double ModeLoadVx = 0, ModeLoadVy = 0;
+    double End1VelocityX = 0, End1VelocityY = 0;
+    double End2VelocityX = 0, End2VelocityY = 0;
+    double StartTime = 0, EndTime = 0;
+    int ContactDiskCount = 0;
+    // Rectangle of grid cells the line can touch; -1 until the motion phase computes it.
+    std::int64_t CellRowMin = -1, CellRowMax = -1, CellColumnMin = -1, CellColumnMax = -1;
+};
+
+struct CDirectionalConstraint
+{
+    double DirectionX = 0, DirectionY = 1.0;
+    double Displacement = 0; // accumulated along the direction
+    double Stiffness = 1e11;
+    int Disk = 0;
+};
+
+struct CPointConstraint
+{
+    double DisplacementX = 0, DisplacementY = 0; // accumulated
+    double Stiffness = 1e11;
+    int Disk = 0;
+};
+
+// Dashpots of a non-reflecting boundary.
+struct CNonReflectingDisk
+{
+    double DampingX = 0, DampingY = 0, DampingRotation = 0;
+    int Disk = 0;
+};
+
+struct CConstantLoad
+{
+    double ForceX = 0, ForceY = 0;
+    int Disk = 0;
+};
+
+// A time-dependent load or velocity: a piecewise-linear (time, value) table, a direction and the
+// disks it acts on. The table has at least two points with strictly ascending times (checked
+// before a run); CachedInterval only moves forward.
+struct CTimeHistory
+{
+    double DirectionX = 0, DirectionY = 1.0;
+    std::vector<double> Times;
+    std::vector<double> Values;
+    std::vector<std::int32_t> DiskIds; // each disk once
+    std::int32_t CachedInterval = 0;
+};
+
+// Host arrays: one array per field and element kind. A disk's bonds, contacts and micro-cracks are
+// slices [start, start + count) of the slot arrays; a pair lies in the lower-index disk's list.
+struct CSolverArrays
+{
+    // Per disk.
+    std::int32_t DiskCount = 0;
+    std::vector<double> DiskX, DiskY, DiskRadius;
+    std::vector<double> DiskVelocityX, DiskVelocityY, DiskAngularVelocity;
+    std::vector<double> DiskJointNormalX, DiskJointNormalY;
+    std::vector<std::int64_t> DiskListedCellIndex, DiskCellIndex;
+    std::vector<double> DiskMass;
+    std::vector<double> DiskYoungModulus, DiskFrictionalCoefficient, DiskVelocityReductionIndex,
+        DiskAntiRollingCoefficient, DiskCohesion;
+    std::vector<double> DiskJointWidth, DiskJointFrictionFactor, DiskJointYoungModulus;
+    std::vector<double> DiskMassTerm, DiskInertiaTerm;
+    std::vector<std::int32_t> DiskJointSide, DiskGroupId, DiskSelected;
+    std::vector<double> DiskReferenceX, DiskReferenceY;
+    std::vector<std::int32_t> DiskBondStart, DiskBondCount;
+    std::vector<std::int32_t> DiskContactStart, DiskContactCount, DiskContactCountSaved, DiskContactCapacity;
+    std::vector<std::int32_t> DiskCrackStart, DiskCrackCount;
+    // Equation terms of the disks (symmetric 3x3 block and load), filled by the term stages.
+    std::vector<double> DiskTermUU, DiskTermUV, DiskTermUR, DiskTermVV, DiskTermVR, DiskTermRR;
+    std::vector<double> DiskTermLoadU, DiskTermLoadV, DiskTermLoadR;
+    std::vector<double> DiskDisplacementIncrementX, DiskDisplacementIncrementY, DiskRotationIncrement;
+
+    // Bond slots.
+    std::int32_t BondCount = 0, BondCapacity = 0;
+    std::vector<double> BondLength, BondNormalStiffness, BondShearStiffness, BondTensileLimit, BondFrictionAngle,
+        BondCohesionForce, BondDamping, BondShearDeformation, BondNormalDeformation1, BondNormalDeformation2;
+    std::vector<std::int32_t> BondOtherDisk, BondType, BondState;
+
+    // Disk-disk contact slots.
+    std::int32_t ContactCapacity = 0;
+    std::vector<double> ContactReferenceDistance, ContactShearDisplacement, ContactSlideDirectionX,
+        ContactSlideDirectionY, ContactRelativeRotation, ContactMinNormalForce, ContactNormalStiffness,
+        ContactShearStiffness, ContactFriction, ContactDamping, ContactRollingResistance, ContactRollingStiffness,
+        ContactCohesion;
+    std::vector<std::int32_t> ContactOtherDisk, ContactState, ContactJointType, ContactRollingMode;
+
+    // Micro-crack slots.
+    std::int32_t MicroCrackCount = 0, MicroCrackCapacity = 0;
+    std::vector<double> CrackX1, CrackY1, CrackX2, CrackY2;
+    std::vector<std::int32_t> CrackType;
+
+    // Disks whose velocity a time-dependent velocity prescribes, ascending, each once.
+    std::int32_t BoundaryDiskCount = 0;
+    std::vector<std::int32_t> BoundaryDiskIndex;
+    std::vector<double> BoundaryDiskVelocityX, BoundaryDiskVelocityY;
+
+    // Uniform grid over the calculation area with one ring of outer cells.
+    double GridOriginX = 0, GridOriginY = 0, GridCellSize = 0;
+    std::int64_t GridRows = 0, GridColumns = 0, GridCellCount = 0;
+
+    // Rock bolts (PrepareBolts): bolt g holds entries [BoltSegmentBegin[g], BoltSegmentEnd[g]) of
+    // the bolt-ordered BoltSegmentList, whose values are positions in the segment field arrays.
+    std::int32_t SolverBoltCount = 0, BoltSegmentCount = 0;
+    std::vector<CTaskBolt> SolverBolts;
+    std::vector<std::int32_t> BoltSegmentBegin, BoltSegmentEnd, BoltSegmentList;
+    std::vector<double> BoltSegmentLength, BoltSegmentInitialLength, BoltSegmentForce, BoltSegmentStiffness,
+        BoltSegmentEnd1X, BoltSegmentEnd1Y, BoltSegmentEnd2X, BoltSegmentEnd2Y, BoltSegmentPiece1X,
+        BoltSegmentPiece1Y, BoltSegmentPiece2X, BoltSegmentPiece2Y, BoltTotalInitialLength, BoltSegmentYieldLength,
+        BoltSegmentBreakLength, BoltSegmentElasticStiffness, BoltSegmentPlasticStiffness, BoltSegmentDamping,
+        BoltSegmentValueA, BoltSegmentValueB;
+    std::vector<std::int32_t> BoltSegmentDisk1, BoltSegmentDisk2, BoltSegmentState, BoltSegmentAnchorMode;
+
+    // Record sets.
+    std::vector<CSolverLine> SolverLines; // fixed lines, then the four area edges
+    std::vector<CSolverMovableLine> SolverMovableLines;
+    std::vector<std::int32_t> DisksWithLineContacts;
+    std::vector<CDirectionalConstraint> DirectionalConstraints;
+    std::vector<CPointConstraint> PointConstraints;
+    std::vector<CNonReflectingDisk> NonReflectingDisks;
+    std::vector<CConstantLoad> ConstantLoads;
+    std::vector<CTimeHistory> TimeLoadHistories;
+    std::vector<CTimeHistory> TimeVelocityHistories;
+
+    // Running copies of the settings.
+    double SolverErrorCopy = 0, MaxRadiusCopy = 0, MinRadiusCopy = 0, TimeStepCopy = 0;
+    int DynamicGradeCopy = 0, StopModeCopy = 0;
+    double RunningConvergenceValue = 0;
+    int RunningMonitoringStep = 0;
+    int SaveIntervalSteps = 1;
+    int RunningUVI = 0;
+    double AreaMaxX = 0, AreaMaxY = 0;
+    double CPLITCopy = 0;
+    double LineContactDetectDistance = 0;
+    int ThreadTuningPeriod = 1000;
+};
+
+// Turns the task records into the host arrays and record sets (replacing earlier ones) and sets
+// the running copies of the settings. The task must have passed CheckTaskForCalculation; the
+// thread-tuning period keeps its value for dynamic grades without a period of their own.
+void BuildSolverArrays(const CTaskModel& task, CSolverArrays& arrays);
+
+} // namespace DiskDDASolver

@@ -1,0 +1,51 @@
+// Thread-count tuning by timing one real step per candidate count.
+#include "CThreadTuning.h"
+
+#include <algorithm>
+
+namespace DiskDDASolver
+{
+
+CThreadTuning::CThreadTuning(int processorCount)
+    : ProcessorCount(std::max(1, processorCount)),
+      ThreadCount(std::max(1, static_cast<int>(ProcessorCount * 0.5))),
+      TuningThreadCount(ThreadCount)
+{
+}
+
+void CThreadTuning::BeginCycle()
+{
+    TuningMinThreads = std::max(2, static_cast<int>(ThreadCount * 0.5));
+    TuningThreadCount = std::min(ProcessorCount, static_cast<int>(ThreadCount * 1.5));
+    TuningBestStepTime = 3.4e38f;
+    TuningActive = true;
+}
+
+CThreadTuning::CPass CThreadTuning::NextPass(std::int64_t stepCount)
+{
+    if (ThreadTuningPeriod > 0 && stepCount % ThreadTuningPeriod == 1 && stepCount != m_lastCycleStart)
+    {
+        m_lastCycleStart = stepCount;
+        BeginCycle();
+    }
+    if (!TuningActive)
+        return {};
+    if (TuningThreadCount < TuningMinThreads)
+    {
+        TuningActive = false;
+        return {EPass::Step, ThreadCount};
+    }
+    return {EPass::TimedStep, TuningThreadCount};
+}
+
+void CThreadTuning::ReportTimedStep(float microseconds)
+{
+    if (TuningBestStepTime > microseconds)
+    {
+        TuningBestStepTime = microseconds;
+        ThreadCount = TuningThreadCount;
+    }
+    --TuningThreadCount;
+}
+
+} // namespace DiskDDASolver

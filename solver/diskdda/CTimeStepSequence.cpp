@@ -1,0 +1,314 @@
+// The preparation of a calculation and the phases of one time step, in their fixed order.
+#include "CTimeStepSequence.h"
+
+#include "CSolverPlatform.h"
+#include "DiskEquationTerms.h"
+#include "DiskMotion.h"
+#include "DoubleToSmartString.h"
+#include "HostKernelTransfers.h"
+#include "KernelAssembly.h"
+#include "KernelSolve.h"
+#include "VelocityHistories.h"
+
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
+
+namespace DiskDDASolver
+{
+namespace
+{
+
+// Adds the wall time of fn, in whole microseconds, to one host phase entry.
+template <class Fn> void Timed(float& entry, Fn&& fn)
+{
+    const std::int64_t start = SolverPlatform().NowNs();
+    fn();
+    entry += static_cast<float>((SolverPlatform().NowNs() - start) / 1000);
+}
+
+void Require(bool done, const char* what)
+{
+    if (!done)
+        throw std::runtime_error(std::string("内部数据传输失败：") + what);
+}
+
+CHostEquationTerms TermsOf(const CSolverArrays& a)
+{
+    return {a.DiskTermUU, a.DiskTermUV, a.DiskTermUR, a.DiskTermVV, a.DiskTermVR, a.DiskTermRR,
+            a.DiskTermLoadU, a.DiskTermLoadV, a.DiskTermLoadR};
+}
+
+CHostInitialData InitialDataOf(const CSolverArrays& a)
+{
+    CHostInitialData h;
+    h.Disks = {a.DiskX, a.DiskY, a.DiskRadius, a.DiskVelocityX, a.DiskVelocityY, a.DiskAngularVelocity,
+               a.DiskJointNormalX, a.DiskJointNormalY, a.DiskListedCellIndex, a.DiskCellIndex, a.DiskMass,
+               a.DiskYoungModulus, a.DiskFrictionalCoefficient, a.DiskVelocityReductionIndex,
+               a.DiskAntiRollingCoefficient, a.DiskCohesion, a.DiskJointWidth, a.DiskJointFrictionFactor,
+               a.DiskJointYoungModulus, a.DiskMassTerm, a.DiskInertiaTerm, a.DiskJointSide};
+    h.BoundaryDiskIndex = a.BoundaryDiskIndex;
+    h.Bonds = {a.BondLength, a.BondNormalStiffness, a.BondShearStiffness, a.BondTensileLimit, a.BondFrictionAngle,
+               a.BondCohesionForce, a.BondDamping, a.BondShearDeformation, a.BondNormalDeformation1,
+               a.BondNormalDeformation2, a.BondOtherDisk, a.BondType, a.BondState, a.DiskBondStart,
+               a.DiskBondCount};
+    h.Contacts = {a.ContactReferenceDistance, a.ContactShearDisplacement, a.ContactNormalStiffness,
+                  a.ContactShearStiffness, a.ContactFriction, a.ContactDamping, a.ContactSlideDirectionX,
+                  a.ContactSlideDirectionY, a.ContactRollingResistance, a.ContactRollingStiffness,
+                  a.ContactRelativeRotation, a.ContactCohesion, a.ContactMinNormalForce, a.ContactOtherDisk,
+                  a.ContactState, a.ContactJointType, a.ContactRollingMode, a.DiskContactStart,
+                  a.DiskContactCount, a.DiskContactCountSaved, a.DiskContactCapacity};
+    h.ConstantTerms = TermsOf(a);
+    h.Cracks = {a.CrackX1, a.CrackY1, a.CrackX2, a.CrackY2, a.CrackType, a.DiskCrackStart, a.DiskCrackCount};
+    return h;
+}
+
+CKernelSizes KernelSizesOf(const CSolverArrays& a)
+{
+    CKernelSizes z;
+    z.DiskCount = a.DiskCount;
+    z.BoundaryDiskCount = a.BoundaryDiskCount;
+    z.GridOriginX = a.GridOriginX;
+    z.GridOriginY = a.GridOriginY;
+    z.GridCellSize = a.GridCellSize;
+    z.GridRows = a.GridRows;
+    z.GridColumns = a.GridColumns;
+    z.GridCellCount = a.GridCellCount;
+    z.BondCapacity = a.BondCapacity;
+    z.ContactCapacity = a.ContactCapacity;
+    z.MicroCrackCapacity = a.MicroCrackCapacity;
+    z.SolverTolerance = a.SolverErrorCopy;
+    z.RedetectDistance = a.MinRadiusCopy;
+    z.TimeStep = a.TimeStepCopy;
+    z.DynamicLevel = a.DynamicGradeCopy;
+    z.StopMode = a.StopModeCopy;
+    return z;
+}
+
+} // namespace
+
+CTimeStepSequence::CTimeStepSequence(CTaskModel& task, CRunControl& control, CCalculationHooks& hooks,
+                                     ObserverNotifier notify)
+    : m_task(task), m_control(control), m_hooks(hooks), m_notify(std::move(notify))
+{
+}
+
+void CTimeStepSequence::PrepareCalculation()
+{
+    BuildSolverArrays(m_task, Arrays);
+    ComputeConstantDiskTerms(m_task, Arrays);
+    CurrentTime = 0;
+    StepCount = 0;
+    ConsecutiveStepCount = 0;
+    LineContactRedetectFlag = 1;
+    LineContactChanged = 0;
+    LineContactDisk.clear();
+    HostPhaseTime.fill(0.0f);
+    m_hooks.PrepareLineContacts(*this);
+    if (!AllocateKernelArrays(Kernel, KernelSizesOf(Arrays)))
+        throw std::runtime_error("计算数组无法建立：网格或容量无效。");
+    Require(SendInitialDataToDevice(Kernel, InitialDataOf(Arrays)), "初始数据");
+    m_hooks.PrepareBolts(*this);
+    m_control.RunningConvergenceValue.store(Arrays.RunningConvergenceValue, std::memory_order_release);
+    m_control.RunningUVI.store(Arrays.RunningUVI, std::memory_order_release);
+}
+
+void CTimeStepSequence::AssembleHostTerms(bool firstStep)
+{
+    CSolverArrays& a = Arrays;
+    Timed(HostPhaseTime[kPhaseHistories], [&] { ApplyBoundaryConditionHistories(a, CurrentTime); });
+    Require(SendBoundaryDiskValuesToDevice(Kernel, a.BoundaryDiskVelocityX, a.BoundaryDiskVelocityY),
+            "边界圆盘速度");
+    if (firstStep || LineContactRedetectFlag > 0)
+    {
+        Timed(HostPhaseTime[kPhaseGridCells], [&] { m_hooks.UpdateDiskGridCells(*this); });
+        Timed(HostPhaseTime[kPhaseFixedLineDetection], [&] { m_hooks.DetectFixedLineContacts(*this); });
+    }
+    if (SolverMovableLineCount() > 0)
+    {
+        Timed(HostPhaseTime[kPhaseMovableLineMotion], [&] { m_hooks.MoveMovableLines(*this); });
+        Timed(HostPhaseTime[kPhaseMovableLineDetection], [&] { m_hooks.DetectMovableLineContacts(*this); });
+    }
+    Timed(HostPhaseTime[kPhaseCollectLineContacts], [&] {
+        if (LineContactRedetectFlag > 0 || SolverMovableLineCount() >= 1)
+            m_hooks.CollectLineContacts(*this);
+    });
+    Timed(HostPhaseTime[kPhaseClearTerms], [&] { ClearDiskEquationTerms(a); });
+    if (firstStep)
+        Timed(HostPhaseTime[kPhaseOutput], [&] { LoadInitialPointLoads(m_task, a); });
+    Timed(HostPhaseTime[kPhaseLineContactTerms], [&] { m_hooks.AssembleDiskLineContacts(*this); });
+    Timed(HostPhaseTime[kPhaseDirectionalSprings], [&] { AddDirectionalSpringTerms(a); });
+    Timed(HostPhaseTime[kPhasePointSprings], [&] { AddPointSpringTerms(a); });
+    AddDashpotForces(a);
+    Timed(HostPhaseTime[kPhaseLoadRamp], [&] { AddLoadRampCorrection(a, CurrentTime); });
+    Timed(HostPhaseTime[kPhaseTimeHistoryLoads], [&] { AddTimeHistoryLoads(a, CurrentTime); });
+}
+
+void CTimeStepSequence::UploadAndAssemble()
+{
+    Require(SendEquationDataToDevice(Kernel, TermsOf(Arrays)), "方程项");
+    const std::size_t entries = LineContactDisk.size();
+    if (LineContactDisplacementX.size() != entries)
+    {
+        for (std::vector<double>* v : {&LineContactDisplacementX, &LineContactDisplacementY, &LineContactStiffnessUU,
+                                       &LineContactStiffnessUV, &LineContactStiffnessVV})
+            v->assign(entries, 0.0);
+    }
+    if (entries > 0 || Kernel.d_LineContactCount != 0)
+        Require(SendLineContactIndicesToDevice(Kernel, LineContactDisk), "线接触");
+    Timed(HostPhaseTime[kPhaseKernelAssembly], [&] { m_hooks.AssembleKernelSystem(Kernel); });
+}
+
+void CTimeStepSequence::RunFirstTimeStep()
+{
+    Timed(HostPhaseTime[kPhaseOutput], [&] { m_hooks.WriteCalculationProcessFileHeader(*this); });
+    AssembleHostTerms(true);
+    UploadAndAssemble();
+}
+
+void CTimeStepSequence::AssembleTimeStep()
+{
+    AssembleHostTerms(false);
+    UploadAndAssemble();
+}
+
+void CTimeStepSequence::SolveOnce()
+{
+    const CSolveReport report = SolveKernelSystem(Kernel);
+    if (report.Status == ESolveStatus::NotFinite)
+        throw std::runtime_error("方程求解失败：第 " + std::to_string(StepCount + 1) + " 时步出现非有限数值。");
+    if (report.Status == ESolveStatus::Breakdown)
+        throw std::runtime_error("方程求解失败：第 " + std::to_string(StepCount + 1) + " 时步的刚度矩阵不正定。");
+}
+
+void CTimeStepSequence::SolveTimeStep()
+{
+    AddDiskEquationData(Kernel);
+    for (LastOpenCloseIterations = 1;; ++LastOpenCloseIterations)
+    {
+        SolveOnce();
+        LineContactChanged = 0;
+        if (LineContactCount() > 0)
+        {
+            Require(GetLineContactDataFromDevice(Kernel, LineContactDisplacementX, LineContactDisplacementY),
+                    "线接触位移");
+            Timed(HostPhaseTime[kPhaseClearLineContactTerms], [&] { m_hooks.ClearLineContactTerms(*this); });
+            Timed(HostPhaseTime[kPhaseCloseOpenLineContacts], [&] { m_hooks.CloseOpenLineContacts(*this); });
+            if (LineContactChanged > 0)
+                Require(SendLineContactTermsToDevice(Kernel, LineContactStiffnessUU, LineContactStiffnessUV,
+                                                     LineContactStiffnessVV),
+                        "线接触刚度");
+        }
+        m_hooks.CheckDiskContactStates(Kernel);
+        // Contacts that keep flipping must not hold the run: the last solution then stands.
+        if (LastOpenCloseIterations >= kMaxOpenCloseIterations)
+            return;
+        if (LineContactChanged > 0)
+        {
+            AddLineContactTermsToDisks(Kernel);
+            continue;
+        }
+        if (GetContactStateChangeCountFromDevice(Kernel) >= 1)
+            continue;
+        return;
+    }
+}
+
+void CTimeStepSequence::FinishTimeStep()
+{
+    CSolverArrays& a = Arrays;
+    Timed(HostPhaseTime[kPhaseDiskUpdate], [&] { m_hooks.UpdateDiskPositions(Kernel); });
+    Require(GetDisplacementIncrementsFromDevice(Kernel, a.DiskDisplacementIncrementX, a.DiskDisplacementIncrementY,
+                                                a.DiskRotationIncrement),
+            "位移增量");
+    Timed(HostPhaseTime[kPhaseEndOfStepUpdate], [&] {
+        AdvanceConstraintDisplacements(a);
+        m_hooks.UpdateLineContactsAfterStep(*this);
+    });
+    Require(GetDiskUpdateDataFromDevice(Kernel, {a.DiskX, a.DiskY, a.DiskRadius, a.DiskVelocityX, a.DiskVelocityY,
+                                                 a.DiskAngularVelocity, a.DiskJointNormalX, a.DiskJointNormalY,
+                                                 a.DiskCellIndex}),
+            "圆盘状态");
+    LineContactRedetectFlag = GetRedetectionFlagFromDevice(Kernel);
+    CurrentTime += a.TimeStepCopy;
+    StepCount += 1;
+
+    Timed(HostPhaseTime[kPhaseOutput], [&] {
+        bool fetched = false;
+        if (StepCount % a.SaveIntervalSteps == 0)
+        {
+            m_hooks.FetchResultsFromDevice(*this);
+            m_hooks.WriteCalculationProcessFrame(*this);
+            fetched = true;
+        }
+        const int interval = m_control.RunningUVI.load(std::memory_order_acquire);
+        if (interval > 0 && StepCount % interval == 0)
+            m_hooks.ExportViewData(*this, fetched);
+        if (a.StopModeCopy >= 2)
+        {
+            const double largest = std::sqrt(GetMaxDisplacementIncrementFromDevice(Kernel));
+            if (m_control.RunningConvergenceValue.load(std::memory_order_acquire) > largest)
+                ++ConsecutiveStepCount;
+            else
+                ConsecutiveStepCount = 0;
+            SendText("连续时步:::最大位移增量", VOREXInterface::DoubleToSmartString(ConsecutiveStepCount) + " ::: " +
+                                                    VOREXInterface::DoubleToSmartString(largest, 3));
+        }
+        SendProgress();
+        const int state = m_control.State.load(std::memory_order_acquire);
+        if (m_control.ViewUpdateRequested.load(std::memory_order_acquire) == 1)
+        {
+            m_control.ViewUpdateRequested.store(0, std::memory_order_release);
+            if (state == 2)
+            {
+                m_hooks.ExportViewData(*this, false);
+                NotifyCalculationStateLabel(2);
+            }
+            else if (state == 1)
+                m_hooks.ExportViewData(*this, false);
+        }
+    });
+}
+
+void CTimeStepSequence::SendProgress()
+{
+    const long long steps = StepCount;
+    const double time = CurrentTime;
+    const std::string stepText = std::to_string(steps);
+    const std::string timeText = VOREXInterface::DoubleToSmartString(time);
+    m_notify([&](VOREXInterface::CVOREXObserverBase& o) {
+        o.SendCalculationProgressData(steps, time);
+        o.SendTextData("时步", stepText);
+        o.SendTextData("时间(s)", timeText);
+    });
+}
+
+void CTimeStepSequence::NotifyCalculationStateLabel(int label)
+{
+    m_notify([label](VOREXInterface::CVOREXObserverBase& o) { o.SendCalculationStateLabel(label); });
+}
+
+void CTimeStepSequence::SendText(const std::string& key, const std::string& value)
+{
+    m_notify([&](VOREXInterface::CVOREXObserverBase& o) { o.SendTextData(key, value); });
+}
+
+std::vector<std::string> CTimeStepSequence::HostTimingReport() const
+{
+    const auto entry = [this](int k) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(HostPhaseTime[static_cast<std::size_t>(k)]));
+        return std::string(text);
+    };
+    std::vector<std::string> lines{""};
+    for (int k = 0; k <= 15; ++k)
+        lines.push_back(entry(k));
+    lines.push_back("");
+    lines.push_back(entry(16));
+    lines.push_back(entry(17));
+    lines.push_back("");
+    lines.push_back(entry(18));
+    return lines;
+}
+
+} // namespace DiskDDASolver

@@ -1,0 +1,126 @@
+// CTimeStepSequence: the preparation of a calculation and the three parts of every time step
+// (assemble, solve with the open-close iteration, finish), over the host arrays and the kernel
+// state it owns. Runs on the calculation thread only; the run control values are written by the
+// caller's thread and read here whole.
+#pragma once
+
+#include "CCalculationHooks.h"
+#include "CSolverArrays.h"
+#include "CVOREXObserverBase.h"
+#include "KernelArrays.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace DiskDDASolver
+{
+
+// Values the window's thread changes while the calculation runs. The state is written before
+// the view request (release) and read before it (acquire), so a request is never seen without
+// its state.
+struct CRunControl
+{
+    std::atomic<int> State{0}; // 0 idle, 1 running, 2 paused, 3 ended
+    std::atomic<int> ViewUpdateRequested{0};
+    std::atomic<double> RunningConvergenceValue{0};
+    std::atomic<int> RunningUVI{0};
+};
+
+// Calls fn on every observer in list order.
+using ObserverNotifier =
+    std::function<void(const std::function<void(VOREXInterface::CVOREXObserverBase&)>& fn)>;
+
+// Entries of HostPhaseTime (accumulated microseconds).
+enum EHostPhase : int
+{
+    kPhaseHistories = 0,
+    kPhaseGridCells = 1,
+    kPhaseFixedLineDetection = 2,
+    kPhaseMovableLineMotion = 3,
+    kPhaseMovableLineDetection = 4,
+    kPhaseCollectLineContacts = 5,
+    kPhaseClearTerms = 6,
+    kPhaseLineContactTerms = 7,
+    kPhaseDirectionalSprings = 8,
+    kPhasePointSprings = 9,
+    kPhaseLoadRamp = 10,
+    kPhaseTimeHistoryLoads = 11,
+    kPhaseEndOfStepUpdate = 12,
+    kPhaseClearLineContactTerms = 13,
+    kPhaseCloseOpenLineContacts = 14,
+    kPhaseOutput = 15,
+    kPhaseKernelAssembly = 16,
+    kPhaseDiskUpdate = 17,
+    kPhaseWholeRun = 18,
+    kHostPhaseCount = 19,
+};
+
+// Open-close passes of one step before its solution is taken as it stands.
+inline constexpr int kMaxOpenCloseIterations = 1000;
+
+class CTimeStepSequence
+{
+public:
+    // task: the loaded task (its initial point loads are consumed by the first step).
+    // hooks: never null while the sequence runs; not owned.
+    CTimeStepSequence(CTaskModel& task, CRunControl& control, CCalculationHooks& hooks, ObserverNotifier notify);
+    CTimeStepSequence(const CTimeStepSequence&) = delete;
+    CTimeStepSequence& operator=(const CTimeStepSequence&) = delete;
+
+    // Builds the arrays, the constant terms and the kernel state, and uploads them. Throws
+    // std::runtime_error when the kernel state cannot be made, std::bad_alloc when memory runs out.
+    void PrepareCalculation();
+
+    void RunFirstTimeStep();
+    void AssembleTimeStep();
+    // Throws std::runtime_error when the equation solution fails (not finite, not positive definite).
+    void SolveTimeStep();
+    void FinishTimeStep();
+
+    void SendProgress();
+    void NotifyCalculationStateLabel(int label);
+    void SendText(const std::string& key, const std::string& value);
+
+    // The host timing report: one entry per line with empty separator lines.
+    std::vector<std::string> HostTimingReport() const;
+
+    CTaskModel& Task() { return m_task; }
+    CRunControl& Control() { return m_control; }
+
+    CSolverArrays Arrays;
+    CKernelArrays Kernel;
+
+    double CurrentTime = 0;
+    std::int64_t StepCount = 0;
+    int ConsecutiveStepCount = 0;
+    int LineContactRedetectFlag = 1;
+    int LineContactChanged = 0;
+    // Disk-line contact entries collected for the kernels, and their per-entry values.
+    std::vector<std::int32_t> LineContactDisk;
+    std::vector<double> LineContactDisplacementX, LineContactDisplacementY;
+    std::vector<double> LineContactStiffnessUU, LineContactStiffnessUV, LineContactStiffnessVV;
+    std::array<float, kHostPhaseCount> HostPhaseTime{};
+    // Open-close passes of the last solved step.
+    int LastOpenCloseIterations = 0;
+
+    std::int32_t LineContactCount() const { return static_cast<std::int32_t>(LineContactDisk.size()); }
+    std::int32_t SolverMovableLineCount() const
+    {
+        return static_cast<std::int32_t>(Arrays.SolverMovableLines.size());
+    }
+
+private:
+    void AssembleHostTerms(bool firstStep);
+    void UploadAndAssemble();
+    void SolveOnce();
+
+    CTaskModel& m_task;
+    CRunControl& m_control;
+    CCalculationHooks& m_hooks;
+    ObserverNotifier m_notify;
+};
+
+} // namespace DiskDDASolver

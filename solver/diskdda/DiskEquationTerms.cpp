@@ -1,0 +1,167 @@
+// The host stages of the disk equation terms.
+#include "DiskEquationTerms.h"
+
+#include "VelocityHistories.h"
+
+#include <cmath>
+
+namespace DiskDDASolver
+{
+namespace
+{
+
+// Runs fn(k) for k in [0, n) on the pool; each call writes only the disk of its own record.
+template <class Fn> void ParallelRecords(std::size_t n, Fn&& fn)
+{
+    const auto count = static_cast<std::int64_t>(n);
+#pragma omp parallel for schedule(dynamic, 64) if (count > 1024)
+    for (std::int64_t k = 0; k < count; ++k)
+        fn(static_cast<std::size_t>(k));
+}
+
+} // namespace
+
+void ComputeConstantDiskTerms(const CTaskModel& task, CSolverArrays& a)
+{
+    const double dt = a.TimeStepCopy;
+    ParallelRecords(static_cast<std::size_t>(a.DiskCount), [&](std::size_t i) {
+        const CTaskDisk& d = task.TaskDisks[i];
+        const double m = a.DiskMass[i];
+        a.DiskTermLoadU[i] = m * d.GravityX + d.ConstantPointLoadX;
+        a.DiskTermLoadV[i] = m * d.GravityY + d.ConstantPointLoadY;
+        a.DiskTermLoadR[i] = 0;
+        a.DiskTermUU[i] = a.DiskTermVV[i] = a.DiskMassTerm[i] / dt;
+        a.DiskTermUV[i] = a.DiskTermUR[i] = a.DiskTermVR[i] = 0;
+        a.DiskTermRR[i] = a.DiskInertiaTerm[i] / dt;
+    });
+    ParallelRecords(a.DirectionalConstraints.size(), [&](std::size_t k) {
+        const CDirectionalConstraint& c = a.DirectionalConstraints[k];
+        const std::size_t i = static_cast<std::size_t>(c.Disk);
+        a.DiskTermUU[i] += c.Stiffness * c.DirectionX * c.DirectionX;
+        a.DiskTermUV[i] += c.Stiffness * c.DirectionX * c.DirectionY;
+        a.DiskTermVV[i] += c.Stiffness * c.DirectionY * c.DirectionY;
+    });
+    ParallelRecords(a.PointConstraints.size(), [&](std::size_t k) {
+        const CPointConstraint& c = a.PointConstraints[k];
+        const std::size_t i = static_cast<std::size_t>(c.Disk);
+        a.DiskTermUU[i] += c.Stiffness;
+        a.DiskTermVV[i] += c.Stiffness;
+    });
+    ParallelRecords(a.NonReflectingDisks.size(), [&](std::size_t k) {
+        const CNonReflectingDisk& c = a.NonReflectingDisks[k];
+        const std::size_t i = static_cast<std::size_t>(c.Disk);
+        a.DiskTermUU[i] += 2.0 * c.DampingX / dt;
+        a.DiskTermVV[i] += 2.0 * c.DampingY / dt;
+        a.DiskTermRR[i] += 2.0 * c.DampingRotation / dt;
+    });
+}
+
+void ClearDiskEquationTerms(CSolverArrays& a)
+{
+    ParallelRecords(static_cast<std::size_t>(a.DiskCount), [&](std::size_t i) {
+        a.DiskTermUU[i] = a.DiskTermUV[i] = a.DiskTermUR[i] = 0;
+        a.DiskTermVV[i] = a.DiskTermVR[i] = a.DiskTermRR[i] = 0;
+        a.DiskTermLoadU[i] = a.DiskTermLoadV[i] = a.DiskTermLoadR[i] = 0;
+    });
+}
+
+void LoadInitialPointLoads(CTaskModel& task, CSolverArrays& a)
+{
+    ParallelRecords(static_cast<std::size_t>(a.DiskCount), [&](std::size_t i) {
+        CTaskDisk& d = task.TaskDisks[i];
+        a.DiskTermLoadU[i] = d.InitPointLoadX;
+        a.DiskTermLoadV[i] = d.InitPointLoadY;
+        d.InitPointLoadX = 0;
+        d.InitPointLoadY = 0;
+    });
+}
+
+void AddDirectionalSpringTerms(CSolverArrays& a)
+{
+    ParallelRecords(a.DirectionalConstraints.size(), [&](std::size_t k) {
+        const CDirectionalConstraint& c = a.DirectionalConstraints[k];
+        const std::size_t i = static_cast<std::size_t>(c.Disk);
+        const double nx = c.DirectionX, ny = c.DirectionY;
+        const double s =
+            c.Stiffness * std::pow(std::abs(a.DiskVelocityX[i] * nx + a.DiskVelocityY[i] * ny), 0.125);
+        a.DiskTermUU[i] += s * nx * nx;
+        a.DiskTermUV[i] += s * nx * ny;
+        a.DiskTermVV[i] += s * ny * ny;
+        a.DiskTermLoadU[i] += -c.Stiffness * c.Displacement * nx;
+        a.DiskTermLoadV[i] += -c.Stiffness * c.Displacement * ny;
+    });
+}
+
+void AddPointSpringTerms(CSolverArrays& a)
+{
+    ParallelRecords(a.PointConstraints.size(), [&](std::size_t k) {
+        const CPointConstraint& c = a.PointConstraints[k];
+        const std::size_t i = static_cast<std::size_t>(c.Disk);
+        a.DiskTermLoadU[i] -= c.Stiffness * c.DisplacementX;
+        a.DiskTermLoadV[i] -= c.Stiffness * c.DisplacementY;
+        const double vx = a.DiskVelocityX[i], vy = a.DiskVelocityY[i];
+        const double s = c.Stiffness * std::pow(vx * vx + vy * vy, 0.0625);
+        a.DiskTermUU[i] += s;
+        a.DiskTermVV[i] += s;
+    });
+}
+
+void AddDashpotForces(CSolverArrays& a)
+{
+    ParallelRecords(a.NonReflectingDisks.size(), [&](std::size_t k) {
+        const CNonReflectingDisk& c = a.NonReflectingDisks[k];
+        const std::size_t i = static_cast<std::size_t>(c.Disk);
+        a.DiskTermLoadU[i] += c.DampingX * a.DiskVelocityX[i];
+        a.DiskTermLoadV[i] += c.DampingY * a.DiskVelocityY[i];
+        a.DiskTermLoadR[i] += c.DampingRotation * a.DiskAngularVelocity[i];
+    });
+}
+
+void AddLoadRampCorrection(CSolverArrays& a, double t)
+{
+    const double ramp = a.CPLITCopy;
+    if (!(ramp >= 1e-14) || !(t < ramp))
+        return;
+    const double f = (t - ramp) / ramp;
+    ParallelRecords(a.ConstantLoads.size(), [&](std::size_t k) {
+        const CConstantLoad& c = a.ConstantLoads[k];
+        const std::size_t i = static_cast<std::size_t>(c.Disk);
+        a.DiskTermLoadU[i] += c.ForceX * f;
+        a.DiskTermLoadV[i] += c.ForceY * f;
+    });
+}
+
+void AddTimeHistoryLoads(CSolverArrays& a, double t)
+{
+    for (CTimeHistory& h : a.TimeLoadHistories)
+    {
+        double value = 0;
+        if (h.DiskIds.empty() || !EvaluateTimeHistory(h, t, value))
+            continue;
+        // The load is shared equally by the disks of the condition.
+        value /= static_cast<double>(h.DiskIds.size());
+        const double fx = value * h.DirectionX, fy = value * h.DirectionY;
+        ParallelRecords(h.DiskIds.size(), [&](std::size_t k) {
+            const std::size_t i = static_cast<std::size_t>(h.DiskIds[k]);
+            a.DiskTermLoadU[i] += fx;
+            a.DiskTermLoadV[i] += fy;
+        });
+    }
+}
+
+void AdvanceConstraintDisplacements(CSolverArrays& a)
+{
+    ParallelRecords(a.DirectionalConstraints.size(), [&](std::size_t k) {
+        CDirectionalConstraint& c = a.DirectionalConstraints[k];
+        const std::size_t i = static_cast<std::size_t>(c.Disk);
+        c.Displacement += a.DiskDisplacementIncrementX[i] * c.DirectionX + a.DiskDisplacementIncrementY[i] * c.DirectionY;
+    });
+    ParallelRecords(a.PointConstraints.size(), [&](std::size_t k) {
+        CPointConstraint& c = a.PointConstraints[k];
+        const std::size_t i = static_cast<std::size_t>(c.Disk);
+        c.DisplacementX += a.DiskDisplacementIncrementX[i];
+        c.DisplacementY += a.DiskDisplacementIncrementY[i];
+    });
+}
+
+} // namespace DiskDDASolver

@@ -1,0 +1,59 @@
+// Disk-line contact terms: every step each disk with line contacts adds the springs and forces
+// of its acting fixed-line and movable-line contacts to its own equation terms (the symmetric
+// block Kuu Kuv Kur Kvv Kvr Krr over the increments u, v (m) and r (rad), and the loads Fu, Fv (N)
+// and Fr (N·m)); after each solve of the open-close iteration, fixed-line contacts that the trial
+// displacements close get their normal stiffness through the line-contact entries.
+//
+// Acting contacts of one disk: of two with the same normal only the one with the larger overlap
+// acts (an interior contact beats an end-point contact at equal overlap), and an end-point contact
+// on or behind the line of an acting interior contact is ignored, so a disk pressing on the joint
+// of two segments is pushed once.
+#pragma once
+
+#include "CSolverArrays.h"
+#include "LineContactRecords.h"
+
+#include <cstdint>
+#include <span>
+
+namespace DiskDDASolver
+{
+
+struct CLineContactTerms
+{
+    double UU = 0, UV = 0, UR = 0, VV = 0, VR = 0, RR = 0;
+    double LoadU = 0, LoadV = 0, LoadR = 0;
+};
+
+// The state of the disk at the start of the step: centre, radius, velocity, angular velocity.
+struct CDiskMotionState
+{
+    double X = 0, Y = 0, Radius = 0;
+    double VelocityX = 0, VelocityY = 0, AngularVelocity = 0;
+};
+
+// Geometry of a fixed-line contact for the disk centre: normal, contact point, overlap
+// (Rc − distance to the segment or its nearest end) and OnSegment. A line shorter than 1e-14
+// gives no overlap.
+void UpdateFixedContactGeometry(CDiskFixedLineContact& c, const CSolverLine& line, double x, double y);
+
+// Adds one acting fixed-line contact: a contact not yet acting (state −1 or 0) becomes 5; the
+// normal spring with rate factor, the stuck shear spring (state 2), the sliding friction (3), the
+// start of sliding (4 → 3, no friction in this step) and the rolling terms (states 2 to 4).
+void ComputeDiskLineContactSubmatrix(CDiskFixedLineContact& c, const CDiskMotionState& disk, CLineContactTerms& terms);
+
+// Every disk of DisksWithLineContacts in parallel: fixed-line then movable-line contacts into the
+// disk's nine equation arrays.
+void AssembleDiskLineContacts(CSolverArrays& a, CLineContactState& state);
+
+// One entry per disk of lineContactDisk: the three stiffness terms to 0.
+void ClearLineContactTerms(std::span<double> stiffnessUU, std::span<double> stiffnessUV, std::span<double> stiffnessVV);
+
+// Closes the open fixed-line contacts that the trial displacements (u, v) of the entries bring
+// within the contact radius: each acting one becomes 5 and adds kn·n nᵀ to its entry's terms.
+// Returns true when any contact closed.
+bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state, std::span<const std::int32_t> lineContactDisk,
+                           std::span<const double> displacementX, std::span<const double> displacementY,
+                           std::span<double> stiffnessUU, std::span<double> stiffnessUV, std::span<double> stiffnessVV);
+
+} // namespace DiskDDASolver

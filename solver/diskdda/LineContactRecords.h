@@ -1,0 +1,97 @@
+// The records of disk-line contacts, the per-disk contact lists, the grid bookkeeping of the
+// line-contact search and the cell links of lines, all owned by one CLineContactState per run.
+//
+// Contact states (fixed and movable alike): -1 new or undecided, 0 open, 1 normal spring only,
+// 2 stuck, 3 sliding, 4 slip detected, 5 closed in this step; a detection that finds a contact
+// again raises its state by 10 and the next collection takes the 10 off again. Rolling modes:
+// 0 none, 1 rolling friction moment, 2 rolling spring.
+//
+// Lists are kept newest first (a new record goes to the front), so "list order" below always
+// means that order. Each disk's lists are written only by the loop iteration that owns the disk.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace DiskDDASolver
+{
+
+// Loops over fewer items than these run on the calling thread: waking the pool costs more than
+// the work (per-disk loops count disks, cell loops count linked cells).
+inline constexpr std::int64_t kParallelDiskMinimum = 1024;
+inline constexpr std::int64_t kParallelCellMinimum = 256;
+
+struct CDiskFixedLineContact
+{
+    double NormalX = 0, NormalY = 0;   // unit normal from the line towards the disk centre
+    double ContactX = 0, ContactY = 0; // contact point
+    double Overlap = 0;                // positive while the disk overlaps the line
+    double ReferenceRadius = 1.0;      // radius the contact works with
+    double ShearDisplacement = 0;      // accumulated tangential displacement while stuck
+    double NormalStiffness = 1e9;
+    double ShearStiffness = 4e8;
+    double FrictionCoefficient = 0.2;
+    double Damping = 1.0; // rate coefficient of the springs
+    double NormalForce = 0; // signed, negative in compression
+    double SlideDirectionX = -1.0, SlideDirectionY = 0; // direction of the friction force
+    double RollingResistance = 0.01; // already multiplied by the disk radius
+    double RollingStiffness = 0;
+    double RelativeRotation = 0; // accumulated rolling rotation
+    std::int32_t LineIndex = 0;  // index into the solver's fixed lines (area edges included)
+    std::int32_t ContactState = -1;
+    std::int32_t RollingMode = 0;
+    bool OnSegment = false; // false for a contact with an end point of the segment
+    bool Candidate = false; // scratch of the assembly and the open-close check
+};
+
+struct CDiskMovableLineContact
+{
+    double ReferenceRadius = 1.0; // the disk radius when the contact was made
+    double NormalStiffness = 1e9;
+    double FrictionCoefficient = 0;
+    double Damping = 1.0;
+    double ContactX = 0, ContactY = 0;
+    double NormalX = 0, NormalY = 0;
+    double Overlap = 0; // penetration found by the last detection
+    double LineVelocityX = 0, LineVelocityY = 0; // velocity of the line at the contact point
+    std::int32_t LineIndex = 0; // index into the solver's movable lines
+    std::int32_t ContactState = -1;
+    bool OnSegment = false;
+    bool Candidate = false;
+};
+
+// A grid cell paired with a line that can reach the disks in it.
+struct CCellLineLink
+{
+    std::int64_t Cell = 0;
+    std::int32_t LineIndex = 0;
+    bool operator<(const CCellLineLink& o) const { return Cell != o.Cell ? Cell < o.Cell : LineIndex < o.LineIndex; }
+};
+
+// Everything the line-contact stages keep across the steps of one run.
+struct CLineContactState
+{
+    // Per disk: the contact lists, newest first.
+    std::vector<std::vector<CDiskFixedLineContact>> FixedContacts;
+    std::vector<std::vector<CDiskMovableLineContact>> MovableContacts;
+
+    // Disks by grid cell at the last re-detection: the disks of cell c are
+    // CellDisks[CellDiskStart[c] .. CellDiskStart[c + 1]), ascending.
+    std::vector<std::int32_t> CellDiskStart;
+    std::vector<std::int32_t> CellDisks;
+
+    // Cell links sorted by cell, then line; Run*Start index the first link of each cell.
+    std::vector<CCellLineLink> FixedLineCellLinks;
+    std::vector<std::int64_t> FixedLinkRunStart; // one entry per linked cell, plus the end
+    std::vector<CCellLineLink> MovableLineCellLinks;
+    std::vector<std::int64_t> MovableLinkRunStart;
+
+    // Scratch of the mode-5 force sums, one partial sum per block of listed disks.
+    std::vector<double> ForceBlockSums;
+    // Scratch of the collection: 1 for a disk that has any line contact.
+    std::vector<std::uint8_t> DiskHasLineContact;
+    // New records made by the detections of the current step.
+    std::int64_t NewRecordCount = 0;
+};
+
+} // namespace DiskDDASolver

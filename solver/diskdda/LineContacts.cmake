@@ -1,0 +1,31 @@
+# Disk-line contacts and movable lines of the disk DDA solver: grid cells and cell links, contact
+# detection and lists, contact terms with the open-close check, the end-of-step update, movable-line
+# motion, the load-time boundary checks and the hooks that put them into the time-step sequence.
+target_sources(vorex_diskdda PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/BoundaryTaskCheck.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CLineContactHooks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DiskLineContactTerms.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LineContactGrid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LineContactLists.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LineContactOutput.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LineContactStepUpdate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MovableLineContactDetection.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MovableLineMotion.cpp)
+target_link_libraries(vorex_diskdda PUBLIC vorex_kernels)
+
+vorex_add_gtest(test_diskdda_linecontacts
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/tests/test_LineContactTerms.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/test_LineContactStepUpdate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/test_LineContactDetection.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/test_MovableLineMotion.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/test_BoundaryTaskCheck.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/test_LineContactPhysics.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/test_LineContactSettlingBox.cpp
+  LIBS vorex_diskdda)
+
+if(VOREX_BUILD_BENCHMARKS)
+  add_executable(bench_linecontacts ${CMAKE_CURRENT_LIST_DIR}/bench/bench_LineContactSettling.cpp)
+  target_include_directories(bench_linecontacts PRIVATE ${CMAKE_CURRENT_LIST_DIR}/tests)
+  target_link_libraries(bench_linecontacts PRIVATE vorex_diskdda benchmark::benchmark)
+endif()

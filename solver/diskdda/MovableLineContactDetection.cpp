@@ -1,0 +1,115 @@
+// Disk-movable-line contact detection over the cells of the lines' rectangles.
+#include "MovableLineContactDetection.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace DiskDDASolver
+{
+
+CMovableLineHit TestDiskAgainstMovableLine(const CSolverMovableLine& line, double x, double y, double radius)
+{
+    CMovableLineHit hit;
+    if (!(line.Length > 1e-14))
+        return hit;
+    const double distance = std::abs(line.NormalX * x + line.NormalY * y + line.Offset);
+    hit.Penetration = radius - distance;
+    if (!(hit.Penetration > 0))
+        return hit;
+    const double s = ((y - line.Y1) * line.NormalX - (x - line.X1) * line.NormalY) / line.Length;
+    if (s >= 0 && s <= 1)
+    {
+        hit.OnSegment = true;
+        const bool positiveSide = (y - line.Y1) * line.NormalY + (x - line.X1) * line.NormalX > 0;
+        hit.NormalX = positiveSide ? line.NormalX : -line.NormalX;
+        hit.NormalY = positiveSide ? line.NormalY : -line.NormalY;
+        hit.ContactX = line.X1 + s * line.DX;
+        hit.ContactY = line.Y1 + s * line.DY;
+        hit.VelocityX = line.End1VelocityX + s * (line.End2VelocityX - line.End1VelocityX);
+        hit.VelocityY = line.End1VelocityY + s * (line.End2VelocityY - line.End1VelocityY);
+        hit.Found = true;
+        return hit;
+    }
+    const bool atEnd2 = s > 1;
+    const double ex = atEnd2 ? line.X2 : line.X1, ey = atEnd2 ? line.Y2 : line.Y1;
+    const double dx = x - ex, dy = y - ey;
+    const double dist = std::sqrt(dx * dx + dy * dy);
+    hit.Penetration = radius - dist;
+    if (!(hit.Penetration > 0))
+        return hit;
+    hit.OnSegment = false;
+    if (dist > 1e-14)
+        hit.NormalX = dx / dist, hit.NormalY = dy / dist;
+    else
+        hit.NormalX = 0, hit.NormalY = 1.0;
+    hit.ContactX = ex, hit.ContactY = ey;
+    hit.VelocityX = atEnd2 ? line.End2VelocityX : line.End1VelocityX;
+    hit.VelocityY = atEnd2 ? line.End2VelocityY : line.End1VelocityY;
+    hit.Found = true;
+    return hit;
+}
+
+namespace
+{
+
+void StoreGeometry(CDiskMovableLineContact& c, const CMovableLineHit& hit)
+{
+    c.ContactX = hit.ContactX, c.ContactY = hit.ContactY;
+    c.NormalX = hit.NormalX, c.NormalY = hit.NormalY;
+    c.Overlap = hit.Penetration;
+    c.LineVelocityX = hit.VelocityX, c.LineVelocityY = hit.VelocityY;
+    c.OnSegment = hit.OnSegment;
+}
+
+} // namespace
+
+void DetectMovableLineContacts(const CSolverArrays& a, CLineContactState& state)
+{
+    std::int64_t created = 0;
+    const std::int64_t runs = static_cast<std::int64_t>(state.MovableLinkRunStart.size()) - 1;
+#pragma omp parallel for schedule(dynamic, 1) reduction(+ : created) if (runs > kParallelCellMinimum)
+    for (std::int64_t r = 0; r < runs; ++r)
+    {
+        const std::int64_t first = state.MovableLinkRunStart[static_cast<std::size_t>(r)];
+        const std::int64_t end = state.MovableLinkRunStart[static_cast<std::size_t>(r) + 1];
+        const std::size_t cell = static_cast<std::size_t>(state.MovableLineCellLinks[static_cast<std::size_t>(first)].Cell);
+        if (cell + 1 >= state.CellDiskStart.size())
+            continue;
+        for (std::int32_t k = state.CellDiskStart[cell]; k < state.CellDiskStart[cell + 1]; ++k)
+        {
+            const std::int32_t d = state.CellDisks[static_cast<std::size_t>(k)];
+            std::vector<CDiskMovableLineContact>& list = state.MovableContacts[static_cast<std::size_t>(d)];
+            for (std::int64_t l = first; l < end; ++l)
+            {
+                const std::int32_t lineIndex = state.MovableLineCellLinks[static_cast<std::size_t>(l)].LineIndex;
+                const CSolverMovableLine& line = a.SolverMovableLines[static_cast<std::size_t>(lineIndex)];
+                const CMovableLineHit hit = TestDiskAgainstMovableLine(line, a.DiskX[d], a.DiskY[d], a.DiskRadius[d]);
+                if (!hit.Found)
+                    continue;
+                const auto found = std::find_if(list.begin(), list.end(), [&](const CDiskMovableLineContact& c) {
+                    return c.LineIndex == lineIndex;
+                });
+                if (found != list.end())
+                {
+                    found->ContactState += 10;
+                    StoreGeometry(*found, hit);
+                    continue;
+                }
+                CDiskMovableLineContact c;
+                c.LineIndex = lineIndex;
+                c.ContactState = -1;
+                c.ReferenceRadius = a.DiskRadius[d];
+                c.NormalStiffness = line.YoungModulus + a.DiskYoungModulus[d];
+                c.FrictionCoefficient = a.DiskFrictionalCoefficient[d] < 1e-13 ? 0.0 : line.FrictionalCoefficient;
+                c.Damping = std::sqrt(a.DiskMass[d]) * (line.VelocityReductionIndex + a.DiskVelocityReductionIndex[d]) * 0.5;
+                StoreGeometry(c, hit);
+                list.insert(list.begin(), c);
+                state.DiskHasLineContact[static_cast<std::size_t>(d)] = 1;
+                ++created;
+            }
+        }
+    }
+    state.NewRecordCount += created;
+}
+
+} // namespace DiskDDASolver

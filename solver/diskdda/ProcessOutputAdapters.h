@@ -1,0 +1,287 @@
+// Glue between the calculation's host arrays and the output pieces: the process-output view of
+// a set of host arrays, the kernel result fetch into them, and the constraint results.
+//
+// The functions are templates over the host-array set, whose members carry the solver's array
+// and record names (DiskX, BondOtherDisk, SolverLines, ...). Bolt arrays are used when the set
+// has them. Everything here runs on the calculation thread.
+#pragma once
+
+#include "HostKernelTransfers.h"
+#include "KernelArrays.h"
+#include "ProcessOutputSource.h"
+#include "TaskModelUpdate.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace DiskDDASolver
+{
+
+// Records the output pieces read that the host arrays do not hold in their layout; reused from
+// call to call. The line-contact nodes are filled by whoever owns the line-contact lists.
+struct CProcessOutputRecords
+{
+    std::vector<CProcessFixedLine> FixedLines;
+    std::vector<CProcessMovableLine> MovableLines;
+    std::vector<CProcessFixedLineContact> FixedLineContacts;
+    std::vector<CProcessMovableLineContact> MovableLineContacts;
+    std::vector<CProcessBolt> Bolts;
+    std::vector<int> DirectionalDisk, PointDisk;
+    std::vector<double> DirectionalDisplacement, PointX, PointY;
+
+    CConstraintResults Constraints() const
+    {
+        return {DirectionalDisk, DirectionalDisplacement, PointDisk, PointX, PointY};
+    }
+};
+
+namespace Detail
+{
+template <class Line> void CopyLineValues(const Line& from, CProcessFixedLine& to)
+{
+    to.GroupId = from.GroupId;
+    to.Selected = from.Selected;
+    to.X1 = from.X1;
+    to.Y1 = from.Y1;
+    to.X2 = from.X2;
+    to.Y2 = from.Y2;
+    to.YoungModulus = from.YoungModulus;
+    to.FrictionalCoefficient = from.FrictionalCoefficient;
+    to.VelocityReductionIndex = from.VelocityReductionIndex;
+    to.AntiRollingCoefficient = from.AntiRollingCoefficient;
+}
+
+template <class MovableLine> void CopyMovableLine(const MovableLine& l, CProcessMovableLine& m)
+{
+    m.GroupId = l.GroupId;
+    m.Selected = l.Selected;
+    m.X1 = l.X1, m.Y1 = l.Y1, m.X2 = l.X2, m.Y2 = l.Y2;
+    m.NormalX = l.NormalX, m.NormalY = l.NormalY, m.Offset = l.Offset, m.Length = l.Length;
+    m.DX = l.DX, m.DY = l.DY;
+    m.YoungModulus = l.YoungModulus;
+    m.FrictionalCoefficient = l.FrictionalCoefficient;
+    m.VelocityReductionIndex = l.VelocityReductionIndex;
+    m.AntiRollingCoefficient = l.AntiRollingCoefficient;
+    m.MoveMode = l.MoveMode;
+    for (std::size_t k = 0; k < m.ModeParameter.size(); ++k)
+        m.ModeParameter[k] = l.ModeParameter[k];
+    m.MovePhase = l.MovePhase;
+    m.UseModeLoad = l.UseModeLoad;
+    m.ModeLoadVx = l.ModeLoadVx, m.ModeLoadVy = l.ModeLoadVy;
+    m.ContactDiskCount = l.ContactDiskCount;
+    m.End1VelocityX = l.End1VelocityX, m.End1VelocityY = l.End1VelocityY;
+    m.End2VelocityX = l.End2VelocityX, m.End2VelocityY = l.End2VelocityY;
+    m.StartTime = l.StartTime, m.EndTime = l.EndTime;
+}
+
+template <class Arrays>
+concept HasBoltArrays = requires(const Arrays& a) {
+    a.SolverBolts;
+    a.BoltSegmentBegin;
+    a.BoltSegmentEnd;
+    a.BoltSegmentList;
+    a.BoltSegmentState;
+    a.BoltSegmentValueA;
+};
+} // namespace Detail
+
+// The view of the host arrays at the given step. The solver lines hold the task's fixed lines
+// followed by the four calculation-area edges; only the task's lines are output. The views stay
+// valid while the arrays and records keep their sizes.
+template <class Arrays>
+CProcessOutputSource MakeProcessOutputSource(const CTaskModel& task, const Arrays& a, std::int64_t stepCount,
+                                             double currentTime, CProcessOutputRecords& records)
+{
+    const std::size_t taskLines = std::min(a.SolverLines.size(), task.TaskFixedLines.size());
+    records.FixedLines.resize(taskLines);
+    for (std::size_t k = 0; k < taskLines; ++k)
+        Detail::CopyLineValues(a.SolverLines[k], records.FixedLines[k]);
+    records.MovableLines.resize(a.SolverMovableLines.size());
+    for (std::size_t k = 0; k < a.SolverMovableLines.size(); ++k)
+        Detail::CopyMovableLine(a.SolverMovableLines[k], records.MovableLines[k]);
+    records.DirectionalDisk.clear();
+    records.DirectionalDisplacement.clear();
+    for (const auto& c : a.DirectionalConstraints)
+    {
+        records.DirectionalDisk.push_back(c.Disk);
+        records.DirectionalDisplacement.push_back(c.Displacement);
+    }
+    records.PointDisk.clear();
+    records.PointX.clear();
+    records.PointY.clear();
+    for (const auto& c : a.PointConstraints)
+    {
+        records.PointDisk.push_back(c.Disk);
+        records.PointX.push_back(c.DisplacementX);
+        records.PointY.push_back(c.DisplacementY);
+    }
+
+    CProcessOutputSource s;
+    s.Task = &task;
+    s.StepCount = stepCount;
+    s.CurrentTime = currentTime;
+    CProcessDiskArrays& d = s.Disks;
+    d.DiskX = a.DiskX, d.DiskY = a.DiskY, d.DiskRadius = a.DiskRadius;
+    d.DiskVelocityX = a.DiskVelocityX, d.DiskVelocityY = a.DiskVelocityY, d.DiskAngularVelocity = a.DiskAngularVelocity;
+    d.DiskDisplacementIncrementX = a.DiskDisplacementIncrementX;
+    d.DiskDisplacementIncrementY = a.DiskDisplacementIncrementY;
+    d.DiskReferenceX = a.DiskReferenceX, d.DiskReferenceY = a.DiskReferenceY;
+    d.DiskMass = a.DiskMass;
+    d.DiskYoungModulus = a.DiskYoungModulus, d.DiskFrictionalCoefficient = a.DiskFrictionalCoefficient;
+    d.DiskVelocityReductionIndex = a.DiskVelocityReductionIndex;
+    d.DiskAntiRollingCoefficient = a.DiskAntiRollingCoefficient, d.DiskCohesion = a.DiskCohesion;
+    d.DiskJointWidth = a.DiskJointWidth, d.DiskJointFrictionFactor = a.DiskJointFrictionFactor;
+    d.DiskJointYoungModulus = a.DiskJointYoungModulus;
+    d.DiskJointNormalX = a.DiskJointNormalX, d.DiskJointNormalY = a.DiskJointNormalY;
+    d.DiskGroupId = a.DiskGroupId, d.DiskSelected = a.DiskSelected, d.DiskJointSide = a.DiskJointSide;
+
+    CProcessBondArrays& b = s.Bonds;
+    b.BondLength = a.BondLength, b.BondShearDeformation = a.BondShearDeformation;
+    b.BondNormalDeformation1 = a.BondNormalDeformation1, b.BondNormalDeformation2 = a.BondNormalDeformation2;
+    b.BondNormalStiffness = a.BondNormalStiffness, b.BondShearStiffness = a.BondShearStiffness;
+    b.BondTensileLimit = a.BondTensileLimit, b.BondFrictionAngle = a.BondFrictionAngle;
+    b.BondCohesionForce = a.BondCohesionForce, b.BondDamping = a.BondDamping;
+    b.BondOtherDisk = a.BondOtherDisk, b.BondType = a.BondType, b.BondState = a.BondState;
+    b.DiskBondStart = a.DiskBondStart, b.DiskBondCount = a.DiskBondCount;
+
+    CProcessContactArrays& c = s.Contacts;
+    c.ContactReferenceDistance = a.ContactReferenceDistance, c.ContactShearDisplacement = a.ContactShearDisplacement;
+    c.ContactSlideDirectionX = a.ContactSlideDirectionX, c.ContactSlideDirectionY = a.ContactSlideDirectionY;
+    c.ContactRelativeRotation = a.ContactRelativeRotation, c.ContactMinNormalForce = a.ContactMinNormalForce;
+    c.ContactOtherDisk = a.ContactOtherDisk, c.ContactState = a.ContactState;
+    c.ContactJointType = a.ContactJointType, c.ContactRollingMode = a.ContactRollingMode;
+    c.DiskContactStart = a.DiskContactStart, c.DiskContactCount = a.DiskContactCount;
+
+    CProcessCrackArrays& k = s.Cracks;
+    k.CrackX1 = a.CrackX1, k.CrackY1 = a.CrackY1, k.CrackX2 = a.CrackX2, k.CrackY2 = a.CrackY2;
+    k.CrackType = a.CrackType;
+    k.DiskCrackStart = a.DiskCrackStart, k.DiskCrackCount = a.DiskCrackCount;
+
+    if constexpr (Detail::HasBoltArrays<Arrays>)
+    {
+        records.Bolts.resize(a.SolverBolts.size());
+        for (std::size_t g = 0; g < a.SolverBolts.size(); ++g)
+        {
+            const auto& from = a.SolverBolts[g];
+            CProcessBolt& to = records.Bolts[g];
+            to.GroupId = from.GroupId;
+            to.Selected = from.Selected;
+            to.BoltType = from.BoltType;
+            to.BoltValues = {from.Diameter, from.YoungModulus, from.PoissonRatio, from.YieldStrength,
+                             from.TensileStrength, from.UltimateElongation, from.Prestress,
+                             from.VelocityReductionIndex, from.ExtraParameters[0], from.ExtraParameters[1],
+                             from.ExtraParameters[2], from.ExtraParameters[3], from.ExtraParameters[4],
+                             from.ExtraParameters[5]};
+            to.SegmentBegin = a.BoltSegmentBegin[g];
+            to.SegmentEnd = a.BoltSegmentEnd[g];
+        }
+        CProcessBoltArrays& t = s.Bolts;
+        t.SolverBolts = records.Bolts;
+        t.BoltSegmentList = a.BoltSegmentList;
+        t.BoltSegmentInitialLength = a.BoltSegmentInitialLength, t.BoltSegmentStiffness = a.BoltSegmentStiffness;
+        t.BoltTotalInitialLength = a.BoltTotalInitialLength, t.BoltSegmentYieldLength = a.BoltSegmentYieldLength;
+        t.BoltSegmentBreakLength = a.BoltSegmentBreakLength;
+        t.BoltSegmentElasticStiffness = a.BoltSegmentElasticStiffness;
+        t.BoltSegmentPlasticStiffness = a.BoltSegmentPlasticStiffness, t.BoltSegmentDamping = a.BoltSegmentDamping;
+        t.BoltSegmentValueA = a.BoltSegmentValueA, t.BoltSegmentValueB = a.BoltSegmentValueB;
+        t.BoltSegmentState = a.BoltSegmentState, t.BoltSegmentForce = a.BoltSegmentForce;
+        t.BoltSegmentEnd1X = a.BoltSegmentEnd1X, t.BoltSegmentEnd1Y = a.BoltSegmentEnd1Y;
+        t.BoltSegmentEnd2X = a.BoltSegmentEnd2X, t.BoltSegmentEnd2Y = a.BoltSegmentEnd2Y;
+        t.BoltSegmentPiece1X = a.BoltSegmentPiece1X, t.BoltSegmentPiece1Y = a.BoltSegmentPiece1Y;
+        t.BoltSegmentPiece2X = a.BoltSegmentPiece2X, t.BoltSegmentPiece2Y = a.BoltSegmentPiece2Y;
+    }
+    s.FixedLines = records.FixedLines;
+    s.MovableLines = records.MovableLines;
+    s.FixedLineContacts = records.FixedLineContacts;
+    s.MovableLineContacts = records.MovableLineContacts;
+    return s;
+}
+
+namespace Detail
+{
+template <class Arrays> bool FetchBonds(CKernelArrays& kernel, Arrays& a)
+{
+    return GetBondDataFromDevice(kernel, CHostBondResults{a.BondLength, a.BondShearDeformation,
+                                                          a.BondNormalDeformation1, a.BondNormalDeformation2,
+                                                          a.BondOtherDisk, a.DiskBondStart, a.DiskBondCount});
+}
+
+template <class Arrays> bool FetchCracksAndCount(CKernelArrays& kernel, Arrays& a)
+{
+    if (!GetMicroCrackDataFromDevice(kernel, CHostCrackResults{a.CrackX1, a.CrackY1, a.CrackX2, a.CrackY2,
+                                                               a.CrackType, a.DiskCrackCount}))
+        return false;
+    const int n = static_cast<int>(a.DiskBondCount.size());
+    long long bonds = 0, cracks = 0;
+#pragma omp parallel for reduction(+ : bonds, cracks)
+    for (int i = 0; i < n; ++i)
+    {
+        bonds += a.DiskBondCount[i];
+        cracks += a.DiskCrackCount[i];
+    }
+    a.BondCount = static_cast<std::int32_t>(bonds);
+    a.MicroCrackCount = static_cast<std::int32_t>(cracks);
+    return true;
+}
+
+template <class Arrays> bool FetchBolts(CKernelArrays& kernel, Arrays& a)
+{
+    if constexpr (HasBoltArrays<Arrays>)
+    {
+        if (a.BoltSegmentState.empty())
+            return true;
+        return GetBoltDataFromDevice(kernel, CHostBoltResults{a.BoltSegmentState, a.BoltSegmentForce,
+                                                              a.BoltSegmentEnd1X, a.BoltSegmentEnd1Y,
+                                                              a.BoltSegmentEnd2X, a.BoltSegmentEnd2Y,
+                                                              a.BoltSegmentPiece1X, a.BoltSegmentPiece1Y,
+                                                              a.BoltSegmentPiece2X, a.BoltSegmentPiece2Y});
+    }
+    else
+    {
+        (void)kernel;
+        (void)a;
+        return true;
+    }
+}
+} // namespace Detail
+
+// Copies the bond, contact, micro-crack and bolt-segment results of the kernels into the host
+// arrays and recounts the live bonds and micro-cracks. The ten contact arrays read back are
+// reallocated (zero-filled) only when the kernels' contact slot count has changed; ContactCapacity
+// then holds the new count. False when a copy was refused (arrays of the wrong length or no
+// kernel state): the arrays named by that copy keep their values.
+template <class Arrays> bool FetchResultsFromDevice(CKernelArrays& kernel, Arrays& a)
+{
+    bool ok = Detail::FetchBonds(kernel, a);
+    const std::int32_t slots = GetDiskContactCountFromDevice(kernel);
+    if (slots != a.ContactCapacity && slots >= 0)
+    {
+        const std::size_t n = static_cast<std::size_t>(slots);
+        for (auto* v : {&a.ContactReferenceDistance, &a.ContactShearDisplacement, &a.ContactSlideDirectionX,
+                        &a.ContactSlideDirectionY, &a.ContactRelativeRotation, &a.ContactMinNormalForce})
+            v->assign(n, 0.0);
+        for (auto* v : {&a.ContactOtherDisk, &a.ContactState, &a.ContactJointType, &a.ContactRollingMode})
+            v->assign(n, 0);
+        a.ContactCapacity = slots;
+    }
+    ok = GetDiskContactDataFromDevice(
+             kernel, CHostContactResults{a.ContactReferenceDistance, a.ContactShearDisplacement,
+                                         a.ContactSlideDirectionX, a.ContactSlideDirectionY, a.ContactRelativeRotation,
+                                         a.ContactMinNormalForce, a.ContactOtherDisk, a.ContactState,
+                                         a.ContactJointType, a.ContactRollingMode, a.DiskContactStart,
+                                         a.DiskContactCount})
+        && ok;
+    ok = Detail::FetchCracksAndCount(kernel, a) && ok;
+    return Detail::FetchBolts(kernel, a) && ok;
+}
+
+// What the view export needs when no fetch preceded it in the step: bonds, micro-cracks, the
+// two counts and the bolt segments (not the contacts).
+template <class Arrays> bool FetchViewResultsFromDevice(CKernelArrays& kernel, Arrays& a)
+{
+    bool ok = Detail::FetchBonds(kernel, a);
+    ok = Detail::FetchCracksAndCount(kernel, a) && ok;
+    return Detail::FetchBolts(kernel, a) && ok;
+}
+
+} // namespace DiskDDASolver

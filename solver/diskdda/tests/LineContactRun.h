@@ -1,0 +1,70 @@
+// Runs a task through the time-step sequence with the line-contact hooks, step by step, on the
+// calling thread.
+#pragma once
+
+#include "BoundaryTaskCheck.h"
+#include "CLineContactHooks.h"
+#include "CTimeStepSequence.h"
+#include "CTaskModelCheck.h"
+#include "CalculationTaskCheck.h"
+#include "TaskLoadMessages.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <omp.h>
+
+namespace LineContactTest
+{
+
+class CLineContactRun
+{
+public:
+    // threads: the OpenMP team of the run; one by default, since test processes run side by side
+    // and a few disks gain nothing from more.
+    explicit CLineContactRun(DiskDDASolver::CTaskModel task, int threads = 1) : m_task(std::move(task))
+    {
+        omp_set_num_threads(threads);
+        // The checks a loaded task passes: the loader's, the boundary values', the calculation's.
+        EXPECT_EQ(DiskDDASolver::CheckAndNormaliseTask(m_task), DiskDDASolver::TaskLoadMessages::kSuccess);
+        EXPECT_EQ(DiskDDASolver::CheckAndTidyBoundaryTaskValues(m_task), DiskDDASolver::TaskLoadMessages::kSuccess);
+        EXPECT_EQ(DiskDDASolver::CheckTaskForCalculation(m_task), "");
+        m_sequence = std::make_unique<DiskDDASolver::CTimeStepSequence>(
+            m_task, m_control, m_hooks,
+            [](const std::function<void(VOREXInterface::CVOREXObserverBase&)>&) {});
+        m_sequence->PrepareCalculation();
+    }
+
+    void Step()
+    {
+        if (m_sequence->StepCount == 0 && !m_started)
+        {
+            m_started = true;
+            m_sequence->RunFirstTimeStep();
+        }
+        else
+            m_sequence->AssembleTimeStep();
+        m_sequence->SolveTimeStep();
+        m_sequence->FinishTimeStep();
+    }
+    void Steps(int n)
+    {
+        for (int k = 0; k < n; ++k)
+            Step();
+    }
+
+    DiskDDASolver::CTimeStepSequence& Sequence() { return *m_sequence; }
+    DiskDDASolver::CSolverArrays& Arrays() { return m_sequence->Arrays; }
+    DiskDDASolver::CLineContactState& State() { return m_hooks.State(); }
+    double Time() const { return m_sequence->CurrentTime; }
+
+private:
+    DiskDDASolver::CTaskModel m_task;
+    DiskDDASolver::CRunControl m_control;
+    DiskDDASolver::CLineContactHooks m_hooks;
+    std::unique_ptr<DiskDDASolver::CTimeStepSequence> m_sequence;
+    bool m_started = false;
+};
+
+} // namespace LineContactTest

@@ -1,0 +1,69 @@
+// A settling task for the line contacts at scale: rows of disks in a box of fixed lines (floor and
+// two walls) under gravity, with an adaptive loading plate that comes down from above.
+#pragma once
+
+#include "CTaskModel.h"
+
+#include <cmath>
+
+namespace LineContactTest
+{
+
+// columns x rows disks of radius about 0.05 (varied by up to 10 %) on a 0.11 pitch, the bottom row
+// resting on the floor; the plate spans the box above the top row and presses towards plateForce.
+inline DiskDDASolver::CTaskModel SettlingBoxTask(int columns, int rows, double timeStep, double plateForce)
+{
+    using namespace DiskDDASolver;
+    CTaskModel task;
+    const double pitch = 0.11, width = columns * pitch + 0.2, height = rows * pitch + 1.0;
+    const double floorY = 0.1, left = 0.1, right = left + width - 0.2;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+        {
+            CTaskDisk d;
+            d.Selected = 1;
+            d.Radius = 0.05 * (1.0 - 0.1 * (((r * 7 + c * 13) % 11) / 10.0));
+            d.X = left + pitch * (c + 0.5);
+            d.Y = floorY + (r == 0 ? d.Radius : pitch * (r + 0.5));
+            d.YoungModulus = 1e8;
+            d.FrictionalCoefficient = 0.3;
+            d.AntiRollingCoefficient = 0.05;
+            d.VelocityReductionIndex = 0.1;
+            task.TaskDisks.push_back(d);
+        }
+    const auto line = [](double x1, double y1, double x2, double y2) {
+        CTaskFixedLine l;
+        l.Selected = 1;
+        l.X1 = x1, l.Y1 = y1, l.X2 = x2, l.Y2 = y2;
+        const double length = std::hypot(x2 - x1, y2 - y1);
+        l.Length = length;
+        l.NormalX = (y2 - y1) / length;
+        l.NormalY = -(x2 - x1) / length;
+        l.Offset = (y1 * x2 - x1 * y2) / length;
+        l.YoungModulus = 1e8;
+        l.FrictionalCoefficient = 0.3;
+        l.VelocityReductionIndex = 0.1;
+        return l;
+    };
+    task.TaskFixedLines = {line(left, floorY, right, floorY), line(right, floorY, right, height),
+                           line(left, height, left, floorY)};
+    CTaskMovableLine plate;
+    static_cast<CTaskFixedLine&>(plate) = line(right - 0.01, floorY + rows * pitch + 0.05, left + 0.01,
+                                               floorY + rows * pitch + 0.05);
+    plate.MoveMode = 5;
+    plate.ModeParameter = {0.5, 0, -1, plateForce, 0, 0};
+    plate.MovePhase = true;
+    task.TaskMovableLines = {plate};
+    task.Settings.CalculationDynamicGrade = 2;
+    task.Settings.TimeStep = timeStep;
+    task.Settings.SaveIntervalTime = timeStep;
+    task.Settings.CalSpanContMode = 1;
+    task.Settings.ConvergenceValue = 1e9;
+    task.Settings.UVI = 0;
+    task.Settings.SolverError = 1e-12;
+    task.Settings.CAX1 = 0, task.Settings.CAY1 = 0;
+    task.Settings.CAX2 = width + 0.2, task.Settings.CAY2 = height + 0.2;
+    return task;
+}
+
+} // namespace LineContactTest

@@ -1,0 +1,57 @@
+// The post-processor's reader opens a process file that the solver's writer wrote.
+#include "CCalculationProcessFileWriter.h"
+#include "CModelData.h"
+#include "ProcessTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace DiskDDASolver::Testing
+{
+namespace
+{
+
+TEST(ProcessFileRoundTrip, ThePostProcessorReadsEveryFrameTheSolverWrote)
+{
+    CProcessSourceFixture f;
+    BuildSmallModel(f);
+    const auto path = ScratchFolder() / "run (20260101120000).VXFP2";
+    CCalculationProcessFileWriter writer;
+    ASSERT_TRUE(writer.WriteHeader(path, f.Source())) << writer.Error();
+    for (int k = 1; k <= 3; ++k)
+    {
+        f.StepCount = 10 * k;
+        f.CurrentTime = 0.5 * k;
+        f.DiskY[2] -= 0.01;
+        ASSERT_TRUE(writer.WriteFrame(f.Source())) << writer.Error();
+    }
+    writer.Close();
+
+    CModelData model;
+    ASSERT_TRUE(model.OpenFile(path.string()));
+    EXPECT_EQ(model.m_iDN, 4);
+    EXPECT_EQ(model.m_iFixedLineNum, 2);
+    EXPECT_EQ(model.m_iMovableLineNum, 1);
+    EXPECT_EQ(model.m_iInitialBondNum, 2);
+    EXPECT_EQ(model.m_iBoltNum, 3);
+    EXPECT_EQ(model.m_lTotalFrames, 3);
+    // The last frame is loaded on open.
+    EXPECT_EQ(model.m_lCurrentStep, 30);
+    EXPECT_DOUBLE_EQ(model.m_pDisks[2].Y, f.DiskY[2]);
+    EXPECT_EQ(model.m_pDisks[2].InitialX, f.DiskReferenceX[2]);
+    EXPECT_EQ(model.m_iBondNum, 2);
+    EXPECT_EQ(model.m_iPPContactNum, 2);
+    EXPECT_EQ(model.m_iPFLContactNum, 2);
+    EXPECT_EQ(model.m_iPMLContactNum, 1);
+    EXPECT_EQ(model.m_iMicroCrackNum, 3);
+    EXPECT_EQ(model.m_pMovableLines[0].ModeFlag, f.MovableLines[0].UseModeLoad);
+
+    ASSERT_TRUE(model.LoadFrame(0));
+    EXPECT_EQ(model.m_lCurrentStep, 0);
+    EXPECT_DOUBLE_EQ(model.m_pDisks[2].Y, 0.2);
+    EXPECT_EQ(model.m_pBonds[1].Disk1, 1);
+    EXPECT_EQ(model.m_pBonds[1].Disk2, 2);
+    EXPECT_EQ(model.m_pBonds[1].BondForce[0], f.Bonds[1].Length);
+}
+
+} // namespace
+} // namespace DiskDDASolver::Testing

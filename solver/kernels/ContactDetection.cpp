@@ -1,0 +1,125 @@
+// Disk-disk contact detection: candidate pairs from the grid cells, contact creation and refresh.
+#include "ContactDetection.h"
+
+#include "KernelParallel.h"
+#include "KernelTiming.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace DiskDDASolver {
+
+int32_t DiskJointContactType(int32_t sa, int32_t sb) {
+    if (sa == 0 || sb == 0) return 0;
+    if (sa == kUndecidedJointSide || sb == kUndecidedJointSide) return -1;
+    return sa + sb == 0 ? 1 : 0;
+}
+
+double JointContactFriction(const CKernelArrays& s, int32_t a, int32_t b) {
+    return std::sqrt(std::max(0.0, s.d_DiskJointFriction[a] * s.d_DiskJointFriction[b]));
+}
+
+void SetNewContactMaterial(CKernelArrays& s, int32_t c, int32_t a, int32_t b) {
+    const double ra = s.d_DiskRadius[a], rb = s.d_DiskRadius[b];
+    const double g = std::sqrt(ra * rb);
+    const double R = ra + rb;
+    const double kn = 2.0 * std::min(s.d_DiskYoungModulus[a], s.d_DiskYoungModulus[b]) * g / R;
+    const double ks = 0.4 * kn;
+    const double arc = std::max(s.d_DiskAntiRollingCoefficient[a], s.d_DiskAntiRollingCoefficient[b]);
+    const int32_t joint = DiskJointContactType(s.d_DiskJointSide[a], s.d_DiskJointSide[b]);
+
+    s.d_ContactOtherDisk[c] = b;
+    s.d_ContactJointType[c] = joint;
+    s.d_ContactShearDisplacement[c] = 0.0;
+    s.d_ContactNormalStiffness[c] = kn;
+    s.d_ContactShearStiffness[c] = ks;
+    s.d_ContactFriction[c] =
+        std::sqrt(std::max(0.0, s.d_DiskFrictionCoefficient[a] * s.d_DiskFrictionCoefficient[b]));
+    s.d_ContactDamping[c] = std::pow(s.d_DiskMass[a] * s.d_DiskMass[b], 0.25) *
+                            (s.d_DiskVelocityReductionIndex[a] + s.d_DiskVelocityReductionIndex[b]);
+    s.d_ContactRollingResistance[c] = arc * g;
+    s.d_ContactRollingStiffness[c] = g * ks;
+    s.d_ContactRollingMode[c] = arc > 1e-14 ? 2 : 0;
+    s.d_ContactRelativeRotation[c] = 0.0;
+    s.d_ContactCohesion[c] = (s.d_DiskCohesion[a] + s.d_DiskCohesion[b]) * g;
+    s.d_ContactSlideDirectionX[c] = 0.0;
+    s.d_ContactSlideDirectionY[c] = 0.0;
+    s.d_ContactNormalForce[c] = 0.0;
+    if (joint == 1) {
+        s.d_ContactFriction[c] = JointContactFriction(s, a, b);
+        s.d_ContactNormalStiffness[c] = 2.0 * s.d_DiskJointYoungModulus[b] * g / R;
+        s.d_ContactShearStiffness[c] = 0.4 * s.d_ContactNormalStiffness[c];
+    }
+}
+
+namespace {
+
+bool Bonded(const CKernelArrays& s, int32_t a, int32_t b) {
+    // Bonds belong to the lower-index disk; the higher disk's list is searched too, so that a task
+    // listing a bond under its other disk still keeps the pair from getting a contact.
+    const int32_t endA = s.d_DiskBondStart[a] + s.d_DiskBondCount[a];
+    for (int32_t k = s.d_DiskBondStart[a]; k < endA; ++k)
+        if (s.d_BondOtherDisk[k] == b) return true;
+    const int32_t endB = s.d_DiskBondStart[b] + s.d_DiskBondCount[b];
+    for (int32_t k = s.d_DiskBondStart[b]; k < endB; ++k)
+        if (s.d_BondOtherDisk[k] == a) return true;
+    return false;
+}
+
+// Marks or creates the contact of a with b; returns true when a's list was full.
+bool AddOrRefreshContact(CKernelArrays& s, int32_t a, int32_t b, int32_t existing) {
+    const int32_t start = s.d_DiskContactStart[a];
+    for (int32_t c = start; c < start + existing; ++c) {
+        if (s.d_ContactOtherDisk[c] != b) continue;
+        if (s.d_ContactState[c] < 5) s.d_ContactState[c] += 10;
+        return false;
+    }
+    const int32_t n = s.d_DiskContactCount[a]++;
+    if (n >= s.d_DiskContactCapacity[a]) return true;
+    const int32_t c = start + n;
+    SetNewContactMaterial(s, c, a, b);
+    const double R = s.d_DiskRadius[a] + s.d_DiskRadius[b];
+    s.d_ContactState[c] = -1;
+    s.d_ContactReferenceDistance[c] =
+        s.d_ContactJointType[c] == 1 ? std::min(R, s.d_DiskJointOffset[a] + s.d_DiskJointOffset[b]) : R;
+    s.d_ContactMinNormalForce[c] = kNoMinNormalForce;
+    return false;
+}
+
+}  // namespace
+
+void DetectDiskContactsKernel(CKernelArrays& s) {
+    CScopedPhase phase(s, kTimerDetectContacts);
+    const int64_t n = s.d_DiskCount;
+    const int64_t rows = s.d_GridRows, columns = s.d_GridColumns;
+    const double search = s.d_SearchDistance;
+    if (n <= 0 || columns <= 0) return;
+    int32_t overflow = 0;
+#pragma omp parallel for schedule(dynamic, 256) reduction(max : overflow)
+    for (int64_t ia = 0; ia < n; ++ia) {
+        const int32_t a = static_cast<int32_t>(ia);
+        const int32_t existing = s.d_DiskContactCount[a];
+        const double xa = s.d_DiskX[a], ya = s.d_DiskY[a], ra = s.d_DiskRadius[a];
+        const int64_t cell = s.d_DiskListedCell[a];
+        const int64_t row = cell / columns, column = cell % columns;
+        for (int64_t r = std::max<int64_t>(0, row - 1); r <= std::min(rows - 1, row + 1); ++r) {
+            for (int64_t k = std::max<int64_t>(0, column - 1); k <= std::min(columns - 1, column + 1); ++k) {
+                const int64_t cc = r * columns + k;
+                const int32_t begin = s.d_CellListStart[cc];
+                const int32_t end = begin + s.d_CellListCount[cc];
+                for (int32_t e = begin; e < end; ++e) {
+                    const int32_t b = s.d_CellDiskList[e];
+                    if (b <= a) continue;
+                    const double dx = s.d_DiskX[b] - xa, dy = s.d_DiskY[b] - ya;
+                    const double gap = std::sqrt(dx * dx + dy * dy) - (ra + s.d_DiskRadius[b]);
+                    if (!(gap < search)) continue;
+                    if (Bonded(s, a, b)) continue;
+                    if (AddOrRefreshContact(s, a, b, existing)) overflow = 1;
+                }
+            }
+        }
+    }
+    if (overflow > s.d_ContactOverflow) s.d_ContactOverflow = overflow;
+}
+
+}  // namespace DiskDDASolver

@@ -1,0 +1,39 @@
+// Disk-disk contact detection over the kernel grid, and the values a new contact starts with.
+#pragma once
+
+#include "ContactWork.h"
+#include "KernelArrays.h"
+
+#include <cstdint>
+
+namespace DiskDDASolver {
+
+// Joint type of a contact from the side codes of its two disks (symmetric in the two codes):
+// 0 when either code is 0 (no joint involved); else -1 (inert) when either code is the undecided
+// code -1; else 1 (across a joint) when the codes are opposite (sa + sb = 0); else 0.
+int32_t DiskJointContactType(int32_t sideA, int32_t sideB);
+
+// Friction of a contact across a joint: the geometric mean of the two disks' joint friction
+// factors, the same rule wherever a joint contact is made (detection, broken bond, task contact).
+double JointContactFriction(const CKernelArrays& state, int32_t a, int32_t b);
+
+// Writes the material values of a new contact between disks a < b into slot c: partner, joint
+// type, stiffnesses kn = 2·min(Ea, Eb)·g/R and ks = 0.4·kn (g = sqrt(ra·rb), R = ra + rb), friction
+// sqrt(fa·fb), damping (ma·mb)^0.25·(VRIa + VRIb), rolling resistance max(ARC)·g, rolling
+// stiffness g·ks, rolling mode 2 when max(ARC) > 1e-14, cohesion (coha + cohb)·g, no shear
+// displacement or rotation. Across a joint the friction is JointContactFriction and
+// kn = 2·E_joint[b]·g/R (ks = 0.4 of it); the rolling stiffness keeps the ordinary value.
+// The caller sets the state, reference distance and least normal force.
+void SetNewContactMaterial(CKernelArrays& state, int32_t c, int32_t a, int32_t b);
+
+// One detection pass (d_ContactOverflow = 0 first). For every disk a, every disk b > a in the 3x3
+// cells around a's cell whose gap (centre distance - ra - rb) is below d_SearchDistance and that
+// is not bonded to a: an existing contact of a with b (among the contacts a had when the pass
+// began) is marked by adding 10 to its state unless the state is already 5 or more; otherwise a
+// new contact is appended to a's list (state -1, reference distance R, or min(R, joint offsets) across
+// a joint). A list that is full still counts the demand in d_DiskContactCount and raises
+// d_ContactOverflow to 1. Each disk's thread writes only its own list, so no lock is taken and the
+// lists do not depend on the thread count. Needs the cell lists of RebuildCellListsKernel.
+void DetectDiskContactsKernel(CKernelArrays& state);
+
+}  // namespace DiskDDASolver

@@ -1,0 +1,30 @@
+// Disk-disk contact terms of the block system, and the term phase over bonds and contacts.
+#pragma once
+
+#include "KernelArrays.h"
+
+#include <cstdint>
+
+namespace DiskDDASolver {
+
+// Adds contact c between row disk i and column disk k (pair entry p, mirror entry q).
+// Geometry: n from i to k (or (0, 1) for coincident centres), levers d_i, d_k as for bonds; a
+// joint contact that is not touching becomes state -1, one whose face normals are not opposite
+// becomes an ordinary open contact; otherwise its normal is the joint normal. Normal force
+// Fn = kn·(n·(xk - xi) - d0) (stored kn, tension positive). A contact that is in tension opens
+// (state 0, nothing assembled) unless it has been compressed since it last opened and Fn does not
+// exceed its cohesion. A closed contact adds the normal spring (rate-raised kn'), and by state:
+// 2 an elastic shear spring with force ks·h, 4 the start of sliding (direction from the sign of h,
+// h := 0, state 3, no friction yet), 3 a friction force f·Fn along the slide direction turned
+// onto the current tangent; ordinary contacts in states 2 to 4 also get rolling resistance (mode 2
+// spring kr, mode 1 constant torque Fn·rf). New and freshly closed contacts (state below 1) work
+// as state 5: normal spring only. Writes the pair block and the mirror entry (layout of the
+// column disk's partial block), adds to disk i, and stores the step's normal, normal force,
+// contact points, state, reference distance, least normal force and slide direction.
+void AddContactTerms(CKernelArrays& state, int32_t i, int32_t k, int32_t c, int32_t p, int32_t q);
+
+// The term phase: for every disk, its bonds (AddBondTerms) and then its contacts (AddContactTerms).
+// Each disk's thread writes only its own block, its pair entries and their mirror entries.
+void AssembleBondContactTermsKernel(CKernelArrays& state);
+
+}  // namespace DiskDDASolver

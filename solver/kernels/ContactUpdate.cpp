@@ -1,0 +1,285 @@
+// Contact and bond state updates after the solve, and the conversion of broken bonds.
+#include "ContactUpdate.h"
+
+#include "ContactDetection.h"
+#include "KernelParallel.h"
+#include "KernelTiming.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace DiskDDASolver {
+namespace {
+
+struct CPointMotion {
+    double X, Y;
+};
+
+// Displacement of point (px, py) moving with disk k (small rotation).
+inline CPointMotion PointDisplacement(const CKernelArrays& s, int32_t k, double px, double py) {
+    const double dr = s.d_DiskRotation[k];
+    return {s.d_DiskDisplacementX[k] - (py - s.d_DiskY[k]) * dr, s.d_DiskDisplacementY[k] + (px - s.d_DiskX[k]) * dr};
+}
+
+}  // namespace
+
+void UpdateContactAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t level, int32_t c) {
+    int32_t state = s.d_ContactState[c];
+    if (state == -1) return;
+    const double nx = s.d_ContactNormalX[c], ny = s.d_ContactNormalY[c];
+    if (level == 0)
+        s.d_ContactReferenceDistance[c] -= (s.d_DiskDisplacementX[j] - s.d_DiskDisplacementX[i]) * nx +
+                                           (s.d_DiskDisplacementY[j] - s.d_DiskDisplacementY[i]) * ny;
+    if (state < 2) return;
+
+    const CPointMotion ui = PointDisplacement(s, i, s.d_ContactPointIX[c], s.d_ContactPointIY[c]);
+    const CPointMotion uj = PointDisplacement(s, j, s.d_ContactPointJX[c], s.d_ContactPointJY[c]);
+    const double dux = uj.X - ui.X, duy = uj.Y - ui.Y;
+    const double ds = duy * nx - dux * ny;
+    const double fn = s.d_ContactNormalForce[c];
+    const double mu = s.d_ContactFriction[c];
+    double shear = s.d_ContactShearDisplacement[c];
+    double rho = s.d_ContactRelativeRotation[c];
+
+    if (state == 2) {
+        shear += ds;
+        if (level > 0 && std::abs(shear) * s.d_ContactShearStiffness[c] > -fn * mu) state = 4;
+    } else if (state == 3) {
+        if (std::abs(ds) < 1e-14)
+            state = 2;
+        else if (dux * s.d_ContactSlideDirectionX[c] + duy * s.d_ContactSlideDirectionY[c] > 0.0)
+            state = 2;
+    } else {
+        shear = 0.0;
+        rho = 0.0;
+        if (mu < 1e-13) {
+            state = 1;
+        } else if (level == 0 || std::abs(ds) < 1e-14) {
+            state = 2;
+        } else {
+            state = 4;
+            shear = ds;
+        }
+    }
+
+    int32_t mode = s.d_ContactRollingMode[c];
+    if (s.d_ContactJointType[c] == 0) {
+        const double dtheta = s.d_DiskRotation[j] - s.d_DiskRotation[i];
+        if (mode == 2) {
+            rho += dtheta;
+            if (level > 0 && std::abs(rho) * s.d_ContactRollingStiffness[c] > -fn * s.d_ContactRollingResistance[c]) {
+                rho = dtheta;
+                mode = 1;
+            }
+        } else if (mode == 1) {
+            if (std::abs(dtheta) < 1e-14 || dtheta * rho < 0.0) {
+                rho = 0.0;
+                mode = 2;
+            } else {
+                rho = dtheta;
+            }
+        }
+    }
+    s.d_ContactState[c] = state;
+    s.d_ContactRollingMode[c] = mode;
+    s.d_ContactShearDisplacement[c] = shear;
+    s.d_ContactRelativeRotation[c] = rho;
+}
+
+void UpdateBondAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t b) {
+    const double xi = s.d_DiskX[i], yi = s.d_DiskY[i], xj = s.d_DiskX[j], yj = s.d_DiskY[j];
+    const double dxi = s.d_DiskDisplacementX[i], dyi = s.d_DiskDisplacementY[i];
+    const double dxj = s.d_DiskDisplacementX[j], dyj = s.d_DiskDisplacementY[j];
+    const double ex = (xj + dxj) - (xi + dxi), ey = (yj + dyj) - (yi + dyi);
+    const double newLength = std::sqrt(ex * ex + ey * ey);
+    const double dn = newLength - s.d_BondReferenceLength[b];
+
+    const double L = std::sqrt((xj - xi) * (xj - xi) + (yj - yi) * (yj - yi));
+    double nx = 0.0, ny = 1.0;
+    if (L > 1e-14) {
+        nx = (xj - xi) / L;
+        ny = (yj - yi) / L;
+    }
+    const double ri = s.d_DiskRadius[i], rj = s.d_DiskRadius[j];
+    const double gap = L - (ri + rj);
+    const double a = gap >= 0.0 ? ri * L / (ri + rj) : ri + rj * gap / (ri + rj);
+    const double px = xi + a * nx, py = yi + a * ny;
+    const double w = 0.5 * std::sqrt(ri * rj);
+
+    const CPointMotion ui = PointDisplacement(s, i, px, py);
+    const CPointMotion uj = PointDisplacement(s, j, px, py);
+    const double sb = s.d_BondShearDisplacement[b] + ((uj.Y - ui.Y) * nx - (uj.X - ui.X) * ny);
+    double d1 = s.d_BondNormalDisplacement1[b], d2 = s.d_BondNormalDisplacement2[b];
+    const bool simple = s.d_BondType[b] != 0;
+    if (simple) {
+        d1 = d2 = dn;
+    } else {
+        const double along = (dxj - dxi) * nx + (dyj - dyi) * ny;
+        const double dtheta = s.d_DiskRotation[j] - s.d_DiskRotation[i];
+        d1 += along + w * dtheta;
+        d2 += along - w * dtheta;
+    }
+
+    int32_t state = s.d_BondState[b];
+    if (state > 0) {
+        const double limit = s.d_BondTensileLimit[b];
+        if (simple) {
+            if (d1 > limit) state = 12;
+        } else if (d1 > limit && d2 > limit) {
+            state = 12;
+        } else if (s.d_BondShearStiffness[b] * std::abs(sb) >
+                   s.d_BondCohesionTerm[b] -
+                       std::tan(s.d_BondFrictionAngle[b]) * 2.0 * s.d_BondNormalStiffness[b] * std::min(0.0, dn)) {
+            state = 11;
+        }
+        if (state > 10) {
+            s.d_BondTensileLimit[b] = newLength;
+            s.d_BondState[b] = state;
+        }
+    }
+    s.d_BondShearDisplacement[b] = sb;
+    s.d_BondNormalDisplacement1[b] = d1;
+    s.d_BondNormalDisplacement2[b] = d2;
+}
+
+void UpdateContactsAndBondsKernel(CKernelArrays& s) {
+    CScopedPhase phase(s, kTimerUpdateContactsAndBonds);
+    const int32_t level = s.d_DynamicLevel;
+    ParallelForBlocks(s.d_DiskCount, s.m_RowChunk, [&](int64_t ii) {
+        const int32_t i = static_cast<int32_t>(ii);
+        const int32_t contactEnd = s.d_DiskContactStart[i] + s.d_DiskContactCount[i];
+        for (int32_t c = s.d_DiskContactStart[i]; c < contactEnd; ++c)
+            UpdateContactAfterSolve(s, i, s.d_ContactOtherDisk[c], level, c);
+        const int32_t bondEnd = s.d_DiskBondStart[i] + s.d_DiskBondCount[i];
+        for (int32_t b = s.d_DiskBondStart[i]; b < bondEnd; ++b) UpdateBondAfterSolve(s, i, s.d_BondOtherDisk[b], b);
+    });
+}
+
+namespace {
+
+// Writes the crack of the broken bond between i and j (centre distance D) into slot k.
+void WriteCrack(CKernelArrays& s, int32_t k, int32_t i, int32_t j, int32_t type) {
+    const double xi = s.d_DiskX[i], yi = s.d_DiskY[i];
+    const double dx = s.d_DiskX[j] - xi, dy = s.d_DiskY[j] - yi;
+    const double D = std::sqrt(dx * dx + dy * dy);
+    double nx = 0.0, ny = 1.0;
+    if (D > 1e-14) {
+        nx = dx / D;
+        ny = dy / D;
+    }
+    const double ri = s.d_DiskRadius[i], rj = s.d_DiskRadius[j], R = ri + rj;
+    const double a = D >= R ? ri * D / R : ri + rj * (D - R) / R;
+    const double px = xi + a * nx, py = yi + a * ny;
+    const double w = 0.5 * std::sqrt(ri * rj);
+    s.d_MicroCrackX1[k] = px - w * ny;
+    s.d_MicroCrackY1[k] = py + w * nx;
+    s.d_MicroCrackX2[k] = px + w * ny;
+    s.d_MicroCrackY2[k] = py - w * nx;
+    s.d_MicroCrackType[k] = type;
+}
+
+template <class Fn>
+void ForEachBondArray(CKernelArrays& s, Fn&& fn) {
+    fn(s.d_BondReferenceLength);
+    fn(s.d_BondNormalStiffness);
+    fn(s.d_BondShearStiffness);
+    fn(s.d_BondTensileLimit);
+    fn(s.d_BondFrictionAngle);
+    fn(s.d_BondCohesionTerm);
+    fn(s.d_BondDampingTerm);
+    fn(s.d_BondShearDisplacement);
+    fn(s.d_BondNormalDisplacement1);
+    fn(s.d_BondNormalDisplacement2);
+    fn(s.d_BondOtherDisk);
+    fn(s.d_BondPairSlot);
+    fn(s.d_BondType);
+    fn(s.d_BondState);
+}
+
+// Contact c of owner i from the broken bond b of the given crack kind.
+void ContactFromBrokenBond(CKernelArrays& s, int32_t c, int32_t i, int32_t j, int32_t b, int32_t kind) {
+    SetNewContactMaterial(s, c, i, j);
+    s.d_ContactPairSlot[c] = s.d_BondPairSlot[b];
+    const double kn = 2.0 * std::min(s.d_DiskYoungModulus[i], s.d_DiskYoungModulus[j]) *
+                      std::sqrt(s.d_DiskRadius[i] * s.d_DiskRadius[j]) / (s.d_DiskRadius[i] + s.d_DiskRadius[j]);
+    const double knb = s.d_BondNormalStiffness[b];
+    const double fibres = s.d_BondNormalDisplacement1[b] + s.d_BondNormalDisplacement2[b];
+    s.d_ContactMinNormalForce[c] = fibres * knb;
+    const double dx = s.d_DiskX[j] - s.d_DiskX[i], dy = s.d_DiskY[j] - s.d_DiskY[i];
+    const double D = std::sqrt(dx * dx + dy * dy);
+    double reference;
+    if (kind == 2) {
+        reference = D;
+        s.d_ContactState[c] = 0;
+    } else {
+        s.d_ContactState[c] = s.d_ContactFriction[c] < 1e-14 ? 1 : 2;
+        reference = s.d_BondTensileLimit[b] - std::min(0.0, fibres) * knb / kn;
+    }
+    reference = std::min(reference, s.d_BondReferenceLength[b]);
+    if (s.d_ContactJointType[c] == 1)
+        reference = std::min(reference, s.d_DiskJointOffset[i] + s.d_DiskJointOffset[j]);
+    s.d_ContactReferenceDistance[c] = reference;
+}
+
+}  // namespace
+
+void ConvertBrokenBondsKernel(CKernelArrays& s, CContactWork& w) {
+    CScopedPhase phase(s, kTimerConvertBrokenBonds);
+    const int64_t n = s.d_DiskCount;
+    int32_t any = 0;
+#pragma omp parallel for schedule(dynamic, 256) reduction(max : any)
+    for (int64_t ii = 0; ii < n; ++ii) {
+        const int32_t i = static_cast<int32_t>(ii);
+        int32_t converted = 0;
+        int32_t count = s.d_DiskBondCount[i];
+        const int32_t start = s.d_DiskBondStart[i];
+        for (int32_t pos = 0; pos < count;) {
+            const int32_t b = start + pos;
+            const int32_t kind = s.d_BondState[b] - 10;
+            // A re-detection leaves room for every bond to become a contact and the host sizes the
+            // crack lists for every bond; should either be full, the broken bond waits in its list.
+            const int32_t crack = s.d_DiskCrackStart[i] + s.d_DiskCrackCount[i];
+            if (kind < 0 || s.d_DiskContactCount[i] >= s.d_DiskContactCapacity[i] || crack >= s.d_MicroCrackCount) {
+                ++pos;
+                continue;
+            }
+            const int32_t j = s.d_BondOtherDisk[b];
+            const int32_t c = s.d_DiskContactStart[i] + s.d_DiskContactCount[i]++;
+            ContactFromBrokenBond(s, c, i, j, b, kind);
+            ++s.d_DiskCrackCount[i];
+            WriteCrack(s, crack, i, j, kind);
+            ++converted;
+            --count;
+            if (pos < count) {
+                const int32_t last = start + count;
+                ForEachBondArray(s, [&](auto& v) { v[b] = v[last]; });
+            }
+        }
+        s.d_DiskBondCount[i] = count;
+        w.ConvertedBondCount[i] = converted;
+        if (converted > 0) any = 1;
+    }
+    if (any == 0) return;
+    // Partner copies of the new cracks: the converted contacts are the last of each owner's list,
+    // in the order of its last cracks.
+    for (int32_t i = 0; i < static_cast<int32_t>(n); ++i) {
+        const int32_t k = w.ConvertedBondCount[i];
+        if (k == 0) continue;
+        const int32_t contactEnd = s.d_DiskContactStart[i] + s.d_DiskContactCount[i];
+        const int32_t crackEnd = s.d_DiskCrackStart[i] + s.d_DiskCrackCount[i];
+        for (int32_t m = 0; m < k; ++m) {
+            const int32_t j = s.d_ContactOtherDisk[contactEnd - k + m];
+            const int32_t from = crackEnd - k + m;
+            const int32_t to = s.d_DiskCrackStart[j] + s.d_DiskCrackCount[j];
+            if (to >= s.d_MicroCrackCount) continue;
+            ++s.d_DiskCrackCount[j];
+            s.d_MicroCrackX1[to] = s.d_MicroCrackX1[from];
+            s.d_MicroCrackY1[to] = s.d_MicroCrackY1[from];
+            s.d_MicroCrackX2[to] = s.d_MicroCrackX2[from];
+            s.d_MicroCrackY2[to] = s.d_MicroCrackY2[from];
+            s.d_MicroCrackType[to] = s.d_MicroCrackType[from];
+        }
+    }
+}
+
+}  // namespace DiskDDASolver

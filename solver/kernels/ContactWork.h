@@ -1,0 +1,70 @@
+// Working buffers and settings of the disk-disk contact and bond kernels, beside the kernel state.
+#pragma once
+
+#include "KernelArrays.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace DiskDDASolver {
+
+// Timer indices of the neighbour-list and contact phases (entries of d_PhaseTime).
+enum EContactTimer : int {
+    kTimerCellLists = 7,
+    kTimerDetectContacts = 14,
+    kTimerCountPairs = 15,
+    kTimerContactCapacityCheck = 16,
+    kTimerContactGrowth = 17,
+    kTimerContactCapacities = 18,
+    kTimerContactStarts = 19,
+    kTimerCopyContacts = 20,
+    kTimerPairOverflowCheck = 21,
+    kTimerPairGrowth = 22,
+    kTimerAssignPairs = 25,
+    kTimerMirrorCounts = 26,
+    kTimerAssignMirrors = 27,
+    kTimerMirrorGrowth = 28,
+    kTimerCloseOpenContacts = 40,
+    kTimerMirrorClosedContacts = 41,
+};
+
+// Joint side code that marks a disk whose joint could not be decided: contacts between such a disk
+// and any disk of a joint carry nothing. Joints are numbered from 2 (the pre-processor writes
+// ±(k + 11)), so a side code of +1 has no opposite side and is refused (JointSideCodesValid).
+inline constexpr int32_t kUndecidedJointSide = -1;
+
+// Least normal force of a contact that has not been in compression yet.
+inline constexpr double kNoMinNormalForce = 888888.8;
+
+// Buffers the contact kernels reuse from step to step, sized by PrepareContactWork and only grown
+// when the contact slot arrays grow. Owned next to the kernel state by the same owner.
+struct CContactWork {
+    // The previous contact layout while a regrowth moves records (20 double and 5 int32 arrays, in
+    // the order of CKernelArrays::ContactDoubleArrays / ContactIntArrays).
+    std::array<std::vector<double>, 20> OldContactDoubles;
+    std::array<std::vector<int32_t>, 5> OldContactInts;
+
+    // Per disk: bonds converted into contacts in the current update (their cracks still have to be
+    // copied into the partner's crack list).
+    std::vector<int32_t> ConvertedBondCount;
+
+    // Closing a contact in the open-close check also loads it with kn·gap along the normal, so that
+    // the spring acts from touching and not from the position where the contact was found open.
+    bool CloseWithGapLoad = true;
+
+    // Statistics of the last re-detection, for tests and the benchmark.
+    int32_t DetectionPasses = 0;
+    int32_t ContactRegrowths = 0;
+    int32_t PairRegrowths = 0;
+    int32_t MirrorRegrowths = 0;
+};
+
+// Sizes the per-disk buffers for the allocated state. Call once after AllocateKernelArrays.
+void PrepareContactWork(const CKernelArrays& state, CContactWork& work);
+
+// False when a disk carries the side code +1, which cannot be told apart from the opposite side of
+// the undecided code -1; such a task has to be refused before the run.
+bool JointSideCodesValid(const CKernelArrays& state);
+
+}  // namespace DiskDDASolver

@@ -1,0 +1,69 @@
+// Settling benchmark of the contact kernels: a pile of disks in a box of fixed disks under gravity,
+// one benchmark iteration per time step (assembly with re-detection, solve, open-close loop, update).
+#include "ContactTestScenes.h"
+
+#include <benchmark/benchmark.h>
+#include <omp.h>
+
+#include <memory>
+
+namespace {
+
+using namespace DiskDDASolver;
+
+// Arguments: free disk count, thread count, and 1 to rebuild the neighbour lists in every step
+// (the cost of a re-detection step) instead of only when some disk moved far enough.
+void BM_SettlingStep(benchmark::State& state) {
+    const int32_t disks = static_cast<int32_t>(state.range(0));
+    const int threads = static_cast<int>(state.range(1));
+    const bool redetectEveryStep = state.range(2) != 0;
+    const int before = omp_get_max_threads();
+    omp_set_num_threads(threads);
+
+    auto kernel = std::make_unique<CKernelArrays>();
+    CContactWork work;
+    Testing::CSceneOptions options;
+    options.TimeStep = 1e-3;
+    options.SolveRelativeTolerance = 1e-14;
+    const auto scene = Testing::MakePile(disks, 0.4, 0.6, 0.5, 17, 0.02);
+    if (!Testing::BuildScene(*kernel, work, scene, {}, options)) {
+        state.SkipWithError("scene refused");
+        return;
+    }
+    // The pile first falls 0.1 s into contact, so that the timed steps carry a full contact network.
+    for (int step = 0; step < 100; ++step) Testing::StepScene(*kernel, work);
+
+    int64_t iterations = 0, passes = 0, redetections = 0;
+    for (auto _ : state) {
+        if (redetectEveryStep) kernel->d_RedetectFlag = 1;
+        const int32_t flag = kernel->d_RedetectFlag;
+        const Testing::CStepStats stats = Testing::StepScene(*kernel, work);
+        iterations += stats.SolveIterations;
+        passes += stats.OpenClosePasses;
+        redetections += flag > 0 ? 1 : 0;
+        if (!stats.SolvedOk) state.SkipWithError("solve failed");
+    }
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["disk_steps_per_s"] =
+        benchmark::Counter(static_cast<double>(kernel->d_DiskCount) * steps, benchmark::Counter::kIsRate);
+    state.counters["pcg_iter_per_step"] = static_cast<double>(iterations) / steps;
+    state.counters["solves_per_step"] = static_cast<double>(passes) / steps;
+    state.counters["redetect_share"] = static_cast<double>(redetections) / steps;
+    state.counters["disks"] = static_cast<double>(kernel->d_DiskCount);
+    omp_set_num_threads(before);
+}
+
+BENCHMARK(BM_SettlingStep)
+    ->ArgsProduct({{10000}, {1, 2, 4, 8}, {0}})
+    ->Iterations(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_SettlingStep)
+    ->ArgsProduct({{100000}, {1, 2, 4, 8}, {0, 1}})
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,163 @@
+// Open-close check of disk-disk contacts, and a head-on elastic collision of two equal disks.
+#include "ContactAssembly.h"
+#include "ContactOpenClose.h"
+#include "ContactTestScenes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace DiskDDASolver {
+namespace {
+
+using Testing::CSceneDisk;
+using Testing::CSceneOptions;
+
+// Two unit disks on the x axis with a gap, at rest, assembled once (their contact is open).
+class OpenCloseCheck : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::vector<CSceneDisk> disks(2);
+        disks[0] = {.X = 0.0, .Y = 0.0, .R = 1.0};
+        disks[1] = {.X = 2.0 + gap, .Y = 0.0, .R = 1.0};
+        CSceneOptions o;
+        o.GravityY = 0.0;
+        ASSERT_TRUE(Testing::BuildScene(s, w, disks, {}, o));
+        AssembleContactSystem(s, w);
+        ASSERT_EQ(s.d_DiskContactCount[0], 1);
+        c = s.d_DiskContactStart[0];
+        ASSERT_EQ(s.d_ContactState[c], 0);
+        p = s.d_ContactPairSlot[c];
+        q = s.d_PairMirrorSlot[p];
+        ASSERT_EQ(s.d_PairFlag[p], 1);
+        k = s.d_ContactNormalStiffness[c];
+        for (int32_t i = 0; i < 2; ++i) {
+            diag[i] = s.d_DiagUU[i];
+            load[i] = s.d_LoadU[i];
+        }
+    }
+    const double gap = 0.1;
+    CKernelArrays s;
+    CContactWork w;
+    int32_t c = 0, p = 0, q = 0;
+    double k = 0.0, diag[2] = {}, load[2] = {};
+};
+
+TEST_F(OpenCloseCheck, TrialAtTheReferenceDistanceStaysOpen) {
+    s.d_DiskDisplacementX[1] = -gap;  // exactly touching: the test is strict
+    CheckDiskContactStates(s, w);
+    EXPECT_EQ(s.d_ContactStateChanged, 0);
+    EXPECT_EQ(s.d_ContactState[c], 0);
+    EXPECT_EQ(s.d_PairFlag[p], 1);
+    EXPECT_EQ(s.d_DiagUU[0], diag[0]);
+}
+
+TEST_F(OpenCloseCheck, ClosingAddsASymmetricSpringLoadedFromTouching) {
+    s.d_DiskDisplacementX[1] = -gap - 0.01;
+    CheckDiskContactStates(s, w);
+    EXPECT_EQ(s.d_ContactStateChanged, 1);
+    EXPECT_EQ(s.d_ContactState[c], 5);
+    EXPECT_EQ(s.d_PairFlag[p], 0);
+    EXPECT_EQ(s.d_MirrorFlag[q], 0);
+    EXPECT_DOUBLE_EQ(s.d_DiagUU[0] - diag[0], k);
+    EXPECT_DOUBLE_EQ(s.d_DiagUU[1] - diag[1], k);
+    EXPECT_DOUBLE_EQ(s.d_PairBlockUU[p], -k);
+    EXPECT_DOUBLE_EQ(s.d_MirrorBlockUU[q], -k);
+    EXPECT_EQ(s.d_DiagVV[0], s.d_BaseDiagVV[0]);
+    // The spring pushes the disks apart only once they touch: loads ±k·gap.
+    EXPECT_NEAR(s.d_LoadU[0] - load[0], k * gap, 1e-9 * k);
+    EXPECT_NEAR(s.d_LoadU[1] - load[1], -k * gap, 1e-9 * k);
+    // A second check does not close it again.
+    CheckDiskContactStates(s, w);
+    EXPECT_EQ(s.d_ContactStateChanged, 0);
+    EXPECT_DOUBLE_EQ(s.d_DiagUU[1] - diag[1], k);
+}
+
+TEST_F(OpenCloseCheck, WithoutTheGapLoadOnlyTheStiffnessIsAdded) {
+    w.CloseWithGapLoad = false;
+    s.d_DiskDisplacementX[1] = -gap - 0.01;
+    CheckDiskContactStates(s, w);
+    EXPECT_EQ(s.d_ContactState[c], 5);
+    EXPECT_EQ(s.d_LoadU[0], load[0]);
+    EXPECT_EQ(s.d_LoadU[1], load[1]);
+}
+
+TEST_F(OpenCloseCheck, InertContactsAreNeverClosed) {
+    s.d_ContactJointType[c] = -1;
+    s.d_DiskDisplacementX[1] = -1.0;
+    CheckDiskContactStates(s, w);
+    EXPECT_EQ(s.d_ContactState[c], 0);
+    EXPECT_EQ(s.d_ContactStateChanged, 0);
+}
+
+struct CCollision {
+    double Restitution = 0.0;
+    double MaxOverlap = 0.0;
+    double MinDistance = 1e300;
+};
+
+struct CCollisionCase {
+    double Speed, TimeStep, Gap;
+    int Steps;
+    double MinRestitution;  // the time scheme's own damping: about exp(-pi²/(4·contact steps))
+};
+
+// Two equal disks meet head-on at the case's speed each, without damping, friction or gravity.
+CCollision Collide(const CCollisionCase& t, bool gapLoad) {
+    std::vector<CSceneDisk> disks(2);
+    disks[0] = {.X = 0.0, .Y = 0.0, .R = 1.0, .VX = t.Speed};
+    disks[1] = {.X = 2.0 + t.Gap, .Y = 0.0, .R = 1.0, .VX = -t.Speed};
+    CSceneOptions o;
+    o.GravityY = 0.0;
+    o.Friction = 0.0;
+    o.TimeStep = t.TimeStep;
+    CKernelArrays s;
+    CContactWork w;
+    w.CloseWithGapLoad = gapLoad;
+    CCollision result;
+    if (!Testing::BuildScene(s, w, disks, {}, o)) return result;
+    w.CloseWithGapLoad = gapLoad;
+    for (int step = 0; step < t.Steps; ++step) {
+        if (!Testing::StepScene(s, w).SolvedOk) return result;
+        const double d = s.d_DiskX[1] - s.d_DiskX[0];
+        result.MinDistance = std::min(result.MinDistance, d);
+    }
+    result.Restitution = (s.d_DiskVelocityX[1] - s.d_DiskVelocityX[0]) / (2.0 * t.Speed);
+    result.MaxOverlap = 2.0 - result.MinDistance;
+    return result;
+}
+
+std::string CollisionName(const ::testing::TestParamInfo<CCollisionCase>& info) {
+    static const char* const names[] = {"FineSteps", "CoarseSteps", "VeryCoarseSteps"};
+    return info.index < 3 ? names[info.index] : "Case" + std::to_string(info.index);
+}
+
+class HeadOnCollision : public ::testing::TestWithParam<CCollisionCase> {};
+
+TEST_P(HeadOnCollision, ClosingWithTheGapLoadKeepsTheRebound) {
+    const CCollision with = Collide(GetParam(), true);
+    const CCollision without = Collide(GetParam(), false);
+    std::printf("head-on elastic collision at %g m/s, dt %g s: restitution %.4f without the gap load, %.4f with "
+                "it; largest overlap %.3e / %.3e m\n",
+                GetParam().Speed, GetParam().TimeStep, without.Restitution, with.Restitution, without.MaxOverlap,
+                with.MaxOverlap);
+    EXPECT_GT(with.Restitution, GetParam().MinRestitution);
+    EXPECT_LT(with.Restitution, 1.0 + 1e-6);
+    EXPECT_GE(with.Restitution, without.Restitution - 1e-9);
+    // The overlap stays a small fraction of the radius: the disks do not pass through each other.
+    EXPECT_GT(with.MaxOverlap, 0.0);
+    EXPECT_LT(with.MaxOverlap, 0.1);
+}
+
+// Fine steps (contact over ~200 steps) and coarse ones (~20 and ~10 steps, the contact found open
+// with a gap of about half a step's approach).
+INSTANTIATE_TEST_SUITE_P(Steps, HeadOnCollision,
+                         ::testing::Values(CCollisionCase{1.0, 1e-4, 0.0537, 1500, 0.985},
+                                           CCollisionCase{5.0, 1e-3, 0.055, 120, 0.875},
+                                           CCollisionCase{5.0, 2e-3, 0.07, 60, 0.76}),
+                         CollisionName);
+
+}  // namespace
+}  // namespace DiskDDASolver

@@ -1,0 +1,138 @@
+// Disk-disk contact terms: opening, closing, shear, sliding, joints and the assembled symmetry.
+#include "ContactAssembly.h"
+#include "ContactTerms.h"
+#include "ContactTestScenes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace DiskDDASolver {
+namespace {
+
+using Testing::CSceneDisk;
+using Testing::CSceneOptions;
+
+// Two unit disks at centre distance `distance` along a direction, at rest, contact detected.
+class ContactTermsTest : public ::testing::Test {
+protected:
+    void Build(double distance, double angle = 0.3) {
+        std::vector<CSceneDisk> disks(2);
+        disks[0] = {.X = 0.0, .Y = 0.0, .R = 1.0};
+        disks[1] = {.X = distance * std::cos(angle), .Y = distance * std::sin(angle), .R = 1.0};
+        nx = std::cos(angle);
+        ny = std::sin(angle);
+        CSceneOptions o;
+        o.GravityY = 0.0;
+        ASSERT_TRUE(Testing::BuildScene(s, w, disks, {}, o));
+        AssembleContactSystem(s, w);  // detection; the new contact is assembled once
+        ASSERT_EQ(s.d_DiskContactCount[0], 1);
+        c = s.d_DiskContactStart[0];
+        p = s.d_ContactPairSlot[c];
+        q = s.d_PairMirrorSlot[p];
+        kn = s.d_ContactNormalStiffness[c];
+    }
+    void Reassemble(int32_t state) {
+        s.d_ContactState[c] = state;
+        s.d_RedetectFlag = 0;
+        AssembleContactSystem(s, w);
+    }
+    double DiagU(int32_t i) const { return s.d_DiagUU[i] - s.d_BaseDiagUU[i]; }
+
+    CKernelArrays s;
+    CContactWork w;
+    int32_t c = 0, p = 0, q = 0;
+    double kn = 0.0, nx = 0.0, ny = 0.0;
+};
+
+TEST_F(ContactTermsTest, TouchingContactThatWasNeverCompressedOpens) {
+    Build(2.0);
+    EXPECT_EQ(s.d_ContactState[c], 0);
+    EXPECT_EQ(s.d_PairFlag[p], 1);
+    EXPECT_EQ(s.d_MirrorFlag[q], 1);
+    EXPECT_EQ(DiagU(0), 0.0);
+    EXPECT_EQ(DiagU(1), 0.0);
+    EXPECT_EQ(s.d_ContactMinNormalForce[c], 0.0);
+}
+
+TEST_F(ContactTermsTest, OverlapCompressesTheNormalSpringSymmetrically) {
+    Build(1.99);
+    EXPECT_EQ(s.d_ContactState[c], 5);
+    const double fn = kn * (1.99 - 2.0);
+    EXPECT_NEAR(s.d_ContactNormalForce[c], fn, 1e-9 * kn);
+    EXPECT_NEAR(s.d_ContactMinNormalForce[c], fn, 1e-9 * kn);
+    EXPECT_NEAR(DiagU(0), kn * nx * nx, 1e-9 * kn);
+    EXPECT_NEAR(DiagU(1), kn * nx * nx, 1e-9 * kn);
+    EXPECT_NEAR(s.d_PairBlockUV[p], -kn * nx * ny, 1e-9 * kn);
+    // After the gather the mirror block is the transpose of the pair block.
+    EXPECT_EQ(s.d_MirrorBlockUV[q], s.d_PairBlockVU[p]);
+    EXPECT_EQ(s.d_MirrorBlockUR[q], s.d_PairBlockRU[p]);
+    // Equal and opposite loads: the compressed spring pushes the disks apart.
+    EXPECT_NEAR(s.d_LoadU[0], fn * nx, 1e-9 * kn);
+    EXPECT_NEAR(s.d_LoadU[1], -fn * nx, 1e-9 * kn);
+}
+
+TEST_F(ContactTermsTest, TensionIsCarriedOnlyUpToTheCohesion) {
+    Build(1.99);
+    s.d_DiskX[1] += 0.02 * nx;  // now 0.01 apart: tension kn·0.01
+    s.d_DiskY[1] += 0.02 * ny;
+    s.d_ContactCohesion[c] = 2.0 * kn * 0.01;
+    Reassemble(1);
+    EXPECT_EQ(s.d_ContactState[c], 5) << "a compressed contact held by cohesion";
+    EXPECT_GT(s.d_ContactNormalForce[c], 0.0);
+    s.d_ContactCohesion[c] = 0.0;
+    Reassemble(1);
+    EXPECT_EQ(s.d_ContactState[c], 0);
+    EXPECT_EQ(s.d_PairFlag[p], 1);
+}
+
+TEST_F(ContactTermsTest, LockedContactAddsTheShearSpringAndItsForce) {
+    Build(1.99);
+    const double ks = s.d_ContactShearStiffness[c];
+    s.d_ContactShearDisplacement[c] = 1e-3;
+    Reassemble(2);
+    EXPECT_EQ(s.d_ContactState[c], 2);
+    EXPECT_NEAR(DiagU(0), kn * nx * nx + ks * ny * ny, 1e-9 * kn);
+    EXPECT_NEAR(s.d_DiagRR[0] - s.d_BaseDiagRR[0], ks * 0.995 * 0.995, 1e-9 * kn);
+    EXPECT_NEAR(s.d_LoadR[0], ks * 1e-3 * 0.995, 1e-9 * kn);
+    EXPECT_NEAR(s.d_LoadR[1], ks * 1e-3 * 0.995, 1e-9 * kn);
+    EXPECT_EQ(s.d_ContactPointIX[c], 0.995 * nx);
+}
+
+TEST_F(ContactTermsTest, SlidingStartsWithoutFrictionThenFollowsTheTangent) {
+    Build(1.99);
+    s.d_ContactShearDisplacement[c] = 1e-3;
+    Reassemble(4);
+    EXPECT_EQ(s.d_ContactState[c], 3);
+    EXPECT_EQ(s.d_ContactShearDisplacement[c], 0.0);
+    EXPECT_DOUBLE_EQ(s.d_ContactSlideDirectionX[c], ny);
+    EXPECT_DOUBLE_EQ(s.d_ContactSlideDirectionY[c], -nx);
+    const double normalOnly = s.d_LoadU[0];
+    Reassemble(3);
+    const double ff = s.d_ContactFriction[c] * s.d_ContactNormalForce[c];
+    EXPECT_NEAR(s.d_LoadU[0] - normalOnly, ff * ny, 1e-9 * kn);
+    EXPECT_NEAR(s.d_LoadU[1] + s.d_LoadU[0], 0.0, 1e-9 * kn);
+}
+
+TEST_F(ContactTermsTest, JointFacesNotOppositeMakeAnOrdinaryOpenContact) {
+    Build(1.99);
+    s.d_ContactJointType[c] = 1;
+    s.d_DiskJointNormalX[0] = s.d_DiskJointNormalX[1] = 1.0;
+    Reassemble(1);
+    EXPECT_EQ(s.d_ContactJointType[c], 0);
+    EXPECT_EQ(s.d_ContactState[c], 0);
+    EXPECT_NEAR(s.d_ContactReferenceDistance[c], 1.99, 1e-12);
+    EXPECT_EQ(s.d_PairFlag[p], 1);
+}
+
+TEST_F(ContactTermsTest, InertContactsCarryNothing) {
+    Build(1.9);
+    s.d_ContactJointType[c] = -1;
+    Reassemble(2);
+    EXPECT_EQ(s.d_PairFlag[p], 1);
+    EXPECT_EQ(DiagU(0), 0.0);
+    EXPECT_EQ(s.d_LoadU[1], 0.0);
+}
+
+}  // namespace
+}  // namespace DiskDDASolver
