@@ -1,6 +1,7 @@
 // CDiskDDA: construction, task loading and the window's queries.
 #include "CDiskDDA.h"
 
+#include "BoltSegmentation.h"
 #include "BoundaryTaskCheck.h"
 
 #include "CModelFileWriter.h"
@@ -91,6 +92,11 @@ std::string CDiskDDA::ParseTaskFile(CDataStream& stream)
         result = CheckAndNormaliseTask(loaded);
     if (result == TaskLoadMessages::kSuccess)
         result = CheckAndTidyBoundaryTaskValues(loaded);
+    // Bolt definitions that cannot be segmented whatever the disks are refused here; whether a
+    // bolt's line meets any disk is checked when the run is prepared.
+    for (std::size_t g = 0; result == TaskLoadMessages::kSuccess && g < loaded.TaskBolts.size(); ++g)
+        if (const std::string why = CheckBoltDefinition(loaded.TaskBolts[g]); !why.empty())
+            result = "锚杆 " + std::to_string(g + 1) + " 定义无效：" + why;
     if (result == TaskLoadMessages::kSuccess && m_calculation.ResetToIdle())
         m_task = std::move(loaded);
     else if (result == TaskLoadMessages::kSuccess)

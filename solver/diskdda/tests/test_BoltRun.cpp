@@ -105,10 +105,19 @@ TEST(BoltRun, SegmentsReachTheModelFileAndAreReanchoredNextTime)
     EXPECT_EQ(next.BoltSegmentDisk2, (std::vector<int>{1, 2}));
 }
 
-TEST(BoltRun, ADegenerateBoltStopsTheRunWithAMessage)
+TEST(BoltRun, AZeroLengthBoltIsRefusedAtLoad)
 {
-    CBoltRun run(BoltedRow(0.2, 0.2));
+    CalculationTest::CTempFolder folder;
+    const auto path = folder.Path() / "bolt.Sol2";
+    TaskTestWriter::WriteFile(path, TaskTestWriter::Write(BoltedRow(0.2, 0.2)));
+    CDiskDDA solver;
+    EXPECT_EQ(solver.LoadTaskFile(path), "锚杆 1 定义无效：长度为零");
+}
+
+TEST(BoltRun, ABoltThatMeetsNoDiskStopsTheRunWithAMessage)
+{
+    CBoltRun run(BoltedRow(1.0, 2.0));
     ASSERT_TRUE(run.solver.Calculation().Failed());
-    EXPECT_NE(run.solver.Calculation().FailureText().find("锚杆"), std::string::npos)
+    EXPECT_NE(run.solver.Calculation().FailureText().find("锚杆 1 定义无效"), std::string::npos)
         << run.solver.Calculation().FailureText();
 }
