@@ -35,6 +35,24 @@ void Unlist(std::unordered_map<const TElement*, std::vector<TContact*>>& index, 
         index.erase(it);
 }
 
+// Removes every contact listed under the element: takes the list out of the index, takes each
+// contact off the list of its other end (otherEnd(contact) names it) and destroys it.
+template <class TContact, class TElement, class TOtherIndex, class TOtherEnd, class TSet>
+void DetachAll(std::unordered_map<const TElement*, std::vector<TContact*>>& index, const TElement* element,
+               TOtherIndex& otherIndex, TOtherEnd otherEnd, TSet& owned)
+{
+    const auto it = index.find(element);
+    if (it == index.end())
+        return;
+    const std::vector<TContact*> contacts = std::move(it->second);
+    index.erase(it);
+    for (TContact* contact : contacts)
+    {
+        Unlist(otherIndex, otherEnd(contact), contact);
+        owned.erase(contact);
+    }
+}
+
 template <class TContact, class TElement>
 std::vector<const TContact*> ListOf(const std::unordered_map<const TElement*, std::vector<TContact*>>& index,
                                     const TElement* element)
@@ -156,65 +174,28 @@ CPreDiskMovableLineContact* CPreContactStore::AddDiskMovableLineContact(
 
 void CPreContactStore::RemoveDiskContacts(const CPreDisk* disk)
 {
-    if (const auto it = m_diskDiskOfDisk.find(disk); it != m_diskDiskOfDisk.end())
-    {
-        const std::vector<CPreDiskDiskContact*> contacts = std::move(it->second);
-        m_diskDiskOfDisk.erase(it);
-        for (CPreDiskDiskContact* contact : contacts)
-        {
-            const CPreDisk* other = contact->FirstDisk == disk ? contact->SecondDisk : contact->FirstDisk;
-            Unlist(m_diskDiskOfDisk, other, contact);
-            m_diskDisk.erase(contact);
-        }
-    }
-    if (const auto it = m_fixedLineContactsOfDisk.find(disk); it != m_fixedLineContactsOfDisk.end())
-    {
-        const std::vector<CPreDiskFixedLineContact*> contacts = std::move(it->second);
-        m_fixedLineContactsOfDisk.erase(it);
-        for (CPreDiskFixedLineContact* contact : contacts)
-        {
-            Unlist(m_contactsOfFixedLine, static_cast<const CPreFixedLine*>(contact->Line), contact);
-            m_diskFixedLine.erase(contact);
-        }
-    }
-    if (const auto it = m_movableLineContactsOfDisk.find(disk); it != m_movableLineContactsOfDisk.end())
-    {
-        const std::vector<CPreDiskMovableLineContact*> contacts = std::move(it->second);
-        m_movableLineContactsOfDisk.erase(it);
-        for (CPreDiskMovableLineContact* contact : contacts)
-        {
-            Unlist(m_contactsOfMovableLine, static_cast<const CPreMovableLine*>(contact->Line), contact);
-            m_diskMovableLine.erase(contact);
-        }
-    }
+    DetachAll(m_diskDiskOfDisk, disk, m_diskDiskOfDisk,
+              [disk](const CPreDiskDiskContact* c) { return c->FirstDisk == disk ? c->SecondDisk : c->FirstDisk; },
+              m_diskDisk);
+    DetachAll(m_fixedLineContactsOfDisk, disk, m_contactsOfFixedLine,
+              [](const CPreDiskFixedLineContact* c) { return static_cast<const CPreFixedLine*>(c->Line); },
+              m_diskFixedLine);
+    DetachAll(m_movableLineContactsOfDisk, disk, m_contactsOfMovableLine,
+              [](const CPreDiskMovableLineContact* c) { return static_cast<const CPreMovableLine*>(c->Line); },
+              m_diskMovableLine);
 }
 
 void CPreContactStore::RemoveFixedLineContacts(const CPreFixedLine* line)
 {
-    const auto it = m_contactsOfFixedLine.find(line);
-    if (it == m_contactsOfFixedLine.end())
-        return;
-    const std::vector<CPreDiskFixedLineContact*> contacts = std::move(it->second);
-    m_contactsOfFixedLine.erase(it);
-    for (CPreDiskFixedLineContact* contact : contacts)
-    {
-        Unlist(m_fixedLineContactsOfDisk, static_cast<const CPreDisk*>(contact->Disk), contact);
-        m_diskFixedLine.erase(contact);
-    }
+    DetachAll(m_contactsOfFixedLine, line, m_fixedLineContactsOfDisk,
+              [](const CPreDiskFixedLineContact* c) { return static_cast<const CPreDisk*>(c->Disk); }, m_diskFixedLine);
 }
 
 void CPreContactStore::RemoveMovableLineContacts(const CPreMovableLine* line)
 {
-    const auto it = m_contactsOfMovableLine.find(line);
-    if (it == m_contactsOfMovableLine.end())
-        return;
-    const std::vector<CPreDiskMovableLineContact*> contacts = std::move(it->second);
-    m_contactsOfMovableLine.erase(it);
-    for (CPreDiskMovableLineContact* contact : contacts)
-    {
-        Unlist(m_movableLineContactsOfDisk, static_cast<const CPreDisk*>(contact->Disk), contact);
-        m_diskMovableLine.erase(contact);
-    }
+    DetachAll(m_contactsOfMovableLine, line, m_movableLineContactsOfDisk,
+              [](const CPreDiskMovableLineContact* c) { return static_cast<const CPreDisk*>(c->Disk); },
+              m_diskMovableLine);
 }
 
 // --- queries ------------------------------------------------------------------------------------
