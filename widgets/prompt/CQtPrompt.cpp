@@ -1,6 +1,7 @@
 // CQtPrompt: modal Qt message boxes and file dialogs.
 #include "CQtPrompt.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -54,4 +55,14 @@ std::string CQtPrompt::GetSaveFileName(const std::string& caption, const std::st
                                        const std::string& filter)
 {
     return ToUtf8(QFileDialog::getSaveFileName(m_parent, ToQt(caption), ToQt(directory), ToQt(filter)));
+}
+
+std::optional<PromptColor> CQtPrompt::GetColor(const std::optional<PromptColor>& initial,
+                                               const std::string& title)
+{
+    const QColor start = initial ? QColor(initial->red, initial->green, initial->blue, initial->alpha) : QColor();
+    const QColor chosen = QColorDialog::getColor(start, m_parent, ToQt(title));
+    if (!chosen.isValid())
+        return std::nullopt;
+    return PromptColor{chosen.red(), chosen.green(), chosen.blue(), chosen.alpha()};
 }

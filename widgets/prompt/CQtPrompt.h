@@ -1,4 +1,4 @@
-// CQtPrompt: the IPrompt of the programs, on QMessageBox and QFileDialog.
+// CQtPrompt: the IPrompt of the programs, on QMessageBox, QFileDialog and QColorDialog.
 #pragma once
 
 #include "IPrompt.h"
@@ -20,6 +20,8 @@ public:
                                 const std::string& filter) override;
     std::string GetSaveFileName(const std::string& caption, const std::string& directory,
                                 const std::string& filter) override;
+    std::optional<PromptColor> GetColor(const std::optional<PromptColor>& initial,
+                                        const std::string& title) override;
 
 private:
     QPointer<QWidget> m_parent;

@@ -1,11 +1,13 @@
 // CScriptedPrompt: recording and scripted answers.
 #include "CScriptedPrompt.h"
 
+#include <cstdio>
+
 std::vector<CScriptedPrompt::Record> CScriptedPrompt::Messages() const
 {
     std::vector<Record> messages;
     for (const Record& r : m_records)
-        if (r.kind != Kind::OpenFile && r.kind != Kind::SaveFile)
+        if (r.kind != Kind::OpenFile && r.kind != Kind::SaveFile && r.kind != Kind::Color)
             messages.push_back(r);
     return messages;
 }
@@ -56,4 +58,22 @@ std::string CScriptedPrompt::NextFileName()
     std::string name = m_fileNames.front();
     m_fileNames.pop_front();
     return name;
+}
+
+std::optional<PromptColor> CScriptedPrompt::GetColor(const std::optional<PromptColor>& initial,
+                                                    const std::string& title)
+{
+    std::string start;
+    if (initial) {
+        char text[8];
+        std::snprintf(text, sizeof text, "#%02x%02x%02x", initial->red & 0xff, initial->green & 0xff,
+                      initial->blue & 0xff);
+        start = text;
+    }
+    m_records.push_back({Kind::Color, title, start});
+    if (m_colours.empty())
+        return std::nullopt;
+    std::optional<PromptColor> colour = m_colours.front();
+    m_colours.pop_front();
+    return colour;
 }

@@ -2,7 +2,7 @@
 //
 // Tests queue the answers the user would give (file names, Yes or No) and afterwards check
 // the recorded prompts. A prompt whose answer queue is empty answers as a cancelled dialog
-// (empty file name) or No.
+// (empty file name), No, or a cancelled colour chooser.
 #pragma once
 
 #include "IPrompt.h"
@@ -22,17 +22,20 @@ public:
         Question,
         OpenFile,
         SaveFile,
+        Color,
     };
 
     struct Record
     {
         Kind kind;
         std::string title; // the caption for file dialogs
-        std::string text;  // the filter for file dialogs
+        std::string text;  // the filter for file dialogs; "#rrggbb" start colour of the chooser
     };
 
     void QueueFileName(const std::string& fileName) { m_fileNames.push_back(fileName); }
     void QueueAnswer(bool yes) { m_answers.push_back(yes); }
+    // The chooser's next answer; none answers as a cancelled chooser.
+    void QueueColor(const std::optional<PromptColor>& colour) { m_colours.push_back(colour); }
 
     const std::vector<Record>& Records() const { return m_records; }
     // The message boxes only (information, warning, critical, question), in order.
@@ -47,6 +50,8 @@ public:
                                 const std::string& filter) override;
     std::string GetSaveFileName(const std::string& caption, const std::string& directory,
                                 const std::string& filter) override;
+    std::optional<PromptColor> GetColor(const std::optional<PromptColor>& initial,
+                                        const std::string& title) override;
 
 private:
     std::string NextFileName();
@@ -54,4 +59,5 @@ private:
     std::vector<Record> m_records;
     std::deque<std::string> m_fileNames;
     std::deque<bool> m_answers;
+    std::deque<std::optional<PromptColor>> m_colours;
 };

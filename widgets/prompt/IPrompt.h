@@ -1,11 +1,24 @@
-// IPrompt: the one way the programs ask the user something (message boxes and file dialogs).
+// IPrompt: the one way the programs ask the user something (message boxes, file dialogs and
+// the colour chooser).
 //
 // Libraries take an IPrompt instead of calling QMessageBox or QFileDialog, so they run
 // headless in tests with CScriptedPrompt and with CQtPrompt in the programs. Texts are UTF-8.
 // A prompt is used from the GUI thread only.
 #pragma once
 
+#include <optional>
 #include <string>
+
+// An sRGB colour with 8-bit components, so the interface stays free of Qt.
+struct PromptColor
+{
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+    int alpha = 255;
+
+    bool operator==(const PromptColor&) const = default;
+};
 
 class IPrompt
 {
@@ -25,4 +38,9 @@ public:
                                         const std::string& filter) = 0;
     virtual std::string GetSaveFileName(const std::string& caption, const std::string& directory,
                                         const std::string& filter) = 0;
+
+    // The colour chooser, starting at the given colour (none: the chooser's own start colour).
+    // An empty result means the user cancelled.
+    virtual std::optional<PromptColor> GetColor(const std::optional<PromptColor>& initial,
+                                                const std::string& title) = 0;
 };

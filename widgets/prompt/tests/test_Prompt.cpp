@@ -3,6 +3,7 @@
 #include "CScriptedPrompt.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -30,6 +31,24 @@ TEST(ScriptedPrompt, RecordsMessagesAndAnswersFromTheScript)
     ASSERT_EQ(messages.size(), 3u);
     EXPECT_EQ(messages[2].kind, CScriptedPrompt::Kind::Warning);
     EXPECT_EQ(messages[2].text, "请先关闭当前文件。");
+}
+
+TEST(ScriptedPrompt, ColourChooserAnswersFromTheScriptAndCancelsWhenEmpty)
+{
+    CScriptedPrompt prompt;
+    prompt.QueueColor(PromptColor{10, 20, 30, 255});
+    prompt.QueueColor(std::nullopt);
+
+    EXPECT_EQ(prompt.GetColor(PromptColor{255, 0, 128, 255}, "Custom Color"), (PromptColor{10, 20, 30, 255}));
+    EXPECT_EQ(prompt.GetColor(std::nullopt, "Custom Color"), std::nullopt) << "a queued cancel";
+    EXPECT_EQ(prompt.GetColor(std::nullopt, "Custom Color"), std::nullopt) << "an empty queue cancels";
+
+    ASSERT_EQ(prompt.Records().size(), 3u);
+    EXPECT_EQ(prompt.Records()[0].kind, CScriptedPrompt::Kind::Color);
+    EXPECT_EQ(prompt.Records()[0].title, "Custom Color");
+    EXPECT_EQ(prompt.Records()[0].text, "#ff0080") << "the start colour is recorded";
+    EXPECT_EQ(prompt.Records()[1].text, "");
+    EXPECT_TRUE(prompt.Messages().empty()) << "the chooser is no message box";
 }
 
 namespace
@@ -80,4 +99,39 @@ TEST(QtPrompt, ShowsModalBoxesWithTheGivenTexts)
 
     PressWhenShown(QMessageBox::No, title, text);
     EXPECT_FALSE(prompt.Question("确定删除", "是否删除？"));
+}
+
+TEST(QtPrompt, ColourChooserReturnsTheChosenColourOrNothingWhenCancelled)
+{
+    App();
+    CQtPrompt prompt;
+    struct Case
+    {
+        bool accept;
+        std::optional<PromptColor> expected;
+    };
+    for (const Case& c : {Case{true, PromptColor{12, 34, 56, 255}}, Case{false, std::nullopt}}) {
+        QString title;
+        QColor startColour;
+        auto* timer = new QTimer(&App());
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, &c, &title, &startColour]() {
+            auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            title = dialog->windowTitle();
+            startColour = dialog->currentColor();
+            dialog->setCurrentColor(QColor(12, 34, 56));
+            if (c.accept)
+                dialog->accept();
+            else
+                dialog->reject();
+            timer->stop();
+            timer->deleteLater();
+        });
+        timer->start();
+        EXPECT_EQ(prompt.GetColor(PromptColor{200, 100, 50, 255}, "Custom Color"), c.expected);
+        EXPECT_EQ(title, QStringLiteral("Custom Color"));
+        EXPECT_EQ(startColour, QColor(200, 100, 50));
+    }
 }
