@@ -22,6 +22,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -244,8 +245,11 @@ void MGColorBarSettingDialog::HandlePushButtonOkClicked()
             Prompt().Warning(tr("提示").toStdString(), tr("输入无效：色条数值范围过小！").toStdString());
             return;
         }
-        // Written as "not below" so that a range holding NaN is refused too.
-        if (!(minText.toDouble() < maxText.toDouble())) {
+        // Compared as the floats the map will hold: a range that collapses or overflows in
+        // single precision is refused like an inverted one (written so NaN is refused too).
+        const float min = minText.toFloat();
+        const float max = maxText.toFloat();
+        if (!std::isfinite(min) || !std::isfinite(max) || !(min < max)) {
             Prompt().Warning(tr("提示").toStdString(), tr("输入无效：色条数值范围ValueMin>=ValueMax！").toStdString());
             return;
         }

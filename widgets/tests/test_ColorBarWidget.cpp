@@ -184,6 +184,49 @@ TEST(ColorBarWidget, SizeStripAndLabelBoxesFollowTheLayoutRules)
     }
 }
 
+TEST(ColorBarWidget, TheTitleIsDrawnInItsBand)
+{
+    TestApp();
+    struct Case
+    {
+        bool horizontal;
+        int title;
+        int labels;
+        bool expectTop;
+    };
+    for (const Case& c : {Case{false, AlignTop, AlignRight, true}, Case{false, AlignBottom, AlignLeft, false},
+                          Case{true, AlignTop, AlignBottom, true}, Case{true, AlignBottom, AlignTop, false}}) {
+        SCOPED_TRACE(testing::Message() << "horizontal " << c.horizontal << " title " << c.title);
+        ColorBarWidget bar;
+        UsePinnedFonts(bar);
+        bar.SetTitleContent(QStringLiteral("速度(m/s)"));
+        bar.SetTitleColor(QColor(255, 0, 0));
+        bar.SetColorScheme(6); // gray strip, so red pixels can only be the title
+        bar.SetHorizontalLayout(c.horizontal);
+        bar.SetLabelAlignment(c.labels);
+        bar.SetTitleAlignment(c.title);
+        bar.AdjustWidgetSize();
+        const QImage image = Render(bar);
+        const int th = QFontMetrics(PinnedFont(11)).height();
+        int top = 0, bottom = 0, elsewhere = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor p = image.pixelColor(x, y);
+                if (p.red() < 150 || p.green() > 100)
+                    continue;
+                if (y <= th + 10) // the baseline is at th + 5 at most; descenders go below it
+                    ++top;
+                else if (y >= image.height() - th - 10)
+                    ++bottom;
+                else
+                    ++elsewhere;
+            }
+        EXPECT_GT(c.expectTop ? top : bottom, 10);
+        EXPECT_EQ(c.expectTop ? bottom : top, 0);
+        EXPECT_EQ(elsewhere, 0);
+    }
+}
+
 TEST(ColorBarWidget, OrientationChangeResizesAndAnUnchangedOneDoesNot)
 {
     TestApp();

@@ -267,6 +267,8 @@ TEST(MGColorBarSettingDialog, OkValidatesTheRangeThroughThePrompt)
         {5, false, "3e1", "-1", "输入无效：色条数值范围ValueMin>=ValueMax！"},
         {6, false, "-", "1e", "输入无效：色条数值范围ValueMin>=ValueMax！"}, // both read as 0
         {7, false, ".5", "+2.", nullptr},
+        {2, false, "1", "1e39", "输入无效：色条数值范围ValueMin>=ValueMax！"},         // beyond a float
+        {2, false, "1", "1.00000001", "输入无效：色条数值范围ValueMin>=ValueMax！"},  // equal as floats
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "quantity " << c.quantity << " [" << c.min << ", " << c.max << "]");
