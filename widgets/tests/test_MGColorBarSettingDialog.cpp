@@ -324,3 +324,45 @@ TEST(MGColorBarSettingDialog, ConstructionGivesTheDocumentedControls)
         EXPECT_EQ(ui.lineEditValueMin->validator()->validate(t, pos), QValidator::Invalid) << text;
     }
 }
+
+TEST(MGColorBarSettingDialog, IndicesWithoutAControlFallBackToTheFreshValues)
+{
+    TestApp();
+    struct Case
+    {
+        const char* key;
+        QVariant stored;
+        QVariant written;
+    };
+    const Case cases[] = {
+        {"ColorBarLabelLayout", 7, 1},     {"ColorBarLabelLayout", -1, 1}, {"ShowedPhysicalQuantity", 12, 0},
+        {"ShowedPhysicalQuantity", -3, 0}, {"ColorBarMode", 9, 0},         {"ColorSegementMode", 5, 1},
+        {"ColorSegement", 0, 1},           {"ColorSegement", 99, 20},      {"SignificantFigure", 8, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " = " << c.stored.toInt());
+        MGColorBarSettingDialog dialog;
+        dialog.SetSettings(With(FreshSolverViewMap(), {{c.key, c.stored}}));
+        QVariantMap out;
+        dialog.GetSettings(out);
+        EXPECT_EQ(out.value(c.key), c.written);
+    }
+}
+
+TEST(MGColorBarSettingDialog, TheColourCombosChooseThroughTheDialogsPrompt)
+{
+    TestApp();
+    CScriptedPrompt prompt;
+    MGColorBarSettingDialog dialog;
+    dialog.SetPrompt(&prompt);
+    dialog.SetSettings(FreshSolverViewMap());
+    prompt.QueueColor(PromptColor{1, 2, 3, 255});
+    ColorComboBox* combo = dialog.Form().ComboBoxTitleColor;
+    static_cast<QComboBox*>(combo)->activated(combo->count() - 1);
+    ASSERT_EQ(prompt.Records().size(), 1u);
+    EXPECT_EQ(prompt.Records()[0].kind, CScriptedPrompt::Kind::Color);
+    QVariantMap out;
+    dialog.GetSettings(out);
+    EXPECT_EQ(out.value("ColorBarTitleColor").value<QColor>(), QColor(1, 2, 3));
+    EXPECT_EQ(out.value("ColorBarLabelColor").value<QColor>(), QColor(Qt::black));
+}
