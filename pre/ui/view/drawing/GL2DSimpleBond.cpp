@@ -27,7 +27,7 @@ void SetVertexAttributes()
 }
 
 template <typename T>
-void UploadArray(GLenum target, const GL2DBuffer& buffer, const std::vector<T>& values)
+void UploadArray(GLenum target, const GL2DBuffer& buffer, const GL2DBuiltArray<T>& values)
 {
     buffer.Bind(target);
     glBufferData(target, static_cast<GLsizeiptr>(values.size() * sizeof(T)), values.data(), GL_STATIC_DRAW);

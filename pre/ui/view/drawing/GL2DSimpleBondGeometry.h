@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace VOREX2DView {
@@ -17,11 +19,39 @@ inline constexpr int kSimpleBondVertexFloats = 7;
 
 enum class GL2DSimpleBondGeometryKind { ContactQuads = 0, ScaledRectangles = 1, CentreLines = 2 };
 
+// Leaves new elements uninitialised, so that sizing an array that the parallel pass
+// fills completely costs no serial zeroing (and its pages are first touched in parallel).
+template <typename T>
+struct GL2DUninitialisedAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = GL2DUninitialisedAllocator<U>;
+    };
+    GL2DUninitialisedAllocator() = default;
+    template <typename U>
+    GL2DUninitialisedAllocator(const GL2DUninitialisedAllocator<U>&) noexcept
+    {
+    }
+    template <typename U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+template <typename T>
+using GL2DBuiltArray = std::vector<T, GL2DUninitialisedAllocator<T>>;
+
 struct GL2DSimpleBondArrays {
     size_t bondCount = 0;
-    std::vector<float> vertices;          // quads: 4 vertices per bond; lines: 2
-    std::vector<uint32_t> fillIndices;    // quads only: 6 per bond
-    std::vector<uint32_t> outlineIndices; // quads only: 8 per bond
+    GL2DBuiltArray<float> vertices;          // quads: 4 vertices per bond; lines: 2
+    GL2DBuiltArray<uint32_t> fillIndices;    // quads only: 6 per bond
+    GL2DBuiltArray<uint32_t> outlineIndices; // quads only: 8 per bond
 };
 
 // One parallel pass over the bonds (static schedule; bond k writes only its own vertices
