@@ -15,4 +15,9 @@ const char* UniformColorFragmentText()
     return ShaderText::polygon_frag;
 }
 
+const char* SegmentVertexText()
+{
+    return ShaderText::segment_vert;
+}
+
 } // namespace VOREX2DView

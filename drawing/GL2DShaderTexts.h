@@ -9,5 +9,9 @@ namespace VOREX2DView {
 const char* PlainPositionVertexText();
 // Fragment text of one uniform colour: uniform vec3 Color, opaque.
 const char* UniformColorFragmentText();
+// Vertex text of the segment layers (attributes aPos, Value, Select; selection colours,
+// show flags, random colours; outputs VertColor and the flat iDiscard), for the
+// coloured thick-line stage.
+const char* SegmentVertexText();
 
 } // namespace VOREX2DView
