@@ -69,28 +69,49 @@ void BuildQuads(CGL2DBondGeometry& geometry, const float* bonds, QuadCorners cor
 
 } // namespace
 
+void BondContactQuadCorners(glm::vec2 c1, float r1, glm::vec2 c2, float r2, glm::vec2 v[4])
+{
+    const glm::vec2 d = c2 - c1;
+    const float length = glm::length(d);
+    const glm::vec2 u = static_cast<double>(length) > 1e-8 ? d / length : glm::vec2(0.0f, 1.0f);
+    const glm::vec2 n(-u.y, u.x);
+    const glm::vec2 p = c1 + r1 * u;
+    // Radii that do not add up to a positive size (corrupt data) give a quad of no area.
+    const double sum = double(r1) + double(r2);
+    float h = 0.0f, w1 = 0.0f, w2 = 0.0f;
+    if (sum > 0.0) {
+        h = 2.0f * r1 * r2 / (r1 + r2);
+        const double g = std::sqrt(std::max(0.0, double(r1) * double(r2)));
+        w1 = static_cast<float>(2.0 * r1 * g / sum);
+        w2 = static_cast<float>(2.0 * r2 * g / sum);
+    }
+    v[0] = p - h * u + w1 * n;
+    v[1] = p - h * u - w1 * n;
+    v[2] = p + h * u - w2 * n;
+    v[3] = p + h * u + w2 * n;
+}
+
+void BondScaledQuadCorners(glm::vec2 c1, float r1, glm::vec2 c2, float r2, float lengthFactor,
+                           float widthFactor, glm::vec2 v[4])
+{
+    const glm::vec2 d = c2 - c1;
+    const glm::vec2 u = d / std::max(glm::length(d), 1e-6f);
+    const glm::vec2 n(-u.y, u.x);
+    const float s = r1 + r2;
+    const glm::vec2 m = ((c1 + r1 * u) + (c2 - r2 * u)) * 0.5f;
+    const float a = s * 0.1f * 0.5f * widthFactor;
+    const float b = s * 0.3f * 0.5f * lengthFactor;
+    v[0] = m - a * u + b * n;
+    v[1] = m + a * u + b * n;
+    v[2] = m + a * u - b * n;
+    v[3] = m - a * u - b * n;
+}
+
 CGL2DBondGeometry BuildBondQuads(const float* bonds, size_t bondCount)
 {
     CGL2DBondGeometry geometry = AllocateQuads(bondCount);
     BuildQuads(geometry, bonds, [](const BondEnds& e, glm::vec2* v) {
-        const glm::vec2 d = e.c2 - e.c1;
-        const float length = glm::length(d);
-        const glm::vec2 u = static_cast<double>(length) > 1e-8 ? d / length : glm::vec2(0.0f, 1.0f);
-        const glm::vec2 n(-u.y, u.x);
-        const glm::vec2 p = e.c1 + e.r1 * u;
-        // Radii that do not add up to a positive size (corrupt data) give a quad of no area.
-        const double sum = double(e.r1) + double(e.r2);
-        float h = 0.0f, w1 = 0.0f, w2 = 0.0f;
-        if (sum > 0.0) {
-            h = 2.0f * e.r1 * e.r2 / (e.r1 + e.r2);
-            const double g = std::sqrt(std::max(0.0, double(e.r1) * double(e.r2)));
-            w1 = static_cast<float>(2.0 * e.r1 * g / sum);
-            w2 = static_cast<float>(2.0 * e.r2 * g / sum);
-        }
-        v[0] = p - h * u + w1 * n;
-        v[1] = p - h * u - w1 * n;
-        v[2] = p + h * u - w2 * n;
-        v[3] = p + h * u + w2 * n;
+        BondContactQuadCorners(e.c1, e.r1, e.c2, e.r2, v);
     });
     return geometry;
 }
@@ -100,17 +121,7 @@ CGL2DBondGeometry BuildScaledBondQuads(const float* bonds, size_t bondCount, flo
 {
     CGL2DBondGeometry geometry = AllocateQuads(bondCount);
     BuildQuads(geometry, bonds, [=](const BondEnds& e, glm::vec2* v) {
-        const glm::vec2 d = e.c2 - e.c1;
-        const glm::vec2 u = d / std::max(glm::length(d), 1e-6f);
-        const glm::vec2 n(-u.y, u.x);
-        const float s = e.r1 + e.r2;
-        const glm::vec2 m = ((e.c1 + e.r1 * u) + (e.c2 - e.r2 * u)) * 0.5f;
-        const float a = s * 0.1f * 0.5f * widthFactor;
-        const float b = s * 0.3f * 0.5f * lengthFactor;
-        v[0] = m - a * u + b * n;
-        v[1] = m + a * u + b * n;
-        v[2] = m + a * u - b * n;
-        v[3] = m - a * u - b * n;
+        BondScaledQuadCorners(e.c1, e.r1, e.c2, e.r2, lengthFactor, widthFactor, v);
     });
     return geometry;
 }

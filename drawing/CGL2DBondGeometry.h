@@ -3,6 +3,8 @@
 // Select).
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -19,6 +21,12 @@ struct CGL2DBondGeometry {
     std::vector<uint32_t> fillIndices;     // quads only: 6 per bond (two triangles)
     std::vector<uint32_t> outlineIndices;  // quads only: 8 per bond (four edges)
 };
+
+// Corners V0..V3 of one bond's contact quad (see BuildBondQuads) and of its scaled
+// rectangle (see BuildScaledBondQuads), for bond records of any layout.
+void BondContactQuadCorners(glm::vec2 c1, float r1, glm::vec2 c2, float r2, glm::vec2 corners[4]);
+void BondScaledQuadCorners(glm::vec2 c1, float r1, glm::vec2 c2, float r2, float lengthFactor,
+                           float widthFactor, glm::vec2 corners[4]);
 
 // Contact quads: a trapezoid per bond centred on the first disk's rim point facing the
 // second disk, 2H long along the bond axis with H the harmonic mean of the radii, and

@@ -26,14 +26,17 @@ const char* const kColorBodies[kColorMapProgramCount] = {
 
 std::vector<CGL2DShaderProgram*> BuildColorMapPrograms(const std::string& vertexText,
                                                        const std::string& fragmentText,
-                                                       const std::string& geometryText)
+                                                       const std::string& geometryText,
+                                                       const char* valueStage)
 {
+    const std::string stage = std::string(ShaderText::colorbar_ratio_glsl) +
+                              (valueStage != nullptr ? valueStage : ShaderText::colorbar_stage_glsl);
     std::vector<CGL2DShaderProgram*> programs;
     programs.reserve(kColorMapProgramCount);
     for (const char* body : kColorBodies) {
         auto* program = new CGL2DShaderProgram;
         program->AddShaderFromSourceCode(CGL2DShaderType::Vertex,
-                                         vertexText + ShaderText::colorbar_stage_glsl + body);
+                                         vertexText + stage + body);
         program->AddShaderFromSourceCode(CGL2DShaderType::Fragment, fragmentText);
         if (!geometryText.empty())
             program->AddShaderFromSourceCode(CGL2DShaderType::Geometry, geometryText);
@@ -71,8 +74,10 @@ void CGL2DColorBarState::SetColorBarValue(float min, float max)
 void CGL2DColorBarState::SendUniforms(CGL2DShaderProgram& program) const
 {
     if (programIndex < 1) {
-        program.SetUniformValue("ShowSelected", showSelected);
-        program.SetUniformValue("ShowUnselected", showUnselected);
+        if (sendShowFlags) {
+            program.SetUniformValue("ShowSelected", showSelected);
+            program.SetUniformValue("ShowUnselected", showUnselected);
+        }
         program.SetUniformValue("SelectedColor", selectedColor);
         program.SetUniformValue("UnselectedColor", unselectedColor);
         return;

@@ -16,15 +16,20 @@ class CGL2DShaderProgram;
 inline constexpr int kColorMapProgramCount = 9;
 
 // Builds the nine programs in index order from the class's vertex head, fragment text and
-// optional geometry text (empty: no geometry stage). The vertex head declares the inputs
-// Vx, Vy, Dx, Dy, Group, Select, the uniforms SelectedColor and UnselectedColor, the
-// outputs iDiscard (flat int) and VertColor, and calls ColorBarValueStage() from main;
-// the shared value stage and each colour body are appended to it. A program that fails
-// to link stays in the vector and its log goes to standard output. The caller owns the
-// programs. Needs a current context.
+// optional geometry text (empty: no geometry stage). Each vertex text is the head, the
+// shared normalisation (ColorBarQuantity() and ColorBarRatio(value) with the colour-bar
+// uniforms), the value stage and one colour body (CalColor), in this order.
+// valueStage null takes this library's stage ColorBarValueStage(): its head declares the
+// inputs Vx, Vy, Dx, Dy, Group, Select, the uniforms SelectedColor and UnselectedColor,
+// the outputs iDiscard (flat int) and VertColor, and calls ColorBarValueStage() from main.
+// A class with its own value table passes its stage text instead; its head declares
+// Vx, Vy, Dx, Dy, VertColor and whatever its stage reads. A program that fails to link
+// stays in the vector and its log goes to standard output. The caller owns the programs.
+// Needs a current context.
 std::vector<CGL2DShaderProgram*> BuildColorMapPrograms(const std::string& vertexText,
                                                        const std::string& fragmentText,
-                                                       const std::string& geometryText);
+                                                       const std::string& geometryText,
+                                                       const char* valueStage = nullptr);
 
 // Colour-bar settings of one colour-mapped drawing class, and the uniforms it sends.
 struct CGL2DColorBarState {
@@ -39,6 +44,9 @@ struct CGL2DColorBarState {
     bool showUnselected = true;
     glm::vec3 selectedColor{1.0f, 0.0f, 0.0f};
     glm::vec3 unselectedColor{0.0f, 0.0f, 1.0f};
+    // Whether program 0 receives ShowSelected and ShowUnselected (false for programs
+    // whose texts have no such uniforms).
+    bool sendShowFlags = true;
 
     // colorMap: 0 group colours, 1 Jet ... 7 ColdToHot, negative inverts. Codes beyond
     // 7 in magnitude choose the last map. valueType 0 forces selection colours, 1 group

@@ -1,6 +1,7 @@
-// Owning wrappers for the vertex arrays and buffers of the drawing classes (library
-// sources only: this header brings in the OpenGL declarations). Each object is created
-// and deleted with the owning context current.
+// Owning wrappers for the vertex arrays and buffers of the drawing classes, here and in
+// the drawing libraries built on this one (their sources only: this header brings in the
+// OpenGL declarations, so those targets link libepoxy themselves). Each object is
+// created and deleted with the owning context current.
 #pragma once
 
 #include <epoxy/gl.h>

@@ -30,6 +30,7 @@ target_sources(vorex_drawing PRIVATE
   CGL2DMicroCrack.cpp
   GL2DPolygonOutline.cpp
   GL2DPolygon.cpp
+  GL2DShaderTexts.cpp
   ${line_shader_header})
 target_include_directories(vorex_drawing PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated-lines)
 target_link_libraries(vorex_drawing PRIVATE OpenMP::OpenMP_CXX)

@@ -1,0 +1,49 @@
+// GL2DSimpleBond: draws the bonds of one pre-processor bond group as contact quads, scaled
+// rectangles or centre lines, quads filled or as thick outlines, coloured by selection
+// state or through the colour bar.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <memory>
+
+namespace VOREX2DView {
+
+// Created, fed, drawn and destroyed with the view's context current; the destructor
+// deletes the vertex arrays, buffers and programs. Not copyable. No call throws.
+class GL2DSimpleBond {
+public:
+    GL2DSimpleBond();
+    ~GL2DSimpleBond();
+    GL2DSimpleBond(const GL2DSimpleBond&) = delete;
+    GL2DSimpleBond& operator=(const GL2DSimpleBond&) = delete;
+
+    // floatCount / 11 bonds (x1, y1, R1, x2, y2, R2, Vx, Vy, Dx, Dy, Select), copied.
+    void LoadViewData(int floatCount, const float* data);
+    void RenderBond(glm::mat4& projection, glm::mat4& model);
+    // 0 filled contact quads, 1 outlined, 2 filled scaled rectangles, 3 outlined, 4 centre
+    // lines, anything else hides; rebuilds only when the geometry changes.
+    void SetShowBond(int mode, float lengthScale, float widthScale);
+
+    void SetColorBarMode(int colorMap, int valueType, int segmentNums, int segmentMode);
+    void SetColorBarValue(float min, float max);
+    void SetSelectedColor(const glm::vec3& color);
+    void SetUnSelectedColor(const glm::vec3& color);
+    void SetLineWidth(float pixels);
+    void SetViewPortSize(const glm::vec2& size);
+    void SetGeoShow(bool show);
+    bool GetGeoShow() const;
+    int GetColorType() const;
+    bool HasData() const;
+    void GetAABB(glm::vec2& min, glm::vec2& max) const;
+    // Kept for the views' interface; has no effect.
+    void OpenRandomColor(bool open);
+    // Two bonds: for i = 0, 1 the record (i, 0, 0.5, i + 1, 0, 0.5, i, i, i, i, 1).
+    void LoadTestData();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace VOREX2DView

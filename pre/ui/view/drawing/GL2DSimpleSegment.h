@@ -1,0 +1,44 @@
+// GL2DSimpleSegment: draws a plain segment set (line geometry, the view's auxiliary
+// segments) as thick lines of a fixed width in pixels in one colour.
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include <memory>
+
+namespace VOREX2DView {
+
+// Created, fed, drawn and destroyed with the view's context current; the destructor
+// deletes the vertex array, buffer and program. Not copyable. No call throws.
+class GL2DSimpleSegment {
+public:
+    GL2DSimpleSegment();
+    ~GL2DSimpleSegment();
+    GL2DSimpleSegment(const GL2DSimpleSegment&) = delete;
+    GL2DSimpleSegment& operator=(const GL2DSimpleSegment&) = delete;
+
+    // floatCount / 4 segments (x1, y1, x2, y2). No whole segment zeroes the box and draws
+    // nothing.
+    void LoadViewData(int floatCount, const float* data);
+    void RenderSegment(glm::mat4& projection, glm::mat4& model);
+
+    void SetSegmentColor(const glm::vec3& color);
+    glm::vec3 GetSegmentColor() const;
+    void SetLineWidth(float pixels);
+    float GetLineWidth() const;
+    void SetViewPortSize(const glm::vec2& size);
+    void SetSegmentShow(bool show);
+    bool GetSegmentShow() const;
+    void SetGeoShow(bool show);
+    bool GetGeoShow() const;
+    bool HasData() const;
+    void GetAABB(glm::vec2& min, glm::vec2& max) const;
+    // One segment from (0, 0) to (5, 5).
+    void LoadTestData();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace VOREX2DView

@@ -1,0 +1,26 @@
+#version 330 core
+// Pre-processor bond quads, filled: every vertex carries its bond's values; the value
+// stage and a colour body are appended to this text.
+layout (location = 0) in float PosX;
+layout (location = 1) in float PosY;
+layout (location = 2) in float Vx;
+layout (location = 3) in float Vy;
+layout (location = 4) in float Dx;
+layout (location = 5) in float Dy;
+layout (location = 6) in float Select;
+
+uniform mat4 Model;
+uniform mat4 Projection;
+uniform vec3 SelectedColor = vec3(1.0, 0.0, 0.0);
+uniform vec3 UnselectedColor = vec3(0.0, 0.0, 1.0);
+
+out vec3 VertColor;
+
+void CalColor(float value);
+void CalValue();
+
+void main()
+{
+    CalValue();
+    gl_Position = Projection * Model * vec4(PosX, PosY, 0.0, 1.0);
+}

@@ -1,0 +1,31 @@
+#version 330 core
+// Pre-processor disks: one instance of the unit square per disk, scaled by its radius;
+// the value stage and a colour body are appended to this text.
+layout (location = 0) in vec2 aPos;
+layout (location = 1) in vec2 Center;
+layout (location = 2) in float R;
+layout (location = 3) in float Vx;
+layout (location = 4) in float Vy;
+layout (location = 5) in float Dx;
+layout (location = 6) in float Dy;
+layout (location = 7) in float Select;
+
+uniform mat4 Model;
+uniform mat4 Projection;
+uniform vec3 SelectedColor = vec3(1.0, 0.0, 0.0);
+uniform vec3 UnselectedColor = vec3(0.0, 0.0, 1.0);
+
+flat out vec3 VertColor;
+flat out float RSquare;
+out vec2 LocalPos;
+
+void CalColor(float value);
+void CalValue();
+
+void main()
+{
+    CalValue();
+    LocalPos = aPos * R;
+    RSquare = R * R;
+    gl_Position = Projection * Model * vec4(Center + LocalPos, 0.0, 1.0);
+}
