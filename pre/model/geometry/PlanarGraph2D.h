@@ -16,6 +16,10 @@
 
 namespace Geometry2D {
 
+// Loops over fewer elements than this run on the calling thread: forking the pool costs more
+// than the work. Results do not depend on it (each iteration writes only its own element).
+inline constexpr int kParallelMinimum = 256;
+
 struct Edge2D {
     int from = -1;
     int to = -1;

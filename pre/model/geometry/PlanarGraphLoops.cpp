@@ -27,15 +27,17 @@ double TurnKey(Point2D c, Point2D n) {
 
 std::vector<EdgeLoop> PlanarGraph2D::SearchLoop(const std::vector<Edge2D>& edgeList) {
     const int n = static_cast<int>(edgeList.size());
-    int vertexCount = 0;
-    for (const Edge2D& e : edgeList) vertexCount = std::max({vertexCount, e.from + 1, e.to + 1});
-    // Outgoing edges per vertex, in ascending edge index (compressed rows).
-    std::vector<int> first(static_cast<size_t>(vertexCount) + 1, 0);
-    for (const Edge2D& e : edgeList) ++first[static_cast<size_t>(e.from) + 1];
-    for (int v = 0; v < vertexCount; ++v) first[static_cast<size_t>(v) + 1] += first[static_cast<size_t>(v)];
+    // Outgoing edges per vertex, in ascending edge index: the edges sorted by (from, index), a
+    // vertex's run found by binary search. No array sized by the vertex numbers, so a walk over
+    // the few edges of one loop costs nothing in the size of the whole arrangement.
     std::vector<int> outgoing(static_cast<size_t>(n));
-    std::vector<int> fill(first.begin(), first.end() - 1);
-    for (int i = 0; i < n; ++i) outgoing[static_cast<size_t>(fill[static_cast<size_t>(edgeList[static_cast<size_t>(i)].from)]++)] = i;
+    for (int i = 0; i < n; ++i) outgoing[static_cast<size_t>(i)] = i;
+    std::sort(outgoing.begin(), outgoing.end(), [&](int a, int b) {
+        const int fa = edgeList[static_cast<size_t>(a)].from, fb = edgeList[static_cast<size_t>(b)].from;
+        return fa < fb || (fa == fb && a < b);
+    });
+    std::vector<int> fromSorted(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) fromSorted[static_cast<size_t>(k)] = edgeList[static_cast<size_t>(outgoing[static_cast<size_t>(k)])].from;
 
     // walkOf: the walk that used an edge (-1 unused). The next edge is a function of the current
     // one, so a walk that reaches an edge of an earlier walk, or an edge of its own other than its
@@ -54,8 +56,9 @@ std::vector<EdgeLoop> PlanarGraph2D::SearchLoop(const std::vector<Edge2D>& edgeL
             walkOf[static_cast<size_t>(current)] = walk;
             loop.push_back(current);
             const Edge2D& e = edgeList[static_cast<size_t>(current)];
-            const int* cand = outgoing.data() + first[static_cast<size_t>(e.to)];
-            const int candCount = first[static_cast<size_t>(e.to) + 1] - first[static_cast<size_t>(e.to)];
+            const auto run = std::equal_range(fromSorted.begin(), fromSorted.end(), e.to);
+            const int* cand = outgoing.data() + (run.first - fromSorted.begin());
+            const int candCount = static_cast<int>(run.second - run.first);
             if (candCount == 0) {
                 WriteDiagnosticOut("出错 SearchLoop");
                 closed = current == start && loop.size() == 1; // a lone edge closes on itself

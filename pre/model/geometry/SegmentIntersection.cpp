@@ -102,7 +102,7 @@ void PlanarGraph2D::IntersectSegments() {
     // to the segments afterwards and sorted, so the result does not depend on the thread count.
     std::vector<std::vector<PairSplit>> found(static_cast<size_t>(n));
     const double eps = KernelTolerance;
-#pragma omp parallel for schedule(dynamic, 64)
+#pragma omp parallel for schedule(dynamic, 64) if (n > kParallelMinimum)
     for (int k = 0; k < n; ++k) {
         const int i = order[static_cast<size_t>(k)];
         const Segment2D& si = segments[static_cast<size_t>(i)];
@@ -125,7 +125,7 @@ void PlanarGraph2D::IntersectSegments() {
 
 void PlanarGraph2D::PairPassFinish() {
     const int n = static_cast<int>(segments.size());
-#pragma omp parallel for schedule(dynamic, 1)
+#pragma omp parallel for schedule(dynamic, 1) if (n > kParallelMinimum)
     for (int i = 0; i < n; ++i) {
         Segment2D& s = segments[static_cast<size_t>(i)];
         s.splits.push_back({s.end, 1.0});

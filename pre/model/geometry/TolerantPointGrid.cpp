@@ -31,12 +31,27 @@ bool TolerantPointGrid::Equal(Point2D a, Point2D b) const {
     return xEqual && dy <= m_tolerance;
 }
 
+// The neighbour cells that can hold a point within the tolerance of v: the cell on the near side
+// only (cells are twice the tolerance wide), both when the position in the cell is unclear.
+void TolerantPointGrid::NeighbourRange(double v, int64_t cell, int64_t& lo, int64_t& hi) const {
+    lo = cell - 1;
+    hi = cell + 1;
+    const double q = v / m_cellSize;
+    if (!(std::fabs(q) < 1e15)) return;
+    const double frac = q - std::floor(q);
+    if (frac > 0.51) lo = cell;
+    if (frac < 0.49) hi = cell;
+}
+
 int TolerantPointGrid::Find(Point2D p) const {
     const int64_t cx = CellOf(p.x);
     const int64_t cy = CellOf(p.y);
+    int64_t x0, x1, y0, y1;
+    NeighbourRange(p.x, cx, x0, x1);
+    NeighbourRange(p.y, cy, y0, y1);
     int best = -1;
-    for (int64_t i = cx - 1; i <= cx + 1; ++i) {
-        for (int64_t j = cy - 1; j <= cy + 1; ++j) {
+    for (int64_t i = x0; i <= x1; ++i) {
+        for (int64_t j = y0; j <= y1; ++j) {
             const auto it = m_cells.find(Key(i, j));
             if (it == m_cells.end()) continue;
             for (const Entry& e : it->second) {
@@ -50,8 +65,11 @@ int TolerantPointGrid::Find(Point2D p) const {
 void TolerantPointGrid::CollectEqual(Point2D p, std::vector<int>& numbers) const {
     const int64_t cx = CellOf(p.x);
     const int64_t cy = CellOf(p.y);
-    for (int64_t i = cx - 1; i <= cx + 1; ++i) {
-        for (int64_t j = cy - 1; j <= cy + 1; ++j) {
+    int64_t x0, x1, y0, y1;
+    NeighbourRange(p.x, cx, x0, x1);
+    NeighbourRange(p.y, cy, y0, y1);
+    for (int64_t i = x0; i <= x1; ++i) {
+        for (int64_t j = y0; j <= y1; ++j) {
             const auto it = m_cells.find(Key(i, j));
             if (it == m_cells.end()) continue;
             for (const Entry& e : it->second) {

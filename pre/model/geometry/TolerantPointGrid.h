@@ -13,7 +13,7 @@ namespace Geometry2D {
 
 // Cells have side 2·tolerance, so two points equal within the tolerance lie in the same or in
 // neighbouring cells whatever the rounding of the cell computation; a lookup checks the 3 x 3
-// cells around the point. Among several stored points equal to the query, the one entered first
+// cells around the point (only those on the near side of its own cell). Among several stored points equal to the query, the one entered first
 // (smallest number) is found, so results do not depend on hashing order.
 class TolerantPointGrid {
 public:
@@ -38,6 +38,7 @@ private:
         int number;
     };
     int64_t CellOf(double v) const;
+    void NeighbourRange(double v, int64_t cell, int64_t& lo, int64_t& hi) const;
     static uint64_t Key(int64_t cx, int64_t cy);
     bool Equal(Point2D a, Point2D b) const;
 
