@@ -101,7 +101,7 @@ TEST(ArrangementProperties, RandomChordsAcrossASquare) {
 }
 
 TEST(ArrangementProperties, SameRegionsAtOneAndEightThreads) {
-    const auto segs = RandomSegments(400, 10, 4, 11);
+    const auto segs = RandomSegments(2000, 30, 4, 11);
     const int threads = omp_get_max_threads();
     DiagnosticsCapture capture;
     omp_set_num_threads(1);
@@ -115,7 +115,8 @@ TEST(ArrangementProperties, SameRegionsAtOneAndEightThreads) {
     PlanarGraph2D manyMatching = PlanarGraph2D::CreateUnbounded();
     RunUnbounded(manyMatching, segs, false, true);
     omp_set_num_threads(threads);
-    EXPECT_GT(one.regions.size(), 10u);
+    EXPECT_GT(one.regions.size(), 300u); // enough for every parallel loop to fork
+    EXPECT_GT(one.danglingEdges.size(), 300u);
     EXPECT_EQ(RegionSet(one), RegionSet(many));
     EXPECT_EQ(RegionSet(oneMatching), RegionSet(manyMatching));
     ASSERT_EQ(one.regions.size(), many.regions.size());
