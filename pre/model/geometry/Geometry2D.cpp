@@ -41,6 +41,11 @@ Box2D Box2D::FromPoints(Point2D a, Point2D b) {
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
+bool Box2D::OverlapsWithTolerance(const Box2D& other, int level) const {
+    const double t = PrecisionTableEntry(level);
+    return !(minX - other.maxX > t || minY - other.maxY > t || other.minX - maxX > t || other.minY - maxY > t);
+}
+
 void Box2D::Add(Point2D p) {
     if (p.x < minX) minX = p.x;
     if (p.y < minY) minY = p.y;

@@ -52,6 +52,8 @@ struct Box2D {
     void Add(Point2D p);
     bool IsEmpty() const { return minX > maxX || minY > maxY; }
     // Both box tests of the arrangement: this box lies within other, allowing eps on every side.
+    // Overlap allowing the tolerance of the given precision level (entry of the table above).
+    bool OverlapsWithTolerance(const Box2D& other, int level) const;
     bool LiesWithin(const Box2D& other, double eps) const {
         return minX >= other.minX - eps && minY >= other.minY - eps && other.maxX >= maxX - eps &&
                other.maxY >= maxY - eps;

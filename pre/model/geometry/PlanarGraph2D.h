@@ -12,6 +12,7 @@
 #include "TolerantPointGrid.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Geometry2D {
@@ -43,6 +44,13 @@ struct Region2D {
     std::vector<const Loop2D*> loops; // outer loop first, then its holes
     std::vector<const Edge2D*> danglingEdges;
     const std::vector<Point2D>* points = nullptr;
+
+    // Every loop's edges as outline segments (start of edge i to start of edge i + 1).
+    SegmentPolygon2D ToSegmentPolygon() const;
+    // A point strictly inside the region: 0.2 of the way along two sides of the first triangle of
+    // its triangulation (of its three vertices when it is one triangle). False when the holes
+    // cannot be joined or no triangle comes out: the caller skips the region.
+    bool InteriorPoint(Point2D& point) const;
 };
 
 // What the arrangement dropped, besides its console texts, so callers can warn that regions were
