@@ -1,0 +1,42 @@
+// Partition meshes: the lines that cut a rectangle into rectangles, right or equilateral
+// triangles, regular hexagons or Voronoi cells.
+#pragma once
+
+#include <random>
+#include <vector>
+
+namespace Geometry2D {
+
+enum class PartitionMeshKind { Rectangles = 0, RisingTriangles = 1, FallingTriangles = 2, Equilateral = 3, Hexagons = 4, Voronoi = 5 };
+
+struct PartitionMeshParameters {
+    int kind = 0; // 0 to 4 as PartitionMeshKind; any other value is Voronoi
+    double xmin = 0.0, xmax = 0.0, ymin = 0.0, ymax = 0.0;
+    double cellLength = 0.0; // "MeshL": along x, the side of kinds 3 and 4, the seed pitch of kind 5
+    double cellWidth = 0.0;  // "MeshW": along y, kinds 0 to 2
+    double translationX = 0.0, translationY = 0.0;
+    double rotationAngle = 0.0; // degrees, applied after the translation
+    double rotationCenterX = 0.0, rotationCenterY = 0.0;
+};
+
+struct PartitionMesh {
+    std::vector<float> vertData; // x1, y1, x2, y2 per line
+    int meshNum = 0;             // cells
+    int LineNum() const { return static_cast<int>(vertData.size() / 4); }
+};
+
+// More lines than this are refused with an empty mesh.
+inline constexpr long long kMaxMeshLines = 4000000;
+
+// The mesh of the parameters. Refused with an empty mesh (0 cells, 0 lines): a cell size that is
+// not finite and positive (MeshW only for kinds 0 to 2), a box that is not finite, empty or
+// inverted, and a line count beyond kMaxMeshLines. engine feeds the Voronoi jitter; without one a
+// fixed seed is used in every call, so the same parameters always give the same mesh.
+PartitionMesh GeneratePartitionMesh(const PartitionMeshParameters& p, std::mt19937* engine = nullptr);
+
+// The Voronoi kind: jittered seeds in the rectangle, their cells clipped to it, every side once
+// (canonical order, duplicates removed). cellCount receives the number of cells.
+std::vector<double> GenerateVoronoiMesh(double xmin, double xmax, double ymin, double ymax, double pitch,
+                                        int& cellCount, std::mt19937* engine = nullptr);
+
+} // namespace Geometry2D

@@ -1,0 +1,65 @@
+// Finding points equal within a tolerance: a hashed grid of tolerance-sized cells. This replaces
+// any ordered container keyed by tolerant comparison, which is not a strict weak order.
+#pragma once
+
+#include "Geometry2D.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace Geometry2D {
+
+// Cells have side 2·tolerance, so two points equal within the tolerance lie in the same or in
+// neighbouring cells whatever the rounding of the cell computation; a lookup checks the 3 x 3
+// cells around the point (only those on the near side of its own cell). Among several stored points equal to the query, the one entered first
+// (smallest number) is found, so results do not depend on hashing order.
+class TolerantPointGrid {
+public:
+    // strictX: x must differ by less than the tolerance (not at most), as the point order of
+    // PointIndexMap has it. A tolerance that is not finite and positive compares exactly.
+    explicit TolerantPointGrid(double tolerance, bool strictX = false);
+
+    // Number of the first entered point equal to p within the tolerance, or -1.
+    int Find(Point2D p) const;
+    // Enters p under number; numbers must be entered in ascending order.
+    void Insert(Point2D p, int number);
+    // Find, or enter p under nextNumber when there is no equal point; returns the number.
+    int FindOrInsert(Point2D p, int nextNumber);
+    // Appends the numbers of every stored point equal to p within the tolerance (any order).
+    void CollectEqual(Point2D p, std::vector<int>& numbers) const;
+    void Clear();
+    void Reserve(size_t n) { m_cells.reserve(n); }
+
+private:
+    struct Entry {
+        Point2D p;
+        int number;
+    };
+    int64_t CellOf(double v) const;
+    void NeighbourRange(double v, int64_t cell, int64_t& lo, int64_t& hi) const;
+    static uint64_t Key(int64_t cx, int64_t cy);
+    bool Equal(Point2D a, Point2D b) const;
+
+    double m_tolerance;
+    double m_cellSize;
+    bool m_strictX;
+    std::unordered_map<uint64_t, std::vector<Entry>> m_cells;
+};
+
+// Map from point to number with the point equality of the partition meshes: x differing by less
+// than 1e-6 and y by at most 1e-6. operator[] enters a new point with value 0.
+class PointIndexMap {
+public:
+    PointIndexMap() : m_grid(1e-6, true) {}
+    int& operator[](Point2D p);
+    size_t size() const { return m_values.size(); }
+    bool Contains(Point2D p) const { return m_grid.Find(p) >= 0; }
+
+private:
+    TolerantPointGrid m_grid;
+    std::vector<int> m_values;
+};
+
+} // namespace Geometry2D

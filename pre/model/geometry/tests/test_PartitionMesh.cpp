@@ -1,0 +1,126 @@
+// Partition meshes: the five line kinds, Voronoi cells and hostile parameters.
+#include "GeometryDiagnostics.h"
+#include "PartitionMesh.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <set>
+
+using namespace Geometry2D;
+
+namespace {
+PartitionMeshParameters Box(int kind, double x0, double y0, double x1, double y1, double l, double w) {
+    PartitionMeshParameters p;
+    p.kind = kind;
+    p.xmin = x0;
+    p.ymin = y0;
+    p.xmax = x1;
+    p.ymax = y1;
+    p.cellLength = l;
+    p.cellWidth = w;
+    return p;
+}
+
+std::set<std::pair<float, float>> Corners(const std::vector<float>& v) {
+    std::set<std::pair<float, float>> s;
+    for (size_t k = 0; k + 1 < v.size(); k += 2) s.insert({std::round(v[k] * 1e4f) / 1e4f, std::round(v[k + 1] * 1e4f) / 1e4f});
+    return s;
+}
+} // namespace
+
+TEST(PartitionMesh, LineKindsTable) {
+    struct Case {
+        const char* name;
+        PartitionMeshParameters p;
+        int lines;
+        int cells;
+    };
+    const std::vector<Case> cases = {
+        {"rectangles", Box(0, 0, 0, 2, 1, 0.5, 0.5), 8, 8},
+        {"rectangles not dividing", Box(0, 0, 0, 1, 1, 0.3, 1), 7, 4},
+        {"rising triangles", Box(1, 0, 0, 2, 1, 1, 1), 7, 4},
+        {"falling triangles", Box(2, 0, 0, 2, 1, 1, 1), 7, 4},
+        {"equilateral", Box(3, 0, 0, 1, 1, 1, 0), 8, 4},
+        {"hexagons side by side", Box(4, 0, 0, 3, 1.7, 1, 0), 11, 2},
+    };
+    for (const Case& c : cases) {
+        const PartitionMesh m = GeneratePartitionMesh(c.p);
+        EXPECT_EQ(m.LineNum(), c.lines) << c.name;
+        EXPECT_EQ(m.meshNum, c.cells) << c.name;
+        for (float f : m.vertData) EXPECT_TRUE(std::isfinite(f)) << c.name;
+    }
+    const PartitionMesh wide = GeneratePartitionMesh(Box(0, 0, 0, 1, 1, 0.3, 1));
+    float maxX = 0;
+    for (size_t k = 0; k < wide.vertData.size(); k += 2) maxX = std::max(maxX, wide.vertData[k]);
+    EXPECT_FLOAT_EQ(maxX, 1.2f);
+    const PartitionMesh rising = GeneratePartitionMesh(Box(1, 0, 0, 2, 1, 1, 1));
+    EXPECT_EQ(std::vector<float>(rising.vertData.end() - 8, rising.vertData.end()), (std::vector<float>{0, 0, 1, 1, 1, 0, 2, 1}));
+    EXPECT_EQ(Corners(GeneratePartitionMesh(Box(4, 0, 0, 3, 1.7, 1, 0)).vertData).size(), 10u);
+}
+
+TEST(PartitionMesh, TranslationAndRotation) {
+    PartitionMeshParameters p = Box(0, 0, 0, 1, 1, 1, 1);
+    const PartitionMesh plain = GeneratePartitionMesh(p);
+    p.rotationAngle = 360;
+    EXPECT_EQ(GeneratePartitionMesh(p).vertData, plain.vertData);
+    p.rotationAngle = 90;
+    p.translationX = 1;
+    // The first vertical line (0, 0)-(0, 1) is shifted to x = 1, then turned about the unshifted
+    // centre (0, 0).
+    const PartitionMesh moved = GeneratePartitionMesh(p);
+    EXPECT_NEAR(moved.vertData[0], 0.0f, 1e-6f);
+    EXPECT_NEAR(moved.vertData[1], 1.0f, 1e-6f);
+    EXPECT_NEAR(moved.vertData[2], -1.0f, 1e-6f);
+    EXPECT_NEAR(moved.vertData[3], 1.0f, 1e-6f);
+}
+
+TEST(PartitionMesh, HostileParametersGiveAnEmptyMesh) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<PartitionMeshParameters> cases = {
+        Box(0, 0, 0, 1, 1, 0, 1),         Box(0, 0, 0, 1, 1, 1e-300, 1), Box(0, 0, 0, 1, 1, nan, 1),
+        Box(0, 0, 0, 1, 1, 1, -1),        Box(0, 1, 0, 0, 1, 0.1, 0.1),  Box(0, 0, 0, 0, 1, 0.1, 0.1),
+        Box(0, 0, 0, 1e9, 1e9, 1, 1),     Box(3, 0, 0, 1, 1, 1e-300, 0), Box(4, 0, 0, 1e5, 1e5, 1, 0),
+        Box(5, 0, 0, 1, 1, 0, 0),         Box(5, 0, 0, 1e9, 1e9, 1, 0),  Box(5, 0, nan, 1, 1, 0.1, 0),
+        Box(1, 0, 0, INFINITY, 1, 1, 1),  Box(7, 0, 0, 1e9, 1, 1e-3, 0),
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const PartitionMesh m = GeneratePartitionMesh(cases[i]);
+        EXPECT_TRUE(m.vertData.empty()) << i;
+        EXPECT_EQ(m.meshNum, 0) << i;
+    }
+}
+
+TEST(PartitionMesh, VoronoiKind) {
+    DiagnosticsCapture capture;
+    const PartitionMeshParameters p = Box(5, 0, 0, 10, 1, 1, 0);
+    const PartitionMesh a = GeneratePartitionMesh(p);
+    const PartitionMesh b = GeneratePartitionMesh(p);
+    EXPECT_EQ(a.vertData, b.vertData); // a fixed seed in every call
+    std::mt19937 e1(7), e2(7);
+    const PartitionMesh c = GeneratePartitionMesh(p, &e1);
+    const PartitionMesh d = GeneratePartitionMesh(p, &e2);
+    EXPECT_EQ(c.vertData, d.vertData);
+    EXPECT_NE(a.vertData, c.vertData);
+    // nc = 10, nr = 1: 2 rows of left and right seeds and 11 columns of bottom and top seeds.
+    int count = 0;
+    int cells = 0;
+    const std::vector<double> lines = GenerateVoronoiMesh(0, 10, 0, 1, 1, cells);
+    EXPECT_NE(capture.Out().find("生成点数: "), std::string::npos);
+    const std::string out = capture.Out();
+    const size_t last = out.rfind("生成点数: ");
+    count = std::stoi(out.substr(last + std::string("生成点数: ").size()));
+    EXPECT_GE(count, 26);
+    EXPECT_EQ(cells, a.meshNum);
+    EXPECT_GE(cells, 20);
+    // Every side once, ends in canonical order; the top border split among many cells.
+    std::set<std::vector<double>> seen;
+    int topPieces = 0;
+    for (size_t k = 0; k < lines.size(); k += 4) {
+        EXPECT_TRUE(seen.insert({lines[k], lines[k + 1], lines[k + 2], lines[k + 3]}).second);
+        EXPECT_TRUE(lines[k] < lines[k + 2] || (lines[k] == lines[k + 2] && lines[k + 1] <= lines[k + 3]));
+        if (std::fabs(lines[k + 1] - 1) < 1e-6 && std::fabs(lines[k + 3] - 1) < 1e-6) ++topPieces;
+    }
+    EXPECT_GE(topPieces, 8);
+}
