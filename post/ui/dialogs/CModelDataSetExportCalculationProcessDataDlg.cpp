@@ -42,6 +42,14 @@ int IntervalMaximum(double span, double perFrame)
     const double frames = std::floor(span / perFrame + 1e-9);
     return static_cast<int>(std::clamp(frames, 1.0, static_cast<double>(INT_MAX)));
 }
+// The whole number a step or frame field holds, kept inside the 64-bit range.
+std::int64_t WholeNumber(double value)
+{
+    constexpr double kLargest = 9223372036854774784.0; // the largest double below 2^63
+    if (!(value == value))
+        return 0;
+    return std::llround(std::clamp(value, -kLargest, kLargest));
+}
 } // namespace
 
 const char* const CModelDataSetExportCalculationProcessDataDlg::kErrorTitle = "错误";
@@ -109,7 +117,7 @@ int CModelDataSetExportCalculationProcessDataDlg::GetDecimalPlaces(double value)
     // zeros. The cap keeps the spin boxes' decimals sane for absurdly small intervals.
     const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
     const int decimals = std::clamp(5 - exponent, 0, 20);
-    char text[64];
+    char text[400]; // room for any double in fixed notation
     std::snprintf(text, sizeof text, "%.*f", decimals, std::fabs(value));
     const char* point = std::strchr(text, '.');
     if (!point)
@@ -329,19 +337,21 @@ void CModelDataSetExportCalculationProcessDataDlg::ReadValues()
         m_exportInterval = ui.spinBoxTimeInterval->value();
         break;
     case 1:
-        m_startTimeStep = std::llround(ui.spinBoxStartTimeStep->value());
-        m_endTimeStep = std::llround(ui.spinBoxEndTimeStep->value());
+        m_startTimeStep = WholeNumber(ui.spinBoxStartTimeStep->value());
+        m_endTimeStep = WholeNumber(ui.spinBoxEndTimeStep->value());
         if (m_stepsPerSavedFrame > 0) {
-            m_startFrame = FrameOf(static_cast<double>(m_startTimeStep - m_firstFrameStep) / m_stepsPerSavedFrame);
-            m_endFrame = FrameOf(static_cast<double>(m_endTimeStep - m_firstFrameStep) / m_stepsPerSavedFrame);
+            // Differences in double: two 64-bit steps far apart may not subtract in 64 bits.
+            const double first = static_cast<double>(m_firstFrameStep);
+            m_startFrame = FrameOf((static_cast<double>(m_startTimeStep) - first) / m_stepsPerSavedFrame);
+            m_endFrame = FrameOf((static_cast<double>(m_endTimeStep) - first) / m_stepsPerSavedFrame);
         } else {
             m_startFrame = m_endFrame = 0;
         }
         m_exportInterval = ui.spinBoxTimeStepInterval->value();
         break;
     case 2:
-        m_startFrame = std::llround(ui.spinBoxStartFrame->value());
-        m_endFrame = std::llround(ui.spinBoxEndFrame->value());
+        m_startFrame = WholeNumber(ui.spinBoxStartFrame->value());
+        m_endFrame = WholeNumber(ui.spinBoxEndFrame->value());
         m_exportInterval = ui.spinBoxFrameInterval->value();
         break;
     default:

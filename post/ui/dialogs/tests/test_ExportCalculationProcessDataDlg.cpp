@@ -61,8 +61,6 @@ struct FileFacts
 class ExportCalculationProcessDataDlg : public ::testing::Test
 {
 protected:
-    void SetUp() override { TestApp(); }
-
     void Fill(const FileFacts& f)
     {
         dialog.m_saveDataTimeInterval = f.interval;
@@ -99,6 +97,7 @@ protected:
                             }) == QDialog::Accepted;
     }
 
+    QApplication& app = TestApp(); // before the dialog member
     Dlg dialog;
     RecordingPrompt prompt;
 };
@@ -482,5 +481,52 @@ TEST_F(ExportCalculationProcessDataDlg, ElementChoicesAndCancel)
     EXPECT_EQ(dialog.m_movableLineOutputChoice, 2);
     EXPECT_EQ(ExecAnswered(dialog, [&](QDialog*) { QTest::mouseClick(ui().pushButtonCancel, Qt::LeftButton); }),
               QDialog::Rejected);
+}
+} // namespace
+
+namespace
+{
+// Facts from a damaged file never crash the dialog, and the frames stay inside the file.
+TEST_F(ExportCalculationProcessDataDlg, DamagedFactsStayInsideTheFile)
+{
+    const FileFacts cases[] = {
+        {.interval = NAN, .stepsPerFrame = NAN, .startTime = NAN, .endTime = NAN, .lastFrame = 10},
+        {.interval = -0.01, .stepsPerFrame = -10, .startTime = 1.0, .endTime = 0.0, .startStep = 1000, .endStep = 0,
+         .lastFrame = 10},
+        {.interval = 0, .stepsPerFrame = 0, .startTime = -INFINITY, .endTime = INFINITY, .lastFrame = -5},
+        {.interval = 1e-300, .stepsPerFrame = 1e-300, .startTime = 0, .endTime = 1e300,
+         .startStep = INT64_MIN / 2, .endStep = INT64_MAX / 2, .lastFrame = 3},
+    };
+    for (const FileFacts& file : cases) {
+        for (int mode : {0, 1, 2}) {
+            SCOPED_TRACE(mode);
+            Fill(file);
+            ExecAnswered(dialog, [&](QDialog* d) {
+                ui().comboBoxExportSpanType->setCurrentIndex(mode);
+                QTest::mouseClick(ui().pushButtonOK, Qt::LeftButton);
+                if (d->isVisible())
+                    d->reject();
+            });
+            dialog.ReadValues();
+            const std::int64_t last = std::max<std::int64_t>(file.lastFrame, 0);
+            EXPECT_GE(dialog.m_startFrame, 0);
+            EXPECT_LE(dialog.m_startFrame, last);
+            EXPECT_GE(dialog.m_endFrame, 0);
+            EXPECT_LE(dialog.m_endFrame, last);
+            EXPECT_GE(dialog.m_exportInterval, 1);
+        }
+    }
+}
+
+TEST_F(ExportCalculationProcessDataDlg, TimeFieldsGetTheDecimalsOfTheInterval)
+{
+    const std::pair<double, int> cases[] = {{0.01, 2}, {1e-5, 5}, {2.5e-5, 6}, {1, 0}};
+    for (const auto& [interval, decimals] : cases) {
+        Fill({.interval = interval, .startTime = 0, .endTime = 100 * interval});
+        EXPECT_EQ(ui().doubleSpinBoxStartTime->decimals(), decimals) << interval;
+        EXPECT_EQ(ui().doubleSpinBoxEndTime->decimals(), decimals) << interval;
+        EXPECT_EQ(ui().doubleSpinBoxEndTime->value(), 100 * interval) << interval;
+        EXPECT_EQ(ui().spinBoxTimeInterval->maximum(), 100) << interval;
+    }
 }
 } // namespace
