@@ -39,15 +39,17 @@ struct DialogCase
     std::vector<const char*> edits;                             // value dialogs
     std::vector<const char*> flags;                             // value dialogs
     int editWidth = 50;
+    int comboWidth = 300;
     std::function<std::vector<Member>(CParameterDialog&)> members; // value dialogs, edits then flags
     std::function<void(CParameterDialog&)> show;
     std::function<void(CParameterDialog&)> read;
 };
 
 template <typename T>
-DialogCase Choice(const char* name, const char* title, QStringList items, int T::*index)
+DialogCase Choice(const char* name, const char* title, QStringList items, int T::*index, int comboWidth = 300)
 {
     DialogCase c;
+    c.comboWidth = comboWidth;
     c.name = name;
     c.make = [] { return std::make_unique<T>(); };
     c.title = QString::fromUtf8(title);
@@ -149,7 +151,7 @@ std::vector<DialogCase> AllDialogs()
                           [](DiskGroup& d) { return std::vector<Member>{&d.m_groupNumber}; }),
         Choice<CModelDataSetSelectLineSegmentDlg>(
             "SelectionMode", "设置选择方式", Items({"全选", "清除已选结果", "按坐标范围", "按圆形范围", "按组号", "交换已选和未选"}),
-            &CModelDataSetSelectLineSegmentDlg::m_selectingModeIndex),
+            &CModelDataSetSelectLineSegmentDlg::m_selectingModeIndex, 200),
         Choice<CModelDataAdvancedFunctionDlg>(
             "AdvancedFunction", "高级功能",
             Items({"修改颗粒组号", "显示当前模型信息", "导出选定颗粒全程数据", "当前数据按.VXF2文件导出",
@@ -158,20 +160,20 @@ std::vector<DialogCase> AllDialogs()
         Choice<CModelDataSetExportBoltDataDlg>(
             "ExportBolt", "设置导出数据",
             Items({"拉力", "总拉力", "长度", "总长度", "伸长量", "总伸长量", "伸长率", "综合伸长率"}),
-            &CModelDataSetExportBoltDataDlg::m_dataTypeIndex),
+            &CModelDataSetExportBoltDataDlg::m_dataTypeIndex, 200),
         Choice<CModelDataSetExportCuttingLineDataDlg>("ExportCuttingLine", "设置导出数据",
                                                       Items({"正向力", "切向力", "合力", "合力X分量", "合力Y分量"}),
-                                                      &CModelDataSetExportCuttingLineDataDlg::m_dataTypeIndex),
+                                                      &CModelDataSetExportCuttingLineDataDlg::m_dataTypeIndex, 200),
         Choice<CModelDataSetExportDLDataDlg>("ExportDL", "设置导出数据",
                                              Items({"正压力", "正压力X分量", "正压力Y分量", "摩擦力", "摩擦力X分量",
                                                     "摩擦力Y分量", "合力X分量", "合力Y分量"}),
-                                             &CModelDataSetExportDLDataDlg::m_dataTypeIndex),
+                                             &CModelDataSetExportDLDataDlg::m_dataTypeIndex, 200),
         Choice<CModelDataSetExportDiskDataDlg>("ExportDisk", "设置导出数据", kDiskExportItems,
-                                               &CModelDataSetExportDiskDataDlg::m_dataTypeIndex),
+                                               &CModelDataSetExportDiskDataDlg::m_dataTypeIndex, 200),
         Choice<CModelDataSetExportOtherDataDlg>(
             "ExportOther", "设置导出数据",
             Items({"时间", "时步", "粘结单元数", "微裂纹总数", "拉伸微裂纹数", "剪切微裂纹数", "锚杆数据"}),
-            &CModelDataSetExportOtherDataDlg::m_dataTypeIndex),
+            &CModelDataSetExportOtherDataDlg::m_dataTypeIndex, 200),
     };
 }
 
@@ -245,6 +247,7 @@ TEST_P(ChoiceDialogs, ChoiceListByIndex)
     auto dialog = c.make();
     auto* combo = dialog->findChild<QComboBox*>();
     ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->maximumSize(), QSize(c.comboWidth, 20));
     ASSERT_EQ(combo->count(), c.items.size());
     for (int i = 0; i < c.items.size(); ++i) {
         EXPECT_EQ(combo->itemText(i), c.items[i]) << i;
