@@ -38,6 +38,24 @@ OutlinePosition ClassifyPoint(Point2D m, const SegmentPolygon2D& outline, double
 
 PlanarGraph2D::PlanarGraph2D() : m_pointGrid(KernelTolerance) {}
 
+PlanarGraph2D::PlanarGraph2D(PlanarGraph2D&& other) noexcept : m_pointGrid(KernelTolerance) { *this = std::move(other); }
+
+PlanarGraph2D& PlanarGraph2D::operator=(PlanarGraph2D&& other) noexcept {
+    if (this == &other) return *this;
+    points = std::move(other.points);
+    edges = std::move(other.edges);
+    danglingEdges = std::move(other.danglingEdges);
+    outerLoops = std::move(other.outerLoops);
+    innerLoops = std::move(other.innerLoops);
+    regions = std::move(other.regions);
+    segments = std::move(other.segments);
+    boundary = std::move(other.boundary);
+    m_pointGrid = std::move(other.m_pointGrid);
+    m_dropCounts = other.m_dropCounts;
+    for (Region2D& r : regions) r.points = &points;
+    return *this;
+}
+
 PlanarGraph2D PlanarGraph2D::CreateUnbounded() {
     PlanarGraph2D graph;
     const double r = 1e10;
