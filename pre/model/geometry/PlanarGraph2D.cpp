@@ -38,6 +38,24 @@ OutlinePosition ClassifyPoint(Point2D m, const SegmentPolygon2D& outline, double
 
 PlanarGraph2D::PlanarGraph2D() : m_pointGrid(KernelTolerance) {}
 
+PlanarGraph2D::PlanarGraph2D(PlanarGraph2D&& other) noexcept : m_pointGrid(KernelTolerance) { *this = std::move(other); }
+
+PlanarGraph2D& PlanarGraph2D::operator=(PlanarGraph2D&& other) noexcept {
+    if (this == &other) return *this;
+    points = std::move(other.points);
+    edges = std::move(other.edges);
+    danglingEdges = std::move(other.danglingEdges);
+    outerLoops = std::move(other.outerLoops);
+    innerLoops = std::move(other.innerLoops);
+    regions = std::move(other.regions);
+    segments = std::move(other.segments);
+    boundary = std::move(other.boundary);
+    m_pointGrid = std::move(other.m_pointGrid);
+    m_dropCounts = other.m_dropCounts;
+    for (Region2D& r : regions) r.points = &points;
+    return *this;
+}
+
 PlanarGraph2D PlanarGraph2D::CreateUnbounded() {
     PlanarGraph2D graph;
     const double r = 1e10;
@@ -56,12 +74,17 @@ int PlanarGraph2D::PointNumber(Point2D p) {
 
 void PlanarGraph2D::BuildEdges() {
     const double eps = KernelTolerance;
-    std::vector<std::vector<Edge2D>> groups;
+    // Edges are gathered flat with the number of their vertex-pair group (groups numbered in order
+    // of first appearance), then ordered group by group without one list per group.
+    std::vector<Edge2D> raw;
+    std::vector<int> groupOfEdge;
     std::unordered_map<uint64_t, int> groupOf;
+    groupOf.reserve(segments.size() * 2);
+    m_pointGrid.Reserve(points.size() + segments.size() * 2);
     const auto addEdge = [&](const Edge2D& e) {
-        const auto [it, fresh] = groupOf.try_emplace(PairKey(e.from, e.to), static_cast<int>(groups.size()));
-        if (fresh) groups.emplace_back();
-        groups[static_cast<size_t>(it->second)].push_back(e);
+        const auto [it, fresh] = groupOf.try_emplace(PairKey(e.from, e.to), static_cast<int>(groupOf.size()));
+        raw.push_back(e);
+        groupOfEdge.push_back(it->second);
     };
     for (const Segment2D& s : segments) {
         // The running start is kept here; the segment itself is left as it was given.
@@ -87,8 +110,25 @@ void PlanarGraph2D::BuildEdges() {
             running = p;
         }
     }
-    for (const auto& group : groups) {
-        std::vector<Edge2D> kept = FilterValidEdge(group);
+    // Counting sort by group, keeping the order within each group.
+    const size_t groups = groupOf.size();
+    std::vector<size_t> start(groups + 1, 0);
+    for (int g : groupOfEdge) ++start[static_cast<size_t>(g) + 1];
+    for (size_t g = 0; g < groups; ++g) start[g + 1] += start[g];
+    std::vector<Edge2D> sorted(raw.size());
+    std::vector<size_t> fill(start.begin(), start.end() - 1);
+    for (size_t k = 0; k < raw.size(); ++k) sorted[fill[static_cast<size_t>(groupOfEdge[k])]++] = raw[k];
+    edges.reserve(edges.size() + sorted.size());
+    std::vector<Edge2D> group;
+    for (size_t g = 0; g < groups; ++g) {
+        const size_t count = start[g + 1] - start[g];
+        if (count <= 2) {
+            edges.insert(edges.end(), sorted.begin() + static_cast<std::ptrdiff_t>(start[g]),
+                         sorted.begin() + static_cast<std::ptrdiff_t>(start[g + 1]));
+            continue;
+        }
+        group.assign(sorted.begin() + static_cast<std::ptrdiff_t>(start[g]), sorted.begin() + static_cast<std::ptrdiff_t>(start[g + 1]));
+        const std::vector<Edge2D> kept = FilterValidEdge(group);
         edges.insert(edges.end(), kept.begin(), kept.end());
     }
 }

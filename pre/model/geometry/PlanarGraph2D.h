@@ -72,8 +72,10 @@ public:
     // counter-clockwise; in practice this boundary drops nothing.
     static PlanarGraph2D CreateUnbounded();
 
-    PlanarGraph2D(PlanarGraph2D&&) = default;
-    PlanarGraph2D& operator=(PlanarGraph2D&&) = default;
+    // Moving keeps every record where it is (vector buffers move); the regions are re-pointed at
+    // the new point list.
+    PlanarGraph2D(PlanarGraph2D&& other) noexcept;
+    PlanarGraph2D& operator=(PlanarGraph2D&& other) noexcept;
     PlanarGraph2D(const PlanarGraph2D&) = delete;
     PlanarGraph2D& operator=(const PlanarGraph2D&) = delete;
 

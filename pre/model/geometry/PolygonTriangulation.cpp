@@ -39,7 +39,7 @@ bool InTriangle(const EarRecord& p, const EarRecord& v, const EarRecord& n, cons
 // tests them), so an ear test looks only at the records near its triangle.
 class RecordGrid {
 public:
-    explicit RecordGrid(const std::vector<EarRecord>& r) : m_records(r) {
+    explicit RecordGrid(const std::vector<EarRecord>& r) {
         double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
         for (const EarRecord& e : r) {
             minX = std::min(minX, e.x); maxX = std::max(maxX, e.x);
@@ -76,7 +76,6 @@ private:
     }
     int64_t Key(int64_t cx, int64_t cy) const { return cx * (m_side + 1) + cy; }
 
-    const std::vector<EarRecord>& m_records;
     double m_minX = 0, m_minY = 0, m_cell = 1;
     int64_t m_side = 1;
     std::unordered_map<int64_t, std::vector<int>> m_cells;

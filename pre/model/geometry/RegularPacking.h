@@ -6,7 +6,7 @@
 namespace Geometry2D {
 
 // More lattice candidates than this are refused with an empty result.
-inline constexpr double kMaxPackingCandidates = 2.0e7;
+inline constexpr double kMaxPackingCandidates = 4.0e6;
 
 // Disks (x, y, r per disk) of the mode's lattice whose centres lie inside the outline (x1, y1, x2,
 // y2 per segment) by the crossing rule, applied to each closed loop of the outline on its own.

@@ -56,23 +56,81 @@ std::vector<Box2D> BuildGridCells(const Box2D& bounds, double size) {
     return cells;
 }
 
+namespace {
+
+// The point test of MarkCellsInsidePolygon for every point of one height: the crossings of the
+// segments straddling that height, sorted, each with the larger x of its segment, and the segment
+// ends near that height. Same answers as testing the segments one by one (ClassifyPoint).
+class HeightClassifier {
+public:
+    HeightClassifier(double y, const SegmentPolygon2D& polygon, double eps) : m_eps(eps) {
+        const size_t count = std::min(static_cast<size_t>(std::max(polygon.count, 0)), polygon.endpoints.size() / 2);
+        for (size_t k = 0; k < count; ++k) {
+            const Point2D q = polygon.endpoints[2 * k], p = polygon.endpoints[2 * k + 1];
+            for (const Point2D& e : {q, p})
+                if (std::fabs(e.y - y) <= eps) m_nearEnds.push_back(e.x);
+            if ((y < q.y) != (y < p.y)) m_crossings.push_back({(p.x - q.x) * (y - q.y) / (p.y - q.y) + q.x, std::max(q.x, p.x)});
+        }
+        std::sort(m_crossings.begin(), m_crossings.end());
+    }
+
+    OutlinePosition Classify(double x) const {
+        for (double ex : m_nearEnds)
+            if (std::fabs(ex - x) <= m_eps) return OutlinePosition::OnOutline;
+        // Crossings within eps of x count as "on" unless their segment lies wholly left of x.
+        auto it = std::lower_bound(m_crossings.begin(), m_crossings.end(), std::pair<double, double>{x - m_eps, -INFINITY});
+        for (; it != m_crossings.end() && it->first <= x + m_eps; ++it)
+            if (!(x > it->second)) return OutlinePosition::OnOutline;
+        const auto right = m_crossings.end() - std::upper_bound(m_crossings.begin(), m_crossings.end(), std::pair<double, double>{x, INFINITY});
+        return right % 2 == 1 ? OutlinePosition::Inside : OutlinePosition::Outside;
+    }
+
+private:
+    double m_eps;
+    std::vector<std::pair<double, double>> m_crossings;
+    std::vector<double> m_nearEnds;
+};
+
+} // namespace
+
 void MarkCellsInsidePolygon(std::vector<int>& flags, const std::vector<Box2D>& cells, double size,
                             const SegmentPolygon2D& polygon) {
-    const long long n = static_cast<long long>(std::min(cells.size(), flags.size()));
+    const size_t n = std::min(cells.size(), flags.size());
     const double eps = 1e-7;
-#pragma omp parallel for schedule(dynamic, 1) if (n > 256)
-    for (long long k = 0; k < n; ++k) {
-        const Box2D& c = cells[static_cast<size_t>(k)];
-        const Point2D centre{(c.minX + c.maxX) / 2, (c.minY + c.maxY) / 2};
-        if (ClassifyPoint(centre, polygon, eps) != OutlinePosition::Inside) continue;
-        const Point2D corners[4] = {{c.maxX, c.maxY}, {c.minX, c.minY}, {c.minX + size, c.minY}, {c.minX, c.minY + size}};
-        bool ok = true;
-        for (const Point2D& p : corners)
-            if (ClassifyPoint(p, polygon, eps) == OutlinePosition::Outside) {
-                ok = false;
-                break;
-            }
-        if (ok) flags[static_cast<size_t>(k)] = 1;
+    // Cells are handled in groups of equal minY (a grid row): the four heights a cell tests are
+    // shared by the whole row, so each row's crossings are formed once.
+    std::vector<size_t> order(n);
+    for (size_t k = 0; k < n; ++k) order[k] = k;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return cells[a].minY < cells[b].minY || (cells[a].minY == cells[b].minY && a < b);
+    });
+    std::vector<size_t> groupStart;
+    for (size_t k = 0; k < n; ++k)
+        if (k == 0 || !(cells[order[k]].minY == cells[order[k - 1]].minY)) groupStart.push_back(k);
+    groupStart.push_back(n);
+    const long long groups = static_cast<long long>(groupStart.size()) - 1;
+#pragma omp parallel for schedule(dynamic, 1) if (groups > 8)
+    for (long long g = 0; g < groups; ++g) {
+        // Heights: minY, maxY, centre and minY + size; maxY and the centre may differ per cell
+        // only through rounding, so classifiers are made per distinct height, on demand.
+        std::vector<std::pair<double, HeightClassifier>> made;
+        const auto at = [&](double y) -> const HeightClassifier& {
+            for (const auto& [height, c] : made)
+                if (height == y || (std::isnan(height) && std::isnan(y))) return c;
+            made.emplace_back(y, HeightClassifier(y, polygon, eps));
+            return made.back().second;
+        };
+        for (size_t k = groupStart[static_cast<size_t>(g)]; k < groupStart[static_cast<size_t>(g) + 1]; ++k) {
+            const size_t cell = order[k];
+            const Box2D& c = cells[cell];
+            const double cy = (c.minY + c.maxY) / 2;
+            if (at(cy).Classify((c.minX + c.maxX) / 2) != OutlinePosition::Inside) continue;
+            if (at(c.maxY).Classify(c.maxX) == OutlinePosition::Outside) continue;
+            if (at(c.minY).Classify(c.minX) == OutlinePosition::Outside) continue;
+            if (at(c.minY).Classify(c.minX + size) == OutlinePosition::Outside) continue;
+            if (at(c.minY + size).Classify(c.minX) == OutlinePosition::Outside) continue;
+            flags[cell] = 1;
+        }
     }
 }
 

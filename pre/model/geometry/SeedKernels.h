@@ -52,7 +52,7 @@ struct Line2D {
 Line2D LineThroughTwoPoints(double x1, double y1, double x2, double y2);
 
 // More cells than this are refused (empty list), so a corrupt size cannot exhaust memory.
-inline constexpr double kMaxGridCells = 6.4e7;
+inline constexpr double kMaxGridCells = 8.0e6;
 
 // Square cells over the bounds, column by column (index = column * rows + row); empty when there
 // is no row or column, the size is not finite and positive, or the count passes the cap.

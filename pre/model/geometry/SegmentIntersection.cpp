@@ -95,8 +95,17 @@ void PlanarGraph2D::IntersectSegments() {
         const double mb = minX[static_cast<size_t>(b)];
         return ma < mb || (ma == mb && a < b);
     });
-    std::vector<double> sortedMinX(static_cast<size_t>(n));
-    for (int k = 0; k < n; ++k) sortedMinX[static_cast<size_t>(k)] = minX[static_cast<size_t>(order[static_cast<size_t>(k)])];
+    // Boxes in sweep order, side by side, so the scan touches only these arrays until a pair's
+    // boxes meet in y as well.
+    std::vector<double> sMinX(static_cast<size_t>(n)), sMaxX(static_cast<size_t>(n)), sMinY(static_cast<size_t>(n)),
+        sMaxY(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        const Box2D& b = segments[static_cast<size_t>(order[static_cast<size_t>(k)])].bounds;
+        sMinX[static_cast<size_t>(k)] = minX[static_cast<size_t>(order[static_cast<size_t>(k)])];
+        sMaxX[static_cast<size_t>(k)] = std::isnan(b.maxX) ? INFINITY : b.maxX;
+        sMinY[static_cast<size_t>(k)] = std::isnan(b.minY) ? -INFINITY : b.minY;
+        sMaxY[static_cast<size_t>(k)] = std::isnan(b.maxY) ? INFINITY : b.maxY;
+    }
 
     // Each sweep position gathers the split points of its pairs in its own list; they are added
     // to the segments afterwards and sorted, so the result does not depend on the thread count.
@@ -105,10 +114,12 @@ void PlanarGraph2D::IntersectSegments() {
 #pragma omp parallel for schedule(dynamic, 64) if (n > kParallelMinimum)
     for (int k = 0; k < n; ++k) {
         const int i = order[static_cast<size_t>(k)];
-        const Segment2D& si = segments[static_cast<size_t>(i)];
-        const double reach = std::isnan(si.bounds.maxX) ? INFINITY : si.bounds.maxX + eps;
+        const double reach = sMaxX[static_cast<size_t>(k)] + eps;
+        const double low = sMinY[static_cast<size_t>(k)] - eps, high = sMaxY[static_cast<size_t>(k)] + eps;
         std::vector<PairSplit>& mine = found[static_cast<size_t>(k)];
-        for (int m = k + 1; m < n && sortedMinX[static_cast<size_t>(m)] <= reach; ++m) {
+        for (int m = k + 1; m < n && sMinX[static_cast<size_t>(m)] <= reach; ++m) {
+            // Boxes apart in y by more than eps cannot meet (the pair test would skip them too).
+            if (sMinY[static_cast<size_t>(m)] > high || sMaxY[static_cast<size_t>(m)] < low) continue;
             const int j = order[static_cast<size_t>(m)];
             const int lo = std::min(i, j);
             const int hi = std::max(i, j);

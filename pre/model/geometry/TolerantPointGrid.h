@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace Geometry2D {
@@ -30,14 +29,19 @@ public:
     // Appends the numbers of every stored point equal to p within the tolerance (any order).
     void CollectEqual(Point2D p, std::vector<int>& numbers) const;
     void Clear();
-    void Reserve(size_t n) { m_cells.reserve(n); }
+    void Reserve(size_t n);
 
 private:
     struct Entry {
         Point2D p;
         int number;
+        int next; // next entry of the same cell, -1 at the end
     };
     int64_t CellOf(double v) const;
+    // Open-addressing table from cell key to the cell's newest entry (linear probing).
+    int Head(uint64_t key) const;
+    void SetHead(uint64_t key, int entry);
+    void Grow();
     void NeighbourRange(double v, int64_t cell, int64_t& lo, int64_t& hi) const;
     static uint64_t Key(int64_t cx, int64_t cy);
     bool Equal(Point2D a, Point2D b) const;
@@ -45,7 +49,10 @@ private:
     double m_tolerance;
     double m_cellSize;
     bool m_strictX;
-    std::unordered_map<uint64_t, std::vector<Entry>> m_cells;
+    std::vector<Entry> m_entries;
+    std::vector<uint64_t> m_keys;  // slot keys; kEmptyKey marks a free slot
+    std::vector<int> m_heads;      // slot values
+    size_t m_used = 0;
 };
 
 // Map from point to number with the point equality of the partition meshes: x differing by less

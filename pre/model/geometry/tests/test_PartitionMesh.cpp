@@ -116,11 +116,29 @@ TEST(PartitionMesh, VoronoiKind) {
     EXPECT_GE(cells, 20);
     // Every side once, ends in canonical order; the top border split among many cells.
     std::set<std::vector<double>> seen;
-    int topPieces = 0;
+    // Pieces of each border (bottom, right, top, left): seeds along every border split it among
+    // many cells, a whole row of them at the bottom and the top of this wide box.
+    int pieces[4] = {0, 0, 0, 0};
+    const auto on = [](double v, double at) { return std::fabs(v - at) < 1e-6; };
     for (size_t k = 0; k < lines.size(); k += 4) {
         EXPECT_TRUE(seen.insert({lines[k], lines[k + 1], lines[k + 2], lines[k + 3]}).second);
         EXPECT_TRUE(lines[k] < lines[k + 2] || (lines[k] == lines[k + 2] && lines[k + 1] <= lines[k + 3]));
-        if (std::fabs(lines[k + 1] - 1) < 1e-6 && std::fabs(lines[k + 3] - 1) < 1e-6) ++topPieces;
+        if (on(lines[k + 1], 0) && on(lines[k + 3], 0)) ++pieces[0];
+        if (on(lines[k], 10) && on(lines[k + 2], 10)) ++pieces[1];
+        if (on(lines[k + 1], 1) && on(lines[k + 3], 1)) ++pieces[2];
+        if (on(lines[k], 0) && on(lines[k + 2], 0)) ++pieces[3];
     }
-    EXPECT_GE(topPieces, 8);
+    EXPECT_GE(pieces[0], 8);
+    EXPECT_GE(pieces[1], 1);
+    EXPECT_GE(pieces[2], 8);
+    EXPECT_GE(pieces[3], 1);
+    // A tall box: a whole column of seeds on the left and the right.
+    const std::vector<double> tall = GenerateVoronoiMesh(0, 1, 0, 10, 1, cells);
+    int side[2] = {0, 0};
+    for (size_t k = 0; k < tall.size(); k += 4) {
+        if (on(tall[k], 0) && on(tall[k + 2], 0)) ++side[0];
+        if (on(tall[k], 1) && on(tall[k + 2], 1)) ++side[1];
+    }
+    EXPECT_GE(side[0], 8);
+    EXPECT_GE(side[1], 8);
 }

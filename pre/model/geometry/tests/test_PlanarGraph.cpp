@@ -235,3 +235,17 @@ TEST(PlanarGraph, LongCircleOutlineCloses) {
     EXPECT_NEAR(g.regions[0].area, std::numbers::pi * 1e4, 1.0);
     EXPECT_EQ(capture.Out(), "");
 }
+
+TEST(PlanarGraph, MovedArrangementKeepsItsRegionsReadable) {
+    PlanarGraph2D g = PlanarGraph2D::CreateUnbounded();
+    RunUnbounded(g, Square(0, 0, 1));
+    const auto before = RegionSet(g);
+    PlanarGraph2D moved(std::move(g));
+    ASSERT_EQ(moved.regions.size(), 1u);
+    EXPECT_EQ(moved.regions[0].points, &moved.points);
+    EXPECT_EQ(RegionSet(moved), before);
+    PlanarGraph2D assigned;
+    assigned = std::move(moved);
+    EXPECT_EQ(assigned.regions[0].points, &assigned.points);
+    EXPECT_EQ(RegionSet(assigned), before);
+}

@@ -229,3 +229,35 @@ TEST(SeedKernels, RegionOperations) {
     bad.points = &pts;
     EXPECT_FALSE(bad.InteriorPoint(p));
 }
+
+TEST(SeedKernels, CellTestEqualsThePointByPointRule) {
+    // Random star polygons over grids whose cell corners often fall exactly on outline vertices.
+    std::mt19937 rng(21);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int trial = 0; trial < 6; ++trial) {
+        std::vector<Point2D> ends;
+        const int n = 5 + trial * 7;
+        std::vector<Point2D> ring;
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * 3.141592653589793 * i / n, r = 3 + std::round(4 * u(rng));
+            ring.push_back({std::round(10 + r * std::cos(a)), std::round(10 + r * std::sin(a))});
+        }
+        for (int i = 0; i < n; ++i) {
+            ends.push_back(ring[static_cast<size_t>(i)]);
+            ends.push_back(ring[static_cast<size_t>((i + 1) % n)]);
+        }
+        SegmentPolygon2D polygon;
+        polygon.SetSegments(ends);
+        const double size = trial % 2 ? 1.0 : 0.5;
+        const auto cells = BuildGridCells(polygon.bounds, size);
+        std::vector<int> flags(cells.size(), 0);
+        MarkCellsInsidePolygon(flags, cells, size, polygon);
+        for (size_t k = 0; k < cells.size(); ++k) {
+            const Box2D& c = cells[k];
+            bool ok = ClassifyPoint({(c.minX + c.maxX) / 2, (c.minY + c.maxY) / 2}, polygon, 1e-7) == OutlinePosition::Inside;
+            for (const Point2D& p : {Point2D{c.maxX, c.maxY}, Point2D{c.minX, c.minY}, Point2D{c.minX + size, c.minY}, Point2D{c.minX, c.minY + size}})
+                ok = ok && ClassifyPoint(p, polygon, 1e-7) != OutlinePosition::Outside;
+            EXPECT_EQ(flags[k], ok ? 1 : 0) << trial << " " << k;
+        }
+    }
+}
