@@ -17,6 +17,8 @@ public:
 
     // Not owned; must outlive the user. Null restores the own Qt prompt.
     void Set(IPrompt* prompt) { m_injected = prompt; }
+    // The injected prompt (null when none), to hand on to dialogs the owner opens.
+    IPrompt* Injected() const { return m_injected; }
     IPrompt& Get()
     {
         if (m_injected != nullptr)
