@@ -48,7 +48,7 @@ void GraphicsWidget::SetPrompt(IPrompt* prompt)
 
 void GraphicsWidget::CreateActions()
 {
-    struct ActionSpec {
+    struct ActionRow {
         const char* key;
         const char* text;
         const char* icon;
@@ -56,7 +56,7 @@ void GraphicsWidget::CreateActions()
         const char* statusTip;
         const char* whatsThis;
     };
-    static const std::array<ActionSpec, 6> specs{{
+    static const std::array<ActionRow, 6> rows{{
         {"坐标轴", "坐标轴…", ":/ShowAxes.svg", "坐标轴", "设置坐标轴显示形式", nullptr},
         {"颜色设置", "颜色设置.....", ":/GraphicsSetting.svg", "颜色设置", "设置颜色", nullptr},
         {"颜色条", "颜色条…", ":/ColorBar.svg", "颜色条", "设置颜色条显示形式", nullptr},
@@ -64,15 +64,15 @@ void GraphicsWidget::CreateActions()
         {"编辑视角", "编辑视角", ":/EditViewAngle.svg", nullptr, nullptr, "编辑视角"},
         {"添加视角", "添加视角", ":/AddViewAngle.svg", nullptr, nullptr, "添加视角"},
     }};
-    for (const ActionSpec& spec : specs) {
-        auto* action = new QAction(QIcon(QString::fromLatin1(spec.icon)), tr(spec.text), this);
-        if (spec.toolTip != nullptr)
-            action->setToolTip(tr(spec.toolTip));
-        if (spec.statusTip != nullptr)
-            action->setStatusTip(tr(spec.statusTip));
-        if (spec.whatsThis != nullptr)
-            action->setWhatsThis(tr(spec.whatsThis));
-        d->actions.insert(tr(spec.key), action);
+    for (const ActionRow& row : rows) {
+        auto* action = new QAction(QIcon(QString::fromLatin1(row.icon)), tr(row.text), this);
+        if (row.toolTip != nullptr)
+            action->setToolTip(tr(row.toolTip));
+        if (row.statusTip != nullptr)
+            action->setStatusTip(tr(row.statusTip));
+        if (row.whatsThis != nullptr)
+            action->setWhatsThis(tr(row.whatsThis));
+        d->actions.insert(tr(row.key), action);
     }
     connect(d->actions.value(tr("坐标轴")), &QAction::triggered, d->view, &COpenGLView2D::SetShowAxes);
     connect(d->actions.value(tr("颜色设置")), &QAction::triggered, d->view, &COpenGLView2D::SetGraphicsShow);

@@ -3,6 +3,7 @@
 #include "CScriptedPrompt.h"
 #include "CViewAngleEditDialog.h"
 #include "MGAddViewDialog.h"
+#include "QTViewAngleDataDelegate.h"
 #include "ViewAngleDataModel.h"
 #include "ViewAnglesFile.h"
 #include "WidgetTestApp.h"
@@ -68,6 +69,11 @@ TEST_F(ViewAngles, ModelMarksAtMostOneRow)
     EXPECT_EQ(model.data(model.index(0, 3), Qt::TextAlignmentRole).value<Qt::Alignment>(), Qt::AlignCenter);
     EXPECT_TRUE(model.flags(model.index(0, 0)) & Qt::ItemIsUserCheckable);
     EXPECT_FALSE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
+    // Only a blank cell outside the mark column gets the red frame.
+    EXPECT_TRUE(QTViewAngleDataDelegate::NeedsErrorFrame(model.index(2, 1)));
+    EXPECT_FALSE(QTViewAngleDataDelegate::NeedsErrorFrame(model.index(0, 1)));
+    EXPECT_FALSE(QTViewAngleDataDelegate::NeedsErrorFrame(model.index(2, 0)));
+    EXPECT_FALSE(QTViewAngleDataDelegate::NeedsErrorFrame(model.index(2, 2))); // 0 shows as "0"
 
     struct Step {
         int row;
