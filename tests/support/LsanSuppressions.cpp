@@ -10,5 +10,6 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libgallium\n"
            "leak:swrast_dri\n"
            "leak:libLLVM\n"
-           "leak:libglib\n";
+           "leak:libglib\n"
+           "leak:libdbus-1\n";
 }

@@ -1,0 +1,266 @@
+// Ui_MGGraphSettingDialog: building the form.
+#include "Ui_MGGraphSettingDialog.h"
+
+#include "ColorComboBox.h"
+#include "DrawerWidget.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace
+{
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("MGGraphSettingDialog", text);
+}
+
+template <typename T>
+T* Named(T* widget, const char* name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QComboBox* Combo(QWidget* parent, const char* name, const QStringList& items)
+{
+    auto* combo = Named(new QComboBox(parent), name);
+    combo->addItems(items);
+    return combo;
+}
+
+QStringList ShowHide()
+{
+    return {Tr("显示"), Tr("隐藏")};
+}
+
+ColorComboBox* Colours(QWidget* parent, const char* name)
+{
+    auto* combo = Named(new ColorComboBox(parent), name);
+    combo->appendPredefinedColors();
+    return combo;
+}
+
+// A slider with its spin box in one row widget.
+QWidget* Pair(QWidget* parent, QSlider*& slider, const char* sliderName, QDoubleSpinBox*& spin, const char* spinName,
+              int sliderMaximum, double spinMaximum)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    slider = Named(new QSlider(Qt::Horizontal, row), sliderName);
+    slider->setRange(1, sliderMaximum);
+    spin = Named(new QDoubleSpinBox(row), spinName);
+    spin->setRange(0.10, spinMaximum);
+    spin->setDecimals(2);
+    spin->setSingleStep(0.1);
+    layout->addWidget(slider);
+    layout->addWidget(spin);
+    return row;
+}
+
+QWidget* FormPage(QWidget* parent, QFormLayout*& form)
+{
+    auto* page = new QWidget(parent);
+    form = new QFormLayout(page);
+    return page;
+}
+
+DrawerWidget* Drawer(QWidget* parent, const char* name, const char* title, QWidget* content)
+{
+    auto* drawer = Named(new DrawerWidget(parent), name);
+    drawer->SetContentWidget(content, Tr(title));
+    drawer->Unfold();
+    return drawer;
+}
+
+// A scrolling page of collapsible sections.
+QWidget* DrawerPage(QWidget* parent, const QList<DrawerWidget*>& drawers, QWidget* holder)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setWidgetResizable(true);
+    auto* layout = new QVBoxLayout(holder);
+    for (DrawerWidget* drawer : drawers)
+        layout->addWidget(drawer);
+    layout->addStretch(1);
+    scroll->setWidget(holder);
+    return scroll;
+}
+} // namespace
+
+void Ui_MGGraphSettingDialog::setupUi(QDialog* dialog)
+{
+    dialog->setObjectName(QStringLiteral("MGGraphSettingDialog"));
+    dialog->resize(610, 608);
+    dialog->setWindowTitle(Tr("颜色设置"));
+
+    listWidget = Named(new QListWidget(dialog), "listWidget");
+    listWidget->setMaximumWidth(100);
+    QFont listFont = listWidget->font();
+    listFont.setPointSize(12);
+    listWidget->setFont(listFont);
+    listWidget->setStyleSheet(QStringLiteral(
+        "QListWidget { background-color: rgb(240, 243, 248); border: none; }\n"
+        "QListWidget::item { height: 45px; border-radius: 5px; }\n"
+        "QListWidget::item:hover { background-color: rgb(229, 237, 248); }\n"
+        "QListWidget::item:selected { background-color: rgb(204, 223, 248); color: rgb(0, 112, 249); }"));
+    listWidget->addItems({Tr("背景颜色"), Tr("线单元颜色"), Tr("颗粒颜色"), Tr("粘结单元"), Tr("微裂纹"), Tr("求解区域")});
+    stackedWidget = Named(new QStackedWidget(dialog), "stackedWidget");
+
+    // 0: background.
+    QFormLayout* form = nullptr;
+    QWidget* page = FormPage(stackedWidget, form);
+    ComboBoxBackgroundType = Combo(page, "ComboBoxBackgroundType", {Tr("纯色"), Tr("渐变")});
+    ComboBoxTopColor = Colours(page, "ComboBoxTopColor");
+    ComboBoxBottomColor = Colours(page, "ComboBoxBottomColor");
+    form->addRow(Tr("背景颜色（样式）"), ComboBoxBackgroundType);
+    form->addRow(Tr("背景颜色（顶部）"), ComboBoxTopColor);
+    form->addRow(Tr("背景颜色（底部）"), ComboBoxBottomColor);
+    stackedWidget->addWidget(page);
+
+    // 1: lines and bolts.
+    auto* lineHolder = new QWidget;
+    auto lineSection = [&](const char* kind, QComboBox*& show, const char* showName, QComboBox*& vert,
+                           const char* vertName, ColorComboBox*& colour, const char* colourName, QSlider*& slider,
+                           const char* sliderName, QDoubleSpinBox*& spin, const char* spinName) {
+        QFormLayout* sectionForm = nullptr;
+        QWidget* content = FormPage(lineHolder, sectionForm);
+        show = Combo(content, showName, ShowHide());
+        vert = Combo(content, vertName, ShowHide());
+        colour = Colours(content, colourName);
+        sectionForm->addRow(Tr(kind) + Tr("显示："), show);
+        sectionForm->addRow(Tr(kind) + Tr("端点："), vert);
+        sectionForm->addRow(Tr(kind) + Tr("颜色："), colour);
+        sectionForm->addRow(Tr(kind) + Tr("线宽："), Pair(content, slider, sliderName, spin, spinName, 150, 15.0));
+        return content;
+    };
+    DrawerWidgetFixedLineColor = Drawer(lineHolder, "DrawerWidgetFixedLineColor", "固定线颜色",
+        lineSection("固定线", ComboBoxShowFixedLine, "ComboBoxShowFixedLine", ComboBoxShowFixedLineVert,
+                    "ComboBoxShowFixedLineVert", ComboBoxFixedLineColor, "ComboBoxFixedLineColor",
+                    QSliderFixedLineWidth, "QSliderFixedLineWidth", doubleSpinBoxFixedLineWidth,
+                    "doubleSpinBoxFixedLineWidth"));
+    DrawerWidgetMovableLineColor = Drawer(lineHolder, "DrawerWidgetMovableLineColor", "可动线颜色",
+        lineSection("可动线", ComboBoxShowMovableLine, "ComboBoxShowMovableLine", ComboBoxShowMovableLineVert,
+                    "ComboBoxShowMovableLineVert", ComboBoxMovableLineColor, "ComboBoxMovableLineColor",
+                    QSliderMovableLineWidth, "QSliderMovableLineWidth", doubleSpinBoxMovableLineWidth,
+                    "doubleSpinBoxMovableLineWidth"));
+    DrawerWidgetRockBoltColor = Drawer(lineHolder, "DrawerWidgetRockBoltColor", "杆单元颜色",
+        lineSection("杆单元", ComboBoxShowBolt, "ComboBoxShowBolt", ComboBoxShowBoltVert, "ComboBoxShowBoltVert",
+                    ComboBoxBoltColor, "ComboBoxBoltColor", QSliderRockBoltWidth, "QSliderRockBoltWidth",
+                    doubleSpinBoxRockBoltWidth, "doubleSpinBoxRockBoltWidth"));
+    stackedWidget->addWidget(DrawerPage(stackedWidget,
+        {DrawerWidgetFixedLineColor, DrawerWidgetMovableLineColor, DrawerWidgetRockBoltColor}, lineHolder));
+
+    // 2: disks.
+    page = FormPage(stackedWidget, form);
+    ComboBoxShowDisk = Combo(page, "ComboBoxShowDisk", {Tr("实体"), Tr("空心圆"), Tr("隐藏")});
+    ComboBoxDiskColor = Colours(page, "ComboBoxDiskColor");
+    form->addRow(Tr("颗粒显示："), ComboBoxShowDisk);
+    form->addRow(Tr("颗粒颜色："), ComboBoxDiskColor);
+    stackedWidget->addWidget(page);
+
+    // 3: bonds.
+    page = new QWidget(stackedWidget);
+    auto* bondLayout = new QVBoxLayout(page);
+    auto* bondModeForm = new QFormLayout;
+    ComboBoxShowBond = Combo(page, "ComboBoxShowBond",
+        {Tr("包络型-填充显示"), Tr("包络型-线框显示"), Tr("粘结型-填充显示"), Tr("粘结型-线框显示"),
+         Tr("连心型-线框显示"), Tr("隐藏")});
+    bondModeForm->addRow(Tr("粘结单元显示："), ComboBoxShowBond);
+    bondLayout->addLayout(bondModeForm);
+    widgetShowBond = Named(new QWidget(page), "widgetShowBond");
+    auto* showBondLayout = new QVBoxLayout(widgetShowBond);
+    showBondLayout->setContentsMargins(0, 0, 0, 0);
+    auto* colourForm = new QFormLayout;
+    ComboBoxBondColor = Colours(widgetShowBond, "ComboBoxBondColor");
+    colourForm->addRow(Tr("粘结单元颜色："), ComboBoxBondColor);
+    showBondLayout->addLayout(colourForm);
+    widgetBondLineWidth = Named(new QWidget(widgetShowBond), "widgetBondLineWidth");
+    auto* widthForm = new QFormLayout(widgetBondLineWidth);
+    widthForm->setContentsMargins(0, 0, 0, 0);
+    widthForm->addRow(Tr("线框宽度："), Pair(widgetBondLineWidth, QSliderBondLineWidth, "QSliderBondLineWidth",
+                                             doubleSpinBoxBondLineWidth, "doubleSpinBoxBondLineWidth", 1000, 100.0));
+    showBondLayout->addWidget(widgetBondLineWidth);
+    widgetBondScale = Named(new QWidget(widgetShowBond), "widgetBondScale");
+    auto* scaleForm = new QFormLayout(widgetBondScale);
+    scaleForm->setContentsMargins(0, 0, 0, 0);
+    scaleForm->addRow(Tr("长度缩放系数："),
+                      Pair(widgetBondScale, QSliderBondMode2ScaleLength, "QSliderBondMode2ScaleLength",
+                           doubleSpinBoxBondMode2ScaleLength, "doubleSpinBoxBondMode2ScaleLength", 20, 2.0));
+    scaleForm->addRow(Tr("宽度缩放系数："),
+                      Pair(widgetBondScale, QSliderBondMode2ScaleWidth, "QSliderBondMode2ScaleWidth",
+                           doubleSpinBoxBondMode2ScaleWidth, "doubleSpinBoxBondMode2ScaleWidth", 20, 2.0));
+    showBondLayout->addWidget(widgetBondScale);
+    bondLayout->addWidget(widgetShowBond);
+    bondLayout->addStretch(1);
+    stackedWidget->addWidget(page);
+
+    // 4: micro-cracks.
+    auto* crackHolder = new QWidget;
+    auto crackSection = [&](const char* kind, QComboBox*& show, const char* showName, ColorComboBox*& colour,
+                            const char* colourName) {
+        QFormLayout* sectionForm = nullptr;
+        QWidget* content = FormPage(crackHolder, sectionForm);
+        show = Combo(content, showName, ShowHide());
+        colour = Colours(content, colourName);
+        sectionForm->addRow(Tr(kind) + Tr("显示："), show);
+        sectionForm->addRow(Tr(kind) + Tr("颜色："), colour);
+        return content;
+    };
+    DrawerWidgetOriginalMicroCrack = Drawer(crackHolder, "DrawerWidgetOriginalMicroCrack", "原生裂纹颜色",
+        crackSection("原生裂纹", ComboBoxShowOriginalMicroCrack, "ComboBoxShowOriginalMicroCrack",
+                     ComboBoxOriginalMicroCrackColor, "ComboBoxOriginalMicroCrackColor"));
+    DrawerWidgetShearMicroCrack = Drawer(crackHolder, "DrawerWidgetShearMicroCrack", "剪切裂纹颜色",
+        crackSection("剪切裂纹", ComboBoxShowShearMicroCrack, "ComboBoxShowShearMicroCrack",
+                     ComboBoxShearMicroCrackColor, "ComboBoxShearMicroCrackColor"));
+    DrawerWidgetTensileMicroCrack = Drawer(crackHolder, "DrawerWidgetTensileMicroCrack", "拉伸裂纹颜色",
+        crackSection("拉伸裂纹", ComboBoxShowTensileMicroCrack, "ComboBoxShowTensileMicroCrack",
+                     ComboBoxTensileMicroCrackColor, "ComboBoxTensileMicroCrackColor"));
+    QFormLayout* sizeForm = nullptr;
+    QWidget* sizeContent = FormPage(crackHolder, sizeForm);
+    sizeForm->addRow(Tr("裂纹放大倍数："),
+                     Pair(sizeContent, QSliderScale, "QSliderScale", doubleSpinBoxScale, "doubleSpinBoxScale", 20, 2.0));
+    sizeForm->addRow(Tr("裂纹线宽："), Pair(sizeContent, QSliderCrackWidth, "QSliderCrackWidth", doubleSpinCrackWidth,
+                                           "doubleSpinCrackWidth", 150, 15.0));
+    DrawerWidgetMicroCrackScale = Drawer(crackHolder, "DrawerWidgetMicroCrackScale", "裂纹尺寸", sizeContent);
+    stackedWidget->addWidget(DrawerPage(stackedWidget,
+        {DrawerWidgetOriginalMicroCrack, DrawerWidgetShearMicroCrack, DrawerWidgetTensileMicroCrack,
+         DrawerWidgetMicroCrackScale}, crackHolder));
+
+    // 5: calculation area.
+    page = FormPage(stackedWidget, form);
+    ComboBoxShowCalculationArea = Combo(page, "ComboBoxShowCalculationArea", ShowHide());
+    ComboBoxCalculationAreaLineColor = Colours(page, "ComboBoxCalculationAreaLineColor");
+    form->addRow(Tr("计算区域显示："), ComboBoxShowCalculationArea);
+    form->addRow(Tr("计算区域颜色："), ComboBoxCalculationAreaLineColor);
+    form->addRow(Tr("计算区域线宽："),
+                 Pair(page, QSliderCalculationAreaLineWidth, "QSliderCalculationAreaLineWidth",
+                      doubleCalculationAreaLineWidth, "doubleCalculationAreaLineWidth", 150, 15.0));
+    stackedWidget->addWidget(page);
+
+    pushButtonApply = Named(new QPushButton(Tr("预览"), dialog), "pushButtonApply");
+    pushButtonOk = Named(new QPushButton(Tr("确定"), dialog), "pushButtonOk");
+    pushButtonCancel = Named(new QPushButton(Tr("取消"), dialog), "pushButtonCancel");
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(listWidget);
+    body->addWidget(stackedWidget);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(pushButtonApply);
+    buttons->addWidget(pushButtonOk);
+    buttons->addWidget(pushButtonCancel);
+    auto* outer = new QVBoxLayout(dialog);
+    outer->addLayout(body);
+    outer->addLayout(buttons);
+}

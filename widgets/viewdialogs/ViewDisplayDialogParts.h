@@ -1,0 +1,51 @@
+// Construction helper of the small code-built display dialogs of the 2D views (axes, bolts,
+// colour bar and the other per-kind dialogs): close-button-only window, fixed-size buttons and
+// edits, colour buttons that show their colour, and the two layouts of the family (a grid with
+// OK and Cancel stacked beside it, or a grid above a centred OK/Cancel row).
+#pragma once
+
+#include <QColor>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+class IPrompt;
+class QDialog;
+class QGridLayout;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace ViewDisplayDialog
+{
+// Title and window flags (close button only).
+void InitDialog(QDialog* dialog, const QString& title);
+
+// A push button of fixed size.
+QPushButton* MakeFixedButton(const QString& text, QSize size, QWidget* parent);
+// "确定" and "取消", 50 × 25 each; OK is not connected (dialogs with a check on OK connect it
+// themselves), Cancel rejects.
+struct OkCancel
+{
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+};
+OkCancel MakeOkCancel(QDialog* dialog);
+
+// An empty line edit of fixed size without validator.
+QLineEdit* MakeFixedLineEdit(QSize size, QWidget* parent);
+
+// A flat button of fixed size whose background shows the colour.
+QPushButton* MakeColorButton(const QString& text, const QColor& colour, QSize size, QWidget* parent);
+void ShowColor(QPushButton* button, const QColor& colour);
+// The colour chooser through the prompt; none when it was cancelled.
+std::optional<QColor> ChooseColor(IPrompt& prompt, const QColor& initial);
+
+// grid (margins 5, spacing 10) beside a column of OK and Cancel (margins 5, spacing 10),
+// 30 pixels apart; fixed dialog size.
+void LayOutGridBesideButtons(QDialog* dialog, QGridLayout* grid, const OkCancel& buttons);
+// grid above a row: stretch 6, OK, stretch 1, Cancel, stretch 6 (margins 5, spacing 10); outer
+// margins 10 and spacing 10; fixed dialog size.
+void LayOutGridAboveButtons(QDialog* dialog, QGridLayout* grid, const OkCancel& buttons);
+} // namespace ViewDisplayDialog
