@@ -12,7 +12,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <csignal>
 #include <iterator>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace
@@ -552,6 +554,38 @@ TEST_F(SubsetExport, FailedWritesReportFailureAndLeaveNoFile)
     }
     EXPECT_TRUE(fs::is_character_file("/dev/full"));
     EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+// A write that fails in the middle of the frames leaves a good file under the target name as it
+// was: the file-size limit of the process makes the write of a later frame fail.
+TEST_F(SubsetExport, WriteFailureMidwayKeepsTheExistingTarget)
+{
+    const fs::path probe = dir / "probe.VXFP2", target = dir / "keep.VXFP2";
+    ASSERT_EQ(model.ExportCalculationProcessSubset(AllOf(probe)), SubsetExportResult::Written);
+    const auto fullSize = static_cast<rlim_t>(fs::file_size(probe));
+    fs::remove(probe);
+    {
+        std::ofstream(target, std::ios::binary) << "good";
+    }
+    prompt.ClearRecords();
+
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = old;
+    limited.rlim_cur = fullSize - 100; // the header and some frames fit, the last frame does not
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const SubsetExportResult result = model.ExportCalculationProcessSubset(AllOf(target));
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(result, SubsetExportResult::Failed);
+    EXPECT_EQ(LastMessage().rfind(kFailure, 0), 0u) << LastMessage();
+    EXPECT_NE(LastMessage().find(target.filename().string()), std::string::npos) << "names the file";
+    EXPECT_GE(prompt.ProgressValues().size(), 1u) << "frames were written before the failure";
+    EXPECT_EQ(Bytes(target), "good");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "no temporary left";
+    ExpectShownFrameKept();
 }
 
 TEST_F(SubsetExport, DamagedMiddleFrameEndsTheExportAfterTheFramesBeforeIt)
