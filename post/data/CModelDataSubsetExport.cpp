@@ -373,6 +373,98 @@ bool IsOpenFile(const std::string& target, const std::string& openFile)
     const fs::path coResolved = ec ? fs::absolute(o).lexically_normal() : co;
     return ctResolved == coResolved;
 }
+
+// Fills the header record and starts the file with it. False with the reason on failure.
+bool WriteHeaderRecord(const CModelData& m, const ExportPlan& plan, const std::string& target,
+                       CAtomicFileWriter& file, CDataStream& record, std::string& error)
+{
+    try
+    {
+        WriteHeader(m, plan, record);
+    }
+    catch (const std::length_error& e)
+    {
+        error = e.what();
+        return false;
+    }
+    if (target.empty())
+        return false;
+    if (!file.Open(PathOf(target)) || !AppendRecord(file, record))
+    {
+        error = file.Error();
+        return false;
+    }
+    return true;
+}
+
+struct FrameRange
+{
+    qint64 start, end, interval;
+};
+
+struct WalkOutcome
+{
+    SubsetExportResult result = SubsetExportResult::Written;
+    std::string detail; // the damaged frame or the failed write
+    qint64 framesWritten = 0;
+};
+
+// Loads, encodes and appends every frame of the range until the end, a cancel, a damaged frame
+// or a failed write. Frames are loaded without the frame mutex and without view updates.
+WalkOutcome WriteFrames(CModelData& m, const ExportPlan& plan, const FrameRange& range, CAtomicFileWriter& file,
+                        CDataStream& record, IPrompt* prompt)
+{
+    WalkOutcome walk;
+    for (qint64 f = range.start; f <= range.end; f += range.interval)
+    {
+        if (!m.LoadFrame(f))
+        {
+            const std::string& error = m.LastFrameError();
+            walk.result = SubsetExportResult::Failed;
+            walk.detail = error.find("帧 " + std::to_string(f)) == std::string::npos
+                ? "帧 " + std::to_string(f) + " 无法读取：" + error
+                : error;
+            return walk;
+        }
+        record.Clear();
+        try
+        {
+            WriteFrame(m, plan, record);
+        }
+        catch (const std::length_error& e)
+        {
+            walk.result = SubsetExportResult::Failed;
+            walk.detail = "帧 " + std::to_string(f) + "：" + e.what();
+            return walk;
+        }
+        if (!AppendRecord(file, record))
+        {
+            walk.result = SubsetExportResult::Failed;
+            return walk;
+        }
+        ++walk.framesWritten;
+        if (prompt && !prompt->SetProgress(f))
+        {
+            walk.result = SubsetExportResult::Cancelled;
+            return walk;
+        }
+    }
+    return walk;
+}
+
+// A file whose writes all went through ends after a complete frame and is kept; a failed write,
+// or a file without any frame (no reader would open it), never reaches the target.
+void FinishFile(CAtomicFileWriter& file, WalkOutcome& walk)
+{
+    const bool committed = !file.Failed() && walk.framesWritten > 0 && file.Commit();
+    if (!committed)
+    {
+        file.Discard();
+        walk.result = SubsetExportResult::Failed;
+    }
+    if (file.Failed())
+        walk.detail = file.Error();
+}
 } // namespace
 
 const char* SubsetExportQuantityName(int index)
@@ -407,9 +499,9 @@ std::string SubsetExportDefaultPath(const CModelData& model)
 SubsetExportResult CModelData::ExportCalculationProcessSubset(const CalculationProcessSubsetChoices& choices)
 {
     const qint64 frameCount = m_FileReader.GetFrameCount();
-    const qint64 start = std::clamp<qint64>(choices.StartFrame, 0, std::max<qint64>(frameCount - 1, 0));
-    const qint64 end = std::clamp<qint64>(choices.EndFrame, 0, std::max<qint64>(frameCount - 1, 0));
-    const qint64 interval = std::max(choices.Interval, 1);
+    const qint64 last = std::max<qint64>(frameCount - 1, 0);
+    const qint64 start = std::clamp<qint64>(choices.StartFrame, 0, last);
+    const qint64 end = std::clamp<qint64>(choices.EndFrame, 0, last);
     if (frameCount < 1 || start > end)
     {
         ShowMessage(true, kNoDataText);
@@ -425,87 +517,27 @@ SubsetExportResult CModelData::ExportCalculationProcessSubset(const CalculationP
     CAtomicFileWriter file;
     CDataStream record;
     record.SetByteOrderFlag(1);
-    try
+    std::string error;
+    if (!WriteHeaderRecord(*this, plan, choices.OutputPath, file, record, error))
     {
-        WriteHeader(*this, plan, record);
-    }
-    catch (const std::length_error& e)
-    {
-        ShowMessage(true, std::string(kFailureText) + "\n" + e.what());
-        return SubsetExportResult::Failed;
-    }
-    if (choices.OutputPath.empty() || !file.Open(PathOf(choices.OutputPath)) || !AppendRecord(file, record))
-    {
-        ShowMessage(true, std::string(kFailureText) + (file.Error().empty() ? "" : "\n" + file.Error()));
+        ShowMessage(true, std::string(kFailureText) + (error.empty() ? "" : "\n" + error));
         return SubsetExportResult::Failed;
     }
 
     if (m_pPrompt)
         m_pPrompt->BeginProgress(kProgressLabel, kProgressCancel, start == end ? start - 1 : start, end);
     const qint64 shownFrame = m_lCurrentFrame;
-    SubsetExportResult result = SubsetExportResult::Written;
-    std::string detail;
-    qint64 framesWritten = 0;
-    for (qint64 f = start; f <= end; f += interval)
-    {
-        if (!LoadFrame(f))
-        {
-            result = SubsetExportResult::Failed;
-            detail = m_strFrameError.find(std::to_string(f)) == std::string::npos
-                ? "帧 " + std::to_string(f) + " 无法读取：" + m_strFrameError
-                : m_strFrameError;
-            break;
-        }
-        record.Clear();
-        try
-        {
-            WriteFrame(*this, plan, record);
-        }
-        catch (const std::length_error& e)
-        {
-            result = SubsetExportResult::Failed;
-            detail = "帧 " + std::to_string(f) + "：" + e.what();
-            break;
-        }
-        if (!AppendRecord(file, record))
-        {
-            result = SubsetExportResult::Failed;
-            break;
-        }
-        ++framesWritten;
-        if (m_pPrompt && !m_pPrompt->SetProgress(f))
-        {
-            result = SubsetExportResult::Cancelled;
-            break;
-        }
-    }
-
-    // A file whose writes all went through ends after a complete frame and is kept; a failed
-    // write, or a file without any frame (no reader would open it), never reaches the target.
-    bool committed = false;
-    if (!file.Failed() && framesWritten > 0)
-        committed = file.Commit();
-    else
-        file.Discard();
-    if (!committed && result != SubsetExportResult::Failed)
-        result = SubsetExportResult::Failed;
-    if (file.Failed())
-        detail = file.Error();
-
+    WalkOutcome walk = WriteFrames(*this, plan, {start, end, std::max(choices.Interval, 1)}, file, record, m_pPrompt);
+    FinishFile(file, walk);
     LoadFrame(shownFrame);
     if (m_pPrompt)
         m_pPrompt->EndProgress();
-    switch (result)
-    {
-    case SubsetExportResult::Written:
+
+    if (walk.result == SubsetExportResult::Written)
         ShowMessage(false, kSuccessText);
-        break;
-    case SubsetExportResult::Cancelled:
+    else if (walk.result == SubsetExportResult::Cancelled)
         ShowMessage(true, kCancelText);
-        break;
-    default:
-        ShowMessage(true, std::string(kFailureText) + (detail.empty() ? "" : "\n" + detail));
-        break;
-    }
-    return result;
+    else
+        ShowMessage(true, std::string(kFailureText) + (walk.detail.empty() ? "" : "\n" + walk.detail));
+    return walk.result;
 }
