@@ -28,6 +28,8 @@
 
 class CProcessBlockCursor;
 class IPrompt;
+struct CalculationProcessSubsetChoices;
+enum class SubsetExportResult;
 
 // One packed view layer: float count and the floats, owned by the model.
 struct ViewDataBuffer
@@ -115,6 +117,11 @@ public:
 
     const ViewDataBuffer& GetViewData(ViewLayer layer) const { return m_ViewData[static_cast<int>(layer)]; }
     const CCalculationProcessFileReader& GetFileReader() const { return m_FileReader; }
+
+    // Calculation-process subset export (CModelDataSubsetExport.h): writes the chosen part of
+    // the open file as a new process file under a modal progress, reports through the prompt,
+    // and leaves the frame on screen loaded again, whatever the outcome.
+    SubsetExportResult ExportCalculationProcessSubset(const CalculationProcessSubsetChoices& choices);
 
 signals:
     void FilePathNameChanged(QString strFilePathName);

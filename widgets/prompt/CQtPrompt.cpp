@@ -4,6 +4,10 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
+
+#include <algorithm>
+#include <limits>
 
 namespace
 {
@@ -22,6 +26,8 @@ CQtPrompt::CQtPrompt(QWidget* parent)
     : m_parent(parent)
 {
 }
+
+CQtPrompt::~CQtPrompt() = default;
 
 void CQtPrompt::Information(const std::string& title, const std::string& text)
 {
@@ -65,4 +71,41 @@ std::optional<PromptColor> CQtPrompt::GetColor(const std::optional<PromptColor>&
     if (!chosen.isValid())
         return std::nullopt;
     return PromptColor{chosen.red(), chosen.green(), chosen.blue(), chosen.alpha()};
+}
+
+namespace
+{
+int ProgressOffset(std::int64_t value, std::int64_t base)
+{
+    const std::int64_t offset = value - base;
+    return static_cast<int>(std::clamp<std::int64_t>(offset, 0, std::numeric_limits<int>::max()));
+}
+} // namespace
+
+void CQtPrompt::BeginProgress(const std::string& label, const std::string& cancelText, std::int64_t minimum,
+                              std::int64_t maximum)
+{
+    m_progressBase = minimum;
+    m_progress = std::make_unique<QProgressDialog>(ToQt(label), ToQt(cancelText), 0,
+                                                   ProgressOffset(maximum, minimum), m_parent);
+    m_progress->setWindowModality(Qt::ApplicationModal);
+    m_progress->setMinimumDuration(0);
+    m_progress->setAutoClose(true);
+    m_progress->setValue(0);
+    m_progress->show(); // at once, not after the dialog's own estimate of the remaining time
+}
+
+bool CQtPrompt::SetProgress(std::int64_t value)
+{
+    if (!m_progress)
+        return true;
+    m_progress->setValue(ProgressOffset(value, m_progressBase));
+    return !m_progress->wasCanceled();
+}
+
+void CQtPrompt::EndProgress()
+{
+    if (m_progress)
+        m_progress->hide();
+    m_progress.reset();
 }

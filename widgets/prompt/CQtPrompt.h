@@ -6,11 +6,16 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
+class QProgressDialog;
+
 class CQtPrompt : public IPrompt
 {
 public:
     // Boxes and dialogs are parented to the given widget; null gives boxes without a parent.
     explicit CQtPrompt(QWidget* parent = nullptr);
+    ~CQtPrompt() override;
 
     void Information(const std::string& title, const std::string& text) override;
     void Warning(const std::string& title, const std::string& text) override;
@@ -22,7 +27,14 @@ public:
                                 const std::string& filter) override;
     std::optional<PromptColor> GetColor(const std::optional<PromptColor>& initial,
                                         const std::string& title) override;
+    // An application-modal QProgressDialog shown at once and closed when it reaches its maximum.
+    void BeginProgress(const std::string& label, const std::string& cancelText, std::int64_t minimum,
+                       std::int64_t maximum) override;
+    bool SetProgress(std::int64_t value) override;
+    void EndProgress() override;
 
 private:
     QPointer<QWidget> m_parent;
+    std::unique_ptr<QProgressDialog> m_progress;
+    std::int64_t m_progressBase = 0; // QProgressDialog counts in int: values are taken from here
 };

@@ -7,7 +7,7 @@ std::vector<CScriptedPrompt::Record> CScriptedPrompt::Messages() const
 {
     std::vector<Record> messages;
     for (const Record& r : m_records)
-        if (r.kind != Kind::OpenFile && r.kind != Kind::SaveFile && r.kind != Kind::Color)
+        if (r.kind != Kind::OpenFile && r.kind != Kind::SaveFile && r.kind != Kind::Color && r.kind != Kind::Progress)
             messages.push_back(r);
     return messages;
 }
@@ -76,4 +76,26 @@ std::optional<PromptColor> CScriptedPrompt::GetColor(const std::optional<PromptC
     std::optional<PromptColor> colour = m_colours.front();
     m_colours.pop_front();
     return colour;
+}
+
+void CScriptedPrompt::BeginProgress(const std::string& label, const std::string&, std::int64_t minimum,
+                                    std::int64_t maximum)
+{
+    m_records.push_back({Kind::Progress, label, std::to_string(minimum) + ".." + std::to_string(maximum)});
+    m_progressShown = true;
+    m_progressCancelled = false;
+    m_progressValues.clear();
+}
+
+bool CScriptedPrompt::SetProgress(std::int64_t value)
+{
+    m_progressValues.push_back(value);
+    if (m_cancelAtStep > 0 && static_cast<int>(m_progressValues.size()) >= m_cancelAtStep)
+        m_progressCancelled = true;
+    return !m_progressCancelled;
+}
+
+void CScriptedPrompt::EndProgress()
+{
+    m_progressShown = false;
 }

@@ -23,6 +23,7 @@ public:
         OpenFile,
         SaveFile,
         Color,
+        Progress, // a progress bar: title the label, text "minimum..maximum"
     };
 
     struct Record
@@ -36,6 +37,12 @@ public:
     void QueueAnswer(bool yes) { m_answers.push_back(yes); }
     // The chooser's next answer; none answers as a cancelled chooser.
     void QueueColor(const std::optional<PromptColor>& colour) { m_colours.push_back(colour); }
+
+    // The progress reports cancelled at its step-th SetProgress (1 = the first); 0 never.
+    void CancelProgressAtStep(int step) { m_cancelAtStep = step; }
+    // The values every SetProgress of the current or last progress received, in order.
+    const std::vector<std::int64_t>& ProgressValues() const { return m_progressValues; }
+    bool ProgressShown() const { return m_progressShown; }
 
     const std::vector<Record>& Records() const { return m_records; }
     // The message boxes only (information, warning, critical, question), in order.
@@ -52,6 +59,10 @@ public:
                                 const std::string& filter) override;
     std::optional<PromptColor> GetColor(const std::optional<PromptColor>& initial,
                                         const std::string& title) override;
+    void BeginProgress(const std::string& label, const std::string& cancelText, std::int64_t minimum,
+                       std::int64_t maximum) override;
+    bool SetProgress(std::int64_t value) override;
+    void EndProgress() override;
 
 private:
     std::string NextFileName();
@@ -60,4 +71,8 @@ private:
     std::deque<std::string> m_fileNames;
     std::deque<bool> m_answers;
     std::deque<std::optional<PromptColor>> m_colours;
+    int m_cancelAtStep = 0;
+    bool m_progressShown = false;
+    bool m_progressCancelled = false;
+    std::vector<std::int64_t> m_progressValues;
 };

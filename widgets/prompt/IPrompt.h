@@ -6,6 +6,7 @@
 // A prompt is used from the GUI thread only.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -43,4 +44,20 @@ public:
     // An empty result means the user cancelled.
     virtual std::optional<PromptColor> GetColor(const std::optional<PromptColor>& initial,
                                                 const std::string& title) = 0;
+
+    // A modal progress bar with a cancel button over [minimum, maximum], for long walks on the
+    // GUI thread. SetProgress moves the bar (letting the GUI process its events) and returns
+    // false once the user has cancelled; EndProgress hides it. Without an override a progress
+    // shows nothing and is never cancelled.
+    virtual void BeginProgress(const std::string& label, const std::string& cancelText, std::int64_t minimum,
+                               std::int64_t maximum)
+    {
+        (void)label, (void)cancelText, (void)minimum, (void)maximum;
+    }
+    virtual bool SetProgress(std::int64_t value)
+    {
+        (void)value;
+        return true;
+    }
+    virtual void EndProgress() {}
 };

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 
@@ -49,6 +50,48 @@ TEST(ScriptedPrompt, ColourChooserAnswersFromTheScriptAndCancelsWhenEmpty)
     EXPECT_EQ(prompt.Records()[0].text, "#ff0080") << "the start colour is recorded";
     EXPECT_EQ(prompt.Records()[1].text, "");
     EXPECT_TRUE(prompt.Messages().empty()) << "the chooser is no message box";
+}
+
+TEST(ScriptedPrompt, ProgressCancelsAtTheScriptedStepAndIsNoMessage)
+{
+    CScriptedPrompt prompt;
+    prompt.CancelProgressAtStep(3);
+    prompt.BeginProgress("正在导出", "取消", 4, 9);
+    EXPECT_TRUE(prompt.ProgressShown());
+    EXPECT_TRUE(prompt.SetProgress(5));
+    EXPECT_TRUE(prompt.SetProgress(6));
+    EXPECT_FALSE(prompt.SetProgress(7)) << "the third step cancels";
+    EXPECT_FALSE(prompt.SetProgress(8)) << "a cancelled progress stays cancelled";
+    prompt.EndProgress();
+    EXPECT_FALSE(prompt.ProgressShown());
+    EXPECT_EQ(prompt.ProgressValues(), (std::vector<std::int64_t>{5, 6, 7, 8}));
+    ASSERT_EQ(prompt.Records().size(), 1u);
+    EXPECT_EQ(prompt.Records()[0].kind, CScriptedPrompt::Kind::Progress);
+    EXPECT_EQ(prompt.Records()[0].title, "正在导出");
+    EXPECT_EQ(prompt.Records()[0].text, "4..9");
+    EXPECT_TRUE(prompt.Messages().empty());
+
+    CScriptedPrompt never;
+    never.BeginProgress("p", "c", 0, 2);
+    for (int v = 0; v <= 2; ++v)
+        EXPECT_TRUE(never.SetProgress(v));
+}
+
+TEST(BasePrompt, ProgressWithoutAnOverrideIsNeverCancelled)
+{
+    struct Minimal : IPrompt
+    {
+        void Information(const std::string&, const std::string&) override {}
+        void Warning(const std::string&, const std::string&) override {}
+        void Critical(const std::string&, const std::string&) override {}
+        bool Question(const std::string&, const std::string&) override { return false; }
+        std::string GetOpenFileName(const std::string&, const std::string&, const std::string&) override { return {}; }
+        std::string GetSaveFileName(const std::string&, const std::string&, const std::string&) override { return {}; }
+        std::optional<PromptColor> GetColor(const std::optional<PromptColor>&, const std::string&) override { return {}; }
+    } prompt;
+    prompt.BeginProgress("p", "c", 0, 1);
+    EXPECT_TRUE(prompt.SetProgress(1));
+    prompt.EndProgress();
 }
 
 namespace
@@ -134,4 +177,22 @@ TEST(QtPrompt, ColourChooserReturnsTheChosenColourOrNothingWhenCancelled)
         EXPECT_EQ(title, QStringLiteral("Custom Color"));
         EXPECT_EQ(startColour, QColor(200, 100, 50));
     }
+}
+
+TEST(QtPrompt, ProgressDialogIsModalAndReportsItsCancel)
+{
+    App();
+    CQtPrompt prompt;
+    prompt.BeginProgress("正在导出计算过程文件，请稍候...", "取消", 99, 104);
+    auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr) << "shown at once, application-modal";
+    EXPECT_EQ(dialog->labelText(), QString::fromUtf8("正在导出计算过程文件，请稍候..."));
+    EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(dialog->maximum() - dialog->minimum(), 5);
+    EXPECT_TRUE(prompt.SetProgress(100));
+    EXPECT_EQ(dialog->value() - dialog->minimum(), 1);
+    dialog->cancel();
+    EXPECT_FALSE(prompt.SetProgress(101));
+    prompt.EndProgress();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -1,0 +1,543 @@
+// CModelData: the calculation-process subset export.
+//
+// The new file is streamed record by record into a temporary file beside the target and
+// renamed over it at the end, so the target never holds a half-written record: a write failure
+// leaves the target as it was, while a cancel or a damaged source frame ends the file after the
+// last complete frame written. Every index written is a new index from the element maps; a
+// record that names an element left out is left out itself.
+#include "CModelData.h"
+#include "CModelDataSubsetExport.h"
+
+#include "CAtomicFileWriter.h"
+#include "IPrompt.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+const char* const kTitleNotice = "提示";
+const char* const kNoDataText = "无数据。";
+const char* const kSuccessText = "导出过程数据成功！";
+const char* const kCancelText = "导出任务已被取消！";
+const char* const kFailureText = "导出过程失败！";
+const char* const kOpenFileAsTargetText = "导出路径不能是当前打开的文件！";
+const char* const kProgressLabel = "正在导出计算过程文件，请稍候...";
+const char* const kProgressCancel = "取消";
+
+struct QuantityEntry
+{
+    const char* name;
+    bool written;
+};
+constexpr QuantityEntry kQuantities[kSubsetExportQuantityCount] = {
+    {"ParticleDisplacementIncrement", true},
+    {"ParticleVelocity", true},
+    {"ParticleTemperature", false},
+    {"ParticleMicroCrack", true},
+    {"ParticleBondPosition", true},
+    {"ParticleBondForce", true},
+    {"MovableLineVelocity", true},
+    {"ParticleParticleContactForce", true},
+    {"ParticleFixedLineContactForce", true},
+    {"ParticleMovableLineContactForce", true},
+    {"ParticleUserProperty", false},
+    {"BondUserProperty", false},
+    {"LineUserProperty", false},
+    {"SolverUserProperty", false},
+};
+
+fs::path PathOf(const std::string& utf8)
+{
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+// One element kind: the new index of every element of the open file (-1 when left out) and
+// the exported elements in ascending index.
+struct ElementMap
+{
+    std::vector<int> newIndex;
+    std::vector<int> exported;
+
+    bool Has(int i) const { return newIndex[static_cast<std::size_t>(i)] >= 0; }
+    int operator[](int i) const { return newIndex[static_cast<std::size_t>(i)]; }
+};
+
+template <class Record>
+ElementMap MapElements(int choice, const Record* records, int count)
+{
+    ElementMap map;
+    map.newIndex.assign(static_cast<std::size_t>(std::max(count, 0)), -1);
+    for (int i = 0; i < count; ++i)
+    {
+        if (choice == 0 || (choice == 1 && records[i].Selected == 1))
+        {
+            map.newIndex[static_cast<std::size_t>(i)] = static_cast<int>(map.exported.size());
+            map.exported.push_back(i);
+        }
+    }
+    return map;
+}
+
+// What one export writes: the element maps and the quantities of the new file.
+struct ExportPlan
+{
+    ElementMap disks, fixedLines, movableLines;
+    std::set<std::string> quantities;
+    bool velocity = false, increment = false, bondPosition = false, bondForce = false, particleContacts = false,
+         fixedLineContacts = false, movableLineContacts = false, microCracks = false, movableLineVelocity = false;
+};
+
+ExportPlan MakePlan(const CModelData& m, const CalculationProcessSubsetChoices& choices)
+{
+    ExportPlan plan;
+    plan.disks = MapElements(choices.ParticleChoice, m.m_pDisks.get(), m.m_iDN);
+    plan.fixedLines = MapElements(choices.FixedLineChoice, m.m_pFixedLines.get(), m.m_iFixedLineNum);
+    plan.movableLines = MapElements(choices.MovableLineChoice, m.m_pMovableLines.get(), m.m_iMovableLineNum);
+    plan.quantities.insert("BasicData");
+    for (int index : choices.QuantityIndices)
+    {
+        // A quantity the open file lacks has no data to copy, so it does not enter either.
+        if (SubsetExportQuantityIsWritten(index) && m.m_OutputQuantitySet.count(kQuantities[index].name) != 0)
+            plan.quantities.insert(kQuantities[index].name);
+    }
+    auto has = [&plan](const char* name) { return plan.quantities.count(name) != 0; };
+    plan.velocity = has("ParticleVelocity");
+    plan.increment = has("ParticleDisplacementIncrement");
+    plan.bondPosition = has("ParticleBondPosition");
+    plan.bondForce = has("ParticleBondForce");
+    plan.particleContacts = has("ParticleParticleContactForce");
+    plan.fixedLineContacts = has("ParticleFixedLineContactForce");
+    plan.movableLineContacts = has("ParticleMovableLineContactForce");
+    plan.microCracks = has("ParticleMicroCrack");
+    plan.movableLineVelocity = has("MovableLineVelocity");
+    return plan;
+}
+
+void WriteDoubles(CDataStream& s, const double* values, std::size_t n)
+{
+    for (std::size_t i = 0; i < n; ++i)
+        s.WriteDouble(values[i]);
+}
+
+// The header in the layout the solver writes, with the open file's settings and task block.
+void WriteHeader(const CModelData& m, const ExportPlan& plan, CDataStream& s)
+{
+    s.WriteString(m.m_strPostVersion);
+    s << plan.quantities;
+    s.WriteDouble(m.m_dLeadingHeaderValue);
+    s.WriteInt32(m.m_iCalculationDynamicGrade);
+    s.WriteInt32(m.m_iCalSpanContMode);
+    s.WriteDouble(m.m_dConvergenceValue);
+    s.WriteInt32(m.m_iConvergenceMonitoringStep);
+    s.WriteDouble(m.m_dTimeStep);
+    s.WriteDouble(m.m_dSaveInterval);
+    s.WriteInt32(m.m_iUVI);
+    for (double v : {m.m_dCAX1, m.m_dCAY1, m.m_dCAX2, m.m_dCAY2, m.m_dSolverError})
+        s.WriteDouble(v);
+    s.WriteInt32(m.m_iSpecialSetting);
+    s.WriteInt32(static_cast<std::int32_t>(m.m_vTaskDoubleList.size()));
+    WriteDoubles(s, m.m_vTaskDoubleList.data(), m.m_vTaskDoubleList.size());
+
+    s.WriteInt32(static_cast<std::int32_t>(plan.fixedLines.exported.size()));
+    for (int i : plan.fixedLines.exported)
+    {
+        const CPostFixedLine& l = m.m_pFixedLines[i];
+        s.WriteInt32(l.GroupId);
+        for (double v : {l.X1, l.Y1, l.X2, l.Y2, l.YoungModulus, l.FrictionalCoefficient, l.VelocityReductionIndex,
+                         l.AntiRollingCoefficient})
+            s.WriteDouble(v);
+    }
+
+    s.WriteInt32(static_cast<std::int32_t>(plan.movableLines.exported.size()));
+    for (int i : plan.movableLines.exported)
+    {
+        const CPostMovableLine& l = m.m_pMovableLines[i];
+        s.WriteInt32(l.GroupId);
+        for (double v : {l.YoungModulus, l.FrictionalCoefficient, l.VelocityReductionIndex, l.AntiRollingCoefficient})
+            s.WriteDouble(v);
+        s.WriteInt32(l.MoveMode);
+        WriteDoubles(s, l.ModeParameters.data(), l.ModeParameters.size());
+        s.WriteInt32(l.ModeFlag); // the solver's mode-load switch, in its place
+        s.WriteDouble(l.StartTime);
+        s.WriteDouble(l.EndTime);
+    }
+
+    s.WriteInt32(static_cast<std::int32_t>(plan.disks.exported.size()));
+    for (int i : plan.disks.exported)
+    {
+        const CPostDisk& d = m.m_pDisks[i];
+        s.WriteInt32(d.GroupId);
+        for (double v : {d.InitialX, d.InitialY, d.GravityX, d.GravityY, d.Density, d.YoungModulus, d.StaticValueA,
+                         d.StaticValueB, d.FrictionalCoefficient, d.VelocityReductionIndex, d.AntiRollingCoefficient,
+                         d.Cohesion})
+            s.WriteDouble(v);
+        s.WriteInt32(d.StaticIndex);
+        for (double v : {d.StaticValueC, d.StaticValueD, d.StaticValueE})
+            s.WriteDouble(v);
+    }
+
+    if (plan.bondPosition)
+    {
+        auto kept = [&](const CPostBond& b) { return plan.disks.Has(b.Disk1) && plan.disks.Has(b.Disk2); };
+        const CPostBond* bonds = m.m_pInitialBonds.get();
+        s.WriteInt32(static_cast<std::int32_t>(std::count_if(bonds, bonds + m.m_iInitialBondNum, kept)));
+        for (int k = 0; k < m.m_iInitialBondNum; ++k)
+        {
+            const CPostBond& b = bonds[k];
+            if (!kept(b))
+                continue;
+            s.WriteInt32(plan.disks[b.Disk1]);
+            s.WriteInt32(plan.disks[b.Disk2]);
+            s.WriteInt32(b.BondFlags[0]);
+            s.WriteInt32(b.BondFlags[1]);
+            WriteDoubles(s, b.BondParameters.data(), b.BondParameters.size());
+        }
+    }
+
+    // Bolts are kept whole whatever the element choices.
+    s.WriteInt32(m.m_iBoltNum);
+    for (int i = 0; i < m.m_iBoltNum; ++i)
+    {
+        const CPostBolt& b = m.m_pBolts[i];
+        s.WriteInt32(b.GroupId);
+        s.WriteInt32(b.Selected);
+        s.WriteInt32(b.BoltType);
+        WriteDoubles(s, b.BoltParameters.data(), b.BoltParameters.size());
+        WriteDoubles(s, b.SegmentParameters.data(), b.SegmentParameters.size());
+    }
+    s << m.m_TaskDataBlock;
+}
+
+// Writes the count of the records that pass, then each passing record.
+template <class Record, class Keep, class Write>
+void WriteKeptRecords(CDataStream& s, const Record* records, int count, Keep keep, Write write)
+{
+    s.WriteInt32(static_cast<std::int32_t>(std::count_if(records, records + count, keep)));
+    for (int k = 0; k < count; ++k)
+        if (keep(records[k]))
+            write(records[k]);
+}
+
+void WriteFrameBonds(const CModelData& m, const ExportPlan& plan, CDataStream& s)
+{
+    auto kept = [&](const CPostBondState& b) { return plan.disks.Has(b.Disk1) && plan.disks.Has(b.Disk2); };
+    const CPostBondState* bonds = m.m_pBonds.get();
+    WriteKeptRecords(s, bonds, m.m_iBondNum, kept, [&](const CPostBondState& b) {
+        s.WriteInt32(plan.disks[b.Disk1]);
+        s.WriteInt32(plan.disks[b.Disk2]);
+    });
+    // The forces follow the listed bonds in the same order; without the list there are none.
+    if (plan.bondForce)
+        for (int k = 0; k < m.m_iBondNum; ++k)
+            if (kept(bonds[k]))
+                WriteDoubles(s, bonds[k].BondForce.data(), bonds[k].BondForce.size());
+}
+
+void WriteFrameContacts(const CModelData& m, const ExportPlan& plan, CDataStream& s)
+{
+    if (plan.particleContacts)
+    {
+        WriteKeptRecords(
+            s, m.m_pPPContacts.get(), m.m_iPPContactNum,
+            [&](const CPostParticleContact& c) { return plan.disks.Has(c.Disk1) && plan.disks.Has(c.Disk2); },
+            [&](const CPostParticleContact& c) {
+                s.WriteInt32(plan.disks[c.Disk1]);
+                s.WriteInt32(plan.disks[c.Disk2]);
+                s.WriteInt32(c.ContactInts[0]);
+                s.WriteInt32(c.ContactInts[1]);
+                WriteDoubles(s, c.ContactValues.data(), c.ContactValues.size());
+                s.WriteInt32(c.ContactState);
+                WriteDoubles(s, c.ContactValues2.data(), c.ContactValues2.size());
+            });
+    }
+    if (plan.fixedLineContacts)
+    {
+        WriteKeptRecords(
+            s, m.m_pPFLContacts.get(), m.m_iPFLContactNum,
+            [&](const CPostFixedLineContact& c) { return plan.disks.Has(c.Disk) && plan.fixedLines.Has(c.Line); },
+            [&](const CPostFixedLineContact& c) {
+                s.WriteInt32(plan.disks[c.Disk]);
+                s.WriteInt32(plan.fixedLines[c.Line]);
+                s.WriteInt32(c.ContactInt);
+                WriteDoubles(s, c.ContactValues.data(), c.ContactValues.size());
+                s.WriteInt32(c.ContactState);
+                s.WriteDouble(c.ContactValue2);
+            });
+    }
+    if (plan.movableLineContacts)
+    {
+        WriteKeptRecords(
+            s, m.m_pPMLContacts.get(), m.m_iPMLContactNum,
+            [&](const CPostMovableLineContact& c) { return plan.disks.Has(c.Disk) && plan.movableLines.Has(c.Line); },
+            [&](const CPostMovableLineContact& c) {
+                s.WriteInt32(plan.disks[c.Disk]);
+                s.WriteInt32(plan.movableLines[c.Line]);
+                s.WriteDouble(c.ContactValue);
+            });
+    }
+    if (plan.microCracks)
+    {
+        // A crack whose other disk is left out keeps its one record.
+        WriteKeptRecords(
+            s, m.m_pMicroCracks.get(), m.m_iMicroCrackNum, [&](const CPostMicroCrack& c) { return plan.disks.Has(c.Disk); },
+            [&](const CPostMicroCrack& c) {
+                s.WriteInt32(plan.disks[c.Disk]);
+                s.WriteInt32(c.CrackType);
+                for (double v : {c.X1, c.Y1, c.X2, c.Y2})
+                    s.WriteDouble(v);
+            });
+    }
+}
+
+// The loaded frame in the layout the solver writes.
+void WriteFrame(const CModelData& m, const ExportPlan& plan, CDataStream& s)
+{
+    s.WriteInt64(m.m_lCurrentStep);
+    s.WriteDouble(m.m_dCurrentTime);
+    const std::vector<int>& disks = plan.disks.exported;
+    for (int i : disks)
+    {
+        const CPostDisk& d = m.m_pDisks[i];
+        s.WriteDouble(d.X);
+        s.WriteDouble(d.Y);
+        s.WriteDouble(d.Radius);
+    }
+    if (plan.velocity)
+        for (int i : disks)
+        {
+            const CPostDisk& d = m.m_pDisks[i];
+            s.WriteDouble(d.VelocityX);
+            s.WriteDouble(d.VelocityY);
+            s.WriteDouble(d.AngularVelocity);
+        }
+    if (plan.increment)
+        for (int i : disks)
+        {
+            s.WriteDouble(m.m_pDisks[i].DisplacementIncrementX);
+            s.WriteDouble(m.m_pDisks[i].DisplacementIncrementY);
+        }
+    if (plan.bondPosition)
+        WriteFrameBonds(m, plan, s);
+    WriteFrameContacts(m, plan, s);
+
+    for (int i : plan.movableLines.exported)
+    {
+        const CPostMovableLine& l = m.m_pMovableLines[i];
+        for (double v : {l.X1, l.Y1, l.X2, l.Y2})
+            s.WriteDouble(v);
+        s.WriteBool(l.Active);
+    }
+    if (plan.movableLineVelocity)
+        for (int i : plan.movableLines.exported)
+        {
+            const CPostMovableLineVelocity& v = m.m_pMovableLines[i].VelocityValues;
+            s.WriteDouble(v.ModeLoadVelocityX);
+            s.WriteDouble(v.ModeLoadVelocityY);
+            s.WriteInt32(v.ContactDiskCount);
+            for (double x : {v.End1VelocityX, v.End1VelocityY, v.End2VelocityX, v.End2VelocityY})
+                s.WriteDouble(x);
+        }
+    for (int i = 0; i < m.m_iBoltNum; ++i)
+    {
+        const CPostBolt& b = m.m_pBolts[i];
+        s.WriteInt32(b.State);
+        for (double v : {b.AxialForce, b.X1, b.Y1, b.X2, b.Y2, b.BreakX1, b.BreakY1, b.BreakX2, b.BreakY2})
+            s.WriteDouble(v);
+    }
+}
+
+// One record: the 8-byte little-endian length, then the stream's bytes.
+bool AppendRecord(CAtomicFileWriter& file, const CDataStream& record)
+{
+    const auto length = static_cast<std::int64_t>(record.Size());
+    unsigned char prefix[8];
+    for (int i = 0; i < 8; ++i)
+        prefix[i] = static_cast<unsigned char>((static_cast<std::uint64_t>(length) >> (8 * i)) & 0xFF);
+    return file.Write(prefix, sizeof prefix) && file.Write(record.Data(), record.Size());
+}
+
+// Whether the target names the open file: the same file on disk, or the same canonical path.
+bool IsOpenFile(const std::string& target, const std::string& openFile)
+{
+    const fs::path t = PathOf(target), o = PathOf(openFile);
+    std::error_code ec;
+    if (fs::equivalent(t, o, ec) && !ec)
+        return true;
+    const fs::path ct = fs::weakly_canonical(t, ec);
+    const fs::path ctResolved = ec ? fs::absolute(t).lexically_normal() : ct;
+    const fs::path co = fs::weakly_canonical(o, ec);
+    const fs::path coResolved = ec ? fs::absolute(o).lexically_normal() : co;
+    return ctResolved == coResolved;
+}
+
+// Fills the header record and starts the file with it. False with the reason on failure.
+bool WriteHeaderRecord(const CModelData& m, const ExportPlan& plan, const std::string& target,
+                       CAtomicFileWriter& file, CDataStream& record, std::string& error)
+{
+    try
+    {
+        WriteHeader(m, plan, record);
+    }
+    catch (const std::length_error& e)
+    {
+        error = e.what();
+        return false;
+    }
+    if (target.empty())
+        return false;
+    if (!file.Open(PathOf(target)) || !AppendRecord(file, record))
+    {
+        error = file.Error();
+        return false;
+    }
+    return true;
+}
+
+struct FrameRange
+{
+    qint64 start, end, interval;
+};
+
+struct WalkOutcome
+{
+    SubsetExportResult result = SubsetExportResult::Written;
+    std::string detail; // the damaged frame or the failed write
+    qint64 framesWritten = 0;
+};
+
+// Loads, encodes and appends every frame of the range until the end, a cancel, a damaged frame
+// or a failed write. Frames are loaded without the frame mutex and without view updates.
+WalkOutcome WriteFrames(CModelData& m, const ExportPlan& plan, const FrameRange& range, CAtomicFileWriter& file,
+                        CDataStream& record, IPrompt* prompt)
+{
+    WalkOutcome walk;
+    for (qint64 f = range.start; f <= range.end; f += range.interval)
+    {
+        if (!m.LoadFrame(f))
+        {
+            const std::string& error = m.LastFrameError();
+            walk.result = SubsetExportResult::Failed;
+            walk.detail = error.find("帧 " + std::to_string(f)) == std::string::npos
+                ? "帧 " + std::to_string(f) + " 无法读取：" + error
+                : error;
+            return walk;
+        }
+        record.Clear();
+        try
+        {
+            WriteFrame(m, plan, record);
+        }
+        catch (const std::length_error& e)
+        {
+            walk.result = SubsetExportResult::Failed;
+            walk.detail = "帧 " + std::to_string(f) + "：" + e.what();
+            return walk;
+        }
+        if (!AppendRecord(file, record))
+        {
+            walk.result = SubsetExportResult::Failed;
+            return walk;
+        }
+        ++walk.framesWritten;
+        if (prompt && !prompt->SetProgress(f))
+        {
+            walk.result = SubsetExportResult::Cancelled;
+            return walk;
+        }
+    }
+    return walk;
+}
+
+// A file whose writes all went through ends after a complete frame and is kept; a failed write,
+// or a file without any frame (no reader would open it), never reaches the target.
+void FinishFile(CAtomicFileWriter& file, WalkOutcome& walk)
+{
+    const bool committed = !file.Failed() && walk.framesWritten > 0 && file.Commit();
+    if (!committed)
+    {
+        file.Discard();
+        walk.result = SubsetExportResult::Failed;
+    }
+    if (file.Failed())
+        walk.detail = file.Error();
+}
+} // namespace
+
+const char* SubsetExportQuantityName(int index)
+{
+    return index >= 0 && index < kSubsetExportQuantityCount ? kQuantities[index].name : "";
+}
+
+bool SubsetExportQuantityIsWritten(int index)
+{
+    return index >= 0 && index < kSubsetExportQuantityCount && kQuantities[index].written;
+}
+
+std::vector<int> SubsetExportQuantityFlags(const CModelData& model)
+{
+    std::vector<int> flags(kSubsetExportQuantityCount, 0);
+    for (int i = 0; i < kSubsetExportQuantityCount; ++i)
+        flags[static_cast<std::size_t>(i)] = model.m_OutputQuantitySet.count(kQuantities[i].name) != 0 ? 1 : 0;
+    return flags;
+}
+
+std::string SubsetExportDefaultPath(const CModelData& model)
+{
+    const fs::path open = fs::absolute(PathOf(model.m_strFilePathName));
+    std::string name = open.filename().string();
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos)
+        name.erase(dot);
+    const std::u8string path = (open.parent_path() / PathOf(name + "_Output.VXFP2")).lexically_normal().u8string();
+    return std::string(path.begin(), path.end());
+}
+
+SubsetExportResult CModelData::ExportCalculationProcessSubset(const CalculationProcessSubsetChoices& choices)
+{
+    const qint64 frameCount = m_FileReader.GetFrameCount();
+    const qint64 last = std::max<qint64>(frameCount - 1, 0);
+    const qint64 start = std::clamp<qint64>(choices.StartFrame, 0, last);
+    const qint64 end = std::clamp<qint64>(choices.EndFrame, 0, last);
+    if (frameCount < 1 || start > end)
+    {
+        ShowMessage(true, kNoDataText);
+        return SubsetExportResult::NoData;
+    }
+    if (!choices.OutputPath.empty() && IsOpenFile(choices.OutputPath, m_strFilePathName))
+    {
+        ShowMessage(true, kOpenFileAsTargetText);
+        return SubsetExportResult::Refused;
+    }
+
+    const ExportPlan plan = MakePlan(*this, choices);
+    CAtomicFileWriter file;
+    CDataStream record;
+    record.SetByteOrderFlag(1);
+    std::string error;
+    if (!WriteHeaderRecord(*this, plan, choices.OutputPath, file, record, error))
+    {
+        ShowMessage(true, std::string(kFailureText) + (error.empty() ? "" : "\n" + error));
+        return SubsetExportResult::Failed;
+    }
+
+    if (m_pPrompt)
+        m_pPrompt->BeginProgress(kProgressLabel, kProgressCancel, start == end ? start - 1 : start, end);
+    const qint64 shownFrame = m_lCurrentFrame;
+    WalkOutcome walk = WriteFrames(*this, plan, {start, end, std::max(choices.Interval, 1)}, file, record, m_pPrompt);
+    FinishFile(file, walk);
+    LoadFrame(shownFrame);
+    if (m_pPrompt)
+        m_pPrompt->EndProgress();
+
+    if (walk.result == SubsetExportResult::Written)
+        ShowMessage(false, kSuccessText);
+    else if (walk.result == SubsetExportResult::Cancelled)
+        ShowMessage(true, kCancelText);
+    else
+        ShowMessage(true, std::string(kFailureText) + (walk.detail.empty() ? "" : "\n" + walk.detail));
+    return walk.result;
+}
