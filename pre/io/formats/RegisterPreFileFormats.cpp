@@ -3,6 +3,7 @@
 
 #include "CPreDiskFileFormats.h"
 #include "CPreFileIORegistry.h"
+#include "CPreLineFileFormats.h"
 
 #include <memory>
 
@@ -27,6 +28,30 @@ void RegisterPreFileFormats(CPreFileIORegistry& registry)
     RegisterOnce<CPreDiskC2FileIO>(registry.diskExport, ".DiskC2");
     RegisterOnce<CPreDiskSphereFileIO>(registry.diskExport, ".Sphere");
     RegisterOnce<CPreDiskVTKFileIO>(registry.diskExport, ".vtk");
+
+    RegisterOnce<CPreFixedLineDXFFileIO>(registry.fixedLineImport, ".dxf");
+    RegisterOnce<CPreFixedLineGeoLineFileIO>(registry.fixedLineImport, ".GeoLine");
+    RegisterOnce<CPreFixedLineDXFFileIO>(registry.fixedLineExport, ".dxf");
+    RegisterOnce<CPreFixedLineGeoLineFileIO>(registry.fixedLineExport, ".GeoLine");
+    RegisterOnce<CPreFixedLineVTKFileIO>(registry.fixedLineExport, ".vtk");
+
+    RegisterOnce<CPreMovableLineDXFFileIO>(registry.movableLineImport, ".dxf");
+    RegisterOnce<CPreMovableLineGeoLineFileIO>(registry.movableLineImport, ".GeoLine");
+    RegisterOnce<CPreMovableLineDXFFileIO>(registry.movableLineExport, ".dxf");
+    RegisterOnce<CPreMovableLineGeoLineFileIO>(registry.movableLineExport, ".GeoLine");
+    RegisterOnce<CPreMovableLineVTKFileIO>(registry.movableLineExport, ".vtk");
+
+    RegisterOnce<CPreBoltDXFFileIO>(registry.boltImport, ".dxf");
+    RegisterOnce<CPreBoltGeoLineFileIO>(registry.boltImport, ".GeoLine");
+    RegisterOnce<CPreBoltDXFFileIO>(registry.boltExport, ".dxf");
+    RegisterOnce<CPreBoltGeoLineFileIO>(registry.boltExport, ".GeoLine");
+    RegisterOnce<CPreBoltVTKFileIO>(registry.boltExport, ".vtk");
+
+    RegisterOnce<CPreJointDXFFileIO>(registry.jointImport, ".dxf");
+    RegisterOnce<CPreJointGeoLineFileIO>(registry.jointImport, ".GeoLine");
+    RegisterOnce<CPreJointDXFFileIO>(registry.jointExport, ".dxf");
+    RegisterOnce<CPreJointGeoLineFileIO>(registry.jointExport, ".GeoLine");
+    RegisterOnce<CPreJointVTKFileIO>(registry.jointExport, ".vtk");
 }
 
 void RegisterPreFileFormats()
