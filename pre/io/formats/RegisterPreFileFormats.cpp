@@ -4,6 +4,7 @@
 #include "CPreDiskFileFormats.h"
 #include "CPreFileIORegistry.h"
 #include "CPreLineFileFormats.h"
+#include "CPreLineMLFileFormats.h"
 
 #include <memory>
 
@@ -31,14 +32,18 @@ void RegisterPreFileFormats(CPreFileIORegistry& registry)
 
     RegisterOnce<CPreFixedLineDXFFileIO>(registry.fixedLineImport, ".dxf");
     RegisterOnce<CPreFixedLineGeoLineFileIO>(registry.fixedLineImport, ".GeoLine");
+    RegisterOnce<CPreFixedLineMLFileIO>(registry.fixedLineImport, ".ML");
     RegisterOnce<CPreFixedLineDXFFileIO>(registry.fixedLineExport, ".dxf");
     RegisterOnce<CPreFixedLineGeoLineFileIO>(registry.fixedLineExport, ".GeoLine");
+    RegisterOnce<CPreFixedLineMLFileIO>(registry.fixedLineExport, ".ML");
     RegisterOnce<CPreFixedLineVTKFileIO>(registry.fixedLineExport, ".vtk");
 
     RegisterOnce<CPreMovableLineDXFFileIO>(registry.movableLineImport, ".dxf");
     RegisterOnce<CPreMovableLineGeoLineFileIO>(registry.movableLineImport, ".GeoLine");
+    RegisterOnce<CPreMovableLineMLFileIO>(registry.movableLineImport, ".ML");
     RegisterOnce<CPreMovableLineDXFFileIO>(registry.movableLineExport, ".dxf");
     RegisterOnce<CPreMovableLineGeoLineFileIO>(registry.movableLineExport, ".GeoLine");
+    RegisterOnce<CPreMovableLineMLFileIO>(registry.movableLineExport, ".ML");
     RegisterOnce<CPreMovableLineVTKFileIO>(registry.movableLineExport, ".vtk");
 
     RegisterOnce<CPreBoltDXFFileIO>(registry.boltImport, ".dxf");

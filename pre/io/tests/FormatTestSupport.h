@@ -59,8 +59,11 @@ protected:
     {
         RegisterPreFileFormats();
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() /
-              ("vorex_formats_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name());
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        for (char& c : name)
+            if (c == '/')
+                c = '_';
+        dir = std::filesystem::temp_directory_path() / ("vorex_formats_" + std::to_string(::getpid()) + "_" + name);
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         model.GetDiskStore().AddObserver(&diskGroupsObserver);
