@@ -1,5 +1,6 @@
-// The VTK files written here open in VTK's own legacy reader (Debian's python3-vtk9): a disk
-// file with n points and its nine named arrays, a line file with 2n points and n lines.
+// Interoperability: the VTK files written here open in VTK's legacy reader (Debian's python3-vtk9),
+// the DXF files in ezdxf (python3-ezdxf). Without the package a check is skipped.
+// VTK: a disk file has n points and its nine named arrays, a line file 2n points and n lines.
 #include "FormatTestSupport.h"
 
 #include "CPreDiskFileFormats.h"
@@ -42,4 +43,22 @@ TEST_F(FormatTest, VtkFilesOpenInVtk)
     lines.AddFixedLineToGroup(0.1, 1e-5, 3, 4, lg);
     CPreFixedLineVTKFileIO().Export(Path("l.vtk"), model.GetContext(), lines.GetGroupMembers(lg));
     EXPECT_EQ(RunChecker("lines " + Path("l.vtk").string() + " 2"), 0);
+}
+
+// A DXF file written here reads in ezdxf (Debian's python3-ezdxf) without audit errors, with LINE
+// entities holding the written coordinates exactly.
+TEST_F(FormatTest, DxfFilesReadInEzdxf)
+{
+    CPreFixedLineStoreImpl& lines = *model.GetContext()->fixedLines;
+    const int g = lines.GetOrAddGroup("l");
+    lines.AddFixedLineToGroup(0.1, 1e-5, 1234567.25, -2, g);
+    lines.AddFixedLineToGroup(1.0 / 3.0, 2, 3, 4, g);
+    CPreFixedLineDXFFileIO().Export(Path("a.dxf"), model.GetContext(), lines.GetGroupMembers(g));
+    const std::string command = std::string("/usr/bin/python3 ") + VOREX_DXF_CHECK_SCRIPT + " " + Path("a.dxf").string() +
+                                " 0.1 1e-05 1234567.25 -2 0.33333333333333331 2 3 4";
+    const int status = std::system(command.c_str());
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (code == 77)
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    EXPECT_EQ(code, 0);
 }
