@@ -246,6 +246,21 @@ std::vector<double> MergeImportedSegments(const std::vector<double>& segments, i
 {
     Geometry2D::MergeReport report;
     std::vector<double> merged = Geometry2D::MergeOverlappingSegments(segments, &report);
+    // A piece rebuilt far from the origin can round to a single point; it is dropped like a
+    // zero-length input.
+    std::size_t out = 0;
+    for (std::size_t k = 0; k + 4 <= merged.size(); k += 4)
+    {
+        if (merged[k] == merged[k + 2] && merged[k + 1] == merged[k + 3])
+        {
+            ++report.droppedSegments;
+            continue;
+        }
+        for (int i = 0; i < 4; ++i)
+            merged[out + i] = merged[k + i];
+        out += 4;
+    }
+    merged.resize(out);
     if (dropped)
         *dropped = report.droppedSegments;
     return merged;

@@ -243,3 +243,15 @@ TEST(ParseGeoLineSegments, OutOfRangeRefusesFile)
     EXPECT_FALSE(found);
     EXPECT_EQ(error.line, 2u);
 }
+
+TEST(ParseDXFSegments, PiecesRebuiltFarFromTheOriginNeverCollapse)
+{
+    // A fuzzer-found file: circles with centres near 1e17, whose merged chords rounded to points.
+    std::ifstream in(std::string(VOREX_FORMAT_TEST_DATA) + "/far_chords.dxf", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(text.empty());
+    bool found = false;
+    const auto segments = ParseDXFSegments(text, found);
+    for (std::size_t k = 0; k < segments.size(); k += 4)
+        EXPECT_FALSE(segments[k] == segments[k + 2] && segments[k + 1] == segments[k + 3]) << k;
+}
