@@ -88,11 +88,11 @@ void BM_Import(benchmark::State& state, const char* extension, bool withBonds)
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_Export, Disk, ".Disk", false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Export, Disk2, ".Disk2", false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Export, DiskC2, ".DiskC2", true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Import, Disk, ".Disk", false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Import, Disk2, ".Disk2", false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Import, DiskC2, ".DiskC2", true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Export, Disk, ".Disk", false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Export, Disk2, ".Disk2", false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Export, DiskC2, ".DiskC2", true)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Import, Disk, ".Disk", false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Import, Disk2, ".Disk2", false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_Import, DiskC2, ".DiskC2", true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
