@@ -246,12 +246,14 @@ std::vector<double> MergeImportedSegments(const std::vector<double>& segments, i
 {
     Geometry2D::MergeReport report;
     std::vector<double> merged = Geometry2D::MergeOverlappingSegments(segments, &report);
-    // A piece rebuilt far from the origin can round to a single point; it is dropped like a
-    // zero-length input.
+    // A piece rebuilt far from the origin can round to a single point, and one projected from
+    // coordinates near the double range can overflow; both are dropped like zero-length input.
     std::size_t out = 0;
     for (std::size_t k = 0; k + 4 <= merged.size(); k += 4)
     {
-        if (merged[k] == merged[k + 2] && merged[k + 1] == merged[k + 3])
+        const double* v = merged.data() + k;
+        const bool finite = std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]) && std::isfinite(v[3]);
+        if (!finite || (v[0] == v[2] && v[1] == v[3]))
         {
             ++report.droppedSegments;
             continue;

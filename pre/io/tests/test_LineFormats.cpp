@@ -4,6 +4,7 @@
 #include "LineKinds.h"
 
 #include "CPreLineFileFormats.h"
+#include "CPreLineMLFileFormats.h"
 #include "SegmentImport.h"
 
 #include <cmath>
@@ -156,6 +157,18 @@ TEST_F(FormatTest, LineRegistrationRows)
     EXPECT_EQ(r.boltExport.Keys(), exportKeys);
     EXPECT_EQ(r.jointImport.Keys(), importKeys);
     EXPECT_EQ(r.jointExport.Keys(), exportKeys);
+    const std::vector<std::string> lineImportKeys = {".dxf", ".geoline", ".ml"};
+    const std::vector<std::string> lineExportKeys = {".dxf", ".geoline", ".ml", ".vtk"};
+    EXPECT_EQ(model.GetFixedLineStore().ListImportExtensions(), lineImportKeys);
+    EXPECT_EQ(model.GetFixedLineStore().ListExportExtensions(), lineExportKeys);
+    EXPECT_EQ(model.GetMovableLineStore().ListImportExtensions(), lineImportKeys);
+    EXPECT_EQ(model.GetMovableLineStore().ListExportExtensions(), lineExportKeys);
+    const std::size_t rows = r.diskImport.Size() + r.diskExport.Size() + r.fixedLineImport.Size() +
+                             r.fixedLineExport.Size() + r.movableLineImport.Size() + r.movableLineExport.Size() +
+                             r.boltImport.Size() + r.boltExport.Size() + r.jointImport.Size() + r.jointExport.Size();
+    EXPECT_EQ(rows, 32u);
+    EXPECT_NE(dynamic_cast<CPreMovableLineMLFileIO*>(r.movableLineImport.Find(".ml")), nullptr);
+    EXPECT_NE(dynamic_cast<CPreFixedLineMLFileIO*>(r.fixedLineExport.Find(".ml")), nullptr);
     EXPECT_NE(dynamic_cast<CPreFixedLineGeoLineFileIO*>(r.fixedLineImport.Find(".geoline")), nullptr);
     EXPECT_NE(dynamic_cast<CPreMovableLineDXFFileIO*>(r.movableLineExport.Find(".dxf")), nullptr);
     EXPECT_NE(dynamic_cast<CPreJointVTKFileIO*>(r.jointExport.Find(".vtk")), nullptr);

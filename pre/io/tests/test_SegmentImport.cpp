@@ -244,14 +244,24 @@ TEST(ParseGeoLineSegments, OutOfRangeRefusesFile)
     EXPECT_EQ(error.line, 2u);
 }
 
-TEST(ParseDXFSegments, PiecesRebuiltFarFromTheOriginNeverCollapse)
+TEST(MergeImportedSegments, FuzzerFilesGiveOnlyFiniteSegmentsOfPositiveLength)
 {
-    // A fuzzer-found file: circles with centres near 1e17, whose merged chords rounded to points.
-    std::ifstream in(std::string(VOREX_FORMAT_TEST_DATA) + "/far_chords.dxf", std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    ASSERT_FALSE(text.empty());
-    bool found = false;
-    const auto segments = ParseDXFSegments(text, found);
-    for (std::size_t k = 0; k < segments.size(); k += 4)
-        EXPECT_FALSE(segments[k] == segments[k + 2] && segments[k + 1] == segments[k + 3]) << k;
+    // Fuzzer-found files: circles with centres near 1e17, whose merged chords rounded to points;
+    // GeoLine coordinates whose projections overflowed.
+    for (const char* name : {"far_chords.dxf", "overflowing_merge.GeoLine"})
+    {
+        std::ifstream in(std::string(VOREX_FORMAT_TEST_DATA) + "/" + name, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_FALSE(text.empty()) << name;
+        bool found = false;
+        const auto segments = std::string(name).ends_with(".dxf") ? ParseDXFSegments(text, found)
+                                                                  : ParseGeoLineSegments(text, found);
+        EXPECT_TRUE(found) << name;
+        for (std::size_t k = 0; k < segments.size(); k += 4)
+        {
+            EXPECT_TRUE(std::isfinite(segments[k]) && std::isfinite(segments[k + 1]) &&
+                        std::isfinite(segments[k + 2]) && std::isfinite(segments[k + 3])) << name << " " << k;
+            EXPECT_FALSE(segments[k] == segments[k + 2] && segments[k + 1] == segments[k + 3]) << name << " " << k;
+        }
+    }
 }
