@@ -1,6 +1,6 @@
 // Fuzz target: both ML readers importing arbitrary bytes into a fresh model. Each import makes at
 // most one group; every stored line has finite, distinct end points; the movable lines carry a
-// mode from 1 to 5.
+// mode from 1 to 5. Run with -close_fd_mask=2: the reader's warnings go to standard error.
 #include "CPreFixedLineStoreImpl.h"
 #include "CPreModel.h"
 #include "CPreMovableLineStoreImpl.h"
@@ -35,8 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::fwrite(data, 1, size, file);
     std::fclose(file);
 
-    std::FILE* silenced = std::freopen("/dev/null", "w", stderr);
-    (void)silenced;
     CPreModel model;
     model.GetMovableLineStore().ImportFile(path);
     model.GetFixedLineStore().ImportFile(path);
