@@ -230,3 +230,27 @@ TEST_F(MLFormatTest, IdsFollowFileOrderAtAnyThreadCount)
     for (int k = 0; k < 500; ++k)
         EXPECT_EQ(results[0][3 * k + 1], k);
 }
+
+TEST_F(MLFormatTest, PreparedRecordsAreAddedAllOrNothing)
+{
+    const int g = Movable().GetOrAddGroup("m");
+    CPreMovableLine good;
+    good.X2 = 1;
+    good.MoveMode = 2;
+    good.ModeParameter = {0.5, 1, 0, 0, 0, 0};
+    CPreMovableLine degenerate = good;
+    degenerate.X2 = 0;
+    EXPECT_FALSE(Movable().AddMovableLinesToGroup({good, degenerate}, g));
+    EXPECT_FALSE(Movable().AddMovableLinesToGroup({good}, g + 1));
+    EXPECT_EQ(Movable().GetElementCount(), 0);
+    const int nextId = Movable().GetNextElementId();
+    ASSERT_TRUE(Movable().AddMovableLinesToGroup({good, good}, g));
+    const auto members = Movable().GetGroupMembers(g);
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[0]->Id, nextId);
+    EXPECT_EQ(members[1]->Id, nextId + 1);
+    EXPECT_EQ(members[1]->MoveMode, 2);
+    EXPECT_EQ(members[1]->GroupId, g);
+    // Derived velocities: mode 2 moves against the displacement first, (1, 0) / 0.5.
+    EXPECT_DOUBLE_EQ(std::abs(members[1]->EndVelocity1X), 2.0);
+}
