@@ -136,6 +136,56 @@ void AppendArcChords(double cx, double cy, double r, double startDegrees, double
     }
 }
 
+namespace {
+
+enum class RecordResult { Read, Cut, Failed };
+
+// The ten lines after "AcDbLine": x1, y1, x2, y2 are the values of codes 10, 20, 11 and 21, with
+// 30 between.
+RecordResult ReadLineRecord(CDxfTextLines& lines, std::vector<double>& segments, SegmentParseError* error)
+{
+    const std::size_t first = lines.LineNumber() + 1;
+    std::string_view record[10];
+    if (!ReadLines(lines, record, 10))
+        return RecordResult::Cut;
+    static constexpr int kOffsets[4] = {2, 4, 8, 10};
+    double v[4];
+    if (!ConvertValues(record, first, kOffsets, 4, v, error))
+        return RecordResult::Failed;
+    segments.insert(segments.end(), {v[0], v[1], v[2], v[3]});
+    return RecordResult::Read;
+}
+
+// The lines after "AcDbCircle": centre x, y and radius (codes 10, 20, 40); an arc's 50 and 51
+// follow its second subclass marker, the code compared without its padding.
+RecordResult ReadCircleRecord(CDxfTextLines& lines, std::vector<CircleRecord>& circles, SegmentParseError* error)
+{
+    const std::size_t first = lines.LineNumber() + 1;
+    std::string_view record[14];
+    if (!ReadLines(lines, record, 11))
+        return RecordResult::Cut;
+    static constexpr int kOffsets[3] = {2, 4, 8};
+    double v[3];
+    if (!ConvertValues(record, first, kOffsets, 3, v, error))
+        return RecordResult::Failed;
+    CircleRecord circle{v[0], v[1], v[2], 0.0, 360.0};
+    if (TrimBlanks(record[10]) == "50")
+    {
+        if (!ReadLines(lines, record + 11, 3))
+            return RecordResult::Cut;
+        static constexpr int kAngleOffsets[2] = {12, 14};
+        double angles[2];
+        if (!ConvertValues(record, first, kAngleOffsets, 2, angles, error))
+            return RecordResult::Failed;
+        circle.start = angles[0];
+        circle.end = angles[1];
+    }
+    circles.push_back(circle);
+    return RecordResult::Read;
+}
+
+} // namespace
+
 std::vector<double> ParseDXFSegments(std::string_view text, bool& found, SegmentParseError* error)
 {
     found = false;
@@ -145,7 +195,6 @@ std::vector<double> ParseDXFSegments(std::string_view text, bool& found, Segment
     bool entities = false;
     bool anyRecord = false;
     std::string_view line;
-    std::string_view record[14];
     while (lines.Next(line))
     {
         const std::string_view trimmed = TrimSpaces(line);
@@ -160,44 +209,19 @@ std::vector<double> ParseDXFSegments(std::string_view text, bool& found, Segment
             continue;
         if (trimmed == "ENDSEC")
             break;
-        const std::size_t first = lines.LineNumber() + 1;
+        RecordResult result = RecordResult::Read;
         if (trimmed == "AcDbLine")
-        {
-            // x1, y1, x2, y2 are the values of codes 10, 20, 11 and 21, with 30 between.
-            if (!ReadLines(lines, record, 10))
-                break;
-            static constexpr int kOffsets[4] = {2, 4, 8, 10};
-            double v[4];
-            if (!ConvertValues(record, first, kOffsets, 4, v, error))
-                return {};
-            segments.insert(segments.end(), {v[0], v[1], v[2], v[3]});
-            anyRecord = true;
-        }
+            result = ReadLineRecord(lines, segments, error);
         else if (trimmed == "AcDbCircle")
-        {
-            // Centre x, y and radius (codes 10, 20, 40); an arc's 50 and 51 follow its second
-            // subclass marker.
-            if (!ReadLines(lines, record, 11))
-                break;
-            static constexpr int kOffsets[3] = {2, 4, 8};
-            double v[3];
-            if (!ConvertValues(record, first, kOffsets, 3, v, error))
-                return {};
-            CircleRecord circle{v[0], v[1], v[2], 0.0, 360.0};
-            if (TrimBlanks(record[10]) == "50")
-            {
-                if (!ReadLines(lines, record + 11, 3))
-                    break;
-                static constexpr int kAngleOffsets[2] = {12, 14};
-                double angles[2];
-                if (!ConvertValues(record, first, kAngleOffsets, 2, angles, error))
-                    return {};
-                circle.start = angles[0];
-                circle.end = angles[1];
-            }
-            circles.push_back(circle);
-            anyRecord = true;
-        }
+            result = ReadCircleRecord(lines, circles, error);
+        else
+            continue;
+        // A record cut off by the end of the file is dropped; the file has ended anyway.
+        if (result == RecordResult::Cut)
+            break;
+        if (result == RecordResult::Failed)
+            return {};
+        anyRecord = true;
     }
     if (!anyRecord)
         return {};
