@@ -7,6 +7,7 @@
 #include "CPreModelContext.h"
 #include "CPreMovableLineStoreImpl.h"
 
+#include <climits>
 #include <cmath>
 #include <initializer_list>
 #include <set>
@@ -272,6 +273,28 @@ bool CPreMovableLineStoreImpl::MergeGroups(int sourceGroupId, int targetGroupId)
 }
 
 // --- implementation: files and contacts ---------------------------------------------------------
+
+bool CPreMovableLineStoreImpl::AddMovableLinesToGroup(const std::vector<CPreMovableLine>& records, int groupId)
+{
+    if (!HasGroup(groupId) || records.size() > static_cast<std::size_t>(INT_MAX - GetNextElementId()))
+        return false;
+    for (const CPreMovableLine& record : records)
+    {
+        if (!CPreLineSegment::IsValidSegment(record.X1, record.Y1, record.X2, record.Y2))
+            return false;
+    }
+    for (const CPreMovableLine& record : records)
+    {
+        const int id = AddToGroup(record.X1, record.Y1, record.X2, record.Y2, groupId);
+        CPreMovableLine* line = FindElement(id);
+        if (!line)
+            return false;
+        line->MoveMode = record.MoveMode;
+        line->ModeParameter = record.ModeParameter;
+        line->UpdateVelocities();
+    }
+    return true;
+}
 
 void CPreMovableLineStoreImpl::ImportFile(const std::filesystem::path& path)
 {

@@ -13,6 +13,11 @@ public:
     {
         return AddToGroup(x1, y1, x2, y2, groupId);
     }
+    // Adds prepared records (end points, mode and mode parameters) to an existing group, in list
+    // order, each as AddMovableLineToGroup adds a line and then with the record's motion and
+    // derived velocities. All or nothing: false (nothing added) for an unknown group, a record
+    // whose end points coincide or are not finite, or too few ids left.
+    bool AddMovableLinesToGroup(const std::vector<CPreMovableLine>& records, int groupId);
 
     int GetGroupMoveMode(int groupId) const;
     bool SetGroupMode1(int groupId, double speed, double directionX, double directionY);

@@ -196,6 +196,9 @@ std::vector<double> MergeOverlappingSegments(const std::vector<double>& segments
             return std::make_pair(std::min(a, b), std::max(a, b));
         };
         intervals.assign(1, project(seed));
+        // The seed's own ends along u: a piece that ends there takes the seed's exact end point,
+        // so a segment that merged with nothing comes back bit for bit.
+        const double seedEnd = intervals.front().second;
         const size_t c = static_cast<size_t>(index.clusterOf[s]);
         const auto& offs = index.offsets[c];
         const auto& mem = index.members[c];
@@ -212,8 +215,8 @@ std::vector<double> MergeOverlappingSegments(const std::vector<double>& segments
         double low = intervals.front().first;
         double high = intervals.front().second;
         const auto emit = [&](double p, double q) {
-            const Point2D a = seed.start + p * u;
-            const Point2D b = seed.start + q * u;
+            const Point2D a = p == 0.0 ? seed.start : seed.start + p * u;
+            const Point2D b = q == seedEnd ? seed.end : seed.start + q * u;
             result.insert(result.end(), {a.x, a.y, b.x, b.y});
         };
         for (size_t k = 1; k < intervals.size(); ++k) {

@@ -22,6 +22,8 @@ struct MergeReport {
 // within 1e-8 of the candidate's line. Each group's union along the seed's direction is emitted,
 // pieces from low to high, groups in seed order. Zero-length and non-finite segments are dropped
 // first; trailing doubles that do not make a whole segment are ignored.
+// A piece that starts or ends where its seed does takes the seed's exact end point, so a segment
+// that merged with nothing comes back bit for bit.
 std::vector<double> MergeOverlappingSegments(const std::vector<double>& segments,
                                              MergeReport* report = nullptr);
 

@@ -1,0 +1,109 @@
+// Bounded reads, atomic writes and the error notices of the exchange formats.
+#include "FormatFiles.h"
+
+#include "CPreStoreBase.h"
+#include "FileBytes.h"
+
+#include <cstdio>
+#include <system_error>
+
+namespace PreFormats {
+
+namespace {
+
+void Report(CPreStoreImplBase& store, const std::string& text)
+{
+    store.NotifyError(-1, text);
+}
+
+} // namespace
+
+std::string PathText(const std::filesystem::path& path)
+{
+    return path.string();
+}
+
+bool ReadImportFile(const std::filesystem::path& path, CPreStoreImplBase& store, std::vector<char>& bytes,
+                    std::size_t maxBytes)
+{
+    std::error_code code;
+    const bool regular = std::filesystem::is_regular_file(path, code);
+    if (code || !regular)
+    {
+        Report(store, "无法打开文件:" + PathText(path));
+        return false;
+    }
+    // A file above the limit is refused from its size, before a byte of it is read.
+    const std::uintmax_t size = std::filesystem::file_size(path, code);
+    std::vector<char> data;
+    std::string error;
+    bool ok = !code && size <= maxBytes;
+    if (ok && !ReadFileBytes(path, data, error, maxBytes))
+    {
+        if (error.rfind("cannot open file", 0) == 0)
+        {
+            Report(store, "无法打开文件:" + PathText(path));
+            return false;
+        }
+        ok = false;
+    }
+    if (!ok)
+    {
+        std::fputs("读取输入流失败", stdout);
+        std::fflush(stdout);
+        Report(store, "读取输入流失败:" + PathText(path));
+        return false;
+    }
+    bytes = std::move(data);
+    return true;
+}
+
+bool WriteExportFile(const std::filesystem::path& path, CPreStoreImplBase& store, const std::string& bytes)
+{
+    std::string error;
+    if (WriteFileAtomically(path, bytes.data(), bytes.size(), error))
+        return true;
+    if (error.rfind("cannot open file", 0) == 0)
+    {
+        Report(store, "无法打开文件:" + PathText(path));
+        return false;
+    }
+    std::fputs("写入输出流失败", stdout);
+    std::fflush(stdout);
+    Report(store, "写入输出流失败:" + PathText(path));
+    return false;
+}
+
+void ReportBadContent(CPreStoreImplBase& store, const std::filesystem::path& path, std::size_t line,
+                      std::string_view reason)
+{
+    std::string text = "文件数据错误:" + PathText(path);
+    if (line > 0)
+        text += " 第" + std::to_string(line) + "行";
+    if (!reason.empty())
+    {
+        text += ": ";
+        text += reason;
+    }
+    Report(store, text);
+}
+
+std::string_view TrimSpaces(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    const std::size_t last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+std::string_view TrimBlanks(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const std::size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+} // namespace PreFormats
