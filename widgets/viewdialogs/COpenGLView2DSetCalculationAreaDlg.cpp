@@ -8,8 +8,9 @@ COpenGLView2DSetCalculationAreaDlg::COpenGLView2DSetCalculationAreaDlg(QWidget* 
 {
     ViewDisplayDialog::InitDialog(this, tr("计算区域显示设置"));
     m_widgets = ViewDisplayDialog::MakeLineDisplay(this, tr("显示计算区域外框"), false, m_calculationAreaOutlineColor);
-    connect(m_widgets.showBox, &QCheckBox::clicked, this, &COpenGLView2DSetCalculationAreaDlg::CheckBoxShowCalculationAreaOutlineChanged);
-    connect(m_widgets.colorButton, &QPushButton::clicked, this, &COpenGLView2DSetCalculationAreaDlg::CalculationAreaOutlineColorChosen);
+    using Self = COpenGLView2DSetCalculationAreaDlg;
+    connect(m_widgets.showBox, &QCheckBox::clicked, this, &Self::CheckBoxShowCalculationAreaOutlineChanged);
+    connect(m_widgets.colorButton, &QPushButton::clicked, this, &Self::CalculationAreaOutlineColorChosen);
 }
 
 void COpenGLView2DSetCalculationAreaDlg::CheckBoxShowCalculationAreaOutlineChanged()

@@ -32,7 +32,8 @@ COpenGLView2DSetDiskDlg::COpenGLView2DSetDiskDlg(QWidget* parent) : QDialog(pare
 
     connect(m_showSelectedBox, &QCheckBox::clicked, this, &COpenGLView2DSetDiskDlg::CheckBoxShowSelectedDiskChanged);
     connect(m_selectedColorButton, &QPushButton::clicked, this, &COpenGLView2DSetDiskDlg::SelectedDiskColorChosen);
-    connect(m_showUnselectedBox, &QCheckBox::clicked, this, &COpenGLView2DSetDiskDlg::CheckBoxShowUnselectedDiskChanged);
+    connect(m_showUnselectedBox, &QCheckBox::clicked, this,
+            &COpenGLView2DSetDiskDlg::CheckBoxShowUnselectedDiskChanged);
     connect(m_unselectedColorButton, &QPushButton::clicked, this, &COpenGLView2DSetDiskDlg::UnselectedDiskColorChosen);
     connect(m_colorForGroupBox, &QCheckBox::clicked, this, &COpenGLView2DSetDiskDlg::CheckBoxDiskColorForGroupChanged);
 }

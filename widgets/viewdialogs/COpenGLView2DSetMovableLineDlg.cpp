@@ -8,8 +8,9 @@ COpenGLView2DSetMovableLineDlg::COpenGLView2DSetMovableLineDlg(QWidget* parent) 
 {
     ViewDisplayDialog::InitDialog(this, tr("可动线显示设置"));
     m_widgets = ViewDisplayDialog::MakeLineDisplay(this, tr("显示可动线"), false, m_movableLineColor);
-    connect(m_widgets.showBox, &QCheckBox::clicked, this, &COpenGLView2DSetMovableLineDlg::CheckBoxShowMovableLineChanged);
-    connect(m_widgets.colorButton, &QPushButton::clicked, this, &COpenGLView2DSetMovableLineDlg::MovableLineColorChosen);
+    using Self = COpenGLView2DSetMovableLineDlg;
+    connect(m_widgets.showBox, &QCheckBox::clicked, this, &Self::CheckBoxShowMovableLineChanged);
+    connect(m_widgets.colorButton, &QPushButton::clicked, this, &Self::MovableLineColorChosen);
 }
 
 void COpenGLView2DSetMovableLineDlg::CheckBoxShowMovableLineChanged()

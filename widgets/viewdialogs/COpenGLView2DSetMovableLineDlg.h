@@ -1,6 +1,7 @@
-// COpenGLView2DSetMovableLineDlg: movable-line display (shown, width, colour), a member of the per-kind display dialogs that
-// nothing opens; its values are plain members. The check box starts unticked while the flag
-// starts true; the show slot inverts the flag and ticks the box to it.
+// COpenGLView2DSetMovableLineDlg: movable-line display (shown, width, colour), a member of the
+// per-kind display dialogs that nothing opens; its values are plain members. The check box
+// starts unticked while the flag starts true; the show slot inverts the flag and ticks the box
+// to it, enabling the width edit and the colour button with it.
 #pragma once
 
 #include "CPromptSlot.h"
