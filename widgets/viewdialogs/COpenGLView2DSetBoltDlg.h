@@ -1,48 +1,17 @@
 // COpenGLView2DSetBoltDlg: bolt display (shown, width, colour), a member of the per-kind display
-// dialogs kept for completeness; nothing reads its values.
+// dialogs kept for completeness; nothing reads its values. It is the fixed-line dialog with the
+// title "锚杆显示设置" and the check box "显示锚杆", which starts ticked in agreement with its
+// flag; members and slots are the fixed-line dialog's.
 #pragma once
 
-#include "CPromptSlot.h"
+#include "COpenGLView2DSetFixedLineDlg.h"
 
-#include <QColor>
-#include <QDialog>
-
-class QCheckBox;
-class QLineEdit;
-class QPushButton;
-
-class COpenGLView2DSetBoltDlg : public QDialog
+class COpenGLView2DSetBoltDlg : public COpenGLView2DSetFixedLineDlg
 {
     Q_OBJECT
 
 public:
-    explicit COpenGLView2DSetBoltDlg(QWidget* parent = nullptr);
-
-    // The colour chooser's prompt; not owned.
-    void SetPrompt(IPrompt* prompt) { m_prompt.Set(prompt); }
-
-    bool ShowFixedLine() const { return m_showFixedLine; }
-    float FixedLineWidth() const { return m_fixedLineWidth; }
-    QColor FixedLineColor() const { return m_fixedLineColor; }
-
-    QCheckBox* ShowBox() const { return m_showBox; }
-    QLineEdit* WidthEdit() const { return m_widthEdit; }
-    QPushButton* ColorButton() const { return m_colorButton; }
-    QPushButton* OkButton() const { return m_okButton; }
-    QPushButton* CancelButton() const { return m_cancelButton; }
-
-private slots:
-    void CheckBoxShowFixedLineChanged();
-    void FixedLineColorChosen();
-
-private:
-    QCheckBox* m_showBox = nullptr;
-    QLineEdit* m_widthEdit = nullptr;
-    QPushButton* m_colorButton = nullptr;
-    QPushButton* m_okButton = nullptr;
-    QPushButton* m_cancelButton = nullptr;
-    bool m_showFixedLine = true;
-    float m_fixedLineWidth = 1.0f;
-    QColor m_fixedLineColor = Qt::red;
-    CPromptSlot m_prompt;
+    Q_INVOKABLE explicit COpenGLView2DSetBoltDlg(QWidget* parent = nullptr);
 };
+
+Q_DECLARE_METATYPE(COpenGLView2DSetBoltDlg)

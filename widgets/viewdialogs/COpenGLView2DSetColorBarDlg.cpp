@@ -1,4 +1,4 @@
-// COpenGLView2DSetColorBarDlg: the solver's colour-bar range dialog.
+// COpenGLView2DSetColorBarDlg: the colour-bar range dialog in its two forms.
 #include "COpenGLView2DSetColorBarDlg.h"
 
 #include "ViewDisplayDialogParts.h"
@@ -13,12 +13,32 @@
 namespace
 {
 constexpr int kRangeFloats = 12;
+
+COpenGLView2DSetColorBarDlg::Form g_programForm = COpenGLView2DSetColorBarDlg::Form::Solver;
 } // namespace
 
+void COpenGLView2DSetColorBarDlg::UseForm(Form form)
+{
+    g_programForm = form;
+}
+
+COpenGLView2DSetColorBarDlg::Form COpenGLView2DSetColorBarDlg::ProgramForm()
+{
+    return g_programForm;
+}
+
 COpenGLView2DSetColorBarDlg::COpenGLView2DSetColorBarDlg(QWidget* parent)
-    : QDialog(parent), m_autoNumericalRangeValues(kRangeFloats, 0.0f)
+    : COpenGLView2DSetColorBarDlg(g_programForm, parent)
+{
+}
+
+COpenGLView2DSetColorBarDlg::COpenGLView2DSetColorBarDlg(Form form, QWidget* parent)
+    : QDialog(parent), m_form(form), m_autoNumericalRangeValues(kRangeFloats, 0.0f)
 {
     ViewDisplayDialog::InitDialog(this, tr("颜色条设置"));
+    auto* modeCaption = new QLabel(tr("颜色条模式: "), this);
+    auto* quantityCaption = new QLabel(tr("显示物理量: "), this);
+    auto* rangeCaption = new QLabel(tr("数值范围: "), this);
     m_modeCombo = new QComboBox(this);
     m_modeCombo->addItems({tr("无颜色条"), QStringLiteral("Jet"), QStringLiteral("Hot"), QStringLiteral("Hsv"),
                            QStringLiteral("Gray"), tr("倒Jet"), tr("独立")});
@@ -28,13 +48,19 @@ COpenGLView2DSetColorBarDlg::COpenGLView2DSetColorBarDlg(QWidget* parent)
                                tr("组号")});
     m_quantityCombo->setCurrentIndex(m_showedPhysicalQuantity);
     m_minEdit = ViewDisplayDialog::MakeFixedLineEdit(QSize(50, 20), this);
+    auto* tilde = new QLabel(QStringLiteral("~"), this);
+    tilde->setMaximumWidth(10);
     m_maxEdit = ViewDisplayDialog::MakeFixedLineEdit(QSize(50, 20), this);
-    m_scientificCombo = new QComboBox(this);
-    m_scientificCombo->addItems({QStringLiteral("1E-4"), QStringLiteral("1E-3"), QStringLiteral("1E-2"),
-                                 QStringLiteral("1E-1"), tr("无"), QStringLiteral("1E1"), QStringLiteral("1E2"),
-                                 QStringLiteral("1E3"), QStringLiteral("1E4"), QStringLiteral("1E5"),
-                                 QStringLiteral("1E6")});
-    m_scientificCombo->setCurrentIndex(4);
+    QLabel* scientificCaption = nullptr;
+    if (m_form == Form::Solver) {
+        scientificCaption = new QLabel(tr("科学计数法："), this);
+        m_scientificCombo = new QComboBox(this);
+        m_scientificCombo->addItems({QStringLiteral("1E-4"), QStringLiteral("1E-3"), QStringLiteral("1E-2"),
+                                     QStringLiteral("1E-1"), tr("无"), QStringLiteral("1E1"), QStringLiteral("1E2"),
+                                     QStringLiteral("1E3"), QStringLiteral("1E4"), QStringLiteral("1E5"),
+                                     QStringLiteral("1E6")});
+        m_scientificCombo->setCurrentIndex(4);
+    }
     m_autoRangeBox = new QCheckBox(tr("自动数值范围"), this);
     const ViewDisplayDialog::OkCancel buttons = ViewDisplayDialog::MakeOkCancel(this);
     m_okButton = buttons.ok;
@@ -42,22 +68,27 @@ COpenGLView2DSetColorBarDlg::COpenGLView2DSetColorBarDlg(QWidget* parent)
 
     auto* grid = new QGridLayout;
     grid->setSpacing(15);
-    grid->addWidget(new QLabel(tr("颜色条模式: "), this), 0, 0);
+    grid->addWidget(modeCaption, 0, 0);
     grid->addWidget(m_modeCombo, 0, 1, 1, 4);
-    grid->addWidget(new QLabel(tr("显示物理量: "), this), 1, 0);
+    grid->addWidget(quantityCaption, 1, 0);
     grid->addWidget(m_quantityCombo, 1, 1, 1, 4);
-    grid->addWidget(new QLabel(tr("数值范围: "), this), 2, 0);
+    grid->addWidget(rangeCaption, 2, 0);
     grid->addWidget(m_minEdit, 2, 1, 1, 2);
-    auto* tilde = new QLabel(QStringLiteral("~"), this);
-    tilde->setMaximumWidth(10);
     grid->addWidget(tilde, 2, 3);
     grid->addWidget(m_maxEdit, 2, 4, 1, 2);
-    grid->addWidget(new QLabel(tr("科学计数法："), this), 3, 0);
-    grid->addWidget(m_scientificCombo, 3, 1, 1, 4);
-    grid->addWidget(m_autoRangeBox, 4, 0, 1, 4);
+    int autoRangeRow = 3;
+    if (m_scientificCombo != nullptr) {
+        grid->addWidget(scientificCaption, 3, 0);
+        grid->addWidget(m_scientificCombo, 3, 1, 1, 4);
+        autoRangeRow = 4;
+    }
+    grid->addWidget(m_autoRangeBox, autoRangeRow, 0, 1, 4);
     ViewDisplayDialog::LayOutGridAboveButtons(this, grid, buttons);
 
-    connect(m_okButton, &QPushButton::clicked, this, &COpenGLView2DSetColorBarDlg::Accept);
+    if (m_form == Form::Solver)
+        connect(m_okButton, &QPushButton::clicked, this, &COpenGLView2DSetColorBarDlg::Accept);
+    else
+        connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_autoRangeBox, &QCheckBox::clicked, this, &COpenGLView2DSetColorBarDlg::CheckBoxAutoNumericalRangeChanged);
     connect(m_quantityCombo, &QComboBox::currentIndexChanged, this,
             &COpenGLView2DSetColorBarDlg::ComboBoxShowedPhysicalQuantityChanged);

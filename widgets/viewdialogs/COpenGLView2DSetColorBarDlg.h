@@ -1,8 +1,13 @@
-// COpenGLView2DSetColorBarDlg: the solver's small colour-bar range dialog (mode, quantity,
-// range, automatic range), kept for completeness of the display-dialog family; the colour-bar
-// settings dialog is the one the views open. OK accepts only a usable range: automatic, or a
-// maximum above the minimum by more than 1e-10; otherwise a warning (through the prompt) keeps
-// the dialog open.
+// COpenGLView2DSetColorBarDlg: the small colour-bar range dialog (mode, quantity, range,
+// automatic range), kept for completeness of the display-dialog family; the colour-bar settings
+// dialog is the one the views open. It comes in two forms, chosen at construction:
+// - the solver's: an extra "科学计数法：" row (neither stored nor read), and OK accepts only a
+//   usable range (automatic, or a maximum above the minimum by more than 1e-10) after storing
+//   mode, quantity and range; otherwise a warning (through the prompt) keeps the dialog open;
+// - the pre- and post-processor's: no such row, and OK only accepts (mode and range keep their
+//   construction values).
+// The parent-only constructor (the one the meta-type system uses) builds the program's form,
+// chosen once at start-up with UseForm (the solver's until then).
 #pragma once
 
 #include "CPromptSlot.h"
@@ -20,7 +25,19 @@ class COpenGLView2DSetColorBarDlg : public QDialog
     Q_OBJECT
 
 public:
-    explicit COpenGLView2DSetColorBarDlg(QWidget* parent = nullptr);
+    enum class Form
+    {
+        Solver,
+        PreOrPostProcessor,
+    };
+    // The program's form; affects dialogs built afterwards through the parent-only constructor.
+    static void UseForm(Form form);
+    static Form ProgramForm();
+
+    Q_INVOKABLE explicit COpenGLView2DSetColorBarDlg(QWidget* parent = nullptr);
+    explicit COpenGLView2DSetColorBarDlg(Form form, QWidget* parent = nullptr);
+
+    Form DialogForm() const { return m_form; }
 
     void SetPrompt(IPrompt* prompt) { m_prompt.Set(prompt); }
 
@@ -36,6 +53,7 @@ public:
 
     QComboBox* ModeCombo() const { return m_modeCombo; }
     QComboBox* QuantityCombo() const { return m_quantityCombo; }
+    // Null in the pre- and post-processor's form.
     QComboBox* ScientificCombo() const { return m_scientificCombo; }
     QLineEdit* MinEdit() const { return m_minEdit; }
     QLineEdit* MaxEdit() const { return m_maxEdit; }
@@ -49,6 +67,7 @@ public slots:
     void ComboBoxShowedPhysicalQuantityChanged();
 
 private:
+    const Form m_form;
     QComboBox* m_modeCombo = nullptr;
     QComboBox* m_quantityCombo = nullptr;
     QLineEdit* m_minEdit = nullptr;
@@ -65,3 +84,5 @@ private:
     bool m_autoNumericalRange = false;
     CPromptSlot m_prompt;
 };
+
+Q_DECLARE_METATYPE(COpenGLView2DSetColorBarDlg)

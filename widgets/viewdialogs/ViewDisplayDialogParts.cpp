@@ -3,9 +3,11 @@
 
 #include "IPrompt.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
@@ -69,6 +71,45 @@ std::optional<QColor> ChooseColor(IPrompt& prompt, const QColor& initial)
     if (!colour.isValid())
         return std::nullopt;
     return colour;
+}
+
+bool PickColor(IPrompt& prompt, QColor& colour, QPushButton* button)
+{
+    const std::optional<QColor> chosen = ChooseColor(prompt, colour);
+    if (!chosen)
+        return false;
+    colour = *chosen;
+    ShowColor(button, colour);
+    return true;
+}
+
+LineDisplayWidgets MakeLineDisplay(QDialog* dialog, const QString& boxText, bool ticked, const QColor& colour)
+{
+    LineDisplayWidgets widgets;
+    widgets.showBox = new QCheckBox(boxText, dialog);
+    widgets.showBox->setChecked(ticked);
+    auto* widthCaption = new QLabel(QDialog::tr("线宽："), dialog);
+    widgets.widthEdit = MakeFixedLineEdit(kWidthEditSize, dialog);
+    auto* colourCaption = new QLabel(QDialog::tr("颜色："), dialog);
+    widgets.colorButton = MakeColorButton(QDialog::tr("更改颜色"), colour, kColorButtonSize, dialog);
+    widgets.buttons = MakeOkCancel(dialog);
+    QObject::connect(widgets.buttons.ok, &QPushButton::clicked, dialog, &QDialog::accept);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(widgets.showBox, 0, 0, 1, 2);
+    grid->addWidget(widthCaption, 1, 0);
+    grid->addWidget(widgets.widthEdit, 1, 1);
+    grid->addWidget(colourCaption, 2, 0);
+    grid->addWidget(widgets.colorButton, 2, 1);
+    LayOutGridBesideButtons(dialog, grid, widgets.buttons);
+    return widgets;
+}
+
+void ShowLineFlag(const LineDisplayWidgets& widgets, bool shown)
+{
+    widgets.showBox->setChecked(shown);
+    widgets.widthEdit->setEnabled(shown);
+    widgets.colorButton->setEnabled(shown);
 }
 
 void LayOutGridBesideButtons(QDialog* dialog, QGridLayout* grid, const OkCancel& buttons)

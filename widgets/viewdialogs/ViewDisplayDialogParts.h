@@ -1,7 +1,8 @@
 // Construction helper of the small code-built display dialogs of the 2D views (axes, bolts,
 // colour bar and the other per-kind dialogs): close-button-only window, fixed-size buttons and
-// edits, colour buttons that show their colour, and the two layouts of the family (a grid with
-// OK and Cancel stacked beside it, or a grid above a centred OK/Cancel row).
+// edits, colour buttons that show their colour, the show/width/colour block of the line
+// dialogs, and the two layouts of the family (a grid with OK and Cancel stacked beside it, or a
+// grid above a centred OK/Cancel row).
 #pragma once
 
 #include <QColor>
@@ -11,6 +12,7 @@
 #include <optional>
 
 class IPrompt;
+class QCheckBox;
 class QDialog;
 class QGridLayout;
 class QLineEdit;
@@ -41,6 +43,28 @@ QPushButton* MakeColorButton(const QString& text, const QColor& colour, QSize si
 void ShowColor(QPushButton* button, const QColor& colour);
 // The colour chooser through the prompt; none when it was cancelled.
 std::optional<QColor> ChooseColor(IPrompt& prompt, const QColor& initial);
+// Runs the chooser from `colour`; a chosen colour is stored in `colour` and shown on the button
+// (true), a cancelled chooser changes neither (false).
+bool PickColor(IPrompt& prompt, QColor& colour, QPushButton* button);
+
+// Sizes of the family: colour buttons 70 × 30, width edits 60 × 20.
+inline constexpr QSize kColorButtonSize{70, 30};
+inline constexpr QSize kWidthEditSize{60, 20};
+
+// The show/width/colour dialogs (fixed lines, bolts, movable lines, calculation area): check
+// box (unticked unless `ticked`), "线宽：", an empty width edit, "颜色：", a colour button,
+// then OK (accepts) and Cancel, laid out as a grid beside the buttons. The caller connects the
+// check box and the colour button to its own slots.
+struct LineDisplayWidgets
+{
+    QCheckBox* showBox = nullptr;
+    QLineEdit* widthEdit = nullptr;
+    QPushButton* colorButton = nullptr;
+    OkCancel buttons;
+};
+LineDisplayWidgets MakeLineDisplay(QDialog* dialog, const QString& boxText, bool ticked, const QColor& colour);
+// Ticks the box to the flag and enables the width edit and the colour button with it.
+void ShowLineFlag(const LineDisplayWidgets& widgets, bool shown);
 
 // grid (margins 5, spacing 10) beside a column of OK and Cancel (margins 5, spacing 10),
 // 30 pixels apart; fixed dialog size.
