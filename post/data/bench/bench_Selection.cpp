@@ -114,8 +114,11 @@ void BM_PolygonPick(benchmark::State& s)
     }
     Run(s, [&edges](CModelData& m) { m.SelectDisksInPolygon(edges, true); });
 }
+// What every selection above includes: the repack of the disk layer and its colour range.
+void BM_DiskLayerRefresh(benchmark::State& s) { Run(s, [](CModelData& m) { m.UpdateViewData("Disk"); }); }
 } // namespace
 
+BENCHMARK(BM_DiskLayerRefresh)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BondCount)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SelectionLineDistance)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SelectionLineScan)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
