@@ -30,6 +30,7 @@
 
 class CProcessBlockCursor;
 class IModelDataDialogs;
+class QIODevice;
 class IPrompt;
 
 // One packed view layer: float count and the floats, owned by the model.
@@ -190,6 +191,14 @@ public:
     void SelectDisksBySelectionLineScan(const ScanVectorParameters& vector);
     void SelectDisksBySelectionSquares();
 
+    // Disk files of the selected disks of the loaded frame; each asks for the file name.
+    void WriteDiskFile();
+    void WriteDisk2File();
+    void WriteDiskC2File();
+    void WriteDiskGFile();
+    void WriteDiskG2File();
+    void WriteDiskF2File();
+
 signals:
     void FilePathNameChanged(QString strFilePathName);
     void InitDataChanged(qlonglong lTotalFrames, qlonglong lTotalStep, double dTotalTime, double dSDI,
@@ -293,6 +302,8 @@ private:
     void ReportPick(std::size_t before, bool add, const char* addedText, const char* removedText,
                     std::size_t after);
     void SelectElementsByDialog(ElementKind kind);
+    std::string AskDiskFileName(const char* filter);
+    void SaveDiskFile(const char* filter, bool (*writer)(QIODevice&, const CModelData&));
     int ImportSegmentFile(const std::string& path, bool cutting);
     void ImportWithDialog(int (CModelData::*import)(const std::string&), const char* caption, const char* filter);
     void RefuseFile(const std::string& message);

@@ -1,4 +1,5 @@
-// libFuzzer target for the calculation-process header and frame parsers and the block index.
+// libFuzzer target for the calculation-process header and frame parsers, the block index, and
+// the disk file writers on the parsed frame.
 //
 // Input layout: one selector byte, then the bytes.
 // - Selector bit 0 clear: a 4-byte little-endian length n, n bytes of header block (what follows
@@ -8,7 +9,10 @@
 // - Selector bit 1 set: the bytes are also written as a whole file, indexed, and read back.
 #include "CCalculationProcessFileReader.h"
 #include "CModelData.h"
+#include "DiskFileWriters.h"
 #include "FuzzSeeds.h"
+
+#include <QBuffer>
 
 #include <unistd.h>
 
@@ -39,8 +43,25 @@ void FuzzFile(const std::uint8_t* data, std::size_t size)
 void ParseFrameAndPack(CModelData& model, const std::uint8_t* data, std::size_t size)
 {
     std::string error;
-    if (model.ParseFrame(reinterpret_cast<const char*>(data), size, error))
-        model.UpdateViewData("All");
+    if (!model.ParseFrame(reinterpret_cast<const char*>(data), size, error))
+        return;
+    model.UpdateViewData("All");
+    // The disk file writers on every other disk of the parsed frame, into memory.
+    for (int i = 0; i < model.m_iDN; ++i)
+        model.m_pDisks[i].Selected = i % 2;
+    model.RebuildSelectedDiskList();
+    model.BuildDiskBondOffsets();
+    model.BuildDiskParticleContactOffsets();
+    for (auto writer : {WriteDiskText, WriteDiskGText, WriteDisk2Stream, WriteDiskG2Stream, WriteDiskF2Stream})
+    {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!writer(buffer, model))
+            __builtin_trap(); // a buffer never refuses bytes
+    }
+    if (BuildDiskC2Bytes(model).Size() < 10)
+        __builtin_trap();
 }
 } // namespace
 
