@@ -114,6 +114,7 @@ public:
     bool HasParticleMicroCrackData() const { return HasQuantity("ParticleMicroCrack"); }
     bool HasMovableLineVelocityData() const { return HasQuantity("MovableLineVelocity"); }
 
+    void BuildDiskInitialBondOffsets();
     void BuildDiskBondOffsets();
     void BuildDiskParticleContactOffsets();
     void BuildDiskFixedLineContactOffsets();
@@ -315,7 +316,6 @@ private:
     void ReadFrameMicroCracks(CProcessBlockCursor& c, bool apply);
     void ReadFrameMovableLines(CProcessBlockCursor& c, bool apply);
     void ReadFrameBolts(CProcessBlockCursor& c, bool apply);
-    void BuildDiskInitialBondOffsets();
     template <class Record, class DiskOf>
     void BuildOffsets(std::unique_ptr<int[]>& table, const Record* records, int count, DiskOf diskOf);
 

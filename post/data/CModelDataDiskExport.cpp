@@ -18,8 +18,10 @@ constexpr const char* kWriteFailed = "文件写入失败：%1";
 
 std::string WriteFailedText(const std::string& path, const QString& reason)
 {
-    return QString::fromUtf8(kWriteFailed).arg(QString::fromStdString(path)).toStdString()
-        + (reason.isEmpty() ? std::string() : "\n" + reason.toStdString());
+    QString text = QString::fromUtf8(kWriteFailed).arg(QString::fromStdString(path));
+    if (!reason.isEmpty())
+        text += QChar('\n') + reason;
+    return text.toStdString();
 }
 } // namespace
 
@@ -70,5 +72,5 @@ void CModelData::WriteDiskC2File()
     std::string error;
     const std::filesystem::path target(std::u8string(path.begin(), path.end()));
     if (!WriteFileAtomically(target, bytes.Data(), bytes.Size(), error))
-        ShowMessage(true, "文件有误！\n" + WriteFailedText(path, QString::fromStdString(error)));
+        ShowMessage(true, QString::fromUtf8("文件有误！\n").toStdString().append(WriteFailedText(path, QString::fromStdString(error))));
 }

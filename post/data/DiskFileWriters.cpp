@@ -94,7 +94,14 @@ bool WriteDiskText(QIODevice& out, const CModelData& m)
         if (!ValidDisk(m, i))
             continue;
         const CPostDisk& d = m.m_pDisks[i];
-        ok = Put(out, "(" + FormatFixed(d.X, 15) + ", " + FormatFixed(d.Y, 15) + "), " + FormatFixed(d.Radius, 15) + "\n");
+        std::string line("(");
+        line += FormatFixed(d.X, 15);
+        line += ", ";
+        line += FormatFixed(d.Y, 15);
+        line += "), ";
+        line += FormatFixed(d.Radius, 15);
+        line += '\n';
+        ok = Put(out, line);
     }
     return ok;
 }
@@ -109,10 +116,18 @@ bool WriteDiskGText(QIODevice& out, const CModelData& m)
         if (!ValidDisk(m, i))
             continue;
         const CPostDisk& d = m.m_pDisks[i];
-        std::string line = "(" + FormatFixed(d.X, 15) + ", " + FormatFixed(d.Y, 15) + "), ";
+        std::string line("(");
+        line += FormatFixed(d.X, 15);
+        line += ", ";
+        line += FormatFixed(d.Y, 15);
+        line += "), ";
         for (std::size_t c = 2; c < std::size(kDiskGColumns); ++c)
-            line += FormatFixed(d.*kDiskGColumns[c].member, kDiskGColumns[c].digits) + ", ";
-        line += std::to_string(d.GroupId) + "\n";
+        {
+            line += FormatFixed(d.*kDiskGColumns[c].member, kDiskGColumns[c].digits);
+            line += ", ";
+        }
+        line += std::to_string(d.GroupId);
+        line += '\n';
         ok = Put(out, line);
     }
     return ok;

@@ -1,11 +1,7 @@
 // Benchmarks of the parallel disk selections on 10^6 disks at 1 and 8 threads: bond count,
 // selection lines by distance and by vector scan, selection squares, and the polygon pick.
-// Each timed call includes the disk layer's repack, as the user sees it. The model is filled
-// in memory (a process file of 10^6 disks would take minutes to write and read here). Not run
-// by ctest.
-#include "CModelData.h"
-#include "IPrompt.h"
-#include "SelectionFileParser.h"
+// Each timed call includes the disk layer's repack, as the user sees it. Not run by ctest.
+#include "BenchModel.h"
 
 #include <benchmark/benchmark.h>
 #include <omp.h>
@@ -15,61 +11,6 @@
 
 namespace
 {
-constexpr int kColumns = 1000, kRows = 1000;
-
-class SilentPrompt : public IPrompt
-{
-public:
-    void Information(const std::string&, const std::string&) override {}
-    void Warning(const std::string&, const std::string&) override {}
-    void Critical(const std::string&, const std::string&) override {}
-    bool Question(const std::string&, const std::string&) override { return false; }
-    std::string GetOpenFileName(const std::string&, const std::string&, const std::string&) override { return {}; }
-    std::string GetSaveFileName(const std::string&, const std::string&, const std::string&) override { return {}; }
-};
-
-CModelData& Model()
-{
-    static SilentPrompt prompt;
-    static CModelData* model = [] {
-        auto* m = new CModelData;
-        m->SetPrompt(&prompt);
-        const int n = kColumns * kRows;
-        std::mt19937 random(3);
-        std::uniform_real_distribution<double> jitter(-0.2, 0.2), radius(0.2, 0.5);
-        m->m_iDN = n;
-        m->m_pDisks.reset(new CPostDisk[n]);
-        for (int i = 0; i < n; ++i)
-        {
-            CPostDisk& d = m->m_pDisks[i];
-            d.X = i % kColumns + jitter(random);
-            d.Y = i / kColumns + jitter(random);
-            d.Radius = radius(random);
-            d.Selected = 0;
-        }
-        m->m_dMinRadius = 0.2;
-        m->m_dMaxRadius = 0.5;
-        std::vector<CPostBondState> bonds;
-        for (int i = 0; i + kColumns < n; ++i)
-            if (random() % 3 != 0)
-                bonds.push_back({i, i + 1 + static_cast<int>(random() % 2) * (kColumns - 1), {}});
-        m->m_iBondNum = static_cast<int>(bonds.size());
-        m->m_pBonds.reset(new CPostBondState[bonds.size()]);
-        std::copy(bonds.begin(), bonds.end(), m->m_pBonds.get());
-        const CPostSelectionLine lines[] = {MakeSelectionLine(10, 10, 500, 300), MakeSelectionLine(500, 300, 990, 10),
-                                            MakeSelectionLine(200, 0, 201, 999), MakeSelectionLine(700, 900, 900, 500)};
-        m->m_iSelectionLineNum = 4;
-        m->m_pSelectionLines.reset(new CPostSelectionLine[4]);
-        std::copy(std::begin(lines), std::end(lines), m->m_pSelectionLines.get());
-        m->m_iSelectionSquareNum = 8;
-        m->m_pSelectionSquares.reset(new CPostSelectionSquare[8]);
-        for (int k = 0; k < 8; ++k)
-            m->m_pSelectionSquares[k] = {0, 1, 100.0 * k, 50.0 * k, 100.0 * k + 60, 50.0 * k + 60};
-        return m;
-    }();
-    return *model;
-}
-
 void ResetSelection(CModelData& m)
 {
     for (int i = 0; i < m.m_iDN; ++i)
@@ -80,7 +21,7 @@ void ResetSelection(CModelData& m)
 template <class Select>
 void Run(benchmark::State& state, Select select)
 {
-    CModelData& m = Model();
+    CModelData& m = BenchModel::Model();
     omp_set_num_threads(static_cast<int>(state.range(0)));
     for (auto _ : state)
     {

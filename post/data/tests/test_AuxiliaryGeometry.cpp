@@ -75,7 +75,7 @@ TEST_F(AuxiliaryGeometry, ImportsThatAddNothingChangeNothing)
     for (const Case& c : cases)
     {
         ClearAll();
-        EXPECT_EQ((model.*c.import)(WriteText("f" + std::to_string(k++) + ".txt", c.text)), 0) << c.text;
+        EXPECT_EQ((model.*c.import)(WriteText(std::to_string(k++).append(".txt"), c.text)), 0) << c.text;
         EXPECT_EQ(MessageTexts(), c.messages) << c.text;
         EXPECT_TRUE(Layers().empty()) << c.text;
     }
