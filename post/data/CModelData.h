@@ -200,6 +200,10 @@ public:
     void WriteDiskG2File();
     void WriteDiskF2File();
 
+    // Counts and extents of the loaded frame in an information box titled "模型信息".
+    void ShowModelInformation();
+    std::string ModelInformationText() const;
+
 signals:
     void FilePathNameChanged(QString strFilePathName);
     void InitDataChanged(qlonglong lTotalFrames, qlonglong lTotalStep, double dTotalTime, double dSDI,

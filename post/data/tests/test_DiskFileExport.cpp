@@ -315,3 +315,35 @@ TEST_F(DiskFileExport, EntryPointsAskForTheFileAndReportFailures)
     EXPECT_EQ(c2Bytes.size(), 5u + 27u * 3 + 5u + 10u * 3);
 }
 } // namespace
+
+namespace
+{
+class ModelInformation : public SelectionFixture
+{
+};
+
+TEST_F(ModelInformation, EightLinesWithTwoDigitPlaceholders)
+{
+    header.quantities.insert("ParticleMicroCrack");
+    for (int i = 0; i < 13; ++i)
+        AddDisk(i, 0, i == 4 ? 0.05 : 0.125);
+    for (int i = 0; i + 1 < 13; ++i)
+        AddBond(i, i + 1); // twelve bonds
+    frame.microCracks = {{0, 1, 0, 0, 1, 1}, {1, 1, 0, 0, 1, 1}, {2, 2, 0, 0, 1, 1}};
+    AddFixedLine(0, 0, 1, 0);
+    header.cax1 = -1.5, header.cax2 = 20, header.cay1 = -2, header.cay2 = 1e7;
+    header.timeStep = 2.5e-6;
+    OpenScene();
+    model.ShowModelInformation();
+    ASSERT_EQ(prompt.Messages().size(), 1u);
+    EXPECT_EQ(prompt.Messages()[0].title, "模型信息");
+    EXPECT_EQ(prompt.Messages()[0].text, "圆盘颗粒数：13 (最大半径为0.125，最小半径为0.05)\n"
+                                         "固定线数：1\n"
+                                         "可动线数：0\n"
+                                         "计算区域：x=-1.5~20\n"
+                                         "                          y=-2~1e+07\n"
+                                         "粘结单元数量：12\n"
+                                         "微裂纹数量：1\n"
+                                         "时间步长：2.5e-06 s");
+}
+} // namespace
