@@ -200,6 +200,11 @@ public:
     void WriteDiskG2File();
     void WriteDiskF2File();
 
+    // Appends the loaded frame to out as a model file (.VXF2) in the layout the solver writes and
+    // the model-file import reads. Rebuilds the per-disk tables of the loaded frame.
+    void WriteModelFile(CDataStream& out);
+    // Advanced function "当前数据按.VXF2文件导出": note, save dialog, atomic write.
+    void ExportCurrentModelFile();
     // Counts and extents of the loaded frame in an information box titled "模型信息".
     void ShowModelInformation();
     std::string ModelInformationText() const;
