@@ -205,6 +205,16 @@ public:
     void WriteModelFile(CDataStream& out);
     // Advanced function "当前数据按.VXF2文件导出": note, save dialog, atomic write.
     void ExportCurrentModelFile();
+    // Text exports of the loaded frame. The no-argument forms run the data-type dialog and the
+    // save dialog; the data forms take the data-type index and the path and return whether the
+    // file was written. Each leaves the frame on screen loaded and the model unchanged.
+    void ExportSelectedBoltCurrentData();
+    bool ExportSelectedBoltCurrentData(int dataType, const std::string& path);
+    void ExportSelectedDiskCurrentData();
+    bool ExportSelectedDiskCurrentData(int dataType, const std::string& path);
+    void ExportOtherCurrentData();
+    bool ExportOtherCurrentData(int dataType, const std::string& path);
+
     // Counts and extents of the loaded frame in an information box titled "模型信息".
     void ShowModelInformation();
     std::string ModelInformationText() const;
@@ -314,6 +324,10 @@ private:
     void SelectElementsByDialog(ElementKind kind);
     std::string AskDiskFileName(const char* filter);
     void SaveDiskFile(const char* filter, bool (*writer)(QIODevice&, const CModelData&));
+    // Writes a text or Qt-stream file through QSaveFile; reports a file that does not open or a
+    // failed write (naming the file) and returns whether the file was committed.
+    bool CommitFile(const std::string& path, const std::function<bool(QIODevice&)>& write);
+    std::string AskSaveFileName(const char* caption, const char* filter);
     int ImportSegmentFile(const std::string& path, bool cutting);
     void ImportWithDialog(int (CModelData::*import)(const std::string&), const char* caption, const char* filter);
     void RefuseFile(const std::string& message);

@@ -42,18 +42,30 @@ void CModelData::SaveDiskFile(const char* filter, bool (*writer)(QIODevice&, con
         return;
     BuildDiskBondOffsets();
     BuildDiskParticleContactOffsets();
+    CommitFile(path, [this, writer](QIODevice& out) { return writer(out, *this); });
+}
+
+bool CModelData::CommitFile(const std::string& path, const std::function<bool(QIODevice&)>& write)
+{
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly))
     {
         ShowMessage(false, "文件无法打开！");
-        return;
+        return false;
     }
-    if (!writer(file, *this) || !file.commit())
+    if (!write(file) || !file.commit())
     {
         const QString reason = file.errorString();
         file.cancelWriting();
         ShowMessage(true, WriteFailedText(path, reason));
+        return false;
     }
+    return true;
+}
+
+std::string CModelData::AskSaveFileName(const char* caption, const char* filter)
+{
+    return m_pPrompt ? m_pPrompt->GetSaveFileName(caption, "", filter) : std::string();
 }
 
 void CModelData::WriteDiskFile() { SaveDiskFile("Disk 文档 (*.Disk);;所有文件(*.*)", &WriteDiskText); }

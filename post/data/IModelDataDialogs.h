@@ -18,6 +18,10 @@ public:
         OtherDiskSelection,     // "其他选择方式"
         SelectionLineSelection, // "选择线选择圆盘"
         ElementSelectionMode,   // "设置选择方式"
+        // Data-type dialogs "设置导出数据": the data-type index, 0 preselected.
+        ExportBoltData,  // 0 to 7
+        ExportDiskData,  // 0 to 41
+        ExportOtherData, // 0 to 6
         // Value dialogs.
         DiskCoordinateSpan,      // "按坐标范围选择", with options
         DiskCircle,              // "按圆形范围选择", with options
