@@ -215,6 +215,15 @@ public:
     void ExportOtherCurrentData();
     bool ExportOtherCurrentData(int dataType, const std::string& path);
 
+    // Forces of the loaded frame on the cutting lines and the selected fixed and movable lines,
+    // one value written without a line end.
+    void ExportCuttingLineCurrentForceData();
+    bool ExportCuttingLineCurrentForceData(int dataType, const std::string& path);
+    void ExportFixedLineCurrentForceData();
+    bool ExportFixedLineCurrentForceData(int dataType, const std::string& path);
+    void ExportMovableLineCurrentForceData();
+    bool ExportMovableLineCurrentForceData(int dataType, const std::string& path);
+
     // Counts and extents of the loaded frame in an information box titled "模型信息".
     void ShowModelInformation();
     std::string ModelInformationText() const;
@@ -328,6 +337,9 @@ private:
     // failed write (naming the file) and returns whether the file was committed.
     bool CommitFile(const std::string& path, const std::function<bool(QIODevice&)>& write);
     std::string AskSaveFileName(const char* caption, const char* filter);
+    bool CheckLineForceGuards(int kind);
+    bool WriteForceValue(const std::string& path, double value);
+    void RunLineForceExport(int kind);
     int ImportSegmentFile(const std::string& path, bool cutting);
     void ImportWithDialog(int (CModelData::*import)(const std::string&), const char* caption, const char* filter);
     void RefuseFile(const std::string& message);

@@ -22,6 +22,8 @@ public:
         ExportBoltData,  // 0 to 7
         ExportDiskData,  // 0 to 41
         ExportOtherData, // 0 to 6
+        ExportCuttingLineData, // 0 to 4
+        ExportLineData,        // 0 to 7, fixed and movable lines
         // Value dialogs.
         DiskCoordinateSpan,      // "按坐标范围选择", with options
         DiskCircle,              // "按圆形范围选择", with options
