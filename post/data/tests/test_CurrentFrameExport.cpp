@@ -3,6 +3,7 @@
 // they were.
 #include "CurrentFrameExports.h"
 #include "DiskFileWriters.h"
+#include "FailingDevice.h"
 #include "SelectionFixture.h"
 
 #include <QBuffer>
@@ -192,6 +193,40 @@ TEST_F(DiskQuantities, TableOfQuantities)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Quantity(c.dataType), c.text) << c.dataType;
+}
+
+TEST_F(DiskQuantities, EveryWriterReportsADeviceThatFailsMidWrite)
+{
+    OpenDisks();
+    model.BuildDiskBondOffsets();
+    model.BuildDiskMicroCrackOffsets();
+    std::vector<std::pair<std::string, std::function<bool(QIODevice&)>>> writers;
+    for (int index = 6; index <= 41; ++index)
+        writers.emplace_back("disk quantity " + std::to_string(index),
+                             [this, index](QIODevice& out) { return WriteDiskQuantity(out, model, index); });
+    for (int index = 0; index <= 5; ++index)
+        writers.emplace_back("other value " + std::to_string(index),
+                             [this, index](QIODevice& out) { return WriteOtherValue(out, model, index); });
+    writers.emplace_back("bolt data", [this](QIODevice& out) { return WriteBoltDataFile(out, model); });
+    for (const auto& [name, writer] : writers)
+    {
+        FailingDevice none(0);
+        EXPECT_FALSE(writer(none)) << name;
+    }
+}
+
+TEST_F(CurrentFrameExport, BoltWritersReportADeviceThatFailsMidWrite)
+{
+    OpenBolts();
+    const std::vector<double> natural{1.0, 2.0};
+    for (int index = 0; index <= 7; ++index)
+        for (qint64 limit : {0, 10}) // every line is longer than 10 bytes
+        {
+            FailingDevice device(limit);
+            EXPECT_FALSE(WriteBoltQuantity(device, model, index, natural)) << index << " " << limit;
+        }
+    FailingDevice device(30);
+    EXPECT_FALSE(WriteBoltDataFile(device, model));
 }
 
 TEST_F(DiskQuantities, OtherValuesHaveNoLineEnd)

@@ -1,6 +1,7 @@
 // Disk file exports of the loaded frame: the six layouts from a fixed three-disk frame with
 // bonds and contacts, all disks and a subset selected; write failures; the entry points.
 #include "DiskFileWriters.h"
+#include "FailingDevice.h"
 #include "SelectionFixture.h"
 
 #include <QBuffer>
@@ -58,30 +59,6 @@ std::string InMemory(Writer writer, const CModelData& m, bool* ok = nullptr)
         *ok = result;
     return bytes.toStdString();
 }
-
-// A device that accepts only its first `limit` bytes.
-class FailingDevice : public QIODevice
-{
-public:
-    explicit FailingDevice(qint64 limit)
-        : m_limit(limit)
-    {
-        open(QIODevice::WriteOnly);
-    }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char*, qint64 size) override
-    {
-        if (m_written + size > m_limit)
-            return -1;
-        m_written += size;
-        return size;
-    }
-
-private:
-    qint64 m_limit, m_written = 0;
-};
 
 constexpr const char* kDiskHeaderStart = "#Disk文件为圆盘数据文件，书写格式为“(x, y), r”";
 
