@@ -165,6 +165,29 @@ TEST_F(CuttingLineForces, ReversedLineAndTwoLines)
     EXPECT_DOUBLE_EQ(g.Fy, 30);
 }
 
+TEST_F(CuttingLineForces, ContactsInTensionCountUpToTheCohesionLimitOnly)
+{
+    header.disks.clear();
+    AddDisk(0, 0, 0.5);
+    AddDisk(1, 0, 0.5);
+    header.disks[0].cohesion = header.disks[1].cohesion = 1e6;
+    // Reference distance 0.999: in tension by 0.001. kn = 2·E·sqrt(r·r)/(2r) = E.
+    frame.particleContacts = {{0, 1, 2, 0, 0.999, 0, 0, 0, 0, 0, 0}};
+    OpenAndSelectAllDisks();
+    model.ImportCuttingLines(files.Write("c.CutL2", {'0', '.', '5', ' ', '-', '1', ' ', '0', '.', '5', ' ', '1'}).string());
+    const double fc = kDiskE * 0.001; // 1e7, above the limit (1e6 + 1e6)·0.5 = 1e6
+    EXPECT_EQ(ComputeCuttingLineForce(model).Fx, 0);
+    model.m_pDisks[0].Cohesion = model.m_pDisks[1].Cohesion = 2e7;
+    EXPECT_NEAR(ComputeCuttingLineForce(model).Fx, fc, 1e-3);
+    model.m_pPPContacts[0].ContactValues2[1] = 1; // a contact whose bond part broke: no tension
+    EXPECT_EQ(ComputeCuttingLineForce(model).Fx, 0);
+    // In compression with sticking friction: the normal part and ks times the shear displacement.
+    model.m_pPPContacts[0].ContactValues = {1.001, 1e-5, 0, 0};
+    const CuttingLineForce f = ComputeCuttingLineForce(model);
+    EXPECT_NEAR(f.Fx, -kDiskE * 0.001, 1e-3);
+    EXPECT_NEAR(f.Fy, 0.4 * kDiskE * 1e-5, 1e-6);
+}
+
 TEST_F(CuttingLineForces, ExportWritesOneValueWithoutLineEnd)
 {
     OpenBondedPair("0.5 -1 0.5 1");
