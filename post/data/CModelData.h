@@ -116,6 +116,9 @@ public:
 
     void BuildDiskInitialBondOffsets();
     void BuildDiskBondOffsets();
+    // The first header bond listed under disk1 whose second disk is disk2, or -1. A frame bond
+    // without one has no stiffness or strength values.
+    int FindHeaderBond(int disk1, int disk2) const;
     void BuildDiskParticleContactOffsets();
     void BuildDiskFixedLineContactOffsets();
     void BuildDiskMovableLineContactOffsets();

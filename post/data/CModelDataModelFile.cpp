@@ -7,6 +7,7 @@
 // equation computed from the frame's end points, MoveMode right after the fourteen doubles and
 // the empty value list last, as the import reads it.
 #include "CModelData.h"
+#include "DiskRecordRange.h"
 
 #include "FileBytes.h"
 #include "IPrompt.h"
@@ -33,114 +34,90 @@ void Doubles(CDataStream& out, std::initializer_list<double> values)
         out.WriteDouble(v);
 }
 
-// The records of disk d in a per-disk first-index table, clamped to the record count.
-std::pair<int, int> Range(const int* table, int d, int count)
+
+// One disk with its contacts, bonds (those with a header bond of the same pair) and cracks.
+void WriteDiskRecord(CDataStream& out, const CModelData& m, int i, std::vector<std::pair<int, int>>& bonds)
 {
-    if (!table)
-        return {0, 0};
-    const int begin = std::clamp(table[d], 0, count), end = std::clamp(table[d + 1], begin, count);
-    return {begin, end};
-}
-} // namespace
+    const CPostDisk& d = m.m_pDisks[i];
+    out.WriteInt32(d.GroupId);
+    out.WriteInt32(d.Selected);
+    Doubles(out, {d.X, d.Y, d.Radius, d.Density, d.YoungModulus, d.FrictionalCoefficient, d.VelocityReductionIndex,
+                  d.AntiRollingCoefficient, d.Cohesion, d.VelocityX, d.VelocityY, d.AngularVelocity, d.GravityX,
+                  d.GravityY, d.DisplacementX, d.DisplacementY, 0, 0, 0, 1.0, 0, 0, 0, 0, 0, d.StaticValueA,
+                  d.StaticValueB, 0, 0});
+    out.WriteInt32(d.StaticIndex);
+    Doubles(out, {0, 0, d.StaticValueC, d.StaticValueD, d.StaticValueE});
+    out.WriteInt32(0);
 
-void CModelData::WriteModelFile(CDataStream& out)
-{
-    BuildDiskBondOffsets();
-    BuildDiskParticleContactOffsets();
-    BuildDiskFixedLineContactOffsets();
-    BuildDiskMovableLineContactOffsets();
-    BuildDiskMicroCrackOffsets();
-
-    out.WriteString(m_strSolverVersion);
-    out.WriteString(m_strPreVersion);
-    out << m_OutputQuantitySet;
-
-    out.WriteInt32(m_iDN);
-    std::vector<std::pair<int, int>> bonds; // (frame bond, header bond) of one disk
-    for (int i = 0; i < m_iDN; ++i)
+    const auto [pcBegin, pcEnd] = DiskRecordRange(m.m_pDiskPPContactStart.get(), i, m.m_iPPContactNum);
+    out.WriteInt32(pcEnd - pcBegin);
+    for (int k = pcBegin; k < pcEnd; ++k)
     {
-        const CPostDisk& d = m_pDisks[i];
-        out.WriteInt32(d.GroupId);
-        out.WriteInt32(d.Selected);
-        Doubles(out, {d.X, d.Y, d.Radius, d.Density, d.YoungModulus, d.FrictionalCoefficient, d.VelocityReductionIndex,
-                      d.AntiRollingCoefficient, d.Cohesion, d.VelocityX, d.VelocityY, d.AngularVelocity, d.GravityX,
-                      d.GravityY, d.DisplacementX, d.DisplacementY, 0, 0, 0, 1.0, 0, 0, 0, 0, 0, d.StaticValueA,
-                      d.StaticValueB, 0, 0});
-        out.WriteInt32(d.StaticIndex);
-        Doubles(out, {0, 0, d.StaticValueC, d.StaticValueD, d.StaticValueE});
+        const CPostParticleContact& c = m.m_pPPContacts[k];
+        out.WriteInt32(c.Disk2);
+        out.WriteInt32(c.ContactInts[0]);
+        out.WriteInt32(c.ContactInts[1]);
+        Doubles(out, {c.ContactValues[0], c.ContactValues[1], c.ContactValues[2], c.ContactValues[3]});
+        out.WriteInt32(c.ContactState);
+        Doubles(out, {c.ContactValues2[0], c.ContactValues2[1]});
         out.WriteInt32(0);
-
-        const auto [pcBegin, pcEnd] = Range(m_pDiskPPContactStart.get(), i, m_iPPContactNum);
-        out.WriteInt32(pcEnd - pcBegin);
-        for (int k = pcBegin; k < pcEnd; ++k)
-        {
-            const CPostParticleContact& c = m_pPPContacts[k];
-            out.WriteInt32(c.Disk2);
-            out.WriteInt32(c.ContactInts[0]);
-            out.WriteInt32(c.ContactInts[1]);
-            Doubles(out, {c.ContactValues[0], c.ContactValues[1], c.ContactValues[2], c.ContactValues[3]});
-            out.WriteInt32(c.ContactState);
-            Doubles(out, {c.ContactValues2[0], c.ContactValues2[1]});
-            out.WriteInt32(0);
-        }
-        const auto [flBegin, flEnd] = Range(m_pDiskPFLContactStart.get(), i, m_iPFLContactNum);
-        out.WriteInt32(flEnd - flBegin);
-        for (int k = flBegin; k < flEnd; ++k)
-        {
-            const CPostFixedLineContact& c = m_pPFLContacts[k];
-            out.WriteInt32(c.Line);
-            out.WriteInt32(c.ContactInt);
-            Doubles(out, {c.ContactValues[0], c.ContactValues[1], c.ContactValues[2], c.ContactValues[3]});
-            out.WriteInt32(c.ContactState);
-            out.WriteDouble(c.ContactValue2);
-            out.WriteInt32(0);
-        }
-        const auto [mlBegin, mlEnd] = Range(m_pDiskPMLContactStart.get(), i, m_iPMLContactNum);
-        out.WriteInt32(mlEnd - mlBegin);
-        for (int k = mlBegin; k < mlEnd; ++k)
-        {
-            out.WriteInt32(m_pPMLContacts[k].Line);
-            out.WriteDouble(m_pPMLContacts[k].ContactValue);
-            out.WriteInt32(0);
-        }
-
-        bonds.clear();
-        const auto [bBegin, bEnd] = Range(m_pDiskBondStart.get(), i, m_iBondNum);
-        const auto [hBegin, hEnd] = Range(m_pDiskInitialBondStart.get(), i, m_iInitialBondNum);
-        for (int b = bBegin; b < bEnd; ++b)
-            for (int h = hBegin; h < hEnd; ++h)
-                if (m_pInitialBonds[h].Disk2 == m_pBonds[b].Disk2)
-                {
-                    bonds.emplace_back(b, h);
-                    break;
-                }
-        out.WriteInt32(static_cast<std::int32_t>(bonds.size()));
-        for (const auto& [b, h] : bonds)
-        {
-            const CPostBondState& s = m_pBonds[b];
-            const CPostBond& hb = m_pInitialBonds[h];
-            out.WriteInt32(s.Disk2);
-            out.WriteInt32(hb.BondFlags[0]);
-            Doubles(out, {s.BondForce[0], hb.BondParameters[0], hb.BondParameters[1]});
-            out.WriteInt32(hb.BondFlags[1]);
-            Doubles(out, {hb.BondParameters[2], hb.BondParameters[3], hb.BondParameters[4], hb.BondParameters[5],
-                          s.BondForce[1], s.BondForce[2], s.BondForce[3]});
-            out.WriteInt32(0);
-        }
-        const auto [cBegin, cEnd] = Range(m_pDiskMicroCrackStart.get(), i, m_iMicroCrackNum);
-        out.WriteInt32(cEnd - cBegin);
-        for (int k = cBegin; k < cEnd; ++k)
-        {
-            const CPostMicroCrack& c = m_pMicroCracks[k];
-            out.WriteInt32(c.CrackType);
-            Doubles(out, {c.X1, c.Y1, c.X2, c.Y2});
-        }
+    }
+    const auto [flBegin, flEnd] = DiskRecordRange(m.m_pDiskPFLContactStart.get(), i, m.m_iPFLContactNum);
+    out.WriteInt32(flEnd - flBegin);
+    for (int k = flBegin; k < flEnd; ++k)
+    {
+        const CPostFixedLineContact& c = m.m_pPFLContacts[k];
+        out.WriteInt32(c.Line);
+        out.WriteInt32(c.ContactInt);
+        Doubles(out, {c.ContactValues[0], c.ContactValues[1], c.ContactValues[2], c.ContactValues[3]});
+        out.WriteInt32(c.ContactState);
+        out.WriteDouble(c.ContactValue2);
+        out.WriteInt32(0);
+    }
+    const auto [mlBegin, mlEnd] = DiskRecordRange(m.m_pDiskPMLContactStart.get(), i, m.m_iPMLContactNum);
+    out.WriteInt32(mlEnd - mlBegin);
+    for (int k = mlBegin; k < mlEnd; ++k)
+    {
+        out.WriteInt32(m.m_pPMLContacts[k].Line);
+        out.WriteDouble(m.m_pPMLContacts[k].ContactValue);
+        out.WriteInt32(0);
     }
 
-    out.WriteInt32(m_iFixedLineNum);
-    for (int i = 0; i < m_iFixedLineNum; ++i)
+    bonds.clear();
+    const auto [bBegin, bEnd] = DiskRecordRange(m.m_pDiskBondStart.get(), i, m.m_iBondNum);
+    for (int b = bBegin; b < bEnd; ++b)
+        if (const int h = m.FindHeaderBond(i, m.m_pBonds[b].Disk2); h >= 0)
+            bonds.emplace_back(b, h);
+    out.WriteInt32(static_cast<std::int32_t>(bonds.size()));
+    for (const auto& [b, h] : bonds)
     {
-        const CPostFixedLine& l = m_pFixedLines[i];
+        const CPostBondState& s = m.m_pBonds[b];
+        const CPostBond& hb = m.m_pInitialBonds[h];
+        out.WriteInt32(s.Disk2);
+        out.WriteInt32(hb.BondFlags[0]);
+        Doubles(out, {s.BondForce[0], hb.BondParameters[0], hb.BondParameters[1]});
+        out.WriteInt32(hb.BondFlags[1]);
+        Doubles(out, {hb.BondParameters[2], hb.BondParameters[3], hb.BondParameters[4], hb.BondParameters[5],
+                      s.BondForce[1], s.BondForce[2], s.BondForce[3]});
+        out.WriteInt32(0);
+    }
+    const auto [cBegin, cEnd] = DiskRecordRange(m.m_pDiskMicroCrackStart.get(), i, m.m_iMicroCrackNum);
+    out.WriteInt32(cEnd - cBegin);
+    for (int k = cBegin; k < cEnd; ++k)
+    {
+        const CPostMicroCrack& c = m.m_pMicroCracks[k];
+        out.WriteInt32(c.CrackType);
+        Doubles(out, {c.X1, c.Y1, c.X2, c.Y2});
+    }
+}
+
+// Fixed lines, movable lines (line equation from the frame's end points) and bolt segments.
+void WriteLineAndBoltRecords(CDataStream& out, const CModelData& m)
+{
+    out.WriteInt32(m.m_iFixedLineNum);
+    for (int i = 0; i < m.m_iFixedLineNum; ++i)
+    {
+        const CPostFixedLine& l = m.m_pFixedLines[i];
         out.WriteInt32(l.GroupId);
         out.WriteInt32(l.Selected);
         Doubles(out, {l.X1, l.Y1, l.X2, l.Y2, l.NormalX, l.NormalY, l.LineOffset, l.Length, l.DirectionX, l.DirectionY,
@@ -148,10 +125,10 @@ void CModelData::WriteModelFile(CDataStream& out)
         out.WriteInt32(0);
     }
 
-    out.WriteInt32(m_iMovableLineNum);
-    for (int i = 0; i < m_iMovableLineNum; ++i)
+    out.WriteInt32(m.m_iMovableLineNum);
+    for (int i = 0; i < m.m_iMovableLineNum; ++i)
     {
-        const CPostMovableLine& l = m_pMovableLines[i];
+        const CPostMovableLine& l = m.m_pMovableLines[i];
         const double dx = l.X2 - l.X1, dy = l.Y2 - l.Y1, length = std::hypot(dx, dy);
         const bool line = length > 0 && std::isfinite(length);
         out.WriteInt32(l.GroupId);
@@ -170,10 +147,10 @@ void CModelData::WriteModelFile(CDataStream& out)
         out.WriteInt32(0);
     }
 
-    out.WriteInt32(m_iBoltNum);
-    for (int i = 0; i < m_iBoltNum; ++i)
+    out.WriteInt32(m.m_iBoltNum);
+    for (int i = 0; i < m.m_iBoltNum; ++i)
     {
-        const CPostBolt& b = m_pBolts[i];
+        const CPostBolt& b = m.m_pBolts[i];
         out.WriteInt32(b.GroupId);
         out.WriteInt32(b.Selected);
         out.WriteInt32(b.BoltType);
@@ -186,23 +163,49 @@ void CModelData::WriteModelFile(CDataStream& out)
             out.WriteDouble(s[k]);
     }
 
-    out.WriteDouble(m_dLeadingHeaderValue);
+}
+
+// CPLIT, the two empty curve lists, the run settings, the custom values and the task block.
+void WriteSettings(CDataStream& out, const CModelData& m)
+{
+    out.WriteDouble(m.m_dLeadingHeaderValue);
     out.WriteInt32(0); // load curves
     out.WriteInt32(0); // velocity curves
-    out.WriteInt32(m_iCalculationDynamicGrade);
-    out.WriteInt32(m_iCalSpanContMode);
-    out.WriteDouble(m_dConvergenceValue);
-    out.WriteInt32(m_iConvergenceMonitoringStep);
-    out.WriteDouble(m_dTimeStep);
-    out.WriteDouble(m_dSaveInterval);
-    out.WriteInt32(m_iUVI);
-    Doubles(out, {m_dCAX1, m_dCAY1, m_dCAX2, m_dCAY2, m_dSolverError});
+    out.WriteInt32(m.m_iCalculationDynamicGrade);
+    out.WriteInt32(m.m_iCalSpanContMode);
+    out.WriteDouble(m.m_dConvergenceValue);
+    out.WriteInt32(m.m_iConvergenceMonitoringStep);
+    out.WriteDouble(m.m_dTimeStep);
+    out.WriteDouble(m.m_dSaveInterval);
+    out.WriteInt32(m.m_iUVI);
+    Doubles(out, {m.m_dCAX1, m.m_dCAY1, m.m_dCAX2, m.m_dCAY2, m.m_dSolverError});
     out.WriteInt32(1); // the solver's FileOutput setting
-    out.WriteInt32(m_iSpecialSetting);
-    out.WriteInt32(static_cast<std::int32_t>(m_vTaskDoubleList.size()));
-    for (double v : m_vTaskDoubleList)
+    out.WriteInt32(m.m_iSpecialSetting);
+    out.WriteInt32(static_cast<std::int32_t>(m.m_vTaskDoubleList.size()));
+    for (double v : m.m_vTaskDoubleList)
         out.WriteDouble(v);
-    out << m_TaskDataBlock;
+    out << m.m_TaskDataBlock;
+}
+
+} // namespace
+
+void CModelData::WriteModelFile(CDataStream& out)
+{
+    BuildDiskBondOffsets();
+    BuildDiskParticleContactOffsets();
+    BuildDiskFixedLineContactOffsets();
+    BuildDiskMovableLineContactOffsets();
+    BuildDiskMicroCrackOffsets();
+
+    out.WriteString(m_strSolverVersion);
+    out.WriteString(m_strPreVersion);
+    out << m_OutputQuantitySet;
+    out.WriteInt32(m_iDN);
+    std::vector<std::pair<int, int>> bonds; // (frame bond, header bond) of one disk, reused
+    for (int i = 0; i < m_iDN; ++i)
+        WriteDiskRecord(out, *this, i, bonds);
+    WriteLineAndBoltRecords(out, *this);
+    WriteSettings(out, *this);
 }
 
 void CModelData::ExportCurrentModelFile()

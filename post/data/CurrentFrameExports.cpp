@@ -2,6 +2,7 @@
 #include "CurrentFrameExports.h"
 
 #include "CModelData.h"
+#include "DiskRecordRange.h"
 #include "DiskFileWriters.h"
 
 #include <QIODevice>
@@ -35,14 +36,6 @@ bool PutLine(QIODevice& out, double value)
 
 bool ValidDisk(const CModelData& m, int i) { return i >= 0 && i < m.m_iDN; }
 
-// The records of disk d in a per-disk first-index table, clamped to the record count.
-std::pair<int, int> Range(const int* table, int d, int count)
-{
-    if (!table)
-        return {0, 0};
-    const int begin = std::clamp(table[d], 0, count), end = std::clamp(table[d + 1], begin, count);
-    return {begin, end};
-}
 
 double Speed(const CPostDisk& d) { return std::sqrt(d.VelocityX * d.VelocityX + d.VelocityY * d.VelocityY); }
 double Displacement(const CPostDisk& d)
@@ -117,7 +110,7 @@ long long CountOverSelection(const CModelData& m, int index)
             continue;
         if (index == 38)
         {
-            const auto [begin, end] = Range(m.m_pDiskBondStart.get(), i, m.m_iBondNum);
+            const auto [begin, end] = DiskRecordRange(m.m_pDiskBondStart.get(), i, m.m_iBondNum);
             for (int b = begin; b < end; ++b)
             {
                 const int j = m.m_pBonds[b].Disk2;
@@ -127,7 +120,7 @@ long long CountOverSelection(const CModelData& m, int index)
         }
         else
         {
-            const auto [begin, end] = Range(m.m_pDiskMicroCrackStart.get(), i, m.m_iMicroCrackNum);
+            const auto [begin, end] = DiskRecordRange(m.m_pDiskMicroCrackStart.get(), i, m.m_iMicroCrackNum);
             for (int c = begin; c < end; ++c)
             {
                 const int type = m.m_pMicroCracks[c].CrackType;
@@ -138,6 +131,7 @@ long long CountOverSelection(const CModelData& m, int index)
     }
     return count;
 }
+
 } // namespace
 
 double BoltLength(const CPostBolt& b)

@@ -2,6 +2,7 @@
 #include "DiskFileWriters.h"
 
 #include "CModelData.h"
+#include "DiskRecordRange.h"
 
 #include <QDataStream>
 #include <QIODevice>
@@ -64,14 +65,6 @@ std::vector<int> WrittenPositions(const CModelData& m, int& written)
     return position;
 }
 
-// The records of disk d in a per-disk first-index table, clamped to the record count.
-std::pair<int, int> Range(const int* table, int d, int count)
-{
-    if (!table)
-        return {0, 0};
-    const int begin = std::clamp(table[d], 0, count), end = std::clamp(table[d + 1], begin, count);
-    return {begin, end};
-}
 
 } // namespace
 
@@ -178,7 +171,7 @@ CDataStream BuildDiskC2Bytes(const CModelData& m)
     {
         if (position[i] < 0)
             continue;
-        const auto [begin, end] = Range(m.m_pDiskBondStart.get(), i, m.m_iBondNum);
+        const auto [begin, end] = DiskRecordRange(m.m_pDiskBondStart.get(), i, m.m_iBondNum);
         for (int b = begin; b < end; ++b)
         {
             const int j = m.m_pBonds[b].Disk2;
@@ -211,27 +204,24 @@ bool WriteDiskF2Stream(QIODevice& out, const CModelData& m)
         contacts.clear();
         bonds.clear();
         headerBonds.clear();
-        const auto [cBegin, cEnd] = Range(m.m_pDiskPPContactStart.get(), i, m.m_iPPContactNum);
+        const auto [cBegin, cEnd] = DiskRecordRange(m.m_pDiskPPContactStart.get(), i, m.m_iPPContactNum);
         for (int c = cBegin; c < cEnd; ++c)
         {
             const int j = m.m_pPPContacts[c].Disk2;
             if (ValidDisk(m, j) && position[j] >= 0)
                 contacts.push_back(c);
         }
-        const auto [bBegin, bEnd] = Range(m.m_pDiskBondStart.get(), i, m.m_iBondNum);
-        const auto [hBegin, hEnd] = Range(m.m_pDiskInitialBondStart.get(), i, m.m_iInitialBondNum);
+        const auto [bBegin, bEnd] = DiskRecordRange(m.m_pDiskBondStart.get(), i, m.m_iBondNum);
         for (int b = bBegin; b < bEnd; ++b)
         {
             const int j = m.m_pBonds[b].Disk2;
             if (!ValidDisk(m, j) || position[j] < 0)
                 continue;
-            for (int h = hBegin; h < hEnd; ++h)
-                if (m.m_pInitialBonds[h].Disk2 == j)
-                {
-                    bonds.push_back(b);
-                    headerBonds.push_back(h);
-                    break;
-                }
+            if (const int h = m.FindHeaderBond(i, j); h >= 0)
+            {
+                bonds.push_back(b);
+                headerBonds.push_back(h);
+            }
         }
         s << d.X << d.Y << d.Radius << d.Density << d.YoungModulus << d.FrictionalCoefficient
           << d.VelocityReductionIndex << d.AntiRollingCoefficient << d.Cohesion << d.VelocityX << d.VelocityY

@@ -2,6 +2,7 @@
 #include "LineForces.h"
 
 #include "CModelData.h"
+#include "DiskRecordRange.h"
 
 #include <algorithm>
 #include <array>
@@ -14,13 +15,6 @@ namespace
 {
 bool ValidDisk(const CModelData& m, int i) { return i >= 0 && i < m.m_iDN; }
 
-std::pair<int, int> Range(const int* table, int d, int count)
-{
-    if (!table)
-        return {0, 0};
-    const int begin = std::clamp(table[d], 0, count), end = std::clamp(table[d + 1], begin, count);
-    return {begin, end};
-}
 
 // The selected disks that exist, in list order.
 std::vector<int> SelectedDisks(const CModelData& m)
@@ -56,29 +50,19 @@ bool Crosses(double xi, double yi, double xj, double yj, double ux, double uy, c
     return true;
 }
 
-// The first header bond under disk i whose second disk is j, or -1.
-int HeaderBond(const CModelData& m, int i, int j)
-{
-    const auto [begin, end] = Range(m.m_pDiskInitialBondStart.get(), i, m.m_iInitialBondNum);
-    for (int h = begin; h < end; ++h)
-        if (m.m_pInitialBonds[h].Disk2 == j)
-            return h;
-    return -1;
-}
-
 CuttingLineForce DiskCuttingForce(const CModelData& m, int i)
 {
     CuttingLineForce f;
     const CPostDisk& a = m.m_pDisks[i];
     const CPostSelectionLine* lines = m.m_pCuttingLines.get();
-    const auto [bBegin, bEnd] = Range(m.m_pDiskBondStart.get(), i, m.m_iBondNum);
+    const auto [bBegin, bEnd] = DiskRecordRange(m.m_pDiskBondStart.get(), i, m.m_iBondNum);
     for (int k = bBegin; k < bEnd; ++k)
     {
         const CPostBondState& bond = m.m_pBonds[k];
         const int j = bond.Disk2;
         if (!ValidDisk(m, j) || m.m_pDisks[j].Selected != 1)
             continue;
-        const int h = HeaderBond(m, i, j);
+        const int h = m.FindHeaderBond(i, j);
         if (h < 0)
             continue;
         const CPostDisk& b = m.m_pDisks[j];
@@ -97,7 +81,7 @@ CuttingLineForce DiskCuttingForce(const CModelData& m, int i)
             f.Fy += normal * oy + shear * ox;
         }
     }
-    const auto [cBegin, cEnd] = Range(m.m_pDiskPPContactStart.get(), i, m.m_iPPContactNum);
+    const auto [cBegin, cEnd] = DiskRecordRange(m.m_pDiskPPContactStart.get(), i, m.m_iPPContactNum);
     for (int k = cBegin; k < cEnd; ++k)
     {
         const CPostParticleContact& contact = m.m_pPPContacts[k];
@@ -246,7 +230,7 @@ LineForce DiskFixedLineForce(const CModelData& m, int i, const std::vector<unsig
 {
     const CPostDisk& d = m.m_pDisks[i];
     std::vector<Candidate> candidates;
-    const auto [begin, end] = Range(m.m_pDiskPFLContactStart.get(), i, m.m_iPFLContactNum);
+    const auto [begin, end] = DiskRecordRange(m.m_pDiskPFLContactStart.get(), i, m.m_iPFLContactNum);
     for (int k = begin; k < end; ++k)
     {
         const CPostFixedLineContact& contact = m.m_pPFLContacts[k];
@@ -291,7 +275,7 @@ LineForce DiskMovableLineForce(const CModelData& m, int i, const std::vector<uns
 {
     const CPostDisk& d = m.m_pDisks[i];
     std::vector<Candidate> candidates;
-    const auto [begin, end] = Range(m.m_pDiskPMLContactStart.get(), i, m.m_iPMLContactNum);
+    const auto [begin, end] = DiskRecordRange(m.m_pDiskPMLContactStart.get(), i, m.m_iPMLContactNum);
     for (int k = begin; k < end; ++k)
     {
         const CPostMovableLineContact& contact = m.m_pPMLContacts[k];
@@ -374,6 +358,7 @@ std::vector<unsigned char> Membership(const std::vector<int>& list, int count)
             in[i] = 1;
     return in;
 }
+
 } // namespace
 
 CuttingLineForce ComputeCuttingLineForce(const CModelData& m)
