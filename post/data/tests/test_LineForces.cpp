@@ -51,7 +51,9 @@ TEST_F(LineForces, ADiskOnTheMiddleOfAFixedLinePressesWithTwiceTheSmallerModulus
     EXPECT_DOUBLE_EQ(f.Nx, 0);
     EXPECT_EQ(f.Tx, 0);
     // The line unselected: nothing.
-    model.SelectElements(ElementKind::FixedLine, ElementSelectionParameters{ElementSelectionMode::Clear});
+    ElementSelectionParameters clear;
+    clear.Mode = ElementSelectionMode::Clear;
+    model.SelectElements(ElementKind::FixedLine, clear);
     model.SelectFixedLinesInRectangle(4, 4, 7, 6, true);
     EXPECT_EQ(LineForceValue(ComputeFixedLineForce(model), 0), 0);
 }
