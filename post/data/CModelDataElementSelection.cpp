@@ -8,6 +8,8 @@
 #include "SelectionText.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace
@@ -43,6 +45,89 @@ ElementView ViewOf(const Record& r)
 {
     return ElementView{r.X1, r.Y1, r.X2, r.Y2, r.GroupId};
 }
+// The list, the end points and groups, and the flag setter of one element kind.
+struct ElementAccess
+{
+    std::vector<int>* list = nullptr;
+    std::vector<ElementView> views;
+    std::function<void(int, std::int32_t)> setFlag;
+};
+
+template <class Record>
+void Collect(ElementAccess& a, std::vector<int>& list, Record* records, int count)
+{
+    a.list = &list;
+    for (int i = 0; i < count; ++i)
+        a.views.push_back(ViewOf(records[i]));
+    a.setFlag = [records](int i, std::int32_t flag) { records[i].Selected = flag; };
+}
+
+ElementAccess AccessOf(CModelData& m, ElementKind kind)
+{
+    ElementAccess a;
+    switch (kind)
+    {
+    case ElementKind::Bolt: Collect(a, m.m_vSelectedBolts, m.m_pBolts.get(), m.m_iBoltNum); break;
+    case ElementKind::FixedLine: Collect(a, m.m_vSelectedFixedLines, m.m_pFixedLines.get(), m.m_iFixedLineNum); break;
+    case ElementKind::MovableLine:
+        Collect(a, m.m_vSelectedMovableLines, m.m_pMovableLines.get(), m.m_iMovableLineNum);
+        break;
+    }
+    return a;
+}
+
+// Applies the mode to the list (validated circle, non-empty list for clearing). Additive modes
+// keep the listed elements in their order and append in index order; membership is kept in a
+// flag array so every mode is linear in the element count. False for an unknown mode.
+bool ApplyMode(const ElementSelectionParameters& p, const std::vector<ElementView>& views, std::vector<int>& list)
+{
+    const int count = static_cast<int>(views.size());
+    std::vector<unsigned char> listed(views.size());
+    for (int i : list)
+        if (i >= 0 && i < count)
+            listed[static_cast<std::size_t>(i)] = 1;
+    auto appendWhere = [&](auto test) {
+        for (int i = 0; i < count; ++i)
+            if (!listed[static_cast<std::size_t>(i)] && test(views[static_cast<std::size_t>(i)]))
+            {
+                list.push_back(i);
+                listed[static_cast<std::size_t>(i)] = 1;
+            }
+    };
+    switch (p.Mode)
+    {
+    case ElementSelectionMode::All:
+        list.clear();
+        for (int i = 0; i < count; ++i)
+            list.push_back(i);
+        return true;
+    case ElementSelectionMode::Clear: list.clear(); return true;
+    case ElementSelectionMode::CoordinateSpan:
+    {
+        const double x0 = std::min(p.Span.XMin, p.Span.XMax), x1 = std::max(p.Span.XMin, p.Span.XMax);
+        const double y0 = std::min(p.Span.YMin, p.Span.YMax), y1 = std::max(p.Span.YMin, p.Span.YMax);
+        auto inside = [=](double x, double y) { return x0 <= x && x <= x1 && y0 <= y && y <= y1; };
+        appendWhere([&](const ElementView& e) { return inside(e.x1, e.y1) && inside(e.x2, e.y2); });
+        return true;
+    }
+    case ElementSelectionMode::Circle:
+    {
+        const double cx = p.Circle.X, cy = p.Circle.Y, r2 = p.Circle.Radius * p.Circle.Radius;
+        auto inside = [=](double x, double y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r2; };
+        appendWhere([&](const ElementView& e) { return inside(e.x1, e.y1) && inside(e.x2, e.y2); });
+        return true;
+    }
+    case ElementSelectionMode::Group: appendWhere([&](const ElementView& e) { return e.group == p.Group; }); return true;
+    case ElementSelectionMode::Swap:
+        list.clear();
+        for (int i = 0; i < count; ++i)
+            if (!listed[static_cast<std::size_t>(i)])
+                list.push_back(i);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void CModelData::SelectBoltsByDialog() { SelectElementsByDialog(ElementKind::Bolt); }
@@ -97,76 +182,13 @@ void CModelData::SelectElementsByDialog(ElementKind kind)
 void CModelData::SelectElements(ElementKind kind, const ElementSelectionParameters& p)
 {
     const KindTexts texts = TextsOf(kind);
-    std::vector<int>* list = nullptr;
-    int count = 0;
-    std::vector<ElementView> elements;
-    auto collect = [&elements](const auto* records, int n) {
-        elements.reserve(static_cast<std::size_t>(std::max(n, 0)));
-        for (int i = 0; i < n; ++i)
-            elements.push_back(ViewOf(records[i]));
-    };
-    switch (kind)
-    {
-    case ElementKind::Bolt:
-        list = &m_vSelectedBolts;
-        count = m_iBoltNum;
-        collect(m_pBolts.get(), count);
-        break;
-    case ElementKind::FixedLine:
-        list = &m_vSelectedFixedLines;
-        count = m_iFixedLineNum;
-        collect(m_pFixedLines.get(), count);
-        break;
-    case ElementKind::MovableLine:
-        list = &m_vSelectedMovableLines;
-        count = m_iMovableLineNum;
-        collect(m_pMovableLines.get(), count);
-        break;
-    }
-    if (count <= 0)
+    ElementAccess access = AccessOf(*this, kind);
+    if (access.views.empty())
     {
         ShowMessage(false, texts.noElement);
         return;
     }
-
-    // Membership of the list, so each mode is linear in the element count.
-    std::vector<unsigned char> listed(static_cast<std::size_t>(count));
-    for (int i : *list)
-        if (i >= 0 && i < count)
-            listed[i] = 1;
-    auto appendWhere = [&](auto test) {
-        for (int i = 0; i < count; ++i)
-            if (!listed[i] && test(elements[i]))
-            {
-                list->push_back(i);
-                listed[i] = 1;
-            }
-    };
-
-    switch (p.Mode)
-    {
-    case ElementSelectionMode::All:
-        list->clear();
-        for (int i = 0; i < count; ++i)
-            list->push_back(i);
-        break;
-    case ElementSelectionMode::Clear:
-        if (list->empty())
-        {
-            ShowMessage(false, texts.emptyClear);
-            return;
-        }
-        list->clear();
-        break;
-    case ElementSelectionMode::CoordinateSpan:
-    {
-        const double x0 = std::min(p.Span.XMin, p.Span.XMax), x1 = std::max(p.Span.XMin, p.Span.XMax);
-        const double y0 = std::min(p.Span.YMin, p.Span.YMax), y1 = std::max(p.Span.YMin, p.Span.YMax);
-        auto inside = [=](double x, double y) { return x0 <= x && x <= x1 && y0 <= y && y <= y1; };
-        appendWhere([&](const ElementView& e) { return inside(e.x1, e.y1) && inside(e.x2, e.y2); });
-        break;
-    }
-    case ElementSelectionMode::Circle:
+    if (p.Mode == ElementSelectionMode::Circle)
     {
         // Bolts and movable lines keep the accepted circle even when its radius is refused;
         // fixed lines only a valid one.
@@ -181,36 +203,19 @@ void CModelData::SelectElements(ElementKind kind, const ElementSelectionParamete
             ShowMessage(true, "输入非法。请重新输入！");
             return;
         }
-        const double cx = p.Circle.X, cy = p.Circle.Y, r2 = p.Circle.Radius * p.Circle.Radius;
-        auto inside = [=](double x, double y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r2; };
-        appendWhere([&](const ElementView& e) { return inside(e.x1, e.y1) && inside(e.x2, e.y2); });
-        break;
     }
-    case ElementSelectionMode::Group:
-        appendWhere([&](const ElementView& e) { return e.group == p.Group; });
-        break;
-    case ElementSelectionMode::Swap:
-        list->clear();
-        for (int i = 0; i < count; ++i)
-            if (!listed[i])
-                list->push_back(i);
-        break;
-    default: return;
-    }
-
-    std::vector<unsigned char> selected(static_cast<std::size_t>(count));
-    for (int i : *list)
-        selected[i] = 1;
-    for (int i = 0; i < count; ++i)
+    if (p.Mode == ElementSelectionMode::Clear && access.list->empty())
     {
-        const std::int32_t flag = selected[i];
-        switch (kind)
-        {
-        case ElementKind::Bolt: m_pBolts[i].Selected = flag; break;
-        case ElementKind::FixedLine: m_pFixedLines[i].Selected = flag; break;
-        case ElementKind::MovableLine: m_pMovableLines[i].Selected = flag; break;
-        }
+        ShowMessage(false, texts.emptyClear);
+        return;
     }
+    if (!ApplyMode(p, access.views, *access.list))
+        return;
+    std::vector<unsigned char> selected(access.views.size());
+    for (int i : *access.list)
+        selected[static_cast<std::size_t>(i)] = 1;
+    for (std::size_t i = 0; i < selected.size(); ++i)
+        access.setFlag(static_cast<int>(i), selected[i]);
     UpdateViewData(texts.layer);
-    ShowMessage(false, FillCount(texts.result, static_cast<long long>(list->size())));
+    ShowMessage(false, FillCount(texts.result, static_cast<long long>(access.list->size())));
 }
