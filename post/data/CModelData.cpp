@@ -131,6 +131,26 @@ void CModelData::ShowMessage(bool warning, const std::string& text)
         m_pPrompt->Information(kTitleNotice, text);
 }
 
+bool CModelData::AskYesNo(const std::string& title, const std::string& text)
+{
+    if (!m_pPrompt)
+    {
+        std::cerr << title << ": " << text << std::endl;
+        return false;
+    }
+    return m_pPrompt->Question(title, text);
+}
+
+void CModelData::ShowTitledWarning(const std::string& title, const std::string& text)
+{
+    if (!m_pPrompt)
+    {
+        std::cerr << title << ": " << text << std::endl;
+        return;
+    }
+    m_pPrompt->Warning(title, text);
+}
+
 void CModelData::CloseCalculationProcessFile()
 {
     m_FileReader.Reset();

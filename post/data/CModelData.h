@@ -15,11 +15,13 @@
 #include "CCalculationProcessFileReader.h"
 #include "CDataStream.h"
 #include "PostRecords.h"
+#include "SelectionParameters.h"
 
 #include <QObject>
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -27,6 +29,8 @@
 #include <vector>
 
 class CProcessBlockCursor;
+class IModelDataDialogs;
+class QIODevice;
 class IPrompt;
 struct CalculationProcessSubsetChoices;
 enum class SubsetExportResult;
@@ -76,6 +80,9 @@ public:
     // Message boxes and file dialogs go through this prompt (not owned). Without one, messages
     // go to standard error and file dialogs answer as cancelled.
     void SetPrompt(IPrompt* prompt) { m_pPrompt = prompt; }
+    // The selection and export dialogs (not owned). Without them every dialog answers as
+    // cancelled.
+    void SetDialogs(IModelDataDialogs* dialogs) { m_pDialogs = dialogs; }
 
     // A file is open exactly when the reader's frame index is not empty.
     bool IsFileOpen() const { return m_FileReader.GetFrameCount() > 0; }
@@ -109,7 +116,11 @@ public:
     bool HasParticleMicroCrackData() const { return HasQuantity("ParticleMicroCrack"); }
     bool HasMovableLineVelocityData() const { return HasQuantity("MovableLineVelocity"); }
 
+    void BuildDiskInitialBondOffsets();
     void BuildDiskBondOffsets();
+    // The first header bond listed under disk1 whose second disk is disk2, or -1. A frame bond
+    // without one has no stiffness or strength values.
+    int FindHeaderBond(int disk1, int disk2) const;
     void BuildDiskParticleContactOffsets();
     void BuildDiskFixedLineContactOffsets();
     void BuildDiskMovableLineContactOffsets();
@@ -122,6 +133,110 @@ public:
     // the open file as a new process file under a modal progress, reports through the prompt,
     // and leaves the frame on screen loaded again, whatever the outcome.
     SubsetExportResult ExportCalculationProcessSubset(const CalculationProcessSubsetChoices& choices);
+
+    // Disk selections without the mouse. The no-argument operations run their dialogs and then
+    // the data operation of the same name with the accepted values; each reports through the
+    // prompt and leaves m_vSelectedDisks equal to the disks flagged 1.
+    void SelectAllDisks();
+    void DeselectAllDisks();
+    void InvertDiskSelection();
+    void SelectDisksByCoordinateSpan();
+    void SelectDisksByCoordinateSpan(const SpanParameters& span);
+    void SelectDisksByOtherMode();
+    void SelectDisksByCircle(const CircleParameters& circle);
+    void SelectDisksByRadiusRange(const RadiusRangeParameters& range);
+    // Mode 0 coordinate span, 1 circle, 2 radius range, with the stored values and options.
+    void SelectDisksInRegion(int mode);
+    void SelectDisksByGroupRange();
+    void SelectDisksByGroupRange(const GroupRangeParameters& range);
+    void SelectDisksByBondCount();
+    void SelectDisksByBondCount(int bondCount);
+    void SetSelectedDiskGroup();
+    void SetSelectedDiskGroup(int groupId);
+
+    // Picks in the view, in model coordinates; add writes 1, remove 0 into the elements hit.
+    void SelectDiskAtPoint(double x, double y, bool add);
+    void SelectDisksInRectangle(double xa, double ya, double xb, double yb, bool add);
+    void SelectDisksInCircle(double cx, double cy, double radius, bool add);
+    void SelectDisksInPolygon(const std::vector<double>& edges, bool add);
+    void SelectFixedLineAtPoint(double x, double y, bool add);
+    void SelectFixedLinesInRectangle(double xa, double ya, double xb, double yb, bool add);
+    void SelectFixedLinesInCircle(double cx, double cy, double radius, bool add);
+    void SelectFixedLinesInPolygon(const std::vector<double>& edges, bool add);
+    void SelectMovableLineAtPoint(double x, double y, bool add);
+    void SelectMovableLinesInRectangle(double xa, double ya, double xb, double yb, bool add);
+    void SelectMovableLinesInCircle(double cx, double cy, double radius, bool add);
+    void SelectMovableLinesInPolygon(const std::vector<double>& edges, bool add);
+    void SelectBoltAtPoint(double x, double y, bool add);
+    void SelectBoltsInRectangle(double xa, double ya, double xb, double yb, bool add);
+    void SelectBoltsInCircle(double cx, double cy, double radius, bool add);
+    void SelectBoltsInPolygon(const std::vector<double>& edges, bool add);
+    // Each rebuilds its list from the flags in index order and returns the new size.
+    int RebuildSelectedDiskList();
+    int RebuildSelectedFixedLineList();
+    int RebuildSelectedMovableLineList();
+    int RebuildSelectedBoltList();
+
+    // Selection of bolts and lines through the "设置选择方式" dialog.
+    void SelectBoltsByDialog();
+    void SelectFixedLinesByDialog();
+    void SelectMovableLinesByDialog();
+    void SelectElements(ElementKind kind, const ElementSelectionParameters& parameters);
+
+    // Selection lines, selection squares and cutting lines. The import operations without
+    // argument ask for the file; the path versions return the number of records added.
+    void ImportSelectionLines();
+    void ImportSelectionSquares();
+    void ImportCuttingLines();
+    int ImportSelectionLines(const std::string& path);
+    int ImportSelectionSquares(const std::string& path);
+    int ImportCuttingLines(const std::string& path);
+    void DeleteAllSelectionLines();
+    void DeleteAllSelectionSquares();
+    void DeleteAllCuttingLines();
+    void SelectDisksBySelectionLines();
+    // Adds the disks whose centre lies at most the threshold from a selection line.
+    void SelectDisksBySelectionLineDistance(double threshold);
+    // Stores the vector, then adds the disks that touch a selection line or that the line
+    // sweeps when moved along the vector.
+    void SelectDisksBySelectionLineScan(const ScanVectorParameters& vector);
+    void SelectDisksBySelectionSquares();
+
+    // Disk files of the selected disks of the loaded frame; each asks for the file name.
+    void WriteDiskFile();
+    void WriteDisk2File();
+    void WriteDiskC2File();
+    void WriteDiskGFile();
+    void WriteDiskG2File();
+    void WriteDiskF2File();
+
+    // Appends the loaded frame to out as a model file (.VXF2) in the layout the solver writes and
+    // the model-file import reads. Rebuilds the per-disk tables of the loaded frame.
+    void WriteModelFile(CDataStream& out);
+    // Advanced function "当前数据按.VXF2文件导出": note, save dialog, atomic write.
+    void ExportCurrentModelFile();
+    // Text exports of the loaded frame. The no-argument forms run the data-type dialog and the
+    // save dialog; the data forms take the data-type index and the path and return whether the
+    // file was written. Each leaves the frame on screen loaded and the model unchanged.
+    void ExportSelectedBoltCurrentData();
+    bool ExportSelectedBoltCurrentData(int dataType, const std::string& path);
+    void ExportSelectedDiskCurrentData();
+    bool ExportSelectedDiskCurrentData(int dataType, const std::string& path);
+    void ExportOtherCurrentData();
+    bool ExportOtherCurrentData(int dataType, const std::string& path);
+
+    // Forces of the loaded frame on the cutting lines and the selected fixed and movable lines,
+    // one value written without a line end.
+    void ExportCuttingLineCurrentForceData();
+    bool ExportCuttingLineCurrentForceData(int dataType, const std::string& path);
+    void ExportFixedLineCurrentForceData();
+    bool ExportFixedLineCurrentForceData(int dataType, const std::string& path);
+    void ExportMovableLineCurrentForceData();
+    bool ExportMovableLineCurrentForceData(int dataType, const std::string& path);
+
+    // Counts and extents of the loaded frame in an information box titled "模型信息".
+    void ShowModelInformation();
+    std::string ModelInformationText() const;
 
 signals:
     void FilePathNameChanged(QString strFilePathName);
@@ -213,6 +328,30 @@ private:
     bool HasQuantity(const char* name) const { return m_OutputQuantitySet.count(name) != 0; }
     void ResetHeaderParameters();
     void ShowMessage(bool warning, const std::string& text);
+    bool AskYesNo(const std::string& title, const std::string& text);
+    void ShowTitledWarning(const std::string& title, const std::string& text);
+    void ShowDiskCount();
+    bool CheckDisksToSelect();
+    bool CheckSelectionLineSelection();
+    void FinishSelectionLineSelection();
+    template <class Record>
+    void PickLines(Record* records, int count, bool add, const char* layer, int (CModelData::*rebuild)(),
+                   bool fixedLineMessages, const std::function<bool(const Record&)>& hit);
+    void PickDisks(bool add, const std::function<bool(const CPostDisk&)>& hit, bool parallel);
+    void ReportPick(std::size_t before, bool add, const char* addedText, const char* removedText,
+                    std::size_t after);
+    void SelectElementsByDialog(ElementKind kind);
+    std::string AskDiskFileName(const char* filter);
+    void SaveDiskFile(const char* filter, bool (*writer)(QIODevice&, const CModelData&));
+    // Writes a text or Qt-stream file through QSaveFile; reports a file that does not open or a
+    // failed write (naming the file) and returns whether the file was committed.
+    bool CommitFile(const std::string& path, const std::function<bool(QIODevice&)>& write);
+    std::string AskSaveFileName(const char* caption, const char* filter);
+    bool CheckLineForceGuards(int kind);
+    bool WriteForceValue(const std::string& path, double value);
+    void RunLineForceExport(int kind);
+    int ImportSegmentFile(const std::string& path, bool cutting);
+    void ImportWithDialog(int (CModelData::*import)(const std::string&), const char* caption, const char* filter);
     void RefuseFile(const std::string& message);
     // One pass over a frame block; with apply false it only checks, with apply true it writes.
     bool ParseFramePass(const char* data, std::size_t size, bool apply, std::string& error);
@@ -222,7 +361,6 @@ private:
     void ReadFrameMicroCracks(CProcessBlockCursor& c, bool apply);
     void ReadFrameMovableLines(CProcessBlockCursor& c, bool apply);
     void ReadFrameBolts(CProcessBlockCursor& c, bool apply);
-    void BuildDiskInitialBondOffsets();
     template <class Record, class DiskOf>
     void BuildOffsets(std::unique_ptr<int[]>& table, const Record* records, int count, DiskOf diskOf);
 
@@ -244,4 +382,5 @@ private:
     std::vector<int> m_vIntactBoltScratch, m_vBrokenBoltScratch; // reused by the bolt packing
     std::string m_strFrameError;
     IPrompt* m_pPrompt = nullptr;
+    IModelDataDialogs* m_pDialogs = nullptr;
 };

@@ -396,3 +396,15 @@ void CModelData::BuildDiskMicroCrackOffsets()
     BuildOffsets(m_pDiskMicroCrackStart, m_pMicroCracks.get(), m_iMicroCrackNum,
                  [](const CPostMicroCrack& r) { return r.Disk; });
 }
+
+int CModelData::FindHeaderBond(int disk1, int disk2) const
+{
+    if (disk1 < 0 || disk1 >= m_iDN || !m_pDiskInitialBondStart)
+        return -1;
+    const int begin = std::clamp(m_pDiskInitialBondStart[disk1], 0, m_iInitialBondNum);
+    const int end = std::clamp(m_pDiskInitialBondStart[disk1 + 1], begin, m_iInitialBondNum);
+    for (int h = begin; h < end; ++h)
+        if (m_pInitialBonds[h].Disk2 == disk2)
+            return h;
+    return -1;
+}

@@ -1,4 +1,6 @@
-// libFuzzer target for the calculation-process header and frame parsers and the block index.
+// libFuzzer target for the calculation-process header and frame parsers, the block index, and
+// every current-frame writer (disk files, quantities, line forces, model file) on the parsed
+// frame.
 //
 // Input layout: one selector byte, then the bytes.
 // - Selector bit 0 clear: a 4-byte little-endian length n, n bytes of header block (what follows
@@ -8,7 +10,13 @@
 // - Selector bit 1 set: the bytes are also written as a whole file, indexed, and read back.
 #include "CCalculationProcessFileReader.h"
 #include "CModelData.h"
+#include "CurrentFrameExports.h"
+#include "DiskFileWriters.h"
+#include "LineForces.h"
+#include "SelectionFileParser.h"
 #include "FuzzSeeds.h"
+
+#include <QBuffer>
 
 #include <unistd.h>
 
@@ -39,8 +47,57 @@ void FuzzFile(const std::uint8_t* data, std::size_t size)
 void ParseFrameAndPack(CModelData& model, const std::uint8_t* data, std::size_t size)
 {
     std::string error;
-    if (model.ParseFrame(reinterpret_cast<const char*>(data), size, error))
-        model.UpdateViewData("All");
+    if (!model.ParseFrame(reinterpret_cast<const char*>(data), size, error))
+        return;
+    model.UpdateViewData("All");
+    // The disk file writers on every other disk of the parsed frame, into memory.
+    for (int i = 0; i < model.m_iDN; ++i)
+        model.m_pDisks[i].Selected = i % 2;
+    model.RebuildSelectedDiskList();
+    model.BuildDiskBondOffsets();
+    model.BuildDiskParticleContactOffsets();
+    for (auto writer : {WriteDiskText, WriteDiskGText, WriteDisk2Stream, WriteDiskG2Stream, WriteDiskF2Stream})
+    {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!writer(buffer, model))
+            __builtin_trap(); // a buffer never refuses bytes
+    }
+    if (BuildDiskC2Bytes(model).Size() < 10)
+        __builtin_trap();
+
+    // The current-frame text exports, the line forces and the model file.
+    model.BuildDiskMicroCrackOffsets();
+    model.BuildDiskFixedLineContactOffsets();
+    model.BuildDiskMovableLineContactOffsets();
+    model.m_vSelectedBolts.clear();
+    for (int i = 0; i < model.m_iBoltNum; ++i)
+        model.m_vSelectedBolts.push_back(i);
+    const std::vector<double> naturalLengths(model.m_vSelectedBolts.size(), 1.0);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    for (int index = 6; index <= 41; ++index)
+        WriteDiskQuantity(buffer, model, index);
+    for (int index = 0; index <= 7; ++index)
+        WriteBoltQuantity(buffer, model, index, naturalLengths);
+    for (int index = 0; index <= 5; ++index)
+        WriteOtherValue(buffer, model, index);
+    WriteBoltDataFile(buffer, model);
+    model.m_vSelectedFixedLines.clear();
+    for (int i = 0; i < model.m_iFixedLineNum; ++i)
+        model.m_vSelectedFixedLines.push_back(i);
+    model.m_vSelectedMovableLines.clear();
+    for (int i = 0; i < model.m_iMovableLineNum; ++i)
+        model.m_vSelectedMovableLines.push_back(i);
+    model.m_pCuttingLines.reset(new CPostSelectionLine[1]{MakeSelectionLine(-1, -1, 1, 1)});
+    model.m_iCuttingLineNum = 1;
+    ComputeFixedLineForce(model);
+    ComputeMovableLineForce(model);
+    ComputeCuttingLineForce(model);
+    CDataStream modelFile;
+    model.WriteModelFile(modelFile);
 }
 } // namespace
 

@@ -1,0 +1,339 @@
+// CModelData: selection lines, selection squares and cutting lines: importing them from their
+// text files, deleting them, and selecting disks by selection lines and selection squares.
+//
+// The two disk selections test every unselected disk in a parallel loop in which each disk
+// writes only its own flag; the list is rebuilt from the flags afterwards, so the result does
+// not depend on the thread count.
+#include "CModelData.h"
+
+#include "IModelDataDialogs.h"
+#include "IPrompt.h"
+#include "SelectionFileParser.h"
+#include "SelectionText.h"
+
+#include <QFile>
+
+#include <climits>
+#include <cmath>
+
+namespace
+{
+constexpr int kParallelThreshold = 4096;
+
+template <class Record>
+void AppendRecords(std::unique_ptr<Record[]>& array, int& count, const std::vector<Record>& added)
+{
+    const std::size_t total = static_cast<std::size_t>(count) + added.size();
+    std::unique_ptr<Record[]> grown(new Record[total]);
+    std::copy(array.get(), array.get() + count, grown.get());
+    std::copy(added.begin(), added.end(), grown.get() + count);
+    array = std::move(grown);
+    count = static_cast<int>(total);
+}
+
+// The whole file as text, or false when it cannot be opened for reading.
+bool ReadTextFile(const std::string& path, QByteArray& text)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    text = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+bool FitsCount(int existing, std::size_t added)
+{
+    return added <= static_cast<std::size_t>(INT_MAX - existing);
+}
+} // namespace
+
+// ---- imports ----
+
+void CModelData::ImportWithDialog(int (CModelData::*import)(const std::string&), const char* caption,
+                                  const char* filter)
+{
+    const std::string path = m_pPrompt ? m_pPrompt->GetOpenFileName(caption, "", filter) : std::string();
+    if (path.empty())
+        return;
+    (this->*import)(path);
+}
+
+void CModelData::ImportSelectionLines()
+{
+    ImportWithDialog(static_cast<int (CModelData::*)(const std::string&)>(&CModelData::ImportSelectionLines),
+                     "选择选择线数据文件", "SL文档 (*.SL);;所有文件(*.*)");
+}
+
+void CModelData::ImportCuttingLines()
+{
+    ImportWithDialog(static_cast<int (CModelData::*)(const std::string&)>(&CModelData::ImportCuttingLines),
+                     "选择切割数据文件", "CutL2 文档 (*.CutL2);;所有文件(*.*)");
+}
+
+void CModelData::ImportSelectionSquares()
+{
+    ImportWithDialog(static_cast<int (CModelData::*)(const std::string&)>(&CModelData::ImportSelectionSquares),
+                     "选择选择框数据文件", "SS文档 (*.SS);;所有文件(*.*)");
+}
+
+int CModelData::ImportSelectionLines(const std::string& path) { return ImportSegmentFile(path, false); }
+int CModelData::ImportCuttingLines(const std::string& path) { return ImportSegmentFile(path, true); }
+
+int CModelData::ImportSegmentFile(const std::string& path, bool cutting)
+{
+    QByteArray text;
+    if (!ReadTextFile(path, text))
+    {
+        ShowMessage(false, "文件无法打开！");
+        return 0;
+    }
+    const SelectionLineFileContent content
+        = ParseSelectionLineText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    for (const std::string& warning : content.Warnings)
+        ShowMessage(true, warning);
+    int& count = cutting ? m_iCuttingLineNum : m_iSelectionLineNum;
+    if (content.Lines.empty() || !FitsCount(count, content.Lines.size()))
+    {
+        ShowMessage(true, cutting ? "切割线数目未增加，数据文件无效。" : "选择线数目未增加，数据文件无效。");
+        return 0;
+    }
+    AppendRecords(cutting ? m_pCuttingLines : m_pSelectionLines, count, content.Lines);
+    UpdateViewData(cutting ? "CuttingLine" : "SelectionLine");
+    const auto added = static_cast<long long>(content.Lines.size());
+    ShowMessage(false, FillCount(cutting ? "新增%1条切割线。" : "新增%1条选择线。", added));
+    return static_cast<int>(added);
+}
+
+int CModelData::ImportSelectionSquares(const std::string& path)
+{
+    QByteArray text;
+    if (!ReadTextFile(path, text))
+    {
+        ShowMessage(false, "文件无法打开！");
+        return 0;
+    }
+    const SelectionSquareFileContent content
+        = ParseSelectionSquareText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    if (content.Squares.empty() || !FitsCount(m_iSelectionSquareNum, content.Squares.size()))
+    {
+        ShowMessage(true, content.Warning.empty() ? SelectionFileText::kNoSquareAdded : content.Warning);
+        return 0;
+    }
+    AppendRecords(m_pSelectionSquares, m_iSelectionSquareNum, content.Squares);
+    UpdateViewData("SelectionSquare");
+    const auto added = static_cast<long long>(content.Squares.size());
+    ShowMessage(false, FillCount("新增%1条选择框。", added));
+    return static_cast<int>(added);
+}
+
+// ---- deletes ----
+
+void CModelData::DeleteAllSelectionLines()
+{
+    if (m_iSelectionLineNum <= 0)
+    {
+        ShowMessage(true, "无选择线。");
+        return;
+    }
+    if (!AskYesNo("确定删除", "确定删除所有选择线吗？"))
+        return;
+    m_pSelectionLines.reset();
+    m_iSelectionLineNum = 0;
+    UpdateViewData("SelectionLine");
+}
+
+void CModelData::DeleteAllSelectionSquares()
+{
+    if (m_iSelectionSquareNum <= 0)
+    {
+        ShowMessage(true, "无选择框。");
+        return;
+    }
+    if (!AskYesNo("确定删除", "确定删除所有选择框吗？"))
+        return;
+    m_pSelectionSquares.reset();
+    m_iSelectionSquareNum = 0;
+    UpdateViewData("SelectionSquare");
+}
+
+void CModelData::DeleteAllCuttingLines()
+{
+    if (m_iCuttingLineNum <= 0)
+    {
+        ShowMessage(true, "无切割线。");
+        return;
+    }
+    if (!AskYesNo("确定删除", "确定删除所有切割线吗？"))
+        return;
+    m_pCuttingLines.reset();
+    m_iCuttingLineNum = 0;
+    UpdateViewData("CuttingLine");
+}
+
+// ---- disk selections by selection lines and squares ----
+
+bool CModelData::CheckDisksToSelect()
+{
+    if (m_vSelectedDisks.size() >= static_cast<std::size_t>(std::max(m_iDN, 0)))
+    {
+        ShowMessage(true, "无待选圆盘。");
+        return false;
+    }
+    return true;
+}
+
+bool CModelData::CheckSelectionLineSelection()
+{
+    if (!CheckDisksToSelect())
+        return false;
+    if (m_iSelectionLineNum <= 0)
+    {
+        ShowMessage(true, "无选择线。");
+        return false;
+    }
+    return true;
+}
+
+void CModelData::FinishSelectionLineSelection()
+{
+    RebuildSelectedDiskList();
+    ShowDiskCount();
+}
+
+void CModelData::SelectDisksBySelectionLines()
+{
+    if (!CheckSelectionLineSelection())
+        return;
+    int type = 0;
+    if (!m_pDialogs || !m_pDialogs->RunChooser(IModelDataDialogs::Dialog::SelectionLineSelection, type))
+        return;
+    if (type == 0)
+    {
+        double threshold = m_dMaxRadius;
+        if (m_pDialogs->RunDouble(IModelDataDialogs::Dialog::SelectionLineDistance, threshold))
+            SelectDisksBySelectionLineDistance(threshold);
+    }
+    else if (type == 1)
+    {
+        ScanVectorParameters vector;
+        vector.X = m_dScanVectorX;
+        vector.Y = m_dScanVectorY;
+        if (m_pDialogs->RunScanVector(vector))
+            SelectDisksBySelectionLineScan(vector);
+    }
+}
+
+void CModelData::SelectDisksBySelectionLineDistance(double d)
+{
+    if (!CheckSelectionLineSelection())
+        return;
+    const int n = m_iDN, lineCount = m_iSelectionLineNum;
+    CPostDisk* disks = m_pDisks.get();
+    const CPostSelectionLine* lines = m_pSelectionLines.get();
+#pragma omp parallel for schedule(dynamic, 256) if (n > kParallelThreshold)
+    for (int i = 0; i < n; ++i)
+    {
+        CPostDisk& disk = disks[i];
+        if (disk.Selected == 1)
+            continue;
+        const double px = disk.X, py = disk.Y;
+        for (int k = 0; k < lineCount; ++k)
+        {
+            const CPostSelectionLine& l = lines[k];
+            if (!(std::fabs(l.NormalX * px + l.NormalY * py + l.LineOffset) <= d))
+                continue;
+            const double t = ((py - l.Y1) * l.NormalX - (px - l.X1) * l.NormalY) / l.Length;
+            const bool hit = (t >= 0 && t <= 1) || (t > 1 && std::hypot(px - l.X2, py - l.Y2) <= d)
+                || (t < 0 && std::hypot(px - l.X1, py - l.Y1) <= d);
+            if (hit)
+            {
+                disk.Selected = 1;
+                break;
+            }
+        }
+    }
+    FinishSelectionLineSelection();
+}
+
+void CModelData::SelectDisksBySelectionLineScan(const ScanVectorParameters& vector)
+{
+    if (!CheckSelectionLineSelection())
+        return;
+    m_dScanVectorX = vector.X;
+    m_dScanVectorY = vector.Y;
+    const double length = std::hypot(vector.X, vector.Y);
+    if (!(length >= 1e-14))
+    {
+        ShowTitledWarning("输入错误", "扫描向量不能为零向量。");
+        return;
+    }
+    const double ux = vector.X / length, uy = vector.Y / length;
+    const int n = m_iDN, lineCount = m_iSelectionLineNum;
+    CPostDisk* disks = m_pDisks.get();
+    const CPostSelectionLine* lines = m_pSelectionLines.get();
+#pragma omp parallel for schedule(dynamic, 256) if (n > kParallelThreshold)
+    for (int i = 0; i < n; ++i)
+    {
+        CPostDisk& disk = disks[i];
+        if (disk.Selected == 1)
+            continue;
+        const double px = disk.X, py = disk.Y, r = disk.Radius;
+        for (int k = 0; k < lineCount; ++k)
+        {
+            const CPostSelectionLine& l = lines[k];
+            const double a = l.NormalX, b = l.NormalY;
+            bool hit = false;
+            if (std::fabs(a * px + b * py + l.LineOffset) < r)
+            {
+                const double t = ((py - l.Y1) * a - (px - l.X1) * b) / l.Length;
+                hit = (t >= 0 && t <= 1) || (t < 0 && std::hypot(px - l.X1, py - l.Y1) < r)
+                    || (t > 1 && std::hypot(px - l.X2, py - l.Y2) < r);
+            }
+            if (!hit)
+            {
+                const double facing = ux * a + uy * b;
+                hit = std::fabs(facing) >= 1e-14
+                    && (ux * (py - l.Y2) - uy * (px - l.X2)) * (ux * (py - l.Y1) - uy * (px - l.X1)) <= 0
+                    && (a * (px - l.X1) + b * (py - l.Y1)) * facing >= 0;
+            }
+            if (hit)
+            {
+                disk.Selected = 1;
+                break;
+            }
+        }
+    }
+    FinishSelectionLineSelection();
+}
+
+void CModelData::SelectDisksBySelectionSquares()
+{
+    if (!CheckDisksToSelect())
+        return;
+    if (m_iSelectionSquareNum <= 0)
+    {
+        ShowMessage(true, "无选择框。");
+        return;
+    }
+    const int n = m_iDN, squareCount = m_iSelectionSquareNum;
+    CPostDisk* disks = m_pDisks.get();
+    const CPostSelectionSquare* squares = m_pSelectionSquares.get();
+#pragma omp parallel for schedule(dynamic, 256) if (n > kParallelThreshold)
+    for (int i = 0; i < n; ++i)
+    {
+        CPostDisk& disk = disks[i];
+        if (disk.Selected == 1)
+            continue;
+        for (int k = 0; k < squareCount; ++k)
+        {
+            const CPostSelectionSquare& s = squares[k];
+            if (s.XMin < disk.X && disk.X < s.XMax && s.YMin < disk.Y && disk.Y < s.YMax)
+            {
+                disk.Selected = 1;
+                break;
+            }
+        }
+    }
+    RebuildSelectedDiskList();
+    ShowDiskCount();
+}

@@ -1,0 +1,300 @@
+// CModelData: disk selections without the mouse (all, none, swap, span, circle, radius range,
+// group range, bond count) and setting the group of the selected disks.
+//
+// After every operation m_vSelectedDisks holds exactly the disks flagged 1: additive
+// selections append in disk order after the disks already listed, the within-selection mode
+// keeps the list's order.
+#include "CModelData.h"
+
+#include "IModelDataDialogs.h"
+#include "IPrompt.h"
+#include "SelectionText.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+constexpr const char* kNoDisks = "无圆盘。";
+constexpr const char* kInvalidInput = "输入非法。请重新输入！";
+} // namespace
+
+void CModelData::ShowDiskCount()
+{
+    UpdateViewData("Disk");
+    ShowMessage(false, FillCount("共有%1个圆盘被选中。", static_cast<long long>(m_vSelectedDisks.size())));
+}
+
+void CModelData::SelectAllDisks()
+{
+    m_vSelectedDisks.clear();
+    m_vSelectedDisks.reserve(static_cast<std::size_t>(std::max(m_iDN, 0)));
+    for (int i = 0; i < m_iDN; ++i)
+    {
+        m_pDisks[i].Selected = 1;
+        m_vSelectedDisks.push_back(i);
+    }
+    ShowDiskCount();
+}
+
+void CModelData::DeselectAllDisks()
+{
+    m_vSelectedDisks.clear();
+    for (int i = 0; i < m_iDN; ++i)
+        m_pDisks[i].Selected = 0;
+    ShowDiskCount();
+}
+
+void CModelData::InvertDiskSelection()
+{
+    for (int i = 0; i < m_iDN; ++i)
+        m_pDisks[i].Selected = m_pDisks[i].Selected == 1 ? 0 : 1;
+    RebuildSelectedDiskList();
+    ShowDiskCount();
+}
+
+void CModelData::SelectDisksByCoordinateSpan()
+{
+    if (m_iDN <= 0)
+    {
+        ShowMessage(true, kNoDisks);
+        return;
+    }
+    SpanParameters span; // opens with zeros and both options off
+    if (!m_pDialogs || !m_pDialogs->RunSpan(IModelDataDialogs::Dialog::DiskCoordinateSpan, span))
+        return;
+    SelectDisksByCoordinateSpan(span);
+}
+
+void CModelData::SelectDisksByCoordinateSpan(const SpanParameters& span)
+{
+    if (m_iDN <= 0)
+    {
+        ShowMessage(true, kNoDisks);
+        return;
+    }
+    m_dSpanXMin = std::min(span.XMin, span.XMax);
+    m_dSpanXMax = std::max(span.XMin, span.XMax);
+    m_dSpanYMin = std::min(span.YMin, span.YMax);
+    m_dSpanYMax = std::max(span.YMin, span.YMax);
+    m_bInvertSelection = span.Invert;
+    m_bSelectWithinSelection = span.WithinSelection;
+    SelectDisksInRegion(0);
+}
+
+void CModelData::SelectDisksByOtherMode()
+{
+    if (m_iDN <= 0)
+    {
+        ShowMessage(true, kNoDisks);
+        return;
+    }
+    int operation = 0;
+    if (!m_pDialogs || !m_pDialogs->RunChooser(IModelDataDialogs::Dialog::OtherDiskSelection, operation))
+        return;
+    switch (operation)
+    {
+    case 0:
+    {
+        CircleParameters circle;
+        circle.X = m_dCircleX;
+        circle.Y = m_dCircleY;
+        circle.Radius = m_dCircleRadius;
+        if (m_pDialogs->RunCircle(IModelDataDialogs::Dialog::DiskCircle, circle))
+            SelectDisksByCircle(circle);
+        break;
+    }
+    case 1:
+    {
+        RadiusRangeParameters range;
+        range.Min = m_dMinRadius;
+        range.Max = m_dMaxRadius;
+        if (m_pDialogs->RunRadiusRange(range))
+            SelectDisksByRadiusRange(range);
+        break;
+    }
+    case 2: SelectDisksByGroupRange(); break;
+    case 3: SelectDisksByBondCount(); break;
+    default: break;
+    }
+}
+
+void CModelData::SelectDisksByCircle(const CircleParameters& circle)
+{
+    m_dCircleX = circle.X;
+    m_dCircleY = circle.Y;
+    m_dCircleRadius = circle.Radius;
+    m_bInvertSelection = circle.Invert;
+    m_bSelectWithinSelection = circle.WithinSelection;
+    if (circle.Radius < 0)
+    {
+        ShowMessage(true, kInvalidInput);
+        m_dCircleRadius = 1.0;
+        return;
+    }
+    SelectDisksInRegion(1);
+}
+
+void CModelData::SelectDisksByRadiusRange(const RadiusRangeParameters& range)
+{
+    m_dRadiusMin = range.Min;
+    m_dRadiusMax = range.Max;
+    m_bInvertSelection = range.Invert;
+    m_bSelectWithinSelection = range.WithinSelection;
+    SelectDisksInRegion(2);
+}
+
+void CModelData::SelectDisksInRegion(int mode)
+{
+    auto matches = [this, mode](const CPostDisk& d) {
+        switch (mode)
+        {
+        case 0: return m_dSpanXMin < d.X && d.X < m_dSpanXMax && m_dSpanYMin < d.Y && d.Y < m_dSpanYMax;
+        case 1:
+        {
+            const double dx = d.X - m_dCircleX, dy = d.Y - m_dCircleY;
+            return dx * dx + dy * dy < m_dCircleRadius * m_dCircleRadius;
+        }
+        case 2: return m_dRadiusMin <= d.Radius && d.Radius <= m_dRadiusMax;
+        default: return false;
+        }
+    };
+    if (!m_bSelectWithinSelection)
+    {
+        for (int i = 0; i < m_iDN; ++i)
+        {
+            CPostDisk& d = m_pDisks[i];
+            if (d.Selected != 1 && matches(d) != m_bInvertSelection)
+            {
+                d.Selected = 1;
+                m_vSelectedDisks.push_back(i);
+            }
+        }
+    }
+    else
+    {
+        const std::vector<int> previous = std::move(m_vSelectedDisks);
+        m_vSelectedDisks.clear();
+        for (int i : previous)
+        {
+            CPostDisk& d = m_pDisks[i];
+            if (matches(d) != m_bInvertSelection)
+                m_vSelectedDisks.push_back(i);
+            else
+                d.Selected = 0;
+        }
+    }
+    ShowDiskCount();
+}
+
+void CModelData::SelectDisksByGroupRange()
+{
+    GroupRangeParameters range; // opens with both bounds at 0
+    if (!m_pDialogs || !m_pDialogs->RunGroupRange(range))
+        return;
+    SelectDisksByGroupRange(range);
+}
+
+void CModelData::SelectDisksByGroupRange(const GroupRangeParameters& range)
+{
+    const int low = std::min(range.First, range.Second), high = std::max(range.First, range.Second);
+    for (int i = 0; i < m_iDN; ++i)
+    {
+        CPostDisk& d = m_pDisks[i];
+        if (d.Selected != 1 && low <= d.GroupId && d.GroupId <= high)
+        {
+            d.Selected = 1;
+            m_vSelectedDisks.push_back(i);
+        }
+    }
+    ShowDiskCount();
+}
+
+void CModelData::SelectDisksByBondCount()
+{
+    if (m_iBondNum <= 0)
+    {
+        ShowMessage(true, "无粘结单元。");
+        return;
+    }
+    int bondCount = 1;
+    if (!m_pDialogs || !m_pDialogs->RunInteger(IModelDataDialogs::Dialog::DiskBondCount, bondCount))
+        return;
+    SelectDisksByBondCount(bondCount);
+}
+
+// Each disk's bond count is the bonds stored under it plus the bonds that name it second.
+// The first pass and the selection pass are parallel and write only their own disk; the
+// bonds naming a disk second are counted in one serial pass over the bonds, so no disk's
+// count is written by two threads and the result is the same at any thread count. The frame
+// loader has checked every bond's disks against the disk count.
+void CModelData::SelectDisksByBondCount(int bondCount)
+{
+    if (m_iBondNum <= 0)
+    {
+        ShowMessage(true, "无粘结单元。");
+        return;
+    }
+    BuildDiskBondOffsets();
+    const int n = m_iDN;
+    std::vector<int> count(static_cast<std::size_t>(std::max(n, 0)));
+    std::vector<unsigned char> added(count.size());
+    const int* start = m_pDiskBondStart.get();
+#pragma omp parallel for schedule(dynamic, 1024)
+    for (int i = 0; i < n; ++i)
+        count[i] = start[i + 1] - start[i];
+    for (int b = 0; b < start[n]; ++b)
+    {
+        const int j = m_pBonds[b].Disk2;
+        if (j >= 0 && j < n)
+            ++count[j];
+    }
+    CPostDisk* disks = m_pDisks.get();
+#pragma omp parallel for schedule(dynamic, 1024)
+    for (int i = 0; i < n; ++i)
+    {
+        if (disks[i].Selected != 1 && count[i] == bondCount)
+        {
+            disks[i].Selected = 1;
+            added[i] = 1;
+        }
+    }
+    const std::size_t before = m_vSelectedDisks.size();
+    for (int i = 0; i < n; ++i)
+        if (added[i])
+            m_vSelectedDisks.push_back(i);
+    const std::size_t addedCount = m_vSelectedDisks.size() - before;
+    if (addedCount == 0)
+    {
+        ShowMessage(false, "被选中圆盘未增加。");
+        return;
+    }
+    UpdateViewData("Disk");
+    ShowMessage(false, FillCount("被选中圆盘增加%1个，共有%2个圆盘被选中。", static_cast<long long>(addedCount),
+                                 static_cast<long long>(m_vSelectedDisks.size())));
+}
+
+void CModelData::SetSelectedDiskGroup()
+{
+    if (m_vSelectedDisks.empty())
+    {
+        ShowMessage(true, "无选中圆盘。");
+        return;
+    }
+    int groupId = m_pDisks[m_vSelectedDisks.front()].GroupId;
+    if (!m_pDialogs || !m_pDialogs->RunInteger(IModelDataDialogs::Dialog::DiskGroup, groupId))
+        return;
+    SetSelectedDiskGroup(groupId);
+}
+
+void CModelData::SetSelectedDiskGroup(int groupId)
+{
+    if (m_vSelectedDisks.empty())
+    {
+        ShowMessage(true, "无选中圆盘。");
+        return;
+    }
+    for (int i : m_vSelectedDisks)
+        m_pDisks[i].GroupId = groupId;
+    ShowMessage(false, FillCount("给%1个圆盘设置组号。", static_cast<long long>(m_vSelectedDisks.size())));
+}

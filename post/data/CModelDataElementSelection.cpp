@@ -1,0 +1,221 @@
+// CModelData: selecting bolts, fixed lines and movable lines through the "设置选择方式" dialog.
+//
+// The modes work on the kind's list (additive modes append in index order after the listed
+// elements); afterwards the flags are set from the list and the kind's layer is refreshed.
+#include "CModelData.h"
+
+#include "IModelDataDialogs.h"
+#include "SelectionText.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace
+{
+struct KindTexts
+{
+    const char* noElement;
+    const char* emptyClear;
+    const char* result;
+    const char* layer;
+};
+
+KindTexts TextsOf(ElementKind kind)
+{
+    switch (kind)
+    {
+    case ElementKind::Bolt: return {"无锚杆可选。", "无已选锚杆。", "共有%1根锚杆被选中。", "Bolt"};
+    case ElementKind::FixedLine: return {"无固定线可选。", "无已选固定线。", "共有%1条固定线被选中。", "FixedLine"};
+    case ElementKind::MovableLine:
+    default: return {"无可动线可选。", "无已选可动线。", "共有%1条可动线被选中。", "MovableLine"};
+    }
+}
+
+// The end points and group of element i, whatever its kind.
+struct ElementView
+{
+    double x1, y1, x2, y2;
+    int group;
+};
+
+template <class Record>
+ElementView ViewOf(const Record& r)
+{
+    return ElementView{r.X1, r.Y1, r.X2, r.Y2, r.GroupId};
+}
+// The list, the end points and groups, and the flag setter of one element kind.
+struct ElementAccess
+{
+    std::vector<int>* list = nullptr;
+    std::vector<ElementView> views;
+    std::function<void(int, std::int32_t)> setFlag;
+};
+
+template <class Record>
+void Collect(ElementAccess& a, std::vector<int>& list, Record* records, int count)
+{
+    a.list = &list;
+    for (int i = 0; i < count; ++i)
+        a.views.push_back(ViewOf(records[i]));
+    a.setFlag = [records](int i, std::int32_t flag) { records[i].Selected = flag; };
+}
+
+ElementAccess AccessOf(CModelData& m, ElementKind kind)
+{
+    ElementAccess a;
+    switch (kind)
+    {
+    case ElementKind::Bolt: Collect(a, m.m_vSelectedBolts, m.m_pBolts.get(), m.m_iBoltNum); break;
+    case ElementKind::FixedLine: Collect(a, m.m_vSelectedFixedLines, m.m_pFixedLines.get(), m.m_iFixedLineNum); break;
+    case ElementKind::MovableLine:
+        Collect(a, m.m_vSelectedMovableLines, m.m_pMovableLines.get(), m.m_iMovableLineNum);
+        break;
+    }
+    return a;
+}
+
+// Applies the mode to the list (validated circle, non-empty list for clearing). Additive modes
+// keep the listed elements in their order and append in index order; membership is kept in a
+// flag array so every mode is linear in the element count. False for an unknown mode.
+bool ApplyMode(const ElementSelectionParameters& p, const std::vector<ElementView>& views, std::vector<int>& list)
+{
+    const int count = static_cast<int>(views.size());
+    std::vector<unsigned char> listed(views.size());
+    for (int i : list)
+        if (i >= 0 && i < count)
+            listed[static_cast<std::size_t>(i)] = 1;
+    auto appendWhere = [&](auto test) {
+        for (int i = 0; i < count; ++i)
+            if (!listed[static_cast<std::size_t>(i)] && test(views[static_cast<std::size_t>(i)]))
+            {
+                list.push_back(i);
+                listed[static_cast<std::size_t>(i)] = 1;
+            }
+    };
+    switch (p.Mode)
+    {
+    case ElementSelectionMode::All:
+        list.clear();
+        for (int i = 0; i < count; ++i)
+            list.push_back(i);
+        return true;
+    case ElementSelectionMode::Clear: list.clear(); return true;
+    case ElementSelectionMode::CoordinateSpan:
+    {
+        const double x0 = std::min(p.Span.XMin, p.Span.XMax), x1 = std::max(p.Span.XMin, p.Span.XMax);
+        const double y0 = std::min(p.Span.YMin, p.Span.YMax), y1 = std::max(p.Span.YMin, p.Span.YMax);
+        auto inside = [=](double x, double y) { return x0 <= x && x <= x1 && y0 <= y && y <= y1; };
+        appendWhere([&](const ElementView& e) { return inside(e.x1, e.y1) && inside(e.x2, e.y2); });
+        return true;
+    }
+    case ElementSelectionMode::Circle:
+    {
+        const double cx = p.Circle.X, cy = p.Circle.Y, r2 = p.Circle.Radius * p.Circle.Radius;
+        auto inside = [=](double x, double y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r2; };
+        appendWhere([&](const ElementView& e) { return inside(e.x1, e.y1) && inside(e.x2, e.y2); });
+        return true;
+    }
+    case ElementSelectionMode::Group: appendWhere([&](const ElementView& e) { return e.group == p.Group; }); return true;
+    case ElementSelectionMode::Swap:
+        list.clear();
+        for (int i = 0; i < count; ++i)
+            if (!listed[static_cast<std::size_t>(i)])
+                list.push_back(i);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void CModelData::SelectBoltsByDialog() { SelectElementsByDialog(ElementKind::Bolt); }
+void CModelData::SelectFixedLinesByDialog() { SelectElementsByDialog(ElementKind::FixedLine); }
+void CModelData::SelectMovableLinesByDialog() { SelectElementsByDialog(ElementKind::MovableLine); }
+
+void CModelData::SelectElementsByDialog(ElementKind kind)
+{
+    const int count = kind == ElementKind::Bolt ? m_iBoltNum
+        : kind == ElementKind::FixedLine        ? m_iFixedLineNum
+                                                : m_iMovableLineNum;
+    if (count <= 0)
+    {
+        ShowMessage(false, TextsOf(kind).noElement);
+        return;
+    }
+    int mode = 0;
+    if (!m_pDialogs || !m_pDialogs->RunChooser(IModelDataDialogs::Dialog::ElementSelectionMode, mode))
+        return;
+    ElementSelectionParameters p;
+    p.Mode = static_cast<ElementSelectionMode>(mode);
+    switch (p.Mode)
+    {
+    case ElementSelectionMode::CoordinateSpan:
+        p.Span.XMin = m_dCAX1;
+        p.Span.XMax = m_dCAX2;
+        p.Span.YMin = m_dCAY1;
+        p.Span.YMax = m_dCAY2;
+        if (!m_pDialogs->RunSpan(IModelDataDialogs::Dialog::ElementCoordinateSpan, p.Span))
+            return;
+        break;
+    case ElementSelectionMode::Circle:
+        p.Circle.X = m_dCircleX;
+        p.Circle.Y = m_dCircleY;
+        p.Circle.Radius = m_dCircleRadius;
+        if (!m_pDialogs->RunCircle(IModelDataDialogs::Dialog::ElementCircle, p.Circle))
+            return;
+        break;
+    case ElementSelectionMode::Group:
+        p.Group = 0;
+        if (!m_pDialogs->RunInteger(IModelDataDialogs::Dialog::ElementGroup, p.Group))
+            return;
+        break;
+    case ElementSelectionMode::All:
+    case ElementSelectionMode::Clear:
+    case ElementSelectionMode::Swap: break;
+    default: return; // an index the dialog does not offer
+    }
+    SelectElements(kind, p);
+}
+
+void CModelData::SelectElements(ElementKind kind, const ElementSelectionParameters& p)
+{
+    const KindTexts texts = TextsOf(kind);
+    ElementAccess access = AccessOf(*this, kind);
+    if (access.views.empty())
+    {
+        ShowMessage(false, texts.noElement);
+        return;
+    }
+    if (p.Mode == ElementSelectionMode::Circle)
+    {
+        // Bolts and movable lines keep the accepted circle even when its radius is refused;
+        // fixed lines only a valid one.
+        if (kind != ElementKind::FixedLine || p.Circle.Radius >= 0)
+        {
+            m_dCircleX = p.Circle.X;
+            m_dCircleY = p.Circle.Y;
+            m_dCircleRadius = p.Circle.Radius;
+        }
+        if (p.Circle.Radius < 0)
+        {
+            ShowMessage(true, "输入非法。请重新输入！");
+            return;
+        }
+    }
+    if (p.Mode == ElementSelectionMode::Clear && access.list->empty())
+    {
+        ShowMessage(false, texts.emptyClear);
+        return;
+    }
+    if (!ApplyMode(p, access.views, *access.list))
+        return;
+    std::vector<unsigned char> selected(access.views.size());
+    for (int i : *access.list)
+        selected[static_cast<std::size_t>(i)] = 1;
+    for (std::size_t i = 0; i < selected.size(); ++i)
+        access.setFlag(static_cast<int>(i), selected[i]);
+    UpdateViewData(texts.layer);
+    ShowMessage(false, FillCount(texts.result, static_cast<long long>(access.list->size())));
+}

@@ -1,0 +1,31 @@
+// Writers of the disk files of the loaded frame: .Disk and .DiskG text, .Disk2, .DiskG2 and
+// .DiskF2 Qt streams (version 20: big-endian, untagged), and the .DiskC2 tagged stream.
+//
+// Free functions over the model's arrays, writing to any QIODevice (or building bytes), so
+// tests and fuzzing run in memory. .Disk, .DiskG, .Disk2 and .DiskG2 follow m_vSelectedDisks;
+// .DiskC2 and .DiskF2 take the disks flagged selected in index order, and a bond or contact
+// names its second disk by its position in that written list. Every writer reports whether
+// every byte reached the device. The frame loader has checked every disk index the records
+// hold, so the writers index the disk arrays only through them.
+#pragma once
+
+#include "CDataStream.h"
+
+#include <string>
+
+class CModelData;
+class QIODevice;
+
+// Real numbers as C's "%.Nf" in the C locale ("inf", "nan" for non-finite values).
+std::string FormatFixed(double value, int digits);
+
+bool WriteDiskText(QIODevice& out, const CModelData& model);
+bool WriteDiskGText(QIODevice& out, const CModelData& model);
+bool WriteDisk2Stream(QIODevice& out, const CModelData& model);
+bool WriteDiskG2Stream(QIODevice& out, const CModelData& model);
+// Needs the model's bond table built for the loaded frame (CModelData::BuildDiskBondOffsets).
+CDataStream BuildDiskC2Bytes(const CModelData& model);
+// Needs the bond and particle-contact tables built for the loaded frame. A frame bond without
+// a header bond of the same pair under its first disk is left out, and the counts count what
+// is written.
+bool WriteDiskF2Stream(QIODevice& out, const CModelData& model);

@@ -1,0 +1,307 @@
+// Selection lines, selection squares and cutting lines: importing, deleting, and selecting
+// disks by distance to or sweep of the selection lines and by the selection squares; the
+// parallel selections give the same lists at any thread count.
+#include "SelectionFixture.h"
+
+#include <omp.h>
+
+#include <random>
+
+namespace
+{
+std::vector<char> Text(const std::string& s) { return std::vector<char>(s.begin(), s.end()); }
+
+const std::vector<std::string> kDiskLayers{"ColorBarAutoNumericalRange", "Disk"};
+
+class AuxiliaryGeometry : public SelectionFixture
+{
+protected:
+    std::string WriteText(const std::string& name, const std::string& text)
+    {
+        return files.Write(name, Text(text)).string();
+    }
+};
+
+TEST_F(AuxiliaryGeometry, ImportsAppendAndReportWhatTheyAdded)
+{
+    const std::string sl = WriteText("a.SL", "0,0, 1,0, 1,1\n;\n2 2 3 3\n");
+    EXPECT_EQ(model.ImportSelectionLines(sl), 3);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"新增3条选择线。"});
+    EXPECT_EQ(prompt.Messages()[0].kind, CScriptedPrompt::Kind::Information);
+    EXPECT_EQ(Layers(), std::vector<std::string>{"SelectionLine"});
+    EXPECT_EQ(model.ImportSelectionLines(sl), 3);
+    ASSERT_EQ(model.m_iSelectionLineNum, 6);
+    EXPECT_EQ(model.m_pSelectionLines[4].X1, 1);
+    EXPECT_EQ(model.m_pSelectionLines[5].Y2, 3);
+
+    ClearAll();
+    EXPECT_EQ(model.ImportCuttingLines(WriteText("b.CutL2", "0 0 1 0 1 0 2 0")), 1);
+    EXPECT_EQ(MessageTexts(),
+              (std::vector<std::string>{"数据有误：2点之间长度为0。部分数据被忽略。", "新增1条切割线。"}));
+    EXPECT_EQ(prompt.Messages()[0].kind, CScriptedPrompt::Kind::Warning);
+    EXPECT_EQ(Layers(), std::vector<std::string>{"CuttingLine"});
+    EXPECT_EQ(model.m_iCuttingLineNum, 1);
+    EXPECT_EQ(model.m_iSelectionLineNum, 6) << "the two lists are separate";
+
+    ClearAll();
+    EXPECT_EQ(model.ImportSelectionSquares(WriteText("c.SS", "5 5\n")), 1);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"新增1条选择框。"});
+    EXPECT_EQ(Layers(), std::vector<std::string>{"SelectionSquare"});
+    EXPECT_EQ(model.m_pSelectionSquares[0].XMin, 4.5);
+    EXPECT_EQ(model.m_pSelectionSquares[0].YMax, 5.5);
+}
+
+TEST_F(AuxiliaryGeometry, ImportsThatAddNothingChangeNothing)
+{
+    struct Case
+    {
+        int (CModelData::*import)(const std::string&);
+        std::string text;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {&CModelData::ImportSelectionSquares, "5 5\n5 5 0\n", {"选择框边长为负数，文件数据无效。"}},
+        {&CModelData::ImportSelectionSquares, "# 1 2 3\n   \n", {"选择框数目未增加，数据文件无效。"}},
+        {&CModelData::ImportSelectionSquares, "1 1 1\n1e999 1 1\n", {"选择框数目未增加，数据文件无效。"}},
+        {&CModelData::ImportSelectionLines,
+         "0 0 1 1\n2\n",
+         {"数据有误：坐标不完整。部分数据被忽略。", "选择线数目未增加，数据文件无效。"}},
+        {&CModelData::ImportCuttingLines,
+         "0 0 1\n;\n0 0 1e400 1\n",
+         {"数据有误：部分数据段不足以构成一条线段。该部分数据被忽略。", "数据有误：坐标不完整。部分数据被忽略。",
+          "切割线数目未增加，数据文件无效。"}},
+        {&CModelData::ImportCuttingLines, "# 1 2 3\n", {"切割线数目未增加，数据文件无效。"}},
+    };
+    int k = 0;
+    for (const Case& c : cases)
+    {
+        ClearAll();
+        EXPECT_EQ((model.*c.import)(WriteText(std::to_string(k++).append(".txt"), c.text)), 0) << c.text;
+        EXPECT_EQ(MessageTexts(), c.messages) << c.text;
+        EXPECT_TRUE(Layers().empty()) << c.text;
+    }
+    EXPECT_EQ(model.m_iSelectionSquareNum + model.m_iSelectionLineNum + model.m_iCuttingLineNum, 0);
+    ClearAll();
+    EXPECT_EQ(model.ImportSelectionLines((std::filesystem::temp_directory_path() / "no such dir/x.SL").string()), 0);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"文件无法打开！"});
+}
+
+TEST_F(AuxiliaryGeometry, ImportEntryPointsAskForTheFile)
+{
+    prompt.QueueFileName(WriteText("a.SL", "0 0 1 0"));
+    model.ImportSelectionLines();
+    prompt.QueueFileName(WriteText("b.CutL2", "0 0 1 0"));
+    model.ImportCuttingLines();
+    prompt.QueueFileName(WriteText("c.SS", "1 1"));
+    model.ImportSelectionSquares();
+    model.ImportSelectionSquares(); // cancelled: nothing more
+    const auto& r = prompt.Records();
+    ASSERT_EQ(r.size(), 7u);
+    EXPECT_EQ(r[0].kind, CScriptedPrompt::Kind::OpenFile);
+    EXPECT_EQ(r[0].title, "选择选择线数据文件");
+    EXPECT_EQ(r[0].text, "SL文档 (*.SL);;所有文件(*.*)");
+    EXPECT_EQ(r[2].title, "选择切割数据文件");
+    EXPECT_EQ(r[2].text, "CutL2 文档 (*.CutL2);;所有文件(*.*)");
+    EXPECT_EQ(r[4].title, "选择选择框数据文件");
+    EXPECT_EQ(r[4].text, "SS文档 (*.SS);;所有文件(*.*)");
+    EXPECT_EQ(r[6].kind, CScriptedPrompt::Kind::OpenFile);
+    EXPECT_EQ(model.m_iSelectionLineNum + model.m_iCuttingLineNum + model.m_iSelectionSquareNum, 3);
+}
+
+TEST_F(AuxiliaryGeometry, DeletesAskFirstWithNoAsTheDefault)
+{
+    struct Case
+    {
+        void (CModelData::*remove)();
+        int (CModelData::*import)(const std::string&);
+        int CModelData::*count;
+        const char* empty;
+        const char* question;
+        const char* layer;
+    } cases[] = {
+        {&CModelData::DeleteAllSelectionLines, &CModelData::ImportSelectionLines, &CModelData::m_iSelectionLineNum,
+         "无选择线。", "确定删除所有选择线吗？", "SelectionLine"},
+        {&CModelData::DeleteAllSelectionSquares, &CModelData::ImportSelectionSquares,
+         &CModelData::m_iSelectionSquareNum, "无选择框。", "确定删除所有选择框吗？", "SelectionSquare"},
+        {&CModelData::DeleteAllCuttingLines, &CModelData::ImportCuttingLines, &CModelData::m_iCuttingLineNum,
+         "无切割线。", "确定删除所有切割线吗？", "CuttingLine"},
+    };
+    const std::string file = WriteText("any.txt", "1 1 2 2");
+    for (const Case& c : cases)
+    {
+        ClearAll();
+        (model.*c.remove)();
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.empty});
+        (model.*c.import)(file);
+        ClearAll();
+        (model.*c.remove)(); // no answer queued: No, the default
+        ASSERT_EQ(prompt.Messages().size(), 1u);
+        EXPECT_EQ(prompt.Messages()[0].kind, CScriptedPrompt::Kind::Question);
+        EXPECT_EQ(prompt.Messages()[0].title, "确定删除");
+        EXPECT_EQ(prompt.Messages()[0].text, c.question);
+        EXPECT_EQ(model.*c.count, 1);
+        EXPECT_TRUE(Layers().empty());
+        ClearAll();
+        prompt.QueueAnswer(true);
+        (model.*c.remove)();
+        EXPECT_EQ(model.*c.count, 0);
+        EXPECT_EQ(Layers(), std::vector<std::string>{c.layer});
+        EXPECT_EQ(prompt.Messages().size(), 1u) << "no message after deleting";
+    }
+}
+
+class SelectionLineSelection : public AuxiliaryGeometry
+{
+protected:
+    // Disks near the segment (0,0)-(4,0), radius 0.1.
+    void OpenNearSegment()
+    {
+        AddDisk(2, 0, 0.1);      // 0: on the segment
+        AddDisk(2, 0.1, 0.1);    // 1: touching it from above (distance = radius: not touching)
+        AddDisk(2, 0.05, 0.1);   // 2: overlapping it
+        AddDisk(4.05, 0, 0.1);   // 3: beyond the second end, overlapping that end
+        AddDisk(2, 3, 0.1);      // 4: far above
+        AddDisk(2, -3, 0.1);     // 5: far below
+        AddDisk(-3, 1, 0.1);     // 6: left, above
+        OpenScene();
+        ASSERT_EQ(model.ImportSelectionLines(WriteText("s.SL", "0 0 4 0")), 1);
+        ClearAll();
+    }
+};
+
+TEST_F(SelectionLineSelection, DistanceZeroTakesOnlyCentresOnTheSegment)
+{
+    OpenNearSegment();
+    model.SelectDisksBySelectionLineDistance(0);
+    EXPECT_EQ(model.m_vSelectedDisks, std::vector<int>{0});
+    EXPECT_EQ(Layers(), kDiskLayers);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"共有1个圆盘被选中。"});
+    model.SelectDisksBySelectionLineDistance(0.1); // at most the threshold, also past an end
+    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{0, 1, 2, 3}));
+    ExpectListsMatchFlags();
+}
+
+TEST_F(SelectionLineSelection, ScanSweepsAlongTheVectorAndTouchesAlongIt)
+{
+    OpenNearSegment();
+    // Sweeping upwards: every disk above the segment within its x range, plus those touching it.
+    model.SelectDisksBySelectionLineScan(ScanVectorParameters{0, 2});
+    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{0, 1, 2, 3, 4}));
+    model.DeselectAllDisks();
+    // A vector parallel to the segment sweeps nothing: only the disks that touch it.
+    model.SelectDisksBySelectionLineScan(ScanVectorParameters{-1, 0});
+    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{0, 2, 3}));
+    EXPECT_EQ(model.m_dScanVectorX, -1);
+    ExpectListsMatchFlags();
+}
+
+TEST_F(SelectionLineSelection, ZeroScanVectorIsRefusedButStored)
+{
+    OpenNearSegment();
+    dialogs.Accept({1});
+    dialogs.Accept({0, 0});
+    model.SelectDisksBySelectionLines();
+    EXPECT_EQ(dialogs.ShownDialogs().at(0).dialog, Dialog::SelectionLineSelection);
+    EXPECT_EQ(dialogs.ShownDialogs().at(1).values, (std::vector<double>{0, 1})); // the initial vector
+    ASSERT_EQ(prompt.Messages().size(), 1u);
+    EXPECT_EQ(prompt.Messages()[0].kind, CScriptedPrompt::Kind::Warning);
+    EXPECT_EQ(prompt.Messages()[0].title, "输入错误");
+    EXPECT_EQ(prompt.Messages()[0].text, "扫描向量不能为零向量。");
+    EXPECT_TRUE(Layers().empty());
+    EXPECT_TRUE(model.m_vSelectedDisks.empty());
+    dialogs.Accept({1});
+    dialogs.Cancel();
+    model.SelectDisksBySelectionLines();
+    EXPECT_EQ(dialogs.ShownDialogs().back().values, (std::vector<double>{0, 0}));
+
+    // The distance dialog opens with the largest radius; a cancel does nothing.
+    ClearAll();
+    dialogs.Accept({0});
+    dialogs.Cancel();
+    model.SelectDisksBySelectionLines();
+    EXPECT_EQ(dialogs.ShownDialogs().at(1).dialog, Dialog::SelectionLineDistance);
+    EXPECT_NEAR(dialogs.ShownDialogs().at(1).values.at(0), 0.1, 1e-12);
+    EXPECT_TRUE(prompt.Messages().empty());
+    EXPECT_TRUE(Layers().empty());
+}
+
+TEST_F(SelectionLineSelection, NothingToSelectOrNothingToSelectWith)
+{
+    OpenNearSegment();
+    model.SelectDisksBySelectionSquares();
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"无选择框。"});
+    ASSERT_EQ(model.ImportSelectionSquares(WriteText("q.SS", "2 0 1\n2 3 0.2\n")), 2);
+    ClearAll();
+    model.SelectDisksBySelectionSquares(); // disk 1 at y = 0.1 inside; (2, 3) is a centre on no edge
+    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{0, 1, 2, 4}));
+    EXPECT_EQ(Layers(), kDiskLayers);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"共有4个圆盘被选中。"});
+    ClearAll();
+    model.SelectAllDisks();
+    ClearAll();
+    model.SelectDisksBySelectionSquares();
+    model.SelectDisksBySelectionLines();
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"无待选圆盘。", "无待选圆盘。"}));
+    EXPECT_TRUE(dialogs.ShownDialogs().empty());
+    model.DeselectAllDisks();
+    prompt.QueueAnswer(true);
+    model.DeleteAllSelectionLines();
+    ClearAll();
+    model.SelectDisksBySelectionLines();
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"无选择线。"});
+}
+
+TEST_F(SelectionLineSelection, CentresOnASquaresEdgeStayOut)
+{
+    AddDisk(0, 0, 0.1);
+    AddDisk(1, 0.5, 0.1);
+    AddDisk(0.5, 0.5, 0.1);
+    OpenScene();
+    model.ImportSelectionSquares(WriteText("q.SS", "0.5 0.5 1"));
+    model.SelectDisksBySelectionSquares();
+    EXPECT_EQ(model.m_vSelectedDisks, std::vector<int>{2});
+}
+
+// The bond-count, selection-line and selection-square selections on 10^5 disks give the same
+// lists with one thread and with eight.
+TEST_F(AuxiliaryGeometry, ParallelSelectionsDoNotDependOnTheThreadCount)
+{
+    constexpr int kColumns = 400, kRows = 250;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> jitter(-0.2, 0.2), radius(0.2, 0.5);
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c)
+            AddDisk(c + jitter(random), r + jitter(random), radius(random));
+    for (int i = 0; i + kColumns < kColumns * kRows; ++i)
+        if (random() % 3 != 0)
+            AddBond(i, i + 1 + static_cast<int>(random() % 2) * (kColumns - 1));
+    OpenScene();
+    ASSERT_TRUE(model.IsFileOpen());
+    model.ImportSelectionLines(WriteText("l.SL", "10 10 50 30 90 10\n;\n300 200 350 120\n;\n200 0 201 249\n"));
+    model.ImportSelectionSquares(WriteText("q.SS", "100 100 30\n250 60 17.5\n"));
+
+    const int savedThreads = omp_get_max_threads();
+    auto run = [&](int threads, const std::function<void()>& select) {
+        omp_set_num_threads(threads);
+        model.DeselectAllDisks();
+        select();
+        return model.m_vSelectedDisks;
+    };
+    const std::pair<const char*, std::function<void()>> selections[] = {
+        {"bond count 2", [&] { model.SelectDisksByBondCount(2); }},
+        {"distance", [&] { model.SelectDisksBySelectionLineDistance(3.5); }},
+        {"scan", [&] { model.SelectDisksBySelectionLineScan(ScanVectorParameters{0.3, -1}); }},
+        {"squares", [&] { model.SelectDisksBySelectionSquares(); }},
+        {"polygon", [&] { model.SelectDisksInPolygon({0, 0, 300, 50, 300, 50, 100, 240, 100, 240, 0, 0}, true); }},
+    };
+    for (const auto& [name, select] : selections)
+    {
+        const std::vector<int> one = run(1, select);
+        const std::vector<int> eight = run(8, select);
+        EXPECT_GT(one.size(), 100u) << name;
+        EXPECT_LT(one.size(), 100000u) << name;
+        EXPECT_EQ(one, eight) << name;
+        ExpectListsMatchFlags();
+    }
+    omp_set_num_threads(savedThreads);
+}
+} // namespace

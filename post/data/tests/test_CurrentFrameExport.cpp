@@ -1,0 +1,287 @@
+// Text exports of the loaded frame: bolt quantities with natural lengths from frame 0, the disk
+// quantities, other values and the bolt data file; the frame on screen and the model stay as
+// they were.
+#include "CurrentFrameExports.h"
+#include "DiskFileWriters.h"
+#include "FailingDevice.h"
+#include "SelectionFixture.h"
+
+#include <QBuffer>
+
+#include <cmath>
+#include <fstream>
+
+namespace
+{
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string Fixed(double v) { return FormatFixed(v, 15) + "\n"; }
+
+class CurrentFrameExport : public SelectionFixture
+{
+protected:
+    static constexpr double kE = 2e11, kP = 1e8;
+
+    // Frame 0 and frame 1: bolt 0 unchanged (length 1), bolt 1 intact of length 2 in frame 0 and
+    // broken in frame 1 with pieces of 0.8 and 1.5; bolt 2 never selected.
+    void OpenBolts(bool damagedFrameZero = false)
+    {
+        AddDisk(0, 0, 0.1);
+        for (int b = 0; b < 3; ++b)
+        {
+            AddBolt(0, b, b == 1 ? 2 : 1, b, 0, b < 2);
+            header.bolts.back().bolt[0] = 0.02;
+            header.bolts.back().bolt[1] = kE;
+            header.bolts.back().bolt[6] = kP;
+            frame.bolts.back().force = 100.0 * (b + 1);
+        }
+        ProcessFileTest::Frame frame0 = frame;
+        frame.step = 200;
+        ProcessFileTest::BoltState& broken = frame.bolts[1];
+        broken.code = ~broken.code;
+        broken.end1X = 0, broken.end1Y = 1, broken.piece1X = 0.8, broken.piece1Y = 1;
+        broken.end2X = 3, broken.end2Y = 1, broken.piece2X = 1.5, broken.piece2Y = 1;
+        std::vector<char> bytes = ProcessFileTest::WriteFile(header, {frame0, frame});
+        if (damagedFrameZero)
+        {
+            ProcessFileTest::Frame bad = frame0;
+            bad.bolts.pop_back(); // too few bolt states: frame 0 fails to load
+            bytes = ProcessFileTest::WriteFile(header, {bad, frame});
+        }
+        ASSERT_TRUE(model.OpenFile(files.Write("bolts.VXFP2", bytes).string()));
+        ASSERT_EQ(model.m_vSelectedBolts, (std::vector<int>{0, 1}));
+        ClearAll();
+    }
+
+    std::string Export(bool (CModelData::*op)(int, const std::string&), int dataType)
+    {
+        const auto path = files.Write("marker", {}).parent_path() / ("out" + std::to_string(m_next++) + ".txt");
+        EXPECT_TRUE((model.*op)(dataType, path.string())) << dataType;
+        return ReadFile(path);
+    }
+
+private:
+    int m_next = 0;
+};
+
+TEST_F(CurrentFrameExport, BoltQuantitiesUseFrameZerosNaturalLengths)
+{
+    OpenBolts();
+    const double l0Unchanged = 1.0 * kE / (kE + kP), l0Broken = 2.0 * kE / (kE + kP);
+    const double lBroken = 0.8 + 1.5;
+    struct Case
+    {
+        int dataType;
+        std::string text;
+    } cases[] = {
+        {0, Fixed(100) + Fixed(200)},
+        {1, Fixed(300)},
+        {2, Fixed(1) + Fixed(lBroken)},
+        {3, Fixed(1 + lBroken)},
+        // An unchanged bolt: L - L0 = L·P/(E + P).
+        {4, Fixed(1.0 * kP / (kE + kP)) + Fixed(lBroken - l0Broken)},
+        {5, Fixed((1 + lBroken) - (l0Unchanged + l0Broken))},
+        {6, Fixed((1 - l0Unchanged) / l0Unchanged) + Fixed((lBroken - l0Broken) / l0Broken)},
+        {7, Fixed(((1 + lBroken) - (l0Unchanged + l0Broken)) / (l0Unchanged + l0Broken))},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(Export(&CModelData::ExportSelectedBoltCurrentData, c.dataType), c.text) << c.dataType;
+        EXPECT_EQ(model.m_lCurrentFrame, 1) << "the frame on screen is loaded again";
+        EXPECT_LT(model.m_pBolts[1].State, 0);
+    }
+    EXPECT_TRUE(prompt.Messages().empty());
+    EXPECT_TRUE(Layers().empty());
+}
+
+TEST_F(CurrentFrameExport, ElongationsEndWhenFrameZeroFails)
+{
+    OpenBolts(true);
+    const auto path = files.Write("marker", {}).parent_path() / "e.txt";
+    EXPECT_FALSE(model.ExportSelectedBoltCurrentData(4, path.string()));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    ASSERT_EQ(prompt.Messages().size(), 1u);
+    EXPECT_EQ(prompt.Messages()[0].text.rfind("无法读取第0帧数据", 0), 0u);
+    EXPECT_EQ(model.m_lCurrentFrame, 1);
+    EXPECT_LT(model.m_pBolts[1].State, 0);
+    // Quantities that need no natural length still export.
+    EXPECT_EQ(Export(&CModelData::ExportSelectedBoltCurrentData, 0), Fixed(100) + Fixed(200));
+}
+
+TEST_F(CurrentFrameExport, BoltDataFileSkipsBrokenBoltsAndLeavesThePrestress)
+{
+    OpenBolts();
+    const std::string before = Export(&CModelData::ExportSelectedBoltCurrentData, 4);
+    const std::string data = Export(&CModelData::ExportOtherCurrentData, 6);
+    const std::string header = "#锚杆数据文件每一行数字的含义依次为：";
+    ASSERT_EQ(data.rfind(header, 0), 0u);
+    const std::size_t lineEnd = data.find('\n');
+    const double stress = 100.0 / (0.02 * 0.7853981633974483 * 0.02);
+    std::string line = "(" + FormatFixed(0, 15) + ", " + FormatFixed(0, 15) + "), (" + FormatFixed(1, 15) + ", "
+        + FormatFixed(0, 15) + "), 0";
+    for (double p : {0.02, kE, model.m_pBolts[0].BoltParameters[2], model.m_pBolts[0].BoltParameters[3],
+                     model.m_pBolts[0].BoltParameters[4], model.m_pBolts[0].BoltParameters[5], stress})
+        line += ", " + FormatFixed(p, 15);
+    EXPECT_EQ(data.substr(lineEnd + 1), line + "\n") << "only the intact bolt";
+    EXPECT_EQ(model.m_pBolts[0].BoltParameters[6], kP);
+    EXPECT_EQ(Export(&CModelData::ExportSelectedBoltCurrentData, 4), before);
+}
+
+class DiskQuantities : public SelectionFixture
+{
+protected:
+    void OpenDisks()
+    {
+        header.quantities = {"BasicData", "ParticleBondPosition", "ParticleVelocity", "ParticleMicroCrack"};
+        AddDisk(0, 0, 0.1);
+        AddDisk(1, 0, 0.3);
+        AddDisk(2, 0, 0.2);
+        frame.disks[0].vx = 1.0;
+        frame.disks[1].vx = -3.0;
+        frame.disks[2].vx = 3.0; // ties keep the earlier disk; disk 2 is not selected anyway
+        AddBond(0, 1);
+        AddBond(1, 2);
+        // A tensile crack between 0 and 1, a shear crack between 1 and 2.
+        frame.microCracks = {{0, 2, 0, 0, 1, 1}, {1, 2, 0, 0, 1, 1}, {1, 1, 0, 0, 1, 1}, {2, 1, 0, 0, 1, 1}};
+        frame.time = 0.0125;
+        frame.step = 1250;
+        OpenScene();
+        model.SelectDisksByGroupRange(GroupRangeParameters{0, 0});
+        model.SelectDisksInCircle(2, 0, 0.5, false); // disks 0 and 1 stay selected
+        ASSERT_EQ(model.m_vSelectedDisks, (std::vector<int>{0, 1}));
+        ClearAll();
+    }
+
+    std::string Quantity(int dataType)
+    {
+        model.BuildDiskBondOffsets();
+        model.BuildDiskMicroCrackOffsets();
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(WriteDiskQuantity(buffer, model, dataType)) << dataType;
+        return bytes.toStdString();
+    }
+};
+
+TEST_F(DiskQuantities, TableOfQuantities)
+{
+    OpenDisks();
+    struct Case
+    {
+        int dataType;
+        std::string text;
+    } cases[] = {
+        {6, Fixed(0.1) + Fixed(0.3)},
+        {9, Fixed(1) + Fixed(-3)},
+        {12, Fixed(1) + Fixed(3)},
+        {16, Fixed((0.1 + 0.3) / 2)},
+        {19, Fixed(-1)},
+        {26, Fixed(0.3)},
+        {27, Fixed(1.3)},
+        {29, Fixed(-0.1)},
+        {31, Fixed(-3)}, // "X向速度最大值" of 1.0 and -3.0
+        {34, Fixed(3)},
+        {38, "1\n"}, // the bond (0, 1); (1, 2) has an unselected disk
+        {39, "2\n"}, // both records of the tensile crack
+        {40, "1\n"}, // the shear crack's record under disk 1
+        {41, "3\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Quantity(c.dataType), c.text) << c.dataType;
+}
+
+TEST_F(DiskQuantities, EveryWriterReportsADeviceThatFailsMidWrite)
+{
+    OpenDisks();
+    model.BuildDiskBondOffsets();
+    model.BuildDiskMicroCrackOffsets();
+    std::vector<std::pair<std::string, std::function<bool(QIODevice&)>>> writers;
+    for (int index = 6; index <= 41; ++index)
+        writers.emplace_back("disk quantity " + std::to_string(index),
+                             [this, index](QIODevice& out) { return WriteDiskQuantity(out, model, index); });
+    for (int index = 0; index <= 5; ++index)
+        writers.emplace_back("other value " + std::to_string(index),
+                             [this, index](QIODevice& out) { return WriteOtherValue(out, model, index); });
+    writers.emplace_back("bolt data", [this](QIODevice& out) { return WriteBoltDataFile(out, model); });
+    for (const auto& [name, writer] : writers)
+    {
+        FailingDevice none(0);
+        EXPECT_FALSE(writer(none)) << name;
+    }
+}
+
+TEST_F(CurrentFrameExport, BoltWritersReportADeviceThatFailsMidWrite)
+{
+    OpenBolts();
+    const std::vector<double> natural{1.0, 2.0};
+    for (int index = 0; index <= 7; ++index)
+        for (qint64 limit : {0, 10}) // every line is longer than 10 bytes
+        {
+            FailingDevice device(limit);
+            EXPECT_FALSE(WriteBoltQuantity(device, model, index, natural)) << index << " " << limit;
+        }
+    FailingDevice device(30);
+    EXPECT_FALSE(WriteBoltDataFile(device, model));
+}
+
+TEST_F(DiskQuantities, OtherValuesHaveNoLineEnd)
+{
+    OpenDisks();
+    const std::pair<int, std::string> cases[] = {{0, "0.0125"}, {1, "1250"}, {2, "2"}, {3, "2"}, {4, "1"}, {5, "1"}};
+    for (const auto& [dataType, text] : cases)
+    {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(WriteOtherValue(buffer, model, dataType));
+        EXPECT_EQ(bytes.toStdString(), text) << dataType;
+    }
+}
+
+TEST_F(DiskQuantities, EntryPointsRunTheDataTypeDialogThenTheSaveDialog)
+{
+    OpenDisks();
+    const auto dir = files.Write("marker", {}).parent_path();
+    dialogs.Accept({31});
+    prompt.QueueFileName((dir / "q.txt").string());
+    model.ExportSelectedDiskCurrentData();
+    EXPECT_EQ(dialogs.ShownDialogs().at(0).dialog, Dialog::ExportDiskData);
+    EXPECT_EQ(prompt.Records().at(0).title, "导出已选圆盘当前数据");
+    EXPECT_EQ(prompt.Records().at(0).text, "记事本 文档 (*.txt);;所有文件(*.*)");
+    EXPECT_EQ(ReadFile(dir / "q.txt"), Fixed(-3));
+    // Index 0 hands over to the .Disk writer and its own dialog.
+    ClearAll();
+    dialogs.Accept({0});
+    prompt.QueueFileName((dir / "d.Disk").string());
+    model.ExportSelectedDiskCurrentData();
+    EXPECT_EQ(prompt.Records().at(0).title, "导出圆盘数据");
+    EXPECT_TRUE(std::filesystem::exists(dir / "d.Disk"));
+    // Other data: time.
+    ClearAll();
+    dialogs.Accept({0});
+    prompt.QueueFileName((dir / "t.txt").string());
+    model.ExportOtherCurrentData();
+    EXPECT_EQ(prompt.Records().at(0).title, "导出其他当前数据");
+    EXPECT_EQ(ReadFile(dir / "t.txt"), "0.0125");
+    // Guards and cancels.
+    ClearAll();
+    model.ExportSelectedBoltCurrentData();
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"无选中锚杆。"});
+    ClearAll();
+    dialogs.Cancel();
+    model.ExportOtherCurrentData();
+    dialogs.Accept({3});
+    model.ExportOtherCurrentData(); // save dialog cancelled
+    EXPECT_TRUE(prompt.Messages().empty());
+    model.DeselectAllDisks();
+    ClearAll();
+    model.ExportSelectedDiskCurrentData();
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"无选中圆盘。"});
+    EXPECT_TRUE(dialogs.ShownDialogs().empty());
+}
+} // namespace

@@ -1,0 +1,326 @@
+// Disk file exports of the loaded frame: the six layouts from a fixed three-disk frame with
+// bonds and contacts, all disks and a subset selected; write failures; the entry points.
+#include "DiskFileWriters.h"
+#include "FailingDevice.h"
+#include "SelectionFixture.h"
+
+#include <QBuffer>
+#include <QDataStream>
+
+#include <cstring>
+#include <fstream>
+
+namespace
+{
+std::string BigEndianDouble(double v)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    std::string out(8, '\0');
+    for (int i = 0; i < 8; ++i)
+        out[i] = static_cast<char>(bits >> (56 - 8 * i));
+    return out;
+}
+
+std::string BigEndianInt(std::int32_t v)
+{
+    std::string out(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<char>(static_cast<std::uint32_t>(v) >> (24 - 8 * i));
+    return out;
+}
+
+std::string TaggedInt(std::int32_t v)
+{
+    std::string out(1, '\x02');
+    for (int i = 0; i < 4; ++i)
+        out += static_cast<char>(static_cast<std::uint32_t>(v) >> (8 * i));
+    return out;
+}
+
+std::string TaggedDouble(double v)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &v, 8);
+    std::string out(1, '\x05');
+    for (int i = 0; i < 8; ++i)
+        out += static_cast<char>(bits >> (8 * i));
+    return out;
+}
+
+template <class Writer>
+std::string InMemory(Writer writer, const CModelData& m, bool* ok = nullptr)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const bool result = writer(buffer, m);
+    if (ok)
+        *ok = result;
+    return bytes.toStdString();
+}
+
+constexpr const char* kDiskHeaderStart = "#Disk文件为圆盘数据文件，书写格式为“(x, y), r”";
+
+class DiskFileExport : public SelectionFixture
+{
+protected:
+    // Three disks; frame bonds (0,1), (0,2), (1,2) with header bonds for (0,1) and (1,2) only;
+    // contacts (0,1), (0,2), (1,2).
+    void OpenThreeDisks()
+    {
+        header.quantities = {"BasicData", "ParticleBondPosition", "ParticleBondForce", "ParticleVelocity",
+                             "ParticleParticleContactForce"};
+        AddDisk(0.5, -1.25, 0.01, 6);
+        AddDisk(-1e-15, 2, 0.02, 7);
+        AddDisk(3, 4, 0.03, 5);
+        header.bonds.push_back({0, 1, 3, 4, {1, 2, 3, 4, 5, 6}});
+        header.bonds.push_back({1, 2, 5, 6, {7, 8, 9, 10, 11, 12}});
+        AddBond(0, 1);
+        AddBond(0, 2);
+        AddBond(1, 2);
+        frame.bondForces = {{0.1, 0.2, 0.3, 0.4}, {0.5, 0.6, 0.7, 0.8}, {0.9, 1.0, 1.1, 1.2}};
+        frame.particleContacts = {{0, 1, 1, 0, 0.2, 0.01, 1, 0, 0, 0.3, 5.0},
+                                  {0, 2, 2, 1, 0.4, 0.02, 1, 0, 0, 0.6, 6.0},
+                                  {1, 2, 3, 2, 0.7, 0.03, 1, 0, 0, 0.9, 7.0}};
+        OpenScene();
+        model.BuildDiskBondOffsets();
+        model.BuildDiskParticleContactOffsets();
+    }
+
+    // Selects disk 2, then disk 0: the list is {2, 0}, index order {0, 2}.
+    void SelectSubset()
+    {
+        model.SelectDisksByGroupRange(GroupRangeParameters{5, 5});
+        model.SelectDisksByGroupRange(GroupRangeParameters{6, 6});
+        ASSERT_EQ(model.m_vSelectedDisks, (std::vector<int>{2, 0}));
+    }
+};
+
+TEST_F(DiskFileExport, DiskTextFollowsTheListWithFifteenDigits)
+{
+    OpenThreeDisks();
+    SelectSubset();
+    const std::string text = InMemory(WriteDiskText, model);
+    const std::size_t firstLineEnd = text.find('\n');
+    EXPECT_EQ(text.rfind(kDiskHeaderStart, 0), 0u);
+    EXPECT_EQ(text.substr(firstLineEnd + 1), "(3.000000000000000, 4.000000000000000), 0.030000000000000\n"
+                                             "(0.500000000000000, -1.250000000000000), 0.010000000000000\n");
+    model.SelectAllDisks();
+    const std::string all = InMemory(WriteDiskText, model);
+    EXPECT_NE(all.find("\n(-0.000000000000001, 2.000000000000000), 0.020000000000000\n"), std::string::npos);
+}
+
+TEST_F(DiskFileExport, DiskGTextHasItsHeaderAndColumnFormats)
+{
+    OpenThreeDisks();
+    SelectSubset();
+    const std::string text = InMemory(WriteDiskGText, model);
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "#DiskG文件为圆盘数据文件, 一行数据对应一个圆盘, 每一行的数字依次代表：");
+    const CPostDisk& d = model.m_pDisks[2];
+    EXPECT_EQ(lines[3], "(3.000000000000000, 4.000000000000000), 0.030000000000000, " + FormatFixed(d.Density, 8) + ", "
+                            + FormatFixed(d.YoungModulus, 4) + ", " + FormatFixed(d.FrictionalCoefficient, 6) + ", "
+                            + FormatFixed(d.VelocityReductionIndex, 2) + ", " + FormatFixed(d.AntiRollingCoefficient, 8)
+                            + ", " + FormatFixed(d.Cohesion, 4) + ", " + FormatFixed(d.VelocityX, 10) + ", "
+                            + FormatFixed(d.VelocityY, 10) + ", " + FormatFixed(d.AngularVelocity, 15) + ", "
+                            + FormatFixed(d.GravityX, 4) + ", " + FormatFixed(d.GravityY, 4) + ", 5");
+    EXPECT_EQ(FormatFixed(2600, 8), "2600.00000000");
+    EXPECT_EQ(FormatFixed(-9.8, 4), "-9.8000");
+    EXPECT_EQ(FormatFixed(1e10, 4), "10000000000.0000");
+}
+
+TEST_F(DiskFileExport, QtStreamsAreBigEndianWithoutFraming)
+{
+    OpenThreeDisks();
+    SelectSubset();
+    std::string expected;
+    for (int i : {2, 0})
+        expected += BigEndianDouble(model.m_pDisks[i].X) + BigEndianDouble(model.m_pDisks[i].Y)
+            + BigEndianDouble(model.m_pDisks[i].Radius);
+    EXPECT_EQ(InMemory(WriteDisk2Stream, model), expected);
+
+    const std::string g2 = InMemory(WriteDiskG2Stream, model);
+    ASSERT_EQ(g2.size(), 2u * 116u);
+    EXPECT_EQ(g2.substr(0, 8), BigEndianDouble(3.0));
+    EXPECT_EQ(g2.substr(3 * 8, 8), BigEndianDouble(model.m_pDisks[2].Density));
+    EXPECT_EQ(g2.substr(13 * 8, 8), BigEndianDouble(model.m_pDisks[2].GravityY));
+    EXPECT_EQ(g2.substr(112, 4), BigEndianInt(5));
+    EXPECT_EQ(g2.substr(116 + 112, 4), BigEndianInt(6));
+}
+
+TEST_F(DiskFileExport, DiskC2WritesPositionsInTheWrittenList)
+{
+    OpenThreeDisks();
+    model.SelectAllDisks();
+    std::string all = TaggedInt(3);
+    for (int i = 0; i < 3; ++i)
+        all += TaggedDouble(model.m_pDisks[i].X) + TaggedDouble(model.m_pDisks[i].Y)
+            + TaggedDouble(model.m_pDisks[i].Radius);
+    all += TaggedInt(3) + TaggedInt(0) + TaggedInt(1) + TaggedInt(0) + TaggedInt(2) + TaggedInt(1) + TaggedInt(2);
+    const CDataStream bytesAll = BuildDiskC2Bytes(model);
+    EXPECT_EQ(std::string(bytesAll.Data(), bytesAll.Size()), all);
+    EXPECT_EQ(bytesAll.Size(), 5u + 27u * 3 + 5u + 10u * 3);
+
+    model.DeselectAllDisks();
+    SelectSubset(); // disks 0 and 2 in index order; only the bond (0, 2) has both ends written
+    std::string subset = TaggedInt(2);
+    for (int i : {0, 2})
+        subset += TaggedDouble(model.m_pDisks[i].X) + TaggedDouble(model.m_pDisks[i].Y)
+            + TaggedDouble(model.m_pDisks[i].Radius);
+    subset += TaggedInt(1) + TaggedInt(0) + TaggedInt(1);
+    const CDataStream bytes = BuildDiskC2Bytes(model);
+    EXPECT_EQ(std::string(bytes.Data(), bytes.Size()), subset);
+}
+
+TEST_F(DiskFileExport, DiskF2WritesOnlyPairsWithBothDisksAndAHeaderBond)
+{
+    OpenThreeDisks();
+    model.SelectAllDisks();
+    QByteArray bytes = QByteArray::fromStdString(InMemory(WriteDiskF2Stream, model));
+    QDataStream in(bytes);
+    in.setVersion(QDataStream::Qt_6_0);
+    qint32 n = 0;
+    in >> n;
+    ASSERT_EQ(n, 3);
+    // Per disk: contacts and bonds with header bonds. Disk 0: contacts to 1, 2; bond (0,1) only
+    // ((0,2) has no header bond). Disk 1: contact to 2, bond (1,2). Disk 2: nothing.
+    const int contacts[] = {2, 1, 0}, bonds[] = {1, 1, 0};
+    for (int d = 0; d < 3; ++d)
+    {
+        double v[16];
+        for (double& x : v)
+            in >> x;
+        EXPECT_EQ(v[0], model.m_pDisks[d].X);
+        EXPECT_EQ(v[15], model.m_pDisks[d].DisplacementY);
+        qint32 group, pc, bc;
+        in >> group >> pc >> bc;
+        EXPECT_EQ(group, model.m_pDisks[d].GroupId);
+        ASSERT_EQ(pc, contacts[d]);
+        ASSERT_EQ(bc, bonds[d]);
+        for (int k = 0; k < pc; ++k)
+        {
+            qint32 position, ints, state;
+            double c0, c1, e0, e1;
+            in >> position >> ints >> c0 >> c1 >> state >> e0 >> e1;
+            EXPECT_EQ(position, d + 1 + k);
+        }
+        for (int k = 0; k < bc; ++k)
+        {
+            qint32 position, flag0, flag1;
+            double force0, p0, p1, p2, p3, p4, p5, f1, f2, f3;
+            in >> position >> flag0 >> force0 >> p0 >> p1 >> flag1 >> p2 >> p3 >> p4 >> p5 >> f1 >> f2 >> f3;
+            EXPECT_EQ(position, d + 1);
+            EXPECT_EQ(flag0, d == 0 ? 3 : 5);
+            EXPECT_EQ(flag1, d == 0 ? 4 : 6);
+            EXPECT_EQ(p0, d == 0 ? 1 : 7);
+            EXPECT_EQ(p5, d == 0 ? 6 : 12);
+            EXPECT_EQ(force0, d == 0 ? 0.1 : 0.9);
+            EXPECT_EQ(f3, d == 0 ? 0.4 : 1.2);
+        }
+    }
+    EXPECT_TRUE(in.atEnd());
+    EXPECT_EQ(in.status(), QDataStream::Ok);
+
+    model.DeselectAllDisks();
+    SelectSubset();
+    bytes = QByteArray::fromStdString(InMemory(WriteDiskF2Stream, model));
+    // Two disk blocks: disk 0 with the contact to disk 2 (position 1) and no bond, disk 2 bare.
+    EXPECT_EQ(bytes.size(), 4 + 2 * (16 * 8 + 12) + (4 + 4 + 8 + 8 + 4 + 8 + 8));
+}
+
+TEST_F(DiskFileExport, EveryWriterReportsADeviceThatFailsMidWrite)
+{
+    OpenThreeDisks();
+    model.SelectAllDisks();
+    using Writer = bool (*)(QIODevice&, const CModelData&);
+    const std::pair<const char*, Writer> writers[] = {{"Disk", WriteDiskText}, {"DiskG", WriteDiskGText},
+                                                      {"Disk2", WriteDisk2Stream}, {"DiskG2", WriteDiskG2Stream},
+                                                      {"DiskF2", WriteDiskF2Stream}};
+    for (const auto& [name, writer] : writers)
+    {
+        bool ok = false;
+        const std::size_t full = InMemory(writer, model, &ok).size();
+        EXPECT_TRUE(ok) << name;
+        for (qint64 limit : {qint64(0), qint64(5), qint64(full / 2), qint64(full - 1)})
+        {
+            FailingDevice device(limit);
+            EXPECT_FALSE(writer(device, model)) << name << " limit " << limit;
+        }
+    }
+}
+
+TEST_F(DiskFileExport, EntryPointsAskForTheFileAndReportFailures)
+{
+    OpenThreeDisks();
+    model.WriteDiskFile();
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"无选中圆盘。"});
+    EXPECT_EQ(prompt.Records().size(), 1u) << "no dialog without a selection";
+    model.SelectAllDisks();
+    ClearAll();
+    model.WriteDiskC2File(); // cancelled
+    EXPECT_TRUE(prompt.Messages().empty());
+
+    const auto dir = std::filesystem::path(files.Write("marker", {}).parent_path());
+    using Entry = void (CModelData::*)();
+    const std::pair<std::string, Entry> entries[] = {
+        {"a.Disk", &CModelData::WriteDiskFile},     {"a.Disk2", &CModelData::WriteDisk2File},
+        {"a.DiskC2", &CModelData::WriteDiskC2File}, {"a.DiskG", &CModelData::WriteDiskGFile},
+        {"a.DiskG2", &CModelData::WriteDiskG2File}, {"a.DiskF2", &CModelData::WriteDiskF2File},
+    };
+    for (const auto& [name, entry] : entries)
+    {
+        ClearAll();
+        prompt.QueueFileName((dir / name).string());
+        (model.*entry)();
+        EXPECT_TRUE(prompt.Messages().empty()) << name;
+        EXPECT_GT(std::filesystem::file_size(dir / name), 0u) << name;
+        EXPECT_EQ(prompt.Records().at(0).title, "导出圆盘数据");
+        // A path that cannot be written reports it and writes nothing.
+        ClearAll();
+        prompt.QueueFileName((dir / "no such dir" / name).string());
+        (model.*entry)();
+        ASSERT_EQ(prompt.Messages().size(), 1u) << name;
+        EXPECT_FALSE(std::filesystem::exists(dir / "no such dir")) << name;
+    }
+    EXPECT_EQ(prompt.Messages()[0].text.rfind("文件", 0), 0u);
+    std::ifstream c2(dir / "a.DiskC2", std::ios::binary);
+    const std::string c2Bytes((std::istreambuf_iterator<char>(c2)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(c2Bytes.size(), 5u + 27u * 3 + 5u + 10u * 3);
+}
+} // namespace
+
+namespace
+{
+class ModelInformation : public SelectionFixture
+{
+};
+
+TEST_F(ModelInformation, EightLinesWithTwoDigitPlaceholders)
+{
+    header.quantities.insert("ParticleMicroCrack");
+    for (int i = 0; i < 13; ++i)
+        AddDisk(i, 0, i == 4 ? 0.05 : 0.125);
+    for (int i = 0; i + 1 < 13; ++i)
+        AddBond(i, i + 1); // twelve bonds
+    frame.microCracks = {{0, 1, 0, 0, 1, 1}, {1, 1, 0, 0, 1, 1}, {2, 2, 0, 0, 1, 1}};
+    AddFixedLine(0, 0, 1, 0);
+    header.cax1 = -1.5, header.cax2 = 20, header.cay1 = -2, header.cay2 = 1e7;
+    header.timeStep = 2.5e-6;
+    OpenScene();
+    model.ShowModelInformation();
+    ASSERT_EQ(prompt.Messages().size(), 1u);
+    EXPECT_EQ(prompt.Messages()[0].title, "模型信息");
+    EXPECT_EQ(prompt.Messages()[0].text, "圆盘颗粒数：13 (最大半径为0.125，最小半径为0.05)\n"
+                                         "固定线数：1\n"
+                                         "可动线数：0\n"
+                                         "计算区域：x=-1.5~20\n"
+                                         "                          y=-2~1e+07\n"
+                                         "粘结单元数量：12\n"
+                                         "微裂纹数量：1\n"
+                                         "时间步长：2.5e-06 s");
+}
+} // namespace

@@ -1,0 +1,252 @@
+// Disk selections without the mouse: all, none, swap, span, circle, radius range, group range,
+// bond count, and setting the group of the selected disks; through the data operations and
+// through the dialog entry points.
+#include "SelectionFixture.h"
+#include "SelectionText.h"
+
+namespace
+{
+const std::vector<std::string> kDiskLayers{"ColorBarAutoNumericalRange", "Disk"};
+
+class DiskSelection : public SelectionFixture
+{
+protected:
+    // Disks in a row at x = 0..5, y = 1, radii 0.1..0.6, groups -1..4.
+    void OpenRow()
+    {
+        for (int i = 0; i < 6; ++i)
+            AddDisk(i, 1.0, 0.1 * (i + 1), i - 1);
+        AddBond(0, 1);
+        AddBond(1, 2);
+        AddBond(1, 3);
+        AddBond(4, 5);
+        OpenScene();
+    }
+};
+
+TEST_F(DiskSelection, AllNoneAndSwapKeepListAndFlagsEqual)
+{
+    OpenRow();
+    model.SelectAllDisks();
+    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(LastMessage(), "共有6个圆盘被选中。");
+    EXPECT_EQ(Layers(), kDiskLayers);
+    EXPECT_EQ(prompt.Messages().back().title, "提示");
+    model.m_pDisks[2].Selected = 0;
+    model.RebuildSelectedDiskList();
+    model.InvertDiskSelection();
+    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{2}));
+    model.DeselectAllDisks();
+    EXPECT_TRUE(model.m_vSelectedDisks.empty());
+    EXPECT_EQ(LastMessage(), "共有0个圆盘被选中。");
+    ExpectListsMatchFlags();
+}
+
+TEST_F(DiskSelection, WithoutAFileCountsZeroOrWarnsNoDisks)
+{
+    model.SelectAllDisks();
+    EXPECT_EQ(LastMessage(), "共有0个圆盘被选中。");
+    model.SelectDisksByCoordinateSpan();
+    model.SelectDisksByOtherMode();
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"共有0个圆盘被选中。", "无圆盘。", "无圆盘。"}));
+    EXPECT_TRUE(dialogs.ShownDialogs().empty());
+}
+
+TEST_F(DiskSelection, RegionTestsFollowTheirEdges)
+{
+    OpenRow();
+    struct Case
+    {
+        const char* name;
+        std::function<void(CModelData&)> run;
+        std::vector<int> selected;
+    } cases[] = {
+        // x bounds 5, 1 act as 1..5; centres on the edges x = 1 and x = 5 are outside.
+        {"span", [](CModelData& m) { m.SelectDisksByCoordinateSpan(SpanParameters{5, 1, 0, 2}); }, {2, 3, 4}},
+        {"span y edge", [](CModelData& m) { m.SelectDisksByCoordinateSpan(SpanParameters{-1, 9, 1, 2}); }, {}},
+        // A centre on the circle is outside: (1,1) and (3,1) lie on the circle about (2,1).
+        {"circle", [](CModelData& m) { m.SelectDisksByCircle(CircleParameters{2, 1, 1}); }, {2}},
+        // Radii at either bound are inside.
+        {"radius", [](CModelData& m) { m.SelectDisksByRadiusRange(RadiusRangeParameters{0.2, 0.4}); }, {1, 2, 3}},
+        {"radius reversed", [](CModelData& m) { m.SelectDisksByRadiusRange(RadiusRangeParameters{0.4, 0.2}); }, {}},
+        {"invert circle",
+         [](CModelData& m) { m.SelectDisksByCircle(CircleParameters{2, 1, 1.5, true, false}); },
+         {0, 4, 5}},
+        // Group range 3..1 selects groups 1 to 3 (disks 2, 3, 4); -1 stays out.
+        {"groups", [](CModelData& m) { m.SelectDisksByGroupRange(GroupRangeParameters{3, 1}); }, {2, 3, 4}},
+        {"negative group", [](CModelData& m) { m.SelectDisksByGroupRange(GroupRangeParameters{-1, -1}); }, {0}},
+    };
+    for (const Case& c : cases)
+    {
+        model.DeselectAllDisks();
+        ClearAll();
+        c.run(model);
+        EXPECT_EQ(model.m_vSelectedDisks, c.selected) << c.name;
+        EXPECT_EQ(Layers(), kDiskLayers) << c.name;
+        EXPECT_EQ(LastMessage(), FillCount("共有%1个圆盘被选中。", static_cast<long long>(c.selected.size())))
+            << c.name;
+        ExpectListsMatchFlags();
+    }
+}
+
+TEST_F(DiskSelection, OptionsGrowOrShrinkTheSelection)
+{
+    OpenRow();
+    model.SelectDisksByGroupRange(GroupRangeParameters{3, 3}); // disk 4
+    model.SelectDisksByCircle(CircleParameters{0, 1, 1.5});    // adds 0, 1 after 4
+    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{4, 0, 1}));
+    // Within the selection: keeps the listed disks inside the span, in list order.
+    model.SelectDisksByCoordinateSpan(SpanParameters{-0.5, 3.5, 0, 2, false, true});
+    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{0, 1}));
+    // Within and inverted: keeps those outside the circle.
+    model.SelectDisksByCircle(CircleParameters{0, 1, 0.5, true, true});
+    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{1}));
+    ExpectListsMatchFlags();
+    // Within an empty selection nothing changes and 0 is reported.
+    model.DeselectAllDisks();
+    model.SelectDisksByRadiusRange(RadiusRangeParameters{0, 10, false, true});
+    EXPECT_TRUE(model.m_vSelectedDisks.empty());
+    EXPECT_EQ(LastMessage(), "共有0个圆盘被选中。");
+}
+
+TEST_F(DiskSelection, BondCountCountsBothDisksOfEveryBond)
+{
+    OpenRow(); // bond counts 1, 3, 1, 1, 1, 1
+    model.SelectDisksByBondCount(3);
+    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{1}));
+    EXPECT_EQ(LastMessage(), "被选中圆盘增加1个，共有1个圆盘被选中。");
+    EXPECT_EQ(Layers(), kDiskLayers);
+    ClearAll();
+    model.SelectDisksByBondCount(1);
+    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{1, 0, 2, 3, 4, 5}));
+    EXPECT_EQ(LastMessage(), "被选中圆盘增加5个，共有6个圆盘被选中。");
+    ClearAll();
+    model.SelectDisksByBondCount(0);
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"被选中圆盘未增加。"});
+    EXPECT_TRUE(Layers().empty());
+    ExpectListsMatchFlags();
+}
+
+TEST_F(DiskSelection, BondCountWithoutBondsWarnsBeforeAnyDialog)
+{
+    AddDisk(0, 0, 0.1);
+    AddDisk(1, 0, 0.1);
+    OpenScene();
+    model.SelectDisksByBondCount();
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"无粘结单元。"});
+    EXPECT_TRUE(dialogs.ShownDialogs().empty());
+}
+
+// A frame whose bond names a disk outside the model fails to load; the bond count then works
+// on the frame still loaded and never leaves its count array.
+TEST_F(DiskSelection, ABondNamingAMissingDiskFailsItsFrame)
+{
+    for (int i = 0; i < 3; ++i)
+        AddDisk(i, 0, 0.1);
+    AddBond(0, 1);
+    ProcessFileTest::Frame hostile = frame;
+    hostile.bonds = {{0, 1}, {1, 7}};
+    hostile.bondForces.resize(2);
+    const auto path = files.Write("hostile.VXFP2", ProcessFileTest::WriteFile(header, {hostile, frame}));
+    ASSERT_TRUE(model.OpenFile(path.string()));
+    EXPECT_FALSE(model.LoadFrame(0));
+    EXPECT_EQ(model.m_iBondNum, 1);
+    ClearAll();
+    model.SelectDisksByBondCount(1);
+    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{0, 1}));
+    model.SelectDisksByBondCount(0);
+    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{0, 1, 2}));
+    ExpectListsMatchFlags();
+}
+
+TEST_F(DiskSelection, EntryPointsRunTheirDialogsWithTheStoredValues)
+{
+    OpenRow();
+    // The span dialog opens with zeros; its values and options are stored sorted.
+    dialogs.Accept({5, 1, 2, 0, 0, 0});
+    model.SelectDisksByCoordinateSpan();
+    ASSERT_EQ(dialogs.ShownDialogs().size(), 1u);
+    EXPECT_EQ(dialogs.ShownDialogs()[0].dialog, Dialog::DiskCoordinateSpan);
+    EXPECT_EQ(dialogs.ShownDialogs()[0].values, (std::vector<double>{0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(model.m_dSpanXMin, 1);
+    EXPECT_EQ(model.m_dSpanXMax, 5);
+
+    // Circle: opens with the stored circle; a negative radius warns and resets it to 1.
+    ClearAll();
+    dialogs.Accept({0});
+    dialogs.Accept({7, 8, -2, 0, 0});
+    model.SelectDisksByOtherMode();
+    EXPECT_EQ(dialogs.ShownDialogs().at(1).values, (std::vector<double>{0, 0, 1.0, 0, 0}));
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"输入非法。请重新输入！"});
+    EXPECT_EQ(prompt.Messages()[0].kind, CScriptedPrompt::Kind::Warning);
+    EXPECT_EQ(model.m_dCircleX, 7);
+    EXPECT_EQ(model.m_dCircleRadius, 1.0);
+    EXPECT_TRUE(Layers().empty());
+
+    // Radius range: opens with the frame's radius range.
+    ClearAll();
+    dialogs.Accept({1});
+    dialogs.Accept({0.55, 0.65, 0, 0});
+    model.SelectDisksByOtherMode();
+    EXPECT_EQ(dialogs.ShownDialogs().at(1).dialog, Dialog::DiskRadiusRange);
+    EXPECT_NEAR(dialogs.ShownDialogs().at(1).values.at(0), 0.1, 1e-12);
+    EXPECT_NEAR(dialogs.ShownDialogs().at(1).values.at(1), 0.6, 1e-12);
+    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{2, 3, 4, 5}));
+
+    // Group range and bond count from the chooser.
+    ClearAll();
+    dialogs.Accept({2});
+    dialogs.Accept({-1, -1});
+    model.SelectDisksByOtherMode();
+    EXPECT_EQ(dialogs.ShownDialogs().at(1).values, (std::vector<double>{0, 0}));
+    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{2, 3, 4, 5, 0}));
+    ClearAll();
+    dialogs.Accept({3});
+    dialogs.Accept({3});
+    model.SelectDisksByOtherMode();
+    EXPECT_EQ(dialogs.ShownDialogs().at(1).dialog, Dialog::DiskBondCount);
+    EXPECT_EQ(dialogs.ShownDialogs().at(1).values, (std::vector<double>{1}));
+    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{2, 3, 4, 5, 0, 1}));
+
+    // The group dialog proposes the group of the first listed disk; no refresh follows.
+    ClearAll();
+    dialogs.Accept({42});
+    model.SetSelectedDiskGroup();
+    EXPECT_EQ(dialogs.ShownDialogs().at(0).values, (std::vector<double>{1})); // disk 2's group
+    EXPECT_EQ(LastMessage(), "给6个圆盘设置组号。");
+    EXPECT_TRUE(Layers().empty());
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(model.m_pDisks[i].GroupId, 42);
+    ExpectListsMatchFlags();
+}
+
+TEST_F(DiskSelection, CancelledDialogsChangeNothing)
+{
+    OpenRow();
+    model.SelectDisksByCircle(CircleParameters{0, 1, 0.5});
+    const auto before = model.m_vSelectedDisks;
+    const double circleX = model.m_dCircleX;
+    ClearAll();
+    dialogs.Cancel();
+    model.SelectDisksByCoordinateSpan();
+    for (int op = 0; op < 4; ++op)
+    {
+        dialogs.Accept({double(op)});
+        dialogs.Cancel();
+        model.SelectDisksByOtherMode();
+    }
+    dialogs.Cancel();
+    model.SetSelectedDiskGroup();
+    EXPECT_TRUE(prompt.Messages().empty());
+    EXPECT_TRUE(Layers().empty());
+    EXPECT_EQ(model.m_vSelectedDisks, before);
+    EXPECT_EQ(model.m_dCircleX, circleX);
+    EXPECT_EQ(model.m_pDisks[0].GroupId, -1);
+    EXPECT_TRUE(dialogs.AllAnswersUsed());
+    model.DeselectAllDisks();
+    ClearAll();
+    model.SetSelectedDiskGroup();
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"无选中圆盘。"});
+}
+} // namespace

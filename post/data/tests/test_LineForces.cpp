@@ -1,0 +1,233 @@
+// Forces of the loaded frame on fixed lines, movable lines and cutting lines, against closed
+// forms, and the same at one thread and eight.
+#include "DiskFileWriters.h"
+#include "LineForces.h"
+#include "SelectionFixture.h"
+
+#include <omp.h>
+
+#include <cmath>
+#include <fstream>
+
+namespace
+{
+using ProcessFileTest::FixedLineContact;
+
+class LineForces : public SelectionFixture
+{
+protected:
+    static constexpr double kDiskE = 1e10, kLineE = 1e9, kR = 0.1;
+
+    LineForces()
+    {
+        header.quantities = {"BasicData", "ParticleBondPosition", "ParticleBondForce", "ParticleVelocity",
+                             "ParticleParticleContactForce", "ParticleFixedLineContactForce",
+                             "ParticleMovableLineContactForce", "MovableLineVelocity"};
+    }
+
+    void OpenAndSelectAllDisks()
+    {
+        OpenScene();
+        model.SelectAllDisks();
+        model.BuildDiskBondOffsets();
+        model.BuildDiskParticleContactOffsets();
+        model.BuildDiskFixedLineContactOffsets();
+        model.BuildDiskMovableLineContactOffsets();
+        ClearAll();
+    }
+};
+
+TEST_F(LineForces, ADiskOnTheMiddleOfAFixedLinePressesWithTwiceTheSmallerModulus)
+{
+    AddDisk(1, 0.09, kR); // overlap 0.01 with the line y = 0
+    AddFixedLine(0, 0, 2, 0);
+    AddFixedLine(5, 5, 6, 5); // touched by no disk
+    frame.fixedLineContacts = {FixedLineContact{0, 0, 1, kR}};
+    OpenAndSelectAllDisks();
+    const LineForce f = ComputeFixedLineForce(model);
+    const double kn = 2 * std::min(kDiskE, kLineE);
+    EXPECT_NEAR(LineForceValue(f, 0), kn * 0.01, 1e-6);
+    EXPECT_NEAR(f.Ny, -kn * 0.01, 1e-6);
+    EXPECT_DOUBLE_EQ(f.Nx, 0);
+    EXPECT_EQ(f.Tx, 0);
+    // The line unselected: nothing.
+    ElementSelectionParameters clear;
+    clear.Mode = ElementSelectionMode::Clear;
+    model.SelectElements(ElementKind::FixedLine, clear);
+    model.SelectFixedLinesInRectangle(4, 4, 7, 6, true);
+    EXPECT_EQ(LineForceValue(ComputeFixedLineForce(model), 0), 0);
+}
+
+TEST_F(LineForces, AnInsideContactAndTheSharedEndOfASecondLineGiveOneForce)
+{
+    AddDisk(1.97, 0.05, kR);
+    AddFixedLine(0, 0, 2, 0);
+    AddFixedLine(2, 0, 2, -2); // its first end is shared; the disk reaches it
+    frame.fixedLineContacts = {FixedLineContact{0, 0, 1, kR}, FixedLineContact{0, 1, 1, kR}};
+    OpenAndSelectAllDisks();
+    const LineForce f = ComputeFixedLineForce(model);
+    const double kn = 2 * kLineE;
+    EXPECT_NEAR(f.Ny, -kn * 0.05, 1e-6);
+    EXPECT_NEAR(f.Nx, 0, 1e-9);
+}
+
+TEST_F(LineForces, FixedLineFrictionModes)
+{
+    AddDisk(1, 0.09, kR);
+    AddFixedLine(0, 0, 2, 0);
+    frame.fixedLineContacts = {FixedLineContact{0, 0, 2, kR, 1e-4, 0.3, -0.4}};
+    OpenAndSelectAllDisks();
+    const double kn = 2 * kLineE, f = kn * 0.01, mu = std::sqrt(0.2 * 0.5);
+    // Mode 2, sticking: ks times the shear displacement along (-ny, nx) = (-1, 0).
+    LineForce sticking = ComputeFixedLineForce(model);
+    EXPECT_NEAR(sticking.Tx, -0.4 * kn * 1e-4, 1e-6);
+    EXPECT_NEAR(sticking.Ty, 0, 1e-9);
+    // Mode 3, sliding: against the slide direction of the record, mu times the normal force.
+    model.m_pPFLContacts[0].ContactInt = 3;
+    const LineForce sliding = ComputeFixedLineForce(model);
+    EXPECT_NEAR(sliding.Tx, -mu * f * 0.3, 1e-6);
+    EXPECT_NEAR(sliding.Ty, mu * f * 0.4, 1e-6);
+    EXPECT_NEAR(LineForceValue(sliding, 6), sliding.Nx + sliding.Tx, 1e-9);
+    model.m_pPFLContacts[0].ContactInt = 1;
+    EXPECT_EQ(ComputeFixedLineForce(model).Tx, 0);
+}
+
+TEST_F(LineForces, MovableLineFrictionOnlyWhileSlidingFasterThanTheThreshold)
+{
+    AddDisk(1, 0.09, kR);
+    AddMovableLine(0, 0, 2, 0);
+    frame.movableLineContacts = {{0, 0, kR}};
+    OpenAndSelectAllDisks();
+    const double kn = kLineE + kDiskE, f = kn * 0.01, mu = std::sqrt(0.2 * 0.5);
+    struct Case
+    {
+        double diskVx, lineVx, tx;
+    } cases[] = {
+        {5e-7, 0, 0},          // within 1e-6: no friction
+        {1e-3, 0, mu * f},     // s = -(vx - vc) < 0: friction along +x
+        {0, 1e-3, -mu * f},    // the line moves instead
+        {2e-3, 2e-3 - 5e-7, 0} // relative speed within the threshold
+    };
+    for (const Case& c : cases)
+    {
+        model.m_pDisks[0].VelocityX = c.diskVx;
+        model.m_pMovableLines[0].VelocityValues.End1VelocityX = c.lineVx;
+        model.m_pMovableLines[0].VelocityValues.End2VelocityX = c.lineVx;
+        const LineForce force = ComputeMovableLineForce(model);
+        EXPECT_NEAR(force.Ny, -f, 1e-3);
+        EXPECT_NEAR(force.Tx, c.tx, 1e-3) << c.diskVx << " " << c.lineVx;
+    }
+}
+
+class CuttingLineForces : public LineForces
+{
+protected:
+    // Disks 0 at (0, 0) and 1 at (1, 0), bonded, with a compressed contact.
+    void OpenBondedPair(const std::string& cuttingLines)
+    {
+        AddDisk(0, 0, 0.5);
+        AddDisk(1, 0, 0.5);
+        header.bonds.push_back({0, 1, 0, 1, {2.0, 3.0, 0, 0, 0, 0}});
+        AddBond(0, 1);
+        frame.bondForces = {{0, 10.0, 4.0, 1.0}}; // normal (4 + 1)·2 = 10, shear 10·3 = 30
+        OpenAndSelectAllDisks();
+        const auto path = files.Write("c.CutL2", std::vector<char>(cuttingLines.begin(), cuttingLines.end()));
+        ASSERT_GT(model.ImportCuttingLines(path.string()), 0);
+        ClearAll();
+    }
+};
+
+TEST_F(CuttingLineForces, ABondEntersWithTheOrientationOfTheLinesNormal)
+{
+    OpenBondedPair("0.5 -1 0.5 1"); // normal (1, 0): u' = u = (1, 0)
+    CuttingLineForce f = ComputeCuttingLineForce(model);
+    EXPECT_DOUBLE_EQ(f.Fx, 10);
+    EXPECT_DOUBLE_EQ(f.Fy, 30);
+    EXPECT_DOUBLE_EQ(CuttingLineForceValue(model, f, 0), 10);
+    EXPECT_DOUBLE_EQ(CuttingLineForceValue(model, f, 1), 30);
+    // One disk unselected: nothing.
+    model.SelectDiskAtPoint(1, 0, false);
+    f = ComputeCuttingLineForce(model);
+    EXPECT_EQ(f.Fx, 0);
+    EXPECT_EQ(f.Fy, 0);
+}
+
+TEST_F(CuttingLineForces, ReversedLineAndTwoLines)
+{
+    OpenBondedPair("0.5 1 0.5 -1\n;\n0.3 -1 0.3 1\n"); // normals (-1, 0) and (1, 0)
+    const CuttingLineForce f = ComputeCuttingLineForce(model);
+    // First line: u' = (-1, 0): F = 10·(-1, 0) + 30·(0, -1); second: 10·(1, 0) + 30·(0, 1).
+    EXPECT_DOUBLE_EQ(f.Fx, 0);
+    EXPECT_DOUBLE_EQ(f.Fy, 0);
+    // A third line crossed: each crossing adds once.
+    const auto path = files.Write("d.CutL2", {'0', '.', '7', ' ', '-', '1', ' ', '0', '.', '7', ' ', '1'});
+    model.ImportCuttingLines(path.string());
+    const CuttingLineForce g = ComputeCuttingLineForce(model);
+    EXPECT_DOUBLE_EQ(g.Fx, 10);
+    EXPECT_DOUBLE_EQ(g.Fy, 30);
+}
+
+TEST_F(CuttingLineForces, ContactsInTensionCountUpToTheCohesionLimitOnly)
+{
+    header.disks.clear();
+    AddDisk(0, 0, 0.5);
+    AddDisk(1, 0, 0.5);
+    header.disks[0].cohesion = header.disks[1].cohesion = 1e6;
+    // Reference distance 0.999: in tension by 0.001. kn = 2·E·sqrt(r·r)/(2r) = E.
+    frame.particleContacts = {{0, 1, 2, 0, 0.999, 0, 0, 0, 0, 0, 0}};
+    OpenAndSelectAllDisks();
+    model.ImportCuttingLines(files.Write("c.CutL2", {'0', '.', '5', ' ', '-', '1', ' ', '0', '.', '5', ' ', '1'}).string());
+    const double fc = kDiskE * 0.001; // 1e7, above the limit (1e6 + 1e6)·0.5 = 1e6
+    EXPECT_EQ(ComputeCuttingLineForce(model).Fx, 0);
+    model.m_pDisks[0].Cohesion = model.m_pDisks[1].Cohesion = 2e7;
+    EXPECT_NEAR(ComputeCuttingLineForce(model).Fx, fc, 1e-3);
+    model.m_pPPContacts[0].ContactValues2[1] = 1; // a contact whose bond part broke: no tension
+    EXPECT_EQ(ComputeCuttingLineForce(model).Fx, 0);
+    // In compression with sticking friction: the normal part and ks times the shear displacement.
+    model.m_pPPContacts[0].ContactValues = {1.001, 1e-5, 0, 0};
+    const CuttingLineForce f = ComputeCuttingLineForce(model);
+    EXPECT_NEAR(f.Fx, -kDiskE * 0.001, 1e-3);
+    EXPECT_NEAR(f.Fy, 0.4 * kDiskE * 1e-5, 1e-6);
+}
+
+TEST_F(CuttingLineForces, ExportWritesOneValueWithoutLineEnd)
+{
+    OpenBondedPair("0.5 -1 0.5 1");
+    const auto dir = files.Write("marker", {}).parent_path();
+    dialogs.Accept({2});
+    prompt.QueueFileName((dir / "f.txt").string());
+    model.ExportCuttingLineCurrentForceData();
+    EXPECT_EQ(prompt.Records().at(0).title, "导出切割线当前受力状态数据");
+    std::ifstream in(dir / "f.txt");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, FormatFixed(std::sqrt(1000.0), 15));
+    ClearAll();
+    model.ExportFixedLineCurrentForceData();
+    model.ExportMovableLineCurrentForceData();
+    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"无选中固定线。", "无选中可动线。"}));
+    model.DeselectAllDisks();
+    ClearAll();
+    model.ExportCuttingLineCurrentForceData();
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"无选中圆盘。"});
+}
+
+TEST_F(LineForces, SumsAreTheSameAtOneAndEightThreads)
+{
+    header = ProcessFileTest::MakeSampleHeader(3000, ProcessFileTest::AllQuantities());
+    frame = ProcessFileTest::MakeSampleFrame(header, 1);
+    OpenAndSelectAllDisks();
+    model.ImportCuttingLines(files.Write("c.CutL2", {'1', '0', ' ', '-', '5', ' ', '1', '0', ' ', '5'}).string());
+    const int saved = omp_get_max_threads();
+    auto all = [&] {
+        const LineForce a = ComputeFixedLineForce(model), b = ComputeMovableLineForce(model);
+        const CuttingLineForce c = ComputeCuttingLineForce(model);
+        return std::vector<double>{a.Nx, a.Ny, a.Tx, a.Ty, b.Nx, b.Ny, b.Tx, b.Ty, c.Fx, c.Fy};
+    };
+    omp_set_num_threads(1);
+    const std::vector<double> one = all();
+    omp_set_num_threads(8);
+    const std::vector<double> eight = all();
+    omp_set_num_threads(saved);
+    EXPECT_EQ(one, eight);
+}
+} // namespace

@@ -1,0 +1,250 @@
+// The loaded frame as a model file: an independent walk of the model-file layout over what
+// the writer produced, and the export's note, dialog and failure report.
+#include "SelectionFixture.h"
+
+#include <fstream>
+
+namespace
+{
+// Strict reads of tagged values; any mismatch fails the test at the value's name.
+class Walker
+{
+public:
+    explicit Walker(CDataStream& s) : m_s(s) {}
+    int Int(const char* what)
+    {
+        std::int32_t v = 0;
+        EXPECT_TRUE(m_s.ReadInt32(v)) << what;
+        return v;
+    }
+    double Dbl(const char* what)
+    {
+        double v = 0;
+        EXPECT_TRUE(m_s.ReadDouble(v)) << what;
+        return v;
+    }
+    std::vector<double> Dbls(int n, const char* what)
+    {
+        std::vector<double> v(static_cast<std::size_t>(n));
+        for (double& x : v)
+            x = Dbl(what);
+        return v;
+    }
+    bool Bool(const char* what)
+    {
+        bool v = false;
+        EXPECT_TRUE(m_s.ReadBool(v)) << what;
+        return v;
+    }
+    CDataStream& Stream() { return m_s; }
+
+private:
+    CDataStream& m_s;
+};
+
+class ModelFileWriter : public SelectionFixture
+{
+protected:
+    void OpenRun()
+    {
+        header.quantities = {"BasicData", "ParticleBondPosition", "ParticleBondForce", "ParticleVelocity",
+                             "ParticleParticleContactForce", "ParticleFixedLineContactForce",
+                             "ParticleMovableLineContactForce", "ParticleMicroCrack"};
+        header.customValues = {1.5, -2.5};
+        header.customData = {'t', 'a', 's', 'k', '\0', '\x7f'};
+        AddDisk(0, 0, 0.1, 3);
+        AddDisk(1, 0, 0.2, 4);
+        AddDisk(2, 0, 0.3, 5);
+        header.bonds.push_back({0, 1, 3, 4, {1, 2, 3, 4, 5, 6}});
+        header.bonds.push_back({1, 2, 5, 6, {7, 8, 9, 10, 11, 12}});
+        AddBond(0, 1);
+        AddBond(0, 2); // no header bond: left out
+        AddBond(1, 2);
+        frame.bondForces = {{0.1, 0.2, 0.3, 0.4}, {0.5, 0.6, 0.7, 0.8}, {0.9, 1.0, 1.1, 1.2}};
+        frame.particleContacts = {{0, 1, 1, 0, 0.2, 0.01, 1, 0, 0, 0.3, 5.0}, {1, 2, 3, 2, 0.7, 0.03, 1, 0, 0, 0.9, 7.0}};
+        frame.fixedLineContacts = {{0, 0, 1, 0.1, 2e-6, 0, 1, 1, 0.5}};
+        frame.movableLineContacts = {{2, 0, 0.15}};
+        frame.microCracks = {{0, 2, 0.1, 0.0, 0.1, 0.2}, {1, 2, 0.1, 0.0, 0.1, 0.2}};
+        AddFixedLine(-1, -1, 3, -1, 8);
+        AddMovableLine(0, 2, 4, 2, 9);
+        AddBolt(0, 1, 1, 1, 2, true);
+        AddBrokenBolt(0, 3, 0.4, 3, 0.6, 3, 1, 3, 2);
+        frame.bolts[1].force = 12.5;
+        OpenScene();
+    }
+};
+
+TEST_F(ModelFileWriter, AnIndependentWalkOfTheLayoutReadsTheFrame)
+{
+    OpenRun();
+    model.m_pDisks[1].Selected = 1;
+    model.RebuildSelectedDiskList();
+    CDataStream out;
+    out.SetByteOrderFlag(1);
+    model.WriteModelFile(out);
+    out.SetPosition(0);
+    Walker w(out);
+    std::string version;
+    ASSERT_TRUE(out.ReadString(version));
+    EXPECT_EQ(version, "KELMORATH.2D-Solver V1.1");
+    ASSERT_TRUE(out.ReadString(version));
+    EXPECT_EQ(version, "KELMORATH.2D-Pre V1.1");
+    std::set<std::string> quantities;
+    ASSERT_TRUE(out.Read(quantities));
+    EXPECT_EQ(quantities, header.quantities);
+
+    ASSERT_EQ(w.Int("disk count"), 3);
+    const int contacts[] = {1, 1, 0}, fixedContacts[] = {1, 0, 0}, movableContacts[] = {0, 0, 1};
+    const int bonds[] = {1, 1, 0}, cracks[] = {1, 1, 0};
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(w.Int("group"), 3 + i);
+        EXPECT_EQ(w.Int("selected"), i == 1 ? 1 : 0);
+        const std::vector<double> v = w.Dbls(29, "disk values");
+        EXPECT_EQ(v[0], i);
+        EXPECT_DOUBLE_EQ(v[2], 0.1 * (i + 1));
+        EXPECT_EQ(v[19], 1.0);
+        w.Int("joint side");
+        w.Dbls(5, "joint values");
+        EXPECT_EQ(w.Int("disk value list"), 0);
+        ASSERT_EQ(w.Int("contact count"), contacts[i]);
+        for (int k = 0; k < contacts[i]; ++k)
+        {
+            EXPECT_EQ(w.Int("contact Disk2"), i + 1);
+            w.Int("contact int"), w.Int("contact int");
+            w.Dbls(4, "contact values");
+            w.Int("contact state");
+            w.Dbls(2, "contact values 2");
+            EXPECT_EQ(w.Int("contact value list"), 0);
+        }
+        ASSERT_EQ(w.Int("fixed contact count"), fixedContacts[i]);
+        for (int k = 0; k < fixedContacts[i]; ++k)
+        {
+            EXPECT_EQ(w.Int("fixed contact line"), 0);
+            w.Int("fixed contact int");
+            w.Dbls(4, "fixed contact values");
+            w.Int("fixed contact state");
+            w.Dbl("fixed contact value 2");
+            EXPECT_EQ(w.Int("fixed contact value list"), 0);
+        }
+        ASSERT_EQ(w.Int("movable contact count"), movableContacts[i]);
+        for (int k = 0; k < movableContacts[i]; ++k)
+        {
+            EXPECT_EQ(w.Int("movable contact line"), 0);
+            EXPECT_EQ(w.Dbl("movable contact value"), 0.15);
+            EXPECT_EQ(w.Int("movable contact value list"), 0);
+        }
+        ASSERT_EQ(w.Int("bond count"), bonds[i]);
+        for (int k = 0; k < bonds[i]; ++k)
+        {
+            EXPECT_EQ(w.Int("bond Disk2"), i + 1);
+            EXPECT_EQ(w.Int("bond flag 0"), i == 0 ? 3 : 5);
+            EXPECT_EQ(w.Dbl("bond force 0"), i == 0 ? 0.1 : 0.9);
+            const std::vector<double> p01 = w.Dbls(2, "bond parameters");
+            EXPECT_EQ(p01[0], i == 0 ? 1 : 7);
+            EXPECT_EQ(w.Int("bond flag 1"), i == 0 ? 4 : 6);
+            const std::vector<double> rest = w.Dbls(7, "bond parameters and forces");
+            EXPECT_EQ(rest[3], i == 0 ? 6 : 12);
+            EXPECT_EQ(rest[6], i == 0 ? 0.4 : 1.2);
+            EXPECT_EQ(w.Int("bond value list"), 0);
+        }
+        ASSERT_EQ(w.Int("crack count"), cracks[i]);
+        for (int k = 0; k < cracks[i]; ++k)
+        {
+            EXPECT_EQ(w.Int("crack type"), 2);
+            w.Dbls(4, "crack ends");
+        }
+    }
+    ASSERT_EQ(w.Int("fixed line count"), 1);
+    EXPECT_EQ(w.Int("fixed group"), 8);
+    w.Int("fixed selected");
+    const std::vector<double> fixedValues = w.Dbls(14, "fixed line values");
+    EXPECT_EQ(fixedValues[0], -1);
+    EXPECT_EQ(fixedValues[7], 4); // length
+    EXPECT_EQ(w.Int("fixed value list"), 0);
+
+    // The movable line: line equation from the frame's end points, MoveMode after the 14
+    // doubles, the value list last.
+    ASSERT_EQ(w.Int("movable line count"), 1);
+    EXPECT_EQ(w.Int("movable group"), 9);
+    w.Int("movable selected");
+    const std::vector<double> m = w.Dbls(14, "movable line values");
+    EXPECT_EQ(std::vector<double>(m.begin(), m.begin() + 10), (std::vector<double>{0, 2, 4, 2, 0, -1, 2, 4, 4, 0}));
+    EXPECT_EQ(w.Int("MoveMode"), 1);
+    w.Dbls(3, "mode parameters");
+    w.Bool("active");
+    w.Dbls(3, "mode parameters");
+    w.Int("mode flag");
+    w.Dbls(8, "velocities and times");
+    EXPECT_EQ(w.Int("movable value list"), 0);
+
+    ASSERT_EQ(w.Int("bolt count"), 2);
+    for (int b = 0; b < 2; ++b)
+    {
+        w.Int("bolt group"), w.Int("bolt selected"), w.Int("bolt type");
+        w.Dbls(14, "bolt parameters");
+        EXPECT_EQ(w.Int("bolt state") < 0, b == 1);
+        const std::vector<double> s = w.Dbls(19, "bolt state values");
+        if (b == 1)
+        {
+            EXPECT_EQ(s[1], 12.5);
+            EXPECT_EQ(std::vector<double>(s.begin() + 3, s.begin() + 11),
+                      (std::vector<double>{0, 3, 1, 3, 0.4, 3, 0.6, 3}));
+        }
+    }
+    EXPECT_EQ(w.Dbl("CPLIT"), header.cplit);
+    EXPECT_EQ(w.Int("load curves"), 0);
+    EXPECT_EQ(w.Int("velocity curves"), 0);
+    EXPECT_EQ(w.Int("dynamic grade"), header.dynamicGrade);
+    w.Int("span mode"), w.Dbl("convergence"), w.Int("monitoring step");
+    EXPECT_EQ(w.Dbl("time step"), header.timeStep);
+    w.Dbl("save interval"), w.Int("UVI");
+    EXPECT_EQ(w.Dbls(4, "calculation area"), (std::vector<double>{-1, -1, 10, 10}));
+    w.Dbl("solver error");
+    EXPECT_EQ(w.Int("FileOutput"), 1);
+    w.Int("special setting");
+    ASSERT_EQ(w.Int("custom value count"), 2);
+    EXPECT_EQ(w.Dbls(2, "custom values"), header.customValues);
+    const CDataStream block = out.ReadCustom();
+    EXPECT_EQ(std::vector<char>(block.Data(), block.Data() + block.Size()), header.customData);
+    EXPECT_TRUE(out.AtEnd());
+}
+
+TEST_F(ModelFileWriter, ExportShowsTheNoteBeforeEverySaveDialog)
+{
+    model.ExportCurrentModelFile();
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"无数据。"});
+    OpenRun();
+    const auto path = files.Write("marker", {}).parent_path() / "frame.VXF2";
+    for (int run = 0; run < 2; ++run)
+    {
+        ClearAll();
+        if (run == 1)
+            prompt.QueueFileName(path.string());
+        model.ExportCurrentModelFile();
+        const auto& r = prompt.Records();
+        ASSERT_EQ(r.size(), 2u);
+        EXPECT_EQ(r[0].kind, CScriptedPrompt::Kind::Warning);
+        EXPECT_EQ(r[0].title, "提示");
+        EXPECT_EQ(r[0].text.rfind("注：\n[1]从后处理器导出的VXF2文件", 0), 0u);
+        EXPECT_EQ(r[1].kind, CScriptedPrompt::Kind::SaveFile);
+        EXPECT_EQ(r[1].title, "导出当前数据");
+        EXPECT_EQ(r[1].text, "VXF2 文档 (*.VXF2);;所有文件(*.*)");
+    }
+    CDataStream expected;
+    expected.SetByteOrderFlag(1);
+    model.WriteModelFile(expected);
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, std::string(expected.Data(), expected.Size()));
+    EXPECT_EQ(model.m_lCurrentFrame, 0);
+
+    // A path that cannot be written: reported with the file's name, nothing written.
+    ClearAll();
+    prompt.QueueFileName((path.parent_path() / "missing" / "x.VXF2").string());
+    model.ExportCurrentModelFile();
+    ASSERT_EQ(prompt.Messages().size(), 2u);
+    EXPECT_NE(prompt.Messages()[1].text.find("x.VXF2"), std::string::npos);
+    EXPECT_EQ(prompt.Messages()[1].text.rfind("文件有误！", 0), 0u);
+}
+} // namespace
