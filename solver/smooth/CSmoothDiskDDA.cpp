@@ -11,6 +11,8 @@
 #include "SmoothStepSolve.h"
 #include "SmoothTaskReader.h"
 
+#include <omp.h>
+
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -144,6 +146,7 @@ void CSmoothDiskDDA::StartCalculation(const std::filesystem::path& processPath)
     JoinFinishedThread();
     m_processPath = processPath;
     m_viewRequest.store(0);
+    m_threadCount = omp_get_max_threads();
     // State 1 before the thread exists, so an end requested right after the start is kept.
     m_state.store(VOREXInterface::StateRunning);
     m_threadDone.store(false);
@@ -216,6 +219,8 @@ void CSmoothDiskDDA::SendProgress()
 void CSmoothDiskDDA::CalculationThreadMain()
 {
     bool prepared = false;
+    // The run's loops use the thread count of the thread that started it.
+    omp_set_num_threads(m_threadCount);
     try
     {
         PrepareSmoothKernelArrays(m_kernels, m_task, m_schedule, m_grid);

@@ -139,6 +139,7 @@ private:
     std::vector<float> m_diskBuffer;
     std::vector<float> m_lineBuffer;
 
+    int m_threadCount = 1; // OpenMP threads of the starting thread, used by the run
     std::atomic<bool> m_threadDone{true};
     std::thread m_thread;
 };

@@ -210,7 +210,8 @@ void GrowAllRadii(CSmoothKernelArrays& s, int64_t k)
 void GrowFloatingRadii(CSmoothKernelArrays& s, int64_t pass)
 {
     const double added = BlockSum(s.DiskCount, 0, s.Scratch, [&](int64_t i) {
-        if (s.Marks[i] >= 3)
+        // Only growth: with f <= 1 the units are not positive and a pass must not shrink disks.
+        if (s.Marks[i] >= 3 || !(s.Unit[i] > 0.0))
             return 0.0;
         const double before = kPi * s.R[i] * s.R[i];
         s.R[i] += static_cast<double>(pass) * s.Unit[i];

@@ -43,7 +43,8 @@ double MoveSmoothDisks(CSmoothKernelArrays& state);
 // Every radius += k × its unit, masses updated; solid fraction = Σ π r² / area.
 void GrowAllRadii(CSmoothKernelArrays& state, int64_t k);
 
-// Disks with a mark below 3 grow by pass × their unit; the solid fraction grows by the added area.
+// Disks with a mark below 3 grow by pass × their unit (only a positive unit: a task with f <= 1
+// shrinks nothing here); the solid fraction grows by the added area.
 void GrowFloatingRadii(CSmoothKernelArrays& state, int64_t pass);
 
 } // namespace SmoothDiskDDASolver
