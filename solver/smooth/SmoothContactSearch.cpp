@@ -65,18 +65,19 @@ void DetectDiskContacts(CSmoothKernelArrays& s)
         return;
     BinDisksIntoCells(s);
     const double margin = s.PairMargin;
-    auto listed = [&](int64_t i, int32_t j, double& dx, double& dy, double& dist, double& gap) {
+    // Listed when r_i + r_j − dist > −margin, tested as dist² < (r_i + r_j + margin)²: one
+    // predicate for the counting and the filling pass, so both find exactly the same partners.
+    auto listed = [&](int64_t i, int32_t j, double& dx, double& dy) {
         dx = s.X[j] - s.X[i];
         dy = s.Y[j] - s.Y[i];
-        dist = std::sqrt(dx * dx + dy * dy);
-        gap = s.R[i] + s.R[j] - dist;
-        return j != i && gap > -margin;
+        const double reach = s.R[i] + s.R[j] + margin;
+        return j != i && dx * dx + dy * dy < reach * reach;
     };
     ParallelForBlocks(n, 1, [&](int64_t i) {
         int32_t count = 0;
         ForNeighbourhood(s, s.Cell[i], [&](int32_t j) {
-            double dx, dy, dist, gap;
-            count += listed(i, j, dx, dy, dist, gap) ? 1 : 0;
+            double dx, dy;
+            count += listed(i, j, dx, dy) ? 1 : 0;
         });
         s.ContactCount[i] = count;
         s.AccU[i] = 0.0;
@@ -92,9 +93,11 @@ void DetectDiskContacts(CSmoothKernelArrays& s)
     ParallelForBlocks(n, 1, [&](int64_t i) {
         int64_t slot = s.ContactStart[i];
         ForNeighbourhood(s, s.Cell[i], [&](int32_t j) {
-            double dx, dy, dist, gap;
-            if (!listed(i, j, dx, dy, dist, gap))
+            double dx, dy;
+            if (!listed(i, j, dx, dy))
                 return;
+            const double dist = std::sqrt(dx * dx + dy * dy);
+            const double gap = s.R[i] + s.R[j] - dist;
             s.ContactOther[slot] = j;
             PairNormal(static_cast<int32_t>(i), j, dx, dy, dist, s.ContactNx[slot], s.ContactNy[slot]);
             s.ContactGap[slot] = gap > 0.0 ? gap : 0.0;

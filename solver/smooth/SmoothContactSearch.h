@@ -1,6 +1,6 @@
 // Disk-disk contact search of the enlargement kernels: cell binning and the contact slices.
 //
-// A pair (i, j) is listed when r_i + r_j − |c_j − c_i| > −2·Rmin: disks that do not touch yet but
+// A pair (i, j) is listed when r_i + r_j − |c_j − c_i| > −2·Rmin (tested on squared distances): disks that do not touch yet but
 // are close enough to touch before the next search. Each disk lists all its partners, so the
 // assembly and the matrix product only gather. The search is a counting pass, a prefix sum and a
 // filling pass; it allocates only when the contact slices must grow.
