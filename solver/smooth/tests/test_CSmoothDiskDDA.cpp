@@ -222,6 +222,41 @@ TEST_F(SmoothRun, AFiveHundredDiskBoxIsGrownAndWritten)
     EXPECT_EQ(recorder.LastDisk[9 * 7 + 5], static_cast<float>(s.DiskX()[7] - spec.Disks[7].x));
 }
 
+TEST_F(SmoothRun, FloatingDisksGrowAfterConvergenceWithSpecialSettingOne)
+{
+    for (int special : {0, 1})
+    {
+        CTaskSpec spec = SmoothTestSupport::BoxTask(60, 1.2, 5);
+        spec.Special = special;
+        spec.ConvergenceCount = 3;
+        spec.Convergence = 1e-4;
+        std::unique_ptr<CVOREXSolverBase> solver = Create(spec, "floating" + std::to_string(special));
+        CRecorder recorder;
+        solver->AddObserver(&recorder);
+        solver->StartCalculation(ProcessPath("floating" + std::to_string(special)));
+        Smooth(*solver).WaitForCalculation();
+        const CSmoothDiskDDA& s = Smooth(*solver);
+        double grownArea = 0.0;
+        for (const auto& d : spec.Disks)
+            grownArea += kPi * (1.2 * d.r) * (1.2 * d.r);
+        const double target = grownArea / spec.Area;
+        // "密实度" comes on every enlargement step and, with floating growth, after each pass that grew.
+        const long long densityTexts = std::count_if(recorder.Texts.begin(), recorder.Texts.end(),
+                                                     [](const auto& t) { return t.first == "密实度"; });
+        if (special == 1)
+        {
+            EXPECT_GT(s.SolidFraction(), target + 1e-6);
+            EXPECT_GT(densityTexts, s.Schedule().Steps);
+        }
+        else
+        {
+            EXPECT_NEAR(s.SolidFraction(), target, 1e-12);
+            EXPECT_EQ(densityTexts, s.Schedule().Steps);
+        }
+        EXPECT_EQ(s.QuietCount(), 3);
+    }
+}
+
 TEST_F(SmoothRun, ViewLayersOfALoadedTask)
 {
     CTaskSpec spec = SmoothTestSupport::BoxTask(9, 1.3, 3);
