@@ -125,8 +125,9 @@ private:
     long long m_step = 0;
     int m_quietCount = 0;
     double m_maxIncrement = 0.0;
-    double m_rmin = 0.0, m_rmax = 0.0;
-    double m_solidFraction = 0.0;
+    // Read by GetCalculationStateInformation on the caller's thread while a run writes them.
+    std::atomic<double> m_rmin{0.0}, m_rmax{0.0};
+    std::atomic<double> m_solidFraction{0.0};
 
     std::atomic<int> m_state{VOREXInterface::StateIdle};
     std::atomic<int> m_viewRequest{0};
