@@ -14,6 +14,7 @@
 #include "VOREXSolverFunctions.h"
 
 #include "CDiskDDA.h"
+#include "CSmoothDiskDDA.h"
 
 #include <algorithm>
 #include <atomic>
@@ -139,6 +140,7 @@ int main(int argc, char** argv)
     CPinnedPlatform platform(threads);
     SetSolverPlatform(&platform);
     DiskDDASolver::RegisterDiskDDASolver();
+    SmoothDiskDDASolver::RegisterSmoothDiskDDASolver();
 
     std::string message;
     std::unique_ptr<VOREXInterface::CVOREXSolverBase> solver(VOREXInterface::CreatVOREXSolver(task, message));

@@ -1,29 +1,12 @@
-// The autosave model-file name, built on path parts rather than by cutting characters.
+// The autosave model-file name: the solvers' shared final-file rule with the model extension.
 #include "AutosaveModelPath.h"
+
+#include "AutosaveFilePath.h"
 
 #include <ctime>
 
 namespace DiskDDASolver
 {
-namespace
-{
-
-// "(" + fourteen digits + ")" at the end of the text.
-bool EndsWithTimeMark(std::string_view text)
-{
-    constexpr std::size_t kMarkLength = 16;
-    if (text.size() < kMarkLength || text.back() != ')')
-        return false;
-    const std::string_view mark = text.substr(text.size() - kMarkLength);
-    if (mark.front() != '(')
-        return false;
-    for (std::size_t i = 1; i + 1 < kMarkLength; ++i)
-        if (mark[i] < '0' || mark[i] > '9')
-            return false;
-    return true;
-}
-
-} // namespace
 
 std::string LocalTimestamp14()
 {
@@ -38,16 +21,7 @@ std::string LocalTimestamp14()
 
 std::filesystem::path AutosaveModelPath(const std::filesystem::path& processFile, std::string_view timestamp14)
 {
-    if (!processFile.has_filename())
-        return {};
-    std::string stem = processFile.stem().string();
-    if (EndsWithTimeMark(stem))
-        stem.resize(stem.size() - 16);
-    std::string name = stem;
-    name += " (Autosave_";
-    name += timestamp14;
-    name += ").VXF2";
-    return processFile.parent_path() / name;
+    return VOREXInterface::AutosaveFilePath(processFile, timestamp14, ".VXF2");
 }
 
 } // namespace DiskDDASolver

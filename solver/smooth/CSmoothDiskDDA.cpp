@@ -1,0 +1,401 @@
+// CSmoothDiskDDA: task loading, run control and the calculation thread.
+#include "CSmoothDiskDDA.h"
+
+#include "AutosaveFilePath.h"
+#include "CDataStream.h"
+#include "CSolverFactory.h"
+#include "CSolverPlatform.h"
+#include "DoubleToSmartString.h"
+#include "SmoothContactSearch.h"
+#include "SmoothLineContacts.h"
+#include "SmoothStepSolve.h"
+#include "SmoothTaskReader.h"
+
+#include <omp.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+namespace SmoothDiskDDASolver
+{
+namespace
+{
+using VOREXInterface::DoubleToSmartString;
+
+const std::string kCalculationRunning = "计算正在进行，不能载入新的任务。";
+const std::string kGridTooLarge = "文件读取失败：接触网格过大（圆盘太小或区域范围太大）。";
+const std::string kLinePairsTooMany = "文件读取失败：固定线与网格的配对过多。";
+
+std::string FixedText(double value, int digits)
+{
+    std::ostringstream text;
+    text.setf(std::ios::fixed);
+    text.precision(digits);
+    text << value;
+    return text.str();
+}
+
+} // namespace
+
+CSmoothDiskDDA::CSmoothDiskDDA() = default;
+
+CSmoothDiskDDA::~CSmoothDiskDDA()
+{
+    EndCalculation();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+bool CSmoothDiskDDA::ThreadAlive() const
+{
+    return m_thread.joinable() && !m_threadDone.load();
+}
+
+bool CSmoothDiskDDA::OnCalculationThread() const
+{
+    return m_thread.joinable() && m_thread.get_id() == std::this_thread::get_id();
+}
+
+void CSmoothDiskDDA::JoinFinishedThread()
+{
+    if (m_thread.joinable() && m_threadDone.load() && !OnCalculationThread())
+        m_thread.join();
+}
+
+void CSmoothDiskDDA::WaitForCalculation()
+{
+    if (m_thread.joinable() && !OnCalculationThread())
+        m_thread.join();
+}
+
+std::string CSmoothDiskDDA::LoadTaskFile(const std::filesystem::path& taskPath)
+{
+    if (ThreadAlive() || OnCalculationThread())
+        return kCalculationRunning;
+    std::ifstream file(taskPath, std::ios::binary);
+    if (!file)
+        return "无法打开文件" + SolverPlatform().PathToNarrow(taskPath);
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    file.seekg(0, std::ios::beg);
+    std::vector<char> bytes;
+    // A short or failed read fails the load (as a version mismatch would on an empty buffer).
+    if (size < 0 || static_cast<std::uint64_t>(size) > CDataStream::kMaxBytes ||
+        (bytes.resize(static_cast<std::size_t>(size)), size > 0 && !file.read(bytes.data(), size)))
+    {
+        SolverPlatform().ConsoleWrite("读取输入流失败");
+        bytes.clear();
+    }
+    CDataStream stream;
+    stream.Assign(std::move(bytes));
+    const std::string result = ParseTaskFile(stream);
+    if (result == kSmoothSuccess)
+        m_taskPath = taskPath;
+    return result;
+}
+
+std::string CSmoothDiskDDA::ParseTaskFile(CDataStream& stream)
+{
+    if (ThreadAlive() || OnCalculationThread())
+        return kCalculationRunning;
+    CSmoothTask task;
+    std::string result = ReadSmoothTask(stream, task);
+    if (result != kSmoothSuccess)
+        return result;
+    CEnlargementSchedule schedule = PrepareEnlargementSchedule(task);
+    CSmoothGrid grid;
+    if (!BuildSmoothGrid(task, schedule, grid))
+        return kGridTooLarge;
+    if (CellLineSearchSize(grid, task.Lines) > kMaxCellLineSearch)
+        return kLinePairsTooMany;
+
+    JoinFinishedThread();
+    m_task = std::move(task);
+    m_schedule = std::move(schedule);
+    m_grid = grid;
+    m_diskX = m_task.DiskX;
+    m_diskY = m_task.DiskY;
+    m_diskR = m_task.DiskR;
+    m_rmin = m_schedule.Rmin;
+    m_rmax = m_schedule.Rmax;
+    m_solidFraction = m_schedule.SolidFraction;
+    m_quietCount = 0;
+    m_maxIncrement = 0.0;
+    m_time = 0.0;
+    m_step = 0;
+    m_threshold.store(m_task.ConvergenceValue);
+    m_viewInterval.store(10);
+    m_viewRequest.store(0);
+    m_outputQuantitySet.clear();
+    if (m_task.PostOutputSelection > 0)
+        InsertTrimmedName(m_outputQuantitySet, "BasicData");
+    {
+        std::lock_guard<std::mutex> lock(m_viewMutex);
+        m_diskBuffer.clear();
+        m_lineBuffer.clear();
+    }
+    m_state.store(VOREXInterface::StateIdle);
+    return kSmoothSuccess;
+}
+
+void CSmoothDiskDDA::StartCalculation(const std::filesystem::path& processPath)
+{
+    if (m_state.load() != VOREXInterface::StateIdle || ThreadAlive() || OnCalculationThread())
+        return;
+    JoinFinishedThread();
+    m_processPath = processPath;
+    m_viewRequest.store(0);
+    m_threadCount = omp_get_max_threads();
+    // State 1 before the thread exists, so an end requested right after the start is kept.
+    m_state.store(VOREXInterface::StateRunning);
+    m_threadDone.store(false);
+    try
+    {
+        m_thread = std::thread([this] { CalculationThreadMain(); });
+    }
+    catch (...)
+    {
+        m_threadDone.store(true);
+        m_state.store(VOREXInterface::StateIdle);
+        throw;
+    }
+}
+
+void CSmoothDiskDDA::PauseCalculation()
+{
+    int expected = VOREXInterface::StateRunning;
+    if (m_state.compare_exchange_strong(expected, VOREXInterface::StatePaused))
+        m_viewRequest.store(1);
+}
+
+void CSmoothDiskDDA::ContinueCalculation()
+{
+    int expected = VOREXInterface::StatePaused;
+    if (m_state.compare_exchange_strong(expected, VOREXInterface::StateRunning))
+        NotifyCalculationStateLabel(VOREXInterface::LabelResumed);
+}
+
+void CSmoothDiskDDA::EndCalculation()
+{
+    int expected = VOREXInterface::StateRunning;
+    if (m_state.compare_exchange_strong(expected, VOREXInterface::StateEnded))
+        return;
+    expected = VOREXInterface::StatePaused;
+    m_state.compare_exchange_strong(expected, VOREXInterface::StateEnded);
+}
+
+void CSmoothDiskDDA::UpdateViewImmediately(int steps)
+{
+    if (steps < 0)
+    {
+        ExportViewLayer("All");
+        return;
+    }
+    m_viewInterval.store(steps);
+    if (steps >= 1 && m_state.load() == VOREXInterface::StateRunning)
+        m_viewRequest.store(1);
+}
+
+void CSmoothDiskDDA::NotifyCalculationStateLabel(int label)
+{
+    NotifyObservers([label](VOREXInterface::CVOREXObserverBase& o) { o.SendCalculationStateLabel(label); });
+}
+
+void CSmoothDiskDDA::BroadcastTextData(const std::string& key, const std::string& value)
+{
+    NotifyObservers([&](VOREXInterface::CVOREXObserverBase& o) { o.SendTextData(key, value); });
+}
+
+void CSmoothDiskDDA::SendProgress()
+{
+    const std::string step = std::to_string(m_step);
+    NotifyObservers([&](VOREXInterface::CVOREXObserverBase& o) {
+        o.SendCalculationProgressData(m_step, m_time);
+        o.SendTextData("时步", step);
+    });
+}
+
+void CSmoothDiskDDA::CalculationThreadMain()
+{
+    bool prepared = false;
+    // The run's loops use the thread count of the thread that started it.
+    omp_set_num_threads(m_threadCount);
+    try
+    {
+        PrepareSmoothKernelArrays(m_kernels, m_task, m_schedule, m_grid);
+        BuildCellLinePairs(m_kernels);
+        m_time = 0.0;
+        m_step = 0;
+        prepared = true;
+        NotifyCalculationStateLabel(VOREXInterface::LabelStarted);
+        RunLoop();
+    }
+    catch (const std::exception& e)
+    {
+        BroadcastTextData(kSmoothErrorKey, std::string("计算中止：") + e.what());
+    }
+    if (!prepared)
+        NotifyCalculationStateLabel(VOREXInterface::LabelStarted);
+    FinishRun(prepared);
+}
+
+void CSmoothDiskDDA::RunLoop()
+{
+    while (m_quietCount < m_task.ConvergenceCount)
+    {
+        const int state = m_state.load();
+        if (state == VOREXInterface::StateEnded)
+            break;
+        if (state == VOREXInterface::StatePaused)
+        {
+            if (m_viewRequest.exchange(0) == 1)
+            {
+                ExportDiskPart("Disk", m_kernels.X.data(), m_kernels.Y.data(), m_kernels.R.data(), m_kernels.DiskCount);
+                NotifyCalculationStateLabel(VOREXInterface::LabelPaused);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        if (!RunTimeStep())
+            break;
+    }
+}
+
+bool CSmoothDiskDDA::RunTimeStep()
+{
+    CSmoothKernelArrays& k = m_kernels;
+    m_time += m_task.TimeStep;
+    m_step += 1;
+    const bool enlarging = m_step <= m_schedule.Steps;
+    if (enlarging)
+        k.Redetect = 1; // every enlargement step searches the contacts again
+    UpdateSmoothContacts(k);
+    AssembleSmoothSystem(k);
+    const CSmoothSolveReport report = SolveSmoothSystemPCG(k);
+    ++k.Profile.Steps;
+    if (report.Status == ESmoothSolveStatus::NotFinite || report.Status == ESmoothSolveStatus::Breakdown)
+    {
+        // The positions of the last good step stay; the run ends and writes them.
+        m_time -= m_task.TimeStep;
+        m_step -= 1;
+        std::fill(k.Xu.begin(), k.Xu.end(), 0.0);
+        std::fill(k.Xv.begin(), k.Xv.end(), 0.0);
+        BroadcastTextData(kSmoothErrorKey, "第" + std::to_string(m_step + 1) +
+                                               "时步方程求解失败（出现非有限数值或矩阵非正定），计算已停止；"
+                                               "最终圆盘文件保存上一时步的结果。");
+        return false;
+    }
+    const int interval = m_viewInterval.load();
+    if (enlarging)
+    {
+        MoveSmoothDisks(k);
+        k.EnlargementCounter += 1;
+        GrowAllRadii(k, static_cast<int64_t>(m_schedule.Steps) - k.EnlargementCounter + 1);
+        m_solidFraction = k.SolidFraction;
+        if (interval > 0)
+            ExportDiskPart("Disk", k.X.data(), k.Y.data(), k.R.data(), k.DiskCount);
+        const double grow = static_cast<double>(m_schedule.Steps - m_step + 1);
+        m_rmin += grow * m_schedule.RminUnit;
+        m_rmax += grow * m_schedule.RmaxUnit;
+        BroadcastTextData("Rmin ::: Rmax", DoubleToSmartString(m_rmin) + " ::: " + DoubleToSmartString(m_rmax));
+        BroadcastTextData("密实度", DoubleToSmartString(m_solidFraction));
+    }
+    else
+    {
+        k.Redetect = 0;
+        m_maxIncrement = MoveSmoothDisks(k);
+        if (interval > 0 && m_step % interval == 0)
+            ExportDiskPart("Disk", k.X.data(), k.Y.data(), k.R.data(), k.DiskCount);
+        if (m_threshold.load() > m_maxIncrement)
+            m_quietCount += 1;
+        else
+            m_quietCount = 0;
+        BroadcastTextData("连续时步:::最大位移增量", DoubleToSmartString(static_cast<double>(m_quietCount)) + " ::: " +
+                                                         DoubleToSmartString(m_maxIncrement, 3));
+        if (m_quietCount == m_task.ConvergenceCount && m_task.SpecialSetting == 1)
+            FloatingDiskPass();
+    }
+    SendProgress();
+    if (m_viewRequest.exchange(0) == 1)
+    {
+        const int state = m_state.load();
+        if (state == VOREXInterface::StatePaused || state == VOREXInterface::StateRunning)
+            ExportDiskPart("Disk", k.X.data(), k.Y.data(), k.R.data(), k.DiskCount);
+        if (state == VOREXInterface::StatePaused)
+            NotifyCalculationStateLabel(VOREXInterface::LabelPaused);
+    }
+    return true;
+}
+
+void CSmoothDiskDDA::FloatingDiskPass()
+{
+    CSmoothKernelArrays& k = m_kernels;
+    CountTouchingNeighbours(k);
+    for (int32_t i = 0; i < k.DiskCount; ++i)
+        if (k.LineContactCount[i] > 0)
+            k.Marks[i] = 10000;
+    const double old = m_solidFraction;
+    GrowFloatingRadii(k, k.FloatingPass);
+    k.FloatingPass += 1;
+    k.Redetect = 1;
+    if (k.SolidFraction > old + 1e-12)
+    {
+        m_solidFraction = k.SolidFraction;
+        BroadcastTextData("密实度", DoubleToSmartString(m_solidFraction));
+        m_quietCount = 0;
+    }
+}
+
+void CSmoothDiskDDA::FinishRun(bool prepared)
+{
+    CSmoothKernelArrays& k = m_kernels;
+    if (prepared)
+    {
+        m_diskX = k.X;
+        m_diskY = k.Y;
+        m_diskR = k.R;
+    }
+    ExportDiskPart("Disk", m_diskX.data(), m_diskY.data(), m_diskR.data(), m_task.DiskCount());
+
+    const std::filesystem::path base = m_processPath.has_filename() ? m_processPath : m_taskPath;
+    m_finalPath = VOREXInterface::AutosaveFilePath(base, SolverPlatform().LocalTimestamp14(), ".DiskC2");
+    std::string error = "没有可用的文件名";
+    if (m_finalPath.empty() || WriteDiskC2File(m_finalPath, &error) != 1)
+        BroadcastTextData(kSmoothErrorKey,
+                          "无法写入最终圆盘文件：" + SolverPlatform().PathToNarrow(m_finalPath) + "（" + error + "）");
+    else
+        BroadcastTextData(kFinalFileKey, SolverPlatform().PathToNarrow(m_finalPath));
+
+    if (prepared && k.DiskCount > 0 && k.Grid.Cells > 0)
+        if (const int64_t escaped = EscapedDiskCount(k); escaped > 0)
+            BroadcastTextData(kEscapedDisksKey, std::to_string(escaped));
+    const CSmoothProfile& p = k.Profile;
+    if (p.Steps > 0)
+    {
+        const double steps = static_cast<double>(p.Steps);
+        auto ms = [&](int64_t ns) { return FixedText(static_cast<double>(ns) / steps / 1e6, 3); };
+        BroadcastTextData(kRunStatisticsKey, "每步毫秒: 搜索 " + ms(p.SearchNs) + ", 线接触 " + ms(p.LineNs) +
+                                                 ", 组装 " + ms(p.AssembleNs) + ", 求解 " + ms(p.SolveNs) + ", 更新 " +
+                                                 ms(p.UpdateNs) + "; 每步迭代 " +
+                                                 FixedText(static_cast<double>(p.Iterations) / steps, 2) +
+                                                 "; 搜索次数 " + std::to_string(p.Searches) + "; 迭代达上限 " +
+                                                 std::to_string(p.CappedSolves));
+    }
+    m_lastProfile = p;
+    m_kernels = CSmoothKernelArrays{};
+    m_state.store(VOREXInterface::StateEnded);
+    m_threadDone.store(true);
+    NotifyCalculationStateLabel(VOREXInterface::LabelFinished);
+}
+
+void RegisterSmoothDiskDDASolver()
+{
+    static const bool registered = [] {
+        CSolverFactory::Instance().RegisterProduct(".RUD2", new TProductRegistrar<CSmoothDiskDDA>());
+        return true;
+    }();
+    (void)registered;
+}
+
+} // namespace SmoothDiskDDASolver
