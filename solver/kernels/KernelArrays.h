@@ -85,7 +85,8 @@ struct CKernelArrays {
     int32_t d_BoltLinkCount = 0;
     double d_SolveDotProduct = 0.0;
 
-    // Solve safeguards: the relative tolerance applies to g·z against max(F·M·F, first g·z) of a
+    // Solve safeguards: besides d_SolveTolerance (the allowed error, a fraction of the first g·z),
+    // the round-off floor d_SolveRelativeTolerance bounds g·z against max(F·M·F, first g·z) of a
     // solve; the cap bounds the iterations (0 = max(1000, 3N)).
     double d_SolveRelativeTolerance = 1e-20;
     int64_t d_SolveIterationLimit = 0;

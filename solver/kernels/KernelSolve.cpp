@@ -171,11 +171,15 @@ CSolveReport SolveKernelSystem(CKernelArrays& s) {
     s.d_SolveDotProduct = rho;
     report.InitialProduct = rho;
     report.FinalProduct = rho;
-    const double relativeBound = s.d_SolveRelativeTolerance * std::max(std::abs(first.Second), std::abs(rho));
+    // The residual product is measured against the system's own scale. The allowed error is the
+    // fraction of the first g·z still left, so a light disk and a heavy one, a long step and a short
+    // one are solved to the same accuracy (the start is the last solution, so the first g·z is the
+    // part of the step the start does not already hold, such as gravity on a thrown disk). Below
+    // d_SolveRelativeTolerance·max(F·M·F, first g·z) round-off decides, and the solve ends there.
+    const double scale = std::max(std::abs(first.Second), std::abs(rho));
+    const double bound = std::max(s.d_SolveTolerance * std::abs(rho), s.d_SolveRelativeTolerance * scale);
     // g·z below zero beyond round-off means a diagonal block is not positive definite.
-    auto indefinite = [&](double value) {
-        return value < 0.0 && -value > std::max(s.d_SolveTolerance, relativeBound);
-    };
+    auto indefinite = [&](double value) { return value < 0.0 && -value > bound; };
 
     auto finish = [&](ESolveStatus status) {
         report.Status = status;
@@ -187,7 +191,7 @@ CSolveReport SolveKernelSystem(CKernelArrays& s) {
     if (!std::isfinite(rho) || !std::isfinite(first.Second)) return finish(ESolveStatus::NotFinite);
     if (indefinite(rho)) return finish(ESolveStatus::Breakdown);
 
-    while (rho > s.d_SolveTolerance && rho > relativeBound) {
+    while (rho > bound) {
         if (report.Iterations >= limit) return finish(ESolveStatus::IterationLimit);
         const double pq = MultiplyMatrixKernel(s);
         s.d_SolveDotProduct = pq;

@@ -15,9 +15,10 @@ void AddLineContactTermsToDisks(CKernelArrays& state);
 
 // Solves K x = F by conjugate gradients with the inverse 3x3 diagonal blocks as preconditioner,
 // starting from the current solution (d_DiskDisplacementX/Y, d_DiskRotation).
-// With g = Kx - F and z = M g, the iteration runs while rho = g·z is above d_SolveTolerance
-// (absolute) and above d_SolveRelativeTolerance·max(F·M·F, first rho) (relative), for at most
-// d_SolveIterationLimit iterations (0: max(1000, 3N)). A non-finite rho or step length, p·Kp <= 0,
+// With g = Kx - F and z = M g, the iteration runs while rho = g·z is above
+// max(d_SolveTolerance·first rho, d_SolveRelativeTolerance·max(F·M·F, first rho)): the allowed
+// error is relative to the system's own scale, so whether a disk moves never depends on its mass or
+// on the time step. It runs for at most d_SolveIterationLimit iterations (0: max(1000, 3N)). A non-finite rho or step length, p·Kp <= 0,
 // or a clearly negative rho (an indefinite diagonal block) stops it with an error status; the
 // caller must then end the step instead of using x.
 // Every reduction is summed over fixed blocks, so x is the same at any thread count.

@@ -75,7 +75,7 @@ TEST(LineContactPhysics, DiskRestingOnALineSettlesToItsWeight)
     {
         SCOPED_TRACE(onEdge ? "bottom edge" : "fixed line");
         CTaskModel task = Task(1, 1e-2);
-        task.Settings.SolverError = 1e-24; // an absolute bound on the residual product g·z
+        task.Settings.SolverError = 1e-24; // far below round-off: the solve runs to its floor
         const double base = onEdge ? 0.0 : 5.0;
         task.TaskDisks = {Disk(5, base + 0.1, 0.1, 1e7)};
         if (!onEdge)
