@@ -151,7 +151,8 @@ void CTimeStepSequence::UploadAndAssemble()
     if (LineContactDisplacementX.size() != entries)
     {
         for (std::vector<double>* v : {&LineContactDisplacementX, &LineContactDisplacementY, &LineContactStiffnessUU,
-                                       &LineContactStiffnessUV, &LineContactStiffnessVV})
+                                       &LineContactStiffnessUV, &LineContactStiffnessVV, &LineContactLoadU,
+                                       &LineContactLoadV})
             v->assign(entries, 0.0);
     }
     if (entries > 0 || Kernel.d_LineContactCount != 0)
@@ -196,7 +197,7 @@ void CTimeStepSequence::SolveTimeStep()
             Timed(HostPhaseTime[kPhaseCloseOpenLineContacts], [&] { m_hooks.CloseOpenLineContacts(*this); });
             if (LineContactChanged > 0)
                 Require(SendLineContactTermsToDevice(Kernel, LineContactStiffnessUU, LineContactStiffnessUV,
-                                                     LineContactStiffnessVV),
+                                                     LineContactStiffnessVV, LineContactLoadU, LineContactLoadV),
                         "线接触刚度");
         }
         m_hooks.CheckDiskContactStates(Kernel);

@@ -102,6 +102,7 @@ public:
     std::vector<std::int32_t> LineContactDisk;
     std::vector<double> LineContactDisplacementX, LineContactDisplacementY;
     std::vector<double> LineContactStiffnessUU, LineContactStiffnessUV, LineContactStiffnessVV;
+    std::vector<double> LineContactLoadU, LineContactLoadV;
     std::array<float, kHostPhaseCount> HostPhaseTime{};
     // Open-close passes of the last solved step.
     int LastOpenCloseIterations = 0;

@@ -198,6 +198,8 @@ struct CKernelArrays {
     // Disk-line contact entries (exactly d_LineContactCount long).
     std::vector<int32_t> d_LineContactDisk;
     std::vector<double> d_LineContactStiffnessUU, d_LineContactStiffnessUV, d_LineContactStiffnessVV;
+    // The closing load of contacts that close from a gap, kn·(start overlap)·n on the entry's disk.
+    std::vector<double> d_LineContactLoadU, d_LineContactLoadV;
     std::vector<double> d_LineContactDisplacementX, d_LineContactDisplacementY;
 
     // Phase timers (microseconds) and the stamps of the phase being measured.

@@ -158,6 +158,8 @@ void AddLineContactTermsToDisks(CKernelArrays& s) {
         s.d_DiagUU[d] += s.d_LineContactStiffnessUU[e];
         s.d_DiagUV[d] += s.d_LineContactStiffnessUV[e];
         s.d_DiagVV[d] += s.d_LineContactStiffnessVV[e];
+        s.d_LoadU[d] += s.d_LineContactLoadU[e];
+        s.d_LoadV[d] += s.d_LineContactLoadV[e];
     }
 }
 

@@ -10,7 +10,8 @@ namespace DiskDDASolver {
 // Adds the host step terms (d_StepDiag…, d_StepLoad…) into the assembled diagonal blocks and loads.
 void AddDiskEquationData(CKernelArrays& state);
 
-// Adds the disk-line contact stiffness terms into the diagonal blocks of their disks.
+// Adds the disk-line contact stiffness terms into the diagonal blocks of their disks and the
+// closing loads into their loads.
 void AddLineContactTermsToDisks(CKernelArrays& state);
 
 // Solves K x = F by conjugate gradients with the inverse 3x3 diagonal blocks as preconditioner,

@@ -18,12 +18,14 @@
 namespace LineContactTest
 {
 
-class CLineContactRun
+// Hooks: the line-contact hooks, or a class derived from them that adds kernel stages (prepared
+// after the calculation, as a run prepares them).
+template <class Hooks> class CLineContactRunWith
 {
 public:
     // threads: the OpenMP team of the run; one by default, since test processes run side by side
     // and a few disks gain nothing from more.
-    explicit CLineContactRun(DiskDDASolver::CTaskModel task, int threads = 1) : m_task(std::move(task))
+    explicit CLineContactRunWith(DiskDDASolver::CTaskModel task, int threads = 1) : m_task(std::move(task))
     {
         omp_set_num_threads(threads);
         // The checks a loaded task passes: the loader's, the boundary values', the calculation's.
@@ -34,6 +36,7 @@ public:
             m_task, m_control, m_hooks,
             [](const std::function<void(VOREXInterface::CVOREXObserverBase&)>&) {});
         m_sequence->PrepareCalculation();
+        m_hooks.PrepareKernelStages(m_sequence->Kernel);
     }
 
     void Step()
@@ -62,9 +65,11 @@ public:
 private:
     DiskDDASolver::CTaskModel m_task;
     DiskDDASolver::CRunControl m_control;
-    DiskDDASolver::CLineContactHooks m_hooks;
+    Hooks m_hooks;
     std::unique_ptr<DiskDDASolver::CTimeStepSequence> m_sequence;
     bool m_started = false;
 };
+
+using CLineContactRun = CLineContactRunWith<DiskDDASolver::CLineContactHooks>;
 
 } // namespace LineContactTest
