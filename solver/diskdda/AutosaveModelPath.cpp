@@ -1,7 +1,13 @@
 // The autosave model-file name, built on path parts rather than by cutting characters.
 #include "AutosaveModelPath.h"
 
+#include <cerrno>
 #include <ctime>
+#include <string>
+#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace DiskDDASolver
 {
@@ -48,6 +54,32 @@ std::filesystem::path AutosaveModelPath(const std::filesystem::path& processFile
     name += timestamp14;
     name += ").VXF2";
     return processFile.parent_path() / name;
+}
+
+std::filesystem::path ClaimAutosaveModelPath(const std::filesystem::path& processFile, std::string_view timestamp14)
+{
+    std::error_code status;
+    if (std::filesystem::exists(processFile, status) && !std::filesystem::is_regular_file(processFile, status))
+        return {};
+    const std::filesystem::path first = AutosaveModelPath(processFile, timestamp14);
+    if (first.empty())
+        return {};
+    const std::filesystem::path directory = first.parent_path();
+    const std::string stem = first.stem().string();
+    for (int counter = 1; counter <= 9999; ++counter)
+    {
+        const std::filesystem::path candidate =
+            counter == 1 ? first : directory / (stem + " (" + std::to_string(counter) + ").VXF2");
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0)
+        {
+            ::close(fd);
+            return candidate;
+        }
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
 }
 
 } // namespace DiskDDASolver
