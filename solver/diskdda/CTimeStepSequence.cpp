@@ -102,6 +102,8 @@ void CTimeStepSequence::PrepareCalculation()
     ConsecutiveStepCount = 0;
     LineContactRedetectFlag = 1;
     LineContactChanged = 0;
+    EscapedDiskCount = 0;
+    FirstEscapeStep = 0;
     LineContactDisk.clear();
     HostPhaseTime.fill(0.0f);
     m_hooks.PrepareLineContacts(*this);
@@ -233,6 +235,14 @@ void CTimeStepSequence::FinishTimeStep()
     LineContactRedetectFlag = GetRedetectionFlagFromDevice(Kernel);
     CurrentTime += a.TimeStepCopy;
     StepCount += 1;
+    if (Kernel.d_EscapedDiskCount != EscapedDiskCount)
+    {
+        if (FirstEscapeStep == 0 && Kernel.d_EscapedDiskCount > 0)
+            FirstEscapeStep = StepCount;
+        EscapedDiskCount = Kernel.d_EscapedDiskCount;
+        SendText(kEscapedDiskKey, std::to_string(EscapedDiskCount) + " (首次出现于第 " + std::to_string(FirstEscapeStep) +
+                                      " 时步)");
+    }
 
     Timed(HostPhaseTime[kPhaseOutput], [&] {
         bool fetched = false;

@@ -7,11 +7,14 @@
 #include "CTimeStepSequence.h"
 #include "CTaskModelCheck.h"
 #include "CalculationTaskCheck.h"
+#include "KernelGrid.h"
 #include "TaskLoadMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <string>
 #include <memory>
 #include <omp.h>
 
@@ -34,8 +37,9 @@ public:
         EXPECT_EQ(DiskDDASolver::CheckTaskForCalculation(m_task), "");
         m_sequence = std::make_unique<DiskDDASolver::CTimeStepSequence>(
             m_task, m_control, m_hooks,
-            [](const std::function<void(VOREXInterface::CVOREXObserverBase&)>&) {});
+            [this](const std::function<void(VOREXInterface::CVOREXObserverBase&)>& fn) { fn(m_texts); });
         m_sequence->PrepareCalculation();
+        DiskDDASolver::BuildKernelGrid(m_sequence->Kernel);
         m_hooks.PrepareKernelStages(m_sequence->Kernel);
     }
 
@@ -61,8 +65,21 @@ public:
     DiskDDASolver::CSolverArrays& Arrays() { return m_sequence->Arrays; }
     DiskDDASolver::CLineContactState& State() { return m_hooks.State(); }
     double Time() const { return m_sequence->CurrentTime; }
+    // The last value of a text row the run sent ("" when never sent).
+    std::string Text(const std::string& key) const
+    {
+        const auto it = m_texts.Rows.find(key);
+        return it == m_texts.Rows.end() ? std::string() : it->second;
+    }
 
 private:
+    struct CTextRows : VOREXInterface::CVOREXObserverBase
+    {
+        void SendTextData(const std::string& key, const std::string& value) override { Rows[key] = value; }
+        std::map<std::string, std::string> Rows;
+    };
+
+    CTextRows m_texts;
     DiskDDASolver::CTaskModel m_task;
     DiskDDASolver::CRunControl m_control;
     Hooks m_hooks;

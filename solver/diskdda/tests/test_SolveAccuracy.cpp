@@ -101,3 +101,20 @@ TEST_P(FreeFall, DropAndThrowFollowTheClosedFormWhateverTheMass)
 }
 
 INSTANTIATE_TEST_SUITE_P(MassesAndSteps, FreeFall, ::testing::ValuesIn(FallCases()), FallName);
+
+TEST(EscapedDisks, ADiskThatLeavesTheAreaIsCountedAndReportedWithItsFirstStep)
+{
+    // The area's edges hold a disk that comes to them; one thrown at 2 km/s, 2 m a step, jumps
+    // past the right edge 0.5 m away and past the grid's last interior cell in its first step.
+    CTaskModel task = FallTask(1.0, 1e-3, 2000.0, 0.0);
+    task.Settings.CAX2 = 0.5;
+    task.TaskDisks[0].GravityY = 0;
+    CLineContactRun run(task);
+    EXPECT_EQ(run.Sequence().EscapedDiskCount, 0);
+    run.Steps(3);
+    EXPECT_EQ(run.Sequence().EscapedDiskCount, 1);
+    const std::int64_t first = run.Sequence().FirstEscapeStep;
+    EXPECT_GE(first, 1);
+    EXPECT_LE(first, 2);
+    EXPECT_EQ(run.Text(kEscapedDiskKey), "1 (首次出现于第 " + std::to_string(first) + " 时步)");
+}
