@@ -16,6 +16,19 @@ namespace VOREXTest {
 
 namespace {
 
+// The leak check at exit stops every thread of the process with ptrace and reads its stack.
+// Mesa's software renderer otherwise keeps a pool of rasteriser threads and a shader-cache
+// thread, which its own exit handlers take down while the check runs; a thread caught half gone
+// crashes the check ("Tracer caught signal 11") now and then. Drawing on the calling thread,
+// without the disk cache, leaves no such threads; a value the user set is kept. (The display is
+// not terminated at the end: that unloads the driver, and its own small leaks could then no
+// longer be told apart from ours.)
+void KeepTheRendererOnTheCallingThread()
+{
+    setenv("LP_NUM_THREADS", "0", 0);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+}
+
 // One display for the whole test program; contexts come and go per test.
 EGLDisplay SharedDisplay(std::string& error)
 {
@@ -24,6 +37,7 @@ EGLDisplay SharedDisplay(std::string& error)
     static bool tried = false;
     if (!tried) {
         tried = true;
+        KeepTheRendererOnTheCallingThread();
         if (epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless"))
             display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         EGLint major = 0, minor = 0;
