@@ -194,3 +194,19 @@ TEST(RunTask, TheGeneratorReportsAFileItCannotWrite)
     EXPECT_EQ(bad.ExitCode, 2) << bad.Output;
     EXPECT_NE(bad.Output.find("usage:"), std::string::npos) << bad.Output;
 }
+
+TEST(RunTask, TheGeneratedPileStartsWithoutOverlapsOrDisksInTheWalls)
+{
+    const fs::path dir = Scratch();
+    const fs::path task = dir / "pile.Sol2";
+    for (const char* seed : {"1", "2", "3"})
+    {
+        // Widest jitter: radii close to half the spacing.
+        const CRun made = RunProgram(VOREX_MAKE_SETTLING_TASK,
+                                     {task.string(), "400", "--radius", "0.02", "0.0324", "--seed", seed}, dir);
+        ASSERT_EQ(made.ExitCode, 0) << made.Output;
+        const CRun run = Runner({task.string(), "--steps", "1", "--process", (dir / "p.VXFP2").string()}, dir);
+        ASSERT_EQ(run.ExitCode, 0) << run.Output;
+        EXPECT_NE(run.Output.find("largest overlap 0 m"), std::string::npos) << seed << "\n" << run.Output;
+    }
+}
