@@ -12,10 +12,6 @@
 #include <memory>
 #include <fstream>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace VOREXTest {
 
 namespace {
@@ -32,19 +28,6 @@ void KeepTheRendererOnTheCallingThread()
     setenv("LP_NUM_THREADS", "0", 0);
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-// Runs the leak check when the tests are done, while every library is still whole. At exit the
-// check would run after the main thread's thread-local objects are destroyed and among the
-// renderer's exit handlers, and its thread that stops and reads the process then now and then
-// meets freed thread-local blocks and dies ("Tracer caught signal 11"). It is the same check,
-// once (the exit check then does not run): every leak it finds fails the program as before.
-class CLeakCheckBeforeExit : public ::testing::Environment {
-public:
-    void TearDown() override { __lsan_do_leak_check(); }
-};
-::testing::Environment* const g_leakCheck = ::testing::AddGlobalTestEnvironment(new CLeakCheckBeforeExit);
-#endif
 
 // One display for the whole test program; contexts come and go per test.
 EGLDisplay SharedDisplay(std::string& error)
