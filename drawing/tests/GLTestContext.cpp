@@ -16,13 +16,10 @@ namespace VOREXTest {
 
 namespace {
 
-// The leak check at exit stops every thread of the process with ptrace and reads its stack.
-// Mesa's software renderer otherwise keeps a pool of rasteriser threads and a shader-cache
-// thread, which its own exit handlers take down while the check runs; a thread caught half gone
-// crashes the check ("Tracer caught signal 11") now and then. Drawing on the calling thread,
-// without the disk cache, leaves no such threads; a value the user set is kept. (The display is
-// not terminated at the end: that unloads the driver, and its own small leaks could then no
-// longer be told apart from ours.)
+// Mesa's software renderer otherwise starts a pool of rasteriser threads (one per processor) and
+// a shader-cache thread in every test process. Drawing on the calling thread, without the disk
+// cache, keeps the test processes small on a busy machine and leaves the leak check at exit one
+// thread to stop; a value the user set is kept.
 void KeepTheRendererOnTheCallingThread()
 {
     setenv("LP_NUM_THREADS", "0", 0);

@@ -86,9 +86,8 @@ int ThreadCount()
 
 } // namespace
 
-// The leak check at exit stops every thread of the process; a renderer thread that is still
-// running (or exiting) then can crash the check. The software renderer draws on the calling
-// thread and keeps no worker threads, so a test program ends with the thread it started with.
+// The software renderer draws on the calling thread and keeps no worker threads of its own, so a
+// test process stays one thread however many processors the machine has.
 TEST_F(LifetimeGL, TheSoftwareRendererKeepsNoThreadsOfItsOwn)
 {
     CGL2DDisk disk;
