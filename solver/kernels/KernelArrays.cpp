@@ -210,7 +210,7 @@ void AllocateValidated(CKernelArrays& s, const CKernelSizes& z) {
     s.d_MaxDisplacementIncrementSquared = z.RedetectDistance;
     s.d_EscapedDiskCount = 0;
 
-    Make(s.m_ReductionScratch, 2 * ReductionBlockCount(n) + 2);
+    Make(s.m_ReductionScratch, 3 * ReductionBlockCount(n) + 2);
     s.d_Allocated = true;
 }
 

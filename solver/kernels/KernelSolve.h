@@ -22,8 +22,17 @@ void AddLineContactTermsToDisks(CKernelArrays& state);
 // on the time step. It runs for at most d_SolveIterationLimit iterations (0: max(1000, 3N)). A non-finite rho or step length, p·Kp <= 0,
 // or a clearly negative rho (an indefinite diagonal block) stops it with an error status; the
 // caller must then end the step instead of using x.
-// Every reduction is summed over fixed blocks, so x is the same at any thread count.
+// Every reduction is summed over fixed blocks, so x is the same at any thread count. The solve runs
+// in one parallel region with a team of SolveTeamSize threads.
 CSolveReport SolveKernelSystem(CKernelArrays& state);
+
+// Reduction blocks below which a solve runs on the calling thread alone: with three team-wide
+// waits an iteration, a smaller system is solved faster by one thread than by a team.
+inline constexpr int64_t kParallelSolveMinimumBlocks = 8;
+
+// The team of a solve of diskCount disks: 1 below kParallelSolveMinimumBlocks blocks, else the
+// OpenMP thread count but no more threads than blocks.
+int SolveTeamSize(int64_t diskCount);
 
 // out = K·in over the used entries (flag <= 0), each vector given as its U, V, R arrays;
 // returns in·out. The product the solver's iterations use, exposed for tests and benchmarks.
