@@ -33,6 +33,14 @@ void ParallelFor(int64_t n, int chunk, Fn&& fn) {
 // more than a few blocks of streaming work.
 inline constexpr int64_t kParallelMinimumBlocks = 8;
 
+// The team of a loop over n disks (or other per-disk items): none below kParallelMinimumBlocks
+// blocks of them, else no more threads than blocks.
+inline int TeamForItems(int64_t n) {
+    const int64_t blocks = ReductionBlockCount(n);
+    if (blocks < kParallelMinimumBlocks) return 1;
+    return static_cast<int>(blocks < omp_get_max_threads() ? blocks : omp_get_max_threads());
+}
+
 // Like ParallelFor over blocks, with a team no larger than the number of blocks and no team at all
 // below kParallelMinimumBlocks.
 template <class Fn>
