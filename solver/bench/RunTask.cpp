@@ -10,7 +10,8 @@
 // report on standard error. Prints the state rows the solver reports and a summary: simulated
 // time, steps, wall time, disk-steps per second, the largest speed and the largest overlap at the
 // end, disks that left the calculation area, and the files this run wrote. Exit code 0 when the
-// run finished without an error row, 1 otherwise, 2 for a bad command line or task.
+// run finished without an error row, 1 otherwise, 2 for a bad command line or task. Unless
+// OMP_WAIT_POLICY is set, the runner runs with passive OpenMP waiting.
 #include "CSolverPlatform.h"
 #include "CVOREXObserverBase.h"
 #include "CVOREXSolverBase.h"
@@ -40,6 +41,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -230,8 +233,23 @@ CEndState ReadEndState(const std::filesystem::path& modelFile)
 }
 } // namespace
 
+// OpenMP threads that wait for work spin by default, which on a busy machine takes the cores the
+// working threads need (a run at four threads was eighty times slower than at one). The runtime
+// reads its wait policy once, when it starts, so unless the user chose one the runner starts
+// itself again with passive waiting.
+void WaitPassivelyUnlessChosen(char** argv)
+{
+    if (std::getenv("OMP_WAIT_POLICY") != nullptr)
+        return;
+    if (setenv("OMP_WAIT_POLICY", "passive", 0) != 0)
+        return;
+    execv("/proc/self/exe", argv);
+    // Not started again (no /proc): run on with the policy the runtime already has.
+}
+
 int main(int argc, char** argv)
 {
+    WaitPassivelyUnlessChosen(argv);
     if (argc < 2)
         return Usage("");
     const std::filesystem::path task = argv[1];
