@@ -13,6 +13,8 @@
 //   --stiffness K     normal contact stiffness in N/m, disk-disk and disk-wall [1e8]
 //   --friction F      friction coefficient of disks and walls [0.5]
 //   --seed N          seed of the radii and the jitter [12345]
+//   --until-rest V    end instead when no disk moved faster than V m/s for 50 consecutive steps
+//                     (the run-end mode of consecutive small displacement increments)
 //
 // Each disk keeps inside its own grid cell (the jitter never takes it closer than 0.05·(spacing -
 // 2·MAX) to its cell's side), so no two disks overlap and none crosses a wall at the start. The
@@ -45,6 +47,7 @@ struct COptions
     double Stiffness = 1e8;
     double Friction = 0.5;
     unsigned Seed = 12345;
+    double RestSpeed = 0; // > 0: end at rest
 };
 
 int Usage(const char* problem)
@@ -53,7 +56,7 @@ int Usage(const char* problem)
         std::fprintf(stderr, "vorex_make_settling_task: %s\n", problem);
     std::fprintf(stderr, "usage: vorex_make_settling_task OUT.Sol2 [N] [STEPS] [--time-step S] [--end-time S]\n"
                          "       [--radius MIN MAX] [--spacing S] [--density D] [--stiffness K] [--friction F]\n"
-                         "       [--seed N]\n");
+                         "       [--seed N] [--until-rest V]\n");
     return 2;
 }
 
@@ -110,6 +113,8 @@ int main(int argc, char** argv)
             ok = value(o.Friction) && o.Friction >= 0 && std::isfinite(o.Friction);
         else if (arg == "--seed")
             ok = value(o.Seed);
+        else if (arg == "--until-rest")
+            ok = value(o.RestSpeed) && o.RestSpeed > 0 && std::isfinite(o.RestSpeed);
         else if (!arg.starts_with("--") && positional == 0)
         {
             ok = Parse(arg, o.Count) && o.Count > 0;
@@ -151,7 +156,13 @@ int main(int argc, char** argv)
     task.fixedLines = {Wall(0, 0, width, 0, o), Wall(width, 0, width, height, o),
                        Wall(width, height, 0, height, o), Wall(0, height, 0, 0, o)};
     task.settings.calculationDynamicGrade = 2;
-    if (o.Steps > 0)
+    if (o.RestSpeed > 0)
+    {
+        task.settings.calSpanContMode = 2; // end after 50 steps in a row of small displacement increments
+        task.settings.convergenceValue = o.RestSpeed * o.TimeStep;
+        task.settings.convergenceMonitoringStep = 50;
+    }
+    else if (o.Steps > 0)
     {
         task.settings.calSpanContMode = 1; // end after a number of steps
         task.settings.convergenceValue = static_cast<double>(o.Steps);
@@ -180,7 +191,9 @@ int main(int argc, char** argv)
     }
     std::printf("wrote %s: %d disks (r %g-%g m) in a %.3g x %.3g m box, time step %g s, ", argv[1], o.Count,
                 o.RadiusMin, o.RadiusMax, width, height, o.TimeStep);
-    if (o.Steps > 0)
+    if (o.RestSpeed > 0)
+        std::printf("until no disk moves faster than %g m/s for 50 steps\n", o.RestSpeed);
+    else if (o.Steps > 0)
         std::printf("%lld steps\n", o.Steps);
     else
         std::printf("%g s simulated\n", o.EndTime);

@@ -299,6 +299,7 @@ void CDiskCalculation::FinishCalculation(bool prepared)
         attempt([&] {
             for (const std::string& line : FreeKernelArraysAndReportTiming(seq.Kernel))
                 platform.DebugLine(line);
+            platform.DebugLine(seq.SolveStatisticsLine());
         });
         attempt([&] { m_hooks.UpdateTaskModelFromResults(seq); });
     }

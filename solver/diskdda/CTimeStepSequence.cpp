@@ -104,6 +104,8 @@ void CTimeStepSequence::PrepareCalculation()
     LineContactChanged = 0;
     EscapedDiskCount = 0;
     FirstEscapeStep = 0;
+    SolveCount = 0;
+    SolveIterationCount = 0;
     LineContactDisk.clear();
     HostPhaseTime.fill(0.0f);
     m_hooks.PrepareLineContacts(*this);
@@ -178,6 +180,8 @@ void CTimeStepSequence::AssembleTimeStep()
 void CTimeStepSequence::SolveOnce()
 {
     const CSolveReport report = SolveKernelSystem(Kernel);
+    ++SolveCount;
+    SolveIterationCount += report.Iterations;
     if (report.Status == ESolveStatus::NotFinite)
         throw std::runtime_error("方程求解失败：第 " + std::to_string(StepCount + 1) + " 时步出现非有限数值。");
     if (report.Status == ESolveStatus::Breakdown)
@@ -302,6 +306,19 @@ void CTimeStepSequence::NotifyCalculationStateLabel(int label)
 void CTimeStepSequence::SendText(const std::string& key, const std::string& value)
 {
     m_notify([&](VOREXInterface::CVOREXObserverBase& o) { o.SendTextData(key, value); });
+}
+
+std::string CTimeStepSequence::SolveStatisticsLine() const
+{
+    const double steps = StepCount > 0 ? static_cast<double>(StepCount) : 1.0;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "Solve statistics: %lld steps, %lld solves (%.3g per step), %lld PCG iterations (%.4g per step, "
+                  "%.4g per solve)",
+                  static_cast<long long>(StepCount), static_cast<long long>(SolveCount), SolveCount / steps,
+                  static_cast<long long>(SolveIterationCount), SolveIterationCount / steps,
+                  SolveCount > 0 ? static_cast<double>(SolveIterationCount) / SolveCount : 0.0);
+    return text;
 }
 
 std::vector<std::string> CTimeStepSequence::HostTimingReport() const

@@ -91,6 +91,8 @@ public:
 
     // The host timing report: one entry per line with empty separator lines.
     std::vector<std::string> HostTimingReport() const;
+    // One line: steps, equation solves and PCG iterations, in total and per step.
+    std::string SolveStatisticsLine() const;
 
     CTaskModel& Task() { return m_task; }
     CRunControl& Control() { return m_control; }
@@ -111,6 +113,9 @@ public:
     std::array<float, kHostPhaseCount> HostPhaseTime{};
     // Open-close passes of the last solved step.
     int LastOpenCloseIterations = 0;
+    // Equation solves and their PCG iterations since the run was prepared.
+    std::int64_t SolveCount = 0;
+    std::int64_t SolveIterationCount = 0;
     // Disks outside the calculation area at the last cell computation (their cells are clamped,
     // so their results are not physical), and the first step that left any outside (0: none yet).
     std::int64_t EscapedDiskCount = 0;

@@ -283,7 +283,9 @@ double Rebound(const CReboundCase& c, bool againstLine)
     run.Steps(steps);
     EXPECT_LT(run.Arrays().DiskVelocityX[0], 0) << "the disk has rebounded";
     if (!againstLine)
+    {
         EXPECT_NEAR(run.Arrays().DiskX[1], 5 + 2 * radius + gap, 1e-12) << "the heavy disk stays put";
+    }
     return -run.Arrays().DiskVelocityX[0] / speed;
 }
 
