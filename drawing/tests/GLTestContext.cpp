@@ -16,6 +16,16 @@ namespace VOREXTest {
 
 namespace {
 
+// Mesa's software renderer otherwise starts a pool of rasteriser threads (one per processor) and
+// a shader-cache thread in every test process. Drawing on the calling thread, without the disk
+// cache, keeps the test processes small on a busy machine and leaves the leak check at exit one
+// thread to stop; a value the user set is kept.
+void KeepTheRendererOnTheCallingThread()
+{
+    setenv("LP_NUM_THREADS", "0", 0);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+}
+
 // One display for the whole test program; contexts come and go per test.
 EGLDisplay SharedDisplay(std::string& error)
 {
@@ -24,6 +34,7 @@ EGLDisplay SharedDisplay(std::string& error)
     static bool tried = false;
     if (!tried) {
         tried = true;
+        KeepTheRendererOnTheCallingThread();
         if (epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless"))
             display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         EGLint major = 0, minor = 0;

@@ -10,6 +10,8 @@
 
 #include <epoxy/gl.h>
 
+#include <filesystem>
+
 using namespace VOREX2DView;
 using namespace VOREXTest;
 
@@ -71,3 +73,30 @@ TEST_F(LifetimeGL, DrawingObjectsReleaseWhatTheyCreate)
 }
 
 } // namespace
+
+namespace {
+
+int ThreadCount()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+// The software renderer draws on the calling thread and keeps no worker threads of its own, so a
+// test process stays one thread however many processors the machine has.
+TEST_F(LifetimeGL, TheSoftwareRendererKeepsNoThreadsOfItsOwn)
+{
+    CGL2DDisk disk;
+    const std::vector<float> layer = DiskLayer({{64, 64, 20}});
+    disk.LoadViewData(static_cast<int>(layer.size()), layer.data());
+    ClearTo({0.1f, 0.2f, 0.3f});
+    glm::mat4 projection = WidgetPixelProjection(kWidth, kHeight);
+    glm::mat4 model(1.0f);
+    disk.RenderDisk(projection, model);
+    (void)Context().ReadPixels();
+    EXPECT_EQ(ThreadCount(), 1);
+}

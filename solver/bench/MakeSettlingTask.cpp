@@ -1,21 +1,73 @@
-// vorex_make_settling_task: writes a benchmark / example solver task: N disks in a random
-// packing in a closed box of fixed lines, settling under gravity.
+// vorex_make_settling_task: writes a benchmark / example solver task: N disks on a jittered square
+// grid in a closed box of fixed lines, falling under gravity and settling into a pile.
 //
-//   vorex_make_settling_task OUT.Sol2 [N] [STEPS]
+//   vorex_make_settling_task OUT.Sol2 [N] [STEPS] [options]
 //
-// Radii vary between 0.8 and 1.2 times 5 mm; the disks start on a loose jittered lattice,
-// not touching, and fall onto the floor. The run ends after STEPS steps (default 2000).
+// STEPS: end the run after that many steps; without it the run ends at --end-time.
+// Options (defaults in brackets):
+//   --time-step S     the time step in seconds [5e-4]
+//   --end-time S      simulated seconds the run lasts when STEPS is not given [0.6]
+//   --radius MIN MAX  disk radii, uniform between MIN and MAX metres [0.01 0.03]
+//   --spacing S       grid spacing in metres, at least 2·MAX [0.065]
+//   --density D       kg/m³ [2600]
+//   --stiffness K     normal contact stiffness in N/m, disk-disk and disk-wall [1e8]
+//   --friction F      friction coefficient of disks and walls [0.5]
+//   --seed N          seed of the radii and the jitter [12345]
+//   --until-rest V    end instead when no disk moved faster than V m/s for 50 consecutive steps
+//                     (the run-end mode of consecutive small displacement increments)
+//
+// Each disk keeps inside its own grid cell (the jitter never takes it closer than 0.05·(spacing -
+// 2·MAX) to its cell's side), so no two disks overlap and none crosses a wall at the start. The
+// box is as wide as the grid and twice as high, closed by four fixed lines. Exit 0 when written,
+// 1 when the file cannot be written, 2 for a bad command line.
+#include "FileBytes.h"
 #include "TaskTestWriter.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace
 {
-TaskTestWriter::CExportLine Wall(double x1, double y1, double x2, double y2)
+
+struct COptions
+{
+    int Count = 1000;
+    long long Steps = 0;
+    double TimeStep = 5e-4;
+    double EndTime = 0.6;
+    double RadiusMin = 0.01, RadiusMax = 0.03;
+    double Spacing = 0.065;
+    double Density = 2600;
+    double Stiffness = 1e8;
+    double Friction = 0.5;
+    unsigned Seed = 12345;
+    double RestSpeed = 0; // > 0: end at rest
+};
+
+int Usage(const char* problem)
+{
+    if (problem)
+        std::fprintf(stderr, "vorex_make_settling_task: %s\n", problem);
+    std::fprintf(stderr, "usage: vorex_make_settling_task OUT.Sol2 [N] [STEPS] [--time-step S] [--end-time S]\n"
+                         "       [--radius MIN MAX] [--spacing S] [--density D] [--stiffness K] [--friction F]\n"
+                         "       [--seed N] [--until-rest V]\n");
+    return 2;
+}
+
+template <class T> bool Parse(std::string_view text, T& value)
+{
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+TaskTestWriter::CExportLine Wall(double x1, double y1, double x2, double y2, const COptions& o)
 {
     TaskTestWriter::CExportLine l;
     l.x1 = x1, l.y1 = y1, l.x2 = x2, l.y2 = y2;
@@ -24,57 +76,126 @@ TaskTestWriter::CExportLine Wall(double x1, double y1, double x2, double y2)
     l.normalY = -(x2 - x1) / l.length;
     l.offset = (y1 * x2 - x1 * y2) / l.length;
     l.directionSlots = {x2 - x1, y2 - y1};
-    l.material = {1e8, 0.3, 0, 0.2};
+    // A wall contact's normal stiffness is 2·min(E_wall, E_disk): half the disks' modulus gives K.
+    l.material = {0.5 * o.Stiffness, o.Friction, 0, 0};
     return l;
 }
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 2)
+        return Usage(nullptr);
+    COptions o;
+    int positional = 0;
+    for (int i = 2; i < argc; ++i)
     {
-        std::fprintf(stderr, "usage: vorex_make_settling_task OUT.Sol2 [N] [STEPS]\n");
-        return 2;
+        const std::string_view arg = argv[i];
+        const auto value = [&](auto& out) {
+            return i + 1 < argc && Parse(std::string_view(argv[++i]), out);
+        };
+        bool ok = true;
+        if (arg == "--time-step")
+            ok = value(o.TimeStep) && o.TimeStep > 0 && std::isfinite(o.TimeStep);
+        else if (arg == "--end-time")
+            ok = value(o.EndTime) && o.EndTime > 0 && std::isfinite(o.EndTime);
+        else if (arg == "--radius")
+            ok = value(o.RadiusMin) && value(o.RadiusMax) && o.RadiusMin > 0 && o.RadiusMax >= o.RadiusMin &&
+                 std::isfinite(o.RadiusMax);
+        else if (arg == "--spacing")
+            ok = value(o.Spacing) && std::isfinite(o.Spacing);
+        else if (arg == "--density")
+            ok = value(o.Density) && o.Density > 0 && std::isfinite(o.Density);
+        else if (arg == "--stiffness")
+            ok = value(o.Stiffness) && o.Stiffness > 0 && std::isfinite(o.Stiffness);
+        else if (arg == "--friction")
+            ok = value(o.Friction) && o.Friction >= 0 && std::isfinite(o.Friction);
+        else if (arg == "--seed")
+            ok = value(o.Seed);
+        else if (arg == "--until-rest")
+            ok = value(o.RestSpeed) && o.RestSpeed > 0 && std::isfinite(o.RestSpeed);
+        else if (!arg.starts_with("--") && positional == 0)
+        {
+            ok = Parse(arg, o.Count) && o.Count > 0;
+            ++positional;
+        }
+        else if (!arg.starts_with("--") && positional == 1)
+        {
+            ok = Parse(arg, o.Steps) && o.Steps > 0;
+            ++positional;
+        }
+        else
+            return Usage(("unknown argument " + std::string(arg)).c_str());
+        if (!ok)
+            return Usage(("bad value for " + std::string(arg)).c_str());
     }
-    const int count = argc > 2 ? std::atoi(argv[2]) : 1000;
-    const int steps = argc > 3 ? std::atoi(argv[3]) : 2000;
-    if (count <= 0 || steps <= 0)
-    {
-        std::fprintf(stderr, "N and STEPS must be positive\n");
-        return 2;
-    }
-    const double radius = 0.005, pitch = 2.6 * radius;
-    const int columns = std::max(1, static_cast<int>(std::sqrt(count)));
-    const int rows = (count + columns - 1) / columns;
-    const double width = columns * pitch, height = rows * pitch * 1.5;
+    if (!(o.Spacing > 2 * o.RadiusMax))
+        return Usage("the spacing must exceed twice the largest radius");
 
-    std::mt19937 random(12345);
-    std::uniform_real_distribution<double> size(0.8, 1.2), jitter(-0.1, 0.1);
+    const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(o.Count)))));
+    const int rows = (o.Count + columns - 1) / columns;
+    const double width = columns * o.Spacing, height = 2.0 * rows * o.Spacing;
 
+    std::mt19937 random(o.Seed);
+    std::uniform_real_distribution<double> size(o.RadiusMin, o.RadiusMax), unit(-1.0, 1.0);
     TaskTestWriter::CExportTask task;
-    for (int k = 0; k < count; ++k)
+    task.disks.reserve(static_cast<std::size_t>(o.Count));
+    for (int k = 0; k < o.Count; ++k)
     {
         TaskTestWriter::CExportDisk d;
         const int r = k / columns, c = k % columns;
-        d.radius = radius * size(random);
-        d.x = pitch * (c + 0.5 + jitter(random));
-        d.y = pitch * (r + 0.5) + 0.2 * radius;
-        d.material = {2500, 1e8, 0.3, 0.1, 0.0, 0};
+        d.radius = size(random);
+        // Room left between the disk and its cell's sides, of which the jitter takes at most 90 %.
+        const double room = 0.9 * (0.5 * o.Spacing - d.radius);
+        d.x = o.Spacing * (c + 0.5) + room * unit(random);
+        d.y = o.Spacing * (r + 0.5) + room * unit(random);
+        d.material = {o.Density, o.Stiffness, o.Friction, 0.0, 0.0, 0};
         task.disks.push_back(d);
     }
-    task.fixedLines = {Wall(0, 0, width, 0), Wall(width, 0, width, height), Wall(width, height, 0, height),
-                       Wall(0, height, 0, 0)};
+    task.fixedLines = {Wall(0, 0, width, 0, o), Wall(width, 0, width, height, o),
+                       Wall(width, height, 0, height, o), Wall(0, height, 0, 0, o)};
     task.settings.calculationDynamicGrade = 2;
-    task.settings.calSpanContMode = 1; // end after a number of steps
-    task.settings.convergenceValue = steps;
-    task.settings.timeStep = 1e-5;
-    task.settings.saveInterval = 1e-5 * std::max(1, steps / 20);
+    if (o.RestSpeed > 0)
+    {
+        task.settings.calSpanContMode = 2; // end after 50 steps in a row of small displacement increments
+        task.settings.convergenceValue = o.RestSpeed * o.TimeStep;
+        task.settings.convergenceMonitoringStep = 50;
+    }
+    else if (o.Steps > 0)
+    {
+        task.settings.calSpanContMode = 1; // end after a number of steps
+        task.settings.convergenceValue = static_cast<double>(o.Steps);
+    }
+    else
+    {
+        task.settings.calSpanContMode = 0; // end at a simulated time
+        task.settings.convergenceValue = o.EndTime;
+    }
+    const double simulated = o.Steps > 0 ? o.Steps * o.TimeStep : o.EndTime;
+    task.settings.timeStep = o.TimeStep;
+    // About twenty frames in the process file.
+    task.settings.saveInterval = o.TimeStep * std::max(1.0, std::floor(simulated / o.TimeStep / 20.0));
     task.settings.uvi = 100;
-    task.settings.cax1 = -pitch, task.settings.cay1 = -pitch;
-    task.settings.cax2 = width + pitch, task.settings.cay2 = height + pitch;
-    task.settings.solverError = 1e-12;
+    const double margin = o.Spacing;
+    task.settings.cax1 = -margin, task.settings.cay1 = -margin;
+    task.settings.cax2 = width + margin, task.settings.cay2 = height + margin;
+    task.settings.solverError = 1e-8;
 
-    TaskTestWriter::WriteFile(argv[1], TaskTestWriter::Write(task));
-    std::printf("wrote %s: %d disks, %d steps\n", argv[1], count, steps);
+    const CDataStream bytes = TaskTestWriter::Write(task);
+    std::string error;
+    if (!WriteFileAtomically(argv[1], bytes.Data(), static_cast<std::size_t>(bytes.Size()), error))
+    {
+        std::fprintf(stderr, "vorex_make_settling_task: cannot write %s: %s\n", argv[1], error.c_str());
+        return 1;
+    }
+    std::printf("wrote %s: %d disks (r %g-%g m) in a %.3g x %.3g m box, time step %g s, ", argv[1], o.Count,
+                o.RadiusMin, o.RadiusMax, width, height, o.TimeStep);
+    if (o.RestSpeed > 0)
+        std::printf("until no disk moves faster than %g m/s for 50 steps\n", o.RestSpeed);
+    else if (o.Steps > 0)
+        std::printf("%lld steps\n", o.Steps);
+    else
+        std::printf("%g s simulated\n", o.EndTime);
     return 0;
 }

@@ -1,24 +1,35 @@
 // vorex_run_task: runs one solver task headless through the exported solver interface and
-// reports how fast it went.
+// reports what the run did and how fast it went.
 //
-//   vorex_run_task TASK.Sol2 [--threads N] [--steps N] [--process FILE]
+//   vorex_run_task TASK.Sol2 [--threads N] [--steps N] [--process FILE] [--timing]
 //
-// --threads pins the OpenMP thread count (the solver's own tuning is then held at N);
-// --steps ends the run after N steps; --process names the calculation-process file (default:
-// the task path with the extension .VXFP2). Prints the state rows the solver reports, the
-// per-phase timing report, steps per second and disk-steps per second. Exit code 0 when the
-// run finished without an error row, 1 otherwise, 2 for a bad command line or task.
+// --threads pins the OpenMP thread count (at most the processor count; the solver's own tuning
+// is then held at it); --steps ends the run after exactly N steps (earlier when the task's own
+// end comes first); --process names the calculation-process file (default: the task path with
+// the extension .VXFP2; never the task itself); --timing prints the solver's per-phase timing
+// report on standard error. Prints the state rows the solver reports and a summary: simulated
+// time, steps, wall time, disk-steps per second, the largest speed and the largest overlap at the
+// end, disks that left the calculation area, and the files this run wrote. Exit code 0 when the
+// run finished without an error row, 1 otherwise, 2 for a bad command line or task. Unless
+// OMP_WAIT_POLICY is set, the runner runs with passive OpenMP waiting.
 #include "CSolverPlatform.h"
 #include "CVOREXObserverBase.h"
 #include "CVOREXSolverBase.h"
 #include "VOREXSolverFunctions.h"
 
+#include "CCalculationProcessFileWriter.h"
+#include "CDiskCalculation.h"
 #include "CDiskDDA.h"
 #include "CSmoothDiskDDA.h"
+#include "CTaskStreamReader.h"
+#include "CTimeStepSequence.h"
+#include "FileBytes.h"
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,29 +37,37 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 namespace
 {
-// Holds the thread count at the requested value and sends the debug log to standard error.
+// Holds the thread count at the requested value; the solver's debug report goes to standard
+// error only when asked for.
 class CPinnedPlatform : public CSolverPlatform
 {
 public:
-    explicit CPinnedPlatform(int threads) : m_threads(threads) {}
+    CPinnedPlatform(int threads, bool timing) : m_threads(threads), m_timing(timing) {}
     void SetDefaultThreadCount(int threads) override
     {
         CSolverPlatform::SetDefaultThreadCount(m_threads > 0 ? m_threads : threads);
     }
     void DebugLine(const std::string& text) override
     {
+        if (!m_timing)
+            return;
         std::lock_guard<std::mutex> lock(m_mutex);
         std::cerr << text << '\n';
     }
 
 private:
     int m_threads;
+    bool m_timing;
     std::mutex m_mutex;
 };
 
@@ -60,16 +79,21 @@ public:
         if (label == VOREXInterface::LabelFinished)
             finished = true;
     }
+    // Runs on the calculation thread after each step: ending here ends the run after exactly
+    // stepLimit steps.
     void SendCalculationProgressData(long long finishedSteps, double calculatedTimeSeconds) override
     {
         steps = finishedSteps;
         simulatedSeconds = calculatedTimeSeconds;
+        if (stepLimit > 0 && finishedSteps >= stepLimit && solver != nullptr)
+            solver->EndCalculation();
     }
     // Keeps the last value of each state row; errors are shown at once.
     void SendTextData(const std::string& key, const std::string& value) override
     {
         std::lock_guard<std::mutex> lock(mutex);
-        if (key == "错误")
+        // The disk DDA solver reports a failed run under "错误", the enlargement solver under "Error".
+        if (key == DiskDDASolver::kCalculationErrorKey || key == SmoothDiskDDASolver::kSmoothErrorKey)
         {
             failed = true;
             std::cout << key << ": " << value << std::endl;
@@ -86,7 +110,17 @@ public:
         for (const auto& [key, value] : rows)
             std::cout << key << ": " << value << '\n';
     }
+    std::string Row(const std::string& key)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (const auto& [k, value] : rows)
+            if (k == key)
+                return value;
+        return {};
+    }
 
+    VOREXInterface::CVOREXSolverBase* solver = nullptr;
+    long long stepLimit = 0;
     std::atomic<bool> finished{false};
     std::atomic<bool> failed{false};
     std::atomic<long long> steps{0};
@@ -95,10 +129,31 @@ public:
     std::vector<std::pair<std::string, std::string>> rows;
 };
 
-int Usage()
+int Usage(const std::string& problem)
 {
-    std::cerr << "usage: vorex_run_task TASK.Sol2 [--threads N] [--steps N] [--process FILE]\n";
+    if (!problem.empty())
+        std::cerr << "vorex_run_task: " << problem << '\n';
+    std::cerr << "usage: vorex_run_task TASK.Sol2 [--threads N] [--steps N] [--process FILE] [--timing]\n"
+                 "  --threads N   OpenMP threads, 1 to the processor count\n"
+                 "  --steps N     end after exactly N steps (N >= 1)\n"
+                 "  --process F   calculation-process file (default TASK with .VXFP2), not the task itself\n"
+                 "  --timing      print the solver's per-phase timing report on standard error\n";
     return 2;
+}
+
+template <class T> bool ParseWhole(std::string_view text, T& value)
+{
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return !text.empty() && ec == std::errc() && ptr == end;
+}
+
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b)
+{
+    std::error_code error;
+    if (std::filesystem::equivalent(a, b, error))
+        return true;
+    return std::filesystem::weakly_canonical(a, error) == std::filesystem::weakly_canonical(b, error);
 }
 
 long long DiskCount(VOREXInterface::CVOREXSolverBase& solver)
@@ -110,34 +165,144 @@ long long DiskCount(VOREXInterface::CVOREXSolverBase& solver)
             return std::atoll(table[i + 1].c_str());
     return 0;
 }
+
+struct CEndState
+{
+    bool Read = false;
+    double LargestSpeed = 0;   // m/s
+    double LargestOverlap = 0; // m, between two disks or a disk and a fixed line
+};
+
+// The end state from the final model file: the disks' velocities, and their overlaps found through
+// a uniform grid of cells as large as the largest disk's diameter (linear in the disks).
+CEndState ReadEndState(const std::filesystem::path& modelFile)
+{
+    CEndState end;
+    std::vector<char> bytes;
+    std::string error;
+    if (modelFile.empty() || !ReadFileBytes(modelFile, bytes, error))
+        return end;
+    CDataStream stream;
+    stream.Assign(std::move(bytes));
+    DiskDDASolver::CTaskModel model;
+    if (DiskDDASolver::ReadTaskStream(stream, DiskDDASolver::ETaskLayout::ModelFile, "KELMORATH.2D-Solver V1.1",
+                                      model) != "Success")
+        return end;
+    end.Read = true;
+    const auto& disks = model.TaskDisks;
+    double largestRadius = 0;
+    for (const auto& d : disks)
+    {
+        end.LargestSpeed = std::max(end.LargestSpeed, std::hypot(d.InitVelocityX, d.InitVelocityY));
+        largestRadius = std::max(largestRadius, d.Radius);
+    }
+    if (disks.empty() || !(largestRadius > 0))
+        return end;
+    const double cell = 2 * largestRadius;
+    const auto key = [&](long long cx, long long cy) { return cx * 1000003LL + cy; };
+    std::unordered_map<long long, std::vector<std::size_t>> cells;
+    for (std::size_t i = 0; i < disks.size(); ++i)
+        cells[key(std::llround(std::floor(disks[i].X / cell)), std::llround(std::floor(disks[i].Y / cell)))].push_back(i);
+    for (std::size_t i = 0; i < disks.size(); ++i)
+    {
+        const long long cx = std::llround(std::floor(disks[i].X / cell)), cy = std::llround(std::floor(disks[i].Y / cell));
+        for (long long dx = -1; dx <= 1; ++dx)
+            for (long long dy = -1; dy <= 1; ++dy)
+            {
+                const auto it = cells.find(key(cx + dx, cy + dy));
+                if (it == cells.end())
+                    continue;
+                for (std::size_t j : it->second)
+                    if (j > i)
+                        end.LargestOverlap = std::max(end.LargestOverlap, disks[i].Radius + disks[j].Radius -
+                                                                              std::hypot(disks[j].X - disks[i].X,
+                                                                                         disks[j].Y - disks[i].Y));
+            }
+    }
+    for (const auto& line : model.TaskFixedLines)
+    {
+        const double lx = line.X2 - line.X1, ly = line.Y2 - line.Y1, length2 = lx * lx + ly * ly;
+        if (!(length2 > 0))
+            continue;
+        for (const auto& d : disks)
+        {
+            const double t = std::clamp(((d.X - line.X1) * lx + (d.Y - line.Y1) * ly) / length2, 0.0, 1.0);
+            end.LargestOverlap =
+                std::max(end.LargestOverlap, d.Radius - std::hypot(d.X - line.X1 - t * lx, d.Y - line.Y1 - t * ly));
+        }
+    }
+    return end;
+}
 } // namespace
+
+// OpenMP threads that wait for work spin by default, which on a busy machine takes the cores the
+// working threads need (a run at four threads was eighty times slower than at one). The runtime
+// reads its wait policy once, when it starts, so unless the user chose one the runner starts
+// itself again with passive waiting.
+void WaitPassivelyUnlessChosen(char** argv)
+{
+    if (std::getenv("OMP_WAIT_POLICY") != nullptr)
+        return;
+    if (setenv("OMP_WAIT_POLICY", "passive", 0) != 0)
+        return;
+    execv("/proc/self/exe", argv);
+    // Not started again (no /proc): run on with the policy the runtime already has.
+}
 
 int main(int argc, char** argv)
 {
+    WaitPassivelyUnlessChosen(argv);
     if (argc < 2)
-        return Usage();
-    std::filesystem::path task = argv[1];
+        return Usage("");
+    const std::filesystem::path task = argv[1];
     int threads = 0;
     long long stepLimit = 0;
+    bool timing = false;
     std::filesystem::path processFile;
     for (int i = 2; i < argc; ++i)
     {
-        const std::string arg = argv[i];
+        const std::string_view arg = argv[i];
+        if (arg == "--timing")
+        {
+            timing = true;
+            continue;
+        }
+        if (arg != "--threads" && arg != "--steps" && arg != "--process")
+            return Usage("unknown argument " + std::string(arg));
         if (i + 1 >= argc)
-            return Usage();
+            return Usage(std::string(arg) + " needs a value");
+        const std::string_view value = argv[++i];
         if (arg == "--threads")
-            threads = std::atoi(argv[++i]);
+        {
+            if (!ParseWhole(value, threads) || threads < 1)
+                return Usage("--threads needs a whole number of at least 1, not \"" + std::string(value) + "\"");
+        }
         else if (arg == "--steps")
-            stepLimit = std::atoll(argv[++i]);
-        else if (arg == "--process")
-            processFile = argv[++i];
+        {
+            if (!ParseWhole(value, stepLimit) || stepLimit < 1)
+                return Usage("--steps needs a whole number of at least 1, not \"" + std::string(value) + "\"");
+        }
+        else if (value.empty())
+            return Usage("--process needs a file name");
         else
-            return Usage();
+            processFile = std::filesystem::path(value);
     }
     if (processFile.empty())
         processFile = std::filesystem::path(task).replace_extension(".VXFP2");
+    if (SameFile(processFile, task))
+        return Usage("the process file must not be the task file: " + processFile.string());
+    std::error_code status;
+    if (std::filesystem::is_directory(processFile, status))
+        return Usage("the process file names a folder: " + processFile.string());
+    const int processors = std::max(1u, std::thread::hardware_concurrency());
+    if (threads > processors)
+    {
+        std::cerr << "vorex_run_task: --threads " << threads << " capped at the processor count " << processors
+                  << '\n';
+        threads = processors;
+    }
 
-    CPinnedPlatform platform(threads);
+    CPinnedPlatform platform(threads, timing);
     SetSolverPlatform(&platform);
     DiskDDASolver::RegisterDiskDDASolver();
     SmoothDiskDDASolver::RegisterSmoothDiskDDASolver();
@@ -154,19 +319,22 @@ int main(int argc, char** argv)
     std::cout << "task: " << task.string() << ", disks: " << disks << '\n';
 
     CRunObserver observer;
+    observer.solver = solver.get();
+    observer.stepLimit = stepLimit;
     solver->AddObserver(&observer);
+    if (timing)
+        std::cerr << "solver phase timing report (microseconds per phase, in the solver's report order; kernel "
+                     "phases first, then host phases):\n";
+    const auto modified = [&processFile] {
+        std::error_code error;
+        const auto time = std::filesystem::last_write_time(processFile, error);
+        return error ? std::filesystem::file_time_type::min() : time;
+    };
+    const auto processBefore = modified();
     const auto start = std::chrono::steady_clock::now();
     solver->StartCalculation(processFile);
-    bool endRequested = false;
     while (!observer.finished)
-    {
-        if (stepLimit > 0 && !endRequested && observer.steps >= stepLimit)
-        {
-            solver->EndCalculation();
-            endRequested = true;
-        }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     solver->RemoveObserver(&observer);
     solver.reset(); // joins the calculation thread
@@ -174,18 +342,30 @@ int main(int argc, char** argv)
 
     observer.PrintRows();
     const long long steps = observer.steps;
-    std::printf("steps: %lld, simulated time: %.6g s, wall time: %.3f s\n", steps, observer.simulatedSeconds.load(),
-                seconds);
+    std::printf("\nsummary\n");
+    std::printf("  simulated time: %.6g s in %lld steps\n", observer.simulatedSeconds.load(), steps);
+    std::printf("  wall time: %.3f s", seconds);
     if (seconds > 0)
-        std::printf("steps per second: %.1f, disk-steps per second: %.4g\n", steps / seconds,
+        std::printf(", %.1f steps per second, %.4g disk-steps per second", steps / seconds,
                     static_cast<double>(steps) * static_cast<double>(disks) / seconds);
-    std::printf("process file: %s\n", processFile.string().c_str());
-    // The final model file is written beside the task, named after it with an autosave mark.
-    for (const auto& entry : std::filesystem::directory_iterator(task.has_parent_path() ? task.parent_path() : "."))
-    {
-        const std::string name = entry.path().filename().string();
-        if (entry.path().extension() == ".VXF2" && name.rfind(task.stem().string() + " (Autosave_", 0) == 0)
-            std::printf("final model file: %s\n", entry.path().string().c_str());
-    }
+    std::printf("\n");
+    const std::string modelFile = observer.Row(DiskDDASolver::kFinalModelFileKey);
+    const CEndState end = ReadEndState(modelFile);
+    if (end.Read)
+        std::printf("  at the end: largest speed %.3g m/s, largest overlap %.3g m\n", end.LargestSpeed,
+                    std::max(0.0, end.LargestOverlap));
+    const std::string escaped = observer.Row(DiskDDASolver::kEscapedDiskKey);
+    if (!escaped.empty())
+        std::printf("  disks outside the calculation area: %s; their results are not physical\n", escaped.c_str());
+    const std::filesystem::path working = DiskDDASolver::CCalculationProcessFileWriter::WorkingPath(processFile);
+    if (std::filesystem::exists(processFile, status) && !std::filesystem::is_regular_file(processFile, status))
+        std::printf("  process file: %s (not a regular file)\n", processFile.string().c_str());
+    else if (std::filesystem::is_regular_file(processFile, status) && modified() != processBefore)
+        std::printf("  process file: %s\n", processFile.string().c_str());
+    else if (std::filesystem::is_regular_file(working, status))
+        std::printf("  process file: not put in place; this run's records are in %s\n", working.string().c_str());
+    else
+        std::printf("  process file: not written\n");
+    std::printf("  final model file: %s\n", modelFile.empty() ? "not written" : modelFile.c_str());
     return observer.failed ? 1 : 0;
 }

@@ -3,7 +3,13 @@
 
 #include "AutosaveFilePath.h"
 
+#include <cerrno>
 #include <ctime>
+#include <string>
+#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace DiskDDASolver
 {
@@ -22,6 +28,32 @@ std::string LocalTimestamp14()
 std::filesystem::path AutosaveModelPath(const std::filesystem::path& processFile, std::string_view timestamp14)
 {
     return VOREXInterface::AutosaveFilePath(processFile, timestamp14, ".VXF2");
+}
+
+std::filesystem::path ClaimAutosaveModelPath(const std::filesystem::path& processFile, std::string_view timestamp14)
+{
+    std::error_code status;
+    if (std::filesystem::exists(processFile, status) && !std::filesystem::is_regular_file(processFile, status))
+        return {};
+    const std::filesystem::path first = AutosaveModelPath(processFile, timestamp14);
+    if (first.empty())
+        return {};
+    const std::filesystem::path directory = first.parent_path();
+    const std::string stem = first.stem().string();
+    for (int counter = 1; counter <= 9999; ++counter)
+    {
+        const std::filesystem::path candidate =
+            counter == 1 ? first : directory / (stem + " (" + std::to_string(counter) + ").VXF2");
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0)
+        {
+            ::close(fd);
+            return candidate;
+        }
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
 }
 
 } // namespace DiskDDASolver

@@ -18,4 +18,11 @@ std::string LocalTimestamp14();
 // An empty path, or one without a file name, gives an empty path.
 std::filesystem::path AutosaveModelPath(const std::filesystem::path& processFile, std::string_view timestamp14);
 
+// The autosave model file a run writes, claimed by creating it empty so that no other run takes
+// the same name: AutosaveModelPath, or, when a file of that name exists, the same name with
+// " (2)", " (3)", ... before ".VXF2"; an existing file is never replaced. Empty when the process
+// file's path names something that is not a regular file (a device, a pipe, a directory), or
+// when no name can be claimed.
+std::filesystem::path ClaimAutosaveModelPath(const std::filesystem::path& processFile, std::string_view timestamp14);
+
 } // namespace DiskDDASolver

@@ -36,7 +36,76 @@ double ShortestLength(double dx, double dy, double wx, double wy, double duratio
     return std::hypot(dx + s * wx, dy + s * wy);
 }
 
+// A field visitor that notes whether every double it meets is finite (the extra values are the
+// user's own and not read by the calculation).
+struct CFiniteCheck
+{
+    bool Finite = true;
+    void Int(int) {}
+    void Bool(bool) {}
+    void Double(double v) { Finite = Finite && std::isfinite(v); }
+    void Extra(const std::vector<double>&) {}
+};
+
+template <class Record> bool RecordFinite(const Record& r)
+{
+    CFiniteCheck check;
+    VisitFields(check, r);
+    return check.Finite;
+}
+
+bool DiskFinite(const CTaskDisk& d)
+{
+    return RecordFinite(d) && std::all_of(d.DiskDiskContacts.begin(), d.DiskDiskContacts.end(), RecordFinite<CTaskDiskDiskContact>) &&
+           std::all_of(d.DiskFixedLineContacts.begin(), d.DiskFixedLineContacts.end(),
+                       RecordFinite<CTaskDiskFixedLineContact>) &&
+           std::all_of(d.DiskMovableLineContacts.begin(), d.DiskMovableLineContacts.end(),
+                       RecordFinite<CTaskDiskMovableLineContact>) &&
+           std::all_of(d.Bonds.begin(), d.Bonds.end(), RecordFinite<CTaskBond>) &&
+           std::all_of(d.MicroCracks.begin(), d.MicroCracks.end(), RecordFinite<CTaskMicroCrack>);
+}
+
+std::string Numbered(const std::string& what, std::size_t index, const std::string& problem)
+{
+    return kBoundaryRefusalPrefix + what + " " + std::to_string(index) + problem;
+}
+
 } // namespace
+
+std::string CheckRunValues(const CTaskModel& task)
+{
+    const CTaskSettings& s = task.Settings;
+    if (s.CalSpanContMode < 0)
+        return kBoundaryRefusalPrefix + "计算终止方式 " + std::to_string(s.CalSpanContMode) +
+               " 未知（0 总计算时间，1 总计算步数，2 及以上连续时步位移增量）。";
+    for (double v : {s.TimeStep, s.SaveIntervalTime, s.CAX1, s.CAY1, s.CAX2, s.CAY2, s.SolverError, task.CPLIT})
+        if (!std::isfinite(v))
+            return kBoundaryRefusalPrefix + "计算设置含有无效数值。";
+    if (s.CalSpanContMode != 1 && !std::isfinite(s.ConvergenceValue))
+        return kBoundaryRefusalPrefix + "计算终止条件的数值无效。";
+    for (std::size_t i = 0; i < task.TaskDisks.size(); ++i)
+        if (!DiskFinite(task.TaskDisks[i]))
+            return Numbered("圆盘", i, " 含有无效数值。");
+    for (std::size_t k = 0; k < task.TaskFixedLines.size(); ++k)
+        if (!RecordFinite(task.TaskFixedLines[k]))
+            return Numbered("固定线", k, " 含有无效数值。");
+    for (std::size_t k = 0; k < task.TaskBolts.size(); ++k)
+        if (!RecordFinite(task.TaskBolts[k]))
+            return Numbered("锚杆", k, " 含有无效数值。");
+    for (std::size_t k = 0; k < task.TaskOldBolts.size(); ++k)
+        if (!RecordFinite(task.TaskOldBolts[k]))
+            return Numbered("锚杆段", k, " 含有无效数值。");
+    for (const auto* histories : {&task.TimeDependentLoads, &task.TimeDependentVelocities})
+        for (std::size_t h = 0; h < histories->size(); ++h)
+        {
+            const CTaskTimeHistory& t = (*histories)[h];
+            const auto finite = [](double v) { return std::isfinite(v); };
+            if (!std::isfinite(t.DirectionX) || !std::isfinite(t.DirectionY) ||
+                !std::all_of(t.Times.begin(), t.Times.end(), finite) || !std::all_of(t.Values.begin(), t.Values.end(), finite))
+                return Numbered(histories == &task.TimeDependentLoads ? "时变荷载" : "时变速度", h, " 含有无效数值。");
+        }
+    return {};
+}
 
 std::string CheckMovableLineValues(const CTaskModel& task)
 {
@@ -87,9 +156,9 @@ void MakeWaveVelocitiesNonNegative(CTaskModel& task)
 
 std::string CheckAndTidyBoundaryTaskValues(CTaskModel& task)
 {
-    const std::string problem = CheckMovableLineValues(task);
-    if (!problem.empty())
-        return problem;
+    for (const std::string& problem : {CheckRunValues(task), CheckMovableLineValues(task)})
+        if (!problem.empty())
+            return problem;
     MakeWaveVelocitiesNonNegative(task);
     return TaskLoadMessages::kSuccess;
 }

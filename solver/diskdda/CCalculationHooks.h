@@ -51,6 +51,9 @@ public:
     virtual void WriteCalculationProcessFileHeader(CTimeStepSequence&) {}
     virtual void FetchResultsFromDevice(CTimeStepSequence&) {}
     virtual void WriteCalculationProcessFrame(CTimeStepSequence&) {}
+    // End of a run: the process file is closed and, when the run ended well (keep), takes the
+    // place of the target.
+    virtual void FinishCalculationProcessFile(CTimeStepSequence&, bool keep) { (void)keep; }
     virtual void ExportViewData(CTimeStepSequence&, bool resultsFetched) { (void)resultsFetched; }
     virtual void UpdateTaskModelFromResults(CTimeStepSequence&) {}
     // Appends the final model file; false when there is nothing to write.

@@ -32,7 +32,11 @@ bool CCalculationProcessFileWriter::WriteHeader(const std::filesystem::path& pat
         Fail("计算过程文件数据不一致: " + problem);
         return false;
     }
-    if (!m_file.Create(path))
+    std::error_code status;
+    const bool special = std::filesystem::exists(path, status) && !std::filesystem::is_regular_file(path, status);
+    m_target = path;
+    m_renameAtEnd = !special;
+    if (!m_file.Create(m_renameAtEnd ? WorkingPath(path) : path))
     {
         Fail(m_file.Error());
         return false;
@@ -90,6 +94,27 @@ bool CCalculationProcessFileWriter::WriteFrame(const CProcessOutputSource& sourc
         return false;
     }
     return Append(m_frame.Data(), m_frame.Size());
+}
+
+std::filesystem::path CCalculationProcessFileWriter::WorkingPath(const std::filesystem::path& target)
+{
+    std::filesystem::path working = target;
+    working += ".part";
+    return working;
+}
+
+bool CCalculationProcessFileWriter::Finish(bool keep)
+{
+    m_file.Close();
+    if (!m_enabled || !m_renameAtEnd || !keep || m_failed || m_file.RecordCount() == 0)
+        return true;
+    m_renameAtEnd = false;
+    std::error_code error;
+    std::filesystem::rename(m_file.Path(), m_target, error);
+    if (!error)
+        return true;
+    Fail("写入输出流失败: " + m_file.Path().string() + " 无法改名为 " + m_target.string() + " (" + error.message() + ")");
+    return false;
 }
 
 bool CCalculationProcessFileWriter::Append(const char* data, std::size_t size)

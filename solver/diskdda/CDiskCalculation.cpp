@@ -299,10 +299,13 @@ void CDiskCalculation::FinishCalculation(bool prepared)
         attempt([&] {
             for (const std::string& line : FreeKernelArraysAndReportTiming(seq.Kernel))
                 platform.DebugLine(line);
+            platform.DebugLine(seq.SolveStatisticsLine());
         });
         attempt([&] { m_hooks.UpdateTaskModelFromResults(seq); });
-        attempt([&] { WriteAutosaveModel(); });
     }
+    attempt([&] { m_hooks.FinishCalculationProcessFile(seq, !Failed()); });
+    if (prepared)
+        attempt([&] { WriteAutosaveModel(); });
     attempt([&] {
         for (const std::string& line : seq.HostTimingReport())
             platform.DebugLine(line);
@@ -323,12 +326,21 @@ void CDiskCalculation::WriteAutosaveModel()
     if (!m_hooks.SerializeAutosaveModel(stream))
         return;
     CSolverPlatform& platform = SolverPlatform();
-    const std::filesystem::path path = AutosaveModelPath(m_processFile, platform.LocalTimestamp14());
+    const std::filesystem::path path = ClaimAutosaveModelPath(m_processFile, platform.LocalTimestamp14());
     if (path.empty())
+    {
+        platform.ConsoleWrite("未写出最终模型文件：计算过程文件的路径不是普通文件的路径");
         return;
+    }
     std::string error;
     if (!WriteFileAtomically(path, stream.Data(), static_cast<std::size_t>(stream.Size()), error))
+    {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored); // the empty file that held the name
         platform.ConsoleWrite("写入输出流失败");
+        return;
+    }
+    m_sequence->SendText(kFinalModelFileKey, platform.PathToNarrow(path));
 }
 
 } // namespace DiskDDASolver

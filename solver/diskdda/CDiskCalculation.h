@@ -28,6 +28,8 @@ namespace DiskDDASolver
 
 // Key of the observer text row that carries the reason of a failed run.
 inline const std::string kCalculationErrorKey = "错误";
+// The text row naming the final model file a run wrote.
+inline const std::string kFinalModelFileKey = "最终模型文件";
 
 class CDiskCalculation
 {

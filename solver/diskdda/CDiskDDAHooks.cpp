@@ -102,6 +102,14 @@ void CDiskDDAHooks::WriteCalculationProcessFrame(CTimeStepSequence& s)
     ReportWriterFailure(s);
 }
 
+void CDiskDDAHooks::FinishCalculationProcessFile(CTimeStepSequence& s, bool keep)
+{
+    if (!m_writer || m_writer->Finish(keep))
+        return;
+    m_writerFailureReported = false;
+    ReportWriterFailure(s);
+}
+
 void CDiskDDAHooks::ExportViewData(CTimeStepSequence& s, bool resultsFetched)
 {
     const std::function<void()> fetch = [&s] { FetchViewResultsFromDevice(s.Kernel, s.Arrays); };

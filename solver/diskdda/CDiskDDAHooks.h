@@ -44,6 +44,7 @@ public:
     void WriteCalculationProcessFileHeader(CTimeStepSequence& s) override;
     void FetchResultsFromDevice(CTimeStepSequence& s) override;
     void WriteCalculationProcessFrame(CTimeStepSequence& s) override;
+    void FinishCalculationProcessFile(CTimeStepSequence& s, bool keep) override;
     void ExportViewData(CTimeStepSequence& s, bool resultsFetched) override;
     void UpdateTaskModelFromResults(CTimeStepSequence& s) override;
     bool SerializeAutosaveModel(CDataStream& stream) override;

@@ -86,7 +86,8 @@ void CLineContactHooks::AssembleDiskLineContacts(CTimeStepSequence& sequence)
 void CLineContactHooks::ClearLineContactTerms(CTimeStepSequence& sequence)
 {
     DiskDDASolver::ClearLineContactTerms(sequence.LineContactStiffnessUU, sequence.LineContactStiffnessUV,
-                                         sequence.LineContactStiffnessVV);
+                                         sequence.LineContactStiffnessVV, sequence.LineContactLoadU,
+                                         sequence.LineContactLoadV);
 }
 
 void CLineContactHooks::CloseOpenLineContacts(CTimeStepSequence& sequence)
@@ -94,7 +95,8 @@ void CLineContactHooks::CloseOpenLineContacts(CTimeStepSequence& sequence)
     if (DiskDDASolver::CloseOpenLineContacts(sequence.Arrays, m_state, sequence.LineContactDisk,
                                              sequence.LineContactDisplacementX, sequence.LineContactDisplacementY,
                                              sequence.LineContactStiffnessUU, sequence.LineContactStiffnessUV,
-                                             sequence.LineContactStiffnessVV))
+                                             sequence.LineContactStiffnessVV, sequence.LineContactLoadU,
+                                             sequence.LineContactLoadV))
         sequence.LineContactChanged = 1;
 }
 

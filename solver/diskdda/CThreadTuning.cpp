@@ -17,8 +17,13 @@ void CThreadTuning::BeginCycle()
 {
     TuningMinThreads = std::max(2, static_cast<int>(ThreadCount * 0.5));
     TuningThreadCount = std::min(ProcessorCount, static_cast<int>(ThreadCount * 1.5));
+    // From one thread the next cycle tries a team of two again (on four processors or more).
+    if (ProcessorCount >= 4)
+        TuningThreadCount = std::max(TuningThreadCount, 2);
     TuningBestStepTime = 3.4e38f;
     TuningActive = true;
+    // An empty range (1 to 3 processors) keeps the count it has and times nothing.
+    m_oneTried = TuningThreadCount < TuningMinThreads;
 }
 
 CThreadTuning::CPass CThreadTuning::NextPass(std::int64_t stepCount)
@@ -30,7 +35,13 @@ CThreadTuning::CPass CThreadTuning::NextPass(std::int64_t stepCount)
     }
     if (!TuningActive)
         return {};
-    if (TuningThreadCount < TuningMinThreads)
+    if (TuningThreadCount < TuningMinThreads && !m_oneTried)
+    {
+        m_oneTried = true;
+        TuningThreadCount = 1;
+        return {EPass::TimedStep, 1};
+    }
+    if (TuningThreadCount < TuningMinThreads || TuningThreadCount < 1)
     {
         TuningActive = false;
         return {EPass::Step, ThreadCount};

@@ -1,7 +1,8 @@
 // CThreadTuning: keeps the OpenMP thread count of a calculation tuned to the machine by timing
 // real steps. A cycle starts every ThreadTuningPeriod steps (at step counts one more than a
-// multiple of it) and tries the candidates from 1.5 times down to half the current count, one
-// timed step each; the fastest becomes the thread count (a tie keeps the larger count).
+// multiple of it) and tries the candidates from 1.5 times down to half the current count, then one
+// thread, one timed step each; the fastest becomes the thread count (a tie keeps the larger count).
+// One thread is always a candidate: on a busy machine or a small model a team can lose to it.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,7 @@ private:
     void BeginCycle();
 
     std::int64_t m_lastCycleStart = -1;
+    bool m_oneTried = true;
 };
 
 } // namespace DiskDDASolver

@@ -102,6 +102,10 @@ void CTimeStepSequence::PrepareCalculation()
     ConsecutiveStepCount = 0;
     LineContactRedetectFlag = 1;
     LineContactChanged = 0;
+    EscapedDiskCount = 0;
+    FirstEscapeStep = 0;
+    SolveCount = 0;
+    SolveIterationCount = 0;
     LineContactDisk.clear();
     HostPhaseTime.fill(0.0f);
     m_hooks.PrepareLineContacts(*this);
@@ -151,7 +155,8 @@ void CTimeStepSequence::UploadAndAssemble()
     if (LineContactDisplacementX.size() != entries)
     {
         for (std::vector<double>* v : {&LineContactDisplacementX, &LineContactDisplacementY, &LineContactStiffnessUU,
-                                       &LineContactStiffnessUV, &LineContactStiffnessVV})
+                                       &LineContactStiffnessUV, &LineContactStiffnessVV, &LineContactLoadU,
+                                       &LineContactLoadV})
             v->assign(entries, 0.0);
     }
     if (entries > 0 || Kernel.d_LineContactCount != 0)
@@ -175,6 +180,8 @@ void CTimeStepSequence::AssembleTimeStep()
 void CTimeStepSequence::SolveOnce()
 {
     const CSolveReport report = SolveKernelSystem(Kernel);
+    ++SolveCount;
+    SolveIterationCount += report.Iterations;
     if (report.Status == ESolveStatus::NotFinite)
         throw std::runtime_error("方程求解失败：第 " + std::to_string(StepCount + 1) + " 时步出现非有限数值。");
     if (report.Status == ESolveStatus::Breakdown)
@@ -196,7 +203,7 @@ void CTimeStepSequence::SolveTimeStep()
             Timed(HostPhaseTime[kPhaseCloseOpenLineContacts], [&] { m_hooks.CloseOpenLineContacts(*this); });
             if (LineContactChanged > 0)
                 Require(SendLineContactTermsToDevice(Kernel, LineContactStiffnessUU, LineContactStiffnessUV,
-                                                     LineContactStiffnessVV),
+                                                     LineContactStiffnessVV, LineContactLoadU, LineContactLoadV),
                         "线接触刚度");
         }
         m_hooks.CheckDiskContactStates(Kernel);
@@ -232,6 +239,14 @@ void CTimeStepSequence::FinishTimeStep()
     LineContactRedetectFlag = GetRedetectionFlagFromDevice(Kernel);
     CurrentTime += a.TimeStepCopy;
     StepCount += 1;
+    if (Kernel.d_EscapedDiskCount != EscapedDiskCount)
+    {
+        if (FirstEscapeStep == 0 && Kernel.d_EscapedDiskCount > 0)
+            FirstEscapeStep = StepCount;
+        EscapedDiskCount = Kernel.d_EscapedDiskCount;
+        SendText(kEscapedDiskKey, std::to_string(EscapedDiskCount) + " (首次出现于第 " + std::to_string(FirstEscapeStep) +
+                                      " 时步)");
+    }
 
     Timed(HostPhaseTime[kPhaseOutput], [&] {
         bool fetched = false;
@@ -291,6 +306,19 @@ void CTimeStepSequence::NotifyCalculationStateLabel(int label)
 void CTimeStepSequence::SendText(const std::string& key, const std::string& value)
 {
     m_notify([&](VOREXInterface::CVOREXObserverBase& o) { o.SendTextData(key, value); });
+}
+
+std::string CTimeStepSequence::SolveStatisticsLine() const
+{
+    const double steps = StepCount > 0 ? static_cast<double>(StepCount) : 1.0;
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "Solve statistics: %lld steps, %lld solves (%.3g per step), %lld PCG iterations (%.4g per step, "
+                  "%.4g per solve)",
+                  static_cast<long long>(StepCount), static_cast<long long>(SolveCount), SolveCount / steps,
+                  static_cast<long long>(SolveIterationCount), SolveIterationCount / steps,
+                  SolveCount > 0 ? static_cast<double>(SolveIterationCount) / SolveCount : 0.0);
+    return text;
 }
 
 std::vector<std::string> CTimeStepSequence::HostTimingReport() const

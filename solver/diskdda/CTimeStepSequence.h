@@ -18,6 +18,11 @@
 namespace DiskDDASolver
 {
 
+// The text row that reports disks outside the calculation area, "N (首次出现于第 S 时步)": sent when
+// the count changes, so a user knows the result is not physical.
+inline const std::string kEscapedDiskKey = "离开计算区域的圆盘数";
+
+
 // Values the window's thread changes while the calculation runs. The state is written before
 // the view request (release) and read before it (acquire), so a request is never seen without
 // its state.
@@ -86,6 +91,8 @@ public:
 
     // The host timing report: one entry per line with empty separator lines.
     std::vector<std::string> HostTimingReport() const;
+    // One line: steps, equation solves and PCG iterations, in total and per step.
+    std::string SolveStatisticsLine() const;
 
     CTaskModel& Task() { return m_task; }
     CRunControl& Control() { return m_control; }
@@ -102,9 +109,17 @@ public:
     std::vector<std::int32_t> LineContactDisk;
     std::vector<double> LineContactDisplacementX, LineContactDisplacementY;
     std::vector<double> LineContactStiffnessUU, LineContactStiffnessUV, LineContactStiffnessVV;
+    std::vector<double> LineContactLoadU, LineContactLoadV;
     std::array<float, kHostPhaseCount> HostPhaseTime{};
     // Open-close passes of the last solved step.
     int LastOpenCloseIterations = 0;
+    // Equation solves and their PCG iterations since the run was prepared.
+    std::int64_t SolveCount = 0;
+    std::int64_t SolveIterationCount = 0;
+    // Disks outside the calculation area at the last cell computation (their cells are clamped,
+    // so their results are not physical), and the first step that left any outside (0: none yet).
+    std::int64_t EscapedDiskCount = 0;
+    std::int64_t FirstEscapeStep = 0;
 
     std::int32_t LineContactCount() const { return static_cast<std::int32_t>(LineContactDisk.size()); }
     std::int32_t SolverMovableLineCount() const

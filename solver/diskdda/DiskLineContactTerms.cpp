@@ -265,16 +265,18 @@ void AssembleDiskLineContacts(CSolverArrays& a, CLineContactState& state)
     }
 }
 
-void ClearLineContactTerms(std::span<double> stiffnessUU, std::span<double> stiffnessUV, std::span<double> stiffnessVV)
+void ClearLineContactTerms(std::span<double> stiffnessUU, std::span<double> stiffnessUV, std::span<double> stiffnessVV,
+                           std::span<double> loadU, std::span<double> loadV)
 {
-    for (std::span<double> terms : {stiffnessUU, stiffnessUV, stiffnessVV})
+    for (std::span<double> terms : {stiffnessUU, stiffnessUV, stiffnessVV, loadU, loadV})
         for (double& v : terms)
             v = 0;
 }
 
 bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state, std::span<const std::int32_t> lineContactDisk,
                            std::span<const double> displacementX, std::span<const double> displacementY,
-                           std::span<double> stiffnessUU, std::span<double> stiffnessUV, std::span<double> stiffnessVV)
+                           std::span<double> stiffnessUU, std::span<double> stiffnessUV, std::span<double> stiffnessVV,
+                           std::span<double> loadU, std::span<double> loadV)
 {
     int changed = 0;
     const std::int64_t entries = static_cast<std::int64_t>(lineContactDisk.size());
@@ -317,6 +319,13 @@ bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state, std
             stiffnessUU[static_cast<std::size_t>(e)] += kn * c.NormalX * c.NormalX;
             stiffnessUV[static_cast<std::size_t>(e)] += kn * c.NormalX * c.NormalY;
             stiffnessVV[static_cast<std::size_t>(e)] += kn * c.NormalY * c.NormalY;
+            // The spring starts to push only once the gap the contact had at the start of the step
+            // (the overlap then, not above 0) is closed, as a closing disk-disk contact does.
+            if (c.Overlap < 0)
+            {
+                loadU[static_cast<std::size_t>(e)] += kn * c.Overlap * c.NormalX;
+                loadV[static_cast<std::size_t>(e)] += kn * c.Overlap * c.NormalY;
+            }
         });
     }
     return changed != 0;

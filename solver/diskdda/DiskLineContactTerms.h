@@ -46,14 +46,18 @@ void ComputeDiskLineContactSubmatrix(CDiskFixedLineContact& c, const CDiskMotion
 // disk's nine equation arrays.
 void AssembleDiskLineContacts(CSolverArrays& a, CLineContactState& state);
 
-// One entry per disk of lineContactDisk: the three stiffness terms to 0.
-void ClearLineContactTerms(std::span<double> stiffnessUU, std::span<double> stiffnessUV, std::span<double> stiffnessVV);
+// One entry per disk of lineContactDisk: the three stiffness terms and the two closing loads to 0.
+void ClearLineContactTerms(std::span<double> stiffnessUU, std::span<double> stiffnessUV, std::span<double> stiffnessVV,
+                           std::span<double> loadU, std::span<double> loadV);
 
 // Closes the open fixed-line contacts that the trial displacements (u, v) of the entries bring
-// within the contact radius: each acting one becomes 5 and adds kn·n nᵀ to its entry's terms.
-// Returns true when any contact closed.
+// within the contact radius: each acting one becomes 5 and adds kn·n nᵀ to its entry's terms and
+// the closing load kn·δ0·n (δ0 < 0, the overlap at the start of the step, i.e. minus the gap) to
+// its entry's loads, so the spring acts from the moment the gap closes and not from the start of
+// the step. Returns true when any contact closed.
 bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state, std::span<const std::int32_t> lineContactDisk,
                            std::span<const double> displacementX, std::span<const double> displacementY,
-                           std::span<double> stiffnessUU, std::span<double> stiffnessUV, std::span<double> stiffnessVV);
+                           std::span<double> stiffnessUU, std::span<double> stiffnessUV, std::span<double> stiffnessVV,
+                           std::span<double> loadU, std::span<double> loadV);
 
 } // namespace DiskDDASolver

@@ -95,7 +95,8 @@ void DetectDiskContactsKernel(CKernelArrays& s) {
     const double search = s.d_SearchDistance;
     if (n <= 0 || columns <= 0) return;
     int32_t overflow = 0;
-#pragma omp parallel for schedule(dynamic, 256) reduction(max : overflow)
+    const int team = TeamForItems(n);
+#pragma omp parallel for schedule(dynamic, 256) reduction(max : overflow) num_threads(team) if (team > 1)
     for (int64_t ia = 0; ia < n; ++ia) {
         const int32_t a = static_cast<int32_t>(ia);
         const int32_t existing = s.d_DiskContactCount[a];

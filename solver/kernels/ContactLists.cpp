@@ -32,7 +32,8 @@ void ResizeAndClear(Tuple&& arrays, int32_t length) {
 bool AnyDemandAbove(const CKernelArrays& s, const std::vector<int32_t>& demand, const std::vector<int32_t>& cap) {
     const int64_t n = s.d_DiskCount;
     int32_t above = 0;
-#pragma omp parallel for schedule(static) reduction(max : above)
+    const int team = TeamForItems(n);
+#pragma omp parallel for schedule(static) reduction(max : above) num_threads(team) if (team > 1)
     for (int64_t i = 0; i < n; ++i)
         if (demand[i] > cap[i]) above = 1;
     return above > 0;

@@ -14,7 +14,8 @@ int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad) {
     CScopedPhase phase(s, kTimerCloseOpenContacts);
     const int64_t n = s.d_DiskCount;
     int32_t changed = 0;
-#pragma omp parallel for schedule(dynamic, 256) reduction(max : changed)
+    const int team = TeamForItems(n);
+#pragma omp parallel for schedule(dynamic, 256) reduction(max : changed) num_threads(team) if (team > 1)
     for (int64_t ii = 0; ii < n; ++ii) {
         const int32_t i = static_cast<int32_t>(ii);
         const int32_t end = s.d_DiskContactStart[i] + s.d_DiskContactCount[i];

@@ -227,7 +227,8 @@ void ConvertBrokenBondsKernel(CKernelArrays& s, CContactWork& w) {
     CScopedPhase phase(s, kTimerConvertBrokenBonds);
     const int64_t n = s.d_DiskCount;
     int32_t any = 0;
-#pragma omp parallel for schedule(dynamic, 256) reduction(max : any)
+    const int team = TeamForItems(n);
+#pragma omp parallel for schedule(dynamic, 256) reduction(max : any) num_threads(team) if (team > 1)
     for (int64_t ii = 0; ii < n; ++ii) {
         const int32_t i = static_cast<int32_t>(ii);
         int32_t converted = 0;

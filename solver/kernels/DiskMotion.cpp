@@ -15,7 +15,7 @@ double ComputeMaxDisplacementIncrementSquared(CKernelArrays& s) {
     const double* dx = s.d_DiskDisplacementX.data();
     const double* dy = s.d_DiskDisplacementY.data();
     double best = 0.0;
-#pragma omp parallel for schedule(static) reduction(max : best) if (n > kReductionBlock)
+#pragma omp parallel for schedule(static) reduction(max : best) num_threads(TeamForItems(n)) if (TeamForItems(n) > 1)
     for (int64_t i = 0; i < n; ++i) best = std::max(best, dx[i] * dx[i] + dy[i] * dy[i]);
     return best;
 }
@@ -26,7 +26,7 @@ void MoveDisksKernel(CKernelArrays& s) {
     const double dt = s.d_TimeStep;
     const double limit = s.d_RedetectDistanceSquared;
     int32_t redetect = 0;
-#pragma omp parallel for schedule(static) reduction(max : redetect) if (n > kReductionBlock)
+#pragma omp parallel for schedule(static) reduction(max : redetect) num_threads(TeamForItems(n)) if (TeamForItems(n) > 1)
     for (int64_t i = 0; i < n; ++i) {
         const double dx = s.d_DiskDisplacementX[i];
         const double dy = s.d_DiskDisplacementY[i];
@@ -72,7 +72,7 @@ void MoveDisksKernel(CKernelArrays& s) {
 void ComputeDiskCellsKernel(CKernelArrays& s) {
     const int64_t n = s.d_DiskCount;
     int64_t escaped = 0;
-#pragma omp parallel for schedule(static) reduction(+ : escaped) if (n > kReductionBlock)
+#pragma omp parallel for schedule(static) reduction(+ : escaped) num_threads(TeamForItems(n)) if (TeamForItems(n) > 1)
     for (int64_t i = 0; i < n; ++i) {
         bool outside = false;
         s.d_DiskCell[i] = KernelCellOfPoint(s, s.d_DiskX[i], s.d_DiskY[i], &outside);

@@ -254,7 +254,7 @@ bool SendLineContactIndicesToDevice(CKernelArrays& s, std::span<const int32_t> d
     if (count != s.d_LineContactCount) {
         try {
             std::vector<int32_t> disk(static_cast<size_t>(count));
-            std::vector<double> fresh[5];
+            std::vector<double> fresh[7];
             for (std::vector<double>& v : fresh) v.assign(static_cast<size_t>(count), 0.0);
             s.d_LineContactDisk.swap(disk);
             s.d_LineContactStiffnessUU.swap(fresh[0]);
@@ -262,6 +262,8 @@ bool SendLineContactIndicesToDevice(CKernelArrays& s, std::span<const int32_t> d
             s.d_LineContactStiffnessVV.swap(fresh[2]);
             s.d_LineContactDisplacementX.swap(fresh[3]);
             s.d_LineContactDisplacementY.swap(fresh[4]);
+            s.d_LineContactLoadU.swap(fresh[5]);
+            s.d_LineContactLoadV.swap(fresh[6]);
         } catch (const std::bad_alloc&) {
             return false;
         }
@@ -279,6 +281,22 @@ bool SendLineContactTermsToDevice(CKernelArrays& s, std::span<const double> uu, 
     In(s.d_LineContactStiffnessUU, uu, l);
     In(s.d_LineContactStiffnessUV, uv, l);
     In(s.d_LineContactStiffnessVV, vv, l);
+    std::fill(s.d_LineContactLoadU.begin(), s.d_LineContactLoadU.end(), 0.0);
+    std::fill(s.d_LineContactLoadV.begin(), s.d_LineContactLoadV.end(), 0.0);
+    return true;
+}
+
+bool SendLineContactTermsToDevice(CKernelArrays& s, std::span<const double> uu, std::span<const double> uv,
+                                  std::span<const double> vv, std::span<const double> loadU,
+                                  std::span<const double> loadV) {
+    const int64_t l = s.d_LineContactCount;
+    if (!s.d_Allocated || !AllFit(l, uu, uv, vv, loadU, loadV)) return false;
+    CScopedPhase phase(s, kTimerSendLineContactTerms);
+    In(s.d_LineContactStiffnessUU, uu, l);
+    In(s.d_LineContactStiffnessUV, uv, l);
+    In(s.d_LineContactStiffnessVV, vv, l);
+    In(s.d_LineContactLoadU, loadU, l);
+    In(s.d_LineContactLoadV, loadV, l);
     return true;
 }
 

@@ -120,8 +120,13 @@ bool SendEquationDataToDevice(CKernelArrays& state, const CHostEquationTerms& te
 // stiffness and displacement values zeroed) only when the count changes. False, with nothing
 // changed, when an index is not a disk or memory runs out.
 bool SendLineContactIndicesToDevice(CKernelArrays& state, std::span<const int32_t> disks);
+// The stiffness terms of contacts closed in the last open-close pass (their loads to 0), or the
+// stiffness terms with the closing loads of those contacts.
 bool SendLineContactTermsToDevice(CKernelArrays& state, std::span<const double> stiffnessUU,
                                   std::span<const double> stiffnessUV, std::span<const double> stiffnessVV);
+bool SendLineContactTermsToDevice(CKernelArrays& state, std::span<const double> stiffnessUU,
+                                  std::span<const double> stiffnessUV, std::span<const double> stiffnessVV,
+                                  std::span<const double> loadU, std::span<const double> loadV);
 
 // Kernels to host.
 bool GetLineContactDataFromDevice(CKernelArrays& state, std::span<double> displacementX,

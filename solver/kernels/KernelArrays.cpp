@@ -95,7 +95,8 @@ void ReleaseEverything(CKernelArrays& s) {
     ReleaseAll(s.d_MicroCrackX1, s.d_MicroCrackY1, s.d_MicroCrackX2, s.d_MicroCrackY2, s.d_MicroCrackType);
     ReleaseBoltArrays(s);
     ReleaseAll(s.d_LineContactDisk, s.d_LineContactStiffnessUU, s.d_LineContactStiffnessUV,
-               s.d_LineContactStiffnessVV, s.d_LineContactDisplacementX, s.d_LineContactDisplacementY);
+               s.d_LineContactStiffnessVV, s.d_LineContactLoadU, s.d_LineContactLoadV, s.d_LineContactDisplacementX,
+               s.d_LineContactDisplacementY);
     Release(s.m_ReductionScratch);
     s.d_Allocated = false;
 }
@@ -209,7 +210,7 @@ void AllocateValidated(CKernelArrays& s, const CKernelSizes& z) {
     s.d_MaxDisplacementIncrementSquared = z.RedetectDistance;
     s.d_EscapedDiskCount = 0;
 
-    Make(s.m_ReductionScratch, 2 * ReductionBlockCount(n) + 2);
+    Make(s.m_ReductionScratch, 3 * ReductionBlockCount(n) + 2);
     s.d_Allocated = true;
 }
 

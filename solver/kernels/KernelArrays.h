@@ -85,7 +85,8 @@ struct CKernelArrays {
     int32_t d_BoltLinkCount = 0;
     double d_SolveDotProduct = 0.0;
 
-    // Solve safeguards: the relative tolerance applies to g·z against max(F·M·F, first g·z) of a
+    // Solve safeguards: besides d_SolveTolerance (the allowed error, a fraction of the first g·z),
+    // the round-off floor d_SolveRelativeTolerance bounds g·z against max(F·M·F, first g·z) of a
     // solve; the cap bounds the iterations (0 = max(1000, 3N)).
     double d_SolveRelativeTolerance = 1e-20;
     int64_t d_SolveIterationLimit = 0;
@@ -197,6 +198,8 @@ struct CKernelArrays {
     // Disk-line contact entries (exactly d_LineContactCount long).
     std::vector<int32_t> d_LineContactDisk;
     std::vector<double> d_LineContactStiffnessUU, d_LineContactStiffnessUV, d_LineContactStiffnessVV;
+    // The closing load of contacts that close from a gap, kn·(start overlap)·n on the entry's disk.
+    std::vector<double> d_LineContactLoadU, d_LineContactLoadV;
     std::vector<double> d_LineContactDisplacementX, d_LineContactDisplacementY;
 
     // Phase timers (microseconds) and the stamps of the phase being measured.

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <omp.h>
+
 namespace DiskDDASolver {
 
 // Disks per reduction block. Partial sums are formed per fixed block and added in block order, so
@@ -27,11 +29,39 @@ void ParallelFor(int64_t n, int chunk, Fn&& fn) {
     }
 }
 
+// Reduction blocks below which the per-disk loops run on the calling thread: forming a team costs
+// more than a few blocks of streaming work.
+inline constexpr int64_t kParallelMinimumBlocks = 8;
+
+// The team of a loop over n disks (or other per-disk items): none below kParallelMinimumBlocks
+// blocks of them, else no more threads than blocks.
+inline int TeamForItems(int64_t n) {
+    const int64_t blocks = ReductionBlockCount(n);
+    if (blocks < kParallelMinimumBlocks) return 1;
+    return static_cast<int>(blocks < omp_get_max_threads() ? blocks : omp_get_max_threads());
+}
+
+// Like ParallelFor over blocks, with a team no larger than the number of blocks and no team at all
+// below kParallelMinimumBlocks.
+template <class Fn>
+void ParallelForOverBlocks(int64_t blocks, int chunk, Fn&& fn) {
+    const int team = blocks < kParallelMinimumBlocks
+                         ? 1
+                         : static_cast<int>(blocks < omp_get_max_threads() ? blocks : omp_get_max_threads());
+    if (chunk <= 0) {
+#pragma omp parallel for schedule(static) num_threads(team) if (team > 1)
+        for (int64_t b = 0; b < blocks; ++b) fn(b);
+    } else {
+#pragma omp parallel for schedule(dynamic, chunk) num_threads(team) if (team > 1)
+        for (int64_t b = 0; b < blocks; ++b) fn(b);
+    }
+}
+
 // Runs fn(i) for i in [0, n), handing out fixed blocks of kReductionBlock indices with the given
 // chunk convention; for per-disk loops whose work per index varies.
 template <class Fn>
 void ParallelForBlocks(int64_t n, int blockChunk, Fn&& fn) {
-    ParallelFor(ReductionBlockCount(n), blockChunk, [&](int64_t b) {
+    ParallelForOverBlocks(ReductionBlockCount(n), blockChunk, [&](int64_t b) {
         const int64_t begin = b * kReductionBlock;
         const int64_t end = begin + kReductionBlock < n ? begin + kReductionBlock : n;
         for (int64_t i = begin; i < end; ++i) fn(i);
@@ -44,7 +74,7 @@ template <class Fn>
 double BlockSum(int64_t n, int blockChunk, std::vector<double>& scratch, Fn&& fn) {
     const int64_t blocks = ReductionBlockCount(n);
     double* partial = scratch.data();
-    ParallelFor(blocks, blockChunk, [&](int64_t b) {
+    ParallelForOverBlocks(blocks, blockChunk, [&](int64_t b) {
         const int64_t begin = b * kReductionBlock;
         const int64_t end = begin + kReductionBlock < n ? begin + kReductionBlock : n;
         double sum = 0.0;
@@ -66,7 +96,7 @@ template <class Fn>
 CSumPair BlockSum2(int64_t n, int blockChunk, std::vector<double>& scratch, Fn&& fn) {
     const int64_t blocks = ReductionBlockCount(n);
     double* partial = scratch.data();
-    ParallelFor(blocks, blockChunk, [&](int64_t b) {
+    ParallelForOverBlocks(blocks, blockChunk, [&](int64_t b) {
         const int64_t begin = b * kReductionBlock;
         const int64_t end = begin + kReductionBlock < n ? begin + kReductionBlock : n;
         CSumPair sum;

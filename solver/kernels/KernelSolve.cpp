@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <omp.h>
+
 namespace DiskDDASolver {
 namespace {
 
@@ -63,65 +65,6 @@ inline void InvertDiagonalBlock(CKernelArrays& s, int64_t i) {
     s.d_PreconditionerRR[i] = (k11 * k00 - k01 * k01) / det;
 }
 
-// g = Kx - F, M = inverse diagonal blocks, z = M g, p = -z. Returns (g·z, F·M·F).
-CSumPair InitializeSolveKernel(CKernelArrays& s) {
-    CScopedPhase phase(s, kTimerSolveInitial);
-    const double* xu = s.d_DiskDisplacementX.data();
-    const double* xv = s.d_DiskDisplacementY.data();
-    const double* xr = s.d_DiskRotation.data();
-    return BlockSum2(s.d_DiskCount, s.m_RowChunk, s.m_ReductionScratch, [&](int64_t i) {
-        const CVec3 kx = RowProduct(s, i, xu, xv, xr);
-        const double gu = kx.U - s.d_LoadU[i], gv = kx.V - s.d_LoadV[i], gr = kx.R - s.d_LoadR[i];
-        s.d_SolveResidualU[i] = gu;
-        s.d_SolveResidualV[i] = gv;
-        s.d_SolveResidualR[i] = gr;
-        InvertDiagonalBlock(s, i);
-        const CVec3 z = ApplyPreconditioner(s, i, gu, gv, gr);
-        s.d_SolveDirectionU[i] = -z.U;
-        s.d_SolveDirectionV[i] = -z.V;
-        s.d_SolveDirectionR[i] = -z.R;
-        const CVec3 mf = ApplyPreconditioner(s, i, s.d_LoadU[i], s.d_LoadV[i], s.d_LoadR[i]);
-        return CSumPair{gu * z.U + gv * z.V + gr * z.R,
-                        s.d_LoadU[i] * mf.U + s.d_LoadV[i] * mf.V + s.d_LoadR[i] * mf.R};
-    });
-}
-
-// q = K p; returns p·q.
-double MultiplyMatrixKernel(CKernelArrays& s) {
-    CScopedPhase phase(s, kTimerSolveMatrixProduct);
-    return MultiplyKernelMatrix(s, s.d_SolveDirectionU.data(), s.d_SolveDirectionV.data(),
-                                s.d_SolveDirectionR.data(), s.d_SolveProductU.data(), s.d_SolveProductV.data(),
-                                s.d_SolveProductR.data());
-}
-
-// x += alpha p, g += alpha q, z = M g; returns g·z.
-double UpdateSolutionKernel(CKernelArrays& s, double alpha) {
-    CScopedPhase phase(s, kTimerSolveUpdateSolution);
-    return BlockSum(s.d_DiskCount, s.m_StreamChunk, s.m_ReductionScratch, [&](int64_t i) {
-        s.d_DiskDisplacementX[i] += alpha * s.d_SolveDirectionU[i];
-        s.d_DiskDisplacementY[i] += alpha * s.d_SolveDirectionV[i];
-        s.d_DiskRotation[i] += alpha * s.d_SolveDirectionR[i];
-        const double gu = s.d_SolveResidualU[i] += alpha * s.d_SolveProductU[i];
-        const double gv = s.d_SolveResidualV[i] += alpha * s.d_SolveProductV[i];
-        const double gr = s.d_SolveResidualR[i] += alpha * s.d_SolveProductR[i];
-        const CVec3 z = ApplyPreconditioner(s, i, gu, gv, gr);
-        s.d_SolvePreconditionedU[i] = z.U;
-        s.d_SolvePreconditionedV[i] = z.V;
-        s.d_SolvePreconditionedR[i] = z.R;
-        return gu * z.U + gv * z.V + gr * z.R;
-    });
-}
-
-// p = beta p - z.
-void UpdateDirectionKernel(CKernelArrays& s, double beta) {
-    CScopedPhase phase(s, kTimerSolveUpdateDirection);
-    ParallelForBlocks(s.d_DiskCount, s.m_StreamChunk, [&](int64_t i) {
-        s.d_SolveDirectionU[i] = beta * s.d_SolveDirectionU[i] - s.d_SolvePreconditionedU[i];
-        s.d_SolveDirectionV[i] = beta * s.d_SolveDirectionV[i] - s.d_SolvePreconditionedV[i];
-        s.d_SolveDirectionR[i] = beta * s.d_SolveDirectionR[i] - s.d_SolvePreconditionedR[i];
-    });
-}
-
 }  // namespace
 
 double MultiplyKernelMatrix(CKernelArrays& s, const double* inU, const double* inV, const double* inR,
@@ -158,59 +101,243 @@ void AddLineContactTermsToDisks(CKernelArrays& s) {
         s.d_DiagUU[d] += s.d_LineContactStiffnessUU[e];
         s.d_DiagUV[d] += s.d_LineContactStiffnessUV[e];
         s.d_DiagVV[d] += s.d_LineContactStiffnessVV[e];
+        s.d_LoadU[d] += s.d_LineContactLoadU[e];
+        s.d_LoadV[d] += s.d_LineContactLoadV[e];
     }
 }
 
-CSolveReport SolveKernelSystem(CKernelArrays& s) {
-    CSolveReport report;
-    const int64_t limit =
-        s.d_SolveIterationLimit > 0 ? s.d_SolveIterationLimit : std::max<int64_t>(1000, 3 * int64_t{s.d_DiskCount});
+namespace {
 
-    const CSumPair first = InitializeSolveKernel(s);
-    double rho = first.First;
-    s.d_SolveDotProduct = rho;
-    report.InitialProduct = rho;
-    report.FinalProduct = rho;
-    const double relativeBound = s.d_SolveRelativeTolerance * std::max(std::abs(first.Second), std::abs(rho));
-    // g·z below zero beyond round-off means a diagonal block is not positive definite.
-    auto indefinite = [&](double value) {
-        return value < 0.0 && -value > std::max(s.d_SolveTolerance, relativeBound);
+// Runs fn(b) for every reduction block b, shared among the team of the enclosing parallel region
+// (or on the calling thread outside one); every thread waits at the end for the others.
+template <class Fn>
+void SharedBlocks(int64_t blocks, int chunk, Fn&& fn) {
+    if (chunk > 0) {
+#pragma omp for schedule(dynamic, 1)
+        for (int64_t b = 0; b < blocks; ++b) fn(b);
+    } else {
+#pragma omp for schedule(static)
+        for (int64_t b = 0; b < blocks; ++b) fn(b);
+    }
+}
+
+// The disks [begin, end) of block b.
+inline void BlockRange(const CKernelArrays& s, int64_t b, int64_t& begin, int64_t& end) {
+    begin = b * kReductionBlock;
+    end = std::min<int64_t>(begin + kReductionBlock, s.d_DiskCount);
+}
+
+// Adds the wall time between construction and Stop() to a phase timer, on the team's first thread.
+class CTeamPhase {
+public:
+    CTeamPhase(CKernelArrays& s, int timer, bool first) : m_State(s), m_Timer(timer), m_On(first) {
+        if (m_On) m_Start = KernelNowNs();
+    }
+    ~CTeamPhase() {
+        if (m_On) m_State.d_PhaseTime[m_Timer] += static_cast<float>((KernelNowNs() - m_Start) / 1000);
+    }
+    CTeamPhase(const CTeamPhase&) = delete;
+    CTeamPhase& operator=(const CTeamPhase&) = delete;
+
+private:
+    CKernelArrays& m_State;
+    int m_Timer;
+    bool m_On;
+    int64_t m_Start = 0;
+};
+
+// What the team's threads share of one solve.
+struct CSolveShared {
+    CSolveReport Report;
+    double Rho = 0.0;
+};
+
+// The whole iteration, run by every thread of the team (or the calling thread alone). Each kernel
+// is shared among the team; its block sums are written to a scratch buffer and every thread adds
+// them in block order, so all threads take the same decisions with the same bits as one thread
+// would. Kernels that sum alternate between two buffers, so a thread still adding one sum never
+// meets the next kernel's partial sums.
+void SolveInTeam(CKernelArrays& s, int64_t limit, CSolveShared& shared) {
+    const int64_t n = s.d_DiskCount;
+    const int64_t blocks = ReductionBlockCount(n);
+    double* const sums = s.m_ReductionScratch.data();            // blocks: p·Kp
+    double* const pairs = s.m_ReductionScratch.data() + blocks;  // 2·blocks: g·z and F·M·F, then g·z
+    const bool first = omp_get_thread_num() == 0;
+    const auto total = [blocks](const double* partial, int stride, int offset) {
+        double sum = 0.0;
+        for (int64_t b = 0; b < blocks; ++b) sum += partial[stride * b + offset];
+        return sum;
     };
+    const double* xu = s.d_DiskDisplacementX.data();
+    const double* xv = s.d_DiskDisplacementY.data();
+    const double* xr = s.d_DiskRotation.data();
 
-    auto finish = [&](ESolveStatus status) {
+    // g = Kx - F, M = inverse diagonal blocks, z = M g, p = -z; (g·z, F·M·F).
+    {
+        CTeamPhase phase(s, kTimerSolveInitial, first);
+        SharedBlocks(blocks, s.m_RowChunk, [&](int64_t b) {
+            int64_t begin, end;
+            BlockRange(s, b, begin, end);
+            double gz = 0.0, fmf = 0.0;
+            for (int64_t i = begin; i < end; ++i) {
+                const CVec3 kx = RowProduct(s, i, xu, xv, xr);
+                const double gu = kx.U - s.d_LoadU[i], gv = kx.V - s.d_LoadV[i], gr = kx.R - s.d_LoadR[i];
+                s.d_SolveResidualU[i] = gu;
+                s.d_SolveResidualV[i] = gv;
+                s.d_SolveResidualR[i] = gr;
+                InvertDiagonalBlock(s, i);
+                const CVec3 z = ApplyPreconditioner(s, i, gu, gv, gr);
+                s.d_SolveDirectionU[i] = -z.U;
+                s.d_SolveDirectionV[i] = -z.V;
+                s.d_SolveDirectionR[i] = -z.R;
+                const CVec3 mf = ApplyPreconditioner(s, i, s.d_LoadU[i], s.d_LoadV[i], s.d_LoadR[i]);
+                gz += gu * z.U + gv * z.V + gr * z.R;
+                fmf += s.d_LoadU[i] * mf.U + s.d_LoadV[i] * mf.V + s.d_LoadR[i] * mf.R;
+            }
+            pairs[2 * b] = gz;
+            pairs[2 * b + 1] = fmf;
+        });
+    }
+    double rho = total(pairs, 2, 0);
+    const double fmf = total(pairs, 2, 1);
+    CSolveReport report;
+    report.InitialProduct = rho;
+    // The residual product is measured against the system's own scale. The allowed error is the
+    // fraction of the first g·z still left, so a light disk and a heavy one, a long step and a short
+    // one are solved to the same accuracy (the start is the last solution, so the first g·z is the
+    // part of the step the start does not already hold, such as gravity on a thrown disk). Below
+    // d_SolveRelativeTolerance·max(F·M·F, first g·z) round-off decides, and the solve ends there.
+    const double scale = std::max(std::abs(fmf), std::abs(rho));
+    const double bound = std::max(s.d_SolveTolerance * std::abs(rho), s.d_SolveRelativeTolerance * scale);
+    // g·z below zero beyond round-off means a diagonal block is not positive definite.
+    const auto indefinite = [&](double value) { return value < 0.0 && -value > bound; };
+
+    ESolveStatus status = ESolveStatus::Converged;
+    if (!std::isfinite(rho) || !std::isfinite(fmf))
+        status = ESolveStatus::NotFinite;
+    else if (indefinite(rho))
+        status = ESolveStatus::Breakdown;
+    else {
+        while (rho > bound) {
+            if (report.Iterations >= limit) {
+                status = ESolveStatus::IterationLimit;
+                break;
+            }
+            // q = K p; p·q.
+            {
+                CTeamPhase phase(s, kTimerSolveMatrixProduct, first);
+                SharedBlocks(blocks, s.m_RowChunk, [&](int64_t b) {
+                    int64_t begin, end;
+                    BlockRange(s, b, begin, end);
+                    const double* pu = s.d_SolveDirectionU.data();
+                    const double* pv = s.d_SolveDirectionV.data();
+                    const double* pr = s.d_SolveDirectionR.data();
+                    double sum = 0.0;
+                    for (int64_t i = begin; i < end; ++i) {
+                        const CVec3 q = RowProduct(s, i, pu, pv, pr);
+                        s.d_SolveProductU[i] = q.U;
+                        s.d_SolveProductV[i] = q.V;
+                        s.d_SolveProductR[i] = q.R;
+                        sum += pu[i] * q.U + pv[i] * q.V + pr[i] * q.R;
+                    }
+                    sums[b] = sum;
+                });
+            }
+            const double pq = total(sums, 1, 0);
+            if (!std::isfinite(pq)) {
+                status = ESolveStatus::NotFinite;
+                break;
+            }
+            if (pq <= 0.0) {
+                status = ESolveStatus::Breakdown;
+                break;
+            }
+            const double alpha = rho / pq;
+            if (!std::isfinite(alpha)) {
+                status = ESolveStatus::NotFinite;
+                break;
+            }
+            // x += alpha p, g += alpha q, z = M g; g·z.
+            {
+                CTeamPhase phase(s, kTimerSolveUpdateSolution, first);
+                SharedBlocks(blocks, s.m_StreamChunk, [&](int64_t b) {
+                    int64_t begin, end;
+                    BlockRange(s, b, begin, end);
+                    double sum = 0.0;
+                    for (int64_t i = begin; i < end; ++i) {
+                        s.d_DiskDisplacementX[i] += alpha * s.d_SolveDirectionU[i];
+                        s.d_DiskDisplacementY[i] += alpha * s.d_SolveDirectionV[i];
+                        s.d_DiskRotation[i] += alpha * s.d_SolveDirectionR[i];
+                        const double gu = s.d_SolveResidualU[i] += alpha * s.d_SolveProductU[i];
+                        const double gv = s.d_SolveResidualV[i] += alpha * s.d_SolveProductV[i];
+                        const double gr = s.d_SolveResidualR[i] += alpha * s.d_SolveProductR[i];
+                        const CVec3 z = ApplyPreconditioner(s, i, gu, gv, gr);
+                        s.d_SolvePreconditionedU[i] = z.U;
+                        s.d_SolvePreconditionedV[i] = z.V;
+                        s.d_SolvePreconditionedR[i] = z.R;
+                        sum += gu * z.U + gv * z.V + gr * z.R;
+                    }
+                    pairs[b] = sum;
+                });
+            }
+            const double rhoNext = total(pairs, 1, 0);
+            ++report.Iterations;
+            if (!std::isfinite(rhoNext)) {
+                rho = rhoNext;
+                status = ESolveStatus::NotFinite;
+                break;
+            }
+            if (indefinite(rhoNext)) {
+                rho = rhoNext;
+                status = ESolveStatus::Breakdown;
+                break;
+            }
+            // p = beta p - z.
+            const double beta = rhoNext / rho;
+            {
+                CTeamPhase phase(s, kTimerSolveUpdateDirection, first);
+                SharedBlocks(blocks, s.m_StreamChunk, [&](int64_t b) {
+                    int64_t begin, end;
+                    BlockRange(s, b, begin, end);
+                    for (int64_t i = begin; i < end; ++i) {
+                        s.d_SolveDirectionU[i] = beta * s.d_SolveDirectionU[i] - s.d_SolvePreconditionedU[i];
+                        s.d_SolveDirectionV[i] = beta * s.d_SolveDirectionV[i] - s.d_SolvePreconditionedV[i];
+                        s.d_SolveDirectionR[i] = beta * s.d_SolveDirectionR[i] - s.d_SolvePreconditionedR[i];
+                    }
+                });
+            }
+            rho = rhoNext;
+        }
+    }
+    if (first) {
         report.Status = status;
         report.FinalProduct = rho;
-        s.d_SolveDotProduct = rho;
-        s.d_LastSolve = report;
-        return report;
-    };
-    if (!std::isfinite(rho) || !std::isfinite(first.Second)) return finish(ESolveStatus::NotFinite);
-    if (indefinite(rho)) return finish(ESolveStatus::Breakdown);
-
-    while (rho > s.d_SolveTolerance && rho > relativeBound) {
-        if (report.Iterations >= limit) return finish(ESolveStatus::IterationLimit);
-        const double pq = MultiplyMatrixKernel(s);
-        s.d_SolveDotProduct = pq;
-        if (!std::isfinite(pq)) return finish(ESolveStatus::NotFinite);
-        if (pq <= 0.0) return finish(ESolveStatus::Breakdown);
-        const double alpha = rho / pq;
-        if (!std::isfinite(alpha)) return finish(ESolveStatus::NotFinite);
-        const double rhoNext = UpdateSolutionKernel(s, alpha);
-        s.d_SolveDotProduct = rhoNext;
-        ++report.Iterations;
-        if (!std::isfinite(rhoNext)) {
-            rho = rhoNext;
-            return finish(ESolveStatus::NotFinite);
-        }
-        if (indefinite(rhoNext)) {
-            rho = rhoNext;
-            return finish(ESolveStatus::Breakdown);
-        }
-        const double beta = rhoNext / rho;
-        UpdateDirectionKernel(s, beta);
-        rho = rhoNext;
+        shared.Report = report;
+        shared.Rho = rho;
     }
-    return finish(ESolveStatus::Converged);
+}
+
+}  // namespace
+
+int SolveTeamSize(int64_t diskCount) {
+    const int64_t blocks = ReductionBlockCount(diskCount);
+    if (blocks < kParallelSolveMinimumBlocks) return 1;
+    return static_cast<int>(std::min<int64_t>(omp_get_max_threads(), blocks));
+}
+
+CSolveReport SolveKernelSystem(CKernelArrays& s) {
+    const int64_t limit =
+        s.d_SolveIterationLimit > 0 ? s.d_SolveIterationLimit : std::max<int64_t>(1000, 3 * int64_t{s.d_DiskCount});
+    const size_t needed = static_cast<size_t>(3 * ReductionBlockCount(s.d_DiskCount) + 2);
+    if (s.m_ReductionScratch.size() < needed) s.m_ReductionScratch.resize(needed);
+    CSolveShared shared;
+    const int team = SolveTeamSize(s.d_DiskCount);
+    // One parallel region for the whole solve: the team is formed once, not three times an iteration.
+#pragma omp parallel num_threads(team) if (team > 1)
+    SolveInTeam(s, limit, shared);
+    s.d_SolveDotProduct = shared.Rho;
+    s.d_LastSolve = shared.Report;
+    return shared.Report;
 }
 
 }  // namespace DiskDDASolver

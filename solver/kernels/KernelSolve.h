@@ -10,18 +10,29 @@ namespace DiskDDASolver {
 // Adds the host step terms (d_StepDiag…, d_StepLoad…) into the assembled diagonal blocks and loads.
 void AddDiskEquationData(CKernelArrays& state);
 
-// Adds the disk-line contact stiffness terms into the diagonal blocks of their disks.
+// Adds the disk-line contact stiffness terms into the diagonal blocks of their disks and the
+// closing loads into their loads.
 void AddLineContactTermsToDisks(CKernelArrays& state);
 
 // Solves K x = F by conjugate gradients with the inverse 3x3 diagonal blocks as preconditioner,
 // starting from the current solution (d_DiskDisplacementX/Y, d_DiskRotation).
-// With g = Kx - F and z = M g, the iteration runs while rho = g·z is above d_SolveTolerance
-// (absolute) and above d_SolveRelativeTolerance·max(F·M·F, first rho) (relative), for at most
-// d_SolveIterationLimit iterations (0: max(1000, 3N)). A non-finite rho or step length, p·Kp <= 0,
+// With g = Kx - F and z = M g, the iteration runs while rho = g·z is above
+// max(d_SolveTolerance·first rho, d_SolveRelativeTolerance·max(F·M·F, first rho)): the allowed
+// error is relative to the system's own scale, so whether a disk moves never depends on its mass or
+// on the time step. It runs for at most d_SolveIterationLimit iterations (0: max(1000, 3N)). A non-finite rho or step length, p·Kp <= 0,
 // or a clearly negative rho (an indefinite diagonal block) stops it with an error status; the
 // caller must then end the step instead of using x.
-// Every reduction is summed over fixed blocks, so x is the same at any thread count.
+// Every reduction is summed over fixed blocks, so x is the same at any thread count. The solve runs
+// in one parallel region with a team of SolveTeamSize threads.
 CSolveReport SolveKernelSystem(CKernelArrays& state);
+
+// Reduction blocks below which a solve runs on the calling thread alone: with three team-wide
+// waits an iteration, a smaller system is solved faster by one thread than by a team.
+inline constexpr int64_t kParallelSolveMinimumBlocks = 8;
+
+// The team of a solve of diskCount disks: 1 below kParallelSolveMinimumBlocks blocks, else the
+// OpenMP thread count but no more threads than blocks.
+int SolveTeamSize(int64_t diskCount);
 
 // out = K·in over the used entries (flag <= 0), each vector given as its U, V, R arrays;
 // returns in·out. The product the solver's iterations use, exposed for tests and benchmarks.

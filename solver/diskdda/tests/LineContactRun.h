@@ -7,23 +7,28 @@
 #include "CTimeStepSequence.h"
 #include "CTaskModelCheck.h"
 #include "CalculationTaskCheck.h"
+#include "KernelGrid.h"
 #include "TaskLoadMessages.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <string>
 #include <memory>
 #include <omp.h>
 
 namespace LineContactTest
 {
 
-class CLineContactRun
+// Hooks: the line-contact hooks, or a class derived from them that adds kernel stages (prepared
+// after the calculation, as a run prepares them).
+template <class Hooks> class CLineContactRunWith
 {
 public:
     // threads: the OpenMP team of the run; one by default, since test processes run side by side
     // and a few disks gain nothing from more.
-    explicit CLineContactRun(DiskDDASolver::CTaskModel task, int threads = 1) : m_task(std::move(task))
+    explicit CLineContactRunWith(DiskDDASolver::CTaskModel task, int threads = 1) : m_task(std::move(task))
     {
         omp_set_num_threads(threads);
         // The checks a loaded task passes: the loader's, the boundary values', the calculation's.
@@ -32,8 +37,10 @@ public:
         EXPECT_EQ(DiskDDASolver::CheckTaskForCalculation(m_task), "");
         m_sequence = std::make_unique<DiskDDASolver::CTimeStepSequence>(
             m_task, m_control, m_hooks,
-            [](const std::function<void(VOREXInterface::CVOREXObserverBase&)>&) {});
+            [this](const std::function<void(VOREXInterface::CVOREXObserverBase&)>& fn) { fn(m_texts); });
         m_sequence->PrepareCalculation();
+        DiskDDASolver::BuildKernelGrid(m_sequence->Kernel);
+        m_hooks.PrepareKernelStages(m_sequence->Kernel);
     }
 
     void Step()
@@ -58,13 +65,28 @@ public:
     DiskDDASolver::CSolverArrays& Arrays() { return m_sequence->Arrays; }
     DiskDDASolver::CLineContactState& State() { return m_hooks.State(); }
     double Time() const { return m_sequence->CurrentTime; }
+    // The last value of a text row the run sent ("" when never sent).
+    std::string Text(const std::string& key) const
+    {
+        const auto it = m_texts.Rows.find(key);
+        return it == m_texts.Rows.end() ? std::string() : it->second;
+    }
 
 private:
+    struct CTextRows : VOREXInterface::CVOREXObserverBase
+    {
+        void SendTextData(const std::string& key, const std::string& value) override { Rows[key] = value; }
+        std::map<std::string, std::string> Rows;
+    };
+
+    CTextRows m_texts;
     DiskDDASolver::CTaskModel m_task;
     DiskDDASolver::CRunControl m_control;
-    DiskDDASolver::CLineContactHooks m_hooks;
+    Hooks m_hooks;
     std::unique_ptr<DiskDDASolver::CTimeStepSequence> m_sequence;
     bool m_started = false;
 };
+
+using CLineContactRun = CLineContactRunWith<DiskDDASolver::CLineContactHooks>;
 
 } // namespace LineContactTest

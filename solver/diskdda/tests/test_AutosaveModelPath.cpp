@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace DiskDDASolver
 {
 namespace
@@ -41,6 +44,29 @@ TEST(AutosaveModelPath, TheTimestampHasFourteenDigits)
     ASSERT_EQ(stamp.size(), 14u);
     for (char ch : stamp)
         EXPECT_TRUE(ch >= '0' && ch <= '9') << stamp;
+}
+
+TEST(AutosaveModelPath, AClaimNeverReplacesAnExistingModelAndNeverNamesADevice)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "vorex_autosave_claim";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto process = dir / "run.VXFP2";
+    const auto first = ClaimAutosaveModelPath(process, "20260102030405");
+    EXPECT_EQ(first, dir / "run (Autosave_20260102030405).VXF2");
+    ASSERT_TRUE(std::filesystem::exists(first)) << "the name is held by an empty file";
+    std::ofstream(first) << "model of the first run";
+    // A second run in the same second gets the next free name; the first model stays.
+    EXPECT_EQ(ClaimAutosaveModelPath(process, "20260102030405"), dir / "run (Autosave_20260102030405) (2).VXF2");
+    EXPECT_EQ(ClaimAutosaveModelPath(process, "20260102030405"), dir / "run (Autosave_20260102030405) (3).VXF2");
+    EXPECT_EQ(std::filesystem::file_size(first), 22u);
+    // A process "file" that is a device or a directory gives no model name (and makes no file).
+    if (std::filesystem::exists("/dev/full"))
+        EXPECT_TRUE(ClaimAutosaveModelPath("/dev/full", "20260102030405").empty());
+    EXPECT_TRUE(ClaimAutosaveModelPath(dir, "20260102030405").empty());
+    // A folder that does not exist gives no name either.
+    EXPECT_TRUE(ClaimAutosaveModelPath(dir / "missing" / "run.VXFP2", "20260102030405").empty());
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -289,7 +289,7 @@ TEST(CDiskCalculation, SixteenProcessorsTuneByTimingRealSteps)
     CRun run(FallingDiskTask(2, 1e-4, 1, 20));
     run.RunToEnd();
     EXPECT_EQ(run.Steps(), 20);
-    EXPECT_EQ(platform.ThreadCounts(), (std::vector<int>{8, 8, 12, 11, 10, 9, 8, 7, 6, 5, 4, 10}));
+    EXPECT_EQ(platform.ThreadCounts(), (std::vector<int>{8, 8, 12, 11, 10, 9, 8, 7, 6, 5, 4, 1, 10}));
     EXPECT_EQ(run.calculation->Tuning().ThreadCount, 10);
 }
 

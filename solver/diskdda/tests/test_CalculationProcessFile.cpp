@@ -28,7 +28,10 @@ CDecodedProcessFile WriteRun(CProcessSourceFixture& f, const std::filesystem::pa
     }
     EXPECT_FALSE(writer.Failed());
     EXPECT_EQ(writer.FrameCount(), 1 + extraFrames);
-    writer.Close();
+    // Until the run ends the records go to the working file; the end puts it in place.
+    EXPECT_TRUE(std::filesystem::exists(CCalculationProcessFileWriter::WorkingPath(path)));
+    EXPECT_TRUE(writer.Finish(true)) << writer.Error();
+    EXPECT_FALSE(std::filesystem::exists(CCalculationProcessFileWriter::WorkingPath(path)));
     return DecodeProcessFile(path);
 }
 

@@ -1,5 +1,7 @@
 // Whole time steps with disk-line contacts: a disk settling on a line, rolling and sliding down an
 // inclined line, and an adaptive loading plate holding its force.
+#include "BoltStages.h"
+#include "ContactOpenClose.h"
 #include "LineContactOutput.h"
 #include "LineContactRun.h"
 #include "MovableLineMotion.h"
@@ -7,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 using namespace DiskDDASolver;
@@ -75,7 +78,7 @@ TEST(LineContactPhysics, DiskRestingOnALineSettlesToItsWeight)
     {
         SCOPED_TRACE(onEdge ? "bottom edge" : "fixed line");
         CTaskModel task = Task(1, 1e-2);
-        task.Settings.SolverError = 1e-24; // an absolute bound on the residual product g·z
+        task.Settings.SolverError = 1e-24; // far below round-off: the solve runs to its floor
         const double base = onEdge ? 0.0 : 5.0;
         task.TaskDisks = {Disk(5, base + 0.1, 0.1, 1e7)};
         if (!onEdge)
@@ -221,3 +224,89 @@ TEST(LineContactPhysics, LineWithoutAnEquationGetsOneFromItsEndPoints)
     EXPECT_EQ(kept.DX, 3);
     EXPECT_EQ(kept.DY, 4);
 }
+
+namespace
+{
+
+// The line-contact hooks with the kernels' disk-disk contacts, as a run has them.
+class CWithDiskContacts : public CLineContactHooks
+{
+public:
+    void PrepareKernelStages(CKernelArrays& kernel) override { PrepareContactWork(kernel, m_contactWork); }
+    void AssembleKernelSystem(CKernelArrays& kernel) override
+    {
+        AssembleContactSystemWithBolts(kernel, m_contactWork, m_boltWork);
+    }
+    void UpdateDiskPositions(CKernelArrays& kernel) override { UpdateDisksContactsAndBolts(kernel, m_contactWork); }
+    void CheckDiskContactStates(CKernelArrays& kernel) override
+    {
+        DiskDDASolver::CheckDiskContactStates(kernel, m_contactWork);
+    }
+
+private:
+    CContactWork m_contactWork;
+    CBoltWork m_boltWork;
+};
+
+struct CReboundCase
+{
+    double TimeStep;
+    double StepsToContact; // the gap at the start, in steps of approach (the fraction is where it closes)
+};
+
+// A disk of radius 0.1 thrown at 1 m/s along +x, without gravity, friction or damping, at a wall at
+// the given gap: a fixed vertical line (kn = 2·min(E_line, E_disk) = 1e8), or an equal disk held in
+// place by its mass (kn = min(E)·sqrt(r·r)/(r + r)·2 = 1e8). Returns the rebound speed over the throw.
+double Rebound(const CReboundCase& c, bool againstLine)
+{
+    CTaskModel task = Task(2, c.TimeStep, 20);
+    task.Settings.SolverError = 1e-20;
+    const double radius = 0.1, speed = 1.0, gap = speed * c.TimeStep * c.StepsToContact;
+    CTaskDisk thrown = Disk(5, 5, radius, 1e8);
+    thrown.Density = 2600;
+    thrown.FrictionalCoefficient = 0;
+    thrown.GravityY = 0;
+    thrown.InitVelocityX = speed;
+    task.TaskDisks = {thrown};
+    if (againstLine)
+        task.TaskFixedLines = {Line(5 + radius + gap, 4, 5 + radius + gap, 6, 0.5e8, 0)};
+    else
+    {
+        CTaskDisk wall = thrown;
+        wall.X = 5 + 2 * radius + gap;
+        wall.Density = 2600e18;
+        wall.InitVelocityX = 0;
+        task.TaskDisks.push_back(wall);
+    }
+    CLineContactRunWith<CWithDiskContacts> run(task);
+    const int steps = static_cast<int>(c.StepsToContact) + 2 + static_cast<int>(std::ceil(3e-3 / c.TimeStep)) + 4;
+    run.Steps(steps);
+    EXPECT_LT(run.Arrays().DiskVelocityX[0], 0) << "the disk has rebounded";
+    if (!againstLine)
+    {
+        EXPECT_NEAR(run.Arrays().DiskX[1], 5 + 2 * radius + gap, 1e-12) << "the heavy disk stays put";
+    }
+    return -run.Arrays().DiskVelocityX[0] / speed;
+}
+
+class ReboundOnLineAndDisk : public ::testing::TestWithParam<CReboundCase>
+{
+};
+
+} // namespace
+
+TEST_P(ReboundOnLineAndDisk, ClosingOnAFixedLineReboundsAsOnAnEqualFixedDisk)
+{
+    const double onLine = Rebound(GetParam(), true);
+    const double onDisk = Rebound(GetParam(), false);
+    std::printf("dt %g s, gap %.2f steps: restitution %.6f on a line, %.6f on a disk\n", GetParam().TimeStep,
+                GetParam().StepsToContact, onLine, onDisk);
+    EXPECT_NEAR(onLine, onDisk, 1e-9);
+    EXPECT_GT(onLine, 0.2) << "the scheme damps a contact of a few steps, but not to nothing";
+    EXPECT_LT(onLine, 1.0 + 1e-9);
+}
+
+// About three and about fifteen steps in contact; the contact closes at a third or two thirds of a step.
+INSTANTIATE_TEST_SUITE_P(Steps, ReboundOnLineAndDisk,
+                         ::testing::Values(CReboundCase{1e-3, 3.33}, CReboundCase{1e-3, 2.67},
+                                           CReboundCase{2e-4, 4.5}));

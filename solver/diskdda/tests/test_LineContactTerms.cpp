@@ -303,7 +303,7 @@ TEST(LineContactAssembly, MovableLineTermsLoadingLineAndFriction)
     EXPECT_NEAR(a.DiskTermLoadR[0], -0.4 * -friction, 1e-6); // rx·fy − ry·fx with r = (−0.4, 0)
 }
 
-TEST(LineContactOpenClose, TrialDisplacementClosesAnOpenContactWithPlainStiffness)
+TEST(LineContactOpenClose, TrialDisplacementClosesAnOpenContactWithStiffnessAndGapLoad)
 {
     struct CCase
     {
@@ -324,15 +324,20 @@ TEST(LineContactOpenClose, TrialDisplacementClosesAnOpenContactWithPlainStiffnes
         ASSERT_EQ(k.Record(0).ContactState, 0);
         const std::vector<std::int32_t> entries{0};
         const std::vector<double> u{c.u}, v{c.v};
-        std::vector<double> uu{7}, uv{7}, vv{7};
-        ClearLineContactTerms(uu, uv, vv);
-        EXPECT_EQ(uu[0] + uv[0] + vv[0], 0);
-        const bool changed = CloseOpenLineContacts(k.arrays, k.state, entries, u, v, uu, uv, vv);
+        std::vector<double> uu{7}, uv{7}, vv{7}, lu{7}, lv{7};
+        ClearLineContactTerms(uu, uv, vv, lu, lv);
+        EXPECT_EQ(uu[0] + uv[0] + vv[0] + lu[0] + lv[0], 0);
+        const bool changed = CloseOpenLineContacts(k.arrays, k.state, entries, u, v, uu, uv, vv, lu, lv);
         EXPECT_EQ(changed, c.closes);
         EXPECT_EQ(k.Record(0).ContactState, c.closes ? 5 : 0);
         const double nx = k.Record(0).NormalX, ny = k.Record(0).NormalY;
         EXPECT_NEAR(vv[0], c.closes ? 1e6 * ny * ny : 0, 1e-6);
         EXPECT_NEAR(uu[0], c.closes ? 1e6 * nx * nx : 0, 1e-6);
         EXPECT_NEAR(uv[0], c.closes ? 1e6 * nx * ny : 0, 1e-6);
+        // The closing load holds the spring back until the gap of the start of the step is closed.
+        const double gap = -k.Record(0).Overlap;
+        ASSERT_GT(gap, 0.09);
+        EXPECT_NEAR(lu[0], c.closes ? -1e6 * gap * nx : 0, 1e-6);
+        EXPECT_NEAR(lv[0], c.closes ? -1e6 * gap * ny : 0, 1e-6);
     }
 }

@@ -66,7 +66,8 @@ TEST(ProcessFileFailure, AWriteThatFailsPartWayIsCutBackToTheLastCompleteFrame)
     ASSERT_TRUE(probe.WriteHeader(path, f.Source()));
     const std::uint64_t oneFrame = probe.LastRecordBytes() + 8;
     const std::uint64_t headerAndFirst = probe.FileBytes();
-    probe.Close();
+    ASSERT_TRUE(probe.Finish(true)); // the good file of an earlier run
+    const auto working = CCalculationProcessFileWriter::WorkingPath(path);
 
     // Room for the header, the first frame, one more frame and half of a third.
     CCalculationProcessFileWriter writer;
@@ -82,11 +83,15 @@ TEST(ProcessFileFailure, AWriteThatFailsPartWayIsCutBackToTheLastCompleteFrame)
     EXPECT_NE(writer.Error().find(path.string()), std::string::npos);
     // No later frame is appended, even with room again.
     EXPECT_FALSE(writer.WriteFrame(f.Source()));
-    EXPECT_EQ(std::filesystem::file_size(path), headerAndFirst + oneFrame);
+    EXPECT_EQ(std::filesystem::file_size(working), headerAndFirst + oneFrame);
 
-    const CDecodedProcessFile file = DecodeProcessFile(path);
+    const CDecodedProcessFile file = DecodeProcessFile(working);
     EXPECT_EQ(file.Error, "");
     EXPECT_EQ(file.Frames.size(), 2u);
+    // The failed run never replaces the earlier good file; its partial file keeps the working name.
+    EXPECT_TRUE(writer.Finish(true));
+    EXPECT_EQ(std::filesystem::file_size(path), headerAndFirst);
+    EXPECT_EQ(std::filesystem::file_size(working), headerAndFirst + oneFrame);
 }
 
 TEST(ProcessFileFailure, ADeviceWithoutSpaceFailsTheHeader)
@@ -142,7 +147,7 @@ TEST(ProcessFileFailure, AFrameOfAnotherShapeIsRefusedAndTheFileStaysReadable)
     EXPECT_FALSE(writer.WriteFrame(f.Source()));
     EXPECT_TRUE(writer.Failed());
     writer.Close();
-    const CDecodedProcessFile file = DecodeProcessFile(path);
+    const CDecodedProcessFile file = DecodeProcessFile(CCalculationProcessFileWriter::WorkingPath(path));
     EXPECT_EQ(file.Error, "");
     EXPECT_EQ(file.Frames.size(), 1u);
 }

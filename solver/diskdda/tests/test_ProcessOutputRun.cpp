@@ -93,6 +93,7 @@ public:
         EXPECT_TRUE(DiskDDASolver::FetchResultsFromDevice(s.Kernel, s.Arrays));
     }
     void WriteCalculationProcessFrame(CTimeStepSequence& s) override { Writer.WriteFrame(Source(s)); }
+    void FinishCalculationProcessFile(CTimeStepSequence&, bool keep) override { EXPECT_TRUE(Writer.Finish(keep)); }
     void ExportViewData(CTimeStepSequence& s, bool fetched) override
     {
         VOREXInterface::CVOREXObserverBase* observers[] = {&Observer};

@@ -5,6 +5,7 @@
 #include "TaskLoadMessages.h"
 
 #include <cstring>
+#include <limits>
 
 using namespace DiskDDASolver;
 using namespace TaskTest;
@@ -183,3 +184,54 @@ TEST(TaskHostileInput, FlippedBytesNeverCrash)
 }
 
 } // namespace
+
+TEST(TaskHostileInput, ValuesTheCalculationCannotRunAreRefusedAtLoad)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    struct CCase
+    {
+        const char* Name;
+        void (*Spoil)(TaskTestWriter::CExportTask&, double);
+        double Value;
+        const char* Expected;
+    };
+    const CCase cases[] = {
+        {"run-end mode below 0", [](TaskTestWriter::CExportTask& t, double) { t.settings.calSpanContMode = -1; }, 0,
+         "任务数据无效：计算终止方式 -1 未知（0 总计算时间，1 总计算步数，2 及以上连续时步位移增量）。"},
+        {"time step NaN", [](TaskTestWriter::CExportTask& t, double v) { t.settings.timeStep = v; }, nan,
+         "任务数据无效：计算设置含有无效数值。"},
+        {"allowed error infinite", [](TaskTestWriter::CExportTask& t, double v) { t.settings.solverError = v; }, inf,
+         "任务数据无效：计算设置含有无效数值。"},
+        {"stop value NaN", [](TaskTestWriter::CExportTask& t, double v) { t.settings.convergenceValue = v; }, nan,
+         "任务数据无效：计算终止条件的数值无效。"},
+        {"disk velocity infinite", [](TaskTestWriter::CExportTask& t, double v) { t.disks[1].initialVelocity[0] = v; },
+         -inf, "任务数据无效：圆盘 1 含有无效数值。"},
+        {"disk gravity NaN", [](TaskTestWriter::CExportTask& t, double v) { t.disks[2].gravity[1] = v; }, nan,
+         "任务数据无效：圆盘 2 含有无效数值。"},
+        {"contact distance NaN", [](TaskTestWriter::CExportTask& t, double v) { t.disks[0].contacts[0].distance = v; },
+         nan, "任务数据无效：圆盘 0 含有无效数值。"},
+        {"fixed line modulus infinite", [](TaskTestWriter::CExportTask& t, double v) {
+             t.fixedLines.resize(1);
+             t.fixedLines[0].material[0] = v;
+         },
+         inf, "任务数据无效：固定线 0 含有无效数值。"},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        TaskTestWriter::CExportTask task = RichTask();
+        ASSERT_EQ(Parse(TaskTestWriter::Write(task)), "Success");
+        c.Spoil(task, c.Value);
+        EXPECT_EQ(Parse(TaskTestWriter::Write(task)), c.Expected);
+    }
+    // The user's own extra values are not the calculation's: they may hold anything.
+    TaskTestWriter::CExportTask task = RichTask();
+    task.disks[1].customValues = {nan, inf};
+    EXPECT_EQ(Parse(TaskTestWriter::Write(task)), "Success");
+    // The known run-end modes load: total time, total steps, and consecutive steps (2 and more).
+    for (int mode : {0, 1, 2, 7})
+    {
+        task.settings.calSpanContMode = mode;
+        EXPECT_EQ(Parse(TaskTestWriter::Write(task)), "Success") << mode;
+    }
+}

@@ -63,25 +63,41 @@ TEST(ThreadTuning, SmallMachinesStepOnWithoutTimedSteps)
     }
 }
 
-TEST(ThreadTuning, SixteenProcessorsTryTwelveDownToFourAndKeepTheFastest)
+TEST(ThreadTuning, SixteenProcessorsTryTwelveDownToFourThenOneAndKeepTheFastest)
 {
     CThreadTuning tuning(16);
     std::int64_t steps = 1;
     const std::vector<int> timed = RunSteps(tuning, steps, 20, BestAtTen);
-    EXPECT_EQ(timed, (std::vector<int>{12, 11, 10, 9, 8, 7, 6, 5, 4}));
+    EXPECT_EQ(timed, (std::vector<int>{12, 11, 10, 9, 8, 7, 6, 5, 4, 1}));
     EXPECT_EQ(tuning.ThreadCount, 10);
     EXPECT_EQ(tuning.TuningBestStepTime, 100.0f);
 
-    // The next cycle starts at step 1001, around the new count: 15 down to 5.
+    // The next cycle starts at step 1001, around the new count: 15 down to 5, then 1.
     steps = 1001;
-    EXPECT_EQ(RunSteps(tuning, steps, 20, BestAtTen), (std::vector<int>{15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5}));
+    EXPECT_EQ(RunSteps(tuning, steps, 20, BestAtTen), (std::vector<int>{15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 1}));
+}
+
+TEST(ThreadTuning, OneThreadWinsWhenTeamsLose)
+{
+    // A busy machine, or a model too small for a team: every extra thread costs.
+    CThreadTuning tuning(16);
+    std::int64_t steps = 1;
+    const std::vector<int> timed = RunSteps(tuning, steps, 20, [](int threads) { return 50.0f + 10.0f * threads; });
+    EXPECT_EQ(timed.back(), 1);
+    EXPECT_EQ(tuning.ThreadCount, 1);
+    EXPECT_FALSE(tuning.TuningActive);
+    // From one thread the next cycle tries two again, then one.
+    steps = 1001;
+    EXPECT_EQ(RunSteps(tuning, steps, 5, [](int threads) { return 50.0f + 10.0f * threads; }),
+              (std::vector<int>{2, 1}));
+    EXPECT_EQ(tuning.ThreadCount, 1);
 }
 
 TEST(ThreadTuning, ATieKeepsTheLargerCount)
 {
     CThreadTuning tuning(4);
     std::int64_t steps = 1;
-    EXPECT_EQ(RunSteps(tuning, steps, 5, FlatCost), (std::vector<int>{3, 2}));
+    EXPECT_EQ(RunSteps(tuning, steps, 5, FlatCost), (std::vector<int>{3, 2, 1}));
     EXPECT_EQ(tuning.ThreadCount, 3);
 }
 

@@ -235,8 +235,13 @@ TEST(KernelSolve, HostTermsAndLineContactTermsAddToTheirDisks) {
     s.d_LineContactStiffnessUU = {1.0, 2.0};
     s.d_LineContactStiffnessUV = {0.5, 0.5};
     s.d_LineContactStiffnessVV = {4.0, 8.0};
+    s.d_LineContactLoadU = {0.0, -1.5};
+    s.d_LineContactLoadV = {-2.0, 0.25};
+    const double loadU3 = s.d_LoadU[3], loadV3 = s.d_LoadV[3];
     AddLineContactTermsToDisks(s);
     EXPECT_EQ(s.d_DiagVV[3], vv3 + 12.0);
+    EXPECT_EQ(s.d_LoadU[3], loadU3 - 1.5);
+    EXPECT_EQ(s.d_LoadV[3], loadV3 - 1.75);
 }
 
 TEST(KernelSolve, SameBitsAtOneAndEightThreads) {

@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The whole-job benchmark: settling piles (disks r 0.01-0.03 m, density 2600, normal stiffness
+# 1e8 N/m, friction 0.5, jittered grid of spacing 0.065 m in a box of fixed lines) run until no disk
+# moves faster than 2 cm/s for 50 steps, for each disk count, time step and thread count given.
+# Prints one row per run: wall time to rest, steps, solves and PCG iterations per step, the
+# machine's load average at the start, then the solver's per-phase timing report on request.
+# Usage: scripts/bench-settling.sh ["DISK COUNTS"] ["TIME STEPS"] ["THREAD COUNTS"] [MAX_STEPS]
+#   (defaults "1000 10000 100000" "2e-4 5e-4" "1 8" 200000; VOREX_BENCH_TIMING=1 adds the phase report)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+sizes="${1:-1000 10000 100000}"
+steps="${2:-2e-4 5e-4}"
+threads="${3:-1 8}"
+limit="${4:-200000}"
+build="${VOREX_RELEASE_BUILD_DIR:-build/release}"
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOREX_SANITIZE=OFF -DVOREX_BUILD_TESTS=OFF \
+  -DVOREX_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$build" -j 4 --target vorex_run_task vorex_make_settling_task >/dev/null
+
+out="$build/bench-settling"
+mkdir -p "$out"
+printf "%8s %8s %4s %10s %8s %8s %10s %6s  %s\n" disks dt thr "wall(s)" steps "solv/st" "iter/st" "ms/st" "load"
+for n in $sizes; do
+  for dt in $steps; do
+    task="$out/pile-$n-$dt.Sol2"
+    "$build/solver/bench/vorex_make_settling_task" "$task" "$n" --time-step "$dt" --until-rest 0.02 >/dev/null
+    for t in $threads; do
+      load="$(cut -d' ' -f1 /proc/loadavg)"
+      log="$out/run-$n-$dt-$t.txt"
+      rm -f "$out"/pile-"$n"-"$dt"*.VXF2
+      "$build/solver/bench/vorex_run_task" "$task" --threads "$t" --steps "$limit" --timing \
+        --process "$out/pile-$n-$dt-$t.VXFP2" >"$log" 2>&1 || true
+      wall="$(sed -n 's/^  wall time: \([0-9.]*\) s.*/\1/p' "$log")"
+      done_steps="$(sed -n 's/^Solve statistics: \([0-9]*\) steps.*/\1/p' "$log")"
+      solves="$(sed -n 's/.*solves (\([0-9.e+-]*\) per step).*/\1/p' "$log")"
+      iters="$(sed -n 's/.*PCG iterations (\([0-9.e+-]*\) per step.*/\1/p' "$log")"
+      ms="$(awk -v w="$wall" -v s="$done_steps" 'BEGIN { if (s > 0) printf "%.3f", 1000 * w / s }')"
+      printf "%8s %8s %4s %10s %8s %8s %10s %6s  %s\n" "$n" "$dt" "$t" "$wall" "$done_steps" "$solves" "$iters" "$ms" "$load"
+      if [ "${VOREX_BENCH_TIMING:-0}" = 1 ]; then grep -v '^task:' "$log" | sed 's/^/    /'; fi
+    done
+  done
+done

@@ -1,0 +1,212 @@
+// The task runner and the settling-task generator run as a user runs them: bad command lines are
+// refused with the usage text, runs end after exactly the steps asked for, and no run destroys a
+// file it was not asked to write.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+struct CRun
+{
+    int ExitCode = -1;
+    std::string Output; // standard output and standard error
+};
+
+std::string Quoted(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+fs::path Scratch()
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const fs::path dir = fs::temp_directory_path() / "vorex_bench_tools" / info->name();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+CRun RunProgram(const std::string& program, const std::vector<std::string>& args, const fs::path& dir)
+{
+    std::string command = Quoted(program);
+    for (const std::string& a : args)
+        command += " " + Quoted(a);
+    const fs::path output = dir / "output.txt";
+    command += " >" + Quoted(output.string()) + " 2>&1";
+    const int status = std::system(command.c_str());
+    CRun run;
+    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    run.Output = ReadAll(output);
+    return run;
+}
+
+CRun Runner(const std::vector<std::string>& args, const fs::path& dir) { return RunProgram(VOREX_RUN_TASK, args, dir); }
+
+// A small settling task (16 disks) beside the scratch folder's other files.
+fs::path SmallTask(const fs::path& dir, const std::string& name = "pile.Sol2")
+{
+    const fs::path task = dir / name;
+    const CRun made = RunProgram(VOREX_MAKE_SETTLING_TASK, {task.string(), "16", "--end-time", "0.05"}, dir);
+    EXPECT_EQ(made.ExitCode, 0) << made.Output;
+    return task;
+}
+
+// The value after "final model file: " in the runner's summary.
+std::string FinalModelOf(const std::string& output)
+{
+    const std::string mark = "final model file: ";
+    const std::size_t at = output.rfind(mark);
+    if (at == std::string::npos)
+        return {};
+    return output.substr(at + mark.size(), output.find('\n', at) - at - mark.size());
+}
+
+} // namespace
+
+TEST(RunTask, BadCommandLinesAreRefusedWithTheUsageAndExitCode2)
+{
+    const fs::path dir = Scratch();
+    const fs::path task = SmallTask(dir);
+    const std::vector<std::vector<std::string>> cases = {
+        {"--threads", "-3"}, {"--threads", "abc"}, {"--threads", "0"}, {"--threads", "2x"},
+        {"--steps", "-1"},   {"--steps", "abc"},   {"--steps", "0"},    {"--steps", ""},
+        {"--threads"},       {"--bogus", "1"},     {"--process", ""},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<std::string> args{task.string()};
+        args.insert(args.end(), c.begin(), c.end());
+        const CRun run = Runner(args, dir);
+        EXPECT_EQ(run.ExitCode, 2) << c.front() << " " << (c.size() > 1 ? c[1] : "") << "\n" << run.Output;
+        EXPECT_NE(run.Output.find("usage: vorex_run_task"), std::string::npos) << run.Output;
+    }
+    EXPECT_FALSE(fs::exists(dir / "pile.VXFP2")) << "no run started";
+}
+
+TEST(RunTask, TheTaskIsNeverTheProcessFile)
+{
+    const fs::path dir = Scratch();
+    const fs::path task = SmallTask(dir);
+    const std::string before = ReadAll(task);
+    for (const std::string& process : {task.string(), (dir / "." / "pile.Sol2").string()})
+    {
+        const CRun run = Runner({task.string(), "--process", process}, dir);
+        EXPECT_EQ(run.ExitCode, 2) << run.Output;
+        EXPECT_NE(run.Output.find("must not be the task file"), std::string::npos) << run.Output;
+    }
+    EXPECT_EQ(ReadAll(task), before);
+    // A task named like a process file would be its own default process file.
+    const fs::path odd = dir / "odd.VXFP2";
+    fs::copy_file(task, odd);
+    EXPECT_EQ(Runner({odd.string()}, dir).ExitCode, 2);
+    EXPECT_EQ(ReadAll(odd), before);
+}
+
+TEST(RunTask, RunsEndAfterExactlyTheStepsAskedForAtAnyThreadCount)
+{
+    const fs::path dir = Scratch();
+    const fs::path task = SmallTask(dir);
+    std::string firstModel;
+    for (const char* threads : {"1", "2", "1000"})
+    {
+        const CRun run = Runner({task.string(), "--steps", "7", "--threads", threads}, dir);
+        ASSERT_EQ(run.ExitCode, 0) << run.Output;
+        EXPECT_NE(run.Output.find("in 7 steps"), std::string::npos) << threads << "\n" << run.Output;
+        if (std::string(threads) == "1000")
+            EXPECT_NE(run.Output.find("capped at the processor count"), std::string::npos) << run.Output;
+        // Equal arguments give equal files, whatever the thread count.
+        const std::string model = FinalModelOf(run.Output);
+        ASSERT_TRUE(fs::is_regular_file(model)) << run.Output;
+        if (firstModel.empty())
+            firstModel = ReadAll(model);
+        else
+            EXPECT_TRUE(ReadAll(model) == firstModel) << threads;
+    }
+}
+
+TEST(RunTask, EachRunNamesAndKeepsItsOwnFinalModelFile)
+{
+    const fs::path dir = Scratch();
+    const fs::path task = SmallTask(dir);
+    const fs::path other = dir / "elsewhere";
+    fs::create_directories(other);
+    std::vector<std::string> models;
+    for (int k = 0; k < 3; ++k)
+    {
+        // Runs in quick succession, mostly within one second: none may replace another's model.
+        const CRun run = Runner({task.string(), "--steps", "2", "--process", (other / "run.VXFP2").string()}, dir);
+        ASSERT_EQ(run.ExitCode, 0) << run.Output;
+        const std::string model = FinalModelOf(run.Output);
+        ASSERT_TRUE(fs::is_regular_file(model)) << run.Output;
+        EXPECT_EQ(fs::path(model).parent_path(), other) << "the model lies beside the process file";
+        EXPECT_NE(run.Output.find("process file: " + (other / "run.VXFP2").string()), std::string::npos) << run.Output;
+        models.push_back(model);
+    }
+    EXPECT_NE(models[0], models[1]);
+    EXPECT_NE(models[1], models[2]);
+    for (const std::string& model : models)
+        EXPECT_TRUE(fs::is_regular_file(model)) << model;
+    EXPECT_FALSE(fs::exists(other / "run.VXFP2.part"));
+}
+
+TEST(RunTask, ADeviceAsProcessFileNeverNamesAModelFile)
+{
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    const fs::path dir = Scratch();
+    const fs::path task = SmallTask(dir);
+    const CRun run = Runner({task.string(), "--steps", "2", "--process", "/dev/full"}, dir);
+    EXPECT_EQ(run.ExitCode, 1) << "the process file could not be written\n" << run.Output;
+    EXPECT_NE(run.Output.find("final model file: not written"), std::string::npos) << run.Output;
+    for (const auto& entry : fs::directory_iterator("/dev"))
+        EXPECT_NE(entry.path().filename().string().rfind("full (Autosave_", 0), 0u) << entry.path();
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+TEST(RunTask, TheGeneratorReportsAFileItCannotWrite)
+{
+    const fs::path dir = Scratch();
+    const CRun run = RunProgram(VOREX_MAKE_SETTLING_TASK, {(dir / "missing folder" / "t.Sol2").string(), "10"}, dir);
+    EXPECT_EQ(run.ExitCode, 1) << run.Output;
+    EXPECT_NE(run.Output.find("cannot write"), std::string::npos) << run.Output;
+    const CRun bad = RunProgram(VOREX_MAKE_SETTLING_TASK, {(dir / "t.Sol2").string(), "-5"}, dir);
+    EXPECT_EQ(bad.ExitCode, 2) << bad.Output;
+    EXPECT_NE(bad.Output.find("usage:"), std::string::npos) << bad.Output;
+}
+
+TEST(RunTask, TheGeneratedPileStartsWithoutOverlapsOrDisksInTheWalls)
+{
+    const fs::path dir = Scratch();
+    const fs::path task = dir / "pile.Sol2";
+    for (const char* seed : {"1", "2", "3"})
+    {
+        // Widest jitter: radii close to half the spacing.
+        const CRun made = RunProgram(VOREX_MAKE_SETTLING_TASK,
+                                     {task.string(), "400", "--radius", "0.02", "0.0324", "--seed", seed}, dir);
+        ASSERT_EQ(made.ExitCode, 0) << made.Output;
+        const CRun run = Runner({task.string(), "--steps", "1", "--process", (dir / "p.VXFP2").string()}, dir);
+        ASSERT_EQ(run.ExitCode, 0) << run.Output;
+        EXPECT_NE(run.Output.find("largest overlap 0 m"), std::string::npos) << seed << "\n" << run.Output;
+    }
+}
