@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-class CProcessBlockCursor;
+class CStreamCursor;
 class IPrompt;
 
 // One packed view layer: float count and the floats, owned by the model.
@@ -208,13 +208,13 @@ private:
     void ShowMessage(bool warning, const std::string& text);
     void RefuseFile(const std::string& message);
     // One pass over a frame block; with apply false it only checks, with apply true it writes.
-    bool ParseFramePass(const char* data, std::size_t size, bool apply, std::string& error);
-    void ReadFrameDisks(CProcessBlockCursor& c, bool apply);
-    void ReadFrameBonds(CProcessBlockCursor& c, bool apply);
-    void ReadFrameContacts(CProcessBlockCursor& c, bool apply);
-    void ReadFrameMicroCracks(CProcessBlockCursor& c, bool apply);
-    void ReadFrameMovableLines(CProcessBlockCursor& c, bool apply);
-    void ReadFrameBolts(CProcessBlockCursor& c, bool apply);
+    bool ParseFramePass(CDataStream& frame, bool apply, std::string& error);
+    void ReadFrameDisks(CStreamCursor& c, bool apply);
+    void ReadFrameBonds(CStreamCursor& c, bool apply);
+    void ReadFrameContacts(CStreamCursor& c, bool apply);
+    void ReadFrameMicroCracks(CStreamCursor& c, bool apply);
+    void ReadFrameMovableLines(CStreamCursor& c, bool apply);
+    void ReadFrameBolts(CStreamCursor& c, bool apply);
     void BuildDiskInitialBondOffsets();
     template <class Record, class DiskOf>
     void BuildOffsets(std::unique_ptr<int[]>& table, const Record* records, int count, DiskOf diskOf);

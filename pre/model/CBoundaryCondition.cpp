@@ -197,3 +197,12 @@ std::unique_ptr<CBoundaryConditionBase> CreateBoundaryCondition(int typeId)
     default: return nullptr;
     }
 }
+
+const std::vector<double>* TimeTableOf(const CBoundaryConditionBase* condition)
+{
+    if (const auto* load = dynamic_cast<const CBCTimeDependentLoad*>(condition))
+        return &load->GetTimeTable();
+    if (const auto* velocity = dynamic_cast<const CBCTimeDependentVelocity*>(condition))
+        return &velocity->GetTimeTable();
+    return nullptr;
+}

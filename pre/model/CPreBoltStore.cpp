@@ -2,6 +2,7 @@
 #include "CPreBoltStore.h"
 
 #include "CDataStream.h"
+#include "CStreamCursor.h"
 #include "CPreBoltStoreImpl.h"
 #include "CPreFileIORegistry.h"
 
@@ -134,8 +135,9 @@ bool CPreBoltStoreImpl::LoadSection(CDataStream& stream)
     Tables tables;
     if (!ReadTables(stream, tables))
         return fail();
-    int count = 0;
-    if (!stream.ReadInt32(count) || count < 0 || static_cast<std::size_t>(count) > stream.Remaining() / kOldBoltRecordBytes)
+    CStreamCursor in(stream);
+    const int count = in.Count(kOldBoltRecordBytes);
+    if (in.Failed())
         return fail();
     std::vector<CPreOldBolt> oldBolts(static_cast<std::size_t>(count));
     for (CPreOldBolt& oldBolt : oldBolts)

@@ -2,6 +2,7 @@
 # tests, the import's fuzz target and the contact-detection benchmark.
 target_sources(vorex_premodel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CPreContactDetection.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CPreTaskBuild.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CPreTaskExport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CPreModelFileImport.cpp)
 
