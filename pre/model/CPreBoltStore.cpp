@@ -5,6 +5,7 @@
 #include "CStreamCursor.h"
 #include "CPreBoltStoreImpl.h"
 #include "CPreFileIORegistry.h"
+#include "CPreModelContext.h"
 
 namespace
 {
@@ -62,22 +63,22 @@ std::vector<double> CPreBoltStoreImpl::GetOldBoltData() const
 
 void CPreBoltStoreImpl::ImportFile(const std::filesystem::path& path)
 {
-    CPreFileIORegistry::Instance().ImportBolts(path, GetContext());
+    FileFormatsOf(GetContext()).ImportBolts(path, GetContext());
 }
 
 std::vector<std::string> CPreBoltStoreImpl::ListImportExtensions() const
 {
-    return CPreFileIORegistry::Instance().boltImport.Keys();
+    return FileFormatsOf(GetContext()).boltImport.Keys();
 }
 
 std::vector<std::string> CPreBoltStoreImpl::ListExportExtensions() const
 {
-    return CPreFileIORegistry::Instance().boltExport.Keys();
+    return FileFormatsOf(GetContext()).boltExport.Keys();
 }
 
 void CPreBoltStoreImpl::ExportElements(const std::filesystem::path& path, const std::vector<CPreBolt*>& bolts)
 {
-    CPreFileIORegistry::Instance().ExportBolts(path, GetContext(), bolts);
+    FileFormatsOf(GetContext()).ExportBolts(path, GetContext(), bolts);
 }
 
 void CPreBoltStoreImpl::UnifyAfterMove(int targetGroupId, const std::vector<CPreBolt*>& before,

@@ -316,3 +316,23 @@ bool LoadBondSection(CPreBondStoreImpl& bonds, CDataStream& stream)
     bonds.RaiseGroupCounter(nextGroupId);
     return true;
 }
+
+void CPreDiskStoreImpl::SaveSection(CDataStream& stream) const
+{
+    SaveDiskSection(*this, stream);
+}
+
+bool CPreDiskStoreImpl::LoadSection(CDataStream& stream)
+{
+    return LoadDiskSection(*this, stream);
+}
+
+void CPreBondStoreImpl::SaveSection(CDataStream& stream) const
+{
+    SaveBondSection(*this, stream);
+}
+
+bool CPreBondStoreImpl::LoadSection(CDataStream& stream)
+{
+    return LoadBondSection(*this, stream);
+}

@@ -474,6 +474,7 @@ bool VersionAccepted(const std::string& text)
 
 bool CPreModel::ReadTaskData(CDataStream& stream, std::string& error)
 {
+    m_solverSettings.clear();
     try
     {
         CModelFileContent content;
@@ -525,52 +526,16 @@ bool CPreModel::ImportModelFileBytes(const void* data, std::size_t size, const s
         ReportError(std::string(kDamagedMessage) + "\nmissing the pre-processor's version");
         return false;
     }
-    const std::uint64_t start = stream.Position();
-    // First pass into a separate model: a damaged file never touches this one.
     std::string error;
-    bool valid = false;
-    try
-    {
-        CPreModel staging;
-        valid = staging.ReadTaskData(stream, error);
-    }
-    catch (const std::exception& e)
-    {
-        error = e.what();
-    }
-    if (!valid)
+    const ELoadResult result = LoadInTwoPasses(stream, &CPreModel::ReadTaskData, error);
+    if (result == ELoadResult::Refused)
     {
         ReportError(std::string(kDamagedMessage) + "\n" + error);
         return false;
     }
-    // Second pass: the same bytes refill this model in place, with the stores held so that
-    // nothing reaches the tree before the model is whole.
-    stream.SetPosition(start);
-    const std::vector<CPreStoreImplBase*> stores = ReloadOrder();
-    for (CPreStoreImplBase* store : stores)
-        store->Hold();
-    bool applied = false;
-    try
-    {
-        ClearStores();
-        m_solverSettings.clear();
-        applied = ReadTaskData(stream, error);
-    }
-    catch (const std::exception&)
-    {
-        applied = false;
-    }
-    if (!applied)
-    {
-        // Only running out of memory gets here: an empty model rather than a partial one.
-        ClearStores();
-        m_boundaryConditions.EnsureReservedConditions();
-    }
-    for (CPreStoreImplBase* store : stores)
-        store->Release();
     NotifyModelObserversReloaded();
     NotifyStoresReloaded();
-    if (!applied)
+    if (result == ELoadResult::Emptied)
         ReportError(kDamagedMessage);
-    return applied;
+    return result == ELoadResult::Applied;
 }
