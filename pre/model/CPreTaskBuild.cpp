@@ -86,6 +86,8 @@ bool CPreTaskBuild::Check(std::string& error)
         m_diskIndex.emplace(disk->Id, static_cast<int>(m_disks.size()));
         m_disks.push_back(disk);
     }
+    m_lists.assign(m_disks.size(), CDiskLists{});
+    m_inD0.assign(m_disks.size(), 0);
     m_fixedLines = m_context.fixedLines->GetAllElements();
     m_movableLines = m_context.movableLines->GetAllElements();
     const auto checkLines = [&](const auto& lines, std::unordered_map<int, int>& index, const char* kind) {
@@ -209,7 +211,6 @@ void CPreTaskBuild::ApplyMaterials()
 
 void CPreTaskBuild::ApplyConditions()
 {
-    m_inD0.assign(m_disks.size(), 0);
     CPreDiskStoreImpl& diskStore = *m_context.disks;
     for (const auto& [groupId, groupName] : diskStore.ListFreeGroups())
     {
@@ -393,7 +394,7 @@ void CPreTaskBuild::AddFoundContacts()
 {
     std::vector<CPreDisk*> d0;
     for (std::size_t i = 0; i < m_disks.size(); ++i)
-        if (m_inD0.size() > i && m_inD0[i])
+        if (m_inD0[i])
             d0.push_back(m_disks[i]);
     for (auto& found : PreContactDetection::FindDiskDiskContacts(d0))
         if (!m_context.bonds->FindBond(MakeBondKey(found->FirstDisk->Id, found->SecondDisk->Id)))
@@ -411,7 +412,7 @@ void CPreTaskBuild::AddFoundContacts()
 void CPreTaskBuild::AddStoredContacts()
 {
     const CPreContactStore& stored = *m_context.initialContacts;
-    const auto inD0 = [&](int index) { return m_inD0.size() > static_cast<std::size_t>(index) && m_inD0[static_cast<std::size_t>(index)]; };
+    const auto inD0 = [&](int index) { return m_inD0[static_cast<std::size_t>(index)] != 0; };
     for (const CPreDiskDiskContact* c : stored.GetDiskDiskContacts())
     {
         if (!c->FirstDisk || !c->SecondDisk)

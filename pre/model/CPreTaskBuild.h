@@ -62,7 +62,8 @@ public:
     void ClearInitialVelocities();
     void Write(const CPreDiskDDASolverSettings& settings, CDataStream& task) const;
 
-    // What the stages found, for the stages after them and for tests.
+    // What the stages found, for the stages after them and for tests; valid after Check (the
+    // lists stay empty until CollectContacts).
     const std::vector<CPreDisk*>& Disks() const { return m_disks; }
     int DiskIndex(int diskId) const { return m_diskIndex.at(diskId); }
     const CDiskLists& ListsOf(std::size_t diskIndex) const { return m_lists[diskIndex]; }
