@@ -5,8 +5,10 @@
 //
 // Radii vary between 0.8 and 1.2 times 5 mm; the disks start on a loose jittered lattice,
 // not touching, and fall onto the floor. The run ends after STEPS steps (default 2000).
-#include "TaskTestWriter.h"
+#include "CModelFileWriter.h"
+#include "FileBytes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,16 +17,19 @@
 
 namespace
 {
-TaskTestWriter::CExportLine Wall(double x1, double y1, double x2, double y2)
+using namespace DiskDDASolver;
+
+CTaskFixedLine Wall(double x1, double y1, double x2, double y2)
 {
-    TaskTestWriter::CExportLine l;
-    l.x1 = x1, l.y1 = y1, l.x2 = x2, l.y2 = y2;
-    l.length = std::hypot(x2 - x1, y2 - y1);
-    l.normalX = (y2 - y1) / l.length;
-    l.normalY = -(x2 - x1) / l.length;
-    l.offset = (y1 * x2 - x1 * y2) / l.length;
-    l.directionSlots = {x2 - x1, y2 - y1};
-    l.material = {1e8, 0.3, 0, 0.2};
+    CTaskFixedLine l;
+    l.GroupId = 1, l.Selected = 1;
+    l.X1 = x1, l.Y1 = y1, l.X2 = x2, l.Y2 = y2;
+    l.Length = std::hypot(x2 - x1, y2 - y1);
+    l.NormalX = (y2 - y1) / l.Length;
+    l.NormalY = -(x2 - x1) / l.Length;
+    l.Offset = (y1 * x2 - x1 * y2) / l.Length;
+    l.DX = x2 - x1, l.DY = y2 - y1;
+    l.YoungModulus = 1e8, l.FrictionalCoefficient = 0.3, l.VelocityReductionIndex = 0, l.AntiRollingCoefficient = 0.2;
     return l;
 }
 } // namespace
@@ -51,30 +56,46 @@ int main(int argc, char** argv)
     std::mt19937 random(12345);
     std::uniform_real_distribution<double> size(0.8, 1.2), jitter(-0.1, 0.1);
 
-    TaskTestWriter::CExportTask task;
+    CTaskModel task;
+    task.OutputQuantitySet = {"BasicData"};
     for (int k = 0; k < count; ++k)
     {
-        TaskTestWriter::CExportDisk d;
+        CTaskDisk d;
         const int r = k / columns, c = k % columns;
-        d.radius = radius * size(random);
-        d.x = pitch * (c + 0.5 + jitter(random));
-        d.y = pitch * (r + 0.5) + 0.2 * radius;
-        d.material = {2500, 1e8, 0.3, 0.1, 0.0, 0};
-        task.disks.push_back(d);
+        d.GroupId = 1, d.Selected = 1;
+        d.Radius = radius * size(random);
+        d.X = pitch * (c + 0.5 + jitter(random));
+        d.Y = pitch * (r + 0.5) + 0.2 * radius;
+        d.Density = 2500, d.YoungModulus = 1e8, d.FrictionalCoefficient = 0.3, d.VelocityReductionIndex = 0.1;
+        d.AntiRollingCoefficient = 0.0, d.Cohesion = 0;
+        d.DirectionalityConstraintY = 0;
+        task.TaskDisks.push_back(d);
     }
-    task.fixedLines = {Wall(0, 0, width, 0), Wall(width, 0, width, height), Wall(width, height, 0, height),
-                       Wall(0, height, 0, 0)};
-    task.settings.calculationDynamicGrade = 2;
-    task.settings.calSpanContMode = 1; // end after a number of steps
-    task.settings.convergenceValue = steps;
-    task.settings.timeStep = 1e-5;
-    task.settings.saveInterval = 1e-5 * std::max(1, steps / 20);
-    task.settings.uvi = 100;
-    task.settings.cax1 = -pitch, task.settings.cay1 = -pitch;
-    task.settings.cax2 = width + pitch, task.settings.cay2 = height + pitch;
-    task.settings.solverError = 1e-12;
+    task.TaskFixedLines = {Wall(0, 0, width, 0), Wall(width, 0, width, height), Wall(width, height, 0, height),
+                           Wall(0, height, 0, 0)};
+    CTaskSettings& settings = task.Settings;
+    settings.CalculationDynamicGrade = 2;
+    settings.CalSpanContMode = 1; // end after a number of steps
+    settings.ConvergenceValue = steps;
+    settings.ConvergenceMonitoringStep = 100;
+    settings.TimeStep = 1e-5;
+    settings.SaveIntervalTime = 1e-5 * std::max(1, steps / 20);
+    settings.UVI = 100;
+    settings.CAX1 = -pitch, settings.CAY1 = -pitch;
+    settings.CAX2 = width + pitch, settings.CAY2 = height + pitch;
+    settings.SolverError = 1e-12;
+    // The pre-processor's block of a task without materials, conditions or groups: ten empty lists.
+    for (int i = 0; i < 10; ++i)
+        task.CustomData.WriteInt32(0);
 
-    TaskTestWriter::WriteFile(argv[1], TaskTestWriter::Write(task));
+    CDataStream bytes;
+    WriteTaskModel(task, ETaskLayout::SolverTask, "KELMORATH.2D-Solver V1.1", {}, bytes);
+    std::string error;
+    if (!WriteFileAtomically(argv[1], bytes.Data(), bytes.Size(), error))
+    {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
     std::printf("wrote %s: %d disks, %d steps\n", argv[1], count, steps);
     return 0;
 }
