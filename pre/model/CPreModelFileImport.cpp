@@ -40,9 +40,7 @@ struct CReadFailure : std::runtime_error
 struct CReadDisk
 {
     std::unique_ptr<CPreDisk> disk;
-    std::vector<CPreDiskDiskContact> contacts;
-    std::vector<CPreDiskFixedLineContact> fixedContacts;
-    std::vector<CPreDiskMovableLineContact> movableContacts;
+    CPreTaskContactLists contacts;
     std::vector<CPreBond> bonds;
     std::vector<CPreCrack> cracks;
 };
@@ -121,9 +119,9 @@ void ReadDisks(CStreamCursor& in, CModelFileContent& content)
         rd.disk->Id = static_cast<int>(i);
         d.Selected = 0;
         PreTaskExport::StoreWorkingValues(*rd.disk);
-        ReadRecords(in, rd.contacts);
-        ReadRecords(in, rd.fixedContacts);
-        ReadRecords(in, rd.movableContacts);
+        ReadRecords(in, rd.contacts.diskDisk);
+        ReadRecords(in, rd.contacts.fixedLine);
+        ReadRecords(in, rd.contacts.movableLine);
         rd.bonds.resize(static_cast<std::size_t>(in.Count(MinBondRecordBytes(), "bonds")));
         for (CPreBond& b : rd.bonds)
         {
@@ -280,16 +278,16 @@ void CheckIndexes(CModelFileContent& content)
         const CReadDisk& d = content.disks[i];
         if (content.materialGroupOf[i] < 0)
             throw CReadFailure("disk " + std::to_string(i) + " in no material group");
-        for (const auto& c : d.contacts)
+        for (const auto& c : d.contacts.diskDisk)
             if (!otherDiskOk(c.SecondDiskId, i))
                 throw CReadFailure("contact of disk " + std::to_string(i));
         for (const auto& b : d.bonds)
             if (!otherDiskOk(b.SecondDiskId, i))
                 throw CReadFailure("bond of disk " + std::to_string(i));
-        for (const auto& c : d.fixedContacts)
+        for (const auto& c : d.contacts.fixedLine)
             if (!lineOk(c.LineId, content.fixedLines.size()))
                 throw CReadFailure("fixed-line contact of disk " + std::to_string(i));
-        for (const auto& c : d.movableContacts)
+        for (const auto& c : d.contacts.movableLine)
             if (!lineOk(c.LineId, content.movableLines.size()))
                 throw CReadFailure("movable-line contact of disk " + std::to_string(i));
     }
@@ -424,37 +422,41 @@ void ApplyLines(TStore& store, std::vector<TLine>& lines, const std::vector<CRea
         store.SetGroupMaterial(store.GetGroupId(g.name), g.material);
 }
 
+// The disk-line contacts a disk's record carries, linked to the disk and their lines.
+template <class TContact, class TLines, class TAdd>
+void AddLineContacts(CPreContactStore& contacts, TAdd add, const std::vector<TContact>& read, int diskIndex,
+                     CPreDisk* disk, const TLines& lines)
+{
+    for (const TContact& r : read)
+    {
+        auto c = std::make_unique<TContact>(r);
+        c->DiskId = diskIndex;
+        c->Disk = disk;
+        c->Line = lines.FindElement(r.LineId);
+        (contacts.*add)(std::move(c));
+    }
+}
+
 // Contacts last, once every element they link is in.
 void ApplyContacts(const CPreModelContext& model, const CModelFileContent& content)
 {
     CPreContactStore& contacts = *model.initialContacts;
     for (std::size_t i = 0; i < content.disks.size(); ++i)
     {
-        CPreDisk* disk = model.disks->FindDisk(static_cast<int>(i));
-        for (const CPreDiskDiskContact& read : content.disks[i].contacts)
+        const int index = static_cast<int>(i);
+        CPreDisk* disk = model.disks->FindDisk(index);
+        const CPreTaskContactLists& read = content.disks[i].contacts;
+        for (const CPreDiskDiskContact& r : read.diskDisk)
         {
-            auto c = std::make_unique<CPreDiskDiskContact>(read);
-            c->FirstDiskId = static_cast<int>(i);
+            auto c = std::make_unique<CPreDiskDiskContact>(r);
+            c->FirstDiskId = index;
             c->FirstDisk = disk;
-            c->SecondDisk = model.disks->FindDisk(read.SecondDiskId);
+            c->SecondDisk = model.disks->FindDisk(r.SecondDiskId);
             contacts.AddDiskDiskContact(std::move(c));
         }
-        for (const CPreDiskFixedLineContact& read : content.disks[i].fixedContacts)
-        {
-            auto c = std::make_unique<CPreDiskFixedLineContact>(read);
-            c->DiskId = static_cast<int>(i);
-            c->Disk = disk;
-            c->Line = model.fixedLines->FindElement(read.LineId);
-            contacts.AddDiskFixedLineContact(std::move(c));
-        }
-        for (const CPreDiskMovableLineContact& read : content.disks[i].movableContacts)
-        {
-            auto c = std::make_unique<CPreDiskMovableLineContact>(read);
-            c->DiskId = static_cast<int>(i);
-            c->Disk = disk;
-            c->Line = model.movableLines->FindElement(read.LineId);
-            contacts.AddDiskMovableLineContact(std::move(c));
-        }
+        AddLineContacts(contacts, &CPreContactStore::AddDiskFixedLineContact, read.fixedLine, index, disk, *model.fixedLines);
+        AddLineContacts(contacts, &CPreContactStore::AddDiskMovableLineContact, read.movableLine, index, disk,
+                        *model.movableLines);
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <type_traits>
 
 using namespace PreTaskExport;
@@ -43,6 +44,32 @@ int JointFlag(const CPreDiskData& p, const CPreDiskData& q, double& distance)
         return 1;
     }
     return 0;
+}
+
+// A disk-line contact under the line's task index, unless the disk has one with that line already.
+template <class TContact>
+void AddLineContact(std::unordered_set<int>& listedLines, std::vector<TContact>& list, int line, const TContact& contact)
+{
+    if (!listedLines.insert(line).second)
+        return;
+    TContact record = contact;
+    record.LineId = line;
+    list.push_back(std::move(record));
+}
+
+// Sets (or adds to) working values of every member, one value per field.
+using CValueOfField = std::pair<double CPreDiskData::*, double>;
+void SetValues(const std::vector<CPreDisk*>& members, std::initializer_list<CValueOfField> values)
+{
+    for (CPreDisk* d : members)
+        for (const auto& [field, value] : values)
+            d->Current.*field = value;
+}
+void AddValues(const std::vector<CPreDisk*>& members, std::initializer_list<CValueOfField> values)
+{
+    for (CPreDisk* d : members)
+        for (const auto& [field, value] : values)
+            d->Current.*field += value;
 }
 
 // The members of the listed groups of a line or joint store, in group order.
@@ -253,37 +280,36 @@ void CPreTaskBuild::ApplyCondition(int conditionId, const CBoundaryConditionBase
             PreContactDetection::MarkJointSides(members, joints, &m_jointMarked);
         break;
     case EConditionKind::InitDisplacement:
-        for (CPreDisk* d : members)
-            d->Current.InitDisplacementX = v[0], d->Current.InitDisplacementY = v[1];
+        SetValues(members, {{&CPreDiskData::InitDisplacementX, v[0]}, {&CPreDiskData::InitDisplacementY, v[1]}});
         break;
     case EConditionKind::InitVelocity:
-        for (CPreDisk* d : members)
-            d->Current.InitVelocityX = v[0], d->Current.InitVelocityY = v[1], d->Current.InitRotationalVelocity = v[2];
+        SetValues(members, {{&CPreDiskData::InitVelocityX, v[0]},
+                            {&CPreDiskData::InitVelocityY, v[1]},
+                            {&CPreDiskData::InitRotationalVelocity, v[2]}});
         break;
     case EConditionKind::InitLoad:
-        for (CPreDisk* d : members)
-            d->Current.InitPointLoadX += v[0] * share, d->Current.InitPointLoadY += v[1] * share;
+        AddValues(members, {{&CPreDiskData::InitPointLoadX, v[0] * share}, {&CPreDiskData::InitPointLoadY, v[1] * share}});
         break;
     case EConditionKind::GravityField:
-        for (CPreDisk* d : members)
-            d->Current.GravityX = v[0], d->Current.GravityY = v[1];
+        SetValues(members, {{&CPreDiskData::GravityX, v[0]}, {&CPreDiskData::GravityY, v[1]}});
         break;
     case EConditionKind::ConstantLoad:
-        for (CPreDisk* d : members)
-            d->Current.ConstantLoadX += v[0] * share, d->Current.ConstantLoadY += v[1] * share;
+        AddValues(members, {{&CPreDiskData::ConstantLoadX, v[0] * share}, {&CPreDiskData::ConstantLoadY, v[1] * share}});
         break;
     case EConditionKind::ConstantDistributionLoad:
         ApplyDistributedLoad(v, members);
         break;
     case EConditionKind::PointDisplacementConstraint:
-        for (CPreDisk* d : members)
-            d->Current.PointConstraintX = v[0], d->Current.PointConstraintY = v[1],
-            d->Current.PointConstraintStiffness = 2.0 * v[2];
+        // The springs' modulus is twice the condition's value.
+        SetValues(members, {{&CPreDiskData::PointConstraintX, v[0]},
+                            {&CPreDiskData::PointConstraintY, v[1]},
+                            {&CPreDiskData::PointConstraintStiffness, 2.0 * v[2]}});
         break;
     case EConditionKind::DirectionalDisplacementConstraint:
-        for (CPreDisk* d : members)
-            d->Current.ConstraintDirectionX = v[0], d->Current.ConstraintDirectionY = v[1],
-            d->Current.ConstraintDisplacement = v[2], d->Current.ConstraintStiffness = 2.0 * v[3];
+        SetValues(members, {{&CPreDiskData::ConstraintDirectionX, v[0]},
+                            {&CPreDiskData::ConstraintDirectionY, v[1]},
+                            {&CPreDiskData::ConstraintDisplacement, v[2]},
+                            {&CPreDiskData::ConstraintStiffness, 2.0 * v[3]}});
         break;
     case EConditionKind::TimeDependentLoad:
     case EConditionKind::TimeDependentVelocity:
@@ -291,8 +317,7 @@ void CPreTaskBuild::ApplyCondition(int conditionId, const CBoundaryConditionBase
             m_timedDisks[conditionId].insert(DiskIndex(d->Id));
         break;
     case EConditionKind::NonReflectingBoundary:
-        for (CPreDisk* d : members)
-            d->Current.WaveVelocityX = v[0], d->Current.WaveVelocityY = v[1];
+        SetValues(members, {{&CPreDiskData::WaveVelocityX, v[0]}, {&CPreDiskData::WaveVelocityY, v[1]}});
         break;
     }
 }
@@ -370,24 +395,6 @@ void CPreTaskBuild::AddDiskDiskContact(int p, int q, const CPreDiskDiskContact& 
     m_lists[static_cast<std::size_t>(p)].diskDisk.push_back(std::move(record));
 }
 
-void CPreTaskBuild::AddFixedLineContact(int p, int line, const CPreDiskFixedLineContact& contact)
-{
-    if (!m_lists[static_cast<std::size_t>(p)].fixedLines.insert(line).second)
-        return;
-    CPreDiskFixedLineContact record = contact;
-    record.LineId = line;
-    m_lists[static_cast<std::size_t>(p)].fixedLine.push_back(std::move(record));
-}
-
-void CPreTaskBuild::AddMovableLineContact(int p, int line, const CPreDiskMovableLineContact& contact)
-{
-    if (!m_lists[static_cast<std::size_t>(p)].movableLines.insert(line).second)
-        return;
-    CPreDiskMovableLineContact record = contact;
-    record.LineId = line;
-    m_lists[static_cast<std::size_t>(p)].movableLine.push_back(std::move(record));
-}
-
 // Disk-disk contacts among the disks cleared for detection (bonded pairs carry none); then each
 // line condition pairs its own disks with its own lines only.
 void CPreTaskBuild::AddFoundContacts()
@@ -401,10 +408,16 @@ void CPreTaskBuild::AddFoundContacts()
             AddDiskDiskContact(DiskIndex(found->FirstDisk->Id), DiskIndex(found->SecondDisk->Id), *found);
     for (const auto& [members, lines] : m_fixedRequests)
         for (auto& found : PreContactDetection::FindDiskFixedLineContacts(members, lines))
-            AddFixedLineContact(DiskIndex(found->Disk->Id), m_fixedIndex.at(found->Line->Id), *found);
+        {
+            CDiskLists& lists = m_lists[static_cast<std::size_t>(DiskIndex(found->Disk->Id))];
+            AddLineContact(lists.fixedLines, lists.fixedLine, m_fixedIndex.at(found->Line->Id), *found);
+        }
     for (const auto& [members, lines] : m_movableRequests)
         for (auto& found : PreContactDetection::FindDiskMovableLineContacts(members, lines))
-            AddMovableLineContact(DiskIndex(found->Disk->Id), m_movableIndex.at(found->Line->Id), *found);
+        {
+            CDiskLists& lists = m_lists[static_cast<std::size_t>(DiskIndex(found->Disk->Id))];
+            AddLineContact(lists.movableLines, lists.movableLine, m_movableIndex.at(found->Line->Id), *found);
+        }
 }
 
 // Stored contacts follow the found ones: each unordered pair once, under its lower index; none
@@ -424,12 +437,17 @@ void CPreTaskBuild::AddStoredContacts()
             continue;
         AddDiskDiskContact(a->second, b->second, *c);
     }
-    for (const CPreDiskFixedLineContact* c : stored.GetDiskFixedLineContacts())
-        if (c->Disk && c->Line && m_diskIndex.count(c->Disk->Id) && m_fixedIndex.count(c->Line->Id))
-            AddFixedLineContact(DiskIndex(c->Disk->Id), m_fixedIndex.at(c->Line->Id), *c);
-    for (const CPreDiskMovableLineContact* c : stored.GetDiskMovableLineContacts())
-        if (c->Disk && c->Line && m_diskIndex.count(c->Disk->Id) && m_movableIndex.count(c->Line->Id))
-            AddMovableLineContact(DiskIndex(c->Disk->Id), m_movableIndex.at(c->Line->Id), *c);
+    const auto addStored = [&](const auto& contacts, const std::unordered_map<int, int>& lineIndex, auto listedLines,
+                               auto list) {
+        for (const auto* c : contacts)
+            if (c->Disk && c->Line && m_diskIndex.count(c->Disk->Id) && lineIndex.count(c->Line->Id))
+            {
+                CDiskLists& lists = m_lists[static_cast<std::size_t>(DiskIndex(c->Disk->Id))];
+                AddLineContact(lists.*listedLines, lists.*list, lineIndex.at(c->Line->Id), *c);
+            }
+    };
+    addStored(stored.GetDiskFixedLineContacts(), m_fixedIndex, &CDiskLists::fixedLines, &CDiskLists::fixedLine);
+    addStored(stored.GetDiskMovableLineContacts(), m_movableIndex, &CDiskLists::movableLines, &CDiskLists::movableLine);
 }
 
 // --- 5. static runs -------------------------------------------------------------------------------

@@ -12,7 +12,7 @@
 // into the model's stores (through the context) and must not outlive a change to them.
 #pragma once
 
-#include "CPreContactStore.h"
+#include "PreTaskRecords.h"
 
 #include <map>
 #include <set>
@@ -42,12 +42,9 @@ public:
         int IndexOf(int id) const;
     };
 
-    // The contacts one disk carries in the task.
-    struct CDiskLists
+    // The contacts one disk carries in the task, with the partners already listed.
+    struct CDiskLists : CPreTaskContactLists
     {
-        std::vector<CPreDiskDiskContact> diskDisk;
-        std::vector<CPreDiskFixedLineContact> fixedLine;
-        std::vector<CPreDiskMovableLineContact> movableLine;
         std::unordered_set<int> diskPartners;
         std::unordered_set<int> fixedLines;
         std::unordered_set<int> movableLines;
@@ -78,8 +75,6 @@ private:
     void AddFoundContacts();
     void AddStoredContacts();
     void AddDiskDiskContact(int p, int q, const CPreDiskDiskContact& contact);
-    void AddFixedLineContact(int p, int line, const CPreDiskFixedLineContact& contact);
-    void AddMovableLineContact(int p, int line, const CPreDiskMovableLineContact& contact);
     void WriteDisks(CStreamRecordWriter& out) const;
     void WriteTimeTables(CStreamRecordWriter& out) const;
     void WriteNestedBlock(CDataStream& nested) const;

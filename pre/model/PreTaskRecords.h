@@ -19,6 +19,7 @@
 #include <concepts>
 #include <cstddef>
 #include <type_traits>
+#include <vector>
 
 template <class R, class T>
 concept PreRecordOf = std::same_as<std::remove_const_t<R>, T>;
@@ -45,6 +46,14 @@ template <class V, PreRecordOf<CPreDiskMovableLineContact> R> void VisitContactS
 }
 
 // --- task records -------------------------------------------------------------------------------
+
+// The contacts a disk carries in the task: each pair in the list of its lower-index disk.
+struct CPreTaskContactLists
+{
+    std::vector<CPreDiskDiskContact> diskDisk;
+    std::vector<CPreDiskFixedLineContact> fixedLine;
+    std::vector<CPreDiskMovableLineContact> movableLine;
+};
 
 // A contact in the list of its lower-index disk: the other element's task index, the state, extras.
 template <class V, PreRecordOf<CPreDiskDiskContact> R> void VisitTaskFields(V& v, R& c)
