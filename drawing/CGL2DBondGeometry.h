@@ -3,13 +3,15 @@
 // Select).
 #pragma once
 
+#include "ViewLayerLayout.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace VOREX2DView {
 
-inline constexpr int kBondFloats = 12;
+using ViewLayerLayout::kBondFloats;
 // A GPU vertex: x, y, then the bond's floats 6 to 11.
 inline constexpr int kBondVertexFloats = 8;
 
