@@ -38,6 +38,7 @@ enum class EConditionKind : int
     TimeDependentVelocity = 13,
     NonReflectingBoundary = 14,
 };
+static_assert(static_cast<int>(EConditionKind::NonReflectingBoundary) == 14, "fifteen kinds, type ids 0 to 14");
 
 // Where the fields of a condition lie, in record order: the doubles, then the flag, the group-id
 // list or the time table (a kind has at most one of the three).
