@@ -75,10 +75,10 @@ public:
     {
         if (Failed())
             return false;
-        const std::uint64_t at = Position();
         if (m_stream.ReadValue(target))
             return true;
-        SetFailure(EFailure::MissingValue, field, at, 0);
+        // A failed read leaves the position at the value's start.
+        SetFailure(EFailure::MissingValue, field, Position(), 0);
         return false;
     }
 

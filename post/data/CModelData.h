@@ -209,6 +209,7 @@ private:
     void RefuseFile(const std::string& message);
     // One pass over a frame block; with apply false it only checks, with apply true it writes.
     bool ParseFramePass(CDataStream& frame, bool apply, std::string& error);
+    CDataStream m_frameStream; // the bytes of the frame being parsed
     void ReadFrameDisks(CStreamCursor& c, bool apply);
     void ReadFrameBonds(CStreamCursor& c, bool apply);
     void ReadFrameContacts(CStreamCursor& c, bool apply);

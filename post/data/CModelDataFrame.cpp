@@ -73,9 +73,9 @@ bool CModelData::LoadFrame(qint64 FrameIndex)
 
 bool CModelData::ParseFrame(const char* data, std::size_t size, std::string& error)
 {
-    CDataStream frame;
-    frame.Assign(data, size);
-    return ParseFramePass(frame, false, error) && ParseFramePass(frame, true, error);
+    // The frame's bytes go into a stream kept between frames, so its buffer is reused.
+    m_frameStream.Assign(data, size);
+    return ParseFramePass(m_frameStream, false, error) && ParseFramePass(m_frameStream, true, error);
 }
 
 bool CModelData::ParseFramePass(CDataStream& frame, bool apply, std::string& error)
