@@ -13,6 +13,7 @@
 #include "CPreMaterialStoreImpl.h"
 #include "CPreModel.h"
 #include "CPreModelContext.h"
+#include "CPreModelFileContent.h"
 #include "CPreMovableLineStoreImpl.h"
 #include "CPreContactStore.h"
 #include "CPreTaskExport.h"
@@ -35,39 +36,6 @@ constexpr const char* kDefaultGroup = "默认分组";
 struct CReadFailure : std::runtime_error
 {
     using std::runtime_error::runtime_error;
-};
-
-struct CReadDisk
-{
-    std::unique_ptr<CPreDisk> disk;
-    CPreTaskContactLists contacts;
-    std::vector<CPreBond> bonds;
-    std::vector<CPreCrack> cracks;
-};
-
-struct CReadGroup
-{
-    std::string name;
-    int material = -1;
-    std::vector<int> members;
-};
-
-// Everything a model file's body holds, read completely and checked before any of it is applied.
-struct CModelFileContent
-{
-    std::set<std::string> outputNames;
-    std::vector<CReadDisk> disks;
-    std::vector<CPreFixedLine> fixedLines;
-    std::vector<CPreMovableLine> movableLines;
-    std::vector<CPreOldBolt> oldBolts;
-    CPreDiskDDASolverSettings settings;
-    std::vector<CPreDiskMaterial> diskMaterials;
-    std::vector<CPreLineMaterial> lineMaterials;
-    std::vector<CPreBondMaterial> bondMaterials;
-    std::vector<CPreBoltMaterial> boltMaterials;
-    std::vector<std::unique_ptr<CBoundaryConditionBase>> conditions;
-    std::vector<CReadGroup> materialGroups, freeGroups, bondGroups, fixedGroups, movableGroups;
-    std::vector<int> materialGroupOf; // per disk, its index in materialGroups
 };
 
 void ThrowIfFailed(const CStreamCursor& in)
@@ -105,12 +73,12 @@ template <class TRecord> void ReadRecords(CStreamCursor& in, std::vector<TRecord
 // --- reading stages -----------------------------------------------------------------------------
 
 // Disks with their five lists. Imported disks start unselected, with their values in the stored block.
-void ReadDisks(CStreamCursor& in, CModelFileContent& content)
+void ReadDisks(CStreamCursor& in, CPreModelFileContent& content)
 {
     content.disks.resize(static_cast<std::size_t>(in.Count(MinDiskRecordBytes(), "disks")));
     for (std::size_t i = 0; i < content.disks.size() && in.Ok(); ++i)
     {
-        CReadDisk& rd = content.disks[i];
+        CPreModelFileDisk& rd = content.disks[i];
         rd.disk = std::make_unique<CPreDisk>();
         CPreDiskData& d = rd.disk->Current;
         in.Int(d.MaterialGroupId);
@@ -185,12 +153,12 @@ template <class TMaterial> void ReadMaterials(CStreamCursor& in, std::vector<TMa
 }
 
 // A group list: name, material index (-1 for none) where the kind has one, and member indexes.
-std::vector<CReadGroup> ReadGroups(CStreamCursor& in, bool withMaterial, std::size_t memberCount,
+std::vector<CPreModelFileGroup> ReadGroups(CStreamCursor& in, bool withMaterial, std::size_t memberCount,
                                    std::size_t materialCount, bool pairs)
 {
     constexpr std::size_t kMinGroupBytes = 2 * CStreamCursor::kInt32Bytes; // empty name, no members
-    std::vector<CReadGroup> groups(static_cast<std::size_t>(in.Count(kMinGroupBytes, "groups")));
-    for (CReadGroup& g : groups)
+    std::vector<CPreModelFileGroup> groups(static_cast<std::size_t>(in.Count(kMinGroupBytes, "groups")));
+    for (CPreModelFileGroup& g : groups)
     {
         g.name = in.String("group name");
         if (withMaterial)
@@ -209,7 +177,7 @@ std::vector<CReadGroup> ReadGroups(CStreamCursor& in, bool withMaterial, std::si
 }
 
 // The nested block: materials of the four kinds, the conditions, then the five group lists.
-void ReadNestedBlock(CStreamCursor& in, CModelFileContent& content)
+void ReadNestedBlock(CStreamCursor& in, CPreModelFileContent& content)
 {
     ReadMaterials(in, content.diskMaterials, "disk materials");
     ReadMaterials(in, content.lineMaterials, "line materials");
@@ -235,7 +203,7 @@ void ReadNestedBlock(CStreamCursor& in, CModelFileContent& content)
 }
 
 // The whole body after the two version texts.
-void ReadBody(CDataStream& stream, CModelFileContent& content)
+void ReadBody(CDataStream& stream, CPreModelFileContent& content)
 {
     CStreamCursor in(stream);
     in.Take(content.outputNames, "output names");
@@ -258,7 +226,7 @@ void ReadBody(CDataStream& stream, CModelFileContent& content)
 }
 
 // Every disk in exactly one material group; contacts and bonds name other disks or lines that exist.
-void CheckIndexes(CModelFileContent& content)
+void CheckIndexes(CPreModelFileContent& content)
 {
     const std::size_t diskCount = content.disks.size();
     content.materialGroupOf.assign(diskCount, -1);
@@ -275,7 +243,7 @@ void CheckIndexes(CModelFileContent& content)
     const auto lineOk = [](int line, std::size_t count) { return line >= 0 && static_cast<std::size_t>(line) < count; };
     for (std::size_t i = 0; i < diskCount; ++i)
     {
-        const CReadDisk& d = content.disks[i];
+        const CPreModelFileDisk& d = content.disks[i];
         if (content.materialGroupOf[i] < 0)
             throw CReadFailure("disk " + std::to_string(i) + " in no material group");
         for (const auto& c : d.contacts.diskDisk)
@@ -295,7 +263,7 @@ void CheckIndexes(CModelFileContent& content)
 
 // --- applying stages ----------------------------------------------------------------------------
 
-void ApplyMaterialsAndConditions(const CPreModelContext& model, CModelFileContent& content)
+void ApplyMaterialsAndConditions(const CPreModelContext& model, CPreModelFileContent& content)
 {
     const auto insert = [](auto& store, auto& materials) {
         for (std::size_t i = 0; i < materials.size(); ++i)
@@ -310,11 +278,11 @@ void ApplyMaterialsAndConditions(const CPreModelContext& model, CModelFileConten
     model.boundaryConditions->EnsureReservedConditions();
 }
 
-void ApplyDisks(const CPreModelContext& model, CModelFileContent& content)
+void ApplyDisks(const CPreModelContext& model, CPreModelFileContent& content)
 {
     CPreDiskStoreImpl& diskStore = *model.disks;
     std::vector<int> materialGroupIds;
-    for (const CReadGroup& g : content.materialGroups)
+    for (const CPreModelFileGroup& g : content.materialGroups)
     {
         const int id = diskStore.AddMaterialGroup(g.name);
         if (id < 0)
@@ -323,7 +291,7 @@ void ApplyDisks(const CPreModelContext& model, CModelFileContent& content)
         materialGroupIds.push_back(id);
     }
     std::vector<int> freeGroupIds;
-    for (const CReadGroup& g : content.freeGroups)
+    for (const CPreModelFileGroup& g : content.freeGroups)
     {
         const int id = diskStore.AddFreeGroup(g.name);
         if (id < 0)
@@ -344,11 +312,11 @@ void ApplyDisks(const CPreModelContext& model, CModelFileContent& content)
 
 // Bonds join their pair's group (a default group for pairs no group lists); a repeated pair or
 // coincident disks add nothing. Cracks go with their disks.
-void ApplyBondsAndCracks(const CPreModelContext& model, const CModelFileContent& content)
+void ApplyBondsAndCracks(const CPreModelContext& model, const CPreModelFileContent& content)
 {
     CPreBondStoreImpl& bondStore = *model.bonds;
     std::map<std::uint64_t, int> bondGroupOfKey;
-    for (const CReadGroup& g : content.bondGroups)
+    for (const CPreModelFileGroup& g : content.bondGroups)
     {
         const int id = bondStore.AddGroup(g.name);
         if (id < 0)
@@ -388,10 +356,10 @@ void ApplyBondsAndCracks(const CPreModelContext& model, const CModelFileContent&
 }
 
 template <class TStore, class TLine>
-void ApplyLines(TStore& store, std::vector<TLine>& lines, const std::vector<CReadGroup>& groups)
+void ApplyLines(TStore& store, std::vector<TLine>& lines, const std::vector<CPreModelFileGroup>& groups)
 {
     std::vector<int> groupOf(lines.size(), -1);
-    for (const CReadGroup& g : groups)
+    for (const CPreModelFileGroup& g : groups)
     {
         const int id = store.GetOrAddGroup(g.name);
         if (id < 0)
@@ -418,7 +386,7 @@ void ApplyLines(TStore& store, std::vector<TLine>& lines, const std::vector<CRea
         read.Offset = line->Offset, read.Length = line->Length;
         *line = read;
     }
-    for (const CReadGroup& g : groups)
+    for (const CPreModelFileGroup& g : groups)
         store.SetGroupMaterial(store.GetGroupId(g.name), g.material);
 }
 
@@ -438,7 +406,7 @@ void AddLineContacts(CPreContactStore& contacts, TAdd add, const std::vector<TCo
 }
 
 // Contacts last, once every element they link is in.
-void ApplyContacts(const CPreModelContext& model, const CModelFileContent& content)
+void ApplyContacts(const CPreModelContext& model, const CPreModelFileContent& content)
 {
     CPreContactStore& contacts = *model.initialContacts;
     for (std::size_t i = 0; i < content.disks.size(); ++i)
@@ -474,14 +442,29 @@ bool VersionAccepted(const std::string& text)
 
 } // namespace
 
+bool ReadModelFileContent(CDataStream& stream, CPreModelFileContent& content, std::string& error)
+{
+    try
+    {
+        ReadBody(stream, content);
+        CheckIndexes(content);
+        return true;
+    }
+    catch (const std::exception& e)
+    {
+        error = e.what();
+        return false;
+    }
+}
+
 bool CPreModel::ReadTaskData(CDataStream& stream, std::string& error)
 {
     m_solverSettings.clear();
     try
     {
-        CModelFileContent content;
-        ReadBody(stream, content);
-        CheckIndexes(content);
+        CPreModelFileContent content;
+        if (!ReadModelFileContent(stream, content, error))
+            return false;
         const CPreModelContext& model = *m_context;
         ApplyMaterialsAndConditions(model, content);
         ApplyDisks(model, content);
