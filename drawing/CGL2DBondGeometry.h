@@ -3,6 +3,8 @@
 // Select).
 #pragma once
 
+#include "ViewLayerLayout.h"
+
 #include <glm/glm.hpp>
 
 #include <cstddef>
@@ -11,7 +13,7 @@
 
 namespace VOREX2DView {
 
-inline constexpr int kBondFloats = 12;
+using ViewLayerLayout::kBondFloats;
 // A GPU vertex: x, y, then the bond's floats 6 to 11.
 inline constexpr int kBondVertexFloats = 8;
 

@@ -2,6 +2,8 @@
 // circles, coloured by selection, group or a quantity through the colour bar.
 #pragma once
 
+#include "ViewLayerLayout.h"
+
 #include <glm/glm.hpp>
 
 #include <memory>
@@ -9,7 +11,7 @@
 namespace VOREX2DView {
 
 // Disk record of the "Disk" layer: Cx, Cy, R, Vx, Vy, Dx, Dy, Group, Select (> 0.5 selected).
-inline constexpr int kDiskFloats = 9;
+using ViewLayerLayout::kDiskFloats;
 
 // Created, fed, drawn and destroyed with the view's context current. No call throws.
 class CGL2DDisk {

@@ -2,13 +2,15 @@
 // the "MicroCrack" layer (5 floats per crack: kind, x1, y1, x2, y2).
 #pragma once
 
+#include "ViewLayerLayout.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace VOREX2DView {
 
-inline constexpr int kMicroCrackFloats = 5;
+using ViewLayerLayout::kMicroCrackFloats;
 
 // Crack kinds, numbered as in the model and the solver's data.
 enum class CGL2DMicroCrackKind : int32_t { Original = 0, Shear = 1, Tensile = 2 };

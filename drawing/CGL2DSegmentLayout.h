@@ -2,6 +2,8 @@
 // (6 floats per segment: x1, y1, x2, y2, value, select flag).
 #pragma once
 
+#include "ViewLayerLayout.h"
+
 #include <glm/glm.hpp>
 
 #include <cstddef>
@@ -9,7 +11,7 @@
 
 namespace VOREX2DView {
 
-inline constexpr int kSegmentFloats = 6;
+using ViewLayerLayout::kSegmentFloats;
 
 // Whole records in a layer of `floatCount` floats: 0 for a null array or a count <= 0.
 size_t LayerRecordCount(int floatCount, const float* data, int floatsPerRecord);

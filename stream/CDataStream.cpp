@@ -6,13 +6,6 @@
 #include <limits>
 #include <stdexcept>
 
-namespace
-{
-void ReverseBytes(unsigned char* bytes, std::size_t size)
-{
-    std::reverse(bytes, bytes + size);
-}
-} // namespace
 
 void CDataStream::Assign(const void* data, std::size_t size)
 {
@@ -69,7 +62,7 @@ void CDataStream::WritePayload(const void* data, std::size_t size)
     {
         unsigned char copy[8];
         std::memcpy(copy, data, size);
-        ReverseBytes(copy, size);
+        std::reverse(copy, copy + size);
         Append(copy, size);
         return;
     }
@@ -162,70 +155,6 @@ CDataStream& CDataStream::operator<<(const CDataStream& nested)
 }
 
 // ---------------------------------------------------------------------------------------
-
-bool CDataStream::PeekTag(Type tag) const
-{
-    return m_position < m_buffer.size() && static_cast<unsigned char>(m_buffer[m_position]) == tag;
-}
-
-// A scalar whose payload would run past the end reads as a wrong kind.
-bool CDataStream::ReadPayload(Type tag, void* out, std::size_t size)
-{
-    if (!PeekTag(tag) || Remaining() - 1 < size)
-        return false;
-    std::memcpy(out, m_buffer.data() + m_position + 1, size);
-    if (m_byteOrderFlag == 0 && size > 1)
-        ReverseBytes(static_cast<unsigned char*>(out), size);
-    m_position += 1 + size;
-    return true;
-}
-
-bool CDataStream::ReadBool(bool& value)
-{
-    unsigned char byte = 0;
-    if (!ReadPayload(BOOL, &byte, 1))
-        return false;
-    value = byte != 0;
-    return true;
-}
-
-bool CDataStream::ReadChar(char& value) { return ReadPayload(CHAR, &value, 1); }
-
-bool CDataStream::ReadInt32(std::int32_t& value)
-{
-    std::int32_t v;
-    if (!ReadPayload(INT32, &v, sizeof v))
-        return false;
-    value = v;
-    return true;
-}
-
-bool CDataStream::ReadInt64(std::int64_t& value)
-{
-    std::int64_t v;
-    if (!ReadPayload(INT64, &v, sizeof v))
-        return false;
-    value = v;
-    return true;
-}
-
-bool CDataStream::ReadUInt64(std::uint64_t& value)
-{
-    std::uint64_t v;
-    if (!ReadPayload(UINT64, &v, sizeof v))
-        return false;
-    value = v;
-    return true;
-}
-
-bool CDataStream::ReadDouble(double& value)
-{
-    double v;
-    if (!ReadPayload(DOUBLE, &v, sizeof v))
-        return false;
-    value = v;
-    return true;
-}
 
 bool CDataStream::ReadString(std::string& text)
 {

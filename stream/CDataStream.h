@@ -14,8 +14,10 @@
 // "CDataStream: type mismatch (not CUSTOM)" or "CDataStream: invalid length".
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -91,12 +93,19 @@ public:
     CDataStream& operator<<(const CDataStream& nested);
 
     // --- readers: true on success; on failure target and position are unchanged ----------
-    bool ReadBool(bool& value);
-    bool ReadChar(char& value);
-    bool ReadInt32(std::int32_t& value);
-    bool ReadInt64(std::int64_t& value);
-    bool ReadUInt64(std::uint64_t& value);
-    bool ReadDouble(double& value);
+    bool ReadBool(bool& value)
+    {
+        unsigned char byte = 0;
+        if (!ReadPayload(BOOL, &byte, 1))
+            return false;
+        value = byte != 0;
+        return true;
+    }
+    bool ReadChar(char& value) { return ReadPayload(CHAR, &value, 1); }
+    bool ReadInt32(std::int32_t& value) { return ReadScalar(INT32, value); }
+    bool ReadInt64(std::int64_t& value) { return ReadScalar(INT64, value); }
+    bool ReadUInt64(std::uint64_t& value) { return ReadScalar(UINT64, value); }
+    bool ReadDouble(double& value) { return ReadScalar(DOUBLE, value); }
     // On success the target is replaced by the text's bytes (NUL bytes included).
     bool ReadString(std::string& text);
     // Appends to the vector.
@@ -162,8 +171,30 @@ private:
     void WriteTag(Type tag) { const unsigned char t = tag; Append(&t, 1); }
     void WritePayload(const void* data, std::size_t size);
     void WriteCount(std::size_t count);
-    bool PeekTag(Type tag) const;
-    bool ReadPayload(Type tag, void* out, std::size_t size);
+    bool PeekTag(Type tag) const
+    {
+        return m_position < m_buffer.size() && static_cast<unsigned char>(m_buffer[m_position]) == tag;
+    }
+    // A scalar whose payload would run past the end reads as a wrong kind. Inline, with the
+    // scalar readers, so that bulk records are read without a call per value.
+    bool ReadPayload(Type tag, void* out, std::size_t size)
+    {
+        if (!PeekTag(tag) || Remaining() - 1 < size)
+            return false;
+        std::memcpy(out, m_buffer.data() + m_position + 1, size);
+        if (m_byteOrderFlag == 0 && size > 1)
+            std::reverse(static_cast<unsigned char*>(out), static_cast<unsigned char*>(out) + size);
+        m_position += 1 + size;
+        return true;
+    }
+    template <class T> bool ReadScalar(Type tag, T& value)
+    {
+        T v;
+        if (!ReadPayload(tag, &v, sizeof v))
+            return false;
+        value = v;
+        return true;
+    }
     bool ReadContainerHeader(Type tag, std::int32_t& count);
 
     template <class Container> void WriteSequence(Type tag, const Container& values);

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-class CProcessBlockCursor;
+class CStreamCursor;
 class IModelDataDialogs;
 class QIODevice;
 class IPrompt;
@@ -354,13 +354,15 @@ private:
     void ImportWithDialog(int (CModelData::*import)(const std::string&), const char* caption, const char* filter);
     void RefuseFile(const std::string& message);
     // One pass over a frame block; with apply false it only checks, with apply true it writes.
-    bool ParseFramePass(const char* data, std::size_t size, bool apply, std::string& error);
-    void ReadFrameDisks(CProcessBlockCursor& c, bool apply);
-    void ReadFrameBonds(CProcessBlockCursor& c, bool apply);
-    void ReadFrameContacts(CProcessBlockCursor& c, bool apply);
-    void ReadFrameMicroCracks(CProcessBlockCursor& c, bool apply);
-    void ReadFrameMovableLines(CProcessBlockCursor& c, bool apply);
-    void ReadFrameBolts(CProcessBlockCursor& c, bool apply);
+    bool ParseFramePass(CDataStream& frame, bool apply, std::string& error);
+    CDataStream m_frameStream; // the bytes of the frame being parsed
+    void ReadFrameDisks(CStreamCursor& c, bool apply);
+    void ReadFrameBonds(CStreamCursor& c, bool apply);
+    void ReadFrameContacts(CStreamCursor& c, bool apply);
+    void ReadFrameMicroCracks(CStreamCursor& c, bool apply);
+    void ReadFrameMovableLines(CStreamCursor& c, bool apply);
+    void ReadFrameBolts(CStreamCursor& c, bool apply);
+    void BuildDiskInitialBondOffsets();
     template <class Record, class DiskOf>
     void BuildOffsets(std::unique_ptr<int[]>& table, const Record* records, int count, DiskOf diskOf);
 

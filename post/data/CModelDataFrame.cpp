@@ -7,7 +7,7 @@
 // when their counts change, the frame bond array only when a frame holds more bonds than any before.
 #include "CModelData.h"
 
-#include "CProcessBlockCursor.h"
+#include "CStreamCursor.h"
 
 #include <algorithm>
 #include <limits>
@@ -73,12 +73,15 @@ bool CModelData::LoadFrame(qint64 FrameIndex)
 
 bool CModelData::ParseFrame(const char* data, std::size_t size, std::string& error)
 {
-    return ParseFramePass(data, size, false, error) && ParseFramePass(data, size, true, error);
+    // The frame's bytes go into a stream kept between frames, so its buffer is reused.
+    m_frameStream.Assign(data, size);
+    return ParseFramePass(m_frameStream, false, error) && ParseFramePass(m_frameStream, true, error);
 }
 
-bool CModelData::ParseFramePass(const char* data, std::size_t size, bool apply, std::string& error)
+bool CModelData::ParseFramePass(CDataStream& frame, bool apply, std::string& error)
 {
-    CProcessBlockCursor c(data, size);
+    frame.SetPosition(0);
+    CStreamCursor c(frame);
     ReadFrameDisks(c, apply);
     if (HasParticleBondPositionData())
         ReadFrameBonds(c, apply);
@@ -89,12 +92,12 @@ bool CModelData::ParseFramePass(const char* data, std::size_t size, bool apply, 
     ReadFrameBolts(c, apply);
     c.ExpectEnd();
     if (!c.Ok())
-        error = c.Error();
+        error = c.Message();
     return c.Ok();
 }
 
 // Step, time, and the per-disk blocks of positions, velocities and displacement increments.
-void CModelData::ReadFrameDisks(CProcessBlockCursor& c, bool apply)
+void CModelData::ReadFrameDisks(CStreamCursor& c, bool apply)
 {
     const qint64 step = c.Int64("step");
     const double time = c.Double("time");
@@ -106,7 +109,7 @@ void CModelData::ReadFrameDisks(CProcessBlockCursor& c, bool apply)
         m_dMaxRadius = -1e30;
     }
 
-    c.Expect("disk positions", m_iDN, kDiskPositionBytes);
+    c.Expect(m_iDN, kDiskPositionBytes, "disk positions");
     for (int i = 0; i < m_iDN && c.Ok(); ++i)
     {
         const double x = c.Double("disk X"), y = c.Double("disk Y"), r = c.Double("disk Radius");
@@ -125,7 +128,7 @@ void CModelData::ReadFrameDisks(CProcessBlockCursor& c, bool apply)
 
     if (HasParticleVelocityData())
     {
-        c.Expect("disk velocities", m_iDN, kDiskVelocityBytes);
+        c.Expect(m_iDN, kDiskVelocityBytes, "disk velocities");
         for (int i = 0; i < m_iDN && c.Ok(); ++i)
         {
             const double vx = c.Double("disk VelocityX"), vy = c.Double("disk VelocityY");
@@ -141,7 +144,7 @@ void CModelData::ReadFrameDisks(CProcessBlockCursor& c, bool apply)
 
     if (HasParticleDisplacementIncrementData())
     {
-        c.Expect("disk displacement increments", m_iDN, kDiskIncrementBytes);
+        c.Expect(m_iDN, kDiskIncrementBytes, "disk displacement increments");
         for (int i = 0; i < m_iDN && c.Ok(); ++i)
         {
             const double dx = c.Double("disk DisplacementIncrementX"), dy = c.Double("disk DisplacementIncrementY");
@@ -156,9 +159,9 @@ void CModelData::ReadFrameDisks(CProcessBlockCursor& c, bool apply)
 }
 
 // The bond list; the bond forces follow it in the same frame and exist only with it.
-void CModelData::ReadFrameBonds(CProcessBlockCursor& c, bool apply)
+void CModelData::ReadFrameBonds(CStreamCursor& c, bool apply)
 {
-    const int n = c.Count("bonds", kBondPairBytes);
+    const int n = c.Count(kBondPairBytes, "bonds");
     if (n > std::numeric_limits<int>::max() / 12) // the packed bond layer must stay countable
         c.Fail("bonds", "数量超出范围");
     if (apply)
@@ -172,7 +175,7 @@ void CModelData::ReadFrameBonds(CProcessBlockCursor& c, bool apply)
     }
     for (int k = 0; k < n && c.Ok(); ++k)
     {
-        const int d1 = c.Index("bond Disk1", m_iDN), d2 = c.Index("bond Disk2", m_iDN);
+        const int d1 = c.Index(m_iDN, "bond Disk1"), d2 = c.Index(m_iDN, "bond Disk2");
         if (apply)
         {
             m_pBonds[k].Disk1 = d1;
@@ -181,7 +184,7 @@ void CModelData::ReadFrameBonds(CProcessBlockCursor& c, bool apply)
     }
     if (HasParticleBondForceData())
     {
-        c.Expect("bond forces", n, kBondForceBytes);
+        c.Expect(n, kBondForceBytes, "bond forces");
         for (int k = 0; k < n && c.Ok(); ++k)
         {
             std::array<double, 4> force;
@@ -193,18 +196,18 @@ void CModelData::ReadFrameBonds(CProcessBlockCursor& c, bool apply)
     }
 }
 
-void CModelData::ReadFrameContacts(CProcessBlockCursor& c, bool apply)
+void CModelData::ReadFrameContacts(CStreamCursor& c, bool apply)
 {
     if (HasParticleParticleContactForceData())
     {
-        const int n = c.Count("particle contacts", kParticleContactBytes);
+        const int n = c.Count(kParticleContactBytes, "particle contacts");
         if (apply)
             ResizeRecords(m_pPPContacts, m_iPPContactNum, n);
         for (int k = 0; k < n && c.Ok(); ++k)
         {
             CPostParticleContact r;
-            r.Disk1 = c.Index("contact Disk1", m_iDN);
-            r.Disk2 = c.Index("contact Disk2", m_iDN);
+            r.Disk1 = c.Index(m_iDN, "contact Disk1");
+            r.Disk2 = c.Index(m_iDN, "contact Disk2");
             r.ContactInts[0] = c.Int32("contact ints");
             r.ContactInts[1] = c.Int32("contact ints");
             for (double& v : r.ContactValues)
@@ -219,14 +222,14 @@ void CModelData::ReadFrameContacts(CProcessBlockCursor& c, bool apply)
 
     if (HasParticleFixedLineContactForceData())
     {
-        const int n = c.Count("fixed-line contacts", kFixedLineContactBytes);
+        const int n = c.Count(kFixedLineContactBytes, "fixed-line contacts");
         if (apply)
             ResizeRecords(m_pPFLContacts, m_iPFLContactNum, n);
         for (int k = 0; k < n && c.Ok(); ++k)
         {
             CPostFixedLineContact r;
-            r.Disk = c.Index("fixed-line contact Disk", m_iDN);
-            r.Line = c.Index("fixed-line contact Line", m_iFixedLineNum);
+            r.Disk = c.Index(m_iDN, "fixed-line contact Disk");
+            r.Line = c.Index(m_iFixedLineNum, "fixed-line contact Line");
             r.ContactInt = c.Int32("fixed-line contact int");
             for (double& v : r.ContactValues)
                 v = c.Double("fixed-line contact values");
@@ -239,14 +242,14 @@ void CModelData::ReadFrameContacts(CProcessBlockCursor& c, bool apply)
 
     if (HasParticleMovableLineContactForceData())
     {
-        const int n = c.Count("movable-line contacts", kMovableLineContactBytes);
+        const int n = c.Count(kMovableLineContactBytes, "movable-line contacts");
         if (apply)
             ResizeRecords(m_pPMLContacts, m_iPMLContactNum, n);
         for (int k = 0; k < n && c.Ok(); ++k)
         {
             CPostMovableLineContact r;
-            r.Disk = c.Index("movable-line contact Disk", m_iDN);
-            r.Line = c.Index("movable-line contact Line", m_iMovableLineNum);
+            r.Disk = c.Index(m_iDN, "movable-line contact Disk");
+            r.Line = c.Index(m_iMovableLineNum, "movable-line contact Line");
             r.ContactValue = c.Double("movable-line contact value");
             if (apply)
                 m_pPMLContacts[k] = r;
@@ -255,15 +258,15 @@ void CModelData::ReadFrameContacts(CProcessBlockCursor& c, bool apply)
 
 }
 
-void CModelData::ReadFrameMicroCracks(CProcessBlockCursor& c, bool apply)
+void CModelData::ReadFrameMicroCracks(CStreamCursor& c, bool apply)
 {
-    const int n = c.Count("micro-cracks", kMicroCrackBytes);
+    const int n = c.Count(kMicroCrackBytes, "micro-cracks");
     if (apply)
         ResizeRecords(m_pMicroCracks, m_iMicroCrackNum, n);
     for (int k = 0; k < n && c.Ok(); ++k)
     {
         CPostMicroCrack r;
-        r.Disk = c.Index("micro-crack Disk", m_iDN);
+        r.Disk = c.Index(m_iDN, "micro-crack Disk");
         r.CrackType = c.Int32("micro-crack CrackType");
         r.X1 = c.Double("micro-crack X1");
         r.Y1 = c.Double("micro-crack Y1");
@@ -275,9 +278,9 @@ void CModelData::ReadFrameMicroCracks(CProcessBlockCursor& c, bool apply)
 }
 
 // Positions and phase of every movable line, then their velocities when the file has them.
-void CModelData::ReadFrameMovableLines(CProcessBlockCursor& c, bool apply)
+void CModelData::ReadFrameMovableLines(CStreamCursor& c, bool apply)
 {
-    c.Expect("movable lines", m_iMovableLineNum, kMovableLineStateBytes);
+    c.Expect(m_iMovableLineNum, kMovableLineStateBytes, "movable lines");
     for (int i = 0; i < m_iMovableLineNum && c.Ok(); ++i)
     {
         const double x1 = c.Double("movable line X1"), y1 = c.Double("movable line Y1");
@@ -296,7 +299,7 @@ void CModelData::ReadFrameMovableLines(CProcessBlockCursor& c, bool apply)
 
     if (HasMovableLineVelocityData())
     {
-        c.Expect("movable line velocities", m_iMovableLineNum, kMovableLineVelocityBytes);
+        c.Expect(m_iMovableLineNum, kMovableLineVelocityBytes, "movable line velocities");
         for (int i = 0; i < m_iMovableLineNum && c.Ok(); ++i)
         {
             CPostMovableLineVelocity v;
@@ -314,9 +317,9 @@ void CModelData::ReadFrameMovableLines(CProcessBlockCursor& c, bool apply)
 
 }
 
-void CModelData::ReadFrameBolts(CProcessBlockCursor& c, bool apply)
+void CModelData::ReadFrameBolts(CStreamCursor& c, bool apply)
 {
-    c.Expect("bolts", m_iBoltNum, kBoltStateBytes);
+    c.Expect(m_iBoltNum, kBoltStateBytes, "bolts");
     for (int i = 0; i < m_iBoltNum && c.Ok(); ++i)
     {
         // The state names the bolt the segment belongs to (its complement when the segment is

@@ -4,7 +4,7 @@
 // was read, every count fitted in the bytes left and every bond named two header disks.
 #include "CModelData.h"
 
-#include "CProcessBlockCursor.h"
+#include "CStreamCursor.h"
 
 #include <cmath>
 
@@ -50,13 +50,13 @@ std::unique_ptr<Record[]> NewRecords(int n)
     return std::unique_ptr<Record[]>(n > 0 ? new Record[n] : nullptr);
 }
 
-void ReadDoubles(CProcessBlockCursor& c, const char* field, double* out, int n)
+void ReadDoubles(CStreamCursor& c, const char* field, double* out, int n)
 {
     for (int i = 0; i < n; ++i)
         out[i] = c.Double(field);
 }
 
-void ReadSettings(CProcessBlockCursor& c, ParsedHeader& h)
+void ReadSettings(CStreamCursor& c, ParsedHeader& h)
 {
     h.leading = c.Double("CPLIT");
     h.dynamicGrade = c.Int32("CalculationDynamicGrade");
@@ -72,15 +72,15 @@ void ReadSettings(CProcessBlockCursor& c, ParsedHeader& h)
     h.cay2 = c.Double("CAY2");
     h.solverError = c.Double("SolverError");
     h.specialSetting = c.Int32("SpecialSetting");
-    h.taskDoubles.resize(static_cast<std::size_t>(c.Count("custom variables", kDoubleBytes)));
+    h.taskDoubles.resize(static_cast<std::size_t>(c.Count(kDoubleBytes, "custom variables")));
     for (double& v : h.taskDoubles)
         v = c.Double("custom variable");
 }
 
 // Fixed lines with their line equation NormalX·x + NormalY·y + LineOffset = 0.
-void ReadFixedLines(CProcessBlockCursor& c, ParsedHeader& h)
+void ReadFixedLines(CStreamCursor& c, ParsedHeader& h)
 {
-    h.fixedLineNum = c.Count("fixed lines", kFixedLineBytes);
+    h.fixedLineNum = c.Count(kFixedLineBytes, "fixed lines");
     h.fixedLines = NewRecords<CPostFixedLine>(h.fixedLineNum);
     for (int i = 0; i < h.fixedLineNum && c.Ok(); ++i)
     {
@@ -106,9 +106,9 @@ void ReadFixedLines(CProcessBlockCursor& c, ParsedHeader& h)
     }
 }
 
-void ReadMovableLines(CProcessBlockCursor& c, ParsedHeader& h)
+void ReadMovableLines(CStreamCursor& c, ParsedHeader& h)
 {
-    h.movableLineNum = c.Count("movable lines", kMovableLineBytes);
+    h.movableLineNum = c.Count(kMovableLineBytes, "movable lines");
     h.movableLines = NewRecords<CPostMovableLine>(h.movableLineNum);
     for (int i = 0; i < h.movableLineNum && c.Ok(); ++i)
     {
@@ -126,9 +126,9 @@ void ReadMovableLines(CProcessBlockCursor& c, ParsedHeader& h)
     }
 }
 
-void ReadDisks(CProcessBlockCursor& c, ParsedHeader& h)
+void ReadDisks(CStreamCursor& c, ParsedHeader& h)
 {
-    h.diskNum = c.Count("disks", kDiskBytes);
+    h.diskNum = c.Count(kDiskBytes, "disks");
     h.disks = NewRecords<CPostDisk>(h.diskNum);
     for (int i = 0; i < h.diskNum && c.Ok(); ++i)
     {
@@ -156,24 +156,24 @@ void ReadDisks(CProcessBlockCursor& c, ParsedHeader& h)
 }
 
 // Present only with "ParticleBondPosition"; both disks must be header disks.
-void ReadBonds(CProcessBlockCursor& c, ParsedHeader& h)
+void ReadBonds(CStreamCursor& c, ParsedHeader& h)
 {
-    h.bondNum = c.Count("bonds", kBondBytes);
+    h.bondNum = c.Count(kBondBytes, "bonds");
     h.bonds = NewRecords<CPostBond>(h.bondNum);
     for (int i = 0; i < h.bondNum && c.Ok(); ++i)
     {
         CPostBond& b = h.bonds[i];
-        b.Disk1 = c.Index("bond Disk1", h.diskNum);
-        b.Disk2 = c.Index("bond Disk2", h.diskNum);
+        b.Disk1 = c.Index(h.diskNum, "bond Disk1");
+        b.Disk2 = c.Index(h.diskNum, "bond Disk2");
         b.BondFlags[0] = c.Int32("bond flags");
         b.BondFlags[1] = c.Int32("bond flags");
         ReadDoubles(c, "bond parameters", b.BondParameters.data(), 6);
     }
 }
 
-void ReadBolts(CProcessBlockCursor& c, ParsedHeader& h)
+void ReadBolts(CStreamCursor& c, ParsedHeader& h)
 {
-    h.boltNum = c.Count("bolts", kBoltBytes);
+    h.boltNum = c.Count(kBoltBytes, "bolts");
     h.bolts = NewRecords<CPostBolt>(h.boltNum);
     for (int i = 0; i < h.boltNum && c.Ok(); ++i)
     {
@@ -198,9 +198,11 @@ void CollectSelected(std::vector<int>& list, const Record* records, int count)
 
 bool CModelData::ParseHeader(const CDataStream& block, std::string& error)
 {
-    CProcessBlockCursor c(block.Data() + block.Position(), block.Remaining());
+    CDataStream header;
+    header.Assign(block.Data() + block.Position(), block.Remaining());
+    CStreamCursor c(header);
     ParsedHeader h;
-    h.quantities = c.StringSet("OutputQuantitySet");
+    c.Take(h.quantities, "OutputQuantitySet");
     ReadSettings(c, h);
     ReadFixedLines(c, h);
     ReadMovableLines(c, h);
@@ -212,7 +214,7 @@ bool CModelData::ParseHeader(const CDataStream& block, std::string& error)
     c.ExpectEnd();
     if (!c.Ok())
     {
-        error = c.Error();
+        error = c.Message();
         return false;
     }
 

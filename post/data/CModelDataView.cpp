@@ -4,6 +4,8 @@
 // loops are OpenMP parallel; element i writes only its own floats, so they need no locks.
 #include "CModelData.h"
 
+#include "ViewLayerLayout.h"
+
 #include <cmath>
 
 namespace
@@ -39,15 +41,11 @@ constexpr LayerRequest kLayers[] = {
     {CModelData::ViewLayer::Bolt, ForChangeableData, nullptr},
 };
 
-void PutSegment(float* out, double x1, double y1, double x2, double y2, double value, double selected)
-{
-    out[0] = static_cast<float>(x1);
-    out[1] = static_cast<float>(y1);
-    out[2] = static_cast<float>(x2);
-    out[3] = static_cast<float>(y2);
-    out[4] = static_cast<float>(value);
-    out[5] = static_cast<float>(selected);
-}
+using ViewLayerLayout::kBondFloats;
+using ViewLayerLayout::kDiskFloats;
+using ViewLayerLayout::kMicroCrackFloats;
+using ViewLayerLayout::kSegmentFloats;
+using ViewLayerLayout::PutSegment;
 } // namespace
 
 void CModelData::UpdateViewData(const std::string& strDataType)
@@ -131,14 +129,14 @@ void CModelData::PackDisks()
 {
     ViewDataBuffer& b = m_ViewData[static_cast<int>(ViewLayer::Disk)];
     const int n = m_iDN;
-    b.Resize(n * 9);
+    b.Resize(n * kDiskFloats);
     float* out = b.Data.get();
     const CPostDisk* disks = m_pDisks.get();
 #pragma omp parallel for schedule(static) if (n > kParallelThreshold)
     for (int i = 0; i < n; ++i)
     {
         const CPostDisk& d = disks[i];
-        float* o = out + 9 * static_cast<std::size_t>(i);
+        float* o = out + kDiskFloats * static_cast<std::size_t>(i);
         o[0] = static_cast<float>(d.X);
         o[1] = static_cast<float>(d.Y);
         o[2] = static_cast<float>(d.Radius);
@@ -155,21 +153,21 @@ void CModelData::PackCalculationArea()
 {
     float* o = m_ViewData[static_cast<int>(ViewLayer::CalculationArea)].Data.get();
     PutSegment(o, m_dCAX1, m_dCAY1, m_dCAX2, m_dCAY1, 0, 0);
-    PutSegment(o + 6, m_dCAX2, m_dCAY1, m_dCAX2, m_dCAY2, 0, 0);
-    PutSegment(o + 12, m_dCAX1, m_dCAY2, m_dCAX2, m_dCAY2, 0, 0);
-    PutSegment(o + 18, m_dCAX1, m_dCAY1, m_dCAX1, m_dCAY2, 0, 0);
+    PutSegment(o + kSegmentFloats, m_dCAX2, m_dCAY1, m_dCAX2, m_dCAY2, 0, 0);
+    PutSegment(o + 2 * kSegmentFloats, m_dCAX1, m_dCAY2, m_dCAX2, m_dCAY2, 0, 0);
+    PutSegment(o + 3 * kSegmentFloats, m_dCAX1, m_dCAY1, m_dCAX1, m_dCAY2, 0, 0);
 }
 
 void CModelData::PackSelectionLines(ViewLayer layer, const CPostSelectionLine* lines, int count)
 {
     ViewDataBuffer& b = m_ViewData[static_cast<int>(layer)];
-    b.Resize(count * 6);
+    b.Resize(count * kSegmentFloats);
     float* out = b.Data.get();
 #pragma omp parallel for schedule(static) if (count > kParallelThreshold)
     for (int i = 0; i < count; ++i)
     {
         const CPostSelectionLine& l = lines[i];
-        PutSegment(out + 6 * static_cast<std::size_t>(i), l.X1, l.Y1, l.X2, l.Y2, l.Value, 0);
+        PutSegment(out + kSegmentFloats * static_cast<std::size_t>(i), l.X1, l.Y1, l.X2, l.Y2, l.Value, 0);
     }
 }
 
@@ -177,18 +175,18 @@ void CModelData::PackSelectionSquares()
 {
     ViewDataBuffer& b = m_ViewData[static_cast<int>(ViewLayer::SelectionSquare)];
     const int n = m_iSelectionSquareNum;
-    b.Resize(n * 24);
+    b.Resize(n * 4 * kSegmentFloats);
     float* out = b.Data.get();
     const CPostSelectionSquare* squares = m_pSelectionSquares.get();
 #pragma omp parallel for schedule(static) if (n > kParallelThreshold)
     for (int i = 0; i < n; ++i)
     {
         const CPostSelectionSquare& s = squares[i];
-        float* o = out + 24 * static_cast<std::size_t>(i);
+        float* o = out + 4 * kSegmentFloats * static_cast<std::size_t>(i);
         PutSegment(o, s.XMin, s.YMin, s.XMax, s.YMin, s.Value, s.Selected);
-        PutSegment(o + 6, s.XMax, s.YMin, s.XMax, s.YMax, s.Value, s.Selected);
-        PutSegment(o + 12, s.XMin, s.YMax, s.XMax, s.YMax, s.Value, s.Selected);
-        PutSegment(o + 18, s.XMin, s.YMin, s.XMin, s.YMax, s.Value, s.Selected);
+        PutSegment(o + kSegmentFloats, s.XMax, s.YMin, s.XMax, s.YMax, s.Value, s.Selected);
+        PutSegment(o + 2 * kSegmentFloats, s.XMin, s.YMax, s.XMax, s.YMax, s.Value, s.Selected);
+        PutSegment(o + 3 * kSegmentFloats, s.XMin, s.YMin, s.XMin, s.YMax, s.Value, s.Selected);
     }
 }
 
@@ -196,14 +194,14 @@ void CModelData::PackFixedLines()
 {
     ViewDataBuffer& b = m_ViewData[static_cast<int>(ViewLayer::FixedLine)];
     const int n = m_iFixedLineNum;
-    b.Resize(n * 6);
+    b.Resize(n * kSegmentFloats);
     float* out = b.Data.get();
     const CPostFixedLine* lines = m_pFixedLines.get();
 #pragma omp parallel for schedule(static) if (n > kParallelThreshold)
     for (int i = 0; i < n; ++i)
     {
         const CPostFixedLine& l = lines[i];
-        PutSegment(out + 6 * static_cast<std::size_t>(i), l.X1, l.Y1, l.X2, l.Y2, l.GroupId, l.Selected);
+        PutSegment(out + kSegmentFloats * static_cast<std::size_t>(i), l.X1, l.Y1, l.X2, l.Y2, l.GroupId, l.Selected);
     }
 }
 
@@ -212,7 +210,7 @@ void CModelData::PackMovableLines()
 {
     ViewDataBuffer& b = m_ViewData[static_cast<int>(ViewLayer::MovableLine)];
     const int n = m_iMovableLineNum;
-    b.Resize(n * 6);
+    b.Resize(n * kSegmentFloats);
     float* out = b.Data.get();
     const CPostMovableLine* lines = m_pMovableLines.get();
     const double t = m_dCurrentTime;
@@ -221,7 +219,7 @@ void CModelData::PackMovableLines()
     for (int i = 0; i < n; ++i)
     {
         const CPostMovableLine& l = lines[i];
-        float* o = out + 6 * static_cast<std::size_t>(i);
+        float* o = out + kSegmentFloats * static_cast<std::size_t>(i);
         if (t < l.StartTime || t >= l.EndTime)
             PutSegment(o, hideX, hideY, hideX, hideY, l.GroupId, l.Selected);
         else
@@ -234,7 +232,7 @@ void CModelData::PackBonds()
 {
     ViewDataBuffer& b = m_ViewData[static_cast<int>(ViewLayer::Bond)];
     const int n = m_iBondNum;
-    b.Resize(n * 12);
+    b.Resize(n * kBondFloats);
     float* out = b.Data.get();
     const CPostBondState* bonds = m_pBonds.get();
     const CPostDisk* disks = m_pDisks.get();
@@ -243,7 +241,7 @@ void CModelData::PackBonds()
     {
         const CPostDisk& a = disks[bonds[k].Disk1];
         const CPostDisk& c = disks[bonds[k].Disk2];
-        float* o = out + 12 * static_cast<std::size_t>(k);
+        float* o = out + kBondFloats * static_cast<std::size_t>(k);
         o[0] = static_cast<float>(a.X);
         o[1] = static_cast<float>(a.Y);
         o[2] = static_cast<float>(a.Radius);
@@ -263,14 +261,14 @@ void CModelData::PackMicroCracks()
 {
     ViewDataBuffer& b = m_ViewData[static_cast<int>(ViewLayer::MicroCrack)];
     const int n = m_iMicroCrackNum;
-    b.Resize(n * 5);
+    b.Resize(n * kMicroCrackFloats);
     float* out = b.Data.get();
     const CPostMicroCrack* cracks = m_pMicroCracks.get();
 #pragma omp parallel for schedule(static) if (n > kParallelThreshold)
     for (int k = 0; k < n; ++k)
     {
         const CPostMicroCrack& m = cracks[k];
-        float* o = out + 5 * static_cast<std::size_t>(k);
+        float* o = out + kMicroCrackFloats * static_cast<std::size_t>(k);
         o[0] = static_cast<float>(m.CrackType);
         o[1] = static_cast<float>(m.X1);
         o[2] = static_cast<float>(m.Y1);
@@ -290,21 +288,21 @@ void CModelData::PackBolts()
         (m_pBolts[i].State >= 0 ? intact : broken).push_back(i);
     ViewDataBuffer& b = m_ViewData[static_cast<int>(ViewLayer::Bolt)];
     const int nIntact = static_cast<int>(intact.size()), nBroken = static_cast<int>(broken.size());
-    b.Resize((nIntact + 2 * nBroken) * 6);
+    b.Resize((nIntact + 2 * nBroken) * kSegmentFloats);
     float* out = b.Data.get();
     const CPostBolt* bolts = m_pBolts.get();
 #pragma omp parallel for schedule(static) if (nIntact > kParallelThreshold)
     for (int k = 0; k < nIntact; ++k)
     {
         const CPostBolt& t = bolts[intact[k]];
-        PutSegment(out + 6 * static_cast<std::size_t>(k), t.X1, t.Y1, t.X2, t.Y2, t.GroupId, t.Selected);
+        PutSegment(out + kSegmentFloats * static_cast<std::size_t>(k), t.X1, t.Y1, t.X2, t.Y2, t.GroupId, t.Selected);
     }
 #pragma omp parallel for schedule(static) if (nBroken > kParallelThreshold)
     for (int k = 0; k < nBroken; ++k)
     {
         const CPostBolt& t = bolts[broken[k]];
-        float* o = out + 6 * (static_cast<std::size_t>(nIntact) + 2 * static_cast<std::size_t>(k));
+        float* o = out + kSegmentFloats * (static_cast<std::size_t>(nIntact) + 2 * static_cast<std::size_t>(k));
         PutSegment(o, t.X1, t.Y1, t.BreakX1, t.BreakY1, t.GroupId, t.Selected);
-        PutSegment(o + 6, t.X2, t.Y2, t.BreakX2, t.BreakY2, t.GroupId, t.Selected);
+        PutSegment(o + kSegmentFloats, t.X2, t.Y2, t.BreakX2, t.BreakY2, t.GroupId, t.Selected);
     }
 }

@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <mutex>
 
 struct CPostDisk
 {
@@ -29,7 +28,6 @@ struct CPostDisk
     double StaticValueA = 0, StaticValueB = 0;
     std::int32_t StaticIndex = 0;
     double StaticValueC = 0, StaticValueD = 0.3, StaticValueE = 1e9;
-    std::mutex CountMutex; // guards per-disk counts in parallel selection loops
 };
 
 struct CPostFixedLine

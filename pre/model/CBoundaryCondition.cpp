@@ -177,23 +177,35 @@ bool CBCDirectionalDisplacementConstraint::Set(double x, double y, double displa
 
 std::unique_ptr<CBoundaryConditionBase> CreateBoundaryCondition(int typeId)
 {
-    switch (typeId)
+    if (typeId < 0 || typeId >= CBoundaryConditionBase::kTypeCount)
+        return nullptr;
+    switch (static_cast<EConditionKind>(typeId))
     {
-    case 0: return std::make_unique<CBCInitDiskDiskContact>();
-    case 1: return std::make_unique<CBCInitDiskFixedLineContact>();
-    case 2: return std::make_unique<CBCInitDiskMoveLineContact>();
-    case 3: return std::make_unique<CBCNonInterlockingJointModel>();
-    case 4: return std::make_unique<CBCInitDisplacement>();
-    case 5: return std::make_unique<CBCInitVelocity>();
-    case 6: return std::make_unique<CBCInitLoad>();
-    case 7: return std::make_unique<CBCGravityField>();
-    case 8: return std::make_unique<CBCConstantLoad>();
-    case 9: return std::make_unique<CBCConstantDistributionLoad>();
-    case 10: return std::make_unique<CBCPointDisplacementConstraint>();
-    case 11: return std::make_unique<CBCDirectionalDisplacementConstraint>();
-    case 12: return std::make_unique<CBCTimeDependentLoad>();
-    case 13: return std::make_unique<CBCTimeDependentVelocity>();
-    case 14: return std::make_unique<CBCNonReflectingBoundary>();
-    default: return nullptr;
+    case EConditionKind::InitDiskDiskContact: return std::make_unique<CBCInitDiskDiskContact>();
+    case EConditionKind::InitDiskFixedLineContact: return std::make_unique<CBCInitDiskFixedLineContact>();
+    case EConditionKind::InitDiskMoveLineContact: return std::make_unique<CBCInitDiskMoveLineContact>();
+    case EConditionKind::NonInterlockingJointModel: return std::make_unique<CBCNonInterlockingJointModel>();
+    case EConditionKind::InitDisplacement: return std::make_unique<CBCInitDisplacement>();
+    case EConditionKind::InitVelocity: return std::make_unique<CBCInitVelocity>();
+    case EConditionKind::InitLoad: return std::make_unique<CBCInitLoad>();
+    case EConditionKind::GravityField: return std::make_unique<CBCGravityField>();
+    case EConditionKind::ConstantLoad: return std::make_unique<CBCConstantLoad>();
+    case EConditionKind::ConstantDistributionLoad: return std::make_unique<CBCConstantDistributionLoad>();
+    case EConditionKind::PointDisplacementConstraint: return std::make_unique<CBCPointDisplacementConstraint>();
+    case EConditionKind::DirectionalDisplacementConstraint:
+        return std::make_unique<CBCDirectionalDisplacementConstraint>();
+    case EConditionKind::TimeDependentLoad: return std::make_unique<CBCTimeDependentLoad>();
+    case EConditionKind::TimeDependentVelocity: return std::make_unique<CBCTimeDependentVelocity>();
+    case EConditionKind::NonReflectingBoundary: return std::make_unique<CBCNonReflectingBoundary>();
     }
+    return nullptr;
+}
+
+const std::vector<double>* TimeTableOf(const CBoundaryConditionBase* condition)
+{
+    if (const auto* load = dynamic_cast<const CBCTimeDependentLoad*>(condition))
+        return &load->GetTimeTable();
+    if (const auto* velocity = dynamic_cast<const CBCTimeDependentVelocity*>(condition))
+        return &velocity->GetTimeTable();
+    return nullptr;
 }

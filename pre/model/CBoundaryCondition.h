@@ -19,6 +19,27 @@
 
 class CDataStream;
 
+// The fifteen condition kinds, with the type ids that files carry.
+enum class EConditionKind : int
+{
+    InitDiskDiskContact = 0,
+    InitDiskFixedLineContact = 1,
+    InitDiskMoveLineContact = 2,
+    NonInterlockingJointModel = 3,
+    InitDisplacement = 4,
+    InitVelocity = 5,
+    InitLoad = 6,
+    GravityField = 7,
+    ConstantLoad = 8,
+    ConstantDistributionLoad = 9,
+    PointDisplacementConstraint = 10,
+    DirectionalDisplacementConstraint = 11,
+    TimeDependentLoad = 12,
+    TimeDependentVelocity = 13,
+    NonReflectingBoundary = 14,
+};
+static_assert(static_cast<int>(EConditionKind::NonReflectingBoundary) == 14, "fifteen kinds, type ids 0 to 14");
+
 // Where the fields of a condition lie, in record order: the doubles, then the flag, the group-id
 // list or the time table (a kind has at most one of the three).
 struct CBCRecordFields
@@ -38,6 +59,7 @@ public:
     virtual ~CBoundaryConditionBase() = default;
 
     int GetTypeId() const { return m_typeId; }
+    EConditionKind GetKind() const { return static_cast<EConditionKind>(m_typeId); }
     // Byte string holding UTF-8; "BC" after construction.
     const std::string& GetName() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
@@ -89,6 +111,7 @@ class CBCValueCondition : public CBoundaryConditionBase
 {
 public:
     static constexpr int kTypeId = TypeId;
+    static constexpr EConditionKind kKind = static_cast<EConditionKind>(TypeId);
 
 protected:
     explicit CBCValueCondition(const std::array<double, N>& defaults)
@@ -292,3 +315,6 @@ public:
 
 // A new condition of the kind with its defaults; null for a type id outside 0 to 14.
 std::unique_ptr<CBoundaryConditionBase> CreateBoundaryCondition(int typeId);
+
+// The time table of a time-dependent load or velocity; null for every other kind and for null.
+const std::vector<double>* TimeTableOf(const CBoundaryConditionBase* condition);

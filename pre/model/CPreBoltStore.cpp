@@ -2,8 +2,10 @@
 #include "CPreBoltStore.h"
 
 #include "CDataStream.h"
+#include "CStreamCursor.h"
 #include "CPreBoltStoreImpl.h"
 #include "CPreFileIORegistry.h"
+#include "CPreModelContext.h"
 
 namespace
 {
@@ -61,22 +63,22 @@ std::vector<double> CPreBoltStoreImpl::GetOldBoltData() const
 
 void CPreBoltStoreImpl::ImportFile(const std::filesystem::path& path)
 {
-    CPreFileIORegistry::Instance().ImportBolts(path, GetContext());
+    FileFormatsOf(GetContext()).ImportBolts(path, GetContext());
 }
 
 std::vector<std::string> CPreBoltStoreImpl::ListImportExtensions() const
 {
-    return CPreFileIORegistry::Instance().boltImport.Keys();
+    return FileFormatsOf(GetContext()).boltImport.Keys();
 }
 
 std::vector<std::string> CPreBoltStoreImpl::ListExportExtensions() const
 {
-    return CPreFileIORegistry::Instance().boltExport.Keys();
+    return FileFormatsOf(GetContext()).boltExport.Keys();
 }
 
 void CPreBoltStoreImpl::ExportElements(const std::filesystem::path& path, const std::vector<CPreBolt*>& bolts)
 {
-    CPreFileIORegistry::Instance().ExportBolts(path, GetContext(), bolts);
+    FileFormatsOf(GetContext()).ExportBolts(path, GetContext(), bolts);
 }
 
 void CPreBoltStoreImpl::UnifyAfterMove(int targetGroupId, const std::vector<CPreBolt*>& before,
@@ -134,8 +136,9 @@ bool CPreBoltStoreImpl::LoadSection(CDataStream& stream)
     Tables tables;
     if (!ReadTables(stream, tables))
         return fail();
-    int count = 0;
-    if (!stream.ReadInt32(count) || count < 0 || static_cast<std::size_t>(count) > stream.Remaining() / kOldBoltRecordBytes)
+    CStreamCursor in(stream);
+    const int count = in.Count(kOldBoltRecordBytes);
+    if (in.Failed())
         return fail();
     std::vector<CPreOldBolt> oldBolts(static_cast<std::size_t>(count));
     for (CPreOldBolt& oldBolt : oldBolts)

@@ -70,7 +70,10 @@ public:
     void RemoveAllBonds();
     // Destroys every bond and group and resets the group counter, without notifying: the
     // project-file load and the model-file import clear the store so before they fill it.
-    void Clear();
+    void Clear() override;
+    // The project section (CPreDiskBondSections.h).
+    void SaveSection(CDataStream& stream) const override;
+    bool LoadSection(CDataStream& stream) override;
     // Makes a group under a given id read from a file, keeping the counter above it. False when
     // the id is negative or either the id or the name is taken.
     bool InsertGroup(int id, const std::string& name, int materialId);

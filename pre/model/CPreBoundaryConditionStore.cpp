@@ -2,6 +2,7 @@
 #include "CPreBoundaryConditionStore.h"
 
 #include "CDataStream.h"
+#include "CStreamCursor.h"
 #include "CPreBoundaryConditionStoreImpl.h"
 
 #include <algorithm>
@@ -117,17 +118,18 @@ bool CPreBoundaryConditionStoreImpl::LoadSection(CDataStream& stream)
         return false;
     };
 
-    int count = 0;
-    if (!stream.ReadInt32(count) || count < 0 || static_cast<std::size_t>(count) > stream.Remaining() / kMinEntryBytes)
+    CStreamCursor in(stream);
+    const int count = in.Count(kMinEntryBytes);
+    if (in.Failed())
         return fail();
 
     CPreBoundaryConditionStoreImpl staged;
     staged.Clear();
     for (int i = 0; i < count; ++i)
     {
-        int id = 0;
-        int typeId = 0;
-        if (!stream.ReadInt32(id) || !stream.ReadInt32(typeId))
+        const int id = in.Int32("id");
+        const int typeId = in.Int32("kind");
+        if (in.Failed())
             return fail();
         std::unique_ptr<CBoundaryConditionBase> condition = CreateBoundaryCondition(typeId);
         // An unknown kind has no record length to skip by; a reserved id must hold a contact choice.

@@ -2,9 +2,11 @@
 #include "CPreContactStore.h"
 
 #include "CDataStream.h"
+#include "CStreamCursor.h"
 #include "CPreFixedLineStoreImpl.h"
 #include "CPreModelContext.h"
 #include "CPreMovableLineStoreImpl.h"
+#include "PreTaskRecords.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -76,15 +78,6 @@ std::vector<const TContact*> SortedContacts(const std::unordered_map<const TCont
     return contacts;
 }
 
-// Reads a value where one of the right kind is next; otherwise the field keeps its default.
-template <class T>
-void ReadOptional(CDataStream& stream, T& field)
-{
-    if constexpr (std::is_same_v<T, std::vector<double>>)
-        stream.Read(field);
-    else
-        stream.ReadValue(field);
-}
 } // namespace
 
 CPreContactStore::CPreContactStore(CPreModelContext* context) : m_context(context)
@@ -246,54 +239,33 @@ std::vector<const CPreDiskMovableLineContact*> CPreContactStore::GetContactsOfMo
 
 void CPreContactStore::Save(CDataStream& stream) const
 {
+    // Each record: the two ids, the state through its field table, the extra values as a VECTOR.
+    CStreamRecordWriter out(stream);
     const std::vector<const CPreDiskDiskContact*> diskDisk = GetDiskDiskContacts();
-    stream.WriteInt32(static_cast<int>(diskDisk.size()));
+    out.Count(diskDisk.size());
     for (const CPreDiskDiskContact* c : diskDisk)
     {
-        stream.WriteInt32(c->FirstDiskId);
-        stream.WriteInt32(c->SecondDiskId);
-        stream.WriteInt32(c->StateCode);
-        stream.WriteInt32(c->JointFlag);
-        for (double value : {c->Distance, c->StateValue1, c->StateValue2, c->StateValue3})
-            stream.WriteDouble(value);
-        stream.WriteInt32(c->StateInt);
-        stream.WriteDouble(c->StateValue4);
-        stream.WriteDouble(c->StateValue5);
+        out.Int(c->FirstDiskId), out.Int(c->SecondDiskId);
+        VisitContactState(out, *c);
         stream << c->ExtraValues;
     }
-
     const std::vector<const CPreDiskFixedLineContact*> fixedLine = GetDiskFixedLineContacts();
-    stream.WriteInt32(static_cast<int>(fixedLine.size()));
+    out.Count(fixedLine.size());
     for (const CPreDiskFixedLineContact* c : fixedLine)
     {
-        stream.WriteInt32(c->DiskId);
-        stream.WriteInt32(c->Line->Id);
-        stream.WriteInt32(c->StateCode);
-        for (double value : {c->Distance, c->StateValue1, c->StateValue2, c->StateValue3})
-            stream.WriteDouble(value);
-        stream.WriteInt32(c->StateInt);
-        stream.WriteDouble(c->StateValue4);
+        out.Int(c->DiskId), out.Int(c->Line->Id);
+        VisitContactState(out, *c);
         stream << c->ExtraValues;
     }
-
     const std::vector<const CPreDiskMovableLineContact*> movableLine = GetDiskMovableLineContacts();
-    stream.WriteInt32(static_cast<int>(movableLine.size()));
+    out.Count(movableLine.size());
     for (const CPreDiskMovableLineContact* c : movableLine)
     {
-        stream.WriteInt32(c->DiskId);
-        stream.WriteInt32(c->Line->Id);
-        stream.WriteDouble(c->Distance);
+        out.Int(c->DiskId), out.Int(c->Line->Id);
+        VisitContactState(out, *c);
         stream << c->ExtraValues;
     }
 }
-
-namespace
-{
-bool ReadCount(CDataStream& stream, int& count)
-{
-    return stream.ReadInt32(count) && count >= 0 && static_cast<std::size_t>(count) <= stream.Remaining() / kMinRecordBytes;
-}
-} // namespace
 
 bool CPreContactStore::ReadSection(CDataStream& stream)
 {
@@ -301,63 +273,43 @@ bool CPreContactStore::ReadSection(CDataStream& stream)
     CPreFixedLineStoreImpl* fixedLines = m_context ? m_context->fixedLines : nullptr;
     CPreMovableLineStoreImpl* movableLines = m_context ? m_context->movableLines : nullptr;
 
-    int count = 0;
-    if (!ReadCount(stream, count))
-        return false;
-    for (int i = 0; i < count; ++i)
+    // The two ids must be there; a state value of another kind keeps its default.
+    CStreamCursor in(stream);
+    CStreamOptionalFields state(in);
+    for (int n = in.Count(kMinRecordBytes); n > 0 && in.Ok(); --n)
     {
         auto c = std::make_unique<CPreDiskDiskContact>();
-        if (!stream.ReadInt32(c->FirstDiskId) || !stream.ReadInt32(c->SecondDiskId))
-            return false;
-        ReadOptional(stream, c->StateCode);
-        ReadOptional(stream, c->JointFlag);
-        ReadOptional(stream, c->Distance);
-        ReadOptional(stream, c->StateValue1);
-        ReadOptional(stream, c->StateValue2);
-        ReadOptional(stream, c->StateValue3);
-        ReadOptional(stream, c->StateInt);
-        ReadOptional(stream, c->StateValue4);
-        ReadOptional(stream, c->StateValue5);
-        ReadOptional(stream, c->ExtraValues);
+        in.Int(c->FirstDiskId), in.Int(c->SecondDiskId);
+        VisitContactState(state, *c);
+        in.Optional(c->ExtraValues);
         c->FirstDisk = findDisk(c->FirstDiskId);
         c->SecondDisk = findDisk(c->SecondDiskId);
-        AddDiskDiskContact(std::move(c));
+        if (in.Ok())
+            AddDiskDiskContact(std::move(c));
     }
-
-    if (!ReadCount(stream, count))
-        return false;
-    for (int i = 0; i < count; ++i)
+    for (int n = in.Count(kMinRecordBytes); n > 0 && in.Ok(); --n)
     {
         auto c = std::make_unique<CPreDiskFixedLineContact>();
-        if (!stream.ReadInt32(c->DiskId) || !stream.ReadInt32(c->LineId))
-            return false;
-        ReadOptional(stream, c->StateCode);
-        ReadOptional(stream, c->Distance);
-        ReadOptional(stream, c->StateValue1);
-        ReadOptional(stream, c->StateValue2);
-        ReadOptional(stream, c->StateValue3);
-        ReadOptional(stream, c->StateInt);
-        ReadOptional(stream, c->StateValue4);
-        ReadOptional(stream, c->ExtraValues);
+        in.Int(c->DiskId), in.Int(c->LineId);
+        VisitContactState(state, *c);
+        in.Optional(c->ExtraValues);
         c->Disk = findDisk(c->DiskId);
         c->Line = fixedLines ? fixedLines->FindElement(c->LineId) : nullptr;
-        AddDiskFixedLineContact(std::move(c));
+        if (in.Ok())
+            AddDiskFixedLineContact(std::move(c));
     }
-
-    if (!ReadCount(stream, count))
-        return false;
-    for (int i = 0; i < count; ++i)
+    for (int n = in.Count(kMinRecordBytes); n > 0 && in.Ok(); --n)
     {
         auto c = std::make_unique<CPreDiskMovableLineContact>();
-        if (!stream.ReadInt32(c->DiskId) || !stream.ReadInt32(c->LineId))
-            return false;
-        ReadOptional(stream, c->Distance);
-        ReadOptional(stream, c->ExtraValues);
+        in.Int(c->DiskId), in.Int(c->LineId);
+        VisitContactState(state, *c);
+        in.Optional(c->ExtraValues);
         c->Disk = findDisk(c->DiskId);
         c->Line = movableLines ? movableLines->FindElement(c->LineId) : nullptr;
-        AddDiskMovableLineContact(std::move(c));
+        if (in.Ok())
+            AddDiskMovableLineContact(std::move(c));
     }
-    return true;
+    return in.Ok();
 }
 
 bool CPreContactStore::Load(CDataStream& stream)

@@ -10,8 +10,12 @@
 // Links are non-owning pointers into the disk, fixed-line and movable-line stores. The id fields
 // of a stored contact always hold its elements' ids (disk ids cannot be read from a CPreDisk
 // here, so the id fields are what the section writes for disks). Pointers to stored contacts stay
-// valid until the contact is removed. No notifications, no observers; GUI thread only.
+// valid until the contact is removed. The model owns the store as one of its stores (its section
+// is the last of the project file); it sends no notifications and is not in the tree. GUI thread
+// only.
 #pragma once
+
+#include "CPreStoreBase.h"
 
 #include <cstddef>
 #include <functional>
@@ -70,7 +74,7 @@ struct CPreDiskMovableLineContact
     CPreDisk* Disk = nullptr;
 };
 
-class CPreContactStore
+class CPreContactStore : public CPreStoreImplBase
 {
 public:
     // Finds a disk by id while a section loads; null when there is none.
@@ -79,14 +83,14 @@ public:
     explicit CPreContactStore(CPreModelContext* context = nullptr);
     CPreContactStore(const CPreContactStore&) = delete;
     CPreContactStore& operator=(const CPreContactStore&) = delete;
-    ~CPreContactStore();
+    ~CPreContactStore() override;
 
     void SetContext(CPreModelContext* context) { m_context = context; }
     // Set by whoever owns the disks; without a lookup no disk is found and no contact loads.
     void SetDiskLookup(DiskLookup lookup) { m_findDisk = std::move(lookup); }
 
     // Destroys every contact and empties every list.
-    void Clear();
+    void Clear() override;
 
     // Take ownership of a contact and list it under its elements; answer the stored contact, or
     // null (and the contact is destroyed) when a link is missing, the two disks are the same,
@@ -132,6 +136,9 @@ public:
     // a count or an id is missing or a count cannot fit in the bytes left. Lines are found
     // through the context's line stores, disks through the disk lookup.
     bool Load(CDataStream& stream);
+    // The same, as a store of the model.
+    void SaveSection(CDataStream& stream) const override { Save(stream); }
+    bool LoadSection(CDataStream& stream) override { return Load(stream); }
 
 private:
     template <class TContact, class TElement>

@@ -2,6 +2,7 @@
 #include "CPreCrackStore.h"
 
 #include "CDataStream.h"
+#include "CStreamCursor.h"
 #include "CPreCrackStoreImpl.h"
 
 #include <algorithm>
@@ -89,18 +90,17 @@ bool CPreCrackStoreImpl::LoadSection(CDataStream& stream)
         stream.SetPosition(start);
         return false;
     };
-    int count = 0;
-    if (!stream.ReadInt32(count) || count < 0 || static_cast<std::size_t>(count) > stream.Remaining() / kCrackRecordBytes)
-        return fail();
-    std::vector<CPreCrack> cracks(static_cast<std::size_t>(count));
+    CStreamCursor in(stream);
+    std::vector<CPreCrack> cracks(static_cast<std::size_t>(in.Count(kCrackRecordBytes)));
     for (CPreCrack& c : cracks)
     {
-        const bool ok = stream.ReadInt32(c.Type) && stream.ReadDouble(c.X1) && stream.ReadDouble(c.Y1) &&
-                        stream.ReadDouble(c.X2) && stream.ReadDouble(c.Y2) && stream.ReadInt32(c.ElementKey) &&
-                        stream.ReadInt32(c.SecondKey);
-        if (!ok || c.Type < CPreCrack::kPrimary || c.Type > CPreCrack::kTensile)
+        in.Int(c.Type), in.Double(c.X1), in.Double(c.Y1), in.Double(c.X2), in.Double(c.Y2);
+        in.Int(c.ElementKey), in.Int(c.SecondKey);
+        if (in.Failed() || c.Type < CPreCrack::kPrimary || c.Type > CPreCrack::kTensile)
             return fail();
     }
+    if (in.Failed())
+        return fail();
     m_cracks.swap(cracks);
     return true;
 }

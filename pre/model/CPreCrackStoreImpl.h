@@ -29,14 +29,14 @@ public:
     // Removes the cracks whose element key is one of the disk ids; then notifies.
     void RemoveCracksOfDisks(const std::vector<int>& diskIds);
     // Empties the list without notifying.
-    void Clear() { m_cracks.clear(); }
+    void Clear() override { m_cracks.clear(); }
 
     // INT32 n; per crack INT32 type, DOUBLE x1, y1, x2, y2, INT32 element key, INT32 second key.
-    void SaveSection(CDataStream& stream) const;
+    void SaveSection(CDataStream& stream) const override;
     // Replaces the list by a section written by SaveSection (values 0.0). On a missing or
     // oversized count, a missing field or an unknown kind the list and the stream position stay
     // as they were and false is returned. Sends nothing.
-    bool LoadSection(CDataStream& stream);
+    bool LoadSection(CDataStream& stream) override;
 
 private:
     std::vector<CPreCrack> m_cracks;

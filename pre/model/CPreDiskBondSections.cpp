@@ -2,6 +2,7 @@
 #include "CPreDiskBondSections.h"
 
 #include "CDataStream.h"
+#include "CStreamCursor.h"
 #include "CPreBondStoreImpl.h"
 #include "CPreDiskStoreImpl.h"
 
@@ -109,8 +110,9 @@ std::size_t MinRecordBytes(TSave save)
 // Reads a count that the bytes left can hold at minRecordBytes each.
 bool ReadCount(CDataStream& stream, std::size_t minRecordBytes, int& count)
 {
-    return stream.ReadInt32(count) && count >= 0 &&
-           static_cast<std::size_t>(count) <= stream.Remaining() / minRecordBytes;
+    CStreamCursor in(stream);
+    count = in.Count(minRecordBytes);
+    return in.Ok();
 }
 
 // The two name maps of a group table must be inverse to each other.
@@ -313,4 +315,24 @@ bool LoadBondSection(CPreBondStoreImpl& bonds, CDataStream& stream)
     }
     bonds.RaiseGroupCounter(nextGroupId);
     return true;
+}
+
+void CPreDiskStoreImpl::SaveSection(CDataStream& stream) const
+{
+    SaveDiskSection(*this, stream);
+}
+
+bool CPreDiskStoreImpl::LoadSection(CDataStream& stream)
+{
+    return LoadDiskSection(*this, stream);
+}
+
+void CPreBondStoreImpl::SaveSection(CDataStream& stream) const
+{
+    SaveBondSection(*this, stream);
+}
+
+bool CPreBondStoreImpl::LoadSection(CDataStream& stream)
+{
+    return LoadBondSection(*this, stream);
 }

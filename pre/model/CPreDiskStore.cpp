@@ -250,31 +250,31 @@ void CPreDiskStore::RotateDisks(const std::vector<int>& ids, double cx, double c
 
 std::vector<std::string> CPreDiskStore::ListImportExtensions() const
 {
-    return CPreFileIORegistry::Instance().diskImport.Keys();
+    return FileFormatsOf(ImplRef().GetContext()).diskImport.Keys();
 }
 
 std::vector<std::string> CPreDiskStore::ListExportExtensions() const
 {
-    return CPreFileIORegistry::Instance().diskExport.Keys();
+    return FileFormatsOf(ImplRef().GetContext()).diskExport.Keys();
 }
 
 void CPreDiskStore::ImportFile(const std::filesystem::path& path)
 {
-    CPreFileIORegistry::Instance().ImportDisks(path, ImplRef().GetContext());
+    FileFormatsOf(ImplRef().GetContext()).ImportDisks(path, ImplRef().GetContext());
 }
 
 void CPreDiskStore::ExportFreeGroup(const std::filesystem::path& path, int id)
 {
     const std::vector<CPreDisk*> disks = ImplRef().GetDisksOfFreeGroup(id);
     if (!disks.empty())
-        CPreFileIORegistry::Instance().ExportDisks(path, ImplRef().GetContext(), disks);
+        FileFormatsOf(ImplRef().GetContext()).ExportDisks(path, ImplRef().GetContext(), disks);
 }
 
 void CPreDiskStore::ExportMaterialGroup(const std::filesystem::path& path, int id)
 {
     const std::vector<CPreDisk*> disks = ImplRef().GetDisksOfMaterialGroup(id);
     if (!disks.empty())
-        CPreFileIORegistry::Instance().ExportDisks(path, ImplRef().GetContext(), disks);
+        FileFormatsOf(ImplRef().GetContext()).ExportDisks(path, ImplRef().GetContext(), disks);
 }
 
 namespace
@@ -298,13 +298,13 @@ std::vector<CPreDisk*> DisksOfGroups(const std::vector<int>& groupIds, GetDisks 
 void CPreDiskStore::ExportFreeGroups(const std::filesystem::path& path, const std::vector<int>& ids)
 {
     const auto disks = DisksOfGroups(ids, [this](int id) { return ImplRef().GetDisksOfFreeGroup(id); });
-    CPreFileIORegistry::Instance().ExportDisks(path, ImplRef().GetContext(), disks);
+    FileFormatsOf(ImplRef().GetContext()).ExportDisks(path, ImplRef().GetContext(), disks);
 }
 
 void CPreDiskStore::ExportMaterialGroups(const std::filesystem::path& path, const std::vector<int>& ids)
 {
     const auto disks = DisksOfGroups(ids, [this](int id) { return ImplRef().GetDisksOfMaterialGroup(id); });
-    CPreFileIORegistry::Instance().ExportDisks(path, ImplRef().GetContext(), disks);
+    FileFormatsOf(ImplRef().GetContext()).ExportDisks(path, ImplRef().GetContext(), disks);
 }
 
 void CPreDiskStore::NotifyError(int code, const std::string& text) { ImplRef().NotifyError(code, text); }

@@ -24,7 +24,7 @@ CPreCrackStoreImpl* CPreDiskStoreImpl::Cracks() const
 
 CPreContactStore* CPreDiskStoreImpl::Contacts() const
 {
-    return m_context ? m_context->initialContacts.get() : nullptr;
+    return m_context ? m_context->initialContacts : nullptr;
 }
 
 // --- lookups and counts -------------------------------------------------------------------------

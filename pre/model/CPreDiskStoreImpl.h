@@ -82,7 +82,10 @@ public:
 
     // Empties everything and resets the three counters, without notifying: the project-file
     // load and the model-file import clear the store so before they fill it.
-    void Clear();
+    void Clear() override;
+    // The project section (CPreDiskBondSections.h).
+    void SaveSection(CDataStream& stream) const override;
+    bool LoadSection(CDataStream& stream) override;
     // Inserts a disk read from a file under its own id, keeping the next disk id above it; its
     // material id is taken from the group and free groups that do not exist are dropped. False
     // (the disk is dropped) when the material group does not exist, the id is taken or negative,

@@ -30,22 +30,22 @@ bool CPreFixedLineStoreImpl::MergeGroups(int sourceGroupId, int targetGroupId)
 
 void CPreFixedLineStoreImpl::ImportFile(const std::filesystem::path& path)
 {
-    CPreFileIORegistry::Instance().ImportFixedLines(path, GetContext());
+    FileFormatsOf(GetContext()).ImportFixedLines(path, GetContext());
 }
 
 std::vector<std::string> CPreFixedLineStoreImpl::ListImportExtensions() const
 {
-    return CPreFileIORegistry::Instance().fixedLineImport.Keys();
+    return FileFormatsOf(GetContext()).fixedLineImport.Keys();
 }
 
 std::vector<std::string> CPreFixedLineStoreImpl::ListExportExtensions() const
 {
-    return CPreFileIORegistry::Instance().fixedLineExport.Keys();
+    return FileFormatsOf(GetContext()).fixedLineExport.Keys();
 }
 
 void CPreFixedLineStoreImpl::ExportElements(const std::filesystem::path& path, const std::vector<CPreFixedLine*>& lines)
 {
-    CPreFileIORegistry::Instance().ExportFixedLines(path, GetContext(), lines);
+    FileFormatsOf(GetContext()).ExportFixedLines(path, GetContext(), lines);
 }
 
 void CPreFixedLineStoreImpl::SaveRecord(CDataStream& stream, const CPreFixedLine& line) const

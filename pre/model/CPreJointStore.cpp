@@ -3,6 +3,7 @@
 
 #include "CDataStream.h"
 #include "CPreFileIORegistry.h"
+#include "CPreModelContext.h"
 #include "CPreJointStoreImpl.h"
 
 // --- implementation ---------------------------------------------------------------------------
@@ -37,22 +38,22 @@ void CPreJointStoreImpl::UnifyAfterMove(int targetGroupId, const std::vector<CPr
 
 void CPreJointStoreImpl::ImportFile(const std::filesystem::path& path)
 {
-    CPreFileIORegistry::Instance().ImportJoints(path, GetContext());
+    FileFormatsOf(GetContext()).ImportJoints(path, GetContext());
 }
 
 std::vector<std::string> CPreJointStoreImpl::ListImportExtensions() const
 {
-    return CPreFileIORegistry::Instance().jointImport.Keys();
+    return FileFormatsOf(GetContext()).jointImport.Keys();
 }
 
 std::vector<std::string> CPreJointStoreImpl::ListExportExtensions() const
 {
-    return CPreFileIORegistry::Instance().jointExport.Keys();
+    return FileFormatsOf(GetContext()).jointExport.Keys();
 }
 
 void CPreJointStoreImpl::ExportElements(const std::filesystem::path& path, const std::vector<CPreJoint*>& joints)
 {
-    CPreFileIORegistry::Instance().ExportJoints(path, GetContext(), joints);
+    FileFormatsOf(GetContext()).ExportJoints(path, GetContext(), joints);
 }
 
 // INT32 Id, GroupId, MaterialId; DOUBLE X1, Y1, X2, Y2, JointWidth, FrictionFactor, YoungModulus.

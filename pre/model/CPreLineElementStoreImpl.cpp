@@ -2,6 +2,7 @@
 #include "CPreLineElementStoreImpl.h"
 
 #include "CDataStream.h"
+#include "CStreamCursor.h"
 #include "CPreBolt.h"
 #include "CPreFixedLine.h"
 #include "CPreJoint.h"
@@ -422,8 +423,9 @@ int NextIdAfter(int largest, int fromFile)
 template <class TElement>
 bool CPreLineElementStoreImpl<TElement>::ReadTables(CDataStream& stream, Tables& tables) const
 {
-    int count = 0;
-    if (!stream.ReadInt32(count) || count < 0 || static_cast<std::size_t>(count) > stream.Remaining() / MinRecordBytes())
+    CStreamCursor in(stream);
+    const int count = in.Count(MinRecordBytes());
+    if (in.Failed())
         return false;
     for (int i = 0; i < count; ++i)
     {

@@ -135,13 +135,13 @@ public:
     // --- project-file section -------------------------------------------------------------
     // INT32 n; n records in ascending id; MAP group names; MAP name to id; MAP members; (MAP
     // materials, for kinds with materials); INT32 next element id; INT32 next group id.
-    virtual void SaveSection(CDataStream& stream) const;
+    void SaveSection(CDataStream& stream) const override;
     // Reads a section written by SaveSection and, only when all of it reads, replaces the
     // content. On failure the store and the stream position are unchanged and false is
     // returned. Sends no notification. See ReadTables for what is checked.
-    virtual bool LoadSection(CDataStream& stream);
+    bool LoadSection(CDataStream& stream) override;
     // Destroys every element and group and sets both counters to 0. Sends nothing.
-    virtual void Clear();
+    void Clear() override;
     int GetNextElementId() const { return m_data.nextElementId; }
     int GetNextGroupId() const { return m_data.nextGroupId; }
 

@@ -34,7 +34,7 @@ public:
     std::vector<std::pair<int, std::string>> ListMaterials() const;
     bool HasMaterial(int id) const { return m_materials.count(id) != 0; }
     // Deletes every record and sets the next id to 0.
-    void Clear();
+    void Clear() override;
     // The record's custom variables become equal to the map; false for an absent id.
     bool SetCustomVariables(int id, const std::map<std::string, double>& variables);
 
@@ -48,12 +48,12 @@ public:
     bool Insert(int id, TMaterial material);
 
     // INT32 n, then per material in ascending id its INT32 id and its record.
-    void SaveSection(CDataStream& stream) const;
+    void SaveSection(CDataStream& stream) const override;
     // Reads a section written by SaveSection and, only when all of it reads, replaces the
     // content; the next id becomes one more than the largest id, 0 for an empty store. False,
     // with the store and the stream position unchanged, on a missing, negative or oversized
     // count, a negative id or an incomplete record.
-    bool LoadSection(CDataStream& stream);
+    bool LoadSection(CDataStream& stream) override;
 
     // Exchanges the content (records and next id) with another store of the kind; observers and
     // hold flags stay with their stores.

@@ -2,6 +2,7 @@
 #include "CPreMaterialStores.h"
 
 #include "CDataStream.h"
+#include "CStreamCursor.h"
 
 #include <climits>
 
@@ -253,9 +254,9 @@ bool CPreMaterialStoreImplT<TMaterial>::LoadSection(CDataStream& stream)
         return false;
     };
     constexpr std::size_t kIdBytes = 5;
-    int count = 0;
-    if (!stream.ReadInt32(count) || count < 0 ||
-        static_cast<std::size_t>(count) > stream.Remaining() / (kIdBytes + MinMaterialRecordBytes<TMaterial>()))
+    CStreamCursor in(stream);
+    const int count = in.Count(kIdBytes + MinMaterialRecordBytes<TMaterial>());
+    if (in.Failed())
         return fail();
     MaterialMap materials;
     int largestId = -1;

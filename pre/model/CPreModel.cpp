@@ -7,21 +7,42 @@
 #include "CPreContactStore.h"
 #include "CPreCrackStoreImpl.h"
 #include "CPreDiskStoreImpl.h"
+#include "CPreFileIORegistry.h"
 #include "CPreFixedLineStoreImpl.h"
 #include "CPreJointStoreImpl.h"
 #include "CPreMovableLineStoreImpl.h"
 
-CPreModel::CPreModel()
+CPreFileIORegistry& FileFormatsOf(const CPreModelContext* context)
+{
+    return context && context->fileFormats ? *context->fileFormats : CPreFileIORegistry::Instance();
+}
+
+CPreModel::CPreModel() : CPreModel(CPreFileIORegistry::Instance())
+{
+}
+
+CPreModel::CPreModel(CPreFileIORegistry& fileFormats)
     : m_context(std::make_unique<CPreModelContext>()),
+      m_fileFormats(fileFormats),
       m_movableLines(m_context.get()),
       m_fixedLines(m_context.get()),
       m_joints(m_context.get()),
       m_bolts(m_context.get()),
       m_cracks(m_context.get()),
       m_disks(m_context.get()),
-      m_bonds(m_context.get())
+      m_bonds(m_context.get()),
+      m_contacts(m_context.get())
 {
-    m_context->initialContacts = {new CPreContactStore(m_context.get()), [](CPreContactStore* p) { delete p; }};
+    // The sections of the project file in order; the tree rebuilds in the same order.
+    m_stores = {{&m_diskMaterials.ImplBase(), true}, {&m_lineMaterials.ImplBase(), true},
+                {&m_bondMaterials.ImplBase(), true}, {&m_boltMaterials.ImplBase(), true},
+                {&m_boundaryConditions.ImplBase(), true}, {&m_joints.ImplBase(), true},
+                {&m_fixedLines.ImplBase(), true},    {&m_movableLines.ImplBase(), true},
+                {&m_bolts.ImplBase(), true},         {&m_disks.ImplBase(), true},
+                {&m_bonds.ImplBase(), true},         {&m_cracks.ImplBase(), true},
+                {&m_contacts, false}};
+    m_context->fileFormats = &m_fileFormats;
+    m_context->initialContacts = &m_contacts;
     m_context->diskMaterials = m_diskMaterials.GetImpl();
     m_context->bondMaterials = m_bondMaterials.GetImpl();
     m_context->lineMaterials = m_lineMaterials.GetImpl();
@@ -36,7 +57,7 @@ CPreModel::CPreModel()
     m_context->bonds = m_bonds.GetImpl();
     // Loaded contacts find their disks through the disk store.
     CPreDiskStoreImpl* disks = m_disks.GetImpl();
-    m_context->initialContacts->SetDiskLookup([disks](int id) { return disks->FindDisk(id); });
+    m_contacts.SetDiskLookup([disks](int id) { return disks->FindDisk(id); });
 }
 
 CPreModel::~CPreModel() = default;
@@ -63,10 +84,11 @@ void CPreModel::NotifyModelObserversReloaded()
 
 std::vector<CPreStoreImplBase*> CPreModel::ReloadOrder() const
 {
-    return {&m_diskMaterials.ImplBase(), &m_lineMaterials.ImplBase(), &m_bondMaterials.ImplBase(),
-            &m_boltMaterials.ImplBase(), &m_boundaryConditions.ImplBase(), &m_joints.ImplBase(), &m_fixedLines.ImplBase(),
-            &m_movableLines.ImplBase(), &m_bolts.ImplBase(), &m_disks.ImplBase(),
-            &m_bonds.ImplBase(), &m_cracks.ImplBase()};
+    std::vector<CPreStoreImplBase*> stores;
+    for (const CStoreEntry& entry : m_stores)
+        if (entry.inTree)
+            stores.push_back(entry.store);
+    return stores;
 }
 
 void CPreModel::NotifyStoresReloaded()

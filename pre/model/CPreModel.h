@@ -2,8 +2,9 @@
 //
 // One model lives as long as the program. Loading a project or importing a model file refills its
 // stores in place, so store handles, the context and observer registrations stay valid. The
-// stores reach each other only through the context. The model has no Qt dependency; it is used on
-// the GUI thread only.
+// stores reach each other only through the context. One list of the stores, in the order of the
+// project file's sections, drives saving, reading, clearing (in reverse) and the reload
+// notifications. The model has no Qt dependency; it is used on the GUI thread only.
 #pragma once
 
 #include "CBoundaryCondition.h"
@@ -28,11 +29,15 @@
 #include <vector>
 
 class CDataStream;
+class CPreFileIORegistry;
 
 class CPreModel
 {
 public:
+    // The stores import and export through the given registry of exchange formats; by default
+    // the program's one (CPreFileIORegistry::Instance()). The registry must outlive the model.
     CPreModel();
+    explicit CPreModel(CPreFileIORegistry& fileFormats);
     CPreModel(const CPreModel&) = delete;
     CPreModel& operator=(const CPreModel&) = delete;
     ~CPreModel();
@@ -61,8 +66,8 @@ public:
     const CPreBondStore& GetBondStore() const { return m_bonds; }
     CPreCrackStore& GetCrackStore() { return m_cracks; }
     const CPreCrackStore& GetCrackStore() const { return m_cracks; }
-    // The initial contacts, owned through the context.
-    CPreContactStore& GetContactStore() const { return *m_context->initialContacts; }
+    // The initial contacts.
+    CPreContactStore& GetContactStore() const { return m_contacts; }
 
     // The record the stores and the exchange formats reach each other through.
     CPreModelContext* GetContext() const { return m_context.get(); }
@@ -141,11 +146,30 @@ public:
     bool ImportModelFileBytes(const void* data, std::size_t size, const std::string& source);
 
 private:
-    // Empties every store and resets its counters, without notifying.
+    // A store of the list, in the order of the project file's sections; `inTree` for the stores
+    // whose observers the tree is (all but the initial contacts).
+    struct CStoreEntry
+    {
+        CPreStoreImplBase* store;
+        bool inTree;
+    };
+    enum class ELoadResult
+    {
+        Refused, // nothing changed
+        Applied,
+        Emptied, // the second pass failed (only when memory ran out): the model is empty
+    };
+    // Reads a model part with `read` into a separate model first; only when that reads completely
+    // are this model's stores cleared and refilled from the same bytes, held meanwhile so that
+    // nothing reaches the tree before the model is whole. Unless applied, the stream is back at its
+    // start and `error` says why. Sends no notification.
+    using PartReader = bool (CPreModel::*)(CDataStream& stream, std::string& error);
+    ELoadResult LoadInTwoPasses(CDataStream& stream, PartReader read, std::string& error);
+    // Empties every store (in reverse list order) and resets its counters, without notifying.
     void ClearStores();
-    // Reads the sections after the version into this model's emptied stores; false as soon as
-    // one section does not read.
-    bool ReadSections(CDataStream& stream);
+    // Reads the sections after the version into this model's emptied stores, in list order; false
+    // as soon as one section does not read.
+    bool ReadSections(CDataStream& stream, std::string& error);
     void ReportError(const std::string& text) const;
     // Fills this emptied model from a model file's body (after the two version texts). False, with
     // the reason in error, when a value is missing or an index or count disagrees with what was
@@ -154,6 +178,7 @@ private:
 
     // Declared first so that it outlives the stores that hold a pointer to it.
     std::unique_ptr<CPreModelContext> m_context;
+    CPreFileIORegistry& m_fileFormats;
     CPreDiskMaterialStore m_diskMaterials;
     CPreBondMaterialStore m_bondMaterials;
     CPreLineMaterialStore m_lineMaterials;
@@ -167,5 +192,8 @@ private:
     // Disks before bonds: a bond points to its two disks, so the bonds go first.
     CPreDiskStore m_disks;
     CPreBondStore m_bonds;
+    // Last: its contacts link disks and lines, so it goes before them.
+    mutable CPreContactStore m_contacts;
+    std::vector<CStoreEntry> m_stores;
     std::vector<CPreDiskDDASolverSettings> m_solverSettings;
 };

@@ -1,8 +1,8 @@
 // CPreModelContext: the record through which the stores, and the exchange formats, reach each other.
 //
-// The store pointers are non-owning and point to the implementations of the model's twelve
-// stores; a field stays null until its store exists. The initial-contact store is owned here.
-// The model fills the record in its constructor; it lives as long as the model.
+// The pointers are non-owning: the implementations of the model's thirteen stores and the
+// registry of exchange formats the stores import and export through; a field stays null until
+// its store exists. The model fills the record in its constructor; it lives as long as the model.
 #pragma once
 
 #include "CPreObserverList.h"
@@ -22,6 +22,7 @@ class CPreLineMaterialStoreImpl;
 class CPreBoltMaterialStoreImpl;
 class CPreBondMaterialStoreImpl;
 class CPreContactStore;
+class CPreFileIORegistry;
 
 struct CPreModelContext
 {
@@ -41,9 +42,13 @@ struct CPreModelContext
     CPreLineMaterialStoreImpl* lineMaterials = nullptr;
     CPreBoltMaterialStoreImpl* boltMaterials = nullptr;
     CPreBondMaterialStoreImpl* bondMaterials = nullptr;
-    // Owned. The deleter comes with the pointer, so this header needs only the declaration:
-    // whoever creates the store passes `{new CPreContactStore(...), [](CPreContactStore* p) { delete p; }}`.
-    std::unique_ptr<CPreContactStore, void (*)(CPreContactStore*)> initialContacts{nullptr, nullptr};
+    CPreContactStore* initialContacts = nullptr;
+    // The exchange formats; null falls back to the program's registry (FileFormatsOf).
+    CPreFileIORegistry* fileFormats = nullptr;
     // The model's own observers (the solver manager of the tree), told when a model file is imported.
     CPreObserverList modelObservers;
 };
+
+// The exchange formats a store reaches through its context: the context's registry, or the
+// program's one (CPreFileIORegistry::Instance()) for a store without a context or registry.
+CPreFileIORegistry& FileFormatsOf(const CPreModelContext* context);

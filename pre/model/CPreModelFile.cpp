@@ -40,19 +40,8 @@ std::string VersionNumber(const std::string& text)
 void CPreModel::Save(CDataStream& stream) const
 {
     stream.WriteString(kProjectVersion);
-    m_diskMaterials.GetImpl()->SaveSection(stream);
-    m_lineMaterials.GetImpl()->SaveSection(stream);
-    m_bondMaterials.GetImpl()->SaveSection(stream);
-    m_boltMaterials.GetImpl()->SaveSection(stream);
-    m_boundaryConditions.GetImpl()->SaveSection(stream);
-    m_joints.GetImpl()->SaveSection(stream);
-    m_fixedLines.GetImpl()->SaveSection(stream);
-    m_movableLines.GetImpl()->SaveSection(stream);
-    m_bolts.GetImpl()->SaveSection(stream);
-    SaveDiskSection(*m_disks.GetImpl(), stream);
-    SaveBondSection(*m_bonds.GetImpl(), stream);
-    m_cracks.GetImpl()->SaveSection(stream);
-    GetContactStore().Save(stream);
+    for (const CStoreEntry& entry : m_stores)
+        entry.store->SaveSection(stream);
 }
 
 bool CPreModel::Load(CDataStream& stream)
@@ -71,29 +60,35 @@ bool CPreModel::Load(CDataStream& stream)
 
 bool CPreModel::LoadSections(CDataStream& stream)
 {
+    std::string error;
+    const ELoadResult result = LoadInTwoPasses(stream, &CPreModel::ReadSections, error);
+    if (result != ELoadResult::Refused)
+        NotifyStoresReloaded();
+    if (result != ELoadResult::Applied)
+        ReportError(kDamagedMessage);
+    return result == ELoadResult::Applied;
+}
+
+CPreModel::ELoadResult CPreModel::LoadInTwoPasses(CDataStream& stream, PartReader read, std::string& error)
+{
     const std::uint64_t start = stream.Position();
     // First pass: a separate model takes the whole part, so a damaged file never touches this one.
     bool valid = false;
     try
     {
-        CPreModel staging;
-        valid = staging.ReadSections(stream);
+        CPreModel staging(m_fileFormats);
+        valid = (staging.*read)(stream, error);
     }
-    catch (const std::exception&)
+    catch (const std::exception& e)
     {
-        valid = false;
+        error = e.what();
     }
+    stream.SetPosition(start);
     if (!valid)
-    {
-        stream.SetPosition(start);
-        ReportError(kDamagedMessage);
-        return false;
-    }
+        return ELoadResult::Refused;
 
     // Second pass: the same bytes, which have just read completely, refill this model's stores in
-    // place, so handles and observer registrations stay. The stores are held meanwhile so that
-    // nothing reaches the tree before the model is whole.
-    stream.SetPosition(start);
+    // place, so handles and observer registrations stay. The stores are held meanwhile.
     const std::vector<CPreStoreImplBase*> stores = ReloadOrder();
     for (CPreStoreImplBase* store : stores)
         store->Hold();
@@ -101,7 +96,7 @@ bool CPreModel::LoadSections(CDataStream& stream)
     try
     {
         ClearStores();
-        applied = ReadSections(stream);
+        applied = (this->*read)(stream, error);
     }
     catch (const std::exception&)
     {
@@ -116,42 +111,27 @@ bool CPreModel::LoadSections(CDataStream& stream)
     }
     for (CPreStoreImplBase* store : stores)
         store->Release();
-    NotifyStoresReloaded();
-    if (!applied)
-        ReportError(kDamagedMessage);
-    return applied;
+    return applied ? ELoadResult::Applied : ELoadResult::Emptied;
 }
 
 void CPreModel::ClearStores()
 {
-    // Links point from contacts and bonds to disks and lines, so those go first.
-    GetContactStore().Clear();
-    m_bonds.GetImpl()->Clear();
-    m_cracks.GetImpl()->Clear();
-    m_disks.GetImpl()->Clear();
-    m_bolts.GetImpl()->Clear();
-    m_movableLines.GetImpl()->Clear();
-    m_fixedLines.GetImpl()->Clear();
-    m_joints.GetImpl()->Clear();
-    m_boundaryConditions.GetImpl()->Clear();
-    m_diskMaterials.GetImpl()->Clear();
-    m_lineMaterials.GetImpl()->Clear();
-    m_bondMaterials.GetImpl()->Clear();
-    m_boltMaterials.GetImpl()->Clear();
+    // Links point from later stores to earlier ones (contacts and bonds to disks and lines), so
+    // the list is emptied from its end.
+    for (auto it = m_stores.rbegin(); it != m_stores.rend(); ++it)
+        it->store->Clear();
 }
 
-bool CPreModel::ReadSections(CDataStream& stream)
+bool CPreModel::ReadSections(CDataStream& stream, std::string& error)
 {
-    const bool ok = m_diskMaterials.GetImpl()->LoadSection(stream) && m_lineMaterials.GetImpl()->LoadSection(stream) &&
-                    m_bondMaterials.GetImpl()->LoadSection(stream) && m_boltMaterials.GetImpl()->LoadSection(stream) &&
-                    m_boundaryConditions.GetImpl()->LoadSection(stream) && m_joints.GetImpl()->LoadSection(stream) &&
-                    m_fixedLines.GetImpl()->LoadSection(stream) && m_movableLines.GetImpl()->LoadSection(stream) &&
-                    m_bolts.GetImpl()->LoadSection(stream) && LoadDiskSection(*m_disks.GetImpl(), stream) &&
-                    LoadBondSection(*m_bonds.GetImpl(), stream) && m_cracks.GetImpl()->LoadSection(stream) &&
-                    GetContactStore().Load(stream);
-    if (ok)
-        m_boundaryConditions.EnsureReservedConditions();
-    return ok;
+    for (const CStoreEntry& entry : m_stores)
+        if (!entry.store->LoadSection(stream))
+        {
+            error = "section " + std::to_string(&entry - m_stores.data() + 1);
+            return false;
+        }
+    m_boundaryConditions.EnsureReservedConditions();
+    return true;
 }
 
 void CPreModel::ReportError(const std::string& text) const

@@ -298,23 +298,23 @@ bool CPreMovableLineStoreImpl::AddMovableLinesToGroup(const std::vector<CPreMova
 
 void CPreMovableLineStoreImpl::ImportFile(const std::filesystem::path& path)
 {
-    CPreFileIORegistry::Instance().ImportMovableLines(path, GetContext());
+    FileFormatsOf(GetContext()).ImportMovableLines(path, GetContext());
 }
 
 std::vector<std::string> CPreMovableLineStoreImpl::ListImportExtensions() const
 {
-    return CPreFileIORegistry::Instance().movableLineImport.Keys();
+    return FileFormatsOf(GetContext()).movableLineImport.Keys();
 }
 
 std::vector<std::string> CPreMovableLineStoreImpl::ListExportExtensions() const
 {
-    return CPreFileIORegistry::Instance().movableLineExport.Keys();
+    return FileFormatsOf(GetContext()).movableLineExport.Keys();
 }
 
 void CPreMovableLineStoreImpl::ExportElements(const std::filesystem::path& path,
                                               const std::vector<CPreMovableLine*>& lines)
 {
-    CPreFileIORegistry::Instance().ExportMovableLines(path, GetContext(), lines);
+    FileFormatsOf(GetContext()).ExportMovableLines(path, GetContext(), lines);
 }
 
 void CPreMovableLineStoreImpl::BeforeErase(CPreMovableLine& line)

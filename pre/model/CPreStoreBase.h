@@ -12,8 +12,10 @@
 //     operations. Its constructor passes `std::make_unique<CPreXStoreImpl>(...)` to the base and
 //     its destructor is defined in the .cpp. Each store operation is a short forwarder to ImplRef().
 //     Observers, the hold flag and the notifications come from the base; write none of them again.
-//  3. Add the handle as a member of CPreModel (after m_context), an accessor, its pointer in the
-//     context (set in the model's constructor) and its place in CPreModel::ReloadOrder().
+//  3. Override SaveSection, LoadSection and Clear for the store's part of the project file. Add
+//     the handle as a member of CPreModel (after m_context), an accessor, its pointer in the
+//     context, and one entry in the model's store list (CPreModel's constructor), which gives its
+//     place in the file, in clearing (reverse order) and in the reload notifications.
 //  4. Notify through the implementation: NotifyDataChanged after a change the tree must redraw,
 //     NotifyModelReloaded after a load, NotifyError(-1, text) for what the user must see,
 //     NotifyGroupCreated(id) from imports. A bulk operation (deleting a list of elements, or a
@@ -33,6 +35,8 @@
 #include <string>
 #include <vector>
 
+class CDataStream;
+
 // The part of a store implementation that deals with observers.
 class CPreStoreImplBase
 {
@@ -41,6 +45,15 @@ public:
     CPreStoreImplBase(const CPreStoreImplBase&) = delete;
     CPreStoreImplBase& operator=(const CPreStoreImplBase&) = delete;
     virtual ~CPreStoreImplBase() = default;
+
+    // The store's section of the project file and its emptying, driven by the model's store list.
+    // SaveSection appends the section; LoadSection reads a section SaveSection wrote into the
+    // emptied store and answers false when it does not read (the model then discards what was
+    // read); Clear empties the store and resets its counters without notifying. A store without a
+    // section keeps these defaults.
+    virtual void SaveSection(CDataStream& stream) const { (void)stream; }
+    virtual bool LoadSection(CDataStream& stream) { (void)stream; return true; }
+    virtual void Clear() {}
 
     bool AddObserver(VOREXPreObserver* observer) { return m_observers.Add(observer); }
     bool RemoveObserver(VOREXPreObserver* observer) { return m_observers.Remove(observer); }

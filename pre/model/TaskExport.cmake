@@ -2,6 +2,7 @@
 # tests, the import's fuzz target and the contact-detection benchmark.
 target_sources(vorex_premodel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CPreContactDetection.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CPreTaskBuild.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CPreTaskExport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CPreModelFileImport.cpp)
 
@@ -9,6 +10,7 @@ vorex_add_gtest(test_pretaskexport
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_ContactDetection.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_TaskExport.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/test_TaskBuildStages.cpp
   LIBS vorex_premodel)
 
 if(VOREX_BUILD_BENCHMARKS)

@@ -1,36 +1,14 @@
 // The model-file writer: one pass over the records through the shared field tables.
 #include "CModelFileWriter.h"
 
+#include "CStreamCursor.h"
+
 namespace DiskDDASolver
 {
 namespace
 {
 
-class CRecordWriter
-{
-public:
-    explicit CRecordWriter(CDataStream& stream) : m_stream(stream) {}
-    void Int(int value) { m_stream.WriteInt32(value); }
-    void Double(double value) { m_stream.WriteDouble(value); }
-    void Bool(bool value) { m_stream.WriteBool(value); }
-    void Extra(const std::vector<double>& values)
-    {
-        Count(values.size());
-        for (double v : values)
-            m_stream.WriteDouble(v);
-    }
-    void Count(std::size_t count) { m_stream.WriteInt32(static_cast<int>(count)); }
-
-    template <class Record> void Records(const std::vector<Record>& records)
-    {
-        Count(records.size());
-        for (const Record& r : records)
-            VisitFields(*this, r);
-    }
-
-private:
-    CDataStream& m_stream;
-};
+using CRecordWriter = CStreamRecordWriter;
 
 void WriteTimeHistories(CRecordWriter& out, CDataStream& stream, const std::vector<CTaskTimeHistory>& histories)
 {

@@ -2,6 +2,7 @@
 // against the bytes left before anything is allocated.
 #include "CTaskStreamReader.h"
 
+#include "CStreamCursor.h"
 #include "TaskLoadMessages.h"
 
 #include <stdexcept>
@@ -11,90 +12,35 @@ namespace DiskDDASolver
 namespace
 {
 
-class CStrictReader
+// The stream cursor with the loader's texts: a count the bytes left cannot hold is reported as
+// such, any other failure as damaged data at its byte.
+class CStrictReader : public CStreamCursor
 {
 public:
-    explicit CStrictReader(CDataStream& stream) : m_stream(stream) {}
+    using CStreamCursor::CStreamCursor;
 
-    bool Failed() const { return m_failed; }
-    const std::string& Error() const { return m_error; }
-
-    void Int(int& value)
-    {
-        if (!m_failed && !m_stream.ReadInt32(value))
-            FailDamaged();
-    }
-    void Double(double& value)
-    {
-        if (!m_failed && !m_stream.ReadDouble(value))
-            FailDamaged();
-    }
-    void Bool(bool& value)
-    {
-        if (!m_failed && !m_stream.ReadBool(value))
-            FailDamaged();
-    }
-    void Extra(std::vector<double>& values)
-    {
-        values.clear();
-        const int count = Count(RecordBytes::kDouble);
-        values.resize(static_cast<std::size_t>(count));
-        for (double& v : values)
-            Double(v);
-    }
-    void String(std::string& text)
-    {
-        if (!m_failed && !m_stream.ReadString(text))
-            FailDamaged();
-    }
-
-    // A count whose elements, at elementBytes each, could not fit in the rest of the stream is
-    // refused before anything is allocated for it.
-    int Count(std::size_t elementBytes)
-    {
-        if (m_failed)
-            return 0;
-        const std::uint64_t at = m_stream.Position();
-        int count = 0;
-        if (!m_stream.ReadInt32(count))
-        {
-            FailDamaged();
-            return 0;
-        }
-        if (count < 0 || static_cast<std::uint64_t>(count) * elementBytes > m_stream.Remaining())
-        {
-            m_failed = true;
-            m_error = TaskLoadMessages::BadCount(count, at);
-            return 0;
-        }
-        return count;
-    }
-
-    template <class Record> void Records(std::vector<Record>& records, std::size_t elementBytes)
-    {
-        records.assign(static_cast<std::size_t>(Count(elementBytes)), Record{});
-        for (Record& r : records)
-        {
-            if (m_failed)
-                return;
-            VisitFields(*this, r);
-        }
-    }
-
+    // A failure of the loader's own, with its whole text; the first failure is kept.
     void Fail(std::string error)
     {
-        if (!m_failed)
+        if (Failed())
+            return;
+        CStreamCursor::Fail("", error);
+        m_error = std::move(error);
+    }
+
+    std::string Error() const
+    {
+        switch (Failure())
         {
-            m_failed = true;
-            m_error = std::move(error);
+        case EFailure::None: return {};
+        case EFailure::Refused: return m_error;
+        case EFailure::NegativeCount:
+        case EFailure::CountBeyondData: return TaskLoadMessages::BadCount(FailureValue(), FailurePosition());
+        default: return TaskLoadMessages::Damaged(FailurePosition());
         }
     }
 
 private:
-    void FailDamaged() { Fail(TaskLoadMessages::Damaged(m_stream.Position())); }
-
-    CDataStream& m_stream;
-    bool m_failed = false;
     std::string m_error;
 };
 

@@ -40,15 +40,7 @@ private:
     bool m_empty = true;
 };
 
-void PutSegment(float* e, double x1, double y1, double x2, double y2, double value, double select)
-{
-    e[0] = static_cast<float>(x1);
-    e[1] = static_cast<float>(y1);
-    e[2] = static_cast<float>(x2);
-    e[3] = static_cast<float>(y2);
-    e[4] = static_cast<float>(value);
-    e[5] = static_cast<float>(select);
-}
+using ViewLayerLayout::PutSegment;
 
 // Per-disk first element of a list layout: the running sum of the counts before each disk.
 template <class CountOf> std::vector<std::size_t> Offsets(int diskCount, CountOf countOf)

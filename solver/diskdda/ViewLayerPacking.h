@@ -7,6 +7,7 @@
 
 #include "CTaskModel.h"
 #include "ProcessOutputSource.h"
+#include "ViewLayerLayout.h"
 
 #include <array>
 #include <vector>
@@ -14,10 +15,10 @@
 namespace DiskDDASolver
 {
 
-inline constexpr int kDiskFloats = 9; // Cx, Cy, R, Vx, Vy, Dx, Dy, Group, Select
-inline constexpr int kSegmentFloats = 6; // X1, Y1, X2, Y2, Value, Select
-inline constexpr int kBondFloats = 12; // Cx1, Cy1, R1, Cx2, Cy2, R2, Vx, Vy, Dx, Dy, Group, Select
-inline constexpr int kMicroCrackFloats = 5; // Type, X1, Y1, X2, Y2
+using ViewLayerLayout::kBondFloats;
+using ViewLayerLayout::kDiskFloats;
+using ViewLayerLayout::kMicroCrackFloats;
+using ViewLayerLayout::kSegmentFloats;
 
 // VxMin, VxMax, VyMin, VyMax, VMin, VMax, DxMin, DxMax, DyMin, DyMax, DMin, DMax; all 0 without disks.
 using ColorBarRange = std::array<float, 12>;

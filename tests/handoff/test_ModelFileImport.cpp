@@ -6,6 +6,7 @@
 #include "CDiskDDA.h"
 #include "CModelFileWriter.h"
 #include "CPreModel.h"
+#include "CPreModelFileContent.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,41 @@ TEST_F(ModelFileImport, GoodFileReplacesTheModelAndNotifies)
         EXPECT_TRUE(disks.GetFreeGroupConditionIds(id).empty());
     }
     EXPECT_NE(model.GetBoundaryConditionStore().GetImpl()->Get(10), nullptr);
+}
+
+// The reading stage alone: the body of the worked model's file, as plain records, before any
+// model is touched.
+TEST(ModelFileContent, ReadsTheBodyIntoPlainRecords)
+{
+    const std::vector<char> bytes = ModelFile(WorkedTask());
+    CDataStream stream;
+    stream.Assign(bytes.data(), bytes.size());
+    std::string version, preVersion, error;
+    ASSERT_TRUE(stream.ReadString(version) && stream.ReadString(preVersion));
+    CPreModelFileContent content;
+    ASSERT_TRUE(ReadModelFileContent(stream, content, error)) << error;
+    ASSERT_EQ(content.disks.size(), 8u);
+    EXPECT_EQ(content.disks[4].disk->Stored.Density, 1800.0);
+    ASSERT_EQ(content.disks[0].bonds.size(), 1u);
+    EXPECT_EQ(content.disks[0].bonds[0].SecondDiskId, 1);
+    EXPECT_EQ(content.disks[1].contacts.diskDisk.size(), 1u);
+    EXPECT_EQ(content.fixedLines.size(), 1u);
+    EXPECT_EQ(content.materialGroups.size(), 2u);
+    EXPECT_EQ(content.materialGroupOf, (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 1}));
+    EXPECT_EQ(content.conditions.size(), 11u);
+    EXPECT_TRUE(stream.AtEnd());
+
+    // A cut anywhere in the body is refused by the reading stage with a reason.
+    for (std::size_t cut : {stream.Size() / 3, stream.Size() - 1})
+    {
+        CDataStream shorter;
+        shorter.Assign(bytes.data(), cut);
+        shorter.ReadString(version), shorter.ReadString(preVersion);
+        CPreModelFileContent partial;
+        error.clear();
+        EXPECT_FALSE(ReadModelFileContent(shorter, partial, error)) << cut;
+        EXPECT_FALSE(error.empty()) << cut;
+    }
 }
 
 } // namespace

@@ -31,7 +31,7 @@ struct LatticeModel
         context.cracks = cracks.GetImpl();
         context.disks = disks.GetImpl();
         context.bonds = bonds.GetImpl();
-        context.initialContacts = {new CPreContactStore(&context), [](CPreContactStore* p) { delete p; }};
+        context.initialContacts = &contacts;
         group = disks.AddMaterialGroup("lattice");
         const int columns = static_cast<int>(std::sqrt(static_cast<double>(diskCount)));
         constexpr double radius = 0.5;
@@ -59,6 +59,7 @@ struct LatticeModel
     CPreCrackStore cracks{&context};
     CPreDiskStore disks{&context};
     CPreBondStore bonds{&context};
+    CPreContactStore contacts{&context};
     int group = -1;
     std::vector<int> ids;
     double xmin = 0, xmax = 0, ymin = 0, ymax = 0;

@@ -21,11 +21,11 @@ struct DiskModel
         context.cracks = cracks.GetImpl();
         context.disks = disks.GetImpl();
         context.bonds = bonds.GetImpl();
-        context.initialContacts = {new CPreContactStore(&context), [](CPreContactStore* p) { delete p; }};
-        context.initialContacts->SetDiskLookup([this](int id) { return disks.GetImpl()->FindDisk(id); });
+        context.initialContacts = &contacts;
+        contacts.SetDiskLookup([this](int id) { return disks.GetImpl()->FindDisk(id); });
     }
 
-    CPreContactStore& Contacts() { return *context.initialContacts; }
+    CPreContactStore& Contacts() { return contacts; }
 
     // Adds a disk-disk contact between two existing disks.
     const CPreDiskDiskContact* Contact(int first, int second)
@@ -43,4 +43,5 @@ struct DiskModel
     CPreCrackStore cracks{&context};
     CPreDiskStore disks{&context};
     CPreBondStore bonds{&context};
+    CPreContactStore contacts{&context};
 };

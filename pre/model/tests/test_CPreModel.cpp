@@ -3,6 +3,8 @@
 #include "CPreBoltStoreImpl.h"
 #include "CPreBoundaryConditionStoreImpl.h"
 #include "CPreCrackStoreImpl.h"
+#include "CPreDiskStoreImpl.h"
+#include "CPreFileIORegistry.h"
 #include "CPreFixedLineStoreImpl.h"
 #include "CPreJointStoreImpl.h"
 #include "CPreModel.h"
@@ -31,7 +33,7 @@ TEST(PreModel, TheContextPointsToTheStoresAndStartsOtherwiseEmpty)
     EXPECT_EQ(context->bondMaterials, model.GetBondMaterialStore().GetImpl());
     EXPECT_EQ(context->boltMaterials, model.GetBoltMaterialStore().GetImpl());
     ASSERT_NE(context->initialContacts, nullptr);
-    EXPECT_EQ(context->initialContacts.get(), &model.GetContactStore());
+    EXPECT_EQ(context->initialContacts, &model.GetContactStore());
     EXPECT_EQ(model.GetContactStore().GetDiskDiskContactCount(), 0u);
     EXPECT_EQ(context->modelObservers.Size(), 0u);
 }
@@ -158,5 +160,55 @@ TEST(PreModel, AnObserverMayOutliveOrPredeceaseTheModel)
     }
     survivor.reset();
     EXPECT_EQ(log, (Log{"survivor:Reloaded", "survivor:Reloaded"}));
+}
+} // namespace
+
+namespace
+{
+// A disk format that counts the imports it is asked for.
+class CountingDiskFormat final : public CPreDiskFileIOBase
+{
+public:
+    explicit CountingDiskFormat(int& imports) : m_imports(imports) {}
+    void Import(const std::filesystem::path&, CPreModelContext*) override { ++m_imports; }
+    void Export(const std::filesystem::path&, CPreModelContext*, const std::vector<CPreDisk*>&) override {}
+
+private:
+    int& m_imports;
+};
+
+TEST(PreModel, StoresImportThroughTheModelsOwnFileFormats)
+{
+    CPreFileIORegistry formats;
+    int imports = 0;
+    formats.diskImport.Register(".Own", std::make_unique<CountingDiskFormat>(imports));
+    CPreModel model(formats);
+    EXPECT_EQ(model.GetContext()->fileFormats, &formats);
+    EXPECT_EQ(model.GetDiskStore().ListImportExtensions(), std::vector<std::string>{".own"});
+    model.GetDiskStore().ImportFile("disks.OWN");
+    EXPECT_EQ(imports, 1);
+    // A model without its own registry uses the program's.
+    CPreModel programModel;
+    EXPECT_EQ(&FileFormatsOf(programModel.GetContext()), &CPreFileIORegistry::Instance());
+    EXPECT_EQ(&FileFormatsOf(nullptr), &CPreFileIORegistry::Instance());
+}
+
+// Clearing goes through the store list from its end; saving from its start. A model filled,
+// saved, cleared by a load of an empty model's bytes and saved again writes the empty bytes.
+TEST(PreModel, OneStoreListDrivesSaveLoadAndClear)
+{
+    CPreModel empty;
+    CDataStream emptyBytes;
+    empty.Save(emptyBytes);
+    CPreModel model;
+    model.GetDiskStore().GetImpl()->AddDisk(0.0, 0.0, 1.0, model.GetDiskStore().GetImpl()->AddMaterialGroup("g"));
+    CDataStream in;
+    in.Assign(emptyBytes.Data(), emptyBytes.Size());
+    ASSERT_TRUE(model.Load(in));
+    EXPECT_TRUE(in.AtEnd());
+    CDataStream again;
+    model.Save(again);
+    EXPECT_EQ(std::string(again.Data(), again.Size()), std::string(emptyBytes.Data(), emptyBytes.Size()));
+    EXPECT_EQ(model.ReloadOrder().size(), 12u) << "the initial contacts are not in the tree";
 }
 } // namespace

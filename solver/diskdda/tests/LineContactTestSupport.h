@@ -11,7 +11,8 @@
 namespace LineContactTest
 {
 
-struct CDiskSpec
+// A disk of a line-contact test scene: position, size and the material values the arrays take.
+struct CTestDisk
 {
     double X = 0, Y = 0, Radius = 0.5;
     double Mass = 1.0;
@@ -21,7 +22,7 @@ struct CDiskSpec
 };
 
 // Arrays for the given disks over the area (x0, y0)-(x1, y1) with cells of the given size.
-inline DiskDDASolver::CSolverArrays MakeArrays(const std::vector<CDiskSpec>& disks, double x0, double y0, double x1,
+inline DiskDDASolver::CSolverArrays MakeArrays(const std::vector<CTestDisk>& disks, double x0, double y0, double x1,
                                                double y1, double cellSize, int grade = 2)
 {
     DiskDDASolver::CSolverArrays a;

@@ -24,7 +24,7 @@ struct CScene
     CLineContactState state;
     std::vector<std::int32_t> entries;
 
-    explicit CScene(const std::vector<CDiskSpec>& disks, double cellSize = 2.0)
+    explicit CScene(const std::vector<CTestDisk>& disks, double cellSize = 2.0)
         : arrays(MakeArrays(disks, 0, 0, 20, 20, cellSize))
     {
         state.FixedContacts.resize(disks.size());
@@ -329,7 +329,7 @@ namespace
 std::vector<double> RunCrowdedScene(int threads)
 {
     omp_set_num_threads(threads);
-    std::vector<CDiskSpec> disks;
+    std::vector<CTestDisk> disks;
     const int n = 20000;
     for (int k = 0; k < n; ++k)
         disks.push_back({0.3 + 19.4 / n * ((k * 37) % n), 0.3 + 19.4 / n * ((k * 91) % n), 0.05 + 0.002 * (k % 7)});
