@@ -1,0 +1,2 @@
+// Post-processor OpenGL view (placeholder, filled below).
+#include <gtest/gtest.h>
