@@ -6,7 +6,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <epoxy/gl.h>
+
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 using namespace VOREX2DView;
@@ -133,6 +136,31 @@ TEST_F(PostSegmentDrawing, OneColourDrawsBothStatesAlikeApartFromTheSquares)
     }
     EXPECT_EQ(CountColor(frame, kRed), 0);
     EXPECT_EQ(CountColor(frame, kGreen), 0);
+}
+
+TEST_F(PostSegmentDrawing, ReleasesItsVertexArrayBufferAndProgramAndCannotBeCopied)
+{
+    static_assert(!std::is_copy_constructible_v<CGL2DPostSegment>);
+    static_assert(!std::is_copy_assignable_v<CGL2DPostSegment>);
+    m_segment.reset();
+    auto live = [] {
+        int count = 0;
+        for (GLuint name = 1; name < 512; ++name)
+            count += (glIsBuffer(name) ? 1 : 0) + (glIsVertexArray(name) ? 1 : 0) + (glIsProgram(name) ? 1 : 0);
+        return count;
+    };
+    const int before = live();
+    for (int round = 0; round < 3; ++round) {
+        CGL2DPostSegment segment;
+        segment.LoadTestData();
+        segment.SetViewPortSize({kWidth, kHeight});
+        glm::mat4 projection = PixelProjection(kWidth, kHeight);
+        glm::mat4 model(1.0f);
+        segment.RenderSegment(projection, model);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_GT(live(), before);
+    }
+    EXPECT_EQ(live(), before);
 }
 
 } // namespace
