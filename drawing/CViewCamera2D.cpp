@@ -94,12 +94,21 @@ bool CViewCamera2D::FitArea(const glm::vec2& minimum, const glm::vec2& maximum, 
     return FitBox(low, high, widgetWidth, widgetHeight);
 }
 
+glm::dvec2 CViewCamera2D::TurnedShift(const glm::dvec2& modelShift) const
+{
+    // The shift is applied after the turn: a model-coordinate difference is turned first, so
+    // the model point under the cursor stays there in a turned view too.
+    const glm::dvec3 turned = glm::dmat3(glm::mat3_cast(m_rotation)) * glm::dvec3(modelShift, 0.0);
+    return {turned.x, turned.y};
+}
+
 void CViewCamera2D::Pan(const glm::dvec2& from, const glm::dvec2& to)
 {
     const glm::dvec2 w0 = ScreenToWorld(from.x, from.y);
     const glm::dvec2 w1 = ScreenToWorld(to.x, to.y);
-    const float moveX = static_cast<float>(m_moveX + (w1.x - w0.x));
-    const float moveY = static_cast<float>(m_moveY + (w1.y - w0.y));
+    const glm::dvec2 shift = TurnedShift(w1 - w0);
+    const float moveX = static_cast<float>(m_moveX + shift.x);
+    const float moveY = static_cast<float>(m_moveY + shift.y);
     if (std::isfinite(moveX) && std::isfinite(moveY)) {
         m_moveX = moveX;
         m_moveY = moveY;
@@ -114,8 +123,9 @@ void CViewCamera2D::Wheel(const glm::dvec2& position, double angleDelta)
         return;
     m_zoom = static_cast<float>(std::clamp(zoom, static_cast<double>(kMinimumZoom), static_cast<double>(kMaximumZoom)));
     const glm::dvec2 w1 = ScreenToWorld(position.x, position.y);
-    const float moveX = static_cast<float>(m_moveX + (w1.x - w0.x));
-    const float moveY = static_cast<float>(m_moveY + (w1.y - w0.y));
+    const glm::dvec2 shift = TurnedShift(w1 - w0);
+    const float moveX = static_cast<float>(m_moveX + shift.x);
+    const float moveY = static_cast<float>(m_moveY + shift.y);
     if (std::isfinite(moveX) && std::isfinite(moveY)) {
         m_moveX = moveX;
         m_moveY = moveY;

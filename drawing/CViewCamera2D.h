@@ -66,15 +66,18 @@ public:
     // 1e29) is the empty area and fits −10..10 × −10..10.
     bool FitArea(const glm::vec2& minimum, const glm::vec2& maximum, double widgetWidth, double widgetHeight);
 
-    // Middle-button pan from one device-pixel position to another.
+    // Middle-button pan from one device-pixel position to another: the model point under the
+    // first position ends under the second.
     void Pan(const glm::dvec2& from, const glm::dvec2& to);
-    // Wheel at a device-pixel position; angleDelta 120 is one notch (factor 1.1). The world point
-    // under the cursor stays put while the rotation is the identity.
+    // Wheel at a device-pixel position; angleDelta 120 is one notch (factor 1.1). The model point
+    // under the cursor stays put, turned or not.
     void Wheel(const glm::dvec2& position, double angleDelta);
     void PressKey(Key key);
 
 private:
     glm::mat4 ProjectionFor(float zoom) const;
+    // A shift in model coordinates as a shift of MoveX, MoveY (turned by the rotation).
+    glm::dvec2 TurnedShift(const glm::dvec2& modelShift) const;
 
     float m_moveX = 0.0f;
     float m_moveY = 0.0f;

@@ -211,3 +211,25 @@ TEST(ViewCamera2D, DepthRangeIsTheViewsOwn)
     EXPECT_NEAR(projection[2][2], -9.0f / 11.0f, 1e-6f);
     EXPECT_NEAR(projection[3][2], -2.0f / 11.0f, 1e-6f);
 }
+
+TEST(ViewCamera2D, PanAndWheelKeepTheModelPointUnderTheCursorInATurnedView)
+{
+    for (int turns : {0, 4, 9, 23}) {
+        SCOPED_TRACE(turns);
+        CViewCamera2D camera = Camera800x600();
+        camera.SetViewAngle(3.0f, -2.0f, 40.0f);
+        for (int i = 0; i < turns; ++i)
+            camera.PressKey(CViewCamera2D::Key::Rotate);
+        const glm::dvec2 grabbed = camera.ScreenToWorld(200, 150);
+        camera.Pan({200, 150}, {520, 410});
+        const glm::dvec2 dropped = camera.ScreenToWorld(520, 410);
+        EXPECT_NEAR(dropped.x, grabbed.x, 1e-4);
+        EXPECT_NEAR(dropped.y, grabbed.y, 1e-4);
+
+        const glm::dvec2 before = camera.ScreenToWorld(610, 90);
+        camera.Wheel({610, 90}, 240.0);
+        const glm::dvec2 after = camera.ScreenToWorld(610, 90);
+        EXPECT_NEAR(after.x, before.x, 1e-4);
+        EXPECT_NEAR(after.y, before.y, 1e-4);
+    }
+}

@@ -190,6 +190,8 @@ TEST_F(PostView, ScreenToWorldInvertsTheMatricesAtAnyZoomAndTurn)
 TEST_F(PostView, WheelNotchKeepsThePointUnderTheCursorAndZoomStaysBounded)
 {
     view->FitModelToView();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(view.get(), Qt::Key_Z);
     const QPointF cursor(250, 150);
     const glm::dvec2 before = view->ScreenToWorld(cursor.x(), cursor.y());
     const float zoom = view->Zoom();
@@ -516,6 +518,8 @@ TEST_F(PostView, LeftGesturesBecomeModelPaths)
 TEST_F(PostView, MiddleDragMovesTheModelWithTheCursor)
 {
     REQUIRE_GL();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(view.get(), Qt::Key_Z);
     view->SetViewAngle(0, 0, 30.0f);
     const double ratio = view->devicePixelRatioF();
     const QPoint from(200, 200);
