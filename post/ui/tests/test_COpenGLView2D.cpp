@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QVector3D>
 #include <QWheelEvent>
+#include <QSurfaceFormat>
 
 #include <gtest/gtest.h>
 
@@ -307,7 +308,38 @@ TEST_F(PostView, AxesScaleIsTakenOnlyWhenPositive)
     }
 }
 
+TEST_F(PostView, AsksForItsSurfaceAndSize)
+{
+    EXPECT_EQ(view->format().samples(), 10);
+    EXPECT_EQ(view->format().majorVersion(), 3);
+    EXPECT_EQ(view->format().minorVersion(), 3);
+    EXPECT_EQ(view->format().profile(), QSurfaceFormat::CoreProfile);
+    EXPECT_EQ(view->format().depthBufferSize(), 24);
+    EXPECT_EQ(view->format().stencilBufferSize(), 8);
+    EXPECT_EQ(view->minimumSize(), QSize(600, 400));
+    EXPECT_EQ(view->focusPolicy(), Qt::StrongFocus);
+    EXPECT_FALSE(view->ColorBar()->isVisible());
+}
+
 // ---- rendered (Xvfb, Mesa) ----
+
+TEST_F(PostView, LayersOfOneFrameArePaintedOnce)
+{
+    REQUIRE_GL();
+    // The viewport follows the widget's own pixel ratio.
+    EXPECT_DOUBLE_EQ(view->Camera().PixelRatio(), view->devicePixelRatioF());
+    EXPECT_EQ(view->Camera().ViewportWidth(), static_cast<int>(view->width() * view->devicePixelRatioF()));
+    QCoreApplication::processEvents();
+    QSignalSpy painted(view.get(), &QOpenGLWidget::frameSwapped);
+    Load(&COpenGLView2D::LoadDiskData, DiskAt(0, 0, 3));
+    Load(&COpenGLView2D::LoadBondData, {-5, 0, 1, 5, 0, 1, 0, 0, 0, 0, 1, 0});
+    Load(&COpenGLView2D::LoadCalculationAreaData, Square(-5, 5));
+    Load(&COpenGLView2D::LoadSelectLine, {-4, 4, 4, 4, 0, 0});
+    EXPECT_EQ(painted.count(), 0);
+    ASSERT_TRUE(painted.wait(2000));
+    QTest::qWait(50);
+    EXPECT_EQ(painted.count(), 1);
+}
 
 TEST_F(PostView, FitShowsTheCalculationAreaAndEmptiedAreaFitsTheDefaultBox)
 {
