@@ -16,7 +16,7 @@ void CViewCamera2D::SetViewAngle(float moveX, float moveY, float zoom)
         m_moveY = moveY;
     if (std::isinf(zoom) && zoom > 0)
         return;
-    m_zoom = (zoom >= kMinimumZoom) ? zoom : kMinimumZoom;
+    m_zoom = (zoom >= kMinimumZoom) ? std::min(zoom, kMaximumZoom) : kMinimumZoom;
 }
 
 void CViewCamera2D::ResetMove()
@@ -41,7 +41,7 @@ glm::mat4 CViewCamera2D::ProjectionFor(float zoom) const
 {
     const float w = static_cast<float>(m_viewportWidth);
     const float h = static_cast<float>(m_viewportHeight);
-    return glm::ortho(-w / zoom, w / zoom, -h / zoom, h / zoom, -1.0f, 10.0f);
+    return glm::ortho(-w / zoom, w / zoom, -h / zoom, h / zoom, m_near, m_far);
 }
 
 glm::mat4 CViewCamera2D::Projection() const
@@ -76,7 +76,7 @@ bool CViewCamera2D::FitBox(const glm::vec2& minimum, const glm::vec2& maximum, d
     const double centreY = -(static_cast<double>(minimum.y) + maximum.y) / 2.0;
     if (!std::isfinite(zoom) || !(zoom > 0.0) || !std::isfinite(centreX) || !std::isfinite(centreY))
         return false;
-    m_zoom = std::max(static_cast<float>(zoom), kMinimumZoom);
+    m_zoom = std::clamp(static_cast<float>(zoom), kMinimumZoom, kMaximumZoom);
     m_moveX = static_cast<float>(centreX);
     m_moveY = static_cast<float>(centreY);
     return true;
@@ -94,12 +94,21 @@ bool CViewCamera2D::FitArea(const glm::vec2& minimum, const glm::vec2& maximum, 
     return FitBox(low, high, widgetWidth, widgetHeight);
 }
 
+glm::dvec2 CViewCamera2D::TurnedShift(const glm::dvec2& modelShift) const
+{
+    // The shift is applied after the turn: a model-coordinate difference is turned first, so
+    // the model point under the cursor stays there in a turned view too.
+    const glm::dvec3 turned = glm::dmat3(glm::mat3_cast(m_rotation)) * glm::dvec3(modelShift, 0.0);
+    return {turned.x, turned.y};
+}
+
 void CViewCamera2D::Pan(const glm::dvec2& from, const glm::dvec2& to)
 {
     const glm::dvec2 w0 = ScreenToWorld(from.x, from.y);
     const glm::dvec2 w1 = ScreenToWorld(to.x, to.y);
-    const float moveX = static_cast<float>(m_moveX + (w1.x - w0.x));
-    const float moveY = static_cast<float>(m_moveY + (w1.y - w0.y));
+    const glm::dvec2 shift = TurnedShift(w1 - w0);
+    const float moveX = static_cast<float>(m_moveX + shift.x);
+    const float moveY = static_cast<float>(m_moveY + shift.y);
     if (std::isfinite(moveX) && std::isfinite(moveY)) {
         m_moveX = moveX;
         m_moveY = moveY;
@@ -110,12 +119,13 @@ void CViewCamera2D::Wheel(const glm::dvec2& position, double angleDelta)
 {
     const glm::dvec2 w0 = ScreenToWorld(position.x, position.y);
     const double zoom = m_zoom * std::pow(1.1, angleDelta / 120.0);
-    if (!std::isfinite(zoom) || zoom > 3.0e38)
+    if (!std::isfinite(zoom))
         return;
-    m_zoom = std::max(static_cast<float>(zoom), kMinimumZoom);
+    m_zoom = static_cast<float>(std::clamp(zoom, static_cast<double>(kMinimumZoom), static_cast<double>(kMaximumZoom)));
     const glm::dvec2 w1 = ScreenToWorld(position.x, position.y);
-    const float moveX = static_cast<float>(m_moveX + (w1.x - w0.x));
-    const float moveY = static_cast<float>(m_moveY + (w1.y - w0.y));
+    const glm::dvec2 shift = TurnedShift(w1 - w0);
+    const float moveX = static_cast<float>(m_moveX + shift.x);
+    const float moveY = static_cast<float>(m_moveY + shift.y);
     if (std::isfinite(moveX) && std::isfinite(moveY)) {
         m_moveX = moveX;
         m_moveY = moveY;
@@ -129,7 +139,7 @@ void CViewCamera2D::PressKey(Key key)
     case Key::Right: m_moveX += m_panStep; break;
     case Key::Up: m_moveY += m_panStep; break;
     case Key::Down: m_moveY -= m_panStep; break;
-    case Key::ZoomIn: m_zoom += m_zoomStep; break;
+    case Key::ZoomIn: m_zoom = std::clamp(m_zoom + m_zoomStep, kMinimumZoom, kMaximumZoom); break;
     case Key::Rotate:
         m_rotation = m_rotation * glm::angleAxis(glm::radians(m_rotationStepDegrees), glm::vec3(0.0f, 0.0f, 1.0f));
         break;

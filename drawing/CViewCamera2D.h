@@ -3,8 +3,9 @@
 // The visible world rectangle of a w × h viewport (device pixels) is 2·w/Zoom wide and
 // 2·h/Zoom high; the model is first turned about the world origin by the rotation, then
 // shifted by (MoveX, MoveY). Every view of the three programs drives one of these from its
-// mouse, wheel and key handlers and builds its matrices from it. Zoom never falls below
-// kMinimumZoom and stays finite.
+// mouse, wheel and key handlers and builds its matrices from it. Zoom stays within
+// kMinimumZoom..kMaximumZoom (wheel, zoom key, stored view angles and fits), so the projection
+// is never singular and a pan never turns into NaN.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -15,6 +16,7 @@ namespace VOREX2DView {
 class CViewCamera2D {
 public:
     static constexpr float kMinimumZoom = 1e-6f;
+    static constexpr float kMaximumZoom = 1e12f;
     static constexpr float kInitialZoom = 53.95f;
 
     enum class Key { Left, Right, Up, Down, ZoomIn, Rotate };
@@ -30,9 +32,15 @@ public:
     void SetPanStep(float step) { m_panStep = step; }
     void SetZoomStep(float step) { m_zoomStep = step; }
     void SetRotationStepDegrees(float degrees) { m_rotationStepDegrees = degrees; }
+    // Depth range of the orthographic projection (default near −1, far 10).
+    void SetDepthRange(float nearPlane, float farPlane)
+    {
+        m_near = nearPlane;
+        m_far = farPlane;
+    }
 
     // Stores the three values; a zoom below kMinimumZoom (or not a number) becomes kMinimumZoom,
-    // a shift that is not finite keeps the old one. The rotation stays.
+    // a finite zoom above kMaximumZoom becomes kMaximumZoom, a shift that is not finite keeps the old one. The rotation stays.
     void SetViewAngle(float moveX, float moveY, float zoom);
     // Shift back to the origin; zoom and rotation stay.
     void ResetMove();
@@ -42,7 +50,7 @@ public:
     // is below 1.
     bool Resize(int width, int height, double pixelRatio);
 
-    // Orthographic projection (near −1, far 10) and model matrix (translate · rotate).
+    // Orthographic projection (the depth range above) and model matrix (translate · rotate).
     glm::mat4 Projection() const;
     glm::mat4 Model() const;
 
@@ -58,15 +66,18 @@ public:
     // 1e29) is the empty area and fits −10..10 × −10..10.
     bool FitArea(const glm::vec2& minimum, const glm::vec2& maximum, double widgetWidth, double widgetHeight);
 
-    // Middle-button pan from one device-pixel position to another.
+    // Middle-button pan from one device-pixel position to another: the model point under the
+    // first position ends under the second.
     void Pan(const glm::dvec2& from, const glm::dvec2& to);
-    // Wheel at a device-pixel position; angleDelta 120 is one notch (factor 1.1). The world point
-    // under the cursor stays put while the rotation is the identity.
+    // Wheel at a device-pixel position; angleDelta 120 is one notch (factor 1.1). The model point
+    // under the cursor stays put, turned or not.
     void Wheel(const glm::dvec2& position, double angleDelta);
     void PressKey(Key key);
 
 private:
     glm::mat4 ProjectionFor(float zoom) const;
+    // A shift in model coordinates as a shift of MoveX, MoveY (turned by the rotation).
+    glm::dvec2 TurnedShift(const glm::dvec2& modelShift) const;
 
     float m_moveX = 0.0f;
     float m_moveY = 0.0f;
@@ -77,6 +88,8 @@ private:
     double m_pixelRatio = 1.0;
     int m_viewportWidth = -1;
     int m_viewportHeight = -1;
+    float m_near = -1.0f;
+    float m_far = 10.0f;
     glm::quat m_rotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 

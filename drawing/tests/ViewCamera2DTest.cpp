@@ -181,3 +181,55 @@ TEST(ViewCamera2D, KeysMoveZoomAndTurn)
     const glm::vec4 stillTurned = turned.Model() * glm::vec4(1, 0, 0, 1);
     EXPECT_NEAR(stillTurned.y, 1.0f, 1e-5f);
 }
+
+TEST(ViewCamera2D, ZoomHasACeilingSoTheProjectionStaysInvertible)
+{
+    CViewCamera2D camera = Camera800x600();
+    camera.SetViewAngle(0, 0, 1e11f);
+    for (int i = 0; i < 400; ++i)
+        camera.Wheel({100, 100}, 1200.0);
+    EXPECT_FLOAT_EQ(camera.Zoom(), CViewCamera2D::kMaximumZoom);
+    camera.PressKey(CViewCamera2D::Key::ZoomIn);
+    EXPECT_FLOAT_EQ(camera.Zoom(), CViewCamera2D::kMaximumZoom);
+    camera.SetViewAngle(0, 0, 3e38f);
+    EXPECT_FLOAT_EQ(camera.Zoom(), CViewCamera2D::kMaximumZoom);
+    EXPECT_TRUE(camera.FitBox({0, 0}, {1e-20f, 1e-20f}, 800, 600));
+    EXPECT_FLOAT_EQ(camera.Zoom(), CViewCamera2D::kMaximumZoom);
+    camera.Pan({10, 10}, {700, 500});
+    const glm::dvec2 world = camera.ScreenToWorld(10, 10);
+    EXPECT_TRUE(std::isfinite(camera.MoveX()) && std::isfinite(camera.MoveY()));
+    EXPECT_TRUE(std::isfinite(world.x) && std::isfinite(world.y));
+}
+
+TEST(ViewCamera2D, DepthRangeIsTheViewsOwn)
+{
+    CViewCamera2D camera = Camera800x600();
+    glm::mat4 projection = camera.Projection();
+    EXPECT_NEAR(projection[2][2], -2.0f / 11.0f, 1e-6f); // near −1, far 10
+    camera.SetDepthRange(-1.0f, 13.0f / 9.0f);
+    projection = camera.Projection();
+    EXPECT_NEAR(projection[2][2], -9.0f / 11.0f, 1e-6f);
+    EXPECT_NEAR(projection[3][2], -2.0f / 11.0f, 1e-6f);
+}
+
+TEST(ViewCamera2D, PanAndWheelKeepTheModelPointUnderTheCursorInATurnedView)
+{
+    for (int turns : {0, 4, 9, 23}) {
+        SCOPED_TRACE(turns);
+        CViewCamera2D camera = Camera800x600();
+        camera.SetViewAngle(3.0f, -2.0f, 40.0f);
+        for (int i = 0; i < turns; ++i)
+            camera.PressKey(CViewCamera2D::Key::Rotate);
+        const glm::dvec2 grabbed = camera.ScreenToWorld(200, 150);
+        camera.Pan({200, 150}, {520, 410});
+        const glm::dvec2 dropped = camera.ScreenToWorld(520, 410);
+        EXPECT_NEAR(dropped.x, grabbed.x, 1e-4);
+        EXPECT_NEAR(dropped.y, grabbed.y, 1e-4);
+
+        const glm::dvec2 before = camera.ScreenToWorld(610, 90);
+        camera.Wheel({610, 90}, 240.0);
+        const glm::dvec2 after = camera.ScreenToWorld(610, 90);
+        EXPECT_NEAR(after.x, before.x, 1e-4);
+        EXPECT_NEAR(after.y, before.y, 1e-4);
+    }
+}

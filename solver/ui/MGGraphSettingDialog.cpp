@@ -3,53 +3,22 @@
 
 #include "ColorComboBox.h"
 #include "DialogStyleSheet.h"
+#include "GraphSettingParts.h"
 #include "Ui_MGGraphSettingDialog.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QVector3D>
 
+using GraphSettingParts::CouplePair;
+using GraphSettingParts::SetPairValue;
+
 namespace
 {
-const char* const kGraphDialogStyleSheet =
-    "QLineEdit:disabled, QDoubleSpinBox:disabled, QComboBox:disabled, QLabel:disabled, QCheckBox:disabled"
-    " { background-color: #eeeeee; color: #888888; }\n"
-    "QPushButton, QToolButton { background-color: #0078d7; color: white; border: none; padding: 5px 10px; "
-    "border-radius: 4px; }\n"
-    "QPushButton:hover, QToolButton:hover { background-color: #2893e0; }\n"
-    "QPushButton:pressed, QToolButton:pressed { background-color: #005a9e; }\n"
-    "QPushButton:disabled, QToolButton:disabled { background-color: #cccccc; color: #888888; }\n"
-    "QScrollArea { border: none; background: transparent; }";
-
-// The slider is a coarse handle of the spin box: k ↔ k × 0.1. Each side blocks the other's
-// signals while setting it.
-void CouplePair(QSlider* slider, QDoubleSpinBox* spin)
-{
-    QObject::connect(slider, &QSlider::valueChanged, spin, [slider, spin](int k) {
-        const QSignalBlocker blocker(spin);
-        spin->setValue(k * 0.1);
-        (void)slider;
-    });
-    QObject::connect(spin, &QDoubleSpinBox::valueChanged, slider, [slider](double v) {
-        const QSignalBlocker blocker(slider);
-        // The spin box holds two decimals; the small offset keeps 2.30 from truncating to 22.
-        slider->setValue(static_cast<int>(v * 10.0 + 1e-9));
-    });
-}
-
-// Sets the spin box and moves its slider (no signal of the slider).
-void SetPairValue(QDoubleSpinBox* spin, QSlider* slider, double value)
-{
-    spin->setValue(value);
-    const QSignalBlocker blocker(slider);
-    slider->setValue(static_cast<int>(spin->value() * 10.0 + 1e-9));
-}
-
 int ShowIndex(const QVariantMap& settings, const char* key)
 {
     return settings.value(QLatin1String(key)).toBool() ? 0 : 1;
@@ -65,7 +34,7 @@ MGGraphSettingDialog::MGGraphSettingDialog(QWidget* parent) : QDialog(parent), m
 {
     m_ui->setupUi(this);
     ApplyFusionStyle(this);
-    setStyleSheet(QLatin1String(kGraphDialogStyleSheet));
+    setStyleSheet(QLatin1String(GraphSettingParts::kDialogStyleSheet));
     ConnectControls();
     m_ui->ComboBoxBackgroundType->setCurrentIndex(1);
     m_ui->ComboBoxBackgroundType->setCurrentIndex(0);

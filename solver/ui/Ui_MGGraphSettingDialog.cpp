@@ -3,6 +3,7 @@
 
 #include "ColorComboBox.h"
 #include "DrawerWidget.h"
+#include "GraphSettingParts.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -18,83 +19,15 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+using namespace GraphSettingParts;
+
 namespace
 {
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("MGGraphSettingDialog", text);
-}
-
 template <typename T>
 T* Named(T* widget, const char* name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
-}
-
-QComboBox* Combo(QWidget* parent, const char* name, const QStringList& items)
-{
-    auto* combo = Named(new QComboBox(parent), name);
-    combo->addItems(items);
-    return combo;
-}
-
-QStringList ShowHide()
-{
-    return {Tr("显示"), Tr("隐藏")};
-}
-
-ColorComboBox* Colours(QWidget* parent, const char* name)
-{
-    auto* combo = Named(new ColorComboBox(parent), name);
-    combo->appendPredefinedColors();
-    return combo;
-}
-
-// A slider with its spin box in one row widget.
-QWidget* Pair(QWidget* parent, QSlider*& slider, const char* sliderName, QDoubleSpinBox*& spin, const char* spinName,
-              int sliderMaximum, double spinMaximum)
-{
-    auto* row = new QWidget(parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    slider = Named(new QSlider(Qt::Horizontal, row), sliderName);
-    slider->setRange(1, sliderMaximum);
-    spin = Named(new QDoubleSpinBox(row), spinName);
-    spin->setRange(0.10, spinMaximum);
-    spin->setDecimals(2);
-    spin->setSingleStep(0.1);
-    layout->addWidget(slider);
-    layout->addWidget(spin);
-    return row;
-}
-
-QWidget* FormPage(QWidget* parent, QFormLayout*& form)
-{
-    auto* page = new QWidget(parent);
-    form = new QFormLayout(page);
-    return page;
-}
-
-DrawerWidget* Drawer(QWidget* parent, const char* name, const char* title, QWidget* content)
-{
-    auto* drawer = Named(new DrawerWidget(parent), name);
-    drawer->SetContentWidget(content, Tr(title));
-    drawer->Unfold();
-    return drawer;
-}
-
-// A scrolling page of collapsible sections.
-QWidget* DrawerPage(QWidget* parent, const QList<DrawerWidget*>& drawers, QWidget* holder)
-{
-    auto* scroll = new QScrollArea(parent);
-    scroll->setWidgetResizable(true);
-    auto* layout = new QVBoxLayout(holder);
-    for (DrawerWidget* drawer : drawers)
-        layout->addWidget(drawer);
-    layout->addStretch(1);
-    scroll->setWidget(holder);
-    return scroll;
 }
 } // namespace
 
@@ -105,16 +38,7 @@ void Ui_MGGraphSettingDialog::setupUi(QDialog* dialog)
     dialog->setWindowTitle(Tr("颜色设置"));
 
     listWidget = Named(new QListWidget(dialog), "listWidget");
-    listWidget->setMaximumWidth(100);
-    QFont listFont = listWidget->font();
-    listFont.setPointSize(12);
-    listWidget->setFont(listFont);
-    listWidget->setStyleSheet(QStringLiteral(
-        "QListWidget { background-color: rgb(240, 243, 248); border: none; }\n"
-        "QListWidget::item { height: 45px; border-radius: 5px; }\n"
-        "QListWidget::item:hover { background-color: rgb(229, 237, 248); }\n"
-        "QListWidget::item:selected { background-color: rgb(204, 223, 248); color: rgb(0, 112, 249); }"));
-    listWidget->addItems({Tr("背景颜色"), Tr("线单元颜色"), Tr("颗粒颜色"), Tr("粘结单元"), Tr("微裂纹"), Tr("求解区域")});
+    SetUpPageList(listWidget, {Tr("背景颜色"), Tr("线单元颜色"), Tr("颗粒颜色"), Tr("粘结单元"), Tr("微裂纹"), Tr("求解区域")});
     stackedWidget = Named(new QStackedWidget(dialog), "stackedWidget");
 
     // 0: background.

@@ -1,0 +1,567 @@
+// Post-processor OpenGL view: the camera arithmetic and range table without a window, then
+// pixels read back from the real view under Xvfb and Mesa (settings dialogs driven through
+// their controls), and mouse gestures on the widget.
+#include "COpenGLView2D.h"
+#include "COpenGLView2DSetAxesDlg.h"
+#include "CScriptedPrompt.h"
+#include "ColorBarViewSettings.h"
+#include "ColorBarWidget.h"
+#include "ColorComboBox.h"
+#include "MGColorBarSettingDialog.h"
+#include "MGGraphSettingDialog.h"
+#include "PostViewTestApp.h"
+#include "Ui_MGColorBarSettingDialog.h"
+#include "Ui_MGGraphSettingDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVector3D>
+#include <QWheelEvent>
+#include <QSurfaceFormat>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace
+{
+// A closed square outline, 6 floats per segment, unselected.
+std::vector<float> Square(float low, float high, float select = 0)
+{
+    return {low, low, high, low, 0, select, high, low, high, high, 0, select,
+            high, high, low, high, 0, select, low, high, low, low, 0, select};
+}
+
+// Disk record: Cx, Cy, R, Vx, Vy, Dx, Dy, Group, Select.
+std::vector<float> DiskAt(float x, float y, float r, float group = 1, float select = 0)
+{
+    return {x, y, r, 0, 0, 0, 0, group, select};
+}
+
+::testing::AssertionResult Near(QRgb pixel, int r, int g, int b, int tolerance = 12)
+{
+    if (std::abs(qRed(pixel) - r) <= tolerance && std::abs(qGreen(pixel) - g) <= tolerance &&
+        std::abs(qBlue(pixel) - b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << qRed(pixel) << ", " << qGreen(pixel) << ", " << qBlue(pixel)
+                                         << ") expected (" << r << ", " << g << ", " << b << ")";
+}
+
+bool IsWhite(QRgb pixel)
+{
+    return Near(pixel, 255, 255, 255, 8);
+}
+
+class PostView : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        PostViewApp();
+        view = std::make_unique<COpenGLView2D>();
+        view->SetPrompt(&prompt);
+        view->resize(800, 600);
+    }
+
+    bool ShowWithGL()
+    {
+        if (!HasDisplay())
+            return false;
+        view->show();
+        if (!QTest::qWaitForWindowExposed(view.get()))
+            return false;
+        view->grabFramebuffer();
+        return view->HasDrawingObjects();
+    }
+
+    QImage Grab()
+    {
+        last = view->grabFramebuffer();
+        return last;
+    }
+
+    void TearDown() override
+    {
+        if (HasFailure() && !last.isNull())
+            SaveFailureImage(last, ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    }
+
+    void Load(void (COpenGLView2D::*slot)(int, const float*), const std::vector<float>& floats)
+    {
+        (view.get()->*slot)(static_cast<int>(floats.size()), floats.data());
+    }
+
+    void RunGraphDialog(const std::function<void(const Ui_MGGraphSettingDialog&)>& edit, bool ok = true)
+    {
+        WhenModalOpens([edit, ok](QWidget* modal) {
+            auto* dialog = qobject_cast<MGGraphSettingDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            edit(dialog->Form());
+            (ok ? dialog->Form().pushButtonOk : dialog->Form().pushButtonCancel)->click();
+        });
+        view->SetGraphicsShow();
+    }
+
+    void RunColorBarDialog(const std::function<void(const Ui_MGColorBarSettingDialog&)>& edit)
+    {
+        WhenModalOpens([edit](QWidget* modal) {
+            auto* dialog = qobject_cast<MGColorBarSettingDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            edit(dialog->Form());
+            dialog->Form().pushButtonOk->click();
+        });
+        view->SetShowColorBar();
+    }
+
+    void RunAxesDialog(const QString& scale, bool axesOn)
+    {
+        WhenModalOpens([scale, axesOn](QWidget* modal) {
+            auto* dialog = qobject_cast<COpenGLView2DSetAxesDlg*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            if (dialog->ShowAxesBox()->isChecked() != axesOn)
+                dialog->ShowAxesBox()->click();
+            dialog->ScaleEdit()->setText(scale);
+            dialog->OkButton()->click();
+        });
+        view->SetShowAxes();
+    }
+
+    // The model point drawn at a device pixel, through the projection and model matrices.
+    glm::dvec2 ModelToScreen(double x, double y) const
+    {
+        const VOREX2DView::CViewCamera2D& camera = view->Camera();
+        const glm::dvec4 clip = glm::dmat4(camera.Projection() * camera.Model()) * glm::dvec4(x, y, 0, 1);
+        return {(clip.x / clip.w + 1.0) * camera.ViewportWidth() / 2.0,
+                (1.0 - clip.y / clip.w) * camera.ViewportHeight() / 2.0};
+    }
+
+    CScriptedPrompt prompt;
+    std::unique_ptr<COpenGLView2D> view;
+    QImage last;
+};
+
+#define REQUIRE_GL()                                                                                                  \
+    if (!ShowWithGL())                                                                                                \
+    GTEST_SKIP() << "no OpenGL 3.3 window (run under Xvfb with Mesa)"
+
+// ---- arithmetic (no window needed) ----
+
+TEST_F(PostView, EmptyFitShowsMinusTenToTenAndKeepsTheTurn)
+{
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(view.get(), Qt::Key_Z);
+    view->FitModelToView();
+    // 1.95 · min(800 / 20, 600 / 20).
+    EXPECT_NEAR(view->Zoom(), 58.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(view->MoveX(), 0.0f);
+    EXPECT_FLOAT_EQ(view->MoveY(), 0.0f);
+    EXPECT_NEAR(view->Camera().Rotation().z, std::sin(glm::radians(20.0f)), 1e-5f); // 40 degrees
+    view->ResetView();
+    EXPECT_NEAR(view->Camera().Rotation().z, std::sin(glm::radians(20.0f)), 1e-5f);
+    // The depth range of this view: near −1, far 13/9 (z scale −9/11, z offset −2/11).
+    const glm::mat4 projection = view->Camera().Projection();
+    EXPECT_NEAR(projection[2][2], -9.0f / 11.0f, 1e-6f);
+    EXPECT_NEAR(projection[3][2], -2.0f / 11.0f, 1e-6f);
+}
+
+TEST_F(PostView, ScreenToWorldInvertsTheMatricesAtAnyZoomAndTurn)
+{
+    view->FitModelToView();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(view.get(), Qt::Key_Z);
+    for (float zoom : {1e-3f, 0.5f, 58.5f, 4000.0f, 1e7f}) {
+        view->SetViewAngle(3.5f, -2.0f, zoom);
+        for (const glm::dvec2 pixel : {glm::dvec2(0, 0), glm::dvec2(123.5, 456.25), glm::dvec2(799, 599)}) {
+            const glm::dvec2 world = view->ScreenToWorld(pixel.x, pixel.y);
+            const glm::dvec2 back = ModelToScreen(world.x, world.y);
+            EXPECT_NEAR(back.x, pixel.x, 1e-4 * std::max(1.0, 1.0 / zoom)) << zoom;
+            EXPECT_NEAR(back.y, pixel.y, 1e-4 * std::max(1.0, 1.0 / zoom)) << zoom;
+        }
+    }
+}
+
+TEST_F(PostView, WheelNotchKeepsThePointUnderTheCursorAndZoomStaysBounded)
+{
+    view->FitModelToView();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(view.get(), Qt::Key_Z);
+    const QPointF cursor(250, 150);
+    const glm::dvec2 before = view->ScreenToWorld(cursor.x(), cursor.y());
+    const float zoom = view->Zoom();
+    QWheelEvent notch(cursor, view->mapToGlobal(cursor), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.get(), &notch);
+    EXPECT_NEAR(view->Zoom(), zoom * 1.1f, 1e-3f);
+    const glm::dvec2 after = view->ScreenToWorld(cursor.x(), cursor.y());
+    EXPECT_NEAR(after.x, before.x, 1e-4);
+    EXPECT_NEAR(after.y, before.y, 1e-4);
+
+    // Zooming in for ever stops at the ceiling; the pan stays finite.
+    QWheelEvent far(cursor, view->mapToGlobal(cursor), QPoint(), QPoint(0, 120 * 2000), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+    for (int i = 0; i < 5; ++i)
+        QApplication::sendEvent(view.get(), &far);
+    EXPECT_FLOAT_EQ(view->Zoom(), VOREX2DView::CViewCamera2D::kMaximumZoom);
+    EXPECT_TRUE(std::isfinite(view->MoveX()) && std::isfinite(view->MoveY()));
+    QTest::keyClick(view.get(), Qt::Key_M);
+    EXPECT_FLOAT_EQ(view->Zoom(), VOREX2DView::CViewCamera2D::kMaximumZoom);
+    view->SetViewAngle(0, 0, 1e30f);
+    EXPECT_FLOAT_EQ(view->Zoom(), VOREX2DView::CViewCamera2D::kMaximumZoom);
+    const glm::dvec2 world = view->ScreenToWorld(10, 10);
+    EXPECT_TRUE(std::isfinite(world.x) && std::isfinite(world.y));
+}
+
+TEST_F(PostView, QuantityPicksItsRangePair)
+{
+    float ranges[12];
+    for (int i = 0; i < 12; ++i)
+        ranges[i] = static_cast<float>(i) + 0.5f;
+    struct Case
+    {
+        int quantity;
+        float minimum;
+        float maximum;
+    };
+    const Case cases[] = {{2, 4.5f, 5.5f}, {3, 10.5f, 11.5f}, {4, 0.5f, 1.5f}, {5, 2.5f, 3.5f},
+                          {6, 6.5f, 7.5f}, {7, 8.5f, 9.5f},   {8, 0, 0},       {0, 0, 0}, {1, 0, 0}};
+    for (const Case& c : cases) {
+        const auto pair = ColorBarViewSettings::AutoRangeOf(c.quantity, ranges);
+        EXPECT_FLOAT_EQ(pair.first, c.minimum) << c.quantity;
+        EXPECT_FLOAT_EQ(pair.second, c.maximum) << c.quantity;
+    }
+}
+
+TEST_F(PostView, RangeLayersFollowTheShownQuantity)
+{
+    // A short layer is ignored (nothing past its end is read).
+    const std::vector<float> shortLayer{1, 2, 3, 4, 5};
+    Load(&COpenGLView2D::LoadColorBarAutoNumericalRange, shortLayer);
+    EXPECT_EQ(view->GraphicsSettings().value("ColorBarAutoNumerical").value<QList<float>>(), QList<float>(12, 0.0f));
+
+    RunColorBarDialog([](const Ui_MGColorBarSettingDialog& ui) {
+        ui.comboBoxShowedPhysicalQuantity->setCurrentIndex(4); // velocity x
+        if (!ui.checkBoxAutoNumericalRange->isChecked())
+            ui.checkBoxAutoNumericalRange->click();
+    });
+    std::vector<float> ranges(12);
+    for (int i = 0; i < 12; ++i)
+        ranges[i] = static_cast<float>(i) * 2.0f + 1.0f;
+    Load(&COpenGLView2D::LoadColorBarAutoNumericalRange, ranges);
+    ASSERT_TRUE(view->DiskColorBarValue().has_value());
+    EXPECT_FLOAT_EQ(view->DiskColorBarValue()->first, 1.0f);
+    EXPECT_FLOAT_EQ(view->DiskColorBarValue()->second, 3.0f);
+    ASSERT_TRUE(view->BondColorBarValue().has_value());
+    EXPECT_FLOAT_EQ(view->BondColorBarValue()->second, 3.0f);
+
+    // Automatic range off: only the stored list changes.
+    RunColorBarDialog([](const Ui_MGColorBarSettingDialog& ui) {
+        if (ui.checkBoxAutoNumericalRange->isChecked())
+            ui.checkBoxAutoNumericalRange->click();
+        ui.lineEditValueMin->setText("0");
+        ui.lineEditValueMax->setText("7");
+    });
+    ASSERT_TRUE(prompt.Messages().empty()) << prompt.Messages()[0].text;
+    const QVariantMap before = view->GraphicsSettings();
+    const auto diskBefore = view->DiskColorBarValue();
+    for (float& f : ranges)
+        f += 100.0f;
+    Load(&COpenGLView2D::LoadColorBarAutoNumericalRange, ranges);
+    QVariantMap after = view->GraphicsSettings();
+    EXPECT_FLOAT_EQ(after.value("ColorBarAutoNumerical").value<QList<float>>()[0], 101.0f);
+    after["ColorBarAutoNumerical"] = before.value("ColorBarAutoNumerical");
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(view->DiskColorBarValue(), diskBefore);
+}
+
+TEST_F(PostView, AxesScaleIsTakenOnlyWhenPositive)
+{
+    struct Case
+    {
+        const char* typed;
+        bool taken;
+    };
+    for (const Case& c : {Case{"0", false}, Case{"-1", false}, Case{"abc", false}, Case{"2", true}}) {
+        SCOPED_TRACE(c.typed);
+        prompt.ClearRecords();
+        const QVariantMap before = view->GraphicsSettings();
+        QSignalSpy changed(view.get(), &COpenGLView2D::DataChanged);
+        RunAxesDialog(QString::fromLatin1(c.typed), true);
+        if (c.taken) {
+            EXPECT_TRUE(prompt.Messages().empty());
+            EXPECT_EQ(changed.count(), 1);
+            EXPECT_DOUBLE_EQ(view->GraphicsSettings().value("AxesScale").toDouble(), 2.0);
+        } else {
+            ASSERT_EQ(prompt.Messages().size(), 1u);
+            EXPECT_EQ(prompt.Messages()[0].title, "提示");
+            EXPECT_EQ(prompt.Messages()[0].text, "输入无效：缩放必须为正数！");
+            EXPECT_EQ(changed.count(), 0);
+            EXPECT_EQ(view->GraphicsSettings(), before);
+        }
+    }
+}
+
+TEST_F(PostView, AsksForItsSurfaceAndSize)
+{
+    EXPECT_EQ(view->format().samples(), 10);
+    EXPECT_EQ(view->format().majorVersion(), 3);
+    EXPECT_EQ(view->format().minorVersion(), 3);
+    EXPECT_EQ(view->format().profile(), QSurfaceFormat::CoreProfile);
+    EXPECT_EQ(view->format().depthBufferSize(), 24);
+    EXPECT_EQ(view->format().stencilBufferSize(), 8);
+    EXPECT_EQ(view->minimumSize(), QSize(600, 400));
+    EXPECT_EQ(view->focusPolicy(), Qt::StrongFocus);
+    EXPECT_FALSE(view->ColorBar()->isVisible());
+}
+
+// ---- rendered (Xvfb, Mesa) ----
+
+TEST_F(PostView, LayersOfOneFrameArePaintedOnce)
+{
+    REQUIRE_GL();
+    // The viewport follows the widget's own pixel ratio.
+    EXPECT_DOUBLE_EQ(view->Camera().PixelRatio(), view->devicePixelRatioF());
+    EXPECT_EQ(view->Camera().ViewportWidth(), static_cast<int>(view->width() * view->devicePixelRatioF()));
+    QCoreApplication::processEvents();
+    QSignalSpy painted(view.get(), &QOpenGLWidget::frameSwapped);
+    Load(&COpenGLView2D::LoadDiskData, DiskAt(0, 0, 3));
+    Load(&COpenGLView2D::LoadBondData, {-5, 0, 1, 5, 0, 1, 0, 0, 0, 0, 1, 0});
+    Load(&COpenGLView2D::LoadCalculationAreaData, Square(-5, 5));
+    Load(&COpenGLView2D::LoadSelectLine, {-4, 4, 4, 4, 0, 0});
+    EXPECT_EQ(painted.count(), 0);
+    ASSERT_TRUE(painted.wait(2000));
+    QTest::qWait(50);
+    EXPECT_EQ(painted.count(), 1);
+}
+
+TEST_F(PostView, FitShowsTheCalculationAreaAndEmptiedAreaFitsTheDefaultBox)
+{
+    REQUIRE_GL();
+    Load(&COpenGLView2D::LoadCalculationAreaData, Square(0, 100));
+    view->FitModelToView();
+    EXPECT_NEAR(view->Zoom(), 1.95f * std::min(800.0f / 100, 600.0f / 100) * float(view->devicePixelRatioF()), 1e-3f);
+    EXPECT_FLOAT_EQ(view->MoveX(), -50.0f);
+    EXPECT_FLOAT_EQ(view->MoveY(), -50.0f);
+    // The whole area is on screen: its corners map inside the viewport.
+    for (const glm::dvec2 corner : {glm::dvec2(0, 0), glm::dvec2(100, 100)}) {
+        const glm::dvec2 pixel = ModelToScreen(corner.x, corner.y);
+        EXPECT_GT(pixel.x, 0);
+        EXPECT_LT(pixel.x, 800);
+        EXPECT_GT(pixel.y, 0);
+        EXPECT_LT(pixel.y, 600);
+    }
+    Load(&COpenGLView2D::LoadCalculationAreaData, {});
+    view->FitModelToView();
+    EXPECT_NEAR(view->Zoom(), 58.5f, 1e-3f);
+    EXPECT_FLOAT_EQ(view->MoveX(), 0.0f);
+}
+
+TEST_F(PostView, SyntheticFrameDrawsEveryLayerInOrder)
+{
+    if (!HasDisplay())
+        GTEST_SKIP() << "no display";
+    // Layers before the context exist are kept and loaded once it does.
+    Load(&COpenGLView2D::LoadDiskData, DiskAt(0, 0, 3));
+    REQUIRE_GL();
+    Load(&COpenGLView2D::LoadCalculationAreaData, Square(-2, 8));
+    Load(&COpenGLView2D::LoadBondData, {-5, 5, 1, 5, 5, 1, 0, 0, 0, 0, 1, 0});
+    Load(&COpenGLView2D::LoadFixedLineData, {-9, -6, -1, -6, 0, 0});
+    Load(&COpenGLView2D::LoadMovableLineData, {-9, -7, -1, -7, 0, 1});
+    Load(&COpenGLView2D::LoadBoltData, {-9, -8, -1, -8, 0, 0});
+    Load(&COpenGLView2D::LoadSelectLine, {-9, 6, -5, 6, 0, 0});
+    Load(&COpenGLView2D::LoadSelectRect, {-9, 7, -5, 7, 0, 0});
+    Load(&COpenGLView2D::LoadCutLine, {-9, 8, -5, 8, 0, 0});
+    view->SetViewAngle(0, 0, 58.5f);
+    const QImage image = Grab();
+    auto at = [&](double x, double y) {
+        const glm::dvec2 p = ModelToScreen(x, y);
+        return image.pixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    EXPECT_TRUE(Near(at(0.3, 0.3), 0, 0, 255));       // disk: unselected blue
+    EXPECT_TRUE(Near(at(-2, 0.7), 0, 0, 0));          // calculation area over the disk
+    EXPECT_TRUE(Near(at(-5, -6), 0, 0, 0));           // fixed line, unselected black
+    EXPECT_TRUE(Near(at(-5, -7), 255, 0, 0));         // movable line, selected red
+    EXPECT_TRUE(Near(at(-5, -8), 0, 255, 0));         // bolt, unselected green
+    for (double y : {6.0, 7.0, 8.0})
+        EXPECT_TRUE(Near(at(-7, y), 0, 0, 0)) << y;   // selection lines, square and cutting line
+    EXPECT_TRUE(IsWhite(at(6, -8)));                  // background
+    EXPECT_TRUE(Near(at(5, 5), 0, 128, 0, 40) || Near(at(0, 5), 0, 128, 0, 40)); // bond centre line
+
+    // A layer reloaded with no segment is gone.
+    Load(&COpenGLView2D::LoadBoltData, {});
+    const QImage emptied = Grab();
+    const glm::dvec2 bolt = ModelToScreen(-5, -8);
+    EXPECT_TRUE(IsWhite(emptied.pixel(static_cast<int>(bolt.x), static_cast<int>(bolt.y))));
+}
+
+TEST_F(PostView, AxesLieUnderTheDisks)
+{
+    REQUIRE_GL();
+    view->SetViewAngle(0, 0, 58.5f);
+    const QImage plain = Grab();
+    RunAxesDialog(QStringLiteral("1"), true);
+    const QImage withAxes = Grab();
+    // Pixels the axes change within a disk's reach of the origin.
+    std::vector<QPoint> axisPixels;
+    const glm::dvec2 origin = ModelToScreen(0, 0);
+    for (int y = -60; y <= 60; ++y)
+        for (int x = -60; x <= 60; ++x) {
+            const QPoint p(static_cast<int>(origin.x) + x, static_cast<int>(origin.y) + y);
+            if (withAxes.pixel(p) != plain.pixel(p))
+                axisPixels.push_back(p);
+        }
+    ASSERT_FALSE(axisPixels.empty());
+    Load(&COpenGLView2D::LoadDiskData, DiskAt(0, 0, 3));
+    const QImage covered = Grab();
+    for (const QPoint& p : axisPixels)
+        ASSERT_TRUE(Near(covered.pixel(p), 0, 0, 255)) << p.x() << ", " << p.y();
+}
+
+TEST_F(PostView, DisplaySettingsReachThePicture)
+{
+    REQUIRE_GL();
+    Load(&COpenGLView2D::LoadDiskData, DiskAt(0, 0, 3));
+    Load(&COpenGLView2D::LoadBondData, {-5, 0, 1, 5, 0, 1, 0, 0, 0, 0, 1, 0});
+    view->SetViewAngle(0, 0, 58.5f);
+    // One colour background: the bottom colour is ignored.
+    RunGraphDialog([](const Ui_MGGraphSettingDialog& ui) {
+        ui.ComboBoxBackgroundType->setCurrentIndex(0);
+        ui.ComboBoxBottomColor->setCurrentColor(QColor(0, 0, 255));
+    });
+    QImage image = Grab();
+    EXPECT_TRUE(IsWhite(image.pixel(5, 5)));
+    EXPECT_TRUE(IsWhite(image.pixel(5, 594)));
+    RunGraphDialog([](const Ui_MGGraphSettingDialog& ui) { ui.ComboBoxBackgroundType->setCurrentIndex(1); });
+    EXPECT_FALSE(IsWhite(Grab().pixel(5, 594)));
+    RunGraphDialog([](const Ui_MGGraphSettingDialog& ui) { ui.ComboBoxBackgroundType->setCurrentIndex(0); });
+
+    // Hidden disks leave the bond; hidden bonds leave nothing.
+    const glm::dvec2 beside = ModelToScreen(3.5, 0);
+    const int bx = static_cast<int>(beside.x);
+    const int by = static_cast<int>(beside.y);
+    const glm::dvec2 inside = ModelToScreen(0.5, 1.5);
+    RunGraphDialog([](const Ui_MGGraphSettingDialog& ui) { ui.ComboBoxShowDisk->setCurrentIndex(2); });
+    image = Grab();
+    EXPECT_TRUE(IsWhite(image.pixel(static_cast<int>(inside.x), static_cast<int>(inside.y))));
+    bool bond = false;
+    for (int y = by - 4; y <= by + 4; ++y)
+        bond = bond || !IsWhite(image.pixel(bx, y));
+    EXPECT_TRUE(bond);
+    RunGraphDialog([](const Ui_MGGraphSettingDialog& ui) { ui.ComboBoxShowBond->setCurrentIndex(5); });
+    image = Grab();
+    for (int y = by - 4; y <= by + 4; ++y)
+        EXPECT_TRUE(IsWhite(image.pixel(bx, y))) << y;
+}
+
+TEST_F(PostView, PreviewThenCancelRestoresThePicturePixelForPixel)
+{
+    REQUIRE_GL();
+    Load(&COpenGLView2D::LoadDiskData, DiskAt(0, 0, 3));
+    Load(&COpenGLView2D::LoadCalculationAreaData, Square(-5, 5, 1));
+    view->SetViewAngle(0, 0, 58.5f);
+    const QImage before = Grab();
+    const QVariantMap settings = view->GraphicsSettings();
+    bool previewDiffered = false;
+    RunGraphDialog(
+        [this, &before, &previewDiffered](const Ui_MGGraphSettingDialog& ui) {
+            ui.ComboBoxShowDisk->setCurrentIndex(1);
+            ui.ComboBoxTopColor->setCurrentColor(QColor(255, 255, 0));
+            ui.doubleCalculationAreaLineWidth->setValue(9.0);
+            ui.pushButtonApply->click();
+            previewDiffered = view->grabFramebuffer() != before;
+        },
+        false);
+    EXPECT_TRUE(previewDiffered);
+    EXPECT_EQ(view->GraphicsSettings(), settings);
+    EXPECT_TRUE(Grab() == before);
+}
+
+TEST_F(PostView, ColourBarByGroupAndHidden)
+{
+    REQUIRE_GL();
+    Load(&COpenGLView2D::LoadDiskData, DiskAt(0, 0, 3, 2));
+    view->SetViewAngle(0, 0, 58.5f);
+    const glm::dvec2 centre = ModelToScreen(0.3, 0.3);
+    const QPoint c(static_cast<int>(centre.x), static_cast<int>(centre.y));
+    EXPECT_TRUE(Near(Grab().pixel(c), 0, 0, 255));
+    RunColorBarDialog([](const Ui_MGColorBarSettingDialog& ui) {
+        ui.comboBoxShowedPhysicalQuantity->setCurrentIndex(1); // group number
+    });
+    EXPECT_TRUE(view->ColorBar()->isVisible());
+    ASSERT_TRUE(view->DiskColorBarMode().has_value());
+    EXPECT_EQ(view->DiskColorBarMode()->scheme, 0);
+    EXPECT_EQ(view->DiskColorBarMode()->quantity, 1);
+    const QRgb byGroup = Grab().pixel(c);
+    EXPECT_FALSE(Near(byGroup, 0, 0, 255, 4));
+    EXPECT_FALSE(IsWhite(byGroup));
+    RunColorBarDialog([](const Ui_MGColorBarSettingDialog& ui) { ui.comboBoxShowedPhysicalQuantity->setCurrentIndex(0); });
+    EXPECT_FALSE(view->ColorBar()->isVisible());
+}
+
+// ---- gestures ----
+
+TEST_F(PostView, LeftGesturesBecomeModelPaths)
+{
+    REQUIRE_GL();
+    view->SetViewAngle(2, 1, 40.0f);
+    std::vector<std::pair<std::vector<double>, std::vector<double>>> emitted;
+    QObject::connect(view.get(), &COpenGLView2D::SelectFrameChanged, view.get(),
+                     [&emitted](std::vector<double>& xs, std::vector<double>& ys) { emitted.emplace_back(xs, ys); });
+    const double ratio = view->devicePixelRatioF();
+    auto world = [&](QPoint p) { return view->ScreenToWorld(p.x() * ratio, p.y() * ratio); };
+
+    // Mode 0: nothing.
+    view->SetSelectMode(0);
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    EXPECT_TRUE(emitted.empty());
+
+    // Box mode click: the press point twice.
+    view->SetSelectMode(2);
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(120, 80));
+    ASSERT_EQ(emitted.size(), 1u);
+    ASSERT_EQ(emitted[0].first.size(), 2u);
+    EXPECT_NEAR(emitted[0].first[0], world(QPoint(120, 80)).x, 1e-4);
+    EXPECT_NEAR(emitted[0].second[0], world(QPoint(120, 80)).y, 1e-4);
+    EXPECT_DOUBLE_EQ(emitted[0].first[1], emitted[0].first[0]);
+    EXPECT_DOUBLE_EQ(emitted[0].second[1], emitted[0].second[0]);
+
+    // Polygon drag: every point in order.
+    view->SetSelectMode(4);
+    const QPoint points[] = {QPoint(100, 100), QPoint(300, 120), QPoint(280, 300), QPoint(90, 250)};
+    QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, points[0]);
+    for (int i = 1; i < 4; ++i)
+        QTest::mouseMove(view.get(), points[i]);
+    QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, points[3]);
+    ASSERT_EQ(emitted.size(), 2u);
+    ASSERT_EQ(emitted[1].first.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(emitted[1].first[i], world(points[i]).x, 1e-4) << i;
+        EXPECT_NEAR(emitted[1].second[i], world(points[i]).y, 1e-4) << i;
+    }
+}
+
+TEST_F(PostView, MiddleDragMovesTheModelWithTheCursor)
+{
+    REQUIRE_GL();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(view.get(), Qt::Key_Z);
+    view->SetViewAngle(0, 0, 30.0f);
+    const double ratio = view->devicePixelRatioF();
+    const QPoint from(200, 200);
+    const QPoint to(320, 260);
+    const glm::dvec2 grabbed = view->ScreenToWorld(from.x() * ratio, from.y() * ratio);
+    QTest::mousePress(view.get(), Qt::MiddleButton, Qt::NoModifier, from);
+    QTest::mouseMove(view.get(), to);
+    QTest::mouseRelease(view.get(), Qt::MiddleButton, Qt::NoModifier, to);
+    const glm::dvec2 underCursor = view->ScreenToWorld(to.x() * ratio, to.y() * ratio);
+    EXPECT_NEAR(underCursor.x, grabbed.x, 1e-3);
+    EXPECT_NEAR(underCursor.y, grabbed.y, 1e-3);
+}
+} // namespace
