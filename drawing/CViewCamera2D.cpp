@@ -16,7 +16,7 @@ void CViewCamera2D::SetViewAngle(float moveX, float moveY, float zoom)
         m_moveY = moveY;
     if (std::isinf(zoom) && zoom > 0)
         return;
-    m_zoom = (zoom >= kMinimumZoom) ? zoom : kMinimumZoom;
+    m_zoom = (zoom >= kMinimumZoom) ? std::min(zoom, kMaximumZoom) : kMinimumZoom;
 }
 
 void CViewCamera2D::ResetMove()
@@ -71,12 +71,12 @@ bool CViewCamera2D::FitBox(const glm::vec2& minimum, const glm::vec2& maximum, d
     const double dy = static_cast<double>(maximum.y) - minimum.y;
     if (!(dx > 0.0) || !(dy > 0.0))
         return false;
-    const double zoom = 1.95 * std::min(widgetWidth * m_pixelRatio / dx, widgetHeight * m_pixelRatio / dy);
+    const double zoom = static_cast<double>(m_fitFactor) * std::min(widgetWidth * m_pixelRatio / dx, widgetHeight * m_pixelRatio / dy);
     const double centreX = -(static_cast<double>(minimum.x) + maximum.x) / 2.0;
     const double centreY = -(static_cast<double>(minimum.y) + maximum.y) / 2.0;
     if (!std::isfinite(zoom) || !(zoom > 0.0) || !std::isfinite(centreX) || !std::isfinite(centreY))
         return false;
-    m_zoom = std::max(static_cast<float>(zoom), kMinimumZoom);
+    m_zoom = std::clamp(static_cast<float>(std::min(zoom, 1e30)), kMinimumZoom, kMaximumZoom);
     m_moveX = static_cast<float>(centreX);
     m_moveY = static_cast<float>(centreY);
     return true;
@@ -110,9 +110,9 @@ void CViewCamera2D::Wheel(const glm::dvec2& position, double angleDelta)
 {
     const glm::dvec2 w0 = ScreenToWorld(position.x, position.y);
     const double zoom = m_zoom * std::pow(1.1, angleDelta / 120.0);
-    if (!std::isfinite(zoom) || zoom > 3.0e38)
+    if (!std::isfinite(zoom))
         return;
-    m_zoom = std::max(static_cast<float>(zoom), kMinimumZoom);
+    m_zoom = std::clamp(static_cast<float>(std::min(zoom, 1e30)), kMinimumZoom, kMaximumZoom);
     const glm::dvec2 w1 = ScreenToWorld(position.x, position.y);
     const float moveX = static_cast<float>(m_moveX + (w1.x - w0.x));
     const float moveY = static_cast<float>(m_moveY + (w1.y - w0.y));
@@ -129,7 +129,7 @@ void CViewCamera2D::PressKey(Key key)
     case Key::Right: m_moveX += m_panStep; break;
     case Key::Up: m_moveY += m_panStep; break;
     case Key::Down: m_moveY -= m_panStep; break;
-    case Key::ZoomIn: m_zoom += m_zoomStep; break;
+    case Key::ZoomIn: m_zoom = std::min(m_zoom + m_zoomStep, kMaximumZoom); break;
     case Key::Rotate:
         m_rotation = m_rotation * glm::angleAxis(glm::radians(m_rotationStepDegrees), glm::vec3(0.0f, 0.0f, 1.0f));
         break;

@@ -3,8 +3,8 @@
 // The visible world rectangle of a w × h viewport (device pixels) is 2·w/Zoom wide and
 // 2·h/Zoom high; the model is first turned about the world origin by the rotation, then
 // shifted by (MoveX, MoveY). Every view of the three programs drives one of these from its
-// mouse, wheel and key handlers and builds its matrices from it. Zoom never falls below
-// kMinimumZoom and stays finite.
+// mouse, wheel and key handlers and builds its matrices from it. Zoom stays between
+// kMinimumZoom and kMaximumZoom, so the projection never becomes singular.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -15,7 +15,9 @@ namespace VOREX2DView {
 class CViewCamera2D {
 public:
     static constexpr float kMinimumZoom = 1e-6f;
+    static constexpr float kMaximumZoom = 1e12f;
     static constexpr float kInitialZoom = 53.95f;
+    static constexpr float kDefaultFitFactor = 1.95f;
 
     enum class Key { Left, Right, Up, Down, ZoomIn, Rotate };
 
@@ -30,8 +32,12 @@ public:
     void SetPanStep(float step) { m_panStep = step; }
     void SetZoomStep(float step) { m_zoomStep = step; }
     void SetRotationStepDegrees(float degrees) { m_rotationStepDegrees = degrees; }
+    // The factor FitBox multiplies the tighter pixels-per-unit ratio by (a view's own number).
+    void SetFitFactor(float factor) { m_fitFactor = factor; }
+    float FitFactor() const { return m_fitFactor; }
 
     // Stores the three values; a zoom below kMinimumZoom (or not a number) becomes kMinimumZoom,
+    // a finite zoom above kMaximumZoom becomes kMaximumZoom,
     // a shift that is not finite keeps the old one. The rotation stays.
     void SetViewAngle(float moveX, float moveY, float zoom);
     // Shift back to the origin; zoom and rotation stay.
@@ -50,7 +56,8 @@ public:
     // the inverse transform returns the first two components as they are.
     glm::dvec2 ScreenToWorld(double x, double y) const;
 
-    // Fits the box into a widget of the given logical size: Zoom = 1.95 · min(W·ratio/dx, H·ratio/dy)
+    // Fits the box into a widget of the given logical size: Zoom = fit factor · min(W·ratio/dx, H·ratio/dy)
+    // (clamped into the zoom limits)
     // and the box centre at the view centre. False, and nothing changes, unless dx and dy are both
     // positive and the result is finite.
     bool FitBox(const glm::vec2& minimum, const glm::vec2& maximum, double widgetWidth, double widgetHeight);
@@ -74,6 +81,7 @@ private:
     float m_zoomStep = 100.0f;
     float m_panStep = 20.0f;
     float m_rotationStepDegrees = 10.0f;
+    float m_fitFactor = kDefaultFitFactor;
     double m_pixelRatio = 1.0;
     int m_viewportWidth = -1;
     int m_viewportHeight = -1;

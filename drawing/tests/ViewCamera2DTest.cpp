@@ -181,3 +181,30 @@ TEST(ViewCamera2D, KeysMoveZoomAndTurn)
     const glm::vec4 stillTurned = turned.Model() * glm::vec4(1, 0, 0, 1);
     EXPECT_NEAR(stillTurned.y, 1.0f, 1e-5f);
 }
+
+TEST(ViewCamera2D, ZoomHasACeiling)
+{
+    CViewCamera2D camera = Camera800x600();
+    for (int i = 0; i < 400; ++i)
+        camera.Wheel({123, 45}, 1200.0);
+    EXPECT_FLOAT_EQ(camera.Zoom(), CViewCamera2D::kMaximumZoom);
+    EXPECT_TRUE(std::isfinite(camera.MoveX()));
+    EXPECT_TRUE(std::isfinite(camera.MoveY()));
+    const glm::dvec2 world = camera.ScreenToWorld(10, 10);
+    EXPECT_TRUE(std::isfinite(world.x) && std::isfinite(world.y));
+    camera.SetViewAngle(0, 0, 1e30f);
+    EXPECT_FLOAT_EQ(camera.Zoom(), CViewCamera2D::kMaximumZoom);
+    // A tiny box would fit beyond the ceiling.
+    EXPECT_TRUE(camera.FitBox({0, 0}, {1e-12f, 1e-12f}, 800, 600));
+    EXPECT_FLOAT_EQ(camera.Zoom(), CViewCamera2D::kMaximumZoom);
+}
+
+TEST(ViewCamera2D, FitFactorIsTheViewsOwn)
+{
+    CViewCamera2D camera;
+    ASSERT_TRUE(camera.Resize(600, 400, 1.0));
+    camera.SetFitFactor(1.5f);
+    ASSERT_TRUE(camera.FitArea({1e30f, 1e30f}, {-1e30f, -1e30f}, 600, 400));
+    EXPECT_FLOAT_EQ(camera.Zoom(), 30.0f); // 1.5 · min(600/20, 400/20)
+    EXPECT_FLOAT_EQ(camera.MoveX(), 0.0f);
+}

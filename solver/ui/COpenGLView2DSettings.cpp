@@ -10,9 +10,11 @@
 #include "CGL2DMovableLine.h"
 #include "CGL2DSegment.h"
 #include "COpenGLView2DSetAxesDlg.h"
+#include "ColorBarSettings.h"
 #include "ColorBarWidget.h"
 #include "MGColorBarSettingDialog.h"
 #include "MGGraphSettingDialog.h"
+#include "ViewColorBarNumbers.h"
 
 #include <QColor>
 #include <QFont>
@@ -252,33 +254,11 @@ void COpenGLView2D::SetShowColorBar()
     const float maximum = Real(s, "ColorBarValueMax");
     const int segments = Whole(s, "ColorSegement");
     const int segmentMode = Whole(s, "ColorSegementMode");
-    int scheme = 0;
-    if (q != 1) {
-        scheme = Whole(s, "ColorBarMode") + 1;
-        if (Flag(s, "ColorInversion"))
-            scheme = -scheme;
-    }
-    static constexpr int kLabelAlignments[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignTop, Qt::AlignBottom};
+    const int scheme = ColorBarScheme(q, Whole(s, "ColorBarMode"), Flag(s, "ColorInversion"));
     const int layout = Whole(s, "ColorBarLabelLayout");
-    const int labelAlignment = (layout >= 0 && layout < 4) ? kLabelAlignments[layout] : Qt::AlignRight;
+    const int labelAlignment = ColorBarLabelAlignment(layout);
 
-    m_colorBar->setVisible(q != 0);
-    m_colorBar->SetTitleContent(s.value(QStringLiteral("TitleContent")).toString());
-    m_colorBar->SetTitleAlignment(Flag(s, "ColorBarTitleTopLayout") ? Qt::AlignTop : Qt::AlignBottom);
-    if (s.contains(QStringLiteral("ColorBarTitleFont")))
-        m_colorBar->SetTitleFont(s.value(QStringLiteral("ColorBarTitleFont")).value<QFont>());
-    if (s.contains(QStringLiteral("ColorBarLableFont")))
-        m_colorBar->SetLabelFont(s.value(QStringLiteral("ColorBarLableFont")).value<QFont>());
-    m_colorBar->SetTitleColor(s.value(QStringLiteral("ColorBarTitleColor")).value<QColor>());
-    m_colorBar->SetLabelColor(s.value(QStringLiteral("ColorBarLabelColor")).value<QColor>());
-    m_colorBar->SetLabelAlignment(labelAlignment);
-    m_colorBar->SetColorScheme(scheme);
-    m_colorBar->SetSegmentMode(segmentMode != 0);
-    m_colorBar->SetSegmentNum(segments);
-    m_colorBar->SetScientificNotation(Flag(s, "UseScientificNotation"));
-    m_colorBar->SetSignificantFigure(Whole(s, "SignificantFigure"));
-    m_colorBar->SetHorizontalLayout(!Flag(s, "ColorBarVerticalLayout"));
-    m_colorBar->SetValueRange(minimum, maximum);
+    ConfigureColorBarFromSettings(*m_colorBar, s, scheme, labelAlignment);
 
     const char* const related[kColorKinds] = {"ColorBarRelatedDisk", "ColorBarRelatedBond", "ColorBarRelatedMovableLine"};
     for (int kind = 0; kind < kColorKinds; ++kind) {
@@ -308,11 +288,9 @@ void COpenGLView2D::LoadColorBarAutoNumericalRange(int iDataNum, const float* pV
     const int q = Whole(m_settings, "ShowedPhysicalQuantity");
     if (q < 2 || !Flag(m_settings, "AutoNumericalRange"))
         return;
-    // Quantity → position of its minimum: velocity, displacement, velocity x/y, displacement x/y.
-    static constexpr int kFirstFloat[] = {-1, -1, 4, 10, 0, 2, 6, 8};
     std::pair<float, float> pair{0.0f, 0.0f};
-    if (q < 8)
-        pair = {ranges[kFirstFloat[q]], ranges[kFirstFloat[q] + 1]};
+    if (const int index = AutoRangePairIndex(q); index >= 0)
+        pair = {ranges[2 * index], ranges[2 * index + 1]};
     m_colorBar->SetValueRange(pair.first, pair.second);
     for (auto& value : m_kindValues)
         value = pair;
