@@ -13,7 +13,10 @@
 #include "GuiTestApp.h"
 #include "MGGraphicsWidget.h"
 
+#include <QComboBox>
 #include <QList>
+#include <QMouseEvent>
+#include <QOpenGLContext>
 #include <QTest>
 #include <QVector3D>
 
@@ -465,4 +468,81 @@ TEST_F(PreViewObjects, SceneProbes)
         SaveFailureImage(image, "preview_scene");
     // Disks at speeds 0 and 4 are coloured differently (ends of the scale).
     EXPECT_NE(at(-6.5, -3.3), at(-1, -3.3));
+}
+
+TEST_F(PreViewObjects, MousePicksLandInModelCoordinatesAtAnyZoom)
+{
+    REQUIRE_GL();
+    std::vector<std::pair<double, double>> points;
+    std::vector<std::array<double, 4>> boxes;
+    QObject::connect(widget.get(), &MGGraphicsWidget::MousePointSelectObject, widget.get(),
+                     [&](QString name, double x, double y, bool) {
+                         if (name == QLatin1String("Disk"))
+                             points.emplace_back(x, y);
+                     });
+    QObject::connect(widget.get(), &MGGraphicsWidget::MouseRectSelectObject, widget.get(),
+                     [&](QString name, double x1, double y1, double x2, double y2, bool) {
+                         if (name == QLatin1String("Disk"))
+                             boxes.push_back({x1, y1, x2, y2});
+                     });
+    COpenGLView2D& view = View();
+    const double ratio = view.devicePixelRatioF();
+    // Logical widget position of a model point.
+    auto toWidget = [&](double x, double y) {
+        const glm::vec4 clip = view.Camera().Projection() * view.Camera().Model() * glm::vec4(float(x), float(y), 0, 1);
+        return QPoint(int(std::lround((clip.x + 1) * 0.5 * view.Camera().ViewportWidth() / ratio)),
+                      int(std::lround((1 - clip.y) * 0.5 * view.Camera().ViewportHeight() / ratio)));
+    };
+    widget->PickModeCombo()->setCurrentIndex(1);
+    for (const float zoom : {0.5f, 30.0f, 4000.0f}) {
+        SCOPED_TRACE(zoom);
+        view.SetViewAngle(-3.0f, 2.0f, zoom);
+        points.clear();
+        const double tx = 3.0 + 50.0 / zoom, ty = -2.0 - 40.0 / zoom;
+        QTest::mouseClick(&view, Qt::LeftButton, {}, toWidget(tx, ty));
+        ASSERT_EQ(points.size(), 1u);
+        // Within one pixel of the target.
+        EXPECT_NEAR(points[0].first, tx, 2.0 / zoom);
+        EXPECT_NEAR(points[0].second, ty, 2.0 / zoom);
+        EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
+    }
+    // Rectangle mode: a click without drag gives the press point twice.
+    widget->PickModeCombo()->setCurrentIndex(2);
+    view.SetViewAngle(0, 0, 30.0f);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, toWidget(1, 1));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_DOUBLE_EQ(boxes[0][0], boxes[0][2]);
+    EXPECT_DOUBLE_EQ(boxes[0][1], boxes[0][3]);
+    // Mode 0: nothing.
+    widget->PickModeCombo()->setCurrentIndex(0);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, toWidget(1, 1));
+    EXPECT_EQ(boxes.size(), 1u);
+    // Middle drag moves the model with the cursor.
+    const QPoint from = toWidget(0, 0), to = from + QPoint(30, -20);
+    QTest::mousePress(&view, Qt::MiddleButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), view.mapToGlobal(QPointF(to)), Qt::NoButton, Qt::MiddleButton, {});
+    QCoreApplication::sendEvent(&view, &move);
+    QTest::mouseRelease(&view, Qt::MiddleButton, {}, to);
+    const glm::dvec2 under = view.ScreenToWorld(to.x() * ratio, to.y() * ratio);
+    EXPECT_NEAR(under.x, 0.0, 1e-3);
+    EXPECT_NEAR(under.y, 0.0, 1e-3);
+}
+
+TEST_F(PreViewObjects, OperationsLeaveNoContextCurrent)
+{
+    REQUIRE_GL();
+    QVariantMap polygon = ItemOfKind(0), node;
+    node.insert("GeoShowType", 9);
+    auto check = [](const char* what) { EXPECT_EQ(QOpenGLContext::currentContext(), nullptr) << what; };
+    widget->AddRenderObject(polygon); check("add");
+    widget->UpdateRenderObject(polygon); check("update");
+    widget->UpdateRenderObject(node); check("update of the crack node");
+    QVariantMap unknown = ItemOfKind(3);
+    unknown.insert("RenderObjectId", 12345);
+    widget->UpdateRenderObject(unknown); check("update of an unknown id");
+    widget->ApplyGraphicsSettings(); check("colour settings");
+    widget->ApplyColorBarSettings(); check("colour bar");
+    View().SetSelectMode(3); check("select mode");
+    widget->RemoveRenderObject(polygon); check("remove");
+    widget->ClearRenderObjects(); check("clear");
 }
