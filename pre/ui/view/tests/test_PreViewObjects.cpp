@@ -501,9 +501,10 @@ TEST_F(PreViewObjects, MousePicksLandInModelCoordinatesAtAnyZoom)
         const double tx = 3.0 + 50.0 / zoom, ty = -2.0 - 40.0 / zoom;
         QTest::mouseClick(&view, Qt::LeftButton, {}, toWidget(tx, ty));
         ASSERT_EQ(points.size(), 1u);
-        // Within one pixel of the target.
-        EXPECT_NEAR(points[0].first, tx, 2.0 / zoom);
-        EXPECT_NEAR(points[0].second, ty, 2.0 / zoom);
+        // Within one logical pixel of the target (a device pixel is 2 / Zoom model units).
+        const double pixel = 2.0 * ratio / zoom * 1.01;
+        EXPECT_NEAR(points[0].first, tx, pixel);
+        EXPECT_NEAR(points[0].second, ty, pixel);
         EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
     }
     // Rectangle mode: a click without drag gives the press point twice.
