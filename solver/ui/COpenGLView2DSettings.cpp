@@ -259,6 +259,8 @@ void COpenGLView2D::SetShowColorBar()
     const int labelAlignment = ColorBarLabelAlignment(layout);
 
     ConfigureColorBarFromSettings(*m_colorBar, s, scheme, labelAlignment);
+    // This view reads the quantity as an unsigned 16-bit value, its visibility included.
+    m_colorBar->setVisible(q != 0);
 
     const char* const related[kColorKinds] = {"ColorBarRelatedDisk", "ColorBarRelatedBond", "ColorBarRelatedMovableLine"};
     for (int kind = 0; kind < kColorKinds; ++kind) {
