@@ -196,9 +196,6 @@ TEST_F(PreViewWidget, AddViewProposesTheNextFreeName)
 
 TEST_F(PreViewWidget, AcceptedEditWithoutSelectionKeepsTheView)
 {
-    // The edit dialog's table crashes Qt's offscreen platform when it is destroyed after exec.
-    if (!HasDisplay())
-        GTEST_SKIP() << "no display";
     widget->View()->SetViewAngle(3.0f, -4.0f, 25.0f);
     WhenModalOpens([](QWidget* modal) {
         auto* dialog = qobject_cast<CViewAngleEditDialog*>(modal);
