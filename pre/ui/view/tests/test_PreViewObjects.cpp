@@ -547,3 +547,28 @@ TEST_F(PreViewObjects, OperationsLeaveNoContextCurrent)
     widget->RemoveRenderObject(polygon); check("remove");
     widget->ClearRenderObjects(); check("clear");
 }
+
+TEST_F(PreViewObjects, OddVertexDataNeverBreaksTheView)
+{
+    REQUIRE_GL();
+    const float nan = std::nanf("");
+    const QVariant odd[] = {QVariant(QStringLiteral("abc")), QVariant::fromValue(Floats{1, 2, 3}), QVariant(),
+                            QVariant::fromValue(Floats{nan, 0, 1, nan, 0, 0, 0, 0, 0, 0, 0}),
+                            QVariant(QVariantList{1, 2, 3, 4, 5})};
+    for (int kind = 0; kind <= 11; ++kind) {
+        for (const QVariant& data : odd) {
+            SCOPED_TRACE(kind);
+            QVariantMap item = ItemOfKind(kind);
+            item.insert("VertData", data);
+            item.insert("VertData1", data);
+            item.insert("MeshVertData", QVariant::fromValue(std::vector<std::vector<int>>{{0, 7, -1}, {}}));
+            widget->AddRenderObject(item);
+            widget->UpdateRenderObject(item);
+            View().FitModelToView();
+            EXPECT_TRUE(std::isfinite(View().Zoom()) && std::isfinite(View().MoveX()));
+        }
+    }
+    View().grabFramebuffer();
+    widget->ClearRenderObjects();
+    EXPECT_FALSE(View().HasRenderData());
+}
