@@ -71,7 +71,7 @@ bool CViewCamera2D::FitBox(const glm::vec2& minimum, const glm::vec2& maximum, d
     const double dy = static_cast<double>(maximum.y) - minimum.y;
     if (!(dx > 0.0) || !(dy > 0.0))
         return false;
-    const double zoom = 1.95 * std::min(widgetWidth * m_pixelRatio / dx, widgetHeight * m_pixelRatio / dy);
+    const double zoom = static_cast<double>(m_fitFactor) * std::min(widgetWidth * m_pixelRatio / dx, widgetHeight * m_pixelRatio / dy);
     const double centreX = -(static_cast<double>(minimum.x) + maximum.x) / 2.0;
     const double centreY = -(static_cast<double>(minimum.y) + maximum.y) / 2.0;
     if (!std::isfinite(zoom) || !(zoom > 0.0) || !std::isfinite(centreX) || !std::isfinite(centreY))

@@ -18,6 +18,7 @@ public:
     static constexpr float kMinimumZoom = 1e-6f;
     static constexpr float kMaximumZoom = 1e12f;
     static constexpr float kInitialZoom = 53.95f;
+    static constexpr float kDefaultFitFactor = 1.95f;
 
     enum class Key { Left, Right, Up, Down, ZoomIn, Rotate };
 
@@ -39,6 +40,10 @@ public:
         m_far = farPlane;
     }
 
+    // The factor FitBox multiplies the tighter pixels-per-unit ratio by (a view's own number).
+    void SetFitFactor(float factor) { m_fitFactor = factor; }
+    float FitFactor() const { return m_fitFactor; }
+
     // Stores the three values; a zoom below kMinimumZoom (or not a number) becomes kMinimumZoom,
     // a finite zoom above kMaximumZoom becomes kMaximumZoom, a shift that is not finite keeps the old one. The rotation stays.
     void SetViewAngle(float moveX, float moveY, float zoom);
@@ -58,7 +63,8 @@ public:
     // the inverse transform returns the first two components as they are.
     glm::dvec2 ScreenToWorld(double x, double y) const;
 
-    // Fits the box into a widget of the given logical size: Zoom = 1.95 · min(W·ratio/dx, H·ratio/dy)
+    // Fits the box into a widget of the given logical size: Zoom = fit factor · min(W·ratio/dx, H·ratio/dy)
+    // (clamped into the zoom limits)
     // and the box centre at the view centre. False, and nothing changes, unless dx and dy are both
     // positive and the result is finite.
     bool FitBox(const glm::vec2& minimum, const glm::vec2& maximum, double widgetWidth, double widgetHeight);
@@ -85,6 +91,7 @@ private:
     float m_zoomStep = 100.0f;
     float m_panStep = 20.0f;
     float m_rotationStepDegrees = 10.0f;
+    float m_fitFactor = kDefaultFitFactor;
     double m_pixelRatio = 1.0;
     int m_viewportWidth = -1;
     int m_viewportHeight = -1;

@@ -233,3 +233,13 @@ TEST(ViewCamera2D, PanAndWheelKeepTheModelPointUnderTheCursorInATurnedView)
         EXPECT_NEAR(after.y, before.y, 1e-4);
     }
 }
+
+TEST(ViewCamera2D, FitFactorIsTheViewsOwn)
+{
+    CViewCamera2D camera;
+    ASSERT_TRUE(camera.Resize(600, 400, 1.0));
+    camera.SetFitFactor(1.5f);
+    ASSERT_TRUE(camera.FitArea({1e30f, 1e30f}, {-1e30f, -1e30f}, 600, 400));
+    EXPECT_FLOAT_EQ(camera.Zoom(), 30.0f); // 1.5 · min(600/20, 400/20)
+    EXPECT_FLOAT_EQ(camera.MoveX(), 0.0f);
+}

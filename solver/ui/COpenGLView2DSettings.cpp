@@ -14,6 +14,7 @@
 #include "ColorBarWidget.h"
 #include "MGColorBarSettingDialog.h"
 #include "MGGraphSettingDialog.h"
+#include "ViewColorBarNumbers.h"
 
 #include <QColor>
 #include <QFont>

@@ -70,6 +70,9 @@ public:
 
     int LabelColumnMargin() const { return m_labelColumnMargin; }
     bool IsHorizontal() const { return m_horizontal; }
+    double ValueMin() const { return m_valueMin; }
+    double ValueMax() const { return m_valueMax; }
+    int ColorSchemeCode() const { return m_schemeCode; }
     int SegmentCount() const { return m_segmentCount; }
     QColor FrameColor() const { return m_frameColor; }
     int DragBorderCode() const { return m_dragBorder; }

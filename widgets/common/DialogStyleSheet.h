@@ -28,15 +28,23 @@ inline constexpr const char* kCompactDialogStyleSheet =
 inline constexpr const char* kErrorLineEditStyleSheet =
     "QLineEdit { border: 1px solid red;border-radius: 4px;padding: 2px 4px; }";
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QWidget>
 
-// Gives the widget its own Fusion style (owned by the widget, freed with it).
+// Gives the widget the Fusion style. One style object serves every widget and lives with the
+// application: a style owned by the widget would be deleted among its children, before the
+// children created after it, which still use it while they are destroyed.
 inline void ApplyFusionStyle(QWidget* widget)
 {
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
-        fusion->setParent(widget);
-        widget->setStyle(fusion);
+    static QPointer<QStyle> fusion;
+    if (fusion.isNull()) {
+        fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+        if (fusion != nullptr)
+            fusion->setParent(QCoreApplication::instance());
     }
+    if (fusion != nullptr)
+        widget->setStyle(fusion);
 }

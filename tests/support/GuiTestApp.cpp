@@ -1,5 +1,5 @@
-// The application object of the solver window tests.
-#include "SolverUiTestApp.h"
+// The application object of the widget tests: xcb under a display, offscreen without.
+#include "GuiTestApp.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -12,10 +12,10 @@ bool HasDisplay()
     return !qEnvironmentVariableIsEmpty("DISPLAY");
 }
 
-QApplication& SolverUiApp()
+QApplication& GuiTestApp()
 {
     static int argc = 1;
-    static char name[] = "test_solverui";
+    static char name[] = "vorex_gui_test";
     static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
         if (HasDisplay())
