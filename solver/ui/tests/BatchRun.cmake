@@ -1,16 +1,12 @@
 # Runs the solver program in batch mode (cmake -P): PROGRAM, MAKE_TASK, WORK.
-# The program shows its window (and the hidden live view once): on a display (the test script
-# runs under Xvfb) it uses xcb, otherwise the offscreen platform.
-if(DEFINED ENV{DISPLAY} AND NOT "$ENV{DISPLAY}" STREQUAL "")
-  set(platform xcb)
-else()
-  set(platform offscreen)
-endif()
+# Headless: the offscreen platform and no X display (the live view is created and hidden at once,
+# never drawn).
+set(platform offscreen)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
 function(run_program out_rc out_err)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=${platform} OMP_NUM_THREADS=2
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY QT_QPA_PLATFORM=${platform} OMP_NUM_THREADS=2
                           "${PROGRAM}" ${ARGN}
                   RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE out TIMEOUT 120)
   set(${out_rc} "${rc}" PARENT_SCOPE)
