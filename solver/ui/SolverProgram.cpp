@@ -42,7 +42,7 @@ int RunSolverProgram(const QStringList& arguments, const HardwareProbe& probe, I
         if (line.finishExit) {
             window.SetFinishExitMode(true);
             QObject::connect(&window, &COperationWidget::CalculationFinished, &window,
-                             [] { QCoreApplication::quit(); }, Qt::DirectConnection);
+                             [] { QCoreApplication::exit(0); }, Qt::DirectConnection);
         }
         // A batch run whose task does not load ends at once instead of waiting for a user.
         if (!window.OpenTaskFile(line.taskPath, line.start) && line.finishExit)

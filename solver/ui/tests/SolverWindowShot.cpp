@@ -49,8 +49,9 @@ int main(int argc, char** argv)
         painter.drawImage(left.width() + 10, 0, right);
         painter.end();
         both.save(out);
-        window.StartButton()->click(); // pause, then leave: the window ends the run on destruction
-        QCoreApplication::quit();
+        // Leave the loop without closing the window (which would ask about the running
+        // calculation); the window's destructor ends the run and waits for it.
+        QCoreApplication::exit(0);
     });
     return QApplication::exec();
 }
