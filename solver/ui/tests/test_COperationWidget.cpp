@@ -23,7 +23,10 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <atomic>
 #include <functional>
+#include <thread>
+#include <vector>
 #include <memory>
 
 namespace
@@ -338,4 +341,35 @@ TEST_F(OperationWidgetTest, RunWithTheViewShownFinishes)
     ClickStart();
     ASSERT_TRUE(WaitFor([&] { return finished.count() == 1; }));
     EXPECT_EQ(StateText().toStdString(), "计算已结束…");
+}
+
+// A calculation thread that rewrites and reallocates its layer buffer right after each export,
+// while the shown view draws what arrives: the window only ever reads its own copies.
+TEST_F(OperationWidgetTest, ShownViewDrawsLayersOfABufferThatIsReallocatedAfterEachExport)
+{
+    if (!HasDisplay())
+        GTEST_SKIP() << "a shown OpenGL view needs a display";
+    ASSERT_TRUE(m_window->OpenTaskFile(Task("drawn.Sol2", 12, 100), false));
+    m_window->OpenViewButton()->click();
+    CSignalConverter* converter = m_window->SignalConverter();
+    std::atomic<bool> done{false};
+    std::thread calculation([&] {
+        for (int generation = 1; generation <= 200; ++generation) {
+            const int disks = 1 + (generation * 37) % 400;
+            std::vector<float> buffer(static_cast<std::size_t>(disks) * 9);
+            for (int d = 0; d < disks; ++d) {
+                float* disk = &buffer[static_cast<std::size_t>(d) * 9];
+                disk[0] = 0.01f * (d % 20), disk[1] = 0.01f * (d / 20), disk[2] = 0.004f;
+            }
+            converter->SendViewData("Disk", static_cast<int>(buffer.size()), buffer.data());
+            buffer.assign(buffer.size() / 2 + 1, -1.0f);
+            buffer.shrink_to_fit(); // the exported storage is gone at once
+        }
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    calculation.join();
+    WaitFor([] { return false; }, 200); // let the last copy arrive and be drawn
+    EXPECT_TRUE(m_window->Graphics()->isVisible());
 }
