@@ -87,12 +87,12 @@ QString ParseProcessorText(const std::string& output)
 QString ParseGraphicsText(const std::string& output)
 {
     QString text = QString::fromUtf8(kUnrecognisedHardware);
-    const QStringList pieces = QString::fromUtf8(output.data(), static_cast<qsizetype>(output.size()))
+    const QStringList parts = QString::fromUtf8(output.data(), static_cast<qsizetype>(output.size()))
                                    .split(QStringLiteral("\n"), Qt::SkipEmptyParts);
-    for (qsizetype i = 3; i < pieces.size(); ++i) {
-        const QString piece = pieces[i].trimmed();
-        if (!piece.isEmpty() && !piece.contains(QStringLiteral("OrayIddDriver")))
-            text = piece;
+    for (qsizetype i = 3; i < parts.size(); ++i) {
+        const QString part = parts[i].trimmed();
+        if (!part.isEmpty() && !part.contains(QStringLiteral("OrayIddDriver")))
+            text = part;
     }
     return text;
 }
