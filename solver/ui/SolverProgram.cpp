@@ -1,0 +1,57 @@
+// The solver program's start-up and event loop.
+#include "SolverProgram.h"
+
+#include "COperationWidget.h"
+
+#include <QApplication>
+
+#include <thread>
+
+CSolverCommandLine ParseSolverCommandLine(const QStringList& arguments)
+{
+    CSolverCommandLine line;
+    if (arguments.size() < 2)
+        return line;
+    line.hasTask = true;
+    line.taskPath = arguments[1];
+    for (qsizetype i = 2; i < arguments.size(); ++i) {
+        if (arguments[i].contains(QStringLiteral("--FinishExit")))
+            line.finishExit = true;
+        if (arguments[i].contains(QStringLiteral("--LoadDataOnly")))
+            line.start = false;
+    }
+    return line;
+}
+
+int RunSolverProgram(const QStringList& arguments, const HardwareProbe& probe, IPrompt* prompt,
+                     const std::function<void(COperationWidget&)>& beforeLoop)
+{
+    const CHardwareProbeOutput hardware = probe ? probe() : CHardwareProbeOutput{};
+    const QString processorText = ParseProcessorText(hardware.processorOutput);
+    const QString graphicsText = ParseGraphicsText(hardware.graphicsOutput);
+    const unsigned processorCount = std::thread::hardware_concurrency();
+
+    COperationWidget window(nullptr);
+    if (prompt != nullptr)
+        window.SetPrompt(prompt);
+    window.SetHardwareInformation(processorText, graphicsText, static_cast<int>(processorCount));
+    window.show();
+
+    const CSolverCommandLine line = ParseSolverCommandLine(arguments);
+    if (line.hasTask) {
+        if (line.finishExit) {
+            window.SetFinishExitMode(true);
+            QObject::connect(&window, &COperationWidget::CalculationFinished, &window,
+                             [] { QCoreApplication::exit(0); }, Qt::DirectConnection);
+        }
+        // A batch run whose task does not load ends at once instead of waiting for a user.
+        if (!window.OpenTaskFile(line.taskPath, line.start) && line.finishExit)
+            return 1;
+    }
+    if (beforeLoop)
+        beforeLoop(window);
+    const int result = QApplication::exec();
+    if (result == 0 && line.finishExit && window.RunFailed())
+        return 1;
+    return result;
+}

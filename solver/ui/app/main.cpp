@@ -1,0 +1,16 @@
+// VOREXSolver2D_CPU: the solver program.
+//
+//   VOREXSolver2D_CPU [task.Sol2 [--FinishExit] [--LoadDataOnly]]
+#include "RegisterSolvers.h"
+#include "SolverProgram.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/VOREXSolver.svg")));
+    RegisterSolvers();
+    return RunSolverProgram(QCoreApplication::arguments(), [] { return ProbeLinuxHardware(); });
+}

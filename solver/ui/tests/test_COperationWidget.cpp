@@ -1,0 +1,375 @@
+// The operation window driving the real disk DDA solver through a scripted prompt: loading and
+// replacing tasks, refused files, the start / pause / continue / end states, the convergence
+// edit, error texts and closing during a run.
+#include "COperationWidget.h"
+#include "CScriptedPrompt.h"
+#include "CStatusPanels.h"
+#include "CVOREXSolverBase.h"
+#include "GraphicsWidget.h"
+#include "RegisterSolvers.h"
+#include "SolverAppTestTask.h"
+#include "SolverUiTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
+#include <memory>
+
+namespace
+{
+bool WaitFor(const std::function<bool()>& done, int milliseconds = 60000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+QStringList FilesMatching(const QString& folder, const QString& pattern)
+{
+    return QDir(folder).entryList({pattern}, QDir::Files);
+}
+} // namespace
+
+class OperationWidgetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SolverUiApp();
+        RegisterSolvers();
+        ASSERT_TRUE(m_dir.isValid());
+        m_window = std::make_unique<COperationWidget>();
+        m_window->SetPrompt(&m_prompt);
+    }
+
+    QString Task(const char* name, int disks, int steps)
+    {
+        const QString path = m_dir.filePath(QString::fromLatin1(name));
+        WriteSettlingTask(path.toStdString(), disks, steps);
+        return path;
+    }
+    QString StateText() const { return m_window->StatePanel()->m_pStateLabel->text(); }
+    void ClickStart() { m_window->StartButton()->click(); }
+    bool WaitForState(const char* text) { return WaitFor([&] { return StateText() == QString::fromUtf8(text); }); }
+
+    QTemporaryDir m_dir;
+    CScriptedPrompt m_prompt;
+    std::unique_ptr<COperationWidget> m_window;
+};
+
+TEST_F(OperationWidgetTest, TitleAndOpenFilter)
+{
+    EXPECT_EQ(m_window->windowTitle().toStdString(), "KELMORATH.2D-Solver V1.1");
+    EXPECT_EQ(COperationWidget::TaskFileFilter({".RUD2", ".Sol2"}).toStdString(),
+              "计算任务文件(*.RUD2 *.Sol2);;RUD2文件(*.RUD2);;Sol2文件(*.Sol2)");
+    EXPECT_TRUE(COperationWidget::TaskFileFilter({}).isEmpty());
+
+    m_prompt.QueueFileName("");
+    m_window->TaskFilePanel()->m_pReadFileButton->click();
+    ASSERT_EQ(m_prompt.Records().size(), 1u);
+    EXPECT_EQ(m_prompt.Records()[0].kind, CScriptedPrompt::Kind::OpenFile);
+    EXPECT_EQ(m_prompt.Records()[0].title, "打开计算任务文件");
+    EXPECT_NE(m_prompt.Records()[0].text.find("Sol2文件(*.Sol2)"), std::string::npos);
+    EXPECT_EQ(m_window->Solver(), nullptr);
+    EXPECT_EQ(StateText().toStdString(), "未加载计算任务");
+}
+
+TEST_F(OperationWidgetTest, ProcessFileIsNamedOnThePathParts)
+{
+    const QDateTime when(QDate(2026, 1, 2), QTime(15, 4, 5));
+    const std::pair<const char*, const char*> cases[] = {
+        {"/d/slope.Sol2", "/d/slope (20260102150405).VXFP2"},
+        {"/d/a.b.RUD2", "/d/a.b (20260102150405).VXFP2"},
+        {"/d/x.S", "/d/x (20260102150405).VXFP2"},
+        {"/d/noextension", "/d/noextension (20260102150405).VXFP2"},
+    };
+    for (const auto& [task, expected] : cases)
+        EXPECT_EQ(COperationWidget::ProcessFilePath(QString::fromUtf8(task), when).toStdString(), expected);
+}
+
+TEST_F(OperationWidgetTest, LoadingReplacingAndRefusingTasks)
+{
+    const QString first = Task("first.Sol2", 12, 100);
+    m_prompt.QueueFileName(first.toStdString());
+    m_window->TaskFilePanel()->m_pReadFileButton->click();
+    VOREXInterface::CVOREXSolverBase* loaded = m_window->Solver();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(StateText().toStdString(), "未启动计算");
+    EXPECT_EQ(m_window->TaskPath(), first);
+    EXPECT_TRUE(m_window->StartButton()->isEnabled());
+    EXPECT_EQ(m_window->StartButton()->text().toStdString(), "启动计算");
+    EXPECT_FALSE(m_window->EndButton()->isEnabled());
+    EXPECT_TRUE(m_window->OpenViewButton()->isEnabled());
+    EXPECT_EQ(m_window->TaskTable()->columnCount(), 2);
+    EXPECT_GT(m_window->TaskTable()->rowCount(), 0);
+    EXPECT_FALSE(m_window->StatePanel()->m_pStateTable->isHidden());
+    EXPECT_FALSE(m_window->StatePanel()->m_keyColumns.empty());
+
+    // No: nothing asked further, nothing changes.
+    m_prompt.ClearRecords();
+    m_prompt.QueueAnswer(false);
+    m_window->TaskFilePanel()->m_pReadFileButton->click();
+    ASSERT_EQ(m_prompt.Records().size(), 1u);
+    EXPECT_EQ(m_prompt.Records()[0].title, "替换计算任务");
+    EXPECT_EQ(m_prompt.Records()[0].text, "求解器已有计算任务，是否替换为新计算任务？");
+    EXPECT_EQ(m_window->Solver(), loaded);
+
+    // Yes, then a cancelled dialog: the task stays.
+    m_prompt.QueueAnswer(true);
+    m_prompt.QueueFileName("");
+    m_window->TaskFilePanel()->m_pReadFileButton->click();
+    EXPECT_EQ(m_window->Solver(), loaded);
+    EXPECT_EQ(StateText().toStdString(), "未启动计算");
+
+    // A missing path and a folder: warned, the task stays.
+    m_prompt.ClearRecords();
+    const QString missing = m_dir.filePath(QStringLiteral("missing.Sol2"));
+    EXPECT_FALSE(m_window->OpenTaskFile(missing, false));
+    EXPECT_FALSE(m_window->OpenTaskFile(m_dir.path(), false));
+    ASSERT_EQ(m_prompt.Messages().size(), 2u);
+    EXPECT_EQ(m_prompt.Messages()[0].title, "警告");
+    EXPECT_EQ(m_prompt.Messages()[0].text, ("非法路径: " + missing).toStdString());
+    EXPECT_EQ(m_prompt.Messages()[1].text, ("文件不存在: " + m_dir.path()).toStdString());
+    EXPECT_EQ(m_window->Solver(), loaded);
+
+    // A file the solver refuses: the warning with the solver's message, then the no-task state.
+    const QString damaged = m_dir.filePath(QStringLiteral("damaged.Sol2"));
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a task at all");
+    file.close();
+    m_prompt.ClearRecords();
+    EXPECT_FALSE(m_window->OpenTaskFile(damaged, true));
+    ASSERT_EQ(m_prompt.Messages().size(), 1u);
+    const std::string prefix = ("无法创建任务: " + damaged).toStdString();
+    EXPECT_EQ(m_prompt.Messages()[0].text.rfind(prefix, 0), 0u);
+    EXPECT_GT(m_prompt.Messages()[0].text.size(), prefix.size()); // the solver's reason follows
+    EXPECT_EQ(m_window->Solver(), nullptr);
+    EXPECT_EQ(StateText().toStdString(), "未加载计算任务");
+    EXPECT_FALSE(m_window->StartButton()->isEnabled());
+    EXPECT_FALSE(m_window->EndButton()->isEnabled());
+    EXPECT_FALSE(m_window->OpenViewButton()->isEnabled());
+    EXPECT_EQ(m_window->TaskTable()->columnCount(), 0);
+    EXPECT_TRUE(m_window->StatePanel()->m_keyColumns.empty());
+}
+
+TEST_F(OperationWidgetTest, StartPauseContinueEndFollowTheStateTable)
+{
+    const QString task = Task("long.Sol2", 12, 1000000);
+    ASSERT_TRUE(m_window->OpenTaskFile(task, false));
+    QSignalSpy finished(m_window.get(), &COperationWidget::CalculationFinished);
+    auto* edit = m_window->StatePanel()->m_pConvergenceEdit;
+    auto* modify = m_window->StatePanel()->m_pModifyButton;
+
+    ClickStart();
+    EXPECT_FALSE(m_window->TaskFilePanel()->isEnabled());
+    EXPECT_FALSE(edit->isEnabled());
+    ASSERT_TRUE(WaitForState("正在计算…")) << StateText().toStdString();
+    EXPECT_EQ(m_window->StartButton()->text().toStdString(), "暂停计算");
+    EXPECT_TRUE(m_window->StartButton()->isEnabled());
+    EXPECT_TRUE(m_window->EndButton()->isEnabled());
+    EXPECT_TRUE(m_window->ElapsedTimer()->isActive());
+    EXPECT_NE(m_window->ElapsedPanel()->m_pStartTimeLabel->text().toStdString(), "尚未启动计算");
+    EXPECT_EQ(FilesMatching(m_dir.path(), QStringLiteral("long (??????????????).VXFP2")).size(), 1);
+
+    ClickStart(); // pause
+    EXPECT_EQ(StateText().toStdString(), "暂停计算中…");
+    EXPECT_EQ(m_window->StartButton()->text().toStdString(), "继续计算");
+    EXPECT_FALSE(m_window->StartButton()->isEnabled());
+    EXPECT_FALSE(m_window->EndButton()->isEnabled());
+    ASSERT_TRUE(WaitForState("暂停计算…"));
+    EXPECT_TRUE(m_window->StartButton()->isEnabled());
+    EXPECT_TRUE(m_window->EndButton()->isEnabled());
+    EXPECT_TRUE(edit->isEnabled());
+    EXPECT_TRUE(modify->isEnabled());
+    EXPECT_FALSE(m_window->ElapsedTimer()->isActive());
+
+    // The convergence edit: intermediate input is not sent, the solver's value shows again.
+    const double before = m_window->Solver()->GetConvergenceCriteriaValue();
+    const QString shown = edit->text();
+    for (const char* text : {"1e", ".", "-"}) {
+        edit->setText(QString::fromLatin1(text));
+        modify->click();
+        EXPECT_EQ(edit->text(), shown) << text;
+        EXPECT_EQ(m_window->Solver()->GetConvergenceCriteriaValue(), before) << text;
+    }
+    edit->setText(QStringLiteral("  "));
+    modify->click();
+    EXPECT_EQ(edit->text().toStdString(), "0");
+    EXPECT_EQ(m_window->Solver()->GetConvergenceCriteriaValue(), before);
+    edit->setText(QStringLiteral("2000000"));
+    modify->click();
+    EXPECT_NE(m_window->Solver()->GetConvergenceCriteriaValue(), before);
+
+    ClickStart(); // continue: the resumed label arrives inside the call
+    EXPECT_EQ(StateText().toStdString(), "正在计算…");
+    EXPECT_EQ(m_window->StartButton()->text().toStdString(), "暂停计算");
+    EXPECT_TRUE(m_window->StartButton()->isEnabled());
+    EXPECT_FALSE(edit->isEnabled());
+
+    m_prompt.ClearRecords();
+    m_prompt.QueueAnswer(false);
+    m_window->EndButton()->click();
+    EXPECT_EQ(StateText().toStdString(), "正在计算…");
+    m_prompt.QueueAnswer(true);
+    m_window->EndButton()->click();
+    ASSERT_EQ(m_prompt.Records().size(), 2u);
+    EXPECT_EQ(m_prompt.Records()[1].title, "结束计算");
+    EXPECT_EQ(m_prompt.Records()[1].text, "确定结束计算吗？");
+    EXPECT_TRUE(StateText() == QStringLiteral("等待计算结束…") || StateText() == QStringLiteral("计算已结束…"));
+    EXPECT_FALSE(m_window->StartButton()->isEnabled());
+    EXPECT_FALSE(m_window->EndButton()->isEnabled());
+    ASSERT_TRUE(WaitForState("计算已结束…"));
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(m_window->StartButton()->text().toStdString(), "启动计算");
+    EXPECT_FALSE(m_window->ElapsedTimer()->isActive());
+
+    // Closing after the end asks nothing; destroying the window leaves the final model file.
+    m_prompt.ClearRecords();
+    EXPECT_TRUE(m_window->close());
+    EXPECT_TRUE(m_prompt.Records().empty());
+    m_window.reset();
+    EXPECT_EQ(FilesMatching(m_dir.path(), QStringLiteral("*Autosave_*.VXF2")).size(), 1);
+}
+
+TEST_F(OperationWidgetTest, ClosingWhileRunningAsksAndEndsTheRunWithItsFiles)
+{
+    const QString task = Task("closing.Sol2", 12, 1000000);
+    ASSERT_TRUE(m_window->OpenTaskFile(task, true));
+    ASSERT_TRUE(WaitForState("正在计算…"));
+    m_window->show();
+
+    m_prompt.QueueAnswer(false);
+    EXPECT_FALSE(m_window->close());
+    ASSERT_EQ(m_prompt.Records().size(), 1u);
+    EXPECT_EQ(m_prompt.Records()[0].title, "关闭软件");
+    EXPECT_EQ(m_prompt.Records()[0].text, "确定强制结束计算并关闭软件吗？");
+    EXPECT_EQ(m_window->Solver()->GetCalculationState(), VOREXInterface::StateRunning);
+
+    m_prompt.QueueAnswer(true);
+    EXPECT_TRUE(m_window->close());
+    m_window.reset(); // the run is ended and its thread joined before the solver goes
+    EXPECT_EQ(FilesMatching(m_dir.path(), QStringLiteral("closing (*).VXFP2")).size(), 1);
+    EXPECT_EQ(FilesMatching(m_dir.path(), QStringLiteral("*Autosave_*.VXF2")).size(), 1);
+}
+
+TEST_F(OperationWidgetTest, ClosingWhilePausedEndsTheRunToo)
+{
+    ASSERT_TRUE(m_window->OpenTaskFile(Task("paused.Sol2", 12, 1000000), true));
+    ASSERT_TRUE(WaitForState("正在计算…"));
+    ClickStart();
+    ASSERT_TRUE(WaitForState("暂停计算…"));
+    m_prompt.QueueAnswer(true);
+    EXPECT_TRUE(m_window->close());
+    m_window.reset();
+    EXPECT_EQ(FilesMatching(m_dir.path(), QStringLiteral("*Autosave_*.VXF2")).size(), 1);
+}
+
+TEST_F(OperationWidgetTest, TextDataFillTheStateTableAndErrorsAreShownOrReported)
+{
+    ASSERT_TRUE(m_window->OpenTaskFile(Task("texts.Sol2", 12, 100), false));
+    CSignalConverter* converter = m_window->SignalConverter();
+    const auto& keys = m_window->StatePanel()->m_keyColumns;
+    ASSERT_FALSE(keys.empty());
+    const std::string key = keys.begin()->first;
+    converter->SendTextData(key, "42");
+    EXPECT_EQ(m_window->StatePanel()->m_pStateTable->item(0, keys.begin()->second)->text().toStdString(), "42");
+    converter->SendTextData("NoSuchKey", "7"); // ignored
+    EXPECT_TRUE(m_prompt.Messages().empty());
+
+    for (const char* errorKey : {"Error", "错误"}) {
+        m_prompt.ClearRecords();
+        converter->SendTextData(errorKey, "矩阵奇异");
+        ASSERT_EQ(m_prompt.Messages().size(), 1u) << errorKey;
+        EXPECT_EQ(m_prompt.Messages()[0].kind, CScriptedPrompt::Kind::Critical);
+        EXPECT_EQ(m_prompt.Messages()[0].title, "计算错误");
+        EXPECT_EQ(m_prompt.Messages()[0].text, "矩阵奇异");
+    }
+    EXPECT_FALSE(m_window->RunFailed());
+
+    // In a batch run the error goes to standard error and fails the run, without a box.
+    m_prompt.ClearRecords();
+    m_window->SetFinishExitMode(true);
+    converter->SendTextData("错误", "矩阵奇异");
+    EXPECT_TRUE(m_prompt.Messages().empty());
+    EXPECT_TRUE(m_window->RunFailed());
+}
+
+TEST_F(OperationWidgetTest, OpeningAndClosingTheLiveView)
+{
+    if (!HasDisplay())
+        GTEST_SKIP() << "a shown OpenGL view needs a display";
+    ASSERT_TRUE(m_window->OpenTaskFile(Task("view.Sol2", 12, 100), false));
+    m_window->OpenViewButton()->click();
+    EXPECT_EQ(m_window->OpenViewButton()->text().toStdString(), "关闭视图");
+    EXPECT_TRUE(m_window->Graphics()->isVisible());
+    EXPECT_FALSE(m_window->ViewHidden());
+    m_window->Graphics()->close(); // the title-bar button
+    EXPECT_EQ(m_window->OpenViewButton()->text().toStdString(), "打开视图");
+    EXPECT_FALSE(m_window->Graphics()->isVisible());
+    EXPECT_TRUE(m_window->ViewHidden());
+}
+
+// The view shown while a run exports its layers: the window draws copies only.
+TEST_F(OperationWidgetTest, RunWithTheViewShownFinishes)
+{
+    if (!HasDisplay())
+        GTEST_SKIP() << "a shown OpenGL view needs a display";
+    ASSERT_TRUE(m_window->OpenTaskFile(Task("shown.Sol2", 30, 400), false));
+    m_window->show();
+    m_window->OpenViewButton()->click();
+    QSignalSpy finished(m_window.get(), &COperationWidget::CalculationFinished);
+    ClickStart();
+    ASSERT_TRUE(WaitFor([&] { return finished.count() == 1; }));
+    EXPECT_EQ(StateText().toStdString(), "计算已结束…");
+}
+
+// A calculation thread that rewrites and reallocates its layer buffer right after each export,
+// while the shown view draws what arrives: the window only ever reads its own copies.
+TEST_F(OperationWidgetTest, ShownViewDrawsLayersOfABufferThatIsReallocatedAfterEachExport)
+{
+    if (!HasDisplay())
+        GTEST_SKIP() << "a shown OpenGL view needs a display";
+    ASSERT_TRUE(m_window->OpenTaskFile(Task("drawn.Sol2", 12, 100), false));
+    m_window->OpenViewButton()->click();
+    CSignalConverter* converter = m_window->SignalConverter();
+    std::atomic<bool> done{false};
+    std::thread calculation([&] {
+        for (int generation = 1; generation <= 200; ++generation) {
+            const int disks = 1 + (generation * 37) % 400;
+            std::vector<float> buffer(static_cast<std::size_t>(disks) * 9);
+            for (int d = 0; d < disks; ++d) {
+                float* disk = &buffer[static_cast<std::size_t>(d) * 9];
+                disk[0] = 0.01f * (d % 20), disk[1] = 0.01f * (d / 20), disk[2] = 0.004f;
+            }
+            converter->SendViewData("Disk", static_cast<int>(buffer.size()), buffer.data());
+            buffer.assign(buffer.size() / 2 + 1, -1.0f);
+            buffer.shrink_to_fit(); // the exported storage is gone at once
+        }
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    calculation.join();
+    WaitFor([] { return false; }, 200); // let the last copy arrive and be drawn
+    EXPECT_TRUE(m_window->Graphics()->isVisible());
+}
