@@ -362,7 +362,6 @@ private:
     void ReadFrameMicroCracks(CStreamCursor& c, bool apply);
     void ReadFrameMovableLines(CStreamCursor& c, bool apply);
     void ReadFrameBolts(CStreamCursor& c, bool apply);
-    void BuildDiskInitialBondOffsets();
     template <class Record, class DiskOf>
     void BuildOffsets(std::unique_ptr<int[]>& table, const Record* records, int count, DiskOf diskOf);
 
