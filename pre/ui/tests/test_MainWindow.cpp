@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -82,6 +83,22 @@ TEST(MainWindow, StartsWithTitleDocksLogAndTree)
     EXPECT_TRUE(root->isExpanded());
     EXPECT_EQ(driver.TopNodeTexts(), QStringList({"几何管理", "材料属性", "边界条件", "节理", "固定线", "可动线", "杆单元",
                                                   "散体颗粒", "粘结单元", "求解器管理"}));
+}
+
+// Renders the window at a desktop size into the PNG named by VOREX_SHELL_SCREENSHOT (when set),
+// for a look at the layout; checks only that the picture has that size.
+TEST(MainWindow, RendersAtDesktopSize)
+{
+    PreShellTestDriver driver;
+    MGMainWindow& window = driver.Window();
+    window.showNormal();
+    window.resize(1400, 900);
+    QCoreApplication::processEvents();
+    const QPixmap picture = window.grab();
+    EXPECT_EQ(picture.size(), QSize(1400, 900) * picture.devicePixelRatio());
+    const QByteArray path = qgetenv("VOREX_SHELL_SCREENSHOT");
+    if (!path.isEmpty())
+        EXPECT_TRUE(picture.save(QString::fromLocal8Bit(path), "PNG"));
 }
 
 TEST(MainWindow, RibbonHasTheFileMenuPagesGroupsAndSettings)
