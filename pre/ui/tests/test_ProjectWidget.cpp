@@ -140,6 +140,35 @@ TEST_F(ProjectWidgetPlainTest, StartsWithTheRootPanelAndReplacesPanelsLater)
     EXPECT_EQ(bare.GetCurrentItem(), bare.GetRootItem());
 }
 
+TEST_F(ProjectWidgetPlainTest, CheckBoxSelectsWithoutNewPanelAndRightClickSwitchesThePanelFirst)
+{
+    project->SetGraphicsWidget(&view);
+    MGTreeItemBase* manager = project->GetRootItem()->GetGeoManager();
+    auto* a = new CTestNode(manager, QStringLiteral("a"), QStringLiteral("测试"));
+    auto* b = new CTestNode(manager, QStringLiteral("b"), QStringLiteral("测试"));
+    project->HandleItemClicked(a);
+    ASSERT_EQ(CCountingPanel::built, 1);
+    const int updates = view.updates; // setting a text in the tree reports a change too
+    b->setCheckState(0, Qt::Unchecked);
+    EXPECT_EQ(project->currentItem(), b);
+    EXPECT_EQ(project->GetCurrentItem(), a) << "the panel stays";
+    EXPECT_EQ(CCountingPanel::built, 1);
+    EXPECT_FALSE(b->GetProperties().value(QStringLiteral("GeoShow")).toBool());
+    EXPECT_EQ(view.updates, updates + 1);
+
+    project->resize(400, 600);
+    project->show();
+    QCoreApplication::processEvents();
+    const QRect rect = project->visualItemRect(b);
+    ASSERT_TRUE(rect.isValid());
+    emit project->customContextMenuRequested(rect.center());
+    EXPECT_EQ(project->GetCurrentItem(), b);
+    EXPECT_EQ(CCountingPanel::built, 2);
+    EXPECT_EQ(dock.windowTitle(), QStringLiteral("属性窗口-b"));
+    emit project->customContextMenuRequested(QPoint(-5, -5)); // over no item: nothing
+    EXPECT_EQ(CCountingPanel::built, 2);
+}
+
 TEST_F(ProjectWidgetPlainTest, TypeNamesWithoutARowGetTheBarePanel)
 {
     for (const char* name : {"Default", "散体圆盘", "求解器管理", "", "模型x"})
