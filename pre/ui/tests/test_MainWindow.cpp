@@ -98,7 +98,9 @@ TEST(MainWindow, RendersAtDesktopSize)
     EXPECT_EQ(picture.size(), QSize(1400, 900) * picture.devicePixelRatio());
     const QByteArray path = qgetenv("VOREX_SHELL_SCREENSHOT");
     if (!path.isEmpty())
+    {
         EXPECT_TRUE(picture.save(QString::fromLocal8Bit(path), "PNG"));
+    }
 }
 
 TEST(MainWindow, RibbonHasTheFileMenuPagesGroupsAndSettings)
@@ -272,9 +274,13 @@ TEST_P(CloseFlowTest, AsksThePartsQuestions)
         }
     EXPECT_EQ(questions, c.questions);
     if (c.save == Save::Succeeds)
+    {
         EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("a.VX2D"))));
+    }
     if (c.save == Save::Fails)
+    {
         EXPECT_EQ(driver.Prompt().Messages()[1].kind, CScriptedPrompt::Kind::Critical);
+    }
 }
 
 const std::string kSave = "数据未保存,是否保存文件";
