@@ -2,7 +2,9 @@
 #include "CQtPrompt.h"
 
 #include <QColorDialog>
+#include <QDesktopServices>
 #include <QFileDialog>
+#include <QUrl>
 #include <QMessageBox>
 #include <QProgressDialog>
 
@@ -61,6 +63,31 @@ std::string CQtPrompt::GetSaveFileName(const std::string& caption, const std::st
                                        const std::string& filter)
 {
     return ToUtf8(QFileDialog::getSaveFileName(m_parent, ToQt(caption), ToQt(directory), ToQt(filter)));
+}
+
+std::vector<std::string> CQtPrompt::GetOpenFileNames(const std::string& caption, const std::string& directory,
+                                                    const std::string& filter)
+{
+    std::vector<std::string> names;
+    for (const QString& name : QFileDialog::getOpenFileNames(m_parent, ToQt(caption), ToQt(directory), ToQt(filter)))
+        names.push_back(ToUtf8(name));
+    return names;
+}
+
+std::string CQtPrompt::GetSaveFileName(const std::string& caption, const std::string& directory,
+                                       const std::string& filter, std::string& selectedFilter)
+{
+    QString chosenFilter = ToQt(selectedFilter);
+    const QString name = QFileDialog::getSaveFileName(m_parent, ToQt(caption), ToQt(directory), ToQt(filter),
+                                                      &chosenFilter);
+    if (!name.isEmpty())
+        selectedFilter = ToUtf8(chosenFilter);
+    return ToUtf8(name);
+}
+
+bool CQtPrompt::OpenUrl(const std::string& url)
+{
+    return QDesktopServices::openUrl(QUrl(ToQt(url)));
 }
 
 std::optional<PromptColor> CQtPrompt::GetColor(const std::optional<PromptColor>& initial,

@@ -2,12 +2,14 @@
 #include "CScriptedPrompt.h"
 
 #include <cstdio>
+#include <utility>
 
 std::vector<CScriptedPrompt::Record> CScriptedPrompt::Messages() const
 {
     std::vector<Record> messages;
     for (const Record& r : m_records)
-        if (r.kind != Kind::OpenFile && r.kind != Kind::SaveFile && r.kind != Kind::Color && r.kind != Kind::Progress)
+        if (r.kind == Kind::Information || r.kind == Kind::Warning || r.kind == Kind::Critical ||
+            r.kind == Kind::Question)
             messages.push_back(r);
     return messages;
 }
@@ -49,6 +51,43 @@ std::string CScriptedPrompt::GetSaveFileName(const std::string& caption, const s
 {
     m_records.push_back({Kind::SaveFile, caption, filter});
     return NextFileName();
+}
+
+std::vector<std::string> CScriptedPrompt::GetOpenFileNames(const std::string& caption, const std::string&,
+                                                          const std::string& filter)
+{
+    m_records.push_back({Kind::OpenFiles, caption, filter});
+    std::vector<std::string> names;
+    while (!m_fileNames.empty())
+    {
+        std::string name = NextFileName();
+        if (name.empty())
+            break;
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+std::string CScriptedPrompt::GetSaveFileName(const std::string& caption, const std::string&,
+                                             const std::string& filter, std::string& selectedFilter)
+{
+    m_records.push_back({Kind::SaveFile, caption, filter});
+    std::string name = NextFileName();
+    std::string chosen = filter.substr(0, filter.find(";;"));
+    if (!m_selectedFilters.empty())
+    {
+        chosen = m_selectedFilters.front();
+        m_selectedFilters.pop_front();
+    }
+    if (!name.empty())
+        selectedFilter = chosen;
+    return name;
+}
+
+bool CScriptedPrompt::OpenUrl(const std::string& url)
+{
+    m_records.push_back({Kind::OpenUrl, std::string(), url});
+    return true;
 }
 
 std::string CScriptedPrompt::NextFileName()

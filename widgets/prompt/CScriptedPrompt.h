@@ -24,6 +24,8 @@ public:
         SaveFile,
         Color,
         Progress, // a progress bar: title the label, text "minimum..maximum"
+        OpenFiles, // several files; each queued file name up to an empty one is one file
+        OpenUrl,   // text the address
     };
 
     struct Record
@@ -57,6 +59,13 @@ public:
                                 const std::string& filter) override;
     std::string GetSaveFileName(const std::string& caption, const std::string& directory,
                                 const std::string& filter) override;
+    std::vector<std::string> GetOpenFileNames(const std::string& caption, const std::string& directory,
+                                              const std::string& filter) override;
+    // Answers the queued selected filter (none: the first entry of the filter).
+    std::string GetSaveFileName(const std::string& caption, const std::string& directory,
+                                const std::string& filter, std::string& selectedFilter) override;
+    bool OpenUrl(const std::string& url) override;
+    void QueueSelectedFilter(const std::string& filter) { m_selectedFilters.push_back(filter); }
     std::optional<PromptColor> GetColor(const std::optional<PromptColor>& initial,
                                         const std::string& title) override;
     void BeginProgress(const std::string& label, const std::string& cancelText, std::int64_t minimum,
@@ -70,6 +79,7 @@ private:
     std::vector<Record> m_records;
     std::deque<std::string> m_fileNames;
     std::deque<bool> m_answers;
+    std::deque<std::string> m_selectedFilters;
     std::deque<std::optional<PromptColor>> m_colours;
     int m_cancelAtStep = 0;
     bool m_progressShown = false;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // An sRGB colour with 8-bit components, so the interface stays free of Qt.
 struct PromptColor
@@ -39,6 +40,34 @@ public:
                                         const std::string& filter) = 0;
     virtual std::string GetSaveFileName(const std::string& caption, const std::string& directory,
                                         const std::string& filter) = 0;
+
+    // Several files to open at once; an empty list means the user cancelled. Without an override
+    // the single-file dialog is asked.
+    virtual std::vector<std::string> GetOpenFileNames(const std::string& caption, const std::string& directory,
+                                                      const std::string& filter)
+    {
+        std::string one = GetOpenFileName(caption, directory, filter);
+        if (one.empty())
+            return {};
+        return {one};
+    }
+    // A save dialog that also reports the filter the user chose (one entry of `filter`, for
+    // example "DXF 文件 (*.dxf)"); the filter is left unchanged when the dialog is cancelled.
+    // Without an override the plain save dialog is asked and the filter is the first entry.
+    virtual std::string GetSaveFileName(const std::string& caption, const std::string& directory,
+                                        const std::string& filter, std::string& selectedFilter)
+    {
+        std::string name = GetSaveFileName(caption, directory, filter);
+        if (!name.empty())
+            selectedFilter = filter.substr(0, filter.find(";;"));
+        return name;
+    }
+    // Opens the address in the system's browser; false when nothing could open it.
+    virtual bool OpenUrl(const std::string& url)
+    {
+        (void)url;
+        return false;
+    }
 
     // The colour chooser, starting at the given colour (none: the chooser's own start colour).
     // An empty result means the user cancelled.

@@ -1,9 +1,11 @@
 // Tests of the scripted prompt and of the Qt prompt's real message boxes (offscreen).
+#include "CDialogRunner.h"
 #include "CQtPrompt.h"
 #include "CScriptedPrompt.h"
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -94,6 +96,53 @@ TEST(BasePrompt, ProgressWithoutAnOverrideIsNeverCancelled)
     prompt.EndProgress();
 }
 
+TEST(BasePrompt, SeveralFilesSelectedFilterAndUrlFallBackToThePlainDialogs)
+{
+    struct Single : IPrompt
+    {
+        void Information(const std::string&, const std::string&) override {}
+        void Warning(const std::string&, const std::string&) override {}
+        void Critical(const std::string&, const std::string&) override {}
+        bool Question(const std::string&, const std::string&) override { return false; }
+        std::string GetOpenFileName(const std::string&, const std::string&, const std::string&) override { return answer; }
+        std::string GetSaveFileName(const std::string&, const std::string&, const std::string&) override { return answer; }
+        std::optional<PromptColor> GetColor(const std::optional<PromptColor>&, const std::string&) override { return {}; }
+        std::string answer;
+    } single;
+    IPrompt& prompt = single;
+    EXPECT_TRUE(prompt.GetOpenFileNames("打开", "", "*.dxf").empty());
+    std::string filter = "unchanged";
+    EXPECT_EQ(prompt.GetSaveFileName("保存", "", "DXF 文件 (*.dxf);;线段文件 (*.GeoLine)", filter), "");
+    EXPECT_EQ(filter, "unchanged") << "a cancelled dialog leaves the filter";
+    single.answer = "/tmp/a.dxf";
+    EXPECT_EQ(prompt.GetOpenFileNames("打开", "", "*.dxf"), std::vector<std::string>({"/tmp/a.dxf"}));
+    EXPECT_EQ(prompt.GetSaveFileName("保存", "", "DXF 文件 (*.dxf);;线段文件 (*.GeoLine)", filter), "/tmp/a.dxf");
+    EXPECT_EQ(filter, "DXF 文件 (*.dxf)");
+    EXPECT_FALSE(prompt.OpenUrl("https://example.invalid/"));
+}
+
+TEST(ScriptedPrompt, SeveralFilesSelectedFilterAndUrlAreScriptedAndRecorded)
+{
+    CScriptedPrompt prompt;
+    prompt.QueueFileName("/tmp/a.GeoLine");
+    prompt.QueueFileName("/tmp/b.GeoLine");
+    prompt.QueueFileName("");
+    prompt.QueueFileName("/tmp/c.GeoLine");
+    EXPECT_EQ(prompt.GetOpenFileNames("导入", "", "*.GeoLine"),
+              std::vector<std::string>({"/tmp/a.GeoLine", "/tmp/b.GeoLine"}));
+    std::string filter;
+    prompt.QueueSelectedFilter("线段文件 (*.GeoLine)");
+    EXPECT_EQ(prompt.GetSaveFileName("导出", "", "DXF 文件 (*.dxf);;线段文件 (*.GeoLine)", filter), "/tmp/c.GeoLine");
+    EXPECT_EQ(filter, "线段文件 (*.GeoLine)");
+    EXPECT_TRUE(prompt.OpenUrl("https://example.invalid/feedback"));
+    ASSERT_EQ(prompt.Records().size(), 3u);
+    EXPECT_EQ(prompt.Records()[0].kind, CScriptedPrompt::Kind::OpenFiles);
+    EXPECT_EQ(prompt.Records()[1].kind, CScriptedPrompt::Kind::SaveFile);
+    EXPECT_EQ(prompt.Records()[2].kind, CScriptedPrompt::Kind::OpenUrl);
+    EXPECT_EQ(prompt.Records()[2].text, "https://example.invalid/feedback");
+    EXPECT_TRUE(prompt.Messages().empty());
+}
+
 namespace
 {
 QApplication& App()
@@ -124,6 +173,45 @@ void PressWhenShown(QMessageBox::StandardButton button, QString& title, QString&
     timer->start();
 }
 } // namespace
+
+// A dialog that accepts only a non-empty name.
+class CNameDialog : public QDialog
+{
+public:
+    CNameDialog()
+    {
+        edit = new QLineEdit(this);
+        edit->setObjectName(QStringLiteral("name"));
+        auto* ok = new QPushButton(QStringLiteral("确定"), this);
+        QObject::connect(ok, &QPushButton::clicked, this, [this] {
+            if (!edit->text().isEmpty())
+                accept();
+            else
+                ++refused;
+        });
+    }
+    QLineEdit* edit;
+    int refused = 0;
+};
+
+TEST(ScriptedDialogRunner, PlaysStepsUntilTheDialogFinishesAndRejectsWhenTheyRunOut)
+{
+    App();
+    CScriptedDialogRunner runner;
+    runner.QueueRun({{{{QStringLiteral("name"), QString()}}, QStringLiteral("确定")},
+                     {{{QStringLiteral("name"), QStringLiteral("组1")}}, QStringLiteral("确定")},
+                     {{}, QStringLiteral("never played")}});
+    CNameDialog dialog;
+    dialog.setWindowTitle(QStringLiteral("命名"));
+    EXPECT_EQ(runner.Run(dialog), QDialog::Accepted);
+    EXPECT_EQ(dialog.refused, 1);
+    EXPECT_EQ(dialog.edit->text(), QStringLiteral("组1"));
+    EXPECT_EQ(runner.StepsPlayed(), 2);
+    CNameDialog second;
+    EXPECT_EQ(runner.Run(second), QDialog::Rejected) << "no steps left";
+    ASSERT_EQ(runner.Titles().size(), 2u);
+    EXPECT_EQ(runner.Titles()[0], QStringLiteral("命名"));
+}
 
 TEST(QtPrompt, ShowsModalBoxesWithTheGivenTexts)
 {

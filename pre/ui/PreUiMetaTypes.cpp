@@ -1,0 +1,9 @@
+// PreUiMetaTypes: the property-map value types.
+#include "PreUiMetaTypes.h"
+
+void RegisterPreUiMetaTypes()
+{
+    qRegisterMetaType<QList<float>>("QList<float>");
+    qRegisterMetaType<std::vector<int>>("std::vector<int>");
+    qRegisterMetaType<QSet<QString>>("QSet<QString>");
+}

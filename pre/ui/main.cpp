@@ -1,0 +1,23 @@
+// VOREXPre2D: the pre-processor program: builds the main window and runs the event loop.
+#include "CQtPrompt.h"
+#include "MGMainWindow.h"
+#include "PreUiMetaTypes.h"
+#include "QtWheelEventEater.h"
+#include "RegisterPreFileFormats.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("VOREX"));
+    QCoreApplication::setApplicationName(QStringLiteral("VOREXPre2D"));
+    // The wheel changes no combo box, spin box or slider of a panel or dialog.
+    QtWheelEventEater wheelEater;
+    app.installEventFilter(&wheelEater);
+    RegisterPreUiMetaTypes();
+    RegisterPreFileFormats();
+    CQtPrompt prompt;
+    MGMainWindow window(&prompt);
+    return app.exec();
+}

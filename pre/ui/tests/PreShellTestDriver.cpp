@@ -1,0 +1,122 @@
+// PreShellTestDriver: the main window as the program builds it, driven by action texts.
+#include "PreShellTestDriver.h"
+
+#include "MGMessageWidget.h"
+#include "MGProjectWidget.h"
+#include "PreUiMetaTypes.h"
+#include "tree/MGModelTreeItem.h"
+
+#include <QAction>
+#include <QTimer>
+
+QApplication& PreShellApp()
+{
+    static int argc = 1;
+    static char name[] = "test_preui";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        auto* a = new QApplication(argc, argv);
+        RegisterPreUiMetaTypes();
+        return a;
+    }();
+    return *app;
+}
+
+PreShellTestDriver::PreShellTestDriver()
+{
+    PreShellApp();
+    m_window = std::make_unique<MGMainWindow>(&m_prompt);
+    m_window->GetProjectWidget()->SetDialogRunner(&m_dialogs);
+    QCoreApplication::processEvents();
+}
+
+PreShellTestDriver::~PreShellTestDriver()
+{
+    m_window.reset();
+    // Panels replaced during the test go by deleteLater.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool PreShellTestDriver::Trigger(const QString& text)
+{
+    QAction* action = m_window->GetActionMap().value(text);
+    if (action == nullptr)
+        return false;
+    action->trigger();
+    return true;
+}
+
+QStringList PreShellTestDriver::LogLines() const
+{
+    return m_window->GetMessageWidget()->PlainText().split(QLatin1Char('\n'));
+}
+
+QStringList PreShellTestDriver::TopNodeTexts() const
+{
+    QStringList texts;
+    MGModelTreeItem* root = m_window->GetProjectWidget()->GetRootItem();
+    for (int i = 0; i < root->childCount(); ++i)
+        texts << root->child(i)->text(0);
+    return texts;
+}
+
+void CRecordingView::AddRenderObject(QVariantMap& properties)
+{
+    ++adds;
+    properties.insert(QStringLiteral("RenderId"), m_nextId++);
+    ++m_counts[properties.value(QStringLiteral("Kind")).toString()];
+}
+
+void CRecordingView::UpdateRenderObject(QVariantMap&)
+{
+    ++updates;
+}
+
+void CRecordingView::RemoveRenderObject(QVariantMap& properties)
+{
+    ++removes;
+    --m_counts[properties.value(QStringLiteral("Kind")).toString()];
+}
+
+int CRecordingView::DrawableCount(const QString& kind) const
+{
+    auto it = m_counts.find(kind);
+    return it == m_counts.end() ? 0 : it->second;
+}
+
+int CTestNode::destroyed = 0;
+
+CTestNode::CTestNode(MGTreeItemBase* parent, const QString& text, const QString& typeName)
+    : MGTreeItemBase(parent), m_typeName(typeName)
+{
+    setText(0, text);
+    GetProperties().insert(QStringLiteral("Kind"), QStringLiteral("Test"));
+    if (parent != nullptr)
+        parent->AddChildName(text);
+    m_menu = new QMenu;
+    connect(m_menu->addAction(QStringLiteral("删除")), &QAction::triggered, this, &MGTreeItemBase::OnDelete);
+    connect(m_menu->addAction(QStringLiteral("删除全部")), &QAction::triggered, this, [this] {
+        if (MGTreeItemBase* parentNode = GetParentNode())
+            parentNode->RemoveAllChildren();
+    });
+}
+
+CTestNode::~CTestNode()
+{
+    delete m_menu;
+    ++destroyed;
+}
+
+void CTestNode::ShowContextMenu(const QPoint& globalPos)
+{
+    QMenu* menu = m_menu;
+    const QString choice = m_menuChoice;
+    // Chosen from inside the menu's own event loop, as a click would be.
+    QTimer::singleShot(0, menu, [menu, choice] {
+        for (QAction* action : menu->actions())
+            if (action->text() == choice)
+                action->trigger();
+        menu->close();
+    });
+    ExecContextMenu(*menu, globalPos);
+}

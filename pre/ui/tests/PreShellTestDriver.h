@@ -1,0 +1,88 @@
+// PreShellTestDriver: builds the pre-processor's main window as the program does, with a
+// scripted prompt and dialog runner, and drives it by action texts; plus the small test doubles
+// (a recording view, a test node kind) the shell tests share.
+#pragma once
+
+#include "CDialogRunner.h"
+#include "CScriptedPrompt.h"
+#include "IPreView.h"
+#include "MGMainWindow.h"
+#include "MGTreeItemBase.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+
+QApplication& PreShellApp();
+
+class PreShellTestDriver
+{
+public:
+    PreShellTestDriver();
+    ~PreShellTestDriver();
+
+    MGMainWindow& Window() { return *m_window; }
+    CScriptedPrompt& Prompt() { return m_prompt; }
+    CScriptedDialogRunner& Dialogs() { return m_dialogs; }
+    // Triggers the action of that text in the window's action map; false when there is none.
+    bool Trigger(const QString& text);
+    // The log, one entry per line.
+    QStringList LogLines() const;
+    // The texts of the root's children, in order.
+    QStringList TopNodeTexts() const;
+
+private:
+    CScriptedPrompt m_prompt;
+    CScriptedDialogRunner m_dialogs;
+    std::unique_ptr<MGMainWindow> m_window;
+};
+
+// A view that counts its drawings per kind (the map's "Kind" text) and records every call.
+class CRecordingView : public IPreView
+{
+public:
+    QWidget* Widget() override { return nullptr; }
+    void AddRenderObject(QVariantMap& properties) override;
+    void UpdateRenderObject(QVariantMap& properties) override;
+    void RemoveRenderObject(QVariantMap& properties) override;
+    void FitView() override {}
+    void ConnectSelections(MGProjectWidget*) override {}
+    int DrawableCount(const QString& kind) const override;
+
+    int adds = 0;
+    int updates = 0;
+    int removes = 0;
+
+private:
+    std::map<QString, int> m_counts;
+    int m_nextId = 1;
+};
+
+// A node of the tests: drawable (its check box shows or hides it), with a context menu whose
+// entries delete the node or empty its parent, and a chosen type name.
+class CTestNode : public MGTreeItemBase
+{
+    Q_OBJECT
+
+public:
+    CTestNode(MGTreeItemBase* parent, const QString& text, const QString& typeName = QStringLiteral("Default"));
+    ~CTestNode() override;
+
+    QString GetTypeName() const override { return m_typeName; }
+    void OnCheckStateChanged() override { ShowByCheckState(); }
+    void OnClicked() override { ++clicks; }
+    // Opens the menu and, from inside its exec, triggers the entry of that text.
+    void ShowContextMenu(const QPoint& globalPos) override;
+    void SetMenuChoice(const QString& text) { m_menuChoice = text; }
+
+    int clicks = 0;
+    static int destroyed;
+
+private:
+    QString m_typeName;
+    QMenu* m_menu = nullptr;
+    QString m_menuChoice;
+};
