@@ -1,35 +1,86 @@
-// MGViewFactory: makes the 2D view. Until the OpenGL view joins the program, a plain placeholder
-// widget stands in its place and every drawing request does nothing.
+// MGViewFactory: makes the 2D view, the OpenGL view widget MGGraphicsWidget behind the IPreView seam.
 #include "MGViewFactory.h"
 
+#include "COpenGLView2D.h"
+#include "MGGraphicsWidget.h"
+#include "MGProjectWidget.h"
+
 #include <QPointer>
-#include <QWidget>
 
 namespace
 {
-class CPlaceholderView final : public IPreView
+class CGraphicsWidgetView final : public IPreView
 {
 public:
-    explicit CPlaceholderView(QWidget* parent) : m_widget(new QWidget(parent))
+    explicit CGraphicsWidgetView(QWidget* parent) : m_widget(new MGGraphicsWidget(parent))
     {
         m_widget->setObjectName(QStringLiteral("MGGraphicsWidget"));
-        m_widget->setAutoFillBackground(true);
     }
 
     QWidget* Widget() override { return m_widget.data(); }
-    void AddRenderObject(QVariantMap&) override {}
-    void UpdateRenderObject(QVariantMap&) override {}
-    void RemoveRenderObject(QVariantMap&) override {}
-    void FitView() override {}
-    void ConnectSelections(MGProjectWidget*) override {}
-    int DrawableCount(const QString&) const override { return 0; }
+    void AddRenderObject(QVariantMap& properties) override
+    {
+        if (m_widget)
+            m_widget->AddRenderObject(properties);
+    }
+    void UpdateRenderObject(QVariantMap& properties) override
+    {
+        if (m_widget)
+            m_widget->UpdateRenderObject(properties);
+    }
+    void RemoveRenderObject(QVariantMap& properties) override
+    {
+        if (m_widget)
+            m_widget->RemoveRenderObject(properties);
+    }
+    void FitView() override
+    {
+        if (m_widget)
+            m_widget->FitModelToView();
+    }
+    void ConnectSelections(MGProjectWidget* project) override
+    {
+        if (!m_widget || project == nullptr)
+            return;
+        QObject::connect(m_widget.data(), &MGGraphicsWidget::MousePointSelectObject, project,
+                         &MGProjectWidget::HandleMousePointSelectObject);
+        QObject::connect(m_widget.data(), &MGGraphicsWidget::MouseRectSelectObject, project,
+                         &MGProjectWidget::HandleMouseRectSelectObject);
+        QObject::connect(m_widget.data(), &MGGraphicsWidget::MouseCircleSelectObject, project,
+                         &MGProjectWidget::HandleMouseCircleSelectObject);
+        QObject::connect(m_widget.data(), &MGGraphicsWidget::MousePolygonSelectObject, project,
+                         &MGProjectWidget::HandleMousePolygonSelectObject);
+    }
+    // The drawings of one "GeoShowType" (its number as text).
+    int DrawableCount(const QString& kind) const override
+    {
+        if (!m_widget || m_widget->View() == nullptr)
+            return 0;
+        const PreViewStores& s = m_widget->View()->Stores();
+        bool ok = false;
+        switch (kind.toInt(&ok))
+        {
+        case 0: return static_cast<int>(s.polygons.size());
+        case 1: return static_cast<int>(s.segmentSets.size());
+        case 2: return static_cast<int>(s.meshes.size());
+        case 3: return static_cast<int>(s.fixedLines.size());
+        case 4: return static_cast<int>(s.movableLines.size());
+        case 5: return static_cast<int>(s.rockBolts.size());
+        case 6: return static_cast<int>(s.diskMaterialGroups.size());
+        case 7: return static_cast<int>(s.diskFreeGroups.size());
+        case 8: return static_cast<int>(s.bondGroups.size());
+        case 10: return static_cast<int>(s.enlargedInitialDisks.size());
+        case 11: return static_cast<int>(s.solverOutlines.size());
+        default: return 0;
+        }
+    }
 
 private:
-    QPointer<QWidget> m_widget;
+    QPointer<MGGraphicsWidget> m_widget;
 };
 } // namespace
 
 std::unique_ptr<IPreView> CreatePreView(QWidget* parent)
 {
-    return std::make_unique<CPlaceholderView>(parent);
+    return std::make_unique<CGraphicsWidgetView>(parent);
 }

@@ -15,6 +15,10 @@ QApplication& PreShellApp()
     static char name[] = "test_preui";
     static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
+        // The window shows the OpenGL view, which draws only on a real X server: under the test
+        // script's virtual display the tests run on it.
+        if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "xcb");
         auto* a = new QApplication(argc, argv);
         RegisterPreUiMetaTypes();
         return a;
