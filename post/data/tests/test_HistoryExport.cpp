@@ -342,15 +342,27 @@ TEST_F(HistoryExport, AFailedWriteKeepsThePreviousFileAndNamesIt)
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit limited = old;
     limited.rlim_cur = 300; // the header line and part of the first frame fit
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const bool written = model.ExportSelectedDiskHistoryTable(target.string());
-    ::setrlimit(RLIMIT_FSIZE, &old);
+    // The table history, and a current-frame export whose few bytes only reach the file when
+    // the save file is committed.
+    const std::function<bool()> exports[] = {
+        [&] { return model.ExportSelectedDiskHistoryTable(target.string()); },
+        [&] { return model.ExportSelectedDiskCurrentData(6, target.string()); },
+    };
+    for (std::size_t k = 0; k < std::size(exports); ++k)
+    {
+        const auto& run = exports[k];
+        limited.rlim_cur = k == 0 ? 300 : 20;
+        prompt.ClearRecords();
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        const bool written = run();
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        EXPECT_FALSE(written);
+        EXPECT_NE(LastMessage().find("文件写入失败"), std::string::npos) << LastMessage();
+        EXPECT_NE(LastMessage().find(target.string()), std::string::npos) << "names the file";
+        EXPECT_EQ(Bytes(target), "good");
+        ExpectShownFrameKept();
+    }
     std::signal(SIGXFSZ, previousHandler);
-    EXPECT_FALSE(written);
-    EXPECT_NE(LastMessage().find("文件写入失败"), std::string::npos) << LastMessage();
-    EXPECT_NE(LastMessage().find(target.string()), std::string::npos) << "names the file";
-    EXPECT_EQ(Bytes(target), "good");
-    ExpectShownFrameKept();
 }
 
 class TableAndStrain : public SelectionFixture
