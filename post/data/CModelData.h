@@ -33,6 +33,7 @@ class IModelDataDialogs;
 class QIODevice;
 class IPrompt;
 struct CalculationProcessSubsetChoices;
+struct HistoryWalk;
 enum class SubsetExportResult;
 
 // One packed view layer: float count and the floats, owned by the model.
@@ -133,6 +134,34 @@ public:
     // the open file as a new process file under a modal progress, reports through the prompt,
     // and leaves the frame on screen loaded again, whatever the outcome.
     SubsetExportResult ExportCalculationProcessSubset(const CalculationProcessSubsetChoices& choices);
+
+    // Whole-run exports. ExportCalculationProcessData runs the subset dialog and then
+    // ExportCalculationProcessSubset. The histories write per frame what their current-frame
+    // twins write; the no-argument forms check the guards and run the dialogs, the data forms
+    // take the data-type index and the path and return true when every frame was written. A walk
+    // loads the frames with LoadFrame (no frame mutex, no view update) and loads the frame on
+    // screen again at its end, whatever the outcome; a damaged frame ends it with a warning
+    // naming the frame (the frames before it stay written), a failed write keeps any previous
+    // file and names the file.
+    void ExportCalculationProcessData();
+    void ExportSelectedBoltHistoryData();
+    bool ExportSelectedBoltHistoryData(int dataType, const std::string& path);
+    void ExportCuttingLineHistoryForceData();
+    bool ExportCuttingLineHistoryForceData(int dataType, const std::string& path);
+    void ExportFixedLineHistoryForceData();
+    bool ExportFixedLineHistoryForceData(int dataType, const std::string& path);
+    void ExportMovableLineHistoryForceData();
+    bool ExportMovableLineHistoryForceData(int dataType, const std::string& path);
+    void ExportOtherHistoryData();
+    bool ExportOtherHistoryData(int dataType, const std::string& path);
+    void ExportSelectedDiskHistoryData();
+    bool ExportSelectedDiskHistoryData(int dataType, const std::string& path);
+    void ExportSelectedDiskHistoryTable();
+    bool ExportSelectedDiskHistoryTable(const std::string& path);
+    void ExportXStrainHistory();
+    bool ExportXStrainHistory(const std::string& path);
+    void ExportYStrainHistory();
+    bool ExportYStrainHistory(const std::string& path);
 
     // Disk selections without the mouse. The no-argument operations run their dialogs and then
     // the data operation of the same name with the accepted values; each reports through the
@@ -348,6 +377,9 @@ private:
     bool CommitFile(const std::string& path, const std::function<bool(QIODevice&)>& write);
     std::string AskSaveFileName(const char* caption, const char* filter);
     bool CheckLineForceGuards(int kind);
+    bool WriteHistoryFile(const std::string& path, const HistoryWalk& walk);
+    bool CheckHistoryGuards(int kind, int dataType);
+    bool ExportStrainHistory(bool horizontal, const std::string& path);
     bool WriteForceValue(const std::string& path, double value);
     void RunLineForceExport(int kind);
     int ImportSegmentFile(const std::string& path, bool cutting);

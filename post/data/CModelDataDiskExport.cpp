@@ -53,7 +53,8 @@ bool CModelData::CommitFile(const std::string& path, const std::function<bool(QI
         ShowMessage(false, "文件无法打开！");
         return false;
     }
-    if (!write(file) || !file.commit())
+    // The buffered bytes must reach the file before the commit: a failing flush is a failed write.
+    if (!write(file) || !file.flush() || file.error() != QFileDevice::NoError || !file.commit())
     {
         const QString reason = file.errorString();
         file.cancelWriting();

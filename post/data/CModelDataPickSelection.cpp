@@ -204,7 +204,7 @@ void CModelData::SelectDisksInCircle(double cx, double cy, double radius, bool a
 
 void CModelData::SelectDisksInPolygon(const std::vector<double>& edges, bool add)
 {
-    PickDisks(add, [&edges](const CPostDisk& d) { return IsPointInPolygon(d.X, d.Y, edges, kPolygonTolerance); },
+    PickDisks(add, [&edges](const CPostDisk& d) { return IsPointInPickPolygon(d.X, d.Y, edges, kPolygonTolerance); },
               true);
 }
 

@@ -31,6 +31,21 @@ struct CalculationProcessSubsetChoices
     std::string OutputPath;
 };
 
+// What the "导出计算过程数据" dialog opens with and, when accepted, the choices it hands back.
+struct CalculationProcessExportDialogValues
+{
+    double TimePerFrame = 0;  // the save interval (s)
+    double StepsPerFrame = 0; // save interval / time step
+    qint64 LastFrame = 0;     // index of the last frame
+    qint64 FirstStep = 0, LastStep = 0;
+    double FirstTime = 0, LastTime = 0;
+    std::vector<int> QuantityFlags; // SubsetExportQuantityFlags of the open file
+    std::string DefaultPath;        // SubsetExportDefaultPath of the open file
+    // Filled with the whole file, every present quantity and the default path before the
+    // dialog runs; read back on acceptance.
+    CalculationProcessSubsetChoices Choices;
+};
+
 enum class SubsetExportResult
 {
     Written,   // every frame of the range written

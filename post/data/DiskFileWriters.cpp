@@ -99,9 +99,13 @@ bool WriteDiskText(QIODevice& out, const CModelData& m)
     return ok;
 }
 
-bool WriteDiskGText(QIODevice& out, const CModelData& m)
+bool WriteDiskGHeader(QIODevice& out) { return Put(out, kDiskGHeader); }
+
+bool WriteDiskGText(QIODevice& out, const CModelData& m) { return Put(out, kDiskGHeader) && WriteDiskGLines(out, m); }
+
+bool WriteDiskGLines(QIODevice& out, const CModelData& m)
 {
-    bool ok = Put(out, kDiskGHeader);
+    bool ok = true;
     for (int i : m.m_vSelectedDisks)
     {
         if (!ok)
@@ -190,11 +194,38 @@ CDataStream BuildDiskC2Bytes(const CModelData& m)
 
 bool WriteDiskF2Stream(QIODevice& out, const CModelData& m)
 {
+    int written = 0;
+    WrittenPositions(m, written);
+    QDataStream s(&out);
+    s.setVersion(QDataStream::Qt_6_0);
+    s << static_cast<qint32>(written);
+    return s.status() == QDataStream::Ok && WriteDiskF2Blocks(out, m, 0);
+}
+
+int CountDiskF2Blocks(const CModelData& m)
+{
+    int written = 0;
+    WrittenPositions(m, written);
+    return written;
+}
+
+bool DiskF2HistoryFits(qint64 frames, qint64 blocksPerFrame)
+{
+    constexpr qint64 limit = 2147483647;
+    if (frames < 0 || blocksPerFrame < 0)
+        return false;
+    return frames == 0 || blocksPerFrame <= limit / frames;
+}
+
+bool WriteDiskF2Blocks(QIODevice& out, const CModelData& m, qint32 positionOffset)
+{
     QDataStream s(&out);
     s.setVersion(QDataStream::Qt_6_0);
     int written = 0;
-    const std::vector<int> position = WrittenPositions(m, written);
-    s << static_cast<qint32>(written);
+    std::vector<int> position = WrittenPositions(m, written);
+    for (int& p : position)
+        if (p >= 0)
+            p += positionOffset;
     std::vector<int> contacts, bonds, headerBonds;
     for (int i = 0; i < m.m_iDN && s.status() == QDataStream::Ok; ++i)
     {
@@ -246,4 +277,34 @@ bool WriteDiskF2Stream(QIODevice& out, const CModelData& m)
         }
     }
     return s.status() == QDataStream::Ok;
+}
+
+bool WriteDiskHistoryLines(QIODevice& out, const CModelData& m)
+{
+    bool ok = true;
+    for (int i : m.m_vSelectedDisks)
+    {
+        if (!ok)
+            break;
+        if (!ValidDisk(m, i))
+            continue;
+        const CPostDisk& d = m.m_pDisks[i];
+        ok = Put(out, "(" + FormatFixed(d.X, 15) + "," + FormatFixed(d.Y, 15) + ")," + FormatFixed(d.Radius, 15) + "\n");
+    }
+    return ok;
+}
+
+bool WriteSphereLines(QIODevice& out, const CModelData& m)
+{
+    bool ok = true;
+    for (int i : m.m_vSelectedDisks)
+    {
+        if (!ok)
+            break;
+        if (!ValidDisk(m, i))
+            continue;
+        const CPostDisk& d = m.m_pDisks[i];
+        ok = Put(out, "(" + FormatFixed(d.X, 15) + "," + FormatFixed(d.Y, 15) + ",0)," + FormatFixed(d.Radius, 15) + "\n");
+    }
+    return ok;
 }

@@ -11,6 +11,8 @@
 
 #include "CDataStream.h"
 
+#include <QtGlobal>
+
 #include <string>
 
 class CModelData;
@@ -29,3 +31,17 @@ CDataStream BuildDiskC2Bytes(const CModelData& model);
 // a header bond of the same pair under its first disk is left out, and the counts count what
 // is written.
 bool WriteDiskF2Stream(QIODevice& out, const CModelData& model);
+
+// Pieces of the whole-run disk histories. The .DiskG lines without the header; the .DiskF2
+// blocks without the count, every written position increased by positionOffset, and the
+// number of blocks one frame gives; the history .Disk line "(x,y),r" (no blanks) and the
+// .Sphere line "(x,y,0),r", per entry of m_vSelectedDisks, fixed 15.
+bool WriteDiskGHeader(QIODevice& out);
+bool WriteDiskGLines(QIODevice& out, const CModelData& model);
+bool WriteDiskF2Blocks(QIODevice& out, const CModelData& model, qint32 positionOffset);
+int CountDiskF2Blocks(const CModelData& model);
+// Whether a .DiskF2 history of that many frames and blocks per frame keeps its block count and
+// every position within int32.
+bool DiskF2HistoryFits(qint64 frames, qint64 blocksPerFrame);
+bool WriteDiskHistoryLines(QIODevice& out, const CModelData& model);
+bool WriteSphereLines(QIODevice& out, const CModelData& model);

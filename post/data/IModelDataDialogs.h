@@ -7,6 +7,7 @@
 // false the record is unspecified and must not be used.
 #pragma once
 
+#include "CModelDataSubsetExport.h"
 #include "SelectionParameters.h"
 
 class IModelDataDialogs
@@ -36,6 +37,8 @@ public:
         ElementCoordinateSpan,   // "按坐标范围选择", no options
         ElementCircle,           // "按圆形范围选择", no options
         ElementGroup,            // "按组号选择"
+        // "导出计算过程数据": frame range, interval, element choices, quantities, target.
+        CalculationProcessExport,
     };
 
     virtual ~IModelDataDialogs() = default;
@@ -50,4 +53,6 @@ public:
     // SelectionLineDistance.
     virtual bool RunDouble(Dialog dialog, double& value) = 0;
     virtual bool RunScanVector(ScanVectorParameters& values) = 0;
+    // CalculationProcessExport.
+    virtual bool RunCalculationProcessExport(CalculationProcessExportDialogValues& values) = 0;
 };

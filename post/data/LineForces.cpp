@@ -234,7 +234,8 @@ LineForce DiskFixedLineForce(const CModelData& m, int i, const std::vector<unsig
     for (int k = begin; k < end; ++k)
     {
         const CPostFixedLineContact& contact = m.m_pPFLContacts[k];
-        if (contact.Line < 0 || contact.Line >= m.m_iFixedLineNum || !lineSelected[contact.Line])
+        if (contact.Line < 0 || contact.Line >= m.m_iFixedLineNum
+            || (!lineSelected.empty() && !lineSelected[contact.Line]))
             continue;
         const CPostFixedLine& l = m.m_pFixedLines[contact.Line];
         Candidate c;
@@ -279,7 +280,8 @@ LineForce DiskMovableLineForce(const CModelData& m, int i, const std::vector<uns
     for (int k = begin; k < end; ++k)
     {
         const CPostMovableLineContact& contact = m.m_pPMLContacts[k];
-        if (contact.Line < 0 || contact.Line >= m.m_iMovableLineNum || !lineSelected[contact.Line])
+        if (contact.Line < 0 || contact.Line >= m.m_iMovableLineNum
+            || (!lineSelected.empty() && !lineSelected[contact.Line]))
             continue;
         const CPostMovableLine& l = m.m_pMovableLines[contact.Line];
         Candidate c;
@@ -407,4 +409,20 @@ double LineForceValue(const LineForce& f, int dataType)
     case 7: return f.Ny + f.Ty;
     default: return std::numeric_limits<double>::quiet_NaN();
     }
+}
+
+double DiskFixedLineNormalForce(const CModelData& m, int disk)
+{
+    if (!ValidDisk(m, disk))
+        return 0;
+    const LineForce f = DiskFixedLineForce(m, disk, {});
+    return std::hypot(f.Nx, f.Ny);
+}
+
+double DiskMovableLineNormalForce(const CModelData& m, int disk)
+{
+    if (!ValidDisk(m, disk))
+        return 0;
+    const LineForce f = DiskMovableLineForce(m, disk, {});
+    return std::hypot(f.Nx, f.Ny);
 }

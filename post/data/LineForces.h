@@ -30,3 +30,8 @@ LineForce ComputeMovableLineForce(const CModelData& model);
 // outside the range.
 double CuttingLineForceValue(const CModelData& model, const CuttingLineForce& force, int dataType);
 double LineForceValue(const LineForce& force, int dataType);
+
+// Length of the normal force that every fixed (movable) line in contact with the disk exerts on
+// it, whether the line is selected or not; needs the line-contact table of the kind.
+double DiskFixedLineNormalForce(const CModelData& model, int disk);
+double DiskMovableLineNormalForce(const CModelData& model, int disk);

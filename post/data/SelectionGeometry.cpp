@@ -12,7 +12,7 @@ PickRectangle::PickRectangle(double xa, double ya, double xb, double yb)
 {
 }
 
-bool IsPointInPolygon(double px, double py, const std::vector<double>& edges, double tolerance)
+bool IsPointInPickPolygon(double px, double py, const std::vector<double>& edges, double tolerance)
 {
     const std::size_t edgeCount = edges.size() / 4;
     bool inside = false;
@@ -63,5 +63,5 @@ bool IsEndPointWithin(const SegmentEnds& s, double px, double py, double distanc
 
 bool IsSegmentEndInPolygon(const SegmentEnds& s, const std::vector<double>& edges, double tolerance)
 {
-    return IsPointInPolygon(s.X1, s.Y1, edges, tolerance) || IsPointInPolygon(s.X2, s.Y2, edges, tolerance);
+    return IsPointInPickPolygon(s.X1, s.Y1, edges, tolerance) || IsPointInPickPolygon(s.X2, s.Y2, edges, tolerance);
 }

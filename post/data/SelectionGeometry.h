@@ -22,7 +22,7 @@ struct PickRectangle
 
 // True if the point lies inside the closed polygon (even-odd crossing count) or within the
 // tolerance of one of its edges. Edges of squared length at most 1e-12 only count crossings.
-bool IsPointInPolygon(double px, double py, const std::vector<double>& edges, double tolerance);
+bool IsPointInPickPolygon(double px, double py, const std::vector<double>& edges, double tolerance);
 
 // True if the point lies within the tolerance of the segment. A segment of zero length is
 // treated as its end point.
@@ -31,5 +31,5 @@ bool IsPointNearSegment(const SegmentEnds& segment, double px, double py, double
 // True if either end of the segment lies at most the distance from the point.
 bool IsEndPointWithin(const SegmentEnds& segment, double px, double py, double distance);
 
-// True if either end of the segment passes IsPointInPolygon.
+// True if either end of the segment passes IsPointInPickPolygon.
 bool IsSegmentEndInPolygon(const SegmentEnds& segment, const std::vector<double>& edges, double tolerance);

@@ -24,8 +24,19 @@ public:
     {
         m_shown.clear();
         m_answers.clear();
+        m_processChoices.clear();
+        m_processShown.clear();
     }
     bool AllAnswersUsed() const { return m_answers.empty(); }
+    // Accepts the next calculation-process export dialog with these choices (Accept({}) keeps
+    // the values it opened with).
+    void AcceptProcessExport(CalculationProcessSubsetChoices choices)
+    {
+        m_answers.push_back({true, {}});
+        m_processChoices.push_back(std::move(choices));
+    }
+    // What each calculation-process export dialog opened with.
+    const std::vector<CalculationProcessExportDialogValues>& ProcessExportShown() const { return m_processShown; }
 
     bool RunChooser(Dialog d, int& index) override
     {
@@ -100,6 +111,21 @@ public:
         return true;
     }
 
+    bool RunCalculationProcessExport(CalculationProcessExportDialogValues& values) override
+    {
+        m_processShown.push_back(values);
+        std::vector<double> none;
+        const bool scripted = !m_answers.empty() && m_answers.front().accept && m_answers.front().values.empty();
+        if (!Run(Dialog::CalculationProcessExport, none))
+            return false;
+        if (scripted && !m_processChoices.empty())
+        {
+            values.Choices = std::move(m_processChoices.front());
+            m_processChoices.pop_front();
+        }
+        return true;
+    }
+
 private:
     struct Answer
     {
@@ -122,4 +148,6 @@ private:
 
     std::vector<Shown> m_shown;
     std::deque<Answer> m_answers;
+    std::deque<CalculationProcessSubsetChoices> m_processChoices;
+    std::vector<CalculationProcessExportDialogValues> m_processShown;
 };

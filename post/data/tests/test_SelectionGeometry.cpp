@@ -25,15 +25,15 @@ TEST(SelectionGeometry, PointInPolygonWithTolerance)
         {1.0007, 1.0007, 0.001, true}, // near a corner (distance 0.00099)
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IsPointInPolygon(c.x, c.y, kSquare, c.tolerance), c.inside) << c.x << ", " << c.y;
+        EXPECT_EQ(IsPointInPickPolygon(c.x, c.y, kSquare, c.tolerance), c.inside) << c.x << ", " << c.y;
 
     // A concave polygon (an L): the notch is outside.
     const std::vector<double> l{0, 0, 2, 0, 2, 0, 2, 1, 2, 1, 1, 1, 1, 1, 1, 2, 1, 2, 0, 2, 0, 2, 0, 0};
-    EXPECT_TRUE(IsPointInPolygon(0.5, 1.5, l, 0.001));
-    EXPECT_FALSE(IsPointInPolygon(1.5, 1.5, l, 0.001));
+    EXPECT_TRUE(IsPointInPickPolygon(0.5, 1.5, l, 0.001));
+    EXPECT_FALSE(IsPointInPickPolygon(1.5, 1.5, l, 0.001));
     // No complete edge: nothing is inside.
-    EXPECT_FALSE(IsPointInPolygon(0, 0, {}, 0.001));
-    EXPECT_FALSE(IsPointInPolygon(0, 0, {0, 0, 1}, 0.001));
+    EXPECT_FALSE(IsPointInPickPolygon(0, 0, {}, 0.001));
+    EXPECT_FALSE(IsPointInPickPolygon(0, 0, {0, 0, 1}, 0.001));
 }
 
 TEST(SelectionGeometry, PointNearSegment)

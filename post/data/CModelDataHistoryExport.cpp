@@ -1,0 +1,359 @@
+// CModelData: whole-run exports of bolts, lines, other values and the selected disks.
+//
+// Each history writes, for every frame of the open file, what its current-frame twin writes
+// with that frame loaded, by calling the same writer. The walk loads the frames with LoadFrame
+// (no frame mutex, no signals, no repacking) into a file committed through QSaveFile, and
+// loads the frame on screen again at the end whatever happened. A frame that cannot be loaded
+// ends the walk: the frames before it stay in the file and a warning names the frame, so no
+// frame is ever written with the values of the one before.
+#include "CModelData.h"
+
+#include "CurrentFrameExports.h"
+#include "DiskFileWriters.h"
+#include "HistoryWalk.h"
+#include "IModelDataDialogs.h"
+#include "LineForces.h"
+
+#include <QDataStream>
+#include <QSaveFile>
+#include <QString>
+
+
+namespace
+{
+constexpr const char* kTextFilter = "记事本 文档 (*.txt);;所有文件(*.*)";
+
+enum HistoryKind
+{
+    Bolts,
+    CuttingLines,
+    FixedLines,
+    MovableLines,
+    OtherData,
+    Disks,
+};
+
+bool Put(QIODevice& out, const std::string& text)
+{
+    return out.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
+}
+
+bool PutFixedLine(QIODevice& out, double value) { return Put(out, FormatFixed(value, 15) + "\n"); }
+
+// Disk-history choices of the disk-data dialog below the quantities.
+enum DiskHistoryWriter
+{
+    DiskText = 0,
+    Disk2 = 1,
+    Sphere = 2,
+    DiskGText = 3,
+    DiskG2 = 4,
+    DiskF2 = 5,
+};
+
+const char* DiskHistoryFilter(int dataType)
+{
+    switch (dataType)
+    {
+    case DiskText: return "Disk 文档 (*.Disk);;所有文件(*.*)";
+    case Disk2: return "Disk2 文档 (*.Disk2);;所有文件(*.*)";
+    case Sphere: return "Sphere 文档 (*.Sphere);;所有文件(*.*)";
+    case DiskGText: return "DiskG 文档 (*.DiskG);;所有文件(*.*)";
+    case DiskG2: return "DiskG2 文档 (*.DiskG2);;所有文件(*.*)";
+    case DiskF2: return "DiskF2 文档 (*.DiskF2);;所有文件(*.*)";
+    default: return kTextFilter;
+    }
+}
+
+bool PutInt32(QIODevice& out, qint64 value)
+{
+    QDataStream s(&out);
+    s.setVersion(QDataStream::Qt_6_0);
+    s << static_cast<qint32>(value);
+    return s.status() == QDataStream::Ok;
+}
+} // namespace
+
+bool CModelData::WriteHistoryFile(const std::string& path, const HistoryWalk& walk)
+{
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly))
+    {
+        ShowMessage(false, "文件无法打开！");
+        return false;
+    }
+    const qint64 shown = m_lCurrentFrame;
+    const qint64 frames = m_FileReader.GetFrameCount();
+    bool ok = !walk.Head || walk.Head(file);
+    qint64 damaged = -1;
+    std::string damage;
+    for (qint64 f = 0; ok && f < frames; ++f)
+    {
+        if (!LoadFrame(f))
+        {
+            damaged = f;
+            damage = m_strFrameError;
+            break;
+        }
+        ok = walk.Frame(file, f);
+    }
+    if (ok && damaged >= 0 && walk.Stopped)
+        ok = walk.Stopped(file, damaged);
+    const bool back = frames < 1 || LoadFrame(shown);
+    // The buffered bytes must reach the file before the commit: a failing flush is a failed write.
+    if (!ok || !file.flush() || file.error() != QFileDevice::NoError || !file.commit())
+    {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        QString text = QString::fromUtf8("文件写入失败：%1").arg(QString::fromStdString(path));
+        if (!reason.isEmpty())
+            text += QChar('\n') + reason;
+        ShowMessage(true, text.toStdString());
+        return false;
+    }
+    if (damaged >= 0)
+        ShowMessage(true, "第 " + std::to_string(damaged) + " 帧无法读取，导出在此帧前结束，此前各帧的数据已写入文件：" + path
+                              + "\n" + damage);
+    if (!back)
+        ShowMessage(true, "无法重新读取当前帧数据。\n" + m_strFrameError);
+    return damaged < 0;
+}
+
+// The guards of the table of history exports, in order; true when the export may go on.
+bool CModelData::CheckHistoryGuards(int kind, int dataType)
+{
+    switch (kind)
+    {
+    case Bolts:
+        if (m_vSelectedBolts.empty())
+        {
+            ShowMessage(false, "无选中锚杆。");
+            return false;
+        }
+        return true;
+    case CuttingLines: return CheckLineForceGuards(0);
+    case FixedLines: return CheckLineForceGuards(1);
+    case MovableLines: return CheckLineForceGuards(2);
+    case OtherData:
+        if (m_iDN < 1)
+        {
+            ShowMessage(true, "无数据。");
+            return false;
+        }
+        if (dataType == 6)
+        {
+            // The bolt data file describes the bolts of one frame and has no whole-run form.
+            ShowMessage(false, "锚杆数据只能按当前帧导出，请使用“导出当前数据”。");
+            return false;
+        }
+        return true;
+    default:
+        if (m_vSelectedDisks.empty())
+        {
+            ShowMessage(false, "无选中圆盘。");
+            return false;
+        }
+        if (dataType == DiskF2)
+        {
+            const qint64 frames = m_FileReader.GetFrameCount(), perFrame = CountDiskF2Blocks(*this);
+            if (!DiskF2HistoryFits(frames, perFrame))
+            {
+                ShowMessage(true, "数据量过大：" + std::to_string(frames) + " 帧 × " + std::to_string(perFrame)
+                                      + " 个圆盘超出.DiskF2文件的圆盘数据块上限2147483647，请减少选中的圆盘，未导出文件。");
+                return false;
+            }
+        }
+        return true;
+    }
+}
+
+void CModelData::ExportSelectedBoltHistoryData()
+{
+    if (!CheckHistoryGuards(Bolts, 0))
+        return;
+    int dataType = 0;
+    if (!m_pDialogs || !m_pDialogs->RunChooser(IModelDataDialogs::Dialog::ExportBoltData, dataType))
+        return;
+    const std::string path = AskSaveFileName("导出已选锚杆全程数据", "txt 文档 (*.txt);;所有文件(*.*)");
+    if (!path.empty())
+        ExportSelectedBoltHistoryData(dataType, path);
+}
+
+bool CModelData::ExportSelectedBoltHistoryData(int dataType, const std::string& path)
+{
+    if (!CheckHistoryGuards(Bolts, dataType) || dataType < 0 || dataType > 7)
+        return false;
+    // The natural lengths come from frame 0, the walk's first frame, and are kept.
+    std::vector<double> naturalLengths;
+    HistoryWalk walk;
+    walk.Frame = [&](QIODevice& out, qint64 f) {
+        if (f == 0 && IsBoltElongationQuantity(dataType))
+            for (int i : m_vSelectedBolts)
+                naturalLengths.push_back(i >= 0 && i < m_iBoltNum ? BoltNaturalLength(m_pBolts[i]) : 0.0);
+        return WriteBoltQuantity(out, *this, dataType, naturalLengths);
+    };
+    return WriteHistoryFile(path, walk);
+}
+
+void CModelData::ExportCuttingLineHistoryForceData()
+{
+    if (!CheckHistoryGuards(CuttingLines, 0))
+        return;
+    int dataType = 0;
+    if (!m_pDialogs || !m_pDialogs->RunChooser(IModelDataDialogs::Dialog::ExportCuttingLineData, dataType))
+        return;
+    const std::string path = AskSaveFileName("导出切割线全程受力状态数据", kTextFilter);
+    if (!path.empty())
+        ExportCuttingLineHistoryForceData(dataType, path);
+}
+
+bool CModelData::ExportCuttingLineHistoryForceData(int dataType, const std::string& path)
+{
+    if (!CheckHistoryGuards(CuttingLines, dataType))
+        return false;
+    HistoryWalk walk;
+    walk.Frame = [&](QIODevice& out, qint64) {
+        BuildDiskBondOffsets();
+        BuildDiskParticleContactOffsets();
+        return PutFixedLine(out, CuttingLineForceValue(*this, ComputeCuttingLineForce(*this), dataType));
+    };
+    return WriteHistoryFile(path, walk);
+}
+
+void CModelData::ExportFixedLineHistoryForceData()
+{
+    if (!CheckHistoryGuards(FixedLines, 0))
+        return;
+    int dataType = 0;
+    if (!m_pDialogs || !m_pDialogs->RunChooser(IModelDataDialogs::Dialog::ExportLineData, dataType))
+        return;
+    const std::string path = AskSaveFileName("导出固定线全程受力状态数据", kTextFilter);
+    if (!path.empty())
+        ExportFixedLineHistoryForceData(dataType, path);
+}
+
+bool CModelData::ExportFixedLineHistoryForceData(int dataType, const std::string& path)
+{
+    if (!CheckHistoryGuards(FixedLines, dataType))
+        return false;
+    HistoryWalk walk;
+    walk.Frame = [&](QIODevice& out, qint64) {
+        BuildDiskFixedLineContactOffsets();
+        return PutFixedLine(out, LineForceValue(ComputeFixedLineForce(*this), dataType));
+    };
+    return WriteHistoryFile(path, walk);
+}
+
+void CModelData::ExportMovableLineHistoryForceData()
+{
+    if (!CheckHistoryGuards(MovableLines, 0))
+        return;
+    int dataType = 0;
+    if (!m_pDialogs || !m_pDialogs->RunChooser(IModelDataDialogs::Dialog::ExportLineData, dataType))
+        return;
+    const std::string path = AskSaveFileName("导出可动线全程受力状态数据", kTextFilter);
+    if (!path.empty())
+        ExportMovableLineHistoryForceData(dataType, path);
+}
+
+bool CModelData::ExportMovableLineHistoryForceData(int dataType, const std::string& path)
+{
+    if (!CheckHistoryGuards(MovableLines, dataType))
+        return false;
+    HistoryWalk walk;
+    walk.Frame = [&](QIODevice& out, qint64) {
+        BuildDiskMovableLineContactOffsets();
+        return PutFixedLine(out, LineForceValue(ComputeMovableLineForce(*this), dataType));
+    };
+    return WriteHistoryFile(path, walk);
+}
+
+void CModelData::ExportOtherHistoryData()
+{
+    if (!CheckHistoryGuards(OtherData, 0))
+        return;
+    int dataType = 0;
+    if (!m_pDialogs || !m_pDialogs->RunChooser(IModelDataDialogs::Dialog::ExportOtherData, dataType))
+        return;
+    if (!CheckHistoryGuards(OtherData, dataType))
+        return;
+    const std::string path = AskSaveFileName("导出其他当前数据", kTextFilter);
+    if (!path.empty())
+        ExportOtherHistoryData(dataType, path);
+}
+
+bool CModelData::ExportOtherHistoryData(int dataType, const std::string& path)
+{
+    if (!CheckHistoryGuards(OtherData, dataType) || dataType < 0 || dataType > 5)
+        return false;
+    HistoryWalk walk;
+    walk.Frame = [&](QIODevice& out, qint64) { return WriteOtherValue(out, *this, dataType) && Put(out, "\n"); };
+    return WriteHistoryFile(path, walk);
+}
+
+void CModelData::ExportSelectedDiskHistoryData()
+{
+    if (!CheckHistoryGuards(Disks, 0))
+        return;
+    int dataType = 0;
+    if (!m_pDialogs || !m_pDialogs->RunChooser(IModelDataDialogs::Dialog::ExportDiskData, dataType))
+        return;
+    if (dataType < 0 || dataType > 41 || !CheckHistoryGuards(Disks, dataType))
+        return;
+    const std::string path = AskSaveFileName("导出已选圆盘全程数据", DiskHistoryFilter(dataType));
+    if (!path.empty())
+        ExportSelectedDiskHistoryData(dataType, path);
+}
+
+bool CModelData::ExportSelectedDiskHistoryData(int dataType, const std::string& path)
+{
+    if (dataType < 0 || dataType > 41 || !CheckHistoryGuards(Disks, dataType))
+        return false;
+    HistoryWalk walk;
+    switch (dataType)
+    {
+    case DiskText:
+        walk.Head = [](QIODevice& out) {
+            return Put(out, "#圆盘数据文件格式：(x,y),r，其中x、y代表圆心坐标，r代表圆盘半径\n");
+        };
+        walk.Frame = [this](QIODevice& out, qint64) { return WriteDiskHistoryLines(out, *this); };
+        break;
+    case Disk2: walk.Frame = [this](QIODevice& out, qint64) { return WriteDisk2Stream(out, *this); }; break;
+    case Sphere:
+        walk.Head = [](QIODevice& out) {
+            return Put(out, "#球颗粒数据文件格式：(x,y,z),r，其中x、y、z代表球心坐标，r代表圆盘半径\n");
+        };
+        walk.Frame = [this](QIODevice& out, qint64) { return WriteSphereLines(out, *this); };
+        break;
+    case DiskGText:
+        walk.Head = [](QIODevice& out) { return WriteDiskGHeader(out); };
+        walk.Frame = [this](QIODevice& out, qint64) { return WriteDiskGLines(out, *this); };
+        break;
+    case DiskG2: walk.Frame = [this](QIODevice& out, qint64) { return WriteDiskG2Stream(out, *this); }; break;
+    case DiskF2:
+    {
+        // The guard has checked that frames × blocks fits an int32, so every shifted position does.
+        const qint64 perFrame = CountDiskF2Blocks(*this);
+        walk.Head = [this, perFrame](QIODevice& out) { return PutInt32(out, m_FileReader.GetFrameCount() * perFrame); };
+        walk.Frame = [this, perFrame](QIODevice& out, qint64 f) {
+            BuildDiskBondOffsets();
+            BuildDiskParticleContactOffsets();
+            return WriteDiskF2Blocks(out, *this, static_cast<qint32>(f * perFrame));
+        };
+        // The count names the blocks written when a damaged frame ended the walk.
+        walk.Stopped = [perFrame](QIODevice& out, qint64 written) {
+            const qint64 end = out.pos();
+            return out.seek(0) && PutInt32(out, written * perFrame) && out.seek(end);
+        };
+        break;
+    }
+    default:
+        walk.Frame = [this, dataType](QIODevice& out, qint64) {
+            BuildDiskBondOffsets();
+            BuildDiskMicroCrackOffsets();
+            return WriteDiskQuantity(out, *this, dataType);
+        };
+        break;
+    }
+    return WriteHistoryFile(path, walk);
+}
