@@ -9,7 +9,8 @@ bash scripts/install-deps.sh
 build="${VOREX_BUILD_DIR:-build/asan}"
 jobs="$(nproc)"
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOREX_SANITIZE=ON
+# Benchmarks stay out of the sanitizer build; they are built in Release (see the README).
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOREX_SANITIZE=ON -DVOREX_BUILD_BENCHMARKS=OFF
 cmake --build "$build" -j "$jobs"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"

@@ -25,6 +25,7 @@ public:
     bool Question(const std::string&, const std::string&) override { return false; }
     std::string GetOpenFileName(const std::string&, const std::string&, const std::string&) override { return {}; }
     std::string GetSaveFileName(const std::string&, const std::string&, const std::string&) override { return {}; }
+    std::optional<PromptColor> GetColor(const std::optional<PromptColor>&, const std::string&) override { return {}; }
 };
 
 inline CModelData& Model()
