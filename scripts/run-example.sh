@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# The main job: builds the solver engine, writes the example task (1000 disks of radius 1 to 3 cm
-# on a jittered grid in a closed box of fixed lines) and runs it headless: the disks fall, pile
-# up and come to rest. Ends with a summary: simulated time, steps, wall time, disk-steps per
-# second, the largest speed and overlap at the end, and the files written.
-# Usage: scripts/run-example.sh [DISKS] [SIMULATED_SECONDS] [THREADS]
-#   (defaults 1000 disks, 1.5 s of simulated time at a 0.5 ms time step, the solver's own thread
-#   choice; THREADS pins the count)
+# The main job: builds the solver program, writes the example task (1000 disks of radius 1 to 3 cm
+# on a jittered grid in a closed box of fixed lines) and runs it in the solver program
+# VOREXSolver2D_CPU as a batch ("--FinishExit", no screen needed): the disks fall, pile up and come
+# to rest. Ends with a summary: wall time, disks, the largest speed and overlap at the end, and the
+# files the run wrote.
+# Usage: scripts/run-example.sh [DISKS] [SIMULATED_SECONDS]
+#   (defaults 1000 disks, 1.5 s of simulated time at a 0.5 ms time step)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,19 +13,36 @@ bash scripts/install-deps.sh
 
 disks="${1:-1000}"
 seconds="${2:-1.5}"
-threads="${3:-0}"
 build="${VOREX_RELEASE_BUILD_DIR:-build/release}"
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOREX_SANITIZE=OFF -DVOREX_BUILD_TESTS=OFF \
   -DVOREX_BUILD_BENCHMARKS=OFF
-cmake --build "$build" -j "$(nproc)" --target vorex_run_task vorex_make_settling_task
+cmake --build "$build" -j "$(nproc)" --target VOREXSolver2D_CPU vorex_run_task vorex_make_settling_task
 
 # OpenMP threads that wait sleep instead of spinning, so a busy machine does not stall the run.
 export OMP_WAIT_POLICY="${OMP_WAIT_POLICY:-passive}"
 
 out="$build/example"
+rm -rf "$out"
 mkdir -p "$out"
 "$build/solver/bench/vorex_make_settling_task" "$out/settling-box.Sol2" "$disks" --end-time "$seconds"
-args=("$out/settling-box.Sol2")
-if [ "$threads" != "0" ]; then args+=(--threads "$threads"); fi
-"$build/solver/bench/vorex_run_task" "${args[@]}"
+
+start=$(date +%s.%N)
+status=0
+QT_QPA_PLATFORM=offscreen "$build/solver/ui/VOREXSolver2D_CPU" "$out/settling-box.Sol2" --FinishExit || status=$?
+end=$(date +%s.%N)
+if [ "$status" -ne 0 ]; then
+  echo "the solver program ended with exit code $status" >&2
+  exit "$status"
+fi
+
+process=$(ls -t "$out"/settling-box\ \(*\).VXFP2 2>/dev/null | head -n 1 || true)
+model=$(ls -t "$out"/*Autosave_*.VXF2 2>/dev/null | head -n 1 || true)
+echo
+echo "summary"
+awk -v s="$start" -v e="$end" 'BEGIN { printf "  wall time: %.1f s (solver program, batch run)\n", e - s }'
+if [ -n "$model" ]; then
+  "$build/solver/bench/vorex_run_task" --summary "$model"
+fi
+echo "  process file: ${process:-not written}"
+echo "  final model file: ${model:-not written}"

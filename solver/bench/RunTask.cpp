@@ -134,10 +134,12 @@ int Usage(const std::string& problem)
     if (!problem.empty())
         std::cerr << "vorex_run_task: " << problem << '\n';
     std::cerr << "usage: vorex_run_task TASK.Sol2 [--threads N] [--steps N] [--process FILE] [--timing]\n"
+                 "       vorex_run_task --summary MODEL.VXF2\n"
                  "  --threads N   OpenMP threads, 1 to the processor count\n"
                  "  --steps N     end after exactly N steps (N >= 1)\n"
                  "  --process F   calculation-process file (default TASK with .VXFP2), not the task itself\n"
-                 "  --timing      print the solver's per-phase timing report on standard error\n";
+                 "  --timing      print the solver's per-phase timing report on standard error\n"
+                 "  --summary F   print the end state of a final model file (disks, largest speed and overlap)\n";
     return 2;
 }
 
@@ -169,6 +171,7 @@ long long DiskCount(VOREXInterface::CVOREXSolverBase& solver)
 struct CEndState
 {
     bool Read = false;
+    long long Disks = 0;
     double LargestSpeed = 0;   // m/s
     double LargestOverlap = 0; // m, between two disks or a disk and a fixed line
 };
@@ -190,6 +193,7 @@ CEndState ReadEndState(const std::filesystem::path& modelFile)
         return end;
     end.Read = true;
     const auto& disks = model.TaskDisks;
+    end.Disks = static_cast<long long>(disks.size());
     double largestRadius = 0;
     for (const auto& d : disks)
     {
@@ -249,11 +253,32 @@ void WaitPassivelyUnlessChosen(char** argv)
     // Not started again (no /proc): run on with the policy the runtime already has.
 }
 
+// The end state of a final model file another run wrote (the solver program, for example).
+int PrintModelSummary(const std::filesystem::path& modelFile)
+{
+    const CEndState end = ReadEndState(modelFile.string());
+    if (!end.Read)
+    {
+        std::cerr << "vorex_run_task: cannot read the model file " << modelFile.string() << '\n';
+        return 1;
+    }
+    std::printf("  disks: %lld\n", end.Disks);
+    std::printf("  at the end: largest speed %.3g m/s, largest overlap %.3g m\n", end.LargestSpeed,
+                std::max(0.0, end.LargestOverlap));
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     WaitPassivelyUnlessChosen(argv);
     if (argc < 2)
         return Usage("");
+    if (std::string_view(argv[1]) == "--summary")
+    {
+        if (argc != 3)
+            return Usage("--summary needs one model file");
+        return PrintModelSummary(argv[2]);
+    }
     const std::filesystem::path task = argv[1];
     int threads = 0;
     long long stepLimit = 0;
