@@ -29,9 +29,12 @@ mkdir -p "$out"
 
 start=$(date +%s.%N)
 status=0
-QT_QPA_PLATFORM=offscreen "$build/solver/ui/VOREXSolver2D_CPU" "$out/settling-box.Sol2" --FinishExit || status=$?
+# The program's console diagnostics (the solver's timing report) go to a log beside the files.
+QT_QPA_PLATFORM=offscreen "$build/solver/ui/VOREXSolver2D_CPU" "$out/settling-box.Sol2" --FinishExit \
+  > "$out/solver-program.log" 2>&1 || status=$?
 end=$(date +%s.%N)
 if [ "$status" -ne 0 ]; then
+  tail -n 20 "$out/solver-program.log" >&2
   echo "the solver program ended with exit code $status" >&2
   exit "$status"
 fi
@@ -46,3 +49,4 @@ if [ -n "$model" ]; then
 fi
 echo "  process file: ${process:-not written}"
 echo "  final model file: ${model:-not written}"
+echo "  the program's console output: $out/solver-program.log"
