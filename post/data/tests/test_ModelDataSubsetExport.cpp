@@ -99,7 +99,8 @@ void WriteSolverRun(const fs::path& path, int frames = 6)
             v += 7.0 * k;
         ASSERT_TRUE(writer.WriteFrame(f.Source())) << writer.Error();
     }
-    writer.Close();
+    // A run that ended well: the working file is put in place under the target's name.
+    ASSERT_TRUE(writer.Finish(true)) << writer.Error();
 }
 
 // The element maps an export should have used: new index per old index, -1 when left out.

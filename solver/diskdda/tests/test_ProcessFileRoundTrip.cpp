@@ -24,7 +24,7 @@ TEST(ProcessFileRoundTrip, ThePostProcessorReadsEveryFrameTheSolverWrote)
         f.DiskY[2] -= 0.01;
         ASSERT_TRUE(writer.WriteFrame(f.Source())) << writer.Error();
     }
-    writer.Close();
+    ASSERT_TRUE(writer.Finish(true)) << writer.Error();
 
     CModelData model;
     ASSERT_TRUE(model.OpenFile(path.string()));

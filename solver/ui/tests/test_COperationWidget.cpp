@@ -189,7 +189,8 @@ TEST_F(OperationWidgetTest, StartPauseContinueEndFollowTheStateTable)
     EXPECT_TRUE(m_window->EndButton()->isEnabled());
     EXPECT_TRUE(m_window->ElapsedTimer()->isActive());
     EXPECT_NE(m_window->ElapsedPanel()->m_pStartTimeLabel->text().toStdString(), "尚未启动计算");
-    EXPECT_EQ(FilesMatching(m_dir.path(), QStringLiteral("long (??????????????).VXFP2")).size(), 1);
+    // While the run goes on, its process file is the working file beside the target.
+    EXPECT_EQ(FilesMatching(m_dir.path(), QStringLiteral("long (??????????????).VXFP2.part")).size(), 1);
 
     ClickStart(); // pause
     EXPECT_EQ(StateText().toStdString(), "暂停计算中…");
@@ -242,6 +243,7 @@ TEST_F(OperationWidgetTest, StartPauseContinueEndFollowTheStateTable)
     EXPECT_EQ(finished.count(), 1);
     EXPECT_EQ(m_window->StartButton()->text().toStdString(), "启动计算");
     EXPECT_FALSE(m_window->ElapsedTimer()->isActive());
+    EXPECT_EQ(FilesMatching(m_dir.path(), QStringLiteral("long (??????????????).VXFP2")).size(), 1);
 
     // Closing after the end asks nothing; destroying the window leaves the final model file.
     m_prompt.ClearRecords();
