@@ -15,6 +15,7 @@
 #include "CSolverPlatform.h"
 #include "CVOREXObserverBase.h"
 #include "CVOREXSolverBase.h"
+#include "PassiveOpenMPWait.h"
 #include "VOREXSolverFunctions.h"
 
 #include "CCalculationProcessFileWriter.h"
@@ -239,20 +240,6 @@ CEndState ReadEndState(const std::filesystem::path& modelFile)
 }
 } // namespace
 
-// OpenMP threads that wait for work spin by default, which on a busy machine takes the cores the
-// working threads need (a run at four threads was eighty times slower than at one). The runtime
-// reads its wait policy once, when it starts, so unless the user chose one the runner starts
-// itself again with passive waiting.
-void WaitPassivelyUnlessChosen(char** argv)
-{
-    if (std::getenv("OMP_WAIT_POLICY") != nullptr)
-        return;
-    if (setenv("OMP_WAIT_POLICY", "passive", 0) != 0)
-        return;
-    execv("/proc/self/exe", argv);
-    // Not started again (no /proc): run on with the policy the runtime already has.
-}
-
 // The end state of a final model file another run wrote (the solver program, for example).
 int PrintModelSummary(const std::filesystem::path& modelFile)
 {
@@ -270,7 +257,7 @@ int PrintModelSummary(const std::filesystem::path& modelFile)
 
 int main(int argc, char** argv)
 {
-    WaitPassivelyUnlessChosen(argv);
+    RestartWithPassiveOpenMPWaitUnlessChosen(argv);
     if (argc < 2)
         return Usage("");
     if (std::string_view(argv[1]) == "--summary")
