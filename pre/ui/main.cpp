@@ -1,6 +1,7 @@
 // VOREXPre2D: the pre-processor program: builds the main window and runs the event loop.
 #include "CQtPrompt.h"
 #include "MGMainWindow.h"
+#include "PreTreeDialogTypes.h"
 #include "PreUiMetaTypes.h"
 #include "QtWheelEventEater.h"
 #include "RegisterPreFileFormats.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     app.installEventFilter(&wheelEater);
     RegisterPreUiMetaTypes();
     RegisterPreFileFormats();
+    RegisterPreTreeDialogTypes();
     CQtPrompt prompt;
     MGMainWindow window(&prompt);
     return app.exec();

@@ -5,6 +5,7 @@
 #include "ColorComboBox.h"
 #include "ColorSchemes.h"
 #include "DrawerWidget.h"
+#include "NumberFieldValidators.h"
 #include "Ui_MGColorBarSettingDialog.h"
 
 #include <QButtonGroup>
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QSequentialIterable>
 #include <QSpinBox>
 #include <QStyleFactory>
@@ -89,8 +89,7 @@ MGColorBarSettingDialog::MGColorBarSettingDialog(QWidget* parent)
     ui.DrawerWidgetlayout->Unfold();
     ui.DrawerWidgetValue->Unfold();
 
-    auto* validator = new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$")), this);
+    auto* validator = MakeSignedNumberValidator(this);
     ui.lineEditValueMin->setValidator(validator);
     ui.lineEditValueMax->setValidator(validator);
 

@@ -3,6 +3,7 @@
 
 #include "DeleteButtonDelegate.h"
 #include "DialogStyleSheet.h"
+#include "NumberFieldValidators.h"
 #include "QTViewAngleDataDelegate.h"
 #include "ViewAngleDataModel.h"
 #include "ViewAnglesFile.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSpacerItem>
 #include <QStyleFactory>
 #include <QTableView>
@@ -23,7 +23,6 @@
 
 namespace
 {
-const char* const kNumberPattern = R"(^[+-]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?$)";
 const char* const kJsonFilter = "JSON文件 (*.json)";
 } // namespace
 
@@ -98,7 +97,7 @@ void CViewAngleEditDialog::BuildForm()
     verticalLayout->addLayout(editRow);
     verticalLayout->addItem(new QSpacerItem(20, 21, QSizePolicy::Minimum, QSizePolicy::Expanding));
 
-    m_numberValidator = new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(kNumberPattern)), this);
+    m_numberValidator = MakeSignedNumberValidator(this);
     m_form.lineEditmoveX->setValidator(m_numberValidator);
     m_form.lineEditmoveY->setValidator(m_numberValidator);
 

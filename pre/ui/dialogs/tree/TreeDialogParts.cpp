@@ -1,0 +1,136 @@
+// Building blocks of the tree's dialogs.
+#include "TreeDialogParts.h"
+
+#include "NumberFieldValidators.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace TreeDialogParts
+{
+QLabel* MakeLabel(QWidget* parent, const char* objectName, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(objectName));
+    return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* objectName, const QString& text)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(objectName));
+    button->setAutoDefault(false);
+    return button;
+}
+
+QListWidget* MakeMultiSelectionList(QWidget* parent, const char* objectName)
+{
+    auto* list = new QListWidget(parent);
+    list->setObjectName(QString::fromLatin1(objectName));
+    list->setSelectionMode(QAbstractItemView::MultiSelection);
+    return list;
+}
+
+QLineEdit* AddSignedFieldRow(QBoxLayout* column, QWidget* parent, const QString& caption, const char* objectName,
+                             const QString& unit)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(caption, parent));
+    auto* field = new QLineEdit(parent);
+    field->setObjectName(QString::fromLatin1(objectName));
+    field->setValidator(MakeSignedNumberValidator(parent));
+    field->setText(QStringLiteral("0"));
+    row->addWidget(field, 1);
+    row->addWidget(new QLabel(unit, parent));
+    column->addLayout(row);
+    return field;
+}
+
+QLabel* MakeWarningLabel(QWidget* parent, const QString& text)
+{
+    QLabel* label = MakeLabel(parent, "labelWarning", text);
+    label->setStyleSheet(QStringLiteral("color: red;"));
+    return label;
+}
+
+bool AllConvert(std::initializer_list<const QLineEdit*> fields)
+{
+    for (const QLineEdit* field : fields) {
+        bool converted = false;
+        const double value = field->text().toDouble(&converted);
+        if (!converted || !std::isfinite(value))
+            return false;
+    }
+    return true;
+}
+
+void AddOkCancel(QBoxLayout* row, QPushButton* ok, QPushButton* cancel)
+{
+    row->addStretch(1);
+    row->addWidget(ok);
+    row->addWidget(cancel);
+}
+
+void SetListTexts(QListWidget* list, const QStringList& names)
+{
+    list->clear();
+    list->addItems(names);
+}
+
+void AppendCheckableItems(QListWidget* list, const QStringList& names)
+{
+    for (const QString& name : names) {
+        auto* item = new QListWidgetItem(name, list);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+}
+
+QStringList ListTexts(const QListWidget* list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row)
+        texts << list->item(row)->text();
+    return texts;
+}
+
+QStringList CheckedListTexts(const QListWidget* list)
+{
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row) {
+        const QListWidgetItem* item = list->item(row);
+        if (item->checkState() != Qt::Unchecked)
+            texts << item->text();
+    }
+    return texts;
+}
+
+void SetAllChecked(QListWidget* list, bool checked)
+{
+    for (int row = 0; row < list->count(); ++row)
+        list->item(row)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+void MoveSelectedItems(QListWidget* from, QListWidget* to)
+{
+    // selectedItems() is a snapshot, so taking items out while walking it is safe.
+    const QList<QListWidgetItem*> selected = from->selectedItems();
+    for (QListWidgetItem* item : selected)
+        MoveItem(from, to, item);
+}
+
+void MoveItem(QListWidget* from, QListWidget* to, QListWidgetItem* item)
+{
+    if (item == nullptr)
+        return;
+    const int row = from->row(item);
+    if (row < 0 || from->item(row) != item)
+        return;
+    to->addItem(from->takeItem(row));
+}
+} // namespace TreeDialogParts
