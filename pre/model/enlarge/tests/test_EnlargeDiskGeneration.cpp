@@ -227,21 +227,31 @@ TEST(EnlargeDiskGeneration, StripRegionsAreDroppedAndTheirAreaLeftOut) {
     EXPECT_NEAR(plain.PolygonArea, 100.0, 1e-9);
 }
 
-TEST(EnlargeDiskGeneration, TooThinRegionGetsNoDisksAndTheNextKeepsItsRadii) {
+TEST(EnlargeDiskGeneration, TooThinRegionGetsNoDisksAndTheOthersKeepTheirRadii) {
+    // Lines at y = 9.99 and x = 3 cut two slivers too thin for a cell and two pieces of 3 x 9.99
+    // and 7 x 9.99.
     CEnlargeGenerationSettings s;
     s.PolygonVertData = Square(10);
-    s.FractureVertData = {-1, 9.99f, 11, 9.99f};
+    s.FractureVertData = {-1, 9.99f, 11, 9.99f, 3, -1, 3, 11};
     s.DiskDistributionType = 1;
-    const CEnlargeGenerationResult r = GenerateEnlargementDisks(s, 5u);
-    ASSERT_EQ(r.status, EnlargeGenerationStatus::Generated) << r.error;
-    EXPECT_EQ(r.regionCount, 2);
-    EXPECT_EQ(r.filledRegions, 1);
-    // The big piece holds exactly its own radii: their area is its target, or passes it by at
-    // most one smallest disk.
-    const double target = 0.92 * 10 * 9.99f;
-    EXPECT_GE(GrownArea(r), target - 1e-6);
-    EXPECT_LE(GrownArea(r), target + M_PI * 0.25 + 1e-6);
-    ExpectSoundPlacement(s, r);
+    for (std::uint32_t seed : {5u, 6u, 7u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        const CEnlargeGenerationResult r = GenerateEnlargementDisks(s, seed);
+        ASSERT_EQ(r.status, EnlargeGenerationStatus::Generated) << r.error;
+        EXPECT_EQ(r.regionCount, 4);
+        EXPECT_EQ(r.filledRegions, 2);
+        // Each piece holds exactly its own radii: their area is its target, or passes it by at
+        // most one smallest disk.
+        double left = 0, right = 0;
+        for (int i = 0; i < r.DiskNum; ++i)
+            (r.Disk[3 * i] < 3 ? left : right) += M_PI * std::pow(r.Disk[3 * i + 2] * r.DiskREnlarge, 2);
+        const double height = 9.99f;
+        EXPECT_GE(left, 0.92 * 3 * height - 1e-6);
+        EXPECT_LE(left, 0.92 * 3 * height + M_PI * 0.25 + 1e-6);
+        EXPECT_GE(right, 0.92 * 7 * height - 1e-6);
+        EXPECT_LE(right, 0.92 * 7 * height + M_PI * 0.25 + 1e-6);
+        ExpectSoundPlacement(s, r);
+    }
 }
 
 TEST(EnlargeDiskGeneration, OneSeedOneResultAtAnyThreadCount) {
