@@ -101,6 +101,8 @@ TEST(EnlargeItemMap, RefusalLeavesTheMapAsItWas) {
         {"equal radius 0", "0", "0", "0.5", {}, kRadiusNotPositiveText},
         {"unreadable radius", "0", "abc", "0.5", {}, kRadiusNotPositiveText},
         {"power law from 0", "3", "0.75", "0", {}, kRadiusNotPositiveText},
+        {"normal mean far outside", "2", "50", "0.5", {}, kNormalMassText},
+        {"a thousand million disks", "0", "1e-4", "0.5", {}, kDiskLimitText},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
