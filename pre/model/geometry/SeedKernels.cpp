@@ -218,12 +218,15 @@ Box2DTreeNode* BuildBox2DTree(std::vector<IndexedBox2D>& items, int first, int l
         return node;
     }
     const bool byX = node->bounds.maxX - node->bounds.minX >= node->bounds.maxY - node->bounds.minY;
-    std::sort(items.begin() + first, items.begin() + last + 1, [byX](const IndexedBox2D& a, const IndexedBox2D& b) {
-        const double ca = byX ? a.box.minX + a.box.maxX : a.box.minY + a.box.maxY;
-        const double cb = byX ? b.box.minX + b.box.maxX : b.box.minY + b.box.maxY;
-        return ca < cb || (ca == cb && a.index < b.index);
-    });
+    // Only the split at the median matters (the order is a strict total one, so each half holds
+    // the same items as after a full sort); partitioning keeps the build O(n log n).
     const int mid = (first + last) / 2;
+    std::nth_element(items.begin() + first, items.begin() + mid, items.begin() + last + 1,
+                     [byX](const IndexedBox2D& a, const IndexedBox2D& b) {
+                         const double ca = byX ? a.box.minX + a.box.maxX : a.box.minY + a.box.maxY;
+                         const double cb = byX ? b.box.minX + b.box.maxX : b.box.minY + b.box.maxY;
+                         return ca < cb || (ca == cb && a.index < b.index);
+                     });
     node->left = BuildBox2DTree(items, first, mid, leafSize);
     node->right = BuildBox2DTree(items, mid + 1, last, leafSize);
     return node;

@@ -1,0 +1,70 @@
+// The enlargement solver item's disk generation over its property map.
+#include "EnlargeItemMap.h"
+
+#include <QDebug>
+#include <QList>
+#include <QStringList>
+
+#include <random>
+
+namespace {
+
+std::vector<float> FloatList(const QVariant& value) {
+    std::vector<float> out;
+    if (value.metaType() == QMetaType::fromType<QList<float>>()) {
+        const QList<float> list = value.value<QList<float>>();
+        out.assign(list.begin(), list.end());
+    } else if (value.canConvert<QVariantList>()) {
+        for (const QVariant& v : value.toList()) out.push_back(v.toFloat());
+    }
+    return out;
+}
+
+} // namespace
+
+CEnlargeGenerationSettings ReadEnlargeGenerationSettings(const QVariantMap& item) {
+    CEnlargeGenerationSettings s;
+    s.PolygonVertData = FloatList(item.value("PolygonVertData"));
+    s.FractureVertData = FloatList(item.value("FractureVertData"));
+    s.Compactness = item.value("Compactness").toDouble();
+    s.FractureWidth = item.value("FractureWidth").toDouble();
+    s.FractureWidthType = item.value("FractureWidthType").toInt();
+    s.DiskDistributionType = item.value("DiskDistributionType").toInt();
+    s.DiskDistributionTypeRmin = item.value("DiskDistributionTypeRmin").toDouble();
+    s.DiskDistributionTypeRmax = item.value("DiskDistributionTypeRmax").toDouble();
+    s.DiskDistributionTypeRMean = item.value("DiskDistributionTypeRMean").toDouble();
+    s.DiskDistributionTypeStandardDeviation = item.value("DiskDistributionTypeStandardDeviation").toDouble();
+    s.DiskDistributionTypePower = item.value("DiskDistributionTypePower").toDouble();
+    for (const QString& text : item.value("CustomRModel").toStringList()) s.CustomRModel.push_back(text.toDouble());
+    return s;
+}
+
+EnlargeMapGenerationOutcome GenerateEnlargementDisksInMap(QVariantMap& item) {
+    std::random_device device;
+    return GenerateEnlargementDisksInMap(item, device());
+}
+
+EnlargeMapGenerationOutcome GenerateEnlargementDisksInMap(QVariantMap& item, std::uint32_t seed) {
+    const CEnlargeGenerationResult r = GenerateEnlargementDisks(ReadEnlargeGenerationSettings(item), seed);
+    EnlargeMapGenerationOutcome outcome;
+    outcome.status = r.status;
+    outcome.error = QString::fromStdString(r.error);
+    if (r.status == EnlargeGenerationStatus::Refused) return outcome;
+
+    qDebug() << r.TimeStep << r.maxRadius;
+    qDebug() << r.regionCount;
+    item.insert("PolygonArea", r.PolygonArea);
+    if (r.withFractureGaps)
+        item.insert("FractureBondVertData",
+                    QVariant::fromValue(QList<float>(r.FractureBondVertData.begin(), r.FractureBondVertData.end())));
+    else
+        item.remove("FractureBondVertData");
+    item.insert("DiskREnlarge", r.DiskREnlarge);
+    item.insert("Disk", QVariant::fromValue(QList<double>(r.Disk.begin(), r.Disk.end())));
+    item.insert("DiskNum", r.DiskNum);
+    item.insert("TimeStep", QString::number(r.TimeStep, 'g', 6));
+    item.insert("VertData", QVariant::fromValue(QList<float>(r.VertData.begin(), r.VertData.end())));
+    qDebug().noquote() << "颗粒数量 ：" << r.DiskNum << r.maxRadius << r.DiskREnlarge;
+    outcome.diskNum = r.DiskNum;
+    return outcome;
+}
