@@ -83,7 +83,7 @@ void MGMaterialManagerTreeItem::OnModelReloaded()
     ForgetRecords();
     ClearChildren();
     for (const auto& [id, name] : m_kind.store.list(*m_model))
-        MGMaterialTreeItem::Make(m_kind.kind, this, QString::fromStdString(name), {CMaterialOrigin::EFrom::ExistingRecord, id, {}});
+        MGMaterialTreeItem::Make(m_kind.kind, this, QString::fromStdString(name), CMaterialOrigin::Existing(id));
 }
 
 void MGBoltMaterialManagerTreeItem::OnModelReloaded()

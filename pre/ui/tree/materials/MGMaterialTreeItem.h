@@ -33,6 +33,8 @@ struct CMaterialOrigin
     EFrom from = EFrom::NewRecord;
     int id = -1;
     QVariantMap map;
+
+    static CMaterialOrigin Existing(int id) { return {EFrom::ExistingRecord, id, {}}; }
 };
 
 class MGMaterialTreeItem : public MGTreeItemBase
@@ -91,6 +93,11 @@ public:
         : MGMaterialTreeItem(EMaterialKind::Disk, manager, name, origin)
     {
     }
+    // Shows the existing record of that id.
+    MGDiskMaterialTreeItem(MGMaterialManagerTreeItem* manager, const QString& name, int id)
+        : MGDiskMaterialTreeItem(manager, name, CMaterialOrigin::Existing(id))
+    {
+    }
 };
 
 class MGLineMaterialTreeItem : public MGMaterialTreeItem
@@ -98,6 +105,11 @@ class MGLineMaterialTreeItem : public MGMaterialTreeItem
 public:
     MGLineMaterialTreeItem(MGMaterialManagerTreeItem* manager, const QString& name, const CMaterialOrigin& origin = {})
         : MGMaterialTreeItem(EMaterialKind::Line, manager, name, origin)
+    {
+    }
+    // Shows the existing record of that id.
+    MGLineMaterialTreeItem(MGMaterialManagerTreeItem* manager, const QString& name, int id)
+        : MGLineMaterialTreeItem(manager, name, CMaterialOrigin::Existing(id))
     {
     }
 };
@@ -111,6 +123,11 @@ public:
         : MGMaterialTreeItem(EMaterialKind::Bond, manager, name, origin)
     {
     }
+    // Shows the existing record of that id.
+    MGBondMaterialTreeItem(MGMaterialManagerTreeItem* manager, const QString& name, int id)
+        : MGBondMaterialTreeItem(manager, name, CMaterialOrigin::Existing(id))
+    {
+    }
     void ApplyProperties() override;
 };
 
@@ -119,6 +136,11 @@ class MGBoltMaterialTreeItem : public MGMaterialTreeItem
 public:
     MGBoltMaterialTreeItem(MGMaterialManagerTreeItem* manager, const QString& name, const CMaterialOrigin& origin = {})
         : MGMaterialTreeItem(EMaterialKind::Bolt, manager, name, origin)
+    {
+    }
+    // Shows the existing record of that id.
+    MGBoltMaterialTreeItem(MGMaterialManagerTreeItem* manager, const QString& name, int id)
+        : MGBoltMaterialTreeItem(manager, name, CMaterialOrigin::Existing(id))
     {
     }
 };

@@ -80,6 +80,23 @@ void Choose(MGTreeItemBase* node, const QString& text)
     node->ShowContextMenu(QPoint(10, 10));
 }
 
+// The entries of the node's context menu ("|" for a separator), read while it is open.
+QStringList MenuTexts(MGTreeItemBase* node)
+{
+    QStringList texts;
+    QTimer::singleShot(0, [&texts] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(widget); menu != nullptr && menu->isVisible())
+            {
+                for (QAction* action : menu->actions())
+                    texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
+                menu->close();
+            }
+    });
+    node->ShowContextMenu(QPoint(10, 10));
+    return texts;
+}
+
 QStringList ChildTexts(const QTreeWidgetItem* node)
 {
     QStringList texts;
@@ -176,6 +193,30 @@ TEST_F(MaterialBranchTest, TopNodeStartsEmptyAndOwnsTheCreateActions)
     for (const KindCase& kind : kKinds)
         EXPECT_EQ(project.GetActionMap().value(QString::fromUtf8(kind.createAction)),
                   actions.value(QString::fromUtf8(kind.createAction)));
+}
+
+TEST_F(MaterialBranchTest, MenusOfferTheEntriesOfEachNode)
+{
+    EXPECT_EQ(MenuTexts(top), QStringList({"创建颗粒材料", "创建粘结材料", "创建线材料", "创建杆单元材料", "|", "删除所有材料"}));
+    const QStringList tail = {"|", "删除所有材料", "|", "属性", "|", "展开", "收起"};
+    MGMaterialManagerTreeItem* disk = Manager(EMaterialKind::Disk);
+    EXPECT_EQ(MenuTexts(disk), QStringList({"创建颗粒材料", "导入颗粒材料"}) + tail);
+    EXPECT_EQ(MenuTexts(Manager(EMaterialKind::Bolt)), QStringList({"创建杆单元材料", "导入杆单元材料"}) + tail);
+    Choose(disk, QStringLiteral("创建颗粒材料"));
+    ASSERT_EQ(ChildTexts(disk), QStringList({"颗粒材料1"}));
+    EXPECT_EQ(MenuTexts(disk->GetChildNode(0)), QStringList({"复制", "|", "重命名", "导出", "|", "删除", "|", "属性"}));
+    Choose(disk, QStringLiteral("收起"));
+    EXPECT_FALSE(disk->isExpanded());
+    Choose(disk, QStringLiteral("展开"));
+    EXPECT_TRUE(disk->isExpanded());
+
+    Trigger("创建LBM流体材料");
+    MGMaterialManagerTreeItem* lbm = Manager(EMaterialKind::LBM);
+    ASSERT_NE(lbm, nullptr);
+    EXPECT_EQ(MenuTexts(lbm), QStringList({"创建锚杆材料", "导入锚杆材料"}) + tail);
+    Choose(lbm, QStringLiteral("创建锚杆材料"));
+    EXPECT_EQ(ChildTexts(lbm), QStringList({"LBM材料1", "LBM材料2"}));
+    EXPECT_EQ(Names(Model().GetBoltMaterialStore().ListMaterials()), QStringList({"LBM材料1", "LBM材料2"}));
 }
 
 TEST_F(MaterialBranchTest, NewMaterialsShowTheStoreDefaults)
