@@ -48,7 +48,10 @@ MGMaterialTreeItem::~MGMaterialTreeItem()
     // A fixed manager is shown exactly while it holds materials; an LBM manager goes with its
     // last material (the item's delete does that).
     MGMaterialManagerTreeItem* manager = m_manager.data();
-    if (manager != nullptr && m_kind.kind != EMaterialKind::LBM && manager->childCount() == 0)
+    if (manager == nullptr || m_kind.kind == EMaterialKind::LBM)
+        return;
+    const int stillHeld = manager->indexOfChild(this) >= 0 ? 1 : 0; // deleted without leaving first
+    if (manager->childCount() == stillHeld)
         manager->setHidden(true);
 }
 
