@@ -217,6 +217,15 @@ void MGTreeItemBase::OnDelete()
         DeleteSelf();
 }
 
+void MGTreeItemBase::OnDeleteAndLog()
+{
+    if (!ConfirmDelete())
+        return;
+    if (MGProjectWidget* project = GetProjectWidget())
+        project->SendMessageAndMarkModified(QObject::tr("已删除节点: ") + QLatin1Char('"') + text(0) + QLatin1Char('"'));
+    DeleteSelf();
+}
+
 void MGTreeItemBase::OnDeleteAllChildren()
 {
     if (ConfirmDeleteAllChildren())

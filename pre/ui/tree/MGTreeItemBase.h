@@ -84,6 +84,8 @@ public:
 
 public slots:
     void OnDelete();
+    // As OnDelete, logging "已删除节点: " with the text in double quotes before the deletion.
+    void OnDeleteAndLog();
     void OnDeleteAllChildren();
     void ShowAllChildren();
     void HideAllChildren();
