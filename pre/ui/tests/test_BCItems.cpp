@@ -244,6 +244,26 @@ TEST(BCItems, ReloadBuildsOneItemPerShownConditionInIdOrderWithItsName)
     EXPECT_EQ(w.StoreIds(), (std::vector<int>{-2, -1}));
 }
 
+TEST(BCItems, ItemsLeftFromAReplacedStoreGoWithoutDeletingTheNewConditions)
+{
+    // A model file imported without emptying the tree first replaces the store under the items.
+    BCWindow w;
+    w.driver.Trigger("创建重力场");
+    w.driver.Trigger("创建无反射边界");
+    CPreModel source;
+    for (int typeId : {9, 5})
+        source.GetBoundaryConditionStore().Add(CPreModel::CreateBoundaryCondition(typeId));
+    CDataStream written;
+    source.Save(written);
+    CDataStream stream;
+    stream.Assign(written.Data(), written.Size());
+    ASSERT_TRUE(w.project.GetModel()->Load(stream));
+    ASSERT_EQ(w.node.childCount(), 2);
+    EXPECT_TRUE(Is<MGConstantDistributionLoadTreeItem>(w.Item(0)));
+    EXPECT_TRUE(Is<MGInitVelocityTreeItem>(w.Item(1)));
+    EXPECT_EQ(w.StoreIds(), (std::vector<int>{-2, -1, 0, 1})) << "the new conditions are all kept";
+}
+
 TEST(BCItems, MenusRenameAndDelete)
 {
     BCWindow w;

@@ -174,6 +174,26 @@ void MGBCTopTreeItem::OnModelReloaded()
 {
     if (m_store == nullptr || IgnoresNotices())
         return;
+    // The store's content was replaced. Items still here (a model file imported without emptying
+    // the tree first) name conditions that are gone, and their ids may now name new ones: they go
+    // without touching the store.
+    MGProjectWidget* project = GetProjectWidget();
+    while (childCount() > 0)
+    {
+        auto* stale = dynamic_cast<MGBCTreeItem*>(child(0));
+        if (stale != nullptr)
+        {
+            stale->ForgetCondition();
+            if (project != nullptr)
+                project->RemoveItemFromView(stale);
+        }
+        RemoveChildName(child(0)->text(0));
+        QTreeWidgetItem* taken = takeChild(0);
+        if (stale != nullptr)
+            DestroyItem(stale);
+        else
+            delete taken;
+    }
     const std::vector<CBoundaryConditionBase*> conditions = m_store->GetAll();
     const std::vector<int> ids = m_store->GetAllIds();
     for (std::size_t i = 0; i < conditions.size() && i < ids.size(); ++i)

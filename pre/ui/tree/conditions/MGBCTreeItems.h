@@ -37,6 +37,9 @@ public:
     QMenu* GetContextMenu() const { return m_menu; }
     // The condition in the store; null for an item without owner.
     CBoundaryConditionBase* GetCondition() const;
+    // Lets go of the store: the item no longer reaches its condition, and its destruction removes
+    // nothing (for items left over from a store whose content was replaced).
+    void ForgetCondition() { m_store = nullptr; }
 
 protected:
     // Attaches the item under the owner (when given) and names it. A negative conditionId creates a
