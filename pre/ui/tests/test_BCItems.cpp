@@ -138,6 +138,16 @@ TEST(BCItems, EveryKindIsCreatedThroughItsActionWithItsCreationValues)
     EXPECT_EQ(again->GetConditionId(), expectedId + 1) << "ids are not reused";
 }
 
+TEST(BCItems, TablesInTheMapCompareByValue)
+{
+    // Panels tell a changed map from an unchanged one by comparing the maps.
+    const QVariantMap a = {{"TimeLoadData", QVariant::fromValue(Table{0, 1, 2, 3})}};
+    QVariantMap b = {{"TimeLoadData", QVariant::fromValue(Table{0, 1, 2, 3})}};
+    EXPECT_EQ(a, b);
+    b.insert("TimeLoadData", QVariant::fromValue(Table{0, 1, 2, 4}));
+    EXPECT_NE(a, b);
+}
+
 struct ApplyCase
 {
     const char* action;
