@@ -1,6 +1,7 @@
 // Fuzz target: one of the geometry exchange readers (FUZZ_GEOMETRY_dxf, _geoline, _geopolygon) on
-// arbitrary text. An unreadable file leaves an empty result; a result holds whole groups of finite
-// values, and every polygon ring whole x, y pairs.
+// arbitrary text; the DXF target also runs the polygon import's merge and arrangement. An
+// unreadable file leaves an empty result; a result holds whole groups of finite values, and every
+// polygon ring whole, finite x, y pairs.
 #include "GeometryExchange.h"
 
 #include <cmath>
@@ -40,6 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (double v : segments)
         if (!std::isfinite(v))
             std::abort();
+#if defined(FUZZ_GEOMETRY_dxf)
+    // The polygon import's path: merge, arrangement, regions.
+    if (ok && segments.size() <= 4 * 64)
+        for (const auto& rings : PreFormats::PolygonsFromSegments(PreFormats::MergeImportedSegments(segments)))
+            for (const auto& ring : rings)
+                for (float v : ring)
+                    if (!std::isfinite(v))
+                        std::abort();
+#endif
 #endif
     return 0;
 }
