@@ -394,3 +394,44 @@ TEST_F(GeometryTree, ImportsInDialogOrderAndSurviveBadFiles)
     EXPECT_EQ(Child("points"), nullptr);
     EXPECT_EQ(Warnings().back(), "提示|线数目未增加，数据文件无效。");
 }
+
+// Golden files of the kinds and formats the exports write.
+TEST_F(GeometryTree, ExportGoldenTexts)
+{
+    ASSERT_TRUE(dir.isValid());
+    for (const char* action : {"创建圆环", "创建多边形", "创建多条线段"})
+        driver.Trigger(action);
+    QVariantMap& ring = Child("圆环")->GetProperties();
+    ring.insert("SegmentCount", 4);
+    ring.insert("OutsideCircleRadius", "2");
+    ring.insert("InsideCircleRadius", "1");
+    Child("圆环")->ApplyProperties();
+    // Outer ring clockwise with five vertices, one hole of four: written renumbered and ascending.
+    Child("多边形")->GetProperties().insert(
+        "TempVertData", QVariant::fromValue(QList<QStringList>{{"0", "0", "0", "2", "1", "3", "2", "2", "2", "0"},
+                                                               {"0.5", "0.5", "1", "0.5", "1", "1", "0.5", "1"}}));
+    Child("多边形")->ApplyProperties();
+    struct Case
+    {
+        const char* item;
+        const char* file;
+        QByteArray text;
+    } cases[] = {
+        {"圆环", "ring.GeoPolygon",
+         "*PolygonStart\nV 2 0\nV 1.22465e-16 2\nV -2 2.44929e-16\nV -3.67394e-16 -2\nV 1 -2.44929e-16\n"
+         "V -1.83697e-16 -1\nV -1 1.22465e-16\nV 6.12323e-17 1\nL 0,1,2,3,\nL 4,5,6,7,\n*PolygonEnd\n"},
+        {"多边形", "poly.GeoPolygon",
+         "*PolygonStart\nV 2 0\nV 2 2\nV 1 3\nV 0 2\nV 0 0\nV 0.5 1\nV 1 1\nV 1 0.5\nV 0.5 0.5\n"
+         "L 0,1,2,3,4,\nL 5,6,7,8,\n*PolygonEnd\n"},
+        {"线段", "seg.GeoLine", "0 0 5 5\n"},
+        {"线段", "seg.dxf",
+         "0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nAcDbLine\n\n0\n\n0\n\n\n\n5\n\n5\n"
+         "0\nENDSEC\n0\nEOF\n"},
+    };
+    for (const Case& c : cases)
+    {
+        driver.Prompt().QueueFileName(Path(c.file).toStdString());
+        QMetaObject::invokeMethod(Child(c.item), "ExportGeometry");
+        EXPECT_EQ(ReadText(c.file), c.text) << c.file;
+    }
+}
