@@ -435,3 +435,40 @@ TEST_F(GeometryTree, ExportGoldenTexts)
         EXPECT_EQ(ReadText(c.file), c.text) << c.file;
     }
 }
+
+// The window with one item of each kind, into the PNG named by VOREX_GEOMETRY_SCREENSHOT (when set),
+// for a look at the tree and the view; checks that every item has its drawing.
+TEST_F(GeometryTree, RendersTheItemsInTheView)
+{
+    for (const char* action : {"创建矩形", "创建圆", "创建圆环", "创建多边形", "创建多条线段", "创建网格线"})
+        driver.Trigger(action);
+    QVariantMap& ring = Child("圆环")->GetProperties();
+    ring.insert("LocationX", "12");
+    ring.insert("StartAngle", 30.0);
+    ring.insert("EndAngle", 300.0);
+    Child("圆环")->ApplyProperties();
+    Child("圆")->GetProperties().insert("LocationY", "-8");
+    Child("圆")->ApplyProperties();
+    Child("网格线")->GetProperties().insert("Xmin", "-10");
+    Child("网格线")->GetProperties().insert("Ymin", "6");
+    Child("网格线")->GetProperties().insert("Xmax", "-4");
+    Child("网格线")->GetProperties().insert("Ymax", "10");
+    Child("网格线")->GetProperties().insert("MeshL", "0.5");
+    Child("网格线")->GetProperties().insert("MeshW", "0.5");
+    Child("网格线")->GetProperties().insert("GenMeshType", 3);
+    Child("网格线")->ApplyProperties();
+    EXPECT_EQ(Drawables(0), 4);
+    EXPECT_EQ(Drawables(1), 2);
+    MGMainWindow& window = driver.Window();
+    window.showNormal();
+    window.resize(1400, 900);
+    project.GetGraphicsWidget()->FitView();
+    QCoreApplication::processEvents();
+    const QPixmap picture = window.grab();
+    EXPECT_EQ(picture.size(), QSize(1400, 900) * picture.devicePixelRatio());
+    const QByteArray path = qgetenv("VOREX_GEOMETRY_SCREENSHOT");
+    if (!path.isEmpty())
+    {
+        EXPECT_TRUE(picture.save(QString::fromLocal8Bit(path), "PNG"));
+    }
+}
