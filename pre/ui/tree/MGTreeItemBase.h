@@ -89,6 +89,9 @@ public slots:
     void OnDeleteAllChildren();
     void ShowAllChildren();
     void HideAllChildren();
+    // Tick or untick column 0 with the tree's signals active: OnCheckStateChanged follows.
+    void ShowInView();
+    void HideInView();
 
 signals:
     void ItemCreat(MGTreeItemBase* Item);
