@@ -24,6 +24,16 @@
 // undo, `恢复被撤销的节点数据: "<name>"` for redo). View-state keys are outside undo: they are left
 // out of snapshots and kept as they stand by a restore.
 //
+// A panel on the frame, in short:
+//   MGRingPanel::MGRingPanel(QWidget* parent) : MGPropertyPanelFrame(RingSettings(), parent)
+//   {
+//       AddSection("几何信息", BuildGeometryPage()); // widgets made by the panel
+//       FinishForm();
+//       AddBinding(PanelField::Text(m_x, "LocationX", PanelParts::NumberKind::Signed, "圆心X坐标为空", true));
+//       AddBinding(m_materials.Binding([this] { return FindMaterialManager(); }));
+//   }
+// and, only where a row cannot say it, FillOwnFields / CheckOwnFields / WriteOwnFields.
+//
 // Filling reads with QVariantMap::value, so it never inserts a key. Messages go through the
 // project widget's IPrompt (or one set with SetPrompt).
 #pragma once

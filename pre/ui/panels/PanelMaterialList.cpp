@@ -10,7 +10,12 @@
 PanelMaterialList::PanelMaterialList(QComboBox* combo) : m_combo(combo)
 {
     // activated is sent for the user's choices only, never for the fill.
-    QObject::connect(m_combo, &QComboBox::activated, m_combo, [this] { m_picked = true; });
+    m_pickConnection = QObject::connect(m_combo, &QComboBox::activated, m_combo, [this] { m_picked = true; });
+}
+
+PanelMaterialList::~PanelMaterialList()
+{
+    QObject::disconnect(m_pickConnection);
 }
 
 void PanelMaterialList::Fill(const MGTreeItemBase* manager, const QVariant& groupMatId)

@@ -7,6 +7,7 @@
 // the user picks an entry; only then does Save write another id.
 #pragma once
 
+#include <QObject>
 #include <QVariant>
 
 #include <functional>
@@ -19,6 +20,9 @@ class PanelMaterialList
 {
 public:
     explicit PanelMaterialList(QComboBox* combo);
+    ~PanelMaterialList();
+    PanelMaterialList(const PanelMaterialList&) = delete;
+    PanelMaterialList& operator=(const PanelMaterialList&) = delete;
 
     // Fills with the combo's signals blocked; `manager` may be null.
     void Fill(const MGTreeItemBase* manager, const QVariant& groupMatId);
@@ -31,6 +35,7 @@ public:
 
 private:
     QComboBox* m_combo = nullptr;
+    QMetaObject::Connection m_pickConnection;
     QVariant m_storedId;
     bool m_unknownShown = false;
     bool m_picked = false;

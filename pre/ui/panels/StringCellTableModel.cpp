@@ -22,6 +22,8 @@ bool ReadsAsNonFinite(const QString& text)
     static const QRegularExpression special(QStringLiteral(R"(^\s*[+-]?(inf|infinity|nan)\s*$)"),
                                             QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression number(QStringLiteral(R"(^\s*[+-]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?\s*$)"));
+    if (CellNumber(text).has_value())
+        return false; // the common case, without a pattern match
     if (special.match(text).hasMatch())
         return true;
     return number.match(text).hasMatch() && !CellNumber(text).has_value();

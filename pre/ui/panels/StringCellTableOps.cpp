@@ -8,7 +8,6 @@
 #include <QClipboard>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QRegularExpression>
 #include <QTableView>
 
 #include <algorithm>
@@ -23,6 +22,26 @@ QModelIndexList SortedSelection(const QTableView* view)
     QModelIndexList indexes = view->selectionModel()->selectedIndexes();
     std::sort(indexes.begin(), indexes.end());
     return indexes;
+}
+
+// The pieces of a pasted line: runs of commas, tabs and blanks separate them.
+QStringList SplitPieces(const QString& line)
+{
+    QStringList pieces;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= line.size(); ++i)
+    {
+        const bool separator = i == line.size() || line[i] == QLatin1Char(',') || line[i] == QLatin1Char('\t')
+                               || line[i] == QLatin1Char(' ');
+        if (!separator && start < 0)
+            start = i;
+        else if (separator && start >= 0)
+        {
+            pieces << line.mid(start, i - start);
+            start = -1;
+        }
+    }
+    return pieces;
 }
 
 void Critical(IPrompt* prompt, const QString& title, const QString& text)
@@ -63,7 +82,6 @@ void PasteText(QTableView* view, StringCellTableModel* model, const QString& tex
 {
     if (model == nullptr)
         return;
-    static const QRegularExpression separators(QStringLiteral("[,\\t ]+"));
     QString cleaned = text;
     cleaned.remove(QLatin1Char('\r'));
     const QStringList lines = cleaned.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -75,7 +93,7 @@ void PasteText(QTableView* view, StringCellTableModel* model, const QString& tex
     const int columns = model->ColumnCount();
     for (const QString& line : lines)
     {
-        const QStringList pieces = line.split(separators, Qt::SkipEmptyParts);
+        const QStringList pieces = SplitPieces(line);
         if (pieces.isEmpty())
             continue; // a blank or separator-only line takes no row
         for (int k = 0; k < pieces.size(); ++k)
@@ -152,26 +170,37 @@ bool CheckTimeTable(IPrompt* prompt, const StringCellTableModel& model)
     const QStringList& cells = model.Cells();
     const int columns = model.ColumnCount();
     const int rows = model.rowCount();
-    auto cellText = [](int row, int column, const char* what) {
+    const qsizetype count = static_cast<qsizetype>(rows) * columns;
+    auto cellText = [](qsizetype row, qsizetype column, const char* what) {
         return QStringLiteral("第") + QString::number(row + 1) + QStringLiteral("行") + QString::number(column + 1)
                + QStringLiteral("列") + QString::fromUtf8(what);
     };
-    for (int i = 0; i < rows * columns; ++i)
-        if (cells.at(i).trimmed().isEmpty())
+    auto blank = [](const QString& text) {
+        return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });
+    };
+    for (qsizetype i = 0; i < count; ++i)
+        if (blank(cells.at(i)))
         {
             Critical(prompt, QStringLiteral("错误"), cellText(i / columns, i % columns, "值为空"));
             return false;
         }
-    for (int i = 0; i < rows * columns; ++i)
-        if (!CellNumber(cells.at(i)).has_value())
+    // Every cell must hold a finite number; the times are kept for the order checks.
+    std::vector<double> times(static_cast<std::size_t>(rows));
+    for (qsizetype i = 0; i < count; ++i)
+    {
+        const std::optional<double> value = CellNumber(cells.at(i));
+        if (!value)
         {
             Critical(prompt, QStringLiteral("错误"), cellText(i / columns, i % columns, "值无效"));
             return false;
         }
+        if (i % columns == 0)
+            times[static_cast<std::size_t>(i / columns)] = *value;
+    }
     double previous = -1.0;
     for (int j = 0; j < rows; ++j)
     {
-        const double time = *CellNumber(cells.at(j * columns));
+        const double time = times[static_cast<std::size_t>(j)];
         if (time < 0.0)
         {
             Critical(prompt, QStringLiteral("错误"),

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -387,6 +388,63 @@ TEST(PanelFrame, MaterialListShowsWithoutWriting)
     combo.setCurrentIndex(1);
     emit combo.activated(1);
     EXPECT_EQ(list.Value().toInt(), 5);
+}
+
+// The same frame serves the read-only overviews and the panels that write each edit at once.
+TEST(PanelFrame, OverviewAndWriteOnEditKinds)
+{
+    {
+        PanelFrameSettings overview;
+        overview.editable = false;
+        overview.styleSheet = PanelParts::StyleSheet::Overview;
+        PanelFixture f;
+        CTestPanel* panel = f.NewPanel(overview);
+        EXPECT_EQ(panel->ToolButtonSave(), nullptr);
+        EXPECT_EQ(panel->findChild<QToolButton*>(QStringLiteral("ToolButtonUndo")), nullptr);
+        EXPECT_EQ(panel->x->text(), QStringLiteral("1.5"));
+        panel->x->setText(QStringLiteral("3"));
+        panel->SaveData();
+        panel->RestoreData({}, true);
+        EXPECT_EQ(f.item->GetProperties().value("LocationX").toString(), QStringLiteral("1.5"));
+        EXPECT_EQ(f.item->GetUndoStack().count(), 0);
+        EXPECT_TRUE(f.log.isEmpty());
+        EXPECT_EQ(panel->styleSheet(), PanelParts::StyleSheetText(PanelParts::StyleSheet::Overview));
+    }
+    {
+        PanelFrameSettings atOnce;
+        atOnce.writeOnEdit = true;
+        PanelFixture f;
+        CTestPanel* panel = f.NewPanel(atOnce);
+        const QVariantMap before = f.item->GetProperties();
+        EXPECT_EQ(f.item->GetProperties(), before); // filling writes nothing
+        panel->x->setText(QStringLiteral("4"));
+        panel->show->setChecked(false);
+        panel->width->setValue(2.0); // scheme 0: the custom width is not written
+        EXPECT_EQ(f.item->GetProperties().value("LocationX").toString(), QStringLiteral("4"));
+        EXPECT_FALSE(f.item->GetProperties().value("GeoShow").toBool());
+        EXPECT_EQ(f.item->GetProperties().value("CustomLineWidth").toDouble(), 1.0);
+        panel->scheme->setCurrentIndex(1);
+        panel->width->setValue(2.5);
+        EXPECT_EQ(f.item->GetProperties().value("CustomLineWidth").toDouble(), 2.5);
+        EXPECT_EQ(f.item->GetUndoStack().count(), 0);
+        EXPECT_TRUE(f.log.isEmpty());
+    }
+}
+
+TEST(PanelFrame, ShownNumbers)
+{
+    PreShellApp();
+    QLineEdit edit;
+    QLabel label;
+    const PanelFieldBinding number = PanelField::ShownNumber(&edit, QStringLiteral("Area"));
+    const PanelFieldBinding count = PanelField::ShownNumber(&label, QStringLiteral("Count"), true);
+    number.fill(123456.789);
+    EXPECT_EQ(edit.text(), QStringLiteral("123457"));
+    number.fill(QVariant());
+    EXPECT_EQ(edit.text(), QString());
+    count.fill(1234567);
+    EXPECT_EQ(label.text(), QStringLiteral("1234567"));
+    EXPECT_EQ(number.form, StoredForm::DisplayOnly);
 }
 
 // The outline: #cccccc, pen 2, along the rectangle moved in by 1, 2, 1, 1.
