@@ -3,13 +3,52 @@
 
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
 
 std::optional<double> CellNumber(const QString& text)
 {
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
+    // The cells of a pasted 10^5-row table are read several times: short ASCII texts are read
+    // with std::from_chars, everything else the way QString::toDouble reads it. Both take an
+    // optional sign, digits with an optional point and an optional exponent, blanks around.
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).isSpace())
+        ++begin;
+    while (end > begin && text.at(end - 1).isSpace())
+        --end;
+    const qsizetype length = end - begin;
+    char buffer[64];
+    bool ascii = length > 0 && length < qsizetype(sizeof buffer);
+    for (qsizetype i = 0; ascii && i < length; ++i)
+    {
+        const char16_t c = text.at(begin + i).unicode();
+        ascii = c < 128;
+        buffer[i] = static_cast<char>(c);
+    }
+    double value = 0.0;
+    if (ascii)
+    {
+        const char* first = buffer;
+        const char* last = buffer + length;
+        if (*first == '+')
+        {
+            ++first;
+            if (first == last || *first == '+' || *first == '-')
+                return std::nullopt;
+        }
+        const auto [ptr, error] = std::from_chars(first, last, value);
+        if (error != std::errc() || ptr != last)
+            return std::nullopt;
+    }
+    else
+    {
+        bool ok = false;
+        value = text.toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    if (!std::isfinite(value))
         return std::nullopt;
     return value;
 }

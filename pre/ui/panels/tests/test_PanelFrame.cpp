@@ -13,6 +13,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -359,6 +361,65 @@ TEST(PanelFrame, StoredFoldsAreBoundsChecked)
         CTestPanel* panel = f.NewPanel(settings);
         EXPECT_EQ(panel->Sections().front()->IsFolded(), i == 1);
     }
+}
+
+// Folds and the scroll position live in the map outside undo: no save records them, no
+// restore takes them away.
+TEST(PanelFrame, ViewStateOutsideUndo)
+{
+    PanelFrameSettings settings;
+    settings.keepViewState = true;
+    PanelFixture f;
+    CTestPanel* panel = f.NewPanel(settings);
+    panel->x->setText(QStringLiteral("2"));
+    panel->SaveData();
+    ASSERT_EQ(f.item->GetUndoStack().count(), 1);
+    panel->Sections().front()->Fold();
+    QScrollBar* bar = panel->ScrollArea()->verticalScrollBar();
+    bar->setRange(0, 100);
+    bar->setValue(40);
+    const QVariantMap& map = f.item->GetProperties();
+    EXPECT_EQ(map.value(kFoldedSectionsKey).value<QList<int>>(), QList<int>{0});
+    EXPECT_EQ(map.value(kScrollPositionKey).toInt(), 40);
+    panel->SaveData();
+    EXPECT_EQ(f.item->GetUndoStack().count(), 1);
+    EXPECT_EQ(f.log.size(), 1);
+    f.item->GetUndoStack().undo();
+    EXPECT_EQ(f.item->GetProperties().value("LocationX").toString(), QStringLiteral("1.5"));
+    EXPECT_EQ(f.item->GetProperties().value(kFoldedSectionsKey).value<QList<int>>(), QList<int>{0});
+    EXPECT_EQ(f.item->GetProperties().value(kScrollPositionKey).toInt(), 40);
+    // A new panel opens with the stored folds and position.
+    CTestPanel* next = f.NewPanel(settings);
+    EXPECT_TRUE(next->Sections().front()->IsFolded());
+    next->ScrollArea()->verticalScrollBar()->setRange(0, 100);
+    EXPECT_EQ(next->ScrollArea()->verticalScrollBar()->value(), 40);
+}
+
+// The form pattern: tool row at the right with its names, texts, tooltips and icons, the line.
+TEST(PanelFrame, FormPattern)
+{
+    PanelFixture f;
+    CTestPanel* panel = f.NewPanel();
+    struct Button
+    {
+        QToolButton* button;
+        const char* name;
+        QString text;
+    };
+    for (const Button& b : {Button{panel->ToolButtonUndo(), "ToolButtonUndo", "撤销"},
+                            Button{panel->ToolButtonRedo(), "ToolButtonRedo", "重做"},
+                            Button{panel->ToolButtonSave(), "ToolButtonSave", "保存"}})
+    {
+        ASSERT_NE(b.button, nullptr);
+        EXPECT_EQ(b.button->objectName(), QString::fromLatin1(b.name));
+        EXPECT_EQ(b.button->text(), b.text);
+        EXPECT_EQ(b.button->toolTip(), b.text);
+        EXPECT_FALSE(b.button->icon().isNull());
+    }
+    EXPECT_NE(panel->findChild<QFrame*>(QStringLiteral("line")), nullptr);
+    EXPECT_EQ(panel->styleSheet(), PanelParts::StyleSheetText(PanelParts::StyleSheet::Panel));
+    EXPECT_FALSE(panel->Sections().front()->IsFolded());
+    EXPECT_EQ(panel->focusPolicy(), Qt::NoFocus);
 }
 
 TEST(PanelFrame, MaterialListShowsWithoutWriting)

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 struct Accept
@@ -100,6 +102,27 @@ TEST(StringCellModel, ConfigurationsTable)
         EXPECT_EQ(model.rowCount(), 1);
         model.ResetCells(QStringList(c.headers.size() * 3 + 1, QStringLiteral("1")));
         EXPECT_EQ(model.rowCount(), 3); // the part row is cut off
+    }
+}
+
+// A cell number is what QString::toDouble reads, when finite.
+TEST(StringCellModel, CellNumberReadsAsQtDoes)
+{
+    const QString texts[] = {"1",   " 2.5 ", "+3",  "-4e2",  ".5",   "5.",  "1e",   "e5",  "+-1",     "--1",
+                             "inf", "nan",   "-inf", "1e999", "0x10", "1,5", "",     "  ",  "\t7\n", "1 2",
+                             "+",   "-",     ".",   "1e+5",  "1E-5", "00012", "1.2.3", QString::fromUtf8("１"),
+                             QString::fromUtf8("π"), QString(70, QLatin1Char('9'))};
+    for (const QString& text : texts)
+    {
+        SCOPED_TRACE(text.toStdString());
+        bool ok = false;
+        const double qt = text.toDouble(&ok);
+        const std::optional<double> ours = CellNumber(text);
+        EXPECT_EQ(ours.has_value(), ok && std::isfinite(qt));
+        if (ours)
+        {
+            EXPECT_EQ(*ours, qt);
+        }
     }
 }
 
