@@ -102,7 +102,14 @@ DrawerWidget* MGPropertyPanelFrame::AddSection(const QString& title, QWidget* co
     section->SetContentWidget(content, title);
     if (unfold)
         section->Unfold();
-    m_sectionLayout->addWidget(section);
+    return AddSection(section);
+}
+
+DrawerWidget* MGPropertyPanelFrame::AddSection(DrawerWidget* section)
+{
+    if (section == nullptr)
+        return nullptr;
+    m_sectionLayout->addWidget(section); // the layout makes the section a child of the holder
     m_sections.append(section);
     if (m_settings.keepViewState)
         connect(section, &DrawerWidget::FoldStateChanged, this, &MGPropertyPanelFrame::StoreFolds);

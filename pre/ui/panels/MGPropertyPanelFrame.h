@@ -131,6 +131,9 @@ public:
     void SetPrompt(IPrompt* prompt) { m_prompt = prompt; }
     // A critical box with the panel's prompt; nothing without one.
     void ShowError(const QString& text, const QString& title = QStringLiteral("错误"));
+    // The prompt of the panel's messages: the one set with SetPrompt, else the project
+    // widget's of the item; null without either.
+    IPrompt* Prompt() const;
 
 public slots:
     void SaveData();
@@ -143,6 +146,8 @@ protected:
     void AddBinding(PanelFieldBinding binding);
     // Adds a section below the earlier ones; unfolded unless told otherwise.
     DrawerWidget* AddSection(const QString& title, QWidget* content, bool unfold = true);
+    // Adds a section built elsewhere (for example a CustomParameterBlock's), keeping its fold.
+    DrawerWidget* AddSection(DrawerWidget* section);
     // Puts the section list into the scroll area; call once after the last AddSection.
     void FinishForm();
 
@@ -156,7 +161,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    IPrompt* Prompt() const;
     void BindUndoStack(MGTreeItemBase* item);
     void Fill(const QVariantMap& map);
     void FillRow(const PanelFieldBinding& row, const QVariant& value);

@@ -2,6 +2,8 @@
 #include "PanelTestSupport.h"
 
 #include "ColorComboBox.h"
+#include "CustomParameterBlock.h"
+#include "StringCellTableModel.h"
 #include "tree/MGModelTreeItem.h"
 
 #include <QCheckBox>
@@ -51,6 +53,8 @@ CTestPanel::CTestPanel(const PanelFrameSettings& settings, QWidget* parent) : MG
     for (QWidget* w : std::initializer_list<QWidget*>{x, name, show, scheme, colour, width})
         layout->addWidget(w);
     AddSection(QStringLiteral("基本信息"), content);
+    custom = new CustomParameterBlock(this, QStringLiteral("自定义参数"), {false, false, false});
+    AddSection(custom->Section());
     FinishForm();
 
     AddBinding(PanelField::Text(x, QStringLiteral("LocationX"), PanelParts::NumberKind::Signed,
@@ -67,6 +71,21 @@ CTestPanel::CTestPanel(const PanelFrameSettings& settings, QWidget* parent) : MG
     AddBinding(PanelField::Custom(
         nullptr, QStringLiteral("IdVec"), [this](const QVariant& v) { ids = v.value<std::vector<int>>(); },
         [this] { return QVariant::fromValue(ids); }));
+}
+
+void CTestPanel::FillOwnFields(const QVariantMap& map)
+{
+    custom->Load(map);
+}
+
+bool CTestPanel::CheckOwnFields()
+{
+    return CheckCustomParameters(Prompt(), *custom->Model());
+}
+
+void CTestPanel::WriteOwnFields(QVariantMap& map)
+{
+    custom->WriteInto(map);
 }
 
 PanelFixture::PanelFixture()

@@ -14,6 +14,7 @@
 #include <vector>
 
 class ColorComboBox;
+class CustomParameterBlock;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
@@ -34,7 +35,8 @@ public:
 
 // A panel of rows: "LocationX" (signed number, checked, marked), "Name" (text, checked),
 // "GeoShow" (check box), "UseCustomShow" (scheme combo), "CustomLineColor" and
-// "CustomLineWidth" (written only while the scheme is custom), "IdVec" (std::vector<int>).
+// "CustomLineWidth" (written only while the scheme is custom), "IdVec" (std::vector<int>), and a
+// custom-parameter section written at Save after its check.
 class CTestPanel : public MGPropertyPanelFrame
 {
 
@@ -48,6 +50,12 @@ public:
     ColorComboBox* colour = nullptr;
     QDoubleSpinBox* width = nullptr;
     std::vector<int> ids; // the "IdVec" rows the panel shows
+    CustomParameterBlock* custom = nullptr;
+
+protected:
+    void FillOwnFields(const QVariantMap& map) override;
+    bool CheckOwnFields() override;
+    void WriteOwnFields(QVariantMap& map) override;
 };
 
 class PanelFixture

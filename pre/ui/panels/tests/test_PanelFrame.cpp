@@ -3,6 +3,8 @@
 #include "PanelTestSupport.h"
 
 #include "ColorComboBox.h"
+#include "CustomParameterBlock.h"
+#include "StringCellTableModel.h"
 #include "DrawerWidget.h"
 #include "MGTreeItemPropertyWidgetUndoCommand.h"
 #include "PanelMaterialList.h"
@@ -13,6 +15,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QGroupBox>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -506,6 +510,35 @@ TEST(PanelFrame, ShownNumbers)
     count.fill(1234567);
     EXPECT_EQ(label.text(), QStringLiteral("1234567"));
     EXPECT_EQ(number.form, StoredForm::DisplayOnly);
+}
+
+// Custom parameters written at Save: a change of them alone is a change; a refused check
+// writes nothing.
+TEST(PanelFrame, CustomParametersThroughSave)
+{
+    PanelFixture f;
+    CTestPanel* panel = f.NewPanel();
+    panel->SaveData();
+    ASSERT_EQ(f.item->GetUndoStack().count(), 1);
+    EXPECT_EQ(f.item->GetProperties().value("CustomVariable").toStringList(), QStringList());
+    panel->custom->GroupBox()->setChecked(true);
+    panel->custom->AddButton()->click();
+    EXPECT_TRUE(f.item->GetProperties().value("CustomVariable").toStringList().isEmpty()); // nothing before Save
+    panel->SaveData();
+    ASSERT_EQ(f.prompt.Messages().size(), 1u);
+    EXPECT_EQ(f.prompt.Messages()[0].text, "自定义参数第1行1列值为空");
+    EXPECT_EQ(f.item->GetUndoStack().count(), 1);
+    panel->custom->Model()->setData(panel->custom->Model()->index(0, 0), QStringLiteral("k"), Qt::EditRole);
+    panel->custom->Model()->setData(panel->custom->Model()->index(0, 1), QStringLiteral("2"), Qt::EditRole);
+    const int applies = f.item->applies;
+    panel->SaveData();
+    EXPECT_EQ(f.item->GetUndoStack().count(), 2);
+    EXPECT_EQ(f.item->applies, applies + 1);
+    EXPECT_EQ(f.item->GetProperties().value("CustomVariable").toStringList(), (QStringList{"k", "2"}));
+    EXPECT_TRUE(f.item->GetProperties().value("UseCustomVariable").toBool());
+    panel->ToolButtonUndo()->click();
+    EXPECT_EQ(panel->custom->Model()->rowCount(), 0);
+    EXPECT_FALSE(panel->custom->GroupBox()->isChecked());
 }
 
 // The outline: #cccccc, pen 2, along the rectangle moved in by 1, 2, 1, 1.
