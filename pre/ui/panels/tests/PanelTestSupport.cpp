@@ -43,14 +43,14 @@ CTestPanel::CTestPanel(const PanelFrameSettings& settings, QWidget* parent) : MG
     x = new QLineEdit(content);
     x->setObjectName(QStringLiteral("lineEditX"));
     name = new QLineEdit(content);
-    show = new QCheckBox(content);
+    showBox = new QCheckBox(content);
     scheme = new QComboBox(content);
     scheme->addItems({QStringLiteral("默认"), QStringLiteral("自定义")});
     colour = new ColorComboBox(content);
     colour->appendPredefinedColors();
     width = new QDoubleSpinBox(content);
     width->setRange(0.1, 15.0);
-    for (QWidget* w : std::initializer_list<QWidget*>{x, name, show, scheme, colour, width})
+    for (QWidget* w : std::initializer_list<QWidget*>{x, name, showBox, scheme, colour, width})
         layout->addWidget(w);
     AddSection(QStringLiteral("基本信息"), content);
     custom = new CustomParameterBlock(this, QStringLiteral("自定义参数"), {false, false, false});
@@ -60,7 +60,7 @@ CTestPanel::CTestPanel(const PanelFrameSettings& settings, QWidget* parent) : MG
     AddBinding(PanelField::Text(x, QStringLiteral("LocationX"), PanelParts::NumberKind::Signed,
                                 QStringLiteral("X坐标为空"), true));
     AddBinding(PanelField::Text(name, QStringLiteral("Name"), PanelParts::NumberKind::None, QStringLiteral("名称为空")));
-    AddBinding(PanelField::Check(show, QStringLiteral("GeoShow")));
+    AddBinding(PanelField::Check(showBox, QStringLiteral("GeoShow")));
     AddBinding(PanelField::ComboIndex(scheme, QStringLiteral("UseCustomShow")));
     PanelFieldBinding colourRow = PanelField::Colour(colour, QStringLiteral("CustomLineColor"));
     colourRow.writeIf = PanelField::WhileSchemeIsCustom(scheme);

@@ -45,7 +45,7 @@ public:
 
     QLineEdit* x = nullptr;
     QLineEdit* name = nullptr;
-    QCheckBox* show = nullptr;
+    QCheckBox* showBox = nullptr;
     QComboBox* scheme = nullptr;
     ColorComboBox* colour = nullptr;
     QDoubleSpinBox* width = nullptr;

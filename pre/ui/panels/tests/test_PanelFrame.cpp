@@ -483,7 +483,7 @@ TEST(PanelFrame, OverviewAndWriteOnEditKinds)
         const QVariantMap before = f.item->GetProperties();
         EXPECT_EQ(f.item->GetProperties(), before); // filling writes nothing
         panel->x->setText(QStringLiteral("4"));
-        panel->show->setChecked(false);
+        panel->showBox->setChecked(false);
         panel->width->setValue(2.0); // scheme 0: the custom width is not written
         EXPECT_EQ(f.item->GetProperties().value("LocationX").toString(), QStringLiteral("4"));
         EXPECT_FALSE(f.item->GetProperties().value("GeoShow").toBool());
