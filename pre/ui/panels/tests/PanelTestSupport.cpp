@@ -23,6 +23,8 @@ CPanelTestItem::CPanelTestItem(MGTreeItemBase* parent) : MGTreeItemBase(parent)
     map.insert(QStringLiteral("CustomLineColor"), QVariant::fromValue(QVector3D(1, 0, 0)));
     map.insert(QStringLiteral("CustomLineWidth"), 1.0);
     map.insert(QStringLiteral("IdVec"), QVariant::fromValue(std::vector<int>{3, 4}));
+    map.insert(QStringLiteral("CustomVariable"), QStringList());
+    map.insert(QStringLiteral("UseCustomVariable"), false);
 }
 
 void CPanelTestItem::ApplyProperties()

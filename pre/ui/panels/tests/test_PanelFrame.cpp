@@ -259,6 +259,23 @@ TEST(PanelFrame, RoundTripForEachSetting)
     }
 }
 
+// The first-use flag clears at the first item, or (a setting) at the first call.
+TEST(PanelFrame, FirstUseFlagSetting)
+{
+    for (auto rule : {PanelFrameSettings::FirstUse::FirstItem, PanelFrameSettings::FirstUse::FirstCall})
+    {
+        PanelFrameSettings settings;
+        settings.firstUse = rule;
+        PanelFixture f;
+        CTestPanel panel(settings);
+        panel.SetTreeItem(nullptr);
+        EXPECT_EQ(panel.IsFirstUse(), rule == PanelFrameSettings::FirstUse::FirstItem);
+        panel.SetTreeItem(f.item);
+        EXPECT_FALSE(panel.IsFirstUse());
+        EXPECT_EQ(panel.x->text(), QStringLiteral("1.5"));
+    }
+}
+
 // Every number field state, each with its message; nothing is written on a refusal.
 TEST(PanelFrame, NumberFieldChecksAtSave)
 {
