@@ -305,6 +305,28 @@ TEST_F(SolverItemsTest, EnlargementExportFailuresWriteNothingAndShowNoSuccess)
     }
 }
 
+TEST_F(SolverItemsTest, NewItemGeneratesWithItsDefaultsAndShortSegmentsAreLeftOutAndLogged)
+{
+    manager->AddEnlargeSolver();
+    auto* item = dynamic_cast<MGDiskEnlargeSolverTreeItem*>(manager->child(0));
+    QVariantMap& map = item->GetProperties();
+    map.insert("PolygonVertData", QVariant::fromValue(kSquare));
+    ASSERT_EQ(item->GenerateDisks(2u).status, EnlargeGenerationStatus::Generated);
+    EXPECT_EQ(map.value("TimeStep").toString(), QStringLiteral("0.75")); // the smallest radius
+    EXPECT_EQ(map.value("DiskNum").toInt() * 3, map.value("Disk").value<QList<double>>().size());
+
+    // A zero-length edge (a circle of radius 0, say) has no line: it is left out and the log says so.
+    QList<float> outline = kSquare;
+    outline << 3 << 3 << 3 << 3;
+    map.insert("PolygonVertData", QVariant::fromValue(outline));
+    const QString path = folder.filePath("short.RUD2");
+    prompt.QueueFileName(path.toStdString());
+    item->ExportRUD2File();
+    EXPECT_EQ(QFileInfo(path).size(), 122 + 27 * map.value("DiskNum").toInt() + 72 * 4);
+    EXPECT_TRUE(log.contains(QStringLiteral("导出时略去了1条长度过短的线段"))) << log.join('\n').toStdString();
+    EXPECT_EQ(prompt.Messages().back().title, "导出成功");
+}
+
 TEST_F(SolverItemsTest, DDAExportRefusalsShowTheirBox)
 {
     manager->AddDDASolver();
