@@ -3,6 +3,7 @@
 // the enlargement solver's reader.
 // The solvers' headers come before Qt's, whose "slots" keyword macro they would meet otherwise.
 #include "CDiskDDA.h"
+#include "CModelFileWriter.h"
 #include "CSmoothDiskDDA.h"
 #include "SmoothTaskReader.h"
 #include "VOREXSolverFunctions.h"
@@ -87,6 +88,7 @@ TEST_F(SolverItemHandoff, DDAItemTaskLoadsInTheSolver)
     map.insert("SolverError", "1e-09");
     map.insert("UseCustomVariable", true);
     map.insert("CustomVariable", QStringList{"beta", "0.25", "alpha", "7"});
+    map.insert("SaveInterva", 40);
     EXPECT_EQ(item->GetDiskGroupList(), (QStringList{"材料组", "A", "0", "材料组", "B", "1"}));
     EXPECT_EQ(item->GetFixedLineGroups().mid(0, 1), QStringList{"floor"});
 
@@ -119,6 +121,20 @@ TEST_F(SolverItemHandoff, DDAItemTaskLoadsInTheSolver)
     EXPECT_DOUBLE_EQ(task.Settings.TimeStep, 2e-5);
     EXPECT_DOUBLE_EQ(task.Settings.SolverError, 1e-9);
     EXPECT_EQ(task.Settings.CustomVariableValues, (std::vector<double>{7.0, 0.25})); // in name order
+    EXPECT_DOUBLE_EQ(task.Settings.SaveIntervalTime, 40 * 2e-5);
+
+    // The model file the solver writes comes back as a second DDA item with the same settings.
+    CDataStream modelFile;
+    DiskDDASolver::WriteTaskModel(task, DiskDDASolver::ETaskLayout::ModelFile, "KELMORATH.2D-Solver V1.1",
+                                  task.TaskOldBolts, modelFile);
+    ASSERT_TRUE(project.GetModel()->ImportModelFileBytes(modelFile.Data(), modelFile.Size(), "run.VXF2"));
+    ASSERT_EQ(manager->childCount(), 2);
+    EXPECT_EQ(manager->child(1)->text(0), QStringLiteral("常规DDA求解器2"));
+    const QVariantMap& loaded = dynamic_cast<MGTreeItemBase*>(manager->child(1))->GetProperties();
+    for (const char* key : {"CAX1", "CAY1", "CAX2", "CAY2", "TimeStep", "SolverError"})
+        EXPECT_EQ(loaded.value(key), map.value(key)) << key;
+    EXPECT_EQ(loaded.value("SaveInterva").toInt(), 40);
+    EXPECT_EQ(loaded.value("VertData").value<QList<float>>().size(), 16);
 }
 
 TEST_F(SolverItemHandoff, DDAItemExportToAnUnwritableTargetFails)
