@@ -398,43 +398,37 @@ void CMainWindow::SelectObject(std::vector<double>& PosXVec, std::vector<double>
     if (n < needed)
         return;
     CModelData& m = *m_model;
-    const bool kinds[] = {m_pickDisks, m_pickFixedLines, m_pickMovableLines, m_pickBolts};
+    // The model's operation of each kind whose pick flag is set, in the order disks, fixed lines,
+    // movable lines, bolts.
+    const auto pick = [&](auto disks, auto fixedLines, auto movableLines, auto bolts, const auto&... shape) {
+        if (m_pickDisks)
+            (m.*disks)(shape..., add);
+        if (m_pickFixedLines)
+            (m.*fixedLines)(shape..., add);
+        if (m_pickMovableLines)
+            (m.*movableLines)(shape..., add);
+        if (m_pickBolts)
+            (m.*bolts)(shape..., add);
+    };
     switch (m_pickMode)
     {
     case 1:
-    {
-        const double x = PosXVec[0], y = PosYVec[0];
-        void (CModelData::*pick[])(double, double, bool) = {&CModelData::SelectDiskAtPoint,
-                                                             &CModelData::SelectFixedLineAtPoint,
-                                                             &CModelData::SelectMovableLineAtPoint,
-                                                             &CModelData::SelectBoltAtPoint};
-        for (int k = 0; k < 4; ++k)
-            if (kinds[k])
-                (m.*pick[k])(x, y, add);
+        pick(&CModelData::SelectDiskAtPoint, &CModelData::SelectFixedLineAtPoint, &CModelData::SelectMovableLineAtPoint,
+             &CModelData::SelectBoltAtPoint, PosXVec[0], PosYVec[0]);
         break;
-    }
     case 2:
     {
         const double xmin = std::min(PosXVec[0], PosXVec[1]), xmax = std::max(PosXVec[0], PosXVec[1]);
         const double ymin = std::min(PosYVec[0], PosYVec[1]), ymax = std::max(PosYVec[0], PosYVec[1]);
-        void (CModelData::*pick[])(double, double, double, double, bool) = {
-            &CModelData::SelectDisksInRectangle, &CModelData::SelectFixedLinesInRectangle,
-            &CModelData::SelectMovableLinesInRectangle, &CModelData::SelectBoltsInRectangle};
-        for (int k = 0; k < 4; ++k)
-            if (kinds[k])
-                (m.*pick[k])(xmin, ymin, xmax, ymax, add);
+        pick(&CModelData::SelectDisksInRectangle, &CModelData::SelectFixedLinesInRectangle,
+             &CModelData::SelectMovableLinesInRectangle, &CModelData::SelectBoltsInRectangle, xmin, ymin, xmax, ymax);
         break;
     }
     case 3:
     {
-        const double cx = PosXVec[0], cy = PosYVec[0];
-        const double r = std::hypot(PosXVec[1] - cx, PosYVec[1] - cy);
-        void (CModelData::*pick[])(double, double, double, bool) = {
-            &CModelData::SelectDisksInCircle, &CModelData::SelectFixedLinesInCircle,
-            &CModelData::SelectMovableLinesInCircle, &CModelData::SelectBoltsInCircle};
-        for (int k = 0; k < 4; ++k)
-            if (kinds[k])
-                (m.*pick[k])(cx, cy, r, add);
+        const double r = std::hypot(PosXVec[1] - PosXVec[0], PosYVec[1] - PosYVec[0]);
+        pick(&CModelData::SelectDisksInCircle, &CModelData::SelectFixedLinesInCircle,
+             &CModelData::SelectMovableLinesInCircle, &CModelData::SelectBoltsInCircle, PosXVec[0], PosYVec[0], r);
         break;
     }
     case 4:
@@ -446,12 +440,8 @@ void CMainWindow::SelectObject(std::vector<double>& PosXVec, std::vector<double>
             const std::size_t j = (i + 1) % n;
             edges.insert(edges.end(), {PosXVec[i], PosYVec[i], PosXVec[j], PosYVec[j]});
         }
-        void (CModelData::*pick[])(const std::vector<double>&, bool) = {
-            &CModelData::SelectDisksInPolygon, &CModelData::SelectFixedLinesInPolygon,
-            &CModelData::SelectMovableLinesInPolygon, &CModelData::SelectBoltsInPolygon};
-        for (int k = 0; k < 4; ++k)
-            if (kinds[k])
-                (m.*pick[k])(edges, add);
+        pick(&CModelData::SelectDisksInPolygon, &CModelData::SelectFixedLinesInPolygon,
+             &CModelData::SelectMovableLinesInPolygon, &CModelData::SelectBoltsInPolygon, edges);
         break;
     }
     default:

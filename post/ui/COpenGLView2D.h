@@ -128,6 +128,7 @@ protected:
     void resizeGL(int w, int h) override;
     void paintGL() override;
 
+public:
     // Layers: the segment layers, then the three model kinds.
     enum Layer { DiskLayer = SegmentLayerCount, BondLayer, MicroCrackLayer, LayerCount };
     // What the last load of a layer received: float count and the first and last floats (a

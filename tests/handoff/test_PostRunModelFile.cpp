@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <sstream>
 #include <string>
@@ -45,13 +47,17 @@ template <class Record> std::vector<double> Flat(const Record& r)
 // Compares two records field by field; fields in `mayDiffer` (visit positions) are reported, not failed.
 template <class Record>
 void CompareRecords(const std::string& what, const Record& solver, const Record& post, const std::set<int>& mayDiffer,
-                    std::set<std::string>& differing, bool extraValuesMayDiffer = false)
+                    std::set<std::string>& differing, bool extraValuesMayDiffer = false,
+                    const std::set<int>& equalUpToRounding = {})
 {
     const std::vector<double> a = Flat(solver), b = Flat(post);
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i)
     {
         if (a[i] == b[i])
+            continue;
+        if (equalUpToRounding.count(static_cast<int>(i)) != 0
+            && std::abs(a[i] - b[i]) <= 1e-12 * std::max(1.0, std::abs(a[i])))
             continue;
         const bool documented = mayDiffer.count(static_cast<int>(i)) != 0;
         std::ostringstream where;
@@ -153,7 +159,10 @@ TEST(PostRunModelFile, LastFrameMatchesTheSolversFinalModelFileFieldByField)
         CompareRecords("fixed line", s.TaskFixedLines[i], p.TaskFixedLines[i], {1}, differing);
     ASSERT_EQ(p.TaskMovableLines.size(), 1u);
     ASSERT_EQ(s.TaskMovableLines.size(), 1u);
-    CompareRecords("movable line", s.TaskMovableLines[0], p.TaskMovableLines[0], {1}, differing);
+    // Movable line: 6-11 (normal, offset, length, direction) are computed again from the frame's end
+    // points by the post-processor, so they agree up to rounding.
+    CompareRecords("movable line", s.TaskMovableLines[0], p.TaskMovableLines[0], {1}, differing, false,
+                   {6, 7, 8, 9, 10, 11});
     // Bolt segments: 1 Selected (the solver writes 0 in every segment).
     ASSERT_EQ(p.TaskOldBolts.size(), s.TaskOldBolts.size());
     ASSERT_FALSE(s.TaskOldBolts.empty());

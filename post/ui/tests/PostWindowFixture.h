@@ -79,6 +79,8 @@ protected:
         QTreeWidget* tree = window->OperationTree();
         tree->scrollToItem(item);
         const QPoint centre = tree->visualItemRect(item).center();
+        // A double click is a click followed by the double-click event, as the window system sends it.
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
         QCoreApplication::processEvents();
     }

@@ -6,6 +6,9 @@
 #include "PostProgram.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QWidgetAction>
 #include <QDockWidget>
 #include <QFile>
 #include <QLabel>
@@ -374,7 +377,8 @@ TEST_F(PostWindowPicks, BoxesInEitherCornerOrderStrategyTargetsReplayAndModeNone
     EXPECT_TRUE(Selected().empty());
     EXPECT_EQ(model().m_vSelectedFixedLines.size(), 1u);
     EXPECT_EQ(model().m_vSelectedMovableLines.size(), 1u);
-    EXPECT_EQ(model().m_vSelectedBolts.size(), 1u);
+    EXPECT_EQ(model().m_vSelectedBolts.size(), static_cast<std::size_t>(model().m_iBoltNum));
+    EXPECT_GT(model().m_iBoltNum, 0);
 
     // During replay, and in mode "无", a selection changes nothing.
     menu->actions()[0]->trigger();

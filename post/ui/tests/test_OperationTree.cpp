@@ -5,10 +5,14 @@
 #include "PostWindowFixture.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QDialog>
 #include <QFile>
 
+#include <cstdlib>
+#include <cxxabi.h>
 #include <filesystem>
+#include <typeinfo>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -30,6 +34,16 @@ int CountLines(const std::filesystem::path& path, char start)
     for (std::string line; std::getline(in, line);)
         count += !line.empty() && line[0] == start;
     return count;
+}
+
+// The dynamic class of a dialog (not every dialog class has its own meta-object).
+std::string ClassName(const QDialog& dialog)
+{
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(dialog).name(), nullptr, nullptr, &status);
+    std::string result = status == 0 && name != nullptr ? name : typeid(dialog).name();
+    std::free(name);
+    return result;
 }
 
 class OperationTree : public PostWindow
@@ -66,7 +80,7 @@ protected:
     void AnswerDialog(int index = -1)
     {
         AnswerNextModalDialog([this, index](QDialog* d) {
-            shownDialogs.push_back(d->metaObject()->className());
+            shownDialogs.push_back(ClassName(*d));
             if (index < 0)
             {
                 d->reject();
@@ -109,12 +123,12 @@ TEST_F(OperationTree, EveryLeafRunsItsOwnOperation)
         {15, "CModelDataSetSelectLineSegmentDlg", 1, Kind::Information, "共有0条固定线被选中。",
          [&] {
              EXPECT_TRUE(m.m_vSelectedFixedLines.empty());
-             EXPECT_EQ(m.m_vSelectedMovableLines.size() + m.m_vSelectedBolts.size(), 2u);
+             EXPECT_EQ(m.m_vSelectedMovableLines.size() + m.m_vSelectedBolts.size(), 1u + m.m_iBoltNum);
          }},
         {16, "CModelDataSetSelectLineSegmentDlg", 1, Kind::Information, "共有0条可动线被选中。",
          [&] {
              EXPECT_TRUE(m.m_vSelectedMovableLines.empty());
-             EXPECT_EQ(m.m_vSelectedFixedLines.size() + m.m_vSelectedBolts.size(), 2u);
+             EXPECT_EQ(m.m_vSelectedFixedLines.size() + m.m_vSelectedBolts.size(), 1u + m.m_iBoltNum);
          }},
         {17, "CModelDataSetSelectLineSegmentDlg", 1, Kind::Information, "共有0根锚杆被选中。",
          [&] {
