@@ -14,7 +14,6 @@
 namespace
 {
 constexpr double kRadius = 0.05, kPitch = 0.102;
-constexpr int kColumns = 4, kRows = 3;
 
 TaskTestWriter::CExportLine Line(double x1, double y1, double x2, double y2)
 {
@@ -29,8 +28,10 @@ TaskTestWriter::CExportLine Line(double x1, double y1, double x2, double y2)
     return l;
 }
 
-TaskTestWriter::CExportTask Task()
+TaskTestWriter::CExportTask Task(const CSolvedRunShape& shape)
 {
+    const int kColumns = shape.columns, kRows = shape.rows;
+    const double width = kPitch * (kColumns - 1);
     using namespace DiskDDASolver;
     TaskTestWriter::CExportTask task;
     task.outputNames = {kBasicData,
@@ -59,23 +60,28 @@ TaskTestWriter::CExportTask Task()
         bond.normalStiffness = 1e8, bond.shearStiffness = 0.8e8;
         task.disks[static_cast<std::size_t>(a)].bonds.push_back(bond);
     };
-    for (int c = 0; c + 1 < kColumns; ++c)
-        bond(c, c + 1);
-    bond(0, kColumns);
-    bond(kColumns, 2 * kColumns);
+    for (int k = 0; k < kColumns * kRows; ++k)
+    {
+        const int row = k / kColumns, column = k % kColumns;
+        if (column + 1 < kColumns && (shape.bondEveryNeighbour || row == 0))
+            bond(k, k + 1);
+        if (row + 1 < kRows && (shape.bondEveryNeighbour || column == 0))
+            bond(k, k + kColumns);
+    }
     TaskTestWriter::CExportCrack crack;
     crack.x1 = 2.5 * kPitch, crack.y1 = 0.0, crack.x2 = 2.5 * kPitch, crack.y2 = 2 * kRadius;
     task.disks[2].cracks.push_back(crack);
 
-    task.fixedLines = {Line(-0.2, 0.0, 0.6, 0.0)};
+    task.fixedLines = {Line(-0.2, 0.0, width + 0.294, 0.0)};
     TaskTestWriter::CExportMovableLine plate;
-    plate.line = Line(0.6, 0.4, -0.2, 0.4);
+    const double top = kPitch * kRows + 0.094;
+    plate.line = Line(width + 0.294, top, -0.2, top);
     plate.moveMode = 1;
     plate.modeParameter = {0, 0, 0, 0, 0, 0};
     task.movableLines = {plate};
 
     TaskTestWriter::CExportBolt bolt;
-    const double y = kRadius + 0.001 + kPitch, x1 = -0.03, x2 = 3 * kPitch + 0.03;
+    const double y = kRadius + 0.001 + kPitch * (kRows / 2), x1 = -0.03, x2 = width + 0.03;
     bolt.line = {x1, y, x2, y, 0, -1, 0, x2 - x1};
     bolt.boltType = 0;
     task.bolts = {bolt};
@@ -83,17 +89,17 @@ TaskTestWriter::CExportTask Task()
     TaskTestWriter::CExportSettings& s = task.settings;
     s.calculationDynamicGrade = 2;
     s.calSpanContMode = 1;
-    s.convergenceValue = 40; // steps
+    s.convergenceValue = shape.steps;
     s.timeStep = 1e-4;
     s.saveInterval = 1e-3; // a frame every 10 steps
     s.uvi = 10;
-    s.cax1 = -0.5, s.cay1 = -0.5, s.cax2 = 1.0, s.cay2 = 1.0;
+    s.cax1 = -0.5, s.cay1 = -0.5, s.cax2 = width + 0.694, s.cay2 = top + 0.6;
     s.solverError = 1e-12;
     return task;
 }
 } // namespace
 
-CSolvedRun::CSolvedRun()
+CSolvedRun::CSolvedRun(const CSolvedRunShape& shape)
 {
     static std::atomic<int> serial{0};
     m_folder = std::filesystem::temp_directory_path()
@@ -101,7 +107,7 @@ CSolvedRun::CSolvedRun()
     std::filesystem::remove_all(m_folder);
     std::filesystem::create_directories(m_folder);
     const auto taskPath = m_folder / "run.Sol2";
-    TaskTestWriter::WriteFile(taskPath, TaskTestWriter::Write(Task()));
+    TaskTestWriter::WriteFile(taskPath, TaskTestWriter::Write(Task(shape)));
     m_processFile = m_folder / "run (20261213120000).VXFP2";
     DiskDDASolver::CDiskDDA solver;
     const std::string loaded = solver.LoadTaskFile(taskPath);

@@ -7,11 +7,19 @@
 #include <filesystem>
 #include <string>
 
+// The size of the run; the defaults are the small run the tests check.
+struct CSolvedRunShape
+{
+    int columns = 4, rows = 3;
+    int steps = 40;                   // a frame every 10 steps
+    bool bondEveryNeighbour = false; // else the bottom row and the first column only
+};
+
 class CSolvedRun
 {
 public:
     // Writes the task into a fresh folder under the temporary directory and runs it to its end.
-    CSolvedRun();
+    explicit CSolvedRun(const CSolvedRunShape& shape = {});
     // Removes the folder and everything the run wrote.
     ~CSolvedRun();
     CSolvedRun(const CSolvedRun&) = delete;
