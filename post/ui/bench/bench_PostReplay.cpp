@@ -2,7 +2,8 @@
 // environment variable VOREX_POST_BENCH_FILE, for example a 10^5-disk run written by
 // vorex_make_settling_task and vorex_run_task). Milliseconds per replayed frame from a slider step
 // to the painted frame, and its parts apart (frame load, packing and upload of the changing
-// layers, paint); and from a box pick over half the disks to the refreshed, painted disk layer.
+// layers, paintGL with the read-back of the image); and from a box pick over half the disks to
+// the refreshed, painted disk layer.
 // Needs a display (Xvfb with Mesa).
 #include "CMainWindow.h"
 #include "CModelData.h"
@@ -86,6 +87,8 @@ struct CSession
     void Paint()
     {
         COpenGLView2D& view = *window->View();
+        // Marked dirty first: a repaint of an unchanged GL widget only composes its last image.
+        view.update();
         view.repaint();
         view.makeCurrent();
         QOpenGLContext::currentContext()->functions()->glFinish();
@@ -115,6 +118,7 @@ void BM_SliderStepToPaintedFrame(benchmark::State& state)
         s.Paint();
     }
     state.counters["disks"] = s.window->Model()->m_iDN;
+    state.counters["frames"] = s.frames;
 }
 
 void BM_FrameLoad(benchmark::State& state)
@@ -144,13 +148,14 @@ void BM_PackAndUploadChangingLayers(benchmark::State& state)
     }
 }
 
-void BM_Paint(benchmark::State& state)
+// paintGL of the frame on show into the view's framebuffer, with the read-back of the image.
+void BM_PaintGLWithReadBack(benchmark::State& state)
 {
     if (!Ready(state))
         return;
     CSession& s = CSession::Get();
     for (auto _ : state)
-        s.Paint();
+        benchmark::DoNotOptimize(s.window->View()->grabFramebuffer());
 }
 
 void BM_BoxPickOverHalfTheDisksToPaintedLayer(benchmark::State& state)
@@ -175,7 +180,7 @@ void BM_BoxPickOverHalfTheDisksToPaintedLayer(benchmark::State& state)
 BENCHMARK(BM_SliderStepToPaintedFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PackAndUploadChangingLayers)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Paint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PaintGLWithReadBack)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BoxPickOverHalfTheDisksToPaintedLayer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 } // namespace
 

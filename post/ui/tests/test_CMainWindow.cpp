@@ -208,8 +208,7 @@ TEST_F(PostWindow, ThirtyFiveTreeItemsAllExpanded)
         EXPECT_EQ(item->text(0), QString::fromUtf8(items[i].text));
         EXPECT_EQ(item->parent(), items[i].parent < 0 ? nullptr : window->TreeItem(items[i].parent));
         EXPECT_EQ(!item->icon(0).isNull(), items[i].leaf);
-        if (!items[i].leaf)
-            EXPECT_TRUE(item->isExpanded());
+        EXPECT_TRUE(items[i].leaf || item->isExpanded());
     }
     EXPECT_EQ(seen.size(), 35u);
 }
@@ -226,6 +225,8 @@ TEST_F(PostWindow, OpeningFromTheFileMenuThenReplayingEveryFrameIntoTheView)
     EXPECT_EQ(bar().CurrentFrameLabel()->text(), QString::number(last));
     EXPECT_EQ(bar().TotalStepLabel()->text(), QStringLiteral("40"));
     EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("就绪"));
+    EXPECT_GE(window->TreeDock()->width(), 197);
+    EXPECT_LE(window->TreeDock()->width(), 198);
 
     // The view holds what the model packed for the frame on show, layer by layer.
     const std::pair<CModelData::ViewLayer, int> layers[] = {
@@ -290,6 +291,10 @@ TEST_F(PostWindow, OpeningFromTheFileMenuThenReplayingEveryFrameIntoTheView)
     EXPECT_EQ(view().LastLayerLoad(COpenGLView2D::CalculationArea).loads, areaLoads + 1);
     EXPECT_NE(view().Zoom(), 0.25f);
     EXPECT_TRUE(prompt.Records().empty());
+
+    // A frame the model cannot read: its reason goes to the status bar.
+    emit model().FrameLoadFailed(3, QStringLiteral("帧 3 数据已损坏：测试"));
+    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("帧 3 数据已损坏：测试"));
 
     // Closing the file: read-outs 0 / 0, the layers emptied, the slider loads nothing.
     MenuEntry("文件(&F)", "关闭计算过程文件…")->trigger();
