@@ -5,6 +5,7 @@
 #include "PostWindowFixture.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QDialog>
 #include <QFile>
@@ -60,6 +61,7 @@ protected:
         ASSERT_EQ(model().ImportSelectionLines(WriteText(dir / "a.SL", "-0.1 0.5 0.4 0.5\n")), 1);
         ASSERT_EQ(model().ImportSelectionSquares(WriteText(dir / "b.SS", "0.102 0.153 0.05\n")), 1);
         ASSERT_EQ(model().ImportCuttingLines(WriteText(dir / "c.CutL2", "0.15 -0.1 0.15 0.5\n")), 1);
+        prompt.ClearRecords();
     }
 
     // Every line and bolt selected, of the disks only disk 0.
@@ -169,10 +171,9 @@ TEST_F(OperationTree, EveryLeafRunsItsOwnOperation)
             ASSERT_FALSE(records.empty());
             EXPECT_EQ(records[0].kind, row.kind);
             if (row.text != nullptr)
-                EXPECT_EQ(row.kind == Kind::OpenFile ? records[0].text
-                          : row.kind == Kind::SaveFile ? records[0].title
-                                                       : records[0].text,
-                          row.text);
+            {
+                EXPECT_EQ(row.kind == Kind::SaveFile ? records[0].title : records[0].text, row.text);
+            }
         }
         if (row.check)
             row.check();
@@ -305,11 +306,49 @@ TEST_F(OperationTree, GroupNodesCancelledDialogsAndAdvancedFunctions)
             }
         ASSERT_NE(found, nullptr);
         if (row.title != nullptr)
+        {
             EXPECT_EQ(found->title, row.title);
+        }
         if (row.filter != nullptr)
+        {
             EXPECT_NE(found->text.find(row.filter), std::string::npos) << found->text;
+        }
     }
     // The table export and the disk history differ in their filters.
     EXPECT_EQ(model().m_lCurrentFrame, CSolvedRun::kFrames - 1);
+}
+} // namespace
+
+namespace
+{
+// The File menu's "导出计算过程数据…": the real dialog, filled from the open file, refuses the open
+// file as its target and writes the whole run under the proposed name.
+TEST_F(OperationTree, CalculationProcessExportFromTheFileMenu)
+{
+    REQUIRE_DISPLAY();
+    const QString openFile = QString::fromStdString(s_run->ProcessFile().string());
+    QString proposed;
+    AnswerNextModalDialog([&](QDialog* d) {
+        shownDialogs.push_back(ClassName(*d));
+        auto* path = d->findChild<QLineEdit*>(QStringLiteral("lineEditFilePath"));
+        proposed = path->text();
+        path->setText(openFile);
+        ClickButton(d, "pushButtonOK"); // refused: the dialog stays open
+        path->setText(proposed);
+        ClickButton(d, "pushButtonOK");
+    });
+    MenuEntry("文件(&F)", "导出计算过程数据…")->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(shownDialogs, std::vector<std::string>{"CModelDataSetExportCalculationProcessDataDlg"});
+    EXPECT_TRUE(proposed.endsWith(QStringLiteral("_Output.VXFP2"))) << proposed.toStdString();
+    const auto messages = prompt.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].kind, Kind::Critical);
+    EXPECT_EQ(messages[0].text, "导出路径不能是当前打开的文件！");
+    EXPECT_EQ(messages[1].text, "导出过程数据成功！");
+    CModelData copy;
+    ASSERT_TRUE(copy.OpenFile(proposed.toStdString()));
+    EXPECT_EQ(copy.GetFileReader().GetFrameCount(), CSolvedRun::kFrames);
+    std::filesystem::remove(proposed.toStdString());
 }
 } // namespace
