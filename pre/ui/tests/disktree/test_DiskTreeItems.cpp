@@ -16,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMenu>
+#include <QTimer>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -170,6 +173,24 @@ struct DiskTree : ::testing::Test
 };
 
 const std::string kError = "错误|";
+
+// Opens the node's context menu and chooses the entry from inside the menu's own loop, as a
+// click would.
+void ChooseFromMenu(MGTreeItemBase* node, const QString& entry)
+{
+    const auto choose = [entry] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(widget); menu != nullptr && menu->isVisible())
+            {
+                for (QAction* action : menu->actions())
+                    if (action->text() == entry)
+                        action->trigger();
+                menu->close();
+            }
+    };
+    QTimer::singleShot(0, qApp, choose);
+    node->ShowContextMenu(QPoint(10, 10));
+}
 } // namespace
 
 TEST_F(DiskTree, ActionsAndRefusals)
@@ -743,4 +764,38 @@ TEST_F(DiskTree, ResetAndCloseDeleteEveryGroupWithoutRefreshingPerDeletion)
     const int updatesBeforeClose = view.updates;
     driver.reset();
     EXPECT_EQ(view.updates, updatesBeforeClose);
+}
+
+TEST_F(DiskTree, GroupsDeletedFromTheirOwnMenusGoAfterTheMenuCloses)
+{
+    MGDiskGroupTreeItem* a = MaterialGroup("a", {0, 0, 1});
+    MaterialGroup("b", {5, 0, 1});
+    Disks().SelectAllInMaterialGroup(a->GetGroupId());
+    driver->Trigger(QStringLiteral("已选颗粒添加至自由分组"));
+    driver->Trigger(QStringLiteral("已选颗粒添加至自由分组"));
+    ASSERT_EQ(FreeNode()->childCount(), 2);
+
+    Prompt().QueueAnswer(true);
+    ChooseFromMenu(a, QStringLiteral("删除"));
+    EXPECT_EQ(ChildTexts(MaterialNode()), std::vector<QString>{"b"});
+    EXPECT_EQ(Disks().GetDiskCount(), 1);
+
+    Prompt().QueueAnswer(true);
+    ChooseFromMenu(FreeNode()->GetGroups().at(0), QStringLiteral("删除分组"));
+    EXPECT_EQ(FreeNode()->childCount(), 1);
+    Prompt().QueueAnswer(true);
+    ChooseFromMenu(FreeNode(), QStringLiteral("删除全部自由组"));
+    EXPECT_EQ(FreeNode()->childCount(), 0);
+    EXPECT_TRUE(FreeNode()->isHidden());
+    EXPECT_TRUE(Disks().ListFreeGroups().empty());
+
+    Disks().SelectAllInMaterialGroup(1);
+    Disks().AddDisk(7, 0, 1, 1);
+    driver->Trigger(QStringLiteral("全选颗粒"));
+    driver->Trigger(QStringLiteral("粘结已选颗粒"));
+    ASSERT_EQ(bonds->childCount(), 2);
+    Prompt().QueueAnswer(true);
+    ChooseFromMenu(bonds->GetChildNode(1), QStringLiteral("删除"));
+    EXPECT_EQ(bonds->childCount(), 1);
+    EXPECT_TRUE(model->GetBondStore().ListGroups().empty());
 }
