@@ -84,7 +84,15 @@ TEST_F(DiskModel, DiskGroupStatisticsAndFloats)
     }
     EXPECT_EQ(both.vertData[8 + 3], 7.0f);
     EXPECT_EQ(both.vertData[8 + 5], -1.0f);
-    EXPECT_EQ(ComputeDiskGroupStatistics(model, true, free2).diskCount, 1);
+    const CDiskGroupStatistics ofFree = ComputeDiskGroupStatistics(model, true, free2);
+    EXPECT_EQ(ofFree.diskCount, 1);
+    // Small groups in a large store are read member by member, large ones by a walk over the
+    // store: both give the same.
+    const int filler = disks.AddMaterialGroup("filler");
+    for (int k = 0; k < 40; ++k)
+        disks.AddDisk(100.0 + k, 0.0, 0.25, filler);
+    EXPECT_EQ(ComputeDiskGroupStatistics(model, false, group).vertData, both.vertData);
+    EXPECT_EQ(ComputeDiskGroupStatistics(model, true, free2).vertData, ofFree.vertData);
 }
 
 TEST_F(DiskModel, BondGroupStatisticsAndFloats)
@@ -155,10 +163,22 @@ TEST_F(DiskModel, SelectedDisksOfOverlappingGroupsAreAscendingAndUnique)
     disks.SelectAllInFreeGroup(free);
     disks.SelectMaterialGroupByPoint(group, 6.0, 0.0, true); // ids[2]
     disks.SelectMaterialGroupByPoint(other, 3.0, 0.0, true); // ids[1]
-    EXPECT_EQ(CollectSelectedDiskIds(model, {group, other}, {free}),
-              (std::vector<int>{ids[0], ids[1], ids[2], ids[3], ids[5]}));
-    EXPECT_EQ(CollectSelectedDiskIds(model, {group}, {}), (std::vector<int>{ids[2], ids[3], ids[5]}));
-    EXPECT_EQ(CollectSelectedDiskIds(model, {}, {}), std::vector<int>{});
+    // First with the groups holding the whole store, then beside a large unrelated group.
+    for (const bool withFiller : {false, true})
+    {
+        if (withFiller)
+        {
+            const int filler = disks.AddMaterialGroup("filler");
+            for (int k = 0; k < 40; ++k)
+                disks.AddDisk(100.0 + k, 0.0, 0.25, filler);
+            disks.SelectAllInMaterialGroup(filler);
+        }
+        EXPECT_EQ(CollectSelectedDiskIds(model, {group, other}, {free}),
+                  (std::vector<int>{ids[0], ids[1], ids[2], ids[3], ids[5]}));
+        EXPECT_EQ(CollectSelectedDiskIds(model, {group}, {}), (std::vector<int>{ids[2], ids[3], ids[5]}));
+        EXPECT_EQ(CollectSelectedDiskIds(model, {}, {free}), (std::vector<int>{ids[0], ids[3], ids[5]}));
+        EXPECT_EQ(CollectSelectedDiskIds(model, {}, {}), std::vector<int>{});
+    }
 }
 
 TEST(CrackData, ScalingAboutTheMidpoint)
@@ -267,4 +287,40 @@ TEST(DiskFilters, FiltersOfTheRegisteredFormatsAndCompletedPaths)
     EXPECT_TRUE(HasListedExtension("/x/a.DISK2", exports));
     EXPECT_FALSE(HasListedExtension("/x/a.txt", exports));
     EXPECT_FALSE(HasListedExtension("/x/disk", exports));
+}
+
+TEST_F(DiskModel, StatisticsOfSeveralGroupsMatchEachGroupAlone)
+{
+    const int other = disks.AddMaterialGroup("h");
+    const int f1 = disks.AddFreeGroup("f1");
+    const int f2 = disks.AddFreeGroup("f2");
+    std::vector<int> ids;
+    for (int k = 0; k < 12; ++k)
+        ids.push_back(disks.AddDisk(k * 3.0, k % 3, 0.5 + 0.1 * k, k % 2 == 0 ? group : other));
+    disks.AddDisksToFreeGroup({ids[1], ids[4], ids[7]}, f1);
+    disks.AddDisksToFreeGroup({ids[4], ids[9]}, f2);
+    disks.SelectMaterialGroupByPoint(other, 3.0, 1.0, true);
+    const int empty = disks.AddMaterialGroup("empty");
+    const auto check = [&](bool freeGroup, const std::vector<int>& groups) {
+        const std::vector<CDiskGroupStatistics> all = ComputeDiskGroupStatistics(model, freeGroup, groups);
+        ASSERT_EQ(all.size(), groups.size());
+        for (std::size_t k = 0; k < groups.size(); ++k)
+        {
+            const CDiskGroupStatistics one = ComputeDiskGroupStatistics(model, freeGroup, groups[k]);
+            EXPECT_EQ(all[k].diskCount, one.diskCount) << k;
+            EXPECT_EQ(all[k].xmin, one.xmin) << k;
+            EXPECT_EQ(all[k].rmax, one.rmax) << k;
+            EXPECT_EQ(all[k].area, one.area) << k;
+            EXPECT_EQ(all[k].vertData, one.vertData) << k;
+        }
+    };
+    // Groups holding the whole store (one walk), then a few small ones beside many other disks.
+    check(false, {other, empty, group, other});
+    check(true, {f2, f1});
+    const int filler = disks.AddMaterialGroup("filler");
+    for (int k = 0; k < 60; ++k)
+        disks.AddDisk(200.0 + k, 0.0, 0.25, filler);
+    check(false, {other, group});
+    check(true, {f1, f2});
+    EXPECT_EQ(ComputeDiskGroupStatistics(model, true, std::vector<int>{f1, f2})[1].diskCount, 2);
 }

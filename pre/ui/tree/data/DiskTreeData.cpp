@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <numbers>
 #include <optional>
@@ -105,16 +106,39 @@ void AppendCrackLines(std::string& out, const std::vector<CPreCrack>& cracks)
 }
 } // namespace
 
-CDiskGroupStatistics ComputeDiskGroupStatistics(const CPreModel& model, bool freeGroup, int groupId)
+namespace
 {
-    const CPreDiskStoreImpl* store = model.GetDiskStore().GetImpl();
-    const std::vector<CPreDisk*> disks =
-        freeGroup ? store->GetDisksOfFreeGroup(groupId) : store->GetDisksOfMaterialGroup(groupId);
+bool IsMember(const CPreDisk& disk, bool freeGroup, int groupId)
+{
+    return freeGroup ? disk.FreeGroups.count(groupId) != 0 : disk.Current.MaterialGroupId == groupId;
+}
+
+// The group's disks in ascending id. A group holding a large share of the store is found by one
+// walk over the store's disks, which costs no lookup per member.
+std::vector<CPreDisk*> DisksOfGroup(const CPreDiskStoreImpl& store, bool freeGroup, int groupId)
+{
+    const int members = freeGroup ? store.GetFreeGroupDiskCount(groupId) : store.GetMaterialGroupDiskCount(groupId);
+    if (members == 0)
+        return {};
+    if (static_cast<std::int64_t>(members) * 4 < store.GetDiskCount())
+        return freeGroup ? store.GetDisksOfFreeGroup(groupId) : store.GetDisksOfMaterialGroup(groupId);
+    std::vector<CPreDisk*> disks;
+    disks.reserve(static_cast<std::size_t>(members));
+    for (const auto& [id, disk] : store.GetDisks())
+        if (IsMember(*disk, freeGroup, groupId))
+            disks.push_back(disk.get());
+    return disks;
+}
+} // namespace
+
+namespace
+{
+CDiskGroupStatistics StatisticsOf(const std::vector<CPreDisk*>& disks, const CInitialValues& initial)
+{
     CDiskGroupStatistics stats;
     stats.diskCount = static_cast<int>(disks.size());
     if (disks.empty())
         return stats;
-    const CInitialValues initial(model);
     double xmin = 1e30, ymin = 1e30, rmin = 1e30, xmax = -1e30, ymax = -1e30, rmax = -1e30, area = 0.0;
     stats.vertData.resize(static_cast<qsizetype>(disks.size()) * 8);
     float* out = stats.vertData.data();
@@ -140,6 +164,64 @@ CDiskGroupStatistics ComputeDiskGroupStatistics(const CPreModel& model, bool fre
     stats.xmin = xmin, stats.xmax = xmax, stats.ymin = ymin, stats.ymax = ymax;
     stats.rmin = rmin, stats.rmax = rmax, stats.area = area;
     return stats;
+}
+} // namespace
+
+CDiskGroupStatistics ComputeDiskGroupStatistics(const CPreModel& model, bool freeGroup, int groupId)
+{
+    const CPreDiskStoreImpl* store = model.GetDiskStore().GetImpl();
+    const std::vector<CPreDisk*> disks = DisksOfGroup(*store, freeGroup, groupId);
+    if (disks.empty())
+        return {};
+    return StatisticsOf(disks, CInitialValues(model));
+}
+
+std::vector<CDiskGroupStatistics> ComputeDiskGroupStatistics(const CPreModel& model, bool freeGroup,
+                                                             const std::vector<int>& groupIds)
+{
+    const CPreDiskStoreImpl* store = model.GetDiskStore().GetImpl();
+    std::int64_t members = 0;
+    for (const int groupId : groupIds)
+        members += freeGroup ? store->GetFreeGroupDiskCount(groupId) : store->GetMaterialGroupDiskCount(groupId);
+    std::vector<CDiskGroupStatistics> result;
+    result.reserve(groupIds.size());
+    if (members == 0)
+    {
+        result.resize(groupIds.size());
+        return result;
+    }
+    const CInitialValues initial(model);
+    if (groupIds.size() < 2 || members * 4 < store->GetDiskCount())
+    {
+        for (const int groupId : groupIds)
+            result.push_back(StatisticsOf(DisksOfGroup(*store, freeGroup, groupId), initial));
+        return result;
+    }
+    // One walk over the store, each disk put in the lists of its groups (ascending id kept).
+    std::unordered_map<int, std::size_t> slotOf;
+    std::vector<std::vector<CPreDisk*>> lists(groupIds.size());
+    for (std::size_t k = 0; k < groupIds.size(); ++k)
+    {
+        slotOf.emplace(groupIds[k], k);
+        lists[k].reserve(static_cast<std::size_t>(
+            freeGroup ? store->GetFreeGroupDiskCount(groupIds[k]) : store->GetMaterialGroupDiskCount(groupIds[k])));
+    }
+    for (const auto& [id, disk] : store->GetDisks())
+    {
+        if (!freeGroup)
+        {
+            if (const auto it = slotOf.find(disk->Current.MaterialGroupId); it != slotOf.end())
+                lists[it->second].push_back(disk.get());
+            continue;
+        }
+        for (const int groupId : disk->FreeGroups)
+            if (const auto it = slotOf.find(groupId); it != slotOf.end())
+                lists[it->second].push_back(disk.get());
+    }
+    // A group listed twice shares the first slot.
+    for (std::size_t k = 0; k < groupIds.size(); ++k)
+        result.push_back(StatisticsOf(lists[slotOf.at(groupIds[k])], initial));
+    return result;
 }
 
 CBondGroupStatistics ComputeBondGroupStatistics(const CPreModel& model, int groupId)
@@ -190,6 +272,30 @@ std::vector<int> CollectSelectedDiskIds(const CPreModel& model, const std::vecto
 {
     const CPreDiskStoreImpl* store = model.GetDiskStore().GetImpl();
     std::vector<int> ids;
+    if (materialGroupIds.empty() && freeGroupIds.empty())
+        return ids;
+    std::int64_t members = 0;
+    for (const int groupId : materialGroupIds)
+        members += store->GetMaterialGroupDiskCount(groupId);
+    for (const int groupId : freeGroupIds)
+        members += store->GetFreeGroupDiskCount(groupId);
+    if (members * 4 >= store->GetDiskCount())
+    {
+        // One walk over the store in ascending id: the result needs neither sorting nor merging.
+        std::vector<int> material = materialGroupIds;
+        std::sort(material.begin(), material.end());
+        for (const auto& [id, disk] : store->GetDisks())
+        {
+            if (disk->Current.Selected == 0)
+                continue;
+            bool member = std::binary_search(material.begin(), material.end(), disk->Current.MaterialGroupId);
+            for (std::size_t k = 0; !member && k < freeGroupIds.size(); ++k)
+                member = disk->FreeGroups.count(freeGroupIds[k]) != 0;
+            if (member)
+                ids.push_back(id);
+        }
+        return ids;
+    }
     for (const int groupId : materialGroupIds)
     {
         const std::vector<int> selected = store->GetSelectedDiskIdsOfMaterialGroup(groupId);

@@ -31,6 +31,10 @@ struct CDiskGroupStatistics
     QList<float> vertData;
 };
 CDiskGroupStatistics ComputeDiskGroupStatistics(const CPreModel& model, bool freeGroup, int groupId);
+// The same for several groups of one kind, in the order given; groups that together hold a large
+// share of the store are gathered in one walk over it.
+std::vector<CDiskGroupStatistics> ComputeDiskGroupStatistics(const CPreModel& model, bool freeGroup,
+                                                             const std::vector<int>& groupIds);
 
 // Statistics of a bond group. An empty group has zeros everywhere and no floats.
 struct CBondGroupStatistics

@@ -296,8 +296,25 @@ void MGDiskGroupTopTreeItem::OnDataChanged()
 {
     if (IgnoresNotices())
         return;
-    for (MGDiskGroupTreeItem* item : GetGroups())
-        item->Refresh();
+    RefreshItems(GetGroups());
+}
+
+void MGDiskGroupTopTreeItem::RefreshItems(const std::vector<MGDiskGroupTreeItem*>& items)
+{
+    if (m_model == nullptr || items.empty())
+        return;
+    std::vector<int> ids;
+    ids.reserve(items.size());
+    for (MGDiskGroupTreeItem* item : items)
+        ids.push_back(item->GetGroupId());
+    std::vector<CDiskGroupStatistics> stats = ComputeDiskGroupStatistics(*m_model, m_freeGroups, ids);
+    MGProjectWidget* project = GetProjectWidget();
+    for (std::size_t k = 0; k < items.size(); ++k)
+    {
+        items[k]->ApplyStatistics(std::move(stats[k]));
+        if (project != nullptr)
+            project->UpdateItemInView(items[k]);
+    }
 }
 
 MGDiskMaterialGroupTopTreeItem::MGDiskMaterialGroupTopTreeItem(MGDiskSetTopTreeItem* diskSet)
@@ -371,9 +388,14 @@ void MGDiskGroupTreeItem::FinishConstruction(const QString& deleteText)
 
 void MGDiskGroupTreeItem::UpdateDiskGroup()
 {
+    if (m_model != nullptr)
+        ApplyStatistics(ComputeDiskGroupStatistics(*m_model, m_freeGroup, m_groupId));
+}
+
+void MGDiskGroupTreeItem::ApplyStatistics(CDiskGroupStatistics&& stats)
+{
     if (m_model == nullptr)
         return;
-    CDiskGroupStatistics stats = ComputeDiskGroupStatistics(*m_model, m_freeGroup, m_groupId);
     QVariantMap& map = GetProperties();
     map.insert(QStringLiteral("DiskNum"), stats.diskCount);
     if (!m_freeGroup)

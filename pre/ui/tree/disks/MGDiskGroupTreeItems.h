@@ -16,6 +16,7 @@
 #include <vector>
 
 class CPreModel;
+struct CDiskGroupStatistics;
 class CustomIconStyle;
 class MGDiskGroupTreeItem;
 class MGDiskSetTopTreeItem;
@@ -44,6 +45,8 @@ public:
     std::vector<int> GetSelectedDiskIds() const;
     // A new item for a group of the store.
     MGDiskGroupTreeItem* AddGroupItem(const QString& name, int groupId);
+    // Statistics of the items (computed together), then the view of each.
+    void RefreshItems(const std::vector<MGDiskGroupTreeItem*>& items);
 
     void OnExportGroups();
     void ShowContextMenu(const QPoint& globalPos) override;
@@ -110,6 +113,8 @@ public:
 
     // Statistics and drawing floats from the store; the caller refreshes the view.
     void UpdateDiskGroup();
+    // Writes statistics computed elsewhere into the property map.
+    void ApplyStatistics(CDiskGroupStatistics&& stats);
     // Statistics, then the view.
     void Refresh();
     void OnRename();

@@ -130,17 +130,16 @@ bool MGDiskSetTopTreeItem::RefuseWithoutDisks()
 template <class MaterialOp, class FreeOp>
 void MGDiskSetTopTreeItem::ForCheckedGroups(MaterialOp materialOp, FreeOp freeOp)
 {
+    // The operations first, then the refresh of each node's ticked items in one pass.
     CPreDiskStore& store = m_model->GetDiskStore();
-    for (MGDiskGroupTreeItem* item : m_materialNode->GetCheckedGroups())
-    {
+    const std::vector<MGDiskGroupTreeItem*> material = m_materialNode->GetCheckedGroups();
+    for (MGDiskGroupTreeItem* item : material)
         materialOp(store, item->GetGroupId());
-        item->Refresh();
-    }
-    for (MGDiskGroupTreeItem* item : m_freeNode->GetCheckedGroups())
-    {
+    m_materialNode->RefreshItems(material);
+    const std::vector<MGDiskGroupTreeItem*> free = m_freeNode->GetCheckedGroups();
+    for (MGDiskGroupTreeItem* item : free)
         freeOp(store, item->GetGroupId());
-        item->Refresh();
-    }
+    m_freeNode->RefreshItems(free);
 }
 
 void MGDiskSetTopTreeItem::SelectByPoint(double x, double y, bool add)
@@ -336,10 +335,8 @@ void MGDiskSetTopTreeItem::AddSelectedDisksToNewGroup(bool freeGroup)
         store.MoveDisksToMaterialGroup(ids, id);
         m_materialNode->AddGroupItem(name, id);
     }
-    for (MGDiskGroupTreeItem* item : m_materialNode->GetCheckedGroups())
-        item->Refresh();
-    for (MGDiskGroupTreeItem* item : m_freeNode->GetCheckedGroups())
-        item->Refresh();
+    m_materialNode->RefreshItems(m_materialNode->GetCheckedGroups());
+    m_freeNode->RefreshItems(m_freeNode->GetCheckedGroups());
 }
 
 void MGDiskSetTopTreeItem::OnBondSelectedDisks()
