@@ -22,6 +22,7 @@
 #include <QVector3D>
 
 #include <algorithm>
+#include <set>
 
 namespace
 {
@@ -280,16 +281,23 @@ void MGLineGroupManagerTreeItem::OnMerge()
     if (HasChildName(name) || m_kind.store.getGroupId(*m_model, name.toStdString()) != -1)
         name = FreeGroupName(name);
     const int groupId = m_kind.store.addGroup(*m_model, name.toStdString());
+    for (MGLineGroupTreeItem* item : chosen)
+        m_kind.store.mergeGroups(*m_model, item->GroupId(), groupId);
+    AfterMerge(groupId);
+    // An item goes only when its group is gone from the store; a group the store refused to
+    // merge keeps its item and its elements.
+    std::set<int> remaining;
+    for (const auto& group : m_kind.store.listGroups(*m_model))
+        remaining.insert(group.first);
     std::vector<MGLineGroupTreeItem*> merged;
     QStringList refused;
     for (MGLineGroupTreeItem* item : chosen)
     {
-        if (m_kind.store.mergeGroups(*m_model, item->GroupId(), groupId))
+        if (remaining.count(item->GroupId()) == 0)
             merged.push_back(item);
         else
             refused << item->text(0);
     }
-    AfterMerge(groupId);
     MakeGroupItem(name, groupId);
     DropDetached(merged);
     if (!refused.isEmpty())
