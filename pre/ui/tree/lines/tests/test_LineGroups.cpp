@@ -6,6 +6,9 @@
 #include "MGFixedLineTreeItem.h"
 #include "MGJointTreeItem.h"
 #include "TreeDialogParts.h"
+#include "frame/MGRibbonBar.h"
+#include "frame/MGRibbonGroup.h"
+#include "frame/MGRibbonPage.h"
 #include "CDataStream.h"
 #include "tree/top/MGMaterialTopTreeItem.h"
 #include "MGMaterialManagerTreeItem.h"
@@ -582,4 +585,133 @@ TEST(LineGroupFixedLines, MaterialFollowsTheStore)
     item->ApplyProperties();
     EXPECT_EQ(project.GetModel()->GetFixedLineStore().GetGroupMaterialId(item->GroupId()), material);
     EXPECT_EQ(item->GetProperties().value("MatId").toInt(), material);
+}
+
+namespace
+{
+// A kind whose store refuses to merge one chosen group, as a store may for reasons of its own.
+struct RefusingKind
+{
+    static inline int refusedSource = -1;
+    static const CLineGroupKind& Get()
+    {
+        static const CLineGroupKind kind = [] {
+            CLineGroupKind k = FixedLineGroupKind();
+            k.word = "测试线";
+            k.store.mergeGroups = [](CPreModel& m, int source, int target) {
+                return source != refusedSource && m.GetFixedLineStore().MergeGroups(source, target);
+            };
+            return k;
+        }();
+        return kind;
+    }
+};
+
+class CTestGroupItem : public MGLineGroupTreeItem
+{
+public:
+    CTestGroupItem(MGLineGroupManagerTreeItem* manager, const QString& name, int groupId)
+        : MGLineGroupTreeItem(manager, name, groupId)
+    {
+        FinishConstruction();
+    }
+};
+
+class CRefusingManager : public MGLineGroupManagerTreeItem
+{
+public:
+    explicit CRefusingManager(MGModelTreeItem* root) : MGLineGroupManagerTreeItem(root, RefusingKind::Get()) {}
+
+protected:
+    MGLineGroupTreeItem* MakeGroupItem(const QString& name, int groupId) override
+    {
+        return new CTestGroupItem(this, name, groupId);
+    }
+};
+
+QStringList MenuTexts(MGTreeItemBase* node)
+{
+    QStringList texts;
+    QTimer::singleShot(0, [&texts] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* menu = qobject_cast<QMenu*>(widget); menu != nullptr && menu->isVisible())
+            {
+                for (QAction* action : menu->actions())
+                    texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
+                menu->close();
+            }
+    });
+    node->ShowContextMenu(QPoint(10, 10));
+    return texts;
+}
+} // namespace
+
+TEST(LineGroupMerge, AGroupTheStoreDidNotMergeKeepsItsItemAndLines)
+{
+    QApplication& app = PreShellApp();
+    (void)app;
+    CScriptedPrompt prompt;
+    CFunctionDialogRunner dialogs;
+    CCountingView view;
+    MGProjectWidget project;
+    project.SetPrompt(&prompt);
+    project.SetDialogRunner(&dialogs);
+    project.SetGraphicsWidget(&view);
+    auto* manager = new CRefusingManager(project.GetRootItem());
+    for (int k = 0; k < 3; ++k)
+        manager->CreateGroupFromSegments({float(k), 0, float(k), 1});
+    auto groupId = [manager](int i) { return dynamic_cast<MGLineGroupTreeItem*>(manager->child(i))->GroupId(); };
+    RefusingKind::refusedSource = groupId(1);
+    const int kept = groupId(1);
+    dialogs.Queue(MergeRun({QStringLiteral("测试线1"), QStringLiteral("测试线2"), QStringLiteral("测试线3")}, QString()));
+    manager->OnMerge();
+    EXPECT_EQ(ChildTexts(manager), QStringList({QStringLiteral("测试线2"), QStringLiteral("测试线4")}));
+    EXPECT_EQ(groupId(0), kept);
+    EXPECT_EQ(project.GetModel()->GetFixedLineStore().GetGroupFixedLineCount(kept), 1);
+    EXPECT_EQ(project.GetModel()->GetFixedLineStore().GetGroupFixedLineCount(groupId(1)), 2);
+    ASSERT_EQ(prompt.Messages().size(), 1u);
+    EXPECT_EQ(prompt.Messages()[0].title, "错误");
+    EXPECT_NE(prompt.Messages()[0].text.find("测试线2"), std::string::npos);
+    RefusingKind::refusedSource = -1;
+}
+
+TEST(LineGroupMenus, ManagerAndGroupMenus)
+{
+    QApplication& app = PreShellApp();
+    (void)app;
+    CScriptedPrompt prompt;
+    CCountingView view;
+    MGProjectWidget project;
+    project.SetPrompt(&prompt);
+    project.SetGraphicsWidget(&view);
+    MGTreeItemBase* manager = project.GetRootItem()->GetJointManager();
+    EXPECT_EQ(MenuTexts(manager),
+              QStringList({"导入节理", "导出节理", "|", "几何选择节理", "全选节理", "反选节理", "清除已选节理", "|",
+                           "已选节理添加至新分组", "合并节理", "|", "删除已选节理", "删除全部节理", "|",
+                           "显示全部节理", "隐藏全部节理"}));
+    project.GetRootItem()->GetJointManager()->CreateGroupFromSegments({0, 0, 1, 1});
+    EXPECT_EQ(MenuTexts(manager->GetChildNode(0)), QStringList({"重命名", "导出", "|", "删除", "|", "属性"}));
+}
+
+TEST(LineGroupWindow, ProjectWithGroupsOfBothKindsGoesCleanly)
+{
+    PreShellTestDriver driver;
+    MGModelTreeItem* root = driver.Window().GetProjectWidget()->GetRootItem();
+    for (int i = 0; i < 2; ++i)
+    {
+        root->GetFixedLineManager()->CreateGroupFromSegments({0, 0, 1, float(i + 1)});
+        root->GetJointManager()->CreateGroupFromSegments({0, 0, 1, float(i + 1)});
+    }
+    EXPECT_TRUE(driver.Trigger(QStringLiteral("全选固定线")));
+    EXPECT_TRUE(driver.Trigger(QStringLiteral("全选节理")));
+    // The ribbon's line pages show the managers' actions.
+    int found = 0;
+    for (MGRibbonPage* page : driver.Window().GetRibbonBar()->Pages())
+        if (page->Title() == QStringLiteral("固定线") || page->Title() == QStringLiteral("节理"))
+            for (MGRibbonGroup* group : page->Groups())
+                for (const QString& word : {QStringLiteral("固定线"), QStringLiteral("节理")})
+                    if (group->ButtonFor(driver.Window().GetActionMap().value(QStringLiteral("导入") + word)) != nullptr)
+                        ++found;
+    EXPECT_EQ(found, 2);
+    EXPECT_EQ(driver.Window().GetProjectWidget()->GetModel()->GetFixedLineStore().GetFixedLineCount(), 2);
 }
