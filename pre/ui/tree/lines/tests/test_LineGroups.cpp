@@ -147,6 +147,9 @@ TEST_P(LineGroupTest, ImportNamesTheGroupInTreeAndStore)
     Trigger(W("导入"));
     ASSERT_EQ(prompt.Records().size(), 1u);
     EXPECT_EQ(prompt.Records()[0].title, W("选择", "数据文件").toStdString());
+    EXPECT_EQ(prompt.Records()[0].text,
+              LineImportFilter(W(), manager->Kind().store.importExtensions(Model())).toStdString());
+    EXPECT_EQ(prompt.Records()[0].text.rfind(W("", "文件(*.dxf *.geoline").toStdString(), 0), 0u);
     ASSERT_EQ(ChildTexts(manager), QStringList({W("", "2")}));
     EXPECT_EQ(Item(0)->GetProperties().value(K().countKey).toInt(), 2);
     const Groups groups = K().groups(Model());
@@ -216,6 +219,19 @@ TEST_P(LineGroupTest, SelectionEditsTouchCheckedGroupsOnlyAndRedrawEachOnce)
     EXPECT_TRUE(Key(1, "GeoShow").toBool());
     EXPECT_TRUE(view.shown[RenderId(1)]);
     EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_P(LineGroupTest, APointSelectsAtMostOneLinePerGroup)
+{
+    // Two groups, each with two lines crossing at (1, 1).
+    for (int g = 0; g < 2; ++g)
+        manager->CreateGroupFromSegments({0, 0, 2, 2, 0, 2, 2, 0});
+    project.HandleMousePointSelectObject(QString::fromLatin1(K().element), 1.0, 1.0, true);
+    for (int g = 0; g < 2; ++g)
+        EXPECT_EQ(SelectedFlags(g), std::vector<int>({1, 0})) << g;
+    project.HandleMousePointSelectObject(QString::fromLatin1(K().element), 1.0, 1.0, false);
+    for (int g = 0; g < 2; ++g)
+        EXPECT_EQ(SelectedFlags(g), std::vector<int>({0, 0})) << g;
 }
 
 TEST_P(LineGroupTest, SelectionToNewGroupCollectsInChildOrder)
@@ -425,6 +441,9 @@ TEST_P(LineGroupTest, ExportsTellSuccessOnlyWhenWritten)
         dialogs.Queue(ExportRun({W("", "1"), W("", "2")}));
         Trigger(W("导出"));
         EXPECT_EQ(dialogs.titles.back(), W("批量导出"));
+        ASSERT_EQ(prompt.Records().front().kind, CScriptedPrompt::Kind::SaveFile);
+        EXPECT_EQ(prompt.Records().front().title, W("批量导出").toStdString());
+        EXPECT_EQ(prompt.Records().front().text.rfind("dxf文件(*.dxf);;geoline文件(*.geoline);;", 0), 0u);
         const std::vector<std::string> boxes = Boxes();
         ASSERT_EQ(boxes.size(), 1u) << c.typed;
         EXPECT_EQ(boxes[0].substr(0, c.box.size()), c.box);
