@@ -471,10 +471,7 @@ void MGLineGroupManagerTreeItem::OnModelReloaded()
         return;
     // Items left from before stand for groups that are no longer theirs: they go without
     // touching the loaded groups.
-    const std::vector<MGLineGroupTreeItem*> leftovers = GroupItems(false);
-    for (MGLineGroupTreeItem* item : leftovers)
-        item->Detach();
-    ClearChildren();
+    DropDetached(GroupItems(false));
     for (const auto& [id, name] : m_kind.store.listGroups(*m_model))
         MakeGroupItem(QString::fromStdString(name), id);
 }
@@ -500,6 +497,13 @@ void MGLineGroupManagerTreeItem::OnGroupCreated(int groupId)
 {
     if (m_model == nullptr || IgnoresNotices())
         return;
+    // A group that already has its item gets no second one.
+    for (MGLineGroupTreeItem* item : GroupItems(false))
+        if (item->GroupId() == groupId)
+        {
+            Refresh({item});
+            return;
+        }
     const QString name = FreeGroupName(m_kind.Word());
     if (!m_kind.store.renameGroup(*m_model, groupId, name.toStdString()))
         return; // not a group of the store

@@ -57,15 +57,16 @@ public:
     // A new group from segments (x1, y1, x2, y2 each); fewer than four numbers make nothing.
     void CreateGroupFromSegments(const QList<float>& xyxy);
 
-    // The handlers of the twelve actions (delete all, show all and hide all are the base's).
+    // The handlers of the twelve actions (delete all, show all and hide all are the base's). A
+    // kind may replace the export and the merge (bolts and movable lines differ there).
     void OnImport();
-    void OnExport();
+    virtual void OnExport();
     void OnGeoSelect();
     void OnSelectAll();
     void OnInvertSelection();
     void OnClearSelection();
     void OnSelectedToNewGroup();
-    void OnMerge();
+    virtual void OnMerge();
     void OnDeleteSelected();
 
     // The first base + n (n = 1, 2, ...) that no child and no store group holds.
@@ -85,6 +86,8 @@ public:
 protected:
     MGLineGroupManagerTreeItem(MGModelTreeItem* root, const CLineGroupKind& kind);
 
+    // The context menu (a kind may take an action out of it; the action map keeps it).
+    QMenu* Menu() const { return m_menu; }
     // The group item of this kind (constructed, drawn and made current).
     virtual MGLineGroupTreeItem* MakeGroupItem(const QString& name, int groupId) = 0;
     // After a merge filled the new group.
@@ -102,7 +105,8 @@ private:
     // Runs op on every participating group, then refreshes and redraws each once.
     void ForEachParticipating(const std::function<void(CPreModel&, int)>& op);
     std::vector<int> SelectedIdsOfParticipating() const;
-    // Takes the items out of the tree and destroys them without touching their groups.
+    // Takes the items out of the tree and the view and destroys them without touching their
+    // groups.
     void DropDetached(const std::vector<MGLineGroupTreeItem*>& items);
 
     const CLineGroupKind& m_kind;
@@ -137,7 +141,7 @@ public:
     void UpdateGroup();
 
     void OnRename();
-    void OnExport();
+    virtual void OnExport();
 
 protected:
     MGLineGroupTreeItem(MGLineGroupManagerTreeItem* manager, const QString& name, int groupId);

@@ -527,8 +527,13 @@ TEST_P(LineGroupTest, ReloadAndResetFollowTheStore)
     CDataStream stream;
     other.Save(stream);
     stream.SetPosition(0);
+    const std::vector<int> oldDrawings{RenderId(0), RenderId(1), RenderId(2)};
     ASSERT_TRUE(Model().Load(stream)); // without a reset first: old items go, loaded groups stay
     ASSERT_EQ(ChildTexts(manager), QStringList({QStringLiteral("载入组")}));
+    EXPECT_EQ(view.removed, oldDrawings);
+    // A second notice of the same group makes no second item.
+    manager->OnGroupCreated(Item(0)->GroupId());
+    EXPECT_EQ(manager->childCount(), 1);
     EXPECT_EQ(K().segments(Model(), Item(0)->GroupId()).size(), 1u);
     EXPECT_TRUE(Item(0)->GetProperties().value("GeoShow").toBool());
     project.GetRootItem()->ResetModel();
