@@ -401,14 +401,23 @@ TEST_P(LineGroupTest, MergeNamesAndRemovesTheMergedItems)
     EXPECT_EQ(StoreNames(), (std::vector<std::string>{W("", "3").toStdString(), W("", "4").toStdString()}));
     // Keeping the name of a group being merged: the name plus the first free number.
     manager->CreateGroupFromSegments({40, 0, 41, 1});
+    if (std::string(K().element) == "FixedLine")
+    {
+        // Merged groups with a material: the merged group still starts without one.
+        const int material = Model().GetLineMaterialStore().AddMaterial("线材料1");
+        ASSERT_TRUE(Model().GetFixedLineStore().SetGroupMaterial(Item(1)->GroupId(), material));
+        ASSERT_TRUE(Model().GetFixedLineStore().SetGroupMaterial(Item(2)->GroupId(), material));
+    }
     dialogs.Queue(MergeRun({W("", "4"), W("", "1")}, W("", "4")));
     Trigger(W("合并"));
     EXPECT_EQ(ChildTexts(manager), QStringList({W("", "3"), W("", "41")}));
     EXPECT_EQ(Key(1, K().countKey).toInt(), 5);
     EXPECT_EQ(Key(1, "MatId").toInt(), -1);
     if (std::string(K().element) == "FixedLine")
+    {
         for (const CPreFixedLine* line : Model().GetFixedLineStore().GetFixedLinesOfGroup(Item(1)->GroupId()))
             EXPECT_EQ(line->MaterialId, -1);
+    }
     // Cancelled: nothing.
     Trigger(W("合并"));
     EXPECT_EQ(manager->childCount(), 2);
@@ -448,7 +457,9 @@ TEST_P(LineGroupTest, ExportsTellSuccessOnlyWhenWritten)
         ASSERT_EQ(boxes.size(), 1u) << c.typed;
         EXPECT_EQ(boxes[0].substr(0, c.box.size()), c.box);
         if (!c.written.empty())
+        {
             EXPECT_TRUE(QFile::exists(QString::fromStdString(c.written)));
+        }
     }
     EXPECT_FALSE(QFile::exists(QString::fromStdString(unknown)));
 
