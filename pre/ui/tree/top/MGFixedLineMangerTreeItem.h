@@ -1,9 +1,9 @@
 // MGFixedLineMangerTreeItem: "固定线", the manager of the fixed-line groups under the model root
-// (the shared line-group design, MGLineGroupTreeItem.h). A merged group takes the material the
+// (the shared line-group design, MGLineGroupManagerTreeItem.h). A merged group takes the material the
 // store records for it.
 #pragma once
 
-#include "MGLineGroupTreeItem.h"
+#include "MGLineGroupManagerTreeItem.h"
 
 class MGFixedLineMangerTreeItem : public MGLineGroupManagerTreeItem
 {

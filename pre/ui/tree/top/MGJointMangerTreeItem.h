@@ -1,9 +1,9 @@
 // MGJointMangerTreeItem: "节理", the manager of the joint groups under the model root (the
-// shared line-group design, MGLineGroupTreeItem.h). Groups made from segments get the joint
+// shared line-group design, MGLineGroupManagerTreeItem.h). Groups made from segments get the joint
 // parameters 1e9, 0.3 and width 0.
 #pragma once
 
-#include "MGLineGroupTreeItem.h"
+#include "MGLineGroupManagerTreeItem.h"
 
 class MGJointMangerTreeItem : public MGLineGroupManagerTreeItem
 {

@@ -6,6 +6,7 @@
 #include "PreShellTestDriver.h"
 
 #include "CPreModel.h"
+#include "MGLineGroupManagerTreeItem.h"
 #include "MGLineGroupTreeItem.h"
 #include "MGProjectWidget.h"
 #include "RegisterPreFileFormats.h"
