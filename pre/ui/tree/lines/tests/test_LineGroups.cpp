@@ -418,6 +418,13 @@ TEST_P(LineGroupTest, MergeNamesAndRemovesTheMergedItems)
         for (const CPreFixedLine* line : Model().GetFixedLineStore().GetFixedLinesOfGroup(Item(1)->GroupId()))
             EXPECT_EQ(line->MaterialId, -1);
     }
+    // A typed name that a store group outside the tree holds: the first free numbered form.
+    K().storeGroup(Model(), "外部");
+    manager->CreateGroupFromSegments({50, 0, 51, 1});
+    dialogs.Queue(MergeRun({W("", "3"), W("", "1")}, QStringLiteral("外部")));
+    Trigger(W("合并"));
+    EXPECT_EQ(ChildTexts(manager), QStringList({W("", "41"), QStringLiteral("外部1")}));
+    EXPECT_EQ(K().segments(Model(), K().storeGroup(Model(), "外部")).size(), 0u);
     // Cancelled: nothing.
     Trigger(W("合并"));
     EXPECT_EQ(manager->childCount(), 2);
