@@ -288,7 +288,6 @@ TEST_P(GeometryPanelFlow, SaveUndoRedoAcrossPanelsAndAfterThePanelIsGone)
     ASSERT_EQ(stack.count(), 2);
     EXPECT_EQ(item->GetProperties().value(c.key).toString(), c.after);
     EXPECT_NE(Outline(item), oldOutline);
-    EXPECT_FALSE(item->GetProperties().contains("VertData") && stack.count() == 0);
 
     // Undo and Redo through the panel's buttons.
     ASSERT_TRUE(Find<QToolButton>(panel, "ToolButtonUndo")->isEnabled());
@@ -319,21 +318,27 @@ TEST_P(GeometryPanelFlow, SaveUndoRedoAcrossPanelsAndAfterThePanelIsGone)
     item->setCheckState(0, Qt::Unchecked);
     ASSERT_FALSE(DrawnShown(item));
     Click(panel, "ToolButtonUndo");
-    EXPECT_FALSE(item->GetProperties().value("GeoShow").toBool());
+    EXPECT_EQ(item->GetProperties().value("GeoShow"), QVariant(false));
     EXPECT_EQ(item->checkState(0), Qt::Unchecked);
     EXPECT_FALSE(DrawnShown(item));
 
-    // The panel gone, the stack driven directly: restored through the item (ASan/UBSan watch).
+    // The panel gone, the stack driven directly: restored through the item (ASan/UBSan watch),
+    // the shown state kept either way.
+    item->setCheckState(0, Qt::Checked);
     Select(other);
     ASSERT_EQ(panel, nullptr);
     stack.redo();
     EXPECT_EQ(item->GetProperties().value(c.key).toString(), c.after);
-    EXPECT_FALSE(item->GetProperties().value("GeoShow").toBool());
+    EXPECT_EQ(item->GetProperties().value("GeoShow"), QVariant(true));
+    EXPECT_TRUE(DrawnShown(item));
     EXPECT_EQ(LastLogText(), QStringLiteral("恢复被撤销的节点数据: ") + quoted);
+    item->setCheckState(0, Qt::Unchecked);
     stack.undo();
     EXPECT_EQ(item->GetProperties().value(c.key).toString(), c.before);
     EXPECT_EQ(Outline(item), oldOutline);
+    EXPECT_EQ(item->GetProperties().value("GeoShow"), QVariant(false));
     EXPECT_FALSE(DrawnShown(item));
+    EXPECT_EQ(LastLogText(), QStringLiteral("已恢复到上一个节点数据: ") + quoted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
