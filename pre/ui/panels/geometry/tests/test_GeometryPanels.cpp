@@ -245,6 +245,22 @@ TEST_F(GeometryPanels, RectangleEndPointsLengthWidthPairAndScheme)
     Click(panel, "ToolButtonSave");
     EXPECT_DOUBLE_EQ(m.value("CustomLineWidth").toDouble(), 1.5);
     EXPECT_TRUE(m.contains("CustomFaceColor"));
+
+    // A stored length that differs from the end-point distance shows the distance.
+    item->GetProperties().insert("LocationX2", QStringLiteral("6"));
+    item->GetProperties().insert("LocationY2", QStringLiteral("8"));
+    item->GetProperties().insert("RectangleLength", QStringLiteral("3"));
+    panel = Select(item);
+    EXPECT_EQ(Text(panel, "lineEditSizeLength"), "10");
+    // The validators: no sign in a size, no letters anywhere.
+    QLineEdit* width = Find<QLineEdit>(panel, "lineEditSizeWidth");
+    width->clear();
+    QTest::keyClicks(width, "-2x");
+    EXPECT_EQ(width->text(), "2");
+    QLineEdit* x0 = Find<QLineEdit>(panel, "lineEditLocationX");
+    x0->clear();
+    QTest::keyClicks(x0, "-2x");
+    EXPECT_EQ(x0->text(), "-2");
 }
 
 // --- the shared flow ---
