@@ -10,6 +10,13 @@ function(vorex_add_gtest name)
     return()
   endif()
   cmake_parse_arguments(ARG "X11" "" "SOURCES;LIBS" ${ARGN})
+  # The shared GUI test application switches to xcb whenever a display is set, so its tests take
+  # the X11 settings whether or not they were marked.
+  foreach(source IN LISTS ARG_SOURCES)
+    if(source MATCHES "GuiTestApp\\.cpp$")
+      set(ARG_X11 TRUE)
+    endif()
+  endforeach()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   if(VOREX_SANITIZE)
