@@ -5,6 +5,7 @@
 #include "MGPropertyWidgetFactory.h"
 
 #include "MGTreeItemPropertyWidget.h"
+#include "materials/MGMaterialPropertyWidgets.h"
 
 #include <QHash>
 
@@ -16,8 +17,19 @@ struct Row
     MGTreeItemPropertyWidget* (*make)();
 };
 
+template <class TPanel>
+MGTreeItemPropertyWidget* Make()
+{
+    return new TPanel;
+}
+
 // The built-in rows, one per panel class.
 constexpr Row kRows[] = {
+    {u"圆盘材料", &Make<MGMaterialDiskPropertyWidget>},
+    {u"线材料", &Make<MGMaterialLinePropertyWidget>},
+    {u"粘结材料", &Make<MGMaterialBondPropertyWidget>},
+    {u"锚杆材料", &Make<MGMaterialBoltPropertyWidget>},
+    {u"LBM材料", &Make<MGMaterialLBMPropertyWidget>},
     {nullptr, nullptr}, // end of the table
 };
 
