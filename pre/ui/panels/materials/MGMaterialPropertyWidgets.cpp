@@ -414,7 +414,7 @@ MGMaterialBondPropertyWidget::MGMaterialBondPropertyWidget(QWidget* parent)
     QWidget* velocity = MakeGridWidget(defaults, "widgetECI", "horizontalLayoutECI", velocityGrid);
     AddRows(velocityGrid, 0, BondVelocityRows());
     column->addWidget(velocity);
-    if (auto* help = findChild<QToolButton*>(QStringLiteral("toolButtonECI")))
+    if (auto* help = velocity->findChild<QToolButton*>(QStringLiteral("toolButtonECI")))
         help->setObjectName(QStringLiteral("toolButtonECIHelp"));
 
     FinishSections(defaults);
