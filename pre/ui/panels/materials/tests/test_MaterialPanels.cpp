@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -618,4 +619,37 @@ TEST_F(MaterialPanelTest, LBMPanelTakesNoInputAndSavesNothing)
     EXPECT_EQ(item->GetUndoStack().count(), 0);
     EXPECT_FALSE(panel->ToolButtonUndo()->isEnabled());
     EXPECT_FALSE(panel->ToolButtonRedo()->isEnabled());
+}
+
+// The bounded fields refuse, keystroke by keystroke, what lies outside their range or has a
+// seventh decimal; texts loaded from the map are shown as stored.
+TEST_F(MaterialPanelTest, BoundedFieldsRefuseOutOfRangeTyping)
+{
+    const struct
+    {
+        const KindCase* kind;
+        const char* field;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {&kDisk, "lineEditAntiRollingCoefficient", "5", ""},
+        {&kDisk, "lineEditAntiRollingCoefficient", "-0.1", "0.1"},
+        {&kLine, "lineEditAntiRollingCoefficient", "0.1234567", "0.123456"},
+        {&kBolt, "lineEditV", "-2", "-"},
+        {&kBolt, "lineEditV", "0.45", "0.45"},
+        {&kBond, "lineEditVout", "0.6", "0."},
+        {&kDisk, "lineEditDensity", "-3", "3"},
+        {&kBond, "lineEditElasticFactor", "-3", "-3"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        MGMaterialPanel* panel = Create(*c.kind);
+        ASSERT_NE(panel, nullptr);
+        QLineEdit* edit = panel->Field(QString::fromLatin1(c.field));
+        edit->setEnabled(true);
+        edit->clear();
+        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));
+    }
 }
