@@ -8,6 +8,7 @@
 #include "geometry/MGGeoCirclePropertyWidget.h"
 #include "geometry/MGGeoMeshPropertyWidget.h"
 #include "geometry/MGGeoRectanglePropertyWidget.h"
+#include "materials/MGMaterialPropertyWidgets.h"
 
 #include <QHash>
 
@@ -19,12 +20,23 @@ struct Row
     MGTreeItemPropertyWidget* (*make)();
 };
 
+template <class TPanel>
+MGTreeItemPropertyWidget* Make()
+{
+    return new TPanel;
+}
+
 // The built-in rows, one per panel class.
 constexpr Row kRows[] = {
     // Geometry panels.
     {u"矩形", []() -> MGTreeItemPropertyWidget* { return new MGGeoRectanglePropertyWidget; }},
     {u"圆形", []() -> MGTreeItemPropertyWidget* { return new MGGeoCirclePropertyWidget; }},
     {u"网格", []() -> MGTreeItemPropertyWidget* { return new MGGeoMeshPropertyWidget; }},
+    {u"圆盘材料", &Make<MGMaterialDiskPropertyWidget>},
+    {u"线材料", &Make<MGMaterialLinePropertyWidget>},
+    {u"粘结材料", &Make<MGMaterialBondPropertyWidget>},
+    {u"锚杆材料", &Make<MGMaterialBoltPropertyWidget>},
+    {u"LBM材料", &Make<MGMaterialLBMPropertyWidget>},
     {nullptr, nullptr}, // end of the table
 };
 
