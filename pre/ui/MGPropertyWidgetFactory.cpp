@@ -5,6 +5,8 @@
 #include "MGPropertyWidgetFactory.h"
 
 #include "MGTreeItemPropertyWidget.h"
+#include "panels/solvers/MGDiskDDAEnlargeSolverPropertyWidget.h"
+#include "panels/solvers/MGDiskDDASolverPropertyWidget.h"
 
 #include <QHash>
 
@@ -16,8 +18,16 @@ struct Row
     MGTreeItemPropertyWidget* (*make)();
 };
 
+template <class Panel>
+MGTreeItemPropertyWidget* Make()
+{
+    return new Panel;
+}
+
 // The built-in rows, one per panel class.
 constexpr Row kRows[] = {
+    {u"常规DDA求解器", &Make<MGDiskDDASolverPropertyWidget>},
+    {u"颗粒放大-DDA求解器", &Make<MGDiskDDAEnlargeSolverPropertyWidget>},
     {nullptr, nullptr}, // end of the table
 };
 
