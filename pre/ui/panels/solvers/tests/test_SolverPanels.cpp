@@ -27,6 +27,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTableView>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -511,6 +512,10 @@ TEST_F(EnlargePanelTest, GenerationLocksAndClearingOpensAgain)
     EXPECT_TRUE(Find<QWidget>(panel, "lineEditError")->isEnabled());
     Type(Find<QLineEdit>(panel, "lineEditTimeStep"), "5e-4");
     EXPECT_EQ(map.value("TimeStep").toString(), QStringLiteral("5e-4"));
+    // The export button writes the task of these disks where the prompt says.
+    driver.Prompt().QueueFileName(folder.filePath("task").toStdString());
+    Find<QPushButton>(panel, "pushButtonExport")->click();
+    EXPECT_GT(QFileInfo(folder.filePath("task.RUD2")).size(), 0);
 
     // Reselected with disks: locked, stored names only.
     panel = Panel();
