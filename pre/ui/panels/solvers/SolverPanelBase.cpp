@@ -4,7 +4,9 @@
 #include "MGProjectWidget.h"
 #include "tree/MGTreeItemBase.h"
 
+#include <QDoubleSpinBox>
 #include <QLabel>
+#include <QSpinBox>
 
 PanelFrameSettings SolverPanelBase::SolverSettings(bool keepViewState)
 {
@@ -28,6 +30,20 @@ void SolverPanelBase::SetTreeItem(MGTreeItemBase* item)
     m_loading = true;
     MGPropertyPanelFrame::SetTreeItem(item);
     m_loading = false;
+    if (item == nullptr)
+        return;
+    // A stored spin-box value outside the box's range is shown clamped and stored as shown.
+    QVariantMap& map = item->GetProperties();
+    for (const PanelFieldBinding& row : Bindings())
+    {
+        if (!map.contains(row.key))
+            continue;
+        if (auto* spin = qobject_cast<QSpinBox*>(row.widget); spin && map.value(row.key).toDouble() != spin->value())
+            map.insert(row.key, spin->value());
+        else if (auto* real = qobject_cast<QDoubleSpinBox*>(row.widget);
+                 real && map.value(row.key).toDouble() != real->value())
+            map.insert(row.key, real->value());
+    }
 }
 
 void SolverPanelBase::WriteKey(const QString& key, const QVariant& value)

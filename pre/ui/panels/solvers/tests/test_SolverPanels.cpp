@@ -565,6 +565,14 @@ TEST_F(EnlargePanelTest, StoredStatesNamesAndGradingLists)
     EXPECT_EQ(Find<QComboBox>(panel, "comboBoxPolygon")->currentText(), QStringLiteral("gone"));
     EXPECT_EQ(Find<QComboBox>(panel, "comboBoxCrack")->currentText(), QStringLiteral("crack"));
 
+    // Spin values out of range are shown clamped and stored clamped.
+    map.insert("ConvergenceMonitoringStep", 0);
+    map.insert("FractureWidth", 2e9);
+    panel = Panel();
+    EXPECT_EQ(Find<QSpinBox>(panel, "spinBoxConvergenceMonitoringStep")->value(), 1);
+    EXPECT_EQ(map.value("ConvergenceMonitoringStep"), QVariant(1));
+    EXPECT_EQ(map.value("FractureWidth"), QVariant(10000.0));
+
     // Open state with a stale name: "无", -1 and an empty outline.
     map.insert("DiskNum", 0);
     map.insert("PolygonArea", 12.5);
