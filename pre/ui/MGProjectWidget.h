@@ -44,6 +44,8 @@ public:
     void HandleItemClicked(QTreeWidgetItem* item);
     QMap<QString, QAction*> GetActionMap() const;
     bool IsModified() const { return m_modified; }
+    // Marks the project modified without a message (write-on-edit panels).
+    void MarkModified();
     // The view; not owned; null until the window sets it.
     void SetGraphicsWidget(IPreView* view) { m_view = view; }
     IPreView* GetGraphicsWidget() const { return m_view; }
@@ -86,7 +88,6 @@ private:
     void ApplyTreeLook();
     void OnContextMenuRequested(const QPoint& position);
     void OnItemChanged(QTreeWidgetItem* item, int column);
-    void MarkModified();
 
     std::unique_ptr<CPreModel> m_model;
     IPreView* m_view = nullptr;

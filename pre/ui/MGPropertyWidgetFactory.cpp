@@ -9,6 +9,8 @@
 #include "geometry/MGGeoMeshPropertyWidget.h"
 #include "geometry/MGGeoRectanglePropertyWidget.h"
 #include "materials/MGMaterialPropertyWidgets.h"
+#include "panels/solvers/MGDiskDDAEnlargeSolverPropertyWidget.h"
+#include "panels/solvers/MGDiskDDASolverPropertyWidget.h"
 
 #include <QHash>
 
@@ -24,6 +26,10 @@ template <class TPanel>
 MGTreeItemPropertyWidget* Make()
 {
     return new TPanel;
+template <class Panel>
+MGTreeItemPropertyWidget* Make()
+{
+    return new Panel;
 }
 
 // The built-in rows, one per panel class.
@@ -37,6 +43,8 @@ constexpr Row kRows[] = {
     {u"粘结材料", &Make<MGMaterialBondPropertyWidget>},
     {u"锚杆材料", &Make<MGMaterialBoltPropertyWidget>},
     {u"LBM材料", &Make<MGMaterialLBMPropertyWidget>},
+    {u"常规DDA求解器", &Make<MGDiskDDASolverPropertyWidget>},
+    {u"颗粒放大-DDA求解器", &Make<MGDiskDDAEnlargeSolverPropertyWidget>},
     {nullptr, nullptr}, // end of the table
 };
 

@@ -163,6 +163,8 @@ bool MGPropertyPanelFrame::CheckOwnFields()
 
 void MGPropertyPanelFrame::WriteOwnFields(QVariantMap&) {}
 
+void MGPropertyPanelFrame::RowWrittenOnEdit(const PanelFieldBinding&) {}
+
 IPrompt* MGPropertyPanelFrame::Prompt() const
 {
     if (m_prompt != nullptr)
@@ -355,6 +357,7 @@ void MGPropertyPanelFrame::WriteRowOnEdit(const PanelFieldBinding& row)
     if (row.writeIf && !row.writeIf())
         return;
     item->GetProperties().insert(row.key, ReadRow(row));
+    RowWrittenOnEdit(row);
 }
 
 QStringList MGPropertyPanelFrame::KeptKeys() const

@@ -160,6 +160,8 @@ protected:
     virtual void FillOwnFields(const QVariantMap& map);
     virtual bool CheckOwnFields();
     virtual void WriteOwnFields(QVariantMap& map);
+    // Runs after a row's write-on-edit has written its key into the item's map.
+    virtual void RowWrittenOnEdit(const PanelFieldBinding& row);
 
     void paintEvent(QPaintEvent* event) override;
 
