@@ -2,6 +2,7 @@
 #include "CSolverArrays.h"
 
 #include "CalculationTaskCheck.h"
+#include "ContactCodes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -200,15 +201,15 @@ void FillContact(const CTaskDiskDiskContact& c, std::int32_t i, std::int32_t slo
     }
     if (dynamicGrade == 0)
     {
-        a.ContactState[slot] = 1;
+        a.ContactState[slot] = Code(EContactState::NormalSpringOnly);
         if (a.ContactFriction[slot] > 1.0)
         {
-            a.ContactState[slot] = 2;
+            a.ContactState[slot] = Code(EContactState::Stuck);
             a.ContactShearDisplacement[slot] = 0;
         }
         if (a.ContactRollingResistance[slot] > 1.0)
         {
-            a.ContactRollingMode[slot] = 2;
+            a.ContactRollingMode[slot] = Code(ERollingMode::Spring);
             a.ContactRelativeRotation[slot] = 0;
         }
     }

@@ -106,6 +106,7 @@ void CTimeStepSequence::PrepareCalculation()
     FirstEscapeStep = 0;
     SolveCount = 0;
     SolveIterationCount = 0;
+    m_solveCapStops = m_openCloseCapStops = m_reportedCapStops = 0;
     LineContactDisk.clear();
     HostPhaseTime.fill(0.0f);
     m_hooks.PrepareLineContacts(*this);
@@ -182,6 +183,8 @@ void CTimeStepSequence::SolveOnce()
     const CSolveReport report = SolveKernelSystem(Kernel);
     ++SolveCount;
     SolveIterationCount += report.Iterations;
+    if (report.Status == ESolveStatus::IterationLimit)
+        ++m_solveCapStops;
     if (report.Status == ESolveStatus::NotFinite)
         throw std::runtime_error("方程求解失败：第 " + std::to_string(StepCount + 1) + " 时步出现非有限数值。");
     if (report.Status == ESolveStatus::Breakdown)
@@ -208,8 +211,11 @@ void CTimeStepSequence::SolveTimeStep()
         }
         m_hooks.CheckDiskContactStates(Kernel);
         // Contacts that keep flipping must not hold the run: the last solution then stands.
-        if (LastOpenCloseIterations >= kMaxOpenCloseIterations)
+        if (LastOpenCloseIterations >= m_openCloseLimit)
+        {
+            ++m_openCloseCapStops;
             return;
+        }
         if (LineContactChanged > 0)
         {
             AddLineContactTermsToDisks(Kernel);
@@ -247,6 +253,7 @@ void CTimeStepSequence::FinishTimeStep()
         SendText(kEscapedDiskKey, std::to_string(EscapedDiskCount) + " (首次出现于第 " + std::to_string(FirstEscapeStep) +
                                       " 时步)");
     }
+    ReportCapStops();
 
     Timed(HostPhaseTime[kPhaseOutput], [&] {
         bool fetched = false;
@@ -285,6 +292,16 @@ void CTimeStepSequence::FinishTimeStep()
     });
 }
 
+void CTimeStepSequence::ReportCapStops()
+{
+    const std::int64_t total = m_solveCapStops + m_openCloseCapStops;
+    if (total == m_reportedCapStops)
+        return;
+    m_reportedCapStops = total;
+    SendText(kIterationCapKey, "方程求解 " + std::to_string(m_solveCapStops) + " 次达到迭代上限，开闭迭代 " +
+                                   std::to_string(m_openCloseCapStops) + " 次达到上限");
+}
+
 void CTimeStepSequence::SendProgress()
 {
     const long long steps = StepCount;
@@ -311,13 +328,14 @@ void CTimeStepSequence::SendText(const std::string& key, const std::string& valu
 std::string CTimeStepSequence::SolveStatisticsLine() const
 {
     const double steps = StepCount > 0 ? static_cast<double>(StepCount) : 1.0;
-    char text[200];
+    char text[320];
     std::snprintf(text, sizeof text,
                   "Solve statistics: %lld steps, %lld solves (%.3g per step), %lld PCG iterations (%.4g per step, "
-                  "%.4g per solve)",
+                  "%.4g per solve), %lld solves at the iteration cap, %lld steps at the open-close cap",
                   static_cast<long long>(StepCount), static_cast<long long>(SolveCount), SolveCount / steps,
                   static_cast<long long>(SolveIterationCount), SolveIterationCount / steps,
-                  SolveCount > 0 ? static_cast<double>(SolveIterationCount) / SolveCount : 0.0);
+                  SolveCount > 0 ? static_cast<double>(SolveIterationCount) / SolveCount : 0.0,
+                  static_cast<long long>(m_solveCapStops), static_cast<long long>(m_openCloseCapStops));
     return text;
 }
 

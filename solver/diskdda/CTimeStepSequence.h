@@ -22,6 +22,10 @@ namespace DiskDDASolver
 // the count changes, so a user knows the result is not physical.
 inline const std::string kEscapedDiskKey = "离开计算区域的圆盘数";
 
+// The text row that reports steps whose solution was taken at a cap rather than converged,
+// "方程求解 N 次达到迭代上限，开闭迭代 M 次达到上限": sent when either count changes.
+inline const std::string kIterationCapKey = "达到迭代上限";
+
 
 // Values the window's thread changes while the calculation runs. The state is written before
 // the view request (release) and read before it (acquire), so a request is never seen without
@@ -116,6 +120,12 @@ public:
     // Equation solves and their PCG iterations since the run was prepared.
     std::int64_t SolveCount = 0;
     std::int64_t SolveIterationCount = 0;
+    // Since the run was prepared: solves that stopped at the PCG iteration cap, and steps whose
+    // open-close loop stopped at kMaxOpenCloseIterations passes.
+    std::int64_t SolveCapStopCount() const { return m_solveCapStops; }
+    std::int64_t OpenCloseCapStopCount() const { return m_openCloseCapStops; }
+    // Open-close passes of one step at most (kMaxOpenCloseIterations unless set; at least 1).
+    void SetOpenCloseIterationLimit(int passes) { m_openCloseLimit = passes > 1 ? passes : 1; }
     // Disks outside the calculation area at the last cell computation (their cells are clamped,
     // so their results are not physical), and the first step that left any outside (0: none yet).
     std::int64_t EscapedDiskCount = 0;
@@ -131,11 +141,16 @@ private:
     void AssembleHostTerms(bool firstStep);
     void UploadAndAssemble();
     void SolveOnce();
+    void ReportCapStops();
 
     CTaskModel& m_task;
     CRunControl& m_control;
     CCalculationHooks& m_hooks;
     ObserverNotifier m_notify;
+    int m_openCloseLimit = kMaxOpenCloseIterations;
+    std::int64_t m_solveCapStops = 0;
+    std::int64_t m_openCloseCapStops = 0;
+    std::int64_t m_reportedCapStops = 0; // their sum when the row was last sent
 };
 
 } // namespace DiskDDASolver

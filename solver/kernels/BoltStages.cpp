@@ -25,7 +25,7 @@ void AssembleContactSystemWithBolts(CKernelArrays& s, CContactWork& contactWork,
     InitializeDiskBlocksKernel(s);
     AssembleBondContactTermsKernel(s);
     {
-        CScopedPhase phase(s, kTimerBondContactTerms);
+        CScopedPhase phase(s, EKernelTimer::BondContactTerms);
         AddBoltSegmentTermsKernel(s);
     }
     GatherMirrorEntriesKernel(s);
@@ -38,13 +38,13 @@ void UpdateDisksContactsAndBolts(CKernelArrays& s, CContactWork& contactWork) {
     }
     UpdateContactsAndBondsKernel(s);
     {
-        CScopedPhase phase(s, kTimerUpdateContactsAndBonds);
+        CScopedPhase phase(s, EKernelTimer::UpdateContactsAndBonds);
         MoveBoltEndsKernel(s);
     }
     if (s.d_DynamicLevel != 0) ConvertBrokenBondsKernel(s, contactWork);
     UpdateDiskPositions(s);
     if (s.d_DynamicLevel != 0) {
-        CScopedPhase phase(s, kTimerMoveDisks);
+        CScopedPhase phase(s, EKernelTimer::MoveDisks);
         UpdateBoltForcesKernel(s);
     }
 }

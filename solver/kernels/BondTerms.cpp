@@ -67,11 +67,11 @@ void AddBondTerms(CKernelArrays& s, int32_t i, int32_t j, int32_t b, int32_t p, 
     s.d_MirrorBlockUU[q] = kf * nxx + kt * nyy;
     s.d_MirrorBlockUV[q] = (kf - kt) * nxy;
     s.d_MirrorBlockUR[q] = kd * w * nx + kt * dj * ny;
-    s.d_MirrorBlockVU[q] = -loadU;
+    s.MirrorLoadU(q) = -loadU;
     s.d_MirrorBlockVV[q] = kf * nyy + kt * nxx;
     s.d_MirrorBlockVR[q] = kd * w * ny - kt * dj * nx;
-    s.d_MirrorBlockRU[q] = -loadV;
-    s.d_MirrorBlockRV[q] = Fs * dj - w * (F1 - F2);
+    s.MirrorLoadV(q) = -loadV;
+    s.MirrorLoadR(q) = Fs * dj - w * (F1 - F2);
     s.d_MirrorBlockRR[q] = kt * dj * dj + w * w * kf;
 }
 

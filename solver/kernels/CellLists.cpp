@@ -9,7 +9,7 @@
 namespace DiskDDASolver {
 
 void RebuildCellListsKernel(CKernelArrays& s) {
-    CScopedPhase phase(s, kTimerCellLists);
+    CScopedPhase phase(s, EKernelTimer::CellLists);
     const int64_t n = s.d_DiskCount;
     const int64_t cells = s.d_GridCellCount;
 
@@ -23,23 +23,17 @@ void RebuildCellListsKernel(CKernelArrays& s) {
     int32_t* count = s.d_CellListCount.data();
     for (int64_t i = 0; i < n; ++i) ++count[s.d_DiskCell[i]];
     int32_t start = 0;
-    int32_t active = 0;
     for (int64_t c = 0; c < cells; ++c) {
         const int32_t k = count[c];
         s.d_CellListCapacity[c] = k;
         s.d_CellListStart[c] = k > 0 ? start : 0;
-        if (k > 0) {
-            s.d_ActiveCells[active++] = c;
-            start += k;
-        }
+        start += k;
         count[c] = 0;
     }
     for (int64_t i = 0; i < n; ++i) {
         const int64_t c = s.d_DiskCell[i];
         s.d_CellDiskList[s.d_CellListStart[c] + count[c]++] = static_cast<int32_t>(i);
     }
-    s.d_ActiveCellCount = active;
-    s.d_CellOverflow = 0;
     ParallelFor(n, s.m_StreamChunk, [&](int64_t i) { s.d_DiskListedCell[i] = s.d_DiskCell[i]; });
 }
 

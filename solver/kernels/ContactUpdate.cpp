@@ -1,6 +1,7 @@
 // Contact and bond state updates after the solve, and the conversion of broken bonds.
 #include "ContactUpdate.h"
 
+#include "ContactCodes.h"
 #include "ContactDetection.h"
 #include "KernelParallel.h"
 #include "KernelTiming.h"
@@ -25,12 +26,12 @@ inline CPointMotion PointDisplacement(const CKernelArrays& s, int32_t k, double 
 
 void UpdateContactAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t level, int32_t c) {
     int32_t state = s.d_ContactState[c];
-    if (state == -1) return;
+    if (state == Code(EContactState::New)) return;
     const double nx = s.d_ContactNormalX[c], ny = s.d_ContactNormalY[c];
     if (level == 0)
         s.d_ContactReferenceDistance[c] -= (s.d_DiskDisplacementX[j] - s.d_DiskDisplacementX[i]) * nx +
                                            (s.d_DiskDisplacementY[j] - s.d_DiskDisplacementY[i]) * ny;
-    if (state < 2) return;
+    if (state < Code(EContactState::Stuck)) return;
 
     const CPointMotion ui = PointDisplacement(s, i, s.d_ContactPointIX[c], s.d_ContactPointIY[c]);
     const CPointMotion uj = PointDisplacement(s, j, s.d_ContactPointJX[c], s.d_ContactPointJY[c]);
@@ -41,23 +42,23 @@ void UpdateContactAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t lev
     double shear = s.d_ContactShearDisplacement[c];
     double rho = s.d_ContactRelativeRotation[c];
 
-    if (state == 2) {
+    if (state == Code(EContactState::Stuck)) {
         shear += ds;
-        if (level > 0 && std::abs(shear) * s.d_ContactShearStiffness[c] > -fn * mu) state = 4;
-    } else if (state == 3) {
+        if (level > 0 && std::abs(shear) * s.d_ContactShearStiffness[c] > -fn * mu) state = Code(EContactState::SlipDetected);
+    } else if (state == Code(EContactState::Sliding)) {
         if (std::abs(ds) < 1e-14)
-            state = 2;
+            state = Code(EContactState::Stuck);
         else if (dux * s.d_ContactSlideDirectionX[c] + duy * s.d_ContactSlideDirectionY[c] > 0.0)
-            state = 2;
+            state = Code(EContactState::Stuck);
     } else {
         shear = 0.0;
         rho = 0.0;
         if (mu < 1e-13) {
-            state = 1;
+            state = Code(EContactState::NormalSpringOnly);
         } else if (level == 0 || std::abs(ds) < 1e-14) {
-            state = 2;
+            state = Code(EContactState::Stuck);
         } else {
-            state = 4;
+            state = Code(EContactState::SlipDetected);
             shear = ds;
         }
     }
@@ -65,16 +66,16 @@ void UpdateContactAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t lev
     int32_t mode = s.d_ContactRollingMode[c];
     if (s.d_ContactJointType[c] == 0) {
         const double dtheta = s.d_DiskRotation[j] - s.d_DiskRotation[i];
-        if (mode == 2) {
+        if (mode == Code(ERollingMode::Spring)) {
             rho += dtheta;
             if (level > 0 && std::abs(rho) * s.d_ContactRollingStiffness[c] > -fn * s.d_ContactRollingResistance[c]) {
                 rho = dtheta;
-                mode = 1;
+                mode = Code(ERollingMode::FrictionMoment);
             }
-        } else if (mode == 1) {
+        } else if (mode == Code(ERollingMode::FrictionMoment)) {
             if (std::abs(dtheta) < 1e-14 || dtheta * rho < 0.0) {
                 rho = 0.0;
-                mode = 2;
+                mode = Code(ERollingMode::Spring);
             } else {
                 rho = dtheta;
             }
@@ -143,7 +144,7 @@ void UpdateBondAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t b) {
 }
 
 void UpdateContactsAndBondsKernel(CKernelArrays& s) {
-    CScopedPhase phase(s, kTimerUpdateContactsAndBonds);
+    CScopedPhase phase(s, EKernelTimer::UpdateContactsAndBonds);
     const int32_t level = s.d_DynamicLevel;
     ParallelForBlocks(s.d_DiskCount, s.m_RowChunk, [&](int64_t ii) {
         const int32_t i = static_cast<int32_t>(ii);
@@ -210,9 +211,10 @@ void ContactFromBrokenBond(CKernelArrays& s, int32_t c, int32_t i, int32_t j, in
     double reference;
     if (kind == 2) {
         reference = D;
-        s.d_ContactState[c] = 0;
+        s.d_ContactState[c] = Code(EContactState::Open);
     } else {
-        s.d_ContactState[c] = s.d_ContactFriction[c] < 1e-14 ? 1 : 2;
+        s.d_ContactState[c] = s.d_ContactFriction[c] < 1e-14 ? Code(EContactState::NormalSpringOnly)
+                                                              : Code(EContactState::Stuck);
         reference = s.d_BondTensileLimit[b] - std::min(0.0, fibres) * knb / kn;
     }
     reference = std::min(reference, s.d_BondReferenceLength[b]);
@@ -224,7 +226,7 @@ void ContactFromBrokenBond(CKernelArrays& s, int32_t c, int32_t i, int32_t j, in
 }  // namespace
 
 void ConvertBrokenBondsKernel(CKernelArrays& s, CContactWork& w) {
-    CScopedPhase phase(s, kTimerConvertBrokenBonds);
+    CScopedPhase phase(s, EKernelTimer::ConvertBrokenBonds);
     const int64_t n = s.d_DiskCount;
     int32_t any = 0;
     const int team = TeamForItems(n);

@@ -83,17 +83,17 @@ void ComputeDiskCellsKernel(CKernelArrays& s) {
 
 void UpdateDiskPositions(CKernelArrays& s) {
     if (s.d_StopMode > 1) {
-        CScopedPhase phase(s, kTimerOther);
+        CScopedPhase phase(s, EKernelTimer::Other);
         s.d_MaxDisplacementIncrementSquared = ComputeMaxDisplacementIncrementSquared(s);
     }
     if (s.d_DynamicLevel == 0) return;
     {
-        CScopedPhase phase(s, kTimerMoveDisks);
+        CScopedPhase phase(s, EKernelTimer::MoveDisks);
         s.d_RedetectFlag = 0;
         MoveDisksKernel(s);
     }
     if (s.d_RedetectFlag > 0) {
-        CScopedPhase phase(s, kTimerComputeDiskCells);
+        CScopedPhase phase(s, EKernelTimer::ComputeDiskCells);
         ComputeDiskCellsKernel(s);
     }
 }

@@ -89,7 +89,7 @@ bool SendInitialDataToDevice(CKernelArrays& s, const CHostInitialData& h) {
     if (!s.d_Allocated || !DisksFit(h.Disks, n) || !Fits(h.BoundaryDiskIndex, m) || !BondsFit(h.Bonds, b, n) ||
         !ContactsFit(h.Contacts, k, n) || !TermsFit(h.ConstantTerms, n) || !CracksFit(h.Cracks, q, n))
         return false;
-    CScopedPhase phase(s, kTimerOther);
+    CScopedPhase phase(s, EKernelTimer::Other);
 
     const CHostDiskArrays& d = h.Disks;
     In(s.d_DiskX, d.DiskX, n);
@@ -189,7 +189,7 @@ bool SendBoltDataToDevice(CKernelArrays& s, const CHostBoltArrays& h) {
         !AllFit(g, h.SegmentDisk1, h.SegmentDisk2, h.SegmentState, h.SegmentAnchorMode, h.SegmentList) ||
         !AllFit(l, h.LinkStart, h.LinkEnd))
         return false;
-    CScopedPhase phase(s, kTimerOther);
+    CScopedPhase phase(s, EKernelTimer::Other);
     In(s.d_BoltSegmentBegin, h.BoltSegmentBegin, a);
     In(s.d_BoltSegmentEnd, h.BoltSegmentEnd, a);
     In(s.d_BoltSegmentLength, h.SegmentLength, g);
@@ -223,7 +223,7 @@ bool SendBoltDataToDevice(CKernelArrays& s, const CHostBoltArrays& h) {
 bool SendBoundaryDiskValuesToDevice(CKernelArrays& s, std::span<const double> vx, std::span<const double> vy) {
     const int64_t m = s.d_BoundaryDiskCount;
     if (!s.d_Allocated || !AllFit(m, vx, vy)) return false;
-    CScopedPhase phase(s, kTimerOther);
+    CScopedPhase phase(s, EKernelTimer::Other);
     In(s.d_BoundaryDiskVelocityX, vx, m);
     In(s.d_BoundaryDiskVelocityY, vy, m);
     return true;
@@ -232,7 +232,7 @@ bool SendBoundaryDiskValuesToDevice(CKernelArrays& s, std::span<const double> vx
 bool SendEquationDataToDevice(CKernelArrays& s, const CHostEquationTerms& t) {
     const int64_t n = s.d_DiskCount;
     if (!s.d_Allocated || !TermsFit(t, n)) return false;
-    CScopedPhase phase(s, kTimerSendEquationData);
+    CScopedPhase phase(s, EKernelTimer::SendEquationData);
     In(s.d_StepDiagUU, t.DiskTermUU, n);
     In(s.d_StepDiagUV, t.DiskTermUV, n);
     In(s.d_StepDiagUR, t.DiskTermUR, n);
@@ -249,7 +249,7 @@ bool SendLineContactIndicesToDevice(CKernelArrays& s, std::span<const int32_t> d
     if (!s.d_Allocated || disks.size() > static_cast<size_t>(INT32_MAX)) return false;
     const int32_t n = s.d_DiskCount;
     if (!std::all_of(disks.begin(), disks.end(), [n](int32_t d) { return d >= 0 && d < n; })) return false;
-    CScopedPhase phase(s, kTimerSendLineContactIndices);
+    CScopedPhase phase(s, EKernelTimer::SendLineContactIndices);
     const int32_t count = static_cast<int32_t>(disks.size());
     if (count != s.d_LineContactCount) {
         try {
@@ -277,7 +277,7 @@ bool SendLineContactTermsToDevice(CKernelArrays& s, std::span<const double> uu, 
                                   std::span<const double> vv) {
     const int64_t l = s.d_LineContactCount;
     if (!s.d_Allocated || !AllFit(l, uu, uv, vv)) return false;
-    CScopedPhase phase(s, kTimerSendLineContactTerms);
+    CScopedPhase phase(s, EKernelTimer::SendLineContactTerms);
     In(s.d_LineContactStiffnessUU, uu, l);
     In(s.d_LineContactStiffnessUV, uv, l);
     In(s.d_LineContactStiffnessVV, vv, l);
@@ -291,7 +291,7 @@ bool SendLineContactTermsToDevice(CKernelArrays& s, std::span<const double> uu, 
                                   std::span<const double> loadV) {
     const int64_t l = s.d_LineContactCount;
     if (!s.d_Allocated || !AllFit(l, uu, uv, vv, loadU, loadV)) return false;
-    CScopedPhase phase(s, kTimerSendLineContactTerms);
+    CScopedPhase phase(s, EKernelTimer::SendLineContactTerms);
     In(s.d_LineContactStiffnessUU, uu, l);
     In(s.d_LineContactStiffnessUV, uv, l);
     In(s.d_LineContactStiffnessVV, vv, l);
@@ -303,7 +303,7 @@ bool SendLineContactTermsToDevice(CKernelArrays& s, std::span<const double> uu, 
 bool GetLineContactDataFromDevice(CKernelArrays& s, std::span<double> dx, std::span<double> dy) {
     const int64_t l = s.d_LineContactCount;
     if (!s.d_Allocated || !AllFit(l, dx, dy)) return false;
-    CScopedPhase phase(s, kTimerGetLineContactData);
+    CScopedPhase phase(s, EKernelTimer::GetLineContactData);
     ParallelForBlocks(l, s.m_StreamChunk, [&](int64_t e) {
         const int32_t d = s.d_LineContactDisk[e];
         s.d_LineContactDisplacementX[e] = s.d_DiskDisplacementX[d];
@@ -318,7 +318,7 @@ bool GetDisplacementIncrementsFromDevice(CKernelArrays& s, std::span<double> x, 
                                          std::span<double> r) {
     const int64_t n = s.d_DiskCount;
     if (!s.d_Allocated || !AllFit(n, x, y, r)) return false;
-    CScopedPhase phase(s, kTimerGetDisplacementIncrements);
+    CScopedPhase phase(s, EKernelTimer::GetDisplacementIncrements);
     Out(x, s.d_DiskDisplacementX, n);
     Out(y, s.d_DiskDisplacementY, n);
     Out(r, s.d_DiskRotation, n);
@@ -332,7 +332,7 @@ bool GetDiskUpdateDataFromDevice(CKernelArrays& s, const CHostDiskUpdate& h) {
                 h.DiskJointNormalX, h.DiskJointNormalY) ||
         !Fits(h.DiskCellIndex, n))
         return false;
-    CScopedPhase phase(s, kTimerGetDiskUpdateData);
+    CScopedPhase phase(s, EKernelTimer::GetDiskUpdateData);
     Out(h.DiskX, s.d_DiskX, n);
     Out(h.DiskY, s.d_DiskY, n);
     Out(h.DiskRadius, s.d_DiskRadius, n);
@@ -346,22 +346,22 @@ bool GetDiskUpdateDataFromDevice(CKernelArrays& s, const CHostDiskUpdate& h) {
 }
 
 int32_t GetRedetectionFlagFromDevice(CKernelArrays& s) {
-    CScopedPhase phase(s, kTimerOther);
+    CScopedPhase phase(s, EKernelTimer::Other);
     return s.d_RedetectFlag;
 }
 
 double GetMaxDisplacementIncrementFromDevice(CKernelArrays& s) {
-    CScopedPhase phase(s, kTimerOther);
+    CScopedPhase phase(s, EKernelTimer::Other);
     return s.d_MaxDisplacementIncrementSquared;
 }
 
 int32_t GetContactStateChangeCountFromDevice(CKernelArrays& s) {
-    CScopedPhase phase(s, kTimerOther);
+    CScopedPhase phase(s, EKernelTimer::Other);
     return s.d_ContactStateChanged;
 }
 
 int32_t GetDiskContactCountFromDevice(CKernelArrays& s) {
-    CScopedPhase phase(s, kTimerOther);
+    CScopedPhase phase(s, EKernelTimer::Other);
     return s.d_ContactSlotCount;
 }
 
@@ -371,7 +371,7 @@ bool GetBondDataFromDevice(CKernelArrays& s, const CHostBondResults& h) {
         !AllFit(b, h.BondLength, h.BondShearDeformation, h.BondNormalDeformation1, h.BondNormalDeformation2) ||
         !Fits(h.BondOtherDisk, b) || !AllFit(n, h.DiskBondStart, h.DiskBondCount))
         return false;
-    CScopedPhase phase(s, kTimerOther);
+    CScopedPhase phase(s, EKernelTimer::Other);
     Out(h.BondLength, s.d_BondReferenceLength, b);
     Out(h.BondShearDeformation, s.d_BondShearDisplacement, b);
     Out(h.BondNormalDeformation1, s.d_BondNormalDisplacement1, b);
@@ -390,7 +390,7 @@ bool GetDiskContactDataFromDevice(CKernelArrays& s, const CHostContactResults& h
         !AllFit(k, h.ContactOtherDisk, h.ContactState, h.ContactJointType, h.ContactRollingMode) ||
         !AllFit(n, h.DiskContactStart, h.DiskContactCount))
         return false;
-    CScopedPhase phase(s, kTimerOther);
+    CScopedPhase phase(s, EKernelTimer::Other);
     Out(h.ContactReferenceDistance, s.d_ContactReferenceDistance, k);
     Out(h.ContactShearDisplacement, s.d_ContactShearDisplacement, k);
     Out(h.ContactSlideDirectionX, s.d_ContactSlideDirectionX, k);
@@ -411,7 +411,7 @@ bool GetMicroCrackDataFromDevice(CKernelArrays& s, const CHostCrackResults& h) {
     if (!s.d_Allocated || !AllFit(q, h.CrackX1, h.CrackY1, h.CrackX2, h.CrackY2) || !Fits(h.CrackType, q) ||
         !Fits(h.DiskCrackCount, n))
         return false;
-    CScopedPhase phase(s, kTimerOther);
+    CScopedPhase phase(s, EKernelTimer::Other);
     Out(h.CrackX1, s.d_MicroCrackX1, q);
     Out(h.CrackY1, s.d_MicroCrackY1, q);
     Out(h.CrackX2, s.d_MicroCrackX2, q);
@@ -427,7 +427,7 @@ bool GetBoltDataFromDevice(CKernelArrays& s, const CHostBoltResults& h) {
         !AllFit(g, h.SegmentForce, h.SegmentEnd1X, h.SegmentEnd1Y, h.SegmentEnd2X, h.SegmentEnd2Y,
                 h.SegmentPiece1X, h.SegmentPiece1Y, h.SegmentPiece2X, h.SegmentPiece2Y))
         return false;
-    CScopedPhase phase(s, kTimerOther);
+    CScopedPhase phase(s, EKernelTimer::Other);
     Out(h.SegmentState, s.d_BoltSegmentState, g);
     Out(h.SegmentForce, s.d_BoltSegmentForce, g);
     Out(h.SegmentEnd1X, s.d_BoltSegmentEnd1X, g);

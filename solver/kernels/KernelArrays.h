@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -115,7 +114,6 @@ struct CKernelArrays {
     std::vector<int32_t> d_DiskPairStart, d_DiskPairCount, d_DiskPairCapacity;
     std::vector<int32_t> d_DiskMirrorStart, d_DiskMirrorCount, d_DiskMirrorCapacity;
     std::vector<int32_t> d_DiskCrackStart, d_DiskCrackCount;
-    std::unique_ptr<std::mutex[]> d_DiskContactMutex, d_DiskMirrorMutex, d_DiskCrackMutex;
 
     // Per disk: equation system (symmetric diagonal block UU UV UR VV VR RR and load U V R).
     std::vector<double> d_DiagUU, d_DiagUV, d_DiagUR, d_DiagVV, d_DiagVR, d_DiagRR;
@@ -140,14 +138,10 @@ struct CKernelArrays {
     // Grid.
     double d_GridOriginX = 0.0, d_GridOriginY = 0.0, d_GridCellSize = 0.0;
     int64_t d_GridRows = 0, d_GridColumns = 0, d_GridCellCount = 0;
-    int32_t d_ActiveCellCount = 0;
-    int32_t d_CellOverflow = 0;
-    std::unique_ptr<std::mutex[]> d_CellMutex;
     std::vector<int64_t> d_CellNeighbour0, d_CellNeighbour1, d_CellNeighbour2, d_CellNeighbour3,
         d_CellNeighbour4, d_CellNeighbour5, d_CellNeighbour6, d_CellNeighbour7;
     std::vector<int32_t> d_CellListStart, d_CellListCount, d_CellListCapacity;
     std::vector<int32_t> d_CellDiskList;
-    std::vector<int64_t> d_ActiveCells;
 
     // Bond slots.
     std::vector<double> d_BondReferenceLength, d_BondNormalStiffness, d_BondShearStiffness, d_BondTensileLimit,
@@ -217,6 +211,13 @@ struct CKernelArrays {
     // Partial sums of the fixed-block reductions (one per block of disks); sized at allocation so
     // that a step allocates nothing.
     std::vector<double> m_ReductionScratch;
+
+    // Until the gather folds it into its disk's row, a mirror entry carries what its pair adds to the
+    // column disk's own row: the symmetric block in UU UV UR VV VR RR and the disk's loads in the
+    // three other slots. The gather then refills all nine with the transposed pair block.
+    double& MirrorLoadU(int32_t q) { return d_MirrorBlockVU[static_cast<size_t>(q)]; }
+    double& MirrorLoadV(int32_t q) { return d_MirrorBlockRU[static_cast<size_t>(q)]; }
+    double& MirrorLoadR(int32_t q) { return d_MirrorBlockRV[static_cast<size_t>(q)]; }
 
     // The contact slot arrays, so that growth and record moves treat all 25 alike.
     auto ContactDoubleArrays() {

@@ -274,11 +274,11 @@ TEST(CellLists, EveryDiskIsListedOnceInItsOwnCellInIndexOrder) {
     s.d_DiskCell[8] = s.d_GridCellCount + 3;  // and carries a cell outside the grid
     RebuildCellListsKernel(s);
     std::vector<int32_t> seen(300, 0);
-    int64_t previous = -1;
-    for (int32_t m = 0; m < s.d_ActiveCellCount; ++m) {
-        const int64_t c = s.d_ActiveCells[m];
-        EXPECT_GT(c, previous);
-        previous = c;
+    int32_t placed = 0;
+    for (int64_t c = 0; c < s.d_GridCellCount; ++c) {
+        if (s.d_CellListCount[c] == 0) continue;
+        EXPECT_EQ(s.d_CellListStart[c], placed) << "occupied cells lie in ascending order";
+        placed += s.d_CellListCount[c];
         int32_t last = -1;
         for (int32_t e = s.d_CellListStart[c]; e < s.d_CellListStart[c] + s.d_CellListCount[c]; ++e) {
             const int32_t i = s.d_CellDiskList[e];

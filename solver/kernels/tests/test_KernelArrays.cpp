@@ -33,7 +33,6 @@ TEST(KernelArrays, AllocationSizesFlagsAndSettings) {
     EXPECT_EQ(s.d_SolveDirectionR.size(), 10u);
     EXPECT_EQ(s.d_CellNeighbour7.size(), 30u);
     EXPECT_EQ(s.d_CellDiskList.size(), 90u);
-    EXPECT_EQ(s.d_ActiveCells.size(), 90u);
     EXPECT_EQ(s.d_BondState.size(), 7u);
     EXPECT_EQ(s.d_MicroCrackType.size(), 3u);
     EXPECT_EQ(s.d_BoundaryDiskIndex.size(), 2u);
@@ -151,14 +150,14 @@ TEST(KernelArrays, ReleaseReportsAllTimersAndKeepsCounts) {
     EXPECT_FALSE(s.d_Allocated);
     EXPECT_TRUE(s.d_DiskX.empty());
     EXPECT_TRUE(s.d_ContactState.empty());
-    EXPECT_EQ(s.d_CellMutex, nullptr);
+    EXPECT_TRUE(s.d_CellDiskList.empty());
     EXPECT_EQ(s.d_DiskCount, 10);
 }
 
 TEST(KernelArrays, ScopedPhaseAddsWholeMicroseconds) {
     CKernelArrays s;
-    { CScopedPhase phase(s, kTimerOther); }
-    EXPECT_EQ(s.d_PhaseTime[kTimerOther], std::floor(s.d_PhaseTime[kTimerOther]));
+    { CScopedPhase phase(s, EKernelTimer::Other); }
+    EXPECT_EQ(PhaseTime(s, EKernelTimer::Other), std::floor(PhaseTime(s, EKernelTimer::Other)));
     EXPECT_GE(s.d_PhaseEndStamp, s.d_PhaseStartStamp);
 }
 

@@ -1,0 +1,104 @@
+// Steps whose solution is taken at a cap: solves stopped at the PCG iteration cap and open-close
+// loops stopped at their pass cap are counted per run and reported in one text row.
+#include "BoltStages.h"
+#include "ContactOpenClose.h"
+#include "LineContactRun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace DiskDDASolver;
+using namespace LineContactTest;
+
+namespace
+{
+
+// The line-contact hooks with the kernels' disk-disk contacts, as a run has them.
+class CWithDiskContacts : public CLineContactHooks
+{
+public:
+    void PrepareKernelStages(CKernelArrays& kernel) override { PrepareContactWork(kernel, m_contactWork); }
+    void AssembleKernelSystem(CKernelArrays& kernel) override
+    {
+        AssembleContactSystemWithBolts(kernel, m_contactWork, m_boltWork);
+    }
+    void UpdateDiskPositions(CKernelArrays& kernel) override { UpdateDisksContactsAndBolts(kernel, m_contactWork); }
+    void CheckDiskContactStates(CKernelArrays& kernel) override
+    {
+        DiskDDASolver::CheckDiskContactStates(kernel, m_contactWork);
+    }
+
+private:
+    CContactWork m_contactWork;
+    CBoltWork m_boltWork;
+};
+
+using CRun = CLineContactRunWith<CWithDiskContacts>;
+
+// Two equal disks of radius 0.1 meeting head-on at 1 m/s each, without gravity, friction or
+// damping; their gap closes in the second step.
+CTaskModel Collision()
+{
+    CTaskModel task;
+    task.Settings.CalculationDynamicGrade = 2;
+    task.Settings.TimeStep = 1e-4;
+    task.Settings.SaveIntervalTime = 1e-4;
+    task.Settings.CalSpanContMode = 1;
+    task.Settings.ConvergenceValue = 1e9;
+    task.Settings.UVI = 0;
+    task.Settings.SolverError = 1e-20;
+    task.Settings.CAX1 = 0, task.Settings.CAY1 = 0, task.Settings.CAX2 = 10, task.Settings.CAY2 = 10;
+    CTaskDisk d;
+    d.Y = 5, d.Radius = 0.1, d.Density = 2600, d.YoungModulus = 1e8;
+    d.FrictionalCoefficient = 0, d.VelocityReductionIndex = 0, d.AntiRollingCoefficient = 0;
+    d.GravityX = 0, d.GravityY = 0;
+    CTaskDisk a = d, b = d;
+    a.X = 5, a.InitVelocityX = 1;
+    b.X = 5.2 + 3e-4, b.InitVelocityX = -1;
+    task.TaskDisks = {a, b};
+    return task;
+}
+
+std::string CapRow(std::int64_t solves, std::int64_t loops)
+{
+    return "方程求解 " + std::to_string(solves) + " 次达到迭代上限，开闭迭代 " + std::to_string(loops) + " 次达到上限";
+}
+
+} // namespace
+
+TEST(IterationCaps, ARunWithinItsCapsCountsNothingAndSendsNoRow)
+{
+    CRun run(Collision());
+    run.Steps(20);
+    EXPECT_GT(run.Sequence().SolveCount, 20) << "the closing step solves again";
+    EXPECT_EQ(run.Sequence().SolveCapStopCount(), 0);
+    EXPECT_EQ(run.Sequence().OpenCloseCapStopCount(), 0);
+    EXPECT_EQ(run.Text(kIterationCapKey), "");
+    EXPECT_NE(run.Sequence().SolveStatisticsLine().find("0 solves at the iteration cap, 0 steps at the open-close cap"),
+              std::string::npos);
+}
+
+TEST(IterationCaps, SolvesStoppedAtTheIterationCapAreCountedAndReported)
+{
+    CRun run(Collision());
+    run.Steps(3); // in contact
+    run.Sequence().Kernel.d_SolveIterationLimit = 1;
+    run.Steps(10);
+    const std::int64_t capped = run.Sequence().SolveCapStopCount();
+    EXPECT_GE(capped, 10) << "every solve of the coupled pair needs more than one iteration";
+    EXPECT_EQ(run.Sequence().OpenCloseCapStopCount(), 0);
+    EXPECT_EQ(run.Text(kIterationCapKey), CapRow(capped, 0));
+}
+
+TEST(IterationCaps, AnOpenCloseLoopStoppedAtItsPassCapIsCountedAndReported)
+{
+    CRun run(Collision());
+    run.Sequence().SetOpenCloseIterationLimit(1);
+    run.Steps(3);
+    EXPECT_EQ(run.Sequence().OpenCloseCapStopCount(), 1) << "only the closing step wanted a second pass";
+    EXPECT_EQ(run.Sequence().SolveCapStopCount(), 0);
+    EXPECT_EQ(run.Text(kIterationCapKey), CapRow(0, 1));
+    run.Steps(5);
+    EXPECT_EQ(run.Sequence().OpenCloseCapStopCount(), 1);
+}
