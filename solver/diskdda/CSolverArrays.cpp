@@ -36,13 +36,11 @@ template <class Fn> void ParallelOverDisks(std::int32_t n, Fn&& fn)
 void FillDiskArrays(const CTaskModel& task, CSolverArrays& a)
 {
     const std::size_t n = static_cast<std::size_t>(a.DiskCount);
-    MakeAll(n, a.DiskX, a.DiskY, a.DiskRadius, a.DiskVelocityX, a.DiskVelocityY, a.DiskAngularVelocity,
-            a.DiskJointNormalX, a.DiskJointNormalY, a.DiskMass, a.DiskYoungModulus, a.DiskFrictionalCoefficient,
-            a.DiskVelocityReductionIndex, a.DiskAntiRollingCoefficient, a.DiskCohesion, a.DiskJointWidth,
-            a.DiskJointFrictionFactor, a.DiskJointYoungModulus, a.DiskMassTerm, a.DiskInertiaTerm,
-            a.DiskReferenceX, a.DiskReferenceY);
-    MakeAll(n, a.DiskListedCellIndex, a.DiskCellIndex);
-    MakeAll(n, a.DiskJointSide, a.DiskGroupId, a.DiskSelected, a.DiskBondStart, a.DiskBondCount,
+#define VOREX_HOST_DISK_ARRAY(T, Name) Make(a.Name, n);
+    VOREX_DISK_UPLOAD_FIELDS(VOREX_HOST_DISK_ARRAY)
+#undef VOREX_HOST_DISK_ARRAY
+    MakeAll(n, a.DiskReferenceX, a.DiskReferenceY);
+    MakeAll(n, a.DiskGroupId, a.DiskSelected, a.DiskBondStart, a.DiskBondCount,
             a.DiskContactStart, a.DiskContactCount, a.DiskContactCountSaved, a.DiskContactCapacity,
             a.DiskCrackStart, a.DiskCrackCount);
     const double dt = task.Settings.TimeStep;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CTaskModel.h"
+#include "KernelFields.h"
 
 #include <array>
 #include <cstdint>
@@ -89,16 +90,11 @@ struct CSolverArrays
 {
     // Per disk.
     std::int32_t DiskCount = 0;
-    std::vector<double> DiskX, DiskY, DiskRadius;
-    std::vector<double> DiskVelocityX, DiskVelocityY, DiskAngularVelocity;
-    std::vector<double> DiskJointNormalX, DiskJointNormalY;
-    std::vector<std::int64_t> DiskListedCellIndex, DiskCellIndex;
-    std::vector<double> DiskMass;
-    std::vector<double> DiskYoungModulus, DiskFrictionalCoefficient, DiskVelocityReductionIndex,
-        DiskAntiRollingCoefficient, DiskCohesion;
-    std::vector<double> DiskJointWidth, DiskJointFrictionFactor, DiskJointYoungModulus;
-    std::vector<double> DiskMassTerm, DiskInertiaTerm;
-    std::vector<std::int32_t> DiskJointSide, DiskGroupId, DiskSelected;
+    // The fields the kernels share (KernelFields.h), then the host's own.
+#define VOREX_HOST_DISK_ARRAY(T, Name) std::vector<T> Name;
+    VOREX_DISK_UPLOAD_FIELDS(VOREX_HOST_DISK_ARRAY)
+#undef VOREX_HOST_DISK_ARRAY
+    std::vector<std::int32_t> DiskGroupId, DiskSelected;
     std::vector<double> DiskReferenceX, DiskReferenceY;
     std::vector<std::int32_t> DiskBondStart, DiskBondCount;
     std::vector<std::int32_t> DiskContactStart, DiskContactCount, DiskContactCountSaved, DiskContactCapacity;

@@ -42,11 +42,9 @@ CHostEquationTerms TermsOf(const CSolverArrays& a)
 CHostInitialData InitialDataOf(const CSolverArrays& a)
 {
     CHostInitialData h;
-    h.Disks = {a.DiskX, a.DiskY, a.DiskRadius, a.DiskVelocityX, a.DiskVelocityY, a.DiskAngularVelocity,
-               a.DiskJointNormalX, a.DiskJointNormalY, a.DiskListedCellIndex, a.DiskCellIndex, a.DiskMass,
-               a.DiskYoungModulus, a.DiskFrictionalCoefficient, a.DiskVelocityReductionIndex,
-               a.DiskAntiRollingCoefficient, a.DiskCohesion, a.DiskJointWidth, a.DiskJointFrictionFactor,
-               a.DiskJointYoungModulus, a.DiskMassTerm, a.DiskInertiaTerm, a.DiskJointSide};
+#define VOREX_HOST_DISK_VIEW(T, Name) h.Disks.Name = a.Name;
+    VOREX_DISK_UPLOAD_FIELDS(VOREX_HOST_DISK_VIEW)
+#undef VOREX_HOST_DISK_VIEW
     h.BoundaryDiskIndex = a.BoundaryDiskIndex;
     h.Bonds = {a.BondLength, a.BondNormalStiffness, a.BondShearStiffness, a.BondTensileLimit, a.BondFrictionAngle,
                a.BondCohesionForce, a.BondDamping, a.BondShearDeformation, a.BondNormalDeformation1,
@@ -238,10 +236,11 @@ void CTimeStepSequence::FinishTimeStep()
         AdvanceConstraintDisplacements(a);
         m_hooks.UpdateLineContactsAfterStep(*this);
     });
-    Require(GetDiskUpdateDataFromDevice(Kernel, {a.DiskX, a.DiskY, a.DiskRadius, a.DiskVelocityX, a.DiskVelocityY,
-                                                 a.DiskAngularVelocity, a.DiskJointNormalX, a.DiskJointNormalY,
-                                                 a.DiskCellIndex}),
-            "圆盘状态");
+    CHostDiskUpdate update;
+#define VOREX_HOST_DISK_RESULT(T, Name) update.Name = a.Name;
+    VOREX_DISK_READBACK_FIELDS(VOREX_HOST_DISK_RESULT)
+#undef VOREX_HOST_DISK_RESULT
+    Require(GetDiskUpdateDataFromDevice(Kernel, update), "圆盘状态");
     LineContactRedetectFlag = GetRedetectionFlagFromDevice(Kernel);
     CurrentTime += a.TimeStepCopy;
     StepCount += 1;

@@ -14,14 +14,14 @@ void RebuildCellListsKernel(CKernelArrays& s) {
     const int64_t cells = s.d_GridCellCount;
 
     ParallelFor(n, s.m_StreamChunk, [&](int64_t i) {
-        const int64_t c = s.d_DiskCell[i];
-        if (c < 0 || c >= cells) s.d_DiskCell[i] = KernelCellOfPoint(s, s.d_DiskX[i], s.d_DiskY[i]);
+        const int64_t c = s.d_DiskCellIndex[i];
+        if (c < 0 || c >= cells) s.d_DiskCellIndex[i] = KernelCellOfPoint(s, s.d_DiskX[i], s.d_DiskY[i]);
     });
     ParallelFor(cells, s.m_StreamChunk, [&](int64_t c) { s.d_CellListCount[c] = 0; });
 
     // Count, lay out the occupied cells, then place the disks in index order.
     int32_t* count = s.d_CellListCount.data();
-    for (int64_t i = 0; i < n; ++i) ++count[s.d_DiskCell[i]];
+    for (int64_t i = 0; i < n; ++i) ++count[s.d_DiskCellIndex[i]];
     int32_t start = 0;
     for (int64_t c = 0; c < cells; ++c) {
         const int32_t k = count[c];
@@ -31,10 +31,10 @@ void RebuildCellListsKernel(CKernelArrays& s) {
         count[c] = 0;
     }
     for (int64_t i = 0; i < n; ++i) {
-        const int64_t c = s.d_DiskCell[i];
+        const int64_t c = s.d_DiskCellIndex[i];
         s.d_CellDiskList[s.d_CellListStart[c] + count[c]++] = static_cast<int32_t>(i);
     }
-    ParallelFor(n, s.m_StreamChunk, [&](int64_t i) { s.d_DiskListedCell[i] = s.d_DiskCell[i]; });
+    ParallelFor(n, s.m_StreamChunk, [&](int64_t i) { s.d_DiskListedCellIndex[i] = s.d_DiskCellIndex[i]; });
 }
 
 }  // namespace DiskDDASolver

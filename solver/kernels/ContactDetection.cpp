@@ -17,7 +17,7 @@ int32_t DiskJointContactType(int32_t sa, int32_t sb) {
 }
 
 double JointContactFriction(const CKernelArrays& s, int32_t a, int32_t b) {
-    return std::sqrt(std::max(0.0, s.d_DiskJointFriction[a] * s.d_DiskJointFriction[b]));
+    return std::sqrt(std::max(0.0, s.d_DiskJointFrictionFactor[a] * s.d_DiskJointFrictionFactor[b]));
 }
 
 void SetNewContactMaterial(CKernelArrays& s, int32_t c, int32_t a, int32_t b) {
@@ -35,7 +35,7 @@ void SetNewContactMaterial(CKernelArrays& s, int32_t c, int32_t a, int32_t b) {
     s.d_ContactNormalStiffness[c] = kn;
     s.d_ContactShearStiffness[c] = ks;
     s.d_ContactFriction[c] =
-        std::sqrt(std::max(0.0, s.d_DiskFrictionCoefficient[a] * s.d_DiskFrictionCoefficient[b]));
+        std::sqrt(std::max(0.0, s.d_DiskFrictionalCoefficient[a] * s.d_DiskFrictionalCoefficient[b]));
     s.d_ContactDamping[c] = std::pow(s.d_DiskMass[a] * s.d_DiskMass[b], 0.25) *
                             (s.d_DiskVelocityReductionIndex[a] + s.d_DiskVelocityReductionIndex[b]);
     s.d_ContactRollingResistance[c] = arc * g;
@@ -82,7 +82,7 @@ bool AddOrRefreshContact(CKernelArrays& s, int32_t a, int32_t b, int32_t existin
     const double R = s.d_DiskRadius[a] + s.d_DiskRadius[b];
     s.d_ContactState[c] = Code(EContactState::New);
     s.d_ContactReferenceDistance[c] =
-        s.d_ContactJointType[c] == 1 ? std::min(R, s.d_DiskJointOffset[a] + s.d_DiskJointOffset[b]) : R;
+        s.d_ContactJointType[c] == 1 ? std::min(R, s.d_DiskJointWidth[a] + s.d_DiskJointWidth[b]) : R;
     s.d_ContactMinNormalForce[c] = kNoMinNormalForce;
     return false;
 }
@@ -102,7 +102,7 @@ void DetectDiskContactsKernel(CKernelArrays& s) {
         const int32_t a = static_cast<int32_t>(ia);
         const int32_t existing = s.d_DiskContactCount[a];
         const double xa = s.d_DiskX[a], ya = s.d_DiskY[a], ra = s.d_DiskRadius[a];
-        const int64_t cell = s.d_DiskListedCell[a];
+        const int64_t cell = s.d_DiskListedCellIndex[a];
         const int64_t row = cell / columns, column = cell % columns;
         for (int64_t r = std::max<int64_t>(0, row - 1); r <= std::min(rows - 1, row + 1); ++r) {
             for (int64_t k = std::max<int64_t>(0, column - 1); k <= std::min(columns - 1, column + 1); ++k) {

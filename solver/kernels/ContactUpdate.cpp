@@ -219,7 +219,7 @@ void ContactFromBrokenBond(CKernelArrays& s, int32_t c, int32_t i, int32_t j, in
     }
     reference = std::min(reference, s.d_BondReferenceLength[b]);
     if (s.d_ContactJointType[c] == 1)
-        reference = std::min(reference, s.d_DiskJointOffset[i] + s.d_DiskJointOffset[j]);
+        reference = std::min(reference, s.d_DiskJointWidth[i] + s.d_DiskJointWidth[j]);
     s.d_ContactReferenceDistance[c] = reference;
 }
 

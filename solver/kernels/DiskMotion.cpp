@@ -75,7 +75,7 @@ void ComputeDiskCellsKernel(CKernelArrays& s) {
 #pragma omp parallel for schedule(static) reduction(+ : escaped) num_threads(TeamForItems(n)) if (TeamForItems(n) > 1)
     for (int64_t i = 0; i < n; ++i) {
         bool outside = false;
-        s.d_DiskCell[i] = KernelCellOfPoint(s, s.d_DiskX[i], s.d_DiskY[i], &outside);
+        s.d_DiskCellIndex[i] = KernelCellOfPoint(s, s.d_DiskX[i], s.d_DiskY[i], &outside);
         if (outside) ++escaped;
     }
     s.d_EscapedDiskCount = escaped;

@@ -47,12 +47,9 @@ void Out(std::span<T> dst, const std::vector<T>& src, int64_t n) {
 }
 
 bool DisksFit(const CHostDiskArrays& h, int64_t n) {
-    return AllFit(n, h.DiskX, h.DiskY, h.DiskRadius, h.DiskVelocityX, h.DiskVelocityY, h.DiskAngularVelocity,
-                  h.DiskJointNormalX, h.DiskJointNormalY, h.DiskMass, h.DiskYoungModulus,
-                  h.DiskFrictionalCoefficient, h.DiskVelocityReductionIndex, h.DiskAntiRollingCoefficient,
-                  h.DiskCohesion, h.DiskJointWidth, h.DiskJointFrictionFactor, h.DiskJointYoungModulus,
-                  h.DiskMassTerm, h.DiskInertiaTerm) &&
-           AllFit(n, h.DiskListedCellIndex, h.DiskCellIndex) && AllFit(n, h.DiskJointSide);
+#define VOREX_DISK_FITS(T, Name) &&Fits(h.Name, n)
+    return true VOREX_DISK_UPLOAD_FIELDS(VOREX_DISK_FITS);
+#undef VOREX_DISK_FITS
 }
 
 bool TermsFit(const CHostEquationTerms& t, int64_t n) {
@@ -91,29 +88,9 @@ bool SendInitialDataToDevice(CKernelArrays& s, const CHostInitialData& h) {
         return false;
     CScopedPhase phase(s, EKernelTimer::Other);
 
-    const CHostDiskArrays& d = h.Disks;
-    In(s.d_DiskX, d.DiskX, n);
-    In(s.d_DiskY, d.DiskY, n);
-    In(s.d_DiskRadius, d.DiskRadius, n);
-    In(s.d_DiskVelocityX, d.DiskVelocityX, n);
-    In(s.d_DiskVelocityY, d.DiskVelocityY, n);
-    In(s.d_DiskAngularVelocity, d.DiskAngularVelocity, n);
-    In(s.d_DiskJointNormalX, d.DiskJointNormalX, n);
-    In(s.d_DiskJointNormalY, d.DiskJointNormalY, n);
-    In(s.d_DiskListedCell, d.DiskListedCellIndex, n);
-    In(s.d_DiskCell, d.DiskCellIndex, n);
-    In(s.d_DiskMass, d.DiskMass, n);
-    In(s.d_DiskYoungModulus, d.DiskYoungModulus, n);
-    In(s.d_DiskFrictionCoefficient, d.DiskFrictionalCoefficient, n);
-    In(s.d_DiskVelocityReductionIndex, d.DiskVelocityReductionIndex, n);
-    In(s.d_DiskAntiRollingCoefficient, d.DiskAntiRollingCoefficient, n);
-    In(s.d_DiskCohesion, d.DiskCohesion, n);
-    In(s.d_DiskJointOffset, d.DiskJointWidth, n);
-    In(s.d_DiskJointFriction, d.DiskJointFrictionFactor, n);
-    In(s.d_DiskJointYoungModulus, d.DiskJointYoungModulus, n);
-    In(s.d_DiskMassTerm, d.DiskMassTerm, n);
-    In(s.d_DiskInertiaTerm, d.DiskInertiaTerm, n);
-    In(s.d_DiskJointSide, d.DiskJointSide, n);
+#define VOREX_DISK_IN(T, Name) In(s.d_##Name, h.Disks.Name, n);
+    VOREX_DISK_UPLOAD_FIELDS(VOREX_DISK_IN)
+#undef VOREX_DISK_IN
 
     In(s.d_BoundaryDiskIndex, h.BoundaryDiskIndex, m);
 
@@ -327,21 +304,13 @@ bool GetDisplacementIncrementsFromDevice(CKernelArrays& s, std::span<double> x, 
 
 bool GetDiskUpdateDataFromDevice(CKernelArrays& s, const CHostDiskUpdate& h) {
     const int64_t n = s.d_DiskCount;
-    if (!s.d_Allocated ||
-        !AllFit(n, h.DiskX, h.DiskY, h.DiskRadius, h.DiskVelocityX, h.DiskVelocityY, h.DiskAngularVelocity,
-                h.DiskJointNormalX, h.DiskJointNormalY) ||
-        !Fits(h.DiskCellIndex, n))
-        return false;
+#define VOREX_DISK_FITS(T, Name) &&Fits(h.Name, n)
+    if (!s.d_Allocated || !(true VOREX_DISK_READBACK_FIELDS(VOREX_DISK_FITS))) return false;
+#undef VOREX_DISK_FITS
     CScopedPhase phase(s, EKernelTimer::GetDiskUpdateData);
-    Out(h.DiskX, s.d_DiskX, n);
-    Out(h.DiskY, s.d_DiskY, n);
-    Out(h.DiskRadius, s.d_DiskRadius, n);
-    Out(h.DiskVelocityX, s.d_DiskVelocityX, n);
-    Out(h.DiskVelocityY, s.d_DiskVelocityY, n);
-    Out(h.DiskAngularVelocity, s.d_DiskAngularVelocity, n);
-    Out(h.DiskJointNormalX, s.d_DiskJointNormalX, n);
-    Out(h.DiskJointNormalY, s.d_DiskJointNormalY, n);
-    Out(h.DiskCellIndex, s.d_DiskCell, n);
+#define VOREX_DISK_OUT(T, Name) Out(h.Name, s.d_##Name, n);
+    VOREX_DISK_READBACK_FIELDS(VOREX_DISK_OUT)
+#undef VOREX_DISK_OUT
     return true;
 }
 

@@ -12,18 +12,11 @@ namespace DiskDDASolver {
 // (set at allocation); each view must hold at least that many elements, otherwise the operation
 // copies nothing and returns false.
 
-// Per-disk arrays copied once at the start (N elements each).
+// Per-disk arrays copied once at the start (N elements each), in the order of the upload list.
 struct CHostDiskArrays {
-    std::span<const double> DiskX, DiskY, DiskRadius;
-    std::span<const double> DiskVelocityX, DiskVelocityY, DiskAngularVelocity;
-    std::span<const double> DiskJointNormalX, DiskJointNormalY;
-    std::span<const int64_t> DiskListedCellIndex, DiskCellIndex;
-    std::span<const double> DiskMass;
-    std::span<const double> DiskYoungModulus, DiskFrictionalCoefficient, DiskVelocityReductionIndex,
-        DiskAntiRollingCoefficient, DiskCohesion;
-    std::span<const double> DiskJointWidth, DiskJointFrictionFactor, DiskJointYoungModulus;
-    std::span<const double> DiskMassTerm, DiskInertiaTerm;
-    std::span<const int32_t> DiskJointSide;
+#define VOREX_HOST_DISK_VIEW(T, Name) std::span<const T> Name;
+    VOREX_DISK_UPLOAD_FIELDS(VOREX_HOST_DISK_VIEW)
+#undef VOREX_HOST_DISK_VIEW
 };
 
 // The nine per-disk equation-term arrays (N elements each), in upload order.
@@ -80,9 +73,9 @@ struct CHostBoltArrays {
 
 // Host arrays that receive the disk state after an update (N elements each).
 struct CHostDiskUpdate {
-    std::span<double> DiskX, DiskY, DiskRadius, DiskVelocityX, DiskVelocityY, DiskAngularVelocity,
-        DiskJointNormalX, DiskJointNormalY;
-    std::span<int64_t> DiskCellIndex;
+#define VOREX_HOST_DISK_RESULT(T, Name) std::span<T> Name;
+    VOREX_DISK_READBACK_FIELDS(VOREX_HOST_DISK_RESULT)
+#undef VOREX_HOST_DISK_RESULT
 };
 
 struct CHostBondResults {

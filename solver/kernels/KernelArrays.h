@@ -1,6 +1,8 @@
 // Kernel state of the disk DDA solver: the structure-of-arrays set every equation kernel works on.
 #pragma once
 
+#include "KernelFields.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -95,41 +97,16 @@ struct CKernelArrays {
     // was clamped to the nearest interior cell.
     int64_t d_EscapedDiskCount = 0;
 
-    // Per disk: state and material.
-    std::vector<double> d_DiskX, d_DiskY, d_DiskRadius;
-    std::vector<double> d_DiskVelocityX, d_DiskVelocityY, d_DiskAngularVelocity;
-    std::vector<double> d_DiskJointNormalX, d_DiskJointNormalY;
-    std::vector<int64_t> d_DiskListedCell, d_DiskCell;
-    std::vector<double> d_DiskMass;
-    std::vector<double> d_DiskYoungModulus, d_DiskFrictionCoefficient, d_DiskVelocityReductionIndex,
-        d_DiskAntiRollingCoefficient, d_DiskCohesion;
-    std::vector<double> d_DiskJointOffset, d_DiskJointFriction, d_DiskJointYoungModulus;
-    std::vector<double> d_DiskMassTerm, d_DiskInertiaTerm;
-    std::vector<int32_t> d_DiskJointSide;
-
-    // Per disk: list heads.
-    std::vector<int32_t> d_DiskBondStart, d_DiskBondCount;
-    std::vector<int32_t> d_DiskContactStart, d_DiskContactCount, d_DiskContactCapacity;
-    std::vector<int32_t> d_DiskContactCountSaved, d_DiskContactOldStart;
-    std::vector<int32_t> d_DiskPairStart, d_DiskPairCount, d_DiskPairCapacity;
-    std::vector<int32_t> d_DiskMirrorStart, d_DiskMirrorCount, d_DiskMirrorCapacity;
-    std::vector<int32_t> d_DiskCrackStart, d_DiskCrackCount;
-
-    // Per disk: equation system (symmetric diagonal block UU UV UR VV VR RR and load U V R).
-    std::vector<double> d_DiagUU, d_DiagUV, d_DiagUR, d_DiagVV, d_DiagVR, d_DiagRR;
-    std::vector<double> d_LoadU, d_LoadV, d_LoadR;
-    std::vector<double> d_BaseDiagUU, d_BaseDiagUV, d_BaseDiagUR, d_BaseDiagVV, d_BaseDiagVR, d_BaseDiagRR;
-    std::vector<double> d_BaseLoadU, d_BaseLoadV, d_BaseLoadR;
-    std::vector<double> d_StepDiagUU, d_StepDiagUV, d_StepDiagUR, d_StepDiagVV, d_StepDiagVR, d_StepDiagRR;
-    std::vector<double> d_StepLoadU, d_StepLoadV, d_StepLoadR;
-    std::vector<double> d_DiskDisplacementX, d_DiskDisplacementY, d_DiskRotation;
-    std::vector<double> d_PreconditionerUU, d_PreconditionerUV, d_PreconditionerUR, d_PreconditionerVV,
-        d_PreconditionerVR, d_PreconditionerRR;
-    std::vector<double> d_SolveProductU, d_SolveProductV, d_SolveProductR;
-    std::vector<double> d_SolveResidualU, d_SolveResidualV, d_SolveResidualR;
-    std::vector<double> d_SolveDirectionU, d_SolveDirectionV, d_SolveDirectionR;
-    std::vector<double> d_SolvePreconditionedU, d_SolvePreconditionedV, d_SolvePreconditionedR;
-    std::vector<double> d_DiskAccumulatedX, d_DiskAccumulatedY;
+    // Per disk (KernelFields.h): the host's fields as d_<name>, then the kernels' own arrays — list
+    // heads, the equation system (symmetric diagonal block UU UV UR VV VR RR and load U V R; the
+    // base arrays hold the constant terms, the step arrays this step's host terms) and the solve's
+    // vectors.
+#define VOREX_KERNEL_HOST_FIELD(T, Name) std::vector<T> d_##Name;
+#define VOREX_KERNEL_OWN_ARRAY(T, name) std::vector<T> name;
+    VOREX_DISK_UPLOAD_FIELDS(VOREX_KERNEL_HOST_FIELD)
+    VOREX_KERNEL_DISK_ARRAYS(VOREX_KERNEL_OWN_ARRAY)
+#undef VOREX_KERNEL_HOST_FIELD
+#undef VOREX_KERNEL_OWN_ARRAY
 
     // Boundary-disk entries (prescribed velocities).
     std::vector<double> d_BoundaryDiskVelocityX, d_BoundaryDiskVelocityY;

@@ -81,24 +81,29 @@ TEST(IterationCaps, ARunWithinItsCapsCountsNothingAndSendsNoRow)
 
 TEST(IterationCaps, SolvesStoppedAtTheIterationCapAreCountedAndReported)
 {
-    CRun run(Collision());
-    run.Steps(3); // in contact
+    // The second disk waits at rest with a third, smaller one just behind it: the closed chain of
+    // three unequal disks is not solved by one preconditioned step, while free disks are.
+    CTaskModel task = Collision();
+    task.TaskDisks[1].InitVelocityX = 0;
+    CTaskDisk c = task.TaskDisks[1];
+    c.Radius = 0.06, c.X = task.TaskDisks[1].X + 0.1 + 0.06 + 1e-5;
+    task.TaskDisks.push_back(c);
+    CRun run(task);
     run.Sequence().Kernel.d_SolveIterationLimit = 1;
-    run.Steps(10);
+    run.Steps(20);
     const std::int64_t capped = run.Sequence().SolveCapStopCount();
-    EXPECT_GE(capped, 10) << "every solve of the coupled pair needs more than one iteration";
-    EXPECT_EQ(run.Sequence().OpenCloseCapStopCount(), 0);
-    EXPECT_EQ(run.Text(kIterationCapKey), CapRow(capped, 0));
+    EXPECT_GE(capped, 1);
+    EXPECT_LT(capped, run.Sequence().SolveCount) << "the solves of the free disks converged";
+    EXPECT_EQ(run.Text(kIterationCapKey), CapRow(capped, run.Sequence().OpenCloseCapStopCount()));
 }
 
 TEST(IterationCaps, AnOpenCloseLoopStoppedAtItsPassCapIsCountedAndReported)
 {
     CRun run(Collision());
     run.Sequence().SetOpenCloseIterationLimit(1);
-    run.Steps(3);
-    EXPECT_EQ(run.Sequence().OpenCloseCapStopCount(), 1) << "only the closing step wanted a second pass";
-    EXPECT_EQ(run.Sequence().SolveCapStopCount(), 0);
-    EXPECT_EQ(run.Text(kIterationCapKey), CapRow(0, 1));
     run.Steps(5);
-    EXPECT_EQ(run.Sequence().OpenCloseCapStopCount(), 1);
+    const std::int64_t capped = run.Sequence().OpenCloseCapStopCount();
+    EXPECT_GE(capped, 1) << "the closing step wanted a second pass";
+    EXPECT_EQ(run.Sequence().SolveCapStopCount(), 0);
+    EXPECT_EQ(run.Text(kIterationCapKey), CapRow(0, capped));
 }

@@ -68,15 +68,15 @@ bool BuildScene(CKernelArrays& s, CContactWork& w, const std::vector<CSceneDisk>
         const double m = o.Density * kPi * d.R * d.R;
         s.d_DiskMass[i] = m;
         s.d_DiskYoungModulus[i] = o.YoungModulus;
-        s.d_DiskFrictionCoefficient[i] = o.Friction;
+        s.d_DiskFrictionalCoefficient[i] = o.Friction;
         s.d_DiskVelocityReductionIndex[i] = o.VelocityReductionIndex;
         s.d_DiskAntiRollingCoefficient[i] = o.AntiRolling;
         s.d_DiskCohesion[i] = o.Cohesion;
         s.d_DiskJointSide[i] = d.JointSide;
         s.d_DiskJointNormalX[i] = d.JointNormalX;
         s.d_DiskJointNormalY[i] = d.JointNormalY;
-        s.d_DiskJointOffset[i] = d.JointOffset;
-        s.d_DiskJointFriction[i] = d.JointFriction;
+        s.d_DiskJointWidth[i] = d.JointOffset;
+        s.d_DiskJointFrictionFactor[i] = d.JointFriction;
         s.d_DiskJointYoungModulus[i] = d.JointYoung;
         s.d_DiskMassTerm[i] = 2.0 * m / dt;
         s.d_DiskInertiaTerm[i] = s.d_DiskMassTerm[i] * 0.5 * d.R * d.R;
@@ -86,8 +86,8 @@ bool BuildScene(CKernelArrays& s, CContactWork& w, const std::vector<CSceneDisk>
         s.d_BaseDiagRR[i] = s.d_DiskInertiaTerm[i] / dt + fix * d.R * d.R;
         s.d_BaseLoadU[i] = d.LoadX;
         s.d_BaseLoadV[i] = d.LoadY + (d.Fixed ? 0.0 : m * o.GravityY);
-        s.d_DiskListedCell[i] = -1;
-        s.d_DiskCell[i] = KernelCellOfPoint(s, d.X, d.Y);
+        s.d_DiskListedCellIndex[i] = -1;
+        s.d_DiskCellIndex[i] = KernelCellOfPoint(s, d.X, d.Y);
         s.d_DiskBondStart[i] = bondStart;
         bondStart += bondCount[i];
     }

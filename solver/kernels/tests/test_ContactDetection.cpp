@@ -269,9 +269,9 @@ TEST(CellLists, EveryDiskIsListedOnceInItsOwnCellInIndexOrder) {
     CKernelArrays s;
     CContactWork w;
     ASSERT_TRUE(Testing::BuildScene(s, w, disks, {}, {}));
-    s.d_DiskCell[7] = -1;                   // not computed yet
+    s.d_DiskCellIndex[7] = -1;                   // not computed yet
     s.d_DiskX[8] = -50.0;                   // left the calculation area
-    s.d_DiskCell[8] = s.d_GridCellCount + 3;  // and carries a cell outside the grid
+    s.d_DiskCellIndex[8] = s.d_GridCellCount + 3;  // and carries a cell outside the grid
     RebuildCellListsKernel(s);
     std::vector<int32_t> seen(300, 0);
     int32_t placed = 0;
@@ -285,13 +285,13 @@ TEST(CellLists, EveryDiskIsListedOnceInItsOwnCellInIndexOrder) {
             EXPECT_GT(i, last);
             last = i;
             ++seen[i];
-            EXPECT_EQ(s.d_DiskCell[i], c);
-            EXPECT_EQ(s.d_DiskListedCell[i], c);
+            EXPECT_EQ(s.d_DiskCellIndex[i], c);
+            EXPECT_EQ(s.d_DiskListedCellIndex[i], c);
         }
     }
     for (int32_t i = 0; i < 300; ++i) EXPECT_EQ(seen[i], 1) << "disk " << i;
-    EXPECT_EQ(s.d_DiskCell[7], KernelCellOfPoint(s, s.d_DiskX[7], s.d_DiskY[7]));
-    EXPECT_EQ(s.d_DiskCell[8] % s.d_GridColumns, 1) << "clamped into the first interior column";
+    EXPECT_EQ(s.d_DiskCellIndex[7], KernelCellOfPoint(s, s.d_DiskX[7], s.d_DiskY[7]));
+    EXPECT_EQ(s.d_DiskCellIndex[8] % s.d_GridColumns, 1) << "clamped into the first interior column";
 }
 
 TEST(JointContactTypes, FollowTheSideCodes) {

@@ -29,6 +29,12 @@ TEST(KernelArrays, AllocationSizesFlagsAndSettings) {
     z.BoundaryDiskCount = 2;
     ASSERT_TRUE(AllocateKernelArrays(s, z));
     EXPECT_TRUE(s.d_Allocated);
+#define VOREX_EXPECT_DISK_LENGTH(T, Name) EXPECT_EQ(s.d_##Name.size(), 10u) << #Name;
+#define VOREX_EXPECT_OWN_LENGTH(T, name) EXPECT_EQ(s.name.size(), 10u) << #name;
+    VOREX_DISK_UPLOAD_FIELDS(VOREX_EXPECT_DISK_LENGTH)
+    VOREX_KERNEL_DISK_ARRAYS(VOREX_EXPECT_OWN_LENGTH)
+#undef VOREX_EXPECT_DISK_LENGTH
+#undef VOREX_EXPECT_OWN_LENGTH
     EXPECT_EQ(s.d_DiskX.size(), 10u);
     EXPECT_EQ(s.d_SolveDirectionR.size(), 10u);
     EXPECT_EQ(s.d_CellNeighbour7.size(), 30u);
@@ -47,7 +53,8 @@ TEST(KernelArrays, AllocationSizesFlagsAndSettings) {
     EXPECT_EQ(s.d_SolveTolerance, 1e-12);
     EXPECT_DOUBLE_EQ(s.d_RedetectDistanceSquared, 0.0025);
     EXPECT_EQ(s.d_SearchDistance, 0.1);
-    EXPECT_EQ(s.d_MaxDisplacementIncrementSquared, 0.05);
+    // A square, like the value the disk update stores in it, so the two compare alike.
+    EXPECT_DOUBLE_EQ(s.d_MaxDisplacementIncrementSquared, 0.0025);
     EXPECT_EQ(s.d_HasBolts, 0);
     EXPECT_EQ(s.d_LineContactCount, 0);
     for (float t : s.d_PhaseTime) EXPECT_EQ(t, 0.0f);
@@ -151,6 +158,12 @@ TEST(KernelArrays, ReleaseReportsAllTimersAndKeepsCounts) {
     EXPECT_TRUE(s.d_DiskX.empty());
     EXPECT_TRUE(s.d_ContactState.empty());
     EXPECT_TRUE(s.d_CellDiskList.empty());
+#define VOREX_EXPECT_DISK_RELEASED(T, Name) EXPECT_TRUE(s.d_##Name.empty()) << #Name;
+#define VOREX_EXPECT_OWN_RELEASED(T, name) EXPECT_TRUE(s.name.empty()) << #name;
+    VOREX_DISK_UPLOAD_FIELDS(VOREX_EXPECT_DISK_RELEASED)
+    VOREX_KERNEL_DISK_ARRAYS(VOREX_EXPECT_OWN_RELEASED)
+#undef VOREX_EXPECT_DISK_RELEASED
+#undef VOREX_EXPECT_OWN_RELEASED
     EXPECT_EQ(s.d_DiskCount, 10);
 }
 
