@@ -84,12 +84,4 @@ void GatherMirrorEntriesKernel(CKernelArrays& s) {
         }
     });
 }
-
-void AssembleKernelSystem(CKernelArrays& s) {
-    if (s.d_RedetectFlag >= 1) ZeroAccumulatedDisplacementKernel(s);
-    ApplyBoundaryDiskVelocitiesKernel(s);
-    InitializeDiskBlocksKernel(s);
-    GatherMirrorEntriesKernel(s);
-}
-
 }  // namespace DiskDDASolver

@@ -1,6 +1,6 @@
 // Steps whose solution is taken at a cap: solves stopped at the PCG iteration cap and open-close
 // loops stopped at their pass cap are counted per run and reported in one text row.
-#include "BoltStages.h"
+#include "StepStages.h"
 #include "ContactOpenClose.h"
 #include "LineContactRun.h"
 
@@ -21,9 +21,9 @@ public:
     void PrepareKernelStages(CKernelArrays& kernel) override { PrepareContactWork(kernel, m_contactWork); }
     void AssembleKernelSystem(CKernelArrays& kernel) override
     {
-        AssembleContactSystemWithBolts(kernel, m_contactWork, m_boltWork);
+        AssembleStepSystem({kernel, &m_contactWork, &m_boltWork});
     }
-    void UpdateDiskPositions(CKernelArrays& kernel) override { UpdateDisksContactsAndBolts(kernel, m_contactWork); }
+    void UpdateDiskPositions(CKernelArrays& kernel) override { UpdateStepDisks({kernel, &m_contactWork, &m_boltWork}); }
     void CheckDiskContactStates(CKernelArrays& kernel) override
     {
         DiskDDASolver::CheckDiskContactStates(kernel, m_contactWork);
@@ -71,7 +71,7 @@ TEST(IterationCaps, ARunWithinItsCapsCountsNothingAndSendsNoRow)
 {
     CRun run(Collision());
     run.Steps(20);
-    EXPECT_GT(run.Sequence().SolveCount, 20) << "the closing step solves again";
+    EXPECT_GT(run.Sequence().SolveCount(), 20) << "the closing step solves again";
     EXPECT_EQ(run.Sequence().SolveCapStopCount(), 0);
     EXPECT_EQ(run.Sequence().OpenCloseCapStopCount(), 0);
     EXPECT_EQ(run.Text(kIterationCapKey), "");
@@ -93,7 +93,7 @@ TEST(IterationCaps, SolvesStoppedAtTheIterationCapAreCountedAndReported)
     run.Steps(20);
     const std::int64_t capped = run.Sequence().SolveCapStopCount();
     EXPECT_GE(capped, 1);
-    EXPECT_LT(capped, run.Sequence().SolveCount) << "the solves of the free disks converged";
+    EXPECT_LT(capped, run.Sequence().SolveCount()) << "the solves of the free disks converged";
     EXPECT_EQ(run.Text(kIterationCapKey), CapRow(capped, run.Sequence().OpenCloseCapStopCount()));
 }
 

@@ -1,7 +1,7 @@
 // Scenes and a kernel step loop for the contact kernel tests and the settling benchmark.
 #include "ContactTestScenes.h"
 
-#include "ContactAssembly.h"
+#include "StepStages.h"
 #include "ContactOpenClose.h"
 #include "KernelGrid.h"
 #include "KernelSolve.h"
@@ -126,7 +126,7 @@ bool BuildScene(CKernelArrays& s, CContactWork& w, const std::vector<CSceneDisk>
 
 CStepStats StepScene(CKernelArrays& s, CContactWork& w, int32_t maxPasses) {
     CStepStats stats;
-    AssembleContactSystem(s, w);
+    AssembleStepSystem({s, &w});
     AddDiskEquationData(s);
     for (int32_t pass = 0;; ++pass) {
         const CSolveReport report = SolveKernelSystem(s);
@@ -139,7 +139,7 @@ CStepStats StepScene(CKernelArrays& s, CContactWork& w, int32_t maxPasses) {
         CheckDiskContactStates(s, w);
         if (s.d_ContactStateChanged == 0 || pass + 1 >= maxPasses) break;
     }
-    UpdateDisksAndContacts(s, w);
+    UpdateStepDisks({s, &w});
     return stats;
 }
 

@@ -1,6 +1,6 @@
 // Bond terms against their spring decomposition, and a bonded pair pulled apart until it breaks.
 #include "BondTerms.h"
-#include "ContactAssembly.h"
+#include "StepStages.h"
 #include "ContactTestScenes.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ TEST_P(BondTermsMatchSprings, BlocksAndLoadsAreTheSumOfThreeSprings) {
     s.d_BondNormalDisplacement2[0] = t.E2;
     s.d_BondShearDisplacement[0] = t.Es;
     s.d_BondDampingTerm[0] = t.Damping;
-    AssembleContactSystem(s, w);
+    AssembleStepSystem({s, &w});
     ASSERT_EQ(s.d_DiskPairCount[0], 1);
     ASSERT_EQ(s.d_DiskContactCount[0], 0) << "a bonded pair gets no contact";
 

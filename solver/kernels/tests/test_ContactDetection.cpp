@@ -1,6 +1,6 @@
 // Contact detection and the contact, pair and mirror lists against a brute-force oracle.
 #include "CellLists.h"
-#include "ContactAssembly.h"
+#include "StepStages.h"
 #include "ContactDetection.h"
 #include "ContactLists.h"
 #include "ContactTestScenes.h"

@@ -1,5 +1,5 @@
 // Contact and bond updates after the solve, and broken bonds turned into contacts and cracks.
-#include "ContactAssembly.h"
+#include "StepStages.h"
 #include "ContactDetection.h"
 #include "ContactLists.h"
 #include "ContactTestScenes.h"
@@ -92,7 +92,7 @@ TEST_F(BondConversion, JointContactsGetOneFrictionWhereverTheyAreMade) {
 TEST_F(BondConversion, LevelZeroKeepsBrokenBondsInTheList) {
     s.d_DynamicLevel = 0;
     s.d_BondState[1] = 12;
-    UpdateDisksAndContacts(s, w);
+    UpdateStepDisks({s, &w});
     EXPECT_EQ(s.d_DiskBondCount[0], 3);
     EXPECT_EQ(s.d_DiskContactCount[0], 0);
 }
@@ -107,7 +107,7 @@ protected:
         CSceneOptions o;
         o.GravityY = 0.0;
         ASSERT_TRUE(Testing::BuildScene(s, w, disks, {}, o));
-        AssembleContactSystem(s, w);
+        AssembleStepSystem({s, &w});
         c = s.d_DiskContactStart[0];
         s.d_ContactPointIX[c] = 0.995;
         s.d_ContactPointJX[c] = 0.995;

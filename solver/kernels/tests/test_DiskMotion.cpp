@@ -4,6 +4,7 @@
 #include "KernelAssembly.h"
 #include "KernelGrid.h"
 #include "KernelSolve.h"
+#include "StepStages.h"
 #include "KernelTestSystems.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +80,7 @@ struct CFallingDisks {
 
 // One time step as the solver runs it, with no host step terms.
 CSolveReport Step(CKernelArrays& s, const CHostEquationTerms& stepTerms) {
-    AssembleKernelSystem(s);
+    AssembleStepSystem({s});
     EXPECT_TRUE(SendEquationDataToDevice(s, stepTerms));
     AddDiskEquationData(s);
     const CSolveReport report = SolveKernelSystem(s);
