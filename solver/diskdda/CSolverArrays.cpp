@@ -221,11 +221,9 @@ void FillBondContactCrackArrays(const CTaskModel& task, CSolverArrays& a)
             a.BondNormalDeformation1, a.BondNormalDeformation2);
     MakeAll(bonds, a.BondOtherDisk, a.BondType, a.BondState);
     const std::size_t contacts = static_cast<std::size_t>(a.ContactCapacity);
-    MakeAll(contacts, a.ContactReferenceDistance, a.ContactShearDisplacement, a.ContactSlideDirectionX,
-            a.ContactSlideDirectionY, a.ContactRelativeRotation, a.ContactMinNormalForce, a.ContactNormalStiffness,
-            a.ContactShearStiffness, a.ContactFriction, a.ContactDamping, a.ContactRollingResistance,
-            a.ContactRollingStiffness, a.ContactCohesion);
-    MakeAll(contacts, a.ContactOtherDisk, a.ContactState, a.ContactJointType, a.ContactRollingMode);
+#define VOREX_HOST_CONTACT_ARRAY(T, Name) Make(a.Name, contacts);
+    VOREX_CONTACT_SLOT_UPLOAD_FIELDS(VOREX_HOST_CONTACT_ARRAY)
+#undef VOREX_HOST_CONTACT_ARRAY
     const std::size_t cracks = static_cast<std::size_t>(a.MicroCrackCapacity);
     MakeAll(cracks, a.CrackX1, a.CrackY1, a.CrackX2, a.CrackY2);
     Make(a.CrackType, cracks);

@@ -112,11 +112,9 @@ struct CSolverArrays
 
     // Disk-disk contact slots.
     std::int32_t ContactCapacity = 0;
-    std::vector<double> ContactReferenceDistance, ContactShearDisplacement, ContactSlideDirectionX,
-        ContactSlideDirectionY, ContactRelativeRotation, ContactMinNormalForce, ContactNormalStiffness,
-        ContactShearStiffness, ContactFriction, ContactDamping, ContactRollingResistance, ContactRollingStiffness,
-        ContactCohesion;
-    std::vector<std::int32_t> ContactOtherDisk, ContactState, ContactJointType, ContactRollingMode;
+#define VOREX_HOST_CONTACT_ARRAY(T, Name) std::vector<T> Name;
+    VOREX_CONTACT_SLOT_UPLOAD_FIELDS(VOREX_HOST_CONTACT_ARRAY)
+#undef VOREX_HOST_CONTACT_ARRAY
 
     // Micro-crack slots.
     std::int32_t MicroCrackCount = 0, MicroCrackCapacity = 0;

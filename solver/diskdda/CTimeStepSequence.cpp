@@ -50,12 +50,10 @@ CHostInitialData InitialDataOf(const CSolverArrays& a)
                a.BondCohesionForce, a.BondDamping, a.BondShearDeformation, a.BondNormalDeformation1,
                a.BondNormalDeformation2, a.BondOtherDisk, a.BondType, a.BondState, a.DiskBondStart,
                a.DiskBondCount};
-    h.Contacts = {a.ContactReferenceDistance, a.ContactShearDisplacement, a.ContactNormalStiffness,
-                  a.ContactShearStiffness, a.ContactFriction, a.ContactDamping, a.ContactSlideDirectionX,
-                  a.ContactSlideDirectionY, a.ContactRollingResistance, a.ContactRollingStiffness,
-                  a.ContactRelativeRotation, a.ContactCohesion, a.ContactMinNormalForce, a.ContactOtherDisk,
-                  a.ContactState, a.ContactJointType, a.ContactRollingMode, a.DiskContactStart,
-                  a.DiskContactCount, a.DiskContactCountSaved, a.DiskContactCapacity};
+#define VOREX_HOST_CONTACT_VIEW(T, Name) h.Contacts.Name = a.Name;
+    VOREX_CONTACT_SLOT_UPLOAD_FIELDS(VOREX_HOST_CONTACT_VIEW)
+    VOREX_CONTACT_LIST_UPLOAD_FIELDS(VOREX_HOST_CONTACT_VIEW)
+#undef VOREX_HOST_CONTACT_VIEW
     h.ConstantTerms = TermsOf(a);
     h.Cracks = {a.CrackX1, a.CrackY1, a.CrackX2, a.CrackY2, a.CrackType, a.DiskCrackStart, a.DiskCrackCount};
     return h;

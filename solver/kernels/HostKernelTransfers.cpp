@@ -65,12 +65,11 @@ bool BondsFit(const CHostBondArrays& h, int64_t b, int64_t n) {
 }
 
 bool ContactsFit(const CHostContactArrays& h, int64_t k, int64_t n) {
-    return AllFit(k, h.ContactReferenceDistance, h.ContactShearDisplacement, h.ContactNormalStiffness,
-                  h.ContactShearStiffness, h.ContactFriction, h.ContactDamping, h.ContactSlideDirectionX,
-                  h.ContactSlideDirectionY, h.ContactRollingResistance, h.ContactRollingStiffness,
-                  h.ContactRelativeRotation, h.ContactCohesion, h.ContactMinNormalForce) &&
-           AllFit(k, h.ContactOtherDisk, h.ContactState, h.ContactJointType, h.ContactRollingMode) &&
-           AllFit(n, h.DiskContactStart, h.DiskContactCount, h.DiskContactCountSaved, h.DiskContactCapacity);
+#define VOREX_SLOT_FITS(T, Name) &&Fits(h.Name, k)
+#define VOREX_LIST_FITS(T, Name) &&Fits(h.Name, n)
+    return true VOREX_CONTACT_SLOT_UPLOAD_FIELDS(VOREX_SLOT_FITS) VOREX_CONTACT_LIST_UPLOAD_FIELDS(VOREX_LIST_FITS);
+#undef VOREX_SLOT_FITS
+#undef VOREX_LIST_FITS
 }
 
 bool CracksFit(const CHostCrackArrays& h, int64_t q, int64_t n) {
@@ -111,28 +110,12 @@ bool SendInitialDataToDevice(CKernelArrays& s, const CHostInitialData& h) {
     In(s.d_DiskBondStart, bo.DiskBondStart, n);
     In(s.d_DiskBondCount, bo.DiskBondCount, n);
 
-    const CHostContactArrays& c = h.Contacts;
-    In(s.d_ContactReferenceDistance, c.ContactReferenceDistance, k);
-    In(s.d_ContactShearDisplacement, c.ContactShearDisplacement, k);
-    In(s.d_ContactNormalStiffness, c.ContactNormalStiffness, k);
-    In(s.d_ContactShearStiffness, c.ContactShearStiffness, k);
-    In(s.d_ContactFriction, c.ContactFriction, k);
-    In(s.d_ContactDamping, c.ContactDamping, k);
-    In(s.d_ContactSlideDirectionX, c.ContactSlideDirectionX, k);
-    In(s.d_ContactSlideDirectionY, c.ContactSlideDirectionY, k);
-    In(s.d_ContactRollingResistance, c.ContactRollingResistance, k);
-    In(s.d_ContactRollingStiffness, c.ContactRollingStiffness, k);
-    In(s.d_ContactRelativeRotation, c.ContactRelativeRotation, k);
-    In(s.d_ContactCohesion, c.ContactCohesion, k);
-    In(s.d_ContactMinNormalForce, c.ContactMinNormalForce, k);
-    In(s.d_ContactOtherDisk, c.ContactOtherDisk, k);
-    In(s.d_ContactState, c.ContactState, k);
-    In(s.d_ContactJointType, c.ContactJointType, k);
-    In(s.d_ContactRollingMode, c.ContactRollingMode, k);
-    In(s.d_DiskContactStart, c.DiskContactStart, n);
-    In(s.d_DiskContactCount, c.DiskContactCount, n);
-    In(s.d_DiskContactCountSaved, c.DiskContactCountSaved, n);
-    In(s.d_DiskContactCapacity, c.DiskContactCapacity, n);
+#define VOREX_SLOT_IN(T, Name) In(s.d_##Name, h.Contacts.Name, k);
+#define VOREX_LIST_IN(T, Name) In(s.d_##Name, h.Contacts.Name, n);
+    VOREX_CONTACT_SLOT_UPLOAD_FIELDS(VOREX_SLOT_IN)
+    VOREX_CONTACT_LIST_UPLOAD_FIELDS(VOREX_LIST_IN)
+#undef VOREX_SLOT_IN
+#undef VOREX_LIST_IN
 
     const CHostEquationTerms& t = h.ConstantTerms;
     In(s.d_BaseDiagUU, t.DiskTermUU, n);
@@ -353,25 +336,20 @@ bool GetBondDataFromDevice(CKernelArrays& s, const CHostBondResults& h) {
 
 bool GetDiskContactDataFromDevice(CKernelArrays& s, const CHostContactResults& h) {
     const int64_t k = s.d_ContactSlotCount, n = s.d_DiskCount;
+#define VOREX_SLOT_FITS(T, Name) &&Fits(h.Name, k)
+#define VOREX_LIST_FITS(T, Name) &&Fits(h.Name, n)
     if (!s.d_Allocated ||
-        !AllFit(k, h.ContactReferenceDistance, h.ContactShearDisplacement, h.ContactSlideDirectionX,
-                h.ContactSlideDirectionY, h.ContactRelativeRotation, h.ContactMinNormalForce) ||
-        !AllFit(k, h.ContactOtherDisk, h.ContactState, h.ContactJointType, h.ContactRollingMode) ||
-        !AllFit(n, h.DiskContactStart, h.DiskContactCount))
+        !(true VOREX_CONTACT_SLOT_READBACK_FIELDS(VOREX_SLOT_FITS) VOREX_CONTACT_LIST_READBACK_FIELDS(VOREX_LIST_FITS)))
         return false;
+#undef VOREX_SLOT_FITS
+#undef VOREX_LIST_FITS
     CScopedPhase phase(s, EKernelTimer::Other);
-    Out(h.ContactReferenceDistance, s.d_ContactReferenceDistance, k);
-    Out(h.ContactShearDisplacement, s.d_ContactShearDisplacement, k);
-    Out(h.ContactSlideDirectionX, s.d_ContactSlideDirectionX, k);
-    Out(h.ContactSlideDirectionY, s.d_ContactSlideDirectionY, k);
-    Out(h.ContactRelativeRotation, s.d_ContactRelativeRotation, k);
-    Out(h.ContactMinNormalForce, s.d_ContactMinNormalForce, k);
-    Out(h.ContactOtherDisk, s.d_ContactOtherDisk, k);
-    Out(h.ContactState, s.d_ContactState, k);
-    Out(h.ContactJointType, s.d_ContactJointType, k);
-    Out(h.ContactRollingMode, s.d_ContactRollingMode, k);
-    Out(h.DiskContactStart, s.d_DiskContactStart, n);
-    Out(h.DiskContactCount, s.d_DiskContactCount, n);
+#define VOREX_SLOT_OUT(T, Name) Out(h.Name, s.d_##Name, k);
+#define VOREX_LIST_OUT(T, Name) Out(h.Name, s.d_##Name, n);
+    VOREX_CONTACT_SLOT_READBACK_FIELDS(VOREX_SLOT_OUT)
+    VOREX_CONTACT_LIST_READBACK_FIELDS(VOREX_LIST_OUT)
+#undef VOREX_SLOT_OUT
+#undef VOREX_LIST_OUT
     return true;
 }
 

@@ -34,14 +34,12 @@ struct CHostBondArrays {
     std::span<const int32_t> DiskBondStart, DiskBondCount;
 };
 
-// Contact slots (K elements) and per-disk contact lists (N elements).
+// Contact slots (K elements) and per-disk contact lists (N elements), in the order of the lists.
 struct CHostContactArrays {
-    std::span<const double> ContactReferenceDistance, ContactShearDisplacement, ContactNormalStiffness,
-        ContactShearStiffness, ContactFriction, ContactDamping, ContactSlideDirectionX, ContactSlideDirectionY,
-        ContactRollingResistance, ContactRollingStiffness, ContactRelativeRotation, ContactCohesion,
-        ContactMinNormalForce;
-    std::span<const int32_t> ContactOtherDisk, ContactState, ContactJointType, ContactRollingMode;
-    std::span<const int32_t> DiskContactStart, DiskContactCount, DiskContactCountSaved, DiskContactCapacity;
+#define VOREX_HOST_CONTACT_VIEW(T, Name) std::span<const T> Name;
+    VOREX_CONTACT_SLOT_UPLOAD_FIELDS(VOREX_HOST_CONTACT_VIEW)
+    VOREX_CONTACT_LIST_UPLOAD_FIELDS(VOREX_HOST_CONTACT_VIEW)
+#undef VOREX_HOST_CONTACT_VIEW
 };
 
 // Micro-crack slots (Q elements) and per-disk crack lists (N elements).
@@ -85,10 +83,10 @@ struct CHostBondResults {
 };
 
 struct CHostContactResults {
-    std::span<double> ContactReferenceDistance, ContactShearDisplacement, ContactSlideDirectionX,
-        ContactSlideDirectionY, ContactRelativeRotation, ContactMinNormalForce;
-    std::span<int32_t> ContactOtherDisk, ContactState, ContactJointType, ContactRollingMode;
-    std::span<int32_t> DiskContactStart, DiskContactCount;
+#define VOREX_HOST_CONTACT_RESULT(T, Name) std::span<T> Name;
+    VOREX_CONTACT_SLOT_READBACK_FIELDS(VOREX_HOST_CONTACT_RESULT)
+    VOREX_CONTACT_LIST_READBACK_FIELDS(VOREX_HOST_CONTACT_RESULT)
+#undef VOREX_HOST_CONTACT_RESULT
 };
 
 struct CHostCrackResults {

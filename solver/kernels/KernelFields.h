@@ -25,6 +25,29 @@
 // The per-disk fields the host reads back after an update, in the order of CHostDiskUpdate.
 #define VOREX_DISK_READBACK_FIELDS(X) VOREX_DISK_MOTION_FIELDS(X) X(int64_t, DiskCellIndex)
 
+// Disk-disk contact slots (K each), uploaded at the start: X(type, Name) as above; the contact
+// state the update changes is read back (VOREX_CONTACT_SLOT_READBACK_FIELDS).
+#define VOREX_CONTACT_SLOT_UPLOAD_FIELDS(X)                                                           \
+    X(double, ContactReferenceDistance) X(double, ContactShearDisplacement) X(double, ContactNormalStiffness) \
+        X(double, ContactShearStiffness) X(double, ContactFriction) X(double, ContactDamping)           \
+            X(double, ContactSlideDirectionX) X(double, ContactSlideDirectionY)                         \
+                X(double, ContactRollingResistance) X(double, ContactRollingStiffness)                  \
+                    X(double, ContactRelativeRotation) X(double, ContactCohesion)                       \
+                        X(double, ContactMinNormalForce) X(int32_t, ContactOtherDisk) X(int32_t, ContactState) \
+                            X(int32_t, ContactJointType) X(int32_t, ContactRollingMode)
+
+#define VOREX_CONTACT_SLOT_READBACK_FIELDS(X)                                                         \
+    X(double, ContactReferenceDistance) X(double, ContactShearDisplacement) X(double, ContactSlideDirectionX) \
+        X(double, ContactSlideDirectionY) X(double, ContactRelativeRotation) X(double, ContactMinNormalForce) \
+            X(int32_t, ContactOtherDisk) X(int32_t, ContactState) X(int32_t, ContactJointType)          \
+                X(int32_t, ContactRollingMode)
+
+// Per-disk contact lists (N each): uploaded, and the first two read back.
+#define VOREX_CONTACT_LIST_UPLOAD_FIELDS(X)                                                           \
+    X(int32_t, DiskContactStart) X(int32_t, DiskContactCount) X(int32_t, DiskContactCountSaved)        \
+        X(int32_t, DiskContactCapacity)
+#define VOREX_CONTACT_LIST_READBACK_FIELDS(X) X(int32_t, DiskContactStart) X(int32_t, DiskContactCount)
+
 // Per-disk arrays only the kernels hold (list heads, the equation system, the solve's vectors).
 #define VOREX_KERNEL_DISK_ARRAYS(X)                                                                   \
     X(int32_t, d_DiskBondStart) X(int32_t, d_DiskBondCount)                                          \
