@@ -216,10 +216,9 @@ void FillContact(const CTaskDiskDiskContact& c, std::int32_t i, std::int32_t slo
 void FillBondContactCrackArrays(const CTaskModel& task, CSolverArrays& a)
 {
     const std::size_t bonds = static_cast<std::size_t>(a.BondCapacity);
-    MakeAll(bonds, a.BondLength, a.BondNormalStiffness, a.BondShearStiffness, a.BondTensileLimit,
-            a.BondFrictionAngle, a.BondCohesionForce, a.BondDamping, a.BondShearDeformation,
-            a.BondNormalDeformation1, a.BondNormalDeformation2);
-    MakeAll(bonds, a.BondOtherDisk, a.BondType, a.BondState);
+#define VOREX_HOST_BOND_ARRAY(T, Name) Make(a.Name, bonds);
+    VOREX_BOND_SLOT_UPLOAD_FIELDS(VOREX_HOST_BOND_ARRAY)
+#undef VOREX_HOST_BOND_ARRAY
     const std::size_t contacts = static_cast<std::size_t>(a.ContactCapacity);
 #define VOREX_HOST_CONTACT_ARRAY(T, Name) Make(a.Name, contacts);
     VOREX_CONTACT_SLOT_UPLOAD_FIELDS(VOREX_HOST_CONTACT_ARRAY)

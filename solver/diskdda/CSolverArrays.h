@@ -106,9 +106,9 @@ struct CSolverArrays
 
     // Bond slots.
     std::int32_t BondCount = 0, BondCapacity = 0;
-    std::vector<double> BondLength, BondNormalStiffness, BondShearStiffness, BondTensileLimit, BondFrictionAngle,
-        BondCohesionForce, BondDamping, BondShearDeformation, BondNormalDeformation1, BondNormalDeformation2;
-    std::vector<std::int32_t> BondOtherDisk, BondType, BondState;
+#define VOREX_HOST_BOND_ARRAY(T, Name) std::vector<T> Name;
+    VOREX_BOND_SLOT_UPLOAD_FIELDS(VOREX_HOST_BOND_ARRAY)
+#undef VOREX_HOST_BOND_ARRAY
 
     // Disk-disk contact slots.
     std::int32_t ContactCapacity = 0;

@@ -46,10 +46,10 @@ CHostInitialData InitialDataOf(const CSolverArrays& a)
     VOREX_DISK_UPLOAD_FIELDS(VOREX_HOST_DISK_VIEW)
 #undef VOREX_HOST_DISK_VIEW
     h.BoundaryDiskIndex = a.BoundaryDiskIndex;
-    h.Bonds = {a.BondLength, a.BondNormalStiffness, a.BondShearStiffness, a.BondTensileLimit, a.BondFrictionAngle,
-               a.BondCohesionForce, a.BondDamping, a.BondShearDeformation, a.BondNormalDeformation1,
-               a.BondNormalDeformation2, a.BondOtherDisk, a.BondType, a.BondState, a.DiskBondStart,
-               a.DiskBondCount};
+#define VOREX_HOST_BOND_VIEW(T, Name) h.Bonds.Name = a.Name;
+    VOREX_BOND_SLOT_UPLOAD_FIELDS(VOREX_HOST_BOND_VIEW)
+    VOREX_BOND_LIST_FIELDS(VOREX_HOST_BOND_VIEW)
+#undef VOREX_HOST_BOND_VIEW
 #define VOREX_HOST_CONTACT_VIEW(T, Name) h.Contacts.Name = a.Name;
     VOREX_CONTACT_SLOT_UPLOAD_FIELDS(VOREX_HOST_CONTACT_VIEW)
     VOREX_CONTACT_LIST_UPLOAD_FIELDS(VOREX_HOST_CONTACT_VIEW)

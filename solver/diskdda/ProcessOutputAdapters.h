@@ -201,9 +201,12 @@ namespace Detail
 {
 template <class Arrays> bool FetchBonds(CKernelArrays& kernel, Arrays& a)
 {
-    return GetBondDataFromDevice(kernel, CHostBondResults{a.BondLength, a.BondShearDeformation,
-                                                          a.BondNormalDeformation1, a.BondNormalDeformation2,
-                                                          a.BondOtherDisk, a.DiskBondStart, a.DiskBondCount});
+    CHostBondResults bonds;
+#define VOREX_HOST_BOND_RESULT(T, Name) bonds.Name = a.Name;
+    VOREX_BOND_SLOT_READBACK_FIELDS(VOREX_HOST_BOND_RESULT)
+    VOREX_BOND_LIST_FIELDS(VOREX_HOST_BOND_RESULT)
+#undef VOREX_HOST_BOND_RESULT
+    return GetBondDataFromDevice(kernel, bonds);
 }
 
 template <class Arrays> bool FetchCracksAndCount(CKernelArrays& kernel, Arrays& a)

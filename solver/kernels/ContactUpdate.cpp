@@ -93,7 +93,7 @@ void UpdateBondAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t b) {
     const double dxj = s.d_DiskDisplacementX[j], dyj = s.d_DiskDisplacementY[j];
     const double ex = (xj + dxj) - (xi + dxi), ey = (yj + dyj) - (yi + dyi);
     const double newLength = std::sqrt(ex * ex + ey * ey);
-    const double dn = newLength - s.d_BondReferenceLength[b];
+    const double dn = newLength - s.d_BondLength[b];
 
     const double L = std::sqrt((xj - xi) * (xj - xi) + (yj - yi) * (yj - yi));
     double nx = 0.0, ny = 1.0;
@@ -109,8 +109,8 @@ void UpdateBondAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t b) {
 
     const CPointMotion ui = PointDisplacement(s, i, px, py);
     const CPointMotion uj = PointDisplacement(s, j, px, py);
-    const double sb = s.d_BondShearDisplacement[b] + ((uj.Y - ui.Y) * nx - (uj.X - ui.X) * ny);
-    double d1 = s.d_BondNormalDisplacement1[b], d2 = s.d_BondNormalDisplacement2[b];
+    const double sb = s.d_BondShearDeformation[b] + ((uj.Y - ui.Y) * nx - (uj.X - ui.X) * ny);
+    double d1 = s.d_BondNormalDeformation1[b], d2 = s.d_BondNormalDeformation2[b];
     const bool simple = s.d_BondType[b] != 0;
     if (simple) {
         d1 = d2 = dn;
@@ -129,7 +129,7 @@ void UpdateBondAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t b) {
         } else if (d1 > limit && d2 > limit) {
             state = 12;
         } else if (s.d_BondShearStiffness[b] * std::abs(sb) >
-                   s.d_BondCohesionTerm[b] -
+                   s.d_BondCohesionForce[b] -
                        std::tan(s.d_BondFrictionAngle[b]) * 2.0 * s.d_BondNormalStiffness[b] * std::min(0.0, dn)) {
             state = 11;
         }
@@ -138,9 +138,9 @@ void UpdateBondAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t b) {
             s.d_BondState[b] = state;
         }
     }
-    s.d_BondShearDisplacement[b] = sb;
-    s.d_BondNormalDisplacement1[b] = d1;
-    s.d_BondNormalDisplacement2[b] = d2;
+    s.d_BondShearDeformation[b] = sb;
+    s.d_BondNormalDeformation1[b] = d1;
+    s.d_BondNormalDeformation2[b] = d2;
 }
 
 void UpdateContactsAndBondsKernel(CKernelArrays& s) {
@@ -181,16 +181,16 @@ void WriteCrack(CKernelArrays& s, int32_t k, int32_t i, int32_t j, int32_t type)
 
 template <class Fn>
 void ForEachBondArray(CKernelArrays& s, Fn&& fn) {
-    fn(s.d_BondReferenceLength);
+    fn(s.d_BondLength);
     fn(s.d_BondNormalStiffness);
     fn(s.d_BondShearStiffness);
     fn(s.d_BondTensileLimit);
     fn(s.d_BondFrictionAngle);
-    fn(s.d_BondCohesionTerm);
-    fn(s.d_BondDampingTerm);
-    fn(s.d_BondShearDisplacement);
-    fn(s.d_BondNormalDisplacement1);
-    fn(s.d_BondNormalDisplacement2);
+    fn(s.d_BondCohesionForce);
+    fn(s.d_BondDamping);
+    fn(s.d_BondShearDeformation);
+    fn(s.d_BondNormalDeformation1);
+    fn(s.d_BondNormalDeformation2);
     fn(s.d_BondOtherDisk);
     fn(s.d_BondPairSlot);
     fn(s.d_BondType);
@@ -204,7 +204,7 @@ void ContactFromBrokenBond(CKernelArrays& s, int32_t c, int32_t i, int32_t j, in
     const double kn = 2.0 * std::min(s.d_DiskYoungModulus[i], s.d_DiskYoungModulus[j]) *
                       std::sqrt(s.d_DiskRadius[i] * s.d_DiskRadius[j]) / (s.d_DiskRadius[i] + s.d_DiskRadius[j]);
     const double knb = s.d_BondNormalStiffness[b];
-    const double fibres = s.d_BondNormalDisplacement1[b] + s.d_BondNormalDisplacement2[b];
+    const double fibres = s.d_BondNormalDeformation1[b] + s.d_BondNormalDeformation2[b];
     s.d_ContactMinNormalForce[c] = fibres * knb;
     const double dx = s.d_DiskX[j] - s.d_DiskX[i], dy = s.d_DiskY[j] - s.d_DiskY[i];
     const double D = std::sqrt(dx * dx + dy * dy);
@@ -217,7 +217,7 @@ void ContactFromBrokenBond(CKernelArrays& s, int32_t c, int32_t i, int32_t j, in
                                                               : Code(EContactState::Stuck);
         reference = s.d_BondTensileLimit[b] - std::min(0.0, fibres) * knb / kn;
     }
-    reference = std::min(reference, s.d_BondReferenceLength[b]);
+    reference = std::min(reference, s.d_BondLength[b]);
     if (s.d_ContactJointType[c] == 1)
         reference = std::min(reference, s.d_DiskJointWidth[i] + s.d_DiskJointWidth[j]);
     s.d_ContactReferenceDistance[c] = reference;

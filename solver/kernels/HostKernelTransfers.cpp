@@ -58,10 +58,11 @@ bool TermsFit(const CHostEquationTerms& t, int64_t n) {
 }
 
 bool BondsFit(const CHostBondArrays& h, int64_t b, int64_t n) {
-    return AllFit(b, h.BondLength, h.BondNormalStiffness, h.BondShearStiffness, h.BondTensileLimit,
-                  h.BondFrictionAngle, h.BondCohesionForce, h.BondDamping, h.BondShearDeformation,
-                  h.BondNormalDeformation1, h.BondNormalDeformation2) &&
-           AllFit(b, h.BondOtherDisk, h.BondType, h.BondState) && AllFit(n, h.DiskBondStart, h.DiskBondCount);
+#define VOREX_SLOT_FITS(T, Name) &&Fits(h.Name, b)
+#define VOREX_LIST_FITS(T, Name) &&Fits(h.Name, n)
+    return true VOREX_BOND_SLOT_UPLOAD_FIELDS(VOREX_SLOT_FITS) VOREX_BOND_LIST_FIELDS(VOREX_LIST_FITS);
+#undef VOREX_SLOT_FITS
+#undef VOREX_LIST_FITS
 }
 
 bool ContactsFit(const CHostContactArrays& h, int64_t k, int64_t n) {
@@ -93,22 +94,12 @@ bool SendInitialDataToDevice(CKernelArrays& s, const CHostInitialData& h) {
 
     In(s.d_BoundaryDiskIndex, h.BoundaryDiskIndex, m);
 
-    const CHostBondArrays& bo = h.Bonds;
-    In(s.d_BondReferenceLength, bo.BondLength, b);
-    In(s.d_BondNormalStiffness, bo.BondNormalStiffness, b);
-    In(s.d_BondShearStiffness, bo.BondShearStiffness, b);
-    In(s.d_BondTensileLimit, bo.BondTensileLimit, b);
-    In(s.d_BondFrictionAngle, bo.BondFrictionAngle, b);
-    In(s.d_BondCohesionTerm, bo.BondCohesionForce, b);
-    In(s.d_BondDampingTerm, bo.BondDamping, b);
-    In(s.d_BondShearDisplacement, bo.BondShearDeformation, b);
-    In(s.d_BondNormalDisplacement1, bo.BondNormalDeformation1, b);
-    In(s.d_BondNormalDisplacement2, bo.BondNormalDeformation2, b);
-    In(s.d_BondOtherDisk, bo.BondOtherDisk, b);
-    In(s.d_BondType, bo.BondType, b);
-    In(s.d_BondState, bo.BondState, b);
-    In(s.d_DiskBondStart, bo.DiskBondStart, n);
-    In(s.d_DiskBondCount, bo.DiskBondCount, n);
+#define VOREX_SLOT_IN(T, Name) In(s.d_##Name, h.Bonds.Name, b);
+#define VOREX_LIST_IN(T, Name) In(s.d_##Name, h.Bonds.Name, n);
+    VOREX_BOND_SLOT_UPLOAD_FIELDS(VOREX_SLOT_IN)
+    VOREX_BOND_LIST_FIELDS(VOREX_LIST_IN)
+#undef VOREX_SLOT_IN
+#undef VOREX_LIST_IN
 
 #define VOREX_SLOT_IN(T, Name) In(s.d_##Name, h.Contacts.Name, k);
 #define VOREX_LIST_IN(T, Name) In(s.d_##Name, h.Contacts.Name, n);
@@ -319,18 +310,19 @@ int32_t GetDiskContactCountFromDevice(CKernelArrays& s) {
 
 bool GetBondDataFromDevice(CKernelArrays& s, const CHostBondResults& h) {
     const int64_t b = s.d_BondCount, n = s.d_DiskCount;
-    if (!s.d_Allocated ||
-        !AllFit(b, h.BondLength, h.BondShearDeformation, h.BondNormalDeformation1, h.BondNormalDeformation2) ||
-        !Fits(h.BondOtherDisk, b) || !AllFit(n, h.DiskBondStart, h.DiskBondCount))
+#define VOREX_SLOT_FITS(T, Name) &&Fits(h.Name, b)
+#define VOREX_LIST_FITS(T, Name) &&Fits(h.Name, n)
+    if (!s.d_Allocated || !(true VOREX_BOND_SLOT_READBACK_FIELDS(VOREX_SLOT_FITS) VOREX_BOND_LIST_FIELDS(VOREX_LIST_FITS)))
         return false;
+#undef VOREX_SLOT_FITS
+#undef VOREX_LIST_FITS
     CScopedPhase phase(s, EKernelTimer::Other);
-    Out(h.BondLength, s.d_BondReferenceLength, b);
-    Out(h.BondShearDeformation, s.d_BondShearDisplacement, b);
-    Out(h.BondNormalDeformation1, s.d_BondNormalDisplacement1, b);
-    Out(h.BondNormalDeformation2, s.d_BondNormalDisplacement2, b);
-    Out(h.BondOtherDisk, s.d_BondOtherDisk, b);
-    Out(h.DiskBondStart, s.d_DiskBondStart, n);
-    Out(h.DiskBondCount, s.d_DiskBondCount, n);
+#define VOREX_SLOT_OUT(T, Name) Out(h.Name, s.d_##Name, b);
+#define VOREX_LIST_OUT(T, Name) Out(h.Name, s.d_##Name, n);
+    VOREX_BOND_SLOT_READBACK_FIELDS(VOREX_SLOT_OUT)
+    VOREX_BOND_LIST_FIELDS(VOREX_LIST_OUT)
+#undef VOREX_SLOT_OUT
+#undef VOREX_LIST_OUT
     return true;
 }
 

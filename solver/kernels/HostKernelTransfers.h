@@ -25,13 +25,12 @@ struct CHostEquationTerms {
     std::span<const double> DiskTermLoadU, DiskTermLoadV, DiskTermLoadR;
 };
 
-// Bond slots (B elements) and per-disk bond lists (N elements).
+// Bond slots (B elements) and per-disk bond lists (N elements), in the order of the lists.
 struct CHostBondArrays {
-    std::span<const double> BondLength, BondNormalStiffness, BondShearStiffness, BondTensileLimit,
-        BondFrictionAngle, BondCohesionForce, BondDamping, BondShearDeformation, BondNormalDeformation1,
-        BondNormalDeformation2;
-    std::span<const int32_t> BondOtherDisk, BondType, BondState;
-    std::span<const int32_t> DiskBondStart, DiskBondCount;
+#define VOREX_HOST_BOND_VIEW(T, Name) std::span<const T> Name;
+    VOREX_BOND_SLOT_UPLOAD_FIELDS(VOREX_HOST_BOND_VIEW)
+    VOREX_BOND_LIST_FIELDS(VOREX_HOST_BOND_VIEW)
+#undef VOREX_HOST_BOND_VIEW
 };
 
 // Contact slots (K elements) and per-disk contact lists (N elements), in the order of the lists.
@@ -77,9 +76,10 @@ struct CHostDiskUpdate {
 };
 
 struct CHostBondResults {
-    std::span<double> BondLength, BondShearDeformation, BondNormalDeformation1, BondNormalDeformation2;
-    std::span<int32_t> BondOtherDisk;
-    std::span<int32_t> DiskBondStart, DiskBondCount;
+#define VOREX_HOST_BOND_RESULT(T, Name) std::span<T> Name;
+    VOREX_BOND_SLOT_READBACK_FIELDS(VOREX_HOST_BOND_RESULT)
+    VOREX_BOND_LIST_FIELDS(VOREX_HOST_BOND_RESULT)
+#undef VOREX_HOST_BOND_RESULT
 };
 
 struct CHostContactResults {

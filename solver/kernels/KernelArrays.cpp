@@ -63,9 +63,9 @@ void ReleaseEverything(CKernelArrays& s) {
     ReleaseAll(s.d_CellNeighbour0, s.d_CellNeighbour1, s.d_CellNeighbour2, s.d_CellNeighbour3, s.d_CellNeighbour4,
                s.d_CellNeighbour5, s.d_CellNeighbour6, s.d_CellNeighbour7, s.d_CellListStart, s.d_CellListCount,
                s.d_CellListCapacity, s.d_CellDiskList);
-    ReleaseAll(s.d_BondReferenceLength, s.d_BondNormalStiffness, s.d_BondShearStiffness, s.d_BondTensileLimit,
-               s.d_BondFrictionAngle, s.d_BondCohesionTerm, s.d_BondDampingTerm, s.d_BondShearDisplacement,
-               s.d_BondNormalDisplacement1, s.d_BondNormalDisplacement2, s.d_BondOtherDisk, s.d_BondPairSlot,
+    ReleaseAll(s.d_BondLength, s.d_BondNormalStiffness, s.d_BondShearStiffness, s.d_BondTensileLimit,
+               s.d_BondFrictionAngle, s.d_BondCohesionForce, s.d_BondDamping, s.d_BondShearDeformation,
+               s.d_BondNormalDeformation1, s.d_BondNormalDeformation2, s.d_BondOtherDisk, s.d_BondPairSlot,
                s.d_BondType, s.d_BondState);
     ReleaseTuple(s.ContactDoubleArrays());
     ReleaseTuple(s.ContactIntArrays());
@@ -123,9 +123,9 @@ void AllocateValidated(CKernelArrays& s, const CKernelSizes& z) {
 
     s.d_BondCount = z.BondCapacity;
     if (z.BondCapacity > 0)
-        MakeAll(z.BondCapacity, s.d_BondReferenceLength, s.d_BondNormalStiffness, s.d_BondShearStiffness,
-                s.d_BondTensileLimit, s.d_BondFrictionAngle, s.d_BondCohesionTerm, s.d_BondDampingTerm,
-                s.d_BondShearDisplacement, s.d_BondNormalDisplacement1, s.d_BondNormalDisplacement2,
+        MakeAll(z.BondCapacity, s.d_BondLength, s.d_BondNormalStiffness, s.d_BondShearStiffness,
+                s.d_BondTensileLimit, s.d_BondFrictionAngle, s.d_BondCohesionForce, s.d_BondDamping,
+                s.d_BondShearDeformation, s.d_BondNormalDeformation1, s.d_BondNormalDeformation2,
                 s.d_BondOtherDisk, s.d_BondPairSlot, s.d_BondType, s.d_BondState);
 
     s.d_ContactSlotCount = z.ContactCapacity;

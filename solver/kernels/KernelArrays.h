@@ -121,9 +121,9 @@ struct CKernelArrays {
     std::vector<int32_t> d_CellDiskList;
 
     // Bond slots.
-    std::vector<double> d_BondReferenceLength, d_BondNormalStiffness, d_BondShearStiffness, d_BondTensileLimit,
-        d_BondFrictionAngle, d_BondCohesionTerm, d_BondDampingTerm, d_BondShearDisplacement,
-        d_BondNormalDisplacement1, d_BondNormalDisplacement2;
+    std::vector<double> d_BondLength, d_BondNormalStiffness, d_BondShearStiffness, d_BondTensileLimit,
+        d_BondFrictionAngle, d_BondCohesionForce, d_BondDamping, d_BondShearDeformation,
+        d_BondNormalDeformation1, d_BondNormalDeformation2;
     std::vector<int32_t> d_BondOtherDisk, d_BondPairSlot, d_BondType, d_BondState;
 
     // Contact slots (20 double and 5 int32 arrays; they grow together).

@@ -25,6 +25,19 @@
 // The per-disk fields the host reads back after an update, in the order of CHostDiskUpdate.
 #define VOREX_DISK_READBACK_FIELDS(X) VOREX_DISK_MOTION_FIELDS(X) X(int64_t, DiskCellIndex)
 
+// Bond slots (B each) and the per-disk bond lists (N each), uploaded at the start; the bond state
+// the update changes is read back.
+#define VOREX_BOND_SLOT_UPLOAD_FIELDS(X)                                                              \
+    X(double, BondLength) X(double, BondNormalStiffness) X(double, BondShearStiffness)                \
+        X(double, BondTensileLimit) X(double, BondFrictionAngle) X(double, BondCohesionForce)         \
+            X(double, BondDamping) X(double, BondShearDeformation) X(double, BondNormalDeformation1)   \
+                X(double, BondNormalDeformation2) X(int32_t, BondOtherDisk) X(int32_t, BondType)      \
+                    X(int32_t, BondState)
+#define VOREX_BOND_SLOT_READBACK_FIELDS(X)                                                            \
+    X(double, BondLength) X(double, BondShearDeformation) X(double, BondNormalDeformation1)           \
+        X(double, BondNormalDeformation2) X(int32_t, BondOtherDisk)
+#define VOREX_BOND_LIST_FIELDS(X) X(int32_t, DiskBondStart) X(int32_t, DiskBondCount)
+
 // Disk-disk contact slots (K each), uploaded at the start: X(type, Name) as above; the contact
 // state the update changes is read back (VOREX_CONTACT_SLOT_READBACK_FIELDS).
 #define VOREX_CONTACT_SLOT_UPLOAD_FIELDS(X)                                                           \

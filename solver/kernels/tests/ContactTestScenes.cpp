@@ -104,12 +104,12 @@ bool BuildScene(CKernelArrays& s, CContactWork& w, const std::vector<CSceneDisk>
     for (const CSceneBond& b : bonds) {
         const int32_t k = s.d_DiskBondStart[b.A] + s.d_DiskBondCount[b.A]++;
         const double dx = disks[b.B].X - disks[b.A].X, dy = disks[b.B].Y - disks[b.A].Y;
-        s.d_BondReferenceLength[k] = std::sqrt(dx * dx + dy * dy);
+        s.d_BondLength[k] = std::sqrt(dx * dx + dy * dy);
         s.d_BondNormalStiffness[k] = b.NormalStiffness;
         s.d_BondShearStiffness[k] = b.ShearStiffness;
         s.d_BondTensileLimit[k] = b.TensileLimit;
         s.d_BondFrictionAngle[k] = b.FrictionAngle;
-        s.d_BondCohesionTerm[k] = b.Cohesion;
+        s.d_BondCohesionForce[k] = b.Cohesion;
         s.d_BondOtherDisk[k] = b.B;
         s.d_BondType[k] = b.Type;
         s.d_BondState[k] = b.State;

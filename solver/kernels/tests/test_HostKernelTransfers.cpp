@@ -84,9 +84,9 @@ TEST(HostKernelTransfers, InitialDataLandsInTheKernelArraysOfTheSameMeaning) {
     EXPECT_EQ(s.d_DiskInertiaTerm[3], 1803.0);
     EXPECT_EQ(s.d_DiskJointSide[3], 12);
     EXPECT_EQ(s.d_BoundaryDiskIndex[0], 3);
-    EXPECT_EQ(s.d_BondReferenceLength[2], 1002.0);
-    EXPECT_EQ(s.d_BondCohesionTerm[1], 1051.0);
-    EXPECT_EQ(s.d_BondNormalDisplacement2[0], 1090.0);
+    EXPECT_EQ(s.d_BondLength[2], 1002.0);
+    EXPECT_EQ(s.d_BondCohesionForce[1], 1051.0);
+    EXPECT_EQ(s.d_BondNormalDeformation2[0], 1090.0);
     EXPECT_EQ(s.d_BondState[2], 11);
     EXPECT_EQ(s.d_DiskBondStart[3], 3);
     EXPECT_EQ(s.d_ContactDamping[4], 2054.0);

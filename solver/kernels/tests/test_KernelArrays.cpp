@@ -63,7 +63,7 @@ TEST(KernelArrays, AllocationSizesFlagsAndSettings) {
 TEST(KernelArrays, EmptyKindsAllocateNoSlotsButKeepPerDiskLists) {
     CKernelArrays s;
     ASSERT_TRUE(AllocateKernelArrays(s, Sizes()));
-    EXPECT_TRUE(s.d_BondReferenceLength.empty());
+    EXPECT_TRUE(s.d_BondLength.empty());
     EXPECT_TRUE(s.d_MicroCrackX1.empty());
     EXPECT_TRUE(s.d_BoundaryDiskVelocityX.empty());
     EXPECT_EQ(s.d_DiskBondCount.size(), 10u);
