@@ -20,8 +20,8 @@
 // 2·MAX) to its cell's side), so no two disks overlap and none crosses a wall at the start. The
 // box is as wide as the grid and twice as high, closed by four fixed lines. Exit 0 when written,
 // 1 when the file cannot be written, 2 for a bad command line.
+#include "CModelFileWriter.h"
 #include "FileBytes.h"
-#include "TaskTestWriter.h"
 
 #include <algorithm>
 #include <charconv>
@@ -34,6 +34,9 @@
 
 namespace
 {
+
+// The version text a task written by the pre-processor carries.
+const std::string kSolverVersion = "KELMORATH.2D-Solver V1.1";
 
 struct COptions
 {
@@ -67,18 +70,43 @@ template <class T> bool Parse(std::string_view text, T& value)
     return ec == std::errc() && ptr == end;
 }
 
-TaskTestWriter::CExportLine Wall(double x1, double y1, double x2, double y2, const COptions& o)
+// Every value of a record is set here, so the file does not depend on the records' defaults.
+DiskDDASolver::CTaskFixedLine Wall(double x1, double y1, double x2, double y2, const COptions& o)
 {
-    TaskTestWriter::CExportLine l;
-    l.x1 = x1, l.y1 = y1, l.x2 = x2, l.y2 = y2;
-    l.length = std::hypot(x2 - x1, y2 - y1);
-    l.normalX = (y2 - y1) / l.length;
-    l.normalY = -(x2 - x1) / l.length;
-    l.offset = (y1 * x2 - x1 * y2) / l.length;
-    l.directionSlots = {x2 - x1, y2 - y1};
+    DiskDDASolver::CTaskFixedLine l;
+    l.GroupId = 1, l.Selected = 1;
+    l.X1 = x1, l.Y1 = y1, l.X2 = x2, l.Y2 = y2;
+    l.Length = std::hypot(x2 - x1, y2 - y1);
+    l.NormalX = (y2 - y1) / l.Length;
+    l.NormalY = -(x2 - x1) / l.Length;
+    l.Offset = (y1 * x2 - x1 * y2) / l.Length;
+    l.DX = x2 - x1, l.DY = y2 - y1;
     // A wall contact's normal stiffness is 2·min(E_wall, E_disk): half the disks' modulus gives K.
-    l.material = {0.5 * o.Stiffness, o.Friction, 0, 0};
+    l.YoungModulus = 0.5 * o.Stiffness;
+    l.FrictionalCoefficient = o.Friction;
+    l.VelocityReductionIndex = 0, l.AntiRollingCoefficient = 0;
     return l;
+}
+
+DiskDDASolver::CTaskDisk Disk(double x, double y, double radius, const COptions& o)
+{
+    DiskDDASolver::CTaskDisk d;
+    d.GroupId = 1, d.Selected = 1;
+    d.X = x, d.Y = y, d.Radius = radius;
+    d.Density = o.Density, d.YoungModulus = o.Stiffness, d.FrictionalCoefficient = o.Friction;
+    d.VelocityReductionIndex = 0, d.AntiRollingCoefficient = 0, d.Cohesion = 0;
+    d.InitVelocityX = d.InitVelocityY = d.InitRotationVelocity = 0;
+    d.GravityX = 0, d.GravityY = -9.8;
+    d.InitDisplacementX = d.InitDisplacementY = 0;
+    d.InitPointLoadX = d.InitPointLoadY = 0;
+    d.DirectionalityConstraintX = d.DirectionalityConstraintY = 0;
+    d.DirectionalityConstraintDisplacement = d.DirectionalityConstraintStiffness = 0;
+    d.DisplacementConstraintX = d.DisplacementConstraintY = d.DisplacementConstraintStiffness = 0;
+    d.WaveVelocityX = d.WaveVelocityY = 0;
+    d.ConstantPointLoadX = d.ConstantPointLoadY = 0;
+    d.JointSide = 0;
+    d.JointNormalX = d.JointNormalY = d.JointWidth = d.JointFrictionFactor = d.JointYoungModulus = 0;
+    return d;
 }
 
 } // namespace
@@ -139,50 +167,58 @@ int main(int argc, char** argv)
 
     std::mt19937 random(o.Seed);
     std::uniform_real_distribution<double> size(o.RadiusMin, o.RadiusMax), unit(-1.0, 1.0);
-    TaskTestWriter::CExportTask task;
-    task.disks.reserve(static_cast<std::size_t>(o.Count));
+    DiskDDASolver::CTaskModel task;
+    task.OutputQuantitySet = {"BasicData"};
+    task.TaskDisks.reserve(static_cast<std::size_t>(o.Count));
     for (int k = 0; k < o.Count; ++k)
     {
-        TaskTestWriter::CExportDisk d;
         const int r = k / columns, c = k % columns;
-        d.radius = size(random);
+        const double radius = size(random);
         // Room left between the disk and its cell's sides, of which the jitter takes at most 90 %.
-        const double room = 0.9 * (0.5 * o.Spacing - d.radius);
-        d.x = o.Spacing * (c + 0.5) + room * unit(random);
-        d.y = o.Spacing * (r + 0.5) + room * unit(random);
-        d.material = {o.Density, o.Stiffness, o.Friction, 0.0, 0.0, 0};
-        task.disks.push_back(d);
+        const double room = 0.9 * (0.5 * o.Spacing - radius);
+        const double x = o.Spacing * (c + 0.5) + room * unit(random);
+        const double y = o.Spacing * (r + 0.5) + room * unit(random);
+        task.TaskDisks.push_back(Disk(x, y, radius, o));
     }
-    task.fixedLines = {Wall(0, 0, width, 0, o), Wall(width, 0, width, height, o),
-                       Wall(width, height, 0, height, o), Wall(0, height, 0, 0, o)};
-    task.settings.calculationDynamicGrade = 2;
+    task.TaskFixedLines = {Wall(0, 0, width, 0, o), Wall(width, 0, width, height, o),
+                           Wall(width, height, 0, height, o), Wall(0, height, 0, 0, o)};
+    task.CPLIT = 0;
+    DiskDDASolver::CTaskSettings& settings = task.Settings;
+    settings.CalculationDynamicGrade = 2;
+    settings.ConvergenceMonitoringStep = 100;
     if (o.RestSpeed > 0)
     {
-        task.settings.calSpanContMode = 2; // end after 50 steps in a row of small displacement increments
-        task.settings.convergenceValue = o.RestSpeed * o.TimeStep;
-        task.settings.convergenceMonitoringStep = 50;
+        settings.CalSpanContMode = 2; // end after 50 steps in a row of small displacement increments
+        settings.ConvergenceValue = o.RestSpeed * o.TimeStep;
+        settings.ConvergenceMonitoringStep = 50;
     }
     else if (o.Steps > 0)
     {
-        task.settings.calSpanContMode = 1; // end after a number of steps
-        task.settings.convergenceValue = static_cast<double>(o.Steps);
+        settings.CalSpanContMode = 1; // end after a number of steps
+        settings.ConvergenceValue = static_cast<double>(o.Steps);
     }
     else
     {
-        task.settings.calSpanContMode = 0; // end at a simulated time
-        task.settings.convergenceValue = o.EndTime;
+        settings.CalSpanContMode = 0; // end at a simulated time
+        settings.ConvergenceValue = o.EndTime;
     }
     const double simulated = o.Steps > 0 ? o.Steps * o.TimeStep : o.EndTime;
-    task.settings.timeStep = o.TimeStep;
+    settings.TimeStep = o.TimeStep;
     // About twenty frames in the process file.
-    task.settings.saveInterval = o.TimeStep * std::max(1.0, std::floor(simulated / o.TimeStep / 20.0));
-    task.settings.uvi = 100;
+    settings.SaveIntervalTime = o.TimeStep * std::max(1.0, std::floor(simulated / o.TimeStep / 20.0));
+    settings.UVI = 100;
     const double margin = o.Spacing;
-    task.settings.cax1 = -margin, task.settings.cay1 = -margin;
-    task.settings.cax2 = width + margin, task.settings.cay2 = height + margin;
-    task.settings.solverError = 1e-8;
+    settings.CAX1 = -margin, settings.CAY1 = -margin;
+    settings.CAX2 = width + margin, settings.CAY2 = height + margin;
+    settings.SolverError = 1e-8;
+    settings.FileOutput = 1;
+    settings.SpecialSetting = 0;
+    // The pre-processor's block of an export without materials, conditions or groups: ten zero counts.
+    for (int k = 0; k < 10; ++k)
+        task.CustomData.WriteInt32(0);
 
-    const CDataStream bytes = TaskTestWriter::Write(task);
+    CDataStream bytes;
+    DiskDDASolver::WriteTaskModel(task, DiskDDASolver::ETaskLayout::SolverTask, kSolverVersion, {}, bytes);
     std::string error;
     if (!WriteFileAtomically(argv[1], bytes.Data(), static_cast<std::size_t>(bytes.Size()), error))
     {

@@ -7,7 +7,7 @@
 #include "CDataStream.h"
 #include "DiskMotion.h"
 #include "KernelArrays.h"
-#include "KernelAssembly.h"
+#include "StepStages.h"
 
 namespace DiskDDASolver
 {
@@ -40,8 +40,8 @@ public:
     // solver with contacts and bonds replaces all four. PrepareKernelStages runs once, after the
     // kernel grid is built.
     virtual void PrepareKernelStages(CKernelArrays& kernel) { (void)kernel; }
-    virtual void AssembleKernelSystem(CKernelArrays& kernel) { DiskDDASolver::AssembleKernelSystem(kernel); }
-    virtual void UpdateDiskPositions(CKernelArrays& kernel) { DiskDDASolver::UpdateDiskPositions(kernel); }
+    virtual void AssembleKernelSystem(CKernelArrays& kernel) { AssembleStepSystem({kernel}); }
+    virtual void UpdateDiskPositions(CKernelArrays& kernel) { UpdateStepDisks({kernel}); }
     // Open-close check of the disk-disk contacts; sets d_ContactStateChanged (0: nothing changed).
     virtual void CheckDiskContactStates(CKernelArrays& kernel) { kernel.d_ContactStateChanged = 0; }
     // End of a step: line contacts follow the step's displacement increments.

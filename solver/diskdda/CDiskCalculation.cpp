@@ -208,9 +208,7 @@ void CDiskCalculation::RunCalculation(bool& prepared)
     else
         minimumStepCount = std::min<std::int64_t>(minimumStepCount, 100000);
 
-    seq.RunFirstTimeStep();
-    seq.SolveTimeStep();
-    seq.FinishTimeStep();
+    seq.RunTimeStep();
 
     for (;;)
     {
@@ -242,24 +240,22 @@ bool CDiskCalculation::StopCriterionMet(std::int64_t minimumStepCount) const
     if (mode < 0)
         return true;
     if (mode == 0)
-        return !(value > seq.CurrentTime);
+        return !(value > seq.CurrentTime());
     if (mode == 1)
-        return !(value > static_cast<double>(seq.StepCount));
-    return seq.ConsecutiveStepCount >= seq.Arrays.RunningMonitoringStep && seq.StepCount >= minimumStepCount;
+        return !(value > static_cast<double>(seq.StepCount()));
+    return seq.ConsecutiveStepCount() >= seq.Arrays.RunningMonitoringStep && seq.StepCount() >= minimumStepCount;
 }
 
 void CDiskCalculation::PerformStep()
 {
     CTimeStepSequence& seq = *m_sequence;
-    seq.AssembleTimeStep();
-    seq.SolveTimeStep();
-    seq.FinishTimeStep();
+    seq.RunTimeStep();
 }
 
 void CDiskCalculation::RunTuningPass()
 {
     CSolverPlatform& platform = SolverPlatform();
-    const CThreadTuning::CPass pass = m_tuning.NextPass(m_sequence->StepCount);
+    const CThreadTuning::CPass pass = m_tuning.NextPass(m_sequence->StepCount());
     if (pass.Threads > 0)
         platform.SetDefaultThreadCount(pass.Threads);
     if (pass.Kind == CThreadTuning::EPass::Step)

@@ -5,12 +5,11 @@
 
 #include "BoltPreparation.h"
 #include "BoltSegmentation.h"
-#include "BoltStages.h"
+#include "StepStages.h"
 
 #include "CDiskCalculation.h"
 #include "CModelFileWriter.h"
 #include "CTimeStepSequence.h"
-#include "ContactAssembly.h"
 #include "ContactOpenClose.h"
 
 #include <stdexcept>
@@ -52,12 +51,12 @@ void CDiskDDAHooks::PrepareKernelStages(CKernelArrays& kernel)
 
 void CDiskDDAHooks::AssembleKernelSystem(CKernelArrays& kernel)
 {
-    AssembleContactSystemWithBolts(kernel, m_contactWork, m_boltWork);
+    AssembleStepSystem({kernel, &m_contactWork, &m_boltWork});
 }
 
 void CDiskDDAHooks::UpdateDiskPositions(CKernelArrays& kernel)
 {
-    UpdateDisksContactsAndBolts(kernel, m_contactWork);
+    UpdateStepDisks({kernel, &m_contactWork, &m_boltWork});
 }
 
 void CDiskDDAHooks::CheckDiskContactStates(CKernelArrays& kernel)
@@ -69,7 +68,7 @@ CProcessOutputSource CDiskDDAHooks::Source(CTimeStepSequence& s)
 {
     m_task = &s.Task();
     GatherLineContactOutput(s.Arrays, State(), m_records.FixedLineContacts, m_records.MovableLineContacts);
-    return MakeProcessOutputSource(s.Task(), s.Arrays, s.StepCount, s.CurrentTime, m_records);
+    return MakeProcessOutputSource(s.Task(), s.Arrays, s.StepCount(), s.CurrentTime(), m_records);
 }
 
 void CDiskDDAHooks::ReportWriterFailure(CTimeStepSequence& s)

@@ -62,7 +62,7 @@ void CLineContactHooks::DetectFixedLineContacts(CTimeStepSequence& sequence)
 
 void CLineContactHooks::MoveMovableLines(CTimeStepSequence& sequence)
 {
-    DiskDDASolver::MoveMovableLines(sequence.Arrays, m_state, sequence.CurrentTime);
+    DiskDDASolver::MoveMovableLines(sequence.Arrays, m_state, sequence.CurrentTime());
     IndexMovableLineCells(sequence.Arrays, m_state);
 }
 

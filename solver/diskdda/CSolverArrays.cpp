@@ -2,6 +2,7 @@
 #include "CSolverArrays.h"
 
 #include "CalculationTaskCheck.h"
+#include "ContactCodes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,13 +36,11 @@ template <class Fn> void ParallelOverDisks(std::int32_t n, Fn&& fn)
 void FillDiskArrays(const CTaskModel& task, CSolverArrays& a)
 {
     const std::size_t n = static_cast<std::size_t>(a.DiskCount);
-    MakeAll(n, a.DiskX, a.DiskY, a.DiskRadius, a.DiskVelocityX, a.DiskVelocityY, a.DiskAngularVelocity,
-            a.DiskJointNormalX, a.DiskJointNormalY, a.DiskMass, a.DiskYoungModulus, a.DiskFrictionalCoefficient,
-            a.DiskVelocityReductionIndex, a.DiskAntiRollingCoefficient, a.DiskCohesion, a.DiskJointWidth,
-            a.DiskJointFrictionFactor, a.DiskJointYoungModulus, a.DiskMassTerm, a.DiskInertiaTerm,
-            a.DiskReferenceX, a.DiskReferenceY);
-    MakeAll(n, a.DiskListedCellIndex, a.DiskCellIndex);
-    MakeAll(n, a.DiskJointSide, a.DiskGroupId, a.DiskSelected, a.DiskBondStart, a.DiskBondCount,
+#define VOREX_HOST_DISK_ARRAY(T, Name) Make(a.Name, n);
+    VOREX_DISK_UPLOAD_FIELDS(VOREX_HOST_DISK_ARRAY)
+#undef VOREX_HOST_DISK_ARRAY
+    MakeAll(n, a.DiskReferenceX, a.DiskReferenceY);
+    MakeAll(n, a.DiskGroupId, a.DiskSelected, a.DiskBondStart, a.DiskBondCount,
             a.DiskContactStart, a.DiskContactCount, a.DiskContactCountSaved, a.DiskContactCapacity,
             a.DiskCrackStart, a.DiskCrackCount);
     const double dt = task.Settings.TimeStep;
@@ -200,15 +199,15 @@ void FillContact(const CTaskDiskDiskContact& c, std::int32_t i, std::int32_t slo
     }
     if (dynamicGrade == 0)
     {
-        a.ContactState[slot] = 1;
+        a.ContactState[slot] = Code(EContactState::NormalSpringOnly);
         if (a.ContactFriction[slot] > 1.0)
         {
-            a.ContactState[slot] = 2;
+            a.ContactState[slot] = Code(EContactState::Stuck);
             a.ContactShearDisplacement[slot] = 0;
         }
         if (a.ContactRollingResistance[slot] > 1.0)
         {
-            a.ContactRollingMode[slot] = 2;
+            a.ContactRollingMode[slot] = Code(ERollingMode::Spring);
             a.ContactRelativeRotation[slot] = 0;
         }
     }
@@ -217,16 +216,13 @@ void FillContact(const CTaskDiskDiskContact& c, std::int32_t i, std::int32_t slo
 void FillBondContactCrackArrays(const CTaskModel& task, CSolverArrays& a)
 {
     const std::size_t bonds = static_cast<std::size_t>(a.BondCapacity);
-    MakeAll(bonds, a.BondLength, a.BondNormalStiffness, a.BondShearStiffness, a.BondTensileLimit,
-            a.BondFrictionAngle, a.BondCohesionForce, a.BondDamping, a.BondShearDeformation,
-            a.BondNormalDeformation1, a.BondNormalDeformation2);
-    MakeAll(bonds, a.BondOtherDisk, a.BondType, a.BondState);
+#define VOREX_HOST_BOND_ARRAY(T, Name) Make(a.Name, bonds);
+    VOREX_BOND_SLOT_UPLOAD_FIELDS(VOREX_HOST_BOND_ARRAY)
+#undef VOREX_HOST_BOND_ARRAY
     const std::size_t contacts = static_cast<std::size_t>(a.ContactCapacity);
-    MakeAll(contacts, a.ContactReferenceDistance, a.ContactShearDisplacement, a.ContactSlideDirectionX,
-            a.ContactSlideDirectionY, a.ContactRelativeRotation, a.ContactMinNormalForce, a.ContactNormalStiffness,
-            a.ContactShearStiffness, a.ContactFriction, a.ContactDamping, a.ContactRollingResistance,
-            a.ContactRollingStiffness, a.ContactCohesion);
-    MakeAll(contacts, a.ContactOtherDisk, a.ContactState, a.ContactJointType, a.ContactRollingMode);
+#define VOREX_HOST_CONTACT_ARRAY(T, Name) Make(a.Name, contacts);
+    VOREX_CONTACT_SLOT_UPLOAD_FIELDS(VOREX_HOST_CONTACT_ARRAY)
+#undef VOREX_HOST_CONTACT_ARRAY
     const std::size_t cracks = static_cast<std::size_t>(a.MicroCrackCapacity);
     MakeAll(cracks, a.CrackX1, a.CrackY1, a.CrackX2, a.CrackY2);
     Make(a.CrackType, cracks);

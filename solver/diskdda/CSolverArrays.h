@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CTaskModel.h"
+#include "KernelFields.h"
 
 #include <array>
 #include <cstdint>
@@ -89,16 +90,11 @@ struct CSolverArrays
 {
     // Per disk.
     std::int32_t DiskCount = 0;
-    std::vector<double> DiskX, DiskY, DiskRadius;
-    std::vector<double> DiskVelocityX, DiskVelocityY, DiskAngularVelocity;
-    std::vector<double> DiskJointNormalX, DiskJointNormalY;
-    std::vector<std::int64_t> DiskListedCellIndex, DiskCellIndex;
-    std::vector<double> DiskMass;
-    std::vector<double> DiskYoungModulus, DiskFrictionalCoefficient, DiskVelocityReductionIndex,
-        DiskAntiRollingCoefficient, DiskCohesion;
-    std::vector<double> DiskJointWidth, DiskJointFrictionFactor, DiskJointYoungModulus;
-    std::vector<double> DiskMassTerm, DiskInertiaTerm;
-    std::vector<std::int32_t> DiskJointSide, DiskGroupId, DiskSelected;
+    // The fields the kernels share (KernelFields.h), then the host's own.
+#define VOREX_HOST_DISK_ARRAY(T, Name) std::vector<T> Name;
+    VOREX_DISK_UPLOAD_FIELDS(VOREX_HOST_DISK_ARRAY)
+#undef VOREX_HOST_DISK_ARRAY
+    std::vector<std::int32_t> DiskGroupId, DiskSelected;
     std::vector<double> DiskReferenceX, DiskReferenceY;
     std::vector<std::int32_t> DiskBondStart, DiskBondCount;
     std::vector<std::int32_t> DiskContactStart, DiskContactCount, DiskContactCountSaved, DiskContactCapacity;
@@ -110,17 +106,15 @@ struct CSolverArrays
 
     // Bond slots.
     std::int32_t BondCount = 0, BondCapacity = 0;
-    std::vector<double> BondLength, BondNormalStiffness, BondShearStiffness, BondTensileLimit, BondFrictionAngle,
-        BondCohesionForce, BondDamping, BondShearDeformation, BondNormalDeformation1, BondNormalDeformation2;
-    std::vector<std::int32_t> BondOtherDisk, BondType, BondState;
+#define VOREX_HOST_BOND_ARRAY(T, Name) std::vector<T> Name;
+    VOREX_BOND_SLOT_UPLOAD_FIELDS(VOREX_HOST_BOND_ARRAY)
+#undef VOREX_HOST_BOND_ARRAY
 
     // Disk-disk contact slots.
     std::int32_t ContactCapacity = 0;
-    std::vector<double> ContactReferenceDistance, ContactShearDisplacement, ContactSlideDirectionX,
-        ContactSlideDirectionY, ContactRelativeRotation, ContactMinNormalForce, ContactNormalStiffness,
-        ContactShearStiffness, ContactFriction, ContactDamping, ContactRollingResistance, ContactRollingStiffness,
-        ContactCohesion;
-    std::vector<std::int32_t> ContactOtherDisk, ContactState, ContactJointType, ContactRollingMode;
+#define VOREX_HOST_CONTACT_ARRAY(T, Name) std::vector<T> Name;
+    VOREX_CONTACT_SLOT_UPLOAD_FIELDS(VOREX_HOST_CONTACT_ARRAY)
+#undef VOREX_HOST_CONTACT_ARRAY
 
     // Micro-crack slots.
     std::int32_t MicroCrackCount = 0, MicroCrackCapacity = 0;

@@ -42,22 +42,18 @@ CHostEquationTerms TermsOf(const CSolverArrays& a)
 CHostInitialData InitialDataOf(const CSolverArrays& a)
 {
     CHostInitialData h;
-    h.Disks = {a.DiskX, a.DiskY, a.DiskRadius, a.DiskVelocityX, a.DiskVelocityY, a.DiskAngularVelocity,
-               a.DiskJointNormalX, a.DiskJointNormalY, a.DiskListedCellIndex, a.DiskCellIndex, a.DiskMass,
-               a.DiskYoungModulus, a.DiskFrictionalCoefficient, a.DiskVelocityReductionIndex,
-               a.DiskAntiRollingCoefficient, a.DiskCohesion, a.DiskJointWidth, a.DiskJointFrictionFactor,
-               a.DiskJointYoungModulus, a.DiskMassTerm, a.DiskInertiaTerm, a.DiskJointSide};
+#define VOREX_HOST_DISK_VIEW(T, Name) h.Disks.Name = a.Name;
+    VOREX_DISK_UPLOAD_FIELDS(VOREX_HOST_DISK_VIEW)
+#undef VOREX_HOST_DISK_VIEW
     h.BoundaryDiskIndex = a.BoundaryDiskIndex;
-    h.Bonds = {a.BondLength, a.BondNormalStiffness, a.BondShearStiffness, a.BondTensileLimit, a.BondFrictionAngle,
-               a.BondCohesionForce, a.BondDamping, a.BondShearDeformation, a.BondNormalDeformation1,
-               a.BondNormalDeformation2, a.BondOtherDisk, a.BondType, a.BondState, a.DiskBondStart,
-               a.DiskBondCount};
-    h.Contacts = {a.ContactReferenceDistance, a.ContactShearDisplacement, a.ContactNormalStiffness,
-                  a.ContactShearStiffness, a.ContactFriction, a.ContactDamping, a.ContactSlideDirectionX,
-                  a.ContactSlideDirectionY, a.ContactRollingResistance, a.ContactRollingStiffness,
-                  a.ContactRelativeRotation, a.ContactCohesion, a.ContactMinNormalForce, a.ContactOtherDisk,
-                  a.ContactState, a.ContactJointType, a.ContactRollingMode, a.DiskContactStart,
-                  a.DiskContactCount, a.DiskContactCountSaved, a.DiskContactCapacity};
+#define VOREX_HOST_BOND_VIEW(T, Name) h.Bonds.Name = a.Name;
+    VOREX_BOND_SLOT_UPLOAD_FIELDS(VOREX_HOST_BOND_VIEW)
+    VOREX_BOND_LIST_FIELDS(VOREX_HOST_BOND_VIEW)
+#undef VOREX_HOST_BOND_VIEW
+#define VOREX_HOST_CONTACT_VIEW(T, Name) h.Contacts.Name = a.Name;
+    VOREX_CONTACT_SLOT_UPLOAD_FIELDS(VOREX_HOST_CONTACT_VIEW)
+    VOREX_CONTACT_LIST_UPLOAD_FIELDS(VOREX_HOST_CONTACT_VIEW)
+#undef VOREX_HOST_CONTACT_VIEW
     h.ConstantTerms = TermsOf(a);
     h.Cracks = {a.CrackX1, a.CrackY1, a.CrackX2, a.CrackY2, a.CrackType, a.DiskCrackStart, a.DiskCrackCount};
     return h;
@@ -97,15 +93,17 @@ void CTimeStepSequence::PrepareCalculation()
 {
     BuildSolverArrays(m_task, Arrays);
     ComputeConstantDiskTerms(m_task, Arrays);
-    CurrentTime = 0;
-    StepCount = 0;
-    ConsecutiveStepCount = 0;
+    m_firstStepDone = false;
+    m_currentTime = 0;
+    m_stepCount = 0;
+    m_consecutiveStepCount = 0;
     LineContactRedetectFlag = 1;
     LineContactChanged = 0;
-    EscapedDiskCount = 0;
-    FirstEscapeStep = 0;
-    SolveCount = 0;
-    SolveIterationCount = 0;
+    m_escapedDiskCount = 0;
+    m_firstEscapeStep = 0;
+    m_solveCount = 0;
+    m_solveIterationCount = 0;
+    m_solveCapStops = m_openCloseCapStops = m_reportedCapStops = 0;
     LineContactDisk.clear();
     HostPhaseTime.fill(0.0f);
     m_hooks.PrepareLineContacts(*this);
@@ -120,7 +118,7 @@ void CTimeStepSequence::PrepareCalculation()
 void CTimeStepSequence::AssembleHostTerms(bool firstStep)
 {
     CSolverArrays& a = Arrays;
-    Timed(HostPhaseTime[kPhaseHistories], [&] { ApplyBoundaryConditionHistories(a, CurrentTime); });
+    Timed(HostPhaseTime[kPhaseHistories], [&] { ApplyBoundaryConditionHistories(a, m_currentTime); });
     Require(SendBoundaryDiskValuesToDevice(Kernel, a.BoundaryDiskVelocityX, a.BoundaryDiskVelocityY),
             "边界圆盘速度");
     if (firstStep || LineContactRedetectFlag > 0)
@@ -144,8 +142,8 @@ void CTimeStepSequence::AssembleHostTerms(bool firstStep)
     Timed(HostPhaseTime[kPhaseDirectionalSprings], [&] { AddDirectionalSpringTerms(a); });
     Timed(HostPhaseTime[kPhasePointSprings], [&] { AddPointSpringTerms(a); });
     AddDashpotForces(a);
-    Timed(HostPhaseTime[kPhaseLoadRamp], [&] { AddLoadRampCorrection(a, CurrentTime); });
-    Timed(HostPhaseTime[kPhaseTimeHistoryLoads], [&] { AddTimeHistoryLoads(a, CurrentTime); });
+    Timed(HostPhaseTime[kPhaseLoadRamp], [&] { AddLoadRampCorrection(a, m_currentTime); });
+    Timed(HostPhaseTime[kPhaseTimeHistoryLoads], [&] { AddTimeHistoryLoads(a, m_currentTime); });
 }
 
 void CTimeStepSequence::UploadAndAssemble()
@@ -164,6 +162,19 @@ void CTimeStepSequence::UploadAndAssemble()
     Timed(HostPhaseTime[kPhaseKernelAssembly], [&] { m_hooks.AssembleKernelSystem(Kernel); });
 }
 
+void CTimeStepSequence::RunTimeStep()
+{
+    if (!m_firstStepDone)
+    {
+        m_firstStepDone = true;
+        RunFirstTimeStep();
+    }
+    else
+        AssembleTimeStep();
+    SolveTimeStep();
+    FinishTimeStep();
+}
+
 void CTimeStepSequence::RunFirstTimeStep()
 {
     Timed(HostPhaseTime[kPhaseOutput], [&] { m_hooks.WriteCalculationProcessFileHeader(*this); });
@@ -180,18 +191,20 @@ void CTimeStepSequence::AssembleTimeStep()
 void CTimeStepSequence::SolveOnce()
 {
     const CSolveReport report = SolveKernelSystem(Kernel);
-    ++SolveCount;
-    SolveIterationCount += report.Iterations;
+    ++m_solveCount;
+    m_solveIterationCount += report.Iterations;
+    if (report.Status == ESolveStatus::IterationLimit)
+        ++m_solveCapStops;
     if (report.Status == ESolveStatus::NotFinite)
-        throw std::runtime_error("方程求解失败：第 " + std::to_string(StepCount + 1) + " 时步出现非有限数值。");
+        throw std::runtime_error("方程求解失败：第 " + std::to_string(m_stepCount + 1) + " 时步出现非有限数值。");
     if (report.Status == ESolveStatus::Breakdown)
-        throw std::runtime_error("方程求解失败：第 " + std::to_string(StepCount + 1) + " 时步的刚度矩阵不正定。");
+        throw std::runtime_error("方程求解失败：第 " + std::to_string(m_stepCount + 1) + " 时步的刚度矩阵不正定。");
 }
 
 void CTimeStepSequence::SolveTimeStep()
 {
     AddDiskEquationData(Kernel);
-    for (LastOpenCloseIterations = 1;; ++LastOpenCloseIterations)
+    for (m_lastOpenCloseIterations = 1;; ++m_lastOpenCloseIterations)
     {
         SolveOnce();
         LineContactChanged = 0;
@@ -208,8 +221,11 @@ void CTimeStepSequence::SolveTimeStep()
         }
         m_hooks.CheckDiskContactStates(Kernel);
         // Contacts that keep flipping must not hold the run: the last solution then stands.
-        if (LastOpenCloseIterations >= kMaxOpenCloseIterations)
+        if (m_lastOpenCloseIterations >= m_openCloseLimit)
+        {
+            ++m_openCloseCapStops;
             return;
+        }
         if (LineContactChanged > 0)
         {
             AddLineContactTermsToDisks(Kernel);
@@ -232,41 +248,43 @@ void CTimeStepSequence::FinishTimeStep()
         AdvanceConstraintDisplacements(a);
         m_hooks.UpdateLineContactsAfterStep(*this);
     });
-    Require(GetDiskUpdateDataFromDevice(Kernel, {a.DiskX, a.DiskY, a.DiskRadius, a.DiskVelocityX, a.DiskVelocityY,
-                                                 a.DiskAngularVelocity, a.DiskJointNormalX, a.DiskJointNormalY,
-                                                 a.DiskCellIndex}),
-            "圆盘状态");
+    CHostDiskUpdate update;
+#define VOREX_HOST_DISK_RESULT(T, Name) update.Name = a.Name;
+    VOREX_DISK_READBACK_FIELDS(VOREX_HOST_DISK_RESULT)
+#undef VOREX_HOST_DISK_RESULT
+    Require(GetDiskUpdateDataFromDevice(Kernel, update), "圆盘状态");
     LineContactRedetectFlag = GetRedetectionFlagFromDevice(Kernel);
-    CurrentTime += a.TimeStepCopy;
-    StepCount += 1;
-    if (Kernel.d_EscapedDiskCount != EscapedDiskCount)
+    m_currentTime += a.TimeStepCopy;
+    m_stepCount += 1;
+    if (Kernel.d_EscapedDiskCount != m_escapedDiskCount)
     {
-        if (FirstEscapeStep == 0 && Kernel.d_EscapedDiskCount > 0)
-            FirstEscapeStep = StepCount;
-        EscapedDiskCount = Kernel.d_EscapedDiskCount;
-        SendText(kEscapedDiskKey, std::to_string(EscapedDiskCount) + " (首次出现于第 " + std::to_string(FirstEscapeStep) +
+        if (m_firstEscapeStep == 0 && Kernel.d_EscapedDiskCount > 0)
+            m_firstEscapeStep = m_stepCount;
+        m_escapedDiskCount = Kernel.d_EscapedDiskCount;
+        SendText(kEscapedDiskKey, std::to_string(m_escapedDiskCount) + " (首次出现于第 " + std::to_string(m_firstEscapeStep) +
                                       " 时步)");
     }
+    ReportCapStops();
 
     Timed(HostPhaseTime[kPhaseOutput], [&] {
         bool fetched = false;
-        if (StepCount % a.SaveIntervalSteps == 0)
+        if (m_stepCount % a.SaveIntervalSteps == 0)
         {
             m_hooks.FetchResultsFromDevice(*this);
             m_hooks.WriteCalculationProcessFrame(*this);
             fetched = true;
         }
         const int interval = m_control.RunningUVI.load(std::memory_order_acquire);
-        if (interval > 0 && StepCount % interval == 0)
+        if (interval > 0 && m_stepCount % interval == 0)
             m_hooks.ExportViewData(*this, fetched);
         if (a.StopModeCopy >= 2)
         {
             const double largest = std::sqrt(GetMaxDisplacementIncrementFromDevice(Kernel));
             if (m_control.RunningConvergenceValue.load(std::memory_order_acquire) > largest)
-                ++ConsecutiveStepCount;
+                ++m_consecutiveStepCount;
             else
-                ConsecutiveStepCount = 0;
-            SendText("连续时步:::最大位移增量", VOREXInterface::DoubleToSmartString(ConsecutiveStepCount) + " ::: " +
+                m_consecutiveStepCount = 0;
+            SendText("连续时步:::最大位移增量", VOREXInterface::DoubleToSmartString(m_consecutiveStepCount) + " ::: " +
                                                     VOREXInterface::DoubleToSmartString(largest, 3));
         }
         SendProgress();
@@ -285,10 +303,20 @@ void CTimeStepSequence::FinishTimeStep()
     });
 }
 
+void CTimeStepSequence::ReportCapStops()
+{
+    const std::int64_t total = m_solveCapStops + m_openCloseCapStops;
+    if (total == m_reportedCapStops)
+        return;
+    m_reportedCapStops = total;
+    SendText(kIterationCapKey, "方程求解 " + std::to_string(m_solveCapStops) + " 次达到迭代上限，开闭迭代 " +
+                                   std::to_string(m_openCloseCapStops) + " 次达到上限");
+}
+
 void CTimeStepSequence::SendProgress()
 {
-    const long long steps = StepCount;
-    const double time = CurrentTime;
+    const long long steps = m_stepCount;
+    const double time = m_currentTime;
     const std::string stepText = std::to_string(steps);
     const std::string timeText = VOREXInterface::DoubleToSmartString(time);
     m_notify([&](VOREXInterface::CVOREXObserverBase& o) {
@@ -310,14 +338,15 @@ void CTimeStepSequence::SendText(const std::string& key, const std::string& valu
 
 std::string CTimeStepSequence::SolveStatisticsLine() const
 {
-    const double steps = StepCount > 0 ? static_cast<double>(StepCount) : 1.0;
-    char text[200];
+    const double steps = m_stepCount > 0 ? static_cast<double>(m_stepCount) : 1.0;
+    char text[320];
     std::snprintf(text, sizeof text,
                   "Solve statistics: %lld steps, %lld solves (%.3g per step), %lld PCG iterations (%.4g per step, "
-                  "%.4g per solve)",
-                  static_cast<long long>(StepCount), static_cast<long long>(SolveCount), SolveCount / steps,
-                  static_cast<long long>(SolveIterationCount), SolveIterationCount / steps,
-                  SolveCount > 0 ? static_cast<double>(SolveIterationCount) / SolveCount : 0.0);
+                  "%.4g per solve), %lld solves at the iteration cap, %lld steps at the open-close cap",
+                  static_cast<long long>(m_stepCount), static_cast<long long>(m_solveCount), m_solveCount / steps,
+                  static_cast<long long>(m_solveIterationCount), m_solveIterationCount / steps,
+                  m_solveCount > 0 ? static_cast<double>(m_solveIterationCount) / m_solveCount : 0.0,
+                  static_cast<long long>(m_solveCapStops), static_cast<long long>(m_openCloseCapStops));
     return text;
 }
 

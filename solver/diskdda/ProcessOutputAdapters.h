@@ -201,9 +201,12 @@ namespace Detail
 {
 template <class Arrays> bool FetchBonds(CKernelArrays& kernel, Arrays& a)
 {
-    return GetBondDataFromDevice(kernel, CHostBondResults{a.BondLength, a.BondShearDeformation,
-                                                          a.BondNormalDeformation1, a.BondNormalDeformation2,
-                                                          a.BondOtherDisk, a.DiskBondStart, a.DiskBondCount});
+    CHostBondResults bonds;
+#define VOREX_HOST_BOND_RESULT(T, Name) bonds.Name = a.Name;
+    VOREX_BOND_SLOT_READBACK_FIELDS(VOREX_HOST_BOND_RESULT)
+    VOREX_BOND_LIST_FIELDS(VOREX_HOST_BOND_RESULT)
+#undef VOREX_HOST_BOND_RESULT
+    return GetBondDataFromDevice(kernel, bonds);
 }
 
 template <class Arrays> bool FetchCracksAndCount(CKernelArrays& kernel, Arrays& a)
@@ -257,20 +260,17 @@ template <class Arrays> bool FetchResultsFromDevice(CKernelArrays& kernel, Array
     if (slots != a.ContactCapacity && slots >= 0)
     {
         const std::size_t n = static_cast<std::size_t>(slots);
-        for (auto* v : {&a.ContactReferenceDistance, &a.ContactShearDisplacement, &a.ContactSlideDirectionX,
-                        &a.ContactSlideDirectionY, &a.ContactRelativeRotation, &a.ContactMinNormalForce})
-            v->assign(n, 0.0);
-        for (auto* v : {&a.ContactOtherDisk, &a.ContactState, &a.ContactJointType, &a.ContactRollingMode})
-            v->assign(n, 0);
+#define VOREX_RESIZE_CONTACT_RESULT(T, Name) a.Name.assign(n, T{});
+        VOREX_CONTACT_SLOT_READBACK_FIELDS(VOREX_RESIZE_CONTACT_RESULT)
+#undef VOREX_RESIZE_CONTACT_RESULT
         a.ContactCapacity = slots;
     }
-    ok = GetDiskContactDataFromDevice(
-             kernel, CHostContactResults{a.ContactReferenceDistance, a.ContactShearDisplacement,
-                                         a.ContactSlideDirectionX, a.ContactSlideDirectionY, a.ContactRelativeRotation,
-                                         a.ContactMinNormalForce, a.ContactOtherDisk, a.ContactState,
-                                         a.ContactJointType, a.ContactRollingMode, a.DiskContactStart,
-                                         a.DiskContactCount})
-        && ok;
+    CHostContactResults contacts;
+#define VOREX_HOST_CONTACT_RESULT(T, Name) contacts.Name = a.Name;
+    VOREX_CONTACT_SLOT_READBACK_FIELDS(VOREX_HOST_CONTACT_RESULT)
+    VOREX_CONTACT_LIST_READBACK_FIELDS(VOREX_HOST_CONTACT_RESULT)
+#undef VOREX_HOST_CONTACT_RESULT
+    ok = GetDiskContactDataFromDevice(kernel, contacts) && ok;
     ok = Detail::FetchCracksAndCount(kernel, a) && ok;
     return Detail::FetchBolts(kernel, a) && ok;
 }

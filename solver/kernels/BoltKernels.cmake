@@ -1,7 +1,7 @@
 # Bolt segment kernels: pair entries, spring terms, end motion, tension law and breaking.
 target_sources(vorex_kernels PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/BoltKernels.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/BoltStages.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/StepStages.cpp)
 
 vorex_add_gtest(test_boltkernels
   SOURCES

@@ -208,11 +208,11 @@ void AddBoltSegmentTermsKernel(CKernelArrays& s) {
             s.d_MirrorBlockUU[q] += kk * nx * nx;
             s.d_MirrorBlockUV[q] += kk * nx * ny;
             s.d_MirrorBlockUR[q] += kk * mk * nx;
-            s.d_MirrorBlockVU[q] -= force * nx;
+            s.MirrorLoadU(q) -= force * nx;
             s.d_MirrorBlockVV[q] += kk * ny * ny;
             s.d_MirrorBlockVR[q] += kk * mk * ny;
-            s.d_MirrorBlockRU[q] -= force * ny;
-            s.d_MirrorBlockRV[q] -= force * mk;
+            s.MirrorLoadV(q) -= force * ny;
+            s.MirrorLoadR(q) -= force * mk;
             s.d_MirrorBlockRR[q] += kk * mk * mk;
 
             s.d_PairBlockUU[p] -= kk * nx * nx;

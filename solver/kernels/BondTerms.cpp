@@ -30,15 +30,15 @@ void AddBondTerms(CKernelArrays& s, int32_t i, int32_t j, int32_t b, int32_t p, 
     const double vf2 = vn - w * (wj - wi);
     const double vs = nx * dvy - ny * dvx - wj * dj - wi * di;
 
-    const double kn = s.d_BondNormalStiffness[b], ks = s.d_BondShearStiffness[b], cb = s.d_BondDampingTerm[b];
+    const double kn = s.d_BondNormalStiffness[b], ks = s.d_BondShearStiffness[b], cb = s.d_BondDamping[b];
     // Rate factor 1 + cb·|v|^0.08333 (skipped when cb is 0: the factor is then exactly 1).
     auto rate = [cb](double v, double k) { return cb != 0.0 ? (1.0 + cb * std::pow(std::abs(v), 0.08333)) * k : k; };
     const double k1 = rate(vf1, kn);
     const double k2 = rate(vf2, kn);
     const double kt = rate(vs, ks);
-    const double F1 = kn * s.d_BondNormalDisplacement1[b];
-    const double F2 = kn * s.d_BondNormalDisplacement2[b];
-    const double Fs = ks * s.d_BondShearDisplacement[b];
+    const double F1 = kn * s.d_BondNormalDeformation1[b];
+    const double F2 = kn * s.d_BondNormalDeformation2[b];
+    const double Fs = ks * s.d_BondShearDeformation[b];
     const double kf = k1 + k2, kd = k1 - k2;
 
     const double nxx = nx * nx, nyy = ny * ny, nxy = nx * ny;
@@ -67,11 +67,11 @@ void AddBondTerms(CKernelArrays& s, int32_t i, int32_t j, int32_t b, int32_t p, 
     s.d_MirrorBlockUU[q] = kf * nxx + kt * nyy;
     s.d_MirrorBlockUV[q] = (kf - kt) * nxy;
     s.d_MirrorBlockUR[q] = kd * w * nx + kt * dj * ny;
-    s.d_MirrorBlockVU[q] = -loadU;
+    s.MirrorLoadU(q) = -loadU;
     s.d_MirrorBlockVV[q] = kf * nyy + kt * nxx;
     s.d_MirrorBlockVR[q] = kd * w * ny - kt * dj * nx;
-    s.d_MirrorBlockRU[q] = -loadV;
-    s.d_MirrorBlockRV[q] = Fs * dj - w * (F1 - F2);
+    s.MirrorLoadV(q) = -loadV;
+    s.MirrorLoadR(q) = Fs * dj - w * (F1 - F2);
     s.d_MirrorBlockRR[q] = kt * dj * dj + w * w * kf;
 }
 

@@ -9,38 +9,32 @@
 namespace DiskDDASolver {
 
 void RebuildCellListsKernel(CKernelArrays& s) {
-    CScopedPhase phase(s, kTimerCellLists);
+    CScopedPhase phase(s, EKernelTimer::CellLists);
     const int64_t n = s.d_DiskCount;
     const int64_t cells = s.d_GridCellCount;
 
     ParallelFor(n, s.m_StreamChunk, [&](int64_t i) {
-        const int64_t c = s.d_DiskCell[i];
-        if (c < 0 || c >= cells) s.d_DiskCell[i] = KernelCellOfPoint(s, s.d_DiskX[i], s.d_DiskY[i]);
+        const int64_t c = s.d_DiskCellIndex[i];
+        if (c < 0 || c >= cells) s.d_DiskCellIndex[i] = KernelCellOfPoint(s, s.d_DiskX[i], s.d_DiskY[i]);
     });
     ParallelFor(cells, s.m_StreamChunk, [&](int64_t c) { s.d_CellListCount[c] = 0; });
 
     // Count, lay out the occupied cells, then place the disks in index order.
     int32_t* count = s.d_CellListCount.data();
-    for (int64_t i = 0; i < n; ++i) ++count[s.d_DiskCell[i]];
+    for (int64_t i = 0; i < n; ++i) ++count[s.d_DiskCellIndex[i]];
     int32_t start = 0;
-    int32_t active = 0;
     for (int64_t c = 0; c < cells; ++c) {
         const int32_t k = count[c];
         s.d_CellListCapacity[c] = k;
         s.d_CellListStart[c] = k > 0 ? start : 0;
-        if (k > 0) {
-            s.d_ActiveCells[active++] = c;
-            start += k;
-        }
+        start += k;
         count[c] = 0;
     }
     for (int64_t i = 0; i < n; ++i) {
-        const int64_t c = s.d_DiskCell[i];
+        const int64_t c = s.d_DiskCellIndex[i];
         s.d_CellDiskList[s.d_CellListStart[c] + count[c]++] = static_cast<int32_t>(i);
     }
-    s.d_ActiveCellCount = active;
-    s.d_CellOverflow = 0;
-    ParallelFor(n, s.m_StreamChunk, [&](int64_t i) { s.d_DiskListedCell[i] = s.d_DiskCell[i]; });
+    ParallelFor(n, s.m_StreamChunk, [&](int64_t i) { s.d_DiskListedCellIndex[i] = s.d_DiskCellIndex[i]; });
 }
 
 }  // namespace DiskDDASolver

@@ -1,6 +1,7 @@
 // Disk-disk contact detection: candidate pairs from the grid cells, contact creation and refresh.
 #include "ContactDetection.h"
 
+#include "ContactCodes.h"
 #include "KernelParallel.h"
 #include "KernelTiming.h"
 
@@ -16,7 +17,7 @@ int32_t DiskJointContactType(int32_t sa, int32_t sb) {
 }
 
 double JointContactFriction(const CKernelArrays& s, int32_t a, int32_t b) {
-    return std::sqrt(std::max(0.0, s.d_DiskJointFriction[a] * s.d_DiskJointFriction[b]));
+    return std::sqrt(std::max(0.0, s.d_DiskJointFrictionFactor[a] * s.d_DiskJointFrictionFactor[b]));
 }
 
 void SetNewContactMaterial(CKernelArrays& s, int32_t c, int32_t a, int32_t b) {
@@ -34,12 +35,12 @@ void SetNewContactMaterial(CKernelArrays& s, int32_t c, int32_t a, int32_t b) {
     s.d_ContactNormalStiffness[c] = kn;
     s.d_ContactShearStiffness[c] = ks;
     s.d_ContactFriction[c] =
-        std::sqrt(std::max(0.0, s.d_DiskFrictionCoefficient[a] * s.d_DiskFrictionCoefficient[b]));
+        std::sqrt(std::max(0.0, s.d_DiskFrictionalCoefficient[a] * s.d_DiskFrictionalCoefficient[b]));
     s.d_ContactDamping[c] = std::pow(s.d_DiskMass[a] * s.d_DiskMass[b], 0.25) *
                             (s.d_DiskVelocityReductionIndex[a] + s.d_DiskVelocityReductionIndex[b]);
     s.d_ContactRollingResistance[c] = arc * g;
     s.d_ContactRollingStiffness[c] = g * ks;
-    s.d_ContactRollingMode[c] = arc > 1e-14 ? 2 : 0;
+    s.d_ContactRollingMode[c] = arc > 1e-14 ? Code(ERollingMode::Spring) : Code(ERollingMode::None);
     s.d_ContactRelativeRotation[c] = 0.0;
     s.d_ContactCohesion[c] = (s.d_DiskCohesion[a] + s.d_DiskCohesion[b]) * g;
     s.d_ContactSlideDirectionX[c] = 0.0;
@@ -71,7 +72,7 @@ bool AddOrRefreshContact(CKernelArrays& s, int32_t a, int32_t b, int32_t existin
     const int32_t start = s.d_DiskContactStart[a];
     for (int32_t c = start; c < start + existing; ++c) {
         if (s.d_ContactOtherDisk[c] != b) continue;
-        if (s.d_ContactState[c] < 5) s.d_ContactState[c] += 10;
+        if (s.d_ContactState[c] < Code(EContactState::ClosedThisStep)) s.d_ContactState[c] += kContactFoundAgain;
         return false;
     }
     const int32_t n = s.d_DiskContactCount[a]++;
@@ -79,9 +80,9 @@ bool AddOrRefreshContact(CKernelArrays& s, int32_t a, int32_t b, int32_t existin
     const int32_t c = start + n;
     SetNewContactMaterial(s, c, a, b);
     const double R = s.d_DiskRadius[a] + s.d_DiskRadius[b];
-    s.d_ContactState[c] = -1;
+    s.d_ContactState[c] = Code(EContactState::New);
     s.d_ContactReferenceDistance[c] =
-        s.d_ContactJointType[c] == 1 ? std::min(R, s.d_DiskJointOffset[a] + s.d_DiskJointOffset[b]) : R;
+        s.d_ContactJointType[c] == 1 ? std::min(R, s.d_DiskJointWidth[a] + s.d_DiskJointWidth[b]) : R;
     s.d_ContactMinNormalForce[c] = kNoMinNormalForce;
     return false;
 }
@@ -89,7 +90,7 @@ bool AddOrRefreshContact(CKernelArrays& s, int32_t a, int32_t b, int32_t existin
 }  // namespace
 
 void DetectDiskContactsKernel(CKernelArrays& s) {
-    CScopedPhase phase(s, kTimerDetectContacts);
+    CScopedPhase phase(s, EKernelTimer::DetectContacts);
     const int64_t n = s.d_DiskCount;
     const int64_t rows = s.d_GridRows, columns = s.d_GridColumns;
     const double search = s.d_SearchDistance;
@@ -101,7 +102,7 @@ void DetectDiskContactsKernel(CKernelArrays& s) {
         const int32_t a = static_cast<int32_t>(ia);
         const int32_t existing = s.d_DiskContactCount[a];
         const double xa = s.d_DiskX[a], ya = s.d_DiskY[a], ra = s.d_DiskRadius[a];
-        const int64_t cell = s.d_DiskListedCell[a];
+        const int64_t cell = s.d_DiskListedCellIndex[a];
         const int64_t row = cell / columns, column = cell % columns;
         for (int64_t r = std::max<int64_t>(0, row - 1); r <= std::min(rows - 1, row + 1); ++r) {
             for (int64_t k = std::max<int64_t>(0, column - 1); k <= std::min(columns - 1, column + 1); ++k) {

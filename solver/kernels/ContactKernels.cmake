@@ -7,7 +7,7 @@ target_sources(vorex_kernels PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ContactTerms.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ContactOpenClose.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ContactUpdate.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ContactAssembly.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/ContactWork.cpp)
 
 vorex_add_gtest(test_contact_kernels
   SOURCES

@@ -2,6 +2,7 @@
 #include "ContactLists.h"
 
 #include "CellLists.h"
+#include "ContactCodes.h"
 #include "ContactDetection.h"
 #include "KernelParallel.h"
 #include "KernelTiming.h"
@@ -41,7 +42,7 @@ bool AnyDemandAbove(const CKernelArrays& s, const std::vector<int32_t>& demand, 
 
 // Moves the contact records into the layout of the new starts (count slots of each disk).
 void CopyContactRecordsKernel(CKernelArrays& s, CContactWork& w) {
-    CScopedPhase phase(s, kTimerCopyContacts);
+    CScopedPhase phase(s, EKernelTimer::CopyContacts);
     auto doubles = s.ContactDoubleArrays();
     auto ints = s.ContactIntArrays();
     ParallelFor(s.d_DiskCount, s.m_RowChunk, [&](int64_t i) {
@@ -83,7 +84,7 @@ int32_t ApplyListGrowthRule(int32_t n, const int32_t* demand, int32_t total, dou
 }
 
 void CountDiskPairsKernel(CKernelArrays& s) {
-    CScopedPhase phase(s, kTimerCountPairs);
+    CScopedPhase phase(s, EKernelTimer::CountPairs);
     ParallelFor(s.d_DiskCount, s.m_StreamChunk,
                 [&](int64_t i) { s.d_DiskPairCount[i] = s.d_DiskBondCount[i] + s.d_DiskContactCount[i]; });
 }
@@ -92,7 +93,7 @@ void RegrowContactLists(CKernelArrays& s, CContactWork& w) {
     const int32_t n = s.d_DiskCount;
     {
         // A rerun gives up the contacts of the incomplete pass; they are found again.
-        CScopedPhase phase(s, kTimerContactCapacities);
+        CScopedPhase phase(s, EKernelTimer::ContactCapacities);
         const bool rerun = s.d_ContactOverflow == 1;
         ParallelFor(n, s.m_StreamChunk, [&](int64_t i) {
             if (rerun)
@@ -103,13 +104,13 @@ void RegrowContactLists(CKernelArrays& s, CContactWork& w) {
         });
     }
     {
-        CScopedPhase phase(s, kTimerContactGrowth);
+        CScopedPhase phase(s, EKernelTimer::ContactGrowth);
         s.d_ContactSlotCount =
             ApplyListGrowthRule(n, s.d_DiskPairCount.data(), s.d_ContactSlotCount, s.d_ContactGrowthFactor,
                                 s.d_DiskContactCapacity.data(), s.d_DiskContactStart.data());
     }
     {
-        CScopedPhase phase(s, kTimerContactStarts);
+        CScopedPhase phase(s, EKernelTimer::ContactStarts);
         SwapArrays(s.ContactDoubleArrays(), w.OldContactDoubles, std::make_index_sequence<20>{});
         SwapArrays(s.ContactIntArrays(), w.OldContactInts, std::make_index_sequence<5>{});
         ResizeAndClear(s.ContactDoubleArrays(), s.d_ContactSlotCount);
@@ -120,7 +121,7 @@ void RegrowContactLists(CKernelArrays& s, CContactWork& w) {
 }
 
 void AssignPairEntriesKernel(CKernelArrays& s) {
-    CScopedPhase phase(s, kTimerAssignPairs);
+    CScopedPhase phase(s, EKernelTimer::AssignPairs);
     auto doubles = s.ContactDoubleArrays();
     auto ints = s.ContactIntArrays();
     ParallelForBlocks(s.d_DiskCount, s.m_RowChunk, [&](int64_t ii) {
@@ -137,7 +138,8 @@ void AssignPairEntriesKernel(CKernelArrays& s) {
         for (int32_t k = 0; k < count;) {
             const int32_t c = start + k;
             const int32_t state = s.d_ContactState[c];
-            if (state >= 0 && state <= 4) {  // not found again: drop it, the last record takes its place
+            // Not found again: drop it, the last record takes its place.
+            if (state >= Code(EContactState::Open) && state <= Code(EContactState::SlipDetected)) {
                 --count;
                 if (k < count) {
                     const int32_t last = start + count;
@@ -146,7 +148,7 @@ void AssignPairEntriesKernel(CKernelArrays& s) {
                 }
                 continue;
             }
-            if (state > 0) s.d_ContactState[c] = state - 10;
+            if (state > 0) s.d_ContactState[c] = state - kContactFoundAgain;
             s.d_ContactPairSlot[c] = p;
             s.d_PairRowDisk[p] = i;
             s.d_PairColumnDisk[p] = s.d_ContactOtherDisk[c];
@@ -163,7 +165,7 @@ void AssignMirrorEntries(CKernelArrays& s, CContactWork& w) {
     const int32_t n = s.d_DiskCount;
     {
         // Demand per column disk; a sequential pass keeps the numbering independent of threads.
-        CScopedPhase phase(s, kTimerMirrorCounts);
+        CScopedPhase phase(s, EKernelTimer::MirrorCounts);
         std::fill(s.d_DiskMirrorCount.begin(), s.d_DiskMirrorCount.end(), 0);
         for (int32_t i = 0; i < n; ++i) {
             const int32_t end = s.d_DiskPairStart[i] + s.d_DiskPairCount[i];
@@ -172,14 +174,14 @@ void AssignMirrorEntries(CKernelArrays& s, CContactWork& w) {
     }
     s.d_MirrorOverflow = AnyDemandAbove(s, s.d_DiskMirrorCount, s.d_DiskMirrorCapacity) ? 1 : 0;
     if (s.d_MirrorOverflow > 0) {
-        CScopedPhase phase(s, kTimerMirrorGrowth);
+        CScopedPhase phase(s, EKernelTimer::MirrorGrowth);
         const int32_t total =
             ApplyListGrowthRule(n, s.d_DiskMirrorCount.data(), s.d_MirrorCapacity, s.d_MirrorGrowthFactor,
                                 s.d_DiskMirrorCapacity.data(), s.d_DiskMirrorStart.data());
         if (total > s.d_MirrorCapacity) ResizeMirrorEntries(s, total);
         ++w.MirrorRegrowths;
     }
-    CScopedPhase phase(s, kTimerAssignMirrors);
+    CScopedPhase phase(s, EKernelTimer::AssignMirrors);
     std::fill(s.d_DiskMirrorCount.begin(), s.d_DiskMirrorCount.end(), 0);
     for (int32_t i = 0; i < n; ++i) {
         const int32_t end = s.d_DiskPairStart[i] + s.d_DiskPairCount[i];
@@ -208,7 +210,7 @@ void RedetectDiskContacts(CKernelArrays& s, CContactWork& w) {
         ++w.DetectionPasses;
         CountDiskPairsKernel(s);
         if (s.d_ContactOverflow == 0) {
-            CScopedPhase phase(s, kTimerContactCapacityCheck);
+            CScopedPhase phase(s, EKernelTimer::ContactCapacityCheck);
             if (AnyDemandAbove(s, s.d_DiskPairCount, s.d_DiskContactCapacity)) s.d_ContactOverflow = 2;
         }
         if (s.d_ContactOverflow <= 0) break;
@@ -217,11 +219,11 @@ void RedetectDiskContacts(CKernelArrays& s, CContactWork& w) {
     }
 
     {
-        CScopedPhase phase(s, kTimerPairOverflowCheck);
+        CScopedPhase phase(s, EKernelTimer::PairOverflowCheck);
         s.d_PairOverflow = AnyDemandAbove(s, s.d_DiskPairCount, s.d_DiskPairCapacity) ? 1 : 0;
     }
     if (s.d_PairOverflow >= 1) {
-        CScopedPhase phase(s, kTimerPairGrowth);
+        CScopedPhase phase(s, EKernelTimer::PairGrowth);
         const int32_t total = ApplyListGrowthRule(n, s.d_DiskPairCount.data(), s.d_PairCapacity,
                                                   s.d_PairGrowthFactor, s.d_DiskPairCapacity.data(),
                                                   s.d_DiskPairStart.data());

@@ -1,6 +1,7 @@
 // Closing of open disk-disk contacts that a trial solution makes overlap.
 #include "ContactOpenClose.h"
 
+#include "ContactCodes.h"
 #include "KernelParallel.h"
 #include "KernelTiming.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 // First pass, per row disk: close its overlapping open contacts.
 int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad) {
-    CScopedPhase phase(s, kTimerCloseOpenContacts);
+    CScopedPhase phase(s, EKernelTimer::CloseOpenContacts);
     const int64_t n = s.d_DiskCount;
     int32_t changed = 0;
     const int team = TeamForItems(n);
@@ -21,7 +22,7 @@ int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad) {
         const int32_t end = s.d_DiskContactStart[i] + s.d_DiskContactCount[i];
         for (int32_t c = s.d_DiskContactStart[i]; c < end; ++c) {
             const int32_t joint = s.d_ContactJointType[c];
-            if (joint == -1 || s.d_ContactState[c] != 0) continue;
+            if (joint == -1 || s.d_ContactState[c] != Code(EContactState::Open)) continue;
             const int32_t o = s.d_ContactOtherDisk[c];
             const double dx = s.d_DiskX[o] + s.d_DiskDisplacementX[o] - s.d_DiskX[i] - s.d_DiskDisplacementX[i];
             const double dy = s.d_DiskY[o] + s.d_DiskDisplacementY[o] - s.d_DiskY[i] - s.d_DiskDisplacementY[i];
@@ -31,7 +32,7 @@ int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad) {
             if (!overlap) continue;
 
             changed = 1;
-            s.d_ContactState[c] = 5;
+            s.d_ContactState[c] = Code(EContactState::ClosedThisStep);
             const int32_t e = s.d_ContactPairSlot[c];
             const int32_t m = s.d_PairMirrorSlot[e];
             const double k = s.d_ContactNormalStiffness[c];
@@ -62,8 +63,8 @@ int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad) {
                 }
             }
             // The partner's load share travels in the mirror's load slots (assembly layout).
-            s.d_MirrorBlockVU[m] = -fx;
-            s.d_MirrorBlockRU[m] = -fy;
+            s.MirrorLoadU(m) = -fx;
+            s.MirrorLoadV(m) = -fy;
         }
     }
     return changed;
@@ -71,7 +72,7 @@ int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad) {
 
 // Second pass, per partner disk: fold the waiting increments in and refresh the mirrors.
 void MirrorClosedContactsKernel(CKernelArrays& s) {
-    CScopedPhase phase(s, kTimerMirrorClosedContacts);
+    CScopedPhase phase(s, EKernelTimer::MirrorClosedContacts);
     ParallelForBlocks(s.d_DiskCount, s.m_RowChunk, [&](int64_t o) {
         const int32_t end = s.d_DiskMirrorStart[o] + s.d_DiskMirrorCount[o];
         for (int32_t m = s.d_DiskMirrorStart[o]; m < end; ++m) {
@@ -80,8 +81,8 @@ void MirrorClosedContactsKernel(CKernelArrays& s) {
             s.d_DiagUU[o] += s.d_MirrorBlockUU[m];
             s.d_DiagUV[o] += s.d_MirrorBlockUV[m];
             s.d_DiagVV[o] += s.d_MirrorBlockVV[m];
-            s.d_LoadU[o] += s.d_MirrorBlockVU[m];
-            s.d_LoadV[o] += s.d_MirrorBlockRU[m];
+            s.d_LoadU[o] += s.MirrorLoadU(m);
+            s.d_LoadV[o] += s.MirrorLoadV(m);
             const int32_t e = s.d_MirrorPairSlot[m];
             s.d_MirrorBlockUU[m] = s.d_PairBlockUU[e];
             s.d_MirrorBlockUV[m] = s.d_PairBlockVU[e];
@@ -99,7 +100,6 @@ void MirrorClosedContactsKernel(CKernelArrays& s) {
 }  // namespace
 
 void CheckDiskContactStates(CKernelArrays& s, const CContactWork& w) {
-    s.d_ContactStateChanged = 0;
     s.d_ContactStateChanged = CloseOpenDiskContactsKernel(s, w.CloseWithGapLoad);
     MirrorClosedContactsKernel(s);
 }

@@ -2,6 +2,7 @@
 #include "ContactTerms.h"
 
 #include "BondTerms.h"
+#include "ContactCodes.h"
 #include "ContactWork.h"
 #include "KernelParallel.h"
 #include "KernelTiming.h"
@@ -12,6 +13,9 @@
 
 namespace DiskDDASolver {
 namespace {
+
+// Positions of the column disk's loads in the nine mirror values M (see CKernelArrays::MirrorLoadU).
+constexpr size_t kMirrorLoadU = 3, kMirrorLoadV = 6, kMirrorLoadR = 7;
 
 inline void WriteNormal(CKernelArrays& s, int32_t c, double nx, double ny) {
     s.d_ContactNormalX[c] = nx;
@@ -38,7 +42,7 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
 
     if (s.d_ContactJointType[c] == 1) {
         if (L >= R) {
-            s.d_ContactState[c] = -1;
+            s.d_ContactState[c] = Code(EContactState::New);
             WriteNormal(s, c, nx, ny);
             return;
         }
@@ -47,7 +51,7 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
         if (!(ax * bx + ay * by < -0.999)) {
             s.d_ContactJointType[c] = 0;
             s.d_ContactReferenceDistance[c] = L;
-            s.d_ContactState[c] = 0;
+            s.d_ContactState[c] = Code(EContactState::Open);
             WriteNormal(s, c, nx, ny);
             return;
         }
@@ -62,7 +66,7 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     WriteNormal(s, c, nx, ny);
 
     const int32_t stored = s.d_ContactState[c];
-    int32_t S = stored < 1 ? 5 : stored;
+    int32_t S = stored < Code(EContactState::NormalSpringOnly) ? Code(EContactState::ClosedThisStep) : stored;
     double d0 = s.d_ContactReferenceDistance[c];
     const double kn = s.d_ContactNormalStiffness[c];
     const double Fn = kn * (nx * dx + ny * dy - d0);
@@ -70,12 +74,12 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     if (Fn >= 0.0) {
         d0 = std::min(R, d0);
         if (minForce >= 0.0 || Fn > s.d_ContactCohesion[c]) {
-            s.d_ContactState[c] = 0;
+            s.d_ContactState[c] = Code(EContactState::Open);
             s.d_ContactReferenceDistance[c] = d0;
             s.d_ContactMinNormalForce[c] = Fn;
             return;
         }
-        S = 5;
+        S = Code(EContactState::ClosedThisStep);
     } else {
         minForce = std::min(Fn, minForce);
     }
@@ -125,7 +129,7 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
             M[4] = knr * nyy + ksr * nxx;
             M[5] = -ksr * nx * dk;
             M[8] = ksr * dk * dk;
-            M[7] = Fs * dk;
+            M[kMirrorLoadR] = Fs * dk;
         } else if (S == 4) {
             if (h > 0.0) {
                 sx = ny;
@@ -149,12 +153,12 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
             lu += Ff * sx;
             lv += Ff * sy;
             lr += Ff * di * cross;
-            M[7] = Ff * dk * cross;
+            M[kMirrorLoadR] = Ff * dk * cross;
         }
         if (s.d_ContactJointType[c] == 0) {
             const double theta = s.d_ContactRelativeRotation[c];
             const int32_t mode = s.d_ContactRollingMode[c];
-            if (mode == 2) {
+            if (mode == Code(ERollingMode::Spring)) {
                 const double kr = s.d_ContactRollingStiffness[c];
                 const double krr =
                     cr != 0.0 ? (1.0 + cr * std::pow(std::abs(wk - wi), 0.125) * std::sqrt(ri * rk)) * kr : kr;
@@ -162,18 +166,18 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
                 P[8] -= krr;
                 M[8] += krr;
                 lr += kr * theta;
-                M[7] -= kr * theta;
-            } else if (mode == 1) {
+                M[kMirrorLoadR] -= kr * theta;
+            } else if (mode == Code(ERollingMode::FrictionMoment)) {
                 double torque = Fn * s.d_ContactRollingResistance[c];
                 if (theta < 0.0) torque = -torque;
                 lr -= torque;
-                M[7] += torque;
+                M[kMirrorLoadR] += torque;
             }
         }
     }
     // Disk k's translational loads are the opposite of disk i's.
-    M[3] = -lu;
-    M[6] = -lv;
+    M[kMirrorLoadU] = -lu;
+    M[kMirrorLoadV] = -lv;
 
     s.d_PairFlag[p] = 0;
     s.d_MirrorFlag[q] = 0;
@@ -189,11 +193,11 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     s.d_MirrorBlockUU[q] = M[0];
     s.d_MirrorBlockUV[q] = M[1];
     s.d_MirrorBlockUR[q] = M[2];
-    s.d_MirrorBlockVU[q] = M[3];
+    s.MirrorLoadU(q) = M[kMirrorLoadU];
     s.d_MirrorBlockVV[q] = M[4];
     s.d_MirrorBlockVR[q] = M[5];
-    s.d_MirrorBlockRU[q] = M[6];
-    s.d_MirrorBlockRV[q] = M[7];
+    s.MirrorLoadV(q) = M[kMirrorLoadV];
+    s.MirrorLoadR(q) = M[kMirrorLoadR];
     s.d_MirrorBlockRR[q] = M[8];
     s.d_DiagUU[i] += uu;
     s.d_DiagUV[i] += uv;
@@ -215,7 +219,7 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
 }
 
 void AssembleBondContactTermsKernel(CKernelArrays& s) {
-    CScopedPhase phase(s, kTimerBondContactTerms);
+    CScopedPhase phase(s, EKernelTimer::BondContactTerms);
     ParallelForBlocks(s.d_DiskCount, s.m_RowChunk, [&](int64_t ii) {
         const int32_t i = static_cast<int32_t>(ii);
         const int32_t bondEnd = s.d_DiskBondStart[i] + s.d_DiskBondCount[i];

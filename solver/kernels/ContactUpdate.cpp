@@ -1,6 +1,7 @@
 // Contact and bond state updates after the solve, and the conversion of broken bonds.
 #include "ContactUpdate.h"
 
+#include "ContactCodes.h"
 #include "ContactDetection.h"
 #include "KernelParallel.h"
 #include "KernelTiming.h"
@@ -25,12 +26,12 @@ inline CPointMotion PointDisplacement(const CKernelArrays& s, int32_t k, double 
 
 void UpdateContactAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t level, int32_t c) {
     int32_t state = s.d_ContactState[c];
-    if (state == -1) return;
+    if (state == Code(EContactState::New)) return;
     const double nx = s.d_ContactNormalX[c], ny = s.d_ContactNormalY[c];
     if (level == 0)
         s.d_ContactReferenceDistance[c] -= (s.d_DiskDisplacementX[j] - s.d_DiskDisplacementX[i]) * nx +
                                            (s.d_DiskDisplacementY[j] - s.d_DiskDisplacementY[i]) * ny;
-    if (state < 2) return;
+    if (state < Code(EContactState::Stuck)) return;
 
     const CPointMotion ui = PointDisplacement(s, i, s.d_ContactPointIX[c], s.d_ContactPointIY[c]);
     const CPointMotion uj = PointDisplacement(s, j, s.d_ContactPointJX[c], s.d_ContactPointJY[c]);
@@ -41,23 +42,23 @@ void UpdateContactAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t lev
     double shear = s.d_ContactShearDisplacement[c];
     double rho = s.d_ContactRelativeRotation[c];
 
-    if (state == 2) {
+    if (state == Code(EContactState::Stuck)) {
         shear += ds;
-        if (level > 0 && std::abs(shear) * s.d_ContactShearStiffness[c] > -fn * mu) state = 4;
-    } else if (state == 3) {
+        if (level > 0 && std::abs(shear) * s.d_ContactShearStiffness[c] > -fn * mu) state = Code(EContactState::SlipDetected);
+    } else if (state == Code(EContactState::Sliding)) {
         if (std::abs(ds) < 1e-14)
-            state = 2;
+            state = Code(EContactState::Stuck);
         else if (dux * s.d_ContactSlideDirectionX[c] + duy * s.d_ContactSlideDirectionY[c] > 0.0)
-            state = 2;
+            state = Code(EContactState::Stuck);
     } else {
         shear = 0.0;
         rho = 0.0;
         if (mu < 1e-13) {
-            state = 1;
+            state = Code(EContactState::NormalSpringOnly);
         } else if (level == 0 || std::abs(ds) < 1e-14) {
-            state = 2;
+            state = Code(EContactState::Stuck);
         } else {
-            state = 4;
+            state = Code(EContactState::SlipDetected);
             shear = ds;
         }
     }
@@ -65,16 +66,16 @@ void UpdateContactAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t lev
     int32_t mode = s.d_ContactRollingMode[c];
     if (s.d_ContactJointType[c] == 0) {
         const double dtheta = s.d_DiskRotation[j] - s.d_DiskRotation[i];
-        if (mode == 2) {
+        if (mode == Code(ERollingMode::Spring)) {
             rho += dtheta;
             if (level > 0 && std::abs(rho) * s.d_ContactRollingStiffness[c] > -fn * s.d_ContactRollingResistance[c]) {
                 rho = dtheta;
-                mode = 1;
+                mode = Code(ERollingMode::FrictionMoment);
             }
-        } else if (mode == 1) {
+        } else if (mode == Code(ERollingMode::FrictionMoment)) {
             if (std::abs(dtheta) < 1e-14 || dtheta * rho < 0.0) {
                 rho = 0.0;
-                mode = 2;
+                mode = Code(ERollingMode::Spring);
             } else {
                 rho = dtheta;
             }
@@ -92,7 +93,7 @@ void UpdateBondAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t b) {
     const double dxj = s.d_DiskDisplacementX[j], dyj = s.d_DiskDisplacementY[j];
     const double ex = (xj + dxj) - (xi + dxi), ey = (yj + dyj) - (yi + dyi);
     const double newLength = std::sqrt(ex * ex + ey * ey);
-    const double dn = newLength - s.d_BondReferenceLength[b];
+    const double dn = newLength - s.d_BondLength[b];
 
     const double L = std::sqrt((xj - xi) * (xj - xi) + (yj - yi) * (yj - yi));
     double nx = 0.0, ny = 1.0;
@@ -108,8 +109,8 @@ void UpdateBondAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t b) {
 
     const CPointMotion ui = PointDisplacement(s, i, px, py);
     const CPointMotion uj = PointDisplacement(s, j, px, py);
-    const double sb = s.d_BondShearDisplacement[b] + ((uj.Y - ui.Y) * nx - (uj.X - ui.X) * ny);
-    double d1 = s.d_BondNormalDisplacement1[b], d2 = s.d_BondNormalDisplacement2[b];
+    const double sb = s.d_BondShearDeformation[b] + ((uj.Y - ui.Y) * nx - (uj.X - ui.X) * ny);
+    double d1 = s.d_BondNormalDeformation1[b], d2 = s.d_BondNormalDeformation2[b];
     const bool simple = s.d_BondType[b] != 0;
     if (simple) {
         d1 = d2 = dn;
@@ -128,7 +129,7 @@ void UpdateBondAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t b) {
         } else if (d1 > limit && d2 > limit) {
             state = 12;
         } else if (s.d_BondShearStiffness[b] * std::abs(sb) >
-                   s.d_BondCohesionTerm[b] -
+                   s.d_BondCohesionForce[b] -
                        std::tan(s.d_BondFrictionAngle[b]) * 2.0 * s.d_BondNormalStiffness[b] * std::min(0.0, dn)) {
             state = 11;
         }
@@ -137,13 +138,13 @@ void UpdateBondAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t b) {
             s.d_BondState[b] = state;
         }
     }
-    s.d_BondShearDisplacement[b] = sb;
-    s.d_BondNormalDisplacement1[b] = d1;
-    s.d_BondNormalDisplacement2[b] = d2;
+    s.d_BondShearDeformation[b] = sb;
+    s.d_BondNormalDeformation1[b] = d1;
+    s.d_BondNormalDeformation2[b] = d2;
 }
 
 void UpdateContactsAndBondsKernel(CKernelArrays& s) {
-    CScopedPhase phase(s, kTimerUpdateContactsAndBonds);
+    CScopedPhase phase(s, EKernelTimer::UpdateContactsAndBonds);
     const int32_t level = s.d_DynamicLevel;
     ParallelForBlocks(s.d_DiskCount, s.m_RowChunk, [&](int64_t ii) {
         const int32_t i = static_cast<int32_t>(ii);
@@ -180,16 +181,16 @@ void WriteCrack(CKernelArrays& s, int32_t k, int32_t i, int32_t j, int32_t type)
 
 template <class Fn>
 void ForEachBondArray(CKernelArrays& s, Fn&& fn) {
-    fn(s.d_BondReferenceLength);
+    fn(s.d_BondLength);
     fn(s.d_BondNormalStiffness);
     fn(s.d_BondShearStiffness);
     fn(s.d_BondTensileLimit);
     fn(s.d_BondFrictionAngle);
-    fn(s.d_BondCohesionTerm);
-    fn(s.d_BondDampingTerm);
-    fn(s.d_BondShearDisplacement);
-    fn(s.d_BondNormalDisplacement1);
-    fn(s.d_BondNormalDisplacement2);
+    fn(s.d_BondCohesionForce);
+    fn(s.d_BondDamping);
+    fn(s.d_BondShearDeformation);
+    fn(s.d_BondNormalDeformation1);
+    fn(s.d_BondNormalDeformation2);
     fn(s.d_BondOtherDisk);
     fn(s.d_BondPairSlot);
     fn(s.d_BondType);
@@ -203,28 +204,29 @@ void ContactFromBrokenBond(CKernelArrays& s, int32_t c, int32_t i, int32_t j, in
     const double kn = 2.0 * std::min(s.d_DiskYoungModulus[i], s.d_DiskYoungModulus[j]) *
                       std::sqrt(s.d_DiskRadius[i] * s.d_DiskRadius[j]) / (s.d_DiskRadius[i] + s.d_DiskRadius[j]);
     const double knb = s.d_BondNormalStiffness[b];
-    const double fibres = s.d_BondNormalDisplacement1[b] + s.d_BondNormalDisplacement2[b];
+    const double fibres = s.d_BondNormalDeformation1[b] + s.d_BondNormalDeformation2[b];
     s.d_ContactMinNormalForce[c] = fibres * knb;
     const double dx = s.d_DiskX[j] - s.d_DiskX[i], dy = s.d_DiskY[j] - s.d_DiskY[i];
     const double D = std::sqrt(dx * dx + dy * dy);
     double reference;
     if (kind == 2) {
         reference = D;
-        s.d_ContactState[c] = 0;
+        s.d_ContactState[c] = Code(EContactState::Open);
     } else {
-        s.d_ContactState[c] = s.d_ContactFriction[c] < 1e-14 ? 1 : 2;
+        s.d_ContactState[c] = s.d_ContactFriction[c] < 1e-14 ? Code(EContactState::NormalSpringOnly)
+                                                              : Code(EContactState::Stuck);
         reference = s.d_BondTensileLimit[b] - std::min(0.0, fibres) * knb / kn;
     }
-    reference = std::min(reference, s.d_BondReferenceLength[b]);
+    reference = std::min(reference, s.d_BondLength[b]);
     if (s.d_ContactJointType[c] == 1)
-        reference = std::min(reference, s.d_DiskJointOffset[i] + s.d_DiskJointOffset[j]);
+        reference = std::min(reference, s.d_DiskJointWidth[i] + s.d_DiskJointWidth[j]);
     s.d_ContactReferenceDistance[c] = reference;
 }
 
 }  // namespace
 
 void ConvertBrokenBondsKernel(CKernelArrays& s, CContactWork& w) {
-    CScopedPhase phase(s, kTimerConvertBrokenBonds);
+    CScopedPhase phase(s, EKernelTimer::ConvertBrokenBonds);
     const int64_t n = s.d_DiskCount;
     int32_t any = 0;
     const int team = TeamForItems(n);

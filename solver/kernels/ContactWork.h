@@ -9,26 +9,6 @@
 
 namespace DiskDDASolver {
 
-// Timer indices of the neighbour-list and contact phases (entries of d_PhaseTime).
-enum EContactTimer : int {
-    kTimerCellLists = 7,
-    kTimerDetectContacts = 14,
-    kTimerCountPairs = 15,
-    kTimerContactCapacityCheck = 16,
-    kTimerContactGrowth = 17,
-    kTimerContactCapacities = 18,
-    kTimerContactStarts = 19,
-    kTimerCopyContacts = 20,
-    kTimerPairOverflowCheck = 21,
-    kTimerPairGrowth = 22,
-    kTimerAssignPairs = 25,
-    kTimerMirrorCounts = 26,
-    kTimerAssignMirrors = 27,
-    kTimerMirrorGrowth = 28,
-    kTimerCloseOpenContacts = 40,
-    kTimerMirrorClosedContacts = 41,
-};
-
 // Joint side code that marks a disk whose joint could not be decided: contacts between such a disk
 // and any disk of a joint carry nothing. Joints are numbered from 2 (the pre-processor writes
 // ±(k + 11)), so a side code of +1 has no opposite side and is refused (JointSideCodesValid).

@@ -75,7 +75,7 @@ void ComputeDiskCellsKernel(CKernelArrays& s) {
 #pragma omp parallel for schedule(static) reduction(+ : escaped) num_threads(TeamForItems(n)) if (TeamForItems(n) > 1)
     for (int64_t i = 0; i < n; ++i) {
         bool outside = false;
-        s.d_DiskCell[i] = KernelCellOfPoint(s, s.d_DiskX[i], s.d_DiskY[i], &outside);
+        s.d_DiskCellIndex[i] = KernelCellOfPoint(s, s.d_DiskX[i], s.d_DiskY[i], &outside);
         if (outside) ++escaped;
     }
     s.d_EscapedDiskCount = escaped;
@@ -83,17 +83,17 @@ void ComputeDiskCellsKernel(CKernelArrays& s) {
 
 void UpdateDiskPositions(CKernelArrays& s) {
     if (s.d_StopMode > 1) {
-        CScopedPhase phase(s, kTimerOther);
+        CScopedPhase phase(s, EKernelTimer::Other);
         s.d_MaxDisplacementIncrementSquared = ComputeMaxDisplacementIncrementSquared(s);
     }
     if (s.d_DynamicLevel == 0) return;
     {
-        CScopedPhase phase(s, kTimerMoveDisks);
+        CScopedPhase phase(s, EKernelTimer::MoveDisks);
         s.d_RedetectFlag = 0;
         MoveDisksKernel(s);
     }
     if (s.d_RedetectFlag > 0) {
-        CScopedPhase phase(s, kTimerComputeDiskCells);
+        CScopedPhase phase(s, EKernelTimer::ComputeDiskCells);
         ComputeDiskCellsKernel(s);
     }
 }

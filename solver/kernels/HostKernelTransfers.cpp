@@ -47,12 +47,9 @@ void Out(std::span<T> dst, const std::vector<T>& src, int64_t n) {
 }
 
 bool DisksFit(const CHostDiskArrays& h, int64_t n) {
-    return AllFit(n, h.DiskX, h.DiskY, h.DiskRadius, h.DiskVelocityX, h.DiskVelocityY, h.DiskAngularVelocity,
-                  h.DiskJointNormalX, h.DiskJointNormalY, h.DiskMass, h.DiskYoungModulus,
-                  h.DiskFrictionalCoefficient, h.DiskVelocityReductionIndex, h.DiskAntiRollingCoefficient,
-                  h.DiskCohesion, h.DiskJointWidth, h.DiskJointFrictionFactor, h.DiskJointYoungModulus,
-                  h.DiskMassTerm, h.DiskInertiaTerm) &&
-           AllFit(n, h.DiskListedCellIndex, h.DiskCellIndex) && AllFit(n, h.DiskJointSide);
+#define VOREX_DISK_FITS(T, Name) &&Fits(h.Name, n)
+    return true VOREX_DISK_UPLOAD_FIELDS(VOREX_DISK_FITS);
+#undef VOREX_DISK_FITS
 }
 
 bool TermsFit(const CHostEquationTerms& t, int64_t n) {
@@ -61,19 +58,19 @@ bool TermsFit(const CHostEquationTerms& t, int64_t n) {
 }
 
 bool BondsFit(const CHostBondArrays& h, int64_t b, int64_t n) {
-    return AllFit(b, h.BondLength, h.BondNormalStiffness, h.BondShearStiffness, h.BondTensileLimit,
-                  h.BondFrictionAngle, h.BondCohesionForce, h.BondDamping, h.BondShearDeformation,
-                  h.BondNormalDeformation1, h.BondNormalDeformation2) &&
-           AllFit(b, h.BondOtherDisk, h.BondType, h.BondState) && AllFit(n, h.DiskBondStart, h.DiskBondCount);
+#define VOREX_SLOT_FITS(T, Name) &&Fits(h.Name, b)
+#define VOREX_LIST_FITS(T, Name) &&Fits(h.Name, n)
+    return true VOREX_BOND_SLOT_UPLOAD_FIELDS(VOREX_SLOT_FITS) VOREX_BOND_LIST_FIELDS(VOREX_LIST_FITS);
+#undef VOREX_SLOT_FITS
+#undef VOREX_LIST_FITS
 }
 
 bool ContactsFit(const CHostContactArrays& h, int64_t k, int64_t n) {
-    return AllFit(k, h.ContactReferenceDistance, h.ContactShearDisplacement, h.ContactNormalStiffness,
-                  h.ContactShearStiffness, h.ContactFriction, h.ContactDamping, h.ContactSlideDirectionX,
-                  h.ContactSlideDirectionY, h.ContactRollingResistance, h.ContactRollingStiffness,
-                  h.ContactRelativeRotation, h.ContactCohesion, h.ContactMinNormalForce) &&
-           AllFit(k, h.ContactOtherDisk, h.ContactState, h.ContactJointType, h.ContactRollingMode) &&
-           AllFit(n, h.DiskContactStart, h.DiskContactCount, h.DiskContactCountSaved, h.DiskContactCapacity);
+#define VOREX_SLOT_FITS(T, Name) &&Fits(h.Name, k)
+#define VOREX_LIST_FITS(T, Name) &&Fits(h.Name, n)
+    return true VOREX_CONTACT_SLOT_UPLOAD_FIELDS(VOREX_SLOT_FITS) VOREX_CONTACT_LIST_UPLOAD_FIELDS(VOREX_LIST_FITS);
+#undef VOREX_SLOT_FITS
+#undef VOREX_LIST_FITS
 }
 
 bool CracksFit(const CHostCrackArrays& h, int64_t q, int64_t n) {
@@ -89,73 +86,27 @@ bool SendInitialDataToDevice(CKernelArrays& s, const CHostInitialData& h) {
     if (!s.d_Allocated || !DisksFit(h.Disks, n) || !Fits(h.BoundaryDiskIndex, m) || !BondsFit(h.Bonds, b, n) ||
         !ContactsFit(h.Contacts, k, n) || !TermsFit(h.ConstantTerms, n) || !CracksFit(h.Cracks, q, n))
         return false;
-    CScopedPhase phase(s, kTimerOther);
+    CScopedPhase phase(s, EKernelTimer::Other);
 
-    const CHostDiskArrays& d = h.Disks;
-    In(s.d_DiskX, d.DiskX, n);
-    In(s.d_DiskY, d.DiskY, n);
-    In(s.d_DiskRadius, d.DiskRadius, n);
-    In(s.d_DiskVelocityX, d.DiskVelocityX, n);
-    In(s.d_DiskVelocityY, d.DiskVelocityY, n);
-    In(s.d_DiskAngularVelocity, d.DiskAngularVelocity, n);
-    In(s.d_DiskJointNormalX, d.DiskJointNormalX, n);
-    In(s.d_DiskJointNormalY, d.DiskJointNormalY, n);
-    In(s.d_DiskListedCell, d.DiskListedCellIndex, n);
-    In(s.d_DiskCell, d.DiskCellIndex, n);
-    In(s.d_DiskMass, d.DiskMass, n);
-    In(s.d_DiskYoungModulus, d.DiskYoungModulus, n);
-    In(s.d_DiskFrictionCoefficient, d.DiskFrictionalCoefficient, n);
-    In(s.d_DiskVelocityReductionIndex, d.DiskVelocityReductionIndex, n);
-    In(s.d_DiskAntiRollingCoefficient, d.DiskAntiRollingCoefficient, n);
-    In(s.d_DiskCohesion, d.DiskCohesion, n);
-    In(s.d_DiskJointOffset, d.DiskJointWidth, n);
-    In(s.d_DiskJointFriction, d.DiskJointFrictionFactor, n);
-    In(s.d_DiskJointYoungModulus, d.DiskJointYoungModulus, n);
-    In(s.d_DiskMassTerm, d.DiskMassTerm, n);
-    In(s.d_DiskInertiaTerm, d.DiskInertiaTerm, n);
-    In(s.d_DiskJointSide, d.DiskJointSide, n);
+#define VOREX_DISK_IN(T, Name) In(s.d_##Name, h.Disks.Name, n);
+    VOREX_DISK_UPLOAD_FIELDS(VOREX_DISK_IN)
+#undef VOREX_DISK_IN
 
     In(s.d_BoundaryDiskIndex, h.BoundaryDiskIndex, m);
 
-    const CHostBondArrays& bo = h.Bonds;
-    In(s.d_BondReferenceLength, bo.BondLength, b);
-    In(s.d_BondNormalStiffness, bo.BondNormalStiffness, b);
-    In(s.d_BondShearStiffness, bo.BondShearStiffness, b);
-    In(s.d_BondTensileLimit, bo.BondTensileLimit, b);
-    In(s.d_BondFrictionAngle, bo.BondFrictionAngle, b);
-    In(s.d_BondCohesionTerm, bo.BondCohesionForce, b);
-    In(s.d_BondDampingTerm, bo.BondDamping, b);
-    In(s.d_BondShearDisplacement, bo.BondShearDeformation, b);
-    In(s.d_BondNormalDisplacement1, bo.BondNormalDeformation1, b);
-    In(s.d_BondNormalDisplacement2, bo.BondNormalDeformation2, b);
-    In(s.d_BondOtherDisk, bo.BondOtherDisk, b);
-    In(s.d_BondType, bo.BondType, b);
-    In(s.d_BondState, bo.BondState, b);
-    In(s.d_DiskBondStart, bo.DiskBondStart, n);
-    In(s.d_DiskBondCount, bo.DiskBondCount, n);
+#define VOREX_SLOT_IN(T, Name) In(s.d_##Name, h.Bonds.Name, b);
+#define VOREX_LIST_IN(T, Name) In(s.d_##Name, h.Bonds.Name, n);
+    VOREX_BOND_SLOT_UPLOAD_FIELDS(VOREX_SLOT_IN)
+    VOREX_BOND_LIST_FIELDS(VOREX_LIST_IN)
+#undef VOREX_SLOT_IN
+#undef VOREX_LIST_IN
 
-    const CHostContactArrays& c = h.Contacts;
-    In(s.d_ContactReferenceDistance, c.ContactReferenceDistance, k);
-    In(s.d_ContactShearDisplacement, c.ContactShearDisplacement, k);
-    In(s.d_ContactNormalStiffness, c.ContactNormalStiffness, k);
-    In(s.d_ContactShearStiffness, c.ContactShearStiffness, k);
-    In(s.d_ContactFriction, c.ContactFriction, k);
-    In(s.d_ContactDamping, c.ContactDamping, k);
-    In(s.d_ContactSlideDirectionX, c.ContactSlideDirectionX, k);
-    In(s.d_ContactSlideDirectionY, c.ContactSlideDirectionY, k);
-    In(s.d_ContactRollingResistance, c.ContactRollingResistance, k);
-    In(s.d_ContactRollingStiffness, c.ContactRollingStiffness, k);
-    In(s.d_ContactRelativeRotation, c.ContactRelativeRotation, k);
-    In(s.d_ContactCohesion, c.ContactCohesion, k);
-    In(s.d_ContactMinNormalForce, c.ContactMinNormalForce, k);
-    In(s.d_ContactOtherDisk, c.ContactOtherDisk, k);
-    In(s.d_ContactState, c.ContactState, k);
-    In(s.d_ContactJointType, c.ContactJointType, k);
-    In(s.d_ContactRollingMode, c.ContactRollingMode, k);
-    In(s.d_DiskContactStart, c.DiskContactStart, n);
-    In(s.d_DiskContactCount, c.DiskContactCount, n);
-    In(s.d_DiskContactCountSaved, c.DiskContactCountSaved, n);
-    In(s.d_DiskContactCapacity, c.DiskContactCapacity, n);
+#define VOREX_SLOT_IN(T, Name) In(s.d_##Name, h.Contacts.Name, k);
+#define VOREX_LIST_IN(T, Name) In(s.d_##Name, h.Contacts.Name, n);
+    VOREX_CONTACT_SLOT_UPLOAD_FIELDS(VOREX_SLOT_IN)
+    VOREX_CONTACT_LIST_UPLOAD_FIELDS(VOREX_LIST_IN)
+#undef VOREX_SLOT_IN
+#undef VOREX_LIST_IN
 
     const CHostEquationTerms& t = h.ConstantTerms;
     In(s.d_BaseDiagUU, t.DiskTermUU, n);
@@ -189,7 +140,7 @@ bool SendBoltDataToDevice(CKernelArrays& s, const CHostBoltArrays& h) {
         !AllFit(g, h.SegmentDisk1, h.SegmentDisk2, h.SegmentState, h.SegmentAnchorMode, h.SegmentList) ||
         !AllFit(l, h.LinkStart, h.LinkEnd))
         return false;
-    CScopedPhase phase(s, kTimerOther);
+    CScopedPhase phase(s, EKernelTimer::Other);
     In(s.d_BoltSegmentBegin, h.BoltSegmentBegin, a);
     In(s.d_BoltSegmentEnd, h.BoltSegmentEnd, a);
     In(s.d_BoltSegmentLength, h.SegmentLength, g);
@@ -223,7 +174,7 @@ bool SendBoltDataToDevice(CKernelArrays& s, const CHostBoltArrays& h) {
 bool SendBoundaryDiskValuesToDevice(CKernelArrays& s, std::span<const double> vx, std::span<const double> vy) {
     const int64_t m = s.d_BoundaryDiskCount;
     if (!s.d_Allocated || !AllFit(m, vx, vy)) return false;
-    CScopedPhase phase(s, kTimerOther);
+    CScopedPhase phase(s, EKernelTimer::Other);
     In(s.d_BoundaryDiskVelocityX, vx, m);
     In(s.d_BoundaryDiskVelocityY, vy, m);
     return true;
@@ -232,7 +183,7 @@ bool SendBoundaryDiskValuesToDevice(CKernelArrays& s, std::span<const double> vx
 bool SendEquationDataToDevice(CKernelArrays& s, const CHostEquationTerms& t) {
     const int64_t n = s.d_DiskCount;
     if (!s.d_Allocated || !TermsFit(t, n)) return false;
-    CScopedPhase phase(s, kTimerSendEquationData);
+    CScopedPhase phase(s, EKernelTimer::SendEquationData);
     In(s.d_StepDiagUU, t.DiskTermUU, n);
     In(s.d_StepDiagUV, t.DiskTermUV, n);
     In(s.d_StepDiagUR, t.DiskTermUR, n);
@@ -249,7 +200,7 @@ bool SendLineContactIndicesToDevice(CKernelArrays& s, std::span<const int32_t> d
     if (!s.d_Allocated || disks.size() > static_cast<size_t>(INT32_MAX)) return false;
     const int32_t n = s.d_DiskCount;
     if (!std::all_of(disks.begin(), disks.end(), [n](int32_t d) { return d >= 0 && d < n; })) return false;
-    CScopedPhase phase(s, kTimerSendLineContactIndices);
+    CScopedPhase phase(s, EKernelTimer::SendLineContactIndices);
     const int32_t count = static_cast<int32_t>(disks.size());
     if (count != s.d_LineContactCount) {
         try {
@@ -277,7 +228,7 @@ bool SendLineContactTermsToDevice(CKernelArrays& s, std::span<const double> uu, 
                                   std::span<const double> vv) {
     const int64_t l = s.d_LineContactCount;
     if (!s.d_Allocated || !AllFit(l, uu, uv, vv)) return false;
-    CScopedPhase phase(s, kTimerSendLineContactTerms);
+    CScopedPhase phase(s, EKernelTimer::SendLineContactTerms);
     In(s.d_LineContactStiffnessUU, uu, l);
     In(s.d_LineContactStiffnessUV, uv, l);
     In(s.d_LineContactStiffnessVV, vv, l);
@@ -291,7 +242,7 @@ bool SendLineContactTermsToDevice(CKernelArrays& s, std::span<const double> uu, 
                                   std::span<const double> loadV) {
     const int64_t l = s.d_LineContactCount;
     if (!s.d_Allocated || !AllFit(l, uu, uv, vv, loadU, loadV)) return false;
-    CScopedPhase phase(s, kTimerSendLineContactTerms);
+    CScopedPhase phase(s, EKernelTimer::SendLineContactTerms);
     In(s.d_LineContactStiffnessUU, uu, l);
     In(s.d_LineContactStiffnessUV, uv, l);
     In(s.d_LineContactStiffnessVV, vv, l);
@@ -303,7 +254,7 @@ bool SendLineContactTermsToDevice(CKernelArrays& s, std::span<const double> uu, 
 bool GetLineContactDataFromDevice(CKernelArrays& s, std::span<double> dx, std::span<double> dy) {
     const int64_t l = s.d_LineContactCount;
     if (!s.d_Allocated || !AllFit(l, dx, dy)) return false;
-    CScopedPhase phase(s, kTimerGetLineContactData);
+    CScopedPhase phase(s, EKernelTimer::GetLineContactData);
     ParallelForBlocks(l, s.m_StreamChunk, [&](int64_t e) {
         const int32_t d = s.d_LineContactDisk[e];
         s.d_LineContactDisplacementX[e] = s.d_DiskDisplacementX[d];
@@ -318,7 +269,7 @@ bool GetDisplacementIncrementsFromDevice(CKernelArrays& s, std::span<double> x, 
                                          std::span<double> r) {
     const int64_t n = s.d_DiskCount;
     if (!s.d_Allocated || !AllFit(n, x, y, r)) return false;
-    CScopedPhase phase(s, kTimerGetDisplacementIncrements);
+    CScopedPhase phase(s, EKernelTimer::GetDisplacementIncrements);
     Out(x, s.d_DiskDisplacementX, n);
     Out(y, s.d_DiskDisplacementY, n);
     Out(r, s.d_DiskRotation, n);
@@ -327,82 +278,70 @@ bool GetDisplacementIncrementsFromDevice(CKernelArrays& s, std::span<double> x, 
 
 bool GetDiskUpdateDataFromDevice(CKernelArrays& s, const CHostDiskUpdate& h) {
     const int64_t n = s.d_DiskCount;
-    if (!s.d_Allocated ||
-        !AllFit(n, h.DiskX, h.DiskY, h.DiskRadius, h.DiskVelocityX, h.DiskVelocityY, h.DiskAngularVelocity,
-                h.DiskJointNormalX, h.DiskJointNormalY) ||
-        !Fits(h.DiskCellIndex, n))
-        return false;
-    CScopedPhase phase(s, kTimerGetDiskUpdateData);
-    Out(h.DiskX, s.d_DiskX, n);
-    Out(h.DiskY, s.d_DiskY, n);
-    Out(h.DiskRadius, s.d_DiskRadius, n);
-    Out(h.DiskVelocityX, s.d_DiskVelocityX, n);
-    Out(h.DiskVelocityY, s.d_DiskVelocityY, n);
-    Out(h.DiskAngularVelocity, s.d_DiskAngularVelocity, n);
-    Out(h.DiskJointNormalX, s.d_DiskJointNormalX, n);
-    Out(h.DiskJointNormalY, s.d_DiskJointNormalY, n);
-    Out(h.DiskCellIndex, s.d_DiskCell, n);
+#define VOREX_DISK_FITS(T, Name) &&Fits(h.Name, n)
+    if (!s.d_Allocated || !(true VOREX_DISK_READBACK_FIELDS(VOREX_DISK_FITS))) return false;
+#undef VOREX_DISK_FITS
+    CScopedPhase phase(s, EKernelTimer::GetDiskUpdateData);
+#define VOREX_DISK_OUT(T, Name) Out(h.Name, s.d_##Name, n);
+    VOREX_DISK_READBACK_FIELDS(VOREX_DISK_OUT)
+#undef VOREX_DISK_OUT
     return true;
 }
 
 int32_t GetRedetectionFlagFromDevice(CKernelArrays& s) {
-    CScopedPhase phase(s, kTimerOther);
+    CScopedPhase phase(s, EKernelTimer::Other);
     return s.d_RedetectFlag;
 }
 
 double GetMaxDisplacementIncrementFromDevice(CKernelArrays& s) {
-    CScopedPhase phase(s, kTimerOther);
+    CScopedPhase phase(s, EKernelTimer::Other);
     return s.d_MaxDisplacementIncrementSquared;
 }
 
 int32_t GetContactStateChangeCountFromDevice(CKernelArrays& s) {
-    CScopedPhase phase(s, kTimerOther);
+    CScopedPhase phase(s, EKernelTimer::Other);
     return s.d_ContactStateChanged;
 }
 
 int32_t GetDiskContactCountFromDevice(CKernelArrays& s) {
-    CScopedPhase phase(s, kTimerOther);
+    CScopedPhase phase(s, EKernelTimer::Other);
     return s.d_ContactSlotCount;
 }
 
 bool GetBondDataFromDevice(CKernelArrays& s, const CHostBondResults& h) {
     const int64_t b = s.d_BondCount, n = s.d_DiskCount;
-    if (!s.d_Allocated ||
-        !AllFit(b, h.BondLength, h.BondShearDeformation, h.BondNormalDeformation1, h.BondNormalDeformation2) ||
-        !Fits(h.BondOtherDisk, b) || !AllFit(n, h.DiskBondStart, h.DiskBondCount))
+#define VOREX_SLOT_FITS(T, Name) &&Fits(h.Name, b)
+#define VOREX_LIST_FITS(T, Name) &&Fits(h.Name, n)
+    if (!s.d_Allocated || !(true VOREX_BOND_SLOT_READBACK_FIELDS(VOREX_SLOT_FITS) VOREX_BOND_LIST_FIELDS(VOREX_LIST_FITS)))
         return false;
-    CScopedPhase phase(s, kTimerOther);
-    Out(h.BondLength, s.d_BondReferenceLength, b);
-    Out(h.BondShearDeformation, s.d_BondShearDisplacement, b);
-    Out(h.BondNormalDeformation1, s.d_BondNormalDisplacement1, b);
-    Out(h.BondNormalDeformation2, s.d_BondNormalDisplacement2, b);
-    Out(h.BondOtherDisk, s.d_BondOtherDisk, b);
-    Out(h.DiskBondStart, s.d_DiskBondStart, n);
-    Out(h.DiskBondCount, s.d_DiskBondCount, n);
+#undef VOREX_SLOT_FITS
+#undef VOREX_LIST_FITS
+    CScopedPhase phase(s, EKernelTimer::Other);
+#define VOREX_SLOT_OUT(T, Name) Out(h.Name, s.d_##Name, b);
+#define VOREX_LIST_OUT(T, Name) Out(h.Name, s.d_##Name, n);
+    VOREX_BOND_SLOT_READBACK_FIELDS(VOREX_SLOT_OUT)
+    VOREX_BOND_LIST_FIELDS(VOREX_LIST_OUT)
+#undef VOREX_SLOT_OUT
+#undef VOREX_LIST_OUT
     return true;
 }
 
 bool GetDiskContactDataFromDevice(CKernelArrays& s, const CHostContactResults& h) {
     const int64_t k = s.d_ContactSlotCount, n = s.d_DiskCount;
+#define VOREX_SLOT_FITS(T, Name) &&Fits(h.Name, k)
+#define VOREX_LIST_FITS(T, Name) &&Fits(h.Name, n)
     if (!s.d_Allocated ||
-        !AllFit(k, h.ContactReferenceDistance, h.ContactShearDisplacement, h.ContactSlideDirectionX,
-                h.ContactSlideDirectionY, h.ContactRelativeRotation, h.ContactMinNormalForce) ||
-        !AllFit(k, h.ContactOtherDisk, h.ContactState, h.ContactJointType, h.ContactRollingMode) ||
-        !AllFit(n, h.DiskContactStart, h.DiskContactCount))
+        !(true VOREX_CONTACT_SLOT_READBACK_FIELDS(VOREX_SLOT_FITS) VOREX_CONTACT_LIST_READBACK_FIELDS(VOREX_LIST_FITS)))
         return false;
-    CScopedPhase phase(s, kTimerOther);
-    Out(h.ContactReferenceDistance, s.d_ContactReferenceDistance, k);
-    Out(h.ContactShearDisplacement, s.d_ContactShearDisplacement, k);
-    Out(h.ContactSlideDirectionX, s.d_ContactSlideDirectionX, k);
-    Out(h.ContactSlideDirectionY, s.d_ContactSlideDirectionY, k);
-    Out(h.ContactRelativeRotation, s.d_ContactRelativeRotation, k);
-    Out(h.ContactMinNormalForce, s.d_ContactMinNormalForce, k);
-    Out(h.ContactOtherDisk, s.d_ContactOtherDisk, k);
-    Out(h.ContactState, s.d_ContactState, k);
-    Out(h.ContactJointType, s.d_ContactJointType, k);
-    Out(h.ContactRollingMode, s.d_ContactRollingMode, k);
-    Out(h.DiskContactStart, s.d_DiskContactStart, n);
-    Out(h.DiskContactCount, s.d_DiskContactCount, n);
+#undef VOREX_SLOT_FITS
+#undef VOREX_LIST_FITS
+    CScopedPhase phase(s, EKernelTimer::Other);
+#define VOREX_SLOT_OUT(T, Name) Out(h.Name, s.d_##Name, k);
+#define VOREX_LIST_OUT(T, Name) Out(h.Name, s.d_##Name, n);
+    VOREX_CONTACT_SLOT_READBACK_FIELDS(VOREX_SLOT_OUT)
+    VOREX_CONTACT_LIST_READBACK_FIELDS(VOREX_LIST_OUT)
+#undef VOREX_SLOT_OUT
+#undef VOREX_LIST_OUT
     return true;
 }
 
@@ -411,7 +350,7 @@ bool GetMicroCrackDataFromDevice(CKernelArrays& s, const CHostCrackResults& h) {
     if (!s.d_Allocated || !AllFit(q, h.CrackX1, h.CrackY1, h.CrackX2, h.CrackY2) || !Fits(h.CrackType, q) ||
         !Fits(h.DiskCrackCount, n))
         return false;
-    CScopedPhase phase(s, kTimerOther);
+    CScopedPhase phase(s, EKernelTimer::Other);
     Out(h.CrackX1, s.d_MicroCrackX1, q);
     Out(h.CrackY1, s.d_MicroCrackY1, q);
     Out(h.CrackX2, s.d_MicroCrackX2, q);
@@ -427,7 +366,7 @@ bool GetBoltDataFromDevice(CKernelArrays& s, const CHostBoltResults& h) {
         !AllFit(g, h.SegmentForce, h.SegmentEnd1X, h.SegmentEnd1Y, h.SegmentEnd2X, h.SegmentEnd2Y,
                 h.SegmentPiece1X, h.SegmentPiece1Y, h.SegmentPiece2X, h.SegmentPiece2Y))
         return false;
-    CScopedPhase phase(s, kTimerOther);
+    CScopedPhase phase(s, EKernelTimer::Other);
     Out(h.SegmentState, s.d_BoltSegmentState, g);
     Out(h.SegmentForce, s.d_BoltSegmentForce, g);
     Out(h.SegmentEnd1X, s.d_BoltSegmentEnd1X, g);

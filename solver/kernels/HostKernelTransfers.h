@@ -12,18 +12,11 @@ namespace DiskDDASolver {
 // (set at allocation); each view must hold at least that many elements, otherwise the operation
 // copies nothing and returns false.
 
-// Per-disk arrays copied once at the start (N elements each).
+// Per-disk arrays copied once at the start (N elements each), in the order of the upload list.
 struct CHostDiskArrays {
-    std::span<const double> DiskX, DiskY, DiskRadius;
-    std::span<const double> DiskVelocityX, DiskVelocityY, DiskAngularVelocity;
-    std::span<const double> DiskJointNormalX, DiskJointNormalY;
-    std::span<const int64_t> DiskListedCellIndex, DiskCellIndex;
-    std::span<const double> DiskMass;
-    std::span<const double> DiskYoungModulus, DiskFrictionalCoefficient, DiskVelocityReductionIndex,
-        DiskAntiRollingCoefficient, DiskCohesion;
-    std::span<const double> DiskJointWidth, DiskJointFrictionFactor, DiskJointYoungModulus;
-    std::span<const double> DiskMassTerm, DiskInertiaTerm;
-    std::span<const int32_t> DiskJointSide;
+#define VOREX_HOST_DISK_VIEW(T, Name) std::span<const T> Name;
+    VOREX_DISK_UPLOAD_FIELDS(VOREX_HOST_DISK_VIEW)
+#undef VOREX_HOST_DISK_VIEW
 };
 
 // The nine per-disk equation-term arrays (N elements each), in upload order.
@@ -32,23 +25,20 @@ struct CHostEquationTerms {
     std::span<const double> DiskTermLoadU, DiskTermLoadV, DiskTermLoadR;
 };
 
-// Bond slots (B elements) and per-disk bond lists (N elements).
+// Bond slots (B elements) and per-disk bond lists (N elements), in the order of the lists.
 struct CHostBondArrays {
-    std::span<const double> BondLength, BondNormalStiffness, BondShearStiffness, BondTensileLimit,
-        BondFrictionAngle, BondCohesionForce, BondDamping, BondShearDeformation, BondNormalDeformation1,
-        BondNormalDeformation2;
-    std::span<const int32_t> BondOtherDisk, BondType, BondState;
-    std::span<const int32_t> DiskBondStart, DiskBondCount;
+#define VOREX_HOST_BOND_VIEW(T, Name) std::span<const T> Name;
+    VOREX_BOND_SLOT_UPLOAD_FIELDS(VOREX_HOST_BOND_VIEW)
+    VOREX_BOND_LIST_FIELDS(VOREX_HOST_BOND_VIEW)
+#undef VOREX_HOST_BOND_VIEW
 };
 
-// Contact slots (K elements) and per-disk contact lists (N elements).
+// Contact slots (K elements) and per-disk contact lists (N elements), in the order of the lists.
 struct CHostContactArrays {
-    std::span<const double> ContactReferenceDistance, ContactShearDisplacement, ContactNormalStiffness,
-        ContactShearStiffness, ContactFriction, ContactDamping, ContactSlideDirectionX, ContactSlideDirectionY,
-        ContactRollingResistance, ContactRollingStiffness, ContactRelativeRotation, ContactCohesion,
-        ContactMinNormalForce;
-    std::span<const int32_t> ContactOtherDisk, ContactState, ContactJointType, ContactRollingMode;
-    std::span<const int32_t> DiskContactStart, DiskContactCount, DiskContactCountSaved, DiskContactCapacity;
+#define VOREX_HOST_CONTACT_VIEW(T, Name) std::span<const T> Name;
+    VOREX_CONTACT_SLOT_UPLOAD_FIELDS(VOREX_HOST_CONTACT_VIEW)
+    VOREX_CONTACT_LIST_UPLOAD_FIELDS(VOREX_HOST_CONTACT_VIEW)
+#undef VOREX_HOST_CONTACT_VIEW
 };
 
 // Micro-crack slots (Q elements) and per-disk crack lists (N elements).
@@ -80,22 +70,23 @@ struct CHostBoltArrays {
 
 // Host arrays that receive the disk state after an update (N elements each).
 struct CHostDiskUpdate {
-    std::span<double> DiskX, DiskY, DiskRadius, DiskVelocityX, DiskVelocityY, DiskAngularVelocity,
-        DiskJointNormalX, DiskJointNormalY;
-    std::span<int64_t> DiskCellIndex;
+#define VOREX_HOST_DISK_RESULT(T, Name) std::span<T> Name;
+    VOREX_DISK_READBACK_FIELDS(VOREX_HOST_DISK_RESULT)
+#undef VOREX_HOST_DISK_RESULT
 };
 
 struct CHostBondResults {
-    std::span<double> BondLength, BondShearDeformation, BondNormalDeformation1, BondNormalDeformation2;
-    std::span<int32_t> BondOtherDisk;
-    std::span<int32_t> DiskBondStart, DiskBondCount;
+#define VOREX_HOST_BOND_RESULT(T, Name) std::span<T> Name;
+    VOREX_BOND_SLOT_READBACK_FIELDS(VOREX_HOST_BOND_RESULT)
+    VOREX_BOND_LIST_FIELDS(VOREX_HOST_BOND_RESULT)
+#undef VOREX_HOST_BOND_RESULT
 };
 
 struct CHostContactResults {
-    std::span<double> ContactReferenceDistance, ContactShearDisplacement, ContactSlideDirectionX,
-        ContactSlideDirectionY, ContactRelativeRotation, ContactMinNormalForce;
-    std::span<int32_t> ContactOtherDisk, ContactState, ContactJointType, ContactRollingMode;
-    std::span<int32_t> DiskContactStart, DiskContactCount;
+#define VOREX_HOST_CONTACT_RESULT(T, Name) std::span<T> Name;
+    VOREX_CONTACT_SLOT_READBACK_FIELDS(VOREX_HOST_CONTACT_RESULT)
+    VOREX_CONTACT_LIST_READBACK_FIELDS(VOREX_HOST_CONTACT_RESULT)
+#undef VOREX_HOST_CONTACT_RESULT
 };
 
 struct CHostCrackResults {

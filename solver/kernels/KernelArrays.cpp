@@ -41,10 +41,6 @@ void ReleaseTuple(Tuple&& arrays) {
     std::apply([](auto&... v) { ReleaseAll(v...); }, arrays);
 }
 
-std::unique_ptr<std::mutex[]> MakeMutexes(int64_t n) {
-    return n > 0 ? std::make_unique<std::mutex[]>(static_cast<size_t>(n)) : nullptr;
-}
-
 void ReleaseBoltArrays(CKernelArrays& s) {
     ReleaseAll(s.d_BoltSegmentBegin, s.d_BoltSegmentEnd, s.d_BoltSegmentLength, s.d_BoltSegmentInitialLength,
                s.d_BoltSegmentForce, s.d_BoltSegmentStiffness, s.d_BoltSegmentEnd1X, s.d_BoltSegmentEnd1Y,
@@ -57,36 +53,19 @@ void ReleaseBoltArrays(CKernelArrays& s) {
 }
 
 void ReleaseEverything(CKernelArrays& s) {
-    ReleaseAll(s.d_DiskX, s.d_DiskY, s.d_DiskRadius, s.d_DiskVelocityX, s.d_DiskVelocityY, s.d_DiskAngularVelocity,
-               s.d_DiskJointNormalX, s.d_DiskJointNormalY, s.d_DiskListedCell, s.d_DiskCell, s.d_DiskMass,
-               s.d_DiskYoungModulus, s.d_DiskFrictionCoefficient, s.d_DiskVelocityReductionIndex,
-               s.d_DiskAntiRollingCoefficient, s.d_DiskCohesion, s.d_DiskJointOffset, s.d_DiskJointFriction,
-               s.d_DiskJointYoungModulus, s.d_DiskMassTerm, s.d_DiskInertiaTerm, s.d_DiskJointSide);
-    ReleaseAll(s.d_DiskBondStart, s.d_DiskBondCount, s.d_DiskContactStart, s.d_DiskContactCount,
-               s.d_DiskContactCapacity, s.d_DiskContactCountSaved, s.d_DiskContactOldStart, s.d_DiskPairStart,
-               s.d_DiskPairCount, s.d_DiskPairCapacity, s.d_DiskMirrorStart, s.d_DiskMirrorCount,
-               s.d_DiskMirrorCapacity, s.d_DiskCrackStart, s.d_DiskCrackCount);
-    s.d_DiskContactMutex.reset();
-    s.d_DiskMirrorMutex.reset();
-    s.d_DiskCrackMutex.reset();
-    ReleaseAll(s.d_DiagUU, s.d_DiagUV, s.d_DiagUR, s.d_DiagVV, s.d_DiagVR, s.d_DiagRR, s.d_LoadU, s.d_LoadV,
-               s.d_LoadR, s.d_BaseDiagUU, s.d_BaseDiagUV, s.d_BaseDiagUR, s.d_BaseDiagVV, s.d_BaseDiagVR,
-               s.d_BaseDiagRR, s.d_BaseLoadU, s.d_BaseLoadV, s.d_BaseLoadR, s.d_StepDiagUU, s.d_StepDiagUV,
-               s.d_StepDiagUR, s.d_StepDiagVV, s.d_StepDiagVR, s.d_StepDiagRR, s.d_StepLoadU, s.d_StepLoadV,
-               s.d_StepLoadR, s.d_DiskDisplacementX, s.d_DiskDisplacementY, s.d_DiskRotation);
-    ReleaseAll(s.d_PreconditionerUU, s.d_PreconditionerUV, s.d_PreconditionerUR, s.d_PreconditionerVV,
-               s.d_PreconditionerVR, s.d_PreconditionerRR, s.d_SolveProductU, s.d_SolveProductV,
-               s.d_SolveProductR, s.d_SolveResidualU, s.d_SolveResidualV, s.d_SolveResidualR,
-               s.d_SolveDirectionU, s.d_SolveDirectionV, s.d_SolveDirectionR, s.d_SolvePreconditionedU,
-               s.d_SolvePreconditionedV, s.d_SolvePreconditionedR, s.d_DiskAccumulatedX, s.d_DiskAccumulatedY);
+#define VOREX_RELEASE_HOST_FIELD(T, Name) Release(s.d_##Name);
+#define VOREX_RELEASE_OWN_ARRAY(T, name) Release(s.name);
+    VOREX_DISK_UPLOAD_FIELDS(VOREX_RELEASE_HOST_FIELD)
+    VOREX_KERNEL_DISK_ARRAYS(VOREX_RELEASE_OWN_ARRAY)
+#undef VOREX_RELEASE_HOST_FIELD
+#undef VOREX_RELEASE_OWN_ARRAY
     ReleaseAll(s.d_BoundaryDiskVelocityX, s.d_BoundaryDiskVelocityY, s.d_BoundaryDiskIndex);
-    s.d_CellMutex.reset();
     ReleaseAll(s.d_CellNeighbour0, s.d_CellNeighbour1, s.d_CellNeighbour2, s.d_CellNeighbour3, s.d_CellNeighbour4,
                s.d_CellNeighbour5, s.d_CellNeighbour6, s.d_CellNeighbour7, s.d_CellListStart, s.d_CellListCount,
-               s.d_CellListCapacity, s.d_CellDiskList, s.d_ActiveCells);
-    ReleaseAll(s.d_BondReferenceLength, s.d_BondNormalStiffness, s.d_BondShearStiffness, s.d_BondTensileLimit,
-               s.d_BondFrictionAngle, s.d_BondCohesionTerm, s.d_BondDampingTerm, s.d_BondShearDisplacement,
-               s.d_BondNormalDisplacement1, s.d_BondNormalDisplacement2, s.d_BondOtherDisk, s.d_BondPairSlot,
+               s.d_CellListCapacity, s.d_CellDiskList);
+    ReleaseAll(s.d_BondLength, s.d_BondNormalStiffness, s.d_BondShearStiffness, s.d_BondTensileLimit,
+               s.d_BondFrictionAngle, s.d_BondCohesionForce, s.d_BondDamping, s.d_BondShearDeformation,
+               s.d_BondNormalDeformation1, s.d_BondNormalDeformation2, s.d_BondOtherDisk, s.d_BondPairSlot,
                s.d_BondType, s.d_BondState);
     ReleaseTuple(s.ContactDoubleArrays());
     ReleaseTuple(s.ContactIntArrays());
@@ -120,11 +99,12 @@ void AllocateValidated(CKernelArrays& s, const CKernelSizes& z) {
     s.d_PhaseTime.fill(0.0f);
 
     s.d_DiskCount = z.DiskCount;
-    MakeAll(n, s.d_DiskX, s.d_DiskY, s.d_DiskRadius, s.d_DiskVelocityX, s.d_DiskVelocityY, s.d_DiskAngularVelocity,
-            s.d_DiskJointNormalX, s.d_DiskJointNormalY, s.d_DiskListedCell, s.d_DiskCell, s.d_DiskMass,
-            s.d_DiskYoungModulus, s.d_DiskFrictionCoefficient, s.d_DiskVelocityReductionIndex,
-            s.d_DiskAntiRollingCoefficient, s.d_DiskCohesion, s.d_DiskJointOffset, s.d_DiskJointFriction,
-            s.d_DiskJointYoungModulus, s.d_DiskMassTerm, s.d_DiskInertiaTerm, s.d_DiskJointSide);
+#define VOREX_MAKE_HOST_FIELD(T, Name) Make(s.d_##Name, n);
+#define VOREX_MAKE_OWN_ARRAY(T, name) Make(s.name, n);
+    VOREX_DISK_UPLOAD_FIELDS(VOREX_MAKE_HOST_FIELD)
+    VOREX_KERNEL_DISK_ARRAYS(VOREX_MAKE_OWN_ARRAY)
+#undef VOREX_MAKE_HOST_FIELD
+#undef VOREX_MAKE_OWN_ARRAY
 
     s.d_BoundaryDiskCount = z.BoundaryDiskCount;
     if (z.BoundaryDiskCount > 0)
@@ -136,41 +116,31 @@ void AllocateValidated(CKernelArrays& s, const CKernelSizes& z) {
     s.d_GridRows = z.GridRows;
     s.d_GridColumns = z.GridColumns;
     s.d_GridCellCount = z.GridCellCount;
-    s.d_CellMutex = MakeMutexes(z.GridCellCount);
     MakeAll(z.GridCellCount, s.d_CellNeighbour0, s.d_CellNeighbour1, s.d_CellNeighbour2, s.d_CellNeighbour3,
             s.d_CellNeighbour4, s.d_CellNeighbour5, s.d_CellNeighbour6, s.d_CellNeighbour7, s.d_CellListStart,
             s.d_CellListCount, s.d_CellListCapacity);
-    MakeAll(9 * n, s.d_CellDiskList, s.d_ActiveCells);
-    s.d_ActiveCellCount = 0;
-    s.d_CellOverflow = 0;
+    Make(s.d_CellDiskList, 9 * n);
 
     s.d_BondCount = z.BondCapacity;
     if (z.BondCapacity > 0)
-        MakeAll(z.BondCapacity, s.d_BondReferenceLength, s.d_BondNormalStiffness, s.d_BondShearStiffness,
-                s.d_BondTensileLimit, s.d_BondFrictionAngle, s.d_BondCohesionTerm, s.d_BondDampingTerm,
-                s.d_BondShearDisplacement, s.d_BondNormalDisplacement1, s.d_BondNormalDisplacement2,
+        MakeAll(z.BondCapacity, s.d_BondLength, s.d_BondNormalStiffness, s.d_BondShearStiffness,
+                s.d_BondTensileLimit, s.d_BondFrictionAngle, s.d_BondCohesionForce, s.d_BondDamping,
+                s.d_BondShearDeformation, s.d_BondNormalDeformation1, s.d_BondNormalDeformation2,
                 s.d_BondOtherDisk, s.d_BondPairSlot, s.d_BondType, s.d_BondState);
-    MakeAll(n, s.d_DiskBondStart, s.d_DiskBondCount);
 
     s.d_ContactSlotCount = z.ContactCapacity;
     ResizeTuple(s.ContactDoubleArrays(), z.ContactCapacity);
     ResizeTuple(s.ContactIntArrays(), z.ContactCapacity);
-    s.d_DiskContactMutex = MakeMutexes(n);
-    MakeAll(n, s.d_DiskContactStart, s.d_DiskContactCount, s.d_DiskContactCapacity, s.d_DiskContactCountSaved,
-            s.d_DiskContactOldStart);
     s.d_ContactGrowthFactor = 0.0;
     s.d_ContactOverflow = 0;
 
     s.d_PairCapacity = z.ContactCapacity;
     ResizeTuple(s.PairArrays(), z.ContactCapacity);
-    MakeAll(n, s.d_DiskPairStart, s.d_DiskPairCount, s.d_DiskPairCapacity);
     s.d_PairGrowthFactor = 0.0;
     s.d_PairOverflow = 0;
 
     s.d_MirrorCapacity = z.ContactCapacity;
     ResizeTuple(s.MirrorArrays(), z.ContactCapacity);
-    s.d_DiskMirrorMutex = MakeMutexes(n);
-    MakeAll(n, s.d_DiskMirrorStart, s.d_DiskMirrorCount, s.d_DiskMirrorCapacity);
     s.d_MirrorGrowthFactor = 0.0;
     s.d_MirrorOverflow = 0;
 
@@ -178,21 +148,10 @@ void AllocateValidated(CKernelArrays& s, const CKernelSizes& z) {
     if (z.MicroCrackCapacity > 0)
         MakeAll(z.MicroCrackCapacity, s.d_MicroCrackX1, s.d_MicroCrackY1, s.d_MicroCrackX2, s.d_MicroCrackY2,
                 s.d_MicroCrackType);
-    s.d_DiskCrackMutex = MakeMutexes(n);
-    MakeAll(n, s.d_DiskCrackStart, s.d_DiskCrackCount);
 
     s.d_HasBolts = 0;
     s.d_BoltCount = s.d_BoltSegmentCount = s.d_BoltLinkCount = 0;
 
-    MakeAll(n, s.d_DiagUU, s.d_DiagUV, s.d_DiagUR, s.d_DiagVV, s.d_DiagVR, s.d_DiagRR, s.d_LoadU, s.d_LoadV,
-            s.d_LoadR, s.d_BaseDiagUU, s.d_BaseDiagUV, s.d_BaseDiagUR, s.d_BaseDiagVV, s.d_BaseDiagVR,
-            s.d_BaseDiagRR, s.d_BaseLoadU, s.d_BaseLoadV, s.d_BaseLoadR, s.d_StepDiagUU, s.d_StepDiagUV,
-            s.d_StepDiagUR, s.d_StepDiagVV, s.d_StepDiagVR, s.d_StepDiagRR, s.d_StepLoadU, s.d_StepLoadV,
-            s.d_StepLoadR, s.d_DiskDisplacementX, s.d_DiskDisplacementY, s.d_DiskRotation);
-    MakeAll(n, s.d_PreconditionerUU, s.d_PreconditionerUV, s.d_PreconditionerUR, s.d_PreconditionerVV,
-            s.d_PreconditionerVR, s.d_PreconditionerRR, s.d_SolveProductU, s.d_SolveProductV, s.d_SolveProductR,
-            s.d_SolveResidualU, s.d_SolveResidualV, s.d_SolveResidualR, s.d_SolveDirectionU, s.d_SolveDirectionV,
-            s.d_SolveDirectionR, s.d_SolvePreconditionedU, s.d_SolvePreconditionedV, s.d_SolvePreconditionedR);
     s.d_SolveDotProduct = 0.0;
     s.d_LastSolve = CSolveReport{};
 
@@ -205,9 +164,8 @@ void AllocateValidated(CKernelArrays& s, const CKernelSizes& z) {
     s.d_ContactStateChanged = 1;
     s.d_LineContactCount = 0;
 
-    MakeAll(n, s.d_DiskAccumulatedX, s.d_DiskAccumulatedY);
     s.d_RedetectFlag = 1;
-    s.d_MaxDisplacementIncrementSquared = z.RedetectDistance;
+    s.d_MaxDisplacementIncrementSquared = s.d_RedetectDistanceSquared;
     s.d_EscapedDiskCount = 0;
 
     Make(s.m_ReductionScratch, 3 * ReductionBlockCount(n) + 2);
@@ -246,7 +204,7 @@ bool AllocateKernelArrays(CKernelArrays& s, const CKernelSizes& z) {
 
 bool AllocateBoltKernelArrays(CKernelArrays& s, int32_t boltCount, int32_t segmentCount, int32_t linkCount) {
     if (!s.d_Allocated || boltCount < 0 || segmentCount < 0 || linkCount < 0) return false;
-    CScopedPhase phase(s, kTimerOther);
+    CScopedPhase phase(s, EKernelTimer::Other);
     try {
         AllocateBolts(s, boltCount, segmentCount, linkCount);
     } catch (const std::bad_alloc&) {
@@ -276,7 +234,7 @@ void ResizeMirrorEntries(CKernelArrays& s, int32_t length) {
 
 std::vector<std::string> FreeKernelArraysAndReportTiming(CKernelArrays& s) {
     {
-        CScopedPhase phase(s, kTimerOther);
+        CScopedPhase phase(s, EKernelTimer::Other);
         ReleaseEverything(s);
     }
     std::vector<std::string> lines;

@@ -1,10 +1,11 @@
 // Kernel state of the disk DDA solver: the structure-of-arrays set every equation kernel works on.
 #pragma once
 
+#include "KernelFields.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -96,42 +97,16 @@ struct CKernelArrays {
     // was clamped to the nearest interior cell.
     int64_t d_EscapedDiskCount = 0;
 
-    // Per disk: state and material.
-    std::vector<double> d_DiskX, d_DiskY, d_DiskRadius;
-    std::vector<double> d_DiskVelocityX, d_DiskVelocityY, d_DiskAngularVelocity;
-    std::vector<double> d_DiskJointNormalX, d_DiskJointNormalY;
-    std::vector<int64_t> d_DiskListedCell, d_DiskCell;
-    std::vector<double> d_DiskMass;
-    std::vector<double> d_DiskYoungModulus, d_DiskFrictionCoefficient, d_DiskVelocityReductionIndex,
-        d_DiskAntiRollingCoefficient, d_DiskCohesion;
-    std::vector<double> d_DiskJointOffset, d_DiskJointFriction, d_DiskJointYoungModulus;
-    std::vector<double> d_DiskMassTerm, d_DiskInertiaTerm;
-    std::vector<int32_t> d_DiskJointSide;
-
-    // Per disk: list heads.
-    std::vector<int32_t> d_DiskBondStart, d_DiskBondCount;
-    std::vector<int32_t> d_DiskContactStart, d_DiskContactCount, d_DiskContactCapacity;
-    std::vector<int32_t> d_DiskContactCountSaved, d_DiskContactOldStart;
-    std::vector<int32_t> d_DiskPairStart, d_DiskPairCount, d_DiskPairCapacity;
-    std::vector<int32_t> d_DiskMirrorStart, d_DiskMirrorCount, d_DiskMirrorCapacity;
-    std::vector<int32_t> d_DiskCrackStart, d_DiskCrackCount;
-    std::unique_ptr<std::mutex[]> d_DiskContactMutex, d_DiskMirrorMutex, d_DiskCrackMutex;
-
-    // Per disk: equation system (symmetric diagonal block UU UV UR VV VR RR and load U V R).
-    std::vector<double> d_DiagUU, d_DiagUV, d_DiagUR, d_DiagVV, d_DiagVR, d_DiagRR;
-    std::vector<double> d_LoadU, d_LoadV, d_LoadR;
-    std::vector<double> d_BaseDiagUU, d_BaseDiagUV, d_BaseDiagUR, d_BaseDiagVV, d_BaseDiagVR, d_BaseDiagRR;
-    std::vector<double> d_BaseLoadU, d_BaseLoadV, d_BaseLoadR;
-    std::vector<double> d_StepDiagUU, d_StepDiagUV, d_StepDiagUR, d_StepDiagVV, d_StepDiagVR, d_StepDiagRR;
-    std::vector<double> d_StepLoadU, d_StepLoadV, d_StepLoadR;
-    std::vector<double> d_DiskDisplacementX, d_DiskDisplacementY, d_DiskRotation;
-    std::vector<double> d_PreconditionerUU, d_PreconditionerUV, d_PreconditionerUR, d_PreconditionerVV,
-        d_PreconditionerVR, d_PreconditionerRR;
-    std::vector<double> d_SolveProductU, d_SolveProductV, d_SolveProductR;
-    std::vector<double> d_SolveResidualU, d_SolveResidualV, d_SolveResidualR;
-    std::vector<double> d_SolveDirectionU, d_SolveDirectionV, d_SolveDirectionR;
-    std::vector<double> d_SolvePreconditionedU, d_SolvePreconditionedV, d_SolvePreconditionedR;
-    std::vector<double> d_DiskAccumulatedX, d_DiskAccumulatedY;
+    // Per disk (KernelFields.h): the host's fields as d_<name>, then the kernels' own arrays — list
+    // heads, the equation system (symmetric diagonal block UU UV UR VV VR RR and load U V R; the
+    // base arrays hold the constant terms, the step arrays this step's host terms) and the solve's
+    // vectors.
+#define VOREX_KERNEL_HOST_FIELD(T, Name) std::vector<T> d_##Name;
+#define VOREX_KERNEL_OWN_ARRAY(T, name) std::vector<T> name;
+    VOREX_DISK_UPLOAD_FIELDS(VOREX_KERNEL_HOST_FIELD)
+    VOREX_KERNEL_DISK_ARRAYS(VOREX_KERNEL_OWN_ARRAY)
+#undef VOREX_KERNEL_HOST_FIELD
+#undef VOREX_KERNEL_OWN_ARRAY
 
     // Boundary-disk entries (prescribed velocities).
     std::vector<double> d_BoundaryDiskVelocityX, d_BoundaryDiskVelocityY;
@@ -140,19 +115,15 @@ struct CKernelArrays {
     // Grid.
     double d_GridOriginX = 0.0, d_GridOriginY = 0.0, d_GridCellSize = 0.0;
     int64_t d_GridRows = 0, d_GridColumns = 0, d_GridCellCount = 0;
-    int32_t d_ActiveCellCount = 0;
-    int32_t d_CellOverflow = 0;
-    std::unique_ptr<std::mutex[]> d_CellMutex;
     std::vector<int64_t> d_CellNeighbour0, d_CellNeighbour1, d_CellNeighbour2, d_CellNeighbour3,
         d_CellNeighbour4, d_CellNeighbour5, d_CellNeighbour6, d_CellNeighbour7;
     std::vector<int32_t> d_CellListStart, d_CellListCount, d_CellListCapacity;
     std::vector<int32_t> d_CellDiskList;
-    std::vector<int64_t> d_ActiveCells;
 
     // Bond slots.
-    std::vector<double> d_BondReferenceLength, d_BondNormalStiffness, d_BondShearStiffness, d_BondTensileLimit,
-        d_BondFrictionAngle, d_BondCohesionTerm, d_BondDampingTerm, d_BondShearDisplacement,
-        d_BondNormalDisplacement1, d_BondNormalDisplacement2;
+    std::vector<double> d_BondLength, d_BondNormalStiffness, d_BondShearStiffness, d_BondTensileLimit,
+        d_BondFrictionAngle, d_BondCohesionForce, d_BondDamping, d_BondShearDeformation,
+        d_BondNormalDeformation1, d_BondNormalDeformation2;
     std::vector<int32_t> d_BondOtherDisk, d_BondPairSlot, d_BondType, d_BondState;
 
     // Contact slots (20 double and 5 int32 arrays; they grow together).
@@ -217,6 +188,13 @@ struct CKernelArrays {
     // Partial sums of the fixed-block reductions (one per block of disks); sized at allocation so
     // that a step allocates nothing.
     std::vector<double> m_ReductionScratch;
+
+    // Until the gather folds it into its disk's row, a mirror entry carries what its pair adds to the
+    // column disk's own row: the symmetric block in UU UV UR VV VR RR and the disk's loads in the
+    // three other slots. The gather then refills all nine with the transposed pair block.
+    double& MirrorLoadU(int32_t q) { return d_MirrorBlockVU[static_cast<size_t>(q)]; }
+    double& MirrorLoadV(int32_t q) { return d_MirrorBlockRU[static_cast<size_t>(q)]; }
+    double& MirrorLoadR(int32_t q) { return d_MirrorBlockRV[static_cast<size_t>(q)]; }
 
     // The contact slot arrays, so that growth and record moves treat all 25 alike.
     auto ContactDoubleArrays() {

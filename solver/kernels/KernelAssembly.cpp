@@ -7,7 +7,7 @@
 namespace DiskDDASolver {
 
 void ZeroAccumulatedDisplacementKernel(CKernelArrays& s) {
-    CScopedPhase phase(s, kTimerZeroAccumulated);
+    CScopedPhase phase(s, EKernelTimer::ZeroAccumulated);
     ParallelForBlocks(s.d_DiskCount, s.m_StreamChunk, [&](int64_t i) {
         s.d_DiskAccumulatedX[i] = 0.0;
         s.d_DiskAccumulatedY[i] = 0.0;
@@ -15,7 +15,7 @@ void ZeroAccumulatedDisplacementKernel(CKernelArrays& s) {
 }
 
 void ApplyBoundaryDiskVelocitiesKernel(CKernelArrays& s) {
-    CScopedPhase phase(s, kTimerOther);
+    CScopedPhase phase(s, EKernelTimer::Other);
     // Sequential: a handful of entries per step, and duplicates must resolve the same way each run.
     for (int32_t m = 0; m < s.d_BoundaryDiskCount; ++m) {
         const int32_t i = s.d_BoundaryDiskIndex[m];
@@ -26,7 +26,7 @@ void ApplyBoundaryDiskVelocitiesKernel(CKernelArrays& s) {
 }
 
 void InitializeDiskBlocksKernel(CKernelArrays& s) {
-    CScopedPhase phase(s, kTimerInitializeBlocks);
+    CScopedPhase phase(s, EKernelTimer::InitializeBlocks);
     ParallelForBlocks(s.d_DiskCount, s.m_RowChunk, [&](int64_t i) {
         s.d_DiagUU[i] = s.d_BaseDiagUU[i];
         s.d_DiagUV[i] = s.d_BaseDiagUV[i];
@@ -56,7 +56,7 @@ void InitializeDiskBlocksKernel(CKernelArrays& s) {
 }
 
 void GatherMirrorEntriesKernel(CKernelArrays& s) {
-    CScopedPhase phase(s, kTimerGatherMirrors);
+    CScopedPhase phase(s, EKernelTimer::GatherMirrors);
     ParallelForBlocks(s.d_DiskCount, s.m_RowChunk, [&](int64_t j) {
         const int32_t end = s.d_DiskMirrorStart[j] + s.d_DiskMirrorCount[j];
         for (int32_t q = s.d_DiskMirrorStart[j]; q < end; ++q) {
@@ -64,11 +64,11 @@ void GatherMirrorEntriesKernel(CKernelArrays& s) {
             s.d_DiagUU[j] += s.d_MirrorBlockUU[q];
             s.d_DiagUV[j] += s.d_MirrorBlockUV[q];
             s.d_DiagUR[j] += s.d_MirrorBlockUR[q];
-            s.d_LoadU[j] += s.d_MirrorBlockVU[q];
+            s.d_LoadU[j] += s.MirrorLoadU(q);
             s.d_DiagVV[j] += s.d_MirrorBlockVV[q];
             s.d_DiagVR[j] += s.d_MirrorBlockVR[q];
-            s.d_LoadV[j] += s.d_MirrorBlockRU[q];
-            s.d_LoadR[j] += s.d_MirrorBlockRV[q];
+            s.d_LoadV[j] += s.MirrorLoadV(q);
+            s.d_LoadR[j] += s.MirrorLoadR(q);
             s.d_DiagRR[j] += s.d_MirrorBlockRR[q];
 
             const int32_t p = s.d_MirrorPairSlot[q];
@@ -84,12 +84,4 @@ void GatherMirrorEntriesKernel(CKernelArrays& s) {
         }
     });
 }
-
-void AssembleKernelSystem(CKernelArrays& s) {
-    if (s.d_RedetectFlag >= 1) ZeroAccumulatedDisplacementKernel(s);
-    ApplyBoundaryDiskVelocitiesKernel(s);
-    InitializeDiskBlocksKernel(s);
-    GatherMirrorEntriesKernel(s);
-}
-
 }  // namespace DiskDDASolver

@@ -10,13 +10,8 @@ namespace DiskDDASolver {
 // (full 3x3 block, row-major, in the row disk's list) and a mirror entry (its transpose, in the
 // column disk's list). An entry with flag 1 carries nothing; flags 0 and -1 take part.
 
-// Runs the assembly of one step: when d_RedetectFlag is set the accumulated displacements are
-// cleared (the start of the neighbour rebuild); then, every step, the prescribed velocities are
-// applied, the diagonal blocks and loads start from the base terms plus the inertia terms, and the
-// mirror entries are gathered. The flag itself is cleared by the disk update, not here.
-void AssembleKernelSystem(CKernelArrays& state);
-
-// The stages, each one pass over its index range.
+// The stages, each one pass over its index range; AssembleStepSystem (StepStages.h) lists them
+// in their order.
 void ZeroAccumulatedDisplacementKernel(CKernelArrays& state);
 // Prescribed x and y velocities of the boundary entries, in entry order (a disk named twice takes
 // the later entry); entries naming no disk are ignored.

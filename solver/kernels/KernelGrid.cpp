@@ -50,7 +50,7 @@ int64_t KernelCellOfPoint(const CKernelArrays& s, double x, double y, bool* esca
 }
 
 void BuildKernelGrid(CKernelArrays& s) {
-    CScopedPhase phase(s, kTimerOther);
+    CScopedPhase phase(s, EKernelTimer::Other);
     const int64_t cells = s.d_GridCellCount;
     ParallelForBlocks(cells, s.m_StreamChunk, [&](int64_t c) {
         s.d_CellNeighbour0[c] = s.d_CellNeighbour1[c] = s.d_CellNeighbour2[c] = s.d_CellNeighbour3[c] = 0;

@@ -79,7 +79,7 @@ double MultiplyKernelMatrix(CKernelArrays& s, const double* inU, const double* i
 }
 
 void AddDiskEquationData(CKernelArrays& s) {
-    CScopedPhase phase(s, kTimerAddDiskEquationData);
+    CScopedPhase phase(s, EKernelTimer::AddDiskEquationData);
     ParallelForBlocks(s.d_DiskCount, s.m_StreamChunk, [&](int64_t i) {
         s.d_DiagUU[i] += s.d_StepDiagUU[i];
         s.d_DiagUV[i] += s.d_StepDiagUV[i];
@@ -94,7 +94,7 @@ void AddDiskEquationData(CKernelArrays& s) {
 }
 
 void AddLineContactTermsToDisks(CKernelArrays& s) {
-    CScopedPhase phase(s, kTimerAddLineContactTerms);
+    CScopedPhase phase(s, EKernelTimer::AddLineContactTerms);
     // Sequential in entry order: few entries, and a disk listed twice must not race.
     for (int32_t e = 0; e < s.d_LineContactCount; ++e) {
         const int32_t d = s.d_LineContactDisk[e];
@@ -130,18 +130,18 @@ inline void BlockRange(const CKernelArrays& s, int64_t b, int64_t& begin, int64_
 // Adds the wall time between construction and Stop() to a phase timer, on the team's first thread.
 class CTeamPhase {
 public:
-    CTeamPhase(CKernelArrays& s, int timer, bool first) : m_State(s), m_Timer(timer), m_On(first) {
+    CTeamPhase(CKernelArrays& s, EKernelTimer timer, bool first) : m_State(s), m_Timer(timer), m_On(first) {
         if (m_On) m_Start = KernelNowNs();
     }
     ~CTeamPhase() {
-        if (m_On) m_State.d_PhaseTime[m_Timer] += static_cast<float>((KernelNowNs() - m_Start) / 1000);
+        if (m_On) PhaseTime(m_State, m_Timer) += static_cast<float>((KernelNowNs() - m_Start) / 1000);
     }
     CTeamPhase(const CTeamPhase&) = delete;
     CTeamPhase& operator=(const CTeamPhase&) = delete;
 
 private:
     CKernelArrays& m_State;
-    int m_Timer;
+    EKernelTimer m_Timer;
     bool m_On;
     int64_t m_Start = 0;
 };
@@ -174,7 +174,7 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, CSolveShared& shared) {
 
     // g = Kx - F, M = inverse diagonal blocks, z = M g, p = -z; (g·z, F·M·F).
     {
-        CTeamPhase phase(s, kTimerSolveInitial, first);
+        CTeamPhase phase(s, EKernelTimer::SolveInitial, first);
         SharedBlocks(blocks, s.m_RowChunk, [&](int64_t b) {
             int64_t begin, end;
             BlockRange(s, b, begin, end);
@@ -225,7 +225,7 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, CSolveShared& shared) {
             }
             // q = K p; p·q.
             {
-                CTeamPhase phase(s, kTimerSolveMatrixProduct, first);
+                CTeamPhase phase(s, EKernelTimer::SolveMatrixProduct, first);
                 SharedBlocks(blocks, s.m_RowChunk, [&](int64_t b) {
                     int64_t begin, end;
                     BlockRange(s, b, begin, end);
@@ -259,7 +259,7 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, CSolveShared& shared) {
             }
             // x += alpha p, g += alpha q, z = M g; g·z.
             {
-                CTeamPhase phase(s, kTimerSolveUpdateSolution, first);
+                CTeamPhase phase(s, EKernelTimer::SolveUpdateSolution, first);
                 SharedBlocks(blocks, s.m_StreamChunk, [&](int64_t b) {
                     int64_t begin, end;
                     BlockRange(s, b, begin, end);
@@ -295,7 +295,7 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, CSolveShared& shared) {
             // p = beta p - z.
             const double beta = rhoNext / rho;
             {
-                CTeamPhase phase(s, kTimerSolveUpdateDirection, first);
+                CTeamPhase phase(s, EKernelTimer::SolveUpdateDirection, first);
                 SharedBlocks(blocks, s.m_StreamChunk, [&](int64_t b) {
                     int64_t begin, end;
                     BlockRange(s, b, begin, end);

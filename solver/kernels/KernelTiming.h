@@ -8,30 +8,54 @@
 
 namespace DiskDDASolver {
 
-// Indices into CKernelArrays::d_PhaseTime.
-enum EPhaseTimer : int {
-    kTimerSendEquationData = 0,
-    kTimerSendLineContactIndices = 1,
-    kTimerSendLineContactTerms = 2,
-    kTimerGetLineContactData = 3,
-    kTimerGetDisplacementIncrements = 4,
-    kTimerGetDiskUpdateData = 5,
-    kTimerZeroAccumulated = 6,
-    kTimerInitializeBlocks = 31,
-    kTimerBondContactTerms = 32,
-    kTimerGatherMirrors = 33,
-    kTimerAddDiskEquationData = 34,
-    kTimerSolveInitial = 35,
-    kTimerSolveMatrixProduct = 36,
-    kTimerSolveUpdateSolution = 37,
-    kTimerSolveUpdateDirection = 38,
-    kTimerAddLineContactTerms = 42,
-    kTimerUpdateContactsAndBonds = 43,
-    kTimerConvertBrokenBonds = 44,
-    kTimerMoveDisks = 45,
-    kTimerComputeDiskCells = 46,
-    kTimerOther = 47,
+// The slots of CKernelArrays::d_PhaseTime, one per kernel phase. The values are the positions in
+// the timing report and stay fixed; slots 8-13, 23, 24, 29, 30 and 39 are never used.
+enum class EKernelTimer : int {
+    SendEquationData = 0,
+    SendLineContactIndices = 1,
+    SendLineContactTerms = 2,
+    GetLineContactData = 3,
+    GetDisplacementIncrements = 4,
+    GetDiskUpdateData = 5,
+    ZeroAccumulated = 6,
+    CellLists = 7,
+    DetectContacts = 14,
+    CountPairs = 15,
+    ContactCapacityCheck = 16,
+    ContactGrowth = 17,
+    ContactCapacities = 18,
+    ContactStarts = 19,
+    CopyContacts = 20,
+    PairOverflowCheck = 21,
+    PairGrowth = 22,
+    AssignPairs = 25,
+    MirrorCounts = 26,
+    AssignMirrors = 27,
+    MirrorGrowth = 28,
+    InitializeBlocks = 31,
+    BondContactTerms = 32,
+    GatherMirrors = 33,
+    AddDiskEquationData = 34,
+    SolveInitial = 35,
+    SolveMatrixProduct = 36,
+    SolveUpdateSolution = 37,
+    SolveUpdateDirection = 38,
+    CloseOpenContacts = 40,
+    MirrorClosedContacts = 41,
+    AddLineContactTerms = 42,
+    UpdateContactsAndBonds = 43,
+    ConvertBrokenBonds = 44,
+    MoveDisks = 45,
+    ComputeDiskCells = 46,
+    Other = 47,
 };
+static_assert(static_cast<int>(EKernelTimer::Other) < kPhaseTimerCount);
+
+// The accumulated microseconds of one phase.
+inline float& PhaseTime(CKernelArrays& state, EKernelTimer timer) {
+    return state.d_PhaseTime[static_cast<size_t>(timer)];
+}
+
 
 // Steady-clock time in nanoseconds.
 inline int64_t KernelNowNs() {
@@ -43,19 +67,19 @@ inline int64_t KernelNowNs() {
 // Adds the wall time of its scope to one timer: whole microseconds (truncated), added as a float.
 class CScopedPhase {
 public:
-    CScopedPhase(CKernelArrays& state, int timer) : m_State(state), m_Timer(timer), m_Start(KernelNowNs()) {
+    CScopedPhase(CKernelArrays& state, EKernelTimer timer) : m_State(state), m_Timer(timer), m_Start(KernelNowNs()) {
         m_State.d_PhaseStartStamp = m_Start;
     }
     ~CScopedPhase() {
         m_State.d_PhaseEndStamp = KernelNowNs();
-        m_State.d_PhaseTime[m_Timer] += static_cast<float>((m_State.d_PhaseEndStamp - m_Start) / 1000);
+        PhaseTime(m_State, m_Timer) += static_cast<float>((m_State.d_PhaseEndStamp - m_Start) / 1000);
     }
     CScopedPhase(const CScopedPhase&) = delete;
     CScopedPhase& operator=(const CScopedPhase&) = delete;
 
 private:
     CKernelArrays& m_State;
-    int m_Timer;
+    EKernelTimer m_Timer;
     int64_t m_Start;
 };
 

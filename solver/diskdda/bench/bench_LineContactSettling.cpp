@@ -34,15 +34,11 @@ struct CSettlingRun
         sequence = std::make_unique<CTimeStepSequence>(
             task, control, hooks, [](const std::function<void(VOREXInterface::CVOREXObserverBase&)>&) {});
         sequence->PrepareCalculation();
-        sequence->RunFirstTimeStep();
-        sequence->SolveTimeStep();
-        sequence->FinishTimeStep();
+        sequence->RunTimeStep();
     }
     void Step()
     {
-        sequence->AssembleTimeStep();
-        sequence->SolveTimeStep();
-        sequence->FinishTimeStep();
+        sequence->RunTimeStep();
     }
 };
 

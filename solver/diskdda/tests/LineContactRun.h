@@ -43,18 +43,7 @@ public:
         m_hooks.PrepareKernelStages(m_sequence->Kernel);
     }
 
-    void Step()
-    {
-        if (m_sequence->StepCount == 0 && !m_started)
-        {
-            m_started = true;
-            m_sequence->RunFirstTimeStep();
-        }
-        else
-            m_sequence->AssembleTimeStep();
-        m_sequence->SolveTimeStep();
-        m_sequence->FinishTimeStep();
-    }
+    void Step() { m_sequence->RunTimeStep(); }
     void Steps(int n)
     {
         for (int k = 0; k < n; ++k)
@@ -64,7 +53,7 @@ public:
     DiskDDASolver::CTimeStepSequence& Sequence() { return *m_sequence; }
     DiskDDASolver::CSolverArrays& Arrays() { return m_sequence->Arrays; }
     DiskDDASolver::CLineContactState& State() { return m_hooks.State(); }
-    double Time() const { return m_sequence->CurrentTime; }
+    double Time() const { return m_sequence->CurrentTime(); }
     // The last value of a text row the run sent ("" when never sent).
     std::string Text(const std::string& key) const
     {
@@ -84,7 +73,6 @@ private:
     DiskDDASolver::CRunControl m_control;
     Hooks m_hooks;
     std::unique_ptr<DiskDDASolver::CTimeStepSequence> m_sequence;
-    bool m_started = false;
 };
 
 using CLineContactRun = CLineContactRunWith<DiskDDASolver::CLineContactHooks>;

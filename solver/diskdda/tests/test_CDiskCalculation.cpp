@@ -24,14 +24,14 @@ class CRecordingHooks : public CCalculationHooks
 public:
     void WriteCalculationProcessFileHeader(CTimeStepSequence&) override { ++headers; }
     void FetchResultsFromDevice(CTimeStepSequence&) override { ++fetches; }
-    void WriteCalculationProcessFrame(CTimeStepSequence& s) override { frameSteps.push_back(s.StepCount); }
+    void WriteCalculationProcessFrame(CTimeStepSequence& s) override { frameSteps.push_back(s.StepCount()); }
     void ExportViewData(CTimeStepSequence& s, bool fetched) override
     {
-        exports.emplace_back(s.StepCount, fetched);
+        exports.emplace_back(s.StepCount(), fetched);
     }
     void AssembleDiskLineContacts(CTimeStepSequence& s) override
     {
-        if (throwAtStep >= 0 && s.StepCount == throwAtStep)
+        if (throwAtStep >= 0 && s.StepCount() == throwAtStep)
         {
             if (throwBadAlloc)
                 throw std::bad_alloc();
@@ -73,7 +73,7 @@ struct CRun
         calculation->WaitForEnd();
     }
     const CSolverArrays& Arrays() const { return calculation->Sequence()->Arrays; }
-    std::int64_t Steps() const { return calculation->Sequence()->StepCount; }
+    std::int64_t Steps() const { return calculation->Sequence()->StepCount(); }
 };
 
 template <class Condition> bool WaitFor(Condition condition)

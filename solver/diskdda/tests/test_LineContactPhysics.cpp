@@ -1,6 +1,6 @@
 // Whole time steps with disk-line contacts: a disk settling on a line, rolling and sliding down an
 // inclined line, and an adaptive loading plate holding its force.
-#include "BoltStages.h"
+#include "StepStages.h"
 #include "ContactOpenClose.h"
 #include "LineContactOutput.h"
 #include "LineContactRun.h"
@@ -235,9 +235,9 @@ public:
     void PrepareKernelStages(CKernelArrays& kernel) override { PrepareContactWork(kernel, m_contactWork); }
     void AssembleKernelSystem(CKernelArrays& kernel) override
     {
-        AssembleContactSystemWithBolts(kernel, m_contactWork, m_boltWork);
+        AssembleStepSystem({kernel, &m_contactWork, &m_boltWork});
     }
-    void UpdateDiskPositions(CKernelArrays& kernel) override { UpdateDisksContactsAndBolts(kernel, m_contactWork); }
+    void UpdateDiskPositions(CKernelArrays& kernel) override { UpdateStepDisks({kernel, &m_contactWork, &m_boltWork}); }
     void CheckDiskContactStates(CKernelArrays& kernel) override
     {
         DiskDDASolver::CheckDiskContactStates(kernel, m_contactWork);

@@ -122,7 +122,7 @@ public:
 private:
     CProcessOutputSource Source(CTimeStepSequence& s)
     {
-        return MakeProcessOutputSource(s.Task(), s.Arrays, s.StepCount, s.CurrentTime, m_records);
+        return MakeProcessOutputSource(s.Task(), s.Arrays, s.StepCount(), s.CurrentTime(), m_records);
     }
 
     std::filesystem::path m_path;

@@ -110,10 +110,10 @@ TEST(EscapedDisks, ADiskThatLeavesTheAreaIsCountedAndReportedWithItsFirstStep)
     task.Settings.CAX2 = 0.5;
     task.TaskDisks[0].GravityY = 0;
     CLineContactRun run(task);
-    EXPECT_EQ(run.Sequence().EscapedDiskCount, 0);
+    EXPECT_EQ(run.Sequence().EscapedDiskCount(), 0);
     run.Steps(3);
-    EXPECT_EQ(run.Sequence().EscapedDiskCount, 1);
-    const std::int64_t first = run.Sequence().FirstEscapeStep;
+    EXPECT_EQ(run.Sequence().EscapedDiskCount(), 1);
+    const std::int64_t first = run.Sequence().FirstEscapeStep();
     EXPECT_GE(first, 1);
     EXPECT_LE(first, 2);
     EXPECT_EQ(run.Text(kEscapedDiskKey), "1 (首次出现于第 " + std::to_string(first) + " 时步)");

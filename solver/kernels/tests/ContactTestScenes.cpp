@@ -1,7 +1,7 @@
 // Scenes and a kernel step loop for the contact kernel tests and the settling benchmark.
 #include "ContactTestScenes.h"
 
-#include "ContactAssembly.h"
+#include "StepStages.h"
 #include "ContactOpenClose.h"
 #include "KernelGrid.h"
 #include "KernelSolve.h"
@@ -68,15 +68,15 @@ bool BuildScene(CKernelArrays& s, CContactWork& w, const std::vector<CSceneDisk>
         const double m = o.Density * kPi * d.R * d.R;
         s.d_DiskMass[i] = m;
         s.d_DiskYoungModulus[i] = o.YoungModulus;
-        s.d_DiskFrictionCoefficient[i] = o.Friction;
+        s.d_DiskFrictionalCoefficient[i] = o.Friction;
         s.d_DiskVelocityReductionIndex[i] = o.VelocityReductionIndex;
         s.d_DiskAntiRollingCoefficient[i] = o.AntiRolling;
         s.d_DiskCohesion[i] = o.Cohesion;
         s.d_DiskJointSide[i] = d.JointSide;
         s.d_DiskJointNormalX[i] = d.JointNormalX;
         s.d_DiskJointNormalY[i] = d.JointNormalY;
-        s.d_DiskJointOffset[i] = d.JointOffset;
-        s.d_DiskJointFriction[i] = d.JointFriction;
+        s.d_DiskJointWidth[i] = d.JointOffset;
+        s.d_DiskJointFrictionFactor[i] = d.JointFriction;
         s.d_DiskJointYoungModulus[i] = d.JointYoung;
         s.d_DiskMassTerm[i] = 2.0 * m / dt;
         s.d_DiskInertiaTerm[i] = s.d_DiskMassTerm[i] * 0.5 * d.R * d.R;
@@ -86,8 +86,8 @@ bool BuildScene(CKernelArrays& s, CContactWork& w, const std::vector<CSceneDisk>
         s.d_BaseDiagRR[i] = s.d_DiskInertiaTerm[i] / dt + fix * d.R * d.R;
         s.d_BaseLoadU[i] = d.LoadX;
         s.d_BaseLoadV[i] = d.LoadY + (d.Fixed ? 0.0 : m * o.GravityY);
-        s.d_DiskListedCell[i] = -1;
-        s.d_DiskCell[i] = KernelCellOfPoint(s, d.X, d.Y);
+        s.d_DiskListedCellIndex[i] = -1;
+        s.d_DiskCellIndex[i] = KernelCellOfPoint(s, d.X, d.Y);
         s.d_DiskBondStart[i] = bondStart;
         bondStart += bondCount[i];
     }
@@ -104,12 +104,12 @@ bool BuildScene(CKernelArrays& s, CContactWork& w, const std::vector<CSceneDisk>
     for (const CSceneBond& b : bonds) {
         const int32_t k = s.d_DiskBondStart[b.A] + s.d_DiskBondCount[b.A]++;
         const double dx = disks[b.B].X - disks[b.A].X, dy = disks[b.B].Y - disks[b.A].Y;
-        s.d_BondReferenceLength[k] = std::sqrt(dx * dx + dy * dy);
+        s.d_BondLength[k] = std::sqrt(dx * dx + dy * dy);
         s.d_BondNormalStiffness[k] = b.NormalStiffness;
         s.d_BondShearStiffness[k] = b.ShearStiffness;
         s.d_BondTensileLimit[k] = b.TensileLimit;
         s.d_BondFrictionAngle[k] = b.FrictionAngle;
-        s.d_BondCohesionTerm[k] = b.Cohesion;
+        s.d_BondCohesionForce[k] = b.Cohesion;
         s.d_BondOtherDisk[k] = b.B;
         s.d_BondType[k] = b.Type;
         s.d_BondState[k] = b.State;
@@ -126,7 +126,7 @@ bool BuildScene(CKernelArrays& s, CContactWork& w, const std::vector<CSceneDisk>
 
 CStepStats StepScene(CKernelArrays& s, CContactWork& w, int32_t maxPasses) {
     CStepStats stats;
-    AssembleContactSystem(s, w);
+    AssembleStepSystem({s, &w});
     AddDiskEquationData(s);
     for (int32_t pass = 0;; ++pass) {
         const CSolveReport report = SolveKernelSystem(s);
@@ -139,7 +139,7 @@ CStepStats StepScene(CKernelArrays& s, CContactWork& w, int32_t maxPasses) {
         CheckDiskContactStates(s, w);
         if (s.d_ContactStateChanged == 0 || pass + 1 >= maxPasses) break;
     }
-    UpdateDisksAndContacts(s, w);
+    UpdateStepDisks({s, &w});
     return stats;
 }
 

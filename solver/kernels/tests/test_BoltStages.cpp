@@ -1,6 +1,6 @@
 // Bolt segments inside the assembly and update sequence: pair entries shared with bonds and
 // grown on demand, and a bolt that holds, yields and breaks under a pulling load.
-#include "BoltStages.h"
+#include "StepStages.h"
 #include "ContactTestScenes.h"
 #include "ContactOpenClose.h"
 #include "KernelSolve.h"
@@ -44,7 +44,7 @@ void AddBolt(CKernelArrays& s, const std::vector<int32_t>& partners, double stif
 }
 
 void Step(CKernelArrays& s, CContactWork& w, CBoltWork& b) {
-    AssembleContactSystemWithBolts(s, w, b);
+    AssembleStepSystem({s, &w, &b});
     AddDiskEquationData(s);
     for (int pass = 0; pass < 32; ++pass) {
         const CSolveReport report = SolveKernelSystem(s);
@@ -52,7 +52,7 @@ void Step(CKernelArrays& s, CContactWork& w, CBoltWork& b) {
         CheckDiskContactStates(s, w);
         if (s.d_ContactStateChanged == 0) break;
     }
-    UpdateDisksContactsAndBolts(s, w);
+    UpdateStepDisks({s, &w, &b});
 }
 
 TEST(AssignBoltPairEntries, SharesBondEntriesAndGrowsPairLists) {
@@ -73,7 +73,7 @@ TEST(AssignBoltPairEntries, SharesBondEntriesAndGrowsPairLists) {
     CBoltWork b;
     ASSERT_TRUE(Testing::BuildScene(s, w, disks, {CSceneBond{0, 1}}, options));
     AddBolt(s, {1, 2, 3, 4, 5, 6, 7, 2}, 1e6, 1.5, 2.0, 0.1);
-    AssembleContactSystemWithBolts(s, w, b);
+    AssembleStepSystem({s, &w, &b});
 
     ASSERT_EQ(s.d_DiskBondCount[0], 1);
     const int32_t bondPair = s.d_BondPairSlot[s.d_DiskBondStart[0]];

@@ -1,6 +1,6 @@
 // Bond terms against their spring decomposition, and a bonded pair pulled apart until it breaks.
 #include "BondTerms.h"
-#include "ContactAssembly.h"
+#include "StepStages.h"
 #include "ContactTestScenes.h"
 
 #include <gtest/gtest.h>
@@ -43,11 +43,11 @@ TEST_P(BondTermsMatchSprings, BlocksAndLoadsAreTheSumOfThreeSprings) {
     ASSERT_TRUE(Testing::BuildScene(s, w, disks, {CSceneBond{}}, o));
     s.d_DiskAngularVelocity[0] = 0.7;
     s.d_DiskAngularVelocity[1] = -0.4;
-    s.d_BondNormalDisplacement1[0] = t.E1;
-    s.d_BondNormalDisplacement2[0] = t.E2;
-    s.d_BondShearDisplacement[0] = t.Es;
-    s.d_BondDampingTerm[0] = t.Damping;
-    AssembleContactSystem(s, w);
+    s.d_BondNormalDeformation1[0] = t.E1;
+    s.d_BondNormalDeformation2[0] = t.E2;
+    s.d_BondShearDeformation[0] = t.Es;
+    s.d_BondDamping[0] = t.Damping;
+    AssembleStepSystem({s, &w});
     ASSERT_EQ(s.d_DiskPairCount[0], 1);
     ASSERT_EQ(s.d_DiskContactCount[0], 0) << "a bonded pair gets no contact";
 
@@ -143,8 +143,8 @@ TEST_F(BondPull, ElongatesByTheLoadOverBothFibresAndBreaksPastTheCapacity) {
         ASSERT_EQ(s.d_DiskBondCount[0], 1) << "below the capacity the bond holds";
         const double elongation = s.d_DiskX[1] - s.d_DiskX[0] - 2.0;
         EXPECT_NEAR(elongation, P / (2.0 * kn), 1e-6 * P / kn);
-        EXPECT_NEAR(s.d_BondNormalDisplacement1[0], P / (2.0 * kn), 1e-6 * P / kn);
-        EXPECT_NEAR(s.d_BondNormalDisplacement2[0], P / (2.0 * kn), 1e-6 * P / kn);
+        EXPECT_NEAR(s.d_BondNormalDeformation1[0], P / (2.0 * kn), 1e-6 * P / kn);
+        EXPECT_NEAR(s.d_BondNormalDeformation2[0], P / (2.0 * kn), 1e-6 * P / kn);
         EXPECT_EQ(s.d_BondState[0], 1);
     }
     Pull(1.1 * capacity, 60);

@@ -1,6 +1,6 @@
 // Contact detection and the contact, pair and mirror lists against a brute-force oracle.
 #include "CellLists.h"
-#include "ContactAssembly.h"
+#include "StepStages.h"
 #include "ContactDetection.h"
 #include "ContactLists.h"
 #include "ContactTestScenes.h"
@@ -269,29 +269,29 @@ TEST(CellLists, EveryDiskIsListedOnceInItsOwnCellInIndexOrder) {
     CKernelArrays s;
     CContactWork w;
     ASSERT_TRUE(Testing::BuildScene(s, w, disks, {}, {}));
-    s.d_DiskCell[7] = -1;                   // not computed yet
+    s.d_DiskCellIndex[7] = -1;                   // not computed yet
     s.d_DiskX[8] = -50.0;                   // left the calculation area
-    s.d_DiskCell[8] = s.d_GridCellCount + 3;  // and carries a cell outside the grid
+    s.d_DiskCellIndex[8] = s.d_GridCellCount + 3;  // and carries a cell outside the grid
     RebuildCellListsKernel(s);
     std::vector<int32_t> seen(300, 0);
-    int64_t previous = -1;
-    for (int32_t m = 0; m < s.d_ActiveCellCount; ++m) {
-        const int64_t c = s.d_ActiveCells[m];
-        EXPECT_GT(c, previous);
-        previous = c;
+    int32_t placed = 0;
+    for (int64_t c = 0; c < s.d_GridCellCount; ++c) {
+        if (s.d_CellListCount[c] == 0) continue;
+        EXPECT_EQ(s.d_CellListStart[c], placed) << "occupied cells lie in ascending order";
+        placed += s.d_CellListCount[c];
         int32_t last = -1;
         for (int32_t e = s.d_CellListStart[c]; e < s.d_CellListStart[c] + s.d_CellListCount[c]; ++e) {
             const int32_t i = s.d_CellDiskList[e];
             EXPECT_GT(i, last);
             last = i;
             ++seen[i];
-            EXPECT_EQ(s.d_DiskCell[i], c);
-            EXPECT_EQ(s.d_DiskListedCell[i], c);
+            EXPECT_EQ(s.d_DiskCellIndex[i], c);
+            EXPECT_EQ(s.d_DiskListedCellIndex[i], c);
         }
     }
     for (int32_t i = 0; i < 300; ++i) EXPECT_EQ(seen[i], 1) << "disk " << i;
-    EXPECT_EQ(s.d_DiskCell[7], KernelCellOfPoint(s, s.d_DiskX[7], s.d_DiskY[7]));
-    EXPECT_EQ(s.d_DiskCell[8] % s.d_GridColumns, 1) << "clamped into the first interior column";
+    EXPECT_EQ(s.d_DiskCellIndex[7], KernelCellOfPoint(s, s.d_DiskX[7], s.d_DiskY[7]));
+    EXPECT_EQ(s.d_DiskCellIndex[8] % s.d_GridColumns, 1) << "clamped into the first interior column";
 }
 
 TEST(JointContactTypes, FollowTheSideCodes) {

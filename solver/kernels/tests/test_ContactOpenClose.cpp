@@ -1,5 +1,5 @@
 // Open-close check of disk-disk contacts, and a head-on elastic collision of two equal disks.
-#include "ContactAssembly.h"
+#include "StepStages.h"
 #include "ContactOpenClose.h"
 #include "ContactTestScenes.h"
 
@@ -25,7 +25,7 @@ protected:
         CSceneOptions o;
         o.GravityY = 0.0;
         ASSERT_TRUE(Testing::BuildScene(s, w, disks, {}, o));
-        AssembleContactSystem(s, w);
+        AssembleStepSystem({s, &w});
         ASSERT_EQ(s.d_DiskContactCount[0], 1);
         c = s.d_DiskContactStart[0];
         ASSERT_EQ(s.d_ContactState[c], 0);

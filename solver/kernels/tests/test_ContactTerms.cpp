@@ -1,5 +1,5 @@
 // Disk-disk contact terms: opening, closing, shear, sliding, joints and the assembled symmetry.
-#include "ContactAssembly.h"
+#include "StepStages.h"
 #include "ContactTerms.h"
 #include "ContactTestScenes.h"
 
@@ -25,7 +25,7 @@ protected:
         CSceneOptions o;
         o.GravityY = 0.0;
         ASSERT_TRUE(Testing::BuildScene(s, w, disks, {}, o));
-        AssembleContactSystem(s, w);  // detection; the new contact is assembled once
+        AssembleStepSystem({s, &w});  // detection; the new contact is assembled once
         ASSERT_EQ(s.d_DiskContactCount[0], 1);
         c = s.d_DiskContactStart[0];
         p = s.d_ContactPairSlot[c];
@@ -35,7 +35,7 @@ protected:
     void Reassemble(int32_t state) {
         s.d_ContactState[c] = state;
         s.d_RedetectFlag = 0;
-        AssembleContactSystem(s, w);
+        AssembleStepSystem({s, &w});
     }
     double DiagU(int32_t i) const { return s.d_DiagUU[i] - s.d_BaseDiagUU[i]; }
 

@@ -1,5 +1,5 @@
 // Contact and bond updates after the solve, and broken bonds turned into contacts and cracks.
-#include "ContactAssembly.h"
+#include "StepStages.h"
 #include "ContactDetection.h"
 #include "ContactLists.h"
 #include "ContactTestScenes.h"
@@ -59,7 +59,7 @@ TEST_F(BondConversion, TensileAndShearBreaksBecomeContactsAndCracksInBothLists) 
     EXPECT_EQ(s.d_MicroCrackType[s.d_DiskCrackStart[3]], 1);
     EXPECT_EQ(s.d_MicroCrackX1[s.d_DiskCrackStart[3]], -1.0);
     // Without friction a shear break leaves a contact closed without friction.
-    s.d_DiskFrictionCoefficient[0] = 0.0;
+    s.d_DiskFrictionalCoefficient[0] = 0.0;
     s.d_BondState[s.d_DiskBondStart[0]] = 11;
     ConvertBrokenBondsKernel(s, w);
     EXPECT_EQ(s.d_ContactState[s.d_DiskContactStart[0] + 2], 1);
@@ -69,10 +69,10 @@ TEST_F(BondConversion, JointContactsGetOneFrictionWhereverTheyAreMade) {
     // Disks 0 and 1 on opposite sides of a joint with different joint friction factors.
     s.d_DiskJointSide[0] = 12;
     s.d_DiskJointSide[1] = -12;
-    s.d_DiskJointFriction[0] = 0.2;
-    s.d_DiskJointFriction[1] = 0.8;
+    s.d_DiskJointFrictionFactor[0] = 0.2;
+    s.d_DiskJointFrictionFactor[1] = 0.8;
     s.d_DiskJointYoungModulus[0] = s.d_DiskJointYoungModulus[1] = 5e7;
-    s.d_DiskJointOffset[0] = s.d_DiskJointOffset[1] = 0.9;
+    s.d_DiskJointWidth[0] = s.d_DiskJointWidth[1] = 0.9;
     s.d_BondState[0] = 11;
     s.d_BondTensileLimit[0] = 2.0;  // the centre distance at the break
     ConvertBrokenBondsKernel(s, w);
@@ -92,7 +92,7 @@ TEST_F(BondConversion, JointContactsGetOneFrictionWhereverTheyAreMade) {
 TEST_F(BondConversion, LevelZeroKeepsBrokenBondsInTheList) {
     s.d_DynamicLevel = 0;
     s.d_BondState[1] = 12;
-    UpdateDisksAndContacts(s, w);
+    UpdateStepDisks({s, &w});
     EXPECT_EQ(s.d_DiskBondCount[0], 3);
     EXPECT_EQ(s.d_DiskContactCount[0], 0);
 }
@@ -107,7 +107,7 @@ protected:
         CSceneOptions o;
         o.GravityY = 0.0;
         ASSERT_TRUE(Testing::BuildScene(s, w, disks, {}, o));
-        AssembleContactSystem(s, w);
+        AssembleStepSystem({s, &w});
         c = s.d_DiskContactStart[0];
         s.d_ContactPointIX[c] = 0.995;
         s.d_ContactPointJX[c] = 0.995;

@@ -4,6 +4,7 @@
 #include "KernelAssembly.h"
 #include "KernelGrid.h"
 #include "KernelSolve.h"
+#include "StepStages.h"
 #include "KernelTestSystems.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +80,7 @@ struct CFallingDisks {
 
 // One time step as the solver runs it, with no host step terms.
 CSolveReport Step(CKernelArrays& s, const CHostEquationTerms& stepTerms) {
-    AssembleKernelSystem(s);
+    AssembleStepSystem({s});
     EXPECT_TRUE(SendEquationDataToDevice(s, stepTerms));
     AddDiskEquationData(s);
     const CSolveReport report = SolveKernelSystem(s);
@@ -178,7 +179,7 @@ protected:
             s.d_DiskVelocityY[i] = -1.0;
             s.d_DiskAngularVelocity[i] = 0.5;
             s.d_DiskJointNormalX[i] = 1.0;
-            s.d_DiskCell[i] = 77;
+            s.d_DiskCellIndex[i] = 77;
         }
         s.d_DiskDisplacementX = {0.5, 0.25, 0.0};
         s.d_DiskDisplacementY = {0.0, 0.25, -3.0};
@@ -196,7 +197,7 @@ TEST_F(DiskMotionTest, LevelZeroOnlyReportsTheLargestIncrement) {
     EXPECT_EQ(s.d_DiskX[0], 1.25);
     EXPECT_EQ(s.d_DiskVelocityX[0], 1.0);
     EXPECT_EQ(s.d_RedetectFlag, 0);
-    EXPECT_EQ(s.d_DiskCell[0], 77);
+    EXPECT_EQ(s.d_DiskCellIndex[0], 77);
 }
 
 TEST_F(DiskMotionTest, LevelOneMovesButKeepsVelocities) {
@@ -221,7 +222,7 @@ TEST_F(DiskMotionTest, RedetectionNeedsMoreThanTheDistanceAndRefreshesCells) {
     s.d_DiskDisplacementY[2] = 0.0;  // disk 0 moves exactly the re-detection distance 0.5
     UpdateDiskPositions(s);
     EXPECT_EQ(s.d_RedetectFlag, 0);
-    EXPECT_EQ(s.d_DiskCell[0], 77);
+    EXPECT_EQ(s.d_DiskCellIndex[0], 77);
     EXPECT_EQ(s.d_DiskAccumulatedX[0], 0.5);
     s.d_DiskDisplacementX = {0.0, 0.0, 0.0};
     s.d_DiskDisplacementY = {0.0, 0.0, 0.125};
@@ -230,8 +231,8 @@ TEST_F(DiskMotionTest, RedetectionNeedsMoreThanTheDistanceAndRefreshesCells) {
     s.d_DiskDisplacementX = {1e-9, 0.0, 0.0};
     UpdateDiskPositions(s);
     EXPECT_EQ(s.d_RedetectFlag, 1);
-    EXPECT_EQ(s.d_DiskCell[0], KernelCellOfPoint(s, s.d_DiskX[0], s.d_DiskY[0]));
-    EXPECT_EQ(s.d_DiskCell[1], 2 * 6 + 3);  // (2.5, 1.5) in cells of size 1
+    EXPECT_EQ(s.d_DiskCellIndex[0], KernelCellOfPoint(s, s.d_DiskX[0], s.d_DiskY[0]));
+    EXPECT_EQ(s.d_DiskCellIndex[1], 2 * 6 + 3);  // (2.5, 1.5) in cells of size 1
 }
 
 TEST_F(DiskMotionTest, EscapedDisksAreClampedAndCounted) {
@@ -240,8 +241,8 @@ TEST_F(DiskMotionTest, EscapedDisksAreClampedAndCounted) {
     UpdateDiskPositions(s);
     ASSERT_EQ(s.d_RedetectFlag, 1);
     EXPECT_EQ(s.d_EscapedDiskCount, 2);
-    EXPECT_EQ(s.d_DiskCell[0], 2 * 6 + 1);  // (-3.75, 1.25): first interior column, row 2
-    EXPECT_EQ(s.d_DiskCell[2], 1 * 6 + 4);  // (43.25, -1.75): last interior column, first row
+    EXPECT_EQ(s.d_DiskCellIndex[0], 2 * 6 + 1);  // (-3.75, 1.25): first interior column, row 2
+    EXPECT_EQ(s.d_DiskCellIndex[2], 1 * 6 + 4);  // (43.25, -1.75): last interior column, first row
 }
 
 TEST_F(DiskMotionTest, JointNormalsTurnOnlyBeyondSideTen) {

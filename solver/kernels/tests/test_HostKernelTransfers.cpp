@@ -75,18 +75,18 @@ TEST(HostKernelTransfers, InitialDataLandsInTheKernelArraysOfTheSameMeaning) {
     ASSERT_TRUE(SendInitialDataToDevice(s, task.View()));
     EXPECT_EQ(s.d_DiskX[3], 3.0);
     EXPECT_EQ(s.d_DiskJointNormalY[2], 702.0);
-    EXPECT_EQ(s.d_DiskListedCell[0], -1);
-    EXPECT_EQ(s.d_DiskCell[3], 10);
+    EXPECT_EQ(s.d_DiskListedCellIndex[0], -1);
+    EXPECT_EQ(s.d_DiskCellIndex[3], 10);
     EXPECT_EQ(s.d_DiskMass[1], 801.0);
-    EXPECT_EQ(s.d_DiskFrictionCoefficient[1], 1001.0);
-    EXPECT_EQ(s.d_DiskJointOffset[2], 1402.0);
-    EXPECT_EQ(s.d_DiskJointFriction[2], 1502.0);
+    EXPECT_EQ(s.d_DiskFrictionalCoefficient[1], 1001.0);
+    EXPECT_EQ(s.d_DiskJointWidth[2], 1402.0);
+    EXPECT_EQ(s.d_DiskJointFrictionFactor[2], 1502.0);
     EXPECT_EQ(s.d_DiskInertiaTerm[3], 1803.0);
     EXPECT_EQ(s.d_DiskJointSide[3], 12);
     EXPECT_EQ(s.d_BoundaryDiskIndex[0], 3);
-    EXPECT_EQ(s.d_BondReferenceLength[2], 1002.0);
-    EXPECT_EQ(s.d_BondCohesionTerm[1], 1051.0);
-    EXPECT_EQ(s.d_BondNormalDisplacement2[0], 1090.0);
+    EXPECT_EQ(s.d_BondLength[2], 1002.0);
+    EXPECT_EQ(s.d_BondCohesionForce[1], 1051.0);
+    EXPECT_EQ(s.d_BondNormalDeformation2[0], 1090.0);
     EXPECT_EQ(s.d_BondState[2], 11);
     EXPECT_EQ(s.d_DiskBondStart[3], 3);
     EXPECT_EQ(s.d_ContactDamping[4], 2054.0);
@@ -188,7 +188,7 @@ TEST(HostKernelTransfers, ResultsReadBackIncludingGrownContactSlots) {
     ASSERT_TRUE(AllocateKernelArrays(s, TaskSizes()));
     ASSERT_TRUE(SendInitialDataToDevice(s, task.View()));
     s.d_DiskDisplacementY[2] = 0.5;
-    s.d_DiskCell[1] = 99;
+    s.d_DiskCellIndex[1] = 99;
     s.d_RedetectFlag = 0;
     s.d_MaxDisplacementIncrementSquared = 0.25;
 

@@ -29,11 +29,16 @@ TEST(KernelArrays, AllocationSizesFlagsAndSettings) {
     z.BoundaryDiskCount = 2;
     ASSERT_TRUE(AllocateKernelArrays(s, z));
     EXPECT_TRUE(s.d_Allocated);
+#define VOREX_EXPECT_DISK_LENGTH(T, Name) EXPECT_EQ(s.d_##Name.size(), 10u) << #Name;
+#define VOREX_EXPECT_OWN_LENGTH(T, name) EXPECT_EQ(s.name.size(), 10u) << #name;
+    VOREX_DISK_UPLOAD_FIELDS(VOREX_EXPECT_DISK_LENGTH)
+    VOREX_KERNEL_DISK_ARRAYS(VOREX_EXPECT_OWN_LENGTH)
+#undef VOREX_EXPECT_DISK_LENGTH
+#undef VOREX_EXPECT_OWN_LENGTH
     EXPECT_EQ(s.d_DiskX.size(), 10u);
     EXPECT_EQ(s.d_SolveDirectionR.size(), 10u);
     EXPECT_EQ(s.d_CellNeighbour7.size(), 30u);
     EXPECT_EQ(s.d_CellDiskList.size(), 90u);
-    EXPECT_EQ(s.d_ActiveCells.size(), 90u);
     EXPECT_EQ(s.d_BondState.size(), 7u);
     EXPECT_EQ(s.d_MicroCrackType.size(), 3u);
     EXPECT_EQ(s.d_BoundaryDiskIndex.size(), 2u);
@@ -48,7 +53,8 @@ TEST(KernelArrays, AllocationSizesFlagsAndSettings) {
     EXPECT_EQ(s.d_SolveTolerance, 1e-12);
     EXPECT_DOUBLE_EQ(s.d_RedetectDistanceSquared, 0.0025);
     EXPECT_EQ(s.d_SearchDistance, 0.1);
-    EXPECT_EQ(s.d_MaxDisplacementIncrementSquared, 0.05);
+    // A square, like the value the disk update stores in it, so the two compare alike.
+    EXPECT_DOUBLE_EQ(s.d_MaxDisplacementIncrementSquared, 0.0025);
     EXPECT_EQ(s.d_HasBolts, 0);
     EXPECT_EQ(s.d_LineContactCount, 0);
     for (float t : s.d_PhaseTime) EXPECT_EQ(t, 0.0f);
@@ -57,7 +63,7 @@ TEST(KernelArrays, AllocationSizesFlagsAndSettings) {
 TEST(KernelArrays, EmptyKindsAllocateNoSlotsButKeepPerDiskLists) {
     CKernelArrays s;
     ASSERT_TRUE(AllocateKernelArrays(s, Sizes()));
-    EXPECT_TRUE(s.d_BondReferenceLength.empty());
+    EXPECT_TRUE(s.d_BondLength.empty());
     EXPECT_TRUE(s.d_MicroCrackX1.empty());
     EXPECT_TRUE(s.d_BoundaryDiskVelocityX.empty());
     EXPECT_EQ(s.d_DiskBondCount.size(), 10u);
@@ -151,14 +157,20 @@ TEST(KernelArrays, ReleaseReportsAllTimersAndKeepsCounts) {
     EXPECT_FALSE(s.d_Allocated);
     EXPECT_TRUE(s.d_DiskX.empty());
     EXPECT_TRUE(s.d_ContactState.empty());
-    EXPECT_EQ(s.d_CellMutex, nullptr);
+    EXPECT_TRUE(s.d_CellDiskList.empty());
+#define VOREX_EXPECT_DISK_RELEASED(T, Name) EXPECT_TRUE(s.d_##Name.empty()) << #Name;
+#define VOREX_EXPECT_OWN_RELEASED(T, name) EXPECT_TRUE(s.name.empty()) << #name;
+    VOREX_DISK_UPLOAD_FIELDS(VOREX_EXPECT_DISK_RELEASED)
+    VOREX_KERNEL_DISK_ARRAYS(VOREX_EXPECT_OWN_RELEASED)
+#undef VOREX_EXPECT_DISK_RELEASED
+#undef VOREX_EXPECT_OWN_RELEASED
     EXPECT_EQ(s.d_DiskCount, 10);
 }
 
 TEST(KernelArrays, ScopedPhaseAddsWholeMicroseconds) {
     CKernelArrays s;
-    { CScopedPhase phase(s, kTimerOther); }
-    EXPECT_EQ(s.d_PhaseTime[kTimerOther], std::floor(s.d_PhaseTime[kTimerOther]));
+    { CScopedPhase phase(s, EKernelTimer::Other); }
+    EXPECT_EQ(PhaseTime(s, EKernelTimer::Other), std::floor(PhaseTime(s, EKernelTimer::Other)));
     EXPECT_GE(s.d_PhaseEndStamp, s.d_PhaseStartStamp);
 }
 

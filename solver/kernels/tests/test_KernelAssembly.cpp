@@ -1,5 +1,6 @@
 // Assembly stages: base and inertia terms, prescribed velocities, entry clearing, re-detection start.
 #include "KernelAssembly.h"
+#include "StepStages.h"
 #include "KernelTestSystems.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,7 @@ protected:
 };
 
 TEST_F(KernelAssemblyTest, WithoutCouplingsBlocksAreBaseAndLoadsAddInertia) {
-    AssembleKernelSystem(s);
+    AssembleStepSystem({s});
     for (int32_t i = 0; i < 4; ++i) {
         EXPECT_EQ(s.d_DiagUU[i], s.d_BaseDiagUU[i]);
         EXPECT_EQ(s.d_DiagUV[i], 0.5);
@@ -67,7 +68,7 @@ TEST_F(KernelAssemblyTest, PrescribedVelocitiesEnterTheInertiaLoadOfTheSameStep)
     s.d_BoundaryDiskIndex = {2, 1, 2};
     s.d_BoundaryDiskVelocityX = {1.0, 4.0, 7.0};
     s.d_BoundaryDiskVelocityY = {2.0, 5.0, 8.0};
-    AssembleKernelSystem(s);
+    AssembleStepSystem({s});
     EXPECT_EQ(s.d_DiskVelocityX[1], 4.0);
     EXPECT_EQ(s.d_DiskVelocityY[1], 5.0);
     EXPECT_EQ(s.d_DiskVelocityX[2], 7.0);  // the later entry wins
@@ -81,7 +82,7 @@ TEST_F(KernelAssemblyTest, BoundaryEntryNamingNoDiskIsIgnored) {
     s.d_BoundaryDiskIndex = {-1, 4, 0};
     s.d_BoundaryDiskVelocityX = {9.0, 9.0, 1.5};
     s.d_BoundaryDiskVelocityY = {9.0, 9.0, 2.5};
-    AssembleKernelSystem(s);
+    AssembleStepSystem({s});
     EXPECT_EQ(s.d_DiskVelocityX[0], 1.5);
     EXPECT_EQ(s.d_DiskVelocityX[3], 0.1 * 3);
 }
@@ -90,10 +91,10 @@ TEST_F(KernelAssemblyTest, AccumulatedDisplacementClearedOnlyWhenRedetecting) {
     s.d_DiskAccumulatedX[1] = 0.3;
     s.d_DiskAccumulatedY[2] = -0.4;
     s.d_RedetectFlag = 0;
-    AssembleKernelSystem(s);
+    AssembleStepSystem({s});
     EXPECT_EQ(s.d_DiskAccumulatedX[1], 0.3);
     s.d_RedetectFlag = 1;
-    AssembleKernelSystem(s);
+    AssembleStepSystem({s});
     EXPECT_EQ(s.d_DiskAccumulatedX[1], 0.0);
     EXPECT_EQ(s.d_DiskAccumulatedY[2], 0.0);
     EXPECT_EQ(s.d_RedetectFlag, 1);  // cleared by the disk update, not here

@@ -1,0 +1,109 @@
+// Steps whose solution is taken at a cap: solves stopped at the PCG iteration cap and open-close
+// loops stopped at their pass cap are counted per run and reported in one text row.
+#include "StepStages.h"
+#include "ContactOpenClose.h"
+#include "LineContactRun.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace DiskDDASolver;
+using namespace LineContactTest;
+
+namespace
+{
+
+// The line-contact hooks with the kernels' disk-disk contacts, as a run has them.
+class CWithDiskContacts : public CLineContactHooks
+{
+public:
+    void PrepareKernelStages(CKernelArrays& kernel) override { PrepareContactWork(kernel, m_contactWork); }
+    void AssembleKernelSystem(CKernelArrays& kernel) override
+    {
+        AssembleStepSystem({kernel, &m_contactWork, &m_boltWork});
+    }
+    void UpdateDiskPositions(CKernelArrays& kernel) override { UpdateStepDisks({kernel, &m_contactWork, &m_boltWork}); }
+    void CheckDiskContactStates(CKernelArrays& kernel) override
+    {
+        DiskDDASolver::CheckDiskContactStates(kernel, m_contactWork);
+    }
+
+private:
+    CContactWork m_contactWork;
+    CBoltWork m_boltWork;
+};
+
+using CRun = CLineContactRunWith<CWithDiskContacts>;
+
+// Two equal disks of radius 0.1 meeting head-on at 1 m/s each, without gravity, friction or
+// damping; their gap closes in the second step.
+CTaskModel Collision()
+{
+    CTaskModel task;
+    task.Settings.CalculationDynamicGrade = 2;
+    task.Settings.TimeStep = 1e-4;
+    task.Settings.SaveIntervalTime = 1e-4;
+    task.Settings.CalSpanContMode = 1;
+    task.Settings.ConvergenceValue = 1e9;
+    task.Settings.UVI = 0;
+    task.Settings.SolverError = 1e-20;
+    task.Settings.CAX1 = 0, task.Settings.CAY1 = 0, task.Settings.CAX2 = 10, task.Settings.CAY2 = 10;
+    CTaskDisk d;
+    d.Y = 5, d.Radius = 0.1, d.Density = 2600, d.YoungModulus = 1e8;
+    d.FrictionalCoefficient = 0, d.VelocityReductionIndex = 0, d.AntiRollingCoefficient = 0;
+    d.GravityX = 0, d.GravityY = 0;
+    CTaskDisk a = d, b = d;
+    a.X = 5, a.InitVelocityX = 1;
+    b.X = 5.2 + 3e-4, b.InitVelocityX = -1;
+    task.TaskDisks = {a, b};
+    return task;
+}
+
+std::string CapRow(std::int64_t solves, std::int64_t loops)
+{
+    return "方程求解 " + std::to_string(solves) + " 次达到迭代上限，开闭迭代 " + std::to_string(loops) + " 次达到上限";
+}
+
+} // namespace
+
+TEST(IterationCaps, ARunWithinItsCapsCountsNothingAndSendsNoRow)
+{
+    CRun run(Collision());
+    run.Steps(20);
+    EXPECT_GT(run.Sequence().SolveCount(), 20) << "the closing step solves again";
+    EXPECT_EQ(run.Sequence().SolveCapStopCount(), 0);
+    EXPECT_EQ(run.Sequence().OpenCloseCapStopCount(), 0);
+    EXPECT_EQ(run.Text(kIterationCapKey), "");
+    EXPECT_NE(run.Sequence().SolveStatisticsLine().find("0 solves at the iteration cap, 0 steps at the open-close cap"),
+              std::string::npos);
+}
+
+TEST(IterationCaps, SolvesStoppedAtTheIterationCapAreCountedAndReported)
+{
+    // The second disk waits at rest with a third, smaller one just behind it: the closed chain of
+    // three unequal disks is not solved by one preconditioned step, while free disks are.
+    CTaskModel task = Collision();
+    task.TaskDisks[1].InitVelocityX = 0;
+    CTaskDisk c = task.TaskDisks[1];
+    c.Radius = 0.06, c.X = task.TaskDisks[1].X + 0.1 + 0.06 + 1e-5;
+    task.TaskDisks.push_back(c);
+    CRun run(task);
+    run.Sequence().Kernel.d_SolveIterationLimit = 1;
+    run.Steps(20);
+    const std::int64_t capped = run.Sequence().SolveCapStopCount();
+    EXPECT_GE(capped, 1);
+    EXPECT_LT(capped, run.Sequence().SolveCount()) << "the solves of the free disks converged";
+    EXPECT_EQ(run.Text(kIterationCapKey), CapRow(capped, run.Sequence().OpenCloseCapStopCount()));
+}
+
+TEST(IterationCaps, AnOpenCloseLoopStoppedAtItsPassCapIsCountedAndReported)
+{
+    CRun run(Collision());
+    run.Sequence().SetOpenCloseIterationLimit(1);
+    run.Steps(5);
+    const std::int64_t capped = run.Sequence().OpenCloseCapStopCount();
+    EXPECT_GE(capped, 1) << "the closing step wanted a second pass";
+    EXPECT_EQ(run.Sequence().SolveCapStopCount(), 0);
+    EXPECT_EQ(run.Text(kIterationCapKey), CapRow(0, capped));
+}

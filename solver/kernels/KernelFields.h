@@ -1,0 +1,87 @@
+// The per-disk fields of a calculation, each declared once. An entry X(type, Name) stands for the
+// host array CSolverArrays::Name, its view CHostDiskArrays::Name (and CHostDiskUpdate::Name when the
+// update reads it back) and the kernel array CKernelArrays::d_Name. The declarations, allocation,
+// release, size checks and host <-> kernel copies all walk these lists, so a new per-disk value is
+// one entry here, the line that fills it from the task record, and the kernel that reads it.
+#pragma once
+
+// Disk state the kernels change: uploaded at the start and read back after every update.
+#define VOREX_DISK_MOTION_FIELDS(X)                                                                   \
+    X(double, DiskX) X(double, DiskY) X(double, DiskRadius) X(double, DiskVelocityX) X(double, DiskVelocityY) \
+        X(double, DiskAngularVelocity) X(double, DiskJointNormalX) X(double, DiskJointNormalY)
+
+// Material and constant terms: uploaded once.
+#define VOREX_DISK_PROPERTY_FIELDS(X)                                                                 \
+    X(double, DiskMass) X(double, DiskYoungModulus) X(double, DiskFrictionalCoefficient)              \
+        X(double, DiskVelocityReductionIndex) X(double, DiskAntiRollingCoefficient) X(double, DiskCohesion) \
+            X(double, DiskJointWidth) X(double, DiskJointFrictionFactor) X(double, DiskJointYoungModulus) \
+                X(double, DiskMassTerm) X(double, DiskInertiaTerm) X(int32_t, DiskJointSide)
+
+// Every per-disk field the host uploads at the start, in the order of CHostDiskArrays.
+#define VOREX_DISK_UPLOAD_FIELDS(X)                                                                   \
+    VOREX_DISK_MOTION_FIELDS(X) X(int64_t, DiskListedCellIndex) X(int64_t, DiskCellIndex)            \
+        VOREX_DISK_PROPERTY_FIELDS(X)
+
+// The per-disk fields the host reads back after an update, in the order of CHostDiskUpdate.
+#define VOREX_DISK_READBACK_FIELDS(X) VOREX_DISK_MOTION_FIELDS(X) X(int64_t, DiskCellIndex)
+
+// Bond slots (B each) and the per-disk bond lists (N each), uploaded at the start; the bond state
+// the update changes is read back.
+#define VOREX_BOND_SLOT_UPLOAD_FIELDS(X)                                                              \
+    X(double, BondLength) X(double, BondNormalStiffness) X(double, BondShearStiffness)                \
+        X(double, BondTensileLimit) X(double, BondFrictionAngle) X(double, BondCohesionForce)         \
+            X(double, BondDamping) X(double, BondShearDeformation) X(double, BondNormalDeformation1)   \
+                X(double, BondNormalDeformation2) X(int32_t, BondOtherDisk) X(int32_t, BondType)      \
+                    X(int32_t, BondState)
+#define VOREX_BOND_SLOT_READBACK_FIELDS(X)                                                            \
+    X(double, BondLength) X(double, BondShearDeformation) X(double, BondNormalDeformation1)           \
+        X(double, BondNormalDeformation2) X(int32_t, BondOtherDisk)
+#define VOREX_BOND_LIST_FIELDS(X) X(int32_t, DiskBondStart) X(int32_t, DiskBondCount)
+
+// Disk-disk contact slots (K each), uploaded at the start: X(type, Name) as above; the contact
+// state the update changes is read back (VOREX_CONTACT_SLOT_READBACK_FIELDS).
+#define VOREX_CONTACT_SLOT_UPLOAD_FIELDS(X)                                                           \
+    X(double, ContactReferenceDistance) X(double, ContactShearDisplacement) X(double, ContactNormalStiffness) \
+        X(double, ContactShearStiffness) X(double, ContactFriction) X(double, ContactDamping)           \
+            X(double, ContactSlideDirectionX) X(double, ContactSlideDirectionY)                         \
+                X(double, ContactRollingResistance) X(double, ContactRollingStiffness)                  \
+                    X(double, ContactRelativeRotation) X(double, ContactCohesion)                       \
+                        X(double, ContactMinNormalForce) X(int32_t, ContactOtherDisk) X(int32_t, ContactState) \
+                            X(int32_t, ContactJointType) X(int32_t, ContactRollingMode)
+
+#define VOREX_CONTACT_SLOT_READBACK_FIELDS(X)                                                         \
+    X(double, ContactReferenceDistance) X(double, ContactShearDisplacement) X(double, ContactSlideDirectionX) \
+        X(double, ContactSlideDirectionY) X(double, ContactRelativeRotation) X(double, ContactMinNormalForce) \
+            X(int32_t, ContactOtherDisk) X(int32_t, ContactState) X(int32_t, ContactJointType)          \
+                X(int32_t, ContactRollingMode)
+
+// Per-disk contact lists (N each): uploaded, and the first two read back.
+#define VOREX_CONTACT_LIST_UPLOAD_FIELDS(X)                                                           \
+    X(int32_t, DiskContactStart) X(int32_t, DiskContactCount) X(int32_t, DiskContactCountSaved)        \
+        X(int32_t, DiskContactCapacity)
+#define VOREX_CONTACT_LIST_READBACK_FIELDS(X) X(int32_t, DiskContactStart) X(int32_t, DiskContactCount)
+
+// Per-disk arrays only the kernels hold (list heads, the equation system, the solve's vectors).
+#define VOREX_KERNEL_DISK_ARRAYS(X)                                                                   \
+    X(int32_t, d_DiskBondStart) X(int32_t, d_DiskBondCount)                                          \
+    X(int32_t, d_DiskContactStart) X(int32_t, d_DiskContactCount) X(int32_t, d_DiskContactCapacity)  \
+    X(int32_t, d_DiskContactCountSaved) X(int32_t, d_DiskContactOldStart)                            \
+    X(int32_t, d_DiskPairStart) X(int32_t, d_DiskPairCount) X(int32_t, d_DiskPairCapacity)           \
+    X(int32_t, d_DiskMirrorStart) X(int32_t, d_DiskMirrorCount) X(int32_t, d_DiskMirrorCapacity)     \
+    X(int32_t, d_DiskCrackStart) X(int32_t, d_DiskCrackCount)                                        \
+    X(double, d_DiagUU) X(double, d_DiagUV) X(double, d_DiagUR) X(double, d_DiagVV) X(double, d_DiagVR) \
+    X(double, d_DiagRR) X(double, d_LoadU) X(double, d_LoadV) X(double, d_LoadR)                     \
+    X(double, d_BaseDiagUU) X(double, d_BaseDiagUV) X(double, d_BaseDiagUR) X(double, d_BaseDiagVV)  \
+    X(double, d_BaseDiagVR) X(double, d_BaseDiagRR) X(double, d_BaseLoadU) X(double, d_BaseLoadV)    \
+    X(double, d_BaseLoadR)                                                                           \
+    X(double, d_StepDiagUU) X(double, d_StepDiagUV) X(double, d_StepDiagUR) X(double, d_StepDiagVV)  \
+    X(double, d_StepDiagVR) X(double, d_StepDiagRR) X(double, d_StepLoadU) X(double, d_StepLoadV)    \
+    X(double, d_StepLoadR)                                                                           \
+    X(double, d_DiskDisplacementX) X(double, d_DiskDisplacementY) X(double, d_DiskRotation)          \
+    X(double, d_PreconditionerUU) X(double, d_PreconditionerUV) X(double, d_PreconditionerUR)        \
+    X(double, d_PreconditionerVV) X(double, d_PreconditionerVR) X(double, d_PreconditionerRR)        \
+    X(double, d_SolveProductU) X(double, d_SolveProductV) X(double, d_SolveProductR)                 \
+    X(double, d_SolveResidualU) X(double, d_SolveResidualV) X(double, d_SolveResidualR)              \
+    X(double, d_SolveDirectionU) X(double, d_SolveDirectionV) X(double, d_SolveDirectionR)          \
+    X(double, d_SolvePreconditionedU) X(double, d_SolvePreconditionedV) X(double, d_SolvePreconditionedR) \
+    X(double, d_DiskAccumulatedX) X(double, d_DiskAccumulatedY)
