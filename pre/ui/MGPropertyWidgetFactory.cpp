@@ -5,6 +5,8 @@
 #include "MGPropertyWidgetFactory.h"
 
 #include "MGTreeItemPropertyWidget.h"
+#include "panels/groups/GroupOverviewPanels.h"
+#include "panels/groups/GroupPanels.h"
 
 #include <QHash>
 
@@ -16,8 +18,27 @@ struct Row
     MGTreeItemPropertyWidget* (*make)();
 };
 
+template <class Panel>
+MGTreeItemPropertyWidget* Make()
+{
+    return new Panel;
+}
+
 // The built-in rows, one per panel class.
 constexpr Row kRows[] = {
+    // group panels and group-manager overviews
+    {u"圆盘材料组", &Make<MGDiskMaterialGroupPropertyWidget>},
+    {u"粘结单元", &Make<MGBondGroupPropertyWidget>},
+    {u"原生裂隙", &Make<MGCrackPropertyWidget>},
+    {u"固定线", &Make<MGFixedLinePropertyWidget>},
+    {u"锚杆", &Make<MGRockBoltPropertyWidget>},
+    {u"节理", &Make<MGJointPropertyWidget>},
+    {u"圆盘材料组管理", &Make<MGDiskMaterialGroupManagerPropertyWidget>},
+    {u"圆盘自由组管理", &Make<MGDiskFreeGroupManagerPropertyWidget>},
+    {u"粘结单元分组管理", &Make<MGBondGroupManagerPropertyWidget>},
+    {u"固定线分组管理", &Make<MGFixedLineGroupManagerPropertyWidget>},
+    {u"可动线分组管理", &Make<MGMovableLineGroupManagerPropertyWidget>},
+    {u"锚杆分组管理", &Make<MGRockBoltGroupManagerPropertyWidget>},
     {nullptr, nullptr}, // end of the table
 };
 
