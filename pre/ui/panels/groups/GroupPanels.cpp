@@ -176,7 +176,12 @@ QLineEdit* MGGroupPanel::Shown(const QString& object, const QString& key, bool c
     auto* edit = new QLineEdit(this);
     edit->setObjectName(object);
     edit->setEnabled(false);
-    AddBinding(PanelField::ShownNumber(edit, key, count));
+    auto row = PanelField::ShownNumber(edit, key, count);
+    // A missing key reads as 0.
+    row.fill = [edit, count](const QVariant& value) {
+        edit->setText(count ? PanelParts::FormatCount(value.toLongLong()) : PanelParts::FormatNumber(value.toDouble()));
+    };
+    AddBinding(row);
     return edit;
 }
 
