@@ -584,3 +584,64 @@ TEST_F(GroupPanels, Overviews)
     EXPECT_EQ(panel->Table()->item(0, 1)->text(), "0");
     EXPECT_EQ(panel->Table()->item(0, 2)->text(), "无");
 }
+
+// The two-entry schemes: "默认" disables the custom widgets and a Save leaves the custom keys as
+// they are; "自定义" enables them and a Save stores them.
+TEST_F(GroupPanels, TwoEntrySchemes)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<MGTreeItemBase*()> group;
+        const char* colour;
+        QString colourKey;
+        QString widthKey; // empty: no width row
+    };
+    const std::vector<Case> cases = {
+        {"disk material group", [this] { return DiskGroup({0, 0, 1}); }, "ComboBoxDiskColor", "CustomDiskColor", {}},
+        {"fixed line", [this] { return FixedLine(); }, "ComboBoxLineColor", "CustomLineColor", "CustomLineWidth"},
+        {"joint", [this] { return Joint(); }, "ComboBoxLineColor", "CustomLineColor", "CustomLineWidth"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MGTreeItemBase* group = c.group();
+        QVariantMap& map = group->GetProperties();
+        map.insert(QStringLiteral("UseCustomShow"), 0);
+        map.insert(c.colourKey, QVariant::fromValue(QVector3D(0.5f, 0.25f, 0.125f)));
+        if (!c.widthKey.isEmpty())
+            map.insert(c.widthKey, 3.3);
+        auto* panel = Select(group);
+        auto* colour = Child<ColorComboBox>(panel, c.colour);
+        auto* scheme = Child<QComboBox>(panel, "comboBoxColorPlan");
+        auto* width = panel->findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBoxLineWidth"));
+        EXPECT_FALSE(colour->isEnabled());
+        if (width != nullptr)
+            EXPECT_FALSE(width->isEnabled());
+        colour->setCurrentColor(QVector3D(1, 0, 0));
+        if (width != nullptr)
+            width->setValue(9.9);
+        panel->ToolButtonSave()->click();
+        EXPECT_EQ(map.value(c.colourKey).value<QVector3D>(), QVector3D(0.5f, 0.25f, 0.125f));
+        if (!c.widthKey.isEmpty())
+            EXPECT_EQ(map.value(c.widthKey).toDouble(), 3.3);
+
+        scheme->setCurrentIndex(1);
+        EXPECT_TRUE(colour->isEnabled());
+        colour->setCurrentColor(QVector3D(1, 0, 0));
+        if (width != nullptr)
+        {
+            EXPECT_TRUE(width->isEnabled());
+            width->setValue(2.5);
+        }
+        panel->ToolButtonSave()->click();
+        EXPECT_EQ(map.value("UseCustomShow").toInt(), 1);
+        EXPECT_EQ(map.value(c.colourKey).value<QVector3D>(), QVector3D(1, 0, 0));
+        if (!c.widthKey.isEmpty())
+            EXPECT_EQ(map.value(c.widthKey).toDouble(), 2.5);
+        panel->ToolButtonUndo()->click();
+        EXPECT_EQ(map.value("UseCustomShow").toInt(), 0);
+        EXPECT_EQ(map.value(c.colourKey).value<QVector3D>(), QVector3D(0.5f, 0.25f, 0.125f));
+        EXPECT_FALSE(colour->isEnabled());
+    }
+}
