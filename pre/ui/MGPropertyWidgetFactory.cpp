@@ -11,6 +11,8 @@
 #include "materials/MGMaterialPropertyWidgets.h"
 #include "panels/solvers/MGDiskDDAEnlargeSolverPropertyWidget.h"
 #include "panels/solvers/MGDiskDDASolverPropertyWidget.h"
+#include "panels/groups/GroupOverviewPanels.h"
+#include "panels/groups/GroupPanels.h"
 
 #include <QHash>
 
@@ -26,25 +28,36 @@ template <class TPanel>
 MGTreeItemPropertyWidget* Make()
 {
     return new TPanel;
-template <class Panel>
-MGTreeItemPropertyWidget* Make()
-{
-    return new Panel;
 }
 
 // The built-in rows, one per panel class.
 constexpr Row kRows[] = {
     // Geometry panels.
-    {u"矩形", []() -> MGTreeItemPropertyWidget* { return new MGGeoRectanglePropertyWidget; }},
-    {u"圆形", []() -> MGTreeItemPropertyWidget* { return new MGGeoCirclePropertyWidget; }},
-    {u"网格", []() -> MGTreeItemPropertyWidget* { return new MGGeoMeshPropertyWidget; }},
+    {u"矩形", &Make<MGGeoRectanglePropertyWidget>},
+    {u"圆形", &Make<MGGeoCirclePropertyWidget>},
+    {u"网格", &Make<MGGeoMeshPropertyWidget>},
+    // Material panels.
     {u"圆盘材料", &Make<MGMaterialDiskPropertyWidget>},
     {u"线材料", &Make<MGMaterialLinePropertyWidget>},
     {u"粘结材料", &Make<MGMaterialBondPropertyWidget>},
     {u"锚杆材料", &Make<MGMaterialBoltPropertyWidget>},
     {u"LBM材料", &Make<MGMaterialLBMPropertyWidget>},
+    // Solver panels.
     {u"常规DDA求解器", &Make<MGDiskDDASolverPropertyWidget>},
     {u"颗粒放大-DDA求解器", &Make<MGDiskDDAEnlargeSolverPropertyWidget>},
+    // Group panels and the group managers' overviews.
+    {u"圆盘材料组", &Make<MGDiskMaterialGroupPropertyWidget>},
+    {u"粘结单元", &Make<MGBondGroupPropertyWidget>},
+    {u"原生裂隙", &Make<MGCrackPropertyWidget>},
+    {u"固定线", &Make<MGFixedLinePropertyWidget>},
+    {u"锚杆", &Make<MGRockBoltPropertyWidget>},
+    {u"节理", &Make<MGJointPropertyWidget>},
+    {u"圆盘材料组管理", &Make<MGDiskMaterialGroupManagerPropertyWidget>},
+    {u"圆盘自由组管理", &Make<MGDiskFreeGroupManagerPropertyWidget>},
+    {u"粘结单元分组管理", &Make<MGBondGroupManagerPropertyWidget>},
+    {u"固定线分组管理", &Make<MGFixedLineGroupManagerPropertyWidget>},
+    {u"可动线分组管理", &Make<MGMovableLineGroupManagerPropertyWidget>},
+    {u"锚杆分组管理", &Make<MGRockBoltGroupManagerPropertyWidget>},
     {nullptr, nullptr}, // end of the table
 };
 
