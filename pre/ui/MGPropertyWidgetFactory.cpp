@@ -7,6 +7,7 @@
 #include "MGTreeItemPropertyWidget.h"
 #include "geometry/MGGeoCirclePropertyWidget.h"
 #include "geometry/MGGeoMeshPropertyWidget.h"
+#include "geometry/MGGeoPolygonPropertyWidget.h"
 #include "geometry/MGGeoRectanglePropertyWidget.h"
 
 #include <QHash>
@@ -25,6 +26,7 @@ constexpr Row kRows[] = {
     {u"矩形", []() -> MGTreeItemPropertyWidget* { return new MGGeoRectanglePropertyWidget; }},
     {u"圆形", []() -> MGTreeItemPropertyWidget* { return new MGGeoCirclePropertyWidget; }},
     {u"网格", []() -> MGTreeItemPropertyWidget* { return new MGGeoMeshPropertyWidget; }},
+    {u"多边形", []() -> MGTreeItemPropertyWidget* { return new MGGeoPolygonPropertyWidget; }},
     {nullptr, nullptr}, // end of the table
 };
 
