@@ -424,6 +424,12 @@ TEST_F(PolygonPanel, SaveTransformsUndoAndRedo)
     panel = Select(item);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->Rings(), StoredRings(item));
+
+    // The rings are compared as text: "10" → "10.0" is a change of its own.
+    SetRing(panel, 0, {"0", "0", "0", "10.0", "10", "10", "10", "0"});
+    Save(panel);
+    EXPECT_EQ(item->GetUndoStack().count(), 3);
+    EXPECT_EQ(StoredRings(item)[0][3], QStringLiteral("10.0"));
 }
 
 TEST_F(PolygonPanel, ClipboardKeys)
