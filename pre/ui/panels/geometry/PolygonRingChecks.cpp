@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -105,10 +106,56 @@ QString PolygonRingName(int ring)
     return ring == 0 ? QStringLiteral("多边形外环") : QStringLiteral("多边形孔洞%1").arg(ring);
 }
 
+namespace
+{
+bool EdgesCross(const QPointF& p1, const QPointF& p2, const QPointF& p3, const QPointF& p4)
+{
+    return SegmentsCross(p1.x(), p1.y(), p2.x(), p2.y(), p3.x(), p3.y(), p4.x(), p4.y());
+}
+
+// Whether any edge of A crosses any edge of B, testing only the pairs whose x ranges meet (B's
+// edges sorted by their left end; the window is as wide as B's widest edge). The same answer as
+// testing every pair, since SegmentsCross refuses pairs whose x ranges are apart.
+bool AnyRingCrossing(const QList<QPointF>& a, const QList<QPointF>& b)
+{
+    const qsizetype na = a.size(), nb = b.size();
+    struct Edge
+    {
+        double left, right;
+        qsizetype index;
+    };
+    std::vector<Edge> edges;
+    edges.reserve(static_cast<std::size_t>(nb));
+    double widest = 0;
+    for (qsizetype j = 0; j < nb; ++j)
+    {
+        const double x3 = b[j].x(), x4 = b[(j + 1) % nb].x();
+        edges.push_back({std::min(x3, x4), std::max(x3, x4), j});
+        widest = std::max(widest, std::fabs(x4 - x3));
+    }
+    std::sort(edges.begin(), edges.end(), [](const Edge& l, const Edge& r) { return l.left < r.left; });
+    for (qsizetype i = 0; i < na; ++i)
+    {
+        const QPointF& p1 = a[i];
+        const QPointF& p2 = a[(i + 1) % na];
+        const double left = std::min(p1.x(), p2.x()), right = std::max(p1.x(), p2.x());
+        auto it = std::lower_bound(edges.begin(), edges.end(), left - widest,
+                                   [](const Edge& e, double x) { return e.left < x; });
+        for (; it != edges.end() && it->left <= right; ++it)
+            if (it->right >= left && EdgesCross(p1, p2, b[it->index], b[(it->index + 1) % nb]))
+                return true;
+    }
+    return false;
+}
+} // namespace
+
 PolygonCheckResult CheckRingCrossings(const QString& nameA, const QList<QPointF>& a, const QString& nameB,
                                       const QList<QPointF>& b)
 {
     const qsizetype na = a.size(), nb = b.size();
+    // Large rings: look for any crossing first; the ordered scan below names the first one.
+    if (na * nb > 4096 && !AnyRingCrossing(a, b))
+        return {};
     for (qsizetype i = 0; i < na; ++i)
     {
         const QPointF& p1 = a[i];

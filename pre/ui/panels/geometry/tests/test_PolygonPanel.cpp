@@ -120,6 +120,37 @@ TEST(PolygonChecks, CheckPolygon)
     }
 }
 
+// Large rings take a sorted pre-pass; it must agree with testing every pair.
+TEST(PolygonChecks, RingCrossingsOfLargeRingsAgreeWithEveryPair)
+{
+    const auto circle = [](int n, double r, double cx, double cy) {
+        QList<QPointF> points;
+        for (int k = 0; k < n; ++k)
+            points.append(QPointF(cx + r * std::cos(2 * M_PI * k / n), cy + r * std::sin(2 * M_PI * k / n)));
+        return points;
+    };
+    QList<QPointF> longEdge = circle(90, 3, 0, 0);
+    longEdge.append(QPointF(-30, 0.5)); // one edge across everything, one back
+    const QList<QPointF> outer = circle(120, 10, 0, 0);
+    const QList<QList<QPointF>> holes = {circle(80, 3, 0, 0), circle(80, 3, 8, 0), circle(80, 3, 20, 0),
+                                         circle(80, 10, 0, 0.5), longEdge, circle(80, 3, 0, -8.5)};
+    for (qsizetype h = 0; h < holes.size(); ++h)
+    {
+        const QList<QPointF>& hole = holes[h];
+        bool any = false;
+        for (qsizetype i = 0; i < outer.size() && !any; ++i)
+            for (qsizetype j = 0; j < hole.size() && !any; ++j)
+            {
+                const QPointF &p1 = outer[i], &p2 = outer[(i + 1) % outer.size()];
+                const QPointF &p3 = hole[j], &p4 = hole[(j + 1) % hole.size()];
+                any = SegmentsCross(p1.x(), p1.y(), p2.x(), p2.y(), p3.x(), p3.y(), p4.x(), p4.y());
+            }
+        const PolygonCheckResult r = CheckRingCrossings(QStringLiteral("A"), outer, QStringLiteral("B"), hole);
+        EXPECT_EQ(r.ok, !any) << h;
+        EXPECT_EQ(r.text.isEmpty(), !any) << h;
+    }
+}
+
 // --- the panel in the window ---
 
 class PolygonPanel : public ::testing::Test
@@ -505,5 +536,34 @@ TEST_F(PolygonPanel, ClipboardKeys)
     QTest::keySequence(edit, QKeySequence::Copy);
     EXPECT_EQ(clipboard->text(), QStringLiteral("12"));
     EXPECT_EQ(model->Cells(), start);
+}
+} // namespace
+
+namespace
+{
+// Undo and redo after the panel is gone go through the item; the shown state stays out of undo.
+TEST_F(PolygonPanel, HistoryWithoutThePanel)
+{
+    MGTreeItemBase* item = Create();
+    MGGeoPolygonPropertyWidget* panel = Select(item);
+    ASSERT_NE(panel, nullptr);
+    Push(panel, "pushButtonAddHole");
+    SetRing(panel, 1, {"-1", "1", "1", "1", "0", "2"});
+    Save(panel);
+    ASSERT_EQ(item->GetUndoStack().count(), 1);
+    item->GetProperties().insert(QStringLiteral("GeoShow"), false);
+    Select(Create()); // the polygon's panel is deleted
+    item->GetUndoStack().undo();
+    EXPECT_EQ(StoredRings(item).size(), 1);
+    EXPECT_NEAR(Area(item), 25.0, 1e-9);
+    EXPECT_FALSE(item->GetProperties().value(QStringLiteral("GeoShow")).toBool());
+    item->GetUndoStack().redo();
+    EXPECT_EQ(StoredRings(item).size(), 2);
+    EXPECT_NEAR(Area(item), 24.0, 1e-9);
+    EXPECT_FALSE(item->GetProperties().value(QStringLiteral("GeoShow")).toBool());
+    panel = Select(item);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(TabTitles(panel), (QStringList{"外环", "孔洞1"}));
+    ExpectInStep(panel);
 }
 } // namespace
