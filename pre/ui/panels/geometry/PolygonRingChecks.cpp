@@ -69,7 +69,10 @@ bool InsideOrOnRing(const QPointF& p, const QList<QPointF>& ring)
     {
         const QPointF& a = ring[i];
         const QPointF& b = ring[j];
-        if (OnSegment(p, a, b))
+        const double slack = 1e-9 * std::max({1.0, std::fabs(a.x()), std::fabs(a.y()), std::fabs(b.x()), std::fabs(b.y())});
+        const bool nearEdge = p.x() >= std::min(a.x(), b.x()) - slack && p.x() <= std::max(a.x(), b.x()) + slack
+                              && p.y() >= std::min(a.y(), b.y()) - slack && p.y() <= std::max(a.y(), b.y()) + slack;
+        if (nearEdge && OnSegment(p, a, b))
             return true;
         if ((a.y() > p.y()) != (b.y() > p.y()))
         {
