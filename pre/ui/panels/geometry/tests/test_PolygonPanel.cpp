@@ -567,3 +567,28 @@ TEST_F(PolygonPanel, HistoryWithoutThePanel)
     ExpectInStep(panel);
 }
 } // namespace
+
+namespace
+{
+// The direction in which a ring is typed does not matter to the outline's area.
+TEST_F(PolygonPanel, RingDirectionIsFree)
+{
+    const QStringList ccw = {"0", "0", "10", "0", "10", "10", "0", "10"};
+    const QStringList cw = {"0", "0", "0", "10", "10", "10", "10", "0"};
+    const QStringList holeCcw = {"4", "4", "6", "4", "6", "6", "4", "6"};
+    const QStringList holeCw = {"4", "4", "4", "6", "6", "6", "6", "4"};
+    for (const auto& [outer, hole] : {std::pair{ccw, holeCcw}, std::pair{ccw, holeCw}, std::pair{cw, holeCcw}})
+    {
+        MGTreeItemBase* item = Create();
+        MGGeoPolygonPropertyWidget* panel = Select(item);
+        ASSERT_NE(panel, nullptr);
+        SetRing(panel, 0, outer);
+        Push(panel, "pushButtonAddHole");
+        SetRing(panel, 1, hole);
+        Save(panel);
+        EXPECT_NEAR(Area(item), 96.0, 1e-9) << outer.join(',').toStdString() << " / " << hole.join(',').toStdString();
+        EXPECT_EQ(StoredRings(item), (QList<QStringList>{outer, hole}));
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+} // namespace
