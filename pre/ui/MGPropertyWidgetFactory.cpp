@@ -7,6 +7,7 @@
 #include "MGTreeItemPropertyWidget.h"
 #include "geometry/MGGeoCirclePropertyWidget.h"
 #include "geometry/MGGeoMeshPropertyWidget.h"
+#include "geometry/MGGeoPolygonPropertyWidget.h"
 #include "geometry/MGGeoRectanglePropertyWidget.h"
 #include "materials/MGMaterialPropertyWidgets.h"
 #include "panels/solvers/MGDiskDDAEnlargeSolverPropertyWidget.h"
@@ -36,6 +37,7 @@ constexpr Row kRows[] = {
     {u"矩形", &Make<MGGeoRectanglePropertyWidget>},
     {u"圆形", &Make<MGGeoCirclePropertyWidget>},
     {u"网格", &Make<MGGeoMeshPropertyWidget>},
+    {u"多边形", &Make<MGGeoPolygonPropertyWidget>},
     // Material panels.
     {u"圆盘材料", &Make<MGMaterialDiskPropertyWidget>},
     {u"线材料", &Make<MGMaterialLinePropertyWidget>},

@@ -405,8 +405,11 @@ void MGPropertyPanelFrame::SaveData()
         return;
     if (!m_settings.applyBeforeNewSnapshot)
         item->ApplyProperties();
-    Log(QStringLiteral("已保存当前节点数据: "));
+    if (!m_settings.logAfterRecord)
+        Log(QStringLiteral("已保存当前节点数据: "));
     stack.push(new MGTreeItemPropertyWidgetUndoCommand(oldSnapshot, newSnapshot, this, item, KeptKeys()));
+    if (m_settings.logAfterRecord)
+        Log(QStringLiteral("已保存当前节点数据: "));
 }
 
 // --- restore ---

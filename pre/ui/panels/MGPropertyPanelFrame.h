@@ -105,6 +105,9 @@ struct PanelFrameSettings
     // Keep the sections' folds and the scroll position in the item's map (kFoldedSectionsKey,
     // kScrollPositionKey), outside undo.
     bool keepViewState = false;
+    // Log the save after the undo command is pushed (the command's push refreshes derived fields
+    // first); false: log, then push.
+    bool logAfterRecord = false;
 };
 
 class MGPropertyPanelFrame : public MGTreeItemPropertyWidget
