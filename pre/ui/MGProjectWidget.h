@@ -87,6 +87,8 @@ private:
     void OnContextMenuRequested(const QPoint& position);
     void OnItemChanged(QTreeWidgetItem* item, int column);
     void MarkModified();
+    // Makes the root the current item again, its panel rebuilt (after a load or a save).
+    void SelectRootAfterLoad();
 
     std::unique_ptr<CPreModel> m_model;
     IPreView* m_view = nullptr;
