@@ -11,7 +11,6 @@
 #include "FileBytes.h"
 #include "IPreView.h"
 #include "IPrompt.h"
-#include "projectfile/ProjectFileSeams.h"
 #include "projectfile/ProjectFileContent.h"
 #include "tree/MGModelTreeItem.h"
 #include "tree/top/MGGeoManagerTreeItem.h"
@@ -148,6 +147,9 @@ bool MGProjectWidget::OpenProject()
     }
 
     m_rootItem->ResetModel();
+    // A project's solver items come from its own records, not from an earlier model file's settings.
+    if (kind == EFileKind::Project)
+        m_model->SetSolverSettingsList({});
     SelectRootAfterLoad();
     emit ClearMessage();
     bool loaded = false;
@@ -174,7 +176,8 @@ bool MGProjectWidget::OpenProject()
         for (const CProjectItemRecord& record : wrapper.geometryItems)
             MGGeoManagerTreeItem::CreateGeoItem(m_rootItem->GetGeoManager(), record.text, record.map);
         for (const CProjectItemRecord& record : wrapper.solverItems)
-            CreateSavedSolverItem(m_rootItem->GetSolverManager(), record.text, record.map);
+            m_rootItem->GetSolverManager()->CreateSolverItem(m_rootItem->GetSolverManager(), record.text,
+                                                             record.map);
         m_rootItem->GetProperties() = wrapper.settings;
         m_projectPath = path;
         m_rootItem->SetModelFilePath(path);
