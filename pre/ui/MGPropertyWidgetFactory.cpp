@@ -5,6 +5,9 @@
 #include "MGPropertyWidgetFactory.h"
 
 #include "MGTreeItemPropertyWidget.h"
+#include "geometry/MGGeoCirclePropertyWidget.h"
+#include "geometry/MGGeoMeshPropertyWidget.h"
+#include "geometry/MGGeoRectanglePropertyWidget.h"
 
 #include <QHash>
 
@@ -18,6 +21,10 @@ struct Row
 
 // The built-in rows, one per panel class.
 constexpr Row kRows[] = {
+    // Geometry panels.
+    {u"矩形", []() -> MGTreeItemPropertyWidget* { return new MGGeoRectanglePropertyWidget; }},
+    {u"圆形", []() -> MGTreeItemPropertyWidget* { return new MGGeoCirclePropertyWidget; }},
+    {u"网格", []() -> MGTreeItemPropertyWidget* { return new MGGeoMeshPropertyWidget; }},
     {nullptr, nullptr}, // end of the table
 };
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <set>
 #include <string>
@@ -126,17 +127,22 @@ bool Positive(double v) { return std::isfinite(v) && v > 0; }
 
 } // namespace
 
-PartitionMesh GeneratePartitionMesh(const PartitionMeshParameters& p, std::mt19937* engine) {
-    PartitionMesh mesh;
+namespace {
+struct MeshCounts {
+    double cols = 0, rows = 0, estimate = std::numeric_limits<double>::infinity();
+};
+
+MeshCounts CountMesh(const PartitionMeshParameters& p) {
+    MeshCounts m;
     const bool boxOk = std::isfinite(p.xmin) && std::isfinite(p.xmax) && std::isfinite(p.ymin) && std::isfinite(p.ymax) &&
                        p.xmax > p.xmin && p.ymax > p.ymin;
     const double l = p.cellLength, w = p.cellWidth;
     const bool usesWidth = p.kind >= 0 && p.kind <= 2;
-    if (!boxOk || !Positive(l) || (usesWidth && !Positive(w))) return mesh;
-    const double x0 = p.xmin, y0 = p.ymin, wx = std::fabs(p.xmax - p.xmin), wy = std::fabs(p.ymax - p.ymin);
+    if (!boxOk || !Positive(l) || (usesWidth && !Positive(w))) return m;
+    const double wx = std::fabs(p.xmax - p.xmin), wy = std::fabs(p.ymax - p.ymin);
     // Column and row counts as doubles first: a count beyond the line cap is refused before any
     // integer conversion or allocation.
-    double cols = 0, rows = 0, estimate = 0;
+    double& cols = m.cols; double& rows = m.rows; double& estimate = m.estimate;
     switch (p.kind) {
     case 0: case 1: case 2:
         cols = std::ceil(wx / l); rows = std::ceil(wy / w); estimate = 2 * (cols + rows) + 4; break;
@@ -147,6 +153,19 @@ PartitionMesh GeneratePartitionMesh(const PartitionMeshParameters& p, std::mt199
     default:
         cols = std::floor(wx / l) + 1; rows = std::floor(wy / l) + 1; estimate = 6 * (cols + 2) * (rows + 2); break;
     }
+    if (!std::isfinite(estimate)) estimate = std::numeric_limits<double>::infinity();
+    return m;
+}
+} // namespace
+
+double PartitionMeshLineEstimate(const PartitionMeshParameters& p) { return CountMesh(p).estimate; }
+
+PartitionMesh GeneratePartitionMesh(const PartitionMeshParameters& p, std::mt19937* engine) {
+    PartitionMesh mesh;
+    const double l = p.cellLength, w = p.cellWidth;
+    const double x0 = p.xmin, y0 = p.ymin;
+    const MeshCounts counts = CountMesh(p);
+    const double cols = counts.cols, rows = counts.rows, estimate = counts.estimate;
     if (!std::isfinite(estimate) || estimate > static_cast<double>(kMaxMeshLines)) return mesh;
     const long long c = static_cast<long long>(cols), r = static_cast<long long>(rows);
     Lines lines;

@@ -28,6 +28,11 @@ struct PartitionMesh {
 // More lines than this are refused with an empty mesh.
 inline constexpr long long kMaxMeshLines = 4000000;
 
+// The number of lines the parameters would give, estimated from above before anything is built
+// (+inf for parameters the generation refuses: a box or cell size as below). A caller can refuse
+// parameters beyond kMaxMeshLines before storing them.
+double PartitionMeshLineEstimate(const PartitionMeshParameters& p);
+
 // The mesh of the parameters. Refused with an empty mesh (0 cells, 0 lines): a cell size that is
 // not finite and positive (MeshW only for kinds 0 to 2), a box that is not finite, empty or
 // inverted, and a line count beyond kMaxMeshLines. engine feeds the Voronoi jitter; without one a

@@ -359,9 +359,10 @@ void MGPropertyPanelFrame::WriteRowOnEdit(const PanelFieldBinding& row)
 
 QStringList MGPropertyPanelFrame::KeptKeys() const
 {
-    if (!m_settings.keepViewState)
-        return {};
-    return {QString::fromLatin1(kFoldedSectionsKey), QString::fromLatin1(kScrollPositionKey)};
+    QStringList keys = m_settings.restoreKeeps;
+    if (m_settings.keepViewState)
+        keys << QString::fromLatin1(kFoldedSectionsKey) << QString::fromLatin1(kScrollPositionKey);
+    return keys;
 }
 
 QVariantMap MGPropertyPanelFrame::Snapshot(const QVariantMap& map) const
@@ -402,7 +403,7 @@ void MGPropertyPanelFrame::SaveData()
     if (!m_settings.applyBeforeNewSnapshot)
         item->ApplyProperties();
     Log(QStringLiteral("已保存当前节点数据: "));
-    stack.push(new MGTreeItemPropertyWidgetUndoCommand(oldSnapshot, newSnapshot, this, item));
+    stack.push(new MGTreeItemPropertyWidgetUndoCommand(oldSnapshot, newSnapshot, this, item, KeptKeys()));
 }
 
 // --- restore ---

@@ -87,6 +87,9 @@ struct PanelFrameSettings
     // true: each edit of a row writes its key at once, without undo or log (solver panels).
     bool writeOnEdit = false;
     QStringList snapshotLeftOut = {QStringLiteral("VertData")};
+    // Keys outside undo that a restore keeps as they stand (left out of the snapshots too), e.g.
+    // the shown state "GeoShow" that the tree's check box owns.
+    QStringList restoreKeeps;
     // Apply once before the new snapshot (items that recompute keys on apply).
     bool applyBeforeNewSnapshot = false;
     Restore restore = Restore::ReplaceMap;

@@ -10,8 +10,9 @@
 MGTreeItemPropertyWidgetUndoCommand::MGTreeItemPropertyWidgetUndoCommand(const QVariantMap& oldMap,
                                                                          const QVariantMap& newMap,
                                                                          MGTreeItemPropertyWidget* panel,
-                                                                         MGTreeItemBase* item)
-    : m_oldMap(oldMap), m_newMap(newMap), m_panel(panel), m_item(item)
+                                                                         MGTreeItemBase* item,
+                                                                         const QStringList& keptKeys)
+    : m_oldMap(oldMap), m_newMap(newMap), m_panel(panel), m_item(item), m_keptKeys(keptKeys)
 {
 }
 
@@ -37,7 +38,7 @@ void MGTreeItemPropertyWidgetUndoCommand::Restore(const QVariantMap& map, bool i
     if (m_panel)
         m_panel->RestoreData(map, isUndo);
     else
-        RestoreThroughItem(m_item, map, isUndo);
+        RestoreThroughItem(m_item, map, isUndo, m_keptKeys);
 }
 
 void MGTreeItemPropertyWidgetUndoCommand::RepointStack(MGTreeItemBase* item, MGTreeItemPropertyWidget* panel)

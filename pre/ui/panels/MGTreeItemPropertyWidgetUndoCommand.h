@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QStringList>
 #include <QUndoCommand>
 #include <QVariantMap>
 
@@ -21,7 +22,8 @@ class MGTreeItemPropertyWidgetUndoCommand : public QUndoCommand
 public:
     // `item` owns the stack the command goes on, so it outlives the command.
     MGTreeItemPropertyWidgetUndoCommand(const QVariantMap& oldMap, const QVariantMap& newMap,
-                                        MGTreeItemPropertyWidget* panel, MGTreeItemBase* item);
+                                        MGTreeItemPropertyWidget* panel, MGTreeItemBase* item,
+                                        const QStringList& keptKeys = {});
     ~MGTreeItemPropertyWidgetUndoCommand() override;
 
     void undo() override;
@@ -46,5 +48,7 @@ private:
     QVariantMap m_newMap;
     QPointer<MGTreeItemPropertyWidget> m_panel;
     MGTreeItemBase* m_item = nullptr;
+    QStringList m_keptKeys; // kept as they stand by a restore without a panel
+
     bool m_skipFirstRedo = true;
 };

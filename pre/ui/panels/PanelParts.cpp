@@ -31,6 +31,11 @@ const char* const kButtons =
     "QPushButton:hover, QToolButton:hover { background-color: #2893e0; }\n"
     "QPushButton:pressed, QToolButton:pressed { background-color: #005a9e; }\n"
     "QPushButton:disabled, QToolButton:disabled { background-color: #cccccc; color: #888888; }\n";
+const char* const kPushButtons =
+    "QPushButton { background-color: #0078d7; color: white; border: none; padding: 5px 10px; border-radius: 4px; }\n"
+    "QPushButton:hover { background-color: #2893e0; }\n"
+    "QPushButton:pressed { background-color: #005a9e; }\n"
+    "QPushButton:disabled { background-color: #cccccc; color: #888888; }\n";
 const char* const kScrollArea = "QScrollArea { border: none; background: transparent; }\n";
 } // namespace
 
@@ -46,6 +51,8 @@ QString StyleSheetText(StyleSheet sheet)
         return QString::fromLatin1(kButtons) + QLatin1String(kScrollArea);
     case StyleSheet::SolverMaterial:
         return QString::fromLatin1(kDisabledSolverInputs) + QLatin1String(kButtons);
+    case StyleSheet::PanelWithScrollAreaPushButtonStates:
+        return QString::fromLatin1(kDisabledInputs) + QLatin1String(kPushButtons) + QLatin1String(kScrollArea);
     case StyleSheet::SolverMaterialWithScrollArea:
         return QString::fromLatin1(kDisabledSolverInputs) + QLatin1String(kButtons) + QLatin1String(kScrollArea);
     }

@@ -25,6 +25,9 @@ enum class StyleSheet
     Overview,              // buttons and the scroll-area rule, no disabled-input rule
     SolverMaterial,        // disabled inputs over QLineEdit, QSpinBox, QTableWidget, QLabel, QCheckBox, QGroupBox
     SolverMaterialWithScrollArea,
+    // PanelWithScrollArea whose hovered, pressed and disabled rules name push buttons only, so
+    // tool buttons keep the style's own look in these states.
+    PanelWithScrollAreaPushButtonStates,
 };
 QString StyleSheetText(StyleSheet sheet);
 

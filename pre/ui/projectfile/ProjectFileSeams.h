@@ -1,6 +1,6 @@
-// ProjectFileSeams: the geometry items' calls into the line-group managers, which are not part of
-// this tree yet. They go through one replaceable function here, so the callers stay as they will
-// be; the default stand-in makes nothing.
+// ProjectFileSeams: the geometry items' calls into the line-group managers. They go through one
+// replaceable function here: fixed lines and joints reach their managers; the movable-line and
+// bolt managers do not take segments yet, and for them the default makes nothing.
 #pragma once
 
 #include <QList>

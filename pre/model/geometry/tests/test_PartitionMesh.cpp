@@ -142,3 +142,24 @@ TEST(PartitionMesh, VoronoiKind) {
     EXPECT_GE(side[0], 8);
     EXPECT_GE(side[1], 8);
 }
+
+// The estimate a caller checks before storing parameters: never below the lines built, above the
+// limit exactly where the generation refuses, infinite for refused boxes and sizes.
+TEST(PartitionMesh, LineEstimateBoundsTheMeshAndMatchesTheLimit) {
+    for (int kind = 0; kind <= 5; ++kind) {
+        SCOPED_TRACE(kind);
+        const PartitionMeshParameters p = Box(kind, 0, 0, 2, 1.5, 0.1, 0.2);
+        const double estimate = PartitionMeshLineEstimate(p);
+        const PartitionMesh mesh = GeneratePartitionMesh(p);
+        ASSERT_GT(mesh.LineNum(), 0);
+        EXPECT_GE(estimate, mesh.LineNum());
+        EXPECT_LE(estimate, static_cast<double>(kMaxMeshLines));
+
+        const PartitionMeshParameters fine = Box(kind, 0, 0, 2, 2, 1e-8, 1e-8);
+        EXPECT_GT(PartitionMeshLineEstimate(fine), static_cast<double>(kMaxMeshLines));
+        EXPECT_TRUE(GeneratePartitionMesh(fine).vertData.empty());
+    }
+    EXPECT_TRUE(std::isinf(PartitionMeshLineEstimate(Box(0, 0, 0, 2, 2, 0, 0.1))));
+    EXPECT_TRUE(std::isinf(PartitionMeshLineEstimate(Box(0, 2, 0, 2, 2, 0.1, 0.1))));
+    EXPECT_TRUE(std::isinf(PartitionMeshLineEstimate(Box(3, 0, 0, 1e308, 1e308, 1e-300, 0))));
+}

@@ -78,10 +78,11 @@ std::filesystem::path MGExportDialog::GetFilePath() const
 
 void MGExportDialog::ChoosePath()
 {
-    const std::string chosen =
-        Prompt().GetSaveFileName(windowTitle().toStdString(), std::string(), m_fileFilter.toStdString());
+    std::string selectedFilter;
+    const std::string chosen = Prompt().GetSaveFileName(windowTitle().toStdString(), std::string(),
+                                                        m_fileFilter.toStdString(), selectedFilter);
     if (!chosen.empty())
-        m_path->setText(QString::fromStdString(chosen));
+        m_path->setText(WithFilterSuffix(QString::fromStdString(chosen), QString::fromStdString(selectedFilter)));
 }
 
 void MGExportDialog::CheckAndAccept()

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -132,5 +134,16 @@ void MoveItem(QListWidget* from, QListWidget* to, QListWidgetItem* item)
     if (row < 0 || from->item(row) != item)
         return;
     to->addItem(from->takeItem(row));
+}
+
+QString WithFilterSuffix(const QString& fileName, const QString& selectedFilter)
+{
+    if (fileName.isEmpty() || !QFileInfo(fileName).suffix().isEmpty())
+        return fileName;
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9_]+)"));
+    const QRegularExpressionMatch match = pattern.match(selectedFilter);
+    if (!match.hasMatch())
+        return fileName;
+    return fileName + QLatin1Char('.') + match.captured(1);
 }
 } // namespace TreeDialogParts

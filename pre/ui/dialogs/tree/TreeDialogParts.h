@@ -47,4 +47,9 @@ void SetAllChecked(QListWidget* list, bool checked);
 void MoveSelectedItems(QListWidget* from, QListWidget* to);
 // Moves one item of `from` to the end of `to`; an item that is null or not in `from` stays.
 void MoveItem(QListWidget* from, QListWidget* to, QListWidgetItem* item);
+
+// A save name typed without an extension gets the first extension of the chosen filter entry
+// ("dxf文件(*.dxf)" gives ".dxf"); a name with an extension, an empty name and an entry without a
+// plain "*.ext" pattern leave the name as it is.
+QString WithFilterSuffix(const QString& fileName, const QString& selectedFilter);
 } // namespace TreeDialogParts

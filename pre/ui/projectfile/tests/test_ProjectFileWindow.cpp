@@ -8,7 +8,9 @@
 #include "MGProjectWidget.h"
 #include "geo/MGGeoItems.h"
 #include "projectfile/ProjectFileSeams.h"
+#include "top/MGFixedLineMangerTreeItem.h"
 #include "top/MGGeoManagerTreeItem.h"
+#include "top/MGJointMangerTreeItem.h"
 #include "top/MGSolverManagerTreeItem.h"
 #include "tree/MGModelTreeItem.h"
 
@@ -380,6 +382,24 @@ TEST_F(ProjectFileWindow, LineGroupsGoToTheRootsManagersWithTheOutline)
     EXPECT_EQ(calls[1].first, ELineGroupKind::MovableLine);
     EXPECT_EQ(calls[2].first, ELineGroupKind::Bolt);
     EXPECT_EQ(calls[3], std::make_pair(ELineGroupKind::Joint, qsizetype(4)));
+}
+
+TEST_F(ProjectFileWindow, FixedLinesAndJointsReachTheirStores)
+{
+    CPreModel& model = *project.GetModel();
+    Trigger("创建圆环");
+    ChooseFromMenu(LastGeo(), QStringLiteral("生成固定线")); // a full ring of 60 chords a side
+    EXPECT_EQ(model.GetFixedLineStore().GetFixedLineCount(), 120);
+    EXPECT_EQ(root.GetFixedLineManager()->childCount(), 1);
+    Trigger("创建矩形");
+    ChooseFromMenu(LastGeo(), QStringLiteral("生成固定线"));
+    EXPECT_EQ(model.GetFixedLineStore().GetFixedLineCount(), 124);
+    EXPECT_EQ(root.GetFixedLineManager()->childCount(), 2);
+    Trigger("创建多条线段");
+    const int segments = static_cast<int>(LastGeo()->GetProperties().value("VertData").value<QList<float>>().size() / 4);
+    ChooseFromMenu(LastGeo(), QStringLiteral("生成节理"));
+    EXPECT_EQ(model.GetJointStore().GetJointCount(), segments);
+    EXPECT_EQ(root.GetJointManager()->childCount(), 1);
 }
 
 TEST_F(ProjectFileWindow, PackedDisksAndDeletionFromTheItemsMenu)

@@ -1,33 +1,18 @@
-// MGFixedLineMangerTreeItem: the top node of the fixed-line groups under the model root.
+// MGFixedLineMangerTreeItem: "固定线", the manager of the fixed-line groups under the model root
+// (the shared line-group design, MGLineGroupManagerTreeItem.h). A merged group takes the material the
+// store records for it.
 #pragma once
 
-#include "MGTreeItemBase.h"
+#include "MGLineGroupManagerTreeItem.h"
 
-#include <QAction>
-#include <QIcon>
-#include <QMap>
-#include <QString>
-
-#include <vector>
-
-class MGFixedLineMangerTreeItem : public MGTreeItemBase
+class MGFixedLineMangerTreeItem : public MGLineGroupManagerTreeItem
 {
+    Q_OBJECT
+
 public:
-    explicit MGFixedLineMangerTreeItem(MGTreeItemBase* root) : MGTreeItemBase(root)
-    {
-        setText(0, QObject::tr("固定线"));
-        setIcon(0, QIcon(QStringLiteral(":/Tree/FixedLine/FixedLine.svg")));
-    }
+    explicit MGFixedLineMangerTreeItem(MGModelTreeItem* root);
 
-    QString GetTypeName() const override { return QStringLiteral("固定线分组管理"); }
-    // The node's actions keyed by text, shown in its menu and on the ribbon.
-    const QMap<QString, QAction*>& GetActionMap() const { return m_actionMap; }
-    // The view's mouse selections of this node's elements (routed by the root).
-    void SelectByPoint(double, double, bool) {}
-    void SelectByRectangle(double, double, double, double, bool) {}
-    void SelectByCircle(double, double, double, bool) {}
-    void SelectByPolygon(std::vector<double>&, bool) {}
-
-private:
-    QMap<QString, QAction*> m_actionMap;
+protected:
+    MGLineGroupTreeItem* MakeGroupItem(const QString& name, int groupId) override;
+    void AfterMerge(int groupId) override;
 };

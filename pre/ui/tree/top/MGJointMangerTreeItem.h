@@ -1,33 +1,18 @@
-// MGJointMangerTreeItem: the top node of the joint groups under the model root.
+// MGJointMangerTreeItem: "节理", the manager of the joint groups under the model root (the
+// shared line-group design, MGLineGroupManagerTreeItem.h). Groups made from segments get the joint
+// parameters 1e9, 0.3 and width 0.
 #pragma once
 
-#include "MGTreeItemBase.h"
+#include "MGLineGroupManagerTreeItem.h"
 
-#include <QAction>
-#include <QIcon>
-#include <QMap>
-#include <QString>
-
-#include <vector>
-
-class MGJointMangerTreeItem : public MGTreeItemBase
+class MGJointMangerTreeItem : public MGLineGroupManagerTreeItem
 {
+    Q_OBJECT
+
 public:
-    explicit MGJointMangerTreeItem(MGTreeItemBase* root) : MGTreeItemBase(root)
-    {
-        setText(0, QObject::tr("节理"));
-        setIcon(0, QIcon(QStringLiteral(":/Tree/Joint/Joint.png")));
-    }
+    explicit MGJointMangerTreeItem(MGModelTreeItem* root);
 
-    QString GetTypeName() const override { return QStringLiteral("节理分组管理"); }
-    // The node's actions keyed by text, shown in its menu and on the ribbon.
-    const QMap<QString, QAction*>& GetActionMap() const { return m_actionMap; }
-    // The view's mouse selections of this node's elements (routed by the root).
-    void SelectByPoint(double, double, bool) {}
-    void SelectByRectangle(double, double, double, double, bool) {}
-    void SelectByCircle(double, double, double, bool) {}
-    void SelectByPolygon(std::vector<double>&, bool) {}
-
-private:
-    QMap<QString, QAction*> m_actionMap;
+protected:
+    MGLineGroupTreeItem* MakeGroupItem(const QString& name, int groupId) override;
+    void AfterSegmentsAdded(int groupId) override;
 };
