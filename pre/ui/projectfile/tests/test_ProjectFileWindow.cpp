@@ -402,6 +402,42 @@ TEST_F(ProjectFileWindow, FixedLinesAndJointsReachTheirStores)
     EXPECT_EQ(root.GetJointManager()->childCount(), 1);
 }
 
+TEST_F(ProjectFileWindow, AGeneratedModelOpensWholeInAnotherWindow)
+{
+    Trigger("创建矩形");
+    ASSERT_TRUE(GeoItemActions::PackDisks(*LastGeo(), 2, 0.25)); // triangular
+    ChooseFromMenu(LastGeo(), QStringLiteral("生成固定线"));
+    Trigger("创建常规DDA求解器");
+    const QString p = Path(QStringLiteral("flow.VX2D"));
+    driver.Prompt().QueueFileName(p.toStdString());
+    Trigger("保存文件");
+    ASSERT_FALSE(project.IsModified());
+    const CPreModel& model = *project.GetModel();
+
+    PreShellTestDriver second;
+    MGProjectWidget& other = *second.Window().GetProjectWidget();
+    second.Prompt().QueueFileName(p.toStdString());
+    ASSERT_TRUE(second.Trigger(QStringLiteral("打开文件")));
+    const CPreModel& read = *other.GetModel();
+    EXPECT_EQ(read.GetDiskStore().GetDiskCount(), model.GetDiskStore().GetDiskCount());
+    EXPECT_GT(read.GetDiskStore().GetDiskCount(), 50);
+    EXPECT_EQ(read.GetFixedLineStore().GetFixedLineCount(), 4);
+    EXPECT_EQ(other.GetProjectPath(), p);
+    EXPECT_FALSE(other.IsModified());
+    QStringList otherTree;
+    std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* node, int depth) {
+        otherTree << QString(depth, QLatin1Char(' ')) + node->text(0) + QLatin1Char('|') + QString::number(node->checkState(0));
+        for (int i = 0; i < node->childCount(); ++i)
+            walk(node->child(i), depth + 1);
+    };
+    for (int i = 0; i < other.GetRootItem()->childCount(); ++i)
+        walk(other.GetRootItem()->child(i), 0);
+    EXPECT_EQ(otherTree, TreeDump());
+    EXPECT_EQ(MapDiff(Maps(other.GetRootItem()->GetGeoManager()), Maps(&manager)), QStringList());
+    EXPECT_EQ(MapDiff(Maps(other.GetRootItem()->GetSolverManager()), Maps(root.GetSolverManager())), QStringList());
+    EXPECT_EQ(other.GetRootItem()->GetProperties(), root.GetProperties());
+}
+
 TEST_F(ProjectFileWindow, PackedDisksAndDeletionFromTheItemsMenu)
 {
     Trigger("创建矩形");
