@@ -463,7 +463,7 @@ TEST_F(ProjectFileWindow, PackedDisksAndDeletionFromTheItemsMenu)
     EXPECT_TRUE(project.IsModified());
 }
 
-TEST_F(ProjectFileWindow, HideAndShowFromTheMenu)
+TEST_F(ProjectFileWindow, HideShowAndExportFromTheMenu)
 {
     Trigger("创建矩形");
     MGTreeItemBase* item = LastGeo();
@@ -471,5 +471,10 @@ TEST_F(ProjectFileWindow, HideAndShowFromTheMenu)
     EXPECT_FALSE(item->GetProperties().value("GeoShow").toBool());
     ChooseFromMenu(item, QStringLiteral("显示视图"));
     EXPECT_TRUE(item->GetProperties().value("GeoShow").toBool());
+    // "导出" reaches the kind's export.
+    const QString file = Path(QStringLiteral("r.GeoLine"));
+    driver.Prompt().QueueFileName(file.toStdString());
+    ChooseFromMenu(item, QStringLiteral("导出"));
+    EXPECT_FALSE(FileBytes(file).isEmpty());
 }
 } // namespace
