@@ -436,6 +436,18 @@ TEST_F(ProjectFileWindow, AGeneratedModelOpensWholeInAnotherWindow)
     EXPECT_EQ(MapDiff(Maps(other.GetRootItem()->GetGeoManager()), Maps(&manager)), QStringList());
     EXPECT_EQ(MapDiff(Maps(other.GetRootItem()->GetSolverManager()), Maps(root.GetSolverManager())), QStringList());
     EXPECT_EQ(other.GetRootItem()->GetProperties(), root.GetProperties());
+
+    // The opened window, optionally kept as a picture.
+    const QByteArray picturePath = qgetenv("VOREX_PROJECTFILE_SCREENSHOT");
+    if (!picturePath.isEmpty())
+    {
+        MGMainWindow& window = second.Window();
+        window.showNormal();
+        window.resize(1400, 900);
+        other.GetGraphicsWidget()->FitView();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window.grab().save(QString::fromLocal8Bit(picturePath), "PNG"));
+    }
 }
 
 TEST_F(ProjectFileWindow, PackedDisksAndDeletionFromTheItemsMenu)
