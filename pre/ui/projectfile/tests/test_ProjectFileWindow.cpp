@@ -406,8 +406,12 @@ TEST_F(ProjectFileWindow, AGeneratedModelOpensWholeInAnotherWindow)
 {
     Trigger("创建矩形");
     ASSERT_TRUE(GeoItemActions::PackDisks(*LastGeo(), 2, 0.25)); // triangular
+    Trigger("全选颗粒");
+    Trigger("粘结已选颗粒");
+    Trigger("清除已选颗粒");
     ChooseFromMenu(LastGeo(), QStringLiteral("生成固定线"));
     Trigger("创建常规DDA求解器");
+    ASSERT_GT(project.GetModel()->GetBondStore().GetBondCount(), 50);
     const QString p = Path(QStringLiteral("flow.VX2D"));
     driver.Prompt().QueueFileName(p.toStdString());
     Trigger("保存文件");
@@ -422,6 +426,7 @@ TEST_F(ProjectFileWindow, AGeneratedModelOpensWholeInAnotherWindow)
     EXPECT_EQ(read.GetDiskStore().GetDiskCount(), model.GetDiskStore().GetDiskCount());
     EXPECT_GT(read.GetDiskStore().GetDiskCount(), 50);
     EXPECT_EQ(read.GetFixedLineStore().GetFixedLineCount(), 4);
+    EXPECT_EQ(read.GetBondStore().GetBondCount(), model.GetBondStore().GetBondCount());
     EXPECT_EQ(other.GetProjectPath(), p);
     EXPECT_FALSE(other.IsModified());
     QStringList otherTree;
