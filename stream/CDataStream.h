@@ -78,6 +78,8 @@ public:
     CDataStream& operator<<(bool value) { WriteBool(value); return *this; }
     CDataStream& operator<<(const std::vector<int>& values);
     CDataStream& operator<<(const std::vector<double>& values);
+    // The byte vector: tag 7, the count, then each byte as a tagged CHAR.
+    CDataStream& operator<<(const std::vector<char>& values) { WriteValue(values); return *this; }
     CDataStream& operator<<(const std::set<int>& values);
     CDataStream& operator<<(const std::set<std::uint64_t>& values);
     CDataStream& operator<<(const std::set<std::string>& values);
@@ -116,6 +118,7 @@ public:
     CDataStream& operator>>(bool& value) { ReadBool(value); return *this; }
     CDataStream& operator>>(std::vector<int>& values) { Read(values); return *this; }
     CDataStream& operator>>(std::vector<double>& values) { Read(values); return *this; }
+    CDataStream& operator>>(std::vector<char>& values) { Read(values); return *this; }
 
     // Container readers add to what the container holds (vectors append, sets insert, maps
     // overwrite equal keys). A missing count tag, a count that the remaining bytes cannot

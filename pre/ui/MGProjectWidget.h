@@ -88,6 +88,8 @@ private:
     void ApplyTreeLook();
     void OnContextMenuRequested(const QPoint& position);
     void OnItemChanged(QTreeWidgetItem* item, int column);
+    // Makes the root the current item again, its panel rebuilt (after a load or a save).
+    void SelectRootAfterLoad();
 
     std::unique_ptr<CPreModel> m_model;
     IPreView* m_view = nullptr;

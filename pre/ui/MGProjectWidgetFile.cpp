@@ -1,13 +1,23 @@
-// MGProjectWidget: opening and saving the project file (the model part, written and read by the
-// model document) and importing model files.
+// MGProjectWidget: opening and saving the project file, and importing model files.
+//
+// Opening reads and checks the whole file before anything changes: the model part on a scratch
+// model, every item map and the settings decoded into plain data (ProjectFileContent). Only then
+// are the tree emptied and the live model loaded from the same bytes. Saving builds every byte
+// first and replaces the file in one step, so a failed save keeps the old file and the mark.
 #include "MGProjectWidget.h"
 
 #include "CDataStream.h"
 #include "CPreModel.h"
 #include "FileBytes.h"
+#include "IPreView.h"
 #include "IPrompt.h"
+#include "projectfile/ProjectFileContent.h"
 #include "tree/MGModelTreeItem.h"
+#include "tree/top/MGGeoManagerTreeItem.h"
+#include "tree/top/MGSolverManagerTreeItem.h"
 
+#include <QApplication>
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <filesystem>
@@ -18,47 +28,175 @@ std::filesystem::path ToPath(const QString& path)
 {
     return std::filesystem::path(path.toStdString());
 }
+
+std::string Std(const QString& text)
+{
+    return text.toStdString();
+}
+
+QString NowText()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+std::vector<CProjectItemRecord> ChildRecords(const MGTreeItemBase* node)
+{
+    std::vector<CProjectItemRecord> records;
+    if (node == nullptr)
+        return records;
+    for (int i = 0; i < node->childCount(); ++i)
+        if (const auto* child = dynamic_cast<const MGTreeItemBase*>(node->child(i)))
+            records.push_back({child->text(0), child->GetProperties()});
+    return records;
+}
+
+// The busy dialog of a load; it closes however the load ends.
+class CBusyDialog
+{
+public:
+    explicit CBusyDialog(IPrompt& prompt) : m_prompt(prompt)
+    {
+        m_prompt.BeginProgress(Std(QObject::tr("正在加载文件，请稍候...")), std::string(), 0, 0);
+        QApplication::processEvents();
+    }
+    ~CBusyDialog() { Close(); }
+    void Close()
+    {
+        if (m_open)
+            m_prompt.EndProgress();
+        m_open = false;
+    }
+
+private:
+    IPrompt& m_prompt;
+    bool m_open = true;
+};
+
+enum class EFileKind
+{
+    Project,
+    ModelFile,
+    Other,
+};
+
+EFileKind KindOf(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("vx2d"))
+        return EFileKind::Project;
+    if (suffix == QLatin1String("vxf2"))
+        return EFileKind::ModelFile;
+    return EFileKind::Other;
+}
 } // namespace
+
+void MGProjectWidget::SelectRootAfterLoad()
+{
+    m_currentItem = nullptr;
+    HandleItemClicked(m_rootItem);
+}
 
 bool MGProjectWidget::OpenProject()
 {
-    const std::string chosen = Prompt().GetOpenFileName(
-        tr("打开").toStdString(), std::string(),
-        tr("VX2D 文档 (*.VX2D);;VXF2 文档 (*.VXF2);;所有文件(*.*)").toStdString());
+    IPrompt& prompt = Prompt();
+    // Unsaved work is offered for saving first; a failed or cancelled save stops the open.
+    if (m_modified && prompt.Question(Std(tr("提示")), Std(tr("数据未保存,是否保存文件"))) && !SaveProject())
+        return false;
+    const std::string chosen =
+        prompt.GetOpenFileName(Std(tr("打开项目文件")), std::string(),
+                               Std(tr("模型文件 (*.VX2D *.VXF2);;VX2D模型文件(*.VX2D);;VXF2模型 (*.VXF2)")));
     if (chosen.empty())
         return false;
     const QString path = QFileInfo(QString::fromStdString(chosen)).absoluteFilePath();
-    emit ClearMessage();
-    if (QFileInfo(path).suffix().compare(QLatin1String("VXF2"), Qt::CaseInsensitive) == 0)
-    {
-        if (!m_model->ImportModelFile(ToPath(path)))
-            return false;
-        // An imported model is a new, untitled project: saving must not overwrite the last one.
-        m_projectPath.clear();
-        m_rootItem->SetModelFilePath(QString());
-        m_modified = true;
-        emit SendMessage(tr("已导入模型文件: ") + path);
-        SetPropertyDock(m_propertyDock);
-        return true;
-    }
+    const auto refuse = [&prompt, &path](const std::string& reason) {
+        std::string text = Std(tr("无法打开文件:") + path);
+        if (!reason.empty())
+            text += "\n" + reason;
+        prompt.Critical(Std(tr("错误")), text);
+        return false;
+    };
+    const EFileKind kind = KindOf(path);
+    if (kind == EFileKind::Other)
+        return refuse(Std(tr("只能打开 .VX2D 项目文件或 .VXF2 模型文件")));
+
+    CBusyDialog busy(prompt);
     std::vector<char> bytes;
     std::string error;
     if (!ReadFileBytes(ToPath(path), bytes, error))
     {
-        Prompt().Critical(tr("错误").toStdString(), error);
-        return false;
+        busy.Close();
+        return refuse(error);
     }
-    CDataStream stream;
-    stream.Assign(std::move(bytes));
+    // Everything is checked before the open project is touched.
+    CProjectWrapper wrapper;
+    std::size_t modelPartEnd = 0;
+    bool staged = false;
+    if (kind == EFileKind::Project)
+        staged = StageProjectFile(bytes.data(), bytes.size(), wrapper, modelPartEnd, error);
+    else
+    {
+        CPreModel scratch;
+        staged = scratch.ImportModelFileBytes(bytes.data(), bytes.size(), Std(path));
+        if (!staged)
+            error = Std(tr("模型文件无法读取"));
+    }
+    if (!staged)
+    {
+        busy.Close();
+        return refuse(error);
+    }
+
     m_rootItem->ResetModel();
-    if (!m_model->Load(stream))
-        return false;
-    m_projectPath = path;
-    m_rootItem->SetModelFilePath(path);
-    m_modified = false;
-    emit SendMessage(tr("已打开项目文件: ") + path);
-    m_currentItem = nullptr;
-    SetPropertyDock(m_propertyDock);
+    // A project's solver items come from its own records, not from an earlier model file's settings.
+    if (kind == EFileKind::Project)
+        m_model->SetSolverSettingsList({});
+    SelectRootAfterLoad();
+    emit ClearMessage();
+    bool loaded = false;
+    if (kind == EFileKind::Project)
+    {
+        CDataStream stream;
+        stream.Assign(bytes.data(), modelPartEnd);
+        loaded = m_model->Load(stream);
+    }
+    else
+        loaded = m_model->ImportModelFileBytes(bytes.data(), bytes.size(), Std(path));
+    if (!loaded)
+    {
+        // The file read whole a moment ago; only a lack of memory gets here. The project is no
+        // longer what the path names, so a later save must ask for a name.
+        m_projectPath.clear();
+        m_rootItem->SetModelFilePath(QString());
+        MarkModified();
+        busy.Close();
+        return refuse(std::string());
+    }
+    if (kind == EFileKind::Project)
+    {
+        for (const CProjectItemRecord& record : wrapper.geometryItems)
+            MGGeoManagerTreeItem::CreateGeoItem(m_rootItem->GetGeoManager(), record.text, record.map);
+        for (const CProjectItemRecord& record : wrapper.solverItems)
+            m_rootItem->GetSolverManager()->CreateSolverItem(m_rootItem->GetSolverManager(), record.text,
+                                                             record.map);
+        m_rootItem->GetProperties() = wrapper.settings;
+        m_projectPath = path;
+        m_rootItem->SetModelFilePath(path);
+        m_modified = false;
+        m_rootItem->SetModifiedMark(false);
+    }
+    else
+    {
+        // An imported model starts an untitled project: saving must not overwrite the last one.
+        m_projectPath.clear();
+        m_rootItem->SetModelFilePath(QString());
+        MarkModified();
+    }
+    SelectRootAfterLoad();
+    emit SendMessage(tr("已成功从:") + path + tr("导入数据"));
+    if (m_view != nullptr)
+        m_view->FitView();
+    busy.Close();
+    prompt.Information(Std(tr("提示")), Std(tr("导入成功！")));
     return true;
 }
 
@@ -71,29 +209,55 @@ bool MGProjectWidget::SaveProject()
 
 bool MGProjectWidget::SaveProjectAs()
 {
-    const std::string chosen = Prompt().GetSaveFileName(tr("另存为").toStdString(), std::string(),
-                                                        tr("VX2D 文档 (*.VX2D)").toStdString());
+    const std::string chosen =
+        Prompt().GetSaveFileName(Std(tr("保存项目文件")), std::string(), Std(tr("VX2D模型文件(*.VX2D)")));
     if (chosen.empty())
         return false;
     QString path = QString::fromStdString(chosen);
-    if (QFileInfo(path).suffix().isEmpty())
+    if (QFileInfo(path).suffix().compare(QLatin1String("VX2D"), Qt::CaseInsensitive) != 0)
         path += QStringLiteral(".VX2D");
     return WriteProjectFile(QFileInfo(path).absoluteFilePath());
 }
 
 bool MGProjectWidget::WriteProjectFile(const QString& path)
 {
+    // Every byte is built first; the tree and the marks change only after the write.
+    CProjectWrapper wrapper;
+    wrapper.geometryItems = ChildRecords(m_rootItem->GetGeoManager());
+    wrapper.solverItems = ChildRecords(m_rootItem->GetSolverManager());
+    wrapper.settings = m_rootItem->GetProperties();
+    const QString now = NowText();
+    wrapper.settings.insert(QStringLiteral("ModelSaveTime"), now);
+    if (path != m_projectPath || wrapper.settings.value(QStringLiteral("ModelCreatTime")).toString().isEmpty())
+        wrapper.settings.insert(QStringLiteral("ModelCreatTime"), now);
+    wrapper.settings.insert(QStringLiteral("ModelFilePath"), path);
+
     CDataStream stream;
-    m_model->Save(stream);
     std::string error;
-    if (!WriteFileAtomically(ToPath(path), stream.Data(), stream.Size(), error))
+    try
     {
-        Prompt().Critical(tr("错误").toStdString(), error);
+        m_model->Save(stream);
+        WriteProjectWrapper(stream, wrapper);
+    }
+    catch (const std::exception& failure) // a project beyond the stream's 2 GiB, or no memory
+    {
+        error = failure.what();
+    }
+    if (error.empty())
+        WriteFileAtomically(ToPath(path), stream.Data(), stream.Size(), error);
+    if (!error.empty())
+    {
+        Prompt().Critical(Std(tr("错误")), Std(tr("无法保存文件:") + path) + "\n" + error);
         return false;
     }
-    m_projectPath = path;
+    m_rootItem->GetProperties() = wrapper.settings;
     m_rootItem->SetModelFilePath(path);
+    m_projectPath = path;
+    emit SendMessage(tr("已保存至:") + path);
+    Prompt().Information(Std(tr("提示")), Std(tr("保存成功！")));
     m_modified = false;
-    emit SendMessage(tr("已保存项目文件: ") + path);
+    m_rootItem->SetModifiedMark(false);
+    if (m_currentItem == m_rootItem)
+        SelectRootAfterLoad();
     return true;
 }

@@ -5,6 +5,7 @@
 #include "GeometryExchange.h"
 #include "GeometryItemOutlines.h"
 #include "IPrompt.h"
+#include "MGGeoItemActions.h"
 #include "MGProjectWidget.h"
 
 #include <QFileInfo>
@@ -79,8 +80,8 @@ void WriteCommonKeys(QVariantMap& m, const KindInfo& kind, bool faceColour, cons
 }
 
 // Steps 1 to 7 of setting an item up: name, icon and tick with the tree's signals blocked, then
-// the drawing. The menu is built empty; its entries come with the generation actions.
-void SetupNode(MGTreeItemBase& item, MGTreeItemBase* parent, const QString& name, const KindInfo& kind)
+// the drawing, then the context menu of the kind.
+void SetupNode(MGTreeItemBase& item, MGTreeItemBase* parent, const QString& name, const KindInfo& kind, QMenu& menu)
 {
     MGProjectWidget* project = item.GetProjectWidget();
     const bool wasBlocked = project != nullptr && project->blockSignals(true);
@@ -93,6 +94,7 @@ void SetupNode(MGTreeItemBase& item, MGTreeItemBase* parent, const QString& name
         project->blockSignals(wasBlocked);
     if (project != nullptr)
         project->AddItemToView(&item);
+    GeoItemActions::BuildMenu(item, menu, kind.geoType);
 }
 
 // The saved map becomes the property map; a saved outline that is not finite is not drawn even
@@ -258,7 +260,7 @@ MGGeoRectangleTreeItem::MGGeoRectangleTreeItem(MGTreeItemBase* parent, const QSt
 
 void MGGeoRectangleTreeItem::SetupItem(MGTreeItemBase* parent, const QString& name)
 {
-    SetupNode(*this, parent, name, kRectangle);
+    SetupNode(*this, parent, name, kRectangle, m_parts.Menu());
 }
 
 QString MGGeoRectangleTreeItem::GetTypeName() const
@@ -326,7 +328,7 @@ MGGeoCircleTreeItem::MGGeoCircleTreeItem(MGTreeItemBase* parent, const QString& 
 
 void MGGeoCircleTreeItem::SetupItem(MGTreeItemBase* parent, const QString& name)
 {
-    SetupNode(*this, parent, name, kCircle);
+    SetupNode(*this, parent, name, kCircle, m_parts.Menu());
 }
 
 QString MGGeoCircleTreeItem::GetTypeName() const
@@ -410,7 +412,7 @@ MGGeoRingTreeItem::MGGeoRingTreeItem(MGTreeItemBase* parent, const QString& name
 
 void MGGeoRingTreeItem::SetupItem(MGTreeItemBase* parent, const QString& name)
 {
-    SetupNode(*this, parent, name, kRing);
+    SetupNode(*this, parent, name, kRing, m_parts.Menu());
 }
 
 QString MGGeoRingTreeItem::GetTypeName() const
@@ -498,7 +500,7 @@ MGGeoPolygonTreeItem::MGGeoPolygonTreeItem(MGTreeItemBase* parent, const QString
 
 void MGGeoPolygonTreeItem::SetupItem(MGTreeItemBase* parent, const QString& name)
 {
-    SetupNode(*this, parent, name, kPolygon);
+    SetupNode(*this, parent, name, kPolygon, m_parts.Menu());
 }
 
 QString MGGeoPolygonTreeItem::GetTypeName() const
@@ -567,7 +569,7 @@ MGGeoSegemnetTreeItem::MGGeoSegemnetTreeItem(MGTreeItemBase* parent, const QStri
 
 void MGGeoSegemnetTreeItem::SetupItem(MGTreeItemBase* parent, const QString& name)
 {
-    SetupNode(*this, parent, name, kSegments);
+    SetupNode(*this, parent, name, kSegments, m_parts.Menu());
 }
 
 QString MGGeoSegemnetTreeItem::GetTypeName() const
@@ -631,7 +633,7 @@ MGPartitionMeshTreeItem::MGPartitionMeshTreeItem(MGTreeItemBase* parent, const Q
 
 void MGPartitionMeshTreeItem::SetupItem(MGTreeItemBase* parent, const QString& name)
 {
-    SetupNode(*this, parent, name, kMesh);
+    SetupNode(*this, parent, name, kMesh, m_parts.Menu());
 }
 
 QString MGPartitionMeshTreeItem::GetTypeName() const

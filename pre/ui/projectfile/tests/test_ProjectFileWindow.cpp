@@ -1,0 +1,497 @@
+// The project file in the real window: the state table, saving twice, reading by suffix, failed
+// opens and saves that change nothing; the geometry items' menus and generation actions.
+#include "PreShellTestDriver.h"
+
+#include "CPreModel.h"
+#include "IPreView.h"
+#include "geo/MGGeoItemActions.h"
+#include "MGProjectWidget.h"
+#include "geo/MGGeoItems.h"
+#include "projectfile/ProjectFileSeams.h"
+#include "top/MGFixedLineMangerTreeItem.h"
+#include "top/MGGeoManagerTreeItem.h"
+#include "top/MGJointMangerTreeItem.h"
+#include "top/MGSolverManagerTreeItem.h"
+#include "tree/MGModelTreeItem.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace
+{
+// The differences between two lists of maps, key by key, as text.
+QStringList MapDiff(const std::vector<QVariantMap>& a, const std::vector<QVariantMap>& b)
+{
+    QStringList out;
+    if (a.size() != b.size())
+        out << QStringLiteral("sizes %1 %2").arg(a.size()).arg(b.size());
+    for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        for (const QString& key : a[i].keys() + b[i].keys())
+            if (key != QLatin1String("RenderObjectId") && a[i].value(key) != b[i].value(key)) // id: the view's
+                out << QStringLiteral("%1:%2 %3|%4").arg(i).arg(key, a[i].value(key).toString(), b[i].value(key).toString());
+    out.removeDuplicates();
+    return out;
+}
+
+class ProjectFileWindow : public ::testing::Test
+{
+protected:
+    PreShellTestDriver driver;
+    MGProjectWidget& project = *driver.Window().GetProjectWidget();
+    MGModelTreeItem& root = *project.GetRootItem();
+    MGGeoManagerTreeItem& manager = *root.GetGeoManager();
+    QTemporaryDir dir;
+
+    ~ProjectFileWindow() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    void Trigger(const char* text) { ASSERT_TRUE(driver.Trigger(QString::fromUtf8(text))) << text; }
+    // Texts, check states and maps of every node below the root, depth first.
+    QStringList TreeDump() const
+    {
+        QStringList out;
+        std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* node, int depth) {
+            out << QString(depth, QLatin1Char(' ')) + node->text(0) + QLatin1Char('|') +
+                       QString::number(node->checkState(0));
+            for (int i = 0; i < node->childCount(); ++i)
+                walk(node->child(i), depth + 1);
+        };
+        for (int i = 0; i < root.childCount(); ++i)
+            walk(root.child(i), 0);
+        return out;
+    }
+    std::vector<QVariantMap> Maps(MGTreeItemBase* node) const
+    {
+        std::vector<QVariantMap> maps;
+        for (int i = 0; i < node->childCount(); ++i)
+            maps.push_back(node->GetChildNode(i)->GetProperties());
+        return maps;
+    }
+    QByteArray FileBytes(const QString& path) const
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    std::vector<std::string> Boxes(CScriptedPrompt::Kind kind)
+    {
+        std::vector<std::string> out;
+        for (const auto& r : driver.Prompt().Records())
+            if (r.kind == kind)
+                out.push_back(r.title + "|" + r.text);
+        return out;
+    }
+    bool SaveAs(const QString& path)
+    {
+        driver.Prompt().QueueFileName(path.toStdString());
+        return project.SaveProjectAs();
+    }
+    bool Open(const QString& path)
+    {
+        driver.Prompt().QueueFileName(path.toStdString());
+        return project.OpenProject();
+    }
+    // A project with every geometry kind, a solver item and settings.
+    void BuildProject()
+    {
+        for (const char* text : {"创建矩形", "创建圆", "创建圆环", "创建多边形", "创建多条线段", "创建网格线"})
+            Trigger(text);
+        Trigger("创建常规DDA求解器");
+        root.GetProperties().insert(QStringLiteral("ModelInfo"), QStringLiteral("说明"));
+    }
+    // Opens the item's menu, records its entries ("——" for a separator) and triggers `choice`.
+    QStringList ChooseFromMenu(MGTreeItemBase* item, const QString& choice)
+    {
+        QStringList texts;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr)
+                return;
+            QAction* chosen = nullptr;
+            for (QAction* a : menu->actions())
+            {
+                texts << (a->isSeparator() ? QStringLiteral("——") : a->text());
+                if (a->text() == choice)
+                    chosen = a;
+            }
+            menu->close();
+            if (chosen != nullptr)
+                chosen->trigger();
+        });
+        item->ShowContextMenu(QPoint(10, 10));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return texts;
+    }
+    MGTreeItemBase* LastGeo() const { return manager.GetChildNode(manager.childCount() - 1); }
+};
+
+TEST_F(ProjectFileWindow, StateTableAndSavedProjectReadsBackWhole)
+{
+    // start
+    EXPECT_EQ(project.GetProjectPath(), QString());
+    EXPECT_FALSE(project.IsModified());
+    EXPECT_EQ(root.text(0), QStringLiteral("模型(*)"));
+    BuildProject();
+    EXPECT_TRUE(project.IsModified()); // first change
+    const QString p = Path(QStringLiteral("p.VX2D"));
+    ASSERT_TRUE(SaveAs(Path(QStringLiteral("p")))); // typed without the suffix
+    EXPECT_EQ(project.GetProjectPath(), p);
+    EXPECT_FALSE(project.IsModified());
+    EXPECT_EQ(root.text(0), QStringLiteral("模型(p.VX2D)"));
+    EXPECT_EQ(Boxes(CScriptedPrompt::Kind::Information).back(), "提示|保存成功！");
+    const QStringList tree = TreeDump();
+    const auto geoMaps = Maps(&manager);
+    const auto solverMaps = Maps(root.GetSolverManager());
+    const QVariantMap settings = root.GetProperties();
+    ASSERT_EQ(root.GetSolverManager()->childCount(), 1);
+
+    Trigger("创建矩形"); // change after a save
+    EXPECT_TRUE(project.IsModified());
+    EXPECT_EQ(root.text(0), QStringLiteral("模型(p.VX2D*)"));
+
+    // Opening asks about the unsaved change first; No goes on.
+    driver.Prompt().QueueAnswer(false);
+    ASSERT_TRUE(Open(p));
+    EXPECT_EQ(project.GetProjectPath(), p);
+    EXPECT_FALSE(project.IsModified());
+    EXPECT_EQ(root.text(0), QStringLiteral("模型(p.VX2D)"));
+    EXPECT_EQ(TreeDump(), tree);
+    EXPECT_EQ(MapDiff(Maps(&manager), geoMaps), QStringList());
+    EXPECT_EQ(MapDiff(Maps(root.GetSolverManager()), solverMaps), QStringList());
+    EXPECT_EQ(root.GetProperties(), settings);
+    EXPECT_EQ(Boxes(CScriptedPrompt::Kind::Information).back(), "提示|导入成功！");
+    EXPECT_TRUE(driver.LogLines().last().endsWith(QStringLiteral("已成功从:") + p + QStringLiteral("导入数据")));
+}
+
+TEST_F(ProjectFileWindow, SavingTwiceKeepsTheCreationTimeAndRenewsTheSaveTime)
+{
+    const QString p = Path(QStringLiteral("t.VX2D"));
+    ASSERT_TRUE(SaveAs(p));
+    const QString created = root.GetProperties().value(QStringLiteral("ModelCreatTime")).toString();
+    EXPECT_EQ(created.size(), 19);
+    root.GetProperties().insert(QStringLiteral("ModelCreatTime"), QStringLiteral("2000-01-01 00:00:00"));
+    root.GetProperties().insert(QStringLiteral("ModelSaveTime"), QStringLiteral("2000-01-01 00:00:00"));
+    ASSERT_TRUE(project.SaveProject());
+    EXPECT_EQ(root.GetProperties().value(QStringLiteral("ModelCreatTime")).toString(), QStringLiteral("2000-01-01 00:00:00"));
+    EXPECT_NE(root.GetProperties().value(QStringLiteral("ModelSaveTime")).toString(), QStringLiteral("2000-01-01 00:00:00"));
+    // Save as to another path renews both.
+    ASSERT_TRUE(SaveAs(Path(QStringLiteral("u.VX2D"))));
+    EXPECT_NE(root.GetProperties().value(QStringLiteral("ModelCreatTime")).toString(), QStringLiteral("2000-01-01 00:00:00"));
+    EXPECT_EQ(root.GetProperties().value(QStringLiteral("ModelFilePath")).toString(), Path(QStringLiteral("u.VX2D")));
+}
+
+TEST_F(ProjectFileWindow, FailedOpensAndCancelledDialogsChangeNothing)
+{
+    BuildProject();
+    const QString p = Path(QStringLiteral("good.VX2D"));
+    ASSERT_TRUE(SaveAs(p));
+    Trigger("创建矩形");
+    const QByteArray good = FileBytes(p);
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(Path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return Path(name);
+    };
+    const QByteArray flipped = good + QByteArray(1, char(0x7F)); // a byte after the settings
+    const QString bad[] = {
+        write(QStringLiteral("cut.VX2D"), good.left(good.size() - 1)),
+        write(QStringLiteral("half.vx2d"), good.left(good.size() / 2)),
+        write(QStringLiteral("flip.VX2D"), flipped),
+        write(QStringLiteral("bad.VXF2"), good),
+        write(QStringLiteral("other.txt"), good),
+        Path(QStringLiteral("missing.VX2D")),
+    };
+    const QStringList tree = TreeDump();
+    const QStringList log = driver.LogLines();
+    const int disks = project.GetModel()->GetDiskStore().GetDiskCount();
+    for (const QString& path : bad)
+    {
+        driver.Prompt().QueueAnswer(false); // do not save the change first
+        EXPECT_FALSE(Open(path)) << path.toStdString();
+        EXPECT_EQ(TreeDump(), tree) << path.toStdString();
+        EXPECT_EQ(driver.LogLines(), log);
+        EXPECT_EQ(project.GetProjectPath(), p);
+        EXPECT_TRUE(project.IsModified());
+        EXPECT_EQ(root.text(0), QStringLiteral("模型(good.VX2D*)"));
+        EXPECT_EQ(project.GetModel()->GetDiskStore().GetDiskCount(), disks);
+        const auto critical = Boxes(CScriptedPrompt::Kind::Critical);
+        ASSERT_FALSE(critical.empty());
+        EXPECT_EQ(critical.back().rfind("错误|无法打开文件:" + QFileInfo(path).absoluteFilePath().toStdString(), 0), 0u)
+            << critical.back();
+    }
+    // Cancelling the open dialog, or the save dialog of the question, changes nothing.
+    driver.Prompt().QueueAnswer(false);
+    driver.Prompt().QueueFileName("");
+    EXPECT_FALSE(project.OpenProject());
+    EXPECT_EQ(TreeDump(), tree);
+    driver.Prompt().QueueFileName("");
+    EXPECT_FALSE(project.SaveProjectAs());
+    EXPECT_TRUE(project.IsModified());
+    // A lower-case project suffix is read as a project.
+    QFile::copy(p, Path(QStringLiteral("lower.vx2d")));
+    driver.Prompt().QueueAnswer(false);
+    EXPECT_TRUE(Open(Path(QStringLiteral("lower.vx2d"))));
+    EXPECT_EQ(project.GetProjectPath(), Path(QStringLiteral("lower.vx2d")));
+}
+
+TEST_F(ProjectFileWindow, AModifiedProjectIsOfferedForSavingBeforeAnOpen)
+{
+    Trigger("创建矩形");
+    // Yes, then the save dialog is cancelled: the open stops before its own dialog.
+    driver.Prompt().QueueAnswer(true);
+    driver.Prompt().QueueFileName("");
+    EXPECT_FALSE(project.OpenProject());
+    EXPECT_EQ(manager.childCount(), 1);
+    // Yes and a good save: then the open goes on.
+    const QString p = Path(QStringLiteral("s.VX2D"));
+    driver.Prompt().QueueAnswer(true);
+    driver.Prompt().QueueFileName(p.toStdString());
+    driver.Prompt().QueueFileName(p.toStdString());
+    EXPECT_TRUE(project.OpenProject());
+    EXPECT_EQ(manager.childCount(), 1);
+    EXPECT_FALSE(project.IsModified());
+}
+
+TEST_F(ProjectFileWindow, AFailedSaveReportsKeepsTheMarkAndTheOldFile)
+{
+    const QString p = Path(QStringLiteral("keep.VX2D"));
+    ASSERT_TRUE(SaveAs(p));
+    const QByteArray old = FileBytes(p);
+    Trigger("创建矩形");
+    // A path below a plain file cannot be written, whoever runs the test.
+    const QString blocked = p + QStringLiteral("/inner.VX2D");
+    EXPECT_FALSE(SaveAs(blocked));
+    EXPECT_TRUE(project.IsModified());
+    EXPECT_EQ(project.GetProjectPath(), p);
+    EXPECT_EQ(root.text(0), QStringLiteral("模型(keep.VX2D*)"));
+    EXPECT_EQ(FileBytes(p), old);
+    const auto critical = Boxes(CScriptedPrompt::Kind::Critical);
+    ASSERT_FALSE(critical.empty());
+    EXPECT_EQ(critical.back().rfind("错误|无法保存文件:" + blocked.toStdString(), 0), 0u);
+    EXPECT_EQ(Boxes(CScriptedPrompt::Kind::Information).size(), 1u); // only the first save's
+}
+
+// ------------------------------------------------------------------ geometry item menus
+
+TEST_F(ProjectFileWindow, MenusOfEveryKind)
+{
+    const QString tail = QStringLiteral("——|重命名|导出|——|删除|——|属性|显示视图|隐藏视图");
+    const struct
+    {
+        const char* create;
+        QString entries;
+    } rows[] = {
+        {"创建矩形", "生成网格|生成多边形|生成线段|——|生成规则堆积颗粒|生成固定线|生成可动线|生成杆单元|"},
+        {"创建圆", "生成网格|生成多边形|生成线段|——|生成规则堆积颗粒|生成固定线|生成可动线|生成杆单元|"},
+        {"创建圆环", "生成网格|生成多边形|生成线段|——|生成规则堆积颗粒|生成固定线|生成可动线|生成杆单元|"},
+        {"创建多边形", "生成网格|生成线段|——|生成固定线|生成可动线|生成杆单元|"},
+        {"创建多条线段", "生成节理|生成固定线|生成可动线|生成杆单元|"},
+        {"创建网格线", "生成线段|生成固定线|生成可动线|生成杆单元|"},
+    };
+    for (const auto& row : rows)
+    {
+        Trigger(row.create);
+        EXPECT_EQ(ChooseFromMenu(LastGeo(), QString()).join(QLatin1Char('|')), row.entries + tail) << row.create;
+    }
+}
+
+TEST_F(ProjectFileWindow, PolygonsAndSegmentsFromOutlines)
+{
+    Trigger("创建矩形");
+    MGTreeItemBase* rectangle = LastGeo();
+    ChooseFromMenu(rectangle, QStringLiteral("生成多边形"));
+    ChooseFromMenu(rectangle, QStringLiteral("生成多边形"));
+    ASSERT_EQ(manager.childCount(), 3);
+    EXPECT_EQ(manager.child(1)->text(0), QStringLiteral("多边形"));
+    EXPECT_EQ(manager.child(2)->text(0), QStringLiteral("多边形2"));
+    EXPECT_EQ(manager.GetChildNode(1)->GetProperties().value("TempVertData").value<QList<QStringList>>().value(0).size(), 8);
+
+    // A sector's polygon starts at the centre.
+    Trigger("创建圆");
+    MGTreeItemBase* circle = LastGeo();
+    QVariantMap& c = circle->GetProperties();
+    c.insert("LocationX", "1");
+    c.insert("LocationY", "2");
+    c.insert("CircleRadius", "3");
+    c.insert("StartAngle", 0.0);
+    c.insert("EndAngle", 90.0);
+    circle->ApplyProperties();
+    const QList<float> arc = c.value("VertData").value<QList<float>>();
+    ASSERT_GE(arc.size(), 8);
+    ChooseFromMenu(circle, QStringLiteral("生成多边形"));
+    EXPECT_EQ(arc[0], 1.0f);
+    EXPECT_EQ(arc[1], 2.0f);
+    const QList<float> polygon = LastGeo()->GetProperties().value("VertData").value<QList<float>>();
+    EXPECT_EQ(LastGeo()->GetTypeName(), QStringLiteral("多边形"));
+    EXPECT_EQ(arc.size(), polygon.size());
+    const QStringList firstRing = LastGeo()->GetProperties().value("TempVertData").value<QList<QStringList>>().value(0);
+    ASSERT_GE(firstRing.size(), 2);
+    EXPECT_EQ(firstRing.mid(0, 2), (QStringList{"1", "2"}));
+
+    // A rectangle turned 30 degrees: 4 segments where it is drawn, no rotation of their own.
+    MGTreeItemBase* turned = rectangle;
+    turned->GetProperties().insert("RotationAngle", 30.0);
+    turned->ApplyProperties();
+    const QList<float> drawn = turned->GetProperties().value("VertData").value<QList<float>>();
+    ChooseFromMenu(turned, QStringLiteral("生成线段"));
+    EXPECT_EQ(LastGeo()->GetTypeName(), QStringLiteral("线段"));
+    EXPECT_EQ(LastGeo()->GetProperties().value("VertData").value<QList<float>>(), drawn);
+    EXPECT_EQ(drawn.size(), 16);
+    EXPECT_EQ(LastGeo()->GetProperties().value("RotationAngle").toDouble(), 0.0);
+
+    // Ring polygon, "生成网格" and "属性" change nothing.
+    Trigger("创建圆环");
+    MGTreeItemBase* ring = LastGeo();
+    const int count = manager.childCount();
+    const QStringList log = driver.LogLines();
+    for (const char* entry : {"生成多边形", "生成网格", "属性"})
+        ChooseFromMenu(ring, QString::fromUtf8(entry));
+    EXPECT_EQ(manager.childCount(), count);
+    EXPECT_EQ(driver.LogLines(), log);
+}
+
+TEST_F(ProjectFileWindow, LineGroupsGoToTheRootsManagersWithTheOutline)
+{
+    std::vector<std::pair<ELineGroupKind, qsizetype>> calls;
+    LineGroupSeam() = [&](MGModelTreeItem* r, ELineGroupKind kind, const QList<float>& xyxy) {
+        EXPECT_EQ(r, &root);
+        calls.emplace_back(kind, xyxy.size());
+        return true;
+    };
+    Trigger("创建圆环");
+    LastGeo()->GetProperties().insert("SegmentCount", 60);
+    LastGeo()->ApplyProperties();
+    for (const char* entry : {"生成固定线", "生成可动线", "生成杆单元"})
+        ChooseFromMenu(LastGeo(), QString::fromUtf8(entry));
+    Trigger("创建多条线段");
+    ChooseFromMenu(LastGeo(), QStringLiteral("生成节理"));
+    LineGroupSeam() = DefaultLineGroupMaker();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0], std::make_pair(ELineGroupKind::FixedLine, qsizetype(480))); // 120 chords of a full ring
+    EXPECT_EQ(calls[1].first, ELineGroupKind::MovableLine);
+    EXPECT_EQ(calls[2].first, ELineGroupKind::Bolt);
+    EXPECT_EQ(calls[3], std::make_pair(ELineGroupKind::Joint, qsizetype(4)));
+}
+
+TEST_F(ProjectFileWindow, FixedLinesAndJointsReachTheirStores)
+{
+    CPreModel& model = *project.GetModel();
+    Trigger("创建圆环");
+    ChooseFromMenu(LastGeo(), QStringLiteral("生成固定线")); // a full ring of 60 chords a side
+    EXPECT_EQ(model.GetFixedLineStore().GetFixedLineCount(), 120);
+    EXPECT_EQ(root.GetFixedLineManager()->childCount(), 1);
+    Trigger("创建矩形");
+    ChooseFromMenu(LastGeo(), QStringLiteral("生成固定线"));
+    EXPECT_EQ(model.GetFixedLineStore().GetFixedLineCount(), 124);
+    EXPECT_EQ(root.GetFixedLineManager()->childCount(), 2);
+    Trigger("创建多条线段");
+    const int segments = static_cast<int>(LastGeo()->GetProperties().value("VertData").value<QList<float>>().size() / 4);
+    ChooseFromMenu(LastGeo(), QStringLiteral("生成节理"));
+    EXPECT_EQ(model.GetJointStore().GetJointCount(), segments);
+    EXPECT_EQ(root.GetJointManager()->childCount(), 1);
+}
+
+TEST_F(ProjectFileWindow, AGeneratedModelOpensWholeInAnotherWindow)
+{
+    Trigger("创建矩形");
+    ASSERT_TRUE(GeoItemActions::PackDisks(*LastGeo(), 2, 0.25)); // triangular
+    Trigger("全选颗粒");
+    Trigger("粘结已选颗粒");
+    Trigger("清除已选颗粒");
+    ChooseFromMenu(LastGeo(), QStringLiteral("生成固定线"));
+    Trigger("创建常规DDA求解器");
+    ASSERT_GT(project.GetModel()->GetBondStore().GetBondCount(), 50);
+    const QString p = Path(QStringLiteral("flow.VX2D"));
+    driver.Prompt().QueueFileName(p.toStdString());
+    Trigger("保存文件");
+    ASSERT_FALSE(project.IsModified());
+    const CPreModel& model = *project.GetModel();
+
+    PreShellTestDriver second;
+    MGProjectWidget& other = *second.Window().GetProjectWidget();
+    second.Prompt().QueueFileName(p.toStdString());
+    ASSERT_TRUE(second.Trigger(QStringLiteral("打开文件")));
+    const CPreModel& read = *other.GetModel();
+    EXPECT_EQ(read.GetDiskStore().GetDiskCount(), model.GetDiskStore().GetDiskCount());
+    EXPECT_GT(read.GetDiskStore().GetDiskCount(), 50);
+    EXPECT_EQ(read.GetFixedLineStore().GetFixedLineCount(), 4);
+    EXPECT_EQ(read.GetBondStore().GetBondCount(), model.GetBondStore().GetBondCount());
+    EXPECT_EQ(other.GetProjectPath(), p);
+    EXPECT_FALSE(other.IsModified());
+    QStringList otherTree;
+    std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* node, int depth) {
+        otherTree << QString(depth, QLatin1Char(' ')) + node->text(0) + QLatin1Char('|') + QString::number(node->checkState(0));
+        for (int i = 0; i < node->childCount(); ++i)
+            walk(node->child(i), depth + 1);
+    };
+    for (int i = 0; i < other.GetRootItem()->childCount(); ++i)
+        walk(other.GetRootItem()->child(i), 0);
+    EXPECT_EQ(otherTree, TreeDump());
+    EXPECT_EQ(MapDiff(Maps(other.GetRootItem()->GetGeoManager()), Maps(&manager)), QStringList());
+    EXPECT_EQ(MapDiff(Maps(other.GetRootItem()->GetSolverManager()), Maps(root.GetSolverManager())), QStringList());
+    EXPECT_EQ(other.GetRootItem()->GetProperties(), root.GetProperties());
+
+    // The opened window, optionally kept as a picture.
+    const QByteArray picturePath = qgetenv("VOREX_PROJECTFILE_SCREENSHOT");
+    if (!picturePath.isEmpty())
+    {
+        MGMainWindow& window = second.Window();
+        window.showNormal();
+        window.resize(1400, 900);
+        other.GetGraphicsWidget()->FitView();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window.grab().save(QString::fromLocal8Bit(picturePath), "PNG"));
+    }
+}
+
+TEST_F(ProjectFileWindow, PackedDisksAndDeletionFromTheItemsMenu)
+{
+    Trigger("创建矩形");
+    MGTreeItemBase* rectangle = LastGeo();
+    CPreDiskStore& disks = project.GetModel()->GetDiskStore();
+    EXPECT_FALSE(GeoItemActions::PackDisks(*rectangle, 2, 0.0)); // a radius of 0 never starts a packing
+    EXPECT_FALSE(GeoItemActions::PackDisks(*rectangle, 2, -1.0));
+    EXPECT_EQ(Boxes(CScriptedPrompt::Kind::Critical).size(), 2u);
+    EXPECT_EQ(disks.GetDiskCount(), 0);
+    ASSERT_TRUE(GeoItemActions::PackDisks(*rectangle, 2, 0.25));
+    EXPECT_GT(disks.GetDiskCount(), 50);
+
+    // Delete: No changes nothing; Yes logs the line before the item goes.
+    const QStringList log = driver.LogLines();
+    driver.Prompt().QueueAnswer(false);
+    ChooseFromMenu(rectangle, QStringLiteral("删除"));
+    EXPECT_EQ(manager.childCount(), 1);
+    EXPECT_EQ(driver.LogLines(), log);
+    driver.Prompt().QueueAnswer(true);
+    ChooseFromMenu(rectangle, QStringLiteral("删除"));
+    EXPECT_EQ(manager.childCount(), 0);
+    EXPECT_TRUE(driver.LogLines().last().endsWith(QStringLiteral("已删除节点: \"矩形\"")));
+    EXPECT_TRUE(project.IsModified());
+}
+
+TEST_F(ProjectFileWindow, HideShowAndExportFromTheMenu)
+{
+    Trigger("创建矩形");
+    MGTreeItemBase* item = LastGeo();
+    ChooseFromMenu(item, QStringLiteral("隐藏视图"));
+    EXPECT_FALSE(item->GetProperties().value("GeoShow").toBool());
+    ChooseFromMenu(item, QStringLiteral("显示视图"));
+    EXPECT_TRUE(item->GetProperties().value("GeoShow").toBool());
+    // "导出" reaches the kind's export.
+    const QString file = Path(QStringLiteral("r.GeoLine"));
+    driver.Prompt().QueueFileName(file.toStdString());
+    ChooseFromMenu(item, QStringLiteral("导出"));
+    EXPECT_FALSE(FileBytes(file).isEmpty());
+}
+} // namespace
