@@ -5,6 +5,7 @@
 #include "MGPropertyWidgetFactory.h"
 
 #include "MGTreeItemPropertyWidget.h"
+#include "panels/conditions/MGBCPropertyPanels.h"
 
 #include <QHash>
 
@@ -16,8 +17,26 @@ struct Row
     MGTreeItemPropertyWidget* (*make)();
 };
 
+template <class Panel>
+MGTreeItemPropertyWidget* Make()
+{
+    return new Panel;
+}
+
 // The built-in rows, one per panel class.
 constexpr Row kRows[] = {
+    // boundary conditions
+    {u"初始位移", &Make<MGBCInitDisplacementPropertyWidget>},
+    {u"初始速度", &Make<MGBCInitVelocityPropertyWidget>},
+    {u"瞬时点荷载", &Make<MGBCInitPointsLoadPropertyWidget>},
+    {u"重力", &Make<MGBCGravityLoadPropertyWidget>},
+    {u"恒定点荷载", &Make<MGBCConstantPointsLoadPropertyWidget>},
+    {u"恒定分布荷载", &Make<MGBCConstantDistributedLoadPropertyWidget>},
+    {u"点位移约束", &Make<MGBCPointDisplacementConstraintPropertyWidget>},
+    {u"方向位移约束", &Make<MGBCDirectionalityDisplacementConstraintPropertyWidget>},
+    {u"时变荷载", &Make<MGBCTimeDependentLoadPropertyWidget>},
+    {u"时变速度", &Make<MGBCTimeDependentVelocityPropertyWidget>},
+    {u"无反射边界", &Make<MGBCNonReflectingPropertyWidget>},
     {nullptr, nullptr}, // end of the table
 };
 
