@@ -52,8 +52,11 @@ struct PanelState
 class PanelWindow
 {
 public:
-    explicit PanelWindow(const char* action) : project(*driver.Window().GetProjectWidget())
+    // Creates a condition item of the action in the driver's window (one window serves many items).
+    PanelWindow(PreShellTestDriver& shell, const char* action)
+        : driver(shell), project(*driver.Window().GetProjectWidget())
     {
+        driver.Prompt().ClearRecords();
         EXPECT_TRUE(driver.Trigger(QString::fromUtf8(action))) << action;
         item = dynamic_cast<MGBCTreeItem*>(project.GetCurrentItem());
         EXPECT_NE(item, nullptr) << action;
@@ -113,7 +116,7 @@ public:
     }
     int Steps() const { return item->GetUndoStack().count(); }
 
-    PreShellTestDriver driver;
+    PreShellTestDriver& driver;
     MGProjectWidget& project;
     MGBCTreeItem* item = nullptr;
     MGBCPropertyPanel* panel = nullptr;
@@ -160,10 +163,11 @@ TEST(BCPanels, TheFactoryBuildsEachPanelAndANewItemShowsItsValues)
         {"创建时变速度", "MGBCTimeDependentVelocityPropertyWidget",
          {{"lineEditTimeLoadDirectionX", "0"}, {"lineEditTimeLoadDirectionY", "1"}}},
     };
+    PreShellTestDriver driver;
     for (const NewItemRow& row : rows)
     {
         SCOPED_TRACE(row.action);
-        PanelWindow w(row.action);
+        PanelWindow w(driver, row.action);
         ASSERT_NE(w.panel, nullptr);
         EXPECT_STREQ(w.panel->metaObject()->className(), row.className);
         EXPECT_EQ(w.panel->GetTreeItem(), w.item);
@@ -251,10 +255,11 @@ TEST(BCPanels, SaveStopsAtTheFirstFailingCheckAndChangesNothing)
         {"创建时变荷载", {{"@table", "0,1,1,inf"}}, "第2行2列值无效"},
         {"创建时变荷载", {{"@table", ""}}, nullptr},
     };
+    PreShellTestDriver driver;
     for (const CheckCase& c : cases)
     {
         SCOPED_TRACE(std::string(c.action) + " -> " + (c.message ? c.message : "passes"));
-        PanelWindow w(c.action);
+        PanelWindow w(driver, c.action);
         ASSERT_NE(w.panel, nullptr);
         // A first save, so that an unchanged map is not recorded again.
         w.panel->ToolButtonSave()->click();
@@ -319,10 +324,11 @@ TEST(BCPanels, SavesReachTheStore)
         {"创建无反射边界", {{"lineEditLnitialCoordinatesX", "120"}}, {{"WaveVelocityX", "120"}}, {120, 0}},
         {"创建初始位移场", {{"lineEditLnitialCoordinatesX", "-1e-3"}}, {{"InitDisplacementX", "-1e-3"}}, {-1e-3, 0}},
     };
+    PreShellTestDriver driver;
     for (const SaveCase& c : cases)
     {
         SCOPED_TRACE(c.action);
-        PanelWindow w(c.action);
+        PanelWindow w(driver, c.action);
         ASSERT_NE(w.panel, nullptr);
         w.Apply(c.edits);
         w.panel->ToolButtonSave()->click();
@@ -341,10 +347,11 @@ TEST(BCPanels, SavesReachTheStore)
 
 TEST(BCPanels, TickingOnlyTheShareFlagRecordsAStepAndUndoUnticksIt)
 {
+    PreShellTestDriver driver;
     for (const char* action : {"创建恒定点荷载", "创建瞬时点荷载"})
     {
         SCOPED_TRACE(action);
-        PanelWindow w(action);
+        PanelWindow w(driver, action);
         w.panel->ToolButtonSave()->click();
         ASSERT_EQ(w.Steps(), 1);
         w.Apply({{"@check", "1"}});
@@ -374,10 +381,11 @@ TEST(BCPanels, SaveUndoRedoRestoresMapFieldsTableAndConditionOnEveryPanel)
         {"创建时变荷载", {{"lineEditTimeLoadDirectionX", "1"}, {"@table", "0,0.123456789,1,2"}}},
         {"创建时变速度", {{"@table", "0,1,0.1,0.30000000000000004"}}},
     };
+    PreShellTestDriver driver;
     for (const auto& [action, edits] : cases)
     {
         SCOPED_TRACE(action);
-        PanelWindow w(action);
+        PanelWindow w(driver, action);
         w.panel->ToolButtonSave()->click();
         const PanelState before = w.State();
         w.Apply(edits);
@@ -410,7 +418,8 @@ TEST(BCPanels, SaveUndoRedoRestoresMapFieldsTableAndConditionOnEveryPanel)
 
 TEST(BCPanels, TimeTableButtonsAndClipboardKeys)
 {
-    PanelWindow w("创建时变荷载");
+    PreShellTestDriver driver;
+    PanelWindow w(driver, "创建时变荷载");
     MGMainWindow& window = w.driver.Window();
     window.show();
     window.activateWindow();
