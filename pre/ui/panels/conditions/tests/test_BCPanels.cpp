@@ -6,6 +6,7 @@
 #include "CBoundaryCondition.h"
 #include "CPreBoundaryConditionStore.h"
 #include "CPreModel.h"
+#include "DrawerWidget.h"
 #include "MGProjectWidget.h"
 #include "StringCellTableModel.h"
 #include "frame/MGDock.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -195,6 +197,66 @@ TEST(BCPanels, TheFactoryBuildsEachPanelAndANewItemShowsItsValues)
     // A type name without a panel still gets the bare panel.
     std::unique_ptr<MGTreeItemPropertyWidget> bare(MGProjectWidget::CreatePropertyWidget(QStringLiteral("重力场")));
     EXPECT_EQ(dynamic_cast<MGBCPropertyPanel*>(bare.get()), nullptr);
+}
+
+struct FormRow
+{
+    const char* action;
+    const char* windowTitle;
+    Qt::FocusPolicy focus;
+    QStringList sections;        // section titles, in order
+    const char* valueHeader;     // the time table's value column; null: no table
+};
+
+TEST(BCPanels, FormsDifferOnlyWhereTheirKindsDo)
+{
+    const FormRow rows[] = {
+        {"创建时变荷载", "Form", Qt::StrongFocus, {"时变荷载方向", "时变荷载大小"}, "荷载(N)"},
+        {"创建时变速度", "Form", Qt::NoFocus, {"时变速度方向", "时变速度大小"}, "速度(m/s)"},
+        {"创建恒定线荷载", "Form", Qt::StrongFocus, {"起点", "终点", "荷载方向"}, nullptr},
+        {"创建恒定点荷载", "恒定点荷载设置", Qt::StrongFocus, {}, nullptr},
+        {"创建瞬时点荷载", "瞬时点荷载设置", Qt::StrongFocus, {}, nullptr},
+        {"创建重力场", "Form", Qt::StrongFocus, {}, nullptr},
+    };
+    PreShellTestDriver driver;
+    for (const FormRow& row : rows)
+    {
+        SCOPED_TRACE(row.action);
+        PanelWindow w(driver, row.action);
+        EXPECT_EQ(w.panel->windowTitle(), QString::fromUtf8(row.windowTitle));
+        EXPECT_EQ(w.panel->focusPolicy(), row.focus);
+        QStringList titles;
+        for (const DrawerWidget* section : w.panel->Sections())
+        {
+            titles << section->TitleLabel()->text();
+            EXPECT_FALSE(section->IsFolded());
+        }
+        EXPECT_EQ(titles, row.sections);
+        if (row.valueHeader == nullptr)
+        {
+            EXPECT_EQ(w.panel->TableView(), nullptr);
+            continue;
+        }
+        ASSERT_NE(w.panel->TableModel(), nullptr);
+        EXPECT_EQ(w.panel->TableView()->model(), w.panel->TableModel());
+        EXPECT_EQ(w.panel->TableModel()->headerData(1, Qt::Horizontal).toString(), QString::fromUtf8(row.valueHeader));
+    }
+}
+
+TEST(BCPanels, AnEmptyStoredValueIsMarkedAtOnce)
+{
+    PreShellTestDriver driver;
+    PanelWindow w(driver, "创建重力场");
+    w.item->GetProperties().insert(QStringLiteral("GravityY"), QString());
+    w.project.ShowItemProperties(w.item);
+    w.panel = w.Shown();
+    EXPECT_EQ(w.Edit("lineEditLnitialCoordinatesY")->styleSheet(), QString::fromLatin1(PanelParts::kEmptyFieldStyleSheet));
+    EXPECT_TRUE(w.Edit("lineEditLnitialCoordinatesX")->styleSheet().isEmpty());
+    // Typing clears the mark; emptying the field sets it again.
+    w.Edit("lineEditLnitialCoordinatesY")->setText(QStringLiteral("-9.8"));
+    EXPECT_TRUE(w.Edit("lineEditLnitialCoordinatesY")->styleSheet().isEmpty());
+    w.Edit("lineEditLnitialCoordinatesX")->clear();
+    EXPECT_FALSE(w.Edit("lineEditLnitialCoordinatesX")->styleSheet().isEmpty());
 }
 
 struct CheckCase
@@ -388,17 +450,19 @@ TEST(BCPanels, SaveUndoRedoRestoresMapFieldsTableAndConditionOnEveryPanel)
         PanelWindow w(driver, action);
         w.panel->ToolButtonSave()->click();
         const PanelState before = w.State();
-        w.Apply(edits);
-        w.panel->ToolButtonSave()->click();
-        const PanelState after = w.State();
-        ASSERT_NE(after, before);
-        const QString name = QLatin1Char('"') + w.item->text(0) + QLatin1Char('"');
         // Each step logs exactly its one line.
         auto logged = [&w](qsizetype from, const QString& line) {
             const QStringList added = w.driver.LogLines().mid(from);
             return added.size() == 1 && added.front().endsWith(line);
         };
         qsizetype lines = w.driver.LogLines().size();
+        w.Apply(edits);
+        w.panel->ToolButtonSave()->click();
+        EXPECT_TRUE(logged(lines, Saved(w.item)));
+        const PanelState after = w.State();
+        ASSERT_NE(after, before);
+        const QString name = QLatin1Char('"') + w.item->text(0) + QLatin1Char('"');
+        lines = w.driver.LogLines().size();
         w.panel->ToolButtonUndo()->click();
         EXPECT_EQ(w.State(), before) << "undo";
         EXPECT_TRUE(logged(lines, QStringLiteral("已恢复到上一个节点数据: ") + name));
