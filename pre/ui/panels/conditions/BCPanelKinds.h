@@ -66,19 +66,19 @@ struct BCPanelCheckBox
 
 struct BCPanelKind
 {
-    const char* className;
-    const char* typeName; // the item's type name (the factory's key)
-    int width;
-    int height;
-    const char* windowTitle;
-    PanelParts::StyleSheet styleSheet;
-    bool strongFocus;
-    std::vector<BCPanelSection> sections; // empty: one grid "gridLayout" without sections
-    std::vector<BCPanelField> fields;     // in the order Save checks them
-    BCPanelCheckBox checkBox;
+    const char* className = nullptr;
+    const char* typeName = nullptr; // the item's type name (the factory's key)
+    int width = 0;
+    int height = 0;
+    const char* windowTitle = "Form"; // the form's own title unless the kind sets one
+    PanelParts::StyleSheet styleSheet = PanelParts::StyleSheet::Panel;
+    bool strongFocus = true;
+    std::vector<BCPanelSection> sections = {}; // empty: one grid "gridLayout" without sections
+    std::vector<BCPanelField> fields = {}; // in the order Save checks them
+    BCPanelCheckBox checkBox = {};
     const char* note = nullptr;
-    std::vector<BCPanelCheck> checks; // after the field checks, in this order
-    BCPanelTable table;
+    std::vector<BCPanelCheck> checks = {}; // after the field checks, in this order
+    BCPanelTable table = {};
     int labelMaxWidth = 0; // 0: no maximum (units then have none either)
     int unitMaxWidth = 0;
     const char* emptyWidgetAbove = nullptr; // an empty child widget above the tool row

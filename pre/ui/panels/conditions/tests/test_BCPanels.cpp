@@ -186,9 +186,13 @@ TEST(BCPanels, TheFactoryBuildsEachPanelAndANewItemShowsItsValues)
             EXPECT_EQ(edit->validator()->validate(letters, position), QValidator::Invalid) << name;
         }
         if (w.panel->CheckBox() != nullptr)
+        {
             EXPECT_FALSE(w.panel->CheckBox()->isChecked());
+        }
         if (w.panel->TableModel() != nullptr)
+        {
             EXPECT_EQ(w.panel->TableModel()->rowCount(), 0);
+        }
         // The map is not touched by showing it.
         const QVariantMap before = w.item->GetProperties();
         w.project.ShowItemProperties(w.item);
