@@ -263,6 +263,22 @@ TEST(BCPanels, AnEmptyStoredValueIsMarkedAtOnce)
     EXPECT_FALSE(w.Edit("lineEditLnitialCoordinatesX")->styleSheet().isEmpty());
 }
 
+TEST(BCPanels, ATableOfAnotherTypeShowsEmptyAndShowingChangesNothing)
+{
+    PreShellTestDriver driver;
+    PanelWindow w(driver, "创建时变速度");
+    for (const QVariant& stored : {QVariant(QStringLiteral("junk")), QVariant(QVariantList{0.0, 2.0, 1.0, 3.0}), QVariant()})
+    {
+        w.item->GetProperties().insert(QStringLiteral("TimeVelocityData"), stored);
+        const QVariantMap before = w.item->GetProperties();
+        w.project.ShowItemProperties(w.item);
+        w.panel = w.Shown();
+        EXPECT_EQ(w.panel->TableModel()->Cells(),
+                  stored.typeId() == QMetaType::QVariantList ? QStringList({"0", "2", "1", "3"}) : QStringList());
+        EXPECT_EQ(w.item->GetProperties(), before);
+    }
+}
+
 struct CheckCase
 {
     const char* action;
@@ -522,6 +538,18 @@ TEST(BCPanels, TimeTableButtonsAndClipboardKeys)
     x->selectAll();
     press(QKeySequence::Copy);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("0")) << "the field's own copy";
+    // With a cell editor open, the keys act on the editor's text.
+    view->setFocus();
+    view->edit(model->index(0, 1));
+    QApplication::clipboard()->setText(QStringLiteral("7"));
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    press(QKeySequence::Paste);
+    EXPECT_EQ(editor->text(), QStringLiteral("7"));
+    EXPECT_EQ(model->rowCount(), 2);
+    QTest::keyClick(editor, Qt::Key_Escape); // closes the editor without writing
+    EXPECT_EQ(model->Cells(), QStringList({"2", "5", "1", "4"}));
 
     // The unsorted table is refused; "排序" orders it.
     w.panel->ToolButtonSave()->click();
