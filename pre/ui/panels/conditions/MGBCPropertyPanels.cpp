@@ -79,51 +79,7 @@ void MGBCPropertyPanel::BuildForm()
     }
     // The frame's scroll area holds the sections (or the one grid), then the rows below them.
     auto* holder = qobject_cast<QBoxLayout*>(ScrollArea()->widget()->layout());
-
-    // One content widget per section, or one for the whole grid form.
-    std::vector<QWidget*> contents;
-    std::vector<QGridLayout*> grids;
-    const std::size_t contentCount = m_kind.sections.empty() ? 1 : m_kind.sections.size();
-    for (std::size_t s = 0; s < contentCount; ++s)
-    {
-        auto* content = new QWidget(ScrollArea()->widget());
-        QGridLayout* grid = nullptr;
-        if (m_kind.table.key != nullptr && static_cast<int>(s) == m_kind.table.section)
-            BuildTable(content);
-        else
-        {
-            grid = new QGridLayout(content);
-            grid->setObjectName(QStringLiteral("gridLayout"));
-        }
-        if (!m_kind.sections.empty())
-            content->setObjectName(Text(m_kind.sections[s].content));
-        contents.push_back(content);
-        grids.push_back(grid);
-    }
-
-    for (const BCPanelField& field : m_kind.fields)
-    {
-        QWidget* content = contents.at(static_cast<std::size_t>(field.section));
-        QGridLayout* grid = grids.at(static_cast<std::size_t>(field.section));
-        auto* label = new QLabel(Text(field.label), content);
-        auto* edit = new QLineEdit(content);
-        edit->setObjectName(Text(field.name));
-        grid->addWidget(label, field.gridRow, 0);
-        grid->addWidget(edit, field.gridRow, 1);
-        grid->setColumnStretch(1, 1);
-        if (m_kind.labelMaxWidth > 0)
-            label->setMaximumWidth(m_kind.labelMaxWidth);
-        if (field.unit != nullptr)
-        {
-            auto* unit = new QLabel(Text(field.unit), content);
-            if (m_kind.unitMaxWidth > 0)
-                unit->setMaximumWidth(m_kind.unitMaxWidth);
-            grid->addWidget(unit, field.gridRow, 2);
-        }
-        m_fields.push_back(edit);
-        AddBinding(PanelField::Text(edit, Text(field.key), PanelParts::NumberKind::Signed, Text(field.emptyMessage), true));
-    }
-
+    const std::vector<QWidget*> contents = BuildContents();
     if (m_kind.sections.empty())
         holder->addWidget(contents.front());
     else
@@ -153,6 +109,55 @@ void MGBCPropertyPanel::BuildForm()
         holder->addLayout(row);
     }
     FinishForm();
+}
+
+std::vector<QWidget*> MGBCPropertyPanel::BuildContents()
+{
+    // One content widget per section, or one for the whole grid form; the table's section holds
+    // the table, the others a grid of field rows.
+    std::vector<QWidget*> contents;
+    std::vector<QGridLayout*> grids;
+    const std::size_t contentCount = m_kind.sections.empty() ? 1 : m_kind.sections.size();
+    for (std::size_t s = 0; s < contentCount; ++s)
+    {
+        auto* content = new QWidget(ScrollArea()->widget());
+        QGridLayout* grid = nullptr;
+        if (m_kind.table.key != nullptr && static_cast<int>(s) == m_kind.table.section)
+            BuildTable(content);
+        else
+        {
+            grid = new QGridLayout(content);
+            grid->setObjectName(QStringLiteral("gridLayout"));
+            grid->setColumnStretch(1, 1);
+        }
+        if (!m_kind.sections.empty())
+            content->setObjectName(Text(m_kind.sections[s].content));
+        contents.push_back(content);
+        grids.push_back(grid);
+    }
+    // The rows in the table's order, which is the order of Save's checks.
+    for (const BCPanelField& field : m_kind.fields)
+    {
+        QWidget* content = contents.at(static_cast<std::size_t>(field.section));
+        QGridLayout* grid = grids.at(static_cast<std::size_t>(field.section));
+        auto* label = new QLabel(Text(field.label), content);
+        auto* edit = new QLineEdit(content);
+        edit->setObjectName(Text(field.name));
+        grid->addWidget(label, field.gridRow, 0);
+        grid->addWidget(edit, field.gridRow, 1);
+        if (m_kind.labelMaxWidth > 0)
+            label->setMaximumWidth(m_kind.labelMaxWidth);
+        if (field.unit != nullptr)
+        {
+            auto* unit = new QLabel(Text(field.unit), content);
+            if (m_kind.unitMaxWidth > 0)
+                unit->setMaximumWidth(m_kind.unitMaxWidth);
+            grid->addWidget(unit, field.gridRow, 2);
+        }
+        m_fields.push_back(edit);
+        AddBinding(PanelField::Text(edit, Text(field.key), PanelParts::NumberKind::Signed, Text(field.emptyMessage), true));
+    }
+    return contents;
 }
 
 QWidget* MGBCPropertyPanel::BuildTable(QWidget* content)

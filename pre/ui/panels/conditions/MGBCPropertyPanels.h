@@ -42,6 +42,8 @@ protected:
 
 private:
     void BuildForm();
+    // The content widgets (one per section, or one) with their field rows.
+    std::vector<QWidget*> BuildContents();
     QWidget* BuildTable(QWidget* content);
 
     const BCPanelKind& m_kind;
