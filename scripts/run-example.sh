@@ -50,3 +50,4 @@ fi
 echo "  process file: ${process:-not written}"
 echo "  final model file: ${model:-not written}"
 echo "  the program's console output: $out/solver-program.log"
+echo "  replay it: cmake --build $build --target VOREXPost2D && $build/post/ui/VOREXPost2D (menu 文件, 打开计算过程文件…)"

@@ -42,6 +42,7 @@ void CModelData::ExportCalculationProcessData()
         ReadStepAndTime(block, values.LastStep, values.LastTime);
     values.QuantityFlags = SubsetExportQuantityFlags(*this);
     values.DefaultPath = SubsetExportDefaultPath(*this);
+    values.OpenFilePath = m_strFilePathName;
     CalculationProcessSubsetChoices& choices = values.Choices;
     choices.StartFrame = 0;
     choices.EndFrame = values.LastFrame;

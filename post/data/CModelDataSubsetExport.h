@@ -41,6 +41,7 @@ struct CalculationProcessExportDialogValues
     double FirstTime = 0, LastTime = 0;
     std::vector<int> QuantityFlags; // SubsetExportQuantityFlags of the open file
     std::string DefaultPath;        // SubsetExportDefaultPath of the open file
+    std::string OpenFilePath;       // the open file, which the dialog refuses as target
     // Filled with the whole file, every present quantity and the default path before the
     // dialog runs; read back on acceptance.
     CalculationProcessSubsetChoices Choices;

@@ -174,6 +174,12 @@ void COpenGLView2D::LoadLayer(int layer, int floatCount, const float* data)
 {
     if (data == nullptr || floatCount < 0)
         floatCount = 0;
+    LayerLoad& record = m_layerLoads[static_cast<std::size_t>(layer)];
+    ++record.loads;
+    record.floatCount = floatCount;
+    record.first = floatCount > 0 ? data[0] : 0.0f;
+    record.second = floatCount > 1 ? data[1] : 0.0f;
+    record.last = floatCount > 0 ? data[floatCount - 1] : 0.0f;
     if (HasDrawingObjects()) {
         makeCurrent();
         LoadIntoObject(layer, floatCount, data);

@@ -128,9 +128,20 @@ protected:
     void resizeGL(int w, int h) override;
     void paintGL() override;
 
-private:
-    // Layers: the three model kinds, then the segment layers.
+public:
+    // Layers: the segment layers, then the three model kinds.
     enum Layer { DiskLayer = SegmentLayerCount, BondLayer, MicroCrackLayer, LayerCount };
+    // What the last load of a layer received: float count and the first and last floats (a
+    // fingerprint of the frame the layer came from), and how many loads there were.
+    struct LayerLoad
+    {
+        int loads = 0;
+        int floatCount = 0;
+        float first = 0, second = 0, last = 0;
+    };
+    const LayerLoad& LastLayerLoad(int layer) const { return m_layerLoads[static_cast<std::size_t>(layer)]; }
+
+private:
     static constexpr int kColorKinds = 2; // disks, bonds
 
     void LoadLayer(int layer, int floatCount, const float* data);
@@ -162,5 +173,6 @@ private:
     // Layers received while there were no drawing objects, loaded by initializeGL.
     std::array<std::vector<float>, LayerCount> m_pendingLayers;
     std::array<bool, LayerCount> m_hasPendingLayer{};
+    std::array<LayerLoad, LayerCount> m_layerLoads{};
     CPromptSlot m_prompt;
 };

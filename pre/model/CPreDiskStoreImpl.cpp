@@ -337,23 +337,25 @@ void CPreDiskStoreImpl::DeleteDiskList(const std::vector<CPreDisk*>& disks, bool
 
 void CPreDiskStoreImpl::RemoveAllDisks()
 {
+    // Everything is emptied before anyone is told: an observer that reads the bonds while the
+    // disks are gone would follow their pointers into freed disks.
     MembershipChanging();
+    CPreBondStoreImpl* bonds = Bonds();
+    if (bonds)
+        bonds->RemoveAllBonds();
+    if (CPreContactStore* contacts = Contacts())
+        contacts->Clear();
+    CPreCrackStoreImpl* cracks = Cracks();
+    if (cracks)
+        cracks->Clear();
     m_disks.clear();
     m_materialGroups.ClearMembers();
     m_freeGroups.ClearMembers();
     NotifyAllRemoved();
-    if (CPreBondStoreImpl* bonds = Bonds())
-    {
-        bonds->RemoveAllBonds();
+    if (bonds)
         bonds->NotifyAllRemoved();
-    }
-    if (CPreContactStore* contacts = Contacts())
-        contacts->Clear();
-    if (CPreCrackStoreImpl* cracks = Cracks())
-    {
-        cracks->Clear();
+    if (cracks)
         cracks->NotifyDataChanged();
-    }
 }
 
 void CPreDiskStoreImpl::DeleteDisks(const std::vector<int>& diskIds)

@@ -15,6 +15,8 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace GraphSettingParts
 {
 const char* const kDialogStyleSheet =
@@ -43,6 +45,31 @@ void CouplePair(QSlider* slider, QDoubleSpinBox* spin)
         const QSignalBlocker blocker(slider);
         // The spin box holds two decimals; the small offset keeps 2.30 from truncating to 22.
         slider->setValue(static_cast<int>(v * 10.0 + 1e-9));
+    });
+}
+
+int SliderPosition(double spinValue, double factor, PairPrecision precision)
+{
+    const double scaled = precision == PairPrecision::Single
+                              ? static_cast<double>(static_cast<float>(spinValue) * static_cast<float>(factor))
+                              : spinValue * factor;
+    // Out-of-range or non-finite values stop at the int range instead of being undefined.
+    if (!(scaled > -2147483648.0))
+        return std::numeric_limits<int>::min();
+    if (!(scaled < 2147483647.0))
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(scaled);
+}
+
+void CouplePair(QSlider* slider, QDoubleSpinBox* spin, double factor, PairPrecision precision)
+{
+    QObject::connect(slider, &QSlider::valueChanged, spin, [spin, factor](int k) {
+        const QSignalBlocker blocker(spin);
+        spin->setValue(k / factor);
+    });
+    QObject::connect(spin, &QDoubleSpinBox::valueChanged, slider, [slider, factor, precision](double v) {
+        const QSignalBlocker blocker(slider);
+        slider->setValue(SliderPosition(v, factor, precision));
     });
 }
 

@@ -28,6 +28,17 @@ extern const char* const kDialogStyleSheet;
 extern const char* const kPageListStyleSheet;
 
 void CouplePair(QSlider* slider, QDoubleSpinBox* spin);
+
+// The general pair of the property panels: the slider holds the spin value times `factor`.
+// Slider k sets the spin box to k / factor; spin value v sets the slider to v × factor computed
+// in the given precision and truncated toward zero. Neither side echoes the other.
+enum class PairPrecision
+{
+    Single, // float arithmetic
+    Double,
+};
+int SliderPosition(double spinValue, double factor, PairPrecision precision);
+void CouplePair(QSlider* slider, QDoubleSpinBox* spin, double factor, PairPrecision precision);
 // Sets the spin box and puts its slider in step (no signal of the slider).
 void SetPairValue(QDoubleSpinBox* spin, QSlider* slider, double value);
 

@@ -329,7 +329,13 @@ TEST_F(PostView, LayersOfOneFrameArePaintedOnce)
     // The viewport follows the widget's own pixel ratio.
     EXPECT_DOUBLE_EQ(view->Camera().PixelRatio(), view->devicePixelRatioF());
     EXPECT_EQ(view->Camera().ViewportWidth(), static_cast<int>(view->width() * view->devicePixelRatioF()));
-    QCoreApplication::processEvents();
+    // The window's own first paints (expose, the X server's late resize) come at their own pace on
+    // a loaded machine: wait for a quiet spell so that only the loads' repaint is counted.
+    {
+        QSignalSpy settling(view.get(), &QOpenGLWidget::frameSwapped);
+        for (int i = 0; i < 20 && settling.wait(300); ++i)
+            settling.clear();
+    }
     QSignalSpy painted(view.get(), &QOpenGLWidget::frameSwapped);
     Load(&COpenGLView2D::LoadDiskData, DiskAt(0, 0, 3));
     Load(&COpenGLView2D::LoadBondData, {-5, 0, 1, 5, 0, 1, 0, 0, 0, 0, 1, 0});

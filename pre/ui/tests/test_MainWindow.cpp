@@ -147,8 +147,12 @@ TEST(MainWindow, RibbonHasTheFileMenuPagesGroupsAndSettings)
     EXPECT_FALSE(about->ButtonFor(feedback)->isEnabled());
     reset->setVisible(false);
     EXPECT_TRUE(about->ButtonFor(reset)->isHidden());
-    // Tree actions not yet made add no button.
-    EXPECT_TRUE(bar->Pages()[0]->Groups()[0]->findChildren<QToolButton*>().isEmpty());
+    // The geometry manager's actions fill the first page; its import group holds its two buttons.
+    QStringList importButtons;
+    for (QToolButton* button : bar->Pages()[0]->Groups()[0]->findChildren<QToolButton*>())
+        importButtons << button->text();
+    importButtons.sort();
+    EXPECT_EQ(importButtons, QStringList({"导入多边形", "导入线段"}));
 
     QComboBox* style = driver.Window().GetStyleCombo();
     QComboBox* theme = driver.Window().GetThemeCombo();

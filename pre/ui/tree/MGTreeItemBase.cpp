@@ -265,6 +265,16 @@ void MGTreeItemBase::HideAllChildren()
     SetChildrenCheckState(Qt::Unchecked);
 }
 
+void MGTreeItemBase::ShowInView()
+{
+    setCheckState(0, Qt::Checked);
+}
+
+void MGTreeItemBase::HideInView()
+{
+    setCheckState(0, Qt::Unchecked);
+}
+
 void MGTreeItemBase::ShowByCheckState()
 {
     m_properties.insert(QStringLiteral("GeoShow"), checkState(0) == Qt::Checked);

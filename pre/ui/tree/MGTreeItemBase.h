@@ -81,6 +81,8 @@ public:
     void MarkBeingEmptied(bool marked);
     // True while the node or an ancestor is marked: observer slots then do nothing.
     bool IgnoresNotices() const;
+    // The node's own mark (not its ancestors').
+    bool IsMarkedBeingEmptied() const { return m_beingEmptied; }
 
 public slots:
     void OnDelete();
@@ -89,6 +91,9 @@ public slots:
     void OnDeleteAllChildren();
     void ShowAllChildren();
     void HideAllChildren();
+    // Tick or untick column 0 with the tree's signals active: OnCheckStateChanged follows.
+    void ShowInView();
+    void HideInView();
 
 signals:
     void ItemCreat(MGTreeItemBase* Item);

@@ -1,0 +1,187 @@
+// bench_postapp_replay: the post-processor window on a large process file (path in the
+// environment variable VOREX_POST_BENCH_FILE, for example a 10^5-disk run written by
+// vorex_make_settling_task and vorex_run_task). Milliseconds per replayed frame from a slider step
+// to the painted frame, and its parts apart (frame load, packing and upload of the changing
+// layers, paintGL with the read-back of the image); and from a box pick over half the disks to
+// the refreshed, painted disk layer.
+// Needs a display (Xvfb with Mesa).
+#include "CMainWindow.h"
+#include "CModelData.h"
+#include "COpenGLView2D.h"
+#include "CReshowController.h"
+#include "GuiTestApp.h"
+#include "IPrompt.h"
+
+#include <QComboBox>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QSlider>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace
+{
+// Answers nothing and shows nothing, so the count messages of the picks cost nothing.
+class CSilentPrompt : public IPrompt
+{
+public:
+    void Information(const std::string&, const std::string&) override {}
+    void Warning(const std::string&, const std::string&) override {}
+    void Critical(const std::string&, const std::string&) override {}
+    bool Question(const std::string&, const std::string&) override { return false; }
+    std::string GetOpenFileName(const std::string&, const std::string&, const std::string&) override { return {}; }
+    std::string GetSaveFileName(const std::string&, const std::string&, const std::string&) override { return {}; }
+    std::optional<PromptColor> GetColor(const std::optional<PromptColor>&, const std::string&) override { return {}; }
+};
+
+struct CSession
+{
+    CSilentPrompt prompt;
+    std::unique_ptr<CMainWindow> window;
+    std::string error;
+    int frames = 0;
+    double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+
+    static CSession& Get()
+    {
+        static CSession session;
+        return session;
+    }
+
+    CSession()
+    {
+        GuiTestApp();
+        const char* path = std::getenv("VOREX_POST_BENCH_FILE");
+        if (path == nullptr || !HasDisplay())
+        {
+            error = "needs VOREX_POST_BENCH_FILE and a display";
+            return;
+        }
+        window = std::make_unique<CMainWindow>();
+        window->SetPrompt(&prompt);
+        window->resize(1280, 900);
+        window->show();
+        (void)QTest::qWaitForWindowExposed(window.get());
+        CModelData& m = *window->Model();
+        if (!m.OpenFile(path))
+        {
+            error = "the file does not open";
+            return;
+        }
+        frames = static_cast<int>(m.m_lTotalFrames) + 1;
+        xMin = yMin = 1e300, xMax = yMax = -1e300;
+        for (int i = 0; i < m.m_iDN; ++i)
+        {
+            xMin = std::min(xMin, m.m_pDisks[i].X), xMax = std::max(xMax, m.m_pDisks[i].X);
+            yMin = std::min(yMin, m.m_pDisks[i].Y), yMax = std::max(yMax, m.m_pDisks[i].Y);
+        }
+        QCoreApplication::processEvents();
+    }
+
+    // Paints the view now and waits until the GL work is done.
+    void Paint()
+    {
+        COpenGLView2D& view = *window->View();
+        // Marked dirty first: a repaint of an unchanged GL widget only composes its last image.
+        view.update();
+        view.repaint();
+        view.makeCurrent();
+        QOpenGLContext::currentContext()->functions()->glFinish();
+        view.doneCurrent();
+    }
+};
+
+bool Ready(benchmark::State& state)
+{
+    CSession& s = CSession::Get();
+    if (!s.error.empty())
+        state.SkipWithError(s.error.c_str());
+    return s.error.empty();
+}
+
+void BM_SliderStepToPaintedFrame(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    CSession& s = CSession::Get();
+    QSlider* slider = s.window->ReplayBar()->Slider();
+    int frame = 0;
+    for (auto _ : state)
+    {
+        frame = (frame + 1) % s.frames;
+        slider->setValue(frame);
+        s.Paint();
+    }
+    state.counters["disks"] = s.window->Model()->m_iDN;
+    state.counters["frames"] = s.frames;
+}
+
+void BM_FrameLoad(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    CSession& s = CSession::Get();
+    int frame = 0;
+    for (auto _ : state)
+    {
+        frame = (frame + 1) % s.frames;
+        benchmark::DoNotOptimize(s.window->Model()->LoadFrame(frame));
+    }
+}
+
+void BM_PackAndUploadChangingLayers(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    CSession& s = CSession::Get();
+    for (auto _ : state)
+    {
+        s.window->Model()->UpdateViewData("ChangeableData");
+        s.window->View()->makeCurrent();
+        QOpenGLContext::currentContext()->functions()->glFinish();
+        s.window->View()->doneCurrent();
+    }
+}
+
+// paintGL of the frame on show into the view's framebuffer, with the read-back of the image.
+void BM_PaintGLWithReadBack(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    CSession& s = CSession::Get();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.window->View()->grabFramebuffer());
+}
+
+void BM_BoxPickOverHalfTheDisksToPaintedLayer(benchmark::State& state)
+{
+    if (!Ready(state))
+        return;
+    CSession& s = CSession::Get();
+    QComboBox* strategy = s.window->PickStrategyComboBox();
+    const double middle = 0.5 * (s.xMin + s.xMax);
+    int k = 0;
+    for (auto _ : state)
+    {
+        // Alternately add and remove the left half, so every pick changes the layer.
+        strategy->setCurrentIndex(k++ % 2);
+        std::vector<double> xs{s.xMin - 1.0, middle}, ys{s.yMin - 1.0, s.yMax + 1.0};
+        emit s.window->View()->SelectFrameChanged(xs, ys);
+        s.Paint();
+    }
+    strategy->setCurrentIndex(0);
+}
+
+BENCHMARK(BM_SliderStepToPaintedFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FrameLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PackAndUploadChangingLayers)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PaintGLWithReadBack)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BoxPickOverHalfTheDisksToPaintedLayer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+} // namespace
+
+BENCHMARK_MAIN();

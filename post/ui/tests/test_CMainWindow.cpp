@@ -1,0 +1,463 @@
+// The post-processor's main window: its actions, menus, tool bars, docks and tree as built; and,
+// on a run the solver wrote, opening from the File menu, replaying every frame into the view,
+// the view's refits, mouse picks through the tool-bar controls, and closing.
+#include "PostWindowFixture.h"
+
+#include "PostProgram.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QWidgetAction>
+#include <QDockWidget>
+#include <QFile>
+#include <QLabel>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWheelEvent>
+
+#include <cmath>
+#include <set>
+
+namespace
+{
+using Layer = COpenGLView2D::Layer;
+
+TEST_F(PostWindow, ActionsMenusAndToolBarsAsBuilt)
+{
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("KELMORATH.2D-Post V1.1 "));
+    EXPECT_TRUE(window->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("就绪"));
+
+    struct ActionRow
+    {
+        const char *key, *text, *icon, *toolTip, *statusTip, *whatsThis;
+    };
+    const ActionRow actions[] = {
+        {"打开文件", "打开计算过程文件…", "File_1.png", "打开计算过程文件", "打开计算过程文件", ""},
+        {"关闭文件", "关闭计算过程文件…", "Close.svg", "关闭计算过程文件", "关闭计算过程文件", ""},
+        {"导出文件", "导出计算过程数据…", "File_2.png", "导出计算过程数据", "导出计算过程数据", ""},
+        {"退出程序", "退出(&X)", "", "", "退出应用程序", ""},
+        {"适应窗口", "缩放到窗口大小", "Fullscreen.svg", "", "", "适应窗口"},
+        {"编辑视角", "编辑视角", "EditViewAngle.svg", "", "", "编辑视角"},
+        {"添加视角", "添加视角", "AddViewAngle.svg", "", "", "添加视角"},
+        {"坐标轴", "设置坐标轴显示...", "ShowAxes.svg", "坐标轴显示", "坐标轴显示", ""},
+        {"显示设置", "显示设置...", "GraphicsSetting.svg", "显示设置", "显示设置", ""},
+        {"颜色条", "设置颜色条显示...", "ColorBar.svg", "颜色条显示", "颜色条显示", ""},
+        {"关于", "关于KELMORATH.2D-Post V1.0…", "Help_1.png", "关于KELMORATH.2D-Post V1.0",
+         "显示KELMORATH.2D-Post V1.0相关信息", ""},
+        {"高级功能", "高级功能…", "Help_2.png", "高级功能", "高级功能", ""},
+    };
+    for (const ActionRow& row : actions)
+    {
+        SCOPED_TRACE(row.key);
+        QAction* a = window->Action(QString::fromUtf8(row.key));
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->parent(), window.get());
+        EXPECT_EQ(a->text(), QString::fromUtf8(row.text));
+        EXPECT_EQ(a->statusTip(), QString::fromUtf8(row.statusTip));
+        EXPECT_EQ(a->whatsThis(), QString::fromUtf8(row.whatsThis));
+        // Qt shows the text as the tool tip when none is set.
+        EXPECT_EQ(a->toolTip(), *row.toolTip ? QString::fromUtf8(row.toolTip) : QString(a->text()).remove(QLatin1Char('&')));
+        if (*row.icon)
+        {
+            EXPECT_TRUE(QFile::exists(QStringLiteral(":/images/") + QString::fromUtf8(row.icon)));
+            EXPECT_FALSE(a->icon().pixmap(16, 16).isNull());
+        }
+        else
+            EXPECT_TRUE(a->icon().isNull());
+    }
+    EXPECT_EQ(window->Action(QStringLiteral("退出程序"))->shortcut(), QKeySequence(QKeySequence::Quit));
+
+    // Menus and tool bars, by action key; "" a separator, "#" a widget.
+    struct Bar
+    {
+        const char* title;
+        std::vector<const char*> entries;
+    };
+    const Bar menus[] = {
+        {"文件(&F)", {"打开文件", "导出文件", "关闭文件", "", "退出程序"}},
+        {"设置(&T)", {"适应窗口", "编辑视角", "添加视角"}},
+        {"显示(&S)", {"坐标轴", "", "显示设置", "", "颜色条", ""}},
+        {"帮助(&H)", {"关于", "高级功能"}},
+    };
+    const Bar bars[] = {
+        {"文件", {"打开文件", "导出文件", "关闭文件"}},
+        {"显示", {"", "适应窗口", "编辑视角", "添加视角"}},
+        {"设置", {"", "坐标轴", "显示设置", "颜色条", "", "#", "#", ""}},
+        {"拾取", {"#", "#", "#", "#", "#"}},
+    };
+    auto check = [&](const QList<QAction*>& got, const std::vector<const char*>& want) {
+        ASSERT_EQ(got.size(), static_cast<qsizetype>(want.size()));
+        for (std::size_t i = 0; i < want.size(); ++i)
+        {
+            const std::string entry = want[i];
+            if (entry.empty())
+                EXPECT_TRUE(got[i]->isSeparator()) << i;
+            else if (entry == "#")
+                EXPECT_TRUE(qobject_cast<QWidgetAction*>(got[i]) != nullptr || got[i]->text().isEmpty()) << i;
+            else
+                EXPECT_EQ(got[i], window->Action(QString::fromStdString(entry))) << entry;
+        }
+    };
+    const QList<QAction*> menuActions = window->menuBar()->actions();
+    ASSERT_EQ(menuActions.size(), 4);
+    for (int m = 0; m < 4; ++m)
+    {
+        EXPECT_EQ(menuActions[m]->text(), QString::fromUtf8(menus[m].title));
+        check(menuActions[m]->menu()->actions(), menus[m].entries);
+    }
+    const QList<QToolBar*> toolBars = window->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(toolBars.size(), 4);
+    for (int b = 0; b < 4; ++b)
+    {
+        EXPECT_EQ(toolBars[b]->windowTitle(), QString::fromUtf8(bars[b].title));
+        EXPECT_EQ(window->toolBarArea(toolBars[b]), Qt::TopToolBarArea);
+        check(toolBars[b]->actions(), bars[b].entries);
+    }
+
+    // The pick controls and the zoom step.
+    QComboBox* mode = window->PickModeComboBox();
+    ASSERT_EQ(mode->count(), 5);
+    const char* modes[] = {"无", "单点", "框选", "圆选", "多边形"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(mode->itemText(i), QString::fromUtf8(modes[i]));
+    EXPECT_EQ(mode->currentIndex(), 2);
+    EXPECT_EQ(window->PickMode(), 2);
+    EXPECT_EQ(view().SelectMode(), 2);
+    QComboBox* strategy = window->PickStrategyComboBox();
+    ASSERT_EQ(strategy->count(), 2);
+    EXPECT_EQ(strategy->itemText(0), QStringLiteral("增选"));
+    EXPECT_EQ(strategy->itemText(1), QStringLiteral("弃选"));
+    EXPECT_EQ(strategy->currentIndex(), 0);
+    QToolButton* target = window->PickTargetButton();
+    EXPECT_EQ(target->text(), QStringLiteral("拾取目标"));
+    EXPECT_EQ(target->popupMode(), QToolButton::MenuButtonPopup);
+    QMenu* menu = window->PickTargetMenu();
+    EXPECT_EQ(target->menu(), menu);
+    EXPECT_EQ(menu->title(), QStringLiteral("拾取目标"));
+    EXPECT_EQ(menu->objectName(), QStringLiteral("MenuPickupObject"));
+    const char* targets[] = {"圆盘", "固定线", "可动线", "杆单元"};
+    ASSERT_EQ(menu->actions().size(), 4);
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(menu->actions()[i]->text(), QString::fromUtf8(targets[i]));
+        EXPECT_TRUE(menu->actions()[i]->isCheckable() && menu->actions()[i]->isChecked());
+    }
+    QSpinBox* zoom = window->ZoomStepSpinBox();
+    EXPECT_EQ(zoom->minimum(), 1);
+    EXPECT_EQ(zoom->maximum(), 100);
+    EXPECT_EQ(zoom->singleStep(), 10);
+    EXPECT_EQ(zoom->value(), 1);
+    EXPECT_EQ(zoom->minimumWidth(), 60);
+    EXPECT_EQ(zoom->style()->name().toLower(), QStringLiteral("fusion"));
+
+    // Docks: the tree on the left, 197 to 198 wide, the replay bar at the bottom, both fixed.
+    QDockWidget* tree = window->TreeDock();
+    EXPECT_EQ(window->dockWidgetArea(tree), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(tree->allowedAreas(), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(tree->features(), QDockWidget::NoDockWidgetFeatures);
+    EXPECT_EQ(tree->minimumWidth(), 197);
+    EXPECT_EQ(tree->maximumWidth(), 198);
+    EXPECT_NE(tree->titleBarWidget(), nullptr);
+    EXPECT_EQ(tree->widget(), window->OperationTree());
+    QDockWidget* replay = window->ReplayDock();
+    EXPECT_EQ(window->dockWidgetArea(replay), Qt::BottomDockWidgetArea);
+    EXPECT_EQ(replay->allowedAreas(), Qt::BottomDockWidgetArea);
+    EXPECT_EQ(replay->features(), QDockWidget::NoDockWidgetFeatures);
+    EXPECT_NE(replay->titleBarWidget(), nullptr);
+    EXPECT_EQ(replay->widget(), window->ReplayBar());
+    EXPECT_EQ(window->corner(Qt::BottomLeftCorner), Qt::LeftDockWidgetArea);
+    EXPECT_EQ(window->corner(Qt::BottomRightCorner), Qt::RightDockWidgetArea);
+    EXPECT_EQ(window->centralWidget(), &view());
+}
+
+TEST_F(PostWindow, ThirtyFiveTreeItemsAllExpanded)
+{
+    struct Item
+    {
+        const char* text;
+        int parent;
+        bool leaf;
+    };
+    const Item items[] = {
+        {"选择圆盘", -1, false}, {"全选", 0, true}, {"全部未选", 0, true}, {"交换已选和未选", 0, true},
+        {"按坐标范围", 0, true}, {"选择线", 0, false}, {"从.SL文件导入", 5, true}, {"选择线选择", 5, true},
+        {"删除", 5, true}, {"选择框", 0, false}, {"从.SS文件导入", 9, true}, {"选择框选择", 9, true},
+        {"删除", 9, true}, {"其他选择方式", 0, true}, {"选择其他单元", -1, false}, {"固定线", 14, true},
+        {"可动线", 14, true}, {"杆单元", 14, true}, {"切割线", -1, false}, {"从.CutL2文件导入", 18, true},
+        {"删除", 18, true}, {"导出当前数据", -1, false}, {"圆盘数据", 21, true}, {"固定线受力数据", 21, true},
+        {"可动线受力数据", 21, true}, {"杆单元数据", 21, true}, {"切割线受力数据", 21, true},
+        {"其他数据", 21, true}, {"导出全程数据", -1, false}, {"圆盘数据", 28, true},
+        {"固定线受力数据", 28, true}, {"可动线受力数据", 28, true}, {"杆单元数据", 28, true},
+        {"切割线受力数据", 28, true}, {"其他数据", 28, true},
+    };
+    QTreeWidget* tree = window->OperationTree();
+    EXPECT_TRUE(tree->isHeaderHidden());
+    EXPECT_EQ(tree->backgroundRole(), QPalette::Dark);
+    EXPECT_EQ(tree->topLevelItemCount(), 5);
+    std::set<QTreeWidgetItem*> seen;
+    for (int i = 0; i < CMainWindow::kTreeItemCount; ++i)
+    {
+        SCOPED_TRACE(i);
+        QTreeWidgetItem* item = window->TreeItem(i);
+        ASSERT_NE(item, nullptr);
+        seen.insert(item);
+        EXPECT_EQ(item->text(0), QString::fromUtf8(items[i].text));
+        EXPECT_EQ(item->parent(), items[i].parent < 0 ? nullptr : window->TreeItem(items[i].parent));
+        EXPECT_EQ(!item->icon(0).isNull(), items[i].leaf);
+        EXPECT_TRUE(items[i].leaf || item->isExpanded());
+    }
+    EXPECT_EQ(seen.size(), 35u);
+}
+
+TEST_F(PostWindow, OpeningFromTheFileMenuThenReplayingEveryFrameIntoTheView)
+{
+    REQUIRE_DISPLAY();
+    ShowAndOpen();
+    const QString path = QString::fromStdString(s_run->ProcessFile().string());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("KELMORATH.2D-Post V1.1 ") + path);
+    const int last = CSolvedRun::kFrames - 1;
+    EXPECT_EQ(bar().Slider()->maximum(), last);
+    EXPECT_EQ(bar().Slider()->value(), last);
+    EXPECT_EQ(bar().CurrentFrameLabel()->text(), QString::number(last));
+    EXPECT_EQ(bar().TotalStepLabel()->text(), QStringLiteral("40"));
+    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("就绪"));
+    EXPECT_GE(window->TreeDock()->width(), 197);
+    EXPECT_LE(window->TreeDock()->width(), 198);
+
+    // The view holds what the model packed for the frame on show, layer by layer.
+    const std::pair<CModelData::ViewLayer, int> layers[] = {
+        {CModelData::ViewLayer::Disk, Layer::DiskLayer},
+        {CModelData::ViewLayer::Bond, Layer::BondLayer},
+        {CModelData::ViewLayer::MicroCrack, Layer::MicroCrackLayer},
+        {CModelData::ViewLayer::FixedLine, COpenGLView2D::FixedLines},
+        {CModelData::ViewLayer::MovableLine, COpenGLView2D::MovableLines},
+        {CModelData::ViewLayer::Bolt, COpenGLView2D::Bolts},
+        {CModelData::ViewLayer::CalculationArea, COpenGLView2D::CalculationArea},
+    };
+    auto expectFrameInView = [&](int frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(model().m_lCurrentFrame, frame);
+        EXPECT_EQ(model().m_lCurrentStep, 10 * frame);
+        EXPECT_EQ(bar().CurrentFrameLabel()->text(), QString::number(frame));
+        EXPECT_EQ(bar().CurrentStepLabel()->text(), QString::number(10 * frame));
+        EXPECT_EQ(bar().CurrentTimeLabel()->text(), CReshowController::TimeText(model().m_dCurrentTime));
+        for (const auto& [modelLayer, viewLayer] : layers)
+        {
+            const ViewDataBuffer& packed = model().GetViewData(modelLayer);
+            const COpenGLView2D::LayerLoad& got = view().LastLayerLoad(viewLayer);
+            ASSERT_GT(packed.Count, 0) << viewLayer;
+            EXPECT_EQ(got.floatCount, packed.Count) << viewLayer;
+            EXPECT_EQ(got.first, packed.Data[0]) << viewLayer;
+            EXPECT_EQ(got.second, packed.Data[1]) << viewLayer;
+            EXPECT_EQ(got.last, packed.Data[packed.Count - 1]) << viewLayer;
+        }
+    };
+    expectFrameInView(last);
+    EXPECT_EQ(view().LastLayerLoad(Layer::DiskLayer).floatCount, 9 * CSolvedRun::kDisks);
+
+    // Back to the first frame, then forward play tick by tick to the end.
+    QTest::mouseClick(bar().ButtonAt(CReshowController::FirstFrame), Qt::LeftButton);
+    expectFrameInView(0);
+    const float firstY = view().LastLayerLoad(Layer::DiskLayer).second;
+    QTest::mouseClick(bar().ButtonAt(CReshowController::Play), Qt::LeftButton);
+    for (int frame = 1; frame <= last; ++frame)
+    {
+        bar().OnTimerTick();
+        expectFrameInView(frame);
+    }
+    EXPECT_TRUE(bar().IsStopped());
+    EXPECT_LT(view().LastLayerLoad(Layer::DiskLayer).second, firstY); // the disks fell
+    // And backwards at 2.0x: frames 2 and 0.
+    bar().SpeedComboBox()->setCurrentIndex(7);
+    QTest::mouseClick(bar().ButtonAt(CReshowController::Reverse), Qt::LeftButton);
+    bar().OnTimerTick();
+    expectFrameInView(2);
+    bar().OnTimerTick();
+    expectFrameInView(0);
+    EXPECT_TRUE(bar().IsStopped());
+
+    // A "Disk" layer alone keeps the camera; the calculation-area layer refits it.
+    view().SetViewAngle(3.0f, -2.0f, 0.25f);
+    const int areaLoads = view().LastLayerLoad(COpenGLView2D::CalculationArea).loads;
+    QTest::keyClick(&bar(), Qt::Key_Right);
+    EXPECT_EQ(view().LastLayerLoad(COpenGLView2D::CalculationArea).loads, areaLoads);
+    EXPECT_EQ(view().MoveX(), 3.0f);
+    EXPECT_EQ(view().Zoom(), 0.25f);
+    model().UpdateViewData("CalculationArea");
+    EXPECT_EQ(view().LastLayerLoad(COpenGLView2D::CalculationArea).loads, areaLoads + 1);
+    EXPECT_NE(view().Zoom(), 0.25f);
+    EXPECT_TRUE(prompt.Records().empty());
+
+    // A frame the model cannot read: its reason goes to the status bar.
+    emit model().FrameLoadFailed(3, QStringLiteral("帧 3 数据已损坏：测试"));
+    EXPECT_EQ(window->statusBar()->currentMessage(), QStringLiteral("帧 3 数据已损坏：测试"));
+
+    // Closing the file: read-outs 0 / 0, the layers emptied, the slider loads nothing.
+    MenuEntry("文件(&F)", "关闭计算过程文件…")->trigger();
+    EXPECT_FALSE(model().IsFileOpen());
+    EXPECT_EQ(bar().CurrentFrameLabel()->text(), QStringLiteral("0"));
+    EXPECT_EQ(bar().TotalFramesLabel()->text(), QStringLiteral("0"));
+    EXPECT_EQ(view().LastLayerLoad(Layer::DiskLayer).floatCount, 0);
+    const int diskLoads = view().LastLayerLoad(Layer::DiskLayer).loads;
+    bar().Slider()->setValue(1);
+    QTest::mouseClick(bar().ButtonAt(CReshowController::NextFrame), Qt::LeftButton);
+    EXPECT_EQ(view().LastLayerLoad(Layer::DiskLayer).loads, diskLoads);
+
+    // Closing the window with a file open asks nothing.
+    prompt.QueueFileName(s_run->ProcessFile().string());
+    MenuEntry("文件(&F)", "打开计算过程文件…")->trigger();
+    ASSERT_TRUE(model().IsFileOpen());
+    prompt.ClearRecords();
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(prompt.Records().empty());
+}
+
+// Mouse picks drawn on the view, through the pick-mode, strategy and target controls.
+class PostWindowPicks : public PostWindow
+{
+protected:
+    // The view pixel of a model point, found by searching the view's own inverse mapping.
+    QPoint PixelOf(double x, double y) const
+    {
+        const double ratio = view().devicePixelRatioF();
+        const glm::dvec2 origin = view().ScreenToWorld(0, 0);
+        const glm::dvec2 right = view().ScreenToWorld(100 * ratio, 0);
+        const glm::dvec2 down = view().ScreenToWorld(0, 100 * ratio);
+        const double px = (x - origin.x) / (right.x - origin.x) * 100.0;
+        const double py = (y - origin.y) / (down.y - origin.y) * 100.0;
+        return QPoint(static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)));
+    }
+    void Drag(QPoint from, QPoint to)
+    {
+        QTest::mousePress(&view(), Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(&view(), (from + to) / 2);
+        QTest::mouseMove(&view(), to);
+        QTest::mouseRelease(&view(), Qt::LeftButton, Qt::NoModifier, to);
+        QCoreApplication::processEvents();
+    }
+    std::vector<int> Selected() const { return model().m_vSelectedDisks; }
+    void DeselectAllDisks() { model().DeselectAllDisks(); prompt.ClearRecords(); }
+};
+
+TEST_F(PostWindowPicks, BoxesInEitherCornerOrderStrategyTargetsReplayAndModeNone)
+{
+    REQUIRE_DISPLAY();
+    ShowAndOpen();
+    DeselectAllDisks();
+    // The left half of the pile: columns 0 and 1 of the three rows.
+    const QPoint upperLeft = PixelOf(-0.08, 0.40), lowerRight = PixelOf(0.15, -0.05);
+    Drag(upperLeft, lowerRight);
+    const std::vector<int> forward = Selected();
+    EXPECT_EQ(forward.size(), 6u);
+    ASSERT_FALSE(prompt.Messages().empty()); // the model reports the count itself
+    DeselectAllDisks();
+    Drag(lowerRight, upperLeft);
+    EXPECT_EQ(Selected(), forward);
+
+    // "弃选" removes what the box covers.
+    window->PickStrategyComboBox()->setCurrentIndex(1);
+    Drag(upperLeft, lowerRight);
+    EXPECT_TRUE(Selected().empty());
+
+    // Unticking "圆盘" in the pick-target menu: the menu stays open, later boxes leave the disks
+    // alone and still pick lines and bolts.
+    window->PickStrategyComboBox()->setCurrentIndex(0);
+    model().SelectFixedLinesInRectangle(-10, -10, 10, 10, false);
+    model().SelectMovableLinesInRectangle(-10, -10, 10, 10, false);
+    model().SelectBoltsInRectangle(-10, -10, 10, 10, false);
+    QMenu* menu = window->PickTargetMenu();
+    menu->popup(window->PickTargetButton()->mapToGlobal(QPoint(0, window->PickTargetButton()->height())));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(menu->actions()[0]).center());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_FALSE(menu->actions()[0]->isChecked());
+    menu->hide();
+    prompt.ClearRecords();
+    Drag(PixelOf(-0.45, 0.95), PixelOf(0.95, -0.45));
+    EXPECT_TRUE(Selected().empty());
+    EXPECT_EQ(model().m_vSelectedFixedLines.size(), 1u);
+    EXPECT_EQ(model().m_vSelectedMovableLines.size(), 1u);
+    EXPECT_EQ(model().m_vSelectedBolts.size(), static_cast<std::size_t>(model().m_iBoltNum));
+    EXPECT_GT(model().m_iBoltNum, 0);
+
+    // During replay, and in mode "无", a selection changes nothing.
+    menu->actions()[0]->trigger();
+    std::vector<double> xs{-0.45, 0.95}, ys{0.95, -0.45};
+    QTest::mouseClick(bar().ButtonAt(CReshowController::Reverse), Qt::LeftButton);
+    ASSERT_FALSE(bar().IsStopped());
+    emit view().SelectFrameChanged(xs, ys);
+    EXPECT_TRUE(Selected().empty());
+    bar().StopPlayback();
+    window->PickModeComboBox()->setCurrentIndex(0);
+    EXPECT_EQ(view().SelectMode(), 0);
+    Drag(PixelOf(-0.45, 0.95), PixelOf(0.95, -0.45));
+    emit view().SelectFrameChanged(xs, ys);
+    EXPECT_TRUE(Selected().empty());
+
+    // Paths shorter than the mode needs are ignored; a polygon closes itself.
+    struct Path
+    {
+        int mode;
+        std::vector<double> xs, ys;
+        std::size_t selected;
+    };
+    const Path paths[] = {
+        {2, {}, {}, 0},
+        {2, {0.0}, {0.05}, 0},
+        {3, {0.0}, {0.05}, 0},
+        {4, {-0.1, 0.15}, {-0.1, 0.4}, 0},
+        {1, {0.0}, {0.051}, 1},
+        {3, {0.0, 0.06}, {0.051, 0.051}, 1},
+        {4, {-0.08, 0.15, 0.15, -0.08}, {-0.05, -0.05, 0.40, 0.40}, 6},
+    };
+    for (const Path& p : paths)
+    {
+        DeselectAllDisks();
+        window->PickModeComboBox()->setCurrentIndex(p.mode);
+        std::vector<double> x = p.xs, y = p.ys;
+        emit view().SelectFrameChanged(x, y);
+        EXPECT_EQ(Selected().size(), p.selected) << p.mode << " " << p.xs.size();
+    }
+}
+
+TEST_F(PostWindow, ViewAnglesAboutBoxAndTheProgramEntry)
+{
+    REQUIRE_DISPLAY();
+    ShowAndOpen();
+    view().SetViewAngle(1.5f, -0.5f, 2.0f);
+    AnswerNextModalDialog([](QDialog* d) { d->accept(); });
+    MenuEntry("设置(&T)", "添加视角")->trigger();
+    ASSERT_EQ(window->ViewAngles().size(), 1);
+    const QString name = window->ViewAngles().firstKey();
+    EXPECT_EQ(window->ViewAngles().value(name), (ViewAngle{1.5f, -0.5f, 2.0f}));
+    AnswerNextModalDialog([](QDialog* d) { d->reject(); });
+    MenuEntry("设置(&T)", "添加视角")->trigger();
+    EXPECT_EQ(window->ViewAngles().size(), 1);
+
+    MenuEntry("帮助(&H)", "关于KELMORATH.2D-Post V1.0…")->trigger();
+    ASSERT_EQ(prompt.Messages().size(), 1u);
+    EXPECT_EQ(prompt.Messages()[0].title, "软件简介");
+    EXPECT_EQ(prompt.Messages()[0].text.rfind("        本软件为KELMORATH.2D系列软件的后处理模块", 0), 0u);
+
+    // The program's own entry: maximized window, wheel filter on the application, quits from
+    // the exit action.
+    window.reset();
+    bool eaten = false;
+    const int code = RunPostProgram(&prompt, [&](CMainWindow& shown) {
+        EXPECT_TRUE(shown.isMaximized() || (shown.windowState() & Qt::WindowMaximized));
+        QComboBox* box = shown.PickModeComboBox();
+        QWheelEvent wheel(QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box, &wheel);
+        eaten = box->currentIndex() == 2;
+        QMetaObject::invokeMethod(shown.Action(QStringLiteral("退出程序")), &QAction::trigger, Qt::QueuedConnection);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(eaten);
+}
+} // namespace

@@ -1,0 +1,354 @@
+// The operation tree and the advanced functions on a run the solver wrote: each leaf runs its
+// own operation (seen through the dialog, file chooser or message it raises), the three "删除"
+// leaves delete only their own kind, the two "圆盘数据" leaves export one frame or all of them,
+// and group nodes, "待新增功能" and cancelled dialogs run nothing.
+#include "PostWindowFixture.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QDialog>
+#include <QFile>
+
+#include <cstdlib>
+#include <cxxabi.h>
+#include <filesystem>
+#include <typeinfo>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace
+{
+using Kind = CScriptedPrompt::Kind;
+
+std::string WriteText(const std::filesystem::path& path, const std::string& text)
+{
+    std::ofstream(path) << text;
+    return path.string();
+}
+
+int CountLines(const std::filesystem::path& path, char start)
+{
+    std::ifstream in(path);
+    int count = 0;
+    for (std::string line; std::getline(in, line);)
+        count += !line.empty() && line[0] == start;
+    return count;
+}
+
+// The dynamic class of a dialog (not every dialog class has its own meta-object).
+std::string ClassName(const QDialog& dialog)
+{
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(dialog).name(), nullptr, nullptr, &status);
+    std::string result = status == 0 && name != nullptr ? name : typeid(dialog).name();
+    std::free(name);
+    return result;
+}
+
+class OperationTree : public PostWindow
+{
+protected:
+    void SetUp() override
+    {
+        PostWindow::SetUp();
+        if (!HasDisplay())
+            return;
+        ShowAndOpen();
+        // Selection lines, squares and cutting lines to work on.
+        const auto dir = s_run->Folder();
+        ASSERT_EQ(model().ImportSelectionLines(WriteText(dir / "a.SL", "-0.1 0.5 0.4 0.5\n")), 1);
+        ASSERT_EQ(model().ImportSelectionSquares(WriteText(dir / "b.SS", "0.102 0.153 0.05\n")), 1);
+        ASSERT_EQ(model().ImportCuttingLines(WriteText(dir / "c.CutL2", "0.15 -0.1 0.15 0.5\n")), 1);
+        prompt.ClearRecords();
+    }
+
+    // Every line and bolt selected, of the disks only disk 0.
+    void ResetSelection()
+    {
+        for (auto pick : {&CModelData::SelectFixedLinesInRectangle, &CModelData::SelectMovableLinesInRectangle,
+                          &CModelData::SelectBoltsInRectangle})
+            (model().*pick)(-10, -10, 10, 10, true);
+        model().DeselectAllDisks();
+        model().SelectDiskAtPoint(model().m_pDisks[0].X, model().m_pDisks[0].Y, true);
+        ClearModalAnswers();
+        prompt.ClearRecords();
+        shownDialogs.clear();
+    }
+
+    // The next modal dialog is recorded and answered: rejected, or accepted with its combo box
+    // at `index`.
+    void AnswerDialog(int index = -1)
+    {
+        AnswerNextModalDialog([this, index](QDialog* d) {
+            shownDialogs.push_back(ClassName(*d));
+            if (index < 0)
+            {
+                d->reject();
+                return;
+            }
+            if (auto* box = d->findChild<QComboBox*>())
+                box->setCurrentIndex(index);
+            ClickButton(d, "pushButtonOK");
+        });
+    }
+
+    std::vector<std::string> shownDialogs;
+};
+
+TEST_F(OperationTree, EveryLeafRunsItsOwnOperation)
+{
+    REQUIRE_DISPLAY();
+    struct Row
+    {
+        int item;
+        const char* dialog; // the first dialog shown, "" none
+        int answer;         // -1 reject, else accept with this item chosen
+        Kind kind;          // the first prompt after the dialog
+        const char* text;   // its caption (file dialogs) or text
+        std::function<void()> check;
+    };
+    CModelData& m = model();
+    const Row rows[] = {
+        {1, "", -1, Kind::Information, "共有12个圆盘被选中。", [&] { EXPECT_EQ(m.m_vSelectedDisks.size(), 12u); }},
+        {2, "", -1, Kind::Information, "共有0个圆盘被选中。", [&] { EXPECT_TRUE(m.m_vSelectedDisks.empty()); }},
+        {3, "", -1, Kind::Information, "共有11个圆盘被选中。", [&] { EXPECT_EQ(m.m_vSelectedDisks.size(), 11u); }},
+        {4, "CDiskDDAControllerCoordinateSpanSelectDiskDlg", -1, Kind::Information, nullptr, {}},
+        {6, "", -1, Kind::OpenFile, "SL文档 (*.SL);;所有文件(*.*)", {}},
+        {7, "CDiskDDAControllerSelectionLineSelectDiskDlg", -1, Kind::Information, nullptr, {}},
+        {8, "", -1, Kind::Question, "确定删除所有选择线吗？", {}},
+        {10, "", -1, Kind::OpenFile, "SS文档 (*.SS);;所有文件(*.*)", {}},
+        {11, "", -1, Kind::Information, nullptr, [&] { EXPECT_EQ(m.m_vSelectedDisks.size(), 2u); }},
+        {12, "", -1, Kind::Question, "确定删除所有选择框吗？", {}},
+        {13, "CDiskDDAControllerOtherSelectDiskDlg", -1, Kind::Information, nullptr, {}},
+        {15, "CModelDataSetSelectLineSegmentDlg", 1, Kind::Information, "共有0条固定线被选中。",
+         [&] {
+             EXPECT_TRUE(m.m_vSelectedFixedLines.empty());
+             EXPECT_EQ(m.m_vSelectedMovableLines.size() + m.m_vSelectedBolts.size(), 1u + m.m_iBoltNum);
+         }},
+        {16, "CModelDataSetSelectLineSegmentDlg", 1, Kind::Information, "共有0条可动线被选中。",
+         [&] {
+             EXPECT_TRUE(m.m_vSelectedMovableLines.empty());
+             EXPECT_EQ(m.m_vSelectedFixedLines.size() + m.m_vSelectedBolts.size(), 1u + m.m_iBoltNum);
+         }},
+        {17, "CModelDataSetSelectLineSegmentDlg", 1, Kind::Information, "共有0根锚杆被选中。",
+         [&] {
+             EXPECT_TRUE(m.m_vSelectedBolts.empty());
+             EXPECT_EQ(m.m_vSelectedFixedLines.size() + m.m_vSelectedMovableLines.size(), 2u);
+         }},
+        {19, "", -1, Kind::OpenFile, "CutL2 文档 (*.CutL2);;所有文件(*.*)", {}},
+        {20, "", -1, Kind::Question, "确定删除所有切割线吗？", {}},
+        {22, "CModelDataSetExportDiskDataDlg", 0, Kind::SaveFile, "导出圆盘数据", {}},
+        {23, "CModelDataSetExportDLDataDlg", 0, Kind::SaveFile, "导出固定线当前受力状态数据", {}},
+        {24, "CModelDataSetExportDLDataDlg", 0, Kind::SaveFile, "导出可动线当前受力状态数据", {}},
+        {25, "CModelDataSetExportBoltDataDlg", 0, Kind::SaveFile, "导出已选锚杆当前数据", {}},
+        {26, "CModelDataSetExportCuttingLineDataDlg", 0, Kind::SaveFile, "导出切割线当前受力状态数据", {}},
+        {27, "CModelDataSetExportOtherDataDlg", 0, Kind::SaveFile, "导出其他当前数据", {}},
+        {29, "CModelDataSetExportDiskDataDlg", 0, Kind::SaveFile, "导出已选圆盘全程数据", {}},
+        {30, "CModelDataSetExportDLDataDlg", 0, Kind::SaveFile, "导出固定线全程受力状态数据", {}},
+        {31, "CModelDataSetExportDLDataDlg", 0, Kind::SaveFile, "导出可动线全程受力状态数据", {}},
+        {32, "CModelDataSetExportBoltDataDlg", 0, Kind::SaveFile, "导出已选锚杆全程数据", {}},
+        {33, "CModelDataSetExportCuttingLineDataDlg", 0, Kind::SaveFile, "导出切割线全程受力状态数据", {}},
+        {34, "CModelDataSetExportOtherDataDlg", 0, Kind::SaveFile, "导出其他当前数据", {}},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.item);
+        ResetSelection();
+        if (*row.dialog)
+            AnswerDialog(row.answer);
+        DoubleClick(window->TreeItem(row.item));
+        if (*row.dialog)
+            EXPECT_EQ(shownDialogs, std::vector<std::string>{row.dialog});
+        else
+            EXPECT_TRUE(shownDialogs.empty());
+        const auto& records = prompt.Records();
+        if (row.text == nullptr && *row.dialog && row.answer < 0)
+            EXPECT_TRUE(records.empty()); // a cancelled dialog runs nothing further
+        else
+        {
+            ASSERT_FALSE(records.empty());
+            EXPECT_EQ(records[0].kind, row.kind);
+            if (row.text != nullptr)
+            {
+                EXPECT_EQ(row.kind == Kind::SaveFile ? records[0].title : records[0].text, row.text);
+            }
+        }
+        if (row.check)
+            row.check();
+        // Nothing was deleted: every "删除" was answered No.
+        EXPECT_EQ(m.m_iSelectionLineNum + m.m_iSelectionSquareNum + m.m_iCuttingLineNum, 3);
+    }
+}
+
+TEST_F(OperationTree, EachDeleteRemovesOnlyItsOwnKind)
+{
+    REQUIRE_DISPLAY();
+    CModelData& m = model();
+    struct Row
+    {
+        int item;
+        int lines, squares, cutting; // left afterwards
+    };
+    for (const Row& row : {Row{12, 1, 0, 1}, Row{8, 0, 0, 1}, Row{20, 0, 0, 0}})
+    {
+        SCOPED_TRACE(row.item);
+        prompt.QueueAnswer(true);
+        DoubleClick(window->TreeItem(row.item));
+        EXPECT_EQ(m.m_iSelectionLineNum, row.lines);
+        EXPECT_EQ(m.m_iSelectionSquareNum, row.squares);
+        EXPECT_EQ(m.m_iCuttingLineNum, row.cutting);
+    }
+    // Imported again through their leaves.
+    struct Import
+    {
+        int item;
+        const char* file;
+        const char* text;
+        int CModelData::*count;
+    };
+    const auto dir = s_run->Folder();
+    for (const Import& i : {Import{6, "d.SL", "0 0 1 1\n", &CModelData::m_iSelectionLineNum},
+                            Import{10, "e.SS", "0 0 0.2\n", &CModelData::m_iSelectionSquareNum},
+                            Import{19, "f.CutL2", "0 0 0 1\n", &CModelData::m_iCuttingLineNum}})
+    {
+        prompt.QueueFileName(WriteText(dir / i.file, i.text));
+        DoubleClick(window->TreeItem(i.item));
+        EXPECT_EQ(m.*i.count, 1) << i.file;
+    }
+}
+
+TEST_F(OperationTree, DiskDataOfTheCurrentFrameAndOfTheWholeRun)
+{
+    REQUIRE_DISPLAY();
+    model().SelectAllDisks();
+    struct Row
+    {
+        int item;
+        const char* file;
+        int diskLines;
+    };
+    for (const Row& row : {Row{22, "current.Disk", CSolvedRun::kDisks},
+                           Row{29, "history.Disk", CSolvedRun::kDisks * CSolvedRun::kFrames}})
+    {
+        const auto path = s_run->Folder() / row.file;
+        AnswerDialog(0); // ".Disk"
+        prompt.QueueFileName(path.string());
+        DoubleClick(window->TreeItem(row.item));
+        EXPECT_EQ(CountLines(path, '('), row.diskLines) << row.file;
+    }
+    // The frame on show is still the last one.
+    EXPECT_EQ(model().m_lCurrentFrame, CSolvedRun::kFrames - 1);
+}
+
+TEST_F(OperationTree, GroupNodesCancelledDialogsAndAdvancedFunctions)
+{
+    REQUIRE_DISPLAY();
+    ResetSelection();
+    for (int group : {0, 5, 9, 14, 18, 21, 28})
+    {
+        const bool expanded = window->TreeItem(group)->isExpanded();
+        DoubleClick(window->TreeItem(group));
+        EXPECT_NE(window->TreeItem(group)->isExpanded(), expanded) << group; // only opens or closes
+        EXPECT_TRUE(prompt.Records().empty()) << group;
+        EXPECT_EQ(PendingModalAnswers(), 0) << group;
+    }
+
+    struct Row
+    {
+        int type;          // -1: the dialog is cancelled
+        const char* next;  // the dialog the operation opens, "" none
+        Kind kind;         // else its first prompt
+        const char* title; // its title (messages) or caption (file dialogs)
+        const char* filter;
+    };
+    const Row rows[] = {
+        {0, "CModelDataSetDiskGroupDlg", Kind::Information, nullptr, nullptr},
+        {1, "", Kind::Information, "模型信息", nullptr},
+        {2, "", Kind::SaveFile, "导出已选圆盘全程数据", "txt"},
+        {3, "", Kind::SaveFile, nullptr, "VXF2"},
+        {4, "", Kind::SaveFile, "导出X向应变全程数据", nullptr},
+        {5, "", Kind::SaveFile, "导出Y向应变全程数据", nullptr},
+        {6, "", Kind::Information, nullptr, nullptr},
+        {-1, "", Kind::Information, nullptr, nullptr},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.type);
+        ResetSelection();
+        AnswerDialog(row.type);
+        if (*row.next)
+            AnswerDialog();
+        MenuEntry("帮助(&H)", "高级功能…")->trigger();
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(shownDialogs.empty());
+        EXPECT_EQ(shownDialogs[0], "CModelDataAdvancedFunctionDlg");
+        if (*row.next)
+        {
+            ASSERT_EQ(shownDialogs.size(), 2u);
+            EXPECT_EQ(shownDialogs[1], row.next);
+            EXPECT_TRUE(prompt.Records().empty());
+            continue;
+        }
+        EXPECT_EQ(shownDialogs.size(), 1u);
+        if (row.type < 0 || row.type == 6)
+        {
+            EXPECT_TRUE(prompt.Records().empty()); // nothing runs
+            continue;
+        }
+        const CScriptedPrompt::Record* found = nullptr;
+        for (const auto& r : prompt.Records())
+            if (r.kind == row.kind)
+            {
+                found = &r;
+                break;
+            }
+        ASSERT_NE(found, nullptr);
+        if (row.title != nullptr)
+        {
+            EXPECT_EQ(found->title, row.title);
+        }
+        if (row.filter != nullptr)
+        {
+            EXPECT_NE(found->text.find(row.filter), std::string::npos) << found->text;
+        }
+    }
+    // The table export and the disk history differ in their filters.
+    EXPECT_EQ(model().m_lCurrentFrame, CSolvedRun::kFrames - 1);
+}
+} // namespace
+
+namespace
+{
+// The File menu's "导出计算过程数据…": the real dialog, filled from the open file, refuses the open
+// file as its target and writes the whole run under the proposed name.
+TEST_F(OperationTree, CalculationProcessExportFromTheFileMenu)
+{
+    REQUIRE_DISPLAY();
+    const QString openFile = QString::fromStdString(s_run->ProcessFile().string());
+    QString proposed;
+    AnswerNextModalDialog([&](QDialog* d) {
+        shownDialogs.push_back(ClassName(*d));
+        auto* path = d->findChild<QLineEdit*>(QStringLiteral("lineEditFilePath"));
+        proposed = path->text();
+        path->setText(openFile);
+        ClickButton(d, "pushButtonOK"); // refused: the dialog stays open
+        path->setText(proposed);
+        ClickButton(d, "pushButtonOK");
+    });
+    MenuEntry("文件(&F)", "导出计算过程数据…")->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(shownDialogs, std::vector<std::string>{"CModelDataSetExportCalculationProcessDataDlg"});
+    EXPECT_TRUE(proposed.endsWith(QStringLiteral("_Output.VXFP2"))) << proposed.toStdString();
+    const auto messages = prompt.Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].kind, Kind::Critical);
+    EXPECT_EQ(messages[0].text, "导出路径不能是当前打开的文件！");
+    EXPECT_EQ(messages[1].text, "导出过程数据成功！");
+    CModelData copy;
+    ASSERT_TRUE(copy.OpenFile(proposed.toStdString()));
+    EXPECT_EQ(copy.GetFileReader().GetFrameCount(), CSolvedRun::kFrames);
+    std::filesystem::remove(proposed.toStdString());
+}
+} // namespace

@@ -1,0 +1,563 @@
+// Writers and readers of the geometry exchange files.
+#include "GeometryExchange.h"
+
+#include "FormatFiles.h"
+#include "NumberScanner.h"
+#include "PlanarGraph2D.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+namespace PreFormats {
+
+namespace {
+
+// The rounded pi of the arc chords.
+constexpr double kArcPi = 3.141592654;
+
+void Fail(SegmentParseError* error, std::size_t line, std::string reason)
+{
+    if (error)
+    {
+        error->line = line;
+        error->reason = std::move(reason);
+    }
+}
+
+void AppendLine(std::string& out, std::string_view text)
+{
+    out.append(text);
+    out.push_back('\n');
+}
+
+void AppendNumberLine(std::string& out, double value)
+{
+    AppendGeneral6(out, value);
+    out.push_back('\n');
+}
+
+void AppendDxfHeader(std::string& out)
+{
+    for (const char* line : {"0", "SECTION", "2", "HEADER", "0", "ENDSEC", "0", "SECTION", "2", "ENTITIES"})
+        AppendLine(out, line);
+}
+
+void AppendDxfTrailer(std::string& out)
+{
+    for (const char* line : {"0", "ENDSEC", "0", "EOF"})
+        AppendLine(out, line);
+}
+
+// The items store coordinates as floats: a value beyond float range counts as out of range.
+bool FitsFloat(double v)
+{
+    return std::isfinite(v) && std::abs(v) <= double(std::numeric_limits<float>::max());
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+// The value line of a record as a number; false with the error set otherwise.
+bool ValueOf(std::string_view line, std::size_t lineNumber, double& value, SegmentParseError* error)
+{
+    switch (ParseDxfValue(line, value))
+    {
+    case DxfValueStatus::Number:
+        if (FitsFloat(value))
+            return true;
+        Fail(error, lineNumber, "数字超出范围");
+        return false;
+    case DxfValueStatus::NoNumber:
+        Fail(error, lineNumber, "数值行中没有数字");
+        return false;
+    case DxfValueStatus::OutOfRange:
+        Fail(error, lineNumber, "数字超出范围");
+        return false;
+    }
+    return false;
+}
+
+struct DxfCircle
+{
+    double cx, cy, r, start, end;
+};
+
+enum class Record { Read, Failed };
+
+// The ten lines after "AcDbLine": x1, y1, x2, y2 on lines 2, 4, 8 and 10.
+Record ReadLineRecord(CDxfTextLines& lines, std::vector<double>& segments, SegmentParseError* error)
+{
+    static constexpr int kValueLines[4] = {2, 4, 8, 10};
+    double v[4];
+    int next = 0;
+    for (int k = 1; k <= 10; ++k)
+    {
+        std::string_view line;
+        if (!lines.Next(line))
+        {
+            Fail(error, lines.LineNumber(), "记录不完整");
+            return Record::Failed;
+        }
+        if (next < 4 && k == kValueLines[next])
+        {
+            if (!ValueOf(line, lines.LineNumber(), v[next], error))
+                return Record::Failed;
+            ++next;
+        }
+    }
+    segments.insert(segments.end(), {v[0], v[1], v[2], v[3]});
+    return Record::Read;
+}
+
+// The eight lines after "AcDbCircle" (centre x, y and radius on lines 2, 4 and 8), then code and
+// value pairs up to the next code "0" (not taken) or the end of the text; "50" and "51" give the
+// arc's angles. A pair cut by the end of the text fails the record.
+Record ReadCircleRecord(CDxfTextLines& lines, std::vector<DxfCircle>& circles, SegmentParseError* error)
+{
+    static constexpr int kValueLines[3] = {2, 4, 8};
+    double v[3];
+    int next = 0;
+    for (int k = 1; k <= 8; ++k)
+    {
+        std::string_view line;
+        if (!lines.Next(line))
+        {
+            Fail(error, lines.LineNumber(), "记录不完整");
+            return Record::Failed;
+        }
+        if (next < 3 && k == kValueLines[next])
+        {
+            if (!ValueOf(line, lines.LineNumber(), v[next], error))
+                return Record::Failed;
+            ++next;
+        }
+    }
+    DxfCircle circle{v[0], v[1], v[2], 0.0, 360.0};
+    bool hasStart = false;
+    bool hasEnd = false;
+    std::string_view code;
+    while (lines.Next(code))
+    {
+        code = TrimLineBlanks(code);
+        if (code == "0")
+            break;
+        std::string_view value;
+        if (!lines.Next(value))
+        {
+            Fail(error, lines.LineNumber(), "记录不完整");
+            return Record::Failed;
+        }
+        if (code == "50")
+        {
+            if (!ValueOf(value, lines.LineNumber(), circle.start, error))
+                return Record::Failed;
+            hasStart = true;
+        }
+        else if (code == "51")
+        {
+            if (!ValueOf(value, lines.LineNumber(), circle.end, error))
+                return Record::Failed;
+            hasEnd = true;
+        }
+    }
+    // An arc names both angles; one alone leaves the circle whole.
+    if (!(hasStart && hasEnd))
+    {
+        circle.start = 0.0;
+        circle.end = 360.0;
+    }
+    circles.push_back(circle);
+    return Record::Read;
+}
+
+// The chords of a circle or arc; false when a point is not finite.
+bool AppendChords(const DxfCircle& c, std::vector<double>& segments)
+{
+    double span = c.end - c.start;
+    if (!(span <= kMaxDxfArcSpan))
+        span = kMaxDxfArcSpan; // also a span that is not a number
+    const double end = c.start + span;
+    const int chords = span <= 10.0 ? 1 : static_cast<int>(std::ceil(span / 10.0));
+    const double step = span / chords;
+    const auto point = [&](double degrees, double& x, double& y) {
+        const double radians = degrees * kArcPi / 180.0;
+        x = c.cx + c.r * std::cos(radians);
+        y = c.cy + c.r * std::sin(radians);
+        return FitsFloat(x) && FitsFloat(y);
+    };
+    for (int j = 0; j < chords; ++j)
+    {
+        double x0, y0, x1, y1;
+        if (!point(c.start + j * step, x0, y0) || !point(j + 1 == chords ? end : c.start + (j + 1) * step, x1, y1))
+            return false;
+        segments.insert(segments.end(), {x0, y0, x1, y1});
+    }
+    return true;
+}
+
+bool StartsWithEither(std::string_view line, char upper, char lower)
+{
+    return !line.empty() && (line.front() == upper || line.front() == lower);
+}
+
+} // namespace
+
+std::string_view TrimLineBlanks(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+void AppendGeneral6(std::string& out, double value)
+{
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 6);
+    out.append(text, result.ptr);
+}
+
+std::string GeometryDxfSegmentsText(const std::vector<float>& segments)
+{
+    std::string out;
+    AppendDxfHeader(out);
+    const std::size_t count = segments.size() / 4;
+    for (std::size_t s = 0; s < count; ++s)
+    {
+        const float* v = &segments[s * 4];
+        AppendLine(out, "0");
+        AppendLine(out, "AcDbLine");
+        AppendLine(out, "");
+        AppendNumberLine(out, v[0]);
+        AppendLine(out, "");
+        AppendNumberLine(out, v[1]);
+        AppendLine(out, "");
+        AppendLine(out, "");
+        AppendLine(out, "");
+        AppendNumberLine(out, v[2]);
+        AppendLine(out, "");
+        AppendNumberLine(out, v[3]);
+    }
+    AppendDxfTrailer(out);
+    return out;
+}
+
+std::string GeometryDxfCircleText(double centerX, double centerY, double radius, double startAngle, double endAngle)
+{
+    std::string out;
+    AppendDxfHeader(out);
+    AppendLine(out, "0");
+    AppendLine(out, "AcDbCircle");
+    AppendLine(out, "10");
+    AppendNumberLine(out, centerX);
+    AppendLine(out, "20");
+    AppendNumberLine(out, centerY);
+    AppendLine(out, "30");
+    AppendLine(out, "0.0");
+    AppendLine(out, "40");
+    AppendNumberLine(out, radius);
+    const double span = endAngle - startAngle;
+    const bool wholeTurn = std::abs(span - 360.0) * 1e12 <= std::min(std::abs(span), 360.0);
+    if (!wholeTurn && span != 0.0)
+    {
+        AppendLine(out, "50");
+        AppendNumberLine(out, startAngle);
+        AppendLine(out, "51");
+        AppendNumberLine(out, endAngle);
+    }
+    AppendDxfTrailer(out);
+    return out;
+}
+
+std::string GeoLineText(const std::vector<float>& segments)
+{
+    std::string out;
+    const std::size_t count = segments.size() / 4;
+    for (std::size_t s = 0; s < count; ++s)
+    {
+        for (int k = 0; k < 4; ++k)
+        {
+            if (k > 0)
+                out.push_back(' ');
+            AppendGeneral6(out, segments[s * 4 + k]);
+        }
+        out.push_back('\n');
+    }
+    return out;
+}
+
+std::string GeoPolygonText(const std::vector<std::vector<double>>& rings, bool rectangleLine)
+{
+    std::string out;
+    AppendLine(out, "*PolygonStart");
+    for (const std::vector<double>& ring : rings)
+    {
+        for (std::size_t k = 0; k + 1 < ring.size(); k += 2)
+        {
+            out.append("V ");
+            AppendGeneral6(out, ring[k]);
+            out.push_back(' ');
+            AppendGeneral6(out, ring[k + 1]);
+            out.push_back('\n');
+        }
+    }
+    if (rectangleLine)
+    {
+        AppendLine(out, "L 0,1,2,3");
+    }
+    else
+    {
+        std::size_t index = 0;
+        for (const std::vector<double>& ring : rings)
+        {
+            out.append("L ");
+            for (std::size_t k = 0; k + 1 < ring.size(); k += 2)
+            {
+                out.append(std::to_string(index++));
+                out.push_back(',');
+            }
+            out.push_back('\n');
+        }
+    }
+    AppendLine(out, "*PolygonEnd");
+    return out;
+}
+
+bool ReadGeometryDxf(std::string_view text, std::vector<double>& segments, SegmentParseError* error)
+{
+    segments.clear();
+    CDxfTextLines lines(text);
+    std::vector<DxfCircle> circles;
+    bool entities = false;
+    bool anyRecord = false;
+    std::string_view line;
+    while (lines.Next(line))
+    {
+        const std::string_view trimmed = TrimLineBlanks(line);
+        if (trimmed.empty() || trimmed.front() == '#')
+            continue;
+        if (trimmed == "ENTITIES")
+        {
+            entities = true;
+            continue;
+        }
+        if (!entities)
+            continue;
+        if (trimmed == "ENDSEC")
+            break;
+        Record result;
+        if (trimmed == "AcDbLine")
+            result = ReadLineRecord(lines, segments, error);
+        else if (trimmed == "AcDbCircle")
+            result = ReadCircleRecord(lines, circles, error);
+        else
+            continue;
+        if (result == Record::Failed)
+        {
+            segments.clear();
+            return false;
+        }
+        anyRecord = true;
+    }
+    if (!anyRecord)
+    {
+        segments.clear(); // nothing to import, and nothing wrong with the file
+        return false;
+    }
+    for (const DxfCircle& circle : circles)
+    {
+        if (!AppendChords(circle, segments))
+        {
+            segments.clear();
+            Fail(error, 0, "圆弧坐标超出范围");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReadGeoLine(std::string_view text, std::vector<double>& segments, SegmentParseError* error)
+{
+    segments.clear();
+    bool failed = false;
+    ForEachTextLine(text, [&](std::string_view line, std::size_t number) {
+        const std::string_view trimmed = TrimLineBlanks(line);
+        if (trimmed.empty() || trimmed.front() == '#' || trimmed.front() == ';')
+            return true;
+        double v[4];
+        int count = 0;
+        std::size_t pos = 0;
+        double value = 0.0;
+        for (;;)
+        {
+            const Geometry2D::ScanStatus status = Geometry2D::ScanNextNumber(trimmed, pos, value);
+            if (status == Geometry2D::ScanStatus::None)
+                break;
+            if (status == Geometry2D::ScanStatus::OutOfRange || (count < 4 && !FitsFloat(value)))
+            {
+                Fail(error, number, "数字超出范围");
+                failed = true;
+                return false;
+            }
+            if (count < 4)
+                v[count] = value;
+            ++count;
+        }
+        if (count >= 4)
+            segments.insert(segments.end(), {v[0], v[1], v[2], v[3]});
+        return true;
+    });
+    if (failed)
+    {
+        segments.clear();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Turns one block's lines into rings; false drops the block. unreadable is set for a vertex
+// number no double holds.
+using BlockLine = std::pair<std::string_view, std::size_t>; // trimmed line, 1-based number
+
+bool BuildPolygon(const std::vector<BlockLine>& block, GeoPolygonRings& rings, bool& unreadable,
+                  SegmentParseError* error)
+{
+    std::vector<float> vertices;
+    std::vector<std::vector<int32_t>> indexRings;
+    std::vector<double> numbers;
+    std::vector<int32_t> indices;
+    for (std::size_t k = 0; k < block.size(); ++k)
+    {
+        const std::string_view line = block[k].first;
+        if (StartsWithEither(line, 'V', 'v'))
+        {
+            if (!Geometry2D::ParseNumberList(line, numbers) ||
+                (numbers.size() >= 2 && !(FitsFloat(numbers[0]) && FitsFloat(numbers[1]))))
+            {
+                unreadable = true;
+                Fail(error, block[k].second, "数字超出范围");
+                return false;
+            }
+            if (numbers.size() < 2)
+                return false;
+            vertices.push_back(static_cast<float>(numbers[0]));
+            vertices.push_back(static_cast<float>(numbers[1]));
+        }
+        else if (StartsWithEither(line, 'L', 'l'))
+        {
+            if (!Geometry2D::ParseIntegerList(line, indices) || indices.size() < 3)
+                return false;
+            indexRings.push_back(indices);
+        }
+    }
+    const std::size_t vertexCount = vertices.size() / 2;
+    for (const std::vector<int32_t>& ring : indexRings)
+        for (int32_t index : ring)
+            if (index < 0 || static_cast<std::size_t>(index) >= vertexCount)
+                return false;
+    rings.clear();
+    rings.reserve(indexRings.size());
+    for (const std::vector<int32_t>& ring : indexRings)
+    {
+        std::vector<float> xy;
+        xy.reserve(ring.size() * 2);
+        for (int32_t index : ring)
+        {
+            xy.push_back(vertices[static_cast<std::size_t>(index) * 2]);
+            xy.push_back(vertices[static_cast<std::size_t>(index) * 2 + 1]);
+        }
+        rings.push_back(std::move(xy));
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReadGeoPolygons(std::string_view text, std::vector<GeoPolygonRings>& polygons, SegmentParseError* error)
+{
+    polygons.clear();
+    bool inBlock = false;
+    bool unreadable = false;
+    std::vector<BlockLine> block;
+    ForEachTextLine(text, [&](std::string_view line, std::size_t number) {
+        const std::string_view trimmed = TrimLineBlanks(line);
+        if (trimmed.empty() || trimmed.front() == '#')
+            return true;
+        if (!inBlock)
+        {
+            if (trimmed.find("*PolygonStart") != std::string_view::npos)
+            {
+                inBlock = true;
+                block.clear();
+            }
+            return true;
+        }
+        if (trimmed.find("*PolygonEnd") == std::string_view::npos)
+        {
+            block.emplace_back(trimmed, number);
+            return true;
+        }
+        inBlock = false;
+        if (block.size() < 4)
+            return true;
+        GeoPolygonRings rings;
+        if (BuildPolygon(block, rings, unreadable, error))
+            polygons.push_back(std::move(rings));
+        return !unreadable;
+    });
+    if (unreadable)
+    {
+        polygons.clear();
+        return false;
+    }
+    return true;
+}
+
+std::vector<GeoPolygonRings> PolygonsFromSegments(const std::vector<double>& segments)
+{
+    using namespace Geometry2D;
+    PlanarGraph2D graph = PlanarGraph2D::CreateUnbounded();
+    const std::size_t count = segments.size() / 4;
+    graph.segments.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const double* v = &segments[i * 4];
+        graph.AddSegment(Segment2D({v[0], v[1]}, {v[2], v[3]}, static_cast<uint32_t>(i), -1));
+    }
+    graph.IntersectSegments();
+    graph.BuildEdges();
+    for (const EdgeLoop& loop : graph.SearchLoop(graph.edges))
+        graph.ClassificationLoop(loop);
+    graph.BuildRegions();
+    std::vector<GeoPolygonRings> polygons;
+    polygons.reserve(graph.regions.size());
+    for (const Region2D& region : graph.regions)
+    {
+        GeoPolygonRings rings;
+        for (const Loop2D* loop : region.loops)
+        {
+            std::vector<float> ring;
+            ring.reserve(loop->edges.size() * 2);
+            for (const Edge2D& edge : loop->edges)
+            {
+                const Point2D& p = graph.points[static_cast<std::size_t>(edge.from)];
+                ring.push_back(static_cast<float>(p.x));
+                ring.push_back(static_cast<float>(p.y));
+            }
+            rings.push_back(std::move(ring));
+        }
+        polygons.push_back(std::move(rings));
+    }
+    return polygons;
+}
+
+} // namespace PreFormats

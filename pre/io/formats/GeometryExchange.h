@@ -1,0 +1,72 @@
+// The geometry exchange files of the model tree's geometry items: the small DXF subset, GeoLine
+// segment lists and GeoPolygon polygon files. Writers build the whole text; readers take the whole
+// text of a file and know nothing of the tree.
+//
+// Readers never throw and never trust a count: a record cut short, a value line without a number
+// or a number no double holds makes the whole file unreadable (false, error filled in, results
+// empty). Lines are trimmed of blanks, tabs and carriage returns.
+#pragma once
+
+#include "SegmentImport.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace PreFormats {
+
+// ---- writers: numbers as %g with six significant digits, whatever the process locale ----
+
+// Appends the value as printf's "%g" writes it (5, 0.1, -2.5, 1e+06, 2.5e-05).
+void AppendGeneral6(std::string& out, double value);
+
+// The DXF subset: header, one positional "AcDbLine" record per segment (x1, y1, x2, y2 per four
+// floats; a shorter rest is ignored), trailer.
+std::string GeometryDxfSegmentsText(const std::vector<float>& segments);
+// The DXF subset with one "AcDbCircle" record; "50"/"51" with the angles unless the span is a
+// whole turn (within 1e-12 relative) or exactly 0.
+std::string GeometryDxfCircleText(double centerX, double centerY, double radius, double startAngle,
+                                  double endAngle);
+// One line "x1 y1 x2 y2" per segment.
+std::string GeoLineText(const std::vector<float>& segments);
+// One GeoPolygon block: every ring's vertices (x, y pairs) as vertex lines, numbered over all
+// rings, then one ring line per ring ("L 0,1,2," ...). rectangleLine writes the fixed line
+// "L 0,1,2,3" instead of the ring lines.
+std::string GeoPolygonText(const std::vector<std::vector<double>>& rings, bool rectangleLine = false);
+
+// ---- readers ----
+
+// Angles in degrees of a DXF arc above this span are cut to a whole turn.
+inline constexpr double kMaxDxfArcSpan = 360.0;
+
+// The lines and the chords of the circles and arcs between "ENTITIES" and the "ENDSEC" after it,
+// line records first, chords after, not merged. An arc's angles are the values of the codes "50"
+// and "51" among the code/value pairs after the radius, up to the next code "0"; a span of 10
+// degrees or less (also zero or negative) gives one chord, else ceil(span / 10) chords. True when
+// at least one record was read and the file is readable.
+bool ReadGeometryDxf(std::string_view text, std::vector<double>& segments, SegmentParseError* error = nullptr);
+
+// One segment from the first four numbers of every data line (empty lines and lines starting with
+// '#' or ';' skipped), not merged. False only when the file is unreadable; an empty result with
+// true means no line held four numbers.
+bool ReadGeoLine(std::string_view text, std::vector<double>& segments, SegmentParseError* error = nullptr);
+
+// One polygon per valid block: rings of float x, y pairs, ring 0 the outer boundary. A block with
+// fewer than four lines, still open at the end, with a vertex line of fewer than two numbers, a
+// ring line of fewer than three distinct indices or with an index the parser cannot represent, or
+// naming a vertex the block lacks, is dropped; the other blocks stay. Ring indices are used in
+// ascending order. False only when the file is unreadable (a vertex number no double holds).
+using GeoPolygonRings = std::vector<std::vector<float>>;
+bool ReadGeoPolygons(std::string_view text, std::vector<GeoPolygonRings>& polygons,
+                     SegmentParseError* error = nullptr);
+
+// The polygons a DXF drawing encloses: the merged segments (x1, y1, x2, y2 each) put into the
+// kernel's unbounded arrangement, each used in both directions; one polygon per region in the
+// kernel's order, its outer loop first, then its holes, each ring the start points of its edges
+// rounded to float. Open line work gives nothing.
+std::vector<GeoPolygonRings> PolygonsFromSegments(const std::vector<double>& segments);
+
+// Removes spaces, tabs and carriage returns at both ends.
+std::string_view TrimLineBlanks(std::string_view text);
+
+} // namespace PreFormats

@@ -1,0 +1,180 @@
+// MGDiskDDASolverTreeItem: a conventional DDA solver item and its task export.
+#include "MGDiskDDASolverTreeItem.h"
+
+#include "DDASolverItemMap.h"
+
+#include "CPreModel.h"
+#include "IPrompt.h"
+#include "MGProjectWidget.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMenu>
+#include <QSignalBlocker>
+
+#include <memory>
+
+MGDiskDDASolverTreeItem::MGDiskDDASolverTreeItem(MGTreeItemBase* parent, const QString& name) : MGTreeItemBase(parent)
+{
+    m_building = true;
+    SetProperties(NewDDASolverMap(m_settings));
+    UpdateCalculationAreaOutline();
+    m_building = false;
+    InitItem(parent, name);
+}
+
+MGDiskDDASolverTreeItem::MGDiskDDASolverTreeItem(MGTreeItemBase* parent, const QString& name, const QVariantMap& savedMap)
+    : MGTreeItemBase(parent)
+{
+    m_building = true;
+    SetProperties(savedMap);
+    InitItem(parent, name);
+    UpdateCalculationAreaOutline();
+    m_building = false;
+    {
+        QTreeWidget* tree = treeWidget();
+        const QSignalBlocker blocker(tree);
+        setCheckState(0, GetProperties().value(QStringLiteral("GeoShow")).toBool() ? Qt::Checked : Qt::Unchecked);
+    }
+    if (MGProjectWidget* project = GetProjectWidget())
+        project->UpdateItemInView(this);
+}
+
+MGDiskDDASolverTreeItem::MGDiskDDASolverTreeItem(MGTreeItemBase* parent, const QString& name,
+                                                 const CPreDiskDDASolverSettings& settings)
+    : MGTreeItemBase(parent), m_settings(settings)
+{
+    m_building = true;
+    SetProperties(DDASolverMapFromSettings(m_settings));
+    UpdateCalculationAreaOutline();
+    m_building = false;
+    InitItem(parent, name);
+}
+
+MGDiskDDASolverTreeItem::~MGDiskDDASolverTreeItem()
+{
+    delete m_menu;
+}
+
+void MGDiskDDASolverTreeItem::InitItem(MGTreeItemBase* parent, const QString& name)
+{
+    {
+        const QSignalBlocker blocker(treeWidget());
+        setText(0, name);
+        if (parent != nullptr)
+            parent->AddChildName(name);
+        setIcon(0, QIcon(QStringLiteral(":/Tree/PostSetting.png")));
+        setCheckState(0, Qt::Checked);
+    }
+    setExpanded(true);
+
+    m_menu = new QMenu;
+    QAction* exportTask = new QAction(tr("导出计算文件"), m_menu);
+    QAction* rename = new QAction(tr("重命名"), m_menu);
+    QAction* remove = new QAction(tr("删除"), m_menu);
+    connect(exportTask, &QAction::triggered, this, &MGDiskDDASolverTreeItem::ExportSolverTask);
+    connect(rename, &QAction::triggered, this, &MGTreeItemBase::Rename);
+    connect(remove, &QAction::triggered, this, &MGTreeItemBase::OnDelete);
+    m_menu->addAction(exportTask);
+    m_menu->addSeparator();
+    m_menu->addSeparator();
+    m_menu->addAction(remove);
+    m_menu->addSeparator();
+    m_menu->addAction(rename);
+
+    if (MGProjectWidget* project = GetProjectWidget())
+        project->AddItemToView(this);
+}
+
+void MGDiskDDASolverTreeItem::ShowContextMenu(const QPoint& globalPos)
+{
+    ExecContextMenu(*m_menu, globalPos);
+}
+
+void MGDiskDDASolverTreeItem::UpdateCalculationAreaOutline()
+{
+    GetProperties().insert(QStringLiteral("VertData"), QVariant::fromValue(CalculationAreaOutline(GetProperties())));
+    if (m_building)
+        return;
+    if (MGProjectWidget* project = GetProjectWidget())
+        project->UpdateItemInView(this);
+}
+
+QStringList MGDiskDDASolverTreeItem::GetDiskGroupList() const
+{
+    QStringList list;
+    MGProjectWidget* project = GetProjectWidget();
+    if (project == nullptr)
+        return list;
+    const CPreDiskStore& disks = project->GetModel()->GetDiskStore();
+    for (const auto& [id, name] : disks.ListMaterialGroups())
+        list << QStringLiteral("材料组") << QString::fromStdString(name) << QString::number(id);
+    for (const auto& [id, name] : disks.ListFreeGroups())
+        list << QStringLiteral("自由组") << QString::fromStdString(name) << QString::number(id);
+    return list;
+}
+
+namespace
+{
+template <class TStore> QStringList LineGroupList(const TStore& store)
+{
+    QStringList list;
+    for (const auto& [id, name] : store.ListGroups())
+        list << QString::fromStdString(name) << QString::number(id);
+    return list;
+}
+} // namespace
+
+QStringList MGDiskDDASolverTreeItem::GetFixedLineGroups() const
+{
+    MGProjectWidget* project = GetProjectWidget();
+    return project != nullptr ? LineGroupList(project->GetModel()->GetFixedLineStore()) : QStringList{};
+}
+
+QStringList MGDiskDDASolverTreeItem::GetMovableLineGroups() const
+{
+    MGProjectWidget* project = GetProjectWidget();
+    return project != nullptr ? LineGroupList(project->GetModel()->GetMovableLineStore()) : QStringList{};
+}
+
+bool MGDiskDDASolverTreeItem::CheckBeforeExport()
+{
+    MGProjectWidget* project = GetProjectWidget();
+    if (project == nullptr)
+        return false;
+    CPreModel& model = *project->GetModel();
+    const CPreDiskStore& disks = model.GetDiskStore();
+    const std::optional<CSolverItemFailure> failure =
+        CheckDDASolverMap(GetProperties(), disks.GetDiskCount(), disks.GetBoundingBox(), m_settings);
+    if (failure)
+    {
+        if (failure->warning)
+            project->Prompt().Warning(failure->title.toStdString(), failure->text.toStdString());
+        else
+            project->Prompt().Critical(failure->title.toStdString(), failure->text.toStdString());
+        return false;
+    }
+    return model.CheckModel();
+}
+
+void MGDiskDDASolverTreeItem::ExportSolverTask()
+{
+    if (!CheckBeforeExport())
+        return;
+    MGProjectWidget* project = GetProjectWidget();
+    const std::string chosen = project->Prompt().GetSaveFileName(
+        tr("导出文件").toStdString(), QDir::currentPath().toStdString(), tr("Sol2 文档(*.Sol2)").toStdString());
+    if (chosen.empty())
+        return;
+    const QFileInfo target(WithTaskSuffix(QString::fromStdString(chosen), QStringLiteral(".Sol2")));
+    m_settings.SetTaskFilePath(target.filesystemAbsoluteFilePath());
+    if (!project->GetModel()->ExportSolverTask(m_settings))
+    {
+        project->Prompt().Critical(tr("错误").toStdString(), tr("求解文件生成失败！").toStdString());
+        return;
+    }
+    const QString done = tr("已成功导出求解文件至") + target.absoluteFilePath();
+    project->SendMessageAndMarkModified(done);
+    project->Prompt().Information(tr("导出成功").toStdString(), done.toStdString());
+}

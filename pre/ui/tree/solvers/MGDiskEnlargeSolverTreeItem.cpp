@@ -1,0 +1,160 @@
+// MGDiskEnlargeSolverTreeItem: a particle-enlargement solver item, its disk generation and its
+// ".RUD2" export.
+#include "MGDiskEnlargeSolverTreeItem.h"
+
+#include "EnlargeSolverItemMap.h"
+
+#include "CPreEnlargeTaskExport.h"
+#include "IPrompt.h"
+#include "MGModelTreeItem.h"
+#include "MGProjectWidget.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMenu>
+#include <QSignalBlocker>
+
+MGDiskEnlargeSolverTreeItem::MGDiskEnlargeSolverTreeItem(MGTreeItemBase* parent, const QString& name)
+    : MGTreeItemBase(parent)
+{
+    SetProperties(NewEnlargeSolverMap());
+    InitItem(parent, name);
+}
+
+MGDiskEnlargeSolverTreeItem::MGDiskEnlargeSolverTreeItem(MGTreeItemBase* parent, const QString& name,
+                                                         const QVariantMap& savedMap)
+    : MGTreeItemBase(parent)
+{
+    SetProperties(savedMap);
+    InitItem(parent, name);
+    {
+        const QSignalBlocker blocker(treeWidget());
+        setCheckState(0, GetProperties().value(QStringLiteral("GeoShow")).toBool() ? Qt::Checked : Qt::Unchecked);
+    }
+    if (MGProjectWidget* project = GetProjectWidget())
+        project->UpdateItemInView(this);
+}
+
+MGDiskEnlargeSolverTreeItem::~MGDiskEnlargeSolverTreeItem()
+{
+    delete m_menu;
+}
+
+void MGDiskEnlargeSolverTreeItem::InitItem(MGTreeItemBase* parent, const QString& name)
+{
+    {
+        const QSignalBlocker blocker(treeWidget());
+        setText(0, name);
+        if (parent != nullptr)
+            parent->AddChildName(name);
+        setIcon(0, QIcon(QStringLiteral(":/Tree/PostSetting.png")));
+        setCheckState(0, Qt::Checked);
+    }
+    setExpanded(true);
+
+    m_menu = new QMenu;
+    QAction* exportTask = new QAction(tr("导出计算文件"), m_menu);
+    QAction* rename = new QAction(tr("重命名"), m_menu);
+    QAction* remove = new QAction(tr("删除"), m_menu);
+    connect(exportTask, &QAction::triggered, this, &MGDiskEnlargeSolverTreeItem::ExportRUD2File);
+    connect(rename, &QAction::triggered, this, &MGTreeItemBase::Rename);
+    connect(remove, &QAction::triggered, this, &MGTreeItemBase::OnDelete);
+    m_menu->addAction(exportTask);
+    m_menu->addSeparator();
+    m_menu->addSeparator();
+    m_menu->addAction(remove);
+    m_menu->addSeparator();
+    m_menu->addAction(rename);
+
+    if (MGProjectWidget* project = GetProjectWidget())
+        project->AddItemToView(this);
+}
+
+void MGDiskEnlargeSolverTreeItem::ShowContextMenu(const QPoint& globalPos)
+{
+    ExecContextMenu(*m_menu, globalPos);
+}
+
+MGGeoManagerTreeItem* MGDiskEnlargeSolverTreeItem::GetGeoManager() const
+{
+    MGTreeItemBase* manager = GetParentNode();
+    auto* root = manager != nullptr ? dynamic_cast<MGModelTreeItem*>(manager->GetParentNode()) : nullptr;
+    return root != nullptr ? root->GetGeoManager() : nullptr;
+}
+
+EnlargeMapGenerationOutcome MGDiskEnlargeSolverTreeItem::GenerateDisks(std::optional<std::uint32_t> seed)
+{
+    EnlargeMapGenerationOutcome outcome =
+        seed ? GenerateEnlargementDisksInMap(GetProperties(), *seed) : GenerateEnlargementDisksInMap(GetProperties());
+    MGProjectWidget* project = GetProjectWidget();
+    if (project == nullptr)
+        return outcome;
+    // A refusal wrote nothing; a region without disks wrote its empty lists, which the view shows.
+    if (outcome.status != EnlargeGenerationStatus::Refused)
+        project->UpdateItemInView(this);
+    if (outcome.status != EnlargeGenerationStatus::Generated)
+        project->Prompt().Critical(tr("错误").toStdString(), outcome.error.toStdString());
+    return outcome;
+}
+
+void MGDiskEnlargeSolverTreeItem::ClearDisks()
+{
+    QVariantMap& map = GetProperties();
+    map.insert(QStringLiteral("Disk"), QVariant::fromValue(QList<double>{}));
+    map.insert(QStringLiteral("DiskNum"), 0);
+    map.insert(QStringLiteral("VertData"), QVariant::fromValue(QList<float>{}));
+    if (MGProjectWidget* project = GetProjectWidget())
+        project->UpdateItemInView(this);
+}
+
+bool MGDiskEnlargeSolverTreeItem::CheckBeforeExport()
+{
+    const std::optional<CSolverItemFailure> failure = CheckEnlargeSolverMap(GetProperties());
+    if (!failure)
+        return true;
+    if (MGProjectWidget* project = GetProjectWidget())
+        project->Prompt().Critical(failure->title.toStdString(), failure->text.toStdString());
+    return false;
+}
+
+void MGDiskEnlargeSolverTreeItem::ExportRUD2File()
+{
+    MGProjectWidget* project = GetProjectWidget();
+    if (project == nullptr || !CheckBeforeExport())
+        return;
+    IPrompt& prompt = project->Prompt();
+    const std::string chosen = prompt.GetSaveFileName(tr("导出文件").toStdString(), QDir::currentPath().toStdString(),
+                                                      tr("RUD2文本 (*.RUD2)").toStdString());
+    if (chosen.empty())
+        return;
+    const QFileInfo target(WithTaskSuffix(QString::fromStdString(chosen), QStringLiteral(".RUD2")));
+
+    const CPreEnlargeTask task = EnlargeTaskFromMap(GetProperties());
+    CPreEnlargeTaskBytes built;
+    std::string error;
+    const bool written = WriteEnlargeTaskFile(target.filesystemAbsoluteFilePath(), task, built, error);
+    if (!built.error.empty())
+    {
+        prompt.Critical(tr("错误").toStdString(), built.error);
+        return;
+    }
+    qDebug() << task.PolygonArea << built.bounds[0] << built.bounds[1] << built.bounds[2] << built.bounds[3]
+             << task.DiskREnlarge << task.TimeStep << task.ConvergenceValue << task.SolveError << task.SavePostFileType;
+    if (built.droppedSegments > 0)
+    {
+        const QString note = tr("导出时略去了%1条长度过短的线段").arg(built.droppedSegments);
+        qDebug().noquote() << note;
+        emit project->SendMessage(note);
+    }
+    if (!written)
+    {
+        qWarning().noquote() << "写入输出流失败" << QString::fromStdString(error);
+        prompt.Critical(tr("错误").toStdString(),
+                        tr("无法打开文件进行写入！").toStdString() + "\n" + error);
+        return;
+    }
+    prompt.Information(tr("导出成功").toStdString(),
+                       (tr("已成功导出求解文件至") + target.absoluteFilePath()).toStdString());
+}
