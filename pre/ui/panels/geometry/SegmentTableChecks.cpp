@@ -25,6 +25,51 @@ bool OnOneLine(double ax, double ay, double dx, double dy, double la, double ex,
 }
 
 double CellValue(const QString& text) { return CellNumber(text).value_or(0.0); }
+
+constexpr size_t kNone = static_cast<size_t>(-1);
+
+// For each segment the first later segment it coincides with (kNone: none). Coinciding segments
+// have overlapping boxes (within a margin above the distance tolerance), so a sweep over the boxes
+// sorted by their left edge compares only the pairs whose boxes meet.
+std::vector<size_t> FirstCoincidingLater(const std::vector<SegmentRecord>& segments)
+{
+    const size_t n = segments.size();
+    std::vector<size_t> first(n, kNone);
+    double longest = 0;
+    for (const SegmentRecord& s : segments)
+        longest = std::max(longest, Length(s.x2 - s.x1, s.y2 - s.y1));
+    if (!std::isfinite(longest))
+    {
+        // Boxes of infinite size: compare every pair.
+        for (size_t j = 0; j < n; ++j)
+            for (size_t k = j + 1; k < n && first[j] == kNone; ++k)
+                if (SegmentsCoincide(segments[j], segments[k]))
+                    first[j] = k;
+        return first;
+    }
+    const double margin = 10 * kSegmentRelativeTolerance * longest;
+    std::vector<size_t> order(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = i;
+    auto left = [&](size_t i) { return std::min(segments[i].x1, segments[i].x2); };
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return left(a) < left(b); });
+    for (size_t a = 0; a < n; ++a)
+    {
+        const SegmentRecord& p = segments[order[a]];
+        const double right = std::max(p.x1, p.x2) + margin;
+        const double bottom = std::min(p.y1, p.y2) - margin, top = std::max(p.y1, p.y2) + margin;
+        for (size_t b = a + 1; b < n && left(order[b]) <= right; ++b)
+        {
+            const SegmentRecord& q = segments[order[b]];
+            if (std::max(q.y1, q.y2) < bottom || std::min(q.y1, q.y2) > top)
+                continue;
+            const size_t j = std::min(order[a], order[b]), k = std::max(order[a], order[b]);
+            if (k < first[j] && SegmentsCoincide(segments[j], segments[k]))
+                first[j] = k;
+        }
+    }
+    return first;
+}
 } // namespace
 
 bool SegmentIsDegenerate(const SegmentRecord& s)
@@ -153,14 +198,14 @@ SegmentCheckResult CheckSegmentCells(const QStringList& cells)
     for (qsizetype r = 0; r < rows; ++r)
         segments[r] = {CellValue(cells[r * 4]), CellValue(cells[r * 4 + 1]), CellValue(cells[r * 4 + 2]),
                        CellValue(cells[r * 4 + 3])};
+    const std::vector<size_t> partner = FirstCoincidingLater(segments);
     for (size_t j = 0; j < segments.size(); ++j)
     {
         if (SegmentIsDegenerate(segments[j]))
             return {false, false, QStringLiteral("提示"), QStringLiteral(" %1 号线段的边长为0").arg(j + 1)};
-        for (size_t k = j + 1; k < segments.size(); ++k)
-            if (SegmentsCoincide(segments[j], segments[k]))
-                return {false, true, QStringLiteral("提示"),
-                        QStringLiteral(" %1 号边与%2号边重合").arg(j + 1).arg(k + 1)};
+        if (partner[j] != kNone)
+            return {false, true, QStringLiteral("提示"),
+                    QStringLiteral(" %1 号边与%2号边重合").arg(j + 1).arg(partner[j] + 1)};
     }
     return {};
 }

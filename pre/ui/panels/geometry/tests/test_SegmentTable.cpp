@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 namespace
 {
@@ -138,4 +139,30 @@ TEST(SegmentTable, StoredVertDataRoundTripsBitForBit)
         list << double(f);
     list << 1.0;
     EXPECT_EQ(SegmentCellsFromVertData(list), cells);
+}
+
+// The check names the same first pair as comparing every pair in row order.
+TEST(SegmentTable, CheckAgreesWithThePairwiseScan)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> coordinate(0, 12);
+    for (int round = 0; round < 40; ++round)
+    {
+        std::vector<SegmentRecord> segs;
+        for (int n = 0; n < 30; ++n)
+        {
+            SegmentRecord s{double(coordinate(random)), double(coordinate(random)), double(coordinate(random)),
+                            double(coordinate(random))};
+            if (!SegmentIsDegenerate(s))
+                segs.push_back(s);
+        }
+        QString expected;
+        for (size_t j = 0; j < segs.size() && expected.isEmpty(); ++j)
+            for (size_t k = j + 1; k < segs.size() && expected.isEmpty(); ++k)
+                if (SegmentsCoincide(segs[j], segs[k]))
+                    expected = QStringLiteral(" %1 号边与%2号边重合").arg(j + 1).arg(k + 1);
+        const SegmentCheckResult r = CheckSegmentCells(Cells(segs));
+        EXPECT_EQ(r.ok, expected.isEmpty()) << round;
+        EXPECT_EQ(r.text, expected) << round;
+    }
 }
