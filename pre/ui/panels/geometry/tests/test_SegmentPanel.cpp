@@ -84,7 +84,7 @@ protected:
 
 TEST_F(SegmentPanel, TableKeysAndRows)
 {
-    QAbstractItemModelTester tester(panel->Model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(panel->Model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     SetCells({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"});
     // Delete with one cell selected keeps three rows; a wholly selected row goes.
     SelectCells({{1, 2}});
@@ -194,5 +194,17 @@ TEST_F(SegmentPanel, ReloadAndSaveKeepStoredCoordinatesAndUndoShowsThePreviousTa
     EXPECT_EQ(Cells().mid(0, 3), (QStringList{"123.45679", "0.1", "123456.7"}));
     Click("ToolButtonRedo");
     EXPECT_EQ(Cells(), (QStringList{"0", "0", "1", "0"}));
+
+    // Loading empty rotation-centre texts frames only those two fields.
+    item->GetProperties().insert("TranslationX", QStringLiteral("0"));
+    item->GetProperties().insert("TranslationY", QStringLiteral("0"));
+    item->GetProperties().insert("RotationCenterX", QString());
+    item->GetProperties().insert("RotationCenterY", QString());
+    Select();
+    for (const auto& [name, framed] : std::vector<std::pair<const char*, bool>>{{"lineEditTranslationX", false},
+                                                                             {"lineEditTranslationY", false},
+                                                                             {"lineEditRotationCenterX", true},
+                                                                             {"lineEditRotationCenterY", true}})
+        EXPECT_EQ(Find<QLineEdit>(name)->styleSheet().isEmpty(), !framed) << name;
 }
 } // namespace
