@@ -9,7 +9,10 @@
 #include "geometry/MGGeoMeshPropertyWidget.h"
 #include "geometry/MGGeoPolygonPropertyWidget.h"
 #include "geometry/MGGeoRectanglePropertyWidget.h"
+#include "geometry/MGGeoRingPropertyWidget.h"
+#include "geometry/MGGeoSegementPropertyWidget.h"
 #include "materials/MGMaterialPropertyWidgets.h"
+#include "model/MGModelPropertyWidget.h"
 #include "panels/solvers/MGDiskDDAEnlargeSolverPropertyWidget.h"
 #include "panels/solvers/MGDiskDDASolverPropertyWidget.h"
 #include "panels/groups/GroupOverviewPanels.h"
@@ -37,6 +40,9 @@ constexpr Row kRows[] = {
     // Geometry panels.
     {u"矩形", &Make<MGGeoRectanglePropertyWidget>},
     {u"圆形", &Make<MGGeoCirclePropertyWidget>},
+    {u"圆环", &Make<MGGeoRingPropertyWidget>},
+    {u"模型", &Make<MGModelPropertyWidget>},
+    {u"线段", &Make<MGGeoSegementPropertyWidget>},
     {u"网格", &Make<MGGeoMeshPropertyWidget>},
     {u"多边形", &Make<MGGeoPolygonPropertyWidget>},
     // Material panels.

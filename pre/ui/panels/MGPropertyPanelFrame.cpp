@@ -370,6 +370,13 @@ QStringList MGPropertyPanelFrame::KeptKeys() const
 
 QVariantMap MGPropertyPanelFrame::Snapshot(const QVariantMap& map) const
 {
+    if (!m_settings.snapshotOnly.isEmpty())
+    {
+        QVariantMap only;
+        for (const QString& key : m_settings.snapshotOnly)
+            only.insert(key, map.value(key));
+        return only;
+    }
     QVariantMap snapshot = map;
     for (const QString& key : m_settings.snapshotLeftOut)
         snapshot.remove(key);

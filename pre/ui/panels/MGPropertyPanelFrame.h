@@ -87,6 +87,8 @@ struct PanelFrameSettings
     // true: each edit of a row writes its key at once, without undo or log (solver panels).
     bool writeOnEdit = false;
     QStringList snapshotLeftOut = {QStringLiteral("VertData")};
+    // Not empty: the snapshots hold these keys only (with WriteGivenKeys, a restore writes only them).
+    QStringList snapshotOnly;
     // Keys outside undo that a restore keeps as they stand (left out of the snapshots too), e.g.
     // the shown state "GeoShow" that the tree's check box owns.
     QStringList restoreKeeps;

@@ -1,0 +1,140 @@
+// MGGeoRingPropertyWidget: form, field table, checks and the area shown after each step.
+#include "MGGeoRingPropertyWidget.h"
+
+#include "DrawerWidget.h"
+#include "tree/MGTreeItemBase.h"
+
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QUndoStack>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace GeometryPanel;
+
+MGGeoRingPropertyWidget::MGGeoRingPropertyWidget(QWidget* parent)
+    : MGPropertyPanelFrame(GeometryPanel::Settings(), parent)
+{
+    setWindowTitle(QStringLiteral("Form"));
+    resize(574, 717);
+
+    auto* location = new QWidget(this);
+    location->setObjectName(QStringLiteral("widgetLocation"));
+    auto* locationColumn = new QVBoxLayout(location);
+    m_x = LineEdit(location, "lineEditLocationX");
+    Row(locationColumn, QStringLiteral("x:"), m_x, QStringLiteral("m"));
+    m_y = LineEdit(location, "lineEditLocationY");
+    Row(locationColumn, QStringLiteral("y:"), m_y, QStringLiteral("m"));
+
+    auto* size = new QWidget(this);
+    size->setObjectName(QStringLiteral("widgetSize"));
+    auto* sizeColumn = new QVBoxLayout(size);
+    m_outer = LineEdit(size, "lineEditOutsideCircleRadius");
+    Row(sizeColumn, QStringLiteral("外圆半径："), m_outer, QStringLiteral("m"));
+    m_inner = LineEdit(size, "lineEditInsideCirlcleRadius");
+    Row(sizeColumn, QStringLiteral("内圆半径："), m_inner, QStringLiteral("m"));
+    m_start = AngleSpin(size, "doubleSpinBoxStartAngle");
+    Row(sizeColumn, QStringLiteral("起点角度:  "), m_start, QStringLiteral("度"), 55);
+    m_end = AngleSpin(size, "doubleSpinBoxEndAngle");
+    Row(sizeColumn, QStringLiteral("终点角度:  "), m_end, QStringLiteral("度"), 55);
+    m_segments = new QSpinBox(size);
+    m_segments->setObjectName(QStringLiteral("spinBoxSegmentCount"));
+    m_segments->setRange(10, 1000000);
+    Row(sizeColumn, QStringLiteral("圆分段数: "), m_segments, QStringLiteral("段"));
+    m_area = LineEdit(size, "lineEditArea");
+    m_area->setEnabled(false);
+    Row(sizeColumn, QStringLiteral("多边形面积:"), m_area, QStringLiteral("m<sup>2</sup>"));
+
+    auto* rotation = new QWidget(this);
+    rotation->setObjectName(QStringLiteral("widgetTransformation"));
+    auto* rotationColumn = new QVBoxLayout(rotation);
+    m_centreX = LineEdit(rotation, "lineEditRotationCenterX");
+    Row(rotationColumn, QStringLiteral("旋转中心x:"), m_centreX, QStringLiteral("m"));
+    m_centreY = LineEdit(rotation, "lineEditRotationCenterY");
+    Row(rotationColumn, QStringLiteral("旋转中心y:"), m_centreY, QStringLiteral("m"));
+    m_angle = AngleSpin(rotation, "doubleSpinBoxRotationAngle");
+    Row(rotationColumn, QStringLiteral("旋转角度:  "), m_angle, QStringLiteral("度"), 55);
+
+    m_colours = ClosedOutlineColours(this);
+
+    AddSection(QStringLiteral("位置"), location)->setObjectName(QStringLiteral("DrawerWidgetLocation"));
+    AddSection(QStringLiteral("尺寸"), size)->setObjectName(QStringLiteral("DrawerWidgetSize"));
+    AddSection(QStringLiteral("旋转"), rotation)->setObjectName(QStringLiteral("DrawerWidgetTransformation"));
+    AddSection(QStringLiteral("颜色"), m_colours.content)->setObjectName(QStringLiteral("DrawerWidgetColor"));
+    FinishForm();
+
+    SetValidators(this, {m_x, m_y, m_centreX, m_centreY}, {m_outer, m_inner});
+
+    const auto marked = [](QLineEdit* edit, const char* key) {
+        PanelFieldBinding row = PanelField::Text(edit, QString::fromLatin1(key));
+        row.marked = true;
+        return row;
+    };
+    AddBinding(marked(m_x, "LocationX"));
+    AddBinding(marked(m_y, "LocationY"));
+    AddBinding(marked(m_centreX, "RotationCenterX"));
+    AddBinding(marked(m_centreY, "RotationCenterY"));
+    AddBinding(marked(m_outer, "OutsideCircleRadius"));
+    AddBinding(marked(m_inner, "InsideCircleRadius"));
+    AddBinding(PanelField::IntSpin(m_segments, QStringLiteral("SegmentCount")));
+    AddBinding(PanelField::Spin(m_angle, QStringLiteral("RotationAngle")));
+    AddBinding(PanelField::Spin(m_start, QStringLiteral("StartAngle")));
+    AddBinding(PanelField::Spin(m_end, QStringLiteral("EndAngle")));
+    PanelFieldBinding area = PanelField::Text(m_area, QStringLiteral("Area"));
+    area.form = StoredForm::DisplayOnly; // written by the item
+    AddBinding(std::move(area));
+    AddColourRows(m_colours, [this](PanelFieldBinding row) { AddBinding(std::move(row)); });
+}
+
+void MGGeoRingPropertyWidget::SetTreeItem(MGTreeItemBase* item)
+{
+    MGPropertyPanelFrame::SetTreeItem(item);
+    if (item == nullptr || m_followsStack)
+        return;
+    // Every step of the item's history (a save that went through, undo, redo) shows the new area;
+    // a save stopped before recording leaves it as it is.
+    connect(&item->GetUndoStack(), &QUndoStack::indexChanged, this, &MGGeoRingPropertyWidget::ShowArea);
+    m_followsStack = true;
+}
+
+void MGGeoRingPropertyWidget::ShowArea()
+{
+    if (MGTreeItemBase* item = GetTreeItem())
+        m_area->setText(item->GetProperties().value(QStringLiteral("Area")).toString());
+}
+
+void MGGeoRingPropertyWidget::UpdateColorWidgets()
+{
+    UpdateClosedColourInputs(m_colours);
+}
+
+void MGGeoRingPropertyWidget::FillOwnFields(const QVariantMap&)
+{
+    UpdateColorWidgets();
+}
+
+bool MGGeoRingPropertyWidget::CheckOwnFields()
+{
+    return RunChecks(*this, {
+                                Filled(m_x, QStringLiteral("位置X输入为空")),
+                                Filled(m_y, QStringLiteral("位置Y输入为空")),
+                                Filled(m_centreX, QStringLiteral("旋转中心X输入为空")),
+                                Filled(m_centreY, QStringLiteral("旋转中心Y输入为空")),
+                                [this]() -> std::optional<QString> {
+                                    if (std::fabs(m_start->value() - m_end->value()) < 0.001)
+                                        return QStringLiteral("起始角度与中止角度不能相等");
+                                    return std::nullopt;
+                                },
+                                Filled(m_inner, QStringLiteral("内圆半径输入为空")),
+                                Filled(m_outer, QStringLiteral("外圆半径输入为空")),
+                                [this]() -> std::optional<QString> {
+                                    if (Number(m_inner) >= Number(m_outer))
+                                        return QStringLiteral("内圆半径大于或等于外圆半径");
+                                    return std::nullopt;
+                                },
+                                AtLeast(m_inner, 1e-8, QStringLiteral("内圆半径输入太小")),
+                            });
+}
