@@ -37,11 +37,12 @@ MGTreeItemPropertyWidget* Make()
 
 // The built-in rows, one per panel class.
 constexpr Row kRows[] = {
+    // The model root.
+    {u"模型", &Make<MGModelPropertyWidget>},
     // Geometry panels.
     {u"矩形", &Make<MGGeoRectanglePropertyWidget>},
     {u"圆形", &Make<MGGeoCirclePropertyWidget>},
     {u"圆环", &Make<MGGeoRingPropertyWidget>},
-    {u"模型", &Make<MGModelPropertyWidget>},
     {u"线段", &Make<MGGeoSegementPropertyWidget>},
     {u"网格", &Make<MGGeoMeshPropertyWidget>},
     {u"多边形", &Make<MGGeoPolygonPropertyWidget>},
