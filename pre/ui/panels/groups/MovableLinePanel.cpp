@@ -46,8 +46,11 @@ QString Shown6(double value)
 // "ModeParameter" as the tree item keeps it (QList<double>) or as a variant list.
 QList<double> Parameters(const QVariant& stored)
 {
-    QList<double> values = stored.value<QList<double>>();
-    if (values.isEmpty() && stored.canConvert<QVariantList>())
+    if (stored.metaType() == QMetaType::fromType<QList<double>>())
+        return stored.value<QList<double>>();
+    QList<double> values;
+    // Only a list is a list: a text or a number stored here fills nothing.
+    if (stored.metaType() == QMetaType::fromType<QVariantList>())
         for (const QVariant& v : stored.toList())
             values << v.toDouble();
     return values;

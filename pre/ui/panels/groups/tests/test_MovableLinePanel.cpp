@@ -205,7 +205,14 @@ TEST_F(MovableLinePanel, ModeSavesWriteTheKeysAndRefusalsLeaveTheMapAlone)
         else
         {
             EXPECT_EQ(Boxes(), std::vector<std::string>{});
-            EXPECT_EQ(Params(item), (std::vector<double>{1, 2, 30, 0.5, 0, 1, 0, 0, 0, 0}));
+            // The item keeps the list as eight values after applying it; the lines hold the six.
+            EXPECT_EQ(Params(item), (std::vector<double>{1, 2, 30, 0.5, 0, 1, 0, 0}));
+            for (const CPreMovableLine* line : Lines().GetMovableLinesOfGroup(item->GroupId()))
+            {
+                double p[6] = {};
+                ASSERT_TRUE(CPreMovableLine::GetMode3Parameters(line, p[0], p[1], p[2], p[3], p[4], p[5]));
+                EXPECT_EQ(std::vector<double>(p, p + 6), (std::vector<double>{1, 2, 30, 0.5, 0, 1}));
+            }
             EXPECT_EQ(item->GetProperties().value("MoveMode").toInt(), 3);
             EXPECT_EQ(Lines().GetGroupMoveMode(item->GroupId()), 3);
             EXPECT_EQ(item->GetUndoStack().count(), steps + 1);
@@ -316,6 +323,8 @@ TEST_F(MovableLinePanel, ShortOrMissingParameterListsFillWhatTheyHold)
         item->SetProperties(map);
         auto* panel = Select(item);
         ASSERT_NE(panel, nullptr);
+        // What the fields held before a refill is not shown as the stored values.
+        SetTexts(panel->ModeFields(c.mode), {"5", "5", "5", "5", "5", "5"});
         panel->SetTreeItem(item);
         QStringList shown;
         for (QLineEdit* edit : panel->ModeFields(c.mode))
