@@ -176,6 +176,8 @@ TEST_F(MovableLinePanel, ModeSavesWriteTheKeysAndRefusalsLeaveTheMapAlone)
 
     // An empty field on the hidden mode-5 page stops no other mode's Save.
     SetTexts(panel->ModeFields(5), {"1", "1", "0", ""});
+    EXPECT_FALSE(panel->ModeFields(5)[3]->styleSheet().isEmpty()); // framed red, hidden page too
+    EXPECT_TRUE(panel->ModeFields(5)[2]->styleSheet().isEmpty());
     const struct
     {
         const char* what;
