@@ -17,6 +17,7 @@
 #include "panels/solvers/MGDiskDDASolverPropertyWidget.h"
 #include "panels/groups/GroupOverviewPanels.h"
 #include "panels/groups/GroupPanels.h"
+#include "panels/groups/MovableLinePanel.h"
 #include "panels/conditions/MGBCPropertyPanels.h"
 
 #include <QHash>
@@ -62,6 +63,7 @@ constexpr Row kRows[] = {
     {u"固定线", &Make<MGFixedLinePropertyWidget>},
     {u"锚杆", &Make<MGRockBoltPropertyWidget>},
     {u"节理", &Make<MGJointPropertyWidget>},
+    {u"可动线", &Make<MGMovableLinePropertyWidget>},
     {u"圆盘材料组管理", &Make<MGDiskMaterialGroupManagerPropertyWidget>},
     {u"圆盘自由组管理", &Make<MGDiskFreeGroupManagerPropertyWidget>},
     {u"粘结单元分组管理", &Make<MGBondGroupManagerPropertyWidget>},
