@@ -16,7 +16,11 @@
 #include "bonds/MGBondTreeItem.h"
 #include "disks/MGDiskGroupTreeItems.h"
 #include "materials/MGMaterialManagerTreeItem.h"
+#include "tree/solvers/MGDiskDDASolverTreeItem.h"
 #include "tree/top/MGBoltManagerTreeItem.h"
+#include "tree/top/MGFixedLineMangerTreeItem.h"
+#include "tree/top/MGMovableLineMangerTreeItem.h"
+#include "tree/top/MGSolverManagerTreeItem.h"
 #include "tree/top/MGBondManagerTreeItem.h"
 #include "tree/top/MGDiskSetTopTreeItem.h"
 #include "tree/top/MGMaterialTopTreeItem.h"
@@ -230,4 +234,28 @@ TEST_F(OldBoltItemHandoff, DiskAndBondItemsReachTheirMaterialManagers)
     };
     for (const auto& [what, got, expected] : rows)
         EXPECT_EQ(got, expected) << what;
+}
+
+// The DDA solver item's group lists are the tree's: the disk set's and the line managers'.
+TEST_F(OldBoltItemHandoff, DDASolverItemListsTheTreeGroups)
+{
+    const CDataStream file = ModelFileWithOldBolts();
+    ASSERT_TRUE(project.GetModel()->ImportModelFileBytes(file.Data(), file.Size(), "run.VXF2"));
+    MGModelTreeItem* root = project.GetRootItem();
+    root->GetMovableLineManager()->CreateGroupFromSegments({0, 0, 1, 1});
+    MGSolverManagerTreeItem* solvers = root->GetSolverManager();
+    solvers->AddDDASolver();
+    auto* item = dynamic_cast<MGDiskDDASolverTreeItem*>(solvers->child(solvers->childCount() - 1));
+    ASSERT_NE(item, nullptr);
+    const std::vector<std::tuple<const char*, QStringList, QStringList>> rows = {
+        {"disk groups", item->GetDiskGroupList(), root->GetDiskSetTop()->GetDiskGroupList()},
+        {"fixed-line groups", item->GetFixedLineGroups(), root->GetFixedLineManager()->GetGroupList()},
+        {"movable-line groups", item->GetMovableLineGroups(), root->GetMovableLineManager()->GetGroupList()},
+    };
+    for (const auto& [what, got, tree] : rows)
+    {
+        EXPECT_FALSE(got.isEmpty()) << what;
+        EXPECT_EQ(got, tree) << what;
+    }
+    EXPECT_EQ(item->GetDiskGroupList().value(0), QStringLiteral("材料组"));
 }
