@@ -422,6 +422,28 @@ TEST_F(BoltLinesTest, ExportsThatWriteNothingShowNoSuccess)
     }
 }
 
+// Groups the store refuses to merge (two empty groups) keep their items, and the refusal is told.
+TEST_F(BoltLinesTest, GroupsTheStoreRefusesToMergeKeepTheirItems)
+{
+    for (const char* name : {"E1", "E2"})
+        movable->OnGroupCreated(Lines().AddGroup(name));
+    ASSERT_EQ(movable->childCount(), 2);
+    const QString first = movable->child(0)->text(0), second = movable->child(1)->text(0);
+    const int firstId = MovableItem(0)->GroupId(), secondId = MovableItem(1)->GroupId();
+    dialogs.Queue(MergeRun({first, second}, QStringLiteral("M")));
+    Trigger(movable, "合并可动线");
+    ASSERT_GE(movable->childCount(), 2);
+    EXPECT_EQ(movable->child(0)->text(0), first);
+    EXPECT_EQ(movable->child(1)->text(0), second);
+    EXPECT_EQ(MovableItem(0)->GroupId(), firstId);
+    EXPECT_EQ(MovableItem(1)->GroupId(), secondId);
+    EXPECT_NE(Lines().GetGroupId(first.toStdString()), -1);
+    EXPECT_NE(Lines().GetGroupId(second.toStdString()), -1);
+    // Named in merge order: the last chosen group not in start-to-end mode goes first.
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"C 错误 以下分组未能合并，已保留: " + second.toStdString() + "、" +
+                                                first.toStdString()});
+}
+
 // --- bolts ------------------------------------------------------------------------------------
 
 TEST_F(BoltLinesTest, CarriedOverBoltsHaveTheirOwnItemThatEveryOperationPassesBy)
