@@ -66,6 +66,8 @@ protected:
         const int floor = lines.GetOrAddGroup("floor");
         lines.AddToGroup(-1.0, 0.0, 6.0, 0.0, floor);
         lines.SetGroupMaterial(floor, steel);
+        // Made in the stores directly: the tree builds its group items as after a load.
+        model.NotifyStoresReloaded();
     }
 
     QApplication& app = PreShellApp();

@@ -6,6 +6,7 @@
 #include "MGModelTreeItem.h"
 #include "MGProjectWidget.h"
 #include "top/MGBondManagerTreeItem.h"
+#include "materials/MGMaterialManagerTreeItem.h"
 #include "top/MGMaterialTopTreeItem.h"
 
 #include <QDebug>
@@ -89,7 +90,8 @@ void MGBondTreeItem::DeleteSelf()
 MGTreeItemBase* MGBondTreeItem::GetBondMaterialManager() const
 {
     MGModelTreeItem* root = m_manager != nullptr ? m_manager->GetRoot() : nullptr;
-    return root != nullptr ? static_cast<MGTreeItemBase*>(root->GetMaterialTop()) : nullptr;
+    MGMaterialTopTreeItem* top = root != nullptr ? root->GetMaterialTop() : nullptr;
+    return top != nullptr ? top->GetBondMaterialManager() : nullptr;
 }
 
 void MGBondTreeItem::UpdateBondGroup()

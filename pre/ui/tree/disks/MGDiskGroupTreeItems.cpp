@@ -10,6 +10,7 @@
 #include "MGExportDialog.h"
 #include "MGModelTreeItem.h"
 #include "MGProjectWidget.h"
+#include "materials/MGMaterialManagerTreeItem.h"
 #include "top/MGBCTopTreeItem.h"
 #include "top/MGDiskSetTopTreeItem.h"
 #include "top/MGFixedLineMangerTreeItem.h"
@@ -325,7 +326,8 @@ MGDiskMaterialGroupTopTreeItem::MGDiskMaterialGroupTopTreeItem(MGDiskSetTopTreeI
 MGTreeItemBase* MGDiskMaterialGroupTopTreeItem::GetDiskMaterialManager() const
 {
     MGModelTreeItem* root = GetDiskSet() != nullptr ? GetDiskSet()->GetRoot() : nullptr;
-    return root != nullptr ? root->GetMaterialTop() : nullptr;
+    MGMaterialTopTreeItem* top = root != nullptr ? root->GetMaterialTop() : nullptr;
+    return top != nullptr ? top->GetDiskMaterialManager() : nullptr;
 }
 
 void MGDiskMaterialGroupTopTreeItem::OnError(int code, const std::string& text)

@@ -5,7 +5,12 @@
 
 #include "CPreModel.h"
 #include "IPrompt.h"
+#include "MGLineGroupManagerTreeItem.h"
+#include "MGModelTreeItem.h"
 #include "MGProjectWidget.h"
+#include "top/MGDiskSetTopTreeItem.h"
+#include "top/MGFixedLineMangerTreeItem.h"
+#include "top/MGMovableLineMangerTreeItem.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -101,41 +106,29 @@ void MGDiskDDASolverTreeItem::UpdateCalculationAreaOutline()
         project->UpdateItemInView(this);
 }
 
+// The group lists come from the tree's own nodes, whose item texts and ids the panels show.
 QStringList MGDiskDDASolverTreeItem::GetDiskGroupList() const
 {
-    QStringList list;
     MGProjectWidget* project = GetProjectWidget();
-    if (project == nullptr)
-        return list;
-    const CPreDiskStore& disks = project->GetModel()->GetDiskStore();
-    for (const auto& [id, name] : disks.ListMaterialGroups())
-        list << QStringLiteral("材料组") << QString::fromStdString(name) << QString::number(id);
-    for (const auto& [id, name] : disks.ListFreeGroups())
-        list << QStringLiteral("自由组") << QString::fromStdString(name) << QString::number(id);
-    return list;
+    MGModelTreeItem* root = project != nullptr ? project->GetRootItem() : nullptr;
+    MGDiskSetTopTreeItem* disks = root != nullptr ? root->GetDiskSetTop() : nullptr;
+    return disks != nullptr ? disks->GetDiskGroupList() : QStringList{};
 }
-
-namespace
-{
-template <class TStore> QStringList LineGroupList(const TStore& store)
-{
-    QStringList list;
-    for (const auto& [id, name] : store.ListGroups())
-        list << QString::fromStdString(name) << QString::number(id);
-    return list;
-}
-} // namespace
 
 QStringList MGDiskDDASolverTreeItem::GetFixedLineGroups() const
 {
     MGProjectWidget* project = GetProjectWidget();
-    return project != nullptr ? LineGroupList(project->GetModel()->GetFixedLineStore()) : QStringList{};
+    MGModelTreeItem* root = project != nullptr ? project->GetRootItem() : nullptr;
+    MGLineGroupManagerTreeItem* lines = root != nullptr ? root->GetFixedLineManager() : nullptr;
+    return lines != nullptr ? lines->GetGroupList() : QStringList{};
 }
 
 QStringList MGDiskDDASolverTreeItem::GetMovableLineGroups() const
 {
     MGProjectWidget* project = GetProjectWidget();
-    return project != nullptr ? LineGroupList(project->GetModel()->GetMovableLineStore()) : QStringList{};
+    MGModelTreeItem* root = project != nullptr ? project->GetRootItem() : nullptr;
+    MGLineGroupManagerTreeItem* lines = root != nullptr ? root->GetMovableLineManager() : nullptr;
+    return lines != nullptr ? lines->GetGroupList() : QStringList{};
 }
 
 bool MGDiskDDASolverTreeItem::CheckBeforeExport()

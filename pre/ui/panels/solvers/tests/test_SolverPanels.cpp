@@ -10,8 +10,10 @@
 #include "panels/solvers/MGDiskDDAEnlargeSolverPropertyWidget.h"
 #include "panels/solvers/MGDiskDDASolverPropertyWidget.h"
 #include "tree/MGModelTreeItem.h"
+#include "tree/disks/MGDiskGroupTreeItems.h"
 #include "tree/solvers/MGDiskDDASolverTreeItem.h"
 #include "tree/solvers/MGDiskEnlargeSolverTreeItem.h"
+#include "tree/top/MGDiskSetTopTreeItem.h"
 #include "tree/top/MGGeoManagerTreeItem.h"
 #include "tree/top/MGSolverManagerTreeItem.h"
 
@@ -232,6 +234,11 @@ TEST_F(SolverPanelsTest, DDAViewStateAndGroupLists)
     const int rock = disks.AddMaterialGroup("rock");
     const int sand = disks.AddMaterialGroup("sand");
     const int loose = disks.AddFreeGroup("loose");
+    // The groups as the disk set shows them: the item's lists come from the tree.
+    MGDiskSetTopTreeItem* diskSet = project->GetRootItem()->GetDiskSetTop();
+    diskSet->GetMaterialGroupNode()->AddGroupItem(QStringLiteral("rock"), rock);
+    diskSet->GetMaterialGroupNode()->AddGroupItem(QStringLiteral("sand"), sand);
+    diskSet->GetFreeGroupNode()->AddGroupItem(QStringLiteral("loose"), loose);
     MGDiskDDASolverTreeItem* item = NewDDAItem();
     item->GetProperties().insert("DiskRegularGroupId", QVariant::fromValue(QList<int>{sand}));
     item->GetProperties().insert("DiskFreeGroupId", QVariant::fromValue(QList<int>{loose}));

@@ -379,6 +379,71 @@ TEST_F(BoltLinesTest, AMovableLineGroupExportedToMlImportsBackWithItsModes)
     }
 }
 
+// A bolt batch export and a movable-line group export that write nothing show only the error.
+TEST_F(BoltLinesTest, ExportsThatWriteNothingShowNoSuccess)
+{
+    MGMovableLineTreeItem* group = MovableGroup(0, 1, {1, 1, 0});
+    const int bolts0 = Model().GetBoltStore().AddGroup("B");
+    Model().GetBoltStore().AddBolt(0, 0, 1, 0, bolts0);
+    bolts->OnGroupCreated(bolts0);
+    ASSERT_EQ(bolts->childCount(), 1);
+    const QString boltGroup = bolts->child(0)->text(0);
+    const std::string unknown = QDir(temp.path()).filePath("x.txt").toStdString();
+    const std::string unwritable = QDir(temp.path()).filePath("missing/x.geoline").toStdString();
+    const struct
+    {
+        const char* what;
+        std::string path;
+        std::string box; // the start of the only box
+    } cases[] = {
+        {"movable, no format", unknown, "C 错误 不支持导出此文件格式: " + unknown},
+        {"movable, cannot open", unwritable, "C 错误 无法打开文件:"},
+        {"bolts, no format", unknown, "C 错误 不支持导出此文件格式: " + unknown},
+        {"bolts, cannot open", unwritable, "C 错误 无法打开文件:"},
+    };
+    for (const auto& c : cases)
+    {
+        prompt.ClearRecords();
+        prompt.QueueFileName(c.path);
+        if (std::string(c.what).rfind("movable", 0) == 0)
+            group->OnExport();
+        else
+        {
+            dialogs.Queue(ExportRun({boltGroup}));
+            Trigger(bolts, "导出杆单元");
+        }
+        std::vector<std::string> boxes;
+        for (const std::string& box : Boxes())
+            if (box.rfind("C ", 0) == 0 || box.rfind("I ", 0) == 0)
+                boxes.push_back(box);
+        ASSERT_EQ(boxes.size(), 1u) << c.what;
+        EXPECT_EQ(boxes[0].substr(0, c.box.size()), c.box) << c.what;
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(c.path))) << c.what;
+    }
+}
+
+// Groups the store refuses to merge (two empty groups) keep their items, and the refusal is told.
+TEST_F(BoltLinesTest, GroupsTheStoreRefusesToMergeKeepTheirItems)
+{
+    for (const char* name : {"E1", "E2"})
+        movable->OnGroupCreated(Lines().AddGroup(name));
+    ASSERT_EQ(movable->childCount(), 2);
+    const QString first = movable->child(0)->text(0), second = movable->child(1)->text(0);
+    const int firstId = MovableItem(0)->GroupId(), secondId = MovableItem(1)->GroupId();
+    dialogs.Queue(MergeRun({first, second}, QStringLiteral("M")));
+    Trigger(movable, "合并可动线");
+    ASSERT_GE(movable->childCount(), 2);
+    EXPECT_EQ(movable->child(0)->text(0), first);
+    EXPECT_EQ(movable->child(1)->text(0), second);
+    EXPECT_EQ(MovableItem(0)->GroupId(), firstId);
+    EXPECT_EQ(MovableItem(1)->GroupId(), secondId);
+    EXPECT_NE(Lines().GetGroupId(first.toStdString()), -1);
+    EXPECT_NE(Lines().GetGroupId(second.toStdString()), -1);
+    // Named in merge order: the last chosen group not in start-to-end mode goes first.
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"C 错误 以下分组未能合并，已保留: " + second.toStdString() + "、" +
+                                                first.toStdString()});
+}
+
 // --- bolts ------------------------------------------------------------------------------------
 
 TEST_F(BoltLinesTest, CarriedOverBoltsHaveTheirOwnItemThatEveryOperationPassesBy)
