@@ -14,6 +14,7 @@
 #include "panels/solvers/MGDiskDDASolverPropertyWidget.h"
 #include "panels/groups/GroupOverviewPanels.h"
 #include "panels/groups/GroupPanels.h"
+#include "panels/conditions/MGBCPropertyPanels.h"
 
 #include <QHash>
 
@@ -60,6 +61,18 @@ constexpr Row kRows[] = {
     {u"固定线分组管理", &Make<MGFixedLineGroupManagerPropertyWidget>},
     {u"可动线分组管理", &Make<MGMovableLineGroupManagerPropertyWidget>},
     {u"锚杆分组管理", &Make<MGRockBoltGroupManagerPropertyWidget>},
+    // Boundary-condition panels.
+    {u"初始位移", &Make<MGBCInitDisplacementPropertyWidget>},
+    {u"初始速度", &Make<MGBCInitVelocityPropertyWidget>},
+    {u"瞬时点荷载", &Make<MGBCInitPointsLoadPropertyWidget>},
+    {u"重力", &Make<MGBCGravityLoadPropertyWidget>},
+    {u"恒定点荷载", &Make<MGBCConstantPointsLoadPropertyWidget>},
+    {u"恒定分布荷载", &Make<MGBCConstantDistributedLoadPropertyWidget>},
+    {u"点位移约束", &Make<MGBCPointDisplacementConstraintPropertyWidget>},
+    {u"方向位移约束", &Make<MGBCDirectionalityDisplacementConstraintPropertyWidget>},
+    {u"时变荷载", &Make<MGBCTimeDependentLoadPropertyWidget>},
+    {u"时变速度", &Make<MGBCTimeDependentVelocityPropertyWidget>},
+    {u"无反射边界", &Make<MGBCNonReflectingPropertyWidget>},
     {nullptr, nullptr}, // end of the table
 };
 

@@ -53,6 +53,13 @@ bool CQtPrompt::Question(const std::string& title, const std::string& text)
         == QMessageBox::Yes;
 }
 
+bool CQtPrompt::WarningOkCancel(const std::string& title, const std::string& text)
+{
+    return QMessageBox::warning(m_parent, ToQt(title), ToQt(text), QMessageBox::Ok | QMessageBox::Cancel,
+                                QMessageBox::Cancel)
+        == QMessageBox::Ok;
+}
+
 std::string CQtPrompt::GetOpenFileName(const std::string& caption, const std::string& directory,
                                        const std::string& filter)
 {

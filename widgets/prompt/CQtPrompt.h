@@ -21,6 +21,7 @@ public:
     void Warning(const std::string& title, const std::string& text) override;
     void Critical(const std::string& title, const std::string& text) override;
     bool Question(const std::string& title, const std::string& text) override;
+    bool WarningOkCancel(const std::string& title, const std::string& text) override;
     std::string GetOpenFileName(const std::string& caption, const std::string& directory,
                                 const std::string& filter) override;
     std::string GetSaveFileName(const std::string& caption, const std::string& directory,

@@ -9,7 +9,7 @@ std::vector<CScriptedPrompt::Record> CScriptedPrompt::Messages() const
     std::vector<Record> messages;
     for (const Record& r : m_records)
         if (r.kind == Kind::Information || r.kind == Kind::Warning || r.kind == Kind::Critical ||
-            r.kind == Kind::Question)
+            r.kind == Kind::Question || r.kind == Kind::WarningOkCancel)
             messages.push_back(r);
     return messages;
 }
@@ -37,6 +37,16 @@ bool CScriptedPrompt::Question(const std::string& title, const std::string& text
     const bool yes = m_answers.front();
     m_answers.pop_front();
     return yes;
+}
+
+bool CScriptedPrompt::WarningOkCancel(const std::string& title, const std::string& text)
+{
+    m_records.push_back({Kind::WarningOkCancel, title, text});
+    if (m_answers.empty())
+        return false;
+    const bool ok = m_answers.front();
+    m_answers.pop_front();
+    return ok;
 }
 
 std::string CScriptedPrompt::GetOpenFileName(const std::string& caption, const std::string&,

@@ -2,7 +2,7 @@
 //
 // Tests queue the answers the user would give (file names, Yes or No) and afterwards check
 // the recorded prompts. A prompt whose answer queue is empty answers as a cancelled dialog
-// (empty file name), No, or a cancelled colour chooser.
+// (empty file name), No (Cancel), or a cancelled colour chooser.
 #pragma once
 
 #include "IPrompt.h"
@@ -26,6 +26,7 @@ public:
         Progress, // a progress bar: title the label, text "minimum..maximum"
         OpenFiles, // several files; each queued file name up to an empty one is one file
         OpenUrl,   // text the address
+        WarningOkCancel, // answered from the Yes/No queue: true is OK
     };
 
     struct Record
@@ -55,6 +56,7 @@ public:
     void Warning(const std::string& title, const std::string& text) override;
     void Critical(const std::string& title, const std::string& text) override;
     bool Question(const std::string& title, const std::string& text) override;
+    bool WarningOkCancel(const std::string& title, const std::string& text) override;
     std::string GetOpenFileName(const std::string& caption, const std::string& directory,
                                 const std::string& filter) override;
     std::string GetSaveFileName(const std::string& caption, const std::string& directory,

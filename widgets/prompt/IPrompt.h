@@ -33,6 +33,13 @@ public:
     virtual void Critical(const std::string& title, const std::string& text) = 0;
     // A question box with Yes and No, No being the default button; true for Yes.
     virtual bool Question(const std::string& title, const std::string& text) = 0;
+    // A warning box with OK and Cancel, Cancel being the default button; true for OK. Without an
+    // override it answers as cancelled.
+    virtual bool WarningOkCancel(const std::string& title, const std::string& text)
+    {
+        (void)title, (void)text;
+        return false;
+    }
 
     // File dialogs; an empty result means the user cancelled. The filter uses Qt's syntax,
     // for example "VXFP2 文档 (*.VXFP2);;所有文件(*.*)".

@@ -67,6 +67,10 @@ struct CLineGroupKind
     const char* countKey;
     int geoShowType;
     CLineGroupStoreOps store;
+    // The geometric-selection dialog's title and the refusal without closed geometry; null
+    // takes the shared texts.
+    const char* geoSelectTitle = nullptr;
+    const char* noClosedGeometryText = nullptr;
 
     QString Word() const { return QString::fromUtf8(word); }
     // The twelve action texts, in action order.

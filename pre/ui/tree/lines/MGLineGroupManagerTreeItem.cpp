@@ -238,6 +238,8 @@ void MGLineGroupManagerTreeItem::OnSelectedToNewGroup()
     const std::vector<int> ids = SelectedIdsOfParticipating();
     if (ids.empty())
         return;
+    if (!ConfirmMoveToNewGroup(GroupItems(true)))
+        return;
     const QString name = FreeGroupName(m_kind.Word());
     const int groupId = m_kind.store.addGroup(*m_model, name.toStdString());
     m_kind.store.moveToGroup(*m_model, ids, groupId);
@@ -251,7 +253,7 @@ void MGLineGroupManagerTreeItem::OnMerge()
     if (m_model == nullptr || project == nullptr)
         return;
     const std::vector<MGLineGroupTreeItem*> all = GroupItems(false);
-    if (all.size() < 2)
+    if (static_cast<int>(all.size()) + ExtraCountedChildren(false) < 2)
     {
         Refuse(tr("分组数量小于2,无法合并"));
         return;
@@ -276,6 +278,8 @@ void MGLineGroupManagerTreeItem::OnMerge()
         if (MGLineGroupTreeItem* item = byName.value(text))
             if (std::find(chosen.begin(), chosen.end(), item) == chosen.end())
                 chosen.push_back(item);
+    if (!PrepareMerge(chosen))
+        return;
 
     QString name = dialog.GetMergedName();
     if (HasChildName(name) || m_kind.store.getGroupId(*m_model, name.toStdString()) != -1)
@@ -340,7 +344,7 @@ void MGLineGroupManagerTreeItem::OnGeoSelect()
         return;
     }
     const std::vector<MGLineGroupTreeItem*> groups = GroupItems(true);
-    if (groups.empty())
+    if (groups.empty() && ExtraCountedChildren(true) == 0)
     {
         Refuse(tr("当前激活的子节点数量为0"));
         return;
@@ -349,7 +353,8 @@ void MGLineGroupManagerTreeItem::OnGeoSelect()
     const std::vector<CClosedGeometry> closed = ClosedGeometryOf(root != nullptr ? root->GetGeoManager() : nullptr);
     if (closed.empty())
     {
-        Refuse(tr("封闭几何数量为0"));
+        Refuse(m_kind.noClosedGeometryText != nullptr ? QString::fromUtf8(m_kind.noClosedGeometryText)
+                                                      : tr("封闭几何数量为0"));
         return;
     }
     QStringList texts;
@@ -361,7 +366,8 @@ void MGLineGroupManagerTreeItem::OnGeoSelect()
     }
     MGGeoSelectDialog dialog;
     dialog.SetPrompt(&project->Prompt());
-    dialog.setWindowTitle(tr("几何选泽") + m_kind.Word());
+    dialog.setWindowTitle(m_kind.geoSelectTitle != nullptr ? QString::fromUtf8(m_kind.geoSelectTitle)
+                                                           : tr("几何选泽") + m_kind.Word());
     dialog.SetAvailableGroups(texts);
     if (project->DialogRunner().Run(dialog) != QDialog::Accepted)
         return;

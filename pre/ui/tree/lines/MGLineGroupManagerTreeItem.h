@@ -94,6 +94,26 @@ protected:
     virtual void AfterMerge(int groupId) { (void)groupId; }
     // After CreateGroupFromSegments filled the new group.
     virtual void AfterSegmentsAdded(int groupId) { (void)groupId; }
+    // Children that are no group item but count in the merge's and the geometric selection's
+    // checks (`shownOnly`: only those shown).
+    virtual int ExtraCountedChildren(bool shownOnly) const
+    {
+        (void)shownOnly;
+        return 0;
+    }
+    // After the merge dialog: may reorder the chosen groups or stop the merge (false) before
+    // anything changed.
+    virtual bool PrepareMerge(std::vector<MGLineGroupTreeItem*>& chosen)
+    {
+        (void)chosen;
+        return true;
+    }
+    // Before selected elements of these groups move into a new group: false stops it.
+    virtual bool ConfirmMoveToNewGroup(const std::vector<MGLineGroupTreeItem*>& groups)
+    {
+        (void)groups;
+        return true;
+    }
 
     // Group items in child order; `participating` keeps those that take part in selections.
     std::vector<MGLineGroupTreeItem*> GroupItems(bool participating) const;

@@ -1,33 +1,30 @@
-// MGBoltManagerTreeItem: the top node of the bolt groups under the model root.
+// MGBoltManagerTreeItem: "杆单元", the manager of the bolt groups under the model root (the shared
+// line-group design, MGLineGroupManagerTreeItem.h). Beside the group items it may hold one
+// MGOldBoltTreeItem, "历史锚杆数据", which draws the bolts carried over from a finished run: they
+// belong to no group, and every selection, merge, move and export passes the item by, while the
+// merge's and the geometric selection's checks count it. A merged group keeps the material of
+// its first bolt.
 #pragma once
 
-#include "MGTreeItemBase.h"
+#include "MGLineGroupManagerTreeItem.h"
 
-#include <QAction>
-#include <QIcon>
-#include <QMap>
-#include <QString>
+class MGOldBoltTreeItem;
 
-#include <vector>
-
-class MGBoltManagerTreeItem : public MGTreeItemBase
+class MGBoltManagerTreeItem : public MGLineGroupManagerTreeItem
 {
+    Q_OBJECT
+
 public:
-    explicit MGBoltManagerTreeItem(MGTreeItemBase* root) : MGTreeItemBase(root)
-    {
-        setText(0, QObject::tr("杆单元"));
-        setIcon(0, QIcon(QStringLiteral(":/Tree/RockBolt.svg")));
-    }
+    explicit MGBoltManagerTreeItem(MGModelTreeItem* root);
 
-    QString GetTypeName() const override { return QStringLiteral("锚杆分组管理"); }
-    // The node's actions keyed by text, shown in its menu and on the ribbon.
-    const QMap<QString, QAction*>& GetActionMap() const { return m_actionMap; }
-    // The view's mouse selections of this node's elements (routed by the root).
-    void SelectByPoint(double, double, bool) {}
-    void SelectByRectangle(double, double, double, double, bool) {}
-    void SelectByCircle(double, double, double, bool) {}
-    void SelectByPolygon(std::vector<double>&, bool) {}
+    // The first child standing for the carried-over bolts, or null.
+    MGOldBoltTreeItem* FindOldBoltItem() const;
 
-private:
-    QMap<QString, QAction*> m_actionMap;
+    void OnModelReloaded() override;
+    void OnDataChanged() override;
+
+protected:
+    MGLineGroupTreeItem* MakeGroupItem(const QString& name, int groupId) override;
+    void AfterMerge(int groupId) override;
+    int ExtraCountedChildren(bool shownOnly) const override;
 };

@@ -1,33 +1,26 @@
-// MGMovableLineMangerTreeItem: the top node of the movable-line groups under the model root.
+// MGMovableLineMangerTreeItem: "可动线", the manager of the movable-line groups under the model root
+// (the shared line-group design, MGLineGroupManagerTreeItem.h). Its "导出可动线" action stays in
+// the action map only (a group is exported from its own item). Merges and new groups that would
+// put start-to-end lines (起点到终点) together with lines of another mode ask first; a merge takes
+// the movement of the last chosen group not in that mode, and ends without a material.
 #pragma once
 
-#include "MGTreeItemBase.h"
+#include "MGLineGroupManagerTreeItem.h"
 
-#include <QAction>
-#include <QIcon>
-#include <QMap>
-#include <QString>
-
-#include <vector>
-
-class MGMovableLineMangerTreeItem : public MGTreeItemBase
+class MGMovableLineMangerTreeItem : public MGLineGroupManagerTreeItem
 {
-public:
-    explicit MGMovableLineMangerTreeItem(MGTreeItemBase* root) : MGTreeItemBase(root)
-    {
-        setText(0, QObject::tr("可动线"));
-        setIcon(0, QIcon(QStringLiteral(":/Tree/MovableLine.svg")));
-    }
+    Q_OBJECT
 
-    QString GetTypeName() const override { return QStringLiteral("可动线分组管理"); }
-    // The node's actions keyed by text, shown in its menu and on the ribbon.
-    const QMap<QString, QAction*>& GetActionMap() const { return m_actionMap; }
-    // The view's mouse selections of this node's elements (routed by the root).
-    void SelectByPoint(double, double, bool) {}
-    void SelectByRectangle(double, double, double, double, bool) {}
-    void SelectByCircle(double, double, double, bool) {}
-    void SelectByPolygon(std::vector<double>&, bool) {}
+public:
+    explicit MGMovableLineMangerTreeItem(MGModelTreeItem* root);
+
+protected:
+    MGLineGroupTreeItem* MakeGroupItem(const QString& name, int groupId) override;
+    void AfterMerge(int groupId) override;
+    bool PrepareMerge(std::vector<MGLineGroupTreeItem*>& chosen) override;
+    bool ConfirmMoveToNewGroup(const std::vector<MGLineGroupTreeItem*>& groups) override;
 
 private:
-    QMap<QString, QAction*> m_actionMap;
+    // The warning with OK and Cancel; true for OK.
+    bool AskToMixStartToEnd(const QString& text);
 };
