@@ -8,7 +8,9 @@
 #include "MGProjectWidget.h"
 #include "geo/MGGeoItems.h"
 #include "projectfile/ProjectFileSeams.h"
+#include "top/MGBoltManagerTreeItem.h"
 #include "top/MGFixedLineMangerTreeItem.h"
+#include "top/MGMovableLineMangerTreeItem.h"
 #include "top/MGGeoManagerTreeItem.h"
 #include "top/MGJointMangerTreeItem.h"
 #include "top/MGDiskSetTopTreeItem.h"
@@ -397,7 +399,7 @@ TEST_F(ProjectFileWindow, LineGroupsGoToTheRootsManagersWithTheOutline)
     EXPECT_EQ(calls[3], std::make_pair(ELineGroupKind::Joint, qsizetype(4)));
 }
 
-TEST_F(ProjectFileWindow, FixedLinesAndJointsReachTheirStores)
+TEST_F(ProjectFileWindow, EveryLineKindReachesItsStore)
 {
     CPreModel& model = *project.GetModel();
     Trigger("创建圆环");
@@ -408,6 +410,13 @@ TEST_F(ProjectFileWindow, FixedLinesAndJointsReachTheirStores)
     ChooseFromMenu(LastGeo(), QStringLiteral("生成固定线"));
     EXPECT_EQ(model.GetFixedLineStore().GetFixedLineCount(), 124);
     EXPECT_EQ(root.GetFixedLineManager()->childCount(), 2);
+    // The same rectangle gives one movable-line group and one bolt group of its 4 sides.
+    ChooseFromMenu(LastGeo(), QStringLiteral("生成可动线"));
+    ChooseFromMenu(LastGeo(), QStringLiteral("生成杆单元"));
+    EXPECT_EQ(model.GetMovableLineStore().GetMovableLineCount(), 4);
+    EXPECT_EQ(root.GetMovableLineManager()->childCount(), 1);
+    EXPECT_EQ(model.GetBoltStore().GetBoltCount(), 4);
+    EXPECT_EQ(root.GetBoltManager()->childCount(), 1);
     Trigger("创建多条线段");
     const int segments = static_cast<int>(LastGeo()->GetProperties().value("VertData").value<QList<float>>().size() / 4);
     ChooseFromMenu(LastGeo(), QStringLiteral("生成节理"));
@@ -541,11 +550,13 @@ QStringList PrintProject(MGProjectWidget& project)
             out << QStringLiteral("item ") + mapText(manager->GetChildNode(i)->GetProperties());
     const CPreModel& model = *project.GetModel();
     const CPreDiskStore& disks = model.GetDiskStore();
-    out << QStringLiteral("disks %1 bonds %2 fixed lines %3 joints %4")
+    out << QStringLiteral("disks %1 bonds %2 fixed lines %3 joints %4 movable lines %5 bolts %6")
                .arg(disks.GetDiskCount())
                .arg(model.GetBondStore().GetBondCount())
                .arg(model.GetFixedLineStore().GetFixedLineCount())
-               .arg(model.GetJointStore().GetJointCount());
+               .arg(model.GetJointStore().GetJointCount())
+               .arg(model.GetMovableLineStore().GetMovableLineCount())
+               .arg(model.GetBoltStore().GetBoltCount());
     for (const auto& [id, name] : disks.ListMaterialGroups())
         out << QStringLiteral("material group %1 %2: %3").arg(id).arg(QString::fromStdString(name)).arg(disks.GetMaterialGroupDiskCount(id));
     for (const auto& [id, name] : disks.ListFreeGroups())
@@ -659,7 +670,7 @@ TEST_F(ProjectFileWindow, AModelBuiltByActionTextsReadsBackInASecondProgram)
     const QStringList printed = output.mid(begin + 11, end - begin - 11).split(QLatin1Char('\n'));
     const QStringList expected = PrintProject(project);
     EXPECT_EQ(printed, expected);
-    EXPECT_TRUE(expected.contains(QStringLiteral("disks %1 bonds %2 fixed lines 4 joints 0").arg(diskCount).arg(bondsAfter)))
+    EXPECT_TRUE(expected.contains(QStringLiteral("disks %1 bonds %2 fixed lines 4 joints 0 movable lines 0 bolts 0").arg(diskCount).arg(bondsAfter)))
         << expected.join(QLatin1Char('\n')).toStdString();
 }
 
