@@ -1,10 +1,11 @@
-// ProjectFileSeams: the geometry items' line groups. Fixed lines and joints go to their managers;
-// the movable-line and bolt managers do not take segments yet, so those make nothing.
+// ProjectFileSeams: the geometry items' line groups, each made by the manager of its kind.
 #include "ProjectFileSeams.h"
 
 #include "tree/MGModelTreeItem.h"
+#include "tree/top/MGBoltManagerTreeItem.h"
 #include "tree/top/MGFixedLineMangerTreeItem.h"
 #include "tree/top/MGJointMangerTreeItem.h"
+#include "tree/top/MGMovableLineMangerTreeItem.h"
 
 LineGroupMaker DefaultLineGroupMaker()
 {
@@ -20,8 +21,11 @@ LineGroupMaker DefaultLineGroupMaker()
             root->GetJointManager()->CreateGroupFromSegments(xyxy);
             return true;
         case ELineGroupKind::MovableLine:
+            root->GetMovableLineManager()->CreateGroupFromSegments(xyxy);
+            return true;
         case ELineGroupKind::Bolt:
-            break;
+            root->GetBoltManager()->CreateGroupFromSegments(xyxy);
+            return true;
         }
         return false;
     };

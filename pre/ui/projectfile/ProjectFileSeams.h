@@ -1,6 +1,5 @@
 // ProjectFileSeams: the geometry items' calls into the line-group managers. They go through one
-// replaceable function here: fixed lines and joints reach their managers; the movable-line and
-// bolt managers do not take segments yet, and for them the default makes nothing.
+// replaceable function here; the default hands the outline to the manager of the kind.
 #pragma once
 
 #include <QList>

@@ -8,20 +8,35 @@
 #include "MGProjectWidget.h"
 #include "geo/MGGeoItems.h"
 #include "projectfile/ProjectFileSeams.h"
+#include "top/MGBoltManagerTreeItem.h"
 #include "top/MGFixedLineMangerTreeItem.h"
+#include "top/MGMovableLineMangerTreeItem.h"
 #include "top/MGGeoManagerTreeItem.h"
 #include "top/MGJointMangerTreeItem.h"
+#include "top/MGDiskSetTopTreeItem.h"
 #include "top/MGSolverManagerTreeItem.h"
+#include "COpenGLView2D.h"
+#include "MGGraphicsWidget.h"
+#include "frame/MGRibbonBar.h"
+#include "frame/MGRibbonGroup.h"
+#include "frame/MGRibbonPage.h"
 #include "tree/MGModelTreeItem.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QComboBox>
+#include <QDebug>
 #include <QMenu>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <iostream>
+#include <set>
 
 inline void PrintTo(const QString& text, std::ostream* os)
 {
@@ -384,7 +399,7 @@ TEST_F(ProjectFileWindow, LineGroupsGoToTheRootsManagersWithTheOutline)
     EXPECT_EQ(calls[3], std::make_pair(ELineGroupKind::Joint, qsizetype(4)));
 }
 
-TEST_F(ProjectFileWindow, FixedLinesAndJointsReachTheirStores)
+TEST_F(ProjectFileWindow, EveryLineKindReachesItsStore)
 {
     CPreModel& model = *project.GetModel();
     Trigger("创建圆环");
@@ -395,6 +410,13 @@ TEST_F(ProjectFileWindow, FixedLinesAndJointsReachTheirStores)
     ChooseFromMenu(LastGeo(), QStringLiteral("生成固定线"));
     EXPECT_EQ(model.GetFixedLineStore().GetFixedLineCount(), 124);
     EXPECT_EQ(root.GetFixedLineManager()->childCount(), 2);
+    // The same rectangle gives one movable-line group and one bolt group of its 4 sides.
+    ChooseFromMenu(LastGeo(), QStringLiteral("生成可动线"));
+    ChooseFromMenu(LastGeo(), QStringLiteral("生成杆单元"));
+    EXPECT_EQ(model.GetMovableLineStore().GetMovableLineCount(), 4);
+    EXPECT_EQ(root.GetMovableLineManager()->childCount(), 1);
+    EXPECT_EQ(model.GetBoltStore().GetBoltCount(), 4);
+    EXPECT_EQ(root.GetBoltManager()->childCount(), 1);
     Trigger("创建多条线段");
     const int segments = static_cast<int>(LastGeo()->GetProperties().value("VertData").value<QList<float>>().size() / 4);
     ChooseFromMenu(LastGeo(), QStringLiteral("生成节理"));
@@ -495,3 +517,237 @@ TEST_F(ProjectFileWindow, HideShowAndExportFromTheMenu)
     EXPECT_FALSE(FileBytes(file).isEmpty());
 }
 } // namespace
+
+namespace
+{
+// What a fresh program finds in a project: every node's text and check state in tree order, the
+// maps of the root, the geometry items and the solver items, and the store counts. One line each.
+QStringList PrintProject(MGProjectWidget& project)
+{
+    QStringList out;
+    const auto mapText = [](const QVariantMap& map) {
+        QString text;
+        QDebug debug(&text);
+        debug.nospace();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            if (it.key() != QLatin1String("RenderObjectId")) // the view's id, given anew when drawn
+                debug << it.key() << '=' << it.value() << ';';
+        return text;
+    };
+    MGModelTreeItem& root = *project.GetRootItem();
+    std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* node, int depth) {
+        out << QStringLiteral("node ") + QString(depth, QLatin1Char(' ')) + node->text(0) + QLatin1Char('|') +
+                   QString::number(node->checkState(0));
+        for (int i = 0; i < node->childCount(); ++i)
+            walk(node->child(i), depth + 1);
+    };
+    for (int i = 0; i < root.childCount(); ++i)
+        walk(root.child(i), 0);
+    out << QStringLiteral("root ") + mapText(root.GetProperties());
+    for (MGTreeItemBase* manager : {static_cast<MGTreeItemBase*>(root.GetGeoManager()),
+                                    static_cast<MGTreeItemBase*>(root.GetSolverManager())})
+        for (int i = 0; i < manager->childCount(); ++i)
+            out << QStringLiteral("item ") + mapText(manager->GetChildNode(i)->GetProperties());
+    const CPreModel& model = *project.GetModel();
+    const CPreDiskStore& disks = model.GetDiskStore();
+    out << QStringLiteral("disks %1 bonds %2 fixed lines %3 joints %4 movable lines %5 bolts %6")
+               .arg(disks.GetDiskCount())
+               .arg(model.GetBondStore().GetBondCount())
+               .arg(model.GetFixedLineStore().GetFixedLineCount())
+               .arg(model.GetJointStore().GetJointCount())
+               .arg(model.GetMovableLineStore().GetMovableLineCount())
+               .arg(model.GetBoltStore().GetBoltCount());
+    for (const auto& [id, name] : disks.ListMaterialGroups())
+        out << QStringLiteral("material group %1 %2: %3").arg(id).arg(QString::fromStdString(name)).arg(disks.GetMaterialGroupDiskCount(id));
+    for (const auto& [id, name] : disks.ListFreeGroups())
+    {
+        double sumX = 0; // where the group's disks are: a move that was not saved shows here
+        for (const CPreDiskHandle& disk : disks.GetDisksOfFreeGroup(id))
+            sumX += disk.GetX();
+        out << QStringLiteral("free group %1 %2: %3 x %4")
+                   .arg(id)
+                   .arg(QString::fromStdString(name))
+                   .arg(disks.GetFreeGroupDiskCount(id))
+                   .arg(sumX, 0, 'f', 6);
+    }
+    return out;
+}
+
+const char* const kPrintVariable = "VOREX_PRINT_PROJECT";
+} // namespace
+
+// The second program of the flow below: opens the project named in the environment and prints it.
+TEST_F(ProjectFileWindow, PrintsTheProjectNamedInTheEnvironment)
+{
+    const QString path = qEnvironmentVariable(kPrintVariable);
+    if (path.isEmpty())
+        GTEST_SKIP() << "run by the flow test as a second program";
+    ASSERT_TRUE(Open(path));
+    std::cout << "<<<project\n" << PrintProject(project).join(QLatin1Char('\n')).toStdString() << "\nproject>>>\n";
+}
+
+TEST_F(ProjectFileWindow, AModelBuiltByActionTextsReadsBackInASecondProgram)
+{
+    Trigger("创建矩形");
+    MGTreeItemBase* rectangle = LastGeo();
+    driver.Dialogs().QueueRun({{{{QStringLiteral("comboBoxFillMode"), QStringLiteral("规则堆积\u2014三角形堆积")},
+                                 {QStringLiteral("lineEditRAverage"), QStringLiteral("0.25")}},
+                                QStringLiteral("pushButtonOk")}});
+    ChooseFromMenu(rectangle, QStringLiteral("生成规则堆积颗粒"));
+    const CPreModel& model = *project.GetModel();
+    const CPreDiskStore& disks = model.GetDiskStore();
+    const int diskCount = disks.GetDiskCount();
+    ASSERT_GT(diskCount, 50);
+
+    Trigger("全选颗粒");
+    Trigger("已选颗粒添加至自由分组");
+    ASSERT_EQ(disks.ListFreeGroups().size(), 1u);
+    const int freeGroup = disks.ListFreeGroups().front().first;
+    EXPECT_EQ(disks.GetFreeGroupDiskCount(freeGroup), diskCount);
+    Trigger("粘结已选颗粒");
+    const int bondsBefore = model.GetBondStore().GetBondCount();
+    ASSERT_GT(bondsBefore, diskCount);
+    Trigger("清除已选颗粒");
+    MGDiskSetTopTreeItem& diskSet = *root.GetDiskSetTop();
+    EXPECT_TRUE(diskSet.GetSelectedDiskIds().empty());
+
+    // A rectangle dragged over the left half in the view's rectangle pick mode.
+    auto* view = dynamic_cast<MGGraphicsWidget*>(project.GetGraphicsWidget()->Widget());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->PickTargetOn(MGGraphicsWidget::Disk));
+    view->PickModeCombo()->setCurrentIndex(2);
+    view->PickStrategyCombo()->setCurrentIndex(0);
+    const std::array<double, 4> box = disks.GetBoundingBox();
+    const double middle = 0.5 * (box[0] + box[1]);
+    std::set<int> left;
+    for (const CPreDiskHandle& disk : disks.GetDisksOfFreeGroup(freeGroup))
+        if (disk.GetX() < middle)
+            left.insert(disk.GetId());
+    ASSERT_GT(left.size(), 10u);
+    ASSERT_LT(left.size(), static_cast<std::size_t>(diskCount));
+    std::vector<double> xs{box[0] - 1, middle}, ys{box[3] + 1, box[2] - 1};
+    emit view->View()->SelectFrameChanged(xs, ys);
+    const std::vector<int> selected = diskSet.GetSelectedDiskIds();
+    EXPECT_EQ(std::set<int>(selected.begin(), selected.end()), left);
+
+    double sumX = 0;
+    for (const CPreDiskHandle& disk : disks.GetDisksOfFreeGroup(freeGroup))
+        sumX += disk.GetX();
+    driver.Dialogs().QueueRun({{{{QStringLiteral("lineEditMoveX"), QStringLiteral("1")},
+                                 {QStringLiteral("lineEditMoveY"), QStringLiteral("0")}},
+                                QStringLiteral("pushButtonOk")}});
+    ChooseFromMenu(&diskSet, QStringLiteral("移动已选颗粒"));
+    double movedSumX = 0;
+    for (const CPreDiskHandle& disk : disks.GetDisksOfFreeGroup(freeGroup))
+        movedSumX += disk.GetX();
+    EXPECT_NEAR(movedSumX - sumX, static_cast<double>(left.size()), 1e-6);
+    const int bondsAfter = model.GetBondStore().GetBondCount();
+    EXPECT_LT(bondsAfter, bondsBefore); // bonds across the cut go
+    EXPECT_GT(bondsAfter, 0);
+
+    ChooseFromMenu(rectangle, QStringLiteral("生成固定线"));
+    EXPECT_EQ(model.GetFixedLineStore().GetFixedLineCount(), 4);
+    Trigger("创建常规DDA求解器");
+    EXPECT_EQ(root.GetSolverManager()->childCount(), 1);
+    const QString p = Path(QStringLiteral("flow.VX2D"));
+    driver.Prompt().QueueFileName(p.toStdString());
+    Trigger("保存文件");
+    ASSERT_FALSE(project.IsModified());
+
+    // A second program opens the file and prints what it finds.
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kPrintVariable), p);
+    second.setProcessEnvironment(environment);
+    second.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=ProjectFileWindow.PrintsTheProjectNamedInTheEnvironment")});
+    ASSERT_TRUE(second.waitForFinished(300000));
+    const QString output = QString::fromUtf8(second.readAllStandardOutput());
+    ASSERT_EQ(second.exitCode(), 0) << output.toStdString() << second.readAllStandardError().toStdString();
+    const qsizetype begin = output.indexOf(QStringLiteral("<<<project\n"));
+    const qsizetype end = output.indexOf(QStringLiteral("\nproject>>>"));
+    ASSERT_TRUE(begin >= 0 && end > begin) << output.toStdString();
+    const QStringList printed = output.mid(begin + 11, end - begin - 11).split(QLatin1Char('\n'));
+    const QStringList expected = PrintProject(project);
+    EXPECT_EQ(printed, expected);
+    EXPECT_TRUE(expected.contains(QStringLiteral("disks %1 bonds %2 fixed lines 4 joints 0 movable lines 0 bolts 0").arg(diskCount).arg(bondsAfter)))
+        << expected.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ProjectFileWindow, TheRibbonShowsEveryButtonOfTheTreeAndTheWindow)
+{
+    const QStringList lineGroups = {"导入导出", "选择", "分组", "显示", "删除"};
+    const auto lineKind = [](const QString& kind) {
+        const QStringList texts = {"导入节理|导出节理", "几何选择节理|全选节理|反选节理|清除已选节理", "合并节理|已选节理添加至新分组",
+                                   "显示全部节理|隐藏全部节理", "删除已选节理|删除全部节理"};
+        QStringList out;
+        for (const QString& t : texts)
+            out << QString(t).replace(QStringLiteral("节理"), kind);
+        return out;
+    };
+    struct Page
+    {
+        QString title;
+        QStringList groups;
+        QStringList actions; // per group, "|"-separated; "—" a separator
+    };
+    const std::vector<Page> pages = {
+        {"几何管理", {"导入", "创建", "删除"},
+         {"导入多边形|导入线段", "创建多条线段|创建矩形|创建圆|创建圆环|创建多边形|创建网格线", "显示全部几何|隐藏全部几何|删除全部几何"}},
+        {"材料属性", {"创建"}, {"创建颗粒材料|创建粘结材料|创建线材料|创建杆单元材料"}},
+        {"边界条件", {"创建"},
+         {"—|创建初始位移场|创建初始速度场|创建重力场|创建瞬时点荷载|创建恒定点荷载|创建恒定线荷载|创建时变荷载|创建时变速度|"
+          "创建固定点位移约束|创建方向位移约束|创建无反射边界"}},
+        {"节理", lineGroups, lineKind(QStringLiteral("节理"))},
+        {"固定线", lineGroups, lineKind(QStringLiteral("固定线"))},
+        {"可动线", lineGroups, lineKind(QStringLiteral("可动线"))},
+        {"杆单元", lineGroups, lineKind(QStringLiteral("杆单元"))},
+        {"散体单元", {"导入导出", "修复", "选择", "粘结", "分组", "显示", "删除"},
+         {"导入颗粒|导出颗粒", "修复悬浮颗粒", "修复悬浮颗粒|几何选择颗粒|全选颗粒|反选颗粒|清除已选颗粒", "粘结已选颗粒",
+          "已选颗粒添加至材料分组|已选颗粒添加至自由分组", "显示全部颗粒|隐藏全部颗粒", "删除已选颗粒|删除全部颗粒"}},
+        {"粘结单元", {"选择", "分组", "显示", "删除"},
+         {"几何选择粘结单元|全选粘结单元|反选粘结单元|清除已选粘结单元", "合并粘结单元|已选粘结单元添加至新分组|几何切割粘结单元",
+          "显示全部粘结单元|隐藏全部粘结单元", "删除已选粘结单元|删除全部粘结单元"}},
+        {"求解器", {"创建"}, {"创建常规DDA求解器|创建颗粒放大-DDA求解器"}},
+    };
+    MGRibbonBar* bar = driver.Window().GetRibbonBar();
+    ASSERT_GE(bar->Pages().size(), pages.size());
+    const QMap<QString, QAction*>& actions = driver.Window().GetActionMap();
+    QStringList small;
+    int repairButtons = 0;
+    for (std::size_t p = 0; p < pages.size(); ++p)
+    {
+        MGRibbonPage* page = bar->Pages()[p];
+        ASSERT_EQ(page->Title(), pages[p].title);
+        ASSERT_EQ(static_cast<qsizetype>(page->Groups().size()), pages[p].groups.size()) << page->Title().toStdString();
+        for (qsizetype g = 0; g < pages[p].groups.size(); ++g)
+        {
+            MGRibbonGroup* group = page->Groups()[g];
+            SCOPED_TRACE((page->Title() + QLatin1Char('/') + group->Title()).toStdString());
+            EXPECT_EQ(group->Title(), pages[p].groups[g]);
+            QStringList shown;
+            for (QAction* action : group->actions())
+            {
+                // The button shows the very action the window's map holds (the one of the tree's
+                // menu), named by its key there: the menu text may differ ("反转选择").
+                const QString key = action->isSeparator() ? QStringLiteral("—") : actions.key(action);
+                shown << key;
+                if (action->isSeparator())
+                    continue;
+                QToolButton* button = group->ButtonFor(action);
+                ASSERT_NE(button, nullptr) << key.toStdString();
+                EXPECT_FALSE(button->isHidden()) << key.toStdString();
+                if (group->IsSmall(action))
+                    small << key;
+                if (key == QStringLiteral("修复悬浮颗粒"))
+                    ++repairButtons;
+            }
+            EXPECT_EQ(shown.join(QLatin1Char('|')), pages[p].actions[g]);
+        }
+    }
+    EXPECT_EQ(small, QStringList({"显示全部几何", "隐藏全部几何", "删除全部几何"}));
+    EXPECT_EQ(repairButtons, 2);
+    for (const char* text : {"创建LBM流体材料", "导入时变速度文件"}) // tree actions with no button
+        for (MGRibbonGroup* group : bar->findChildren<MGRibbonGroup*>())
+            EXPECT_FALSE(group->actions().contains(actions.value(QString::fromUtf8(text)))) << text;
+}
