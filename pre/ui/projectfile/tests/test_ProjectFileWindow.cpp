@@ -1,5 +1,10 @@
 // The project file in the real window: the state table, saving twice, reading by suffix, failed
 // opens and saves that change nothing; the geometry items' menus and generation actions.
+#if defined(VOREX_WITH_DISKDDA)
+// The solver's headers come before Qt's.
+#include "SolverModelFileFixture.h"
+#endif
+
 #include "PreShellTestDriver.h"
 
 #include "CPreModel.h"
@@ -7,6 +12,7 @@
 #include "geo/MGGeoItemActions.h"
 #include "MGProjectWidget.h"
 #include "geo/MGGeoItems.h"
+#include "disks/MGDiskGroupTreeItems.h"
 #include "projectfile/ProjectFileSeams.h"
 #include "top/MGBoltManagerTreeItem.h"
 #include "top/MGFixedLineMangerTreeItem.h"
@@ -187,6 +193,68 @@ TEST_F(ProjectFileWindow, StateTableAndSavedProjectReadsBackWhole)
     EXPECT_EQ(Boxes(CScriptedPrompt::Kind::Information).back(), "提示|导入成功！");
     EXPECT_TRUE(driver.LogLines().last().endsWith(QStringLiteral("已成功从:") + p + QStringLiteral("导入数据")));
 }
+
+#if defined(VOREX_WITH_DISKDDA)
+// A run's model file opened through the window's open command, in either suffix case: the stores
+// and the tree hold its disks and groups, and it starts an untitled, modified project.
+TEST_F(ProjectFileWindow, ARunsModelFileOpensAsAnUntitledProject)
+{
+    CPreModel source;
+    const WorkedModel worked(source);
+    const CDataStream file = ModelFileWithOldBolts();
+    ASSERT_GT(file.Size(), 0u);
+    const QByteArray bytes(reinterpret_cast<const char*>(file.Data()), static_cast<qsizetype>(file.Size()));
+    BuildProject();
+    const QString saved = Path(QStringLiteral("before.VX2D"));
+    ASSERT_TRUE(SaveAs(saved));
+
+    for (const char* name : {"run.VXF2", "again.vxf2"})
+    {
+        SCOPED_TRACE(name);
+        const QString path = Path(QString::fromUtf8(name));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_EQ(f.write(bytes), bytes.size());
+        }
+        driver.Prompt().QueueAnswer(false); // a modified project is offered for saving first
+        driver.Prompt().QueueFileName(path.toStdString());
+        const std::size_t infos = Boxes(CScriptedPrompt::Kind::Information).size();
+        Trigger("打开文件");
+        EXPECT_TRUE(Boxes(CScriptedPrompt::Kind::Critical).empty());
+        ASSERT_EQ(Boxes(CScriptedPrompt::Kind::Information).size(), infos + 1);
+        EXPECT_EQ(Boxes(CScriptedPrompt::Kind::Information).back(), "提示|导入成功！");
+        EXPECT_TRUE(driver.LogLines().last().endsWith(QStringLiteral("已成功从:") + path + QStringLiteral("导入数据")));
+
+        const CPreDiskStore& disks = project.GetModel()->GetDiskStore();
+        EXPECT_EQ(disks.GetDiskCount(), source.GetDiskStore().GetDiskCount());
+        EXPECT_EQ(disks.GetDiskCount(), 8);
+        EXPECT_EQ(disks.ListMaterialGroups().size(), source.GetDiskStore().ListMaterialGroups().size());
+        EXPECT_EQ(disks.ListFreeGroups().size(), source.GetDiskStore().ListFreeGroups().size());
+        EXPECT_EQ(project.GetModel()->GetFixedLineStore().GetFixedLineCount(), 1);
+        EXPECT_EQ(project.GetModel()->GetBoltStore().GetOldBoltCount(), 2);
+
+        MGDiskSetTopTreeItem* diskTop = root.GetDiskSetTop();
+        EXPECT_EQ(static_cast<std::size_t>(diskTop->GetMaterialGroupNode()->childCount()), disks.ListMaterialGroups().size());
+        EXPECT_EQ(static_cast<std::size_t>(diskTop->GetFreeGroupNode()->childCount()), disks.ListFreeGroups().size());
+        EXPECT_EQ(root.GetFixedLineManager()->GetGroupList().size(), 2); // one group: its name and id
+        EXPECT_EQ(manager.childCount(), 0) << "the earlier project's geometry is gone";
+        // The solver item is the file's run settings, not the earlier project's.
+        ASSERT_EQ(project.GetModel()->GetSolverSettingsList().size(), 1u);
+        EXPECT_EQ(root.GetSolverManager()->childCount(), 1);
+
+        EXPECT_EQ(project.GetProjectPath(), QString());
+        EXPECT_EQ(root.GetProperties().value(QStringLiteral("ModelFilePath")).toString(), QString());
+        EXPECT_EQ(root.text(0), QStringLiteral("模型(*)"));
+        EXPECT_TRUE(project.IsModified());
+    }
+    // Saving now asks for a name rather than overwriting the project opened before.
+    driver.Prompt().QueueFileName("");
+    const QByteArray before = FileBytes(saved);
+    EXPECT_FALSE(project.SaveProject());
+    EXPECT_EQ(FileBytes(saved), before);
+}
+#endif
 
 TEST_F(ProjectFileWindow, SavingTwiceKeepsTheCreationTimeAndRenewsTheSaveTime)
 {

@@ -2,11 +2,9 @@
 // the solver's own writer, imported into a project, shows them in one item under the bolt manager
 // that every group operation passes by.
 // The solver's headers come before Qt's, whose "slots" keyword macro they would meet otherwise.
-#include "CDiskDDA.h"
-#include "CModelFileWriter.h"
+#include "SolverModelFileFixture.h"
 
 #include "LineGroupFixture.h"
-#include "TaskModelFixture.h"
 
 #include "CDataStream.h"
 #include "CPreBoltStoreImpl.h"
@@ -29,33 +27,6 @@
 
 namespace
 {
-
-// A run's model file: the worked model through the real export and the solver's reader, with two
-// carried-over bolts, the second broken in two.
-CDataStream ModelFileWithOldBolts()
-{
-    CPreModel scratch;
-    const WorkedModel worked(scratch);
-    CDataStream task;
-    std::string error;
-    EXPECT_TRUE(scratch.BuildSolverTask(CPreDiskDDASolverSettings{}, task, error)) << error;
-    DiskDDASolver::CDiskDDA solver;
-    EXPECT_EQ(solver.ParseTaskFile(task), "Success");
-    DiskDDASolver::CTaskOldBolt whole;
-    whole.GroupId = 7;
-    whole.Selected = 1;
-    whole.BoltType = 1;
-    whole.BoltCode = 3;
-    for (int i = 0; i < 19; ++i)
-        whole.SegmentValues[static_cast<std::size_t>(i)] = 100 + i;
-    DiskDDASolver::CTaskOldBolt broken = whole;
-    broken.Selected = 0;
-    broken.BoltCode = ~3;
-    CDataStream file;
-    DiskDDASolver::WriteTaskModel(solver.Task(), DiskDDASolver::ETaskLayout::ModelFile, "KELMORATH.2D-Solver V1.1",
-                                  {whole, broken}, file);
-    return file;
-}
 
 const QList<float> kOldVertices{103, 104, 105, 106, 1, 103, 104, 107, 108, 0, 105, 106, 109, 110, 0};
 
