@@ -9,7 +9,6 @@
 #include <QAction>
 #include <QEvent>
 #include <QPointer>
-#include <QTimer>
 
 QApplication& PreShellApp()
 {
@@ -198,14 +197,12 @@ CTestNode::~CTestNode()
 
 void CTestNode::ShowContextMenu(const QPoint& globalPos)
 {
-    QMenu* menu = m_menu;
     const QString choice = m_menuChoice;
     // Chosen from inside the menu's own event loop, as a click would be.
-    QTimer::singleShot(0, menu, [menu, choice] {
-        for (QAction* action : menu->actions())
+    CMenuWatcher watcher([choice](QMenu& menu) {
+        for (QAction* action : menu.actions())
             if (action->text() == choice)
                 action->trigger();
-        menu->close();
     });
-    ExecContextMenu(*menu, globalPos);
+    ExecContextMenu(*m_menu, globalPos);
 }

@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -113,22 +112,18 @@ protected:
     QStringList ChooseFromMenu(MGTreeItemBase* item, const QString& choice)
     {
         QStringList texts;
-        QTimer::singleShot(0, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (menu == nullptr)
-                return;
+        RunInContextMenu(*item, [&](QMenu& menu) {
             QAction* chosen = nullptr;
-            for (QAction* a : menu->actions())
+            for (QAction* a : menu.actions())
             {
                 texts << (a->isSeparator() ? QStringLiteral("——") : a->text());
                 if (a->text() == choice)
                     chosen = a;
             }
-            menu->close();
+            menu.close();
             if (chosen != nullptr)
                 chosen->trigger();
         });
-        item->ShowContextMenu(QPoint(10, 10));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return texts;
     }

@@ -14,7 +14,6 @@
 #include "MGMaterialManagerTreeItem.h"
 
 #include <QFile>
-#include <QTimer>
 #include <QVector3D>
 
 #include <fstream>
@@ -673,18 +672,7 @@ protected:
 
 QStringList MenuTexts(MGTreeItemBase* node)
 {
-    QStringList texts;
-    QTimer::singleShot(0, [&texts] {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* menu = qobject_cast<QMenu*>(widget); menu != nullptr && menu->isVisible())
-            {
-                for (QAction* action : menu->actions())
-                    texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
-                menu->close();
-            }
-    });
-    node->ShowContextMenu(QPoint(10, 10));
-    return texts;
+    return ContextMenuTexts(*node);
 }
 } // namespace
 

@@ -13,7 +13,6 @@
 #include "tree/MGModelTreeItem.h"
 #include "tree/top/MGMaterialTopTreeItem.h"
 
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
