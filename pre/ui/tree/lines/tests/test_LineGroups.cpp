@@ -581,6 +581,7 @@ TEST(LineGroupJoints, ParametersTravelBetweenItemAndStore)
     EXPECT_EQ(m.value("MatId").toInt(), -1);
 
     QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid()) << temp.errorString().toStdString();
     const QString file = QDir(temp.path()).filePath(QStringLiteral("j.geoline"));
     std::ofstream(file.toStdString()) << "0 0 1 1\n";
     prompt.QueueFileName(file.toStdString());
