@@ -51,6 +51,7 @@ protected:
     MGModelTreeItem& root = *project.GetRootItem();
     MGGeoManagerTreeItem& manager = *root.GetGeoManager();
     QTemporaryDir dir;
+    void SetUp() override { ASSERT_TRUE(dir.isValid()) << dir.errorString().toStdString(); }
 
     ~ProjectFileWindow() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
