@@ -12,7 +12,6 @@
 #include "tree/top/MGBCTopTreeItem.h"
 
 #include <QMenu>
-#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -53,21 +52,24 @@ public:
 };
 
 // Opens the node's menu and triggers the entry of that text from inside the menu's loop, as a click
-// would; returns false when the menu has no such entry.
+// would; returns false when the menu has no such entry or was not shown.
 inline bool ChooseInMenu(MGTreeItemBase& item, QMenu& menu, const QString& text)
 {
     bool found = false;
-    QTimer::singleShot(0, &menu, [&menu, &found, text] {
-        for (QAction* action : menu.actions())
-            if (action->text() == text)
-            {
-                found = true;
-                action->trigger();
-                break;
-            }
-        menu.close();
-    });
-    item.ShowContextMenu(QPoint());
+    RunInContextMenu(
+        item,
+        [&menu, &found, &text](QMenu& shown) {
+            if (&shown != &menu)
+                return;
+            for (QAction* action : shown.actions())
+                if (action->text() == text)
+                {
+                    found = true;
+                    action->trigger();
+                    return;
+                }
+        },
+        QPoint());
     return found;
 }
 

@@ -7,7 +7,8 @@
 #include "tree/MGModelTreeItem.h"
 
 #include <QAction>
-#include <QTimer>
+#include <QEvent>
+#include <QPointer>
 
 QApplication& PreShellApp()
 {
@@ -24,6 +25,89 @@ QApplication& PreShellApp()
         return a;
     }();
     return *app;
+}
+
+namespace
+{
+// Watches the application for the first menu shown and queues the caller's work on that menu;
+// the queued call belongs to this object, so Qt drops it if the menu's loop never ran it.
+class CMenuWatcher : public QObject
+{
+public:
+    explicit CMenuWatcher(const std::function<void(QMenu&)>& inside) : m_inside(inside)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~CMenuWatcher() override { qApp->removeEventFilter(this); }
+
+    bool Ran() const { return m_ran; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !m_queued)
+            if (auto* menu = qobject_cast<QMenu*>(watched))
+            {
+                m_queued = true;
+                QPointer<QMenu> shown(menu);
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, shown] {
+                        if (shown.isNull() || !shown->isVisible())
+                            return;
+                        m_ran = true;
+                        m_inside(*shown);
+                        if (!shown.isNull())
+                            shown->close();
+                    },
+                    Qt::QueuedConnection);
+            }
+        return false;
+    }
+
+private:
+    std::function<void(QMenu&)> m_inside;
+    bool m_queued = false;
+    bool m_ran = false;
+};
+} // namespace
+
+bool RunInContextMenu(MGTreeItemBase& node, const std::function<void(QMenu&)>& inside, const QPoint& globalPos)
+{
+    CMenuWatcher watcher(inside);
+    node.ShowContextMenu(globalPos);
+    return watcher.Ran();
+}
+
+bool ChooseInContextMenu(MGTreeItemBase& node, const QString& text, const QPoint& globalPos)
+{
+    bool found = false;
+    const bool shown = RunInContextMenu(
+        node,
+        [&found, &text](QMenu& menu) {
+            for (QAction* action : menu.actions())
+                if (action->text() == text)
+                {
+                    found = true;
+                    action->trigger();
+                    break;
+                }
+        },
+        globalPos);
+    return shown && found;
+}
+
+QStringList ContextMenuTexts(MGTreeItemBase& node, const QPoint& globalPos)
+{
+    QStringList texts;
+    RunInContextMenu(
+        node,
+        [&texts](QMenu& menu) {
+            for (QAction* action : menu.actions())
+                texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
+        },
+        globalPos);
+    return texts;
 }
 
 PreShellTestDriver::PreShellTestDriver()
@@ -113,14 +197,12 @@ CTestNode::~CTestNode()
 
 void CTestNode::ShowContextMenu(const QPoint& globalPos)
 {
-    QMenu* menu = m_menu;
     const QString choice = m_menuChoice;
     // Chosen from inside the menu's own event loop, as a click would be.
-    QTimer::singleShot(0, menu, [menu, choice] {
-        for (QAction* action : menu->actions())
+    CMenuWatcher watcher([choice](QMenu& menu) {
+        for (QAction* action : menu.actions())
             if (action->text() == choice)
                 action->trigger();
-        menu->close();
     });
-    ExecContextMenu(*menu, globalPos);
+    ExecContextMenu(*m_menu, globalPos);
 }

@@ -13,10 +13,23 @@
 #include <QMenu>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 
 QApplication& PreShellApp();
+
+// Opens the node's context menu and runs `inside` on it from inside the menu's own loop, as a
+// click would, then closes the menu. The call is queued only once a menu is actually shown and
+// is dropped when this returns, so it never runs in a later loop nor outlives the caller's
+// locals. False when no menu was shown.
+bool RunInContextMenu(MGTreeItemBase& node, const std::function<void(QMenu&)>& inside,
+                      const QPoint& globalPos = QPoint(10, 10));
+// Triggers the entry of that text of the node's context menu; false when the menu has none
+// (or was not shown).
+bool ChooseInContextMenu(MGTreeItemBase& node, const QString& text, const QPoint& globalPos = QPoint(10, 10));
+// The entries of the node's context menu, read while it is open ("|" for a separator).
+QStringList ContextMenuTexts(MGTreeItemBase& node, const QPoint& globalPos = QPoint(10, 10));
 
 class PreShellTestDriver
 {

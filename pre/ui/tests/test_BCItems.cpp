@@ -195,6 +195,7 @@ TEST(BCItems, ApplyWritesTheMapIntoTheStoreAndReopeningShowsTheStore)
          {{"TimeVelocityData", QVariant::fromValue(Table{})}}},
     };
     QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid()) << dir.errorString().toStdString();
     for (const ApplyCase& c : cases)
     {
         const std::string where = std::string(c.action) + " " + QStringList(c.edits.keys()).join(',').toStdString();

@@ -43,6 +43,7 @@ TEST(BCTimeTables, ImportCreatesAConditionOrNamesTheFailureAndCreatesNothing)
         {"times out of order", "0 1\n0 1\n2 1\n1 1\n", "时间乱序"},
     };
     QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid()) << dir.errorString().toStdString();
     for (const ImportCase& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -84,6 +85,7 @@ TEST(BCTimeTables, ImportCreatesAConditionOrNamesTheFailureAndCreatesNothing)
 TEST(BCTimeTables, ImportsAreNumberedAndTheVelocityImportMakesAVelocity)
 {
     QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid()) << dir.errorString().toStdString();
     const QString path = dir.filePath(QStringLiteral("v.TimeVelocity"));
     WriteText(path, "1 0\n0 2\n5 2\n");
     BCWindow w;
@@ -109,6 +111,7 @@ TEST(BCTimeTables, ImportsAreNumberedAndTheVelocityImportMakesAVelocity)
 TEST(BCTimeTables, ExportWritesWhatTheStoreHoldsAndReadsBackEqual)
 {
     QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid()) << dir.errorString().toStdString();
     BCWindow w;
     w.driver.Trigger("创建时变荷载");
     auto* item = dynamic_cast<MGTimeDependentLoadTreeItem*>(w.Item(0));

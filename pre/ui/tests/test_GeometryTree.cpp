@@ -30,6 +30,7 @@ protected:
     MGProjectWidget& project = *driver.Window().GetProjectWidget();
     MGGeoManagerTreeItem& manager = *project.GetRootItem()->GetGeoManager();
     QTemporaryDir dir;
+    void SetUp() override { ASSERT_TRUE(dir.isValid()) << dir.errorString().toStdString(); }
 
     QStringList ChildTexts() const
     {

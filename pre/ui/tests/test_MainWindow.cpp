@@ -241,6 +241,7 @@ TEST_P(CloseFlowTest, AsksThePartsQuestions)
     PreShellTestDriver driver;
     MGMainWindow& window = driver.Window();
     QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid()) << dir.errorString().toStdString();
     if (c.save != Save::None)
         window.GetProjectWidget()->SendMessageAndMarkModified(QStringLiteral("changed"));
     switch (c.save)

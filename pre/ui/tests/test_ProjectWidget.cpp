@@ -195,6 +195,7 @@ TEST_F(ProjectWidgetPlainTest, RootTextFollowsFileAndModifiedMark)
     project->SendMessageAndMarkModified(QStringLiteral("x"));
     EXPECT_EQ(root->text(0), QStringLiteral("模型(*)"));
     QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid()) << dir.errorString().toStdString();
     prompt.QueueFileName(dir.filePath(QStringLiteral("a.VX2D")).toStdString());
     ASSERT_TRUE(project->SaveProjectAs());
     EXPECT_EQ(root->text(0), QStringLiteral("模型(a.VX2D)"));

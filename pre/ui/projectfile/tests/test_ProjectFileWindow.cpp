@@ -73,6 +73,7 @@ protected:
     MGModelTreeItem& root = *project.GetRootItem();
     MGGeoManagerTreeItem& manager = *root.GetGeoManager();
     QTemporaryDir dir;
+    void SetUp() override { ASSERT_TRUE(dir.isValid()) << dir.errorString().toStdString(); }
 
     ~ProjectFileWindow() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -134,22 +135,18 @@ protected:
     QStringList ChooseFromMenu(MGTreeItemBase* item, const QString& choice)
     {
         QStringList texts;
-        QTimer::singleShot(0, [&] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (menu == nullptr)
-                return;
+        RunInContextMenu(*item, [&](QMenu& menu) {
             QAction* chosen = nullptr;
-            for (QAction* a : menu->actions())
+            for (QAction* a : menu.actions())
             {
                 texts << (a->isSeparator() ? QStringLiteral("——") : a->text());
                 if (a->text() == choice)
                     chosen = a;
             }
-            menu->close();
+            menu.close();
             if (chosen != nullptr)
                 chosen->trigger();
         });
-        item->ShowContextMenu(QPoint(10, 10));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return texts;
     }

@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>
-#include <QTimer>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -178,18 +177,7 @@ const std::string kError = "错误|";
 // click would.
 void ChooseFromMenu(MGTreeItemBase* node, const QString& entry)
 {
-    const auto choose = [entry] {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* menu = qobject_cast<QMenu*>(widget); menu != nullptr && menu->isVisible())
-            {
-                for (QAction* action : menu->actions())
-                    if (action->text() == entry)
-                        action->trigger();
-                menu->close();
-            }
-    };
-    QTimer::singleShot(0, qApp, choose);
-    node->ShowContextMenu(QPoint(10, 10));
+    ChooseInContextMenu(*node, entry);
 }
 } // namespace
 

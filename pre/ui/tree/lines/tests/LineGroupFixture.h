@@ -267,6 +267,7 @@ protected:
 
     QApplication& app = PreShellApp(); // before any widget member
     QTemporaryDir temp;
+    void SetUp() override { ASSERT_TRUE(temp.isValid()) << temp.errorString().toStdString(); }
     CScriptedPrompt prompt;
     CFunctionDialogRunner dialogs;
     CCountingView view;

@@ -110,6 +110,7 @@ protected:
 
     QApplication& app = PreShellApp();
     QTemporaryDir temp;
+    void SetUp() override { ASSERT_TRUE(temp.isValid()) << temp.errorString().toStdString(); }
     CScriptedPrompt prompt;
     CFunctionDialogRunner dialogs;
     CCountingView view;

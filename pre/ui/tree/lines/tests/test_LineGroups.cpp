@@ -14,7 +14,6 @@
 #include "MGMaterialManagerTreeItem.h"
 
 #include <QFile>
-#include <QTimer>
 #include <QVector3D>
 
 #include <fstream>
@@ -582,6 +581,7 @@ TEST(LineGroupJoints, ParametersTravelBetweenItemAndStore)
     EXPECT_EQ(m.value("MatId").toInt(), -1);
 
     QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid()) << temp.errorString().toStdString();
     const QString file = QDir(temp.path()).filePath(QStringLiteral("j.geoline"));
     std::ofstream(file.toStdString()) << "0 0 1 1\n";
     prompt.QueueFileName(file.toStdString());
@@ -673,18 +673,7 @@ protected:
 
 QStringList MenuTexts(MGTreeItemBase* node)
 {
-    QStringList texts;
-    QTimer::singleShot(0, [&texts] {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* menu = qobject_cast<QMenu*>(widget); menu != nullptr && menu->isVisible())
-            {
-                for (QAction* action : menu->actions())
-                    texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
-                menu->close();
-            }
-    });
-    node->ShowContextMenu(QPoint(10, 10));
-    return texts;
+    return ContextMenuTexts(*node);
 }
 } // namespace
 

@@ -13,7 +13,6 @@
 #include "tree/MGModelTreeItem.h"
 #include "tree/top/MGMaterialTopTreeItem.h"
 
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -65,34 +64,13 @@ public:
 // as a click would.
 inline void Choose(MGTreeItemBase* node, const QString& text)
 {
-    QTimer::singleShot(0, [text] {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* menu = qobject_cast<QMenu*>(widget); menu != nullptr && menu->isVisible())
-            {
-                for (QAction* action : menu->actions())
-                    if (action->text() == text)
-                        action->trigger();
-                menu->close();
-            }
-    });
-    node->ShowContextMenu(QPoint(10, 10));
+    ChooseInContextMenu(*node, text);
 }
 
 // The entries of the node's context menu ("|" for a separator), read while it is open.
 inline QStringList MenuTexts(MGTreeItemBase* node)
 {
-    QStringList texts;
-    QTimer::singleShot(0, [&texts] {
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (auto* menu = qobject_cast<QMenu*>(widget); menu != nullptr && menu->isVisible())
-            {
-                for (QAction* action : menu->actions())
-                    texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
-                menu->close();
-            }
-    });
-    node->ShowContextMenu(QPoint(10, 10));
-    return texts;
+    return ContextMenuTexts(*node);
 }
 
 inline QStringList ChildTexts(const QTreeWidgetItem* node)
