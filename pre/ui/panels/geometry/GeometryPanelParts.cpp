@@ -3,6 +3,7 @@
 
 #include "ColorComboBox.h"
 #include "GraphSettingParts.h"
+#include "tree/MGTreeItemBase.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -12,7 +13,10 @@
 #include <QLocale>
 #include <QRegularExpressionValidator>
 #include <QSlider>
+#include <QUndoStack>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace GeometryPanel
 {
@@ -246,5 +250,28 @@ void AddColourRows(const ColourSection& c, const std::function<void(PanelFieldBi
     PanelFieldBinding width = PanelField::Spin(c.width, QStringLiteral("CustomLineWidth"));
     width.writeIf = custom;
     add(std::move(width));
+}
+PanelFieldBinding MarkedText(QLineEdit* edit, const char* key)
+{
+    PanelFieldBinding row = PanelField::Text(edit, QString::fromLatin1(key));
+    row.marked = true;
+    return row;
+}
+
+GeometryCheck DistinctAngles(const QDoubleSpinBox* start, const QDoubleSpinBox* end)
+{
+    return [start, end]() -> std::optional<QString> {
+        if (std::fabs(start->value() - end->value()) < 0.001)
+            return QStringLiteral("起始角度与中止角度不能相等");
+        return std::nullopt;
+    };
+}
+
+void FollowItemHistory(QObject* receiver, MGTreeItemBase* item, bool& following, std::function<void()> show)
+{
+    if (item == nullptr || following)
+        return;
+    QObject::connect(&item->GetUndoStack(), &QUndoStack::indexChanged, receiver, [show = std::move(show)] { show(); });
+    following = true;
 }
 } // namespace GeometryPanel

@@ -80,4 +80,14 @@ void UpdateClosedColourInputs(const ColourSection& colours);
 // The colour rows of the field table ("UseCustomShow", the colours, "CustomLineWidth"; the
 // custom keys written only while the scheme is not "默认").
 void AddColourRows(const ColourSection& colours, const std::function<void(PanelFieldBinding)>& add);
+
+// A text field of the field table that is marked red while empty.
+PanelFieldBinding MarkedText(QLineEdit* edit, const char* key);
+
+// The start and end angle may not be equal ("起始角度与中止角度不能相等").
+GeometryCheck DistinctAngles(const QDoubleSpinBox* start, const QDoubleSpinBox* end);
+
+// Calls `show` on every step of the item's history (a save that went through, undo, redo), once
+// per panel: a save stopped before recording leaves what it shows as it is.
+void FollowItemHistory(QObject* receiver, MGTreeItemBase* item, bool& following, std::function<void()> show);
 } // namespace GeometryPanel

@@ -66,16 +66,11 @@ MGGeoCirclePropertyWidget::MGGeoCirclePropertyWidget(QWidget* parent)
 
     SetValidators(this, {m_x, m_y, m_centreX, m_centreY}, {m_radius});
 
-    const auto marked = [](QLineEdit* edit, const char* key) {
-        PanelFieldBinding row = PanelField::Text(edit, QString::fromLatin1(key));
-        row.marked = true;
-        return row;
-    };
-    AddBinding(marked(m_x, "LocationX"));
-    AddBinding(marked(m_y, "LocationY"));
-    AddBinding(marked(m_centreX, "RotationCenterX"));
-    AddBinding(marked(m_centreY, "RotationCenterY"));
-    AddBinding(marked(m_radius, "CircleRadius"));
+    AddBinding(MarkedText(m_x, "LocationX"));
+    AddBinding(MarkedText(m_y, "LocationY"));
+    AddBinding(MarkedText(m_centreX, "RotationCenterX"));
+    AddBinding(MarkedText(m_centreY, "RotationCenterY"));
+    AddBinding(MarkedText(m_radius, "CircleRadius"));
     AddBinding(PanelField::IntSpin(m_segments, QStringLiteral("SegmentCount")));
     AddBinding(PanelField::Spin(m_angle, QStringLiteral("RotationAngle")));
     AddBinding(PanelField::Spin(m_start, QStringLiteral("StartAngle")));
@@ -89,12 +84,9 @@ MGGeoCirclePropertyWidget::MGGeoCirclePropertyWidget(QWidget* parent)
 void MGGeoCirclePropertyWidget::SetTreeItem(MGTreeItemBase* item)
 {
     MGPropertyPanelFrame::SetTreeItem(item);
-    if (item == nullptr || m_followsStack)
-        return;
     // Every step of the item's history (a save that went through, undo, redo) shows the new area;
     // a save stopped before recording leaves it as it is.
-    connect(&item->GetUndoStack(), &QUndoStack::indexChanged, this, &MGGeoCirclePropertyWidget::ShowArea);
-    m_followsStack = true;
+    FollowItemHistory(this, item, m_followsStack, [this] { ShowArea(); });
 }
 
 void MGGeoCirclePropertyWidget::ShowArea()
@@ -121,10 +113,6 @@ bool MGGeoCirclePropertyWidget::CheckOwnFields()
                                 Filled(m_radius, QStringLiteral("半径输入为空")),
                                 Filled(m_centreX, QStringLiteral("旋转中心X输入为空")),
                                 Filled(m_centreY, QStringLiteral("旋转中心Y输入为空")),
-                                [this]() -> std::optional<QString> {
-                                    if (std::fabs(m_start->value() - m_end->value()) < 0.001)
-                                        return QStringLiteral("起始角度与中止角度不能相等");
-                                    return std::nullopt;
-                                },
+                                DistinctAngles(m_start, m_end),
                             });
 }

@@ -146,11 +146,8 @@ void MGGeoMeshPropertyWidget::UpdateWidthRow()
 void MGGeoMeshPropertyWidget::SetTreeItem(MGTreeItemBase* item)
 {
     MGPropertyPanelFrame::SetTreeItem(item);
-    if (item == nullptr || m_followsStack)
-        return;
     // The counts change only through the item's history: a save that went through, undo, redo.
-    connect(&item->GetUndoStack(), &QUndoStack::indexChanged, this, &MGGeoMeshPropertyWidget::ShowCounts);
-    m_followsStack = true;
+    FollowItemHistory(this, item, m_followsStack, [this] { ShowCounts(); });
 }
 
 void MGGeoMeshPropertyWidget::ShowCounts()

@@ -117,15 +117,10 @@ MGGeoPolygonPropertyWidget::MGGeoPolygonPropertyWidget(QWidget* parent)
 
     SetValidators(this, {m_translationX, m_translationY, m_centreX, m_centreY}, {});
 
-    const auto marked = [](QLineEdit* edit, const char* key) {
-        PanelFieldBinding row = PanelField::Text(edit, QString::fromLatin1(key));
-        row.marked = true;
-        return row;
-    };
-    AddBinding(marked(m_translationX, "TranslationX"));
-    AddBinding(marked(m_translationY, "TranslationY"));
-    AddBinding(marked(m_centreX, "RotationCenterX"));
-    AddBinding(marked(m_centreY, "RotationCenterY"));
+    AddBinding(MarkedText(m_translationX, "TranslationX"));
+    AddBinding(MarkedText(m_translationY, "TranslationY"));
+    AddBinding(MarkedText(m_centreX, "RotationCenterX"));
+    AddBinding(MarkedText(m_centreY, "RotationCenterY"));
     AddBinding(PanelField::Spin(m_angle, QStringLiteral("RotationAngle")));
     PanelFieldBinding area = PanelField::Text(m_area, QStringLiteral("Area"));
     area.form = StoredForm::DisplayOnly; // written by the item
@@ -146,10 +141,7 @@ MGGeoPolygonPropertyWidget::~MGGeoPolygonPropertyWidget()
 void MGGeoPolygonPropertyWidget::SetTreeItem(MGTreeItemBase* item)
 {
     MGPropertyPanelFrame::SetTreeItem(item);
-    if (item == nullptr || m_followsStack)
-        return;
-    connect(&item->GetUndoStack(), &QUndoStack::indexChanged, this, &MGGeoPolygonPropertyWidget::ShowArea);
-    m_followsStack = true;
+    FollowItemHistory(this, item, m_followsStack, [this] { ShowArea(); });
 }
 
 void MGGeoPolygonPropertyWidget::ShowArea()

@@ -70,24 +70,19 @@ MGGeoRectanglePropertyWidget::MGGeoRectanglePropertyWidget(QWidget* parent)
     SetValidators(this, {m_x0, m_y0, m_x1, m_y1, m_centreX, m_centreY}, {m_length, m_width});
     m_location2->hide();
 
-    const auto marked = [](QLineEdit* edit, const char* key) {
-        PanelFieldBinding row = PanelField::Text(edit, QString::fromLatin1(key));
-        row.marked = true;
-        return row;
-    };
     AddBinding(PanelField::ComboIndex(m_type, QStringLiteral("CreatType")));
-    AddBinding(marked(m_x0, "LocationX"));
-    AddBinding(marked(m_y0, "LocationY"));
+    AddBinding(MarkedText(m_x0, "LocationX"));
+    AddBinding(MarkedText(m_y0, "LocationY"));
     PanelFieldBinding x1 = marked(m_x1, "LocationX2");
     PanelFieldBinding y1 = marked(m_y1, "LocationY2");
     // The second point is kept as stored unless the rectangle is given by its end points.
     x1.writeIf = y1.writeIf = [this] { return EndPointForm(); };
     AddBinding(std::move(x1));
     AddBinding(std::move(y1));
-    AddBinding(marked(m_length, "RectangleLength"));
-    AddBinding(marked(m_width, "RectangleWidth"));
-    AddBinding(marked(m_centreX, "RotationCenterX"));
-    AddBinding(marked(m_centreY, "RotationCenterY"));
+    AddBinding(MarkedText(m_length, "RectangleLength"));
+    AddBinding(MarkedText(m_width, "RectangleWidth"));
+    AddBinding(MarkedText(m_centreX, "RotationCenterX"));
+    AddBinding(MarkedText(m_centreY, "RotationCenterY"));
     AddBinding(PanelField::Spin(m_angle, QStringLiteral("RotationAngle")));
     AddColourRows(m_colours, [this](PanelFieldBinding row) { AddBinding(std::move(row)); });
 

@@ -94,15 +94,10 @@ MGGeoSegementPropertyWidget::MGGeoSegementPropertyWidget(QWidget* parent)
 
     SetValidators(this, {m_shiftX, m_shiftY, m_centreX, m_centreY}, {});
 
-    const auto marked = [](QLineEdit* edit, const char* key) {
-        PanelFieldBinding row = PanelField::Text(edit, QString::fromLatin1(key));
-        row.marked = true;
-        return row;
-    };
-    AddBinding(marked(m_shiftX, "TranslationX"));
-    AddBinding(marked(m_shiftY, "TranslationY"));
-    AddBinding(marked(m_centreX, "RotationCenterX"));
-    AddBinding(marked(m_centreY, "RotationCenterY"));
+    AddBinding(MarkedText(m_shiftX, "TranslationX"));
+    AddBinding(MarkedText(m_shiftY, "TranslationY"));
+    AddBinding(MarkedText(m_centreX, "RotationCenterX"));
+    AddBinding(MarkedText(m_centreY, "RotationCenterY"));
     AddBinding(PanelField::Spin(m_angle, QStringLiteral("RotationAngle")));
     AddColourRows(m_colours, [this](PanelFieldBinding row) { AddBinding(std::move(row)); });
 }
