@@ -73,8 +73,8 @@ MGGeoRectanglePropertyWidget::MGGeoRectanglePropertyWidget(QWidget* parent)
     AddBinding(PanelField::ComboIndex(m_type, QStringLiteral("CreatType")));
     AddBinding(MarkedText(m_x0, "LocationX"));
     AddBinding(MarkedText(m_y0, "LocationY"));
-    PanelFieldBinding x1 = marked(m_x1, "LocationX2");
-    PanelFieldBinding y1 = marked(m_y1, "LocationY2");
+    PanelFieldBinding x1 = MarkedText(m_x1, "LocationX2");
+    PanelFieldBinding y1 = MarkedText(m_y1, "LocationY2");
     // The second point is kept as stored unless the rectangle is given by its end points.
     x1.writeIf = y1.writeIf = [this] { return EndPointForm(); };
     AddBinding(std::move(x1));
