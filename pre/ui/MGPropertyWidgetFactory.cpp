@@ -16,6 +16,7 @@
 #include "panels/solvers/MGDiskDDAEnlargeSolverPropertyWidget.h"
 #include "panels/solvers/MGDiskDDASolverPropertyWidget.h"
 #include "panels/groups/GroupOverviewPanels.h"
+#include "panels/groups/FreeGroupPanel.h"
 #include "panels/groups/GroupPanels.h"
 #include "panels/groups/MovableLinePanel.h"
 #include "panels/conditions/MGBCPropertyPanels.h"
@@ -64,6 +65,7 @@ constexpr Row kRows[] = {
     {u"锚杆", &Make<MGRockBoltPropertyWidget>},
     {u"节理", &Make<MGJointPropertyWidget>},
     {u"可动线", &Make<MGMovableLinePropertyWidget>},
+    {u"圆盘自由组", &Make<MGDiskFreeGroupPropertyWidget>},
     {u"圆盘材料组管理", &Make<MGDiskMaterialGroupManagerPropertyWidget>},
     {u"圆盘自由组管理", &Make<MGDiskFreeGroupManagerPropertyWidget>},
     {u"粘结单元分组管理", &Make<MGBondGroupManagerPropertyWidget>},
