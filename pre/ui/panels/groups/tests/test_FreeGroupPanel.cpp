@@ -622,11 +622,9 @@ TEST_F(FreeGroupPanel, ViewStateIsKeptOutsideUndo)
     panel->show();
     QScrollBar* bar = panel->ScrollArea()->verticalScrollBar();
     QApplication::processEvents();
-    if (bar->maximum() > 0)
-    {
-        bar->setValue(bar->maximum());
-        EXPECT_EQ(item->GetProperties().value("ScrollBarPos").toInt(), bar->maximum());
-    }
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(item->GetProperties().value("ScrollBarPos").toInt(), bar->maximum());
     panel->ToolButtonSave()->click(); // fold and scroll alone: nothing recorded
     EXPECT_EQ(item->GetUndoStack().count(), steps);
     panel->hide();
