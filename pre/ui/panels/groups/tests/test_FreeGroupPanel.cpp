@@ -596,7 +596,13 @@ TEST_F(FreeGroupPanel, UndoAndRedoLeaveExactlyTheGroupsOwnConditions)
     checkUndone();
     panel->ToolButtonRedo()->click();
     checkRedone();
-    project->HandleItemClicked(root); // the panel goes first
+    // Without a panel the item restores by itself, keeping its own ids the same way.
+    project->HandleItemClicked(root);
+    item->GetUndoStack().undo();
+    EXPECT_EQ(StoreContent(), before);
+    EXPECT_EQ(ownIds(), (std::vector<int>{-100, -100, -100}));
+    item->GetUndoStack().redo();
+    EXPECT_EQ(StoreContent(), withOwn(before));
     item->DeleteSelf();
     EXPECT_EQ(StoreContent(), before);
 }
