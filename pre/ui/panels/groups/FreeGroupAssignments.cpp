@@ -1,3 +1,4 @@
+// The shared assignment table, its lookup, and the program's pickers of the disk free group panel.
 #include "FreeGroupAssignments.h"
 
 #include "CDialogRunner.h"

@@ -1,3 +1,4 @@
+// MGDiskFreeGroupPropertyWidget: form, fill, Save of the id lists, pickers and row removal.
 #include "FreeGroupPanel.h"
 
 #include "ColorComboBox.h"
