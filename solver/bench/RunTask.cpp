@@ -11,7 +11,7 @@
 // time, steps, wall time, disk-steps per second, the largest speed and the largest overlap at the
 // end, disks that left the calculation area, and the files this run wrote. Exit code 0 when the
 // run finished without an error row, 1 otherwise, 2 for a bad command line or task. Unless
-// OMP_WAIT_POLICY is set, the runner runs with passive OpenMP waiting.
+// OMP_WAIT_POLICY is set, OpenMP threads wait by a short spin and then sleep.
 #include "CSolverPlatform.h"
 #include "CVOREXObserverBase.h"
 #include "CVOREXSolverBase.h"

@@ -204,9 +204,12 @@ void CTimeStepSequence::SolveOnce()
 void CTimeStepSequence::SolveTimeStep()
 {
     AddDiskEquationData(Kernel);
+    Kernel.d_SolveStepReference = 0.0;
     for (m_lastOpenCloseIterations = 1;; ++m_lastOpenCloseIterations)
     {
         SolveOnce();
+        if (m_lastOpenCloseIterations == 1)
+            Kernel.d_SolveStepReference = std::abs(Kernel.d_LastSolve.InitialProduct);
         LineContactChanged = 0;
         if (LineContactCount() > 0)
         {
