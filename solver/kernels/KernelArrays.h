@@ -46,7 +46,12 @@ struct CSolveReport {
     int64_t Iterations = 0;
     double InitialProduct = 0.0;  // g·z of the starting guess
     double FinalProduct = 0.0;    // g·z when the solve stopped
-    int64_t Entries = 0;          // off-diagonal blocks the iterations stream (used pair and mirror entries)
+    int64_t Entries = 0;          // off-diagonal blocks the product streams (used pair and mirror entries)
+    int64_t InnerEntries = 0;     // of them, those inside their row's reduction block (the sweeps')
+    // Bytes one iteration streams, counted from the arrays each pass reads and writes once: 592 per
+    // disk (vectors, diagonal and inverse blocks, row offsets) and 80 per entry of the product and
+    // of the sweeps; columns met again in a row are taken as cached.
+    int64_t BytesPerIteration = 0;
 };
 
 // One used off-diagonal block of the solve's compact rows: K_ij row by row (UU UV UR VU VV VR RU
@@ -96,7 +101,7 @@ struct CKernelArrays {
     double d_SolveDotProduct = 0.0;
 
     // Solve safeguards: besides d_SolveTolerance (the allowed error, a fraction of the first g·z),
-    // the round-off floor d_SolveRelativeTolerance bounds g·z against max(F·M·F, first g·z) of a
+    // the round-off floor d_SolveRelativeTolerance bounds g·z against max(F·D^-1·F, first g·z) of a
     // solve; the cap bounds the iterations (0 = max(1000, 3N)).
     double d_SolveRelativeTolerance = 1e-20;
     int64_t d_SolveIterationLimit = 0;

@@ -266,7 +266,8 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, CSolveShared& shared) {
     const int64_t n = s.d_DiskCount;
     const int64_t blocks = ReductionBlockCount(n);
     double* const sums = s.m_ReductionScratch.data();            // blocks: p·Kp
-    double* const pairs = s.m_ReductionScratch.data() + blocks;  // 2·blocks: g·z and F·M·F, then g·z
+    double* const pairs = s.m_ReductionScratch.data() + blocks;  // 2·blocks: g·z and F·D^-1·F, then g·z
+    double* const counts = s.m_ReductionScratch.data() + 3 * blocks;  // blocks: inner entries
     const bool first = omp_get_thread_num() == 0;
     const auto total = [blocks](const double* partial, int stride, int offset) {
         double sum = 0.0;
@@ -298,38 +299,38 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, CSolveShared& shared) {
             if (s.m_SolveEntries.size() < needed) s.m_SolveEntries.resize(needed + needed / 4);
         }
     }
-    // g = Kx - F, D^-1 per disk, z = M g, p = -z; (g·z, F·M·F).
+    // g = Kx - F, D^-1 per disk, z = M g, p = -z; (g·z, F·D^-1·F).
     {
         CTeamPhase phase(s, EKernelTimer::SolveInitial, first);
         SharedBlocks(blocks, s.m_RowChunk, [&](int64_t b) {
             int64_t begin, end;
             BlockRange(s, b, begin, end);
             int64_t start = s.m_SolveBlockStart[b];
+            int64_t inner = 0;
             for (int64_t i = begin; i < end; ++i) {
                 BuildCompactRow(s, i, begin, end, start);
                 start += s.m_SolveRowCount[i];
+                inner += s.m_SolveRowInner[i];
                 const CVec3 kx = CompactRowProduct(s, i, xu, xv, xr);
                 s.d_SolveResidualU[i] = kx.U - s.d_LoadU[i];
                 s.d_SolveResidualV[i] = kx.V - s.d_LoadV[i];
                 s.d_SolveResidualR[i] = kx.R - s.d_LoadR[i];
                 InvertDiagonalBlock(s, i);
             }
-            // M F goes to the product vector, which the first iteration overwrites.
             ApplyBlockGaussSeidel(s, begin, end, s.d_SolveResidualU.data(), s.d_SolveResidualV.data(),
                                   s.d_SolveResidualR.data(), zu, zv, zr);
-            ApplyBlockGaussSeidel(s, begin, end, s.d_LoadU.data(), s.d_LoadV.data(), s.d_LoadR.data(),
-                                  s.d_SolveProductU.data(), s.d_SolveProductV.data(), s.d_SolveProductR.data());
             double gz = 0.0, fmf = 0.0;
             for (int64_t i = begin; i < end; ++i) {
                 s.d_SolveDirectionU[i] = -zu[i];
                 s.d_SolveDirectionV[i] = -zv[i];
                 s.d_SolveDirectionR[i] = -zr[i];
                 gz += s.d_SolveResidualU[i] * zu[i] + s.d_SolveResidualV[i] * zv[i] + s.d_SolveResidualR[i] * zr[i];
-                fmf += s.d_LoadU[i] * s.d_SolveProductU[i] + s.d_LoadV[i] * s.d_SolveProductV[i] +
-                       s.d_LoadR[i] * s.d_SolveProductR[i];
+                const CVec3 f = ApplyInverseDiagonal(s, i, s.d_LoadU[i], s.d_LoadV[i], s.d_LoadR[i]);
+                fmf += s.d_LoadU[i] * f.U + s.d_LoadV[i] * f.V + s.d_LoadR[i] * f.R;
             }
             pairs[2 * b] = gz;
             pairs[2 * b + 1] = fmf;
+            counts[b] = static_cast<double>(inner);
         });
     }
     double rho = total(pairs, 2, 0);
@@ -337,12 +338,15 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, CSolveShared& shared) {
     CSolveReport report;
     report.InitialProduct = rho;
     report.Entries = s.m_SolveBlockStart[blocks];
+    report.InnerEntries = static_cast<int64_t>(total(counts, 1, 0));
+    report.BytesPerIteration = 592 * n + 80 * (report.Entries + report.InnerEntries);
     // The residual product is measured against the system's own scale. The allowed error is the
     // fraction of the first g·z still left, so a light disk and a heavy one, a long step and a short
     // one are solved to the same accuracy (the start is the last solution, so the first g·z is the
     // part of the step the start does not already hold, such as gravity on a thrown disk). A later
     // open-close pass of the step keeps the accuracy of the step's first solve. Below
-    // d_SolveRelativeTolerance·max(F·M·F, first g·z) round-off decides, and the solve ends there.
+    // d_SolveRelativeTolerance·max(F·D^-1·F, first g·z) round-off decides, and the solve ends there
+    // (the diagonal blocks give the load's scale as well as M does, for a fraction of the work).
     const double scale = std::max(std::abs(fmf), std::abs(rho));
     const double reference = std::max(std::abs(rho), s.d_SolveStepReference);
     const double bound = std::max(s.d_SolveTolerance * reference, s.d_SolveRelativeTolerance * scale);
@@ -466,7 +470,7 @@ CSolveReport SolveKernelSystem(CKernelArrays& s) {
     const int64_t n = s.d_DiskCount;
     const int64_t limit = s.d_SolveIterationLimit > 0 ? s.d_SolveIterationLimit : std::max<int64_t>(1000, 3 * n);
     const int64_t blocks = ReductionBlockCount(n);
-    const auto needed = static_cast<size_t>(3 * blocks + 2);
+    const auto needed = static_cast<size_t>(4 * blocks + 2);
     if (s.m_ReductionScratch.size() < needed) s.m_ReductionScratch.resize(needed);
     const auto rows = static_cast<size_t>(n);
     if (s.m_SolveRowStart.size() < rows) {
