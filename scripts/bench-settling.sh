@@ -2,8 +2,11 @@
 # The whole-job benchmark: settling piles (disks r 0.01-0.03 m, density 2600, normal stiffness
 # 1e8 N/m, friction 0.5, jittered grid of spacing 0.065 m in a box of fixed lines) run until no disk
 # moves faster than 2 cm/s for 50 steps, for each disk count, time step and thread count given.
-# Prints one row per run: wall time to rest, steps, solves and PCG iterations per step, the
-# machine's load average at the start, then the solver's per-phase timing report on request.
+# Prints one row per run: wall time to rest, steps, solves and PCG iterations per step, bytes the
+# solve streams per disk and iteration, milliseconds per step split by phase (the solve, open-close
+# checks, assembly of the blocks, contact detection and lists, the update of contacts and disks,
+# and the rest: transfers, host terms, line contacts, output), the machine's load average at the
+# start, then the solver's per-phase timing report on request.
 # Usage: scripts/bench-settling.sh ["DISK COUNTS"] ["TIME STEPS"] ["THREAD COUNTS"] [MAX_STEPS]
 #   (defaults "1000 10000 100000" "2e-4 5e-4" "1 8" 200000; VOREX_BENCH_TIMING=1 adds the phase report)
 set -euo pipefail
@@ -21,7 +24,8 @@ cmake --build "$build" -j 4 --target vorex_run_task vorex_make_settling_task >/d
 
 out="$build/bench-settling"
 mkdir -p "$out"
-printf "%8s %8s %4s %10s %8s %8s %10s %6s  %s\n" disks dt thr "wall(s)" steps "solv/st" "iter/st" "ms/st" "load"
+printf "%8s %8s %4s %9s %7s %7s %8s %7s %7s | %6s %6s %6s %6s %6s %6s | %5s\n" disks dt thr "wall(s)" steps \
+  "solv/st" "iter/st" "B/disk" "ms/st" solve opcl assem cont upd rest load
 for n in $sizes; do
   for dt in $steps; do
     task="$out/pile-$n-$dt.Sol2"
@@ -36,8 +40,24 @@ for n in $sizes; do
       done_steps="$(sed -n 's/^Solve statistics: \([0-9]*\) steps.*/\1/p' "$log")"
       solves="$(sed -n 's/.*solves (\([0-9.e+-]*\) per step).*/\1/p' "$log")"
       iters="$(sed -n 's/.*PCG iterations (\([0-9.e+-]*\) per step.*/\1/p' "$log")"
+      bytes="$(sed -n 's/.* \([0-9.e+-]*\) bytes per disk per iteration.*/\1/p' "$log")"
+      # The kernel timing report: six transfer slots, a blank line, then the kernel slots 6-47 (µs).
+      phases="$(awk -v w="$wall" -v s="$done_steps" '
+        /^Kernel timing/ { on = 1; k = 0; next }
+        on && NF == 1 && $1 ~ /^[0-9.e+-]+$/ { t[k++] = $1; if (k >= 48) on = 0; next }
+        END {
+          if (s <= 0) exit
+          for (i = 35; i <= 38; ++i) solve += t[i]
+          for (i = 40; i <= 42; ++i) opcl += t[i]
+          for (i = 31; i <= 34; ++i) assem += t[i]
+          cont = t[6] + t[7]; for (i = 14; i <= 28; ++i) cont += t[i]
+          for (i = 43; i <= 46; ++i) upd += t[i]
+          rest = 1e6 * w - solve - opcl - assem - cont - upd
+          printf "%6.2f %6.2f %6.2f %6.2f %6.2f %6.2f", solve / s / 1000, opcl / s / 1000, assem / s / 1000, cont / s / 1000, upd / s / 1000, rest / s / 1000
+        }' "$log")"
       ms="$(awk -v w="$wall" -v s="$done_steps" 'BEGIN { if (s > 0) printf "%.3f", 1000 * w / s }')"
-      printf "%8s %8s %4s %10s %8s %8s %10s %6s  %s\n" "$n" "$dt" "$t" "$wall" "$done_steps" "$solves" "$iters" "$ms" "$load"
+      printf "%8s %8s %4s %9s %7s %7s %8s %7s %7s | %s | %5s\n" "$n" "$dt" "$t" "$wall" "$done_steps" "$solves" \
+        "$iters" "$bytes" "$ms" "$phases" "$load"
       if [ "${VOREX_BENCH_TIMING:-0}" = 1 ]; then grep -v '^task:' "$log" | sed 's/^/    /'; fi
     done
   done

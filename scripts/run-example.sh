@@ -19,9 +19,6 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOREX_SANITIZE=OFF 
   -DVOREX_BUILD_BENCHMARKS=OFF
 cmake --build "$build" -j "$(nproc)" --target VOREXSolver2D_CPU vorex_run_task vorex_make_settling_task
 
-# OpenMP threads that wait sleep instead of spinning, so a busy machine does not stall the run.
-export OMP_WAIT_POLICY="${OMP_WAIT_POLICY:-passive}"
-
 out="$build/example"
 rm -rf "$out"
 mkdir -p "$out"

@@ -12,6 +12,7 @@
 //   --density D       kg/m³ [2600]
 //   --stiffness K     normal contact stiffness in N/m, disk-disk and disk-wall [1e8]
 //   --friction F      friction coefficient of disks and walls [0.5]
+//   --solver-error E  the equation solve's tolerance [1e-8]
 //   --seed N          seed of the radii and the jitter [12345]
 //   --until-rest V    end instead when no disk moved faster than V m/s for 50 consecutive steps
 //                     (the run-end mode of consecutive small displacement increments)
@@ -49,6 +50,7 @@ struct COptions
     double Density = 2600;
     double Stiffness = 1e8;
     double Friction = 0.5;
+    double SolverError = 1e-8;
     unsigned Seed = 12345;
     double RestSpeed = 0; // > 0: end at rest
 };
@@ -59,6 +61,7 @@ int Usage(const char* problem)
         std::fprintf(stderr, "vorex_make_settling_task: %s\n", problem);
     std::fprintf(stderr, "usage: vorex_make_settling_task OUT.Sol2 [N] [STEPS] [--time-step S] [--end-time S]\n"
                          "       [--radius MIN MAX] [--spacing S] [--density D] [--stiffness K] [--friction F]\n"
+                         "       [--solver-error E]\n"
                          "       [--seed N] [--until-rest V]\n");
     return 2;
 }
@@ -139,6 +142,8 @@ int main(int argc, char** argv)
             ok = value(o.Stiffness) && o.Stiffness > 0 && std::isfinite(o.Stiffness);
         else if (arg == "--friction")
             ok = value(o.Friction) && o.Friction >= 0 && std::isfinite(o.Friction);
+        else if (arg == "--solver-error")
+            ok = value(o.SolverError) && o.SolverError > 0 && o.SolverError < 1;
         else if (arg == "--seed")
             ok = value(o.Seed);
         else if (arg == "--until-rest")
@@ -210,7 +215,7 @@ int main(int argc, char** argv)
     const double margin = o.Spacing;
     settings.CAX1 = -margin, settings.CAY1 = -margin;
     settings.CAX2 = width + margin, settings.CAY2 = height + margin;
-    settings.SolverError = 1e-8;
+    settings.SolverError = o.SolverError;
     settings.FileOutput = 1;
     settings.SpecialSetting = 0;
     // The pre-processor's block of an export without materials, conditions or groups: ten zero counts.

@@ -11,7 +11,7 @@
 // time, steps, wall time, disk-steps per second, the largest speed and the largest overlap at the
 // end, disks that left the calculation area, and the files this run wrote. Exit code 0 when the
 // run finished without an error row, 1 otherwise, 2 for a bad command line or task. Unless
-// OMP_WAIT_POLICY is set, the runner runs with passive OpenMP waiting.
+// OMP_WAIT_POLICY is set, OpenMP threads wait by a short spin and then sleep.
 #include "CSolverPlatform.h"
 #include "CVOREXObserverBase.h"
 #include "CVOREXSolverBase.h"
@@ -175,6 +175,12 @@ struct CEndState
     long long Disks = 0;
     double LargestSpeed = 0;   // m/s
     double LargestOverlap = 0; // m, between two disks or a disk and a fixed line
+    // The floor is the lowest horizontal fixed line. The pile's height is the 99th percentile of the
+    // disks' tops above it; the floor's contact force is its stiffness times these overlaps.
+    bool HasFloor = false;
+    double PileHeight = 0;          // m
+    double LargestFloorOverlap = 0; // m
+    double FloorOverlapSum = 0;     // m, over every disk touching the floor
 };
 
 // The end state from the final model file: the disks' velocities, and their overlaps found through
@@ -224,6 +230,28 @@ CEndState ReadEndState(const std::filesystem::path& modelFile)
                                                                                          disks[j].Y - disks[i].Y));
             }
     }
+    double floorY = 0;
+    for (const auto& line : model.TaskFixedLines)
+        if (line.Y1 == line.Y2 && line.X1 != line.X2 && (!end.HasFloor || line.Y1 < floorY))
+            end.HasFloor = true, floorY = line.Y1;
+    if (end.HasFloor)
+    {
+        std::vector<double> tops;
+        tops.reserve(disks.size());
+        for (const auto& d : disks)
+        {
+            tops.push_back(d.Y + d.Radius - floorY);
+            const double overlap = d.Radius - (d.Y - floorY);
+            if (overlap > 0)
+            {
+                end.FloorOverlapSum += overlap;
+                end.LargestFloorOverlap = std::max(end.LargestFloorOverlap, overlap);
+            }
+        }
+        const auto rank = static_cast<std::ptrdiff_t>(0.99 * static_cast<double>(tops.size() - 1));
+        std::nth_element(tops.begin(), tops.begin() + rank, tops.end());
+        end.PileHeight = tops[static_cast<std::size_t>(rank)];
+    }
     for (const auto& line : model.TaskFixedLines)
     {
         const double lx = line.X2 - line.X1, ly = line.Y2 - line.Y1, length2 = lx * lx + ly * ly;
@@ -240,6 +268,16 @@ CEndState ReadEndState(const std::filesystem::path& modelFile)
 }
 } // namespace
 
+static void PrintEndState(const CEndState& end)
+{
+    std::printf("  at the end: largest speed %.3g m/s, largest overlap %.3g m\n", end.LargestSpeed,
+                std::max(0.0, end.LargestOverlap));
+    if (end.HasFloor)
+        std::printf("  pile: height %.5g m (99th percentile of the disks' tops), floor overlap largest %.4g m, "
+                    "sum %.5g m\n",
+                    end.PileHeight, end.LargestFloorOverlap, end.FloorOverlapSum);
+}
+
 // The end state of a final model file another run wrote (the solver program, for example).
 int PrintModelSummary(const std::filesystem::path& modelFile)
 {
@@ -250,8 +288,7 @@ int PrintModelSummary(const std::filesystem::path& modelFile)
         return 1;
     }
     std::printf("  disks: %lld\n", end.Disks);
-    std::printf("  at the end: largest speed %.3g m/s, largest overlap %.3g m\n", end.LargestSpeed,
-                std::max(0.0, end.LargestOverlap));
+    PrintEndState(end);
     return 0;
 }
 
@@ -364,8 +401,7 @@ int main(int argc, char** argv)
     const std::string modelFile = observer.Row(DiskDDASolver::kFinalModelFileKey);
     const CEndState end = ReadEndState(modelFile);
     if (end.Read)
-        std::printf("  at the end: largest speed %.3g m/s, largest overlap %.3g m\n", end.LargestSpeed,
-                    std::max(0.0, end.LargestOverlap));
+        PrintEndState(end);
     const std::string escaped = observer.Row(DiskDDASolver::kEscapedDiskKey);
     if (!escaped.empty())
         std::printf("  disks outside the calculation area: %s; their results are not physical\n", escaped.c_str());

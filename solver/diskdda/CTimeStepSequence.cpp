@@ -103,6 +103,7 @@ void CTimeStepSequence::PrepareCalculation()
     m_firstEscapeStep = 0;
     m_solveCount = 0;
     m_solveIterationCount = 0;
+    m_solveStreamedBytes = 0.0;
     m_solveCapStops = m_openCloseCapStops = m_reportedCapStops = 0;
     LineContactDisk.clear();
     HostPhaseTime.fill(0.0f);
@@ -193,6 +194,7 @@ void CTimeStepSequence::SolveOnce()
     const CSolveReport report = SolveKernelSystem(Kernel);
     ++m_solveCount;
     m_solveIterationCount += report.Iterations;
+    m_solveStreamedBytes += static_cast<double>(report.Iterations) * static_cast<double>(report.BytesPerIteration);
     if (report.Status == ESolveStatus::IterationLimit)
         ++m_solveCapStops;
     if (report.Status == ESolveStatus::NotFinite)
@@ -204,9 +206,12 @@ void CTimeStepSequence::SolveOnce()
 void CTimeStepSequence::SolveTimeStep()
 {
     AddDiskEquationData(Kernel);
+    Kernel.d_SolveStepReference = 0.0;
     for (m_lastOpenCloseIterations = 1;; ++m_lastOpenCloseIterations)
     {
         SolveOnce();
+        if (m_lastOpenCloseIterations == 1)
+            Kernel.d_SolveStepReference = std::abs(Kernel.d_LastSolve.InitialProduct);
         LineContactChanged = 0;
         if (LineContactCount() > 0)
         {
@@ -339,13 +344,17 @@ void CTimeStepSequence::SendText(const std::string& key, const std::string& valu
 std::string CTimeStepSequence::SolveStatisticsLine() const
 {
     const double steps = m_stepCount > 0 ? static_cast<double>(m_stepCount) : 1.0;
-    char text[320];
+    char text[384];
     std::snprintf(text, sizeof text,
                   "Solve statistics: %lld steps, %lld solves (%.3g per step), %lld PCG iterations (%.4g per step, "
-                  "%.4g per solve), %lld solves at the iteration cap, %lld steps at the open-close cap",
+                  "%.4g per solve, %.4g bytes per disk per iteration), %lld solves at the iteration cap, %lld steps "
+                  "at the open-close cap",
                   static_cast<long long>(m_stepCount), static_cast<long long>(m_solveCount), m_solveCount / steps,
                   static_cast<long long>(m_solveIterationCount), m_solveIterationCount / steps,
                   m_solveCount > 0 ? static_cast<double>(m_solveIterationCount) / m_solveCount : 0.0,
+                  m_solveIterationCount > 0 && Kernel.d_DiskCount > 0
+                      ? m_solveStreamedBytes / static_cast<double>(m_solveIterationCount) / Kernel.d_DiskCount
+                      : 0.0,
                   static_cast<long long>(m_solveCapStops), static_cast<long long>(m_openCloseCapStops));
     return text;
 }

@@ -165,6 +165,7 @@ private:
     int m_lastOpenCloseIterations = 0;
     std::int64_t m_solveCount = 0;
     std::int64_t m_solveIterationCount = 0;
+    double m_solveStreamedBytes = 0.0; // bytes the solves' iterations streamed (their own count)
     std::int64_t m_escapedDiskCount = 0;
     std::int64_t m_firstEscapeStep = 0;
     bool m_firstStepDone = false;

@@ -185,7 +185,7 @@ void DetectFixedLineContacts(const CSolverArrays& a, CLineContactState& state)
         return made;
     };
     const std::int64_t runs = static_cast<std::int64_t>(state.FixedLinkRunStart.size()) - 1;
-#pragma omp parallel for schedule(dynamic, 1) reduction(+ : created) if (runs > kParallelCellMinimum)
+#pragma omp parallel for schedule(dynamic, 16) reduction(+ : created) if (runs > kParallelCellMinimum)
     for (std::int64_t r = 0; r < runs; ++r)
     {
         const std::int64_t first = state.FixedLinkRunStart[static_cast<std::size_t>(r)];

@@ -19,7 +19,7 @@ namespace DiskDDASolver
 // Loops over fewer items than these run on the calling thread: waking the pool costs more than
 // the work (per-disk loops count disks, cell loops count linked cells).
 inline constexpr std::int64_t kParallelDiskMinimum = 1024;
-inline constexpr std::int64_t kParallelCellMinimum = 256;
+inline constexpr std::int64_t kParallelCellMinimum = 2048;
 
 struct CDiskFixedLineContact
 {

@@ -67,7 +67,7 @@ void DetectMovableLineContacts(const CSolverArrays& a, CLineContactState& state)
 {
     std::int64_t created = 0;
     const std::int64_t runs = static_cast<std::int64_t>(state.MovableLinkRunStart.size()) - 1;
-#pragma omp parallel for schedule(dynamic, 1) reduction(+ : created) if (runs > kParallelCellMinimum)
+#pragma omp parallel for schedule(dynamic, 16) reduction(+ : created) if (runs > kParallelCellMinimum)
     for (std::int64_t r = 0; r < runs; ++r)
     {
         const std::int64_t first = state.MovableLinkRunStart[static_cast<std::size_t>(r)];

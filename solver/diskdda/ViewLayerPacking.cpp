@@ -6,8 +6,12 @@
 
 namespace DiskDDASolver
 {
+
 namespace
 {
+
+// Items below which a packing loop runs on the calling thread: a team costs more than it saves.
+constexpr long long kPackingParallelMinimum = 4096;
 
 // Running minimum and maximum of the six quantities; the first value initialises each pair.
 class CRangeAccumulator
@@ -55,7 +59,7 @@ template <class Line> void PackLines(const std::vector<Line>& lines, std::vector
 {
     const long long n = static_cast<long long>(lines.size());
     out.resize(static_cast<std::size_t>(n) * kSegmentFloats);
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (n > kPackingParallelMinimum)
     for (long long k = 0; k < n; ++k)
     {
         const Line& l = lines[k];
@@ -78,7 +82,7 @@ void PackRunningDisks(const CProcessDiskArrays& d, std::vector<float>& out)
 {
     const long long n = static_cast<long long>(d.DiskX.size());
     out.resize(static_cast<std::size_t>(n) * kDiskFloats);
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (n > kPackingParallelMinimum)
     for (long long i = 0; i < n; ++i)
     {
         float* e = &out[i * kDiskFloats];
@@ -99,7 +103,7 @@ void PackRunningMovableLines(std::span<const CProcessMovableLine> lines, double 
 {
     const long long n = static_cast<long long>(lines.size());
     out.resize(static_cast<std::size_t>(n) * kSegmentFloats);
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (n > kPackingParallelMinimum)
     for (long long k = 0; k < n; ++k)
     {
         const CProcessMovableLine& l = lines[k];
@@ -116,7 +120,7 @@ void PackRunningBonds(const CProcessDiskArrays& d, const CProcessBondArrays& b, 
     const int n = static_cast<int>(d.DiskX.size());
     const std::vector<std::size_t> start = Offsets(n, [&](int i) { return b.DiskBondCount[i]; });
     out.resize(start[n] * kBondFloats);
-#pragma omp parallel for schedule(dynamic, 64)
+#pragma omp parallel for schedule(dynamic, 64) if (n > kPackingParallelMinimum)
     for (int i = 0; i < n; ++i)
     {
         float* e = out.data() + start[i] * kBondFloats;
@@ -147,7 +151,7 @@ void PackRunningMicroCracks(const CProcessCrackArrays& c, int diskCount, std::ve
 {
     const std::vector<std::size_t> start = Offsets(diskCount, [&](int i) { return c.DiskCrackCount[i]; });
     out.resize(start[diskCount] * kMicroCrackFloats);
-#pragma omp parallel for schedule(dynamic, 64)
+#pragma omp parallel for schedule(dynamic, 64) if (diskCount > kPackingParallelMinimum)
     for (int i = 0; i < diskCount; ++i)
     {
         float* e = out.data() + start[i] * kMicroCrackFloats;
@@ -171,14 +175,14 @@ void PackRunningBolts(const CProcessBoltArrays& b, std::vector<float>& out)
         (b.BoltSegmentState[s] >= 0 ? intact : broken).push_back(static_cast<int>(s));
     const long long ni = static_cast<long long>(intact.size()), nb = static_cast<long long>(broken.size());
     out.resize(static_cast<std::size_t>(ni + 2 * nb) * kSegmentFloats);
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (ni > kPackingParallelMinimum)
     for (long long k = 0; k < ni; ++k)
     {
         const int s = intact[k];
         PutSegment(&out[k * kSegmentFloats], b.BoltSegmentEnd1X[s], b.BoltSegmentEnd1Y[s], b.BoltSegmentEnd2X[s],
                    b.BoltSegmentEnd2Y[s], 1.0, 1.0);
     }
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (nb > kPackingParallelMinimum)
     for (long long k = 0; k < nb; ++k)
     {
         const int s = broken[k];
@@ -202,7 +206,7 @@ void PackLoadedDisks(const CTaskModel& task, std::vector<float>& out)
 {
     const long long n = task.TaskDiskCount();
     out.resize(static_cast<std::size_t>(n) * kDiskFloats);
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (n > kPackingParallelMinimum)
     for (long long i = 0; i < n; ++i)
     {
         const CTaskDisk& t = task.TaskDisks[i];
@@ -239,7 +243,7 @@ void PackLoadedBonds(const CTaskModel& task, std::vector<float>& out)
     const std::vector<std::size_t> start
         = Offsets(n, [&](int i) { return static_cast<int>(task.TaskDisks[i].Bonds.size()); });
     out.resize(start[n] * kBondFloats);
-#pragma omp parallel for schedule(dynamic, 64)
+#pragma omp parallel for schedule(dynamic, 64) if (n > kPackingParallelMinimum)
     for (int i = 0; i < n; ++i)
     {
         const CTaskDisk& a = task.TaskDisks[i];
@@ -265,7 +269,7 @@ void PackLoadedMicroCracks(const CTaskModel& task, std::vector<float>& out)
     const std::vector<std::size_t> start
         = Offsets(n, [&](int i) { return static_cast<int>(task.TaskDisks[i].MicroCracks.size()); });
     out.resize(start[n] * kMicroCrackFloats);
-#pragma omp parallel for schedule(dynamic, 64)
+#pragma omp parallel for schedule(dynamic, 64) if (n > kPackingParallelMinimum)
     for (int i = 0; i < n; ++i)
     {
         float* e = out.data() + start[i] * kMicroCrackFloats;
@@ -290,20 +294,20 @@ void PackLoadedBolts(const CTaskModel& task, std::vector<float>& out)
     const long long nt = task.TaskBoltCount();
     const long long ni = static_cast<long long>(intact.size()), nb = static_cast<long long>(broken.size());
     out.resize(static_cast<std::size_t>(nt + ni + 2 * nb) * kSegmentFloats);
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (nt > kPackingParallelMinimum)
     for (long long k = 0; k < nt; ++k)
     {
         const CTaskBolt& b = task.TaskBolts[k];
         PutSegment(&out[k * kSegmentFloats], b.X1, b.Y1, b.X2, b.Y2, b.GroupId, b.Selected);
     }
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (ni > kPackingParallelMinimum)
     for (long long k = 0; k < ni; ++k)
     {
         const CTaskOldBolt& o = task.TaskOldBolts[intact[k]];
         const auto& v = o.SegmentValues;
         PutSegment(&out[(nt + k) * kSegmentFloats], v[3], v[4], v[5], v[6], o.GroupId, o.Selected);
     }
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) if (nb > kPackingParallelMinimum)
     for (long long k = 0; k < nb; ++k)
     {
         const CTaskOldBolt& o = task.TaskOldBolts[broken[k]];

@@ -1,4 +1,4 @@
-// Passive OpenMP waiting for the programs that run the solver.
+// Passive OpenMP waiting, after a short spin, for the programs that run the solver.
 #include "PassiveOpenMPWait.h"
 
 #include <cstdlib>
@@ -9,7 +9,7 @@ void RestartWithPassiveOpenMPWaitUnlessChosen(char** argv)
 {
     if (std::getenv("OMP_WAIT_POLICY") != nullptr)
         return;
-    if (setenv("OMP_WAIT_POLICY", "passive", 0) != 0)
+    if (setenv("OMP_WAIT_POLICY", "passive", 0) != 0 || setenv("GOMP_SPINCOUNT", "10000", 0) != 0)
         return;
     execv("/proc/self/exe", argv);
     // Not started again (no /proc): run on with the policy the runtime already has.

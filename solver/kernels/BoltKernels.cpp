@@ -150,7 +150,7 @@ void AssignBoltPairEntries(CKernelArrays& s, CContactWork& contactWork, CBoltWor
                                 s.d_DiskPairCapacity.data(), s.d_DiskPairStart.data());
         if (total > s.d_PairCapacity) ResizePairEntries(s, total);
         // The bond and contact entries move with their disk's list; their slots follow.
-        ParallelFor(n, 0, [&](int64_t i) {
+        ParallelForItems(n, 0, [&](int64_t i) {
             const int32_t from = w.OldPairStart[i], to = s.d_DiskPairStart[i];
             const int32_t count = s.d_DiskBondCount[i] + s.d_DiskContactCount[i];
             std::copy_n(w.OldPairRowDisk.begin() + from, count, s.d_PairRowDisk.begin() + to);
@@ -163,7 +163,7 @@ void AssignBoltPairEntries(CKernelArrays& s, CContactWork& contactWork, CBoltWor
         });
         ++w.PairRegrowths;
     }
-    ParallelFor(n, 0, [&](int64_t i) { s.d_DiskPairCount[i] = s.d_DiskBondCount[i] + s.d_DiskContactCount[i]; });
+    ParallelForItems(n, 0, [&](int64_t i) { s.d_DiskPairCount[i] = s.d_DiskBondCount[i] + s.d_DiskContactCount[i]; });
     AssignBoltPairsKernel(s);
     AssignMirrorEntries(s, contactWork);
 }

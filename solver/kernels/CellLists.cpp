@@ -13,11 +13,11 @@ void RebuildCellListsKernel(CKernelArrays& s) {
     const int64_t n = s.d_DiskCount;
     const int64_t cells = s.d_GridCellCount;
 
-    ParallelFor(n, s.m_StreamChunk, [&](int64_t i) {
+    ParallelForItems(n, s.m_StreamChunk, [&](int64_t i) {
         const int64_t c = s.d_DiskCellIndex[i];
         if (c < 0 || c >= cells) s.d_DiskCellIndex[i] = KernelCellOfPoint(s, s.d_DiskX[i], s.d_DiskY[i]);
     });
-    ParallelFor(cells, s.m_StreamChunk, [&](int64_t c) { s.d_CellListCount[c] = 0; });
+    ParallelForItems(cells, s.m_StreamChunk, [&](int64_t c) { s.d_CellListCount[c] = 0; });
 
     // Count, lay out the occupied cells, then place the disks in index order.
     int32_t* count = s.d_CellListCount.data();
@@ -34,7 +34,7 @@ void RebuildCellListsKernel(CKernelArrays& s) {
         const int64_t c = s.d_DiskCellIndex[i];
         s.d_CellDiskList[s.d_CellListStart[c] + count[c]++] = static_cast<int32_t>(i);
     }
-    ParallelFor(n, s.m_StreamChunk, [&](int64_t i) { s.d_DiskListedCellIndex[i] = s.d_DiskCellIndex[i]; });
+    ParallelForItems(n, s.m_StreamChunk, [&](int64_t i) { s.d_DiskListedCellIndex[i] = s.d_DiskCellIndex[i]; });
 }
 
 }  // namespace DiskDDASolver

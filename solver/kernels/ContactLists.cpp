@@ -45,7 +45,7 @@ void CopyContactRecordsKernel(CKernelArrays& s, CContactWork& w) {
     CScopedPhase phase(s, EKernelTimer::CopyContacts);
     auto doubles = s.ContactDoubleArrays();
     auto ints = s.ContactIntArrays();
-    ParallelFor(s.d_DiskCount, s.m_RowChunk, [&](int64_t i) {
+    ParallelForItems(s.d_DiskCount, s.m_RowChunk, [&](int64_t i) {
         const int32_t count = s.d_DiskContactCount[i];
         const int32_t from = s.d_DiskContactOldStart[i], to = s.d_DiskContactStart[i];
         if (count <= 0) return;
@@ -85,7 +85,7 @@ int32_t ApplyListGrowthRule(int32_t n, const int32_t* demand, int32_t total, dou
 
 void CountDiskPairsKernel(CKernelArrays& s) {
     CScopedPhase phase(s, EKernelTimer::CountPairs);
-    ParallelFor(s.d_DiskCount, s.m_StreamChunk,
+    ParallelForItems(s.d_DiskCount, s.m_StreamChunk,
                 [&](int64_t i) { s.d_DiskPairCount[i] = s.d_DiskBondCount[i] + s.d_DiskContactCount[i]; });
 }
 
@@ -95,7 +95,7 @@ void RegrowContactLists(CKernelArrays& s, CContactWork& w) {
         // A rerun gives up the contacts of the incomplete pass; they are found again.
         CScopedPhase phase(s, EKernelTimer::ContactCapacities);
         const bool rerun = s.d_ContactOverflow == 1;
-        ParallelFor(n, s.m_StreamChunk, [&](int64_t i) {
+        ParallelForItems(n, s.m_StreamChunk, [&](int64_t i) {
             if (rerun)
                 s.d_DiskContactCount[i] = s.d_DiskContactCountSaved[i];
             else
@@ -202,7 +202,7 @@ void RedetectDiskContacts(CKernelArrays& s, CContactWork& w) {
 
     // The counts the detection starts from, which a rerun after a full list goes back to
     // (including contacts that broken bonds added since the last detection).
-    ParallelFor(n, s.m_StreamChunk, [&](int64_t i) { s.d_DiskContactCountSaved[i] = s.d_DiskContactCount[i]; });
+    ParallelForItems(n, s.m_StreamChunk, [&](int64_t i) { s.d_DiskContactCountSaved[i] = s.d_DiskContactCount[i]; });
     w.DetectionPasses = 0;
     for (;;) {
         s.d_ContactOverflow = 0;

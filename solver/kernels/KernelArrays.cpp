@@ -77,6 +77,8 @@ void ReleaseEverything(CKernelArrays& s) {
                s.d_LineContactStiffnessVV, s.d_LineContactLoadU, s.d_LineContactLoadV, s.d_LineContactDisplacementX,
                s.d_LineContactDisplacementY);
     Release(s.m_ReductionScratch);
+    ReleaseAll(s.m_SolveEntries, s.m_SolveRowStart, s.m_SolveRowLower, s.m_SolveRowInner, s.m_SolveRowCount,
+               s.m_SolveBlockStart);
     s.d_Allocated = false;
 }
 
@@ -168,7 +170,7 @@ void AllocateValidated(CKernelArrays& s, const CKernelSizes& z) {
     s.d_MaxDisplacementIncrementSquared = s.d_RedetectDistanceSquared;
     s.d_EscapedDiskCount = 0;
 
-    Make(s.m_ReductionScratch, 3 * ReductionBlockCount(n) + 2);
+    Make(s.m_ReductionScratch, 4 * ReductionBlockCount(n) + 2);
     s.d_Allocated = true;
 }
 

@@ -46,6 +46,20 @@ struct CSolveReport {
     int64_t Iterations = 0;
     double InitialProduct = 0.0;  // g·z of the starting guess
     double FinalProduct = 0.0;    // g·z when the solve stopped
+    int64_t Entries = 0;          // off-diagonal blocks the product streams (used pair and mirror entries)
+    int64_t InnerEntries = 0;     // of them, those inside their row's reduction block (the sweeps')
+    // Bytes one iteration streams, counted from the arrays each pass reads and writes once: 592 per
+    // disk (vectors, diagonal and inverse blocks, row offsets) and 80 per entry of the product and
+    // of the sweeps; columns met again in a row are taken as cached.
+    int64_t BytesPerIteration = 0;
+};
+
+// One used off-diagonal block of the solve's compact rows: K_ij row by row (UU UV UR VU VV VR RU
+// RV RR) and the column disk j, in one 80-byte record so that a row is one contiguous stream.
+struct CSolveEntry {
+    double Block[9];
+    int32_t Column;
+    int32_t Spare;
 };
 
 // Number of kernel phase timers (microseconds, accumulated as float).
@@ -87,10 +101,15 @@ struct CKernelArrays {
     double d_SolveDotProduct = 0.0;
 
     // Solve safeguards: besides d_SolveTolerance (the allowed error, a fraction of the first g·z),
-    // the round-off floor d_SolveRelativeTolerance bounds g·z against max(F·M·F, first g·z) of a
+    // the round-off floor d_SolveRelativeTolerance bounds g·z against max(F·D^-1·F, first g·z) of a
     // solve; the cap bounds the iterations (0 = max(1000, 3N)).
     double d_SolveRelativeTolerance = 1e-20;
     int64_t d_SolveIterationLimit = 0;
+    // The first g·z of the time step's first solve, or 0 before it. The open-close passes after it
+    // start from the last solution, so their own first g·z is only the change the pass brings: they
+    // are solved to the step's accuracy, d_SolveTolerance of this value, not to a fraction of that
+    // change.
+    double d_SolveStepReference = 0.0;
     CSolveReport d_LastSolve;
 
     // Disks whose centre lay outside the grid interior at the last cell computation; their cell
@@ -188,6 +207,17 @@ struct CKernelArrays {
     // Partial sums of the fixed-block reductions (one per block of disks); sized at allocation so
     // that a step allocates nothing.
     std::vector<double> m_ReductionScratch;
+
+    // The compact rows of the system being solved, rebuilt at the start of every solve from the used
+    // pair and mirror entries: row i is m_SolveEntries[m_SolveRowStart[i] ...), first its columns
+    // inside i's reduction block below i (m_SolveRowLower of them), then those inside above i (up to
+    // m_SolveRowInner), then the columns outside the block (up to m_SolveRowCount). The block
+    // Gauss-Seidel preconditioner reads the first two parts, the product all three. The vectors only
+    // grow, so steps allocate nothing once the contact count has settled.
+    std::vector<CSolveEntry> m_SolveEntries;
+    std::vector<int64_t> m_SolveRowStart;
+    std::vector<int32_t> m_SolveRowLower, m_SolveRowInner, m_SolveRowCount;
+    std::vector<int64_t> m_SolveBlockStart;
 
     // Until the gather folds it into its disk's row, a mirror entry carries what its pair adds to the
     // column disk's own row: the symmetric block in UU UV UR VV VR RR and the disk's loads in the

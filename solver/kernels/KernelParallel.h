@@ -41,6 +41,21 @@ inline int TeamForItems(int64_t n) {
     return static_cast<int>(blocks < omp_get_max_threads() ? blocks : omp_get_max_threads());
 }
 
+// Runs fn(i) for i in [0, n) where an index is one disk, cell or other light item: with the team of
+// TeamForItems(n), so a small model's step never forms a team for work that one thread does
+// faster.
+template <class Fn>
+void ParallelForItems(int64_t n, int chunk, Fn&& fn) {
+    const int team = TeamForItems(n);
+    if (chunk <= 0) {
+#pragma omp parallel for schedule(static) num_threads(team) if (team > 1)
+        for (int64_t i = 0; i < n; ++i) fn(i);
+    } else {
+#pragma omp parallel for schedule(dynamic, chunk) num_threads(team) if (team > 1)
+        for (int64_t i = 0; i < n; ++i) fn(i);
+    }
+}
+
 // Like ParallelFor over blocks, with a team no larger than the number of blocks and no team at all
 // below kParallelMinimumBlocks.
 template <class Fn>

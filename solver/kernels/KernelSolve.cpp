@@ -1,4 +1,4 @@
-// Block-Jacobi preconditioned conjugate gradients on the disk block system.
+// Conjugate gradients on the disk block system, preconditioned by block-local symmetric Gauss-Seidel.
 #include "KernelSolve.h"
 
 #include "KernelParallel.h"
@@ -44,8 +44,8 @@ inline CVec3 RowProduct(const CKernelArrays& s, int64_t i, const double* u, cons
     return {au, av, ar};
 }
 
-// Preconditioner M (symmetric, six entries) times g.
-inline CVec3 ApplyPreconditioner(const CKernelArrays& s, int64_t i, double gu, double gv, double gr) {
+// The inverse diagonal block D_i^-1 (symmetric, six entries) times g.
+inline CVec3 ApplyInverseDiagonal(const CKernelArrays& s, int64_t i, double gu, double gv, double gr) {
     return {s.d_PreconditionerUU[i] * gu + s.d_PreconditionerUV[i] * gv + s.d_PreconditionerUR[i] * gr,
             s.d_PreconditionerUV[i] * gu + s.d_PreconditionerVV[i] * gv + s.d_PreconditionerVR[i] * gr,
             s.d_PreconditionerUR[i] * gu + s.d_PreconditionerVR[i] * gv + s.d_PreconditionerRR[i] * gr};
@@ -146,6 +146,111 @@ private:
     int64_t m_Start = 0;
 };
 
+// The used entries of disk i's row (pair and mirror entries with flag <= 0).
+inline int32_t UsedEntries(const CKernelArrays& s, int64_t i) {
+    int32_t used = 0;
+    const int32_t pairEnd = s.d_DiskPairStart[i] + s.d_DiskPairCount[i];
+    for (int32_t p = s.d_DiskPairStart[i]; p < pairEnd; ++p) used += s.d_PairFlag[p] <= 0;
+    const int32_t mirrorEnd = s.d_DiskMirrorStart[i] + s.d_DiskMirrorCount[i];
+    for (int32_t q = s.d_DiskMirrorStart[i]; q < mirrorEnd; ++q) used += s.d_MirrorFlag[q] <= 0;
+    return used;
+}
+
+// Where an entry of row i with column j goes: 0 inside the block below i, 1 inside above i,
+// 2 outside the block [begin, end).
+inline int EntryPart(int64_t i, int64_t j, int64_t begin, int64_t end) {
+    if (j < begin || j >= end) return 2;
+    return j < i ? 0 : 1;
+}
+
+// Writes row i's used entries into its compact row, in the order lower, upper, outside.
+void BuildCompactRow(CKernelArrays& s, int64_t i, int64_t begin, int64_t end, int64_t start) {
+    int32_t count[3] = {0, 0, 0};
+    const int32_t pairBegin = s.d_DiskPairStart[i], pairEnd = pairBegin + s.d_DiskPairCount[i];
+    const int32_t mirrorBegin = s.d_DiskMirrorStart[i], mirrorEnd = mirrorBegin + s.d_DiskMirrorCount[i];
+    for (int32_t p = pairBegin; p < pairEnd; ++p)
+        if (s.d_PairFlag[p] <= 0) ++count[EntryPart(i, s.d_PairColumnDisk[p], begin, end)];
+    for (int32_t q = mirrorBegin; q < mirrorEnd; ++q)
+        if (s.d_MirrorFlag[q] <= 0) ++count[EntryPart(i, s.d_MirrorColumnDisk[q], begin, end)];
+    int64_t next[3] = {start, start + count[0], start + count[0] + count[1]};
+    CSolveEntry* const entries = s.m_SolveEntries.data();
+    for (int32_t p = pairBegin; p < pairEnd; ++p) {
+        if (s.d_PairFlag[p] > 0) continue;
+        const int32_t j = s.d_PairColumnDisk[p];
+        CSolveEntry& e = entries[next[EntryPart(i, j, begin, end)]++];
+        e.Block[0] = s.d_PairBlockUU[p], e.Block[1] = s.d_PairBlockUV[p], e.Block[2] = s.d_PairBlockUR[p];
+        e.Block[3] = s.d_PairBlockVU[p], e.Block[4] = s.d_PairBlockVV[p], e.Block[5] = s.d_PairBlockVR[p];
+        e.Block[6] = s.d_PairBlockRU[p], e.Block[7] = s.d_PairBlockRV[p], e.Block[8] = s.d_PairBlockRR[p];
+        e.Column = j;
+        e.Spare = 0;
+    }
+    for (int32_t q = mirrorBegin; q < mirrorEnd; ++q) {
+        if (s.d_MirrorFlag[q] > 0) continue;
+        const int32_t j = s.d_MirrorColumnDisk[q];
+        CSolveEntry& e = entries[next[EntryPart(i, j, begin, end)]++];
+        e.Block[0] = s.d_MirrorBlockUU[q], e.Block[1] = s.d_MirrorBlockUV[q], e.Block[2] = s.d_MirrorBlockUR[q];
+        e.Block[3] = s.d_MirrorBlockVU[q], e.Block[4] = s.d_MirrorBlockVV[q], e.Block[5] = s.d_MirrorBlockVR[q];
+        e.Block[6] = s.d_MirrorBlockRU[q], e.Block[7] = s.d_MirrorBlockRV[q], e.Block[8] = s.d_MirrorBlockRR[q];
+        e.Column = j;
+        e.Spare = 0;
+    }
+    s.m_SolveRowStart[i] = start;
+    s.m_SolveRowLower[i] = count[0];
+    s.m_SolveRowInner[i] = count[0] + count[1];
+    s.m_SolveRowCount[i] = count[0] + count[1] + count[2];
+}
+
+// Sum of the compact entries [first, last) times (u, v, r) at their columns.
+inline CVec3 EntriesProduct(const CSolveEntry* e, const CSolveEntry* last, const double* u, const double* v,
+                            const double* r) {
+    double au = 0.0, av = 0.0, ar = 0.0;
+    for (; e < last; ++e) {
+        const int32_t j = e->Column;
+        const double uj = u[j], vj = v[j], rj = r[j];
+        au += e->Block[0] * uj + e->Block[1] * vj + e->Block[2] * rj;
+        av += e->Block[3] * uj + e->Block[4] * vj + e->Block[5] * rj;
+        ar += e->Block[6] * uj + e->Block[7] * vj + e->Block[8] * rj;
+    }
+    return {au, av, ar};
+}
+
+// Row i of K times (u, v, r) over the compact row: the diagonal block plus every entry.
+inline CVec3 CompactRowProduct(const CKernelArrays& s, int64_t i, const double* u, const double* v,
+                               const double* r) {
+    const CSolveEntry* row = s.m_SolveEntries.data() + s.m_SolveRowStart[i];
+    const CVec3 off = EntriesProduct(row, row + s.m_SolveRowCount[i], u, v, r);
+    const double ui = u[i], vi = v[i], ri = r[i];
+    return {off.U + s.d_DiagUU[i] * ui + s.d_DiagUV[i] * vi + s.d_DiagUR[i] * ri,
+            off.V + s.d_DiagUV[i] * ui + s.d_DiagVV[i] * vi + s.d_DiagVR[i] * ri,
+            off.R + s.d_DiagUR[i] * ui + s.d_DiagVR[i] * vi + s.d_DiagRR[i] * ri};
+}
+
+// z = M^-1 g on the disks [begin, end) of one reduction block. M is the symmetric block
+// Gauss-Seidel factorisation (D + L) D^-1 (D + U) of the block's own part of K: couplings to other
+// blocks are left out, so blocks are independent and z does not depend on the team. A forward
+// sweep solves (D + L) y = g, a backward sweep (D + U) z = D y, both in place in z. M is symmetric
+// positive definite whenever K is, so the conjugate gradients stay valid.
+inline void ApplyBlockGaussSeidel(const CKernelArrays& s, int64_t begin, int64_t end, const double* gu,
+                                  const double* gv, const double* gr, double* zu, double* zv, double* zr) {
+    const CSolveEntry* const entries = s.m_SolveEntries.data();
+    for (int64_t i = begin; i < end; ++i) {
+        const CSolveEntry* row = entries + s.m_SolveRowStart[i];
+        const CVec3 lower = EntriesProduct(row, row + s.m_SolveRowLower[i], zu, zv, zr);
+        const CVec3 y = ApplyInverseDiagonal(s, i, gu[i] - lower.U, gv[i] - lower.V, gr[i] - lower.R);
+        zu[i] = y.U;
+        zv[i] = y.V;
+        zr[i] = y.R;
+    }
+    for (int64_t i = end - 1; i >= begin; --i) {
+        const CSolveEntry* row = entries + s.m_SolveRowStart[i];
+        const CVec3 upper = EntriesProduct(row + s.m_SolveRowLower[i], row + s.m_SolveRowInner[i], zu, zv, zr);
+        const CVec3 c = ApplyInverseDiagonal(s, i, upper.U, upper.V, upper.R);
+        zu[i] -= c.U;
+        zv[i] -= c.V;
+        zr[i] -= c.R;
+    }
+}
+
 // What the team's threads share of one solve.
 struct CSolveShared {
     CSolveReport Report;
@@ -161,7 +266,8 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, CSolveShared& shared) {
     const int64_t n = s.d_DiskCount;
     const int64_t blocks = ReductionBlockCount(n);
     double* const sums = s.m_ReductionScratch.data();            // blocks: p·Kp
-    double* const pairs = s.m_ReductionScratch.data() + blocks;  // 2·blocks: g·z and F·M·F, then g·z
+    double* const pairs = s.m_ReductionScratch.data() + blocks;  // 2·blocks: g·z and F·D^-1·F, then g·z
+    double* const counts = s.m_ReductionScratch.data() + 3 * blocks;  // blocks: inner entries
     const bool first = omp_get_thread_num() == 0;
     const auto total = [blocks](const double* partial, int stride, int offset) {
         double sum = 0.0;
@@ -171,44 +277,79 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, CSolveShared& shared) {
     const double* xu = s.d_DiskDisplacementX.data();
     const double* xv = s.d_DiskDisplacementY.data();
     const double* xr = s.d_DiskRotation.data();
+    double* const zu = s.d_SolvePreconditionedU.data();
+    double* const zv = s.d_SolvePreconditionedV.data();
+    double* const zr = s.d_SolvePreconditionedR.data();
 
-    // g = Kx - F, M = inverse diagonal blocks, z = M g, p = -z; (g·z, F·M·F).
+    // The compact rows: used entries per block, their offsets, then the rows themselves below.
+    {
+        CTeamPhase phase(s, EKernelTimer::SolveInitial, first);
+        SharedBlocks(blocks, s.m_StreamChunk, [&](int64_t b) {
+            int64_t begin, end;
+            BlockRange(s, b, begin, end);
+            int64_t used = 0;
+            for (int64_t i = begin; i < end; ++i) used += UsedEntries(s, i);
+            s.m_SolveBlockStart[b + 1] = used;
+        });
+#pragma omp single
+        {
+            s.m_SolveBlockStart[0] = 0;
+            for (int64_t b = 0; b < blocks; ++b) s.m_SolveBlockStart[b + 1] += s.m_SolveBlockStart[b];
+            const auto needed = static_cast<size_t>(s.m_SolveBlockStart[blocks]);
+            if (s.m_SolveEntries.size() < needed) s.m_SolveEntries.resize(needed + needed / 4);
+        }
+    }
+    // g = Kx - F, D^-1 per disk, z = M g, p = -z; (g·z, F·D^-1·F).
     {
         CTeamPhase phase(s, EKernelTimer::SolveInitial, first);
         SharedBlocks(blocks, s.m_RowChunk, [&](int64_t b) {
             int64_t begin, end;
             BlockRange(s, b, begin, end);
+            int64_t start = s.m_SolveBlockStart[b];
+            int64_t inner = 0;
+            for (int64_t i = begin; i < end; ++i) {
+                BuildCompactRow(s, i, begin, end, start);
+                start += s.m_SolveRowCount[i];
+                inner += s.m_SolveRowInner[i];
+                const CVec3 kx = CompactRowProduct(s, i, xu, xv, xr);
+                s.d_SolveResidualU[i] = kx.U - s.d_LoadU[i];
+                s.d_SolveResidualV[i] = kx.V - s.d_LoadV[i];
+                s.d_SolveResidualR[i] = kx.R - s.d_LoadR[i];
+                InvertDiagonalBlock(s, i);
+            }
+            ApplyBlockGaussSeidel(s, begin, end, s.d_SolveResidualU.data(), s.d_SolveResidualV.data(),
+                                  s.d_SolveResidualR.data(), zu, zv, zr);
             double gz = 0.0, fmf = 0.0;
             for (int64_t i = begin; i < end; ++i) {
-                const CVec3 kx = RowProduct(s, i, xu, xv, xr);
-                const double gu = kx.U - s.d_LoadU[i], gv = kx.V - s.d_LoadV[i], gr = kx.R - s.d_LoadR[i];
-                s.d_SolveResidualU[i] = gu;
-                s.d_SolveResidualV[i] = gv;
-                s.d_SolveResidualR[i] = gr;
-                InvertDiagonalBlock(s, i);
-                const CVec3 z = ApplyPreconditioner(s, i, gu, gv, gr);
-                s.d_SolveDirectionU[i] = -z.U;
-                s.d_SolveDirectionV[i] = -z.V;
-                s.d_SolveDirectionR[i] = -z.R;
-                const CVec3 mf = ApplyPreconditioner(s, i, s.d_LoadU[i], s.d_LoadV[i], s.d_LoadR[i]);
-                gz += gu * z.U + gv * z.V + gr * z.R;
-                fmf += s.d_LoadU[i] * mf.U + s.d_LoadV[i] * mf.V + s.d_LoadR[i] * mf.R;
+                s.d_SolveDirectionU[i] = -zu[i];
+                s.d_SolveDirectionV[i] = -zv[i];
+                s.d_SolveDirectionR[i] = -zr[i];
+                gz += s.d_SolveResidualU[i] * zu[i] + s.d_SolveResidualV[i] * zv[i] + s.d_SolveResidualR[i] * zr[i];
+                const CVec3 f = ApplyInverseDiagonal(s, i, s.d_LoadU[i], s.d_LoadV[i], s.d_LoadR[i]);
+                fmf += s.d_LoadU[i] * f.U + s.d_LoadV[i] * f.V + s.d_LoadR[i] * f.R;
             }
             pairs[2 * b] = gz;
             pairs[2 * b + 1] = fmf;
+            counts[b] = static_cast<double>(inner);
         });
     }
     double rho = total(pairs, 2, 0);
     const double fmf = total(pairs, 2, 1);
     CSolveReport report;
     report.InitialProduct = rho;
+    report.Entries = s.m_SolveBlockStart[blocks];
+    report.InnerEntries = static_cast<int64_t>(total(counts, 1, 0));
+    report.BytesPerIteration = 592 * n + 80 * (report.Entries + report.InnerEntries);
     // The residual product is measured against the system's own scale. The allowed error is the
     // fraction of the first g·z still left, so a light disk and a heavy one, a long step and a short
     // one are solved to the same accuracy (the start is the last solution, so the first g·z is the
-    // part of the step the start does not already hold, such as gravity on a thrown disk). Below
-    // d_SolveRelativeTolerance·max(F·M·F, first g·z) round-off decides, and the solve ends there.
+    // part of the step the start does not already hold, such as gravity on a thrown disk). A later
+    // open-close pass of the step keeps the accuracy of the step's first solve. Below
+    // d_SolveRelativeTolerance·max(F·D^-1·F, first g·z) round-off decides, and the solve ends there
+    // (the diagonal blocks give the load's scale as well as M does, for a fraction of the work).
     const double scale = std::max(std::abs(fmf), std::abs(rho));
-    const double bound = std::max(s.d_SolveTolerance * std::abs(rho), s.d_SolveRelativeTolerance * scale);
+    const double reference = std::max(std::abs(rho), s.d_SolveStepReference);
+    const double bound = std::max(s.d_SolveTolerance * reference, s.d_SolveRelativeTolerance * scale);
     // g·z below zero beyond round-off means a diagonal block is not positive definite.
     const auto indefinite = [&](double value) { return value < 0.0 && -value > bound; };
 
@@ -234,7 +375,7 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, CSolveShared& shared) {
                     const double* pr = s.d_SolveDirectionR.data();
                     double sum = 0.0;
                     for (int64_t i = begin; i < end; ++i) {
-                        const CVec3 q = RowProduct(s, i, pu, pv, pr);
+                        const CVec3 q = CompactRowProduct(s, i, pu, pv, pr);
                         s.d_SolveProductU[i] = q.U;
                         s.d_SolveProductV[i] = q.V;
                         s.d_SolveProductR[i] = q.R;
@@ -260,23 +401,23 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, CSolveShared& shared) {
             // x += alpha p, g += alpha q, z = M g; g·z.
             {
                 CTeamPhase phase(s, EKernelTimer::SolveUpdateSolution, first);
-                SharedBlocks(blocks, s.m_StreamChunk, [&](int64_t b) {
+                SharedBlocks(blocks, s.m_RowChunk, [&](int64_t b) {
                     int64_t begin, end;
                     BlockRange(s, b, begin, end);
-                    double sum = 0.0;
                     for (int64_t i = begin; i < end; ++i) {
                         s.d_DiskDisplacementX[i] += alpha * s.d_SolveDirectionU[i];
                         s.d_DiskDisplacementY[i] += alpha * s.d_SolveDirectionV[i];
                         s.d_DiskRotation[i] += alpha * s.d_SolveDirectionR[i];
-                        const double gu = s.d_SolveResidualU[i] += alpha * s.d_SolveProductU[i];
-                        const double gv = s.d_SolveResidualV[i] += alpha * s.d_SolveProductV[i];
-                        const double gr = s.d_SolveResidualR[i] += alpha * s.d_SolveProductR[i];
-                        const CVec3 z = ApplyPreconditioner(s, i, gu, gv, gr);
-                        s.d_SolvePreconditionedU[i] = z.U;
-                        s.d_SolvePreconditionedV[i] = z.V;
-                        s.d_SolvePreconditionedR[i] = z.R;
-                        sum += gu * z.U + gv * z.V + gr * z.R;
+                        s.d_SolveResidualU[i] += alpha * s.d_SolveProductU[i];
+                        s.d_SolveResidualV[i] += alpha * s.d_SolveProductV[i];
+                        s.d_SolveResidualR[i] += alpha * s.d_SolveProductR[i];
                     }
+                    ApplyBlockGaussSeidel(s, begin, end, s.d_SolveResidualU.data(), s.d_SolveResidualV.data(),
+                                          s.d_SolveResidualR.data(), zu, zv, zr);
+                    double sum = 0.0;
+                    for (int64_t i = begin; i < end; ++i)
+                        sum += s.d_SolveResidualU[i] * zu[i] + s.d_SolveResidualV[i] * zv[i] +
+                               s.d_SolveResidualR[i] * zr[i];
                     pairs[b] = sum;
                 });
             }
@@ -300,9 +441,9 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, CSolveShared& shared) {
                     int64_t begin, end;
                     BlockRange(s, b, begin, end);
                     for (int64_t i = begin; i < end; ++i) {
-                        s.d_SolveDirectionU[i] = beta * s.d_SolveDirectionU[i] - s.d_SolvePreconditionedU[i];
-                        s.d_SolveDirectionV[i] = beta * s.d_SolveDirectionV[i] - s.d_SolvePreconditionedV[i];
-                        s.d_SolveDirectionR[i] = beta * s.d_SolveDirectionR[i] - s.d_SolvePreconditionedR[i];
+                        s.d_SolveDirectionU[i] = beta * s.d_SolveDirectionU[i] - zu[i];
+                        s.d_SolveDirectionV[i] = beta * s.d_SolveDirectionV[i] - zv[i];
+                        s.d_SolveDirectionR[i] = beta * s.d_SolveDirectionR[i] - zr[i];
                     }
                 });
             }
@@ -326,12 +467,21 @@ int SolveTeamSize(int64_t diskCount) {
 }
 
 CSolveReport SolveKernelSystem(CKernelArrays& s) {
-    const int64_t limit =
-        s.d_SolveIterationLimit > 0 ? s.d_SolveIterationLimit : std::max<int64_t>(1000, 3 * int64_t{s.d_DiskCount});
-    const size_t needed = static_cast<size_t>(3 * ReductionBlockCount(s.d_DiskCount) + 2);
+    const int64_t n = s.d_DiskCount;
+    const int64_t limit = s.d_SolveIterationLimit > 0 ? s.d_SolveIterationLimit : std::max<int64_t>(1000, 3 * n);
+    const int64_t blocks = ReductionBlockCount(n);
+    const auto needed = static_cast<size_t>(4 * blocks + 2);
     if (s.m_ReductionScratch.size() < needed) s.m_ReductionScratch.resize(needed);
+    const auto rows = static_cast<size_t>(n);
+    if (s.m_SolveRowStart.size() < rows) {
+        s.m_SolveRowStart.resize(rows);
+        s.m_SolveRowLower.resize(rows);
+        s.m_SolveRowInner.resize(rows);
+        s.m_SolveRowCount.resize(rows);
+    }
+    if (s.m_SolveBlockStart.size() < static_cast<size_t>(blocks + 1)) s.m_SolveBlockStart.resize(blocks + 1);
     CSolveShared shared;
-    const int team = SolveTeamSize(s.d_DiskCount);
+    const int team = SolveTeamSize(n);
     // One parallel region for the whole solve: the team is formed once, not three times an iteration.
 #pragma omp parallel num_threads(team) if (team > 1)
     SolveInTeam(s, limit, shared);

@@ -14,16 +14,20 @@ void AddDiskEquationData(CKernelArrays& state);
 // closing loads into their loads.
 void AddLineContactTermsToDisks(CKernelArrays& state);
 
-// Solves K x = F by conjugate gradients with the inverse 3x3 diagonal blocks as preconditioner,
-// starting from the current solution (d_DiskDisplacementX/Y, d_DiskRotation).
+// Solves K x = F by conjugate gradients starting from the current solution (d_DiskDisplacementX/Y,
+// d_DiskRotation). The preconditioner M is a symmetric block Gauss-Seidel sweep over each reduction
+// block of disks (the couplings inside a block; its diagonal blocks inverted), streamed from compact
+// rows of the used entries that the solve builds first (CKernelArrays::m_SolveEntries).
 // With g = Kx - F and z = M g, the iteration runs while rho = g·z is above
-// max(d_SolveTolerance·first rho, d_SolveRelativeTolerance·max(F·M·F, first rho)): the allowed
-// error is relative to the system's own scale, so whether a disk moves never depends on its mass or
-// on the time step. It runs for at most d_SolveIterationLimit iterations (0: max(1000, 3N)). A non-finite rho or step length, p·Kp <= 0,
-// or a clearly negative rho (an indefinite diagonal block) stops it with an error status; the
-// caller must then end the step instead of using x.
-// Every reduction is summed over fixed blocks, so x is the same at any thread count. The solve runs
-// in one parallel region with a team of SolveTeamSize threads.
+// max(d_SolveTolerance·max(first rho, d_SolveStepReference),
+//     d_SolveRelativeTolerance·max(F·D^-1·F, first rho)): the allowed error is relative to the
+// system's own scale, so whether a disk moves never depends on its mass or on the time step. It
+// runs for at most d_SolveIterationLimit iterations (0: max(1000, 3N)). A non-finite rho or step
+// length, p·Kp <= 0, or a clearly negative rho (an indefinite diagonal block) stops it with an
+// error status; the caller must then end the step instead of using x.
+// Every reduction is summed over fixed blocks and the preconditioner works per block, so x is the
+// same at any thread count. The solve runs in one parallel region with a team of SolveTeamSize
+// threads.
 CSolveReport SolveKernelSystem(CKernelArrays& state);
 
 // Reduction blocks below which a solve runs on the calling thread alone: with three team-wide

@@ -244,6 +244,68 @@ TEST(KernelSolve, HostTermsAndLineContactTermsAddToTheirDisks) {
     EXPECT_EQ(s.d_LoadV[3], loadV3 - 1.75);
 }
 
+// |K x - F| over |F|, with K applied through the pair and mirror arrays themselves.
+double RelativeResidual(CKernelArrays& s) {
+    const int32_t n = s.d_DiskCount;
+    std::vector<double> qu(n), qv(n), qr(n);
+    MultiplyKernelMatrix(s, s.d_DiskDisplacementX.data(), s.d_DiskDisplacementY.data(), s.d_DiskRotation.data(),
+                         qu.data(), qv.data(), qr.data());
+    double residual = 0.0, load = 0.0;
+    for (int32_t i = 0; i < n; ++i) {
+        residual += std::pow(qu[i] - s.d_LoadU[i], 2) + std::pow(qv[i] - s.d_LoadV[i], 2) +
+                    std::pow(qr[i] - s.d_LoadR[i], 2);
+        load += std::pow(s.d_LoadU[i], 2) + std::pow(s.d_LoadV[i], 2) + std::pow(s.d_LoadR[i], 2);
+    }
+    return std::sqrt(residual / load);
+}
+
+// Systems over many reduction blocks, so the preconditioner leaves couplings between blocks out,
+// with open entries that carry values the solve must never see.
+TEST(KernelSolve, SystemsOverManyBlocksSolveToTheirLoads) {
+    for (const CRandomSystemOptions& options :
+         {CRandomSystemOptions{3000, 3, false, 0.3, 31}, CRandomSystemOptions{2500, 2, true, 0.2, 32}}) {
+        CKernelArrays s;
+        BuildRandomBlockSystem(s, options, nullptr);
+        int64_t used = 0;
+        for (int32_t i = 0; i < s.d_DiskCount; ++i)
+            for (int32_t p = s.d_DiskPairStart[i]; p < s.d_DiskPairStart[i] + s.d_DiskPairCount[i]; ++p) {
+                if (s.d_PairFlag[p] > 0)
+                    s.d_PairBlockUU[p] = s.d_PairBlockRV[p] = 1e9;
+                else
+                    ++used;
+            }
+        for (int32_t q = 0; q < s.d_MirrorCapacity; ++q)
+            if (s.d_MirrorFlag[q] > 0) s.d_MirrorBlockVV[q] = -1e9;
+        s.d_SolveTolerance = 0.0;
+        const CSolveReport report = SolveKernelSystem(s);
+        EXPECT_EQ(report.Status, ESolveStatus::Converged);
+        EXPECT_EQ(report.Entries, 2 * used) << "each used coupling is streamed as a pair and a mirror block";
+        // Open entries hold 1e9 and -1e9 here, so seeing one would leave a residual of order one.
+        EXPECT_LT(RelativeResidual(s), 1e-7);
+    }
+}
+
+// A later open-close pass starts from the last solution with a small change of the loads. It is
+// solved to the accuracy of the step's first solve, not to a fraction of that small change.
+TEST(KernelSolve, LaterPassesKeepTheAccuracyOfTheStepsFirstSolve) {
+    CSolveReport first, pass[2];
+    for (int kept = 0; kept < 2; ++kept) {
+        CKernelArrays s;
+        BuildRandomBlockSystem(s, {2000, 3, false, 0.2, 41}, nullptr);
+        s.d_SolveTolerance = 1e-8;
+        first = SolveKernelSystem(s);
+        ASSERT_EQ(first.Status, ESolveStatus::Converged);
+        s.d_LoadU[700] += 1e-3 * std::abs(s.d_LoadU[700]) + 1e-3;
+        // Without the step's reference the pass is solved to a fraction of its own first g·z.
+        s.d_SolveStepReference = kept ? first.InitialProduct : 0.0;
+        pass[kept] = SolveKernelSystem(s);
+        ASSERT_EQ(pass[kept].Status, ESolveStatus::Converged);
+    }
+    EXPECT_LT(pass[1].Iterations, pass[0].Iterations);
+    EXPECT_LE(pass[1].FinalProduct, 1e-8 * first.InitialProduct);
+    EXPECT_LE(pass[0].FinalProduct, 1e-8 * pass[0].InitialProduct);
+}
+
 TEST(KernelSolve, SameBitsAtOneAndEightThreads) {
     const int saved = omp_get_max_threads();
     std::vector<double> results[2];
