@@ -5,7 +5,6 @@
 #include "CSolverPlatform.h"
 #include "CalculationTaskCheck.h"
 #include "FileBytes.h"
-#include "KernelGrid.h"
 
 #include <chrono>
 #include <stdexcept>
@@ -29,9 +28,9 @@ bool CompareAndSwap(std::atomic<int>& value, int from, int to)
 
 } // namespace
 
-CDiskCalculation::CDiskCalculation(CTaskModel& task, CCalculationHooks* hooks, ObserverNotifier notify)
+CDiskCalculation::CDiskCalculation(CTaskModel& task, CRunOutputs& outputs, ObserverNotifier notify)
     : m_task(task),
-      m_hooks(hooks ? *hooks : m_neutralHooks),
+      m_outputs(outputs),
       m_notify(std::move(notify)),
       m_tuning(SolverPlatform().ProcessorCount())
 {
@@ -73,7 +72,9 @@ bool CDiskCalculation::StartCalculation(const std::filesystem::path& processFile
     }
     try
     {
-        m_sequence = std::make_unique<CTimeStepSequence>(m_task, m_control, m_hooks, m_notify);
+        m_outputs.SetProcessFile(processFile);
+        m_sequence = std::make_unique<CTimeStepSequence>(m_task, m_control, &m_outputs, m_notify);
+        m_sequence->SetProbe(m_probe);
         m_thread = std::thread(&CDiskCalculation::CalculationThreadMain, this);
     }
     catch (...)
@@ -188,9 +189,8 @@ void CDiskCalculation::RunCalculation(bool& prepared)
     if (!refused.empty())
         throw CRefusedTask(refused);
     seq.PrepareCalculation();
-    BuildKernelGrid(seq.Kernel);
     prepared = true;
-    m_hooks.PrepareKernelStages(seq.Kernel);
+    seq.PrepareKernelStages();
     m_tuning.ThreadTuningPeriod = seq.Arrays.ThreadTuningPeriod;
     seq.NotifyCalculationStateLabel(VOREXInterface::LabelStarted);
 
@@ -219,7 +219,7 @@ void CDiskCalculation::RunCalculation(bool& prepared)
         {
             if (m_control.ViewUpdateRequested.exchange(0, std::memory_order_acq_rel) == 1)
             {
-                m_hooks.ExportViewData(seq, false);
+                seq.ExportViewData(false);
                 seq.NotifyCalculationStateLabel(VOREXInterface::LabelPaused);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -290,16 +290,16 @@ void CDiskCalculation::FinishCalculation(bool prepared)
     };
     if (prepared)
     {
-        attempt([&] { m_hooks.FetchResultsFromDevice(seq); });
-        attempt([&] { m_hooks.ExportViewData(seq, true); });
+        attempt([&] { seq.FetchResults(); });
+        attempt([&] { seq.ExportViewData(true); });
         attempt([&] {
             for (const std::string& line : FreeKernelArraysAndReportTiming(seq.Kernel))
                 platform.DebugLine(line);
             platform.DebugLine(seq.SolveStatisticsLine());
         });
-        attempt([&] { m_hooks.UpdateTaskModelFromResults(seq); });
+        attempt([&] { seq.UpdateTaskModelFromResults(); });
     }
-    attempt([&] { m_hooks.FinishCalculationProcessFile(seq, !Failed()); });
+    attempt([&] { seq.FinishProcessFile(!Failed()); });
     if (prepared)
         attempt([&] { WriteAutosaveModel(); });
     attempt([&] {
@@ -319,8 +319,9 @@ void CDiskCalculation::FinishCalculation(bool prepared)
 void CDiskCalculation::WriteAutosaveModel()
 {
     CDataStream stream;
-    if (!m_hooks.SerializeAutosaveModel(stream))
+    if (!m_outputs.SerializeAutosaveModel(stream))
         return;
+    m_sequence->Probe(ERunEvent::FinalModelFile);
     CSolverPlatform& platform = SolverPlatform();
     const std::filesystem::path path = ClaimAutosaveModelPath(m_processFile, platform.LocalTimestamp14());
     if (path.empty())

@@ -11,7 +11,7 @@
 // observers under the key "错误", what can be written is written, and the state becomes 3.
 #pragma once
 
-#include "CCalculationHooks.h"
+#include "CRunOutputs.h"
 #include "CThreadTuning.h"
 #include "CTimeStepSequence.h"
 #include "CVOREXSolverBase.h"
@@ -35,17 +35,20 @@ class CDiskCalculation
 {
 public:
     // task: read (and its initial point loads consumed) by the calculation thread while it runs;
-    // the caller changes it only in state 0. hooks may be null (neutral defaults); not owned.
+    // the caller changes it only in state 0. outputs: what the runs write and show; not owned.
     // Takes the processor count from the solver platform and sets its default thread count.
-    CDiskCalculation(CTaskModel& task, CCalculationHooks* hooks, ObserverNotifier notify);
+    CDiskCalculation(CTaskModel& task, CRunOutputs& outputs, ObserverNotifier notify);
     // Ends a running calculation and joins its thread.
     ~CDiskCalculation();
     CDiskCalculation(const CDiskCalculation&) = delete;
     CDiskCalculation& operator=(const CDiskCalculation&) = delete;
 
-    // From state 0 only: state 1, then the calculation thread starts. False when not idle. A thread
-    // that cannot be created throws std::system_error and leaves the state 0.
+    // From state 0 only: state 1, the outputs take the process file, then the calculation thread
+    // starts. False when not idle. A thread that cannot be created throws std::system_error and
+    // leaves the state 0.
     bool StartCalculation(const std::filesystem::path& processFile);
+    // The probe of the runs started from now on (empty: none). Set it only in state 0.
+    void SetRunProbe(RunProbe probe) { m_probe = std::move(probe); }
     // 1 -> 2, then a view update is requested; the thread exports the view and sends label 2.
     bool PauseCalculation();
     // 2 -> 1, then label 1 to every observer on the caller's thread.
@@ -89,8 +92,8 @@ private:
     void RecordFailure(const std::string& text);
 
     CTaskModel& m_task;
-    CCalculationHooks m_neutralHooks;
-    CCalculationHooks& m_hooks;
+    CRunOutputs& m_outputs;
+    RunProbe m_probe;
     ObserverNotifier m_notify;
     CRunControl m_control;
     CThreadTuning m_tuning;

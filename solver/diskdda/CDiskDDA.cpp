@@ -22,10 +22,10 @@ const std::string kCalculationRunning = "计算正在进行，不能载入新的
 } // namespace
 
 CDiskDDA::CDiskDDA()
-    : m_hooks(
+    : m_outputs(
           m_view, [this]() -> const std::vector<VOREXInterface::CVOREXObserverBase*>& { return Observers(); },
           SolverVersion),
-      m_calculation(m_task, &m_hooks, [this](const std::function<void(VOREXInterface::CVOREXObserverBase&)>& fn) {
+      m_calculation(m_task, m_outputs, [this](const std::function<void(VOREXInterface::CVOREXObserverBase&)>& fn) {
           NotifyObservers(fn);
       })
 {
@@ -33,9 +33,6 @@ CDiskDDA::CDiskDDA()
 
 void CDiskDDA::StartCalculation(const std::filesystem::path& processFile)
 {
-    if (GetCalculationState() != VOREXInterface::StateIdle)
-        return;
-    m_hooks.SetProcessFile(processFile);
     m_calculation.StartCalculation(processFile);
 }
 
