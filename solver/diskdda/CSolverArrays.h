@@ -99,7 +99,9 @@ struct CSolverArrays
     std::vector<std::int32_t> DiskBondStart, DiskBondCount;
     std::vector<std::int32_t> DiskContactStart, DiskContactCount, DiskContactCountSaved, DiskContactCapacity;
     std::vector<std::int32_t> DiskCrackStart, DiskCrackCount;
-    // Equation terms of the disks (symmetric 3x3 block and load), filled by the term stages.
+    // Equation terms of the disks (symmetric 3x3 block and load), filled by the term stages. A step
+    // hands them to the kernels by exchanging the arrays, so after the upload they hold the step
+    // before's terms until the next step clears them.
     std::vector<double> DiskTermUU, DiskTermUV, DiskTermUR, DiskTermVV, DiskTermVR, DiskTermRR;
     std::vector<double> DiskTermLoadU, DiskTermLoadV, DiskTermLoadR;
     std::vector<double> DiskDisplacementIncrementX, DiskDisplacementIncrementY, DiskRotationIncrement;

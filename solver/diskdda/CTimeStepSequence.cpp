@@ -294,7 +294,12 @@ void CTimeStepSequence::AddTimeHistoryLoads()
 
 void CTimeStepSequence::UploadEquationTerms()
 {
-    Require(SendEquationDataToDevice(Kernel, TermsOf(Arrays)), "方程项");
+    // No copy: the host's term arrays change places with the kernel's step arrays.
+    CSolverArrays& a = Arrays;
+    Require(ExchangeEquationDataWithDevice(Kernel, {&a.DiskTermUU, &a.DiskTermUV, &a.DiskTermUR, &a.DiskTermVV,
+                                                    &a.DiskTermVR, &a.DiskTermRR, &a.DiskTermLoadU,
+                                                    &a.DiskTermLoadV, &a.DiskTermLoadR}),
+            "方程项");
 }
 
 void CTimeStepSequence::UploadLineContacts()

@@ -196,6 +196,21 @@ bool SendEquationDataToDevice(CKernelArrays& s, const CHostEquationTerms& t) {
     return true;
 }
 
+bool ExchangeEquationDataWithDevice(CKernelArrays& s, const CHostEquationTermArrays& t) {
+    std::vector<double>* const host[] = {t.DiskTermUU, t.DiskTermUV,    t.DiskTermUR,    t.DiskTermVV,   t.DiskTermVR,
+                                         t.DiskTermRR, t.DiskTermLoadU, t.DiskTermLoadV, t.DiskTermLoadR};
+    std::vector<double>* const kernel[] = {&s.d_StepDiagUU, &s.d_StepDiagUV, &s.d_StepDiagUR,
+                                           &s.d_StepDiagVV, &s.d_StepDiagVR, &s.d_StepDiagRR,
+                                           &s.d_StepLoadU,  &s.d_StepLoadV,  &s.d_StepLoadR};
+    const size_t n = static_cast<size_t>(s.d_DiskCount);
+    if (!s.d_Allocated) return false;
+    for (size_t k = 0; k < 9; ++k)
+        if (host[k] == nullptr || host[k]->size() != n || kernel[k]->size() != n) return false;
+    CScopedPhase phase(s, EKernelTimer::SendEquationData);
+    for (size_t k = 0; k < 9; ++k) host[k]->swap(*kernel[k]);
+    return true;
+}
+
 bool SendLineContactIndicesToDevice(CKernelArrays& s, std::span<const int32_t> disks) {
     if (!s.d_Allocated || disks.size() > static_cast<size_t>(INT32_MAX)) return false;
     const int32_t n = s.d_DiskCount;

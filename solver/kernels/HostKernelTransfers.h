@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace DiskDDASolver {
 
@@ -107,6 +108,15 @@ bool SendBoltDataToDevice(CKernelArrays& state, const CHostBoltArrays& host);
 bool SendBoundaryDiskValuesToDevice(CKernelArrays& state, std::span<const double> velocityX,
                                     std::span<const double> velocityY);
 bool SendEquationDataToDevice(CKernelArrays& state, const CHostEquationTerms& terms);
+// The nine step-term arrays the host fills each step, in upload order, exchanged with the kernel's
+// step arrays instead of copied: afterwards the kernels hold the host's terms and the host holds
+// the arrays of the step before, which it clears before it adds the next step's terms. False,
+// with nothing exchanged, unless every array holds exactly N elements.
+struct CHostEquationTermArrays {
+    std::vector<double>*DiskTermUU, *DiskTermUV, *DiskTermUR, *DiskTermVV, *DiskTermVR, *DiskTermRR;
+    std::vector<double>*DiskTermLoadU, *DiskTermLoadV, *DiskTermLoadR;
+};
+bool ExchangeEquationDataWithDevice(CKernelArrays& state, const CHostEquationTermArrays& terms);
 // Sets the line-contact entries to the host's disk indices; the arrays are reallocated (and the
 // stiffness and displacement values zeroed) only when the count changes. False, with nothing
 // changed, when an index is not a disk or memory runs out.
