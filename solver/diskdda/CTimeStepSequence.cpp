@@ -49,8 +49,11 @@ void Require(bool done, const char* what)
 
 CHostEquationTerms TermsOf(const CSolverArrays& a)
 {
-    return {a.DiskTermUU, a.DiskTermUV, a.DiskTermUR, a.DiskTermVV, a.DiskTermVR, a.DiskTermRR,
-            a.DiskTermLoadU, a.DiskTermLoadV, a.DiskTermLoadR};
+    CHostEquationTerms t;
+#define VOREX_HOST_TERM_VIEW(Host, Kernel) t.DiskTerm##Host = a.DiskTerm##Host;
+    VOREX_EQUATION_TERMS(VOREX_HOST_TERM_VIEW)
+#undef VOREX_HOST_TERM_VIEW
+    return t;
 }
 
 CHostInitialData InitialDataOf(const CSolverArrays& a)
@@ -69,7 +72,10 @@ CHostInitialData InitialDataOf(const CSolverArrays& a)
     VOREX_CONTACT_LIST_UPLOAD_FIELDS(VOREX_HOST_CONTACT_VIEW)
 #undef VOREX_HOST_CONTACT_VIEW
     h.ConstantTerms = TermsOf(a);
-    h.Cracks = {a.CrackX1, a.CrackY1, a.CrackX2, a.CrackY2, a.CrackType, a.DiskCrackStart, a.DiskCrackCount};
+#define VOREX_HOST_CRACK_VIEW(T, Name) h.Cracks.Name = a.Name;
+    VOREX_CRACK_SLOT_FIELDS(VOREX_HOST_CRACK_VIEW)
+    VOREX_CRACK_LIST_FIELDS(VOREX_HOST_CRACK_VIEW)
+#undef VOREX_HOST_CRACK_VIEW
     return h;
 }
 
@@ -295,11 +301,11 @@ void CTimeStepSequence::AddTimeHistoryLoads()
 void CTimeStepSequence::UploadEquationTerms()
 {
     // No copy: the host's term arrays change places with the kernel's step arrays.
-    CSolverArrays& a = Arrays;
-    Require(ExchangeEquationDataWithDevice(Kernel, {&a.DiskTermUU, &a.DiskTermUV, &a.DiskTermUR, &a.DiskTermVV,
-                                                    &a.DiskTermVR, &a.DiskTermRR, &a.DiskTermLoadU,
-                                                    &a.DiskTermLoadV, &a.DiskTermLoadR}),
-            "方程项");
+    CHostEquationTermArrays terms;
+#define VOREX_HOST_TERM_ARRAY(Host, Kernel) terms.DiskTerm##Host = &Arrays.DiskTerm##Host;
+    VOREX_EQUATION_TERMS(VOREX_HOST_TERM_ARRAY)
+#undef VOREX_HOST_TERM_ARRAY
+    Require(ExchangeEquationDataWithDevice(Kernel, terms), "方程项");
 }
 
 void CTimeStepSequence::UploadLineContacts()
@@ -307,10 +313,9 @@ void CTimeStepSequence::UploadLineContacts()
     const std::size_t entries = LineContactDisk.size();
     if (LineContactDisplacementX.size() != entries)
     {
-        for (std::vector<double>* v : {&LineContactDisplacementX, &LineContactDisplacementY, &LineContactStiffnessUU,
-                                       &LineContactStiffnessUV, &LineContactStiffnessVV, &LineContactLoadU,
-                                       &LineContactLoadV})
-            v->assign(entries, 0.0);
+#define VOREX_SIZE_LINE_CONTACT_VALUES(T, Name) Name.assign(entries, T{});
+        VOREX_LINE_CONTACT_VALUE_FIELDS(VOREX_SIZE_LINE_CONTACT_VALUES)
+#undef VOREX_SIZE_LINE_CONTACT_VALUES
     }
     if (entries > 0 || Kernel.d_LineContactCount != 0)
         Require(SendLineContactIndicesToDevice(Kernel, LineContactDisk), "线接触");

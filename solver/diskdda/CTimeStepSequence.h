@@ -146,11 +146,12 @@ public:
 
     int LineContactRedetectFlag = 1;
     int LineContactChanged = 0;
-    // Disk-line contact entries collected for the kernels, and their per-entry values.
+    // Disk-line contact entries collected for the kernels, and their per-entry values
+    // (KernelFields.h).
     std::vector<std::int32_t> LineContactDisk;
-    std::vector<double> LineContactDisplacementX, LineContactDisplacementY;
-    std::vector<double> LineContactStiffnessUU, LineContactStiffnessUV, LineContactStiffnessVV;
-    std::vector<double> LineContactLoadU, LineContactLoadV;
+#define VOREX_HOST_LINE_CONTACT_VALUES(T, Name) std::vector<T> Name;
+    VOREX_LINE_CONTACT_VALUE_FIELDS(VOREX_HOST_LINE_CONTACT_VALUES)
+#undef VOREX_HOST_LINE_CONTACT_VALUES
     std::array<float, kHostPhaseCount> HostPhaseTime{};
     // The step counters, changed only by the step's own stages.
     double CurrentTime() const { return m_currentTime; }

@@ -61,6 +61,52 @@
         X(int32_t, DiskContactCapacity)
 #define VOREX_CONTACT_LIST_READBACK_FIELDS(X) X(int32_t, DiskContactStart) X(int32_t, DiskContactCount)
 
+// Micro-crack slots (Q each), uploaded at the start and read back with the results, and the
+// per-disk crack lists (N each; their counts read back). X(type, Name): host array
+// CSolverArrays::Name, kernel array d_Name.
+#define VOREX_CRACK_SLOT_FIELDS(X)                                                                    \
+    X(double, CrackX1) X(double, CrackY1) X(double, CrackX2) X(double, CrackY2) X(int32_t, CrackType)
+#define VOREX_CRACK_LIST_FIELDS(X) X(int32_t, DiskCrackStart) X(int32_t, DiskCrackCount)
+#define VOREX_CRACK_LIST_READBACK_FIELDS(X) X(int32_t, DiskCrackCount)
+
+// The nine per-disk equation terms, the symmetric 3x3 block and the load: X(Host, Kernel) stands
+// for the host array CSolverArrays::DiskTerm<Host> and the kernel arrays d_Base<Kernel> (the
+// constant terms), d_Step<Kernel> (this step's host terms) and d_<Kernel> (the assembled system).
+#define VOREX_EQUATION_TERMS(X)                                                                       \
+    X(UU, DiagUU) X(UV, DiagUV) X(UR, DiagUR) X(VV, DiagVV) X(VR, DiagVR) X(RR, DiagRR) X(LoadU, LoadU) \
+        X(LoadV, LoadV) X(LoadR, LoadR)
+
+// Rock bolts, uploaded once they are prepared: per bolt (A each), per segment (G each; the segment
+// state the kernels change is read back) and per segment group (L each). X(type, Name): host array
+// CSolverArrays::Name (the group links come from the preparation), kernel array d_Name.
+#define VOREX_BOLT_FIELDS(X) X(int32_t, BoltSegmentBegin) X(int32_t, BoltSegmentEnd)
+#define VOREX_BOLT_SEGMENT_FIELDS(X)                                                                  \
+    X(double, BoltSegmentLength) X(double, BoltSegmentInitialLength) X(double, BoltSegmentForce)      \
+        X(double, BoltSegmentStiffness) X(double, BoltSegmentEnd1X) X(double, BoltSegmentEnd1Y)       \
+            X(double, BoltSegmentEnd2X) X(double, BoltSegmentEnd2Y) X(double, BoltSegmentPiece1X)     \
+                X(double, BoltSegmentPiece1Y) X(double, BoltSegmentPiece2X) X(double, BoltSegmentPiece2Y) \
+                    X(double, BoltTotalInitialLength) X(double, BoltSegmentYieldLength)               \
+                        X(double, BoltSegmentBreakLength) X(double, BoltSegmentElasticStiffness)      \
+                            X(double, BoltSegmentPlasticStiffness) X(double, BoltSegmentDamping)      \
+                                X(int32_t, BoltSegmentDisk1) X(int32_t, BoltSegmentDisk2)             \
+                                    X(int32_t, BoltSegmentState) X(int32_t, BoltSegmentAnchorMode)    \
+                                        X(int32_t, BoltSegmentList)
+#define VOREX_BOLT_SEGMENT_READBACK_FIELDS(X)                                                         \
+    X(int32_t, BoltSegmentState) X(double, BoltSegmentForce) X(double, BoltSegmentEnd1X)              \
+        X(double, BoltSegmentEnd1Y) X(double, BoltSegmentEnd2X) X(double, BoltSegmentEnd2Y)           \
+            X(double, BoltSegmentPiece1X) X(double, BoltSegmentPiece1Y) X(double, BoltSegmentPiece2X) \
+                X(double, BoltSegmentPiece2Y)
+#define VOREX_BOLT_LINK_FIELDS(X) X(int32_t, BoltLinkStart) X(int32_t, BoltLinkEnd)
+
+// Disk-line contact entries (L each, exactly d_LineContactCount long in the kernels): the disk of
+// each entry, then the values per entry, kept by the time-step sequence as Name and by the kernels
+// as d_Name. LineContactLoad is the closing load of a contact that closes from a gap,
+// kn·(start overlap)·n on the entry's disk.
+#define VOREX_LINE_CONTACT_VALUE_FIELDS(X)                                                            \
+    X(double, LineContactStiffnessUU) X(double, LineContactStiffnessUV) X(double, LineContactStiffnessVV) \
+        X(double, LineContactLoadU) X(double, LineContactLoadV) X(double, LineContactDisplacementX)   \
+            X(double, LineContactDisplacementY)
+
 // Per-disk arrays only the kernels hold (list heads, the equation system, the solve's vectors).
 #define VOREX_KERNEL_DISK_ARRAYS(X)                                                                   \
     X(int32_t, d_DiskBondStart) X(int32_t, d_DiskBondCount)                                          \

@@ -98,8 +98,8 @@ TEST(HostKernelTransfers, InitialDataLandsInTheKernelArraysOfTheSameMeaning) {
     EXPECT_EQ(s.d_BaseDiagRR[1], 3051.0);
     EXPECT_EQ(s.d_BaseLoadR[3], 3083.0);
     EXPECT_EQ(s.d_StepLoadR[3], 0.0);
-    EXPECT_EQ(s.d_MicroCrackY2[1], 4031.0);
-    EXPECT_EQ(s.d_MicroCrackType[1], 2);
+    EXPECT_EQ(s.d_CrackY2[1], 4031.0);
+    EXPECT_EQ(s.d_CrackType[1], 2);
     EXPECT_EQ(s.d_DiskCrackStart[2], 2);
 }
 
