@@ -21,7 +21,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-bool CompareAndSwap(std::atomic<int>& value, int from, int to)
+bool CompareAndSwap(std::atomic<ERunState>& value, ERunState from, ERunState to)
 {
     return value.compare_exchange_strong(from, to, std::memory_order_acq_rel, std::memory_order_acquire);
 }
@@ -53,9 +53,9 @@ CDiskCalculation::~CDiskCalculation()
 bool CDiskCalculation::StartCalculation(const std::filesystem::path& processFile)
 {
     if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id() &&
-        GetCalculationState() == VOREXInterface::StateIdle)
+        RunState() == ERunState::Idle)
         m_thread.join();
-    if (!CompareAndSwap(m_control.State, VOREXInterface::StateIdle, VOREXInterface::StateRunning))
+    if (!CompareAndSwap(m_control.State, ERunState::Idle, ERunState::Running))
         return false;
     m_processFile = processFile;
     // The running values the window may query before the thread has prepared the run.
@@ -79,7 +79,7 @@ bool CDiskCalculation::StartCalculation(const std::filesystem::path& processFile
     }
     catch (...)
     {
-        m_control.State.store(VOREXInterface::StateIdle, std::memory_order_release);
+        m_control.State.store(ERunState::Idle, std::memory_order_release);
         throw;
     }
     return true;
@@ -87,7 +87,7 @@ bool CDiskCalculation::StartCalculation(const std::filesystem::path& processFile
 
 bool CDiskCalculation::PauseCalculation()
 {
-    if (!CompareAndSwap(m_control.State, VOREXInterface::StateRunning, VOREXInterface::StatePaused))
+    if (!CompareAndSwap(m_control.State, ERunState::Running, ERunState::Paused))
         return false;
     m_control.ViewUpdateRequested.store(1, std::memory_order_release);
     return true;
@@ -95,16 +95,18 @@ bool CDiskCalculation::PauseCalculation()
 
 bool CDiskCalculation::ContinueCalculation()
 {
-    if (!CompareAndSwap(m_control.State, VOREXInterface::StatePaused, VOREXInterface::StateRunning))
+    if (!CompareAndSwap(m_control.State, ERunState::Paused, ERunState::Running))
         return false;
-    m_notify([](VOREXInterface::CVOREXObserverBase& o) { o.SendCalculationStateLabel(VOREXInterface::LabelResumed); });
+    m_notify([](VOREXInterface::CVOREXObserverBase& o) {
+        o.SendCalculationStateLabel(static_cast<int>(ECalculationLabel::Resumed));
+    });
     return true;
 }
 
 bool CDiskCalculation::EndCalculation()
 {
-    return CompareAndSwap(m_control.State, VOREXInterface::StateRunning, VOREXInterface::StateEnded) ||
-           CompareAndSwap(m_control.State, VOREXInterface::StatePaused, VOREXInterface::StateEnded);
+    return CompareAndSwap(m_control.State, ERunState::Running, ERunState::Ended) ||
+           CompareAndSwap(m_control.State, ERunState::Paused, ERunState::Ended);
 }
 
 void CDiskCalculation::WaitForEnd()
@@ -115,13 +117,13 @@ void CDiskCalculation::WaitForEnd()
 
 bool CDiskCalculation::ResetToIdle()
 {
-    const int state = GetCalculationState();
-    if (state == VOREXInterface::StateIdle)
+    const ERunState state = RunState();
+    if (state == ERunState::Idle)
         return true;
-    if (state != VOREXInterface::StateEnded)
+    if (state != ERunState::Ended)
         return false;
     WaitForEnd();
-    return CompareAndSwap(m_control.State, VOREXInterface::StateEnded, VOREXInterface::StateIdle);
+    return CompareAndSwap(m_control.State, ERunState::Ended, ERunState::Idle);
 }
 
 void CDiskCalculation::ModifyRunningConvergenceValue(double value)
@@ -141,7 +143,7 @@ void CDiskCalculation::RequestViewUpdate(int steps)
     if (steps < 0)
         return;
     ModifyRunningUVI(steps);
-    if (steps >= 1 && GetCalculationState() == VOREXInterface::StateRunning)
+    if (steps >= 1 && RunState() == ERunState::Running)
         m_control.ViewUpdateRequested.store(1, std::memory_order_release);
 }
 
@@ -192,7 +194,7 @@ void CDiskCalculation::RunCalculation(bool& prepared)
     prepared = true;
     seq.PrepareKernelStages();
     m_tuning.ThreadTuningPeriod = seq.Arrays.ThreadTuningPeriod;
-    seq.NotifyCalculationStateLabel(VOREXInterface::LabelStarted);
+    seq.NotifyCalculationStateLabel(ECalculationLabel::Started);
 
     CSolverPlatform& platform = SolverPlatform();
     const std::int64_t start = platform.NowNs();
@@ -214,18 +216,18 @@ void CDiskCalculation::RunCalculation(bool& prepared)
     {
         if (StopCriterionMet(minimumStepCount))
             break;
-        const int state = GetCalculationState();
-        if (state == VOREXInterface::StatePaused)
+        const ERunState state = RunState();
+        if (state == ERunState::Paused)
         {
             if (m_control.ViewUpdateRequested.exchange(0, std::memory_order_acq_rel) == 1)
             {
                 seq.ExportViewData(false);
-                seq.NotifyCalculationStateLabel(VOREXInterface::LabelPaused);
+                seq.NotifyCalculationStateLabel(ECalculationLabel::Paused);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;
         }
-        if (state == VOREXInterface::StateEnded)
+        if (state == ERunState::Ended)
             break;
         RunTuningPass();
     }
@@ -312,8 +314,8 @@ void CDiskCalculation::FinishCalculation(bool prepared)
         attempt([&] { seq.SendText(kCalculationErrorKey, text); });
     }
     // The last use of this object on the thread: after label 3 the solver may be destroyed.
-    m_control.State.store(VOREXInterface::StateEnded, std::memory_order_release);
-    attempt([&] { seq.NotifyCalculationStateLabel(VOREXInterface::LabelFinished); });
+    m_control.State.store(ERunState::Ended, std::memory_order_release);
+    attempt([&] { seq.NotifyCalculationStateLabel(ECalculationLabel::Finished); });
 }
 
 void CDiskCalculation::WriteAutosaveModel()

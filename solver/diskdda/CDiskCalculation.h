@@ -3,12 +3,13 @@
 // criterion holds or the user ends it, keeps the thread count tuned, writes the final model file
 // and reports the finished state.
 //
-// State codes: 0 idle, 1 running, 2 paused, 3 ended. Control calls act only from the states that
-// allow them (start from 0; pause from 1; continue from 2; end from 1 or 2) by compare-and-swap,
-// so a late call never revives an ended run. The thread is joined, never detached: destroying the
-// object ends a running calculation and waits for its thread. An exception on the thread (a
-// refused task, a failed solution, memory) ends the run as failed: the error text goes to the
-// observers under the key "错误", what can be written is written, and the state becomes 3.
+// Run states (ERunState): 0 idle, 1 running, 2 paused, 3 ended. Control calls act only from the
+// states that allow them (start from 0; pause from 1; continue from 2; end from 1 or 2) by
+// compare-and-swap, so a late call never revives an ended run. The thread is joined, never
+// detached: destroying the object ends a running calculation and waits for its thread. An
+// exception on the thread (a refused task, a failed solution, memory) ends the run as failed: the
+// error text goes to the observers under the key "错误", what can be written is written, and the
+// state becomes 3.
 #pragma once
 
 #include "CRunOutputs.h"
@@ -60,7 +61,9 @@ public:
     // Back to state 0 after an ended run (a new task was loaded); false while a run is active.
     bool ResetToIdle();
 
-    int GetCalculationState() const { return m_control.State.load(std::memory_order_acquire); }
+    ERunState RunState() const { return m_control.State.load(std::memory_order_acquire); }
+    // The run state as the window reads it.
+    int GetCalculationState() const { return static_cast<int>(RunState()); }
     // While running: the stop value and view interval the loop uses.
     double RunningConvergenceValue() const { return m_control.RunningConvergenceValue.load(std::memory_order_acquire); }
     int RunningUVI() const { return m_control.RunningUVI.load(std::memory_order_acquire); }

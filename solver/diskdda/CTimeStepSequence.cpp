@@ -482,16 +482,16 @@ void CTimeStepSequence::ReportConvergence()
 
 void CTimeStepSequence::AnswerViewRequest()
 {
-    const int state = m_control.State.load(std::memory_order_acquire);
+    const ERunState state = m_control.State.load(std::memory_order_acquire);
     if (m_control.ViewUpdateRequested.load(std::memory_order_acquire) != 1)
         return;
     m_control.ViewUpdateRequested.store(0, std::memory_order_release);
-    if (state == 2)
+    if (state == ERunState::Paused)
     {
         ExportViewData(false);
-        NotifyCalculationStateLabel(2);
+        NotifyCalculationStateLabel(ECalculationLabel::Paused);
     }
-    else if (state == 1)
+    else if (state == ERunState::Running)
         ExportViewData(false);
 }
 
@@ -544,9 +544,9 @@ void CTimeStepSequence::SendProgress()
     });
 }
 
-void CTimeStepSequence::NotifyCalculationStateLabel(int label)
+void CTimeStepSequence::NotifyCalculationStateLabel(ECalculationLabel label)
 {
-    m_notify([label](VOREXInterface::CVOREXObserverBase& o) { o.SendCalculationStateLabel(label); });
+    m_notify([label](VOREXInterface::CVOREXObserverBase& o) { o.SendCalculationStateLabel(static_cast<int>(label)); });
 }
 
 void CTimeStepSequence::SendText(const std::string& key, const std::string& value)

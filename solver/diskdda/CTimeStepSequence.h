@@ -8,6 +8,7 @@
 #include "BoltKernels.h"
 #include "CSolverArrays.h"
 #include "CVOREXObserverBase.h"
+#include "CVOREXSolverBase.h"
 #include "ContactWork.h"
 #include "KernelArrays.h"
 #include "LineContactRecords.h"
@@ -31,12 +32,40 @@ inline const std::string kEscapedDiskKey = "离开计算区域的圆盘数";
 inline const std::string kIterationCapKey = "达到迭代上限";
 
 
+// The run state of a calculation. The values are fixed: the window reads them as the ints of
+// GetCalculationState.
+enum class ERunState : int
+{
+    Idle = 0,
+    Running = 1,
+    Paused = 2,
+    Ended = 3,
+};
+static_assert(static_cast<int>(ERunState::Idle) == VOREXInterface::StateIdle &&
+              static_cast<int>(ERunState::Running) == VOREXInterface::StateRunning &&
+              static_cast<int>(ERunState::Paused) == VOREXInterface::StatePaused &&
+              static_cast<int>(ERunState::Ended) == VOREXInterface::StateEnded);
+
+// The labels a calculation sends its observers. The values are fixed: the observers receive them
+// as the ints of SendCalculationStateLabel.
+enum class ECalculationLabel : int
+{
+    Resumed = 1,
+    Paused = 2,
+    Finished = 3,
+    Started = 10,
+};
+static_assert(static_cast<int>(ECalculationLabel::Resumed) == VOREXInterface::LabelResumed &&
+              static_cast<int>(ECalculationLabel::Paused) == VOREXInterface::LabelPaused &&
+              static_cast<int>(ECalculationLabel::Finished) == VOREXInterface::LabelFinished &&
+              static_cast<int>(ECalculationLabel::Started) == VOREXInterface::LabelStarted);
+
 // Values the window's thread changes while the calculation runs. The state is written before
 // the view request (release) and read before it (acquire), so a request is never seen without
 // its state.
 struct CRunControl
 {
-    std::atomic<int> State{0}; // 0 idle, 1 running, 2 paused, 3 ended
+    std::atomic<ERunState> State{ERunState::Idle};
     std::atomic<int> ViewUpdateRequested{0};
     std::atomic<double> RunningConvergenceValue{0};
     std::atomic<int> RunningUVI{0};
@@ -128,7 +157,7 @@ public:
     }
 
     void SendProgress();
-    void NotifyCalculationStateLabel(int label);
+    void NotifyCalculationStateLabel(ECalculationLabel label);
     void SendText(const std::string& key, const std::string& value);
 
     // The host timing report: one entry per line with empty separator lines.
