@@ -293,60 +293,39 @@ int32_t GetDiskContactCountFromDevice(CKernelArrays& s) {
     return s.d_ContactSlotCount;
 }
 
-bool GetBondDataFromDevice(CKernelArrays& s, const CHostBondResults& h) {
-    const int64_t b = s.d_BondCount, n = s.d_DiskCount;
-#define VOREX_SLOT_FITS(T, Name) &&Fits(h.Name, b)
+// The body of a read-back of one kind of record: its slot fields (slots elements each) and its
+// per-disk list fields (N each). Every host view must be large enough, otherwise nothing is copied.
+#define VOREX_SLOT_FITS(T, Name) &&Fits(h.Name, slots)
 #define VOREX_LIST_FITS(T, Name) &&Fits(h.Name, n)
-    if (!s.d_Allocated || !(true VOREX_BOND_SLOT_READBACK_FIELDS(VOREX_SLOT_FITS) VOREX_BOND_LIST_FIELDS(VOREX_LIST_FITS)))
-        return false;
-#undef VOREX_SLOT_FITS
-#undef VOREX_LIST_FITS
-    CScopedPhase phase(s, EKernelTimer::Other);
-#define VOREX_SLOT_OUT(T, Name) Out(h.Name, s.d_##Name, b);
+#define VOREX_SLOT_OUT(T, Name) Out(h.Name, s.d_##Name, slots);
 #define VOREX_LIST_OUT(T, Name) Out(h.Name, s.d_##Name, n);
-    VOREX_BOND_SLOT_READBACK_FIELDS(VOREX_SLOT_OUT)
-    VOREX_BOND_LIST_FIELDS(VOREX_LIST_OUT)
-#undef VOREX_SLOT_OUT
-#undef VOREX_LIST_OUT
+#define VOREX_READ_BACK_SLOTS_AND_LISTS(SLOT_FIELDS, LIST_FIELDS, slotCount)                        \
+    const int64_t slots = (slotCount), n = s.d_DiskCount;                                         \
+    if (!s.d_Allocated || !(true SLOT_FIELDS(VOREX_SLOT_FITS) LIST_FIELDS(VOREX_LIST_FITS))) return false; \
+    CScopedPhase phase(s, EKernelTimer::Other);                                                   \
+    SLOT_FIELDS(VOREX_SLOT_OUT)                                                                   \
+    LIST_FIELDS(VOREX_LIST_OUT)                                                                   \
     return true;
+
+bool GetBondDataFromDevice(CKernelArrays& s, const CHostBondResults& h) {
+    VOREX_READ_BACK_SLOTS_AND_LISTS(VOREX_BOND_SLOT_READBACK_FIELDS, VOREX_BOND_LIST_FIELDS, s.d_BondCount)
 }
 
+// Copies d_ContactSlotCount slots, free slots between the disks' lists included.
 bool GetDiskContactDataFromDevice(CKernelArrays& s, const CHostContactResults& h) {
-    const int64_t k = s.d_ContactSlotCount, n = s.d_DiskCount;
-#define VOREX_SLOT_FITS(T, Name) &&Fits(h.Name, k)
-#define VOREX_LIST_FITS(T, Name) &&Fits(h.Name, n)
-    if (!s.d_Allocated ||
-        !(true VOREX_CONTACT_SLOT_READBACK_FIELDS(VOREX_SLOT_FITS) VOREX_CONTACT_LIST_READBACK_FIELDS(VOREX_LIST_FITS)))
-        return false;
-#undef VOREX_SLOT_FITS
-#undef VOREX_LIST_FITS
-    CScopedPhase phase(s, EKernelTimer::Other);
-#define VOREX_SLOT_OUT(T, Name) Out(h.Name, s.d_##Name, k);
-#define VOREX_LIST_OUT(T, Name) Out(h.Name, s.d_##Name, n);
-    VOREX_CONTACT_SLOT_READBACK_FIELDS(VOREX_SLOT_OUT)
-    VOREX_CONTACT_LIST_READBACK_FIELDS(VOREX_LIST_OUT)
-#undef VOREX_SLOT_OUT
-#undef VOREX_LIST_OUT
-    return true;
+    VOREX_READ_BACK_SLOTS_AND_LISTS(VOREX_CONTACT_SLOT_READBACK_FIELDS, VOREX_CONTACT_LIST_READBACK_FIELDS,
+                                    s.d_ContactSlotCount)
 }
 
 bool GetMicroCrackDataFromDevice(CKernelArrays& s, const CHostCrackResults& h) {
-    const int64_t q = s.d_MicroCrackCount, n = s.d_DiskCount;
-#define VOREX_SLOT_FITS(T, Name) &&Fits(h.Name, q)
-#define VOREX_LIST_FITS(T, Name) &&Fits(h.Name, n)
-    if (!s.d_Allocated || !(true VOREX_CRACK_SLOT_FIELDS(VOREX_SLOT_FITS) VOREX_CRACK_LIST_READBACK_FIELDS(VOREX_LIST_FITS)))
-        return false;
+    VOREX_READ_BACK_SLOTS_AND_LISTS(VOREX_CRACK_SLOT_FIELDS, VOREX_CRACK_LIST_READBACK_FIELDS, s.d_MicroCrackCount)
+}
+
+#undef VOREX_READ_BACK_SLOTS_AND_LISTS
 #undef VOREX_SLOT_FITS
 #undef VOREX_LIST_FITS
-    CScopedPhase phase(s, EKernelTimer::Other);
-#define VOREX_SLOT_OUT(T, Name) Out(h.Name, s.d_##Name, q);
-#define VOREX_LIST_OUT(T, Name) Out(h.Name, s.d_##Name, n);
-    VOREX_CRACK_SLOT_FIELDS(VOREX_SLOT_OUT)
-    VOREX_CRACK_LIST_READBACK_FIELDS(VOREX_LIST_OUT)
 #undef VOREX_SLOT_OUT
 #undef VOREX_LIST_OUT
-    return true;
-}
 
 bool GetBoltDataFromDevice(CKernelArrays& s, const CHostBoltResults& h) {
     const int64_t g = s.d_BoltSegmentCount;
