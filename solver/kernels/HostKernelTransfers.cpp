@@ -58,29 +58,23 @@ bool TermsFit(const CHostEquationTerms& t, int64_t n) {
 #undef VOREX_TERM_FITS
 }
 
-bool BondsFit(const CHostBondArrays& h, int64_t b, int64_t n) {
-#define VOREX_SLOT_FITS(T, Name) &&Fits(h.Name, b)
+// Whether the host views of one kind of record hold its slot fields (slots elements each) and its
+// per-disk list fields (n each).
+#define VOREX_SLOT_FITS(T, Name) &&Fits(h.Name, slots)
 #define VOREX_LIST_FITS(T, Name) &&Fits(h.Name, n)
+bool BondsFit(const CHostBondArrays& h, int64_t slots, int64_t n) {
     return true VOREX_BOND_SLOT_UPLOAD_FIELDS(VOREX_SLOT_FITS) VOREX_BOND_LIST_FIELDS(VOREX_LIST_FITS);
-#undef VOREX_SLOT_FITS
-#undef VOREX_LIST_FITS
 }
 
-bool ContactsFit(const CHostContactArrays& h, int64_t k, int64_t n) {
-#define VOREX_SLOT_FITS(T, Name) &&Fits(h.Name, k)
-#define VOREX_LIST_FITS(T, Name) &&Fits(h.Name, n)
+bool ContactsFit(const CHostContactArrays& h, int64_t slots, int64_t n) {
     return true VOREX_CONTACT_SLOT_UPLOAD_FIELDS(VOREX_SLOT_FITS) VOREX_CONTACT_LIST_UPLOAD_FIELDS(VOREX_LIST_FITS);
-#undef VOREX_SLOT_FITS
-#undef VOREX_LIST_FITS
 }
 
-bool CracksFit(const CHostCrackArrays& h, int64_t q, int64_t n) {
-#define VOREX_SLOT_FITS(T, Name) &&Fits(h.Name, q)
-#define VOREX_LIST_FITS(T, Name) &&Fits(h.Name, n)
+bool CracksFit(const CHostCrackArrays& h, int64_t slots, int64_t n) {
     return true VOREX_CRACK_SLOT_FIELDS(VOREX_SLOT_FITS) VOREX_CRACK_LIST_FIELDS(VOREX_LIST_FITS);
+}
 #undef VOREX_SLOT_FITS
 #undef VOREX_LIST_FITS
-}
 
 bool BoltsFit(const CHostBoltArrays& h, int64_t a, int64_t g, int64_t l) {
 #define VOREX_BOLT_FITS(T, Name) &&Fits(h.Name, a)
