@@ -25,6 +25,7 @@ struct CRecordingProbe
 {
     void operator()(ERunEvent event, const CTimeStepSequence& s)
     {
+        events.push_back(event);
         switch (event)
         {
         case ERunEvent::StepStarted:
@@ -44,6 +45,7 @@ struct CRecordingProbe
         }
     }
 
+    std::vector<ERunEvent> events;
     int headers = 0, fetches = 0, autosaves = 0;
     std::vector<std::int64_t> frameSteps;
     std::vector<std::pair<std::int64_t, bool>> exports;
@@ -171,6 +173,24 @@ TEST(CDiskCalculation, FramesAndViewExportsFollowTheirIntervals)
                                      {5, false}, {10, true}, {15, false}, {20, true}, {20, true}}));
     EXPECT_EQ(run.probe.fetches, 3);
     EXPECT_EQ(run.probe.autosaves, 1);
+}
+
+TEST(CDiskCalculation, OutputStagesComeInTheStepOrderAndTheEndSequenceAfterTheLastStep)
+{
+    CTaskModel task = FallingDiskTask(2, 1e-3, 1, 2);
+    task.OutputQuantitySet = {"BasicData"};
+    task.Settings.SaveIntervalTime = 1e-3; // a frame every step
+    task.Settings.UVI = 1;
+    CRun run(std::move(task));
+    run.RunToEnd();
+    ASSERT_FALSE(run.calculation->Failed()) << run.calculation->FailureText();
+    using E = ERunEvent;
+    EXPECT_EQ(run.probe.events, (std::vector<E>{E::StepStarted, E::ProcessFileHeader, E::ResultsFetched, E::ProcessFrame,
+                                                E::ViewExportOfFetchedResults, E::StepStarted, E::ResultsFetched,
+                                                E::ProcessFrame, E::ViewExportOfFetchedResults, E::ResultsFetched,
+                                                E::ViewExportOfFetchedResults, E::FinalModelFile}));
+    EXPECT_EQ(run.observer.Labels(), (std::vector<int>{10, 3}));
+    EXPECT_FALSE(run.observer.TextOf(kFinalModelFileKey).empty());
 }
 
 TEST(CDiskCalculation, PauseContinueAndEndFollowTheStateTable)
