@@ -137,6 +137,30 @@ TEST(HostKernelTransfers, StepTermsAndBoundaryVelocities) {
     EXPECT_TRUE(SendBoundaryDiskValuesToDevice(none, {}, {}));
 }
 
+TEST(HostKernelTransfers, StepTermsChangePlacesWithTheKernelArraysOnlyWhenEveryArrayHoldsN) {
+    CKernelArrays s;
+    ASSERT_TRUE(AllocateKernelArrays(s, Testing::MakeSizes(3, 2)));
+    std::vector<std::vector<double>> host(9);
+    for (size_t f = 0; f < host.size(); ++f) host[f] = {10.0 * f, 10.0 * f + 1, 10.0 * f + 2};
+    const auto terms = [&host] {
+        return CHostEquationTermArrays{&host[0], &host[1], &host[2], &host[3], &host[4],
+                                       &host[5], &host[6], &host[7], &host[8]};
+    };
+    host[4].push_back(0.0);  // one array too long: nothing changes places
+    EXPECT_FALSE(ExchangeEquationDataWithDevice(s, terms()));
+    EXPECT_EQ(host[0][1], 1.0);
+    EXPECT_EQ(s.d_StepDiagUU[1], 0.0);
+    host[4].pop_back();
+    CKernelArrays unallocated;
+    EXPECT_FALSE(ExchangeEquationDataWithDevice(unallocated, terms()));
+
+    ASSERT_TRUE(ExchangeEquationDataWithDevice(s, terms()));
+    EXPECT_EQ(s.d_StepDiagUU[1], 1.0);
+    EXPECT_EQ(s.d_StepDiagVR[2], 42.0);
+    EXPECT_EQ(s.d_StepLoadR[0], 80.0);
+    for (const std::vector<double>& v : host) EXPECT_EQ(v, std::vector<double>(3, 0.0));  // the kernel's arrays
+}
+
 TEST(HostKernelTransfers, LineContactArraysFollowTheHostCount) {
     CKernelArrays s;
     ASSERT_TRUE(AllocateKernelArrays(s, Testing::MakeSizes(6, 4)));
