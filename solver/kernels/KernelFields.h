@@ -69,12 +69,20 @@
 #define VOREX_CRACK_LIST_FIELDS(X) X(int32_t, DiskCrackStart) X(int32_t, DiskCrackCount)
 #define VOREX_CRACK_LIST_READBACK_FIELDS(X) X(int32_t, DiskCrackCount)
 
-// The nine per-disk equation terms, the symmetric 3x3 block and the load: X(Host, Kernel) stands
-// for the host array CSolverArrays::DiskTerm<Host> and the kernel arrays d_Base<Kernel> (the
+// The nine per-disk equation terms, the symmetric 3x3 block and the load: each row (Host, Kernel)
+// stands for the host array CSolverArrays::DiskTerm<Host> and the kernel arrays d_Base<Kernel> (the
 // constant terms), d_Step<Kernel> (this step's host terms) and d_<Kernel> (the assembled system).
-#define VOREX_EQUATION_TERMS(X)                                                                       \
-    X(UU, DiagUU) X(UV, DiagUV) X(UR, DiagUR) X(VV, DiagVV) X(VR, DiagVR) X(RR, DiagRR) X(LoadU, LoadU) \
-        X(LoadV, LoadV) X(LoadR, LoadR)
+// VOREX_EQUATION_TERM_ROWS(F, X) calls F(X, Host, Kernel) per row; VOREX_EQUATION_TERMS(X) calls
+// X(Host, Kernel).
+#define VOREX_EQUATION_TERM_ROWS(F, X)                                                                \
+    F(X, UU, DiagUU) F(X, UV, DiagUV) F(X, UR, DiagUR) F(X, VV, DiagVV) F(X, VR, DiagVR) F(X, RR, DiagRR) \
+        F(X, LoadU, LoadU) F(X, LoadV, LoadV) F(X, LoadR, LoadR)
+#define VOREX_TERM_ROW(X, Host, Kernel) X(Host, Kernel)
+#define VOREX_EQUATION_TERMS(X) VOREX_EQUATION_TERM_ROWS(VOREX_TERM_ROW, X)
+// The kernel's three arrays of a row, as X(double, name) entries of VOREX_KERNEL_DISK_ARRAYS.
+#define VOREX_TERM_ASSEMBLED_ARRAY(X, Host, Kernel) X(double, d_##Kernel)
+#define VOREX_TERM_BASE_ARRAY(X, Host, Kernel) X(double, d_Base##Kernel)
+#define VOREX_TERM_STEP_ARRAY(X, Host, Kernel) X(double, d_Step##Kernel)
 
 // Rock bolts, uploaded once they are prepared: per bolt (A each), per segment (G each; the segment
 // state the kernels change is read back) and per segment group (L each). X(type, Name): host array
@@ -115,14 +123,9 @@
     X(int32_t, d_DiskPairStart) X(int32_t, d_DiskPairCount) X(int32_t, d_DiskPairCapacity)           \
     X(int32_t, d_DiskMirrorStart) X(int32_t, d_DiskMirrorCount) X(int32_t, d_DiskMirrorCapacity)     \
     X(int32_t, d_DiskCrackStart) X(int32_t, d_DiskCrackCount)                                        \
-    X(double, d_DiagUU) X(double, d_DiagUV) X(double, d_DiagUR) X(double, d_DiagVV) X(double, d_DiagVR) \
-    X(double, d_DiagRR) X(double, d_LoadU) X(double, d_LoadV) X(double, d_LoadR)                     \
-    X(double, d_BaseDiagUU) X(double, d_BaseDiagUV) X(double, d_BaseDiagUR) X(double, d_BaseDiagVV)  \
-    X(double, d_BaseDiagVR) X(double, d_BaseDiagRR) X(double, d_BaseLoadU) X(double, d_BaseLoadV)    \
-    X(double, d_BaseLoadR)                                                                           \
-    X(double, d_StepDiagUU) X(double, d_StepDiagUV) X(double, d_StepDiagUR) X(double, d_StepDiagVV)  \
-    X(double, d_StepDiagVR) X(double, d_StepDiagRR) X(double, d_StepLoadU) X(double, d_StepLoadV)    \
-    X(double, d_StepLoadR)                                                                           \
+    VOREX_EQUATION_TERM_ROWS(VOREX_TERM_ASSEMBLED_ARRAY, X)                                          \
+    VOREX_EQUATION_TERM_ROWS(VOREX_TERM_BASE_ARRAY, X)                                               \
+    VOREX_EQUATION_TERM_ROWS(VOREX_TERM_STEP_ARRAY, X)                                               \
     X(double, d_DiskDisplacementX) X(double, d_DiskDisplacementY) X(double, d_DiskRotation)          \
     X(double, d_PreconditionerUU) X(double, d_PreconditionerUV) X(double, d_PreconditionerUR)        \
     X(double, d_PreconditionerVV) X(double, d_PreconditionerVR) X(double, d_PreconditionerRR)        \
