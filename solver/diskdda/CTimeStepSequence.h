@@ -8,7 +8,7 @@
 #include "BoltKernels.h"
 #include "CSolverArrays.h"
 #include "CVOREXObserverBase.h"
-#include "CVOREXSolverBase.h"
+#include "RunStates.h"
 #include "ContactWork.h"
 #include "KernelArrays.h"
 #include "LineContactRecords.h"
@@ -32,33 +32,8 @@ inline const std::string kEscapedDiskKey = "离开计算区域的圆盘数";
 inline const std::string kIterationCapKey = "达到迭代上限";
 
 
-// The run state of a calculation. The values are fixed: the window reads them as the ints of
-// GetCalculationState.
-enum class ERunState : int
-{
-    Idle = 0,
-    Running = 1,
-    Paused = 2,
-    Ended = 3,
-};
-static_assert(static_cast<int>(ERunState::Idle) == VOREXInterface::StateIdle &&
-              static_cast<int>(ERunState::Running) == VOREXInterface::StateRunning &&
-              static_cast<int>(ERunState::Paused) == VOREXInterface::StatePaused &&
-              static_cast<int>(ERunState::Ended) == VOREXInterface::StateEnded);
-
-// The labels a calculation sends its observers. The values are fixed: the observers receive them
-// as the ints of SendCalculationStateLabel.
-enum class ECalculationLabel : int
-{
-    Resumed = 1,
-    Paused = 2,
-    Finished = 3,
-    Started = 10,
-};
-static_assert(static_cast<int>(ECalculationLabel::Resumed) == VOREXInterface::LabelResumed &&
-              static_cast<int>(ECalculationLabel::Paused) == VOREXInterface::LabelPaused &&
-              static_cast<int>(ECalculationLabel::Finished) == VOREXInterface::LabelFinished &&
-              static_cast<int>(ECalculationLabel::Started) == VOREXInterface::LabelStarted);
+using VOREXInterface::ECalculationLabel;
+using VOREXInterface::ERunState;
 
 // Values the window's thread changes while the calculation runs. The state is written before
 // the view request (release) and read before it (acquire), so a request is never seen without
