@@ -8,10 +8,10 @@
 #include "BoltKernels.h"
 #include "CSolverArrays.h"
 #include "CVOREXObserverBase.h"
-#include "RunStates.h"
 #include "ContactWork.h"
 #include "KernelArrays.h"
 #include "LineContactRecords.h"
+#include "RunStates.h"
 #include "StepStages.h"
 
 #include <array>
@@ -30,7 +30,6 @@ inline const std::string kEscapedDiskKey = "离开计算区域的圆盘数";
 // The text row that reports steps whose solution was taken at a cap rather than converged,
 // "方程求解 N 次达到迭代上限，开闭迭代 M 次达到上限": sent when either count changes.
 inline const std::string kIterationCapKey = "达到迭代上限";
-
 
 using VOREXInterface::ECalculationLabel;
 using VOREXInterface::ERunState;
@@ -124,6 +123,7 @@ public:
     void ExportViewData(bool resultsFetched);
     void UpdateTaskModelFromResults();
     void FinishProcessFile(bool keep);
+    // The probe of this run (empty: none), and the call that reports one event to it.
     void SetProbe(RunProbe probe) { m_probe = std::move(probe); }
     void Probe(ERunEvent event) const
     {
