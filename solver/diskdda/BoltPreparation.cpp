@@ -189,16 +189,11 @@ void WriteSegment(CSolverArrays& a, std::size_t p, const CBoltSegment& s)
 
 void SizeFieldArrays(CSolverArrays& a, std::size_t n)
 {
-    for (auto* v : {&a.BoltSegmentList, &a.BoltSegmentDisk1, &a.BoltSegmentDisk2, &a.BoltSegmentState,
-                    &a.BoltSegmentAnchorMode})
-        v->assign(n, 0);
-    for (auto* v : {&a.BoltSegmentLength, &a.BoltSegmentInitialLength, &a.BoltSegmentForce, &a.BoltSegmentStiffness,
-                    &a.BoltSegmentEnd1X, &a.BoltSegmentEnd1Y, &a.BoltSegmentEnd2X, &a.BoltSegmentEnd2Y,
-                    &a.BoltSegmentPiece1X, &a.BoltSegmentPiece1Y, &a.BoltSegmentPiece2X, &a.BoltSegmentPiece2Y,
-                    &a.BoltTotalInitialLength, &a.BoltSegmentYieldLength, &a.BoltSegmentBreakLength,
-                    &a.BoltSegmentElasticStiffness, &a.BoltSegmentPlasticStiffness, &a.BoltSegmentDamping,
-                    &a.BoltSegmentValueA, &a.BoltSegmentValueB})
-        v->assign(n, 0.0);
+#define VOREX_SIZE_SEGMENT_ARRAY(T, Name) a.Name.assign(n, T{});
+    VOREX_BOLT_SEGMENT_FIELDS(VOREX_SIZE_SEGMENT_ARRAY)
+#undef VOREX_SIZE_SEGMENT_ARRAY
+    a.BoltSegmentValueA.assign(n, 0.0);
+    a.BoltSegmentValueB.assign(n, 0.0);
 }
 
 } // namespace
@@ -288,20 +283,11 @@ bool PrepareBolts(const CTaskModel& task, CSolverArrays& a, CKernelArrays& kerne
     if (!AllocateBoltKernelArrays(kernel, a.SolverBoltCount, a.BoltSegmentCount, links.Count()))
         return false;
     CHostBoltArrays h;
-    h.BoltSegmentBegin = a.BoltSegmentBegin, h.BoltSegmentEnd = a.BoltSegmentEnd;
-    h.SegmentLength = a.BoltSegmentLength, h.SegmentInitialLength = a.BoltSegmentInitialLength;
-    h.SegmentForce = a.BoltSegmentForce, h.SegmentStiffness = a.BoltSegmentStiffness;
-    h.SegmentEnd1X = a.BoltSegmentEnd1X, h.SegmentEnd1Y = a.BoltSegmentEnd1Y;
-    h.SegmentEnd2X = a.BoltSegmentEnd2X, h.SegmentEnd2Y = a.BoltSegmentEnd2Y;
-    h.SegmentPiece1X = a.BoltSegmentPiece1X, h.SegmentPiece1Y = a.BoltSegmentPiece1Y;
-    h.SegmentPiece2X = a.BoltSegmentPiece2X, h.SegmentPiece2Y = a.BoltSegmentPiece2Y;
-    h.TotalInitialLength = a.BoltTotalInitialLength, h.SegmentYieldLength = a.BoltSegmentYieldLength;
-    h.SegmentBreakLength = a.BoltSegmentBreakLength, h.SegmentElasticStiffness = a.BoltSegmentElasticStiffness;
-    h.SegmentPlasticStiffness = a.BoltSegmentPlasticStiffness, h.SegmentDamping = a.BoltSegmentDamping;
-    h.SegmentDisk1 = a.BoltSegmentDisk1, h.SegmentDisk2 = a.BoltSegmentDisk2;
-    h.SegmentState = a.BoltSegmentState, h.SegmentAnchorMode = a.BoltSegmentAnchorMode;
-    h.SegmentList = a.BoltSegmentList;
-    h.LinkStart = links.Start, h.LinkEnd = links.End;
+#define VOREX_HOST_BOLT_VIEW(T, Name) h.Name = a.Name;
+    VOREX_BOLT_FIELDS(VOREX_HOST_BOLT_VIEW)
+    VOREX_BOLT_SEGMENT_FIELDS(VOREX_HOST_BOLT_VIEW)
+#undef VOREX_HOST_BOLT_VIEW
+    h.BoltLinkStart = links.Start, h.BoltLinkEnd = links.End;
     return SendBoltDataToDevice(kernel, h);
 }
 

@@ -5,7 +5,6 @@
 #include "CSolverPlatform.h"
 #include "CalculationTaskCheck.h"
 #include "FileBytes.h"
-#include "KernelGrid.h"
 
 #include <chrono>
 #include <stdexcept>
@@ -22,16 +21,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-bool CompareAndSwap(std::atomic<int>& value, int from, int to)
+bool CompareAndSwap(std::atomic<ERunState>& value, ERunState from, ERunState to)
 {
     return value.compare_exchange_strong(from, to, std::memory_order_acq_rel, std::memory_order_acquire);
 }
 
 } // namespace
 
-CDiskCalculation::CDiskCalculation(CTaskModel& task, CCalculationHooks* hooks, ObserverNotifier notify)
+CDiskCalculation::CDiskCalculation(CTaskModel& task, CRunOutputs& outputs, ObserverNotifier notify)
     : m_task(task),
-      m_hooks(hooks ? *hooks : m_neutralHooks),
+      m_outputs(outputs),
       m_notify(std::move(notify)),
       m_tuning(SolverPlatform().ProcessorCount())
 {
@@ -54,9 +53,9 @@ CDiskCalculation::~CDiskCalculation()
 bool CDiskCalculation::StartCalculation(const std::filesystem::path& processFile)
 {
     if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id() &&
-        GetCalculationState() == VOREXInterface::StateIdle)
+        RunState() == ERunState::Idle)
         m_thread.join();
-    if (!CompareAndSwap(m_control.State, VOREXInterface::StateIdle, VOREXInterface::StateRunning))
+    if (!CompareAndSwap(m_control.State, ERunState::Idle, ERunState::Running))
         return false;
     m_processFile = processFile;
     // The running values the window may query before the thread has prepared the run.
@@ -73,12 +72,14 @@ bool CDiskCalculation::StartCalculation(const std::filesystem::path& processFile
     }
     try
     {
-        m_sequence = std::make_unique<CTimeStepSequence>(m_task, m_control, m_hooks, m_notify);
+        m_outputs.SetProcessFile(processFile);
+        m_sequence = std::make_unique<CTimeStepSequence>(m_task, m_control, &m_outputs, m_notify);
+        m_sequence->SetProbe(m_probe);
         m_thread = std::thread(&CDiskCalculation::CalculationThreadMain, this);
     }
     catch (...)
     {
-        m_control.State.store(VOREXInterface::StateIdle, std::memory_order_release);
+        m_control.State.store(ERunState::Idle, std::memory_order_release);
         throw;
     }
     return true;
@@ -86,7 +87,7 @@ bool CDiskCalculation::StartCalculation(const std::filesystem::path& processFile
 
 bool CDiskCalculation::PauseCalculation()
 {
-    if (!CompareAndSwap(m_control.State, VOREXInterface::StateRunning, VOREXInterface::StatePaused))
+    if (!CompareAndSwap(m_control.State, ERunState::Running, ERunState::Paused))
         return false;
     m_control.ViewUpdateRequested.store(1, std::memory_order_release);
     return true;
@@ -94,16 +95,18 @@ bool CDiskCalculation::PauseCalculation()
 
 bool CDiskCalculation::ContinueCalculation()
 {
-    if (!CompareAndSwap(m_control.State, VOREXInterface::StatePaused, VOREXInterface::StateRunning))
+    if (!CompareAndSwap(m_control.State, ERunState::Paused, ERunState::Running))
         return false;
-    m_notify([](VOREXInterface::CVOREXObserverBase& o) { o.SendCalculationStateLabel(VOREXInterface::LabelResumed); });
+    m_notify([](VOREXInterface::CVOREXObserverBase& o) {
+        o.SendCalculationStateLabel(static_cast<int>(ECalculationLabel::Resumed));
+    });
     return true;
 }
 
 bool CDiskCalculation::EndCalculation()
 {
-    return CompareAndSwap(m_control.State, VOREXInterface::StateRunning, VOREXInterface::StateEnded) ||
-           CompareAndSwap(m_control.State, VOREXInterface::StatePaused, VOREXInterface::StateEnded);
+    return CompareAndSwap(m_control.State, ERunState::Running, ERunState::Ended) ||
+           CompareAndSwap(m_control.State, ERunState::Paused, ERunState::Ended);
 }
 
 void CDiskCalculation::WaitForEnd()
@@ -114,13 +117,13 @@ void CDiskCalculation::WaitForEnd()
 
 bool CDiskCalculation::ResetToIdle()
 {
-    const int state = GetCalculationState();
-    if (state == VOREXInterface::StateIdle)
+    const ERunState state = RunState();
+    if (state == ERunState::Idle)
         return true;
-    if (state != VOREXInterface::StateEnded)
+    if (state != ERunState::Ended)
         return false;
     WaitForEnd();
-    return CompareAndSwap(m_control.State, VOREXInterface::StateEnded, VOREXInterface::StateIdle);
+    return CompareAndSwap(m_control.State, ERunState::Ended, ERunState::Idle);
 }
 
 void CDiskCalculation::ModifyRunningConvergenceValue(double value)
@@ -140,7 +143,7 @@ void CDiskCalculation::RequestViewUpdate(int steps)
     if (steps < 0)
         return;
     ModifyRunningUVI(steps);
-    if (steps >= 1 && GetCalculationState() == VOREXInterface::StateRunning)
+    if (steps >= 1 && RunState() == ERunState::Running)
         m_control.ViewUpdateRequested.store(1, std::memory_order_release);
 }
 
@@ -188,11 +191,10 @@ void CDiskCalculation::RunCalculation(bool& prepared)
     if (!refused.empty())
         throw CRefusedTask(refused);
     seq.PrepareCalculation();
-    BuildKernelGrid(seq.Kernel);
     prepared = true;
-    m_hooks.PrepareKernelStages(seq.Kernel);
+    seq.PrepareKernelStages();
     m_tuning.ThreadTuningPeriod = seq.Arrays.ThreadTuningPeriod;
-    seq.NotifyCalculationStateLabel(VOREXInterface::LabelStarted);
+    seq.NotifyCalculationStateLabel(ECalculationLabel::Started);
 
     CSolverPlatform& platform = SolverPlatform();
     const std::int64_t start = platform.NowNs();
@@ -214,18 +216,18 @@ void CDiskCalculation::RunCalculation(bool& prepared)
     {
         if (StopCriterionMet(minimumStepCount))
             break;
-        const int state = GetCalculationState();
-        if (state == VOREXInterface::StatePaused)
+        const ERunState state = RunState();
+        if (state == ERunState::Paused)
         {
             if (m_control.ViewUpdateRequested.exchange(0, std::memory_order_acq_rel) == 1)
             {
-                m_hooks.ExportViewData(seq, false);
-                seq.NotifyCalculationStateLabel(VOREXInterface::LabelPaused);
+                seq.ExportViewData(false);
+                seq.NotifyCalculationStateLabel(ECalculationLabel::Paused);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;
         }
-        if (state == VOREXInterface::StateEnded)
+        if (state == ERunState::Ended)
             break;
         RunTuningPass();
     }
@@ -290,16 +292,16 @@ void CDiskCalculation::FinishCalculation(bool prepared)
     };
     if (prepared)
     {
-        attempt([&] { m_hooks.FetchResultsFromDevice(seq); });
-        attempt([&] { m_hooks.ExportViewData(seq, true); });
+        attempt([&] { seq.FetchResults(); });
+        attempt([&] { seq.ExportViewData(true); });
         attempt([&] {
             for (const std::string& line : FreeKernelArraysAndReportTiming(seq.Kernel))
                 platform.DebugLine(line);
             platform.DebugLine(seq.SolveStatisticsLine());
         });
-        attempt([&] { m_hooks.UpdateTaskModelFromResults(seq); });
+        attempt([&] { seq.UpdateTaskModelFromResults(); });
     }
-    attempt([&] { m_hooks.FinishCalculationProcessFile(seq, !Failed()); });
+    attempt([&] { seq.FinishProcessFile(!Failed()); });
     if (prepared)
         attempt([&] { WriteAutosaveModel(); });
     attempt([&] {
@@ -312,15 +314,16 @@ void CDiskCalculation::FinishCalculation(bool prepared)
         attempt([&] { seq.SendText(kCalculationErrorKey, text); });
     }
     // The last use of this object on the thread: after label 3 the solver may be destroyed.
-    m_control.State.store(VOREXInterface::StateEnded, std::memory_order_release);
-    attempt([&] { seq.NotifyCalculationStateLabel(VOREXInterface::LabelFinished); });
+    m_control.State.store(ERunState::Ended, std::memory_order_release);
+    attempt([&] { seq.NotifyCalculationStateLabel(ECalculationLabel::Finished); });
 }
 
 void CDiskCalculation::WriteAutosaveModel()
 {
     CDataStream stream;
-    if (!m_hooks.SerializeAutosaveModel(stream))
+    if (!m_outputs.SerializeAutosaveModel(stream))
         return;
+    m_sequence->Probe(ERunEvent::FinalModelFile);
     CSolverPlatform& platform = SolverPlatform();
     const std::filesystem::path path = ClaimAutosaveModelPath(m_processFile, platform.LocalTimestamp14());
     if (path.empty())

@@ -3,15 +3,16 @@
 // criterion holds or the user ends it, keeps the thread count tuned, writes the final model file
 // and reports the finished state.
 //
-// State codes: 0 idle, 1 running, 2 paused, 3 ended. Control calls act only from the states that
-// allow them (start from 0; pause from 1; continue from 2; end from 1 or 2) by compare-and-swap,
-// so a late call never revives an ended run. The thread is joined, never detached: destroying the
-// object ends a running calculation and waits for its thread. An exception on the thread (a
-// refused task, a failed solution, memory) ends the run as failed: the error text goes to the
-// observers under the key "错误", what can be written is written, and the state becomes 3.
+// Run states (ERunState): 0 idle, 1 running, 2 paused, 3 ended. Control calls act only from the
+// states that allow them (start from 0; pause from 1; continue from 2; end from 1 or 2) by
+// compare-and-swap, so a late call never revives an ended run. The thread is joined, never
+// detached: destroying the object ends a running calculation and waits for its thread. An
+// exception on the thread (a refused task, a failed solution, memory) ends the run as failed: the
+// error text goes to the observers under the key "错误", what can be written is written, and the
+// state becomes 3.
 #pragma once
 
-#include "CCalculationHooks.h"
+#include "CRunOutputs.h"
 #include "CThreadTuning.h"
 #include "CTimeStepSequence.h"
 #include "CVOREXSolverBase.h"
@@ -35,17 +36,20 @@ class CDiskCalculation
 {
 public:
     // task: read (and its initial point loads consumed) by the calculation thread while it runs;
-    // the caller changes it only in state 0. hooks may be null (neutral defaults); not owned.
+    // the caller changes it only in state 0. outputs: what the runs write and show; not owned.
     // Takes the processor count from the solver platform and sets its default thread count.
-    CDiskCalculation(CTaskModel& task, CCalculationHooks* hooks, ObserverNotifier notify);
+    CDiskCalculation(CTaskModel& task, CRunOutputs& outputs, ObserverNotifier notify);
     // Ends a running calculation and joins its thread.
     ~CDiskCalculation();
     CDiskCalculation(const CDiskCalculation&) = delete;
     CDiskCalculation& operator=(const CDiskCalculation&) = delete;
 
-    // From state 0 only: state 1, then the calculation thread starts. False when not idle. A thread
-    // that cannot be created throws std::system_error and leaves the state 0.
+    // From state 0 only: state 1, the outputs take the process file, then the calculation thread
+    // starts. False when not idle. A thread that cannot be created throws std::system_error and
+    // leaves the state 0.
     bool StartCalculation(const std::filesystem::path& processFile);
+    // The probe of the runs started from now on (empty: none). Set it only in state 0.
+    void SetRunProbe(RunProbe probe) { m_probe = std::move(probe); }
     // 1 -> 2, then a view update is requested; the thread exports the view and sends label 2.
     bool PauseCalculation();
     // 2 -> 1, then label 1 to every observer on the caller's thread.
@@ -57,7 +61,9 @@ public:
     // Back to state 0 after an ended run (a new task was loaded); false while a run is active.
     bool ResetToIdle();
 
-    int GetCalculationState() const { return m_control.State.load(std::memory_order_acquire); }
+    ERunState RunState() const { return m_control.State.load(std::memory_order_acquire); }
+    // The run state as the window reads it.
+    int GetCalculationState() const { return static_cast<int>(RunState()); }
     // While running: the stop value and view interval the loop uses.
     double RunningConvergenceValue() const { return m_control.RunningConvergenceValue.load(std::memory_order_acquire); }
     int RunningUVI() const { return m_control.RunningUVI.load(std::memory_order_acquire); }
@@ -89,8 +95,8 @@ private:
     void RecordFailure(const std::string& text);
 
     CTaskModel& m_task;
-    CCalculationHooks m_neutralHooks;
-    CCalculationHooks& m_hooks;
+    CRunOutputs& m_outputs;
+    RunProbe m_probe;
     ObserverNotifier m_notify;
     CRunControl m_control;
     CThreadTuning m_tuning;

@@ -22,10 +22,10 @@ const std::string kCalculationRunning = "计算正在进行，不能载入新的
 } // namespace
 
 CDiskDDA::CDiskDDA()
-    : m_hooks(
+    : m_outputs(
           m_view, [this]() -> const std::vector<VOREXInterface::CVOREXObserverBase*>& { return Observers(); },
           SolverVersion),
-      m_calculation(m_task, &m_hooks, [this](const std::function<void(VOREXInterface::CVOREXObserverBase&)>& fn) {
+      m_calculation(m_task, m_outputs, [this](const std::function<void(VOREXInterface::CVOREXObserverBase&)>& fn) {
           NotifyObservers(fn);
       })
 {
@@ -33,9 +33,6 @@ CDiskDDA::CDiskDDA()
 
 void CDiskDDA::StartCalculation(const std::filesystem::path& processFile)
 {
-    if (GetCalculationState() != VOREXInterface::StateIdle)
-        return;
-    m_hooks.SetProcessFile(processFile);
     m_calculation.StartCalculation(processFile);
 }
 
@@ -47,7 +44,7 @@ void CDiskDDA::UpdateViewImmediately(int steps)
         m_view.ExportViewLayer(m_task, "All", CViewDataExporter::Observers(observers.data(), observers.size()));
         return;
     }
-    if (GetCalculationState() == VOREXInterface::StateIdle)
+    if (m_calculation.RunState() == ERunState::Idle)
         m_task.Settings.UVI = steps;
     else
         m_calculation.RequestViewUpdate(steps);
@@ -83,8 +80,8 @@ std::string CDiskDDA::LoadTaskFile(const std::filesystem::path& taskFile)
 std::string CDiskDDA::ParseTaskFile(CDataStream& stream)
 {
     // The calculation thread reads the task: a run must be over before it is replaced.
-    const int state = GetCalculationState();
-    if (state == VOREXInterface::StateRunning || state == VOREXInterface::StatePaused)
+    const ERunState state = m_calculation.RunState();
+    if (state == ERunState::Running || state == ERunState::Paused)
         return kCalculationRunning;
     CTaskModel loaded;
     std::string result = ReadTaskStream(stream, ETaskLayout::SolverTask, SolverVersion, loaded);
@@ -128,7 +125,7 @@ std::string CDiskDDA::GetConvergenceCriteriaText()
 
 double CDiskDDA::GetConvergenceCriteriaValue()
 {
-    if (GetCalculationState() != VOREXInterface::StateIdle)
+    if (m_calculation.RunState() != ERunState::Idle)
         return m_calculation.RunningConvergenceValue();
     return m_task.Settings.ConvergenceValue;
 }
@@ -137,7 +134,7 @@ double CDiskDDA::GetConvergenceCriteriaValue()
 // is applied once, to the running copy only, so the stored value never drifts.
 void CDiskDDA::ModifyConvergenceCriteriaValue(double value)
 {
-    if (GetCalculationState() == VOREXInterface::StateIdle)
+    if (m_calculation.RunState() == ERunState::Idle)
     {
         m_task.Settings.ConvergenceValue = value;
         return;
@@ -147,7 +144,7 @@ void CDiskDDA::ModifyConvergenceCriteriaValue(double value)
 
 void CDiskDDA::ModifyUpdateViewInterval(int steps)
 {
-    if (GetCalculationState() == VOREXInterface::StateIdle)
+    if (m_calculation.RunState() == ERunState::Idle)
         m_task.Settings.UVI = steps;
     else
         m_calculation.ModifyRunningUVI(steps);
@@ -155,7 +152,7 @@ void CDiskDDA::ModifyUpdateViewInterval(int steps)
 
 int CDiskDDA::GetUpdateViewInterval()
 {
-    if (GetCalculationState() != VOREXInterface::StateIdle)
+    if (m_calculation.RunState() != ERunState::Idle)
         return m_calculation.RunningUVI();
     return m_task.Settings.UVI;
 }

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "CDiskCalculation.h"
-#include "CDiskDDAHooks.h"
+#include "CRunOutputs.h"
 #include "CTaskModel.h"
 #include "CVOREXSolverBase.h"
 #include "CViewDataExporter.h"
@@ -69,7 +69,7 @@ private:
     const std::string SolverVersion = "KELMORATH.2D-Solver V1.1";
 
     CViewDataExporter m_view; // its lock is the view-data lock shared with the window
-    CDiskDDAHooks m_hooks;
+    CRunOutputs m_outputs;
     // Declared last: destroyed first, so the thread has ended before anything it uses goes.
     CDiskCalculation m_calculation;
 };

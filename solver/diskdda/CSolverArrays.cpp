@@ -224,8 +224,9 @@ void FillBondContactCrackArrays(const CTaskModel& task, CSolverArrays& a)
     VOREX_CONTACT_SLOT_UPLOAD_FIELDS(VOREX_HOST_CONTACT_ARRAY)
 #undef VOREX_HOST_CONTACT_ARRAY
     const std::size_t cracks = static_cast<std::size_t>(a.MicroCrackCapacity);
-    MakeAll(cracks, a.CrackX1, a.CrackY1, a.CrackX2, a.CrackY2);
-    Make(a.CrackType, cracks);
+#define VOREX_MAKE_CRACK_ARRAY(T, Name) Make(a.Name, cracks);
+    VOREX_CRACK_SLOT_FIELDS(VOREX_MAKE_CRACK_ARRAY)
+#undef VOREX_MAKE_CRACK_ARRAY
 
     const int grade = task.Settings.CalculationDynamicGrade;
     ParallelOverDisks(a.DiskCount, [&](std::int32_t i) {
@@ -439,9 +440,10 @@ void BuildSolverArrays(const CTaskModel& task, CSolverArrays& a)
     LayOutSlots(task, a);
     FillBondContactCrackArrays(task, a);
     const std::size_t n = static_cast<std::size_t>(a.DiskCount);
-    MakeAll(n, a.DiskTermUU, a.DiskTermUV, a.DiskTermUR, a.DiskTermVV, a.DiskTermVR, a.DiskTermRR,
-            a.DiskTermLoadU, a.DiskTermLoadV, a.DiskTermLoadR, a.DiskDisplacementIncrementX,
-            a.DiskDisplacementIncrementY, a.DiskRotationIncrement);
+#define VOREX_MAKE_TERM_ARRAY(Host, Kernel) Make(a.DiskTerm##Host, n);
+    VOREX_EQUATION_TERMS(VOREX_MAKE_TERM_ARRAY)
+#undef VOREX_MAKE_TERM_ARRAY
+    MakeAll(n, a.DiskDisplacementIncrementX, a.DiskDisplacementIncrementY, a.DiskRotationIncrement);
     SetRunningValues(task, totals, a);
     BuildLines(task, a);
     BuildConstraintSets(task, a);

@@ -98,10 +98,15 @@ struct CSolverArrays
     std::vector<double> DiskReferenceX, DiskReferenceY;
     std::vector<std::int32_t> DiskBondStart, DiskBondCount;
     std::vector<std::int32_t> DiskContactStart, DiskContactCount, DiskContactCountSaved, DiskContactCapacity;
-    std::vector<std::int32_t> DiskCrackStart, DiskCrackCount;
-    // Equation terms of the disks (symmetric 3x3 block and load), filled by the term stages.
-    std::vector<double> DiskTermUU, DiskTermUV, DiskTermUR, DiskTermVV, DiskTermVR, DiskTermRR;
-    std::vector<double> DiskTermLoadU, DiskTermLoadV, DiskTermLoadR;
+#define VOREX_HOST_CRACK_LIST(T, Name) std::vector<T> Name;
+    VOREX_CRACK_LIST_FIELDS(VOREX_HOST_CRACK_LIST)
+#undef VOREX_HOST_CRACK_LIST
+    // Equation terms of the disks (symmetric 3x3 block and load), filled by the term stages. A step
+    // hands them to the kernels by exchanging the arrays, so after the upload they hold the step
+    // before's terms until the next step clears them.
+#define VOREX_HOST_TERM_ARRAY(Host, Kernel) std::vector<double> DiskTerm##Host;
+    VOREX_EQUATION_TERMS(VOREX_HOST_TERM_ARRAY)
+#undef VOREX_HOST_TERM_ARRAY
     std::vector<double> DiskDisplacementIncrementX, DiskDisplacementIncrementY, DiskRotationIncrement;
 
     // Bond slots.
@@ -118,8 +123,9 @@ struct CSolverArrays
 
     // Micro-crack slots.
     std::int32_t MicroCrackCount = 0, MicroCrackCapacity = 0;
-    std::vector<double> CrackX1, CrackY1, CrackX2, CrackY2;
-    std::vector<std::int32_t> CrackType;
+#define VOREX_HOST_CRACK_ARRAY(T, Name) std::vector<T> Name;
+    VOREX_CRACK_SLOT_FIELDS(VOREX_HOST_CRACK_ARRAY)
+#undef VOREX_HOST_CRACK_ARRAY
 
     // Disks whose velocity a time-dependent velocity prescribes, ascending, each once.
     std::int32_t BoundaryDiskCount = 0;
@@ -134,13 +140,12 @@ struct CSolverArrays
     // the bolt-ordered BoltSegmentList, whose values are positions in the segment field arrays.
     std::int32_t SolverBoltCount = 0, BoltSegmentCount = 0;
     std::vector<CTaskBolt> SolverBolts;
-    std::vector<std::int32_t> BoltSegmentBegin, BoltSegmentEnd, BoltSegmentList;
-    std::vector<double> BoltSegmentLength, BoltSegmentInitialLength, BoltSegmentForce, BoltSegmentStiffness,
-        BoltSegmentEnd1X, BoltSegmentEnd1Y, BoltSegmentEnd2X, BoltSegmentEnd2Y, BoltSegmentPiece1X,
-        BoltSegmentPiece1Y, BoltSegmentPiece2X, BoltSegmentPiece2Y, BoltTotalInitialLength, BoltSegmentYieldLength,
-        BoltSegmentBreakLength, BoltSegmentElasticStiffness, BoltSegmentPlasticStiffness, BoltSegmentDamping,
-        BoltSegmentValueA, BoltSegmentValueB;
-    std::vector<std::int32_t> BoltSegmentDisk1, BoltSegmentDisk2, BoltSegmentState, BoltSegmentAnchorMode;
+#define VOREX_HOST_BOLT_ARRAY(T, Name) std::vector<T> Name;
+    VOREX_BOLT_FIELDS(VOREX_HOST_BOLT_ARRAY)
+    VOREX_BOLT_SEGMENT_FIELDS(VOREX_HOST_BOLT_ARRAY)
+#undef VOREX_HOST_BOLT_ARRAY
+    // Per segment, the host's own: the two values of the segment's mode.
+    std::vector<double> BoltSegmentValueA, BoltSegmentValueB;
 
     // Record sets.
     std::vector<CSolverLine> SolverLines; // fixed lines, then the four area edges

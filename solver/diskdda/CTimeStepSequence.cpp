@@ -1,13 +1,27 @@
-// The preparation of a calculation and the phases of one time step, in their fixed order.
+// The preparation of a calculation and its one step function, which lists every stage of a time
+// step in order, with the stages themselves.
 #include "CTimeStepSequence.h"
 
+#include "BoltPreparation.h"
+#include "BoltSegmentation.h"
+#include "CRunOutputs.h"
 #include "CSolverPlatform.h"
+#include "ContactOpenClose.h"
 #include "DiskEquationTerms.h"
+#include "DiskLineContactTerms.h"
 #include "DiskMotion.h"
 #include "DoubleToSmartString.h"
 #include "HostKernelTransfers.h"
 #include "KernelAssembly.h"
+#include "KernelGrid.h"
 #include "KernelSolve.h"
+#include "LineContactGrid.h"
+#include "LineContactLists.h"
+#include "LineContactPreparation.h"
+#include "LineContactStepUpdate.h"
+#include "MovableLineContactDetection.h"
+#include "MovableLineMotion.h"
+#include "ProcessOutputAdapters.h"
 #include "VelocityHistories.h"
 
 #include <cmath>
@@ -35,8 +49,11 @@ void Require(bool done, const char* what)
 
 CHostEquationTerms TermsOf(const CSolverArrays& a)
 {
-    return {a.DiskTermUU, a.DiskTermUV, a.DiskTermUR, a.DiskTermVV, a.DiskTermVR, a.DiskTermRR,
-            a.DiskTermLoadU, a.DiskTermLoadV, a.DiskTermLoadR};
+    CHostEquationTerms t;
+#define VOREX_HOST_TERM_VIEW(Host, Kernel) t.DiskTerm##Host = a.DiskTerm##Host;
+    VOREX_EQUATION_TERMS(VOREX_HOST_TERM_VIEW)
+#undef VOREX_HOST_TERM_VIEW
+    return t;
 }
 
 CHostInitialData InitialDataOf(const CSolverArrays& a)
@@ -55,7 +72,10 @@ CHostInitialData InitialDataOf(const CSolverArrays& a)
     VOREX_CONTACT_LIST_UPLOAD_FIELDS(VOREX_HOST_CONTACT_VIEW)
 #undef VOREX_HOST_CONTACT_VIEW
     h.ConstantTerms = TermsOf(a);
-    h.Cracks = {a.CrackX1, a.CrackY1, a.CrackX2, a.CrackY2, a.CrackType, a.DiskCrackStart, a.DiskCrackCount};
+#define VOREX_HOST_CRACK_VIEW(T, Name) h.Cracks.Name = a.Name;
+    VOREX_CRACK_SLOT_FIELDS(VOREX_HOST_CRACK_VIEW)
+    VOREX_CRACK_LIST_FIELDS(VOREX_HOST_CRACK_VIEW)
+#undef VOREX_HOST_CRACK_VIEW
     return h;
 }
 
@@ -83,9 +103,9 @@ CKernelSizes KernelSizesOf(const CSolverArrays& a)
 
 } // namespace
 
-CTimeStepSequence::CTimeStepSequence(CTaskModel& task, CRunControl& control, CCalculationHooks& hooks,
+CTimeStepSequence::CTimeStepSequence(CTaskModel& task, CRunControl& control, CRunOutputs* outputs,
                                      ObserverNotifier notify)
-    : m_task(task), m_control(control), m_hooks(hooks), m_notify(std::move(notify))
+    : m_task(task), m_control(control), m_outputs(outputs), m_notify(std::move(notify))
 {
 }
 
@@ -107,86 +127,204 @@ void CTimeStepSequence::PrepareCalculation()
     m_solveCapStops = m_openCloseCapStops = m_reportedCapStops = 0;
     LineContactDisk.clear();
     HostPhaseTime.fill(0.0f);
-    m_hooks.PrepareLineContacts(*this);
+    PrepareLineContacts(m_task, Arrays, m_lineContacts);
     if (!AllocateKernelArrays(Kernel, KernelSizesOf(Arrays)))
         throw std::runtime_error("计算数组无法建立：网格或容量无效。");
     Require(SendInitialDataToDevice(Kernel, InitialDataOf(Arrays)), "初始数据");
-    m_hooks.PrepareBolts(*this);
+    // Degenerate bolts would divide by zero in the segmentation and the tension law.
+    const std::string bolts = CheckTaskBolts(m_task);
+    if (bolts != "Success")
+        throw std::runtime_error(bolts);
+    if (!PrepareBolts(m_task, Arrays, Kernel))
+        throw std::runtime_error("锚杆数据传递失败。");
     m_control.RunningConvergenceValue.store(Arrays.RunningConvergenceValue, std::memory_order_release);
     m_control.RunningUVI.store(Arrays.RunningUVI, std::memory_order_release);
 }
 
-void CTimeStepSequence::AssembleHostTerms(bool firstStep)
+void CTimeStepSequence::PrepareKernelStages()
 {
-    CSolverArrays& a = Arrays;
-    Timed(HostPhaseTime[kPhaseHistories], [&] { ApplyBoundaryConditionHistories(a, m_currentTime); });
-    Require(SendBoundaryDiskValuesToDevice(Kernel, a.BoundaryDiskVelocityX, a.BoundaryDiskVelocityY),
-            "边界圆盘速度");
-    if (firstStep || LineContactRedetectFlag > 0)
-    {
-        Timed(HostPhaseTime[kPhaseGridCells], [&] { m_hooks.UpdateDiskGridCells(*this); });
-        Timed(HostPhaseTime[kPhaseFixedLineDetection], [&] { m_hooks.DetectFixedLineContacts(*this); });
-    }
-    if (SolverMovableLineCount() > 0)
-    {
-        Timed(HostPhaseTime[kPhaseMovableLineMotion], [&] { m_hooks.MoveMovableLines(*this); });
-        Timed(HostPhaseTime[kPhaseMovableLineDetection], [&] { m_hooks.DetectMovableLineContacts(*this); });
-    }
-    Timed(HostPhaseTime[kPhaseCollectLineContacts], [&] {
-        if (LineContactRedetectFlag > 0 || SolverMovableLineCount() >= 1)
-            m_hooks.CollectLineContacts(*this);
-    });
-    Timed(HostPhaseTime[kPhaseClearTerms], [&] { ClearDiskEquationTerms(a); });
-    if (firstStep)
-        Timed(HostPhaseTime[kPhaseOutput], [&] { LoadInitialPointLoads(m_task, a); });
-    Timed(HostPhaseTime[kPhaseLineContactTerms], [&] { m_hooks.AssembleDiskLineContacts(*this); });
-    Timed(HostPhaseTime[kPhaseDirectionalSprings], [&] { AddDirectionalSpringTerms(a); });
-    Timed(HostPhaseTime[kPhasePointSprings], [&] { AddPointSpringTerms(a); });
-    AddDashpotForces(a);
-    Timed(HostPhaseTime[kPhaseLoadRamp], [&] { AddLoadRampCorrection(a, m_currentTime); });
-    Timed(HostPhaseTime[kPhaseTimeHistoryLoads], [&] { AddTimeHistoryLoads(a, m_currentTime); });
+    BuildKernelGrid(Kernel);
+    if (!JointSideCodesValid(Kernel))
+        throw std::runtime_error("节理侧编号 1 无法与未定侧 -1 区分，任务不能计算。");
+    PrepareContactWork(Kernel, m_contactWork);
 }
 
-void CTimeStepSequence::UploadAndAssemble()
+// One whole time step. Every stage is listed here in its order; each returns at once when it has
+// nothing to do in this step (its condition is the first thing it checks).
+void CTimeStepSequence::RunTimeStep()
 {
-    Require(SendEquationDataToDevice(Kernel, TermsOf(Arrays)), "方程项");
+    const bool first = BeginStep();
+    // Host terms of the step.
+    WriteProcessFileHeader(first);   // first step only
+    ApplyBoundaryHistories();        // prescribed velocities to the kernels
+    UpdateDiskGridCells(first);      // first step or re-detection
+    DetectFixedLineContacts(first);  // first step or re-detection
+    MoveMovableLines();              // movable lines only
+    DetectMovableLineContacts();     // movable lines only
+    CollectLineContacts();           // re-detection or movable lines
+    ClearEquationTerms();
+    AddInitialPointLoads(first);     // first step only
+    AssembleDiskLineContacts();
+    AddDirectionalSprings();
+    AddPointSprings();
+    AddDashpots();
+    AddLoadRamp();
+    AddTimeHistoryLoads();
+    // Kernel system: upload, disk-disk contacts, bonds and bolts (StepStages.h).
+    UploadEquationTerms();
+    UploadLineContacts();
+    AssembleKernelSystem();
+    // Solve with open-close passes over line and disk-disk contacts.
+    SolveTimeStep();
+    // Update and read back.
+    UpdateDisks();                   // contacts, bonds, bolts and disks (StepStages.h)
+    UpdateAfterStep();               // constraint displacements, line contacts
+    FetchDiskState();
+    AdvanceStepCounters();
+    ReportEscapedDisks();            // when the count changed
+    ReportCapStops();                // when a count changed
+    // Outputs: process frame, view export at its interval, convergence row, progress, a pause's or
+    // the window's view request.
+    WriteOutputs();
+}
+
+bool CTimeStepSequence::BeginStep()
+{
+    Probe(ERunEvent::StepStarted);
+    const bool first = !m_firstStepDone;
+    m_firstStepDone = true;
+    return first;
+}
+
+void CTimeStepSequence::WriteProcessFileHeader(bool firstStep)
+{
+    if (!firstStep)
+        return;
+    Timed(HostPhaseTime[kPhaseOutput], [&] {
+        if (m_outputs)
+            m_outputs->WriteProcessFileHeader(*this);
+        Probe(ERunEvent::ProcessFileHeader);
+    });
+}
+
+void CTimeStepSequence::ApplyBoundaryHistories()
+{
+    Timed(HostPhaseTime[kPhaseHistories], [&] { ApplyBoundaryConditionHistories(Arrays, m_currentTime); });
+    Require(SendBoundaryDiskValuesToDevice(Kernel, Arrays.BoundaryDiskVelocityX, Arrays.BoundaryDiskVelocityY),
+            "边界圆盘速度");
+}
+
+void CTimeStepSequence::UpdateDiskGridCells(bool firstStep)
+{
+    if (!firstStep && LineContactRedetectFlag <= 0)
+        return;
+    Timed(HostPhaseTime[kPhaseGridCells], [&] { DiskDDASolver::UpdateDiskGridCells(Arrays, m_lineContacts); });
+}
+
+void CTimeStepSequence::DetectFixedLineContacts(bool firstStep)
+{
+    if (!firstStep && LineContactRedetectFlag <= 0)
+        return;
+    Timed(HostPhaseTime[kPhaseFixedLineDetection],
+          [&] { DiskDDASolver::DetectFixedLineContacts(Arrays, m_lineContacts); });
+}
+
+void CTimeStepSequence::MoveMovableLines()
+{
+    if (SolverMovableLineCount() <= 0)
+        return;
+    Timed(HostPhaseTime[kPhaseMovableLineMotion], [&] {
+        DiskDDASolver::MoveMovableLines(Arrays, m_lineContacts, m_currentTime);
+        IndexMovableLineCells(Arrays, m_lineContacts);
+    });
+}
+
+void CTimeStepSequence::DetectMovableLineContacts()
+{
+    if (SolverMovableLineCount() <= 0)
+        return;
+    Timed(HostPhaseTime[kPhaseMovableLineDetection],
+          [&] { DiskDDASolver::DetectMovableLineContacts(Arrays, m_lineContacts); });
+}
+
+void CTimeStepSequence::CollectLineContacts()
+{
+    Timed(HostPhaseTime[kPhaseCollectLineContacts], [&] {
+        if (LineContactRedetectFlag <= 0 && SolverMovableLineCount() < 1)
+            return;
+        DiskDDASolver::CollectLineContacts(Arrays, m_lineContacts, LineContactRedetectFlag > 0, LineContactDisk);
+        CountMovableLineContacts(Arrays, m_lineContacts);
+    });
+}
+
+void CTimeStepSequence::ClearEquationTerms()
+{
+    Timed(HostPhaseTime[kPhaseClearTerms], [&] { ClearDiskEquationTerms(Arrays); });
+}
+
+void CTimeStepSequence::AddInitialPointLoads(bool firstStep)
+{
+    if (firstStep)
+        Timed(HostPhaseTime[kPhaseOutput], [&] { LoadInitialPointLoads(m_task, Arrays); });
+}
+
+void CTimeStepSequence::AssembleDiskLineContacts()
+{
+    Timed(HostPhaseTime[kPhaseLineContactTerms],
+          [&] { DiskDDASolver::AssembleDiskLineContacts(Arrays, m_lineContacts); });
+}
+
+void CTimeStepSequence::AddDirectionalSprings()
+{
+    Timed(HostPhaseTime[kPhaseDirectionalSprings], [&] { AddDirectionalSpringTerms(Arrays); });
+}
+
+void CTimeStepSequence::AddPointSprings()
+{
+    Timed(HostPhaseTime[kPhasePointSprings], [&] { AddPointSpringTerms(Arrays); });
+}
+
+void CTimeStepSequence::AddDashpots()
+{
+    AddDashpotForces(Arrays);
+}
+
+void CTimeStepSequence::AddLoadRamp()
+{
+    Timed(HostPhaseTime[kPhaseLoadRamp], [&] { AddLoadRampCorrection(Arrays, m_currentTime); });
+}
+
+void CTimeStepSequence::AddTimeHistoryLoads()
+{
+    Timed(HostPhaseTime[kPhaseTimeHistoryLoads], [&] { DiskDDASolver::AddTimeHistoryLoads(Arrays, m_currentTime); });
+}
+
+void CTimeStepSequence::UploadEquationTerms()
+{
+    // No copy: the host's term arrays change places with the kernel's step arrays.
+    CHostEquationTermArrays terms;
+#define VOREX_HOST_TERM_ARRAY(Host, Kernel) terms.DiskTerm##Host = &Arrays.DiskTerm##Host;
+    VOREX_EQUATION_TERMS(VOREX_HOST_TERM_ARRAY)
+#undef VOREX_HOST_TERM_ARRAY
+    Require(ExchangeEquationDataWithDevice(Kernel, terms), "方程项");
+}
+
+void CTimeStepSequence::UploadLineContacts()
+{
     const std::size_t entries = LineContactDisk.size();
     if (LineContactDisplacementX.size() != entries)
     {
-        for (std::vector<double>* v : {&LineContactDisplacementX, &LineContactDisplacementY, &LineContactStiffnessUU,
-                                       &LineContactStiffnessUV, &LineContactStiffnessVV, &LineContactLoadU,
-                                       &LineContactLoadV})
-            v->assign(entries, 0.0);
+#define VOREX_SIZE_LINE_CONTACT_VALUES(T, Name) Name.assign(entries, T{});
+        VOREX_LINE_CONTACT_VALUE_FIELDS(VOREX_SIZE_LINE_CONTACT_VALUES)
+#undef VOREX_SIZE_LINE_CONTACT_VALUES
     }
     if (entries > 0 || Kernel.d_LineContactCount != 0)
         Require(SendLineContactIndicesToDevice(Kernel, LineContactDisk), "线接触");
-    Timed(HostPhaseTime[kPhaseKernelAssembly], [&] { m_hooks.AssembleKernelSystem(Kernel); });
 }
 
-void CTimeStepSequence::RunTimeStep()
+void CTimeStepSequence::AssembleKernelSystem()
 {
-    if (!m_firstStepDone)
-    {
-        m_firstStepDone = true;
-        RunFirstTimeStep();
-    }
-    else
-        AssembleTimeStep();
-    SolveTimeStep();
-    FinishTimeStep();
-}
-
-void CTimeStepSequence::RunFirstTimeStep()
-{
-    Timed(HostPhaseTime[kPhaseOutput], [&] { m_hooks.WriteCalculationProcessFileHeader(*this); });
-    AssembleHostTerms(true);
-    UploadAndAssemble();
-}
-
-void CTimeStepSequence::AssembleTimeStep()
-{
-    AssembleHostTerms(false);
-    UploadAndAssemble();
+    Timed(HostPhaseTime[kPhaseKernelAssembly], [&] { AssembleStepSystem(KernelStep()); });
 }
 
 void CTimeStepSequence::SolveOnce()
@@ -217,14 +355,14 @@ void CTimeStepSequence::SolveTimeStep()
         {
             Require(GetLineContactDataFromDevice(Kernel, LineContactDisplacementX, LineContactDisplacementY),
                     "线接触位移");
-            Timed(HostPhaseTime[kPhaseClearLineContactTerms], [&] { m_hooks.ClearLineContactTerms(*this); });
-            Timed(HostPhaseTime[kPhaseCloseOpenLineContacts], [&] { m_hooks.CloseOpenLineContacts(*this); });
+            Timed(HostPhaseTime[kPhaseClearLineContactTerms], [&] { ClearLineContactTerms(); });
+            Timed(HostPhaseTime[kPhaseCloseOpenLineContacts], [&] { CloseOpenLineContacts(); });
             if (LineContactChanged > 0)
                 Require(SendLineContactTermsToDevice(Kernel, LineContactStiffnessUU, LineContactStiffnessUV,
                                                      LineContactStiffnessVV, LineContactLoadU, LineContactLoadV),
                         "线接触刚度");
         }
-        m_hooks.CheckDiskContactStates(Kernel);
+        CheckDiskContactStates();
         // Contacts that keep flipping must not hold the run: the last solution then stands.
         if (m_lastOpenCloseIterations >= m_openCloseLimit)
         {
@@ -242,70 +380,150 @@ void CTimeStepSequence::SolveTimeStep()
     }
 }
 
-void CTimeStepSequence::FinishTimeStep()
+void CTimeStepSequence::ClearLineContactTerms()
+{
+    DiskDDASolver::ClearLineContactTerms(LineContactStiffnessUU, LineContactStiffnessUV, LineContactStiffnessVV,
+                                         LineContactLoadU, LineContactLoadV);
+}
+
+void CTimeStepSequence::CloseOpenLineContacts()
+{
+    if (DiskDDASolver::CloseOpenLineContacts(Arrays, m_lineContacts, LineContactDisk, LineContactDisplacementX,
+                                             LineContactDisplacementY, LineContactStiffnessUU, LineContactStiffnessUV,
+                                             LineContactStiffnessVV, LineContactLoadU, LineContactLoadV))
+        LineContactChanged = 1;
+}
+
+void CTimeStepSequence::CheckDiskContactStates()
+{
+    DiskDDASolver::CheckDiskContactStates(Kernel, m_contactWork);
+}
+
+void CTimeStepSequence::UpdateDisks()
+{
+    Timed(HostPhaseTime[kPhaseDiskUpdate], [&] { UpdateStepDisks(KernelStep()); });
+}
+
+void CTimeStepSequence::UpdateAfterStep()
 {
     CSolverArrays& a = Arrays;
-    Timed(HostPhaseTime[kPhaseDiskUpdate], [&] { m_hooks.UpdateDiskPositions(Kernel); });
     Require(GetDisplacementIncrementsFromDevice(Kernel, a.DiskDisplacementIncrementX, a.DiskDisplacementIncrementY,
                                                 a.DiskRotationIncrement),
             "位移增量");
     Timed(HostPhaseTime[kPhaseEndOfStepUpdate], [&] {
         AdvanceConstraintDisplacements(a);
-        m_hooks.UpdateLineContactsAfterStep(*this);
+        UpdateLineContactsAfterStep(a, m_lineContacts, LineContactDisk);
     });
+}
+
+void CTimeStepSequence::FetchDiskState()
+{
     CHostDiskUpdate update;
-#define VOREX_HOST_DISK_RESULT(T, Name) update.Name = a.Name;
+#define VOREX_HOST_DISK_RESULT(T, Name) update.Name = Arrays.Name;
     VOREX_DISK_READBACK_FIELDS(VOREX_HOST_DISK_RESULT)
 #undef VOREX_HOST_DISK_RESULT
     Require(GetDiskUpdateDataFromDevice(Kernel, update), "圆盘状态");
     LineContactRedetectFlag = GetRedetectionFlagFromDevice(Kernel);
-    m_currentTime += a.TimeStepCopy;
-    m_stepCount += 1;
-    if (Kernel.d_EscapedDiskCount != m_escapedDiskCount)
-    {
-        if (m_firstEscapeStep == 0 && Kernel.d_EscapedDiskCount > 0)
-            m_firstEscapeStep = m_stepCount;
-        m_escapedDiskCount = Kernel.d_EscapedDiskCount;
-        SendText(kEscapedDiskKey, std::to_string(m_escapedDiskCount) + " (首次出现于第 " + std::to_string(m_firstEscapeStep) +
-                                      " 时步)");
-    }
-    ReportCapStops();
+}
 
+void CTimeStepSequence::AdvanceStepCounters()
+{
+    m_currentTime += Arrays.TimeStepCopy;
+    m_stepCount += 1;
+}
+
+void CTimeStepSequence::ReportEscapedDisks()
+{
+    if (Kernel.d_EscapedDiskCount == m_escapedDiskCount)
+        return;
+    if (m_firstEscapeStep == 0 && Kernel.d_EscapedDiskCount > 0)
+        m_firstEscapeStep = m_stepCount;
+    m_escapedDiskCount = Kernel.d_EscapedDiskCount;
+    SendText(kEscapedDiskKey, std::to_string(m_escapedDiskCount) + " (首次出现于第 " + std::to_string(m_firstEscapeStep) +
+                                  " 时步)");
+}
+
+void CTimeStepSequence::WriteOutputs()
+{
     Timed(HostPhaseTime[kPhaseOutput], [&] {
-        bool fetched = false;
-        if (m_stepCount % a.SaveIntervalSteps == 0)
-        {
-            m_hooks.FetchResultsFromDevice(*this);
-            m_hooks.WriteCalculationProcessFrame(*this);
-            fetched = true;
-        }
-        const int interval = m_control.RunningUVI.load(std::memory_order_acquire);
-        if (interval > 0 && m_stepCount % interval == 0)
-            m_hooks.ExportViewData(*this, fetched);
-        if (a.StopModeCopy >= 2)
-        {
-            const double largest = std::sqrt(GetMaxDisplacementIncrementFromDevice(Kernel));
-            if (m_control.RunningConvergenceValue.load(std::memory_order_acquire) > largest)
-                ++m_consecutiveStepCount;
-            else
-                m_consecutiveStepCount = 0;
-            SendText("连续时步:::最大位移增量", VOREXInterface::DoubleToSmartString(m_consecutiveStepCount) + " ::: " +
-                                                    VOREXInterface::DoubleToSmartString(largest, 3));
-        }
+        const bool fetched = WriteProcessFrame();
+        ExportViewAtInterval(fetched);
+        ReportConvergence();
         SendProgress();
-        const int state = m_control.State.load(std::memory_order_acquire);
-        if (m_control.ViewUpdateRequested.load(std::memory_order_acquire) == 1)
-        {
-            m_control.ViewUpdateRequested.store(0, std::memory_order_release);
-            if (state == 2)
-            {
-                m_hooks.ExportViewData(*this, false);
-                NotifyCalculationStateLabel(2);
-            }
-            else if (state == 1)
-                m_hooks.ExportViewData(*this, false);
-        }
+        AnswerViewRequest();
     });
+}
+
+bool CTimeStepSequence::WriteProcessFrame()
+{
+    if (m_stepCount % Arrays.SaveIntervalSteps != 0)
+        return false;
+    FetchResults();
+    if (m_outputs)
+        m_outputs->WriteProcessFrame(*this);
+    Probe(ERunEvent::ProcessFrame);
+    return true;
+}
+
+void CTimeStepSequence::ExportViewAtInterval(bool resultsFetched)
+{
+    const int interval = m_control.RunningUVI.load(std::memory_order_acquire);
+    if (interval > 0 && m_stepCount % interval == 0)
+        ExportViewData(resultsFetched);
+}
+
+void CTimeStepSequence::ReportConvergence()
+{
+    if (Arrays.StopModeCopy < 2)
+        return;
+    const double largest = std::sqrt(GetMaxDisplacementIncrementFromDevice(Kernel));
+    if (m_control.RunningConvergenceValue.load(std::memory_order_acquire) > largest)
+        ++m_consecutiveStepCount;
+    else
+        m_consecutiveStepCount = 0;
+    SendText("连续时步:::最大位移增量", VOREXInterface::DoubleToSmartString(m_consecutiveStepCount) + " ::: " +
+                                            VOREXInterface::DoubleToSmartString(largest, 3));
+}
+
+void CTimeStepSequence::AnswerViewRequest()
+{
+    const ERunState state = m_control.State.load(std::memory_order_acquire);
+    if (m_control.ViewUpdateRequested.load(std::memory_order_acquire) != 1)
+        return;
+    m_control.ViewUpdateRequested.store(0, std::memory_order_release);
+    if (state == ERunState::Paused)
+    {
+        ExportViewData(false);
+        NotifyCalculationStateLabel(ECalculationLabel::Paused);
+    }
+    else if (state == ERunState::Running)
+        ExportViewData(false);
+}
+
+void CTimeStepSequence::FetchResults()
+{
+    if (!FetchResultsFromDevice(Kernel, Arrays))
+        throw std::runtime_error("计算结果读取失败。");
+    Probe(ERunEvent::ResultsFetched);
+}
+
+void CTimeStepSequence::ExportViewData(bool resultsFetched)
+{
+    if (m_outputs)
+        m_outputs->ExportViewData(*this, resultsFetched);
+    Probe(resultsFetched ? ERunEvent::ViewExportOfFetchedResults : ERunEvent::ViewExport);
+}
+
+void CTimeStepSequence::UpdateTaskModelFromResults()
+{
+    if (m_outputs)
+        m_outputs->UpdateTaskModelFromResults(*this);
+}
+
+void CTimeStepSequence::FinishProcessFile(bool keep)
+{
+    if (m_outputs)
+        m_outputs->FinishProcessFile(*this, keep);
 }
 
 void CTimeStepSequence::ReportCapStops()
@@ -331,9 +549,9 @@ void CTimeStepSequence::SendProgress()
     });
 }
 
-void CTimeStepSequence::NotifyCalculationStateLabel(int label)
+void CTimeStepSequence::NotifyCalculationStateLabel(ECalculationLabel label)
 {
-    m_notify([label](VOREXInterface::CVOREXObserverBase& o) { o.SendCalculationStateLabel(label); });
+    m_notify([label](VOREXInterface::CVOREXObserverBase& o) { o.SendCalculationStateLabel(static_cast<int>(label)); });
 }
 
 void CTimeStepSequence::SendText(const std::string& key, const std::string& value)

@@ -1,13 +1,18 @@
-// CTimeStepSequence: the preparation of a calculation and the three parts of every time step
-// (assemble, solve with the open-close iteration, finish), over the host arrays and the kernel
-// state it owns. Runs on the calculation thread only; the run control values are written by the
-// caller's thread and read here whole.
+// CTimeStepSequence: the step context of a calculation and its one step function. It owns what
+// every stage of a step works on (task, host arrays, kernel state, line-contact state, contact and
+// bolt work, line-contact entries, step counters) and calls the stages in their fixed order;
+// RunTimeStep in CTimeStepSequence.cpp lists them all. Runs on the calculation thread only; the
+// run control values are written by the caller's thread and read here whole.
 #pragma once
 
-#include "CCalculationHooks.h"
+#include "BoltKernels.h"
 #include "CSolverArrays.h"
 #include "CVOREXObserverBase.h"
+#include "ContactWork.h"
 #include "KernelArrays.h"
+#include "LineContactRecords.h"
+#include "RunStates.h"
+#include "StepStages.h"
 
 #include <array>
 #include <atomic>
@@ -26,13 +31,15 @@ inline const std::string kEscapedDiskKey = "离开计算区域的圆盘数";
 // "方程求解 N 次达到迭代上限，开闭迭代 M 次达到上限": sent when either count changes.
 inline const std::string kIterationCapKey = "达到迭代上限";
 
+using VOREXInterface::ECalculationLabel;
+using VOREXInterface::ERunState;
 
 // Values the window's thread changes while the calculation runs. The state is written before
 // the view request (release) and read before it (acquire), so a request is never seen without
 // its state.
 struct CRunControl
 {
-    std::atomic<int> State{0}; // 0 idle, 1 running, 2 paused, 3 ended
+    std::atomic<ERunState> State{ERunState::Idle};
     std::atomic<int> ViewUpdateRequested{0};
     std::atomic<double> RunningConvergenceValue{0};
     std::atomic<int> RunningUVI{0};
@@ -70,33 +77,62 @@ enum EHostPhase : int
 // Open-close passes of one step before its solution is taken as it stands.
 inline constexpr int kMaxOpenCloseIterations = 1000;
 
+class CRunOutputs;
+class CTimeStepSequence;
+
+// Points of a run that a test or a tool may watch; the solver itself watches none. The probe is
+// called on the calculation thread when the named thing happens; what it throws ends the run as a
+// failing stage would.
+enum class ERunEvent
+{
+    StepStarted,                // before the first stage of a step (StepCount(): the steps done)
+    ProcessFileHeader,          // the first step reached the process file's header
+    ResultsFetched,             // the host arrays received the whole results
+    ProcessFrame,               // a step reached its process frame
+    ViewExport,                 // a view export that fetches the view's results itself
+    ViewExportOfFetchedResults, // a view export over results fetched for a frame or the end
+    FinalModelFile,             // the final model file was put together
+};
+using RunProbe = std::function<void(ERunEvent, const CTimeStepSequence&)>;
+
 class CTimeStepSequence
 {
 public:
     // task: the loaded task (its initial point loads are consumed by the first step).
-    // hooks: never null while the sequence runs; not owned.
-    CTimeStepSequence(CTaskModel& task, CRunControl& control, CCalculationHooks& hooks, ObserverNotifier notify);
+    // outputs: the process file, view layers and model file of the run; null for a run that
+    // writes and shows nothing. Not owned.
+    CTimeStepSequence(CTaskModel& task, CRunControl& control, CRunOutputs* outputs, ObserverNotifier notify);
     CTimeStepSequence(const CTimeStepSequence&) = delete;
     CTimeStepSequence& operator=(const CTimeStepSequence&) = delete;
 
-    // Builds the arrays, the constant terms and the kernel state, and uploads them. Throws
-    // std::runtime_error when the kernel state cannot be made, std::bad_alloc when memory runs out.
+    // Builds the arrays, the constant terms, the line-contact state and the kernel state, uploads
+    // them and prepares the bolts. Throws std::runtime_error when the kernel state cannot be made
+    // or the bolts are refused, std::bad_alloc when memory runs out.
     void PrepareCalculation();
+    // After PrepareCalculation: the kernel grid and the disk-disk contact work. Throws
+    // std::runtime_error when the joint side codes cannot be told apart.
+    void PrepareKernelStages();
 
-    // One whole time step, its stages in their order (CTimeStepSequence.cpp lists them):
-    //  1. the first step of a prepared calculation writes the process file's header;
-    //  2. host terms: boundary histories, grid cells and line-contact detection, movable lines,
-    //     the line-contact list, equation terms (the first step adds the initial point loads),
-    //     springs, dashpots, load ramp and time-history loads;
-    //  3. upload and kernel assembly (AssembleStepSystem through the hooks);
-    //  4. solve with open-close passes over line and disk-disk contacts;
-    //  5. disk update, end-of-step constraint and line-contact updates, read-back, step counters,
-    //     escaped disks, capped solves, process frame, view export and convergence row.
-    // Throws std::runtime_error when the equation solution fails (not finite, not positive definite).
+    // One whole time step: every stage in its fixed order (the list is the function's body in
+    // CTimeStepSequence.cpp); a stage with nothing to do in this step returns at once. Throws
+    // std::runtime_error when the equation solution fails (not finite, not positive definite).
     void RunTimeStep();
 
+    // Outputs outside the steps: the end of a run and a paused run's view request.
+    void FetchResults();
+    void ExportViewData(bool resultsFetched);
+    void UpdateTaskModelFromResults();
+    void FinishProcessFile(bool keep);
+    // The probe of this run (empty: none), and the call that reports one event to it.
+    void SetProbe(RunProbe probe) { m_probe = std::move(probe); }
+    void Probe(ERunEvent event) const
+    {
+        if (m_probe)
+            m_probe(event, *this);
+    }
+
     void SendProgress();
-    void NotifyCalculationStateLabel(int label);
+    void NotifyCalculationStateLabel(ECalculationLabel label);
     void SendText(const std::string& key, const std::string& value);
 
     // The host timing report: one entry per line with empty separator lines.
@@ -109,14 +145,17 @@ public:
 
     CSolverArrays Arrays;
     CKernelArrays Kernel;
+    const CLineContactState& LineContacts() const { return m_lineContacts; }
+    CLineContactState& LineContacts() { return m_lineContacts; }
 
     int LineContactRedetectFlag = 1;
     int LineContactChanged = 0;
-    // Disk-line contact entries collected for the kernels, and their per-entry values.
+    // Disk-line contact entries collected for the kernels, and their per-entry values
+    // (KernelFields.h).
     std::vector<std::int32_t> LineContactDisk;
-    std::vector<double> LineContactDisplacementX, LineContactDisplacementY;
-    std::vector<double> LineContactStiffnessUU, LineContactStiffnessUV, LineContactStiffnessVV;
-    std::vector<double> LineContactLoadU, LineContactLoadV;
+#define VOREX_HOST_LINE_CONTACT_VALUES(T, Name) std::vector<T> Name;
+    VOREX_LINE_CONTACT_VALUE_FIELDS(VOREX_HOST_LINE_CONTACT_VALUES)
+#undef VOREX_HOST_LINE_CONTACT_VALUES
     std::array<float, kHostPhaseCount> HostPhaseTime{};
     // The step counters, changed only by the step's own stages.
     double CurrentTime() const { return m_currentTime; }
@@ -146,19 +185,52 @@ public:
     }
 
 private:
-    void RunFirstTimeStep();
-    void AssembleTimeStep();
+    // The stages of a step, in the order RunTimeStep calls them.
+    bool BeginStep();
+    void WriteProcessFileHeader(bool firstStep);
+    void ApplyBoundaryHistories();
+    void UpdateDiskGridCells(bool firstStep);
+    void DetectFixedLineContacts(bool firstStep);
+    void MoveMovableLines();
+    void DetectMovableLineContacts();
+    void CollectLineContacts();
+    void ClearEquationTerms();
+    void AddInitialPointLoads(bool firstStep);
+    void AssembleDiskLineContacts();
+    void AddDirectionalSprings();
+    void AddPointSprings();
+    void AddDashpots();
+    void AddLoadRamp();
+    void AddTimeHistoryLoads();
+    void UploadEquationTerms();
+    void UploadLineContacts();
+    void AssembleKernelSystem();
     void SolveTimeStep();
-    void FinishTimeStep();
-    void AssembleHostTerms(bool firstStep);
-    void UploadAndAssemble();
     void SolveOnce();
+    void ClearLineContactTerms();
+    void CloseOpenLineContacts();
+    void CheckDiskContactStates();
+    void UpdateDisks();
+    void UpdateAfterStep();
+    void FetchDiskState();
+    void AdvanceStepCounters();
+    void ReportEscapedDisks();
     void ReportCapStops();
+    void WriteOutputs();
+    bool WriteProcessFrame();
+    void ExportViewAtInterval(bool resultsFetched);
+    void ReportConvergence();
+    void AnswerViewRequest();
+    CKernelStep KernelStep() { return {Kernel, &m_contactWork, &m_boltWork}; }
 
     CTaskModel& m_task;
     CRunControl& m_control;
-    CCalculationHooks& m_hooks;
+    CRunOutputs* m_outputs;
     ObserverNotifier m_notify;
+    RunProbe m_probe;
+    CLineContactState m_lineContacts;
+    CContactWork m_contactWork;
+    CBoltWork m_boltWork;
     double m_currentTime = 0;
     std::int64_t m_stepCount = 0;
     int m_consecutiveStepCount = 0;

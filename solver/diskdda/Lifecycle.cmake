@@ -1,5 +1,6 @@
 # The calculation of the disk DDA solver: solver arrays, host equation terms, velocity histories,
-# the time-step sequence, thread tuning and the calculation thread.
+# the time-step sequence (the step function), the run outputs, thread tuning and the calculation
+# thread.
 target_sources(vorex_diskdda PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CalculationTaskCheck.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CSolverArrays.cpp
@@ -8,7 +9,7 @@ target_sources(vorex_diskdda PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CTimeStepSequence.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CThreadTuning.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CDiskCalculation.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/CDiskDDAHooks.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/CRunOutputs.cpp)
 target_link_libraries(vorex_diskdda PUBLIC vorex_kernels)
 
 vorex_add_gtest(test_diskdda_calculation

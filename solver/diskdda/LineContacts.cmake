@@ -1,9 +1,9 @@
 # Disk-line contacts and movable lines of the disk DDA solver: grid cells and cell links, contact
 # detection and lists, contact terms with the open-close check, the end-of-step update, movable-line
-# motion, the load-time boundary checks and the hooks that put them into the time-step sequence.
+# motion, the load-time boundary checks and the preparation of a run's line contacts.
 target_sources(vorex_diskdda PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/BoundaryTaskCheck.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/CLineContactHooks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LineContactPreparation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DiskLineContactTerms.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LineContactGrid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LineContactLists.cpp

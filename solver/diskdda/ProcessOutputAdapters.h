@@ -211,8 +211,12 @@ template <class Arrays> bool FetchBonds(CKernelArrays& kernel, Arrays& a)
 
 template <class Arrays> bool FetchCracksAndCount(CKernelArrays& kernel, Arrays& a)
 {
-    if (!GetMicroCrackDataFromDevice(kernel, CHostCrackResults{a.CrackX1, a.CrackY1, a.CrackX2, a.CrackY2,
-                                                               a.CrackType, a.DiskCrackCount}))
+    CHostCrackResults results;
+#define VOREX_HOST_CRACK_RESULT(T, Name) results.Name = a.Name;
+    VOREX_CRACK_SLOT_FIELDS(VOREX_HOST_CRACK_RESULT)
+    VOREX_CRACK_LIST_READBACK_FIELDS(VOREX_HOST_CRACK_RESULT)
+#undef VOREX_HOST_CRACK_RESULT
+    if (!GetMicroCrackDataFromDevice(kernel, results))
         return false;
     const int n = static_cast<int>(a.DiskBondCount.size());
     long long bonds = 0, cracks = 0;
@@ -233,11 +237,11 @@ template <class Arrays> bool FetchBolts(CKernelArrays& kernel, Arrays& a)
     {
         if (a.BoltSegmentState.empty())
             return true;
-        return GetBoltDataFromDevice(kernel, CHostBoltResults{a.BoltSegmentState, a.BoltSegmentForce,
-                                                              a.BoltSegmentEnd1X, a.BoltSegmentEnd1Y,
-                                                              a.BoltSegmentEnd2X, a.BoltSegmentEnd2Y,
-                                                              a.BoltSegmentPiece1X, a.BoltSegmentPiece1Y,
-                                                              a.BoltSegmentPiece2X, a.BoltSegmentPiece2Y});
+        CHostBoltResults bolts;
+#define VOREX_HOST_BOLT_RESULT(T, Name) bolts.Name = a.Name;
+        VOREX_BOLT_SEGMENT_READBACK_FIELDS(VOREX_HOST_BOLT_RESULT)
+#undef VOREX_HOST_BOLT_RESULT
+        return GetBoltDataFromDevice(kernel, bolts);
     }
     else
     {

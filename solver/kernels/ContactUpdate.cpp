@@ -172,11 +172,11 @@ void WriteCrack(CKernelArrays& s, int32_t k, int32_t i, int32_t j, int32_t type)
     const double a = D >= R ? ri * D / R : ri + rj * (D - R) / R;
     const double px = xi + a * nx, py = yi + a * ny;
     const double w = 0.5 * std::sqrt(ri * rj);
-    s.d_MicroCrackX1[k] = px - w * ny;
-    s.d_MicroCrackY1[k] = py + w * nx;
-    s.d_MicroCrackX2[k] = px + w * ny;
-    s.d_MicroCrackY2[k] = py - w * nx;
-    s.d_MicroCrackType[k] = type;
+    s.d_CrackX1[k] = px - w * ny;
+    s.d_CrackY1[k] = py + w * nx;
+    s.d_CrackX2[k] = px + w * ny;
+    s.d_CrackY2[k] = py - w * nx;
+    s.d_CrackType[k] = type;
 }
 
 template <class Fn>
@@ -276,11 +276,11 @@ void ConvertBrokenBondsKernel(CKernelArrays& s, CContactWork& w) {
             const int32_t to = s.d_DiskCrackStart[j] + s.d_DiskCrackCount[j];
             if (to >= s.d_MicroCrackCount) continue;
             ++s.d_DiskCrackCount[j];
-            s.d_MicroCrackX1[to] = s.d_MicroCrackX1[from];
-            s.d_MicroCrackY1[to] = s.d_MicroCrackY1[from];
-            s.d_MicroCrackX2[to] = s.d_MicroCrackX2[from];
-            s.d_MicroCrackY2[to] = s.d_MicroCrackY2[from];
-            s.d_MicroCrackType[to] = s.d_MicroCrackType[from];
+            s.d_CrackX1[to] = s.d_CrackX1[from];
+            s.d_CrackY1[to] = s.d_CrackY1[from];
+            s.d_CrackX2[to] = s.d_CrackX2[from];
+            s.d_CrackY2[to] = s.d_CrackY2[from];
+            s.d_CrackType[to] = s.d_CrackType[from];
         }
     }
 }

@@ -54,12 +54,12 @@ void MoveDisksKernel(CKernelArrays& s) {
         }
         const int32_t crackEnd = s.d_DiskCrackStart[i] + s.d_DiskCrackCount[i];
         for (int32_t k = s.d_DiskCrackStart[i]; k < crackEnd; ++k) {
-            const double x1 = s.d_MicroCrackX1[k] - oldX, y1 = s.d_MicroCrackY1[k] - oldY;
-            const double x2 = s.d_MicroCrackX2[k] - oldX, y2 = s.d_MicroCrackY2[k] - oldY;
-            s.d_MicroCrackX1[k] = x1 * c - y1 * sn + newX;
-            s.d_MicroCrackY1[k] = x1 * sn + y1 * c + newY;
-            s.d_MicroCrackX2[k] = x2 * c - y2 * sn + newX;
-            s.d_MicroCrackY2[k] = x2 * sn + y2 * c + newY;
+            const double x1 = s.d_CrackX1[k] - oldX, y1 = s.d_CrackY1[k] - oldY;
+            const double x2 = s.d_CrackX2[k] - oldX, y2 = s.d_CrackY2[k] - oldY;
+            s.d_CrackX1[k] = x1 * c - y1 * sn + newX;
+            s.d_CrackY1[k] = x1 * sn + y1 * c + newY;
+            s.d_CrackX2[k] = x2 * c - y2 * sn + newX;
+            s.d_CrackY2[k] = x2 * sn + y2 * c + newY;
         }
 
         const double ax = s.d_DiskAccumulatedX[i] += dx;

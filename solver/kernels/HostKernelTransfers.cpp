@@ -53,29 +53,38 @@ bool DisksFit(const CHostDiskArrays& h, int64_t n) {
 }
 
 bool TermsFit(const CHostEquationTerms& t, int64_t n) {
-    return AllFit(n, t.DiskTermUU, t.DiskTermUV, t.DiskTermUR, t.DiskTermVV, t.DiskTermVR, t.DiskTermRR,
-                  t.DiskTermLoadU, t.DiskTermLoadV, t.DiskTermLoadR);
+#define VOREX_TERM_FITS(Host, Kernel) &&Fits(t.DiskTerm##Host, n)
+    return true VOREX_EQUATION_TERMS(VOREX_TERM_FITS);
+#undef VOREX_TERM_FITS
 }
 
-bool BondsFit(const CHostBondArrays& h, int64_t b, int64_t n) {
-#define VOREX_SLOT_FITS(T, Name) &&Fits(h.Name, b)
+// Whether the host views of one kind of record hold its slot fields (slots elements each) and its
+// per-disk list fields (n each).
+#define VOREX_SLOT_FITS(T, Name) &&Fits(h.Name, slots)
 #define VOREX_LIST_FITS(T, Name) &&Fits(h.Name, n)
+bool BondsFit(const CHostBondArrays& h, int64_t slots, int64_t n) {
     return true VOREX_BOND_SLOT_UPLOAD_FIELDS(VOREX_SLOT_FITS) VOREX_BOND_LIST_FIELDS(VOREX_LIST_FITS);
-#undef VOREX_SLOT_FITS
-#undef VOREX_LIST_FITS
 }
 
-bool ContactsFit(const CHostContactArrays& h, int64_t k, int64_t n) {
-#define VOREX_SLOT_FITS(T, Name) &&Fits(h.Name, k)
-#define VOREX_LIST_FITS(T, Name) &&Fits(h.Name, n)
+bool ContactsFit(const CHostContactArrays& h, int64_t slots, int64_t n) {
     return true VOREX_CONTACT_SLOT_UPLOAD_FIELDS(VOREX_SLOT_FITS) VOREX_CONTACT_LIST_UPLOAD_FIELDS(VOREX_LIST_FITS);
-#undef VOREX_SLOT_FITS
-#undef VOREX_LIST_FITS
 }
 
-bool CracksFit(const CHostCrackArrays& h, int64_t q, int64_t n) {
-    return AllFit(q, h.CrackX1, h.CrackY1, h.CrackX2, h.CrackY2) && AllFit(q, h.CrackType) &&
-           AllFit(n, h.DiskCrackStart, h.DiskCrackCount);
+bool CracksFit(const CHostCrackArrays& h, int64_t slots, int64_t n) {
+    return true VOREX_CRACK_SLOT_FIELDS(VOREX_SLOT_FITS) VOREX_CRACK_LIST_FIELDS(VOREX_LIST_FITS);
+}
+#undef VOREX_SLOT_FITS
+#undef VOREX_LIST_FITS
+
+bool BoltsFit(const CHostBoltArrays& h, int64_t a, int64_t g, int64_t l) {
+#define VOREX_BOLT_FITS(T, Name) &&Fits(h.Name, a)
+#define VOREX_SEGMENT_FITS(T, Name) &&Fits(h.Name, g)
+#define VOREX_LINK_FITS(T, Name) &&Fits(h.Name, l)
+    return true VOREX_BOLT_FIELDS(VOREX_BOLT_FITS) VOREX_BOLT_SEGMENT_FIELDS(VOREX_SEGMENT_FITS)
+        VOREX_BOLT_LINK_FIELDS(VOREX_LINK_FITS);
+#undef VOREX_BOLT_FITS
+#undef VOREX_SEGMENT_FITS
+#undef VOREX_LINK_FITS
 }
 
 }  // namespace
@@ -108,66 +117,32 @@ bool SendInitialDataToDevice(CKernelArrays& s, const CHostInitialData& h) {
 #undef VOREX_SLOT_IN
 #undef VOREX_LIST_IN
 
-    const CHostEquationTerms& t = h.ConstantTerms;
-    In(s.d_BaseDiagUU, t.DiskTermUU, n);
-    In(s.d_BaseDiagUV, t.DiskTermUV, n);
-    In(s.d_BaseDiagUR, t.DiskTermUR, n);
-    In(s.d_BaseDiagVV, t.DiskTermVV, n);
-    In(s.d_BaseDiagVR, t.DiskTermVR, n);
-    In(s.d_BaseDiagRR, t.DiskTermRR, n);
-    In(s.d_BaseLoadU, t.DiskTermLoadU, n);
-    In(s.d_BaseLoadV, t.DiskTermLoadV, n);
-    In(s.d_BaseLoadR, t.DiskTermLoadR, n);
+#define VOREX_BASE_TERM_IN(Host, Kernel) In(s.d_Base##Kernel, h.ConstantTerms.DiskTerm##Host, n);
+    VOREX_EQUATION_TERMS(VOREX_BASE_TERM_IN)
+#undef VOREX_BASE_TERM_IN
 
-    const CHostCrackArrays& cr = h.Cracks;
-    In(s.d_MicroCrackX1, cr.CrackX1, q);
-    In(s.d_MicroCrackY1, cr.CrackY1, q);
-    In(s.d_MicroCrackX2, cr.CrackX2, q);
-    In(s.d_MicroCrackY2, cr.CrackY2, q);
-    In(s.d_MicroCrackType, cr.CrackType, q);
-    In(s.d_DiskCrackStart, cr.DiskCrackStart, n);
-    In(s.d_DiskCrackCount, cr.DiskCrackCount, n);
+#define VOREX_SLOT_IN(T, Name) In(s.d_##Name, h.Cracks.Name, q);
+#define VOREX_LIST_IN(T, Name) In(s.d_##Name, h.Cracks.Name, n);
+    VOREX_CRACK_SLOT_FIELDS(VOREX_SLOT_IN)
+    VOREX_CRACK_LIST_FIELDS(VOREX_LIST_IN)
+#undef VOREX_SLOT_IN
+#undef VOREX_LIST_IN
     return true;
 }
 
 bool SendBoltDataToDevice(CKernelArrays& s, const CHostBoltArrays& h) {
     const int64_t a = s.d_BoltCount, g = s.d_BoltSegmentCount, l = s.d_BoltLinkCount;
-    if (!s.d_HasBolts || !AllFit(a, h.BoltSegmentBegin, h.BoltSegmentEnd) ||
-        !AllFit(g, h.SegmentLength, h.SegmentInitialLength, h.SegmentForce, h.SegmentStiffness, h.SegmentEnd1X,
-                h.SegmentEnd1Y, h.SegmentEnd2X, h.SegmentEnd2Y, h.SegmentPiece1X, h.SegmentPiece1Y,
-                h.SegmentPiece2X, h.SegmentPiece2Y, h.TotalInitialLength, h.SegmentYieldLength,
-                h.SegmentBreakLength, h.SegmentElasticStiffness, h.SegmentPlasticStiffness, h.SegmentDamping) ||
-        !AllFit(g, h.SegmentDisk1, h.SegmentDisk2, h.SegmentState, h.SegmentAnchorMode, h.SegmentList) ||
-        !AllFit(l, h.LinkStart, h.LinkEnd))
-        return false;
+    if (!s.d_HasBolts || !BoltsFit(h, a, g, l)) return false;
     CScopedPhase phase(s, EKernelTimer::Other);
-    In(s.d_BoltSegmentBegin, h.BoltSegmentBegin, a);
-    In(s.d_BoltSegmentEnd, h.BoltSegmentEnd, a);
-    In(s.d_BoltSegmentLength, h.SegmentLength, g);
-    In(s.d_BoltSegmentInitialLength, h.SegmentInitialLength, g);
-    In(s.d_BoltSegmentForce, h.SegmentForce, g);
-    In(s.d_BoltSegmentStiffness, h.SegmentStiffness, g);
-    In(s.d_BoltSegmentEnd1X, h.SegmentEnd1X, g);
-    In(s.d_BoltSegmentEnd1Y, h.SegmentEnd1Y, g);
-    In(s.d_BoltSegmentEnd2X, h.SegmentEnd2X, g);
-    In(s.d_BoltSegmentEnd2Y, h.SegmentEnd2Y, g);
-    In(s.d_BoltSegmentPiece1X, h.SegmentPiece1X, g);
-    In(s.d_BoltSegmentPiece1Y, h.SegmentPiece1Y, g);
-    In(s.d_BoltSegmentPiece2X, h.SegmentPiece2X, g);
-    In(s.d_BoltSegmentPiece2Y, h.SegmentPiece2Y, g);
-    In(s.d_BoltTotalInitialLength, h.TotalInitialLength, g);
-    In(s.d_BoltSegmentYieldLength, h.SegmentYieldLength, g);
-    In(s.d_BoltSegmentBreakLength, h.SegmentBreakLength, g);
-    In(s.d_BoltSegmentElasticStiffness, h.SegmentElasticStiffness, g);
-    In(s.d_BoltSegmentPlasticStiffness, h.SegmentPlasticStiffness, g);
-    In(s.d_BoltSegmentDamping, h.SegmentDamping, g);
-    In(s.d_BoltSegmentDisk1, h.SegmentDisk1, g);
-    In(s.d_BoltSegmentDisk2, h.SegmentDisk2, g);
-    In(s.d_BoltSegmentState, h.SegmentState, g);
-    In(s.d_BoltSegmentAnchorMode, h.SegmentAnchorMode, g);
-    In(s.d_BoltSegmentList, h.SegmentList, g);
-    In(s.d_BoltLinkStart, h.LinkStart, l);
-    In(s.d_BoltLinkEnd, h.LinkEnd, l);
+#define VOREX_BOLT_IN(T, Name) In(s.d_##Name, h.Name, a);
+#define VOREX_SEGMENT_IN(T, Name) In(s.d_##Name, h.Name, g);
+#define VOREX_LINK_IN(T, Name) In(s.d_##Name, h.Name, l);
+    VOREX_BOLT_FIELDS(VOREX_BOLT_IN)
+    VOREX_BOLT_SEGMENT_FIELDS(VOREX_SEGMENT_IN)
+    VOREX_BOLT_LINK_FIELDS(VOREX_LINK_IN)
+#undef VOREX_BOLT_IN
+#undef VOREX_SEGMENT_IN
+#undef VOREX_LINK_IN
     return true;
 }
 
@@ -184,15 +159,22 @@ bool SendEquationDataToDevice(CKernelArrays& s, const CHostEquationTerms& t) {
     const int64_t n = s.d_DiskCount;
     if (!s.d_Allocated || !TermsFit(t, n)) return false;
     CScopedPhase phase(s, EKernelTimer::SendEquationData);
-    In(s.d_StepDiagUU, t.DiskTermUU, n);
-    In(s.d_StepDiagUV, t.DiskTermUV, n);
-    In(s.d_StepDiagUR, t.DiskTermUR, n);
-    In(s.d_StepDiagVV, t.DiskTermVV, n);
-    In(s.d_StepDiagVR, t.DiskTermVR, n);
-    In(s.d_StepDiagRR, t.DiskTermRR, n);
-    In(s.d_StepLoadU, t.DiskTermLoadU, n);
-    In(s.d_StepLoadV, t.DiskTermLoadV, n);
-    In(s.d_StepLoadR, t.DiskTermLoadR, n);
+#define VOREX_STEP_TERM_IN(Host, Kernel) In(s.d_Step##Kernel, t.DiskTerm##Host, n);
+    VOREX_EQUATION_TERMS(VOREX_STEP_TERM_IN)
+#undef VOREX_STEP_TERM_IN
+    return true;
+}
+
+bool ExchangeEquationDataWithDevice(CKernelArrays& s, const CHostEquationTermArrays& t) {
+    const size_t n = static_cast<size_t>(s.d_DiskCount);
+#define VOREX_TERM_EXCHANGES(Host, Kernel) \
+    &&t.DiskTerm##Host != nullptr && t.DiskTerm##Host->size() == n && s.d_Step##Kernel.size() == n
+    if (!(s.d_Allocated VOREX_EQUATION_TERMS(VOREX_TERM_EXCHANGES))) return false;
+#undef VOREX_TERM_EXCHANGES
+    CScopedPhase phase(s, EKernelTimer::SendEquationData);
+#define VOREX_TERM_EXCHANGE(Host, Kernel) t.DiskTerm##Host->swap(s.d_Step##Kernel);
+    VOREX_EQUATION_TERMS(VOREX_TERM_EXCHANGE)
+#undef VOREX_TERM_EXCHANGE
     return true;
 }
 
@@ -205,16 +187,13 @@ bool SendLineContactIndicesToDevice(CKernelArrays& s, std::span<const int32_t> d
     if (count != s.d_LineContactCount) {
         try {
             std::vector<int32_t> disk(static_cast<size_t>(count));
-            std::vector<double> fresh[7];
-            for (std::vector<double>& v : fresh) v.assign(static_cast<size_t>(count), 0.0);
+#define VOREX_FRESH_VALUES(T, Name) std::vector<T> fresh##Name(static_cast<size_t>(count), T{});
+            VOREX_LINE_CONTACT_VALUE_FIELDS(VOREX_FRESH_VALUES)
+#undef VOREX_FRESH_VALUES
             s.d_LineContactDisk.swap(disk);
-            s.d_LineContactStiffnessUU.swap(fresh[0]);
-            s.d_LineContactStiffnessUV.swap(fresh[1]);
-            s.d_LineContactStiffnessVV.swap(fresh[2]);
-            s.d_LineContactDisplacementX.swap(fresh[3]);
-            s.d_LineContactDisplacementY.swap(fresh[4]);
-            s.d_LineContactLoadU.swap(fresh[5]);
-            s.d_LineContactLoadV.swap(fresh[6]);
+#define VOREX_TAKE_FRESH_VALUES(T, Name) s.d_##Name.swap(fresh##Name);
+            VOREX_LINE_CONTACT_VALUE_FIELDS(VOREX_TAKE_FRESH_VALUES)
+#undef VOREX_TAKE_FRESH_VALUES
         } catch (const std::bad_alloc&) {
             return false;
         }
@@ -308,75 +287,49 @@ int32_t GetDiskContactCountFromDevice(CKernelArrays& s) {
     return s.d_ContactSlotCount;
 }
 
-bool GetBondDataFromDevice(CKernelArrays& s, const CHostBondResults& h) {
-    const int64_t b = s.d_BondCount, n = s.d_DiskCount;
-#define VOREX_SLOT_FITS(T, Name) &&Fits(h.Name, b)
+// The body of a read-back of one kind of record: its slot fields (slots elements each) and its
+// per-disk list fields (N each). Every host view must be large enough, otherwise nothing is copied.
+#define VOREX_SLOT_FITS(T, Name) &&Fits(h.Name, slots)
 #define VOREX_LIST_FITS(T, Name) &&Fits(h.Name, n)
-    if (!s.d_Allocated || !(true VOREX_BOND_SLOT_READBACK_FIELDS(VOREX_SLOT_FITS) VOREX_BOND_LIST_FIELDS(VOREX_LIST_FITS)))
-        return false;
-#undef VOREX_SLOT_FITS
-#undef VOREX_LIST_FITS
-    CScopedPhase phase(s, EKernelTimer::Other);
-#define VOREX_SLOT_OUT(T, Name) Out(h.Name, s.d_##Name, b);
+#define VOREX_SLOT_OUT(T, Name) Out(h.Name, s.d_##Name, slots);
 #define VOREX_LIST_OUT(T, Name) Out(h.Name, s.d_##Name, n);
-    VOREX_BOND_SLOT_READBACK_FIELDS(VOREX_SLOT_OUT)
-    VOREX_BOND_LIST_FIELDS(VOREX_LIST_OUT)
-#undef VOREX_SLOT_OUT
-#undef VOREX_LIST_OUT
+#define VOREX_READ_BACK_SLOTS_AND_LISTS(SLOT_FIELDS, LIST_FIELDS, slotCount)                        \
+    const int64_t slots = (slotCount), n = s.d_DiskCount;                                         \
+    if (!s.d_Allocated || !(true SLOT_FIELDS(VOREX_SLOT_FITS) LIST_FIELDS(VOREX_LIST_FITS))) return false; \
+    CScopedPhase phase(s, EKernelTimer::Other);                                                   \
+    SLOT_FIELDS(VOREX_SLOT_OUT)                                                                   \
+    LIST_FIELDS(VOREX_LIST_OUT)                                                                   \
     return true;
+
+bool GetBondDataFromDevice(CKernelArrays& s, const CHostBondResults& h) {
+    VOREX_READ_BACK_SLOTS_AND_LISTS(VOREX_BOND_SLOT_READBACK_FIELDS, VOREX_BOND_LIST_FIELDS, s.d_BondCount)
 }
 
+// Copies d_ContactSlotCount slots, free slots between the disks' lists included.
 bool GetDiskContactDataFromDevice(CKernelArrays& s, const CHostContactResults& h) {
-    const int64_t k = s.d_ContactSlotCount, n = s.d_DiskCount;
-#define VOREX_SLOT_FITS(T, Name) &&Fits(h.Name, k)
-#define VOREX_LIST_FITS(T, Name) &&Fits(h.Name, n)
-    if (!s.d_Allocated ||
-        !(true VOREX_CONTACT_SLOT_READBACK_FIELDS(VOREX_SLOT_FITS) VOREX_CONTACT_LIST_READBACK_FIELDS(VOREX_LIST_FITS)))
-        return false;
-#undef VOREX_SLOT_FITS
-#undef VOREX_LIST_FITS
-    CScopedPhase phase(s, EKernelTimer::Other);
-#define VOREX_SLOT_OUT(T, Name) Out(h.Name, s.d_##Name, k);
-#define VOREX_LIST_OUT(T, Name) Out(h.Name, s.d_##Name, n);
-    VOREX_CONTACT_SLOT_READBACK_FIELDS(VOREX_SLOT_OUT)
-    VOREX_CONTACT_LIST_READBACK_FIELDS(VOREX_LIST_OUT)
-#undef VOREX_SLOT_OUT
-#undef VOREX_LIST_OUT
-    return true;
+    VOREX_READ_BACK_SLOTS_AND_LISTS(VOREX_CONTACT_SLOT_READBACK_FIELDS, VOREX_CONTACT_LIST_READBACK_FIELDS,
+                                    s.d_ContactSlotCount)
 }
 
 bool GetMicroCrackDataFromDevice(CKernelArrays& s, const CHostCrackResults& h) {
-    const int64_t q = s.d_MicroCrackCount, n = s.d_DiskCount;
-    if (!s.d_Allocated || !AllFit(q, h.CrackX1, h.CrackY1, h.CrackX2, h.CrackY2) || !Fits(h.CrackType, q) ||
-        !Fits(h.DiskCrackCount, n))
-        return false;
-    CScopedPhase phase(s, EKernelTimer::Other);
-    Out(h.CrackX1, s.d_MicroCrackX1, q);
-    Out(h.CrackY1, s.d_MicroCrackY1, q);
-    Out(h.CrackX2, s.d_MicroCrackX2, q);
-    Out(h.CrackY2, s.d_MicroCrackY2, q);
-    Out(h.CrackType, s.d_MicroCrackType, q);
-    Out(h.DiskCrackCount, s.d_DiskCrackCount, n);
-    return true;
+    VOREX_READ_BACK_SLOTS_AND_LISTS(VOREX_CRACK_SLOT_FIELDS, VOREX_CRACK_LIST_READBACK_FIELDS, s.d_MicroCrackCount)
 }
+
+#undef VOREX_READ_BACK_SLOTS_AND_LISTS
+#undef VOREX_SLOT_FITS
+#undef VOREX_LIST_FITS
+#undef VOREX_SLOT_OUT
+#undef VOREX_LIST_OUT
 
 bool GetBoltDataFromDevice(CKernelArrays& s, const CHostBoltResults& h) {
     const int64_t g = s.d_BoltSegmentCount;
-    if (!s.d_HasBolts || !Fits(h.SegmentState, g) ||
-        !AllFit(g, h.SegmentForce, h.SegmentEnd1X, h.SegmentEnd1Y, h.SegmentEnd2X, h.SegmentEnd2Y,
-                h.SegmentPiece1X, h.SegmentPiece1Y, h.SegmentPiece2X, h.SegmentPiece2Y))
-        return false;
+#define VOREX_SEGMENT_FITS(T, Name) &&Fits(h.Name, g)
+    if (!s.d_HasBolts || !(true VOREX_BOLT_SEGMENT_READBACK_FIELDS(VOREX_SEGMENT_FITS))) return false;
+#undef VOREX_SEGMENT_FITS
     CScopedPhase phase(s, EKernelTimer::Other);
-    Out(h.SegmentState, s.d_BoltSegmentState, g);
-    Out(h.SegmentForce, s.d_BoltSegmentForce, g);
-    Out(h.SegmentEnd1X, s.d_BoltSegmentEnd1X, g);
-    Out(h.SegmentEnd1Y, s.d_BoltSegmentEnd1Y, g);
-    Out(h.SegmentEnd2X, s.d_BoltSegmentEnd2X, g);
-    Out(h.SegmentEnd2Y, s.d_BoltSegmentEnd2Y, g);
-    Out(h.SegmentPiece1X, s.d_BoltSegmentPiece1X, g);
-    Out(h.SegmentPiece1Y, s.d_BoltSegmentPiece1Y, g);
-    Out(h.SegmentPiece2X, s.d_BoltSegmentPiece2X, g);
-    Out(h.SegmentPiece2Y, s.d_BoltSegmentPiece2Y, g);
+#define VOREX_SEGMENT_OUT(T, Name) Out(h.Name, s.d_##Name, g);
+    VOREX_BOLT_SEGMENT_READBACK_FIELDS(VOREX_SEGMENT_OUT)
+#undef VOREX_SEGMENT_OUT
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace DiskDDASolver {
 
@@ -21,8 +22,9 @@ struct CHostDiskArrays {
 
 // The nine per-disk equation-term arrays (N elements each), in upload order.
 struct CHostEquationTerms {
-    std::span<const double> DiskTermUU, DiskTermUV, DiskTermUR, DiskTermVV, DiskTermVR, DiskTermRR;
-    std::span<const double> DiskTermLoadU, DiskTermLoadV, DiskTermLoadR;
+#define VOREX_HOST_TERM_VIEW(Host, Kernel) std::span<const double> DiskTerm##Host;
+    VOREX_EQUATION_TERMS(VOREX_HOST_TERM_VIEW)
+#undef VOREX_HOST_TERM_VIEW
 };
 
 // Bond slots (B elements) and per-disk bond lists (N elements), in the order of the lists.
@@ -43,9 +45,10 @@ struct CHostContactArrays {
 
 // Micro-crack slots (Q elements) and per-disk crack lists (N elements).
 struct CHostCrackArrays {
-    std::span<const double> CrackX1, CrackY1, CrackX2, CrackY2;
-    std::span<const int32_t> CrackType;
-    std::span<const int32_t> DiskCrackStart, DiskCrackCount;
+#define VOREX_HOST_CRACK_VIEW(T, Name) std::span<const T> Name;
+    VOREX_CRACK_SLOT_FIELDS(VOREX_HOST_CRACK_VIEW)
+    VOREX_CRACK_LIST_FIELDS(VOREX_HOST_CRACK_VIEW)
+#undef VOREX_HOST_CRACK_VIEW
 };
 
 struct CHostInitialData {
@@ -57,15 +60,14 @@ struct CHostInitialData {
     CHostCrackArrays Cracks;
 };
 
-// Bolt arrays of the bolt preparation, in the kernel's field order.
+// Bolt arrays of the bolt preparation, in the kernel's field order: per bolt, per segment, per
+// segment group.
 struct CHostBoltArrays {
-    std::span<const int32_t> BoltSegmentBegin, BoltSegmentEnd;  // per bolt
-    std::span<const double> SegmentLength, SegmentInitialLength, SegmentForce, SegmentStiffness, SegmentEnd1X,
-        SegmentEnd1Y, SegmentEnd2X, SegmentEnd2Y, SegmentPiece1X, SegmentPiece1Y, SegmentPiece2X, SegmentPiece2Y,
-        TotalInitialLength, SegmentYieldLength, SegmentBreakLength, SegmentElasticStiffness,
-        SegmentPlasticStiffness, SegmentDamping;  // per segment
-    std::span<const int32_t> SegmentDisk1, SegmentDisk2, SegmentState, SegmentAnchorMode, SegmentList;
-    std::span<const int32_t> LinkStart, LinkEnd;  // per segment group
+#define VOREX_HOST_BOLT_VIEW(T, Name) std::span<const T> Name;
+    VOREX_BOLT_FIELDS(VOREX_HOST_BOLT_VIEW)
+    VOREX_BOLT_SEGMENT_FIELDS(VOREX_HOST_BOLT_VIEW)
+    VOREX_BOLT_LINK_FIELDS(VOREX_HOST_BOLT_VIEW)
+#undef VOREX_HOST_BOLT_VIEW
 };
 
 // Host arrays that receive the disk state after an update (N elements each).
@@ -90,15 +92,16 @@ struct CHostContactResults {
 };
 
 struct CHostCrackResults {
-    std::span<double> CrackX1, CrackY1, CrackX2, CrackY2;
-    std::span<int32_t> CrackType;
-    std::span<int32_t> DiskCrackCount;
+#define VOREX_HOST_CRACK_RESULT(T, Name) std::span<T> Name;
+    VOREX_CRACK_SLOT_FIELDS(VOREX_HOST_CRACK_RESULT)
+    VOREX_CRACK_LIST_READBACK_FIELDS(VOREX_HOST_CRACK_RESULT)
+#undef VOREX_HOST_CRACK_RESULT
 };
 
 struct CHostBoltResults {
-    std::span<int32_t> SegmentState;
-    std::span<double> SegmentForce, SegmentEnd1X, SegmentEnd1Y, SegmentEnd2X, SegmentEnd2Y, SegmentPiece1X,
-        SegmentPiece1Y, SegmentPiece2X, SegmentPiece2Y;
+#define VOREX_HOST_BOLT_RESULT(T, Name) std::span<T> Name;
+    VOREX_BOLT_SEGMENT_READBACK_FIELDS(VOREX_HOST_BOLT_RESULT)
+#undef VOREX_HOST_BOLT_RESULT
 };
 
 // Host to kernels.
@@ -107,6 +110,16 @@ bool SendBoltDataToDevice(CKernelArrays& state, const CHostBoltArrays& host);
 bool SendBoundaryDiskValuesToDevice(CKernelArrays& state, std::span<const double> velocityX,
                                     std::span<const double> velocityY);
 bool SendEquationDataToDevice(CKernelArrays& state, const CHostEquationTerms& terms);
+// The nine step-term arrays the host fills each step, in upload order, exchanged with the kernel's
+// step arrays instead of copied: afterwards the kernels hold the host's terms and the host holds
+// the arrays of the step before, which it clears before it adds the next step's terms. False,
+// with nothing exchanged, unless every array holds exactly N elements.
+struct CHostEquationTermArrays {
+#define VOREX_HOST_TERM_ARRAY(Host, Kernel) std::vector<double>* DiskTerm##Host = nullptr;
+    VOREX_EQUATION_TERMS(VOREX_HOST_TERM_ARRAY)
+#undef VOREX_HOST_TERM_ARRAY
+};
+bool ExchangeEquationDataWithDevice(CKernelArrays& state, const CHostEquationTermArrays& terms);
 // Sets the line-contact entries to the host's disk indices; the arrays are reallocated (and the
 // stiffness and displacement values zeroed) only when the count changes. False, with nothing
 // changed, when an index is not a disk or memory runs out.

@@ -42,14 +42,11 @@ void ReleaseTuple(Tuple&& arrays) {
 }
 
 void ReleaseBoltArrays(CKernelArrays& s) {
-    ReleaseAll(s.d_BoltSegmentBegin, s.d_BoltSegmentEnd, s.d_BoltSegmentLength, s.d_BoltSegmentInitialLength,
-               s.d_BoltSegmentForce, s.d_BoltSegmentStiffness, s.d_BoltSegmentEnd1X, s.d_BoltSegmentEnd1Y,
-               s.d_BoltSegmentEnd2X, s.d_BoltSegmentEnd2Y, s.d_BoltSegmentPiece1X, s.d_BoltSegmentPiece1Y,
-               s.d_BoltSegmentPiece2X, s.d_BoltSegmentPiece2Y, s.d_BoltTotalInitialLength,
-               s.d_BoltSegmentYieldLength, s.d_BoltSegmentBreakLength, s.d_BoltSegmentElasticStiffness,
-               s.d_BoltSegmentPlasticStiffness, s.d_BoltSegmentDamping, s.d_BoltSegmentDisk1, s.d_BoltSegmentDisk2,
-               s.d_BoltSegmentState, s.d_BoltSegmentAnchorMode, s.d_BoltSegmentList, s.d_BoltLinkStart,
-               s.d_BoltLinkEnd);
+#define VOREX_RELEASE_FIELD(T, Name) Release(s.d_##Name);
+    VOREX_BOLT_FIELDS(VOREX_RELEASE_FIELD)
+    VOREX_BOLT_SEGMENT_FIELDS(VOREX_RELEASE_FIELD)
+    VOREX_BOLT_LINK_FIELDS(VOREX_RELEASE_FIELD)
+#undef VOREX_RELEASE_FIELD
 }
 
 void ReleaseEverything(CKernelArrays& s) {
@@ -71,11 +68,12 @@ void ReleaseEverything(CKernelArrays& s) {
     ReleaseTuple(s.ContactIntArrays());
     ReleaseTuple(s.PairArrays());
     ReleaseTuple(s.MirrorArrays());
-    ReleaseAll(s.d_MicroCrackX1, s.d_MicroCrackY1, s.d_MicroCrackX2, s.d_MicroCrackY2, s.d_MicroCrackType);
+#define VOREX_RELEASE_FIELD(T, Name) Release(s.d_##Name);
+    VOREX_CRACK_SLOT_FIELDS(VOREX_RELEASE_FIELD)
     ReleaseBoltArrays(s);
-    ReleaseAll(s.d_LineContactDisk, s.d_LineContactStiffnessUU, s.d_LineContactStiffnessUV,
-               s.d_LineContactStiffnessVV, s.d_LineContactLoadU, s.d_LineContactLoadV, s.d_LineContactDisplacementX,
-               s.d_LineContactDisplacementY);
+    Release(s.d_LineContactDisk);
+    VOREX_LINE_CONTACT_VALUE_FIELDS(VOREX_RELEASE_FIELD)
+#undef VOREX_RELEASE_FIELD
     Release(s.m_ReductionScratch);
     ReleaseAll(s.m_SolveEntries, s.m_SolveRowStart, s.m_SolveRowLower, s.m_SolveRowInner, s.m_SolveRowCount,
                s.m_SolveBlockStart);
@@ -147,9 +145,11 @@ void AllocateValidated(CKernelArrays& s, const CKernelSizes& z) {
     s.d_MirrorOverflow = 0;
 
     s.d_MicroCrackCount = z.MicroCrackCapacity;
-    if (z.MicroCrackCapacity > 0)
-        MakeAll(z.MicroCrackCapacity, s.d_MicroCrackX1, s.d_MicroCrackY1, s.d_MicroCrackX2, s.d_MicroCrackY2,
-                s.d_MicroCrackType);
+    if (z.MicroCrackCapacity > 0) {
+#define VOREX_MAKE_CRACK_FIELD(T, Name) Make(s.d_##Name, z.MicroCrackCapacity);
+        VOREX_CRACK_SLOT_FIELDS(VOREX_MAKE_CRACK_FIELD)
+#undef VOREX_MAKE_CRACK_FIELD
+    }
 
     s.d_HasBolts = 0;
     s.d_BoltCount = s.d_BoltSegmentCount = s.d_BoltLinkCount = 0;
@@ -179,15 +179,15 @@ void AllocateBolts(CKernelArrays& s, int32_t boltCount, int32_t segmentCount, in
     s.d_BoltCount = boltCount;
     s.d_BoltSegmentCount = segmentCount;
     s.d_BoltLinkCount = linkCount;
-    MakeAll(boltCount, s.d_BoltSegmentBegin, s.d_BoltSegmentEnd);
-    MakeAll(segmentCount, s.d_BoltSegmentLength, s.d_BoltSegmentInitialLength, s.d_BoltSegmentForce,
-            s.d_BoltSegmentStiffness, s.d_BoltSegmentEnd1X, s.d_BoltSegmentEnd1Y, s.d_BoltSegmentEnd2X,
-            s.d_BoltSegmentEnd2Y, s.d_BoltSegmentPiece1X, s.d_BoltSegmentPiece1Y, s.d_BoltSegmentPiece2X,
-            s.d_BoltSegmentPiece2Y, s.d_BoltTotalInitialLength, s.d_BoltSegmentYieldLength,
-            s.d_BoltSegmentBreakLength, s.d_BoltSegmentElasticStiffness, s.d_BoltSegmentPlasticStiffness,
-            s.d_BoltSegmentDamping, s.d_BoltSegmentDisk1, s.d_BoltSegmentDisk2, s.d_BoltSegmentState,
-            s.d_BoltSegmentAnchorMode, s.d_BoltSegmentList);
-    MakeAll(linkCount, s.d_BoltLinkStart, s.d_BoltLinkEnd);
+#define VOREX_MAKE_BOLT_FIELD(T, Name) Make(s.d_##Name, boltCount);
+#define VOREX_MAKE_SEGMENT_FIELD(T, Name) Make(s.d_##Name, segmentCount);
+#define VOREX_MAKE_LINK_FIELD(T, Name) Make(s.d_##Name, linkCount);
+    VOREX_BOLT_FIELDS(VOREX_MAKE_BOLT_FIELD)
+    VOREX_BOLT_SEGMENT_FIELDS(VOREX_MAKE_SEGMENT_FIELD)
+    VOREX_BOLT_LINK_FIELDS(VOREX_MAKE_LINK_FIELD)
+#undef VOREX_MAKE_BOLT_FIELD
+#undef VOREX_MAKE_SEGMENT_FIELD
+#undef VOREX_MAKE_LINK_FIELD
 }
 
 }  // namespace

@@ -170,27 +170,15 @@ struct CKernelArrays {
     double d_MirrorGrowthFactor = 0.0;
     int32_t d_MirrorOverflow = 0;
 
-    // Micro-crack slots.
-    std::vector<double> d_MicroCrackX1, d_MicroCrackY1, d_MicroCrackX2, d_MicroCrackY2;
-    std::vector<int32_t> d_MicroCrackType;
-
-    // Bolts.
-    std::vector<int32_t> d_BoltSegmentBegin, d_BoltSegmentEnd;
-    std::vector<double> d_BoltSegmentLength, d_BoltSegmentInitialLength, d_BoltSegmentForce,
-        d_BoltSegmentStiffness, d_BoltSegmentEnd1X, d_BoltSegmentEnd1Y, d_BoltSegmentEnd2X, d_BoltSegmentEnd2Y,
-        d_BoltSegmentPiece1X, d_BoltSegmentPiece1Y, d_BoltSegmentPiece2X, d_BoltSegmentPiece2Y,
-        d_BoltTotalInitialLength, d_BoltSegmentYieldLength, d_BoltSegmentBreakLength,
-        d_BoltSegmentElasticStiffness, d_BoltSegmentPlasticStiffness, d_BoltSegmentDamping;
-    std::vector<int32_t> d_BoltSegmentDisk1, d_BoltSegmentDisk2, d_BoltSegmentState, d_BoltSegmentAnchorMode,
-        d_BoltSegmentList;
-    std::vector<int32_t> d_BoltLinkStart, d_BoltLinkEnd;
-
-    // Disk-line contact entries (exactly d_LineContactCount long).
+    // Micro-crack slots, bolts and disk-line contact entries (KernelFields.h).
+#define VOREX_KERNEL_FIELD(T, Name) std::vector<T> d_##Name;
+    VOREX_CRACK_SLOT_FIELDS(VOREX_KERNEL_FIELD)
+    VOREX_BOLT_FIELDS(VOREX_KERNEL_FIELD)
+    VOREX_BOLT_SEGMENT_FIELDS(VOREX_KERNEL_FIELD)
+    VOREX_BOLT_LINK_FIELDS(VOREX_KERNEL_FIELD)
     std::vector<int32_t> d_LineContactDisk;
-    std::vector<double> d_LineContactStiffnessUU, d_LineContactStiffnessUV, d_LineContactStiffnessVV;
-    // The closing load of contacts that close from a gap, kn·(start overlap)·n on the entry's disk.
-    std::vector<double> d_LineContactLoadU, d_LineContactLoadV;
-    std::vector<double> d_LineContactDisplacementX, d_LineContactDisplacementY;
+    VOREX_LINE_CONTACT_VALUE_FIELDS(VOREX_KERNEL_FIELD)
+#undef VOREX_KERNEL_FIELD
 
     // Phase timers (microseconds) and the stamps of the phase being measured.
     std::array<float, kPhaseTimerCount> d_PhaseTime{};

@@ -61,6 +61,60 @@
         X(int32_t, DiskContactCapacity)
 #define VOREX_CONTACT_LIST_READBACK_FIELDS(X) X(int32_t, DiskContactStart) X(int32_t, DiskContactCount)
 
+// Micro-crack slots (Q each), uploaded at the start and read back with the results, and the
+// per-disk crack lists (N each; their counts read back). X(type, Name): host array
+// CSolverArrays::Name, kernel array d_Name.
+#define VOREX_CRACK_SLOT_FIELDS(X)                                                                    \
+    X(double, CrackX1) X(double, CrackY1) X(double, CrackX2) X(double, CrackY2) X(int32_t, CrackType)
+#define VOREX_CRACK_LIST_FIELDS(X) X(int32_t, DiskCrackStart) X(int32_t, DiskCrackCount)
+#define VOREX_CRACK_LIST_READBACK_FIELDS(X) X(int32_t, DiskCrackCount)
+
+// The nine per-disk equation terms, the symmetric 3x3 block and the load: each row (Host, Kernel)
+// stands for the host array CSolverArrays::DiskTerm<Host> and the kernel arrays d_Base<Kernel> (the
+// constant terms), d_Step<Kernel> (this step's host terms) and d_<Kernel> (the assembled system).
+// VOREX_EQUATION_TERM_ROWS(F, X) calls F(X, Host, Kernel) per row; VOREX_EQUATION_TERMS(X) calls
+// X(Host, Kernel).
+#define VOREX_EQUATION_TERM_ROWS(F, X)                                                                \
+    F(X, UU, DiagUU) F(X, UV, DiagUV) F(X, UR, DiagUR) F(X, VV, DiagVV) F(X, VR, DiagVR) F(X, RR, DiagRR) \
+        F(X, LoadU, LoadU) F(X, LoadV, LoadV) F(X, LoadR, LoadR)
+#define VOREX_TERM_ROW(X, Host, Kernel) X(Host, Kernel)
+#define VOREX_EQUATION_TERMS(X) VOREX_EQUATION_TERM_ROWS(VOREX_TERM_ROW, X)
+// The kernel's three arrays of a row, as X(double, name) entries of VOREX_KERNEL_DISK_ARRAYS.
+#define VOREX_TERM_ASSEMBLED_ARRAY(X, Host, Kernel) X(double, d_##Kernel)
+#define VOREX_TERM_BASE_ARRAY(X, Host, Kernel) X(double, d_Base##Kernel)
+#define VOREX_TERM_STEP_ARRAY(X, Host, Kernel) X(double, d_Step##Kernel)
+
+// Rock bolts, uploaded once they are prepared: per bolt (A each), per segment (G each; the segment
+// state the kernels change is read back) and per segment group (L each). X(type, Name): host array
+// CSolverArrays::Name (the group links come from the preparation), kernel array d_Name.
+#define VOREX_BOLT_FIELDS(X) X(int32_t, BoltSegmentBegin) X(int32_t, BoltSegmentEnd)
+#define VOREX_BOLT_SEGMENT_FIELDS(X)                                                                  \
+    X(double, BoltSegmentLength) X(double, BoltSegmentInitialLength) X(double, BoltSegmentForce)      \
+        X(double, BoltSegmentStiffness) X(double, BoltSegmentEnd1X) X(double, BoltSegmentEnd1Y)       \
+            X(double, BoltSegmentEnd2X) X(double, BoltSegmentEnd2Y) X(double, BoltSegmentPiece1X)     \
+                X(double, BoltSegmentPiece1Y) X(double, BoltSegmentPiece2X) X(double, BoltSegmentPiece2Y) \
+                    X(double, BoltTotalInitialLength) X(double, BoltSegmentYieldLength)               \
+                        X(double, BoltSegmentBreakLength) X(double, BoltSegmentElasticStiffness)      \
+                            X(double, BoltSegmentPlasticStiffness) X(double, BoltSegmentDamping)      \
+                                X(int32_t, BoltSegmentDisk1) X(int32_t, BoltSegmentDisk2)             \
+                                    X(int32_t, BoltSegmentState) X(int32_t, BoltSegmentAnchorMode)    \
+                                        X(int32_t, BoltSegmentList)
+#define VOREX_BOLT_SEGMENT_READBACK_FIELDS(X)                                                         \
+    X(int32_t, BoltSegmentState) X(double, BoltSegmentForce) X(double, BoltSegmentEnd1X)              \
+        X(double, BoltSegmentEnd1Y) X(double, BoltSegmentEnd2X) X(double, BoltSegmentEnd2Y)           \
+            X(double, BoltSegmentPiece1X) X(double, BoltSegmentPiece1Y) X(double, BoltSegmentPiece2X) \
+                X(double, BoltSegmentPiece2Y)
+#define VOREX_BOLT_LINK_FIELDS(X) X(int32_t, BoltLinkStart) X(int32_t, BoltLinkEnd)
+
+// Disk-line contact entries (L each, exactly d_LineContactCount long in the kernels): the disk of
+// each entry, then the values per entry, kept by the time-step sequence as Name and by the kernels
+// as d_Name. LineContactLoad is the closing load of a contact that closes from a gap,
+// kn·(start overlap)·n on the entry's disk.
+#define VOREX_LINE_CONTACT_VALUE_FIELDS(X)                                                            \
+    X(double, LineContactStiffnessUU) X(double, LineContactStiffnessUV) X(double, LineContactStiffnessVV) \
+        X(double, LineContactLoadU) X(double, LineContactLoadV) X(double, LineContactDisplacementX)   \
+            X(double, LineContactDisplacementY)
+
 // Per-disk arrays only the kernels hold (list heads, the equation system, the solve's vectors).
 #define VOREX_KERNEL_DISK_ARRAYS(X)                                                                   \
     X(int32_t, d_DiskBondStart) X(int32_t, d_DiskBondCount)                                          \
@@ -69,14 +123,9 @@
     X(int32_t, d_DiskPairStart) X(int32_t, d_DiskPairCount) X(int32_t, d_DiskPairCapacity)           \
     X(int32_t, d_DiskMirrorStart) X(int32_t, d_DiskMirrorCount) X(int32_t, d_DiskMirrorCapacity)     \
     X(int32_t, d_DiskCrackStart) X(int32_t, d_DiskCrackCount)                                        \
-    X(double, d_DiagUU) X(double, d_DiagUV) X(double, d_DiagUR) X(double, d_DiagVV) X(double, d_DiagVR) \
-    X(double, d_DiagRR) X(double, d_LoadU) X(double, d_LoadV) X(double, d_LoadR)                     \
-    X(double, d_BaseDiagUU) X(double, d_BaseDiagUV) X(double, d_BaseDiagUR) X(double, d_BaseDiagVV)  \
-    X(double, d_BaseDiagVR) X(double, d_BaseDiagRR) X(double, d_BaseLoadU) X(double, d_BaseLoadV)    \
-    X(double, d_BaseLoadR)                                                                           \
-    X(double, d_StepDiagUU) X(double, d_StepDiagUV) X(double, d_StepDiagUR) X(double, d_StepDiagVV)  \
-    X(double, d_StepDiagVR) X(double, d_StepDiagRR) X(double, d_StepLoadU) X(double, d_StepLoadV)    \
-    X(double, d_StepLoadR)                                                                           \
+    VOREX_EQUATION_TERM_ROWS(VOREX_TERM_ASSEMBLED_ARRAY, X)                                          \
+    VOREX_EQUATION_TERM_ROWS(VOREX_TERM_BASE_ARRAY, X)                                               \
+    VOREX_EQUATION_TERM_ROWS(VOREX_TERM_STEP_ARRAY, X)                                               \
     X(double, d_DiskDisplacementX) X(double, d_DiskDisplacementY) X(double, d_DiskRotation)          \
     X(double, d_PreconditionerUU) X(double, d_PreconditionerUV) X(double, d_PreconditionerUR)        \
     X(double, d_PreconditionerVV) X(double, d_PreconditionerVR) X(double, d_PreconditionerRR)        \

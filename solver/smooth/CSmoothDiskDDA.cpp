@@ -135,20 +135,20 @@ std::string CSmoothDiskDDA::ParseTaskFile(CDataStream& stream)
         m_diskBuffer.clear();
         m_lineBuffer.clear();
     }
-    m_state.store(VOREXInterface::StateIdle);
+    m_state.store(VOREXInterface::ERunState::Idle);
     return kSmoothSuccess;
 }
 
 void CSmoothDiskDDA::StartCalculation(const std::filesystem::path& processPath)
 {
-    if (m_state.load() != VOREXInterface::StateIdle || ThreadAlive() || OnCalculationThread())
+    if (m_state.load() != VOREXInterface::ERunState::Idle || ThreadAlive() || OnCalculationThread())
         return;
     JoinFinishedThread();
     m_processPath = processPath;
     m_viewRequest.store(0);
     m_threadCount = omp_get_max_threads();
     // State 1 before the thread exists, so an end requested right after the start is kept.
-    m_state.store(VOREXInterface::StateRunning);
+    m_state.store(VOREXInterface::ERunState::Running);
     m_threadDone.store(false);
     try
     {
@@ -157,32 +157,32 @@ void CSmoothDiskDDA::StartCalculation(const std::filesystem::path& processPath)
     catch (...)
     {
         m_threadDone.store(true);
-        m_state.store(VOREXInterface::StateIdle);
+        m_state.store(VOREXInterface::ERunState::Idle);
         throw;
     }
 }
 
 void CSmoothDiskDDA::PauseCalculation()
 {
-    int expected = VOREXInterface::StateRunning;
-    if (m_state.compare_exchange_strong(expected, VOREXInterface::StatePaused))
+    VOREXInterface::ERunState expected = VOREXInterface::ERunState::Running;
+    if (m_state.compare_exchange_strong(expected, VOREXInterface::ERunState::Paused))
         m_viewRequest.store(1);
 }
 
 void CSmoothDiskDDA::ContinueCalculation()
 {
-    int expected = VOREXInterface::StatePaused;
-    if (m_state.compare_exchange_strong(expected, VOREXInterface::StateRunning))
-        NotifyCalculationStateLabel(VOREXInterface::LabelResumed);
+    VOREXInterface::ERunState expected = VOREXInterface::ERunState::Paused;
+    if (m_state.compare_exchange_strong(expected, VOREXInterface::ERunState::Running))
+        NotifyCalculationStateLabel(VOREXInterface::ECalculationLabel::Resumed);
 }
 
 void CSmoothDiskDDA::EndCalculation()
 {
-    int expected = VOREXInterface::StateRunning;
-    if (m_state.compare_exchange_strong(expected, VOREXInterface::StateEnded))
+    VOREXInterface::ERunState expected = VOREXInterface::ERunState::Running;
+    if (m_state.compare_exchange_strong(expected, VOREXInterface::ERunState::Ended))
         return;
-    expected = VOREXInterface::StatePaused;
-    m_state.compare_exchange_strong(expected, VOREXInterface::StateEnded);
+    expected = VOREXInterface::ERunState::Paused;
+    m_state.compare_exchange_strong(expected, VOREXInterface::ERunState::Ended);
 }
 
 void CSmoothDiskDDA::UpdateViewImmediately(int steps)
@@ -193,13 +193,13 @@ void CSmoothDiskDDA::UpdateViewImmediately(int steps)
         return;
     }
     m_viewInterval.store(steps);
-    if (steps >= 1 && m_state.load() == VOREXInterface::StateRunning)
+    if (steps >= 1 && m_state.load() == VOREXInterface::ERunState::Running)
         m_viewRequest.store(1);
 }
 
-void CSmoothDiskDDA::NotifyCalculationStateLabel(int label)
+void CSmoothDiskDDA::NotifyCalculationStateLabel(VOREXInterface::ECalculationLabel label)
 {
-    NotifyObservers([label](VOREXInterface::CVOREXObserverBase& o) { o.SendCalculationStateLabel(label); });
+    NotifyObservers([label](VOREXInterface::CVOREXObserverBase& o) { o.SendCalculationStateLabel(static_cast<int>(label)); });
 }
 
 void CSmoothDiskDDA::BroadcastTextData(const std::string& key, const std::string& value)
@@ -228,7 +228,7 @@ void CSmoothDiskDDA::CalculationThreadMain()
         m_time = 0.0;
         m_step = 0;
         prepared = true;
-        NotifyCalculationStateLabel(VOREXInterface::LabelStarted);
+        NotifyCalculationStateLabel(VOREXInterface::ECalculationLabel::Started);
         RunLoop();
     }
     catch (const std::exception& e)
@@ -236,7 +236,7 @@ void CSmoothDiskDDA::CalculationThreadMain()
         BroadcastTextData(kSmoothErrorKey, std::string("计算中止：") + e.what());
     }
     if (!prepared)
-        NotifyCalculationStateLabel(VOREXInterface::LabelStarted);
+        NotifyCalculationStateLabel(VOREXInterface::ECalculationLabel::Started);
     FinishRun(prepared);
 }
 
@@ -244,15 +244,15 @@ void CSmoothDiskDDA::RunLoop()
 {
     while (m_quietCount < m_task.ConvergenceCount)
     {
-        const int state = m_state.load();
-        if (state == VOREXInterface::StateEnded)
+        const VOREXInterface::ERunState state = m_state.load();
+        if (state == VOREXInterface::ERunState::Ended)
             break;
-        if (state == VOREXInterface::StatePaused)
+        if (state == VOREXInterface::ERunState::Paused)
         {
             if (m_viewRequest.exchange(0) == 1)
             {
                 ExportDiskPart("Disk", m_kernels.X.data(), m_kernels.Y.data(), m_kernels.R.data(), m_kernels.DiskCount);
-                NotifyCalculationStateLabel(VOREXInterface::LabelPaused);
+                NotifyCalculationStateLabel(VOREXInterface::ECalculationLabel::Paused);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;
@@ -319,11 +319,11 @@ bool CSmoothDiskDDA::RunTimeStep()
     SendProgress();
     if (m_viewRequest.exchange(0) == 1)
     {
-        const int state = m_state.load();
-        if (state == VOREXInterface::StatePaused || state == VOREXInterface::StateRunning)
+        const VOREXInterface::ERunState state = m_state.load();
+        if (state == VOREXInterface::ERunState::Paused || state == VOREXInterface::ERunState::Running)
             ExportDiskPart("Disk", k.X.data(), k.Y.data(), k.R.data(), k.DiskCount);
-        if (state == VOREXInterface::StatePaused)
-            NotifyCalculationStateLabel(VOREXInterface::LabelPaused);
+        if (state == VOREXInterface::ERunState::Paused)
+            NotifyCalculationStateLabel(VOREXInterface::ECalculationLabel::Paused);
     }
     return true;
 }
@@ -384,9 +384,9 @@ void CSmoothDiskDDA::FinishRun(bool prepared)
     }
     m_lastProfile = p;
     m_kernels = CSmoothKernelArrays{};
-    m_state.store(VOREXInterface::StateEnded);
+    m_state.store(VOREXInterface::ERunState::Ended);
     m_threadDone.store(true);
-    NotifyCalculationStateLabel(VOREXInterface::LabelFinished);
+    NotifyCalculationStateLabel(VOREXInterface::ECalculationLabel::Finished);
 }
 
 void RegisterSmoothDiskDDASolver()

@@ -14,6 +14,7 @@
 
 #include "CVOREXSolverBase.h"
 #include "EnlargementSchedule.h"
+#include "RunStates.h"
 #include "SmoothKernelArrays.h"
 #include "SmoothTask.h"
 
@@ -62,7 +63,7 @@ public:
     void ModifyUpdateViewInterval(int steps) override { m_viewInterval.store(steps); }
     void UpdateViewImmediately(int steps) override;
     int GetUpdateViewInterval() override { return m_viewInterval.load(); }
-    int GetCalculationState() override { return m_state.load(); }
+    int GetCalculationState() override { return static_cast<int>(m_state.load()); }
     bool TryLockViewData() override { return m_viewMutex.try_lock(); }
     void UnlockViewData() override { m_viewMutex.unlock(); }
 
@@ -100,7 +101,7 @@ private:
     bool RunTimeStep();
     void FloatingDiskPass();
     void FinishRun(bool prepared);
-    void NotifyCalculationStateLabel(int label);
+    void NotifyCalculationStateLabel(VOREXInterface::ECalculationLabel label);
     void BroadcastTextData(const std::string& key, const std::string& value);
     void SendProgress();
     void ExportDiskPart(const std::string& name, const double* x, const double* y, const double* r, int32_t n);
@@ -129,7 +130,7 @@ private:
     std::atomic<double> m_rmin{0.0}, m_rmax{0.0};
     std::atomic<double> m_solidFraction{0.0};
 
-    std::atomic<int> m_state{VOREXInterface::StateIdle};
+    std::atomic<VOREXInterface::ERunState> m_state{VOREXInterface::ERunState::Idle};
     std::atomic<int> m_viewRequest{0};
     std::atomic<int> m_viewInterval{10};
     std::atomic<double> m_threshold{1e-5};

@@ -1,7 +1,7 @@
-// Time steps of the ten-thousand-disk settling box (fixed-line floor and walls, an adaptive
-// loading plate) with the line-contact stages, and the share of the line-contact phases.
+// Whole time steps of the settling box (fixed-line floor and walls, an adaptive loading plate), and
+// the share of the line-contact phases.
 #include "BoundaryTaskCheck.h"
-#include "CLineContactHooks.h"
+#include "CTimeStepSequence.h"
 #include "CTaskModelCheck.h"
 #include "CTimeStepSequence.h"
 #include "CalculationTaskCheck.h"
@@ -23,7 +23,6 @@ struct CSettlingRun
 {
     CTaskModel task;
     CRunControl control;
-    CLineContactHooks hooks;
     std::unique_ptr<CTimeStepSequence> sequence;
 
     explicit CSettlingRun(int side) : task(LineContactTest::SettlingBoxTask(side, side, 2e-4, 500.0))
@@ -32,8 +31,9 @@ struct CSettlingRun
             !CheckTaskForCalculation(task).empty())
             std::fprintf(stderr, "the settling task was refused\n");
         sequence = std::make_unique<CTimeStepSequence>(
-            task, control, hooks, [](const std::function<void(VOREXInterface::CVOREXObserverBase&)>&) {});
+            task, control, nullptr, [](const std::function<void(VOREXInterface::CVOREXObserverBase&)>&) {});
         sequence->PrepareCalculation();
+        sequence->PrepareKernelStages();
         sequence->RunTimeStep();
     }
     void Step()

@@ -1,13 +1,11 @@
-// Runs a task through the time-step sequence with the line-contact hooks, step by step, on the
-// calling thread.
+// Runs a task through the time-step sequence, step by step, on the calling thread: every stage of
+// a step, without outputs.
 #pragma once
 
 #include "BoundaryTaskCheck.h"
-#include "CLineContactHooks.h"
 #include "CTimeStepSequence.h"
 #include "CTaskModelCheck.h"
 #include "CalculationTaskCheck.h"
-#include "KernelGrid.h"
 #include "TaskLoadMessages.h"
 
 #include <gtest/gtest.h>
@@ -21,14 +19,12 @@
 namespace LineContactTest
 {
 
-// Hooks: the line-contact hooks, or a class derived from them that adds kernel stages (prepared
-// after the calculation, as a run prepares them).
-template <class Hooks> class CLineContactRunWith
+class CLineContactRun
 {
 public:
     // threads: the OpenMP team of the run; one by default, since test processes run side by side
     // and a few disks gain nothing from more.
-    explicit CLineContactRunWith(DiskDDASolver::CTaskModel task, int threads = 1) : m_task(std::move(task))
+    explicit CLineContactRun(DiskDDASolver::CTaskModel task, int threads = 1) : m_task(std::move(task))
     {
         omp_set_num_threads(threads);
         // The checks a loaded task passes: the loader's, the boundary values', the calculation's.
@@ -36,11 +32,10 @@ public:
         EXPECT_EQ(DiskDDASolver::CheckAndTidyBoundaryTaskValues(m_task), DiskDDASolver::TaskLoadMessages::kSuccess);
         EXPECT_EQ(DiskDDASolver::CheckTaskForCalculation(m_task), "");
         m_sequence = std::make_unique<DiskDDASolver::CTimeStepSequence>(
-            m_task, m_control, m_hooks,
+            m_task, m_control, nullptr,
             [this](const std::function<void(VOREXInterface::CVOREXObserverBase&)>& fn) { fn(m_texts); });
         m_sequence->PrepareCalculation();
-        DiskDDASolver::BuildKernelGrid(m_sequence->Kernel);
-        m_hooks.PrepareKernelStages(m_sequence->Kernel);
+        m_sequence->PrepareKernelStages();
     }
 
     void Step() { m_sequence->RunTimeStep(); }
@@ -52,7 +47,7 @@ public:
 
     DiskDDASolver::CTimeStepSequence& Sequence() { return *m_sequence; }
     DiskDDASolver::CSolverArrays& Arrays() { return m_sequence->Arrays; }
-    DiskDDASolver::CLineContactState& State() { return m_hooks.State(); }
+    DiskDDASolver::CLineContactState& State() { return m_sequence->LineContacts(); }
     double Time() const { return m_sequence->CurrentTime(); }
     // The last value of a text row the run sent ("" when never sent).
     std::string Text(const std::string& key) const
@@ -71,10 +66,7 @@ private:
     CTextRows m_texts;
     DiskDDASolver::CTaskModel m_task;
     DiskDDASolver::CRunControl m_control;
-    Hooks m_hooks;
     std::unique_ptr<DiskDDASolver::CTimeStepSequence> m_sequence;
 };
-
-using CLineContactRun = CLineContactRunWith<DiskDDASolver::CLineContactHooks>;
 
 } // namespace LineContactTest

@@ -1,5 +1,6 @@
 // The calculation thread: state labels, motion of a free disk, stop criteria, pause, continue and
-// end, thread tuning on injected machines, failures on the thread and the final model file.
+// end, thread tuning on injected machines, failures on the thread and the final model file. Runs
+// have the solver's outputs; a probe records which output stages they reach.
 #include "CalculationTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -18,33 +19,33 @@ namespace
 
 constexpr double kGravity = -9.8;
 
-// Records the output hooks and can throw from a chosen step.
-class CRecordingHooks : public CCalculationHooks
+// Records the output stages a run reaches through its probe, and can throw when a chosen step
+// starts.
+struct CRecordingProbe
 {
-public:
-    void WriteCalculationProcessFileHeader(CTimeStepSequence&) override { ++headers; }
-    void FetchResultsFromDevice(CTimeStepSequence&) override { ++fetches; }
-    void WriteCalculationProcessFrame(CTimeStepSequence& s) override { frameSteps.push_back(s.StepCount()); }
-    void ExportViewData(CTimeStepSequence& s, bool fetched) override
+    void operator()(ERunEvent event, const CTimeStepSequence& s)
     {
-        exports.emplace_back(s.StepCount(), fetched);
-    }
-    void AssembleDiskLineContacts(CTimeStepSequence& s) override
-    {
-        if (throwAtStep >= 0 && s.StepCount() == throwAtStep)
+        events.push_back(event);
+        switch (event)
         {
-            if (throwBadAlloc)
-                throw std::bad_alloc();
-            throw std::runtime_error("boom");
+        case ERunEvent::StepStarted:
+            if (throwAtStep >= 0 && s.StepCount() == throwAtStep)
+            {
+                if (throwBadAlloc)
+                    throw std::bad_alloc();
+                throw std::runtime_error("boom");
+            }
+            break;
+        case ERunEvent::ProcessFileHeader: ++headers; break;
+        case ERunEvent::ResultsFetched: ++fetches; break;
+        case ERunEvent::ProcessFrame: frameSteps.push_back(s.StepCount()); break;
+        case ERunEvent::ViewExport: exports.emplace_back(s.StepCount(), false); break;
+        case ERunEvent::ViewExportOfFetchedResults: exports.emplace_back(s.StepCount(), true); break;
+        case ERunEvent::FinalModelFile: ++autosaves; break;
         }
     }
-    bool SerializeAutosaveModel(CDataStream& stream) override
-    {
-        ++autosaves;
-        stream.WriteInt32(42);
-        return true;
-    }
 
+    std::vector<ERunEvent> events;
     int headers = 0, fetches = 0, autosaves = 0;
     std::vector<std::int64_t> frameSteps;
     std::vector<std::pair<std::int64_t, bool>> exports;
@@ -57,13 +58,17 @@ struct CRun
 {
     CTaskModel task;
     CRecordingObserver observer;
-    CRecordingHooks hooks;
+    CRecordingProbe probe;
+    CViewDataExporter view;
+    std::vector<VOREXInterface::CVOREXObserverBase*> observers{&observer};
+    CRunOutputs outputs{view, [this]() -> const auto& { return observers; }, "KELMORATH.2D-Solver V1.1"};
     std::unique_ptr<CDiskCalculation> calculation;
     CTempFolder folder;
 
     explicit CRun(CTaskModel t) : task(std::move(t))
     {
-        calculation = std::make_unique<CDiskCalculation>(task, &hooks, NotifierFor(observer));
+        calculation = std::make_unique<CDiskCalculation>(task, outputs, NotifierFor(observer));
+        calculation->SetRunProbe(std::ref(probe));
     }
     std::filesystem::path ProcessFile() const { return folder.Path() / "task (20261213091900).VXFP2"; }
     void Start() { ASSERT_TRUE(calculation->StartCalculation(ProcessFile())); }
@@ -160,14 +165,32 @@ TEST(CDiskCalculation, FramesAndViewExportsFollowTheirIntervals)
     task.Settings.UVI = 5;
     CRun run(std::move(task));
     run.RunToEnd();
-    EXPECT_EQ(run.hooks.headers, 1);
-    EXPECT_EQ(run.hooks.frameSteps, (std::vector<std::int64_t>{10, 20}));
+    EXPECT_EQ(run.probe.headers, 1);
+    EXPECT_EQ(run.probe.frameSteps, (std::vector<std::int64_t>{10, 20}));
     // A step that saved a frame tells the view export that the results are fetched; the end
     // sequence fetches once more and exports with fetched results.
-    EXPECT_EQ(run.hooks.exports, (std::vector<std::pair<std::int64_t, bool>>{
+    EXPECT_EQ(run.probe.exports, (std::vector<std::pair<std::int64_t, bool>>{
                                      {5, false}, {10, true}, {15, false}, {20, true}, {20, true}}));
-    EXPECT_EQ(run.hooks.fetches, 3);
-    EXPECT_EQ(run.hooks.autosaves, 1);
+    EXPECT_EQ(run.probe.fetches, 3);
+    EXPECT_EQ(run.probe.autosaves, 1);
+}
+
+TEST(CDiskCalculation, OutputStagesComeInTheStepOrderAndTheEndSequenceAfterTheLastStep)
+{
+    CTaskModel task = FallingDiskTask(2, 1e-3, 1, 2);
+    task.OutputQuantitySet = {"BasicData"};
+    task.Settings.SaveIntervalTime = 1e-3; // a frame every step
+    task.Settings.UVI = 1;
+    CRun run(std::move(task));
+    run.RunToEnd();
+    ASSERT_FALSE(run.calculation->Failed()) << run.calculation->FailureText();
+    using E = ERunEvent;
+    EXPECT_EQ(run.probe.events, (std::vector<E>{E::StepStarted, E::ProcessFileHeader, E::ResultsFetched, E::ProcessFrame,
+                                                E::ViewExportOfFetchedResults, E::StepStarted, E::ResultsFetched,
+                                                E::ProcessFrame, E::ViewExportOfFetchedResults, E::ResultsFetched,
+                                                E::ViewExportOfFetchedResults, E::FinalModelFile}));
+    EXPECT_EQ(run.observer.Labels(), (std::vector<int>{10, 3}));
+    EXPECT_FALSE(run.observer.TextOf(kFinalModelFileKey).empty());
 }
 
 TEST(CDiskCalculation, PauseContinueAndEndFollowTheStateTable)
@@ -199,7 +222,7 @@ TEST(CDiskCalculation, PauseContinueAndEndFollowTheStateTable)
     EXPECT_FALSE(c.PauseCalculation());
     EXPECT_FALSE(c.EndCalculation());
     EXPECT_EQ(c.GetCalculationState(), 3);
-    EXPECT_EQ(run.hooks.autosaves, 1);
+    EXPECT_EQ(run.probe.autosaves, 1);
 }
 
 TEST(CDiskCalculation, EndingWhilePausedSendsNoSecondPauseLabel)
@@ -225,7 +248,7 @@ TEST(CDiskCalculation, LoweringTheStopValueWhilePausedEndsTheRun)
     EXPECT_DOUBLE_EQ(run.calculation->RunningConvergenceValue(), 1e-5 - 1e-9);
     run.calculation->WaitForEnd();
     EXPECT_EQ(run.observer.Labels().back(), 3);
-    EXPECT_EQ(run.hooks.autosaves, 1);
+    EXPECT_EQ(run.probe.autosaves, 1);
 }
 
 TEST(CDiskCalculation, EndingRightAfterStartAndDestroyingARunningSolverAreClean)
@@ -298,8 +321,8 @@ TEST(CDiskCalculation, AnExceptionOnTheThreadEndsTheRunAsFailed)
     for (bool badAlloc : {false, true})
     {
         CRun run(EndlessTask());
-        run.hooks.throwAtStep = 5;
-        run.hooks.throwBadAlloc = badAlloc;
+        run.probe.throwAtStep = 5;
+        run.probe.throwBadAlloc = badAlloc;
         run.RunToEnd();
         EXPECT_TRUE(run.calculation->Failed());
         EXPECT_EQ(run.calculation->GetCalculationState(), 3);
@@ -313,7 +336,7 @@ TEST(CDiskCalculation, AnExceptionOnTheThreadEndsTheRunAsFailed)
         }
         EXPECT_EQ(run.Steps(), 5);
         // What can be written is written: results, the view and the final model file.
-        EXPECT_EQ(run.hooks.autosaves, 1);
+        EXPECT_EQ(run.probe.autosaves, 1);
         int files = 0;
         for (const auto& entry : std::filesystem::directory_iterator(run.folder.Path()))
             files += entry.path().extension() == ".VXF2";
@@ -330,7 +353,7 @@ TEST(CDiskCalculation, RefusedAndUnsolvableTasksFailWithTheirReason)
     EXPECT_TRUE(refused.calculation->Failed());
     EXPECT_NE(refused.calculation->FailureText().find("计算区域"), std::string::npos);
     EXPECT_EQ(refused.observer.Labels(), (std::vector<int>{3}));
-    EXPECT_EQ(refused.hooks.autosaves, 0); // nothing was calculated
+    EXPECT_EQ(refused.probe.autosaves, 0); // nothing was calculated
 
     CTaskModel notFinite = FallingDiskTask(2, 1e-3, 1, 10);
     notFinite.TaskDisks[0].GravityY = std::nan("");

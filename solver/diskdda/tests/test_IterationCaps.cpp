@@ -1,7 +1,5 @@
 // Steps whose solution is taken at a cap: solves stopped at the PCG iteration cap and open-close
 // loops stopped at their pass cap are counted per run and reported in one text row.
-#include "StepStages.h"
-#include "ContactOpenClose.h"
 #include "LineContactRun.h"
 
 #include <gtest/gtest.h>
@@ -14,27 +12,7 @@ using namespace LineContactTest;
 namespace
 {
 
-// The line-contact hooks with the kernels' disk-disk contacts, as a run has them.
-class CWithDiskContacts : public CLineContactHooks
-{
-public:
-    void PrepareKernelStages(CKernelArrays& kernel) override { PrepareContactWork(kernel, m_contactWork); }
-    void AssembleKernelSystem(CKernelArrays& kernel) override
-    {
-        AssembleStepSystem({kernel, &m_contactWork, &m_boltWork});
-    }
-    void UpdateDiskPositions(CKernelArrays& kernel) override { UpdateStepDisks({kernel, &m_contactWork, &m_boltWork}); }
-    void CheckDiskContactStates(CKernelArrays& kernel) override
-    {
-        DiskDDASolver::CheckDiskContactStates(kernel, m_contactWork);
-    }
-
-private:
-    CContactWork m_contactWork;
-    CBoltWork m_boltWork;
-};
-
-using CRun = CLineContactRunWith<CWithDiskContacts>;
+using CRun = CLineContactRun;
 
 // Two equal disks of radius 0.1 meeting head-on at 1 m/s each, without gravity, friction or
 // damping; their gap closes in the second step.

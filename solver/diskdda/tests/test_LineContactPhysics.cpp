@@ -1,8 +1,7 @@
 // Whole time steps with disk-line contacts: a disk settling on a line, rolling and sliding down an
 // inclined line, and an adaptive loading plate holding its force.
-#include "StepStages.h"
-#include "ContactOpenClose.h"
 #include "LineContactOutput.h"
+#include "LineContactPreparation.h"
 #include "LineContactRun.h"
 #include "MovableLineMotion.h"
 
@@ -228,26 +227,6 @@ TEST(LineContactPhysics, LineWithoutAnEquationGetsOneFromItsEndPoints)
 namespace
 {
 
-// The line-contact hooks with the kernels' disk-disk contacts, as a run has them.
-class CWithDiskContacts : public CLineContactHooks
-{
-public:
-    void PrepareKernelStages(CKernelArrays& kernel) override { PrepareContactWork(kernel, m_contactWork); }
-    void AssembleKernelSystem(CKernelArrays& kernel) override
-    {
-        AssembleStepSystem({kernel, &m_contactWork, &m_boltWork});
-    }
-    void UpdateDiskPositions(CKernelArrays& kernel) override { UpdateStepDisks({kernel, &m_contactWork, &m_boltWork}); }
-    void CheckDiskContactStates(CKernelArrays& kernel) override
-    {
-        DiskDDASolver::CheckDiskContactStates(kernel, m_contactWork);
-    }
-
-private:
-    CContactWork m_contactWork;
-    CBoltWork m_boltWork;
-};
-
 struct CReboundCase
 {
     double TimeStep;
@@ -278,7 +257,7 @@ double Rebound(const CReboundCase& c, bool againstLine)
         wall.InitVelocityX = 0;
         task.TaskDisks.push_back(wall);
     }
-    CLineContactRunWith<CWithDiskContacts> run(task);
+    CLineContactRun run(task);
     const int steps = static_cast<int>(c.StepsToContact) + 2 + static_cast<int>(std::ceil(3e-3 / c.TimeStep)) + 4;
     run.Steps(steps);
     EXPECT_LT(run.Arrays().DiskVelocityX[0], 0) << "the disk has rebounded";

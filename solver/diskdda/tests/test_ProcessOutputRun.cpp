@@ -1,7 +1,8 @@
-// A small task run through the calculation with the output pieces attached: the process file
-// walks completely, the view layers arrive, and the end state becomes the autosave model file.
+// A small task run through the calculation with the solver's outputs: the process file walks
+// completely, the view layers arrive, and the end state becomes the autosave model file.
 #include "CCalculationProcessFileWriter.h"
 #include "CDiskCalculation.h"
+#include "CRunOutputs.h"
 #include "CModelFileWriter.h"
 #include "CTaskStreamReader.h"
 #include "CViewDataExporter.h"
@@ -81,69 +82,24 @@ public:
     std::map<std::string, int> LastCount;
 };
 
-// The output hooks a solver attaches to its calculation.
-class COutputHooks : public CCalculationHooks
-{
-public:
-    explicit COutputHooks(std::filesystem::path path) : m_path(std::move(path)) {}
-
-    void WriteCalculationProcessFileHeader(CTimeStepSequence& s) override { Writer.WriteHeader(m_path, Source(s)); }
-    void FetchResultsFromDevice(CTimeStepSequence& s) override
-    {
-        EXPECT_TRUE(DiskDDASolver::FetchResultsFromDevice(s.Kernel, s.Arrays));
-    }
-    void WriteCalculationProcessFrame(CTimeStepSequence& s) override { Writer.WriteFrame(Source(s)); }
-    void FinishCalculationProcessFile(CTimeStepSequence&, bool keep) override { EXPECT_TRUE(Writer.Finish(keep)); }
-    void ExportViewData(CTimeStepSequence& s, bool fetched) override
-    {
-        VOREXInterface::CVOREXObserverBase* observers[] = {&Observer};
-        const std::function<void()> fetch = [&] { FetchViewResultsFromDevice(s.Kernel, s.Arrays); };
-        View.ExportViewData(Source(s), fetched ? std::function<void()>() : fetch, observers);
-    }
-    void UpdateTaskModelFromResults(CTimeStepSequence& s) override
-    {
-        const CProcessOutputSource source = Source(s);
-        std::string error;
-        EXPECT_TRUE(DiskDDASolver::UpdateTaskModelFromResults(source, m_records.Constraints(), s.Task(), error))
-            << error;
-        m_task = &s.Task();
-        m_boltSegments = ModelFileBoltSegments(source.Bolts);
-    }
-    bool SerializeAutosaveModel(CDataStream& stream) override
-    {
-        WriteTaskModel(*m_task, ETaskLayout::ModelFile, "KELMORATH.2D-Solver V1.1", m_boltSegments, stream);
-        return true;
-    }
-
-    CCalculationProcessFileWriter Writer;
-    CViewDataExporter View;
-    CCountingObserver Observer;
-
-private:
-    CProcessOutputSource Source(CTimeStepSequence& s)
-    {
-        return MakeProcessOutputSource(s.Task(), s.Arrays, s.StepCount(), s.CurrentTime(), m_records);
-    }
-
-    std::filesystem::path m_path;
-    CProcessOutputRecords m_records;
-    CTaskModel* m_task = nullptr;
-    std::vector<CTaskOldBolt> m_boltSegments;
-};
-
 TEST(ProcessOutputRun, ASmallRunWritesAProcessFileAndTheEndStateAsModelFile)
 {
     const auto dir = ScratchFolder();
     const auto path = dir / "three (20260101120000).VXFP2";
     CTaskModel task = ThreeDiskTask();
-    COutputHooks hooks(path);
+    // The outputs a solver gives its calculation, with one observer of the view layers.
+    CViewDataExporter view;
+    CCountingObserver observer;
+    const std::vector<VOREXInterface::CVOREXObserverBase*> observers{&observer};
+    CRunOutputs outputs(view, [&]() -> const auto& { return observers; }, "KELMORATH.2D-Solver V1.1");
     {
-        CDiskCalculation calculation(task, &hooks, [](const auto&) {});
+        CDiskCalculation calculation(task, outputs, [](const auto&) {});
         ASSERT_TRUE(calculation.StartCalculation(path));
         calculation.WaitForEnd();
         ASSERT_FALSE(calculation.Failed()) << calculation.FailureText();
     }
-    EXPECT_FALSE(hooks.Writer.Failed()) << hooks.Writer.Error();
+    ASSERT_NE(outputs.Writer(), nullptr);
+    EXPECT_FALSE(outputs.Writer()->Failed()) << outputs.Writer()->Error();
 
     const CDecodedProcessFile file = DecodeProcessFile(path);
     ASSERT_EQ(file.Error, "");
@@ -164,10 +120,10 @@ TEST(ProcessOutputRun, ASmallRunWritesAProcessFileAndTheEndStateAsModelFile)
     EXPECT_EQ(file.EntrySizes.at("frame disk position"), std::set<std::size_t>{27});
 
     {
-        std::lock_guard lock(hooks.Observer.Mutex);
-        EXPECT_EQ(hooks.Observer.LastCount["Disk"], 27);
-        EXPECT_EQ(hooks.Observer.LastCount["Bond"], 12);
-        EXPECT_EQ(hooks.Observer.LastCount["MicroCrack"], 5);
+        std::lock_guard lock(observer.Mutex);
+        EXPECT_EQ(observer.LastCount["Disk"], 27);
+        EXPECT_EQ(observer.LastCount["Bond"], 12);
+        EXPECT_EQ(observer.LastCount["MicroCrack"], 5);
     }
 
     // The autosave model file lies beside the process file and holds the last frame's state.

@@ -158,10 +158,10 @@ TEST_F(BondPull, ElongatesByTheLoadOverBothFibresAndBreaksPastTheCapacity) {
     ASSERT_EQ(s.d_DiskCrackCount[0], 1);
     ASSERT_EQ(s.d_DiskCrackCount[1], 1);
     const int32_t k0 = s.d_DiskCrackStart[0], k1 = s.d_DiskCrackStart[1];
-    EXPECT_EQ(s.d_MicroCrackType[k0], 2);
-    EXPECT_EQ(s.d_MicroCrackType[k1], 2);
-    EXPECT_NEAR(s.d_MicroCrackX1[k0], 1.0, 1e-2);
-    EXPECT_NEAR(std::abs(s.d_MicroCrackY1[k0] - s.d_MicroCrackY2[k0]), 1.0, 1e-12);
+    EXPECT_EQ(s.d_CrackType[k0], 2);
+    EXPECT_EQ(s.d_CrackType[k1], 2);
+    EXPECT_NEAR(s.d_CrackX1[k0], 1.0, 1e-2);
+    EXPECT_NEAR(std::abs(s.d_CrackY1[k0] - s.d_CrackY2[k0]), 1.0, 1e-12);
     // The contact keeps the bond's pair entry and the next steps assemble it as an open contact.
     ASSERT_TRUE(Testing::StepScene(s, w).SolvedOk);
     EXPECT_EQ(s.d_DiskContactCount[0] + s.d_DiskContactCount[1], 1);

@@ -55,9 +55,9 @@ TEST_F(BondConversion, TensileAndShearBreaksBecomeContactsAndCracksInBothLists) 
     EXPECT_EQ(s.d_DiskCrackCount[1], 1);
     EXPECT_EQ(s.d_DiskCrackCount[3], 1);
     EXPECT_EQ(s.d_DiskCrackCount[2], 0);
-    EXPECT_EQ(s.d_MicroCrackType[s.d_DiskCrackStart[1]], 2);
-    EXPECT_EQ(s.d_MicroCrackType[s.d_DiskCrackStart[3]], 1);
-    EXPECT_EQ(s.d_MicroCrackX1[s.d_DiskCrackStart[3]], -1.0);
+    EXPECT_EQ(s.d_CrackType[s.d_DiskCrackStart[1]], 2);
+    EXPECT_EQ(s.d_CrackType[s.d_DiskCrackStart[3]], 1);
+    EXPECT_EQ(s.d_CrackX1[s.d_DiskCrackStart[3]], -1.0);
     // Without friction a shear break leaves a contact closed without friction.
     s.d_DiskFrictionalCoefficient[0] = 0.0;
     s.d_BondState[s.d_DiskBondStart[0]] = 11;

@@ -261,17 +261,17 @@ TEST_F(DiskMotionTest, CrackCopiesTurnAboutTheOldCentreAndFollowTheDisk) {
     s.d_DynamicLevel = 2;
     s.d_DiskCrackStart[0] = 0;
     s.d_DiskCrackCount[0] = 1;
-    s.d_MicroCrackX1[0] = 2.25;  // one unit right of the centre (1.25, 1.25)
-    s.d_MicroCrackY1[0] = 1.25;
-    s.d_MicroCrackX2[0] = 1.25;  // one unit above
-    s.d_MicroCrackY2[0] = 2.25;
-    s.d_MicroCrackX1[1] = 9.0;   // another disk's copy stays
+    s.d_CrackX1[0] = 2.25;  // one unit right of the centre (1.25, 1.25)
+    s.d_CrackY1[0] = 1.25;
+    s.d_CrackX2[0] = 1.25;  // one unit above
+    s.d_CrackY2[0] = 2.25;
+    s.d_CrackX1[1] = 9.0;   // another disk's copy stays
     UpdateDiskPositions(s);      // disk 0: dx 0.5, quarter turn
-    EXPECT_NEAR(s.d_MicroCrackX1[0], 1.75, 1e-15);
-    EXPECT_NEAR(s.d_MicroCrackY1[0], 2.25, 1e-15);
-    EXPECT_NEAR(s.d_MicroCrackX2[0], 0.75, 1e-15);
-    EXPECT_NEAR(s.d_MicroCrackY2[0], 1.25, 1e-15);
-    EXPECT_EQ(s.d_MicroCrackX1[1], 9.0);
+    EXPECT_NEAR(s.d_CrackX1[0], 1.75, 1e-15);
+    EXPECT_NEAR(s.d_CrackY1[0], 2.25, 1e-15);
+    EXPECT_NEAR(s.d_CrackX2[0], 0.75, 1e-15);
+    EXPECT_NEAR(s.d_CrackY2[0], 1.25, 1e-15);
+    EXPECT_EQ(s.d_CrackX1[1], 9.0);
 }
 
 TEST(DiskMotion, NoDisksGiveZeroLargestIncrement) {

@@ -98,8 +98,8 @@ TEST(HostKernelTransfers, InitialDataLandsInTheKernelArraysOfTheSameMeaning) {
     EXPECT_EQ(s.d_BaseDiagRR[1], 3051.0);
     EXPECT_EQ(s.d_BaseLoadR[3], 3083.0);
     EXPECT_EQ(s.d_StepLoadR[3], 0.0);
-    EXPECT_EQ(s.d_MicroCrackY2[1], 4031.0);
-    EXPECT_EQ(s.d_MicroCrackType[1], 2);
+    EXPECT_EQ(s.d_CrackY2[1], 4031.0);
+    EXPECT_EQ(s.d_CrackType[1], 2);
     EXPECT_EQ(s.d_DiskCrackStart[2], 2);
 }
 
@@ -135,6 +135,30 @@ TEST(HostKernelTransfers, StepTermsAndBoundaryVelocities) {
     CKernelArrays none;
     ASSERT_TRUE(AllocateKernelArrays(none, Testing::MakeSizes(2, 2)));
     EXPECT_TRUE(SendBoundaryDiskValuesToDevice(none, {}, {}));
+}
+
+TEST(HostKernelTransfers, StepTermsChangePlacesWithTheKernelArraysOnlyWhenEveryArrayHoldsN) {
+    CKernelArrays s;
+    ASSERT_TRUE(AllocateKernelArrays(s, Testing::MakeSizes(3, 2)));
+    std::vector<std::vector<double>> host(9);
+    for (size_t f = 0; f < host.size(); ++f) host[f] = {10.0 * f, 10.0 * f + 1, 10.0 * f + 2};
+    const auto terms = [&host] {
+        return CHostEquationTermArrays{&host[0], &host[1], &host[2], &host[3], &host[4],
+                                       &host[5], &host[6], &host[7], &host[8]};
+    };
+    host[4].push_back(0.0);  // one array too long: nothing changes places
+    EXPECT_FALSE(ExchangeEquationDataWithDevice(s, terms()));
+    EXPECT_EQ(host[0][1], 1.0);
+    EXPECT_EQ(s.d_StepDiagUU[1], 0.0);
+    host[4].pop_back();
+    CKernelArrays unallocated;
+    EXPECT_FALSE(ExchangeEquationDataWithDevice(unallocated, terms()));
+
+    ASSERT_TRUE(ExchangeEquationDataWithDevice(s, terms()));
+    EXPECT_EQ(s.d_StepDiagUU[1], 1.0);
+    EXPECT_EQ(s.d_StepDiagVR[2], 42.0);
+    EXPECT_EQ(s.d_StepLoadR[0], 80.0);
+    for (const std::vector<double>& v : host) EXPECT_EQ(v, std::vector<double>(3, 0.0));  // the kernel's arrays
 }
 
 TEST(HostKernelTransfers, LineContactArraysFollowTheHostCount) {

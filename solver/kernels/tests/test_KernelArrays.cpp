@@ -40,7 +40,7 @@ TEST(KernelArrays, AllocationSizesFlagsAndSettings) {
     EXPECT_EQ(s.d_CellNeighbour7.size(), 30u);
     EXPECT_EQ(s.d_CellDiskList.size(), 90u);
     EXPECT_EQ(s.d_BondState.size(), 7u);
-    EXPECT_EQ(s.d_MicroCrackType.size(), 3u);
+    EXPECT_EQ(s.d_CrackType.size(), 3u);
     EXPECT_EQ(s.d_BoundaryDiskIndex.size(), 2u);
     EXPECT_EQ(s.d_ContactSlotCount, 40);
     EXPECT_EQ(s.d_PairCapacity, 40);
@@ -64,7 +64,7 @@ TEST(KernelArrays, EmptyKindsAllocateNoSlotsButKeepPerDiskLists) {
     CKernelArrays s;
     ASSERT_TRUE(AllocateKernelArrays(s, Sizes()));
     EXPECT_TRUE(s.d_BondLength.empty());
-    EXPECT_TRUE(s.d_MicroCrackX1.empty());
+    EXPECT_TRUE(s.d_CrackX1.empty());
     EXPECT_TRUE(s.d_BoundaryDiskVelocityX.empty());
     EXPECT_EQ(s.d_DiskBondCount.size(), 10u);
     EXPECT_EQ(s.d_DiskCrackCount.size(), 10u);
