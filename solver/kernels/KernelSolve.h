@@ -35,7 +35,7 @@ CSolveReport SolveKernelSystem(CKernelArrays& state);
 // thread's work. A domain holds blocks / kPreconditionerDomainsPerTeam blocks (so a team of that
 // many threads has a domain each), at least 1 and at most kPreconditionerDomainMaximumBlocks. It
 // depends on the disk count alone, so the solution is the same at any thread count.
-inline constexpr int64_t kPreconditionerDomainsPerTeam = 8;
+inline constexpr int64_t kPreconditionerDomainsPerTeam = 4;
 inline constexpr int64_t kPreconditionerDomainMaximumBlocks = 16;
 int64_t PreconditionerDomainBlocks(int64_t blocks);
 
