@@ -47,7 +47,7 @@ struct CSolveReport {
     double InitialProduct = 0.0;  // g·z of the starting guess
     double FinalProduct = 0.0;    // g·z when the solve stopped
     int64_t Entries = 0;          // off-diagonal blocks the product streams (used pair and mirror entries)
-    int64_t InnerEntries = 0;     // of them, those inside their row's reduction block (the sweeps')
+    int64_t InnerEntries = 0;     // of them, those inside their row's preconditioner domain (the sweeps')
     // Bytes one iteration streams, counted from the arrays each pass reads and writes once: 592 per
     // disk (vectors, diagonal and inverse blocks, row offsets) and 80 per entry of the product and
     // of the sweeps; columns met again in a row are taken as cached.
@@ -198,10 +198,10 @@ struct CKernelArrays {
 
     // The compact rows of the system being solved, rebuilt at the start of every solve from the used
     // pair and mirror entries: row i is m_SolveEntries[m_SolveRowStart[i] ...), first its columns
-    // inside i's reduction block below i (m_SolveRowLower of them), then those inside above i (up to
-    // m_SolveRowInner), then the columns outside the block (up to m_SolveRowCount). The block
-    // Gauss-Seidel preconditioner reads the first two parts, the product all three. The vectors only
-    // grow, so steps allocate nothing once the contact count has settled.
+    // inside i's preconditioner domain (see PreconditionerDomainBlocks) below i (m_SolveRowLower of
+    // them), then those inside above i (up to m_SolveRowInner), then the columns outside the domain
+    // (up to m_SolveRowCount). The Gauss-Seidel sweeps read the first two parts, the product all
+    // three. The vectors only grow, so steps allocate nothing once the contact count has settled.
     std::vector<CSolveEntry> m_SolveEntries;
     std::vector<int64_t> m_SolveRowStart;
     std::vector<int32_t> m_SolveRowLower, m_SolveRowInner, m_SolveRowCount;

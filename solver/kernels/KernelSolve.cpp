@@ -127,6 +127,15 @@ inline void BlockRange(const CKernelArrays& s, int64_t b, int64_t& begin, int64_
     end = std::min<int64_t>(begin + kReductionBlock, s.d_DiskCount);
 }
 
+// The reduction blocks [firstBlock, lastBlock) and disks [begin, end) of preconditioner domain d.
+inline void DomainRange(const CKernelArrays& s, int64_t d, int64_t perDomain, int64_t& firstBlock,
+                        int64_t& lastBlock, int64_t& begin, int64_t& end) {
+    firstBlock = d * perDomain;
+    lastBlock = std::min(firstBlock + perDomain, ReductionBlockCount(s.d_DiskCount));
+    begin = firstBlock * kReductionBlock;
+    end = std::min<int64_t>(lastBlock * kReductionBlock, s.d_DiskCount);
+}
+
 // Adds the wall time between construction and Stop() to a phase timer, on the team's first thread.
 class CTeamPhase {
 public:
@@ -156,14 +165,15 @@ inline int32_t UsedEntries(const CKernelArrays& s, int64_t i) {
     return used;
 }
 
-// Where an entry of row i with column j goes: 0 inside the block below i, 1 inside above i,
-// 2 outside the block [begin, end).
+// Where an entry of row i with column j goes: 0 inside the domain below i, 1 inside above i,
+// 2 outside the domain [begin, end).
 inline int EntryPart(int64_t i, int64_t j, int64_t begin, int64_t end) {
     if (j < begin || j >= end) return 2;
     return j < i ? 0 : 1;
 }
 
-// Writes row i's used entries into its compact row, in the order lower, upper, outside.
+// Writes row i's used entries into its compact row, in the order lower, upper, outside of the
+// preconditioner domain [begin, end).
 void BuildCompactRow(CKernelArrays& s, int64_t i, int64_t begin, int64_t end, int64_t start) {
     int32_t count[3] = {0, 0, 0};
     const int32_t pairBegin = s.d_DiskPairStart[i], pairEnd = pairBegin + s.d_DiskPairCount[i];
@@ -225,9 +235,9 @@ inline CVec3 CompactRowProduct(const CKernelArrays& s, int64_t i, const double* 
             off.R + s.d_DiagUR[i] * ui + s.d_DiagVR[i] * vi + s.d_DiagRR[i] * ri};
 }
 
-// z = M^-1 g on the disks [begin, end) of one reduction block. M is the symmetric block
-// Gauss-Seidel factorisation (D + L) D^-1 (D + U) of the block's own part of K: couplings to other
-// blocks are left out, so blocks are independent and z does not depend on the team. A forward
+// z = M^-1 g on the disks [begin, end) of one preconditioner domain. M is the symmetric block
+// Gauss-Seidel factorisation (D + L) D^-1 (D + U) of the domain's own part of K: couplings to other
+// domains are left out, so domains are independent and z does not depend on the team. A forward
 // sweep solves (D + L) y = g, a backward sweep (D + U) z = D y, both in place in z. M is symmetric
 // positive definite whenever K is, so the conjugate gradients stay valid.
 inline void ApplyBlockGaussSeidel(const CKernelArrays& s, int64_t begin, int64_t end, const double* gu,
@@ -268,6 +278,8 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, CSolveShared& shared) {
     double* const sums = s.m_ReductionScratch.data();            // blocks: p·Kp
     double* const pairs = s.m_ReductionScratch.data() + blocks;  // 2·blocks: g·z and F·D^-1·F, then g·z
     double* const counts = s.m_ReductionScratch.data() + 3 * blocks;  // blocks: inner entries
+    const int64_t perDomain = PreconditionerDomainBlocks(blocks);
+    const int64_t domains = (blocks + perDomain - 1) / perDomain;
     const bool first = omp_get_thread_num() == 0;
     const auto total = [blocks](const double* partial, int stride, int offset) {
         double sum = 0.0;
@@ -302,35 +314,44 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, CSolveShared& shared) {
     // g = Kx - F, D^-1 per disk, z = M g, p = -z; (g·z, F·D^-1·F).
     {
         CTeamPhase phase(s, EKernelTimer::SolveInitial, first);
-        SharedBlocks(blocks, s.m_RowChunk, [&](int64_t b) {
-            int64_t begin, end;
-            BlockRange(s, b, begin, end);
-            int64_t start = s.m_SolveBlockStart[b];
-            int64_t inner = 0;
-            for (int64_t i = begin; i < end; ++i) {
-                BuildCompactRow(s, i, begin, end, start);
-                start += s.m_SolveRowCount[i];
-                inner += s.m_SolveRowInner[i];
-                const CVec3 kx = CompactRowProduct(s, i, xu, xv, xr);
-                s.d_SolveResidualU[i] = kx.U - s.d_LoadU[i];
-                s.d_SolveResidualV[i] = kx.V - s.d_LoadV[i];
-                s.d_SolveResidualR[i] = kx.R - s.d_LoadR[i];
-                InvertDiagonalBlock(s, i);
+        SharedBlocks(domains, s.m_RowChunk, [&](int64_t d) {
+            int64_t firstBlock, lastBlock, begin, end;
+            DomainRange(s, d, perDomain, firstBlock, lastBlock, begin, end);
+            for (int64_t b = firstBlock; b < lastBlock; ++b) {
+                int64_t rowBegin, rowEnd;
+                BlockRange(s, b, rowBegin, rowEnd);
+                int64_t start = s.m_SolveBlockStart[b];
+                int64_t inner = 0;
+                for (int64_t i = rowBegin; i < rowEnd; ++i) {
+                    BuildCompactRow(s, i, begin, end, start);
+                    start += s.m_SolveRowCount[i];
+                    inner += s.m_SolveRowInner[i];
+                    const CVec3 kx = CompactRowProduct(s, i, xu, xv, xr);
+                    s.d_SolveResidualU[i] = kx.U - s.d_LoadU[i];
+                    s.d_SolveResidualV[i] = kx.V - s.d_LoadV[i];
+                    s.d_SolveResidualR[i] = kx.R - s.d_LoadR[i];
+                    InvertDiagonalBlock(s, i);
+                }
+                counts[b] = static_cast<double>(inner);
             }
             ApplyBlockGaussSeidel(s, begin, end, s.d_SolveResidualU.data(), s.d_SolveResidualV.data(),
                                   s.d_SolveResidualR.data(), zu, zv, zr);
-            double gz = 0.0, fmf = 0.0;
-            for (int64_t i = begin; i < end; ++i) {
-                s.d_SolveDirectionU[i] = -zu[i];
-                s.d_SolveDirectionV[i] = -zv[i];
-                s.d_SolveDirectionR[i] = -zr[i];
-                gz += s.d_SolveResidualU[i] * zu[i] + s.d_SolveResidualV[i] * zv[i] + s.d_SolveResidualR[i] * zr[i];
-                const CVec3 f = ApplyInverseDiagonal(s, i, s.d_LoadU[i], s.d_LoadV[i], s.d_LoadR[i]);
-                fmf += s.d_LoadU[i] * f.U + s.d_LoadV[i] * f.V + s.d_LoadR[i] * f.R;
+            for (int64_t b = firstBlock; b < lastBlock; ++b) {
+                int64_t rowBegin, rowEnd;
+                BlockRange(s, b, rowBegin, rowEnd);
+                double gz = 0.0, fmf = 0.0;
+                for (int64_t i = rowBegin; i < rowEnd; ++i) {
+                    s.d_SolveDirectionU[i] = -zu[i];
+                    s.d_SolveDirectionV[i] = -zv[i];
+                    s.d_SolveDirectionR[i] = -zr[i];
+                    gz += s.d_SolveResidualU[i] * zu[i] + s.d_SolveResidualV[i] * zv[i] +
+                          s.d_SolveResidualR[i] * zr[i];
+                    const CVec3 f = ApplyInverseDiagonal(s, i, s.d_LoadU[i], s.d_LoadV[i], s.d_LoadR[i]);
+                    fmf += s.d_LoadU[i] * f.U + s.d_LoadV[i] * f.V + s.d_LoadR[i] * f.R;
+                }
+                pairs[2 * b] = gz;
+                pairs[2 * b + 1] = fmf;
             }
-            pairs[2 * b] = gz;
-            pairs[2 * b + 1] = fmf;
-            counts[b] = static_cast<double>(inner);
         });
     }
     double rho = total(pairs, 2, 0);
@@ -401,9 +422,9 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, CSolveShared& shared) {
             // x += alpha p, g += alpha q, z = M g; g·z.
             {
                 CTeamPhase phase(s, EKernelTimer::SolveUpdateSolution, first);
-                SharedBlocks(blocks, s.m_RowChunk, [&](int64_t b) {
-                    int64_t begin, end;
-                    BlockRange(s, b, begin, end);
+                SharedBlocks(domains, s.m_RowChunk, [&](int64_t d) {
+                    int64_t firstBlock, lastBlock, begin, end;
+                    DomainRange(s, d, perDomain, firstBlock, lastBlock, begin, end);
                     for (int64_t i = begin; i < end; ++i) {
                         s.d_DiskDisplacementX[i] += alpha * s.d_SolveDirectionU[i];
                         s.d_DiskDisplacementY[i] += alpha * s.d_SolveDirectionV[i];
@@ -414,11 +435,15 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, CSolveShared& shared) {
                     }
                     ApplyBlockGaussSeidel(s, begin, end, s.d_SolveResidualU.data(), s.d_SolveResidualV.data(),
                                           s.d_SolveResidualR.data(), zu, zv, zr);
-                    double sum = 0.0;
-                    for (int64_t i = begin; i < end; ++i)
-                        sum += s.d_SolveResidualU[i] * zu[i] + s.d_SolveResidualV[i] * zv[i] +
-                               s.d_SolveResidualR[i] * zr[i];
-                    pairs[b] = sum;
+                    for (int64_t b = firstBlock; b < lastBlock; ++b) {
+                        int64_t rowBegin, rowEnd;
+                        BlockRange(s, b, rowBegin, rowEnd);
+                        double sum = 0.0;
+                        for (int64_t i = rowBegin; i < rowEnd; ++i)
+                            sum += s.d_SolveResidualU[i] * zu[i] + s.d_SolveResidualV[i] * zv[i] +
+                                   s.d_SolveResidualR[i] * zr[i];
+                        pairs[b] = sum;
+                    }
                 });
             }
             const double rhoNext = total(pairs, 1, 0);
@@ -459,6 +484,10 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, CSolveShared& shared) {
 }
 
 }  // namespace
+
+int64_t PreconditionerDomainBlocks(int64_t blocks) {
+    return std::clamp<int64_t>(blocks / kPreconditionerDomainsPerTeam, 1, kPreconditionerDomainMaximumBlocks);
+}
 
 int SolveTeamSize(int64_t diskCount) {
     const int64_t blocks = ReductionBlockCount(diskCount);

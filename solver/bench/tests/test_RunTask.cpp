@@ -208,5 +208,10 @@ TEST(RunTask, TheGeneratedPileStartsWithoutOverlapsOrDisksInTheWalls)
         const CRun run = Runner({task.string(), "--steps", "1", "--process", (dir / "p.VXFP2").string()}, dir);
         ASSERT_EQ(run.ExitCode, 0) << run.Output;
         EXPECT_NE(run.Output.find("largest overlap 0 m"), std::string::npos) << seed << "\n" << run.Output;
+        // No disk touches the floor, and the pile's top is above it.
+        EXPECT_NE(run.Output.find("floor overlap largest 0 m, sum 0 m"), std::string::npos) << run.Output;
+        const std::size_t at = run.Output.find("pile: height ");
+        ASSERT_NE(at, std::string::npos) << run.Output;
+        EXPECT_GT(std::atof(run.Output.c_str() + at + 13), 0.05) << run.Output;
     }
 }

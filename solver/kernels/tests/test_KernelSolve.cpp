@@ -259,11 +259,14 @@ double RelativeResidual(CKernelArrays& s) {
     return std::sqrt(residual / load);
 }
 
-// Systems over many reduction blocks, so the preconditioner leaves couplings between blocks out,
-// with open entries that carry values the solve must never see.
+// Systems over many reduction blocks, so the preconditioner leaves couplings between its domains
+// out (one block per domain, then domains of four blocks), with open entries that carry values the
+// solve must never see.
 TEST(KernelSolve, SystemsOverManyBlocksSolveToTheirLoads) {
+    EXPECT_EQ(PreconditionerDomainBlocks(6), 1);
+    EXPECT_EQ(PreconditionerDomainBlocks(18), 4);
     for (const CRandomSystemOptions& options :
-         {CRandomSystemOptions{3000, 3, false, 0.3, 31}, CRandomSystemOptions{2500, 2, true, 0.2, 32}}) {
+         {CRandomSystemOptions{3000, 3, false, 0.3, 31}, CRandomSystemOptions{9000, 2, true, 0.2, 32}}) {
         CKernelArrays s;
         BuildRandomBlockSystem(s, options, nullptr);
         int64_t used = 0;
@@ -314,7 +317,7 @@ TEST(KernelSolve, SameBitsAtOneAndEightThreads) {
     for (int k = 0; k < 2; ++k) {
         omp_set_num_threads(threads[k]);
         CKernelArrays s;
-        BuildRandomBlockSystem(s, {5000, 3, true, 0.1, 17}, nullptr);
+        BuildRandomBlockSystem(s, {9000, 3, true, 0.1, 17}, nullptr);  // domains of four blocks
         s.m_RowChunk = k == 0 ? 0 : 1;  // the schedule must not matter either
         s.d_SolveTolerance = 0.0;
         iterations[k] = SolveKernelSystem(s).Iterations;
