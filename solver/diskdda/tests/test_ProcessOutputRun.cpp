@@ -40,6 +40,9 @@ CTaskModel ThreeDiskTask()
     CTaskBond bond;
     bond.OtherDisk = 1;
     bond.BondLength = 0.2;
+    // Without cohesion a bond that is not pressed breaks at any shear, even one of round-off size;
+    // this one must last the fall.
+    bond.Cohesion = 1e6;
     task.TaskDisks[0].Bonds.push_back(bond);
     CTaskDiskDiskContact contact;
     contact.OtherDisk = 2;
