@@ -12,7 +12,9 @@
 #include "CTaskStreamReader.h"
 #include "TaskLoadMessages.h"
 
+#include <exception>
 #include <fstream>
+#include <thread>
 
 namespace DiskDDASolver
 {
@@ -74,7 +76,27 @@ std::string CDiskDDA::LoadTaskFile(const std::filesystem::path& taskFile)
     }
     CDataStream stream;
     stream.Assign(std::move(bytes));
-    return ParseTaskFile(stream);
+    // The checks run their parallel loops on a thread of their own. OpenMP keeps the workers of a
+    // thread's loops for as long as that thread lives; a second set beside the calculation's would
+    // leave the runtime managing more threads than there are processors, and then its threads
+    // sleep at every barrier instead of spinning briefly, which made runs at six or eight threads
+    // slower than at one.
+    std::string result;
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try
+        {
+            result = ParseTaskFile(stream);
+        }
+        catch (...)
+        {
+            failure = std::current_exception();
+        }
+    });
+    worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    return result;
 }
 
 std::string CDiskDDA::ParseTaskFile(CDataStream& stream)

@@ -7,8 +7,10 @@
 #include "TaskTestWriter.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 using namespace DiskDDASolver;
@@ -185,4 +187,49 @@ TEST(CDiskDDARun, TheTotalTimeStopValueIsStoredAsGiven)
     EXPECT_EQ(s.observer.LastSteps(), 1000);
     EXPECT_DOUBLE_EQ(s.solver.GetConvergenceCriteriaValue(), 0.01 - 1e-9); // the tolerance, once
     EXPECT_EQ(s.solver.Task().Settings.ConvergenceValue, 0.01);
+}
+
+namespace
+{
+
+std::size_t ThreadsOfThisProcess()
+{
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+// The load's parallel checks must not leave OpenMP workers behind on the loading thread: beside the
+// calculation thread's own workers they would make the runtime manage more threads than there are
+// processors, and it then sleeps at every barrier of the run instead of spinning briefly.
+TEST(CDiskDDARun, LoadingLeavesNoOpenMPWorkersOnTheLoadingThread)
+{
+    if (!std::filesystem::exists("/proc/self/task"))
+        GTEST_SKIP() << "no /proc";
+    TaskTestWriter::CExportTask task = OneDiskExport(10);
+    TaskTestWriter::CExportDisk disk = task.disks[0];
+    task.disks.clear();
+    for (int i = 0; i < 600; ++i) // above the size from which the checks run in parallel
+    {
+        disk.x = -1.9 + 0.006 * i;
+        disk.radius = 0.002;
+        task.disks.push_back(disk);
+    }
+    CalculationTest::CTempFolder folder;
+    const auto path = folder.Path() / "many.Sol2";
+    TaskTestWriter::WriteFile(path, TaskTestWriter::Write(task));
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(4);
+    const std::size_t before = ThreadsOfThisProcess();
+    {
+        CDiskDDA solver;
+        EXPECT_EQ(solver.LoadTaskFile(path), "Success");
+    }
+    // Workers of a finished thread end on their own, a moment later.
+    EXPECT_TRUE(CLoadedSolver::WaitFor([&] { return ThreadsOfThisProcess() == before; }))
+        << ThreadsOfThisProcess() << " threads, " << before << " before the load";
+    omp_set_num_threads(saved);
 }
