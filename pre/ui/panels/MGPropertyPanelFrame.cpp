@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -114,6 +115,47 @@ DrawerWidget* MGPropertyPanelFrame::AddSection(DrawerWidget* section)
     if (m_settings.keepViewState)
         connect(section, &DrawerWidget::FoldStateChanged, this, &MGPropertyPanelFrame::StoreFolds);
     return section;
+}
+
+QLineEdit* MGPropertyPanelFrame::AddShownNumber(QWidget* parent, const QString& object, const QString& key,
+                                                bool count)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(object);
+    edit->setEnabled(false);
+    auto row = PanelField::ShownNumber(edit, key, count);
+    row.fill = [edit, count](const QVariant& value) {
+        edit->setText(count ? PanelParts::FormatCount(value.toLongLong()) : PanelParts::FormatNumber(value.toDouble()));
+    };
+    AddBinding(row);
+    return edit;
+}
+
+void MGPropertyPanelFrame::AddRangeRows(QGridLayout* grid, QWidget* page)
+{
+    const struct
+    {
+        const char* label;
+        const char* from;
+        const char* to;
+        const char* fromKey;
+        const char* toKey;
+    } rows[] = {{"X:", "lineEditXmin", "lineEditXmax", "RangeXmin", "RangeXmax"},
+                {"Y:", "lineEditYmin", "lineEditYmax", "RangeYmin", "RangeYmax"}};
+    int r = 0;
+    for (const auto& row : rows)
+    {
+        grid->addWidget(PanelParts::Label(QString::fromLatin1(row.label), page), r, 0);
+        grid->addWidget(AddShownNumber(page, QString::fromLatin1(row.from), QString::fromLatin1(row.fromKey), false),
+                        r, 1);
+        auto* tilde = PanelParts::Label(QStringLiteral("~"), page);
+        tilde->setAlignment(Qt::AlignCenter);
+        grid->addWidget(tilde, r, 2);
+        grid->addWidget(AddShownNumber(page, QString::fromLatin1(row.to), QString::fromLatin1(row.toKey), false), r,
+                        3);
+        grid->addWidget(PanelParts::Label(QStringLiteral("m"), page), r, 4);
+        ++r;
+    }
 }
 
 void MGPropertyPanelFrame::FinishForm()

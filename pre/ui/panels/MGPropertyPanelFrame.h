@@ -48,6 +48,9 @@
 
 #include <vector>
 
+class QGridLayout;
+class QLineEdit;
+
 class DrawerWidget;
 class IPrompt;
 class QScrollArea;
@@ -158,6 +161,12 @@ protected:
     DrawerWidget* AddSection(DrawerWidget* section);
     // Puts the section list into the scroll area; call once after the last AddSection.
     void FinishForm();
+    // A disabled line edit showing the number under key (a missing value shows 0): a count as a
+    // whole number, any other value with FormatNumber. Adds its row.
+    QLineEdit* AddShownNumber(QWidget* parent, const QString& object, const QString& key, bool count);
+    // The rows "X: RangeXmin ~ RangeXmax m" and "Y: RangeYmin ~ RangeYmax m" of a group's extent,
+    // in rows 0 and 1 of grid (the fields "lineEditXmin" … "lineEditYmax").
+    void AddRangeRows(QGridLayout* grid, QWidget* page);
 
     // Hooks for what a row cannot say. FillOwnFields runs after the rows are filled (reads only
     // through map.value), CheckOwnFields after the row checks (show the message with ShowError

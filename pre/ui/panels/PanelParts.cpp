@@ -1,6 +1,7 @@
 // PanelParts: style sheets, validators, number reading and display, empty-field frame, outline.
 #include "PanelParts.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
@@ -110,6 +111,14 @@ QString FieldMessage(const QString& emptyMessage, NumberState state)
     if (at >= 0)
         return text.replace(at, empty.size(), QStringLiteral("无效"));
     return text + QStringLiteral("无效");
+}
+
+QLabel* Label(const QString& text, QWidget* parent, const QString& object)
+{
+    auto* label = new QLabel(text, parent);
+    if (!object.isEmpty())
+        label->setObjectName(object);
+    return label;
 }
 
 QString FormatNumber(double value)

@@ -6,6 +6,9 @@
 #include <QMargins>
 #include <QString>
 
+class QLabel;
+class QWidget;
+
 #include <optional>
 
 class QLineEdit;
@@ -65,6 +68,9 @@ NumberReading ReadNumber(const QString& text, NumberKind kind = NumberKind::Sign
 // The message of a field whose check failed: an empty message keeps its text for Empty and
 // has "为空" replaced by "无效" (or "无效" appended) for the other failing states.
 QString FieldMessage(const QString& emptyMessage, NumberState state);
+
+// A label of the panel's text, with an object name when one is given.
+QLabel* Label(const QString& text, QWidget* parent, const QString& object = {});
 
 // Read-only values: 'g' with 6 significant digits; counts as decimal integers.
 QString FormatNumber(double value);

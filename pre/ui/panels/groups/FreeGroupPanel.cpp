@@ -41,19 +41,6 @@ PanelFrameSettings FreeGroupSettings()
     return settings;
 }
 
-QLabel* Label(const QString& text, QWidget* parent, const QString& object = {})
-{
-    auto* label = new QLabel(text, parent);
-    if (!object.isEmpty())
-        label->setObjectName(object);
-    return label;
-}
-
-QString Shown6(double value)
-{
-    return QString::number(value, 'g', 6);
-}
-
 // An id list as the item keeps it; anything else (missing, another type) reads as empty.
 std::vector<int> IdsOf(const QVariantMap& map, const QString& key)
 {
@@ -95,35 +82,26 @@ MGDiskFreeGroupPropertyWidget::~MGDiskFreeGroupPropertyWidget() = default;
 
 QLineEdit* MGDiskFreeGroupPropertyWidget::Shown(QWidget* parent, const char* object, const char* key, bool count)
 {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(object));
-    edit->setEnabled(false);
-    auto row = PanelField::ShownNumber(edit, QString::fromLatin1(key), count);
-    // A missing value reads as 0.
-    row.fill = [edit, count](const QVariant& value) {
-        edit->setText(count ? QString::number(value.toLongLong()) : Shown6(value.toDouble()));
-    };
-    AddBinding(row);
-    return edit;
+    return AddShownNumber(parent, QString::fromLatin1(object), QString::fromLatin1(key), count);
 }
 
 QWidget* MGDiskFreeGroupPropertyWidget::BuildInfo()
 {
     auto* page = new QWidget(this);
     auto* form = new QFormLayout(page);
-    form->addRow(Label(QStringLiteral("颗粒数量："), page), Shown(page, "lineEditDiskNums", "DiskNum", true));
+    form->addRow(PanelParts::Label(QStringLiteral("颗粒数量："), page), Shown(page, "lineEditDiskNums", "DiskNum", true));
     auto* area = new QHBoxLayout;
     area->addWidget(Shown(page, "lineEditToatlArea", "ToatlArea", false));
-    auto* unit = Label(QStringLiteral("m<sup>2</sup>"), page);
+    auto* unit = PanelParts::Label(QStringLiteral("m<sup>2</sup>"), page);
     unit->setTextFormat(Qt::RichText);
     area->addWidget(unit);
-    form->addRow(Label(QStringLiteral("总面积："), page), area);
+    form->addRow(PanelParts::Label(QStringLiteral("总面积："), page), area);
     auto* radius = new QHBoxLayout;
     radius->addWidget(Shown(page, "lineEditRmin", "Rmin", false));
-    radius->addWidget(Label(QStringLiteral("~"), page));
+    radius->addWidget(PanelParts::Label(QStringLiteral("~"), page));
     radius->addWidget(Shown(page, "lineEditRmax", "Rmax", false));
-    radius->addWidget(Label(QStringLiteral("m"), page));
-    form->addRow(Label(QStringLiteral("颗粒半径："), page), radius);
+    radius->addWidget(PanelParts::Label(QStringLiteral("m"), page));
+    form->addRow(PanelParts::Label(QStringLiteral("颗粒半径："), page), radius);
     return page;
 }
 
@@ -131,25 +109,7 @@ QWidget* MGDiskFreeGroupPropertyWidget::BuildRange()
 {
     auto* page = new QWidget(this);
     auto* grid = new QGridLayout(page);
-    const struct
-    {
-        const char* label;
-        const char* from;
-        const char* to;
-        const char* fromKey;
-        const char* toKey;
-    } rows[] = {{"X:", "lineEditXmin", "lineEditXmax", "RangeXmin", "RangeXmax"},
-                {"Y:", "lineEditYmin", "lineEditYmax", "RangeYmin", "RangeYmax"}};
-    int r = 0;
-    for (const auto& row : rows)
-    {
-        grid->addWidget(Label(QString::fromLatin1(row.label), page), r, 0);
-        grid->addWidget(Shown(page, row.from, row.fromKey, false), r, 1);
-        grid->addWidget(Label(QStringLiteral("~"), page), r, 2);
-        grid->addWidget(Shown(page, row.to, row.toKey, false), r, 3);
-        grid->addWidget(Label(QStringLiteral("m"), page), r, 4);
-        ++r;
-    }
+    AddRangeRows(grid, page);
     return page;
 }
 
@@ -180,11 +140,11 @@ QWidget* MGDiskFreeGroupPropertyWidget::BuildContacts()
     m_contact = new QComboBox(page);
     m_contact->setObjectName(QStringLiteral("comboBoxSaveDiskDisk"));
     m_contact->addItems({QStringLiteral("保持当前接触力"), QStringLiteral("消除接触力"), QStringLiteral("施加默认互斥力")});
-    head->addWidget(Label(QStringLiteral("颗粒间接触力:"), page));
+    head->addWidget(PanelParts::Label(QStringLiteral("颗粒间接触力:"), page));
     head->addWidget(m_contact, 1);
     layout->addLayout(head);
     AddBinding(PanelField::ComboIndex(m_contact, QStringLiteral("SaveDiskContact")));
-    layout->addWidget(Label(QStringLiteral("已消除接触力的线单元："), page));
+    layout->addWidget(PanelParts::Label(QStringLiteral("已消除接触力的线单元："), page));
     QTableWidget* table = MakeTable(page, "tableWidgetAddLine");
     m_lines = std::make_unique<AssignmentTable>(table, QStringLiteral("线名称"), QStringLiteral("线类型"),
                                                 QStringList{kFixedLine, kMovableLine});
@@ -231,7 +191,7 @@ QWidget* MGDiskFreeGroupPropertyWidget::BuildColour()
     m_scheme->setObjectName(QStringLiteral("comboBoxColorPlan"));
     m_scheme->addItems({QStringLiteral("默认"), QStringLiteral("自定义")});
     m_scheme->setSizePolicy(QSizePolicy::Expanding, m_scheme->sizePolicy().verticalPolicy());
-    QLabel* schemeLabel = Label(QStringLiteral("配色方案："), page);
+    QLabel* schemeLabel = PanelParts::Label(QStringLiteral("配色方案："), page);
     schemeLabel->setMaximumWidth(60);
     form->addRow(schemeLabel, m_scheme);
     AddBinding(PanelField::ComboIndex(m_scheme, QStringLiteral("UseCustomShow")));
@@ -239,7 +199,7 @@ QWidget* MGDiskFreeGroupPropertyWidget::BuildColour()
     m_colour = new ColorComboBox(page);
     m_colour->setObjectName(QStringLiteral("ComboBoxDiskColor"));
     m_colour->appendPredefinedColors();
-    m_colourLabel = Label(QStringLiteral("颜色："), page, QStringLiteral("labelColor"));
+    m_colourLabel = PanelParts::Label(QStringLiteral("颜色："), page, QStringLiteral("labelColor"));
     form->addRow(m_colourLabel, m_colour);
     auto colourRow = PanelField::Colour(m_colour, QStringLiteral("CustomDiskColor"));
     colourRow.writeIf = PanelField::WhileSchemeIsCustom(m_scheme);
@@ -263,7 +223,7 @@ void MGDiskFreeGroupPropertyWidget::FillOwnFields(const QVariantMap& map)
         AssignmentLookup::FromChildren(group != nullptr ? group->GetMovableLineManager() : nullptr, groupId);
     m_jointLookup = AssignmentLookup::FromChildren(
         group != nullptr ? group->GetJointManager() : nullptr, groupId,
-        [](const QVariantMap& child) { return Shown6(child.value(QStringLiteral("JointWidth")).toDouble()); });
+        [](const QVariantMap& child) { return PanelParts::FormatNumber(child.value(QStringLiteral("JointWidth")).toDouble()); });
 
     m_conditions->Clear();
     m_lines->Clear();

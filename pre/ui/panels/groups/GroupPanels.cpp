@@ -31,14 +31,6 @@ PanelFrameSettings SettingsOf(const GroupPanelKind& kind)
     return settings;
 }
 
-QLabel* Label(const QString& text, QWidget* parent, const QString& object = {})
-{
-    auto* label = new QLabel(text, parent);
-    if (!object.isEmpty())
-        label->setObjectName(object);
-    return label;
-}
-
 QString Stiffness(double value)
 {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
@@ -173,16 +165,7 @@ QComboBox* MGGroupPanel::MaterialCombo() const
 
 QLineEdit* MGGroupPanel::Shown(const QString& object, const QString& key, bool count)
 {
-    auto* edit = new QLineEdit(this);
-    edit->setObjectName(object);
-    edit->setEnabled(false);
-    auto row = PanelField::ShownNumber(edit, key, count);
-    // A missing key reads as 0.
-    row.fill = [edit, count](const QVariant& value) {
-        edit->setText(count ? PanelParts::FormatCount(value.toLongLong()) : PanelParts::FormatNumber(value.toDouble()));
-    };
-    AddBinding(row);
-    return edit;
+    return AddShownNumber(this, object, key, count);
 }
 
 QWidget* MGGroupPanel::BuildInfo()
@@ -195,7 +178,7 @@ QWidget* MGGroupPanel::BuildInfo()
         m_materials = new QComboBox(page);
         m_materials->setObjectName(QStringLiteral("comboBoxMatId"));
         m_list = std::make_unique<PanelMaterialList>(m_materials);
-        form->addRow(Label(m_kind.materialLabel, page), m_materials);
+        form->addRow(PanelParts::Label(m_kind.materialLabel, page), m_materials);
         AddBinding(PanelField::Custom(
             m_materials, QStringLiteral("MatId"), [this](const QVariant& value) { FillMaterial(value); },
             [this] { return ReadMaterial(); }));
@@ -206,7 +189,7 @@ QWidget* MGGroupPanel::BuildInfo()
         auto* force = new QComboBox(page);
         force->setObjectName(QStringLiteral("comboBoxBondForce"));
         force->addItems({QStringLiteral("重置粘结力"), QStringLiteral("使用历史粘结力")});
-        form->addRow(Label(QStringLiteral("粘结力："), page), force);
+        form->addRow(PanelParts::Label(QStringLiteral("粘结力："), page), force);
     }
     if (m_kind.joint)
     {
@@ -219,22 +202,22 @@ QWidget* MGGroupPanel::BuildInfo()
         auto* apertureLayout = new QHBoxLayout(apertureRow);
         apertureLayout->setContentsMargins(0, 0, 0, 0);
         apertureLayout->addWidget(m_aperture);
-        apertureLayout->addWidget(Label(QStringLiteral("mm"), apertureRow));
-        form->addRow(Label(QStringLiteral("节理隙宽："), page), apertureRow);
+        apertureLayout->addWidget(PanelParts::Label(QStringLiteral("mm"), apertureRow));
+        form->addRow(PanelParts::Label(QStringLiteral("节理隙宽："), page), apertureRow);
         m_friction = new QDoubleSpinBox(page);
         m_friction->setObjectName(QStringLiteral("doubleSpinBoxFrictionFactor"));
         m_friction->setRange(0, 1);
         m_friction->setDecimals(4);
         m_friction->setSingleStep(0.1);
-        form->addRow(Label(QStringLiteral("摩擦系数："), page), m_friction);
+        form->addRow(PanelParts::Label(QStringLiteral("摩擦系数："), page), m_friction);
         m_stiffness = new QLineEdit(page);
         m_stiffness->setObjectName(QStringLiteral("lineEditYM"));
         auto* stiffnessRow = new QWidget(page);
         auto* stiffnessLayout = new QHBoxLayout(stiffnessRow);
         stiffnessLayout->setContentsMargins(0, 0, 0, 0);
         stiffnessLayout->addWidget(m_stiffness);
-        stiffnessLayout->addWidget(Label(QStringLiteral("Pa"), stiffnessRow));
-        form->addRow(Label(QStringLiteral("节理刚度："), page), stiffnessRow);
+        stiffnessLayout->addWidget(PanelParts::Label(QStringLiteral("Pa"), stiffnessRow));
+        form->addRow(PanelParts::Label(QStringLiteral("节理刚度："), page), stiffnessRow);
         // A value the user left alone is written back as stored: not rounded to the spin box's
         // decimals nor clamped to its range.
         AddBinding(PanelField::Custom(
@@ -250,9 +233,9 @@ QWidget* MGGroupPanel::BuildInfo()
         stiffness.form = StoredForm::Double;
         AddBinding(stiffness);
     }
-    form->addRow(Label(m_kind.countLabel, page), Shown(m_kind.countObject, m_kind.countKey, true));
+    form->addRow(PanelParts::Label(m_kind.countLabel, page), Shown(m_kind.countObject, m_kind.countKey, true));
     if (m_kind.bondStatistics)
-        form->addRow(Label(QStringLiteral("粘结数量："), page),
+        form->addRow(PanelParts::Label(QStringLiteral("粘结数量："), page),
                      Shown(QStringLiteral("lineEditBondNums"), QStringLiteral("BondNum"), true));
     if (m_kind.diskStatistics)
     {
@@ -260,18 +243,18 @@ QWidget* MGGroupPanel::BuildInfo()
         auto* areaLayout = new QHBoxLayout(area);
         areaLayout->setContentsMargins(0, 0, 0, 0);
         areaLayout->addWidget(Shown(QStringLiteral("lineEditToatlArea"), QStringLiteral("ToatlArea"), false));
-        auto* unit = Label(QStringLiteral("m<sup>2</sup>"), area);
+        auto* unit = PanelParts::Label(QStringLiteral("m<sup>2</sup>"), area);
         unit->setTextFormat(Qt::RichText);
         areaLayout->addWidget(unit);
-        form->addRow(Label(QStringLiteral("总面积："), page), area);
+        form->addRow(PanelParts::Label(QStringLiteral("总面积："), page), area);
         auto* radius = new QWidget(page);
         auto* radiusLayout = new QHBoxLayout(radius);
         radiusLayout->setContentsMargins(0, 0, 0, 0);
         radiusLayout->addWidget(Shown(QStringLiteral("lineEditRmin"), QStringLiteral("Rmin"), false));
-        radiusLayout->addWidget(Label(QStringLiteral("~"), radius));
+        radiusLayout->addWidget(PanelParts::Label(QStringLiteral("~"), radius));
         radiusLayout->addWidget(Shown(QStringLiteral("lineEditRmax"), QStringLiteral("Rmax"), false));
-        radiusLayout->addWidget(Label(QStringLiteral("m"), radius));
-        form->addRow(Label(QStringLiteral("颗粒半径："), page), radius);
+        radiusLayout->addWidget(PanelParts::Label(QStringLiteral("m"), radius));
+        form->addRow(PanelParts::Label(QStringLiteral("颗粒半径："), page), radius);
     }
     return page;
 }
@@ -282,27 +265,7 @@ QWidget* MGGroupPanel::BuildRange()
     page->setObjectName(QStringLiteral("widget"));
     auto* grid = new QGridLayout(page);
     grid->setContentsMargins(6, 6, 6, 6);
-    const struct
-    {
-        const char* label;
-        const char* from;
-        const char* to;
-        const char* fromKey;
-        const char* toKey;
-    } rows[] = {{"X:", "lineEditXmin", "lineEditXmax", "RangeXmin", "RangeXmax"},
-                {"Y:", "lineEditYmin", "lineEditYmax", "RangeYmin", "RangeYmax"}};
-    int r = 0;
-    for (const auto& row : rows)
-    {
-        grid->addWidget(Label(QString::fromLatin1(row.label), page), r, 0);
-        grid->addWidget(Shown(QString::fromLatin1(row.from), QString::fromLatin1(row.fromKey), false), r, 1);
-        auto* tilde = Label(QStringLiteral("~"), page);
-        tilde->setAlignment(Qt::AlignCenter);
-        grid->addWidget(tilde, r, 2);
-        grid->addWidget(Shown(QString::fromLatin1(row.to), QString::fromLatin1(row.toKey), false), r, 3);
-        grid->addWidget(Label(QStringLiteral("m"), page), r, 4);
-        ++r;
-    }
+    AddRangeRows(grid, page);
     return page;
 }
 
@@ -340,7 +303,7 @@ QWidget* MGGroupPanel::BuildColour()
                             QStringLiteral("连心型-线框显示")});
     else
         m_scheme->addItems({QStringLiteral("默认"), QStringLiteral("自定义")});
-    form->addRow(Label(QStringLiteral("配色方案："), page), m_scheme);
+    form->addRow(PanelParts::Label(QStringLiteral("配色方案："), page), m_scheme);
     AddBinding(PanelField::ComboIndex(m_scheme, QStringLiteral("UseCustomShow")));
 
     const auto custom = PanelField::WhileSchemeIsCustom(m_scheme);
@@ -351,18 +314,18 @@ QWidget* MGGroupPanel::BuildColour()
     {
         m_colour->setObjectName(QStringLiteral("ComboBoxDiskColor"));
         colourKey = QStringLiteral("CustomDiskColor");
-        m_colourLabel = Label(QStringLiteral("颜色："), page, QStringLiteral("labelColor"));
+        m_colourLabel = PanelParts::Label(QStringLiteral("颜色："), page, QStringLiteral("labelColor"));
     }
     else if (m_kind.scheme == GroupScheme::Bond)
     {
         m_colour->setObjectName(QStringLiteral("ComboBoxBondColor"));
         colourKey = QStringLiteral("CustomBondColor");
-        m_colourLabel = Label(QStringLiteral("粘结单元颜色："), page, QStringLiteral("labelBondColor"));
+        m_colourLabel = PanelParts::Label(QStringLiteral("粘结单元颜色："), page, QStringLiteral("labelBondColor"));
     }
     else
     {
         m_colour->setObjectName(QStringLiteral("ComboBoxLineColor"));
-        m_colourLabel = Label(QStringLiteral("颜色："), page, QStringLiteral("labelColor"));
+        m_colourLabel = PanelParts::Label(QStringLiteral("颜色："), page, QStringLiteral("labelColor"));
     }
     form->addRow(m_colourLabel, m_colour);
     auto colourRow = PanelField::Colour(m_colour, colourKey);
@@ -384,7 +347,7 @@ QWidget* MGGroupPanel::BuildColour()
         AddBinding(colourRow);
         const Pair width = AddPair(QStringLiteral("QSliderLineWidth"), QStringLiteral("doubleSpinBoxLineWidth"), 150,
                                    0.1, 15, 1, 0.1, 10, true);
-        auto* label = Label(QStringLiteral("线宽："), page, QStringLiteral("labelLineWidth"));
+        auto* label = PanelParts::Label(QStringLiteral("线宽："), page, QStringLiteral("labelLineWidth"));
         form->addRow(label, pairRow(width, QStringLiteral("widgetLineWidth")));
         m_widthWidgets = {label, width.slider, width.spin};
         auto row = PanelField::Spin(width.spin, QStringLiteral("CustomLineWidth"));
@@ -400,7 +363,7 @@ QWidget* MGGroupPanel::BuildColour()
         m_widthRow->setObjectName(QStringLiteral("widgetBondLineWidth"));
         auto* widthLayout = new QHBoxLayout(m_widthRow);
         widthLayout->setContentsMargins(0, 0, 0, 0);
-        widthLayout->addWidget(Label(QStringLiteral("线框宽度："), m_widthRow));
+        widthLayout->addWidget(PanelParts::Label(QStringLiteral("线框宽度："), m_widthRow));
         widthLayout->addWidget(pairRow(width, QStringLiteral("widgetBondLineWidthPair")));
         form->addRow(m_widthRow);
         m_scaleBlock = new QWidget(page);
@@ -415,7 +378,7 @@ QWidget* MGGroupPanel::BuildColour()
         for (const auto& [text, pair] : {std::pair{QStringLiteral("长度缩放系数："), length},
                                          std::pair{QStringLiteral("宽度缩放系数："), across}})
         {
-            grid->addWidget(Label(text, m_scaleBlock), r, 0);
+            grid->addWidget(PanelParts::Label(text, m_scaleBlock), r, 0);
             pair.slider->setParent(m_scaleBlock);
             pair.spin->setParent(m_scaleBlock);
             grid->addWidget(pair.slider, r, 1);
@@ -579,13 +542,13 @@ MGCrackPropertyWidget::MGCrackPropertyWidget(QWidget* parent) : MGPropertyPanelF
         auto* count = new QLineEdit(page);
         count->setObjectName(QStringLiteral("lineEditInit%1Crack").arg(key));
         count->setEnabled(false);
-        form->addRow(Label(word + QStringLiteral("数量："), page), count);
+        form->addRow(PanelParts::Label(word + QStringLiteral("数量："), page), count);
         AddBinding(PanelField::ShownNumber(count, key + QStringLiteral("CrackNum"), true));
 
         w.show = new QComboBox(page);
         w.show->setObjectName(QStringLiteral("ComboBox%1CracksShow").arg(key));
         w.show->addItems({QStringLiteral("显示"), QStringLiteral("隐藏")});
-        form->addRow(Label(word + QStringLiteral("显示："), page), w.show);
+        form->addRow(PanelParts::Label(word + QStringLiteral("显示："), page), w.show);
         AddBinding(PanelField::ComboIndex(w.show, key + QStringLiteral("CrackShow")));
 
         w.detail = new QWidget(page);
@@ -595,7 +558,7 @@ MGCrackPropertyWidget::MGCrackPropertyWidget(QWidget* parent) : MGPropertyPanelF
         auto* colour = new ColorComboBox(w.detail);
         colour->setObjectName(QStringLiteral("ComboBox%1CracksColor").arg(key));
         colour->appendPredefinedColors();
-        detail->addRow(Label(word + QStringLiteral("颜色："), w.detail), colour);
+        detail->addRow(PanelParts::Label(word + QStringLiteral("颜色："), w.detail), colour);
         AddBinding(PanelField::Colour(colour, key + QStringLiteral("CrackColor")));
 
         const struct
@@ -630,7 +593,7 @@ MGCrackPropertyWidget::MGCrackPropertyWidget(QWidget* parent) : MGPropertyPanelF
             GraphSettingParts::CouplePair(slider, spin, p.factor, GraphSettingParts::PairPrecision::Double);
             layout->addWidget(slider, 10);
             layout->addWidget(spin, 1);
-            detail->addRow(Label(word + QString::fromUtf8(p.label), w.detail), row);
+            detail->addRow(PanelParts::Label(word + QString::fromUtf8(p.label), w.detail), row);
             AddBinding(PanelField::Spin(spin, key + p.keySuffix));
             if (p.factor == 10)
                 (w.widthSlider = slider, w.width = spin);

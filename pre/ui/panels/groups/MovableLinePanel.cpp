@@ -30,19 +30,6 @@ PanelFrameSettings MovableLineSettings()
     return settings;
 }
 
-QLabel* Label(const QString& text, QWidget* parent, const QString& object = {})
-{
-    auto* label = new QLabel(text, parent);
-    if (!object.isEmpty())
-        label->setObjectName(object);
-    return label;
-}
-
-QString Shown6(double value)
-{
-    return QString::number(value, 'g', 6);
-}
-
 // "ModeParameter" as the tree item keeps it (QList<double>) or as a variant list.
 QList<double> Parameters(const QVariant& stored)
 {
@@ -92,15 +79,7 @@ QList<QLineEdit*> MGMovableLinePropertyWidget::ModeFields(int mode) const
 
 QLineEdit* MGMovableLinePropertyWidget::Shown(QWidget* parent, const char* object, const char* key, bool count)
 {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(object));
-    edit->setEnabled(false);
-    auto row = PanelField::ShownNumber(edit, QString::fromLatin1(key), count);
-    row.fill = [edit, count](const QVariant& value) {
-        edit->setText(count ? QString::number(value.toLongLong()) : Shown6(value.toDouble()));
-    };
-    AddBinding(row);
-    return edit;
+    return AddShownNumber(parent, QString::fromLatin1(object), QString::fromLatin1(key), count);
 }
 
 QWidget* MGMovableLinePropertyWidget::BuildInfo()
@@ -110,9 +89,9 @@ QWidget* MGMovableLinePropertyWidget::BuildInfo()
     m_materials = new QComboBox(page);
     m_materials->setObjectName(QStringLiteral("comboBoxMatId"));
     m_list = std::make_unique<PanelMaterialList>(m_materials);
-    form->addRow(Label(QStringLiteral("可动线材料："), page), m_materials);
+    form->addRow(PanelParts::Label(QStringLiteral("可动线材料："), page), m_materials);
     AddBinding(m_list->Binding([this] { return FindMaterialManager(GetTreeItem(), MaterialSource::Line); }));
-    form->addRow(Label(QStringLiteral("可动线线数量："), page), Shown(page, "lineEditLineNums", "MovableLineNum", true));
+    form->addRow(PanelParts::Label(QStringLiteral("可动线线数量："), page), Shown(page, "lineEditLineNums", "MovableLineNum", true));
     return page;
 }
 
@@ -120,25 +99,7 @@ QWidget* MGMovableLinePropertyWidget::BuildRange()
 {
     auto* page = new QWidget(this);
     auto* grid = new QGridLayout(page);
-    const struct
-    {
-        const char* label;
-        const char* from;
-        const char* to;
-        const char* fromKey;
-        const char* toKey;
-    } rows[] = {{"X:", "lineEditXmin", "lineEditXmax", "RangeXmin", "RangeXmax"},
-                {"Y:", "lineEditYmin", "lineEditYmax", "RangeYmin", "RangeYmax"}};
-    int r = 0;
-    for (const auto& row : rows)
-    {
-        grid->addWidget(Label(QString::fromLatin1(row.label), page), r, 0);
-        grid->addWidget(Shown(page, row.from, row.fromKey, false), r, 1);
-        grid->addWidget(Label(QStringLiteral("~"), page), r, 2);
-        grid->addWidget(Shown(page, row.to, row.toKey, false), r, 3);
-        grid->addWidget(Label(QStringLiteral("m"), page), r, 4);
-        ++r;
-    }
+    AddRangeRows(grid, page);
     return page;
 }
 
@@ -149,7 +110,7 @@ QWidget* MGMovableLinePropertyWidget::BuildModes()
     auto* head = new QHBoxLayout;
     m_mode = new QComboBox(page);
     m_mode->setObjectName(QStringLiteral("comboBoxMoveMode"));
-    head->addWidget(Label(QStringLiteral("移动模式："), page));
+    head->addWidget(PanelParts::Label(QStringLiteral("移动模式："), page));
     head->addWidget(m_mode, 1);
     layout->addLayout(head);
     const auto& modes = MovableLineModes();
@@ -167,10 +128,10 @@ QWidget* MGMovableLinePropertyWidget::BuildModes()
             auto* edit = new QLineEdit(modePage);
             edit->setObjectName(QString::fromUtf8(field.name));
             edit->setValidator(PanelParts::MakeValidator(field.kind, edit));
-            grid->addWidget(Label(QString::fromUtf8(field.label), modePage), r, 0);
+            grid->addWidget(PanelParts::Label(QString::fromUtf8(field.label), modePage), r, 0);
             grid->addWidget(edit, r, 1);
             if (*field.unit != '\0')
-                grid->addWidget(Label(QString::fromUtf8(field.unit), modePage), r, 2);
+                grid->addWidget(PanelParts::Label(QString::fromUtf8(field.unit), modePage), r, 2);
             fields << edit;
             ++r;
         }
@@ -200,10 +161,10 @@ QWidget* MGMovableLinePropertyWidget::BuildLoad()
         auto* edit = new QLineEdit(m_load);
         edit->setObjectName(QString::fromLatin1(objects[r]));
         edit->setValidator(PanelParts::MakeValidator(field.kind, edit));
-        grid->addWidget(Label(QString::fromUtf8(field.label), m_load), r, 0);
+        grid->addWidget(PanelParts::Label(QString::fromUtf8(field.label), m_load), r, 0);
         grid->addWidget(edit, r, 1);
         if (*field.unit != '\0')
-            grid->addWidget(Label(QString::fromUtf8(field.unit), m_load), r, 2);
+            grid->addWidget(PanelParts::Label(QString::fromUtf8(field.unit), m_load), r, 2);
         m_loadFields << edit;
         ++r;
     }
@@ -227,9 +188,9 @@ QWidget* MGMovableLinePropertyWidget::BuildTimes()
         *row.edit = new QLineEdit(page);
         (*row.edit)->setObjectName(QString::fromLatin1(row.object));
         (*row.edit)->setValidator(PanelParts::MakeValidator(PanelParts::NumberKind::Unsigned, *row.edit));
-        grid->addWidget(Label(QString::fromUtf8(row.label), page), r, 0);
+        grid->addWidget(PanelParts::Label(QString::fromUtf8(row.label), page), r, 0);
         grid->addWidget(*row.edit, r, 1);
-        grid->addWidget(Label(QStringLiteral("s"), page), r, 2);
+        grid->addWidget(PanelParts::Label(QStringLiteral("s"), page), r, 2);
         ++r;
     }
     return page;
@@ -242,14 +203,14 @@ QWidget* MGMovableLinePropertyWidget::BuildColour()
     m_scheme = new QComboBox(page);
     m_scheme->setObjectName(QStringLiteral("comboBoxColorPlan"));
     m_scheme->addItems({QStringLiteral("默认"), QStringLiteral("自定义")});
-    form->addRow(Label(QStringLiteral("配色方案："), page), m_scheme);
+    form->addRow(PanelParts::Label(QStringLiteral("配色方案："), page), m_scheme);
     AddBinding(PanelField::ComboIndex(m_scheme, QStringLiteral("UseCustomShow")));
     const auto custom = PanelField::WhileSchemeIsCustom(m_scheme);
 
     m_colour = new ColorComboBox(page);
     m_colour->setObjectName(QStringLiteral("ComboBoxLineColor"));
     m_colour->appendPredefinedColors();
-    m_colourLabel = Label(QStringLiteral("颜色："), page, QStringLiteral("labelColor"));
+    m_colourLabel = PanelParts::Label(QStringLiteral("颜色："), page, QStringLiteral("labelColor"));
     form->addRow(m_colourLabel, m_colour);
     auto colour = PanelField::Colour(m_colour, QStringLiteral("CustomLineColor"));
     colour.writeIf = custom;
@@ -272,7 +233,7 @@ QWidget* MGMovableLinePropertyWidget::BuildColour()
     GraphSettingParts::CouplePair(m_widthSlider, m_width, 10, GraphSettingParts::PairPrecision::Single);
     rowLayout->addWidget(m_widthSlider, 10);
     rowLayout->addWidget(m_width, 1);
-    m_widthLabel = Label(QStringLiteral("线宽："), page, QStringLiteral("labelLineWidth"));
+    m_widthLabel = PanelParts::Label(QStringLiteral("线宽："), page, QStringLiteral("labelLineWidth"));
     form->addRow(m_widthLabel, row);
     auto width = PanelField::Spin(m_width, QStringLiteral("CustomLineWidth"));
     width.writeIf = custom;
@@ -345,9 +306,9 @@ void MGMovableLinePropertyWidget::FillOwnFields(const QVariantMap& map)
     m_load->setChecked(map.value(QStringLiteral("UseModeLoad")).toBool());
     const char* loadKeys[] = {"ModeLoad", "ModeLoadVx", "ModeLoadVy"};
     for (int i = 0; i < m_loadFields.size(); ++i)
-        m_loadFields[i]->setText(Shown6(map.value(QString::fromLatin1(loadKeys[i])).toDouble()));
-    m_start->setText(Shown6(map.value(QStringLiteral("StartTime")).toDouble()));
-    m_end->setText(Shown6(map.value(QStringLiteral("EndTime")).toDouble()));
+        m_loadFields[i]->setText(PanelParts::FormatNumber(map.value(QString::fromLatin1(loadKeys[i])).toDouble()));
+    m_start->setText(PanelParts::FormatNumber(map.value(QStringLiteral("StartTime")).toDouble()));
+    m_end->setText(PanelParts::FormatNumber(map.value(QStringLiteral("EndTime")).toDouble()));
 
     const int stored = map.value(QStringLiteral("MoveMode")).toInt();
     const QList<double> parameters = Parameters(map.value(QStringLiteral("ModeParameter")));
@@ -357,7 +318,7 @@ void MGMovableLinePropertyWidget::FillOwnFields(const QVariantMap& map)
     for (int i = 0; i < fields.size(); ++i)
     {
         if (i < parameters.size())
-            fields[i]->setText(Shown6(parameters[i]));
+            fields[i]->setText(PanelParts::FormatNumber(parameters[i]));
         else
             fields[i]->clear();
     }
