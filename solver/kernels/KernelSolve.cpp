@@ -172,38 +172,56 @@ inline int EntryPart(int64_t i, int64_t j, int64_t begin, int64_t end) {
     return j < i ? 0 : 1;
 }
 
+// One list of a row's off-diagonal entries (its pair or its mirror entries): slots
+// [Begin, End), their flags, columns and the nine block arrays in row order.
+struct CEntryList {
+    int32_t Begin, End;
+    const int32_t* Flag;
+    const int32_t* Column;
+    const double* Block[9];
+};
+
+CEntryList PairList(const CKernelArrays& s, int64_t i) {
+    const int32_t begin = s.d_DiskPairStart[i];
+    return {begin,
+            begin + s.d_DiskPairCount[i],
+            s.d_PairFlag.data(),
+            s.d_PairColumnDisk.data(),
+            {s.d_PairBlockUU.data(), s.d_PairBlockUV.data(), s.d_PairBlockUR.data(), s.d_PairBlockVU.data(),
+             s.d_PairBlockVV.data(), s.d_PairBlockVR.data(), s.d_PairBlockRU.data(), s.d_PairBlockRV.data(),
+             s.d_PairBlockRR.data()}};
+}
+
+CEntryList MirrorList(const CKernelArrays& s, int64_t i) {
+    const int32_t begin = s.d_DiskMirrorStart[i];
+    return {begin,
+            begin + s.d_DiskMirrorCount[i],
+            s.d_MirrorFlag.data(),
+            s.d_MirrorColumnDisk.data(),
+            {s.d_MirrorBlockUU.data(), s.d_MirrorBlockUV.data(), s.d_MirrorBlockUR.data(), s.d_MirrorBlockVU.data(),
+             s.d_MirrorBlockVV.data(), s.d_MirrorBlockVR.data(), s.d_MirrorBlockRU.data(), s.d_MirrorBlockRV.data(),
+             s.d_MirrorBlockRR.data()}};
+}
+
 // Writes row i's used entries into its compact row, in the order lower, upper, outside of the
 // preconditioner domain [begin, end).
 void BuildCompactRow(CKernelArrays& s, int64_t i, int64_t begin, int64_t end, int64_t start) {
+    const CEntryList lists[2] = {PairList(s, i), MirrorList(s, i)};
     int32_t count[3] = {0, 0, 0};
-    const int32_t pairBegin = s.d_DiskPairStart[i], pairEnd = pairBegin + s.d_DiskPairCount[i];
-    const int32_t mirrorBegin = s.d_DiskMirrorStart[i], mirrorEnd = mirrorBegin + s.d_DiskMirrorCount[i];
-    for (int32_t p = pairBegin; p < pairEnd; ++p)
-        if (s.d_PairFlag[p] <= 0) ++count[EntryPart(i, s.d_PairColumnDisk[p], begin, end)];
-    for (int32_t q = mirrorBegin; q < mirrorEnd; ++q)
-        if (s.d_MirrorFlag[q] <= 0) ++count[EntryPart(i, s.d_MirrorColumnDisk[q], begin, end)];
+    for (const CEntryList& l : lists)
+        for (int32_t k = l.Begin; k < l.End; ++k)
+            if (l.Flag[k] <= 0) ++count[EntryPart(i, l.Column[k], begin, end)];
     int64_t next[3] = {start, start + count[0], start + count[0] + count[1]};
     CSolveEntry* const entries = s.m_SolveEntries.data();
-    for (int32_t p = pairBegin; p < pairEnd; ++p) {
-        if (s.d_PairFlag[p] > 0) continue;
-        const int32_t j = s.d_PairColumnDisk[p];
-        CSolveEntry& e = entries[next[EntryPart(i, j, begin, end)]++];
-        e.Block[0] = s.d_PairBlockUU[p], e.Block[1] = s.d_PairBlockUV[p], e.Block[2] = s.d_PairBlockUR[p];
-        e.Block[3] = s.d_PairBlockVU[p], e.Block[4] = s.d_PairBlockVV[p], e.Block[5] = s.d_PairBlockVR[p];
-        e.Block[6] = s.d_PairBlockRU[p], e.Block[7] = s.d_PairBlockRV[p], e.Block[8] = s.d_PairBlockRR[p];
-        e.Column = j;
-        e.Spare = 0;
-    }
-    for (int32_t q = mirrorBegin; q < mirrorEnd; ++q) {
-        if (s.d_MirrorFlag[q] > 0) continue;
-        const int32_t j = s.d_MirrorColumnDisk[q];
-        CSolveEntry& e = entries[next[EntryPart(i, j, begin, end)]++];
-        e.Block[0] = s.d_MirrorBlockUU[q], e.Block[1] = s.d_MirrorBlockUV[q], e.Block[2] = s.d_MirrorBlockUR[q];
-        e.Block[3] = s.d_MirrorBlockVU[q], e.Block[4] = s.d_MirrorBlockVV[q], e.Block[5] = s.d_MirrorBlockVR[q];
-        e.Block[6] = s.d_MirrorBlockRU[q], e.Block[7] = s.d_MirrorBlockRV[q], e.Block[8] = s.d_MirrorBlockRR[q];
-        e.Column = j;
-        e.Spare = 0;
-    }
+    for (const CEntryList& l : lists)
+        for (int32_t k = l.Begin; k < l.End; ++k) {
+            if (l.Flag[k] > 0) continue;
+            const int32_t j = l.Column[k];
+            CSolveEntry& e = entries[next[EntryPart(i, j, begin, end)]++];
+            for (int b = 0; b < 9; ++b) e.Block[b] = l.Block[b][k];
+            e.Column = j;
+            e.Spare = 0;
+        }
     s.m_SolveRowStart[i] = start;
     s.m_SolveRowLower[i] = count[0];
     s.m_SolveRowInner[i] = count[0] + count[1];
