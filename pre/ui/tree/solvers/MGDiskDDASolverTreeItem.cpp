@@ -1,6 +1,8 @@
 // MGDiskDDASolverTreeItem: a conventional DDA solver item and its task export.
 #include "MGDiskDDASolverTreeItem.h"
 
+#include "SolverItemCommon.h"
+
 #include "DDASolverItemMap.h"
 
 #include "CPreModel.h"
@@ -64,32 +66,7 @@ MGDiskDDASolverTreeItem::~MGDiskDDASolverTreeItem()
 
 void MGDiskDDASolverTreeItem::InitItem(MGTreeItemBase* parent, const QString& name)
 {
-    {
-        const QSignalBlocker blocker(treeWidget());
-        setText(0, name);
-        if (parent != nullptr)
-            parent->AddChildName(name);
-        setIcon(0, QIcon(QStringLiteral(":/Tree/PostSetting.png")));
-        setCheckState(0, Qt::Checked);
-    }
-    setExpanded(true);
-
-    m_menu = new QMenu;
-    QAction* exportTask = new QAction(tr("导出计算文件"), m_menu);
-    QAction* rename = new QAction(tr("重命名"), m_menu);
-    QAction* remove = new QAction(tr("删除"), m_menu);
-    connect(exportTask, &QAction::triggered, this, &MGDiskDDASolverTreeItem::ExportSolverTask);
-    connect(rename, &QAction::triggered, this, &MGTreeItemBase::Rename);
-    connect(remove, &QAction::triggered, this, &MGTreeItemBase::OnDelete);
-    m_menu->addAction(exportTask);
-    m_menu->addSeparator();
-    m_menu->addSeparator();
-    m_menu->addAction(remove);
-    m_menu->addSeparator();
-    m_menu->addAction(rename);
-
-    if (MGProjectWidget* project = GetProjectWidget())
-        project->AddItemToView(this);
+    m_menu = InitSolverItem(this, parent, name, [this] { ExportSolverTask(); });
 }
 
 void MGDiskDDASolverTreeItem::ShowContextMenu(const QPoint& globalPos)

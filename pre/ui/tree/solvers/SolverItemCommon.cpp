@@ -1,6 +1,15 @@
 // What the two solver items of the model tree share.
 #include "SolverItemCommon.h"
 
+#include "MGProjectWidget.h"
+#include "tree/MGTreeItemBase.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+
 #include <QLocale>
 
 #include <cmath>
@@ -62,4 +71,36 @@ QString WithTaskSuffix(const QString& fileName, const QString& suffix)
     if (fileName.endsWith(suffix, Qt::CaseInsensitive))
         return fileName.left(fileName.size() - suffix.size()) + suffix;
     return fileName + suffix;
+}
+
+QMenu* InitSolverItem(MGTreeItemBase* item, MGTreeItemBase* parent, const QString& name,
+                      const std::function<void()>& exportTask)
+{
+    {
+        const QSignalBlocker blocker(item->treeWidget());
+        item->setText(0, name);
+        if (parent != nullptr)
+            parent->AddChildName(name);
+        item->setIcon(0, QIcon(QStringLiteral(":/Tree/PostSetting.png")));
+        item->setCheckState(0, Qt::Checked);
+    }
+    item->setExpanded(true);
+
+    auto* menu = new QMenu;
+    QAction* exportAction = new QAction(QObject::tr("导出计算文件"), menu);
+    QAction* rename = new QAction(QObject::tr("重命名"), menu);
+    QAction* remove = new QAction(QObject::tr("删除"), menu);
+    QObject::connect(exportAction, &QAction::triggered, item, exportTask);
+    QObject::connect(rename, &QAction::triggered, item, &MGTreeItemBase::Rename);
+    QObject::connect(remove, &QAction::triggered, item, &MGTreeItemBase::OnDelete);
+    menu->addAction(exportAction);
+    menu->addSeparator();
+    menu->addSeparator();
+    menu->addAction(remove);
+    menu->addSeparator();
+    menu->addAction(rename);
+
+    if (MGProjectWidget* project = item->GetProjectWidget())
+        project->AddItemToView(item);
+    return menu;
 }

@@ -1,12 +1,23 @@
-// What the two solver items of the model tree share: the first failure of a check before an
-// export, the reading of number texts and lists from a property map, and the task-file suffix.
+// What the two solver items of the model tree share: their node and menu, the first failure of a
+// check before an export, the reading of number texts and lists from a property map, and the
+// task-file suffix.
 #pragma once
 
 #include <QList>
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <vector>
+
+class MGTreeItemBase;
+class QMenu;
+
+// Names the solver node under parent, gives it the solver icon, ticks and expands it, shows it in
+// the project's view, and returns its context menu ("导出计算文件" running exportTask, "删除",
+// "重命名"); the item owns and deletes the menu.
+QMenu* InitSolverItem(MGTreeItemBase* item, MGTreeItemBase* parent, const QString& name,
+                      const std::function<void()>& exportTask);
 
 // The first failed check before an export: a modal box titled `title` showing `text`, a warning
 // box when `warning` is set and a critical one otherwise.
