@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QRegularExpressionValidator>
 #include <QSlider>
+#include <QSpinBox>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -124,6 +125,50 @@ QDoubleSpinBox* AngleSpin(QWidget* parent, const char* name)
     spin->setDecimals(2);
     spin->setRange(-360.0, 360.0);
     return spin;
+}
+
+RotationInputs RotationSection(QWidget* parent)
+{
+    RotationInputs r;
+    r.content = new QWidget(parent);
+    r.content->setObjectName(QStringLiteral("widgetTransformation"));
+    auto* column = new QVBoxLayout(r.content);
+    r.centreX = LineEdit(r.content, "lineEditRotationCenterX");
+    Row(column, QStringLiteral("旋转中心x:"), r.centreX, QStringLiteral("m"));
+    r.centreY = LineEdit(r.content, "lineEditRotationCenterY");
+    Row(column, QStringLiteral("旋转中心y:"), r.centreY, QStringLiteral("m"));
+    r.angle = AngleSpin(r.content, "doubleSpinBoxRotationAngle");
+    Row(column, QStringLiteral("旋转角度:  "), r.angle, QStringLiteral("度"), 55);
+    return r;
+}
+
+QWidget* CentreSection(QWidget* parent, QLineEdit*& x, QLineEdit*& y)
+{
+    auto* location = new QWidget(parent);
+    location->setObjectName(QStringLiteral("widgetLocation"));
+    auto* column = new QVBoxLayout(location);
+    x = LineEdit(location, "lineEditLocationX");
+    Row(column, QStringLiteral("x:"), x, QStringLiteral("m"));
+    y = LineEdit(location, "lineEditLocationY");
+    Row(column, QStringLiteral("y:"), y, QStringLiteral("m"));
+    return location;
+}
+
+ArcInputs AddArcRows(QVBoxLayout* column, QWidget* parent, int minSegments)
+{
+    ArcInputs a;
+    a.start = AngleSpin(parent, "doubleSpinBoxStartAngle");
+    Row(column, QStringLiteral("起点角度:  "), a.start, QStringLiteral("度"), 55);
+    a.end = AngleSpin(parent, "doubleSpinBoxEndAngle");
+    Row(column, QStringLiteral("终点角度:  "), a.end, QStringLiteral("度"), 55);
+    a.segments = new QSpinBox(parent);
+    a.segments->setObjectName(QStringLiteral("spinBoxSegmentCount"));
+    a.segments->setRange(minSegments, 1000000);
+    Row(column, QStringLiteral("圆分段数: "), a.segments, QStringLiteral("段"));
+    a.area = LineEdit(parent, "lineEditArea");
+    a.area->setEnabled(false);
+    Row(column, QStringLiteral("多边形面积:"), a.area, QStringLiteral("m<sup>2</sup>"));
+    return a;
 }
 
 namespace

@@ -22,6 +22,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QSlider;
+class QSpinBox;
 class QVBoxLayout;
 
 namespace GeometryPanel
@@ -54,6 +55,28 @@ QHBoxLayout* Row(QVBoxLayout* column, const QString& label, QWidget* input, cons
 void SetValidators(QObject* owner, const std::vector<QLineEdit*>& signedEdits, const std::vector<QLineEdit*>& unsignedEdits);
 // The rotation-angle spin box: -360 to 360, 2 decimals.
 QDoubleSpinBox* AngleSpin(QWidget* parent, const char* name);
+
+// The "旋转" section's content ("widgetTransformation"): rotation centre x, y and angle.
+struct RotationInputs
+{
+    QWidget* content = nullptr;
+    QLineEdit* centreX = nullptr;
+    QLineEdit* centreY = nullptr;
+    QDoubleSpinBox* angle = nullptr;
+};
+RotationInputs RotationSection(QWidget* parent);
+// The circle's and the ring's "位置" content ("widgetLocation"): the centre x and y.
+QWidget* CentreSection(QWidget* parent, QLineEdit*& x, QLineEdit*& y);
+// The circle's and the ring's rows below their radii: start and end angle, the segment count
+// (minSegments to 1000000) and the read-only polygon area.
+struct ArcInputs
+{
+    QDoubleSpinBox* start = nullptr;
+    QDoubleSpinBox* end = nullptr;
+    QSpinBox* segments = nullptr;
+    QLineEdit* area = nullptr;
+};
+ArcInputs AddArcRows(QVBoxLayout* column, QWidget* parent, int minSegments);
 
 // The "颜色" section: scheme combo and the custom inputs.
 struct ColourSection

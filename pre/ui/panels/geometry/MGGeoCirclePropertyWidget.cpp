@@ -21,40 +21,24 @@ MGGeoCirclePropertyWidget::MGGeoCirclePropertyWidget(QWidget* parent)
     setWindowTitle(QStringLiteral("Form"));
     resize(574, 717);
 
-    auto* location = new QWidget(this);
-    location->setObjectName(QStringLiteral("widgetLocation"));
-    auto* locationColumn = new QVBoxLayout(location);
-    m_x = LineEdit(location, "lineEditLocationX");
-    Row(locationColumn, QStringLiteral("x:"), m_x, QStringLiteral("m"));
-    m_y = LineEdit(location, "lineEditLocationY");
-    Row(locationColumn, QStringLiteral("y:"), m_y, QStringLiteral("m"));
+    QWidget* location = CentreSection(this, m_x, m_y);
 
     auto* size = new QWidget(this);
     size->setObjectName(QStringLiteral("widgetSize"));
     auto* sizeColumn = new QVBoxLayout(size);
     m_radius = LineEdit(size, "lineEditSizeRadius");
     Row(sizeColumn, QStringLiteral("半 径  R："), m_radius, QStringLiteral("m"));
-    m_start = AngleSpin(size, "doubleSpinBoxStartAngle");
-    Row(sizeColumn, QStringLiteral("起点角度:  "), m_start, QStringLiteral("度"), 55);
-    m_end = AngleSpin(size, "doubleSpinBoxEndAngle");
-    Row(sizeColumn, QStringLiteral("终点角度:  "), m_end, QStringLiteral("度"), 55);
-    m_segments = new QSpinBox(size);
-    m_segments->setObjectName(QStringLiteral("spinBoxSegmentCount"));
-    m_segments->setRange(3, 1000000);
-    Row(sizeColumn, QStringLiteral("圆分段数: "), m_segments, QStringLiteral("段"));
-    m_area = LineEdit(size, "lineEditArea");
-    m_area->setEnabled(false);
-    Row(sizeColumn, QStringLiteral("多边形面积:"), m_area, QStringLiteral("m<sup>2</sup>"));
+    const ArcInputs arc = AddArcRows(sizeColumn, size, 3);
+    m_start = arc.start;
+    m_end = arc.end;
+    m_segments = arc.segments;
+    m_area = arc.area;
 
-    auto* rotation = new QWidget(this);
-    rotation->setObjectName(QStringLiteral("widgetTransformation"));
-    auto* rotationColumn = new QVBoxLayout(rotation);
-    m_centreX = LineEdit(rotation, "lineEditRotationCenterX");
-    Row(rotationColumn, QStringLiteral("旋转中心x:"), m_centreX, QStringLiteral("m"));
-    m_centreY = LineEdit(rotation, "lineEditRotationCenterY");
-    Row(rotationColumn, QStringLiteral("旋转中心y:"), m_centreY, QStringLiteral("m"));
-    m_angle = AngleSpin(rotation, "doubleSpinBoxRotationAngle");
-    Row(rotationColumn, QStringLiteral("旋转角度:  "), m_angle, QStringLiteral("度"), 55);
+    const RotationInputs rotationInputs = RotationSection(this);
+    QWidget* rotation = rotationInputs.content;
+    m_centreX = rotationInputs.centreX;
+    m_centreY = rotationInputs.centreY;
+    m_angle = rotationInputs.angle;
 
     m_colours = ClosedOutlineColours(this);
 

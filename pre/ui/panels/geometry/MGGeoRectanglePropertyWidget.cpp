@@ -49,15 +49,11 @@ MGGeoRectanglePropertyWidget::MGGeoRectanglePropertyWidget(QWidget* parent)
     m_width = LineEdit(size, "lineEditSizeWidth");
     Row(sizeColumn, QStringLiteral("宽:"), m_width, QStringLiteral("m"));
 
-    auto* rotation = new QWidget(this);
-    rotation->setObjectName(QStringLiteral("widgetTransformation"));
-    auto* rotationColumn = new QVBoxLayout(rotation);
-    m_centreX = LineEdit(rotation, "lineEditRotationCenterX");
-    Row(rotationColumn, QStringLiteral("旋转中心x:"), m_centreX, QStringLiteral("m"));
-    m_centreY = LineEdit(rotation, "lineEditRotationCenterY");
-    Row(rotationColumn, QStringLiteral("旋转中心y:"), m_centreY, QStringLiteral("m"));
-    m_angle = AngleSpin(rotation, "doubleSpinBoxRotationAngle");
-    Row(rotationColumn, QStringLiteral("旋转角度:  "), m_angle, QStringLiteral("度"), 55);
+    const RotationInputs rotationInputs = RotationSection(this);
+    QWidget* rotation = rotationInputs.content;
+    m_centreX = rotationInputs.centreX;
+    m_centreY = rotationInputs.centreY;
+    m_angle = rotationInputs.angle;
 
     m_colours = ClosedOutlineColours(this);
 

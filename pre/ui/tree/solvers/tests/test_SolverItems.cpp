@@ -186,8 +186,10 @@ TEST_F(SolverItemsTest, GenerationWritesDisksAndClearingKeepsTheRest)
     EXPECT_TRUE(map.value("Disk").value<QList<double>>().isEmpty());
     EXPECT_TRUE(map.value("VertData").value<QList<float>>().isEmpty());
     for (auto it = before.constBegin(); it != before.constEnd(); ++it)
+    {
         if (it.key() != "Disk" && it.key() != "DiskNum" && it.key() != "VertData")
             EXPECT_EQ(map.value(it.key()), it.value()) << it.key().toStdString();
+    }
 
     // Exporting without disks fails before any file dialog.
     item->ExportRUD2File();
