@@ -196,7 +196,9 @@ TEST_F(GeometryPanels, RectangleChecksInOrderAndRefusalsChangeNothing)
             EXPECT_TRUE(Errors().empty());
             EXPECT_EQ(item->GetUndoStack().count(), 1);
             if (c.type == 0) // the second point is written for the end-point form only
+            {
                 EXPECT_EQ(item->GetProperties().value("LocationX2").toString(), "5");
+            }
             continue;
         }
         EXPECT_EQ(Errors(), std::vector<std::string>{std::string("错误|") + c.error});

@@ -188,7 +188,9 @@ TEST_F(SolverItemsTest, GenerationWritesDisksAndClearingKeepsTheRest)
     for (auto it = before.constBegin(); it != before.constEnd(); ++it)
     {
         if (it.key() != "Disk" && it.key() != "DiskNum" && it.key() != "VertData")
+        {
             EXPECT_EQ(map.value(it.key()), it.value()) << it.key().toStdString();
+        }
     }
 
     // Exporting without disks fails before any file dialog.
