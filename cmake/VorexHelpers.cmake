@@ -1,15 +1,22 @@
 # Small helpers shared by every folder's CMakeLists.txt.
 
-# vorex_add_gtest(<name> [X11] SOURCES ... LIBS ...): one GoogleTest executable registered with CTest.
+# vorex_add_gtest(<name> [X11] [CLIPBOARD] SOURCES ... LIBS ...): one GoogleTest executable registered
+# with CTest.
 # X11 marks tests that show OpenGL widgets: they run on the X server of the test script (a shown
 # QOpenGLWidget cannot draw on the offscreen platform), and AddressSanitizer's strict string checks
 # are turned off for them because the X keyboard library reads keymap names with strndup from
-# buffers that are not NUL-terminated.
+# buffers that are not NUL-terminated. CLIPBOARD marks tests that write and read the clipboard: on
+# the test script's X server every test process shares one clipboard, so they take a lock and never
+# run beside each other.
 function(vorex_add_gtest name)
   if(NOT VOREX_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "X11" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "X11;CLIPBOARD" "" "SOURCES;LIBS" ${ARGN})
+  set(lock)
+  if(ARG_CLIPBOARD)
+    set(lock RESOURCE_LOCK x11_clipboard)
+  endif()
   # The shared GUI test application switches to xcb whenever a display is set, so its tests take
   # the X11 settings whether or not they were marked.
   foreach(source IN LISTS ARG_SOURCES)
@@ -25,10 +32,10 @@ function(vorex_add_gtest name)
   if(ARG_X11)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-                 ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::strict_string_checks=0")
+                 ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::strict_string_checks=0" ${lock})
   else()
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${lock})
   endif()
 endfunction()
 
