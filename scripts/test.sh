@@ -20,5 +20,7 @@ export OMP_WAIT_POLICY=passive
 # Mesa's software renderer for every OpenGL test.
 export LIBGL_ALWAYS_SOFTWARE=1
 
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+# -noreset: by default the X server resets whenever its last client leaves, and a test process that
+# connects during that reset fails with "could not connect to display".
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 900
