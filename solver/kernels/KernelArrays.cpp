@@ -2,6 +2,7 @@
 #include "KernelArrays.h"
 
 #include "KernelParallel.h"
+#include "KernelSolve.h"
 #include "KernelTiming.h"
 
 #include <cmath>
@@ -76,7 +77,8 @@ void ReleaseEverything(CKernelArrays& s) {
 #undef VOREX_RELEASE_FIELD
     Release(s.m_ReductionScratch);
     ReleaseAll(s.m_SolveEntries, s.m_SolveRowStart, s.m_SolveRowLower, s.m_SolveRowInner, s.m_SolveRowCount,
-               s.m_SolveBlockStart);
+               s.m_SolveDomainStart, s.m_SolveDomainColour, s.m_SolveDomainNeighbours,
+               s.m_SolveDomainNeighbourCount, s.m_SolveColourDomains, s.m_SolveColourStart);
     s.d_Allocated = false;
 }
 
@@ -170,7 +172,7 @@ void AllocateValidated(CKernelArrays& s, const CKernelSizes& z) {
     s.d_MaxDisplacementIncrementSquared = s.d_RedetectDistanceSquared;
     s.d_EscapedDiskCount = 0;
 
-    Make(s.m_ReductionScratch, 4 * ReductionBlockCount(n) + 2);
+    Make(s.m_ReductionScratch, 4 * SolveDomainCount(n) + 2);  // the solve sums per domain
     s.d_Allocated = true;
 }
 

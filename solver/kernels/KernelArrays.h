@@ -47,7 +47,7 @@ struct CSolveReport {
     double InitialProduct = 0.0;  // g·z of the starting guess
     double FinalProduct = 0.0;    // g·z when the solve stopped
     int64_t Entries = 0;          // off-diagonal blocks the product streams (used pair and mirror entries)
-    int64_t InnerEntries = 0;     // of them, those inside their row's preconditioner domain (the sweeps')
+    int64_t InnerEntries = 0;     // of them, those the preconditioner's sweeps read
     // Bytes one iteration streams, counted from the arrays each pass reads and writes once: 592 per
     // disk (vectors, diagonal and inverse blocks, row offsets) and 80 per entry of the product and
     // of the sweeps; columns met again in a row are taken as cached.
@@ -197,15 +197,21 @@ struct CKernelArrays {
     std::vector<double> m_ReductionScratch;
 
     // The compact rows of the system being solved, rebuilt at the start of every solve from the used
-    // pair and mirror entries: row i is m_SolveEntries[m_SolveRowStart[i] ...), first its columns
-    // inside i's preconditioner domain (see PreconditionerDomainBlocks) below i (m_SolveRowLower of
-    // them), then those inside above i (up to m_SolveRowInner), then the columns outside the domain
-    // (up to m_SolveRowCount). The Gauss-Seidel sweeps read the first two parts, the product all
-    // three. The vectors only grow, so steps allocate nothing once the contact count has settled.
+    // pair and mirror entries: row i is m_SolveEntries[m_SolveRowStart[i] ...), first the columns
+    // that come before i in the preconditioner's order (m_SolveRowLower of them), then those after
+    // it (up to m_SolveRowInner), then the columns the preconditioner leaves out (up to
+    // m_SolveRowCount). The order is colour by colour, then domain by domain, then by disk (see
+    // kSolveDomainDisks). The Gauss-Seidel sweeps read the first two parts, the product all three.
+    // The vectors only grow, so steps allocate nothing once the contact count has settled.
     std::vector<CSolveEntry> m_SolveEntries;
     std::vector<int64_t> m_SolveRowStart;
     std::vector<int32_t> m_SolveRowLower, m_SolveRowInner, m_SolveRowCount;
-    std::vector<int64_t> m_SolveBlockStart;
+    // Per preconditioner domain: the offset of its first compact entry (one more slot at the end),
+    // its colour, and up to kSolveDomainNeighbourSlots other domains its used entries reach. The
+    // domains listed colour by colour, with the first of each colour in m_SolveColourStart.
+    std::vector<int64_t> m_SolveDomainStart;
+    std::vector<int32_t> m_SolveDomainColour, m_SolveDomainNeighbours, m_SolveDomainNeighbourCount;
+    std::vector<int32_t> m_SolveColourDomains, m_SolveColourStart;
 
     // Until the gather folds it into its disk's row, a mirror entry carries what its pair adds to the
     // column disk's own row: the symmetric block in UU UV UR VV VR RR and the disk's loads in the

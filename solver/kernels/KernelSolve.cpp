@@ -108,32 +108,10 @@ void AddLineContactTermsToDisks(CKernelArrays& s) {
 
 namespace {
 
-// Runs fn(b) for every reduction block b, shared among the team of the enclosing parallel region
-// (or on the calling thread outside one); every thread waits at the end for the others.
-template <class Fn>
-void SharedBlocks(int64_t blocks, int chunk, Fn&& fn) {
-    if (chunk > 0) {
-#pragma omp for schedule(dynamic, 1)
-        for (int64_t b = 0; b < blocks; ++b) fn(b);
-    } else {
-#pragma omp for schedule(static)
-        for (int64_t b = 0; b < blocks; ++b) fn(b);
-    }
-}
-
-// The disks [begin, end) of block b.
-inline void BlockRange(const CKernelArrays& s, int64_t b, int64_t& begin, int64_t& end) {
-    begin = b * kReductionBlock;
-    end = std::min<int64_t>(begin + kReductionBlock, s.d_DiskCount);
-}
-
-// The reduction blocks [firstBlock, lastBlock) and disks [begin, end) of preconditioner domain d.
-inline void DomainRange(const CKernelArrays& s, int64_t d, int64_t perDomain, int64_t& firstBlock,
-                        int64_t& lastBlock, int64_t& begin, int64_t& end) {
-    firstBlock = d * perDomain;
-    lastBlock = std::min(firstBlock + perDomain, ReductionBlockCount(s.d_DiskCount));
-    begin = firstBlock * kReductionBlock;
-    end = std::min<int64_t>(lastBlock * kReductionBlock, s.d_DiskCount);
+// The disks [begin, end) of preconditioner domain d.
+inline void DomainRange(const CKernelArrays& s, int64_t d, int64_t& begin, int64_t& end) {
+    begin = d * kSolveDomainDisks;
+    end = std::min<int64_t>(begin + kSolveDomainDisks, s.d_DiskCount);
 }
 
 // Adds the wall time between construction and Stop() to a phase timer, on the team's first thread.
@@ -154,23 +132,6 @@ private:
     bool m_On;
     int64_t m_Start = 0;
 };
-
-// The used entries of disk i's row (pair and mirror entries with flag <= 0).
-inline int32_t UsedEntries(const CKernelArrays& s, int64_t i) {
-    int32_t used = 0;
-    const int32_t pairEnd = s.d_DiskPairStart[i] + s.d_DiskPairCount[i];
-    for (int32_t p = s.d_DiskPairStart[i]; p < pairEnd; ++p) used += s.d_PairFlag[p] <= 0;
-    const int32_t mirrorEnd = s.d_DiskMirrorStart[i] + s.d_DiskMirrorCount[i];
-    for (int32_t q = s.d_DiskMirrorStart[i]; q < mirrorEnd; ++q) used += s.d_MirrorFlag[q] <= 0;
-    return used;
-}
-
-// Where an entry of row i with column j goes: 0 inside the domain below i, 1 inside above i,
-// 2 outside the domain [begin, end).
-inline int EntryPart(int64_t i, int64_t j, int64_t begin, int64_t end) {
-    if (j < begin || j >= end) return 2;
-    return j < i ? 0 : 1;
-}
 
 // One list of a row's off-diagonal entries (its pair or its mirror entries): slots
 // [Begin, End), their flags, columns and the nine block arrays in row order.
@@ -203,21 +164,82 @@ CEntryList MirrorList(const CKernelArrays& s, int64_t i) {
              s.d_MirrorBlockRR.data()}};
 }
 
-// Writes row i's used entries into its compact row, in the order lower, upper, outside of the
-// preconditioner domain [begin, end).
-void BuildCompactRow(CKernelArrays& s, int64_t i, int64_t begin, int64_t end, int64_t start) {
+// Where an entry of row i goes in the coloured order: 0 before i, 1 after i, 2 left out (another
+// domain of i's own colour). colour holds the colour of every domain.
+inline int EntryPart(int64_t i, int64_t j, const int32_t* colour) {
+    const int64_t a = i / kSolveDomainDisks, b = j / kSolveDomainDisks;
+    if (a == b) return j < i ? 0 : 1;
+    if (colour[b] == colour[a]) return 2;
+    return colour[b] < colour[a] ? 0 : 1;
+}
+
+// Counts the used entries of the rows of domain d and notes the other domains they reach (the first
+// kSolveDomainNeighbourSlots of them).
+int64_t ScanDomain(CKernelArrays& s, int64_t d) {
+    int64_t begin, end;
+    DomainRange(s, d, begin, end);
+    int32_t* const neighbours = s.m_SolveDomainNeighbours.data() + d * kSolveDomainNeighbourSlots;
+    int32_t found = 0;
+    int64_t used = 0, last = d;
+    for (int64_t i = begin; i < end; ++i) {
+        for (const CEntryList& l : {PairList(s, i), MirrorList(s, i)})
+            for (int32_t k = l.Begin; k < l.End; ++k) {
+                if (l.Flag[k] > 0) continue;
+                ++used;
+                const int64_t b = l.Column[k] / kSolveDomainDisks;
+                if (b == d || b == last) continue;
+                last = b;
+                bool known = false;
+                for (int32_t m = 0; m < found && !known; ++m) known = neighbours[m] == b;
+                if (!known && found < kSolveDomainNeighbourSlots) neighbours[found++] = static_cast<int32_t>(b);
+            }
+    }
+    s.m_SolveDomainNeighbourCount[d] = found;
+    return used;
+}
+
+// Colours the domains in order, each with the lowest colour none of its earlier neighbours has,
+// and lists them colour by colour. Returns the number of colours.
+int32_t ColourDomains(CKernelArrays& s, int64_t domains) {
+    int32_t* const colour = s.m_SolveDomainColour.data();
+    int32_t colours = 1;
+    for (int64_t d = 0; d < domains; ++d) {
+        unsigned taken = 0;
+        const int32_t* neighbours = s.m_SolveDomainNeighbours.data() + d * kSolveDomainNeighbourSlots;
+        for (int32_t m = 0; m < s.m_SolveDomainNeighbourCount[d]; ++m)
+            if (neighbours[m] < d) taken |= 1u << colour[neighbours[m]];
+        int32_t c = 0;
+        while (c < kSolveMaximumColours && (taken & (1u << c))) ++c;
+        if (c == kSolveMaximumColours) c = static_cast<int32_t>(d % kSolveMaximumColours);
+        colour[d] = c;
+        colours = std::max(colours, c + 1);
+    }
+    int32_t* const start = s.m_SolveColourStart.data();
+    std::fill(start, start + colours + 1, 0);
+    for (int64_t d = 0; d < domains; ++d) ++start[colour[d] + 1];
+    for (int32_t c = 0; c < colours; ++c) start[c + 1] += start[c];
+    int32_t next[kSolveMaximumColours];
+    std::copy(start, start + colours, next);
+    for (int64_t d = 0; d < domains; ++d) s.m_SolveColourDomains[next[colour[d]]++] = static_cast<int32_t>(d);
+    return colours;
+}
+
+// Writes row i's used entries into its compact row from start, in the order before i, after i,
+// left out.
+void BuildCompactRow(CKernelArrays& s, int64_t i, int64_t start) {
     const CEntryList lists[2] = {PairList(s, i), MirrorList(s, i)};
+    const int32_t* const colour = s.m_SolveDomainColour.data();
     int32_t count[3] = {0, 0, 0};
     for (const CEntryList& l : lists)
         for (int32_t k = l.Begin; k < l.End; ++k)
-            if (l.Flag[k] <= 0) ++count[EntryPart(i, l.Column[k], begin, end)];
+            if (l.Flag[k] <= 0) ++count[EntryPart(i, l.Column[k], colour)];
     int64_t next[3] = {start, start + count[0], start + count[0] + count[1]};
     CSolveEntry* const entries = s.m_SolveEntries.data();
     for (const CEntryList& l : lists)
         for (int32_t k = l.Begin; k < l.End; ++k) {
             if (l.Flag[k] > 0) continue;
             const int32_t j = l.Column[k];
-            CSolveEntry& e = entries[next[EntryPart(i, j, begin, end)]++];
+            CSolveEntry& e = entries[next[EntryPart(i, j, colour)]++];
             for (int b = 0; b < 9; ++b) e.Block[b] = l.Block[b][k];
             e.Column = j;
             e.Spare = 0;
@@ -253,15 +275,17 @@ inline CVec3 CompactRowProduct(const CKernelArrays& s, int64_t i, const double* 
             off.R + s.d_DiagUR[i] * ui + s.d_DiagVR[i] * vi + s.d_DiagRR[i] * ri};
 }
 
-// z = M^-1 g on the disks [begin, end) of one preconditioner domain. M is the symmetric block
-// Gauss-Seidel factorisation (D + L) D^-1 (D + U) of the domain's own part of K: couplings to other
-// domains are left out, so domains are independent and z does not depend on the team. A forward
-// sweep solves (D + L) y = g, a backward sweep (D + U) z = D y, both in place in z. M is symmetric
-// positive definite whenever K is, so the conjugate gradients stay valid.
-inline void ApplyBlockGaussSeidel(const CKernelArrays& s, int64_t begin, int64_t end, const double* gu,
-                                  const double* gv, const double* gr, double* zu, double* zv, double* zr) {
+// The forward sweep of domain d: solves (D + L) y = g on its disks in order, in place in z; the
+// columns before a row are its own domain's earlier disks and the domains of earlier colours, whose
+// y is final. before(i) runs first on each row (it may change g_i).
+template <class Before>
+inline void ForwardSweep(const CKernelArrays& s, int64_t d, const double* gu, const double* gv, const double* gr,
+                         double* zu, double* zv, double* zr, Before&& before) {
+    int64_t begin, end;
+    DomainRange(s, d, begin, end);
     const CSolveEntry* const entries = s.m_SolveEntries.data();
     for (int64_t i = begin; i < end; ++i) {
+        before(i);
         const CSolveEntry* row = entries + s.m_SolveRowStart[i];
         const CVec3 lower = EntriesProduct(row, row + s.m_SolveRowLower[i], zu, zv, zr);
         const CVec3 y = ApplyInverseDiagonal(s, i, gu[i] - lower.U, gv[i] - lower.V, gr[i] - lower.R);
@@ -269,6 +293,15 @@ inline void ApplyBlockGaussSeidel(const CKernelArrays& s, int64_t begin, int64_t
         zv[i] = y.V;
         zr[i] = y.R;
     }
+}
+
+// The backward sweep of domain d: solves (D + U) z = D y on its disks in reverse, in place; the
+// columns after a row are its own domain's later disks and the domains of later colours, whose z
+// is final.
+inline void BackwardSweep(const CKernelArrays& s, int64_t d, double* zu, double* zv, double* zr) {
+    int64_t begin, end;
+    DomainRange(s, d, begin, end);
+    const CSolveEntry* const entries = s.m_SolveEntries.data();
     for (int64_t i = end - 1; i >= begin; --i) {
         const CSolveEntry* row = entries + s.m_SolveRowStart[i];
         const CVec3 upper = EntriesProduct(row + s.m_SolveRowLower[i], row + s.m_SolveRowInner[i], zu, zv, zr);
@@ -279,104 +312,158 @@ inline void ApplyBlockGaussSeidel(const CKernelArrays& s, int64_t begin, int64_t
     }
 }
 
+// The share of the domains that one thread of the team works on in every pass of a solve: of each
+// colour's domains the same contiguous part, so a domain's rows stay in one thread's cache from
+// pass to pass, and no thread waits for another to hand out work.
+struct CDomainShare {
+    const int32_t* Order;  // m_SolveColourDomains
+    const int32_t* Start;  // m_SolveColourStart
+    int32_t Colours;
+    int Thread, Team;
+
+    template <class Fn>
+    void ForColour(int32_t c, Fn&& fn) const {
+        const int64_t first = Start[c], count = Start[c + 1] - Start[c];
+        const int64_t end = first + count * (Thread + 1) / Team;
+        for (int64_t k = first + count * Thread / Team; k < end; ++k) fn(static_cast<int64_t>(Order[k]));
+    }
+    template <class Fn>
+    void ForAll(Fn&& fn) const {
+        for (int32_t c = 0; c < Colours; ++c) ForColour(c, fn);
+    }
+};
+
+// z = M^-1 g, run by every thread of the team: the forward sweep colour by colour, then the
+// backward sweep in the reverse colour order, each thread on its share of each colour's domains
+// and the team waiting between colours. The last colour's backward sweep follows its forward sweep
+// in the same pass (it reads only its own domain). after(d) runs on each domain once its z is final;
+// every thread returns when all of z is. M is symmetric positive definite whenever K's diagonal
+// blocks are, so the conjugate gradients stay valid.
+template <class Before, class After>
+void ColouredGaussSeidel(const CKernelArrays& s, const CDomainShare& share, const double* gu, const double* gv,
+                         const double* gr, double* zu, double* zv, double* zr, Before&& before, After&& after) {
+    for (int32_t c = 0; c < share.Colours; ++c) {
+        const bool last = c == share.Colours - 1;
+        share.ForColour(c, [&](int64_t d) {
+            ForwardSweep(s, d, gu, gv, gr, zu, zv, zr, before);
+            if (last) {
+                BackwardSweep(s, d, zu, zv, zr);
+                after(d);
+            }
+        });
+#pragma omp barrier
+    }
+    for (int32_t c = share.Colours - 2; c >= 0; --c) {
+        share.ForColour(c, [&](int64_t d) {
+            BackwardSweep(s, d, zu, zv, zr);
+            after(d);
+        });
+#pragma omp barrier
+    }
+}
+
 // What the team's threads share of one solve.
 struct CSolveShared {
     CSolveReport Report;
     double Rho = 0.0;
+    int32_t Colours = 1;
 };
 
 // The whole iteration, run by every thread of the team (or the calling thread alone). Each kernel
-// is shared among the team; its block sums are written to a scratch buffer and every thread adds
-// them in block order, so all threads take the same decisions with the same bits as one thread
+// is shared among the team; its domain sums are written to a scratch buffer and every thread adds
+// them in domain order, so all threads take the same decisions with the same bits as one thread
 // would. Kernels that sum alternate between two buffers, so a thread still adding one sum never
 // meets the next kernel's partial sums.
 void SolveInTeam(CKernelArrays& s, int64_t limit, CSolveShared& shared) {
     const int64_t n = s.d_DiskCount;
-    const int64_t blocks = ReductionBlockCount(n);
-    double* const sums = s.m_ReductionScratch.data();            // blocks: p·Kp
-    double* const pairs = s.m_ReductionScratch.data() + blocks;  // 2·blocks: g·z and F·D^-1·F, then g·z
-    double* const counts = s.m_ReductionScratch.data() + 3 * blocks;  // blocks: inner entries
-    const int64_t perDomain = PreconditionerDomainBlocks(blocks);
-    const int64_t domains = (blocks + perDomain - 1) / perDomain;
+    const int64_t domains = SolveDomainCount(n);
+    double* const sums = s.m_ReductionScratch.data();                  // domains: p·Kp
+    double* const pairs = s.m_ReductionScratch.data() + domains;       // 2·domains: g·z and F·D^-1·F, then g·z
+    double* const counts = s.m_ReductionScratch.data() + 3 * domains;  // domains: entries the sweeps read
     const bool first = omp_get_thread_num() == 0;
-    const auto total = [blocks](const double* partial, int stride, int offset) {
+    const auto total = [domains](const double* partial, int stride, int offset) {
         double sum = 0.0;
-        for (int64_t b = 0; b < blocks; ++b) sum += partial[stride * b + offset];
+        for (int64_t d = 0; d < domains; ++d) sum += partial[stride * d + offset];
         return sum;
     };
     const double* xu = s.d_DiskDisplacementX.data();
     const double* xv = s.d_DiskDisplacementY.data();
     const double* xr = s.d_DiskRotation.data();
+    double* const gu = s.d_SolveResidualU.data();
+    double* const gv = s.d_SolveResidualV.data();
+    double* const gr = s.d_SolveResidualR.data();
     double* const zu = s.d_SolvePreconditionedU.data();
     double* const zv = s.d_SolvePreconditionedV.data();
     double* const zr = s.d_SolvePreconditionedR.data();
+    // The g·z of domain d into pairs[stride·d].
+    const auto domainProduct = [&](int64_t d, int stride) {
+        int64_t begin, end;
+        DomainRange(s, d, begin, end);
+        double sum = 0.0;
+        for (int64_t i = begin; i < end; ++i) sum += gu[i] * zu[i] + gv[i] * zv[i] + gr[i] * zr[i];
+        pairs[stride * d] = sum;
+    };
 
-    // The compact rows: used entries per block, their offsets, then the rows themselves below.
+    // Used entries and neighbours per domain, the colours, the offsets of the compact rows.
     {
         CTeamPhase phase(s, EKernelTimer::SolveInitial, first);
-        SharedBlocks(blocks, s.m_StreamChunk, [&](int64_t b) {
-            int64_t begin, end;
-            BlockRange(s, b, begin, end);
-            int64_t used = 0;
-            for (int64_t i = begin; i < end; ++i) used += UsedEntries(s, i);
-            s.m_SolveBlockStart[b + 1] = used;
-        });
+#pragma omp for schedule(static)
+        for (int64_t d = 0; d < domains; ++d) s.m_SolveDomainStart[d + 1] = ScanDomain(s, d);
 #pragma omp single
         {
-            s.m_SolveBlockStart[0] = 0;
-            for (int64_t b = 0; b < blocks; ++b) s.m_SolveBlockStart[b + 1] += s.m_SolveBlockStart[b];
-            const auto needed = static_cast<size_t>(s.m_SolveBlockStart[blocks]);
+            s.m_SolveDomainStart[0] = 0;
+            for (int64_t d = 0; d < domains; ++d) s.m_SolveDomainStart[d + 1] += s.m_SolveDomainStart[d];
+            const auto needed = static_cast<size_t>(s.m_SolveDomainStart[domains]);
             if (s.m_SolveEntries.size() < needed) s.m_SolveEntries.resize(needed + needed / 4);
+            shared.Colours = ColourDomains(s, domains);
         }
     }
-    // g = Kx - F, D^-1 per disk, z = M g, p = -z; (g·z, F·D^-1·F).
+    const CDomainShare share{s.m_SolveColourDomains.data(), s.m_SolveColourStart.data(), shared.Colours,
+                             omp_get_thread_num(), omp_get_num_threads()};
+    // The compact rows, g = Kx - F and D^-1 per disk; then z = M g, p = -z, (g·z, F·D^-1·F).
     {
         CTeamPhase phase(s, EKernelTimer::SolveInitial, first);
-        SharedBlocks(domains, s.m_RowChunk, [&](int64_t d) {
-            int64_t firstBlock, lastBlock, begin, end;
-            DomainRange(s, d, perDomain, firstBlock, lastBlock, begin, end);
-            for (int64_t b = firstBlock; b < lastBlock; ++b) {
-                int64_t rowBegin, rowEnd;
-                BlockRange(s, b, rowBegin, rowEnd);
-                int64_t start = s.m_SolveBlockStart[b];
-                int64_t inner = 0;
-                for (int64_t i = rowBegin; i < rowEnd; ++i) {
-                    BuildCompactRow(s, i, begin, end, start);
-                    start += s.m_SolveRowCount[i];
-                    inner += s.m_SolveRowInner[i];
-                    const CVec3 kx = CompactRowProduct(s, i, xu, xv, xr);
-                    s.d_SolveResidualU[i] = kx.U - s.d_LoadU[i];
-                    s.d_SolveResidualV[i] = kx.V - s.d_LoadV[i];
-                    s.d_SolveResidualR[i] = kx.R - s.d_LoadR[i];
-                    InvertDiagonalBlock(s, i);
-                }
-                counts[b] = static_cast<double>(inner);
+        share.ForAll([&](int64_t d) {
+            int64_t begin, end;
+            DomainRange(s, d, begin, end);
+            int64_t start = s.m_SolveDomainStart[d];
+            int64_t inner = 0;
+            for (int64_t i = begin; i < end; ++i) {
+                BuildCompactRow(s, i, start);
+                start += s.m_SolveRowCount[i];
+                inner += s.m_SolveRowInner[i];
+                const CVec3 kx = CompactRowProduct(s, i, xu, xv, xr);
+                gu[i] = kx.U - s.d_LoadU[i];
+                gv[i] = kx.V - s.d_LoadV[i];
+                gr[i] = kx.R - s.d_LoadR[i];
+                InvertDiagonalBlock(s, i);
             }
-            ApplyBlockGaussSeidel(s, begin, end, s.d_SolveResidualU.data(), s.d_SolveResidualV.data(),
-                                  s.d_SolveResidualR.data(), zu, zv, zr);
-            for (int64_t b = firstBlock; b < lastBlock; ++b) {
-                int64_t rowBegin, rowEnd;
-                BlockRange(s, b, rowBegin, rowEnd);
+            counts[d] = static_cast<double>(inner);
+        });
+#pragma omp barrier
+        ColouredGaussSeidel(
+            s, share, gu, gv, gr, zu, zv, zr, [](int64_t) {},
+            [&](int64_t d) {
+                int64_t begin, end;
+                DomainRange(s, d, begin, end);
                 double gz = 0.0, fmf = 0.0;
-                for (int64_t i = rowBegin; i < rowEnd; ++i) {
+                for (int64_t i = begin; i < end; ++i) {
                     s.d_SolveDirectionU[i] = -zu[i];
                     s.d_SolveDirectionV[i] = -zv[i];
                     s.d_SolveDirectionR[i] = -zr[i];
-                    gz += s.d_SolveResidualU[i] * zu[i] + s.d_SolveResidualV[i] * zv[i] +
-                          s.d_SolveResidualR[i] * zr[i];
+                    gz += gu[i] * zu[i] + gv[i] * zv[i] + gr[i] * zr[i];
                     const CVec3 f = ApplyInverseDiagonal(s, i, s.d_LoadU[i], s.d_LoadV[i], s.d_LoadR[i]);
                     fmf += s.d_LoadU[i] * f.U + s.d_LoadV[i] * f.V + s.d_LoadR[i] * f.R;
                 }
-                pairs[2 * b] = gz;
-                pairs[2 * b + 1] = fmf;
-            }
-        });
+                pairs[2 * d] = gz;
+                pairs[2 * d + 1] = fmf;
+            });
     }
     double rho = total(pairs, 2, 0);
     const double fmf = total(pairs, 2, 1);
     CSolveReport report;
     report.InitialProduct = rho;
-    report.Entries = s.m_SolveBlockStart[blocks];
+    report.Entries = s.m_SolveDomainStart[domains];
     report.InnerEntries = static_cast<int64_t>(total(counts, 1, 0));
     report.BytesPerIteration = 592 * n + 80 * (report.Entries + report.InnerEntries);
     // The residual product is measured against the system's own scale. The allowed error is the
@@ -406,12 +493,12 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, CSolveShared& shared) {
             // q = K p; p·q.
             {
                 CTeamPhase phase(s, EKernelTimer::SolveMatrixProduct, first);
-                SharedBlocks(blocks, s.m_RowChunk, [&](int64_t b) {
+                const double* pu = s.d_SolveDirectionU.data();
+                const double* pv = s.d_SolveDirectionV.data();
+                const double* pr = s.d_SolveDirectionR.data();
+                share.ForAll([&](int64_t d) {
                     int64_t begin, end;
-                    BlockRange(s, b, begin, end);
-                    const double* pu = s.d_SolveDirectionU.data();
-                    const double* pv = s.d_SolveDirectionV.data();
-                    const double* pr = s.d_SolveDirectionR.data();
+                    DomainRange(s, d, begin, end);
                     double sum = 0.0;
                     for (int64_t i = begin; i < end; ++i) {
                         const CVec3 q = CompactRowProduct(s, i, pu, pv, pr);
@@ -420,8 +507,9 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, CSolveShared& shared) {
                         s.d_SolveProductR[i] = q.R;
                         sum += pu[i] * q.U + pv[i] * q.V + pr[i] * q.R;
                     }
-                    sums[b] = sum;
+                    sums[d] = sum;
                 });
+#pragma omp barrier
             }
             const double pq = total(sums, 1, 0);
             if (!std::isfinite(pq)) {
@@ -437,32 +525,20 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, CSolveShared& shared) {
                 status = ESolveStatus::NotFinite;
                 break;
             }
-            // x += alpha p, g += alpha q, z = M g; g·z.
+            // x += alpha p and g += alpha q row by row as the forward sweep reaches them, z = M g; g·z.
             {
                 CTeamPhase phase(s, EKernelTimer::SolveUpdateSolution, first);
-                SharedBlocks(domains, s.m_RowChunk, [&](int64_t d) {
-                    int64_t firstBlock, lastBlock, begin, end;
-                    DomainRange(s, d, perDomain, firstBlock, lastBlock, begin, end);
-                    for (int64_t i = begin; i < end; ++i) {
+                ColouredGaussSeidel(
+                    s, share, gu, gv, gr, zu, zv, zr,
+                    [&](int64_t i) {
                         s.d_DiskDisplacementX[i] += alpha * s.d_SolveDirectionU[i];
                         s.d_DiskDisplacementY[i] += alpha * s.d_SolveDirectionV[i];
                         s.d_DiskRotation[i] += alpha * s.d_SolveDirectionR[i];
-                        s.d_SolveResidualU[i] += alpha * s.d_SolveProductU[i];
-                        s.d_SolveResidualV[i] += alpha * s.d_SolveProductV[i];
-                        s.d_SolveResidualR[i] += alpha * s.d_SolveProductR[i];
-                    }
-                    ApplyBlockGaussSeidel(s, begin, end, s.d_SolveResidualU.data(), s.d_SolveResidualV.data(),
-                                          s.d_SolveResidualR.data(), zu, zv, zr);
-                    for (int64_t b = firstBlock; b < lastBlock; ++b) {
-                        int64_t rowBegin, rowEnd;
-                        BlockRange(s, b, rowBegin, rowEnd);
-                        double sum = 0.0;
-                        for (int64_t i = rowBegin; i < rowEnd; ++i)
-                            sum += s.d_SolveResidualU[i] * zu[i] + s.d_SolveResidualV[i] * zv[i] +
-                                   s.d_SolveResidualR[i] * zr[i];
-                        pairs[b] = sum;
-                    }
-                });
+                        gu[i] += alpha * s.d_SolveProductU[i];
+                        gv[i] += alpha * s.d_SolveProductV[i];
+                        gr[i] += alpha * s.d_SolveProductR[i];
+                    },
+                    [&](int64_t d) { domainProduct(d, 1); });
             }
             const double rhoNext = total(pairs, 1, 0);
             ++report.Iterations;
@@ -480,15 +556,16 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, CSolveShared& shared) {
             const double beta = rhoNext / rho;
             {
                 CTeamPhase phase(s, EKernelTimer::SolveUpdateDirection, first);
-                SharedBlocks(blocks, s.m_StreamChunk, [&](int64_t b) {
+                share.ForAll([&](int64_t d) {
                     int64_t begin, end;
-                    BlockRange(s, b, begin, end);
+                    DomainRange(s, d, begin, end);
                     for (int64_t i = begin; i < end; ++i) {
                         s.d_SolveDirectionU[i] = beta * s.d_SolveDirectionU[i] - zu[i];
                         s.d_SolveDirectionV[i] = beta * s.d_SolveDirectionV[i] - zv[i];
                         s.d_SolveDirectionR[i] = beta * s.d_SolveDirectionR[i] - zr[i];
                     }
                 });
+#pragma omp barrier
             }
             rho = rhoNext;
         }
@@ -503,10 +580,6 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, CSolveShared& shared) {
 
 }  // namespace
 
-int64_t PreconditionerDomainBlocks(int64_t blocks) {
-    return std::clamp<int64_t>(blocks / kPreconditionerDomainsPerTeam, 1, kPreconditionerDomainMaximumBlocks);
-}
-
 int SolveTeamSize(int64_t diskCount) {
     const int64_t blocks = ReductionBlockCount(diskCount);
     if (blocks < kParallelSolveMinimumBlocks) return 1;
@@ -516,8 +589,8 @@ int SolveTeamSize(int64_t diskCount) {
 CSolveReport SolveKernelSystem(CKernelArrays& s) {
     const int64_t n = s.d_DiskCount;
     const int64_t limit = s.d_SolveIterationLimit > 0 ? s.d_SolveIterationLimit : std::max<int64_t>(1000, 3 * n);
-    const int64_t blocks = ReductionBlockCount(n);
-    const auto needed = static_cast<size_t>(4 * blocks + 2);
+    const int64_t domains = SolveDomainCount(n);
+    const auto needed = static_cast<size_t>(4 * domains + 2);
     if (s.m_ReductionScratch.size() < needed) s.m_ReductionScratch.resize(needed);
     const auto rows = static_cast<size_t>(n);
     if (s.m_SolveRowStart.size() < rows) {
@@ -526,7 +599,15 @@ CSolveReport SolveKernelSystem(CKernelArrays& s) {
         s.m_SolveRowInner.resize(rows);
         s.m_SolveRowCount.resize(rows);
     }
-    if (s.m_SolveBlockStart.size() < static_cast<size_t>(blocks + 1)) s.m_SolveBlockStart.resize(blocks + 1);
+    const auto domainSlots = static_cast<size_t>(domains);
+    if (s.m_SolveDomainStart.size() < domainSlots + 1) {
+        s.m_SolveDomainStart.resize(domainSlots + 1);
+        s.m_SolveDomainColour.resize(domainSlots);
+        s.m_SolveDomainNeighbourCount.resize(domainSlots);
+        s.m_SolveDomainNeighbours.resize(domainSlots * kSolveDomainNeighbourSlots);
+        s.m_SolveColourDomains.resize(domainSlots);
+    }
+    if (s.m_SolveColourStart.size() < kSolveMaximumColours + 1) s.m_SolveColourStart.resize(kSolveMaximumColours + 1);
     CSolveShared shared;
     const int team = SolveTeamSize(n);
     // One parallel region for the whole solve: the team is formed once, not three times an iteration.

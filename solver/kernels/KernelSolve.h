@@ -15,9 +15,13 @@ void AddDiskEquationData(CKernelArrays& state);
 void AddLineContactTermsToDisks(CKernelArrays& state);
 
 // Solves K x = F by conjugate gradients starting from the current solution (d_DiskDisplacementX/Y,
-// d_DiskRotation). The preconditioner M is a symmetric block Gauss-Seidel sweep over each domain of
-// consecutive disks (the couplings inside the domain; its diagonal blocks inverted), streamed from
-// compact rows of the used entries that the solve builds first (CKernelArrays::m_SolveEntries).
+// d_DiskRotation). The preconditioner M is a symmetric block Gauss-Seidel sweep (D + L) D^-1 (D + U)
+// (3x3 diagonal blocks inverted) in a coloured order: the disks fall into domains of
+// kSolveDomainDisks consecutive disks, neighbouring domains take different colours, and the sweep
+// runs colour by colour, the domains of one colour side by side, each domain's disks in order. A
+// coupling between two domains of one colour (only where the colours ran out) is left out of M.
+// M is symmetric positive definite whenever the diagonal blocks are, whatever it leaves out. The
+// solve streams compact rows of the used entries that it builds first (CKernelArrays::m_SolveEntries).
 // With g = Kx - F and z = M g, the iteration runs while rho = g·z is above
 // max(d_SolveTolerance·max(first rho, d_SolveStepReference),
 //     d_SolveRelativeTolerance·max(F·D^-1·F, first rho)): the allowed error is relative to the
@@ -25,19 +29,24 @@ void AddLineContactTermsToDisks(CKernelArrays& state);
 // runs for at most d_SolveIterationLimit iterations (0: max(1000, 3N)). A non-finite rho or step
 // length, p·Kp <= 0, or a clearly negative rho (an indefinite diagonal block) stops it with an
 // error status; the caller must then end the step instead of using x.
-// Every reduction is summed over fixed blocks and the preconditioner works per domain, so x is the
-// same at any thread count. The solve runs in one parallel region with a team of SolveTeamSize
-// threads.
+// Every reduction is summed per domain and added in domain order, and the domains and colours
+// depend on the system alone, so x is the same at any thread count. The solve runs in one parallel
+// region with a team of SolveTeamSize threads.
 CSolveReport SolveKernelSystem(CKernelArrays& state);
 
-// The preconditioner works on domains of consecutive reduction blocks: the larger a domain, the
-// more couplings its sweeps take in and the fewer iterations a solve needs, but a domain is one
-// thread's work. A domain holds blocks / kPreconditionerDomainsPerTeam blocks (so a team of that
-// many threads has a domain each), at least 1 and at most kPreconditionerDomainMaximumBlocks. It
-// depends on the disk count alone, so the solution is the same at any thread count.
-inline constexpr int64_t kPreconditionerDomainsPerTeam = 4;
-inline constexpr int64_t kPreconditionerDomainMaximumBlocks = 16;
-int64_t PreconditionerDomainBlocks(int64_t blocks);
+// Disks per preconditioner domain. A domain is one thread's share of a sweep; the couplings between
+// domains stay in the preconditioner through the colour order, so small domains cost few
+// iterations and give a team of eight work to share at 10^4 disks.
+inline constexpr int64_t kSolveDomainDisks = 256;
+// At most this many colours: each costs two team-wide waits a sweep. Disks numbered without regard
+// to where they lie can need more; a domain that finds every colour taken by a neighbour takes
+// colour (domain mod kSolveMaximumColours) and its couplings to that colour's domains are left out.
+inline constexpr int32_t kSolveMaximumColours = 4;
+// The other domains a domain remembers for the colouring (more are possible only in disordered
+// numberings and cost only left-out couplings).
+inline constexpr int32_t kSolveDomainNeighbourSlots = 16;
+
+inline int64_t SolveDomainCount(int64_t diskCount) { return (diskCount + kSolveDomainDisks - 1) / kSolveDomainDisks; }
 
 // Reduction blocks below which a solve runs on the calling thread alone: with three team-wide
 // waits an iteration, a smaller system is solved faster by one thread than by a team.

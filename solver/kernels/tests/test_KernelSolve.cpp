@@ -259,12 +259,10 @@ double RelativeResidual(CKernelArrays& s) {
     return std::sqrt(residual / load);
 }
 
-// Systems over many reduction blocks, so the preconditioner leaves couplings between its domains
-// out (one block per domain, then domains of four blocks), with open entries that carry values the
-// solve must never see.
-TEST(KernelSolve, SystemsOverManyBlocksSolveToTheirLoads) {
-    EXPECT_EQ(PreconditionerDomainBlocks(6), 1);
-    EXPECT_EQ(PreconditionerDomainBlocks(18), 4);
+// Systems over many preconditioner domains with open entries that carry values the solve must
+// never see: random couplings between any two disks (the colours run out, so couplings within a
+// colour are left out of the preconditioner) and a lattice (neighbouring domains only).
+TEST(KernelSolve, SystemsOverManyDomainsSolveToTheirLoads) {
     for (const CRandomSystemOptions& options :
          {CRandomSystemOptions{3000, 3, false, 0.3, 31}, CRandomSystemOptions{9000, 2, true, 0.2, 32}}) {
         CKernelArrays s;
@@ -309,23 +307,28 @@ TEST(KernelSolve, LaterPassesKeepTheAccuracyOfTheStepsFirstSolve) {
     EXPECT_LE(pass[0].FinalProduct, 1e-8 * pass[0].InitialProduct);
 }
 
+// Each thread sweeps its own share of every colour's domains, so the shares change with the team;
+// the order of the sweep and of every sum must not. A lattice needs two colours; random couplings
+// between any two disks run out of colours.
 TEST(KernelSolve, SameBitsAtOneAndEightThreads) {
     const int saved = omp_get_max_threads();
-    std::vector<double> results[2];
-    int64_t iterations[2] = {};
-    const int threads[2] = {1, 8};
-    for (int k = 0; k < 2; ++k) {
-        omp_set_num_threads(threads[k]);
-        CKernelArrays s;
-        BuildRandomBlockSystem(s, {9000, 3, true, 0.1, 17}, nullptr);  // domains of four blocks
-        s.m_RowChunk = k == 0 ? 0 : 1;  // the schedule must not matter either
-        s.d_SolveTolerance = 0.0;
-        iterations[k] = SolveKernelSystem(s).Iterations;
-        results[k] = Solution(s);
+    for (const CRandomSystemOptions& options :
+         {CRandomSystemOptions{9000, 3, true, 0.1, 17}, CRandomSystemOptions{6000, 3, false, 0.2, 18}}) {
+        std::vector<double> results[2];
+        int64_t iterations[2] = {};
+        const int threads[2] = {1, 8};
+        for (int k = 0; k < 2; ++k) {
+            omp_set_num_threads(threads[k]);
+            CKernelArrays s;
+            BuildRandomBlockSystem(s, options, nullptr);
+            s.d_SolveTolerance = 0.0;
+            iterations[k] = SolveKernelSystem(s).Iterations;
+            results[k] = Solution(s);
+        }
+        EXPECT_EQ(iterations[0], iterations[1]) << options.DiskCount;
+        EXPECT_EQ(results[0], results[1]) << options.DiskCount;
     }
     omp_set_num_threads(saved);
-    EXPECT_EQ(iterations[0], iterations[1]);
-    EXPECT_EQ(results[0], results[1]);
 }
 
 }  // namespace
