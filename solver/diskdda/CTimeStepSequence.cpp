@@ -345,11 +345,22 @@ void CTimeStepSequence::SolveTimeStep()
 {
     AddDiskEquationData(Kernel);
     Kernel.d_SolveStepReference = 0.0;
+    // The step's first solve lays out the compact rows of the new assembly; the open-close passes
+    // after it change only the rows of the contacts they close, diagonal blocks and loads.
+    Kernel.d_SolveReuseRows = 0;
+    struct CEndOfPasses
+    {
+        DiskDDASolver::CKernelArrays& Kernel;
+        ~CEndOfPasses() { Kernel.d_SolveReuseRows = 0; }
+    } endOfPasses{Kernel};
     for (m_lastOpenCloseIterations = 1;; ++m_lastOpenCloseIterations)
     {
         SolveOnce();
         if (m_lastOpenCloseIterations == 1)
+        {
             Kernel.d_SolveStepReference = std::abs(Kernel.d_LastSolve.InitialProduct);
+            Kernel.d_SolveReuseRows = 1;
+        }
         LineContactChanged = 0;
         if (LineContactCount() > 0)
         {

@@ -16,6 +16,8 @@ int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad) {
     const int64_t n = s.d_DiskCount;
     int32_t changed = 0;
     const int team = TeamForItems(n);
+    // Rows whose entries change, for a solve that keeps its compact rows (sized by the first solve).
+    const bool markRows = static_cast<int64_t>(s.m_SolveRowChanged.size()) >= n;
 #pragma omp parallel for schedule(dynamic, 256) reduction(max : changed) num_threads(team) if (team > 1)
     for (int64_t ii = 0; ii < n; ++ii) {
         const int32_t i = static_cast<int32_t>(ii);
@@ -32,6 +34,7 @@ int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad) {
             if (!overlap) continue;
 
             changed = 1;
+            if (markRows) s.m_SolveRowChanged[i] = 1;
             s.d_ContactState[c] = Code(EContactState::ClosedThisStep);
             const int32_t e = s.d_ContactPairSlot[c];
             const int32_t m = s.d_PairMirrorSlot[e];
@@ -73,10 +76,12 @@ int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad) {
 // Second pass, per partner disk: fold the waiting increments in and refresh the mirrors.
 void MirrorClosedContactsKernel(CKernelArrays& s) {
     CScopedPhase phase(s, EKernelTimer::MirrorClosedContacts);
+    const bool markRows = static_cast<int64_t>(s.m_SolveRowChanged.size()) >= s.d_DiskCount;
     ParallelForBlocks(s.d_DiskCount, s.m_RowChunk, [&](int64_t o) {
         const int32_t end = s.d_DiskMirrorStart[o] + s.d_DiskMirrorCount[o];
         for (int32_t m = s.d_DiskMirrorStart[o]; m < end; ++m) {
             if (s.d_MirrorFlag[m] != -1) continue;
+            if (markRows) s.m_SolveRowChanged[o] = 1;
             s.d_MirrorFlag[m] = 0;
             s.d_DiagUU[o] += s.d_MirrorBlockUU[m];
             s.d_DiagUV[o] += s.d_MirrorBlockUV[m];

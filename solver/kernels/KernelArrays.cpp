@@ -77,8 +77,9 @@ void ReleaseEverything(CKernelArrays& s) {
 #undef VOREX_RELEASE_FIELD
     Release(s.m_ReductionScratch);
     ReleaseAll(s.m_SolveEntries, s.m_SolveRowStart, s.m_SolveRowLower, s.m_SolveRowInner, s.m_SolveRowCount,
-               s.m_SolveDomainStart, s.m_SolveDomainColour, s.m_SolveDomainNeighbours,
+               s.m_SolveRowChanged, s.m_SolveDomainStart, s.m_SolveDomainMoved, s.m_SolveDomainColour, s.m_SolveDomainNeighbours,
                s.m_SolveDomainNeighbourCount, s.m_SolveColourDomains, s.m_SolveColourStart);
+    s.m_SolveRowsBuilt = -1;
     s.d_Allocated = false;
 }
 
@@ -172,7 +173,8 @@ void AllocateValidated(CKernelArrays& s, const CKernelSizes& z) {
     s.d_MaxDisplacementIncrementSquared = s.d_RedetectDistanceSquared;
     s.d_EscapedDiskCount = 0;
 
-    Make(s.m_ReductionScratch, 4 * SolveDomainCount(n) + 2);  // the solve sums per domain
+    Make(s.m_ReductionScratch, 5 * SolveDomainCount(n) + 2);  // the solve sums per domain
+    s.m_SolveRowsBuilt = -1;
     s.d_Allocated = true;
 }
 

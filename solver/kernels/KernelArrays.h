@@ -110,6 +110,10 @@ struct CKernelArrays {
     // are solved to the step's accuracy, d_SolveTolerance of this value, not to a fraction of that
     // change.
     double d_SolveStepReference = 0.0;
+    // Set by the caller when the system changed since the last solve only by the open-close
+    // kernels (contacts closed, diagonal blocks and loads): the solve then keeps its compact rows
+    // and colours and rebuilds only the rows those kernels marked in m_SolveRowChanged.
+    int32_t d_SolveReuseRows = 0;
     CSolveReport d_LastSolve;
 
     // Disks whose centre lay outside the grid interior at the last cell computation; their cell
@@ -196,22 +200,28 @@ struct CKernelArrays {
     // that a step allocates nothing.
     std::vector<double> m_ReductionScratch;
 
-    // The compact rows of the system being solved, rebuilt at the start of every solve from the used
+    // The compact rows of the system being solved, built at the start of a solve from the used
     // pair and mirror entries: row i is m_SolveEntries[m_SolveRowStart[i] ...), first the columns
     // that come before i in the preconditioner's order (m_SolveRowLower of them), then those after
     // it (up to m_SolveRowInner), then the columns the preconditioner leaves out (up to
     // m_SolveRowCount). The order is colour by colour, then domain by domain, then by disk (see
     // kSolveDomainDisks). The Gauss-Seidel sweeps read the first two parts, the product all three.
     // The vectors only grow, so steps allocate nothing once the contact count has settled.
+    // A later pass of the step (d_SolveReuseRows) rebuilds only the rows the open-close kernels
+    // marked in m_SolveRowChanged, each with room for all its entries after m_SolveEntriesEnd.
     std::vector<CSolveEntry> m_SolveEntries;
     std::vector<int64_t> m_SolveRowStart;
     std::vector<int32_t> m_SolveRowLower, m_SolveRowInner, m_SolveRowCount;
+    std::vector<uint8_t> m_SolveRowChanged;
+    int64_t m_SolveEntriesEnd = 0;
+    int64_t m_SolveRowsBuilt = -1;  // disk count the compact rows were laid out for (-1: none)
     // Per preconditioner domain: the offset of its first compact entry (one more slot at the end),
     // its colour, and up to kSolveDomainNeighbourSlots other domains its used entries reach. The
     // domains listed colour by colour, with the first of each colour in m_SolveColourStart.
-    std::vector<int64_t> m_SolveDomainStart;
+    std::vector<int64_t> m_SolveDomainStart, m_SolveDomainMoved;
     std::vector<int32_t> m_SolveDomainColour, m_SolveDomainNeighbours, m_SolveDomainNeighbourCount;
     std::vector<int32_t> m_SolveColourDomains, m_SolveColourStart;
+    int32_t m_SolveColourCount = 1;
 
     // Until the gather folds it into its disk's row, a mirror entry carries what its pair adds to the
     // column disk's own row: the symmetric block in UU UV UR VV VR RR and the disk's loads in the

@@ -181,22 +181,28 @@ int64_t ScanDomain(CKernelArrays& s, int64_t d) {
     int32_t* const neighbours = s.m_SolveDomainNeighbours.data() + d * kSolveDomainNeighbourSlots;
     int32_t found = 0;
     int64_t used = 0, last = d;
+    const auto note = [&](int64_t b) {
+        ++used;
+        if (b == d || b == last) return;
+        last = b;
+        for (int32_t m = 0; m < found; ++m)
+            if (neighbours[m] == b) return;
+        if (found < kSolveDomainNeighbourSlots) neighbours[found++] = static_cast<int32_t>(b);
+    };
     for (int64_t i = begin; i < end; ++i) {
-        for (const CEntryList& l : {PairList(s, i), MirrorList(s, i)})
-            for (int32_t k = l.Begin; k < l.End; ++k) {
-                if (l.Flag[k] > 0) continue;
-                ++used;
-                const int64_t b = l.Column[k] / kSolveDomainDisks;
-                if (b == d || b == last) continue;
-                last = b;
-                bool known = false;
-                for (int32_t m = 0; m < found && !known; ++m) known = neighbours[m] == b;
-                if (!known && found < kSolveDomainNeighbourSlots) neighbours[found++] = static_cast<int32_t>(b);
-            }
+        const int32_t pairEnd = s.d_DiskPairStart[i] + s.d_DiskPairCount[i];
+        for (int32_t k = s.d_DiskPairStart[i]; k < pairEnd; ++k)
+            if (s.d_PairFlag[k] <= 0) note(s.d_PairColumnDisk[k] / kSolveDomainDisks);
+        const int32_t mirrorEnd = s.d_DiskMirrorStart[i] + s.d_DiskMirrorCount[i];
+        for (int32_t k = s.d_DiskMirrorStart[i]; k < mirrorEnd; ++k)
+            if (s.d_MirrorFlag[k] <= 0) note(s.d_MirrorColumnDisk[k] / kSolveDomainDisks);
     }
     s.m_SolveDomainNeighbourCount[d] = found;
     return used;
 }
+
+// The room a row rebuilt by a later pass takes at the end of the compact rows: all its entries.
+inline int64_t RowRoom(const CKernelArrays& s, int64_t i) { return s.d_DiskPairCount[i] + s.d_DiskMirrorCount[i]; }
 
 // Colours the domains in order, each with the lowest colour none of its earlier neighbours has,
 // and lists them colour by colour. Returns the number of colours.
@@ -366,7 +372,6 @@ void ColouredGaussSeidel(const CKernelArrays& s, const CDomainShare& share, cons
 struct CSolveShared {
     CSolveReport Report;
     double Rho = 0.0;
-    int32_t Colours = 1;
 };
 
 // The whole iteration, run by every thread of the team (or the calling thread alone). Each kernel
@@ -374,12 +379,12 @@ struct CSolveShared {
 // them in domain order, so all threads take the same decisions with the same bits as one thread
 // would. Kernels that sum alternate between two buffers, so a thread still adding one sum never
 // meets the next kernel's partial sums.
-void SolveInTeam(CKernelArrays& s, int64_t limit, CSolveShared& shared) {
+void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shared) {
     const int64_t n = s.d_DiskCount;
     const int64_t domains = SolveDomainCount(n);
     double* const sums = s.m_ReductionScratch.data();                  // domains: p·Kp
     double* const pairs = s.m_ReductionScratch.data() + domains;       // 2·domains: g·z and F·D^-1·F, then g·z
-    double* const counts = s.m_ReductionScratch.data() + 3 * domains;  // domains: entries the sweeps read
+    double* const counts = s.m_ReductionScratch.data() + 3 * domains;  // 2·domains: entries the sweeps read, used
     const bool first = omp_get_thread_num() == 0;
     const auto total = [domains](const double* partial, int stride, int offset) {
         double sum = 0.0;
@@ -404,34 +409,64 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, CSolveShared& shared) {
         pairs[stride * d] = sum;
     };
 
-    // Used entries and neighbours per domain, the colours, the offsets of the compact rows.
+    // A new layout: used entries and neighbours per domain, the colours, the offsets of the compact
+    // rows. A later pass keeps it and moves the rows the open-close kernels changed to the end.
     {
         CTeamPhase phase(s, EKernelTimer::SolveInitial, first);
+        if (!reuse) {
 #pragma omp for schedule(static)
-        for (int64_t d = 0; d < domains; ++d) s.m_SolveDomainStart[d + 1] = ScanDomain(s, d);
+            for (int64_t d = 0; d < domains; ++d) s.m_SolveDomainStart[d + 1] = ScanDomain(s, d);
+        } else {
+#pragma omp for schedule(static)
+            for (int64_t d = 0; d < domains; ++d) {
+                int64_t begin, end, room = 0;
+                DomainRange(s, d, begin, end);
+                for (int64_t i = begin; i < end; ++i)
+                    if (s.m_SolveRowChanged[i]) room += RowRoom(s, i);
+                s.m_SolveDomainMoved[d] = room;
+            }
+        }
 #pragma omp single
         {
-            s.m_SolveDomainStart[0] = 0;
-            for (int64_t d = 0; d < domains; ++d) s.m_SolveDomainStart[d + 1] += s.m_SolveDomainStart[d];
-            const auto needed = static_cast<size_t>(s.m_SolveDomainStart[domains]);
+            if (!reuse) {
+                s.m_SolveDomainStart[0] = 0;
+                for (int64_t d = 0; d < domains; ++d) s.m_SolveDomainStart[d + 1] += s.m_SolveDomainStart[d];
+                s.m_SolveEntriesEnd = s.m_SolveDomainStart[domains];
+                s.m_SolveColourCount = ColourDomains(s, domains);
+                s.m_SolveRowsBuilt = n;
+            } else {
+                for (int64_t d = 0; d < domains; ++d) {
+                    const int64_t room = s.m_SolveDomainMoved[d];
+                    s.m_SolveDomainMoved[d] = s.m_SolveEntriesEnd;
+                    s.m_SolveEntriesEnd += room;
+                }
+            }
+            const auto needed = static_cast<size_t>(s.m_SolveEntriesEnd);
             if (s.m_SolveEntries.size() < needed) s.m_SolveEntries.resize(needed + needed / 4);
-            shared.Colours = ColourDomains(s, domains);
         }
     }
-    const CDomainShare share{s.m_SolveColourDomains.data(), s.m_SolveColourStart.data(), shared.Colours,
+    const CDomainShare share{s.m_SolveColourDomains.data(), s.m_SolveColourStart.data(), s.m_SolveColourCount,
                              omp_get_thread_num(), omp_get_num_threads()};
-    // The compact rows, g = Kx - F and D^-1 per disk; then z = M g, p = -z, (g·z, F·D^-1·F).
+    // The compact rows (all, or the changed ones), g = Kx - F and D^-1 per disk; then z = M g,
+    // p = -z, (g·z, F·D^-1·F).
     {
         CTeamPhase phase(s, EKernelTimer::SolveInitial, first);
         share.ForAll([&](int64_t d) {
             int64_t begin, end;
             DomainRange(s, d, begin, end);
-            int64_t start = s.m_SolveDomainStart[d];
-            int64_t inner = 0;
+            int64_t start = reuse ? s.m_SolveDomainMoved[d] : s.m_SolveDomainStart[d];
+            int64_t inner = 0, used = 0;
             for (int64_t i = begin; i < end; ++i) {
-                BuildCompactRow(s, i, start);
-                start += s.m_SolveRowCount[i];
+                if (!reuse) {
+                    BuildCompactRow(s, i, start);
+                    start += s.m_SolveRowCount[i];
+                } else if (s.m_SolveRowChanged[i]) {
+                    BuildCompactRow(s, i, start);
+                    start += RowRoom(s, i);
+                }
+                s.m_SolveRowChanged[i] = 0;
                 inner += s.m_SolveRowInner[i];
+                used += s.m_SolveRowCount[i];
                 const CVec3 kx = CompactRowProduct(s, i, xu, xv, xr);
                 gu[i] = kx.U - s.d_LoadU[i];
                 gv[i] = kx.V - s.d_LoadV[i];
@@ -439,6 +474,7 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, CSolveShared& shared) {
                 InvertDiagonalBlock(s, i);
             }
             counts[d] = static_cast<double>(inner);
+            counts[domains + d] = static_cast<double>(used);
         });
 #pragma omp barrier
         ColouredGaussSeidel(
@@ -463,8 +499,8 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, CSolveShared& shared) {
     const double fmf = total(pairs, 2, 1);
     CSolveReport report;
     report.InitialProduct = rho;
-    report.Entries = s.m_SolveDomainStart[domains];
     report.InnerEntries = static_cast<int64_t>(total(counts, 1, 0));
+    report.Entries = static_cast<int64_t>(total(counts + domains, 1, 0));
     report.BytesPerIteration = 592 * n + 80 * (report.Entries + report.InnerEntries);
     // The residual product is measured against the system's own scale. The allowed error is the
     // fraction of the first g·z still left, so a light disk and a heavy one, a long step and a short
@@ -590,7 +626,7 @@ CSolveReport SolveKernelSystem(CKernelArrays& s) {
     const int64_t n = s.d_DiskCount;
     const int64_t limit = s.d_SolveIterationLimit > 0 ? s.d_SolveIterationLimit : std::max<int64_t>(1000, 3 * n);
     const int64_t domains = SolveDomainCount(n);
-    const auto needed = static_cast<size_t>(4 * domains + 2);
+    const auto needed = static_cast<size_t>(5 * domains + 2);
     if (s.m_ReductionScratch.size() < needed) s.m_ReductionScratch.resize(needed);
     const auto rows = static_cast<size_t>(n);
     if (s.m_SolveRowStart.size() < rows) {
@@ -598,21 +634,25 @@ CSolveReport SolveKernelSystem(CKernelArrays& s) {
         s.m_SolveRowLower.resize(rows);
         s.m_SolveRowInner.resize(rows);
         s.m_SolveRowCount.resize(rows);
+        s.m_SolveRowChanged.resize(rows, 0);
     }
     const auto domainSlots = static_cast<size_t>(domains);
     if (s.m_SolveDomainStart.size() < domainSlots + 1) {
         s.m_SolveDomainStart.resize(domainSlots + 1);
+        s.m_SolveDomainMoved.resize(domainSlots);
         s.m_SolveDomainColour.resize(domainSlots);
         s.m_SolveDomainNeighbourCount.resize(domainSlots);
         s.m_SolveDomainNeighbours.resize(domainSlots * kSolveDomainNeighbourSlots);
         s.m_SolveColourDomains.resize(domainSlots);
     }
     if (s.m_SolveColourStart.size() < kSolveMaximumColours + 1) s.m_SolveColourStart.resize(kSolveMaximumColours + 1);
+    // Only a layout made for these disks is kept, however the caller asks.
+    const bool reuse = s.d_SolveReuseRows != 0 && s.m_SolveRowsBuilt == n;
     CSolveShared shared;
     const int team = SolveTeamSize(n);
     // One parallel region for the whole solve: the team is formed once, not three times an iteration.
 #pragma omp parallel num_threads(team) if (team > 1)
-    SolveInTeam(s, limit, shared);
+    SolveInTeam(s, limit, reuse, shared);
     s.d_SolveDotProduct = shared.Rho;
     s.d_LastSolve = shared.Report;
     return shared.Report;

@@ -2,6 +2,7 @@
 #include "StepStages.h"
 #include "ContactOpenClose.h"
 #include "ContactTestScenes.h"
+#include "KernelSolve.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,36 @@ TEST_F(OpenCloseCheck, WithoutTheGapLoadOnlyTheStiffnessIsAdded) {
     EXPECT_EQ(s.d_ContactState[c], 5);
     EXPECT_EQ(s.d_LoadU[0], load[0]);
     EXPECT_EQ(s.d_LoadU[1], load[1]);
+}
+
+// The step's first solve lays out the compact rows; a later pass keeps them and rebuilds only the
+// rows of the contacts the check closed, so it must solve exactly as a fresh layout does.
+TEST(OpenCloseLaterPass, RebuildsTheRowsOfClosedContacts) {
+    CKernelArrays s[2];
+    CContactWork w[2];
+    CSolveReport report[2];
+    for (int kept = 0; kept < 2; ++kept) {
+        std::vector<CSceneDisk> disks(2);
+        disks[0] = {.X = 0.0, .Y = 0.0, .R = 1.0};
+        disks[1] = {.X = 2.1, .Y = 0.0, .R = 1.0};
+        CSceneOptions o;
+        o.GravityY = 0.0;
+        ASSERT_TRUE(Testing::BuildScene(s[kept], w[kept], disks, {}, o));
+        AssembleStepSystem({s[kept], &w[kept]});
+        SolveKernelSystem(s[kept]);
+        s[kept].d_DiskDisplacementX[1] = -0.11;
+        CheckDiskContactStates(s[kept], w[kept]);
+        ASSERT_EQ(s[kept].d_ContactStateChanged, 1);
+        EXPECT_EQ(s[kept].m_SolveRowChanged[0], 1);
+        EXPECT_EQ(s[kept].m_SolveRowChanged[1], 1);
+        s[kept].d_SolveReuseRows = kept;
+        report[kept] = SolveKernelSystem(s[kept]);
+        EXPECT_EQ(s[kept].m_SolveRowChanged[0], 0);
+    }
+    EXPECT_EQ(report[1].Entries, 2);
+    EXPECT_EQ(report[1].Iterations, report[0].Iterations);
+    EXPECT_EQ(s[1].d_DiskDisplacementX, s[0].d_DiskDisplacementX);
+    EXPECT_EQ(s[1].d_DiskRotation, s[0].d_DiskRotation);
 }
 
 TEST_F(OpenCloseCheck, InertContactsAreNeverClosed) {

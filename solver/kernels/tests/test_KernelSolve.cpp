@@ -307,6 +307,62 @@ TEST(KernelSolve, LaterPassesKeepTheAccuracyOfTheStepsFirstSolve) {
     EXPECT_LE(pass[0].FinalProduct, 1e-8 * pass[0].InitialProduct);
 }
 
+// A later open-close pass keeps the layout of the step's first solve and moves the rows whose
+// contacts closed to the end: on a lattice (whose colours cannot change) it solves with the same
+// bits as a fresh layout, and only when the caller asks for it and the disks are the same.
+TEST(KernelSolve, ALaterPassThatKeepsTheLayoutSolvesAsAFreshOne) {
+    CKernelArrays s[2];
+    CSolveReport report[2];
+    for (int kept = 0; kept < 2; ++kept) {
+        BuildRandomBlockSystem(s[kept], {3000, 2, true, 0.3, 51}, nullptr);
+        s[kept].d_SolveTolerance = 1e-10;
+        ASSERT_EQ(SolveKernelSystem(s[kept]).Status, ESolveStatus::Converged);
+        // Close every tenth open coupling with a spring eps·(e_i - e_j)(e_i - e_j)^T per direction.
+        const double eps = 0.5;
+        int closed = 0;
+        CKernelArrays& a = s[kept];
+        for (int32_t i = 0; i < a.d_DiskCount; ++i)
+            for (int32_t p = a.d_DiskPairStart[i]; p < a.d_DiskPairStart[i] + a.d_DiskPairCount[i]; ++p) {
+                if (a.d_PairFlag[p] <= 0 || p % 10 != 0) continue;
+                const int32_t j = a.d_PairColumnDisk[p], q = a.d_PairMirrorSlot[p];
+                a.d_PairFlag[p] = a.d_MirrorFlag[q] = 0;
+                for (double* b : {&a.d_PairBlockUV[p], &a.d_PairBlockUR[p], &a.d_PairBlockVU[p], &a.d_PairBlockVR[p],
+                                  &a.d_PairBlockRU[p], &a.d_PairBlockRV[p], &a.d_MirrorBlockUV[q],
+                                  &a.d_MirrorBlockUR[q], &a.d_MirrorBlockVU[q], &a.d_MirrorBlockVR[q],
+                                  &a.d_MirrorBlockRU[q], &a.d_MirrorBlockRV[q]})
+                    *b = 0.0;
+                a.d_PairBlockUU[p] = a.d_PairBlockVV[p] = a.d_PairBlockRR[p] = -eps;
+                a.d_MirrorBlockUU[q] = a.d_MirrorBlockVV[q] = a.d_MirrorBlockRR[q] = -eps;
+                for (int32_t d : {i, j}) {
+                    a.d_DiagUU[d] += eps;
+                    a.d_DiagVV[d] += eps;
+                    a.d_DiagRR[d] += eps;
+                    a.m_SolveRowChanged[d] = 1;
+                }
+                ++closed;
+            }
+        ASSERT_GT(closed, 10);
+        a.d_LoadU[1234] += 1.0;
+        a.d_SolveReuseRows = kept;
+        report[kept] = SolveKernelSystem(a);
+        ASSERT_EQ(report[kept].Status, ESolveStatus::Converged);
+    }
+    EXPECT_EQ(report[1].Entries, report[0].Entries);
+    EXPECT_EQ(report[1].Iterations, report[0].Iterations);
+    EXPECT_EQ(Solution(s[1]), Solution(s[0]));
+    EXPECT_LT(RelativeResidual(s[1]), 1e-6);
+
+    // Other disks: the request is ignored and the rows are laid out anew.
+    CKernelArrays other;
+    BuildRandomBlockSystem(other, {2000, 2, true, 0.3, 52}, nullptr);
+    other.m_SolveEntries = s[1].m_SolveEntries;
+    other.m_SolveRowsBuilt = 3000;
+    other.d_SolveReuseRows = 1;
+    other.d_SolveTolerance = 0.0;
+    ASSERT_EQ(SolveKernelSystem(other).Status, ESolveStatus::Converged);
+    EXPECT_LT(RelativeResidual(other), 1e-7);
+}
+
 // Each thread sweeps its own share of every colour's domains, so the shares change with the team;
 // the order of the sweep and of every sum must not. A lattice needs two colours; random couplings
 // between any two disks run out of colours.
