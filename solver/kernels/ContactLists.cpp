@@ -20,13 +20,15 @@ void SwapArrays(Tuple&& arrays, Array& other, std::index_sequence<I...>) {
     (std::get<I>(arrays).swap(other[I]), ...);
 }
 
+// Every array of the tuple holds length zeros; the clearing is shared among the team of a loop over
+// that many items.
 template <class Tuple>
 void ResizeAndClear(Tuple&& arrays, int32_t length) {
-    std::apply(
-        [length](auto&... v) {
-            ((v.resize(static_cast<size_t>(length)), std::fill(v.begin(), v.end(), 0)), ...);
-        },
-        arrays);
+    std::apply([length](auto&... v) { (v.resize(static_cast<size_t>(length)), ...); }, arrays);
+    ParallelForOverBlocks(ReductionBlockCount(length), 0, [&](int64_t b) {
+        const int64_t begin = b * kReductionBlock, end = std::min<int64_t>(begin + kReductionBlock, length);
+        std::apply([&](auto&... v) { (std::fill(v.begin() + begin, v.begin() + end, 0), ...); }, arrays);
+    });
 }
 
 // Scans the disks in order; true at the first whose demand exceeds its capacity.
@@ -45,7 +47,7 @@ void CopyContactRecordsKernel(CKernelArrays& s, CContactWork& w) {
     CScopedPhase phase(s, EKernelTimer::CopyContacts);
     auto doubles = s.ContactDoubleArrays();
     auto ints = s.ContactIntArrays();
-    ParallelForItems(s.d_DiskCount, s.m_RowChunk, [&](int64_t i) {
+    ParallelForBlocks(s.d_DiskCount, s.m_RowChunk, [&](int64_t i) {
         const int32_t count = s.d_DiskContactCount[i];
         const int32_t from = s.d_DiskContactOldStart[i], to = s.d_DiskContactStart[i];
         if (count <= 0) return;
