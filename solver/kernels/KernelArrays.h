@@ -222,6 +222,10 @@ struct CKernelArrays {
     std::vector<int32_t> m_SolveDomainColour, m_SolveDomainNeighbours, m_SolveDomainNeighbourCount;
     std::vector<int32_t> m_SolveColourDomains, m_SolveColourStart;
     int32_t m_SolveColourCount = 1;
+    // Per domain, the last sweep step it finished (2·sweep + 1 forward, + 2 backward), counted over
+    // all solves in m_SolveSweeps: a domain's sweep waits on its neighbours' epochs.
+    std::vector<int64_t> m_SolveDomainEpoch;
+    int64_t m_SolveSweeps = 0;
 
     // Until the gather folds it into its disk's row, a mirror entry carries what its pair adds to the
     // column disk's own row: the symmetric block in UU UV UR VV VR RR and the disk's loads in the

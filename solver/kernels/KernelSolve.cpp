@@ -5,9 +5,18 @@
 #include "KernelTiming.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include <omp.h>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define VOREX_CPU_RELAX() _mm_pause()
+#else
+#define VOREX_CPU_RELAX() ((void)0)
+#endif
 
 namespace DiskDDASolver {
 namespace {
@@ -164,12 +173,22 @@ CEntryList MirrorList(const CKernelArrays& s, int64_t i) {
              s.d_MirrorBlockRR.data()}};
 }
 
-// Where an entry of row i goes in the coloured order: 0 before i, 1 after i, 2 left out (another
-// domain of i's own colour). colour holds the colour of every domain.
-inline int EntryPart(int64_t i, int64_t j, const int32_t* colour) {
+// True when domain b is among the neighbours domain a noted.
+inline bool Listed(const CKernelArrays& s, int64_t a, int64_t b) {
+    const int32_t* neighbours = s.m_SolveDomainNeighbours.data() + a * kSolveDomainNeighbourSlots;
+    for (int32_t m = 0; m < s.m_SolveDomainNeighbourCount[a]; ++m)
+        if (neighbours[m] == b) return true;
+    return false;
+}
+
+// Where an entry of row i goes in the coloured order: 0 before i, 1 after i, 2 left out. An entry
+// to another domain is kept only when the two domains differ in colour and each noted the other:
+// the sweeps of a domain wait for exactly its noted neighbours, and M stays symmetric.
+inline int EntryPart(const CKernelArrays& s, int64_t i, int64_t j) {
     const int64_t a = i / kSolveDomainDisks, b = j / kSolveDomainDisks;
     if (a == b) return j < i ? 0 : 1;
-    if (colour[b] == colour[a]) return 2;
+    const int32_t* colour = s.m_SolveDomainColour.data();
+    if (colour[b] == colour[a] || !Listed(s, a, b) || !Listed(s, b, a)) return 2;
     return colour[b] < colour[a] ? 0 : 1;
 }
 
@@ -234,18 +253,17 @@ int32_t ColourDomains(CKernelArrays& s, int64_t domains) {
 // left out.
 void BuildCompactRow(CKernelArrays& s, int64_t i, int64_t start) {
     const CEntryList lists[2] = {PairList(s, i), MirrorList(s, i)};
-    const int32_t* const colour = s.m_SolveDomainColour.data();
     int32_t count[3] = {0, 0, 0};
     for (const CEntryList& l : lists)
         for (int32_t k = l.Begin; k < l.End; ++k)
-            if (l.Flag[k] <= 0) ++count[EntryPart(i, l.Column[k], colour)];
+            if (l.Flag[k] <= 0) ++count[EntryPart(s, i, l.Column[k])];
     int64_t next[3] = {start, start + count[0], start + count[0] + count[1]};
     CSolveEntry* const entries = s.m_SolveEntries.data();
     for (const CEntryList& l : lists)
         for (int32_t k = l.Begin; k < l.End; ++k) {
             if (l.Flag[k] > 0) continue;
             const int32_t j = l.Column[k];
-            CSolveEntry& e = entries[next[EntryPart(i, j, colour)]++];
+            CSolveEntry& e = entries[next[EntryPart(s, i, j)]++];
             for (int b = 0; b < 9; ++b) e.Block[b] = l.Block[b][k];
             e.Column = j;
             e.Spare = 0;
@@ -339,39 +357,69 @@ struct CDomainShare {
     }
 };
 
-// z = M^-1 g, run by every thread of the team: the forward sweep colour by colour, then the
-// backward sweep in the reverse colour order, each thread on its share of each colour's domains
-// and the team waiting between colours. The last colour's backward sweep follows its forward sweep
-// in the same pass (it reads only its own domain). after(d) runs on each domain once its z is final;
-// every thread returns when all of z is. M is symmetric positive definite whenever K's diagonal
-// blocks are, so the conjugate gradients stay valid.
+// The progress of domain d's sweeps, published to the threads of its neighbours.
+inline std::atomic_ref<int64_t> DomainEpoch(const CKernelArrays& s, int64_t d) {
+    return std::atomic_ref<int64_t>(const_cast<int64_t&>(s.m_SolveDomainEpoch[static_cast<size_t>(d)]));
+}
+
+// Waits until every noted neighbour of domain d whose colour is below (upper: above) d's has
+// reached the given epoch.
+inline void WaitForNeighbours(const CKernelArrays& s, int64_t d, bool upper, int64_t epoch) {
+    const int32_t* const colour = s.m_SolveDomainColour.data();
+    const int32_t* const neighbours = s.m_SolveDomainNeighbours.data() + d * kSolveDomainNeighbourSlots;
+    for (int32_t m = 0; m < s.m_SolveDomainNeighbourCount[d]; ++m) {
+        const int32_t e = neighbours[m];
+        if (colour[e] == colour[d] || (colour[e] > colour[d]) != upper) continue;
+        for (int spins = 0; DomainEpoch(s, e).load(std::memory_order_acquire) < epoch; ++spins) {
+            if (spins < 4096)
+                VOREX_CPU_RELAX();
+            else
+                std::this_thread::yield();
+        }
+    }
+}
+
+// z = M^-1 g, run by every thread of the team: each thread sweeps its share of each colour's
+// domains forward in colour order, then backward in the reverse order (the last colour's backward
+// sweep right after its forward one). A domain's forward sweep waits only for its neighbours of
+// lower colours to finish theirs, its backward sweep for the neighbours of higher colours to finish
+// theirs (which also ends their reading of its forward values); the team waits once, at the end.
+// Sweep number `sweep` marks forward sweeps done with epoch 2·sweep + 1 and backward sweeps with
+// 2·sweep + 2. after(d) runs on each domain once its z is final. M is symmetric positive definite
+// whenever K's diagonal blocks are, so the conjugate gradients stay valid.
 template <class Before, class After>
-void ColouredGaussSeidel(const CKernelArrays& s, const CDomainShare& share, const double* gu, const double* gv,
-                         const double* gr, double* zu, double* zv, double* zr, Before&& before, After&& after) {
+void ColouredGaussSeidel(const CKernelArrays& s, const CDomainShare& share, int64_t sweep, const double* gu,
+                         const double* gv, const double* gr, double* zu, double* zv, double* zr, Before&& before,
+                         After&& after) {
+    const int64_t forwardDone = 2 * sweep + 1, backwardDone = 2 * sweep + 2;
     for (int32_t c = 0; c < share.Colours; ++c) {
         const bool last = c == share.Colours - 1;
         share.ForColour(c, [&](int64_t d) {
+            WaitForNeighbours(s, d, false, forwardDone);
             ForwardSweep(s, d, gu, gv, gr, zu, zv, zr, before);
             if (last) {
                 BackwardSweep(s, d, zu, zv, zr);
                 after(d);
             }
+            DomainEpoch(s, d).store(last ? backwardDone : forwardDone, std::memory_order_release);
         });
-#pragma omp barrier
     }
     for (int32_t c = share.Colours - 2; c >= 0; --c) {
         share.ForColour(c, [&](int64_t d) {
+            WaitForNeighbours(s, d, true, backwardDone);
             BackwardSweep(s, d, zu, zv, zr);
             after(d);
+            DomainEpoch(s, d).store(backwardDone, std::memory_order_release);
         });
-#pragma omp barrier
     }
+#pragma omp barrier
 }
 
 // What the team's threads share of one solve.
 struct CSolveShared {
     CSolveReport Report;
     double Rho = 0.0;
+    int64_t Sweeps = 0;
 };
 
 // The whole iteration, run by every thread of the team (or the calling thread alone). Each kernel
@@ -447,6 +495,8 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
     }
     const CDomainShare share{s.m_SolveColourDomains.data(), s.m_SolveColourStart.data(), s.m_SolveColourCount,
                              omp_get_thread_num(), omp_get_num_threads()};
+    // Every thread numbers the sweeps alike, on from the last solve's, so epochs only grow.
+    int64_t sweep = s.m_SolveSweeps;
     // The compact rows (all, or the changed ones), g = Kx - F and D^-1 per disk; then z = M g,
     // p = -z, (g·z, F·D^-1·F).
     {
@@ -478,7 +528,7 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
         });
 #pragma omp barrier
         ColouredGaussSeidel(
-            s, share, gu, gv, gr, zu, zv, zr, [](int64_t) {},
+            s, share, sweep++, gu, gv, gr, zu, zv, zr, [](int64_t) {},
             [&](int64_t d) {
                 int64_t begin, end;
                 DomainRange(s, d, begin, end);
@@ -565,7 +615,7 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
             {
                 CTeamPhase phase(s, EKernelTimer::SolveUpdateSolution, first);
                 ColouredGaussSeidel(
-                    s, share, gu, gv, gr, zu, zv, zr,
+                    s, share, sweep++, gu, gv, gr, zu, zv, zr,
                     [&](int64_t i) {
                         s.d_DiskDisplacementX[i] += alpha * s.d_SolveDirectionU[i];
                         s.d_DiskDisplacementY[i] += alpha * s.d_SolveDirectionV[i];
@@ -607,6 +657,7 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
         }
     }
     if (first) {
+        shared.Sweeps = sweep;
         report.Status = status;
         report.FinalProduct = rho;
         shared.Report = report;
@@ -640,6 +691,7 @@ CSolveReport SolveKernelSystem(CKernelArrays& s) {
     if (s.m_SolveDomainStart.size() < domainSlots + 1) {
         s.m_SolveDomainStart.resize(domainSlots + 1);
         s.m_SolveDomainMoved.resize(domainSlots);
+        s.m_SolveDomainEpoch.resize(domainSlots, 0);
         s.m_SolveDomainColour.resize(domainSlots);
         s.m_SolveDomainNeighbourCount.resize(domainSlots);
         s.m_SolveDomainNeighbours.resize(domainSlots * kSolveDomainNeighbourSlots);
@@ -653,6 +705,7 @@ CSolveReport SolveKernelSystem(CKernelArrays& s) {
     // One parallel region for the whole solve: the team is formed once, not three times an iteration.
 #pragma omp parallel num_threads(team) if (team > 1)
     SolveInTeam(s, limit, reuse, shared);
+    s.m_SolveSweeps = shared.Sweeps;
     s.d_SolveDotProduct = shared.Rho;
     s.d_LastSolve = shared.Report;
     return shared.Report;
