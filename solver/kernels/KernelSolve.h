@@ -18,9 +18,11 @@ void AddLineContactTermsToDisks(CKernelArrays& state);
 // d_DiskRotation). The preconditioner M is a symmetric block Gauss-Seidel sweep (D + L) D^-1 (D + U)
 // (3x3 diagonal blocks inverted) in a coloured order: the disks fall into domains of
 // kSolveDomainDisks consecutive disks, neighbouring domains take different colours, and the sweep
-// runs colour by colour, the domains of one colour side by side, each domain's disks in order. A
-// coupling between two domains of one colour (only where the colours ran out) is left out of M.
-// M is symmetric positive definite whenever the diagonal blocks are, whatever it leaves out. The
+// runs colour by colour, each domain's disks in order; a domain's forward sweep waits only for its
+// neighbours of lower colours, its backward sweep for those of higher colours. A coupling between
+// two domains of one colour (only where the colours ran out) or between domains that did not note
+// each other as neighbours is left out of M. M is symmetric positive definite whenever the
+// diagonal blocks are, whatever it leaves out. The
 // solve streams compact rows of the used entries that it builds first (CKernelArrays::m_SolveEntries).
 // With g = Kx - F and z = M g, the iteration runs while rho = g·z is above
 // max(d_SolveTolerance·max(first rho, d_SolveStepReference),
@@ -38,12 +40,12 @@ CSolveReport SolveKernelSystem(CKernelArrays& state);
 // domains stay in the preconditioner through the colour order, so small domains cost few
 // iterations and give a team of eight work to share at 10^4 disks.
 inline constexpr int64_t kSolveDomainDisks = 256;
-// At most this many colours: each costs two team-wide waits a sweep. Disks numbered without regard
+// At most this many colours: each lengthens the chain of waits a sweep. Disks numbered without regard
 // to where they lie can need more; a domain that finds every colour taken by a neighbour takes
 // colour (domain mod kSolveMaximumColours) and its couplings to that colour's domains are left out.
 inline constexpr int32_t kSolveMaximumColours = 4;
-// The other domains a domain remembers for the colouring (more are possible only in disordered
-// numberings and cost only left-out couplings).
+// The other domains a domain notes for the colouring and the waits of its sweeps (more are possible
+// only in disordered numberings and cost only left-out couplings).
 inline constexpr int32_t kSolveDomainNeighbourSlots = 16;
 
 inline int64_t SolveDomainCount(int64_t diskCount) { return (diskCount + kSolveDomainDisks - 1) / kSolveDomainDisks; }
