@@ -34,7 +34,7 @@ int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad) {
             if (!overlap) continue;
 
             changed = 1;
-            if (markRows) s.m_SolveRowChanged[i] = 1;
+            if (markRows) s.m_SolveRowChanged[i] = kSolveRowEntriesChanged | kSolveRowDiagonalChanged;
             s.d_ContactState[c] = Code(EContactState::ClosedThisStep);
             const int32_t e = s.d_ContactPairSlot[c];
             const int32_t m = s.d_PairMirrorSlot[e];
@@ -81,7 +81,7 @@ void MirrorClosedContactsKernel(CKernelArrays& s) {
         const int32_t end = s.d_DiskMirrorStart[o] + s.d_DiskMirrorCount[o];
         for (int32_t m = s.d_DiskMirrorStart[o]; m < end; ++m) {
             if (s.d_MirrorFlag[m] != -1) continue;
-            if (markRows) s.m_SolveRowChanged[o] = 1;
+            if (markRows) s.m_SolveRowChanged[o] = kSolveRowEntriesChanged | kSolveRowDiagonalChanged;
             s.d_MirrorFlag[m] = 0;
             s.d_DiagUU[o] += s.d_MirrorBlockUU[m];
             s.d_DiagUV[o] += s.d_MirrorBlockUV[m];

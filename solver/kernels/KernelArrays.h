@@ -54,6 +54,12 @@ struct CSolveReport {
     int64_t BytesPerIteration = 0;
 };
 
+// What the open-close kernels changed of a row since the last solve (bits of
+// CKernelArrays::m_SolveRowChanged): its entries (the compact row is rebuilt), its diagonal block
+// (inverted again).
+inline constexpr uint8_t kSolveRowEntriesChanged = 1;
+inline constexpr uint8_t kSolveRowDiagonalChanged = 2;
+
 // One used off-diagonal block of the solve's compact rows: K_ij row by row (UU UV UR VU VV VR RU
 // RV RR) and the column disk j, in one 80-byte record so that a row is one contiguous stream.
 struct CSolveEntry {
@@ -112,7 +118,8 @@ struct CKernelArrays {
     double d_SolveStepReference = 0.0;
     // Set by the caller when the system changed since the last solve only by the open-close
     // kernels (contacts closed, diagonal blocks and loads): the solve then keeps its compact rows
-    // and colours and rebuilds only the rows those kernels marked in m_SolveRowChanged.
+    // and colours, rebuilds only the rows those kernels marked in m_SolveRowChanged and inverts
+    // only the diagonal blocks they marked.
     int32_t d_SolveReuseRows = 0;
     CSolveReport d_LastSolve;
 

@@ -66,12 +66,13 @@ inline void InvertDiagonalBlock(CKernelArrays& s, int64_t i) {
     const double k11 = s.d_DiagVV[i], k12 = s.d_DiagVR[i], k22 = s.d_DiagRR[i];
     const double det = 2.0 * k01 * k12 * k02 + k00 * k11 * k22 - k11 * k02 * k02 - k01 * k01 * k22 -
                        k12 * k12 * k00;
-    s.d_PreconditionerUU[i] = (k11 * k22 - k12 * k12) / det;
-    s.d_PreconditionerUV[i] = (k12 * k02 - k22 * k01) / det;
-    s.d_PreconditionerUR[i] = (k12 * k01 - k11 * k02) / det;
-    s.d_PreconditionerVV[i] = (k22 * k00 - k02 * k02) / det;
-    s.d_PreconditionerVR[i] = (k02 * k01 - k12 * k00) / det;
-    s.d_PreconditionerRR[i] = (k11 * k00 - k01 * k01) / det;
+    const double inverse = 1.0 / det;
+    s.d_PreconditionerUU[i] = (k11 * k22 - k12 * k12) * inverse;
+    s.d_PreconditionerUV[i] = (k12 * k02 - k22 * k01) * inverse;
+    s.d_PreconditionerUR[i] = (k12 * k01 - k11 * k02) * inverse;
+    s.d_PreconditionerVV[i] = (k22 * k00 - k02 * k02) * inverse;
+    s.d_PreconditionerVR[i] = (k02 * k01 - k12 * k00) * inverse;
+    s.d_PreconditionerRR[i] = (k11 * k00 - k01 * k01) * inverse;
 }
 
 }  // namespace
@@ -105,8 +106,10 @@ void AddDiskEquationData(CKernelArrays& s) {
 void AddLineContactTermsToDisks(CKernelArrays& s) {
     CScopedPhase phase(s, EKernelTimer::AddLineContactTerms);
     // Sequential in entry order: few entries, and a disk listed twice must not race.
+    const bool markRows = static_cast<int64_t>(s.m_SolveRowChanged.size()) >= s.d_DiskCount;
     for (int32_t e = 0; e < s.d_LineContactCount; ++e) {
         const int32_t d = s.d_LineContactDisk[e];
+        if (markRows) s.m_SolveRowChanged[d] |= kSolveRowDiagonalChanged;
         s.d_DiagUU[d] += s.d_LineContactStiffnessUU[e];
         s.d_DiagUV[d] += s.d_LineContactStiffnessUV[e];
         s.d_DiagVV[d] += s.d_LineContactStiffnessVV[e];
@@ -507,13 +510,15 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
             int64_t start = reuse ? s.m_SolveDomainMoved[d] : s.m_SolveDomainStart[d];
             int64_t inner = 0, used = 0;
             for (int64_t i = begin; i < end; ++i) {
+                const uint8_t changed = s.m_SolveRowChanged[i];
                 if (!reuse) {
                     BuildCompactRow(s, i, start);
                     start += s.m_SolveRowCount[i];
-                } else if (s.m_SolveRowChanged[i]) {
+                } else if (changed & kSolveRowEntriesChanged) {
                     BuildCompactRow(s, i, start);
                     start += RowRoom(s, i);
                 }
+                if (!reuse || (changed & kSolveRowDiagonalChanged)) InvertDiagonalBlock(s, i);
                 s.m_SolveRowChanged[i] = 0;
                 inner += s.m_SolveRowInner[i];
                 used += s.m_SolveRowCount[i];
@@ -521,7 +526,6 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
                 gu[i] = kx.U - s.d_LoadU[i];
                 gv[i] = kx.V - s.d_LoadV[i];
                 gr[i] = kx.R - s.d_LoadR[i];
-                InvertDiagonalBlock(s, i);
             }
             counts[d] = static_cast<double>(inner);
             counts[domains + d] = static_cast<double>(used);

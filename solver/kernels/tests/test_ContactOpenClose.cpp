@@ -103,8 +103,8 @@ TEST(OpenCloseLaterPass, RebuildsTheRowsOfClosedContacts) {
         s[kept].d_DiskDisplacementX[1] = -0.11;
         CheckDiskContactStates(s[kept], w[kept]);
         ASSERT_EQ(s[kept].d_ContactStateChanged, 1);
-        EXPECT_EQ(s[kept].m_SolveRowChanged[0], 1);
-        EXPECT_EQ(s[kept].m_SolveRowChanged[1], 1);
+        EXPECT_EQ(s[kept].m_SolveRowChanged[0], kSolveRowEntriesChanged | kSolveRowDiagonalChanged);
+        EXPECT_EQ(s[kept].m_SolveRowChanged[1], kSolveRowEntriesChanged | kSolveRowDiagonalChanged);
         s[kept].d_SolveReuseRows = kept;
         report[kept] = SolveKernelSystem(s[kept]);
         EXPECT_EQ(s[kept].m_SolveRowChanged[0], 0);

@@ -238,10 +238,14 @@ TEST(KernelSolve, HostTermsAndLineContactTermsAddToTheirDisks) {
     s.d_LineContactLoadU = {0.0, -1.5};
     s.d_LineContactLoadV = {-2.0, 0.25};
     const double loadU3 = s.d_LoadU[3], loadV3 = s.d_LoadV[3];
+    SolveKernelSystem(s);
     AddLineContactTermsToDisks(s);
     EXPECT_EQ(s.d_DiagVV[3], vv3 + 12.0);
     EXPECT_EQ(s.d_LoadU[3], loadU3 - 1.5);
     EXPECT_EQ(s.d_LoadV[3], loadV3 - 1.75);
+    // A later pass that keeps the layout inverts the changed diagonal block again.
+    EXPECT_EQ(s.m_SolveRowChanged[3], kSolveRowDiagonalChanged);
+    EXPECT_EQ(s.m_SolveRowChanged[2], 0);
 }
 
 // |K x - F| over |F|, with K applied through the pair and mirror arrays themselves.
@@ -337,12 +341,15 @@ TEST(KernelSolve, ALaterPassThatKeepsTheLayoutSolvesAsAFreshOne) {
                     a.d_DiagUU[d] += eps;
                     a.d_DiagVV[d] += eps;
                     a.d_DiagRR[d] += eps;
-                    a.m_SolveRowChanged[d] = 1;
+                    a.m_SolveRowChanged[d] = kSolveRowEntriesChanged | kSolveRowDiagonalChanged;
                 }
                 ++closed;
             }
         ASSERT_GT(closed, 10);
         a.d_LoadU[1234] += 1.0;
+        // A diagonal block alone changes, as a line contact changes it.
+        a.d_DiagVV[2345] *= 1.5;
+        a.m_SolveRowChanged[2345] |= kSolveRowDiagonalChanged;
         a.d_SolveReuseRows = kept;
         report[kept] = SolveKernelSystem(a);
         ASSERT_EQ(report[kept].Status, ESolveStatus::Converged);
