@@ -1,6 +1,7 @@
 // The host stages of the disk equation terms.
 #include "DiskEquationTerms.h"
 
+#include "KernelParallel.h"
 #include "VelocityHistories.h"
 
 #include <cmath>
@@ -10,13 +11,11 @@ namespace DiskDDASolver
 namespace
 {
 
-// Runs fn(k) for k in [0, n) on the pool; each call writes only the disk of its own record.
+// Runs fn(k) for k in [0, n) on the pool, in even shares and with no team for a few records; each
+// call writes only the disk of its own record.
 template <class Fn> void ParallelRecords(std::size_t n, Fn&& fn)
 {
-    const auto count = static_cast<std::int64_t>(n);
-#pragma omp parallel for schedule(dynamic, 64) if (count > 1024)
-    for (std::int64_t k = 0; k < count; ++k)
-        fn(static_cast<std::size_t>(k));
+    ParallelForItems(static_cast<std::int64_t>(n), 0, [&](std::int64_t k) { fn(static_cast<std::size_t>(k)); });
 }
 
 } // namespace
