@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole-job benchmark: settling piles (disks r 0.01-0.03 m, density 2600, normal stiffness
-# 1e8 N/m, friction 0.5, jittered grid of spacing 0.065 m in a box of fixed lines) run until no disk
-# moves faster than 2 cm/s for 50 steps, for each disk count, time step and thread count given.
+# 1e8 N/m, friction 0.5, jittered grid of spacing 0.065 m in a box of fixed lines) run until they
+# rest: their kinetic energy below 1e-5 * N * mean mass * g * 0.02 m (or, first, no disk faster than
+# 2 cm/s for 50 steps), for each disk count, time step and thread count given.
 # Prints one row per run: wall time to rest, steps, solves and PCG iterations per step, bytes the
 # solve streams per disk and iteration, milliseconds per step split by phase (the solve, open-close
 # checks, assembly of the blocks, contact detection and lists, the update of contacts and disks,
@@ -34,7 +35,7 @@ for n in $sizes; do
       load="$(cut -d' ' -f1 /proc/loadavg)"
       log="$out/run-$n-$dt-$t.txt"
       rm -f "$out"/pile-"$n"-"$dt"*.VXF2
-      "$build/solver/bench/vorex_run_task" "$task" --threads "$t" --steps "$limit" --timing \
+      "$build/solver/bench/vorex_run_task" "$task" --threads "$t" --steps "$limit" --timing --rest-energy 1e-5 \
         --process "$out/pile-$n-$dt-$t.VXFP2" >"$log" 2>&1 || true
       wall="$(sed -n 's/^  wall time: \([0-9.]*\) s.*/\1/p' "$log")"
       done_steps="$(sed -n 's/^Solve statistics: \([0-9]*\) steps.*/\1/p' "$log")"

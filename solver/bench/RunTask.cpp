@@ -130,21 +130,62 @@ public:
     std::vector<std::pair<std::string, std::string>> rows;
 };
 
+// Ends a run once the disks' kinetic energy, translational and rotational (a disk's moment of
+// inertia m r^2 / 2), falls below Fraction * N * mean mass * g * 0.02 m: the energy of every disk
+// lifted two centimetres, scaled down. Checked at the start of every tenth step, on the calculation
+// thread, from the results of the step before.
+struct CRestWatch
+{
+    double Fraction = 0.0, Threshold = 0.0, Energy = 0.0, SimulatedSeconds = 0.0, WallSeconds = 0.0;
+    long long Step = -1;
+    std::chrono::steady_clock::time_point Start;
+
+    bool Watch(const DiskDDASolver::CTimeStepSequence& seq)
+    {
+        const long long steps = seq.StepCount();
+        if (Step >= 0 || steps == 0 || steps % 10 != 0)
+            return false;
+        const DiskDDASolver::CSolverArrays& a = seq.Arrays;
+        const std::size_t n = static_cast<std::size_t>(a.DiskCount);
+        if (n == 0)
+            return false;
+        double energy = 0.0, mass = 0.0;
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            const double m = a.DiskMass[i], r = a.DiskRadius[i];
+            energy += 0.5 * m * (a.DiskVelocityX[i] * a.DiskVelocityX[i] + a.DiskVelocityY[i] * a.DiskVelocityY[i]) +
+                      0.25 * m * r * r * a.DiskAngularVelocity[i] * a.DiskAngularVelocity[i];
+            mass += m;
+        }
+        Threshold = Fraction * mass * 9.81 * 0.02; // N * mean mass = the total mass
+        Energy = energy;
+        if (!(energy < Threshold))
+            return false;
+        Step = steps;
+        SimulatedSeconds = seq.CurrentTime();
+        WallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+        return true;
+    }
+};
+
 int Usage(const std::string& problem)
 {
     if (!problem.empty())
         std::cerr << "vorex_run_task: " << problem << '\n';
-    std::cerr << "usage: vorex_run_task TASK.Sol2 [--threads N] [--steps N] [--process FILE] [--timing]\n"
+    std::cerr << "usage: vorex_run_task TASK.Sol2 [--threads N] [--steps N] [--process FILE] [--timing] "
+                 "[--rest-energy F]\n"
                  "       vorex_run_task --summary MODEL.VXF2\n"
                  "  --threads N   OpenMP threads, 1 to the processor count\n"
                  "  --steps N     end after exactly N steps (N >= 1)\n"
+                 "  --rest-energy F  end once the disks' kinetic energy (moving and turning) falls below\n"
+                 "                F * N * mean mass * 9.81 m/s^2 * 0.02 m (a disk task; checked every 10 steps)\n"
                  "  --process F   calculation-process file (default TASK with .VXFP2), not the task itself\n"
                  "  --timing      print the solver's per-phase timing report on standard error\n"
                  "  --summary F   print the end state of a final model file (disks, largest speed and overlap)\n";
     return 2;
 }
 
-template <class T> bool ParseWhole(std::string_view text, T& value)
+template <class T> bool ParseValue(std::string_view text, T& value)
 {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
@@ -307,6 +348,7 @@ int main(int argc, char** argv)
     int threads = 0;
     long long stepLimit = 0;
     bool timing = false;
+    double restEnergy = 0.0;
     std::filesystem::path processFile;
     for (int i = 2; i < argc; ++i)
     {
@@ -316,20 +358,25 @@ int main(int argc, char** argv)
             timing = true;
             continue;
         }
-        if (arg != "--threads" && arg != "--steps" && arg != "--process")
+        if (arg != "--threads" && arg != "--steps" && arg != "--process" && arg != "--rest-energy")
             return Usage("unknown argument " + std::string(arg));
         if (i + 1 >= argc)
             return Usage(std::string(arg) + " needs a value");
         const std::string_view value = argv[++i];
         if (arg == "--threads")
         {
-            if (!ParseWhole(value, threads) || threads < 1)
+            if (!ParseValue(value, threads) || threads < 1)
                 return Usage("--threads needs a whole number of at least 1, not \"" + std::string(value) + "\"");
         }
         else if (arg == "--steps")
         {
-            if (!ParseWhole(value, stepLimit) || stepLimit < 1)
+            if (!ParseValue(value, stepLimit) || stepLimit < 1)
                 return Usage("--steps needs a whole number of at least 1, not \"" + std::string(value) + "\"");
+        }
+        else if (arg == "--rest-energy")
+        {
+            if (!ParseValue(value, restEnergy) || !(restEnergy > 0) || !std::isfinite(restEnergy))
+                return Usage("--rest-energy needs a positive number, not \"" + std::string(value) + "\"");
         }
         else if (value.empty())
             return Usage("--process needs a file name");
@@ -381,6 +428,19 @@ int main(int argc, char** argv)
     };
     const auto processBefore = modified();
     const auto start = std::chrono::steady_clock::now();
+    CRestWatch rest;
+    if (restEnergy > 0)
+    {
+        auto* dda = dynamic_cast<DiskDDASolver::CDiskDDA*>(solver.get());
+        if (dda == nullptr)
+            return Usage("--rest-energy needs a disk DDA task (.Sol2)");
+        rest.Fraction = restEnergy;
+        rest.Start = start;
+        dda->SetRunProbe([&rest, &solver](DiskDDASolver::ERunEvent event, const DiskDDASolver::CTimeStepSequence& seq) {
+            if (event == DiskDDASolver::ERunEvent::StepStarted && rest.Watch(seq))
+                solver->EndCalculation();
+        });
+    }
     solver->StartCalculation(processFile);
     while (!observer.finished)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -398,6 +458,12 @@ int main(int argc, char** argv)
         std::printf(", %.1f steps per second, %.4g disk-steps per second", steps / seconds,
                     static_cast<double>(steps) * static_cast<double>(disks) / seconds);
     std::printf("\n");
+    if (rest.Step >= 0)
+        std::printf("  at rest: kinetic energy %.4g J below %.4g J at step %lld (%.6g s simulated) after %.3f s of "
+                    "wall time\n",
+                    rest.Energy, rest.Threshold, rest.Step, rest.SimulatedSeconds, rest.WallSeconds);
+    else if (restEnergy > 0)
+        std::printf("  at rest: not reached (kinetic energy %.4g J, bound %.4g J)\n", rest.Energy, rest.Threshold);
     const std::string modelFile = observer.Row(DiskDDASolver::kFinalModelFileKey);
     const CEndState end = ReadEndState(modelFile);
     if (end.Read)

@@ -62,6 +62,8 @@ public:
     // Waits until the calculation thread of the last start has returned.
     void WaitForCalculation() { m_calculation.WaitForEnd(); }
     const CDiskCalculation& Calculation() const { return m_calculation; }
+    // Lets a tool watch the next runs (see ERunEvent); set it only while no calculation runs.
+    void SetRunProbe(RunProbe probe) { m_calculation.SetRunProbe(std::move(probe)); }
 
 private:
     CTaskModel m_task;

@@ -91,7 +91,8 @@ TEST(RunTask, BadCommandLinesAreRefusedWithTheUsageAndExitCode2)
     const std::vector<std::vector<std::string>> cases = {
         {"--threads", "-3"}, {"--threads", "abc"}, {"--threads", "0"}, {"--threads", "2x"},
         {"--steps", "-1"},   {"--steps", "abc"},   {"--steps", "0"},    {"--steps", ""},
-        {"--threads"},       {"--bogus", "1"},     {"--process", ""},
+        {"--threads"},       {"--bogus", "1"},     {"--process", ""},   {"--rest-energy", "0"},
+        {"--rest-energy", "-1e-5"}, {"--rest-energy", "nan"}, {"--rest-energy", "1e-5x"},
     };
     for (const auto& c : cases)
     {
@@ -143,6 +144,22 @@ TEST(RunTask, RunsEndAfterExactlyTheStepsAskedForAtAnyThreadCount)
         else
             EXPECT_TRUE(ReadAll(model) == firstModel) << threads;
     }
+}
+
+// The rest bound is checked every tenth step: a bound above any energy the pile has ends the run at
+// the first check, one below any ends it only by the step limit.
+TEST(RunTask, ARunAtRestByItsKineticEnergyEndsThere)
+{
+    const fs::path dir = Scratch();
+    const fs::path task = SmallTask(dir);
+    const CRun high = Runner({task.string(), "--steps", "25", "--rest-energy", "1e9"}, dir);
+    ASSERT_EQ(high.ExitCode, 0) << high.Output;
+    EXPECT_NE(high.Output.find("at rest: kinetic energy"), std::string::npos) << high.Output;
+    EXPECT_NE(high.Output.find("at step 10 "), std::string::npos) << high.Output;
+    const CRun low = Runner({task.string(), "--steps", "25", "--rest-energy", "1e-30"}, dir);
+    ASSERT_EQ(low.ExitCode, 0) << low.Output;
+    EXPECT_NE(low.Output.find("in 25 steps"), std::string::npos) << low.Output;
+    EXPECT_NE(low.Output.find("at rest: not reached"), std::string::npos) << low.Output;
 }
 
 TEST(RunTask, EachRunNamesAndKeepsItsOwnFinalModelFile)
