@@ -296,6 +296,23 @@ void AddColourRows(const ColourSection& c, const std::function<void(PanelFieldBi
     width.writeIf = custom;
     add(std::move(width));
 }
+
+void AddRotationBindings(const RotationInputs& rotation, const std::function<void(PanelFieldBinding)>& add)
+{
+    add(MarkedText(rotation.centreX, "RotationCenterX"));
+    add(MarkedText(rotation.centreY, "RotationCenterY"));
+    add(PanelField::Spin(rotation.angle, QStringLiteral("RotationAngle")));
+}
+
+void AddArcBindings(const ArcInputs& arc, const std::function<void(PanelFieldBinding)>& add)
+{
+    add(PanelField::IntSpin(arc.segments, QStringLiteral("SegmentCount")));
+    add(PanelField::Spin(arc.start, QStringLiteral("StartAngle")));
+    add(PanelField::Spin(arc.end, QStringLiteral("EndAngle")));
+    PanelFieldBinding area = PanelField::Text(arc.area, QStringLiteral("Area"));
+    area.form = StoredForm::DisplayOnly; // written by the item
+    add(std::move(area));
+}
 PanelFieldBinding MarkedText(QLineEdit* edit, const char* key)
 {
     PanelFieldBinding row = PanelField::Text(edit, QString::fromLatin1(key));

@@ -103,6 +103,11 @@ void UpdateClosedColourInputs(const ColourSection& colours);
 // The colour rows of the field table ("UseCustomShow", the colours, "CustomLineWidth"; the
 // custom keys written only while the scheme is not "默认").
 void AddColourRows(const ColourSection& colours, const std::function<void(PanelFieldBinding)>& add);
+// The rotation section's rows: "RotationCenterX", "RotationCenterY" (marked numbers) and
+// "RotationAngle".
+void AddRotationBindings(const RotationInputs& rotation, const std::function<void(PanelFieldBinding)>& add);
+// The arc rows: "SegmentCount", "StartAngle", "EndAngle", and "Area" shown only (the item writes it).
+void AddArcBindings(const ArcInputs& arc, const std::function<void(PanelFieldBinding)>& add);
 
 // A text field of the field table that is marked red while empty.
 PanelFieldBinding MarkedText(QLineEdit* edit, const char* key);

@@ -28,17 +28,10 @@ MGGeoCirclePropertyWidget::MGGeoCirclePropertyWidget(QWidget* parent)
     auto* sizeColumn = new QVBoxLayout(size);
     m_radius = LineEdit(size, "lineEditSizeRadius");
     Row(sizeColumn, QStringLiteral("半 径  R："), m_radius, QStringLiteral("m"));
-    const ArcInputs arc = AddArcRows(sizeColumn, size, 3);
-    m_start = arc.start;
-    m_end = arc.end;
-    m_segments = arc.segments;
-    m_area = arc.area;
+    m_arc = AddArcRows(sizeColumn, size, 3);
 
-    const RotationInputs rotationInputs = RotationSection(this);
-    QWidget* rotation = rotationInputs.content;
-    m_centreX = rotationInputs.centreX;
-    m_centreY = rotationInputs.centreY;
-    m_angle = rotationInputs.angle;
+    m_rotation = RotationSection(this);
+    QWidget* rotation = m_rotation.content;
 
     m_colours = ClosedOutlineColours(this);
 
@@ -48,20 +41,13 @@ MGGeoCirclePropertyWidget::MGGeoCirclePropertyWidget(QWidget* parent)
     AddSection(QStringLiteral("颜色"), m_colours.content)->setObjectName(QStringLiteral("DrawerWidgetColor"));
     FinishForm();
 
-    SetValidators(this, {m_x, m_y, m_centreX, m_centreY}, {m_radius});
+    SetValidators(this, {m_x, m_y, m_rotation.centreX, m_rotation.centreY}, {m_radius});
 
     AddBinding(MarkedText(m_x, "LocationX"));
     AddBinding(MarkedText(m_y, "LocationY"));
-    AddBinding(MarkedText(m_centreX, "RotationCenterX"));
-    AddBinding(MarkedText(m_centreY, "RotationCenterY"));
+    AddRotationBindings(m_rotation, [this](PanelFieldBinding row) { AddBinding(std::move(row)); });
     AddBinding(MarkedText(m_radius, "CircleRadius"));
-    AddBinding(PanelField::IntSpin(m_segments, QStringLiteral("SegmentCount")));
-    AddBinding(PanelField::Spin(m_angle, QStringLiteral("RotationAngle")));
-    AddBinding(PanelField::Spin(m_start, QStringLiteral("StartAngle")));
-    AddBinding(PanelField::Spin(m_end, QStringLiteral("EndAngle")));
-    PanelFieldBinding area = PanelField::Text(m_area, QStringLiteral("Area"));
-    area.form = StoredForm::DisplayOnly; // written by the item
-    AddBinding(std::move(area));
+    AddArcBindings(m_arc, [this](PanelFieldBinding row) { AddBinding(std::move(row)); });
     AddColourRows(m_colours, [this](PanelFieldBinding row) { AddBinding(std::move(row)); });
 }
 
@@ -76,7 +62,7 @@ void MGGeoCirclePropertyWidget::SetTreeItem(MGTreeItemBase* item)
 void MGGeoCirclePropertyWidget::ShowArea()
 {
     if (MGTreeItemBase* item = GetTreeItem())
-        m_area->setText(item->GetProperties().value(QStringLiteral("Area")).toString());
+        m_arc.area->setText(item->GetProperties().value(QStringLiteral("Area")).toString());
 }
 
 void MGGeoCirclePropertyWidget::UpdateColorWidgets()
@@ -95,8 +81,8 @@ bool MGGeoCirclePropertyWidget::CheckOwnFields()
                                 Filled(m_x, QStringLiteral("位置X输入为空")),
                                 Filled(m_y, QStringLiteral("位置Y输入为空")),
                                 Filled(m_radius, QStringLiteral("半径输入为空")),
-                                Filled(m_centreX, QStringLiteral("旋转中心X输入为空")),
-                                Filled(m_centreY, QStringLiteral("旋转中心Y输入为空")),
-                                DistinctAngles(m_start, m_end),
+                                Filled(m_rotation.centreX, QStringLiteral("旋转中心X输入为空")),
+                                Filled(m_rotation.centreY, QStringLiteral("旋转中心Y输入为空")),
+                                DistinctAngles(m_arc.start, m_arc.end),
                             });
 }

@@ -28,13 +28,8 @@ private:
     QLineEdit* m_x = nullptr;
     QLineEdit* m_y = nullptr;
     QLineEdit* m_radius = nullptr;
-    QDoubleSpinBox* m_start = nullptr;
-    QDoubleSpinBox* m_end = nullptr;
-    QSpinBox* m_segments = nullptr;
-    QLineEdit* m_area = nullptr;
-    QLineEdit* m_centreX = nullptr;
-    QLineEdit* m_centreY = nullptr;
-    QDoubleSpinBox* m_angle = nullptr;
+    GeometryPanel::ArcInputs m_arc;
+    GeometryPanel::RotationInputs m_rotation;
     GeometryPanel::ColourSection m_colours;
     bool m_followsStack = false;
 };

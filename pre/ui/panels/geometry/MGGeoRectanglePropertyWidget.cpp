@@ -49,11 +49,8 @@ MGGeoRectanglePropertyWidget::MGGeoRectanglePropertyWidget(QWidget* parent)
     m_width = LineEdit(size, "lineEditSizeWidth");
     Row(sizeColumn, QStringLiteral("宽:"), m_width, QStringLiteral("m"));
 
-    const RotationInputs rotationInputs = RotationSection(this);
-    QWidget* rotation = rotationInputs.content;
-    m_centreX = rotationInputs.centreX;
-    m_centreY = rotationInputs.centreY;
-    m_angle = rotationInputs.angle;
+    m_rotation = RotationSection(this);
+    QWidget* rotation = m_rotation.content;
 
     m_colours = ClosedOutlineColours(this);
 
@@ -63,7 +60,7 @@ MGGeoRectanglePropertyWidget::MGGeoRectanglePropertyWidget(QWidget* parent)
     AddSection(QStringLiteral("颜色"), m_colours.content)->setObjectName(QStringLiteral("DrawerWidgetColor"));
     FinishForm();
 
-    SetValidators(this, {m_x0, m_y0, m_x1, m_y1, m_centreX, m_centreY}, {m_length, m_width});
+    SetValidators(this, {m_x0, m_y0, m_x1, m_y1, m_rotation.centreX, m_rotation.centreY}, {m_length, m_width});
     m_location2->hide();
 
     AddBinding(PanelField::ComboIndex(m_type, QStringLiteral("CreatType")));
@@ -77,14 +74,12 @@ MGGeoRectanglePropertyWidget::MGGeoRectanglePropertyWidget(QWidget* parent)
     AddBinding(std::move(y1));
     AddBinding(MarkedText(m_length, "RectangleLength"));
     AddBinding(MarkedText(m_width, "RectangleWidth"));
-    AddBinding(MarkedText(m_centreX, "RotationCenterX"));
-    AddBinding(MarkedText(m_centreY, "RotationCenterY"));
-    AddBinding(PanelField::Spin(m_angle, QStringLiteral("RotationAngle")));
+    AddRotationBindings(m_rotation, [this](PanelFieldBinding row) { AddBinding(std::move(row)); });
     AddColourRows(m_colours, [this](PanelFieldBinding row) { AddBinding(std::move(row)); });
 
     connect(m_type, &QComboBox::currentIndexChanged, this, &MGGeoRectanglePropertyWidget::UpdateTypeRows);
     // After the frame's empty-field marking (connected by AddBinding): the length follows the points.
-    for (QLineEdit* edit : {m_x0, m_y0, m_x1, m_y1, m_length, m_width, m_centreX, m_centreY})
+    for (QLineEdit* edit : {m_x0, m_y0, m_x1, m_y1, m_length, m_width, m_rotation.centreX, m_rotation.centreY})
         connect(edit, &QLineEdit::textChanged, this, &MGGeoRectanglePropertyWidget::UpdateLength);
 }
 
@@ -130,8 +125,8 @@ bool MGGeoRectanglePropertyWidget::CheckOwnFields()
                                 Filled(m_y0, QStringLiteral("位置Y0输入为空")),
                                 Filled(m_x1, QStringLiteral("位置X1输入为空"), endPoints),
                                 Filled(m_y1, QStringLiteral("位置Y1输入为空"), endPoints),
-                                Filled(m_centreX, QStringLiteral("旋转中心X输入为空")),
-                                Filled(m_centreY, QStringLiteral("旋转中心Y输入为空")),
+                                Filled(m_rotation.centreX, QStringLiteral("旋转中心X输入为空")),
+                                Filled(m_rotation.centreY, QStringLiteral("旋转中心Y输入为空")),
                                 Filled(m_length, QStringLiteral("长度输入为空")),
                                 Filled(m_width, QStringLiteral("宽度输入为空")),
                                 AtLeast(m_length, 1e-8, QStringLiteral("长度输入为0")),

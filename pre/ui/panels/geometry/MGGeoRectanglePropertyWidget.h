@@ -39,8 +39,6 @@ private:
     QLabel* m_lengthLabel = nullptr;
     QLineEdit* m_length = nullptr;
     QLineEdit* m_width = nullptr;
-    QLineEdit* m_centreX = nullptr;
-    QLineEdit* m_centreY = nullptr;
-    QDoubleSpinBox* m_angle = nullptr;
+    GeometryPanel::RotationInputs m_rotation;
     GeometryPanel::ColourSection m_colours;
 };

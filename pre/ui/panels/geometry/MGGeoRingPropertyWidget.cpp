@@ -30,17 +30,10 @@ MGGeoRingPropertyWidget::MGGeoRingPropertyWidget(QWidget* parent)
     Row(sizeColumn, QStringLiteral("外圆半径："), m_outer, QStringLiteral("m"));
     m_inner = LineEdit(size, "lineEditInsideCirlcleRadius");
     Row(sizeColumn, QStringLiteral("内圆半径："), m_inner, QStringLiteral("m"));
-    const ArcInputs arc = AddArcRows(sizeColumn, size, 10);
-    m_start = arc.start;
-    m_end = arc.end;
-    m_segments = arc.segments;
-    m_area = arc.area;
+    m_arc = AddArcRows(sizeColumn, size, 10);
 
-    const RotationInputs rotationInputs = RotationSection(this);
-    QWidget* rotation = rotationInputs.content;
-    m_centreX = rotationInputs.centreX;
-    m_centreY = rotationInputs.centreY;
-    m_angle = rotationInputs.angle;
+    m_rotation = RotationSection(this);
+    QWidget* rotation = m_rotation.content;
 
     m_colours = ClosedOutlineColours(this);
 
@@ -50,21 +43,14 @@ MGGeoRingPropertyWidget::MGGeoRingPropertyWidget(QWidget* parent)
     AddSection(QStringLiteral("颜色"), m_colours.content)->setObjectName(QStringLiteral("DrawerWidgetColor"));
     FinishForm();
 
-    SetValidators(this, {m_x, m_y, m_centreX, m_centreY}, {m_outer, m_inner});
+    SetValidators(this, {m_x, m_y, m_rotation.centreX, m_rotation.centreY}, {m_outer, m_inner});
 
     AddBinding(MarkedText(m_x, "LocationX"));
     AddBinding(MarkedText(m_y, "LocationY"));
-    AddBinding(MarkedText(m_centreX, "RotationCenterX"));
-    AddBinding(MarkedText(m_centreY, "RotationCenterY"));
+    AddRotationBindings(m_rotation, [this](PanelFieldBinding row) { AddBinding(std::move(row)); });
     AddBinding(MarkedText(m_outer, "OutsideCircleRadius"));
     AddBinding(MarkedText(m_inner, "InsideCircleRadius"));
-    AddBinding(PanelField::IntSpin(m_segments, QStringLiteral("SegmentCount")));
-    AddBinding(PanelField::Spin(m_angle, QStringLiteral("RotationAngle")));
-    AddBinding(PanelField::Spin(m_start, QStringLiteral("StartAngle")));
-    AddBinding(PanelField::Spin(m_end, QStringLiteral("EndAngle")));
-    PanelFieldBinding area = PanelField::Text(m_area, QStringLiteral("Area"));
-    area.form = StoredForm::DisplayOnly; // written by the item
-    AddBinding(std::move(area));
+    AddArcBindings(m_arc, [this](PanelFieldBinding row) { AddBinding(std::move(row)); });
     AddColourRows(m_colours, [this](PanelFieldBinding row) { AddBinding(std::move(row)); });
 }
 
@@ -79,7 +65,7 @@ void MGGeoRingPropertyWidget::SetTreeItem(MGTreeItemBase* item)
 void MGGeoRingPropertyWidget::ShowArea()
 {
     if (MGTreeItemBase* item = GetTreeItem())
-        m_area->setText(item->GetProperties().value(QStringLiteral("Area")).toString());
+        m_arc.area->setText(item->GetProperties().value(QStringLiteral("Area")).toString());
 }
 
 void MGGeoRingPropertyWidget::UpdateColorWidgets()
@@ -97,9 +83,9 @@ bool MGGeoRingPropertyWidget::CheckOwnFields()
     return RunChecks(*this, {
                                 Filled(m_x, QStringLiteral("位置X输入为空")),
                                 Filled(m_y, QStringLiteral("位置Y输入为空")),
-                                Filled(m_centreX, QStringLiteral("旋转中心X输入为空")),
-                                Filled(m_centreY, QStringLiteral("旋转中心Y输入为空")),
-                                DistinctAngles(m_start, m_end),
+                                Filled(m_rotation.centreX, QStringLiteral("旋转中心X输入为空")),
+                                Filled(m_rotation.centreY, QStringLiteral("旋转中心Y输入为空")),
+                                DistinctAngles(m_arc.start, m_arc.end),
                                 Filled(m_inner, QStringLiteral("内圆半径输入为空")),
                                 Filled(m_outer, QStringLiteral("外圆半径输入为空")),
                                 [this]() -> std::optional<QString> {

@@ -33,23 +33,6 @@
 
 namespace
 {
-// Runs each dialog with the next queued function; records every title.
-class CTestRunner : public IDialogRunner
-{
-public:
-    int Run(QDialog& dialog) override
-    {
-        titles.push_back(dialog.windowTitle());
-        if (runs.empty())
-            return QDialog::Rejected;
-        auto run = std::move(runs.front());
-        runs.pop_front();
-        run(dialog);
-        return dialog.result();
-    }
-    std::deque<std::function<void(QDialog&)>> runs;
-    std::vector<QString> titles;
-};
 
 // Picks every entry of the dialog's group list (moved across, or ticked).
 void PickAll(QDialog& dialog)
@@ -94,7 +77,7 @@ void Press(QDialog& dialog, const char* button)
 struct DiskTree : ::testing::Test
 {
     CRecordingView view;
-    CTestRunner runner;
+    CFunctionDialogRunner runner;
     std::unique_ptr<PreShellTestDriver> driver;
     MGProjectWidget* project = nullptr;
     CPreModel* model = nullptr;
@@ -292,24 +275,24 @@ TEST_F(DiskTree, GeometricSelectionTakesPolygonsAndLineSets)
     Geometry(QStringLiteral("line"), 1, {10, -5, 10, 5});
     Geometry(QStringLiteral("mesh"), 5, {20, -5, 20, 5});
     QStringList offered;
-    runner.runs.push_back([&](QDialog& d) {
+    runner.Queue(CFunctionDialogRunner::AndResult([&](QDialog& d) {
         auto* list = d.findChild<QListWidget*>(QStringLiteral("listWidgetAllGroup"));
         for (int i = 0; i < list->count(); ++i)
             offered << list->item(i)->text();
         PickAll(d);
         Press(d, "PushButtonOK");
-    });
+    }));
     driver->Trigger(QStringLiteral("几何选择颗粒"));
     EXPECT_EQ(offered, (QStringList{QStringLiteral("poly"), QStringLiteral("line")}));
     EXPECT_EQ(runner.titles.back(), QStringLiteral("几何选泽颗粒"));
     EXPECT_EQ(diskSet->GetSelectedDiskIds(), (std::vector<int>{0, 1}));
 
     // Deselecting with the line set only.
-    runner.runs.push_back([&](QDialog& d) {
+    runner.Queue(CFunctionDialogRunner::AndResult([&](QDialog& d) {
         Pick(d, QStringLiteral("line"));
         d.findChild<QComboBox*>(QStringLiteral("comboBox"))->setCurrentIndex(1);
         Press(d, "PushButtonOK");
-    });
+    }));
     driver->Trigger(QStringLiteral("几何选择颗粒"));
     EXPECT_EQ(diskSet->GetSelectedDiskIds(), std::vector<int>{0});
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
@@ -319,12 +302,12 @@ TEST_F(DiskTree, RotateAndMoveSelectedDisks)
 {
     MaterialGroup("g", {1, 0, 0.1});
     driver->Trigger(QStringLiteral("全选颗粒"));
-    runner.runs.push_back([](QDialog& d) {
+    runner.Queue(CFunctionDialogRunner::AndResult([](QDialog& d) {
         Fill(d, QStringLiteral("lineEditCenterX"), QStringLiteral("0"));
         Fill(d, QStringLiteral("lineEditCenterY"), QStringLiteral("0"));
         d.findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBoxAngle"))->setValue(90.0);
         Press(d, "pushButtonOk");
-    });
+    }));
     diskSet->OnRotateSelectedDisks();
     const auto [x, y] = Centre(0);
     EXPECT_NEAR(x, 0.0, 1e-12);
@@ -339,11 +322,11 @@ TEST_F(DiskTree, RotateAndMoveSelectedDisks)
     driver->Trigger(QStringLiteral("粘结已选颗粒"));
     ASSERT_EQ(ChildTexts(bonds), (std::vector<QString>{QStringLiteral("微裂纹"), QStringLiteral("粘结单元1")}));
     const auto move = [&](const char* dx) {
-        runner.runs.push_back([dx](QDialog& d) {
+        runner.Queue(CFunctionDialogRunner::AndResult([dx](QDialog& d) {
             Fill(d, QStringLiteral("lineEditMoveX"), QString::fromLatin1(dx));
             Fill(d, QStringLiteral("lineEditMoveY"), QStringLiteral("0"));
             Press(d, "pushButtonOk");
-        });
+        }));
         diskSet->OnMoveSelectedDisks();
     };
     move("5");
@@ -465,11 +448,11 @@ TEST_F(DiskTree, ExportSaysSuccessOnlyForWrittenFiles)
     // The batch export through its dialog.
     const auto batch = [&](const std::string& path) {
         Prompt().QueueFileName(path);
-        runner.runs.push_back([](QDialog& d) {
+        runner.Queue(CFunctionDialogRunner::AndResult([](QDialog& d) {
             Press(d, "pushButtonOpenPath");
             PickAll(d);
             Press(d, "PushButtonOK");
-        });
+        }));
         MaterialNode()->OnExportGroups();
         return TakeBoxes();
     };
@@ -534,7 +517,7 @@ TEST_F(DiskTree, DeletingMaterialGroupsTakesDisksBondsAndCracks)
     Disks().SelectAllInMaterialGroup(a->GetGroupId());
     driver->Trigger(QStringLiteral("粘结已选颗粒"));
     Geometry(QStringLiteral("cut"), 1, {1, -5, 1, 5});
-    runner.runs.push_back([](QDialog& d) { PickAll(d); Press(d, "PushButtonOK"); });
+    runner.Queue(CFunctionDialogRunner::AndResult([](QDialog& d) { PickAll(d); Press(d, "PushButtonOK"); }));
     driver->Trigger(QStringLiteral("几何切割粘结单元"));
     ASSERT_EQ(model->GetCrackStore().GetCrackCount(), 2);
     Disks().SelectAllInMaterialGroup(a->GetGroupId());
@@ -583,11 +566,11 @@ TEST_F(DiskTree, BondManagerGroupsMergeCutAndDelete)
     EXPECT_EQ(first->GetProperties().value("BondNum").toInt(), 1);
 
     // Merging under a taken name gives the next number and no material.
-    runner.runs.push_back([](QDialog& d) {
+    runner.Queue(CFunctionDialogRunner::AndResult([](QDialog& d) {
         PickAll(d);
         Fill(d, QStringLiteral("lineEdit"), QStringLiteral(" 粘结单元1 "));
         Press(d, "PushButtonOK");
-    });
+    }));
     driver->Trigger(QStringLiteral("合并粘结单元"));
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
     EXPECT_EQ(runner.titles.back(), QStringLiteral("合并粘结单元分组"));
@@ -599,7 +582,7 @@ TEST_F(DiskTree, BondManagerGroupsMergeCutAndDelete)
 
     // Cutting crosses one bond: it goes, two primary cracks come.
     Geometry(QStringLiteral("cut"), 1, {1, -5, 1, 5});
-    runner.runs.push_back([](QDialog& d) { PickAll(d); Press(d, "PushButtonOK"); });
+    runner.Queue(CFunctionDialogRunner::AndResult([](QDialog& d) { PickAll(d); Press(d, "PushButtonOK"); }));
     driver->Trigger(QStringLiteral("几何切割粘结单元"));
     EXPECT_EQ(runner.titles.back(), QStringLiteral("几何切割单元"));
     EXPECT_EQ(model->GetBondStore().GetBondCount(), 1);

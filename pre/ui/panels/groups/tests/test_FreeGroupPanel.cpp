@@ -140,23 +140,6 @@ public:
     std::deque<std::optional<LineChoice>> lineAnswers;
 };
 
-// Runs each dialog with the next queued function; records every title.
-class FunctionRunner : public IDialogRunner
-{
-public:
-    int Run(QDialog& dialog) override
-    {
-        titles.push_back(dialog.windowTitle());
-        if (runs.empty())
-            return QDialog::Rejected;
-        auto run = std::move(runs.front());
-        runs.pop_front();
-        run(dialog);
-        return dialog.result();
-    }
-    std::deque<std::function<void(QDialog&)>> runs;
-    std::vector<QString> titles;
-};
 
 // ---------------------------------------------------------------------------------------------
 // The panel in the window.
@@ -164,7 +147,7 @@ public:
 struct FreeGroupPanel : ::testing::Test
 {
     CRecordingView view;
-    FunctionRunner runner;
+    CFunctionDialogRunner runner;
     RecordedPickers pickers;
     std::unique_ptr<PreShellTestDriver> driver;
     MGProjectWidget* project = nullptr;
@@ -394,13 +377,13 @@ TEST_F(FreeGroupPanel, TheProgramsDialogsAreTitledAndFilledAsAsked)
         tree->topLevelItem(0)->setCheckState(0, Qt::Checked);
         dialog.accept();
     };
-    runner.runs = {tickFirst};
+    runner.Queue(CFunctionDialogRunner::AndResult(tickFirst));
     Click(panel, "pushButtonAddJoint");
     EXPECT_EQ(runner.titles, std::vector<QString>{QStringLiteral("设置无咬合节理")});
     EXPECT_EQ(headers, (QStringList{"节理名称", "节理张开度(mm)"}));
     EXPECT_EQ(panel->JointTable().Rows(), (Rows{{"J", "2.5"}}));
 
-    runner.runs = {tickFirst};
+    runner.Queue(CFunctionDialogRunner::AndResult(tickFirst));
     Click(panel, "pushButtonAddBC");
     EXPECT_EQ(runner.titles.back(), QStringLiteral("选择边界条件"));
     EXPECT_EQ(headers, (QStringList{"边界条件名称", "边界条件类型"}));

@@ -109,25 +109,6 @@ public:
     std::vector<int> removed;
 };
 
-// Runs each dialog with the next queued function; none left: rejected.
-class CFunctionDialogRunner : public IDialogRunner
-{
-public:
-    void Queue(std::function<int(QDialog&)> run) { m_runs.push_back(std::move(run)); }
-    int Run(QDialog& dialog) override
-    {
-        titles.push_back(dialog.windowTitle());
-        if (m_runs.empty())
-            return QDialog::Rejected;
-        auto run = std::move(m_runs.front());
-        m_runs.pop_front();
-        return run(dialog);
-    }
-    std::vector<QString> titles;
-
-private:
-    std::deque<std::function<int(QDialog&)>> m_runs;
-};
 
 // Dialog steps.
 inline void SelectInList(QDialog& dialog, const char* list, const QStringList& texts)
