@@ -76,8 +76,8 @@ void ReleaseEverything(CKernelArrays& s) {
     VOREX_LINE_CONTACT_VALUE_FIELDS(VOREX_RELEASE_FIELD)
 #undef VOREX_RELEASE_FIELD
     Release(s.m_ReductionScratch);
-    ReleaseAll(s.m_SolveEntries, s.m_SolveRowStart, s.m_SolveRowLower, s.m_SolveRowInner, s.m_SolveRowCount,
-               s.m_SolveRowChanged, s.m_SolveDomainStart, s.m_SolveDomainMoved, s.m_SolveDomainEpoch, s.m_SolveDomainColour, s.m_SolveDomainNeighbours,
+    ReleaseAll(s.m_SolveEntries, s.m_SolveRows, s.m_SolveDiagonal, s.m_SolveInverse, s.m_SolveRowChanged,
+               s.m_SolveDomainStart, s.m_SolveDomainMoved, s.m_SolveDomainEpoch, s.m_SolveDomainColour, s.m_SolveDomainNeighbours,
                s.m_SolveDomainNeighbourCount, s.m_SolveColourDomains, s.m_SolveColourStart);
     s.m_SolveRowsBuilt = -1;
     s.d_Allocated = false;

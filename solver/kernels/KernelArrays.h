@@ -48,9 +48,11 @@ struct CSolveReport {
     double FinalProduct = 0.0;    // g·z when the solve stopped
     int64_t Entries = 0;          // off-diagonal blocks the product streams (used pair and mirror entries)
     int64_t InnerEntries = 0;     // of them, those the preconditioner's sweeps read
-    // Bytes one iteration streams, counted from the arrays each pass reads and writes once: 592 per
-    // disk (vectors, diagonal and inverse blocks, row offsets) and 80 per entry of the product and
-    // of the sweeps; columns met again in a row are taken as cached.
+    // Bytes one iteration streams, counted from the arrays each pass reads and writes once: 600 per
+    // disk (the product's diagonal block, row record, p and q: 120; the forward sweep's row record,
+    // inverse block, x, p, g, q and z: 240; the backward sweep's row record, inverse block and z:
+    // 120; g·z: 48; the direction: 72) and 80 per entry of the product and of the sweeps; columns
+    // met again in a row are taken as cached.
     int64_t BytesPerIteration = 0;
 };
 
@@ -66,6 +68,17 @@ struct CSolveEntry {
     double Block[9];
     int32_t Column;
     int32_t Spare;
+};
+
+// A symmetric 3x3 block (UU UV UR VV VR RR) in one 48-byte record.
+struct CSolveBlock {
+    double UU, UV, UR, VV, VR, RR;
+};
+
+// Where row i of the compact rows lies (see CKernelArrays::m_SolveRows), in one record per disk.
+struct CSolveRow {
+    int64_t Start;
+    int32_t Lower, Inner, Count, Spare;
 };
 
 // Number of kernel phase timers (microseconds, accumulated as float).
@@ -208,17 +221,18 @@ struct CKernelArrays {
     std::vector<double> m_ReductionScratch;
 
     // The compact rows of the system being solved, built at the start of a solve from the used
-    // pair and mirror entries: row i is m_SolveEntries[m_SolveRowStart[i] ...), first the columns
-    // that come before i in the preconditioner's order (m_SolveRowLower of them), then those after
-    // it (up to m_SolveRowInner), then the columns the preconditioner leaves out (up to
-    // m_SolveRowCount). The order is colour by colour, then domain by domain, then by disk (see
-    // kSolveDomainDisks). The Gauss-Seidel sweeps read the first two parts, the product all three.
+    // pair and mirror entries: row i is m_SolveEntries[m_SolveRows[i].Start ...), first the columns
+    // that come before i in the preconditioner's order (Lower of them), then those after it (up to
+    // Inner), then the columns the preconditioner leaves out (up to Count). m_SolveDiagonal and
+    // m_SolveInverse hold each row's diagonal block and its inverse, copied and inverted when the
+    // row's block is laid out or changed. The order is colour by colour, then domain by domain,
+    // then by disk (see kSolveDomainDisks). The Gauss-Seidel sweeps read the first two parts, the product all three.
     // The vectors only grow, so steps allocate nothing once the contact count has settled.
     // A later pass of the step (d_SolveReuseRows) rebuilds only the rows the open-close kernels
     // marked in m_SolveRowChanged, each with room for all its entries after m_SolveEntriesEnd.
     std::vector<CSolveEntry> m_SolveEntries;
-    std::vector<int64_t> m_SolveRowStart;
-    std::vector<int32_t> m_SolveRowLower, m_SolveRowInner, m_SolveRowCount;
+    std::vector<CSolveRow> m_SolveRows;
+    std::vector<CSolveBlock> m_SolveDiagonal, m_SolveInverse;
     std::vector<uint8_t> m_SolveRowChanged;
     int64_t m_SolveEntriesEnd = 0;
     int64_t m_SolveRowsBuilt = -1;  // disk count the compact rows were laid out for (-1: none)

@@ -53,26 +53,28 @@ inline CVec3 RowProduct(const CKernelArrays& s, int64_t i, const double* u, cons
     return {au, av, ar};
 }
 
-// The inverse diagonal block D_i^-1 (symmetric, six entries) times g.
-inline CVec3 ApplyInverseDiagonal(const CKernelArrays& s, int64_t i, double gu, double gv, double gr) {
-    return {s.d_PreconditionerUU[i] * gu + s.d_PreconditionerUV[i] * gv + s.d_PreconditionerUR[i] * gr,
-            s.d_PreconditionerUV[i] * gu + s.d_PreconditionerVV[i] * gv + s.d_PreconditionerVR[i] * gr,
-            s.d_PreconditionerUR[i] * gu + s.d_PreconditionerVR[i] * gv + s.d_PreconditionerRR[i] * gr};
+// A symmetric block times (u, v, r).
+inline CVec3 SymmetricProduct(const CSolveBlock& b, double u, double v, double r) {
+    return {b.UU * u + b.UV * v + b.UR * r, b.UV * u + b.VV * v + b.VR * r, b.UR * u + b.VR * v + b.RR * r};
 }
 
-// Inverse of the symmetric diagonal block by cofactors (non-finite entries for a singular block).
+// The inverse diagonal block D_i^-1 times g.
+inline CVec3 ApplyInverseDiagonal(const CKernelArrays& s, int64_t i, double gu, double gv, double gr) {
+    return SymmetricProduct(s.m_SolveInverse[static_cast<size_t>(i)], gu, gv, gr);
+}
+
+// Copies disk i's diagonal block into the solve's rows and inverts it by cofactors (non-finite
+// entries for a singular block).
 inline void InvertDiagonalBlock(CKernelArrays& s, int64_t i) {
     const double k00 = s.d_DiagUU[i], k01 = s.d_DiagUV[i], k02 = s.d_DiagUR[i];
     const double k11 = s.d_DiagVV[i], k12 = s.d_DiagVR[i], k22 = s.d_DiagRR[i];
+    s.m_SolveDiagonal[static_cast<size_t>(i)] = {k00, k01, k02, k11, k12, k22};
     const double det = 2.0 * k01 * k12 * k02 + k00 * k11 * k22 - k11 * k02 * k02 - k01 * k01 * k22 -
                        k12 * k12 * k00;
     const double inverse = 1.0 / det;
-    s.d_PreconditionerUU[i] = (k11 * k22 - k12 * k12) * inverse;
-    s.d_PreconditionerUV[i] = (k12 * k02 - k22 * k01) * inverse;
-    s.d_PreconditionerUR[i] = (k12 * k01 - k11 * k02) * inverse;
-    s.d_PreconditionerVV[i] = (k22 * k00 - k02 * k02) * inverse;
-    s.d_PreconditionerVR[i] = (k02 * k01 - k12 * k00) * inverse;
-    s.d_PreconditionerRR[i] = (k11 * k00 - k01 * k01) * inverse;
+    s.m_SolveInverse[static_cast<size_t>(i)] = {
+        (k11 * k22 - k12 * k12) * inverse, (k12 * k02 - k22 * k01) * inverse, (k12 * k01 - k11 * k02) * inverse,
+        (k22 * k00 - k02 * k02) * inverse, (k02 * k01 - k12 * k00) * inverse, (k11 * k00 - k01 * k01) * inverse};
 }
 
 }  // namespace
@@ -271,10 +273,8 @@ void BuildCompactRow(CKernelArrays& s, int64_t i, int64_t start) {
             e.Column = j;
             e.Spare = 0;
         }
-    s.m_SolveRowStart[i] = start;
-    s.m_SolveRowLower[i] = count[0];
-    s.m_SolveRowInner[i] = count[0] + count[1];
-    s.m_SolveRowCount[i] = count[0] + count[1] + count[2];
+    s.m_SolveRows[static_cast<size_t>(i)] = {start, count[0], count[0] + count[1],
+                                             count[0] + count[1] + count[2], 0};
 }
 
 // Sum of the compact entries [first, last) times (u, v, r) at their columns.
@@ -294,12 +294,11 @@ inline CVec3 EntriesProduct(const CSolveEntry* e, const CSolveEntry* last, const
 // Row i of K times (u, v, r) over the compact row: the diagonal block plus every entry.
 inline CVec3 CompactRowProduct(const CKernelArrays& s, int64_t i, const double* u, const double* v,
                                const double* r) {
-    const CSolveEntry* row = s.m_SolveEntries.data() + s.m_SolveRowStart[i];
-    const CVec3 off = EntriesProduct(row, row + s.m_SolveRowCount[i], u, v, r);
-    const double ui = u[i], vi = v[i], ri = r[i];
-    return {off.U + s.d_DiagUU[i] * ui + s.d_DiagUV[i] * vi + s.d_DiagUR[i] * ri,
-            off.V + s.d_DiagUV[i] * ui + s.d_DiagVV[i] * vi + s.d_DiagVR[i] * ri,
-            off.R + s.d_DiagUR[i] * ui + s.d_DiagVR[i] * vi + s.d_DiagRR[i] * ri};
+    const CSolveRow& meta = s.m_SolveRows[static_cast<size_t>(i)];
+    const CSolveEntry* row = s.m_SolveEntries.data() + meta.Start;
+    const CVec3 off = EntriesProduct(row, row + meta.Count, u, v, r);
+    const CVec3 diagonal = SymmetricProduct(s.m_SolveDiagonal[static_cast<size_t>(i)], u[i], v[i], r[i]);
+    return {off.U + diagonal.U, off.V + diagonal.V, off.R + diagonal.R};
 }
 
 // The forward sweep of domain d: solves (D + L) y = g on its disks in order, in place in z; the
@@ -313,8 +312,9 @@ inline void ForwardSweep(const CKernelArrays& s, int64_t d, const double* gu, co
     const CSolveEntry* const entries = s.m_SolveEntries.data();
     for (int64_t i = begin; i < end; ++i) {
         before(i);
-        const CSolveEntry* row = entries + s.m_SolveRowStart[i];
-        const CVec3 lower = EntriesProduct(row, row + s.m_SolveRowLower[i], zu, zv, zr);
+        const CSolveRow& meta = s.m_SolveRows[static_cast<size_t>(i)];
+        const CSolveEntry* row = entries + meta.Start;
+        const CVec3 lower = EntriesProduct(row, row + meta.Lower, zu, zv, zr);
         const CVec3 y = ApplyInverseDiagonal(s, i, gu[i] - lower.U, gv[i] - lower.V, gr[i] - lower.R);
         zu[i] = y.U;
         zv[i] = y.V;
@@ -330,8 +330,9 @@ inline void BackwardSweep(const CKernelArrays& s, int64_t d, double* zu, double*
     DomainRange(s, d, begin, end);
     const CSolveEntry* const entries = s.m_SolveEntries.data();
     for (int64_t i = end - 1; i >= begin; --i) {
-        const CSolveEntry* row = entries + s.m_SolveRowStart[i];
-        const CVec3 upper = EntriesProduct(row + s.m_SolveRowLower[i], row + s.m_SolveRowInner[i], zu, zv, zr);
+        const CSolveRow& meta = s.m_SolveRows[static_cast<size_t>(i)];
+        const CSolveEntry* row = entries + meta.Start;
+        const CVec3 upper = EntriesProduct(row + meta.Lower, row + meta.Inner, zu, zv, zr);
         const CVec3 c = ApplyInverseDiagonal(s, i, upper.U, upper.V, upper.R);
         zu[i] -= c.U;
         zv[i] -= c.V;
@@ -513,15 +514,15 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
                 const uint8_t changed = s.m_SolveRowChanged[i];
                 if (!reuse) {
                     BuildCompactRow(s, i, start);
-                    start += s.m_SolveRowCount[i];
+                    start += s.m_SolveRows[static_cast<size_t>(i)].Count;
                 } else if (changed & kSolveRowEntriesChanged) {
                     BuildCompactRow(s, i, start);
                     start += RowRoom(s, i);
                 }
                 if (!reuse || (changed & kSolveRowDiagonalChanged)) InvertDiagonalBlock(s, i);
                 s.m_SolveRowChanged[i] = 0;
-                inner += s.m_SolveRowInner[i];
-                used += s.m_SolveRowCount[i];
+                inner += s.m_SolveRows[static_cast<size_t>(i)].Inner;
+                used += s.m_SolveRows[static_cast<size_t>(i)].Count;
                 const CVec3 kx = CompactRowProduct(s, i, xu, xv, xr);
                 gu[i] = kx.U - s.d_LoadU[i];
                 gv[i] = kx.V - s.d_LoadV[i];
@@ -555,7 +556,7 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
     report.InitialProduct = rho;
     report.InnerEntries = static_cast<int64_t>(total(counts, 1, 0));
     report.Entries = static_cast<int64_t>(total(counts + domains, 1, 0));
-    report.BytesPerIteration = 592 * n + 80 * (report.Entries + report.InnerEntries);
+    report.BytesPerIteration = 600 * n + 80 * (report.Entries + report.InnerEntries);
     // The residual product is measured against the system's own scale. The allowed error is the
     // fraction of the first g·z still left, so a light disk and a heavy one, a long step and a short
     // one are solved to the same accuracy (the start is the last solution, so the first g·z is the
@@ -684,11 +685,10 @@ CSolveReport SolveKernelSystem(CKernelArrays& s) {
     const auto needed = static_cast<size_t>(5 * domains + 2);
     if (s.m_ReductionScratch.size() < needed) s.m_ReductionScratch.resize(needed);
     const auto rows = static_cast<size_t>(n);
-    if (s.m_SolveRowStart.size() < rows) {
-        s.m_SolveRowStart.resize(rows);
-        s.m_SolveRowLower.resize(rows);
-        s.m_SolveRowInner.resize(rows);
-        s.m_SolveRowCount.resize(rows);
+    if (s.m_SolveRows.size() < rows) {
+        s.m_SolveRows.resize(rows);
+        s.m_SolveDiagonal.resize(rows);
+        s.m_SolveInverse.resize(rows);
         s.m_SolveRowChanged.resize(rows, 0);
     }
     const auto domainSlots = static_cast<size_t>(domains);

@@ -165,9 +165,8 @@ TEST(KernelSolve, InitialProductAtToleranceRunsNoIteration) {
     EXPECT_EQ(s.d_DiskDisplacementX[3], 0.25);
     EXPECT_GT(report.InitialProduct, 0.0);
     // The preconditioner and the direction were still rewritten.
-    EXPECT_NEAR(s.d_PreconditionerUU[0] * s.d_DiagUU[0] + s.d_PreconditionerUV[0] * s.d_DiagUV[0] +
-                    s.d_PreconditionerUR[0] * s.d_DiagUR[0],
-                1.0, 1e-12);
+    const CSolveBlock& inverse = s.m_SolveInverse[0];
+    EXPECT_NEAR(inverse.UU * s.d_DiagUU[0] + inverse.UV * s.d_DiagUV[0] + inverse.UR * s.d_DiagUR[0], 1.0, 1e-12);
     EXPECT_NE(s.d_SolveDirectionU[3], 0.0);
 }
 
