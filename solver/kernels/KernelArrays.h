@@ -75,6 +75,11 @@ struct CSolveBlock {
     double UU, UV, UR, VV, VR, RR;
 };
 
+// One disk's three components (U, V, R) of a vector of the solve, in one 24-byte record.
+struct CSolveVector {
+    double U, V, R;
+};
+
 // Where row i of the compact rows lies (see CKernelArrays::m_SolveRows), in one record per disk.
 struct CSolveRow {
     int64_t Start;
@@ -234,6 +239,10 @@ struct CKernelArrays {
     std::vector<CSolveRow> m_SolveRows;
     std::vector<CSolveBlock> m_SolveDiagonal, m_SolveInverse;
     std::vector<uint8_t> m_SolveRowChanged;
+    // The iteration's vectors, one record per disk: the solution x (copied from and back to
+    // d_DiskDisplacementX/Y and d_DiskRotation), g = Kx - F, z = M^-1 g, the direction p and q = Kp.
+    std::vector<CSolveVector> m_SolveSolution, m_SolveResidual, m_SolvePreconditioned, m_SolveDirection,
+        m_SolveProduct;
     int64_t m_SolveEntriesEnd = 0;
     int64_t m_SolveRowsBuilt = -1;  // disk count the compact rows were laid out for (-1: none)
     // Per preconditioner domain: the offset of its first compact entry (one more slot at the end),

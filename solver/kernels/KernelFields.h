@@ -127,8 +127,4 @@
     VOREX_EQUATION_TERM_ROWS(VOREX_TERM_BASE_ARRAY, X)                                               \
     VOREX_EQUATION_TERM_ROWS(VOREX_TERM_STEP_ARRAY, X)                                               \
     X(double, d_DiskDisplacementX) X(double, d_DiskDisplacementY) X(double, d_DiskRotation)          \
-    X(double, d_SolveProductU) X(double, d_SolveProductV) X(double, d_SolveProductR)                 \
-    X(double, d_SolveResidualU) X(double, d_SolveResidualV) X(double, d_SolveResidualR)              \
-    X(double, d_SolveDirectionU) X(double, d_SolveDirectionV) X(double, d_SolveDirectionR)          \
-    X(double, d_SolvePreconditionedU) X(double, d_SolvePreconditionedV) X(double, d_SolvePreconditionedR) \
     X(double, d_DiskAccumulatedX) X(double, d_DiskAccumulatedY)

@@ -21,9 +21,7 @@
 namespace DiskDDASolver {
 namespace {
 
-struct CVec3 {
-    double U, V, R;
-};
+using CVec3 = CSolveVector;
 
 // Row i of K times the vector (u, v, r): diagonal block plus every used pair and mirror entry.
 inline CVec3 RowProduct(const CKernelArrays& s, int64_t i, const double* u, const double* v, const double* r) {
@@ -277,13 +275,14 @@ void BuildCompactRow(CKernelArrays& s, int64_t i, int64_t start) {
                                              count[0] + count[1] + count[2], 0};
 }
 
-// Sum of the compact entries [first, last) times (u, v, r) at their columns.
-inline CVec3 EntriesProduct(const CSolveEntry* e, const CSolveEntry* last, const double* u, const double* v,
-                            const double* r) {
+// Sum of the compact entries [first, last) times the vector at their columns (column(j): disk j's
+// components).
+template <class Column>
+inline CVec3 EntriesProduct(const CSolveEntry* e, const CSolveEntry* last, Column&& column) {
     double au = 0.0, av = 0.0, ar = 0.0;
     for (; e < last; ++e) {
-        const int32_t j = e->Column;
-        const double uj = u[j], vj = v[j], rj = r[j];
+        const CVec3 c = column(e->Column);
+        const double uj = c.U, vj = c.V, rj = c.R;
         au += e->Block[0] * uj + e->Block[1] * vj + e->Block[2] * rj;
         av += e->Block[3] * uj + e->Block[4] * vj + e->Block[5] * rj;
         ar += e->Block[6] * uj + e->Block[7] * vj + e->Block[8] * rj;
@@ -291,13 +290,15 @@ inline CVec3 EntriesProduct(const CSolveEntry* e, const CSolveEntry* last, const
     return {au, av, ar};
 }
 
-// Row i of K times (u, v, r) over the compact row: the diagonal block plus every entry.
-inline CVec3 CompactRowProduct(const CKernelArrays& s, int64_t i, const double* u, const double* v,
-                               const double* r) {
+// Row i of K times a vector (column(j): disk j's components) over the compact row: the diagonal
+// block plus every entry.
+template <class Column>
+inline CVec3 CompactRowProduct(const CKernelArrays& s, int64_t i, Column&& column) {
     const CSolveRow& meta = s.m_SolveRows[static_cast<size_t>(i)];
     const CSolveEntry* row = s.m_SolveEntries.data() + meta.Start;
-    const CVec3 off = EntriesProduct(row, row + meta.Count, u, v, r);
-    const CVec3 diagonal = SymmetricProduct(s.m_SolveDiagonal[static_cast<size_t>(i)], u[i], v[i], r[i]);
+    const CVec3 off = EntriesProduct(row, row + meta.Count, column);
+    const CVec3 own = column(i);
+    const CVec3 diagonal = SymmetricProduct(s.m_SolveDiagonal[static_cast<size_t>(i)], own.U, own.V, own.R);
     return {off.U + diagonal.U, off.V + diagonal.V, off.R + diagonal.R};
 }
 
@@ -305,8 +306,7 @@ inline CVec3 CompactRowProduct(const CKernelArrays& s, int64_t i, const double* 
 // columns before a row are its own domain's earlier disks and the domains of earlier colours, whose
 // y is final. before(i) runs first on each row (it may change g_i).
 template <class Before>
-inline void ForwardSweep(const CKernelArrays& s, int64_t d, const double* gu, const double* gv, const double* gr,
-                         double* zu, double* zv, double* zr, Before&& before) {
+inline void ForwardSweep(const CKernelArrays& s, int64_t d, const CVec3* g, CVec3* z, Before&& before) {
     int64_t begin, end;
     DomainRange(s, d, begin, end);
     const CSolveEntry* const entries = s.m_SolveEntries.data();
@@ -314,29 +314,26 @@ inline void ForwardSweep(const CKernelArrays& s, int64_t d, const double* gu, co
         before(i);
         const CSolveRow& meta = s.m_SolveRows[static_cast<size_t>(i)];
         const CSolveEntry* row = entries + meta.Start;
-        const CVec3 lower = EntriesProduct(row, row + meta.Lower, zu, zv, zr);
-        const CVec3 y = ApplyInverseDiagonal(s, i, gu[i] - lower.U, gv[i] - lower.V, gr[i] - lower.R);
-        zu[i] = y.U;
-        zv[i] = y.V;
-        zr[i] = y.R;
+        const CVec3 lower = EntriesProduct(row, row + meta.Lower, [z](int64_t j) { return z[j]; });
+        z[i] = ApplyInverseDiagonal(s, i, g[i].U - lower.U, g[i].V - lower.V, g[i].R - lower.R);
     }
 }
 
 // The backward sweep of domain d: solves (D + U) z = D y on its disks in reverse, in place; the
 // columns after a row are its own domain's later disks and the domains of later colours, whose z
 // is final.
-inline void BackwardSweep(const CKernelArrays& s, int64_t d, double* zu, double* zv, double* zr) {
+inline void BackwardSweep(const CKernelArrays& s, int64_t d, CVec3* z) {
     int64_t begin, end;
     DomainRange(s, d, begin, end);
     const CSolveEntry* const entries = s.m_SolveEntries.data();
     for (int64_t i = end - 1; i >= begin; --i) {
         const CSolveRow& meta = s.m_SolveRows[static_cast<size_t>(i)];
         const CSolveEntry* row = entries + meta.Start;
-        const CVec3 upper = EntriesProduct(row + meta.Lower, row + meta.Inner, zu, zv, zr);
+        const CVec3 upper = EntriesProduct(row + meta.Lower, row + meta.Inner, [z](int64_t j) { return z[j]; });
         const CVec3 c = ApplyInverseDiagonal(s, i, upper.U, upper.V, upper.R);
-        zu[i] -= c.U;
-        zv[i] -= c.V;
-        zr[i] -= c.R;
+        z[i].U -= c.U;
+        z[i].V -= c.V;
+        z[i].R -= c.R;
     }
 }
 
@@ -392,17 +389,16 @@ inline void WaitForNeighbours(const CKernelArrays& s, int64_t d, bool upper, int
 // 2·sweep + 2. after(d) runs on each domain once its z is final. M is symmetric positive definite
 // whenever K's diagonal blocks are, so the conjugate gradients stay valid.
 template <class Before, class After>
-void ColouredGaussSeidel(const CKernelArrays& s, const CDomainShare& share, int64_t sweep, const double* gu,
-                         const double* gv, const double* gr, double* zu, double* zv, double* zr, Before&& before,
-                         After&& after) {
+void ColouredGaussSeidel(const CKernelArrays& s, const CDomainShare& share, int64_t sweep, const CVec3* g, CVec3* z,
+                         Before&& before, After&& after) {
     const int64_t forwardDone = 2 * sweep + 1, backwardDone = 2 * sweep + 2;
     for (int32_t c = 0; c < share.Colours; ++c) {
         const bool last = c == share.Colours - 1;
         share.ForColour(c, [&](int64_t d) {
             WaitForNeighbours(s, d, false, forwardDone);
-            ForwardSweep(s, d, gu, gv, gr, zu, zv, zr, before);
+            ForwardSweep(s, d, g, z, before);
             if (last) {
-                BackwardSweep(s, d, zu, zv, zr);
+                BackwardSweep(s, d, z);
                 after(d);
             }
             DomainEpoch(s, d).store(last ? backwardDone : forwardDone, std::memory_order_release);
@@ -411,7 +407,7 @@ void ColouredGaussSeidel(const CKernelArrays& s, const CDomainShare& share, int6
     for (int32_t c = share.Colours - 2; c >= 0; --c) {
         share.ForColour(c, [&](int64_t d) {
             WaitForNeighbours(s, d, true, backwardDone);
-            BackwardSweep(s, d, zu, zv, zr);
+            BackwardSweep(s, d, z);
             after(d);
             DomainEpoch(s, d).store(backwardDone, std::memory_order_release);
         });
@@ -443,21 +439,21 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
         for (int64_t d = 0; d < domains; ++d) sum += partial[stride * d + offset];
         return sum;
     };
-    const double* xu = s.d_DiskDisplacementX.data();
-    const double* xv = s.d_DiskDisplacementY.data();
-    const double* xr = s.d_DiskRotation.data();
-    double* const gu = s.d_SolveResidualU.data();
-    double* const gv = s.d_SolveResidualV.data();
-    double* const gr = s.d_SolveResidualR.data();
-    double* const zu = s.d_SolvePreconditionedU.data();
-    double* const zv = s.d_SolvePreconditionedV.data();
-    double* const zr = s.d_SolvePreconditionedR.data();
+    const double* const xu = s.d_DiskDisplacementX.data();
+    const double* const xv = s.d_DiskDisplacementY.data();
+    const double* const xr = s.d_DiskRotation.data();
+    CVec3* const x = s.m_SolveSolution.data();
+    CVec3* const g = s.m_SolveResidual.data();
+    CVec3* const z = s.m_SolvePreconditioned.data();
+    CVec3* const p = s.m_SolveDirection.data();
+    CVec3* const q = s.m_SolveProduct.data();
+    const auto dot = [](const CVec3& a, const CVec3& b) { return a.U * b.U + a.V * b.V + a.R * b.R; };
     // The g·z of domain d into pairs[stride·d].
     const auto domainProduct = [&](int64_t d, int stride) {
         int64_t begin, end;
         DomainRange(s, d, begin, end);
         double sum = 0.0;
-        for (int64_t i = begin; i < end; ++i) sum += gu[i] * zu[i] + gv[i] * zv[i] + gr[i] * zr[i];
+        for (int64_t i = begin; i < end; ++i) sum += dot(g[i], z[i]);
         pairs[stride * d] = sum;
     };
 
@@ -523,26 +519,23 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
                 s.m_SolveRowChanged[i] = 0;
                 inner += s.m_SolveRows[static_cast<size_t>(i)].Inner;
                 used += s.m_SolveRows[static_cast<size_t>(i)].Count;
-                const CVec3 kx = CompactRowProduct(s, i, xu, xv, xr);
-                gu[i] = kx.U - s.d_LoadU[i];
-                gv[i] = kx.V - s.d_LoadV[i];
-                gr[i] = kx.R - s.d_LoadR[i];
+                const CVec3 kx = CompactRowProduct(s, i, [&](int64_t j) { return CVec3{xu[j], xv[j], xr[j]}; });
+                g[i] = {kx.U - s.d_LoadU[i], kx.V - s.d_LoadV[i], kx.R - s.d_LoadR[i]};
+                x[i] = {xu[i], xv[i], xr[i]};
             }
             counts[d] = static_cast<double>(inner);
             counts[domains + d] = static_cast<double>(used);
         });
 #pragma omp barrier
         ColouredGaussSeidel(
-            s, share, sweep++, gu, gv, gr, zu, zv, zr, [](int64_t) {},
+            s, share, sweep++, g, z, [](int64_t) {},
             [&](int64_t d) {
                 int64_t begin, end;
                 DomainRange(s, d, begin, end);
                 double gz = 0.0, fmf = 0.0;
                 for (int64_t i = begin; i < end; ++i) {
-                    s.d_SolveDirectionU[i] = -zu[i];
-                    s.d_SolveDirectionV[i] = -zv[i];
-                    s.d_SolveDirectionR[i] = -zr[i];
-                    gz += gu[i] * zu[i] + gv[i] * zv[i] + gr[i] * zr[i];
+                    p[i] = {-z[i].U, -z[i].V, -z[i].R};
+                    gz += dot(g[i], z[i]);
                     const CVec3 f = ApplyInverseDiagonal(s, i, s.d_LoadU[i], s.d_LoadV[i], s.d_LoadR[i]);
                     fmf += s.d_LoadU[i] * f.U + s.d_LoadV[i] * f.V + s.d_LoadR[i] * f.R;
                 }
@@ -584,19 +577,13 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
             // q = K p; p·q.
             {
                 CTeamPhase phase(s, EKernelTimer::SolveMatrixProduct, first);
-                const double* pu = s.d_SolveDirectionU.data();
-                const double* pv = s.d_SolveDirectionV.data();
-                const double* pr = s.d_SolveDirectionR.data();
                 share.ForAll([&](int64_t d) {
                     int64_t begin, end;
                     DomainRange(s, d, begin, end);
                     double sum = 0.0;
                     for (int64_t i = begin; i < end; ++i) {
-                        const CVec3 q = CompactRowProduct(s, i, pu, pv, pr);
-                        s.d_SolveProductU[i] = q.U;
-                        s.d_SolveProductV[i] = q.V;
-                        s.d_SolveProductR[i] = q.R;
-                        sum += pu[i] * q.U + pv[i] * q.V + pr[i] * q.R;
+                        q[i] = CompactRowProduct(s, i, [p](int64_t j) { return p[j]; });
+                        sum += dot(p[i], q[i]);
                     }
                     sums[d] = sum;
                 });
@@ -620,14 +607,14 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
             {
                 CTeamPhase phase(s, EKernelTimer::SolveUpdateSolution, first);
                 ColouredGaussSeidel(
-                    s, share, sweep++, gu, gv, gr, zu, zv, zr,
+                    s, share, sweep++, g, z,
                     [&](int64_t i) {
-                        s.d_DiskDisplacementX[i] += alpha * s.d_SolveDirectionU[i];
-                        s.d_DiskDisplacementY[i] += alpha * s.d_SolveDirectionV[i];
-                        s.d_DiskRotation[i] += alpha * s.d_SolveDirectionR[i];
-                        gu[i] += alpha * s.d_SolveProductU[i];
-                        gv[i] += alpha * s.d_SolveProductV[i];
-                        gr[i] += alpha * s.d_SolveProductR[i];
+                        x[i].U += alpha * p[i].U;
+                        x[i].V += alpha * p[i].V;
+                        x[i].R += alpha * p[i].R;
+                        g[i].U += alpha * q[i].U;
+                        g[i].V += alpha * q[i].V;
+                        g[i].R += alpha * q[i].R;
                     },
                     [&](int64_t d) { domainProduct(d, 1); });
             }
@@ -651,9 +638,7 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
                     int64_t begin, end;
                     DomainRange(s, d, begin, end);
                     for (int64_t i = begin; i < end; ++i) {
-                        s.d_SolveDirectionU[i] = beta * s.d_SolveDirectionU[i] - zu[i];
-                        s.d_SolveDirectionV[i] = beta * s.d_SolveDirectionV[i] - zv[i];
-                        s.d_SolveDirectionR[i] = beta * s.d_SolveDirectionR[i] - zr[i];
+                        p[i] = {beta * p[i].U - z[i].U, beta * p[i].V - z[i].V, beta * p[i].R - z[i].R};
                     }
                 });
 #pragma omp barrier
@@ -661,6 +646,16 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
             rho = rhoNext;
         }
     }
+    // The solution back into the disks' arrays, each thread its own domains (its last writes to x).
+    share.ForAll([&](int64_t d) {
+        int64_t begin, end;
+        DomainRange(s, d, begin, end);
+        for (int64_t i = begin; i < end; ++i) {
+            s.d_DiskDisplacementX[i] = x[i].U;
+            s.d_DiskDisplacementY[i] = x[i].V;
+            s.d_DiskRotation[i] = x[i].R;
+        }
+    });
     if (first) {
         shared.Sweeps = sweep;
         report.Status = status;
@@ -689,6 +684,9 @@ CSolveReport SolveKernelSystem(CKernelArrays& s) {
         s.m_SolveRows.resize(rows);
         s.m_SolveDiagonal.resize(rows);
         s.m_SolveInverse.resize(rows);
+        for (auto* vector : {&s.m_SolveSolution, &s.m_SolveResidual, &s.m_SolvePreconditioned, &s.m_SolveDirection,
+                             &s.m_SolveProduct})
+            vector->resize(rows);
         s.m_SolveRowChanged.resize(rows, 0);
     }
     const auto domainSlots = static_cast<size_t>(domains);

@@ -20,9 +20,29 @@ CKernelArrays& System(int64_t n) {
     if (!slot) {
         slot = std::make_unique<CKernelArrays>();
         Testing::BuildRandomBlockSystem(*slot, {static_cast<int32_t>(n), 2, true, 0.0, 42}, nullptr);
-        for (int64_t i = 0; i < n; ++i) slot->d_SolveDirectionU[i] = 1.0 + 1e-6 * static_cast<double>(i % 97);
     }
     return *slot;
+}
+
+// The input (u, v, r) and output vectors of the products at size n.
+struct CProductVectors {
+    std::vector<double> U, V, R, OutU, OutV, OutR;
+};
+
+CProductVectors& Vectors(int64_t n) {
+    static std::map<int64_t, CProductVectors> vectors;
+    CProductVectors& v = vectors[n];
+    if (v.U.empty()) {
+        const auto size = static_cast<size_t>(n);
+        v.U.resize(size);
+        for (int64_t i = 0; i < n; ++i) v.U[i] = 1.0 + 1e-6 * static_cast<double>(i % 97);
+        v.V.assign(size, 0.0);
+        v.R.assign(size, 0.0);
+        v.OutU.assign(size, 0.0);
+        v.OutV.assign(size, 0.0);
+        v.OutR.assign(size, 0.0);
+    }
+    return v;
 }
 
 double EntriesPerDisk(const CKernelArrays& s) {
@@ -38,20 +58,19 @@ double ProductBytesPerDisk(const CKernelArrays& s) {
     return 6 * 8 + 4 * 4 + EntriesPerDisk(s) * (9 * 8 + 2 * 4 + 3 * 8) + 2 * 3 * 8;
 }
 
-// One CG iteration: the product, the solution update (x, p, q read; x and g read and written; the
-// preconditioner read; z written) and the direction update (p read and written, z read).
+// One CG iteration as the solve counts it (CSolveReport::BytesPerIteration) for the last solve.
 double IterationBytesPerDisk(const CKernelArrays& s) {
-    return ProductBytesPerDisk(s) + (3 + 3 + 3 + 2 * 3 + 2 * 3 + 6 + 3) * 8 + (2 * 3 + 3) * 8;
+    return static_cast<double>(s.d_LastSolve.BytesPerIteration) / static_cast<double>(s.d_DiskCount);
 }
 
 void BM_MatrixProduct(benchmark::State& state) {
     CKernelArrays& s = System(state.range(0));
+    CProductVectors& v = Vectors(state.range(0));
     const int saved = omp_get_max_threads();
     omp_set_num_threads(static_cast<int>(state.range(1)));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(MultiplyKernelMatrix(s, s.d_SolveDirectionU.data(), s.d_SolveDirectionV.data(),
-                                                      s.d_SolveDirectionR.data(), s.d_SolveProductU.data(),
-                                                      s.d_SolveProductV.data(), s.d_SolveProductR.data()));
+        benchmark::DoNotOptimize(
+            MultiplyKernelMatrix(s, v.U.data(), v.V.data(), v.R.data(), v.OutU.data(), v.OutV.data(), v.OutR.data()));
     }
     omp_set_num_threads(saved);
     const double n = static_cast<double>(state.range(0));
@@ -101,6 +120,7 @@ void BM_SolveStreamSchedule(benchmark::State& state) {
 // 0 static blocks of 512 disks, k > 0 dynamic chunks of k such blocks.
 void BM_ProductSchedule(benchmark::State& state) {
     CKernelArrays& s = System(state.range(0));
+    CProductVectors& vectors = Vectors(state.range(0));
     const int saved = omp_get_max_threads();
     omp_set_num_threads(static_cast<int>(state.range(1)));
     const int chunk = static_cast<int>(state.range(2));
@@ -109,14 +129,14 @@ void BM_ProductSchedule(benchmark::State& state) {
     const int64_t n = s.d_DiskCount;
     for (auto _ : state) {
         if (chunk >= 0) {
-            benchmark::DoNotOptimize(MultiplyKernelMatrix(s, s.d_SolveDirectionU.data(), s.d_SolveDirectionV.data(),
-                                                          s.d_SolveDirectionR.data(), s.d_SolveProductU.data(),
-                                                          s.d_SolveProductV.data(), s.d_SolveProductR.data()));
+            benchmark::DoNotOptimize(MultiplyKernelMatrix(s, vectors.U.data(), vectors.V.data(), vectors.R.data(),
+                                                          vectors.OutU.data(), vectors.OutV.data(),
+                                                          vectors.OutR.data()));
             continue;
         }
-        const double* u = s.d_SolveDirectionU.data();
-        const double* v = s.d_SolveDirectionV.data();
-        const double* r = s.d_SolveDirectionR.data();
+        const double* u = vectors.U.data();
+        const double* v = vectors.V.data();
+        const double* r = vectors.R.data();
         double dot = 0.0;
 #pragma omp parallel for schedule(dynamic, 1) reduction(+ : dot)
         for (int64_t i = 0; i < n; ++i) {
@@ -137,9 +157,9 @@ void BM_ProductSchedule(benchmark::State& state) {
                 av += s.d_MirrorBlockVU[q] * u[j] + s.d_MirrorBlockVV[q] * v[j] + s.d_MirrorBlockVR[q] * r[j];
                 ar += s.d_MirrorBlockRU[q] * u[j] + s.d_MirrorBlockRV[q] * v[j] + s.d_MirrorBlockRR[q] * r[j];
             }
-            s.d_SolveProductU[i] = au;
-            s.d_SolveProductV[i] = av;
-            s.d_SolveProductR[i] = ar;
+            vectors.OutU[i] = au;
+            vectors.OutV[i] = av;
+            vectors.OutR[i] = ar;
             dot += u[i] * au + v[i] * av + r[i] * ar;
         }
         benchmark::DoNotOptimize(dot);

@@ -36,7 +36,7 @@ TEST(KernelArrays, AllocationSizesFlagsAndSettings) {
 #undef VOREX_EXPECT_DISK_LENGTH
 #undef VOREX_EXPECT_OWN_LENGTH
     EXPECT_EQ(s.d_DiskX.size(), 10u);
-    EXPECT_EQ(s.d_SolveDirectionR.size(), 10u);
+    EXPECT_EQ(s.d_DiskRotation.size(), 10u);
     EXPECT_EQ(s.d_CellNeighbour7.size(), 30u);
     EXPECT_EQ(s.d_CellDiskList.size(), 90u);
     EXPECT_EQ(s.d_BondState.size(), 7u);

@@ -167,7 +167,7 @@ TEST(KernelSolve, InitialProductAtToleranceRunsNoIteration) {
     // The preconditioner and the direction were still rewritten.
     const CSolveBlock& inverse = s.m_SolveInverse[0];
     EXPECT_NEAR(inverse.UU * s.d_DiagUU[0] + inverse.UV * s.d_DiagUV[0] + inverse.UR * s.d_DiagUR[0], 1.0, 1e-12);
-    EXPECT_NE(s.d_SolveDirectionU[3], 0.0);
+    EXPECT_NE(s.m_SolveDirection[3].U, 0.0);
 }
 
 TEST(KernelSolve, IterationCapEndsWithFiniteIterate) {
