@@ -48,10 +48,10 @@ struct CSolveReport {
     double FinalProduct = 0.0;    // g·z when the solve stopped
     int64_t Entries = 0;          // off-diagonal blocks the product streams (used pair and mirror entries)
     int64_t InnerEntries = 0;     // of them, those the preconditioner's sweeps read
-    // Bytes one iteration streams, counted from the arrays each pass reads and writes once: 600 per
+    // Bytes one iteration streams, counted from the arrays each pass reads and writes once: 576 per
     // disk (the product's diagonal block, row record, p and q: 120; the forward sweep's row record,
-    // inverse block, x, p, g, q and z: 240; the backward sweep's row record, inverse block and z:
-    // 120; g·z: 48; the direction: 72) and 80 per entry of the product and of the sweeps; columns
+    // inverse block, g, q and z: 168; the backward sweep's row record, inverse block and z: 120;
+    // g·z: 48; x and the direction: 120) and 80 per entry of the product and of the sweeps; columns
     // met again in a row are taken as cached.
     int64_t BytesPerIteration = 0;
 };

@@ -549,7 +549,7 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
     report.InitialProduct = rho;
     report.InnerEntries = static_cast<int64_t>(total(counts, 1, 0));
     report.Entries = static_cast<int64_t>(total(counts + domains, 1, 0));
-    report.BytesPerIteration = 600 * n + 80 * (report.Entries + report.InnerEntries);
+    report.BytesPerIteration = 576 * n + 80 * (report.Entries + report.InnerEntries);
     // The residual product is measured against the system's own scale. The allowed error is the
     // fraction of the first g·z still left, so a light disk and a heavy one, a long step and a short
     // one are solved to the same accuracy (the start is the last solution, so the first g·z is the
@@ -564,6 +564,7 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
     const auto indefinite = [&](double value) { return value < 0.0 && -value > bound; };
 
     ESolveStatus status = ESolveStatus::Converged;
+    double pending = 0.0;  // the alpha whose x += alpha p is still to be taken
     if (!std::isfinite(rho) || !std::isfinite(fmf))
         status = ESolveStatus::NotFinite;
     else if (indefinite(rho))
@@ -603,21 +604,21 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
                 status = ESolveStatus::NotFinite;
                 break;
             }
-            // x += alpha p and g += alpha q row by row as the forward sweep reaches them, z = M g; g·z.
+            // g += alpha q row by row as the forward sweep reaches them, z = M g; g·z. x += alpha p waits
+            // for the direction's pass, which reads p anyway (or for the end of the solve), so that the
+            // sweeps, which wait on one another, stream as little as they can.
             {
                 CTeamPhase phase(s, EKernelTimer::SolveUpdateSolution, first);
                 ColouredGaussSeidel(
                     s, share, sweep++, g, z,
                     [&](int64_t i) {
-                        x[i].U += alpha * p[i].U;
-                        x[i].V += alpha * p[i].V;
-                        x[i].R += alpha * p[i].R;
                         g[i].U += alpha * q[i].U;
                         g[i].V += alpha * q[i].V;
                         g[i].R += alpha * q[i].R;
                     },
                     [&](int64_t d) { domainProduct(d, 1); });
             }
+            pending = alpha;
             const double rhoNext = total(pairs, 1, 0);
             ++report.Iterations;
             if (!std::isfinite(rhoNext)) {
@@ -630,7 +631,7 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
                 status = ESolveStatus::Breakdown;
                 break;
             }
-            // p = beta p - z.
+            // x += alpha p, then p = beta p - z.
             const double beta = rhoNext / rho;
             {
                 CTeamPhase phase(s, EKernelTimer::SolveUpdateDirection, first);
@@ -638,19 +639,29 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
                     int64_t begin, end;
                     DomainRange(s, d, begin, end);
                     for (int64_t i = begin; i < end; ++i) {
+                        x[i].U += alpha * p[i].U;
+                        x[i].V += alpha * p[i].V;
+                        x[i].R += alpha * p[i].R;
                         p[i] = {beta * p[i].U - z[i].U, beta * p[i].V - z[i].V, beta * p[i].R - z[i].R};
                     }
                 });
 #pragma omp barrier
             }
+            pending = 0.0;
             rho = rhoNext;
         }
     }
-    // The solution back into the disks' arrays, each thread its own domains (its last writes to x).
+    // The solution back into the disks' arrays, each thread its own domains (its last writes to x),
+    // with the step of an iteration that ended the solve before its direction's pass.
     share.ForAll([&](int64_t d) {
         int64_t begin, end;
         DomainRange(s, d, begin, end);
         for (int64_t i = begin; i < end; ++i) {
+            if (pending != 0.0) {
+                x[i].U += pending * p[i].U;
+                x[i].V += pending * p[i].V;
+                x[i].R += pending * p[i].R;
+            }
             s.d_DiskDisplacementX[i] = x[i].U;
             s.d_DiskDisplacementY[i] = x[i].V;
             s.d_DiskRotation[i] = x[i].R;
