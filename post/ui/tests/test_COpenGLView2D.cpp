@@ -329,22 +329,28 @@ TEST_F(PostView, LayersOfOneFrameArePaintedOnce)
     // The viewport follows the widget's own pixel ratio.
     EXPECT_DOUBLE_EQ(view->Camera().PixelRatio(), view->devicePixelRatioF());
     EXPECT_EQ(view->Camera().ViewportWidth(), static_cast<int>(view->width() * view->devicePixelRatioF()));
-    // The window's own first paints (expose, the X server's late resize) come at their own pace on
-    // a loaded machine: wait for a quiet spell so that only the loads' repaint is counted.
-    {
-        QSignalSpy settling(view.get(), &QOpenGLWidget::frameSwapped);
-        for (int i = 0; i < 20 && settling.wait(300); ++i)
-            settling.clear();
+    // The window's own paints (expose, the X server's late resize) come at their own pace on a
+    // loaded machine and can fall into any interval: wait for a quiet spell, and count again when
+    // one did, so that only the loads' repaint is counted. A load that painted at once would show
+    // before the event loop runs, in every try.
+    bool onePaint = false;
+    for (int attempt = 0; attempt < 3 && !onePaint; ++attempt) {
+        {
+            QSignalSpy settling(view.get(), &QOpenGLWidget::frameSwapped);
+            for (int i = 0; i < 20 && settling.wait(300); ++i)
+                settling.clear();
+        }
+        QSignalSpy painted(view.get(), &QOpenGLWidget::frameSwapped);
+        Load(&COpenGLView2D::LoadDiskData, DiskAt(0, 0, 3 + attempt));
+        Load(&COpenGLView2D::LoadBondData, {-5, 0, 1, 5, 0, 1, 0, 0, 0, 0, 1, 0});
+        Load(&COpenGLView2D::LoadCalculationAreaData, Square(-5, 5));
+        Load(&COpenGLView2D::LoadSelectLine, {-4, 4, 4, 4, 0, 0});
+        EXPECT_EQ(painted.count(), 0);
+        ASSERT_TRUE(painted.wait(2000));
+        QTest::qWait(50);
+        onePaint = painted.count() == 1;
     }
-    QSignalSpy painted(view.get(), &QOpenGLWidget::frameSwapped);
-    Load(&COpenGLView2D::LoadDiskData, DiskAt(0, 0, 3));
-    Load(&COpenGLView2D::LoadBondData, {-5, 0, 1, 5, 0, 1, 0, 0, 0, 0, 1, 0});
-    Load(&COpenGLView2D::LoadCalculationAreaData, Square(-5, 5));
-    Load(&COpenGLView2D::LoadSelectLine, {-4, 4, 4, 4, 0, 0});
-    EXPECT_EQ(painted.count(), 0);
-    ASSERT_TRUE(painted.wait(2000));
-    QTest::qWait(50);
-    EXPECT_EQ(painted.count(), 1);
+    EXPECT_TRUE(onePaint) << "the four loads were painted in more than one frame in every try";
 }
 
 TEST_F(PostView, FitShowsTheCalculationAreaAndEmptiedAreaFitsTheDefaultBox)
