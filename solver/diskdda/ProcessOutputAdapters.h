@@ -218,16 +218,9 @@ template <class Arrays> bool FetchCracksAndCount(CKernelArrays& kernel, Arrays& 
 #undef VOREX_HOST_CRACK_RESULT
     if (!GetMicroCrackDataFromDevice(kernel, results))
         return false;
-    const int n = static_cast<int>(a.DiskBondCount.size());
-    long long bonds = 0, cracks = 0;
-#pragma omp parallel for reduction(+ : bonds, cracks)
-    for (int i = 0; i < n; ++i)
-    {
-        bonds += a.DiskBondCount[i];
-        cracks += a.DiskCrackCount[i];
-    }
-    a.BondCount = static_cast<std::int32_t>(bonds);
-    a.MicroCrackCount = static_cast<std::int32_t>(cracks);
+    const CBondAndCrackTotals totals = SumBondsAndCracks(a.DiskBondCount, a.DiskCrackCount);
+    a.BondCount = static_cast<std::int32_t>(totals.Bonds);
+    a.MicroCrackCount = static_cast<std::int32_t>(totals.Cracks);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "TaskModelUpdate.h"
 
 #include "BondValueConversion.h"
+#include "KernelParallel.h"
 
 #include <algorithm>
 
@@ -215,16 +216,26 @@ bool UpdateTaskModelFromResults(const CProcessOutputSource& src, const CConstrai
         t.DisplacementConstraintY = cons.PointY[k];
     }
 
-    long long bonds = 0, cracks = 0;
-#pragma omp parallel for reduction(+ : bonds, cracks)
-    for (int i = 0; i < n; ++i)
-    {
-        bonds += src.Bonds.DiskBondCount[i];
-        cracks += src.Cracks.DiskCrackCount[i];
-    }
-    task.TotalBondCount = static_cast<int>(bonds);
-    task.TotalMicroCrackCount = static_cast<int>(cracks);
+    const CBondAndCrackTotals totals = SumBondsAndCracks(src.Bonds.DiskBondCount.first(static_cast<std::size_t>(n)),
+                                                         src.Cracks.DiskCrackCount.first(static_cast<std::size_t>(n)));
+    task.TotalBondCount = static_cast<int>(totals.Bonds);
+    task.TotalMicroCrackCount = static_cast<int>(totals.Cracks);
     return true;
+}
+
+CBondAndCrackTotals SumBondsAndCracks(std::span<const int> diskBondCount, std::span<const int> diskCrackCount)
+{
+    const auto n = static_cast<std::int64_t>(std::min(diskBondCount.size(), diskCrackCount.size()));
+    long long bonds = 0, cracks = 0;
+    // A small model's sums are one thread's work: no team is formed for them.
+    const int team = TeamForItems(n);
+#pragma omp parallel for reduction(+ : bonds, cracks) num_threads(team) if (team > 1)
+    for (std::int64_t i = 0; i < n; ++i)
+    {
+        bonds += diskBondCount[static_cast<std::size_t>(i)];
+        cracks += diskCrackCount[static_cast<std::size_t>(i)];
+    }
+    return {bonds, cracks};
 }
 
 std::vector<CTaskOldBolt> ModelFileBoltSegments(const CProcessBoltArrays& b)

@@ -32,6 +32,14 @@ struct CConstraintResults
 bool UpdateTaskModelFromResults(const CProcessOutputSource& source, const CConstraintResults& constraints,
                                 CTaskModel& task, std::string& error);
 
+// The bonds and micro-cracks the disks' lists hold: the sums of the per-disk counts (the two spans
+// are as long as each other).
+struct CBondAndCrackTotals
+{
+    long long Bonds = 0, Cracks = 0;
+};
+CBondAndCrackTotals SumBondsAndCracks(std::span<const int> diskBondCount, std::span<const int> diskCrackCount);
+
 // The model file's bolt-segment entries: per bolt and per segment of its list, the bolt's group,
 // flag, type and 14 values, the bolt code (the bolt's index, complemented for a broken segment)
 // and the segment's 19 values. The source must pass CheckProcessOutputSource.

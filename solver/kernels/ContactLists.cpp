@@ -20,13 +20,15 @@ void SwapArrays(Tuple&& arrays, Array& other, std::index_sequence<I...>) {
     (std::get<I>(arrays).swap(other[I]), ...);
 }
 
-// Every array of the tuple holds length zeros; the clearing is shared among the team of a loop over
-// that many items.
+// Every array of the tuple holds length zeros; the clearing is shared among a team only where the
+// disks' own loops form one (TeamForItems), so a small model's regrowth wakes no threads.
 template <class Tuple>
-void ResizeAndClear(Tuple&& arrays, int32_t length) {
+void ResizeAndClear(Tuple&& arrays, int32_t length, int64_t diskCount) {
     std::apply([length](auto&... v) { (v.resize(static_cast<size_t>(length)), ...); }, arrays);
-    ParallelForOverBlocks(ReductionBlockCount(length), 0, [&](int64_t b) {
-        const int64_t begin = b * kReductionBlock, end = std::min<int64_t>(begin + kReductionBlock, length);
+    const int64_t blocks = TeamForItems(diskCount) > 1 ? ReductionBlockCount(length) : 1;
+    const int64_t blockLength = TeamForItems(diskCount) > 1 ? kReductionBlock : length;
+    ParallelForOverBlocks(blocks, 0, [&](int64_t b) {
+        const int64_t begin = b * blockLength, end = std::min<int64_t>(begin + blockLength, length);
         std::apply([&](auto&... v) { (std::fill(v.begin() + begin, v.begin() + end, 0), ...); }, arrays);
     });
 }
@@ -115,8 +117,8 @@ void RegrowContactLists(CKernelArrays& s, CContactWork& w) {
         CScopedPhase phase(s, EKernelTimer::ContactStarts);
         SwapArrays(s.ContactDoubleArrays(), w.OldContactDoubles, std::make_index_sequence<20>{});
         SwapArrays(s.ContactIntArrays(), w.OldContactInts, std::make_index_sequence<5>{});
-        ResizeAndClear(s.ContactDoubleArrays(), s.d_ContactSlotCount);
-        ResizeAndClear(s.ContactIntArrays(), s.d_ContactSlotCount);
+        ResizeAndClear(s.ContactDoubleArrays(), s.d_ContactSlotCount, n);
+        ResizeAndClear(s.ContactIntArrays(), s.d_ContactSlotCount, n);
     }
     CopyContactRecordsKernel(s, w);
     ++w.ContactRegrowths;

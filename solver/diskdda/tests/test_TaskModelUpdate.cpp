@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace DiskDDASolver::Testing
 {
@@ -39,6 +40,26 @@ protected:
     std::vector<int> m_directionalDisk{2}, m_pointDisk{3};
     std::vector<double> m_directionalValue{0.75}, m_pointX{-0.5}, m_pointY{0.25};
 };
+
+// The totals are the same whether the disks are too few for a team or many enough for one.
+TEST(BondAndCrackTotals, SumTheDiskCountsAtAnySize)
+{
+    for (const int n : {0, 10, 100000})
+    {
+        std::vector<int> bonds(static_cast<std::size_t>(n)), cracks(static_cast<std::size_t>(n));
+        long long bondSum = 0, crackSum = 0;
+        for (int i = 0; i < n; ++i)
+        {
+            bonds[static_cast<std::size_t>(i)] = i % 7;
+            cracks[static_cast<std::size_t>(i)] = (i * 13) % 5;
+            bondSum += i % 7;
+            crackSum += (i * 13) % 5;
+        }
+        const CBondAndCrackTotals totals = SumBondsAndCracks(bonds, cracks);
+        EXPECT_EQ(totals.Bonds, bondSum) << n;
+        EXPECT_EQ(totals.Cracks, crackSum) << n;
+    }
+}
 
 TEST_F(TaskModelUpdate, DisksLinesAndListsTakeTheEndState)
 {
