@@ -25,11 +25,15 @@ void SwapArrays(Tuple&& arrays, Array& other, std::index_sequence<I...>) {
 template <class Tuple>
 void ResizeAndClear(Tuple&& arrays, int32_t length, int64_t diskCount) {
     std::apply([length](auto&... v) { (v.resize(static_cast<size_t>(length)), ...); }, arrays);
-    const int64_t blocks = TeamForItems(diskCount) > 1 ? ReductionBlockCount(length) : 1;
-    const int64_t blockLength = TeamForItems(diskCount) > 1 ? kReductionBlock : length;
-    ParallelForOverBlocks(blocks, 0, [&](int64_t b) {
-        const int64_t begin = b * blockLength, end = std::min<int64_t>(begin + blockLength, length);
+    const auto clear = [&](int64_t begin, int64_t end) {
         std::apply([&](auto&... v) { (std::fill(v.begin() + begin, v.begin() + end, 0), ...); }, arrays);
+    };
+    if (TeamForItems(diskCount) == 1) {
+        clear(0, length);
+        return;
+    }
+    ParallelForOverBlocks(ReductionBlockCount(length), 0, [&](int64_t b) {
+        clear(b * kReductionBlock, std::min<int64_t>((b + 1) * kReductionBlock, length));
     });
 }
 

@@ -211,14 +211,10 @@ int64_t ScanDomain(CKernelArrays& s, int64_t d) {
             if (neighbours[m] == b) return;
         if (found < kSolveDomainNeighbourSlots) neighbours[found++] = static_cast<int32_t>(b);
     };
-    for (int64_t i = begin; i < end; ++i) {
-        const int32_t pairEnd = s.d_DiskPairStart[i] + s.d_DiskPairCount[i];
-        for (int32_t k = s.d_DiskPairStart[i]; k < pairEnd; ++k)
-            if (s.d_PairFlag[k] <= 0) note(s.d_PairColumnDisk[k] / kSolveDomainDisks);
-        const int32_t mirrorEnd = s.d_DiskMirrorStart[i] + s.d_DiskMirrorCount[i];
-        for (int32_t k = s.d_DiskMirrorStart[i]; k < mirrorEnd; ++k)
-            if (s.d_MirrorFlag[k] <= 0) note(s.d_MirrorColumnDisk[k] / kSolveDomainDisks);
-    }
+    for (int64_t i = begin; i < end; ++i)
+        for (const CEntryList& l : {PairList(s, i), MirrorList(s, i)})
+            for (int32_t k = l.Begin; k < l.End; ++k)
+                if (l.Flag[k] <= 0) note(l.Column[k] / kSolveDomainDisks);
     s.m_SolveDomainNeighbourCount[d] = found;
     return used;
 }
@@ -253,20 +249,31 @@ int32_t ColourDomains(CKernelArrays& s, int64_t domains) {
 }
 
 // Writes row i's used entries into its compact row from start, in the order before i, after i,
-// left out.
+// left out. The parts of the first kCachedParts used entries are found once and kept for the
+// writing pass (a row rarely has more).
 void BuildCompactRow(CKernelArrays& s, int64_t i, int64_t start) {
+    constexpr int32_t kCachedParts = 32;
     const CEntryList lists[2] = {PairList(s, i), MirrorList(s, i)};
-    int32_t count[3] = {0, 0, 0};
+    uint8_t parts[kCachedParts];
+    int32_t count[3] = {0, 0, 0}, used = 0;
     for (const CEntryList& l : lists)
         for (int32_t k = l.Begin; k < l.End; ++k)
-            if (l.Flag[k] <= 0) ++count[EntryPart(s, i, l.Column[k])];
+            if (l.Flag[k] <= 0) {
+                const int part = EntryPart(s, i, l.Column[k]);
+                if (used < kCachedParts) parts[used] = static_cast<uint8_t>(part);
+                ++used;
+                ++count[part];
+            }
     int64_t next[3] = {start, start + count[0], start + count[0] + count[1]};
     CSolveEntry* const entries = s.m_SolveEntries.data();
+    int32_t seen = 0;
     for (const CEntryList& l : lists)
         for (int32_t k = l.Begin; k < l.End; ++k) {
             if (l.Flag[k] > 0) continue;
             const int32_t j = l.Column[k];
-            CSolveEntry& e = entries[next[EntryPart(s, i, j)]++];
+            const int part = seen < kCachedParts ? parts[seen] : EntryPart(s, i, j);
+            ++seen;
+            CSolveEntry& e = entries[next[part]++];
             for (int b = 0; b < 9; ++b) e.Block[b] = l.Block[b][k];
             e.Column = j;
             e.Spare = 0;

@@ -22,8 +22,8 @@ void AddLineContactTermsToDisks(CKernelArrays& state);
 // neighbours of lower colours, its backward sweep for those of higher colours. A coupling between
 // two domains of one colour (only where the colours ran out) or between domains that did not note
 // each other as neighbours is left out of M. M is symmetric positive definite whenever the
-// diagonal blocks are, whatever it leaves out. The
-// solve streams compact rows of the used entries that it builds first (CKernelArrays::m_SolveEntries).
+// diagonal blocks are, whatever it leaves out. The solve streams compact rows of the used entries
+// that it builds first (CKernelArrays::m_SolveEntries).
 // With g = Kx - F and z = M g, the iteration runs while rho = g·z is above
 // max(d_SolveTolerance·max(first rho, d_SolveStepReference),
 //     d_SolveRelativeTolerance·max(F·D^-1·F, first rho)): the allowed error is relative to the
