@@ -351,10 +351,17 @@ void CTimeStepSequence::SolveTimeStep()
     struct CEndOfPasses
     {
         DiskDDASolver::CKernelArrays& Kernel;
-        ~CEndOfPasses() { Kernel.d_SolveReuseRows = 0; }
+        ~CEndOfPasses()
+        {
+            Kernel.d_SolveReuseRows = 0;
+            Kernel.d_SolvePassTolerance = 0.0;
+        }
     } endOfPasses{Kernel};
     for (m_lastOpenCloseIterations = 1;; ++m_lastOpenCloseIterations)
     {
+        // Only a pass that another may follow stops short of the task's tolerance.
+        Kernel.d_SolvePassTolerance =
+            m_lastOpenCloseIterations == 1 && m_openCloseLimit > 1 ? kFirstOpenClosePassTolerance : 0.0;
         SolveOnce();
         if (m_lastOpenCloseIterations == 1)
         {
@@ -386,6 +393,10 @@ void CTimeStepSequence::SolveTimeStep()
             continue;
         }
         if (GetContactStateChangeCountFromDevice(Kernel) >= 1)
+            continue;
+        // No contact changed on a solution that stopped short: it is solved on from where it stopped
+        // and checked again.
+        if (Kernel.d_LastSolve.LooseStop)
             continue;
         return;
     }

@@ -54,6 +54,8 @@ struct CSolveReport {
     // g·z: 48; x and the direction: 120) and 80 per entry of the product and of the sweeps; columns
     // met again in a row are taken as cached.
     int64_t BytesPerIteration = 0;
+    // The solve stopped at d_SolvePassTolerance's bound with g·z still above d_SolveTolerance's.
+    bool LooseStop = false;
 };
 
 // What the open-close kernels changed of a row since the last solve (bits of
@@ -134,6 +136,10 @@ struct CKernelArrays {
     // are solved to the step's accuracy, d_SolveTolerance of this value, not to a fraction of that
     // change.
     double d_SolveStepReference = 0.0;
+    // Set by the caller for a pass whose solution decides only which contacts change and is solved
+    // again before it is kept: when above d_SolveTolerance, the solve stops once g·z is below this
+    // fraction of the same reference (CSolveReport::LooseStop then says it stopped short). 0: none.
+    double d_SolvePassTolerance = 0.0;
     // Set by the caller when the system changed since the last solve only by the open-close
     // kernels (contacts closed, diagonal blocks and loads): the solve then keeps its compact rows
     // and colours, rebuilds only the rows those kernels marked in m_SolveRowChanged and inverts

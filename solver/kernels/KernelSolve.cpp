@@ -561,12 +561,15 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
     // fraction of the first g·z still left, so a light disk and a heavy one, a long step and a short
     // one are solved to the same accuracy (the start is the last solution, so the first g·z is the
     // part of the step the start does not already hold, such as gravity on a thrown disk). A later
-    // open-close pass of the step keeps the accuracy of the step's first solve. Below
+    // open-close pass of the step is solved to the same fraction of the step's first g·z. Below
     // d_SolveRelativeTolerance·max(F·D^-1·F, first g·z) round-off decides, and the solve ends there
     // (the diagonal blocks give the load's scale as well as M does, for a fraction of the work).
     const double scale = std::max(std::abs(fmf), std::abs(rho));
     const double reference = std::max(std::abs(rho), s.d_SolveStepReference);
-    const double bound = std::max(s.d_SolveTolerance * reference, s.d_SolveRelativeTolerance * scale);
+    const double floor = s.d_SolveRelativeTolerance * scale;
+    const double bound = std::max(s.d_SolveTolerance * reference, floor);
+    // A pass the caller solves again before it keeps the solution may stop at a looser bound.
+    const double stop = std::max(std::max(s.d_SolvePassTolerance, s.d_SolveTolerance) * reference, floor);
     // g·z below zero beyond round-off means a diagonal block is not positive definite.
     const auto indefinite = [&](double value) { return value < 0.0 && -value > bound; };
 
@@ -577,7 +580,7 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
     else if (indefinite(rho))
         status = ESolveStatus::Breakdown;
     else {
-        while (rho > bound) {
+        while (rho > stop) {
             if (report.Iterations >= limit) {
                 status = ESolveStatus::IterationLimit;
                 break;
@@ -678,6 +681,7 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
         shared.Sweeps = sweep;
         report.Status = status;
         report.FinalProduct = rho;
+        report.LooseStop = status == ESolveStatus::Converged && rho > bound;
         shared.Report = report;
         shared.Rho = rho;
     }

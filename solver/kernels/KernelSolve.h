@@ -27,7 +27,8 @@ void AddLineContactTermsToDisks(CKernelArrays& state);
 // With g = Kx - F and z = M g, the iteration runs while rho = g·z is above
 // max(d_SolveTolerance·max(first rho, d_SolveStepReference),
 //     d_SolveRelativeTolerance·max(F·D^-1·F, first rho)): the allowed error is relative to the
-// system's own scale, so whether a disk moves never depends on its mass or on the time step. It
+// system's own scale, so whether a disk moves never depends on its mass or on the time step (a pass
+// the caller will solve again may stop at d_SolvePassTolerance in place of d_SolveTolerance). It
 // runs for at most d_SolveIterationLimit iterations (0: max(1000, 3N)). A non-finite rho or step
 // length, p·Kp <= 0, or a clearly negative rho (an indefinite diagonal block) stops it with an
 // error status; the caller must then end the step instead of using x.

@@ -1,9 +1,11 @@
 // Steps whose solution is taken at a cap: solves stopped at the PCG iteration cap and open-close
-// loops stopped at their pass cap are counted per run and reported in one text row.
+// loops stopped at their pass cap are counted per run and reported in one text row. A step never
+// ends on its first open-close pass's shorter solution.
 #include "LineContactRun.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace DiskDDASolver;
@@ -84,4 +86,22 @@ TEST(IterationCaps, AnOpenCloseLoopStoppedAtItsPassCapIsCountedAndReported)
     EXPECT_GE(capped, 1) << "the closing step wanted a second pass";
     EXPECT_EQ(run.Sequence().SolveCapStopCount(), 0);
     EXPECT_EQ(run.Text(kIterationCapKey), CapRow(0, capped));
+}
+
+TEST(IterationCaps, AStepNeverEndsOnTheFirstPassShorterSolution)
+{
+    // Once the disks meet, a step's first pass changes no contact: its short solution is solved on.
+    CTaskModel task = Collision();
+    task.Settings.SolverError = 1e-12;
+    CRun run(task);
+    for (int step = 0; step < 20; ++step)
+    {
+        run.Step();
+        const CSolveReport& last = run.Sequence().Kernel.d_LastSolve;
+        ASSERT_EQ(last.Status, ESolveStatus::Converged);
+        EXPECT_FALSE(last.LooseStop) << "step " << step;
+        // The task's bound; steps the start already solves end at round-off.
+        const double bound = 1e-12 * std::max(last.InitialProduct, run.Sequence().Kernel.d_SolveStepReference);
+        EXPECT_LE(last.FinalProduct, std::max(bound, 1e-30)) << "step " << step;
+    }
 }

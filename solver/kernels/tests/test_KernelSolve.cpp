@@ -7,6 +7,7 @@
 #include <omp.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 
 namespace DiskDDASolver {
@@ -308,6 +309,46 @@ TEST(KernelSolve, LaterPassesKeepTheAccuracyOfTheStepsFirstSolve) {
     EXPECT_LT(pass[1].Iterations, pass[0].Iterations);
     EXPECT_LE(pass[1].FinalProduct, 1e-8 * first.InitialProduct);
     EXPECT_LE(pass[0].FinalProduct, 1e-8 * pass[0].InitialProduct);
+}
+
+// A pass the caller will solve again stops at its own looser bound and says so; solved on from
+// there it meets the task's tolerance. A pass tolerance tighter than the task's changes nothing.
+TEST(KernelSolve, APassToBeSolvedAgainStopsAtItsLooserBoundAndSaysSo) {
+    const auto system = [](double passTolerance) {
+        auto s = std::make_unique<CKernelArrays>();
+        BuildRandomBlockSystem(*s, {2000, 3, false, 0.2, 43}, nullptr);
+        s->d_SolveTolerance = 1e-10;
+        s->d_SolvePassTolerance = passTolerance;
+        return s;
+    };
+    const auto full = system(0.0);
+    const CSolveReport whole = SolveKernelSystem(*full);
+    ASSERT_EQ(whole.Status, ESolveStatus::Converged);
+    EXPECT_FALSE(whole.LooseStop);
+
+    const auto tighter = system(1e-12);
+    const CSolveReport same = SolveKernelSystem(*tighter);
+    EXPECT_EQ(same.Iterations, whole.Iterations);
+    EXPECT_FALSE(same.LooseStop);
+    EXPECT_EQ(Solution(*tighter), Solution(*full));
+
+    const auto s = system(1e-2);
+    const CSolveReport loose = SolveKernelSystem(*s);
+    ASSERT_EQ(loose.Status, ESolveStatus::Converged);
+    EXPECT_TRUE(loose.LooseStop);
+    EXPECT_LT(loose.Iterations, whole.Iterations);
+    EXPECT_LE(loose.FinalProduct, 1e-2 * loose.InitialProduct);
+    EXPECT_GT(loose.FinalProduct, 1e-10 * loose.InitialProduct);
+
+    s->d_SolvePassTolerance = 0.0;
+    s->d_SolveStepReference = loose.InitialProduct;
+    s->d_SolveReuseRows = 1;
+    const CSolveReport on = SolveKernelSystem(*s);
+    ASSERT_EQ(on.Status, ESolveStatus::Converged);
+    EXPECT_FALSE(on.LooseStop);
+    EXPECT_LE(on.FinalProduct, 1e-10 * loose.InitialProduct);
+    EXPECT_LT(on.Iterations, whole.Iterations) << "it goes on from where the short pass stopped";
+    EXPECT_LT(RelativeResidual(*s), 1e-4);
 }
 
 // A later open-close pass keeps the layout of the step's first solve and moves the rows whose
