@@ -76,12 +76,14 @@ enum EHostPhase : int
 
 // Open-close passes of one step before its solution is taken as it stands.
 inline constexpr int kMaxOpenCloseIterations = 1000;
-// The step's first open-close pass is nearly always followed by another (contacts close and open as
-// the disks move), so it is solved only to this fraction of its first g·z: enough to tell which
-// contacts change. Every later pass is solved to the task's tolerance, and a step never ends on the
-// first pass's shorter solution (a first pass that changes no contact is solved on and checked
-// again). On a settling pile of 10^4 disks this saves a fifth of the iterations of a step.
-inline constexpr double kFirstOpenClosePassTolerance = 1e-2;
+// The step's first open-close pass is nearly always followed by another (contacts close as the
+// disks move), so it is solved only to this fraction of its first g·z: enough to tell which
+// contacts close. Every later pass is solved to the task's tolerance, and a step never ends on the
+// first pass's shorter solution (a first pass that closes no contact is solved on and checked
+// again). On a settling pile of 10^4 disks this saves a fifth of the iterations of a step and
+// closes the same contacts within 0.3 %; a looser first pass saves a few more iterations but closes
+// contacts that the step's solution then leaves apart (a third more of those at 10^-2).
+inline constexpr double kFirstOpenClosePassTolerance = 1e-4;
 
 class CRunOutputs;
 class CTimeStepSequence;
