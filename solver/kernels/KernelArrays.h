@@ -136,7 +136,7 @@ struct CKernelArrays {
     // are solved to the step's accuracy, d_SolveTolerance of this value, not to a fraction of that
     // change.
     double d_SolveStepReference = 0.0;
-    // Set by the caller for a pass whose solution decides only which contacts change and is solved
+    // Set by the caller for a pass whose solution decides only which contacts close and is solved
     // again before it is kept: when above d_SolveTolerance, the solve stops once g·z is below this
     // fraction of the same reference (CSolveReport::LooseStop then says it stopped short). 0: none.
     double d_SolvePassTolerance = 0.0;

@@ -566,10 +566,10 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
     // (the diagonal blocks give the load's scale as well as M does, for a fraction of the work).
     const double scale = std::max(std::abs(fmf), std::abs(rho));
     const double reference = std::max(std::abs(rho), s.d_SolveStepReference);
-    const double floor = s.d_SolveRelativeTolerance * scale;
-    const double bound = std::max(s.d_SolveTolerance * reference, floor);
+    const double roundOff = s.d_SolveRelativeTolerance * scale;
+    const double bound = std::max(s.d_SolveTolerance * reference, roundOff);
     // A pass the caller solves again before it keeps the solution may stop at a looser bound.
-    const double stop = std::max(std::max(s.d_SolvePassTolerance, s.d_SolveTolerance) * reference, floor);
+    const double stop = std::max(std::max(s.d_SolvePassTolerance, s.d_SolveTolerance) * reference, roundOff);
     // g·z below zero beyond round-off means a diagonal block is not positive definite.
     const auto indefinite = [&](double value) { return value < 0.0 && -value > bound; };
 
