@@ -5,6 +5,7 @@
 #include "KernelParallel.h"
 #include "KernelTiming.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace DiskDDASolver {
@@ -16,8 +17,14 @@ int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad) {
     const int64_t n = s.d_DiskCount;
     int32_t changed = 0;
     const int team = TeamForItems(n);
-    // Rows whose entries change, for a solve that keeps its compact rows (sized by the first solve).
+    // Rows whose entries change, for a solve that keeps its compact rows (sized by the first solve),
+    // and for the mirror pass: the row and its partner. A partner's row may be another thread's own
+    // row, so both are marked by atomic stores (of the same value).
     const bool markRows = static_cast<int64_t>(s.m_SolveRowChanged.size()) >= n;
+    const auto mark = [&](int32_t row) {
+        std::atomic_ref<uint8_t>(s.m_SolveRowChanged[static_cast<size_t>(row)])
+            .store(kSolveRowEntriesChanged | kSolveRowDiagonalChanged, std::memory_order_relaxed);
+    };
 #pragma omp parallel for schedule(dynamic, 256) reduction(max : changed) num_threads(team) if (team > 1)
     for (int64_t ii = 0; ii < n; ++ii) {
         const int32_t i = static_cast<int32_t>(ii);
@@ -34,10 +41,13 @@ int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad) {
             if (!overlap) continue;
 
             changed = 1;
-            if (markRows) s.m_SolveRowChanged[i] = kSolveRowEntriesChanged | kSolveRowDiagonalChanged;
             s.d_ContactState[c] = Code(EContactState::ClosedThisStep);
             const int32_t e = s.d_ContactPairSlot[c];
             const int32_t m = s.d_PairMirrorSlot[e];
+            if (markRows) {
+                mark(i);
+                mark(o);
+            }
             const double k = s.d_ContactNormalStiffness[c];
             const double kxx = k * nx * nx, kxy = k * nx * ny, kyy = k * ny * ny;
             s.d_PairFlag[e] = 0;
@@ -78,10 +88,11 @@ void MirrorClosedContactsKernel(CKernelArrays& s) {
     CScopedPhase phase(s, EKernelTimer::MirrorClosedContacts);
     const bool markRows = static_cast<int64_t>(s.m_SolveRowChanged.size()) >= s.d_DiskCount;
     ParallelForBlocks(s.d_DiskCount, s.m_RowChunk, [&](int64_t o) {
+        // With rows marked, the partner of every contact the first pass closed carries a mark.
+        if (markRows && !(s.m_SolveRowChanged[static_cast<size_t>(o)] & kSolveRowEntriesChanged)) return;
         const int32_t end = s.d_DiskMirrorStart[o] + s.d_DiskMirrorCount[o];
         for (int32_t m = s.d_DiskMirrorStart[o]; m < end; ++m) {
             if (s.d_MirrorFlag[m] != -1) continue;
-            if (markRows) s.m_SolveRowChanged[o] = kSolveRowEntriesChanged | kSolveRowDiagonalChanged;
             s.d_MirrorFlag[m] = 0;
             s.d_DiagUU[o] += s.d_MirrorBlockUU[m];
             s.d_DiagUV[o] += s.d_MirrorBlockUV[m];
@@ -106,7 +117,8 @@ void MirrorClosedContactsKernel(CKernelArrays& s) {
 
 void CheckDiskContactStates(CKernelArrays& s, const CContactWork& w) {
     s.d_ContactStateChanged = CloseOpenDiskContactsKernel(s, w.CloseWithGapLoad);
-    MirrorClosedContactsKernel(s);
+    // Only a contact closed just now leaves a mirror to fold in.
+    if (s.d_ContactStateChanged) MirrorClosedContactsKernel(s);
 }
 
 }  // namespace DiskDDASolver

@@ -76,6 +76,18 @@ TEST_F(OpenCloseCheck, ClosingAddsASymmetricSpringLoadedFromTouching) {
     EXPECT_DOUBLE_EQ(s.d_DiagUU[1] - diag[1], k);
 }
 
+// After a solve the rows carry marks, and the mirror pass visits only the marked partners.
+TEST_F(OpenCloseCheck, AfterASolveThePartnersMirrorIsFoldedInAsWell) {
+    ASSERT_EQ(SolveKernelSystem(s).Status, ESolveStatus::Converged);
+    s.d_DiskDisplacementX[1] = -gap - 0.01;
+    CheckDiskContactStates(s, w);
+    EXPECT_EQ(s.d_ContactStateChanged, 1);
+    EXPECT_EQ(s.d_MirrorFlag[q], 0);
+    EXPECT_DOUBLE_EQ(s.d_MirrorBlockUU[q], -k);
+    EXPECT_DOUBLE_EQ(s.d_DiagUU[1] - diag[1], k);
+    EXPECT_NEAR(s.d_LoadU[1] - load[1], -k * gap, 1e-9 * k);
+}
+
 TEST_F(OpenCloseCheck, WithoutTheGapLoadOnlyTheStiffnessIsAdded) {
     w.CloseWithGapLoad = false;
     s.d_DiskDisplacementX[1] = -gap - 0.01;
