@@ -237,7 +237,8 @@ struct CKernelArrays {
     // Inner), then the columns the preconditioner leaves out (up to Count). m_SolveDiagonal and
     // m_SolveInverse hold each row's diagonal block and its inverse, copied and inverted when the
     // row's block is laid out or changed. The order is colour by colour, then domain by domain,
-    // then by disk (see kSolveDomainDisks). The Gauss-Seidel sweeps read the first two parts, the product all three.
+    // then by disk (see kSolveDomainDisks). The Gauss-Seidel sweeps read the first two parts, the
+    // product all three.
     // The vectors only grow, so steps allocate nothing once the contact count has settled.
     // A later pass of the step (d_SolveReuseRows) rebuilds only the rows the open-close kernels
     // marked in m_SolveRowChanged, each with room for all its entries after m_SolveEntriesEnd.

@@ -23,31 +23,52 @@ namespace {
 
 using CVec3 = CSolveVector;
 
+// One list of a row's off-diagonal entries (its pair or its mirror entries): slots
+// [Begin, End), their flags, columns and the nine block arrays in row order.
+struct CEntryList {
+    int32_t Begin, End;
+    const int32_t* Flag;
+    const int32_t* Column;
+    const double* Block[9];
+};
+
+CEntryList PairList(const CKernelArrays& s, int64_t i) {
+    const int32_t begin = s.d_DiskPairStart[i];
+    return {begin,
+            begin + s.d_DiskPairCount[i],
+            s.d_PairFlag.data(),
+            s.d_PairColumnDisk.data(),
+            {s.d_PairBlockUU.data(), s.d_PairBlockUV.data(), s.d_PairBlockUR.data(), s.d_PairBlockVU.data(),
+             s.d_PairBlockVV.data(), s.d_PairBlockVR.data(), s.d_PairBlockRU.data(), s.d_PairBlockRV.data(),
+             s.d_PairBlockRR.data()}};
+}
+
+CEntryList MirrorList(const CKernelArrays& s, int64_t i) {
+    const int32_t begin = s.d_DiskMirrorStart[i];
+    return {begin,
+            begin + s.d_DiskMirrorCount[i],
+            s.d_MirrorFlag.data(),
+            s.d_MirrorColumnDisk.data(),
+            {s.d_MirrorBlockUU.data(), s.d_MirrorBlockUV.data(), s.d_MirrorBlockUR.data(), s.d_MirrorBlockVU.data(),
+             s.d_MirrorBlockVV.data(), s.d_MirrorBlockVR.data(), s.d_MirrorBlockRU.data(), s.d_MirrorBlockRV.data(),
+             s.d_MirrorBlockRR.data()}};
+}
+
 // Row i of K times the vector (u, v, r): diagonal block plus every used pair and mirror entry.
 inline CVec3 RowProduct(const CKernelArrays& s, int64_t i, const double* u, const double* v, const double* r) {
     const double ui = u[i], vi = v[i], ri = r[i];
     double au = s.d_DiagUU[i] * ui + s.d_DiagUV[i] * vi + s.d_DiagUR[i] * ri;
     double av = s.d_DiagUV[i] * ui + s.d_DiagVV[i] * vi + s.d_DiagVR[i] * ri;
     double ar = s.d_DiagUR[i] * ui + s.d_DiagVR[i] * vi + s.d_DiagRR[i] * ri;
-
-    const int32_t pairEnd = s.d_DiskPairStart[i] + s.d_DiskPairCount[i];
-    for (int32_t p = s.d_DiskPairStart[i]; p < pairEnd; ++p) {
-        if (s.d_PairFlag[p] > 0) continue;
-        const int32_t j = s.d_PairColumnDisk[p];
-        const double uj = u[j], vj = v[j], rj = r[j];
-        au += s.d_PairBlockUU[p] * uj + s.d_PairBlockUV[p] * vj + s.d_PairBlockUR[p] * rj;
-        av += s.d_PairBlockVU[p] * uj + s.d_PairBlockVV[p] * vj + s.d_PairBlockVR[p] * rj;
-        ar += s.d_PairBlockRU[p] * uj + s.d_PairBlockRV[p] * vj + s.d_PairBlockRR[p] * rj;
-    }
-    const int32_t mirrorEnd = s.d_DiskMirrorStart[i] + s.d_DiskMirrorCount[i];
-    for (int32_t q = s.d_DiskMirrorStart[i]; q < mirrorEnd; ++q) {
-        if (s.d_MirrorFlag[q] > 0) continue;
-        const int32_t j = s.d_MirrorColumnDisk[q];
-        const double uj = u[j], vj = v[j], rj = r[j];
-        au += s.d_MirrorBlockUU[q] * uj + s.d_MirrorBlockUV[q] * vj + s.d_MirrorBlockUR[q] * rj;
-        av += s.d_MirrorBlockVU[q] * uj + s.d_MirrorBlockVV[q] * vj + s.d_MirrorBlockVR[q] * rj;
-        ar += s.d_MirrorBlockRU[q] * uj + s.d_MirrorBlockRV[q] * vj + s.d_MirrorBlockRR[q] * rj;
-    }
+    for (const CEntryList& l : {PairList(s, i), MirrorList(s, i)})
+        for (int32_t k = l.Begin; k < l.End; ++k) {
+            if (l.Flag[k] > 0) continue;
+            const int32_t j = l.Column[k];
+            const double uj = u[j], vj = v[j], rj = r[j];
+            au += l.Block[0][k] * uj + l.Block[1][k] * vj + l.Block[2][k] * rj;
+            av += l.Block[3][k] * uj + l.Block[4][k] * vj + l.Block[5][k] * rj;
+            ar += l.Block[6][k] * uj + l.Block[7][k] * vj + l.Block[8][k] * rj;
+        }
     return {au, av, ar};
 }
 
@@ -144,37 +165,6 @@ private:
     bool m_On;
     int64_t m_Start = 0;
 };
-
-// One list of a row's off-diagonal entries (its pair or its mirror entries): slots
-// [Begin, End), their flags, columns and the nine block arrays in row order.
-struct CEntryList {
-    int32_t Begin, End;
-    const int32_t* Flag;
-    const int32_t* Column;
-    const double* Block[9];
-};
-
-CEntryList PairList(const CKernelArrays& s, int64_t i) {
-    const int32_t begin = s.d_DiskPairStart[i];
-    return {begin,
-            begin + s.d_DiskPairCount[i],
-            s.d_PairFlag.data(),
-            s.d_PairColumnDisk.data(),
-            {s.d_PairBlockUU.data(), s.d_PairBlockUV.data(), s.d_PairBlockUR.data(), s.d_PairBlockVU.data(),
-             s.d_PairBlockVV.data(), s.d_PairBlockVR.data(), s.d_PairBlockRU.data(), s.d_PairBlockRV.data(),
-             s.d_PairBlockRR.data()}};
-}
-
-CEntryList MirrorList(const CKernelArrays& s, int64_t i) {
-    const int32_t begin = s.d_DiskMirrorStart[i];
-    return {begin,
-            begin + s.d_DiskMirrorCount[i],
-            s.d_MirrorFlag.data(),
-            s.d_MirrorColumnDisk.data(),
-            {s.d_MirrorBlockUU.data(), s.d_MirrorBlockUV.data(), s.d_MirrorBlockUR.data(), s.d_MirrorBlockVU.data(),
-             s.d_MirrorBlockVV.data(), s.d_MirrorBlockVR.data(), s.d_MirrorBlockRU.data(), s.d_MirrorBlockRV.data(),
-             s.d_MirrorBlockRR.data()}};
-}
 
 // True when domain b is among the neighbours domain a noted.
 inline bool Listed(const CKernelArrays& s, int64_t a, int64_t b) {
