@@ -77,7 +77,7 @@ void ReleaseEverything(CKernelArrays& s) {
 #undef VOREX_RELEASE_FIELD
     Release(s.m_ReductionScratch);
     ReleaseAll(s.m_SolveEntries, s.m_SolveRows, s.m_SolveDiagonal, s.m_SolveInverse, s.m_SolveRowChanged,
-               s.m_SolveSolution, s.m_SolveResidual, s.m_SolvePreconditioned, s.m_SolveDirection, s.m_SolveProduct,
+               s.m_SolveResidual, s.m_SolvePreconditioned, s.m_SolveDirection, s.m_SolveProduct,
                s.m_SolveDomainStart, s.m_SolveDomainMoved, s.m_SolveDomainEpoch, s.m_SolveDomainColour, s.m_SolveDomainNeighbours,
                s.m_SolveDomainNeighbourCount, s.m_SolveColourDomains, s.m_SolveColourStart);
     s.m_SolveRowsBuilt = -1;

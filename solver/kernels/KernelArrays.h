@@ -47,12 +47,11 @@ struct CSolveReport {
     double InitialProduct = 0.0;  // g·z of the starting guess
     double FinalProduct = 0.0;    // g·z when the solve stopped
     int64_t Entries = 0;          // off-diagonal blocks the product streams (used pair and mirror entries)
-    int64_t InnerEntries = 0;     // of them, those the preconditioner's sweeps read
+    int64_t InnerEntries = 0;     // of them, those the preconditioner holds (the rest it leaves out)
     // Bytes one iteration streams, counted from the arrays each pass reads and writes once: 576 per
-    // disk (the product's diagonal block, row record, p and q: 120; the forward sweep's row record,
-    // inverse block, g, q and z: 168; the backward sweep's row record, inverse block and z: 120;
-    // g·z: 48; x and the direction: 120) and 80 per entry of the product and of the sweeps; columns
-    // met again in a row are taken as cached.
+    // disk (the backward sweep's row record, inverse block, p, z and q: 192; the forward sweep's row
+    // record, inverse block, q, t and p: 168; the update's diagonal block, x, r, z and q: 216) and 80
+    // per entry, each read once by one of the sweeps; columns met again in a row are taken as cached.
     int64_t BytesPerIteration = 0;
     // The solve stopped at d_SolvePassTolerance's bound with g·z still above d_SolveTolerance's.
     bool LooseStop = false;
@@ -237,8 +236,8 @@ struct CKernelArrays {
     // Inner), then the columns the preconditioner leaves out (up to Count). m_SolveDiagonal and
     // m_SolveInverse hold each row's diagonal block and its inverse, copied and inverted when the
     // row's block is laid out or changed. The order is colour by colour, then domain by domain,
-    // then by disk (see kSolveDomainDisks). The Gauss-Seidel sweeps read the first two parts, the
-    // product all three.
+    // then by disk (see kSolveDomainDisks). The backward sweep reads the second part, the forward
+    // sweep the first and the third.
     // The vectors only grow, so steps allocate nothing once the contact count has settled.
     // A later pass of the step (d_SolveReuseRows) rebuilds only the rows the open-close kernels
     // marked in m_SolveRowChanged, each with room for all its entries after m_SolveEntriesEnd.
@@ -246,10 +245,10 @@ struct CKernelArrays {
     std::vector<CSolveRow> m_SolveRows;
     std::vector<CSolveBlock> m_SolveDiagonal, m_SolveInverse;
     std::vector<uint8_t> m_SolveRowChanged;
-    // The iteration's vectors, one record per disk: the solution x (copied from and back to
-    // d_DiskDisplacementX/Y and d_DiskRotation), g = Kx - F, z = M^-1 g, the direction p and q = Kp.
-    std::vector<CSolveVector> m_SolveSolution, m_SolveResidual, m_SolvePreconditioned, m_SolveDirection,
-        m_SolveProduct;
+    // The iteration's vectors, one record per disk (the solution x moves in d_DiskDisplacementX/Y
+    // and d_DiskRotation): the residual r = -(D + L)^-1 g of the split system, z = D r (t = (D + U)^-1 p
+    // within a product), the direction p and the product's second half (U t, then w).
+    std::vector<CSolveVector> m_SolveResidual, m_SolvePreconditioned, m_SolveDirection, m_SolveProduct;
     int64_t m_SolveEntriesEnd = 0;
     int64_t m_SolveRowsBuilt = -1;  // disk count the compact rows were laid out for (-1: none)
     // Per preconditioner domain: the offset of its first compact entry (one more slot at the end),

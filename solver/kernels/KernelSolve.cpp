@@ -299,38 +299,33 @@ inline CVec3 CompactRowProduct(const CKernelArrays& s, int64_t i, Column&& colum
     return {off.U + diagonal.U, off.V + diagonal.V, off.R + diagonal.R};
 }
 
-// The forward sweep of domain d: solves (D + L) y = g on its disks in order, in place in z; the
-// columns before a row are its own domain's earlier disks and the domains of earlier colours, whose
-// y is final. before(i) runs first on each row (it may change g_i).
-template <class Before>
-inline void ForwardSweep(const CKernelArrays& s, int64_t d, const CVec3* g, CVec3* z, Before&& before) {
+// The forward sweep of domain d, its disks in order: row(i, entries, meta, lower) gets the product
+// of row i's entries before i with y (final there: its own domain's earlier disks and the domains
+// of lower colours) and writes y[i].
+template <class Row>
+inline void ForwardSweep(const CKernelArrays& s, int64_t d, const CVec3* y, Row&& row) {
     int64_t begin, end;
     DomainRange(s, d, begin, end);
     const CSolveEntry* const entries = s.m_SolveEntries.data();
     for (int64_t i = begin; i < end; ++i) {
-        before(i);
         const CSolveRow& meta = s.m_SolveRows[static_cast<size_t>(i)];
-        const CSolveEntry* row = entries + meta.Start;
-        const CVec3 lower = EntriesProduct(row, row + meta.Lower, [z](int64_t j) { return z[j]; });
-        z[i] = ApplyInverseDiagonal(s, i, g[i].U - lower.U, g[i].V - lower.V, g[i].R - lower.R);
+        const CSolveEntry* const first = entries + meta.Start;
+        row(i, first, meta, EntriesProduct(first, first + meta.Lower, [y](int64_t j) { return y[j]; }));
     }
 }
 
-// The backward sweep of domain d: solves (D + U) z = D y on its disks in reverse, in place; the
-// columns after a row are its own domain's later disks and the domains of later colours, whose z
-// is final.
-inline void BackwardSweep(const CKernelArrays& s, int64_t d, CVec3* z) {
+// The backward sweep of domain d, its disks in reverse: row(i, upper) gets the product of row i's
+// entries after i with y (final there: its own domain's later disks and the domains of higher
+// colours) and writes y[i].
+template <class Row>
+inline void BackwardSweep(const CKernelArrays& s, int64_t d, const CVec3* y, Row&& row) {
     int64_t begin, end;
     DomainRange(s, d, begin, end);
     const CSolveEntry* const entries = s.m_SolveEntries.data();
     for (int64_t i = end - 1; i >= begin; --i) {
         const CSolveRow& meta = s.m_SolveRows[static_cast<size_t>(i)];
-        const CSolveEntry* row = entries + meta.Start;
-        const CVec3 upper = EntriesProduct(row + meta.Lower, row + meta.Inner, [z](int64_t j) { return z[j]; });
-        const CVec3 c = ApplyInverseDiagonal(s, i, upper.U, upper.V, upper.R);
-        z[i].U -= c.U;
-        z[i].V -= c.V;
-        z[i].R -= c.R;
+        const CSolveEntry* const first = entries + meta.Start;
+        row(i, EntriesProduct(first + meta.Lower, first + meta.Inner, [y](int64_t j) { return y[j]; }));
     }
 }
 
@@ -377,38 +372,44 @@ inline void WaitForNeighbours(const CKernelArrays& s, int64_t d, bool upper, int
     }
 }
 
-// z = M^-1 g, run by every thread of the team: each thread sweeps its share of each colour's
-// domains forward in colour order, then backward in the reverse order (the last colour's backward
-// sweep right after its forward one). A domain's forward sweep waits only for its neighbours of
-// lower colours to finish theirs, its backward sweep for the neighbours of higher colours to finish
-// theirs (which also ends their reading of its forward values); the team waits once, at the end.
-// Sweep number `sweep` marks forward sweeps done with epoch 2·sweep + 1 and backward sweeps with
-// 2·sweep + 2. after(d) runs on each domain once its z is final. M is symmetric positive definite
-// whenever K's diagonal blocks are, so the conjugate gradients stay valid.
-template <class Before, class After>
-void ColouredGaussSeidel(const CKernelArrays& s, const CDomainShare& share, int64_t sweep, const CVec3* g, CVec3* z,
-                         Before&& before, After&& after) {
-    const int64_t forwardDone = 2 * sweep + 1, backwardDone = 2 * sweep + 2;
-    for (int32_t c = 0; c < share.Colours; ++c) {
-        const bool last = c == share.Colours - 1;
+// Forward sweeps of the thread's share of the domains of colour `from` and later, in colour order:
+// a domain's sweep waits only for its noted neighbours of lower colours to reach `epoch`, then
+// forward(d) runs and marks the domain with it.
+template <class Forward>
+void ForwardInColours(const CKernelArrays& s, const CDomainShare& share, int32_t from, int64_t epoch,
+                      Forward&& forward) {
+    for (int32_t c = from; c < share.Colours; ++c)
         share.ForColour(c, [&](int64_t d) {
-            WaitForNeighbours(s, d, false, forwardDone);
-            ForwardSweep(s, d, g, z, before);
-            if (last) {
-                BackwardSweep(s, d, z);
-                after(d);
-            }
-            DomainEpoch(s, d).store(last ? backwardDone : forwardDone, std::memory_order_release);
+            WaitForNeighbours(s, d, false, epoch);
+            forward(d);
+            DomainEpoch(s, d).store(epoch, std::memory_order_release);
         });
-    }
-    for (int32_t c = share.Colours - 2; c >= 0; --c) {
+}
+
+// Sweep number `sweep`, run by every thread of the team: the backward sweeps of its share of the
+// domains in reverse colour order, each waiting only for its noted neighbours of higher colours to
+// finish theirs (epoch 2·sweep + 1), then the forward sweeps in colour order, each waiting for its
+// neighbours of lower colours to finish theirs (epoch 2·sweep + 2); the lowest colour's forward
+// sweep follows its backward one at once. apart: the forward sweeps also read backward results
+// across couplings M leaves out, whose domains are not ordered against each other, so the whole
+// team ends its backward sweeps first. The team waits once more, at the end.
+template <class Backward, class Forward>
+void BackwardThenForward(const CKernelArrays& s, const CDomainShare& share, int64_t sweep, bool apart,
+                         Backward&& backward, Forward&& forward) {
+    const int64_t backwardDone = 2 * sweep + 1, forwardDone = 2 * sweep + 2;
+    for (int32_t c = share.Colours - 1; c >= 0; --c) {
+        const bool follow = c == 0 && !apart;
         share.ForColour(c, [&](int64_t d) {
             WaitForNeighbours(s, d, true, backwardDone);
-            BackwardSweep(s, d, z);
-            after(d);
-            DomainEpoch(s, d).store(backwardDone, std::memory_order_release);
+            backward(d);
+            if (follow) forward(d);
+            DomainEpoch(s, d).store(follow ? forwardDone : backwardDone, std::memory_order_release);
         });
     }
+    if (apart) {
+#pragma omp barrier
+    }
+    ForwardInColours(s, share, apart ? 0 : 1, forwardDone, forward);
 #pragma omp barrier
 }
 
@@ -424,34 +425,37 @@ struct CSolveShared {
 // them in domain order, so all threads take the same decisions with the same bits as one thread
 // would. Kernels that sum alternate between two buffers, so a thread still adding one sum never
 // meets the next kernel's partial sums.
+//
+// The conjugate gradients run on the system split by the preconditioner (Eisenstat's form): with
+// M = (D + L) D^-1 (D + U) and K = D + L + U + E (E: the couplings M leaves out), they solve
+// A y = (D + L)^-1 F for A = (D + L)^-1 K (D + U)^-1, preconditioned by D, with x = (D + U)^-1 y.
+// A p = t + (D + L)^-1 (U t + E t) with t = (D + U)^-1 p: one backward and one forward sweep that
+// read every entry once, where M^-1 K p took a product and two sweeps. The residual r = -(D + L)^-1 g
+// and z = D r give r·z = g·M^-1 g, the same g·z and the same iterations as conjugate gradients on K
+// preconditioned by M; x moves by alpha t.
 void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shared) {
     const int64_t n = s.d_DiskCount;
     const int64_t domains = SolveDomainCount(n);
-    double* const sums = s.m_ReductionScratch.data();                  // domains: p·Kp
-    double* const pairs = s.m_ReductionScratch.data() + domains;       // 2·domains: g·z and F·D^-1·F, then g·z
-    double* const counts = s.m_ReductionScratch.data() + 3 * domains;  // 2·domains: entries the sweeps read, used
+    double* const sums = s.m_ReductionScratch.data();                  // domains: p·Ap
+    double* const pairs = s.m_ReductionScratch.data() + domains;       // 2·domains: r·z and F·D^-1·F, then r·z
+    double* const counts = s.m_ReductionScratch.data() + 3 * domains;  // 2·domains: entries M holds, used
     const bool first = omp_get_thread_num() == 0;
     const auto total = [domains](const double* partial, int stride, int offset) {
         double sum = 0.0;
         for (int64_t d = 0; d < domains; ++d) sum += partial[stride * d + offset];
         return sum;
     };
-    const double* const xu = s.d_DiskDisplacementX.data();
-    const double* const xv = s.d_DiskDisplacementY.data();
-    const double* const xr = s.d_DiskRotation.data();
-    CVec3* const x = s.m_SolveSolution.data();
-    CVec3* const g = s.m_SolveResidual.data();
+    double* const xu = s.d_DiskDisplacementX.data();
+    double* const xv = s.d_DiskDisplacementY.data();
+    double* const xr = s.d_DiskRotation.data();
+    CVec3* const r = s.m_SolveResidual.data();
     CVec3* const z = s.m_SolvePreconditioned.data();
     CVec3* const p = s.m_SolveDirection.data();
     CVec3* const q = s.m_SolveProduct.data();
+    const CSolveBlock* const diagonal = s.m_SolveDiagonal.data();
     const auto dot = [](const CVec3& a, const CVec3& b) { return a.U * b.U + a.V * b.V + a.R * b.R; };
-    // The g·z of domain d into pairs[stride·d].
-    const auto domainProduct = [&](int64_t d, int stride) {
-        int64_t begin, end;
-        DomainRange(s, d, begin, end);
-        double sum = 0.0;
-        for (int64_t i = begin; i < end; ++i) sum += dot(g[i], z[i]);
-        pairs[stride * d] = sum;
+    const auto timesDiagonal = [diagonal](int64_t i, const CVec3& v) {
+        return SymmetricProduct(diagonal[i], v.U, v.V, v.R);
     };
 
     // A new layout: used entries and neighbours per domain, the colours, the offsets of the compact
@@ -494,8 +498,8 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
                              omp_get_thread_num(), omp_get_num_threads()};
     // Every thread numbers the sweeps alike, on from the last solve's, so epochs only grow.
     int64_t sweep = s.m_SolveSweeps;
-    // The compact rows (all, or the changed ones), g = Kx - F and D^-1 per disk; then z = M g,
-    // p = -z, (g·z, F·D^-1·F).
+    // The compact rows (all, or the changed ones), D^-1, -g = F - Kx and F·D^-1·F per disk; then
+    // r = -(D + L)^-1 g, z = D r, p = z and r·z.
     {
         CTeamPhase phase(s, EKernelTimer::SolveInitial, first);
         share.ForAll([&](int64_t d) {
@@ -503,6 +507,7 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
             DomainRange(s, d, begin, end);
             int64_t start = reuse ? s.m_SolveDomainMoved[d] : s.m_SolveDomainStart[d];
             int64_t inner = 0, used = 0;
+            double fmf = 0.0;
             for (int64_t i = begin; i < end; ++i) {
                 const uint8_t changed = s.m_SolveRowChanged[i];
                 if (!reuse) {
@@ -517,28 +522,31 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
                 inner += s.m_SolveRows[static_cast<size_t>(i)].Inner;
                 used += s.m_SolveRows[static_cast<size_t>(i)].Count;
                 const CVec3 kx = CompactRowProduct(s, i, [&](int64_t j) { return CVec3{xu[j], xv[j], xr[j]}; });
-                g[i] = {kx.U - s.d_LoadU[i], kx.V - s.d_LoadV[i], kx.R - s.d_LoadR[i]};
-                x[i] = {xu[i], xv[i], xr[i]};
+                r[i] = {s.d_LoadU[i] - kx.U, s.d_LoadV[i] - kx.V, s.d_LoadR[i] - kx.R};
+                const CVec3 f = ApplyInverseDiagonal(s, i, s.d_LoadU[i], s.d_LoadV[i], s.d_LoadR[i]);
+                fmf += s.d_LoadU[i] * f.U + s.d_LoadV[i] * f.V + s.d_LoadR[i] * f.R;
             }
             counts[d] = static_cast<double>(inner);
             counts[domains + d] = static_cast<double>(used);
+            pairs[2 * d + 1] = fmf;
         });
 #pragma omp barrier
-        ColouredGaussSeidel(
-            s, share, sweep++, g, z, [](int64_t) {},
-            [&](int64_t d) {
-                int64_t begin, end;
-                DomainRange(s, d, begin, end);
-                double gz = 0.0, fmf = 0.0;
-                for (int64_t i = begin; i < end; ++i) {
-                    p[i] = {-z[i].U, -z[i].V, -z[i].R};
-                    gz += dot(g[i], z[i]);
-                    const CVec3 f = ApplyInverseDiagonal(s, i, s.d_LoadU[i], s.d_LoadV[i], s.d_LoadR[i]);
-                    fmf += s.d_LoadU[i] * f.U + s.d_LoadV[i] * f.V + s.d_LoadR[i] * f.R;
-                }
-                pairs[2 * d] = gz;
-                pairs[2 * d + 1] = fmf;
+        ForwardInColours(s, share, 0, 2 * sweep + 2, [&](int64_t d) {
+            ForwardSweep(s, d, r, [&](int64_t i, const CSolveEntry*, const CSolveRow&, const CVec3& lower) {
+                r[i] = ApplyInverseDiagonal(s, i, r[i].U - lower.U, r[i].V - lower.V, r[i].R - lower.R);
             });
+            int64_t begin, end;
+            DomainRange(s, d, begin, end);
+            double rz = 0.0;
+            for (int64_t i = begin; i < end; ++i) {
+                z[i] = timesDiagonal(i, r[i]);
+                p[i] = z[i];
+                rz += dot(r[i], z[i]);
+            }
+            pairs[2 * d] = rz;
+        });
+        ++sweep;
+#pragma omp barrier
     }
     double rho = total(pairs, 2, 0);
     const double fmf = total(pairs, 2, 1);
@@ -546,7 +554,8 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
     report.InitialProduct = rho;
     report.InnerEntries = static_cast<int64_t>(total(counts, 1, 0));
     report.Entries = static_cast<int64_t>(total(counts + domains, 1, 0));
-    report.BytesPerIteration = 576 * n + 80 * (report.Entries + report.InnerEntries);
+    report.BytesPerIteration = 576 * n + 80 * report.Entries;
+    const bool apart = report.Entries > report.InnerEntries;
     // The residual product is measured against the system's own scale. The allowed error is the
     // fraction of the first g·z still left, so a light disk and a heavy one, a long step and a short
     // one are solved to the same accuracy (the start is the last solution, so the first g·z is the
@@ -564,31 +573,47 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
     const auto indefinite = [&](double value) { return value < 0.0 && -value > bound; };
 
     ESolveStatus status = ESolveStatus::Converged;
-    double pending = 0.0;  // the alpha whose x += alpha p is still to be taken
     if (!std::isfinite(rho) || !std::isfinite(fmf))
         status = ESolveStatus::NotFinite;
     else if (indefinite(rho))
         status = ESolveStatus::Breakdown;
     else {
+        double beta = 0.0;
         while (rho > stop) {
             if (report.Iterations >= limit) {
                 status = ESolveStatus::IterationLimit;
                 break;
             }
-            // q = K p; p·q.
+            // p = z + beta p (the first direction is z itself) as the backward sweep reaches each row;
+            // t = (D + U)^-1 p in z and U t in q; then w = (D + L)^-1 (U t + E t) in q; p·Ap.
+            const bool turn = report.Iterations > 0;
             {
                 CTeamPhase phase(s, EKernelTimer::SolveMatrixProduct, first);
-                share.ForAll([&](int64_t d) {
-                    int64_t begin, end;
-                    DomainRange(s, d, begin, end);
-                    double sum = 0.0;
-                    for (int64_t i = begin; i < end; ++i) {
-                        q[i] = CompactRowProduct(s, i, [p](int64_t j) { return p[j]; });
-                        sum += dot(p[i], q[i]);
-                    }
-                    sums[d] = sum;
-                });
-#pragma omp barrier
+                BackwardThenForward(
+                    s, share, sweep++, apart,
+                    [&](int64_t d) {
+                        BackwardSweep(s, d, z, [&](int64_t i, const CVec3& upper) {
+                            if (turn)
+                                p[i] = {z[i].U + beta * p[i].U, z[i].V + beta * p[i].V, z[i].R + beta * p[i].R};
+                            q[i] = upper;
+                            z[i] = ApplyInverseDiagonal(s, i, p[i].U - upper.U, p[i].V - upper.V, p[i].R - upper.R);
+                        });
+                    },
+                    [&](int64_t d) {
+                        double sum = 0.0;
+                        ForwardSweep(s, d, q,
+                                     [&](int64_t i, const CSolveEntry* row, const CSolveRow& meta, const CVec3& lower) {
+                                         const CVec3 left = EntriesProduct(row + meta.Inner, row + meta.Count,
+                                                                           [z](int64_t j) { return z[j]; });
+                                         const CVec3 w = ApplyInverseDiagonal(s, i, q[i].U + left.U - lower.U,
+                                                                              q[i].V + left.V - lower.V,
+                                                                              q[i].R + left.R - lower.R);
+                                         q[i] = w;
+                                         sum += p[i].U * (z[i].U + w.U) + p[i].V * (z[i].V + w.V) +
+                                                p[i].R * (z[i].R + w.R);
+                                     });
+                        sums[d] = sum;
+                    });
             }
             const double pq = total(sums, 1, 0);
             if (!std::isfinite(pq)) {
@@ -604,21 +629,27 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
                 status = ESolveStatus::NotFinite;
                 break;
             }
-            // g += alpha q row by row as the forward sweep reaches them, z = M g; g·z. x += alpha p waits
-            // for the direction's pass, which reads p anyway (or for the end of the solve), so that the
-            // sweeps, which wait on one another, stream as little as they can.
+            // x += alpha t, r -= alpha (t + w), z = D r; r·z.
             {
                 CTeamPhase phase(s, EKernelTimer::SolveUpdateSolution, first);
-                ColouredGaussSeidel(
-                    s, share, sweep++, g, z,
-                    [&](int64_t i) {
-                        g[i].U += alpha * q[i].U;
-                        g[i].V += alpha * q[i].V;
-                        g[i].R += alpha * q[i].R;
-                    },
-                    [&](int64_t d) { domainProduct(d, 1); });
+                share.ForAll([&](int64_t d) {
+                    int64_t begin, end;
+                    DomainRange(s, d, begin, end);
+                    double sum = 0.0;
+                    for (int64_t i = begin; i < end; ++i) {
+                        const CVec3 t = z[i], w = q[i];
+                        xu[i] += alpha * t.U;
+                        xv[i] += alpha * t.V;
+                        xr[i] += alpha * t.R;
+                        r[i] = {r[i].U - alpha * (t.U + w.U), r[i].V - alpha * (t.V + w.V),
+                                r[i].R - alpha * (t.R + w.R)};
+                        z[i] = timesDiagonal(i, r[i]);
+                        sum += dot(r[i], z[i]);
+                    }
+                    pairs[d] = sum;
+                });
+#pragma omp barrier
             }
-            pending = alpha;
             const double rhoNext = total(pairs, 1, 0);
             ++report.Iterations;
             if (!std::isfinite(rhoNext)) {
@@ -631,42 +662,10 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
                 status = ESolveStatus::Breakdown;
                 break;
             }
-            // x += alpha p, then p = beta p - z.
-            const double beta = rhoNext / rho;
-            {
-                CTeamPhase phase(s, EKernelTimer::SolveUpdateDirection, first);
-                share.ForAll([&](int64_t d) {
-                    int64_t begin, end;
-                    DomainRange(s, d, begin, end);
-                    for (int64_t i = begin; i < end; ++i) {
-                        x[i].U += alpha * p[i].U;
-                        x[i].V += alpha * p[i].V;
-                        x[i].R += alpha * p[i].R;
-                        p[i] = {beta * p[i].U - z[i].U, beta * p[i].V - z[i].V, beta * p[i].R - z[i].R};
-                    }
-                });
-#pragma omp barrier
-            }
-            pending = 0.0;
+            beta = rhoNext / rho;
             rho = rhoNext;
         }
     }
-    // The solution back into the disks' arrays, each thread its own domains (its last writes to x),
-    // with the step of an iteration that ended the solve before its direction's pass.
-    share.ForAll([&](int64_t d) {
-        int64_t begin, end;
-        DomainRange(s, d, begin, end);
-        for (int64_t i = begin; i < end; ++i) {
-            if (pending != 0.0) {
-                x[i].U += pending * p[i].U;
-                x[i].V += pending * p[i].V;
-                x[i].R += pending * p[i].R;
-            }
-            s.d_DiskDisplacementX[i] = x[i].U;
-            s.d_DiskDisplacementY[i] = x[i].V;
-            s.d_DiskRotation[i] = x[i].R;
-        }
-    });
     if (first) {
         shared.Sweeps = sweep;
         report.Status = status;
@@ -696,7 +695,7 @@ CSolveReport SolveKernelSystem(CKernelArrays& s) {
         s.m_SolveRows.resize(rows);
         s.m_SolveDiagonal.resize(rows);
         s.m_SolveInverse.resize(rows);
-        for (auto* vector : {&s.m_SolveSolution, &s.m_SolveResidual, &s.m_SolvePreconditioned, &s.m_SolveDirection,
+        for (auto* vector : {&s.m_SolveResidual, &s.m_SolvePreconditioned, &s.m_SolveDirection,
                              &s.m_SolveProduct})
             vector->resize(rows);
         s.m_SolveRowChanged.resize(rows, 0);

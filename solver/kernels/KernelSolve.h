@@ -24,7 +24,10 @@ void AddLineContactTermsToDisks(CKernelArrays& state);
 // each other as neighbours is left out of M. M is symmetric positive definite whenever the
 // diagonal blocks are, whatever it leaves out. The solve streams compact rows of the used entries
 // that it builds first (CKernelArrays::m_SolveEntries).
-// With g = Kx - F and z = M g, the iteration runs while rho = g·z is above
+// The iteration runs on the system split by M, (D + L)^-1 K (D + U)^-1 (Eisenstat's form), with the
+// same residual products as on K preconditioned by M: an iteration is one backward and one forward
+// sweep, which read every entry once, and a pass over the disks' vectors.
+// With g = Kx - F and z = M^-1 g, the iteration runs while rho = g·z is above
 // max(d_SolveTolerance·max(first rho, d_SolveStepReference),
 //     d_SolveRelativeTolerance·max(F·D^-1·F, first rho)): the allowed error is relative to the
 // system's own scale, so whether a disk moves never depends on its mass or on the time step (a pass
@@ -51,7 +54,7 @@ inline constexpr int32_t kSolveDomainNeighbourSlots = 16;
 
 inline int64_t SolveDomainCount(int64_t diskCount) { return (diskCount + kSolveDomainDisks - 1) / kSolveDomainDisks; }
 
-// Reduction blocks below which a solve runs on the calling thread alone: with three team-wide
+// Reduction blocks below which a solve runs on the calling thread alone: with two team-wide
 // waits an iteration, a smaller system is solved faster by one thread than by a team.
 inline constexpr int64_t kParallelSolveMinimumBlocks = 8;
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -261,6 +262,61 @@ double RelativeResidual(CKernelArrays& s) {
         load += std::pow(s.d_LoadU[i], 2) + std::pow(s.d_LoadV[i], 2) + std::pow(s.d_LoadR[i], 2);
     }
     return std::sqrt(residual / load);
+}
+
+// The solve's first g·z is g·M^-1 g for the block Gauss-Seidel preconditioner M = (D + L) D^-1 (D + U)
+// in disk order (one domain), here swept on the dense matrix.
+TEST(KernelSolve, FirstResidualProductIsTheGaussSeidelOne) {
+    CKernelArrays s;
+    CDenseSystem dense;
+    BuildRandomBlockSystem(s, {150, 3, false, 0.2, 53}, &dense);
+    const int64_t m = dense.Size;
+    ASSERT_EQ(m, 3 * 150);
+    for (int32_t i = 0; i < 150; ++i) {  // a start away from zero
+        s.d_DiskDisplacementX[i] = 1e-3 * std::sin(i);
+        s.d_DiskDisplacementY[i] = 1e-3 * std::cos(3.0 * i);
+        s.d_DiskRotation[i] = 1e-2 * std::sin(0.5 * i);
+    }
+    const std::vector<double> x = Solution(s);
+    std::vector<double> g(m);
+    for (int64_t r = 0; r < m; ++r) {
+        g[r] = -dense.Rhs[r];
+        for (int64_t c = 0; c < m; ++c) g[r] += dense.At(r, c) * x[c];
+    }
+    // D_b^-1 v for block b.
+    const auto inverse = [&](int64_t b, const double* v) {
+        CDenseSystem block;
+        block.Size = 3;
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c) block.Matrix.push_back(dense.At(3 * b + r, 3 * b + c));
+            block.Rhs.push_back(v[r]);
+        }
+        return Testing::DenseSolve(block);
+    };
+    std::vector<double> y(m), z(m);
+    for (int64_t b = 0; b < 150; ++b) {  // (D + L) y = g
+        double rhs[3];
+        for (int r = 0; r < 3; ++r) {
+            rhs[r] = g[3 * b + r];
+            for (int64_t c = 0; c < 3 * b; ++c) rhs[r] -= dense.At(3 * b + r, c) * y[c];
+        }
+        const std::vector<double> v = inverse(b, rhs);
+        std::copy(v.begin(), v.end(), y.begin() + 3 * b);
+    }
+    for (int64_t b = 149; b >= 0; --b) {  // (D + U) z = D y
+        double upper[3];
+        for (int r = 0; r < 3; ++r) {
+            upper[r] = 0.0;
+            for (int64_t c = 3 * b + 3; c < m; ++c) upper[r] += dense.At(3 * b + r, c) * z[c];
+        }
+        const std::vector<double> v = inverse(b, upper);
+        for (int r = 0; r < 3; ++r) z[3 * b + r] = y[3 * b + r] - v[r];
+    }
+    double gz = 0.0;
+    for (int64_t r = 0; r < m; ++r) gz += g[r] * z[r];
+    s.d_SolveIterationLimit = 1;
+    const CSolveReport report = SolveKernelSystem(s);
+    EXPECT_NEAR(report.InitialProduct, gz, 1e-11 * std::abs(gz));
 }
 
 // Systems over many preconditioner domains with open entries that carry values the solve must
