@@ -190,7 +190,9 @@ struct CKernelArrays {
     double d_ContactGrowthFactor = 0.0;
     int32_t d_ContactOverflow = 0;
 
-    // Pair entries: coupling block of row disk i and column disk j, row-major.
+    // Pair entries: coupling block of row disk i and column disk j, row-major. Flag 1: open, left
+    // out of the system; 0: used; -1 (mirror entries): just closed, still to be folded in. Every
+    // kernel that writes an entry's blocks marks it used, so an entry whose flag is 1 holds zeros.
     std::vector<double> d_PairBlockUU, d_PairBlockUV, d_PairBlockUR, d_PairBlockVU, d_PairBlockVV,
         d_PairBlockVR, d_PairBlockRU, d_PairBlockRV, d_PairBlockRR;
     std::vector<int32_t> d_PairMirrorSlot, d_PairRowDisk, d_PairColumnDisk, d_PairFlag;

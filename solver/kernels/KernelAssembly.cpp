@@ -38,8 +38,11 @@ void InitializeDiskBlocksKernel(CKernelArrays& s) {
         s.d_LoadV[i] = s.d_DiskVelocityY[i] * s.d_DiskMassTerm[i] + s.d_BaseLoadV[i];
         s.d_LoadR[i] = s.d_DiskInertiaTerm[i] * s.d_DiskAngularVelocity[i] + s.d_BaseLoadR[i];
 
+        // An entry that kept flag 1 since it was last cleared holds zeros (every kernel that writes
+        // an entry's blocks marks it used first): only entries used since are cleared again.
         const int32_t pairEnd = s.d_DiskPairStart[i] + s.d_DiskPairCount[i];
         for (int32_t p = s.d_DiskPairStart[i]; p < pairEnd; ++p) {
+            if (s.d_PairFlag[p] == 1) continue;
             s.d_PairFlag[p] = 1;
             s.d_PairBlockUU[p] = s.d_PairBlockUV[p] = s.d_PairBlockUR[p] = 0.0;
             s.d_PairBlockVU[p] = s.d_PairBlockVV[p] = s.d_PairBlockVR[p] = 0.0;
@@ -47,6 +50,7 @@ void InitializeDiskBlocksKernel(CKernelArrays& s) {
         }
         const int32_t mirrorEnd = s.d_DiskMirrorStart[i] + s.d_DiskMirrorCount[i];
         for (int32_t q = s.d_DiskMirrorStart[i]; q < mirrorEnd; ++q) {
+            if (s.d_MirrorFlag[q] == 1) continue;
             s.d_MirrorFlag[q] = 1;
             s.d_MirrorBlockUU[q] = s.d_MirrorBlockUV[q] = s.d_MirrorBlockUR[q] = 0.0;
             s.d_MirrorBlockVU[q] = s.d_MirrorBlockVV[q] = s.d_MirrorBlockVR[q] = 0.0;

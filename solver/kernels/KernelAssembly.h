@@ -17,7 +17,8 @@ void ZeroAccumulatedDisplacementKernel(CKernelArrays& state);
 // the later entry); entries naming no disk are ignored.
 void ApplyBoundaryDiskVelocitiesKernel(CKernelArrays& state);
 // Diagonal block = base block; load = base load + inertia: 2m/dt·v (U, V) and (2m/dt)(r²/2)·ω (R);
-// every pair and mirror entry of the disk cleared with flag 1.
+// every pair and mirror entry of the disk cleared with flag 1 (an entry already at flag 1 holds
+// zeros and is left alone).
 void InitializeDiskBlocksKernel(CKernelArrays& state);
 // For every mirror entry with flag 0: its nine values, written during the term phase in the layout
 // [UU, UV, UR, load U, VV, VR, load V, load R, RR] of the column disk, are added to that disk, and

@@ -64,6 +64,31 @@ TEST_F(KernelAssemblyTest, WithoutCouplingsBlocksAreBaseAndLoadsAddInertia) {
     }
 }
 
+// A step's kernels add into open entries they close (the closing kernel, bolts), so every entry they
+// used in one step must be cleared for the next, whichever mark it carries: used (0) or closed and
+// not yet folded in (-1).
+TEST_F(KernelAssemblyTest, EntriesUsedInAStepAreClearedForTheNext) {
+    AssembleStepSystem({s});
+    // As the closing kernel leaves a contact it closed: pair entry used, mirror entry marked -1.
+    s.d_PairFlag[3] = 0;
+    s.d_PairBlockUU[3] -= 7.0;
+    s.d_MirrorFlag[5] = -1;
+    s.d_MirrorBlockUU[5] = 7.0;
+    s.d_MirrorBlockRV[5] = 2.0;
+    AssembleStepSystem({s});
+    for (int32_t p = 0; p < 8; ++p) {
+        EXPECT_EQ(s.d_PairFlag[p], 1) << p;
+        EXPECT_EQ(s.d_MirrorFlag[p], 1) << p;
+        EXPECT_EQ(s.d_PairBlockUU[p], 0.0) << p;
+        EXPECT_EQ(s.d_MirrorBlockUU[p], 0.0) << p;
+        EXPECT_EQ(s.d_MirrorBlockRV[p], 0.0) << p;
+    }
+    // The next step's closing starts from zeros.
+    s.d_PairFlag[3] = 0;
+    s.d_PairBlockUU[3] -= 7.0;
+    EXPECT_EQ(s.d_PairBlockUU[3], -7.0);
+}
+
 TEST_F(KernelAssemblyTest, PrescribedVelocitiesEnterTheInertiaLoadOfTheSameStep) {
     s.d_BoundaryDiskIndex = {2, 1, 2};
     s.d_BoundaryDiskVelocityX = {1.0, 4.0, 7.0};
