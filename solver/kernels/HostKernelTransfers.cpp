@@ -10,7 +10,7 @@
 namespace DiskDDASolver {
 namespace {
 
-constexpr int64_t kCopyBlock = 1 << 15;
+constexpr int64_t kCopyBlock = 1 << 12;
 
 template <class T>
 bool Fits(std::span<T> s, int64_t n) {
@@ -24,12 +24,13 @@ bool AllFit(int64_t n, std::span<T> first, Rest... rest) {
     return true;
 }
 
-// Copies n elements in blocks spread over the pool.
+// Copies n elements in blocks of kCopyBlock spread over a team no larger than the blocks (none
+// below kParallelMinimumBlocks of them, where one thread copies faster than a team forms).
 template <class T>
 void CopyN(T* dst, const T* src, int64_t n) {
     if (n <= 0) return;
     const int64_t blocks = (n + kCopyBlock - 1) / kCopyBlock;
-    ParallelFor(blocks, 0, [&](int64_t b) {
+    ParallelForOverBlocks(blocks, 0, [&](int64_t b) {
         const int64_t begin = b * kCopyBlock;
         const int64_t count = std::min(kCopyBlock, n - begin);
         std::copy_n(src + begin, count, dst + begin);

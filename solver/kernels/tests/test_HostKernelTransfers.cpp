@@ -121,6 +121,24 @@ TEST(HostKernelTransfers, ShortHostArrayCopiesNothing) {
     EXPECT_FALSE(SendEquationDataToDevice(unallocated, full.View().ConstantTerms));
 }
 
+// A large model's copies are split into blocks shared by a team: every element lands, the last
+// partial block's included.
+TEST(HostKernelTransfers, LargeCopiesLandWhole) {
+    constexpr int32_t n = 70001;
+    CKernelArrays s;
+    ASSERT_TRUE(AllocateKernelArrays(s, Testing::MakeSizes(n, 4)));
+    for (int32_t i = 0; i < n; ++i) {
+        s.d_DiskDisplacementX[i] = i + 0.25;
+        s.d_DiskDisplacementY[i] = -i;
+        s.d_DiskRotation[i] = 1e-3 * i;
+    }
+    std::vector<double> x(n, -1.0), y(n, -1.0), r(n, -1.0);
+    ASSERT_TRUE(GetDisplacementIncrementsFromDevice(s, x, y, r));
+    EXPECT_EQ(x, s.d_DiskDisplacementX);
+    EXPECT_EQ(y, s.d_DiskDisplacementY);
+    EXPECT_EQ(r, s.d_DiskRotation);
+}
+
 TEST(HostKernelTransfers, StepTermsAndBoundaryVelocities) {
     CHostTask task;
     CKernelArrays s;
