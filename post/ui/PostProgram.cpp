@@ -14,7 +14,7 @@ int RunPostProgram(IPrompt* prompt, const std::function<void(CMainWindow&)>& bef
     QtWheelEventEater wheelEventEater;
     qApp->installEventFilter(&wheelEventEater);
     COpenGLView2DSetColorBarDlg::UseForm(COpenGLView2DSetColorBarDlg::Form::PreOrPostProcessor);
-    RegisterViewDisplayDialogTypes();
+    RegisterViewDisplayDialogTypes(ViewDisplayDialogSet::WithBolt);
     int exitCode = 0;
     {
         CMainWindow window;

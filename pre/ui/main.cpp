@@ -1,10 +1,8 @@
 // VOREXPre2D: the pre-processor program: builds the main window and runs the event loop.
 #include "CQtPrompt.h"
 #include "MGMainWindow.h"
-#include "PreTreeDialogTypes.h"
-#include "PreUiMetaTypes.h"
+#include "PreProgram.h"
 #include "QtWheelEventEater.h"
-#include "RegisterPreFileFormats.h"
 
 #include <QApplication>
 
@@ -16,9 +14,7 @@ int main(int argc, char** argv)
     // The wheel changes no combo box, spin box or slider of a panel or dialog.
     QtWheelEventEater wheelEater;
     app.installEventFilter(&wheelEater);
-    RegisterPreUiMetaTypes();
-    RegisterPreFileFormats();
-    RegisterPreTreeDialogTypes();
+    PreparePreProgram();
     CQtPrompt prompt;
     MGMainWindow window(&prompt);
     return app.exec();

@@ -1,7 +1,9 @@
 // The solver program's start-up and event loop.
 #include "SolverProgram.h"
 
+#include "COpenGLView2DSetColorBarDlg.h"
 #include "COperationWidget.h"
+#include "ViewDisplayDialogTypes.h"
 
 #include <QApplication>
 
@@ -30,6 +32,9 @@ int RunSolverProgram(const QStringList& arguments, const HardwareProbe& probe, I
     const QString processorText = ParseProcessorText(hardware.processorOutput);
     const QString graphicsText = ParseGraphicsText(hardware.graphicsOutput);
     const unsigned processorCount = std::thread::hardware_concurrency();
+    // The view's display dialogs, made by name, in the solver's colour-bar form.
+    COpenGLView2DSetColorBarDlg::UseForm(COpenGLView2DSetColorBarDlg::Form::Solver);
+    RegisterViewDisplayDialogTypes(ViewDisplayDialogSet::WithBolt);
 
     COperationWidget window(nullptr);
     if (prompt != nullptr)

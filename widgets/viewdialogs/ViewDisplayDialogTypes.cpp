@@ -13,7 +13,7 @@
 
 #include <QMetaType>
 
-void RegisterViewDisplayDialogTypes()
+void RegisterViewDisplayDialogTypes(ViewDisplayDialogSet set)
 {
     qRegisterMetaType<COpenGLView2DSetBackgroundDlg>();
     qRegisterMetaType<COpenGLView2DSetBondDlg>();
@@ -23,5 +23,6 @@ void RegisterViewDisplayDialogTypes()
     qRegisterMetaType<COpenGLView2DSetFixedLineDlg>();
     qRegisterMetaType<COpenGLView2DSetMicroCrackDlg>();
     qRegisterMetaType<COpenGLView2DSetMovableLineDlg>();
-    qRegisterMetaType<COpenGLView2DSetBoltDlg>();
+    if (set == ViewDisplayDialogSet::WithBolt)
+        qRegisterMetaType<COpenGLView2DSetBoltDlg>();
 }

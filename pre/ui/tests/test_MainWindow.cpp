@@ -2,8 +2,11 @@
 // help window, wheel filter, layout reset and the close questions.
 #include "PreShellTestDriver.h"
 
+#include "COpenGLView2DSetColorBarDlg.h"
+#include "DialogsByName.h"
 #include "MGMessageWidget.h"
 #include "MGProjectWidget.h"
+#include "PreProgram.h"
 #include "QtWheelEventEater.h"
 #include "frame/MGDock.h"
 #include "frame/MGDockArea.h"
@@ -303,4 +306,32 @@ INSTANTIATE_TEST_SUITE_P(
                       CloseCase{"ExitSaved", Save::Succeeds, false, true, true, {kSave}},
                       CloseCase{"ExitDeclinedYes", Save::Declined, true, true, true, {kSave, kQuit}}),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+// The program's start-up registers every dialog the meta-type system makes by name: the tree's,
+// the background and axis option dialogs and the views' display dialogs, the colour-bar dialog in
+// the pre-processor's form.
+TEST(MainWindow, StartUpMakesEveryOptionAndDisplayDialogByName)
+{
+    PreShellApp();
+    PreparePreProgram();
+    std::vector<NamedDialog> dialogs(std::begin(kViewDisplayDialogs), std::end(kViewDisplayDialogs));
+    dialogs.push_back({"BackgroundColorDialog", "背景显示设置"});
+    dialogs.push_back({"CoordinateAxisOptionDialog", "坐标轴设置"});
+    dialogs.push_back({"DialCoordinateAxisDisplayogDialog", "坐标轴显示设置"});
+    dialogs.push_back({"MGMeshGenerateDialog", nullptr});
+    for (const NamedDialog& d : dialogs)
+    {
+        const DialogMadeByName made(d.className);
+        ASSERT_NE(made.dialog, nullptr) << d.className;
+        EXPECT_EQ(made.dialog->parent(), nullptr) << d.className;
+        if (d.title != nullptr)
+        {
+            EXPECT_EQ(made.dialog->windowTitle(), QString::fromUtf8(d.title)) << d.className;
+        }
+    }
+    const DialogMadeByName colorBar("COpenGLView2DSetColorBarDlg");
+    ASSERT_NE(colorBar.dialog, nullptr);
+    EXPECT_EQ(static_cast<COpenGLView2DSetColorBarDlg*>(colorBar.dialog)->DialogForm(),
+              COpenGLView2DSetColorBarDlg::Form::PreOrPostProcessor);
+}
 } // namespace

@@ -1,9 +1,11 @@
 // The solver program's start-up: the command-line table through the real entry with an injected
 // hardware probe and a scripted prompt.
+#include "COpenGLView2DSetColorBarDlg.h"
 #include "COperationWidget.h"
 #include "CScriptedPrompt.h"
 #include "CStatusPanels.h"
 #include "CVOREXSolverBase.h"
+#include "DialogsByName.h"
 #include "RegisterSolvers.h"
 #include "SolverAppTestTask.h"
 #include "SolverProgram.h"
@@ -151,4 +153,28 @@ TEST_F(SolverProgramTest, FinishExitWithATaskThatDoesNotLoadEndsNonzeroWithoutAB
 {
     EXPECT_EQ(Run({"prog", m_dir.filePath("missing.Sol2"), "--FinishExit"}, {}, false), 1);
     EXPECT_TRUE(m_prompt.Records().empty());
+}
+
+// The program's start-up registers the views' display dialogs, the bolt dialog and the solver's
+// colour-bar form among them, so each can be made by name.
+TEST_F(SolverProgramTest, StartUpMakesEveryDisplayDialogByName)
+{
+    COpenGLView2DSetColorBarDlg::UseForm(COpenGLView2DSetColorBarDlg::Form::PreOrPostProcessor);
+    bool inspected = false;
+    EXPECT_EQ(Run({"prog"}, [&](COperationWidget&) {
+                  inspected = true;
+                  std::vector<NamedDialog> dialogs(std::begin(kViewDisplayDialogs), std::end(kViewDisplayDialogs));
+                  dialogs.push_back(kBoltDisplayDialog);
+                  for (const NamedDialog& d : dialogs) {
+                      const DialogMadeByName made(d.className);
+                      ASSERT_NE(made.dialog, nullptr) << d.className;
+                      EXPECT_EQ(made.dialog->windowTitle(), QString::fromUtf8(d.title)) << d.className;
+                  }
+                  const DialogMadeByName colorBar("COpenGLView2DSetColorBarDlg");
+                  ASSERT_NE(colorBar.dialog, nullptr);
+                  EXPECT_EQ(static_cast<COpenGLView2DSetColorBarDlg*>(colorBar.dialog)->DialogForm(),
+                            COpenGLView2DSetColorBarDlg::Form::Solver);
+              }),
+              0);
+    EXPECT_TRUE(inspected);
 }
