@@ -127,6 +127,17 @@ private:
 
 } // namespace
 
+namespace {
+
+// The distribution names a grading-table refusal in English; the user reads it in Chinese.
+std::string UserText(std::string error) {
+    if (error == kInvalidBinParameters) return kGradingBinText;
+    if (error == kTotalWeightNotPositive) return kGradingWeightText;
+    return error;
+}
+
+} // namespace
+
 std::string SetUpRadiusDistribution(const CEnlargeGenerationSettings& s, CRadiusDistribution& distribution) {
     switch (s.DiskDistributionType) {
     case 0:
@@ -152,14 +163,14 @@ std::string SetUpRadiusDistribution(const CEnlargeGenerationSettings& s, CRadius
         std::vector<RadiusBin> bins;
         for (size_t k = 0; k + 2 < s.CustomRModel.size(); k += 3)
             bins.push_back({s.CustomRModel[k], s.CustomRModel[k + 1], s.CustomRModel[k + 2]});
-        if (std::string error = distribution.SetWeightedBins(bins); !error.empty()) return error;
+        if (std::string error = distribution.SetWeightedBins(bins); !error.empty()) return UserText(error);
         break;
     }
     default:
         distribution.SetType(static_cast<int>(RadiusDistributionType::Constant));
         break;
     }
-    return distribution.CheckParameters();
+    return UserText(distribution.CheckParameters());
 }
 
 CEnlargeGenerationResult GenerateEnlargementDisks(const CEnlargeGenerationSettings& settings) {
@@ -167,8 +178,15 @@ CEnlargeGenerationResult GenerateEnlargementDisks(const CEnlargeGenerationSettin
     return GenerateEnlargementDisks(settings, device());
 }
 
-CEnlargeGenerationResult GenerateEnlargementDisks(const CEnlargeGenerationSettings& settings, std::uint32_t seed) {
+CEnlargeGenerationResult GenerateEnlargementDisks(const CEnlargeGenerationSettings& settings, std::uint32_t seed,
+                                                  const std::atomic<bool>* cancel) {
     CEnlargeGenerationResult result;
+    const auto stopped = [&] {
+        if (cancel == nullptr || !cancel->load(std::memory_order_relaxed)) return false;
+        result = CEnlargeGenerationResult{};
+        result.status = EnlargeGenerationStatus::Cancelled;
+        return true;
+    };
     CRadiusDistribution distribution(seed);
     if (std::string error = SetUpRadiusDistribution(settings, distribution); !error.empty()) {
         result.error = error;
@@ -217,6 +235,7 @@ CEnlargeGenerationResult GenerateEnlargementDisks(const CEnlargeGenerationSettin
     std::vector<int> keep(regions.size(), 1);
     if (withGaps) MarkFractureStripRegions(keep, regions, fractures.strips);
     result.profile.regions = SecondsSince(start);
+    if (stopped()) return result;
 
     // Radii of every region kept, up to its share of the compactness; the count is capped before
     // any grid is made.
@@ -226,6 +245,7 @@ CEnlargeGenerationResult GenerateEnlargementDisks(const CEnlargeGenerationSettin
     double areaTotal = 0.0;
     for (size_t j = 0; j < regions.size(); ++j) {
         firstRadius[j] = radii.size();
+        if (stopped()) return result;
         if (!keep[j]) continue;
         const double target = regions[j].area * c;
         areaTotal += regions[j].area;
@@ -264,6 +284,7 @@ CEnlargeGenerationResult GenerateEnlargementDisks(const CEnlargeGenerationSettin
     double umin = 1e30;
     for (size_t j = 0; j < regions.size(); ++j) {
         const size_t n = firstRadius[j + 1] - firstRadius[j];
+        if (stopped()) return result;
         if (n == 0) continue;
         const SegmentPolygon2D outline = regions[j].ToSegmentPolygon();
         double u = rmax;

@@ -7,6 +7,7 @@
 
 #include "CRadiusDistribution.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@ enum class EnlargeGenerationStatus {
     NoDisks,   // the inputs were sound but no disk fits (no region, or no grid cell inside one):
                // the result's keys are written as they are (no disks), and the caller reports it
     Refused,   // refused before anything was computed or written; error says why
+    Cancelled, // stopped on the caller's request; nothing is to be written
 };
 
 // Time of each phase, seconds (wall clock).
@@ -70,14 +72,21 @@ inline constexpr const char* kCompactnessText = "密实度必须为大于0的有
 inline constexpr const char* kFractureWidthText = "裂隙宽度必须为不小于0的有限数值";
 inline constexpr const char* kInvalidCoordinatesText = "区域或裂隙数据包含无效数值";
 inline constexpr const char* kNoRegionText = "所选区域未能生成颗粒";
+// The grading table's refusals as the user reads them (the distribution's own texts are English).
+inline constexpr const char* kGradingBinText = "级配表参数无效：每行须满足0≤最小半径<最大半径，且权重不小于0";
+inline constexpr const char* kGradingWeightText = "级配表的权重之和必须大于0";
 
 // Sets up the distribution of the settings: type 0 equal radius (RMean), 1 uniform, 2 normal,
 // 3 power law, 4 custom grading (CustomRModel, whole rows only), any other the default constant
-// radius 1. Returns "" or the refusal text (grading table, parameters that cannot be drawn).
+// radius 1. Returns "" or the refusal text (grading table, parameters that cannot be drawn), in
+// the user's language.
 std::string SetUpRadiusDistribution(const CEnlargeGenerationSettings& settings, CRadiusDistribution& distribution);
 
 // One generation. Its distribution's engine, seeded once with seed, gives every random number
 // (the radii and the seed-point choice), so one seed gives the same disks at any thread count.
-CEnlargeGenerationResult GenerateEnlargementDisks(const CEnlargeGenerationSettings& settings, std::uint32_t seed);
+// When cancel is given and becomes true (from another thread), the generation stops at its next
+// region or phase with the status Cancelled; otherwise the result does not depend on it.
+CEnlargeGenerationResult GenerateEnlargementDisks(const CEnlargeGenerationSettings& settings, std::uint32_t seed,
+                                                  const std::atomic<bool>* cancel = nullptr);
 // The same, seeded from std::random_device: two calls give different disks.
 CEnlargeGenerationResult GenerateEnlargementDisks(const CEnlargeGenerationSettings& settings);

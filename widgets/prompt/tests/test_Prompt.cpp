@@ -2,6 +2,7 @@
 #include "CDialogRunner.h"
 #include "CQtPrompt.h"
 #include "CScriptedPrompt.h"
+#include "ProgressJob.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -13,7 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <stdexcept>
+#include <thread>
 
 TEST(ScriptedPrompt, RecordsMessagesAndAnswersFromTheScript)
 {
@@ -284,3 +289,61 @@ TEST(QtPrompt, ProgressDialogIsModalAndReportsItsCancel)
     prompt.EndProgress();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
+
+TEST(ProgressJob, RunsTheJobOffTheCallingThreadAndEndsTheBar)
+{
+    CScriptedPrompt prompt;
+    std::thread::id jobThread;
+    int result = 0;
+    EXPECT_TRUE(RunJobWithProgress(prompt, "正在生成", "取消", [&](const std::atomic<bool>&) {
+        jobThread = std::this_thread::get_id();
+        result = 42;
+    }));
+    EXPECT_NE(jobThread, std::this_thread::get_id());
+    EXPECT_EQ(result, 42);
+    ASSERT_EQ(prompt.Records().size(), 1u);
+    EXPECT_EQ(prompt.Records()[0].kind, CScriptedPrompt::Kind::Progress);
+    EXPECT_EQ(prompt.Records()[0].title, "正在生成");
+    EXPECT_FALSE(prompt.ProgressShown());
+    EXPECT_FALSE(prompt.ProgressValues().empty()) << "the bar moves at least once";
+
+    // An exception of the job reaches the caller, with the bar hidden.
+    EXPECT_THROW(RunJobWithProgress(prompt, "x", "取消",
+                                    [](const std::atomic<bool>&) { throw std::runtime_error("job failed"); }),
+                 std::runtime_error);
+    EXPECT_FALSE(prompt.ProgressShown());
+}
+
+TEST(ProgressJob, ACancelReachesTheJobAndIsReported)
+{
+    CScriptedPrompt prompt;
+    prompt.CancelProgressAtStep(1);
+    bool sawCancel = false;
+    // Without the cancel this job would never end.
+    EXPECT_FALSE(RunJobWithProgress(prompt, "正在生成", "取消", [&](const std::atomic<bool>& cancelled) {
+        while (!cancelled)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        sawCancel = true;
+    }));
+    EXPECT_TRUE(sawCancel);
+    EXPECT_FALSE(prompt.ProgressShown());
+}
+
+TEST(ProgressJob, TheWindowKeepsProcessingEventsWhileTheJobRuns)
+{
+    App();
+    CQtPrompt prompt;
+    std::atomic<bool> timerRan{false};
+    QTimer::singleShot(0, [&] { timerRan = true; });
+    bool sawTimer = false;
+    EXPECT_TRUE(RunJobWithProgress(prompt, "正在生成", "取消", [&](const std::atomic<bool>&) {
+        // The GUI thread runs the timer only while it processes events during the wait.
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!timerRan && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        sawTimer = timerRan;
+    }));
+    EXPECT_TRUE(sawTimer);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+

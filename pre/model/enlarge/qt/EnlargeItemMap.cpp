@@ -45,11 +45,14 @@ EnlargeMapGenerationOutcome GenerateEnlargementDisksInMap(QVariantMap& item) {
 }
 
 EnlargeMapGenerationOutcome GenerateEnlargementDisksInMap(QVariantMap& item, std::uint32_t seed) {
-    const CEnlargeGenerationResult r = GenerateEnlargementDisks(ReadEnlargeGenerationSettings(item), seed);
+    return ApplyEnlargeGenerationResult(item, GenerateEnlargementDisks(ReadEnlargeGenerationSettings(item), seed));
+}
+
+EnlargeMapGenerationOutcome ApplyEnlargeGenerationResult(QVariantMap& item, const CEnlargeGenerationResult& r) {
     EnlargeMapGenerationOutcome outcome;
     outcome.status = r.status;
     outcome.error = QString::fromStdString(r.error);
-    if (r.status == EnlargeGenerationStatus::Refused) return outcome;
+    if (r.status == EnlargeGenerationStatus::Refused || r.status == EnlargeGenerationStatus::Cancelled) return outcome;
 
     qDebug() << r.TimeStep << r.maxRadius;
     qDebug() << r.regionCount;

@@ -25,4 +25,7 @@ CEnlargeGenerationSettings ReadEnlargeGenerationSettings(const QVariantMap& item
 // PolygonArea, and sets FractureBondVertData (strips kept free) or removes it (plain lines). A
 // refusal leaves the map as it was. The seedless form seeds from std::random_device.
 EnlargeMapGenerationOutcome GenerateEnlargementDisksInMap(QVariantMap& item, std::uint32_t seed);
+// The writing half of the above, for a generation run elsewhere (on a worker thread, say): writes
+// the result's keys unless it was refused or cancelled, which leave the map as it was.
+EnlargeMapGenerationOutcome ApplyEnlargeGenerationResult(QVariantMap& item, const CEnlargeGenerationResult& r);
 EnlargeMapGenerationOutcome GenerateEnlargementDisksInMap(QVariantMap& item);

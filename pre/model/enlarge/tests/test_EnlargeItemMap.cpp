@@ -96,8 +96,8 @@ TEST(EnlargeItemMap, RefusalLeavesTheMapAsItWas) {
         QStringList grading;
         QString text;
     } cases[] = {
-        {"empty grading table", "4", "0.75", "0.5", {}, kTotalWeightNotPositive},
-        {"bin with equal bounds", "4", "0.75", "0.5", {"0.5", "0.5", "1"}, kInvalidBinParameters},
+        {"empty grading table", "4", "0.75", "0.5", {}, kGradingWeightText},
+        {"bin with equal bounds", "4", "0.75", "0.5", {"0.5", "0.5", "1"}, kGradingBinText},
         {"equal radius 0", "0", "0", "0.5", {}, kRadiusNotPositiveText},
         {"unreadable radius", "0", "abc", "0.5", {}, kRadiusNotPositiveText},
         {"power law from 0", "3", "0.75", "0", {}, kRadiusNotPositiveText},

@@ -518,6 +518,8 @@ void MGDiskDDAEnlargeSolverPropertyWidget::GenerateInitialDisks()
         return;
     }
     const EnlargeMapGenerationOutcome outcome = m_solver->GenerateDisks(m_seed);
+    if (outcome.status == EnlargeGenerationStatus::Cancelled)
+        return; // nothing was written
     const QVariantMap& map = m_solver->GetProperties();
     const int diskNum = map.value(QStringLiteral("DiskNum")).toInt();
     MarkProjectModified();

@@ -145,6 +145,7 @@ void MGDiskDDASolverTreeItem::ExportSolverTask()
         return;
     }
     const QString done = tr("已成功导出求解文件至") + target.absoluteFilePath();
-    project->SendMessageAndMarkModified(done);
+    // An export writes a file and changes nothing in the project.
+    emit project->SendMessage(done);
     project->Prompt().Information(tr("导出成功").toStdString(), done.toStdString());
 }

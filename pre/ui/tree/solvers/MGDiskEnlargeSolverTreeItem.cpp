@@ -10,6 +10,7 @@
 #include "IPrompt.h"
 #include "MGModelTreeItem.h"
 #include "MGProjectWidget.h"
+#include "ProgressJob.h"
 
 #include <QDebug>
 #include <QDir>
@@ -17,6 +18,8 @@
 #include <QIcon>
 #include <QMenu>
 #include <QSignalBlocker>
+
+#include <random>
 
 MGDiskEnlargeSolverTreeItem::MGDiskEnlargeSolverTreeItem(MGTreeItemBase* parent, const QString& name)
     : MGTreeItemBase(parent)
@@ -63,11 +66,26 @@ MGGeoManagerTreeItem* MGDiskEnlargeSolverTreeItem::GetGeoManager() const
 
 EnlargeMapGenerationOutcome MGDiskEnlargeSolverTreeItem::GenerateDisks(std::optional<std::uint32_t> seed)
 {
-    EnlargeMapGenerationOutcome outcome =
-        seed ? GenerateEnlargementDisksInMap(GetProperties(), *seed) : GenerateEnlargementDisksInMap(GetProperties());
     MGProjectWidget* project = GetProjectWidget();
+    // The worker reads only this copy of the settings; the map is written back here, on the GUI
+    // thread, and only when the generation was not cancelled.
+    const CEnlargeGenerationSettings settings = ReadEnlargeGenerationSettings(GetProperties());
+    const std::uint32_t engineSeed = seed ? *seed : std::random_device{}();
+    CEnlargeGenerationResult result;
     if (project == nullptr)
-        return outcome;
+        return ApplyEnlargeGenerationResult(GetProperties(), GenerateEnlargementDisks(settings, engineSeed));
+    const bool finished = RunJobWithProgress(project->Prompt(), tr("正在生成初始颗粒，请稍候...").toStdString(),
+                                             tr("取消").toStdString(), [&](const std::atomic<bool>& cancelled) {
+                                                 result = GenerateEnlargementDisks(settings, engineSeed, &cancelled);
+                                             });
+    if (!finished || result.status == EnlargeGenerationStatus::Cancelled)
+    {
+        emit project->SendMessage(tr("已取消生成初始颗粒"));
+        EnlargeMapGenerationOutcome cancelled;
+        cancelled.status = EnlargeGenerationStatus::Cancelled;
+        return cancelled;
+    }
+    EnlargeMapGenerationOutcome outcome = ApplyEnlargeGenerationResult(GetProperties(), result);
     // A refusal wrote nothing; a region without disks wrote its empty lists, which the view shows.
     if (outcome.status != EnlargeGenerationStatus::Refused)
         project->UpdateItemInView(this);

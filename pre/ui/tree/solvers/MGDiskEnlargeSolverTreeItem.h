@@ -32,9 +32,11 @@ public:
     // outside such a tree.
     MGGeoManagerTreeItem* GetGeoManager() const;
 
-    // Fills the chosen region with initial disks and redraws them. Unless the outcome is
-    // Generated, a critical box "错误" shows the reason; a refusal changes nothing. The seed is
-    // for tests; without it the engine is seeded from std::random_device.
+    // Fills the chosen region with initial disks and redraws them. The generation runs on a worker
+    // thread behind a busy bar with a cancel button; a cancel (status Cancelled) changes nothing
+    // and is logged. Otherwise, unless the outcome is Generated, a critical box "错误" shows the
+    // reason; a refusal changes nothing. The seed is for tests; without it the engine is seeded
+    // from std::random_device.
     EnlargeMapGenerationOutcome GenerateDisks(std::optional<std::uint32_t> seed = std::nullopt);
     // Removes the disks (Disk, DiskNum, VertData) and redraws; every other key stays.
     void ClearDisks();

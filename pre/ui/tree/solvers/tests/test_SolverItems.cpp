@@ -194,11 +194,37 @@ TEST_F(SolverItemsTest, GenerationWritesDisksAndClearingKeepsTheRest)
     }
 
     // Exporting without disks fails before any file dialog.
+    prompt.ClearRecords();
     item->ExportRUD2File();
     ASSERT_EQ(Boxes().size(), 1u);
     EXPECT_EQ(Boxes()[0].kind, CScriptedPrompt::Kind::Critical);
     EXPECT_EQ(Boxes()[0].text, "颗粒数为0");
     EXPECT_EQ(prompt.Records().size(), 1u);
+}
+
+TEST_F(SolverItemsTest, GenerationRunsBehindACancellableBarAndACancelChangesNothing)
+{
+    MGDiskEnlargeSolverTreeItem* item = SquareEnlargeItem();
+    const QVariantMap before = item->GetProperties();
+    const int updates = view.updates;
+    prompt.CancelProgressAtStep(1);
+    EXPECT_EQ(item->GenerateDisks(7u).status, EnlargeGenerationStatus::Cancelled);
+    EXPECT_EQ(item->GetProperties(), before);
+    EXPECT_EQ(view.updates, updates);
+    EXPECT_TRUE(Boxes().empty());
+    ASSERT_EQ(prompt.Records().size(), 1u);
+    EXPECT_EQ(prompt.Records()[0].kind, CScriptedPrompt::Kind::Progress);
+    EXPECT_FALSE(prompt.ProgressShown());
+    EXPECT_TRUE(log.contains(QStringLiteral("已取消生成初始颗粒"))) << log.join('\n').toStdString();
+
+    // Not cancelled: the same disks as the generation over the map on the calling thread.
+    prompt.CancelProgressAtStep(0);
+    QVariantMap direct = before;
+    ASSERT_EQ(GenerateEnlargementDisksInMap(direct, 7u).status, EnlargeGenerationStatus::Generated);
+    ASSERT_EQ(item->GenerateDisks(7u).status, EnlargeGenerationStatus::Generated);
+    for (const char* key : {"Disk", "DiskNum", "DiskREnlarge", "TimeStep", "VertData", "PolygonArea"})
+        EXPECT_EQ(item->GetProperties().value(key), direct.value(key)) << key;
+    EXPECT_FALSE(prompt.ProgressShown());
 }
 
 TEST_F(SolverItemsTest, FailedGenerationSaysSoAndARefusalChangesNothing)
@@ -250,6 +276,7 @@ TEST_F(SolverItemsTest, EnlargementExportWritesTheFractureKindTheDisksWereMadeWi
         // Strips of an earlier generation, which the disks of a generation without strips must not meet.
         map.insert("FractureBondVertData", QVariant::fromValue(QList<float>{1, 1, 2, 2}));
         ASSERT_EQ(item->GenerateDisks(3u).status, EnlargeGenerationStatus::Generated) << c.name;
+        prompt.ClearRecords();
         const int disks = map.value("DiskNum").toInt();
         const QString typed = folder.filePath(QString::fromUtf8(c.name)); // typed without the suffix
         prompt.QueueFileName(typed.toStdString());
