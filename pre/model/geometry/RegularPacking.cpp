@@ -121,7 +121,8 @@ std::vector<double> GenerateHexColumnLattice(double xmin, double ymin, double xm
     return out;
 }
 
-std::vector<double> GenerateRegularPacking(const std::vector<double>& outline, double r, int mode) {
+std::vector<double> GenerateRegularPacking(const std::vector<double>& outline, double r, int mode, bool* overCap) {
+    if (overCap != nullptr) *overCap = false;
     if (!RadiusOk(r) || outline.size() < 12 || outline.size() % 4 != 0) return {};
     double xmin = 1e30, ymin = 1e30, xmax = -1e30, ymax = -1e30;
     for (size_t k = 0; k < outline.size(); k += 4) {
@@ -131,15 +132,25 @@ std::vector<double> GenerateRegularPacking(const std::vector<double>& outline, d
         ymax = std::max(ymax, outline[k + 1]);
     }
     if (!(std::isfinite(xmin) && std::isfinite(xmax) && std::isfinite(ymin) && std::isfinite(ymax))) return {};
+    // The steps and sub-lattices of each mode's lattice, checked against the cap before any is built.
+    const double side = 2 * r, rhomb = 2 * kSqrt2 * r, hex = 2 * kSqrt3 * r;
+    const struct {
+        double dx, dy;
+        int subLattices;
+    } steps[] = {{side, side, 1}, {rhomb, rhomb, 2}, {side, kSqrt3 * r, 1}, {side, hex, 2}, {hex, side, 2}};
+    if (mode < 1 || mode > 5) return {};
+    const auto& step = steps[mode - 1];
+    if (!WithinCap(xmax - xmin, ymax - ymin, step.dx, step.dy, step.subLattices)) {
+        if (overCap != nullptr) *overCap = true;
+        return {};
+    }
     std::vector<double> cand;
     switch (mode) {
     case 1:
-        if (!WithinCap(xmax - xmin, ymax - ymin, 2 * r, 2 * r, 1)) return {};
         Lattice(cand, xmin + r, ymin + r, 2 * r, 2 * r, 0.0, xmax, ymax, r, r);
         break;
     case 2: cand = GenerateRhombicLattice(xmin, ymin, xmax, ymax, r); break;
     case 3:
-        if (!WithinCap(xmax - xmin, ymax - ymin, 2 * r, kSqrt3 * r, 1)) return {};
         Lattice(cand, xmin, ymin, 2 * r, kSqrt3 * r, r, xmax, ymax, 0.0, r);
         break;
     case 4: cand = GenerateHexRowLattice(xmin, ymin, xmax, ymax, r); break;

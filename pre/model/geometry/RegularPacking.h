@@ -14,7 +14,9 @@ inline constexpr double kMaxPackingCandidates = 4.0e6;
 // sub-lattices, 5 its column-wise mirror. Empty for a radius that is not finite and positive,
 // fewer than three segments, a length that is not a multiple of four, another mode, or a lattice
 // beyond kMaxPackingCandidates.
-std::vector<double> GenerateRegularPacking(const std::vector<double>& outline, double radius, int mode);
+// overCap, when given, is set to whether the lattice was refused for passing kMaxPackingCandidates.
+std::vector<double> GenerateRegularPacking(const std::vector<double>& outline, double radius, int mode,
+                                           bool* overCap = nullptr);
 
 // The lattices of modes 2, 4 and 5 over a box: candidate triples in generation order (empty
 // when the count would pass the cap or the radius is not finite and positive).

@@ -21,6 +21,7 @@
 #include "top/MGJointMangerTreeItem.h"
 #include "top/MGDiskSetTopTreeItem.h"
 #include "top/MGSolverManagerTreeItem.h"
+#include "solvers/MGDiskDDASolverTreeItem.h"
 #include "COpenGLView2D.h"
 #include "MGGraphicsWidget.h"
 #include "frame/MGRibbonBar.h"
@@ -250,6 +251,48 @@ TEST_F(ProjectFileWindow, ARunsModelFileOpensAsAnUntitledProject)
     const QByteArray before = FileBytes(saved);
     EXPECT_FALSE(project.SaveProject());
     EXPECT_EQ(FileBytes(saved), before);
+}
+
+// An export writes a task and changes nothing in the project: a saved project stays unmodified,
+// and leaving asks only whether to leave.
+TEST_F(ProjectFileWindow, ExportingATaskLeavesASavedProjectUnmodified)
+{
+    const CDataStream file = ModelFileWithOldBolts();
+    const QString model = Path(QStringLiteral("run.VXF2"));
+    {
+        QFile f(model);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(reinterpret_cast<const char*>(file.Data()), static_cast<qint64>(file.Size())),
+                  static_cast<qint64>(file.Size()));
+    }
+    driver.Prompt().QueueFileName(model.toStdString());
+    Trigger("打开文件");
+    ASSERT_EQ(root.GetSolverManager()->childCount(), 1);
+    auto* solver = dynamic_cast<MGDiskDDASolverTreeItem*>(root.GetSolverManager()->GetChildNode(0));
+    ASSERT_NE(solver, nullptr);
+    // A calculation area around every disk, so that the task passes its checks.
+    for (const char* key : {"CAX1", "CAY1"})
+        solver->GetProperties().insert(QString::fromLatin1(key), QStringLiteral("-1000"));
+    for (const char* key : {"CAX2", "CAY2"})
+        solver->GetProperties().insert(QString::fromLatin1(key), QStringLiteral("1000"));
+    ASSERT_TRUE(SaveAs(Path(QStringLiteral("saved.VX2D"))));
+    ASSERT_FALSE(project.IsModified());
+
+    const QString task = Path(QStringLiteral("task.Sol2"));
+    driver.Prompt().QueueFileName(task.toStdString());
+    driver.Prompt().ClearRecords();
+    solver->ExportSolverTask();
+    ASSERT_EQ(Boxes(CScriptedPrompt::Kind::Information).back(), "导出成功|已成功导出求解文件至" + task.toStdString());
+    EXPECT_TRUE(QFileInfo::exists(task));
+    EXPECT_TRUE(driver.LogLines().last().endsWith(QStringLiteral("已成功导出求解文件至") + task));
+    EXPECT_FALSE(project.IsModified());
+    EXPECT_FALSE(root.text(0).endsWith(QStringLiteral("(*)")));
+
+    driver.Prompt().ClearRecords();
+    driver.Prompt().QueueAnswer(false); // "确认退出程序?": stay
+    ASSERT_TRUE(driver.Trigger(QStringLiteral("退出程序")));
+    ASSERT_EQ(driver.Prompt().Messages().size(), 1u);
+    EXPECT_EQ(driver.Prompt().Messages()[0].text, "确认退出程序?");
 }
 #endif
 
@@ -551,6 +594,23 @@ TEST_F(ProjectFileWindow, PackedDisksAndDeletionFromTheItemsMenu)
     EXPECT_FALSE(GeoItemActions::PackDisks(*rectangle, 2, -1.0));
     EXPECT_EQ(Boxes(CScriptedPrompt::Kind::Critical).size(), 2u);
     EXPECT_EQ(disks.GetDiskCount(), 0);
+    // A lattice past the candidate cap, or one with no centre inside, says why instead of nothing.
+    const struct
+    {
+        double radius;
+        const char* text;
+    } refusals[] = {
+        {1e-4, "候选颗粒数量超过上限4000000，请增大颗粒半径或减小区域"},
+        {1e4, "所选区域未能生成颗粒"},
+    };
+    for (const auto& refusal : refusals)
+    {
+        driver.Prompt().ClearRecords();
+        EXPECT_FALSE(GeoItemActions::PackDisks(*rectangle, 0, refusal.radius)); // square lattice
+        ASSERT_EQ(Boxes(CScriptedPrompt::Kind::Critical).size(), 1u) << refusal.radius;
+        EXPECT_EQ(Boxes(CScriptedPrompt::Kind::Critical)[0], std::string("错误|") + refusal.text);
+        EXPECT_EQ(disks.GetDiskCount(), 0);
+    }
     ASSERT_TRUE(GeoItemActions::PackDisks(*rectangle, 2, 0.25));
     EXPECT_GT(disks.GetDiskCount(), 50);
 

@@ -177,9 +177,20 @@ bool PackDisks(MGTreeItemBase& item, int mode, double radius)
     }
     const QList<float> outline = VertData(item);
     const std::vector<double> edges(outline.begin(), outline.end());
-    const std::vector<double> disks = Geometry2D::GenerateRegularPacking(edges, radius, mode + 1);
-    if (disks.size() < 3)
+    bool overCap = false;
+    const std::vector<double> disks = Geometry2D::GenerateRegularPacking(edges, radius, mode + 1, &overCap);
+    if (overCap)
+    {
+        project->Prompt().Critical("错误", QStringLiteral("候选颗粒数量超过上限%1，请增大颗粒半径或减小区域")
+                                               .arg(static_cast<qlonglong>(Geometry2D::kMaxPackingCandidates))
+                                               .toStdString());
         return false;
+    }
+    if (disks.size() < 3)
+    {
+        project->Prompt().Critical("错误", "所选区域未能生成颗粒");
+        return false;
+    }
     root->GetDiskSetTop()->AddDisksAsMaterialGroup(disks);
     return true;
 }
