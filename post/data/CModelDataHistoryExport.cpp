@@ -40,7 +40,8 @@ bool Put(QIODevice& out, const std::string& text)
 
 bool PutFixedLine(QIODevice& out, double value) { return Put(out, FormatFixed(value, 15) + "\n"); }
 
-// Disk-history choices of the disk-data dialog below the quantities.
+// Disk-history choices of the whole-run disk-data dialog below the quantities (its choice 2 reads
+// "以.Sphere文件格式").
 enum DiskHistoryWriter
 {
     DiskText = 0,
@@ -296,7 +297,7 @@ void CModelData::ExportSelectedDiskHistoryData()
     if (!CheckHistoryGuards(Disks, 0))
         return;
     int dataType = 0;
-    if (!m_pDialogs || !m_pDialogs->RunChooser(IModelDataDialogs::Dialog::ExportDiskData, dataType))
+    if (!m_pDialogs || !m_pDialogs->RunChooser(IModelDataDialogs::Dialog::ExportDiskHistoryData, dataType))
         return;
     if (dataType < 0 || dataType > 41 || !CheckHistoryGuards(Disks, dataType))
         return;

@@ -108,6 +108,8 @@ CMainWindow::CMainWindow(QWidget* parent)
 
     connect(m_view, &COpenGLView2D::SelectFrameChanged, this, &CMainWindow::SelectObject);
     connect(m_model, &CModelData::FilePathNameChanged, this, &CMainWindow::ResetWindowTitle);
+    connect(m_model, &CModelData::FilePathNameChanged, this, &CMainWindow::NoticeMissingColourQuantity);
+    connect(m_view, &COpenGLView2D::ColorBarChanged, this, &CMainWindow::NoticeMissingColourQuantity);
     connect(m_model, &CModelData::DataChanged, this, &CMainWindow::HandleModelDataChanged);
     connect(m_model, &CModelData::UpdateView, m_view, qOverload<>(&QWidget::repaint));
     connect(m_model, &CModelData::InitDataChanged, m_replayBar, &CReshowController::SetInitValue);
@@ -345,6 +347,20 @@ void CMainWindow::HandleModelDataChanged(int iDataNum, const float* pViewData, s
             m_view->FitModelToView();
         return;
     }
+}
+
+void CMainWindow::NoticeMissingColourQuantity()
+{
+    // Speeds are in a process file only when the run wrote "ParticleVelocity"; without them every
+    // disk reads 0 and the legend 0…0, which must not pass for a pile at rest.
+    if (!m_model->IsFileOpen() || m_model->HasParticleVelocityData())
+        return;
+    const int quantity = m_view->GraphicsSettings().value(QStringLiteral("ShowedPhysicalQuantity")).toInt();
+    if (quantity != 2 && quantity != 4 && quantity != 5) // speed, speed X, speed Y
+        return;
+    m_prompt.Get().Information(
+        tr("提示").toStdString(),
+        tr("当前计算过程文件不含颗粒速度数据（计算时未输出“颗粒速度”），按速度着色的数值均显示为0。").toStdString());
 }
 
 void CMainWindow::HelpAboutVOREXPost2D()

@@ -79,6 +79,8 @@ private slots:
     void AddViewAngle();
     void EditViewAngle();
     void SelectObject(std::vector<double>& PosXVec, std::vector<double>& PosYVec);
+    // Says so when the colour bar shows a quantity the open process file holds no values of.
+    void NoticeMissingColourQuantity();
 
 private:
     void CreateActions();

@@ -10,18 +10,19 @@
 
 namespace
 {
-template <class Dlg> std::unique_ptr<Dlg> Make(IPrompt* prompt)
+template <class Dlg, class... Args> std::unique_ptr<Dlg> Make(IPrompt* prompt, Args... args)
 {
-    auto dialog = std::make_unique<Dlg>(nullptr);
+    auto dialog = std::make_unique<Dlg>(nullptr, args...);
     if (prompt)
         dialog->SetPrompt(prompt);
     return dialog;
 }
 
-// Runs a chooser whose answer is the member `index`.
-template <class Dlg, class Base, class Index> bool Choose(IPrompt* prompt, Index Base::*index, int& value)
+// Runs a chooser whose answer is the member `index`; `args` follow the parent in its constructor.
+template <class Dlg, class Base, class Index, class... Args>
+bool Choose(IPrompt* prompt, Index Base::*index, int& value, Args... args)
 {
-    auto dialog = Make<Dlg>(prompt);
+    auto dialog = Make<Dlg>(prompt, args...);
     if (dialog->exec() != QDialog::Accepted)
         return false;
     value = (*dialog).*index;
@@ -56,6 +57,9 @@ bool CModelDataDialogs::RunChooser(Dialog dialog, int& operationIndex)
         return Choose<CModelDataSetExportBoltDataDlg>(m_prompt, &CModelDataSetExportBoltDataDlg::m_dataTypeIndex, operationIndex);
     case Dialog::ExportDiskData:
         return Choose<CModelDataSetExportDiskDataDlg>(m_prompt, &CModelDataSetExportDiskDataDlg::m_dataTypeIndex, operationIndex);
+    case Dialog::ExportDiskHistoryData:
+        return Choose<CModelDataSetExportDiskDataDlg>(m_prompt, &CModelDataSetExportDiskDataDlg::m_dataTypeIndex,
+                                                      operationIndex, CModelDataSetExportDiskDataDlg::EFrames::Whole);
     case Dialog::ExportOtherData:
         return Choose<CModelDataSetExportOtherDataDlg>(m_prompt, &CModelDataSetExportOtherDataDlg::m_dataTypeIndex, operationIndex);
     case Dialog::ExportCuttingLineData:

@@ -19,9 +19,13 @@
 //
 // Each disk keeps inside its own grid cell (the jitter never takes it closer than 0.05·(spacing -
 // 2·MAX) to its cell's side), so no two disks overlap and none crosses a wall at the start. The
-// box is as wide as the grid and twice as high, closed by four fixed lines. Exit 0 when written,
-// 1 when the file cannot be written, 2 for a bad command line.
+// box is as wide as the grid and twice as high, closed by four fixed lines. The task carries the
+// groups and materials the pre-processor's export writes for such a model (one disk material group
+// and one free group holding every disk, the walls as one fixed-line group), so its final model
+// files open in the pre-processor. Exit 0 when written, 1 when the file cannot be written, 2 for a
+// bad command line.
 #include "CModelFileWriter.h"
+#include "CPreMaterial.h"
 #include "FileBytes.h"
 
 #include <algorithm>
@@ -73,11 +77,15 @@ template <class T> bool Parse(std::string_view text, T& value)
     return ec == std::errc() && ptr == end;
 }
 
+// Group ids as the pre-processor numbers a model's first groups.
+constexpr int kDiskGroupId = 0;
+constexpr int kWallGroupId = 0;
+
 // Every value of a record is set here, so the file does not depend on the records' defaults.
 DiskDDASolver::CTaskFixedLine Wall(double x1, double y1, double x2, double y2, const COptions& o)
 {
     DiskDDASolver::CTaskFixedLine l;
-    l.GroupId = 1, l.Selected = 1;
+    l.GroupId = kWallGroupId, l.Selected = 1;
     l.X1 = x1, l.Y1 = y1, l.X2 = x2, l.Y2 = y2;
     l.Length = std::hypot(x2 - x1, y2 - y1);
     l.NormalX = (y2 - y1) / l.Length;
@@ -94,7 +102,7 @@ DiskDDASolver::CTaskFixedLine Wall(double x1, double y1, double x2, double y2, c
 DiskDDASolver::CTaskDisk Disk(double x, double y, double radius, const COptions& o)
 {
     DiskDDASolver::CTaskDisk d;
-    d.GroupId = 1, d.Selected = 1;
+    d.GroupId = kDiskGroupId, d.Selected = 1;
     d.X = x, d.Y = y, d.Radius = radius;
     d.Density = o.Density, d.YoungModulus = o.Stiffness, d.FrictionalCoefficient = o.Friction;
     d.VelocityReductionIndex = 0, d.AntiRollingCoefficient = 0, d.Cohesion = 0;
@@ -110,6 +118,51 @@ DiskDDASolver::CTaskDisk Disk(double x, double y, double radius, const COptions&
     d.JointSide = 0;
     d.JointNormalX = d.JointNormalY = d.JointWidth = d.JointFrictionFactor = d.JointYoungModulus = 0;
     return d;
+}
+
+// The pre-processor's block of materials, conditions and groups, as its export writes it for this
+// model: one disk material and one line material holding the records' values, no bond or bolt
+// material, no condition; a material group and a free group of every disk, no bond group, the
+// four walls as one fixed-line group, no movable-line group.
+CDataStream GroupsAndMaterials(const COptions& o, int diskCount, int wallCount)
+{
+    CPreDiskMaterial diskMaterial;
+    diskMaterial.Name = "DiskMaterial1";
+    diskMaterial.Density = o.Density, diskMaterial.YoungModulus = o.Stiffness;
+    diskMaterial.FrictionalCoefficient = o.Friction;
+    diskMaterial.VelocityReductionIndex = 0, diskMaterial.AntiRollingCoefficient = 0, diskMaterial.Cohesion = 0;
+    CPreLineMaterial wallMaterial;
+    wallMaterial.Name = "LineMaterial1";
+    wallMaterial.YoungModulus = 0.5 * o.Stiffness, wallMaterial.FrictionalCoefficient = o.Friction;
+    wallMaterial.VelocityReductionIndex = 0, wallMaterial.AntiRollingCoefficient = 0;
+
+    CDataStream block;
+    const auto members = [&block](int count) {
+        block.WriteInt32(count);
+        for (int i = 0; i < count; ++i)
+            block.WriteInt32(i);
+    };
+    block.WriteInt32(1);
+    SaveMaterialRecord(block, diskMaterial);
+    block.WriteInt32(1);
+    SaveMaterialRecord(block, wallMaterial);
+    block.WriteInt32(0); // bond materials
+    block.WriteInt32(0); // bolt materials
+    block.WriteInt32(0); // conditions
+    block.WriteInt32(1); // material groups: name, material index, members
+    block.WriteString("DiskRegularGroup1");
+    block.WriteInt32(0);
+    members(diskCount);
+    block.WriteInt32(1); // free groups: name, members
+    block.WriteString("FreeGroup1");
+    members(diskCount);
+    block.WriteInt32(0); // bond groups
+    block.WriteInt32(1); // fixed-line groups: name, material index, members
+    block.WriteString("FixedLineGroup1");
+    block.WriteInt32(0);
+    members(wallCount);
+    block.WriteInt32(0); // movable-line groups
+    return block;
 }
 
 } // namespace
@@ -218,9 +271,7 @@ int main(int argc, char** argv)
     settings.SolverError = o.SolverError;
     settings.FileOutput = 1;
     settings.SpecialSetting = 0;
-    // The pre-processor's block of an export without materials, conditions or groups: ten zero counts.
-    for (int k = 0; k < 10; ++k)
-        task.CustomData.WriteInt32(0);
+    task.CustomData = GroupsAndMaterials(o, o.Count, static_cast<int>(task.TaskFixedLines.size()));
 
     CDataStream bytes;
     DiskDDASolver::WriteTaskModel(task, DiskDDASolver::ETaskLayout::SolverTask, kSolverVersion, {}, bytes);

@@ -12,12 +12,9 @@
 #include "ColorBarWidget.h"
 #include "GL2DLoader.h"
 
-#include <QCursor>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
-#include <QScreen>
 #include <QSurfaceFormat>
 #include <QWheelEvent>
 
@@ -116,20 +113,8 @@ void COpenGLView2D::initializeGL()
 
 void COpenGLView2D::resizeGL(int w, int h)
 {
-    double ratio = 1.0;
-    if (QScreen* primary = QGuiApplication::primaryScreen())
-        ratio = primary->devicePixelRatio();
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    if (screens.size() >= 2) {
-        const QPoint cursor = QCursor::pos();
-        for (QScreen* screen : screens) {
-            if (screen->geometry().contains(cursor)) {
-                ratio = screen->devicePixelRatio();
-                break;
-            }
-        }
-    }
-    if (!m_camera.Resize(w, h, ratio))
+    // The widget's own ratio: the screen it is on, whatever the primary screen or the cursor.
+    if (!m_camera.Resize(w, h, devicePixelRatioF()))
         return;
     GL2DViewport(0, 0, m_camera.ViewportWidth(), m_camera.ViewportHeight());
 }

@@ -225,6 +225,23 @@ TEST_F(HistoryExport, TwoFramesOfThreeDisksGiveAHeaderAndSixDiskLines)
     EXPECT_EQ(Lines(Bytes(path)).size(), 7u);
 }
 
+TEST_F(HistoryExport, TheWholeRunDiskChooserIsItsOwnAndItsThirdFormatIsSphere)
+{
+    // The whole-run list names ".Sphere" where the current-frame list names ".DiskC2": the
+    // history asks for its own list, and its choice 2 saves under the ".Sphere" filter.
+    OpenRun(3, 2);
+    dialogs.Accept({2});
+    const std::string path = Target("history.Sphere");
+    prompt.QueueFileName(path);
+    model.ExportSelectedDiskHistoryData();
+    ASSERT_EQ(dialogs.ShownDialogs().size(), 1u);
+    EXPECT_EQ(dialogs.ShownDialogs()[0].dialog, Dialog::ExportDiskHistoryData);
+    ASSERT_FALSE(prompt.Records().empty());
+    EXPECT_EQ(prompt.Records()[0].text, "Sphere 文档 (*.Sphere);;所有文件(*.*)");
+    EXPECT_EQ(Lines(Bytes(path)).at(0), "#球颗粒数据文件格式：(x,y,z),r，其中x、y、z代表球心坐标，r代表圆盘半径");
+    ExpectShownFrameKept();
+}
+
 TEST_F(HistoryExport, DiskF2HistoryCountsEveryBlockAndShiftsPositionsPerFrame)
 {
     OpenRun(2, 2);

@@ -49,10 +49,11 @@ void CModelDataSetExportDLDataDlg::ComboBoxDataTypeChanged()
     m_dataTypeIndex = m_comboBox->currentIndex();
 }
 
-CModelDataSetExportDiskDataDlg::CModelDataSetExportDiskDataDlg(QWidget* parent)
+CModelDataSetExportDiskDataDlg::CModelDataSetExportDiskDataDlg(QWidget* parent, EFrames frames)
     : CExportDataTypeDialog(
-          {// Exchange formats of the selected disks.
-           tr("以.Disk文件格式"), tr("以.Disk2文件格式"), tr("以.DiskC2文件格式"), tr("以.DiskG文件格式"),
+          {// File formats of the selected disks.
+           tr("以.Disk文件格式"), tr("以.Disk2文件格式"),
+           frames == EFrames::Whole ? tr("以.Sphere文件格式") : tr("以.DiskC2文件格式"), tr("以.DiskG文件格式"),
            tr("以.DiskG2文件格式"), tr("以.DiskF2文件格式"),
            // Values of each selected disk.
            tr("颗粒半径"), tr("圆心X坐标"), tr("圆心Y坐标"), tr("X向速度"), tr("Y向速度"), tr("旋转速度"),

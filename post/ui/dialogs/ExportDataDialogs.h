@@ -56,13 +56,21 @@ public slots:
     void ComboBoxDataTypeChanged();
 };
 
-// Disks: six exchange formats, ten values, their means, twelve extremes and four counts.
+// Disks: six file formats, ten values, their means, twelve extremes and four counts. The export of
+// the current frame offers ".DiskC2" as its third format; the export of every frame writes the
+// ".Sphere" text layout there (a ".DiskC2" file holds one model, not a history) and says so.
 class CModelDataSetExportDiskDataDlg : public CExportDataTypeDialog
 {
     Q_OBJECT
 
 public:
-    explicit CModelDataSetExportDiskDataDlg(QWidget* parent = nullptr);
+    enum class EFrames
+    {
+        Current,
+        Whole,
+    };
+
+    explicit CModelDataSetExportDiskDataDlg(QWidget* parent = nullptr, EFrames frames = EFrames::Current);
 
 public slots:
     void ComboBoxDataTypeChanged();

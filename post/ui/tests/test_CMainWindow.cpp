@@ -6,6 +6,7 @@
 #include "COpenGLView2DSetColorBarDlg.h"
 #include "DialogsByName.h"
 #include "PostProgram.h"
+#include "ProcessFileTestWriter.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -316,6 +317,64 @@ TEST_F(PostWindow, OpeningFromTheFileMenuThenReplayingEveryFrameIntoTheView)
     prompt.ClearRecords();
     EXPECT_TRUE(window->close());
     EXPECT_TRUE(prompt.Records().empty());
+}
+
+TEST_F(PostWindow, ColouringBySpeedOfAFileWithoutSpeedsSaysSo)
+{
+    REQUIRE_DISPLAY();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    // A process file written without "ParticleVelocity": every speed reads 0.
+    const ProcessFileTest::Header header = ProcessFileTest::MakeSampleHeader(3, {"BasicData"});
+    const auto noSpeeds = s_run->Folder() / "no-speeds.VXFP2";
+    ProcessFileTest::SaveBytes(noSpeeds, ProcessFileTest::WriteFile(header, {ProcessFileTest::MakeSampleFrame(header, 0),
+                                                                             ProcessFileTest::MakeSampleFrame(header, 1)}));
+    const auto open = [&](const std::filesystem::path& file) {
+        prompt.ClearRecords();
+        prompt.QueueFileName(file.string());
+        MenuEntry("文件(&F)", "打开计算过程文件…")->trigger();
+        ASSERT_TRUE(model().IsFileOpen());
+    };
+    const auto notices = [&] {
+        int count = 0;
+        for (const auto& m : prompt.Messages())
+            count += m.text.find("不含颗粒速度数据") != std::string::npos;
+        return count;
+    };
+    open(noSpeeds);
+    EXPECT_EQ(notices(), 0) << "nothing is coloured yet";
+
+    // Each accepted colour-bar choice: the speeds tell, the positions and groups do not.
+    struct Case
+    {
+        int quantity;
+        bool notice;
+    };
+    for (const Case c : {Case{3, false}, Case{2, true}, Case{1, false}, Case{4, true}, Case{7, false}, Case{5, true}})
+    {
+        SCOPED_TRACE(c.quantity);
+        prompt.ClearRecords();
+        AnswerNextModalDialog([quantity = c.quantity](QDialog* d) {
+            auto* box = d->findChild<QComboBox*>(QStringLiteral("comboBoxShowedPhysicalQuantity"));
+            ASSERT_NE(box, nullptr);
+            box->setCurrentIndex(quantity);
+            ClickButton(d, "pushButtonOk");
+        });
+        MenuEntry("显示(&S)", "设置颜色条显示...")->trigger();
+        EXPECT_EQ(PendingModalAnswers(), 0);
+        EXPECT_EQ(notices(), c.notice ? 1 : 0);
+        if (c.notice && !prompt.Messages().empty())
+            EXPECT_EQ(prompt.Messages().back().kind, CScriptedPrompt::Kind::Information);
+    }
+
+    // Speed still shown: opening such a file tells at once, a file with speeds does not.
+    MenuEntry("文件(&F)", "关闭计算过程文件…")->trigger();
+    open(noSpeeds);
+    EXPECT_EQ(notices(), 1);
+    MenuEntry("文件(&F)", "关闭计算过程文件…")->trigger();
+    open(s_run->ProcessFile());
+    EXPECT_TRUE(model().HasParticleVelocityData());
+    EXPECT_EQ(notices(), 0);
 }
 
 // Mouse picks drawn on the view, through the pick-mode, strategy and target controls.

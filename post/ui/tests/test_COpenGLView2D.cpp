@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -319,6 +320,15 @@ TEST_F(PostView, AsksForItsSurfaceAndSize)
     EXPECT_EQ(view->minimumSize(), QSize(600, 400));
     EXPECT_EQ(view->focusPolicy(), Qt::StrongFocus);
     EXPECT_FALSE(view->ColorBar()->isVisible());
+}
+
+TEST_F(PostView, ColourBarLabelColumnIsFivePixelsWiderThanTheSampleLabel)
+{
+    // The pre- and post-processor's legends keep 5 pixels beside the widest sample label (the
+    // solver's keeps 10): with the labels at the right, the strip ends that far from the edge.
+    const ColorBarWidget& bar = *view->ColorBar();
+    const int sample = QFontMetrics(QFont()).horizontalAdvance(QString::number(-0.999999999, 'E', 3));
+    EXPECT_EQ(bar.width() - (bar.GetBarRect().right() + 1), sample + 5);
 }
 
 // ---- rendered (Xvfb, Mesa) ----

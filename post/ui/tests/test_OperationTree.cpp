@@ -242,6 +242,36 @@ TEST_F(OperationTree, DiskDataOfTheCurrentFrameAndOfTheWholeRun)
     EXPECT_EQ(model().m_lCurrentFrame, CSolvedRun::kFrames - 1);
 }
 
+TEST_F(OperationTree, EachDiskFileChoiceSavesTheFormatItsLabelNames)
+{
+    REQUIRE_DISPLAY();
+    model().SelectAllDisks();
+    for (int item : {22, 29})
+        for (int choice = 0; choice < 6; ++choice)
+        {
+            SCOPED_TRACE(std::to_string(item) + " choice " + std::to_string(choice));
+            QString label;
+            AnswerNextModalDialog([&label, choice](QDialog* d) {
+                auto* box = d->findChild<QComboBox*>();
+                ASSERT_NE(box, nullptr);
+                label = box->itemText(choice);
+                box->setCurrentIndex(choice);
+                ClickButton(d, "pushButtonOK");
+            });
+            prompt.ClearRecords();
+            prompt.QueueFileName(""); // the save dialog is cancelled: nothing is written
+            DoubleClick(window->TreeItem(item));
+            // "以.DiskC2文件格式" names ".DiskC2": the save dialog offers that format.
+            ASSERT_TRUE(label.startsWith(QStringLiteral("以.")) && label.endsWith(QStringLiteral("文件格式")))
+                << label.toStdString();
+            const std::string format = label.mid(2, label.size() - 6).toStdString();
+            ASSERT_FALSE(prompt.Records().empty());
+            EXPECT_EQ(prompt.Records()[0].kind, Kind::SaveFile);
+            EXPECT_EQ(prompt.Records()[0].text.rfind(format + " 文档 (*." + format + ")", 0), 0u)
+                << label.toStdString() << " saved as " << prompt.Records()[0].text;
+        }
+}
+
 TEST_F(OperationTree, GroupNodesCancelledDialogsAndAdvancedFunctions)
 {
     REQUIRE_DISPLAY();

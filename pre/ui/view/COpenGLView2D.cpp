@@ -102,7 +102,7 @@ COpenGLView2D::COpenGLView2D(QWidget* parent) : QOpenGLWidget(parent)
 
     // The colour bar exists from the start (hidden) so settings applied before the first paint
     // have somewhere to go.
-    m_colorBar = new ColorBarWidget(this, 10);
+    m_colorBar = new ColorBarWidget(this, 5);
     m_colorBar->hide();
     m_colorBar->AdjustWidgetSize();
     m_colorBar->move(10, 10);

@@ -13,7 +13,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -146,6 +148,49 @@ TEST_F(SolverView, DefaultsDrawARedDiskOnWhiteInsideABlackArea)
         outline = outline || IsDark(image.pixel(x, 300));
     EXPECT_TRUE(outline);
     EXPECT_FALSE(view->ColorBar()->isVisible());
+}
+
+// A view whose own pixel ratio differs from the primary screen's (a second screen of another
+// density): the pixel ratio is the widget's, so the picture fills its framebuffer.
+TEST(SolverViewPixelRatio, TheViewTakesItsOwnPixelRatioNotThePrimaryScreens)
+{
+    class DoubleDensityView : public COpenGLView2D
+    {
+    protected:
+        int metric(PaintDeviceMetric metric) const override
+        {
+            if (metric == PdmDevicePixelRatio)
+                return 2;
+            if (metric == PdmDevicePixelRatioScaled)
+                return static_cast<int>(2 * devicePixelRatioFScale());
+            return COpenGLView2D::metric(metric);
+        }
+    };
+    SolverUiApp();
+    if (!HasDisplay())
+        GTEST_SKIP() << "no display";
+    DoubleDensityView view;
+    view.resize(800, 600);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    view.grabFramebuffer();
+    if (!view.HasDrawingObjects())
+        GTEST_SKIP() << "no OpenGL 3.3 window (run under Xvfb with Mesa)";
+    ASSERT_DOUBLE_EQ(view.devicePixelRatioF(), 2.0);
+    ASSERT_NE(QGuiApplication::primaryScreen()->devicePixelRatio(), 2.0);
+    EXPECT_DOUBLE_EQ(view.Camera().PixelRatio(), 2.0);
+    EXPECT_EQ(view.Camera().ViewportWidth(), 1600);
+    EXPECT_EQ(view.Camera().ViewportHeight(), 1200);
+
+    view.LoadCalculationAreaData(24, Square(-10, 10).data());
+    view.LoadDiskData(9, DiskAt(0, 0, 3).data());
+    view.FitModelToView();
+    const QImage image = view.grabFramebuffer();
+    ASSERT_EQ(image.size(), QSize(1600, 1200));
+    // The disk at the model's centre lies at the framebuffer's centre, not in a corner of it.
+    EXPECT_TRUE(Near(image.pixel(800, 600), 255, 0, 0));
+    EXPECT_TRUE(Near(image.pixel(40, 40), 255, 255, 255));
+    EXPECT_TRUE(Near(image.pixel(1560, 1160), 255, 255, 255));
 }
 
 TEST_F(SolverView, LayersBeforeTheContextAreKeptAndDrawn)

@@ -14,6 +14,7 @@
 #include "MGGraphicsWidget.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QList>
 #include <QMouseEvent>
 #include <QOpenGLContext>
@@ -139,6 +140,15 @@ protected:
         if (!ShowWithGL())                                                                                             \
             GTEST_SKIP() << "no display with OpenGL 3.3";                                                              \
     } while (false)
+
+TEST_F(PreViewObjects, ColourBarLabelColumnIsFivePixelsWiderThanTheSampleLabel)
+{
+    // The pre- and post-processor's legends keep 5 pixels beside the widest sample label (the
+    // solver's keeps 10): with the labels at the right, the strip ends that far from the edge.
+    const ColorBarWidget& bar = *View().ColorBar();
+    const int sample = QFontMetrics(QFont()).horizontalAdvance(QString::number(-0.999999999, 'E', 3));
+    EXPECT_EQ(bar.width() - (bar.GetBarRect().right() + 1), sample + 5);
+}
 
 TEST_F(PreViewObjects, BookkeepingOverEveryKind)
 {
