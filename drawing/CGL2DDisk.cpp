@@ -4,6 +4,7 @@
 #include "CGL2DShaderProgram.h"
 #include "GL2DColorMap.h"
 #include "GL2DObjects.h"
+#include "GL2DPixelSize.h"
 #include "GL2DShaderSources.h"
 
 #include <iostream>
@@ -74,6 +75,8 @@ void CGL2DDisk::RenderDisk(glm::mat4& projection, glm::mat4& model)
     program.SetUniformValue("Projection", projection);
     program.SetUniformValue("Model", model);
     program.SetUniformValue("EnableDiskHollow", m_impl->hollow);
+    // Disks narrower than a pixel are drawn one pixel wide (see disk.vert).
+    program.SetUniformValue("PixelHalfWidth", GL2DHalfPixelInModelUnits(projection, model));
     m_impl->colorBar.SendUniforms(program);
     m_impl->vertexArray.Bind();
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, m_impl->diskCount);

@@ -1,6 +1,8 @@
 #version 330 core
 flat in int iDiscard;
 flat in float RSquare;
+flat in float InnerSquare;
+flat in float DotHalfWidth;
 in vec2 LocalPos;
 flat in vec3 VertColor;
 
@@ -12,11 +14,14 @@ void main()
 {
     if (iDiscard == 1)
         discard;
-    float d = dot(LocalPos, LocalPos);
-    if (d > RSquare)
-        discard;
-    // A hollow disk keeps a ring from sqrt(0.98) R to R.
-    if (EnableDiskHollow && d < 0.98 * RSquare)
-        discard;
+    // The pixel-wide square of a disk narrower than a pixel is always kept.
+    bool inPixelSquare = DotHalfWidth > 0.0 && max(abs(LocalPos.x), abs(LocalPos.y)) <= DotHalfWidth;
+    if (!inPixelSquare) {
+        float d = dot(LocalPos, LocalPos);
+        if (d > RSquare)
+            discard;
+        if (EnableDiskHollow && d < InnerSquare)
+            discard;
+    }
     FragColor = vec4(VertColor, 1.0);
 }

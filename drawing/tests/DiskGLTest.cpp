@@ -1,5 +1,5 @@
 // CGL2DDisk read back: selection colours and hiding, hollow rings, quantity colours,
-// partial records and empty layers.
+// partial records and empty layers, disks narrower than a pixel.
 #include "CGL2DDisk.h"
 #include "DiskTestData.h"
 #include "GLTestContext.h"
@@ -128,6 +128,61 @@ TEST_F(DiskGL, HollowDiskKeepsOnlyTheOuterRing)
         EXPECT_TRUE(PixelNear(Context().Pixel(64, 28), kBlue)) << "in the ring";
         EXPECT_EQ(ShowsClear(64, 60), hollow) << "inside the ring, hollow " << hollow;
     }
+}
+
+TEST_F(DiskGL, DisksNarrowerThanAPixelCoverAFittedModel)
+{
+    // A fitted large model: disks of radius 0.45 (0.225 pixels) half a pixel apart, each a
+    // quarter pixel off the pixel centres. Drawn one pixel wide they cover the whole area, in
+    // both the filled and the hollow form; beyond the area the frame stays clear.
+    std::vector<TestDisk> grid;
+    for (int j = 0; j < kSubPixelGridSide; ++j)
+        for (int i = 0; i < kSubPixelGridSide; ++i)
+            grid.push_back({float(i), float(j), 0.45f});
+    CGL2DDisk disk;
+    Load(disk, grid);
+    for (bool hollow : {false, true}) {
+        disk.SetDiskHollow(hollow);
+        ClearTo(kClearColor);
+        glm::mat4 projection = SubPixelGridProjection();
+        glm::mat4 model(1.0f);
+        disk.RenderDisk(projection, model);
+        const std::vector<Rgba8> frame = Context().ReadPixels();
+        const int side = kSubPixelGridLast - kSubPixelGridFirst + 1;
+        EXPECT_EQ(CountPixelsInSquare(frame, kWidth, kSubPixelGridFirst, kSubPixelGridLast, kBlue), side * side)
+            << "hollow " << hollow;
+        EXPECT_EQ(CountPixelsInSquare(frame, kWidth, 0, kWidth - 1, kBlue), side * side) << "hollow " << hollow;
+    }
+}
+
+TEST_F(DiskGL, AnIsolatedTinyDiskIsOnePixel)
+{
+    // Radius 0.1 pixels: the pixel holding the centre, in the disk's colour, and nothing around.
+    CGL2DDisk disk;
+    std::vector<TestDisk> disks{{20.3f, 30.7f, 0.1f}, {90.9f, 64.1f, 0.1f}};
+    disks[1].select = 1;
+    Load(disk, disks);
+    Render(disk);
+    EXPECT_TRUE(PixelNear(Context().Pixel(20, 30), kBlue));
+    EXPECT_TRUE(PixelNear(Context().Pixel(90, 64), kRed));
+    const std::vector<Rgba8> frame = Context().ReadPixels();
+    EXPECT_EQ(CountPixelsInSquare(frame, kWidth, 0, kWidth - 1, kClearColor), kWidth * kHeight - 2);
+}
+
+TEST_F(DiskGL, ThinHollowRingIsAtLeastAPixelWide)
+{
+    // Radius 19.6 pixels: the ring 0.99 R..R is 0.1 pixels wide and would miss the pixel
+    // centres; drawn 1 pixel wide it holds the pixels 19 from the centre on both axes.
+    CGL2DDisk disk;
+    disk.SetDiskHollow(true);
+    Load(disk, {{64.5f, 64.5f, 19.6f}});
+    Render(disk);
+    for (glm::ivec2 pixel : {glm::ivec2(64 + 19, 64), glm::ivec2(64 - 19, 64), glm::ivec2(64, 64 + 19),
+                             glm::ivec2(64, 64 - 19)})
+        EXPECT_TRUE(PixelNear(Context().Pixel(pixel.x, pixel.y), kBlue)) << pixel.x << ", " << pixel.y;
+    EXPECT_TRUE(ShowsClear(64, 64));
+    EXPECT_TRUE(ShowsClear(64 + 17, 64));
+    EXPECT_TRUE(ShowsClear(64 + 21, 64));
 }
 
 TEST_F(DiskGL, OnlyCompleteRecordsAreDrawn)

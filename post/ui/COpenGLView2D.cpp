@@ -5,6 +5,7 @@
 #include "CGL2DBond.h"
 #include "CGL2DCoordinateAxes.h"
 #include "CGL2DDisk.h"
+#include "CGL2DDragPicture.h"
 #include "CGL2DMicroCrack.h"
 #include "CGL2DPostSegment.h"
 #include "CGL2DSelectFrame.h"
@@ -59,6 +60,7 @@ void COpenGLView2D::ReleaseDrawingObjects()
     m_axes.reset();
     m_background.reset();
     m_selectFrame.reset();
+    m_dragPicture.reset();
     m_disks.reset();
     m_bonds.reset();
     m_microCracks.reset();
@@ -88,6 +90,7 @@ void COpenGLView2D::initializeGL()
         segments = std::make_unique<CGL2DPostSegment>();
     m_selectFrame = std::make_unique<CGL2DSelectFrame>();
     m_selectFrame->SetSelectMode(m_selectMode);
+    m_dragPicture = std::make_unique<CGL2DDragPicture>();
 
     ApplyGraphicsSetting();
     ApplyColorBarModes();
@@ -122,7 +125,15 @@ void COpenGLView2D::paintGL()
     }
     glm::mat4 projection = m_camera.Projection();
     glm::mat4 model = m_camera.Model();
-    const glm::vec2 size(static_cast<float>(m_camera.ViewportWidth()), static_cast<float>(m_camera.ViewportHeight()));
+    const int width = m_camera.ViewportWidth();
+    const int height = m_camera.ViewportHeight();
+    // A pan in progress moves the last picture: a full redraw of a large model would lag the pointer.
+    if (m_panning && m_dragPicture->CanDrawShifted(width, height, projection * model)) {
+        m_background->RenderBackground();
+        m_dragPicture->DrawShifted(width, height, projection * model);
+        return;
+    }
+    const glm::vec2 size(static_cast<float>(width), static_cast<float>(height));
     auto segments = [&](SegmentLayer layer) {
         m_segments[layer]->SetViewPortSize(size);
         m_segments[layer]->RenderSegment(projection, model);
@@ -142,7 +153,8 @@ void COpenGLView2D::paintGL()
     segments(SelectionSquares);
     segments(CuttingLines);
     segments(CalculationArea);
-    m_selectFrame->RenderSelectFrame(m_camera.ViewportWidth(), m_camera.ViewportHeight());
+    m_selectFrame->RenderSelectFrame(width, height);
+    m_dragPicture->Keep(defaultFramebufferObject(), width, height, projection * model);
 }
 
 void COpenGLView2D::paintEvent(QPaintEvent* event)
@@ -325,7 +337,11 @@ void COpenGLView2D::mouseMoveEvent(QMouseEvent* event)
 
 void COpenGLView2D::mouseReleaseEvent(QMouseEvent*)
 {
-    m_panning = false;
+    if (m_panning) {
+        // The end of a pan draws the model in full again.
+        m_panning = false;
+        update();
+    }
     if (!m_selecting)
         return;
     m_selecting = false;

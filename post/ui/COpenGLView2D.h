@@ -34,6 +34,7 @@ class CGL2DBackground;
 class CGL2DBond;
 class CGL2DCoordinateAxes;
 class CGL2DDisk;
+class CGL2DDragPicture;
 class CGL2DMicroCrack;
 class CGL2DPostSegment;
 class CGL2DSelectFrame;
@@ -161,6 +162,7 @@ private:
     std::unique_ptr<VOREX2DView::CGL2DCoordinateAxes> m_axes;
     std::unique_ptr<VOREX2DView::CGL2DBackground> m_background;
     std::unique_ptr<VOREX2DView::CGL2DSelectFrame> m_selectFrame;
+    std::unique_ptr<VOREX2DView::CGL2DDragPicture> m_dragPicture;
     std::unique_ptr<VOREX2DView::CGL2DDisk> m_disks;
     std::unique_ptr<VOREX2DView::CGL2DBond> m_bonds;
     std::unique_ptr<VOREX2DView::CGL2DMicroCrack> m_microCracks;

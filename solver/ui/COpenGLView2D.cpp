@@ -5,6 +5,7 @@
 #include "CGL2DBond.h"
 #include "CGL2DCoordinateAxes.h"
 #include "CGL2DDisk.h"
+#include "CGL2DDragPicture.h"
 #include "CGL2DMicroCrack.h"
 #include "CGL2DMovableLine.h"
 #include "CGL2DSegment.h"
@@ -60,6 +61,7 @@ void COpenGLView2D::ReleaseDrawingObjects()
     m_axes.reset();
     m_background.reset();
     m_selectFrame.reset();
+    m_dragPicture.reset();
     m_calculationArea.reset();
     m_disks.reset();
     m_bonds.reset();
@@ -97,6 +99,7 @@ void COpenGLView2D::initializeGL()
     m_calculationArea->SetUnSelectedShow(glm::vec3(0.0f), true);
     m_selectFrame = std::make_unique<CGL2DSelectFrame>();
     m_selectFrame->SetSelectMode(m_selectMode);
+    m_dragPicture = std::make_unique<CGL2DDragPicture>();
 
     ApplyGraphicsSetting();
     ApplyColorBarModes();
@@ -131,7 +134,15 @@ void COpenGLView2D::paintGL()
     }
     glm::mat4 projection = m_camera.Projection();
     glm::mat4 model = m_camera.Model();
-    const glm::vec2 size(static_cast<float>(m_camera.ViewportWidth()), static_cast<float>(m_camera.ViewportHeight()));
+    const int width = m_camera.ViewportWidth();
+    const int height = m_camera.ViewportHeight();
+    // A pan in progress moves the last picture: a full redraw of a large model would lag the pointer.
+    if (m_middleButton && m_dragPicture->CanDrawShifted(width, height, projection * model)) {
+        m_background->RenderBackground();
+        m_dragPicture->DrawShifted(width, height, projection * model);
+        return;
+    }
+    const glm::vec2 size(static_cast<float>(width), static_cast<float>(height));
     m_background->RenderBackground();
     m_axes->RenderAxes(projection, model);
     m_disks->SetViewPortSize(size);
@@ -148,7 +159,8 @@ void COpenGLView2D::paintGL()
     m_bolts->RenderSegment(projection, model);
     m_calculationArea->SetViewPortSize(size);
     m_calculationArea->RenderSegment(projection, model);
-    m_selectFrame->RenderSelectFrame(m_camera.ViewportWidth(), m_camera.ViewportHeight());
+    m_selectFrame->RenderSelectFrame(width, height);
+    m_dragPicture->Keep(defaultFramebufferObject(), width, height, projection * model);
 }
 
 void COpenGLView2D::paintEvent(QPaintEvent* event)
@@ -320,7 +332,11 @@ void COpenGLView2D::mouseMoveEvent(QMouseEvent* event)
 void COpenGLView2D::mouseReleaseEvent(QMouseEvent*)
 {
     m_rightButton = false;
-    m_middleButton = false;
+    if (m_middleButton) {
+        // The end of a pan draws the model in full again.
+        m_middleButton = false;
+        update();
+    }
     if (!m_leftButton)
         return;
     m_leftButton = false;

@@ -3,6 +3,7 @@
 
 #include "CGL2DBackground.h"
 #include "CGL2DCoordinateAxes.h"
+#include "CGL2DDragPicture.h"
 #include "CGL2DSelectFrame.h"
 #include "COpenGLView2DSetAxesDlg.h"
 #include "ColorBarWidget.h"
@@ -127,6 +128,7 @@ void COpenGLView2D::ReleaseDrawingObjects()
         layer.reset();
     m_axes.reset();
     m_selectFrame.reset();
+    m_dragPicture.reset();
     m_background.reset();
 }
 
@@ -158,6 +160,7 @@ void COpenGLView2D::initializeGL()
     m_background->SetBackgroundColor(m_backgroundTop, m_backgroundBottom);
     m_selectFrame = std::make_unique<CGL2DSelectFrame>();
     m_selectFrame->SetSelectMode(m_selectMode);
+    m_dragPicture = std::make_unique<CGL2DDragPicture>();
     for (auto& layer : m_microCracks)
         layer = std::make_unique<GL2DSimpleSegment>();
     EnsureViewport();
@@ -192,7 +195,15 @@ void COpenGLView2D::paintGL()
     EnsureViewport();
     glm::mat4 projection = m_camera.Projection();
     glm::mat4 model = m_camera.Model();
-    const glm::vec2 size(float(m_camera.ViewportWidth()), float(m_camera.ViewportHeight()));
+    const int width = m_camera.ViewportWidth();
+    const int height = m_camera.ViewportHeight();
+    // A pan in progress moves the last picture: a full redraw of a large model would lag the pointer.
+    if (m_panning && m_dragPicture->CanDrawShifted(width, height, projection * model)) {
+        m_background->RenderBackground();
+        m_dragPicture->DrawShifted(width, height, projection * model);
+        return;
+    }
+    const glm::vec2 size{float(width), float(height)};
     m_background->RenderBackground();
     m_axes->RenderAxes(projection, model);
     ForEach(m_stores.polygons, [&](GL2DSimplePolygon& o) { o.SetViewPortSize(size); o.RenderPolygon(projection, model); });
@@ -211,7 +222,8 @@ void COpenGLView2D::paintGL()
     ForEach(m_stores.fixedLines, lines);
     ForEach(m_stores.movableLines, lines);
     ForEach(m_stores.solverOutlines, segments);
-    m_selectFrame->RenderSelectFrame(m_camera.ViewportWidth(), m_camera.ViewportHeight());
+    m_selectFrame->RenderSelectFrame(width, height);
+    m_dragPicture->Keep(defaultFramebufferObject(), width, height, projection * model);
 }
 
 void COpenGLView2D::paintEvent(QPaintEvent* event)
@@ -365,7 +377,11 @@ void COpenGLView2D::mouseMoveEvent(QMouseEvent* event)
 
 void COpenGLView2D::mouseReleaseEvent(QMouseEvent*)
 {
-    m_panning = false;
+    if (m_panning) {
+        // The end of a pan draws the model in full again.
+        m_panning = false;
+        update();
+    }
     if (!m_selecting)
         return;
     m_selecting = false;

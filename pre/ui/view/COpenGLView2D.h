@@ -26,6 +26,7 @@ class ColorBarWidget;
 namespace VOREX2DView {
 class CGL2DBackground;
 class CGL2DCoordinateAxes;
+class CGL2DDragPicture;
 class CGL2DSelectFrame;
 class GL2DSimpleBond;
 class GL2DSimpleDisk;
@@ -133,6 +134,7 @@ private:
     std::unique_ptr<VOREX2DView::CGL2DCoordinateAxes> m_axes;
     std::unique_ptr<VOREX2DView::CGL2DBackground> m_background;
     std::unique_ptr<VOREX2DView::CGL2DSelectFrame> m_selectFrame;
+    std::unique_ptr<VOREX2DView::CGL2DDragPicture> m_dragPicture;
     std::array<std::unique_ptr<VOREX2DView::GL2DSimpleSegment>, 3> m_microCracks;
     ColorBarWidget* m_colorBar = nullptr;
     PreViewStores m_stores;

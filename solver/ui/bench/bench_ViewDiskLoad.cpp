@@ -1,10 +1,12 @@
 // Benchmark: the solver view loading a "Disk" layer (the copy into the drawing object) and
-// painting it, at 10^5 and 10^6 disks. Needs a display with OpenGL 3.3 (Xvfb with Mesa:
+// painting it, redrawing it in full after a wheel notch, and painting a step of a middle-button
+// pan, at 10^5 and 10^6 disks. Needs a display with OpenGL 3.3 (Xvfb with Mesa:
 // xvfb-run -a -s "-screen 0 1280x1024x24" with LIBGL_ALWAYS_SOFTWARE=1).
 #include "COpenGLView2D.h"
 #include "SolverUiTestApp.h"
 
 #include <QTest>
+#include <QWheelEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -68,8 +70,49 @@ void BM_LoadAndPaintDiskLayer(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 
+// A wheel notch at the centre (in and out in turn, so the zoom stays) and the full redraw,
+// waited for as above.
+void BM_RedrawAfterZoom(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<float> layer = DiskLayer(n);
+    FitTo(n);
+    g_view->LoadDiskData(static_cast<int>(layer.size()), layer.data());
+    const QPointF centre(g_view->width() / 2.0, g_view->height() / 2.0);
+    int notch = 120;
+    for (auto _ : state) {
+        QWheelEvent wheel(centre, g_view->mapToGlobal(centre), QPoint(), QPoint(0, notch), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(g_view, &wheel);
+        notch = -notch;
+        benchmark::DoNotOptimize(g_view->grabFramebuffer());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
+// One move of a middle-button pan and the paint that follows it, waited for as above.
+void BM_PanStep(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<float> layer = DiskLayer(n);
+    FitTo(n);
+    g_view->LoadDiskData(static_cast<int>(layer.size()), layer.data());
+    const QPoint centre(g_view->width() / 2, g_view->height() / 2);
+    benchmark::DoNotOptimize(g_view->grabFramebuffer());
+    QTest::mousePress(g_view, Qt::MiddleButton, Qt::NoModifier, centre);
+    int step = 0;
+    for (auto _ : state) {
+        QTest::mouseMove(g_view, centre + QPoint((step++ % 2 == 0) ? 4 : 0, 0));
+        benchmark::DoNotOptimize(g_view->grabFramebuffer());
+    }
+    QTest::mouseRelease(g_view, Qt::MiddleButton, Qt::NoModifier, centre);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+
 BENCHMARK(BM_LoadDiskLayer)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAndPaintDiskLayer)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedrawAfterZoom)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PanStep)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)

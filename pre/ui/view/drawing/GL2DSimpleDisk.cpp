@@ -4,6 +4,7 @@
 #include "CGL2DSegmentLayout.h"
 #include "CGL2DShaderProgram.h"
 #include "GL2DObjects.h"
+#include "GL2DPixelSize.h"
 #include "GL2DSimpleColorMap.h"
 #include "GL2DSimpleDiskData.h"
 #include "GL2DSimpleShaderSources.h"
@@ -71,6 +72,8 @@ void GL2DSimpleDisk::RenderDisk(glm::mat4& projection, glm::mat4& model)
     if (d.diskCount == 0 || !d.geoShow)
         return;
     CGL2DShaderProgram& program = BindSimpleColorMapProgram(d.programs, d.colorBar, projection, model);
+    // Disks narrower than a pixel are drawn one pixel wide (see simple_disk.vert).
+    program.SetUniformValue("PixelHalfWidth", GL2DHalfPixelInModelUnits(projection, model));
     d.vertexArray.Bind();
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, d.diskCount);
     glBindVertexArray(0);

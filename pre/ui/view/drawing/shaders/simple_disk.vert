@@ -14,9 +14,12 @@ uniform mat4 Model;
 uniform mat4 Projection;
 uniform vec3 SelectedColor = vec3(1.0, 0.0, 0.0);
 uniform vec3 UnselectedColor = vec3(0.0, 0.0, 1.0);
+// Half a device pixel in model units (0: no minimum size).
+uniform float PixelHalfWidth = 0.0;
 
 flat out vec3 VertColor;
 flat out float RSquare;
+flat out float DotHalfWidth;
 out vec2 LocalPos;
 
 void CalColor(float value);
@@ -25,7 +28,13 @@ void CalValue();
 void main()
 {
     CalValue();
-    LocalPos = aPos * R;
+    // A disk narrower than a pixel would fall between the pixel centres and vanish: its
+    // square grows to one pixel and the fragment stage keeps that pixel-wide square
+    // (DotHalfWidth) as well as the circle. A disk that holds the square (R >= sqrt(2) half
+    // pixels) keeps its own square and circle; R = 0 draws nothing.
+    float r = abs(R);
+    DotHalfWidth = (r > 0.0 && r * r < 2.0 * PixelHalfWidth * PixelHalfWidth) ? PixelHalfWidth : 0.0;
+    LocalPos = aPos * (r > 0.0 ? max(r, PixelHalfWidth) : 0.0);
     RSquare = R * R;
     gl_Position = Projection * Model * vec4(Center + LocalPos, 0.0, 1.0);
 }

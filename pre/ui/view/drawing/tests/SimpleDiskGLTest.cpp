@@ -1,5 +1,5 @@
-// GL2DSimpleDisk read back: circles cut from their squares, zero radius, visibility, and
-// the box, value ranges and colour-bar range it reports.
+// GL2DSimpleDisk read back: circles cut from their squares, zero radius, visibility, disks
+// narrower than a pixel, and the box, value ranges and colour-bar range it reports.
 #include "GL2DSimpleDisk.h"
 #include "SimpleDrawingTestData.h"
 
@@ -36,6 +36,39 @@ TEST_F(SimpleDiskGL, InsideTakesTheColourJustOutsideDoesNot)
     EXPECT_FALSE(disk.GetGeoShow());
     Frame([&] { disk.RenderDisk(projection, model); });
     EXPECT_TRUE(ShowsClear(40, 64));
+}
+
+TEST_F(SimpleDiskGL, DisksNarrowerThanAPixelCoverAFittedModel)
+{
+    // A fitted large model: disks of radius 0.45 (0.225 pixels) half a pixel apart, each a
+    // quarter pixel off the pixel centres, drawn one pixel wide, cover the whole area and
+    // nothing beyond it.
+    std::vector<SimpleDisk> grid;
+    for (int j = 0; j < kSubPixelGridSide; ++j)
+        for (int i = 0; i < kSubPixelGridSide; ++i)
+            grid.push_back({float(i), float(j), 0.45f});
+    GL2DSimpleDisk disk;
+    Load(disk, grid);
+    disk.SetColor({0, 1, 1});
+    glm::mat4 fitted = SubPixelGridProjection();
+    Frame([&] { disk.RenderDisk(fitted, model); });
+    const std::vector<Rgba8> frame = Context().ReadPixels();
+    const int side = kSubPixelGridLast - kSubPixelGridFirst + 1;
+    EXPECT_EQ(CountPixelsInSquare(frame, kWidth, kSubPixelGridFirst, kSubPixelGridLast, {0, 1, 1}), side * side);
+    EXPECT_EQ(CountPixelsInSquare(frame, kWidth, 0, kWidth - 1, {0, 1, 1}), side * side);
+}
+
+TEST_F(SimpleDiskGL, AnIsolatedTinyDiskIsOnePixel)
+{
+    GL2DSimpleDisk disk;
+    SimpleDisk selected{90.9f, 64.1f, 0.1f};
+    selected.select = 1;
+    Load(disk, {{20.3f, 30.7f, 0.1f}, selected});
+    Frame([&] { disk.RenderDisk(projection, model); });
+    EXPECT_TRUE(Shows(20, 30, {0, 0, 1}));
+    EXPECT_TRUE(Shows(90, 64, {1, 0, 0}));
+    const std::vector<Rgba8> frame = Context().ReadPixels();
+    EXPECT_EQ(CountPixelsInSquare(frame, kWidth, 0, kWidth - 1, kSimpleClear), kWidth * kHeight - 2);
 }
 
 TEST_F(SimpleDiskGL, LoadsBoxRangesAndEmptyLoads)

@@ -1,0 +1,90 @@
+// Drives a middle-button pan of a view the way a user drags: press, moves with the event
+// loop running in between (so that each move's repaint can happen before the next move), and
+// release. Records, per move, whether the view painted before the next move and the picture it
+// shows (the view's framebuffer grabbed with the button still held); and the pan check that the
+// three views share.
+#pragma once
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QImage>
+#include <QObject>
+#include <QOpenGLWidget>
+#include <QPoint>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+struct ViewDragStep {
+    QPoint pointer;
+    bool painted = false;
+    QImage picture;
+};
+
+class ViewPaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Moves from `from` to `to` in `steps` equal moves with the middle button held. The event loop
+// runs after each move until the view has painted (a bounded number of passes, no clock).
+inline std::vector<ViewDragStep> MiddleButtonDrag(QOpenGLWidget& view, QPoint from, QPoint to, int steps)
+{
+    ViewPaintCounter counter;
+    view.installEventFilter(&counter);
+    std::vector<ViewDragStep> result;
+    QTest::mousePress(&view, Qt::MiddleButton, Qt::NoModifier, from);
+    for (int step = 1; step <= steps; ++step) {
+        const QPoint pointer = from + (to - from) * step / steps;
+        const int before = counter.paints;
+        QTest::mouseMove(&view, pointer);
+        for (int pass = 0; pass < 200 && counter.paints == before; ++pass)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        result.push_back({pointer, counter.paints > before, view.grabFramebuffer()});
+    }
+    QTest::mouseRelease(&view, Qt::MiddleButton, Qt::NoModifier, to);
+    view.removeEventFilter(&counter);
+    return result;
+}
+
+inline ::testing::AssertionResult SamePixel(QRgb actual, QRgb expected, int tolerance = 8)
+{
+    if (std::abs(qRed(actual) - qRed(expected)) <= tolerance && std::abs(qGreen(actual) - qGreen(expected)) <= tolerance &&
+        std::abs(qBlue(actual) - qBlue(expected)) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << qRed(actual) << ", " << qGreen(actual) << ", " << qBlue(actual)
+                                         << ") expected (" << qRed(expected) << ", " << qGreen(expected) << ", "
+                                         << qBlue(expected) << ")";
+}
+
+// The pan check shared by the views (device pixels = logical pixels, as under Xvfb): the view
+// shows disk A at `diskA` and disk B beyond its edge, where a pan by `shift` brings it to
+// `diskB`. A middle-button drag in four moves repaints after every move with disk A under the
+// pointer (the picture follows the drag, not only its end); while the button is held the view
+// moves its last picture, so disk B is not drawn yet; the release draws the model in full.
+inline void ExpectPanFollowsThePointer(QOpenGLWidget& view, QPoint diskA, QPoint shift, QPoint diskB)
+{
+    const QImage before = view.grabFramebuffer();
+    const QRgb diskColour = before.pixel(diskA);
+    const QRgb background = before.pixel(diskB);
+    ASSERT_FALSE(SamePixel(diskColour, background)) << "disk A is not drawn";
+    const std::vector<ViewDragStep> steps = MiddleButtonDrag(view, diskA, diskA + shift, 4);
+    for (const ViewDragStep& step : steps) {
+        SCOPED_TRACE(::testing::Message() << "pointer at " << step.pointer.x() << ", " << step.pointer.y());
+        EXPECT_TRUE(step.painted);
+        EXPECT_TRUE(SamePixel(step.picture.pixel(step.pointer), diskColour));
+    }
+    EXPECT_TRUE(SamePixel(steps.back().picture.pixel(diskB), background)) << "disk B during the drag";
+    const QImage after = view.grabFramebuffer();
+    EXPECT_TRUE(SamePixel(after.pixel(diskB), diskColour)) << "disk B after the release";
+    EXPECT_TRUE(SamePixel(after.pixel(diskA + shift), diskColour)) << "disk A after the release";
+}
