@@ -42,19 +42,16 @@ for n in $sizes; do
       solves="$(sed -n 's/.*solves (\([0-9.e+-]*\) per step).*/\1/p' "$log")"
       iters="$(sed -n 's/.*PCG iterations (\([0-9.e+-]*\) per step.*/\1/p' "$log")"
       bytes="$(sed -n 's/.* \([0-9.e+-]*\) bytes per disk per iteration.*/\1/p' "$log")"
-      # The kernel timing report: six transfer slots, a blank line, then the kernel slots 6-47 (µs).
+      # The kernel timing report: one line per phase, "  GROUP: name ... T ms", T over the whole run.
       phases="$(awk -v w="$wall" -v s="$done_steps" '
-        /^Kernel timing/ { on = 1; k = 0; next }
-        on && NF == 1 && $1 ~ /^[0-9.e+-]+$/ { t[k++] = $1; if (k >= 48) on = 0; next }
+        /^Kernel phase times/ { on = 1; next }
+        on && NF == 0 { on = 0; next }
+        on && $NF == "ms" { g = $1; sub(/:$/, "", g); t[g] += $(NF - 1); next }
         END {
           if (s <= 0) exit
-          for (i = 35; i <= 38; ++i) solve += t[i]
-          for (i = 40; i <= 42; ++i) opcl += t[i]
-          for (i = 31; i <= 34; ++i) assem += t[i]
-          cont = t[6] + t[7]; for (i = 14; i <= 28; ++i) cont += t[i]
-          for (i = 43; i <= 46; ++i) upd += t[i]
-          rest = 1e6 * w - solve - opcl - assem - cont - upd
-          printf "%6.2f %6.2f %6.2f %6.2f %6.2f %6.2f", solve / s / 1000, opcl / s / 1000, assem / s / 1000, cont / s / 1000, upd / s / 1000, rest / s / 1000
+          solve = t["solve"]; opcl = t["open-close"]; assem = t["assembly"]; cont = t["contacts"]; upd = t["update"]
+          rest = 1000 * w - solve - opcl - assem - cont - upd
+          printf "%6.2f %6.2f %6.2f %6.2f %6.2f %6.2f", solve / s, opcl / s, assem / s, cont / s, upd / s, rest / s
         }' "$log")"
       ms="$(awk -v w="$wall" -v s="$done_steps" 'BEGIN { if (s > 0) printf "%.3f", 1000 * w / s }')"
       printf "%8s %8s %4s %9s %7s %7s %8s %7s %7s | %s | %5s\n" "$n" "$dt" "$t" "$wall" "$done_steps" "$solves" \

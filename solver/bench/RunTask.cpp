@@ -7,7 +7,7 @@
 // is then held at it); --steps ends the run after exactly N steps (earlier when the task's own
 // end comes first); --process names the calculation-process file (default: the task path with
 // the extension .VXFP2; never the task itself); --timing prints the solver's per-phase timing
-// report on standard error. Prints the state rows the solver reports and a summary: simulated
+// report on standard error (each phase by name, in milliseconds over the whole run). Prints the state rows the solver reports and a summary: simulated
 // time, steps, wall time, disk-steps per second, the largest speed and the largest overlap at the
 // end, disks that left the calculation area, and the files this run wrote. Exit code 0 when the
 // run finished without an error row, 1 otherwise, 2 for a bad command line or task. Unless
@@ -180,7 +180,8 @@ int Usage(const std::string& problem)
                  "  --rest-energy F  end once the disks' kinetic energy (moving and turning) falls below\n"
                  "                F * N * mean mass * 9.81 m/s^2 * 0.02 m (a disk task; checked every 10 steps)\n"
                  "  --process F   calculation-process file (default TASK with .VXFP2), not the task itself\n"
-                 "  --timing      print the solver's per-phase timing report on standard error\n"
+                 "  --timing      print the solver's per-phase timing report (milliseconds per phase over the\n"
+                 "                whole run) on standard error\n"
                  "  --summary F   print the end state of a final model file (disks, largest speed and overlap)\n";
     return 2;
 }
@@ -418,9 +419,6 @@ int main(int argc, char** argv)
     observer.solver = solver.get();
     observer.stepLimit = stepLimit;
     solver->AddObserver(&observer);
-    if (timing)
-        std::cerr << "solver phase timing report (microseconds per phase, in the solver's report order; kernel "
-                     "phases first, then host phases):\n";
     const auto modified = [&processFile] {
         std::error_code error;
         const auto time = std::filesystem::last_write_time(processFile, error);
@@ -465,6 +463,7 @@ int main(int argc, char** argv)
     else if (restEnergy > 0)
         std::printf("  at rest: not reached (kinetic energy %.4g J, bound %.4g J)\n", rest.Energy, rest.Threshold);
     const std::string modelFile = observer.Row(DiskDDASolver::kFinalModelFileKey);
+    const std::string diskFile = observer.Row(SmoothDiskDDASolver::kFinalFileKey);
     const CEndState end = ReadEndState(modelFile);
     if (end.Read)
         PrintEndState(end);
@@ -480,6 +479,9 @@ int main(int argc, char** argv)
         std::printf("  process file: not put in place; this run's records are in %s\n", working.string().c_str());
     else
         std::printf("  process file: not written\n");
-    std::printf("  final model file: %s\n", modelFile.empty() ? "not written" : modelFile.c_str());
+    if (!diskFile.empty())
+        std::printf("  final disk file: %s\n", diskFile.c_str());
+    else
+        std::printf("  final model file: %s\n", modelFile.empty() ? "not written" : modelFile.c_str());
     return observer.failed ? 1 : 0;
 }

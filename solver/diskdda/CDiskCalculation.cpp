@@ -60,6 +60,7 @@ bool CDiskCalculation::StartCalculation(const std::filesystem::path& processFile
     m_processFile = processFile;
     // The running values the window may query before the thread has prepared the run.
     const CTaskSettings& settings = m_task.Settings;
+    m_givenConvergenceValue.store(settings.ConvergenceValue, std::memory_order_release);
     m_control.RunningConvergenceValue.store(
         settings.ConvergenceValue - (settings.CalSpanContMode == 0 ? settings.TimeStep * 0.0001 : 0.0),
         std::memory_order_release);
@@ -128,6 +129,7 @@ bool CDiskCalculation::ResetToIdle()
 
 void CDiskCalculation::ModifyRunningConvergenceValue(double value)
 {
+    m_givenConvergenceValue.store(value, std::memory_order_release);
     if (m_task.Settings.CalSpanContMode == 0)
         value -= 0.0001 * m_task.Settings.TimeStep;
     m_control.RunningConvergenceValue.store(value, std::memory_order_release);

@@ -66,6 +66,8 @@ public:
     int GetCalculationState() const { return static_cast<int>(RunState()); }
     // While running: the stop value and view interval the loop uses.
     double RunningConvergenceValue() const { return m_control.RunningConvergenceValue.load(std::memory_order_acquire); }
+    // The stop value of the run as the user gave it (without the total-time tolerance).
+    double RunningConvergenceValueAsGiven() const { return m_givenConvergenceValue.load(std::memory_order_acquire); }
     int RunningUVI() const { return m_control.RunningUVI.load(std::memory_order_acquire); }
     // While running: the new stop value, less 1e-4 time steps in the total-time mode.
     void ModifyRunningConvergenceValue(double value);
@@ -99,6 +101,7 @@ private:
     RunProbe m_probe;
     ObserverNotifier m_notify;
     CRunControl m_control;
+    std::atomic<double> m_givenConvergenceValue{0.0};
     CThreadTuning m_tuning;
     std::unique_ptr<CTimeStepSequence> m_sequence;
     std::filesystem::path m_processFile;

@@ -130,9 +130,13 @@ void CDiskDDA::SerializeAutosaveModel(CDataStream& stream) const
     WriteTaskModel(m_task, ETaskLayout::ModelFile, SolverVersion, m_task.TaskOldBolts, stream);
 }
 
+// A started run stops at the value it was given last ("修改" changes only the run's copy); the
+// fields read here are not written by the calculation thread.
 std::vector<std::string> CDiskDDA::GetTaskInformation()
 {
-    return TaskInformationTable(m_task);
+    if (m_calculation.RunState() == ERunState::Idle)
+        return TaskInformationTable(m_task);
+    return TaskInformationTable(m_task, m_calculation.RunningConvergenceValueAsGiven());
 }
 
 std::vector<std::string> CDiskDDA::GetCalculationStateInformation()

@@ -13,9 +13,9 @@ std::string Ds(double value)
     return VOREXInterface::DoubleToSmartString(value);
 }
 
-std::string CriterionRowText(const CTaskSettings& s)
+std::string CriterionRowText(const CTaskSettings& s, double convergenceValue)
 {
-    const std::string value = Ds(s.ConvergenceValue);
+    const std::string value = Ds(convergenceValue);
     switch (s.CalSpanContMode)
     {
     case 0:
@@ -44,7 +44,7 @@ std::string FileOutputText(int fileOutput)
     return "未知输出(" + std::to_string(fileOutput) + ")";
 }
 
-std::vector<std::string> TaskInformationTable(const CTaskModel& model)
+std::vector<std::string> TaskInformationTable(const CTaskModel& model, double convergenceValue)
 {
     const CTaskSettings& s = model.Settings;
     std::vector<std::string> table{"2", "参数", "值"};
@@ -57,7 +57,7 @@ std::vector<std::string> TaskInformationTable(const CTaskModel& model)
     row("最大颗粒半径(m)", Ds(model.MaxRadius));
     row("最小颗粒半径(m)", Ds(model.MinRadius));
     row("计算动态等级", DynamicGradeText(s.CalculationDynamicGrade));
-    row("收敛标准", CriterionRowText(s));
+    row("收敛标准", CriterionRowText(s, convergenceValue));
     row("允许误差", Ds(s.SolverError));
     row("计算范围", "X：" + Ds(s.CAX1) + " ~ " + Ds(s.CAX2) + "；Y：" + Ds(s.CAY1) + " ~ " + Ds(s.CAY2));
     row("保存数据时间间隔(s)", Ds(s.SaveIntervalTime));

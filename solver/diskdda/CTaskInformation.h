@@ -9,8 +9,13 @@
 namespace DiskDDASolver
 {
 
-// "2", "参数", "值", then label and value of each row.
-std::vector<std::string> TaskInformationTable(const CTaskModel& model);
+// "2", "参数", "值", then label and value of each row; the stop criterion shows convergenceValue.
+std::vector<std::string> TaskInformationTable(const CTaskModel& model, double convergenceValue);
+// The same with the task's own stop value.
+inline std::vector<std::string> TaskInformationTable(const CTaskModel& model)
+{
+    return TaskInformationTable(model, model.Settings.ConvergenceValue);
+}
 // The state-table keys followed by their initial values.
 std::vector<std::string> CalculationStateTable(const CTaskSettings& settings);
 std::string ConvergenceCriteriaText(const CTaskSettings& settings);

@@ -15,6 +15,7 @@
 #include "KernelAssembly.h"
 #include "KernelGrid.h"
 #include "KernelSolve.h"
+#include "KernelTiming.h"
 #include "LineContactGrid.h"
 #include "LineContactLists.h"
 #include "LineContactPreparation.h"
@@ -601,19 +602,30 @@ std::string CTimeStepSequence::SolveStatisticsLine() const
 
 std::vector<std::string> CTimeStepSequence::HostTimingReport() const
 {
-    const auto entry = [this](int k) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%g", static_cast<double>(HostPhaseTime[static_cast<std::size_t>(k)]));
-        return std::string(text);
+    static const char* const names[kHostPhaseCount] = {
+        "host: boundary-condition histories",
+        "host: disk grid cells of the line contacts",
+        "host: fixed-line contact detection",
+        "host: movable-line motion",
+        "host: movable-line contact detection",
+        "host: line-contact collection",
+        "host: disk equation terms cleared",
+        "host: line-contact terms",
+        "host: directional constraint springs",
+        "host: point constraint springs",
+        "host: load ramp correction",
+        "host: time-dependent loads",
+        "host: end-of-step constraints and line contacts",
+        "host: line-contact terms cleared (open-close)",
+        "host: line-contact open-close check",
+        "host: output (process file, view, progress)",
+        "kernel system assembly (all its kernel phases)",
+        "kernel disk update (all its kernel phases)",
+        "whole run (first step to the end)",
     };
-    std::vector<std::string> lines{""};
-    for (int k = 0; k <= 15; ++k)
-        lines.push_back(entry(k));
-    lines.push_back("");
-    lines.push_back(entry(16));
-    lines.push_back(entry(17));
-    lines.push_back("");
-    lines.push_back(entry(18));
+    std::vector<std::string> lines{"Host phase times of the calculation (milliseconds, whole run):"};
+    for (int k = 0; k < kHostPhaseCount; ++k)
+        lines.push_back(TimingReportLine(names[k], HostPhaseTime[static_cast<std::size_t>(k)]));
     return lines;
 }
 

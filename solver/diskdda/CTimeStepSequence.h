@@ -143,7 +143,9 @@ public:
     void NotifyCalculationStateLabel(ECalculationLabel label);
     void SendText(const std::string& key, const std::string& value);
 
-    // The host timing report: one entry per line with empty separator lines.
+    // The host timing report: a title line, then one line per host phase with its name and its
+    // time over the run in milliseconds; the two kernel lines hold the kernel phases of the
+    // kernel report, the last line the whole run.
     std::vector<std::string> HostTimingReport() const;
     // One line: steps, equation solves and PCG iterations, in total and per step.
     std::string SolveStatisticsLine() const;

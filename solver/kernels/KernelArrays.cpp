@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <new>
 
 namespace DiskDDASolver {
@@ -244,17 +245,54 @@ std::vector<std::string> FreeKernelArraysAndReportTiming(CKernelArrays& s) {
         CScopedPhase phase(s, EKernelTimer::Other);
         ReleaseEverything(s);
     }
+    // The host and the kernel arrays share the processor's memory: the "copy" phases are copies
+    // between the solver's own arrays and the kernel arrays.
+    struct Named {
+        EKernelTimer timer;
+        const char* name;
+    };
+    static const Named phases[] = {
+        {EKernelTimer::SendEquationData, "copy: equation data to the kernel arrays"},
+        {EKernelTimer::SendLineContactIndices, "copy: line-contact indices to the kernel arrays"},
+        {EKernelTimer::SendLineContactTerms, "copy: line-contact terms to the kernel arrays"},
+        {EKernelTimer::GetLineContactData, "copy: line-contact results back"},
+        {EKernelTimer::GetDisplacementIncrements, "copy: displacement increments back"},
+        {EKernelTimer::GetDiskUpdateData, "copy: disk update results back"},
+        {EKernelTimer::ZeroAccumulated, "contacts: zero the accumulated displacements"},
+        {EKernelTimer::CellLists, "contacts: cell lists"},
+        {EKernelTimer::DetectContacts, "contacts: detection"},
+        {EKernelTimer::CountPairs, "contacts: pair counting"},
+        {EKernelTimer::ContactCapacityCheck, "contacts: capacity check"},
+        {EKernelTimer::ContactGrowth, "contacts: slot total and growth"},
+        {EKernelTimer::ContactCapacities, "contacts: per-disk capacities"},
+        {EKernelTimer::ContactStarts, "contacts: new starts and reallocation"},
+        {EKernelTimer::CopyContacts, "contacts: record copy"},
+        {EKernelTimer::PairOverflowCheck, "contacts: pair overflow check"},
+        {EKernelTimer::PairGrowth, "contacts: pair total and reallocation"},
+        {EKernelTimer::AssignPairs, "contacts: pair entries"},
+        {EKernelTimer::MirrorCounts, "contacts: mirror count reset"},
+        {EKernelTimer::AssignMirrors, "contacts: mirror entries"},
+        {EKernelTimer::MirrorGrowth, "contacts: mirror total and reallocation"},
+        {EKernelTimer::InitializeBlocks, "assembly: diagonal blocks initialised"},
+        {EKernelTimer::BondContactTerms, "assembly: bond, contact and bolt terms"},
+        {EKernelTimer::GatherMirrors, "assembly: mirror gather"},
+        {EKernelTimer::AddDiskEquationData, "assembly: host terms added to the disks"},
+        {EKernelTimer::SolveInitial, "solve: layout, rows and first residual"},
+        {EKernelTimer::SolveMatrixProduct, "solve: preconditioned matrix product"},
+        {EKernelTimer::SolveUpdateSolution, "solve: solution and residual update"},
+        {EKernelTimer::CloseOpenContacts, "open-close: contact check"},
+        {EKernelTimer::MirrorClosedContacts, "open-close: mirrors of changed contacts"},
+        {EKernelTimer::AddLineContactTerms, "open-close: line-contact terms added to the disks"},
+        {EKernelTimer::UpdateContactsAndBonds, "update: contacts and bonds"},
+        {EKernelTimer::ConvertBrokenBonds, "update: broken bonds to contacts"},
+        {EKernelTimer::MoveDisks, "update: disk positions"},
+        {EKernelTimer::ComputeDiskCells, "update: disk cells"},
+        {EKernelTimer::Other, "other: set-up, grid, untimed copies, release"},
+    };
     std::vector<std::string> lines;
-    lines.reserve(kPhaseTimerCount + 3);
-    lines.emplace_back(
-        "Kernel timing (us): transfers d_SenEqDataToGPU ... d_GetDiskUpdDataFromGPU: 6, "
-        "kernels d_DADToZero ... d_Other: 42");
-    char text[64];
-    for (int k = 0; k < kPhaseTimerCount; ++k) {
-        if (k == 6) lines.emplace_back();
-        std::snprintf(text, sizeof text, "%g", static_cast<double>(s.d_PhaseTime[k]));
-        lines.emplace_back(text);
-    }
+    lines.reserve(std::size(phases) + 2);
+    lines.emplace_back("Kernel phase times of the calculation (milliseconds, whole run):");
+    for (const Named& phase : phases) lines.push_back(TimingReportLine(phase.name, PhaseTime(s, phase.timer)));
     lines.emplace_back();
     return lines;
 }

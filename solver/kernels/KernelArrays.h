@@ -312,8 +312,11 @@ void ResizeContactSlots(CKernelArrays& state, int32_t length);
 void ResizePairEntries(CKernelArrays& state, int32_t length);
 void ResizeMirrorEntries(CKernelArrays& state, int32_t length);
 
-// Releases every array and returns the timing report, one line per entry; the caller prints it
-// to the debug log. Counts and flags keep their values.
+// Releases every array and returns the timing report: a title line, then one line per timed
+// kernel phase with its name and its time over the whole calculation in milliseconds
+// (TimingReportLine), then an empty line; the caller prints it to the debug log. A name starts
+// with its group ("copy", "contacts", "assembly", "solve", "open-close", "update", "other") and a
+// colon. Counts and flags keep their values.
 std::vector<std::string> FreeKernelArraysAndReportTiming(CKernelArrays& state);
 
 }  // namespace DiskDDASolver

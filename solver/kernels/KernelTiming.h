@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 namespace DiskDDASolver {
 
@@ -56,6 +58,14 @@ inline float& PhaseTime(CKernelArrays& state, EKernelTimer timer) {
     return state.d_PhaseTime[static_cast<size_t>(timer)];
 }
 
+
+// One line of a timing report: two blanks, the phase's name and its accumulated time, given in
+// microseconds, in milliseconds with three decimals ("  solve: solution update    12.345 ms").
+inline std::string TimingReportLine(const char* name, float microseconds) {
+    char text[160];
+    std::snprintf(text, sizeof text, "  %-52s %12.3f ms", name, static_cast<double>(microseconds) / 1000.0);
+    return text;
+}
 
 // Steady-clock time in nanoseconds.
 inline int64_t KernelNowNs() {

@@ -213,14 +213,16 @@ bool COperationWidget::LoadTask(const QString& taskPath)
         Warn(QStringLiteral("文件不存在: ") + taskPath);
         return false;
     }
-    ResetWidgets();
-    DestroySolver();
+    // The loaded task stays until the new one has loaded: a refused file costs the user nothing.
     std::string message;
-    m_pSolver = VOREXInterface::CreatVOREXSolver(WidePath(taskPath), message);
-    if (m_pSolver == nullptr) {
+    CVOREXSolverBase* loaded = VOREXInterface::CreatVOREXSolver(WidePath(taskPath), message);
+    if (loaded == nullptr) {
         Warn(QStringLiteral("无法创建任务: ") + taskPath + QString::fromStdString(message));
         return false;
     }
+    ResetWidgets();
+    DestroySolver();
+    m_pSolver = loaded;
     return true;
 }
 
@@ -235,7 +237,7 @@ void COperationWidget::ShowLoadedTask(const QString& taskPath)
     m_taskPath = taskPath;
     m_pTaskFileWidget->m_pTaskPathEdit->setText(taskPath);
     m_pGraphicsWidget->setWindowTitle(QStringLiteral("视图：") + taskPath);
-    m_pGraphicsWidget->statusBar()->showMessage(QStringLiteral(" 等待启动计算"));
+    ShowViewStatus(); // the run values were reset with the widgets
     m_pGraphicsWidget->SetUpdateViewInterval(m_pSolver->GetUpdateViewInterval());
     if (m_viewHidden)
         m_pSolver->ModifyUpdateViewInterval(0);
@@ -282,6 +284,37 @@ void COperationWidget::ResetWidgets()
     m_pOpenViewButton->setText(QStringLiteral("打开视图"));
     m_pOpenViewButton->setEnabled(false);
     m_pElapsedTimeWidget->Reset();
+    m_runStarted = false;
+    m_runFinished = false;
+    m_lastStep = -1;
+    m_lastTime = 0.0;
+}
+
+void COperationWidget::ShowFinishedState()
+{
+    if (m_pElapsedTimer->isActive())
+        m_pElapsedTimer->stop();
+    m_pStateWidget->m_pStateLabel->setText(QStringLiteral("计算已结束…"));
+    m_pStartButton->setText(QStringLiteral("启动计算"));
+    m_pStartButton->setEnabled(false);
+    m_pEndButton->setEnabled(false);
+    m_pStateWidget->m_pConvergenceEdit->setEnabled(false);
+    m_pStateWidget->m_pModifyButton->setEnabled(false);
+    ShowViewStatus();
+}
+
+void COperationWidget::ShowViewStatus()
+{
+    QString text;
+    if (m_lastStep >= 0)
+        text = QStringLiteral(" 时步：%1时间(s)：%2")
+                   .arg(QString::number(m_lastStep), -8)
+                   .arg(QString::number(m_lastTime, 'g', 6), -10);
+    if (m_runFinished)
+        text += QStringLiteral(" 计算已结束…");
+    else if (text.isEmpty())
+        text = m_runStarted ? QStringLiteral(" 启动计算中…") : QStringLiteral(" 等待启动计算");
+    m_pGraphicsWidget->statusBar()->showMessage(text);
 }
 
 void COperationWidget::HandlePushButtonReadFileClicked()
@@ -308,6 +341,7 @@ void COperationWidget::HandlePushButtonStartOrPauseOrContinueCalculationClicked(
     const QString text = m_pStartButton->text();
     if (text == QStringLiteral("启动计算")) {
         m_pTaskFileWidget->setEnabled(false);
+        m_runStarted = true;
         m_pStateWidget->m_pStateLabel->setText(QStringLiteral("启动计算中…"));
         edit->setEnabled(false);
         modify->setEnabled(false);
@@ -334,6 +368,12 @@ void COperationWidget::HandlePushButtonEndCalculationClicked()
 {
     if (m_pSolver == nullptr || !m_prompt.Get().Question("结束计算", "确定结束计算吗？"))
         return;
+    // The question does not hold the calculation: the run may have finished while it was open,
+    // and no further label would then replace a waiting state.
+    if (m_runFinished) {
+        ShowFinishedState();
+        return;
+    }
     m_pStateWidget->m_pStateLabel->setText(QStringLiteral("等待计算结束…"));
     m_pStartButton->setText(QStringLiteral("启动计算"));
     m_pStartButton->setEnabled(false);
@@ -361,6 +401,8 @@ void COperationWidget::HandlePushButtonModifyConvergenceCriteriaValueClicked()
         return;
     }
     m_pSolver->ModifyConvergenceCriteriaValue(value);
+    // The task table shows the criterion the solver now runs to.
+    ShowTaskInformation();
 }
 
 void COperationWidget::HandlePushButtonOpenOrCloseViewClickedAndGraphicsWidgetClosed()
@@ -368,6 +410,7 @@ void COperationWidget::HandlePushButtonOpenOrCloseViewClickedAndGraphicsWidgetCl
     if (m_viewHidden) {
         m_pOpenViewButton->setText(QStringLiteral("关闭视图"));
         m_pGraphicsWidget->show();
+        ShowViewStatus(); // progress that came while the view was hidden
         if (m_pSolver != nullptr)
             m_pSolver->UpdateViewImmediately(m_pGraphicsWidget->GetUpdateViewInterval());
         if (m_fitPending) {
@@ -412,14 +455,14 @@ void COperationWidget::HandleCalculationStateLabelChanged(int iCalculationStateL
         m_pEndButton->setEnabled(true);
         break;
     case VOREXInterface::LabelFinished:
-        if (m_pElapsedTimer->isActive())
-            m_pElapsedTimer->stop();
-        state->setText(QStringLiteral("计算已结束…"));
-        m_pStartButton->setText(QStringLiteral("启动计算"));
-        m_pStartButton->setEnabled(false);
-        m_pEndButton->setEnabled(false);
-        m_pStateWidget->m_pConvergenceEdit->setEnabled(false);
-        m_pStateWidget->m_pModifyButton->setEnabled(false);
+        m_runFinished = true;
+        ShowFinishedState();
+        if (m_finishExitMode) {
+            // The solver sends its results before the label, on the same queue.
+            for (const auto& [key, value] : m_pStateWidget->Results())
+                std::printf("%s: %s\n", key.toUtf8().constData(), value.toUtf8().constData());
+            std::fflush(stdout);
+        }
         emit CalculationFinished();
         break;
     default:
@@ -437,24 +480,25 @@ void COperationWidget::HandleViewDataChanged(std::string strDataType, int iDataN
 
 void COperationWidget::HandleCalculationProgressChanged(qlonglong lFinishedStep, double dFinishedTime)
 {
+    m_lastStep = lFinishedStep;
+    m_lastTime = dFinishedTime;
     if (m_viewHidden)
         return;
-    m_pGraphicsWidget->statusBar()->showMessage(
-        QStringLiteral(" 时步：%1时间(s)：%2")
-            .arg(QString::number(lFinishedStep), -8)
-            .arg(QString::number(dFinishedTime, 'g', 6), -10));
+    ShowViewStatus();
 }
 
 void COperationWidget::HandleTextDataChanged(std::string Name, std::string Value)
 {
+    bool isError = false;
+    for (const char* key : kErrorKeys)
+        isError = isError || Name == key;
     const auto& keys = m_pStateWidget->m_keyColumns;
     if (const auto it = keys.find(Name); it != keys.end()) {
         if (QTableWidgetItem* cell = m_pStateWidget->m_pStateTable->item(0, it->second))
             cell->setText(QString::fromStdString(Value));
+    } else if (!isError && m_pSolver != nullptr) {
+        m_pStateWidget->ShowResult(Name, Value);
     }
-    bool isError = false;
-    for (const char* key : kErrorKeys)
-        isError = isError || Name == key;
     if (!isError)
         return;
     if (m_finishExitMode) {

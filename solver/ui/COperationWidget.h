@@ -5,7 +5,11 @@
 //
 // With the finish-exit mode set (a batch run), a task that cannot be loaded and an error text
 // of the solver are written to standard error instead of a message box and mark the run as
-// failed, so the program can end with a nonzero exit code.
+// failed, so the program can end with a nonzero exit code; when the run finishes, its result rows
+// (the final file it wrote, for one) are printed on standard output as "key: value" lines.
+//
+// Texts of the solver whose key has no column in the state table are results of the run: they
+// are shown in the state panel's result table instead of being dropped.
 #pragma once
 
 #include "CPromptSlot.h"
@@ -93,6 +97,11 @@ private:
     bool LoadTask(const QString& taskPath);
     void ShowLoadedTask(const QString& taskPath);
     void ResetWidgets();
+    // The finished state of the state table: label, buttons, edit, timer and the view's status.
+    void ShowFinishedState();
+    // The live view's status bar from what the run reported last: waiting, step and time, or
+    // step and time of the finished run.
+    void ShowViewStatus();
     void Warn(const QString& text);
     void ShowConvergenceValue();
     // Ends a running or paused calculation and destroys the solver (which joins its thread).
@@ -113,6 +122,12 @@ private:
     QTimer* m_pElapsedTimer = nullptr;
     QString m_taskPath;
     bool m_fitPending = false;
+    // The run of the loaded task: started by the start button, finished by the label.
+    bool m_runStarted = false;
+    bool m_runFinished = false;
+    // The last progress the run reported (step -1: none yet).
+    qlonglong m_lastStep = -1;
+    double m_lastTime = 0.0;
 
     bool m_finishExitMode = false;
     bool m_runFailed = false;

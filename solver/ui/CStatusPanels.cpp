@@ -246,6 +246,19 @@ CCalculationStateInformationWidget::CCalculationStateInformationWidget(QWidget* 
     m_pStateTable->verticalHeader()->hide();
     m_pStateTable->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_pStateTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Results hold paths: the value column takes the width left, long values lose their middle
+    // on screen and show whole as a tool tip (Ctrl+C copies the current cell).
+    m_pResultTable = new QTableWidget(0, 2, this);
+    m_pResultTable->setObjectName(QStringLiteral("resultTable"));
+    m_pResultTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_pResultTable->setHorizontalHeaderLabels({QStringLiteral("结果"), QStringLiteral("值")});
+    m_pResultTable->verticalHeader()->hide();
+    m_pResultTable->setTextElideMode(Qt::ElideMiddle);
+    m_pResultTable->setWordWrap(false);
+    m_pResultTable->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_pResultTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_pResultTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    BoldHeader(m_pResultTable);
 
     auto* header = new QHBoxLayout;
     header->addWidget(title);
@@ -269,6 +282,7 @@ CCalculationStateInformationWidget::CCalculationStateInformationWidget(QWidget* 
     outer->addLayout(block);
     outer->addLayout(criterion);
     outer->addWidget(m_pStateTable);
+    outer->addWidget(m_pResultTable);
     outer->addStretch();
     Reset();
 }
@@ -307,6 +321,40 @@ void CCalculationStateInformationWidget::Reset()
     m_pStateTable->setFixedHeight(0);
     m_pStateTable->hide();
     m_keyColumns.clear();
+    m_pResultTable->setRowCount(0);
+    m_pResultTable->setFixedHeight(0);
+    m_pResultTable->hide();
+    m_resultRows.clear();
+}
+
+void CCalculationStateInformationWidget::ShowResult(const std::string& key, const std::string& value)
+{
+    const QString text = QString::fromStdString(value);
+    int row = 0;
+    if (const auto it = m_resultRows.find(key); it != m_resultRows.end()) {
+        row = it->second;
+    } else {
+        row = m_pResultTable->rowCount();
+        m_resultRows[key] = row;
+        m_pResultTable->setRowCount(row + 1);
+        m_pResultTable->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(key)));
+        m_pResultTable->setItem(row, 1, new QTableWidgetItem);
+        const int h = m_pResultTable->horizontalHeader()->height();
+        m_pResultTable->setRowHeight(row, h);
+        m_pResultTable->setFixedHeight((row + 2) * h + 2 * m_pResultTable->frameWidth());
+        m_pResultTable->show();
+    }
+    QTableWidgetItem* cell = m_pResultTable->item(row, 1);
+    cell->setText(text);
+    cell->setToolTip(text);
+}
+
+std::vector<std::pair<QString, QString>> CCalculationStateInformationWidget::Results() const
+{
+    std::vector<std::pair<QString, QString>> rows;
+    for (int r = 0; r < m_pResultTable->rowCount(); ++r)
+        rows.emplace_back(m_pResultTable->item(r, 0)->text(), m_pResultTable->item(r, 1)->text());
+    return rows;
 }
 
 CElapsedTimeInformationWidget::CElapsedTimeInformationWidget(QWidget* parent) : QWidget(parent)

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QComboBox;
@@ -73,15 +74,25 @@ public:
 
     // Fills the one-row state table from n titles followed by their n values, and the key map.
     void ShowStateInformation(const std::vector<std::string>& items);
-    // The no-task look; the key map is emptied, so no key of a former task finds a column.
+    // The no-task look; the key map is emptied, so no key of a former task finds a column, and
+    // the result rows go.
     void Reset();
+    // A report of the run that has no column in the state table (the final file a run wrote,
+    // disks that left the calculation area, the run's statistics): one row of the result table
+    // per key, in the order the keys first came, holding the key's last value. The table is
+    // shown from its first row on.
+    void ShowResult(const std::string& key, const std::string& value);
+    // The result rows as (key, value), top to bottom.
+    std::vector<std::pair<QString, QString>> Results() const;
 
     QLabel* m_pStateLabel = nullptr;
     QLabel* m_pCriterionLabel = nullptr;
     QLineEdit* m_pConvergenceEdit = nullptr;
     QPushButton* m_pModifyButton = nullptr;
     QTableWidget* m_pStateTable = nullptr;
+    QTableWidget* m_pResultTable = nullptr;
     std::map<std::string, int> m_keyColumns;
+    std::map<std::string, int> m_resultRows;
 };
 
 class CElapsedTimeInformationWidget : public QWidget

@@ -87,7 +87,9 @@ void GraphicsWidget::CreateToolBars()
     QToolBar* update = addToolBar(tr("视图更新"));
     update->addWidget(new QLabel(tr("视图更新时步间隔："), this));
     d->intervalSpinBox = new QSpinBox(this);
-    d->intervalSpinBox->setRange(1, 1000000);
+    // 0 is a task's "no periodic view updates"; the box shows what the task holds.
+    d->intervalSpinBox->setRange(0, 1000000);
+    d->intervalSpinBox->setToolTip(tr("每隔多少时步更新一次视图；0：计算中不更新视图"));
     d->intervalSpinBox->setSingleStep(10);
     d->intervalSpinBox->setMaximumWidth(60);
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
@@ -173,7 +175,7 @@ void GraphicsWidget::HideView()
 void GraphicsWidget::HandleToolButtonModifyUpdateViewIntervalClicked()
 {
     const int value = d->intervalSpinBox->value();
-    if (value < 10) {
+    if (value > 0 && value < 10) {
         const bool yes = m_prompt.Get().Question(
             tr("高频刷新视图").toStdString(),
             tr("高频刷新视图可能让计算机卡顿甚至软件闪退，确定使用当前刷新视图时步间隔吗？").toStdString());

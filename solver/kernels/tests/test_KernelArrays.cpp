@@ -139,21 +139,36 @@ TEST(KernelArrays, ReleaseReportsAllTimersAndKeepsCounts) {
     CKernelArrays s;
     ASSERT_TRUE(AllocateKernelArrays(s, Sizes()));
     s.d_PhaseTime[0] = 12.0f;
-    s.d_PhaseTime[36] = 1.5f;
+    s.d_PhaseTime[36] = 1500.0f;
     s.d_PhaseTime[46] = 1e7f;
     const std::vector<std::string> lines = FreeKernelArraysAndReportTiming(s);
-    ASSERT_EQ(lines.size(), 1u + 6u + 1u + 42u + 1u);
-    EXPECT_NE(lines[0].find("d_SenEqDataToGPU"), std::string::npos);
-    EXPECT_NE(lines[0].find("d_DADToZero"), std::string::npos);
-    EXPECT_NE(lines[0].find("d_Other"), std::string::npos);
-    EXPECT_NE(lines[0].find(": 6"), std::string::npos);
-    EXPECT_NE(lines[0].find(": 42"), std::string::npos);
-    EXPECT_EQ(lines[1], "12");
-    EXPECT_EQ(lines[7], "");
-    EXPECT_EQ(lines[8 + 30], "1.5");
-    EXPECT_EQ(lines[8 + 33], "0");  // timer 39 is never used
-    EXPECT_EQ(lines[8 + 40], "1e+07");
+    // A title, one line per phase that is timed (every slot but the unused ones), an empty line.
+    ASSERT_EQ(lines.size(), 1u + 36u + 1u);
+    EXPECT_EQ(lines[0], "Kernel phase times of the calculation (milliseconds, whole run):");
     EXPECT_EQ(lines.back(), "");
+    const auto line = [&](const std::string& name) {
+        for (const std::string& l : lines)
+            if (l.rfind("  " + name + " ", 0) == 0) return l;
+        return std::string();
+    };
+    // Each figure carries its phase's name and unit; the value is in milliseconds.
+    const std::pair<const char*, const char*> cases[] = {
+        {"copy: equation data to the kernel arrays", " 0.012 ms"},
+        {"solve: preconditioned matrix product", " 1.500 ms"},
+        {"update: disk cells", " 10000.000 ms"},
+        {"contacts: detection", " 0.000 ms"},
+    };
+    for (const auto& [name, value] : cases) {
+        const std::string l = line(name);
+        ASSERT_FALSE(l.empty()) << name;
+        EXPECT_EQ(l.substr(l.size() - std::string(value).size()), value) << l;
+    }
+    EXPECT_FALSE(line("other: set-up, grid, untimed copies, release").empty());
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].substr(lines[i].size() - 3), " ms") << lines[i];
+        EXPECT_NE(lines[i].find(':'), std::string::npos) << lines[i];
+        EXPECT_EQ(lines[i].find("GPU"), std::string::npos) << lines[i];
+    }
     EXPECT_FALSE(s.d_Allocated);
     EXPECT_TRUE(s.d_DiskX.empty());
     EXPECT_TRUE(s.d_ContactState.empty());

@@ -11,6 +11,7 @@ function(run_program out_rc out_err)
                   RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE out TIMEOUT 120)
   set(${out_rc} "${rc}" PARENT_SCOPE)
   set(${out_err} "${err}" PARENT_SCOPE)
+  set(run_output "${out}" PARENT_SCOPE)
 endfunction()
 
 # A small settling task runs to its end; the program quits by itself with exit code 0.
@@ -30,6 +31,10 @@ if(NOT process_files OR NOT model_files)
 endif()
 message(STATUS "process file: ${process_files}")
 message(STATUS "model file: ${model_files}")
+# The run names its final model file on standard output.
+if(NOT run_output MATCHES "最终模型文件: [^\n]*Autosave_[^\n]*\\.VXF2")
+  message(FATAL_ERROR "the batch run did not name its final model file:\n${run_output}")
+endif()
 
 # A small enlargement task runs to its end and leaves its final disk file.
 execute_process(COMMAND "${MAKE_ENLARGEMENT_TASK}" "${WORK}/grow.RUD2" 40 RESULT_VARIABLE rc)
@@ -46,6 +51,10 @@ if(NOT disk_files)
   message(FATAL_ERROR "missing final disk file; the folder holds: ${all}")
 endif()
 message(STATUS "final disk file: ${disk_files}")
+# The enlargement run names its final disk file and its statistics on standard output.
+if(NOT run_output MATCHES "最终圆盘文件: [^\n]*Autosave_[^\n]*\\.DiskC2" OR NOT run_output MATCHES "计算统计: ")
+  message(FATAL_ERROR "the enlargement batch run did not name its final disk file:\n${run_output}")
+endif()
 
 # A missing task: nonzero at once, the reason on standard error.
 run_program(rc err "${WORK}/missing.Sol2" --FinishExit)

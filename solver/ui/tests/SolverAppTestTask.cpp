@@ -1,7 +1,10 @@
 // Small disk DDA tasks for the solver program tests.
 #include "SolverAppTestTask.h"
 
+#include "SmoothTaskBytes.h"
 #include "TaskTestWriter.h"
+
+#include "FileBytes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +25,7 @@ TaskTestWriter::CExportLine Wall(double x1, double y1, double x2, double y2)
 }
 } // namespace
 
-void WriteSettlingTask(const std::filesystem::path& path, int disks, int steps)
+void WriteSettlingTask(const std::filesystem::path& path, int disks, int steps, const CSettlingTaskOptions& options)
 {
     const double radius = 0.005, pitch = 2.6 * radius;
     const int columns = std::max(1, static_cast<int>(std::sqrt(disks)));
@@ -40,13 +43,22 @@ void WriteSettlingTask(const std::filesystem::path& path, int disks, int steps)
     task.fixedLines = {Wall(0, 0, width, 0), Wall(width, 0, width, height), Wall(width, height, 0, height),
                        Wall(0, height, 0, 0)};
     task.settings.calculationDynamicGrade = 2;
-    task.settings.calSpanContMode = 1;
-    task.settings.convergenceValue = steps;
+    task.settings.calSpanContMode = options.endTime ? 0 : 1;
+    task.settings.convergenceValue = options.endTime ? steps * 1e-5 : steps;
     task.settings.timeStep = 1e-5;
     task.settings.saveInterval = 1e-5 * std::max(1, steps / 20);
-    task.settings.uvi = 10;
+    task.settings.uvi = options.viewInterval;
     task.settings.cax1 = -pitch, task.settings.cay1 = -pitch;
     task.settings.cax2 = width + pitch, task.settings.cay2 = height + pitch;
     task.settings.solverError = 1e-12;
     TaskTestWriter::WriteFile(path, TaskTestWriter::Write(task));
+}
+
+void WriteEnlargementTask(const std::filesystem::path& path, int disks)
+{
+    SmoothTestSupport::CTaskSpec spec = SmoothTestSupport::BoxTask(disks, 1.3, 7);
+    spec.ConvergenceCount = 5;
+    const std::vector<char> bytes = SmoothTestSupport::EncodeTask(spec).Bytes;
+    std::string error;
+    WriteFileAtomically(path, bytes.data(), bytes.size(), error);
 }

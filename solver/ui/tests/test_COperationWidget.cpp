@@ -2,6 +2,7 @@
 // replacing tasks, refused files, the start / pause / continue / end states, the convergence
 // edit, error texts and closing during a run.
 #include "COperationWidget.h"
+#include "CSolverPlatform.h"
 #include "CScriptedPrompt.h"
 #include "CStatusPanels.h"
 #include "CVOREXSolverBase.h"
@@ -13,10 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QStatusBar>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -28,6 +32,9 @@
 #include <thread>
 #include <vector>
 #include <memory>
+#include <mutex>
+#include <regex>
+#include <string>
 
 namespace
 {
@@ -49,6 +56,41 @@ QStringList FilesMatching(const QString& folder, const QString& pattern)
 }
 } // namespace
 
+// A user who answers a question only after a while: `beforeAnswer` runs (and may let the event
+// loop turn, as an open message box does) before the queued answer is given.
+class CLateAnsweringPrompt : public CScriptedPrompt
+{
+public:
+    bool Question(const std::string& title, const std::string& text) override
+    {
+        if (beforeAnswer) {
+            const std::function<void()> wait = std::move(beforeAnswer);
+            beforeAnswer = nullptr;
+            wait();
+        }
+        return CScriptedPrompt::Question(title, text);
+    }
+    std::function<void()> beforeAnswer;
+};
+
+// The row of the task table whose first cell is `label`; its second cell, or "" when none.
+std::string TaskRow(QTableWidget* table, const char* label)
+{
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (table->item(r, 0) != nullptr && table->item(r, 0)->text() == QString::fromUtf8(label))
+            return table->item(r, 1)->text().toStdString();
+    return {};
+}
+
+// The value of a result row, or "" when the key has none.
+std::string ResultRow(const CCalculationStateInformationWidget* panel, const char* key)
+{
+    for (const auto& [k, value] : panel->Results())
+        if (k == QString::fromUtf8(key))
+            return value.toStdString();
+    return {};
+}
+
 class OperationWidgetTest : public ::testing::Test
 {
 protected:
@@ -61,10 +103,10 @@ protected:
         m_window->SetPrompt(&m_prompt);
     }
 
-    QString Task(const char* name, int disks, int steps)
+    QString Task(const char* name, int disks, int steps, const CSettlingTaskOptions& options = {})
     {
         const QString path = m_dir.filePath(QString::fromLatin1(name));
-        WriteSettlingTask(path.toStdString(), disks, steps);
+        WriteSettlingTask(path.toStdString(), disks, steps, options);
         return path;
     }
     QString StateText() const { return m_window->StatePanel()->m_pStateLabel->text(); }
@@ -72,7 +114,7 @@ protected:
     bool WaitForState(const char* text) { return WaitFor([&] { return StateText() == QString::fromUtf8(text); }); }
 
     QTemporaryDir m_dir;
-    CScriptedPrompt m_prompt;
+    CLateAnsweringPrompt m_prompt;
     std::unique_ptr<COperationWidget> m_window;
 };
 
@@ -151,18 +193,50 @@ TEST_F(OperationWidgetTest, LoadingReplacingAndRefusingTasks)
     EXPECT_EQ(m_prompt.Messages()[1].text, ("文件不存在: " + m_dir.path()).toStdString());
     EXPECT_EQ(m_window->Solver(), loaded);
 
-    // A file the solver refuses: the warning with the solver's message, then the no-task state.
+    // A file the solver refuses, chosen with the read-file button or given as on the command line:
+    // the warning with the solver's message; the loaded task stays loaded and shown.
     const QString damaged = m_dir.filePath(QStringLiteral("damaged.Sol2"));
     QFile file(damaged);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("not a task at all");
     file.close();
-    m_prompt.ClearRecords();
-    EXPECT_FALSE(m_window->OpenTaskFile(damaged, true));
-    ASSERT_EQ(m_prompt.Messages().size(), 1u);
+    const int taskRows = m_window->TaskTable()->rowCount();
     const std::string prefix = ("无法创建任务: " + damaged).toStdString();
-    EXPECT_EQ(m_prompt.Messages()[0].text.rfind(prefix, 0), 0u);
-    EXPECT_GT(m_prompt.Messages()[0].text.size(), prefix.size()); // the solver's reason follows
+    const std::function<void()> refusals[] = {
+        [&] {
+            m_prompt.QueueAnswer(true);
+            m_prompt.QueueFileName(damaged.toStdString());
+            m_window->TaskFilePanel()->m_pReadFileButton->click();
+        },
+        [&] { EXPECT_FALSE(m_window->OpenTaskFile(damaged, true)); },
+    };
+    for (const auto& refuse : refusals) {
+        m_prompt.ClearRecords();
+        refuse();
+        const std::vector<CScriptedPrompt::Record> messages = m_prompt.Messages();
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back().title, "警告");
+        EXPECT_EQ(messages.back().text.rfind(prefix, 0), 0u);
+        EXPECT_GT(messages.back().text.size(), prefix.size()); // the solver's reason follows
+        EXPECT_EQ(m_window->Solver(), loaded);
+        EXPECT_EQ(m_window->TaskPath(), first);
+        EXPECT_EQ(m_window->TaskFilePanel()->m_pTaskPathEdit->text(), first);
+        EXPECT_EQ(StateText().toStdString(), "未启动计算");
+        EXPECT_TRUE(m_window->StartButton()->isEnabled());
+        EXPECT_TRUE(m_window->OpenViewButton()->isEnabled());
+        EXPECT_EQ(m_window->TaskTable()->rowCount(), taskRows);
+        EXPECT_FALSE(m_window->StatePanel()->m_keyColumns.empty());
+        EXPECT_FALSE(m_window->StatePanel()->m_pStateTable->isHidden());
+    }
+    // The kept task still runs.
+    QSignalSpy finished(m_window.get(), &COperationWidget::CalculationFinished);
+    ClickStart();
+    ASSERT_TRUE(WaitFor([&] { return finished.count() == 1; }));
+
+    // Without a loaded task a refusal leaves the no-task state.
+    m_window = std::make_unique<COperationWidget>();
+    m_window->SetPrompt(&m_prompt);
+    EXPECT_FALSE(m_window->OpenTaskFile(damaged, true));
     EXPECT_EQ(m_window->Solver(), nullptr);
     EXPECT_EQ(StateText().toStdString(), "未加载计算任务");
     EXPECT_FALSE(m_window->StartButton()->isEnabled());
@@ -374,4 +448,172 @@ TEST_F(OperationWidgetTest, ShownViewDrawsLayersOfABufferThatIsReallocatedAfterE
     calculation.join();
     WaitFor([] { return false; }, 200); // let the last copy arrive and be drawn
     EXPECT_TRUE(m_window->Graphics()->isVisible());
+}
+
+// The end question does not hold the calculation: a run that reaches its end while the question is
+// open has finished when the user confirms, and the window shows the finished state (not a wait
+// for an end that has already come).
+TEST_F(OperationWidgetTest, EndConfirmedAfterTheRunFinishedWhileTheQuestionWasOpen)
+{
+    ASSERT_TRUE(m_window->OpenTaskFile(Task("ends.Sol2", 12, 1000000), true));
+    ASSERT_TRUE(WaitForState("正在计算…"));
+    QSignalSpy finished(m_window.get(), &COperationWidget::CalculationFinished);
+    m_prompt.beforeAnswer = [&] {
+        // The run's own criterion is met while the box is open: its step limit drops to 1.
+        m_window->Solver()->ModifyConvergenceCriteriaValue(1.0);
+        EXPECT_TRUE(WaitFor([&] { return finished.count() == 1; }));
+    };
+    m_prompt.QueueAnswer(true);
+    m_window->EndButton()->click();
+    ASSERT_EQ(finished.count(), 1);
+    ASSERT_EQ(m_prompt.Messages().size(), 1u);
+    EXPECT_EQ(m_prompt.Messages()[0].title, "结束计算");
+    WaitFor([] { return false; }, 200); // nothing is still to come that could change the state
+    EXPECT_EQ(StateText().toStdString(), "计算已结束…");
+    EXPECT_EQ(m_window->StartButton()->text().toStdString(), "启动计算");
+    EXPECT_FALSE(m_window->StartButton()->isEnabled());
+    EXPECT_FALSE(m_window->EndButton()->isEnabled());
+    EXPECT_FALSE(m_window->StatePanel()->m_pConvergenceEdit->isEnabled());
+    EXPECT_FALSE(m_window->StatePanel()->m_pModifyButton->isEnabled());
+    EXPECT_FALSE(m_window->ElapsedTimer()->isActive());
+    EXPECT_TRUE(m_window->OpenViewButton()->isEnabled());
+    EXPECT_EQ(finished.count(), 1);
+}
+
+// "修改" changes the criterion the run goes to; the task table shows the one the solver runs,
+// before the start and after a change during a pause, also once the run has ended.
+TEST_F(OperationWidgetTest, TheTaskTableShowsTheCriterionTheSolverRuns)
+{
+    CSettlingTaskOptions options;
+    options.endTime = true;
+    ASSERT_TRUE(m_window->OpenTaskFile(Task("endtime.Sol2", 12, 100000, options), false)); // 1 s
+    QTableWidget* table = m_window->TaskTable();
+    auto* edit = m_window->StatePanel()->m_pConvergenceEdit;
+    auto* modify = m_window->StatePanel()->m_pModifyButton;
+    EXPECT_EQ(TaskRow(table, "收敛标准"), "总计算时间(s)：1");
+
+    edit->setText(QStringLiteral("2"));
+    modify->click();
+    EXPECT_EQ(TaskRow(table, "收敛标准"), "总计算时间(s)：2");
+
+    QSignalSpy finished(m_window.get(), &COperationWidget::CalculationFinished);
+    ClickStart();
+    ASSERT_TRUE(WaitForState("正在计算…"));
+    ClickStart(); // pause
+    ASSERT_TRUE(WaitForState("暂停计算…"));
+    edit->setText(QStringLiteral("0.001")); // 100 steps
+    modify->click();
+    EXPECT_EQ(TaskRow(table, "收敛标准"), "总计算时间(s)：0.001");
+    ClickStart(); // continue to the new end
+    ASSERT_TRUE(WaitFor([&] { return finished.count() == 1; }));
+    EXPECT_EQ(TaskRow(table, "收敛标准"), "总计算时间(s)：0.001");
+    m_window->ShowTaskInformation();
+    EXPECT_EQ(TaskRow(table, "收敛标准"), "总计算时间(s)：0.001");
+}
+
+// The live view opened only after the run has ended shows the end: the last step and time and the
+// finished state, not the waiting text of a run that has not been started.
+TEST_F(OperationWidgetTest, ViewOpenedAfterTheRunEndedShowsTheFinishedRun)
+{
+    if (!HasDisplay())
+        GTEST_SKIP() << "a shown OpenGL view needs a display";
+    ASSERT_TRUE(m_window->OpenTaskFile(Task("later.Sol2", 12, 40), false));
+    QSignalSpy finished(m_window.get(), &COperationWidget::CalculationFinished);
+    ClickStart();
+    ASSERT_TRUE(WaitFor([&] { return finished.count() == 1; }));
+    ASSERT_TRUE(m_window->ViewHidden());
+    m_window->OpenViewButton()->click();
+    const std::string status = m_window->Graphics()->statusBar()->currentMessage().toStdString();
+    EXPECT_EQ(status.find("等待启动计算"), std::string::npos) << status;
+    EXPECT_NE(status.find("计算已结束"), std::string::npos) << status;
+    EXPECT_NE(status.find("时步：40"), std::string::npos) << status;
+}
+
+// A task whose view interval is 0 (no periodic view updates): the interval box shows 0.
+TEST_F(OperationWidgetTest, TheIntervalBoxShowsTheTasksViewInterval)
+{
+    for (const int interval : {0, 1, 10, 250}) {
+        CSettlingTaskOptions options;
+        options.viewInterval = interval;
+        ASSERT_TRUE(m_window->OpenTaskFile(Task("interval.Sol2", 12, 100, options), false));
+        EXPECT_EQ(m_window->Graphics()->IntervalSpinBox()->value(), interval);
+        EXPECT_EQ(m_window->Graphics()->GetUpdateViewInterval(), interval);
+    }
+}
+
+// The enlargement run names the file it wrote (and its statistics) in the window, in rows of the
+// result table; the disk DDA run its final model file. Reports without a column in the state
+// table are shown there, errors are not.
+TEST_F(OperationWidgetTest, RunsShowTheirResultsInTheResultTable)
+{
+    const QString grow = m_dir.filePath(QStringLiteral("grow.RUD2"));
+    WriteEnlargementTask(grow.toStdString(), 20);
+    ASSERT_TRUE(m_window->OpenTaskFile(grow, false));
+    CCalculationStateInformationWidget* panel = m_window->StatePanel();
+    EXPECT_TRUE(panel->Results().empty());
+    EXPECT_TRUE(panel->m_pResultTable->isHidden());
+    QSignalSpy finished(m_window.get(), &COperationWidget::CalculationFinished);
+    ClickStart();
+    ASSERT_TRUE(WaitFor([&] { return finished.count() == 1; }));
+    const std::string diskFile = ResultRow(panel, "最终圆盘文件");
+    ASSERT_FALSE(diskFile.empty());
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(diskFile))) << diskFile;
+    EXPECT_NE(diskFile.find("Autosave_"), std::string::npos) << diskFile;
+    EXPECT_NE(ResultRow(panel, "计算统计").find("每步毫秒"), std::string::npos);
+    EXPECT_FALSE(panel->m_pResultTable->isHidden());
+    m_window->SignalConverter()->SendTextData("越出网格圆盘数", "3");
+    m_window->SignalConverter()->SendTextData("越出网格圆盘数", "4");
+    EXPECT_EQ(ResultRow(panel, "越出网格圆盘数"), "4");
+    m_window->SignalConverter()->SendTextData("Error", "矩阵奇异");
+    EXPECT_EQ(ResultRow(panel, "Error"), "");
+    EXPECT_EQ(panel->m_pResultTable->rowCount(), 3);
+    // The cell shows the whole value as its tool tip.
+    EXPECT_EQ(panel->m_pResultTable->item(0, 1)->toolTip().toStdString(), diskFile);
+
+    // A new task starts without the former results.
+    ASSERT_TRUE(m_window->OpenTaskFile(Task("after.Sol2", 12, 30), false));
+    EXPECT_TRUE(panel->Results().empty());
+    ClickStart();
+    ASSERT_TRUE(WaitFor([&] { return finished.count() == 2; }));
+    const std::string modelFile = ResultRow(panel, "最终模型文件");
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(modelFile))) << modelFile;
+}
+
+// The timing report a run prints on the program's console: every figure with the name of its phase,
+// in milliseconds; no bare numbers.
+TEST_F(OperationWidgetTest, TheRunsTimingReportNamesEachFigureInMilliseconds)
+{
+    struct CConsole : CSolverPlatform
+    {
+        void DebugLine(const std::string& text) override
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            lines.push_back(text);
+        }
+        std::mutex mutex;
+        std::vector<std::string> lines;
+    } console;
+    SetSolverPlatform(&console);
+    ASSERT_TRUE(m_window->OpenTaskFile(Task("timed.Sol2", 12, 30), false));
+    QSignalSpy finished(m_window.get(), &COperationWidget::CalculationFinished);
+    ClickStart();
+    const bool ended = WaitFor([&] { return finished.count() == 1; });
+    m_window.reset(); // the calculation thread has returned
+    SetSolverPlatform(nullptr);
+    ASSERT_TRUE(ended);
+
+    const std::regex figure(R"(  [a-z][^:]*(: [^ ].*)? +[0-9]+\.[0-9]{3} ms)");
+    const std::regex bare(R"(\s*[-+0-9.e]+\s*)");
+    int figures = 0;
+    bool kernelTitle = false, hostTitle = false;
+    for (const std::string& line : console.lines) {
+        EXPECT_FALSE(std::regex_match(line, bare)) << line;
+        EXPECT_EQ(line.find("GPU"), std::string::npos) << line;
+        kernelTitle = kernelTitle || line == "Kernel phase times of the calculation (milliseconds, whole run):";
+        hostTitle = hostTitle || line == "Host phase times of the calculation (milliseconds, whole run):";
+        figures += std::regex_match(line, figure) ? 1 : 0;
+    }
+    EXPECT_TRUE(kernelTitle);
+    EXPECT_TRUE(hostTitle);
+    EXPECT_EQ(figures, 36 + 19);
 }

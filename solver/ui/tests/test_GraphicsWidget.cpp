@@ -111,6 +111,24 @@ TEST_F(LiveViewWindow, IntervalBelowTenAsksAndAppliesOnlyOnYes)
     EXPECT_EQ(changed.count(), 2);
 }
 
+// 0 is no periodic view update at all: shown as it is, and chosen without the question about
+// frequent updates.
+TEST_F(LiveViewWindow, IntervalZeroIsShownAndChosenWithoutAQuestion)
+{
+    window->SetUpdateViewInterval(0);
+    EXPECT_EQ(window->IntervalSpinBox()->value(), 0);
+    EXPECT_EQ(window->GetUpdateViewInterval(), 0);
+
+    QSignalSpy changed(window.get(), &GraphicsWidget::UpdateViewIntervalChanged);
+    window->SetUpdateViewInterval(10);
+    window->IntervalSpinBox()->setValue(0);
+    window->IntervalButton()->click();
+    EXPECT_TRUE(prompt.Records().empty());
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed[0][0].toInt(), 0);
+    EXPECT_EQ(window->GetUpdateViewInterval(), 0);
+}
+
 TEST_F(LiveViewWindow, ClosingHidesAndReopeningRestoresWithoutARefit)
 {
     if (!HasDisplay())

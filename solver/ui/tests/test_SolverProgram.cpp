@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -147,6 +148,36 @@ TEST_F(SolverProgramTest, FinishExitQuitsWithZeroAfterTheFinishedLabel)
     EXPECT_TRUE(m_prompt.Records().empty()); // no close question, no box
     EXPECT_EQ(QDir(m_dir.path()).entryList({"batch (*).VXFP2"}, QDir::Files).size(), 1);
     EXPECT_EQ(QDir(m_dir.path()).entryList({"*Autosave_*.VXF2"}, QDir::Files).size(), 1);
+}
+
+// A batch run says where its result went: the result rows on standard output at the end.
+TEST_F(SolverProgramTest, FinishExitPrintsTheFilesTheRunWrote)
+{
+    struct Case
+    {
+        const char* task;
+        const char* key;
+        const char* pattern;
+    };
+    const Case cases[] = {
+        {"grow.RUD2", "最终圆盘文件: ", "grow*Autosave_*.DiskC2"},
+        {"settle.Sol2", "最终模型文件: ", "settle*Autosave_*.VXF2"},
+    };
+    for (const Case& c : cases) {
+        const QString task = m_dir.filePath(QString::fromLatin1(c.task));
+        if (task.endsWith(QStringLiteral(".RUD2")))
+            WriteEnlargementTask(task.toStdString(), 20);
+        else
+            WriteSettlingTask(task.toStdString(), 12, 40);
+        testing::internal::CaptureStdout();
+        const int code = Run({"prog", task, "--FinishExit"}, {}, false);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(code, 0) << c.task;
+        const QStringList written = QDir(m_dir.path()).entryList({QString::fromLatin1(c.pattern)}, QDir::Files);
+        ASSERT_EQ(written.size(), 1) << c.task;
+        const std::string line = c.key + QDir(m_dir.path()).filePath(written[0]).toStdString() + "\n";
+        EXPECT_NE(out.find(line), std::string::npos) << c.task << ": " << out;
+    }
 }
 
 TEST_F(SolverProgramTest, FinishExitWithATaskThatDoesNotLoadEndsNonzeroWithoutABox)
