@@ -27,6 +27,12 @@ void CPreStoreImplBase::NotifyError(int code, const std::string& text)
         m_observers.ForEach([&](VOREXPreObserver* o) { o->OnError(code, text); });
 }
 
+void CPreStoreImplBase::NotifyNotice(const std::string& text)
+{
+    if (!IsHeld())
+        m_observers.ForEach([&](VOREXPreObserver* o) { o->OnNotice(text); });
+}
+
 void CPreStoreImplBase::NotifyAllRemoved()
 {
     m_observers.ForEach([](VOREXPreObserver* o) { o->OnAllRemoved(); });

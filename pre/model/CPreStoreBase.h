@@ -18,13 +18,13 @@
 //     place in the file, in clearing (reverse order) and in the reload notifications.
 //  4. Notify through the implementation: NotifyDataChanged after a change the tree must redraw,
 //     NotifyModelReloaded after a load, NotifyError(-1, text) for what the user must see,
-//     NotifyGroupCreated(id) from imports. A bulk operation (deleting a list of elements, or a
+//     NotifyNotice(text) for a remark to log, NotifyGroupCreated(id) from imports. A bulk operation (deleting a list of elements, or a
 //     group with its elements) opens a CPreBulkChange over every store it touches before the first
 //     change; the single-element operations it calls on the way may notify freely, the hold flag
 //     drops those calls, and the scope sends one OnDataChanged per store when it closes.
 //
 // Rules the machinery keeps: observers are held once each, in registration order; OnDataChanged,
-// OnModelReloaded and OnError are dropped (never queued) while the store is held; OnAllRemoved and
+// OnModelReloaded, OnError and OnNotice are dropped (never queued) while the store is held; OnAllRemoved and
 // OnGroupCreated are always sent. Everything runs on the GUI thread; nothing here locks.
 #pragma once
 
@@ -69,6 +69,7 @@ public:
     void NotifyModelReloaded();
     void NotifyDataChanged();
     void NotifyError(int code, const std::string& text);
+    void NotifyNotice(const std::string& text);
     // Sent whatever the hold flag says.
     void NotifyAllRemoved();
     void NotifyGroupCreated(int groupId);

@@ -33,6 +33,9 @@ public:
         (void)code;
         (void)text;
     }
+    // A remark the user should read that is no error (UTF-8), such as what an import passed over;
+    // the receiver logs it.
+    virtual void OnNotice(const std::string& text) { (void)text; }
     // The store created a group during an import.
     virtual void OnGroupCreated(int groupId) { (void)groupId; }
     // Spare notifications; nothing sends them.

@@ -7,6 +7,7 @@
 #include "CPreModelContext.h"
 #include "CPreMovableLineStoreImpl.h"
 #include "DefaultGroupNames.h"
+#include "DxfEntities.h"
 #include "FormatFiles.h"
 #include "SegmentImport.h"
 
@@ -145,15 +146,22 @@ void ImportLineFile(const std::filesystem::path& path, CPreModelContext* context
     const std::string_view text(bytes.data(), bytes.size());
     bool found = false;
     SegmentParseError error;
+    DxfImportReport report;
+    const bool dxf = kind == LineFileKind::DXF;
     const std::vector<double> segments =
-        kind == LineFileKind::DXF ? ParseDXFSegments(text, found, &error) : ParseGeoLineSegments(text, found, &error);
-    if (error.line != 0)
+        dxf ? ParseDXFSegments(text, found, &error, &report) : ParseGeoLineSegments(text, found, &error);
+    if (!error.reason.empty())
     {
         ReportBadContent(*store, path, error.line, error.reason);
         return;
     }
     if (segments.size() < 4)
+    {
+        // A DXF file whose every record was passed over is refused with what was passed over.
+        if (dxf)
+            ReportBadContent(*store, path, 0, DxfNoLineText(report));
         return;
+    }
     // The merge keeps only finite segments of positive length, which the store accepts.
     const int groupId = store->GetOrAddGroup(Kind::NewGroupName(*store));
     if (groupId < 0)
@@ -161,6 +169,8 @@ void ImportLineFile(const std::filesystem::path& path, CPreModelContext* context
     for (std::size_t k = 0; k + 4 <= segments.size(); k += 4)
         Kind::Add(*store, segments.data() + k, groupId);
     store->NotifyGroupCreated(groupId);
+    if (!report.Empty())
+        store->NotifyNotice(PathText(path) + ": " + report.Text());
 }
 
 template <class TElement>

@@ -1,6 +1,7 @@
 // Writers and readers of the geometry exchange files.
 #include "GeometryExchange.h"
 
+#include "DxfEntities.h"
 #include "FormatFiles.h"
 #include "NumberScanner.h"
 #include "PlanarGraph2D.h"
@@ -16,9 +17,6 @@ namespace PreFormats {
 
 namespace {
 
-// The rounded pi of the arc chords.
-constexpr double kArcPi = 3.141592654;
-
 void Fail(SegmentParseError* error, std::size_t line, std::string reason)
 {
     if (error)
@@ -31,12 +29,6 @@ void Fail(SegmentParseError* error, std::size_t line, std::string reason)
 void AppendLine(std::string& out, std::string_view text)
 {
     out.append(text);
-    out.push_back('\n');
-}
-
-void AppendNumberLine(std::string& out, double value)
-{
-    AppendGeneral6(out, value);
     out.push_back('\n');
 }
 
@@ -63,142 +55,38 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\r';
 }
 
-// The value line of a record as a number; false with the error set otherwise.
-bool ValueOf(std::string_view line, std::size_t lineNumber, double& value, SegmentParseError* error)
+// A number as the writers put it on a line ("%g" with six significant digits).
+std::string General6(double value)
 {
-    switch (ParseDxfValue(line, value))
-    {
-    case DxfValueStatus::Number:
-        if (FitsFloat(value))
-            return true;
-        Fail(error, lineNumber, "数字超出范围");
-        return false;
-    case DxfValueStatus::NoNumber:
-        Fail(error, lineNumber, "数值行中没有数字");
-        return false;
-    case DxfValueStatus::OutOfRange:
-        Fail(error, lineNumber, "数字超出范围");
-        return false;
-    }
-    return false;
+    std::string text;
+    AppendGeneral6(text, value);
+    return text;
 }
 
-struct DxfCircle
+// The number a written text reads back as.
+double ReadBack(const std::string& text)
 {
-    double cx, cy, r, start, end;
-};
-
-enum class Record { Read, Failed };
-
-// The ten lines after "AcDbLine": x1, y1, x2, y2 on lines 2, 4, 8 and 10.
-Record ReadLineRecord(CDxfTextLines& lines, std::vector<double>& segments, SegmentParseError* error)
-{
-    static constexpr int kValueLines[4] = {2, 4, 8, 10};
-    double v[4];
-    int next = 0;
-    for (int k = 1; k <= 10; ++k)
-    {
-        std::string_view line;
-        if (!lines.Next(line))
-        {
-            Fail(error, lines.LineNumber(), "记录不完整");
-            return Record::Failed;
-        }
-        if (next < 4 && k == kValueLines[next])
-        {
-            if (!ValueOf(line, lines.LineNumber(), v[next], error))
-                return Record::Failed;
-            ++next;
-        }
-    }
-    segments.insert(segments.end(), {v[0], v[1], v[2], v[3]});
-    return Record::Read;
+    double value = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
 }
 
-// The eight lines after "AcDbCircle" (centre x, y and radius on lines 2, 4 and 8), then code and
-// value pairs up to the next code "0" (not taken) or the end of the text; "50" and "51" give the
-// arc's angles. A pair cut by the end of the text fails the record.
-Record ReadCircleRecord(CDxfTextLines& lines, std::vector<DxfCircle>& circles, SegmentParseError* error)
+// One line record of the system's own layout: values by place, code lines left empty.
+void AppendLineRecord(std::string& out, const std::string& x1, const std::string& y1, const std::string& x2,
+                      const std::string& y2)
 {
-    static constexpr int kValueLines[3] = {2, 4, 8};
-    double v[3];
-    int next = 0;
-    for (int k = 1; k <= 8; ++k)
-    {
-        std::string_view line;
-        if (!lines.Next(line))
-        {
-            Fail(error, lines.LineNumber(), "记录不完整");
-            return Record::Failed;
-        }
-        if (next < 3 && k == kValueLines[next])
-        {
-            if (!ValueOf(line, lines.LineNumber(), v[next], error))
-                return Record::Failed;
-            ++next;
-        }
-    }
-    DxfCircle circle{v[0], v[1], v[2], 0.0, 360.0};
-    bool hasStart = false;
-    bool hasEnd = false;
-    std::string_view code;
-    while (lines.Next(code))
-    {
-        code = TrimLineBlanks(code);
-        if (code == "0")
-            break;
-        std::string_view value;
-        if (!lines.Next(value))
-        {
-            Fail(error, lines.LineNumber(), "记录不完整");
-            return Record::Failed;
-        }
-        if (code == "50")
-        {
-            if (!ValueOf(value, lines.LineNumber(), circle.start, error))
-                return Record::Failed;
-            hasStart = true;
-        }
-        else if (code == "51")
-        {
-            if (!ValueOf(value, lines.LineNumber(), circle.end, error))
-                return Record::Failed;
-            hasEnd = true;
-        }
-    }
-    // An arc names both angles; one alone leaves the circle whole.
-    if (!(hasStart && hasEnd))
-    {
-        circle.start = 0.0;
-        circle.end = 360.0;
-    }
-    circles.push_back(circle);
-    return Record::Read;
-}
-
-// The chords of a circle or arc; false when a point is not finite.
-bool AppendChords(const DxfCircle& c, std::vector<double>& segments)
-{
-    double span = c.end - c.start;
-    if (!(span <= kMaxDxfArcSpan))
-        span = kMaxDxfArcSpan; // also a span that is not a number
-    const double end = c.start + span;
-    const int chords = span <= 10.0 ? 1 : static_cast<int>(std::ceil(span / 10.0));
-    const double step = span / chords;
-    const auto point = [&](double degrees, double& x, double& y) {
-        const double radians = degrees * kArcPi / 180.0;
-        x = c.cx + c.r * std::cos(radians);
-        y = c.cy + c.r * std::sin(radians);
-        return FitsFloat(x) && FitsFloat(y);
-    };
-    for (int j = 0; j < chords; ++j)
-    {
-        double x0, y0, x1, y1;
-        if (!point(c.start + j * step, x0, y0) || !point(j + 1 == chords ? end : c.start + (j + 1) * step, x1, y1))
-            return false;
-        segments.insert(segments.end(), {x0, y0, x1, y1});
-    }
-    return true;
+    AppendLine(out, "0");
+    AppendLine(out, "AcDbLine");
+    AppendLine(out, "");
+    AppendLine(out, x1);
+    AppendLine(out, "");
+    AppendLine(out, y1);
+    AppendLine(out, "");
+    AppendLine(out, "");
+    AppendLine(out, "");
+    AppendLine(out, x2);
+    AppendLine(out, "");
+    AppendLine(out, y2);
 }
 
 bool StartsWithEither(std::string_view line, char upper, char lower)
@@ -232,18 +120,7 @@ std::string GeometryDxfSegmentsText(const std::vector<float>& segments)
     for (std::size_t s = 0; s < count; ++s)
     {
         const float* v = &segments[s * 4];
-        AppendLine(out, "0");
-        AppendLine(out, "AcDbLine");
-        AppendLine(out, "");
-        AppendNumberLine(out, v[0]);
-        AppendLine(out, "");
-        AppendNumberLine(out, v[1]);
-        AppendLine(out, "");
-        AppendLine(out, "");
-        AppendLine(out, "");
-        AppendNumberLine(out, v[2]);
-        AppendLine(out, "");
-        AppendNumberLine(out, v[3]);
+        AppendLineRecord(out, General6(v[0]), General6(v[1]), General6(v[2]), General6(v[3]));
     }
     AppendDxfTrailer(out);
     return out;
@@ -251,26 +128,41 @@ std::string GeometryDxfSegmentsText(const std::vector<float>& segments)
 
 std::string GeometryDxfCircleText(double centerX, double centerY, double radius, double startAngle, double endAngle)
 {
+    const std::string cx = General6(centerX), cy = General6(centerY), r = General6(radius);
     std::string out;
     AppendDxfHeader(out);
     AppendLine(out, "0");
     AppendLine(out, "AcDbCircle");
     AppendLine(out, "10");
-    AppendNumberLine(out, centerX);
+    AppendLine(out, cx);
     AppendLine(out, "20");
-    AppendNumberLine(out, centerY);
+    AppendLine(out, cy);
     AppendLine(out, "30");
     AppendLine(out, "0.0");
     AppendLine(out, "40");
-    AppendNumberLine(out, radius);
+    AppendLine(out, r);
     const double span = endAngle - startAngle;
-    const bool wholeTurn = std::abs(span - 360.0) * 1e12 <= std::min(std::abs(span), 360.0);
+    const bool wholeTurn = std::abs(span) >= 360.0 || std::abs(std::abs(span) - 360.0) * 1e12 <= 360.0;
     if (!wholeTurn && span != 0.0)
     {
+        const std::string start = General6(startAngle), end = General6(endAngle);
         AppendLine(out, "50");
-        AppendNumberLine(out, startAngle);
+        AppendLine(out, start);
         AppendLine(out, "51");
-        AppendNumberLine(out, endAngle);
+        AppendLine(out, end);
+        // The sector's radii, their ends where the readers put the arc's ends: computed from the
+        // numbers as written and kept to the last bit.
+        const double x = ReadBack(cx), y = ReadBack(cy), radiusBack = ReadBack(r);
+        double sx, sy, ex, ey;
+        ArcChordPoint(x, y, radiusBack, ReadBack(start), sx, sy);
+        ArcChordPoint(x, y, radiusBack, ReadBack(end), ex, ey);
+        std::string startX, startY, endX, endY;
+        AppendDouble17(startX, sx);
+        AppendDouble17(startY, sy);
+        AppendDouble17(endX, ex);
+        AppendDouble17(endY, ey);
+        AppendLineRecord(out, cx, cy, startX, startY);
+        AppendLineRecord(out, endX, endY, cx, cy);
     }
     AppendDxfTrailer(out);
     return out;
@@ -330,50 +222,29 @@ std::string GeoPolygonText(const std::vector<std::vector<double>>& rings, bool r
     return out;
 }
 
-bool ReadGeometryDxf(std::string_view text, std::vector<double>& segments, SegmentParseError* error)
+bool ReadGeometryDxf(std::string_view text, std::vector<double>& segments, SegmentParseError* error,
+                     DxfImportReport* report)
 {
     segments.clear();
-    CDxfTextLines lines(text);
-    std::vector<DxfCircle> circles;
-    bool entities = false;
-    bool anyRecord = false;
-    std::string_view line;
-    while (lines.Next(line))
+    DxfDrawing drawing;
+    const bool read = ReadDxfDrawing(text, double(std::numeric_limits<float>::max()), drawing, error);
+    if (report)
+        *report = drawing.report;
+    if (!read)
+        return false;
+    if (drawing.lines.empty() && drawing.arcs.empty())
     {
-        const std::string_view trimmed = TrimLineBlanks(line);
-        if (trimmed.empty() || trimmed.front() == '#')
-            continue;
-        if (trimmed == "ENTITIES")
-        {
-            entities = true;
-            continue;
-        }
-        if (!entities)
-            continue;
-        if (trimmed == "ENDSEC")
-            break;
-        Record result;
-        if (trimmed == "AcDbLine")
-            result = ReadLineRecord(lines, segments, error);
-        else if (trimmed == "AcDbCircle")
-            result = ReadCircleRecord(lines, circles, error);
-        else
-            continue;
-        if (result == Record::Failed)
-        {
-            segments.clear();
-            return false;
-        }
-        anyRecord = true;
-    }
-    if (!anyRecord)
-    {
-        segments.clear(); // nothing to import, and nothing wrong with the file
+        Fail(error, 0, DxfNoLineText(drawing.report));
         return false;
     }
-    for (const DxfCircle& circle : circles)
+    for (const DxfLineEntity& l : drawing.lines)
+        segments.insert(segments.end(), {l.x1, l.y1, l.x2, l.y2});
+    const std::size_t firstChord = segments.size();
+    for (const DxfArcEntity& a : drawing.arcs)
+        AppendArcChords(a.cx, a.cy, a.r, a.startDegrees, a.endDegrees, segments);
+    for (std::size_t k = firstChord; k < segments.size(); ++k)
     {
-        if (!AppendChords(circle, segments))
+        if (!FitsFloat(segments[k]))
         {
             segments.clear();
             Fail(error, 0, "圆弧坐标超出范围");

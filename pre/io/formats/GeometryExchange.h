@@ -20,11 +20,14 @@ namespace PreFormats {
 // Appends the value as printf's "%g" writes it (5, 0.1, -2.5, 1e+06, 2.5e-05).
 void AppendGeneral6(std::string& out, double value);
 
-// The DXF subset: header, one positional "AcDbLine" record per segment (x1, y1, x2, y2 per four
-// floats; a shorter rest is ignored), trailer.
+// The DXF subset: header, one "AcDbLine" record per segment (x1, y1, x2, y2 per four floats, by
+// place after empty code lines; a shorter rest is ignored), trailer.
 std::string GeometryDxfSegmentsText(const std::vector<float>& segments);
-// The DXF subset with one "AcDbCircle" record; "50"/"51" with the angles unless the span is a
-// whole turn (within 1e-12 relative) or exactly 0.
+// The DXF subset with one "AcDbCircle" record. A whole turn (a span of 360 degrees or more, within
+// 1e-12 relative) or a span of exactly 0 is the circle alone; otherwise "50"/"51" carry the
+// angles and two "AcDbLine" records follow, the sector's radii from the centre to the arc's start
+// and from its end back to the centre, their arc ends (17 significant digits) exactly where the
+// readers put the arc's chords' ends.
 std::string GeometryDxfCircleText(double centerX, double centerY, double radius, double startAngle,
                                   double endAngle);
 // One line "x1 y1 x2 y2" per segment.
@@ -36,15 +39,16 @@ std::string GeoPolygonText(const std::vector<std::vector<double>>& rings, bool r
 
 // ---- readers ----
 
-// Angles in degrees of a DXF arc above this span are cut to a whole turn.
-inline constexpr double kMaxDxfArcSpan = 360.0;
+struct DxfImportReport;
 
-// The lines and the chords of the circles and arcs between "ENTITIES" and the "ENDSEC" after it,
-// line records first, chords after, not merged. An arc's angles are the values of the codes "50"
-// and "51" among the code/value pairs after the radius, up to the next code "0"; a span of 10
-// degrees or less (also zero or negative) gives one chord, else ceil(span / 10) chords. True when
-// at least one record was read and the file is readable.
-bool ReadGeometryDxf(std::string_view text, std::vector<double>& segments, SegmentParseError* error = nullptr);
+// The lines and the chords of the circles and arcs of the ENTITIES section, read as group code and
+// value pairs (DxfEntities.h): line records first, chords after (AppendArcChords), not merged.
+// Values above the float range make the file unreadable. True when at least one line, circle or
+// arc was read; a file without one gives false with the error's reason (line 0) "没有可读取的线段"
+// and what was passed over. When report is given it receives the skipped entity kinds and the
+// dropped entities.
+bool ReadGeometryDxf(std::string_view text, std::vector<double>& segments, SegmentParseError* error = nullptr,
+                     DxfImportReport* report = nullptr);
 
 // One segment from the first four numbers of every data line (empty lines and lines starting with
 // '#' or ';' skipped), not merged. False only when the file is unreadable; an empty result with

@@ -1,11 +1,13 @@
 // DXF and GeoLine segment parsers and the shared merge of imported segments.
 #include "SegmentImport.h"
 
+#include "DxfEntities.h"
 #include "FormatFiles.h"
 #include "NumberScanner.h"
 #include "SegmentCleanup.h"
 
 #include <cmath>
+#include <limits>
 
 namespace PreFormats {
 
@@ -13,11 +15,6 @@ namespace {
 
 // The rounded pi of the arc chords: files written against it keep their chord end points.
 constexpr double kArcPi = 3.141592654;
-
-bool IsCSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 void Fail(SegmentParseError* error, std::size_t line, std::string reason)
 {
@@ -28,207 +25,70 @@ void Fail(SegmentParseError* error, std::size_t line, std::string reason)
     }
 }
 
-// Reads `count` lines into out; false when the text ends first.
-bool ReadLines(CDxfTextLines& lines, std::string_view* out, int count)
-{
-    for (int k = 0; k < count; ++k)
-    {
-        if (!lines.Next(out[k]))
-            return false;
-    }
-    return true;
-}
-
-// Converts the value lines at the 1-based offsets of a record; false with the error set on a
-// line that gives no number. firstLine is the number of the record's first line.
-bool ConvertValues(const std::string_view* recordLines, std::size_t firstLine, const int* offsets, int count,
-                   double* values, SegmentParseError* error)
-{
-    for (int k = 0; k < count; ++k)
-    {
-        const int offset = offsets[k];
-        switch (ParseDxfValue(recordLines[offset - 1], values[k]))
-        {
-        case DxfValueStatus::Number:
-            break;
-        case DxfValueStatus::NoNumber:
-            Fail(error, firstLine + offset - 1, "数值行中没有数字");
-            return false;
-        case DxfValueStatus::OutOfRange:
-            Fail(error, firstLine + offset - 1, "数字超出范围");
-            return false;
-        }
-    }
-    return true;
-}
-
-struct CircleRecord
-{
-    double cx, cy, r, start, end;
-};
-
 } // namespace
 
-bool CDxfTextLines::Next(std::string_view& line)
+void ArcChordPoint(double cx, double cy, double r, double degrees, double& x, double& y)
 {
-    if (m_position >= m_text.size())
-        return false;
-    std::size_t end = m_text.find('\n', m_position);
-    std::size_t next;
-    if (end == std::string_view::npos)
-    {
-        end = m_text.size();
-        next = end;
-    }
-    else
-    {
-        next = end + 1;
-    }
-    line = m_text.substr(m_position, end - m_position);
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
-    m_position = next;
-    ++m_lineNumber;
-    return true;
-}
-
-DxfValueStatus ParseDxfValue(std::string_view line, double& value)
-{
-    std::size_t first = 0;
-    while (first < line.size() && IsCSpace(line[first]))
-        ++first;
-    std::size_t pos = first;
-    std::size_t begin = 0;
-    const Geometry2D::ScanStatus status = Geometry2D::ScanNextNumber(line, pos, value, &begin);
-    if (status == Geometry2D::ScanStatus::None || begin != first)
-        return DxfValueStatus::NoNumber;
-    if (status == Geometry2D::ScanStatus::OutOfRange)
-        return DxfValueStatus::OutOfRange;
-    return DxfValueStatus::Number;
+    const double radians = degrees / 180.0 * kArcPi;
+    x = cx + r * std::cos(radians);
+    y = cy + r * std::sin(radians);
 }
 
 void AppendArcChords(double cx, double cy, double r, double startDegrees, double endDegrees,
                      std::vector<double>& segments)
 {
-    if (endDegrees < startDegrees)
-        endDegrees += 360.0;
-    const double span = endDegrees - startDegrees;
-    // Written so that a span that is not a number fails the test.
-    if (!(span <= 10.0 * kMaxArcChords))
+    if (!std::isfinite(startDegrees) || !std::isfinite(endDegrees))
         return;
+    double span = endDegrees - startDegrees; // may overflow to infinity: a whole turn
+    if (!(std::abs(span) < 360.0))
+    {
+        span = 360.0;
+        endDegrees = startDegrees + span;
+    }
+    else if (span < 0.0)
+    {
+        span += 360.0; // the last chord still ends at the end angle as given
+    }
     const int chords = span <= 10.0 ? 1 : static_cast<int>(std::ceil(span / 10.0));
-    if (chords < 1)
-        return;
     const double step = span / chords;
-    const auto point = [&](double degrees, double& x, double& y) {
-        const double radians = degrees / 180.0 * kArcPi;
-        x = cx + r * std::cos(radians);
-        y = cy + r * std::sin(radians);
-    };
     for (int k = 0; k < chords; ++k)
     {
         const double a0 = startDegrees + k * step;
         const double a1 = k + 1 == chords ? endDegrees : startDegrees + (k + 1) * step;
         double x0, y0, x1, y1;
-        point(a0, x0, y0);
-        point(a1, x1, y1);
+        ArcChordPoint(cx, cy, r, a0, x0, y0);
+        ArcChordPoint(cx, cy, r, a1, x1, y1);
         segments.insert(segments.end(), {x0, y0, x1, y1});
     }
 }
 
-namespace {
-
-enum class RecordResult { Read, Cut, Failed };
-
-// The ten lines after "AcDbLine": x1, y1, x2, y2 are the values of codes 10, 20, 11 and 21, with
-// 30 between.
-RecordResult ReadLineRecord(CDxfTextLines& lines, std::vector<double>& segments, SegmentParseError* error)
-{
-    const std::size_t first = lines.LineNumber() + 1;
-    std::string_view record[10];
-    if (!ReadLines(lines, record, 10))
-        return RecordResult::Cut;
-    static constexpr int kOffsets[4] = {2, 4, 8, 10};
-    double v[4];
-    if (!ConvertValues(record, first, kOffsets, 4, v, error))
-        return RecordResult::Failed;
-    segments.insert(segments.end(), {v[0], v[1], v[2], v[3]});
-    return RecordResult::Read;
-}
-
-// The lines after "AcDbCircle": centre x, y and radius (codes 10, 20, 40); an arc's 50 and 51
-// follow its second subclass marker, the code compared without its padding.
-RecordResult ReadCircleRecord(CDxfTextLines& lines, std::vector<CircleRecord>& circles, SegmentParseError* error)
-{
-    const std::size_t first = lines.LineNumber() + 1;
-    std::string_view record[14];
-    if (!ReadLines(lines, record, 11))
-        return RecordResult::Cut;
-    static constexpr int kOffsets[3] = {2, 4, 8};
-    double v[3];
-    if (!ConvertValues(record, first, kOffsets, 3, v, error))
-        return RecordResult::Failed;
-    CircleRecord circle{v[0], v[1], v[2], 0.0, 360.0};
-    if (TrimBlanks(record[10]) == "50")
-    {
-        if (!ReadLines(lines, record + 11, 3))
-            return RecordResult::Cut;
-        static constexpr int kAngleOffsets[2] = {12, 14};
-        double angles[2];
-        if (!ConvertValues(record, first, kAngleOffsets, 2, angles, error))
-            return RecordResult::Failed;
-        circle.start = angles[0];
-        circle.end = angles[1];
-    }
-    circles.push_back(circle);
-    return RecordResult::Read;
-}
-
-} // namespace
-
-std::vector<double> ParseDXFSegments(std::string_view text, bool& found, SegmentParseError* error)
+std::vector<double> ParseDXFSegments(std::string_view text, bool& found, SegmentParseError* error,
+                                     DxfImportReport* report)
 {
     found = false;
-    CDxfTextLines lines(text);
-    std::vector<double> segments;
-    std::vector<CircleRecord> circles;
-    bool entities = false;
-    bool anyRecord = false;
-    std::string_view line;
-    while (lines.Next(line))
-    {
-        const std::string_view trimmed = TrimSpaces(line);
-        if (trimmed.empty() || trimmed.front() == '#')
-            continue;
-        if (trimmed == "ENTITIES")
-        {
-            entities = true;
-            continue;
-        }
-        if (!entities)
-            continue;
-        if (trimmed == "ENDSEC")
-            break;
-        RecordResult result = RecordResult::Read;
-        if (trimmed == "AcDbLine")
-            result = ReadLineRecord(lines, segments, error);
-        else if (trimmed == "AcDbCircle")
-            result = ReadCircleRecord(lines, circles, error);
-        else
-            continue;
-        // A record cut off by the end of the file is dropped; the file has ended anyway.
-        if (result == RecordResult::Cut)
-            break;
-        if (result == RecordResult::Failed)
-            return {};
-        anyRecord = true;
-    }
-    if (!anyRecord)
+    DxfDrawing drawing;
+    const bool read = ReadDxfDrawing(text, std::numeric_limits<double>::max(), drawing, error);
+    if (report)
+        *report = drawing.report;
+    if (!read)
         return {};
-    for (const CircleRecord& c : circles)
-        AppendArcChords(c.cx, c.cy, c.r, c.start, c.end, segments);
+    if (drawing.lines.empty() && drawing.arcs.empty())
+    {
+        Fail(error, 0, DxfNoLineText(drawing.report));
+        return {};
+    }
+    std::vector<double> segments;
+    segments.reserve(drawing.lines.size() * 4);
+    for (const DxfLineEntity& l : drawing.lines)
+        segments.insert(segments.end(), {l.x1, l.y1, l.x2, l.y2});
+    for (const DxfArcEntity& a : drawing.arcs)
+        AppendArcChords(a.cx, a.cy, a.r, a.startDegrees, a.endDegrees, segments);
     found = true;
-    return MergeImportedSegments(segments);
+    int dropped = 0;
+    std::vector<double> merged = MergeImportedSegments(segments, &dropped);
+    if (report)
+        report->zeroLength = dropped;
+    return merged;
 }
 
 std::vector<double> ParseGeoLineSegments(std::string_view text, bool& found, SegmentParseError* error)

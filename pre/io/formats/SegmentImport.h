@@ -19,44 +19,32 @@ struct SegmentParseError
     std::string reason;
 };
 
-// The lines of a DXF text in order, each without its line end ("\n" or "\r\n"). Positional DXF
-// readers walk records with it; a record cut off by the end of the text is dropped by its reader.
-class CDxfTextLines
-{
-public:
-    explicit CDxfTextLines(std::string_view text) : m_text(text) {}
-    // The next line as it stands (not trimmed); false at the end of the text.
-    bool Next(std::string_view& line);
-    // The 1-based number of the line Next gave last.
-    std::size_t LineNumber() const { return m_lineNumber; }
+struct DxfImportReport;
 
-private:
-    std::string_view m_text;
-    std::size_t m_position = 0;
-    std::size_t m_lineNumber = 0;
-};
-
-enum class DxfValueStatus { Number, NoNumber, OutOfRange };
-
-// A DXF value line as a number: leading white space skipped, a number must start there, trailing
-// characters ignored. Numbers are those of the geometry kernel's scanner.
-DxfValueStatus ParseDxfValue(std::string_view line, double& value);
-
-// Straight lines and the chords of circles and arcs found between "ENTITIES" and the "ENDSEC"
-// after it (positional records after "AcDbLine" and "AcDbCircle"), merged. found is true when at
-// least one complete line or circle record was read.
-std::vector<double> ParseDXFSegments(std::string_view text, bool& found, SegmentParseError* error = nullptr);
+// Straight lines and the chords of circles and arcs of the ENTITIES section, read as group code
+// and value pairs (DxfEntities.h), merged. found is true when at least one line, circle or arc
+// was read. A file without one gives an empty list, found false and the error's reason (line 0)
+// "没有可读取的线段" with what was passed over. When report is given it receives the skipped
+// entity kinds, the dropped entities and the merge's dropped segments.
+std::vector<double> ParseDXFSegments(std::string_view text, bool& found, SegmentParseError* error = nullptr,
+                                     DxfImportReport* report = nullptr);
 
 // One segment from the first four numbers of each data line (lines starting with # or ; and empty
 // lines skipped), merged. found is true once the text was read to its end.
 std::vector<double> ParseGeoLineSegments(std::string_view text, bool& found, SegmentParseError* error = nullptr);
 
-// Appends the chords of a circle record (angles in degrees, counter-clockwise from start to end).
-// A span that is not a number, or one above 720 degrees (more than kMaxArcChords chords), gives
+// Appends the chords of a circle or arc (angles in degrees). The arc runs counter-clockwise from
+// start to end: an end below the start lies one turn further (300 to 60 spans 120 degrees through
+// 0), a span of a whole turn or more is one whole turn. A span of at most 10 degrees gives one
+// chord (a span of 0 one chord of zero length), a larger one ceil(span / 10) chords, at most
+// kMaxArcChords; the last chord ends exactly at the end angle. Angles that are not finite give
 // nothing.
-inline constexpr int kMaxArcChords = 72;
+inline constexpr int kMaxArcChords = 36;
 void AppendArcChords(double cx, double cy, double r, double startDegrees, double endDegrees,
                      std::vector<double>& segments);
+// The point of a circle at an angle, as the chords take it: (cx + r cos a, cy + r sin a) with the
+// angle in radians as degrees / 180 * 3.141592654.
+void ArcChordPoint(double cx, double cy, double r, double degrees, double& x, double& y);
 
 // The shared merge: zero-length and non-finite segments dropped (their number in dropped when
 // given), collinear overlapping or touching ones fused.

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <tuple>
 
 using namespace PreFormats;
 
@@ -40,7 +42,7 @@ void ExpectNear(const std::vector<double>& actual, const std::vector<double>& ex
 
 std::vector<double> ArcPoint(double r, double degrees)
 {
-    const double t = degrees * 3.141592654 / 180.0;
+    const double t = degrees / 180.0 * 3.141592654;
     return {r * std::cos(t), r * std::sin(t)};
 }
 
@@ -53,11 +55,27 @@ TEST(GeometryExchangeWriters, GoldenTexts)
     EXPECT_EQ(GeometryDxfSegmentsText({}), kHeader + kTrailer);
 
     const std::string circle = "0\nAcDbCircle\n10\n1\n20\n-2.5\n30\n0.0\n40\n0.333333\n";
+    // A sector's radii follow its arc, their arc ends to the last bit where the chords end.
+    const auto radii = [](double start, double end) {
+        const auto number = [](double v) {
+            char text[40];
+            return std::string(text, std::to_chars(text, text + sizeof text, v, std::chars_format::general, 17).ptr);
+        };
+        const auto a = ArcPoint(0.333333, start), b = ArcPoint(0.333333, end);
+        return "0\nAcDbLine\n\n1\n\n-2.5\n\n\n\n" + number(1 + a[0]) + "\n\n" + number(-2.5 + a[1]) + "\n" +
+               "0\nAcDbLine\n\n" + number(1 + b[0]) + "\n\n" + number(-2.5 + b[1]) + "\n\n\n\n1\n\n-2.5\n";
+    };
     struct ArcCase
     {
         double start, end;
         std::string angles;
-    } arcs[] = {{0, 360, ""}, {0, 0, ""}, {-180, 180, ""}, {30, 90, "50\n30\n51\n90\n"}, {300, 60, "50\n300\n51\n60\n"}};
+    } arcs[] = {{0, 360, ""},
+                {0, 0, ""},
+                {-180, 180, ""},
+                {0, -360, ""}, // a whole turn either way, as the circle is drawn
+                {10, 400, ""},
+                {30, 90, "50\n30\n51\n90\n" + radii(30, 90)},
+                {300, 60, "50\n300\n51\n60\n" + radii(300, 60)}};
     for (const ArcCase& a : arcs)
         EXPECT_EQ(GeometryDxfCircleText(1, -2.5, 1.0 / 3.0, a.start, a.end), Dxf(circle + a.angles))
             << a.start << " " << a.end;
@@ -85,15 +103,16 @@ TEST(GeometryExchangeDxf, RecordsAndSections)
         bool unreadable = false;
     } cases[] = {
         {"one line in entities", Dxf("0\n" + line), true, 4},
-        {"line before entities", "0\nSECTION\n2\nHEADER\n" + line + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + kTrailer,
-         false, 0},
-        {"after the entities' end", Dxf("") + line, false, 0},
+        {"line before entities", "0\nSECTION\n2\nHEADER\n0\n" + line + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + kTrailer,
+         false, 0, true},
+        {"after the entities' end", Dxf("") + "0\n" + line, false, 0, true},
         {"comment and blank lines", Dxf("# note\n\n0\n" + line), true, 4},
         {"whole circle", Dxf("0\nAcDbCircle\n10\n0\n20\n0\n30\n0\n40\n1\n"), true, 36 * 4},
         {"circle only, at end of text", kHeader + "0\nAcDbCircle\n10\n0\n20\n0\n30\n0\n40\n1\n", true, 36 * 4},
         {"marker-padded arc", Dxf("0\nAcDbCircle\n 10\n0\n 20\n0\n 30\n0\n 40\n1\n100\nAcDbArc\n 50\n0\n 51\n25\n"), true,
          3 * 4},
-        {"arc 350 to 10: one chord", Dxf("0\nAcDbCircle\n10\n0\n20\n0\n30\n0\n40\n1\n50\n350\n51\n10\n"), true, 4},
+        {"arc 350 to 10 across 0: two chords", Dxf("0\nAcDbCircle\n10\n0\n20\n0\n30\n0\n40\n1\n50\n350\n51\n10\n"), true,
+         2 * 4},
         {"arc 0 to 10: one chord", Dxf("0\nAcDbCircle\n10\n0\n20\n0\n30\n0\n40\n1\n50\n0\n51\n10\n"), true, 4},
         {"arc span 1e30 cut to a turn", Dxf("0\nAcDbCircle\n10\n0\n20\n0\n30\n0\n40\n1\n50\n0\n51\n1e30\n"), true,
          36 * 4},
@@ -106,7 +125,7 @@ TEST(GeometryExchangeDxf, RecordsAndSections)
         {"beyond float", Dxf("0\nAcDbLine\n\n1e39\n\n2\n\n\n\n3\n\n4\n"), false, 0, true},
         {"bad arc angle", Dxf("0\nAcDbCircle\n10\n0\n20\n0\n30\n0\n40\n1\n50\nabc\n51\n10\n"), false, 0, true},
         {"huge radius", Dxf("0\nAcDbCircle\n10\n0\n20\n0\n30\n0\n40\n3e38\n50\n0\n51\n90\n10\n3e38\n"), true, 9 * 4},
-        {"empty text", "", false, 0},
+        {"empty text", "", false, 0, true},
     };
     for (const Case& c : cases)
     {
@@ -114,7 +133,7 @@ TEST(GeometryExchangeDxf, RecordsAndSections)
         SegmentParseError error;
         EXPECT_EQ(ReadGeometryDxf(c.text, segments, &error), c.ok) << c.what;
         EXPECT_EQ(segments.size(), c.values) << c.what;
-        // A file without records is no error; one that cannot be read names its reason.
+        // A file without a line to read, or one that cannot be read, names its reason.
         EXPECT_EQ(!error.reason.empty(), c.unreadable) << c.what;
         std::vector<double> twin;
         EXPECT_EQ(ReadGeometryDxf(CrLf(c.text), twin), c.ok) << c.what << " (CR LF)";
@@ -132,11 +151,12 @@ TEST(GeometryExchangeDxf, ChordsOfCirclesAndArcs)
         const auto a = ArcPoint(2, j * 25.0 / 3), b = ArcPoint(2, (j + 1) * 25.0 / 3);
         ExpectNear({segments.begin() + 4 * j, segments.begin() + 4 * j + 4}, {a[0], a[1], b[0], b[1]}, 1e-12, "chord");
     }
-    // Lines first, chords after; tabs and blanks around markers are trimmed.
+    // Lines first, chords after; tabs and blanks around markers are trimmed; 350 to 10 degrees runs
+    // through 0.
     ASSERT_TRUE(ReadGeometryDxf(Dxf("0\n\tAcDbCircle \n10\n0\n20\n0\n30\n0\n40\n1\n50\n350\n51\n10\n0\nAcDbLine\n\n1\n\n2\n\n\n\n3\n\n4\n"),
                                 segments));
-    const auto a = ArcPoint(1, 350), b = ArcPoint(1, 10);
-    ExpectNear(segments, {1, 2, 3, 4, a[0], a[1], b[0], b[1]}, 1e-12, "order");
+    const auto a = ArcPoint(1, 350), b = ArcPoint(1, 360), c = ArcPoint(1, 10);
+    ExpectNear(segments, {1, 2, 3, 4, a[0], a[1], b[0], b[1], b[0], b[1], c[0], c[1]}, 1e-12, "order");
 }
 
 TEST(GeometryExchangeDxf, WrittenFilesReadBack)
@@ -151,13 +171,30 @@ TEST(GeometryExchangeDxf, WrittenFilesReadBack)
 
     ASSERT_TRUE(ReadGeometryDxf(GeometryDxfCircleText(1, 2, 3, 0, 360), segments));
     EXPECT_EQ(segments.size(), 36u * 4);
-    ASSERT_TRUE(ReadGeometryDxf(GeometryDxfCircleText(1, 2, 3, 30, 90), segments));
-    ASSERT_EQ(segments.size(), 6u * 4);
-    const auto first = ArcPoint(3, 30), last = ArcPoint(3, 90);
-    EXPECT_NEAR(segments[0], 1 + first[0], 1e-9);
-    EXPECT_NEAR(segments[1], 2 + first[1], 1e-9);
-    EXPECT_NEAR(segments[22], 1 + last[0], 1e-9);
-    EXPECT_NEAR(segments[23], 2 + last[1], 1e-9);
+    // A sector: its two radii, then its chords; each radius meets the arc exactly.
+    for (const auto& [start, end, chords] : {std::tuple{30.0, 90.0, 6}, std::tuple{300.0, 60.0, 12}})
+    {
+        ASSERT_TRUE(ReadGeometryDxf(GeometryDxfCircleText(1, 2, 3, start, end), segments));
+        ASSERT_EQ(segments.size(), (2u + chords) * 4) << start;
+        const auto first = ArcPoint(3, start), last = ArcPoint(3, end);
+        EXPECT_EQ(segments[0], 1);
+        EXPECT_EQ(segments[1], 2);
+        EXPECT_NEAR(segments[2], 1 + first[0], 1e-9);
+        EXPECT_NEAR(segments[3], 2 + first[1], 1e-9);
+        EXPECT_EQ(segments[2], segments[8]);
+        EXPECT_EQ(segments[3], segments[9]);
+        EXPECT_NEAR(segments[4], 1 + last[0], 1e-9);
+        EXPECT_NEAR(segments[5], 2 + last[1], 1e-9);
+        EXPECT_EQ(segments[4], segments[segments.size() - 2]);
+        EXPECT_EQ(segments[5], segments[segments.size() - 1]);
+        EXPECT_EQ(segments[6], 1);
+        EXPECT_EQ(segments[7], 2);
+        // The sector encloses one polygon.
+        const std::vector<GeoPolygonRings> polygons = PolygonsFromSegments(MergeImportedSegments(segments));
+        ASSERT_EQ(polygons.size(), 1u) << start;
+        EXPECT_EQ(polygons[0].size(), 1u);
+        EXPECT_EQ(polygons[0][0].size(), (2u + chords) * 2) << start;
+    }
 }
 
 TEST(GeometryExchangeGeoLine, Lines)

@@ -17,6 +17,7 @@ public:
     void OnError(int code, const std::string& text) override { log.push_back("Error " + std::to_string(code) + " " + text); }
     void OnGroupCreated(int groupId) override { log.push_back("GroupCreated " + std::to_string(groupId)); }
     void OnDataChanged() override { log.push_back("DataChanged"); }
+    void OnNotice(const std::string& text) override { log.push_back("Notice " + text); }
     std::vector<std::string> log;
 };
 
@@ -89,6 +90,23 @@ TYPED_TEST(LineFormatTest, ImportsMakeOneNewGroupEach)
     EXPECT_EQ(this->Coordinates(this->NewestGroup()), (std::vector<double>{1, 2, 3, 4}));
 }
 
+// A DXF import tells what it passed over once its group is made: kinds it does not read and
+// records it dropped.
+TYPED_TEST(LineFormatTest, DxfImportTellsWhatItPassedOver)
+{
+    this->WriteBytes(this->Path("mixed.dxf"), "0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\nnote\n"
+                                              "0\nLINE\n10\n1\n20\n2\n11\n3\n21\n4\n0\nLINE\n10\n5\n20\n5\n11\n5\n21\n5\n"
+                                              "0\nLINE\n10\n1\n0\nENDSEC\n0\nEOF\n");
+    this->Store().ImportFile(this->Path("mixed.dxf"));
+    const int g = this->NewestGroup();
+    ASSERT_GE(g, 0);
+    EXPECT_EQ(this->Coordinates(g), (std::vector<double>{1, 2, 3, 4}));
+    EXPECT_EQ(this->observer.log,
+              (std::vector<std::string>{"GroupCreated " + std::to_string(g),
+                                        "Notice " + this->Path("mixed.dxf").string() +
+                                            ": 未读取的图元: TEXT 1个；舍弃的记录: 缺少坐标或半径的图元 1个, 长度为零的线段 1条"}));
+}
+
 TYPED_TEST(LineFormatTest, ExportsMatchTheLayoutsAndReadBack)
 {
     const int g = this->Impl().GetOrAddGroup("src");
@@ -129,7 +147,7 @@ TYPED_TEST(LineFormatTest, RefusedAndUnreadableFilesChangeNothing)
 {
     const auto groups = this->Impl().ListGroups();
     this->WriteBytes(this->Path("bad.GeoLine"), "0 0 1 1\n1e999 0 1 1\n");
-    this->WriteBytes(this->Path("bad.dxf"), "ENTITIES\nAcDbLine\n10\nx\n20\n0\n30\n0\n11\n1\n21\n1\n");
+    this->WriteBytes(this->Path("bad.dxf"), "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nx\n20\n0\n30\n0\n11\n1\n21\n1\n");
     this->WriteBytes(this->Path("zero.GeoLine"), "1 1 1 1\n");
     this->WriteBytes(this->Path("none.dxf"), "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n");
     for (const char* name : {"bad.GeoLine", "bad.dxf", "zero.GeoLine", "none.dxf", "missing.GeoLine"})
@@ -138,7 +156,8 @@ TYPED_TEST(LineFormatTest, RefusedAndUnreadableFilesChangeNothing)
     EXPECT_EQ(TypeParam::Count(this->Store()), 0);
     EXPECT_EQ(this->observer.log,
               (std::vector<std::string>{"Error -1 文件数据错误:" + this->Path("bad.GeoLine").string() + " 第2行: 数字超出范围",
-                                        "Error -1 文件数据错误:" + this->Path("bad.dxf").string() + " 第4行: 数值行中没有数字",
+                                        "Error -1 文件数据错误:" + this->Path("bad.dxf").string() + " 第8行: 数值行中没有数字",
+                                        "Error -1 文件数据错误:" + this->Path("none.dxf").string() + ": 没有可读取的线段",
                                         "Error -1 无法打开文件:" + this->Path("missing.GeoLine").string()}));
 
     this->observer.log.clear();

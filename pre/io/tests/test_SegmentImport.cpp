@@ -17,25 +17,25 @@ std::string Dxf(const std::string& entities)
     return "  0\nSECTION\n  2\nENTITIES\n" + entities + "  0\nENDSEC\n  0\nEOF\n";
 }
 
-// The positional layout this system's readers expect of a LINE.
+// Entities as drawing programs write them: subclass markers, right-aligned codes, z values.
 std::string DxfLine(double x1, double y1, double x2, double y2)
 {
     auto n = [](double v) { return std::to_string(v); };
-    return "AcDbLine\n 10\n" + n(x1) + "\n 20\n" + n(y1) + "\n 30\n0\n 11\n" + n(x2) + "\n 21\n" + n(y2) +
-           "\n 31\n0\n";
+    return "  0\nLINE\n100\nAcDbEntity\n100\nAcDbLine\n 10\n" + n(x1) + "\n 20\n" + n(y1) + "\n 30\n0\n 11\n" +
+           n(x2) + "\n 21\n" + n(y2) + "\n 31\n0\n";
 }
 
 std::string DxfArc(double cx, double cy, double r, double start, double end, const char* code50 = " 50")
 {
     auto n = [](double v) { return std::to_string(v); };
-    return "AcDbCircle\n 10\n" + n(cx) + "\n 20\n" + n(cy) + "\n 30\n0\n 40\n" + n(r) + "\n100\nAcDbArc\n" +
-           code50 + "\n" + n(start) + "\n 51\n" + n(end) + "\n";
+    return "  0\nARC\n100\nAcDbCircle\n 10\n" + n(cx) + "\n 20\n" + n(cy) + "\n 30\n0\n 40\n" + n(r) +
+           "\n100\nAcDbArc\n" + code50 + "\n" + n(start) + "\n 51\n" + n(end) + "\n";
 }
 
 std::string DxfCircle(double cx, double cy, double r)
 {
     auto n = [](double v) { return std::to_string(v); };
-    return "AcDbCircle\n 10\n" + n(cx) + "\n 20\n" + n(cy) + "\n 30\n0\n 40\n" + n(r) + "\n  0\n";
+    return "  0\nCIRCLE\n100\nAcDbCircle\n 10\n" + n(cx) + "\n 20\n" + n(cy) + "\n 30\n0\n 40\n" + n(r) + "\n";
 }
 
 void ExpectSegments(const std::vector<double>& actual, const std::vector<double>& expected, const std::string& what)
@@ -113,7 +113,14 @@ TEST(ParseDXFSegments, ArcChordCounts)
     EXPECT_EQ(Chords(350, 10), 2u);
     EXPECT_EQ(Chords(0, 5), 1u);
     EXPECT_EQ(Chords(0, NAN), 0u);
-    EXPECT_EQ(Chords(0, 1e300), 0u); // a forged span never allocates without bound
+    // Across 0 degrees the arc runs on counter-clockwise; a turn or more is one whole turn, so a
+    // forged span never allocates without bound.
+    EXPECT_EQ(Chords(300, 60), 12u);
+    EXPECT_EQ(Chords(0, -360), 36u);
+    EXPECT_EQ(Chords(10, -400), 36u);
+    EXPECT_EQ(Chords(0, 1e300), 36u);
+    EXPECT_EQ(Chords(-1e308, 1e308), 36u);
+    EXPECT_EQ(Chords(30, 30), 1u);
     std::vector<double> segments;
     AppendArcChords(0, 0, 1, 0, 45, segments);
     // The last chord ends exactly at the end angle, converted with the rounded pi.
@@ -140,15 +147,16 @@ TEST(ParseDXFSegments, EntitiesSectionAndMarkers)
     } cases[] = {
         {DxfLine(0, 0, 1, 1), 0, false},                                         // no ENTITIES
         {"  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n" + DxfLine(0, 0, 1, 1), 0, false}, // after ENDSEC
-        {"ENDSEC\n" + Dxf(DxfLine(0, 0, 1, 1)), 1, true}, // ENDSEC before ENTITIES is ignored
+        // The ENDSEC of a section before ENTITIES does not end the reading.
+        {"  0\nSECTION\n  2\nHEADER\n  0\nENDSEC\n" + Dxf(DxfLine(0, 0, 1, 1)), 1, true},
         {Dxf(DxfArc(0, 0, 1, 0, 45)), 5, true},
         {Dxf(DxfArc(0, 0, 1, 0, 45, "50")), 5, true},
         {Dxf(DxfArc(0, 0, 1, 0, 45, "\t50 ")), 5, true},
-        // 50 and 51 directly after the radius: the positional reading gives a full circle.
-        {Dxf("AcDbCircle\n 10\n0\n 20\n0\n 30\n0\n 40\n1\n 50\n0\n 51\n45\n"), 36, true},
-        // A record cut off by the end of the file is dropped.
-        {"ENTITIES\n" + DxfLine(0, 0, 1, 1) + "AcDbLine\n 10\n3\n 20\n", 1, true},
-        {"ENTITIES\nAcDbLine\n 10\n3\n", 0, false},
+        // 50 and 51 straight after the radius, without the subclass marker: still the arc.
+        {Dxf("  0\nARC\n 10\n0\n 20\n0\n 30\n0\n 40\n1\n 50\n0\n 51\n45\n"), 5, true},
+        // An entity cut off by the end of the file is dropped.
+        {"  0\nSECTION\n  2\nENTITIES\n" + DxfLine(0, 0, 1, 1) + "  0\nLINE\n 10\n3\n 20\n", 1, true},
+        {"  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n3\n", 0, false},
     };
     for (const auto& c : cases)
     {
@@ -190,10 +198,11 @@ TEST(ParseDXFSegments, UnconvertibleValueRefusesFile)
         std::string text;
         std::size_t line;
     } cases[] = {
-        {"ENTITIES\nAcDbLine\n 10\nabc\n 20\n0\n 30\n0\n 11\n1\n 21\n1\n", 4},
-        {"ENTITIES\nAcDbLine\n 10\n1e999\n 20\n0\n 30\n0\n 11\n1\n 21\n1\n", 4},
-        {"ENTITIES\nAcDbLine\n 10\n1\n 20\n0\n 30\n0\n 11\n\n 21\n1\n", 10},
-        {"ENTITIES\nAcDbCircle\n 10\n0\n 20\n0\n 30\n0\n 40\n1\n100\nAcDbArc\n 50\nx\n 51\n45\n", 14},
+        {"  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nabc\n 20\n0\n 30\n0\n 11\n1\n 21\n1\n", 8},
+        {"  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n1e999\n 20\n0\n 30\n0\n 11\n1\n 21\n1\n", 8},
+        {"  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n1\n 20\n0\n 30\n0\n 11\n\n 21\n1\n", 14},
+        {"  0\nSECTION\n  2\nENTITIES\n  0\nARC\n 10\n0\n 20\n0\n 30\n0\n 40\n1\n100\nAcDbArc\n 50\nx\n 51\n45\n",
+         18},
     };
     for (const auto& c : cases)
     {
@@ -246,7 +255,7 @@ TEST(ParseGeoLineSegments, OutOfRangeRefusesFile)
 
 TEST(MergeImportedSegments, FuzzerFilesGiveOnlyFiniteSegmentsOfPositiveLength)
 {
-    // Fuzzer-found files: circles with centres near 1e17, whose merged chords rounded to points;
+    // Circles with centres near 1e17, whose merged chords round to points (as a fuzzer found them);
     // GeoLine coordinates whose projections overflowed.
     for (const char* name : {"far_chords.dxf", "overflowing_merge.GeoLine"})
     {

@@ -9,6 +9,7 @@
 #include "frame/MGRibbonGroup.h"
 #include "frame/MGRibbonPage.h"
 #include "top/MGGeoManagerTreeItem.h"
+#include "SegmentImport.h"
 #include "tree/MGModelTreeItem.h"
 
 #include <QFile>
@@ -19,6 +20,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <sys/wait.h>
 
 namespace
 {
@@ -293,7 +296,8 @@ TEST_F(GeometryTree, ExportsWriteTheFormatsAndLog)
     circle->ApplyProperties();
     driver.Prompt().QueueFileName(Path("c.DXF").toStdString());
     circle->ExportGeometry();
-    EXPECT_TRUE(ReadText("c.DXF").contains("AcDbCircle\n10\n0\n20\n0\n30\n0.0\n40\n5\n50\n30\n51\n90\n"));
+    // Written where it is drawn: turned by 45 degrees about (0, 0), the angles with it.
+    EXPECT_TRUE(ReadText("c.DXF").contains("AcDbCircle\n10\n0\n20\n0\n30\n0.0\n40\n5\n50\n75\n51\n135\n"));
     EXPECT_EQ(LastLogText(), "已将圆节点 :\"圆\" 数据保存至 " + Path("c.DXF"));
 
     driver.Trigger("创建多条线段");
@@ -349,7 +353,7 @@ TEST_F(GeometryTree, ExportedFilesImportAgain)
         ASSERT_EQ(Last()->text(0), base + "2") << k.name;
         ExpectSameSegments(Outline(Last()), outline, std::string(k.name) + " GeoPolygon");
     }
-    // The arc written as DXF comes back as an arc: 30 to 90 degrees in six chords.
+    // The sector written as DXF comes back as its arc and radii: 30 to 90 degrees in six chords.
     auto* circle = Child("圆");
     circle->GetProperties().insert("StartAngle", 30.0);
     circle->GetProperties().insert("EndAngle", 90.0);
@@ -357,7 +361,93 @@ TEST_F(GeometryTree, ExportedFilesImportAgain)
     QMetaObject::invokeMethod(circle, "ExportGeometry");
     manager.ImportDXFSegments(Path("arc.dxf"));
     const QList<float> chords = Outline(Last());
-    ASSERT_EQ(chords.size(), 6 * 4);
+    ASSERT_EQ(chords.size(), (6 + 2) * 4);
+}
+
+// A sector across 0 degrees, turned about a point off its centre, written as DXF: "导入线段" gives
+// its radii where they are drawn and the arc's 12 chords of 10 degrees, "导入多边形" the sector.
+TEST_F(GeometryTree, RotatedSectorAcrossZeroExportsAndImportsWhereDrawn)
+{
+    driver.Trigger("创建圆");
+    auto* circle = static_cast<MGGeoCircleTreeItem*>(Child("圆"));
+    QVariantMap& m = circle->GetProperties();
+    m.insert("StartAngle", 300.0);
+    m.insert("EndAngle", 60.0);
+    m.insert("RotationAngle", 90.0);
+    m.insert("RotationCenterX", "10");
+    m.insert("RotationCenterY", "0");
+    circle->ApplyProperties();
+    const QList<float> drawn = Outline(circle); // centre, arc points, back to the centre
+    ASSERT_GE(drawn.size(), 8);
+    driver.Prompt().QueueFileName(Path("sector.dxf").toStdString());
+    circle->ExportGeometry();
+
+    driver.Prompt().QueueFileName(Path("sector.dxf").toStdString());
+    driver.Prompt().QueueFileName("");
+    driver.Trigger("导入线段");
+    ASSERT_EQ(Last()->text(0), QStringLiteral("sector"));
+    const QList<float> imported = Outline(Last());
+    ASSERT_EQ(imported.size(), (2 + 12) * 4);
+    // The two radii, as drawn: from the centre to the arc's start and from its end back.
+    ExpectSameSegments(imported.mid(0, 8), drawn.mid(0, 4) + drawn.mid(drawn.size() - 4), "radii");
+    // Every chord end lies on the drawn circle (centre (10, -10), radius 5), none at the
+    // unrotated place.
+    for (qsizetype k = 8; k < imported.size(); k += 2)
+        EXPECT_NEAR(std::hypot(imported[k] - 10.0f, imported[k + 1] + 10.0f), 5.0, 1e-4) << k;
+
+    driver.Prompt().QueueFileName(Path("sector.dxf").toStdString());
+    driver.Prompt().QueueFileName("");
+    driver.Trigger("导入多边形");
+    ASSERT_EQ(Last()->text(0), QStringLiteral("sector2"));
+    // The 120-degree sector of 12 chords: 12 triangles of 10 degrees.
+    EXPECT_NEAR(Last()->GetProperties().value("Area").toDouble(), 12 * 0.5 * 25 * std::sin(10 * M_PI / 180), 1e-4);
+    EXPECT_TRUE(Warnings().empty());
+}
+
+// DXF drawings that ezdxf writes in four versions import through "导入线段" and "导入多边形"; what
+// the import passed over is logged.
+TEST_F(GeometryTree, EzdxfDrawingsImportAsSegmentsAndPolygons)
+{
+    const int status = std::system(("/usr/bin/python3 " VOREX_DXF_MAKE_SCRIPT " " + dir.path().toStdString()).c_str());
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    ASSERT_EQ(status, 0);
+    std::vector<double> chords;
+    PreFormats::AppendArcChords(0, 0, 1, 300, 60, chords);
+    PreFormats::AppendArcChords(10, 0, 2, 0, 360, chords);
+    QList<float> expected = {1, 2, 3, 4, 0, 0, 0.5f, -0.8660254f, 0.5f, 0.8660254f, 0, 0,
+                             20, 0, 24, 0, 24, 0, 24, 4, 24, 4, 20, 4, 20, 4, 20, 0};
+    for (double v : chords)
+        expected << float(v);
+    for (const char* version : {"R12", "R2000", "R2010", "R2018"})
+    {
+        const QString name = QStringLiteral("drawing_%1").arg(QLatin1String(version));
+        const std::string skipped = std::string(version) == "R12" ? "TEXT 1个, POINT 1个, POLYLINE 1个"
+                                                                  : "TEXT 1个, POINT 1个, LWPOLYLINE 1个, SPLINE 1个";
+        const QString report = QString::fromStdString(": 未读取的图元: " + skipped + "；舍弃的记录: 长度为零的线段 1条");
+        driver.Prompt().QueueFileName(Path(name + ".dxf").toStdString());
+        driver.Prompt().QueueFileName("");
+        driver.Trigger("导入线段");
+        ASSERT_EQ(Last()->text(0), name) << version;
+        ExpectSameSegments(Outline(Last()), expected, version);
+        EXPECT_EQ(LastLogText(), Path(name + ".dxf") + report) << version;
+
+        const int before = manager.childCount();
+        driver.Prompt().QueueFileName(Path(name + ".dxf").toStdString());
+        driver.Prompt().QueueFileName("");
+        driver.Trigger("导入多边形");
+        // The square, the sector closed by its radii and the circle.
+        ASSERT_EQ(manager.childCount(), before + 3) << version;
+        std::vector<double> areas;
+        for (int i = before; i < before + 3; ++i)
+            areas.push_back(manager.GetChildNode(i)->GetProperties().value("Area").toDouble());
+        std::sort(areas.begin(), areas.end());
+        EXPECT_NEAR(areas[0], 12 * 0.5 * std::sin(10 * M_PI / 180), 1e-4) << version;
+        EXPECT_NEAR(areas[1], 36 * 0.5 * 4 * std::sin(10 * M_PI / 180), 1e-4) << version;
+        EXPECT_NEAR(areas[2], 16, 1e-4) << version;
+        EXPECT_EQ(LastLogText(), Path(name + ".dxf") + report) << version;
+    }
+    EXPECT_TRUE(Warnings().empty());
 }
 
 TEST_F(GeometryTree, ImportsInDialogOrderAndSurviveBadFiles)
@@ -393,7 +483,8 @@ TEST_F(GeometryTree, ImportsInDialogOrderAndSurviveBadFiles)
     driver.Trigger("导入线段");
     EXPECT_EQ(Outline(Child("lines")), (QList<float>{0, 0, 3, 0}));
     EXPECT_EQ(Child("points"), nullptr);
-    EXPECT_EQ(Warnings().back(), "提示|线数目未增加，数据文件无效。");
+    // The warning tells why: the one record was dropped for its zero length.
+    EXPECT_EQ(Warnings().back(), "提示|线数目未增加，数据文件无效。（舍弃的记录: 长度为零的线段 1条）");
 }
 
 // Golden files of the kinds and formats the exports write.

@@ -354,19 +354,30 @@ void MGGeoCircleTreeItem::ExportGeometry()
 
 void MGGeoCircleTreeItem::WriteDXF(const QString& path)
 {
-    // The circle as parametrised: unrotated centre and angles, no segment count.
+    // The circle where it is drawn: its centre turned about the rotation centre, its angles turned
+    // with it.
     const QVariantMap& m = GetProperties();
-    const double values[5] = {Number(m, "LocationX"), Number(m, "LocationY"), Number(m, "CircleRadius"),
-                              Number(m, "StartAngle"), Number(m, "EndAngle")};
-    for (double v : values)
+    double values[5] = {Number(m, "LocationX"), Number(m, "LocationY"), Number(m, "CircleRadius"),
+                        Number(m, "StartAngle"), Number(m, "EndAngle")};
+    const double rotation = Number(m, "RotationAngle");
+    const double rotationX = Number(m, "RotationCenterX");
+    const double rotationY = Number(m, "RotationCenterY");
+    const bool rotationFinite = std::isfinite(rotation) && std::isfinite(rotationX) && std::isfinite(rotationY);
+    if (rotationFinite && Geometry2D::RotationApplies(rotation))
     {
-        if (!std::isfinite(v))
-        {
-            if (MGProjectWidget* project = GetProjectWidget())
-                project->Prompt().Warning("错误", (QObject::tr("几何参数无效，无法导出：") +
-                                                   QObject::tr("参数不是有限数值")).toStdString());
-            return;
-        }
+        Geometry2D::RotatePoint(values[0], values[1], rotation, rotationX, rotationY);
+        values[3] += rotation;
+        values[4] += rotation;
+    }
+    bool finite = rotationFinite;
+    for (double v : values)
+        finite = finite && std::isfinite(v);
+    if (!finite)
+    {
+        if (MGProjectWidget* project = GetProjectWidget())
+            project->Prompt().Warning("错误", (QObject::tr("几何参数无效，无法导出：") +
+                                               QObject::tr("参数不是有限数值")).toStdString());
+        return;
     }
     WriteItemFile(*this, kCircle, path,
                   PreFormats::GeometryDxfCircleText(values[0], values[1], values[2], values[3], values[4]), true);

@@ -499,6 +499,14 @@ void MGLineGroupManagerTreeItem::OnError(int code, const std::string& text)
     ShowStoreError(code, text);
 }
 
+void MGLineGroupManagerTreeItem::OnNotice(const std::string& text)
+{
+    if (IgnoresNotices())
+        return;
+    if (MGProjectWidget* project = GetProjectWidget())
+        emit project->SendMessage(QString::fromStdString(text));
+}
+
 void MGLineGroupManagerTreeItem::OnGroupCreated(int groupId)
 {
     if (m_model == nullptr || IgnoresNotices())

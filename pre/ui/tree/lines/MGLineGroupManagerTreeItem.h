@@ -81,6 +81,8 @@ public:
     void OnModelReloaded() override;
     void OnDataChanged() override;
     void OnError(int code, const std::string& text) override;
+    // An import's remark (what a DXF import passed over) becomes a log line.
+    void OnNotice(const std::string& text) override;
     void OnGroupCreated(int groupId) override;
 
 protected:

@@ -2,6 +2,7 @@
 #include "MGGeoManagerTreeItem.h"
 
 #include "CustomIconStyle.h"
+#include "DxfEntities.h"
 #include "FileBytes.h"
 #include "FormatFiles.h"
 #include "GeometryExchange.h"
@@ -209,23 +210,23 @@ void MGGeoManagerTreeItem::ImportDXFSegments(const QString& path)
         return;
     std::vector<double> segments;
     PreFormats::SegmentParseError error;
-    if (!PreFormats::ReadGeometryDxf(text, segments, &error))
+    PreFormats::DxfImportReport report;
+    if (!PreFormats::ReadGeometryDxf(text, segments, &error, &report))
     {
         if (!error.reason.empty())
             ReportUnreadable(path, error.line, error.reason);
         return;
     }
-    if (segments.size() < 4)
-        return;
-    const std::vector<double> merged = PreFormats::MergeImportedSegments(segments);
+    const std::vector<double> merged = PreFormats::MergeImportedSegments(segments, &report.zeroLength);
     if (merged.empty())
     {
         if (MGProjectWidget* project = GetProjectWidget())
-            project->Prompt().Warning("提示", "线数目未增加，数据文件无效。");
+            project->Prompt().Warning("提示", "线数目未增加，数据文件无效。" + BracketedReport(report));
         return;
     }
     const std::vector<float> values(merged.begin(), merged.end());
     new MGGeoSegemnetTreeItem(this, MakeUniqueChildName(this, QFileInfo(path).baseName()), ToFloats(values));
+    LogDxfReport(path, report);
 }
 
 void MGGeoManagerTreeItem::ImportGeoLineSegments(const QString& path)
@@ -275,16 +276,15 @@ void MGGeoManagerTreeItem::ImportDXFPolygons(const QString& path)
         return;
     std::vector<double> segments;
     PreFormats::SegmentParseError error;
-    if (!PreFormats::ReadGeometryDxf(text, segments, &error))
+    PreFormats::DxfImportReport report;
+    if (!PreFormats::ReadGeometryDxf(text, segments, &error, &report))
     {
         if (!error.reason.empty())
             ReportUnreadable(path, error.line, error.reason);
         return;
     }
-    if (segments.size() < 4)
-        return;
     const std::vector<PreFormats::GeoPolygonRings> polygons =
-        PreFormats::PolygonsFromSegments(PreFormats::MergeImportedSegments(segments));
+        PreFormats::PolygonsFromSegments(PreFormats::MergeImportedSegments(segments, &report.zeroLength));
     const QString base = QFileInfo(path).baseName();
     for (const PreFormats::GeoPolygonRings& polygon : polygons)
     {
@@ -293,4 +293,18 @@ void MGGeoManagerTreeItem::ImportDXFPolygons(const QString& path)
             rings << ToFloats(ring);
         new MGGeoPolygonTreeItem(this, MakeUniqueChildName(this, base), rings);
     }
+    LogDxfReport(path, report);
+}
+
+std::string MGGeoManagerTreeItem::BracketedReport(const PreFormats::DxfImportReport& report)
+{
+    return report.Empty() ? std::string() : "（" + report.Text() + "）";
+}
+
+void MGGeoManagerTreeItem::LogDxfReport(const QString& path, const PreFormats::DxfImportReport& report)
+{
+    if (report.Empty())
+        return;
+    if (MGProjectWidget* project = GetProjectWidget())
+        emit project->SendMessage(path + QStringLiteral(": ") + QString::fromStdString(report.Text()));
 }

@@ -14,6 +14,10 @@
 #include <memory>
 
 class CustomIconStyle;
+namespace PreFormats
+{
+struct DxfImportReport;
+}
 class QMenu;
 
 // The first free child name of the node: the text itself, else text2, text3, ...
@@ -61,6 +65,9 @@ private:
     // The file's bytes, or false (a file that cannot be opened is named in the debug log).
     bool ReadFile(const QString& path, std::string& text, const char* cannotOpen);
     void ReportUnreadable(const QString& path, std::size_t line, const std::string& reason);
+    // What a DXF import passed over: in brackets after a warning, or as a log line after an import.
+    static std::string BracketedReport(const PreFormats::DxfImportReport& report);
+    void LogDxfReport(const QString& path, const PreFormats::DxfImportReport& report);
 
     std::unique_ptr<CustomIconStyle> m_menuStyle; // outlives the menu
     std::unique_ptr<QMenu> m_menu;

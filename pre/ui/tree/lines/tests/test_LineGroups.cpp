@@ -3,6 +3,7 @@
 
 #include "CPreJoint.h"
 #include "LineGroupKinds.h"
+#include "SegmentImport.h"
 #include "MGFixedLineTreeItem.h"
 #include "MGJointTreeItem.h"
 #include "TreeDialogParts.h"
@@ -16,8 +17,10 @@
 #include <QFile>
 #include <QVector3D>
 
+#include <cstdlib>
 #include <fstream>
 #include <set>
+#include <sys/wait.h>
 
 namespace
 {
@@ -163,6 +166,57 @@ TEST_P(LineGroupTest, ImportNamesTheGroupInTreeAndStore)
     EXPECT_EQ(ChildTexts(manager), QStringList({W("", "2"), W("", "3")}));
     EXPECT_NE(Item(1)->GroupId(), groups[0].first);
     EXPECT_TRUE(Boxes().empty());
+}
+
+// DXF drawings that ezdxf writes in four versions import through "导入": the group holds the
+// drawing's lines and chords, the skipped kinds and dropped records are logged, a drawing without
+// a readable line is refused with a box.
+TEST_P(LineGroupTest, ImportReadsEzdxfDrawingsAndLogsWhatItPassedOver)
+{
+    const std::string dir = QDir(temp.path()).path().toStdString();
+    const int status = std::system(("/usr/bin/python3 " VOREX_DXF_MAKE_SCRIPT " " + dir).c_str());
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    ASSERT_EQ(status, 0);
+    QStringList logged;
+    QObject::connect(&project, &MGProjectWidget::SendMessage, [&logged](const QString& text) { logged << text; });
+
+    // The drawing's lines without the zero-length one, then the arc's 12 and the circle's 36 chords.
+    std::vector<double> expected = {1, 2, 3, 4, 0, 0, 0.5, -0.86602540378443871, 0.5, 0.86602540378443871, 0, 0,
+                                    20, 0, 24, 0, 24, 0, 24, 4, 24, 4, 20, 4, 20, 4, 20, 0};
+    PreFormats::AppendArcChords(0, 0, 1, 300, 60, expected);
+    PreFormats::AppendArcChords(10, 0, 2, 0, 360, expected);
+    for (const char* version : {"R12", "R2000", "R2010", "R2018"})
+    {
+        const std::string file = dir + "/drawing_" + version + ".dxf";
+        const int before = manager->childCount();
+        logged.clear();
+        prompt.QueueFileName(file);
+        Trigger(W("导入"));
+        ASSERT_EQ(manager->childCount(), before + 1) << version;
+        const std::vector<Seg> segs = Segs(before);
+        ASSERT_EQ(segs.size() * 4, expected.size()) << version;
+        for (std::size_t k = 0; k < segs.size(); ++k)
+        {
+            const double v[4] = {segs[k].x1, segs[k].y1, segs[k].x2, segs[k].y2};
+            for (int i = 0; i < 4; ++i)
+                EXPECT_NEAR(v[i], expected[4 * k + i], 1e-9) << version << " segment " << k;
+        }
+        const std::string skipped = std::string(version) == "R12" ? "TEXT 1个, POINT 1个, POLYLINE 1个"
+                                                                  : "TEXT 1个, POINT 1个, LWPOLYLINE 1个, SPLINE 1个";
+        EXPECT_EQ(logged, QStringList({QString::fromStdString(file + ": 未读取的图元: " + skipped +
+                                                              "；舍弃的记录: 长度为零的线段 1条")}))
+            << version;
+    }
+    EXPECT_TRUE(Boxes().empty());
+
+    const std::string none = TempPath("only_text.dxf");
+    std::ofstream(none) << "0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\nnote\n0\nENDSEC\n0\nEOF\n";
+    const int before = manager->childCount();
+    prompt.QueueFileName(none);
+    Trigger(W("导入"));
+    EXPECT_EQ(manager->childCount(), before);
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"C 错误 文件数据错误:" + none + ": 没有可读取的线段（未读取的图元: TEXT 1个）"});
 }
 
 TEST_P(LineGroupTest, SelectionEditsTouchCheckedGroupsOnlyAndRedrawEachOnce)
