@@ -153,16 +153,21 @@ void CRecordingView::AddRenderObject(QVariantMap& properties)
     ++adds;
     properties.insert(QStringLiteral("RenderId"), m_nextId++);
     ++m_counts[properties.value(QStringLiteral("Kind")).toString()];
+    drawn[properties.value(QStringLiteral("RenderId")).toInt()] = properties;
 }
 
-void CRecordingView::UpdateRenderObject(QVariantMap&)
+void CRecordingView::UpdateRenderObject(QVariantMap& properties)
 {
     ++updates;
+    const auto it = drawn.find(properties.value(QStringLiteral("RenderId")).toInt());
+    if (it != drawn.end())
+        it->second = properties;
 }
 
 void CRecordingView::RemoveRenderObject(QVariantMap& properties)
 {
     ++removes;
+    drawn.erase(properties.value(QStringLiteral("RenderId")).toInt());
     --m_counts[properties.value(QStringLiteral("Kind")).toString()];
 }
 

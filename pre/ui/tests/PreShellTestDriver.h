@@ -68,6 +68,8 @@ public:
     int adds = 0;
     int updates = 0;
     int removes = 0;
+    // The map each live drawing was last given, by its "RenderId": what the view would draw.
+    std::map<int, QVariantMap> drawn;
 
 private:
     std::map<QString, int> m_counts;

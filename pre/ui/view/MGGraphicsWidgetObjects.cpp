@@ -209,19 +209,26 @@ void MGGraphicsWidget::AddRenderObject(QVariantMap& itemData)
         return;
     const int kind = itemData.value(QStringLiteral("GeoShowType")).toInt();
     int id = -1;
+    // A new item starts with the view's look; an item in its own look (a saved one drawn again,
+    // say on reopening the project) keeps the colours and widths it was given and is drawn so.
+    const bool custom = itemData.value(QStringLiteral("UseCustomShow")).toInt() != 0;
     if (CreatesDrawable(kind)) {
         id = m_nextRenderObjectId++;
-        WriteCreationStyle(itemData, m_settings, kind);
+        if (!custom)
+            WriteCreationStyle(itemData, m_settings, kind);
         itemData.insert(QStringLiteral("RenderObjectId"), id);
         m_liveIds[id] = kind;
-        if (kind <= 8)
+        if (kind <= 8 && !custom)
             m_globalStyle[kind].insert(id);
     }
     const QVariantMap item = itemData; // shared, not copied: the data is only read
-    m_view->RunWithContext([this, item, kind, id] {
+    m_view->RunWithContext([this, item, kind, id, custom] {
         const bool hadData = m_view->HasRenderData();
-        if (id >= 0)
+        if (id >= 0) {
             AddDrawable(item, kind, id);
+            if (custom)
+                UpdateDrawable(item, kind);
+        }
         if (!hadData && m_view->HasRenderData())
             m_view->FitModelToView();
         if (Whole(m_settings, "ShowedPhysicalQuantity") >= 2) {

@@ -36,8 +36,9 @@ PanelFrameSettings FreeGroupSettings()
     settings.keepViewState = true;
     // The ids of the group's own conditions always name what the store holds now: a restore
     // keeps them, so its apply removes, updates or creates exactly the conditions that exist.
+    // The check box owns the shown state "GeoShow": an undo must not show a hidden group.
     settings.restoreKeeps = {QStringLiteral("FixedLineBCId"), QStringLiteral("MovableLineBCId"),
-                             QStringLiteral("JointBCId")};
+                             QStringLiteral("JointBCId"), QStringLiteral("GeoShow")};
     return settings;
 }
 

@@ -28,6 +28,8 @@ PanelFrameSettings SettingsOf(const GroupPanelKind& kind)
     settings.strongFocus = kind.strongFocus;
     settings.applyBeforeNewSnapshot = kind.applyBeforeNewSnapshot;
     settings.marking = PanelFrameSettings::Marking::None;
+    // The check box owns the shown state: an undo must not show a group the user has hidden since.
+    settings.restoreKeeps = {QStringLiteral("GeoShow")};
     return settings;
 }
 

@@ -27,6 +27,8 @@ PanelFrameSettings MovableLineSettings()
 {
     PanelFrameSettings settings;
     settings.marking = PanelFrameSettings::Marking::None; // the panel marks its own fields
+    // The check box owns the shown state: an undo must not show a group the user has hidden since.
+    settings.restoreKeeps = {QStringLiteral("GeoShow")};
     return settings;
 }
 

@@ -438,13 +438,18 @@ void MGDiskDDASolverPropertyWidget::OnFieldOutputItemChanged(QListWidgetItem* ch
     WriteFieldOutput();
 }
 
-void MGDiskDDASolverPropertyWidget::WriteFieldOutput()
+QList<int> MGDiskDDASolverPropertyWidget::ShownFieldOutput() const
 {
     QList<int> ids;
     for (int k = 1; k <= kOutputCount; ++k)
         if (OutputSupported(k - 1) && m_fieldOutput->item(k)->checkState() == Qt::Checked)
             ids.append(k - 1);
-    WriteKey(QStringLiteral("FieldOutput"), QVariant::fromValue(ids));
+    return ids;
+}
+
+void MGDiskDDASolverPropertyWidget::WriteFieldOutput()
+{
+    WriteKey(QStringLiteral("FieldOutput"), QVariant::fromValue(ShownFieldOutput()));
 }
 
 void MGDiskDDASolverPropertyWidget::OnGroupItemChanged(QListWidget* list, QListWidgetItem* changed)
@@ -461,7 +466,7 @@ void MGDiskDDASolverPropertyWidget::OnGroupItemChanged(QListWidget* list, QListW
     WriteGroupIds(list);
 }
 
-void MGDiskDDASolverPropertyWidget::WriteGroupIds(QListWidget* list)
+QVariantMap MGDiskDDASolverPropertyWidget::ShownGroupIds(QListWidget* list) const
 {
     QList<int> first;
     QList<int> second;
@@ -475,15 +480,42 @@ void MGDiskDDASolverPropertyWidget::WriteGroupIds(QListWidget* list)
         else
             first.append(entry->data(Qt::UserRole).toInt());
     }
+    QVariantMap keys;
     if (list == m_diskList)
     {
-        WriteKey(QStringLiteral("DiskRegularGroupId"), QVariant::fromValue(first));
-        WriteKey(QStringLiteral("DiskFreeGroupId"), QVariant::fromValue(second));
+        keys.insert(QStringLiteral("DiskRegularGroupId"), QVariant::fromValue(first));
+        keys.insert(QStringLiteral("DiskFreeGroupId"), QVariant::fromValue(second));
     }
     else
     {
-        WriteKey(list == m_fixedList ? QStringLiteral("FixedLineGroupId") : QStringLiteral("MovableLineGroupId"),
-                 QVariant::fromValue(first));
+        keys.insert(list == m_fixedList ? QStringLiteral("FixedLineGroupId") : QStringLiteral("MovableLineGroupId"),
+                    QVariant::fromValue(first));
+    }
+    return keys;
+}
+
+void MGDiskDDASolverPropertyWidget::WriteGroupIds(QListWidget* list)
+{
+    const QVariantMap keys = ShownGroupIds(list);
+    for (auto it = keys.constBegin(); it != keys.constEnd(); ++it)
+        WriteKey(it.key(), it.value());
+}
+
+void MGDiskDDASolverPropertyWidget::SetTreeItem(MGTreeItemBase* item)
+{
+    SolverPanelBase::SetTreeItem(item);
+    if (item == nullptr || SolverItem() == nullptr)
+        return;
+    // The map is stored as shown, so the export writes what the panel shows: the supported
+    // quantities with the bond rule applied, and only the ids of groups that exist (none without
+    // groups). Like the clamped spin boxes, this is no edit: the project is not marked.
+    QVariantMap& map = item->GetProperties();
+    map.insert(QStringLiteral("FieldOutput"), QVariant::fromValue(ShownFieldOutput()));
+    for (QListWidget* list : {m_diskList, m_fixedList, m_movableList})
+    {
+        const QVariantMap keys = ShownGroupIds(list);
+        for (auto it = keys.constBegin(); it != keys.constEnd(); ++it)
+            map.insert(it.key(), it.value());
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <array>
 
@@ -35,6 +36,9 @@ public:
     // Output quantities the solver settings take.
     static bool OutputSupported(int quantity);
 
+    // Loads the item, then stores the outputs as shown ("FieldOutput" and the output group ids).
+    void SetTreeItem(MGTreeItemBase* item) override;
+
     void ExportTaskFile();
 
 protected:
@@ -54,9 +58,13 @@ private:
     void OnGroupOutputChanged(QComboBox* combo, QListWidget* list, const char* key);
     void OnFieldOutputItemChanged(QListWidgetItem* changed);
     void OnGroupItemChanged(QListWidget* list, QListWidgetItem* changed);
+    // The output group keys of the list as its checked entries give them.
+    QVariantMap ShownGroupIds(QListWidget* list) const;
     void WriteGroupIds(QListWidget* list);
     void FillGroupList(QListWidget* list, const QStringList& groups, int textsPerGroup,
                        const QList<int>& regular, const QList<int>& free);
+    // The checked supported quantities, ascending.
+    QList<int> ShownFieldOutput() const;
     void WriteFieldOutput();
     MGDiskDDASolverTreeItem* SolverItem() const;
 

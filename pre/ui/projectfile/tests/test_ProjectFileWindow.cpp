@@ -38,6 +38,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QVector3D>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -162,6 +163,21 @@ TEST_F(ProjectFileWindow, StateTableAndSavedProjectReadsBackWhole)
     EXPECT_EQ(root.text(0), QStringLiteral("模型(*)"));
     BuildProject();
     EXPECT_TRUE(project.IsModified()); // first change
+    // Every geometry item but the last in its own look, as its panel's Save leaves it.
+    const QVector3D face(0.25f, 0.5f, 0.75f), edge(0.125f, 0.375f, 0.625f);
+    const int custom = manager.childCount() - 1;
+    ASSERT_GE(custom, 5);
+    for (int i = 0; i < custom; ++i)
+    {
+        MGTreeItemBase* item = manager.GetChildNode(i);
+        QVariantMap& map = item->GetProperties();
+        map.insert(QStringLiteral("UseCustomShow"), 1);
+        if (map.contains(QStringLiteral("CustomFaceColor")))
+            map.insert(QStringLiteral("CustomFaceColor"), QVariant::fromValue(face));
+        map.insert(QStringLiteral("CustomLineColor"), QVariant::fromValue(edge));
+        map.insert(QStringLiteral("CustomLineWidth"), 2.5 + i);
+        item->ApplyProperties();
+    }
     const QString p = Path(QStringLiteral("p.VX2D"));
     ASSERT_TRUE(SaveAs(Path(QStringLiteral("p")))); // typed without the suffix
     EXPECT_EQ(project.GetProjectPath(), p);
@@ -188,6 +204,17 @@ TEST_F(ProjectFileWindow, StateTableAndSavedProjectReadsBackWhole)
     EXPECT_EQ(MapDiff(Maps(&manager), geoMaps), QStringList());
     EXPECT_EQ(MapDiff(Maps(root.GetSolverManager()), solverMaps), QStringList());
     EXPECT_EQ(root.GetProperties(), settings);
+    // The reopened items look as saved: their own colours and widths, not the view's.
+    ASSERT_EQ(manager.childCount(), custom + 1);
+    for (int i = 0; i < custom; ++i)
+    {
+        const QVariantMap& map = manager.GetChildNode(i)->GetProperties();
+        EXPECT_EQ(map.value(QStringLiteral("UseCustomShow")).toInt(), 1) << i;
+        EXPECT_EQ(map.value(QStringLiteral("CustomLineColor")).value<QVector3D>(), edge) << i;
+        EXPECT_EQ(map.value(QStringLiteral("CustomLineWidth")).toDouble(), 2.5 + i) << i;
+        if (map.contains(QStringLiteral("CustomFaceColor")))
+            EXPECT_EQ(map.value(QStringLiteral("CustomFaceColor")).value<QVector3D>(), face) << i;
+    }
     EXPECT_EQ(Boxes(CScriptedPrompt::Kind::Information).back(), "提示|导入成功！");
     EXPECT_TRUE(driver.LogLines().last().endsWith(QStringLiteral("已成功从:") + p + QStringLiteral("导入数据")));
 }

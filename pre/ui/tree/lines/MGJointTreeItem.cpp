@@ -51,6 +51,7 @@ void MGJointTreeItem::ApplyProperties()
         Model()->GetJointStore().SetGroupProperties(GroupId(), map.value(QStringLiteral("YoungModulus")).toDouble(),
                                                     map.value(QStringLiteral("FrictionFactor")).toDouble(),
                                                     map.value(QStringLiteral("JointWidth")).toDouble() * 0.001);
+    UpdateDrawing();
     if (MGProjectWidget* project = GetProjectWidget())
         project->UpdateItemInView(this);
 }

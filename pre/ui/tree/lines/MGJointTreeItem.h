@@ -16,7 +16,8 @@ public:
 
     void UpdateJointGroup() { UpdateGroup(); }
     // The panel's hook: the three parameters go to every joint of the group (width in metres);
-    // the item is redrawn, its map keeps what the panel wrote.
+    // the drawing is rebuilt from the store and redrawn, the parameter keys keep what the panel
+    // wrote.
     void ApplyProperties() override;
 
 protected:

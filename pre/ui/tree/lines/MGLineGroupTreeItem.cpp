@@ -76,11 +76,27 @@ bool MGLineGroupTreeItem::TakesPartInSelections() const
     return checkState(0) == Qt::Checked;
 }
 
+std::vector<const CPreLineSegment*> MGLineGroupTreeItem::Elements() const
+{
+    if (m_model == nullptr)
+        return {};
+    return m_kind.store.groupElements(*m_model, m_groupId);
+}
+
 void MGLineGroupTreeItem::UpdateGroup()
 {
-    std::vector<const CPreLineSegment*> elements;
-    if (m_model != nullptr)
-        elements = m_kind.store.groupElements(*m_model, m_groupId);
+    const std::vector<const CPreLineSegment*> elements = Elements();
+    WriteElementKeys(elements);
+    UpdateKindKeys(elements);
+}
+
+void MGLineGroupTreeItem::UpdateDrawing()
+{
+    WriteElementKeys(Elements());
+}
+
+void MGLineGroupTreeItem::WriteElementKeys(const std::vector<const CPreLineSegment*>& elements)
+{
     QVariantMap& map = GetProperties();
     map.insert(QString::fromUtf8(m_kind.countKey), static_cast<int>(elements.size()));
     double xmin = 1e30, ymin = 1e30, xmax = -1e30, ymax = -1e30;
@@ -101,7 +117,6 @@ void MGLineGroupTreeItem::UpdateGroup()
     map.insert(QStringLiteral("RangeYmin"), ymin);
     map.insert(QStringLiteral("RangeYmax"), ymax);
     map.insert(QStringLiteral("VertData"), QVariant::fromValue(vertices));
-    UpdateKindKeys(elements);
 }
 
 void MGLineGroupTreeItem::OnRename()

@@ -34,6 +34,10 @@ public:
 
     // Refreshes the statistics keys from the store (count, ranges, "VertData", the kind's keys).
     void UpdateGroup();
+    // Refreshes only what the view draws and the panel shows of the elements (count, ranges,
+    // "VertData"), leaving the kind's keys as the panel wrote them: a restore from an undo
+    // snapshot, which holds no "VertData", must still leave the group drawn as the store holds it.
+    void UpdateDrawing();
 
     void OnRename();
     virtual void OnExport();
@@ -45,8 +49,12 @@ protected:
     // The kind's own keys from the group's elements (ascending id, possibly none).
     virtual void UpdateKindKeys(const std::vector<const CPreLineSegment*>& elements) { (void)elements; }
     CPreModel* Model() const { return m_model; }
+    // The group's elements in the store (ascending id, possibly none).
+    std::vector<const CPreLineSegment*> Elements() const;
 
 private:
+    void WriteElementKeys(const std::vector<const CPreLineSegment*>& elements);
+
     const CLineGroupKind& m_kind;
     MGLineGroupManagerTreeItem* m_manager = nullptr;
     CPreModel* m_model = nullptr;

@@ -231,6 +231,40 @@ TEST_F(PreViewObjects, BookkeepingOverEveryKind)
     EXPECT_EQ(Stores().diskMaterialGroups.size(), 1u);
 }
 
+// An item in its own look (a saved one drawn again, as on reopening a project) keeps its colours
+// and width and is drawn with them from its add; it stays out of the global-style sets.
+TEST_F(PreViewObjects, AnItemInItsOwnLookKeepsItWhenAdded)
+{
+    REQUIRE_GL();
+    const QVector3D face(0.25f, 0.5f, 0.75f), edge(0.125f, 0.375f, 0.625f);
+    QVariantMap polygon = ItemOfKind(0);
+    polygon.insert("UseCustomShow", 1);
+    polygon.insert("CustomFaceColor", QVariant::fromValue(face));
+    polygon.insert("CustomLineColor", QVariant::fromValue(edge));
+    polygon.insert("CustomLineWidth", 3.5);
+    QVariantMap segments = ItemOfKind(1);
+    segments.insert("UseCustomShow", 1);
+    segments.insert("CustomLineColor", QVariant::fromValue(edge));
+    segments.insert("CustomLineWidth", 4.5);
+    const QVariantMap savedPolygon = polygon, savedSegments = segments;
+    widget->AddRenderObject(polygon);
+    widget->AddRenderObject(segments);
+    for (const char* key : {"UseCustomShow", "CustomFaceColor", "CustomLineColor", "CustomLineWidth"}) {
+        EXPECT_EQ(polygon.value(key), savedPolygon.value(key)) << key;
+        EXPECT_EQ(segments.value(key), savedSegments.value(key)) << key;
+    }
+    const int p = polygon.value("RenderObjectId").toInt(), s = segments.value("RenderObjectId").toInt();
+    const GL2DSimplePolygon& drawnPolygon = *Stores().polygons.at(p);
+    EXPECT_TRUE(drawnPolygon.GetPolygonFillColor() == glm::vec3(0.25f, 0.5f, 0.75f));
+    EXPECT_TRUE(drawnPolygon.GetPolygonEdgeColor() == glm::vec3(0.125f, 0.375f, 0.625f));
+    EXPECT_FLOAT_EQ(drawnPolygon.GetPolygonEdgeWidth(), 3.5f);
+    const VOREX2DView::GL2DSimpleSegment& drawnSegments = *Stores().segmentSets.at(s);
+    EXPECT_TRUE(drawnSegments.GetSegmentColor() == glm::vec3(0.125f, 0.375f, 0.625f));
+    EXPECT_FLOAT_EQ(drawnSegments.GetLineWidth(), 4.5f);
+    EXPECT_EQ(InAnyGlobalSet(p), 0);
+    EXPECT_EQ(InAnyGlobalSet(s), 0);
+}
+
 TEST_F(PreViewObjects, UpdateAppliesStyleChoices)
 {
     REQUIRE_GL();

@@ -2,10 +2,15 @@
 // item, edit, Save, Undo, Redo; check the item's map, the model's stores and the view.
 #include "PreShellTestDriver.h"
 
+#include "CPreBolt.h"
+#include "CPreBoltStoreImpl.h"
 #include "CPreBondStoreImpl.h"
 #include "CPreDiskStoreImpl.h"
 #include "CPreModel.h"
+#include "CPreModelContext.h"
+#include "CPreMovableLine.h"
 #include "ColorComboBox.h"
+#include "DiskTreeData.h"
 #include "GroupOverviewPanels.h"
 #include "GroupPanels.h"
 #include "MGModelTreeItem.h"
@@ -18,6 +23,7 @@
 #include "lines/MGFixedLineTreeItem.h"
 #include "lines/MGJointTreeItem.h"
 #include "lines/MGLineGroupManagerTreeItem.h"
+#include "lines/bolts/MGBoltTreeItem.h"
 #include "materials/MGMaterialManagerTreeItem.h"
 #include "materials/MGMaterialTreeItem.h"
 #include "top/MGBoltManagerTreeItem.h"
@@ -643,5 +649,108 @@ TEST_F(GroupPanels, TwoEntrySchemes)
         EXPECT_EQ(map.value("UseCustomShow").toInt(), 0);
         EXPECT_EQ(map.value(c.colourKey).value<QVector3D>(), QVector3D(0.5f, 0.25f, 0.125f));
         EXPECT_FALSE(colour->isEnabled());
+    }
+}
+
+namespace
+{
+// The drawing data of line elements as a fresh rebuild gives it: x1, y1, x2, y2, selected.
+template <class TElement>
+QList<float> LineDrawing(const std::vector<TElement*>& elements)
+{
+    QList<float> floats;
+    for (const TElement* e : elements)
+        floats << float(e->X1) << float(e->Y1) << float(e->X2) << float(e->Y2) << (e->Selected != 0 ? 1.0f : 0.0f);
+    return floats;
+}
+} // namespace
+
+// Every group panel kind through Save → Undo → Redo → Undo, its box toggled before each step as
+// the user may: after each step the view draws the group exactly as a fresh rebuild from the
+// stores gives it, and shows it as its box says.
+TEST_F(GroupPanels, UndoAndRedoKeepTheDrawingAndTheShownStateOfEveryGroupKind)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<MGTreeItemBase*()> group;
+        std::function<QList<float>(MGTreeItemBase*)> rebuilt;
+    };
+    auto groupId = [](MGTreeItemBase* item) { return item->GetProperties().value(QStringLiteral("GroupId")).toInt(); };
+    const std::vector<Case> cases = {
+        {"disk material group", [this] { return DiskGroup({0, 0, 1, 3, 0, 1}); },
+         [&](MGTreeItemBase* g) { return ComputeDiskGroupStatistics(*model, false, groupId(g)).vertData; }},
+        {"disk free group",
+         [this] {
+             CPreDiskStore& disks = model->GetDiskStore();
+             const int material = disks.AddMaterialGroup("自由组颗粒");
+             const std::vector<int> ids{disks.AddDisk(10, 0, 1, material), disks.AddDisk(12, 0, 1, material)};
+             const int free = disks.AddFreeGroup("自由组");
+             disks.AddDisksToFreeGroup(ids, free);
+             return root->GetDiskSetTop()->GetFreeGroupNode()->AddGroupItem(QStringLiteral("自由组"), free);
+         },
+         [&](MGTreeItemBase* g) { return ComputeDiskGroupStatistics(*model, true, groupId(g)).vertData; }},
+        {"bond group", [this] { return BondGroup(); },
+         [&](MGTreeItemBase* g) { return ComputeBondGroupStatistics(*model, groupId(g)).vertData; }},
+        {"fixed line", [this] { return FixedLine(); },
+         [&](MGTreeItemBase* g) { return LineDrawing(model->GetFixedLineStore().GetFixedLinesOfGroup(groupId(g))); }},
+        {"movable line", [this] { return LineGroup(root->GetMovableLineManager()); },
+         [&](MGTreeItemBase* g) {
+             return LineDrawing(model->GetMovableLineStore().GetMovableLinesOfGroup(groupId(g)));
+         }},
+        {"joint", [this] { return Joint(); },
+         [&](MGTreeItemBase* g) { return LineDrawing(model->GetJointStore().GetJointsOfGroup(groupId(g))); }},
+        {"rock bolt", [this] { return LineGroup(root->GetBoltManager()); },
+         [&](MGTreeItemBase* g) { return LineDrawing(model->GetBoltStore().GetBoltsOfGroup(groupId(g))); }},
+        {"history bolt group",
+         [this] {
+             CPreOldBolt bolt;
+             bolt.StateValues[3] = 1, bolt.StateValues[4] = 2, bolt.StateValues[5] = 3, bolt.StateValues[6] = 4;
+             model->GetContext()->bolts->AppendOldBolt(bolt);
+             return new MGOldBoltTreeItem(root->GetBoltManager());
+         },
+         [&](MGTreeItemBase*) {
+             QList<float> floats;
+             for (double value : model->GetBoltStore().GetOldBoltData())
+                 floats << float(value);
+             return floats;
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MGTreeItemBase* group = c.group();
+        ASSERT_NE(Select(group), nullptr);
+        auto panel = [this] { return dynamic_cast<MGPropertyPanelFrame*>(
+                                  driver->Window().findChild<MGDock*>(QStringLiteral("属性窗口"))->Content()); };
+        auto matchesRebuild = [&](const char* step) {
+            SCOPED_TRACE(step);
+            const QVariantMap& map = group->GetProperties();
+            const auto drawn = view.drawn.find(map.value(QStringLiteral("RenderId")).toInt());
+            ASSERT_NE(drawn, view.drawn.end());
+            const QList<float> rebuilt = c.rebuilt(group);
+            EXPECT_FALSE(rebuilt.isEmpty());
+            EXPECT_EQ(drawn->second.value(QStringLiteral("VertData")).value<QList<float>>(), rebuilt);
+            EXPECT_EQ(map.value(QStringLiteral("VertData")).value<QList<float>>(), rebuilt);
+            const bool ticked = group->checkState(0) == Qt::Checked;
+            EXPECT_EQ(map.value(QStringLiteral("GeoShow")).toBool(), ticked);
+            EXPECT_EQ(drawn->second.value(QStringLiteral("GeoShow")).toBool(), ticked);
+        };
+        panel()->ToolButtonSave()->click();
+        matchesRebuild("save");
+        const struct
+        {
+            Qt::CheckState box;
+            bool undo;
+            const char* name;
+        } steps[] = {{Qt::Unchecked, true, "undo"}, {Qt::Checked, false, "redo"}, {Qt::Unchecked, true, "undo again"}};
+        for (const auto& step : steps)
+        {
+            group->setCheckState(0, step.box);
+            (step.undo ? panel()->ToolButtonUndo() : panel()->ToolButtonRedo())->click();
+            matchesRebuild(step.name);
+        }
+        EXPECT_EQ(group->GetUndoStack().index(), 0);
+        EXPECT_EQ(Boxes(), std::vector<std::string>{});
     }
 }

@@ -2,8 +2,11 @@
 // press the panel's buttons.
 #include "PreShellTestDriver.h"
 
+#include "CDataStream.h"
+#include "CPreDiskDDASolverSettings.h"
 #include "CPreModel.h"
 #include "DrawerWidget.h"
+#include "FileBytes.h"
 #include "MGMessageWidget.h"
 #include "MGProjectWidget.h"
 #include "StringCellTableModel.h"
@@ -20,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDebug>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -33,6 +37,9 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -228,6 +235,75 @@ TEST_F(SolverPanelsTest, DDAOutputsFollowTheirRulesAndSkipUnsupportedQuantities)
     }
 }
 
+// The output names a written task carries (after the two version texts).
+std::set<std::string> TaskOutputs(const QString& path)
+{
+    std::vector<char> bytes;
+    std::string error;
+    std::set<std::string> names;
+    if (!ReadFileBytes(path.toStdString(), bytes, error))
+    {
+        ADD_FAILURE() << error;
+        return names;
+    }
+    CDataStream task;
+    task.Assign(std::move(bytes));
+    std::string version;
+    EXPECT_TRUE(task.ReadString(version) && task.ReadString(version) && task.Read(names));
+    return names;
+}
+
+// For every stored list, the outputs the panel shows are those the exported task carries, and
+// the map holds what is shown: the checked quantities and the ids of the checked groups.
+TEST_F(SolverPanelsTest, DDAPanelShowsTheOutputsTheTaskCarries)
+{
+    CPreModel& model = *project->GetModel();
+    CPreDiskStore& disks = model.GetDiskStore();
+    const int rock = disks.AddMaterialGroup("rock");
+    disks.AddDisk(0, 0, 0.5, rock);
+    disks.SetMaterialGroupMaterial(rock, model.GetDiskMaterialStore().AddMaterial("m"));
+    project->GetRootItem()->GetDiskSetTop()->GetMaterialGroupNode()->AddGroupItem(QStringLiteral("rock"), rock);
+    MGDiskDDASolverTreeItem* item = NewDDAItem();
+    const QList<int> storedLists[] = {
+        {},           {5},           {4},
+        {6},          {4, 5},        {2},
+        {10, 11, 12, 13},            {9, 0, 5, 5},
+        {-1, 99, 14}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13},
+    };
+    const auto& names = CPreDiskDDASolverSettings::FieldOutputNames();
+    int exported = 0;
+    for (const QList<int>& stored : storedLists)
+    {
+        SCOPED_TRACE(QDebug::toString(stored).toStdString());
+        QVariantMap& map = item->GetProperties();
+        map.insert("FieldOutput", QVariant::fromValue(stored));
+        map.insert("DiskRegularGroupId", QVariant::fromValue(QList<int>{rock + 100, rock}));
+        map.insert("FixedLineGroupId", QVariant::fromValue(QList<int>{7})); // no fixed-line group exists
+        auto* panel = Select<MGDiskDDASolverPropertyWidget>(item);
+        ASSERT_NE(panel, nullptr);
+        auto* outputs = Find<QListWidget>(panel, "listWidgetFieldOutput");
+        std::set<std::string> shown{CPreDiskDDASolverSettings::kBasicData};
+        QList<int> ticked;
+        for (int k = 1; k < outputs->count(); ++k)
+            if (outputs->item(k)->checkState() == Qt::Checked)
+            {
+                shown.insert(names[static_cast<std::size_t>(k - 1)]);
+                ticked << k - 1;
+            }
+        EXPECT_EQ(Ints(map.value("FieldOutput")), ticked);
+        EXPECT_EQ(Ints(map.value("DiskRegularGroupId")), QList<int>{rock});
+        EXPECT_EQ(Ints(map.value("FixedLineGroupId")), QList<int>{});
+
+        const QString path = folder.filePath(QStringLiteral("task%1.Sol2").arg(++exported));
+        driver.Prompt().QueueFileName(path.toStdString());
+        Find<QPushButton>(panel, "pushButtonExport")->click();
+        EXPECT_EQ(TaskOutputs(path), shown);
+    }
+    for (const CScriptedPrompt::Record& record : driver.Prompt().Messages())
+        EXPECT_NE(record.title, "错误") << record.text;
+}
+
 TEST_F(SolverPanelsTest, DDAViewStateAndGroupLists)
 {
     CPreDiskStore& disks = project->GetModel()->GetDiskStore();
@@ -268,8 +344,9 @@ TEST_F(SolverPanelsTest, DDAViewStateAndGroupLists)
     EXPECT_EQ(Ints(item->GetProperties().value("DiskFreeGroupId")), QList<int>{});
     list->item(3)->setCheckState(Qt::Checked);
     EXPECT_EQ(Ints(item->GetProperties().value("DiskFreeGroupId")), QList<int>{loose});
-    // No line group: the line lists stay empty and their keys keep what they hold.
+    // No line group: the line lists stay empty and so do their keys.
     EXPECT_EQ(Find<QListWidget>(panel, "listWidgetFixedLineSelect")->count(), 0);
+    EXPECT_EQ(Ints(item->GetProperties().value("FixedLineGroupId")), QList<int>{});
     Find<QComboBox>(panel, "comboBoxDiskSelect")->setCurrentIndex(1);
     EXPECT_EQ(item->GetProperties().value("DiskOutput").toInt(), 1);
 }

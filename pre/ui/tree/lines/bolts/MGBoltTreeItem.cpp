@@ -171,6 +171,9 @@ void MGBoltTreeItem::ApplyProperties()
 {
     if (Model() != nullptr)
         Model()->GetBoltStore().SetGroupMaterial(GroupId(), GetProperties().value(QStringLiteral("MatId")).toInt());
+    // The store sends no notice for a material; the drawing is rebuilt here (a restored
+    // snapshot holds no "VertData").
+    UpdateDrawing();
     if (MGProjectWidget* project = GetProjectWidget())
         project->UpdateItemInView(this);
 }
@@ -228,6 +231,7 @@ void MGOldBoltTreeItem::ShowContextMenu(const QPoint& globalPos)
 
 void MGOldBoltTreeItem::ApplyProperties()
 {
+    UpdateOldBoltGroup();
     if (MGProjectWidget* project = GetProjectWidget())
         project->UpdateItemInView(this);
 }

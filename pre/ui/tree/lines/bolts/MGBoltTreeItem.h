@@ -19,7 +19,8 @@ public:
     MGBoltTreeItem(MGBoltManagerTreeItem* parent, const QString& name, int groupId);
 
     void UpdateBoltGroup() { UpdateGroup(); }
-    // The group takes "MatId"; the display keys reach the view. The map is not refreshed.
+    // The group takes "MatId"; the drawing is rebuilt from the store and, with the display keys,
+    // reaches the view. "MatId" keeps what the panel wrote.
     void ApplyProperties() override;
     void OnExport() override {}
 
@@ -38,7 +39,8 @@ public:
     void ShowContextMenu(const QPoint& globalPos) override;
     void OnCheckStateChanged() override { ShowByCheckState(); }
     QString GetTypeName() const override { return QStringLiteral("锚杆"); }
-    // There is no group: only the display keys reach the view.
+    // There is no group: the drawing is rebuilt from the carried-over bolts and reaches the view
+    // with the display keys.
     void ApplyProperties() override;
 
     void UpdateOldBoltGroup();
