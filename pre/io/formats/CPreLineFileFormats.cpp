@@ -145,22 +145,26 @@ void ImportLineFile(const std::filesystem::path& path, CPreModelContext* context
     const std::string_view text(bytes.data(), bytes.size());
     bool found = false;
     SegmentParseError error;
-    const std::vector<double> segments =
-        kind == LineFileKind::DXF ? ParseDXFSegments(text, found, &error) : ParseGeoLineSegments(text, found, &error);
+    SegmentImportDrops drops;
+    const std::vector<double> segments = kind == LineFileKind::DXF ? ParseDXFSegments(text, found, &error)
+                                                                   : ParseGeoLineSegments(text, found, &error, &drops);
     if (error.line != 0)
     {
         ReportBadContent(*store, path, error.line, error.reason);
         return;
     }
-    if (segments.size() < 4)
-        return;
-    // The merge keeps only finite segments of positive length, which the store accepts.
-    const int groupId = store->GetOrAddGroup(Kind::NewGroupName(*store));
-    if (groupId < 0)
-        return;
-    for (std::size_t k = 0; k + 4 <= segments.size(); k += 4)
-        Kind::Add(*store, segments.data() + k, groupId);
-    store->NotifyGroupCreated(groupId);
+    if (segments.size() >= 4)
+    {
+        // The merge keeps only finite segments of positive length, which the store accepts.
+        const int groupId = store->GetOrAddGroup(Kind::NewGroupName(*store));
+        if (groupId < 0)
+            return;
+        for (std::size_t k = 0; k + 4 <= segments.size(); k += 4)
+            Kind::Add(*store, segments.data() + k, groupId);
+        store->NotifyGroupCreated(groupId);
+    }
+    ReportDroppedRecords(*store, path,
+                         {{drops.shortLines, "行数字不足4个的数据"}, {drops.droppedSegments, "条两端点重合或坐标无效的线段"}});
 }
 
 template <class TElement>

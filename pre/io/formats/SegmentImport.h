@@ -47,9 +47,18 @@ DxfValueStatus ParseDxfValue(std::string_view line, double& value);
 // least one complete line or circle record was read.
 std::vector<double> ParseDXFSegments(std::string_view text, bool& found, SegmentParseError* error = nullptr);
 
+// What a segment parser left out of its text.
+struct SegmentImportDrops
+{
+    int shortLines = 0;      // data lines with fewer than four numbers
+    int droppedSegments = 0; // zero-length or non-finite segments (MergeImportedSegments)
+};
+
 // One segment from the first four numbers of each data line (lines starting with # or ; and empty
-// lines skipped), merged. found is true once the text was read to its end.
-std::vector<double> ParseGeoLineSegments(std::string_view text, bool& found, SegmentParseError* error = nullptr);
+// lines skipped), merged. found is true once the text was read to its end. drops, when given,
+// receives what was left out.
+std::vector<double> ParseGeoLineSegments(std::string_view text, bool& found, SegmentParseError* error = nullptr,
+                                         SegmentImportDrops* drops = nullptr);
 
 // Appends the chords of a circle record (angles in degrees, counter-clockwise from start to end).
 // A span that is not a number, or one above 720 degrees (more than kMaxArcChords chords), gives
