@@ -2,6 +2,7 @@
 #include "MGTreeItemBase.h"
 
 #include "CDialogRunner.h"
+#include "FormatFiles.h"
 #include "IPrompt.h"
 #include "MGProjectWidget.h"
 #include "ReNameDialog.h"
@@ -282,12 +283,17 @@ void MGTreeItemBase::ShowByCheckState()
         project->UpdateItemInView(this);
 }
 
+// Besides the critical box of code -1, an import's notice (PreFormats::kImportNoticeCode: what a
+// file's import left out) becomes a line in the message window.
 void MGTreeItemBase::ShowStoreError(int code, const std::string& text)
 {
-    if (code != -1)
+    MGProjectWidget* project = GetProjectWidget();
+    if (project == nullptr)
         return;
-    if (MGProjectWidget* project = GetProjectWidget())
+    if (code == -1)
         project->Prompt().Critical(QObject::tr("错误").toStdString(), text);
+    else if (code == PreFormats::kImportNoticeCode)
+        emit project->SendMessage(QString::fromStdString(text));
 }
 
 void MGTreeItemBase::ExecContextMenu(QMenu& menu, const QPoint& globalPos)

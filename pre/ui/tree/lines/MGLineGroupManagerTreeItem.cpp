@@ -8,6 +8,7 @@
 #include "CPreLineSegment.h"
 #include "CPreModel.h"
 #include "CustomIconStyle.h"
+#include "FormatFiles.h"
 #include "IPrompt.h"
 #include "MGExportDialog.h"
 #include "MGGeoSelectDialog.h"
@@ -493,7 +494,8 @@ void MGLineGroupManagerTreeItem::OnError(int code, const std::string& text)
 {
     if (IgnoresNotices())
         return;
-    ++m_errorsDuringCall;
+    if (code != PreFormats::kImportNoticeCode)
+        ++m_errorsDuringCall;
     if (code == -1)
         m_errorShownDuringCall = true;
     ShowStoreError(code, text);
