@@ -59,7 +59,11 @@ void ImportDiskFile(const std::filesystem::path& path, CPreModelContext* context
         return;
     }
     if (content.xyr.empty())
+    {
+        ReportDroppedRecords(disks, path,
+                             {{content.shortLines, "行数字不足3个的数据"}, {content.unreadTail ? 1 : 0, "段不完整的末尾数据"}});
         return;
+    }
     CPreBondStoreImpl* bonds = context->bonds;
 
     std::vector<int> ids;
@@ -71,14 +75,21 @@ void ImportDiskFile(const std::filesystem::path& path, CPreModelContext* context
     std::unordered_set<std::uint64_t> seen;
     kept.reserve(content.bonds.size());
     seen.reserve(content.bonds.size());
+    int invalidBonds = 0;
+    int repeatedBonds = 0;
     for (const auto& [i, j] : content.bonds)
     {
         if (i < 0 || j < 0 || i >= diskCount || j >= diskCount || i == j)
+        {
+            ++invalidBonds;
             continue;
+        }
         const int a = std::min(ids[i], ids[j]);
         const int b = std::max(ids[i], ids[j]);
         if (seen.insert(CPreBondStore::MakeBondKey(a, b)).second)
             kept.emplace_back(a, b);
+        else
+            ++repeatedBonds;
     }
 
     NotifyFirstObserverGroupCreated(disks, diskGroupId);
@@ -91,6 +102,11 @@ void ImportDiskFile(const std::filesystem::path& path, CPreModelContext* context
         if (!bonds->IsHeld())
             bonds->NotifyGroupCreated(bondGroupId);
     }
+    ReportDroppedRecords(disks, path,
+                         {{content.shortLines, "行数字不足3个的数据"},
+                          {content.unreadTail ? 1 : 0, "段不完整的末尾数据"},
+                          {invalidBonds, "个颗粒序号无效的粘结"},
+                          {repeatedBonds, "个重复的粘结"}});
 }
 
 // Text exports: the header line, then one line per disk.

@@ -147,30 +147,41 @@ void ImportLineFile(const std::filesystem::path& path, CPreModelContext* context
     bool found = false;
     SegmentParseError error;
     DxfImportReport report;
+    SegmentImportDrops drops;
     const bool dxf = kind == LineFileKind::DXF;
     const std::vector<double> segments =
-        dxf ? ParseDXFSegments(text, found, &error, &report) : ParseGeoLineSegments(text, found, &error);
+        dxf ? ParseDXFSegments(text, found, &error, &report) : ParseGeoLineSegments(text, found, &error, &drops);
     if (!error.reason.empty())
     {
         ReportBadContent(*store, path, error.line, error.reason);
         return;
     }
-    if (segments.size() < 4)
+    // A DXF file whose every record was passed over is refused with what was passed over.
+    if (dxf && segments.size() < 4)
     {
-        // A DXF file whose every record was passed over is refused with what was passed over.
-        if (dxf)
-            ReportBadContent(*store, path, 0, DxfNoLineText(report));
+        ReportBadContent(*store, path, 0, DxfNoLineText(report));
         return;
     }
-    // The merge keeps only finite segments of positive length, which the store accepts.
-    const int groupId = store->GetOrAddGroup(Kind::NewGroupName(*store));
-    if (groupId < 0)
-        return;
-    for (std::size_t k = 0; k + 4 <= segments.size(); k += 4)
-        Kind::Add(*store, segments.data() + k, groupId);
-    store->NotifyGroupCreated(groupId);
-    if (!report.Empty())
-        store->NotifyNotice(PathText(path) + ": " + report.Text());
+    if (segments.size() >= 4)
+    {
+        // The merge keeps only finite segments of positive length, which the store accepts.
+        const int groupId = store->GetOrAddGroup(Kind::NewGroupName(*store));
+        if (groupId < 0)
+            return;
+        for (std::size_t k = 0; k + 4 <= segments.size(); k += 4)
+            Kind::Add(*store, segments.data() + k, groupId);
+        store->NotifyGroupCreated(groupId);
+    }
+    if (dxf)
+    {
+        if (!report.Empty())
+            store->NotifyNotice(PathText(path) + ": " + report.Text());
+    }
+    else
+    {
+        ReportDroppedRecords(*store, path,
+                             {{drops.shortLines, "行数字不足4个的数据"}, {drops.droppedSegments, "条两端点重合或坐标无效的线段"}});
+    }
 }
 
 template <class TElement>

@@ -144,6 +144,57 @@ std::vector<CPreMovableLine> BuildMode4Records(const std::vector<double>& s, con
 
 // Modes 1, 2, 3 and 5: one record per segment, built by index in parallel so the list keeps the
 // file order at any thread count.
+// The mode of the mode line as CheckModeLine reads it, or 0 when it has none.
+int LeadingMode(const MLFileContent& content)
+{
+    if (!content.hasModeLine || content.mode.empty() || content.modeLineOutOfRange)
+        return 0;
+    const double first = content.mode[0];
+    return first > -2147483649.0 && first < 2147483648.0 ? static_cast<int>(first) : 0;
+}
+
+bool AllModeValuesFinite(const std::vector<CPreMovableLine>& records)
+{
+    for (const CPreMovableLine& r : records)
+        for (double v : r.ModeParameter)
+            if (!std::isfinite(v))
+                return false;
+    return true;
+}
+
+// The mode line a record is written with: its mode, ",", and the values the mode uses.
+std::string ModeLineOf(const CPreMovableLine& line)
+{
+    std::string text = std::to_string(line.MoveMode);
+    text += ',';
+    std::vector<int> slots;
+    switch (line.MoveMode)
+    {
+    case 1:
+    case 2:
+        slots = {0, 1, 2};
+        break;
+    case 3:
+        slots = {0, 1, 2, 3, 4, 5};
+        break;
+    case 4:
+        slots = {0, 3};
+        break;
+    case 5:
+        slots = {0, 1, 2, 3};
+        break;
+    default:
+        break;
+    }
+    for (std::size_t k = 0; k < slots.size(); ++k)
+    {
+        if (k > 0)
+            text += ',';
+        AppendFixed17(text, line.ModeParameter[static_cast<std::size_t>(slots[k])]);
+    }
+    return text;
+}
+
 std::vector<CPreMovableLine> BuildRecords(const std::vector<double>& s, int mode, const std::vector<double>& p)
 {
     const long long n = static_cast<long long>(s.size() / 4);
@@ -190,7 +241,14 @@ int DropZeroLength(std::vector<double>& s)
 MLFileContent ReadMLText(std::string_view text, bool warn)
 {
     MLFileContent content;
-    ForEachTextLine(text, [&](std::string_view raw, std::size_t) {
+    const auto skipped = [&](std::size_t number, const char* reason) {
+        if (content.firstSkippedLine == 0)
+        {
+            content.firstSkippedLine = number;
+            content.firstSkippedReason = reason;
+        }
+    };
+    ForEachTextLine(text, [&](std::string_view raw, std::size_t number) {
         const std::string_view line = TrimSpaces(raw);
         if (line.empty() || line.front() == '#')
             return true;
@@ -237,11 +295,22 @@ MLFileContent ReadMLText(std::string_view text, bool warn)
             ++count;
         }
         if (bad)
+        {
+            ++content.badNumberLines;
+            skipped(number, "数字超出范围");
             return true;
+        }
         if (count >= 4)
+        {
             content.segments.insert(content.segments.end(), {v[0], v[1], v[2], v[3]});
-        else if (count > 0 && warn)
-            content.warnings.push_back("警告: 行中数字数量不足4个: " + std::string(line));
+        }
+        else if (count > 0)
+        {
+            ++content.shortLines;
+            skipped(number, "行中数字数量不足4个");
+            if (warn)
+                content.warnings.push_back("警告: 行中数字数量不足4个: " + std::string(line));
+        }
         return true;
     });
     return content;
@@ -265,6 +334,15 @@ void CPreMovableLineMLFileIO::Import(const std::filesystem::path& path, CPreMode
         EmitWarnings(content, 0);
         return;
     }
+    // Mode 4 pairs the n-th start position with the n-th end position by their place in the file:
+    // a line left out would shift every pair after it.
+    if (LeadingMode(content) == 4 && content.firstSkippedLine != 0)
+    {
+        EmitWarnings(content, 0);
+        ReportBadContent(store, path, content.firstSkippedLine,
+                         content.firstSkippedReason + "（移动模式4的起止位置按顺序成对，此行无法略去）");
+        return;
+    }
     int mode = 0;
     std::vector<double> p;
     const std::string failure = CheckModeLine(content, content.segments.size() / 4, mode, p);
@@ -286,6 +364,13 @@ void CPreMovableLineMLFileIO::Import(const std::filesystem::path& path, CPreMode
         records = BuildRecords(content.segments, mode, p);
     }
     EmitWarnings(content, dropped);
+    // Mode-4 velocities are position differences over the time span: a span of 1e-300 or
+    // coordinates near the double range overflow them.
+    if (!AllModeValuesFinite(records))
+    {
+        store.NotifyError(-1, (mode == 4 ? "可动线模式4参数设置错误" : "可动线模式错误:") + PathText(path));
+        return;
+    }
     if (records.empty())
         return;
     const int groupId = store.GetOrAddGroup(UniqueMovableLineGroupName(store));
@@ -297,6 +382,10 @@ void CPreMovableLineMLFileIO::Import(const std::filesystem::path& path, CPreMode
         return;
     }
     store.NotifyGroupCreated(groupId);
+    ReportDroppedRecords(store, path,
+                         {{content.badNumberLines, "行含超出范围数字的数据"},
+                          {content.shortLines, "行数字不足4个的数据"},
+                          {dropped, mode == 4 ? "对起止位置中有两端点重合的线段" : "条两端点重合的线段"}});
 }
 
 void CPreMovableLineMLFileIO::Export(const std::filesystem::path& path, CPreModelContext* context,
@@ -308,33 +397,20 @@ void CPreMovableLineMLFileIO::Export(const std::filesystem::path& path, CPreMode
     text.reserve(4096 + lines.size() * 180);
     AppendHeader(text);
     const CPreMovableLine& first = *lines.front();
-    text += std::to_string(first.MoveMode);
-    text += ',';
-    std::vector<int> slots;
-    switch (first.MoveMode)
+    // One mode line serves the whole file: every record must be written with the same one, or
+    // some would come back with another record's motion.
+    const std::string modeLine = ModeLineOf(first);
+    for (const CPreMovableLine* line : lines)
     {
-    case 1:
-    case 2:
-        slots = {0, 1, 2};
-        break;
-    case 3:
-        slots = {0, 1, 2, 3, 4, 5};
-        break;
-    case 4:
-        slots = {0, 3};
-        break;
-    case 5:
-        slots = {0, 1, 2, 3};
-        break;
-    default:
-        break;
+        if (ModeLineOf(*line) != modeLine)
+        {
+            context->movableLines->NotifyError(
+                -1, "所选可动线的移动模式或模式参数不止一种，一个ML文件只能保存一种移动模式，请按移动模式分组导出:" +
+                        PathText(path));
+            return;
+        }
     }
-    for (std::size_t k = 0; k < slots.size(); ++k)
-    {
-        if (k > 0)
-            text += ',';
-        AppendFixed17(text, first.ModeParameter[static_cast<std::size_t>(slots[k])]);
-    }
+    text += modeLine;
     text += "\n;\n";
     const auto appendSegment = [&](double x1, double y1, double x2, double y2) {
         text += '(';
@@ -375,6 +451,7 @@ void CPreFixedLineMLFileIO::Import(const std::filesystem::path& path, CPreModelC
     EmitWarnings(content, dropped);
     if (content.segments.empty())
         return;
+    const int badNumberLines = content.badNumberLines, shortLines = content.shortLines;
     const int groupId = store.GetOrAddGroup(UniqueFixedLineGroupName(store));
     if (groupId < 0)
         return;
@@ -384,6 +461,10 @@ void CPreFixedLineMLFileIO::Import(const std::filesystem::path& path, CPreModelC
         store.AddFixedLineToGroup(s[0], s[1], s[2], s[3], groupId);
     }
     store.NotifyGroupCreated(groupId);
+    ReportDroppedRecords(store, path,
+                         {{badNumberLines, "行含超出范围数字的数据"},
+                          {shortLines, "行数字不足4个的数据"},
+                          {dropped, "条两端点重合的线段"}});
 }
 
 void CPreFixedLineMLFileIO::Export(const std::filesystem::path& path, CPreModelContext* context,

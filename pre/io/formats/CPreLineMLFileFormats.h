@@ -3,9 +3,16 @@
 // neutral mode line and skips it when reading.
 //
 // Readers scan numbers with the geometry kernel's scanner. Segment lines with a number no double
-// holds give no segment (warning on standard error), zero-length segments are dropped with one
-// warning, and records are built into a list indexed by segment, so ids follow the file order at
-// any thread count. A refused file changes nothing and is reported through the kind's store.
+// holds or with fewer than four numbers give no segment, zero-length segments are dropped; the
+// movable-line reader writes a warning line for each to standard error, and both imports tell
+// the store's observers how many records they left out (ReportDroppedRecords). In a mode-4 file
+// such a line would pair the start and end positions wrongly, so the file is refused instead, as
+// is a mode-4 file whose velocities are not finite. Records are built into a list indexed by segment, so ids follow
+// the file order at any thread count. A refused file changes nothing and is reported through the
+// kind's store.
+//
+// The movable-line export writes one mode line for the whole file; records whose mode lines differ
+// (another mode, or other values) cannot share a file, and such an export is refused.
 #pragma once
 
 #include "CPreFileIOBase.h"
@@ -40,6 +47,12 @@ struct MLFileContent
     std::vector<double> mode;     // every number of the mode line
     std::vector<double> segments; // x1, y1, x2, y2 per usable segment line, file order
     std::vector<std::string> warnings; // for standard error, one line each
+    // Segment lines with numbers that gave no segment: a number no double holds, or fewer than
+    // four numbers. The first one's 1-based line and reason are kept.
+    int badNumberLines = 0;
+    int shortLines = 0;
+    std::size_t firstSkippedLine = 0;
+    std::string firstSkippedReason;
 };
 
 // Splits the text into the mode line and segment lines. With warn set (the movable-line reader)

@@ -55,6 +55,8 @@ bool DecodeDiskText(std::string_view text, DiskFileContent& content, std::size_t
         }
         if (count == 3)
             content.xyr.insert(content.xyr.end(), {v[0], v[1], v[2]});
+        else if (count > 0)
+            ++content.shortLines;
         return true;
     });
     return ok;
@@ -71,6 +73,7 @@ bool DecodeDisk2(const std::vector<char>& bytes, DiskFileContent& content, std::
     while (ReadDiskRecord(stream, content.xyr))
     {
     }
+    content.unreadTail = bytes.size() != content.xyr.size() / 3 * kDiskRecordBytes;
     return true;
 }
 

@@ -20,6 +20,8 @@ struct DiskFileContent
     std::vector<double> xyr;
     std::vector<std::pair<std::int32_t, std::int32_t>> bonds;
     bool hasBondBlock = false; // a bond count other than 0 was read
+    int shortLines = 0;        // .Disk: data lines with fewer than three numbers, left out
+    bool unreadTail = false;   // .Disk2: bytes after the last whole disk record, left out
 };
 
 // Decoders over the whole file. They allocate only for what the bytes hold. On refusal they

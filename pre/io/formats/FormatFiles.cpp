@@ -88,6 +88,28 @@ void ReportBadContent(CPreStoreImplBase& store, const std::filesystem::path& pat
     Report(store, text);
 }
 
+std::string DroppedRecordsText(const std::string& pathText, std::initializer_list<DroppedRecords> dropped)
+{
+    std::string parts;
+    for (const DroppedRecords& d : dropped)
+    {
+        if (d.count <= 0)
+            continue;
+        if (!parts.empty())
+            parts += "、";
+        parts += std::to_string(d.count) + d.what;
+    }
+    return parts.empty() ? std::string() : "导入" + pathText + "时略去了" + parts;
+}
+
+void ReportDroppedRecords(CPreStoreImplBase& store, const std::filesystem::path& path,
+                          std::initializer_list<DroppedRecords> dropped)
+{
+    const std::string text = DroppedRecordsText(PathText(path), dropped);
+    if (!text.empty())
+        store.NotifyNotice(text);
+}
+
 std::string_view TrimSpaces(std::string_view text)
 {
     const std::size_t first = text.find_first_not_of(' ');

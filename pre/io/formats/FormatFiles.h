@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstddef>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,20 @@ bool WriteExportFile(const std::filesystem::path& path, CPreStoreImplBase& store
 // line (1-based) when positive, then the reason.
 void ReportBadContent(CPreStoreImplBase& store, const std::filesystem::path& path, std::size_t line,
                       std::string_view reason);
+
+// Records an import left out, counted by reason: "3行数字不足4个的数据" is {3, "行数字不足4个的数据"}.
+struct DroppedRecords
+{
+    int count = 0;
+    const char* what = ""; // unit and reason, UTF-8
+};
+// Tells the store's observers (OnNotice, a line for the message window; dropped while the store is
+// held) what the import of the file left out: "导入" + path + "时略去了" and every non-zero count with its reason,
+// joined by "、". Nothing is sent when every count is zero.
+void ReportDroppedRecords(CPreStoreImplBase& store, const std::filesystem::path& path,
+                          std::initializer_list<DroppedRecords> dropped);
+// The same text, empty when every count is zero (for callers that show it themselves).
+std::string DroppedRecordsText(const std::string& pathText, std::initializer_list<DroppedRecords> dropped);
 
 // Appends the double with 17 significant digits in the shorter of fixed and exponent form, as
 // %.17g writes it, whatever the process locale.

@@ -254,9 +254,11 @@ bool ReadGeometryDxf(std::string_view text, std::vector<double>& segments, Segme
     return true;
 }
 
-bool ReadGeoLine(std::string_view text, std::vector<double>& segments, SegmentParseError* error)
+bool ReadGeoLine(std::string_view text, std::vector<double>& segments, SegmentParseError* error, int* shortLines)
 {
     segments.clear();
+    if (shortLines)
+        *shortLines = 0;
     bool failed = false;
     ForEachTextLine(text, [&](std::string_view line, std::size_t number) {
         const std::string_view trimmed = TrimLineBlanks(line);
@@ -283,6 +285,8 @@ bool ReadGeoLine(std::string_view text, std::vector<double>& segments, SegmentPa
         }
         if (count >= 4)
             segments.insert(segments.end(), {v[0], v[1], v[2], v[3]});
+        else if (count > 0 && shortLines)
+            ++*shortLines;
         return true;
     });
     if (failed)
@@ -353,9 +357,11 @@ bool BuildPolygon(const std::vector<BlockLine>& block, GeoPolygonRings& rings, b
 
 } // namespace
 
-bool ReadGeoPolygons(std::string_view text, std::vector<GeoPolygonRings>& polygons, SegmentParseError* error)
+bool ReadGeoPolygons(std::string_view text, std::vector<GeoPolygonRings>& polygons, SegmentParseError* error,
+                     int* droppedBlocks)
 {
     polygons.clear();
+    int dropped = 0;
     bool inBlock = false;
     bool unreadable = false;
     std::vector<BlockLine> block;
@@ -379,10 +385,15 @@ bool ReadGeoPolygons(std::string_view text, std::vector<GeoPolygonRings>& polygo
         }
         inBlock = false;
         if (block.size() < 4)
+        {
+            ++dropped;
             return true;
+        }
         GeoPolygonRings rings;
         if (BuildPolygon(block, rings, unreadable, error))
             polygons.push_back(std::move(rings));
+        else
+            ++dropped;
         return !unreadable;
     });
     if (unreadable)
@@ -390,10 +401,23 @@ bool ReadGeoPolygons(std::string_view text, std::vector<GeoPolygonRings>& polygo
         polygons.clear();
         return false;
     }
+    if (inBlock)
+        ++dropped; // still open at the end
+    if (droppedBlocks)
+        *droppedBlocks = dropped;
     return true;
 }
 
-std::vector<GeoPolygonRings> PolygonsFromSegments(const std::vector<double>& segments)
+std::string ArrangementDropsText(const std::string& pathText, const Geometry2D::ArrangementDropCounts& drops)
+{
+    return DroppedRecordsText(pathText, {{drops.discardedWalks, "条无法闭合的环路"},
+                                         {drops.droppedLoops, "个无效的环路"},
+                                         {drops.refusedEdgeGroups, "组重叠后无法取舍的边"},
+                                         {drops.innerLoopsWithoutContainer, "个找不到所属多边形的孔洞"}});
+}
+
+std::vector<GeoPolygonRings> PolygonsFromSegments(const std::vector<double>& segments,
+                                                  Geometry2D::ArrangementDropCounts* drops)
 {
     using namespace Geometry2D;
     PlanarGraph2D graph = PlanarGraph2D::CreateUnbounded();
@@ -409,6 +433,8 @@ std::vector<GeoPolygonRings> PolygonsFromSegments(const std::vector<double>& seg
     for (const EdgeLoop& loop : graph.SearchLoop(graph.edges))
         graph.ClassificationLoop(loop);
     graph.BuildRegions();
+    if (drops)
+        *drops = graph.DropCounts();
     std::vector<GeoPolygonRings> polygons;
     polygons.reserve(graph.regions.size());
     for (const Region2D& region : graph.regions)

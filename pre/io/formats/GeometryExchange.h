@@ -13,6 +13,10 @@
 #include <string_view>
 #include <vector>
 
+namespace Geometry2D {
+struct ArrangementDropCounts;
+}
+
 namespace PreFormats {
 
 // ---- writers: numbers as %g with six significant digits, whatever the process locale ----
@@ -52,23 +56,32 @@ bool ReadGeometryDxf(std::string_view text, std::vector<double>& segments, Segme
 
 // One segment from the first four numbers of every data line (empty lines and lines starting with
 // '#' or ';' skipped), not merged. False only when the file is unreadable; an empty result with
-// true means no line held four numbers.
-bool ReadGeoLine(std::string_view text, std::vector<double>& segments, SegmentParseError* error = nullptr);
+// true means no line held four numbers. shortLines, when given, counts the data lines with one to
+// three numbers, which give nothing.
+bool ReadGeoLine(std::string_view text, std::vector<double>& segments, SegmentParseError* error = nullptr,
+                 int* shortLines = nullptr);
 
 // One polygon per valid block: rings of float x, y pairs, ring 0 the outer boundary. A block with
 // fewer than four lines, still open at the end, with a vertex line of fewer than two numbers, a
 // ring line of fewer than three distinct indices or with an index the parser cannot represent, or
 // naming a vertex the block lacks, is dropped; the other blocks stay. Ring indices are used in
 // ascending order. False only when the file is unreadable (a vertex number no double holds).
+// droppedBlocks, when given, counts the blocks dropped.
 using GeoPolygonRings = std::vector<std::vector<float>>;
 bool ReadGeoPolygons(std::string_view text, std::vector<GeoPolygonRings>& polygons,
-                     SegmentParseError* error = nullptr);
+                     SegmentParseError* error = nullptr, int* droppedBlocks = nullptr);
 
 // The polygons a DXF drawing encloses: the merged segments (x1, y1, x2, y2 each) put into the
 // kernel's unbounded arrangement, each used in both directions; one polygon per region in the
 // kernel's order, its outer loop first, then its holes, each ring the start points of its edges
-// rounded to float. Open line work gives nothing.
-std::vector<GeoPolygonRings> PolygonsFromSegments(const std::vector<double>& segments);
+// rounded to float. Open line work gives nothing. drops, when given, receives what the arrangement
+// left out (walks it could not close, loops and overlapping edges it refused, holes it lost).
+std::vector<GeoPolygonRings> PolygonsFromSegments(const std::vector<double>& segments,
+                                                  Geometry2D::ArrangementDropCounts* drops = nullptr);
+
+// The arrangement's drop counts as the import's notice text ("导入" + path + "时略去了" ...), empty
+// when nothing was dropped.
+std::string ArrangementDropsText(const std::string& pathText, const Geometry2D::ArrangementDropCounts& drops);
 
 // Removes spaces, tabs and carriage returns at both ends.
 std::string_view TrimLineBlanks(std::string_view text);

@@ -91,11 +91,13 @@ std::vector<double> ParseDXFSegments(std::string_view text, bool& found, Segment
     return merged;
 }
 
-std::vector<double> ParseGeoLineSegments(std::string_view text, bool& found, SegmentParseError* error)
+std::vector<double> ParseGeoLineSegments(std::string_view text, bool& found, SegmentParseError* error,
+                                         SegmentImportDrops* drops)
 {
     found = false;
     std::vector<double> segments;
     bool failed = false;
+    SegmentImportDrops counted;
     ForEachTextLine(text, [&](std::string_view line, std::size_t number) {
         const std::string_view trimmed = TrimSpaces(line);
         if (trimmed.empty() || trimmed.front() == '#' || trimmed.front() == ';')
@@ -118,12 +120,17 @@ std::vector<double> ParseGeoLineSegments(std::string_view text, bool& found, Seg
         }
         if (count == 4)
             segments.insert(segments.end(), {v[0], v[1], v[2], v[3]});
+        else if (count > 0)
+            ++counted.shortLines;
         return true;
     });
     if (failed)
         return {};
     found = true;
-    return MergeImportedSegments(segments);
+    std::vector<double> merged = MergeImportedSegments(segments, &counted.droppedSegments);
+    if (drops)
+        *drops = counted;
+    return merged;
 }
 
 std::vector<double> MergeImportedSegments(const std::vector<double>& segments, int* dropped)

@@ -29,9 +29,18 @@ struct DxfImportReport;
 std::vector<double> ParseDXFSegments(std::string_view text, bool& found, SegmentParseError* error = nullptr,
                                      DxfImportReport* report = nullptr);
 
+// What a segment parser left out of its text.
+struct SegmentImportDrops
+{
+    int shortLines = 0;      // data lines with fewer than four numbers
+    int droppedSegments = 0; // zero-length or non-finite segments (MergeImportedSegments)
+};
+
 // One segment from the first four numbers of each data line (lines starting with # or ; and empty
-// lines skipped), merged. found is true once the text was read to its end.
-std::vector<double> ParseGeoLineSegments(std::string_view text, bool& found, SegmentParseError* error = nullptr);
+// lines skipped), merged. found is true once the text was read to its end. drops, when given,
+// receives what was left out.
+std::vector<double> ParseGeoLineSegments(std::string_view text, bool& found, SegmentParseError* error = nullptr,
+                                         SegmentImportDrops* drops = nullptr);
 
 // Appends the chords of a circle or arc (angles in degrees). The arc runs counter-clockwise from
 // start to end: an end below the start lies one turn further (300 to 60 spans 120 degrees through

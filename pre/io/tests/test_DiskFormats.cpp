@@ -66,15 +66,25 @@ TEST_F(FormatTest, DiskTextImport)
     EXPECT_EQ(s.diskGroups[0].second, "DiskRegularGroup1");
     const int g = s.diskGroups[0].first;
     EXPECT_EQ(s.disks, (std::vector<DiskRow>{{1, 2, 0.5, g}, {3, 4, 0.25, g}}));
-    // Only the material-group observer hears of the new group.
-    EXPECT_EQ(diskGroupsObserver.log, (std::vector<std::string>{"GroupCreated " + std::to_string(g)}));
-    EXPECT_TRUE(freeGroupsObserver.log.empty());
+    // Only the material-group observer hears of the new group; every observer hears of the line
+    // "1,2", left out.
+    const std::string leftOut = "Notice 导入" + Path("a.Disk").string() + "时略去了1行数字不足3个的数据";
+    EXPECT_EQ(diskGroupsObserver.log, (std::vector<std::string>{"GroupCreated " + std::to_string(g), leftOut}));
+    EXPECT_EQ(freeGroupsObserver.log, (std::vector<std::string>{leftOut}));
 
     // The post-processor's layout, with blanks after the commas.
     WriteBytes(Path("b.Disk"), "(0.500000000000000, -1.250000000000000), 0.010000000000000\n");
     model.GetDiskStore().ImportFile(Path("b.Disk"));
     EXPECT_EQ(Snapshot(model).disks.back(), DiskRow(0.5, -1.25, 0.01, g + 1));
     EXPECT_EQ(Snapshot(model).diskGroups.back().second, "DiskRegularGroup2");
+
+    // Lines with fewer than three numbers are left out and told once, after the group.
+    diskGroupsObserver.log.clear();
+    WriteBytes(Path("short.Disk"), "1 2 0.5\n3 4\n7\n5 6 0.5\n");
+    model.GetDiskStore().ImportFile(Path("short.Disk"));
+    EXPECT_EQ(Snapshot(model).disks.size(), 5u);
+    ASSERT_EQ(diskGroupsObserver.log.size(), 2u);
+    EXPECT_EQ(diskGroupsObserver.log[1], "Notice 导入" + Path("short.Disk").string() + "时略去了2行数字不足3个的数据");
 }
 
 TEST_F(FormatTest, DiskAndSphereExportsRoundTrip)
@@ -125,8 +135,11 @@ TEST_F(FormatTest, Disk2RoundTripAndEdges)
     }
 
     WriteBytes(Path("b.Disk2"), bytes.substr(0, 30)); // one disk and three stray bytes
+    diskGroupsObserver.log.clear();
     model.GetDiskStore().ImportFile(Path("b.Disk2"));
     EXPECT_EQ(Snapshot(model).disks.size(), 11u);
+    ASSERT_EQ(diskGroupsObserver.log.size(), 2u);
+    EXPECT_EQ(diskGroupsObserver.log[1], "Notice 导入" + Path("b.Disk2").string() + "时略去了1段不完整的末尾数据");
     const ModelSnapshot before = Snapshot(model);
     std::string wrongTag = bytes;
     wrongTag[0] = 2;
@@ -145,8 +158,11 @@ TEST_F(FormatTest, DiskC2BondRecords)
     EXPECT_EQ(s.bondGroups[0].second, "BondGroup1");
     const int firstId = model.GetContext()->disks->GetDisks().begin()->first;
     EXPECT_EQ(s.bonds, (std::vector<std::tuple<int, int, int>>{{firstId, firstId + 1, s.bondGroups[0].first}}));
-    EXPECT_EQ(diskGroupsObserver.log.size(), 1u);
-    EXPECT_TRUE(freeGroupsObserver.log.empty());
+    // The self-bond, the repeated pair and the one naming a sixth disk are left out and told.
+    ASSERT_EQ(diskGroupsObserver.log.size(), 2u);
+    EXPECT_EQ(diskGroupsObserver.log[1],
+              "Notice 导入" + Path("a.DiskC2").string() + "时略去了2个颗粒序号无效的粘结、1个重复的粘结");
+    EXPECT_EQ(freeGroupsObserver.log, (std::vector<std::string>{diskGroupsObserver.log[1]}));
     const std::vector<std::string> bondNotice = {"GroupCreated " + std::to_string(s.bondGroups[0].first)};
     EXPECT_EQ(bondObserverA.log, bondNotice);
     EXPECT_EQ(bondObserverB.log, bondNotice);

@@ -1,6 +1,7 @@
 // The geometry exchange files: golden writer texts, the readers' rules, round trips and hostile
 // input.
 #include "GeometryExchange.h"
+#include "PlanarGraph2D.h"
 
 #include <gtest/gtest.h>
 
@@ -302,4 +303,34 @@ TEST(GeometryExchangeDxf, PolygonsFromDrawnLines)
     EXPECT_EQ(PolygonsFromSegments(square(0, 1)).size(), 1u);
     EXPECT_TRUE(PolygonsFromSegments({0, 0, 1, 0, 1, 0, 1, 1}).empty()); // open line work
     EXPECT_TRUE(PolygonsFromSegments({}).empty());
+}
+
+// The geometry readers count what they leave out, for the import's message: GeoLine lines with one
+// to three numbers, GeoPolygon blocks dropped, and what the arrangement could not use.
+TEST(GeometryExchangeDrops, ReadersCountWhatTheyLeaveOut)
+{
+    std::vector<double> segments;
+    int shortLines = -1;
+    ASSERT_TRUE(ReadGeoLine("0 0 1 1\n1 2 3\n;\n7\n# 1\n2 2 3 3 4\n", segments, nullptr, &shortLines));
+    EXPECT_EQ(segments.size(), 8u);
+    EXPECT_EQ(shortLines, 2);
+
+    std::vector<GeoPolygonRings> polygons;
+    int dropped = -1;
+    const std::string good = "*PolygonStart\nv 0 0\nv 1 0\nv 1 1\nl 0,1,2\n*PolygonEnd\n";
+    const std::string tooShort = "*PolygonStart\nv 0 0\nl 0,1,2\n*PolygonEnd\n";
+    const std::string badIndex = "*PolygonStart\nv 0 0\nv 1 0\nv 1 1\nl 0,1,7\n*PolygonEnd\n";
+    ASSERT_TRUE(ReadGeoPolygons(good + tooShort + badIndex + good + "*PolygonStart\nv 0 0\n", polygons, nullptr, &dropped));
+    EXPECT_EQ(polygons.size(), 2u);
+    EXPECT_EQ(dropped, 3);
+
+    Geometry2D::ArrangementDropCounts drops;
+    drops.droppedLoops = 5;
+    const std::vector<double> square = {0, 0, 1, 0, 1, 0, 1, 1, 1, 1, 0, 1, 0, 1, 0, 0};
+    ASSERT_EQ(PolygonsFromSegments(square, &drops).size(), 1u);
+    EXPECT_EQ(drops.discardedWalks + drops.droppedLoops + drops.refusedEdgeGroups + drops.innerLoopsWithoutContainer, 0);
+    EXPECT_EQ(ArrangementDropsText("p.dxf", drops), "");
+    drops.discardedWalks = 2;
+    drops.innerLoopsWithoutContainer = 1;
+    EXPECT_EQ(ArrangementDropsText("p.dxf", drops), "导入p.dxf时略去了2条无法闭合的环路、1个找不到所属多边形的孔洞");
 }

@@ -143,6 +143,25 @@ TYPED_TEST(LineFormatTest, ExportsMatchTheLayoutsAndReadBack)
     EXPECT_EQ(this->Impl().ListGroups().size(), groups + 1);
 }
 
+// What a GeoLine import leaves out is told once, with the reasons, after the group it made.
+TYPED_TEST(LineFormatTest, GeoLineImportTellsWhatItLeftOut)
+{
+    this->WriteBytes(this->Path("a.GeoLine"), "0 0 1 0\n2 2 2 2\n1 2 3\n5 5 5 5\n;\n7\n0 1 1 1\n");
+    this->Store().ImportFile(this->Path("a.GeoLine"));
+    const int g = this->NewestGroup();
+    ASSERT_GE(g, 0);
+    EXPECT_EQ(this->Coordinates(g), (std::vector<double>{0, 0, 1, 0, 0, 1, 1, 1}));
+    EXPECT_EQ(this->observer.log,
+              (std::vector<std::string>{"GroupCreated " + std::to_string(g),
+                                        "Notice 导入" + this->Path("a.GeoLine").string() +
+                                            "时略去了2行数字不足4个的数据、2条两端点重合或坐标无效的线段"}));
+    // A clean file tells nothing more.
+    this->observer.log.clear();
+    this->WriteBytes(this->Path("b.GeoLine"), "0 0 1 0\n");
+    this->Store().ImportFile(this->Path("b.GeoLine"));
+    EXPECT_EQ(this->observer.log.size(), 1u);
+}
+
 TYPED_TEST(LineFormatTest, RefusedAndUnreadableFilesChangeNothing)
 {
     const auto groups = this->Impl().ListGroups();
@@ -157,6 +176,7 @@ TYPED_TEST(LineFormatTest, RefusedAndUnreadableFilesChangeNothing)
     EXPECT_EQ(this->observer.log,
               (std::vector<std::string>{"Error -1 文件数据错误:" + this->Path("bad.GeoLine").string() + " 第2行: 数字超出范围",
                                         "Error -1 文件数据错误:" + this->Path("bad.dxf").string() + " 第8行: 数值行中没有数字",
+                                        "Notice 导入" + this->Path("zero.GeoLine").string() + "时略去了1条两端点重合或坐标无效的线段",
                                         "Error -1 文件数据错误:" + this->Path("none.dxf").string() + ": 没有可读取的线段",
                                         "Error -1 无法打开文件:" + this->Path("missing.GeoLine").string()}));
 

@@ -16,6 +16,7 @@ class Log : public VOREXPreObserver
 {
 public:
     void OnError(int code, const std::string& text) override { log.push_back("Error " + std::to_string(code) + " " + text); }
+    void OnNotice(const std::string& text) override { log.push_back("Notice " + text); }
     void OnGroupCreated(int groupId) override { log.push_back("GroupCreated " + std::to_string(groupId)); }
     std::vector<std::string> log;
 };
@@ -253,4 +254,86 @@ TEST_F(MLFormatTest, PreparedRecordsAreAddedAllOrNothing)
     EXPECT_EQ(members[1]->GroupId, g);
     // Derived velocities: mode 2 moves against the displacement first, (1, 0) / 0.5.
     EXPECT_DOUBLE_EQ(std::abs(members[1]->EndVelocity1X), 2.0);
+}
+
+// Mode 4 pairs start and end positions by their place in the file, and its velocities are
+// position differences over the time span: a line left out, or a span that makes them overflow,
+// would store a motion the file does not describe. Such files are refused and change nothing.
+TEST_F(MLFormatTest, Mode4RefusesFilesItWouldMisread)
+{
+    const std::string path = Path("a.ML").string();
+    const std::string pairing = "（移动模式4的起止位置按顺序成对，此行无法略去）";
+    const struct
+    {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"4,0,1e-300\n0 0 1 0\n1e10 0 1.1e10 0\n", "Error -1 可动线模式4参数设置错误" + path},
+        {"4,0,1\n-1e308 0 1 0\n1e308 0 1 0\n", "Error -1 可动线模式4参数设置错误" + path},
+        {"4,1,3\n0 0 1 0\n1 2 3\n5 5 6 5\n2 4 3 4\n5 9 6 11\n",
+         "Error -1 文件数据错误:" + path + " 第3行: 行中数字数量不足4个" + pairing},
+        {"4,1,3\n0 0 1 0\n5 5 6 5\n(1e999,0),(1,1)\n2 4 3 4\n5 9 6 11\n",
+         "Error -1 文件数据错误:" + path + " 第4行: 数字超出范围" + pairing},
+    };
+    for (const auto& c : cases)
+    {
+        movableLog.log.clear();
+        ::testing::internal::CaptureStderr();
+        ImportMovable(c.text);
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(Movable().ListGroups().empty()) << c.text;
+        EXPECT_EQ(movableLog.log, (std::vector<std::string>{c.message})) << c.text;
+    }
+}
+
+// Every ML import tells the store's observers what it left out, after the group it made.
+TEST_F(MLFormatTest, ImportsTellWhatTheyLeftOut)
+{
+    ::testing::internal::CaptureStderr();
+    ImportMovable("1,1,0,1\n0 0 1 0\n1 2 3\n2 2 2 2\n(1e999,0),(1,1)\n");
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(NewestMovable().size(), 1u);
+    ASSERT_EQ(movableLog.log.size(), 2u);
+    EXPECT_EQ(movableLog.log[1], "Notice 导入" + Path("a.ML").string() +
+                                     "时略去了1行含超出范围数字的数据、1行数字不足4个的数据、1条两端点重合的线段");
+
+    WriteBytes(Path("f.ML"), "1,0,0,0;\n0 0 1 1\n1 2\n3 3 3 3\n");
+    model.GetFixedLineStore().ImportFile(Path("f.ML"));
+    ASSERT_EQ(fixedLog.log.size(), 2u);
+    EXPECT_EQ(fixedLog.log[1], "Notice 导入" + Path("f.ML").string() + "时略去了1行数字不足4个的数据、1条两端点重合的线段");
+}
+
+// One mode line serves a whole ML file: records whose modes or mode values differ are refused
+// rather than written under the first record's motion.
+TEST_F(MLFormatTest, ExportRefusesRecordsOfDifferentMotions)
+{
+    ImportMovable("1,2,0,1\n0 0 1 0\n0 1 1 1\n");
+    const auto slow = NewestMovable();
+    ImportMovable("1,3,0,1\n0 2 1 2\n");
+    const auto fast = NewestMovable();
+    ImportMovable("2,0.5,1,0\n0 3 1 3\n");
+    const auto shaking = NewestMovable();
+    ImportMovable("4,0,2\n0 4 1 4\n0 5 1 5\n");
+    const auto moving = NewestMovable();
+    ImportMovable("4,1,2\n0 6 1 6\n0 7 1 7\n");
+    const auto later = NewestMovable();
+    const std::vector<std::vector<CPreMovableLine*>> mixed = {
+        {slow[0], shaking[0]}, {slow[0], fast[0]}, {moving[0], later[0]}, {slow[0], slow[1], moving[0]}};
+    for (std::size_t k = 0; k < mixed.size(); ++k)
+    {
+        movableLog.log.clear();
+        const std::filesystem::path out = Path("mixed" + std::to_string(k) + ".ML");
+        CPreMovableLineMLFileIO().Export(out, model.GetContext(), mixed[k]);
+        EXPECT_FALSE(std::filesystem::exists(out)) << k;
+        EXPECT_EQ(movableLog.log,
+                  (std::vector<std::string>{"Error -1 所选可动线的移动模式或模式参数不止一种，一个ML文件只能保存一种移动模式，"
+                                            "请按移动模式分组导出:" + out.string()}))
+            << k;
+    }
+    // Records of one motion still share a file.
+    movableLog.log.clear();
+    CPreMovableLineMLFileIO().Export(Path("same.ML"), model.GetContext(), {slow[0], slow[1]});
+    EXPECT_TRUE(movableLog.log.empty());
+    model.GetMovableLineStore().ImportFile(Path("same.ML"));
+    EXPECT_EQ(NewestMovable().size(), 2u);
 }

@@ -2,12 +2,11 @@
 #include "PartitionMesh.h"
 
 #include "Geometry2D.h"
-#include "GeometryDiagnostics.h"
-#include "SegmentCleanup.h"
 #include "TolerantPointGrid.h"
 #include "VoronoiDiagram.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -52,50 +51,36 @@ void FallingDiagonals(Lines& out, double x0, double y0, double l, double w, long
     }
 }
 
+// The lattice of side l: row m at y0 + m·e holds points x0 + s(m) + k·l with s(m) = l/2 on odd
+// rows; each band between rows m and m + 1 holds c upward and c downward triangles. Every lattice
+// line is emitted once, from the first to the last band where it is a triangle side (those bands
+// are consecutive), so no line lies on another.
 void EquilateralLines(Lines& out, double x0, double y0, double l, long long c, long long r) {
     const double e = l * kRowHeightFactor;
     const double right = x0 + c * l;
     const auto shift = [&](long long m) { return m % 2 == 1 ? l / 2 : 0.0; };
-    const auto line = [&](double sx, double sy, long long steps, double dir) {
-        out.Add(sx, sy, sx + steps * dir * l / 2, sy + steps * e);
-    };
     for (long long m = 0; m <= r; ++m) out.Add(x0 + shift(m), y0 + m * e, right + shift(m), y0 + m * e);
-    for (long long i = 0; i <= c; ++i) {
-        double h = static_cast<double>(i);
-        long long k = 0;
-        while (h <= c && k < r) { h += 0.5; ++k; }
-        line(x0 + i * l, y0, k, 1.0);
+    if (r < 1 || c < 1) return;
+    // Rising lines (direction (l/2, e)) through (x0 + i·l, y0): a side in band m when
+    // 0 <= i + floor(m/2) and i + ceil(m/2) <= c, i.e. -2i <= m <= 2(c - i).
+    for (long long i = -(r / 2) - 1; i <= c; ++i) {
+        const long long lo = std::max(0LL, -2 * i), hi = std::min(r - 1, 2 * (c - i));
+        if (lo > hi) continue;
+        out.Add(x0 + i * l + lo * l / 2, y0 + lo * e, x0 + i * l + (hi + 1) * l / 2, y0 + (hi + 1) * e);
     }
-    for (long long m = 1; m <= r - 1; ++m) {
-        long long row = m, steps = 0;
-        double h = 0.0;
-        while (row < r) {
-            ++row; h += 0.5; ++steps;
-            if (h > c) break;
-        }
-        line(x0 + shift(m), y0 + m * e, steps, 1.0);
-    }
-    for (long long i = 1; i <= c - 1; ++i) {
-        double h = static_cast<double>(i);
-        long long k = 0;
-        while (h > 0 && k < r) { h -= 0.5; ++k; }
-        line(x0 + i * l, y0, k, -1.0);
-    }
-    for (long long m = 0; m <= r - 1; ++m) {
-        long long row = m, steps = 0;
-        double h = static_cast<double>(c);
-        if (c > 0) {
-            while (row < r) {
-                ++row; h -= 0.5; ++steps;
-                if (h <= 0) break;
-            }
-        }
-        line(right + shift(m), y0 + m * e, steps, -1.0);
+    // Leaning lines (direction (-l/2, e)) through (x0 + i·l, y0): a side in band m when
+    // floor(m/2) <= i - 1 and ceil(m/2) >= i - c, i.e. 2(i - c) - 1 <= m <= 2i - 1.
+    for (long long i = 1; i <= c + r / 2 + 1; ++i) {
+        const long long lo = std::max(0LL, 2 * (i - c) - 1), hi = std::min(r - 1, 2 * i - 1);
+        if (lo > hi) continue;
+        out.Add(x0 + i * l - lo * l / 2, y0 + lo * e, x0 + i * l - (hi + 1) * l / 2, y0 + (hi + 1) * e);
     }
 }
 
 void HexagonLines(Lines& out, double x0, double y0, double l, long long c, long long r) {
-    PointIndexMap index;
+    // Corners of neighbouring hexagons are computed apart; one side length times 1e-6 tells the
+    // same corner at any scale.
+    PointIndexMap index(l * 1e-6);
     std::vector<Point2D> corners;
     std::set<std::pair<int, int>> sides;
     for (long long m = 0; m < r; ++m) {
@@ -178,7 +163,7 @@ PartitionMesh GeneratePartitionMesh(const PartitionMeshParameters& p, std::mt199
     case 4: HexagonLines(lines, x0, y0, l, c, r); cells = r * c; break;
     default: {
         int count = 0;
-        lines.c = GenerateVoronoiMesh(p.xmin, p.xmax, p.ymin, p.ymax, l, count, engine);
+        lines.c = GenerateVoronoiMesh(p.xmin, p.xmax, p.ymin, p.ymax, l, count, engine, &mesh.seedCount);
         cells = count;
         break;
     }
@@ -186,16 +171,25 @@ PartitionMesh GeneratePartitionMesh(const PartitionMeshParameters& p, std::mt199
     const double t = p.rotationAngle;
     const bool rotate = std::fabs(t) > 1e-4 && std::fabs(std::fabs(t) - 360.0) > 1e-4;
     const double angle = t * std::numbers::pi / 180.0, cs = std::cos(angle), sn = std::sin(angle);
-    mesh.vertData.reserve(lines.c.size());
-    for (size_t k = 0; k + 1 < lines.c.size(); k += 2) {
-        double x = lines.c[k] + p.translationX, y = lines.c[k + 1] + p.translationY;
+    const auto place = [&](double x, double y) {
+        x += p.translationX;
+        y += p.translationY;
         if (rotate) {
             const double dx = x - p.rotationCenterX, dy = y - p.rotationCenterY;
             x = p.rotationCenterX + dx * cs - dy * sn;
             y = p.rotationCenterY + dx * sn + dy * cs;
         }
-        mesh.vertData.push_back(static_cast<float>(x));
-        mesh.vertData.push_back(static_cast<float>(y));
+        return std::array<float, 2>{static_cast<float>(x), static_cast<float>(y)};
+    };
+    // A side shorter than the float spacing of its coordinates (a Voronoi side between nearly
+    // cocircular seeds, far from the origin) rounds to a point: it is left out, and its
+    // neighbours, rounded to that same point, still meet.
+    mesh.vertData.reserve(lines.c.size());
+    for (size_t k = 0; k + 3 < lines.c.size(); k += 4) {
+        const std::array<float, 2> a = place(lines.c[k], lines.c[k + 1]);
+        const std::array<float, 2> b = place(lines.c[k + 2], lines.c[k + 3]);
+        if (a == b) continue;
+        mesh.vertData.insert(mesh.vertData.end(), {a[0], a[1], b[0], b[1]});
     }
     mesh.meshNum = static_cast<int>(std::min<long long>(cells, 2147483647LL));
     return mesh;
@@ -206,8 +200,9 @@ PartitionMesh GeneratePartitionMesh(const PartitionMeshParameters& p, std::mt199
 namespace Geometry2D {
 
 std::vector<double> GenerateVoronoiMesh(double xmin, double xmax, double ymin, double ymax, double pitch, int& cellCount,
-                                        std::mt19937* engine) {
+                                        std::mt19937* engine, int* seedCount) {
     cellCount = 0;
+    if (seedCount) *seedCount = 0;
     if (!(std::isfinite(xmin) && std::isfinite(xmax) && std::isfinite(ymin) && std::isfinite(ymax) && xmax > xmin &&
           ymax > ymin && std::isfinite(pitch) && pitch > 0))
         return {};
@@ -221,47 +216,85 @@ std::vector<double> GenerateVoronoiMesh(double xmin, double xmax, double ymin, d
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
     const auto jitter = [&](double p) { return unit(rng) * p * 0.125; };
 
+    // The single-precision diagram works about the rectangle's centre: its rounding is then a
+    // fraction of the rectangle, wherever the rectangle lies.
+    const double cx = 0.5 * (xmin + xmax), cy = 0.5 * (ymin + ymax);
+    const auto local = [&](double x, double y) {
+        return VoronoiPoint{static_cast<float>(x - cx), static_cast<float>(y - cy)};
+    };
     std::vector<VoronoiPoint> seeds;
     seeds.reserve(static_cast<size_t>((nc + 1) * (nr + 1) + 2 * (nc + nr + 2)));
     for (int i = 0; i <= nr; ++i) {
         for (int j = 0; j <= nc; ++j) {
             const double jx = jitter(px), jy = jitter(py);
-            const float x = static_cast<float>(xmin + (j + (i % 2 == 1 ? 0.5 : 0.0)) * px + jx);
-            const float y = static_cast<float>(ymin + i * py + jy);
+            const double x = xmin + (j + (i % 2 == 1 ? 0.5 : 0.0)) * px + jx;
+            const double y = ymin + i * py + jy;
             if (x < xmin + 0.6 * px || x > xmax - 0.6 * px || y < ymin + 0.6 * py || y > ymax - 0.6 * py) continue;
-            seeds.push_back({x, y});
+            seeds.push_back(local(x, y));
         }
     }
     for (int i = 0; i <= nr; ++i) { // left and right borders, over the rows
         const double hx = jitter(px), hy = jitter(py);
-        seeds.push_back({static_cast<float>(xmin + px / 2 + hx), static_cast<float>(ymin + i * py + hy)});
-        seeds.push_back({static_cast<float>(xmax - px / 2 - hx), static_cast<float>(ymin + i * py + hy)});
+        seeds.push_back(local(xmin + px / 2 + hx, ymin + i * py + hy));
+        seeds.push_back(local(xmax - px / 2 - hx, ymin + i * py + hy));
     }
     for (int i = 0; i <= nc; ++i) { // bottom and top borders, over the columns
         const double hx = jitter(px), hy = jitter(py);
-        seeds.push_back({static_cast<float>(xmin + i * px + hx), static_cast<float>(ymin + py / 2 + hy)});
-        seeds.push_back({static_cast<float>(xmin + i * px + hx), static_cast<float>(ymax - py / 2 - hy)});
+        seeds.push_back(local(xmin + i * px + hx, ymin + py / 2 + hy));
+        seeds.push_back(local(xmin + i * px + hx, ymax - py / 2 - hy));
     }
-    WriteDiagnosticOut("生成点数: " + std::to_string(seeds.size()) + "\n");
+    if (seedCount) *seedCount = static_cast<int>(seeds.size());
 
-    const VoronoiRect box{{static_cast<float>(xmin), static_cast<float>(ymin)}, {static_cast<float>(xmax), static_cast<float>(ymax)}};
+    const double halfX = 0.5 * (xmax - xmin), halfY = 0.5 * (ymax - ymin);
+    const VoronoiRect box{{static_cast<float>(-halfX), static_cast<float>(-halfY)},
+                          {static_cast<float>(halfX), static_cast<float>(halfY)}};
     VoronoiDiagram diagram;
     GenerateVoronoiDiagram(static_cast<int>(seeds.size()), seeds.data(), &box, nullptr, nullptr, VoronoiAllocDefault,
                            VoronoiFreeDefault, &diagram);
     cellCount = diagram.numSites;
-    std::vector<double> segments;
+
+    // The two cells along a side compute its ends from their own cell edges, so the copies differ
+    // by the diagram's rounding: a few float steps of the largest local coordinate. Corners within
+    // kWeldSteps of them are one corner (found by hashing), and a side is the pair of its corner
+    // numbers, entered once.
+    constexpr double kWeldSteps = 16.0;
+    const double weld = kWeldSteps * std::numeric_limits<float>::epsilon() * std::max(halfX, halfY);
+    TolerantPointGrid grid(weld);
+    std::vector<Point2D> corners;
+    std::vector<std::pair<int, int>> sides;
+    std::vector<int> cell;
     const VoronoiSite* sites = VoronoiSites(diagram);
-    std::vector<VoronoiPoint> corners;
     for (int i = 0; i < diagram.numSites; ++i) {
-        corners.clear();
-        for (const VoronoiCellEdge* e = sites[i].edges; e; e = e->next) corners.push_back(e->pos[0]);
-        for (size_t k = 0; k < corners.size(); ++k) {
-            const VoronoiPoint a = corners[k], b = corners[(k + 1) % corners.size()];
-            segments.insert(segments.end(), {a.x, a.y, b.x, b.y});
+        cell.clear();
+        for (const VoronoiCellEdge* e = sites[i].edges; e; e = e->next) {
+            const Point2D p{static_cast<double>(e->pos[0].x), static_cast<double>(e->pos[0].y)};
+            const int number = grid.FindOrInsert(p, static_cast<int>(corners.size()));
+            if (number == static_cast<int>(corners.size())) corners.push_back(p);
+            cell.push_back(number);
+        }
+        for (size_t k = 0; k < cell.size(); ++k) {
+            const int a = cell[k], b = cell[(k + 1) % cell.size()];
+            if (a != b) sides.emplace_back(std::min(a, b), std::max(a, b));
         }
     }
     FreeVoronoiDiagram(&diagram);
-    return NormalizeAndDeduplicateSegments(segments, 1e-6);
+    std::sort(sides.begin(), sides.end());
+    sides.erase(std::unique(sides.begin(), sides.end()), sides.end());
+
+    std::vector<std::array<double, 4>> lines;
+    lines.reserve(sides.size());
+    for (const auto& [a, b] : sides) {
+        Point2D p = corners[static_cast<size_t>(a)], q = corners[static_cast<size_t>(b)];
+        p = {p.x + cx, p.y + cy};
+        q = {q.x + cx, q.y + cy};
+        if (q.x < p.x || (q.x == p.x && q.y < p.y)) std::swap(p, q);
+        lines.push_back({p.x, p.y, q.x, q.y});
+    }
+    std::sort(lines.begin(), lines.end());
+    std::vector<double> segments;
+    segments.reserve(lines.size() * 4);
+    for (const auto& l : lines) segments.insert(segments.end(), l.begin(), l.end());
+    return segments;
 }
 
 } // namespace Geometry2D

@@ -22,6 +22,7 @@ struct PartitionMeshParameters {
 struct PartitionMesh {
     std::vector<float> vertData; // x1, y1, x2, y2 per line
     int meshNum = 0;             // cells
+    int seedCount = 0;           // Voronoi kind: the seeds generated (0 for the other kinds)
     int LineNum() const { return static_cast<int>(vertData.size() / 4); }
 };
 
@@ -33,15 +34,22 @@ inline constexpr long long kMaxMeshLines = 4000000;
 // parameters beyond kMaxMeshLines before storing them.
 double PartitionMeshLineEstimate(const PartitionMeshParameters& p);
 
-// The mesh of the parameters. Refused with an empty mesh (0 cells, 0 lines): a cell size that is
-// not finite and positive (MeshW only for kinds 0 to 2), a box that is not finite, empty or
-// inverted, and a line count beyond kMaxMeshLines. engine feeds the Voronoi jitter; without one a
+// The mesh of the parameters: every cell side once, no line lying on another, at any scale and
+// distance from the origin (collinear sides of one lattice line form one line). Refused with an
+// empty mesh (0 cells, 0 lines): a cell size that is not finite and positive (MeshW only for
+// kinds 0 to 2), a box that is not finite, empty or inverted, and a line count beyond
+// kMaxMeshLines. engine feeds the Voronoi jitter; without one a
 // fixed seed is used in every call, so the same parameters always give the same mesh.
 PartitionMesh GeneratePartitionMesh(const PartitionMeshParameters& p, std::mt19937* engine = nullptr);
 
 // The Voronoi kind: jittered seeds in the rectangle, their cells clipped to it, every side once
-// (canonical order, duplicates removed). cellCount receives the number of cells.
+// (each side from its smaller-x end, or smaller-y end when vertical; sorted). The diagram is
+// computed in single precision about the rectangle's centre, so its rounding scales with the
+// rectangle and not with the distance from the origin; cell corners closer than that rounding are
+// one corner, so neighbouring sides meet exactly and a side shared by two cells comes out once.
+// cellCount receives the number of cells and seedCount, when given, the number of seeds.
+// Nothing is written to the console.
 std::vector<double> GenerateVoronoiMesh(double xmin, double xmax, double ymin, double ymax, double pitch,
-                                        int& cellCount, std::mt19937* engine = nullptr);
+                                        int& cellCount, std::mt19937* engine = nullptr, int* seedCount = nullptr);
 
 } // namespace Geometry2D

@@ -59,7 +59,10 @@ struct ArrangementDropCounts {
     int discardedWalks = 0;             // loop walks ended at a dead end or at the step cap
     int droppedLoops = 0;               // loops with one or two single edges
     int refusedEdgeGroups = 0;          // vertex pairs whose overlapping edges yielded no edge
-    int innerLoopsWithoutContainer = 0; // holes of no region (matching builder)
+    // Clockwise loops that found no container although another loop encloses them: holes lost to
+    // their region. The outside walk of a piece that lies in no other loop is no hole and is not
+    // counted.
+    int innerLoopsWithoutContainer = 0;
 };
 
 // A loop during the search: indices into the edge list it was searched in.
@@ -123,8 +126,10 @@ private:
     void PairPassFinish();
     void FileLoop(const std::vector<Edge2D>& loopEdges);
     int PointNumber(Point2D p);
-    // Container of every inner loop (or -1) and, for the twin rule of BuildRegions, its twin.
-    void FindContainers(bool matchingTwins, std::vector<int>& container, std::vector<int>& twin) const;
+    // Container of every inner loop (or -1) and, for the twin rule of BuildRegions, its twin;
+    // lost marks an inner loop without container that some outer loop encloses all the same.
+    void FindContainers(bool matchingTwins, std::vector<int>& container, std::vector<int>& twin,
+                        std::vector<char>& lost) const;
 
     TolerantPointGrid m_pointGrid;
     ArrangementDropCounts m_dropCounts;

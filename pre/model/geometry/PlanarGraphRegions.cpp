@@ -24,7 +24,8 @@ std::vector<Box2D> BoxesOf(const std::vector<Loop2D>& loops) {
 }
 } // namespace
 
-void PlanarGraph2D::FindContainers(bool matchingTwins, std::vector<int>& container, std::vector<int>& twin) const {
+void PlanarGraph2D::FindContainers(bool matchingTwins, std::vector<int>& container, std::vector<int>& twin,
+                                   std::vector<char>& lost) const {
     const double eps = KernelTolerance;
     const int outerCount = static_cast<int>(outerLoops.size());
     const int innerCount = static_cast<int>(innerLoops.size());
@@ -34,6 +35,7 @@ void PlanarGraph2D::FindContainers(bool matchingTwins, std::vector<int>& contain
     const BoxPointIndex index(BoxesOf(outerLoops), eps);
     container.assign(static_cast<size_t>(innerCount), -1);
     twin.assign(static_cast<size_t>(innerCount), -1);
+    lost.assign(static_cast<size_t>(innerCount), 0);
 
 #pragma omp parallel for schedule(dynamic, 1) if (innerCount > 16)
     for (int i = 0; i < innerCount; ++i) {
@@ -79,6 +81,22 @@ void PlanarGraph2D::FindContainers(bool matchingTwins, std::vector<int>& contain
             if (best < 0 || outer.area < outerLoops[static_cast<size_t>(best)].area) best = o;
         }
         container[static_cast<size_t>(i)] = best;
+        if (best >= 0) continue;
+        // No container: the outside walk of a piece that lies in no other loop (its vertices are
+        // on or outside every other outline), or a hole whose first point fell on its container's
+        // outline (another vertex lies strictly inside).
+        for (int o : candidates) {
+            const Loop2D& outer = outerLoops[static_cast<size_t>(o)];
+            if (!inner.bounds.LiesWithin(outer.bounds, eps)) continue;
+            for (const Edge2D& e : inner.edges) {
+                if (ClassifyPoint(points[static_cast<size_t>(e.from)], outlines[static_cast<size_t>(o)], eps) ==
+                    OutlinePosition::Inside) {
+                    lost[static_cast<size_t>(i)] = 1;
+                    break;
+                }
+            }
+            if (lost[static_cast<size_t>(i)]) break;
+        }
     }
 }
 
@@ -86,11 +104,12 @@ void PlanarGraph2D::BuildRegions() {
     regions.clear();
     if (outerLoops.size() != innerLoops.size()) WriteDiagnosticOut("35");
     std::vector<int> container, twin;
-    FindContainers(false, container, twin);
+    std::vector<char> lost;
+    FindContainers(false, container, twin, lost);
     std::vector<char> marked(outerLoops.size(), 1);
     for (size_t i = 0; i < innerLoops.size(); ++i) {
         if (container[i] >= 0 && twin[i] >= 0) marked[static_cast<size_t>(twin[i])] = 0;
-        if (container[i] < 0 && twin[i] < 0 && !innerLoops[i].edges.empty()) ++m_dropCounts.innerLoopsWithoutContainer;
+        if (lost[i]) ++m_dropCounts.innerLoopsWithoutContainer;
     }
     for (size_t o = 0; o < outerLoops.size(); ++o) {
         if (!marked[o]) continue;
@@ -112,14 +131,15 @@ void PlanarGraph2D::BuildRegions() {
 void PlanarGraph2D::BuildRegionsByMatchingLoops(bool assignDangling) {
     regions.clear();
     std::vector<int> container, twin;
-    FindContainers(true, container, twin);
+    std::vector<char> lost;
+    FindContainers(true, container, twin, lost);
     std::vector<std::vector<int>> holes(outerLoops.size());
     for (size_t i = 0; i < innerLoops.size(); ++i) {
         if (container[i] >= 0) {
             holes[static_cast<size_t>(container[i])].push_back(static_cast<int>(i));
         } else if (!innerLoops[i].edges.empty()) {
             WriteDiagnosticOut("124 Error" + std::to_string(i) + "\n");
-            ++m_dropCounts.innerLoopsWithoutContainer;
+            if (lost[i]) ++m_dropCounts.innerLoopsWithoutContainer;
         }
     }
     for (size_t o = 0; o < outerLoops.size(); ++o) {

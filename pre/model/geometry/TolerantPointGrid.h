@@ -56,10 +56,11 @@ private:
 };
 
 // Map from point to number with the point equality of the partition meshes: x differing by less
-// than 1e-6 and y by at most 1e-6. operator[] enters a new point with value 0.
+// than the tolerance (1e-6 unless given) and y by at most it. operator[] enters a new point with
+// value 0.
 class PointIndexMap {
 public:
-    PointIndexMap() : m_grid(1e-6, true) {}
+    explicit PointIndexMap(double tolerance = 1e-6) : m_grid(tolerance, true) {}
     int& operator[](Point2D p);
     size_t size() const { return m_values.size(); }
     bool Contains(Point2D p) const { return m_grid.Find(p) >= 0; }

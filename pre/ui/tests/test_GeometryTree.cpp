@@ -2,8 +2,10 @@
 // names, delete-all, drawables, rebuilding saved maps (hostile ones included), exports and imports.
 #include "PreShellTestDriver.h"
 
+#include "CPreModel.h"
 #include "IPreView.h"
 #include "MGProjectWidget.h"
+#include "RegisterPreFileFormats.h"
 #include "geo/MGGeoItems.h"
 #include "frame/MGRibbonBar.h"
 #include "frame/MGRibbonGroup.h"
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <sys/wait.h>
 
 namespace
@@ -485,6 +488,37 @@ TEST_F(GeometryTree, ImportsInDialogOrderAndSurviveBadFiles)
     EXPECT_EQ(Child("points"), nullptr);
     // The warning tells why: the one record was dropped for its zero length.
     EXPECT_EQ(Warnings().back(), "提示|线数目未增加，数据文件无效。（舍弃的记录: 长度为零的线段 1条）");
+}
+
+// What an import leaves out reaches the message window, with the reason; so does the Voronoi
+// mesh's seed count, which the generation no longer prints.
+TEST_F(GeometryTree, ImportsAndTheVoronoiMeshTellTheMessageWindow)
+{
+    WriteText("short.GeoLine", "0 0 1 1\n1 2 3\n");
+    manager.ImportGeoLineSegments(Path("short.GeoLine"));
+    EXPECT_TRUE(Logged("导入" + Path("short.GeoLine") + "时略去了1行数字不足4个的数据"));
+
+    WriteText("one.GeoPolygon", "*PolygonStart\nV 0 0\nV 1 0\nV 0 1\nL 0,1,2,\n*PolygonEnd\n"
+                                "*PolygonStart\nV 0 0\nL 0,1,2,\n*PolygonEnd\n");
+    manager.ImportGeoPolygons(Path("one.GeoPolygon"));
+    EXPECT_TRUE(Logged("导入" + Path("one.GeoPolygon") + "时略去了1个无效的多边形数据块"));
+
+    // A store's import notice (here the fixed-line GeoLine import) is a log line, not an error box.
+    RegisterPreFileFormats();
+    WriteText("fixed.GeoLine", "0 0 1 0\n2 2 2 2\n");
+    project.GetModel()->GetFixedLineStore().ImportFile(std::filesystem::path(Path("fixed.GeoLine").toStdString()));
+    EXPECT_TRUE(Logged("导入" + Path("fixed.GeoLine") + "时略去了1条两端点重合或坐标无效的线段"));
+    EXPECT_TRUE(driver.Prompt().Messages().empty());
+
+    driver.Trigger("创建网格线");
+    MGTreeItemBase* mesh = Child("网格线");
+    ASSERT_NE(mesh, nullptr);
+    mesh->GetProperties().insert("GenMeshType", 5);
+    ::testing::internal::CaptureStdout();
+    mesh->ApplyProperties();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_TRUE(LastLogText().startsWith(QString::fromUtf8("网格节点\"网格线\"生成点数: "))) << LastLogText().toStdString();
+    EXPECT_GT(LastLogText().section(QStringLiteral(": "), -1).toInt(), 100);
 }
 
 // Golden files of the kinds and formats the exports write.

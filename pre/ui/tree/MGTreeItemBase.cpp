@@ -284,10 +284,15 @@ void MGTreeItemBase::ShowByCheckState()
 
 void MGTreeItemBase::ShowStoreError(int code, const std::string& text)
 {
-    if (code != -1)
-        return;
-    if (MGProjectWidget* project = GetProjectWidget())
+    MGProjectWidget* project = GetProjectWidget();
+    if (project != nullptr && code == -1)
         project->Prompt().Critical(QObject::tr("错误").toStdString(), text);
+}
+
+void MGTreeItemBase::ShowStoreNotice(const std::string& text)
+{
+    if (MGProjectWidget* project = GetProjectWidget())
+        emit project->SendMessage(QString::fromStdString(text));
 }
 
 void MGTreeItemBase::ExecContextMenu(QMenu& menu, const QPoint& globalPos)

@@ -71,6 +71,9 @@ public:
     // The shared reaction of manager nodes to a store error: code -1 shows the text in a
     // critical box titled "错误"; other codes are ignored.
     void ShowStoreError(int code, const std::string& text);
+    // The shared reaction to a store's notice (what an import left out, say): a line in the
+    // message window.
+    void ShowStoreNotice(const std::string& text);
 
     // --- destruction rules (see the file comment) ---
     // Runs the menu at the position; removed nodes are destroyed after it returns.

@@ -37,7 +37,7 @@ QList<float> MakeRingVertData(const QVariantMap& item) {
     return ToList(MakeRingVertData(ReadArc(item), Number(item, "OutsideCircleRadius"), Number(item, "InsideCircleRadius")));
 }
 
-QList<float> GeneratePartitionMesh(QVariantMap& item, std::mt19937* engine) {
+QList<float> GeneratePartitionMesh(QVariantMap& item, std::mt19937* engine, int* seedCount) {
     PartitionMeshParameters p;
     p.kind = Integer(item, "GenMeshType");
     p.xmin = Number(item, "Xmin");
@@ -54,6 +54,7 @@ QList<float> GeneratePartitionMesh(QVariantMap& item, std::mt19937* engine) {
     const PartitionMesh mesh = GeneratePartitionMesh(p, engine);
     item.insert(QStringLiteral("MeshNum"), mesh.meshNum);
     item.insert(QStringLiteral("LineNum"), mesh.LineNum());
+    if (seedCount) *seedCount = mesh.seedCount;
     return ToList(mesh.vertData);
 }
 

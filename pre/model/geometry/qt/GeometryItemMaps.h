@@ -18,7 +18,8 @@ QList<float> MakeRingVertData(const QVariantMap& item);
 
 // The partition mesh of "GenMeshType", "Xmin", "Xmax", "Ymin", "Ymax", "MeshL", "MeshW",
 // "TranslationX", "TranslationY", "RotationAngle", "RotationCenterX", "RotationCenterY"; writes
-// nothing but "MeshNum" and "LineNum".
-QList<float> GeneratePartitionMesh(QVariantMap& item, std::mt19937* engine = nullptr);
+// nothing but "MeshNum" and "LineNum". seedCount, when given, receives the Voronoi kind's seeds
+// (0 for the other kinds).
+QList<float> GeneratePartitionMesh(QVariantMap& item, std::mt19937* engine = nullptr, int* seedCount = nullptr);
 
 } // namespace Geometry2D

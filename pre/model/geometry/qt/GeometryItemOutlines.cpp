@@ -281,7 +281,7 @@ ItemOutline MakePartitionMeshOutline(QVariantMap& item)
         return Refused(kNotFinite);
     }
     ItemOutline out;
-    out.vertData = GeneratePartitionMesh(item);
+    out.vertData = GeneratePartitionMesh(item, nullptr, &out.seedCount);
     if (out.vertData.isEmpty())
         out.problem = QStringLiteral("网格参数无效");
     return out;

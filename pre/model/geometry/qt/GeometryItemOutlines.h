@@ -24,6 +24,8 @@ struct ItemOutline
     double area = 0.0;
     // Empty when the parameters were usable; otherwise why the outline is empty.
     QString problem;
+    // The Voronoi mesh's seeds (0 for every other outline), for the caller's message.
+    int seedCount = 0;
 };
 
 // The rotation rule: true when |angle| > 0.0001 and ||angle| - 360| > 0.0001 (degrees).

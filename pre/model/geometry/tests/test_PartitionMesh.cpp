@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <string>
 
 using namespace Geometry2D;
 
@@ -42,7 +43,9 @@ TEST(PartitionMesh, LineKindsTable) {
         {"rectangles not dividing", Box(0, 0, 0, 1, 1, 0.3, 1), 7, 4},
         {"rising triangles", Box(1, 0, 0, 2, 1, 1, 1), 7, 4},
         {"falling triangles", Box(2, 0, 0, 2, 1, 1, 1), 7, 4},
-        {"equilateral", Box(3, 0, 0, 1, 1, 1, 0), 8, 4},
+        {"equilateral", Box(3, 0, 0, 1, 1, 1, 0), 7, 4},
+        // 5 rows of lattice points: 4 horizontal, 6 rising and 5 leaning lines, none on another.
+        {"equilateral 4 x 3", Box(3, 0, 0, 2, 1, 0.5, 0), 15, 24},
         {"hexagons side by side", Box(4, 0, 0, 3, 1.7, 1, 0), 11, 2},
     };
     for (const Case& c : cases) {
@@ -103,14 +106,15 @@ TEST(PartitionMesh, VoronoiKind) {
     const PartitionMesh d = GeneratePartitionMesh(p, &e2);
     EXPECT_EQ(c.vertData, d.vertData);
     EXPECT_NE(a.vertData, c.vertData);
-    // nc = 10, nr = 1: 2 rows of left and right seeds and 11 columns of bottom and top seeds.
+    // nc = 10, nr = 1: 2 rows of left and right seeds and 11 columns of bottom and top seeds. The
+    // seed count goes to the caller; nothing reaches the console.
     int count = 0;
     int cells = 0;
-    const std::vector<double> lines = GenerateVoronoiMesh(0, 10, 0, 1, 1, cells);
-    EXPECT_NE(capture.Out().find("生成点数: "), std::string::npos);
-    const std::string out = capture.Out();
-    const size_t last = out.rfind("生成点数: ");
-    count = std::stoi(out.substr(last + std::string("生成点数: ").size()));
+    const std::vector<double> lines = GenerateVoronoiMesh(0, 10, 0, 1, 1, cells, nullptr, &count);
+    EXPECT_EQ(capture.Out(), "");
+    EXPECT_EQ(capture.Err(), "");
+    EXPECT_EQ(a.seedCount, count);
+    EXPECT_EQ(GeneratePartitionMesh(Box(0, 0, 0, 10, 1, 1, 1)).seedCount, 0);
     EXPECT_GE(count, 26);
     EXPECT_EQ(cells, a.meshNum);
     EXPECT_GE(cells, 20);
@@ -162,4 +166,84 @@ TEST(PartitionMesh, LineEstimateBoundsTheMeshAndMatchesTheLimit) {
     EXPECT_TRUE(std::isinf(PartitionMeshLineEstimate(Box(0, 0, 0, 2, 2, 0, 0.1))));
     EXPECT_TRUE(std::isinf(PartitionMeshLineEstimate(Box(0, 2, 0, 2, 2, 0.1, 0.1))));
     EXPECT_TRUE(std::isinf(PartitionMeshLineEstimate(Box(3, 0, 0, 1e308, 1e308, 1e-300, 0))));
+}
+
+namespace {
+// Lines of a mesh as drawn (float), with the checks every kind must pass: no line of zero length,
+// no two lines equal, no line lying on another (collinear and overlapping over more than tol; a
+// line no longer than tol overlaps nothing by more).
+struct MeshLine {
+    double x1, y1, x2, y2;
+};
+
+std::vector<MeshLine> LinesOf(const std::vector<float>& v) {
+    std::vector<MeshLine> lines;
+    for (size_t k = 0; k + 3 < v.size(); k += 4) lines.push_back({v[k], v[k + 1], v[k + 2], v[k + 3]});
+    return lines;
+}
+
+// Distance of p from the line through a (unit direction u), and p's position along it.
+void Project(const MeshLine& a, double px, double py, double& off, double& along) {
+    const double len = std::hypot(a.x2 - a.x1, a.y2 - a.y1);
+    const double ux = (a.x2 - a.x1) / len, uy = (a.y2 - a.y1) / len;
+    off = std::fabs((px - a.x1) * uy - (py - a.y1) * ux);
+    along = (px - a.x1) * ux + (py - a.y1) * uy;
+}
+
+// The first fault found, or an empty text.
+std::string MeshFault(const std::vector<MeshLine>& lines, double tol) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const MeshLine& a = lines[i];
+        const double len = std::hypot(a.x2 - a.x1, a.y2 - a.y1);
+        if (!(len > 0)) return "line " + std::to_string(i) + " has no length";
+        for (size_t j = i + 1; j < lines.size(); ++j) {
+            const MeshLine& b = lines[j];
+            if (std::max(b.x1, b.x2) < std::min(a.x1, a.x2) - tol || std::min(b.x1, b.x2) > std::max(a.x1, a.x2) + tol ||
+                std::max(b.y1, b.y2) < std::min(a.y1, a.y2) - tol || std::min(b.y1, b.y2) > std::max(a.y1, a.y2) + tol)
+                continue;
+            double o1, t1, o2, t2;
+            Project(a, b.x1, b.y1, o1, t1);
+            Project(a, b.x2, b.y2, o2, t2);
+            if (o1 > tol || o2 > tol) continue;
+            const double overlap = std::min(len, std::max(t1, t2)) - std::max(0.0, std::min(t1, t2));
+            if (overlap > tol)
+                return "line " + std::to_string(j) + " lies on line " + std::to_string(i);
+        }
+    }
+    return {};
+}
+} // namespace
+
+// Every kind gives each side once and no line on another, from millimetre to ten-kilometre boxes
+// and far from the origin. Before, the Voronoi kind listed most shared sides twice once its
+// coordinates passed about 8, and the equilateral kind repeated parts of its rising lines.
+TEST(PartitionMesh, EverySideOnceAtAnyScale) {
+    struct Frame {
+        const char* name;
+        double x0, y0, size;
+    };
+    const std::vector<Frame> frames = {
+        {"1 mm at the origin", 0, 0, 1e-3},     {"1 m at the origin", 0, 0, 1},
+        {"50 m at the origin", 0, 0, 50},       {"10 km at the origin", 0, 0, 1e4},
+        {"1 m at (-3000, 7000)", -3000, 7000, 1}, {"100 m at (1e4, 1e4)", 1e4, 1e4, 100},
+        {"1 km at (-2e5, 5e4)", -2e5, 5e4, 1e3},
+    };
+    DiagnosticsCapture capture;
+    for (int kind = 0; kind <= 5; ++kind) {
+        for (const Frame& f : frames) {
+            // About 25 cells along x and 15 along y; the 50 m box at pitch 2 as a user meets it.
+            const double pitch = f.size / 25;
+            const PartitionMeshParameters p = Box(kind, f.x0, f.y0, f.x0 + f.size, f.y0 + 0.6 * f.size, pitch, pitch);
+            const PartitionMesh mesh = GeneratePartitionMesh(p);
+            const std::vector<MeshLine> lines = LinesOf(mesh.vertData);
+            ASSERT_GT(lines.size(), 20u) << kind << " " << f.name;
+            EXPECT_EQ(mesh.LineNum(), static_cast<int>(lines.size()));
+            // A thousandth of the pitch, or a few float steps of the coordinates where those are
+            // coarser.
+            const double magnitude = std::max(std::fabs(f.x0), std::fabs(f.y0)) + f.size;
+            const double tol = std::max(1e-3 * pitch, 4.0 * std::numeric_limits<float>::epsilon() * magnitude);
+            EXPECT_EQ(MeshFault(lines, tol), "") << "kind " << kind << ", " << f.name;
+        }
+    }
+    EXPECT_EQ(capture.Out(), "");
 }

@@ -101,8 +101,27 @@ TEST(PlanarGraph, LShapeNotchSquareIsNoHole) {
         RunUnbounded(g, segs, false, matching);
         EXPECT_EQ(RegionSet(g), (std::set<std::vector<Ring>>{{lRing}, {sq}})) << matching;
         for (const Region2D& r : g.regions) EXPECT_GT(r.area, 0.9) << matching;
-        if (matching) {
-            EXPECT_EQ(g.DropCounts().innerLoopsWithoutContainer, 2);
+        // The two outside walks lie in no other loop: no hole was lost.
+        EXPECT_EQ(g.DropCounts().innerLoopsWithoutContainer, 0) << matching;
+    }
+}
+
+// Only a clockwise loop that another loop encloses, and that found no container, is a lost hole:
+// the outside walk of a piece never is, whatever its neighbours' boxes.
+TEST(PlanarGraph, OutsideWalksAreNoLostHoles) {
+    const std::vector<std::vector<Seg>> drawings = {
+        Square(0, 0, 2),
+        Concat(Square(0, 0, 2), {{1, 0, 1, 2}}),         // two rectangles side by side
+        Concat(Square(0, 0, 4), Square(1, 1, 1)),        // a hole with its island
+        Concat(Square(0, 0, 2), Square(5, 0, 1)),        // two pieces apart
+    };
+    for (size_t k = 0; k < drawings.size(); ++k) {
+        for (bool matching : {false, true}) {
+            DiagnosticsCapture capture;
+            PlanarGraph2D g = PlanarGraph2D::CreateUnbounded();
+            RunUnbounded(g, drawings[k], false, matching);
+            EXPECT_FALSE(g.regions.empty()) << k << " " << matching;
+            EXPECT_EQ(g.DropCounts().innerLoopsWithoutContainer, 0) << k << " " << matching;
         }
     }
 }

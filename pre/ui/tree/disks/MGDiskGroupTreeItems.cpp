@@ -337,6 +337,12 @@ void MGDiskMaterialGroupTopTreeItem::OnError(int code, const std::string& text)
     ShowStoreError(code, text);
 }
 
+void MGDiskMaterialGroupTopTreeItem::OnNotice(const std::string& text)
+{
+    if (!m_errorsMuted && !IgnoresNotices())
+        ShowStoreNotice(text);
+}
+
 void MGDiskMaterialGroupTopTreeItem::OnGroupCreated(int groupId)
 {
     if (Model() == nullptr)

@@ -86,6 +86,7 @@ public:
     MGTreeItemBase* GetDiskMaterialManager() const;
 
     void OnError(int code, const std::string& text) override;
+    void OnNotice(const std::string& text) override;
     void OnGroupCreated(int groupId) override;
 };
 

@@ -654,7 +654,13 @@ QString MGPartitionMeshTreeItem::GetTypeName() const
 
 void MGPartitionMeshTreeItem::ApplyProperties()
 {
-    StoreOutline(*this, Geometry2D::MakePartitionMeshOutline(GetProperties()), false);
+    const Geometry2D::ItemOutline outline = Geometry2D::MakePartitionMeshOutline(GetProperties());
+    StoreOutline(*this, outline, false);
+    // The Voronoi kind's seed count, which the generation hands back rather than printing.
+    MGProjectWidget* project = GetProjectWidget();
+    if (project != nullptr && outline.seedCount > 0)
+        emit project->SendMessage(QObject::tr("网格节点") + QLatin1Char('"') + text(0) + QLatin1Char('"') +
+                                  QObject::tr("生成点数: ") + QString::number(outline.seedCount));
 }
 
 void MGPartitionMeshTreeItem::ShowContextMenu(const QPoint& globalPos)

@@ -501,10 +501,8 @@ void MGLineGroupManagerTreeItem::OnError(int code, const std::string& text)
 
 void MGLineGroupManagerTreeItem::OnNotice(const std::string& text)
 {
-    if (IgnoresNotices())
-        return;
-    if (MGProjectWidget* project = GetProjectWidget())
-        emit project->SendMessage(QString::fromStdString(text));
+    if (!IgnoresNotices())
+        ShowStoreNotice(text);
 }
 
 void MGLineGroupManagerTreeItem::OnGroupCreated(int groupId)

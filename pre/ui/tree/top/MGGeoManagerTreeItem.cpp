@@ -8,6 +8,7 @@
 #include "GeometryExchange.h"
 #include "IPrompt.h"
 #include "MGProjectWidget.h"
+#include "PlanarGraph2D.h"
 #include "SegmentImport.h"
 #include "UniqueChildName.h"
 #include "geo/MGGeoItems.h"
@@ -52,6 +53,13 @@ const ActionRow kActions[] = {
 QList<float> ToFloats(const std::vector<float>& values)
 {
     return QList<float>(values.begin(), values.end());
+}
+
+// What an import left out of its file, as one line in the message window (nothing when empty).
+void LogDropped(MGProjectWidget* project, const std::string& text)
+{
+    if (project != nullptr && !text.empty())
+        emit project->SendMessage(QString::fromStdString(text));
 }
 
 } // namespace
@@ -236,11 +244,14 @@ void MGGeoManagerTreeItem::ImportGeoLineSegments(const QString& path)
         return;
     std::vector<double> segments;
     PreFormats::SegmentParseError error;
-    if (!PreFormats::ReadGeoLine(text, segments, &error))
+    int shortLines = 0;
+    if (!PreFormats::ReadGeoLine(text, segments, &error, &shortLines))
     {
         ReportUnreadable(path, error.line, error.reason);
         return;
     }
+    LogDropped(GetProjectWidget(),
+               PreFormats::DroppedRecordsText(path.toStdString(), {{shortLines, "行数字不足4个的数据"}}));
     if (segments.empty())
         return;
     const std::vector<float> values(segments.begin(), segments.end());
@@ -254,11 +265,14 @@ void MGGeoManagerTreeItem::ImportGeoPolygons(const QString& path)
         return;
     std::vector<PreFormats::GeoPolygonRings> polygons;
     PreFormats::SegmentParseError error;
-    if (!PreFormats::ReadGeoPolygons(text, polygons, &error))
+    int droppedBlocks = 0;
+    if (!PreFormats::ReadGeoPolygons(text, polygons, &error, &droppedBlocks))
     {
         ReportUnreadable(path, error.line, error.reason);
         return;
     }
+    LogDropped(GetProjectWidget(),
+               PreFormats::DroppedRecordsText(path.toStdString(), {{droppedBlocks, "个无效的多边形数据块"}}));
     const QString base = QFileInfo(path).baseName();
     for (const PreFormats::GeoPolygonRings& polygon : polygons)
     {
@@ -283,8 +297,10 @@ void MGGeoManagerTreeItem::ImportDXFPolygons(const QString& path)
             ReportUnreadable(path, error.line, error.reason);
         return;
     }
+    Geometry2D::ArrangementDropCounts drops;
     const std::vector<PreFormats::GeoPolygonRings> polygons =
-        PreFormats::PolygonsFromSegments(PreFormats::MergeImportedSegments(segments, &report.zeroLength));
+        PreFormats::PolygonsFromSegments(PreFormats::MergeImportedSegments(segments, &report.zeroLength), &drops);
+    LogDropped(GetProjectWidget(), PreFormats::ArrangementDropsText(path.toStdString(), drops));
     const QString base = QFileInfo(path).baseName();
     for (const PreFormats::GeoPolygonRings& polygon : polygons)
     {
