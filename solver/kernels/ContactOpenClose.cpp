@@ -198,38 +198,8 @@ bool TrialOverlap(const CKernelArrays& s, int32_t i, int32_t o, int32_t c) {
                                         : dx * s.d_ContactNormalX[c] + dy * s.d_ContactNormalY[c] < d0;
 }
 
-// Opens again a contact closed from a gap by an earlier pass of this step whose disks no longer
-// reach each other in the trial solution: its spring would pull them together, which gives the
-// disks energy (k·(g − w)·w for a closing w short of the gap g). The spring and its gap load are
-// taken out again; true when it opened.
-bool ReopenShortContact(CKernelArrays& s, int32_t i, int32_t c, bool gapLoad) {
-    uint8_t& entry = s.m_ContactTangentTerms[static_cast<size_t>(c)];
-    const uint8_t changes = static_cast<uint8_t>(entry / kTangentChangeCount);
-    if (!(entry & kClosedInPasses) || changes >= kMaxTangentChanges) return false;
-    const int32_t o = s.d_ContactOtherDisk[c];
-    if (TrialOverlap(s, i, o, c)) return false;
-    const double nx = s.d_ContactNormalX[c], ny = s.d_ContactNormalY[c];
-    const double k = s.d_ContactNormalStiffness[c];
-    const double kxx = k * nx * nx, kxy = k * nx * ny, kyy = k * ny * ny;
-    CTangentTerms change;
-    change.DiagI = {-kxx, -kxy, 0.0, -kyy, 0.0, 0.0};
-    change.DiagK = change.DiagI;
-    change.Pair = {kxx, kxy, 0.0, kxy, kyy, 0.0, 0.0, 0.0, 0.0};
-    const double gap = gapLoad ? StartGap(s, i, o, c) : 0.0;
-    if (gap > 0.0) {
-        change.LoadI = {-k * gap * nx, -k * gap * ny, 0.0};
-        change.LoadK = {k * gap * nx, k * gap * ny, 0.0};
-    }
-    const int32_t e = s.d_ContactPairSlot[c];
-    AddTangentChange(s, i, e, s.d_PairMirrorSlot[e], change);
-    s.d_ContactState[c] = Code(EContactState::Open);
-    entry = static_cast<uint8_t>(kTangentChangeCount * std::min<int>(changes + 1, 31));
-    return true;
-}
-
-// First pass, per row disk: close its overlapping open contacts, open again those closed from a
-// gap in this step that no longer reach, and check the sliding and locked ones against the trial
-// solution.
+// First pass, per row disk: close its overlapping open contacts, and check the sliding and locked
+// ones against the trial solution.
 int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad, bool checkSliding) {
     CScopedPhase phase(s, EKernelTimer::CloseOpenContacts);
     const int64_t n = s.d_DiskCount;
@@ -253,16 +223,6 @@ int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad, bool checkSl
             const int32_t joint = s.d_ContactJointType[c];
             if (joint == -1) continue;
             const int32_t state = s.d_ContactState[c];
-            if (checkSliding && state == Code(EContactState::ClosedThisStep)) {
-                if (ReopenShortContact(s, i, c, gapLoad)) {
-                    changed = 1;
-                    if (markRows) {
-                        mark(i);
-                        mark(s.d_ContactOtherDisk[c]);
-                    }
-                }
-                continue;
-            }
             if (checkSliding && (state == Code(EContactState::Stuck) || state == Code(EContactState::Sliding))) {
                 if (CheckContactSliding(s, i, c, level)) {
                     changed = 1;
@@ -280,10 +240,6 @@ int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad, bool checkSl
 
             changed = 1;
             s.d_ContactState[c] = Code(EContactState::ClosedThisStep);
-            if (checkSliding) {
-                uint8_t& entry = s.m_ContactTangentTerms[static_cast<size_t>(c)];
-                entry = static_cast<uint8_t>((entry & ~kTangentTermsMask) | kClosedInPasses);
-            }
             const int32_t e = s.d_ContactPairSlot[c];
             const int32_t m = s.d_PairMirrorSlot[e];
             if (markRows) {
