@@ -372,13 +372,16 @@ void CTimeStepSequence::SolveTimeStep()
         LineContactChanged = 0;
         if (LineContactCount() > 0)
         {
-            Require(GetLineContactDataFromDevice(Kernel, LineContactDisplacementX, LineContactDisplacementY),
+            Require(GetLineContactDataFromDevice(Kernel, LineContactDisplacementX, LineContactDisplacementY,
+                                                 LineContactDisplacementR),
                     "线接触位移");
             Timed(HostPhaseTime[kPhaseClearLineContactTerms], [&] { ClearLineContactTerms(); });
             Timed(HostPhaseTime[kPhaseCloseOpenLineContacts], [&] { CloseOpenLineContacts(); });
             if (LineContactChanged > 0)
-                Require(SendLineContactTermsToDevice(Kernel, LineContactStiffnessUU, LineContactStiffnessUV,
-                                                     LineContactStiffnessVV, LineContactLoadU, LineContactLoadV),
+                Require(SendLineContactTermsToDevice(
+                            Kernel, {LineContactStiffnessUU, LineContactStiffnessUV, LineContactStiffnessUR,
+                                     LineContactStiffnessVV, LineContactStiffnessVR, LineContactStiffnessRR,
+                                     LineContactLoadU, LineContactLoadV, LineContactLoadR}),
                         "线接触刚度");
         }
         CheckDiskContactStates();
@@ -403,17 +406,23 @@ void CTimeStepSequence::SolveTimeStep()
     }
 }
 
+CLineContactEntryTerms CTimeStepSequence::LineContactTerms()
+{
+    return {LineContactStiffnessUU, LineContactStiffnessUV, LineContactStiffnessUR,
+            LineContactStiffnessVV, LineContactStiffnessVR, LineContactStiffnessRR,
+            LineContactLoadU,       LineContactLoadV,       LineContactLoadR};
+}
+
 void CTimeStepSequence::ClearLineContactTerms()
 {
-    DiskDDASolver::ClearLineContactTerms(LineContactStiffnessUU, LineContactStiffnessUV, LineContactStiffnessVV,
-                                         LineContactLoadU, LineContactLoadV);
+    DiskDDASolver::ClearLineContactTerms(LineContactTerms());
 }
 
 void CTimeStepSequence::CloseOpenLineContacts()
 {
-    if (DiskDDASolver::CloseOpenLineContacts(Arrays, m_lineContacts, LineContactDisk, LineContactDisplacementX,
-                                             LineContactDisplacementY, LineContactStiffnessUU, LineContactStiffnessUV,
-                                             LineContactStiffnessVV, LineContactLoadU, LineContactLoadV))
+    if (DiskDDASolver::CloseOpenLineContacts(
+            Arrays, m_lineContacts, LineContactDisk,
+            {LineContactDisplacementX, LineContactDisplacementY, LineContactDisplacementR}, LineContactTerms()))
         LineContactChanged = 1;
 }
 

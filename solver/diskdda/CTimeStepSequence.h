@@ -8,6 +8,7 @@
 #include "BoltKernels.h"
 #include "CSolverArrays.h"
 #include "CVOREXObserverBase.h"
+#include "DiskLineContactTerms.h"
 #include "ContactWork.h"
 #include "KernelArrays.h"
 #include "LineContactRecords.h"
@@ -217,6 +218,7 @@ private:
     void AssembleKernelSystem();
     void SolveTimeStep();
     void SolveOnce();
+    CLineContactEntryTerms LineContactTerms();
     void ClearLineContactTerms();
     void CloseOpenLineContacts();
     void CheckDiskContactStates();

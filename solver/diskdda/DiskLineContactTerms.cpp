@@ -1,6 +1,7 @@
 // Disk-line contact terms and the host side of the open-close iteration.
 #include "DiskLineContactTerms.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace DiskDDASolver
@@ -67,6 +68,98 @@ double RateFactor(double damping, double speed, double exponent)
     return 1.0 + damping * std::pow(std::abs(speed), exponent);
 }
 
+// CDiskFixedLineContact::TangentTerms.
+constexpr std::uint8_t kTangentNone = 0, kTangentFriction = 1, kTangentShearSpring = 2, kTangentFrictionPending = 3;
+constexpr std::uint8_t kTangentMask = 3, kClosedInPasses = 4, kTangentChangeStep = 8, kMaxTangentChanges = 6;
+
+// Change of one entry disk's block (UU UV UR VV VR RR) and loads (U V R).
+struct CTangentChange
+{
+    double K[6] = {};
+    double F[3] = {};
+};
+
+// The shear spring of a stuck fixed-line contact with shear displacement h, as the assembly adds
+// it, times sign (+1 to add, -1 to take out).
+void AddShearSpring(CTangentChange& d, const CDiskFixedLineContact& c, const CDiskMotionState& disk, double h,
+                    double sign)
+{
+    const double nx = c.NormalX, ny = c.NormalY;
+    const double rx = c.ContactX - disk.X, ry = c.ContactY - disk.Y;
+    const double omega = disk.AngularVelocity;
+    const double vt = (disk.VelocityY + omega * rx) * nx - (disk.VelocityX - omega * ry) * ny;
+    const double k = sign * RateFactor(c.Damping, vt, 0.125) * c.ShearStiffness;
+    const double fs = sign * c.ShearStiffness * h;
+    d.K[0] += k * ny * ny, d.K[1] -= k * nx * ny, d.K[2] += -k * ry;
+    d.K[3] += k * nx * nx, d.K[4] += k * rx, d.K[5] += k * (rx * rx + ry * ry);
+    d.F[0] += ny * fs, d.F[1] -= nx * fs, d.F[2] += std::sqrt(rx * rx + ry * ry) * fs;
+}
+
+// The friction μ·δ·kn along the contact's slide direction, times sign.
+void AddFriction(CTangentChange& d, const CDiskFixedLineContact& c, const CDiskMotionState& disk, double sign)
+{
+    const double rx = c.ContactX - disk.X, ry = c.ContactY - disk.Y;
+    const double friction = sign * c.FrictionCoefficient * c.Overlap * c.NormalStiffness;
+    d.F[0] += friction * c.SlideDirectionX;
+    d.F[1] += friction * c.SlideDirectionY;
+    d.F[2] += (rx * c.SlideDirectionY - ry * c.SlideDirectionX) * friction;
+}
+
+// The sliding/locked check of one acting fixed-line contact against the trial solution (u, v, θ)
+// of its disk; true when its terms changed (the change is added to d).
+bool CheckLineContactSliding(CDiskFixedLineContact& c, const CDiskMotionState& disk, double u, double v, double theta,
+                             int grade, CTangentChange& d)
+{
+    const std::uint8_t held = c.TangentTerms & kTangentMask;
+    const std::uint8_t changes = c.TangentTerms / kTangentChangeStep;
+    if (held == kTangentNone || (c.ContactState != 2 && c.ContactState != 3))
+        return false;
+    // Trial motion of the contact point and its slip along t = (−ny, nx).
+    const double rx = c.ContactX - disk.X, ry = c.ContactY - disk.Y;
+    const double a = u - ry * theta, b = v + rx * theta;
+    const double slip = b * c.NormalX - a * c.NormalY;
+    const double limit = std::max(0.0, c.FrictionCoefficient * c.Overlap * c.NormalStiffness);
+    std::uint8_t next;
+    if (held == kTangentShearSpring)
+    {
+        const double h = c.ShearDisplacement, trialShear = h + slip;
+        if (grade == 0 || changes >= kMaxTangentChanges || !(c.ShearStiffness * std::abs(trialShear) > limit))
+            return false;
+        AddShearSpring(d, c, disk, h, -1.0);
+        if (trialShear > 0)
+            c.SlideDirectionX = c.NormalY, c.SlideDirectionY = -c.NormalX;
+        else
+            c.SlideDirectionX = -c.NormalY, c.SlideDirectionY = c.NormalX;
+        AddFriction(d, c, disk, 1.0);
+        c.ShearDisplacement = 0;
+        c.ContactState = 3;
+        next = kTangentFriction;
+    }
+    else
+    {
+        // The friction acts on the disk along the slide direction: a trial slip along it (or none)
+        // means the friction would drive the disk, so the contact sticks.
+        if (!(a * c.SlideDirectionX + b * c.SlideDirectionY < 0) || slip == 0)
+        {
+            if (held == kTangentFriction)
+                AddFriction(d, c, disk, -1.0);
+            AddShearSpring(d, c, disk, 0.0, 1.0);
+            c.ShearDisplacement = 0;
+            c.ContactState = 2;
+            next = kTangentShearSpring;
+        }
+        else if (held == kTangentFrictionPending)
+        {
+            AddFriction(d, c, disk, 1.0);
+            next = kTangentFriction;
+        }
+        else
+            return false;
+    }
+    c.TangentTerms = static_cast<std::uint8_t>(next + kTangentChangeStep * std::min<int>(changes + 1, 31));
+    return true;
+}
+
 void AddMovableLineContact(CDiskMovableLineContact& c, const CSolverMovableLine& line, const CDiskMotionState& disk,
                            CLineContactTerms& terms)
 {
@@ -124,6 +217,22 @@ double SegmentParameter(const CSolverLine& line, double x, double y)
     return ((y - line.Y1) * line.NormalX - (x - line.X1) * line.NormalY) / line.Length;
 }
 
+// Whether a disk centred at (x, y) lies within the contact radius of the record's segment (or of
+// its nearest end beyond the segment).
+bool TrialWithinReach(const CSolverLine& line, const CDiskFixedLineContact& c, double x, double y)
+{
+    if (!(line.Length > 1e-14) || !(std::abs(line.NormalX * x + line.NormalY * y + line.Offset) < c.ReferenceRadius))
+        return false;
+    const double t = SegmentParameter(line, x, y);
+    if (t < 0 || t > 1)
+    {
+        const double ex = t < 0 ? line.X1 : line.X2, ey = t < 0 ? line.Y1 : line.Y2;
+        if (!(std::hypot(x - ex, y - ey) < c.ReferenceRadius))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void UpdateFixedContactGeometry(CDiskFixedLineContact& c, const CSolverLine& line, double x, double y)
@@ -174,10 +283,12 @@ void ComputeDiskLineContactSubmatrix(CDiskFixedLineContact& c, const CDiskMotion
 
     const double rx = c.ContactX - disk.X, ry = c.ContactY - disk.Y;
     const double omega = disk.AngularVelocity;
+    c.TangentTerms = kTangentNone;
     switch (c.ContactState)
     {
     case 2:
     {
+        c.TangentTerms = kTangentShearSpring;
         const double vt = (disk.VelocityY + omega * rx) * nx - (disk.VelocityX - omega * ry) * ny;
         const double ksRate = RateFactor(c.Damping, vt, 0.125) * ks;
         terms.UU += ksRate * ny * ny;
@@ -199,6 +310,7 @@ void ComputeDiskLineContactSubmatrix(CDiskFixedLineContact& c, const CDiskMotion
             c.SlideDirectionX = -ny, c.SlideDirectionY = nx;
         else
             c.SlideDirectionX = ny, c.SlideDirectionY = -nx;
+        c.TangentTerms = kTangentFriction;
         const double friction = c.FrictionCoefficient * overlapForce;
         terms.LoadU += friction * c.SlideDirectionX;
         terms.LoadV += friction * c.SlideDirectionY;
@@ -212,6 +324,7 @@ void ComputeDiskLineContactSubmatrix(CDiskFixedLineContact& c, const CDiskMotion
             c.SlideDirectionX = -ny, c.SlideDirectionY = nx;
         c.ShearDisplacement = 0;
         c.ContactState = 3;
+        c.TangentTerms = kTangentFrictionPending;
         break;
     default: return; // 1 and 5: the normal spring only
     }
@@ -239,6 +352,7 @@ void AssembleDiskLineContacts(CSolverArrays& a, CLineContactState& state)
         std::vector<CDiskFixedLineContact>& fixed = state.FixedContacts[static_cast<std::size_t>(d)];
         for (CDiskFixedLineContact& c : fixed)
         {
+            c.TangentTerms = kTangentNone;
             UpdateFixedContactGeometry(c, a.SolverLines[static_cast<std::size_t>(c.LineIndex)], disk.X, disk.Y);
             c.Candidate = c.Overlap > 0;
             if (!c.Candidate)
@@ -265,6 +379,13 @@ void AssembleDiskLineContacts(CSolverArrays& a, CLineContactState& state)
     }
 }
 
+void ClearLineContactTerms(const CLineContactEntryTerms& t)
+{
+    for (std::span<double> terms : {t.UU, t.UV, t.UR, t.VV, t.VR, t.RR, t.LoadU, t.LoadV, t.LoadR})
+        for (double& v : terms)
+            v = 0;
+}
+
 void ClearLineContactTerms(std::span<double> stiffnessUU, std::span<double> stiffnessUV, std::span<double> stiffnessVV,
                            std::span<double> loadU, std::span<double> loadV)
 {
@@ -274,36 +395,73 @@ void ClearLineContactTerms(std::span<double> stiffnessUU, std::span<double> stif
 }
 
 bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state, std::span<const std::int32_t> lineContactDisk,
-                           std::span<const double> displacementX, std::span<const double> displacementY,
-                           std::span<double> stiffnessUU, std::span<double> stiffnessUV, std::span<double> stiffnessVV,
-                           std::span<double> loadU, std::span<double> loadV)
+                           const CLineContactTrial& trial, const CLineContactEntryTerms& terms)
 {
     int changed = 0;
     const std::int64_t entries = static_cast<std::int64_t>(lineContactDisk.size());
+    // Without the rotation terms (a caller that only closes contacts) the sliding check is left out.
+    const bool checkSliding = terms.RR.size() >= lineContactDisk.size();
+    const int grade = a.DynamicGradeCopy;
 #pragma omp parallel for schedule(dynamic, 16) reduction(| : changed) if (entries > kParallelDiskMinimum)
     for (std::int64_t e = 0; e < entries; ++e)
     {
-        const std::int32_t d = lineContactDisk[static_cast<std::size_t>(e)];
-        const double x = a.DiskX[d] + displacementX[static_cast<std::size_t>(e)];
-        const double y = a.DiskY[d] + displacementY[static_cast<std::size_t>(e)];
+        const std::size_t entry = static_cast<std::size_t>(e);
+        const std::int32_t d = lineContactDisk[entry];
+        const double u = trial.X[entry], v = trial.Y[entry];
+        const double theta = trial.R.size() > entry ? trial.R[entry] : 0.0;
+        const double x = a.DiskX[d] + u;
+        const double y = a.DiskY[d] + v;
         std::vector<CDiskFixedLineContact>& list = state.FixedContacts[static_cast<std::size_t>(d)];
+        if (checkSliding)
+        {
+            const CDiskMotionState disk{a.DiskX[d], a.DiskY[d], a.DiskRadius[d],
+                                        a.DiskVelocityX[d], a.DiskVelocityY[d], a.DiskAngularVelocity[d]};
+            CTangentChange change;
+            bool any = false;
+            for (CDiskFixedLineContact& c : list)
+                any = CheckLineContactSliding(c, disk, u, v, theta, grade, change) || any;
+            if (any)
+            {
+                changed = 1;
+                terms.UU[entry] += change.K[0], terms.UV[entry] += change.K[1], terms.UR[entry] += change.K[2];
+                terms.VV[entry] += change.K[3], terms.VR[entry] += change.K[4], terms.RR[entry] += change.K[5];
+                terms.LoadU[entry] += change.F[0], terms.LoadV[entry] += change.F[1];
+                terms.LoadR[entry] += change.F[2];
+            }
+        }
+        if (checkSliding)
+        {
+            // A contact closed from a gap by an earlier pass whose disk no longer reaches the line
+            // would pull the disk to the line (energy kn·(g − w)·w for a closing w short of the gap
+            // g): it opens again, its spring and gap load taken out.
+            for (CDiskFixedLineContact& c : list)
+            {
+                const std::uint8_t changes = c.TangentTerms / kTangentChangeStep;
+                if (c.ContactState != 5 || !(c.TangentTerms & kClosedInPasses) || changes >= kMaxTangentChanges ||
+                    TrialWithinReach(a.SolverLines[static_cast<std::size_t>(c.LineIndex)], c, x, y))
+                    continue;
+                changed = 1;
+                c.ContactState = 0;
+                c.TangentTerms = static_cast<std::uint8_t>(kTangentChangeStep * (changes + 1));
+                const double kn = c.NormalStiffness;
+                terms.UU[entry] -= kn * c.NormalX * c.NormalX;
+                terms.UV[entry] -= kn * c.NormalX * c.NormalY;
+                terms.VV[entry] -= kn * c.NormalY * c.NormalY;
+                if (c.Overlap < 0)
+                {
+                    terms.LoadU[entry] -= kn * c.Overlap * c.NormalX;
+                    terms.LoadV[entry] -= kn * c.Overlap * c.NormalY;
+                }
+            }
+        }
         bool any = false;
         for (CDiskFixedLineContact& c : list)
         {
             c.Candidate = false;
             if (c.ContactState != 0 || c.Overlap > 0)
                 continue;
-            const CSolverLine& line = a.SolverLines[static_cast<std::size_t>(c.LineIndex)];
-            if (!(line.Length > 1e-14) ||
-                !(std::abs(line.NormalX * x + line.NormalY * y + line.Offset) < c.ReferenceRadius))
+            if (!TrialWithinReach(a.SolverLines[static_cast<std::size_t>(c.LineIndex)], c, x, y))
                 continue;
-            const double t = SegmentParameter(line, x, y);
-            if (t < 0 || t > 1)
-            {
-                const double ex = t < 0 ? line.X1 : line.X2, ey = t < 0 ? line.Y1 : line.Y2;
-                if (!(std::hypot(x - ex, y - ey) < c.ReferenceRadius))
-                    continue;
-            }
             c.Candidate = true;
             c.ContactState = -1;
             any = true;
@@ -314,21 +472,31 @@ bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state, std
         ForEachActing(list, [&](CDiskFixedLineContact& c) {
             c.Candidate = false;
             c.ContactState = 5;
+            c.TangentTerms = static_cast<std::uint8_t>((c.TangentTerms & ~kTangentMask) | kClosedInPasses);
             changed = 1;
             const double kn = c.NormalStiffness;
-            stiffnessUU[static_cast<std::size_t>(e)] += kn * c.NormalX * c.NormalX;
-            stiffnessUV[static_cast<std::size_t>(e)] += kn * c.NormalX * c.NormalY;
-            stiffnessVV[static_cast<std::size_t>(e)] += kn * c.NormalY * c.NormalY;
+            terms.UU[entry] += kn * c.NormalX * c.NormalX;
+            terms.UV[entry] += kn * c.NormalX * c.NormalY;
+            terms.VV[entry] += kn * c.NormalY * c.NormalY;
             // The spring starts to push only once the gap the contact had at the start of the step
             // (the overlap then, not above 0) is closed, as a closing disk-disk contact does.
             if (c.Overlap < 0)
             {
-                loadU[static_cast<std::size_t>(e)] += kn * c.Overlap * c.NormalX;
-                loadV[static_cast<std::size_t>(e)] += kn * c.Overlap * c.NormalY;
+                terms.LoadU[entry] += kn * c.Overlap * c.NormalX;
+                terms.LoadV[entry] += kn * c.Overlap * c.NormalY;
             }
         });
     }
     return changed != 0;
+}
+
+bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state, std::span<const std::int32_t> lineContactDisk,
+                           std::span<const double> displacementX, std::span<const double> displacementY,
+                           std::span<double> stiffnessUU, std::span<double> stiffnessUV, std::span<double> stiffnessVV,
+                           std::span<double> loadU, std::span<double> loadV)
+{
+    return CloseOpenLineContacts(a, state, lineContactDisk, {displacementX, displacementY, {}},
+                                 {stiffnessUU, stiffnessUV, {}, stiffnessVV, {}, {}, loadU, loadV, {}});
 }
 
 } // namespace DiskDDASolver

@@ -46,9 +46,34 @@ void ComputeDiskLineContactSubmatrix(CDiskFixedLineContact& c, const CDiskMotion
 // disk's nine equation arrays.
 void AssembleDiskLineContacts(CSolverArrays& a, CLineContactState& state);
 
-// One entry per disk of lineContactDisk: the three stiffness terms and the two closing loads to 0.
+// The terms one open-close pass adds to the block and loads of each entry's disk.
+struct CLineContactEntryTerms
+{
+    std::span<double> UU, UV, UR, VV, VR, RR, LoadU, LoadV, LoadR;
+};
+
+// The trial solution of each entry's disk: displacement (m) and rotation (rad) in the step.
+struct CLineContactTrial
+{
+    std::span<const double> X, Y, R;
+};
+
+// One entry per disk of lineContactDisk: every term to 0.
+void ClearLineContactTerms(const CLineContactEntryTerms& terms);
 void ClearLineContactTerms(std::span<double> stiffnessUU, std::span<double> stiffnessUV, std::span<double> stiffnessVV,
                            std::span<double> loadU, std::span<double> loadV);
+
+// After a solve, per entry: closes the open fixed-line contacts the trial solution brings within
+// the contact radius, as below, opens again those closed from a gap by an earlier pass that no
+// longer reach the line, and checks the acting ones that carry friction: a sliding contact whose
+// trial slip runs along its friction force (or is zero) turns locked (state 2, the shear spring
+// from zero, the friction load taken out); a locked one whose trial shear force ks·|s + slip|
+// exceeds μ·|fn| turns sliding (state 3), its friction against the trial slip; a contact whose
+// sliding starts in this step gets its friction against the trial slip unless it locks. A contact
+// changes at most six times in a step, after which it only locks. Each change goes into the
+// entry's terms; returns true when any did.
+bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state, std::span<const std::int32_t> lineContactDisk,
+                           const CLineContactTrial& trial, const CLineContactEntryTerms& terms);
 
 // Closes the open fixed-line contacts that the trial displacements (u, v) of the entries bring
 // within the contact radius: each acting one becomes 5 and adds kn·n nᵀ to its entry's terms and

@@ -42,6 +42,11 @@ struct CDiskFixedLineContact
     std::int32_t RollingMode = 0;
     bool OnSegment = false; // false for a contact with an end point of the segment
     bool Candidate = false; // scratch of the assembly and the open-close check
+    // Scratch from the assembly to the end of the open-close passes: the tangential terms the
+    // step's system holds for the contact (0 none, 1 friction, 2 shear spring, 3 sliding whose
+    // friction is still to come), 4 when a pass closed it from a gap, and, in steps of 8, how often
+    // the passes changed it.
+    std::uint8_t TangentTerms = 0;
 };
 
 struct CDiskMovableLineContact

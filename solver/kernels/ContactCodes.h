@@ -19,6 +19,21 @@ enum class EContactState : int32_t {
 };
 inline constexpr int32_t kContactFoundAgain = 10;
 
+// Tangential terms a closed contact holds in the assembled system of the step
+// (CKernelArrays::m_ContactTangentTerms): none, the friction load of a sliding contact along its
+// slide direction, or the shear spring of a locked contact (with the force of its stored shear
+// displacement). A contact whose sliding starts in this step (state 4) is assembled sliding without
+// the friction load: FrictionPending.
+enum class ETangentTerms : uint8_t {
+    None = 0,
+    Friction = 1,
+    ShearSpring = 2,
+    FrictionPending = 3,
+};
+inline constexpr uint8_t kTangentTermsMask = 3;
+// Each change the open-close passes make to a contact's tangential terms adds this to its entry.
+inline constexpr uint8_t kTangentChangeCount = 8;
+
 // d_ContactRollingMode.
 enum class ERollingMode : int32_t {
     None = 0,
@@ -28,5 +43,6 @@ enum class ERollingMode : int32_t {
 
 constexpr int32_t Code(EContactState state) { return static_cast<int32_t>(state); }
 constexpr int32_t Code(ERollingMode mode) { return static_cast<int32_t>(mode); }
+constexpr uint8_t Code(ETangentTerms terms) { return static_cast<uint8_t>(terms); }
 
 }  // namespace DiskDDASolver

@@ -5,17 +5,207 @@
 #include "KernelParallel.h"
 #include "KernelTiming.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 
 namespace DiskDDASolver {
 namespace {
 
-// First pass, per row disk: close its overlapping open contacts.
-int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad) {
+// Changes of the tangential terms of one contact a pass may make in a step before the contact is
+// only ever locked: a locked spring stores energy and gives back no more than it stored, so a
+// contact that keeps changing ends locked and the passes end.
+constexpr uint8_t kMaxTangentChanges = 6;
+
+// The tangential terms of one closed contact (row disk i, column disk k): disk i's block (UU UV UR
+// VV VR RR) and loads (U V R), the pair block P (row-major), and disk k's block and loads.
+struct CTangentTerms {
+    std::array<double, 6> DiagI{}, DiagK{};
+    std::array<double, 3> LoadI{}, LoadK{};
+    std::array<double, 9> Pair{};
+
+    void Subtract(const CTangentTerms& o) {
+        for (size_t a = 0; a < 6; ++a) DiagI[a] -= o.DiagI[a], DiagK[a] -= o.DiagK[a];
+        for (size_t a = 0; a < 3; ++a) LoadI[a] -= o.LoadI[a], LoadK[a] -= o.LoadK[a];
+        for (size_t a = 0; a < 9; ++a) Pair[a] -= o.Pair[a];
+    }
+};
+
+// Geometry of a closed contact as the assembly left it: normal, levers of the two disks (from the
+// contact points), the shear stiffness with its rate factor.
+struct CContactFrame {
+    double Nx, Ny, Di, Dk, Ks, KsRate;
+};
+
+CContactFrame FrameOf(const CKernelArrays& s, int32_t i, int32_t k, int32_t c) {
+    CContactFrame f{};
+    f.Nx = s.d_ContactNormalX[c];
+    f.Ny = s.d_ContactNormalY[c];
+    f.Di = (s.d_ContactPointIX[c] - s.d_DiskX[i]) * f.Nx + (s.d_ContactPointIY[c] - s.d_DiskY[i]) * f.Ny;
+    f.Dk = (s.d_DiskX[k] - s.d_ContactPointJX[c]) * f.Nx + (s.d_DiskY[k] - s.d_ContactPointJY[c]) * f.Ny;
+    f.Ks = s.d_ContactShearStiffness[c];
+    // The assembly's rate factor, from the velocities at the start of the step.
+    const double wi = s.d_DiskAngularVelocity[i], wk = s.d_DiskAngularVelocity[k];
+    const double dvx = (s.d_DiskVelocityX[k] + wk * f.Dk * f.Ny) - (s.d_DiskVelocityX[i] - wi * f.Di * f.Ny);
+    const double dvy = (s.d_DiskVelocityY[k] - wk * f.Dk * f.Nx) - (s.d_DiskVelocityY[i] + wi * f.Di * f.Nx);
+    const double vs = f.Nx * dvy - f.Ny * dvx;
+    const double cr = s.d_ContactDamping[c];
+    f.KsRate = cr != 0.0 ? (1.0 + cr * std::pow(std::abs(vs), 0.125)) * f.Ks : f.Ks;
+    return f;
+}
+
+// The shear spring of a locked contact with shear displacement h (force ks·h), as the assembly adds it.
+CTangentTerms ShearSpringTerms(const CContactFrame& f, double h) {
+    const double nx = f.Nx, ny = f.Ny, di = f.Di, dk = f.Dk, k = f.KsRate, fs = f.Ks * h;
+    CTangentTerms t;
+    t.DiagI = {k * ny * ny, -k * nx * ny, -k * di * ny, k * nx * nx, k * di * nx, k * di * di};
+    t.LoadI = {-fs * ny, fs * nx, fs * di};
+    t.Pair = {-k * ny * ny, k * nx * ny, -k * ny * dk, k * nx * ny, -k * nx * nx, k * nx * dk,
+              k * di * ny,  -k * di * nx, k * di * dk};
+    t.DiagK = {k * ny * ny, -k * nx * ny, k * ny * dk, k * nx * nx, -k * nx * dk, k * dk * dk};
+    t.LoadK = {fs * ny, -fs * nx, fs * dk};
+    return t;
+}
+
+// The friction load of a sliding contact: Ff = f·Fn (negative in compression) along (sx, sy) on
+// disk i, the opposite on disk k, as the assembly adds it.
+CTangentTerms FrictionTerms(const CContactFrame& f, double Ff, double sx, double sy) {
+    const double cross = f.Nx * sy - f.Ny * sx;
+    CTangentTerms t;
+    t.LoadI = {Ff * sx, Ff * sy, Ff * f.Di * cross};
+    t.LoadK = {-Ff * sx, -Ff * sy, Ff * f.Dk * cross};
+    return t;
+}
+
+// Adds a change of a contact's terms to the system: disk i's own block and loads and the pair entry
+// e directly, disk k's share through the mirror entry m (flag -1, folded in by the mirror pass).
+void AddTangentChange(CKernelArrays& s, int32_t i, int32_t e, int32_t m, const CTangentTerms& d) {
+    s.d_DiagUU[i] += d.DiagI[0];
+    s.d_DiagUV[i] += d.DiagI[1];
+    s.d_DiagUR[i] += d.DiagI[2];
+    s.d_DiagVV[i] += d.DiagI[3];
+    s.d_DiagVR[i] += d.DiagI[4];
+    s.d_DiagRR[i] += d.DiagI[5];
+    s.d_LoadU[i] += d.LoadI[0];
+    s.d_LoadV[i] += d.LoadI[1];
+    s.d_LoadR[i] += d.LoadI[2];
+    s.d_PairFlag[e] = 0;
+    s.d_PairBlockUU[e] += d.Pair[0];
+    s.d_PairBlockUV[e] += d.Pair[1];
+    s.d_PairBlockUR[e] += d.Pair[2];
+    s.d_PairBlockVU[e] += d.Pair[3];
+    s.d_PairBlockVV[e] += d.Pair[4];
+    s.d_PairBlockVR[e] += d.Pair[5];
+    s.d_PairBlockRU[e] += d.Pair[6];
+    s.d_PairBlockRV[e] += d.Pair[7];
+    s.d_PairBlockRR[e] += d.Pair[8];
+    s.d_MirrorFlag[m] = -1;
+    s.d_MirrorBlockUU[m] = d.DiagK[0];
+    s.d_MirrorBlockUV[m] = d.DiagK[1];
+    s.d_MirrorBlockUR[m] = d.DiagK[2];
+    s.d_MirrorBlockVV[m] = d.DiagK[3];
+    s.d_MirrorBlockVR[m] = d.DiagK[4];
+    s.d_MirrorBlockRR[m] = d.DiagK[5];
+    s.MirrorLoadU(m) = d.LoadK[0];
+    s.MirrorLoadV(m) = d.LoadK[1];
+    s.MirrorLoadR(m) = d.LoadK[2];
+}
+
+// The sliding/locked check of one closed contact c of row disk i (state 2 or 3) against the trial
+// solution; true when it changed the contact's terms.
+bool CheckContactSliding(CKernelArrays& s, int32_t i, int32_t c, int32_t level) {
+    uint8_t& entry = s.m_ContactTangentTerms[static_cast<size_t>(c)];
+    const uint8_t held = entry & kTangentTermsMask;
+    if (held == Code(ETangentTerms::None)) return false;
+    const int32_t k = s.d_ContactOtherDisk[c];
+    const CContactFrame f = FrameOf(s, i, k, c);
+    // Trial slip of the step: the motion of k's contact point against i's along t = (-ny, nx).
+    const double ri = s.d_DiskRotation[i], rk = s.d_DiskRotation[k];
+    const double pix = s.d_ContactPointIX[c] - s.d_DiskX[i], piy = s.d_ContactPointIY[c] - s.d_DiskY[i];
+    const double pjx = s.d_ContactPointJX[c] - s.d_DiskX[k], pjy = s.d_ContactPointJY[c] - s.d_DiskY[k];
+    const double dux = (s.d_DiskDisplacementX[k] - pjy * rk) - (s.d_DiskDisplacementX[i] - piy * ri);
+    const double duy = (s.d_DiskDisplacementY[k] + pjx * rk) - (s.d_DiskDisplacementY[i] + pix * ri);
+    const double slip = duy * f.Nx - dux * f.Ny;
+    const double Fn = s.d_ContactNormalForce[c];
+    const double mu = s.d_ContactFriction[c];
+    const double limit = mu * std::max(0.0, -Fn);
+    double sx = s.d_ContactSlideDirectionX[c], sy = s.d_ContactSlideDirectionY[c];
+    const int32_t e = s.d_ContactPairSlot[c];
+    const int32_t m = s.d_PairMirrorSlot[e];
+    const uint8_t changes = static_cast<uint8_t>(entry / kTangentChangeCount);
+
+    CTangentTerms change;
+    ETangentTerms next;
+    if (held == Code(ETangentTerms::ShearSpring)) {
+        const double h = s.d_ContactShearDisplacement[c];
+        const double trial = h + slip;
+        if (level == 0 || changes >= kMaxTangentChanges || !(f.Ks * std::abs(trial) > limit)) return false;
+        // The shear spring cannot hold the trial slip: the contact slides, its friction against
+        // the slip (on disk k along -sign(trial)·t).
+        if (trial > 0.0) {
+            sx = f.Ny;
+            sy = -f.Nx;
+        } else {
+            sx = -f.Ny;
+            sy = f.Nx;
+        }
+        change = FrictionTerms(f, mu * Fn, sx, sy);
+        change.Subtract(ShearSpringTerms(f, h));
+        s.d_ContactShearDisplacement[c] = 0.0;
+        s.d_ContactSlideDirectionX[c] = sx;
+        s.d_ContactSlideDirectionY[c] = sy;
+        s.d_ContactState[c] = Code(EContactState::Sliding);
+        next = ETangentTerms::Friction;
+    } else {
+        // Friction acts on disk k along (sx, sy): a trial slip along it (or none) means the friction
+        // would drive the slip, so the contact sticks.
+        if (!(dux * sx + duy * sy < 0.0) || slip == 0.0) {
+            change = ShearSpringTerms(f, 0.0);
+            if (held == Code(ETangentTerms::Friction)) change.Subtract(FrictionTerms(f, mu * Fn, sx, sy));
+            s.d_ContactShearDisplacement[c] = 0.0;
+            s.d_ContactState[c] = Code(EContactState::Stuck);
+            next = ETangentTerms::ShearSpring;
+        } else if (held == Code(ETangentTerms::FrictionPending)) {
+            // Sliding as the assembly set it: its friction acts from now on.
+            change = FrictionTerms(f, mu * Fn, sx, sy);
+            next = ETangentTerms::Friction;
+        } else {
+            return false;
+        }
+    }
+    AddTangentChange(s, i, e, m, change);
+    entry = static_cast<uint8_t>(Code(next) + kTangentChangeCount * std::min<int>(changes + 1, 31));
+    return true;
+}
+
+// Gap of contact c (row disk i, partner o) at the start of the step, measured as the closing test
+// measures it.
+double StartGap(const CKernelArrays& s, int32_t i, int32_t o, int32_t c) {
+    const double ox = s.d_DiskX[o] - s.d_DiskX[i], oy = s.d_DiskY[o] - s.d_DiskY[i];
+    const double along = s.d_ContactJointType[c] == 0
+                             ? std::sqrt(ox * ox + oy * oy)
+                             : ox * s.d_ContactNormalX[c] + oy * s.d_ContactNormalY[c];
+    return along - s.d_ContactReferenceDistance[c];
+}
+
+// Whether the disks of contact c overlap at the trial positions.
+bool TrialOverlap(const CKernelArrays& s, int32_t i, int32_t o, int32_t c) {
+    const double dx = s.d_DiskX[o] + s.d_DiskDisplacementX[o] - s.d_DiskX[i] - s.d_DiskDisplacementX[i];
+    const double dy = s.d_DiskY[o] + s.d_DiskDisplacementY[o] - s.d_DiskY[i] - s.d_DiskDisplacementY[i];
+    const double d0 = s.d_ContactReferenceDistance[c];
+    return s.d_ContactJointType[c] == 0 ? dx * dx + dy * dy < d0 * d0
+                                        : dx * s.d_ContactNormalX[c] + dy * s.d_ContactNormalY[c] < d0;
+}
+
+// First pass, per row disk: close its overlapping open contacts, and check the sliding and locked
+// ones against the trial solution.
+int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad, bool checkSliding) {
     CScopedPhase phase(s, EKernelTimer::CloseOpenContacts);
     const int64_t n = s.d_DiskCount;
     int32_t changed = 0;
+    const int32_t level = s.d_DynamicLevel;
+    checkSliding = checkSliding && s.m_ContactTangentTerms.size() >= static_cast<size_t>(s.d_ContactSlotCount);
     const int team = TeamForItems(n);
     // Rows whose entries change, for a solve that keeps its compact rows (sized by the first solve),
     // and for the mirror pass: the row and its partner. A partner's row may be another thread's own
@@ -31,14 +221,22 @@ int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad) {
         const int32_t end = s.d_DiskContactStart[i] + s.d_DiskContactCount[i];
         for (int32_t c = s.d_DiskContactStart[i]; c < end; ++c) {
             const int32_t joint = s.d_ContactJointType[c];
-            if (joint == -1 || s.d_ContactState[c] != Code(EContactState::Open)) continue;
+            if (joint == -1) continue;
+            const int32_t state = s.d_ContactState[c];
+            if (checkSliding && (state == Code(EContactState::Stuck) || state == Code(EContactState::Sliding))) {
+                if (CheckContactSliding(s, i, c, level)) {
+                    changed = 1;
+                    if (markRows) {
+                        mark(i);
+                        mark(s.d_ContactOtherDisk[c]);
+                    }
+                }
+                continue;
+            }
+            if (state != Code(EContactState::Open)) continue;
             const int32_t o = s.d_ContactOtherDisk[c];
-            const double dx = s.d_DiskX[o] + s.d_DiskDisplacementX[o] - s.d_DiskX[i] - s.d_DiskDisplacementX[i];
-            const double dy = s.d_DiskY[o] + s.d_DiskDisplacementY[o] - s.d_DiskY[i] - s.d_DiskDisplacementY[i];
-            const double d0 = s.d_ContactReferenceDistance[c];
             const double nx = s.d_ContactNormalX[c], ny = s.d_ContactNormalY[c];
-            const bool overlap = joint == 0 ? dx * dx + dy * dy < d0 * d0 : dx * nx + dy * ny < d0;
-            if (!overlap) continue;
+            if (!TrialOverlap(s, i, o, c)) continue;
 
             changed = 1;
             s.d_ContactState[c] = Code(EContactState::ClosedThisStep);
@@ -61,13 +259,14 @@ int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad) {
             s.d_MirrorFlag[m] = -1;
             s.d_MirrorBlockUU[m] = kxx;
             s.d_MirrorBlockUV[m] = kxy;
+            s.d_MirrorBlockUR[m] = 0.0;
             s.d_MirrorBlockVV[m] = kyy;
+            s.d_MirrorBlockVR[m] = 0.0;
+            s.d_MirrorBlockRR[m] = 0.0;
+            s.MirrorLoadR(m) = 0.0;
             double fx = 0.0, fy = 0.0;
             if (gapLoad) {
-                // Gap at the start of the step, measured as the closing test measures it.
-                const double ox = s.d_DiskX[o] - s.d_DiskX[i], oy = s.d_DiskY[o] - s.d_DiskY[i];
-                const double along = joint == 0 ? std::sqrt(ox * ox + oy * oy) : ox * nx + oy * ny;
-                const double gap = along - d0;
+                const double gap = StartGap(s, i, o, c);
                 if (gap > 0.0) {
                     fx = k * gap * nx;
                     fy = k * gap * ny;
@@ -96,9 +295,13 @@ void MirrorClosedContactsKernel(CKernelArrays& s) {
             s.d_MirrorFlag[m] = 0;
             s.d_DiagUU[o] += s.d_MirrorBlockUU[m];
             s.d_DiagUV[o] += s.d_MirrorBlockUV[m];
+            s.d_DiagUR[o] += s.d_MirrorBlockUR[m];
             s.d_DiagVV[o] += s.d_MirrorBlockVV[m];
+            s.d_DiagVR[o] += s.d_MirrorBlockVR[m];
+            s.d_DiagRR[o] += s.d_MirrorBlockRR[m];
             s.d_LoadU[o] += s.MirrorLoadU(m);
             s.d_LoadV[o] += s.MirrorLoadV(m);
+            s.d_LoadR[o] += s.MirrorLoadR(m);
             const int32_t e = s.d_MirrorPairSlot[m];
             s.d_MirrorBlockUU[m] = s.d_PairBlockUU[e];
             s.d_MirrorBlockUV[m] = s.d_PairBlockVU[e];
@@ -116,7 +319,7 @@ void MirrorClosedContactsKernel(CKernelArrays& s) {
 }  // namespace
 
 void CheckDiskContactStates(CKernelArrays& s, const CContactWork& w) {
-    s.d_ContactStateChanged = CloseOpenDiskContactsKernel(s, w.CloseWithGapLoad);
+    s.d_ContactStateChanged = CloseOpenDiskContactsKernel(s, w.CloseWithGapLoad, w.CheckSlidingInPasses);
     // Only a contact closed just now leaves a mirror to fold in.
     if (s.d_ContactStateChanged) MirrorClosedContactsKernel(s);
 }

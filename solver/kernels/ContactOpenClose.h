@@ -12,8 +12,17 @@ namespace DiskDDASolver {
 // gets +k·n·nᵀ, and the partner's share goes through the mirror entry (flag -1) so that every
 // diagonal block keeps one writer. With work.CloseWithGapLoad the closed spring is also loaded with
 // k·g·n on disk i and -k·g·n on the partner (g = the gap the contact had when it was assembled), so
-// that it pushes from touching rather than from the open position. d_ContactStateChanged becomes
-// 1 when some contact closed, else 0; the system stays symmetric.
+// that it pushes from touching rather than from the open position. With work.CheckSlidingInPasses
+// the closed contacts with friction are checked against the trial slip of their contact points
+// (kept in CKernelArrays::m_ContactTangentTerms from the assembly on): a sliding contact (state 3)
+// whose slip runs along its friction force, or is zero, turns locked (state 2, shear spring from
+// zero shear displacement, friction load taken out); a locked one whose trial shear force
+// ks·|h + slip| exceeds f·|Fn| (above the static grade) turns sliding with its friction against the
+// slip; one whose sliding starts in this step (assembled from state 4 without friction) gets its
+// friction unless it locks. After six such changes in a step a contact only locks. The changes of
+// the partner's block and loads go through the mirror entry as above. d_ContactStateChanged
+// becomes 1 when some contact changed, else 0; the system stays symmetric.
+
 void CheckDiskContactStates(CKernelArrays& state, const CContactWork& work);
 
 }  // namespace DiskDDASolver

@@ -26,6 +26,9 @@ inline void WriteNormal(CKernelArrays& s, int32_t c, double nx, double ny) {
 
 void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t p, int32_t q) {
     if (s.d_ContactJointType[c] < 0) return;
+    // The step's record of the contact's tangential terms and of the passes' changes starts empty.
+    const bool tangentRecord = static_cast<size_t>(c) < s.m_ContactTangentTerms.size();
+    if (tangentRecord) s.m_ContactTangentTerms[c] = 0;
 
     const double xi = s.d_DiskX[i], yi = s.d_DiskY[i], xk = s.d_DiskX[k], yk = s.d_DiskY[k];
     const double dx = xk - xi, dy = yk - yi;
@@ -98,6 +101,7 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     std::array<double, 9> M{knr * nxx, knr * nxy, 0.0, 0.0, knr * nyy, 0.0, 0.0, 0.0, 0.0};
     double h = s.d_ContactShearDisplacement[c];
     double sx = s.d_ContactSlideDirectionX[c], sy = s.d_ContactSlideDirectionY[c];
+    ETangentTerms tangent = ETangentTerms::None;
 
     if (S == 2 || S == 3 || S == 4) {
         s.d_ContactPointIX[c] = xi + di * nx;
@@ -130,6 +134,7 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
             M[5] = -ksr * nx * dk;
             M[8] = ksr * dk * dk;
             M[kMirrorLoadR] = Fs * dk;
+            tangent = ETangentTerms::ShearSpring;
         } else if (S == 4) {
             if (h > 0.0) {
                 sx = ny;
@@ -140,6 +145,7 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
             }
             h = 0.0;
             S = 3;
+            tangent = ETangentTerms::FrictionPending;
         } else {
             if (sy * nx - sx * ny > 0.0) {
                 sx = -ny;
@@ -154,6 +160,7 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
             lv += Ff * sy;
             lr += Ff * di * cross;
             M[kMirrorLoadR] = Ff * dk * cross;
+            tangent = ETangentTerms::Friction;
         }
         if (s.d_ContactJointType[c] == 0) {
             const double theta = s.d_ContactRelativeRotation[c];
@@ -209,6 +216,7 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     s.d_LoadV[i] += lv;
     s.d_LoadR[i] += lr;
 
+    if (tangentRecord) s.m_ContactTangentTerms[c] = Code(tangent);
     s.d_ContactState[c] = S;
     s.d_ContactReferenceDistance[c] = d0;
     s.d_ContactShearDisplacement[c] = h;

@@ -33,6 +33,12 @@ struct CContactWork {
     // the spring acts from touching and not from the position where the contact was found open.
     bool CloseWithGapLoad = true;
 
+    // After each solve, a sliding contact whose trial slip runs along its friction force (the
+    // friction would do work on the disks) is locked, and a locked contact whose trial shear force
+    // exceeds the friction limit slides against the trial slip; the system is changed in place and
+    // solved again (CheckDiskContactStates).
+    bool CheckSlidingInPasses = true;
+
     // Statistics of the last re-detection, for tests and the benchmark.
     int32_t DetectionPasses = 0;
     int32_t ContactRegrowths = 0;

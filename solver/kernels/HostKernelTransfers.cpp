@@ -212,8 +212,9 @@ bool SendLineContactTermsToDevice(CKernelArrays& s, std::span<const double> uu, 
     In(s.d_LineContactStiffnessUU, uu, l);
     In(s.d_LineContactStiffnessUV, uv, l);
     In(s.d_LineContactStiffnessVV, vv, l);
-    std::fill(s.d_LineContactLoadU.begin(), s.d_LineContactLoadU.end(), 0.0);
-    std::fill(s.d_LineContactLoadV.begin(), s.d_LineContactLoadV.end(), 0.0);
+    for (auto* terms : {&s.d_LineContactLoadU, &s.d_LineContactLoadV, &s.d_LineContactStiffnessUR,
+                        &s.d_LineContactStiffnessVR, &s.d_LineContactStiffnessRR, &s.d_LineContactLoadR})
+        std::fill(terms->begin(), terms->end(), 0.0);
     return true;
 }
 
@@ -228,6 +229,25 @@ bool SendLineContactTermsToDevice(CKernelArrays& s, std::span<const double> uu, 
     In(s.d_LineContactStiffnessVV, vv, l);
     In(s.d_LineContactLoadU, loadU, l);
     In(s.d_LineContactLoadV, loadV, l);
+    for (auto* terms : {&s.d_LineContactStiffnessUR, &s.d_LineContactStiffnessVR, &s.d_LineContactStiffnessRR,
+                        &s.d_LineContactLoadR})
+        std::fill(terms->begin(), terms->end(), 0.0);
+    return true;
+}
+
+bool SendLineContactTermsToDevice(CKernelArrays& s, const CLineContactTermSpans& t) {
+    const int64_t l = s.d_LineContactCount;
+    if (!s.d_Allocated || !AllFit(l, t.UU, t.UV, t.UR, t.VV, t.VR, t.RR, t.LoadU, t.LoadV, t.LoadR)) return false;
+    CScopedPhase phase(s, EKernelTimer::SendLineContactTerms);
+    In(s.d_LineContactStiffnessUU, t.UU, l);
+    In(s.d_LineContactStiffnessUV, t.UV, l);
+    In(s.d_LineContactStiffnessUR, t.UR, l);
+    In(s.d_LineContactStiffnessVV, t.VV, l);
+    In(s.d_LineContactStiffnessVR, t.VR, l);
+    In(s.d_LineContactStiffnessRR, t.RR, l);
+    In(s.d_LineContactLoadU, t.LoadU, l);
+    In(s.d_LineContactLoadV, t.LoadV, l);
+    In(s.d_LineContactLoadR, t.LoadR, l);
     return true;
 }
 
@@ -242,6 +262,18 @@ bool GetLineContactDataFromDevice(CKernelArrays& s, std::span<double> dx, std::s
     });
     Out(dx, s.d_LineContactDisplacementX, l);
     Out(dy, s.d_LineContactDisplacementY, l);
+    return true;
+}
+
+bool GetLineContactDataFromDevice(CKernelArrays& s, std::span<double> dx, std::span<double> dy,
+                                  std::span<double> rotation) {
+    const int64_t l = s.d_LineContactCount;
+    if (!s.d_Allocated || !AllFit(l, rotation)) return false;
+    if (!GetLineContactDataFromDevice(s, dx, dy)) return false;
+    CScopedPhase phase(s, EKernelTimer::GetLineContactData);
+    ParallelForBlocks(l, s.m_StreamChunk,
+                      [&](int64_t e) { s.d_LineContactDisplacementR[e] = s.d_DiskRotation[s.d_LineContactDisk[e]]; });
+    Out(rotation, s.d_LineContactDisplacementR, l);
     return true;
 }
 

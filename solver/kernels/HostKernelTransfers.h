@@ -131,10 +131,18 @@ bool SendLineContactTermsToDevice(CKernelArrays& state, std::span<const double> 
 bool SendLineContactTermsToDevice(CKernelArrays& state, std::span<const double> stiffnessUU,
                                   std::span<const double> stiffnessUV, std::span<const double> stiffnessVV,
                                   std::span<const double> loadU, std::span<const double> loadV);
+// All terms one open-close pass changes of the entries' disks (the 3x3 block and the loads).
+struct CLineContactTermSpans {
+    std::span<const double> UU, UV, UR, VV, VR, RR, LoadU, LoadV, LoadR;
+};
+bool SendLineContactTermsToDevice(CKernelArrays& state, const CLineContactTermSpans& terms);
 
 // Kernels to host.
 bool GetLineContactDataFromDevice(CKernelArrays& state, std::span<double> displacementX,
                                   std::span<double> displacementY);
+// The same with the entries' disks' trial rotations.
+bool GetLineContactDataFromDevice(CKernelArrays& state, std::span<double> displacementX,
+                                  std::span<double> displacementY, std::span<double> rotation);
 bool GetDisplacementIncrementsFromDevice(CKernelArrays& state, std::span<double> x, std::span<double> y,
                                          std::span<double> rotation);
 bool GetDiskUpdateDataFromDevice(CKernelArrays& state, const CHostDiskUpdate& host);

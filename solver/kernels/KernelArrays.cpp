@@ -5,6 +5,7 @@
 #include "KernelSolve.h"
 #include "KernelTiming.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
@@ -68,6 +69,7 @@ void ReleaseEverything(CKernelArrays& s) {
                s.d_BondType, s.d_BondState);
     ReleaseTuple(s.ContactDoubleArrays());
     ReleaseTuple(s.ContactIntArrays());
+    Release(s.m_ContactTangentTerms);
     ReleaseTuple(s.PairArrays());
     ReleaseTuple(s.MirrorArrays());
 #define VOREX_RELEASE_FIELD(T, Name) Release(s.d_##Name);
@@ -136,6 +138,7 @@ void AllocateValidated(CKernelArrays& s, const CKernelSizes& z) {
     s.d_ContactSlotCount = z.ContactCapacity;
     ResizeTuple(s.ContactDoubleArrays(), z.ContactCapacity);
     ResizeTuple(s.ContactIntArrays(), z.ContactCapacity);
+    s.m_ContactTangentTerms.assign(static_cast<size_t>(z.ContactCapacity), 0);
     s.d_ContactGrowthFactor = 0.0;
     s.d_ContactOverflow = 0;
 
@@ -227,6 +230,7 @@ bool AllocateBoltKernelArrays(CKernelArrays& s, int32_t boltCount, int32_t segme
 void ResizeContactSlots(CKernelArrays& s, int32_t length) {
     ResizeTuple(s.ContactDoubleArrays(), length);
     ResizeTuple(s.ContactIntArrays(), length);
+    s.m_ContactTangentTerms.resize(static_cast<size_t>(std::max(0, length)), 0);
     s.d_ContactSlotCount = length;
 }
 

@@ -187,6 +187,10 @@ struct CKernelArrays {
         d_ContactRollingStiffness, d_ContactRelativeRotation, d_ContactCohesion, d_ContactMinNormalForce;
     std::vector<int32_t> d_ContactOtherDisk, d_ContactPairSlot, d_ContactState, d_ContactJointType,
         d_ContactRollingMode;
+    // Per contact slot, valid from the step's assembly to the end of its open-close passes: which
+    // tangential terms the assembled system holds for the contact (ETangentTerms in ContactCodes.h)
+    // in the low two bits, and how often the passes changed them in this step above.
+    std::vector<uint8_t> m_ContactTangentTerms;
     double d_ContactGrowthFactor = 0.0;
     int32_t d_ContactOverflow = 0;
 

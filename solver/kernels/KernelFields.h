@@ -108,12 +108,16 @@
 
 // Disk-line contact entries (L each, exactly d_LineContactCount long in the kernels): the disk of
 // each entry, then the values per entry, kept by the time-step sequence as Name and by the kernels
-// as d_Name. LineContactLoad is the closing load of a contact that closes from a gap,
-// kn·(start overlap)·n on the entry's disk.
+// as d_Name. The stiffness and load terms are what one open-close pass changes of the entry disk's
+// block and loads: the closing spring and load kn·(start overlap)·n of a contact that closes from a
+// gap, and the shear spring or friction of a contact that turns locked or sliding. The displacement
+// is the disk's trial solution (x, y, rotation).
 #define VOREX_LINE_CONTACT_VALUE_FIELDS(X)                                                            \
     X(double, LineContactStiffnessUU) X(double, LineContactStiffnessUV) X(double, LineContactStiffnessVV) \
         X(double, LineContactLoadU) X(double, LineContactLoadV) X(double, LineContactDisplacementX)   \
-            X(double, LineContactDisplacementY)
+            X(double, LineContactDisplacementY) X(double, LineContactStiffnessUR)                     \
+                X(double, LineContactStiffnessVR) X(double, LineContactStiffnessRR)                   \
+                    X(double, LineContactLoadR) X(double, LineContactDisplacementR)
 
 // Per-disk arrays only the kernels hold (list heads, the equation system, the solve's vectors).
 #define VOREX_KERNEL_DISK_ARRAYS(X)                                                                   \

@@ -128,6 +128,10 @@ void AddLineContactTermsToDisks(CKernelArrays& s) {
     CScopedPhase phase(s, EKernelTimer::AddLineContactTerms);
     // Sequential in entry order: few entries, and a disk listed twice must not race.
     const bool markRows = static_cast<int64_t>(s.m_SolveRowChanged.size()) >= s.d_DiskCount;
+    // The rotational terms (shear springs of line contacts) only where they were sized.
+    const size_t count = static_cast<size_t>(std::max(0, s.d_LineContactCount));
+    const bool rotational = s.d_LineContactStiffnessUR.size() >= count && s.d_LineContactStiffnessVR.size() >= count &&
+                            s.d_LineContactStiffnessRR.size() >= count && s.d_LineContactLoadR.size() >= count;
     for (int32_t e = 0; e < s.d_LineContactCount; ++e) {
         const int32_t d = s.d_LineContactDisk[e];
         if (markRows) s.m_SolveRowChanged[d] |= kSolveRowDiagonalChanged;
@@ -136,6 +140,12 @@ void AddLineContactTermsToDisks(CKernelArrays& s) {
         s.d_DiagVV[d] += s.d_LineContactStiffnessVV[e];
         s.d_LoadU[d] += s.d_LineContactLoadU[e];
         s.d_LoadV[d] += s.d_LineContactLoadV[e];
+        if (rotational) {
+            s.d_DiagUR[d] += s.d_LineContactStiffnessUR[e];
+            s.d_DiagVR[d] += s.d_LineContactStiffnessVR[e];
+            s.d_DiagRR[d] += s.d_LineContactStiffnessRR[e];
+            s.d_LoadR[d] += s.d_LineContactLoadR[e];
+        }
     }
 }
 
