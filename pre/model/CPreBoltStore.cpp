@@ -155,6 +155,12 @@ void CPreBoltStoreImpl::Clear()
     m_oldBolts.clear();
 }
 
+void CPreBoltStoreImpl::SwapContent(CPreBoltStoreImpl& other)
+{
+    CPreLineElementStoreImpl<CPreBolt>::SwapContent(other);
+    m_oldBolts.swap(other.m_oldBolts);
+}
+
 // --- handle ------------------------------------------------------------------------------------
 
 CPreBoltStore::CPreBoltStore(CPreModelContext* context) : CPreLineElementStore(std::make_unique<CPreBoltStoreImpl>(context))

@@ -31,6 +31,9 @@ public:
     bool LoadSection(CDataStream& stream) override;
     // Also empties the old-bolt list.
     void Clear() override;
+    // Exchanges the content, old bolts included, with a store of another model; observers and
+    // hold flags stay with their stores.
+    void SwapContent(CPreBoltStoreImpl& other);
 
 protected:
     void SaveRecord(CDataStream& stream, const CPreBolt& bolt) const override;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 CPreBond* CPreBondStoreImpl::FindBond(std::uint64_t key) const
 {
@@ -274,6 +275,15 @@ void CPreBondStoreImpl::Clear()
     m_groups.Clear();
     m_groupMaterials.clear();
     m_nextGroupId = 0;
+}
+
+void CPreBondStoreImpl::SwapContent(CPreBondStoreImpl& o)
+{
+    m_bonds.swap(o.m_bonds);
+    m_keysOfDisk.swap(o.m_keysOfDisk);
+    std::swap(m_groups, o.m_groups);
+    m_groupMaterials.swap(o.m_groupMaterials);
+    std::swap(m_nextGroupId, o.m_nextGroupId);
 }
 
 bool CPreBondStoreImpl::InsertGroup(int id, const std::string& name, int materialId)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace
 {
@@ -88,6 +89,12 @@ void CPreBoundaryConditionStoreImpl::Clear()
 {
     m_conditions.clear();
     m_nextId = 0;
+}
+
+void CPreBoundaryConditionStoreImpl::SwapContent(CPreBoundaryConditionStoreImpl& o)
+{
+    m_conditions.swap(o.m_conditions);
+    std::swap(m_nextId, o.m_nextId);
 }
 
 void CPreBoundaryConditionStoreImpl::Insert(int id, std::unique_ptr<CBoundaryConditionBase> condition)

@@ -22,6 +22,9 @@ public:
     std::vector<CBoundaryConditionBase*> GetAll() const;
     std::vector<int> GetAllIds() const;
     void Clear() override;
+    // Exchanges the content (elements, groups, counters) with a store of another model; observers
+    // and hold flags stay with their stores.
+    void SwapContent(CPreBoundaryConditionStoreImpl& other);
     int GetNextId() const { return m_nextId; }
 
     // Stores the condition under the given id, replacing what was there, and keeps the next id

@@ -30,6 +30,8 @@ public:
     void RemoveCracksOfDisks(const std::vector<int>& diskIds);
     // Empties the list without notifying.
     void Clear() override { m_cracks.clear(); }
+    // Exchanges the list with a store of another model; observers and hold flags stay.
+    void SwapContent(CPreCrackStoreImpl& other) { m_cracks.swap(other.m_cracks); }
 
     // INT32 n; per crack INT32 type, DOUBLE x1, y1, x2, y2, INT32 element key, INT32 second key.
     void SaveSection(CDataStream& stream) const override;

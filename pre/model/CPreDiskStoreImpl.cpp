@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 CPreBondStoreImpl* CPreDiskStoreImpl::Bonds() const
 {
@@ -408,6 +409,20 @@ void CPreDiskStoreImpl::Clear()
     m_nextDiskId = 0;
     m_nextMaterialGroupId = 0;
     m_nextFreeGroupId = 0;
+}
+
+void CPreDiskStoreImpl::SwapContent(CPreDiskStoreImpl& o)
+{
+    MembershipChanging();
+    o.MembershipChanging();
+    m_disks.swap(o.m_disks);
+    std::swap(m_materialGroups, o.m_materialGroups);
+    m_materialGroupMaterials.swap(o.m_materialGroupMaterials);
+    std::swap(m_freeGroups, o.m_freeGroups);
+    m_freeGroupConditions.swap(o.m_freeGroupConditions);
+    std::swap(m_nextDiskId, o.m_nextDiskId);
+    std::swap(m_nextMaterialGroupId, o.m_nextMaterialGroupId);
+    std::swap(m_nextFreeGroupId, o.m_nextFreeGroupId);
 }
 
 bool CPreDiskStoreImpl::InsertMaterialGroup(int id, const std::string& name, int materialId)

@@ -83,6 +83,9 @@ public:
     // Empties everything and resets the three counters, without notifying: the project-file
     // load and the model-file import clear the store so before they fill it.
     void Clear() override;
+    // Exchanges the content (elements, groups, counters) with a store of another model; observers
+    // and hold flags stay with their stores.
+    void SwapContent(CPreDiskStoreImpl& other);
     // The project section (CPreDiskBondSections.h).
     void SaveSection(CDataStream& stream) const override;
     bool LoadSection(CDataStream& stream) override;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 template <class TElement>
 CPreLineElementStoreImpl<TElement>::CPreLineElementStoreImpl(CPreModelContext* context, bool groupsCarryMaterial)
@@ -507,6 +508,12 @@ template <class TElement>
 void CPreLineElementStoreImpl<TElement>::Clear()
 {
     CommitTables(Tables{});
+}
+
+template <class TElement>
+void CPreLineElementStoreImpl<TElement>::SwapContent(CPreLineElementStoreImpl& other)
+{
+    std::swap(m_data, other.m_data);
 }
 
 template class CPreLineElementStoreImpl<CPreBolt>;

@@ -142,6 +142,9 @@ public:
     bool LoadSection(CDataStream& stream) override;
     // Destroys every element and group and sets both counters to 0. Sends nothing.
     void Clear() override;
+    // Exchanges the content (elements, groups, counters) with a store of another model; observers
+    // and hold flags stay with their stores.
+    void SwapContent(CPreLineElementStoreImpl& other);
     int GetNextElementId() const { return m_data.nextElementId; }
     int GetNextGroupId() const { return m_data.nextGroupId; }
 

@@ -1,5 +1,7 @@
 // CPreModelFileContent: everything the body of a model file (".VXF2") holds, read completely and
-// checked before the model-file import applies any of it to a model.
+// checked before the model-file import applies any of it to a model; and the import in its two
+// halves: the reading into a model of its own (any thread), and the adoption of that model by the
+// shown one (GUI thread).
 #pragma once
 
 #include "CBoundaryCondition.h"
@@ -10,15 +12,27 @@
 #include "CPreDiskDDASolverSettings.h"
 #include "CPreFixedLine.h"
 #include "CPreMaterial.h"
+#include "CPreModel.h"
 #include "CPreMovableLine.h"
 #include "PreTaskRecords.h"
 
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 class CDataStream;
+
+// How far a read on another thread has come: `done` of `total` steps (total 0 until known).
+// Written by the reading thread, read by any.
+struct CPreReadProgress
+{
+    std::atomic<std::int64_t> done{0};
+    std::atomic<std::int64_t> total{0};
+};
 
 // A disk record with its lists; the disk's values are in its stored block (imported disks start
 // unselected, with a zero current block).
@@ -57,5 +71,32 @@ struct CPreModelFileContent
 
 // Reads the body after the two version texts and checks its indexes: every disk in one material
 // group, every contact and bond naming another disk or a line that exists. False, with the reason
-// in error, at the first missing value, bad count or index, or disagreement.
-bool ReadModelFileContent(CDataStream& stream, CPreModelFileContent& content, std::string& error);
+// in error, at the first missing value, bad count or index, or disagreement. `progress`, when
+// given, gets the total of the import's steps and counts the disks read.
+bool ReadModelFileContent(CDataStream& stream, CPreModelFileContent& content, std::string& error,
+                          CPreReadProgress* progress = nullptr);
+
+// A model file read apart from the shown model: a model of its own that nobody observes, holding
+// everything the file carries but the initial contacts, and those as read, per disk in disk
+// order; a contact store cannot pass to another model, so they are linked on adoption.
+struct CPreModelFileRead
+{
+    std::unique_ptr<CPreModel> model;
+    std::vector<CPreTaskContactLists> contacts;
+};
+
+// Reads a model file's bytes once: the version first, then the whole body into plain records,
+// checked, then applied to a new model. Touches no other model, so it may run on a worker thread
+// while the window goes on. Null on a refusal, with the text the import reports in `error`:
+// "无法识别版本信息:" and the source, or the damage message and, on the next line, the reason
+// found (for example which disk lacks a material group). `progress`, when given, counts three
+// steps a disk (reading, disks, bonds) and ends at its total.
+std::unique_ptr<CPreModelFileRead> ReadModelFileApart(const void* data, std::size_t size, const std::string& source,
+                                                      std::string& error, CPreReadProgress* progress = nullptr);
+
+// Makes a model file read apart the content of `model` (GUI thread): every store's content is
+// exchanged with the read model's, which then holds the old content (to be discarded, on any
+// thread), the contacts read are linked and the settings list becomes the file's; handles and
+// observers stay. Then the model observers and each store's observers are told that the model
+// was reloaded, in that order.
+void AdoptModelFile(CPreModel& model, CPreModelFileRead& read);

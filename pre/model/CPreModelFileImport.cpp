@@ -1,6 +1,7 @@
 // The model-file import: a ".VXF2" written by the solver (or the post-processor) replaces the
-// model. The file is read completely into plain records and checked, then applied to a separate
-// model and, only when that worked, to this one.
+// model. The file is read once, completely, into plain records and checked, then applied to a
+// separate model; only when that worked does the separate model's content replace the shown
+// one's, store by store, and the contacts read are linked to the elements that moved in.
 #include "CDataStream.h"
 #include "CStreamCursor.h"
 #include "PreTaskRecords.h"
@@ -10,6 +11,7 @@
 #include "CPreCrackStoreImpl.h"
 #include "CPreDiskStoreImpl.h"
 #include "CPreFixedLineStoreImpl.h"
+#include "CPreJointStoreImpl.h"
 #include "CPreMaterialStoreImpl.h"
 #include "CPreModel.h"
 #include "CPreModelContext.h"
@@ -31,12 +33,28 @@ namespace
 constexpr const char* kOpenMessage = "无法打开文件:";
 constexpr const char* kVersionMessage = "无法识别版本信息:";
 constexpr const char* kDamagedMessage = "模型文件数据错误，无法读取，模型未改变！";
+constexpr const char* kPreVersionMissing = "缺少前处理器版本信息";
 constexpr const char* kDefaultGroup = "默认分组";
 
 struct CReadFailure : std::runtime_error
 {
     using std::runtime_error::runtime_error;
 };
+
+// Progress is reported once every this many disks of a walk.
+constexpr std::size_t kProgressStride = 4096;
+
+// Counts the disks of one walk over them: step `i` of the walk that starts at `base` steps.
+void ReportDisk(CPreReadProgress* progress, std::int64_t base, std::size_t i)
+{
+    if (progress != nullptr && i % kProgressStride == 0)
+        progress->done.store(base + static_cast<std::int64_t>(i), std::memory_order_relaxed);
+}
+
+std::string DiskText(std::size_t i)
+{
+    return "颗粒 " + std::to_string(i);
+}
 
 void ThrowIfFailed(const CStreamCursor& in)
 {
@@ -73,11 +91,14 @@ template <class TRecord> void ReadRecords(CStreamCursor& in, std::vector<TRecord
 // --- reading stages -----------------------------------------------------------------------------
 
 // Disks with their five lists. Imported disks start unselected, with their values in the stored block.
-void ReadDisks(CStreamCursor& in, CPreModelFileContent& content)
+void ReadDisks(CStreamCursor& in, CPreModelFileContent& content, CPreReadProgress* progress)
 {
     content.disks.resize(static_cast<std::size_t>(in.Count(MinDiskRecordBytes(), "disks")));
+    if (progress != nullptr)
+        progress->total.store(3 * static_cast<std::int64_t>(content.disks.size()), std::memory_order_relaxed);
     for (std::size_t i = 0; i < content.disks.size() && in.Ok(); ++i)
     {
+        ReportDisk(progress, 0, i);
         CPreModelFileDisk& rd = content.disks[i];
         rd.disk = std::make_unique<CPreDisk>();
         CPreDiskData& d = rd.disk->Current;
@@ -102,7 +123,7 @@ void ReadDisks(CStreamCursor& in, CPreModelFileContent& content)
         {
             c.ElementKey = static_cast<int>(i);
             if (in.Ok() && (c.Type < CPreCrack::kPrimary || c.Type > CPreCrack::kTensile))
-                in.Fail("micro-crack", "unknown micro-crack kind");
+                in.Fail("micro-crack", "未知的微裂纹类型");
         }
     }
 }
@@ -149,7 +170,7 @@ template <class TMaterial> void ReadMaterials(CStreamCursor& in, std::vector<TMa
     materials.resize(static_cast<std::size_t>(in.Count(MinMaterialRecordBytes<TMaterial>(), field)));
     for (TMaterial& m : materials)
         if (in.Ok() && !LoadMaterialRecord(in.Stream(), m))
-            in.Fail(field, "damaged material");
+            in.Fail(field, "材料数据损坏");
 }
 
 // A group list: name, material index (-1 for none) where the kind has one, and member indexes.
@@ -165,13 +186,13 @@ std::vector<CPreModelFileGroup> ReadGroups(CStreamCursor& in, bool withMaterial,
         {
             g.material = in.Int32("group material");
             if (in.Ok() && (g.material < -1 || g.material >= static_cast<int>(materialCount)))
-                in.Fail("group material", "material index of group " + g.name);
+                in.Fail("group material", "分组 " + g.name + " 的材料序号超出范围");
         }
         g.members.resize(static_cast<std::size_t>(in.Count(CStreamCursor::kInt32Bytes, "group members")));
         for (int& m : g.members)
             m = in.Index(static_cast<std::int32_t>(std::min<std::size_t>(memberCount, INT32_MAX)), "group member");
         if (in.Ok() && pairs && g.members.size() % 2 != 0)
-            in.Fail("group members", "odd pair list of group " + g.name);
+            in.Fail("group members", "分组 " + g.name + " 的颗粒对列表长度为奇数");
     }
     return groups;
 }
@@ -192,7 +213,7 @@ void ReadNestedBlock(CStreamCursor& in, CPreModelFileContent& content)
             break;
         c = CreateBoundaryCondition(kind);
         if (!c || !c->Load(in.Stream()))
-            in.Fail("condition", "damaged condition");
+            in.Fail("condition", "边界条件数据损坏");
     }
     const std::size_t disks = content.disks.size();
     content.materialGroups = ReadGroups(in, true, disks, content.diskMaterials.size(), false);
@@ -203,11 +224,11 @@ void ReadNestedBlock(CStreamCursor& in, CPreModelFileContent& content)
 }
 
 // The whole body after the two version texts.
-void ReadBody(CDataStream& stream, CPreModelFileContent& content)
+void ReadBody(CDataStream& stream, CPreModelFileContent& content, CPreReadProgress* progress)
 {
     CStreamCursor in(stream);
     in.Take(content.outputNames, "output names");
-    ReadDisks(in, content);
+    ReadDisks(in, content, progress);
     ReadRecords(in, content.fixedLines);
     for (CPreFixedLine& l : content.fixedLines)
         l.Selected = l.Selected != 0 ? 1 : 0;
@@ -234,7 +255,7 @@ void CheckIndexes(CPreModelFileContent& content)
         for (int m : content.materialGroups[g].members)
         {
             if (content.materialGroupOf[static_cast<std::size_t>(m)] >= 0)
-                throw CReadFailure("disk " + std::to_string(m) + " in two material groups");
+                throw CReadFailure(DiskText(static_cast<std::size_t>(m)) + " 同时属于两个材料分组");
             content.materialGroupOf[static_cast<std::size_t>(m)] = static_cast<int>(g);
         }
     const auto otherDiskOk = [&](int other, std::size_t i) {
@@ -245,19 +266,19 @@ void CheckIndexes(CPreModelFileContent& content)
     {
         const CPreModelFileDisk& d = content.disks[i];
         if (content.materialGroupOf[i] < 0)
-            throw CReadFailure("disk " + std::to_string(i) + " in no material group");
+            throw CReadFailure(DiskText(i) + " 不属于任何材料分组");
         for (const auto& c : d.contacts.diskDisk)
             if (!otherDiskOk(c.SecondDiskId, i))
-                throw CReadFailure("contact of disk " + std::to_string(i));
+                throw CReadFailure(DiskText(i) + " 的接触指向不存在的颗粒");
         for (const auto& b : d.bonds)
             if (!otherDiskOk(b.SecondDiskId, i))
-                throw CReadFailure("bond of disk " + std::to_string(i));
+                throw CReadFailure(DiskText(i) + " 的粘结指向不存在的颗粒");
         for (const auto& c : d.contacts.fixedLine)
             if (!lineOk(c.LineId, content.fixedLines.size()))
-                throw CReadFailure("fixed-line contact of disk " + std::to_string(i));
+                throw CReadFailure(DiskText(i) + " 的固定线接触指向不存在的固定线");
         for (const auto& c : d.contacts.movableLine)
             if (!lineOk(c.LineId, content.movableLines.size()))
-                throw CReadFailure("movable-line contact of disk " + std::to_string(i));
+                throw CReadFailure(DiskText(i) + " 的可动线接触指向不存在的可动线");
     }
 }
 
@@ -278,7 +299,7 @@ void ApplyMaterialsAndConditions(const CPreModelContext& model, CPreModelFileCon
     model.boundaryConditions->EnsureReservedConditions();
 }
 
-void ApplyDisks(const CPreModelContext& model, CPreModelFileContent& content)
+void ApplyDisks(const CPreModelContext& model, CPreModelFileContent& content, CPreReadProgress* progress)
 {
     CPreDiskStoreImpl& diskStore = *model.disks;
     std::vector<int> materialGroupIds;
@@ -286,7 +307,7 @@ void ApplyDisks(const CPreModelContext& model, CPreModelFileContent& content)
     {
         const int id = diskStore.AddMaterialGroup(g.name);
         if (id < 0)
-            throw CReadFailure("material group " + g.name);
+            throw CReadFailure("无法建立材料分组 " + g.name);
         diskStore.SetMaterialGroupMaterial(id, g.material);
         materialGroupIds.push_back(id);
     }
@@ -295,24 +316,27 @@ void ApplyDisks(const CPreModelContext& model, CPreModelFileContent& content)
     {
         const int id = diskStore.AddFreeGroup(g.name);
         if (id < 0)
-            throw CReadFailure("free group " + g.name);
+            throw CReadFailure("无法建立自由分组 " + g.name);
         freeGroupIds.push_back(id);
     }
     for (std::size_t g = 0; g < content.freeGroups.size(); ++g)
         for (int m : content.freeGroups[g].members)
             content.disks[static_cast<std::size_t>(m)].disk->FreeGroups.insert(freeGroupIds[g]);
+    const auto n = static_cast<std::int64_t>(content.disks.size());
     for (std::size_t i = 0; i < content.disks.size(); ++i)
     {
+        ReportDisk(progress, n, i);
         CPreDisk& disk = *content.disks[i].disk;
         disk.Current.MaterialGroupId = materialGroupIds[static_cast<std::size_t>(content.materialGroupOf[i])];
         if (!diskStore.InsertDisk(std::move(content.disks[i].disk)))
-            throw CReadFailure("disk " + std::to_string(i) + " has no valid geometry");
+            throw CReadFailure(DiskText(i) + " 的几何数据无效");
     }
 }
 
 // Bonds join their pair's group (a default group for pairs no group lists); a repeated pair or
 // coincident disks add nothing. Cracks go with their disks.
-void ApplyBondsAndCracks(const CPreModelContext& model, const CPreModelFileContent& content)
+void ApplyBondsAndCracks(const CPreModelContext& model, const CPreModelFileContent& content,
+                         CPreReadProgress* progress)
 {
     CPreBondStoreImpl& bondStore = *model.bonds;
     std::map<std::uint64_t, int> bondGroupOfKey;
@@ -320,14 +344,16 @@ void ApplyBondsAndCracks(const CPreModelContext& model, const CPreModelFileConte
     {
         const int id = bondStore.AddGroup(g.name);
         if (id < 0)
-            throw CReadFailure("bond group " + g.name);
+            throw CReadFailure("无法建立粘结分组 " + g.name);
         bondStore.SetGroupMaterial(id, g.material);
         for (std::size_t k = 0; k + 1 < g.members.size(); k += 2)
             bondGroupOfKey[MakeBondKey(g.members[k], g.members[k + 1])] = id;
     }
     int defaultBondGroup = -1;
+    const auto n = static_cast<std::int64_t>(content.disks.size());
     for (std::size_t i = 0; i < content.disks.size(); ++i)
     {
+        ReportDisk(progress, 2 * n, i);
         for (const CPreBond& read : content.disks[i].bonds)
         {
             const std::uint64_t key = MakeBondKey(static_cast<int>(i), read.SecondDiskId);
@@ -363,7 +389,7 @@ void ApplyLines(TStore& store, std::vector<TLine>& lines, const std::vector<CPre
     {
         const int id = store.GetOrAddGroup(g.name);
         if (id < 0)
-            throw CReadFailure("line group " + g.name);
+            throw CReadFailure("无法建立线分组 " + g.name);
         for (int m : g.members)
             groupOf[static_cast<std::size_t>(m)] = id;
     }
@@ -375,7 +401,7 @@ void ApplyLines(TStore& store, std::vector<TLine>& lines, const std::vector<CPre
             group = store.GetOrAddGroup(kDefaultGroup);
         const int id = store.AddToGroup(read.X1, read.Y1, read.X2, read.Y2, group);
         if (id != static_cast<int>(i))
-            throw CReadFailure("line " + std::to_string(i) + " has no valid segment");
+            throw CReadFailure("线 " + std::to_string(i) + " 的端点无效");
         auto* line = store.FindElement(id);
         const int materialId = line->MaterialId;
         read.GroupId = group;
@@ -405,15 +431,15 @@ void AddLineContacts(CPreContactStore& contacts, TAdd add, const std::vector<TCo
     }
 }
 
-// Contacts last, once every element they link is in.
-void ApplyContacts(const CPreModelContext& model, const CPreModelFileContent& content)
+// Contacts last, once every element they link is in: the lists of disk i link disk i.
+void ApplyContacts(const CPreModelContext& model, const std::vector<CPreTaskContactLists>& lists)
 {
     CPreContactStore& contacts = *model.initialContacts;
-    for (std::size_t i = 0; i < content.disks.size(); ++i)
+    for (std::size_t i = 0; i < lists.size(); ++i)
     {
         const int index = static_cast<int>(i);
         CPreDisk* disk = model.disks->FindDisk(index);
-        const CPreTaskContactLists& read = content.disks[i].contacts;
+        const CPreTaskContactLists& read = lists[i];
         for (const CPreDiskDiskContact& r : read.diskDisk)
         {
             auto c = std::make_unique<CPreDiskDiskContact>(r);
@@ -426,6 +452,27 @@ void ApplyContacts(const CPreModelContext& model, const CPreModelFileContent& co
         AddLineContacts(contacts, &CPreContactStore::AddDiskMovableLineContact, read.movableLine, index, disk,
                         *model.movableLines);
     }
+}
+
+// Every disk's contact lists, taken out of the content in disk order.
+std::vector<CPreTaskContactLists> TakeContacts(CPreModelFileContent& content)
+{
+    std::vector<CPreTaskContactLists> lists(content.disks.size());
+    for (std::size_t i = 0; i < lists.size(); ++i)
+        lists[i] = std::move(content.disks[i].contacts);
+    return lists;
+}
+
+// Applies the checked content to an emptied model, all but the contacts and the settings.
+void ApplyAllButContacts(const CPreModelContext& model, CPreModelFileContent& content, CPreReadProgress* progress)
+{
+    ApplyMaterialsAndConditions(model, content);
+    ApplyDisks(model, content, progress);
+    ApplyBondsAndCracks(model, content, progress);
+    ApplyLines(*model.fixedLines, content.fixedLines, content.fixedGroups);
+    ApplyLines(*model.movableLines, content.movableLines, content.movableGroups);
+    for (const CPreOldBolt& o : content.oldBolts)
+        model.bolts->AppendOldBolt(o);
 }
 
 bool VersionAccepted(const std::string& text)
@@ -442,11 +489,12 @@ bool VersionAccepted(const std::string& text)
 
 } // namespace
 
-bool ReadModelFileContent(CDataStream& stream, CPreModelFileContent& content, std::string& error)
+bool ReadModelFileContent(CDataStream& stream, CPreModelFileContent& content, std::string& error,
+                          CPreReadProgress* progress)
 {
     try
     {
-        ReadBody(stream, content);
+        ReadBody(stream, content, progress);
         CheckIndexes(content);
         return true;
     }
@@ -465,15 +513,8 @@ bool CPreModel::ReadTaskData(CDataStream& stream, std::string& error)
         CPreModelFileContent content;
         if (!ReadModelFileContent(stream, content, error))
             return false;
-        const CPreModelContext& model = *m_context;
-        ApplyMaterialsAndConditions(model, content);
-        ApplyDisks(model, content);
-        ApplyBondsAndCracks(model, content);
-        ApplyLines(*model.fixedLines, content.fixedLines, content.fixedGroups);
-        ApplyLines(*model.movableLines, content.movableLines, content.movableGroups);
-        ApplyContacts(model, content);
-        for (const CPreOldBolt& o : content.oldBolts)
-            model.bolts->AppendOldBolt(o);
+        ApplyAllButContacts(*m_context, content, nullptr);
+        ApplyContacts(*m_context, TakeContacts(content));
         m_solverSettings = {std::move(content.settings)};
         return true;
     }
@@ -482,6 +523,73 @@ bool CPreModel::ReadTaskData(CDataStream& stream, std::string& error)
         error = e.what();
         return false;
     }
+}
+
+std::unique_ptr<CPreModelFileRead> ReadModelFileApart(const void* data, std::size_t size, const std::string& source,
+                                                      std::string& error, CPreReadProgress* progress)
+{
+    CDataStream stream;
+    stream.Assign(data, size);
+    std::string version, preVersion;
+    if (!stream.ReadString(version) || !VersionAccepted(version))
+    {
+        error = kVersionMessage + source;
+        return nullptr;
+    }
+    if (!stream.ReadString(preVersion))
+    {
+        error = std::string(kDamagedMessage) + "\n" + kPreVersionMissing;
+        return nullptr;
+    }
+    std::string reason;
+    try
+    {
+        auto read = std::make_unique<CPreModelFileRead>();
+        read->model = std::make_unique<CPreModel>();
+        CPreModelFileContent content;
+        if (ReadModelFileContent(stream, content, reason, progress))
+        {
+            ApplyAllButContacts(*read->model->GetContext(), content, progress);
+            read->contacts = TakeContacts(content);
+            read->model->SetSolverSettingsList({std::move(content.settings)});
+            if (progress != nullptr)
+                progress->done.store(progress->total.load(std::memory_order_relaxed), std::memory_order_relaxed);
+            return read;
+        }
+    }
+    catch (const std::exception& e)
+    {
+        reason = e.what();
+    }
+    error = std::string(kDamagedMessage) + "\n" + reason;
+    return nullptr;
+}
+
+void AdoptModelFile(CPreModel& model, CPreModelFileRead& read)
+{
+    CPreModel& from = *read.model;
+    // The old contacts link the old elements: they go before those leave.
+    model.GetContactStore().Clear();
+    const auto swap = [](auto& mine, auto& theirs) { mine.GetImpl()->SwapContent(*theirs.GetImpl()); };
+    swap(model.GetDiskMaterialStore(), from.GetDiskMaterialStore());
+    swap(model.GetLineMaterialStore(), from.GetLineMaterialStore());
+    swap(model.GetBondMaterialStore(), from.GetBondMaterialStore());
+    swap(model.GetBoltMaterialStore(), from.GetBoltMaterialStore());
+    swap(model.GetBoundaryConditionStore(), from.GetBoundaryConditionStore());
+    swap(model.GetJointStore(), from.GetJointStore());
+    swap(model.GetFixedLineStore(), from.GetFixedLineStore());
+    swap(model.GetMovableLineStore(), from.GetMovableLineStore());
+    swap(model.GetBoltStore(), from.GetBoltStore());
+    swap(model.GetDiskStore(), from.GetDiskStore());
+    swap(model.GetBondStore(), from.GetBondStore());
+    swap(model.GetCrackStore(), from.GetCrackStore());
+    ApplyContacts(*model.GetContext(), read.contacts);
+    std::vector<CPreTaskContactLists>().swap(read.contacts);
+    std::vector<CPreDiskDDASolverSettings> settings = model.GetSolverSettingsList();
+    model.SetSolverSettingsList(from.GetSolverSettingsList());
+    from.SetSolverSettingsList(std::move(settings));
+    model.NotifyModelObserversReloaded();
+    model.NotifyStoresReloaded();
 }
 
 bool CPreModel::ImportModelFile(const std::filesystem::path& path)
@@ -498,29 +606,13 @@ bool CPreModel::ImportModelFile(const std::filesystem::path& path)
 
 bool CPreModel::ImportModelFileBytes(const void* data, std::size_t size, const std::string& source)
 {
-    CDataStream stream;
-    stream.Assign(data, size);
-    std::string version, preVersion;
-    if (!stream.ReadString(version) || !VersionAccepted(version))
-    {
-        ReportError(kVersionMessage + source);
-        return false;
-    }
-    if (!stream.ReadString(preVersion))
-    {
-        ReportError(std::string(kDamagedMessage) + "\nmissing the pre-processor's version");
-        return false;
-    }
     std::string error;
-    const ELoadResult result = LoadInTwoPasses(stream, &CPreModel::ReadTaskData, error);
-    if (result == ELoadResult::Refused)
+    const std::unique_ptr<CPreModelFileRead> read = ReadModelFileApart(data, size, source, error);
+    if (!read)
     {
-        ReportError(std::string(kDamagedMessage) + "\n" + error);
+        ReportError(error);
         return false;
     }
-    NotifyModelObserversReloaded();
-    NotifyStoresReloaded();
-    if (result == ELoadResult::Emptied)
-        ReportError(kDamagedMessage);
-    return result == ELoadResult::Applied;
+    AdoptModelFile(*this, *read);
+    return true;
 }

@@ -1,13 +1,18 @@
 // MGProjectWidget: opening and saving the project file, and importing model files.
 //
-// Opening reads and checks the whole file before anything changes: the model part on a scratch
-// model, every item map and the settings decoded into plain data (ProjectFileContent). Only then
-// are the tree emptied and the live model loaded from the same bytes. Saving builds every byte
-// first and replaces the file in one step, so a failed save keeps the old file and the mark.
+// Opening reads and checks the whole file before anything changes: for a project the model part
+// on a scratch model, every item map and the settings decoded into plain data
+// (ProjectFileContent), and only then are the tree emptied and the live model loaded from the
+// same bytes; a model file is read once, on a thread of its own while a progress bar moves, into
+// a model of its own that then becomes the live model's content. Saving builds every byte first
+// and then, on a thread of its own behind a progress bar, writes them to a temporary file, syncs
+// it to the disk and renames it over the old one, so a failed save keeps the old file and the mark.
 #include "MGProjectWidget.h"
 
+#include "CAtomicFileWriter.h"
 #include "CDataStream.h"
 #include "CPreModel.h"
+#include "CPreModelFileContent.h"
 #include "FileBytes.h"
 #include "IPreView.h"
 #include "IPrompt.h"
@@ -18,9 +23,18 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QTimer>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <exception>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <thread>
 
 namespace
 {
@@ -50,13 +64,14 @@ std::vector<CProjectItemRecord> ChildRecords(const MGTreeItemBase* node)
     return records;
 }
 
-// The busy dialog of a load; it closes however the load ends.
+// The progress dialog of a load, a busy bar without steps (0 to 0) or a bar over `steps`; it
+// closes however the load ends.
 class CBusyDialog
 {
 public:
-    explicit CBusyDialog(IPrompt& prompt) : m_prompt(prompt)
+    CBusyDialog(IPrompt& prompt, std::int64_t steps) : m_prompt(prompt)
     {
-        m_prompt.BeginProgress(Std(QObject::tr("正在加载文件，请稍候...")), std::string(), 0, 0);
+        m_prompt.BeginProgress(Std(QObject::tr("正在加载文件，请稍候...")), std::string(), 0, steps);
         QApplication::processEvents();
     }
     ~CBusyDialog() { Close(); }
@@ -71,6 +86,83 @@ private:
     IPrompt& m_prompt;
     bool m_open = true;
 };
+
+// The steps of the progress bars over a model-file read and a project write.
+constexpr std::int64_t kReadSteps = 1000;
+constexpr std::int64_t kWriteSteps = 1000;
+
+std::int64_t StepsDone(const CPreReadProgress& progress)
+{
+    const std::int64_t total = progress.total.load(std::memory_order_relaxed);
+    const std::int64_t done = progress.done.load(std::memory_order_relaxed);
+    return total <= 0 ? 0 : std::min(kReadSteps, done * kReadSteps / total);
+}
+
+// Runs `work` on a thread of its own while the GUI thread goes on drawing the window and, given a
+// `steps` function, moves the progress bar to what it answers every 50 ms. User input waits
+// meanwhile: nothing may change the model or the tree while the work runs. `work` must not throw.
+void RunOffGuiThread(IPrompt& prompt, const std::function<std::int64_t()>& steps, const std::function<void()>& work)
+{
+    QEventLoop loop;
+    QTimer timer;
+    timer.setInterval(50);
+    if (steps)
+        QObject::connect(&timer, &QTimer::timeout, &loop, [&prompt, &steps] { prompt.SetProgress(steps()); });
+    std::thread worker([&work, &loop] {
+        work();
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    timer.start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    worker.join();
+    timer.stop();
+}
+
+// Reads a model file whole into a model of its own (ReadModelFileApart) off the GUI thread. Null
+// on a failure, with the reason in error.
+std::unique_ptr<CPreModelFileRead> ReadModelFileOffGuiThread(IPrompt& prompt, const QString& path, std::string& error)
+{
+    CPreReadProgress progress;
+    std::unique_ptr<CPreModelFileRead> read;
+    RunOffGuiThread(prompt, [&progress] { return StepsDone(progress); }, [&] {
+        try
+        {
+            std::vector<char> bytes;
+            if (ReadFileBytes(ToPath(path), bytes, error))
+                read = ReadModelFileApart(bytes.data(), bytes.size(), Std(path), error, &progress);
+        }
+        catch (const std::exception& failure) // no memory for the file or its model
+        {
+            read.reset();
+            error = failure.what();
+        }
+    });
+    prompt.SetProgress(StepsDone(progress));
+    return read;
+}
+
+// Writes the bytes to a temporary file beside the target in pieces, counting them in `written`,
+// then syncs the file to the disk and renames it over the target (CAtomicFileWriter). False, with
+// the reason in error, when any of it fails; the target is then untouched.
+bool WriteInPieces(const QString& path, const CDataStream& bytes, std::atomic<std::uint64_t>& written,
+                   std::string& error)
+{
+    constexpr std::size_t kPiece = std::size_t(8) << 20;
+    CAtomicFileWriter out;
+    if (out.Open(ToPath(path)))
+        for (std::size_t at = 0; at < bytes.Size() && !out.Failed(); at += kPiece)
+        {
+            const std::size_t n = std::min(kPiece, bytes.Size() - at);
+            if (out.Write(bytes.Data() + at, n))
+                written.store(at + n, std::memory_order_relaxed);
+        }
+    if (out.Failed() || !out.Commit())
+    {
+        error = out.Error();
+        return false;
+    }
+    return true;
+}
 
 enum class EFileKind
 {
@@ -119,26 +211,21 @@ bool MGProjectWidget::OpenProject()
     if (kind == EFileKind::Other)
         return refuse(Std(tr("只能打开 .VX2D 项目文件或 .VXF2 模型文件")));
 
-    CBusyDialog busy(prompt);
+    CBusyDialog busy(prompt, kind == EFileKind::ModelFile ? kReadSteps : 0);
     std::vector<char> bytes;
     std::string error;
-    if (!ReadFileBytes(ToPath(path), bytes, error))
-    {
-        busy.Close();
-        return refuse(error);
-    }
     // Everything is checked before the open project is touched.
     CProjectWrapper wrapper;
     std::size_t modelPartEnd = 0;
+    std::unique_ptr<CPreModelFileRead> modelFile;
     bool staged = false;
     if (kind == EFileKind::Project)
-        staged = StageProjectFile(bytes.data(), bytes.size(), wrapper, modelPartEnd, error);
+        staged = ReadFileBytes(ToPath(path), bytes, error) &&
+                 StageProjectFile(bytes.data(), bytes.size(), wrapper, modelPartEnd, error);
     else
     {
-        CPreModel scratch;
-        staged = scratch.ImportModelFileBytes(bytes.data(), bytes.size(), Std(path));
-        if (!staged)
-            error = Std(tr("模型文件无法读取"));
+        modelFile = ReadModelFileOffGuiThread(prompt, path, error);
+        staged = modelFile != nullptr;
     }
     if (!staged)
     {
@@ -152,7 +239,7 @@ bool MGProjectWidget::OpenProject()
         m_model->SetSolverSettingsList({});
     SelectRootAfterLoad();
     emit ClearMessage();
-    bool loaded = false;
+    bool loaded = true;
     if (kind == EFileKind::Project)
     {
         CDataStream stream;
@@ -160,7 +247,11 @@ bool MGProjectWidget::OpenProject()
         loaded = m_model->Load(stream);
     }
     else
-        loaded = m_model->ImportModelFileBytes(bytes.data(), bytes.size(), Std(path));
+    {
+        AdoptModelFile(*m_model, *modelFile);
+        // The old content left with the model read; it goes off the GUI thread too.
+        RunOffGuiThread(prompt, {}, [&modelFile] { modelFile.reset(); });
+    }
     if (!loaded)
     {
         // The file read whole a moment ago; only a lack of memory gets here. The project is no
@@ -232,29 +323,44 @@ bool MGProjectWidget::WriteProjectFile(const QString& path)
         wrapper.settings.insert(QStringLiteral("ModelCreatTime"), now);
     wrapper.settings.insert(QStringLiteral("ModelFilePath"), path);
 
-    CDataStream stream;
+    IPrompt& prompt = Prompt();
+    prompt.BeginProgress(Std(tr("正在保存文件，请稍候...")), std::string(), 0, kWriteSteps);
+    QApplication::processEvents();
     std::string error;
-    try
     {
-        m_model->Save(stream);
-        WriteProjectWrapper(stream, wrapper);
+        CDataStream stream;
+        try
+        {
+            m_model->Save(stream);
+            WriteProjectWrapper(stream, wrapper);
+        }
+        catch (const std::exception& failure) // a project beyond the stream's 2 GiB, or no memory
+        {
+            error = failure.what();
+        }
+        // Writing and syncing a large file takes seconds: the window goes on meanwhile.
+        std::atomic<std::uint64_t> written{0};
+        const auto steps = [&written, &stream] {
+            return static_cast<std::int64_t>(written.load(std::memory_order_relaxed) * kWriteSteps /
+                                             std::max<std::size_t>(stream.Size(), 1));
+        };
+        if (error.empty())
+        {
+            RunOffGuiThread(prompt, steps, [&] { WriteInPieces(path, stream, written, error); });
+            prompt.SetProgress(steps());
+        }
     }
-    catch (const std::exception& failure) // a project beyond the stream's 2 GiB, or no memory
-    {
-        error = failure.what();
-    }
-    if (error.empty())
-        WriteFileAtomically(ToPath(path), stream.Data(), stream.Size(), error);
+    prompt.EndProgress();
     if (!error.empty())
     {
-        Prompt().Critical(Std(tr("错误")), Std(tr("无法保存文件:") + path) + "\n" + error);
+        prompt.Critical(Std(tr("错误")), Std(tr("无法保存文件:") + path) + "\n" + error);
         return false;
     }
     m_rootItem->GetProperties() = wrapper.settings;
     m_rootItem->SetModelFilePath(path);
     m_projectPath = path;
     emit SendMessage(tr("已保存至:") + path);
-    Prompt().Information(Std(tr("提示")), Std(tr("保存成功！")));
+    prompt.Information(Std(tr("提示")), Std(tr("保存成功！")));
     m_modified = false;
     m_rootItem->SetModifiedMark(false);
     if (m_currentItem == m_rootItem)

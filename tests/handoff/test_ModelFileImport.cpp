@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,45 @@ TEST_F(ModelFileImport, GoodFileReplacesTheModelAndNotifies)
         EXPECT_TRUE(disks.GetFreeGroupConditionIds(id).empty());
     }
     EXPECT_NE(model.GetBoundaryConditionStore().GetImpl()->Get(10), nullptr);
+}
+
+// The file is read once, into a model of its own, whose elements then become the model's: the same
+// objects, not a second reading, while the model read takes the old content away. A refusal of
+// the reading names what the import found.
+TEST_F(ModelFileImport, AModelReadApartIsMovedInWhole)
+{
+    std::vector<std::string> modelLog;
+    RecordingObserver modelObserver("model", modelLog);
+    model.AddObserver(&modelObserver);
+    model.GetDiskStore().AddDisk(50.0, 50.0, 0.5, m_worked->rockGroup); // the old content: 9 disks
+    log.clear();
+    const std::vector<char> bytes = ModelFile(WorkedTask());
+    std::string error;
+    CPreReadProgress progress;
+    const std::unique_ptr<CPreModelFileRead> apart = ReadModelFileApart(bytes.data(), bytes.size(), "run.VXF2", error, &progress);
+    ASSERT_NE(apart, nullptr) << error;
+    CPreModel* read = apart->model.get();
+    EXPECT_EQ(progress.total.load(), 3 * 8);
+    EXPECT_EQ(progress.done.load(), progress.total.load());
+    EXPECT_TRUE(log.empty()) << "nothing reaches the shown model before it is adopted";
+    const CPreDisk* first = read->GetDiskStore().GetImpl()->FindDisk(0);
+    CPreModel reference;
+    ASSERT_TRUE(reference.ImportModelFileBytes(bytes.data(), bytes.size(), "run.VXF2"));
+
+    AdoptModelFile(model, *apart);
+    EXPECT_EQ(model.GetDiskStore().GetImpl()->FindDisk(0), first);
+    EXPECT_EQ(Saved(model), Saved(reference));
+    EXPECT_EQ(read->GetDiskStore().GetDiskCount(), 9);
+    EXPECT_EQ(model.GetSolverSettingsList().size(), 1u);
+    EXPECT_TRUE(read->GetSolverSettingsList().empty());
+    EXPECT_EQ(modelLog, (std::vector<std::string>{"model:Reloaded"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"disks:Reloaded"}));
+
+    DiskDDASolver::CTaskModel extra = WorkedTask();
+    extra.TaskDisks.push_back(extra.TaskDisks.back());
+    const std::vector<char> refused = ModelFile(extra);
+    EXPECT_EQ(ReadModelFileApart(refused.data(), refused.size(), "extra.VXF2", error), nullptr);
+    EXPECT_EQ(error, "模型文件数据错误，无法读取，模型未改变！\n颗粒 8 不属于任何材料分组");
 }
 
 // The reading stage alone: the body of the worked model's file, as plain records, before any

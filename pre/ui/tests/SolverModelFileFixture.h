@@ -15,9 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
-inline CDataStream ModelFileWithOldBolts()
+// `change` edits the solver's task before it is written, e.g. to make a file the import refuses.
+inline CDataStream ModelFileWithOldBolts(const std::function<void(DiskDDASolver::CTaskModel&)>& change = {})
 {
     CPreModel scratch;
     const WorkedModel worked(scratch);
@@ -36,8 +38,11 @@ inline CDataStream ModelFileWithOldBolts()
     DiskDDASolver::CTaskOldBolt broken = whole;
     broken.Selected = 0;
     broken.BoltCode = ~3;
+    DiskDDASolver::CTaskModel model = solver.Task();
+    if (change)
+        change(model);
     CDataStream file;
-    DiskDDASolver::WriteTaskModel(solver.Task(), DiskDDASolver::ETaskLayout::ModelFile, "KELMORATH.2D-Solver V1.1",
+    DiskDDASolver::WriteTaskModel(model, DiskDDASolver::ETaskLayout::ModelFile, "KELMORATH.2D-Solver V1.1",
                                   {whole, broken}, file);
     return file;
 }

@@ -43,6 +43,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <iostream>
 #include <set>
 
@@ -322,6 +323,88 @@ TEST_F(ProjectFileWindow, ExportingATaskLeavesASavedProjectUnmodified)
     EXPECT_EQ(driver.Prompt().Messages()[0].text, "确认退出程序?");
 }
 #endif
+
+#if defined(VOREX_WITH_DISKDDA)
+// A model file is read behind a progress bar that runs to its end and closes; one that the import
+// refuses names the reason the import found and changes nothing.
+TEST_F(ProjectFileWindow, AModelFileReadsBehindAProgressBarAndARefusalSaysWhy)
+{
+    const auto write = [&](const QString& name, const CDataStream& file) {
+        QFile f(Path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(file.Data()), static_cast<qint64>(file.Size()));
+        return Path(name);
+    };
+    BuildProject();
+    ASSERT_TRUE(SaveAs(Path(QStringLiteral("before.VX2D"))));
+    const QStringList tree = TreeDump();
+    const int disks = project.GetModel()->GetDiskStore().GetDiskCount();
+
+    const struct
+    {
+        const char* name;
+        std::function<void(DiskDDASolver::CTaskModel&)> breakIt;
+        const char* reason;
+    } refusals[] = {
+        {"extra.VXF2", [](auto& task) { task.TaskDisks.push_back(task.TaskDisks.back()); }, "颗粒 8 不属于任何材料分组"},
+        {"selfcontact.VXF2", [](auto& task) { task.TaskDisks[1].DiskDiskContacts[0].OtherDisk = 1; },
+         "颗粒 1 的接触指向不存在的颗粒"},
+    };
+    for (const auto& row : refusals)
+    {
+        const QString path = write(QString::fromUtf8(row.name), ModelFileWithOldBolts(row.breakIt));
+        EXPECT_FALSE(Open(path)) << row.name;
+        const auto critical = Boxes(CScriptedPrompt::Kind::Critical);
+        ASSERT_FALSE(critical.empty());
+        EXPECT_EQ(critical.back(), "错误|无法打开文件:" + path.toStdString() + "\n模型文件数据错误，无法读取，模型未改变！\n" +
+                                       row.reason);
+        EXPECT_EQ(TreeDump(), tree);
+        EXPECT_EQ(project.GetModel()->GetDiskStore().GetDiskCount(), disks);
+        EXPECT_FALSE(driver.Prompt().ProgressShown());
+    }
+
+    const QString good = write(QStringLiteral("run.VXF2"), ModelFileWithOldBolts());
+    ASSERT_TRUE(Open(good));
+    EXPECT_EQ(project.GetModel()->GetDiskStore().GetDiskCount(), 8);
+    std::vector<std::string> bars;
+    for (const auto& r : driver.Prompt().Records())
+        if (r.kind == CScriptedPrompt::Kind::Progress)
+            bars.push_back(r.title + "|" + r.text);
+    ASSERT_FALSE(bars.empty());
+    EXPECT_EQ(bars.back(), "正在加载文件，请稍候...|0..1000");
+    ASSERT_FALSE(driver.Prompt().ProgressValues().empty());
+    EXPECT_EQ(driver.Prompt().ProgressValues().back(), 1000);
+    EXPECT_FALSE(driver.Prompt().ProgressShown());
+}
+#endif
+
+// A save writes and syncs the file behind a progress bar that runs to its end and closes before
+// the success box; a failed one closes it too.
+TEST_F(ProjectFileWindow, ASaveWritesBehindAProgressBar)
+{
+    BuildProject();
+    const auto kinds = [&] {
+        std::vector<std::string> out;
+        for (const auto& r : driver.Prompt().Records())
+            if (r.kind == CScriptedPrompt::Kind::Progress)
+                out.push_back("bar " + r.title + "|" + r.text);
+            else if (r.kind == CScriptedPrompt::Kind::Information || r.kind == CScriptedPrompt::Kind::Critical)
+                out.push_back(r.text);
+        return out;
+    };
+    const QString p = Path(QStringLiteral("bar.VX2D"));
+    ASSERT_TRUE(SaveAs(p));
+    EXPECT_EQ(kinds(), (std::vector<std::string>{"bar 正在保存文件，请稍候...|0..1000", "保存成功！"}));
+    ASSERT_FALSE(driver.Prompt().ProgressValues().empty());
+    EXPECT_EQ(driver.Prompt().ProgressValues().back(), 1000);
+    EXPECT_FALSE(driver.Prompt().ProgressShown());
+    EXPECT_EQ(FileBytes(p).isEmpty(), false);
+
+    EXPECT_FALSE(SaveAs(p + QStringLiteral("/inner.VX2D")));
+    EXPECT_EQ(kinds().size(), 4u);
+    EXPECT_EQ(kinds()[2], "bar 正在保存文件，请稍候...|0..1000");
+    EXPECT_FALSE(driver.Prompt().ProgressShown());
+}
 
 TEST_F(ProjectFileWindow, SavingTwiceKeepsTheCreationTimeAndRenewsTheSaveTime)
 {
