@@ -16,6 +16,7 @@
 #include "FileBytes.h"
 #include "IPreView.h"
 #include "IPrompt.h"
+#include "ProgressJob.h"
 #include "projectfile/ProjectFileContent.h"
 #include "tree/MGModelTreeItem.h"
 #include "tree/top/MGGeoManagerTreeItem.h"
@@ -23,9 +24,7 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -34,7 +33,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <thread>
 
 namespace
 {
@@ -98,24 +96,11 @@ std::int64_t StepsDone(const CPreReadProgress& progress)
     return total <= 0 ? 0 : std::min(kReadSteps, done * kReadSteps / total);
 }
 
-// Runs `work` on a thread of its own while the GUI thread goes on drawing the window and, given a
-// `steps` function, moves the progress bar to what it answers every 50 ms. User input waits
-// meanwhile: nothing may change the model or the tree while the work runs. `work` must not throw.
+// Runs `work` on a thread of its own while the GUI thread goes on drawing the window behind the
+// modal progress bar already begun, which `steps` moves. `work` must not throw.
 void RunOffGuiThread(IPrompt& prompt, const std::function<std::int64_t()>& steps, const std::function<void()>& work)
 {
-    QEventLoop loop;
-    QTimer timer;
-    timer.setInterval(50);
-    if (steps)
-        QObject::connect(&timer, &QTimer::timeout, &loop, [&prompt, &steps] { prompt.SetProgress(steps()); });
-    std::thread worker([&work, &loop] {
-        work();
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    timer.start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    worker.join();
-    timer.stop();
+    WaitForJob(prompt, [&work](const std::atomic<bool>&) { work(); }, steps);
 }
 
 // Reads a model file whole into a model of its own (ReadModelFileApart) off the GUI thread. Null
@@ -250,7 +235,7 @@ bool MGProjectWidget::OpenProject()
     {
         AdoptModelFile(*m_model, *modelFile);
         // The old content left with the model read; it goes off the GUI thread too.
-        RunOffGuiThread(prompt, {}, [&modelFile] { modelFile.reset(); });
+        RunOffGuiThread(prompt, [] { return kReadSteps; }, [&modelFile] { modelFile.reset(); });
     }
     if (!loaded)
     {

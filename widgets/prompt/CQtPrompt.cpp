@@ -2,6 +2,7 @@
 #include "CQtPrompt.h"
 
 #include <QColorDialog>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QUrl>
@@ -134,6 +135,9 @@ bool CQtPrompt::SetProgress(std::int64_t value)
     if (!m_progress)
         return true;
     m_progress->setValue(ProgressOffset(value, m_progressBase));
+    // The dialog processes events itself only when the value changes: a bar that waits on a
+    // thread repeats its value, and the window must still be drawn meanwhile.
+    QCoreApplication::processEvents();
     return !m_progress->wasCanceled();
 }
 

@@ -6,8 +6,7 @@
 #include <future>
 #include <thread>
 
-bool RunJobWithProgress(IPrompt& prompt, const std::string& label, const std::string& cancelText,
-                        const std::function<void(const std::atomic<bool>& cancelled)>& job)
+bool WaitForJob(IPrompt& prompt, const ProgressJobWork& job, const std::function<std::int64_t()>& progress)
 {
     std::atomic<bool> cancelled{false};
     std::exception_ptr failure;
@@ -24,19 +23,29 @@ bool RunJobWithProgress(IPrompt& prompt, const std::string& label, const std::st
         }
         finished.set_value();
     });
-    // A busy bar (no maximum): each tick is a new value, so the bar processes the window's events.
-    prompt.BeginProgress(label, cancelText, 0, 0);
     std::int64_t tick = 0;
     for (;;)
     {
-        if (!prompt.SetProgress(++tick))
+        if (!prompt.SetProgress(progress ? progress() : ++tick))
             cancelled = true;
         if (done.wait_for(std::chrono::milliseconds(25)) == std::future_status::ready)
             break;
     }
     worker.join();
-    prompt.EndProgress();
     if (failure)
         std::rethrow_exception(failure);
     return !cancelled;
+}
+
+bool RunJobWithProgress(IPrompt& prompt, const std::string& label, const std::string& cancelText,
+                        const ProgressJobWork& job)
+{
+    // A busy bar (no maximum): the ticks of WaitForJob move it.
+    prompt.BeginProgress(label, cancelText, 0, 0);
+    struct EndBar
+    {
+        IPrompt& prompt;
+        ~EndBar() { prompt.EndProgress(); }
+    } end{prompt};
+    return WaitForJob(prompt, job);
 }
