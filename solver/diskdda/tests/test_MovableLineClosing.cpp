@@ -3,8 +3,14 @@
 // in the same place, and from a line moving at constant velocity as from a fixed line in the line's
 // frame; a row of disks closing on a moving plate gives the same bits on one and on eight threads.
 #include "DiskLineContactTerms.h"
+#include "LineContactGrid.h"
+#include "LineContactLists.h"
 #include "LineContactOutput.h"
 #include "LineContactRun.h"
+#include "LineContactStepUpdate.h"
+#include "LineContactTestSupport.h"
+#include "MovableLineContactDetection.h"
+#include "MovableLineMotion.h"
 
 #include <gtest/gtest.h>
 
@@ -215,4 +221,104 @@ TEST(MovableLineClosing, RowOnARisingPlateGivesTheSameBitsOnOneAndEightThreads)
     omp_set_num_threads(1);
     ASSERT_EQ(one.size(), eight.size());
     EXPECT_TRUE(one == eight);
+}
+
+// One step of the host stages on two disks above a plate that rises by 0.2 m in the step: disk 0,
+// 0.1 m above the plate at the start, lies 0.1 m inside it after the move; disk 1 stays 0.3 m
+// clear of it. Neither touched the plate where it stood at the start, so both records only wait
+// for the passes; the trial solution closes disk 0's, with the plate's rise in its closing load.
+TEST(MovableLineClosing, GapRecordClosesInThePassesWithThePlatesRiseInItsLoad)
+{
+    CSolverArrays a = MakeArrays({{5.0, 5.6}, {3.0, 6.0}}, 0, 0, 20, 20, 2.0);
+    CSolverMovableLine plate = MovableLine(1, 5, 9, 5);
+    plate.ModeParameter = {200.0, 0, 1.0, 0, 0, 0}; // 200 m/s upwards, 0.2 m in a step of 1 ms
+    plate.FrictionalCoefficient = 0;
+    a.SolverMovableLines = {plate};
+    CLineContactState state;
+    state.FixedContacts.resize(2);
+    state.MovableContacts.resize(2);
+    state.DiskHasLineContact.assign(2, 0);
+    AssignDiskGridCells(a, state);
+    UpdateDiskGridCells(a, state);
+    MoveMovableLines(a, state, 0.0);
+    IndexMovableLineCells(a, state);
+    DetectMovableLineContacts(a, state);
+    std::vector<std::int32_t> entries;
+    CollectLineContacts(a, state, true, entries);
+    CountMovableLineContacts(a, state);
+    EXPECT_EQ(entries, (std::vector<std::int32_t>{0, 1}));
+    ASSERT_EQ(state.MovableContacts[0].size(), 1u);
+    ASSERT_EQ(state.MovableContacts[1].size(), 1u);
+    const CDiskMovableLineContact& c = state.MovableContacts[0][0];
+    EXPECT_TRUE(c.Gap);
+    EXPECT_NEAR(c.Overlap, 0.1, 1e-12);
+    EXPECT_NEAR(c.LineApproach, 0.2, 1e-12);
+    EXPECT_TRUE(state.MovableContacts[1][0].Gap);
+    EXPECT_NEAR(state.MovableContacts[1][0].Overlap, -0.3, 1e-12);
+    EXPECT_EQ(a.SolverMovableLines[0].ContactDiskCount, 0) << "no disk touches the plate yet";
+    std::vector<CProcessFixedLineContact> fixed;
+    std::vector<CProcessMovableLineContact> touching;
+    GatherLineContactOutput(a, state, fixed, touching);
+    EXPECT_TRUE(touching.empty());
+
+    AssembleDiskLineContacts(a, state);
+    EXPECT_EQ(c.ContactState, 0);
+    EXPECT_EQ(a.DiskTermVV[0], 0) << "a gap record does not act from the start of the step";
+    EXPECT_EQ(a.DiskTermLoadV[0], 0);
+
+    std::vector<double> terms[9];
+    for (std::vector<double>& t : terms)
+        t.assign(2, 0.0);
+    const CLineContactEntryTerms entryTerms{terms[0], terms[1], terms[2], terms[3], terms[4],
+                                            terms[5], terms[6], terms[7], terms[8]};
+    const auto pass = [&](double v0) {
+        const std::vector<double> u{0, 0}, v{v0, 0}, r{0, 0};
+        ClearLineContactTerms(entryTerms);
+        return CloseOpenLineContacts(a, state, entries, {u, v, r}, entryTerms);
+    };
+    const double kn = c.NormalStiffness;
+    // The disk stays where it is: the rising plate reaches it.
+    EXPECT_TRUE(pass(0.0));
+    EXPECT_EQ(c.ContactState, 5);
+    EXPECT_EQ(state.MovableContacts[1][0].ContactState, 0);
+    EXPECT_NEAR(terms[3][0], kn, 1e-6);             // VV
+    EXPECT_NEAR(terms[7][0], kn * 0.1, 1e-12 * kn); // LoadV: kn·(the plate's rise − the gap)
+    EXPECT_EQ(terms[3][1], 0);
+    // A trial that leaves the plate's reach opens it again; the next one closes it again.
+    EXPECT_TRUE(pass(0.2));
+    EXPECT_EQ(c.ContactState, 0);
+    EXPECT_NEAR(terms[3][0], -kn, 1e-6);
+    EXPECT_NEAR(terms[7][0], -kn * 0.1, 1e-12 * kn);
+    EXPECT_TRUE(pass(0.05));
+    EXPECT_EQ(c.ContactState, 5);
+    EXPECT_FALSE(pass(0.05));
+
+    // At the end of the step the closed record is a contact like any other.
+    UpdateLineContactsAfterStep(a, state, entries);
+    EXPECT_EQ(c.ContactState, 1);
+    EXPECT_FALSE(c.Gap);
+    GatherLineContactOutput(a, state, fixed, touching);
+    ASSERT_EQ(touching.size(), 1u);
+    EXPECT_EQ(touching[0].Disk, 0);
+}
+
+TEST(MovableLineClosing, LoadingLineKeepsNoGapRecords)
+{
+    CSolverArrays a = MakeArrays({{5.0, 5.3}, {3.0, 5.6}}, 0, 0, 20, 20, 2.0);
+    CSolverMovableLine loading = MovableLine(1, 5, 9, 5);
+    loading.ModeParameter = {0.0, 0, 1.0, 0, 0, 0};
+    loading.UseModeLoad = 1;
+    a.SolverMovableLines = {loading};
+    CLineContactState state;
+    state.FixedContacts.resize(2);
+    state.MovableContacts.resize(2);
+    state.DiskHasLineContact.assign(2, 0);
+    AssignDiskGridCells(a, state);
+    UpdateDiskGridCells(a, state);
+    MoveMovableLines(a, state, 0.0);
+    IndexMovableLineCells(a, state);
+    DetectMovableLineContacts(a, state);
+    ASSERT_EQ(state.MovableContacts[0].size(), 1u);
+    EXPECT_FALSE(state.MovableContacts[0][0].Gap);
+    EXPECT_TRUE(state.MovableContacts[1].empty()) << "a loading line loads only the disks touching it";
 }
