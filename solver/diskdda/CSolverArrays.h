@@ -40,6 +40,9 @@ struct CSolverMovableLine : CSolverLine
     double End2VelocityX = 0, End2VelocityY = 0;
     double StartTime = 0, EndTime = 0;
     int ContactDiskCount = 0;
+    // How far the end points moved in this step's motion phase (0 for a line that did not move):
+    // the line stood there at the start of the step.
+    double StepMotionX1 = 0, StepMotionY1 = 0, StepMotionX2 = 0, StepMotionY2 = 0;
     // Rectangle of grid cells the line can touch; -1 until the motion phase computes it.
     std::int64_t CellRowMin = -1, CellRowMax = -1, CellColumnMin = -1, CellColumnMax = -1;
 };

@@ -172,7 +172,11 @@ void AddMovableLineContact(CDiskMovableLineContact& c, const CSolverMovableLine&
         return;
     }
     c.Overlap -= disk.Radius - c.ReferenceRadius;
-    if (!(c.Overlap > 0))
+    // A disk apart from the line where it stood at the start of the step does not act from the
+    // start. One that touched it acts on its penetration at the end of the step, δ − n·u with the
+    // line where its move put it (below 0 when the line drew back past the disk), as a fixed-line
+    // contact does in the line's frame.
+    if (!(c.Overlap - c.LineApproach > 0))
     {
         c.ContactState = 0;
         return;
@@ -193,7 +197,7 @@ void AddMovableLineContact(CDiskMovableLineContact& c, const CSolverMovableLine&
         return;
     c.ContactState = 3;
     const double vt = wy * nx - wx * ny;
-    const double friction = c.FrictionCoefficient * normalForce;
+    const double friction = c.FrictionCoefficient * std::max(0.0, normalForce);
     double fx = 0, fy = 0;
     if (vt > 1e-6)
         fx = friction * ny, fy = -friction * nx;
@@ -219,7 +223,7 @@ double SegmentParameter(const CSolverLine& line, double x, double y)
 
 // Whether a disk centred at (x, y) lies within the contact radius of the record's segment (or of
 // its nearest end beyond the segment).
-bool TrialWithinReach(const CSolverLine& line, const CDiskFixedLineContact& c, double x, double y)
+template <class Record> bool TrialWithinReach(const CSolverLine& line, const Record& c, double x, double y)
 {
     if (!(line.Length > 1e-14) || !(std::abs(line.NormalX * x + line.NormalY * y + line.Offset) < c.ReferenceRadius))
         return false;
@@ -230,6 +234,123 @@ bool TrialWithinReach(const CSolverLine& line, const CDiskFixedLineContact& c, d
         if (!(std::hypot(x - ex, y - ey) < c.ReferenceRadius))
             return false;
     }
+    return true;
+}
+
+// The line of a record, and whether an open record may close in the passes: a fixed-line record
+// that does not overlap its line at the start of the step, a movable-line gap record (never one of
+// a loading line, which only spreads its load).
+const CSolverLine& LineOf(const CSolverArrays& a, const CDiskFixedLineContact& c)
+{
+    return a.SolverLines[static_cast<std::size_t>(c.LineIndex)];
+}
+
+const CSolverMovableLine& LineOf(const CSolverArrays& a, const CDiskMovableLineContact& c)
+{
+    return a.SolverMovableLines[static_cast<std::size_t>(c.LineIndex)];
+}
+
+bool MayClose(const CSolverArrays&, const CDiskFixedLineContact& c)
+{
+    return c.ContactState == 0 && !(c.Overlap > 0);
+}
+
+bool MayClose(const CSolverArrays& a, const CDiskMovableLineContact& c)
+{
+    return c.ContactState == 0 && c.Gap && LineOf(a, c).UseModeLoad != 1;
+}
+
+std::uint8_t& PassTermsOf(CDiskFixedLineContact& c)
+{
+    return c.TangentTerms;
+}
+
+std::uint8_t& PassTermsOf(CDiskMovableLineContact& c)
+{
+    return c.PassTerms;
+}
+
+// A candidate of the passes left out for another: a fixed-line record keeps −1 (the next assembly
+// decides it again); a movable-line gap record goes back to 0, so that the next collection prunes
+// it unless the next detection finds it again.
+void DropPassCandidate(CDiskFixedLineContact& c)
+{
+    c.Candidate = false;
+}
+
+void DropPassCandidate(CDiskMovableLineContact& c)
+{
+    c.Candidate = false;
+    c.ContactState = 0;
+}
+
+// The normal spring kn·n nᵀ of a contact closed from its gap and the closing load kn·δ0·n, times
+// sign: δ0 is the overlap at the start of the step (≤ 0, minus the gap), for a movable line against
+// the line where this step's move put it, so that δ0 also holds the line's own displacement in the
+// step (δ0 > 0 when the line moves into the disk).
+template <class Record>
+void AddClosingSpring(const Record& c, const CLineContactEntryTerms& terms, std::size_t entry, double sign)
+{
+    const double kn = sign * c.NormalStiffness;
+    terms.UU[entry] += kn * c.NormalX * c.NormalX;
+    terms.UV[entry] += kn * c.NormalX * c.NormalY;
+    terms.VV[entry] += kn * c.NormalY * c.NormalY;
+    // The spring starts to push only once the gap the contact had at the start of the step is
+    // closed, as a closing disk-disk contact does.
+    terms.LoadU[entry] += kn * c.Overlap * c.NormalX;
+    terms.LoadV[entry] += kn * c.Overlap * c.NormalY;
+}
+
+// A contact closed from a gap by an earlier pass whose disk, at the trial centre (x, y), no longer
+// reaches the line would pull the disk to the line (energy kn·(g − w)·w for a closing w short of
+// the gap g): it opens again, its spring and gap load taken out. True when any opened.
+template <class Record>
+bool ReopenShortContacts(const CSolverArrays& a, std::vector<Record>& list, double x, double y,
+                         const CLineContactEntryTerms& terms, std::size_t entry)
+{
+    bool any = false;
+    for (Record& c : list)
+    {
+        std::uint8_t& pass = PassTermsOf(c);
+        const std::uint8_t changes = pass / kTangentChangeStep;
+        if (c.ContactState != 5 || !(pass & kClosedInPasses) || changes >= kMaxTangentChanges ||
+            TrialWithinReach(LineOf(a, c), c, x, y))
+            continue;
+        any = true;
+        c.ContactState = 0;
+        pass = static_cast<std::uint8_t>(kTangentChangeStep * (changes + 1));
+        AddClosingSpring(c, terms, entry, -1.0);
+    }
+    return any;
+}
+
+// Closes the open records of one disk whose line the trial centre (x, y) reaches: of those with
+// one normal the one reaching deepest, end-point records on or behind an interior one's line left
+// out (as in the assembly); each becomes 5 with its spring and closing load. True when any closed.
+template <class Record>
+bool CloseReachedContacts(const CSolverArrays& a, std::vector<Record>& list, double x, double y,
+                          const CLineContactEntryTerms& terms, std::size_t entry)
+{
+    bool any = false;
+    for (Record& c : list)
+    {
+        c.Candidate = false;
+        if (!MayClose(a, c) || !TrialWithinReach(LineOf(a, c), c, x, y))
+            continue;
+        c.Candidate = true;
+        c.ContactState = -1;
+        any = true;
+    }
+    if (!any)
+        return false;
+    ResolveDuplicates(list, [](Record& c) { DropPassCandidate(c); });
+    ForEachActing(list, [&](Record& c) {
+        c.Candidate = false;
+        c.ContactState = 5;
+        std::uint8_t& pass = PassTermsOf(c);
+        pass = static_cast<std::uint8_t>((pass & ~kTangentMask) | kClosedInPasses);
+        AddClosingSpring(c, terms, entry, 1.0);
+    });
     return true;
 }
 
@@ -367,7 +488,13 @@ void AssembleDiskLineContacts(CSolverArrays& a, CLineContactState& state)
 
         std::vector<CDiskMovableLineContact>& movable = state.MovableContacts[static_cast<std::size_t>(d)];
         for (CDiskMovableLineContact& c : movable)
-            c.Candidate = true;
+        {
+            c.PassTerms = kTangentNone;
+            // A gap record waits for the open-close passes.
+            c.Candidate = !c.Gap;
+            if (c.Gap)
+                c.ContactState = 0;
+        }
         ResolveDuplicates(movable, [](CDiskMovableLineContact& c) {
             c.Candidate = false;
             c.ContactState = 0;
@@ -429,63 +556,16 @@ bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state, std
                 terms.LoadR[entry] += change.F[2];
             }
         }
+        const bool hasMovable = static_cast<std::size_t>(d) < state.MovableContacts.size();
         if (checkSliding)
         {
-            // A contact closed from a gap by an earlier pass whose disk no longer reaches the line
-            // would pull the disk to the line (energy kn·(g − w)·w for a closing w short of the gap
-            // g): it opens again, its spring and gap load taken out.
-            for (CDiskFixedLineContact& c : list)
-            {
-                const std::uint8_t changes = c.TangentTerms / kTangentChangeStep;
-                if (c.ContactState != 5 || !(c.TangentTerms & kClosedInPasses) || changes >= kMaxTangentChanges ||
-                    TrialWithinReach(a.SolverLines[static_cast<std::size_t>(c.LineIndex)], c, x, y))
-                    continue;
-                changed = 1;
-                c.ContactState = 0;
-                c.TangentTerms = static_cast<std::uint8_t>(kTangentChangeStep * (changes + 1));
-                const double kn = c.NormalStiffness;
-                terms.UU[entry] -= kn * c.NormalX * c.NormalX;
-                terms.UV[entry] -= kn * c.NormalX * c.NormalY;
-                terms.VV[entry] -= kn * c.NormalY * c.NormalY;
-                if (c.Overlap < 0)
-                {
-                    terms.LoadU[entry] -= kn * c.Overlap * c.NormalX;
-                    terms.LoadV[entry] -= kn * c.Overlap * c.NormalY;
-                }
-            }
+            changed |= ReopenShortContacts(a, list, x, y, terms, entry);
+            if (hasMovable)
+                changed |= ReopenShortContacts(a, state.MovableContacts[static_cast<std::size_t>(d)], x, y, terms, entry);
         }
-        bool any = false;
-        for (CDiskFixedLineContact& c : list)
-        {
-            c.Candidate = false;
-            if (c.ContactState != 0 || c.Overlap > 0)
-                continue;
-            if (!TrialWithinReach(a.SolverLines[static_cast<std::size_t>(c.LineIndex)], c, x, y))
-                continue;
-            c.Candidate = true;
-            c.ContactState = -1;
-            any = true;
-        }
-        if (!any)
-            continue;
-        ResolveDuplicates(list, [](CDiskFixedLineContact& c) { c.Candidate = false; });
-        ForEachActing(list, [&](CDiskFixedLineContact& c) {
-            c.Candidate = false;
-            c.ContactState = 5;
-            c.TangentTerms = static_cast<std::uint8_t>((c.TangentTerms & ~kTangentMask) | kClosedInPasses);
-            changed = 1;
-            const double kn = c.NormalStiffness;
-            terms.UU[entry] += kn * c.NormalX * c.NormalX;
-            terms.UV[entry] += kn * c.NormalX * c.NormalY;
-            terms.VV[entry] += kn * c.NormalY * c.NormalY;
-            // The spring starts to push only once the gap the contact had at the start of the step
-            // (the overlap then, not above 0) is closed, as a closing disk-disk contact does.
-            if (c.Overlap < 0)
-            {
-                terms.LoadU[entry] += kn * c.Overlap * c.NormalX;
-                terms.LoadV[entry] += kn * c.Overlap * c.NormalY;
-            }
-        });
+        changed |= CloseReachedContacts(a, list, x, y, terms, entry);
+        if (hasMovable)
+            changed |= CloseReachedContacts(a, state.MovableContacts[static_cast<std::size_t>(d)], x, y, terms, entry);
     }
     return changed != 0;
 }

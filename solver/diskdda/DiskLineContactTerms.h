@@ -1,8 +1,9 @@
 // Disk-line contact terms: every step each disk with line contacts adds the springs and forces
 // of its acting fixed-line and movable-line contacts to its own equation terms (the symmetric
 // block Kuu Kuv Kur Kvv Kvr Krr over the increments u, v (m) and r (rad), and the loads Fu, Fv (N)
-// and Fr (N·m)); after each solve of the open-close iteration, fixed-line contacts that the trial
-// displacements close get their normal stiffness through the line-contact entries.
+// and Fr (N·m)); after each solve of the open-close iteration, fixed-line and movable-line
+// contacts that the trial displacements close get their normal stiffness and closing load through
+// the line-contact entries.
 //
 // Acting contacts of one disk: of two with the same normal only the one with the larger overlap
 // acts (an interior contact beats an end-point contact at equal overlap), and an end-point contact
@@ -43,7 +44,7 @@ void UpdateFixedContactGeometry(CDiskFixedLineContact& c, const CSolverLine& lin
 void ComputeDiskLineContactSubmatrix(CDiskFixedLineContact& c, const CDiskMotionState& disk, CLineContactTerms& terms);
 
 // Every disk of DisksWithLineContacts in parallel: fixed-line then movable-line contacts into the
-// disk's nine equation arrays.
+// disk's nine equation arrays (a movable-line gap record adds nothing and gets state 0).
 void AssembleDiskLineContacts(CSolverArrays& a, CLineContactState& state);
 
 // The terms one open-close pass adds to the block and loads of each entry's disk.
@@ -63,9 +64,11 @@ void ClearLineContactTerms(const CLineContactEntryTerms& terms);
 void ClearLineContactTerms(std::span<double> stiffnessUU, std::span<double> stiffnessUV, std::span<double> stiffnessVV,
                            std::span<double> loadU, std::span<double> loadV);
 
-// After a solve, per entry: closes the open fixed-line contacts the trial solution brings within
-// the contact radius, as below, opens again those closed from a gap by an earlier pass that no
-// longer reach the line, and checks the acting ones that carry friction: a sliding contact whose
+// After a solve, per entry: closes the open fixed-line contacts and the movable-line gap records
+// (not of a loading line) that the trial solution brings within the contact radius, as below (a
+// movable line stands where the step ends it, so its closing load holds the line's displacement in
+// the step), opens again those closed from a gap by an earlier pass that no longer reach the line,
+// and checks the acting fixed-line ones that carry friction: a sliding contact whose
 // trial slip runs along its friction force (or is zero) turns locked (state 2, the shear spring
 // from zero, the friction load taken out); a locked one whose trial shear force ks·|s + slip|
 // exceeds μ·|fn| turns sliding (state 3), its friction against the trial slip; a contact whose
@@ -75,11 +78,11 @@ void ClearLineContactTerms(std::span<double> stiffnessUU, std::span<double> stif
 bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state, std::span<const std::int32_t> lineContactDisk,
                            const CLineContactTrial& trial, const CLineContactEntryTerms& terms);
 
-// Closes the open fixed-line contacts that the trial displacements (u, v) of the entries bring
-// within the contact radius: each acting one becomes 5 and adds kn·n nᵀ to its entry's terms and
-// the closing load kn·δ0·n (δ0 < 0, the overlap at the start of the step, i.e. minus the gap) to
-// its entry's loads, so the spring acts from the moment the gap closes and not from the start of
-// the step. Returns true when any contact closed.
+// Closes the open fixed-line contacts (and movable-line gap records) that the trial displacements
+// (u, v) of the entries bring within the contact radius: each acting one becomes 5 and adds
+// kn·n nᵀ to its entry's terms and the closing load kn·δ0·n (δ0 < 0, the overlap at the start of
+// the step, i.e. minus the gap) to its entry's loads, so the spring acts from the moment the gap
+// closes and not from the start of the step. Returns true when any contact closed.
 bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state, std::span<const std::int32_t> lineContactDisk,
                            std::span<const double> displacementX, std::span<const double> displacementY,
                            std::span<double> stiffnessUU, std::span<double> stiffnessUV, std::span<double> stiffnessVV,

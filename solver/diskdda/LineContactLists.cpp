@@ -237,10 +237,8 @@ void CollectLineContacts(CSolverArrays& a, CLineContactState& state, bool pruneF
                                     [&](std::int32_t d) { return !state.DiskHasLineContact[static_cast<std::size_t>(d)]; }),
                      listed.end());
     state.NewRecordCount = 0;
-    lineContactDisk.clear();
-    for (std::int32_t d : listed)
-        if (!state.FixedContacts[static_cast<std::size_t>(d)].empty())
-            lineContactDisk.push_back(d);
+    // Every listed disk has a fixed-line or a movable-line record the open-close passes may close.
+    lineContactDisk.assign(listed.begin(), listed.end());
 }
 
 void CountMovableLineContacts(CSolverArrays& a, const CLineContactState& state)
@@ -250,7 +248,7 @@ void CountMovableLineContacts(CSolverArrays& a, const CLineContactState& state)
     const std::int32_t lines = static_cast<std::int32_t>(a.SolverMovableLines.size());
     for (std::int32_t d : a.DisksWithLineContacts)
         for (const CDiskMovableLineContact& c : state.MovableContacts[static_cast<std::size_t>(d)])
-            if (c.LineIndex >= 0 && c.LineIndex < lines)
+            if (!c.Gap && c.LineIndex >= 0 && c.LineIndex < lines)
                 ++a.SolverMovableLines[static_cast<std::size_t>(c.LineIndex)].ContactDiskCount;
 }
 

@@ -27,11 +27,12 @@ void DetectFixedLineContacts(const CSolverArrays& a, CLineContactState& state);
 
 // Prunes the records not found again (states 0 to 4; fixed lists only when pruneFixed), takes the
 // 10 off the found ones, rebuilds DisksWithLineContacts (ascending) and lineContactDisk, the
-// disks whose fixed-line list is not empty (ascending).
+// line-contact entries of the open-close passes: the same disks.
 void CollectLineContacts(CSolverArrays& a, CLineContactState& state, bool pruneFixed,
                          std::vector<std::int32_t>& lineContactDisk);
 
-// ContactDiskCount of every movable line: its records over the disks with line contacts.
+// ContactDiskCount of every movable line: its records over the disks with line contacts, gap
+// records left out.
 void CountMovableLineContacts(CSolverArrays& a, const CLineContactState& state);
 
 } // namespace DiskDDASolver

@@ -65,7 +65,8 @@ void GatherLineContactOutput(const CSolverArrays& a, const CLineContactState& st
                                  c.SlideDirectionX, c.SlideDirectionY, c.RollingMode, c.RelativeRotation});
         if (i < state.MovableContacts.size())
             for (const CDiskMovableLineContact& c : state.MovableContacts[i])
-                movable.push_back({d, c.LineIndex, c.ReferenceRadius});
+                if (!c.Gap)
+                    movable.push_back({d, c.LineIndex, c.ReferenceRadius});
     }
 }
 

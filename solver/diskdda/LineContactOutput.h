@@ -18,7 +18,8 @@ void GatherFixedLineOutput(const CSolverArrays& a, int taskFixedLineCount, std::
 void GatherMovableLineOutput(const CSolverArrays& a, std::vector<CProcessMovableLine>& out);
 
 // The contact list nodes, disk by disk in the order of DisksWithLineContacts, each disk's nodes in
-// list order. Fixed-line nodes name solver lines, area edges included.
+// list order. Fixed-line nodes name solver lines, area edges included; movable-line nodes leave out
+// the gap records (a movable-line node carries no state: each one is a disk touching its line).
 void GatherLineContactOutput(const CSolverArrays& a, const CLineContactState& state,
                              std::vector<CProcessFixedLineContact>& fixed, std::vector<CProcessMovableLineContact>& movable);
 

@@ -57,12 +57,25 @@ struct CDiskMovableLineContact
     double Damping = 1.0;
     double ContactX = 0, ContactY = 0;
     double NormalX = 0, NormalY = 0;
-    double Overlap = 0; // penetration found by the last detection
+    // Penetration found by the last detection, against the line where this step's move put it, and
+    // how much of it the move made: Overlap − LineApproach is the penetration against the line
+    // where it stood at the start of the step.
+    double Overlap = 0;
+    double LineApproach = 0;
     double LineVelocityX = 0, LineVelocityY = 0; // velocity of the line at the contact point
     std::int32_t LineIndex = 0; // index into the solver's movable lines
     std::int32_t ContactState = -1;
     bool OnSegment = false;
     bool Candidate = false;
+    // The last detection found the disk apart from the line where it stood at the start of the step
+    // but within the reach of the line contacts from where it stands now: the record adds nothing
+    // to the assembly and acts only once the open-close passes close it; it is neither output nor
+    // counted among the line's disks.
+    bool Gap = false;
+    // Scratch from the assembly to the end of the open-close passes, coded as TangentTerms of a
+    // fixed-line contact without tangential terms: 4 when a pass closed it from a gap and, in
+    // steps of 8, how often the passes changed it.
+    std::uint8_t PassTerms = 0;
 };
 
 // A grid cell paired with a line that can reach the disks in it.

@@ -1,4 +1,4 @@
-// End-of-step state transitions of the disk-fixed-line contacts.
+// End-of-step state transitions of the disk-line contacts.
 #include "LineContactStepUpdate.h"
 
 #include <cmath>
@@ -78,6 +78,14 @@ void UpdateLineContactsAfterStep(const CSolverArrays& a, CLineContactState& stat
                                       a.DiskDisplacementIncrementY[d], a.DiskRotationIncrement[d]};
         for (CDiskFixedLineContact& c : state.FixedContacts[static_cast<std::size_t>(d)])
             UpdateFixedLineContactAfterStep(c, step, grade);
+        if (static_cast<std::size_t>(d) >= state.MovableContacts.size())
+            continue;
+        for (CDiskMovableLineContact& c : state.MovableContacts[static_cast<std::size_t>(d)])
+            if (c.ContactState == 5)
+            {
+                c.ContactState = 1;
+                c.Gap = false;
+            }
     }
 }
 

@@ -6,7 +6,9 @@
 // rotation reverses). In the static grade the contact radius follows the normal motion and no
 // contact starts to slip.
 //
-// The constraint springs are advanced by AdvanceConstraintDisplacements; movable-line contacts
+// The constraint springs are advanced by AdvanceConstraintDisplacements. A movable-line contact
+// closed from its gap in this step touches its line now: it turns into a normal-spring contact
+// (state 1, no longer a gap record); the next detection refreshes it. Other movable-line contacts
 // are left as they are.
 #pragma once
 
@@ -30,7 +32,7 @@ struct CDiskStepIncrement
 // One record; grade is the run's dynamic grade (0 static).
 void UpdateFixedLineContactAfterStep(CDiskFixedLineContact& c, const CDiskStepIncrement& step, int grade);
 
-// Every disk of lineContactDisk (the disks with fixed-line contacts), in parallel.
+// Every disk of lineContactDisk (the line-contact entries), in parallel.
 void UpdateLineContactsAfterStep(const CSolverArrays& a, CLineContactState& state,
                                  std::span<const std::int32_t> lineContactDisk);
 

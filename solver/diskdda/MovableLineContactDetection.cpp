@@ -6,15 +6,33 @@
 
 namespace DiskDDASolver
 {
+namespace
+{
 
-CMovableLineHit TestDiskAgainstMovableLine(const CSolverMovableLine& line, double x, double y, double radius)
+// Penetration of a disk (centre (x, y), radius r) into the segment (x1, y1)-(x2, y2): against its
+// interior where the perpendicular foot lies on it, otherwise against the nearer end.
+double SegmentPenetration(double x1, double y1, double x2, double y2, double x, double y, double r)
+{
+    const double dx = x2 - x1, dy = y2 - y1;
+    const double lengthSquared = dx * dx + dy * dy;
+    const double s = lengthSquared > 0 ? ((x - x1) * dx + (y - y1) * dy) / lengthSquared : 0.0;
+    if (s >= 0 && s <= 1)
+        return r - std::abs((x - x1) * dy - (y - y1) * dx) / std::sqrt(lengthSquared);
+    const double ex = s > 1 ? x2 : x1, ey = s > 1 ? y2 : y1;
+    return r - std::hypot(x - ex, y - ey);
+}
+
+} // namespace
+
+CMovableLineHit TestDiskAgainstMovableLine(const CSolverMovableLine& line, double x, double y, double radius,
+                                           double reach)
 {
     CMovableLineHit hit;
     if (!(line.Length > 1e-14))
         return hit;
     const double distance = std::abs(line.NormalX * x + line.NormalY * y + line.Offset);
     hit.Penetration = radius - distance;
-    if (!(hit.Penetration > 0))
+    if (!(hit.Penetration > -reach))
         return hit;
     const double s = ((y - line.Y1) * line.NormalX - (x - line.X1) * line.NormalY) / line.Length;
     if (s >= 0 && s <= 1)
@@ -27,38 +45,48 @@ CMovableLineHit TestDiskAgainstMovableLine(const CSolverMovableLine& line, doubl
         hit.ContactY = line.Y1 + s * line.DY;
         hit.VelocityX = line.End1VelocityX + s * (line.End2VelocityX - line.End1VelocityX);
         hit.VelocityY = line.End1VelocityY + s * (line.End2VelocityY - line.End1VelocityY);
-        hit.Found = true;
-        return hit;
     }
-    const bool atEnd2 = s > 1;
-    const double ex = atEnd2 ? line.X2 : line.X1, ey = atEnd2 ? line.Y2 : line.Y1;
-    const double dx = x - ex, dy = y - ey;
-    const double dist = std::sqrt(dx * dx + dy * dy);
-    hit.Penetration = radius - dist;
-    if (!(hit.Penetration > 0))
-        return hit;
-    hit.OnSegment = false;
-    if (dist > 1e-14)
-        hit.NormalX = dx / dist, hit.NormalY = dy / dist;
     else
-        hit.NormalX = 0, hit.NormalY = 1.0;
-    hit.ContactX = ex, hit.ContactY = ey;
-    hit.VelocityX = atEnd2 ? line.End2VelocityX : line.End1VelocityX;
-    hit.VelocityY = atEnd2 ? line.End2VelocityY : line.End1VelocityY;
-    hit.Found = true;
+    {
+        const bool atEnd2 = s > 1;
+        const double ex = atEnd2 ? line.X2 : line.X1, ey = atEnd2 ? line.Y2 : line.Y1;
+        const double dx = x - ex, dy = y - ey;
+        const double dist = std::sqrt(dx * dx + dy * dy);
+        hit.Penetration = radius - dist;
+        if (!(hit.Penetration > -reach))
+            return hit;
+        hit.OnSegment = false;
+        if (dist > 1e-14)
+            hit.NormalX = dx / dist, hit.NormalY = dy / dist;
+        else
+            hit.NormalX = 0, hit.NormalY = 1.0;
+        hit.ContactX = ex, hit.ContactY = ey;
+        hit.VelocityX = atEnd2 ? line.End2VelocityX : line.End1VelocityX;
+        hit.VelocityY = atEnd2 ? line.End2VelocityY : line.End1VelocityY;
+    }
+    hit.WithinReach = true;
+    hit.Found = hit.Penetration > 0;
+    hit.StartPenetration = hit.Penetration;
+    if (line.StepMotionX1 != 0 || line.StepMotionY1 != 0 || line.StepMotionX2 != 0 || line.StepMotionY2 != 0)
+        hit.StartPenetration = SegmentPenetration(line.X1 - line.StepMotionX1, line.Y1 - line.StepMotionY1,
+                                                  line.X2 - line.StepMotionX2, line.Y2 - line.StepMotionY2, x, y,
+                                                  radius);
     return hit;
 }
 
 namespace
 {
 
-void StoreGeometry(CDiskMovableLineContact& c, const CMovableLineHit& hit)
+// A loading line keeps only touching records, and they never wait for the open-close passes.
+void StoreGeometry(CDiskMovableLineContact& c, const CMovableLineHit& hit, bool loadingLine)
 {
     c.ContactX = hit.ContactX, c.ContactY = hit.ContactY;
     c.NormalX = hit.NormalX, c.NormalY = hit.NormalY;
     c.Overlap = hit.Penetration;
+    c.LineApproach = loadingLine ? 0.0 : hit.Penetration - hit.StartPenetration;
     c.LineVelocityX = hit.VelocityX, c.LineVelocityY = hit.VelocityY;
     c.OnSegment = hit.OnSegment;
+    c.Gap = !loadingLine && !(hit.StartPenetration > 0);
 }
 
 } // namespace
@@ -83,8 +111,12 @@ void DetectMovableLineContacts(const CSolverArrays& a, CLineContactState& state)
             {
                 const std::int32_t lineIndex = state.MovableLineCellLinks[static_cast<std::size_t>(l)].LineIndex;
                 const CSolverMovableLine& line = a.SolverMovableLines[static_cast<std::size_t>(lineIndex)];
-                const CMovableLineHit hit = TestDiskAgainstMovableLine(line, a.DiskX[d], a.DiskY[d], a.DiskRadius[d]);
-                if (!hit.Found)
+                // A loading line only spreads its load over the disks touching it.
+                const bool loadingLine = line.UseModeLoad == 1;
+                const double reach = loadingLine ? 0.0 : a.LineContactDetectDistance;
+                const CMovableLineHit hit =
+                    TestDiskAgainstMovableLine(line, a.DiskX[d], a.DiskY[d], a.DiskRadius[d], reach);
+                if (!hit.WithinReach)
                     continue;
                 const auto found = std::find_if(list.begin(), list.end(), [&](const CDiskMovableLineContact& c) {
                     return c.LineIndex == lineIndex;
@@ -92,7 +124,7 @@ void DetectMovableLineContacts(const CSolverArrays& a, CLineContactState& state)
                 if (found != list.end())
                 {
                     found->ContactState += 10;
-                    StoreGeometry(*found, hit);
+                    StoreGeometry(*found, hit, loadingLine);
                     continue;
                 }
                 CDiskMovableLineContact c;
@@ -102,7 +134,7 @@ void DetectMovableLineContacts(const CSolverArrays& a, CLineContactState& state)
                 c.NormalStiffness = line.YoungModulus + a.DiskYoungModulus[d];
                 c.FrictionCoefficient = a.DiskFrictionalCoefficient[d] < 1e-13 ? 0.0 : line.FrictionalCoefficient;
                 c.Damping = std::sqrt(a.DiskMass[d]) * (line.VelocityReductionIndex + a.DiskVelocityReductionIndex[d]) * 0.5;
-                StoreGeometry(c, hit);
+                StoreGeometry(c, hit, loadingLine);
                 list.insert(list.begin(), c);
                 state.DiskHasLineContact[static_cast<std::size_t>(d)] = 1;
                 ++created;

@@ -198,11 +198,13 @@ void MoveMovableLines(CSolverArrays& a, CLineContactState& state, double current
     for (std::size_t k = 0; k < a.SolverMovableLines.size(); ++k)
     {
         CSolverMovableLine& line = a.SolverMovableLines[k];
+        line.StepMotionX1 = line.StepMotionY1 = line.StepMotionX2 = line.StepMotionY2 = 0;
         if (!(line.StartTime <= currentTime && currentTime < line.EndTime))
         {
             SetEmptyCellRectangle(line);
             continue;
         }
+        const double x1 = line.X1, y1 = line.Y1, x2 = line.X2, y2 = line.Y2;
         switch (line.MoveMode)
         {
         case 1:
@@ -218,6 +220,8 @@ void MoveMovableLines(CSolverArrays& a, CLineContactState& state, double current
         case 5: MoveAdaptive(line, dt, MovableLineNormalForce(a, state, static_cast<std::int32_t>(k))); break;
         default: break;
         }
+        line.StepMotionX1 = line.X1 - x1, line.StepMotionY1 = line.Y1 - y1;
+        line.StepMotionX2 = line.X2 - x2, line.StepMotionY2 = line.Y2 - y2;
         SetMovableLineCellRectangle(a, line);
     }
 }

@@ -30,8 +30,8 @@ void UpdateMovableLineVelocities(CSolverMovableLine& line);
 // blocks of disks, so it does not depend on the thread count.
 double MovableLineNormalForce(const CSolverArrays& a, CLineContactState& state, std::int32_t lineIndex);
 
-// Moves every movable line for the step that starts at currentTime and sets its cell rectangle
-// (empty for an inactive line).
+// Moves every movable line for the step that starts at currentTime, keeps how far its end points
+// moved (StepMotion*) and sets its cell rectangle (empty for an inactive line).
 void MoveMovableLines(CSolverArrays& a, CLineContactState& state, double currentTime);
 
 } // namespace DiskDDASolver

@@ -249,7 +249,7 @@ TEST(MovableLineContactDetection, ContactPersistsAcrossStepsAndGoesWithItsLine)
     s.Collect();
     EXPECT_EQ(s.arrays.SolverMovableLines[0].ContactDiskCount, 1);
     EXPECT_EQ(s.arrays.DisksWithLineContacts, (std::vector<std::int32_t>{0}));
-    EXPECT_TRUE(s.entries.empty()) << "movable-line contacts make no line-contact entry";
+    EXPECT_EQ(s.entries, (std::vector<std::int32_t>{0})) << "a movable-line contact makes a line-contact entry";
 
     // Three more steps: the terms set 1, the detection adds 10, the collection takes it off.
     for (int step = 0; step < 3; ++step)

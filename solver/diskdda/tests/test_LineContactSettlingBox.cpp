@@ -43,12 +43,8 @@ TEST(LineContactSettlingBox, TenThousandDisksStayInsideTheirBox)
     EXPECT_GE(onFloor, columns * 9 / 10);
     EXPECT_GE(onWalls, 2 * rows * 9 / 10);
     EXPECT_TRUE(std::is_sorted(a.DisksWithLineContacts.begin(), a.DisksWithLineContacts.end()));
-    EXPECT_EQ(run.Sequence().LineContactDisk.size(), a.DisksWithLineContacts.size() - [&] {
-        std::size_t onlyMovable = 0;
-        for (std::int32_t d : a.DisksWithLineContacts)
-            onlyMovable += run.State().FixedContacts[static_cast<std::size_t>(d)].empty();
-        return onlyMovable;
-    }());
+    // Every disk with a line contact is an entry of the open-close passes, movable-line ones too.
+    EXPECT_EQ(run.Sequence().LineContactDisk, a.DisksWithLineContacts);
     // The plate came down from above the top row.
     EXPECT_LT(a.SolverMovableLines[0].Y1, 0.1 + rows * 0.11 + 0.05);
 }
