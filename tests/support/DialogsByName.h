@@ -2,8 +2,14 @@
 // them, and the names each program registers.
 #pragma once
 
+#include "COpenGLView2DSetColorBarDlg.h"
+
+#include <gtest/gtest.h>
+
 #include <QDialog>
 #include <QMetaType>
+
+#include <vector>
 
 // The dialog of that class name, default-constructed without a parent by the meta-type system
 // (null when the name is not registered) and destroyed through it again.
@@ -43,3 +49,31 @@ inline constexpr NamedDialog kViewDisplayDialogs[] = {
     {"COpenGLView2DSetMovableLineDlg", "可动线显示设置"},
 };
 inline constexpr NamedDialog kBoltDisplayDialog = {"COpenGLView2DSetBoltDlg", "锚杆显示设置"};
+
+// Makes each of the dialogs by name and checks its title (none given: any title).
+inline void ExpectMadeByName(const std::vector<NamedDialog>& dialogs)
+{
+    for (const NamedDialog& d : dialogs)
+    {
+        const DialogMadeByName made(d.className);
+        ASSERT_NE(made.dialog, nullptr) << d.className;
+        EXPECT_EQ(made.dialog->parent(), nullptr) << d.className;
+        if (d.title != nullptr)
+        {
+            EXPECT_EQ(made.dialog->windowTitle(), QString::fromUtf8(d.title)) << d.className;
+        }
+    }
+}
+
+// The views' display dialogs a program registers, the bolt dialog when it has one, and the form
+// its colour-bar dialog is made in.
+inline void ExpectDisplayDialogsMadeByName(bool withBolt, COpenGLView2DSetColorBarDlg::Form form)
+{
+    std::vector<NamedDialog> dialogs(std::begin(kViewDisplayDialogs), std::end(kViewDisplayDialogs));
+    if (withBolt)
+        dialogs.push_back(kBoltDisplayDialog);
+    ExpectMadeByName(dialogs);
+    const DialogMadeByName colorBar("COpenGLView2DSetColorBarDlg");
+    ASSERT_NE(colorBar.dialog, nullptr);
+    EXPECT_EQ(static_cast<COpenGLView2DSetColorBarDlg*>(colorBar.dialog)->DialogForm(), form);
+}

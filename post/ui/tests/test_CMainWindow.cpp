@@ -517,18 +517,7 @@ TEST_F(PostWindow, ViewAnglesAboutBoxAndTheProgramEntry)
         QApplication::sendEvent(box, &wheel);
         eaten = box->currentIndex() == 2;
         // Every display dialog of the view can be made by name, the colour bar's in this form.
-        std::vector<NamedDialog> dialogs(std::begin(kViewDisplayDialogs), std::end(kViewDisplayDialogs));
-        dialogs.push_back(kBoltDisplayDialog);
-        for (const NamedDialog& d : dialogs)
-        {
-            const DialogMadeByName made(d.className);
-            ASSERT_NE(made.dialog, nullptr) << d.className;
-            EXPECT_EQ(made.dialog->windowTitle(), QString::fromUtf8(d.title)) << d.className;
-        }
-        const DialogMadeByName colorBar("COpenGLView2DSetColorBarDlg");
-        ASSERT_NE(colorBar.dialog, nullptr);
-        EXPECT_EQ(static_cast<COpenGLView2DSetColorBarDlg*>(colorBar.dialog)->DialogForm(),
-                  COpenGLView2DSetColorBarDlg::Form::PreOrPostProcessor);
+        ExpectDisplayDialogsMadeByName(true, COpenGLView2DSetColorBarDlg::Form::PreOrPostProcessor);
         QMetaObject::invokeMethod(shown.Action(QStringLiteral("退出程序")), &QAction::trigger, Qt::QueuedConnection);
     });
     EXPECT_EQ(code, 0);

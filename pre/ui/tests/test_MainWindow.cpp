@@ -314,24 +314,10 @@ TEST(MainWindow, StartUpMakesEveryOptionAndDisplayDialogByName)
 {
     PreShellApp();
     PreparePreProgram();
-    std::vector<NamedDialog> dialogs(std::begin(kViewDisplayDialogs), std::end(kViewDisplayDialogs));
-    dialogs.push_back({"BackgroundColorDialog", "背景显示设置"});
-    dialogs.push_back({"CoordinateAxisOptionDialog", "坐标轴设置"});
-    dialogs.push_back({"DialCoordinateAxisDisplayogDialog", "坐标轴显示设置"});
-    dialogs.push_back({"MGMeshGenerateDialog", nullptr});
-    for (const NamedDialog& d : dialogs)
-    {
-        const DialogMadeByName made(d.className);
-        ASSERT_NE(made.dialog, nullptr) << d.className;
-        EXPECT_EQ(made.dialog->parent(), nullptr) << d.className;
-        if (d.title != nullptr)
-        {
-            EXPECT_EQ(made.dialog->windowTitle(), QString::fromUtf8(d.title)) << d.className;
-        }
-    }
-    const DialogMadeByName colorBar("COpenGLView2DSetColorBarDlg");
-    ASSERT_NE(colorBar.dialog, nullptr);
-    EXPECT_EQ(static_cast<COpenGLView2DSetColorBarDlg*>(colorBar.dialog)->DialogForm(),
-              COpenGLView2DSetColorBarDlg::Form::PreOrPostProcessor);
+    ExpectDisplayDialogsMadeByName(false, COpenGLView2DSetColorBarDlg::Form::PreOrPostProcessor);
+    ExpectMadeByName({{"BackgroundColorDialog", "背景显示设置"},
+                      {"CoordinateAxisOptionDialog", "坐标轴设置"},
+                      {"DialCoordinateAxisDisplayogDialog", "坐标轴显示设置"},
+                      {"MGMeshGenerateDialog", nullptr}});
 }
 } // namespace

@@ -194,17 +194,7 @@ TEST_F(SolverProgramTest, StartUpMakesEveryDisplayDialogByName)
     bool inspected = false;
     EXPECT_EQ(Run({"prog"}, [&](COperationWidget&) {
                   inspected = true;
-                  std::vector<NamedDialog> dialogs(std::begin(kViewDisplayDialogs), std::end(kViewDisplayDialogs));
-                  dialogs.push_back(kBoltDisplayDialog);
-                  for (const NamedDialog& d : dialogs) {
-                      const DialogMadeByName made(d.className);
-                      ASSERT_NE(made.dialog, nullptr) << d.className;
-                      EXPECT_EQ(made.dialog->windowTitle(), QString::fromUtf8(d.title)) << d.className;
-                  }
-                  const DialogMadeByName colorBar("COpenGLView2DSetColorBarDlg");
-                  ASSERT_NE(colorBar.dialog, nullptr);
-                  EXPECT_EQ(static_cast<COpenGLView2DSetColorBarDlg*>(colorBar.dialog)->DialogForm(),
-                            COpenGLView2DSetColorBarDlg::Form::Solver);
+                  ExpectDisplayDialogsMadeByName(true, COpenGLView2DSetColorBarDlg::Form::Solver);
               }),
               0);
     EXPECT_TRUE(inspected);

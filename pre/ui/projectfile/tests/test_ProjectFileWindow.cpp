@@ -214,7 +214,9 @@ TEST_F(ProjectFileWindow, StateTableAndSavedProjectReadsBackWhole)
         EXPECT_EQ(map.value(QStringLiteral("CustomLineColor")).value<QVector3D>(), edge) << i;
         EXPECT_EQ(map.value(QStringLiteral("CustomLineWidth")).toDouble(), 2.5 + i) << i;
         if (map.contains(QStringLiteral("CustomFaceColor")))
+        {
             EXPECT_EQ(map.value(QStringLiteral("CustomFaceColor")).value<QVector3D>(), face) << i;
+        }
     }
     EXPECT_EQ(Boxes(CScriptedPrompt::Kind::Information).back(), "提示|导入成功！");
     EXPECT_TRUE(driver.LogLines().last().endsWith(QStringLiteral("已成功从:") + p + QStringLiteral("导入数据")));
