@@ -9,6 +9,21 @@
 namespace LineContactTest
 {
 
+// A selected fixed line from (x1, y1) to (x2, y2) with the geometry a task carries (length, unit
+// normal to the right of the direction, offset); direction and material are the caller's.
+inline DiskDDASolver::CTaskFixedLine FixedLineBetween(double x1, double y1, double x2, double y2)
+{
+    DiskDDASolver::CTaskFixedLine line;
+    line.Selected = 1;
+    line.X1 = x1, line.Y1 = y1, line.X2 = x2, line.Y2 = y2;
+    const double length = std::hypot(x2 - x1, y2 - y1);
+    line.Length = length;
+    line.NormalX = (y2 - y1) / length;
+    line.NormalY = -(x2 - x1) / length;
+    line.Offset = (y1 * x2 - x1 * y2) / length;
+    return line;
+}
+
 // columns x rows disks of radius about 0.05 (varied by up to 10 %) on a 0.11 pitch, the bottom row
 // resting on the floor; the plate spans the box above the top row and presses towards plateForce.
 inline DiskDDASolver::CTaskModel SettlingBoxTask(int columns, int rows, double timeStep, double plateForce)
@@ -32,14 +47,7 @@ inline DiskDDASolver::CTaskModel SettlingBoxTask(int columns, int rows, double t
             task.TaskDisks.push_back(d);
         }
     const auto line = [](double x1, double y1, double x2, double y2) {
-        CTaskFixedLine l;
-        l.Selected = 1;
-        l.X1 = x1, l.Y1 = y1, l.X2 = x2, l.Y2 = y2;
-        const double length = std::hypot(x2 - x1, y2 - y1);
-        l.Length = length;
-        l.NormalX = (y2 - y1) / length;
-        l.NormalY = -(x2 - x1) / length;
-        l.Offset = (y1 * x2 - x1 * y2) / length;
+        CTaskFixedLine l = FixedLineBetween(x1, y1, x2, y2);
         l.YoungModulus = 1e8;
         l.FrictionalCoefficient = 0.3;
         l.VelocityReductionIndex = 0.1;

@@ -2,6 +2,7 @@
 // than the potential energy it has released, checked after every step; a bonded pair of disks on
 // an incline stays at rest below the friction angle and slides with g(sin α − μ cos α) above it.
 #include "LineContactRun.h"
+#include "SettlingBoxTask.h"
 
 #include <gtest/gtest.h>
 
@@ -35,15 +36,7 @@ CTaskDisk Disk(double x, double y, double radius, double youngModulus, double fr
 
 CTaskFixedLine Line(double x1, double y1, double x2, double y2, double youngModulus, double friction)
 {
-    CTaskFixedLine line;
-    line.Selected = 1;
-    line.X1 = x1, line.Y1 = y1, line.X2 = x2, line.Y2 = y2;
-    const double length = std::hypot(x2 - x1, y2 - y1);
-    line.Length = length;
-    line.NormalX = (y2 - y1) / length;
-    line.NormalY = -(x2 - x1) / length;
-    line.Offset = (y1 * x2 - x1 * y2) / length;
-    line.DX = line.DY = 0;
+    CTaskFixedLine line = FixedLineBetween(x1, y1, x2, y2);
     line.YoungModulus = youngModulus;
     line.FrictionalCoefficient = friction;
     line.VelocityReductionIndex = 0;

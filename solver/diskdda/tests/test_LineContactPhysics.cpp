@@ -3,6 +3,7 @@
 #include "LineContactOutput.h"
 #include "LineContactPreparation.h"
 #include "LineContactRun.h"
+#include "SettlingBoxTask.h"
 #include "MovableLineMotion.h"
 
 #include <gtest/gtest.h>
@@ -32,16 +33,8 @@ CTaskDisk Disk(double x, double y, double radius, double youngModulus)
 
 CTaskFixedLine Line(double x1, double y1, double x2, double y2, double youngModulus, double friction)
 {
-    CTaskFixedLine line;
-    line.Selected = 1;
-    line.X1 = x1, line.Y1 = y1, line.X2 = x2, line.Y2 = y2;
+    CTaskFixedLine line = FixedLineBetween(x1, y1, x2, y2);
     // A fresh export carries no direction (DX, DY 0); the loader fills it in.
-    const double length = std::hypot(x2 - x1, y2 - y1);
-    line.Length = length;
-    line.NormalX = (y2 - y1) / length;
-    line.NormalY = -(x2 - x1) / length;
-    line.Offset = (y1 * x2 - x1 * y2) / length;
-    line.DX = line.DY = 0;
     line.YoungModulus = youngModulus;
     line.FrictionalCoefficient = friction;
     line.VelocityReductionIndex = 0;

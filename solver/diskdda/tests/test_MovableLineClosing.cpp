@@ -7,6 +7,7 @@
 #include "LineContactLists.h"
 #include "LineContactOutput.h"
 #include "LineContactRun.h"
+#include "SettlingBoxTask.h"
 #include "LineContactStepUpdate.h"
 #include "LineContactTestSupport.h"
 #include "MovableLineContactDetection.h"
@@ -60,14 +61,7 @@ CTaskDisk Disk(double x, double y, double radius, double vx, double vy)
 
 CTaskFixedLine Line(double x1, double y1, double x2, double y2)
 {
-    CTaskFixedLine line;
-    line.Selected = 1;
-    line.X1 = x1, line.Y1 = y1, line.X2 = x2, line.Y2 = y2;
-    const double length = std::hypot(x2 - x1, y2 - y1);
-    line.Length = length;
-    line.NormalX = (y2 - y1) / length;
-    line.NormalY = -(x2 - x1) / length;
-    line.Offset = (y1 * x2 - x1 * y2) / length;
+    CTaskFixedLine line = FixedLineBetween(x1, y1, x2, y2);
     line.DX = x2 - x1, line.DY = y2 - y1;
     line.YoungModulus = 0.5e8;
     line.FrictionalCoefficient = 0;
