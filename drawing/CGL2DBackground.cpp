@@ -8,12 +8,15 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
-namespace {
+namespace
+{
 
 // Corner of the quad in normalised device coordinates; kind 0 takes the top colour, 1 the bottom.
-struct BackgroundVertex {
+struct BackgroundVertex
+{
     float x;
     float y;
     int32_t kind;
@@ -25,7 +28,8 @@ constexpr uint32_t kIndices[6] = {0, 1, 3, 1, 2, 3};
 
 } // namespace
 
-struct CGL2DBackground::Impl {
+struct CGL2DBackground::Impl
+{
     GL2DVertexArray vertexArray;
     GL2DBuffer vertexBuffer;
     GL2DBuffer indexBuffer;
@@ -79,29 +83,14 @@ void CGL2DBackground::SetBackgroundColor(const glm::vec3& top, const glm::vec3& 
     m_impl->bottomColor = bottom;
 }
 
-void CGL2DBackground::SetBackgroundColor(const glm::vec3& color)
-{
-    SetBackgroundColor(color, color);
-}
+void CGL2DBackground::SetBackgroundColor(const glm::vec3& color) { SetBackgroundColor(color, color); }
 
-void CGL2DBackground::SetTopColor(const glm::vec3& color)
-{
-    m_impl->topColor = color;
-}
+void CGL2DBackground::SetTopColor(const glm::vec3& color) { m_impl->topColor = color; }
 
-void CGL2DBackground::SetBottomColor(const glm::vec3& color)
-{
-    m_impl->bottomColor = color;
-}
+void CGL2DBackground::SetBottomColor(const glm::vec3& color) { m_impl->bottomColor = color; }
 
-glm::vec3 CGL2DBackground::GetTopColor() const
-{
-    return m_impl->topColor;
-}
+glm::vec3 CGL2DBackground::GetTopColor() const { return m_impl->topColor; }
 
-glm::vec3 CGL2DBackground::GetBottomColor() const
-{
-    return m_impl->bottomColor;
-}
+glm::vec3 CGL2DBackground::GetBottomColor() const { return m_impl->bottomColor; }
 
 } // namespace VOREX2DView

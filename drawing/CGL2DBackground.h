@@ -5,11 +5,13 @@
 
 #include <memory>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 // Created, drawn and destroyed with the view's context current, after GL2DInitialization.
 // Drawn first in each frame: it clears colour and depth and leaves the depth test off.
-class CGL2DBackground {
+class CGL2DBackground
+{
 public:
     CGL2DBackground();
     ~CGL2DBackground();

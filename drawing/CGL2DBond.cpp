@@ -15,11 +15,18 @@
 #include <new>
 #include <vector>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
-namespace {
+namespace
+{
 
-enum class BondShape { ContactQuads = 0, GapBars = 1, CentreLines = 2 };
+enum class BondShape
+{
+    ContactQuads = 0,
+    GapBars = 1,
+    CentreLines = 2
+};
 
 using ProgramList = std::vector<std::unique_ptr<CGL2DShaderProgram>>;
 
@@ -31,14 +38,12 @@ ProgramList BuildPrograms(const std::string& fragment, const std::string& geomet
     return programs;
 }
 
-bool FactorChanged(float stored, float wanted)
-{
-    return std::fabs(static_cast<double>(stored - wanted)) >= 1e-6;
-}
+bool FactorChanged(float stored, float wanted) { return std::fabs(static_cast<double>(stored - wanted)) >= 1e-6; }
 
 } // namespace
 
-struct CGL2DBond::Impl {
+struct CGL2DBond::Impl
+{
     GL2DVertexArray quadVertexArray;
     GL2DBuffer quadVertexBuffer;
     GL2DBuffer fillIndexBuffer;
@@ -68,8 +73,7 @@ struct CGL2DBond::Impl {
     }
 
     void Rebuild();
-    void Upload(const CGL2DBondGeometry& geometry, const GL2DVertexArray& vertexArray,
-                const GL2DBuffer& vertexBuffer);
+    void Upload(const CGL2DBondGeometry& geometry, const GL2DVertexArray& vertexArray, const GL2DBuffer& vertexBuffer);
 };
 
 void CGL2DBond::Impl::Rebuild()
@@ -78,20 +82,24 @@ void CGL2DBond::Impl::Rebuild()
     bondCount = static_cast<unsigned int>(count);
     if (count == 0)
         return;
-    try {
-        switch (shape) {
+    try
+    {
+        switch (shape)
+        {
         case BondShape::ContactQuads:
             Upload(BuildBondQuads(bondFloats.data(), count), quadVertexArray, quadVertexBuffer);
             break;
         case BondShape::GapBars:
-            Upload(BuildScaledBondQuads(bondFloats.data(), count, lengthFactor, widthFactor),
-                   quadVertexArray, quadVertexBuffer);
+            Upload(BuildScaledBondQuads(bondFloats.data(), count, lengthFactor, widthFactor), quadVertexArray,
+                   quadVertexBuffer);
             break;
         case BondShape::CentreLines:
             Upload(BuildBondLines(bondFloats.data(), count), lineVertexArray, lineVertexBuffer);
             break;
         }
-    } catch (const std::bad_alloc&) {
+    }
+    catch (const std::bad_alloc&)
+    {
         std::cout << "CGL2DBond: not enough memory for " << count << " bonds; none is drawn" << std::endl;
         bondCount = 0;
     }
@@ -113,8 +121,7 @@ void CGL2DBond::Impl::Upload(const CGL2DBondGeometry& geometry, const GL2DVertex
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry.fillIndices.size() * sizeof(uint32_t)),
                  geometry.fillIndices.data(), GL_STATIC_DRAW);
     outlineIndexBuffer.Bind(GL_ELEMENT_ARRAY_BUFFER);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(geometry.outlineIndices.size() * sizeof(uint32_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(geometry.outlineIndices.size() * sizeof(uint32_t)),
                  geometry.outlineIndices.data(), GL_STATIC_DRAW);
     fillIndexCount = static_cast<unsigned int>(geometry.fillIndices.size());
     outlineIndexCount = static_cast<unsigned int>(geometry.outlineIndices.size());
@@ -127,12 +134,15 @@ CGL2DBond::~CGL2DBond() = default;
 void CGL2DBond::LoadViewData(int floatCount, const float* data)
 {
     const size_t count = LayerRecordCount(floatCount, data, 1);
-    try {
+    try
+    {
         if (count == 0)
             std::vector<float>().swap(m_impl->bondFloats);
         else
             m_impl->bondFloats.assign(data, data + count);
-    } catch (const std::bad_alloc&) {
+    }
+    catch (const std::bad_alloc&)
+    {
         std::cout << "CGL2DBond: not enough memory for the bond layer; none is drawn" << std::endl;
         std::vector<float>().swap(m_impl->bondFloats);
     }
@@ -158,18 +168,24 @@ void CGL2DBond::RenderBond(glm::mat4& projection, glm::mat4& model)
     program.SetUniformValue("Projection", projection);
     program.SetUniformValue("Model", model);
     d.colorBar.SendUniforms(program);
-    if (thick) {
+    if (thick)
+    {
         program.SetUniformValue("u_viewportSize", d.viewportSize);
         program.SetUniformValue("u_thickness", static_cast<double>(d.lineWidth));
     }
-    if (d.shape == BondShape::CentreLines) {
+    if (d.shape == BondShape::CentreLines)
+    {
         d.lineVertexArray.Bind();
         glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(2 * d.bondCount));
-    } else if (d.outline) {
+    }
+    else if (d.outline)
+    {
         d.quadVertexArray.Bind();
         d.outlineIndexBuffer.Bind(GL_ELEMENT_ARRAY_BUFFER);
         glDrawElements(GL_LINES, static_cast<GLsizei>(d.outlineIndexCount), GL_UNSIGNED_INT, nullptr);
-    } else {
+    }
+    else
+    {
         d.quadVertexArray.Bind();
         d.fillIndexBuffer.Bind(GL_ELEMENT_ARRAY_BUFFER);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.fillIndexCount), GL_UNSIGNED_INT, nullptr);
@@ -182,7 +198,8 @@ void CGL2DBond::SetShowBond(int mode, float lengthFactor, float widthFactor)
     Impl& d = *m_impl;
     BondShape shape = d.shape;
     bool rebuild = false;
-    switch (mode) {
+    switch (mode)
+    {
     case 0:
     case 1:
         shape = BondShape::ContactQuads;
@@ -204,9 +221,7 @@ void CGL2DBond::SetShowBond(int mode, float lengthFactor, float widthFactor)
         shape = BondShape::CentreLines;
         rebuild = d.shape != shape;
         break;
-    default:
-        d.visible = false;
-        return;
+    default: d.visible = false; return;
     }
     d.visible = true;
     d.shape = shape;
@@ -214,20 +229,11 @@ void CGL2DBond::SetShowBond(int mode, float lengthFactor, float widthFactor)
         d.Rebuild();
 }
 
-void CGL2DBond::SetLineWidth(float pixels)
-{
-    m_impl->lineWidth = pixels;
-}
+void CGL2DBond::SetLineWidth(float pixels) { m_impl->lineWidth = pixels; }
 
-float CGL2DBond::GetLineWidth() const
-{
-    return m_impl->lineWidth;
-}
+float CGL2DBond::GetLineWidth() const { return m_impl->lineWidth; }
 
-void CGL2DBond::SetViewPortSize(const glm::vec2& size)
-{
-    m_impl->viewportSize = size;
-}
+void CGL2DBond::SetViewPortSize(const glm::vec2& size) { m_impl->viewportSize = size; }
 
 void CGL2DBond::SetSelectedShow(const glm::vec3& color, bool show)
 {
@@ -258,25 +264,13 @@ void CGL2DBond::SetColorBarMode(int colorMap, int valueType, int segmentNums, in
     m_impl->colorBar.SetColorBarMode(colorMap, valueType, segmentNums, segmentMode);
 }
 
-void CGL2DBond::SetColorBarValue(float min, float max)
-{
-    m_impl->colorBar.SetColorBarValue(min, max);
-}
+void CGL2DBond::SetColorBarValue(float min, float max) { m_impl->colorBar.SetColorBarValue(min, max); }
 
-float CGL2DBond::GetBarValueMin() const
-{
-    return m_impl->colorBar.barMin;
-}
+float CGL2DBond::GetBarValueMin() const { return m_impl->colorBar.barMin; }
 
-float CGL2DBond::GetBarValueMax() const
-{
-    return m_impl->colorBar.barMax;
-}
+float CGL2DBond::GetBarValueMax() const { return m_impl->colorBar.barMax; }
 
-int CGL2DBond::GetColorType() const
-{
-    return m_impl->colorBar.programIndex;
-}
+int CGL2DBond::GetColorType() const { return m_impl->colorBar.programIndex; }
 
 void CGL2DBond::SetBondMode(int, bool) {}
 

@@ -7,10 +7,12 @@
 
 #include <memory>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 // Created, fed, drawn and destroyed with the view's context current. No call throws.
-class CGL2DBond {
+class CGL2DBond
+{
 public:
     CGL2DBond();
     ~CGL2DBond();

@@ -7,19 +7,19 @@
 #include <algorithm>
 #include <cmath>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
-namespace {
+namespace
+{
 
-struct BondEnds {
+struct BondEnds
+{
     glm::vec2 c1, c2;
     float r1, r2;
 };
 
-BondEnds ReadEnds(const float* bond)
-{
-    return {{bond[0], bond[1]}, {bond[3], bond[4]}, bond[2], bond[5]};
-}
+BondEnds ReadEnds(const float* bond) { return {{bond[0], bond[1]}, {bond[3], bond[4]}, bond[2], bond[5]}; }
 
 // Writes one vertex of a bond: its position and the bond's value floats 6 to 11.
 void PutVertex(float* out, const float* bond, glm::vec2 position)
@@ -51,12 +51,12 @@ CGL2DBondGeometry AllocateQuads(size_t bondCount)
     return geometry;
 }
 
-template <typename QuadCorners>
-void BuildQuads(CGL2DBondGeometry& geometry, const float* bonds, QuadCorners corners)
+template <typename QuadCorners> void BuildQuads(CGL2DBondGeometry& geometry, const float* bonds, QuadCorners corners)
 {
     const auto count = static_cast<std::ptrdiff_t>(geometry.bondCount);
 #pragma omp parallel for schedule(static)
-    for (std::ptrdiff_t i = 0; i < count; ++i) {
+    for (std::ptrdiff_t i = 0; i < count; ++i)
+    {
         const float* bond = bonds + kBondFloats * i;
         glm::vec2 v[4];
         corners(ReadEnds(bond), v);
@@ -79,7 +79,8 @@ void BondContactQuadCorners(glm::vec2 c1, float r1, glm::vec2 c2, float r2, glm:
     // Radii that do not add up to a positive size (corrupt data) give a quad of no area.
     const double sum = double(r1) + double(r2);
     float h = 0.0f, w1 = 0.0f, w2 = 0.0f;
-    if (sum > 0.0) {
+    if (sum > 0.0)
+    {
         h = 2.0f * r1 * r2 / (r1 + r2);
         const double g = std::sqrt(std::max(0.0, double(r1) * double(r2)));
         w1 = static_cast<float>(2.0 * r1 * g / sum);
@@ -91,8 +92,8 @@ void BondContactQuadCorners(glm::vec2 c1, float r1, glm::vec2 c2, float r2, glm:
     v[3] = p + h * u + w2 * n;
 }
 
-void BondScaledQuadCorners(glm::vec2 c1, float r1, glm::vec2 c2, float r2, float lengthFactor,
-                           float widthFactor, glm::vec2 v[4])
+void BondScaledQuadCorners(glm::vec2 c1, float r1, glm::vec2 c2, float r2, float lengthFactor, float widthFactor,
+                           glm::vec2 v[4])
 {
     const glm::vec2 d = c2 - c1;
     const glm::vec2 u = d / std::max(glm::length(d), 1e-6f);
@@ -110,14 +111,12 @@ void BondScaledQuadCorners(glm::vec2 c1, float r1, glm::vec2 c2, float r2, float
 CGL2DBondGeometry BuildBondQuads(const float* bonds, size_t bondCount)
 {
     CGL2DBondGeometry geometry = AllocateQuads(bondCount);
-    BuildQuads(geometry, bonds, [](const BondEnds& e, glm::vec2* v) {
-        BondContactQuadCorners(e.c1, e.r1, e.c2, e.r2, v);
-    });
+    BuildQuads(geometry, bonds,
+               [](const BondEnds& e, glm::vec2* v) { BondContactQuadCorners(e.c1, e.r1, e.c2, e.r2, v); });
     return geometry;
 }
 
-CGL2DBondGeometry BuildScaledBondQuads(const float* bonds, size_t bondCount, float lengthFactor,
-                                       float widthFactor)
+CGL2DBondGeometry BuildScaledBondQuads(const float* bonds, size_t bondCount, float lengthFactor, float widthFactor)
 {
     CGL2DBondGeometry geometry = AllocateQuads(bondCount);
     BuildQuads(geometry, bonds, [=](const BondEnds& e, glm::vec2* v) {
@@ -133,7 +132,8 @@ CGL2DBondGeometry BuildBondLines(const float* bonds, size_t bondCount)
     geometry.vertices.assign(2 * kBondVertexFloats * bondCount, 0.0f);
     const auto count = static_cast<std::ptrdiff_t>(bondCount);
 #pragma omp parallel for schedule(static)
-    for (std::ptrdiff_t i = 0; i < count; ++i) {
+    for (std::ptrdiff_t i = 0; i < count; ++i)
+    {
         const float* bond = bonds + kBondFloats * i;
         float* out = geometry.vertices.data() + 2 * kBondVertexFloats * i;
         PutVertex(out, bond, {bond[0], bond[1]});

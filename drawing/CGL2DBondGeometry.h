@@ -11,24 +11,26 @@
 #include <cstdint>
 #include <vector>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 using ViewLayerLayout::kBondFloats;
 // A GPU vertex: x, y, then the bond's floats 6 to 11.
 inline constexpr int kBondVertexFloats = 8;
 
-struct CGL2DBondGeometry {
+struct CGL2DBondGeometry
+{
     size_t bondCount = 0;
-    std::vector<float> vertices;           // kBondVertexFloats per vertex
-    std::vector<uint32_t> fillIndices;     // quads only: 6 per bond (two triangles)
-    std::vector<uint32_t> outlineIndices;  // quads only: 8 per bond (four edges)
+    std::vector<float> vertices;          // kBondVertexFloats per vertex
+    std::vector<uint32_t> fillIndices;    // quads only: 6 per bond (two triangles)
+    std::vector<uint32_t> outlineIndices; // quads only: 8 per bond (four edges)
 };
 
 // Corners V0..V3 of one bond's contact quad (see BuildBondQuads) and of its scaled
 // rectangle (see BuildScaledBondQuads), for bond records of any layout.
 void BondContactQuadCorners(glm::vec2 c1, float r1, glm::vec2 c2, float r2, glm::vec2 corners[4]);
-void BondScaledQuadCorners(glm::vec2 c1, float r1, glm::vec2 c2, float r2, float lengthFactor,
-                           float widthFactor, glm::vec2 corners[4]);
+void BondScaledQuadCorners(glm::vec2 c1, float r1, glm::vec2 c2, float r2, float lengthFactor, float widthFactor,
+                           glm::vec2 corners[4]);
 
 // Contact quads: a trapezoid per bond centred on the first disk's rim point facing the
 // second disk, 2H long along the bond axis with H the harmonic mean of the radii, and
@@ -39,8 +41,7 @@ CGL2DBondGeometry BuildBondQuads(const float* bonds, size_t bondCount);
 
 // Gap bars: a rectangle per bond centred between the two facing rim points, 0.1 (R1 + R2)
 // times `widthFactor` along the axis and 0.3 (R1 + R2) times `lengthFactor` across it.
-CGL2DBondGeometry BuildScaledBondQuads(const float* bonds, size_t bondCount, float lengthFactor,
-                                       float widthFactor);
+CGL2DBondGeometry BuildScaledBondQuads(const float* bonds, size_t bondCount, float lengthFactor, float widthFactor);
 
 // Centre lines: two vertices per bond, centre to centre; no indices.
 CGL2DBondGeometry BuildBondLines(const float* bonds, size_t bondCount);

@@ -7,23 +7,37 @@
 
 #include <cstddef>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
-namespace {
+namespace
+{
 
 void AddArrows(const CGL2DAxesDimensions& d, std::vector<CGL2DAxisVertex>& out)
 {
     const float a = d.shaftHalfWidth, L = d.shaftLength, b = d.arrowheadHalfWidth, h = d.arrowheadLength;
     out.insert(out.end(), {
-        {0, -a, 0}, {L, -a, 0}, {0, a, 0},
-        {0, a, 0}, {L, -a, 0}, {L, a, 0},
-        {L, -b, 0}, {L, b, 0}, {L + h, 0, 0},
-    });
+                              {0, -a, 0},
+                              {L, -a, 0},
+                              {0, a, 0},
+                              {0, a, 0},
+                              {L, -a, 0},
+                              {L, a, 0},
+                              {L, -b, 0},
+                              {L, b, 0},
+                              {L + h, 0, 0},
+                          });
     out.insert(out.end(), {
-        {-a, 0, 1}, {a, 0, 1}, {-a, L, 1},
-        {a, 0, 1}, {a, L, 1}, {-a, L, 1},
-        {-b, L, 1}, {b, L, 1}, {0, L + h, 1},
-    });
+                              {-a, 0, 1},
+                              {a, 0, 1},
+                              {-a, L, 1},
+                              {a, 0, 1},
+                              {a, L, 1},
+                              {-a, L, 1},
+                              {-b, L, 1},
+                              {b, L, 1},
+                              {0, L + h, 1},
+                          });
 }
 
 // X glyph centred at (c, 0): a rising and a falling stroke, each s wide along x.
@@ -33,11 +47,19 @@ void AddXGlyph(const CGL2DAxesDimensions& d, std::vector<CGL2DAxisVertex>& out)
     const float H = d.xLetterSize.x, W = d.xLetterSize.y;
     const float l = c - W / 2, r = c + W / 2;
     out.insert(out.end(), {
-        {l, -H, 0}, {l + s, -H, 0}, {r - s, H, 0},
-        {l + s, -H, 0}, {r, H, 0}, {r - s, H, 0},
-        {l, H, 0}, {r - s, -H, 0}, {l + s, H, 0},
-        {r - s, -H, 0}, {l + s, H, 0}, {r, -H, 0},
-    });
+                              {l, -H, 0},
+                              {l + s, -H, 0},
+                              {r - s, H, 0},
+                              {l + s, -H, 0},
+                              {r, H, 0},
+                              {r - s, H, 0},
+                              {l, H, 0},
+                              {r - s, -H, 0},
+                              {l + s, H, 0},
+                              {r - s, -H, 0},
+                              {l + s, H, 0},
+                              {r, -H, 0},
+                          });
 }
 
 // Y glyph centred at (0, c): a stem below the centre and two arms above it.
@@ -46,13 +68,25 @@ void AddYGlyph(const CGL2DAxesDimensions& d, std::vector<CGL2DAxisVertex>& out)
     const float c = d.LetterCentre(), s = d.letterStroke;
     const float H = d.yLetterSize.x, W = d.yLetterSize.y;
     out.insert(out.end(), {
-        {-s / 2, c - H, 1}, {s / 2, c - H, 1}, {-s / 2, c, 1},
-        {s / 2, c - H, 1}, {s / 2, c, 1}, {-s / 2, c, 1},
-        {-W / 2 + s, c + H, 1}, {s / 2, c, 1}, {-s / 2, c, 1},
-        {-W / 2 + s, c + H, 1}, {-W / 2, c + H, 1}, {-s / 2, c, 1},
-        {W / 2 - s, c + H, 1}, {s / 2, c, 1}, {-s / 2, c, 1},
-        {W / 2 - s, c + H, 1}, {s / 2, c, 1}, {W / 2, c + H, 1},
-    });
+                              {-s / 2, c - H, 1},
+                              {s / 2, c - H, 1},
+                              {-s / 2, c, 1},
+                              {s / 2, c - H, 1},
+                              {s / 2, c, 1},
+                              {-s / 2, c, 1},
+                              {-W / 2 + s, c + H, 1},
+                              {s / 2, c, 1},
+                              {-s / 2, c, 1},
+                              {-W / 2 + s, c + H, 1},
+                              {-W / 2, c + H, 1},
+                              {-s / 2, c, 1},
+                              {W / 2 - s, c + H, 1},
+                              {s / 2, c, 1},
+                              {-s / 2, c, 1},
+                              {W / 2 - s, c + H, 1},
+                              {s / 2, c, 1},
+                              {W / 2, c + H, 1},
+                          });
 }
 
 void LinkProgram(CGL2DShaderProgram& program, const char* vertexText, const char* fragmentText)
@@ -68,8 +102,8 @@ void UploadAxisVertices(const GL2DVertexArray& vertexArray, const GL2DBuffer& bu
 {
     vertexArray.Bind();
     buffer.Bind(GL_ARRAY_BUFFER);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(CGL2DAxisVertex)),
-                 vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(CGL2DAxisVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
     GL2DFloatAttribute(0, 2, sizeof(CGL2DAxisVertex), offsetof(CGL2DAxisVertex, x));
     GL2DIntAttribute(1, GL_INT, sizeof(CGL2DAxisVertex), offsetof(CGL2DAxisVertex, type));
 }
@@ -87,7 +121,8 @@ CGL2DAxesGeometry BuildAxesGeometry(const CGL2DAxesDimensions& d)
     return geometry;
 }
 
-struct CGL2DCoordinateAxes::Impl {
+struct CGL2DCoordinateAxes::Impl
+{
     bool showAxes = true;
     bool showLetters = true;
     float zoomMultiple = 1.0f;
@@ -159,29 +194,14 @@ void CGL2DCoordinateAxes::RenderAxes(glm::mat4& projection, glm::mat4& model)
     d.Draw(d.lettersProgram, d.lettersVertexArray, d.geometry.letters.size(), projection, model);
 }
 
-void CGL2DCoordinateAxes::SetAxesShow(bool show)
-{
-    m_impl->showAxes = show;
-}
+void CGL2DCoordinateAxes::SetAxesShow(bool show) { m_impl->showAxes = show; }
 
-void CGL2DCoordinateAxes::SetLettersShow(bool show)
-{
-    m_impl->showLetters = show;
-}
+void CGL2DCoordinateAxes::SetLettersShow(bool show) { m_impl->showLetters = show; }
 
-bool CGL2DCoordinateAxes::IsLettersShow() const
-{
-    return m_impl->showLetters;
-}
+bool CGL2DCoordinateAxes::IsLettersShow() const { return m_impl->showLetters; }
 
-void CGL2DCoordinateAxes::SetZoomMultiple(float zoom)
-{
-    m_impl->zoomMultiple = zoom;
-}
+void CGL2DCoordinateAxes::SetZoomMultiple(float zoom) { m_impl->zoomMultiple = zoom; }
 
-float CGL2DCoordinateAxes::GetZoomMultiple() const
-{
-    return m_impl->zoomMultiple;
-}
+float CGL2DCoordinateAxes::GetZoomMultiple() const { return m_impl->zoomMultiple; }
 
 } // namespace VOREX2DView

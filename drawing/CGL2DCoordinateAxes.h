@@ -8,10 +8,12 @@
 #include <memory>
 #include <vector>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 // One vertex of the arrows or glyphs: position in the symbol's units and the axis (0 X, 1 Y).
-struct CGL2DAxisVertex {
+struct CGL2DAxisVertex
+{
     float x;
     float y;
     int32_t type;
@@ -19,7 +21,8 @@ struct CGL2DAxisVertex {
 static_assert(sizeof(CGL2DAxisVertex) == 12);
 
 // Sizes of the symbol, in its own units (scaled by the zoom multiple when drawn).
-struct CGL2DAxesDimensions {
+struct CGL2DAxesDimensions
+{
     float originHalfSize = 0.21f;
     float shaftHalfWidth = 0.2f;
     float shaftLength = 8.5f;
@@ -36,7 +39,8 @@ struct CGL2DAxesDimensions {
 
 // Triangle lists of the symbol: X arrow then Y arrow (18 vertices), X glyph then Y glyph
 // (30 vertices), origin square (6 vertices).
-struct CGL2DAxesGeometry {
+struct CGL2DAxesGeometry
+{
     std::vector<CGL2DAxisVertex> axes;
     std::vector<CGL2DAxisVertex> letters;
     std::vector<glm::vec2> origin;
@@ -45,7 +49,8 @@ struct CGL2DAxesGeometry {
 CGL2DAxesGeometry BuildAxesGeometry(const CGL2DAxesDimensions& dimensions);
 
 // Created, drawn and destroyed with the view's context current.
-class CGL2DCoordinateAxes {
+class CGL2DCoordinateAxes
+{
 public:
     CGL2DCoordinateAxes();
     ~CGL2DCoordinateAxes();

@@ -11,16 +11,19 @@
 #include <new>
 #include <vector>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
-namespace {
+namespace
+{
 
 constexpr float kSquareCorners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
 constexpr GLsizei kDiskStride = kDiskFloats * sizeof(float);
 
 } // namespace
 
-struct CGL2DDisk::Impl {
+struct CGL2DDisk::Impl
+{
     GL2DVertexArray vertexArray;
     GL2DBuffer squareBuffer;
     GL2DBuffer instanceBuffer;
@@ -59,7 +62,7 @@ void CGL2DDisk::LoadViewData(int floatCount, const float* data)
     // Only complete records are uploaded; a trailing partial record is never drawn.
     m_impl->instanceBuffer.Bind(GL_ARRAY_BUFFER);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * kDiskStride, data, GL_STATIC_DRAW);
-    GL2DFloatAttribute(1, 2, kDiskStride, 0); // Center
+    GL2DFloatAttribute(1, 2, kDiskStride, 0);               // Center
     for (GLuint attribute = 2; attribute <= 8; ++attribute) // R, Vx, Vy, Dx, Dy, Group, Select
         GL2DFloatAttribute(attribute, 1, kDiskStride, (attribute) * sizeof(float));
     for (GLuint attribute = 1; attribute <= 8; ++attribute)
@@ -88,25 +91,13 @@ void CGL2DDisk::SetColorBarMode(int colorMap, int valueType, int segmentNums, in
     m_impl->colorBar.SetColorBarMode(colorMap, valueType, segmentNums, segmentMode);
 }
 
-void CGL2DDisk::SetColorBarValue(float min, float max)
-{
-    m_impl->colorBar.SetColorBarValue(min, max);
-}
+void CGL2DDisk::SetColorBarValue(float min, float max) { m_impl->colorBar.SetColorBarValue(min, max); }
 
-int CGL2DDisk::GetColorType() const
-{
-    return m_impl->colorBar.programIndex;
-}
+int CGL2DDisk::GetColorType() const { return m_impl->colorBar.programIndex; }
 
-float CGL2DDisk::GetBarValueMin() const
-{
-    return m_impl->colorBar.barMin;
-}
+float CGL2DDisk::GetBarValueMin() const { return m_impl->colorBar.barMin; }
 
-float CGL2DDisk::GetBarValueMax() const
-{
-    return m_impl->colorBar.barMax;
-}
+float CGL2DDisk::GetBarValueMax() const { return m_impl->colorBar.barMax; }
 
 void CGL2DDisk::SetSelectedShow(const glm::vec3& color, bool show)
 {
@@ -132,38 +123,31 @@ void CGL2DDisk::GetUnselectedShow(glm::vec3& color, bool& show) const
     show = m_impl->colorBar.showUnselected;
 }
 
-void CGL2DDisk::SetDiskHollow(bool hollow)
-{
-    m_impl->hollow = hollow;
-}
+void CGL2DDisk::SetDiskHollow(bool hollow) { m_impl->hollow = hollow; }
 
-void CGL2DDisk::OpenRandomColor(bool open)
-{
-    m_impl->randomColor = open;
-}
+void CGL2DDisk::OpenRandomColor(bool open) { m_impl->randomColor = open; }
 
-bool CGL2DDisk::GetOpenRandom() const
-{
-    return m_impl->randomColor;
-}
+bool CGL2DDisk::GetOpenRandom() const { return m_impl->randomColor; }
 
-void CGL2DDisk::SetViewPortSize(const glm::vec2& size)
-{
-    m_impl->viewportSize = size;
-}
+void CGL2DDisk::SetViewPortSize(const glm::vec2& size) { m_impl->viewportSize = size; }
 
 void CGL2DDisk::LoadTestData()
 {
     constexpr int kSide = 1000;
     std::vector<float> data;
-    try {
+    try
+    {
         data.reserve(static_cast<size_t>(kSide) * kSide * kDiskFloats);
-    } catch (const std::bad_alloc&) {
+    }
+    catch (const std::bad_alloc&)
+    {
         std::cout << "CGL2DDisk: not enough memory for the test disks" << std::endl;
         return;
     }
-    for (int i = 0; i < kSide; ++i) {
-        for (int j = 0; j < kSide; ++j) {
+    for (int i = 0; i < kSide; ++i)
+    {
+        for (int j = 0; j < kSide; ++j)
+        {
             const float x = static_cast<float>(i);
             const float y = static_cast<float>(j);
             data.insert(data.end(), {x, y, 0.5f, x, y, -x, -y, y, static_cast<float>(i % 2)});

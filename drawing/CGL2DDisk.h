@@ -8,13 +8,15 @@
 
 #include <memory>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 // Disk record of the "Disk" layer: Cx, Cy, R, Vx, Vy, Dx, Dy, Group, Select (> 0.5 selected).
 using ViewLayerLayout::kDiskFloats;
 
 // Created, fed, drawn and destroyed with the view's context current. No call throws.
-class CGL2DDisk {
+class CGL2DDisk
+{
 public:
     CGL2DDisk();
     ~CGL2DDisk();

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
-namespace {
+namespace
+{
 
 constexpr float kQuadCorners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
 // Linear parts of two matrices count as equal within this relative difference.
@@ -18,8 +20,10 @@ constexpr float kSameScale = 1e-6f;
 
 bool SameLinearPart(const glm::mat4& a, const glm::mat4& b)
 {
-    for (int column = 0; column < 2; ++column) {
-        for (int row = 0; row < 2; ++row) {
+    for (int column = 0; column < 2; ++column)
+    {
+        for (int row = 0; row < 2; ++row)
+        {
             const float scale = std::max(std::abs(a[column][row]), std::abs(b[column][row]));
             if (!(std::abs(a[column][row] - b[column][row]) <= kSameScale * scale))
                 return false;
@@ -30,7 +34,8 @@ bool SameLinearPart(const glm::mat4& a, const glm::mat4& b)
 
 } // namespace
 
-struct CGL2DDragPicture::Impl {
+struct CGL2DDragPicture::Impl
+{
     GL2DVertexArray vertexArray;
     GL2DBuffer quadBuffer;
     CGL2DShaderProgram program;
@@ -103,7 +108,8 @@ void CGL2DDragPicture::Keep(unsigned int framebuffer, int width, int height, con
     d.kept = false;
     if (width < 1 || height < 1)
         return;
-    if (!d.Allocate(width, height)) {
+    if (!d.Allocate(width, height))
+    {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         return;
     }
@@ -142,14 +148,8 @@ bool CGL2DDragPicture::DrawShifted(int width, int height, const glm::mat4& clipF
     return true;
 }
 
-void CGL2DDragPicture::Forget()
-{
-    m_impl->kept = false;
-}
+void CGL2DDragPicture::Forget() { m_impl->kept = false; }
 
-bool CGL2DDragPicture::HasPicture() const
-{
-    return m_impl->kept;
-}
+bool CGL2DDragPicture::HasPicture() const { return m_impl->kept; }
 
 } // namespace VOREX2DView

@@ -12,9 +12,11 @@
 #include <iostream>
 #include <new>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
-struct CGL2DMicroCrack::Impl {
+struct CGL2DMicroCrack::Impl
+{
     GL2DVertexArray vertexArray;
     GL2DBuffer vertexBuffer;
     CGL2DShaderProgram program;
@@ -54,9 +56,9 @@ void CGL2DMicroCrack::Impl::Upload(const CGL2DMicroCrackLayout& layout)
     glBufferData(GL_ARRAY_BUFFER, 12 * v, nullptr, GL_STATIC_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, 8 * v, layout.coordinates.data());
     glBufferSubData(GL_ARRAY_BUFFER, 8 * v, 4 * v, layout.kinds.data());
-    GL2DFloatAttribute(0, 1, sizeof(float), 0);                               // PosX
-    GL2DFloatAttribute(1, 1, sizeof(float), 4 * size_t(v));                   // PosY
-    GL2DIntAttribute(2, GL_INT, sizeof(int32_t), 8 * size_t(v));              // Kind
+    GL2DFloatAttribute(0, 1, sizeof(float), 0);                  // PosX
+    GL2DFloatAttribute(1, 1, sizeof(float), 4 * size_t(v));      // PosY
+    GL2DIntAttribute(2, GL_INT, sizeof(int32_t), 8 * size_t(v)); // Kind
 }
 
 CGL2DMicroCrack::CGL2DMicroCrack() : m_impl(std::make_unique<Impl>()) {}
@@ -65,9 +67,12 @@ CGL2DMicroCrack::~CGL2DMicroCrack() = default;
 
 void CGL2DMicroCrack::LoadViewData(int floatCount, const float* data)
 {
-    try {
+    try
+    {
         m_impl->Upload(BuildMicroCrackLayout(floatCount, data));
-    } catch (const std::bad_alloc&) {
+    }
+    catch (const std::bad_alloc&)
+    {
         std::cout << "CGL2DMicroCrack: not enough memory for " << floatCount / kMicroCrackFloats
                   << " cracks; none is drawn" << std::endl;
         m_impl->vertexCount = 0;
@@ -148,24 +153,12 @@ void CGL2DMicroCrack::GetMicroCrackShow(bool& original, bool& shear, bool& tensi
     tensile = m_impl->showTensile;
 }
 
-void CGL2DMicroCrack::SetScale(float factor)
-{
-    m_impl->scale = std::fabs(factor);
-}
+void CGL2DMicroCrack::SetScale(float factor) { m_impl->scale = std::fabs(factor); }
 
-void CGL2DMicroCrack::SetLineWidth(float pixels)
-{
-    m_impl->lineWidth = pixels;
-}
+void CGL2DMicroCrack::SetLineWidth(float pixels) { m_impl->lineWidth = pixels; }
 
-float CGL2DMicroCrack::GetLineWidth() const
-{
-    return m_impl->lineWidth;
-}
+float CGL2DMicroCrack::GetLineWidth() const { return m_impl->lineWidth; }
 
-void CGL2DMicroCrack::SetViewPortSize(const glm::vec2& size)
-{
-    m_impl->viewportSize = size;
-}
+void CGL2DMicroCrack::SetViewPortSize(const glm::vec2& size) { m_impl->viewportSize = size; }
 
 } // namespace VOREX2DView

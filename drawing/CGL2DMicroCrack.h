@@ -7,10 +7,12 @@
 
 #include <memory>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 // Created, fed, drawn and destroyed with the view's context current. No call throws.
-class CGL2DMicroCrack {
+class CGL2DMicroCrack
+{
 public:
     CGL2DMicroCrack();
     ~CGL2DMicroCrack();

@@ -5,7 +5,8 @@
 
 #include <cmath>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 CGL2DMicroCrackKind MicroCrackKindOf(float kind)
 {
@@ -27,7 +28,8 @@ CGL2DMicroCrackLayout BuildMicroCrackLayout(int floatCount, const float* data)
     layout.kinds.assign(vertices, 0);
     float* xs = layout.coordinates.data();
     float* ys = xs + vertices;
-    for (size_t i = 0; i < cracks; ++i) {
+    for (size_t i = 0; i < cracks; ++i)
+    {
         const float* record = data + kMicroCrackFloats * i;
         const auto kind = static_cast<int32_t>(MicroCrackKindOf(record[0]));
         xs[2 * i] = record[1];

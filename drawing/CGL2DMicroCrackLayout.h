@@ -8,18 +8,25 @@
 #include <cstdint>
 #include <vector>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 using ViewLayerLayout::kMicroCrackFloats;
 
 // Crack kinds, numbered as in the model and the solver's data.
-enum class CGL2DMicroCrackKind : int32_t { Original = 0, Shear = 1, Tensile = 2 };
+enum class CGL2DMicroCrackKind : int32_t
+{
+    Original = 0,
+    Shear = 1,
+    Tensile = 2
+};
 
 // A kind float within 0.001 of 1 is shear, within 0.001 of 2 tensile, anything else
 // (NaN included) original.
 CGL2DMicroCrackKind MicroCrackKindOf(float kind);
 
-struct CGL2DMicroCrackLayout {
+struct CGL2DMicroCrackLayout
+{
     size_t vertexCount = 0; // two per crack
     // All x values, then all y values (vertex 2i the first end of crack i).
     std::vector<float> coordinates;

@@ -8,12 +8,14 @@
 #include <memory>
 #include <vector>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 class CGL2DSegment;
 
 // Created, fed, drawn and destroyed with the view's context current. No call throws.
-class CGL2DMovableLine {
+class CGL2DMovableLine
+{
 public:
     CGL2DMovableLine();
     ~CGL2DMovableLine();

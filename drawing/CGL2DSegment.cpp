@@ -10,16 +10,19 @@
 #include <iostream>
 #include <new>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
-namespace {
+namespace
+{
 
 // The band (4 vertices) and two end squares (4 each); 16 leaves room as the views expect.
 constexpr int kSegmentGeometryVertices = 16;
 
 } // namespace
 
-struct CGL2DSegment::Impl {
+struct CGL2DSegment::Impl
+{
     GL2DVertexArray vertexArray;
     GL2DBuffer vertexBuffer;
     CGL2DShaderProgram program;
@@ -39,10 +42,10 @@ struct CGL2DSegment::Impl {
     {
         program.AddShaderFromSourceCode(CGL2DShaderType::Vertex, ShaderText::segment_vert);
         program.AddShaderFromSourceCode(CGL2DShaderType::Fragment, ColoredThickLineFragmentText());
-        program.AddShaderFromSourceCode(
-            CGL2DShaderType::Geometry,
-            ThickLineGeometryText(kSegmentGeometryVertices, ShaderText::thickline_color_io_glsl,
-                                  ShaderText::segment_main_glsl));
+        program.AddShaderFromSourceCode(CGL2DShaderType::Geometry,
+                                        ThickLineGeometryText(kSegmentGeometryVertices,
+                                                              ShaderText::thickline_color_io_glsl,
+                                                              ShaderText::segment_main_glsl));
         if (!program.Link())
             program.PrintLog();
     }
@@ -55,9 +58,12 @@ CGL2DSegment::~CGL2DSegment() = default;
 void CGL2DSegment::LoadViewData(int floatCount, const float* data)
 {
     CGL2DSegmentLayout layout;
-    try {
+    try
+    {
         layout = BuildSegmentLayout(floatCount, data);
-    } catch (const std::bad_alloc&) {
+    }
+    catch (const std::bad_alloc&)
+    {
         std::cout << "CGL2DSegment: not enough memory for " << floatCount / kSegmentFloats
                   << " segments; the layer is left empty" << std::endl;
         layout = CGL2DSegmentLayout();
@@ -70,8 +76,8 @@ void CGL2DSegment::LoadViewData(int floatCount, const float* data)
 
     m_impl->vertexArray.Bind();
     m_impl->vertexBuffer.Bind(GL_ARRAY_BUFFER);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(layout.planar.size() * sizeof(float)),
-                 layout.planar.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(layout.planar.size() * sizeof(float)), layout.planar.data(),
+                 GL_STATIC_DRAW);
     GL2DFloatAttribute(0, 2, 2 * sizeof(float), 0);                                        // aPos
     GL2DFloatAttribute(1, 1, sizeof(float), layout.ValuesOffsetFloats() * sizeof(float));  // Value
     GL2DFloatAttribute(2, 1, sizeof(float), layout.SelectsOffsetFloats() * sizeof(float)); // Select
@@ -106,15 +112,9 @@ void CGL2DSegment::RenderSegment(glm::mat4& projection, glm::mat4& model)
     d.program.UnBind();
 }
 
-void CGL2DSegment::SetLineWidth(float pixels)
-{
-    m_impl->lineWidth = pixels;
-}
+void CGL2DSegment::SetLineWidth(float pixels) { m_impl->lineWidth = pixels; }
 
-float CGL2DSegment::GetLineWidth() const
-{
-    return m_impl->lineWidth;
-}
+float CGL2DSegment::GetLineWidth() const { return m_impl->lineWidth; }
 
 void CGL2DSegment::SetSelectedShow(const glm::vec3& color, bool show)
 {
@@ -140,30 +140,15 @@ void CGL2DSegment::GetUnSelectedShow(glm::vec3& color, bool& show) const
     show = m_impl->showUnselected;
 }
 
-void CGL2DSegment::OpenRandomColor(bool open)
-{
-    m_impl->randomColor = open;
-}
+void CGL2DSegment::OpenRandomColor(bool open) { m_impl->randomColor = open; }
 
-bool CGL2DSegment::GetOpenRandom() const
-{
-    return m_impl->randomColor;
-}
+bool CGL2DSegment::GetOpenRandom() const { return m_impl->randomColor; }
 
-void CGL2DSegment::SetVertShow(bool show)
-{
-    m_impl->showEndSquares = show;
-}
+void CGL2DSegment::SetVertShow(bool show) { m_impl->showEndSquares = show; }
 
-bool CGL2DSegment::GetVertShow() const
-{
-    return m_impl->showEndSquares;
-}
+bool CGL2DSegment::GetVertShow() const { return m_impl->showEndSquares; }
 
-void CGL2DSegment::SetViewPortSize(const glm::vec2& size)
-{
-    m_impl->viewportSize = size;
-}
+void CGL2DSegment::SetViewPortSize(const glm::vec2& size) { m_impl->viewportSize = size; }
 
 void CGL2DSegment::GetAABB(glm::vec2& minimum, glm::vec2& maximum) const
 {

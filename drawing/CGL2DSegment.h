@@ -8,10 +8,12 @@
 #include <memory>
 #include <vector>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 // Created, fed, drawn and destroyed with the view's context current. No call throws.
-class CGL2DSegment {
+class CGL2DSegment
+{
 public:
     CGL2DSegment();
     ~CGL2DSegment();

@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 size_t LayerRecordCount(int floatCount, const float* data, int floatsPerRecord)
 {
@@ -26,20 +27,24 @@ CGL2DSegmentLayout BuildSegmentLayout(int floatCount, const float* data)
     float* values = positions + layout.ValuesOffsetFloats();
     float* selects = positions + layout.SelectsOffsetFloats();
     double minX = 1e30, minY = 1e30, maxX = -1e30, maxY = -1e30;
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n; ++i)
+    {
         const float* record = data + kSegmentFloats * i;
         for (int k = 0; k < 4; ++k)
             positions[4 * i + k] = record[k];
         values[2 * i] = values[2 * i + 1] = record[4];
         selects[2 * i] = selects[2 * i + 1] = record[5];
-        for (int end = 0; end < 2; ++end) {
+        for (int end = 0; end < 2; ++end)
+        {
             const double x = record[2 * end];
             const double y = record[2 * end + 1];
-            if (std::isfinite(x)) {
+            if (std::isfinite(x))
+            {
                 minX = std::min(minX, x);
                 maxX = std::max(maxX, x);
             }
-            if (std::isfinite(y)) {
+            if (std::isfinite(y))
+            {
                 minY = std::min(minY, y);
                 maxY = std::max(maxY, y);
             }

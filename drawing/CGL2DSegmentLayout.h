@@ -9,14 +9,16 @@
 #include <cstddef>
 #include <vector>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 using ViewLayerLayout::kSegmentFloats;
 
 // Whole records in a layer of `floatCount` floats: 0 for a null array or a count <= 0.
 size_t LayerRecordCount(int floatCount, const float* data, int floatsPerRecord);
 
-struct CGL2DSegmentLayout {
+struct CGL2DSegmentLayout
+{
     size_t segmentCount = 0;
     // 8 floats per segment, planar: the 2n positions (x, y), then the 2n values, then the
     // 2n select flags; vertex 2i is the first end of segment i, 2i + 1 its second end.

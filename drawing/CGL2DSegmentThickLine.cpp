@@ -3,7 +3,8 @@
 
 #include "GL2DLineShaderSources.h"
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 std::string ThickLineGeometryText(int maxVertices, std::string_view io, std::string_view mainText)
 {
@@ -26,9 +27,6 @@ std::string ColoredThickLineGeometryText()
     return ThickLineGeometryText(4, ShaderText::thickline_color_io_glsl, ShaderText::thickline_main_glsl);
 }
 
-const char* ColoredThickLineFragmentText()
-{
-    return ShaderText::thickline_color_frag;
-}
+const char* ColoredThickLineFragmentText() { return ShaderText::thickline_color_frag; }
 
 } // namespace VOREX2DView

@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 // A complete geometry stage: the version and layouts (lines in, a triangle strip of at most
 // `maxVertices` vertices out), then `io` (the stage's inputs and outputs and its definition

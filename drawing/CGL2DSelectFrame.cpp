@@ -12,9 +12,11 @@
 #include <iostream>
 #include <new>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
-namespace {
+namespace
+{
 
 constexpr int kCirclePoints = 100;
 constexpr double kCircleStep = 0.06283185307179587; // 2 pi / 100
@@ -29,14 +31,15 @@ std::vector<glm::vec2> BuildSelectOutline(int selectMode, const std::vector<glm:
     const glm::vec2 p = path.back();
     if (selectMode == 2)
         return {f, {f.x, p.y}, p, {p.x, f.y}};
-    if (selectMode == 3) {
+    if (selectMode == 3)
+    {
         const double r = std::hypot(double(p.x) - f.x, double(p.y) - f.y);
         std::vector<glm::vec2> outline;
         outline.reserve(kCirclePoints);
-        for (int k = 0; k < kCirclePoints; ++k) {
+        for (int k = 0; k < kCirclePoints; ++k)
+        {
             const double a = k * kCircleStep;
-            outline.emplace_back(static_cast<float>(f.x + r * std::cos(a)),
-                                 static_cast<float>(f.y + r * std::sin(a)));
+            outline.emplace_back(static_cast<float>(f.x + r * std::cos(a)), static_cast<float>(f.y + r * std::sin(a)));
         }
         return outline;
     }
@@ -52,7 +55,8 @@ std::vector<glm::vec2> SelectPathForMode(int selectMode, const std::vector<glm::
     return path;
 }
 
-struct CGL2DSelectFrame::Impl {
+struct CGL2DSelectFrame::Impl
+{
     GL2DVertexArray vertexArray;
     GL2DBuffer outlineBuffer;
     CGL2DShaderProgram program;
@@ -75,35 +79,17 @@ CGL2DSelectFrame::CGL2DSelectFrame() : m_impl(std::make_unique<Impl>())
 
 CGL2DSelectFrame::~CGL2DSelectFrame() = default;
 
-void CGL2DSelectFrame::SetSelectMode(int mode)
-{
-    m_impl->selectMode = mode;
-}
+void CGL2DSelectFrame::SetSelectMode(int mode) { m_impl->selectMode = mode; }
 
-int CGL2DSelectFrame::GetSelectMode() const
-{
-    return m_impl->selectMode;
-}
+int CGL2DSelectFrame::GetSelectMode() const { return m_impl->selectMode; }
 
-void CGL2DSelectFrame::SetLineWidth(float width)
-{
-    m_impl->lineWidth = width;
-}
+void CGL2DSelectFrame::SetLineWidth(float width) { m_impl->lineWidth = width; }
 
-float CGL2DSelectFrame::GetLineWidth() const
-{
-    return m_impl->lineWidth;
-}
+float CGL2DSelectFrame::GetLineWidth() const { return m_impl->lineWidth; }
 
-void CGL2DSelectFrame::SetFrameColor(const glm::vec3& color)
-{
-    m_impl->frameColor = color;
-}
+void CGL2DSelectFrame::SetFrameColor(const glm::vec3& color) { m_impl->frameColor = color; }
 
-glm::vec3 CGL2DSelectFrame::GetFrameColor() const
-{
-    return m_impl->frameColor;
-}
+glm::vec3 CGL2DSelectFrame::GetFrameColor() const { return m_impl->frameColor; }
 
 void CGL2DSelectFrame::LoadFrist(const glm::vec2& point)
 {
@@ -116,10 +102,13 @@ void CGL2DSelectFrame::AddPoint(const glm::vec2& point)
 {
     if (m_impl->selectMode < 2)
         return;
-    try {
+    try
+    {
         m_impl->path.push_back(point);
         m_impl->outline = BuildSelectOutline(m_impl->selectMode, m_impl->path);
-    } catch (const std::bad_alloc&) {
+    }
+    catch (const std::bad_alloc&)
+    {
         std::cout << "CGL2DSelectFrame: not enough memory for the selection path" << std::endl;
         return;
     }
@@ -136,15 +125,9 @@ void CGL2DSelectFrame::Clear()
     std::vector<glm::vec2>().swap(m_impl->outline);
 }
 
-std::vector<glm::vec2> CGL2DSelectFrame::GetSelectPath()
-{
-    return SelectPathForMode(m_impl->selectMode, m_impl->path);
-}
+std::vector<glm::vec2> CGL2DSelectFrame::GetSelectPath() { return SelectPathForMode(m_impl->selectMode, m_impl->path); }
 
-const std::vector<glm::vec2>& CGL2DSelectFrame::GetOutline() const
-{
-    return m_impl->outline;
-}
+const std::vector<glm::vec2>& CGL2DSelectFrame::GetOutline() const { return m_impl->outline; }
 
 void CGL2DSelectFrame::RenderSelectFrame(int width, int height)
 {

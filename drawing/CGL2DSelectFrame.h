@@ -7,7 +7,8 @@
 #include <memory>
 #include <vector>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 // Select modes: 0 none, 1 single point, 2 rectangle, 3 circle, 4 and above polygon.
 // Points are device pixels in the widget, origin top-left, y downwards.
@@ -22,7 +23,8 @@ std::vector<glm::vec2> BuildSelectOutline(int selectMode, const std::vector<glm:
 std::vector<glm::vec2> SelectPathForMode(int selectMode, const std::vector<glm::vec2>& path);
 
 // Created, drawn and destroyed with the view's context current; AddPoint also needs it.
-class CGL2DSelectFrame {
+class CGL2DSelectFrame
+{
 public:
     CGL2DSelectFrame();
     ~CGL2DSelectFrame();

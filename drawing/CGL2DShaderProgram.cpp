@@ -11,26 +11,28 @@
 #include <unordered_map>
 #include <vector>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
-namespace {
+namespace
+{
 
 constexpr int kInfoLogSize = 1024;
 
 CGL2DShaderType NormalStage(CGL2DShaderType type)
 {
-    switch (type) {
+    switch (type)
+    {
     case CGL2DShaderType::Fragment:
-    case CGL2DShaderType::Geometry:
-        return type;
-    default:
-        return CGL2DShaderType::Vertex;
+    case CGL2DShaderType::Geometry: return type;
+    default: return CGL2DShaderType::Vertex;
     }
 }
 
 GLenum GLStage(CGL2DShaderType type)
 {
-    switch (type) {
+    switch (type)
+    {
     case CGL2DShaderType::Fragment: return GL_FRAGMENT_SHADER;
     case CGL2DShaderType::Geometry: return GL_GEOMETRY_SHADER;
     default: return GL_VERTEX_SHADER;
@@ -39,7 +41,8 @@ GLenum GLStage(CGL2DShaderType type)
 
 const char* StageName(CGL2DShaderType type)
 {
-    switch (type) {
+    switch (type)
+    {
     case CGL2DShaderType::Fragment: return "FRAGMENT";
     case CGL2DShaderType::Geometry: return "GEOMETRY";
     default: return "VERTEX";
@@ -47,14 +50,12 @@ const char* StageName(CGL2DShaderType type)
 }
 
 // The closing line of every failure log: a line feed, " -- " and 53 hyphens.
-std::string LogClosingLine()
-{
-    return "\n -- " + std::string(53, '-');
-}
+std::string LogClosingLine() { return "\n -- " + std::string(53, '-'); }
 
 } // namespace
 
-struct CGL2DShaderProgram::Impl {
+struct CGL2DShaderProgram::Impl
+{
     GLuint programId = 0;
     std::unordered_map<std::string, GLint> uniformLocations;
     std::map<CGL2DShaderType, std::string> sources;
@@ -82,7 +83,8 @@ bool CGL2DShaderProgram::AddShaderFromSourceFile(const CGL2DShaderType& type, co
     if (path.empty())
         return false;
     std::string text;
-    try {
+    try
+    {
         std::ifstream file;
         file.exceptions(std::ifstream::failbit | std::ifstream::badbit);
         file.open(path, std::ios::in | std::ios::binary);
@@ -90,7 +92,9 @@ bool CGL2DShaderProgram::AddShaderFromSourceFile(const CGL2DShaderType& type, co
         content << file.rdbuf();
         file.close();
         text = content.str();
-    } catch (const std::exception&) {
+    }
+    catch (const std::exception&)
+    {
         std::cout << "ERROR::SHADER::FILE_NOT_SUCCESFULLY_READ:" << path << std::endl;
         text.clear();
     }
@@ -108,13 +112,15 @@ bool CGL2DShaderProgram::Link()
     bool complete = sources.count(CGL2DShaderType::Vertex) && sources.count(CGL2DShaderType::Fragment);
     for (const auto& [stage, text] : sources)
         complete = complete && !text.empty();
-    if (!complete) {
+    if (!complete)
+    {
         m_impl->log = "Shader Code Missing";
         return false;
     }
 
     std::vector<GLuint> shaders;
-    for (const auto& [stage, text] : sources) {
+    for (const auto& [stage, text] : sources)
+    {
         const GLuint shader = glCreateShader(GLStage(stage));
         shaders.push_back(shader);
         const char* code = text.c_str();
@@ -122,11 +128,12 @@ bool CGL2DShaderProgram::Link()
         glCompileShader(shader);
         GLint compiled = GL_FALSE;
         glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-        if (!compiled) {
+        if (!compiled)
+        {
             char info[kInfoLogSize] = {};
             glGetShaderInfoLog(shader, kInfoLogSize, nullptr, info);
-            m_impl->log = std::string("ERROR::SHADER_COMPILATION_ERROR of type: ") + StageName(stage) + "\n"
-                + info + LogClosingLine();
+            m_impl->log = std::string("ERROR::SHADER_COMPILATION_ERROR of type: ") + StageName(stage) + "\n" + info +
+                          LogClosingLine();
             for (GLuint s : shaders)
                 glDeleteShader(s);
             return false;
@@ -153,30 +160,15 @@ bool CGL2DShaderProgram::Link()
     return linked == GL_TRUE;
 }
 
-void CGL2DShaderProgram::Bind()
-{
-    glUseProgram(m_impl->programId);
-}
+void CGL2DShaderProgram::Bind() { glUseProgram(m_impl->programId); }
 
-void CGL2DShaderProgram::UnBind()
-{
-    glUseProgram(0);
-}
+void CGL2DShaderProgram::UnBind() { glUseProgram(0); }
 
-unsigned int CGL2DShaderProgram::ProgramId() const
-{
-    return m_impl->programId;
-}
+unsigned int CGL2DShaderProgram::ProgramId() const { return m_impl->programId; }
 
-std::string CGL2DShaderProgram::Log() const
-{
-    return m_impl->log;
-}
+std::string CGL2DShaderProgram::Log() const { return m_impl->log; }
 
-void CGL2DShaderProgram::PrintLog() const
-{
-    std::cout << m_impl->log << std::endl;
-}
+void CGL2DShaderProgram::PrintLog() const { std::cout << m_impl->log << std::endl; }
 
 int CGL2DShaderProgram::GetUniformLocation(const std::string& name)
 {

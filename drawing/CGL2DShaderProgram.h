@@ -8,14 +8,21 @@
 #include <memory>
 #include <string>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 // Shader stages. Operations that take a stage treat any other value as Vertex.
-enum class CGL2DShaderType : int { Vertex = 0, Fragment = 1, Geometry = 2 };
+enum class CGL2DShaderType : int
+{
+    Vertex = 0,
+    Fragment = 1,
+    Geometry = 2
+};
 
 // Not copyable. Every operation that calls OpenGL (Link, Bind, UnBind, SetUniformValue,
 // and the destructor once a program exists) needs the owning context current.
-class CGL2DShaderProgram {
+class CGL2DShaderProgram
+{
 public:
     CGL2DShaderProgram();
     ~CGL2DShaderProgram(); // deletes the program object, if one was created

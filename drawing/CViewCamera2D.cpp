@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 void CViewCamera2D::SetViewAngle(float moveX, float moveY, float zoom)
 {
@@ -44,10 +45,7 @@ glm::mat4 CViewCamera2D::ProjectionFor(float zoom) const
     return glm::ortho(-w / zoom, w / zoom, -h / zoom, h / zoom, m_near, m_far);
 }
 
-glm::mat4 CViewCamera2D::Projection() const
-{
-    return ProjectionFor(m_zoom);
-}
+glm::mat4 CViewCamera2D::Projection() const { return ProjectionFor(m_zoom); }
 
 glm::mat4 CViewCamera2D::Model() const
 {
@@ -64,14 +62,14 @@ glm::dvec2 CViewCamera2D::ScreenToWorld(double x, double y) const
     return {world.x / world.w, world.y / world.w};
 }
 
-bool CViewCamera2D::FitBox(const glm::vec2& minimum, const glm::vec2& maximum, double widgetWidth,
-                           double widgetHeight)
+bool CViewCamera2D::FitBox(const glm::vec2& minimum, const glm::vec2& maximum, double widgetWidth, double widgetHeight)
 {
     const double dx = static_cast<double>(maximum.x) - minimum.x;
     const double dy = static_cast<double>(maximum.y) - minimum.y;
     if (!(dx > 0.0) || !(dy > 0.0))
         return false;
-    const double zoom = static_cast<double>(m_fitFactor) * std::min(widgetWidth * m_pixelRatio / dx, widgetHeight * m_pixelRatio / dy);
+    const double zoom =
+        static_cast<double>(m_fitFactor) * std::min(widgetWidth * m_pixelRatio / dx, widgetHeight * m_pixelRatio / dy);
     const double centreX = -(static_cast<double>(minimum.x) + maximum.x) / 2.0;
     const double centreY = -(static_cast<double>(minimum.y) + maximum.y) / 2.0;
     if (!std::isfinite(zoom) || !(zoom > 0.0) || !std::isfinite(centreX) || !std::isfinite(centreY))
@@ -82,12 +80,12 @@ bool CViewCamera2D::FitBox(const glm::vec2& minimum, const glm::vec2& maximum, d
     return true;
 }
 
-bool CViewCamera2D::FitArea(const glm::vec2& minimum, const glm::vec2& maximum, double widgetWidth,
-                            double widgetHeight)
+bool CViewCamera2D::FitArea(const glm::vec2& minimum, const glm::vec2& maximum, double widgetWidth, double widgetHeight)
 {
     glm::vec2 low(std::min(minimum.x, 1e30f), std::min(minimum.y, 1e30f));
     glm::vec2 high(std::max(maximum.x, -1e30f), std::max(maximum.y, -1e30f));
-    if (low.x > 1e29f) {
+    if (low.x > 1e29f)
+    {
         low = glm::vec2(-10.0f, -10.0f);
         high = glm::vec2(10.0f, 10.0f);
     }
@@ -109,7 +107,8 @@ void CViewCamera2D::Pan(const glm::dvec2& from, const glm::dvec2& to)
     const glm::dvec2 shift = TurnedShift(w1 - w0);
     const float moveX = static_cast<float>(m_moveX + shift.x);
     const float moveY = static_cast<float>(m_moveY + shift.y);
-    if (std::isfinite(moveX) && std::isfinite(moveY)) {
+    if (std::isfinite(moveX) && std::isfinite(moveY))
+    {
         m_moveX = moveX;
         m_moveY = moveY;
     }
@@ -126,7 +125,8 @@ void CViewCamera2D::Wheel(const glm::dvec2& position, double angleDelta)
     const glm::dvec2 shift = TurnedShift(w1 - w0);
     const float moveX = static_cast<float>(m_moveX + shift.x);
     const float moveY = static_cast<float>(m_moveY + shift.y);
-    if (std::isfinite(moveX) && std::isfinite(moveY)) {
+    if (std::isfinite(moveX) && std::isfinite(moveY))
+    {
         m_moveX = moveX;
         m_moveY = moveY;
     }
@@ -134,7 +134,8 @@ void CViewCamera2D::Wheel(const glm::dvec2& position, double angleDelta)
 
 void CViewCamera2D::PressKey(Key key)
 {
-    switch (key) {
+    switch (key)
+    {
     case Key::Left: m_moveX -= m_panStep; break;
     case Key::Right: m_moveX += m_panStep; break;
     case Key::Up: m_moveY += m_panStep; break;

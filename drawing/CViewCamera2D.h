@@ -11,16 +11,26 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
-class CViewCamera2D {
+class CViewCamera2D
+{
 public:
     static constexpr float kMinimumZoom = 1e-6f;
     static constexpr float kMaximumZoom = 1e12f;
     static constexpr float kInitialZoom = 53.95f;
     static constexpr float kDefaultFitFactor = 1.95f;
 
-    enum class Key { Left, Right, Up, Down, ZoomIn, Rotate };
+    enum class Key
+    {
+        Left,
+        Right,
+        Up,
+        Down,
+        ZoomIn,
+        Rotate
+    };
 
     float MoveX() const { return m_moveX; }
     float MoveY() const { return m_moveY; }

@@ -10,33 +10,31 @@
 #include <cstdlib>
 #include <iostream>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
-namespace {
+namespace
+{
 
 const char* const kColorBodies[kColorMapProgramCount] = {
-    ShaderText::colormap0_selection_glsl, ShaderText::colormap1_group_glsl,
-    ShaderText::colormap2_jet_glsl,       ShaderText::colormap3_bluetored_glsl,
-    ShaderText::colormap4_turbo_glsl,     ShaderText::colormap5_hsv_glsl,
-    ShaderText::colormap6_hot_glsl,       ShaderText::colormap7_gray_glsl,
-    ShaderText::colormap8_coldtohot_glsl,
+    ShaderText::colormap0_selection_glsl, ShaderText::colormap1_group_glsl, ShaderText::colormap2_jet_glsl,
+    ShaderText::colormap3_bluetored_glsl, ShaderText::colormap4_turbo_glsl, ShaderText::colormap5_hsv_glsl,
+    ShaderText::colormap6_hot_glsl,       ShaderText::colormap7_gray_glsl,  ShaderText::colormap8_coldtohot_glsl,
 };
 
 } // namespace
 
-std::vector<CGL2DShaderProgram*> BuildColorMapPrograms(const std::string& vertexText,
-                                                       const std::string& fragmentText,
-                                                       const std::string& geometryText,
-                                                       const char* valueStage)
+std::vector<CGL2DShaderProgram*> BuildColorMapPrograms(const std::string& vertexText, const std::string& fragmentText,
+                                                       const std::string& geometryText, const char* valueStage)
 {
     const std::string stage = std::string(ShaderText::colorbar_ratio_glsl) +
                               (valueStage != nullptr ? valueStage : ShaderText::colorbar_stage_glsl);
     std::vector<CGL2DShaderProgram*> programs;
     programs.reserve(kColorMapProgramCount);
-    for (const char* body : kColorBodies) {
+    for (const char* body : kColorBodies)
+    {
         auto* program = new CGL2DShaderProgram;
-        program->AddShaderFromSourceCode(CGL2DShaderType::Vertex,
-                                         vertexText + stage + body);
+        program->AddShaderFromSourceCode(CGL2DShaderType::Vertex, vertexText + stage + body);
         program->AddShaderFromSourceCode(CGL2DShaderType::Fragment, fragmentText);
         if (!geometryText.empty())
             program->AddShaderFromSourceCode(CGL2DShaderType::Geometry, geometryText);
@@ -73,8 +71,10 @@ void CGL2DColorBarState::SetColorBarValue(float min, float max)
 
 void CGL2DColorBarState::SendUniforms(CGL2DShaderProgram& program) const
 {
-    if (programIndex < 1) {
-        if (sendShowFlags) {
+    if (programIndex < 1)
+    {
+        if (sendShowFlags)
+        {
             program.SetUniformValue("ShowSelected", showSelected);
             program.SetUniformValue("ShowUnselected", showUnselected);
         }

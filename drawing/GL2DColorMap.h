@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 class CGL2DShaderProgram;
 
@@ -26,13 +27,13 @@ inline constexpr int kColorMapProgramCount = 9;
 // Vx, Vy, Dx, Dy, VertColor and whatever its stage reads. A program that fails to link
 // stays in the vector and its log goes to standard output. The caller owns the programs.
 // Needs a current context.
-std::vector<CGL2DShaderProgram*> BuildColorMapPrograms(const std::string& vertexText,
-                                                       const std::string& fragmentText,
+std::vector<CGL2DShaderProgram*> BuildColorMapPrograms(const std::string& vertexText, const std::string& fragmentText,
                                                        const std::string& geometryText,
                                                        const char* valueStage = nullptr);
 
 // Colour-bar settings of one colour-mapped drawing class, and the uniforms it sends.
-struct CGL2DColorBarState {
+struct CGL2DColorBarState
+{
     int programIndex = 0;
     int valueType = 0;
     float barMin = 0.0f;

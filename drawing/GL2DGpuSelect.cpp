@@ -7,7 +7,8 @@
 #define VOREX_GPU_EXPORT __attribute__((visibility("default"), used))
 #endif
 
-extern "C" {
-VOREX_GPU_EXPORT int NvOptimusEnablement = 1;
-VOREX_GPU_EXPORT int AmdPowerXpressRequestHighPerformance = 1;
+extern "C"
+{
+    VOREX_GPU_EXPORT int NvOptimusEnablement = 1;
+    VOREX_GPU_EXPORT int AmdPowerXpressRequestHighPerformance = 1;
 }

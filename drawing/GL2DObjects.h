@@ -8,9 +8,11 @@
 
 #include <utility>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
-class GL2DVertexArray {
+class GL2DVertexArray
+{
 public:
     GL2DVertexArray() { glGenVertexArrays(1, &m_id); }
     ~GL2DVertexArray()
@@ -28,7 +30,8 @@ private:
     GLuint m_id = 0;
 };
 
-class GL2DBuffer {
+class GL2DBuffer
+{
 public:
     GL2DBuffer() { glGenBuffers(1, &m_id); }
     ~GL2DBuffer()

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 float HalfPixelInModelUnits(const glm::mat4& projection, const glm::mat4& model, const glm::vec2& viewportPixels)
 {
@@ -28,8 +29,8 @@ float GL2DHalfPixelInModelUnits(const glm::mat4& projection, const glm::mat4& mo
 {
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    return HalfPixelInModelUnits(projection, model, glm::vec2(static_cast<float>(viewport[2]),
-                                                              static_cast<float>(viewport[3])));
+    return HalfPixelInModelUnits(projection, model,
+                                 glm::vec2(static_cast<float>(viewport[2]), static_cast<float>(viewport[3])));
 }
 
 } // namespace VOREX2DView

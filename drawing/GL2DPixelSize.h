@@ -4,7 +4,8 @@
 
 #include <glm/glm.hpp>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 // Half a pixel in model units for a view's projection and model matrices over a viewport of
 // viewportPixels device pixels. The matrices are affine (orthographic, w = 1): a model unit

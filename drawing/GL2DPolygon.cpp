@@ -13,9 +13,11 @@
 #include <new>
 #include <vector>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
-namespace {
+namespace
+{
 
 void BuildProgram(CGL2DShaderProgram& program, const char* geometry)
 {
@@ -27,8 +29,7 @@ void BuildProgram(CGL2DShaderProgram& program, const char* geometry)
         program.PrintLog();
 }
 
-void UploadPoints(const GL2DVertexArray& vertexArray, const GL2DBuffer& buffer, const float* points,
-                  size_t floatCount)
+void UploadPoints(const GL2DVertexArray& vertexArray, const GL2DBuffer& buffer, const float* points, size_t floatCount)
 {
     vertexArray.Bind();
     buffer.Bind(GL_ARRAY_BUFFER);
@@ -38,7 +39,8 @@ void UploadPoints(const GL2DVertexArray& vertexArray, const GL2DBuffer& buffer, 
 
 } // namespace
 
-struct GL2DPolygon::Impl {
+struct GL2DPolygon::Impl
+{
     GL2DVertexArray fillVertexArray;
     GL2DBuffer fillBuffer;
     CGL2DShaderProgram fillProgram;
@@ -75,11 +77,14 @@ void GL2DPolygon::LoadViewData(int floatCount, const float* data)
     if (triangles == 0)
         return;
     std::vector<glm::vec2> outline;
-    try {
+    try
+    {
         outline = ExtractPolygonOutline(data, triangles);
-    } catch (const std::bad_alloc&) {
-        std::cout << "GL2DPolygon: not enough memory for the outline of " << triangles
-                  << " triangles; it is not drawn" << std::endl;
+    }
+    catch (const std::bad_alloc&)
+    {
+        std::cout << "GL2DPolygon: not enough memory for the outline of " << triangles << " triangles; it is not drawn"
+                  << std::endl;
         outline.clear();
     }
     UploadPoints(d.fillVertexArray, d.fillBuffer, data, kPolygonTriangleFloats * triangles);
@@ -100,7 +105,8 @@ void GL2DPolygon::RenderPolygon(glm::mat4& projection, glm::mat4& model)
     Impl& d = *m_impl;
     if (d.triangleCount == 0)
         return;
-    if (d.showFill) {
+    if (d.showFill)
+    {
         d.fillProgram.Bind();
         d.fillProgram.SetUniformValue("Projection", projection);
         d.fillProgram.SetUniformValue("Model", model);
@@ -109,7 +115,8 @@ void GL2DPolygon::RenderPolygon(glm::mat4& projection, glm::mat4& model)
         glDrawArrays(GL_TRIANGLES, 0, 3 * d.triangleCount);
         d.fillProgram.UnBind();
     }
-    if (d.showEdges && d.edgeCount > 0) {
+    if (d.showEdges && d.edgeCount > 0)
+    {
         d.edgeProgram.Bind();
         d.edgeProgram.SetUniformValue("Projection", projection);
         d.edgeProgram.SetUniformValue("Model", model);
@@ -122,59 +129,26 @@ void GL2DPolygon::RenderPolygon(glm::mat4& projection, glm::mat4& model)
     }
 }
 
-void GL2DPolygon::SetPolygonFillColor(const glm::vec3& color)
-{
-    m_impl->fillColor = color;
-}
+void GL2DPolygon::SetPolygonFillColor(const glm::vec3& color) { m_impl->fillColor = color; }
 
-glm::vec3 GL2DPolygon::GetPolygonFillColor() const
-{
-    return m_impl->fillColor;
-}
+glm::vec3 GL2DPolygon::GetPolygonFillColor() const { return m_impl->fillColor; }
 
-void GL2DPolygon::SetPolygonFillShow(bool show)
-{
-    m_impl->showFill = show;
-}
+void GL2DPolygon::SetPolygonFillShow(bool show) { m_impl->showFill = show; }
 
-bool GL2DPolygon::GetPolygonFillShow() const
-{
-    return m_impl->showFill;
-}
+bool GL2DPolygon::GetPolygonFillShow() const { return m_impl->showFill; }
 
-void GL2DPolygon::SetPolygonEdgeColor(const glm::vec3& color)
-{
-    m_impl->edgeColor = color;
-}
+void GL2DPolygon::SetPolygonEdgeColor(const glm::vec3& color) { m_impl->edgeColor = color; }
 
-glm::vec3 GL2DPolygon::GetPolygonEdgeColor() const
-{
-    return m_impl->edgeColor;
-}
+glm::vec3 GL2DPolygon::GetPolygonEdgeColor() const { return m_impl->edgeColor; }
 
-void GL2DPolygon::SetPolygonEdgeShow(bool show)
-{
-    m_impl->showEdges = show;
-}
+void GL2DPolygon::SetPolygonEdgeShow(bool show) { m_impl->showEdges = show; }
 
-bool GL2DPolygon::GetPolygonEdgeShow() const
-{
-    return m_impl->showEdges;
-}
+bool GL2DPolygon::GetPolygonEdgeShow() const { return m_impl->showEdges; }
 
-void GL2DPolygon::SetPolygonEdgeWidth(float pixels)
-{
-    m_impl->edgeWidth = pixels;
-}
+void GL2DPolygon::SetPolygonEdgeWidth(float pixels) { m_impl->edgeWidth = pixels; }
 
-float GL2DPolygon::GetPolygonEdgeWidth() const
-{
-    return m_impl->edgeWidth;
-}
+float GL2DPolygon::GetPolygonEdgeWidth() const { return m_impl->edgeWidth; }
 
-void GL2DPolygon::SetViewPortSize(const glm::vec2& size)
-{
-    m_impl->viewportSize = size;
-}
+void GL2DPolygon::SetViewPortSize(const glm::vec2& size) { m_impl->viewportSize = size; }
 
 } // namespace VOREX2DView

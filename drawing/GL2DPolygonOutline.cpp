@@ -8,23 +8,24 @@
 #include <cstdint>
 #include <tuple>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
-namespace {
+namespace
+{
 
 constexpr double kSameXTolerance = 1e-6;
 
-struct CornerKey {
+struct CornerKey
+{
     size_t xGroup;
     float y;
-    bool operator<(const CornerKey& other) const
-    {
-        return std::tie(xGroup, y) < std::tie(other.xGroup, other.y);
-    }
+    bool operator<(const CornerKey& other) const { return std::tie(xGroup, y) < std::tie(other.xGroup, other.y); }
     bool operator==(const CornerKey& other) const { return xGroup == other.xGroup && y == other.y; }
 };
 
-struct EdgeEntry {
+struct EdgeEntry
+{
     CornerKey first, second;
     glm::vec2 from, to;
 };
@@ -38,7 +39,8 @@ bool EdgeKeyLess(const EdgeEntry& a, const EdgeEntry& b)
 
 bool FiniteTriangle(const float* t)
 {
-    for (int k = 0; k < kPolygonTriangleFloats; ++k) {
+    for (int k = 0; k < kPolygonTriangleFloats; ++k)
+    {
         if (!std::isfinite(t[k]))
             return false;
     }
@@ -47,7 +49,8 @@ bool FiniteTriangle(const float* t)
 
 // Sorted distinct x values and the group of each: a new group starts where the gap to the
 // previous value exceeds the tolerance.
-struct XGroups {
+struct XGroups
+{
     std::vector<float> values;
     std::vector<size_t> groups;
 
@@ -62,7 +65,8 @@ XGroups GroupXValues(const float* triangles, const std::vector<size_t>& kept)
 {
     XGroups result;
     result.values.reserve(3 * kept.size());
-    for (size_t t : kept) {
+    for (size_t t : kept)
+    {
         for (int corner = 0; corner < 3; ++corner)
             result.values.push_back(triangles[kPolygonTriangleFloats * t + 2 * corner]);
     }
@@ -70,7 +74,8 @@ XGroups GroupXValues(const float* triangles, const std::vector<size_t>& kept)
     result.values.erase(std::unique(result.values.begin(), result.values.end()), result.values.end());
     result.groups.resize(result.values.size());
     size_t group = 0;
-    for (size_t i = 0; i < result.values.size(); ++i) {
+    for (size_t i = 0; i < result.values.size(); ++i)
+    {
         if (i > 0 && double(result.values[i]) - double(result.values[i - 1]) > kSameXTolerance)
             ++group;
         result.groups[i] = group;
@@ -86,7 +91,8 @@ std::vector<glm::vec2> ExtractPolygonOutline(const float* triangles, size_t tria
         return {};
     std::vector<size_t> kept;
     kept.reserve(triangleCount);
-    for (size_t t = 0; t < triangleCount; ++t) {
+    for (size_t t = 0; t < triangleCount; ++t)
+    {
         if (FiniteTriangle(triangles + kPolygonTriangleFloats * t))
             kept.push_back(t);
     }
@@ -94,10 +100,12 @@ std::vector<glm::vec2> ExtractPolygonOutline(const float* triangles, size_t tria
 
     std::vector<EdgeEntry> edges;
     edges.reserve(3 * kept.size());
-    for (size_t t : kept) {
+    for (size_t t : kept)
+    {
         const float* tri = triangles + kPolygonTriangleFloats * t;
         const glm::vec2 corners[3] = {{tri[0], tri[1]}, {tri[2], tri[3]}, {tri[4], tri[5]}};
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < 3; ++k)
+        {
             const glm::vec2 a = corners[k];
             const glm::vec2 b = corners[(k + 1) % 3];
             const CornerKey keyA{xGroups.GroupOf(a.x), a.y};
@@ -112,11 +120,13 @@ std::vector<glm::vec2> ExtractPolygonOutline(const float* triangles, size_t tria
     std::stable_sort(edges.begin(), edges.end(), EdgeKeyLess);
 
     std::vector<glm::vec2> outline;
-    for (size_t i = 0; i < edges.size();) {
+    for (size_t i = 0; i < edges.size();)
+    {
         size_t end = i + 1;
         while (end < edges.size() && !EdgeKeyLess(edges[i], edges[end]))
             ++end;
-        if (end - i == 1) {
+        if (end - i == 1)
+        {
             outline.push_back(edges[i].from);
             outline.push_back(edges[i].to);
         }

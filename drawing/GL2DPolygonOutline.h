@@ -7,7 +7,8 @@
 #include <cstddef>
 #include <vector>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 inline constexpr int kPolygonTriangleFloats = 6;
 

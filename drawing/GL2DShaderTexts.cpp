@@ -3,21 +3,13 @@
 
 #include "GL2DLineShaderSources.h"
 
-namespace VOREX2DView {
-
-const char* PlainPositionVertexText()
+namespace VOREX2DView
 {
-    return ShaderText::polygon_vert;
-}
 
-const char* UniformColorFragmentText()
-{
-    return ShaderText::polygon_frag;
-}
+const char* PlainPositionVertexText() { return ShaderText::polygon_vert; }
 
-const char* SegmentVertexText()
-{
-    return ShaderText::segment_vert;
-}
+const char* UniformColorFragmentText() { return ShaderText::polygon_frag; }
+
+const char* SegmentVertexText() { return ShaderText::segment_vert; }
 
 } // namespace VOREX2DView

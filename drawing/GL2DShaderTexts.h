@@ -2,7 +2,8 @@
 // that each text exists once.
 #pragma once
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 // Vertex text of plain model-space geometry: attribute 0 aPos (vec2), uniforms Projection
 // and Model, depth 0.

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <array>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 // Scheme code of the disks and bonds: 0 for the group number (quantity 1), otherwise the
 // dialog's scheme index + 1, negated when the scheme is inverted.

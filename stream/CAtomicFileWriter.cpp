@@ -9,10 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-CAtomicFileWriter::~CAtomicFileWriter()
-{
-    Discard();
-}
+CAtomicFileWriter::~CAtomicFileWriter() { Discard(); }
 
 bool CAtomicFileWriter::Fail(const char* what)
 {

@@ -51,10 +51,7 @@ void CDataStream::Append(const void* data, std::size_t size)
     std::memcpy(m_buffer.data() + oldSize, data, size);
 }
 
-void CDataStream::WriteRaw(const void* data, std::size_t size)
-{
-    Append(data, size);
-}
+void CDataStream::WriteRaw(const void* data, std::size_t size) { Append(data, size); }
 
 void CDataStream::WritePayload(const void* data, std::size_t size)
 {
@@ -123,24 +120,73 @@ void CDataStream::WriteString(std::string_view text)
     Append(text.data(), text.size());
 }
 
-void CDataStream::WriteDoubleVector(const std::vector<double>& values)
+void CDataStream::WriteDoubleVector(const std::vector<double>& values) { WriteSequence(VECTOR, values); }
+
+CDataStream& CDataStream::operator<<(const std::vector<int>& values)
 {
     WriteSequence(VECTOR, values);
+    return *this;
 }
-
-CDataStream& CDataStream::operator<<(const std::vector<int>& values) { WriteSequence(VECTOR, values); return *this; }
-CDataStream& CDataStream::operator<<(const std::vector<double>& values) { WriteSequence(VECTOR, values); return *this; }
-CDataStream& CDataStream::operator<<(const std::set<int>& values) { WriteSequence(SET, values); return *this; }
-CDataStream& CDataStream::operator<<(const std::set<std::uint64_t>& values) { WriteSequence(SET, values); return *this; }
-CDataStream& CDataStream::operator<<(const std::set<std::string>& values) { WriteSequence(SET, values); return *this; }
-CDataStream& CDataStream::operator<<(const std::map<int, int>& values) { WriteValue(values); return *this; }
-CDataStream& CDataStream::operator<<(const std::map<int, std::string>& values) { WriteValue(values); return *this; }
-CDataStream& CDataStream::operator<<(const std::map<int, std::set<int>>& values) { WriteValue(values); return *this; }
-CDataStream& CDataStream::operator<<(const std::map<int, std::set<std::uint64_t>>& values) { WriteValue(values); return *this; }
-CDataStream& CDataStream::operator<<(const std::map<int, std::vector<int>>& values) { WriteValue(values); return *this; }
-CDataStream& CDataStream::operator<<(const std::map<std::string, int>& values) { WriteValue(values); return *this; }
-CDataStream& CDataStream::operator<<(const std::map<std::string, double>& values) { WriteValue(values); return *this; }
-CDataStream& CDataStream::operator<<(const std::map<std::string, std::vector<double>>& values) { WriteValue(values); return *this; }
+CDataStream& CDataStream::operator<<(const std::vector<double>& values)
+{
+    WriteSequence(VECTOR, values);
+    return *this;
+}
+CDataStream& CDataStream::operator<<(const std::set<int>& values)
+{
+    WriteSequence(SET, values);
+    return *this;
+}
+CDataStream& CDataStream::operator<<(const std::set<std::uint64_t>& values)
+{
+    WriteSequence(SET, values);
+    return *this;
+}
+CDataStream& CDataStream::operator<<(const std::set<std::string>& values)
+{
+    WriteSequence(SET, values);
+    return *this;
+}
+CDataStream& CDataStream::operator<<(const std::map<int, int>& values)
+{
+    WriteValue(values);
+    return *this;
+}
+CDataStream& CDataStream::operator<<(const std::map<int, std::string>& values)
+{
+    WriteValue(values);
+    return *this;
+}
+CDataStream& CDataStream::operator<<(const std::map<int, std::set<int>>& values)
+{
+    WriteValue(values);
+    return *this;
+}
+CDataStream& CDataStream::operator<<(const std::map<int, std::set<std::uint64_t>>& values)
+{
+    WriteValue(values);
+    return *this;
+}
+CDataStream& CDataStream::operator<<(const std::map<int, std::vector<int>>& values)
+{
+    WriteValue(values);
+    return *this;
+}
+CDataStream& CDataStream::operator<<(const std::map<std::string, int>& values)
+{
+    WriteValue(values);
+    return *this;
+}
+CDataStream& CDataStream::operator<<(const std::map<std::string, double>& values)
+{
+    WriteValue(values);
+    return *this;
+}
+CDataStream& CDataStream::operator<<(const std::map<std::string, std::vector<double>>& values)
+{
+    WriteValue(values);
+    return *this;
+}
 
 CDataStream& CDataStream::operator<<(const CDataStream& nested)
 {
@@ -173,10 +219,7 @@ bool CDataStream::ReadString(std::string& text)
     return true;
 }
 
-bool CDataStream::ReadDoubleVector(std::vector<double>& values)
-{
-    return ReadSequence(VECTOR, values);
-}
+bool CDataStream::ReadDoubleVector(std::vector<double>& values) { return ReadSequence(VECTOR, values); }
 
 // Steps over the container tag and its count. A missing count tag, a negative count or one
 // that the remaining bytes cannot hold fails with the position restored.

@@ -73,13 +73,29 @@ public:
     void WriteString(std::string_view text);
     void WriteDoubleVector(const std::vector<double>& values);
 
-    CDataStream& operator<<(int value) { WriteInt32(value); return *this; }
-    CDataStream& operator<<(double value) { WriteDouble(value); return *this; }
-    CDataStream& operator<<(bool value) { WriteBool(value); return *this; }
+    CDataStream& operator<<(int value)
+    {
+        WriteInt32(value);
+        return *this;
+    }
+    CDataStream& operator<<(double value)
+    {
+        WriteDouble(value);
+        return *this;
+    }
+    CDataStream& operator<<(bool value)
+    {
+        WriteBool(value);
+        return *this;
+    }
     CDataStream& operator<<(const std::vector<int>& values);
     CDataStream& operator<<(const std::vector<double>& values);
     // The byte vector: tag 7, the count, then each byte as a tagged CHAR.
-    CDataStream& operator<<(const std::vector<char>& values) { WriteValue(values); return *this; }
+    CDataStream& operator<<(const std::vector<char>& values)
+    {
+        WriteValue(values);
+        return *this;
+    }
     CDataStream& operator<<(const std::set<int>& values);
     CDataStream& operator<<(const std::set<std::uint64_t>& values);
     CDataStream& operator<<(const std::set<std::string>& values);
@@ -113,12 +129,36 @@ public:
     // Appends to the vector.
     bool ReadDoubleVector(std::vector<double>& values);
 
-    CDataStream& operator>>(int& value) { ReadInt32(value); return *this; }
-    CDataStream& operator>>(double& value) { ReadDouble(value); return *this; }
-    CDataStream& operator>>(bool& value) { ReadBool(value); return *this; }
-    CDataStream& operator>>(std::vector<int>& values) { Read(values); return *this; }
-    CDataStream& operator>>(std::vector<double>& values) { Read(values); return *this; }
-    CDataStream& operator>>(std::vector<char>& values) { Read(values); return *this; }
+    CDataStream& operator>>(int& value)
+    {
+        ReadInt32(value);
+        return *this;
+    }
+    CDataStream& operator>>(double& value)
+    {
+        ReadDouble(value);
+        return *this;
+    }
+    CDataStream& operator>>(bool& value)
+    {
+        ReadBool(value);
+        return *this;
+    }
+    CDataStream& operator>>(std::vector<int>& values)
+    {
+        Read(values);
+        return *this;
+    }
+    CDataStream& operator>>(std::vector<double>& values)
+    {
+        Read(values);
+        return *this;
+    }
+    CDataStream& operator>>(std::vector<char>& values)
+    {
+        Read(values);
+        return *this;
+    }
 
     // Container readers add to what the container holds (vectors append, sets insert, maps
     // overwrite equal keys). A missing count tag, a count that the remaining bytes cannot
@@ -171,7 +211,11 @@ private:
     static constexpr std::size_t kMinElementBytes = 2;
 
     void Append(const void* data, std::size_t size);
-    void WriteTag(Type tag) { const unsigned char t = tag; Append(&t, 1); }
+    void WriteTag(Type tag)
+    {
+        const unsigned char t = tag;
+        Append(&t, 1);
+    }
     void WritePayload(const void* data, std::size_t size);
     void WriteCount(std::size_t count);
     bool PeekTag(Type tag) const
@@ -209,8 +253,7 @@ private:
     int m_byteOrderFlag = 1;
 };
 
-template <class Container>
-void CDataStream::WriteSequence(Type tag, const Container& values)
+template <class Container> void CDataStream::WriteSequence(Type tag, const Container& values)
 {
     WriteTag(tag);
     WriteCount(values.size());
@@ -218,8 +261,7 @@ void CDataStream::WriteSequence(Type tag, const Container& values)
         WriteValue(v);
 }
 
-template <class K, class V>
-void CDataStream::WriteValue(const std::map<K, V>& values)
+template <class K, class V> void CDataStream::WriteValue(const std::map<K, V>& values)
 {
     WriteTag(MAP);
     WriteCount(values.size());
@@ -232,8 +274,7 @@ void CDataStream::WriteValue(const std::map<K, V>& values)
 
 // Reads into a scratch container and merges only when every element read, so a failed read
 // leaves the target as it was.
-template <class Container>
-bool CDataStream::ReadSequence(Type tag, Container& values)
+template <class Container> bool CDataStream::ReadSequence(Type tag, Container& values)
 {
     const std::uint64_t start = m_position;
     std::int32_t count = 0;
@@ -260,8 +301,7 @@ bool CDataStream::ReadSequence(Type tag, Container& values)
     return true;
 }
 
-template <class Map>
-bool CDataStream::ReadMap(Map& values)
+template <class Map> bool CDataStream::ReadMap(Map& values)
 {
     const std::uint64_t start = m_position;
     std::int32_t count = 0;

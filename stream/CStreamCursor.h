@@ -62,12 +62,42 @@ public:
     void Fail(const char* field, const std::string& reason);
 
     // --- values: returned, the default after a failure ----------------------------------------
-    std::int32_t Int32(const char* field = "") { std::int32_t v = 0; Take(v, field); return v; }
-    std::int64_t Int64(const char* field = "") { std::int64_t v = 0; Take(v, field); return v; }
-    double Double(const char* field = "") { double v = 0; Take(v, field); return v; }
-    bool Bool(const char* field = "") { bool v = false; Take(v, field); return v; }
-    char Char(const char* field = "") { char v = 0; Take(v, field); return v; }
-    std::string String(const char* field = "") { std::string v; Take(v, field); return v; }
+    std::int32_t Int32(const char* field = "")
+    {
+        std::int32_t v = 0;
+        Take(v, field);
+        return v;
+    }
+    std::int64_t Int64(const char* field = "")
+    {
+        std::int64_t v = 0;
+        Take(v, field);
+        return v;
+    }
+    double Double(const char* field = "")
+    {
+        double v = 0;
+        Take(v, field);
+        return v;
+    }
+    bool Bool(const char* field = "")
+    {
+        bool v = false;
+        Take(v, field);
+        return v;
+    }
+    char Char(const char* field = "")
+    {
+        char v = 0;
+        Take(v, field);
+        return v;
+    }
+    std::string String(const char* field = "")
+    {
+        std::string v;
+        Take(v, field);
+        return v;
+    }
 
     // Reads any value CDataStream reads (scalars, strings, vectors, sets, maps) into the target;
     // a container is added to as CDataStream's readers add. False after a failure.

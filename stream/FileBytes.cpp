@@ -16,8 +16,7 @@ std::string Describe(const std::filesystem::path& path, const char* what)
 }
 } // namespace
 
-bool ReadFileBytes(const std::filesystem::path& path, std::vector<char>& out, std::string& error,
-                   std::size_t maxBytes)
+bool ReadFileBytes(const std::filesystem::path& path, std::vector<char>& out, std::string& error, std::size_t maxBytes)
 {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
@@ -57,8 +56,7 @@ bool ReadFileBytes(const std::filesystem::path& path, std::vector<char>& out, st
     return ok;
 }
 
-bool WriteFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size,
-                         std::string& error)
+bool WriteFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size, std::string& error)
 {
     std::random_device rd;
     std::filesystem::path temp = path;

@@ -13,5 +13,4 @@ bool ReadFileBytes(const std::filesystem::path& path, std::vector<char>& out, st
 
 // Writes the bytes to a temporary file beside the target and renames it over the target only
 // when every byte was written and flushed, so a failed write never destroys an existing file.
-bool WriteFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size,
-                         std::string& error);
+bool WriteFileAtomically(const std::filesystem::path& path, const void* data, std::size_t size, std::string& error);

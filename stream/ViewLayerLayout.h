@@ -8,10 +8,10 @@
 namespace ViewLayerLayout
 {
 
-inline constexpr int kDiskFloats = 9;        // Cx, Cy, R, Vx, Vy, Dx, Dy, Group, Select
-inline constexpr int kSegmentFloats = 6;     // X1, Y1, X2, Y2, Value, Select
-inline constexpr int kBondFloats = 12;       // Cx1, Cy1, R1, Cx2, Cy2, R2, Vx, Vy, Dx, Dy, Group, Select
-inline constexpr int kMicroCrackFloats = 5;  // Type, X1, Y1, X2, Y2
+inline constexpr int kDiskFloats = 9;       // Cx, Cy, R, Vx, Vy, Dx, Dy, Group, Select
+inline constexpr int kSegmentFloats = 6;    // X1, Y1, X2, Y2, Value, Select
+inline constexpr int kBondFloats = 12;      // Cx1, Cy1, R1, Cx2, Cy2, R2, Vx, Vy, Dx, Dy, Group, Select
+inline constexpr int kMicroCrackFloats = 5; // Type, X1, Y1, X2, Y2
 
 // Writes one segment element at out.
 inline void PutSegment(float* out, double x1, double y1, double x2, double y2, double value, double select)

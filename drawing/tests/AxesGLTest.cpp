@@ -9,12 +9,14 @@
 using VOREX2DView::CGL2DCoordinateAxes;
 using namespace VOREXTest;
 
-namespace {
+namespace
+{
 
 const glm::vec3 kClearColor(1, 1, 1);
 const glm::vec3 kRed(1, 0, 0), kBlue(0, 0, 1), kPurple(0.5f, 0.2f, 0.5f);
 
-class AxesGL : public GLDrawingTest {
+class AxesGL : public GLDrawingTest
+{
 protected:
     // Symbol units from -4 to 12 on both axes: 8 pixels per unit, origin at pixel (32, 96).
     void Render(CGL2DCoordinateAxes& axes, glm::mat4 model = glm::mat4(1.0f), float low = -4, float high = 12)

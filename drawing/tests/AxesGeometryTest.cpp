@@ -10,9 +10,11 @@ using VOREX2DView::BuildAxesGeometry;
 using VOREX2DView::CGL2DAxesDimensions;
 using VOREX2DView::CGL2DAxisVertex;
 
-namespace {
+namespace
+{
 
-struct Box {
+struct Box
+{
     float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     void Add(float x, float y)
     {
@@ -41,8 +43,10 @@ void ExpectBox(const Box& box, float minX, float minY, float maxX, float maxY)
 void ExpectNoDegenerateTriangle(const std::vector<CGL2DAxisVertex>& v)
 {
     ASSERT_EQ(v.size() % 3, 0u);
-    for (size_t i = 0; i < v.size(); i += 3) {
-        const float area = (v[i + 1].x - v[i].x) * (v[i + 2].y - v[i].y) - (v[i + 2].x - v[i].x) * (v[i + 1].y - v[i].y);
+    for (size_t i = 0; i < v.size(); i += 3)
+    {
+        const float area =
+            (v[i + 1].x - v[i].x) * (v[i + 2].y - v[i].y) - (v[i + 2].x - v[i].x) * (v[i + 1].y - v[i].y);
         EXPECT_GT(std::fabs(area), 1e-4) << "triangle " << i / 3;
     }
 }
@@ -64,9 +68,9 @@ TEST(AxesGeometry, CountsAndAxisTypes)
 TEST(AxesGeometry, ArrowsEndAtTenAndShaftsAreFourTenthsWide)
 {
     const auto g = BuildAxesGeometry(CGL2DAxesDimensions{});
-    ExpectBox(BoxOf(g.axes, 0, 6), 0, -0.2f, 8.5f, 0.2f);  // X shaft
-    ExpectBox(BoxOf(g.axes, 6, 3), 8.5f, -0.5f, 10, 0.5f); // X head
-    ExpectBox(BoxOf(g.axes, 9, 6), -0.2f, 0, 0.2f, 8.5f);  // Y shaft
+    ExpectBox(BoxOf(g.axes, 0, 6), 0, -0.2f, 8.5f, 0.2f);   // X shaft
+    ExpectBox(BoxOf(g.axes, 6, 3), 8.5f, -0.5f, 10, 0.5f);  // X head
+    ExpectBox(BoxOf(g.axes, 9, 6), -0.2f, 0, 0.2f, 8.5f);   // Y shaft
     ExpectBox(BoxOf(g.axes, 15, 3), -0.5f, 8.5f, 0.5f, 10); // Y head
     EXPECT_FLOAT_EQ(g.axes[8].x, 10.0f);
     EXPECT_FLOAT_EQ(g.axes[17].y, 10.0f);

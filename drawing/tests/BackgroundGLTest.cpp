@@ -7,7 +7,8 @@
 using VOREX2DView::CGL2DBackground;
 using namespace VOREXTest;
 
-namespace {
+namespace
+{
 
 using BackgroundGL = GLDrawingTest;
 
@@ -21,7 +22,8 @@ TEST_F(BackgroundGL, GradientRunsFromTopColourToWhite)
     EXPECT_EQ(background.GetBottomColor(), kWhite);
     background.RenderBackground();
     // Row y (from the top) is sampled at (y + 0.5) / height of the way down.
-    for (int y : {0, kHeight / 4, kHeight / 2, kHeight - 1}) {
+    for (int y : {0, kHeight / 4, kHeight / 2, kHeight - 1})
+    {
         const float t = (y + 0.5f) / kHeight;
         for (int x : {0, kWidth / 2, kWidth - 1})
             EXPECT_TRUE(PixelNear(Context().Pixel(x, y), glm::mix(kTop, kWhite, t))) << x << ", " << y;

@@ -12,7 +12,8 @@
 using VOREX2DView::CGL2DDisk;
 using namespace VOREXTest;
 
-namespace {
+namespace
+{
 
 constexpr int kSamples = 11;
 const glm::vec3 kClearColor(0.3f, 0.7f, 0.2f);
@@ -21,7 +22,8 @@ const glm::vec3 kClearColor(0.3f, 0.7f, 0.2f);
 std::vector<TestDisk> SampleRow()
 {
     std::vector<TestDisk> disks;
-    for (int i = 0; i < kSamples; ++i) {
+    for (int i = 0; i < kSamples; ++i)
+    {
         TestDisk d{6.0f + 11.0f * i, 64.0f, 5.0f};
         d.vx = static_cast<float>(i) / 10.0f;
         disks.push_back(d);
@@ -29,7 +31,8 @@ std::vector<TestDisk> SampleRow()
     return disks;
 }
 
-class ColorMapGL : public GLDrawingTest {
+class ColorMapGL : public GLDrawingTest
+{
 protected:
     // Draws the layer with the disk's current settings over the clear colour.
     void Draw(CGL2DDisk& disk, const std::vector<TestDisk>& disks)
@@ -43,19 +46,23 @@ protected:
     }
 };
 
-class ColorMapProgram : public ColorMapGL, public testing::WithParamInterface<int> {};
+class ColorMapProgram : public ColorMapGL, public testing::WithParamInterface<int>
+{
+};
 
 TEST_P(ColorMapProgram, MatchesReferenceAtElevenValues)
 {
     const int code = GetParam();
     const int program = code + 1;
-    for (bool inverted : {false, true}) {
+    for (bool inverted : {false, true})
+    {
         CGL2DDisk disk;
         disk.SetColorBarMode(inverted ? -code : code, 4, 10, 0);
         disk.SetColorBarValue(0.0f, 1.0f);
         ASSERT_EQ(disk.GetColorType(), program);
         Draw(disk, SampleRow());
-        for (int i = 0; i < kSamples; ++i) {
+        for (int i = 0; i < kSamples; ++i)
+        {
             const float v = static_cast<float>(i) / 10.0f;
             const glm::vec3 expected = ReferenceColor(program, inverted ? 1.0f - v : v);
             EXPECT_TRUE(PixelNear(Context().Pixel(6 + 11 * i, 64), expected))
@@ -83,16 +90,19 @@ TEST(ColorMapReference, KnownValuesOfTheFormulas)
 
 TEST_F(ColorMapGL, DiscreteSegmentsTakeEvenlySpreadColours)
 {
-    struct Case {
+    struct Case
+    {
         float value;
         float ratio;
     };
-    const Case cases[] = {{10.0f, 1.0f}, {9.99f, 1.0f}, {0.5f, 0.0f}, {5.5f, 5.0f / 9.0f}, {-3.0f, 0.0f}, {25.0f, 1.0f}};
+    const Case cases[] = {{10.0f, 1.0f},       {9.99f, 1.0f}, {0.5f, 0.0f},
+                          {5.5f, 5.0f / 9.0f}, {-3.0f, 0.0f}, {25.0f, 1.0f}};
     CGL2DDisk disk;
     disk.SetColorBarMode(6, 4, 10, 1); // Gray, Vx, ten segments
     disk.SetColorBarValue(0.0f, 10.0f);
     std::vector<TestDisk> disks;
-    for (size_t i = 0; i < std::size(cases); ++i) {
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
         TestDisk d{10.0f + 20.0f * i, 64.0f, 8.0f};
         d.vx = cases[i].value;
         disks.push_back(d);
@@ -106,7 +116,8 @@ TEST_F(ColorMapGL, DiscreteSegmentsTakeEvenlySpreadColours)
 TEST_F(ColorMapGL, DegenerateSettingsStillGiveValidColours)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    struct Case {
+    struct Case
+    {
         const char* what;
         int segments;
         int segmentMode;
@@ -121,7 +132,8 @@ TEST_F(ColorMapGL, DegenerateSettingsStillGiveValidColours)
         {"range never set ([0, 0])", 10, 0, false, 3.0f, 0.0f},
         {"NaN value", 10, 0, true, nan, 0.0f},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         CGL2DDisk disk;
         disk.SetColorBarMode(6, 4, c.segments, c.segmentMode);
         if (c.setRange)

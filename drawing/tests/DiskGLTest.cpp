@@ -7,12 +7,14 @@
 using VOREX2DView::CGL2DDisk;
 using namespace VOREXTest;
 
-namespace {
+namespace
+{
 
 const glm::vec3 kClearColor(0.3f, 0.7f, 0.2f);
 const glm::vec3 kRed(1, 0, 0), kBlue(0, 0, 1);
 
-class DiskGL : public GLDrawingTest {
+class DiskGL : public GLDrawingTest
+{
 protected:
     void Load(CGL2DDisk& disk, const std::vector<TestDisk>& disks)
     {
@@ -94,7 +96,8 @@ TEST_F(DiskGL, SpeedInJetMatchesTheWorkedExample)
 TEST_F(DiskGL, DisplacementComponentsChooseTheValue)
 {
     // Gray over [0, 10]: each value type reads its own input.
-    struct Case {
+    struct Case
+    {
         int valueType;
         float gray;
     };
@@ -104,7 +107,8 @@ TEST_F(DiskGL, DisplacementComponentsChooseTheValue)
     d.vy = 2;
     d.dx = 3;
     d.dy = 4;
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         CGL2DDisk disk;
         disk.SetColorBarMode(6, c.valueType, 10, 0);
         disk.SetColorBarValue(0, 10);
@@ -119,7 +123,8 @@ TEST_F(DiskGL, HollowDiskKeepsOnlyTheOuterRing)
     // Radius 1000 so that the ring (0.99 R to R) is ten pixels wide; the centre lies far
     // below the frame and the rim crosses (64, 24).
     const TestDisk big{64, 1024, 1000};
-    for (bool hollow : {false, true}) {
+    for (bool hollow : {false, true})
+    {
         CGL2DDisk disk;
         disk.SetDiskHollow(hollow);
         Load(disk, {big});
@@ -141,7 +146,8 @@ TEST_F(DiskGL, DisksNarrowerThanAPixelCoverAFittedModel)
             grid.push_back({float(i), float(j), 0.45f});
     CGL2DDisk disk;
     Load(disk, grid);
-    for (bool hollow : {false, true}) {
+    for (bool hollow : {false, true})
+    {
         disk.SetDiskHollow(hollow);
         ClearTo(kClearColor);
         glm::mat4 projection = SubPixelGridProjection();
@@ -177,8 +183,8 @@ TEST_F(DiskGL, ThinHollowRingIsAtLeastAPixelWide)
     disk.SetDiskHollow(true);
     Load(disk, {{64.5f, 64.5f, 19.6f}});
     Render(disk);
-    for (glm::ivec2 pixel : {glm::ivec2(64 + 19, 64), glm::ivec2(64 - 19, 64), glm::ivec2(64, 64 + 19),
-                             glm::ivec2(64, 64 - 19)})
+    for (glm::ivec2 pixel :
+         {glm::ivec2(64 + 19, 64), glm::ivec2(64 - 19, 64), glm::ivec2(64, 64 + 19), glm::ivec2(64, 64 - 19)})
         EXPECT_TRUE(PixelNear(Context().Pixel(pixel.x, pixel.y), kBlue)) << pixel.x << ", " << pixel.y;
     EXPECT_TRUE(ShowsClear(64, 64));
     EXPECT_TRUE(ShowsClear(64 + 17, 64));
@@ -198,14 +204,16 @@ TEST_F(DiskGL, OnlyCompleteRecordsAreDrawn)
 
 TEST_F(DiskGL, EmptyOrNegativeCountsEmptyTheLayer)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         int count;
         bool passData;
     };
-    const Case cases[] = {{"zero", 0, false}, {"negative", -10, true}, {"less than one disk", 8, true},
-                          {"null data", 9, false}};
-    for (const Case& c : cases) {
+    const Case cases[] = {
+        {"zero", 0, false}, {"negative", -10, true}, {"less than one disk", 8, true}, {"null data", 9, false}};
+    for (const Case& c : cases)
+    {
         CGL2DDisk disk;
         std::vector<float> layer = DiskLayer({{64, 64, 20}});
         disk.LoadViewData(static_cast<int>(layer.size()), layer.data());
@@ -241,8 +249,8 @@ TEST_F(DiskGL, MillionDiskTestGridDrawsInOneCall)
     glm::mat4 model(1.0f);
     disk.RenderDisk(projection, model);
     // Disk (i, j) is selected when i is odd.
-    EXPECT_TRUE(PixelNear(Context().Pixel(8, 8), kBlue));        // (0, 0)
-    EXPECT_TRUE(PixelNear(Context().Pixel(8 + 16, 8), kRed));    // (1, 0)
+    EXPECT_TRUE(PixelNear(Context().Pixel(8, 8), kBlue));           // (0, 0)
+    EXPECT_TRUE(PixelNear(Context().Pixel(8 + 16, 8), kRed));       // (1, 0)
     EXPECT_TRUE(PixelNear(Context().Pixel(8 + 32, 8 + 48), kBlue)); // (2, 3)
 }
 

@@ -8,9 +8,11 @@
 
 #include <vector>
 
-namespace VOREXTest {
+namespace VOREXTest
+{
 
-struct TestDisk {
+struct TestDisk
+{
     float cx, cy, r;
     float vx = 0, vy = 0, dx = 0, dy = 0, group = 0, select = 0;
 };
@@ -45,8 +47,7 @@ inline glm::mat4 SubPixelGridProjection()
 
 // How many pixels of the square first..last (in x and in y) of a top-down frame of the given
 // width show the colour.
-inline int CountPixelsInSquare(const std::vector<Rgba8>& frame, int width, int first, int last,
-                               const glm::vec3& color)
+inline int CountPixelsInSquare(const std::vector<Rgba8>& frame, int width, int first, int last, const glm::vec3& color)
 {
     int count = 0;
     for (int y = first; y <= last; ++y)

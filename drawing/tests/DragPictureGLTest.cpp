@@ -12,12 +12,14 @@ using VOREX2DView::CGL2DDisk;
 using VOREX2DView::CGL2DDragPicture;
 using namespace VOREXTest;
 
-namespace {
+namespace
+{
 
 const glm::vec3 kClearColor(0.3f, 0.7f, 0.2f);
 const glm::vec3 kBlue(0, 0, 1);
 
-class DragPictureGL : public GLDrawingTest {
+class DragPictureGL : public GLDrawingTest
+{
 protected:
     static GLuint BoundFramebuffer()
     {

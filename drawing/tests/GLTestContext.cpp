@@ -12,9 +12,11 @@
 #include <memory>
 #include <fstream>
 
-namespace VOREXTest {
+namespace VOREXTest
+{
 
-namespace {
+namespace
+{
 
 // Mesa's software renderer otherwise starts a pool of rasteriser threads (one per processor) and
 // a shader-cache thread in every test process. Drawing on the calling thread, without the disk
@@ -32,15 +34,18 @@ EGLDisplay SharedDisplay(std::string& error)
     static EGLDisplay display = EGL_NO_DISPLAY;
     static std::string initError;
     static bool tried = false;
-    if (!tried) {
+    if (!tried)
+    {
         tried = true;
         KeepTheRendererOnTheCallingThread();
         if (epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless"))
             display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         EGLint major = 0, minor = 0;
-        if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
+        if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor))
+        {
             display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
-            if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
+            if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor))
+            {
                 display = EGL_NO_DISPLAY;
                 initError = "no EGL display could be initialised";
             }
@@ -57,25 +62,29 @@ CGLTestContext::CGLTestContext(int width, int height) : m_width(width), m_height
     EGLDisplay display = SharedDisplay(m_error);
     if (display == EGL_NO_DISPLAY)
         return;
-    if (!eglBindAPI(EGL_OPENGL_API)) {
+    if (!eglBindAPI(EGL_OPENGL_API))
+    {
         m_error = "EGL offers no desktop OpenGL";
         return;
     }
-    const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                                 EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                 EGL_NONE};
+    const EGLint attributes[] = {
+        EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
     EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
-    if (context == EGL_NO_CONTEXT) {
+    if (context == EGL_NO_CONTEXT)
+    {
         m_error = "no OpenGL 3.3 core context (EGL error " + std::to_string(eglGetError()) + ")";
         return;
     }
     m_display = display;
     m_context = context;
-    if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
+    if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
+    {
         m_error = "the context cannot be made current";
         return;
     }
-    if (GL2DInitialization() == 0) {
+    if (GL2DInitialization() == 0)
+    {
         m_error = "GL2DInitialization failed";
         return;
     }
@@ -90,7 +99,8 @@ CGLTestContext::CGLTestContext(int width, int height) : m_width(width), m_height
     glBindRenderbuffer(GL_RENDERBUFFER, m_depthBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_depthBuffer);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    {
         m_error = "the offscreen framebuffer is incomplete";
         return;
     }
@@ -152,11 +162,13 @@ bool CGLTestContext::SavePpm(const std::filesystem::path& path) const
                          int(std::lround(std::clamp(expected.g, 0.0f, 1.0f) * 255.0f)),
                          int(std::lround(std::clamp(expected.b, 0.0f, 1.0f) * 255.0f))};
     const int got[3] = {actual.r, actual.g, actual.b};
-    for (int i = 0; i < 3; ++i) {
-        if (std::abs(got[i] - want[i]) > tolerance) {
+    for (int i = 0; i < 3; ++i)
+    {
+        if (std::abs(got[i] - want[i]) > tolerance)
+        {
             return ::testing::AssertionFailure()
-                << "pixel (" << got[0] << ", " << got[1] << ", " << got[2] << ") expected (" << want[0]
-                << ", " << want[1] << ", " << want[2] << ") within " << tolerance;
+                   << "pixel (" << got[0] << ", " << got[1] << ", " << got[2] << ") expected (" << want[0] << ", "
+                   << want[1] << ", " << want[2] << ") within " << tolerance;
         }
     }
     return ::testing::AssertionSuccess();
@@ -171,7 +183,8 @@ void GLDrawingTest::SetUp()
 void GLDrawingTest::TearDown()
 {
     const bool keepFrame = HasFailure() || std::getenv("VOREX_SAVE_TEST_FRAMES") != nullptr;
-    if (keepFrame && m_context && m_context->IsValid()) {
+    if (keepFrame && m_context && m_context->IsValid())
+    {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = std::string(info->test_suite_name()) + "." + info->name() + ".ppm";
         std::replace(name.begin(), name.end(), '/', '_');
@@ -180,10 +193,7 @@ void GLDrawingTest::TearDown()
     m_context.reset();
 }
 
-bool GLDrawingTest::DepthTestEnabled()
-{
-    return glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
-}
+bool GLDrawingTest::DepthTestEnabled() { return glIsEnabled(GL_DEPTH_TEST) == GL_TRUE; }
 
 void GLDrawingTest::ClearTo(const glm::vec3& color)
 {

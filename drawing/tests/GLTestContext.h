@@ -12,13 +12,16 @@
 #include <string>
 #include <vector>
 
-namespace VOREXTest {
+namespace VOREXTest
+{
 
-struct Rgba8 {
+struct Rgba8
+{
     uint8_t r = 0, g = 0, b = 0, a = 0;
 };
 
-class CGLTestContext {
+class CGLTestContext
+{
 public:
     // Creates the context, makes it current, runs GL2DInitialization, binds a colour and
     // depth framebuffer of the given size and sets the viewport to it.
@@ -56,7 +59,8 @@ private:
 // Fixture: a fresh context per test (ASSERTs that it exists); a failed test leaves its
 // last frame as <suite>.<test>.ppm in the working directory for inspection (every test
 // does when VOREX_SAVE_TEST_FRAMES is set).
-class GLDrawingTest : public ::testing::Test {
+class GLDrawingTest : public ::testing::Test
+{
 protected:
     static constexpr int kWidth = 128;
     static constexpr int kHeight = 128;

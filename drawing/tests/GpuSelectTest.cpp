@@ -4,11 +4,13 @@
 
 #include <dlfcn.h>
 
-namespace {
+namespace
+{
 
 TEST(GpuSelect, BothSymbolsAreExportedWithValueOne)
 {
-    for (const char* name : {"NvOptimusEnablement", "AmdPowerXpressRequestHighPerformance"}) {
+    for (const char* name : {"NvOptimusEnablement", "AmdPowerXpressRequestHighPerformance"})
+    {
         const auto* value = static_cast<const int*>(dlsym(RTLD_DEFAULT, name));
         ASSERT_NE(value, nullptr) << name;
         EXPECT_EQ(*value, 1) << name;

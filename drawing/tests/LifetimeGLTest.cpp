@@ -15,9 +15,11 @@
 using namespace VOREX2DView;
 using namespace VOREXTest;
 
-namespace {
+namespace
+{
 
-struct LiveObjects {
+struct LiveObjects
+{
     int buffers = 0, vertexArrays = 0, programs = 0;
 };
 
@@ -25,7 +27,8 @@ struct LiveObjects {
 LiveObjects CountLiveObjects()
 {
     LiveObjects live;
-    for (GLuint name = 1; name < 512; ++name) {
+    for (GLuint name = 1; name < 512; ++name)
+    {
         live.buffers += glIsBuffer(name) ? 1 : 0;
         live.vertexArrays += glIsVertexArray(name) ? 1 : 0;
         live.programs += glIsProgram(name) ? 1 : 0;
@@ -52,7 +55,8 @@ TEST_F(LifetimeGL, DrawingObjectsReleaseWhatTheyCreate)
         glm::mat4 model(1.0f);
         background.RenderBackground();
         disk.RenderDisk(projection, model);
-        for (int map = 0; map <= 7; ++map) { // every colour-map program draws
+        for (int map = 0; map <= 7; ++map)
+        { // every colour-map program draws
             disk.SetColorBarMode(map, map == 0 ? 1 : 2, 10, 0);
             disk.RenderDisk(projection, model);
         }
@@ -74,7 +78,8 @@ TEST_F(LifetimeGL, DrawingObjectsReleaseWhatTheyCreate)
 
 } // namespace
 
-namespace {
+namespace
+{
 
 int ThreadCount()
 {

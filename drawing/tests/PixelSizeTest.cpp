@@ -10,7 +10,8 @@
 using VOREX2DView::CViewCamera2D;
 using VOREX2DView::HalfPixelInModelUnits;
 
-namespace {
+namespace
+{
 
 TEST(PixelSize, HalfPixelFollowsScaleTurnAndViewport)
 {
@@ -18,7 +19,8 @@ TEST(PixelSize, HalfPixelFollowsScaleTurnAndViewport)
     const glm::mat4 turned = glm::rotate(identity, glm::radians(30.0f), glm::vec3(0, 0, 1));
     const glm::mat4 shifted = glm::translate(identity, glm::vec3(1e4f, -3e3f, 0.0f));
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    struct Case {
+    struct Case
+    {
         const char* name;
         glm::mat4 projection;
         glm::mat4 model;

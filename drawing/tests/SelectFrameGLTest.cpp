@@ -8,12 +8,14 @@
 using VOREX2DView::CGL2DSelectFrame;
 using namespace VOREXTest;
 
-namespace {
+namespace
+{
 
 const glm::vec3 kClearColor(1, 1, 1);
 const glm::vec3 kBlue(0, 0, 1);
 
-class SelectFrameGL : public GLDrawingTest {
+class SelectFrameGL : public GLDrawingTest
+{
 protected:
     void Render(CGL2DSelectFrame& frame)
     {

@@ -8,7 +8,8 @@
 using VOREX2DView::BuildSelectOutline;
 using VOREX2DView::SelectPathForMode;
 
-namespace {
+namespace
+{
 
 using Path = std::vector<glm::vec2>;
 

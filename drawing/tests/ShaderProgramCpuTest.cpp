@@ -10,7 +10,8 @@
 using VOREX2DView::CGL2DShaderProgram;
 using VOREX2DView::CGL2DShaderType;
 
-namespace {
+namespace
+{
 
 TEST(ShaderProgramSources, EmptyTextIsRefused)
 {
@@ -21,7 +22,8 @@ TEST(ShaderProgramSources, EmptyTextIsRefused)
 
 TEST(ShaderProgramSources, IncompleteStagesGiveShaderCodeMissingWithoutProgram)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::vector<CGL2DShaderType> stages;
     };
@@ -32,7 +34,8 @@ TEST(ShaderProgramSources, IncompleteStagesGiveShaderCodeMissingWithoutProgram)
         {"vertex and geometry", {CGL2DShaderType::Vertex, CGL2DShaderType::Geometry}},
         {"stage 7 counts as vertex", {static_cast<CGL2DShaderType>(7), CGL2DShaderType::Geometry}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         CGL2DShaderProgram program;
         for (CGL2DShaderType stage : c.stages)
             program.AddShaderFromSourceCode(stage, "void main() {}");

@@ -13,7 +13,8 @@ using VOREX2DView::CGL2DShaderProgram;
 using VOREX2DView::CGL2DShaderType;
 using VOREXTest::GLDrawingTest;
 
-namespace {
+namespace
+{
 
 const char* const kVertex = "#version 330 core\nlayout (location = 0) in vec2 aPos;\n"
                             "void main() { gl_Position = vec4(aPos, 0.0, 1.0); }\n";
@@ -35,12 +36,14 @@ using ShaderProgramGL = GLDrawingTest;
 
 TEST_F(ShaderProgramGL, CompileErrorNamesTheStageAndCreatesNoProgram)
 {
-    struct Case {
+    struct Case
+    {
         CGL2DShaderType broken;
         const char* name;
     };
     for (const Case& c : {Case{CGL2DShaderType::Vertex, "VERTEX"}, Case{CGL2DShaderType::Fragment, "FRAGMENT"},
-                          Case{CGL2DShaderType::Geometry, "GEOMETRY"}}) {
+                          Case{CGL2DShaderType::Geometry, "GEOMETRY"}})
+    {
         CGL2DShaderProgram program;
         program.AddShaderFromSourceCode(CGL2DShaderType::Vertex, kVertex);
         program.AddShaderFromSourceCode(CGL2DShaderType::Fragment, kFragment);
@@ -49,8 +52,8 @@ TEST_F(ShaderProgramGL, CompileErrorNamesTheStageAndCreatesNoProgram)
         EXPECT_TRUE(StartsWith(program.Log(), std::string("ERROR::SHADER_COMPILATION_ERROR of type: ") + c.name + "\n"))
             << program.Log();
         EXPECT_TRUE(EndsWith(program.Log(), kClosingLine)) << program.Log();
-        EXPECT_GT(program.Log().size(), std::string("ERROR::SHADER_COMPILATION_ERROR of type: \n").size()
-                                            + kClosingLine.size() + std::string(c.name).size())
+        EXPECT_GT(program.Log().size(), std::string("ERROR::SHADER_COMPILATION_ERROR of type: \n").size() +
+                                            kClosingLine.size() + std::string(c.name).size())
             << "the driver's message is missing";
         EXPECT_EQ(program.ProgramId(), 0u);
     }
@@ -61,9 +64,8 @@ TEST_F(ShaderProgramGL, LinkErrorKeepsTheProgramIdAndFailureLogSurvivesSuccess)
     CGL2DShaderProgram program;
     program.AddShaderFromSourceCode(CGL2DShaderType::Vertex, kVertex);
     // Each stage compiles, but the fragment stage has no main.
-    program.AddShaderFromSourceCode(CGL2DShaderType::Fragment,
-                                    "#version 330 core\nout vec4 FragColor;\n"
-                                    "void Paint() { FragColor = vec4(1.0); }\n");
+    program.AddShaderFromSourceCode(CGL2DShaderType::Fragment, "#version 330 core\nout vec4 FragColor;\n"
+                                                               "void Paint() { FragColor = vec4(1.0); }\n");
     EXPECT_FALSE(program.Link());
     const std::string failure = program.Log();
     EXPECT_TRUE(StartsWith(failure, "ERROR::PROGRAM_LINKING_ERROR of type: PROGRAM\n")) << failure;
@@ -184,8 +186,8 @@ void main()
         glGetUniformiv(id, glGetUniformLocation(id, name), &value);
         return value;
     };
-    EXPECT_FLOAT_EQ(floatAt("M2", 2), 2.5f); // column 1, row 0
-    EXPECT_FLOAT_EQ(floatAt("M3", 7), 3.5f); // column 2, row 1
+    EXPECT_FLOAT_EQ(floatAt("M2", 2), 2.5f);  // column 1, row 0
+    EXPECT_FLOAT_EQ(floatAt("M3", 7), 3.5f);  // column 2, row 1
     EXPECT_FLOAT_EQ(floatAt("M4", 14), 4.5f); // column 3, row 2
     EXPECT_FLOAT_EQ(floatAt("V2", 1), 5.0f);
     EXPECT_FLOAT_EQ(floatAt("V3", 2), 6.0f);

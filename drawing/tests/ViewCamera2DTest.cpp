@@ -8,7 +8,8 @@
 
 using VOREX2DView::CViewCamera2D;
 
-namespace {
+namespace
+{
 
 CViewCamera2D Camera800x600()
 {
@@ -25,7 +26,8 @@ glm::dvec2 WorldToScreen(const CViewCamera2D& camera, double x, double y)
             (1.0 - clip.y / clip.w) * camera.ViewportHeight() / 2.0};
 }
 
-struct FitCase {
+struct FitCase
+{
     const char* name;
     glm::vec2 minimum;
     glm::vec2 maximum;
@@ -47,16 +49,20 @@ TEST(ViewCamera2D, FitTable)
         {"zero-height box", {0.0f, 2.0f}, {10.0f, 2.0f}, false, 0, 0, 0},
         {"inverted box", {5.0f, 5.0f}, {0.0f, 0.0f}, false, 0, 0, 0},
     };
-    for (const FitCase& c : cases) {
+    for (const FitCase& c : cases)
+    {
         SCOPED_TRACE(c.name);
         CViewCamera2D camera = Camera800x600();
         camera.SetViewAngle(1.5f, -2.5f, 33.0f);
         EXPECT_EQ(camera.FitArea(c.minimum, c.maximum, 800, 600), c.changes);
-        if (c.changes) {
+        if (c.changes)
+        {
             EXPECT_NEAR(camera.Zoom(), c.zoom, 1e-4f);
             EXPECT_FLOAT_EQ(camera.MoveX(), c.moveX);
             EXPECT_FLOAT_EQ(camera.MoveY(), c.moveY);
-        } else {
+        }
+        else
+        {
             EXPECT_FLOAT_EQ(camera.Zoom(), 33.0f);
             EXPECT_FLOAT_EQ(camera.MoveX(), 1.5f);
             EXPECT_FLOAT_EQ(camera.MoveY(), -2.5f);
@@ -90,7 +96,8 @@ TEST(ViewCamera2D, ScreenToWorldInvertsTheProjection)
     CViewCamera2D camera = Camera800x600();
     camera.SetViewAngle(3.0f, -7.0f, 40.0f);
     camera.PressKey(CViewCamera2D::Key::Rotate);
-    for (const glm::dvec2 world : {glm::dvec2(0, 0), glm::dvec2(2.5, -1.0), glm::dvec2(-9.0, 6.0)}) {
+    for (const glm::dvec2 world : {glm::dvec2(0, 0), glm::dvec2(2.5, -1.0), glm::dvec2(-9.0, 6.0)})
+    {
         const glm::dvec2 screen = WorldToScreen(camera, world.x, world.y);
         const glm::dvec2 back = camera.ScreenToWorld(screen.x, screen.y);
         EXPECT_NEAR(back.x, world.x, 1e-4);
@@ -111,7 +118,8 @@ TEST(ViewCamera2D, ScreenToWorldInvertsTheProjection)
 TEST(ViewCamera2D, WheelKeepsThePointUnderTheCursor)
 {
     const double deltas[] = {120.0, -120.0, 360.0, -2400.0};
-    for (const double delta : deltas) {
+    for (const double delta : deltas)
+    {
         SCOPED_TRACE(delta);
         CViewCamera2D camera = Camera800x600();
         camera.SetViewAngle(4.0f, 1.0f, 50.0f);
@@ -135,7 +143,8 @@ TEST(ViewCamera2D, ZoomNeverFallsBelowItsMinimum)
     EXPECT_TRUE(std::isfinite(camera.MoveX()));
 
     const float zooms[] = {0.0f, -5.0f, 1e-9f, std::nanf("")};
-    for (const float zoom : zooms) {
+    for (const float zoom : zooms)
+    {
         camera.SetViewAngle(1.0f, 2.0f, zoom);
         EXPECT_FLOAT_EQ(camera.Zoom(), CViewCamera2D::kMinimumZoom) << zoom;
     }
@@ -214,7 +223,8 @@ TEST(ViewCamera2D, DepthRangeIsTheViewsOwn)
 
 TEST(ViewCamera2D, PanAndWheelKeepTheModelPointUnderTheCursorInATurnedView)
 {
-    for (int turns : {0, 4, 9, 23}) {
+    for (int turns : {0, 4, 9, 23})
+    {
         SCOPED_TRACE(turns);
         CViewCamera2D camera = Camera800x600();
         camera.SetViewAngle(3.0f, -2.0f, 40.0f);

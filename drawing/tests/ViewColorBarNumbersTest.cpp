@@ -7,9 +7,14 @@ using namespace VOREX2DView;
 
 TEST(ViewColorBarNumbers, SchemeCode)
 {
-    struct Case { int quantity, index; bool inverted; int scheme; };
-    const Case cases[] = {{1, 4, true, 0}, {1, 0, false, 0}, {2, 2, true, -3}, {0, 0, false, 1},
-                          {3, 5, false, 6}, {7, 0, true, -1}};
+    struct Case
+    {
+        int quantity, index;
+        bool inverted;
+        int scheme;
+    };
+    const Case cases[] = {{1, 4, true, 0},  {1, 0, false, 0}, {2, 2, true, -3},
+                          {0, 0, false, 1}, {3, 5, false, 6}, {7, 0, true, -1}};
     for (const Case& c : cases)
         EXPECT_EQ(ColorBarScheme(c.quantity, c.index, c.inverted), c.scheme) << c.quantity << ' ' << c.index;
 }

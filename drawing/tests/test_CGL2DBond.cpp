@@ -14,7 +14,8 @@
 using namespace VOREX2DView;
 using namespace VOREXTest;
 
-namespace {
+namespace
+{
 
 const glm::vec3 kWhite{1, 1, 1};
 const glm::vec3 kRed{1, 0, 0};
@@ -33,7 +34,8 @@ glm::vec2 VertexPosition(const CGL2DBondGeometry& g, size_t vertex)
 
 void ExpectCorners(const CGL2DBondGeometry& g, size_t bond, const std::vector<glm::vec2>& corners)
 {
-    for (size_t k = 0; k < corners.size(); ++k) {
+    for (size_t k = 0; k < corners.size(); ++k)
+    {
         const glm::vec2 v = VertexPosition(g, corners.size() * bond + k);
         EXPECT_NEAR(v.x, corners[k].x, 1e-6) << "bond " << bond << " vertex " << k;
         EXPECT_NEAR(v.y, corners[k].y, 1e-6) << "bond " << bond << " vertex " << k;
@@ -66,10 +68,12 @@ TEST(BondGeometry, ContactQuadFollowsTheBondAxis)
 TEST(BondGeometry, GapBarSpansTheGapScaledByBothFactors)
 {
     const auto bond = Bond({0, 0}, 0.5f, {1, 0}, 0.5f);
-    struct Case {
+    struct Case
+    {
         float lengthFactor, widthFactor, halfAlong, halfAcross;
     };
-    for (const Case c : {Case{1, 1, 0.05f, 0.15f}, Case{2, 3, 0.15f, 0.3f}, Case{0, 1, 0.05f, 0}}) {
+    for (const Case c : {Case{1, 1, 0.05f, 0.15f}, Case{2, 3, 0.15f, 0.3f}, Case{0, 1, 0.05f, 0}})
+    {
         const CGL2DBondGeometry g = BuildScaledBondQuads(bond.data(), 1, c.lengthFactor, c.widthFactor);
         const float a = c.halfAlong, b = c.halfAcross;
         ExpectCorners(g, 0, {{0.5f - a, b}, {0.5f + a, b}, {0.5f + a, -b}, {0.5f - a, -b}});
@@ -97,7 +101,8 @@ TEST(BondGeometry, CentreLinesJoinTheCentresAndCarryTheValues)
 TEST(BondGeometry, QuadIndicesAndValuesPerBond)
 {
     std::vector<float> layer;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
+    {
         const auto bond = Bond({float(i), 0}, 0.5f, {float(i + 1), 0}, 0.5f, float(i % 2), {1, 2, 3, 4, float(i)});
         layer.insert(layer.end(), bond.begin(), bond.end());
     }
@@ -109,12 +114,13 @@ TEST(BondGeometry, QuadIndicesAndValuesPerBond)
     EXPECT_EQ(fill1, (std::vector<uint32_t>{4, 5, 6, 4, 6, 7}));
     const std::vector<uint32_t> outline2(g.outlineIndices.begin() + 16, g.outlineIndices.end());
     EXPECT_EQ(outline2, (std::vector<uint32_t>{8, 9, 9, 10, 10, 11, 11, 8}));
-    for (size_t v = 0; v < 12; ++v) {
+    for (size_t v = 0; v < 12; ++v)
+    {
         const float* attributes = g.vertices.data() + kBondVertexFloats * v + 2;
         const float bondIndex = float(v / 4);
-        EXPECT_EQ(attributes[4], bondIndex);                 // Group
-        EXPECT_EQ(attributes[5], float(int(v / 4) % 2));     // Select
-        EXPECT_EQ(attributes[0], 1.0f);                      // Vx
+        EXPECT_EQ(attributes[4], bondIndex);             // Group
+        EXPECT_EQ(attributes[5], float(int(v / 4) % 2)); // Select
+        EXPECT_EQ(attributes[0], 1.0f);                  // Vx
     }
 }
 
@@ -125,8 +131,10 @@ TEST(BondGeometry, DegenerateBondsStayFinite)
         Bond({0, 0}, 0, {1, 0}, 0),       // no radii
         Bond({0, 0}, -1, {1, 0}, 0.5f),   // corrupt radius
     };
-    for (const auto& bond : bonds) {
-        for (const CGL2DBondGeometry& g : {BuildBondQuads(bond.data(), 1), BuildScaledBondQuads(bond.data(), 1, 1, 1)}) {
+    for (const auto& bond : bonds)
+    {
+        for (const CGL2DBondGeometry& g : {BuildBondQuads(bond.data(), 1), BuildScaledBondQuads(bond.data(), 1, 1, 1)})
+        {
             for (float value : g.vertices)
                 EXPECT_TRUE(std::isfinite(value));
         }
@@ -137,7 +145,8 @@ TEST(BondGeometry, DegenerateBondsStayFinite)
 }
 
 // Two disks of radius 20 at (40, 64) and (80, 64) in pixel units.
-class BondDrawing : public GLDrawingTest {
+class BondDrawing : public GLDrawingTest
+{
 protected:
     void SetUp() override
     {
@@ -271,11 +280,13 @@ TEST_F(BondDrawing, EmptyAndPartialLayers)
 
 TEST_F(BondDrawing, ColourMapCodesChooseOneOfTheNinePrograms)
 {
-    struct Case {
+    struct Case
+    {
         int colorMap, valueType, program;
     };
-    for (const Case c : {Case{3, 2, 4}, Case{-1, 4, 2}, Case{5, 0, 0}, Case{5, 1, 1}, Case{99, 2, 8},
-                         Case{-2147483647 - 1, 3, 8}}) {
+    for (const Case c :
+         {Case{3, 2, 4}, Case{-1, 4, 2}, Case{5, 0, 0}, Case{5, 1, 1}, Case{99, 2, 8}, Case{-2147483647 - 1, 3, 8}})
+    {
         m_bond->SetColorBarMode(c.colorMap, c.valueType, 10, 0);
         EXPECT_EQ(m_bond->GetColorType(), c.program) << "code " << c.colorMap;
     }

@@ -13,7 +13,8 @@
 using namespace VOREX2DView;
 using namespace VOREXTest;
 
-namespace {
+namespace
+{
 
 const glm::vec3 kWhite{1, 1, 1};
 const glm::vec3 kRed{1, 0, 0};
@@ -23,7 +24,8 @@ const glm::vec3 kBlue{0, 0, 1};
 TEST(MicroCrackLayout, KindTable)
 {
     using Kind = CGL2DMicroCrackKind;
-    struct Case {
+    struct Case
+    {
         float value;
         Kind kind;
     };
@@ -48,7 +50,8 @@ TEST(MicroCrackLayout, PlanarCoordinatesAndKindsPerVertex)
 TEST(MicroCrackLayout, CountsOfNoWholeRecordAreEmpty)
 {
     const std::vector<float> layer(7, 0.0f);
-    for (int count : {0, 4, -1, -4, -5, -2147483647 - 1}) {
+    for (int count : {0, 4, -1, -4, -5, -2147483647 - 1})
+    {
         const CGL2DMicroCrackLayout layout = BuildMicroCrackLayout(count, layer.data());
         EXPECT_EQ(layout.vertexCount, 0u) << "count " << count;
         EXPECT_TRUE(layout.coordinates.empty());
@@ -59,7 +62,8 @@ TEST(MicroCrackLayout, CountsOfNoWholeRecordAreEmpty)
 
 // The test cracks scaled by 10 about the centre of the frame: red from (64, 64) to
 // (114, 114), green to (14, 114), blue to (114, 14).
-class MicroCrackDrawing : public GLDrawingTest {
+class MicroCrackDrawing : public GLDrawingTest
+{
 protected:
     void SetUp() override
     {
@@ -137,11 +141,13 @@ TEST_F(MicroCrackDrawing, ScaleChangesLengthAboutTheMidpointNotWidth)
     m_model = glm::mat4(1.0f);
     const std::vector<float> layer = {0, 20, 64, 108, 64};
     m_cracks->LoadViewData(int(layer.size()), layer.data());
-    struct Case {
+    struct Case
+    {
         float scale;
         int length;
     };
-    for (const Case c : {Case{1, 88}, Case{0.5f, 44}, Case{-0.5f, 44}, Case{0.25f, 22}}) {
+    for (const Case c : {Case{1, 88}, Case{0.5f, 44}, Case{-0.5f, 44}, Case{0.25f, 22}})
+    {
         m_cracks->SetScale(c.scale);
         const auto frame = Draw();
         EXPECT_EQ(CountInRow(frame, kWidth, 64, kRed), c.length) << "scale " << c.scale;
@@ -163,7 +169,8 @@ TEST_F(MicroCrackDrawing, NegativeScaleActsByItsSize)
 TEST_F(MicroCrackDrawing, EmptyLayersDrawNothing)
 {
     m_cracks->LoadTestData();
-    for (int count : {0, -3, -10}) {
+    for (int count : {0, -3, -10})
+    {
         m_cracks->LoadViewData(count, nullptr);
         EXPECT_EQ(CountColor(Draw(), kWhite), kWidth * kHeight) << "count " << count;
     }

@@ -13,7 +13,8 @@
 using namespace VOREX2DView;
 using namespace VOREXTest;
 
-namespace {
+namespace
+{
 
 const glm::vec3 kWhite{1, 1, 1};
 const glm::vec3 kBlack{0, 0, 0};
@@ -36,14 +37,20 @@ TEST(SegmentLayout, PlanarPositionsValuesAndSelectFlags)
 TEST(SegmentLayout, CountsOfNoWholeRecordAreEmpty)
 {
     const std::vector<float> layer(13, 1.0f);
-    struct Case {
+    struct Case
+    {
         int count;
         const float* data;
         size_t segments;
     };
-    const Case cases[] = {{13, layer.data(), 2}, {5, layer.data(), 0}, {0, layer.data(), 0},
-                          {-6, layer.data(), 0}, {-2147483647 - 1, layer.data(), 0}, {12, nullptr, 0}};
-    for (const Case& c : cases) {
+    const Case cases[] = {{13, layer.data(), 2},
+                          {5, layer.data(), 0},
+                          {0, layer.data(), 0},
+                          {-6, layer.data(), 0},
+                          {-2147483647 - 1, layer.data(), 0},
+                          {12, nullptr, 0}};
+    for (const Case& c : cases)
+    {
         const CGL2DSegmentLayout layout = BuildSegmentLayout(c.count, c.data);
         EXPECT_EQ(layout.segmentCount, c.segments) << "count " << c.count;
         EXPECT_EQ(layout.planar.size(), 8 * c.segments);
@@ -59,7 +66,8 @@ TEST(SegmentLayout, NonFiniteCoordinatesStayOutOfTheBounds)
     EXPECT_EQ(layout.boundsMax, glm::vec2(2, 1));
 }
 
-class SegmentDrawing : public GLDrawingTest {
+class SegmentDrawing : public GLDrawingTest
+{
 protected:
     void SetUp() override
     {
@@ -89,11 +97,13 @@ protected:
 
 TEST_F(SegmentDrawing, BandWidthInPixelsIsTheSameAtEveryZoom)
 {
-    struct Case {
+    struct Case
+    {
         float zoom;
         float width;
     };
-    for (const Case c : {Case{1, 8}, Case{2, 8}, Case{0.25f, 8}, Case{4, 3}, Case{1, 2}}) {
+    for (const Case c : {Case{1, 8}, Case{2, 8}, Case{0.25f, 8}, Case{4, 3}, Case{1, 2}})
+    {
         // The same horizontal segment on screen, y = 64, x from 10 to 118, at every zoom.
         const float s = 1.0f / c.zoom;
         const std::vector<float> layer = {10 * s, 64 * s, 118 * s, 64 * s, 0, 0};
@@ -126,7 +136,7 @@ TEST_F(SegmentDrawing, EndSquaresAreBlackAndThreeLineWidthsASide)
     const auto frame = Draw();
     EXPECT_EQ(CountInColumn(frame, kWidth, 30, kBlack), 6);
     EXPECT_EQ(CountInColumn(frame, kWidth, 100, kBlack), 6);
-    EXPECT_EQ(CountInRow(frame, kWidth, 66, kBlack), 12); // 6 at each end
+    EXPECT_EQ(CountInRow(frame, kWidth, 66, kBlack), 12);         // 6 at each end
     EXPECT_TRUE(SameColor(PixelAt(frame, kWidth, 64, 64), kRed)); // the band between
     EXPECT_TRUE(SameColor(PixelAt(frame, kWidth, 25, 64), kWhite));
 
@@ -190,7 +200,8 @@ TEST_F(SegmentDrawing, EmptyLoadDrawsNothingAndKeepsTheBounds)
     m_segment->LoadTestData();
     m_segment->SetLineWidth(4);
     EXPECT_GT(CountColor(Draw(), kBlue), 0);
-    for (int count : {0, -6, -1}) {
+    for (int count : {0, -6, -1})
+    {
         m_segment->LoadViewData(count, nullptr);
         EXPECT_EQ(CountColor(Draw(), kBlue), 0) << "count " << count;
         m_segment->GetAABB(low, high);

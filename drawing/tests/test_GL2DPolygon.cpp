@@ -13,7 +13,8 @@
 using namespace VOREX2DView;
 using namespace VOREXTest;
 
-namespace {
+namespace
+{
 
 using Edge = std::pair<glm::vec2, glm::vec2>;
 
@@ -71,8 +72,10 @@ TEST(PolygonOutline, JitteredGridKeepsOnlyItsBoundary)
         triangles.push_back(jx);
         triangles.push_back(y);
     };
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) {
+    for (int i = 0; i < 4; ++i)
+    {
+        for (int j = 0; j < 4; ++j)
+        {
             const float x = float(i), y = float(j);
             corner(x, y), corner(x + 1, y), corner(x + 1, y + 1);
             corner(x, y), corner(x + 1, y + 1), corner(x, y + 1);
@@ -80,7 +83,8 @@ TEST(PolygonOutline, JitteredGridKeepsOnlyItsBoundary)
     }
     const std::vector<Edge> edges = Outline(triangles);
     ASSERT_EQ(edges.size(), 16u);
-    for (const Edge& e : edges) {
+    for (const Edge& e : edges)
+    {
         const bool onBoundary = (std::round(e.first.x) == std::round(e.second.x) &&
                                  (std::round(e.first.x) == 0 || std::round(e.first.x) == 4)) ||
                                 (e.first.y == e.second.y && (e.first.y == 0 || e.first.y == 4));
@@ -97,7 +101,8 @@ TEST(PolygonOutline, NonFiniteTrianglesHaveNoOutline)
 }
 
 // A square from (20, 20) to (100, 100) in pixel units, as two triangles.
-class PolygonDrawing : public GLDrawingTest {
+class PolygonDrawing : public GLDrawingTest
+{
 protected:
     void SetUp() override
     {
@@ -172,7 +177,8 @@ TEST_F(PolygonDrawing, FillAndOutlineShowIndependently)
 
 TEST_F(PolygonDrawing, EmptyLoadDrawsNothing)
 {
-    for (int count : {0, 5, -6}) {
+    for (int count : {0, 5, -6})
+    {
         m_polygon->LoadViewData(count, nullptr);
         EXPECT_EQ(CountColor(Draw(), kWhite), kWidth * kHeight) << "count " << count;
     }

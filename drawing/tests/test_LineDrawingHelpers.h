@@ -10,7 +10,8 @@
 #include <cmath>
 #include <vector>
 
-namespace VOREXTest {
+namespace VOREXTest
+{
 
 // Model units are pixels, origin at the lower-left corner, y up.
 inline glm::mat4 PixelProjection(int width, int height)

@@ -36,9 +36,9 @@ bool CCalculationProcessFileReader::Open(const std::filesystem::path& path)
 
     m_pStream->seekg(0, std::ios::end);
     const std::int64_t fileSize = static_cast<std::int64_t>(m_pStream->tellg());
-    if (fileSize < kLengthBytes || !ReadLength(0, m_lHeaderLength) || m_lHeaderLength < 1
-        || m_lHeaderLength > fileSize - kLengthBytes
-        || static_cast<std::uint64_t>(m_lHeaderLength) > CDataStream::kMaxBytes)
+    if (fileSize < kLengthBytes || !ReadLength(0, m_lHeaderLength) || m_lHeaderLength < 1 ||
+        m_lHeaderLength > fileSize - kLengthBytes ||
+        static_cast<std::uint64_t>(m_lHeaderLength) > CDataStream::kMaxBytes)
     {
         Reset();
         m_strError = "Invalid header size!";

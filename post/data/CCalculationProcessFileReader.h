@@ -62,9 +62,9 @@ private:
 
     std::unique_ptr<std::ifstream> m_pStream;
     std::int64_t m_lHeaderLength = 0;
-    std::int64_t m_lDataEnd = 0; // just past the last complete frame block
+    std::int64_t m_lDataEnd = 0;               // just past the last complete frame block
     std::vector<std::int64_t> m_vFrameOffsets; // FrameOffsetTable: data offset of each frame
-    std::unique_ptr<char[]> m_pBlock; // the last block read
+    std::unique_ptr<char[]> m_pBlock;          // the last block read
     std::size_t m_blockCapacity = 0;
     std::size_t m_blockSize = 0;
     std::string m_strError;

@@ -23,14 +23,22 @@ std::string VersionNumber(const std::string& text)
 const char* CModelData::ViewLayerName(ViewLayer layer)
 {
     static const char* const names[kViewLayerCount] = {
-        "ColorBarAutoNumericalRange", "Disk", "CalculationArea", "SelectionLine", "SelectionSquare", "FixedLine",
-        "MovableLine", "Bond", "MicroCrack", "CuttingLine", "Bolt",
+        "ColorBarAutoNumericalRange",
+        "Disk",
+        "CalculationArea",
+        "SelectionLine",
+        "SelectionSquare",
+        "FixedLine",
+        "MovableLine",
+        "Bond",
+        "MicroCrack",
+        "CuttingLine",
+        "Bolt",
     };
     return names[static_cast<int>(layer)];
 }
 
-CModelData::CModelData()
-    : QObject(nullptr)
+CModelData::CModelData() : QObject(nullptr)
 {
     m_TaskDataBlock.SetByteOrderFlag(1);
     m_ViewData[static_cast<int>(ViewLayer::ColorBarAutoNumericalRange)].Resize(12);
@@ -176,9 +184,8 @@ void CModelData::OpenCalculationProcessFile()
         ShowMessage(true, "请先关闭当前文件。");
         return;
     }
-    const std::string path = m_pPrompt
-        ? m_pPrompt->GetOpenFileName("打开", "", "VXFP2 文档 (*.VXFP2);;所有文件(*.*)")
-        : std::string();
+    const std::string path =
+        m_pPrompt ? m_pPrompt->GetOpenFileName("打开", "", "VXFP2 文档 (*.VXFP2);;所有文件(*.*)") : std::string();
     if (path.empty())
         return;
     OpenFile(path);
@@ -230,8 +237,8 @@ bool CModelData::OpenFile(const std::string& path)
     }
     UpdateViewData("All");
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    const int readFrameCostTime
-        = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+    const int readFrameCostTime =
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 
     emit InitDataChanged(m_lTotalFrames, m_lCurrentStep, m_dCurrentTime, m_dSaveInterval, readFrameCostTime);
     emit FilePathNameChanged(QString::fromStdString(path));

@@ -299,7 +299,7 @@ public:
     int m_iCalSpanContMode = 0;
     double m_dConvergenceValue = 1e-8;
     int m_iConvergenceMonitoringStep = 100;
-    double m_dTimeStep = 1e-5; // s
+    double m_dTimeStep = 1e-5;     // s
     double m_dSaveInterval = 0.01; // s between saved frames
     int m_iUVI = 50;
     double m_dCAX1 = 0, m_dCAY1 = 0, m_dCAX2 = 0, m_dCAY2 = 0; // calculation area corners (m)
@@ -367,8 +367,7 @@ private:
     void PickLines(Record* records, int count, bool add, const char* layer, int (CModelData::*rebuild)(),
                    bool fixedLineMessages, const std::function<bool(const Record&)>& hit);
     void PickDisks(bool add, const std::function<bool(const CPostDisk&)>& hit, bool parallel);
-    void ReportPick(std::size_t before, bool add, const char* addedText, const char* removedText,
-                    std::size_t after);
+    void ReportPick(std::size_t before, bool add, const char* addedText, const char* removedText, std::size_t after);
     void SelectElementsByDialog(ElementKind kind);
     std::string AskDiskFileName(const char* filter);
     void SaveDiskFile(const char* filter, bool (*writer)(QIODevice&, const CModelData&));
@@ -411,7 +410,7 @@ private:
 
     CCalculationProcessFileReader m_FileReader;
     std::array<ViewDataBuffer, kViewLayerCount> m_ViewData;
-    int m_iBondCapacity = 0; // records allocated in m_pBonds
+    int m_iBondCapacity = 0;                                     // records allocated in m_pBonds
     std::vector<int> m_vIntactBoltScratch, m_vBrokenBoltScratch; // reused by the bolt packing
     std::string m_strFrameError;
     IPrompt* m_pPrompt = nullptr;

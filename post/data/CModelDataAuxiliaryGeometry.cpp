@@ -41,10 +41,7 @@ bool ReadTextFile(const std::string& path, QByteArray& text)
     return file.error() == QFileDevice::NoError;
 }
 
-bool FitsCount(int existing, std::size_t added)
-{
-    return added <= static_cast<std::size_t>(INT_MAX - existing);
-}
+bool FitsCount(int existing, std::size_t added) { return added <= static_cast<std::size_t>(INT_MAX - existing); }
 } // namespace
 
 // ---- imports ----
@@ -87,8 +84,8 @@ int CModelData::ImportSegmentFile(const std::string& path, bool cutting)
         ShowMessage(false, "文件无法打开！");
         return 0;
     }
-    const SelectionLineFileContent content
-        = ParseSelectionLineText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    const SelectionLineFileContent content =
+        ParseSelectionLineText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
     for (const std::string& warning : content.Warnings)
         ShowMessage(true, warning);
     int& count = cutting ? m_iCuttingLineNum : m_iSelectionLineNum;
@@ -112,8 +109,8 @@ int CModelData::ImportSelectionSquares(const std::string& path)
         ShowMessage(false, "文件无法打开！");
         return 0;
     }
-    const SelectionSquareFileContent content
-        = ParseSelectionSquareText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    const SelectionSquareFileContent content =
+        ParseSelectionSquareText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
     if (content.Squares.empty() || !FitsCount(m_iSelectionSquareNum, content.Squares.size()))
     {
         ShowMessage(true, content.Warning.empty() ? SelectionFileText::kNoSquareAdded : content.Warning);
@@ -243,8 +240,8 @@ void CModelData::SelectDisksBySelectionLineDistance(double d)
             if (!(std::fabs(l.NormalX * px + l.NormalY * py + l.LineOffset) <= d))
                 continue;
             const double t = ((py - l.Y1) * l.NormalX - (px - l.X1) * l.NormalY) / l.Length;
-            const bool hit = (t >= 0 && t <= 1) || (t > 1 && std::hypot(px - l.X2, py - l.Y2) <= d)
-                || (t < 0 && std::hypot(px - l.X1, py - l.Y1) <= d);
+            const bool hit = (t >= 0 && t <= 1) || (t > 1 && std::hypot(px - l.X2, py - l.Y2) <= d) ||
+                             (t < 0 && std::hypot(px - l.X1, py - l.Y1) <= d);
             if (hit)
             {
                 disk.Selected = 1;
@@ -286,15 +283,15 @@ void CModelData::SelectDisksBySelectionLineScan(const ScanVectorParameters& vect
             if (std::fabs(a * px + b * py + l.LineOffset) < r)
             {
                 const double t = ((py - l.Y1) * a - (px - l.X1) * b) / l.Length;
-                hit = (t >= 0 && t <= 1) || (t < 0 && std::hypot(px - l.X1, py - l.Y1) < r)
-                    || (t > 1 && std::hypot(px - l.X2, py - l.Y2) < r);
+                hit = (t >= 0 && t <= 1) || (t < 0 && std::hypot(px - l.X1, py - l.Y1) < r) ||
+                      (t > 1 && std::hypot(px - l.X2, py - l.Y2) < r);
             }
             if (!hit)
             {
                 const double facing = ux * a + uy * b;
-                hit = std::fabs(facing) >= 1e-14
-                    && (ux * (py - l.Y2) - uy * (px - l.X2)) * (ux * (py - l.Y1) - uy * (px - l.X1)) <= 0
-                    && (a * (px - l.X1) + b * (py - l.Y1)) * facing >= 0;
+                hit = std::fabs(facing) >= 1e-14 &&
+                      (ux * (py - l.Y2) - uy * (px - l.X2)) * (ux * (py - l.Y1) - uy * (px - l.X1)) <= 0 &&
+                      (a * (px - l.X1) + b * (py - l.Y1)) * facing >= 0;
             }
             if (hit)
             {

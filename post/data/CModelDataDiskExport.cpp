@@ -85,5 +85,7 @@ void CModelData::WriteDiskC2File()
     std::string error;
     const std::filesystem::path target(std::u8string(path.begin(), path.end()));
     if (!WriteFileAtomically(target, bytes.Data(), bytes.Size(), error))
-        ShowMessage(true, QString::fromUtf8("文件有误！\n").toStdString().append(WriteFailedText(path, QString::fromStdString(error))));
+        ShowMessage(true, QString::fromUtf8("文件有误！\n")
+                              .toStdString()
+                              .append(WriteFailedText(path, QString::fromStdString(error))));
 }

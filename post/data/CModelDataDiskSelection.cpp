@@ -94,8 +94,7 @@ void CModelData::SelectDisksByOtherMode()
         return;
     switch (operation)
     {
-    case 0:
-    {
+    case 0: {
         CircleParameters circle;
         circle.X = m_dCircleX;
         circle.Y = m_dCircleY;
@@ -104,8 +103,7 @@ void CModelData::SelectDisksByOtherMode()
             SelectDisksByCircle(circle);
         break;
     }
-    case 1:
-    {
+    case 1: {
         RadiusRangeParameters range;
         range.Min = m_dMinRadius;
         range.Max = m_dMaxRadius;
@@ -150,8 +148,7 @@ void CModelData::SelectDisksInRegion(int mode)
         switch (mode)
         {
         case 0: return m_dSpanXMin < d.X && d.X < m_dSpanXMax && m_dSpanYMin < d.Y && d.Y < m_dSpanYMax;
-        case 1:
-        {
+        case 1: {
             const double dx = d.X - m_dCircleX, dy = d.Y - m_dCircleY;
             return dx * dx + dy * dy < m_dCircleRadius * m_dCircleRadius;
         }

@@ -40,11 +40,7 @@ struct ElementView
     int group;
 };
 
-template <class Record>
-ElementView ViewOf(const Record& r)
-{
-    return ElementView{r.X1, r.Y1, r.X2, r.Y2, r.GroupId};
-}
+template <class Record> ElementView ViewOf(const Record& r) { return ElementView{r.X1, r.Y1, r.X2, r.Y2, r.GroupId}; }
 // The list, the end points and groups, and the flag setter of one element kind.
 struct ElementAccess
 {
@@ -53,8 +49,7 @@ struct ElementAccess
     std::function<void(int, std::int32_t)> setFlag;
 };
 
-template <class Record>
-void Collect(ElementAccess& a, std::vector<int>& list, Record* records, int count)
+template <class Record> void Collect(ElementAccess& a, std::vector<int>& list, Record* records, int count)
 {
     a.list = &list;
     for (int i = 0; i < count; ++i)
@@ -102,22 +97,22 @@ bool ApplyMode(const ElementSelectionParameters& p, const std::vector<ElementVie
             list.push_back(i);
         return true;
     case ElementSelectionMode::Clear: list.clear(); return true;
-    case ElementSelectionMode::CoordinateSpan:
-    {
+    case ElementSelectionMode::CoordinateSpan: {
         const double x0 = std::min(p.Span.XMin, p.Span.XMax), x1 = std::max(p.Span.XMin, p.Span.XMax);
         const double y0 = std::min(p.Span.YMin, p.Span.YMax), y1 = std::max(p.Span.YMin, p.Span.YMax);
         auto inside = [=](double x, double y) { return x0 <= x && x <= x1 && y0 <= y && y <= y1; };
         appendWhere([&](const ElementView& e) { return inside(e.x1, e.y1) && inside(e.x2, e.y2); });
         return true;
     }
-    case ElementSelectionMode::Circle:
-    {
+    case ElementSelectionMode::Circle: {
         const double cx = p.Circle.X, cy = p.Circle.Y, r2 = p.Circle.Radius * p.Circle.Radius;
         auto inside = [=](double x, double y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r2; };
         appendWhere([&](const ElementView& e) { return inside(e.x1, e.y1) && inside(e.x2, e.y2); });
         return true;
     }
-    case ElementSelectionMode::Group: appendWhere([&](const ElementView& e) { return e.group == p.Group; }); return true;
+    case ElementSelectionMode::Group:
+        appendWhere([&](const ElementView& e) { return e.group == p.Group; });
+        return true;
     case ElementSelectionMode::Swap:
         list.clear();
         for (int i = 0; i < count; ++i)
@@ -136,9 +131,9 @@ void CModelData::SelectMovableLinesByDialog() { SelectElementsByDialog(ElementKi
 
 void CModelData::SelectElementsByDialog(ElementKind kind)
 {
-    const int count = kind == ElementKind::Bolt ? m_iBoltNum
-        : kind == ElementKind::FixedLine        ? m_iFixedLineNum
-                                                : m_iMovableLineNum;
+    const int count = kind == ElementKind::Bolt        ? m_iBoltNum
+                      : kind == ElementKind::FixedLine ? m_iFixedLineNum
+                                                       : m_iMovableLineNum;
     if (count <= 0)
     {
         ShowMessage(false, TextsOf(kind).noElement);

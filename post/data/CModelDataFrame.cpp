@@ -29,8 +29,7 @@ constexpr std::size_t kMovableLineVelocityBytes = 59;
 constexpr std::size_t kBoltStateBytes = 86;
 
 // Gives array a new size only when the count changed (records at their defaults).
-template <class Record>
-void ResizeRecords(std::unique_ptr<Record[]>& array, int& count, int newCount)
+template <class Record> void ResizeRecords(std::unique_ptr<Record[]>& array, int& count, int newCount)
 {
     if (newCount == count)
         return;
@@ -155,7 +154,6 @@ void CModelData::ReadFrameDisks(CStreamCursor& c, bool apply)
             }
         }
     }
-
 }
 
 // The bond list; the bond forces follow it in the same frame and exist only with it.
@@ -255,7 +253,6 @@ void CModelData::ReadFrameContacts(CStreamCursor& c, bool apply)
                 m_pPMLContacts[k] = r;
         }
     }
-
 }
 
 void CModelData::ReadFrameMicroCracks(CStreamCursor& c, bool apply)
@@ -314,7 +311,6 @@ void CModelData::ReadFrameMovableLines(CStreamCursor& c, bool apply)
                 m_pMovableLines[i].VelocityValues = v;
         }
     }
-
 }
 
 void CModelData::ReadFrameBolts(CStreamCursor& c, bool apply)

@@ -44,8 +44,7 @@ struct ParsedHeader
     CDataStream taskBlock;
 };
 
-template <class Record>
-std::unique_ptr<Record[]> NewRecords(int n)
+template <class Record> std::unique_ptr<Record[]> NewRecords(int n)
 {
     return std::unique_ptr<Record[]>(n > 0 ? new Record[n] : nullptr);
 }
@@ -186,8 +185,7 @@ void ReadBolts(CStreamCursor& c, ParsedHeader& h)
     }
 }
 
-template <class Record>
-void CollectSelected(std::vector<int>& list, const Record* records, int count)
+template <class Record> void CollectSelected(std::vector<int>& list, const Record* records, int count)
 {
     list.clear();
     for (int i = 0; i < count; ++i)

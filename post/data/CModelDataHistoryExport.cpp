@@ -113,8 +113,8 @@ bool CModelData::WriteHistoryFile(const std::string& path, const HistoryWalk& wa
         return false;
     }
     if (damaged >= 0)
-        ShowMessage(true, "第 " + std::to_string(damaged) + " 帧无法读取，导出在此帧前结束，此前各帧的数据已写入文件：" + path
-                              + "\n" + damage);
+        ShowMessage(true, "第 " + std::to_string(damaged) +
+                              " 帧无法读取，导出在此帧前结束，此前各帧的数据已写入文件：" + path + "\n" + damage);
     if (!back)
         ShowMessage(true, "无法重新读取当前帧数据。\n" + m_strFrameError);
     return damaged < 0;
@@ -159,8 +159,9 @@ bool CModelData::CheckHistoryGuards(int kind, int dataType)
             const qint64 frames = m_FileReader.GetFrameCount(), perFrame = CountDiskF2Blocks(*this);
             if (!DiskF2HistoryFits(frames, perFrame))
             {
-                ShowMessage(true, "数据量过大：" + std::to_string(frames) + " 帧 × " + std::to_string(perFrame)
-                                      + " 个圆盘超出.DiskF2文件的圆盘数据块上限2147483647，请减少选中的圆盘，未导出文件。");
+                ShowMessage(true,
+                            "数据量过大：" + std::to_string(frames) + " 帧 × " + std::to_string(perFrame) +
+                                " 个圆盘超出.DiskF2文件的圆盘数据块上限2147483647，请减少选中的圆盘，未导出文件。");
                 return false;
             }
         }
@@ -331,8 +332,7 @@ bool CModelData::ExportSelectedDiskHistoryData(int dataType, const std::string& 
         walk.Frame = [this](QIODevice& out, qint64) { return WriteDiskGLines(out, *this); };
         break;
     case DiskG2: walk.Frame = [this](QIODevice& out, qint64) { return WriteDiskG2Stream(out, *this); }; break;
-    case DiskF2:
-    {
+    case DiskF2: {
         // The guard has checked that frames × blocks fits an int32, so every shifted position does.
         const qint64 perFrame = CountDiskF2Blocks(*this);
         walk.Head = [this, perFrame](QIODevice& out) { return PutInt32(out, m_FileReader.GetFrameCount() * perFrame); };

@@ -61,7 +61,7 @@ void CModelData::RunLineForceExport(int kind)
     if (!m_pDialogs || !m_pDialogs->RunChooser(dialog, dataType))
         return;
     const char* caption = kind == CuttingLines ? "导出切割线当前受力状态数据"
-        : kind == FixedLines                   ? "导出固定线当前受力状态数据"
+                          : kind == FixedLines ? "导出固定线当前受力状态数据"
                                                : "导出可动线当前受力状态数据";
     const std::string path = AskSaveFileName(caption, "记事本 文档 (*.txt);;所有文件(*.*)");
     if (path.empty())

@@ -19,14 +19,16 @@
 
 namespace
 {
-constexpr const char* kModelFileNote
-    = "注：\n"
-      "[1]从后处理器导出的VXF2文件，外力仅包含重力，不包含其他外部荷载如恒定荷载、荷载曲线、速度曲线等数据，也不包含方向位移约束、"
-      "点位移约束、首时步瞬时点荷载等数据。\n"
-      "[2]求解器生成的VXF2文件比从后处理器导出的VXF2文件多包含一些数据，这些数据包括：\n"
-      "(1)恒定荷载，但模型是否已受恒定荷载的充分作用取决于模拟时间是否已到达恒定荷载增长时间；\n"
-      "(2)原始的荷载曲线和速度曲线数据；\n"
-      "(3)结束计算时刻的方向位移约束和点位移约束的数据，这两个约束可能已迭代出约束力作用于模型。";
+constexpr const char* kModelFileNote =
+    "注：\n"
+    "[1]"
+    "从后处理器导出的VXF2文件，外力仅包含重力，不包含其他外部荷载如恒定荷载、荷载曲线、速度曲线等数据，也不包含方向位移"
+    "约束、"
+    "点位移约束、首时步瞬时点荷载等数据。\n"
+    "[2]求解器生成的VXF2文件比从后处理器导出的VXF2文件多包含一些数据，这些数据包括：\n"
+    "(1)恒定荷载，但模型是否已受恒定荷载的充分作用取决于模拟时间是否已到达恒定荷载增长时间；\n"
+    "(2)原始的荷载曲线和速度曲线数据；\n"
+    "(3)结束计算时刻的方向位移约束和点位移约束的数据，这两个约束可能已迭代出约束力作用于模型。";
 
 void Doubles(CDataStream& out, std::initializer_list<double> values)
 {
@@ -41,10 +43,35 @@ void WriteDiskRecord(CDataStream& out, const CModelData& m, int i, std::vector<s
     const CPostDisk& d = m.m_pDisks[i];
     out.WriteInt32(d.GroupId);
     out.WriteInt32(d.Selected);
-    Doubles(out, {d.X, d.Y, d.Radius, d.Density, d.YoungModulus, d.FrictionalCoefficient, d.VelocityReductionIndex,
-                  d.AntiRollingCoefficient, d.Cohesion, d.VelocityX, d.VelocityY, d.AngularVelocity, d.GravityX,
-                  d.GravityY, d.DisplacementX, d.DisplacementY, 0, 0, 0, 1.0, 0, 0, 0, 0, 0, d.StaticValueA,
-                  d.StaticValueB, 0, 0});
+    Doubles(out, {d.X,
+                  d.Y,
+                  d.Radius,
+                  d.Density,
+                  d.YoungModulus,
+                  d.FrictionalCoefficient,
+                  d.VelocityReductionIndex,
+                  d.AntiRollingCoefficient,
+                  d.Cohesion,
+                  d.VelocityX,
+                  d.VelocityY,
+                  d.AngularVelocity,
+                  d.GravityX,
+                  d.GravityY,
+                  d.DisplacementX,
+                  d.DisplacementY,
+                  0,
+                  0,
+                  0,
+                  1.0,
+                  0,
+                  0,
+                  0,
+                  0,
+                  0,
+                  d.StaticValueA,
+                  d.StaticValueB,
+                  0,
+                  0});
     out.WriteInt32(d.StaticIndex);
     Doubles(out, {0, 0, d.StaticValueC, d.StaticValueD, d.StaticValueE});
     out.WriteInt32(0);
@@ -162,7 +189,6 @@ void WriteLineAndBoltRecords(CDataStream& out, const CModelData& m)
         for (int k = 2; k < 10; ++k)
             out.WriteDouble(s[k]);
     }
-
 }
 
 // CPLIT, the two empty curve lists, the run settings, the custom values and the task block.
@@ -216,9 +242,8 @@ void CModelData::ExportCurrentModelFile()
         return;
     }
     ShowMessage(true, kModelFileNote);
-    const std::string path = m_pPrompt
-        ? m_pPrompt->GetSaveFileName("导出当前数据", "", "VXF2 文档 (*.VXF2);;所有文件(*.*)")
-        : std::string();
+    const std::string path =
+        m_pPrompt ? m_pPrompt->GetSaveFileName("导出当前数据", "", "VXF2 文档 (*.VXF2);;所有文件(*.*)") : std::string();
     if (path.empty())
         return;
     CDataStream bytes;

@@ -20,11 +20,7 @@ constexpr double kLinePickFactor = 0.3; // of the smallest disk radius
 constexpr int kParallelThreshold = 4096;
 
 SegmentEnds Ends(double x1, double y1, double x2, double y2) { return SegmentEnds{x1, y1, x2, y2}; }
-template <class Record>
-SegmentEnds Ends(const Record& r)
-{
-    return SegmentEnds{r.X1, r.Y1, r.X2, r.Y2};
-}
+template <class Record> SegmentEnds Ends(const Record& r) { return SegmentEnds{r.X1, r.Y1, r.X2, r.Y2}; }
 SegmentEnds FirstPiece(const CPostBolt& b) { return Ends(b.X1, b.Y1, b.BreakX1, b.BreakY1); }
 SegmentEnds SecondPiece(const CPostBolt& b) { return Ends(b.X2, b.Y2, b.BreakX2, b.BreakY2); }
 bool IsBroken(const CPostBolt& b) { return b.State < 0; }
@@ -34,8 +30,7 @@ bool Within(double px, double py, double cx, double cy, double radius)
     return std::hypot(px - cx, py - cy) <= radius;
 }
 
-template <class Record>
-int RebuildList(std::vector<int>& list, const Record* records, int count)
+template <class Record> int RebuildList(std::vector<int>& list, const Record* records, int count)
 {
     list.clear();
     list.shrink_to_fit();
@@ -98,9 +93,9 @@ void CModelData::PickLines(Record* records, int count, bool add, const char* lay
 {
     if (count <= 0)
         return;
-    const std::vector<int>& list = std::is_same_v<Record, CPostFixedLine> ? m_vSelectedFixedLines
-        : std::is_same_v<Record, CPostMovableLine>                        ? m_vSelectedMovableLines
-                                                                          : m_vSelectedBolts;
+    const std::vector<int>& list = std::is_same_v<Record, CPostFixedLine>     ? m_vSelectedFixedLines
+                                   : std::is_same_v<Record, CPostMovableLine> ? m_vSelectedMovableLines
+                                                                              : m_vSelectedBolts;
     const std::size_t before = list.size();
     const int want = add ? 1 : 0;
     for (int i = 0; i < count; ++i)
@@ -176,9 +171,9 @@ void CModelData::SelectBoltAtPoint(double x, double y, bool add)
     for (int i = 0; i < m_iBoltNum; ++i)
     {
         const CPostBolt& b = m_pBolts[i];
-        const bool hit = IsBroken(b)
-            ? IsPointNearSegment(FirstPiece(b), x, y, tolerance) || IsPointNearSegment(SecondPiece(b), x, y, tolerance)
-            : IsPointNearSegment(Ends(b), x, y, tolerance);
+        const bool hit = IsBroken(b) ? IsPointNearSegment(FirstPiece(b), x, y, tolerance) ||
+                                           IsPointNearSegment(SecondPiece(b), x, y, tolerance)
+                                     : IsPointNearSegment(Ends(b), x, y, tolerance);
         if (hit)
         {
             m_pBolts[i].Selected = add ? 1 : 0;
@@ -194,18 +189,20 @@ void CModelData::SelectBoltAtPoint(double x, double y, bool add)
 void CModelData::SelectDisksInRectangle(double xa, double ya, double xb, double yb, bool add)
 {
     const PickRectangle r(xa, ya, xb, yb);
-    PickDisks(add, [&r](const CPostDisk& d) { return r.Contains(d.X, d.Y); }, true);
+    PickDisks(
+        add, [&r](const CPostDisk& d) { return r.Contains(d.X, d.Y); }, true);
 }
 
 void CModelData::SelectDisksInCircle(double cx, double cy, double radius, bool add)
 {
-    PickDisks(add, [=](const CPostDisk& d) { return Within(d.X, d.Y, cx, cy, radius); }, true);
+    PickDisks(
+        add, [=](const CPostDisk& d) { return Within(d.X, d.Y, cx, cy, radius); }, true);
 }
 
 void CModelData::SelectDisksInPolygon(const std::vector<double>& edges, bool add)
 {
-    PickDisks(add, [&edges](const CPostDisk& d) { return IsPointInPickPolygon(d.X, d.Y, edges, kPolygonTolerance); },
-              true);
+    PickDisks(
+        add, [&edges](const CPostDisk& d) { return IsPointInPickPolygon(d.X, d.Y, edges, kPolygonTolerance); }, true);
 }
 
 // ---- fixed lines ----
@@ -213,10 +210,9 @@ void CModelData::SelectDisksInPolygon(const std::vector<double>& edges, bool add
 void CModelData::SelectFixedLinesInRectangle(double xa, double ya, double xb, double yb, bool add)
 {
     const PickRectangle r(xa, ya, xb, yb);
-    PickLines<CPostFixedLine>(m_pFixedLines.get(), m_iFixedLineNum, add, "FixedLine",
-                              &CModelData::RebuildSelectedFixedLineList, true, [&r](const CPostFixedLine& l) {
-                                  return r.Contains(l.X1, l.Y1) || r.Contains(l.X2, l.Y2);
-                              });
+    PickLines<CPostFixedLine>(
+        m_pFixedLines.get(), m_iFixedLineNum, add, "FixedLine", &CModelData::RebuildSelectedFixedLineList, true,
+        [&r](const CPostFixedLine& l) { return r.Contains(l.X1, l.Y1) || r.Contains(l.X2, l.Y2); });
 }
 
 void CModelData::SelectFixedLinesInCircle(double cx, double cy, double radius, bool add)
@@ -242,10 +238,9 @@ void CModelData::SelectFixedLinesInPolygon(const std::vector<double>& edges, boo
 void CModelData::SelectMovableLinesInRectangle(double xa, double ya, double xb, double yb, bool add)
 {
     const PickRectangle r(xa, ya, xb, yb);
-    PickLines<CPostMovableLine>(m_pMovableLines.get(), m_iMovableLineNum, add, "MovableLine",
-                                &CModelData::RebuildSelectedMovableLineList, false, [&r](const CPostMovableLine& l) {
-                                    return r.Contains(l.X1, l.Y1) || r.Contains(l.X2, l.Y2);
-                                });
+    PickLines<CPostMovableLine>(
+        m_pMovableLines.get(), m_iMovableLineNum, add, "MovableLine", &CModelData::RebuildSelectedMovableLineList,
+        false, [&r](const CPostMovableLine& l) { return r.Contains(l.X1, l.Y1) || r.Contains(l.X2, l.Y2); });
 }
 
 void CModelData::SelectMovableLinesInCircle(double cx, double cy, double radius, bool add)
@@ -286,8 +281,8 @@ void CModelData::SelectBoltsInCircle(double cx, double cy, double radius, bool a
     PickLines<CPostBolt>(m_pBolts.get(), m_iBoltNum, add, "Bolt", &CModelData::RebuildSelectedBoltList, false,
                          [=](const CPostBolt& b) {
                              if (IsBroken(b))
-                                 return IsEndPointWithin(FirstPiece(b), cx, cy, radius)
-                                     || IsEndPointWithin(SecondPiece(b), cx, cy, radius);
+                                 return IsEndPointWithin(FirstPiece(b), cx, cy, radius) ||
+                                        IsEndPointWithin(SecondPiece(b), cx, cy, radius);
                              return IsEndPointWithin(Ends(b), cx, cy, radius);
                          });
 }
@@ -299,8 +294,8 @@ void CModelData::SelectBoltsInPolygon(const std::vector<double>& edges, bool add
     PickLines<CPostBolt>(m_pBolts.get(), m_iBoltNum, add, "Bolt", &CModelData::RebuildSelectedBoltList, false,
                          [&edges](const CPostBolt& b) {
                              if (IsBroken(b))
-                                 return IsSegmentEndInPolygon(FirstPiece(b), edges, kPolygonTolerance)
-                                     || IsSegmentEndInPolygon(SecondPiece(b), edges, kPolygonTolerance);
+                                 return IsSegmentEndInPolygon(FirstPiece(b), edges, kPolygonTolerance) ||
+                                        IsSegmentEndInPolygon(SecondPiece(b), edges, kPolygonTolerance);
                              return IsSegmentEndInPolygon(Ends(b), edges, kPolygonTolerance);
                          });
 }

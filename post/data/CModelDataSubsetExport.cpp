@@ -50,10 +50,7 @@ constexpr QuantityEntry kQuantities[kSubsetExportQuantityCount] = {
     {"SolverUserProperty", false},
 };
 
-fs::path PathOf(const std::string& utf8)
-{
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
+fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
 
 // One element kind: the new index of every element of the open file (-1 when left out) and
 // the exported elements in ascending index.
@@ -66,8 +63,7 @@ struct ElementMap
     int operator[](int i) const { return newIndex[static_cast<std::size_t>(i)]; }
 };
 
-template <class Record>
-ElementMap MapElements(int choice, const Record* records, int count)
+template <class Record> ElementMap MapElements(int choice, const Record* records, int count)
 {
     ElementMap map;
     map.newIndex.assign(static_cast<std::size_t>(std::max(count, 0)), -1);
@@ -171,9 +167,9 @@ void WriteHeader(const CModelData& m, const ExportPlan& plan, CDataStream& s)
     {
         const CPostDisk& d = m.m_pDisks[i];
         s.WriteInt32(d.GroupId);
-        for (double v : {d.InitialX, d.InitialY, d.GravityX, d.GravityY, d.Density, d.YoungModulus, d.StaticValueA,
-                         d.StaticValueB, d.FrictionalCoefficient, d.VelocityReductionIndex, d.AntiRollingCoefficient,
-                         d.Cohesion})
+        for (double v :
+             {d.InitialX, d.InitialY, d.GravityX, d.GravityY, d.Density, d.YoungModulus, d.StaticValueA, d.StaticValueB,
+              d.FrictionalCoefficient, d.VelocityReductionIndex, d.AntiRollingCoefficient, d.Cohesion})
             s.WriteDouble(v);
         s.WriteInt32(d.StaticIndex);
         for (double v : {d.StaticValueC, d.StaticValueD, d.StaticValueE})
@@ -283,7 +279,8 @@ void WriteFrameContacts(const CModelData& m, const ExportPlan& plan, CDataStream
     {
         // A crack whose other disk is left out keeps its one record.
         WriteKeptRecords(
-            s, m.m_pMicroCracks.get(), m.m_iMicroCrackNum, [&](const CPostMicroCrack& c) { return plan.disks.Has(c.Disk); },
+            s, m.m_pMicroCracks.get(), m.m_iMicroCrackNum,
+            [&](const CPostMicroCrack& c) { return plan.disks.Has(c.Disk); },
             [&](const CPostMicroCrack& c) {
                 s.WriteInt32(plan.disks[c.Disk]);
                 s.WriteInt32(c.CrackType);
@@ -375,8 +372,8 @@ bool IsOpenFile(const std::string& target, const std::string& openFile)
 }
 
 // Fills the header record and starts the file with it. False with the reason on failure.
-bool WriteHeaderRecord(const CModelData& m, const ExportPlan& plan, const std::string& target,
-                       CAtomicFileWriter& file, CDataStream& record, std::string& error)
+bool WriteHeaderRecord(const CModelData& m, const ExportPlan& plan, const std::string& target, CAtomicFileWriter& file,
+                       CDataStream& record, std::string& error)
 {
     try
     {
@@ -422,8 +419,8 @@ WalkOutcome WriteFrames(CModelData& m, const ExportPlan& plan, const FrameRange&
             const std::string& error = m.LastFrameError();
             walk.result = SubsetExportResult::Failed;
             walk.detail = error.find("帧 " + std::to_string(f)) == std::string::npos
-                ? "帧 " + std::to_string(f) + " 无法读取：" + error
-                : error;
+                              ? "帧 " + std::to_string(f) + " 无法读取：" + error
+                              : error;
             return walk;
         }
         record.Clear();

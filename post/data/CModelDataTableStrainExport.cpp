@@ -15,8 +15,9 @@
 namespace
 {
 constexpr const char* kTextFilter = "记事本 文档 (*.txt);;所有文件(*.*)";
-constexpr const char* kTableHeader = "#每一行数据：时间,  颗粒编号,  颗粒组号,  x坐标,  y坐标,  半径,  x向位移,  y向位移,  "
-                                     "x向速度,  y向速度,  转角,  颗粒-固定线正压力,  颗粒-可动线正压力\n";
+constexpr const char* kTableHeader =
+    "#每一行数据：时间,  颗粒编号,  颗粒组号,  x坐标,  y坐标,  半径,  x向位移,  y向位移,  "
+    "x向速度,  y向速度,  转角,  颗粒-固定线正压力,  颗粒-可动线正压力\n";
 
 bool Put(QIODevice& out, const std::string& text)
 {
@@ -108,8 +109,9 @@ bool CModelData::ExportSelectedDiskHistoryTable(const std::string& path)
             const CPostDisk& d = m_pDisks[i];
             line = time;
             line += ",  " + std::to_string(i) + ",  " + std::to_string(d.GroupId);
-            for (double v : {d.X, d.Y, d.Radius, d.DisplacementX, d.DisplacementY, d.VelocityX, d.VelocityY,
-                             d.AngularVelocity, DiskFixedLineNormalForce(*this, i), DiskMovableLineNormalForce(*this, i)})
+            for (double v :
+                 {d.X, d.Y, d.Radius, d.DisplacementX, d.DisplacementY, d.VelocityX, d.VelocityY, d.AngularVelocity,
+                  DiskFixedLineNormalForce(*this, i), DiskMovableLineNormalForce(*this, i)})
                 line += ",  " + FormatFixed(v, 15);
             line += '\n';
             ok = Put(out, line);

@@ -54,8 +54,8 @@ void CModelData::UpdateViewData(const std::string& strDataType)
     const bool changeable = strDataType == "ChangeableData";
     for (const LayerRequest& r : kLayers)
     {
-        const bool produce = all || strDataType == ViewLayerName(r.layer)
-            || (changeable && (r.use & ForChangeableData)) || (r.alsoFor && strDataType == r.alsoFor);
+        const bool produce = all || strDataType == ViewLayerName(r.layer) ||
+                             (changeable && (r.use & ForChangeableData)) || (r.alsoFor && strDataType == r.alsoFor);
         if (!produce)
             continue;
         switch (r.layer)

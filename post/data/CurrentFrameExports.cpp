@@ -221,8 +221,9 @@ bool WriteDiskQuantity(QIODevice& out, const CModelData& m, int index)
         for (std::size_t k = 1; k < disks.size(); ++k)
         {
             const double v = q.value(*disks[k]);
-            if ((q.reduction == Reduction::Largest && v > result) || (q.reduction == Reduction::Smallest && v < result)
-                || (q.reduction == Reduction::LargestMagnitude && std::fabs(v) > std::fabs(result)))
+            if ((q.reduction == Reduction::Largest && v > result) ||
+                (q.reduction == Reduction::Smallest && v < result) ||
+                (q.reduction == Reduction::LargestMagnitude && std::fabs(v) > std::fabs(result)))
                 result = v;
         }
     }

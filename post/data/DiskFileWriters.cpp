@@ -14,14 +14,15 @@
 
 namespace
 {
-constexpr const char* kDiskHeader
-    = "#Disk文件为圆盘数据文件，书写格式为“(x, y), r”，其中x、y代表圆心坐标，r代表圆盘半径。括弧可写可不写，但必须用逗号"
-      "隔开各个数字。每行的前3个数字有效，多写无效，少写则圆心坐标补0，半径补1。一行数据对应一个圆盘。\n";
-constexpr const char* kDiskGHeader
-    = "#DiskG文件为圆盘数据文件, 一行数据对应一个圆盘, 每一行的数字依次代表：\n"
-      "#(圆心x坐标, 圆心y坐标), 圆盘半径, 密度, 杨氏模量, 摩擦系数, 接触安定指数, 抗滚系数, 粘聚力, 圆心x向速度, 圆心y向速度, "
-      "旋转速度, 重力加速度x分量, 重力加速度y分量, 所属组号\n"
-      "#括弧可写可不写, 但必须用逗号隔开各个数字。每行的前15个数字有效, 多写无效, 少写则部分数据得到自动补充, 或整个文件无效。\n";
+constexpr const char* kDiskHeader =
+    "#Disk文件为圆盘数据文件，书写格式为“(x, y), r”，其中x、y代表圆心坐标，r代表圆盘半径。括弧可写可不写，但必须用逗号"
+    "隔开各个数字。每行的前3个数字有效，多写无效，少写则圆心坐标补0，半径补1。一行数据对应一个圆盘。\n";
+constexpr const char* kDiskGHeader = "#DiskG文件为圆盘数据文件, 一行数据对应一个圆盘, 每一行的数字依次代表：\n"
+                                     "#(圆心x坐标, 圆心y坐标), 圆盘半径, 密度, 杨氏模量, 摩擦系数, 接触安定指数, "
+                                     "抗滚系数, 粘聚力, 圆心x向速度, 圆心y向速度, "
+                                     "旋转速度, 重力加速度x分量, 重力加速度y分量, 所属组号\n"
+                                     "#括弧可写可不写, 但必须用逗号隔开各个数字。每行的前15个数字有效, 多写无效, "
+                                     "少写则部分数据得到自动补充, 或整个文件无效。\n";
 
 bool Put(QIODevice& out, const std::string& text)
 {
@@ -262,9 +263,9 @@ bool WriteDiskF2Blocks(QIODevice& out, const CModelData& m, qint32 positionOffse
         for (int c : contacts)
         {
             const CPostParticleContact& k = m.m_pPPContacts[c];
-            s << static_cast<qint32>(position[k.Disk2]) << static_cast<qint32>(k.ContactInts[0])
-              << k.ContactValues[0] << k.ContactValues[1] << static_cast<qint32>(k.ContactState)
-              << k.ContactValues2[0] << k.ContactValues2[1];
+            s << static_cast<qint32>(position[k.Disk2]) << static_cast<qint32>(k.ContactInts[0]) << k.ContactValues[0]
+              << k.ContactValues[1] << static_cast<qint32>(k.ContactState) << k.ContactValues2[0]
+              << k.ContactValues2[1];
         }
         for (std::size_t k = 0; k < bonds.size(); ++k)
         {
@@ -289,7 +290,8 @@ bool WriteDiskHistoryLines(QIODevice& out, const CModelData& m)
         if (!ValidDisk(m, i))
             continue;
         const CPostDisk& d = m.m_pDisks[i];
-        ok = Put(out, "(" + FormatFixed(d.X, 15) + "," + FormatFixed(d.Y, 15) + ")," + FormatFixed(d.Radius, 15) + "\n");
+        ok =
+            Put(out, "(" + FormatFixed(d.X, 15) + "," + FormatFixed(d.Y, 15) + ")," + FormatFixed(d.Radius, 15) + "\n");
     }
     return ok;
 }
@@ -304,7 +306,8 @@ bool WriteSphereLines(QIODevice& out, const CModelData& m)
         if (!ValidDisk(m, i))
             continue;
         const CPostDisk& d = m.m_pDisks[i];
-        ok = Put(out, "(" + FormatFixed(d.X, 15) + "," + FormatFixed(d.Y, 15) + ",0)," + FormatFixed(d.Radius, 15) + "\n");
+        ok = Put(out,
+                 "(" + FormatFixed(d.X, 15) + "," + FormatFixed(d.Y, 15) + ",0)," + FormatFixed(d.Radius, 15) + "\n");
     }
     return ok;
 }

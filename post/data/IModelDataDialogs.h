@@ -20,10 +20,10 @@ public:
         SelectionLineSelection, // "选择线选择圆盘"
         ElementSelectionMode,   // "设置选择方式"
         // Data-type dialogs "设置导出数据": the data-type index, 0 preselected.
-        ExportBoltData,  // 0 to 7
-        ExportDiskData,  // 0 to 41, the current frame
+        ExportBoltData,        // 0 to 7
+        ExportDiskData,        // 0 to 41, the current frame
         ExportDiskHistoryData, // 0 to 41, every frame: choice 2 is ".Sphere" instead of ".DiskC2"
-        ExportOtherData, // 0 to 6
+        ExportOtherData,       // 0 to 6
         ExportCuttingLineData, // 0 to 4
         ExportLineData,        // 0 to 7, fixed and movable lines
         // Value dialogs.

@@ -28,11 +28,11 @@ std::vector<int> SelectedDisks(const CModelData& m)
 
 // Whether the centre segment of a disk pair crosses the cutting line; u is the unit vector from
 // Pi to Pj, and oriented becomes u turned to the side of the line's normal.
-bool Crosses(double xi, double yi, double xj, double yj, double ux, double uy, const CPostSelectionLine& l,
-             double& ox, double& oy)
+bool Crosses(double xi, double yi, double xj, double yj, double ux, double uy, const CPostSelectionLine& l, double& ox,
+             double& oy)
 {
-    if (std::min(xi, xj) >= std::max(l.X1, l.X2) || std::min(l.X1, l.X2) >= std::max(xi, xj)
-        || std::min(yi, yj) >= std::max(l.Y1, l.Y2) || std::min(l.Y1, l.Y2) >= std::max(yi, yj))
+    if (std::min(xi, xj) >= std::max(l.X1, l.X2) || std::min(l.X1, l.X2) >= std::max(xi, xj) ||
+        std::min(yi, yj) >= std::max(l.Y1, l.Y2) || std::min(l.Y1, l.Y2) >= std::max(yi, yj))
         return false;
     const double si = (xi - l.X1) * l.NormalX + (yi - l.Y1) * l.NormalY;
     const double sj = (xj - l.X1) * l.NormalX + (yj - l.Y1) * l.NormalY;
@@ -124,7 +124,8 @@ CuttingLineForce DiskCuttingForce(const CModelData& m, int i)
                 if (ux * lines[c].NormalX + uy * lines[c].NormalY < 0)
                     fs = -fs;
                 double wx = -uy, wy = ux;
-                if ((std::fabs(cv[1]) < 1e-14 && ux * cv[3] - uy * cv[2] <= 0) || (std::fabs(cv[1]) >= 1e-14 && cv[1] > 0))
+                if ((std::fabs(cv[1]) < 1e-14 && ux * cv[3] - uy * cv[2] <= 0) ||
+                    (std::fabs(cv[1]) >= 1e-14 && cv[1] > 0))
                     wx = uy, wy = -ux;
                 f.Fx += fs * wx;
                 f.Fy += fs * wy;
@@ -234,8 +235,8 @@ LineForce DiskFixedLineForce(const CModelData& m, int i, const std::vector<unsig
     for (int k = begin; k < end; ++k)
     {
         const CPostFixedLineContact& contact = m.m_pPFLContacts[k];
-        if (contact.Line < 0 || contact.Line >= m.m_iFixedLineNum
-            || (!lineSelected.empty() && !lineSelected[contact.Line]))
+        if (contact.Line < 0 || contact.Line >= m.m_iFixedLineNum ||
+            (!lineSelected.empty() && !lineSelected[contact.Line]))
             continue;
         const CPostFixedLine& l = m.m_pFixedLines[contact.Line];
         Candidate c;
@@ -280,8 +281,8 @@ LineForce DiskMovableLineForce(const CModelData& m, int i, const std::vector<uns
     for (int k = begin; k < end; ++k)
     {
         const CPostMovableLineContact& contact = m.m_pPMLContacts[k];
-        if (contact.Line < 0 || contact.Line >= m.m_iMovableLineNum
-            || (!lineSelected.empty() && !lineSelected[contact.Line]))
+        if (contact.Line < 0 || contact.Line >= m.m_iMovableLineNum ||
+            (!lineSelected.empty() && !lineSelected[contact.Line]))
             continue;
         const CPostMovableLine& l = m.m_pMovableLines[contact.Line];
         Candidate c;
@@ -324,8 +325,7 @@ LineForce DiskMovableLineForce(const CModelData& m, int i, const std::vector<uns
     return f;
 }
 
-template <class Force, class PerDisk>
-Force SumOverSelection(const CModelData& m, PerDisk perDisk)
+template <class Force, class PerDisk> Force SumOverSelection(const CModelData& m, PerDisk perDisk)
 {
     const std::vector<int> disks = SelectedDisks(m);
     const int n = static_cast<int>(disks.size());

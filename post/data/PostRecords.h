@@ -10,19 +10,19 @@
 
 struct CPostDisk
 {
-    std::int32_t GroupId = 0; // header
-    std::int32_t Selected = 0; // 1 = selected
+    std::int32_t GroupId = 0;          // header
+    std::int32_t Selected = 0;         // 1 = selected
     double X = 0, Y = 0, Radius = 1.0; // frame: centre and radius (m)
-    double Density = 2200.0; // header values
+    double Density = 2200.0;           // header values
     double YoungModulus = 1e10;
     double FrictionalCoefficient = 0.2;
     double VelocityReductionIndex = 1.0;
     double AntiRollingCoefficient = 0.2;
     double Cohesion = 0;
-    double VelocityX = 0, VelocityY = 0, AngularVelocity = 0; // frame, "ParticleVelocity"
-    double GravityX = 0, GravityY = -9.8; // header (m/s²)
-    double InitialX = 0, InitialY = 0; // header: centre at the start of the run
-    double DisplacementX = 0, DisplacementY = 0; // X - InitialX, Y - InitialY of the loaded frame
+    double VelocityX = 0, VelocityY = 0, AngularVelocity = 0;      // frame, "ParticleVelocity"
+    double GravityX = 0, GravityY = -9.8;                          // header (m/s²)
+    double InitialX = 0, InitialY = 0;                             // header: centre at the start of the run
+    double DisplacementX = 0, DisplacementY = 0;                   // X - InitialX, Y - InitialY of the loaded frame
     double DisplacementIncrementX = 0, DisplacementIncrementY = 0; // frame, "ParticleDisplacementIncrement"
     // Further header values, kept as read for the exports.
     double StaticValueA = 0, StaticValueB = 0;
@@ -38,8 +38,7 @@ struct CPostFixedLine
     // NormalX·x + NormalY·y + LineOffset = 0 on the line; computed at open.
     double NormalX = 0, NormalY = 0, LineOffset = 0, Length = 0;
     double DirectionX = 0, DirectionY = 0; // X2 - X1, Y2 - Y1
-    double YoungModulus = 1e9, FrictionalCoefficient = 0.2, VelocityReductionIndex = 1.0,
-           AntiRollingCoefficient = 0.2;
+    double YoungModulus = 1e9, FrictionalCoefficient = 0.2, VelocityReductionIndex = 1.0, AntiRollingCoefficient = 0.2;
 };
 
 // The per-frame "MovableLineVelocity" values of a movable line, in file order.
@@ -55,12 +54,11 @@ struct CPostMovableLine
     std::int32_t GroupId = 0;
     std::int32_t Selected = 1;
     double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0; // frame
-    double YoungModulus = 1e9, FrictionalCoefficient = 0.2, VelocityReductionIndex = 1.0,
-           AntiRollingCoefficient = 0.2;
+    double YoungModulus = 1e9, FrictionalCoefficient = 0.2, VelocityReductionIndex = 1.0, AntiRollingCoefficient = 0.2;
     std::int32_t MoveMode = 1;
     std::array<double, 6> ModeParameters{10.0, 0, -1.0, 0, 0, 0};
-    bool Active = true; // frame
-    std::int32_t ModeFlag = 0; // the solver's mode-load switch
+    bool Active = true;                      // frame
+    std::int32_t ModeFlag = 0;               // the solver's mode-load switch
     CPostMovableLineVelocity VelocityValues; // frame, "MovableLineVelocity"
     // Drawn only while StartTime <= current time < EndTime.
     double StartTime = 0, EndTime = 1e30;
@@ -97,7 +95,7 @@ struct CPostBond
 // A bond of the loaded frame, ordered by Disk1.
 struct CPostBondState
 {
-    std::int32_t Disk1 = 0, Disk2 = 1; // "ParticleBondPosition"
+    std::int32_t Disk1 = 0, Disk2 = 1;             // "ParticleBondPosition"
     std::array<double, 4> BondForce{1.0, 0, 0, 0}; // "ParticleBondForce"
 };
 

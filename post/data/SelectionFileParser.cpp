@@ -74,8 +74,8 @@ bool IsOverflow(std::string_view token)
         if (negative)
             exponent = -exponent;
     }
-    const long long decimalExponent
-        = integerDigits > 0 ? exponent + integerDigits - 1 : exponent - leadingFractionZeros - 1;
+    const long long decimalExponent =
+        integerDigits > 0 ? exponent + integerDigits - 1 : exponent - leadingFractionZeros - 1;
     return decimalExponent >= 0;
 }
 
@@ -111,8 +111,8 @@ const char* AddPolyline(const std::string& text, std::vector<CPostSelectionLine>
     for (std::size_t k = 1; k < v.size() / 2; ++k)
     {
         const CPostSelectionLine s = MakeSelectionLine(v[2 * k - 2], v[2 * k - 1], v[2 * k], v[2 * k + 1]);
-        const bool finite = std::isfinite(s.Length) && std::isfinite(s.NormalX) && std::isfinite(s.NormalY)
-            && std::isfinite(s.LineOffset);
+        const bool finite = std::isfinite(s.Length) && std::isfinite(s.NormalX) && std::isfinite(s.NormalY) &&
+                            std::isfinite(s.LineOffset);
         if (!finite)
             return SelectionFileText::kIncompleteCoordinates; // coordinates too far apart for a double
         if (s.Length < 1e-14)

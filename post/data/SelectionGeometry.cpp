@@ -5,10 +5,7 @@
 #include <cmath>
 
 PickRectangle::PickRectangle(double xa, double ya, double xb, double yb)
-    : XMin(std::min(xa, xb))
-    , YMin(std::min(ya, yb))
-    , XMax(std::max(xa, xb))
-    , YMax(std::max(ya, yb))
+    : XMin(std::min(xa, xb)), YMin(std::min(ya, yb)), XMax(std::max(xa, xb)), YMax(std::max(ya, yb))
 {
 }
 

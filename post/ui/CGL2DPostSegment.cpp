@@ -9,9 +9,11 @@
 #include <iostream>
 #include <new>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
-namespace {
+namespace
+{
 
 const char* const kVertexText = R"(#version 330 core
 layout (location = 0) in vec2 aPos;
@@ -92,7 +94,8 @@ constexpr int kGeometryVertices = 16;
 
 } // namespace
 
-struct CGL2DPostSegment::Impl {
+struct CGL2DPostSegment::Impl
+{
     GL2DVertexArray vertexArray;
     GL2DBuffer vertexBuffer;
     CGL2DShaderProgram program;
@@ -124,9 +127,12 @@ void CGL2DPostSegment::LoadViewData(int floatCount, const float* data)
 {
     Impl& d = *m_impl;
     CGL2DSegmentLayout layout;
-    try {
+    try
+    {
         layout = BuildSegmentLayout(floatCount, data);
-    } catch (const std::bad_alloc&) {
+    }
+    catch (const std::bad_alloc&)
+    {
         std::cout << "CGL2DPostSegment: not enough memory for " << floatCount / kSegmentFloats
                   << " segments; the layer is left empty" << std::endl;
         layout = CGL2DSegmentLayout();
@@ -172,35 +178,17 @@ void CGL2DPostSegment::SetSegmentColor(const glm::vec3& selected, const glm::vec
     m_impl->unselectedColor = unselected;
 }
 
-void CGL2DPostSegment::SetSegmentColor(const glm::vec3& colour)
-{
-    SetSegmentColor(colour, colour);
-}
+void CGL2DPostSegment::SetSegmentColor(const glm::vec3& colour) { SetSegmentColor(colour, colour); }
 
-void CGL2DPostSegment::SetSegmentShow(bool show)
-{
-    m_impl->segmentShow = show;
-}
+void CGL2DPostSegment::SetSegmentShow(bool show) { m_impl->segmentShow = show; }
 
-bool CGL2DPostSegment::GetSegmentShow() const
-{
-    return m_impl->segmentShow;
-}
+bool CGL2DPostSegment::GetSegmentShow() const { return m_impl->segmentShow; }
 
-void CGL2DPostSegment::SetLineWidth(float pixels)
-{
-    m_impl->lineWidth = pixels;
-}
+void CGL2DPostSegment::SetLineWidth(float pixels) { m_impl->lineWidth = pixels; }
 
-float CGL2DPostSegment::GetLineWidth() const
-{
-    return m_impl->lineWidth;
-}
+float CGL2DPostSegment::GetLineWidth() const { return m_impl->lineWidth; }
 
-void CGL2DPostSegment::SetViewPortSize(const glm::vec2& size)
-{
-    m_impl->viewportSize = size;
-}
+void CGL2DPostSegment::SetViewPortSize(const glm::vec2& size) { m_impl->viewportSize = size; }
 
 void CGL2DPostSegment::GetAABB(glm::vec2& minimum, glm::vec2& maximum) const
 {
@@ -208,15 +196,9 @@ void CGL2DPostSegment::GetAABB(glm::vec2& minimum, glm::vec2& maximum) const
     maximum = m_impl->aabbMax;
 }
 
-bool CGL2DPostSegment::HasData() const
-{
-    return m_impl->segmentCount > 0;
-}
+bool CGL2DPostSegment::HasData() const { return m_impl->segmentCount > 0; }
 
-int CGL2DPostSegment::SegmentCount() const
-{
-    return m_impl->segmentCount;
-}
+int CGL2DPostSegment::SegmentCount() const { return m_impl->segmentCount; }
 
 void CGL2DPostSegment::LoadData(std::vector<glm::vec2>&) {}
 

@@ -15,9 +15,11 @@
 #include <memory>
 #include <vector>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
-class CGL2DPostSegment {
+class CGL2DPostSegment
+{
 public:
     // Squares are the line width times this a side, in the units of the geometry stage.
     static constexpr float kRectScale = 4.0f;

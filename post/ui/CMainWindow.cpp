@@ -89,15 +89,10 @@ const LayerRoute kLayerRoutes[] = {
     {"SelectionSquare", &COpenGLView2D::LoadSelectRect, false},
 };
 
-QString ImagePath(const char* file)
-{
-    return QStringLiteral(":/images/") + QString::fromLatin1(file);
-}
+QString ImagePath(const char* file) { return QStringLiteral(":/images/") + QString::fromLatin1(file); }
 } // namespace
 
-CMainWindow::CMainWindow(QWidget* parent)
-    : QMainWindow(parent)
-    , m_baseTitle(QString::fromUtf8(kBaseTitle))
+CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent), m_baseTitle(QString::fromUtf8(kBaseTitle))
 {
     m_view = new COpenGLView2D(this);
     m_model = new CModelData();
@@ -113,8 +108,7 @@ CMainWindow::CMainWindow(QWidget* parent)
     connect(m_model, &CModelData::DataChanged, this, &CMainWindow::HandleModelDataChanged);
     connect(m_model, &CModelData::UpdateView, m_view, qOverload<>(&QWidget::repaint));
     connect(m_model, &CModelData::InitDataChanged, m_replayBar, &CReshowController::SetInitValue);
-    connect(m_model, &CModelData::CurrentStepAndTimeChanged, m_replayBar,
-            &CReshowController::SetCurrentStepAndTime);
+    connect(m_model, &CModelData::CurrentStepAndTimeChanged, m_replayBar, &CReshowController::SetCurrentStepAndTime);
     connect(m_replayBar->Slider(), &QSlider::valueChanged, m_model, &CModelData::PlayDesignatedFrame);
     // A frame that cannot be read keeps the previous one on show; the reason goes to the status bar.
     connect(m_model, &CModelData::FrameLoadFailed, this,
@@ -305,15 +299,12 @@ void CMainWindow::CreateDocks()
     addDockWidget(Qt::BottomDockWidgetArea, m_replayDock);
 }
 
-void CMainWindow::closeEvent(QCloseEvent* event)
-{
-    event->accept();
-}
+void CMainWindow::closeEvent(QCloseEvent* event) { event->accept(); }
 
 bool CMainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched->objectName() == QLatin1String("MenuPickupObject")
-        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+    if (watched->objectName() == QLatin1String("MenuPickupObject") &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
     {
         auto* menu = qobject_cast<QMenu*>(watched);
         auto* mouse = static_cast<QMouseEvent*>(event);
@@ -330,10 +321,7 @@ bool CMainWindow::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-void CMainWindow::ResetWindowTitle(QString strFilePathName)
-{
-    setWindowTitle(m_baseTitle + strFilePathName);
-}
+void CMainWindow::ResetWindowTitle(QString strFilePathName) { setWindowTitle(m_baseTitle + strFilePathName); }
 
 void CMainWindow::HandleModelDataChanged(int iDataNum, const float* pViewData, std::string strDataType)
 {
@@ -366,16 +354,14 @@ void CMainWindow::NoticeMissingColourQuantity()
 void CMainWindow::HelpAboutVOREXPost2D()
 {
     const QString indent(8, QLatin1Char(' '));
-    const QString text = indent + tr("本软件为KELMORATH.2D系列软件的后处理模块，专用于分析力学计算过程，更多功能还在持续开发中。")
-                         + QLatin1Char('\n') + indent + tr("可通过如下联系方式获取更多帮助：") + QLatin1Char('\n')
-                         + indent + tr("VOREX 2D 开发组（项目仓库的问题列表）");
+    const QString text =
+        indent + tr("本软件为KELMORATH.2D系列软件的后处理模块，专用于分析力学计算过程，更多功能还在持续开发中。") +
+        QLatin1Char('\n') + indent + tr("可通过如下联系方式获取更多帮助：") + QLatin1Char('\n') + indent +
+        tr("VOREX 2D 开发组（项目仓库的问题列表）");
     m_prompt.Get().Information(tr("软件简介").toStdString(), text.toStdString());
 }
 
-void CMainWindow::FitModelToView()
-{
-    m_view->FitModelToView();
-}
+void CMainWindow::FitModelToView() { m_view->FitModelToView(); }
 
 void CMainWindow::AddViewAngle()
 {
@@ -432,23 +418,20 @@ void CMainWindow::SelectObject(std::vector<double>& PosXVec, std::vector<double>
         pick(&CModelData::SelectDiskAtPoint, &CModelData::SelectFixedLineAtPoint, &CModelData::SelectMovableLineAtPoint,
              &CModelData::SelectBoltAtPoint, PosXVec[0], PosYVec[0]);
         break;
-    case 2:
-    {
+    case 2: {
         const double xmin = std::min(PosXVec[0], PosXVec[1]), xmax = std::max(PosXVec[0], PosXVec[1]);
         const double ymin = std::min(PosYVec[0], PosYVec[1]), ymax = std::max(PosYVec[0], PosYVec[1]);
         pick(&CModelData::SelectDisksInRectangle, &CModelData::SelectFixedLinesInRectangle,
              &CModelData::SelectMovableLinesInRectangle, &CModelData::SelectBoltsInRectangle, xmin, ymin, xmax, ymax);
         break;
     }
-    case 3:
-    {
+    case 3: {
         const double r = std::hypot(PosXVec[1] - PosXVec[0], PosYVec[1] - PosYVec[0]);
         pick(&CModelData::SelectDisksInCircle, &CModelData::SelectFixedLinesInCircle,
              &CModelData::SelectMovableLinesInCircle, &CModelData::SelectBoltsInCircle, PosXVec[0], PosYVec[0], r);
         break;
     }
-    case 4:
-    {
+    case 4: {
         std::vector<double> edges;
         edges.reserve(4 * n);
         for (std::size_t i = 0; i < n; ++i)
@@ -460,7 +443,6 @@ void CMainWindow::SelectObject(std::vector<double>& PosXVec, std::vector<double>
              &CModelData::SelectMovableLinesInPolygon, &CModelData::SelectBoltsInPolygon, edges);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }

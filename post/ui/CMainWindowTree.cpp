@@ -59,9 +59,8 @@ const TreeRow kTreeRows[CMainWindow::kTreeItemCount] = {
 
 // The advanced-function dialog's operation types 0 to 5; type 6 ("待新增功能") runs nothing.
 const Operation kAdvancedFunctions[] = {
-    &CModelData::SetSelectedDiskGroup,         &CModelData::ShowModelInformation,
-    &CModelData::ExportSelectedDiskHistoryTable, &CModelData::ExportCurrentModelFile,
-    &CModelData::ExportXStrainHistory,         &CModelData::ExportYStrainHistory,
+    &CModelData::SetSelectedDiskGroup,   &CModelData::ShowModelInformation, &CModelData::ExportSelectedDiskHistoryTable,
+    &CModelData::ExportCurrentModelFile, &CModelData::ExportXStrainHistory, &CModelData::ExportYStrainHistory,
 };
 } // namespace
 

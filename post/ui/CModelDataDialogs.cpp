@@ -48,26 +48,33 @@ bool CModelDataDialogs::RunChooser(Dialog dialog, int& operationIndex)
     switch (dialog)
     {
     case Dialog::OtherDiskSelection:
-        return Choose<CDiskDDAControllerOtherSelectDiskDlg>(m_prompt, &CDiskDDAControllerOtherSelectDiskDlg::m_operationIndex, operationIndex);
+        return Choose<CDiskDDAControllerOtherSelectDiskDlg>(
+            m_prompt, &CDiskDDAControllerOtherSelectDiskDlg::m_operationIndex, operationIndex);
     case Dialog::SelectionLineSelection:
-        return Choose<CDiskDDAControllerSelectionLineSelectDiskDlg>(m_prompt, &CDiskDDAControllerSelectionLineSelectDiskDlg::m_operationIndex, operationIndex);
+        return Choose<CDiskDDAControllerSelectionLineSelectDiskDlg>(
+            m_prompt, &CDiskDDAControllerSelectionLineSelectDiskDlg::m_operationIndex, operationIndex);
     case Dialog::ElementSelectionMode:
-        return Choose<CModelDataSetSelectLineSegmentDlg>(m_prompt, &CModelDataSetSelectLineSegmentDlg::m_selectingModeIndex, operationIndex);
+        return Choose<CModelDataSetSelectLineSegmentDlg>(
+            m_prompt, &CModelDataSetSelectLineSegmentDlg::m_selectingModeIndex, operationIndex);
     case Dialog::ExportBoltData:
-        return Choose<CModelDataSetExportBoltDataDlg>(m_prompt, &CModelDataSetExportBoltDataDlg::m_dataTypeIndex, operationIndex);
+        return Choose<CModelDataSetExportBoltDataDlg>(m_prompt, &CModelDataSetExportBoltDataDlg::m_dataTypeIndex,
+                                                      operationIndex);
     case Dialog::ExportDiskData:
-        return Choose<CModelDataSetExportDiskDataDlg>(m_prompt, &CModelDataSetExportDiskDataDlg::m_dataTypeIndex, operationIndex);
+        return Choose<CModelDataSetExportDiskDataDlg>(m_prompt, &CModelDataSetExportDiskDataDlg::m_dataTypeIndex,
+                                                      operationIndex);
     case Dialog::ExportDiskHistoryData:
         return Choose<CModelDataSetExportDiskDataDlg>(m_prompt, &CModelDataSetExportDiskDataDlg::m_dataTypeIndex,
                                                       operationIndex, CModelDataSetExportDiskDataDlg::EFrames::Whole);
     case Dialog::ExportOtherData:
-        return Choose<CModelDataSetExportOtherDataDlg>(m_prompt, &CModelDataSetExportOtherDataDlg::m_dataTypeIndex, operationIndex);
+        return Choose<CModelDataSetExportOtherDataDlg>(m_prompt, &CModelDataSetExportOtherDataDlg::m_dataTypeIndex,
+                                                       operationIndex);
     case Dialog::ExportCuttingLineData:
-        return Choose<CModelDataSetExportCuttingLineDataDlg>(m_prompt, &CModelDataSetExportCuttingLineDataDlg::m_dataTypeIndex, operationIndex);
+        return Choose<CModelDataSetExportCuttingLineDataDlg>(
+            m_prompt, &CModelDataSetExportCuttingLineDataDlg::m_dataTypeIndex, operationIndex);
     case Dialog::ExportLineData:
-        return Choose<CModelDataSetExportDLDataDlg>(m_prompt, &CModelDataSetExportDLDataDlg::m_dataTypeIndex, operationIndex);
-    default:
-        return false;
+        return Choose<CModelDataSetExportDLDataDlg>(m_prompt, &CModelDataSetExportDLDataDlg::m_dataTypeIndex,
+                                                    operationIndex);
+    default: return false;
     }
 }
 
@@ -141,8 +148,7 @@ bool CModelDataDialogs::RunInteger(Dialog dialog, int& value)
     case Dialog::ElementGroup:
         return RunValues<CModelDataGroupSelectLineSegmentDlg>(
             m_prompt, [&](auto& d) { d.m_groupNumber = value; }, [&](auto& d) { value = d.m_groupNumber; });
-    default:
-        return false;
+    default: return false;
     }
 }
 

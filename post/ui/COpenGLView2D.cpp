@@ -94,7 +94,8 @@ void COpenGLView2D::initializeGL()
 
     ApplyGraphicsSetting();
     ApplyColorBarModes();
-    for (int layer = 0; layer < LayerCount; ++layer) {
+    for (int layer = 0; layer < LayerCount; ++layer)
+    {
         if (!m_hasPendingLayer[layer])
             continue;
         std::vector<float>& floats = m_pendingLayers[layer];
@@ -117,7 +118,8 @@ void COpenGLView2D::paintGL()
 {
     if (!HasDrawingObjects())
         return;
-    if (m_camera.ViewportWidth() < 1) {
+    if (m_camera.ViewportWidth() < 1)
+    {
         // Some platforms paint before the first resize: take the widget's own size.
         if (!m_camera.Resize(width(), height(), devicePixelRatioF()))
             return;
@@ -128,7 +130,8 @@ void COpenGLView2D::paintGL()
     const int width = m_camera.ViewportWidth();
     const int height = m_camera.ViewportHeight();
     // A pan in progress moves the last picture: a full redraw of a large model would lag the pointer.
-    if (m_panning && m_dragPicture->CanDrawShifted(width, height, projection * model)) {
+    if (m_panning && m_dragPicture->CanDrawShifted(width, height, projection * model))
+    {
         m_background->RenderBackground();
         m_dragPicture->DrawShifted(width, height, projection * model);
         return;
@@ -157,21 +160,16 @@ void COpenGLView2D::paintGL()
     m_dragPicture->Keep(defaultFramebufferObject(), width, height, projection * model);
 }
 
-void COpenGLView2D::paintEvent(QPaintEvent* event)
-{
-    QOpenGLWidget::paintEvent(event);
-}
+void COpenGLView2D::paintEvent(QPaintEvent* event) { QOpenGLWidget::paintEvent(event); }
 
-bool COpenGLView2D::eventFilter(QObject*, QEvent*)
-{
-    return false;
-}
+bool COpenGLView2D::eventFilter(QObject*, QEvent*) { return false; }
 
 // ---- layers ----
 
 void COpenGLView2D::LoadIntoObject(int layer, int floatCount, const float* data)
 {
-    switch (layer) {
+    switch (layer)
+    {
     case DiskLayer: m_disks->LoadViewData(floatCount, data); break;
     case BondLayer: m_bonds->LoadViewData(floatCount, data); break;
     case MicroCrackLayer: m_microCracks->LoadViewData(floatCount, data); break;
@@ -192,26 +190,23 @@ void COpenGLView2D::LoadLayer(int layer, int floatCount, const float* data)
     record.first = floatCount > 0 ? data[0] : 0.0f;
     record.second = floatCount > 1 ? data[1] : 0.0f;
     record.last = floatCount > 0 ? data[floatCount - 1] : 0.0f;
-    if (HasDrawingObjects()) {
+    if (HasDrawingObjects())
+    {
         makeCurrent();
         LoadIntoObject(layer, floatCount, data);
         doneCurrent();
-    } else {
+    }
+    else
+    {
         m_pendingLayers[layer].assign(data, data + floatCount);
         m_hasPendingLayer[layer] = true;
     }
     update();
 }
 
-void COpenGLView2D::LoadDiskData(int iDataNum, const float* pViewData)
-{
-    LoadLayer(DiskLayer, iDataNum, pViewData);
-}
+void COpenGLView2D::LoadDiskData(int iDataNum, const float* pViewData) { LoadLayer(DiskLayer, iDataNum, pViewData); }
 
-void COpenGLView2D::LoadBondData(int iDataNum, const float* pViewData)
-{
-    LoadLayer(BondLayer, iDataNum, pViewData);
-}
+void COpenGLView2D::LoadBondData(int iDataNum, const float* pViewData) { LoadLayer(BondLayer, iDataNum, pViewData); }
 
 void COpenGLView2D::LoadMicroCrackData(int iDataNum, const float* pViewData)
 {
@@ -233,10 +228,7 @@ void COpenGLView2D::LoadMovableLineData(int iDataNum, const float* pViewData)
     LoadLayer(MovableLines, iDataNum, pViewData);
 }
 
-void COpenGLView2D::LoadBoltData(int iDataNum, const float* pViewData)
-{
-    LoadLayer(Bolts, iDataNum, pViewData);
-}
+void COpenGLView2D::LoadBoltData(int iDataNum, const float* pViewData) { LoadLayer(Bolts, iDataNum, pViewData); }
 
 void COpenGLView2D::LoadSelectLine(int iDataNum, const float* pViewData)
 {
@@ -248,10 +240,7 @@ void COpenGLView2D::LoadSelectRect(int iDataNum, const float* pViewData)
     LoadLayer(SelectionSquares, iDataNum, pViewData);
 }
 
-void COpenGLView2D::LoadCutLine(int iDataNum, const float* pViewData)
-{
-    LoadLayer(CuttingLines, iDataNum, pViewData);
-}
+void COpenGLView2D::LoadCutLine(int iDataNum, const float* pViewData) { LoadLayer(CuttingLines, iDataNum, pViewData); }
 
 // ---- camera ----
 
@@ -305,10 +294,12 @@ glm::dvec2 COpenGLView2D::DevicePosition(const QPointF& logical) const
 void COpenGLView2D::mousePressEvent(QMouseEvent* event)
 {
     m_lastMouse = DevicePosition(event->position());
-    switch (event->button()) {
+    switch (event->button())
+    {
     case Qt::LeftButton:
         m_selecting = true;
-        if (HasDrawingObjects()) {
+        if (HasDrawingObjects())
+        {
             makeCurrent();
             m_selectFrame->LoadFrist(glm::vec2(m_lastMouse));
             doneCurrent();
@@ -322,13 +313,17 @@ void COpenGLView2D::mousePressEvent(QMouseEvent* event)
 void COpenGLView2D::mouseMoveEvent(QMouseEvent* event)
 {
     const glm::dvec2 position = DevicePosition(event->position());
-    if (m_selecting) {
-        if (HasDrawingObjects()) {
+    if (m_selecting)
+    {
+        if (HasDrawingObjects())
+        {
             makeCurrent();
             m_selectFrame->AddPoint(glm::vec2(position));
             doneCurrent();
         }
-    } else if (m_panning) {
+    }
+    else if (m_panning)
+    {
         m_camera.Pan(m_lastMouse, position);
     }
     m_lastMouse = position;
@@ -337,7 +332,8 @@ void COpenGLView2D::mouseMoveEvent(QMouseEvent* event)
 
 void COpenGLView2D::mouseReleaseEvent(QMouseEvent*)
 {
-    if (m_panning) {
+    if (m_panning)
+    {
         // The end of a pan draws the model in full again.
         m_panning = false;
         update();
@@ -345,12 +341,14 @@ void COpenGLView2D::mouseReleaseEvent(QMouseEvent*)
     if (!m_selecting)
         return;
     m_selecting = false;
-    if (!HasDrawingObjects()) {
+    if (!HasDrawingObjects())
+    {
         repaint();
         return;
     }
     makeCurrent();
-    if (m_selectFrame->GetSelectMode() == 0) {
+    if (m_selectFrame->GetSelectMode() == 0)
+    {
         m_selectFrame->Clear();
         doneCurrent();
         repaint();
@@ -361,7 +359,8 @@ void COpenGLView2D::mouseReleaseEvent(QMouseEvent*)
     std::vector<double> ys;
     xs.reserve(path.size());
     ys.reserve(path.size());
-    for (const glm::vec2& point : path) {
+    for (const glm::vec2& point : path)
+    {
         const glm::dvec2 world = m_camera.ScreenToWorld(point.x, point.y);
         xs.push_back(world.x);
         ys.push_back(world.y);
@@ -381,7 +380,8 @@ void COpenGLView2D::wheelEvent(QWheelEvent* event)
 void COpenGLView2D::keyPressEvent(QKeyEvent* event)
 {
     using Key = CViewCamera2D::Key;
-    switch (event->key()) {
+    switch (event->key())
+    {
     case Qt::Key_Left: m_camera.PressKey(Key::Left); break;
     case Qt::Key_Right: m_camera.PressKey(Key::Right); break;
     case Qt::Key_Up: m_camera.PressKey(Key::Up); break;

@@ -29,7 +29,8 @@
 
 class ColorBarWidget;
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 class CGL2DBackground;
 class CGL2DBond;
 class CGL2DCoordinateAxes;
@@ -56,8 +57,17 @@ public:
 
     // The segment layers, in paint order after the micro-cracks (fixed and movable lines are
     // drawn before them).
-    enum SegmentLayer { FixedLines, MovableLines, Bolts, SelectionLines, SelectionSquares, CuttingLines,
-                        CalculationArea, SegmentLayerCount };
+    enum SegmentLayer
+    {
+        FixedLines,
+        MovableLines,
+        Bolts,
+        SelectionLines,
+        SelectionSquares,
+        CuttingLines,
+        CalculationArea,
+        SegmentLayerCount
+    };
 
     // The camera's depth range: near −1, far 13/9.
     static constexpr float kNearPlane = -1.0f;
@@ -131,7 +141,13 @@ protected:
 
 public:
     // Layers: the segment layers, then the three model kinds.
-    enum Layer { DiskLayer = SegmentLayerCount, BondLayer, MicroCrackLayer, LayerCount };
+    enum Layer
+    {
+        DiskLayer = SegmentLayerCount,
+        BondLayer,
+        MicroCrackLayer,
+        LayerCount
+    };
     // What the last load of a layer received: float count and the first and last floats (a
     // fingerprint of the frame the layer came from), and how many loads there were.
     struct LayerLoad

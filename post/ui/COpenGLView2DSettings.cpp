@@ -31,20 +31,11 @@ glm::vec3 Vec(const QVariantMap& s, const char* key)
     return {v.x(), v.y(), v.z()};
 }
 
-bool Flag(const QVariantMap& s, const char* key)
-{
-    return s.value(QLatin1String(key)).toBool();
-}
+bool Flag(const QVariantMap& s, const char* key) { return s.value(QLatin1String(key)).toBool(); }
 
-float Real(const QVariantMap& s, const char* key)
-{
-    return s.value(QLatin1String(key)).toFloat();
-}
+float Real(const QVariantMap& s, const char* key) { return s.value(QLatin1String(key)).toFloat(); }
 
-int Whole(const QVariantMap& s, const char* key)
-{
-    return s.value(QLatin1String(key)).toInt();
-}
+int Whole(const QVariantMap& s, const char* key) { return s.value(QLatin1String(key)).toInt(); }
 } // namespace
 
 void COpenGLView2D::InitGraphicsSetting()
@@ -126,7 +117,7 @@ void COpenGLView2D::ApplyGraphicsSetting()
     const QVariantMap& s = m_settings;
     m_background->SetTopColor(Vec(s, "BackgroundTopColor"));
     m_background->SetBottomColor(Whole(s, "BackgroundType") == 0 ? Vec(s, "BackgroundTopColor")
-                                                                  : Vec(s, "BackgroundBottomColor"));
+                                                                 : Vec(s, "BackgroundBottomColor"));
 
     m_axes->SetAxesShow(Flag(s, "ShowAxes"));
     m_axes->SetLettersShow(Flag(s, "ShowLetters"));
@@ -156,8 +147,7 @@ void COpenGLView2D::ApplyGraphicsSetting()
         segments.SetSegmentColor(Vec(s, selected), Vec(s, unselected));
     };
     elements(FixedLines, "FixedLineWidth", "FixedLineShow", "FixedLineSelectColor", "FixedLineUnSelectColor");
-    elements(MovableLines, "MovableLineWidth", "MovableLineShow", "MovableLineSelectColor",
-             "MovableLineUnSelectColor");
+    elements(MovableLines, "MovableLineWidth", "MovableLineShow", "MovableLineSelectColor", "MovableLineUnSelectColor");
     elements(Bolts, "BoltLineWidth", "BoltShow", "BoltSelectColor", "BoltUnSelectColor");
 
     // Selection helpers cannot be hidden and have one colour.
@@ -213,9 +203,12 @@ void COpenGLView2D::SetGraphicsShow()
         ApplyGraphicsSettingWithContext();
         repaint();
     });
-    if (dialog.exec() == QDialog::Accepted) {
+    if (dialog.exec() == QDialog::Accepted)
+    {
         dialog.SaveSetting(m_settings);
-    } else {
+    }
+    else
+    {
         // Undo every preview; ranges that arrived meanwhile stay.
         const QVariant ranges = m_settings.value(CB::kAutoRangeKey);
         m_settings = before;
@@ -235,13 +228,15 @@ void COpenGLView2D::SetShowAxes()
     QVariantMap proposed = m_settings;
     dialog.SaveSetting(proposed);
     const float scale = static_cast<float>(proposed.value(QStringLiteral("AxesScale")).toDouble());
-    if (!(scale > 0.0f) || !std::isfinite(scale)) {
+    if (!(scale > 0.0f) || !std::isfinite(scale))
+    {
         m_prompt.Get().Warning(tr("提示").toStdString(), tr("输入无效：缩放必须为正数！").toStdString());
         return;
     }
     for (const char* key : {"ShowAxes", "ShowLetters", "AxesScale"})
         m_settings.insert(QLatin1String(key), proposed.value(QLatin1String(key)));
-    if (HasDrawingObjects()) {
+    if (HasDrawingObjects())
+    {
         makeCurrent();
         m_axes->SetAxesShow(Flag(m_settings, "ShowAxes"));
         m_axes->SetLettersShow(Flag(m_settings, "ShowLetters"));
@@ -266,15 +261,20 @@ void COpenGLView2D::SetShowColorBar()
     CB::ApplyToLegend(*m_colorBar, s, choice);
 
     const char* const related[kColorKinds] = {"ColorBarRelatedDisk", "ColorBarRelatedBond"};
-    for (int kind = 0; kind < kColorKinds; ++kind) {
-        if (Flag(s, related[kind])) {
+    for (int kind = 0; kind < kColorKinds; ++kind)
+    {
+        if (Flag(s, related[kind]))
+        {
             m_kindValues[kind] = std::make_pair(choice.minimum, choice.maximum);
             m_kindModes[kind] = ColorBarMode{choice.scheme, choice.quantity, choice.segments, choice.segmentMode};
-        } else {
+        }
+        else
+        {
             m_kindModes[kind] = ColorBarMode{0, 0, choice.segments, choice.segmentMode};
         }
     }
-    if (HasDrawingObjects()) {
+    if (HasDrawingObjects())
+    {
         makeCurrent();
         ApplyColorBarModes();
         doneCurrent();
@@ -299,7 +299,8 @@ void COpenGLView2D::LoadColorBarAutoNumericalRange(int iDataNum, const float* pV
     m_colorBar->SetValueRange(pair.first, pair.second);
     for (auto& value : m_kindValues)
         value = pair;
-    if (HasDrawingObjects()) {
+    if (HasDrawingObjects())
+    {
         makeCurrent();
         ApplyColorBarModes();
         doneCurrent();

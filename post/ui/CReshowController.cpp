@@ -24,7 +24,7 @@ namespace
 const char* const kPlayIcon = ":/images/PlayControl/Play.svg";
 const char* const kReverseIcon = ":/images/PlayControl/Reverse.svg";
 const char* const kPauseIcon = ":/images/PlayControl/Pause.svg";
-const char* const kSpeedItems[] = {"0.1x", "0.125x", "0.25x", "0.5x", "1.0x",  "1.25x", "1.5x",
+const char* const kSpeedItems[] = {"0.1x", "0.125x", "0.25x", "0.5x",  "1.0x",  "1.25x", "1.5x",
                                    "2.0x", "4.0x",   "8.0x",  "16.0x", "32.0x", "自定义"};
 constexpr int kNormalSpeedItem = 4;
 
@@ -48,8 +48,7 @@ int FrameOfPosition(double position, int maximum)
 }
 } // namespace
 
-CReshowController::CReshowController(QWidget* parent)
-    : QWidget(parent)
+CReshowController::CReshowController(QWidget* parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     m_speedValidator = new QDoubleValidator(1e-5, 1e30, 4, this);
@@ -69,20 +68,11 @@ CReshowController::~CReshowController()
     delete m_timer;
 }
 
-int CReshowController::TimerInterval() const
-{
-    return m_timer->interval();
-}
+int CReshowController::TimerInterval() const { return m_timer->interval(); }
 
-bool CReshowController::IsTimerActive() const
-{
-    return m_timer->isActive();
-}
+bool CReshowController::IsTimerActive() const { return m_timer->isActive(); }
 
-QString CReshowController::TimeText(double seconds)
-{
-    return QString::number(seconds, 'g', 6);
-}
+QString CReshowController::TimeText(double seconds) { return QString::number(seconds, 'g', 6); }
 
 QPushButton* CReshowController::AddButton(Button button, const QString& text, const QString& icon)
 {
@@ -344,8 +334,8 @@ void CReshowController::SetSpeed(int index)
     m_speed = value;
 }
 
-void CReshowController::SetInitValue(qlonglong lTotalFrames, qlonglong lTotalStep, double dTotalTime,
-                                     double dSDI, int ReadFrameCostTime)
+void CReshowController::SetInitValue(qlonglong lTotalFrames, qlonglong lTotalStep, double dTotalTime, double dSDI,
+                                     int ReadFrameCostTime)
 {
     if (m_timer->isActive())
         m_timer->stop();
@@ -398,16 +388,9 @@ void CReshowController::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key())
     {
-    case Qt::Key_Space:
-        StopPlayback();
-        break;
-    case Qt::Key_Left:
-        StopAndMove(QAbstractSlider::SliderSingleStepSub);
-        break;
-    case Qt::Key_Right:
-        StopAndMove(QAbstractSlider::SliderSingleStepAdd);
-        break;
-    default:
-        QWidget::keyPressEvent(event);
+    case Qt::Key_Space: StopPlayback(); break;
+    case Qt::Key_Left: StopAndMove(QAbstractSlider::SliderSingleStepSub); break;
+    case Qt::Key_Right: StopAndMove(QAbstractSlider::SliderSingleStepAdd); break;
+    default: QWidget::keyPressEvent(event);
     }
 }

@@ -49,7 +49,17 @@ public:
     QLabel* TotalTimeLabel() const { return m_totalTimeLabel; }
     QLabel* CurrentStepLabel() const { return m_currentStepLabel; }
     QLabel* TotalStepLabel() const { return m_totalStepLabel; }
-    enum Button { FirstFrame, PreviousFrame, Reverse, Play, NextFrame, LastFrame, Jump, ButtonCount };
+    enum Button
+    {
+        FirstFrame,
+        PreviousFrame,
+        Reverse,
+        Play,
+        NextFrame,
+        LastFrame,
+        Jump,
+        ButtonCount
+    };
     QPushButton* ButtonAt(Button button) const { return m_buttons[button]; }
 
     // The read-out form of times: the shorter of fixed and exponent form, 6 significant digits.

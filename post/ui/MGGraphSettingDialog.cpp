@@ -29,18 +29,13 @@ QVector3D Colour(const QVariantMap& settings, const char* key)
     return settings.value(QLatin1String(key)).value<QVector3D>();
 }
 
-double Number(const QVariantMap& settings, const char* key)
-{
-    return settings.value(QLatin1String(key)).toDouble();
-}
+double Number(const QVariantMap& settings, const char* key) { return settings.value(QLatin1String(key)).toDouble(); }
 
-int Index(const QVariantMap& settings, const char* key)
-{
-    return settings.value(QLatin1String(key)).toInt();
-}
+int Index(const QVariantMap& settings, const char* key) { return settings.value(QLatin1String(key)).toInt(); }
 } // namespace
 
-MGGraphSettingDialog::MGGraphSettingDialog(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui_MGGraphSettingDialog>())
+MGGraphSettingDialog::MGGraphSettingDialog(QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui_MGGraphSettingDialog>())
 {
     Ui_MGGraphSettingDialog& ui = *m_ui;
     ui.setupUi(this);
@@ -84,10 +79,7 @@ void MGGraphSettingDialog::SetPrompt(IPrompt* prompt)
         combo->SetPrompt(prompt);
 }
 
-void MGGraphSettingDialog::HandleBackgroundTypeChanged(int index)
-{
-    m_ui->ComboBoxBottomColor->setEnabled(index == 1);
-}
+void MGGraphSettingDialog::HandleBackgroundTypeChanged(int index) { m_ui->ComboBoxBottomColor->setEnabled(index == 1); }
 
 void MGGraphSettingDialog::HandleShowBondChanged(int index)
 {

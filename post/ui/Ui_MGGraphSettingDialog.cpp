@@ -26,7 +26,8 @@ void Ui_MGGraphSettingDialog::setupUi(QDialog* dialog)
 
     listWidget = new QListWidget(dialog);
     listWidget->setObjectName(QStringLiteral("listWidget"));
-    SetUpPageList(listWidget, {Tr("背景颜色"), Tr("线单元颜色"), Tr("颗粒颜色"), Tr("粘结单元"), Tr("微裂纹"), Tr("求解区域")});
+    SetUpPageList(listWidget,
+                  {Tr("背景颜色"), Tr("线单元颜色"), Tr("颗粒颜色"), Tr("粘结单元"), Tr("微裂纹"), Tr("求解区域")});
     stackedWidget = new QStackedWidget(dialog);
     stackedWidget->setObjectName(QStringLiteral("stackedWidget"));
 
@@ -44,8 +45,8 @@ void Ui_MGGraphSettingDialog::setupUi(QDialog* dialog)
     // 1: line elements, each in a drawer section.
     auto* lineHolder = new QWidget;
     auto element = [&](const char* kind, QComboBox*& show, const char* showName, ColorComboBox*& unselected,
-                       const char* unselectedName, ColorComboBox*& selected, const char* selectedName,
-                       QSlider*& slider, const char* sliderName, QDoubleSpinBox*& spin, const char* spinName) {
+                       const char* unselectedName, ColorComboBox*& selected, const char* selectedName, QSlider*& slider,
+                       const char* sliderName, QDoubleSpinBox*& spin, const char* spinName) {
         QFormLayout* sectionForm = nullptr;
         QWidget* content = FormPage(lineHolder, sectionForm);
         show = Combo(content, showName, ShowHide());
@@ -66,32 +67,38 @@ void Ui_MGGraphSettingDialog::setupUi(QDialog* dialog)
         sectionForm->addRow(Tr(kind) + Tr("线宽："), Pair(content, slider, sliderName, spin, spinName, 150, 15.0));
         return content;
     };
-    DrawerWidgetFixedLineColor = Drawer(lineHolder, "DrawerWidgetFixedLineColor", "固定线颜色",
-        element("固定线", ComboBoxShowFixedLine, "ComboBoxShowFixedLine", ComboBoxFixedLineUnSelectColor,
-                "ComboBoxFixedLineUnSelectColor", ComboBoxFixedLineSelectColor, "ComboBoxFixedLineSelectColor",
-                QSliderFixedLineWidth, "QSliderFixedLineWidth", doubleSpinBoxFixedLineWidth,
-                "doubleSpinBoxFixedLineWidth"));
-    DrawerWidgetMovableLineColor = Drawer(lineHolder, "DrawerWidgetMovableLineColor", "可动线颜色",
-        element("可动线", ComboBoxShowMovableLine, "ComboBoxShowMovableLine", ComboBoxMovableLineUnSelectColor,
-                "ComboBoxMovableLineUnSelectColor", ComboBoxMovableLineSelectColor, "ComboBoxMovableLineSelectColor",
-                QSliderMovableLineWidth, "QSliderMovableLineWidth", doubleSpinBoxMovableLineWidth,
-                "doubleSpinBoxMovableLineWidth"));
-    DrawerWidgetRockBoltColor = Drawer(lineHolder, "DrawerWidgetRockBoltColor", "杆单元颜色",
+    DrawerWidgetFixedLineColor =
+        Drawer(lineHolder, "DrawerWidgetFixedLineColor", "固定线颜色",
+               element("固定线", ComboBoxShowFixedLine, "ComboBoxShowFixedLine", ComboBoxFixedLineUnSelectColor,
+                       "ComboBoxFixedLineUnSelectColor", ComboBoxFixedLineSelectColor, "ComboBoxFixedLineSelectColor",
+                       QSliderFixedLineWidth, "QSliderFixedLineWidth", doubleSpinBoxFixedLineWidth,
+                       "doubleSpinBoxFixedLineWidth"));
+    DrawerWidgetMovableLineColor =
+        Drawer(lineHolder, "DrawerWidgetMovableLineColor", "可动线颜色",
+               element("可动线", ComboBoxShowMovableLine, "ComboBoxShowMovableLine", ComboBoxMovableLineUnSelectColor,
+                       "ComboBoxMovableLineUnSelectColor", ComboBoxMovableLineSelectColor,
+                       "ComboBoxMovableLineSelectColor", QSliderMovableLineWidth, "QSliderMovableLineWidth",
+                       doubleSpinBoxMovableLineWidth, "doubleSpinBoxMovableLineWidth"));
+    DrawerWidgetRockBoltColor = Drawer(
+        lineHolder, "DrawerWidgetRockBoltColor", "杆单元颜色",
         element("杆单元", ComboBoxShowBolt, "ComboBoxShowBolt", ComboBoxBoltUnSelectColor, "ComboBoxBoltUnSelectColor",
                 ComboBoxBoltSelectColor, "ComboBoxBoltSelectColor", QSliderRockBoltWidth, "QSliderRockBoltWidth",
                 doubleSpinBoxRockBoltWidth, "doubleSpinBoxRockBoltWidth"));
-    DrawerWidgetSelectionLine = Drawer(lineHolder, "DrawerWidgetSelectionLine", "选择线颜色",
-        helper("选择线", ComboBoxSelectLineColor, "ComboBoxSelectLineColor", QSliderSelectLineWidth,
-               "QSliderSelectLineWidth", doubleSpinBoxSelectLineWidth, "doubleSpinBoxSelectLineWidth"));
-    DrawerWidgetSelectRect = Drawer(lineHolder, "DrawerWidgetSelectRect", "选择框颜色",
-        helper("选择框", ComboBoxSelectRectColor, "ComboBoxSelectRectColor", QSliderSelectRectWidth,
-               "QSliderSelectRectWidth", doubleSpinBoxSelectRectWidth, "doubleSpinBoxSelectRectWidth"));
+    DrawerWidgetSelectionLine =
+        Drawer(lineHolder, "DrawerWidgetSelectionLine", "选择线颜色",
+               helper("选择线", ComboBoxSelectLineColor, "ComboBoxSelectLineColor", QSliderSelectLineWidth,
+                      "QSliderSelectLineWidth", doubleSpinBoxSelectLineWidth, "doubleSpinBoxSelectLineWidth"));
+    DrawerWidgetSelectRect =
+        Drawer(lineHolder, "DrawerWidgetSelectRect", "选择框颜色",
+               helper("选择框", ComboBoxSelectRectColor, "ComboBoxSelectRectColor", QSliderSelectRectWidth,
+                      "QSliderSelectRectWidth", doubleSpinBoxSelectRectWidth, "doubleSpinBoxSelectRectWidth"));
     DrawerWidgetCutLine = Drawer(lineHolder, "DrawerWidgetCutLine", "切割线颜色",
-        helper("切割线", ComboBoxCutLineColor, "ComboBoxCutLineColor", QSliderCutLineWidth, "QSliderCutLineWidth",
-               doubleSpinBoxCutLineWidth, "doubleSpinBoxCutLineWidth"));
+                                 helper("切割线", ComboBoxCutLineColor, "ComboBoxCutLineColor", QSliderCutLineWidth,
+                                        "QSliderCutLineWidth", doubleSpinBoxCutLineWidth, "doubleSpinBoxCutLineWidth"));
     QWidget* linePage = DrawerPage(stackedWidget,
-        {DrawerWidgetFixedLineColor, DrawerWidgetMovableLineColor, DrawerWidgetRockBoltColor,
-         DrawerWidgetSelectionLine, DrawerWidgetSelectRect, DrawerWidgetCutLine}, lineHolder);
+                                   {DrawerWidgetFixedLineColor, DrawerWidgetMovableLineColor, DrawerWidgetRockBoltColor,
+                                    DrawerWidgetSelectionLine, DrawerWidgetSelectRect, DrawerWidgetCutLine},
+                                   lineHolder);
     scrollArea = static_cast<QScrollArea*>(linePage);
     stackedWidget->addWidget(linePage);
 
@@ -110,8 +117,8 @@ void Ui_MGGraphSettingDialog::setupUi(QDialog* dialog)
     auto* bondLayout = new QVBoxLayout(page);
     auto* bondModeForm = new QFormLayout;
     ComboBoxShowBond = Combo(page, "ComboBoxShowBond",
-        {Tr("包络型-填充显示"), Tr("包络型-线框显示"), Tr("粘结型-填充显示"), Tr("粘结型-线框显示"),
-         Tr("连心型-线框显示"), Tr("隐藏")});
+                             {Tr("包络型-填充显示"), Tr("包络型-线框显示"), Tr("粘结型-填充显示"),
+                              Tr("粘结型-线框显示"), Tr("连心型-线框显示"), Tr("隐藏")});
     bondModeForm->addRow(Tr("粘结单元显示："), ComboBoxShowBond);
     bondLayout->addLayout(bondModeForm);
     widgetShowBond = new QWidget(page);
@@ -156,25 +163,29 @@ void Ui_MGGraphSettingDialog::setupUi(QDialog* dialog)
         sectionForm->addRow(Tr(kind) + Tr("颜色："), colour);
         return content;
     };
-    DrawerWidgetOriginalMicroCrack = Drawer(crackHolder, "DrawerWidgetOriginalMicroCrack", "原生裂纹颜色",
-        crackSection("原生裂纹", ComboBoxShowOriginalMicroCrack, "ComboBoxShowOriginalMicroCrack",
-                     ComboBoxOriginalMicroCrackColor, "ComboBoxOriginalMicroCrackColor"));
-    DrawerWidgetShearMicroCrack = Drawer(crackHolder, "DrawerWidgetShearMicroCrack", "剪切裂纹颜色",
-        crackSection("剪切裂纹", ComboBoxShowShearMicroCrack, "ComboBoxShowShearMicroCrack",
-                     ComboBoxShearMicroCrackColor, "ComboBoxShearMicroCrackColor"));
-    DrawerWidgetTensileMicroCrack = Drawer(crackHolder, "DrawerWidgetTensileMicroCrack", "拉伸裂纹颜色",
-        crackSection("拉伸裂纹", ComboBoxShowTensileMicroCrack, "ComboBoxShowTensileMicroCrack",
-                     ComboBoxTensileMicroCrackColor, "ComboBoxTensileMicroCrackColor"));
+    DrawerWidgetOriginalMicroCrack =
+        Drawer(crackHolder, "DrawerWidgetOriginalMicroCrack", "原生裂纹颜色",
+               crackSection("原生裂纹", ComboBoxShowOriginalMicroCrack, "ComboBoxShowOriginalMicroCrack",
+                            ComboBoxOriginalMicroCrackColor, "ComboBoxOriginalMicroCrackColor"));
+    DrawerWidgetShearMicroCrack =
+        Drawer(crackHolder, "DrawerWidgetShearMicroCrack", "剪切裂纹颜色",
+               crackSection("剪切裂纹", ComboBoxShowShearMicroCrack, "ComboBoxShowShearMicroCrack",
+                            ComboBoxShearMicroCrackColor, "ComboBoxShearMicroCrackColor"));
+    DrawerWidgetTensileMicroCrack =
+        Drawer(crackHolder, "DrawerWidgetTensileMicroCrack", "拉伸裂纹颜色",
+               crackSection("拉伸裂纹", ComboBoxShowTensileMicroCrack, "ComboBoxShowTensileMicroCrack",
+                            ComboBoxTensileMicroCrackColor, "ComboBoxTensileMicroCrackColor"));
     QFormLayout* sizeForm = nullptr;
     QWidget* sizeContent = FormPage(crackHolder, sizeForm);
-    sizeForm->addRow(Tr("裂纹放大倍数："),
-                     Pair(sizeContent, QSliderScale, "QSliderScale", doubleSpinBoxScale, "doubleSpinBoxScale", 20, 2.0));
+    sizeForm->addRow(Tr("裂纹放大倍数："), Pair(sizeContent, QSliderScale, "QSliderScale", doubleSpinBoxScale,
+                                                "doubleSpinBoxScale", 20, 2.0));
     sizeForm->addRow(Tr("裂纹线宽："), Pair(sizeContent, QSliderCrackWidth, "QSliderCrackWidth", doubleSpinCrackWidth,
-                                           "doubleSpinCrackWidth", 150, 15.0));
+                                            "doubleSpinCrackWidth", 150, 15.0));
     DrawerWidgetMicroCrackScale = Drawer(crackHolder, "DrawerWidgetMicroCrackScale", "裂纹尺寸", sizeContent);
     stackedWidget->addWidget(DrawerPage(stackedWidget,
-        {DrawerWidgetOriginalMicroCrack, DrawerWidgetShearMicroCrack, DrawerWidgetTensileMicroCrack,
-         DrawerWidgetMicroCrackScale}, crackHolder));
+                                        {DrawerWidgetOriginalMicroCrack, DrawerWidgetShearMicroCrack,
+                                         DrawerWidgetTensileMicroCrack, DrawerWidgetMicroCrackScale},
+                                        crackHolder));
 
     // 5: calculation area.
     page = FormPage(stackedWidget, form);

@@ -18,8 +18,7 @@ struct CPreBolt;
 struct CPreJoint;
 
 // One interface per element kind; TElement is the kind's element record.
-template <class TElement>
-class CPreElementFileIOBase
+template <class TElement> class CPreElementFileIOBase
 {
 public:
     using Element = TElement;

@@ -20,8 +20,7 @@
 #include <vector>
 
 // An ordered map from lower-case extension to the owned format object registered under it.
-template <class TFormat>
-class CPreFileFormatMap
+template <class TFormat> class CPreFileFormatMap
 {
 public:
     // Stores the format under the lower-cased literal; a second registration under the same key
@@ -98,15 +97,13 @@ void CPreFileFormatMap<TFormat>::Register(std::string_view extension, std::uniqu
         m_formats[CPreFileIORegistry::LowerAscii(extension)] = std::move(format);
 }
 
-template <class TFormat>
-TFormat* CPreFileFormatMap<TFormat>::Find(const std::string& key) const
+template <class TFormat> TFormat* CPreFileFormatMap<TFormat>::Find(const std::string& key) const
 {
     const auto it = m_formats.find(key);
     return it == m_formats.end() ? nullptr : it->second.get();
 }
 
-template <class TFormat>
-std::vector<std::string> CPreFileFormatMap<TFormat>::Keys() const
+template <class TFormat> std::vector<std::string> CPreFileFormatMap<TFormat>::Keys() const
 {
     std::vector<std::string> keys;
     keys.reserve(m_formats.size());

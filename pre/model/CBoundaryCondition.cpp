@@ -11,23 +11,20 @@ bool HasPair(int typeId)
 {
     switch (typeId)
     {
-    case 4: case 6: case 7: case 8: case 9: case 14:
-        return true;
-    default:
-        return false;
+    case 4:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case 14: return true;
+    default: return false;
     }
 }
 
-bool HasTriple(int typeId)
-{
-    return typeId == 5 || typeId == 10;
-}
+bool HasTriple(int typeId) { return typeId == 5 || typeId == 10; }
 
 // The average flag of the point loads; kind 0's flag is the clear flag, not an average.
-bool HasAverage(int typeId)
-{
-    return typeId == 6 || typeId == 8;
-}
+bool HasAverage(int typeId) { return typeId == 6 || typeId == 8; }
 } // namespace
 
 void CBoundaryConditionBase::Save(CDataStream& stream) const
@@ -120,10 +117,7 @@ bool CBoundaryConditionBase::SetAverage(bool average)
     return true;
 }
 
-bool CBoundaryConditionBase::GetAverage() const
-{
-    return HasAverage(m_typeId) && *ConstFields().flag;
-}
+bool CBoundaryConditionBase::GetAverage() const { return HasAverage(m_typeId) && *ConstFields().flag; }
 
 bool CBoundaryConditionBase::SetGroupIds(const std::vector<int>& ids)
 {

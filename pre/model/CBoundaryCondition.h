@@ -106,8 +106,7 @@ private:
 };
 
 // A kind whose fields are N doubles (and what a derived kind adds after them).
-template <int TypeId, std::size_t N>
-class CBCValueCondition : public CBoundaryConditionBase
+template <int TypeId, std::size_t N> class CBCValueCondition : public CBoundaryConditionBase
 {
 public:
     static constexpr int kTypeId = TypeId;
@@ -124,8 +123,7 @@ protected:
 };
 
 // Kinds 6 and 8: Fx, Fy and the average flag.
-template <int TypeId>
-class CBCPointLoadCondition : public CBCValueCondition<TypeId, 2>
+template <int TypeId> class CBCPointLoadCondition : public CBCValueCondition<TypeId, 2>
 {
 protected:
     explicit CBCPointLoadCondition(const std::array<double, 2>& defaults) : CBCValueCondition<TypeId, 2>(defaults) {}
@@ -141,8 +139,7 @@ private:
 };
 
 // Kinds 1 to 3: the line or joint groups a disk group's rule applies to.
-template <int TypeId>
-class CBCGroupIdCondition : public CBCValueCondition<TypeId, 0>
+template <int TypeId> class CBCGroupIdCondition : public CBCValueCondition<TypeId, 0>
 {
 protected:
     CBCGroupIdCondition() : CBCValueCondition<TypeId, 0>({}) {}
@@ -154,8 +151,7 @@ private:
 
 // Kinds 12 and 13: a unit direction and a time table of (time, value) pairs, times ascending,
 // the value acting along the direction. The record holds the direction before the table.
-template <int TypeId>
-class CBCTimeTableCondition : public CBCValueCondition<TypeId, 2>
+template <int TypeId> class CBCTimeTableCondition : public CBCValueCondition<TypeId, 2>
 {
 public:
     // Stores (x, y) scaled to unit length and exchanges the table with the caller's vector (the

@@ -42,9 +42,7 @@ bool LoadOldBolt(CDataStream& stream, CPreOldBolt& oldBolt)
 
 // --- implementation ---------------------------------------------------------------------------
 
-CPreBoltStoreImpl::CPreBoltStoreImpl(CPreModelContext* context) : CPreLineElementStoreImpl<CPreBolt>(context, true)
-{
-}
+CPreBoltStoreImpl::CPreBoltStoreImpl(CPreModelContext* context) : CPreLineElementStoreImpl<CPreBolt>(context, true) {}
 
 std::vector<double> CPreBoltStoreImpl::GetOldBoltData() const
 {
@@ -113,10 +111,7 @@ bool CPreBoltStoreImpl::LoadRecord(CDataStream& stream, CPreBolt& bolt) const
            stream.ReadDouble(bolt.VelocityReductionIndex);
 }
 
-std::size_t CPreBoltStoreImpl::MinRecordBytes() const
-{
-    return 3 * 5 + 4 * 9 + 5 + 8 * 9;
-}
+std::size_t CPreBoltStoreImpl::MinRecordBytes() const { return 3 * 5 + 4 * 9 + 5 + 8 * 9; }
 
 void CPreBoltStoreImpl::SaveSection(CDataStream& stream) const
 {
@@ -163,7 +158,8 @@ void CPreBoltStoreImpl::SwapContent(CPreBoltStoreImpl& other)
 
 // --- handle ------------------------------------------------------------------------------------
 
-CPreBoltStore::CPreBoltStore(CPreModelContext* context) : CPreLineElementStore(std::make_unique<CPreBoltStoreImpl>(context))
+CPreBoltStore::CPreBoltStore(CPreModelContext* context)
+    : CPreLineElementStore(std::make_unique<CPreBoltStoreImpl>(context))
 {
 }
 
@@ -179,30 +175,15 @@ int CPreBoltStore::AddBoltToGroup(double x1, double y1, double x2, double y2, in
     return ImplRef().AddToGroup(x1, y1, x2, y2, groupId);
 }
 
-void CPreBoltStore::DeleteBolts(const std::vector<int>& ids)
-{
-    ImplRef().DeleteElements(ids);
-}
+void CPreBoltStore::DeleteBolts(const std::vector<int>& ids) { ImplRef().DeleteElements(ids); }
 
-int CPreBoltStore::GetBoltCount() const
-{
-    return ImplRef().GetElementCount();
-}
+int CPreBoltStore::GetBoltCount() const { return ImplRef().GetElementCount(); }
 
-std::vector<CPreBolt*> CPreBoltStore::GetBoltsOfGroup(int groupId) const
-{
-    return ImplRef().GetGroupMembers(groupId);
-}
+std::vector<CPreBolt*> CPreBoltStore::GetBoltsOfGroup(int groupId) const { return ImplRef().GetGroupMembers(groupId); }
 
-int CPreBoltStore::GetGroupBoltCount(int groupId) const
-{
-    return ImplRef().GetGroupElementCount(groupId);
-}
+int CPreBoltStore::GetGroupBoltCount(int groupId) const { return ImplRef().GetGroupElementCount(groupId); }
 
-std::vector<int> CPreBoltStore::GetSelectedBoltIds(int groupId) const
-{
-    return ImplRef().GetSelectedIds(groupId);
-}
+std::vector<int> CPreBoltStore::GetSelectedBoltIds(int groupId) const { return ImplRef().GetSelectedIds(groupId); }
 
 bool CPreBoltStore::MoveBoltsToGroup(const std::vector<int>& ids, int targetGroupId)
 {
@@ -214,22 +195,10 @@ bool CPreBoltStore::SetGroupMaterial(int groupId, int materialId)
     return ImplRef().SetGroupMaterial(groupId, materialId);
 }
 
-int CPreBoltStore::GetGroupMaterialId(int groupId) const
-{
-    return ImplRef().GetFirstMemberMaterialId(groupId);
-}
+int CPreBoltStore::GetGroupMaterialId(int groupId) const { return ImplRef().GetFirstMemberMaterialId(groupId); }
 
-std::vector<double> CPreBoltStore::GetOldBoltData() const
-{
-    return ImplRef().GetOldBoltData();
-}
+std::vector<double> CPreBoltStore::GetOldBoltData() const { return ImplRef().GetOldBoltData(); }
 
-void CPreBoltStore::ClearOldBolts()
-{
-    ImplRef().ClearOldBolts();
-}
+void CPreBoltStore::ClearOldBolts() { ImplRef().ClearOldBolts(); }
 
-int CPreBoltStore::GetOldBoltCount() const
-{
-    return static_cast<int>(ImplRef().GetOldBolts().size());
-}
+int CPreBoltStore::GetOldBoltCount() const { return static_cast<int>(ImplRef().GetOldBolts().size()); }

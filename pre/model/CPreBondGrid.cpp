@@ -16,10 +16,7 @@ namespace
 constexpr double kMaxCellCoordinate = 1 << 30;
 constexpr std::uint64_t kEmptySlot = std::numeric_limits<std::uint64_t>::max();
 
-std::uint64_t CellKey(std::uint64_t row, std::uint64_t column)
-{
-    return (row << 32) | column;
-}
+std::uint64_t CellKey(std::uint64_t row, std::uint64_t column) { return (row << 32) | column; }
 
 std::uint64_t Mix(std::uint64_t v)
 {
@@ -152,10 +149,9 @@ std::vector<CPreTouchingPair> FindTouchingPairs(const std::vector<CPreGridCircle
             const std::uint64_t key = sorted[begin].first;
             const std::uint64_t row = key >> 32;
             const std::uint64_t column = key & 0xffffffffULL;
-            const std::int64_t neighbours[4] = {table.Find(CellKey(row, column + 1)),
-                                                table.Find(CellKey(row + 1, column - 1)),
-                                                table.Find(CellKey(row + 1, column)),
-                                                table.Find(CellKey(row + 1, column + 1))};
+            const std::int64_t neighbours[4] = {
+                table.Find(CellKey(row, column + 1)), table.Find(CellKey(row + 1, column - 1)),
+                table.Find(CellKey(row + 1, column)), table.Find(CellKey(row + 1, column + 1))};
             for (std::uint32_t p = begin; p < end; ++p)
             {
                 const std::uint32_t t = sorted[p].second;

@@ -103,9 +103,7 @@ bool CPreBondHandle::IsSelected() const
 
 // --- store handle -------------------------------------------------------------------------------
 
-CPreBondStore::CPreBondStore(CPreModelContext* context) : CPreStore(std::make_unique<CPreBondStoreImpl>(context))
-{
-}
+CPreBondStore::CPreBondStore(CPreModelContext* context) : CPreStore(std::make_unique<CPreBondStoreImpl>(context)) {}
 
 CPreBondStore::~CPreBondStore() = default;
 
@@ -129,7 +127,10 @@ std::vector<CPreBondHandle> CPreBondStore::GetBondsOfGroup(int id) const
     return handles;
 }
 
-std::vector<std::uint64_t> CPreBondStore::GetSelectedBondKeys(int id) const { return ImplRef().GetSelectedBondKeys(id); }
+std::vector<std::uint64_t> CPreBondStore::GetSelectedBondKeys(int id) const
+{
+    return ImplRef().GetSelectedBondKeys(id);
+}
 std::vector<CPreBond*> CPreBondStore::GetBondsOfDisk(int diskId) const { return ImplRef().GetBondsOfDisk(diskId); }
 
 int CPreBondStore::BondDisks(const std::vector<int>& diskIds, const std::string& groupName)
@@ -142,7 +143,10 @@ std::uint64_t CPreBondStore::AddBond(int firstDiskId, int secondDiskId, int grou
     return ImplRef().AddBond(firstDiskId, secondDiskId, groupId);
 }
 
-void CPreBondStore::MoveBondsToGroup(const std::vector<std::uint64_t>& keys, int id) { ImplRef().MoveBondsToGroup(keys, id); }
+void CPreBondStore::MoveBondsToGroup(const std::vector<std::uint64_t>& keys, int id)
+{
+    ImplRef().MoveBondsToGroup(keys, id);
+}
 void CPreBondStore::MergeGroups(int sourceId, int targetId) { ImplRef().MergeGroups(sourceId, targetId); }
 void CPreBondStore::DeleteBonds(const std::vector<std::uint64_t>& keys) { ImplRef().DeleteBonds(keys); }
 void CPreBondStore::RemoveBondsOfDisk(int diskId) { ImplRef().RemoveBondsOfDisk(diskId); }

@@ -67,7 +67,10 @@ public:
     explicit CPreBondStore(CPreModelContext* context);
     ~CPreBondStore();
 
-    static std::uint64_t MakeBondKey(int firstDiskId, int secondDiskId) { return ::MakeBondKey(firstDiskId, secondDiskId); }
+    static std::uint64_t MakeBondKey(int firstDiskId, int secondDiskId)
+    {
+        return ::MakeBondKey(firstDiskId, secondDiskId);
+    }
 
     // Groups. AddGroup answers the group of that name, made when there is none (an empty name is
     // a valid name). RenameGroup refuses an unknown id, an empty name or one another group uses.

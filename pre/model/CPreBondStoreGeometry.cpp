@@ -20,8 +20,7 @@ namespace
 // Two disks whose rims are closer than this are taken as touching.
 constexpr double kTouchGap = 2e-8;
 
-template <class Test>
-void SelectWhere(const std::vector<CPreBond*>& bonds, int value, const Test& test)
+template <class Test> void SelectWhere(const std::vector<CPreBond*>& bonds, int value, const Test& test)
 {
     const std::int64_t count = static_cast<std::int64_t>(bonds.size());
 #pragma omp parallel for schedule(static)
@@ -116,8 +115,8 @@ bool CPreBondStoreImpl::CutBondsByLines(int groupId, const std::vector<double>& 
             const double qy = second.Y - second.Radius * uy;
             cracks->Append({CPreCrack::kPrimary, px + h * wx, py + h * wy, px - h * wx, py - h * wy, 0.0,
                             bond->FirstDiskId, bond->FirstDiskId});
-            cracks->Append({CPreCrack::kPrimary, qx + h * wx, qy + h * wy, qx - h * wx, qy - h * wy, 0.0,
-                            bond->SecondDiskId, -1});
+            cracks->Append(
+                {CPreCrack::kPrimary, qx + h * wx, qy + h * wy, qx - h * wx, qy - h * wy, 0.0, bond->SecondDiskId, -1});
             cracks->NotifyDataChanged();
         }
         DeleteBond(key);
@@ -171,8 +170,7 @@ void CPreBondStoreImpl::SelectByPolygon(int groupId, const std::vector<double>& 
     });
 }
 
-void CPreBondStoreImpl::SelectByRectangle(int groupId, double xmin, double ymin, double xmax, double ymax,
-                                          bool value)
+void CPreBondStoreImpl::SelectByRectangle(int groupId, double xmin, double ymin, double xmax, double ymax, bool value)
 {
     SelectWhere(GetBondsOfGroup(groupId), value ? 1 : 0, [=](const CPreDiskData& a, const CPreDiskData& b) {
         return IsPointInRectangle(a.X, a.Y, xmin, ymin, xmax, ymax) &&
@@ -184,7 +182,6 @@ void CPreBondStoreImpl::SelectByCuttingLines(int groupId, const std::vector<doub
 {
     if (segments.size() < 4)
         return;
-    SelectWhere(GetBondsOfGroup(groupId), value ? 1 : 0, [&](const CPreDiskData& a, const CPreDiskData& b) {
-        return CrossedBySegments(a, b, segments);
-    });
+    SelectWhere(GetBondsOfGroup(groupId), value ? 1 : 0,
+                [&](const CPreDiskData& a, const CPreDiskData& b) { return CrossedBySegments(a, b, segments); });
 }

@@ -87,8 +87,7 @@ public:
 private:
     // Makes one bond of two existing, distinct disks into a known group; the pair must not be
     // bonded yet. The hint speeds up inserting keys in ascending order.
-    BondMap::iterator MakeBond(CPreDisk* first, CPreDisk* second, int groupId, int materialId,
-                               BondMap::iterator hint);
+    BondMap::iterator MakeBond(CPreDisk* first, CPreDisk* second, int groupId, int materialId, BondMap::iterator hint);
     // Deletes the bonds (existing keys) in one bulk change.
     void DeleteKeys(const std::vector<std::uint64_t>& keys);
     void EraseBond(BondMap::iterator it);

@@ -14,10 +14,7 @@ namespace
 constexpr int kClearContactsId = CPreBoundaryConditionStore::kClearContactsId;
 constexpr int kSaveContactsId = CPreBoundaryConditionStore::kSaveContactsId;
 
-bool IsReserved(int id)
-{
-    return id == kClearContactsId || id == kSaveContactsId;
-}
+bool IsReserved(int id) { return id == kClearContactsId || id == kSaveContactsId; }
 
 std::unique_ptr<CBoundaryConditionBase> MakeContactChoice(bool clear)
 {
@@ -30,10 +27,7 @@ std::unique_ptr<CBoundaryConditionBase> MakeContactChoice(bool clear)
 constexpr std::size_t kMinEntryBytes = 5 + 5 + 6;
 } // namespace
 
-CPreBoundaryConditionStoreImpl::CPreBoundaryConditionStoreImpl()
-{
-    EnsureReservedConditions();
-}
+CPreBoundaryConditionStoreImpl::CPreBoundaryConditionStoreImpl() { EnsureReservedConditions(); }
 
 void CPreBoundaryConditionStoreImpl::EnsureReservedConditions()
 {
@@ -153,49 +147,27 @@ bool CPreBoundaryConditionStoreImpl::LoadSection(CDataStream& stream)
     return true;
 }
 
-CPreBoundaryConditionStore::CPreBoundaryConditionStore()
-    : CPreStore(std::make_unique<CPreBoundaryConditionStoreImpl>())
+CPreBoundaryConditionStore::CPreBoundaryConditionStore() : CPreStore(std::make_unique<CPreBoundaryConditionStoreImpl>())
 {
 }
 
 CPreBoundaryConditionStore::~CPreBoundaryConditionStore() = default;
 
-void CPreBoundaryConditionStore::EnsureReservedConditions()
-{
-    ImplRef().EnsureReservedConditions();
-}
+void CPreBoundaryConditionStore::EnsureReservedConditions() { ImplRef().EnsureReservedConditions(); }
 
 int CPreBoundaryConditionStore::Add(std::unique_ptr<CBoundaryConditionBase> condition)
 {
     return ImplRef().Add(std::move(condition));
 }
 
-CBoundaryConditionBase* CPreBoundaryConditionStore::Get(int id) const
-{
-    return ImplRef().Get(id);
-}
+CBoundaryConditionBase* CPreBoundaryConditionStore::Get(int id) const { return ImplRef().Get(id); }
 
-bool CPreBoundaryConditionStore::Remove(int id)
-{
-    return ImplRef().Remove(id);
-}
+bool CPreBoundaryConditionStore::Remove(int id) { return ImplRef().Remove(id); }
 
-std::vector<CBoundaryConditionBase*> CPreBoundaryConditionStore::GetAll() const
-{
-    return ImplRef().GetAll();
-}
+std::vector<CBoundaryConditionBase*> CPreBoundaryConditionStore::GetAll() const { return ImplRef().GetAll(); }
 
-std::vector<int> CPreBoundaryConditionStore::GetAllIds() const
-{
-    return ImplRef().GetAllIds();
-}
+std::vector<int> CPreBoundaryConditionStore::GetAllIds() const { return ImplRef().GetAllIds(); }
 
-void CPreBoundaryConditionStore::Clear()
-{
-    ImplRef().Clear();
-}
+void CPreBoundaryConditionStore::Clear() { ImplRef().Clear(); }
 
-int CPreBoundaryConditionStore::GetNextId() const
-{
-    return ImplRef().GetNextId();
-}
+int CPreBoundaryConditionStore::GetNextId() const { return ImplRef().GetNextId(); }

@@ -38,11 +38,7 @@ public:
     // The condition under the id, or null; the store keeps ownership.
     CBoundaryConditionBase* Get(int id) const;
     // The condition under the id if it is of kind T, else null.
-    template <class T>
-    T* GetAs(int id) const
-    {
-        return dynamic_cast<T*>(Get(id));
-    }
+    template <class T> T* GetAs(int id) const { return dynamic_cast<T*>(Get(id)); }
     // Deletes the condition; false for an id that is not present and for the reserved ids.
     bool Remove(int id);
     // Every condition in ascending id order (the reserved ones first).

@@ -119,7 +119,7 @@ void TestPair(CPreDisk* p, CPreDisk* q, std::vector<std::unique_ptr<CPreDiskDisk
 
 template <class TContact, class TLine>
 std::vector<std::unique_ptr<TContact>> FindDiskLineContacts(const std::vector<CPreDisk*>& disks,
-                                                           const std::vector<TLine*>& lines)
+                                                            const std::vector<TLine*>& lines)
 {
     std::vector<std::unique_ptr<TContact>> result;
     if (disks.empty() || lines.empty())
@@ -274,8 +274,9 @@ void MarkJointSides(const std::vector<CPreDisk*>& disks, const std::vector<CPreJ
                 d.JointNormalY = joint.NormalY;
                 newCode = -code;
             }
-            const bool markedAlready = marked ? marked->count(disk) != 0 && (d.JointSideCode < -10 || d.JointSideCode > 10)
-                                              : (d.JointSideCode < -10 || d.JointSideCode > 10);
+            const bool markedAlready = marked
+                                           ? marked->count(disk) != 0 && (d.JointSideCode < -10 || d.JointSideCode > 10)
+                                           : (d.JointSideCode < -10 || d.JointSideCode > 10);
             d.JointSideCode = markedAlready ? -1 : newCode;
             if (marked)
                 marked->insert(disk);

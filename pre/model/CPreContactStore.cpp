@@ -18,7 +18,8 @@ namespace
 constexpr std::size_t kMinRecordBytes = 2 * 5;
 
 template <class TContact, class TElement>
-void List(std::unordered_map<const TElement*, std::vector<TContact*>>& index, const TElement* element, TContact* contact)
+void List(std::unordered_map<const TElement*, std::vector<TContact*>>& index, const TElement* element,
+          TContact* contact)
 {
     index[element].push_back(contact);
 }
@@ -80,9 +81,7 @@ std::vector<const TContact*> SortedContacts(const std::unordered_map<const TCont
 
 } // namespace
 
-CPreContactStore::CPreContactStore(CPreModelContext* context) : m_context(context)
-{
-}
+CPreContactStore::CPreContactStore(CPreModelContext* context) : m_context(context) {}
 
 CPreContactStore::~CPreContactStore() = default;
 
@@ -135,7 +134,8 @@ CPreDiskFixedLineContact* CPreContactStore::AddDiskFixedLineContact(std::unique_
         return nullptr;
     if (m_findDisk && m_findDisk(contact->DiskId) != contact->Disk)
         return nullptr;
-    for (const CPreDiskFixedLineContact* other : ListOf(m_contactsOfFixedLine, static_cast<const CPreFixedLine*>(contact->Line)))
+    for (const CPreDiskFixedLineContact* other :
+         ListOf(m_contactsOfFixedLine, static_cast<const CPreFixedLine*>(contact->Line)))
         if (other->Disk == contact->Disk)
             return nullptr;
     CPreDiskFixedLineContact* stored = contact.get();
@@ -167,40 +167,45 @@ CPreDiskMovableLineContact* CPreContactStore::AddDiskMovableLineContact(
 
 void CPreContactStore::RemoveDiskContacts(const CPreDisk* disk)
 {
-    DetachAll(m_diskDiskOfDisk, disk, m_diskDiskOfDisk,
-              [disk](const CPreDiskDiskContact* c) { return c->FirstDisk == disk ? c->SecondDisk : c->FirstDisk; },
-              m_diskDisk);
-    DetachAll(m_fixedLineContactsOfDisk, disk, m_contactsOfFixedLine,
-              [](const CPreDiskFixedLineContact* c) { return static_cast<const CPreFixedLine*>(c->Line); },
-              m_diskFixedLine);
-    DetachAll(m_movableLineContactsOfDisk, disk, m_contactsOfMovableLine,
-              [](const CPreDiskMovableLineContact* c) { return static_cast<const CPreMovableLine*>(c->Line); },
-              m_diskMovableLine);
+    DetachAll(
+        m_diskDiskOfDisk, disk, m_diskDiskOfDisk,
+        [disk](const CPreDiskDiskContact* c) { return c->FirstDisk == disk ? c->SecondDisk : c->FirstDisk; },
+        m_diskDisk);
+    DetachAll(
+        m_fixedLineContactsOfDisk, disk, m_contactsOfFixedLine,
+        [](const CPreDiskFixedLineContact* c) { return static_cast<const CPreFixedLine*>(c->Line); }, m_diskFixedLine);
+    DetachAll(
+        m_movableLineContactsOfDisk, disk, m_contactsOfMovableLine,
+        [](const CPreDiskMovableLineContact* c) { return static_cast<const CPreMovableLine*>(c->Line); },
+        m_diskMovableLine);
 }
 
 void CPreContactStore::RemoveFixedLineContacts(const CPreFixedLine* line)
 {
-    DetachAll(m_contactsOfFixedLine, line, m_fixedLineContactsOfDisk,
-              [](const CPreDiskFixedLineContact* c) { return static_cast<const CPreDisk*>(c->Disk); }, m_diskFixedLine);
+    DetachAll(
+        m_contactsOfFixedLine, line, m_fixedLineContactsOfDisk,
+        [](const CPreDiskFixedLineContact* c) { return static_cast<const CPreDisk*>(c->Disk); }, m_diskFixedLine);
 }
 
 void CPreContactStore::RemoveMovableLineContacts(const CPreMovableLine* line)
 {
-    DetachAll(m_contactsOfMovableLine, line, m_movableLineContactsOfDisk,
-              [](const CPreDiskMovableLineContact* c) { return static_cast<const CPreDisk*>(c->Disk); },
-              m_diskMovableLine);
+    DetachAll(
+        m_contactsOfMovableLine, line, m_movableLineContactsOfDisk,
+        [](const CPreDiskMovableLineContact* c) { return static_cast<const CPreDisk*>(c->Disk); }, m_diskMovableLine);
 }
 
 // --- queries ------------------------------------------------------------------------------------
 
 std::vector<const CPreDiskDiskContact*> CPreContactStore::GetDiskDiskContacts() const
 {
-    return SortedContacts(m_diskDisk, [](const CPreDiskDiskContact& c) { return std::pair(c.FirstDiskId, c.SecondDiskId); });
+    return SortedContacts(m_diskDisk,
+                          [](const CPreDiskDiskContact& c) { return std::pair(c.FirstDiskId, c.SecondDiskId); });
 }
 
 std::vector<const CPreDiskFixedLineContact*> CPreContactStore::GetDiskFixedLineContacts() const
 {
-    return SortedContacts(m_diskFixedLine, [](const CPreDiskFixedLineContact& c) { return std::pair(c.DiskId, c.LineId); });
+    return SortedContacts(m_diskFixedLine,
+                          [](const CPreDiskFixedLineContact& c) { return std::pair(c.DiskId, c.LineId); });
 }
 
 std::vector<const CPreDiskMovableLineContact*> CPreContactStore::GetDiskMovableLineContacts() const
@@ -219,7 +224,8 @@ std::vector<const CPreDiskFixedLineContact*> CPreContactStore::GetFixedLineConta
     return ListOf(m_fixedLineContactsOfDisk, disk);
 }
 
-std::vector<const CPreDiskMovableLineContact*> CPreContactStore::GetMovableLineContactsOfDisk(const CPreDisk* disk) const
+std::vector<const CPreDiskMovableLineContact*> CPreContactStore::GetMovableLineContactsOfDisk(
+    const CPreDisk* disk) const
 {
     return ListOf(m_movableLineContactsOfDisk, disk);
 }

@@ -143,8 +143,7 @@ public:
 private:
     template <class TContact, class TElement>
     using ContactIndex = std::unordered_map<const TElement*, std::vector<TContact*>>;
-    template <class TContact>
-    using ContactSet = std::unordered_map<const TContact*, std::unique_ptr<TContact>>;
+    template <class TContact> using ContactSet = std::unordered_map<const TContact*, std::unique_ptr<TContact>>;
 
     bool ReadSection(CDataStream& stream);
     void Swap(CPreContactStore& other);

@@ -14,30 +14,15 @@ namespace
 constexpr std::size_t kCrackRecordBytes = 5 + 4 * 9 + 2 * 5;
 } // namespace
 
-int CPreCrack::GetType(const CPreCrack* crack)
-{
-    return crack ? crack->Type : 0;
-}
+int CPreCrack::GetType(const CPreCrack* crack) { return crack ? crack->Type : 0; }
 
-float CPreCrack::GetX1(const CPreCrack* crack)
-{
-    return crack ? static_cast<float>(crack->X1) : 0.0f;
-}
+float CPreCrack::GetX1(const CPreCrack* crack) { return crack ? static_cast<float>(crack->X1) : 0.0f; }
 
-float CPreCrack::GetY1(const CPreCrack* crack)
-{
-    return crack ? static_cast<float>(crack->Y1) : 0.0f;
-}
+float CPreCrack::GetY1(const CPreCrack* crack) { return crack ? static_cast<float>(crack->Y1) : 0.0f; }
 
-float CPreCrack::GetX2(const CPreCrack* crack)
-{
-    return crack ? static_cast<float>(crack->X2) : 0.0f;
-}
+float CPreCrack::GetX2(const CPreCrack* crack) { return crack ? static_cast<float>(crack->X2) : 0.0f; }
 
-float CPreCrack::GetY2(const CPreCrack* crack)
-{
-    return crack ? static_cast<float>(crack->Y2) : 0.0f;
-}
+float CPreCrack::GetY2(const CPreCrack* crack) { return crack ? static_cast<float>(crack->Y2) : 0.0f; }
 
 // --- implementation ---------------------------------------------------------------------------
 
@@ -107,9 +92,7 @@ bool CPreCrackStoreImpl::LoadSection(CDataStream& stream)
 
 // --- handle ------------------------------------------------------------------------------------
 
-CPreCrackStore::CPreCrackStore(CPreModelContext* context) : CPreStore(std::make_unique<CPreCrackStoreImpl>(context))
-{
-}
+CPreCrackStore::CPreCrackStore(CPreModelContext* context) : CPreStore(std::make_unique<CPreCrackStoreImpl>(context)) {}
 
 CPreCrackStore::~CPreCrackStore() = default;
 
@@ -118,27 +101,15 @@ std::vector<CPreCrack> CPreCrackStore::GetPrimaryCracks() const
     return ImplRef().GetCracksOfType(CPreCrack::kPrimary);
 }
 
-std::vector<CPreCrack> CPreCrackStore::GetShearCracks() const
-{
-    return ImplRef().GetCracksOfType(CPreCrack::kShear);
-}
+std::vector<CPreCrack> CPreCrackStore::GetShearCracks() const { return ImplRef().GetCracksOfType(CPreCrack::kShear); }
 
 std::vector<CPreCrack> CPreCrackStore::GetTensileCracks() const
 {
     return ImplRef().GetCracksOfType(CPreCrack::kTensile);
 }
 
-std::vector<CPreCrack> CPreCrackStore::GetCracksOfKey(int diskId) const
-{
-    return ImplRef().GetCracksOfKey(diskId);
-}
+std::vector<CPreCrack> CPreCrackStore::GetCracksOfKey(int diskId) const { return ImplRef().GetCracksOfKey(diskId); }
 
-int CPreCrackStore::GetCrackCount() const
-{
-    return static_cast<int>(ImplRef().GetCracks().size());
-}
+int CPreCrackStore::GetCrackCount() const { return static_cast<int>(ImplRef().GetCracks().size()); }
 
-void CPreCrackStore::RemovePrimaryCracks()
-{
-    ImplRef().RemovePrimaryCracks();
-}
+void CPreCrackStore::RemovePrimaryCracks() { ImplRef().RemovePrimaryCracks(); }

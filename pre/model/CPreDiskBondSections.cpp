@@ -19,14 +19,27 @@ namespace
 // Fields 6 to 27 of the stored block: Density to the point constraint's spring modulus.
 std::vector<double CPreDiskData::*> StoredParameterFields()
 {
-    return {&CPreDiskData::Density, &CPreDiskData::YoungModulus, &CPreDiskData::FrictionalCoefficient,
-            &CPreDiskData::VelocityReductionIndex, &CPreDiskData::AntiRollingCoefficient, &CPreDiskData::Cohesion,
-            &CPreDiskData::InitVelocityX, &CPreDiskData::InitVelocityY, &CPreDiskData::InitRotationalVelocity,
-            &CPreDiskData::GravityX, &CPreDiskData::GravityY, &CPreDiskData::InitDisplacementX,
-            &CPreDiskData::InitDisplacementY, &CPreDiskData::InitPointLoadX, &CPreDiskData::InitPointLoadY,
-            &CPreDiskData::ConstraintDirectionX, &CPreDiskData::ConstraintDirectionY,
-            &CPreDiskData::ConstraintDisplacement, &CPreDiskData::ConstraintStiffness,
-            &CPreDiskData::PointConstraintX, &CPreDiskData::PointConstraintY,
+    return {&CPreDiskData::Density,
+            &CPreDiskData::YoungModulus,
+            &CPreDiskData::FrictionalCoefficient,
+            &CPreDiskData::VelocityReductionIndex,
+            &CPreDiskData::AntiRollingCoefficient,
+            &CPreDiskData::Cohesion,
+            &CPreDiskData::InitVelocityX,
+            &CPreDiskData::InitVelocityY,
+            &CPreDiskData::InitRotationalVelocity,
+            &CPreDiskData::GravityX,
+            &CPreDiskData::GravityY,
+            &CPreDiskData::InitDisplacementX,
+            &CPreDiskData::InitDisplacementY,
+            &CPreDiskData::InitPointLoadX,
+            &CPreDiskData::InitPointLoadY,
+            &CPreDiskData::ConstraintDirectionX,
+            &CPreDiskData::ConstraintDirectionY,
+            &CPreDiskData::ConstraintDisplacement,
+            &CPreDiskData::ConstraintStiffness,
+            &CPreDiskData::PointConstraintX,
+            &CPreDiskData::PointConstraintY,
             &CPreDiskData::PointConstraintStiffness};
 }
 
@@ -94,13 +107,11 @@ bool LoadBondRecord(CDataStream& stream, CPreBond& bond)
            stream.ReadInt32(bond.BondCBB) && stream.ReadDouble(bond.TensileStrength) &&
            stream.ReadDouble(bond.InternalFrictionAngle) && stream.ReadDouble(bond.Cohesion) &&
            stream.ReadDouble(bond.VelocityReductionIndex) && stream.ReadDouble(bond.ExtraValue1) &&
-           stream.ReadDouble(bond.ExtraValue2) && stream.ReadDouble(bond.ExtraValue3) &&
-           stream.Read(bond.CustomValues);
+           stream.ReadDouble(bond.ExtraValue2) && stream.ReadDouble(bond.ExtraValue3) && stream.Read(bond.CustomValues);
 }
 
 // The bytes of a record with empty sets and vectors: the fewest a record can take.
-template <class TRecord, class TSave>
-std::size_t MinRecordBytes(TSave save)
+template <class TRecord, class TSave> std::size_t MinRecordBytes(TSave save)
 {
     CDataStream stream;
     save(stream, TRecord{});
@@ -317,22 +328,10 @@ bool LoadBondSection(CPreBondStoreImpl& bonds, CDataStream& stream)
     return true;
 }
 
-void CPreDiskStoreImpl::SaveSection(CDataStream& stream) const
-{
-    SaveDiskSection(*this, stream);
-}
+void CPreDiskStoreImpl::SaveSection(CDataStream& stream) const { SaveDiskSection(*this, stream); }
 
-bool CPreDiskStoreImpl::LoadSection(CDataStream& stream)
-{
-    return LoadDiskSection(*this, stream);
-}
+bool CPreDiskStoreImpl::LoadSection(CDataStream& stream) { return LoadDiskSection(*this, stream); }
 
-void CPreBondStoreImpl::SaveSection(CDataStream& stream) const
-{
-    SaveBondSection(*this, stream);
-}
+void CPreBondStoreImpl::SaveSection(CDataStream& stream) const { SaveBondSection(*this, stream); }
 
-bool CPreBondStoreImpl::LoadSection(CDataStream& stream)
-{
-    return LoadBondSection(*this, stream);
-}
+bool CPreBondStoreImpl::LoadSection(CDataStream& stream) { return LoadBondSection(*this, stream); }

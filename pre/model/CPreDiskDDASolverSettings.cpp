@@ -41,7 +41,8 @@ void InsertTrimmedName(std::set<std::string>& names, const std::string& text)
 }
 } // namespace
 
-const std::array<const char*, CPreDiskDDASolverSettings::kFieldOutputCount>& CPreDiskDDASolverSettings::FieldOutputNames()
+const std::array<const char*, CPreDiskDDASolverSettings::kFieldOutputCount>& CPreDiskDDASolverSettings::
+    FieldOutputNames()
 {
     static const std::array<const char*, kFieldOutputCount> kNames = {
         "ParticleDisplacementIncrement",

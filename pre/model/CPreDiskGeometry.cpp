@@ -40,14 +40,10 @@ double Orientation(double px, double py, double qx, double qy, double rx, double
     return (qx - px) * (ry - py) - (qy - py) * (rx - px);
 }
 
-int Sign(double v)
-{
-    return (v > 0.0) - (v < 0.0);
-}
+int Sign(double v) { return (v > 0.0) - (v < 0.0); }
 } // namespace
 
-bool SegmentsIntersect(double a1x, double a1y, double a2x, double a2y, double b1x, double b1y, double b2x,
-                       double b2y)
+bool SegmentsIntersect(double a1x, double a1y, double a2x, double a2y, double b1x, double b1y, double b2x, double b2y)
 {
     const bool overlapX = std::min(a1x, a2x) < std::max(b1x, b2x) && std::min(b1x, b2x) < std::max(a1x, a2x);
     const bool overlapY = std::min(a1y, a2y) < std::max(b1y, b2y) && std::min(b1y, b2y) < std::max(a1y, a2y);

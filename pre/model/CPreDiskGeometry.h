@@ -21,5 +21,4 @@ bool IsPointInRectangle(double x, double y, double xmin, double ymin, double xma
 // The segments a = (a1, a2) and b = (b1, b2) intersect. Their bounding boxes must overlap with
 // positive width on both axes; then each segment's end points must lie on opposite sides of the
 // other's line or on it, and the two may not lie along one line.
-bool SegmentsIntersect(double a1x, double a1y, double a2x, double a2y, double b1x, double b1y, double b2x,
-                       double b2y);
+bool SegmentsIntersect(double a1x, double a1y, double a2x, double a2y, double b1x, double b1y, double b2x, double b2y);

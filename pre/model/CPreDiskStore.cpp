@@ -52,8 +52,7 @@ bool CPreDiskHandle::IsSelected() const
 namespace
 {
 // The stored value, replaced by each condition of the kind met in the disk's free groups.
-double InitialValue(const CPreModelContext* context, const CPreDisk* disk, double stored, int typeId,
-                    int component)
+double InitialValue(const CPreModelContext* context, const CPreDisk* disk, double stored, int typeId, int component)
 {
     if (!disk)
         return 0.0;
@@ -105,9 +104,7 @@ double CPreDiskHandle::GetInitVelocityY() const
 
 // --- store handle -------------------------------------------------------------------------------
 
-CPreDiskStore::CPreDiskStore(CPreModelContext* context) : CPreStore(std::make_unique<CPreDiskStoreImpl>(context))
-{
-}
+CPreDiskStore::CPreDiskStore(CPreModelContext* context) : CPreStore(std::make_unique<CPreDiskStoreImpl>(context)) {}
 
 CPreDiskStore::~CPreDiskStore() = default;
 
@@ -120,9 +117,15 @@ int CPreDiskStore::AddMaterialGroup(const std::string& name) { return ImplRef().
 int CPreDiskStore::AddFreeGroup(const std::string& name) { return ImplRef().AddFreeGroup(name); }
 CPreGroupList CPreDiskStore::ListMaterialGroups() const { return ImplRef().ListMaterialGroups(); }
 CPreGroupList CPreDiskStore::ListFreeGroups() const { return ImplRef().ListFreeGroups(); }
-bool CPreDiskStore::RenameMaterialGroup(int id, const std::string& name) { return ImplRef().RenameMaterialGroup(id, name); }
+bool CPreDiskStore::RenameMaterialGroup(int id, const std::string& name)
+{
+    return ImplRef().RenameMaterialGroup(id, name);
+}
 bool CPreDiskStore::RenameFreeGroup(int id, const std::string& name) { return ImplRef().RenameFreeGroup(id, name); }
-void CPreDiskStore::SetMaterialGroupMaterial(int id, int materialId) { ImplRef().SetMaterialGroupMaterial(id, materialId); }
+void CPreDiskStore::SetMaterialGroupMaterial(int id, int materialId)
+{
+    ImplRef().SetMaterialGroupMaterial(id, materialId);
+}
 int CPreDiskStore::GetMaterialGroupMaterialId(int id) const { return ImplRef().GetMaterialGroupMaterialId(id); }
 
 void CPreDiskStore::SetFreeGroupConditionIds(int id, const std::vector<int>& conditionIds)
@@ -130,14 +133,20 @@ void CPreDiskStore::SetFreeGroupConditionIds(int id, const std::vector<int>& con
     ImplRef().SetFreeGroupConditionIds(id, conditionIds);
 }
 
-std::vector<int> CPreDiskStore::GetFreeGroupConditionIds(int id) const { return ImplRef().GetFreeGroupConditionIds(id); }
+std::vector<int> CPreDiskStore::GetFreeGroupConditionIds(int id) const
+{
+    return ImplRef().GetFreeGroupConditionIds(id);
+}
 
 int CPreDiskStore::AddDisk(double x, double y, double radius, int materialGroupId)
 {
     return ImplRef().AddDisk(x, y, radius, materialGroupId);
 }
 
-void CPreDiskStore::AddDisksToFreeGroup(const std::vector<int>& ids, int groupId) { ImplRef().AddDisksToFreeGroup(ids, groupId); }
+void CPreDiskStore::AddDisksToFreeGroup(const std::vector<int>& ids, int groupId)
+{
+    ImplRef().AddDisksToFreeGroup(ids, groupId);
+}
 
 void CPreDiskStore::MoveDisksToMaterialGroup(const std::vector<int>& ids, int groupId)
 {
@@ -280,8 +289,7 @@ void CPreDiskStore::ExportMaterialGroup(const std::filesystem::path& path, int i
 namespace
 {
 // The disks of every listed group, each once, in ascending id.
-template <class GetDisks>
-std::vector<CPreDisk*> DisksOfGroups(const std::vector<int>& groupIds, GetDisks getDisks)
+template <class GetDisks> std::vector<CPreDisk*> DisksOfGroups(const std::vector<int>& groupIds, GetDisks getDisks)
 {
     std::set<int> seenGroups;
     std::vector<CPreDisk*> disks;

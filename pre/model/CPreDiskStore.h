@@ -125,8 +125,7 @@ public:
     void SelectFreeGroupByPolygon(int freeGroupId, const std::vector<double>& edges, bool value);
     void SelectMaterialGroupByPolygon(int materialGroupId, const std::vector<double>& edges, bool value);
     void SelectFreeGroupByRectangle(int freeGroupId, double x1, double y1, double x2, double y2, bool value);
-    void SelectMaterialGroupByRectangle(int materialGroupId, double x1, double y1, double x2, double y2,
-                                        bool value);
+    void SelectMaterialGroupByRectangle(int materialGroupId, double x1, double y1, double x2, double y2, bool value);
 
     // Moving; the angle is in degrees, counter-clockwise.
     void TranslateDisks(const std::vector<int>& diskIds, double dx, double dy);

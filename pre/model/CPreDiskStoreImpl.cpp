@@ -13,20 +13,11 @@
 #include <limits>
 #include <utility>
 
-CPreBondStoreImpl* CPreDiskStoreImpl::Bonds() const
-{
-    return m_context ? m_context->bonds : nullptr;
-}
+CPreBondStoreImpl* CPreDiskStoreImpl::Bonds() const { return m_context ? m_context->bonds : nullptr; }
 
-CPreCrackStoreImpl* CPreDiskStoreImpl::Cracks() const
-{
-    return m_context ? m_context->cracks : nullptr;
-}
+CPreCrackStoreImpl* CPreDiskStoreImpl::Cracks() const { return m_context ? m_context->cracks : nullptr; }
 
-CPreContactStore* CPreDiskStoreImpl::Contacts() const
-{
-    return m_context ? m_context->initialContacts : nullptr;
-}
+CPreContactStore* CPreDiskStoreImpl::Contacts() const { return m_context ? m_context->initialContacts : nullptr; }
 
 // --- lookups and counts -------------------------------------------------------------------------
 
@@ -268,9 +259,9 @@ std::vector<int> CPreDiskStoreImpl::FindFloatingDisks() const
 {
     const CPreBondStoreImpl* bonds = Bonds();
     const CPreContactStore* contacts = Contacts();
-    const bool anyContact = contacts && (contacts->GetDiskDiskContactCount() > 0 ||
-                                         contacts->GetDiskFixedLineContactCount() > 0 ||
-                                         contacts->GetDiskMovableLineContactCount() > 0);
+    const bool anyContact =
+        contacts && (contacts->GetDiskDiskContactCount() > 0 || contacts->GetDiskFixedLineContactCount() > 0 ||
+                     contacts->GetDiskMovableLineContactCount() > 0);
     std::vector<int> floating;
     for (const auto& [id, disk] : m_disks)
     {
@@ -359,10 +350,7 @@ void CPreDiskStoreImpl::RemoveAllDisks()
         cracks->NotifyDataChanged();
 }
 
-void CPreDiskStoreImpl::DeleteDisks(const std::vector<int>& diskIds)
-{
-    DeleteDiskList(CollectDisks(diskIds), true);
-}
+void CPreDiskStoreImpl::DeleteDisks(const std::vector<int>& diskIds) { DeleteDiskList(CollectDisks(diskIds), true); }
 
 void CPreDiskStoreImpl::DeleteFreeGroup(int freeGroupId)
 {
@@ -428,7 +416,8 @@ void CPreDiskStoreImpl::SwapContent(CPreDiskStoreImpl& o)
 bool CPreDiskStoreImpl::InsertMaterialGroup(int id, const std::string& name, int materialId)
 {
     MembershipChanging();
-    if (id < 0 || id == std::numeric_limits<int>::max() || name.empty() || m_materialGroups.Contains(id) || m_materialGroups.FindByName(name) >= 0)
+    if (id < 0 || id == std::numeric_limits<int>::max() || name.empty() || m_materialGroups.Contains(id) ||
+        m_materialGroups.FindByName(name) >= 0)
         return false;
     int nextId = id;
     m_materialGroups.FindOrAdd(name, nextId);
@@ -440,7 +429,8 @@ bool CPreDiskStoreImpl::InsertMaterialGroup(int id, const std::string& name, int
 bool CPreDiskStoreImpl::InsertFreeGroup(int id, const std::string& name, const std::vector<int>& conditionIds)
 {
     MembershipChanging();
-    if (id < 0 || id == std::numeric_limits<int>::max() || m_freeGroups.Contains(id) || m_freeGroups.FindByName(name) >= 0)
+    if (id < 0 || id == std::numeric_limits<int>::max() || m_freeGroups.Contains(id) ||
+        m_freeGroups.FindByName(name) >= 0)
         return false;
     int nextId = id;
     m_freeGroups.FindOrAdd(name, nextId);

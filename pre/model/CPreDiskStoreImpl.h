@@ -74,8 +74,7 @@ public:
     void SelectByCircle(bool isFreeGroup, int groupId, double cx, double cy, double radius, bool value);
     void SelectByPolyline(bool isFreeGroup, int groupId, const std::vector<double>& segments, bool value);
     void SelectByPolygon(bool isFreeGroup, int groupId, const std::vector<double>& edges, bool value);
-    void SelectByRectangle(bool isFreeGroup, int groupId, double x1, double y1, double x2, double y2,
-                           bool value);
+    void SelectByRectangle(bool isFreeGroup, int groupId, double x1, double y1, double x2, double y2, bool value);
 
     void TranslateDisks(const std::vector<int>& diskIds, double dx, double dy);
     void RotateDisks(const std::vector<int>& diskIds, double cx, double cy, double angleDegrees);

@@ -21,8 +21,7 @@
 namespace
 {
 // Gives the value to every disk that does not have it yet and passes the test.
-template <class Test>
-void SelectWhere(const std::vector<CPreDisk*>& disks, int value, const Test& test)
+template <class Test> void SelectWhere(const std::vector<CPreDisk*>& disks, int value, const Test& test)
 {
     const std::int64_t count = static_cast<std::int64_t>(disks.size());
 #pragma omp parallel for schedule(static)
@@ -76,16 +75,14 @@ void CPreDiskStoreImpl::SelectByPoint(bool isFreeGroup, int groupId, double x, d
     }
 }
 
-void CPreDiskStoreImpl::SelectByCircle(bool isFreeGroup, int groupId, double cx, double cy, double radius,
-                                       bool value)
+void CPreDiskStoreImpl::SelectByCircle(bool isFreeGroup, int groupId, double cx, double cy, double radius, bool value)
 {
     if (const std::vector<CPreDisk*>* disks = CachedMembers(isFreeGroup, groupId))
         SelectWhere(*disks, value ? 1 : 0,
                     [=](const CPreDiskData& d) { return std::hypot(d.X - cx, d.Y - cy) <= radius; });
 }
 
-void CPreDiskStoreImpl::SelectByPolyline(bool isFreeGroup, int groupId, const std::vector<double>& segments,
-                                         bool value)
+void CPreDiskStoreImpl::SelectByPolyline(bool isFreeGroup, int groupId, const std::vector<double>& segments, bool value)
 {
     const std::vector<CPreDisk*>* disks = CachedMembers(isFreeGroup, groupId);
     const std::size_t segmentCount = segments.size() / 4;
@@ -102,20 +99,18 @@ void CPreDiskStoreImpl::SelectByPolyline(bool isFreeGroup, int groupId, const st
     });
 }
 
-void CPreDiskStoreImpl::SelectByPolygon(bool isFreeGroup, int groupId, const std::vector<double>& edges,
-                                        bool value)
+void CPreDiskStoreImpl::SelectByPolygon(bool isFreeGroup, int groupId, const std::vector<double>& edges, bool value)
 {
     const std::vector<CPreDisk*>* disks = CachedMembers(isFreeGroup, groupId);
     // A material group's polygon needs three edges; a free group's runs with what it gets.
     if (!disks || (!isFreeGroup && edges.size() < 12))
         return;
-    SelectWhere(*disks, value ? 1 : 0, [&](const CPreDiskData& d) {
-        return IsPointInPolygon(d.X, d.Y, edges, kPolygonEdgeTolerance);
-    });
+    SelectWhere(*disks, value ? 1 : 0,
+                [&](const CPreDiskData& d) { return IsPointInPolygon(d.X, d.Y, edges, kPolygonEdgeTolerance); });
 }
 
-void CPreDiskStoreImpl::SelectByRectangle(bool isFreeGroup, int groupId, double x1, double y1, double x2,
-                                          double y2, bool value)
+void CPreDiskStoreImpl::SelectByRectangle(bool isFreeGroup, int groupId, double x1, double y1, double x2, double y2,
+                                          bool value)
 {
     const std::vector<CPreDisk*>* disks = CachedMembers(isFreeGroup, groupId);
     if (!disks)

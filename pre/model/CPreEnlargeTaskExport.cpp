@@ -48,9 +48,8 @@ std::string RefusalReason(const CPreEnlargeTask& task, const std::vector<float>&
 
 std::vector<float> EnlargeTaskSegments(const CPreEnlargeTask& task)
 {
-    const std::vector<float>& fractures = task.FractureWidthType != 0 && task.FractureBondVertData
-                                              ? *task.FractureBondVertData
-                                              : task.FractureVertData;
+    const std::vector<float>& fractures =
+        task.FractureWidthType != 0 && task.FractureBondVertData ? *task.FractureBondVertData : task.FractureVertData;
     std::vector<float> joined;
     joined.reserve(task.PolygonVertData.size() + fractures.size());
     joined.insert(joined.end(), task.PolygonVertData.begin(), task.PolygonVertData.end());
@@ -80,14 +79,16 @@ CPreEnlargeTaskBytes BuildEnlargeTaskBytes(const CPreEnlargeTask& task)
     kept.reserve(segments.size() / 4);
     for (std::size_t i = 0; i < segments.size(); i += 4)
     {
-        const double length = std::hypot(double(segments[i + 2]) - segments[i], double(segments[i + 3]) - segments[i + 1]);
+        const double length =
+            std::hypot(double(segments[i + 2]) - segments[i], double(segments[i + 3]) - segments[i + 1]);
         if (length > minLength)
             kept.push_back(i);
         else
             ++result.droppedSegments;
     }
 
-    const std::uint64_t size = kFixedBytes + kBytesPerDisk * std::uint64_t(task.DiskNum) + kBytesPerSegment * kept.size();
+    const std::uint64_t size =
+        kFixedBytes + kBytesPerDisk * std::uint64_t(task.DiskNum) + kBytesPerSegment * kept.size();
     if (size > CDataStream::kMaxBytes)
     {
         result.error = "计算任务过大，无法导出";
@@ -105,7 +106,8 @@ CPreEnlargeTaskBytes BuildEnlargeTaskBytes(const CPreEnlargeTask& task)
     {
         const double x1 = segments[i], y1 = segments[i + 1], x2 = segments[i + 2], y2 = segments[i + 3];
         const double length = std::hypot(x2 - x1, y2 - y1);
-        for (double value : {x1, y1, x2, y2, (y2 - y1) / length, -(x2 - x1) / length, (x2 * y1 - y2 * x1) / length, length})
+        for (double value :
+             {x1, y1, x2, y2, (y2 - y1) / length, -(x2 - x1) / length, (x2 * y1 - y2 * x1) / length, length})
             out.WriteDouble(value);
         b[0] = std::min({b[0], x1, x2}), b[1] = std::min({b[1], y1, y2});
         b[2] = std::max({b[2], x1, x2}), b[3] = std::max({b[3], y1, y2});
@@ -126,8 +128,8 @@ CPreEnlargeTaskBytes BuildEnlargeTaskBytes(const CPreEnlargeTask& task)
     return result;
 }
 
-bool WriteEnlargeTaskFile(const std::filesystem::path& path, const CPreEnlargeTask& task,
-                          CPreEnlargeTaskBytes& result, std::string& error)
+bool WriteEnlargeTaskFile(const std::filesystem::path& path, const CPreEnlargeTask& task, CPreEnlargeTaskBytes& result,
+                          std::string& error)
 {
     result = BuildEnlargeTaskBytes(task);
     if (!result.error.empty())

@@ -21,13 +21,13 @@
 struct CPreEnlargeTask
 {
     int DiskNum = 0;
-    std::vector<double> Disk;             // x, y, radius per disk (radius before enlargement)
-    std::vector<float> PolygonVertData;   // outline of the filled region, x1, y1, x2, y2 per segment
-    std::vector<float> FractureVertData;  // fracture lines, x1, y1, x2, y2 per segment
+    std::vector<double> Disk;            // x, y, radius per disk (radius before enlargement)
+    std::vector<float> PolygonVertData;  // outline of the filled region, x1, y1, x2, y2 per segment
+    std::vector<float> FractureVertData; // fracture lines, x1, y1, x2, y2 per segment
     // The outline of every fracture strip, four segments per fracture; absent when the disks were
     // made without strips.
     std::optional<std::vector<float>> FractureBondVertData;
-    int FractureWidthType = 0;            // 0: fractures are plain lines
+    int FractureWidthType = 0; // 0: fractures are plain lines
     double PolygonArea = 0.0;
     double DiskREnlarge = 1.0;
     double TimeStep = 0.0;
@@ -41,10 +41,10 @@ struct CPreEnlargeTask
 // The bytes of a task file and what went into them.
 struct CPreEnlargeTaskBytes
 {
-    std::vector<char> bytes;  // empty when refused
-    std::string error;        // empty on success
-    int segmentCount = 0;     // segment records written
-    int droppedSegments = 0;  // segments left out for being too short to define a line
+    std::vector<char> bytes;                                // empty when refused
+    std::string error;                                      // empty on success
+    int segmentCount = 0;                                   // segment records written
+    int droppedSegments = 0;                                // segments left out for being too short to define a line
     std::array<double, 4> bounds{1e30, 1e30, -1e30, -1e30}; // x min, y min, x max, y max written
 };
 
@@ -66,5 +66,5 @@ CPreEnlargeTaskBytes BuildEnlargeTaskBytes(const CPreEnlargeTask& task);
 
 // Builds the bytes and writes them with a temporary file renamed over the target, so a refusal
 // or a failed write leaves an existing file as it was. False with the reason in error.
-bool WriteEnlargeTaskFile(const std::filesystem::path& path, const CPreEnlargeTask& task,
-                          CPreEnlargeTaskBytes& result, std::string& error);
+bool WriteEnlargeTaskFile(const std::filesystem::path& path, const CPreEnlargeTask& task, CPreEnlargeTaskBytes& result,
+                          std::string& error);

@@ -69,10 +69,7 @@ bool CPreFixedLineStoreImpl::LoadRecord(CDataStream& stream, CPreFixedLine& line
     return ok;
 }
 
-std::size_t CPreFixedLineStoreImpl::MinRecordBytes() const
-{
-    return kFixedLineRecordBytes;
-}
+std::size_t CPreFixedLineStoreImpl::MinRecordBytes() const { return kFixedLineRecordBytes; }
 
 void CPreFixedLineStoreImpl::BeforeErase(CPreFixedLine& line)
 {
@@ -105,25 +102,16 @@ int CPreFixedLineStore::AddFixedLineToGroup(double x1, double y1, double x2, dou
     return ImplRef().AddToGroup(x1, y1, x2, y2, groupId);
 }
 
-void CPreFixedLineStore::DeleteFixedLines(const std::vector<int>& ids)
-{
-    ImplRef().DeleteElements(ids);
-}
+void CPreFixedLineStore::DeleteFixedLines(const std::vector<int>& ids) { ImplRef().DeleteElements(ids); }
 
-int CPreFixedLineStore::GetFixedLineCount() const
-{
-    return ImplRef().GetElementCount();
-}
+int CPreFixedLineStore::GetFixedLineCount() const { return ImplRef().GetElementCount(); }
 
 std::vector<CPreFixedLine*> CPreFixedLineStore::GetFixedLinesOfGroup(int groupId) const
 {
     return ImplRef().GetGroupMembers(groupId);
 }
 
-int CPreFixedLineStore::GetGroupFixedLineCount(int groupId) const
-{
-    return ImplRef().GetGroupElementCount(groupId);
-}
+int CPreFixedLineStore::GetGroupFixedLineCount(int groupId) const { return ImplRef().GetGroupElementCount(groupId); }
 
 std::vector<int> CPreFixedLineStore::GetSelectedFixedLineIds(int groupId) const
 {
@@ -140,7 +128,4 @@ bool CPreFixedLineStore::SetGroupMaterial(int groupId, int materialId)
     return ImplRef().SetGroupMaterial(groupId, materialId);
 }
 
-int CPreFixedLineStore::GetGroupMaterialId(int groupId) const
-{
-    return ImplRef().GetFirstMemberMaterialId(groupId);
-}
+int CPreFixedLineStore::GetGroupMaterialId(int groupId) const { return ImplRef().GetFirstMemberMaterialId(groupId); }

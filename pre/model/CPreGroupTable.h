@@ -11,8 +11,7 @@
 #include <utility>
 #include <vector>
 
-template <class TMember>
-class CPreGroupTable
+template <class TMember> class CPreGroupTable
 {
 public:
     using MemberSet = std::set<TMember>;
@@ -93,10 +92,7 @@ public:
         return it == m_members.end() ? nullptr : &it->second;
     }
 
-    std::vector<std::pair<int, std::string>> List() const
-    {
-        return {m_nameOfId.begin(), m_nameOfId.end()};
-    }
+    std::vector<std::pair<int, std::string>> List() const { return {m_nameOfId.begin(), m_nameOfId.end()}; }
 
 private:
     std::map<int, MemberSet> m_members;

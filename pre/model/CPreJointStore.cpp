@@ -62,8 +62,8 @@ void CPreJointStoreImpl::SaveRecord(CDataStream& stream, const CPreJoint& joint)
     stream.WriteInt32(joint.Id);
     stream.WriteInt32(joint.GroupId);
     stream.WriteInt32(joint.MaterialId);
-    for (double value : {joint.X1, joint.Y1, joint.X2, joint.Y2, joint.JointWidth, joint.FrictionFactor,
-                         joint.YoungModulus})
+    for (double value :
+         {joint.X1, joint.Y1, joint.X2, joint.Y2, joint.JointWidth, joint.FrictionFactor, joint.YoungModulus})
         stream.WriteDouble(value);
 }
 
@@ -79,10 +79,7 @@ bool CPreJointStoreImpl::LoadRecord(CDataStream& stream, CPreJoint& joint) const
     return ok;
 }
 
-std::size_t CPreJointStoreImpl::MinRecordBytes() const
-{
-    return 3 * 5 + 7 * 9;
-}
+std::size_t CPreJointStoreImpl::MinRecordBytes() const { return 3 * 5 + 7 * 9; }
 
 // --- handle ------------------------------------------------------------------------------------
 
@@ -103,30 +100,18 @@ int CPreJointStore::AddJointToGroup(double x1, double y1, double x2, double y2, 
     return ImplRef().AddToGroup(x1, y1, x2, y2, groupId);
 }
 
-void CPreJointStore::DeleteJoints(const std::vector<int>& ids)
-{
-    ImplRef().DeleteElements(ids);
-}
+void CPreJointStore::DeleteJoints(const std::vector<int>& ids) { ImplRef().DeleteElements(ids); }
 
-int CPreJointStore::GetJointCount() const
-{
-    return ImplRef().GetElementCount();
-}
+int CPreJointStore::GetJointCount() const { return ImplRef().GetElementCount(); }
 
 std::vector<CPreJoint*> CPreJointStore::GetJointsOfGroup(int groupId) const
 {
     return ImplRef().GetGroupMembers(groupId);
 }
 
-int CPreJointStore::GetGroupJointCount(int groupId) const
-{
-    return ImplRef().GetGroupElementCount(groupId);
-}
+int CPreJointStore::GetGroupJointCount(int groupId) const { return ImplRef().GetGroupElementCount(groupId); }
 
-std::vector<int> CPreJointStore::GetSelectedJointIds(int groupId) const
-{
-    return ImplRef().GetSelectedIds(groupId);
-}
+std::vector<int> CPreJointStore::GetSelectedJointIds(int groupId) const { return ImplRef().GetSelectedIds(groupId); }
 
 bool CPreJointStore::MoveJointsToGroup(const std::vector<int>& ids, int targetGroupId)
 {

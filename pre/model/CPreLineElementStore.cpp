@@ -6,8 +6,7 @@
 #include "CPreJointStoreImpl.h"
 #include "CPreMovableLineStoreImpl.h"
 
-template <class TImpl, class TElement>
-int CPreLineElementStore<TImpl, TElement>::AddGroup(const std::string& name)
+template <class TImpl, class TElement> int CPreLineElementStore<TImpl, TElement>::AddGroup(const std::string& name)
 {
     return this->ImplRef().GetOrAddGroup(name);
 }
@@ -30,8 +29,7 @@ bool CPreLineElementStore<TImpl, TElement>::RenameGroup(int groupId, const std::
     return this->ImplRef().RenameGroup(groupId, newName);
 }
 
-template <class TImpl, class TElement>
-bool CPreLineElementStore<TImpl, TElement>::DeleteGroup(int groupId)
+template <class TImpl, class TElement> bool CPreLineElementStore<TImpl, TElement>::DeleteGroup(int groupId)
 {
     return this->ImplRef().DeleteGroup(groupId);
 }
@@ -42,20 +40,17 @@ bool CPreLineElementStore<TImpl, TElement>::MergeGroups(int sourceGroupId, int t
     return this->ImplRef().MergeGroups(sourceGroupId, targetGroupId);
 }
 
-template <class TImpl, class TElement>
-void CPreLineElementStore<TImpl, TElement>::SelectAll(int groupId)
+template <class TImpl, class TElement> void CPreLineElementStore<TImpl, TElement>::SelectAll(int groupId)
 {
     this->ImplRef().SelectAll(groupId);
 }
 
-template <class TImpl, class TElement>
-void CPreLineElementStore<TImpl, TElement>::ClearSelection(int groupId)
+template <class TImpl, class TElement> void CPreLineElementStore<TImpl, TElement>::ClearSelection(int groupId)
 {
     this->ImplRef().ClearSelection(groupId);
 }
 
-template <class TImpl, class TElement>
-void CPreLineElementStore<TImpl, TElement>::InvertSelection(int groupId)
+template <class TImpl, class TElement> void CPreLineElementStore<TImpl, TElement>::InvertSelection(int groupId)
 {
     this->ImplRef().InvertSelection(groupId);
 }

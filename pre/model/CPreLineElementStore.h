@@ -11,8 +11,7 @@
 #include <utility>
 #include <vector>
 
-template <class TImpl, class TElement>
-class CPreLineElementStore : public CPreStore<TImpl>
+template <class TImpl, class TElement> class CPreLineElementStore : public CPreStore<TImpl>
 {
 public:
     using Element = TElement;

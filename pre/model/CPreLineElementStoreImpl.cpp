@@ -20,8 +20,7 @@ CPreLineElementStoreImpl<TElement>::CPreLineElementStoreImpl(CPreModelContext* c
 {
 }
 
-template <class TElement>
-CPreLineElementStoreImpl<TElement>::~CPreLineElementStoreImpl() = default;
+template <class TElement> CPreLineElementStoreImpl<TElement>::~CPreLineElementStoreImpl() = default;
 
 // --- elements -------------------------------------------------------------------------------
 
@@ -63,8 +62,7 @@ int CPreLineElementStoreImpl<TElement>::AddWithDefaultGroup(double x1, double y1
     return AddToGroup(x1, y1, x2, y2, groupId);
 }
 
-template <class TElement>
-void CPreLineElementStoreImpl<TElement>::EraseElement(int id)
+template <class TElement> void CPreLineElementStoreImpl<TElement>::EraseElement(int id)
 {
     const auto it = m_data.elements.find(id);
     if (it == m_data.elements.end())
@@ -77,8 +75,7 @@ void CPreLineElementStoreImpl<TElement>::EraseElement(int id)
     m_data.elements.erase(it);
 }
 
-template <class TElement>
-void CPreLineElementStoreImpl<TElement>::DeleteElements(const std::vector<int>& ids)
+template <class TElement> void CPreLineElementStoreImpl<TElement>::DeleteElements(const std::vector<int>& ids)
 {
     const std::set<int> unique(ids.begin(), ids.end());
     CPreBulkChange change{this};
@@ -86,15 +83,13 @@ void CPreLineElementStoreImpl<TElement>::DeleteElements(const std::vector<int>& 
         EraseElement(id);
 }
 
-template <class TElement>
-TElement* CPreLineElementStoreImpl<TElement>::FindElement(int id) const
+template <class TElement> TElement* CPreLineElementStoreImpl<TElement>::FindElement(int id) const
 {
     const auto it = m_data.elements.find(id);
     return it == m_data.elements.end() ? nullptr : it->second.get();
 }
 
-template <class TElement>
-std::vector<TElement*> CPreLineElementStoreImpl<TElement>::GetAllElements() const
+template <class TElement> std::vector<TElement*> CPreLineElementStoreImpl<TElement>::GetAllElements() const
 {
     std::vector<TElement*> all;
     all.reserve(m_data.elements.size());
@@ -103,8 +98,7 @@ std::vector<TElement*> CPreLineElementStoreImpl<TElement>::GetAllElements() cons
     return all;
 }
 
-template <class TElement>
-std::vector<TElement*> CPreLineElementStoreImpl<TElement>::GetGroupMembers(int groupId) const
+template <class TElement> std::vector<TElement*> CPreLineElementStoreImpl<TElement>::GetGroupMembers(int groupId) const
 {
     std::vector<TElement*> members;
     const auto it = m_data.groupMembers.find(groupId);
@@ -117,15 +111,13 @@ std::vector<TElement*> CPreLineElementStoreImpl<TElement>::GetGroupMembers(int g
     return members;
 }
 
-template <class TElement>
-int CPreLineElementStoreImpl<TElement>::GetGroupElementCount(int groupId) const
+template <class TElement> int CPreLineElementStoreImpl<TElement>::GetGroupElementCount(int groupId) const
 {
     const auto it = m_data.groupMembers.find(groupId);
     return it == m_data.groupMembers.end() ? 0 : static_cast<int>(it->second.size());
 }
 
-template <class TElement>
-std::vector<int> CPreLineElementStoreImpl<TElement>::GetSelectedIds(int groupId) const
+template <class TElement> std::vector<int> CPreLineElementStoreImpl<TElement>::GetSelectedIds(int groupId) const
 {
     std::vector<int> ids;
     for (const TElement* element : GetGroupMembers(groupId))
@@ -136,8 +128,7 @@ std::vector<int> CPreLineElementStoreImpl<TElement>::GetSelectedIds(int groupId)
 
 // --- groups ---------------------------------------------------------------------------------
 
-template <class TElement>
-int CPreLineElementStoreImpl<TElement>::GetOrAddGroup(const std::string& name)
+template <class TElement> int CPreLineElementStoreImpl<TElement>::GetOrAddGroup(const std::string& name)
 {
     const auto known = m_data.groupIds.find(name);
     if (known != m_data.groupIds.end())
@@ -153,8 +144,7 @@ int CPreLineElementStoreImpl<TElement>::GetOrAddGroup(const std::string& name)
     return id;
 }
 
-template <class TElement>
-int CPreLineElementStoreImpl<TElement>::GetGroupId(const std::string& name) const
+template <class TElement> int CPreLineElementStoreImpl<TElement>::GetGroupId(const std::string& name) const
 {
     const auto it = m_data.groupIds.find(name);
     return it == m_data.groupIds.end() ? -1 : it->second;
@@ -166,8 +156,7 @@ std::vector<std::pair<int, std::string>> CPreLineElementStoreImpl<TElement>::Lis
     return {m_data.groupNames.begin(), m_data.groupNames.end()};
 }
 
-template <class TElement>
-bool CPreLineElementStoreImpl<TElement>::RenameGroup(int groupId, const std::string& newName)
+template <class TElement> bool CPreLineElementStoreImpl<TElement>::RenameGroup(int groupId, const std::string& newName)
 {
     const auto named = m_data.groupNames.find(groupId);
     if (named == m_data.groupNames.end())
@@ -181,8 +170,7 @@ bool CPreLineElementStoreImpl<TElement>::RenameGroup(int groupId, const std::str
     return true;
 }
 
-template <class TElement>
-void CPreLineElementStoreImpl<TElement>::EraseGroupTables(int groupId)
+template <class TElement> void CPreLineElementStoreImpl<TElement>::EraseGroupTables(int groupId)
 {
     const auto named = m_data.groupNames.find(groupId);
     if (named != m_data.groupNames.end())
@@ -194,8 +182,7 @@ void CPreLineElementStoreImpl<TElement>::EraseGroupTables(int groupId)
     m_data.groupMaterials.erase(groupId);
 }
 
-template <class TElement>
-bool CPreLineElementStoreImpl<TElement>::DeleteGroup(int groupId)
+template <class TElement> bool CPreLineElementStoreImpl<TElement>::DeleteGroup(int groupId)
 {
     const auto members = m_data.groupMembers.find(groupId);
     if (members == m_data.groupMembers.end())
@@ -208,8 +195,7 @@ bool CPreLineElementStoreImpl<TElement>::DeleteGroup(int groupId)
     return true;
 }
 
-template <class TElement>
-void CPreLineElementStoreImpl<TElement>::MoveMember(TElement& element, int targetGroupId)
+template <class TElement> void CPreLineElementStoreImpl<TElement>::MoveMember(TElement& element, int targetGroupId)
 {
     const auto from = m_data.groupMembers.find(element.GroupId);
     if (from != m_data.groupMembers.end())
@@ -218,8 +204,7 @@ void CPreLineElementStoreImpl<TElement>::MoveMember(TElement& element, int targe
     m_data.groupMembers[targetGroupId].insert(element.Id);
 }
 
-template <class TElement>
-bool CPreLineElementStoreImpl<TElement>::MergeGroups(int sourceGroupId, int targetGroupId)
+template <class TElement> bool CPreLineElementStoreImpl<TElement>::MergeGroups(int sourceGroupId, int targetGroupId)
 {
     if (sourceGroupId == targetGroupId || !HasGroup(sourceGroupId) || !HasGroup(targetGroupId))
         return false;
@@ -264,8 +249,7 @@ void CPreLineElementStoreImpl<TElement>::UnifyMaterialAfterMove(int targetGroupI
     SetGroupMaterial(targetGroupId, material);
 }
 
-template <class TElement>
-bool CPreLineElementStoreImpl<TElement>::SetGroupMaterial(int groupId, int materialId)
+template <class TElement> bool CPreLineElementStoreImpl<TElement>::SetGroupMaterial(int groupId, int materialId)
 {
     if (!m_groupsCarryMaterial || !HasGroup(groupId))
         return false;
@@ -275,15 +259,13 @@ bool CPreLineElementStoreImpl<TElement>::SetGroupMaterial(int groupId, int mater
     return true;
 }
 
-template <class TElement>
-int CPreLineElementStoreImpl<TElement>::GetGroupMaterialEntry(int groupId) const
+template <class TElement> int CPreLineElementStoreImpl<TElement>::GetGroupMaterialEntry(int groupId) const
 {
     const auto it = m_data.groupMaterials.find(groupId);
     return it == m_data.groupMaterials.end() ? -1 : it->second;
 }
 
-template <class TElement>
-int CPreLineElementStoreImpl<TElement>::GetFirstMemberMaterialId(int groupId) const
+template <class TElement> int CPreLineElementStoreImpl<TElement>::GetFirstMemberMaterialId(int groupId) const
 {
     const auto members = m_data.groupMembers.find(groupId);
     if (members == m_data.groupMembers.end() || members->second.empty())
@@ -294,22 +276,19 @@ int CPreLineElementStoreImpl<TElement>::GetFirstMemberMaterialId(int groupId) co
 
 // --- selection ------------------------------------------------------------------------------
 
-template <class TElement>
-void CPreLineElementStoreImpl<TElement>::SelectAll(int groupId)
+template <class TElement> void CPreLineElementStoreImpl<TElement>::SelectAll(int groupId)
 {
     for (TElement* element : GetGroupMembers(groupId))
         element->Selected = 1;
 }
 
-template <class TElement>
-void CPreLineElementStoreImpl<TElement>::ClearSelection(int groupId)
+template <class TElement> void CPreLineElementStoreImpl<TElement>::ClearSelection(int groupId)
 {
     for (TElement* element : GetGroupMembers(groupId))
         element->Selected = 0;
 }
 
-template <class TElement>
-void CPreLineElementStoreImpl<TElement>::InvertSelection(int groupId)
+template <class TElement> void CPreLineElementStoreImpl<TElement>::InvertSelection(int groupId)
 {
     for (TElement* element : GetGroupMembers(groupId))
         element->Selected = element->Selected != 0 ? 0 : 1;
@@ -384,7 +363,8 @@ void CPreLineElementStoreImpl<TElement>::SelectByRectangle(int groupId, double x
 // --- files ----------------------------------------------------------------------------------
 
 template <class TElement>
-void CPreLineElementStoreImpl<TElement>::ExportGroups(const std::filesystem::path& path, const std::vector<int>& groupIds)
+void CPreLineElementStoreImpl<TElement>::ExportGroups(const std::filesystem::path& path,
+                                                      const std::vector<int>& groupIds)
 {
     std::vector<TElement*> elements;
     for (int groupId : groupIds)
@@ -398,8 +378,7 @@ void CPreLineElementStoreImpl<TElement>::ExportGroups(const std::filesystem::pat
 
 // --- project-file section -------------------------------------------------------------------
 
-template <class TElement>
-void CPreLineElementStoreImpl<TElement>::SaveSection(CDataStream& stream) const
+template <class TElement> void CPreLineElementStoreImpl<TElement>::SaveSection(CDataStream& stream) const
 {
     stream.WriteInt32(static_cast<int>(m_data.elements.size()));
     for (const auto& entry : m_data.elements)
@@ -421,8 +400,7 @@ int NextIdAfter(int largest, int fromFile)
 }
 } // namespace
 
-template <class TElement>
-bool CPreLineElementStoreImpl<TElement>::ReadTables(CDataStream& stream, Tables& tables) const
+template <class TElement> bool CPreLineElementStoreImpl<TElement>::ReadTables(CDataStream& stream, Tables& tables) const
 {
     CStreamCursor in(stream);
     const int count = in.Count(MinRecordBytes());
@@ -481,8 +459,7 @@ bool CPreLineElementStoreImpl<TElement>::ReadTables(CDataStream& stream, Tables&
     return true;
 }
 
-template <class TElement>
-void CPreLineElementStoreImpl<TElement>::CommitTables(Tables&& tables)
+template <class TElement> void CPreLineElementStoreImpl<TElement>::CommitTables(Tables&& tables)
 {
     std::swap(m_data, tables);
     // `tables` now holds the old content; let the kind drop what refers to the old elements.
@@ -490,8 +467,7 @@ void CPreLineElementStoreImpl<TElement>::CommitTables(Tables&& tables)
         BeforeErase(*entry.second);
 }
 
-template <class TElement>
-bool CPreLineElementStoreImpl<TElement>::LoadSection(CDataStream& stream)
+template <class TElement> bool CPreLineElementStoreImpl<TElement>::LoadSection(CDataStream& stream)
 {
     const std::uint64_t start = stream.Position();
     Tables tables;
@@ -504,14 +480,9 @@ bool CPreLineElementStoreImpl<TElement>::LoadSection(CDataStream& stream)
     return true;
 }
 
-template <class TElement>
-void CPreLineElementStoreImpl<TElement>::Clear()
-{
-    CommitTables(Tables{});
-}
+template <class TElement> void CPreLineElementStoreImpl<TElement>::Clear() { CommitTables(Tables{}); }
 
-template <class TElement>
-void CPreLineElementStoreImpl<TElement>::SwapContent(CPreLineElementStoreImpl& other)
+template <class TElement> void CPreLineElementStoreImpl<TElement>::SwapContent(CPreLineElementStoreImpl& other)
 {
     std::swap(m_data, other.m_data);
 }

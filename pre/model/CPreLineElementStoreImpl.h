@@ -30,8 +30,7 @@
 class CDataStream;
 struct CPreModelContext;
 
-template <class TElement>
-class CPreLineElementStoreImpl : public CPreStoreImplBase
+template <class TElement> class CPreLineElementStoreImpl : public CPreStoreImplBase
 {
 public:
     // Tolerances of the selection tests, in metres.

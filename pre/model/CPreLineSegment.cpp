@@ -29,27 +29,12 @@ double CPreLineSegment::UpdateLineEquation()
     return Length;
 }
 
-bool CPreLineSegment::IsSelected(const CPreLineSegment* segment)
-{
-    return segment && segment->Selected != 0;
-}
+bool CPreLineSegment::IsSelected(const CPreLineSegment* segment) { return segment && segment->Selected != 0; }
 
-double CPreLineSegment::GetX1(const CPreLineSegment* segment)
-{
-    return segment ? segment->X1 : 0.0;
-}
+double CPreLineSegment::GetX1(const CPreLineSegment* segment) { return segment ? segment->X1 : 0.0; }
 
-double CPreLineSegment::GetY1(const CPreLineSegment* segment)
-{
-    return segment ? segment->Y1 : 0.0;
-}
+double CPreLineSegment::GetY1(const CPreLineSegment* segment) { return segment ? segment->Y1 : 0.0; }
 
-double CPreLineSegment::GetX2(const CPreLineSegment* segment)
-{
-    return segment ? segment->X2 : 0.0;
-}
+double CPreLineSegment::GetX2(const CPreLineSegment* segment) { return segment ? segment->X2 : 0.0; }
 
-double CPreLineSegment::GetY2(const CPreLineSegment* segment)
-{
-    return segment ? segment->Y2 : 0.0;
-}
+double CPreLineSegment::GetY2(const CPreLineSegment* segment) { return segment ? segment->Y2 : 0.0; }

@@ -113,5 +113,4 @@ bool LoadMaterialRecord(CDataStream& stream, CPreBondMaterial& material);
 bool LoadMaterialRecord(CDataStream& stream, CPreBoltMaterial& material);
 
 // The fewest bytes a record of the kind takes (empty name, columns and maps), to bound counts.
-template <class TMaterial>
-std::size_t MinMaterialRecordBytes();
+template <class TMaterial> std::size_t MinMaterialRecordBytes();

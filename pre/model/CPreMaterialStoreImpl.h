@@ -17,8 +17,7 @@
 
 class CDataStream;
 
-template <class TMaterial>
-class CPreMaterialStoreImplT : public CPreStoreImplBase
+template <class TMaterial> class CPreMaterialStoreImplT : public CPreStoreImplBase
 {
 public:
     using Material = TMaterial;

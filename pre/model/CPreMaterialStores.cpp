@@ -9,15 +9,13 @@
 namespace
 {
 
-template <std::size_t N>
-void WriteColumns(CDataStream& stream, const std::array<std::vector<double>, N>& columns)
+template <std::size_t N> void WriteColumns(CDataStream& stream, const std::array<std::vector<double>, N>& columns)
 {
     for (const std::vector<double>& column : columns)
         stream << column;
 }
 
-template <std::size_t N>
-bool ReadColumns(CDataStream& stream, std::array<std::vector<double>, N>& columns)
+template <std::size_t N> bool ReadColumns(CDataStream& stream, std::array<std::vector<double>, N>& columns)
 {
     for (std::vector<double>& column : columns)
         if (!stream.Read(column))
@@ -34,10 +32,7 @@ bool ReadDoubles(CDataStream& stream, std::initializer_list<double*> fields)
 }
 
 // Bond type and CBB are stored as 0 or 1 whatever a file says.
-int AsFlag(int value)
-{
-    return value != 0 ? 1 : 0;
-}
+int AsFlag(int value) { return value != 0 ? 1 : 0; }
 
 } // namespace
 
@@ -94,8 +89,8 @@ void SaveMaterialRecord(CDataStream& stream, const CPreBondMaterial& m)
 
 bool LoadMaterialRecord(CDataStream& stream, CPreBondMaterial& m)
 {
-    const bool ok = stream.ReadString(m.Name) && stream.ReadInt32(m.DistributionMode) &&
-                    stream.ReadInt32(m.BondType) && stream.ReadInt32(m.BondCBB) &&
+    const bool ok = stream.ReadString(m.Name) && stream.ReadInt32(m.DistributionMode) && stream.ReadInt32(m.BondType) &&
+                    stream.ReadInt32(m.BondCBB) &&
                     ReadDoubles(stream, {&m.Stiffness, &m.PoissonRatio, &m.TensileStrength, &m.InternalFrictionAngle,
                                          &m.Cohesion, &m.VelocityReductionIndex}) &&
                     stream.Read(m.CustomVariables) && ReadColumns(stream, m.Columns) &&
@@ -123,8 +118,7 @@ bool LoadMaterialRecord(CDataStream& stream, CPreBoltMaterial& m)
            stream.Read(m.CustomVariables);
 }
 
-template <class TMaterial>
-std::size_t MinMaterialRecordBytes()
+template <class TMaterial> std::size_t MinMaterialRecordBytes()
 {
     static const std::size_t bytes = [] {
         CDataStream stream;
@@ -141,8 +135,7 @@ template std::size_t MinMaterialRecordBytes<CPreBoltMaterial>();
 
 // --- store --------------------------------------------------------------------------------------
 
-template <class TMaterial>
-int CPreMaterialStoreImplT<TMaterial>::AddMaterial(const std::string& name)
+template <class TMaterial> int CPreMaterialStoreImplT<TMaterial>::AddMaterial(const std::string& name)
 {
     if (m_nextId == INT_MAX)
         return -1;
@@ -153,8 +146,7 @@ int CPreMaterialStoreImplT<TMaterial>::AddMaterial(const std::string& name)
     return id;
 }
 
-template <class TMaterial>
-int CPreMaterialStoreImplT<TMaterial>::CopyMaterial(int id, const std::string& newName)
+template <class TMaterial> int CPreMaterialStoreImplT<TMaterial>::CopyMaterial(int id, const std::string& newName)
 {
     const auto it = m_materials.find(id);
     if (it == m_materials.end() || m_nextId == INT_MAX)
@@ -166,8 +158,7 @@ int CPreMaterialStoreImplT<TMaterial>::CopyMaterial(int id, const std::string& n
     return newId;
 }
 
-template <class TMaterial>
-bool CPreMaterialStoreImplT<TMaterial>::RenameMaterial(int id, const std::string& name)
+template <class TMaterial> bool CPreMaterialStoreImplT<TMaterial>::RenameMaterial(int id, const std::string& name)
 {
     TMaterial* material = Find(id);
     if (!material || name.empty())
@@ -176,8 +167,7 @@ bool CPreMaterialStoreImplT<TMaterial>::RenameMaterial(int id, const std::string
     return true;
 }
 
-template <class TMaterial>
-bool CPreMaterialStoreImplT<TMaterial>::RemoveMaterial(int id)
+template <class TMaterial> bool CPreMaterialStoreImplT<TMaterial>::RemoveMaterial(int id)
 {
     return m_materials.erase(id) != 0;
 }
@@ -192,8 +182,7 @@ std::vector<std::pair<int, std::string>> CPreMaterialStoreImplT<TMaterial>::List
     return list;
 }
 
-template <class TMaterial>
-void CPreMaterialStoreImplT<TMaterial>::Clear()
+template <class TMaterial> void CPreMaterialStoreImplT<TMaterial>::Clear()
 {
     m_materials.clear();
     m_nextId = 0;
@@ -209,22 +198,19 @@ bool CPreMaterialStoreImplT<TMaterial>::SetCustomVariables(int id, const std::ma
     return true;
 }
 
-template <class TMaterial>
-const TMaterial* CPreMaterialStoreImplT<TMaterial>::Find(int id) const
+template <class TMaterial> const TMaterial* CPreMaterialStoreImplT<TMaterial>::Find(int id) const
 {
     const auto it = m_materials.find(id);
     return it == m_materials.end() ? nullptr : &it->second;
 }
 
-template <class TMaterial>
-TMaterial* CPreMaterialStoreImplT<TMaterial>::Find(int id)
+template <class TMaterial> TMaterial* CPreMaterialStoreImplT<TMaterial>::Find(int id)
 {
     const auto it = m_materials.find(id);
     return it == m_materials.end() ? nullptr : &it->second;
 }
 
-template <class TMaterial>
-bool CPreMaterialStoreImplT<TMaterial>::Insert(int id, TMaterial material)
+template <class TMaterial> bool CPreMaterialStoreImplT<TMaterial>::Insert(int id, TMaterial material)
 {
     if (id < 0)
         return false;
@@ -234,8 +220,7 @@ bool CPreMaterialStoreImplT<TMaterial>::Insert(int id, TMaterial material)
     return true;
 }
 
-template <class TMaterial>
-void CPreMaterialStoreImplT<TMaterial>::SaveSection(CDataStream& stream) const
+template <class TMaterial> void CPreMaterialStoreImplT<TMaterial>::SaveSection(CDataStream& stream) const
 {
     stream.WriteInt32(static_cast<int>(m_materials.size()));
     for (const auto& [id, material] : m_materials)
@@ -245,8 +230,7 @@ void CPreMaterialStoreImplT<TMaterial>::SaveSection(CDataStream& stream) const
     }
 }
 
-template <class TMaterial>
-bool CPreMaterialStoreImplT<TMaterial>::LoadSection(CDataStream& stream)
+template <class TMaterial> bool CPreMaterialStoreImplT<TMaterial>::LoadSection(CDataStream& stream)
 {
     const std::uint64_t start = stream.Position();
     const auto fail = [&stream, start] {
@@ -274,8 +258,7 @@ bool CPreMaterialStoreImplT<TMaterial>::LoadSection(CDataStream& stream)
     return true;
 }
 
-template <class TMaterial>
-void CPreMaterialStoreImplT<TMaterial>::SwapContent(CPreMaterialStoreImplT& other) noexcept
+template <class TMaterial> void CPreMaterialStoreImplT<TMaterial>::SwapContent(CPreMaterialStoreImplT& other) noexcept
 {
     m_materials.swap(other.m_materials);
     std::swap(m_nextId, other.m_nextId);

@@ -18,8 +18,7 @@
 #include <utility>
 #include <vector>
 
-template <class TImpl>
-class CPreMaterialStoreT : public CPreStore<TImpl>
+template <class TImpl> class CPreMaterialStoreT : public CPreStore<TImpl>
 {
 public:
     using Impl = TImpl;

@@ -17,29 +17,26 @@ CPreFileIORegistry& FileFormatsOf(const CPreModelContext* context)
     return context && context->fileFormats ? *context->fileFormats : CPreFileIORegistry::Instance();
 }
 
-CPreModel::CPreModel() : CPreModel(CPreFileIORegistry::Instance())
-{
-}
+CPreModel::CPreModel() : CPreModel(CPreFileIORegistry::Instance()) {}
 
 CPreModel::CPreModel(CPreFileIORegistry& fileFormats)
-    : m_context(std::make_unique<CPreModelContext>()),
-      m_fileFormats(fileFormats),
-      m_movableLines(m_context.get()),
-      m_fixedLines(m_context.get()),
-      m_joints(m_context.get()),
-      m_bolts(m_context.get()),
-      m_cracks(m_context.get()),
-      m_disks(m_context.get()),
-      m_bonds(m_context.get()),
-      m_contacts(m_context.get())
+    : m_context(std::make_unique<CPreModelContext>()), m_fileFormats(fileFormats), m_movableLines(m_context.get()),
+      m_fixedLines(m_context.get()), m_joints(m_context.get()), m_bolts(m_context.get()), m_cracks(m_context.get()),
+      m_disks(m_context.get()), m_bonds(m_context.get()), m_contacts(m_context.get())
 {
     // The sections of the project file in order; the tree rebuilds in the same order.
-    m_stores = {{&m_diskMaterials.ImplBase(), true}, {&m_lineMaterials.ImplBase(), true},
-                {&m_bondMaterials.ImplBase(), true}, {&m_boltMaterials.ImplBase(), true},
-                {&m_boundaryConditions.ImplBase(), true}, {&m_joints.ImplBase(), true},
-                {&m_fixedLines.ImplBase(), true},    {&m_movableLines.ImplBase(), true},
-                {&m_bolts.ImplBase(), true},         {&m_disks.ImplBase(), true},
-                {&m_bonds.ImplBase(), true},         {&m_cracks.ImplBase(), true},
+    m_stores = {{&m_diskMaterials.ImplBase(), true},
+                {&m_lineMaterials.ImplBase(), true},
+                {&m_bondMaterials.ImplBase(), true},
+                {&m_boltMaterials.ImplBase(), true},
+                {&m_boundaryConditions.ImplBase(), true},
+                {&m_joints.ImplBase(), true},
+                {&m_fixedLines.ImplBase(), true},
+                {&m_movableLines.ImplBase(), true},
+                {&m_bolts.ImplBase(), true},
+                {&m_disks.ImplBase(), true},
+                {&m_bonds.ImplBase(), true},
+                {&m_cracks.ImplBase(), true},
                 {&m_contacts, false}};
     m_context->fileFormats = &m_fileFormats;
     m_context->initialContacts = &m_contacts;
@@ -67,15 +64,9 @@ void CPreModel::SetSolverSettingsList(std::vector<CPreDiskDDASolverSettings> set
     m_solverSettings = std::move(settings);
 }
 
-bool CPreModel::AddObserver(VOREXPreObserver* observer)
-{
-    return m_context->modelObservers.Add(observer);
-}
+bool CPreModel::AddObserver(VOREXPreObserver* observer) { return m_context->modelObservers.Add(observer); }
 
-bool CPreModel::RemoveObserver(VOREXPreObserver* observer)
-{
-    return m_context->modelObservers.Remove(observer);
-}
+bool CPreModel::RemoveObserver(VOREXPreObserver* observer) { return m_context->modelObservers.Remove(observer); }
 
 void CPreModel::NotifyModelObserversReloaded()
 {

@@ -27,8 +27,7 @@ constexpr GroupTexts kFixedLineTexts{"固定线内部数据错误，模型已损
 constexpr GroupTexts kMovableLineTexts{"可动线内部数据错误，模型已损坏！", "请为可动线组：",
                                        " 内部材料数量小于可动线组："};
 constexpr GroupTexts kBoltTexts{"杆单元内部数据错误，模型已损坏！", "请为杆单元组：", nullptr};
-constexpr GroupTexts kDiskTexts{"颗粒内部数据错误，模型已损坏！", "请为颗粒材料组：",
-                                " 内部材料数量小于颗粒材料组："};
+constexpr GroupTexts kDiskTexts{"颗粒内部数据错误，模型已损坏！", "请为颗粒材料组：", " 内部材料数量小于颗粒材料组："};
 constexpr GroupTexts kBondTexts{"粘结单元内部数据错误，模型已损坏！", "请为粘结单元组：",
                                 " 内部材料数量小于粘结单元组："};
 
@@ -44,8 +43,7 @@ struct GroupFacts
 
 // A material with per-element values needs one value per member in its stiffness column and in
 // every other column that holds values at all (the solver reads each column it finds).
-template <class TMaterial>
-bool ColumnsCoverGroup(const TMaterial& material, std::size_t memberCount)
+template <class TMaterial> bool ColumnsCoverGroup(const TMaterial& material, std::size_t memberCount)
 {
     if constexpr (TMaterial::kColumnCount == 0)
         return true;

@@ -134,7 +134,4 @@ bool CPreModel::ReadSections(CDataStream& stream, std::string& error)
     return true;
 }
 
-void CPreModel::ReportError(const std::string& text) const
-{
-    m_disks.ImplBase().NotifyError(-1, text);
-}
+void CPreModel::ReportError(const std::string& text) const { m_disks.ImplBase().NotifyError(-1, text); }

@@ -51,10 +51,7 @@ void ReportDisk(CPreReadProgress* progress, std::int64_t base, std::size_t i)
         progress->done.store(base + static_cast<std::int64_t>(i), std::memory_order_relaxed);
 }
 
-std::string DiskText(std::size_t i)
-{
-    return "颗粒 " + std::to_string(i);
-}
+std::string DiskText(std::size_t i) { return "颗粒 " + std::to_string(i); }
 
 void ThrowIfFailed(const CStreamCursor& in)
 {
@@ -143,7 +140,8 @@ void SkipTimeTables(CStreamCursor& in)
         }
 }
 
-void ReadSettings(CStreamCursor& in, double cplit, std::set<std::string> outputNames, CPreDiskDDASolverSettings& settings)
+void ReadSettings(CStreamCursor& in, double cplit, std::set<std::string> outputNames,
+                  CPreDiskDDASolverSettings& settings)
 {
     settings.SetCalculationDynamicGrade(in.Int32());
     settings.SetCalSpanContMode(in.Int32());
@@ -175,7 +173,7 @@ template <class TMaterial> void ReadMaterials(CStreamCursor& in, std::vector<TMa
 
 // A group list: name, material index (-1 for none) where the kind has one, and member indexes.
 std::vector<CPreModelFileGroup> ReadGroups(CStreamCursor& in, bool withMaterial, std::size_t memberCount,
-                                   std::size_t materialCount, bool pairs)
+                                           std::size_t materialCount, bool pairs)
 {
     constexpr std::size_t kMinGroupBytes = 2 * CStreamCursor::kInt32Bytes; // empty name, no members
     std::vector<CPreModelFileGroup> groups(static_cast<std::size_t>(in.Count(kMinGroupBytes, "groups")));
@@ -335,8 +333,7 @@ void ApplyDisks(const CPreModelContext& model, CPreModelFileContent& content, CP
 
 // Bonds join their pair's group (a default group for pairs no group lists); a repeated pair or
 // coincident disks add nothing. Cracks go with their disks.
-void ApplyBondsAndCracks(const CPreModelContext& model, const CPreModelFileContent& content,
-                         CPreReadProgress* progress)
+void ApplyBondsAndCracks(const CPreModelContext& model, const CPreModelFileContent& content, CPreReadProgress* progress)
 {
     CPreBondStoreImpl& bondStore = *model.bonds;
     std::map<std::uint64_t, int> bondGroupOfKey;
@@ -448,7 +445,8 @@ void ApplyContacts(const CPreModelContext& model, const std::vector<CPreTaskCont
             c->SecondDisk = model.disks->FindDisk(r.SecondDiskId);
             contacts.AddDiskDiskContact(std::move(c));
         }
-        AddLineContacts(contacts, &CPreContactStore::AddDiskFixedLineContact, read.fixedLine, index, disk, *model.fixedLines);
+        AddLineContacts(contacts, &CPreContactStore::AddDiskFixedLineContact, read.fixedLine, index, disk,
+                        *model.fixedLines);
         AddLineContacts(contacts, &CPreContactStore::AddDiskMovableLineContact, read.movableLine, index, disk,
                         *model.movableLines);
     }

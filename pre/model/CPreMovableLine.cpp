@@ -19,8 +19,7 @@ bool CPreMovableLine::UpdateVelocities()
         EndVelocity1X = EndVelocity2X = p[0] * p[1];
         EndVelocity1Y = EndVelocity2Y = p[0] * p[2];
         return true;
-    case 2:
-    {
+    case 2: {
         if (!(p[0] > 0.0))
             return false;
         const double sign = ModeFlag ? -1.0 : 1.0;
@@ -28,8 +27,7 @@ bool CPreMovableLine::UpdateVelocities()
         EndVelocity1Y = EndVelocity2Y = sign * p[2] / p[0];
         return true;
     }
-    case 3:
-    {
+    case 3: {
         // Centre velocity plus the rotation w about the centre (p4, p5): v = vc + w x (r - c).
         const double w = p[3] * kRadiansPerDegree;
         EndVelocity1X = p[0] * p[1] - (Y1 - p[5]) * w;
@@ -44,15 +42,13 @@ bool CPreMovableLine::UpdateVelocities()
         EndVelocity2X = p[1];
         EndVelocity2Y = p[2];
         return true;
-    case 5:
-    {
+    case 5: {
         const double f = ModeFlag ? 1.0 : 0.001;
         EndVelocity1X = EndVelocity2X = p[0] * p[1] * f;
         EndVelocity1Y = EndVelocity2Y = p[0] * p[2] * f;
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -56,10 +56,9 @@ struct CPreMovableLine : CPreLineSegment
     static bool GetMode1Parameters(const CPreMovableLine* line, double& speed, double& directionX, double& directionY);
     static bool GetMode2Parameters(const CPreMovableLine* line, double& interval, double& displacementX,
                                    double& displacementY);
-    static bool GetMode3Parameters(const CPreMovableLine* line, double& centreX, double& centreY,
-                                   double& angularSpeed, double& centreSpeed, double& centreDirectionX,
-                                   double& centreDirectionY);
+    static bool GetMode3Parameters(const CPreMovableLine* line, double& centreX, double& centreY, double& angularSpeed,
+                                   double& centreSpeed, double& centreDirectionX, double& centreDirectionY);
     static bool GetMode4Parameters(const CPreMovableLine* line, double& startTime, double& endTime);
-    static bool GetMode5Parameters(const CPreMovableLine* line, double& speed, double& directionX,
-                                   double& directionY, double& normalForce);
+    static bool GetMode5Parameters(const CPreMovableLine* line, double& speed, double& directionX, double& directionY,
+                                   double& normalForce);
 };

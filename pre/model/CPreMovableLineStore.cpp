@@ -25,10 +25,7 @@ bool AllFinite(std::initializer_list<double> values)
     return true;
 }
 
-bool IsTimeWindow(double start, double end)
-{
-    return start >= 0.0 && start < end && std::isfinite(end);
-}
+bool IsTimeWindow(double start, double end) { return start >= 0.0 && start < end && std::isfinite(end); }
 } // namespace
 
 // --- implementation: modes ----------------------------------------------------------------------
@@ -166,12 +163,8 @@ void CPreMovableLineStoreImpl::AdoptMotion(int groupId, CPreMovableLine model)
     const std::array<double, 6>& p = model.ModeParameter;
     switch (model.MoveMode)
     {
-    case 1:
-        SetGroupMode1(groupId, p[0], p[1], p[2]);
-        return;
-    case 4:
-        SetGroupMode4Times(groupId, p[0], p[3]);
-        return;
+    case 1: SetGroupMode1(groupId, p[0], p[1], p[2]); return;
+    case 4: SetGroupMode4Times(groupId, p[0], p[3]); return;
     case 2:
     case 3:
     case 5:
@@ -190,9 +183,7 @@ void CPreMovableLineStoreImpl::AdoptMotion(int groupId, CPreMovableLine model)
             line->UpdateVelocities();
         }
         return;
-    default:
-        StopGroup(groupId);
-        return;
+    default: StopGroup(groupId); return;
     }
 }
 
@@ -346,8 +337,8 @@ void CPreMovableLineStoreImpl::SaveRecord(CDataStream& stream, const CPreMovable
     stream.WriteDouble(line.ModeLoadVx);
     stream.WriteDouble(line.ModeLoadVy);
     stream.WriteInt32(line.ReservedInt);
-    for (double value : {line.EndVelocity1X, line.EndVelocity1Y, line.EndVelocity2X, line.EndVelocity2Y,
-                         line.StartTime, line.EndTime})
+    for (double value :
+         {line.EndVelocity1X, line.EndVelocity1Y, line.EndVelocity2X, line.EndVelocity2Y, line.StartTime, line.EndTime})
         stream.WriteDouble(value);
 }
 
@@ -396,15 +387,9 @@ int CPreMovableLineStore::AddMovableLineToGroup(double x1, double y1, double x2,
     return ImplRef().AddToGroup(x1, y1, x2, y2, groupId);
 }
 
-void CPreMovableLineStore::DeleteMovableLines(const std::vector<int>& ids)
-{
-    ImplRef().DeleteElements(ids);
-}
+void CPreMovableLineStore::DeleteMovableLines(const std::vector<int>& ids) { ImplRef().DeleteElements(ids); }
 
-int CPreMovableLineStore::GetMovableLineCount() const
-{
-    return ImplRef().GetElementCount();
-}
+int CPreMovableLineStore::GetMovableLineCount() const { return ImplRef().GetElementCount(); }
 
 std::vector<CPreMovableLine*> CPreMovableLineStore::GetMovableLinesOfGroup(int groupId) const
 {
@@ -431,15 +416,9 @@ bool CPreMovableLineStore::SetGroupMaterial(int groupId, int materialId)
     return ImplRef().SetGroupMaterial(groupId, materialId);
 }
 
-int CPreMovableLineStore::GetGroupMaterialId(int groupId) const
-{
-    return ImplRef().GetGroupMaterialEntry(groupId);
-}
+int CPreMovableLineStore::GetGroupMaterialId(int groupId) const { return ImplRef().GetGroupMaterialEntry(groupId); }
 
-int CPreMovableLineStore::GetGroupMoveMode(int groupId) const
-{
-    return ImplRef().GetGroupMoveMode(groupId);
-}
+int CPreMovableLineStore::GetGroupMoveMode(int groupId) const { return ImplRef().GetGroupMoveMode(groupId); }
 
 bool CPreMovableLineStore::SetGroupMode1(int groupId, double speed, double directionX, double directionY)
 {

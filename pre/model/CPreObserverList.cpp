@@ -46,8 +46,8 @@ bool CPreObserverList::Contains(const VOREXPreObserver* observer) const
 
 std::size_t CPreObserverList::Size() const
 {
-    return static_cast<std::size_t>(std::count_if(m_observers.begin(), m_observers.end(),
-                                                  [](const VOREXPreObserver* o) { return o != nullptr; }));
+    return static_cast<std::size_t>(
+        std::count_if(m_observers.begin(), m_observers.end(), [](const VOREXPreObserver* o) { return o != nullptr; }));
 }
 
 void CPreObserverList::Detach(VOREXPreObserver* observer)

@@ -28,8 +28,7 @@ public:
 
     // Calls call(observer) for each observer held when the walk starts, in registration order,
     // skipping any removed meanwhile.
-    template <class F>
-    void ForEach(F&& call);
+    template <class F> void ForEach(F&& call);
 
 private:
     // Drops the slot of an observer without touching the observer's own records.
@@ -42,8 +41,7 @@ private:
     int m_walkDepth = 0;
 };
 
-template <class F>
-void CPreObserverList::ForEach(F&& call)
+template <class F> void CPreObserverList::ForEach(F&& call)
 {
     const std::size_t count = m_observers.size();
     ++m_walkDepth;

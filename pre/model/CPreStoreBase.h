@@ -52,7 +52,11 @@ public:
     // read); Clear empties the store and resets its counters without notifying. A store without a
     // section keeps these defaults.
     virtual void SaveSection(CDataStream& stream) const { (void)stream; }
-    virtual bool LoadSection(CDataStream& stream) { (void)stream; return true; }
+    virtual bool LoadSection(CDataStream& stream)
+    {
+        (void)stream;
+        return true;
+    }
     virtual void Clear() {}
 
     bool AddObserver(VOREXPreObserver* observer) { return m_observers.Add(observer); }
@@ -122,8 +126,7 @@ private:
 
 // The typed handle a store derives from. Impl() needs the implementation's definition, so only
 // the store's own code and the code that works on implementations (formats, other stores) use it.
-template <class TImpl>
-class CPreStore : public CPreStoreHandle
+template <class TImpl> class CPreStore : public CPreStoreHandle
 {
 public:
     TImpl* GetImpl() const { return static_cast<TImpl*>(&ImplBase()); }

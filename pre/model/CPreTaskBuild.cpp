@@ -38,7 +38,8 @@ int JointFlag(const CPreDiskData& p, const CPreDiskData& q, double& distance)
         return q.JointSideCode != 0 ? -1 : 0;
     if (q.JointSideCode == -1)
         return -1;
-    if (q.JointSideCode == -p.JointSideCode && p.JointNormalX * q.JointNormalX + p.JointNormalY * q.JointNormalY < -0.999)
+    if (q.JointSideCode == -p.JointSideCode &&
+        p.JointNormalX * q.JointNormalX + p.JointNormalY * q.JointNormalY < -0.999)
     {
         distance = p.JointOffset + q.JointOffset;
         return 1;
@@ -48,7 +49,8 @@ int JointFlag(const CPreDiskData& p, const CPreDiskData& q, double& distance)
 
 // A disk-line contact under the line's task index, unless the disk has one with that line already.
 template <class TContact>
-void AddLineContact(std::unordered_set<int>& listedLines, std::vector<TContact>& list, int line, const TContact& contact)
+void AddLineContact(std::unordered_set<int>& listedLines, std::vector<TContact>& list, int line,
+                    const TContact& contact)
 {
     if (!listedLines.insert(line).second)
         return;
@@ -90,9 +92,7 @@ int CPreTaskBuild::CUsedMaterials::IndexOf(int id) const
     return it == ids.end() ? -1 : static_cast<int>(std::distance(ids.begin(), it));
 }
 
-CPreTaskBuild::CPreTaskBuild(const CPreModelContext& context) : m_context(context)
-{
-}
+CPreTaskBuild::CPreTaskBuild(const CPreModelContext& context) : m_context(context) {}
 
 // --- 1. checks ------------------------------------------------------------------------------------
 
@@ -122,7 +122,8 @@ bool CPreTaskBuild::Check(std::string& error)
         {
             if (!m_context.lineMaterials->HasMaterial(lines[i]->MaterialId))
             {
-                error = std::string(kind) + "的材料不存在，无法导出计算任务（" + kind + " " + std::to_string(lines[i]->Id) + "）";
+                error = std::string(kind) + "的材料不存在，无法导出计算任务（" + kind + " " +
+                        std::to_string(lines[i]->Id) + "）";
                 return false;
             }
             m_usedLine.ids.insert(lines[i]->MaterialId);
@@ -288,17 +289,17 @@ void CPreTaskBuild::ApplyCondition(int conditionId, const CBoundaryConditionBase
                             {&CPreDiskData::InitRotationalVelocity, v[2]}});
         break;
     case EConditionKind::InitLoad:
-        AddValues(members, {{&CPreDiskData::InitPointLoadX, v[0] * share}, {&CPreDiskData::InitPointLoadY, v[1] * share}});
+        AddValues(members,
+                  {{&CPreDiskData::InitPointLoadX, v[0] * share}, {&CPreDiskData::InitPointLoadY, v[1] * share}});
         break;
     case EConditionKind::GravityField:
         SetValues(members, {{&CPreDiskData::GravityX, v[0]}, {&CPreDiskData::GravityY, v[1]}});
         break;
     case EConditionKind::ConstantLoad:
-        AddValues(members, {{&CPreDiskData::ConstantLoadX, v[0] * share}, {&CPreDiskData::ConstantLoadY, v[1] * share}});
+        AddValues(members,
+                  {{&CPreDiskData::ConstantLoadX, v[0] * share}, {&CPreDiskData::ConstantLoadY, v[1] * share}});
         break;
-    case EConditionKind::ConstantDistributionLoad:
-        ApplyDistributedLoad(v, members);
-        break;
+    case EConditionKind::ConstantDistributionLoad: ApplyDistributedLoad(v, members); break;
     case EConditionKind::PointDisplacementConstraint:
         // The springs' modulus is twice the condition's value.
         SetValues(members, {{&CPreDiskData::PointConstraintX, v[0]},
@@ -390,8 +391,8 @@ void CPreTaskBuild::AddDiskDiskContact(int p, int q, const CPreDiskDiskContact& 
         return;
     CPreDiskDiskContact record = contact;
     record.SecondDiskId = q;
-    record.JointFlag = JointFlag(m_disks[static_cast<std::size_t>(p)]->Current, m_disks[static_cast<std::size_t>(q)]->Current,
-                                 record.Distance);
+    record.JointFlag = JointFlag(m_disks[static_cast<std::size_t>(p)]->Current,
+                                 m_disks[static_cast<std::size_t>(q)]->Current, record.Distance);
     m_lists[static_cast<std::size_t>(p)].diskDisk.push_back(std::move(record));
 }
 
@@ -433,7 +434,8 @@ void CPreTaskBuild::AddStoredContacts()
         const auto a = m_diskIndex.find(c->FirstDisk->Id), b = m_diskIndex.find(c->SecondDisk->Id);
         if (a == m_diskIndex.end() || b == m_diskIndex.end() || a->second == b->second)
             continue;
-        if (inD0(a->second) || inD0(b->second) || m_context.bonds->FindBond(MakeBondKey(c->FirstDisk->Id, c->SecondDisk->Id)))
+        if (inD0(a->second) || inD0(b->second) ||
+            m_context.bonds->FindBond(MakeBondKey(c->FirstDisk->Id, c->SecondDisk->Id)))
             continue;
         AddDiskDiskContact(a->second, b->second, *c);
     }

@@ -70,7 +70,8 @@ public:
 private:
     bool CheckGroupMaterials(std::string& error) const;
     bool CheckTimeTables(std::string& error) const;
-    void ApplyCondition(int conditionId, const CBoundaryConditionBase& condition, const std::vector<CPreDisk*>& members);
+    void ApplyCondition(int conditionId, const CBoundaryConditionBase& condition,
+                        const std::vector<CPreDisk*>& members);
     void ApplyDistributedLoad(const std::vector<double>& v, const std::vector<CPreDisk*>& members) const;
     void AddFoundContacts();
     void AddStoredContacts();

@@ -149,7 +149,8 @@ void WriteSettings(CStreamRecordWriter& out, const CPreDiskDDASolverSettings& se
     out.Double(settings.GetTimeStep());
     out.Double(settings.GetSaveIntervalTime());
     out.Int(settings.GetUVI());
-    for (double v : {settings.GetCAX1(), settings.GetCAY1(), settings.GetCAX2(), settings.GetCAY2(), settings.GetSolverError()})
+    for (double v :
+         {settings.GetCAX1(), settings.GetCAY1(), settings.GetCAX2(), settings.GetCAY2(), settings.GetSolverError()})
         out.Double(v);
     out.Int(settings.GetFileOutput());
     out.Int(settings.GetSpecialSetting());
@@ -188,7 +189,7 @@ void CPreTaskBuild::Write(const CPreDiskDDASolverSettings& settings, CDataStream
     task.WriteString(kSolverVersion);
     task.WriteString(kPreVersion);
     task << (CPreModel::HasBasicDataOutput(settings.GetOutputQuantitySet()) ? settings.GetOutputQuantitySet()
-                                                                             : std::set<std::string>{});
+                                                                            : std::set<std::string>{});
     WriteDisks(out);
     WriteRecords(out, m_fixedLines);
     WriteRecords(out, m_movableLines);
@@ -241,7 +242,8 @@ void CPreTaskBuild::WriteTimeTables(CStreamRecordWriter& out) const
     {
         std::vector<std::pair<const CBoundaryConditionBase*, const std::set<int>*>> entries;
         for (const auto& [conditionId, members] : m_timedDisks)
-            if (const CBoundaryConditionBase* c = m_context.boundaryConditions->Get(conditionId); c && c->GetKind() == kind)
+            if (const CBoundaryConditionBase* c = m_context.boundaryConditions->Get(conditionId);
+                c && c->GetKind() == kind)
                 entries.emplace_back(c, &members);
         out.Count(entries.size());
         for (const auto& [c, members] : entries)

@@ -62,11 +62,8 @@ template <class V, PreRecordOf<CPreDiskDiskContact> R> void VisitTaskFields(V& v
 }
 
 template <class V, class R>
-    requires PreRecordOf<R, CPreDiskFixedLineContact> || PreRecordOf<R, CPreDiskMovableLineContact>
-void VisitTaskFields(V& v, R& c)
-{
-    v.Int(c.LineId), VisitContactState(v, c), v.Extra(c.ExtraValues);
-}
+requires PreRecordOf<R, CPreDiskFixedLineContact> || PreRecordOf<R, CPreDiskMovableLineContact>
+void VisitTaskFields(V& v, R& c) { v.Int(c.LineId), VisitContactState(v, c), v.Extra(c.ExtraValues); }
 
 template <class V, PreRecordOf<CPreCrack> R> void VisitTaskFields(V& v, R& c)
 {
@@ -87,13 +84,35 @@ template <class V, PreRecordOf<CPreBond> R> void VisitBondValues(V& v, R& b)
 // A disk's values after its material group and selection flag; its five lists follow them.
 template <class V, PreRecordOf<CPreDiskData> R> void VisitDiskValues(V& v, R& d)
 {
-    for (auto* x : {&d.X, &d.Y, &d.Radius, &d.Density, &d.YoungModulus, &d.FrictionalCoefficient,
-                    &d.VelocityReductionIndex, &d.AntiRollingCoefficient, &d.Cohesion, &d.InitVelocityX,
-                    &d.InitVelocityY, &d.InitRotationalVelocity, &d.GravityX, &d.GravityY, &d.InitDisplacementX,
-                    &d.InitDisplacementY, &d.InitPointLoadX, &d.InitPointLoadY, &d.ConstraintDirectionX,
-                    &d.ConstraintDirectionY, &d.ConstraintDisplacement, &d.ConstraintStiffness,
-                    &d.PointConstraintX, &d.PointConstraintY, &d.PointConstraintStiffness, &d.WaveVelocityX,
-                    &d.WaveVelocityY, &d.ConstantLoadX, &d.ConstantLoadY})
+    for (auto* x : {&d.X,
+                    &d.Y,
+                    &d.Radius,
+                    &d.Density,
+                    &d.YoungModulus,
+                    &d.FrictionalCoefficient,
+                    &d.VelocityReductionIndex,
+                    &d.AntiRollingCoefficient,
+                    &d.Cohesion,
+                    &d.InitVelocityX,
+                    &d.InitVelocityY,
+                    &d.InitRotationalVelocity,
+                    &d.GravityX,
+                    &d.GravityY,
+                    &d.InitDisplacementX,
+                    &d.InitDisplacementY,
+                    &d.InitPointLoadX,
+                    &d.InitPointLoadY,
+                    &d.ConstraintDirectionX,
+                    &d.ConstraintDirectionY,
+                    &d.ConstraintDisplacement,
+                    &d.ConstraintStiffness,
+                    &d.PointConstraintX,
+                    &d.PointConstraintY,
+                    &d.PointConstraintStiffness,
+                    &d.WaveVelocityX,
+                    &d.WaveVelocityY,
+                    &d.ConstantLoadX,
+                    &d.ConstantLoadY})
         v.Double(*x);
     v.Int(d.JointSideCode);
     for (auto* x : {&d.JointNormalX, &d.JointNormalY, &d.JointOffset, &d.JointFrictionFactor, &d.JointYoungModulus})

@@ -91,15 +91,9 @@ void MGMainWindow::CreateDocks()
     m_helpDock->hide();
 }
 
-void MGMainWindow::SaveDefaultPerspective()
-{
-    m_dockArea->SavePerspective(QString::fromUtf8(kDefaultPerspective));
-}
+void MGMainWindow::SaveDefaultPerspective() { m_dockArea->SavePerspective(QString::fromUtf8(kDefaultPerspective)); }
 
-void MGMainWindow::ResetWindowLayout()
-{
-    m_dockArea->OpenPerspective(QString::fromUtf8(kDefaultPerspective));
-}
+void MGMainWindow::ResetWindowLayout() { m_dockArea->OpenPerspective(QString::fromUtf8(kDefaultPerspective)); }
 
 void MGMainWindow::ShowHelpDocument()
 {
@@ -114,8 +108,7 @@ void MGMainWindow::OpenFeedbackPage()
     const QString url = QSettings().value(QString::fromLatin1(kFeedbackUrlKey)).toString();
     if (url.isEmpty())
     {
-        m_projectWidget->Prompt().Information(tr("问题反馈").toStdString(),
-                                              tr("未设置问题反馈地址").toStdString());
+        m_projectWidget->Prompt().Information(tr("问题反馈").toStdString(), tr("未设置问题反馈地址").toStdString());
         return;
     }
     m_projectWidget->Prompt().OpenUrl(url.toStdString());

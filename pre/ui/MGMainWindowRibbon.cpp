@@ -50,16 +50,16 @@ QAction* MGMainWindow::AddWindowAction(const QString& text, const QString& icon,
 
 void MGMainWindow::CreateWindowActions()
 {
-    connect(AddWindowAction(QStringLiteral("打开文件"), QStringLiteral(":/File/OpenFile.svg"), {}),
-            &QAction::triggered, m_projectWidget, &MGProjectWidget::OpenProject);
-    connect(AddWindowAction(QStringLiteral("保存文件"), QStringLiteral(":/File/SaveFile.svg"), {}),
-            &QAction::triggered, m_projectWidget, &MGProjectWidget::SaveProject);
+    connect(AddWindowAction(QStringLiteral("打开文件"), QStringLiteral(":/File/OpenFile.svg"), {}), &QAction::triggered,
+            m_projectWidget, &MGProjectWidget::OpenProject);
+    connect(AddWindowAction(QStringLiteral("保存文件"), QStringLiteral(":/File/SaveFile.svg"), {}), &QAction::triggered,
+            m_projectWidget, &MGProjectWidget::SaveProject);
     connect(AddWindowAction(QStringLiteral("另存文件"), QStringLiteral(":/File/SaveAsFile.svg"), {}),
             &QAction::triggered, m_projectWidget, &MGProjectWidget::SaveProjectAs);
     // Closing the window asks the close questions; on this Qt quitting the application would
     // skip them, so the exit command closes the window (the last window ends the program).
-    connect(AddWindowAction(QStringLiteral("退出程序"), QStringLiteral(":/File/Exit.svg"), {}),
-            &QAction::triggered, this, &QWidget::close);
+    connect(AddWindowAction(QStringLiteral("退出程序"), QStringLiteral(":/File/Exit.svg"), {}), &QAction::triggered,
+            this, &QWidget::close);
     connect(AddWindowAction(QStringLiteral("帮助文档"), QStringLiteral(":/HelpDoc.svg"), tr("打开帮助文档")),
             &QAction::triggered, this, &MGMainWindow::ShowHelpDocument);
     connect(AddWindowAction(QStringLiteral("问题反馈"), QStringLiteral(":/ProblemFeedback.svg"), tr("问题反馈")),
@@ -101,12 +101,12 @@ void MGMainWindow::CreateRibbonPages()
         ->setStyleSheet(QStringLiteral("QToolBar{spacing:5px;}"));
 
     page = m_ribbonBar->AddPage(tr("边界条件"));
-    addGroup(page, {"创建",
-                    {"创建初始位移场", "创建初始速度场", "创建重力场", "创建瞬时点荷载", "创建恒定点荷载",
-                     "创建恒定线荷载", "创建时变荷载", "创建时变速度", "创建固定点位移约束", "创建方向位移约束",
-                     "创建无反射边界"},
-                    false,
-                    true});
+    addGroup(page,
+             {"创建",
+              {"创建初始位移场", "创建初始速度场", "创建重力场", "创建瞬时点荷载", "创建恒定点荷载", "创建恒定线荷载",
+               "创建时变荷载", "创建时变速度", "创建固定点位移约束", "创建方向位移约束", "创建无反射边界"},
+              false,
+              true});
 
     for (const char* word : {"节理", "固定线", "可动线", "杆单元"})
     {

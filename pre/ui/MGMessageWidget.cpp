@@ -28,7 +28,4 @@ void MGMessageWidget::CleanTextEdit()
     AppendMessage(QString::fromLatin1(kTitleLine));
 }
 
-QString MGMessageWidget::PlainText() const
-{
-    return m_textEdit->toPlainText();
-}
+QString MGMessageWidget::PlainText() const { return m_textEdit->toPlainText(); }

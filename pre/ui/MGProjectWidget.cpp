@@ -155,10 +155,7 @@ void MGProjectWidget::SetPropertyDock(MGDock* dock)
     m_currentItem = m_rootItem;
 }
 
-MGTreeItemBase* MGProjectWidget::GetCurrentItem() const
-{
-    return m_currentItem.data();
-}
+MGTreeItemBase* MGProjectWidget::GetCurrentItem() const { return m_currentItem.data(); }
 
 IPrompt& MGProjectWidget::Prompt()
 {

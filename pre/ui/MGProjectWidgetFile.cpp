@@ -36,20 +36,11 @@
 
 namespace
 {
-std::filesystem::path ToPath(const QString& path)
-{
-    return std::filesystem::path(path.toStdString());
-}
+std::filesystem::path ToPath(const QString& path) { return std::filesystem::path(path.toStdString()); }
 
-std::string Std(const QString& text)
-{
-    return text.toStdString();
-}
+std::string Std(const QString& text) { return text.toStdString(); }
 
-QString NowText()
-{
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
+QString NowText() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
 std::vector<CProjectItemRecord> ChildRecords(const MGTreeItemBase* node)
 {
@@ -100,7 +91,8 @@ std::int64_t StepsDone(const CPreReadProgress& progress)
 // modal progress bar already begun, which `steps` moves. `work` must not throw.
 void RunOffGuiThread(IPrompt& prompt, const std::function<std::int64_t()>& steps, const std::function<void()>& work)
 {
-    WaitForJob(prompt, [&work](const std::atomic<bool>&) { work(); }, steps);
+    WaitForJob(
+        prompt, [&work](const std::atomic<bool>&) { work(); }, steps);
 }
 
 // Reads a model file whole into a model of its own (ReadModelFileApart) off the GUI thread. Null
@@ -109,19 +101,21 @@ std::unique_ptr<CPreModelFileRead> ReadModelFileOffGuiThread(IPrompt& prompt, co
 {
     CPreReadProgress progress;
     std::unique_ptr<CPreModelFileRead> read;
-    RunOffGuiThread(prompt, [&progress] { return StepsDone(progress); }, [&] {
-        try
-        {
-            std::vector<char> bytes;
-            if (ReadFileBytes(ToPath(path), bytes, error))
-                read = ReadModelFileApart(bytes.data(), bytes.size(), Std(path), error, &progress);
-        }
-        catch (const std::exception& failure) // no memory for the file or its model
-        {
-            read.reset();
-            error = failure.what();
-        }
-    });
+    RunOffGuiThread(
+        prompt, [&progress] { return StepsDone(progress); },
+        [&] {
+            try
+            {
+                std::vector<char> bytes;
+                if (ReadFileBytes(ToPath(path), bytes, error))
+                    read = ReadModelFileApart(bytes.data(), bytes.size(), Std(path), error, &progress);
+            }
+            catch (const std::exception& failure) // no memory for the file or its model
+            {
+                read.reset();
+                error = failure.what();
+            }
+        });
     prompt.SetProgress(StepsDone(progress));
     return read;
 }
@@ -235,7 +229,8 @@ bool MGProjectWidget::OpenProject()
     {
         AdoptModelFile(*m_model, *modelFile);
         // The old content left with the model read; it goes off the GUI thread too.
-        RunOffGuiThread(prompt, [] { return kReadSteps; }, [&modelFile] { modelFile.reset(); });
+        RunOffGuiThread(
+            prompt, [] { return kReadSteps; }, [&modelFile] { modelFile.reset(); });
     }
     if (!loaded)
     {
@@ -252,8 +247,7 @@ bool MGProjectWidget::OpenProject()
         for (const CProjectItemRecord& record : wrapper.geometryItems)
             MGGeoManagerTreeItem::CreateGeoItem(m_rootItem->GetGeoManager(), record.text, record.map);
         for (const CProjectItemRecord& record : wrapper.solverItems)
-            m_rootItem->GetSolverManager()->CreateSolverItem(m_rootItem->GetSolverManager(), record.text,
-                                                             record.map);
+            m_rootItem->GetSolverManager()->CreateSolverItem(m_rootItem->GetSolverManager(), record.text, record.map);
         m_rootItem->GetProperties() = wrapper.settings;
         m_projectPath = path;
         m_rootItem->SetModelFilePath(path);

@@ -31,11 +31,7 @@ struct Row
     MGTreeItemPropertyWidget* (*make)();
 };
 
-template <class TPanel>
-MGTreeItemPropertyWidget* Make()
-{
-    return new TPanel;
-}
+template <class TPanel> MGTreeItemPropertyWidget* Make() { return new TPanel; }
 
 // The built-in rows, one per panel class.
 constexpr Row kRows[] = {
@@ -114,7 +110,4 @@ void SetPropertyWidgetRow(const QString& typeName, PropertyWidgetMaker maker)
     Table().insert(typeName, std::move(maker));
 }
 
-void RemovePropertyWidgetRow(const QString& typeName)
-{
-    Table().remove(typeName);
-}
+void RemovePropertyWidgetRow(const QString& typeName) { Table().remove(typeName); }

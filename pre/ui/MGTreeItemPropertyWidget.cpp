@@ -7,10 +7,7 @@ MGTreeItemPropertyWidget::MGTreeItemPropertyWidget(QWidget* parent) : QWidget(pa
 
 MGTreeItemPropertyWidget::~MGTreeItemPropertyWidget() = default;
 
-void MGTreeItemPropertyWidget::SetTreeItem(MGTreeItemBase* item)
-{
-    m_treeItem = item;
-}
+void MGTreeItemPropertyWidget::SetTreeItem(MGTreeItemBase* item) { m_treeItem = item; }
 
 void MGTreeItemPropertyWidget::RestoreData(const QVariantMap&, bool) {}
 

@@ -80,7 +80,4 @@ private:
 };
 } // namespace
 
-std::unique_ptr<IPreView> CreatePreView(QWidget* parent)
-{
-    return std::make_unique<CGraphicsWidgetView>(parent);
-}
+std::unique_ptr<IPreView> CreatePreView(QWidget* parent) { return std::make_unique<CGraphicsWidgetView>(parent); }

@@ -176,9 +176,7 @@ int main(int argc, char** argv)
     for (int i = 2; i < argc; ++i)
     {
         const std::string_view arg = argv[i];
-        const auto value = [&](auto& out) {
-            return i + 1 < argc && Parse(std::string_view(argv[++i]), out);
-        };
+        const auto value = [&](auto& out) { return i + 1 < argc && Parse(std::string_view(argv[++i]), out); };
         bool ok = true;
         if (arg == "--time-step")
             ok = value(o.TimeStep) && o.TimeStep > 0 && std::isfinite(o.TimeStep);
@@ -238,8 +236,8 @@ int main(int argc, char** argv)
         const double y = o.Spacing * (r + 0.5) + room * unit(random);
         task.TaskDisks.push_back(Disk(x, y, radius, o));
     }
-    task.TaskFixedLines = {Wall(0, 0, width, 0, o), Wall(width, 0, width, height, o),
-                           Wall(width, height, 0, height, o), Wall(0, height, 0, 0, o)};
+    task.TaskFixedLines = {Wall(0, 0, width, 0, o), Wall(width, 0, width, height, o), Wall(width, height, 0, height, o),
+                           Wall(0, height, 0, 0, o)};
     task.CPLIT = 0;
     DiskDDASolver::CTaskSettings& settings = task.Settings;
     settings.CalculationDynamicGrade = 2;

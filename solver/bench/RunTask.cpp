@@ -255,10 +255,12 @@ CEndState ReadEndState(const std::filesystem::path& modelFile)
     const auto key = [&](long long cx, long long cy) { return cx * 1000003LL + cy; };
     std::unordered_map<long long, std::vector<std::size_t>> cells;
     for (std::size_t i = 0; i < disks.size(); ++i)
-        cells[key(std::llround(std::floor(disks[i].X / cell)), std::llround(std::floor(disks[i].Y / cell)))].push_back(i);
+        cells[key(std::llround(std::floor(disks[i].X / cell)), std::llround(std::floor(disks[i].Y / cell)))].push_back(
+            i);
     for (std::size_t i = 0; i < disks.size(); ++i)
     {
-        const long long cx = std::llround(std::floor(disks[i].X / cell)), cy = std::llround(std::floor(disks[i].Y / cell));
+        const long long cx = std::llround(std::floor(disks[i].X / cell)),
+                        cy = std::llround(std::floor(disks[i].Y / cell));
         for (long long dx = -1; dx <= 1; ++dx)
             for (long long dy = -1; dy <= 1; ++dy)
             {
@@ -267,9 +269,9 @@ CEndState ReadEndState(const std::filesystem::path& modelFile)
                     continue;
                 for (std::size_t j : it->second)
                     if (j > i)
-                        end.LargestOverlap = std::max(end.LargestOverlap, disks[i].Radius + disks[j].Radius -
-                                                                              std::hypot(disks[j].X - disks[i].X,
-                                                                                         disks[j].Y - disks[i].Y));
+                        end.LargestOverlap = std::max(end.LargestOverlap,
+                                                      disks[i].Radius + disks[j].Radius -
+                                                          std::hypot(disks[j].X - disks[i].X, disks[j].Y - disks[i].Y));
             }
     }
     double floorY = 0;
@@ -394,8 +396,7 @@ int main(int argc, char** argv)
     const int processors = std::max(1u, std::thread::hardware_concurrency());
     if (threads > processors)
     {
-        std::cerr << "vorex_run_task: --threads " << threads << " capped at the processor count " << processors
-                  << '\n';
+        std::cerr << "vorex_run_task: --threads " << threads << " capped at the processor count " << processors << '\n';
         threads = processors;
     }
 

@@ -161,12 +161,26 @@ void ReleaseBoltArrays(CSolverArrays& a)
     for (auto* v : {&a.BoltSegmentBegin, &a.BoltSegmentEnd, &a.BoltSegmentList, &a.BoltSegmentDisk1,
                     &a.BoltSegmentDisk2, &a.BoltSegmentState, &a.BoltSegmentAnchorMode})
         std::vector<std::int32_t>().swap(*v);
-    for (auto* v : {&a.BoltSegmentLength, &a.BoltSegmentInitialLength, &a.BoltSegmentForce, &a.BoltSegmentStiffness,
-                    &a.BoltSegmentEnd1X, &a.BoltSegmentEnd1Y, &a.BoltSegmentEnd2X, &a.BoltSegmentEnd2Y,
-                    &a.BoltSegmentPiece1X, &a.BoltSegmentPiece1Y, &a.BoltSegmentPiece2X, &a.BoltSegmentPiece2Y,
-                    &a.BoltTotalInitialLength, &a.BoltSegmentYieldLength, &a.BoltSegmentBreakLength,
-                    &a.BoltSegmentElasticStiffness, &a.BoltSegmentPlasticStiffness, &a.BoltSegmentDamping,
-                    &a.BoltSegmentValueA, &a.BoltSegmentValueB})
+    for (auto* v : {&a.BoltSegmentLength,
+                    &a.BoltSegmentInitialLength,
+                    &a.BoltSegmentForce,
+                    &a.BoltSegmentStiffness,
+                    &a.BoltSegmentEnd1X,
+                    &a.BoltSegmentEnd1Y,
+                    &a.BoltSegmentEnd2X,
+                    &a.BoltSegmentEnd2Y,
+                    &a.BoltSegmentPiece1X,
+                    &a.BoltSegmentPiece1Y,
+                    &a.BoltSegmentPiece2X,
+                    &a.BoltSegmentPiece2Y,
+                    &a.BoltTotalInitialLength,
+                    &a.BoltSegmentYieldLength,
+                    &a.BoltSegmentBreakLength,
+                    &a.BoltSegmentElasticStiffness,
+                    &a.BoltSegmentPlasticStiffness,
+                    &a.BoltSegmentDamping,
+                    &a.BoltSegmentValueA,
+                    &a.BoltSegmentValueB})
         std::vector<double>().swap(*v);
     std::vector<CTaskBolt>().swap(a.SolverBolts);
 }

@@ -168,9 +168,8 @@ std::vector<CBoltAnchor> FindBoltAnchors(const CTaskModel& task, const CTaskBolt
     std::vector<CBoltAnchor> anchors;
     for (const auto& part : perThread)
         anchors.insert(anchors.end(), part.begin(), part.end());
-    std::sort(anchors.begin(), anchors.end(), [](const CBoltAnchor& x, const CBoltAnchor& y) {
-        return x.T != y.T ? x.T < y.T : x.Disk < y.Disk;
-    });
+    std::sort(anchors.begin(), anchors.end(),
+              [](const CBoltAnchor& x, const CBoltAnchor& y) { return x.T != y.T ? x.T < y.T : x.Disk < y.Disk; });
     return anchors;
 }
 

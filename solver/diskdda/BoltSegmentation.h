@@ -14,13 +14,13 @@ namespace DiskDDASolver
 // One bolt segment: an axial spring between an anchor point in Disk1 (end 1) and one in Disk2.
 struct CBoltSegment
 {
-    double Length = 0;             // current distance of the two anchor points
-    double InitialLength = 0;      // unstressed length
-    double Force = 0;              // axial tension, positive in tension
-    double Stiffness = 0;          // elastic axial stiffness of the assembly
+    double Length = 0;        // current distance of the two anchor points
+    double InitialLength = 0; // unstressed length
+    double Force = 0;         // axial tension, positive in tension
+    double Stiffness = 0;     // elastic axial stiffness of the assembly
     double End1X = 0, End1Y = 0, End2X = 0, End2Y = 0;
     double Piece1X = 0, Piece1Y = 0, Piece2X = 0, Piece2Y = 0; // free ends after a break
-    double TotalInitialLength = 0; // unstressed length of the whole bolt
+    double TotalInitialLength = 0;                             // unstressed length of the whole bolt
     double YieldLength = 0;
     double BreakLength = 0;
     double ElasticStiffness = 0;   // tension per unit extension up to the yield length
@@ -28,8 +28,8 @@ struct CBoltSegment
     double Damping = 0;            // rate coefficient of the assembly
     double ValueA = 0, ValueB = 0; // carried to the output files only
     std::int32_t Disk1 = -1, Disk2 = -1;
-    std::int32_t State = 0;        // 0 or more intact, negative broken
-    std::int32_t AnchorMode = 0;   // 0 end-anchored (the bolt acts as a whole), 1 fully grouted
+    std::int32_t State = 0;      // 0 or more intact, negative broken
+    std::int32_t AnchorMode = 0; // 0 end-anchored (the bolt acts as a whole), 1 fully grouted
 };
 
 // A disk that the bolt line penetrates: t runs from 0 at (X1, Y1) to 1 at (X2, Y2).

@@ -18,10 +18,20 @@ std::string LineProblem(std::size_t index, const std::string& problem)
 
 bool AllFinite(const CTaskMovableLine& line)
 {
-    const double values[] = {line.X1, line.Y1, line.X2, line.Y2, line.StartTime, line.ModeLoadVx, line.ModeLoadVy,
-                             line.End1VelocityX, line.End1VelocityY, line.End2VelocityX, line.End2VelocityY};
+    const double values[] = {line.X1,
+                             line.Y1,
+                             line.X2,
+                             line.Y2,
+                             line.StartTime,
+                             line.ModeLoadVx,
+                             line.ModeLoadVy,
+                             line.End1VelocityX,
+                             line.End1VelocityY,
+                             line.End2VelocityX,
+                             line.End2VelocityY};
     return std::all_of(std::begin(values), std::end(values), [](double v) { return std::isfinite(v); }) &&
-           std::all_of(line.ModeParameter.begin(), line.ModeParameter.end(), [](double v) { return std::isfinite(v); }) &&
+           std::all_of(line.ModeParameter.begin(), line.ModeParameter.end(),
+                       [](double v) { return std::isfinite(v); }) &&
            !std::isnan(line.EndTime);
 }
 
@@ -56,7 +66,8 @@ template <class Record> bool RecordFinite(const Record& r)
 
 bool DiskFinite(const CTaskDisk& d)
 {
-    return RecordFinite(d) && std::all_of(d.DiskDiskContacts.begin(), d.DiskDiskContacts.end(), RecordFinite<CTaskDiskDiskContact>) &&
+    return RecordFinite(d) &&
+           std::all_of(d.DiskDiskContacts.begin(), d.DiskDiskContacts.end(), RecordFinite<CTaskDiskDiskContact>) &&
            std::all_of(d.DiskFixedLineContacts.begin(), d.DiskFixedLineContacts.end(),
                        RecordFinite<CTaskDiskFixedLineContact>) &&
            std::all_of(d.DiskMovableLineContacts.begin(), d.DiskMovableLineContacts.end(),
@@ -101,7 +112,8 @@ std::string CheckRunValues(const CTaskModel& task)
             const CTaskTimeHistory& t = (*histories)[h];
             const auto finite = [](double v) { return std::isfinite(v); };
             if (!std::isfinite(t.DirectionX) || !std::isfinite(t.DirectionY) ||
-                !std::all_of(t.Times.begin(), t.Times.end(), finite) || !std::all_of(t.Values.begin(), t.Values.end(), finite))
+                !std::all_of(t.Times.begin(), t.Times.end(), finite) ||
+                !std::all_of(t.Values.begin(), t.Values.end(), finite))
                 return Numbered(histories == &task.TimeDependentLoads ? "时变荷载" : "时变速度", h, " 含有无效数值。");
         }
     return {};

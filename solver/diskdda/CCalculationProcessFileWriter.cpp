@@ -113,7 +113,8 @@ bool CCalculationProcessFileWriter::Finish(bool keep)
     std::filesystem::rename(m_file.Path(), m_target, error);
     if (!error)
         return true;
-    Fail("写入输出流失败: " + m_file.Path().string() + " 无法改名为 " + m_target.string() + " (" + error.message() + ")");
+    Fail("写入输出流失败: " + m_file.Path().string() + " 无法改名为 " + m_target.string() + " (" + error.message() +
+         ")");
     return false;
 }
 

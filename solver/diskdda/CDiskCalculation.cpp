@@ -29,10 +29,7 @@ bool CompareAndSwap(std::atomic<ERunState>& value, ERunState from, ERunState to)
 } // namespace
 
 CDiskCalculation::CDiskCalculation(CTaskModel& task, CRunOutputs& outputs, ObserverNotifier notify)
-    : m_task(task),
-      m_outputs(outputs),
-      m_notify(std::move(notify)),
-      m_tuning(SolverPlatform().ProcessorCount())
+    : m_task(task), m_outputs(outputs), m_notify(std::move(notify)), m_tuning(SolverPlatform().ProcessorCount())
 {
     SolverPlatform().SetDefaultThreadCount(m_tuning.ThreadCount);
 }
@@ -52,8 +49,7 @@ CDiskCalculation::~CDiskCalculation()
 
 bool CDiskCalculation::StartCalculation(const std::filesystem::path& processFile)
 {
-    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id() &&
-        RunState() == ERunState::Idle)
+    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id() && RunState() == ERunState::Idle)
         m_thread.join();
     if (!CompareAndSwap(m_control.State, ERunState::Idle, ERunState::Running))
         return false;
@@ -61,9 +57,9 @@ bool CDiskCalculation::StartCalculation(const std::filesystem::path& processFile
     // The running values the window may query before the thread has prepared the run.
     const CTaskSettings& settings = m_task.Settings;
     m_givenConvergenceValue.store(settings.ConvergenceValue, std::memory_order_release);
-    m_control.RunningConvergenceValue.store(
-        settings.ConvergenceValue - (settings.CalSpanContMode == 0 ? settings.TimeStep * 0.0001 : 0.0),
-        std::memory_order_release);
+    m_control.RunningConvergenceValue.store(settings.ConvergenceValue -
+                                                (settings.CalSpanContMode == 0 ? settings.TimeStep * 0.0001 : 0.0),
+                                            std::memory_order_release);
     m_control.RunningUVI.store(settings.UVI, std::memory_order_release);
     m_control.ViewUpdateRequested.store(0, std::memory_order_release);
     m_failed.store(false, std::memory_order_release);
@@ -135,10 +131,7 @@ void CDiskCalculation::ModifyRunningConvergenceValue(double value)
     m_control.RunningConvergenceValue.store(value, std::memory_order_release);
 }
 
-void CDiskCalculation::ModifyRunningUVI(int steps)
-{
-    m_control.RunningUVI.store(steps, std::memory_order_release);
-}
+void CDiskCalculation::ModifyRunningUVI(int steps) { m_control.RunningUVI.store(steps, std::memory_order_release); }
 
 void CDiskCalculation::RequestViewUpdate(int steps)
 {

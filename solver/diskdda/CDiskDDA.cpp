@@ -27,9 +27,8 @@ CDiskDDA::CDiskDDA()
     : m_outputs(
           m_view, [this]() -> const std::vector<VOREXInterface::CVOREXObserverBase*>& { return Observers(); },
           SolverVersion),
-      m_calculation(m_task, m_outputs, [this](const std::function<void(VOREXInterface::CVOREXObserverBase&)>& fn) {
-          NotifyObservers(fn);
-      })
+      m_calculation(m_task, m_outputs,
+                    [this](const std::function<void(VOREXInterface::CVOREXObserverBase&)>& fn) { NotifyObservers(fn); })
 {
 }
 
@@ -139,15 +138,9 @@ std::vector<std::string> CDiskDDA::GetTaskInformation()
     return TaskInformationTable(m_task, m_calculation.RunningConvergenceValueAsGiven());
 }
 
-std::vector<std::string> CDiskDDA::GetCalculationStateInformation()
-{
-    return CalculationStateTable(m_task.Settings);
-}
+std::vector<std::string> CDiskDDA::GetCalculationStateInformation() { return CalculationStateTable(m_task.Settings); }
 
-std::string CDiskDDA::GetConvergenceCriteriaText()
-{
-    return ConvergenceCriteriaText(m_task.Settings);
-}
+std::string CDiskDDA::GetConvergenceCriteriaText() { return ConvergenceCriteriaText(m_task.Settings); }
 
 double CDiskDDA::GetConvergenceCriteriaValue()
 {

@@ -25,17 +25,20 @@ void BuildOne(std::size_t count, Selected selected, std::vector<int>& list, std:
 void COutputSelection::Build(std::span<const int> diskSelected, std::span<const CProcessFixedLine> fixedLines,
                              std::span<const CProcessMovableLine> movableLines)
 {
-    BuildOne(diskSelected.size(), [&](std::size_t i) { return diskSelected[i]; }, m_outputDisks, m_diskPosition);
-    BuildOne(fixedLines.size(), [&](std::size_t i) { return fixedLines[i].Selected; }, m_outputFixedLines,
-             m_fixedLinePosition);
-    BuildOne(movableLines.size(), [&](std::size_t i) { return movableLines[i].Selected; }, m_outputMovableLines,
-             m_movableLinePosition);
+    BuildOne(
+        diskSelected.size(), [&](std::size_t i) { return diskSelected[i]; }, m_outputDisks, m_diskPosition);
+    BuildOne(
+        fixedLines.size(), [&](std::size_t i) { return fixedLines[i].Selected; }, m_outputFixedLines,
+        m_fixedLinePosition);
+    BuildOne(
+        movableLines.size(), [&](std::size_t i) { return movableLines[i].Selected; }, m_outputMovableLines,
+        m_movableLinePosition);
 }
 
 void COutputSelection::Clear()
 {
-    for (auto* v : {&m_outputDisks, &m_outputFixedLines, &m_outputMovableLines, &m_diskPosition,
-                    &m_fixedLinePosition, &m_movableLinePosition})
+    for (auto* v : {&m_outputDisks, &m_outputFixedLines, &m_outputMovableLines, &m_diskPosition, &m_fixedLinePosition,
+                    &m_movableLinePosition})
         std::vector<int>().swap(*v);
 }
 

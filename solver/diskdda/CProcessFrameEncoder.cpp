@@ -53,15 +53,9 @@ inline char* PutBool(char* p, bool v)
     p[1] = v ? 1 : 0;
     return p + kBool;
 }
-inline char* PutCount(char* p, std::size_t n)
-{
-    return PutInt32(p, static_cast<std::int32_t>(n));
-}
+inline char* PutCount(char* p, std::size_t n) { return PutInt32(p, static_cast<std::int32_t>(n)); }
 
-bool Has(const CProcessOutputSource& src, const char* name)
-{
-    return src.Task->OutputQuantitySet.count(name) != 0;
-}
+bool Has(const CProcessOutputSource& src, const char* name) { return src.Task->OutputQuantitySet.count(name) != 0; }
 
 } // namespace
 
@@ -146,13 +140,13 @@ bool CProcessFrameEncoder::Encode(const CProcessOutputSource& src, const COutput
         segments += static_cast<std::size_t>(bolt.SegmentEnd - bolt.SegmentBegin);
 
     const std::size_t nb = m_bondSlot.size(), nc = m_contactSlot.size();
-    const std::size_t size = kLong + kDouble + nd * kDiskPosition + (velocity ? nd * kDiskVelocity : 0)
-        + (increment ? nd * kDiskIncrement : 0) + (bonds ? kInt + nb * kBondPair : 0) + (bondForce ? nb * kBondForce : 0)
-        + (contacts ? kInt + nc * kContact : 0)
-        + (fixedContacts ? kInt + m_fixedLineContacts.size() * kFixedLineContact : 0)
-        + (movableContacts ? kInt + m_movableLineContacts.size() * kMovableLineContact : 0)
-        + (cracks ? kInt + m_crackStart.back() * kCrack : 0) + nl * kMovableLineState
-        + (lineVelocity ? nl * kMovableLineVelocityBytes : 0) + segments * kBoltState;
+    const std::size_t size = kLong + kDouble + nd * kDiskPosition + (velocity ? nd * kDiskVelocity : 0) +
+                             (increment ? nd * kDiskIncrement : 0) + (bonds ? kInt + nb * kBondPair : 0) +
+                             (bondForce ? nb * kBondForce : 0) + (contacts ? kInt + nc * kContact : 0) +
+                             (fixedContacts ? kInt + m_fixedLineContacts.size() * kFixedLineContact : 0) +
+                             (movableContacts ? kInt + m_movableLineContacts.size() * kMovableLineContact : 0) +
+                             (cracks ? kInt + m_crackStart.back() * kCrack : 0) + nl * kMovableLineState +
+                             (lineVelocity ? nl * kMovableLineVelocityBytes : 0) + segments * kBoltState;
     if (size > CDataStream::kMaxBytes)
         return false;
     char* p = out.Resize(size);
@@ -291,9 +285,9 @@ bool CProcessFrameEncoder::Encode(const CProcessOutputSource& src, const COutput
             const int s = b.BoltSegmentList[e];
             const int code = static_cast<int>(g);
             p = PutInt32(p, b.BoltSegmentState[s] < 0 ? ~code : code);
-            for (double v : {b.BoltSegmentForce[s], b.BoltSegmentEnd1X[s], b.BoltSegmentEnd1Y[s],
-                             b.BoltSegmentEnd2X[s], b.BoltSegmentEnd2Y[s], b.BoltSegmentPiece1X[s],
-                             b.BoltSegmentPiece1Y[s], b.BoltSegmentPiece2X[s], b.BoltSegmentPiece2Y[s]})
+            for (double v : {b.BoltSegmentForce[s], b.BoltSegmentEnd1X[s], b.BoltSegmentEnd1Y[s], b.BoltSegmentEnd2X[s],
+                             b.BoltSegmentEnd2Y[s], b.BoltSegmentPiece1X[s], b.BoltSegmentPiece1Y[s],
+                             b.BoltSegmentPiece2X[s], b.BoltSegmentPiece2Y[s]})
                 p = PutDouble(p, v);
         }
     }

@@ -46,8 +46,7 @@ private:
 
     // Pair entries of the frame: owner's output position and slot (bonds, contacts) or the
     // index of a line-contact node.
-    std::vector<int> m_bondOwner, m_bondSlot, m_contactOwner, m_contactSlot, m_fixedLineContacts,
-        m_movableLineContacts;
+    std::vector<int> m_bondOwner, m_bondSlot, m_contactOwner, m_contactSlot, m_fixedLineContacts, m_movableLineContacts;
     std::vector<std::size_t> m_crackStart; // per output disk, its first crack entry
 };
 

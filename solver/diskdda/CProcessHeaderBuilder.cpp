@@ -9,15 +9,9 @@ namespace DiskDDASolver
 namespace
 {
 
-bool Has(const CProcessOutputSource& src, const char* name)
-{
-    return src.Task->OutputQuantitySet.count(name) != 0;
-}
+bool Has(const CProcessOutputSource& src, const char* name) { return src.Task->OutputQuantitySet.count(name) != 0; }
 
-void WriteCount(CDataStream& out, std::size_t n)
-{
-    out.WriteInt32(static_cast<std::int32_t>(n));
-}
+void WriteCount(CDataStream& out, std::size_t n) { out.WriteInt32(static_cast<std::int32_t>(n)); }
 
 void AppendSettings(const CTaskModel& task, CDataStream& out)
 {
@@ -103,9 +97,9 @@ void AppendHeaderBolts(const CProcessOutputSource& src, CDataStream& out)
             for (double v : bolt.BoltValues)
                 out.WriteDouble(v);
             for (double v : {b.BoltSegmentInitialLength[s], b.BoltSegmentStiffness[s], b.BoltTotalInitialLength[s],
-                             b.BoltSegmentYieldLength[s], b.BoltSegmentBreakLength[s],
-                             b.BoltSegmentElasticStiffness[s], b.BoltSegmentPlasticStiffness[s],
-                             b.BoltSegmentDamping[s], b.BoltSegmentValueA[s], b.BoltSegmentValueB[s]})
+                             b.BoltSegmentYieldLength[s], b.BoltSegmentBreakLength[s], b.BoltSegmentElasticStiffness[s],
+                             b.BoltSegmentPlasticStiffness[s], b.BoltSegmentDamping[s], b.BoltSegmentValueA[s],
+                             b.BoltSegmentValueB[s]})
                 out.WriteDouble(v);
         }
 }

@@ -9,10 +9,7 @@
 namespace DiskDDASolver
 {
 
-CProcessRecordFile::~CProcessRecordFile()
-{
-    Close();
-}
+CProcessRecordFile::~CProcessRecordFile() { Close(); }
 
 bool CProcessRecordFile::Create(const std::filesystem::path& path)
 {
@@ -45,8 +42,8 @@ bool CProcessRecordFile::Append(const void* data, std::size_t size)
         length >>= 8;
     }
     errno = 0;
-    const bool written = std::fwrite(prefix, 1, sizeof prefix, m_file) == sizeof prefix
-        && (size == 0 || std::fwrite(data, 1, size, m_file) == size) && std::fflush(m_file) == 0;
+    const bool written = std::fwrite(prefix, 1, sizeof prefix, m_file) == sizeof prefix &&
+                         (size == 0 || std::fwrite(data, 1, size, m_file) == size) && std::fflush(m_file) == 0;
     if (!written)
     {
         Fail("写入输出流失败", errno);

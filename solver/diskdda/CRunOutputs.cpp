@@ -89,8 +89,8 @@ bool CRunOutputs::SerializeAutosaveModel(CDataStream& stream)
     if (!m_task)
         return false;
     // Until a run has cut the bolts into segments, the carried-over segments are the only ones.
-    WriteTaskModel(*m_task, ETaskLayout::ModelFile, m_version, m_segmentsFromRun ? m_boltSegments : m_task->TaskOldBolts,
-                   stream);
+    WriteTaskModel(*m_task, ETaskLayout::ModelFile, m_version,
+                   m_segmentsFromRun ? m_boltSegments : m_task->TaskOldBolts, stream);
     return true;
 }
 

@@ -15,10 +15,7 @@ namespace
 constexpr double kPi = 3.141592653589793;
 constexpr double kDegreesToRadians = 0.017453292519943295;
 
-template <class T> void Make(std::vector<T>& v, std::size_t n)
-{
-    std::vector<T>(n, T{}).swap(v);
-}
+template <class T> void Make(std::vector<T>& v, std::size_t n) { std::vector<T>(n, T{}).swap(v); }
 
 template <class T, class... V> void MakeAll(std::size_t n, std::vector<T>& first, V&... rest)
 {
@@ -40,9 +37,8 @@ void FillDiskArrays(const CTaskModel& task, CSolverArrays& a)
     VOREX_DISK_UPLOAD_FIELDS(VOREX_HOST_DISK_ARRAY)
 #undef VOREX_HOST_DISK_ARRAY
     MakeAll(n, a.DiskReferenceX, a.DiskReferenceY);
-    MakeAll(n, a.DiskGroupId, a.DiskSelected, a.DiskBondStart, a.DiskBondCount,
-            a.DiskContactStart, a.DiskContactCount, a.DiskContactCountSaved, a.DiskContactCapacity,
-            a.DiskCrackStart, a.DiskCrackCount);
+    MakeAll(n, a.DiskGroupId, a.DiskSelected, a.DiskBondStart, a.DiskBondCount, a.DiskContactStart, a.DiskContactCount,
+            a.DiskContactCountSaved, a.DiskContactCapacity, a.DiskCrackStart, a.DiskCrackCount);
     const double dt = task.Settings.TimeStep;
     ParallelOverDisks(a.DiskCount, [&](std::int32_t i) {
         const CTaskDisk& d = task.TaskDisks[static_cast<std::size_t>(i)];
@@ -166,8 +162,7 @@ void FillBond(const CTaskBond& b, std::int32_t i, std::int32_t slot, CSolverArra
     a.BondState[slot] = b.BondState;
 }
 
-void FillContact(const CTaskDiskDiskContact& c, std::int32_t i, std::int32_t slot, int dynamicGrade,
-                 CSolverArrays& a)
+void FillContact(const CTaskDiskDiskContact& c, std::int32_t i, std::int32_t slot, int dynamicGrade, CSolverArrays& a)
 {
     const std::int32_t j = c.OtherDisk;
     const double ri = a.DiskRadius[i], rj = a.DiskRadius[j];
@@ -285,11 +280,10 @@ void BuildLines(const CTaskModel& task, CSolverArrays& a)
     for (std::size_t k = 0; k < task.TaskFixedLines.size(); ++k)
         CopyLineValues(task.TaskFixedLines[k], a.SolverLines[k]);
     // The area edges run counter-clockwise, normals pointing out of the area.
-    const std::array<CSolverLine, 4> edges = {
-        AreaEdge(s.CAX1, s.CAY1, s.CAX2, s.CAY1, s.CAX2 - s.CAX1),
-        AreaEdge(s.CAX2, s.CAY1, s.CAX2, s.CAY2, s.CAY2 - s.CAY1),
-        AreaEdge(s.CAX2, s.CAY2, s.CAX1, s.CAY2, s.CAX2 - s.CAX1),
-        AreaEdge(s.CAX1, s.CAY2, s.CAX1, s.CAY1, s.CAY2 - s.CAY1)};
+    const std::array<CSolverLine, 4> edges = {AreaEdge(s.CAX1, s.CAY1, s.CAX2, s.CAY1, s.CAX2 - s.CAX1),
+                                              AreaEdge(s.CAX2, s.CAY1, s.CAX2, s.CAY2, s.CAY2 - s.CAY1),
+                                              AreaEdge(s.CAX2, s.CAY2, s.CAX1, s.CAY2, s.CAX2 - s.CAX1),
+                                              AreaEdge(s.CAX1, s.CAY2, s.CAX1, s.CAY1, s.CAY2 - s.CAY1)};
     double modulus = 1e9, reduction = 1.0;
     if (!task.TaskFixedLines.empty())
     {
@@ -355,8 +349,7 @@ void BuildConstraintSets(const CTaskModel& task, CSolverArrays& a)
         {
             const double q = d.Radius * 1.5707963267948966 * d.Density;
             a.NonReflectingDisks.push_back({q * d.WaveVelocityX, q * d.WaveVelocityY,
-                                            (d.WaveVelocityX + d.WaveVelocityY) * (q * 0.25) * d.Radius * d.Radius,
-                                            i});
+                                            (d.WaveVelocityX + d.WaveVelocityY) * (q * 0.25) * d.Radius * d.Radius, i});
         }
         if (std::abs(d.ConstantPointLoadX) + std::abs(d.ConstantPointLoadY) > 1e-14)
             a.ConstantLoads.push_back({d.ConstantPointLoadX, d.ConstantPointLoadY, i});
@@ -405,7 +398,8 @@ void SetRunningValues(const CTaskModel& task, const CTaskTotals& totals, CSolver
     if (s.CalSpanContMode == 0)
         a.RunningConvergenceValue -= s.TimeStep * 0.0001;
     a.RunningMonitoringStep = s.ConvergenceMonitoringStep;
-    a.SaveIntervalSteps = static_cast<int>(std::max<std::int64_t>(1, SaveIntervalStepsOf(s.SaveIntervalTime, s.TimeStep)));
+    a.SaveIntervalSteps =
+        static_cast<int>(std::max<std::int64_t>(1, SaveIntervalStepsOf(s.SaveIntervalTime, s.TimeStep)));
     if (task.OutputQuantitySet.count("BasicData") == 0)
         a.SaveIntervalSteps = 2147483647;
     a.RunningUVI = s.UVI;

@@ -8,22 +8,16 @@ namespace DiskDDASolver
 namespace
 {
 
-std::string Ds(double value)
-{
-    return VOREXInterface::DoubleToSmartString(value);
-}
+std::string Ds(double value) { return VOREXInterface::DoubleToSmartString(value); }
 
 std::string CriterionRowText(const CTaskSettings& s, double convergenceValue)
 {
     const std::string value = Ds(convergenceValue);
     switch (s.CalSpanContMode)
     {
-    case 0:
-        return "总计算时间(s)：" + value;
-    case 1:
-        return "总计算步数：" + value;
-    default:
-        return "连续" + Ds(s.ConvergenceMonitoringStep) + "时步位移增量低于" + value + "m";
+    case 0: return "总计算时间(s)：" + value;
+    case 1: return "总计算步数：" + value;
+    default: return "连续" + Ds(s.ConvergenceMonitoringStep) + "时步位移增量低于" + value + "m";
     }
 }
 
@@ -31,8 +25,8 @@ std::string CriterionRowText(const CTaskSettings& s, double convergenceValue)
 
 std::string DynamicGradeText(int grade)
 {
-    static const char* const texts[] = {"零位移静力平衡计算", "零速度准静态计算", "低速动力计算", "中速动力计算",
-                                        "中高速动力计算", "高速动力计算", "超高速动力计算"};
+    static const char* const texts[] = {"零位移静力平衡计算", "零速度准静态计算", "低速动力计算",  "中速动力计算",
+                                        "中高速动力计算",     "高速动力计算",     "超高速动力计算"};
     return grade >= 0 && grade <= 6 ? texts[grade] : texts[0];
 }
 
@@ -78,12 +72,9 @@ std::string ConvergenceCriteriaText(const CTaskSettings& settings)
 {
     switch (settings.CalSpanContMode)
     {
-    case 0:
-        return "总计算时间(s)：";
-    case 1:
-        return "总计算步数：";
-    default:
-        return "连续" + Ds(settings.ConvergenceMonitoringStep) + "时步最大位移增量(m)：";
+    case 0: return "总计算时间(s)：";
+    case 1: return "总计算步数：";
+    default: return "连续" + Ds(settings.ConvergenceMonitoringStep) + "时步最大位移增量(m)：";
     }
 }
 

@@ -17,12 +17,12 @@ namespace DiskDDASolver
 struct CTaskSettings
 {
     int CalculationDynamicGrade = 2; // 0 static, 1 quasi-static, 2 to 6 dynamic of rising speed
-    int CalSpanContMode = 0; // 0 total time, 1 total steps, 2 or more consecutive small steps
+    int CalSpanContMode = 0;         // 0 total time, 1 total steps, 2 or more consecutive small steps
     double ConvergenceValue = 5e-7;
     int ConvergenceMonitoringStep = 10;
-    double TimeStep = 1e-5; // seconds
-    double SaveIntervalTime = 0.01; // seconds between frames of the process file
-    int UVI = 100; // view update interval in steps
+    double TimeStep = 1e-5;                        // seconds
+    double SaveIntervalTime = 0.01;                // seconds between frames of the process file
+    int UVI = 100;                                 // view update interval in steps
     double CAX1 = 0, CAY1 = 0, CAX2 = 0, CAY2 = 0; // calculation area corners
     double SolverError = 1e-12;
     int FileOutput = 1;
@@ -40,7 +40,7 @@ struct CTaskModel
     std::vector<CTaskMovableLine> TaskMovableLines;
     std::vector<CTaskBolt> TaskBolts;
     std::vector<CTaskOldBolt> TaskOldBolts; // in a model file: the bolt segments
-    double CPLIT = 0; // ramp time of the constant point loads, seconds
+    double CPLIT = 0;                       // ramp time of the constant point loads, seconds
     std::vector<CTaskTimeHistory> TimeDependentLoads;
     std::vector<CTaskTimeHistory> TimeDependentVelocities;
     CTaskSettings Settings;

@@ -12,10 +12,7 @@ namespace DiskDDASolver
 namespace
 {
 
-bool InRange(int index, std::size_t count)
-{
-    return index >= 0 && static_cast<std::size_t>(index) < count;
-}
+bool InRange(int index, std::size_t count) { return index >= 0 && static_cast<std::size_t>(index) < count; }
 
 std::string CheckReferences(const CTaskModel& model)
 {
@@ -56,8 +53,7 @@ std::string CheckReferences(const CTaskModel& model)
 
 // Moves every pair record found under its higher-index disk to the lower-index disk's list,
 // after the records already there. Records keep their values; only the partner index changes.
-template <class Record> void MovePairsToLowerDisk(std::vector<CTaskDisk>& disks,
-                                                  std::vector<Record> CTaskDisk::*list)
+template <class Record> void MovePairsToLowerDisk(std::vector<CTaskDisk>& disks, std::vector<Record> CTaskDisk::*list)
 {
     for (std::size_t i = 0; i < disks.size(); ++i)
     {

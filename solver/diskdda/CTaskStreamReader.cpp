@@ -114,8 +114,7 @@ std::string VersionNumber(const std::string& versionText)
     return v == std::string::npos ? versionText : versionText.substr(v + 1);
 }
 
-std::string ReadTaskStream(CDataStream& stream, ETaskLayout layout, const std::string& solverVersion,
-                           CTaskModel& model)
+std::string ReadTaskStream(CDataStream& stream, ETaskLayout layout, const std::string& solverVersion, CTaskModel& model)
 {
     std::string writerVersion;
     stream.ReadString(writerVersion); // a missing text stays empty and mismatches below

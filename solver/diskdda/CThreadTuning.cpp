@@ -7,8 +7,7 @@ namespace DiskDDASolver
 {
 
 CThreadTuning::CThreadTuning(int processorCount)
-    : ProcessorCount(std::max(1, processorCount)),
-      ThreadCount(std::max(1, static_cast<int>(ProcessorCount * 0.5))),
+    : ProcessorCount(std::max(1, processorCount)), ThreadCount(std::max(1, static_cast<int>(ProcessorCount * 0.5))),
       TuningThreadCount(ThreadCount)
 {
 }

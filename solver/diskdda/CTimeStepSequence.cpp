@@ -156,15 +156,15 @@ void CTimeStepSequence::RunTimeStep()
 {
     const bool first = BeginStep();
     // Host terms of the step.
-    WriteProcessFileHeader(first);   // first step only
-    ApplyBoundaryHistories();        // prescribed velocities to the kernels
-    UpdateDiskGridCells(first);      // first step or re-detection
-    DetectFixedLineContacts(first);  // first step or re-detection
-    MoveMovableLines();              // movable lines only
-    DetectMovableLineContacts();     // movable lines only
-    CollectLineContacts();           // re-detection or movable lines
+    WriteProcessFileHeader(first);  // first step only
+    ApplyBoundaryHistories();       // prescribed velocities to the kernels
+    UpdateDiskGridCells(first);     // first step or re-detection
+    DetectFixedLineContacts(first); // first step or re-detection
+    MoveMovableLines();             // movable lines only
+    DetectMovableLineContacts();    // movable lines only
+    CollectLineContacts();          // re-detection or movable lines
     ClearEquationTerms();
-    AddInitialPointLoads(first);     // first step only
+    AddInitialPointLoads(first); // first step only
     AssembleDiskLineContacts();
     AddDirectionalSprings();
     AddPointSprings();
@@ -178,12 +178,12 @@ void CTimeStepSequence::RunTimeStep()
     // Solve with open-close passes over line and disk-disk contacts.
     SolveTimeStep();
     // Update and read back.
-    UpdateDisks();                   // contacts, bonds, bolts and disks (StepStages.h)
-    UpdateAfterStep();               // constraint displacements, line contacts
+    UpdateDisks();     // contacts, bonds, bolts and disks (StepStages.h)
+    UpdateAfterStep(); // constraint displacements, line contacts
     FetchDiskState();
     AdvanceStepCounters();
-    ReportEscapedDisks();            // when the count changed
-    ReportCapStops();                // when a count changed
+    ReportEscapedDisks(); // when the count changed
+    ReportCapStops();     // when a count changed
     // Outputs: process frame, view export at its interval, convergence row, progress, a pause's or
     // the window's view request.
     WriteOutputs();
@@ -285,10 +285,7 @@ void CTimeStepSequence::AddPointSprings()
     Timed(HostPhaseTime[kPhasePointSprings], [&] { AddPointSpringTerms(Arrays); });
 }
 
-void CTimeStepSequence::AddDashpots()
-{
-    AddDashpotForces(Arrays);
-}
+void CTimeStepSequence::AddDashpots() { AddDashpotForces(Arrays); }
 
 void CTimeStepSequence::AddLoadRamp()
 {
@@ -378,10 +375,10 @@ void CTimeStepSequence::SolveTimeStep()
             Timed(HostPhaseTime[kPhaseClearLineContactTerms], [&] { ClearLineContactTerms(); });
             Timed(HostPhaseTime[kPhaseCloseOpenLineContacts], [&] { CloseOpenLineContacts(); });
             if (LineContactChanged > 0)
-                Require(SendLineContactTermsToDevice(
-                            Kernel, {LineContactStiffnessUU, LineContactStiffnessUV, LineContactStiffnessUR,
-                                     LineContactStiffnessVV, LineContactStiffnessVR, LineContactStiffnessRR,
-                                     LineContactLoadU, LineContactLoadV, LineContactLoadR}),
+                Require(SendLineContactTermsToDevice(Kernel, {LineContactStiffnessUU, LineContactStiffnessUV,
+                                                              LineContactStiffnessUR, LineContactStiffnessVV,
+                                                              LineContactStiffnessVR, LineContactStiffnessRR,
+                                                              LineContactLoadU, LineContactLoadV, LineContactLoadR}),
                         "线接触刚度");
         }
         CheckDiskContactStates();
@@ -413,10 +410,7 @@ CLineContactEntryTerms CTimeStepSequence::LineContactTerms()
             LineContactLoadU,       LineContactLoadV,       LineContactLoadR};
 }
 
-void CTimeStepSequence::ClearLineContactTerms()
-{
-    DiskDDASolver::ClearLineContactTerms(LineContactTerms());
-}
+void CTimeStepSequence::ClearLineContactTerms() { DiskDDASolver::ClearLineContactTerms(LineContactTerms()); }
 
 void CTimeStepSequence::CloseOpenLineContacts()
 {
@@ -426,10 +420,7 @@ void CTimeStepSequence::CloseOpenLineContacts()
         LineContactChanged = 1;
 }
 
-void CTimeStepSequence::CheckDiskContactStates()
-{
-    DiskDDASolver::CheckDiskContactStates(Kernel, m_contactWork);
-}
+void CTimeStepSequence::CheckDiskContactStates() { DiskDDASolver::CheckDiskContactStates(Kernel, m_contactWork); }
 
 void CTimeStepSequence::UpdateDisks()
 {
@@ -471,8 +462,8 @@ void CTimeStepSequence::ReportEscapedDisks()
     if (m_firstEscapeStep == 0 && Kernel.d_EscapedDiskCount > 0)
         m_firstEscapeStep = m_stepCount;
     m_escapedDiskCount = Kernel.d_EscapedDiskCount;
-    SendText(kEscapedDiskKey, std::to_string(m_escapedDiskCount) + " (首次出现于第 " + std::to_string(m_firstEscapeStep) +
-                                  " 时步)");
+    SendText(kEscapedDiskKey,
+             std::to_string(m_escapedDiskCount) + " (首次出现于第 " + std::to_string(m_firstEscapeStep) + " 时步)");
 }
 
 void CTimeStepSequence::WriteOutputs()
@@ -513,8 +504,8 @@ void CTimeStepSequence::ReportConvergence()
         ++m_consecutiveStepCount;
     else
         m_consecutiveStepCount = 0;
-    SendText("连续时步:::最大位移增量", VOREXInterface::DoubleToSmartString(m_consecutiveStepCount) + " ::: " +
-                                            VOREXInterface::DoubleToSmartString(largest, 3));
+    SendText("连续时步:::最大位移增量", VOREXInterface::DoubleToSmartString(m_consecutiveStepCount) +
+                                            " ::: " + VOREXInterface::DoubleToSmartString(largest, 3));
 }
 
 void CTimeStepSequence::AnswerViewRequest()

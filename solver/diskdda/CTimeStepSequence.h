@@ -47,8 +47,7 @@ struct CRunControl
 };
 
 // Calls fn on every observer in list order.
-using ObserverNotifier =
-    std::function<void(const std::function<void(VOREXInterface::CVOREXObserverBase&)>& fn)>;
+using ObserverNotifier = std::function<void(const std::function<void(VOREXInterface::CVOREXObserverBase&)>& fn)>;
 
 // Entries of HostPhaseTime (accumulated microseconds).
 enum EHostPhase : int
@@ -190,10 +189,7 @@ public:
     void SetOpenCloseIterationLimit(int passes) { m_openCloseLimit = passes > 1 ? passes : 1; }
 
     std::int32_t LineContactCount() const { return static_cast<std::int32_t>(LineContactDisk.size()); }
-    std::int32_t SolverMovableLineCount() const
-    {
-        return static_cast<std::int32_t>(Arrays.SolverMovableLines.size());
-    }
+    std::int32_t SolverMovableLineCount() const { return static_cast<std::int32_t>(Arrays.SolverMovableLines.size()); }
 
 private:
     // The stages of a step, in the order RunTimeStep calls them.

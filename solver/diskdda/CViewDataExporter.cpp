@@ -8,8 +8,14 @@ namespace DiskDDASolver
 
 const char* CViewDataExporter::LayerName(Layer layer)
 {
-    static const char* const names[kLayerCount] = {"ColorBarAutoNumericalRange", "Disk", "CalculationArea",
-                                                   "FixedLine", "MovableLine", "Bond", "MicroCrack", "Bolt"};
+    static const char* const names[kLayerCount] = {"ColorBarAutoNumericalRange",
+                                                   "Disk",
+                                                   "CalculationArea",
+                                                   "FixedLine",
+                                                   "MovableLine",
+                                                   "Bond",
+                                                   "MicroCrack",
+                                                   "Bolt"};
     return names[static_cast<int>(layer)];
 }
 
@@ -37,8 +43,12 @@ void CViewDataExporter::Send(Observers observers, Layer layer, const Snapshot& f
 bool CViewDataExporter::ExportViewData(const CProcessOutputSource& source, const std::function<void()>& fetchResults,
                                        Observers observers)
 {
-    constexpr Layer kRunningLayers[6] = {Layer::ColorBarAutoNumericalRange, Layer::Disk, Layer::MovableLine,
-                                         Layer::Bond, Layer::MicroCrack, Layer::Bolt};
+    constexpr Layer kRunningLayers[6] = {Layer::ColorBarAutoNumericalRange,
+                                         Layer::Disk,
+                                         Layer::MovableLine,
+                                         Layer::Bond,
+                                         Layer::MicroCrack,
+                                         Layer::Bolt};
     std::array<Snapshot, 6> snapshots;
     {
         std::unique_lock<std::mutex> lock(m_mutex, std::try_to_lock);
@@ -89,7 +99,8 @@ bool CViewDataExporter::ExportViewLayer(const CTaskModel& task, std::string_view
     }
     const std::pair<Layer, void (*)(const CTaskModel&, std::vector<float>&)> blocks[] = {
         {Layer::Disk, PackLoadedDisks},
-        {Layer::CalculationArea, [](const CTaskModel& t, std::vector<float>& out) { PackCalculationArea(t.Settings, out); }},
+        {Layer::CalculationArea,
+         [](const CTaskModel& t, std::vector<float>& out) { PackCalculationArea(t.Settings, out); }},
         {Layer::FixedLine, PackLoadedFixedLines},
         {Layer::MovableLine, PackLoadedMovableLines},
         {Layer::Bond, PackLoadedBonds},

@@ -10,10 +10,7 @@ namespace DiskDDASolver
 namespace
 {
 
-bool Finite(double v)
-{
-    return std::isfinite(v);
-}
+bool Finite(double v) { return std::isfinite(v); }
 
 std::string Numbered(const std::string& what, std::size_t index, const std::string& problem)
 {
@@ -117,10 +114,7 @@ std::string CheckMovableLines(const CTaskModel& task)
 
 } // namespace
 
-std::int64_t MaxGridCellCount(std::int64_t diskCount)
-{
-    return (std::int64_t{1} << 20) + 16 * diskCount;
-}
+std::int64_t MaxGridCellCount(std::int64_t diskCount) { return (std::int64_t{1} << 20) + 16 * diskCount; }
 
 std::int64_t SaveIntervalStepsOf(double saveIntervalTime, double timeStep)
 {
@@ -137,8 +131,7 @@ std::string CheckTaskForCalculation(const CTaskModel& task)
     for (const std::string& problem :
          {CheckArea(task.Settings), CheckDisks(task), CheckTimes(task),
           CheckHistories(task.TimeDependentVelocities, task.TaskDisks.size(), "时变速度"),
-          CheckHistories(task.TimeDependentLoads, task.TaskDisks.size(), "时变荷载"),
-          CheckMovableLines(task)})
+          CheckHistories(task.TimeDependentLoads, task.TaskDisks.size(), "时变荷载"), CheckMovableLines(task)})
         if (!problem.empty())
             return problem;
     return CheckGrid(task);

@@ -81,8 +81,7 @@ void AddDirectionalSpringTerms(CSolverArrays& a)
         const CDirectionalConstraint& c = a.DirectionalConstraints[k];
         const std::size_t i = static_cast<std::size_t>(c.Disk);
         const double nx = c.DirectionX, ny = c.DirectionY;
-        const double s =
-            c.Stiffness * std::pow(std::abs(a.DiskVelocityX[i] * nx + a.DiskVelocityY[i] * ny), 0.125);
+        const double s = c.Stiffness * std::pow(std::abs(a.DiskVelocityX[i] * nx + a.DiskVelocityY[i] * ny), 0.125);
         a.DiskTermUU[i] += s * nx * nx;
         a.DiskTermUV[i] += s * nx * ny;
         a.DiskTermVV[i] += s * ny * ny;
@@ -153,7 +152,8 @@ void AdvanceConstraintDisplacements(CSolverArrays& a)
     ParallelRecords(a.DirectionalConstraints.size(), [&](std::size_t k) {
         CDirectionalConstraint& c = a.DirectionalConstraints[k];
         const std::size_t i = static_cast<std::size_t>(c.Disk);
-        c.Displacement += a.DiskDisplacementIncrementX[i] * c.DirectionX + a.DiskDisplacementIncrementY[i] * c.DirectionY;
+        c.Displacement +=
+            a.DiskDisplacementIncrementX[i] * c.DirectionX + a.DiskDisplacementIncrementY[i] * c.DirectionY;
     });
     ParallelRecords(a.PointConstraints.size(), [&](std::size_t k) {
         CPointConstraint& c = a.PointConstraints[k];

@@ -42,7 +42,8 @@ template <class Record, class Drop> void ResolveDuplicates(std::vector<Record>& 
         {
             if (!interior.Candidate || !interior.OnSegment)
                 continue;
-            if ((end.ContactX - interior.ContactX) * interior.NormalX + (end.ContactY - interior.ContactY) * interior.NormalY <
+            if ((end.ContactX - interior.ContactX) * interior.NormalX +
+                    (end.ContactY - interior.ContactY) * interior.NormalY <
                 1e-14)
             {
                 drop(end);
@@ -250,33 +251,21 @@ const CSolverMovableLine& LineOf(const CSolverArrays& a, const CDiskMovableLineC
     return a.SolverMovableLines[static_cast<std::size_t>(c.LineIndex)];
 }
 
-bool MayClose(const CSolverArrays&, const CDiskFixedLineContact& c)
-{
-    return c.ContactState == 0 && !(c.Overlap > 0);
-}
+bool MayClose(const CSolverArrays&, const CDiskFixedLineContact& c) { return c.ContactState == 0 && !(c.Overlap > 0); }
 
 bool MayClose(const CSolverArrays& a, const CDiskMovableLineContact& c)
 {
     return c.ContactState == 0 && c.Gap && LineOf(a, c).UseModeLoad != 1;
 }
 
-std::uint8_t& PassTermsOf(CDiskFixedLineContact& c)
-{
-    return c.TangentTerms;
-}
+std::uint8_t& PassTermsOf(CDiskFixedLineContact& c) { return c.TangentTerms; }
 
-std::uint8_t& PassTermsOf(CDiskMovableLineContact& c)
-{
-    return c.PassTerms;
-}
+std::uint8_t& PassTermsOf(CDiskMovableLineContact& c) { return c.PassTerms; }
 
 // A candidate of the passes left out for another: a fixed-line record keeps −1 (the next assembly
 // decides it again); a movable-line gap record goes back to 0, so that the next collection prunes
 // it unless the next detection finds it again.
-void DropPassCandidate(CDiskFixedLineContact& c)
-{
-    c.Candidate = false;
-}
+void DropPassCandidate(CDiskFixedLineContact& c) { c.Candidate = false; }
 
 void DropPassCandidate(CDiskMovableLineContact& c)
 {
@@ -407,8 +396,7 @@ void ComputeDiskLineContactSubmatrix(CDiskFixedLineContact& c, const CDiskMotion
     c.TangentTerms = kTangentNone;
     switch (c.ContactState)
     {
-    case 2:
-    {
+    case 2: {
         c.TangentTerms = kTangentShearSpring;
         const double vt = (disk.VelocityY + omega * rx) * nx - (disk.VelocityX - omega * ry) * ny;
         const double ksRate = RateFactor(c.Damping, vt, 0.125) * ks;
@@ -424,8 +412,7 @@ void ComputeDiskLineContactSubmatrix(CDiskFixedLineContact& c, const CDiskMotion
         terms.LoadR += std::sqrt(rx * rx + ry * ry) * fs;
         break;
     }
-    case 3:
-    {
+    case 3: {
         // Keep the sense of the stored friction direction against the current normal.
         if (nx * c.SlideDirectionY - ny * c.SlideDirectionX > 0)
             c.SlideDirectionX = -ny, c.SlideDirectionY = nx;
@@ -457,7 +444,8 @@ void ComputeDiskLineContactSubmatrix(CDiskFixedLineContact& c, const CDiskMotion
         terms.LoadR -= c.RollingStiffness * c.RelativeRotation;
     }
     else if (c.RollingMode == 1)
-        terms.LoadR += c.RelativeRotation >= 0 ? c.NormalForce * c.RollingResistance : -c.NormalForce * c.RollingResistance;
+        terms.LoadR +=
+            c.RelativeRotation >= 0 ? c.NormalForce * c.RollingResistance : -c.NormalForce * c.RollingResistance;
 }
 
 void AssembleDiskLineContacts(CSolverArrays& a, CLineContactState& state)
@@ -467,7 +455,7 @@ void AssembleDiskLineContacts(CSolverArrays& a, CLineContactState& state)
     for (std::int64_t e = 0; e < listed; ++e)
     {
         const std::int32_t d = a.DisksWithLineContacts[static_cast<std::size_t>(e)];
-        const CDiskMotionState disk{a.DiskX[d], a.DiskY[d], a.DiskRadius[d],
+        const CDiskMotionState disk{a.DiskX[d],         a.DiskY[d],         a.DiskRadius[d],
                                     a.DiskVelocityX[d], a.DiskVelocityY[d], a.DiskAngularVelocity[d]};
         CLineContactTerms terms;
         std::vector<CDiskFixedLineContact>& fixed = state.FixedContacts[static_cast<std::size_t>(d)];
@@ -521,8 +509,9 @@ void ClearLineContactTerms(std::span<double> stiffnessUU, std::span<double> stif
             v = 0;
 }
 
-bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state, std::span<const std::int32_t> lineContactDisk,
-                           const CLineContactTrial& trial, const CLineContactEntryTerms& terms)
+bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state,
+                           std::span<const std::int32_t> lineContactDisk, const CLineContactTrial& trial,
+                           const CLineContactEntryTerms& terms)
 {
     int changed = 0;
     const std::int64_t entries = static_cast<std::int64_t>(lineContactDisk.size());
@@ -541,7 +530,7 @@ bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state, std
         std::vector<CDiskFixedLineContact>& list = state.FixedContacts[static_cast<std::size_t>(d)];
         if (checkSliding)
         {
-            const CDiskMotionState disk{a.DiskX[d], a.DiskY[d], a.DiskRadius[d],
+            const CDiskMotionState disk{a.DiskX[d],         a.DiskY[d],         a.DiskRadius[d],
                                         a.DiskVelocityX[d], a.DiskVelocityY[d], a.DiskAngularVelocity[d]};
             CTangentChange change;
             bool any = false;
@@ -561,7 +550,8 @@ bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state, std
         {
             changed |= ReopenShortContacts(a, list, x, y, terms, entry);
             if (hasMovable)
-                changed |= ReopenShortContacts(a, state.MovableContacts[static_cast<std::size_t>(d)], x, y, terms, entry);
+                changed |=
+                    ReopenShortContacts(a, state.MovableContacts[static_cast<std::size_t>(d)], x, y, terms, entry);
         }
         changed |= CloseReachedContacts(a, list, x, y, terms, entry);
         if (hasMovable)
@@ -570,10 +560,11 @@ bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state, std
     return changed != 0;
 }
 
-bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state, std::span<const std::int32_t> lineContactDisk,
-                           std::span<const double> displacementX, std::span<const double> displacementY,
-                           std::span<double> stiffnessUU, std::span<double> stiffnessUV, std::span<double> stiffnessVV,
-                           std::span<double> loadU, std::span<double> loadV)
+bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state,
+                           std::span<const std::int32_t> lineContactDisk, std::span<const double> displacementX,
+                           std::span<const double> displacementY, std::span<double> stiffnessUU,
+                           std::span<double> stiffnessUV, std::span<double> stiffnessVV, std::span<double> loadU,
+                           std::span<double> loadV)
 {
     return CloseOpenLineContacts(a, state, lineContactDisk, {displacementX, displacementY, {}},
                                  {stiffnessUU, stiffnessUV, {}, stiffnessVV, {}, {}, loadU, loadV, {}});

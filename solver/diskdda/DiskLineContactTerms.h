@@ -75,17 +75,19 @@ void ClearLineContactTerms(std::span<double> stiffnessUU, std::span<double> stif
 // sliding starts in this step gets its friction against the trial slip unless it locks. A contact
 // changes at most six times in a step, after which it only locks. Each change goes into the
 // entry's terms; returns true when any did.
-bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state, std::span<const std::int32_t> lineContactDisk,
-                           const CLineContactTrial& trial, const CLineContactEntryTerms& terms);
+bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state,
+                           std::span<const std::int32_t> lineContactDisk, const CLineContactTrial& trial,
+                           const CLineContactEntryTerms& terms);
 
 // Closes the open fixed-line contacts (and movable-line gap records) that the trial displacements
 // (u, v) of the entries bring within the contact radius: each acting one becomes 5 and adds
 // kn·n nᵀ to its entry's terms and the closing load kn·δ0·n (δ0 < 0, the overlap at the start of
 // the step, i.e. minus the gap) to its entry's loads, so the spring acts from the moment the gap
 // closes and not from the start of the step. Returns true when any contact closed.
-bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state, std::span<const std::int32_t> lineContactDisk,
-                           std::span<const double> displacementX, std::span<const double> displacementY,
-                           std::span<double> stiffnessUU, std::span<double> stiffnessUV, std::span<double> stiffnessVV,
-                           std::span<double> loadU, std::span<double> loadV);
+bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state,
+                           std::span<const std::int32_t> lineContactDisk, std::span<const double> displacementX,
+                           std::span<const double> displacementY, std::span<double> stiffnessUU,
+                           std::span<double> stiffnessUV, std::span<double> stiffnessVV, std::span<double> loadU,
+                           std::span<double> loadV);
 
 } // namespace DiskDDASolver

@@ -15,10 +15,7 @@ constexpr double kMaxGridIndex = 1099511627776.0; // 2^40
 // half diagonal of a cell plus one largest radius plus the detection distance.
 constexpr double kFixedLinkReach = 1.2072;
 
-std::int64_t Clamp(std::int64_t v, std::int64_t lo, std::int64_t hi)
-{
-    return std::max(lo, std::min(v, hi));
-}
+std::int64_t Clamp(std::int64_t v, std::int64_t lo, std::int64_t hi) { return std::max(lo, std::min(v, hi)); }
 
 // Sorts the links and records where each cell's run of links begins.
 void BuildRuns(std::vector<CCellLineLink>& links, std::vector<std::int64_t>& runStart)

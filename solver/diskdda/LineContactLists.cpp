@@ -169,9 +169,8 @@ void DetectFixedLineContacts(const CSolverArrays& a, CLineContactState& state)
                     std::abs(line.NormalX * a.DiskX[d] + line.NormalY * a.DiskY[d] + line.Offset) - a.DiskRadius[d];
                 if (!(gap < reach))
                     continue;
-                const auto found = std::find_if(list.begin(), list.end(), [&](const CDiskFixedLineContact& c) {
-                    return c.LineIndex == lineIndex;
-                });
+                const auto found = std::find_if(
+                    list.begin(), list.end(), [&](const CDiskFixedLineContact& c) { return c.LineIndex == lineIndex; });
                 if (found != list.end())
                 {
                     found->ContactState += 10;
@@ -233,9 +232,10 @@ void CollectLineContacts(CSolverArrays& a, CLineContactState& state, bool pruneF
                 listed.push_back(i);
     }
     else
-        listed.erase(std::remove_if(listed.begin(), listed.end(),
-                                    [&](std::int32_t d) { return !state.DiskHasLineContact[static_cast<std::size_t>(d)]; }),
-                     listed.end());
+        listed.erase(
+            std::remove_if(listed.begin(), listed.end(),
+                           [&](std::int32_t d) { return !state.DiskHasLineContact[static_cast<std::size_t>(d)]; }),
+            listed.end());
     state.NewRecordCount = 0;
     // Every listed disk has a fixed-line or a movable-line record the open-close passes may close.
     lineContactDisk.assign(listed.begin(), listed.end());

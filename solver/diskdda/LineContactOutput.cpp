@@ -52,7 +52,8 @@ void GatherMovableLineOutput(const CSolverArrays& a, std::vector<CProcessMovable
 }
 
 void GatherLineContactOutput(const CSolverArrays& a, const CLineContactState& state,
-                             std::vector<CProcessFixedLineContact>& fixed, std::vector<CProcessMovableLineContact>& movable)
+                             std::vector<CProcessFixedLineContact>& fixed,
+                             std::vector<CProcessMovableLineContact>& movable)
 {
     fixed.clear();
     movable.clear();

@@ -21,6 +21,7 @@ void GatherMovableLineOutput(const CSolverArrays& a, std::vector<CProcessMovable
 // list order. Fixed-line nodes name solver lines, area edges included; movable-line nodes leave out
 // the gap records (a movable-line node carries no state: each one is a disk touching its line).
 void GatherLineContactOutput(const CSolverArrays& a, const CLineContactState& state,
-                             std::vector<CProcessFixedLineContact>& fixed, std::vector<CProcessMovableLineContact>& movable);
+                             std::vector<CProcessFixedLineContact>& fixed,
+                             std::vector<CProcessMovableLineContact>& movable);
 
 } // namespace DiskDDASolver

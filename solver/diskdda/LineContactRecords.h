@@ -31,10 +31,10 @@ struct CDiskFixedLineContact
     double NormalStiffness = 1e9;
     double ShearStiffness = 4e8;
     double FrictionCoefficient = 0.2;
-    double Damping = 1.0; // rate coefficient of the springs
-    double NormalForce = 0; // signed, negative in compression
+    double Damping = 1.0;                               // rate coefficient of the springs
+    double NormalForce = 0;                             // signed, negative in compression
     double SlideDirectionX = -1.0, SlideDirectionY = 0; // direction of the friction force
-    double RollingResistance = 0.01; // already multiplied by the disk radius
+    double RollingResistance = 0.01;                    // already multiplied by the disk radius
     double RollingStiffness = 0;
     double RelativeRotation = 0; // accumulated rolling rotation
     std::int32_t LineIndex = 0;  // index into the solver's fixed lines (area edges included)
@@ -63,7 +63,7 @@ struct CDiskMovableLineContact
     double Overlap = 0;
     double LineApproach = 0;
     double LineVelocityX = 0, LineVelocityY = 0; // velocity of the line at the contact point
-    std::int32_t LineIndex = 0; // index into the solver's movable lines
+    std::int32_t LineIndex = 0;                  // index into the solver's movable lines
     std::int32_t ContactState = -1;
     bool OnSegment = false;
     bool Candidate = false;

@@ -68,9 +68,9 @@ CMovableLineHit TestDiskAgainstMovableLine(const CSolverMovableLine& line, doubl
     hit.Found = hit.Penetration > 0;
     hit.StartPenetration = hit.Penetration;
     if (line.StepMotionX1 != 0 || line.StepMotionY1 != 0 || line.StepMotionX2 != 0 || line.StepMotionY2 != 0)
-        hit.StartPenetration = SegmentPenetration(line.X1 - line.StepMotionX1, line.Y1 - line.StepMotionY1,
-                                                  line.X2 - line.StepMotionX2, line.Y2 - line.StepMotionY2, x, y,
-                                                  radius);
+        hit.StartPenetration =
+            SegmentPenetration(line.X1 - line.StepMotionX1, line.Y1 - line.StepMotionY1, line.X2 - line.StepMotionX2,
+                               line.Y2 - line.StepMotionY2, x, y, radius);
     return hit;
 }
 
@@ -100,7 +100,8 @@ void DetectMovableLineContacts(const CSolverArrays& a, CLineContactState& state)
     {
         const std::int64_t first = state.MovableLinkRunStart[static_cast<std::size_t>(r)];
         const std::int64_t end = state.MovableLinkRunStart[static_cast<std::size_t>(r) + 1];
-        const std::size_t cell = static_cast<std::size_t>(state.MovableLineCellLinks[static_cast<std::size_t>(first)].Cell);
+        const std::size_t cell =
+            static_cast<std::size_t>(state.MovableLineCellLinks[static_cast<std::size_t>(first)].Cell);
         if (cell + 1 >= state.CellDiskStart.size())
             continue;
         for (std::int32_t k = state.CellDiskStart[cell]; k < state.CellDiskStart[cell + 1]; ++k)
@@ -133,7 +134,8 @@ void DetectMovableLineContacts(const CSolverArrays& a, CLineContactState& state)
                 c.ReferenceRadius = a.DiskRadius[d];
                 c.NormalStiffness = line.YoungModulus + a.DiskYoungModulus[d];
                 c.FrictionCoefficient = a.DiskFrictionalCoefficient[d] < 1e-13 ? 0.0 : line.FrictionalCoefficient;
-                c.Damping = std::sqrt(a.DiskMass[d]) * (line.VelocityReductionIndex + a.DiskVelocityReductionIndex[d]) * 0.5;
+                c.Damping =
+                    std::sqrt(a.DiskMass[d]) * (line.VelocityReductionIndex + a.DiskVelocityReductionIndex[d]) * 0.5;
                 StoreGeometry(c, hit, loadingLine);
                 list.insert(list.begin(), c);
                 state.DiskHasLineContact[static_cast<std::size_t>(d)] = 1;

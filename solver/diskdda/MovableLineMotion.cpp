@@ -16,10 +16,7 @@ void Translate(CSolverMovableLine& line, double dx, double dy)
     line.X1 += dx, line.Y1 += dy, line.X2 += dx, line.Y2 += dy;
 }
 
-void UpdateOffset(CSolverMovableLine& line)
-{
-    line.Offset = -line.NormalX * line.X1 - line.NormalY * line.Y1;
-}
+void UpdateOffset(CSolverMovableLine& line) { line.Offset = -line.NormalX * line.X1 - line.NormalY * line.Y1; }
 
 // Direction, normal and offset after the end points moved; the length is recomputed only when
 // the ends move independently. A line that would lose its length keeps its last normal.
@@ -141,8 +138,7 @@ void UpdateMovableLineVelocities(CSolverMovableLine& line)
     switch (line.MoveMode)
     {
     case 1: both(p[0] * p[1], p[0] * p[2]); break;
-    case 2:
-    {
+    case 2: {
         const double sign = line.MovePhase ? -1.0 : 1.0;
         both(sign * p[1] / p[0], sign * p[2] / p[0]);
         break;
@@ -157,8 +153,7 @@ void UpdateMovableLineVelocities(CSolverMovableLine& line)
         line.End1VelocityX = p[4], line.End1VelocityY = p[5];
         line.End2VelocityX = p[1], line.End2VelocityY = p[2];
         break;
-    case 5:
-    {
+    case 5: {
         const double scale = line.MovePhase ? 1.0 : 0.001;
         both(scale * p[0] * p[1], scale * p[0] * p[2]);
         break;
@@ -207,8 +202,7 @@ void MoveMovableLines(CSolverArrays& a, CLineContactState& state, double current
         const double x1 = line.X1, y1 = line.Y1, x2 = line.X2, y2 = line.Y2;
         switch (line.MoveMode)
         {
-        case 1:
-        {
+        case 1: {
             const double d = dt * line.ModeParameter[0];
             Translate(line, d * line.ModeParameter[1], d * line.ModeParameter[2]);
             UpdateOffset(line);

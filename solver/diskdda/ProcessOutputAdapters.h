@@ -75,7 +75,8 @@ template <class MovableLine> void CopyMovableLine(const MovableLine& l, CProcess
 }
 
 template <class Arrays>
-concept HasBoltArrays = requires(const Arrays& a) {
+concept HasBoltArrays = requires(const Arrays& a)
+{
     a.SolverBolts;
     a.BoltSegmentBegin;
     a.BoltSegmentEnd;
@@ -167,11 +168,11 @@ CProcessOutputSource MakeProcessOutputSource(const CTaskModel& task, const Array
             to.GroupId = from.GroupId;
             to.Selected = from.Selected;
             to.BoltType = from.BoltType;
-            to.BoltValues = {from.Diameter, from.YoungModulus, from.PoissonRatio, from.YieldStrength,
-                             from.TensileStrength, from.UltimateElongation, from.Prestress,
-                             from.VelocityReductionIndex, from.ExtraParameters[0], from.ExtraParameters[1],
-                             from.ExtraParameters[2], from.ExtraParameters[3], from.ExtraParameters[4],
-                             from.ExtraParameters[5]};
+            to.BoltValues = {from.Diameter,           from.YoungModulus,           from.PoissonRatio,
+                             from.YieldStrength,      from.TensileStrength,        from.UltimateElongation,
+                             from.Prestress,          from.VelocityReductionIndex, from.ExtraParameters[0],
+                             from.ExtraParameters[1], from.ExtraParameters[2],     from.ExtraParameters[3],
+                             from.ExtraParameters[4], from.ExtraParameters[5]};
             to.SegmentBegin = a.BoltSegmentBegin[g];
             to.SegmentEnd = a.BoltSegmentEnd[g];
         }

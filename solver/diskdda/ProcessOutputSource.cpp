@@ -53,14 +53,13 @@ std::string CheckProcessOutputSource(const CProcessOutputSource& src)
     if (MinSize<double>({d.DiskX, d.DiskY, d.DiskRadius, d.DiskReferenceX, d.DiskReferenceY, d.DiskMass,
                          d.DiskYoungModulus, d.DiskFrictionalCoefficient, d.DiskVelocityReductionIndex,
                          d.DiskAntiRollingCoefficient, d.DiskCohesion, d.DiskJointWidth, d.DiskJointFrictionFactor,
-                         d.DiskJointYoungModulus})
-            < n
-        || MinSize<int>({d.DiskGroupId, d.DiskSelected, d.DiskJointSide}) < n)
+                         d.DiskJointYoungModulus}) < n ||
+        MinSize<int>({d.DiskGroupId, d.DiskSelected, d.DiskJointSide}) < n)
         return "disk arrays shorter than the disk count";
     if (has(kParticleVelocity) && MinSize<double>({d.DiskVelocityX, d.DiskVelocityY, d.DiskAngularVelocity}) < n)
         return "velocity arrays shorter than the disk count";
-    if (has(kParticleDisplacementIncrement)
-        && MinSize<double>({d.DiskDisplacementIncrementX, d.DiskDisplacementIncrementY}) < n)
+    if (has(kParticleDisplacementIncrement) &&
+        MinSize<double>({d.DiskDisplacementIncrementX, d.DiskDisplacementIncrementY}) < n)
         return "displacement-increment arrays shorter than the disk count";
 
     if (has(kParticleBondPosition))
@@ -78,18 +77,18 @@ std::string CheckProcessOutputSource(const CProcessOutputSource& src)
     if (has(kParticleParticleContactForce))
     {
         const CProcessContactArrays& c = src.Contacts;
-        const std::size_t slots = std::min(
-            MinSize<double>({c.ContactReferenceDistance, c.ContactShearDisplacement, c.ContactSlideDirectionX,
-                             c.ContactSlideDirectionY, c.ContactRelativeRotation, c.ContactMinNormalForce}),
-            MinSize<int>({c.ContactOtherDisk, c.ContactState, c.ContactJointType, c.ContactRollingMode}));
+        const std::size_t slots =
+            std::min(MinSize<double>({c.ContactReferenceDistance, c.ContactShearDisplacement, c.ContactSlideDirectionX,
+                                      c.ContactSlideDirectionY, c.ContactRelativeRotation, c.ContactMinNormalForce}),
+                     MinSize<int>({c.ContactOtherDisk, c.ContactState, c.ContactJointType, c.ContactRollingMode}));
         if (!RangesFit(c.DiskContactStart, c.DiskContactCount, n, slots, c.ContactOtherDisk, diskCount))
             return "contact lists outside the contact arrays";
     }
     if (has(kParticleMicroCrack))
     {
         const CProcessCrackArrays& c = src.Cracks;
-        const std::size_t slots
-            = std::min(MinSize<double>({c.CrackX1, c.CrackY1, c.CrackX2, c.CrackY2}), c.CrackType.size());
+        const std::size_t slots =
+            std::min(MinSize<double>({c.CrackX1, c.CrackY1, c.CrackX2, c.CrackY2}), c.CrackType.size());
         if (!RangesFit(c.DiskCrackStart, c.DiskCrackCount, n, slots, {}, diskCount))
             return "micro-crack lists outside the micro-crack arrays";
     }
@@ -99,30 +98,30 @@ std::string CheckProcessOutputSource(const CProcessOutputSource& src)
                 return "fixed-line contact names no disk or line";
     if (has(kParticleMovableLineContactForce))
         for (const CProcessMovableLineContact& c : src.MovableLineContacts)
-            if (c.Disk < 0 || c.Disk >= diskCount || c.Line < 0
-                || static_cast<std::size_t>(c.Line) >= src.MovableLines.size())
+            if (c.Disk < 0 || c.Disk >= diskCount || c.Line < 0 ||
+                static_cast<std::size_t>(c.Line) >= src.MovableLines.size())
                 return "movable-line contact names no disk or line";
 
     const CProcessBoltArrays& b = src.Bolts;
     const std::size_t segments = b.BoltSegmentList.size();
     if (segments > static_cast<std::size_t>(INT32_MAX) || b.SolverBolts.size() > static_cast<std::size_t>(INT32_MAX))
         return "too many bolt segments";
-    const std::size_t fields = std::min(
-        MinSize<double>({b.BoltSegmentInitialLength, b.BoltSegmentStiffness, b.BoltTotalInitialLength,
-                         b.BoltSegmentYieldLength, b.BoltSegmentBreakLength, b.BoltSegmentElasticStiffness,
-                         b.BoltSegmentPlasticStiffness, b.BoltSegmentDamping, b.BoltSegmentValueA,
-                         b.BoltSegmentValueB, b.BoltSegmentForce, b.BoltSegmentEnd1X, b.BoltSegmentEnd1Y,
-                         b.BoltSegmentEnd2X, b.BoltSegmentEnd2Y, b.BoltSegmentPiece1X, b.BoltSegmentPiece1Y,
-                         b.BoltSegmentPiece2X, b.BoltSegmentPiece2Y}),
-        b.BoltSegmentState.size());
+    const std::size_t fields =
+        std::min(MinSize<double>({b.BoltSegmentInitialLength, b.BoltSegmentStiffness, b.BoltTotalInitialLength,
+                                  b.BoltSegmentYieldLength, b.BoltSegmentBreakLength, b.BoltSegmentElasticStiffness,
+                                  b.BoltSegmentPlasticStiffness, b.BoltSegmentDamping, b.BoltSegmentValueA,
+                                  b.BoltSegmentValueB, b.BoltSegmentForce, b.BoltSegmentEnd1X, b.BoltSegmentEnd1Y,
+                                  b.BoltSegmentEnd2X, b.BoltSegmentEnd2Y, b.BoltSegmentPiece1X, b.BoltSegmentPiece1Y,
+                                  b.BoltSegmentPiece2X, b.BoltSegmentPiece2Y}),
+                 b.BoltSegmentState.size());
     if (segments > 0 && fields < segments)
         return "bolt segment arrays shorter than the segment list";
     for (int s : b.BoltSegmentList)
         if (s < 0 || static_cast<std::size_t>(s) >= fields)
             return "bolt segment list names no segment";
     for (const CProcessBolt& bolt : b.SolverBolts)
-        if (bolt.SegmentBegin < 0 || bolt.SegmentEnd < bolt.SegmentBegin
-            || static_cast<std::size_t>(bolt.SegmentEnd) > segments)
+        if (bolt.SegmentBegin < 0 || bolt.SegmentEnd < bolt.SegmentBegin ||
+            static_cast<std::size_t>(bolt.SegmentEnd) > segments)
             return "bolt segment range outside the segment list";
     return {};
 }
@@ -135,21 +134,21 @@ std::string CheckViewSource(const CProcessOutputSource& src)
         return "too many disks";
     const int diskCount = static_cast<int>(n);
     if (MinSize<double>({d.DiskX, d.DiskY, d.DiskRadius, d.DiskVelocityX, d.DiskVelocityY, d.DiskReferenceX,
-                         d.DiskReferenceY})
-            < n
-        || MinSize<int>({d.DiskGroupId, d.DiskSelected}) < n)
+                         d.DiskReferenceY}) < n ||
+        MinSize<int>({d.DiskGroupId, d.DiskSelected}) < n)
         return "disk arrays shorter than the disk count";
     const CProcessBondArrays& b = src.Bonds;
     if (!RangesFit(b.DiskBondStart, b.DiskBondCount, n, b.BondOtherDisk.size(), b.BondOtherDisk, diskCount))
         return "bond lists outside the bond arrays";
     const CProcessCrackArrays& c = src.Cracks;
-    const std::size_t cracks = std::min(MinSize<double>({c.CrackX1, c.CrackY1, c.CrackX2, c.CrackY2}), c.CrackType.size());
+    const std::size_t cracks =
+        std::min(MinSize<double>({c.CrackX1, c.CrackY1, c.CrackX2, c.CrackY2}), c.CrackType.size());
     if (!RangesFit(c.DiskCrackStart, c.DiskCrackCount, n, cracks, {}, diskCount))
         return "micro-crack lists outside the micro-crack arrays";
     const CProcessBoltArrays& t = src.Bolts;
     if (MinSize<double>({t.BoltSegmentEnd1X, t.BoltSegmentEnd1Y, t.BoltSegmentEnd2X, t.BoltSegmentEnd2Y,
-                         t.BoltSegmentPiece1X, t.BoltSegmentPiece1Y, t.BoltSegmentPiece2X, t.BoltSegmentPiece2Y})
-        < t.BoltSegmentState.size())
+                         t.BoltSegmentPiece1X, t.BoltSegmentPiece1Y, t.BoltSegmentPiece2X, t.BoltSegmentPiece2Y}) <
+        t.BoltSegmentState.size())
         return "bolt segment arrays shorter than the segment states";
     return {};
 }

@@ -35,7 +35,7 @@ struct CProcessMovableLine
 {
     int GroupId = -1;
     int Selected = 0;
-    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0; // current end points
+    double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;                                   // current end points
     double NormalX = 0, NormalY = 0, Offset = 0, Length = 0, DX = 0, DY = 0; // line equation after the last move
     double YoungModulus = 1e9;
     double FrictionalCoefficient = 0.2;
@@ -133,8 +133,8 @@ struct CProcessBoltArrays
         BoltSegmentYieldLength, BoltSegmentBreakLength, BoltSegmentElasticStiffness, BoltSegmentPlasticStiffness,
         BoltSegmentDamping, BoltSegmentValueA, BoltSegmentValueB;
     std::span<const int> BoltSegmentState; // 0 or more intact, negative broken
-    std::span<const double> BoltSegmentForce, BoltSegmentEnd1X, BoltSegmentEnd1Y, BoltSegmentEnd2X,
-        BoltSegmentEnd2Y, BoltSegmentPiece1X, BoltSegmentPiece1Y, BoltSegmentPiece2X, BoltSegmentPiece2Y;
+    std::span<const double> BoltSegmentForce, BoltSegmentEnd1X, BoltSegmentEnd1Y, BoltSegmentEnd2X, BoltSegmentEnd2Y,
+        BoltSegmentPiece1X, BoltSegmentPiece1Y, BoltSegmentPiece2X, BoltSegmentPiece2Y;
 
     int BoltSegmentCount() const { return static_cast<int>(BoltSegmentList.size()); }
 };

@@ -11,8 +11,8 @@ std::string Damaged(std::uint64_t position)
 
 std::string BadCount(long long count, std::uint64_t position)
 {
-    return "文件读取失败：数量 " + std::to_string(count) + " 超出文件剩余数据（字节位置 " +
-           std::to_string(position) + "）。";
+    return "文件读取失败：数量 " + std::to_string(count) + " 超出文件剩余数据（字节位置 " + std::to_string(position) +
+           "）。";
 }
 
 std::string BadReference(const std::string& what, long long owner, long long reference)

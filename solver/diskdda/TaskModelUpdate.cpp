@@ -28,10 +28,7 @@ bool ListsFit(std::span<const int> start, std::span<const int> count, std::size_
     return true;
 }
 
-template <class... Spans> std::size_t Shortest(const Spans&... spans)
-{
-    return std::min({spans.size()...});
-}
+template <class... Spans> std::size_t Shortest(const Spans&... spans) { return std::min({spans.size()...}); }
 
 std::string CheckUpdateSource(const CProcessOutputSource& src, const CConstraintResults& cons, const CTaskModel& task)
 {
@@ -42,36 +39,35 @@ std::string CheckUpdateSource(const CProcessOutputSource& src, const CConstraint
     if (src.MovableLines.size() != task.TaskMovableLines.size())
         return "movable-line count differs from the task";
     if (Shortest(d.DiskX, d.DiskY, d.DiskRadius, d.DiskVelocityX, d.DiskVelocityY, d.DiskAngularVelocity,
-                 d.DiskReferenceX, d.DiskReferenceY, d.DiskJointNormalX, d.DiskJointNormalY, d.DiskMass)
-        < n)
+                 d.DiskReferenceX, d.DiskReferenceY, d.DiskJointNormalX, d.DiskJointNormalY, d.DiskMass) < n)
         return "disk arrays shorter than the disk count";
     const CProcessBondArrays& b = src.Bonds;
-    const std::size_t bondSlots = Shortest(b.BondLength, b.BondShearDeformation, b.BondNormalDeformation1,
-                                           b.BondNormalDeformation2, b.BondNormalStiffness, b.BondShearStiffness,
-                                           b.BondTensileLimit, b.BondFrictionAngle, b.BondCohesionForce,
-                                           b.BondDamping, b.BondOtherDisk, b.BondType, b.BondState);
+    const std::size_t bondSlots =
+        Shortest(b.BondLength, b.BondShearDeformation, b.BondNormalDeformation1, b.BondNormalDeformation2,
+                 b.BondNormalStiffness, b.BondShearStiffness, b.BondTensileLimit, b.BondFrictionAngle,
+                 b.BondCohesionForce, b.BondDamping, b.BondOtherDisk, b.BondType, b.BondState);
     if (!ListsFit(b.DiskBondStart, b.DiskBondCount, n, bondSlots, b.BondOtherDisk))
         return "bond lists outside the bond arrays";
     const CProcessContactArrays& c = src.Contacts;
-    const std::size_t contactSlots
-        = Shortest(c.ContactReferenceDistance, c.ContactShearDisplacement, c.ContactSlideDirectionX,
-                   c.ContactSlideDirectionY, c.ContactRelativeRotation, c.ContactMinNormalForce, c.ContactOtherDisk,
-                   c.ContactState, c.ContactJointType, c.ContactRollingMode);
+    const std::size_t contactSlots =
+        Shortest(c.ContactReferenceDistance, c.ContactShearDisplacement, c.ContactSlideDirectionX,
+                 c.ContactSlideDirectionY, c.ContactRelativeRotation, c.ContactMinNormalForce, c.ContactOtherDisk,
+                 c.ContactState, c.ContactJointType, c.ContactRollingMode);
     if (!ListsFit(c.DiskContactStart, c.DiskContactCount, n, contactSlots, c.ContactOtherDisk))
         return "contact lists outside the contact arrays";
     const CProcessCrackArrays& k = src.Cracks;
-    if (!ListsFit(k.DiskCrackStart, k.DiskCrackCount, n, Shortest(k.CrackX1, k.CrackY1, k.CrackX2, k.CrackY2, k.CrackType),
-                  {}))
+    if (!ListsFit(k.DiskCrackStart, k.DiskCrackCount, n,
+                  Shortest(k.CrackX1, k.CrackY1, k.CrackX2, k.CrackY2, k.CrackType), {}))
         return "micro-crack lists outside the micro-crack arrays";
     for (const CProcessFixedLineContact& e : src.FixedLineContacts)
         if (e.Disk < 0 || static_cast<std::size_t>(e.Disk) >= n || e.Line < 0)
             return "fixed-line contact names no disk or line";
     for (const CProcessMovableLineContact& e : src.MovableLineContacts)
-        if (e.Disk < 0 || static_cast<std::size_t>(e.Disk) >= n || e.Line < 0
-            || static_cast<std::size_t>(e.Line) >= src.MovableLines.size())
+        if (e.Disk < 0 || static_cast<std::size_t>(e.Disk) >= n || e.Line < 0 ||
+            static_cast<std::size_t>(e.Line) >= src.MovableLines.size())
             return "movable-line contact names no disk or line";
-    if (cons.DirectionalDisplacement.size() < cons.DirectionalDisk.size()
-        || Shortest(cons.PointX, cons.PointY) < cons.PointDisk.size())
+    if (cons.DirectionalDisplacement.size() < cons.DirectionalDisk.size() ||
+        Shortest(cons.PointX, cons.PointY) < cons.PointDisk.size())
         return "constraint arrays shorter than their disk lists";
     for (auto disks : {cons.DirectionalDisk, cons.PointDisk})
         for (int i : disks)
@@ -254,13 +250,25 @@ std::vector<CTaskOldBolt> ModelFileBoltSegments(const CProcessBoltArrays& b)
             o.BoltType = bolt.BoltType;
             o.BoltValues = bolt.BoltValues;
             o.BoltCode = b.BoltSegmentState[s] < 0 ? ~static_cast<int>(g) : static_cast<int>(g);
-            o.SegmentValues = {b.BoltSegmentInitialLength[s], b.BoltSegmentForce[s], b.BoltSegmentStiffness[s],
-                               b.BoltSegmentEnd1X[s], b.BoltSegmentEnd1Y[s], b.BoltSegmentEnd2X[s],
-                               b.BoltSegmentEnd2Y[s], b.BoltSegmentPiece1X[s], b.BoltSegmentPiece1Y[s],
-                               b.BoltSegmentPiece2X[s], b.BoltSegmentPiece2Y[s], b.BoltTotalInitialLength[s],
-                               b.BoltSegmentYieldLength[s], b.BoltSegmentBreakLength[s],
-                               b.BoltSegmentElasticStiffness[s], b.BoltSegmentPlasticStiffness[s],
-                               b.BoltSegmentDamping[s], b.BoltSegmentValueA[s], b.BoltSegmentValueB[s]};
+            o.SegmentValues = {b.BoltSegmentInitialLength[s],
+                               b.BoltSegmentForce[s],
+                               b.BoltSegmentStiffness[s],
+                               b.BoltSegmentEnd1X[s],
+                               b.BoltSegmentEnd1Y[s],
+                               b.BoltSegmentEnd2X[s],
+                               b.BoltSegmentEnd2Y[s],
+                               b.BoltSegmentPiece1X[s],
+                               b.BoltSegmentPiece1Y[s],
+                               b.BoltSegmentPiece2X[s],
+                               b.BoltSegmentPiece2Y[s],
+                               b.BoltTotalInitialLength[s],
+                               b.BoltSegmentYieldLength[s],
+                               b.BoltSegmentBreakLength[s],
+                               b.BoltSegmentElasticStiffness[s],
+                               b.BoltSegmentPlasticStiffness[s],
+                               b.BoltSegmentDamping[s],
+                               b.BoltSegmentValueA[s],
+                               b.BoltSegmentValueB[s]};
         }
     }
     return segments;

@@ -16,7 +16,7 @@ struct CTaskDiskDiskContact
 {
     int OtherDisk = 0;
     int ContactState = -1;
-    int JointType = 0; // 1 across one non-interlocking joint, -1 with an undecided disk, else 0
+    int JointType = 0;              // 1 across one non-interlocking joint, -1 with an undecided disk, else 0
     double ReferenceDistance = 1.0; // centre distance at which the normal spring is unloaded
     double ShearDisplacement = 0;
     double SlideDirectionX = -1.0;
@@ -240,15 +240,35 @@ template <class V, TaskRecordOf<CTaskMicroCrack> R> void VisitFields(V& v, R& r)
 template <class V, TaskRecordOf<CTaskDisk> R> void VisitFields(V& v, R& r)
 {
     v.Int(r.GroupId), v.Int(r.Selected);
-    for (auto* d : {&r.X, &r.Y, &r.Radius, &r.Density, &r.YoungModulus, &r.FrictionalCoefficient,
-                    &r.VelocityReductionIndex, &r.AntiRollingCoefficient, &r.Cohesion, &r.InitVelocityX,
-                    &r.InitVelocityY, &r.InitRotationVelocity, &r.GravityX, &r.GravityY,
-                    &r.InitDisplacementX, &r.InitDisplacementY, &r.InitPointLoadX, &r.InitPointLoadY,
-                    &r.DirectionalityConstraintX, &r.DirectionalityConstraintY,
-                    &r.DirectionalityConstraintDisplacement, &r.DirectionalityConstraintStiffness,
-                    &r.DisplacementConstraintX, &r.DisplacementConstraintY,
-                    &r.DisplacementConstraintStiffness, &r.WaveVelocityX, &r.WaveVelocityY,
-                    &r.ConstantPointLoadX, &r.ConstantPointLoadY})
+    for (auto* d : {&r.X,
+                    &r.Y,
+                    &r.Radius,
+                    &r.Density,
+                    &r.YoungModulus,
+                    &r.FrictionalCoefficient,
+                    &r.VelocityReductionIndex,
+                    &r.AntiRollingCoefficient,
+                    &r.Cohesion,
+                    &r.InitVelocityX,
+                    &r.InitVelocityY,
+                    &r.InitRotationVelocity,
+                    &r.GravityX,
+                    &r.GravityY,
+                    &r.InitDisplacementX,
+                    &r.InitDisplacementY,
+                    &r.InitPointLoadX,
+                    &r.InitPointLoadY,
+                    &r.DirectionalityConstraintX,
+                    &r.DirectionalityConstraintY,
+                    &r.DirectionalityConstraintDisplacement,
+                    &r.DirectionalityConstraintStiffness,
+                    &r.DisplacementConstraintX,
+                    &r.DisplacementConstraintY,
+                    &r.DisplacementConstraintStiffness,
+                    &r.WaveVelocityX,
+                    &r.WaveVelocityY,
+                    &r.ConstantPointLoadX,
+                    &r.ConstantPointLoadY})
         v.Double(*d);
     v.Int(r.JointSide);
     v.Double(r.JointNormalX), v.Double(r.JointNormalY), v.Double(r.JointWidth);
@@ -261,8 +281,7 @@ template <class V, class R> void VisitLineValues(V& v, R& r)
 {
     v.Int(r.GroupId), v.Int(r.Selected);
     for (auto* d : {&r.X1, &r.Y1, &r.X2, &r.Y2, &r.NormalX, &r.NormalY, &r.Offset, &r.Length, &r.DX, &r.DY,
-                    &r.YoungModulus, &r.FrictionalCoefficient, &r.VelocityReductionIndex,
-                    &r.AntiRollingCoefficient})
+                    &r.YoungModulus, &r.FrictionalCoefficient, &r.VelocityReductionIndex, &r.AntiRollingCoefficient})
         v.Double(*d);
 }
 

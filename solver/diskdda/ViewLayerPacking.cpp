@@ -22,10 +22,10 @@ public:
         const float fvx = static_cast<float>(vx), fvy = static_cast<float>(vy);
         const float fdx = static_cast<float>(dx), fdy = static_cast<float>(dy);
         const double v2 = vx * vx + vy * vy;
-        const double d2 = squaresFromFloats ? static_cast<double>(fdx) * fdx + static_cast<double>(fdy) * fdy
-                                            : dx * dx + dy * dy;
-        const float values[6] = {fvx, fvy, static_cast<float>(std::sqrt(v2)), fdx, fdy,
-                                 static_cast<float>(std::sqrt(d2))};
+        const double d2 =
+            squaresFromFloats ? static_cast<double>(fdx) * fdx + static_cast<double>(fdy) * fdy : dx * dx + dy * dy;
+        const float values[6] = {fvx, fvy, static_cast<float>(std::sqrt(v2)),
+                                 fdx, fdy, static_cast<float>(std::sqrt(d2))};
         for (int q = 0; q < 6; ++q)
         {
             float& lo = m_range[2 * q];
@@ -210,9 +210,15 @@ void PackLoadedDisks(const CTaskModel& task, std::vector<float>& out)
     for (long long i = 0; i < n; ++i)
     {
         const CTaskDisk& t = task.TaskDisks[i];
-        const double values[kDiskFloats] = {t.X, t.Y, t.Radius, t.InitVelocityX, t.InitVelocityY,
-                                            t.InitDisplacementX, t.InitDisplacementY,
-                                            static_cast<double>(t.GroupId), static_cast<double>(t.Selected)};
+        const double values[kDiskFloats] = {t.X,
+                                            t.Y,
+                                            t.Radius,
+                                            t.InitVelocityX,
+                                            t.InitVelocityY,
+                                            t.InitDisplacementX,
+                                            t.InitDisplacementY,
+                                            static_cast<double>(t.GroupId),
+                                            static_cast<double>(t.Selected)};
         for (int v = 0; v < kDiskFloats; ++v)
             out[i * kDiskFloats + v] = static_cast<float>(values[v]);
     }
@@ -227,21 +233,15 @@ void PackCalculationArea(const CTaskSettings& s, std::vector<float>& out)
     PutSegment(&out[18], s.CAX1, s.CAY1, s.CAX1, s.CAY2, 0, 0);
 }
 
-void PackLoadedFixedLines(const CTaskModel& task, std::vector<float>& out)
-{
-    PackLines(task.TaskFixedLines, out);
-}
+void PackLoadedFixedLines(const CTaskModel& task, std::vector<float>& out) { PackLines(task.TaskFixedLines, out); }
 
-void PackLoadedMovableLines(const CTaskModel& task, std::vector<float>& out)
-{
-    PackLines(task.TaskMovableLines, out);
-}
+void PackLoadedMovableLines(const CTaskModel& task, std::vector<float>& out) { PackLines(task.TaskMovableLines, out); }
 
 void PackLoadedBonds(const CTaskModel& task, std::vector<float>& out)
 {
     const int n = task.TaskDiskCount();
-    const std::vector<std::size_t> start
-        = Offsets(n, [&](int i) { return static_cast<int>(task.TaskDisks[i].Bonds.size()); });
+    const std::vector<std::size_t> start =
+        Offsets(n, [&](int i) { return static_cast<int>(task.TaskDisks[i].Bonds.size()); });
     out.resize(start[n] * kBondFloats);
 #pragma omp parallel for schedule(dynamic, 64) if (n > kPackingParallelMinimum)
     for (int i = 0; i < n; ++i)
@@ -252,9 +252,17 @@ void PackLoadedBonds(const CTaskModel& task, std::vector<float>& out)
         {
             const int j = bond.OtherDisk;
             const CTaskDisk& b = j >= 0 && j < n ? task.TaskDisks[j] : a;
-            const double values[kBondFloats] = {a.X, a.Y, a.Radius, b.X, b.Y, b.Radius,
-                                                a.InitVelocityX, a.InitVelocityY, a.InitDisplacementX,
-                                                a.InitDisplacementY, static_cast<double>(a.GroupId),
+            const double values[kBondFloats] = {a.X,
+                                                a.Y,
+                                                a.Radius,
+                                                b.X,
+                                                b.Y,
+                                                b.Radius,
+                                                a.InitVelocityX,
+                                                a.InitVelocityY,
+                                                a.InitDisplacementX,
+                                                a.InitDisplacementY,
+                                                static_cast<double>(a.GroupId),
                                                 static_cast<double>(a.Selected)};
             for (int v = 0; v < kBondFloats; ++v)
                 e[v] = static_cast<float>(values[v]);
@@ -266,8 +274,8 @@ void PackLoadedBonds(const CTaskModel& task, std::vector<float>& out)
 void PackLoadedMicroCracks(const CTaskModel& task, std::vector<float>& out)
 {
     const int n = task.TaskDiskCount();
-    const std::vector<std::size_t> start
-        = Offsets(n, [&](int i) { return static_cast<int>(task.TaskDisks[i].MicroCracks.size()); });
+    const std::vector<std::size_t> start =
+        Offsets(n, [&](int i) { return static_cast<int>(task.TaskDisks[i].MicroCracks.size()); });
     out.resize(start[n] * kMicroCrackFloats);
 #pragma omp parallel for schedule(dynamic, 64) if (n > kPackingParallelMinimum)
     for (int i = 0; i < n; ++i)

@@ -28,8 +28,8 @@ using ColorBarRange = std::array<float, 12>;
 ColorBarRange RunningColorBarRange(const CProcessDiskArrays& disks);
 void PackRunningDisks(const CProcessDiskArrays& disks, std::vector<float>& out);
 // Inactive lines (time outside [StartTime, EndTime)) collapse to the corner (cax2, cay2).
-void PackRunningMovableLines(std::span<const CProcessMovableLine> lines, double currentTime, double cax2,
-                             double cay2, std::vector<float>& out);
+void PackRunningMovableLines(std::span<const CProcessMovableLine> lines, double currentTime, double cax2, double cay2,
+                             std::vector<float>& out);
 // Every bond of every disk's list, disks in index order; owner's velocity, displacement, group, flag.
 void PackRunningBonds(const CProcessDiskArrays& disks, const CProcessBondArrays& bonds, std::vector<float>& out);
 // Every crack entry of every disk's list (a crack held by two disks appears twice).

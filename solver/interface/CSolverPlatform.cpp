@@ -9,32 +9,19 @@
 #include <ctime>
 #include <iostream>
 
-int CSolverPlatform::ProcessorCount()
-{
-    return omp_get_num_procs();
-}
+int CSolverPlatform::ProcessorCount() { return omp_get_num_procs(); }
 
-void CSolverPlatform::SetDefaultThreadCount(int threads)
-{
-    omp_set_num_threads(threads < 1 ? 1 : threads);
-}
+void CSolverPlatform::SetDefaultThreadCount(int threads) { omp_set_num_threads(threads < 1 ? 1 : threads); }
 
 std::int64_t CSolverPlatform::NowNs()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-void CSolverPlatform::DebugLine(const std::string& text)
-{
-    std::cerr << text << '\n';
-}
+void CSolverPlatform::DebugLine(const std::string& text) { std::cerr << text << '\n'; }
 
-void CSolverPlatform::ConsoleWrite(const std::string& text)
-{
-    std::cout << text << std::flush;
-}
+void CSolverPlatform::ConsoleWrite(const std::string& text) { std::cout << text << std::flush; }
 
 std::string CSolverPlatform::LocalTimestamp14()
 {
@@ -73,7 +60,4 @@ CSolverPlatform& SolverPlatform()
     return platform ? *platform : g_defaultPlatform;
 }
 
-void SetSolverPlatform(CSolverPlatform* platform)
-{
-    g_platform.store(platform, std::memory_order_release);
-}
+void SetSolverPlatform(CSolverPlatform* platform) { g_platform.store(platform, std::memory_order_release); }

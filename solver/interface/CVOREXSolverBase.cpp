@@ -21,9 +21,6 @@ void CVOREXSolverBase::RemoveObserver(CVOREXObserverBase* observer)
     m_observers.pop_back();
 }
 
-void CVOREXSolverBase::RemoveAllObserver()
-{
-    std::vector<CVOREXObserverBase*>().swap(m_observers);
-}
+void CVOREXSolverBase::RemoveAllObserver() { std::vector<CVOREXObserverBase*>().swap(m_observers); }
 
 } // namespace VOREXInterface

@@ -16,8 +16,7 @@ std::string Format(double value, bool scientific, int precision)
 {
     char text[700]; // the widest fixed text: sign, 309 digits, point, 340 decimals
     const auto result = std::to_chars(text, text + sizeof text, value,
-                                      scientific ? std::chars_format::scientific : std::chars_format::fixed,
-                                      precision);
+                                      scientific ? std::chars_format::scientific : std::chars_format::fixed, precision);
     return std::string(text, result.ptr);
 }
 

@@ -16,9 +16,6 @@ std::vector<std::string> GetSupportedFileFormatForVOREXSolver()
     return CSolverFactory::Instance().GetSupportedExtensions();
 }
 
-std::string GetSingleVOREXSolverVersion()
-{
-    return CSolverFactory::Instance().GetFirstProductVersion();
-}
+std::string GetSingleVOREXSolverVersion() { return CSolverFactory::Instance().GetFirstProductVersion(); }
 
 } // namespace VOREXInterface

@@ -13,12 +13,14 @@
 #include <cstdint>
 #include <vector>
 
-namespace DiskDDASolver {
+namespace DiskDDASolver
+{
 
 inline constexpr int32_t kBrokenBoltSegment = -100;
 
 // Buffers of the pair-entry regrowth for segments, reused from re-detection to re-detection.
-struct CBoltWork {
+struct CBoltWork
+{
     std::vector<int32_t> OldPairStart;
     std::vector<int32_t> OldPairRowDisk, OldPairColumnDisk;
     int32_t PairRegrowths = 0;
@@ -60,4 +62,4 @@ void UpdateBoltForcesKernel(CKernelArrays& state);
 double BoltTension(double length, double initialLength, double yieldLength, double elasticStiffness,
                    double plasticStiffness);
 
-}  // namespace DiskDDASolver
+} // namespace DiskDDASolver

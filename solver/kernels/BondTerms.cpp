@@ -3,16 +3,19 @@
 
 #include <cmath>
 
-namespace DiskDDASolver {
+namespace DiskDDASolver
+{
 
-void AddBondTerms(CKernelArrays& s, int32_t i, int32_t j, int32_t b, int32_t p, int32_t q) {
+void AddBondTerms(CKernelArrays& s, int32_t i, int32_t j, int32_t b, int32_t p, int32_t q)
+{
     s.d_PairFlag[p] = 0;
     s.d_MirrorFlag[q] = 0;
 
     const double dx = s.d_DiskX[j] - s.d_DiskX[i], dy = s.d_DiskY[j] - s.d_DiskY[i];
     const double L = std::sqrt(dx * dx + dy * dy);
     double nx = 0.0, ny = 1.0;
-    if (L > 1e-14) {
+    if (L > 1e-14)
+    {
         nx = dx / L;
         ny = dy / L;
     }
@@ -75,4 +78,4 @@ void AddBondTerms(CKernelArrays& s, int32_t i, int32_t j, int32_t b, int32_t p, 
     s.d_MirrorBlockRR[q] = kt * dj * dj + w * w * kf;
 }
 
-}  // namespace DiskDDASolver
+} // namespace DiskDDASolver

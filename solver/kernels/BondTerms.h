@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-namespace DiskDDASolver {
+namespace DiskDDASolver
+{
 
 // Adds bond b between row disk i and column disk j (pair entry p, mirror entry q) to the system.
 // The bond is a beam of half-width w = 0.5·sqrt(ri·rj): fibres at ±w across the line of centres,
@@ -19,4 +20,4 @@ namespace DiskDDASolver {
 // block is written. Coincident centres use the normal (0, 1).
 void AddBondTerms(CKernelArrays& state, int32_t i, int32_t j, int32_t b, int32_t p, int32_t q);
 
-}  // namespace DiskDDASolver
+} // namespace DiskDDASolver

@@ -3,7 +3,8 @@
 
 #include "KernelArrays.h"
 
-namespace DiskDDASolver {
+namespace DiskDDASolver
+{
 
 // Rebuilds the cell lists from d_DiskCellIndex by a counting sort: each cell lists its disks in
 // ascending index order in d_CellDiskList[d_CellListStart[c] .. + d_CellListCount[c]), capacity =
@@ -13,4 +14,4 @@ namespace DiskDDASolver {
 // that reads them; the rebuild costs O(N + cells) and takes no locks.
 void RebuildCellListsKernel(CKernelArrays& state);
 
-}  // namespace DiskDDASolver
+} // namespace DiskDDASolver

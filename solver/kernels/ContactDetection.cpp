@@ -8,19 +8,25 @@
 #include <algorithm>
 #include <cmath>
 
-namespace DiskDDASolver {
+namespace DiskDDASolver
+{
 
-int32_t DiskJointContactType(int32_t sa, int32_t sb) {
-    if (sa == 0 || sb == 0) return 0;
-    if (sa == kUndecidedJointSide || sb == kUndecidedJointSide) return -1;
+int32_t DiskJointContactType(int32_t sa, int32_t sb)
+{
+    if (sa == 0 || sb == 0)
+        return 0;
+    if (sa == kUndecidedJointSide || sb == kUndecidedJointSide)
+        return -1;
     return sa + sb == 0 ? 1 : 0;
 }
 
-double JointContactFriction(const CKernelArrays& s, int32_t a, int32_t b) {
+double JointContactFriction(const CKernelArrays& s, int32_t a, int32_t b)
+{
     return std::sqrt(std::max(0.0, s.d_DiskJointFrictionFactor[a] * s.d_DiskJointFrictionFactor[b]));
 }
 
-void SetNewContactMaterial(CKernelArrays& s, int32_t c, int32_t a, int32_t b) {
+void SetNewContactMaterial(CKernelArrays& s, int32_t c, int32_t a, int32_t b)
+{
     const double ra = s.d_DiskRadius[a], rb = s.d_DiskRadius[b];
     const double g = std::sqrt(ra * rb);
     const double R = ra + rb;
@@ -46,37 +52,47 @@ void SetNewContactMaterial(CKernelArrays& s, int32_t c, int32_t a, int32_t b) {
     s.d_ContactSlideDirectionX[c] = 0.0;
     s.d_ContactSlideDirectionY[c] = 0.0;
     s.d_ContactNormalForce[c] = 0.0;
-    if (joint == 1) {
+    if (joint == 1)
+    {
         s.d_ContactFriction[c] = JointContactFriction(s, a, b);
         s.d_ContactNormalStiffness[c] = 2.0 * s.d_DiskJointYoungModulus[b] * g / R;
         s.d_ContactShearStiffness[c] = 0.4 * s.d_ContactNormalStiffness[c];
     }
 }
 
-namespace {
+namespace
+{
 
-bool Bonded(const CKernelArrays& s, int32_t a, int32_t b) {
+bool Bonded(const CKernelArrays& s, int32_t a, int32_t b)
+{
     // Bonds belong to the lower-index disk; the higher disk's list is searched too, so that a task
     // listing a bond under its other disk still keeps the pair from getting a contact.
     const int32_t endA = s.d_DiskBondStart[a] + s.d_DiskBondCount[a];
     for (int32_t k = s.d_DiskBondStart[a]; k < endA; ++k)
-        if (s.d_BondOtherDisk[k] == b) return true;
+        if (s.d_BondOtherDisk[k] == b)
+            return true;
     const int32_t endB = s.d_DiskBondStart[b] + s.d_DiskBondCount[b];
     for (int32_t k = s.d_DiskBondStart[b]; k < endB; ++k)
-        if (s.d_BondOtherDisk[k] == a) return true;
+        if (s.d_BondOtherDisk[k] == a)
+            return true;
     return false;
 }
 
 // Marks or creates the contact of a with b; returns true when a's list was full.
-bool AddOrRefreshContact(CKernelArrays& s, int32_t a, int32_t b, int32_t existing) {
+bool AddOrRefreshContact(CKernelArrays& s, int32_t a, int32_t b, int32_t existing)
+{
     const int32_t start = s.d_DiskContactStart[a];
-    for (int32_t c = start; c < start + existing; ++c) {
-        if (s.d_ContactOtherDisk[c] != b) continue;
-        if (s.d_ContactState[c] < Code(EContactState::ClosedThisStep)) s.d_ContactState[c] += kContactFoundAgain;
+    for (int32_t c = start; c < start + existing; ++c)
+    {
+        if (s.d_ContactOtherDisk[c] != b)
+            continue;
+        if (s.d_ContactState[c] < Code(EContactState::ClosedThisStep))
+            s.d_ContactState[c] += kContactFoundAgain;
         return false;
     }
     const int32_t n = s.d_DiskContactCount[a]++;
-    if (n >= s.d_DiskContactCapacity[a]) return true;
+    if (n >= s.d_DiskContactCapacity[a])
+        return true;
     const int32_t c = start + n;
     SetNewContactMaterial(s, c, a, b);
     const double R = s.d_DiskRadius[a] + s.d_DiskRadius[b];
@@ -87,41 +103,52 @@ bool AddOrRefreshContact(CKernelArrays& s, int32_t a, int32_t b, int32_t existin
     return false;
 }
 
-}  // namespace
+} // namespace
 
-void DetectDiskContactsKernel(CKernelArrays& s) {
+void DetectDiskContactsKernel(CKernelArrays& s)
+{
     CScopedPhase phase(s, EKernelTimer::DetectContacts);
     const int64_t n = s.d_DiskCount;
     const int64_t rows = s.d_GridRows, columns = s.d_GridColumns;
     const double search = s.d_SearchDistance;
-    if (n <= 0 || columns <= 0) return;
+    if (n <= 0 || columns <= 0)
+        return;
     int32_t overflow = 0;
     const int team = TeamForItems(n);
 #pragma omp parallel for schedule(dynamic, 256) reduction(max : overflow) num_threads(team) if (team > 1)
-    for (int64_t ia = 0; ia < n; ++ia) {
+    for (int64_t ia = 0; ia < n; ++ia)
+    {
         const int32_t a = static_cast<int32_t>(ia);
         const int32_t existing = s.d_DiskContactCount[a];
         const double xa = s.d_DiskX[a], ya = s.d_DiskY[a], ra = s.d_DiskRadius[a];
         const int64_t cell = s.d_DiskListedCellIndex[a];
         const int64_t row = cell / columns, column = cell % columns;
-        for (int64_t r = std::max<int64_t>(0, row - 1); r <= std::min(rows - 1, row + 1); ++r) {
-            for (int64_t k = std::max<int64_t>(0, column - 1); k <= std::min(columns - 1, column + 1); ++k) {
+        for (int64_t r = std::max<int64_t>(0, row - 1); r <= std::min(rows - 1, row + 1); ++r)
+        {
+            for (int64_t k = std::max<int64_t>(0, column - 1); k <= std::min(columns - 1, column + 1); ++k)
+            {
                 const int64_t cc = r * columns + k;
                 const int32_t begin = s.d_CellListStart[cc];
                 const int32_t end = begin + s.d_CellListCount[cc];
-                for (int32_t e = begin; e < end; ++e) {
+                for (int32_t e = begin; e < end; ++e)
+                {
                     const int32_t b = s.d_CellDiskList[e];
-                    if (b <= a) continue;
+                    if (b <= a)
+                        continue;
                     const double dx = s.d_DiskX[b] - xa, dy = s.d_DiskY[b] - ya;
                     const double gap = std::sqrt(dx * dx + dy * dy) - (ra + s.d_DiskRadius[b]);
-                    if (!(gap < search)) continue;
-                    if (Bonded(s, a, b)) continue;
-                    if (AddOrRefreshContact(s, a, b, existing)) overflow = 1;
+                    if (!(gap < search))
+                        continue;
+                    if (Bonded(s, a, b))
+                        continue;
+                    if (AddOrRefreshContact(s, a, b, existing))
+                        overflow = 1;
                 }
             }
         }
     }
-    if (overflow > s.d_ContactOverflow) s.d_ContactOverflow = overflow;
+    if (overflow > s.d_ContactOverflow)
+        s.d_ContactOverflow = overflow;
 }
 
-}  // namespace DiskDDASolver
+} // namespace DiskDDASolver

@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-namespace DiskDDASolver {
+namespace DiskDDASolver
+{
 
 // Joint type of a contact from the side codes of its two disks (symmetric in the two codes):
 // 0 when either code is 0 (no joint involved); else -1 (inert) when either code is the undecided
@@ -36,4 +37,4 @@ void SetNewContactMaterial(CKernelArrays& state, int32_t c, int32_t a, int32_t b
 // lists do not depend on the thread count. Needs the cell lists of RebuildCellListsKernel.
 void DetectDiskContactsKernel(CKernelArrays& state);
 
-}  // namespace DiskDDASolver
+} // namespace DiskDDASolver

@@ -6,14 +6,15 @@
 
 #include <cstdint>
 
-namespace DiskDDASolver {
+namespace DiskDDASolver
+{
 
 // Growth rule shared by the three list kinds. With per-disk demands D, their sum S and N disks:
 // when S + N exceeds total, total becomes N + 2·S; factor = (total - N)/S; capacity_i =
 // floor(D_i·factor) + 1; starts are the exclusive prefix sums. The capacities sum to at most total.
 // Returns the new total; throws std::length_error when it would not fit 32 bits.
-int32_t ApplyListGrowthRule(int32_t diskCount, const int32_t* demand, int32_t total, double& factor,
-                            int32_t* capacity, int32_t* start);
+int32_t ApplyListGrowthRule(int32_t diskCount, const int32_t* demand, int32_t total, double& factor, int32_t* capacity,
+                            int32_t* start);
 
 // The neighbour-list part of an assembly with re-detection: cell lists, contact detection with
 // regrowth of the contact lists until every new contact fits and every disk has room for its bonds
@@ -30,4 +31,4 @@ void RegrowContactLists(CKernelArrays& state, CContactWork& work);
 void AssignPairEntriesKernel(CKernelArrays& state);
 void AssignMirrorEntries(CKernelArrays& state, CContactWork& work);
 
-}  // namespace DiskDDASolver
+} // namespace DiskDDASolver

@@ -10,8 +10,10 @@
 #include <atomic>
 #include <cmath>
 
-namespace DiskDDASolver {
-namespace {
+namespace DiskDDASolver
+{
+namespace
+{
 
 // Changes of the tangential terms of one contact a pass may make in a step before the contact is
 // only ever locked: a locked spring stores energy and gives back no more than it stored, so a
@@ -20,25 +22,32 @@ constexpr uint8_t kMaxTangentChanges = 6;
 
 // The tangential terms of one closed contact (row disk i, column disk k): disk i's block (UU UV UR
 // VV VR RR) and loads (U V R), the pair block P (row-major), and disk k's block and loads.
-struct CTangentTerms {
+struct CTangentTerms
+{
     std::array<double, 6> DiagI{}, DiagK{};
     std::array<double, 3> LoadI{}, LoadK{};
     std::array<double, 9> Pair{};
 
-    void Subtract(const CTangentTerms& o) {
-        for (size_t a = 0; a < 6; ++a) DiagI[a] -= o.DiagI[a], DiagK[a] -= o.DiagK[a];
-        for (size_t a = 0; a < 3; ++a) LoadI[a] -= o.LoadI[a], LoadK[a] -= o.LoadK[a];
-        for (size_t a = 0; a < 9; ++a) Pair[a] -= o.Pair[a];
+    void Subtract(const CTangentTerms& o)
+    {
+        for (size_t a = 0; a < 6; ++a)
+            DiagI[a] -= o.DiagI[a], DiagK[a] -= o.DiagK[a];
+        for (size_t a = 0; a < 3; ++a)
+            LoadI[a] -= o.LoadI[a], LoadK[a] -= o.LoadK[a];
+        for (size_t a = 0; a < 9; ++a)
+            Pair[a] -= o.Pair[a];
     }
 };
 
 // Geometry of a closed contact as the assembly left it: normal, levers of the two disks (from the
 // contact points), the shear stiffness with its rate factor.
-struct CContactFrame {
+struct CContactFrame
+{
     double Nx, Ny, Di, Dk, Ks, KsRate;
 };
 
-CContactFrame FrameOf(const CKernelArrays& s, int32_t i, int32_t k, int32_t c) {
+CContactFrame FrameOf(const CKernelArrays& s, int32_t i, int32_t k, int32_t c)
+{
     CContactFrame f{};
     f.Nx = s.d_ContactNormalX[c];
     f.Ny = s.d_ContactNormalY[c];
@@ -56,13 +65,14 @@ CContactFrame FrameOf(const CKernelArrays& s, int32_t i, int32_t k, int32_t c) {
 }
 
 // The shear spring of a locked contact with shear displacement h (force ks·h), as the assembly adds it.
-CTangentTerms ShearSpringTerms(const CContactFrame& f, double h) {
+CTangentTerms ShearSpringTerms(const CContactFrame& f, double h)
+{
     const double nx = f.Nx, ny = f.Ny, di = f.Di, dk = f.Dk, k = f.KsRate, fs = f.Ks * h;
     CTangentTerms t;
     t.DiagI = {k * ny * ny, -k * nx * ny, -k * di * ny, k * nx * nx, k * di * nx, k * di * di};
     t.LoadI = {-fs * ny, fs * nx, fs * di};
-    t.Pair = {-k * ny * ny, k * nx * ny, -k * ny * dk, k * nx * ny, -k * nx * nx, k * nx * dk,
-              k * di * ny,  -k * di * nx, k * di * dk};
+    t.Pair = {-k * ny * ny, k * nx * ny, -k * ny * dk, k * nx * ny, -k * nx * nx,
+              k * nx * dk,  k * di * ny, -k * di * nx, k * di * dk};
     t.DiagK = {k * ny * ny, -k * nx * ny, k * ny * dk, k * nx * nx, -k * nx * dk, k * dk * dk};
     t.LoadK = {fs * ny, -fs * nx, fs * dk};
     return t;
@@ -70,7 +80,8 @@ CTangentTerms ShearSpringTerms(const CContactFrame& f, double h) {
 
 // The friction load of a sliding contact: Ff = f·Fn (negative in compression) along (sx, sy) on
 // disk i, the opposite on disk k, as the assembly adds it.
-CTangentTerms FrictionTerms(const CContactFrame& f, double Ff, double sx, double sy) {
+CTangentTerms FrictionTerms(const CContactFrame& f, double Ff, double sx, double sy)
+{
     const double cross = f.Nx * sy - f.Ny * sx;
     CTangentTerms t;
     t.LoadI = {Ff * sx, Ff * sy, Ff * f.Di * cross};
@@ -80,7 +91,8 @@ CTangentTerms FrictionTerms(const CContactFrame& f, double Ff, double sx, double
 
 // Adds a change of a contact's terms to the system: disk i's own block and loads and the pair entry
 // e directly, disk k's share through the mirror entry m (flag -1, folded in by the mirror pass).
-void AddTangentChange(CKernelArrays& s, int32_t i, int32_t e, int32_t m, const CTangentTerms& d) {
+void AddTangentChange(CKernelArrays& s, int32_t i, int32_t e, int32_t m, const CTangentTerms& d)
+{
     s.d_DiagUU[i] += d.DiagI[0];
     s.d_DiagUV[i] += d.DiagI[1];
     s.d_DiagUR[i] += d.DiagI[2];
@@ -114,10 +126,12 @@ void AddTangentChange(CKernelArrays& s, int32_t i, int32_t e, int32_t m, const C
 
 // The sliding/locked check of one closed contact c of row disk i (state 2 or 3) against the trial
 // solution; true when it changed the contact's terms.
-bool CheckContactSliding(CKernelArrays& s, int32_t i, int32_t c, int32_t level) {
+bool CheckContactSliding(CKernelArrays& s, int32_t i, int32_t c, int32_t level)
+{
     uint8_t& entry = s.m_ContactTangentTerms[static_cast<size_t>(c)];
     const uint8_t held = entry & kTangentTermsMask;
-    if (held == Code(ETangentTerms::None)) return false;
+    if (held == Code(ETangentTerms::None))
+        return false;
     const int32_t k = s.d_ContactOtherDisk[c];
     const CContactFrame f = FrameOf(s, i, k, c);
     // Trial slip of the step: the motion of k's contact point against i's along t = (-ny, nx).
@@ -137,16 +151,21 @@ bool CheckContactSliding(CKernelArrays& s, int32_t i, int32_t c, int32_t level) 
 
     CTangentTerms change;
     ETangentTerms next;
-    if (held == Code(ETangentTerms::ShearSpring)) {
+    if (held == Code(ETangentTerms::ShearSpring))
+    {
         const double h = s.d_ContactShearDisplacement[c];
         const double trial = h + slip;
-        if (level == 0 || changes >= kMaxTangentChanges || !(f.Ks * std::abs(trial) > limit)) return false;
+        if (level == 0 || changes >= kMaxTangentChanges || !(f.Ks * std::abs(trial) > limit))
+            return false;
         // The shear spring cannot hold the trial slip: the contact slides, its friction against
         // the slip (on disk k along -sign(trial)·t).
-        if (trial > 0.0) {
+        if (trial > 0.0)
+        {
             sx = f.Ny;
             sy = -f.Nx;
-        } else {
+        }
+        else
+        {
             sx = -f.Ny;
             sy = f.Nx;
         }
@@ -157,20 +176,28 @@ bool CheckContactSliding(CKernelArrays& s, int32_t i, int32_t c, int32_t level) 
         s.d_ContactSlideDirectionY[c] = sy;
         s.d_ContactState[c] = Code(EContactState::Sliding);
         next = ETangentTerms::Friction;
-    } else {
+    }
+    else
+    {
         // Friction acts on disk k along (sx, sy): a trial slip along it (or none) means the friction
         // would drive the slip, so the contact sticks.
-        if (!(dux * sx + duy * sy < 0.0) || slip == 0.0) {
+        if (!(dux * sx + duy * sy < 0.0) || slip == 0.0)
+        {
             change = ShearSpringTerms(f, 0.0);
-            if (held == Code(ETangentTerms::Friction)) change.Subtract(FrictionTerms(f, mu * Fn, sx, sy));
+            if (held == Code(ETangentTerms::Friction))
+                change.Subtract(FrictionTerms(f, mu * Fn, sx, sy));
             s.d_ContactShearDisplacement[c] = 0.0;
             s.d_ContactState[c] = Code(EContactState::Stuck);
             next = ETangentTerms::ShearSpring;
-        } else if (held == Code(ETangentTerms::FrictionPending)) {
+        }
+        else if (held == Code(ETangentTerms::FrictionPending))
+        {
             // Sliding as the assembly set it: its friction acts from now on.
             change = FrictionTerms(f, mu * Fn, sx, sy);
             next = ETangentTerms::Friction;
-        } else {
+        }
+        else
+        {
             return false;
         }
     }
@@ -181,16 +208,17 @@ bool CheckContactSliding(CKernelArrays& s, int32_t i, int32_t c, int32_t level) 
 
 // Gap of contact c (row disk i, partner o) at the start of the step, measured as the closing test
 // measures it.
-double StartGap(const CKernelArrays& s, int32_t i, int32_t o, int32_t c) {
+double StartGap(const CKernelArrays& s, int32_t i, int32_t o, int32_t c)
+{
     const double ox = s.d_DiskX[o] - s.d_DiskX[i], oy = s.d_DiskY[o] - s.d_DiskY[i];
-    const double along = s.d_ContactJointType[c] == 0
-                             ? std::sqrt(ox * ox + oy * oy)
-                             : ox * s.d_ContactNormalX[c] + oy * s.d_ContactNormalY[c];
+    const double along = s.d_ContactJointType[c] == 0 ? std::sqrt(ox * ox + oy * oy)
+                                                      : ox * s.d_ContactNormalX[c] + oy * s.d_ContactNormalY[c];
     return along - s.d_ContactReferenceDistance[c];
 }
 
 // Whether the disks of contact c overlap at the trial positions.
-bool TrialOverlap(const CKernelArrays& s, int32_t i, int32_t o, int32_t c) {
+bool TrialOverlap(const CKernelArrays& s, int32_t i, int32_t o, int32_t c)
+{
     const double dx = s.d_DiskX[o] + s.d_DiskDisplacementX[o] - s.d_DiskX[i] - s.d_DiskDisplacementX[i];
     const double dy = s.d_DiskY[o] + s.d_DiskDisplacementY[o] - s.d_DiskY[i] - s.d_DiskDisplacementY[i];
     const double d0 = s.d_ContactReferenceDistance[c];
@@ -200,7 +228,8 @@ bool TrialOverlap(const CKernelArrays& s, int32_t i, int32_t o, int32_t c) {
 
 // First pass, per row disk: close its overlapping open contacts, and check the sliding and locked
 // ones against the trial solution.
-int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad, bool checkSliding) {
+int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad, bool checkSliding)
+{
     CScopedPhase phase(s, EKernelTimer::CloseOpenContacts);
     const int64_t n = s.d_DiskCount;
     int32_t changed = 0;
@@ -216,33 +245,42 @@ int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad, bool checkSl
             .store(kSolveRowEntriesChanged | kSolveRowDiagonalChanged, std::memory_order_relaxed);
     };
 #pragma omp parallel for schedule(dynamic, 256) reduction(max : changed) num_threads(team) if (team > 1)
-    for (int64_t ii = 0; ii < n; ++ii) {
+    for (int64_t ii = 0; ii < n; ++ii)
+    {
         const int32_t i = static_cast<int32_t>(ii);
         const int32_t end = s.d_DiskContactStart[i] + s.d_DiskContactCount[i];
-        for (int32_t c = s.d_DiskContactStart[i]; c < end; ++c) {
+        for (int32_t c = s.d_DiskContactStart[i]; c < end; ++c)
+        {
             const int32_t joint = s.d_ContactJointType[c];
-            if (joint == -1) continue;
+            if (joint == -1)
+                continue;
             const int32_t state = s.d_ContactState[c];
-            if (checkSliding && (state == Code(EContactState::Stuck) || state == Code(EContactState::Sliding))) {
-                if (CheckContactSliding(s, i, c, level)) {
+            if (checkSliding && (state == Code(EContactState::Stuck) || state == Code(EContactState::Sliding)))
+            {
+                if (CheckContactSliding(s, i, c, level))
+                {
                     changed = 1;
-                    if (markRows) {
+                    if (markRows)
+                    {
                         mark(i);
                         mark(s.d_ContactOtherDisk[c]);
                     }
                 }
                 continue;
             }
-            if (state != Code(EContactState::Open)) continue;
+            if (state != Code(EContactState::Open))
+                continue;
             const int32_t o = s.d_ContactOtherDisk[c];
             const double nx = s.d_ContactNormalX[c], ny = s.d_ContactNormalY[c];
-            if (!TrialOverlap(s, i, o, c)) continue;
+            if (!TrialOverlap(s, i, o, c))
+                continue;
 
             changed = 1;
             s.d_ContactState[c] = Code(EContactState::ClosedThisStep);
             const int32_t e = s.d_ContactPairSlot[c];
             const int32_t m = s.d_PairMirrorSlot[e];
-            if (markRows) {
+            if (markRows)
+            {
                 mark(i);
                 mark(o);
             }
@@ -265,9 +303,11 @@ int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad, bool checkSl
             s.d_MirrorBlockRR[m] = 0.0;
             s.MirrorLoadR(m) = 0.0;
             double fx = 0.0, fy = 0.0;
-            if (gapLoad) {
+            if (gapLoad)
+            {
                 const double gap = StartGap(s, i, o, c);
-                if (gap > 0.0) {
+                if (gap > 0.0)
+                {
                     fx = k * gap * nx;
                     fy = k * gap * ny;
                     s.d_LoadU[i] += fx;
@@ -283,15 +323,19 @@ int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad, bool checkSl
 }
 
 // Second pass, per partner disk: fold the waiting increments in and refresh the mirrors.
-void MirrorClosedContactsKernel(CKernelArrays& s) {
+void MirrorClosedContactsKernel(CKernelArrays& s)
+{
     CScopedPhase phase(s, EKernelTimer::MirrorClosedContacts);
     const bool markRows = static_cast<int64_t>(s.m_SolveRowChanged.size()) >= s.d_DiskCount;
     ParallelForBlocks(s.d_DiskCount, s.m_RowChunk, [&](int64_t o) {
         // With rows marked, the partner of every contact the first pass closed carries a mark.
-        if (markRows && !(s.m_SolveRowChanged[static_cast<size_t>(o)] & kSolveRowEntriesChanged)) return;
+        if (markRows && !(s.m_SolveRowChanged[static_cast<size_t>(o)] & kSolveRowEntriesChanged))
+            return;
         const int32_t end = s.d_DiskMirrorStart[o] + s.d_DiskMirrorCount[o];
-        for (int32_t m = s.d_DiskMirrorStart[o]; m < end; ++m) {
-            if (s.d_MirrorFlag[m] != -1) continue;
+        for (int32_t m = s.d_DiskMirrorStart[o]; m < end; ++m)
+        {
+            if (s.d_MirrorFlag[m] != -1)
+                continue;
             s.d_MirrorFlag[m] = 0;
             s.d_DiagUU[o] += s.d_MirrorBlockUU[m];
             s.d_DiagUV[o] += s.d_MirrorBlockUV[m];
@@ -316,12 +360,14 @@ void MirrorClosedContactsKernel(CKernelArrays& s) {
     });
 }
 
-}  // namespace
+} // namespace
 
-void CheckDiskContactStates(CKernelArrays& s, const CContactWork& w) {
+void CheckDiskContactStates(CKernelArrays& s, const CContactWork& w)
+{
     s.d_ContactStateChanged = CloseOpenDiskContactsKernel(s, w.CloseWithGapLoad, w.CheckSlidingInPasses);
     // Only a contact closed just now leaves a mirror to fold in.
-    if (s.d_ContactStateChanged) MirrorClosedContactsKernel(s);
+    if (s.d_ContactStateChanged)
+        MirrorClosedContactsKernel(s);
 }
 
-}  // namespace DiskDDASolver
+} // namespace DiskDDASolver

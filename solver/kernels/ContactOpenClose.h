@@ -4,7 +4,8 @@
 #include "ContactWork.h"
 #include "KernelArrays.h"
 
-namespace DiskDDASolver {
+namespace DiskDDASolver
+{
 
 // After a solve: every open contact (state 0, not inert) whose disks would overlap at the trial
 // positions (centre distance below the reference distance; along the contact normal for joint
@@ -25,4 +26,4 @@ namespace DiskDDASolver {
 
 void CheckDiskContactStates(CKernelArrays& state, const CContactWork& work);
 
-}  // namespace DiskDDASolver
+} // namespace DiskDDASolver

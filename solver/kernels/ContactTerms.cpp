@@ -11,30 +11,37 @@
 #include <array>
 #include <cmath>
 
-namespace DiskDDASolver {
-namespace {
+namespace DiskDDASolver
+{
+namespace
+{
 
 // Positions of the column disk's loads in the nine mirror values M (see CKernelArrays::MirrorLoadU).
 constexpr size_t kMirrorLoadU = 3, kMirrorLoadV = 6, kMirrorLoadR = 7;
 
-inline void WriteNormal(CKernelArrays& s, int32_t c, double nx, double ny) {
+inline void WriteNormal(CKernelArrays& s, int32_t c, double nx, double ny)
+{
     s.d_ContactNormalX[c] = nx;
     s.d_ContactNormalY[c] = ny;
 }
 
-}  // namespace
+} // namespace
 
-void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t p, int32_t q) {
-    if (s.d_ContactJointType[c] < 0) return;
+void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t p, int32_t q)
+{
+    if (s.d_ContactJointType[c] < 0)
+        return;
     // The step's record of the contact's tangential terms and of the passes' changes starts empty.
     const bool tangentRecord = static_cast<size_t>(c) < s.m_ContactTangentTerms.size();
-    if (tangentRecord) s.m_ContactTangentTerms[c] = 0;
+    if (tangentRecord)
+        s.m_ContactTangentTerms[c] = 0;
 
     const double xi = s.d_DiskX[i], yi = s.d_DiskY[i], xk = s.d_DiskX[k], yk = s.d_DiskY[k];
     const double dx = xk - xi, dy = yk - yi;
     const double L = std::sqrt(dx * dx + dy * dy);
     double nx = 0.0, ny = 1.0;
-    if (L > 1e-14) {
+    if (L > 1e-14)
+    {
         nx = dx / L;
         ny = dy / L;
     }
@@ -43,15 +50,18 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     double di = L - R < 0.0 ? ri + (L - R) * rk / R : L * ri / R;
     double dk = L - di;
 
-    if (s.d_ContactJointType[c] == 1) {
-        if (L >= R) {
+    if (s.d_ContactJointType[c] == 1)
+    {
+        if (L >= R)
+        {
             s.d_ContactState[c] = Code(EContactState::New);
             WriteNormal(s, c, nx, ny);
             return;
         }
         const double ax = s.d_DiskJointNormalX[i], ay = s.d_DiskJointNormalY[i];
         const double bx = s.d_DiskJointNormalX[k], by = s.d_DiskJointNormalY[k];
-        if (!(ax * bx + ay * by < -0.999)) {
+        if (!(ax * bx + ay * by < -0.999))
+        {
             s.d_ContactJointType[c] = 0;
             s.d_ContactReferenceDistance[c] = L;
             s.d_ContactState[c] = Code(EContactState::Open);
@@ -74,16 +84,20 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     const double kn = s.d_ContactNormalStiffness[c];
     const double Fn = kn * (nx * dx + ny * dy - d0);
     double minForce = s.d_ContactMinNormalForce[c];
-    if (Fn >= 0.0) {
+    if (Fn >= 0.0)
+    {
         d0 = std::min(R, d0);
-        if (minForce >= 0.0 || Fn > s.d_ContactCohesion[c]) {
+        if (minForce >= 0.0 || Fn > s.d_ContactCohesion[c])
+        {
             s.d_ContactState[c] = Code(EContactState::Open);
             s.d_ContactReferenceDistance[c] = d0;
             s.d_ContactMinNormalForce[c] = Fn;
             return;
         }
         S = Code(EContactState::ClosedThisStep);
-    } else {
+    }
+    else
+    {
         minForce = std::min(Fn, minForce);
     }
 
@@ -103,12 +117,14 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     double sx = s.d_ContactSlideDirectionX[c], sy = s.d_ContactSlideDirectionY[c];
     ETangentTerms tangent = ETangentTerms::None;
 
-    if (S == 2 || S == 3 || S == 4) {
+    if (S == 2 || S == 3 || S == 4)
+    {
         s.d_ContactPointIX[c] = xi + di * nx;
         s.d_ContactPointIY[c] = yi + di * ny;
         s.d_ContactPointJX[c] = xk - dk * nx;
         s.d_ContactPointJY[c] = yk - dk * ny;
-        if (S == 2) {
+        if (S == 2)
+        {
             const double dvx = (vxk + wk * dk * ny) - (vxi - wi * di * ny);
             const double dvy = (vyk - wk * dk * nx) - (vyi + wi * di * nx);
             const double vs = nx * dvy - ny * dvx;
@@ -124,9 +140,15 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
             lu += -Fs * ny;
             lv += Fs * nx;
             lr += Fs * di;
-            P = {-(knr * nxx + ksr * nyy), -(knr - ksr) * nxy, -ksr * ny * dk,
-                 -(knr - ksr) * nxy,       -(knr * nyy + ksr * nxx), ksr * nx * dk,
-                 ksr * di * ny,            -ksr * di * nx,           ksr * di * dk};
+            P = {-(knr * nxx + ksr * nyy),
+                 -(knr - ksr) * nxy,
+                 -ksr * ny * dk,
+                 -(knr - ksr) * nxy,
+                 -(knr * nyy + ksr * nxx),
+                 ksr * nx * dk,
+                 ksr * di * ny,
+                 -ksr * di * nx,
+                 ksr * di * dk};
             M[0] = knr * nxx + ksr * nyy;
             M[1] = (knr - ksr) * nxy;
             M[2] = ksr * ny * dk;
@@ -135,22 +157,32 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
             M[8] = ksr * dk * dk;
             M[kMirrorLoadR] = Fs * dk;
             tangent = ETangentTerms::ShearSpring;
-        } else if (S == 4) {
-            if (h > 0.0) {
+        }
+        else if (S == 4)
+        {
+            if (h > 0.0)
+            {
                 sx = ny;
                 sy = -nx;
-            } else {
+            }
+            else
+            {
                 sx = -ny;
                 sy = nx;
             }
             h = 0.0;
             S = 3;
             tangent = ETangentTerms::FrictionPending;
-        } else {
-            if (sy * nx - sx * ny > 0.0) {
+        }
+        else
+        {
+            if (sy * nx - sx * ny > 0.0)
+            {
                 sx = -ny;
                 sy = nx;
-            } else {
+            }
+            else
+            {
                 sx = ny;
                 sy = -nx;
             }
@@ -162,10 +194,12 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
             M[kMirrorLoadR] = Ff * dk * cross;
             tangent = ETangentTerms::Friction;
         }
-        if (s.d_ContactJointType[c] == 0) {
+        if (s.d_ContactJointType[c] == 0)
+        {
             const double theta = s.d_ContactRelativeRotation[c];
             const int32_t mode = s.d_ContactRollingMode[c];
-            if (mode == Code(ERollingMode::Spring)) {
+            if (mode == Code(ERollingMode::Spring))
+            {
                 const double kr = s.d_ContactRollingStiffness[c];
                 const double krr =
                     cr != 0.0 ? (1.0 + cr * std::pow(std::abs(wk - wi), 0.125) * std::sqrt(ri * rk)) * kr : kr;
@@ -174,9 +208,12 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
                 M[8] += krr;
                 lr += kr * theta;
                 M[kMirrorLoadR] -= kr * theta;
-            } else if (mode == Code(ERollingMode::FrictionMoment)) {
+            }
+            else if (mode == Code(ERollingMode::FrictionMoment))
+            {
                 double torque = Fn * s.d_ContactRollingResistance[c];
-                if (theta < 0.0) torque = -torque;
+                if (theta < 0.0)
+                    torque = -torque;
                 lr -= torque;
                 M[kMirrorLoadR] += torque;
             }
@@ -216,31 +253,36 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     s.d_LoadV[i] += lv;
     s.d_LoadR[i] += lr;
 
-    if (tangentRecord) s.m_ContactTangentTerms[c] = Code(tangent);
+    if (tangentRecord)
+        s.m_ContactTangentTerms[c] = Code(tangent);
     s.d_ContactState[c] = S;
     s.d_ContactReferenceDistance[c] = d0;
     s.d_ContactShearDisplacement[c] = h;
-    if (Fn < 0.0) s.d_ContactMinNormalForce[c] = minForce;
+    if (Fn < 0.0)
+        s.d_ContactMinNormalForce[c] = minForce;
     s.d_ContactNormalForce[c] = Fn;
     s.d_ContactSlideDirectionX[c] = sx;
     s.d_ContactSlideDirectionY[c] = sy;
 }
 
-void AssembleBondContactTermsKernel(CKernelArrays& s) {
+void AssembleBondContactTermsKernel(CKernelArrays& s)
+{
     CScopedPhase phase(s, EKernelTimer::BondContactTerms);
     ParallelForBlocks(s.d_DiskCount, s.m_RowChunk, [&](int64_t ii) {
         const int32_t i = static_cast<int32_t>(ii);
         const int32_t bondEnd = s.d_DiskBondStart[i] + s.d_DiskBondCount[i];
-        for (int32_t b = s.d_DiskBondStart[i]; b < bondEnd; ++b) {
+        for (int32_t b = s.d_DiskBondStart[i]; b < bondEnd; ++b)
+        {
             const int32_t p = s.d_BondPairSlot[b];
             AddBondTerms(s, i, s.d_BondOtherDisk[b], b, p, s.d_PairMirrorSlot[p]);
         }
         const int32_t contactEnd = s.d_DiskContactStart[i] + s.d_DiskContactCount[i];
-        for (int32_t c = s.d_DiskContactStart[i]; c < contactEnd; ++c) {
+        for (int32_t c = s.d_DiskContactStart[i]; c < contactEnd; ++c)
+        {
             const int32_t p = s.d_ContactPairSlot[c];
             AddContactTerms(s, i, s.d_ContactOtherDisk[c], c, p, s.d_PairMirrorSlot[p]);
         }
     });
 }
 
-}  // namespace DiskDDASolver
+} // namespace DiskDDASolver

@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-namespace DiskDDASolver {
+namespace DiskDDASolver
+{
 
 // Adds contact c between row disk i and column disk k (pair entry p, mirror entry q).
 // Geometry: n from i to k (or (0, 1) for coincident centres), levers d_i, d_k as for bonds; a
@@ -27,4 +28,4 @@ void AddContactTerms(CKernelArrays& state, int32_t i, int32_t k, int32_t c, int3
 // Each disk's thread writes only its own block, its pair entries and their mirror entries.
 void AssembleBondContactTermsKernel(CKernelArrays& state);
 
-}  // namespace DiskDDASolver
+} // namespace DiskDDASolver

@@ -9,29 +9,36 @@
 #include <algorithm>
 #include <cmath>
 
-namespace DiskDDASolver {
-namespace {
+namespace DiskDDASolver
+{
+namespace
+{
 
-struct CPointMotion {
+struct CPointMotion
+{
     double X, Y;
 };
 
 // Displacement of point (px, py) moving with disk k (small rotation).
-inline CPointMotion PointDisplacement(const CKernelArrays& s, int32_t k, double px, double py) {
+inline CPointMotion PointDisplacement(const CKernelArrays& s, int32_t k, double px, double py)
+{
     const double dr = s.d_DiskRotation[k];
     return {s.d_DiskDisplacementX[k] - (py - s.d_DiskY[k]) * dr, s.d_DiskDisplacementY[k] + (px - s.d_DiskX[k]) * dr};
 }
 
-}  // namespace
+} // namespace
 
-void UpdateContactAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t level, int32_t c) {
+void UpdateContactAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t level, int32_t c)
+{
     int32_t state = s.d_ContactState[c];
-    if (state == Code(EContactState::New)) return;
+    if (state == Code(EContactState::New))
+        return;
     const double nx = s.d_ContactNormalX[c], ny = s.d_ContactNormalY[c];
     if (level == 0)
         s.d_ContactReferenceDistance[c] -= (s.d_DiskDisplacementX[j] - s.d_DiskDisplacementX[i]) * nx +
                                            (s.d_DiskDisplacementY[j] - s.d_DiskDisplacementY[i]) * ny;
-    if (state < Code(EContactState::Stuck)) return;
+    if (state < Code(EContactState::Stuck))
+        return;
 
     const CPointMotion ui = PointDisplacement(s, i, s.d_ContactPointIX[c], s.d_ContactPointIY[c]);
     const CPointMotion uj = PointDisplacement(s, j, s.d_ContactPointJX[c], s.d_ContactPointJY[c]);
@@ -42,41 +49,60 @@ void UpdateContactAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t lev
     double shear = s.d_ContactShearDisplacement[c];
     double rho = s.d_ContactRelativeRotation[c];
 
-    if (state == Code(EContactState::Stuck)) {
+    if (state == Code(EContactState::Stuck))
+    {
         shear += ds;
-        if (level > 0 && std::abs(shear) * s.d_ContactShearStiffness[c] > -fn * mu) state = Code(EContactState::SlipDetected);
-    } else if (state == Code(EContactState::Sliding)) {
+        if (level > 0 && std::abs(shear) * s.d_ContactShearStiffness[c] > -fn * mu)
+            state = Code(EContactState::SlipDetected);
+    }
+    else if (state == Code(EContactState::Sliding))
+    {
         if (std::abs(ds) < 1e-14)
             state = Code(EContactState::Stuck);
         else if (dux * s.d_ContactSlideDirectionX[c] + duy * s.d_ContactSlideDirectionY[c] > 0.0)
             state = Code(EContactState::Stuck);
-    } else {
+    }
+    else
+    {
         shear = 0.0;
         rho = 0.0;
-        if (mu < 1e-13) {
+        if (mu < 1e-13)
+        {
             state = Code(EContactState::NormalSpringOnly);
-        } else if (level == 0 || std::abs(ds) < 1e-14) {
+        }
+        else if (level == 0 || std::abs(ds) < 1e-14)
+        {
             state = Code(EContactState::Stuck);
-        } else {
+        }
+        else
+        {
             state = Code(EContactState::SlipDetected);
             shear = ds;
         }
     }
 
     int32_t mode = s.d_ContactRollingMode[c];
-    if (s.d_ContactJointType[c] == 0) {
+    if (s.d_ContactJointType[c] == 0)
+    {
         const double dtheta = s.d_DiskRotation[j] - s.d_DiskRotation[i];
-        if (mode == Code(ERollingMode::Spring)) {
+        if (mode == Code(ERollingMode::Spring))
+        {
             rho += dtheta;
-            if (level > 0 && std::abs(rho) * s.d_ContactRollingStiffness[c] > -fn * s.d_ContactRollingResistance[c]) {
+            if (level > 0 && std::abs(rho) * s.d_ContactRollingStiffness[c] > -fn * s.d_ContactRollingResistance[c])
+            {
                 rho = dtheta;
                 mode = Code(ERollingMode::FrictionMoment);
             }
-        } else if (mode == Code(ERollingMode::FrictionMoment)) {
-            if (std::abs(dtheta) < 1e-14 || dtheta * rho < 0.0) {
+        }
+        else if (mode == Code(ERollingMode::FrictionMoment))
+        {
+            if (std::abs(dtheta) < 1e-14 || dtheta * rho < 0.0)
+            {
                 rho = 0.0;
                 mode = Code(ERollingMode::Spring);
-            } else {
+            }
+            else
+            {
                 rho = dtheta;
             }
         }
@@ -87,7 +113,8 @@ void UpdateContactAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t lev
     s.d_ContactRelativeRotation[c] = rho;
 }
 
-void UpdateBondAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t b) {
+void UpdateBondAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t b)
+{
     const double xi = s.d_DiskX[i], yi = s.d_DiskY[i], xj = s.d_DiskX[j], yj = s.d_DiskY[j];
     const double dxi = s.d_DiskDisplacementX[i], dyi = s.d_DiskDisplacementY[i];
     const double dxj = s.d_DiskDisplacementX[j], dyj = s.d_DiskDisplacementY[j];
@@ -97,7 +124,8 @@ void UpdateBondAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t b) {
 
     const double L = std::sqrt((xj - xi) * (xj - xi) + (yj - yi) * (yj - yi));
     double nx = 0.0, ny = 1.0;
-    if (L > 1e-14) {
+    if (L > 1e-14)
+    {
         nx = (xj - xi) / L;
         ny = (yj - yi) / L;
     }
@@ -112,9 +140,12 @@ void UpdateBondAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t b) {
     const double sb = s.d_BondShearDeformation[b] + ((uj.Y - ui.Y) * nx - (uj.X - ui.X) * ny);
     double d1 = s.d_BondNormalDeformation1[b], d2 = s.d_BondNormalDeformation2[b];
     const bool simple = s.d_BondType[b] != 0;
-    if (simple) {
+    if (simple)
+    {
         d1 = d2 = dn;
-    } else {
+    }
+    else
+    {
         const double along = (dxj - dxi) * nx + (dyj - dyi) * ny;
         const double dtheta = s.d_DiskRotation[j] - s.d_DiskRotation[i];
         d1 += along + w * dtheta;
@@ -122,18 +153,26 @@ void UpdateBondAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t b) {
     }
 
     int32_t state = s.d_BondState[b];
-    if (state > 0) {
+    if (state > 0)
+    {
         const double limit = s.d_BondTensileLimit[b];
-        if (simple) {
-            if (d1 > limit) state = 12;
-        } else if (d1 > limit && d2 > limit) {
+        if (simple)
+        {
+            if (d1 > limit)
+                state = 12;
+        }
+        else if (d1 > limit && d2 > limit)
+        {
             state = 12;
-        } else if (s.d_BondShearStiffness[b] * std::abs(sb) >
-                   s.d_BondCohesionForce[b] -
-                       std::tan(s.d_BondFrictionAngle[b]) * 2.0 * s.d_BondNormalStiffness[b] * std::min(0.0, dn)) {
+        }
+        else if (s.d_BondShearStiffness[b] * std::abs(sb) >
+                 s.d_BondCohesionForce[b] -
+                     std::tan(s.d_BondFrictionAngle[b]) * 2.0 * s.d_BondNormalStiffness[b] * std::min(0.0, dn))
+        {
             state = 11;
         }
-        if (state > 10) {
+        if (state > 10)
+        {
             s.d_BondTensileLimit[b] = newLength;
             s.d_BondState[b] = state;
         }
@@ -143,7 +182,8 @@ void UpdateBondAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t b) {
     s.d_BondNormalDeformation2[b] = d2;
 }
 
-void UpdateContactsAndBondsKernel(CKernelArrays& s) {
+void UpdateContactsAndBondsKernel(CKernelArrays& s)
+{
     CScopedPhase phase(s, EKernelTimer::UpdateContactsAndBonds);
     const int32_t level = s.d_DynamicLevel;
     ParallelForBlocks(s.d_DiskCount, s.m_RowChunk, [&](int64_t ii) {
@@ -152,19 +192,23 @@ void UpdateContactsAndBondsKernel(CKernelArrays& s) {
         for (int32_t c = s.d_DiskContactStart[i]; c < contactEnd; ++c)
             UpdateContactAfterSolve(s, i, s.d_ContactOtherDisk[c], level, c);
         const int32_t bondEnd = s.d_DiskBondStart[i] + s.d_DiskBondCount[i];
-        for (int32_t b = s.d_DiskBondStart[i]; b < bondEnd; ++b) UpdateBondAfterSolve(s, i, s.d_BondOtherDisk[b], b);
+        for (int32_t b = s.d_DiskBondStart[i]; b < bondEnd; ++b)
+            UpdateBondAfterSolve(s, i, s.d_BondOtherDisk[b], b);
     });
 }
 
-namespace {
+namespace
+{
 
 // Writes the crack of the broken bond between i and j (centre distance D) into slot k.
-void WriteCrack(CKernelArrays& s, int32_t k, int32_t i, int32_t j, int32_t type) {
+void WriteCrack(CKernelArrays& s, int32_t k, int32_t i, int32_t j, int32_t type)
+{
     const double xi = s.d_DiskX[i], yi = s.d_DiskY[i];
     const double dx = s.d_DiskX[j] - xi, dy = s.d_DiskY[j] - yi;
     const double D = std::sqrt(dx * dx + dy * dy);
     double nx = 0.0, ny = 1.0;
-    if (D > 1e-14) {
+    if (D > 1e-14)
+    {
         nx = dx / D;
         ny = dy / D;
     }
@@ -179,8 +223,8 @@ void WriteCrack(CKernelArrays& s, int32_t k, int32_t i, int32_t j, int32_t type)
     s.d_CrackType[k] = type;
 }
 
-template <class Fn>
-void ForEachBondArray(CKernelArrays& s, Fn&& fn) {
+template <class Fn> void ForEachBondArray(CKernelArrays& s, Fn&& fn)
+{
     fn(s.d_BondLength);
     fn(s.d_BondNormalStiffness);
     fn(s.d_BondShearStiffness);
@@ -198,7 +242,8 @@ void ForEachBondArray(CKernelArrays& s, Fn&& fn) {
 }
 
 // Contact c of owner i from the broken bond b of the given crack kind.
-void ContactFromBrokenBond(CKernelArrays& s, int32_t c, int32_t i, int32_t j, int32_t b, int32_t kind) {
+void ContactFromBrokenBond(CKernelArrays& s, int32_t c, int32_t i, int32_t j, int32_t b, int32_t kind)
+{
     SetNewContactMaterial(s, c, i, j);
     s.d_ContactPairSlot[c] = s.d_BondPairSlot[b];
     const double kn = 2.0 * std::min(s.d_DiskYoungModulus[i], s.d_DiskYoungModulus[j]) *
@@ -209,12 +254,15 @@ void ContactFromBrokenBond(CKernelArrays& s, int32_t c, int32_t i, int32_t j, in
     const double dx = s.d_DiskX[j] - s.d_DiskX[i], dy = s.d_DiskY[j] - s.d_DiskY[i];
     const double D = std::sqrt(dx * dx + dy * dy);
     double reference;
-    if (kind == 2) {
+    if (kind == 2)
+    {
         reference = D;
         s.d_ContactState[c] = Code(EContactState::Open);
-    } else {
-        s.d_ContactState[c] = s.d_ContactFriction[c] < 1e-14 ? Code(EContactState::NormalSpringOnly)
-                                                              : Code(EContactState::Stuck);
+    }
+    else
+    {
+        s.d_ContactState[c] =
+            s.d_ContactFriction[c] < 1e-14 ? Code(EContactState::NormalSpringOnly) : Code(EContactState::Stuck);
         reference = s.d_BondTensileLimit[b] - std::min(0.0, fibres) * knb / kn;
     }
     reference = std::min(reference, s.d_BondLength[b]);
@@ -223,26 +271,30 @@ void ContactFromBrokenBond(CKernelArrays& s, int32_t c, int32_t i, int32_t j, in
     s.d_ContactReferenceDistance[c] = reference;
 }
 
-}  // namespace
+} // namespace
 
-void ConvertBrokenBondsKernel(CKernelArrays& s, CContactWork& w) {
+void ConvertBrokenBondsKernel(CKernelArrays& s, CContactWork& w)
+{
     CScopedPhase phase(s, EKernelTimer::ConvertBrokenBonds);
     const int64_t n = s.d_DiskCount;
     int32_t any = 0;
     const int team = TeamForItems(n);
 #pragma omp parallel for schedule(dynamic, 256) reduction(max : any) num_threads(team) if (team > 1)
-    for (int64_t ii = 0; ii < n; ++ii) {
+    for (int64_t ii = 0; ii < n; ++ii)
+    {
         const int32_t i = static_cast<int32_t>(ii);
         int32_t converted = 0;
         int32_t count = s.d_DiskBondCount[i];
         const int32_t start = s.d_DiskBondStart[i];
-        for (int32_t pos = 0; pos < count;) {
+        for (int32_t pos = 0; pos < count;)
+        {
             const int32_t b = start + pos;
             const int32_t kind = s.d_BondState[b] - 10;
             // A re-detection leaves room for every bond to become a contact and the host sizes the
             // crack lists for every bond; should either be full, the broken bond waits in its list.
             const int32_t crack = s.d_DiskCrackStart[i] + s.d_DiskCrackCount[i];
-            if (kind < 0 || s.d_DiskContactCount[i] >= s.d_DiskContactCapacity[i] || crack >= s.d_MicroCrackCount) {
+            if (kind < 0 || s.d_DiskContactCount[i] >= s.d_DiskContactCapacity[i] || crack >= s.d_MicroCrackCount)
+            {
                 ++pos;
                 continue;
             }
@@ -253,28 +305,35 @@ void ConvertBrokenBondsKernel(CKernelArrays& s, CContactWork& w) {
             WriteCrack(s, crack, i, j, kind);
             ++converted;
             --count;
-            if (pos < count) {
+            if (pos < count)
+            {
                 const int32_t last = start + count;
                 ForEachBondArray(s, [&](auto& v) { v[b] = v[last]; });
             }
         }
         s.d_DiskBondCount[i] = count;
         w.ConvertedBondCount[i] = converted;
-        if (converted > 0) any = 1;
+        if (converted > 0)
+            any = 1;
     }
-    if (any == 0) return;
+    if (any == 0)
+        return;
     // Partner copies of the new cracks: the converted contacts are the last of each owner's list,
     // in the order of its last cracks.
-    for (int32_t i = 0; i < static_cast<int32_t>(n); ++i) {
+    for (int32_t i = 0; i < static_cast<int32_t>(n); ++i)
+    {
         const int32_t k = w.ConvertedBondCount[i];
-        if (k == 0) continue;
+        if (k == 0)
+            continue;
         const int32_t contactEnd = s.d_DiskContactStart[i] + s.d_DiskContactCount[i];
         const int32_t crackEnd = s.d_DiskCrackStart[i] + s.d_DiskCrackCount[i];
-        for (int32_t m = 0; m < k; ++m) {
+        for (int32_t m = 0; m < k; ++m)
+        {
             const int32_t j = s.d_ContactOtherDisk[contactEnd - k + m];
             const int32_t from = crackEnd - k + m;
             const int32_t to = s.d_DiskCrackStart[j] + s.d_DiskCrackCount[j];
-            if (to >= s.d_MicroCrackCount) continue;
+            if (to >= s.d_MicroCrackCount)
+                continue;
             ++s.d_DiskCrackCount[j];
             s.d_CrackX1[to] = s.d_CrackX1[from];
             s.d_CrackY1[to] = s.d_CrackY1[from];
@@ -285,4 +344,4 @@ void ConvertBrokenBondsKernel(CKernelArrays& s, CContactWork& w) {
     }
 }
 
-}  // namespace DiskDDASolver
+} // namespace DiskDDASolver

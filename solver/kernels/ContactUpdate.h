@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-namespace DiskDDASolver {
+namespace DiskDDASolver
+{
 
 // Contact c of disk i with partner j after the solve, at dynamic level L (disk centres of the
 // start of the step): new contacts (state -1) are left alone; at level 0 the reference distance
@@ -38,4 +39,4 @@ void UpdateContactsAndBondsKernel(CKernelArrays& state);
 // the thread count.
 void ConvertBrokenBondsKernel(CKernelArrays& state, CContactWork& work);
 
-}  // namespace DiskDDASolver
+} // namespace DiskDDASolver

@@ -3,15 +3,18 @@
 
 #include <algorithm>
 
-namespace DiskDDASolver {
+namespace DiskDDASolver
+{
 
-void PrepareContactWork(const CKernelArrays& s, CContactWork& w) {
+void PrepareContactWork(const CKernelArrays& s, CContactWork& w)
+{
     w.ConvertedBondCount.assign(static_cast<size_t>(std::max(0, s.d_DiskCount)), 0);
     w.DetectionPasses = w.ContactRegrowths = w.PairRegrowths = w.MirrorRegrowths = 0;
 }
 
-bool JointSideCodesValid(const CKernelArrays& s) {
+bool JointSideCodesValid(const CKernelArrays& s)
+{
     return std::find(s.d_DiskJointSide.begin(), s.d_DiskJointSide.end(), 1) == s.d_DiskJointSide.end();
 }
 
-}  // namespace DiskDDASolver
+} // namespace DiskDDASolver

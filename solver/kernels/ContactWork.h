@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace DiskDDASolver {
+namespace DiskDDASolver
+{
 
 // Joint side code that marks a disk whose joint could not be decided: contacts between such a disk
 // and any disk of a joint carry nothing. Joints are numbered from 2 (the pre-processor writes
@@ -19,7 +20,8 @@ inline constexpr double kNoMinNormalForce = 888888.8;
 
 // Buffers the contact kernels reuse from step to step, sized by PrepareContactWork and only grown
 // when the contact slot arrays grow. Owned next to the kernel state by the same owner.
-struct CContactWork {
+struct CContactWork
+{
     // The previous contact layout while a regrowth moves records (20 double and 5 int32 arrays, in
     // the order of CKernelArrays::ContactDoubleArrays / ContactIntArrays).
     std::array<std::vector<double>, 20> OldContactDoubles;
@@ -53,4 +55,4 @@ void PrepareContactWork(const CKernelArrays& state, CContactWork& work);
 // the undecided code -1; such a task has to be refused before the run.
 bool JointSideCodesValid(const CKernelArrays& state);
 
-}  // namespace DiskDDASolver
+} // namespace DiskDDASolver

@@ -8,30 +8,37 @@
 #include <algorithm>
 #include <cmath>
 
-namespace DiskDDASolver {
+namespace DiskDDASolver
+{
 
-double ComputeMaxDisplacementIncrementSquared(CKernelArrays& s) {
+double ComputeMaxDisplacementIncrementSquared(CKernelArrays& s)
+{
     const int64_t n = s.d_DiskCount;
     const double* dx = s.d_DiskDisplacementX.data();
     const double* dy = s.d_DiskDisplacementY.data();
     double best = 0.0;
 #pragma omp parallel for schedule(static) reduction(max : best) num_threads(TeamForItems(n)) if (TeamForItems(n) > 1)
-    for (int64_t i = 0; i < n; ++i) best = std::max(best, dx[i] * dx[i] + dy[i] * dy[i]);
+    for (int64_t i = 0; i < n; ++i)
+        best = std::max(best, dx[i] * dx[i] + dy[i] * dy[i]);
     return best;
 }
 
-void MoveDisksKernel(CKernelArrays& s) {
+void MoveDisksKernel(CKernelArrays& s)
+{
     const int64_t n = s.d_DiskCount;
     const int32_t level = s.d_DynamicLevel;
     const double dt = s.d_TimeStep;
     const double limit = s.d_RedetectDistanceSquared;
     int32_t redetect = 0;
-#pragma omp parallel for schedule(static) reduction(max : redetect) num_threads(TeamForItems(n)) if (TeamForItems(n) > 1)
-    for (int64_t i = 0; i < n; ++i) {
+#pragma omp parallel for schedule(static) reduction(max                                                                \
+                                                    : redetect) num_threads(TeamForItems(n)) if (TeamForItems(n) > 1)
+    for (int64_t i = 0; i < n; ++i)
+    {
         const double dx = s.d_DiskDisplacementX[i];
         const double dy = s.d_DiskDisplacementY[i];
         const double dr = s.d_DiskRotation[i];
-        if (level > 1) {
+        if (level > 1)
+        {
             s.d_DiskVelocityX[i] = 2.0 * dx / dt - s.d_DiskVelocityX[i];
             s.d_DiskVelocityY[i] = 2.0 * dy / dt - s.d_DiskVelocityY[i];
             s.d_DiskAngularVelocity[i] = 2.0 * dr / dt - s.d_DiskAngularVelocity[i];
@@ -46,14 +53,16 @@ void MoveDisksKernel(CKernelArrays& s) {
         const double c = std::cos(dr);
         const double sn = std::sin(dr);
         const int32_t side = s.d_DiskJointSide[i];
-        if (side < -10 || side > 10) {
+        if (side < -10 || side > 10)
+        {
             const double nx = s.d_DiskJointNormalX[i];
             const double ny = s.d_DiskJointNormalY[i];
             s.d_DiskJointNormalX[i] = nx * c - ny * sn;
             s.d_DiskJointNormalY[i] = nx * sn + ny * c;
         }
         const int32_t crackEnd = s.d_DiskCrackStart[i] + s.d_DiskCrackCount[i];
-        for (int32_t k = s.d_DiskCrackStart[i]; k < crackEnd; ++k) {
+        for (int32_t k = s.d_DiskCrackStart[i]; k < crackEnd; ++k)
+        {
             const double x1 = s.d_CrackX1[k] - oldX, y1 = s.d_CrackY1[k] - oldY;
             const double x2 = s.d_CrackX2[k] - oldX, y2 = s.d_CrackY2[k] - oldY;
             s.d_CrackX1[k] = x1 * c - y1 * sn + newX;
@@ -64,38 +73,47 @@ void MoveDisksKernel(CKernelArrays& s) {
 
         const double ax = s.d_DiskAccumulatedX[i] += dx;
         const double ay = s.d_DiskAccumulatedY[i] += dy;
-        if (ax * ax + ay * ay > limit) redetect = 1;
+        if (ax * ax + ay * ay > limit)
+            redetect = 1;
     }
-    if (redetect > 0 && s.d_RedetectFlag < 1) s.d_RedetectFlag = 1;
+    if (redetect > 0 && s.d_RedetectFlag < 1)
+        s.d_RedetectFlag = 1;
 }
 
-void ComputeDiskCellsKernel(CKernelArrays& s) {
+void ComputeDiskCellsKernel(CKernelArrays& s)
+{
     const int64_t n = s.d_DiskCount;
     int64_t escaped = 0;
 #pragma omp parallel for schedule(static) reduction(+ : escaped) num_threads(TeamForItems(n)) if (TeamForItems(n) > 1)
-    for (int64_t i = 0; i < n; ++i) {
+    for (int64_t i = 0; i < n; ++i)
+    {
         bool outside = false;
         s.d_DiskCellIndex[i] = KernelCellOfPoint(s, s.d_DiskX[i], s.d_DiskY[i], &outside);
-        if (outside) ++escaped;
+        if (outside)
+            ++escaped;
     }
     s.d_EscapedDiskCount = escaped;
 }
 
-void UpdateDiskPositions(CKernelArrays& s) {
-    if (s.d_StopMode > 1) {
+void UpdateDiskPositions(CKernelArrays& s)
+{
+    if (s.d_StopMode > 1)
+    {
         CScopedPhase phase(s, EKernelTimer::Other);
         s.d_MaxDisplacementIncrementSquared = ComputeMaxDisplacementIncrementSquared(s);
     }
-    if (s.d_DynamicLevel == 0) return;
+    if (s.d_DynamicLevel == 0)
+        return;
     {
         CScopedPhase phase(s, EKernelTimer::MoveDisks);
         s.d_RedetectFlag = 0;
         MoveDisksKernel(s);
     }
-    if (s.d_RedetectFlag > 0) {
+    if (s.d_RedetectFlag > 0)
+    {
         CScopedPhase phase(s, EKernelTimer::ComputeDiskCells);
         ComputeDiskCellsKernel(s);
     }
 }
 
-}  // namespace DiskDDASolver
+} // namespace DiskDDASolver

@@ -3,7 +3,8 @@
 
 #include "KernelArrays.h"
 
-namespace DiskDDASolver {
+namespace DiskDDASolver
+{
 
 // Applies the step's solution (d_DiskDisplacementX/Y, d_DiskRotation) to the disks:
 //  1. for stop modes above 1, d_MaxDisplacementIncrementSquared = max over disks of dx² + dy²;
@@ -27,4 +28,4 @@ void MoveDisksKernel(CKernelArrays& state);
 // and counted in d_EscapedDiskCount).
 void ComputeDiskCellsKernel(CKernelArrays& state);
 
-}  // namespace DiskDDASolver
+} // namespace DiskDDASolver

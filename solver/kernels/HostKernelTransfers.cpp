@@ -7,28 +7,30 @@
 #include <algorithm>
 #include <new>
 
-namespace DiskDDASolver {
-namespace {
+namespace DiskDDASolver
+{
+namespace
+{
 
 constexpr int64_t kCopyBlock = 1 << 12;
 
-template <class T>
-bool Fits(std::span<T> s, int64_t n) {
-    return n <= 0 || static_cast<int64_t>(s.size()) >= n;
-}
+template <class T> bool Fits(std::span<T> s, int64_t n) { return n <= 0 || static_cast<int64_t>(s.size()) >= n; }
 
-template <class T, class... Rest>
-bool AllFit(int64_t n, std::span<T> first, Rest... rest) {
-    if (!Fits(first, n)) return false;
-    if constexpr (sizeof...(rest) > 0) return AllFit(n, rest...);
+template <class T, class... Rest> bool AllFit(int64_t n, std::span<T> first, Rest... rest)
+{
+    if (!Fits(first, n))
+        return false;
+    if constexpr (sizeof...(rest) > 0)
+        return AllFit(n, rest...);
     return true;
 }
 
 // Copies n elements in blocks of kCopyBlock spread over a team no larger than the blocks (none
 // below kParallelMinimumBlocks of them, where one thread copies faster than a team forms).
-template <class T>
-void CopyN(T* dst, const T* src, int64_t n) {
-    if (n <= 0) return;
+template <class T> void CopyN(T* dst, const T* src, int64_t n)
+{
+    if (n <= 0)
+        return;
     const int64_t blocks = (n + kCopyBlock - 1) / kCopyBlock;
     ParallelForOverBlocks(blocks, 0, [&](int64_t b) {
         const int64_t begin = b * kCopyBlock;
@@ -37,23 +39,22 @@ void CopyN(T* dst, const T* src, int64_t n) {
     });
 }
 
-template <class T>
-void In(std::vector<T>& dst, std::span<const T> src, int64_t n) {
+template <class T> void In(std::vector<T>& dst, std::span<const T> src, int64_t n) { CopyN(dst.data(), src.data(), n); }
+
+template <class T> void Out(std::span<T> dst, const std::vector<T>& src, int64_t n)
+{
     CopyN(dst.data(), src.data(), n);
 }
 
-template <class T>
-void Out(std::span<T> dst, const std::vector<T>& src, int64_t n) {
-    CopyN(dst.data(), src.data(), n);
-}
-
-bool DisksFit(const CHostDiskArrays& h, int64_t n) {
+bool DisksFit(const CHostDiskArrays& h, int64_t n)
+{
 #define VOREX_DISK_FITS(T, Name) &&Fits(h.Name, n)
     return true VOREX_DISK_UPLOAD_FIELDS(VOREX_DISK_FITS);
 #undef VOREX_DISK_FITS
 }
 
-bool TermsFit(const CHostEquationTerms& t, int64_t n) {
+bool TermsFit(const CHostEquationTerms& t, int64_t n)
+{
 #define VOREX_TERM_FITS(Host, Kernel) &&Fits(t.DiskTerm##Host, n)
     return true VOREX_EQUATION_TERMS(VOREX_TERM_FITS);
 #undef VOREX_TERM_FITS
@@ -63,24 +64,28 @@ bool TermsFit(const CHostEquationTerms& t, int64_t n) {
 // per-disk list fields (n each).
 #define VOREX_SLOT_FITS(T, Name) &&Fits(h.Name, slots)
 #define VOREX_LIST_FITS(T, Name) &&Fits(h.Name, n)
-bool BondsFit(const CHostBondArrays& h, int64_t slots, int64_t n) {
+bool BondsFit(const CHostBondArrays& h, int64_t slots, int64_t n)
+{
     return true VOREX_BOND_SLOT_UPLOAD_FIELDS(VOREX_SLOT_FITS) VOREX_BOND_LIST_FIELDS(VOREX_LIST_FITS);
 }
 
-bool ContactsFit(const CHostContactArrays& h, int64_t slots, int64_t n) {
+bool ContactsFit(const CHostContactArrays& h, int64_t slots, int64_t n)
+{
     return true VOREX_CONTACT_SLOT_UPLOAD_FIELDS(VOREX_SLOT_FITS) VOREX_CONTACT_LIST_UPLOAD_FIELDS(VOREX_LIST_FITS);
 }
 
-bool CracksFit(const CHostCrackArrays& h, int64_t slots, int64_t n) {
+bool CracksFit(const CHostCrackArrays& h, int64_t slots, int64_t n)
+{
     return true VOREX_CRACK_SLOT_FIELDS(VOREX_SLOT_FITS) VOREX_CRACK_LIST_FIELDS(VOREX_LIST_FITS);
 }
 #undef VOREX_SLOT_FITS
 #undef VOREX_LIST_FITS
 
-bool BoltsFit(const CHostBoltArrays& h, int64_t a, int64_t g, int64_t l) {
-#define VOREX_BOLT_FITS(T, Name) &&Fits(h.Name, a)
+bool BoltsFit(const CHostBoltArrays& h, int64_t a, int64_t g, int64_t l)
+{
+#define VOREX_BOLT_FITS(T, Name)    &&Fits(h.Name, a)
 #define VOREX_SEGMENT_FITS(T, Name) &&Fits(h.Name, g)
-#define VOREX_LINK_FITS(T, Name) &&Fits(h.Name, l)
+#define VOREX_LINK_FITS(T, Name)    &&Fits(h.Name, l)
     return true VOREX_BOLT_FIELDS(VOREX_BOLT_FITS) VOREX_BOLT_SEGMENT_FIELDS(VOREX_SEGMENT_FITS)
         VOREX_BOLT_LINK_FIELDS(VOREX_LINK_FITS);
 #undef VOREX_BOLT_FITS
@@ -88,9 +93,10 @@ bool BoltsFit(const CHostBoltArrays& h, int64_t a, int64_t g, int64_t l) {
 #undef VOREX_LINK_FITS
 }
 
-}  // namespace
+} // namespace
 
-bool SendInitialDataToDevice(CKernelArrays& s, const CHostInitialData& h) {
+bool SendInitialDataToDevice(CKernelArrays& s, const CHostInitialData& h)
+{
     const int64_t n = s.d_DiskCount, m = s.d_BoundaryDiskCount, b = s.d_BondCount, k = s.d_ContactSlotCount,
                   q = s.d_MicroCrackCount;
     if (!s.d_Allocated || !DisksFit(h.Disks, n) || !Fits(h.BoundaryDiskIndex, m) || !BondsFit(h.Bonds, b, n) ||
@@ -131,13 +137,15 @@ bool SendInitialDataToDevice(CKernelArrays& s, const CHostInitialData& h) {
     return true;
 }
 
-bool SendBoltDataToDevice(CKernelArrays& s, const CHostBoltArrays& h) {
+bool SendBoltDataToDevice(CKernelArrays& s, const CHostBoltArrays& h)
+{
     const int64_t a = s.d_BoltCount, g = s.d_BoltSegmentCount, l = s.d_BoltLinkCount;
-    if (!s.d_HasBolts || !BoltsFit(h, a, g, l)) return false;
+    if (!s.d_HasBolts || !BoltsFit(h, a, g, l))
+        return false;
     CScopedPhase phase(s, EKernelTimer::Other);
-#define VOREX_BOLT_IN(T, Name) In(s.d_##Name, h.Name, a);
+#define VOREX_BOLT_IN(T, Name)    In(s.d_##Name, h.Name, a);
 #define VOREX_SEGMENT_IN(T, Name) In(s.d_##Name, h.Name, g);
-#define VOREX_LINK_IN(T, Name) In(s.d_##Name, h.Name, l);
+#define VOREX_LINK_IN(T, Name)    In(s.d_##Name, h.Name, l);
     VOREX_BOLT_FIELDS(VOREX_BOLT_IN)
     VOREX_BOLT_SEGMENT_FIELDS(VOREX_SEGMENT_IN)
     VOREX_BOLT_LINK_FIELDS(VOREX_LINK_IN)
@@ -147,18 +155,22 @@ bool SendBoltDataToDevice(CKernelArrays& s, const CHostBoltArrays& h) {
     return true;
 }
 
-bool SendBoundaryDiskValuesToDevice(CKernelArrays& s, std::span<const double> vx, std::span<const double> vy) {
+bool SendBoundaryDiskValuesToDevice(CKernelArrays& s, std::span<const double> vx, std::span<const double> vy)
+{
     const int64_t m = s.d_BoundaryDiskCount;
-    if (!s.d_Allocated || !AllFit(m, vx, vy)) return false;
+    if (!s.d_Allocated || !AllFit(m, vx, vy))
+        return false;
     CScopedPhase phase(s, EKernelTimer::Other);
     In(s.d_BoundaryDiskVelocityX, vx, m);
     In(s.d_BoundaryDiskVelocityY, vy, m);
     return true;
 }
 
-bool SendEquationDataToDevice(CKernelArrays& s, const CHostEquationTerms& t) {
+bool SendEquationDataToDevice(CKernelArrays& s, const CHostEquationTerms& t)
+{
     const int64_t n = s.d_DiskCount;
-    if (!s.d_Allocated || !TermsFit(t, n)) return false;
+    if (!s.d_Allocated || !TermsFit(t, n))
+        return false;
     CScopedPhase phase(s, EKernelTimer::SendEquationData);
 #define VOREX_STEP_TERM_IN(Host, Kernel) In(s.d_Step##Kernel, t.DiskTerm##Host, n);
     VOREX_EQUATION_TERMS(VOREX_STEP_TERM_IN)
@@ -166,11 +178,13 @@ bool SendEquationDataToDevice(CKernelArrays& s, const CHostEquationTerms& t) {
     return true;
 }
 
-bool ExchangeEquationDataWithDevice(CKernelArrays& s, const CHostEquationTermArrays& t) {
+bool ExchangeEquationDataWithDevice(CKernelArrays& s, const CHostEquationTermArrays& t)
+{
     const size_t n = static_cast<size_t>(s.d_DiskCount);
-#define VOREX_TERM_EXCHANGES(Host, Kernel) \
-    &&t.DiskTerm##Host != nullptr && t.DiskTerm##Host->size() == n && s.d_Step##Kernel.size() == n
-    if (!(s.d_Allocated VOREX_EQUATION_TERMS(VOREX_TERM_EXCHANGES))) return false;
+#define VOREX_TERM_EXCHANGES(Host, Kernel)                                                                             \
+    &&t.DiskTerm##Host != nullptr&& t.DiskTerm##Host->size() == n&& s.d_Step##Kernel.size() == n
+    if (!(s.d_Allocated VOREX_EQUATION_TERMS(VOREX_TERM_EXCHANGES)))
+        return false;
 #undef VOREX_TERM_EXCHANGES
     CScopedPhase phase(s, EKernelTimer::SendEquationData);
 #define VOREX_TERM_EXCHANGE(Host, Kernel) t.DiskTerm##Host->swap(s.d_Step##Kernel);
@@ -179,14 +193,19 @@ bool ExchangeEquationDataWithDevice(CKernelArrays& s, const CHostEquationTermArr
     return true;
 }
 
-bool SendLineContactIndicesToDevice(CKernelArrays& s, std::span<const int32_t> disks) {
-    if (!s.d_Allocated || disks.size() > static_cast<size_t>(INT32_MAX)) return false;
+bool SendLineContactIndicesToDevice(CKernelArrays& s, std::span<const int32_t> disks)
+{
+    if (!s.d_Allocated || disks.size() > static_cast<size_t>(INT32_MAX))
+        return false;
     const int32_t n = s.d_DiskCount;
-    if (!std::all_of(disks.begin(), disks.end(), [n](int32_t d) { return d >= 0 && d < n; })) return false;
+    if (!std::all_of(disks.begin(), disks.end(), [n](int32_t d) { return d >= 0 && d < n; }))
+        return false;
     CScopedPhase phase(s, EKernelTimer::SendLineContactIndices);
     const int32_t count = static_cast<int32_t>(disks.size());
-    if (count != s.d_LineContactCount) {
-        try {
+    if (count != s.d_LineContactCount)
+    {
+        try
+        {
             std::vector<int32_t> disk(static_cast<size_t>(count));
 #define VOREX_FRESH_VALUES(T, Name) std::vector<T> fresh##Name(static_cast<size_t>(count), T{});
             VOREX_LINE_CONTACT_VALUE_FIELDS(VOREX_FRESH_VALUES)
@@ -195,7 +214,9 @@ bool SendLineContactIndicesToDevice(CKernelArrays& s, std::span<const int32_t> d
 #define VOREX_TAKE_FRESH_VALUES(T, Name) s.d_##Name.swap(fresh##Name);
             VOREX_LINE_CONTACT_VALUE_FIELDS(VOREX_TAKE_FRESH_VALUES)
 #undef VOREX_TAKE_FRESH_VALUES
-        } catch (const std::bad_alloc&) {
+        }
+        catch (const std::bad_alloc&)
+        {
             return false;
         }
         s.d_LineContactCount = count;
@@ -205,9 +226,11 @@ bool SendLineContactIndicesToDevice(CKernelArrays& s, std::span<const int32_t> d
 }
 
 bool SendLineContactTermsToDevice(CKernelArrays& s, std::span<const double> uu, std::span<const double> uv,
-                                  std::span<const double> vv) {
+                                  std::span<const double> vv)
+{
     const int64_t l = s.d_LineContactCount;
-    if (!s.d_Allocated || !AllFit(l, uu, uv, vv)) return false;
+    if (!s.d_Allocated || !AllFit(l, uu, uv, vv))
+        return false;
     CScopedPhase phase(s, EKernelTimer::SendLineContactTerms);
     In(s.d_LineContactStiffnessUU, uu, l);
     In(s.d_LineContactStiffnessUV, uv, l);
@@ -220,24 +243,28 @@ bool SendLineContactTermsToDevice(CKernelArrays& s, std::span<const double> uu, 
 
 bool SendLineContactTermsToDevice(CKernelArrays& s, std::span<const double> uu, std::span<const double> uv,
                                   std::span<const double> vv, std::span<const double> loadU,
-                                  std::span<const double> loadV) {
+                                  std::span<const double> loadV)
+{
     const int64_t l = s.d_LineContactCount;
-    if (!s.d_Allocated || !AllFit(l, uu, uv, vv, loadU, loadV)) return false;
+    if (!s.d_Allocated || !AllFit(l, uu, uv, vv, loadU, loadV))
+        return false;
     CScopedPhase phase(s, EKernelTimer::SendLineContactTerms);
     In(s.d_LineContactStiffnessUU, uu, l);
     In(s.d_LineContactStiffnessUV, uv, l);
     In(s.d_LineContactStiffnessVV, vv, l);
     In(s.d_LineContactLoadU, loadU, l);
     In(s.d_LineContactLoadV, loadV, l);
-    for (auto* terms : {&s.d_LineContactStiffnessUR, &s.d_LineContactStiffnessVR, &s.d_LineContactStiffnessRR,
-                        &s.d_LineContactLoadR})
+    for (auto* terms :
+         {&s.d_LineContactStiffnessUR, &s.d_LineContactStiffnessVR, &s.d_LineContactStiffnessRR, &s.d_LineContactLoadR})
         std::fill(terms->begin(), terms->end(), 0.0);
     return true;
 }
 
-bool SendLineContactTermsToDevice(CKernelArrays& s, const CLineContactTermSpans& t) {
+bool SendLineContactTermsToDevice(CKernelArrays& s, const CLineContactTermSpans& t)
+{
     const int64_t l = s.d_LineContactCount;
-    if (!s.d_Allocated || !AllFit(l, t.UU, t.UV, t.UR, t.VV, t.VR, t.RR, t.LoadU, t.LoadV, t.LoadR)) return false;
+    if (!s.d_Allocated || !AllFit(l, t.UU, t.UV, t.UR, t.VV, t.VR, t.RR, t.LoadU, t.LoadV, t.LoadR))
+        return false;
     CScopedPhase phase(s, EKernelTimer::SendLineContactTerms);
     In(s.d_LineContactStiffnessUU, t.UU, l);
     In(s.d_LineContactStiffnessUV, t.UV, l);
@@ -251,9 +278,11 @@ bool SendLineContactTermsToDevice(CKernelArrays& s, const CLineContactTermSpans&
     return true;
 }
 
-bool GetLineContactDataFromDevice(CKernelArrays& s, std::span<double> dx, std::span<double> dy) {
+bool GetLineContactDataFromDevice(CKernelArrays& s, std::span<double> dx, std::span<double> dy)
+{
     const int64_t l = s.d_LineContactCount;
-    if (!s.d_Allocated || !AllFit(l, dx, dy)) return false;
+    if (!s.d_Allocated || !AllFit(l, dx, dy))
+        return false;
     CScopedPhase phase(s, EKernelTimer::GetLineContactData);
     ParallelForBlocks(l, s.m_StreamChunk, [&](int64_t e) {
         const int32_t d = s.d_LineContactDisk[e];
@@ -266,10 +295,13 @@ bool GetLineContactDataFromDevice(CKernelArrays& s, std::span<double> dx, std::s
 }
 
 bool GetLineContactDataFromDevice(CKernelArrays& s, std::span<double> dx, std::span<double> dy,
-                                  std::span<double> rotation) {
+                                  std::span<double> rotation)
+{
     const int64_t l = s.d_LineContactCount;
-    if (!s.d_Allocated || !AllFit(l, rotation)) return false;
-    if (!GetLineContactDataFromDevice(s, dx, dy)) return false;
+    if (!s.d_Allocated || !AllFit(l, rotation))
+        return false;
+    if (!GetLineContactDataFromDevice(s, dx, dy))
+        return false;
     CScopedPhase phase(s, EKernelTimer::GetLineContactData);
     ParallelForBlocks(l, s.m_StreamChunk,
                       [&](int64_t e) { s.d_LineContactDisplacementR[e] = s.d_DiskRotation[s.d_LineContactDisk[e]]; });
@@ -278,9 +310,11 @@ bool GetLineContactDataFromDevice(CKernelArrays& s, std::span<double> dx, std::s
 }
 
 bool GetDisplacementIncrementsFromDevice(CKernelArrays& s, std::span<double> x, std::span<double> y,
-                                         std::span<double> r) {
+                                         std::span<double> r)
+{
     const int64_t n = s.d_DiskCount;
-    if (!s.d_Allocated || !AllFit(n, x, y, r)) return false;
+    if (!s.d_Allocated || !AllFit(n, x, y, r))
+        return false;
     CScopedPhase phase(s, EKernelTimer::GetDisplacementIncrements);
     Out(x, s.d_DiskDisplacementX, n);
     Out(y, s.d_DiskDisplacementY, n);
@@ -288,10 +322,12 @@ bool GetDisplacementIncrementsFromDevice(CKernelArrays& s, std::span<double> x, 
     return true;
 }
 
-bool GetDiskUpdateDataFromDevice(CKernelArrays& s, const CHostDiskUpdate& h) {
+bool GetDiskUpdateDataFromDevice(CKernelArrays& s, const CHostDiskUpdate& h)
+{
     const int64_t n = s.d_DiskCount;
 #define VOREX_DISK_FITS(T, Name) &&Fits(h.Name, n)
-    if (!s.d_Allocated || !(true VOREX_DISK_READBACK_FIELDS(VOREX_DISK_FITS))) return false;
+    if (!s.d_Allocated || !(true VOREX_DISK_READBACK_FIELDS(VOREX_DISK_FITS)))
+        return false;
 #undef VOREX_DISK_FITS
     CScopedPhase phase(s, EKernelTimer::GetDiskUpdateData);
 #define VOREX_DISK_OUT(T, Name) Out(h.Name, s.d_##Name, n);
@@ -300,22 +336,26 @@ bool GetDiskUpdateDataFromDevice(CKernelArrays& s, const CHostDiskUpdate& h) {
     return true;
 }
 
-int32_t GetRedetectionFlagFromDevice(CKernelArrays& s) {
+int32_t GetRedetectionFlagFromDevice(CKernelArrays& s)
+{
     CScopedPhase phase(s, EKernelTimer::Other);
     return s.d_RedetectFlag;
 }
 
-double GetMaxDisplacementIncrementFromDevice(CKernelArrays& s) {
+double GetMaxDisplacementIncrementFromDevice(CKernelArrays& s)
+{
     CScopedPhase phase(s, EKernelTimer::Other);
     return s.d_MaxDisplacementIncrementSquared;
 }
 
-int32_t GetContactStateChangeCountFromDevice(CKernelArrays& s) {
+int32_t GetContactStateChangeCountFromDevice(CKernelArrays& s)
+{
     CScopedPhase phase(s, EKernelTimer::Other);
     return s.d_ContactStateChanged;
 }
 
-int32_t GetDiskContactCountFromDevice(CKernelArrays& s) {
+int32_t GetDiskContactCountFromDevice(CKernelArrays& s)
+{
     CScopedPhase phase(s, EKernelTimer::Other);
     return s.d_ContactSlotCount;
 }
@@ -324,27 +364,31 @@ int32_t GetDiskContactCountFromDevice(CKernelArrays& s) {
 // per-disk list fields (N each). Every host view must be large enough, otherwise nothing is copied.
 #define VOREX_SLOT_FITS(T, Name) &&Fits(h.Name, slots)
 #define VOREX_LIST_FITS(T, Name) &&Fits(h.Name, n)
-#define VOREX_SLOT_OUT(T, Name) Out(h.Name, s.d_##Name, slots);
-#define VOREX_LIST_OUT(T, Name) Out(h.Name, s.d_##Name, n);
-#define VOREX_READ_BACK_SLOTS_AND_LISTS(SLOT_FIELDS, LIST_FIELDS, slotCount)                        \
-    const int64_t slots = (slotCount), n = s.d_DiskCount;                                         \
-    if (!s.d_Allocated || !(true SLOT_FIELDS(VOREX_SLOT_FITS) LIST_FIELDS(VOREX_LIST_FITS))) return false; \
-    CScopedPhase phase(s, EKernelTimer::Other);                                                   \
-    SLOT_FIELDS(VOREX_SLOT_OUT)                                                                   \
-    LIST_FIELDS(VOREX_LIST_OUT)                                                                   \
+#define VOREX_SLOT_OUT(T, Name)  Out(h.Name, s.d_##Name, slots);
+#define VOREX_LIST_OUT(T, Name)  Out(h.Name, s.d_##Name, n);
+#define VOREX_READ_BACK_SLOTS_AND_LISTS(SLOT_FIELDS, LIST_FIELDS, slotCount)                                           \
+    const int64_t slots = (slotCount), n = s.d_DiskCount;                                                              \
+    if (!s.d_Allocated || !(true SLOT_FIELDS(VOREX_SLOT_FITS) LIST_FIELDS(VOREX_LIST_FITS)))                           \
+        return false;                                                                                                  \
+    CScopedPhase phase(s, EKernelTimer::Other);                                                                        \
+    SLOT_FIELDS(VOREX_SLOT_OUT)                                                                                        \
+    LIST_FIELDS(VOREX_LIST_OUT)                                                                                        \
     return true;
 
-bool GetBondDataFromDevice(CKernelArrays& s, const CHostBondResults& h) {
+bool GetBondDataFromDevice(CKernelArrays& s, const CHostBondResults& h)
+{
     VOREX_READ_BACK_SLOTS_AND_LISTS(VOREX_BOND_SLOT_READBACK_FIELDS, VOREX_BOND_LIST_FIELDS, s.d_BondCount)
 }
 
 // Copies d_ContactSlotCount slots, free slots between the disks' lists included.
-bool GetDiskContactDataFromDevice(CKernelArrays& s, const CHostContactResults& h) {
+bool GetDiskContactDataFromDevice(CKernelArrays& s, const CHostContactResults& h)
+{
     VOREX_READ_BACK_SLOTS_AND_LISTS(VOREX_CONTACT_SLOT_READBACK_FIELDS, VOREX_CONTACT_LIST_READBACK_FIELDS,
                                     s.d_ContactSlotCount)
 }
 
-bool GetMicroCrackDataFromDevice(CKernelArrays& s, const CHostCrackResults& h) {
+bool GetMicroCrackDataFromDevice(CKernelArrays& s, const CHostCrackResults& h)
+{
     VOREX_READ_BACK_SLOTS_AND_LISTS(VOREX_CRACK_SLOT_FIELDS, VOREX_CRACK_LIST_READBACK_FIELDS, s.d_MicroCrackCount)
 }
 
@@ -354,10 +398,12 @@ bool GetMicroCrackDataFromDevice(CKernelArrays& s, const CHostCrackResults& h) {
 #undef VOREX_SLOT_OUT
 #undef VOREX_LIST_OUT
 
-bool GetBoltDataFromDevice(CKernelArrays& s, const CHostBoltResults& h) {
+bool GetBoltDataFromDevice(CKernelArrays& s, const CHostBoltResults& h)
+{
     const int64_t g = s.d_BoltSegmentCount;
 #define VOREX_SEGMENT_FITS(T, Name) &&Fits(h.Name, g)
-    if (!s.d_HasBolts || !(true VOREX_BOLT_SEGMENT_READBACK_FIELDS(VOREX_SEGMENT_FITS))) return false;
+    if (!s.d_HasBolts || !(true VOREX_BOLT_SEGMENT_READBACK_FIELDS(VOREX_SEGMENT_FITS)))
+        return false;
 #undef VOREX_SEGMENT_FITS
     CScopedPhase phase(s, EKernelTimer::Other);
 #define VOREX_SEGMENT_OUT(T, Name) Out(h.Name, s.d_##Name, g);
@@ -366,4 +412,4 @@ bool GetBoltDataFromDevice(CKernelArrays& s, const CHostBoltResults& h) {
     return true;
 }
 
-}  // namespace DiskDDASolver
+} // namespace DiskDDASolver

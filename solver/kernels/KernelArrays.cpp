@@ -11,40 +11,31 @@
 #include <iterator>
 #include <new>
 
-namespace DiskDDASolver {
-namespace {
+namespace DiskDDASolver
+{
+namespace
+{
 
-template <class T>
-void Make(std::vector<T>& v, int64_t n) {
-    std::vector<T>(static_cast<size_t>(n), T{}).swap(v);
-}
+template <class T> void Make(std::vector<T>& v, int64_t n) { std::vector<T>(static_cast<size_t>(n), T{}).swap(v); }
 
-template <class T>
-void Release(std::vector<T>& v) {
-    std::vector<T>().swap(v);
-}
+template <class T> void Release(std::vector<T>& v) { std::vector<T>().swap(v); }
 
-template <class... V>
-void MakeAll(int64_t n, V&... v) {
-    (Make(v, n), ...);
-}
+template <class... V> void MakeAll(int64_t n, V&... v) { (Make(v, n), ...); }
 
-template <class... V>
-void ReleaseAll(V&... v) {
-    (Release(v), ...);
-}
+template <class... V> void ReleaseAll(V&... v) { (Release(v), ...); }
 
-template <class Tuple>
-void ResizeTuple(Tuple&& arrays, int64_t n) {
+template <class Tuple> void ResizeTuple(Tuple&& arrays, int64_t n)
+{
     std::apply([n](auto&... v) { (v.resize(static_cast<size_t>(n)), ...); }, arrays);
 }
 
-template <class Tuple>
-void ReleaseTuple(Tuple&& arrays) {
+template <class Tuple> void ReleaseTuple(Tuple&& arrays)
+{
     std::apply([](auto&... v) { ReleaseAll(v...); }, arrays);
 }
 
-void ReleaseBoltArrays(CKernelArrays& s) {
+void ReleaseBoltArrays(CKernelArrays& s)
+{
 #define VOREX_RELEASE_FIELD(T, Name) Release(s.d_##Name);
     VOREX_BOLT_FIELDS(VOREX_RELEASE_FIELD)
     VOREX_BOLT_SEGMENT_FIELDS(VOREX_RELEASE_FIELD)
@@ -52,9 +43,10 @@ void ReleaseBoltArrays(CKernelArrays& s) {
 #undef VOREX_RELEASE_FIELD
 }
 
-void ReleaseEverything(CKernelArrays& s) {
+void ReleaseEverything(CKernelArrays& s)
+{
 #define VOREX_RELEASE_HOST_FIELD(T, Name) Release(s.d_##Name);
-#define VOREX_RELEASE_OWN_ARRAY(T, name) Release(s.name);
+#define VOREX_RELEASE_OWN_ARRAY(T, name)  Release(s.name);
     VOREX_DISK_UPLOAD_FIELDS(VOREX_RELEASE_HOST_FIELD)
     VOREX_KERNEL_DISK_ARRAYS(VOREX_RELEASE_OWN_ARRAY)
 #undef VOREX_RELEASE_HOST_FIELD
@@ -80,34 +72,41 @@ void ReleaseEverything(CKernelArrays& s) {
 #undef VOREX_RELEASE_FIELD
     Release(s.m_ReductionScratch);
     ReleaseAll(s.m_SolveEntries, s.m_SolveRows, s.m_SolveDiagonal, s.m_SolveInverse, s.m_SolveRowChanged,
-               s.m_SolveResidual, s.m_SolvePreconditioned, s.m_SolveDirection, s.m_SolveProduct,
-               s.m_SolveDomainStart, s.m_SolveDomainMoved, s.m_SolveDomainEpoch, s.m_SolveDomainColour, s.m_SolveDomainNeighbours,
+               s.m_SolveResidual, s.m_SolvePreconditioned, s.m_SolveDirection, s.m_SolveProduct, s.m_SolveDomainStart,
+               s.m_SolveDomainMoved, s.m_SolveDomainEpoch, s.m_SolveDomainColour, s.m_SolveDomainNeighbours,
                s.m_SolveDomainNeighbourCount, s.m_SolveColourDomains, s.m_SolveColourStart);
     s.m_SolveRowsBuilt = -1;
     s.d_Allocated = false;
 }
 
-bool SizesValid(const CKernelSizes& z) {
+bool SizesValid(const CKernelSizes& z)
+{
     if (z.DiskCount < 0 || z.BoundaryDiskCount < 0 || z.BondCapacity < 0 || z.ContactCapacity < 0 ||
         z.MicroCrackCapacity < 0 || z.GridRows < 0 || z.GridColumns < 0 || z.GridCellCount < 0)
         return false;
-    if (z.GridColumns > 0 && z.GridRows > INT64_MAX / z.GridColumns) return false;
-    if (z.GridRows * z.GridColumns != z.GridCellCount) return false;
-    if (!(std::isfinite(z.GridCellSize) && z.GridCellSize > 0.0)) return false;
-    if (!std::isfinite(z.GridOriginX) || !std::isfinite(z.GridOriginY)) return false;
+    if (z.GridColumns > 0 && z.GridRows > INT64_MAX / z.GridColumns)
+        return false;
+    if (z.GridRows * z.GridColumns != z.GridCellCount)
+        return false;
+    if (!(std::isfinite(z.GridCellSize) && z.GridCellSize > 0.0))
+        return false;
+    if (!std::isfinite(z.GridOriginX) || !std::isfinite(z.GridOriginY))
+        return false;
     // The cell lists hold 9 entries per disk in 32-bit slots.
-    if (int64_t{z.DiskCount} * 9 > INT32_MAX) return false;
+    if (int64_t{z.DiskCount} * 9 > INT32_MAX)
+        return false;
     return true;
 }
 
-void AllocateValidated(CKernelArrays& s, const CKernelSizes& z) {
+void AllocateValidated(CKernelArrays& s, const CKernelSizes& z)
+{
     const int64_t n = z.DiskCount;
 
     s.d_PhaseTime.fill(0.0f);
 
     s.d_DiskCount = z.DiskCount;
 #define VOREX_MAKE_HOST_FIELD(T, Name) Make(s.d_##Name, n);
-#define VOREX_MAKE_OWN_ARRAY(T, name) Make(s.name, n);
+#define VOREX_MAKE_OWN_ARRAY(T, name)  Make(s.name, n);
     VOREX_DISK_UPLOAD_FIELDS(VOREX_MAKE_HOST_FIELD)
     VOREX_KERNEL_DISK_ARRAYS(VOREX_MAKE_OWN_ARRAY)
 #undef VOREX_MAKE_HOST_FIELD
@@ -130,10 +129,10 @@ void AllocateValidated(CKernelArrays& s, const CKernelSizes& z) {
 
     s.d_BondCount = z.BondCapacity;
     if (z.BondCapacity > 0)
-        MakeAll(z.BondCapacity, s.d_BondLength, s.d_BondNormalStiffness, s.d_BondShearStiffness,
-                s.d_BondTensileLimit, s.d_BondFrictionAngle, s.d_BondCohesionForce, s.d_BondDamping,
-                s.d_BondShearDeformation, s.d_BondNormalDeformation1, s.d_BondNormalDeformation2,
-                s.d_BondOtherDisk, s.d_BondPairSlot, s.d_BondType, s.d_BondState);
+        MakeAll(z.BondCapacity, s.d_BondLength, s.d_BondNormalStiffness, s.d_BondShearStiffness, s.d_BondTensileLimit,
+                s.d_BondFrictionAngle, s.d_BondCohesionForce, s.d_BondDamping, s.d_BondShearDeformation,
+                s.d_BondNormalDeformation1, s.d_BondNormalDeformation2, s.d_BondOtherDisk, s.d_BondPairSlot,
+                s.d_BondType, s.d_BondState);
 
     s.d_ContactSlotCount = z.ContactCapacity;
     ResizeTuple(s.ContactDoubleArrays(), z.ContactCapacity);
@@ -153,7 +152,8 @@ void AllocateValidated(CKernelArrays& s, const CKernelSizes& z) {
     s.d_MirrorOverflow = 0;
 
     s.d_MicroCrackCount = z.MicroCrackCapacity;
-    if (z.MicroCrackCapacity > 0) {
+    if (z.MicroCrackCapacity > 0)
+    {
 #define VOREX_MAKE_CRACK_FIELD(T, Name) Make(s.d_##Name, z.MicroCrackCapacity);
         VOREX_CRACK_SLOT_FIELDS(VOREX_MAKE_CRACK_FIELD)
 #undef VOREX_MAKE_CRACK_FIELD
@@ -178,19 +178,20 @@ void AllocateValidated(CKernelArrays& s, const CKernelSizes& z) {
     s.d_MaxDisplacementIncrementSquared = s.d_RedetectDistanceSquared;
     s.d_EscapedDiskCount = 0;
 
-    Make(s.m_ReductionScratch, 5 * SolveDomainCount(n) + 2);  // the solve sums per domain
+    Make(s.m_ReductionScratch, 5 * SolveDomainCount(n) + 2); // the solve sums per domain
     s.m_SolveRowsBuilt = -1;
     s.d_Allocated = true;
 }
 
-void AllocateBolts(CKernelArrays& s, int32_t boltCount, int32_t segmentCount, int32_t linkCount) {
+void AllocateBolts(CKernelArrays& s, int32_t boltCount, int32_t segmentCount, int32_t linkCount)
+{
     s.d_HasBolts = 1;
     s.d_BoltCount = boltCount;
     s.d_BoltSegmentCount = segmentCount;
     s.d_BoltLinkCount = linkCount;
-#define VOREX_MAKE_BOLT_FIELD(T, Name) Make(s.d_##Name, boltCount);
+#define VOREX_MAKE_BOLT_FIELD(T, Name)    Make(s.d_##Name, boltCount);
 #define VOREX_MAKE_SEGMENT_FIELD(T, Name) Make(s.d_##Name, segmentCount);
-#define VOREX_MAKE_LINK_FIELD(T, Name) Make(s.d_##Name, linkCount);
+#define VOREX_MAKE_LINK_FIELD(T, Name)    Make(s.d_##Name, linkCount);
     VOREX_BOLT_FIELDS(VOREX_MAKE_BOLT_FIELD)
     VOREX_BOLT_SEGMENT_FIELDS(VOREX_MAKE_SEGMENT_FIELD)
     VOREX_BOLT_LINK_FIELDS(VOREX_MAKE_LINK_FIELD)
@@ -199,26 +200,36 @@ void AllocateBolts(CKernelArrays& s, int32_t boltCount, int32_t segmentCount, in
 #undef VOREX_MAKE_LINK_FIELD
 }
 
-}  // namespace
+} // namespace
 
-bool AllocateKernelArrays(CKernelArrays& s, const CKernelSizes& z) {
+bool AllocateKernelArrays(CKernelArrays& s, const CKernelSizes& z)
+{
     ReleaseEverything(s);
-    if (!SizesValid(z)) return false;
-    try {
+    if (!SizesValid(z))
+        return false;
+    try
+    {
         AllocateValidated(s, z);
-    } catch (const std::bad_alloc&) {
+    }
+    catch (const std::bad_alloc&)
+    {
         ReleaseEverything(s);
         return false;
     }
     return true;
 }
 
-bool AllocateBoltKernelArrays(CKernelArrays& s, int32_t boltCount, int32_t segmentCount, int32_t linkCount) {
-    if (!s.d_Allocated || boltCount < 0 || segmentCount < 0 || linkCount < 0) return false;
+bool AllocateBoltKernelArrays(CKernelArrays& s, int32_t boltCount, int32_t segmentCount, int32_t linkCount)
+{
+    if (!s.d_Allocated || boltCount < 0 || segmentCount < 0 || linkCount < 0)
+        return false;
     CScopedPhase phase(s, EKernelTimer::Other);
-    try {
+    try
+    {
         AllocateBolts(s, boltCount, segmentCount, linkCount);
-    } catch (const std::bad_alloc&) {
+    }
+    catch (const std::bad_alloc&)
+    {
         ReleaseBoltArrays(s);
         s.d_HasBolts = 0;
         s.d_BoltCount = s.d_BoltSegmentCount = s.d_BoltLinkCount = 0;
@@ -227,31 +238,36 @@ bool AllocateBoltKernelArrays(CKernelArrays& s, int32_t boltCount, int32_t segme
     return true;
 }
 
-void ResizeContactSlots(CKernelArrays& s, int32_t length) {
+void ResizeContactSlots(CKernelArrays& s, int32_t length)
+{
     ResizeTuple(s.ContactDoubleArrays(), length);
     ResizeTuple(s.ContactIntArrays(), length);
     s.m_ContactTangentTerms.resize(static_cast<size_t>(std::max(0, length)), 0);
     s.d_ContactSlotCount = length;
 }
 
-void ResizePairEntries(CKernelArrays& s, int32_t length) {
+void ResizePairEntries(CKernelArrays& s, int32_t length)
+{
     ResizeTuple(s.PairArrays(), length);
     s.d_PairCapacity = length;
 }
 
-void ResizeMirrorEntries(CKernelArrays& s, int32_t length) {
+void ResizeMirrorEntries(CKernelArrays& s, int32_t length)
+{
     ResizeTuple(s.MirrorArrays(), length);
     s.d_MirrorCapacity = length;
 }
 
-std::vector<std::string> FreeKernelArraysAndReportTiming(CKernelArrays& s) {
+std::vector<std::string> FreeKernelArraysAndReportTiming(CKernelArrays& s)
+{
     {
         CScopedPhase phase(s, EKernelTimer::Other);
         ReleaseEverything(s);
     }
     // The host and the kernel arrays share the processor's memory: the "copy" phases are copies
     // between the solver's own arrays and the kernel arrays.
-    struct Named {
+    struct Named
+    {
         EKernelTimer timer;
         const char* name;
     };
@@ -296,9 +312,10 @@ std::vector<std::string> FreeKernelArraysAndReportTiming(CKernelArrays& s) {
     std::vector<std::string> lines;
     lines.reserve(std::size(phases) + 2);
     lines.emplace_back("Kernel phase times of the calculation (milliseconds, whole run):");
-    for (const Named& phase : phases) lines.push_back(TimingReportLine(phase.name, PhaseTime(s, phase.timer)));
+    for (const Named& phase : phases)
+        lines.push_back(TimingReportLine(phase.name, PhaseTime(s, phase.timer)));
     lines.emplace_back();
     return lines;
 }
 
-}  // namespace DiskDDASolver
+} // namespace DiskDDASolver

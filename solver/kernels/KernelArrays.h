@@ -10,11 +10,13 @@
 #include <tuple>
 #include <vector>
 
-namespace DiskDDASolver {
+namespace DiskDDASolver
+{
 
 // Sizes and settings that fix the kernel state of one calculation. All values come from the host
 // arrays of the prepared task; the re-detection distance is the smallest disk radius.
-struct CKernelSizes {
+struct CKernelSizes
+{
     int32_t DiskCount = 0;
     int32_t BoundaryDiskCount = 0;
     double GridOriginX = 0.0;
@@ -34,20 +36,22 @@ struct CKernelSizes {
 };
 
 // How the conjugate-gradient solve of the last call ended.
-enum class ESolveStatus {
-    Converged,       // g·z fell to the absolute or the relative tolerance
-    IterationLimit,  // the iteration cap was reached; the last iterate is kept (finite)
-    NotFinite,       // a residual product or step length became NaN or infinite
-    Breakdown,       // p·Kp <= 0: the assembled matrix is not positive definite
+enum class ESolveStatus
+{
+    Converged,      // g·z fell to the absolute or the relative tolerance
+    IterationLimit, // the iteration cap was reached; the last iterate is kept (finite)
+    NotFinite,      // a residual product or step length became NaN or infinite
+    Breakdown,      // p·Kp <= 0: the assembled matrix is not positive definite
 };
 
-struct CSolveReport {
+struct CSolveReport
+{
     ESolveStatus Status = ESolveStatus::Converged;
     int64_t Iterations = 0;
-    double InitialProduct = 0.0;  // g·z of the starting guess
-    double FinalProduct = 0.0;    // g·z when the solve stopped
-    int64_t Entries = 0;          // off-diagonal blocks the product streams (used pair and mirror entries)
-    int64_t InnerEntries = 0;     // of them, those the preconditioner holds (the rest it leaves out)
+    double InitialProduct = 0.0; // g·z of the starting guess
+    double FinalProduct = 0.0;   // g·z when the solve stopped
+    int64_t Entries = 0;         // off-diagonal blocks the product streams (used pair and mirror entries)
+    int64_t InnerEntries = 0;    // of them, those the preconditioner holds (the rest it leaves out)
     // Bytes one iteration streams, counted from the arrays each pass reads and writes once: 576 per
     // disk (the backward sweep's row record, inverse block, p, z and q: 192; the forward sweep's row
     // record, inverse block, q, t and p: 168; the update's diagonal block, x, r, z and q: 216) and 80
@@ -65,24 +69,28 @@ inline constexpr uint8_t kSolveRowDiagonalChanged = 2;
 
 // One used off-diagonal block of the solve's compact rows: K_ij row by row (UU UV UR VU VV VR RU
 // RV RR) and the column disk j, in one 80-byte record so that a row is one contiguous stream.
-struct CSolveEntry {
+struct CSolveEntry
+{
     double Block[9];
     int32_t Column;
     int32_t Spare;
 };
 
 // A symmetric 3x3 block (UU UV UR VV VR RR) in one 48-byte record.
-struct CSolveBlock {
+struct CSolveBlock
+{
     double UU, UV, UR, VV, VR, RR;
 };
 
 // One disk's three components (U, V, R) of a vector of the solve, in one 24-byte record.
-struct CSolveVector {
+struct CSolveVector
+{
     double U, V, R;
 };
 
 // Where row i of the compact rows lies (see CKernelArrays::m_SolveRows), in one record per disk.
-struct CSolveRow {
+struct CSolveRow
+{
     int64_t Start;
     int32_t Lower, Inner, Count, Spare;
 };
@@ -94,7 +102,8 @@ inline constexpr int kPhaseTimerCount = 48;
 // reference. Arrays are flat, indexed from 0; a disk's bonds, contacts, pair entries, mirror entries
 // and micro-cracks are slices [start, start + count) of the slot arrays. -1 is the only "none".
 // Only the calculation thread calls the kernels; parallel loops inside them write disjoint indices.
-struct CKernelArrays {
+struct CKernelArrays
+{
     CKernelArrays() = default;
     CKernelArrays(const CKernelArrays&) = delete;
     CKernelArrays& operator=(const CKernelArrays&) = delete;
@@ -155,7 +164,7 @@ struct CKernelArrays {
     // base arrays hold the constant terms, the step arrays this step's host terms) and the solve's
     // vectors.
 #define VOREX_KERNEL_HOST_FIELD(T, Name) std::vector<T> d_##Name;
-#define VOREX_KERNEL_OWN_ARRAY(T, name) std::vector<T> name;
+#define VOREX_KERNEL_OWN_ARRAY(T, name)  std::vector<T> name;
     VOREX_DISK_UPLOAD_FIELDS(VOREX_KERNEL_HOST_FIELD)
     VOREX_KERNEL_DISK_ARRAYS(VOREX_KERNEL_OWN_ARRAY)
 #undef VOREX_KERNEL_HOST_FIELD
@@ -168,23 +177,23 @@ struct CKernelArrays {
     // Grid.
     double d_GridOriginX = 0.0, d_GridOriginY = 0.0, d_GridCellSize = 0.0;
     int64_t d_GridRows = 0, d_GridColumns = 0, d_GridCellCount = 0;
-    std::vector<int64_t> d_CellNeighbour0, d_CellNeighbour1, d_CellNeighbour2, d_CellNeighbour3,
-        d_CellNeighbour4, d_CellNeighbour5, d_CellNeighbour6, d_CellNeighbour7;
+    std::vector<int64_t> d_CellNeighbour0, d_CellNeighbour1, d_CellNeighbour2, d_CellNeighbour3, d_CellNeighbour4,
+        d_CellNeighbour5, d_CellNeighbour6, d_CellNeighbour7;
     std::vector<int32_t> d_CellListStart, d_CellListCount, d_CellListCapacity;
     std::vector<int32_t> d_CellDiskList;
 
     // Bond slots.
     std::vector<double> d_BondLength, d_BondNormalStiffness, d_BondShearStiffness, d_BondTensileLimit,
-        d_BondFrictionAngle, d_BondCohesionForce, d_BondDamping, d_BondShearDeformation,
-        d_BondNormalDeformation1, d_BondNormalDeformation2;
+        d_BondFrictionAngle, d_BondCohesionForce, d_BondDamping, d_BondShearDeformation, d_BondNormalDeformation1,
+        d_BondNormalDeformation2;
     std::vector<int32_t> d_BondOtherDisk, d_BondPairSlot, d_BondType, d_BondState;
 
     // Contact slots (20 double and 5 int32 arrays; they grow together).
     std::vector<double> d_ContactReferenceDistance, d_ContactShearDisplacement, d_ContactNormalStiffness,
         d_ContactShearStiffness, d_ContactFriction, d_ContactDamping, d_ContactNormalX, d_ContactNormalY,
         d_ContactPointIX, d_ContactPointIY, d_ContactPointJX, d_ContactPointJY, d_ContactNormalForce,
-        d_ContactSlideDirectionX, d_ContactSlideDirectionY, d_ContactRollingResistance,
-        d_ContactRollingStiffness, d_ContactRelativeRotation, d_ContactCohesion, d_ContactMinNormalForce;
+        d_ContactSlideDirectionX, d_ContactSlideDirectionY, d_ContactRollingResistance, d_ContactRollingStiffness,
+        d_ContactRelativeRotation, d_ContactCohesion, d_ContactMinNormalForce;
     std::vector<int32_t> d_ContactOtherDisk, d_ContactPairSlot, d_ContactState, d_ContactJointType,
         d_ContactRollingMode;
     // Per contact slot, valid from the step's assembly to the end of its open-close passes: which
@@ -197,8 +206,8 @@ struct CKernelArrays {
     // Pair entries: coupling block of row disk i and column disk j, row-major. Flag 1: open, left
     // out of the system; 0: used; -1 (mirror entries): just closed, still to be folded in. Every
     // kernel that writes an entry's blocks marks it used, so an entry whose flag is 1 holds zeros.
-    std::vector<double> d_PairBlockUU, d_PairBlockUV, d_PairBlockUR, d_PairBlockVU, d_PairBlockVV,
-        d_PairBlockVR, d_PairBlockRU, d_PairBlockRV, d_PairBlockRR;
+    std::vector<double> d_PairBlockUU, d_PairBlockUV, d_PairBlockUR, d_PairBlockVU, d_PairBlockVV, d_PairBlockVR,
+        d_PairBlockRU, d_PairBlockRV, d_PairBlockRR;
     std::vector<int32_t> d_PairMirrorSlot, d_PairRowDisk, d_PairColumnDisk, d_PairFlag;
     double d_PairGrowthFactor = 0.0;
     int32_t d_PairOverflow = 0;
@@ -256,7 +265,7 @@ struct CKernelArrays {
     // within a product), the direction p and the product's second half (U t, then w).
     std::vector<CSolveVector> m_SolveResidual, m_SolvePreconditioned, m_SolveDirection, m_SolveProduct;
     int64_t m_SolveEntriesEnd = 0;
-    int64_t m_SolveRowsBuilt = -1;  // disk count the compact rows were laid out for (-1: none)
+    int64_t m_SolveRowsBuilt = -1; // disk count the compact rows were laid out for (-1: none)
     // Per preconditioner domain: the offset of its first compact entry (one more slot at the end),
     // its colour, and up to kSolveDomainNeighbourSlots other domains its used entries reach. The
     // domains listed colour by colour, with the first of each colour in m_SolveColourStart.
@@ -277,7 +286,8 @@ struct CKernelArrays {
     double& MirrorLoadR(int32_t q) { return d_MirrorBlockRV[static_cast<size_t>(q)]; }
 
     // The contact slot arrays, so that growth and record moves treat all 25 alike.
-    auto ContactDoubleArrays() {
+    auto ContactDoubleArrays()
+    {
         return std::tie(d_ContactReferenceDistance, d_ContactShearDisplacement, d_ContactNormalStiffness,
                         d_ContactShearStiffness, d_ContactFriction, d_ContactDamping, d_ContactNormalX,
                         d_ContactNormalY, d_ContactPointIX, d_ContactPointIY, d_ContactPointJX, d_ContactPointJY,
@@ -285,16 +295,19 @@ struct CKernelArrays {
                         d_ContactRollingResistance, d_ContactRollingStiffness, d_ContactRelativeRotation,
                         d_ContactCohesion, d_ContactMinNormalForce);
     }
-    auto ContactIntArrays() {
+    auto ContactIntArrays()
+    {
         return std::tie(d_ContactOtherDisk, d_ContactPairSlot, d_ContactState, d_ContactJointType,
                         d_ContactRollingMode);
     }
-    auto PairArrays() {
+    auto PairArrays()
+    {
         return std::tie(d_PairBlockUU, d_PairBlockUV, d_PairBlockUR, d_PairBlockVU, d_PairBlockVV, d_PairBlockVR,
-                        d_PairBlockRU, d_PairBlockRV, d_PairBlockRR, d_PairMirrorSlot, d_PairRowDisk,
-                        d_PairColumnDisk, d_PairFlag);
+                        d_PairBlockRU, d_PairBlockRV, d_PairBlockRR, d_PairMirrorSlot, d_PairRowDisk, d_PairColumnDisk,
+                        d_PairFlag);
     }
-    auto MirrorArrays() {
+    auto MirrorArrays()
+    {
         return std::tie(d_MirrorBlockUU, d_MirrorBlockUV, d_MirrorBlockUR, d_MirrorBlockVU, d_MirrorBlockVV,
                         d_MirrorBlockVR, d_MirrorBlockRU, d_MirrorBlockRV, d_MirrorBlockRR, d_MirrorPairSlot,
                         d_MirrorRowDisk, d_MirrorColumnDisk, d_MirrorFlag);
@@ -323,4 +336,4 @@ void ResizeMirrorEntries(CKernelArrays& state, int32_t length);
 // colon. Counts and flags keep their values.
 std::vector<std::string> FreeKernelArraysAndReportTiming(CKernelArrays& state);
 
-}  // namespace DiskDDASolver
+} // namespace DiskDDASolver

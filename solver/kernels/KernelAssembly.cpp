@@ -4,9 +4,11 @@
 #include "KernelParallel.h"
 #include "KernelTiming.h"
 
-namespace DiskDDASolver {
+namespace DiskDDASolver
+{
 
-void ZeroAccumulatedDisplacementKernel(CKernelArrays& s) {
+void ZeroAccumulatedDisplacementKernel(CKernelArrays& s)
+{
     CScopedPhase phase(s, EKernelTimer::ZeroAccumulated);
     ParallelForBlocks(s.d_DiskCount, s.m_StreamChunk, [&](int64_t i) {
         s.d_DiskAccumulatedX[i] = 0.0;
@@ -14,18 +16,22 @@ void ZeroAccumulatedDisplacementKernel(CKernelArrays& s) {
     });
 }
 
-void ApplyBoundaryDiskVelocitiesKernel(CKernelArrays& s) {
+void ApplyBoundaryDiskVelocitiesKernel(CKernelArrays& s)
+{
     CScopedPhase phase(s, EKernelTimer::Other);
     // Sequential: a handful of entries per step, and duplicates must resolve the same way each run.
-    for (int32_t m = 0; m < s.d_BoundaryDiskCount; ++m) {
+    for (int32_t m = 0; m < s.d_BoundaryDiskCount; ++m)
+    {
         const int32_t i = s.d_BoundaryDiskIndex[m];
-        if (i < 0 || i >= s.d_DiskCount) continue;
+        if (i < 0 || i >= s.d_DiskCount)
+            continue;
         s.d_DiskVelocityX[i] = s.d_BoundaryDiskVelocityX[m];
         s.d_DiskVelocityY[i] = s.d_BoundaryDiskVelocityY[m];
     }
 }
 
-void InitializeDiskBlocksKernel(CKernelArrays& s) {
+void InitializeDiskBlocksKernel(CKernelArrays& s)
+{
     CScopedPhase phase(s, EKernelTimer::InitializeBlocks);
     ParallelForBlocks(s.d_DiskCount, s.m_RowChunk, [&](int64_t i) {
         s.d_DiagUU[i] = s.d_BaseDiagUU[i];
@@ -41,16 +47,20 @@ void InitializeDiskBlocksKernel(CKernelArrays& s) {
         // An entry that kept flag 1 since it was last cleared holds zeros (every kernel that writes
         // an entry's blocks marks it used first): only entries used since are cleared again.
         const int32_t pairEnd = s.d_DiskPairStart[i] + s.d_DiskPairCount[i];
-        for (int32_t p = s.d_DiskPairStart[i]; p < pairEnd; ++p) {
-            if (s.d_PairFlag[p] == 1) continue;
+        for (int32_t p = s.d_DiskPairStart[i]; p < pairEnd; ++p)
+        {
+            if (s.d_PairFlag[p] == 1)
+                continue;
             s.d_PairFlag[p] = 1;
             s.d_PairBlockUU[p] = s.d_PairBlockUV[p] = s.d_PairBlockUR[p] = 0.0;
             s.d_PairBlockVU[p] = s.d_PairBlockVV[p] = s.d_PairBlockVR[p] = 0.0;
             s.d_PairBlockRU[p] = s.d_PairBlockRV[p] = s.d_PairBlockRR[p] = 0.0;
         }
         const int32_t mirrorEnd = s.d_DiskMirrorStart[i] + s.d_DiskMirrorCount[i];
-        for (int32_t q = s.d_DiskMirrorStart[i]; q < mirrorEnd; ++q) {
-            if (s.d_MirrorFlag[q] == 1) continue;
+        for (int32_t q = s.d_DiskMirrorStart[i]; q < mirrorEnd; ++q)
+        {
+            if (s.d_MirrorFlag[q] == 1)
+                continue;
             s.d_MirrorFlag[q] = 1;
             s.d_MirrorBlockUU[q] = s.d_MirrorBlockUV[q] = s.d_MirrorBlockUR[q] = 0.0;
             s.d_MirrorBlockVU[q] = s.d_MirrorBlockVV[q] = s.d_MirrorBlockVR[q] = 0.0;
@@ -59,12 +69,15 @@ void InitializeDiskBlocksKernel(CKernelArrays& s) {
     });
 }
 
-void GatherMirrorEntriesKernel(CKernelArrays& s) {
+void GatherMirrorEntriesKernel(CKernelArrays& s)
+{
     CScopedPhase phase(s, EKernelTimer::GatherMirrors);
     ParallelForBlocks(s.d_DiskCount, s.m_RowChunk, [&](int64_t j) {
         const int32_t end = s.d_DiskMirrorStart[j] + s.d_DiskMirrorCount[j];
-        for (int32_t q = s.d_DiskMirrorStart[j]; q < end; ++q) {
-            if (s.d_MirrorFlag[q] != 0) continue;
+        for (int32_t q = s.d_DiskMirrorStart[j]; q < end; ++q)
+        {
+            if (s.d_MirrorFlag[q] != 0)
+                continue;
             s.d_DiagUU[j] += s.d_MirrorBlockUU[q];
             s.d_DiagUV[j] += s.d_MirrorBlockUV[q];
             s.d_DiagUR[j] += s.d_MirrorBlockUR[q];
@@ -88,4 +101,4 @@ void GatherMirrorEntriesKernel(CKernelArrays& s) {
         }
     });
 }
-}  // namespace DiskDDASolver
+} // namespace DiskDDASolver

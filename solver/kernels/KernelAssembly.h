@@ -3,7 +3,8 @@
 
 #include "KernelArrays.h"
 
-namespace DiskDDASolver {
+namespace DiskDDASolver
+{
 
 // Block system, three unknowns per disk (U, V displacement increments; R rotation increment,
 // counter-clockwise): per disk a symmetric diagonal block and a load; per coupling a pair entry
@@ -25,4 +26,4 @@ void InitializeDiskBlocksKernel(CKernelArrays& state);
 // the entry becomes the transpose of its pair block.
 void GatherMirrorEntriesKernel(CKernelArrays& state);
 
-}  // namespace DiskDDASolver
+} // namespace DiskDDASolver

@@ -3,6 +3,8 @@
 // update reads it back) and the kernel array CKernelArrays::d_Name. The declarations, allocation,
 // release, size checks and host <-> kernel copies all walk these lists, so a new per-disk value is
 // one entry here, the line that fills it from the task record, and the kernel that reads it.
+// The field lists are laid out by hand, a few fields a line.
+// clang-format off
 #pragma once
 
 // Disk state the kernels change: uploaded at the start and read back after every update.

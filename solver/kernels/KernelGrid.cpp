@@ -7,37 +7,46 @@
 #include <algorithm>
 #include <cmath>
 
-namespace DiskDDASolver {
-namespace {
+namespace DiskDDASolver
+{
+namespace
+{
 
 // ceil(d / s) as a grid index clamped to [lo, hi]; flags indices outside [lo, hi].
-int64_t ClampedIndex(double offset, double cellSize, int64_t lo, int64_t hi, bool& outside) {
+int64_t ClampedIndex(double offset, double cellSize, int64_t lo, int64_t hi, bool& outside)
+{
     const double raw = std::ceil(offset / cellSize);
-    if (!std::isfinite(raw)) {
+    if (!std::isfinite(raw))
+    {
         outside = true;
         return lo;
     }
-    if (raw < static_cast<double>(lo)) {
+    if (raw < static_cast<double>(lo))
+    {
         // Index 0 only for a point exactly on the area's lower or left line, which is inside.
-        if (offset < 0.0) outside = true;
+        if (offset < 0.0)
+            outside = true;
         return lo;
     }
-    if (raw > static_cast<double>(hi)) {
+    if (raw > static_cast<double>(hi))
+    {
         outside = true;
         return hi;
     }
     return static_cast<int64_t>(raw);
 }
 
-}  // namespace
+} // namespace
 
-int64_t KernelCellOfPoint(const CKernelArrays& s, double x, double y, bool* escaped) {
+int64_t KernelCellOfPoint(const CKernelArrays& s, double x, double y, bool* escaped)
+{
     const int64_t rows = s.d_GridRows;
     const int64_t columns = s.d_GridColumns;
     bool outside = !(std::isfinite(x) && std::isfinite(y));
     int64_t row = 0;
     int64_t column = 0;
-    if (rows > 0 && columns > 0) {
+    if (rows > 0 && columns > 0)
+    {
         const int64_t rowLo = rows >= 3 ? 1 : 0;
         const int64_t rowHi = rows >= 3 ? rows - 2 : rows - 1;
         const int64_t colLo = columns >= 3 ? 1 : 0;
@@ -45,11 +54,13 @@ int64_t KernelCellOfPoint(const CKernelArrays& s, double x, double y, bool* esca
         row = ClampedIndex(y - s.d_GridOriginY, s.d_GridCellSize, rowLo, rowHi, outside);
         column = ClampedIndex(x - s.d_GridOriginX, s.d_GridCellSize, colLo, colHi, outside);
     }
-    if (escaped) *escaped = outside;
+    if (escaped)
+        *escaped = outside;
     return row * columns + column;
 }
 
-void BuildKernelGrid(CKernelArrays& s) {
+void BuildKernelGrid(CKernelArrays& s)
+{
     CScopedPhase phase(s, EKernelTimer::Other);
     const int64_t cells = s.d_GridCellCount;
     ParallelForBlocks(cells, s.m_StreamChunk, [&](int64_t c) {
@@ -69,7 +80,8 @@ void BuildKernelGrid(CKernelArrays& s) {
     const int64_t interiorRows = s.d_GridRows >= 3 ? s.d_GridRows - 2 : 0;
     ParallelFor(interiorRows, s.m_StreamChunk, [&](int64_t rr) {
         const int64_t r = rr + 1;
-        for (int64_t c = 1; c + 1 < k; ++c) {
+        for (int64_t c = 1; c + 1 < k; ++c)
+        {
             const int64_t cell = r * k + c;
             s.d_CellNeighbour0[cell] = (r - 1) * k + c - 1;
             s.d_CellNeighbour1[cell] = (r - 1) * k + c;
@@ -83,4 +95,4 @@ void BuildKernelGrid(CKernelArrays& s) {
     });
 }
 
-}  // namespace DiskDDASolver
+} // namespace DiskDDASolver

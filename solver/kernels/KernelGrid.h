@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-namespace DiskDDASolver {
+namespace DiskDDASolver
+{
 
 // Cell of a point, row = ceil((y - y0)/s), column = ceil((x - x0)/s), cell = row·columns + column.
 // A point on the lower or left edge of a cell belongs to the cell below or to the left. Rows and
@@ -21,4 +22,4 @@ int64_t KernelCellOfPoint(const CKernelArrays& state, double x, double y, bool* 
 // keep zeros. Cell lists stay empty (all capacities 0) until the first assembly fills them.
 void BuildKernelGrid(CKernelArrays& state);
 
-}  // namespace DiskDDASolver
+} // namespace DiskDDASolver

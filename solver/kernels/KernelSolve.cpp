@@ -18,21 +18,25 @@
 #define VOREX_CPU_RELAX() ((void)0)
 #endif
 
-namespace DiskDDASolver {
-namespace {
+namespace DiskDDASolver
+{
+namespace
+{
 
 using CVec3 = CSolveVector;
 
 // One list of a row's off-diagonal entries (its pair or its mirror entries): slots
 // [Begin, End), their flags, columns and the nine block arrays in row order.
-struct CEntryList {
+struct CEntryList
+{
     int32_t Begin, End;
     const int32_t* Flag;
     const int32_t* Column;
     const double* Block[9];
 };
 
-CEntryList PairList(const CKernelArrays& s, int64_t i) {
+CEntryList PairList(const CKernelArrays& s, int64_t i)
+{
     const int32_t begin = s.d_DiskPairStart[i];
     return {begin,
             begin + s.d_DiskPairCount[i],
@@ -43,7 +47,8 @@ CEntryList PairList(const CKernelArrays& s, int64_t i) {
              s.d_PairBlockRR.data()}};
 }
 
-CEntryList MirrorList(const CKernelArrays& s, int64_t i) {
+CEntryList MirrorList(const CKernelArrays& s, int64_t i)
+{
     const int32_t begin = s.d_DiskMirrorStart[i];
     return {begin,
             begin + s.d_DiskMirrorCount[i],
@@ -55,14 +60,17 @@ CEntryList MirrorList(const CKernelArrays& s, int64_t i) {
 }
 
 // Row i of K times the vector (u, v, r): diagonal block plus every used pair and mirror entry.
-inline CVec3 RowProduct(const CKernelArrays& s, int64_t i, const double* u, const double* v, const double* r) {
+inline CVec3 RowProduct(const CKernelArrays& s, int64_t i, const double* u, const double* v, const double* r)
+{
     const double ui = u[i], vi = v[i], ri = r[i];
     double au = s.d_DiagUU[i] * ui + s.d_DiagUV[i] * vi + s.d_DiagUR[i] * ri;
     double av = s.d_DiagUV[i] * ui + s.d_DiagVV[i] * vi + s.d_DiagVR[i] * ri;
     double ar = s.d_DiagUR[i] * ui + s.d_DiagVR[i] * vi + s.d_DiagRR[i] * ri;
     for (const CEntryList& l : {PairList(s, i), MirrorList(s, i)})
-        for (int32_t k = l.Begin; k < l.End; ++k) {
-            if (l.Flag[k] > 0) continue;
+        for (int32_t k = l.Begin; k < l.End; ++k)
+        {
+            if (l.Flag[k] > 0)
+                continue;
             const int32_t j = l.Column[k];
             const double uj = u[j], vj = v[j], rj = r[j];
             au += l.Block[0][k] * uj + l.Block[1][k] * vj + l.Block[2][k] * rj;
@@ -73,33 +81,36 @@ inline CVec3 RowProduct(const CKernelArrays& s, int64_t i, const double* u, cons
 }
 
 // A symmetric block times (u, v, r).
-inline CVec3 SymmetricProduct(const CSolveBlock& b, double u, double v, double r) {
+inline CVec3 SymmetricProduct(const CSolveBlock& b, double u, double v, double r)
+{
     return {b.UU * u + b.UV * v + b.UR * r, b.UV * u + b.VV * v + b.VR * r, b.UR * u + b.VR * v + b.RR * r};
 }
 
 // The inverse diagonal block D_i^-1 times g.
-inline CVec3 ApplyInverseDiagonal(const CKernelArrays& s, int64_t i, double gu, double gv, double gr) {
+inline CVec3 ApplyInverseDiagonal(const CKernelArrays& s, int64_t i, double gu, double gv, double gr)
+{
     return SymmetricProduct(s.m_SolveInverse[static_cast<size_t>(i)], gu, gv, gr);
 }
 
 // Copies disk i's diagonal block into the solve's rows and inverts it by cofactors (non-finite
 // entries for a singular block).
-inline void InvertDiagonalBlock(CKernelArrays& s, int64_t i) {
+inline void InvertDiagonalBlock(CKernelArrays& s, int64_t i)
+{
     const double k00 = s.d_DiagUU[i], k01 = s.d_DiagUV[i], k02 = s.d_DiagUR[i];
     const double k11 = s.d_DiagVV[i], k12 = s.d_DiagVR[i], k22 = s.d_DiagRR[i];
     s.m_SolveDiagonal[static_cast<size_t>(i)] = {k00, k01, k02, k11, k12, k22};
-    const double det = 2.0 * k01 * k12 * k02 + k00 * k11 * k22 - k11 * k02 * k02 - k01 * k01 * k22 -
-                       k12 * k12 * k00;
+    const double det = 2.0 * k01 * k12 * k02 + k00 * k11 * k22 - k11 * k02 * k02 - k01 * k01 * k22 - k12 * k12 * k00;
     const double inverse = 1.0 / det;
-    s.m_SolveInverse[static_cast<size_t>(i)] = {
-        (k11 * k22 - k12 * k12) * inverse, (k12 * k02 - k22 * k01) * inverse, (k12 * k01 - k11 * k02) * inverse,
-        (k22 * k00 - k02 * k02) * inverse, (k02 * k01 - k12 * k00) * inverse, (k11 * k00 - k01 * k01) * inverse};
+    s.m_SolveInverse[static_cast<size_t>(i)] = {(k11 * k22 - k12 * k12) * inverse, (k12 * k02 - k22 * k01) * inverse,
+                                                (k12 * k01 - k11 * k02) * inverse, (k22 * k00 - k02 * k02) * inverse,
+                                                (k02 * k01 - k12 * k00) * inverse, (k11 * k00 - k01 * k01) * inverse};
 }
 
-}  // namespace
+} // namespace
 
-double MultiplyKernelMatrix(CKernelArrays& s, const double* inU, const double* inV, const double* inR,
-                            double* outU, double* outV, double* outR) {
+double MultiplyKernelMatrix(CKernelArrays& s, const double* inU, const double* inV, const double* inR, double* outU,
+                            double* outV, double* outR)
+{
     return BlockSum(s.d_DiskCount, s.m_RowChunk, s.m_ReductionScratch, [&](int64_t i) {
         const CVec3 q = RowProduct(s, i, inU, inV, inR);
         outU[i] = q.U;
@@ -109,7 +120,8 @@ double MultiplyKernelMatrix(CKernelArrays& s, const double* inU, const double* i
     });
 }
 
-void AddDiskEquationData(CKernelArrays& s) {
+void AddDiskEquationData(CKernelArrays& s)
+{
     CScopedPhase phase(s, EKernelTimer::AddDiskEquationData);
     ParallelForBlocks(s.d_DiskCount, s.m_StreamChunk, [&](int64_t i) {
         s.d_DiagUU[i] += s.d_StepDiagUU[i];
@@ -124,7 +136,8 @@ void AddDiskEquationData(CKernelArrays& s) {
     });
 }
 
-void AddLineContactTermsToDisks(CKernelArrays& s) {
+void AddLineContactTermsToDisks(CKernelArrays& s)
+{
     CScopedPhase phase(s, EKernelTimer::AddLineContactTerms);
     // Sequential in entry order: few entries, and a disk listed twice must not race.
     const bool markRows = static_cast<int64_t>(s.m_SolveRowChanged.size()) >= s.d_DiskCount;
@@ -132,15 +145,18 @@ void AddLineContactTermsToDisks(CKernelArrays& s) {
     const size_t count = static_cast<size_t>(std::max(0, s.d_LineContactCount));
     const bool rotational = s.d_LineContactStiffnessUR.size() >= count && s.d_LineContactStiffnessVR.size() >= count &&
                             s.d_LineContactStiffnessRR.size() >= count && s.d_LineContactLoadR.size() >= count;
-    for (int32_t e = 0; e < s.d_LineContactCount; ++e) {
+    for (int32_t e = 0; e < s.d_LineContactCount; ++e)
+    {
         const int32_t d = s.d_LineContactDisk[e];
-        if (markRows) s.m_SolveRowChanged[d] |= kSolveRowDiagonalChanged;
+        if (markRows)
+            s.m_SolveRowChanged[d] |= kSolveRowDiagonalChanged;
         s.d_DiagUU[d] += s.d_LineContactStiffnessUU[e];
         s.d_DiagUV[d] += s.d_LineContactStiffnessUV[e];
         s.d_DiagVV[d] += s.d_LineContactStiffnessVV[e];
         s.d_LoadU[d] += s.d_LineContactLoadU[e];
         s.d_LoadV[d] += s.d_LineContactLoadV[e];
-        if (rotational) {
+        if (rotational)
+        {
             s.d_DiagUR[d] += s.d_LineContactStiffnessUR[e];
             s.d_DiagVR[d] += s.d_LineContactStiffnessVR[e];
             s.d_DiagRR[d] += s.d_LineContactStiffnessRR[e];
@@ -149,22 +165,29 @@ void AddLineContactTermsToDisks(CKernelArrays& s) {
     }
 }
 
-namespace {
+namespace
+{
 
 // The disks [begin, end) of preconditioner domain d.
-inline void DomainRange(const CKernelArrays& s, int64_t d, int64_t& begin, int64_t& end) {
+inline void DomainRange(const CKernelArrays& s, int64_t d, int64_t& begin, int64_t& end)
+{
     begin = d * kSolveDomainDisks;
     end = std::min<int64_t>(begin + kSolveDomainDisks, s.d_DiskCount);
 }
 
 // Adds the wall time between construction and Stop() to a phase timer, on the team's first thread.
-class CTeamPhase {
+class CTeamPhase
+{
 public:
-    CTeamPhase(CKernelArrays& s, EKernelTimer timer, bool first) : m_State(s), m_Timer(timer), m_On(first) {
-        if (m_On) m_Start = KernelNowNs();
+    CTeamPhase(CKernelArrays& s, EKernelTimer timer, bool first) : m_State(s), m_Timer(timer), m_On(first)
+    {
+        if (m_On)
+            m_Start = KernelNowNs();
     }
-    ~CTeamPhase() {
-        if (m_On) PhaseTime(m_State, m_Timer) += static_cast<float>((KernelNowNs() - m_Start) / 1000);
+    ~CTeamPhase()
+    {
+        if (m_On)
+            PhaseTime(m_State, m_Timer) += static_cast<float>((KernelNowNs() - m_Start) / 1000);
     }
     CTeamPhase(const CTeamPhase&) = delete;
     CTeamPhase& operator=(const CTeamPhase&) = delete;
@@ -177,27 +200,33 @@ private:
 };
 
 // True when domain b is among the neighbours domain a noted.
-inline bool Listed(const CKernelArrays& s, int64_t a, int64_t b) {
+inline bool Listed(const CKernelArrays& s, int64_t a, int64_t b)
+{
     const int32_t* neighbours = s.m_SolveDomainNeighbours.data() + a * kSolveDomainNeighbourSlots;
     for (int32_t m = 0; m < s.m_SolveDomainNeighbourCount[a]; ++m)
-        if (neighbours[m] == b) return true;
+        if (neighbours[m] == b)
+            return true;
     return false;
 }
 
 // Where an entry of row i goes in the coloured order: 0 before i, 1 after i, 2 left out. An entry
 // to another domain is kept only when the two domains differ in colour and each noted the other:
 // the sweeps of a domain wait for exactly its noted neighbours, and M stays symmetric.
-inline int EntryPart(const CKernelArrays& s, int64_t i, int64_t j) {
+inline int EntryPart(const CKernelArrays& s, int64_t i, int64_t j)
+{
     const int64_t a = i / kSolveDomainDisks, b = j / kSolveDomainDisks;
-    if (a == b) return j < i ? 0 : 1;
+    if (a == b)
+        return j < i ? 0 : 1;
     const int32_t* colour = s.m_SolveDomainColour.data();
-    if (colour[b] == colour[a] || !Listed(s, a, b) || !Listed(s, b, a)) return 2;
+    if (colour[b] == colour[a] || !Listed(s, a, b) || !Listed(s, b, a))
+        return 2;
     return colour[b] < colour[a] ? 0 : 1;
 }
 
 // Counts the used entries of the rows of domain d and notes the other domains they reach (the first
 // kSolveDomainNeighbourSlots of them).
-int64_t ScanDomain(CKernelArrays& s, int64_t d) {
+int64_t ScanDomain(CKernelArrays& s, int64_t d)
+{
     int64_t begin, end;
     DomainRange(s, d, begin, end);
     int32_t* const neighbours = s.m_SolveDomainNeighbours.data() + d * kSolveDomainNeighbourSlots;
@@ -205,16 +234,20 @@ int64_t ScanDomain(CKernelArrays& s, int64_t d) {
     int64_t used = 0, last = d;
     const auto note = [&](int64_t b) {
         ++used;
-        if (b == d || b == last) return;
+        if (b == d || b == last)
+            return;
         last = b;
         for (int32_t m = 0; m < found; ++m)
-            if (neighbours[m] == b) return;
-        if (found < kSolveDomainNeighbourSlots) neighbours[found++] = static_cast<int32_t>(b);
+            if (neighbours[m] == b)
+                return;
+        if (found < kSolveDomainNeighbourSlots)
+            neighbours[found++] = static_cast<int32_t>(b);
     };
     for (int64_t i = begin; i < end; ++i)
         for (const CEntryList& l : {PairList(s, i), MirrorList(s, i)})
             for (int32_t k = l.Begin; k < l.End; ++k)
-                if (l.Flag[k] <= 0) note(l.Column[k] / kSolveDomainDisks);
+                if (l.Flag[k] <= 0)
+                    note(l.Column[k] / kSolveDomainDisks);
     s.m_SolveDomainNeighbourCount[d] = found;
     return used;
 }
@@ -224,43 +257,54 @@ inline int64_t RowRoom(const CKernelArrays& s, int64_t i) { return s.d_DiskPairC
 
 // Colours the domains in order, each with the lowest colour none of its earlier neighbours has,
 // and lists them colour by colour. Returns the number of colours.
-int32_t ColourDomains(CKernelArrays& s, int64_t domains) {
+int32_t ColourDomains(CKernelArrays& s, int64_t domains)
+{
     int32_t* const colour = s.m_SolveDomainColour.data();
     int32_t colours = 1;
-    for (int64_t d = 0; d < domains; ++d) {
+    for (int64_t d = 0; d < domains; ++d)
+    {
         unsigned taken = 0;
         const int32_t* neighbours = s.m_SolveDomainNeighbours.data() + d * kSolveDomainNeighbourSlots;
         for (int32_t m = 0; m < s.m_SolveDomainNeighbourCount[d]; ++m)
-            if (neighbours[m] < d) taken |= 1u << colour[neighbours[m]];
+            if (neighbours[m] < d)
+                taken |= 1u << colour[neighbours[m]];
         int32_t c = 0;
-        while (c < kSolveMaximumColours && (taken & (1u << c))) ++c;
-        if (c == kSolveMaximumColours) c = static_cast<int32_t>(d % kSolveMaximumColours);
+        while (c < kSolveMaximumColours && (taken & (1u << c)))
+            ++c;
+        if (c == kSolveMaximumColours)
+            c = static_cast<int32_t>(d % kSolveMaximumColours);
         colour[d] = c;
         colours = std::max(colours, c + 1);
     }
     int32_t* const start = s.m_SolveColourStart.data();
     std::fill(start, start + colours + 1, 0);
-    for (int64_t d = 0; d < domains; ++d) ++start[colour[d] + 1];
-    for (int32_t c = 0; c < colours; ++c) start[c + 1] += start[c];
+    for (int64_t d = 0; d < domains; ++d)
+        ++start[colour[d] + 1];
+    for (int32_t c = 0; c < colours; ++c)
+        start[c + 1] += start[c];
     int32_t next[kSolveMaximumColours];
     std::copy(start, start + colours, next);
-    for (int64_t d = 0; d < domains; ++d) s.m_SolveColourDomains[next[colour[d]]++] = static_cast<int32_t>(d);
+    for (int64_t d = 0; d < domains; ++d)
+        s.m_SolveColourDomains[next[colour[d]]++] = static_cast<int32_t>(d);
     return colours;
 }
 
 // Writes row i's used entries into its compact row from start, in the order before i, after i,
 // left out. The parts of the first kCachedParts used entries are found once and kept for the
 // writing pass (a row rarely has more).
-void BuildCompactRow(CKernelArrays& s, int64_t i, int64_t start) {
+void BuildCompactRow(CKernelArrays& s, int64_t i, int64_t start)
+{
     constexpr int32_t kCachedParts = 32;
     const CEntryList lists[2] = {PairList(s, i), MirrorList(s, i)};
     uint8_t parts[kCachedParts];
     int32_t count[3] = {0, 0, 0}, used = 0;
     for (const CEntryList& l : lists)
         for (int32_t k = l.Begin; k < l.End; ++k)
-            if (l.Flag[k] <= 0) {
+            if (l.Flag[k] <= 0)
+            {
                 const int part = EntryPart(s, i, l.Column[k]);
-                if (used < kCachedParts) parts[used] = static_cast<uint8_t>(part);
+                if (used < kCachedParts)
+                    parts[used] = static_cast<uint8_t>(part);
                 ++used;
                 ++count[part];
             }
@@ -268,26 +312,29 @@ void BuildCompactRow(CKernelArrays& s, int64_t i, int64_t start) {
     CSolveEntry* const entries = s.m_SolveEntries.data();
     int32_t seen = 0;
     for (const CEntryList& l : lists)
-        for (int32_t k = l.Begin; k < l.End; ++k) {
-            if (l.Flag[k] > 0) continue;
+        for (int32_t k = l.Begin; k < l.End; ++k)
+        {
+            if (l.Flag[k] > 0)
+                continue;
             const int32_t j = l.Column[k];
             const int part = seen < kCachedParts ? parts[seen] : EntryPart(s, i, j);
             ++seen;
             CSolveEntry& e = entries[next[part]++];
-            for (int b = 0; b < 9; ++b) e.Block[b] = l.Block[b][k];
+            for (int b = 0; b < 9; ++b)
+                e.Block[b] = l.Block[b][k];
             e.Column = j;
             e.Spare = 0;
         }
-    s.m_SolveRows[static_cast<size_t>(i)] = {start, count[0], count[0] + count[1],
-                                             count[0] + count[1] + count[2], 0};
+    s.m_SolveRows[static_cast<size_t>(i)] = {start, count[0], count[0] + count[1], count[0] + count[1] + count[2], 0};
 }
 
 // Sum of the compact entries [first, last) times the vector at their columns (column(j): disk j's
 // components).
-template <class Column>
-inline CVec3 EntriesProduct(const CSolveEntry* e, const CSolveEntry* last, Column&& column) {
+template <class Column> inline CVec3 EntriesProduct(const CSolveEntry* e, const CSolveEntry* last, Column&& column)
+{
     double au = 0.0, av = 0.0, ar = 0.0;
-    for (; e < last; ++e) {
+    for (; e < last; ++e)
+    {
         const CVec3 c = column(e->Column);
         const double uj = c.U, vj = c.V, rj = c.R;
         au += e->Block[0] * uj + e->Block[1] * vj + e->Block[2] * rj;
@@ -299,8 +346,8 @@ inline CVec3 EntriesProduct(const CSolveEntry* e, const CSolveEntry* last, Colum
 
 // Row i of K times a vector (column(j): disk j's components) over the compact row: the diagonal
 // block plus every entry.
-template <class Column>
-inline CVec3 CompactRowProduct(const CKernelArrays& s, int64_t i, Column&& column) {
+template <class Column> inline CVec3 CompactRowProduct(const CKernelArrays& s, int64_t i, Column&& column)
+{
     const CSolveRow& meta = s.m_SolveRows[static_cast<size_t>(i)];
     const CSolveEntry* row = s.m_SolveEntries.data() + meta.Start;
     const CVec3 off = EntriesProduct(row, row + meta.Count, column);
@@ -312,12 +359,13 @@ inline CVec3 CompactRowProduct(const CKernelArrays& s, int64_t i, Column&& colum
 // The forward sweep of domain d, its disks in order: row(i, entries, meta, lower) gets the product
 // of row i's entries before i with y (final there: its own domain's earlier disks and the domains
 // of lower colours) and writes y[i].
-template <class Row>
-inline void ForwardSweep(const CKernelArrays& s, int64_t d, const CVec3* y, Row&& row) {
+template <class Row> inline void ForwardSweep(const CKernelArrays& s, int64_t d, const CVec3* y, Row&& row)
+{
     int64_t begin, end;
     DomainRange(s, d, begin, end);
     const CSolveEntry* const entries = s.m_SolveEntries.data();
-    for (int64_t i = begin; i < end; ++i) {
+    for (int64_t i = begin; i < end; ++i)
+    {
         const CSolveRow& meta = s.m_SolveRows[static_cast<size_t>(i)];
         const CSolveEntry* const first = entries + meta.Start;
         row(i, first, meta, EntriesProduct(first, first + meta.Lower, [y](int64_t j) { return y[j]; }));
@@ -327,12 +375,13 @@ inline void ForwardSweep(const CKernelArrays& s, int64_t d, const CVec3* y, Row&
 // The backward sweep of domain d, its disks in reverse: row(i, upper) gets the product of row i's
 // entries after i with y (final there: its own domain's later disks and the domains of higher
 // colours) and writes y[i].
-template <class Row>
-inline void BackwardSweep(const CKernelArrays& s, int64_t d, const CVec3* y, Row&& row) {
+template <class Row> inline void BackwardSweep(const CKernelArrays& s, int64_t d, const CVec3* y, Row&& row)
+{
     int64_t begin, end;
     DomainRange(s, d, begin, end);
     const CSolveEntry* const entries = s.m_SolveEntries.data();
-    for (int64_t i = end - 1; i >= begin; --i) {
+    for (int64_t i = end - 1; i >= begin; --i)
+    {
         const CSolveRow& meta = s.m_SolveRows[static_cast<size_t>(i)];
         const CSolveEntry* const first = entries + meta.Start;
         row(i, EntriesProduct(first + meta.Lower, first + meta.Inner, [y](int64_t j) { return y[j]; }));
@@ -342,38 +391,46 @@ inline void BackwardSweep(const CKernelArrays& s, int64_t d, const CVec3* y, Row
 // The share of the domains that one thread of the team works on in every pass of a solve: of each
 // colour's domains the same contiguous part, so a domain's rows stay in one thread's cache from
 // pass to pass, and no thread waits for another to hand out work.
-struct CDomainShare {
-    const int32_t* Order;  // m_SolveColourDomains
-    const int32_t* Start;  // m_SolveColourStart
+struct CDomainShare
+{
+    const int32_t* Order; // m_SolveColourDomains
+    const int32_t* Start; // m_SolveColourStart
     int32_t Colours;
     int Thread, Team;
 
-    template <class Fn>
-    void ForColour(int32_t c, Fn&& fn) const {
+    template <class Fn> void ForColour(int32_t c, Fn&& fn) const
+    {
         const int64_t first = Start[c], count = Start[c + 1] - Start[c];
         const int64_t end = first + count * (Thread + 1) / Team;
-        for (int64_t k = first + count * Thread / Team; k < end; ++k) fn(static_cast<int64_t>(Order[k]));
+        for (int64_t k = first + count * Thread / Team; k < end; ++k)
+            fn(static_cast<int64_t>(Order[k]));
     }
-    template <class Fn>
-    void ForAll(Fn&& fn) const {
-        for (int32_t c = 0; c < Colours; ++c) ForColour(c, fn);
+    template <class Fn> void ForAll(Fn&& fn) const
+    {
+        for (int32_t c = 0; c < Colours; ++c)
+            ForColour(c, fn);
     }
 };
 
 // The progress of domain d's sweeps, published to the threads of its neighbours.
-inline std::atomic_ref<int64_t> DomainEpoch(const CKernelArrays& s, int64_t d) {
+inline std::atomic_ref<int64_t> DomainEpoch(const CKernelArrays& s, int64_t d)
+{
     return std::atomic_ref<int64_t>(const_cast<int64_t&>(s.m_SolveDomainEpoch[static_cast<size_t>(d)]));
 }
 
 // Waits until every noted neighbour of domain d whose colour is below (upper: above) d's has
 // reached the given epoch.
-inline void WaitForNeighbours(const CKernelArrays& s, int64_t d, bool upper, int64_t epoch) {
+inline void WaitForNeighbours(const CKernelArrays& s, int64_t d, bool upper, int64_t epoch)
+{
     const int32_t* const colour = s.m_SolveDomainColour.data();
     const int32_t* const neighbours = s.m_SolveDomainNeighbours.data() + d * kSolveDomainNeighbourSlots;
-    for (int32_t m = 0; m < s.m_SolveDomainNeighbourCount[d]; ++m) {
+    for (int32_t m = 0; m < s.m_SolveDomainNeighbourCount[d]; ++m)
+    {
         const int32_t e = neighbours[m];
-        if (colour[e] == colour[d] || (colour[e] > colour[d]) != upper) continue;
-        for (int spins = 0; DomainEpoch(s, e).load(std::memory_order_acquire) < epoch; ++spins) {
+        if (colour[e] == colour[d] || (colour[e] > colour[d]) != upper)
+            continue;
+        for (int spins = 0; DomainEpoch(s, e).load(std::memory_order_acquire) < epoch; ++spins)
+        {
             if (spins < 4096)
                 VOREX_CPU_RELAX();
             else
@@ -386,8 +443,8 @@ inline void WaitForNeighbours(const CKernelArrays& s, int64_t d, bool upper, int
 // a domain's sweep waits only for its noted neighbours of lower colours to reach `epoch`, then
 // forward(d) runs and marks the domain with it.
 template <class Forward>
-void ForwardInColours(const CKernelArrays& s, const CDomainShare& share, int32_t from, int64_t epoch,
-                      Forward&& forward) {
+void ForwardInColours(const CKernelArrays& s, const CDomainShare& share, int32_t from, int64_t epoch, Forward&& forward)
+{
     for (int32_t c = from; c < share.Colours; ++c)
         share.ForColour(c, [&](int64_t d) {
             WaitForNeighbours(s, d, false, epoch);
@@ -405,18 +462,22 @@ void ForwardInColours(const CKernelArrays& s, const CDomainShare& share, int32_t
 // team ends its backward sweeps first. The team waits once more, at the end.
 template <class Backward, class Forward>
 void BackwardThenForward(const CKernelArrays& s, const CDomainShare& share, int64_t sweep, bool apart,
-                         Backward&& backward, Forward&& forward) {
+                         Backward&& backward, Forward&& forward)
+{
     const int64_t backwardDone = 2 * sweep + 1, forwardDone = 2 * sweep + 2;
-    for (int32_t c = share.Colours - 1; c >= 0; --c) {
+    for (int32_t c = share.Colours - 1; c >= 0; --c)
+    {
         const bool follow = c == 0 && !apart;
         share.ForColour(c, [&](int64_t d) {
             WaitForNeighbours(s, d, true, backwardDone);
             backward(d);
-            if (follow) forward(d);
+            if (follow)
+                forward(d);
             DomainEpoch(s, d).store(follow ? forwardDone : backwardDone, std::memory_order_release);
         });
     }
-    if (apart) {
+    if (apart)
+    {
 #pragma omp barrier
     }
     ForwardInColours(s, share, apart ? 0 : 1, forwardDone, forward);
@@ -424,7 +485,8 @@ void BackwardThenForward(const CKernelArrays& s, const CDomainShare& share, int6
 }
 
 // What the team's threads share of one solve.
-struct CSolveShared {
+struct CSolveShared
+{
     CSolveReport Report;
     double Rho = 0.0;
     int64_t Sweeps = 0;
@@ -443,16 +505,18 @@ struct CSolveShared {
 // read every entry once, where M^-1 K p took a product and two sweeps. The residual r = -(D + L)^-1 g
 // and z = D r give r·z = g·M^-1 g, the same g·z and the same iterations as conjugate gradients on K
 // preconditioned by M; x moves by alpha t.
-void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shared) {
+void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shared)
+{
     const int64_t n = s.d_DiskCount;
     const int64_t domains = SolveDomainCount(n);
-    double* const sums = s.m_ReductionScratch.data();                  // domains: p·Ap
-    double* const pairs = s.m_ReductionScratch.data() + domains;       // 2·domains: r·z and F·D^-1·F, then r·z
-    double* const counts = s.m_ReductionScratch.data() + 3 * domains;  // 2·domains: entries M holds, used
+    double* const sums = s.m_ReductionScratch.data();                 // domains: p·Ap
+    double* const pairs = s.m_ReductionScratch.data() + domains;      // 2·domains: r·z and F·D^-1·F, then r·z
+    double* const counts = s.m_ReductionScratch.data() + 3 * domains; // 2·domains: entries M holds, used
     const bool first = omp_get_thread_num() == 0;
     const auto total = [domains](const double* partial, int stride, int offset) {
         double sum = 0.0;
-        for (int64_t d = 0; d < domains; ++d) sum += partial[stride * d + offset];
+        for (int64_t d = 0; d < domains; ++d)
+            sum += partial[stride * d + offset];
         return sum;
     };
     double* const xu = s.d_DiskDisplacementX.data();
@@ -472,36 +536,48 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
     // rows. A later pass keeps it and moves the rows the open-close kernels changed to the end.
     {
         CTeamPhase phase(s, EKernelTimer::SolveInitial, first);
-        if (!reuse) {
+        if (!reuse)
+        {
 #pragma omp for schedule(static)
-            for (int64_t d = 0; d < domains; ++d) s.m_SolveDomainStart[d + 1] = ScanDomain(s, d);
-        } else {
+            for (int64_t d = 0; d < domains; ++d)
+                s.m_SolveDomainStart[d + 1] = ScanDomain(s, d);
+        }
+        else
+        {
 #pragma omp for schedule(static)
-            for (int64_t d = 0; d < domains; ++d) {
+            for (int64_t d = 0; d < domains; ++d)
+            {
                 int64_t begin, end, room = 0;
                 DomainRange(s, d, begin, end);
                 for (int64_t i = begin; i < end; ++i)
-                    if (s.m_SolveRowChanged[i]) room += RowRoom(s, i);
+                    if (s.m_SolveRowChanged[i])
+                        room += RowRoom(s, i);
                 s.m_SolveDomainMoved[d] = room;
             }
         }
 #pragma omp single
         {
-            if (!reuse) {
+            if (!reuse)
+            {
                 s.m_SolveDomainStart[0] = 0;
-                for (int64_t d = 0; d < domains; ++d) s.m_SolveDomainStart[d + 1] += s.m_SolveDomainStart[d];
+                for (int64_t d = 0; d < domains; ++d)
+                    s.m_SolveDomainStart[d + 1] += s.m_SolveDomainStart[d];
                 s.m_SolveEntriesEnd = s.m_SolveDomainStart[domains];
                 s.m_SolveColourCount = ColourDomains(s, domains);
                 s.m_SolveRowsBuilt = n;
-            } else {
-                for (int64_t d = 0; d < domains; ++d) {
+            }
+            else
+            {
+                for (int64_t d = 0; d < domains; ++d)
+                {
                     const int64_t room = s.m_SolveDomainMoved[d];
                     s.m_SolveDomainMoved[d] = s.m_SolveEntriesEnd;
                     s.m_SolveEntriesEnd += room;
                 }
             }
             const auto needed = static_cast<size_t>(s.m_SolveEntriesEnd);
-            if (s.m_SolveEntries.size() < needed) s.m_SolveEntries.resize(needed + needed / 4);
+            if (s.m_SolveEntries.size() < needed)
+                s.m_SolveEntries.resize(needed + needed / 4);
         }
     }
     const CDomainShare share{s.m_SolveColourDomains.data(), s.m_SolveColourStart.data(), s.m_SolveColourCount,
@@ -518,16 +594,21 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
             int64_t start = reuse ? s.m_SolveDomainMoved[d] : s.m_SolveDomainStart[d];
             int64_t inner = 0, used = 0;
             double fmf = 0.0;
-            for (int64_t i = begin; i < end; ++i) {
+            for (int64_t i = begin; i < end; ++i)
+            {
                 const uint8_t changed = s.m_SolveRowChanged[i];
-                if (!reuse) {
+                if (!reuse)
+                {
                     BuildCompactRow(s, i, start);
                     start += s.m_SolveRows[static_cast<size_t>(i)].Count;
-                } else if (changed & kSolveRowEntriesChanged) {
+                }
+                else if (changed & kSolveRowEntriesChanged)
+                {
                     BuildCompactRow(s, i, start);
                     start += RowRoom(s, i);
                 }
-                if (!reuse || (changed & kSolveRowDiagonalChanged)) InvertDiagonalBlock(s, i);
+                if (!reuse || (changed & kSolveRowDiagonalChanged))
+                    InvertDiagonalBlock(s, i);
                 s.m_SolveRowChanged[i] = 0;
                 inner += s.m_SolveRows[static_cast<size_t>(i)].Inner;
                 used += s.m_SolveRows[static_cast<size_t>(i)].Count;
@@ -548,7 +629,8 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
             int64_t begin, end;
             DomainRange(s, d, begin, end);
             double rz = 0.0;
-            for (int64_t i = begin; i < end; ++i) {
+            for (int64_t i = begin; i < end; ++i)
+            {
                 z[i] = timesDiagonal(i, r[i]);
                 p[i] = z[i];
                 rz += dot(r[i], z[i]);
@@ -587,10 +669,13 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
         status = ESolveStatus::NotFinite;
     else if (indefinite(rho))
         status = ESolveStatus::Breakdown;
-    else {
+    else
+    {
         double beta = 0.0;
-        while (rho > stop) {
-            if (report.Iterations >= limit) {
+        while (rho > stop)
+        {
+            if (report.Iterations >= limit)
+            {
                 status = ESolveStatus::IterationLimit;
                 break;
             }
@@ -611,31 +696,33 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
                     },
                     [&](int64_t d) {
                         double sum = 0.0;
-                        ForwardSweep(s, d, q,
-                                     [&](int64_t i, const CSolveEntry* row, const CSolveRow& meta, const CVec3& lower) {
-                                         const CVec3 left = EntriesProduct(row + meta.Inner, row + meta.Count,
-                                                                           [z](int64_t j) { return z[j]; });
-                                         const CVec3 w = ApplyInverseDiagonal(s, i, q[i].U + left.U - lower.U,
-                                                                              q[i].V + left.V - lower.V,
-                                                                              q[i].R + left.R - lower.R);
-                                         q[i] = w;
-                                         sum += p[i].U * (z[i].U + w.U) + p[i].V * (z[i].V + w.V) +
-                                                p[i].R * (z[i].R + w.R);
-                                     });
+                        ForwardSweep(
+                            s, d, q, [&](int64_t i, const CSolveEntry* row, const CSolveRow& meta, const CVec3& lower) {
+                                const CVec3 left =
+                                    EntriesProduct(row + meta.Inner, row + meta.Count, [z](int64_t j) { return z[j]; });
+                                const CVec3 w =
+                                    ApplyInverseDiagonal(s, i, q[i].U + left.U - lower.U, q[i].V + left.V - lower.V,
+                                                         q[i].R + left.R - lower.R);
+                                q[i] = w;
+                                sum += p[i].U * (z[i].U + w.U) + p[i].V * (z[i].V + w.V) + p[i].R * (z[i].R + w.R);
+                            });
                         sums[d] = sum;
                     });
             }
             const double pq = total(sums, 1, 0);
-            if (!std::isfinite(pq)) {
+            if (!std::isfinite(pq))
+            {
                 status = ESolveStatus::NotFinite;
                 break;
             }
-            if (pq <= 0.0) {
+            if (pq <= 0.0)
+            {
                 status = ESolveStatus::Breakdown;
                 break;
             }
             const double alpha = rho / pq;
-            if (!std::isfinite(alpha)) {
+            if (!std::isfinite(alpha))
+            {
                 status = ESolveStatus::NotFinite;
                 break;
             }
@@ -646,7 +733,8 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
                     int64_t begin, end;
                     DomainRange(s, d, begin, end);
                     double sum = 0.0;
-                    for (int64_t i = begin; i < end; ++i) {
+                    for (int64_t i = begin; i < end; ++i)
+                    {
                         const CVec3 t = z[i], w = q[i];
                         xu[i] += alpha * t.U;
                         xv[i] += alpha * t.V;
@@ -662,12 +750,14 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
             }
             const double rhoNext = total(pairs, 1, 0);
             ++report.Iterations;
-            if (!std::isfinite(rhoNext)) {
+            if (!std::isfinite(rhoNext))
+            {
                 rho = rhoNext;
                 status = ESolveStatus::NotFinite;
                 break;
             }
-            if (indefinite(rhoNext)) {
+            if (indefinite(rhoNext))
+            {
                 rho = rhoNext;
                 status = ESolveStatus::Breakdown;
                 break;
@@ -676,7 +766,8 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
             rho = rhoNext;
         }
     }
-    if (first) {
+    if (first)
+    {
         shared.Sweeps = sweep;
         report.Status = status;
         report.FinalProduct = rho;
@@ -686,32 +777,37 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
     }
 }
 
-}  // namespace
+} // namespace
 
-int SolveTeamSize(int64_t diskCount) {
+int SolveTeamSize(int64_t diskCount)
+{
     const int64_t blocks = ReductionBlockCount(diskCount);
-    if (blocks < kParallelSolveMinimumBlocks) return 1;
+    if (blocks < kParallelSolveMinimumBlocks)
+        return 1;
     return static_cast<int>(std::min<int64_t>(omp_get_max_threads(), blocks));
 }
 
-CSolveReport SolveKernelSystem(CKernelArrays& s) {
+CSolveReport SolveKernelSystem(CKernelArrays& s)
+{
     const int64_t n = s.d_DiskCount;
     const int64_t limit = s.d_SolveIterationLimit > 0 ? s.d_SolveIterationLimit : std::max<int64_t>(1000, 3 * n);
     const int64_t domains = SolveDomainCount(n);
     const auto needed = static_cast<size_t>(5 * domains + 2);
-    if (s.m_ReductionScratch.size() < needed) s.m_ReductionScratch.resize(needed);
+    if (s.m_ReductionScratch.size() < needed)
+        s.m_ReductionScratch.resize(needed);
     const auto rows = static_cast<size_t>(n);
-    if (s.m_SolveRows.size() < rows) {
+    if (s.m_SolveRows.size() < rows)
+    {
         s.m_SolveRows.resize(rows);
         s.m_SolveDiagonal.resize(rows);
         s.m_SolveInverse.resize(rows);
-        for (auto* vector : {&s.m_SolveResidual, &s.m_SolvePreconditioned, &s.m_SolveDirection,
-                             &s.m_SolveProduct})
+        for (auto* vector : {&s.m_SolveResidual, &s.m_SolvePreconditioned, &s.m_SolveDirection, &s.m_SolveProduct})
             vector->resize(rows);
         s.m_SolveRowChanged.resize(rows, 0);
     }
     const auto domainSlots = static_cast<size_t>(domains);
-    if (s.m_SolveDomainStart.size() < domainSlots + 1) {
+    if (s.m_SolveDomainStart.size() < domainSlots + 1)
+    {
         s.m_SolveDomainStart.resize(domainSlots + 1);
         s.m_SolveDomainMoved.resize(domainSlots);
         s.m_SolveDomainEpoch.resize(domainSlots, 0);
@@ -720,7 +816,8 @@ CSolveReport SolveKernelSystem(CKernelArrays& s) {
         s.m_SolveDomainNeighbours.resize(domainSlots * kSolveDomainNeighbourSlots);
         s.m_SolveColourDomains.resize(domainSlots);
     }
-    if (s.m_SolveColourStart.size() < kSolveMaximumColours + 1) s.m_SolveColourStart.resize(kSolveMaximumColours + 1);
+    if (s.m_SolveColourStart.size() < kSolveMaximumColours + 1)
+        s.m_SolveColourStart.resize(kSolveMaximumColours + 1);
     // Only a layout made for these disks is kept, however the caller asks.
     const bool reuse = s.d_SolveReuseRows != 0 && s.m_SolveRowsBuilt == n;
     CSolveShared shared;
@@ -734,4 +831,4 @@ CSolveReport SolveKernelSystem(CKernelArrays& s) {
     return shared.Report;
 }
 
-}  // namespace DiskDDASolver
+} // namespace DiskDDASolver

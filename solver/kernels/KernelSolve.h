@@ -5,7 +5,8 @@
 
 #include <vector>
 
-namespace DiskDDASolver {
+namespace DiskDDASolver
+{
 
 // Adds the host step terms (d_StepDiag…, d_StepLoad…) into the assembled diagonal blocks and loads.
 void AddDiskEquationData(CKernelArrays& state);
@@ -64,7 +65,7 @@ int SolveTeamSize(int64_t diskCount);
 
 // out = K·in over the used entries (flag <= 0), each vector given as its U, V, R arrays;
 // returns in·out. The product the solver's iterations use, exposed for tests and benchmarks.
-double MultiplyKernelMatrix(CKernelArrays& state, const double* inU, const double* inV, const double* inR,
-                            double* outU, double* outV, double* outR);
+double MultiplyKernelMatrix(CKernelArrays& state, const double* inU, const double* inV, const double* inR, double* outU,
+                            double* outV, double* outR);
 
-}  // namespace DiskDDASolver
+} // namespace DiskDDASolver

@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <string>
 
-namespace DiskDDASolver {
+namespace DiskDDASolver
+{
 
 // The slots of CKernelArrays::d_PhaseTime, one per kernel phase. The values are the positions in
 // the timing report and stay fixed; slots 8-13, 23, 24, 29, 30 and 39 are never used.
-enum class EKernelTimer : int {
+enum class EKernelTimer : int
+{
     SendEquationData = 0,
     SendLineContactIndices = 1,
     SendLineContactTerms = 2,
@@ -54,33 +56,38 @@ enum class EKernelTimer : int {
 static_assert(static_cast<int>(EKernelTimer::Other) < kPhaseTimerCount);
 
 // The accumulated microseconds of one phase.
-inline float& PhaseTime(CKernelArrays& state, EKernelTimer timer) {
+inline float& PhaseTime(CKernelArrays& state, EKernelTimer timer)
+{
     return state.d_PhaseTime[static_cast<size_t>(timer)];
 }
 
 
 // One line of a timing report: two blanks, the phase's name and its accumulated time, given in
 // microseconds, in milliseconds with three decimals ("  solve: solution update    12.345 ms").
-inline std::string TimingReportLine(const char* name, float microseconds) {
+inline std::string TimingReportLine(const char* name, float microseconds)
+{
     char text[160];
     std::snprintf(text, sizeof text, "  %-52s %12.3f ms", name, static_cast<double>(microseconds) / 1000.0);
     return text;
 }
 
 // Steady-clock time in nanoseconds.
-inline int64_t KernelNowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+inline int64_t KernelNowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
 // Adds the wall time of its scope to one timer: whole microseconds (truncated), added as a float.
-class CScopedPhase {
+class CScopedPhase
+{
 public:
-    CScopedPhase(CKernelArrays& state, EKernelTimer timer) : m_State(state), m_Timer(timer), m_Start(KernelNowNs()) {
+    CScopedPhase(CKernelArrays& state, EKernelTimer timer) : m_State(state), m_Timer(timer), m_Start(KernelNowNs())
+    {
         m_State.d_PhaseStartStamp = m_Start;
     }
-    ~CScopedPhase() {
+    ~CScopedPhase()
+    {
         m_State.d_PhaseEndStamp = KernelNowNs();
         PhaseTime(m_State, m_Timer) += static_cast<float>((m_State.d_PhaseEndStamp - m_Start) / 1000);
     }
@@ -93,4 +100,4 @@ private:
     int64_t m_Start;
 };
 
-}  // namespace DiskDDASolver
+} // namespace DiskDDASolver

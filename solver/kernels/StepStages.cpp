@@ -8,47 +8,61 @@
 #include "KernelAssembly.h"
 #include "KernelTiming.h"
 
-namespace DiskDDASolver {
-namespace {
+namespace DiskDDASolver
+{
+namespace
+{
 
-bool WithBolts(const CKernelStep& step) {
+bool WithBolts(const CKernelStep& step)
+{
     return step.Contacts != nullptr && step.Bolts != nullptr && step.State.d_HasBolts > 0;
 }
 
-}  // namespace
+} // namespace
 
-void AssembleStepSystem(const CKernelStep& step) {
+void AssembleStepSystem(const CKernelStep& step)
+{
     CKernelArrays& s = step.State;
     const bool bolts = WithBolts(step);
-    if (s.d_RedetectFlag >= 1) {
+    if (s.d_RedetectFlag >= 1)
+    {
         ZeroAccumulatedDisplacementKernel(s);
-        if (step.Contacts) RedetectDiskContacts(s, *step.Contacts);
-        if (bolts) AssignBoltPairEntries(s, *step.Contacts, *step.Bolts);
+        if (step.Contacts)
+            RedetectDiskContacts(s, *step.Contacts);
+        if (bolts)
+            AssignBoltPairEntries(s, *step.Contacts, *step.Bolts);
     }
     ApplyBoundaryDiskVelocitiesKernel(s);
     InitializeDiskBlocksKernel(s);
-    if (step.Contacts) AssembleBondContactTermsKernel(s);
-    if (bolts) {
+    if (step.Contacts)
+        AssembleBondContactTermsKernel(s);
+    if (bolts)
+    {
         CScopedPhase phase(s, EKernelTimer::BondContactTerms);
         AddBoltSegmentTermsKernel(s);
     }
     GatherMirrorEntriesKernel(s);
 }
 
-void UpdateStepDisks(const CKernelStep& step) {
+void UpdateStepDisks(const CKernelStep& step)
+{
     CKernelArrays& s = step.State;
     const bool bolts = WithBolts(step);
-    if (step.Contacts) UpdateContactsAndBondsKernel(s);
-    if (bolts) {
+    if (step.Contacts)
+        UpdateContactsAndBondsKernel(s);
+    if (bolts)
+    {
         CScopedPhase phase(s, EKernelTimer::UpdateContactsAndBonds);
         MoveBoltEndsKernel(s);
     }
-    if (step.Contacts && s.d_DynamicLevel != 0) ConvertBrokenBondsKernel(s, *step.Contacts);
+    if (step.Contacts && s.d_DynamicLevel != 0)
+        ConvertBrokenBondsKernel(s, *step.Contacts);
     UpdateDiskPositions(s);
-    if (bolts && s.d_DynamicLevel != 0) {
+    if (bolts && s.d_DynamicLevel != 0)
+    {
         CScopedPhase phase(s, EKernelTimer::MoveDisks);
         UpdateBoltForcesKernel(s);
     }
 }
 
-}  // namespace DiskDDASolver
+} // namespace DiskDDASolver

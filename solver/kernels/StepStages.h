@@ -6,12 +6,14 @@
 #include "ContactWork.h"
 #include "KernelArrays.h"
 
-namespace DiskDDASolver {
+namespace DiskDDASolver
+{
 
 // What a step's kernel stages work on. Without contact work the disks meet only lines: the
 // disk-disk detection, terms and updates and the bolt stages are left out. The bolt stages also
 // return at once while the state has no bolts (d_HasBolts 0).
-struct CKernelStep {
+struct CKernelStep
+{
     CKernelArrays& State;
     CContactWork* Contacts = nullptr;
     CBoltWork* Bolts = nullptr;
@@ -32,4 +34,4 @@ void AssembleStepSystem(const CKernelStep& step);
 // disks.
 void UpdateStepDisks(const CKernelStep& step);
 
-}  // namespace DiskDDASolver
+} // namespace DiskDDASolver

@@ -47,10 +47,7 @@ CSmoothDiskDDA::~CSmoothDiskDDA()
         m_thread.join();
 }
 
-bool CSmoothDiskDDA::ThreadAlive() const
-{
-    return m_thread.joinable() && !m_threadDone.load();
-}
+bool CSmoothDiskDDA::ThreadAlive() const { return m_thread.joinable() && !m_threadDone.load(); }
 
 bool CSmoothDiskDDA::OnCalculationThread() const
 {
@@ -199,7 +196,8 @@ void CSmoothDiskDDA::UpdateViewImmediately(int steps)
 
 void CSmoothDiskDDA::NotifyCalculationStateLabel(VOREXInterface::ECalculationLabel label)
 {
-    NotifyObservers([label](VOREXInterface::CVOREXObserverBase& o) { o.SendCalculationStateLabel(static_cast<int>(label)); });
+    NotifyObservers(
+        [label](VOREXInterface::CVOREXObserverBase& o) { o.SendCalculationStateLabel(static_cast<int>(label)); });
 }
 
 void CSmoothDiskDDA::BroadcastTextData(const std::string& key, const std::string& value)
@@ -311,8 +309,8 @@ bool CSmoothDiskDDA::RunTimeStep()
             m_quietCount += 1;
         else
             m_quietCount = 0;
-        BroadcastTextData("连续时步:::最大位移增量", DoubleToSmartString(static_cast<double>(m_quietCount)) + " ::: " +
-                                                         DoubleToSmartString(m_maxIncrement, 3));
+        BroadcastTextData("连续时步:::最大位移增量", DoubleToSmartString(static_cast<double>(m_quietCount)) +
+                                                         " ::: " + DoubleToSmartString(m_maxIncrement, 3));
         if (m_quietCount == m_task.ConvergenceCount && m_task.SpecialSetting == 1)
             FloatingDiskPass();
     }
@@ -375,12 +373,11 @@ void CSmoothDiskDDA::FinishRun(bool prepared)
     {
         const double steps = static_cast<double>(p.Steps);
         auto ms = [&](int64_t ns) { return FixedText(static_cast<double>(ns) / steps / 1e6, 3); };
-        BroadcastTextData(kRunStatisticsKey, "每步毫秒: 搜索 " + ms(p.SearchNs) + ", 线接触 " + ms(p.LineNs) +
-                                                 ", 组装 " + ms(p.AssembleNs) + ", 求解 " + ms(p.SolveNs) + ", 更新 " +
-                                                 ms(p.UpdateNs) + "; 每步迭代 " +
-                                                 FixedText(static_cast<double>(p.Iterations) / steps, 2) +
-                                                 "; 搜索次数 " + std::to_string(p.Searches) + "; 迭代达上限 " +
-                                                 std::to_string(p.CappedSolves));
+        BroadcastTextData(kRunStatisticsKey,
+                          "每步毫秒: 搜索 " + ms(p.SearchNs) + ", 线接触 " + ms(p.LineNs) + ", 组装 " +
+                              ms(p.AssembleNs) + ", 求解 " + ms(p.SolveNs) + ", 更新 " + ms(p.UpdateNs) +
+                              "; 每步迭代 " + FixedText(static_cast<double>(p.Iterations) / steps, 2) + "; 搜索次数 " +
+                              std::to_string(p.Searches) + "; 迭代达上限 " + std::to_string(p.CappedSolves));
     }
     m_lastProfile = p;
     m_kernels = CSmoothKernelArrays{};

@@ -39,10 +39,7 @@ CEnlargementSchedule PrepareEnlargementSchedule(const CSmoothTask& task)
     return s;
 }
 
-int64_t MaxGridCells(int64_t diskCount)
-{
-    return (int64_t{1} << 23) + 16 * diskCount;
-}
+int64_t MaxGridCells(int64_t diskCount) { return (int64_t{1} << 23) + 16 * diskCount; }
 
 bool BuildSmoothGrid(const CSmoothTask& task, const CEnlargementSchedule& schedule, CSmoothGrid& grid)
 {

@@ -58,9 +58,9 @@ void PrepareSmoothKernelArrays(CSmoothKernelArrays& s, const CSmoothTask& task, 
     s.LineContactNx.assign(n, 0.0);
     s.LineContactNy.assign(n, 0.0);
     s.LineContactGap.assign(n, 0.0);
-    for (auto* v : {&s.LineKxx, &s.LineKxy, &s.LineKyy, &s.LineFx, &s.LineFy, &s.Dxx, &s.Dxy, &s.Dyy, &s.Fx, &s.Fy,
-                    &s.Pxx, &s.Pxy, &s.Pyy, &s.Xu, &s.Xv, &s.Ru, &s.Rv, &s.Zu, &s.Zv, &s.Pu, &s.Pv, &s.Qu, &s.Qv,
-                    &s.AccU, &s.AccV})
+    for (auto* v : {&s.LineKxx, &s.LineKxy, &s.LineKyy, &s.LineFx, &s.LineFy, &s.Dxx,  &s.Dxy, &s.Dyy, &s.Fx,
+                    &s.Fy,      &s.Pxx,     &s.Pxy,     &s.Pyy,    &s.Xu,     &s.Xv,   &s.Ru,  &s.Rv,  &s.Zu,
+                    &s.Zv,      &s.Pu,      &s.Pv,      &s.Qu,     &s.Qv,     &s.AccU, &s.AccV})
         v->assign(n, 0.0);
     s.Marks.assign(n, 0);
     s.Scratch.assign(2 * static_cast<std::size_t>(DiskDDASolver::ReductionBlockCount(static_cast<int64_t>(n))) + 2,

@@ -51,8 +51,8 @@ struct CSmoothKernelArrays
     // Fixed lines and their contacts.
     std::vector<SmoothFixedLine> Lines;
     std::vector<int64_t> CellLineStart;
-    std::vector<int32_t> CellLines; // per cell the lines that may touch its disks
-    std::vector<int64_t> LineContactStart;         // DiskCount + 1
+    std::vector<int32_t> CellLines;        // per cell the lines that may touch its disks
+    std::vector<int64_t> LineContactStart; // DiskCount + 1
     std::vector<int32_t> LineContactCount;
     std::vector<int32_t> LineContactLine;
     std::vector<double> LineContactNx, LineContactNy, LineContactGap; // normal from line to centre

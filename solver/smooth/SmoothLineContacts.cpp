@@ -169,8 +169,7 @@ void ComputeLineContactTerms(CSmoothKernelArrays& s, bool redetected)
             if (!redetected)
             {
                 double nx, ny, gap;
-                if (!DiskLineContact(s.Lines[s.LineContactLine[e]], s.X[i], s.Y[i], s.R[i], s.LineMargin, nx, ny,
-                                     gap))
+                if (!DiskLineContact(s.Lines[s.LineContactLine[e]], s.X[i], s.Y[i], s.R[i], s.LineMargin, nx, ny, gap))
                     continue;
                 s.LineContactNx[e] = nx;
                 s.LineContactNy[e] = ny;

@@ -11,8 +11,8 @@ namespace SmoothDiskDDASolver
 // gap r − |a·x + b·y + c| and normal ±(a, b) (towards the centre; (−a, −b) for a centre on the
 // line); beyond an end the end point counts, gap r − distance, normal from the end point to the
 // centre ((0, 1) when they coincide). False when gap <= −m. gap is returned unclamped.
-bool DiskLineContact(const SmoothFixedLine& line, double x, double y, double r, double margin, double& nx,
-                     double& ny, double& gap);
+bool DiskLineContact(const SmoothFixedLine& line, double x, double y, double r, double margin, double& nx, double& ny,
+                     double& gap);
 
 // Per inner cell the lines whose distance from the cell centre is below 1.2072 cell sizes, in
 // ascending line order (searched in the box of cells around the segment's end points).

@@ -138,7 +138,8 @@ void CSmoothDiskDDA::ExportAreaPart()
         m_areaBuffer[6 * s + 4] = 0.0f;
         m_areaBuffer[6 * s + 5] = 0.0f;
     }
-    NotifyObservers([&](VOREXInterface::CVOREXObserverBase& o) { o.SendViewData("CalculationArea", 24, m_areaBuffer); });
+    NotifyObservers(
+        [&](VOREXInterface::CVOREXObserverBase& o) { o.SendViewData("CalculationArea", 24, m_areaBuffer); });
 }
 
 void CSmoothDiskDDA::ExportLinePart()
@@ -149,8 +150,12 @@ void CSmoothDiskDDA::ExportLinePart()
     for (std::size_t i = 0; i < m_task.Lines.size(); ++i)
     {
         const SmoothFixedLine& l = m_task.Lines[i];
-        const float values[6] = {static_cast<float>(l.x1), static_cast<float>(l.y1), static_cast<float>(l.x2),
-                                 static_cast<float>(l.y2), 0.0f, 1.0f};
+        const float values[6] = {static_cast<float>(l.x1),
+                                 static_cast<float>(l.y1),
+                                 static_cast<float>(l.x2),
+                                 static_cast<float>(l.y2),
+                                 0.0f,
+                                 1.0f};
         std::copy(values, values + 6, m_lineBuffer.data() + 6 * i);
     }
     NotifyObservers([&](VOREXInterface::CVOREXObserverBase& o) {

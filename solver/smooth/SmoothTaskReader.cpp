@@ -12,10 +12,7 @@ namespace
 constexpr std::size_t kDiskBytes = 3 * 9; // three tagged doubles
 constexpr std::size_t kLineBytes = 8 * 9; // eight tagged doubles
 
-std::string Refused(const std::string& why)
-{
-    return "文件读取失败：" + why;
-}
+std::string Refused(const std::string& why) { return "文件读取失败：" + why; }
 
 std::string Numbered(const char* what, std::size_t index, const char* why)
 {
@@ -82,8 +79,8 @@ std::string ReadLines(CDataStream& stream, CSmoothTask& out)
 
 std::string CheckSettings(const CSmoothTask& t)
 {
-    const double values[] = {t.Area, t.XMin, t.YMin, t.XMax, t.YMax, t.EnlargementFactor, t.TimeStep,
-                             t.ConvergenceValue, t.SolveError};
+    const double values[] = {
+        t.Area, t.XMin, t.YMin, t.XMax, t.YMax, t.EnlargementFactor, t.TimeStep, t.ConvergenceValue, t.SolveError};
     for (double v : values)
         if (!std::isfinite(v))
             return Refused("计算参数不是有限数值。");
@@ -113,8 +110,7 @@ std::string ReadSmoothTask(CDataStream& stream, CSmoothTask& out)
         return r;
     // The settings: a value that is missing (or of another type) keeps its default.
     stream >> out.Area >> out.XMin >> out.YMin >> out.XMax >> out.YMax >> out.EnlargementFactor >> out.TimeStep >>
-        out.ConvergenceValue >> out.ConvergenceCount >> out.SolveError >> out.PostOutputSelection >>
-        out.SpecialSetting;
+        out.ConvergenceValue >> out.ConvergenceCount >> out.SolveError >> out.PostOutputSelection >> out.SpecialSetting;
     return CheckSettings(out);
 }
 

@@ -103,7 +103,8 @@ void COpenGLView2D::initializeGL()
 
     ApplyGraphicsSetting();
     ApplyColorBarModes();
-    for (int layer = 0; layer < LayerCount; ++layer) {
+    for (int layer = 0; layer < LayerCount; ++layer)
+    {
         if (!m_hasPendingLayer[layer])
             continue;
         std::vector<float>& floats = m_pendingLayers[layer];
@@ -126,7 +127,8 @@ void COpenGLView2D::paintGL()
 {
     if (!HasDrawingObjects())
         return;
-    if (m_camera.ViewportWidth() < 1) {
+    if (m_camera.ViewportWidth() < 1)
+    {
         // Some platforms paint before the first resize: take the widget's own size.
         if (!m_camera.Resize(width(), height(), devicePixelRatioF()))
             return;
@@ -137,7 +139,8 @@ void COpenGLView2D::paintGL()
     const int width = m_camera.ViewportWidth();
     const int height = m_camera.ViewportHeight();
     // A pan in progress moves the last picture: a full redraw of a large model would lag the pointer.
-    if (m_middleButton && m_dragPicture->CanDrawShifted(width, height, projection * model)) {
+    if (m_middleButton && m_dragPicture->CanDrawShifted(width, height, projection * model))
+    {
         m_background->RenderBackground();
         m_dragPicture->DrawShifted(width, height, projection * model);
         return;
@@ -163,21 +166,16 @@ void COpenGLView2D::paintGL()
     m_dragPicture->Keep(defaultFramebufferObject(), width, height, projection * model);
 }
 
-void COpenGLView2D::paintEvent(QPaintEvent* event)
-{
-    QOpenGLWidget::paintEvent(event);
-}
+void COpenGLView2D::paintEvent(QPaintEvent* event) { QOpenGLWidget::paintEvent(event); }
 
-bool COpenGLView2D::eventFilter(QObject* watched, QEvent* event)
-{
-    return QOpenGLWidget::eventFilter(watched, event);
-}
+bool COpenGLView2D::eventFilter(QObject* watched, QEvent* event) { return QOpenGLWidget::eventFilter(watched, event); }
 
 // ---- layers ----
 
 void COpenGLView2D::LoadIntoObject(Layer layer, int floatCount, const float* data)
 {
-    switch (layer) {
+    switch (layer)
+    {
     case DiskLayer: m_disks->LoadViewData(floatCount, data); break;
     case CalculationAreaLayer:
         m_calculationArea->LoadViewData(floatCount, data);
@@ -196,21 +194,21 @@ void COpenGLView2D::LoadLayer(Layer layer, int floatCount, const float* data)
 {
     if (data == nullptr || floatCount < 0)
         floatCount = 0;
-    if (HasDrawingObjects()) {
+    if (HasDrawingObjects())
+    {
         makeCurrent();
         LoadIntoObject(layer, floatCount, data);
         doneCurrent();
-    } else {
+    }
+    else
+    {
         m_pendingLayers[layer].assign(data, data + floatCount);
         m_hasPendingLayer[layer] = true;
     }
     update();
 }
 
-void COpenGLView2D::LoadDiskData(int iDataNum, const float* pViewData)
-{
-    LoadLayer(DiskLayer, iDataNum, pViewData);
-}
+void COpenGLView2D::LoadDiskData(int iDataNum, const float* pViewData) { LoadLayer(DiskLayer, iDataNum, pViewData); }
 
 void COpenGLView2D::LoadCalculationAreaData(int iDataNum, const float* pViewData)
 {
@@ -227,25 +225,19 @@ void COpenGLView2D::LoadMovableLineData(int iDataNum, const float* pViewData)
     LoadLayer(MovableLineLayer, iDataNum, pViewData);
 }
 
-void COpenGLView2D::LoadBondData(int iDataNum, const float* pViewData)
-{
-    LoadLayer(BondLayer, iDataNum, pViewData);
-}
+void COpenGLView2D::LoadBondData(int iDataNum, const float* pViewData) { LoadLayer(BondLayer, iDataNum, pViewData); }
 
 void COpenGLView2D::LoadMicroCrackData(int iDataNum, const float* pViewData)
 {
     LoadLayer(MicroCrackLayer, iDataNum, pViewData);
 }
 
-void COpenGLView2D::LoadBoltData(int iDataNum, const float* pViewData)
-{
-    LoadLayer(BoltLayer, iDataNum, pViewData);
-}
+void COpenGLView2D::LoadBoltData(int iDataNum, const float* pViewData) { LoadLayer(BoltLayer, iDataNum, pViewData); }
 
 void COpenGLView2D::CleanViewModelData()
 {
-    for (Layer layer : {DiskLayer, CalculationAreaLayer, FixedLineLayer, MovableLineLayer, BondLayer,
-                        MicroCrackLayer, BoltLayer})
+    for (Layer layer :
+         {DiskLayer, CalculationAreaLayer, FixedLineLayer, MovableLineLayer, BondLayer, MicroCrackLayer, BoltLayer})
         LoadLayer(layer, 0, nullptr);
 }
 
@@ -297,10 +289,12 @@ void COpenGLView2D::mousePressEvent(QMouseEvent* event)
 {
     const double ratio = m_camera.PixelRatio();
     m_lastMouse = glm::dvec2(event->position().x() * ratio, event->position().y() * ratio);
-    switch (event->button()) {
+    switch (event->button())
+    {
     case Qt::LeftButton:
         m_leftButton = true;
-        if (HasDrawingObjects()) {
+        if (HasDrawingObjects())
+        {
             makeCurrent();
             m_selectFrame->LoadFrist(glm::vec2(m_lastMouse));
             doneCurrent();
@@ -316,13 +310,17 @@ void COpenGLView2D::mouseMoveEvent(QMouseEvent* event)
 {
     const double ratio = m_camera.PixelRatio();
     const glm::dvec2 position(event->position().x() * ratio, event->position().y() * ratio);
-    if (m_leftButton) {
-        if (HasDrawingObjects()) {
+    if (m_leftButton)
+    {
+        if (HasDrawingObjects())
+        {
             makeCurrent();
             m_selectFrame->AddPoint(glm::vec2(position));
             doneCurrent();
         }
-    } else if (m_middleButton) {
+    }
+    else if (m_middleButton)
+    {
         m_camera.Pan(m_lastMouse, position);
     }
     m_lastMouse = position;
@@ -332,7 +330,8 @@ void COpenGLView2D::mouseMoveEvent(QMouseEvent* event)
 void COpenGLView2D::mouseReleaseEvent(QMouseEvent*)
 {
     m_rightButton = false;
-    if (m_middleButton) {
+    if (m_middleButton)
+    {
         // The end of a pan draws the model in full again.
         m_middleButton = false;
         update();
@@ -340,18 +339,21 @@ void COpenGLView2D::mouseReleaseEvent(QMouseEvent*)
     if (!m_leftButton)
         return;
     m_leftButton = false;
-    if (!HasDrawingObjects()) {
+    if (!HasDrawingObjects())
+    {
         repaint();
         return;
     }
     makeCurrent();
-    if (m_selectFrame->GetSelectMode() != 0) {
+    if (m_selectFrame->GetSelectMode() != 0)
+    {
         const std::vector<glm::vec2> path = m_selectFrame->GetSelectPath();
         std::vector<double> xs;
         std::vector<double> ys;
         xs.reserve(path.size());
         ys.reserve(path.size());
-        for (const glm::vec2& point : path) {
+        for (const glm::vec2& point : path)
+        {
             const glm::dvec2 world = m_camera.ScreenToWorld(point.x, point.y);
             xs.push_back(world.x);
             ys.push_back(world.y);
@@ -359,7 +361,9 @@ void COpenGLView2D::mouseReleaseEvent(QMouseEvent*)
         m_selectFrame->Clear();
         doneCurrent();
         emit SelectFrameChanged(xs, ys);
-    } else {
+    }
+    else
+    {
         m_selectFrame->Clear();
         doneCurrent();
     }
@@ -376,7 +380,8 @@ void COpenGLView2D::wheelEvent(QWheelEvent* event)
 void COpenGLView2D::keyPressEvent(QKeyEvent* event)
 {
     using Key = CViewCamera2D::Key;
-    switch (event->key()) {
+    switch (event->key())
+    {
     case Qt::Key_Left: m_camera.PressKey(Key::Left); break;
     case Qt::Key_Right: m_camera.PressKey(Key::Right); break;
     case Qt::Key_Up: m_camera.PressKey(Key::Up); break;

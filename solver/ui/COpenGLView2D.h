@@ -25,7 +25,8 @@
 
 class ColorBarWidget;
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 class CGL2DBackground;
 class CGL2DBond;
 class CGL2DCoordinateAxes;
@@ -117,8 +118,17 @@ protected:
     void paintGL() override;
 
 private:
-    enum Layer { DiskLayer, CalculationAreaLayer, FixedLineLayer, MovableLineLayer, BondLayer, MicroCrackLayer,
-                 BoltLayer, LayerCount };
+    enum Layer
+    {
+        DiskLayer,
+        CalculationAreaLayer,
+        FixedLineLayer,
+        MovableLineLayer,
+        BondLayer,
+        MicroCrackLayer,
+        BoltLayer,
+        LayerCount
+    };
     // Kinds that colour by the colour bar: disks, bonds, movable lines.
     static constexpr int kColorKinds = 3;
 

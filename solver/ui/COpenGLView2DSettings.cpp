@@ -36,20 +36,11 @@ glm::vec3 Vec(const QVariantMap& s, const char* key)
     return {v.x(), v.y(), v.z()};
 }
 
-bool Flag(const QVariantMap& s, const char* key)
-{
-    return s.value(QLatin1String(key)).toBool();
-}
+bool Flag(const QVariantMap& s, const char* key) { return s.value(QLatin1String(key)).toBool(); }
 
-float Real(const QVariantMap& s, const char* key)
-{
-    return s.value(QLatin1String(key)).toFloat();
-}
+float Real(const QVariantMap& s, const char* key) { return s.value(QLatin1String(key)).toFloat(); }
 
-int Whole(const QVariantMap& s, const char* key)
-{
-    return s.value(QLatin1String(key)).toInt();
-}
+int Whole(const QVariantMap& s, const char* key) { return s.value(QLatin1String(key)).toInt(); }
 } // namespace
 
 void COpenGLView2D::InitGraphicsSetting()
@@ -122,7 +113,7 @@ void COpenGLView2D::ApplyGraphicsSetting()
     const QVariantMap& s = m_settings;
     m_background->SetTopColor(Vec(s, "BackgroundTopColor"));
     m_background->SetBottomColor(Whole(s, "BackgroundType") == 0 ? Vec(s, "BackgroundTopColor")
-                                                                  : Vec(s, "BackgroundBottomColor"));
+                                                                 : Vec(s, "BackgroundBottomColor"));
 
     m_axes->SetAxesShow(Flag(s, "ShowAxes"));
     m_axes->SetLettersShow(Flag(s, "ShowLetters"));
@@ -198,9 +189,12 @@ void COpenGLView2D::SetGraphicsShow()
         ApplyGraphicsSettingWithContext();
         repaint();
     });
-    if (dialog.exec() == QDialog::Accepted) {
+    if (dialog.exec() == QDialog::Accepted)
+    {
         dialog.SaveSetting(m_settings);
-    } else {
+    }
+    else
+    {
         // Undo every preview; ranges the solver sent meanwhile stay.
         const QVariant ranges = m_settings.value(kAutoRangeKey);
         m_settings = before;
@@ -221,13 +215,15 @@ void COpenGLView2D::SetShowAxes()
     dialog.SaveSetting(proposed);
     const double scale = proposed.value(QStringLiteral("AxesScale")).toDouble();
     const float scaleAsFloat = static_cast<float>(scale);
-    if (!(scaleAsFloat > 0.0f) || !std::isfinite(scaleAsFloat)) {
+    if (!(scaleAsFloat > 0.0f) || !std::isfinite(scaleAsFloat))
+    {
         m_prompt.Get().Warning(tr("提示").toStdString(), tr("输入无效：缩放必须为正数！").toStdString());
         return;
     }
     for (const char* key : {"ShowAxes", "ShowLetters", "AxesScale"})
         m_settings.insert(QLatin1String(key), proposed.value(QLatin1String(key)));
-    if (HasDrawingObjects()) {
+    if (HasDrawingObjects())
+    {
         m_axes->SetAxesShow(Flag(m_settings, "ShowAxes"));
         m_axes->SetLettersShow(Flag(m_settings, "ShowLetters"));
         m_axes->SetZoomMultiple(scaleAsFloat);
@@ -258,12 +254,17 @@ void COpenGLView2D::SetShowColorBar()
     const int scheme = choice.scheme;
     ColorBarViewSettings::ApplyToLegend(*m_colorBar, s, choice);
 
-    const char* const related[kColorKinds] = {"ColorBarRelatedDisk", "ColorBarRelatedBond", "ColorBarRelatedMovableLine"};
-    for (int kind = 0; kind < kColorKinds; ++kind) {
-        if (Flag(s, related[kind])) {
+    const char* const related[kColorKinds] = {"ColorBarRelatedDisk", "ColorBarRelatedBond",
+                                              "ColorBarRelatedMovableLine"};
+    for (int kind = 0; kind < kColorKinds; ++kind)
+    {
+        if (Flag(s, related[kind]))
+        {
             m_kindValues[kind] = std::make_pair(minimum, maximum);
             m_kindModes[kind] = ColorBarMode{scheme, q, segments, segmentMode};
-        } else {
+        }
+        else
+        {
             m_kindModes[kind] = ColorBarMode{0, 0, segments, segmentMode};
         }
     }

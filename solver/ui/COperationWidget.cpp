@@ -33,10 +33,7 @@ const char* const kDisabledButtonStyle = "QPushButton:disabled { background-colo
 // The disk DDA solver reports a failed run under its own key; both mean the same.
 const char* const kErrorKeys[] = {"Error", "错误"};
 
-std::filesystem::path WidePath(const QString& path)
-{
-    return std::filesystem::path(path.toStdWString());
-}
+std::filesystem::path WidePath(const QString& path) { return std::filesystem::path(path.toStdWString()); }
 
 QString WindowTitle()
 {
@@ -68,7 +65,8 @@ COperationWidget::COperationWidget(QWidget* parent) : QWidget(parent)
     m_pStartButton = new QPushButton(QStringLiteral("启动计算"), this);
     m_pEndButton = new QPushButton(QStringLiteral("结束计算"), this);
     m_pOpenViewButton = new QPushButton(QStringLiteral("打开视图"), this);
-    for (QPushButton* button : {m_pStartButton, m_pEndButton, m_pOpenViewButton}) {
+    for (QPushButton* button : {m_pStartButton, m_pEndButton, m_pOpenViewButton})
+    {
         button->setEnabled(false);
         button->setStyleSheet(QString::fromLatin1(kDisabledButtonStyle));
     }
@@ -169,9 +167,9 @@ bool COperationWidget::OpenTaskFile(const QString& taskPath, bool start)
 QString COperationWidget::ProcessFilePath(const QString& taskPath, const QDateTime& when)
 {
     const QFileInfo task(taskPath);
-    return QDir(task.absolutePath()).filePath(task.completeBaseName() + QStringLiteral(" (") +
-                                              when.toString(QStringLiteral("yyyyMMddHHmmss")) +
-                                              QStringLiteral(").VXFP2"));
+    return QDir(task.absolutePath())
+        .filePath(task.completeBaseName() + QStringLiteral(" (") + when.toString(QStringLiteral("yyyyMMddHHmmss")) +
+                  QStringLiteral(").VXFP2"));
 }
 
 QString COperationWidget::TaskFileFilter(const std::vector<std::string>& extensions)
@@ -180,10 +178,11 @@ QString COperationWidget::TaskFileFilter(const std::vector<std::string>& extensi
         return {};
     QString filter = QStringLiteral("计算任务文件(");
     for (std::size_t i = 0; i < extensions.size(); ++i)
-        filter += (i == 0 ? QString() : QStringLiteral(" ")) + QStringLiteral("*") +
-                  QString::fromStdString(extensions[i]);
+        filter +=
+            (i == 0 ? QString() : QStringLiteral(" ")) + QStringLiteral("*") + QString::fromStdString(extensions[i]);
     filter += QStringLiteral(");;");
-    for (const std::string& extension : extensions) {
+    for (const std::string& extension : extensions)
+    {
         const QString ext = QString::fromStdString(extension);
         filter += ext.mid(1) + QStringLiteral("文件(*") + ext + QStringLiteral(");;");
     }
@@ -193,7 +192,8 @@ QString COperationWidget::TaskFileFilter(const std::vector<std::string>& extensi
 
 void COperationWidget::Warn(const QString& text)
 {
-    if (m_finishExitMode) {
+    if (m_finishExitMode)
+    {
         m_runFailed = true;
         std::fprintf(stderr, "%s\n", text.toUtf8().constData());
         std::fflush(stderr);
@@ -205,18 +205,21 @@ void COperationWidget::Warn(const QString& text)
 bool COperationWidget::LoadTask(const QString& taskPath)
 {
     const QFileInfo info(taskPath);
-    if (!info.exists()) {
+    if (!info.exists())
+    {
         Warn(QStringLiteral("非法路径: ") + taskPath);
         return false;
     }
-    if (!info.isFile()) {
+    if (!info.isFile())
+    {
         Warn(QStringLiteral("文件不存在: ") + taskPath);
         return false;
     }
     // The loaded task stays until the new one has loaded: a refused file costs the user nothing.
     std::string message;
     CVOREXSolverBase* loaded = VOREXInterface::CreatVOREXSolver(WidePath(taskPath), message);
-    if (loaded == nullptr) {
+    if (loaded == nullptr)
+    {
         Warn(QStringLiteral("无法创建任务: ") + taskPath + QString::fromStdString(message));
         return false;
     }
@@ -319,8 +322,7 @@ void COperationWidget::ShowViewStatus()
 
 void COperationWidget::HandlePushButtonReadFileClicked()
 {
-    if (m_pSolver != nullptr &&
-        !m_prompt.Get().Question("替换计算任务", "求解器已有计算任务，是否替换为新计算任务？"))
+    if (m_pSolver != nullptr && !m_prompt.Get().Question("替换计算任务", "求解器已有计算任务，是否替换为新计算任务？"))
         return;
     const QString filter = TaskFileFilter(VOREXInterface::GetSupportedFileFormatForVOREXSolver());
     const QString path = QString::fromStdString(
@@ -339,7 +341,8 @@ void COperationWidget::HandlePushButtonStartOrPauseOrContinueCalculationClicked(
     auto* edit = m_pStateWidget->m_pConvergenceEdit;
     auto* modify = m_pStateWidget->m_pModifyButton;
     const QString text = m_pStartButton->text();
-    if (text == QStringLiteral("启动计算")) {
+    if (text == QStringLiteral("启动计算"))
+    {
         m_pTaskFileWidget->setEnabled(false);
         m_runStarted = true;
         m_pStateWidget->m_pStateLabel->setText(QStringLiteral("启动计算中…"));
@@ -347,13 +350,17 @@ void COperationWidget::HandlePushButtonStartOrPauseOrContinueCalculationClicked(
         modify->setEnabled(false);
         m_pStartButton->setEnabled(false);
         m_pSolver->StartCalculation(WidePath(ProcessFilePath(m_taskPath, QDateTime::currentDateTime())));
-    } else if (text == QStringLiteral("暂停计算")) {
+    }
+    else if (text == QStringLiteral("暂停计算"))
+    {
         m_pStartButton->setText(QStringLiteral("继续计算"));
         m_pStartButton->setEnabled(false);
         m_pEndButton->setEnabled(false);
         m_pStateWidget->m_pStateLabel->setText(QStringLiteral("暂停计算中…"));
         m_pSolver->PauseCalculation();
-    } else if (text == QStringLiteral("继续计算")) {
+    }
+    else if (text == QStringLiteral("继续计算"))
+    {
         m_pStartButton->setText(QStringLiteral("暂停计算"));
         m_pStartButton->setEnabled(false);
         m_pEndButton->setEnabled(false);
@@ -370,7 +377,8 @@ void COperationWidget::HandlePushButtonEndCalculationClicked()
         return;
     // The question does not hold the calculation: the run may have finished while it was open,
     // and no further label would then replace a waiting state.
-    if (m_runFinished) {
+    if (m_runFinished)
+    {
         ShowFinishedState();
         return;
     }
@@ -389,14 +397,16 @@ void COperationWidget::HandlePushButtonModifyConvergenceCriteriaValueClicked()
         return;
     auto* edit = m_pStateWidget->m_pConvergenceEdit;
     const QString text = edit->text().trimmed();
-    if (text.isEmpty()) {
+    if (text.isEmpty())
+    {
         edit->setText(QString::number(0.0, 'g', 6));
         return;
     }
     // Intermediate input ("1e", ".") is not a value: the edit shows the solver's value again.
     bool ok = false;
     const double value = text.toDouble(&ok);
-    if (!edit->hasAcceptableInput() || !ok) {
+    if (!edit->hasAcceptableInput() || !ok)
+    {
         ShowConvergenceValue();
         return;
     }
@@ -407,17 +417,21 @@ void COperationWidget::HandlePushButtonModifyConvergenceCriteriaValueClicked()
 
 void COperationWidget::HandlePushButtonOpenOrCloseViewClickedAndGraphicsWidgetClosed()
 {
-    if (m_viewHidden) {
+    if (m_viewHidden)
+    {
         m_pOpenViewButton->setText(QStringLiteral("关闭视图"));
         m_pGraphicsWidget->show();
         ShowViewStatus(); // progress that came while the view was hidden
         if (m_pSolver != nullptr)
             m_pSolver->UpdateViewImmediately(m_pGraphicsWidget->GetUpdateViewInterval());
-        if (m_fitPending) {
+        if (m_fitPending)
+        {
             m_pGraphicsWidget->FitModelToView();
             m_fitPending = false;
         }
-    } else {
+    }
+    else
+    {
         m_pOpenViewButton->setText(QStringLiteral("打开视图"));
         m_pGraphicsWidget->HideView();
         if (m_pSolver != nullptr)
@@ -429,7 +443,8 @@ void COperationWidget::HandlePushButtonOpenOrCloseViewClickedAndGraphicsWidgetCl
 void COperationWidget::HandleCalculationStateLabelChanged(int iCalculationStateLabel)
 {
     auto* state = m_pStateWidget->m_pStateLabel;
-    switch (iCalculationStateLabel) {
+    switch (iCalculationStateLabel)
+    {
     case VOREXInterface::LabelStarted:
         m_pElapsedTimer->start();
         m_pStartButton->setEnabled(true);
@@ -457,7 +472,8 @@ void COperationWidget::HandleCalculationStateLabelChanged(int iCalculationStateL
     case VOREXInterface::LabelFinished:
         m_runFinished = true;
         ShowFinishedState();
-        if (m_finishExitMode) {
+        if (m_finishExitMode)
+        {
             // The solver sends its results before the label, on the same queue.
             for (const auto& [key, value] : m_pStateWidget->Results())
                 std::printf("%s: %s\n", key.toUtf8().constData(), value.toUtf8().constData());
@@ -465,8 +481,7 @@ void COperationWidget::HandleCalculationStateLabelChanged(int iCalculationStateL
         }
         emit CalculationFinished();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -493,15 +508,19 @@ void COperationWidget::HandleTextDataChanged(std::string Name, std::string Value
     for (const char* key : kErrorKeys)
         isError = isError || Name == key;
     const auto& keys = m_pStateWidget->m_keyColumns;
-    if (const auto it = keys.find(Name); it != keys.end()) {
+    if (const auto it = keys.find(Name); it != keys.end())
+    {
         if (QTableWidgetItem* cell = m_pStateWidget->m_pStateTable->item(0, it->second))
             cell->setText(QString::fromStdString(Value));
-    } else if (!isError && m_pSolver != nullptr) {
+    }
+    else if (!isError && m_pSolver != nullptr)
+    {
         m_pStateWidget->ShowResult(Name, Value);
     }
     if (!isError)
         return;
-    if (m_finishExitMode) {
+    if (m_finishExitMode)
+    {
         m_runFailed = true;
         std::fprintf(stderr, "计算错误: %s\n", Value.c_str());
         std::fflush(stderr);
@@ -512,13 +531,16 @@ void COperationWidget::HandleTextDataChanged(std::string Name, std::string Value
 
 void COperationWidget::closeEvent(QCloseEvent* event)
 {
-    if (m_pSolver == nullptr) {
+    if (m_pSolver == nullptr)
+    {
         event->accept();
         return;
     }
     const int state = m_pSolver->GetCalculationState();
-    if (state == VOREXInterface::StateRunning || state == VOREXInterface::StatePaused) {
-        if (!m_prompt.Get().Question("关闭软件", "确定强制结束计算并关闭软件吗？")) {
+    if (state == VOREXInterface::StateRunning || state == VOREXInterface::StatePaused)
+    {
+        if (!m_prompt.Get().Question("关闭软件", "确定强制结束计算并关闭软件吗？"))
+        {
             event->ignore();
             return;
         }

@@ -24,10 +24,7 @@ CSignalConverter::CSignalConverter(QObject* parent) : QObject(parent)
     qRegisterMetaType<CViewLayerCopy>("CViewLayerCopy");
 }
 
-void CSignalConverter::SendCalculationStateLabel(int label)
-{
-    emit CalculationStateLabelChanged(label);
-}
+void CSignalConverter::SendCalculationStateLabel(int label) { emit CalculationStateLabelChanged(label); }
 
 void CSignalConverter::SendViewData(const std::string& layerName, int floatCount, const float* floats)
 {

@@ -52,10 +52,7 @@ QVBoxLayout* TitleBlock(QWidget* title, QWidget* parent)
     return block;
 }
 
-QSpacerItem* Spacer(int width = 40)
-{
-    return new QSpacerItem(width, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
-}
+QSpacerItem* Spacer(int width = 40) { return new QSpacerItem(width, 20, QSizePolicy::Expanding, QSizePolicy::Minimum); }
 
 QTableWidgetItem* CentredItem(const std::string& text)
 {
@@ -122,7 +119,8 @@ CCalculationHardwareWidget::CCalculationHardwareWidget(QWidget* parent) : QWidge
     m_pCoreSpinBox = new QSpinBox(m_pProcessorRow);
     m_pCoreSpinBox->setMinimum(1);
     m_pCoreSpinBox->setSingleStep(1);
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+    {
         fusion->setParent(m_pCoreSpinBox); // a widget does not own the style it is given
         m_pCoreSpinBox->setStyle(fusion);
     }
@@ -162,7 +160,8 @@ CCalculationHardwareWidget::CCalculationHardwareWidget(QWidget* parent) : QWidge
 
 void CCalculationHardwareWidget::HandleComputeArchitectureChanged()
 {
-    switch (m_pArchitectureBox->currentIndex()) {
+    switch (m_pArchitectureBox->currentIndex())
+    {
     case 0:
         m_pCoreSpinBox->setValue(1);
         m_pCoreSpinBox->setEnabled(false);
@@ -174,8 +173,7 @@ void CCalculationHardwareWidget::HandleComputeArchitectureChanged()
         m_pCoreSpinBox->setEnabled(true);
         m_pGraphicsRow->setHidden(m_pArchitectureBox->currentIndex() == 1);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -213,14 +211,17 @@ void CCalculationTaskInformationWidget::HandleToolButtonFoldingOperationClicked(
 {
     if (m_pContentTable == nullptr)
         return;
-    if (!m_pContentTable->isHidden()) {
+    if (!m_pContentTable->isHidden())
+    {
         m_pFoldButton->setIcon(QIcon(QStringLiteral(":/Unfold1.svg")));
         m_pContentTable->hide();
         m_pLayout->setSizeConstraint(QLayout::SetMaximumSize);
         setFixedHeight(0);
         if (parentWidget() != nullptr)
             parentWidget()->adjustSize();
-    } else {
+    }
+    else
+    {
         m_pFoldButton->setIcon(QIcon(QStringLiteral(":/Fold1.svg")));
         // Folding fixed the panel's height at 0; unfolding lifts it again so the table is seen.
         setMinimumHeight(0);
@@ -296,7 +297,8 @@ void CCalculationStateInformationWidget::ShowStateInformation(const std::vector<
     m_pStateTable->setColumnCount(n);
     m_pStateTable->setRowCount(1);
     QStringList titles;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
+    {
         titles << QString::fromStdString(items[i]);
         m_keyColumns[items[i]] = i;
     }
@@ -331,9 +333,12 @@ void CCalculationStateInformationWidget::ShowResult(const std::string& key, cons
 {
     const QString text = QString::fromStdString(value);
     int row = 0;
-    if (const auto it = m_resultRows.find(key); it != m_resultRows.end()) {
+    if (const auto it = m_resultRows.find(key); it != m_resultRows.end())
+    {
         row = it->second;
-    } else {
+    }
+    else
+    {
         row = m_pResultTable->rowCount();
         m_resultRows[key] = row;
         m_pResultTable->setRowCount(row + 1);

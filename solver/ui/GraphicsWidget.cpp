@@ -48,7 +48,8 @@ void GraphicsWidget::SetPrompt(IPrompt* prompt)
 
 void GraphicsWidget::CreateActions()
 {
-    struct ActionRow {
+    struct ActionRow
+    {
         const char* key;
         const char* text;
         const char* icon;
@@ -64,7 +65,8 @@ void GraphicsWidget::CreateActions()
         {"编辑视角", "编辑视角", ":/EditViewAngle.svg", nullptr, nullptr, "编辑视角"},
         {"添加视角", "添加视角", ":/AddViewAngle.svg", nullptr, nullptr, "添加视角"},
     }};
-    for (const ActionRow& row : rows) {
+    for (const ActionRow& row : rows)
+    {
         auto* action = new QAction(QIcon(QString::fromLatin1(row.icon)), tr(row.text), this);
         if (row.toolTip != nullptr)
             action->setToolTip(tr(row.toolTip));
@@ -92,7 +94,8 @@ void GraphicsWidget::CreateToolBars()
     d->intervalSpinBox->setToolTip(tr("每隔多少时步更新一次视图；0：计算中不更新视图"));
     d->intervalSpinBox->setSingleStep(10);
     d->intervalSpinBox->setMaximumWidth(60);
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+    {
         fusion->setParent(d->intervalSpinBox);
         d->intervalSpinBox->setStyle(fusion);
     }
@@ -119,7 +122,8 @@ void GraphicsWidget::CreateToolBars()
 
 GraphicsWidget::LayerSlot GraphicsWidget::ViewSlotFor(const std::string& layer)
 {
-    struct Route {
+    struct Route
+    {
         const char* name;
         LayerSlot slot;
     };
@@ -145,20 +149,11 @@ void GraphicsWidget::DispatchViewData(const std::string& layer, int count, const
         (d->view->*slot)(count, data);
 }
 
-void GraphicsWidget::CleanViewModelData()
-{
-    d->view->CleanViewModelData();
-}
+void GraphicsWidget::CleanViewModelData() { d->view->CleanViewModelData(); }
 
-void GraphicsWidget::FitModelToView()
-{
-    d->view->FitModelToView();
-}
+void GraphicsWidget::FitModelToView() { d->view->FitModelToView(); }
 
-int GraphicsWidget::GetUpdateViewInterval() const
-{
-    return d->updateInterval;
-}
+int GraphicsWidget::GetUpdateViewInterval() const { return d->updateInterval; }
 
 void GraphicsWidget::SetUpdateViewInterval(int interval)
 {
@@ -175,7 +170,8 @@ void GraphicsWidget::HideView()
 void GraphicsWidget::HandleToolButtonModifyUpdateViewIntervalClicked()
 {
     const int value = d->intervalSpinBox->value();
-    if (value > 0 && value < 10) {
+    if (value > 0 && value < 10)
+    {
         const bool yes = m_prompt.Get().Question(
             tr("高频刷新视图").toStdString(),
             tr("高频刷新视图可能让计算机卡顿甚至软件闪退，确定使用当前刷新视图时步间隔吗？").toStdString());
@@ -216,7 +212,8 @@ void GraphicsWidget::EditViewAngle()
     if (dialog.exec() != QDialog::Accepted)
         return;
     d->viewAngles = dialog.GetViewAngles();
-    if (dialog.GetSelectedRow() != -1) {
+    if (dialog.GetSelectedRow() != -1)
+    {
         const ViewAngle angle = dialog.GetSelectedViewAngle();
         d->view->SetViewAngle(angle.MoveX, angle.MoveY, angle.Zoom);
     }
@@ -232,32 +229,14 @@ void GraphicsWidget::AddViewAngle()
     d->viewAngles.insert(dialog.ViewName(), ViewAngle{d->view->MoveX(), d->view->MoveY(), d->view->Zoom()});
 }
 
-COpenGLView2D* GraphicsWidget::View() const
-{
-    return d->view;
-}
+COpenGLView2D* GraphicsWidget::View() const { return d->view; }
 
-QAction* GraphicsWidget::Action(const QString& key) const
-{
-    return d->actions.value(key);
-}
+QAction* GraphicsWidget::Action(const QString& key) const { return d->actions.value(key); }
 
-QSpinBox* GraphicsWidget::IntervalSpinBox() const
-{
-    return d->intervalSpinBox;
-}
+QSpinBox* GraphicsWidget::IntervalSpinBox() const { return d->intervalSpinBox; }
 
-QToolButton* GraphicsWidget::IntervalButton() const
-{
-    return d->intervalButton;
-}
+QToolButton* GraphicsWidget::IntervalButton() const { return d->intervalButton; }
 
-const ViewAngleMap& GraphicsWidget::ViewAngles() const
-{
-    return d->viewAngles;
-}
+const ViewAngleMap& GraphicsWidget::ViewAngles() const { return d->viewAngles; }
 
-QSize GraphicsWidget::RememberedSize() const
-{
-    return d->rememberedSize;
-}
+QSize GraphicsWidget::RememberedSize() const { return d->rememberedSize; }

@@ -37,7 +37,8 @@ CHardwareProbeOutput ProbeLinuxHardware(const std::string& cpuinfoPath, const st
     std::vector<std::string> names;
     std::ifstream cpuinfo(cpuinfoPath);
     std::string line;
-    while (cpuinfo && std::getline(cpuinfo, line)) {
+    while (cpuinfo && std::getline(cpuinfo, line))
+    {
         if (line.rfind("model name", 0) != 0)
             continue;
         const auto colon = line.find(':');
@@ -53,7 +54,8 @@ CHardwareProbeOutput ProbeLinuxHardware(const std::string& cpuinfoPath, const st
     // Cards only ("card0"), not their connectors ("card0-HDMI-A-1").
     std::vector<std::string> captions;
     std::error_code error;
-    for (std::filesystem::directory_iterator it(drmFolder, error), end; !error && it != end; it.increment(error)) {
+    for (std::filesystem::directory_iterator it(drmFolder, error), end; !error && it != end; it.increment(error))
+    {
         const std::string card = it->path().filename().string();
         if (card.rfind("card", 0) != 0 || card.find('-') != std::string::npos)
             continue;
@@ -69,7 +71,8 @@ CHardwareProbeOutput ProbeLinuxHardware(const std::string& cpuinfoPath, const st
         captions.push_back(caption);
     }
     std::sort(captions.begin(), captions.end());
-    if (!captions.empty()) {
+    if (!captions.empty())
+    {
         result.graphicsOutput = "\r\nCaption\r\n-------\r\n";
         for (const std::string& caption : captions)
             result.graphicsOutput += caption + "\r\n";
@@ -88,8 +91,9 @@ QString ParseGraphicsText(const std::string& output)
 {
     QString text = QString::fromUtf8(kUnrecognisedHardware);
     const QStringList parts = QString::fromUtf8(output.data(), static_cast<qsizetype>(output.size()))
-                                   .split(QStringLiteral("\n"), Qt::SkipEmptyParts);
-    for (qsizetype i = 3; i < parts.size(); ++i) {
+                                  .split(QStringLiteral("\n"), Qt::SkipEmptyParts);
+    for (qsizetype i = 3; i < parts.size(); ++i)
+    {
         const QString part = parts[i].trimmed();
         if (!part.isEmpty() && !part.contains(QStringLiteral("OrayIddDriver")))
             text = part;

@@ -30,7 +30,8 @@ QVector3D Colour(const QVariantMap& settings, const char* key)
 }
 } // namespace
 
-MGGraphSettingDialog::MGGraphSettingDialog(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui_MGGraphSettingDialog>())
+MGGraphSettingDialog::MGGraphSettingDialog(QWidget* parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui_MGGraphSettingDialog>())
 {
     m_ui->setupUi(this);
     ApplyFusionStyle(this);
@@ -72,10 +73,7 @@ void MGGraphSettingDialog::SetPrompt(IPrompt* prompt)
         combo->SetPrompt(prompt);
 }
 
-void MGGraphSettingDialog::HandleBackgroundTypeChanged(int index)
-{
-    m_ui->ComboBoxBottomColor->setEnabled(index == 1);
-}
+void MGGraphSettingDialog::HandleBackgroundTypeChanged(int index) { m_ui->ComboBoxBottomColor->setEnabled(index == 1); }
 
 void MGGraphSettingDialog::HandleShowBondChanged(int index)
 {

@@ -16,7 +16,8 @@ CSolverCommandLine ParseSolverCommandLine(const QStringList& arguments)
         return line;
     line.hasTask = true;
     line.taskPath = arguments[1];
-    for (qsizetype i = 2; i < arguments.size(); ++i) {
+    for (qsizetype i = 2; i < arguments.size(); ++i)
+    {
         if (arguments[i].contains(QStringLiteral("--FinishExit")))
             line.finishExit = true;
         if (arguments[i].contains(QStringLiteral("--LoadDataOnly")))
@@ -43,11 +44,14 @@ int RunSolverProgram(const QStringList& arguments, const HardwareProbe& probe, I
     window.show();
 
     const CSolverCommandLine line = ParseSolverCommandLine(arguments);
-    if (line.hasTask) {
-        if (line.finishExit) {
+    if (line.hasTask)
+    {
+        if (line.finishExit)
+        {
             window.SetFinishExitMode(true);
-            QObject::connect(&window, &COperationWidget::CalculationFinished, &window,
-                             [] { QCoreApplication::exit(0); }, Qt::DirectConnection);
+            QObject::connect(
+                &window, &COperationWidget::CalculationFinished, &window, [] { QCoreApplication::exit(0); },
+                Qt::DirectConnection);
         }
         // A batch run whose task does not load ends at once instead of waiting for a user.
         if (!window.OpenTaskFile(line.taskPath, line.start) && line.finishExit)

@@ -23,8 +23,7 @@ using namespace GraphSettingParts;
 
 namespace
 {
-template <typename T>
-T* Named(T* widget, const char* name)
+template <typename T> T* Named(T* widget, const char* name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
@@ -38,7 +37,8 @@ void Ui_MGGraphSettingDialog::setupUi(QDialog* dialog)
     dialog->setWindowTitle(Tr("颜色设置"));
 
     listWidget = Named(new QListWidget(dialog), "listWidget");
-    SetUpPageList(listWidget, {Tr("背景颜色"), Tr("线单元颜色"), Tr("颗粒颜色"), Tr("粘结单元"), Tr("微裂纹"), Tr("求解区域")});
+    SetUpPageList(listWidget,
+                  {Tr("背景颜色"), Tr("线单元颜色"), Tr("颗粒颜色"), Tr("粘结单元"), Tr("微裂纹"), Tr("求解区域")});
     stackedWidget = Named(new QStackedWidget(dialog), "stackedWidget");
 
     // 0: background.
@@ -68,22 +68,26 @@ void Ui_MGGraphSettingDialog::setupUi(QDialog* dialog)
         sectionForm->addRow(Tr(kind) + Tr("线宽："), Pair(content, slider, sliderName, spin, spinName, 150, 15.0));
         return content;
     };
-    DrawerWidgetFixedLineColor = Drawer(lineHolder, "DrawerWidgetFixedLineColor", "固定线颜色",
-        lineSection("固定线", ComboBoxShowFixedLine, "ComboBoxShowFixedLine", ComboBoxShowFixedLineVert,
-                    "ComboBoxShowFixedLineVert", ComboBoxFixedLineColor, "ComboBoxFixedLineColor",
-                    QSliderFixedLineWidth, "QSliderFixedLineWidth", doubleSpinBoxFixedLineWidth,
-                    "doubleSpinBoxFixedLineWidth"));
-    DrawerWidgetMovableLineColor = Drawer(lineHolder, "DrawerWidgetMovableLineColor", "可动线颜色",
-        lineSection("可动线", ComboBoxShowMovableLine, "ComboBoxShowMovableLine", ComboBoxShowMovableLineVert,
-                    "ComboBoxShowMovableLineVert", ComboBoxMovableLineColor, "ComboBoxMovableLineColor",
-                    QSliderMovableLineWidth, "QSliderMovableLineWidth", doubleSpinBoxMovableLineWidth,
-                    "doubleSpinBoxMovableLineWidth"));
-    DrawerWidgetRockBoltColor = Drawer(lineHolder, "DrawerWidgetRockBoltColor", "杆单元颜色",
-        lineSection("杆单元", ComboBoxShowBolt, "ComboBoxShowBolt", ComboBoxShowBoltVert, "ComboBoxShowBoltVert",
-                    ComboBoxBoltColor, "ComboBoxBoltColor", QSliderRockBoltWidth, "QSliderRockBoltWidth",
-                    doubleSpinBoxRockBoltWidth, "doubleSpinBoxRockBoltWidth"));
-    stackedWidget->addWidget(DrawerPage(stackedWidget,
-        {DrawerWidgetFixedLineColor, DrawerWidgetMovableLineColor, DrawerWidgetRockBoltColor}, lineHolder));
+    DrawerWidgetFixedLineColor =
+        Drawer(lineHolder, "DrawerWidgetFixedLineColor", "固定线颜色",
+               lineSection("固定线", ComboBoxShowFixedLine, "ComboBoxShowFixedLine", ComboBoxShowFixedLineVert,
+                           "ComboBoxShowFixedLineVert", ComboBoxFixedLineColor, "ComboBoxFixedLineColor",
+                           QSliderFixedLineWidth, "QSliderFixedLineWidth", doubleSpinBoxFixedLineWidth,
+                           "doubleSpinBoxFixedLineWidth"));
+    DrawerWidgetMovableLineColor =
+        Drawer(lineHolder, "DrawerWidgetMovableLineColor", "可动线颜色",
+               lineSection("可动线", ComboBoxShowMovableLine, "ComboBoxShowMovableLine", ComboBoxShowMovableLineVert,
+                           "ComboBoxShowMovableLineVert", ComboBoxMovableLineColor, "ComboBoxMovableLineColor",
+                           QSliderMovableLineWidth, "QSliderMovableLineWidth", doubleSpinBoxMovableLineWidth,
+                           "doubleSpinBoxMovableLineWidth"));
+    DrawerWidgetRockBoltColor =
+        Drawer(lineHolder, "DrawerWidgetRockBoltColor", "杆单元颜色",
+               lineSection("杆单元", ComboBoxShowBolt, "ComboBoxShowBolt", ComboBoxShowBoltVert, "ComboBoxShowBoltVert",
+                           ComboBoxBoltColor, "ComboBoxBoltColor", QSliderRockBoltWidth, "QSliderRockBoltWidth",
+                           doubleSpinBoxRockBoltWidth, "doubleSpinBoxRockBoltWidth"));
+    stackedWidget->addWidget(
+        DrawerPage(stackedWidget, {DrawerWidgetFixedLineColor, DrawerWidgetMovableLineColor, DrawerWidgetRockBoltColor},
+                   lineHolder));
 
     // 2: disks.
     page = FormPage(stackedWidget, form);
@@ -98,8 +102,8 @@ void Ui_MGGraphSettingDialog::setupUi(QDialog* dialog)
     auto* bondLayout = new QVBoxLayout(page);
     auto* bondModeForm = new QFormLayout;
     ComboBoxShowBond = Combo(page, "ComboBoxShowBond",
-        {Tr("包络型-填充显示"), Tr("包络型-线框显示"), Tr("粘结型-填充显示"), Tr("粘结型-线框显示"),
-         Tr("连心型-线框显示"), Tr("隐藏")});
+                             {Tr("包络型-填充显示"), Tr("包络型-线框显示"), Tr("粘结型-填充显示"),
+                              Tr("粘结型-线框显示"), Tr("连心型-线框显示"), Tr("隐藏")});
     bondModeForm->addRow(Tr("粘结单元显示："), ComboBoxShowBond);
     bondLayout->addLayout(bondModeForm);
     widgetShowBond = Named(new QWidget(page), "widgetShowBond");
@@ -141,25 +145,29 @@ void Ui_MGGraphSettingDialog::setupUi(QDialog* dialog)
         sectionForm->addRow(Tr(kind) + Tr("颜色："), colour);
         return content;
     };
-    DrawerWidgetOriginalMicroCrack = Drawer(crackHolder, "DrawerWidgetOriginalMicroCrack", "原生裂纹颜色",
-        crackSection("原生裂纹", ComboBoxShowOriginalMicroCrack, "ComboBoxShowOriginalMicroCrack",
-                     ComboBoxOriginalMicroCrackColor, "ComboBoxOriginalMicroCrackColor"));
-    DrawerWidgetShearMicroCrack = Drawer(crackHolder, "DrawerWidgetShearMicroCrack", "剪切裂纹颜色",
-        crackSection("剪切裂纹", ComboBoxShowShearMicroCrack, "ComboBoxShowShearMicroCrack",
-                     ComboBoxShearMicroCrackColor, "ComboBoxShearMicroCrackColor"));
-    DrawerWidgetTensileMicroCrack = Drawer(crackHolder, "DrawerWidgetTensileMicroCrack", "拉伸裂纹颜色",
-        crackSection("拉伸裂纹", ComboBoxShowTensileMicroCrack, "ComboBoxShowTensileMicroCrack",
-                     ComboBoxTensileMicroCrackColor, "ComboBoxTensileMicroCrackColor"));
+    DrawerWidgetOriginalMicroCrack =
+        Drawer(crackHolder, "DrawerWidgetOriginalMicroCrack", "原生裂纹颜色",
+               crackSection("原生裂纹", ComboBoxShowOriginalMicroCrack, "ComboBoxShowOriginalMicroCrack",
+                            ComboBoxOriginalMicroCrackColor, "ComboBoxOriginalMicroCrackColor"));
+    DrawerWidgetShearMicroCrack =
+        Drawer(crackHolder, "DrawerWidgetShearMicroCrack", "剪切裂纹颜色",
+               crackSection("剪切裂纹", ComboBoxShowShearMicroCrack, "ComboBoxShowShearMicroCrack",
+                            ComboBoxShearMicroCrackColor, "ComboBoxShearMicroCrackColor"));
+    DrawerWidgetTensileMicroCrack =
+        Drawer(crackHolder, "DrawerWidgetTensileMicroCrack", "拉伸裂纹颜色",
+               crackSection("拉伸裂纹", ComboBoxShowTensileMicroCrack, "ComboBoxShowTensileMicroCrack",
+                            ComboBoxTensileMicroCrackColor, "ComboBoxTensileMicroCrackColor"));
     QFormLayout* sizeForm = nullptr;
     QWidget* sizeContent = FormPage(crackHolder, sizeForm);
-    sizeForm->addRow(Tr("裂纹放大倍数："),
-                     Pair(sizeContent, QSliderScale, "QSliderScale", doubleSpinBoxScale, "doubleSpinBoxScale", 20, 2.0));
+    sizeForm->addRow(Tr("裂纹放大倍数："), Pair(sizeContent, QSliderScale, "QSliderScale", doubleSpinBoxScale,
+                                                "doubleSpinBoxScale", 20, 2.0));
     sizeForm->addRow(Tr("裂纹线宽："), Pair(sizeContent, QSliderCrackWidth, "QSliderCrackWidth", doubleSpinCrackWidth,
-                                           "doubleSpinCrackWidth", 150, 15.0));
+                                            "doubleSpinCrackWidth", 150, 15.0));
     DrawerWidgetMicroCrackScale = Drawer(crackHolder, "DrawerWidgetMicroCrackScale", "裂纹尺寸", sizeContent);
     stackedWidget->addWidget(DrawerPage(stackedWidget,
-        {DrawerWidgetOriginalMicroCrack, DrawerWidgetShearMicroCrack, DrawerWidgetTensileMicroCrack,
-         DrawerWidgetMicroCrackScale}, crackHolder));
+                                        {DrawerWidgetOriginalMicroCrack, DrawerWidgetShearMicroCrack,
+                                         DrawerWidgetTensileMicroCrack, DrawerWidgetMicroCrackScale},
+                                        crackHolder));
 
     // 5: calculation area.
     page = FormPage(stackedWidget, form);

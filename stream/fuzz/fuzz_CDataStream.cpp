@@ -16,12 +16,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int guard = 0; guard < 4096 && !s.AtEnd(); ++guard)
     {
         const std::uint64_t before = s.Position();
-        bool b; char c; std::int32_t i; std::int64_t l; std::uint64_t u; double d; std::string t;
-        std::vector<int> vi; std::vector<double> vd; std::vector<char> vc;
-        std::set<int> si; std::set<std::uint64_t> su; std::set<std::string> ss;
-        std::map<int, int> mii; std::map<int, std::string> mis; std::map<int, std::set<int>> misi;
-        std::map<int, std::set<std::uint64_t>> misu; std::map<int, std::vector<int>> mivi;
-        std::map<std::string, int> msi; std::map<std::string, double> msd;
+        bool b;
+        char c;
+        std::int32_t i;
+        std::int64_t l;
+        std::uint64_t u;
+        double d;
+        std::string t;
+        std::vector<int> vi;
+        std::vector<double> vd;
+        std::vector<char> vc;
+        std::set<int> si;
+        std::set<std::uint64_t> su;
+        std::set<std::string> ss;
+        std::map<int, int> mii;
+        std::map<int, std::string> mis;
+        std::map<int, std::set<int>> misi;
+        std::map<int, std::set<std::uint64_t>> misu;
+        std::map<int, std::vector<int>> mivi;
+        std::map<std::string, int> msi;
+        std::map<std::string, double> msd;
         std::map<std::string, std::vector<double>> msvd;
         const bool ok = s.ReadBool(b) || s.ReadChar(c) || s.ReadInt32(i) || s.ReadInt64(l) || s.ReadUInt64(u) ||
                         s.ReadDouble(d) || s.ReadString(t) || s.Read(vi) || s.Read(vd) || s.Read(vc) || s.Read(si) ||

@@ -1,4 +1,6 @@
 // Byte layouts, reader failure rules, containers and CUSTOM blocks of CDataStream.
+// The tables here are laid out by hand, one row a line.
+// clang-format off
 #include "CDataStream.h"
 
 #include <gtest/gtest.h>

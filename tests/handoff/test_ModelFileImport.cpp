@@ -38,7 +38,8 @@ DiskDDASolver::CTaskModel WorkedTask()
     return solver.Task();
 }
 
-std::vector<char> ModelFile(const DiskDDASolver::CTaskModel& task, const std::string& version = "KELMORATH.2D-Solver V1.1")
+std::vector<char> ModelFile(const DiskDDASolver::CTaskModel& task,
+                            const std::string& version = "KELMORATH.2D-Solver V1.1")
 {
     CDataStream s;
     DiskDDASolver::WriteTaskModel(task, DiskDDASolver::ETaskLayout::ModelFile, version, task.TaskOldBolts, s);
@@ -175,7 +176,8 @@ TEST_F(ModelFileImport, AModelReadApartIsMovedInWhole)
     const std::vector<char> bytes = ModelFile(WorkedTask());
     std::string error;
     CPreReadProgress progress;
-    const std::unique_ptr<CPreModelFileRead> apart = ReadModelFileApart(bytes.data(), bytes.size(), "run.VXF2", error, &progress);
+    const std::unique_ptr<CPreModelFileRead> apart =
+        ReadModelFileApart(bytes.data(), bytes.size(), "run.VXF2", error, &progress);
     ASSERT_NE(apart, nullptr) << error;
     CPreModel* read = apart->model.get();
     EXPECT_EQ(progress.total.load(), 3 * 8);

@@ -26,8 +26,8 @@ using DiskRow = std::tuple<double, double, double>;
 
 struct Imported
 {
-    std::vector<DiskRow> disks;              // import order
-    std::vector<std::pair<int, int>> bonds;  // positions in the import order, sorted
+    std::vector<DiskRow> disks;             // import order
+    std::vector<std::pair<int, int>> bonds; // positions in the import order, sorted
 };
 
 // A fresh pre-processor model with the given file imported.

@@ -49,7 +49,10 @@ std::vector<char> ProcessFileOf(const CTaskModel& task)
         f.disks.push_back(s);
         for (const auto& b : d.Bonds)
         {
-            h.bonds.push_back({static_cast<int>(i), b.OtherDisk, b.BondType, b.BondState,
+            h.bonds.push_back({static_cast<int>(i),
+                               b.OtherDisk,
+                               b.BondType,
+                               b.BondState,
                                {b.NormalStiffness, b.ShearStiffness, b.TensileStrength, b.InternalFrictionAngle,
                                 b.Cohesion, b.VelocityReductionIndex}});
             f.bonds.emplace_back(static_cast<int>(i), b.OtherDisk);
@@ -89,8 +92,8 @@ TEST(PostModelFile, ImportsAsTheSolversModelFileOfTheSameState)
     ASSERT_TRUE(fromSolver.ImportModelFileBytes(solverFile.Data(), solverFile.Size(), "solver.VXF2"));
 
     // The post-processor's model file of a process file holding the same state.
-    const auto path = std::filesystem::temp_directory_path()
-        / ("vorex_handoff_post_" + std::to_string(::getpid()) + ".VXFP2");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("vorex_handoff_post_" + std::to_string(::getpid()) + ".VXFP2");
     ProcessFileTest::SaveBytes(path, ProcessFileOf(task));
     CModelData post;
     ASSERT_TRUE(post.OpenFile(path.string()));

@@ -56,8 +56,8 @@ void CompareRecords(const std::string& what, const Record& solver, const Record&
     {
         if (a[i] == b[i])
             continue;
-        if (equalUpToRounding.count(static_cast<int>(i)) != 0
-            && std::abs(a[i] - b[i]) <= 1e-12 * std::max(1.0, std::abs(a[i])))
+        if (equalUpToRounding.count(static_cast<int>(i)) != 0 &&
+            std::abs(a[i] - b[i]) <= 1e-12 * std::max(1.0, std::abs(a[i])))
             continue;
         const bool documented = mayDiffer.count(static_cast<int>(i)) != 0;
         std::ostringstream where;

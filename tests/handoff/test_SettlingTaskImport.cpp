@@ -77,11 +77,12 @@ TEST(SettlingTaskImport, TheFinalModelOpensInThePreProcessorWithItsGroupsAndMate
     fs::create_directories(dir);
     const fs::path task = dir / "pile.Sol2";
     ASSERT_EQ(RunTool(VOREX_MAKE_SETTLING_TASK,
-                  {task.string(), "9", "--density", "2000", "--stiffness", "2e8", "--friction", "0.3"}, dir / "make.txt"),
+                      {task.string(), "9", "--density", "2000", "--stiffness", "2e8", "--friction", "0.3"},
+                      dir / "make.txt"),
               0)
         << ReadAll(dir / "make.txt");
     ASSERT_EQ(RunTool(VOREX_RUN_TASK, {task.string(), "--steps", "3", "--process", (dir / "pile.VXFP2").string()},
-                  dir / "run.txt"),
+                      dir / "run.txt"),
               0)
         << ReadAll(dir / "run.txt");
     const std::string modelFile = FinalModelOf(ReadAll(dir / "run.txt"));
@@ -116,7 +117,8 @@ TEST(SettlingTaskImport, TheFinalModelOpensInThePreProcessorWithItsGroupsAndMate
     ASSERT_EQ(lineGroups.size(), 1u);
     EXPECT_EQ(Ids(lines.GetGroupMembers(lineGroups[0].first)), (std::vector<int>{0, 1, 2, 3}));
     // A wall contact's stiffness is 2·min(E_wall, E_disk): the walls carry half the disks' modulus.
-    const CPreLineMaterial* lineMaterial = context.lineMaterials->Find(lines.GetGroupMaterialEntry(lineGroups[0].first));
+    const CPreLineMaterial* lineMaterial =
+        context.lineMaterials->Find(lines.GetGroupMaterialEntry(lineGroups[0].first));
     ASSERT_NE(lineMaterial, nullptr);
     EXPECT_DOUBLE_EQ(lineMaterial->YoungModulus, 1e8);
     EXPECT_DOUBLE_EQ(lineMaterial->FrictionalCoefficient, 0.3);

@@ -172,7 +172,8 @@ TEST_F(SolverItemHandoff, EnlargementItemTaskLoadsInTheEnlargementSolver)
         manager->AddEnlargeSolver();
         auto* item = dynamic_cast<MGDiskEnlargeSolverTreeItem*>(manager->child(manager->childCount() - 1));
         QVariantMap& map = item->GetProperties();
-        map.insert("PolygonVertData", QVariant::fromValue(QList<float>{0, 0, 8, 0, 8, 0, 8, 6, 8, 6, 0, 6, 0, 6, 0, 0}));
+        map.insert("PolygonVertData",
+                   QVariant::fromValue(QList<float>{0, 0, 8, 0, 8, 0, 8, 6, 8, 6, 0, 6, 0, 6, 0, 0}));
         map.insert("PolygonArea", 48.0);
         map.insert("FractureVertData", QVariant::fromValue(QList<float>{4, 0, 4, 6}));
         map.insert("FractureWidthType", c.widthType);

@@ -67,7 +67,8 @@ CDataStream ModelFileOf(const CDataStream& task)
     EXPECT_EQ(solver.ParseTaskFile(in), "Success");
     const DiskDDASolver::CTaskModel& t = solver.Task();
     CDataStream out;
-    DiskDDASolver::WriteTaskModel(t, DiskDDASolver::ETaskLayout::ModelFile, "KELMORATH.2D-Solver V1.1", t.TaskOldBolts, out);
+    DiskDDASolver::WriteTaskModel(t, DiskDDASolver::ETaskLayout::ModelFile, "KELMORATH.2D-Solver V1.1", t.TaskOldBolts,
+                                  out);
     return out;
 }
 

@@ -7,10 +7,7 @@
 #include <QFontDatabase>
 #include <QTimer>
 
-bool HasDisplay()
-{
-    return !qEnvironmentVariableIsEmpty("DISPLAY");
-}
+bool HasDisplay() { return !qEnvironmentVariableIsEmpty("DISPLAY"); }
 
 QApplication& GuiTestApp()
 {

@@ -24,7 +24,4 @@ extern "C" const char* __lsan_default_suppressions()
 // recording, the dynamic thread-local blocks are still roots, as allocations of the dynamic
 // linker; an object can only become less reachable, never more, so no leak is hidden by this.
 // A value given in ASAN_OPTIONS still wins.
-extern "C" const char* __asan_default_options()
-{
-    return "intercept_tls_get_addr=0";
-}
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }

@@ -18,13 +18,15 @@
 #include <cstdlib>
 #include <vector>
 
-struct ViewDragStep {
+struct ViewDragStep
+{
     QPoint pointer;
     bool painted = false;
     QImage picture;
 };
 
-class ViewPaintCounter : public QObject {
+class ViewPaintCounter : public QObject
+{
 public:
     int paints = 0;
     bool eventFilter(QObject*, QEvent* event) override
@@ -43,7 +45,8 @@ inline std::vector<ViewDragStep> MiddleButtonDrag(QOpenGLWidget& view, QPoint fr
     view.installEventFilter(&counter);
     std::vector<ViewDragStep> result;
     QTest::mousePress(&view, Qt::MiddleButton, Qt::NoModifier, from);
-    for (int step = 1; step <= steps; ++step) {
+    for (int step = 1; step <= steps; ++step)
+    {
         const QPoint pointer = from + (to - from) * step / steps;
         const int before = counter.paints;
         QTest::mouseMove(&view, pointer);
@@ -58,7 +61,8 @@ inline std::vector<ViewDragStep> MiddleButtonDrag(QOpenGLWidget& view, QPoint fr
 
 inline ::testing::AssertionResult SamePixel(QRgb actual, QRgb expected, int tolerance = 8)
 {
-    if (std::abs(qRed(actual) - qRed(expected)) <= tolerance && std::abs(qGreen(actual) - qGreen(expected)) <= tolerance &&
+    if (std::abs(qRed(actual) - qRed(expected)) <= tolerance &&
+        std::abs(qGreen(actual) - qGreen(expected)) <= tolerance &&
         std::abs(qBlue(actual) - qBlue(expected)) <= tolerance)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "pixel (" << qRed(actual) << ", " << qGreen(actual) << ", " << qBlue(actual)
@@ -78,7 +82,8 @@ inline void ExpectPanFollowsThePointer(QOpenGLWidget& view, QPoint diskA, QPoint
     const QRgb background = before.pixel(diskB);
     ASSERT_FALSE(SamePixel(diskColour, background)) << "disk A is not drawn";
     const std::vector<ViewDragStep> steps = MiddleButtonDrag(view, diskA, diskA + shift, 4);
-    for (const ViewDragStep& step : steps) {
+    for (const ViewDragStep& step : steps)
+    {
         SCOPED_TRACE(::testing::Message() << "pointer at " << step.pointer.x() << ", " << step.pointer.y());
         EXPECT_TRUE(step.painted);
         EXPECT_TRUE(SamePixel(step.picture.pixel(step.pointer), diskColour));

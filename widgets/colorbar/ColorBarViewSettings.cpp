@@ -10,15 +10,9 @@ namespace ColorBarViewSettings
 {
 namespace
 {
-bool Flag(const QVariantMap& s, const char* key)
-{
-    return s.value(QLatin1String(key)).toBool();
-}
+bool Flag(const QVariantMap& s, const char* key) { return s.value(QLatin1String(key)).toBool(); }
 
-int Whole(const QVariantMap& s, const char* key)
-{
-    return s.value(QLatin1String(key)).toInt();
-}
+int Whole(const QVariantMap& s, const char* key) { return s.value(QLatin1String(key)).toInt(); }
 } // namespace
 
 Choice ReadChoice(const QVariantMap& s)
@@ -29,7 +23,8 @@ Choice ReadChoice(const QVariantMap& s)
     choice.maximum = s.value(QStringLiteral("ColorBarValueMax")).toFloat();
     choice.segments = Whole(s, "ColorSegement");
     choice.segmentMode = Whole(s, "ColorSegementMode");
-    if (choice.quantity != 1) {
+    if (choice.quantity != 1)
+    {
         choice.scheme = Whole(s, "ColorBarMode") + 1;
         if (Flag(s, "ColorInversion"))
             choice.scheme = -choice.scheme;

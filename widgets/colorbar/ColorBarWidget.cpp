@@ -18,34 +18,26 @@ namespace
 constexpr double SizeSampleValue = 9.9999999999;
 constexpr double BarSampleValue = -0.999999999;
 
-int Trunc(double v)
-{
-    return static_cast<int>(std::trunc(v));
-}
+int Trunc(double v) { return static_cast<int>(std::trunc(v)); }
 
 Qt::CursorShape CursorOf(int code)
 {
-    switch (code) {
-    case ColorBarWidget::Inside:
-        return Qt::OpenHandCursor;
+    switch (code)
+    {
+    case ColorBarWidget::Inside: return Qt::OpenHandCursor;
     case ColorBarWidget::LeftEdge:
-    case ColorBarWidget::RightEdge:
-        return Qt::SizeHorCursor;
+    case ColorBarWidget::RightEdge: return Qt::SizeHorCursor;
     case ColorBarWidget::TopEdge:
-    case ColorBarWidget::BottomEdge:
-        return Qt::SizeVerCursor;
+    case ColorBarWidget::BottomEdge: return Qt::SizeVerCursor;
     case ColorBarWidget::TopLeftCorner:
-    case ColorBarWidget::BottomRightCorner:
-        return Qt::SizeFDiagCursor;
-    default:
-        return Qt::SizeBDiagCursor;
+    case ColorBarWidget::BottomRightCorner: return Qt::SizeFDiagCursor;
+    default: return Qt::SizeBDiagCursor;
     }
 }
 } // namespace
 
 ColorBarWidget::ColorBarWidget(QWidget* parent, int labelColumnMargin)
-    : QWidget(parent)
-    , m_labelColumnMargin(labelColumnMargin)
+    : QWidget(parent), m_labelColumnMargin(labelColumnMargin)
 {
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
@@ -73,10 +65,7 @@ void ColorBarWidget::SetSegmentMode(bool discrete)
     update();
 }
 
-void ColorBarWidget::SetScientificNotation(bool on)
-{
-    m_numberFormat = on ? 'E' : 'f';
-}
+void ColorBarWidget::SetScientificNotation(bool on) { m_numberFormat = on ? 'E' : 'f'; }
 
 void ColorBarWidget::SetSignificantFigure(int digits)
 {
@@ -84,14 +73,12 @@ void ColorBarWidget::SetSignificantFigure(int digits)
     update();
 }
 
-void ColorBarWidget::SetColorScheme(int code)
-{
-    m_schemeCode = code;
-}
+void ColorBarWidget::SetColorScheme(int code) { m_schemeCode = code; }
 
 void ColorBarWidget::SetHorizontalLayout(bool horizontal)
 {
-    if (horizontal != m_horizontal) {
+    if (horizontal != m_horizontal)
+    {
         m_horizontal = horizontal;
         resize(SizeByRule());
     }
@@ -140,10 +127,7 @@ void ColorBarWidget::SetLabelColor(QColor colour)
     update();
 }
 
-QString ColorBarWidget::FormatLabel(double value) const
-{
-    return QString::number(value, m_numberFormat, m_precision);
-}
+QString ColorBarWidget::FormatLabel(double value) const { return QString::number(value, m_numberFormat, m_precision); }
 
 QSize ColorBarWidget::SizeByRule() const
 {
@@ -176,7 +160,8 @@ QRect ColorBarWidget::GetBarRect() const
     const int labelRow = lh + 5;
     const int titleBand = m_title.isEmpty() ? 0 : lh + QFontMetrics(m_titleFont).height();
 
-    if (!m_horizontal) {
+    if (!m_horizontal)
+    {
         if (m_titleAlignment == Qt::AlignTop)
             bar.adjust(0, titleBand + 10, 0, -(lh / 2));
         else if (m_titleAlignment == Qt::AlignBottom)
@@ -227,10 +212,7 @@ int ColorBarWidget::HitTestBorder(const QPoint& pos) const
     return Inside;
 }
 
-QList<QColor> ColorBarWidget::GetSchemeColors(int count) const
-{
-    return GenerateSchemeColors(m_schemeCode, count);
-}
+QList<QColor> ColorBarWidget::GetSchemeColors(int count) const { return GenerateSchemeColors(m_schemeCode, count); }
 
 QStringList ColorBarWidget::LabelTexts() const
 {
@@ -256,13 +238,17 @@ QList<QRect> ColorBarWidget::LabelBoxes() const
         wmax = std::max(wmax, metrics.horizontalAdvance(text));
     const QRect bar = GetBarRect();
     const int n = m_segmentCount;
-    for (int k = 0; k <= n; ++k) {
+    for (int k = 0; k <= n; ++k)
+    {
         const double f = static_cast<double>(k) / n;
-        if (m_horizontal) {
+        if (m_horizontal)
+        {
             const int left = Trunc(Trunc(bar.width() * f) + bar.left() - wmax / 2.0);
             const int top = m_labelAlignment == Qt::AlignBottom ? bar.bottom() + 5 : bar.top() - lh;
             boxes.append(QRect(left, top, wmax, lh));
-        } else {
+        }
+        else
+        {
             const int top = Trunc(Trunc(bar.height() * (1 - f)) + bar.top() - lh / 2.0);
             const int left = m_labelAlignment == Qt::AlignRight ? bar.right() + 5 : bar.left() - 5 - wmax;
             boxes.append(QRect(left, top, wmax, lh));
@@ -278,14 +264,18 @@ QList<QRect> ColorBarWidget::SegmentRects() const
     if (n < 1)
         return segments;
     const QRect bar = GetBarRect();
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
+    {
         const double t0 = static_cast<double>(i) / n;
         const double t1 = static_cast<double>(i + 1) / n;
-        if (m_horizontal) {
+        if (m_horizontal)
+        {
             const int x0 = Trunc(bar.width() * t0) + bar.left();
             const int x1 = Trunc(bar.width() * t1) + bar.left();
             segments.append(QRect(x0, bar.top(), x1 - x0, bar.height()));
-        } else {
+        }
+        else
+        {
             const int y0 = Trunc(bar.height() * (1 - t1)) + bar.top();
             const int y1 = Trunc(bar.height() * (1 - t0)) + bar.top();
             segments.append(QRect(bar.left(), y0, bar.width(), y1 - y0));
@@ -308,18 +298,24 @@ void ColorBarWidget::paintEvent(QPaintEvent*)
     const int n = static_cast<int>(segments.size());
     const bool discrete = m_segmentMode != 0;
     const QList<QColor> colors = GetSchemeColors(discrete ? n : n + 1);
-    if (n > 0 && colors.size() >= (discrete ? n : n + 1)) {
-        for (int i = 0; i < n; ++i) {
+    if (n > 0 && colors.size() >= (discrete ? n : n + 1))
+    {
+        for (int i = 0; i < n; ++i)
+        {
             const QRect& segment = segments[i];
-            if (discrete) {
+            if (discrete)
+            {
                 painter.fillRect(segment, colors[i]);
                 continue;
             }
             QLinearGradient gradient;
-            if (m_horizontal) {
+            if (m_horizontal)
+            {
                 gradient.setStart(segment.left(), segment.top());
                 gradient.setFinalStop(segment.left() + segment.width(), segment.top());
-            } else {
+            }
+            else
+            {
                 gradient.setStart(segment.left(), segment.top() + segment.height());
                 gradient.setFinalStop(segment.left(), segment.top());
             }
@@ -346,13 +342,20 @@ void ColorBarWidget::paintEvent(QPaintEvent*)
     const int th = titleMetrics.height();
     const int x = (width() - tw) / 2;
     int baseline = 0;
-    if (!m_horizontal) {
+    if (!m_horizontal)
+    {
         baseline = m_titleAlignment == Qt::AlignTop ? th : height() - 5;
-    } else if (m_titleAlignment == Qt::AlignTop) {
+    }
+    else if (m_titleAlignment == Qt::AlignTop)
+    {
         baseline = m_labelAlignment == Qt::AlignTop ? th : th + 5;
-    } else if (m_titleAlignment == Qt::AlignBottom) {
+    }
+    else if (m_titleAlignment == Qt::AlignBottom)
+    {
         baseline = height() - 5;
-    } else {
+    }
+    else
+    {
         return;
     }
     painter.drawText(x, baseline, m_title);
@@ -360,7 +363,8 @@ void ColorBarWidget::paintEvent(QPaintEvent*)
 
 void ColorBarWidget::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
+    if (event->button() != Qt::LeftButton)
+    {
         event->ignore();
         return;
     }
@@ -388,7 +392,8 @@ void ColorBarWidget::DragTo(const QPoint& globalPos)
 {
     const QPoint d = globalPos - m_pressGlobalPos;
     const QRect parentRect = parentWidget()->rect();
-    if (m_dragBorder == Inside) {
+    if (m_dragBorder == Inside)
+    {
         const QPoint target = m_pressGeometry.topLeft() + d;
         const int maxX = std::max(0, parentRect.width() - width());
         const int maxY = std::max(0, parentRect.height() - height());
@@ -406,9 +411,11 @@ void ColorBarWidget::DragTo(const QPoint& globalPos)
     int right = left + m_pressGeometry.width();
     int bottom = top + m_pressGeometry.height();
     const bool moveLeft = m_dragBorder == LeftEdge || m_dragBorder == TopLeftCorner || m_dragBorder == BottomLeftCorner;
-    const bool moveRight = m_dragBorder == RightEdge || m_dragBorder == TopRightCorner || m_dragBorder == BottomRightCorner;
+    const bool moveRight =
+        m_dragBorder == RightEdge || m_dragBorder == TopRightCorner || m_dragBorder == BottomRightCorner;
     const bool moveTop = m_dragBorder == TopEdge || m_dragBorder == TopLeftCorner || m_dragBorder == TopRightCorner;
-    const bool moveBottom = m_dragBorder == BottomEdge || m_dragBorder == BottomLeftCorner || m_dragBorder == BottomRightCorner;
+    const bool moveBottom =
+        m_dragBorder == BottomEdge || m_dragBorder == BottomLeftCorner || m_dragBorder == BottomRightCorner;
     if (moveLeft)
         left = std::min(left + d.x(), right - minWidth);
     if (moveRight)

@@ -19,15 +19,10 @@ enum SchemeCode
     ColdToHot = 7,
 };
 
-template <typename Real>
-Real Clamp01(Real v)
-{
-    return std::clamp(v, Real(0), Real(1));
-}
+template <typename Real> Real Clamp01(Real v) { return std::clamp(v, Real(0), Real(1)); }
 
 // Jet from integer components: each channel x 255, truncated toward zero.
-template <typename Real>
-QColor JetColor(Real t)
+template <typename Real> QColor JetColor(Real t)
 {
     const Real x = 4 * t;
     const Real r = Clamp01(Real(1.5) - std::abs(x - 3));
@@ -57,10 +52,12 @@ QColor ColdToHotColor(double t)
     static constexpr Stop stops[] = {
         {0.00, 0, 1, 1}, {0.45, 0, 0, 1}, {0.50, 0, 0, 0.50196}, {0.55, 1, 0, 0}, {1.00, 1, 1, 0},
     };
-    for (int j = 0; j + 1 < 5; ++j) {
+    for (int j = 0; j + 1 < 5; ++j)
+    {
         const Stop& a = stops[j];
         const Stop& b = stops[j + 1];
-        if (a.position <= t && t <= b.position) {
+        if (a.position <= t && t <= b.position)
+        {
             const double f = (t - a.position) / (b.position - a.position);
             return QColor::fromRgbF(static_cast<float>(a.red + (b.red - a.red) * f),
                                     static_cast<float>(a.green + (b.green - a.green) * f),
@@ -76,7 +73,8 @@ QList<QColor> GenerateColors(int absoluteCode, int count)
     if (count < 1)
         return colors;
     colors.reserve(count);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
+    {
         const double t = count == 1 ? 0.0 : static_cast<double>(i) / (count - 1);
         colors.append(ColorSchemeColorAt(absoluteCode, t));
     }
@@ -88,10 +86,12 @@ QPixmap CreatePreview(int absoluteCode, int width, int height)
     QPixmap pixmap(std::max(width, 1), std::max(height, 1));
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    for (int x = 0; x < width; ++x) {
+    for (int x = 0; x < width; ++x)
+    {
         const double t = width > 1 ? static_cast<double>(x) / (width - 1) : 0.0;
         // The strip computes Jet in single precision, as the drawing does.
-        const QColor colour = absoluteCode == Jet ? JetColor(static_cast<float>(t)) : ColorSchemeColorAt(absoluteCode, t);
+        const QColor colour =
+            absoluteCode == Jet ? JetColor(static_cast<float>(t)) : ColorSchemeColorAt(absoluteCode, t);
         painter.fillRect(QRect(x, 0, 1, height), colour);
     }
     return pixmap;
@@ -100,16 +100,13 @@ QPixmap CreatePreview(int absoluteCode, int width, int height)
 
 QColor ColorSchemeColorAt(int absoluteCode, double t)
 {
-    switch (absoluteCode) {
+    switch (absoluteCode)
+    {
     case 0:
-    case Jet:
-        return JetColor(t);
-    case BlueToRed:
-        return QColor::fromHsvF(static_cast<float>((1 - t) * 240.0 / 360.0), 1.0f, 1.0f);
-    case Turbo:
-        return TurboColor(t);
-    case Hsv:
-        return QColor::fromHsvF(static_cast<float>(Clamp01(t)), 1.0f, 1.0f);
+    case Jet: return JetColor(t);
+    case BlueToRed: return QColor::fromHsvF(static_cast<float>((1 - t) * 240.0 / 360.0), 1.0f, 1.0f);
+    case Turbo: return TurboColor(t);
+    case Hsv: return QColor::fromHsvF(static_cast<float>(Clamp01(t)), 1.0f, 1.0f);
     case Hot: {
         const double x = 3 * t;
         return QColor::fromRgbF(static_cast<float>(Clamp01(x)), static_cast<float>(Clamp01(x - 1)),
@@ -119,10 +116,8 @@ QColor ColorSchemeColorAt(int absoluteCode, double t)
         const float v = static_cast<float>(Clamp01(t));
         return QColor::fromRgbF(v, v, v);
     }
-    case ColdToHot:
-        return ColdToHotColor(t);
-    default:
-        return QColor();
+    case ColdToHot: return ColdToHotColor(t);
+    default: return QColor();
     }
 }
 
@@ -155,9 +150,12 @@ QPixmap CreateColdToHotPreview(int width, int height) { return CreatePreview(Col
 const QList<ColorSchemePreviewMaker>& ColorSchemePreviewMakers()
 {
     static const QList<ColorSchemePreviewMaker> makers = {
-        {QStringLiteral("Jet"), &CreateJetPreview},     {QStringLiteral("BlueToRed"), &CreateBlueToRedPreview},
-        {QStringLiteral("Turbo"), &CreateTurboPreview}, {QStringLiteral("HSV"), &CreateHsvPreview},
-        {QStringLiteral("Hot"), &CreateHotPreview},     {QStringLiteral("Gray"), &CreateGrayPreview},
+        {QStringLiteral("Jet"), &CreateJetPreview},
+        {QStringLiteral("BlueToRed"), &CreateBlueToRedPreview},
+        {QStringLiteral("Turbo"), &CreateTurboPreview},
+        {QStringLiteral("HSV"), &CreateHsvPreview},
+        {QStringLiteral("Hot"), &CreateHotPreview},
+        {QStringLiteral("Gray"), &CreateGrayPreview},
         {QStringLiteral("ColdToHot"), &CreateColdToHotPreview},
     };
     return makers;

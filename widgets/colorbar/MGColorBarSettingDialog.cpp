@@ -42,7 +42,8 @@ QList<float> ToFloatList(const QVariant& value)
     if (value.metaType() == QMetaType::fromType<QList<float>>())
         return value.value<QList<float>>();
     QList<float> list;
-    if (value.canConvert<QVariantList>()) {
+    if (value.canConvert<QVariantList>())
+    {
         const QVariantList items = value.toList();
         for (const QVariant& item : items)
             list.append(item.toFloat());
@@ -73,8 +74,7 @@ const char* const StyleButtonSheet =
 } // namespace
 
 MGColorBarSettingDialog::MGColorBarSettingDialog(QWidget* parent)
-    : QDialog(parent)
-    , m_ui(std::make_unique<Ui_MGColorBarSettingDialog>())
+    : QDialog(parent), m_ui(std::make_unique<Ui_MGColorBarSettingDialog>())
 {
     Ui_MGColorBarSettingDialog& ui = *m_ui;
     ui.setupUi(this);
@@ -99,7 +99,8 @@ MGColorBarSettingDialog::MGColorBarSettingDialog(QWidget* parent)
     ui.spinBoxSegement->setRange(1, 20);
     ui.spinBoxSegement->setSingleStep(1);
     ui.spinBoxSegement->setValue(10);
-    for (QSpinBox* size : {ui.spinBoxTitleFontSize, ui.spinBoxLableFontSize}) {
+    for (QSpinBox* size : {ui.spinBoxTitleFontSize, ui.spinBoxLableFontSize})
+    {
         size->setRange(1, 30);
         size->setSingleStep(1);
         size->setValue(9);
@@ -112,14 +113,15 @@ MGColorBarSettingDialog::MGColorBarSettingDialog(QWidget* parent)
     titleSide->addButton(ui.radioButtonTitleBottom);
     titleSide->addButton(ui.radioButtonTitleTop);
     auto* labelSide = new QButtonGroup(this);
-    for (QRadioButton* b : {ui.radioButtonLabelLeft, ui.radioButtonLabelRight, ui.radioButtonLabelTop,
-                            ui.radioButtonLableBottom})
+    for (QRadioButton* b :
+         {ui.radioButtonLabelLeft, ui.radioButtonLabelRight, ui.radioButtonLabelTop, ui.radioButtonLableBottom})
         labelSide->addButton(b);
     ui.radioButtonVertical->setChecked(true);
     ui.radioButtonTitleTop->setChecked(true);
     ui.radioButtonLabelRight->setChecked(true);
 
-    for (QToolButton* b : {ui.toolButtonTitleB, ui.toolButtonTitleI, ui.toolButtonLableB, ui.toolButtonLableI}) {
+    for (QToolButton* b : {ui.toolButtonTitleB, ui.toolButtonTitleI, ui.toolButtonLableB, ui.toolButtonLableI})
+    {
         b->setCheckable(true);
         b->setChecked(false);
         b->setStyleSheet(QLatin1String(StyleButtonSheet));
@@ -178,7 +180,8 @@ void MGColorBarSettingDialog::FillColorSchemes()
 
 void MGColorBarSettingDialog::ApplyLook()
 {
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+    {
         fusion->setParent(this);
         setStyle(fusion);
     }
@@ -237,10 +240,12 @@ void MGColorBarSettingDialog::UpdateLabelLayoutOptions()
 void MGColorBarSettingDialog::HandlePushButtonOkClicked()
 {
     const Ui_MGColorBarSettingDialog& ui = *m_ui;
-    if (!ui.checkBoxAutoNumericalRange->isChecked() && ui.checkBoxAutoNumericalRange->isEnabled()) {
+    if (!ui.checkBoxAutoNumericalRange->isChecked() && ui.checkBoxAutoNumericalRange->isEnabled())
+    {
         const QString minText = ui.lineEditValueMin->text();
         const QString maxText = ui.lineEditValueMax->text();
-        if (minText.isEmpty() || maxText.isEmpty()) {
+        if (minText.isEmpty() || maxText.isEmpty())
+        {
             Prompt().Warning(tr("提示").toStdString(), tr("输入无效：色条数值范围过小！").toStdString());
             return;
         }
@@ -248,7 +253,8 @@ void MGColorBarSettingDialog::HandlePushButtonOkClicked()
         // single precision is refused like an inverted one (written so NaN is refused too).
         const float min = minText.toFloat();
         const float max = maxText.toFloat();
-        if (!std::isfinite(min) || !std::isfinite(max) || !(min < max)) {
+        if (!std::isfinite(min) || !std::isfinite(max) || !(min < max))
+        {
             Prompt().Warning(tr("提示").toStdString(), tr("输入无效：色条数值范围ValueMin>=ValueMax！").toStdString());
             return;
         }
@@ -301,11 +307,11 @@ void MGColorBarSettingDialog::SetSettings(const QVariantMap& settings)
         QToolButton* bold;
         QToolButton* italic;
     };
-    for (const FontControls& c :
-         {FontControls{"ColorBarTitleFont", ui.fontComboBoxTitle, ui.spinBoxTitleFontSize, ui.toolButtonTitleB,
-                       ui.toolButtonTitleI},
-          FontControls{"ColorBarLableFont", ui.fontComboBoxLable, ui.spinBoxLableFontSize, ui.toolButtonLableB,
-                       ui.toolButtonLableI}}) {
+    for (const FontControls& c : {FontControls{"ColorBarTitleFont", ui.fontComboBoxTitle, ui.spinBoxTitleFontSize,
+                                               ui.toolButtonTitleB, ui.toolButtonTitleI},
+                                  FontControls{"ColorBarLableFont", ui.fontComboBoxLable, ui.spinBoxLableFontSize,
+                                               ui.toolButtonLableB, ui.toolButtonLableI}})
+    {
         const QFont font = settings.value(QLatin1String(c.key)).value<QFont>();
         c.font->setCurrentFont(font);
         // A font sized in pixels has no point size; the box keeps its own then.

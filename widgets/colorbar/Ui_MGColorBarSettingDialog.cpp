@@ -21,13 +21,9 @@
 
 namespace
 {
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("MGColorBarSettingDialog", text);
-}
+QString Tr(const char* text) { return QCoreApplication::translate("MGColorBarSettingDialog", text); }
 
-template <typename T>
-T* Named(T* widget, const char* name)
+template <typename T> T* Named(T* widget, const char* name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
@@ -46,7 +42,8 @@ QToolButton* StyleButton(QWidget* parent, const char* name, const char* text, bo
     auto* button = Named(new QToolButton(parent), name);
     button->setText(QLatin1String(text));
     button->setMaximumWidth(20);
-    if (italic) {
+    if (italic)
+    {
         QFont font = button->font();
         font.setItalic(true);
         button->setFont(font);
@@ -93,7 +90,8 @@ void Ui_MGColorBarSettingDialog::setupUi(QDialog* dialog)
         row->addWidget(checkBoxShowBond, 1);
         row->addWidget(checkBoxShowMovabeLine, 1);
     }
-    checkBoxAutoNumericalRange = Named(new QCheckBox(Tr("自动数值范围"), widgetValueRange), "checkBoxAutoNumericalRange");
+    checkBoxAutoNumericalRange =
+        Named(new QCheckBox(Tr("自动数值范围"), widgetValueRange), "checkBoxAutoNumericalRange");
     rangeLayout->addWidget(checkBoxAutoNumericalRange);
     {
         QHBoxLayout* row = Row(rangeLayout);
@@ -188,7 +186,8 @@ void Ui_MGColorBarSettingDialog::setupUi(QDialog* dialog)
          &spinBoxLableFontSize, "spinBoxLableFontSize", &toolButtonLableB, "toolButtonLableB", &toolButtonLableI,
          "toolButtonLableI"},
     };
-    for (const FontRow& r : rows) {
+    for (const FontRow& r : rows)
+    {
         QHBoxLayout* row = Row(layoutLayout);
         row->addWidget(new QLabel(Tr(r.label), widgetLayout));
         *r.font = Named(new QFontComboBox(widgetLayout), r.fontName);

@@ -3,10 +3,7 @@
 
 #include <cmath>
 
-CDoubleValidator::CDoubleValidator(QObject* parent)
-    : QDoubleValidator(parent)
-{
-}
+CDoubleValidator::CDoubleValidator(QObject* parent) : QDoubleValidator(parent) {}
 
 QValidator::State CDoubleValidator::validate(QString& input, int&) const
 {
@@ -18,7 +15,8 @@ QValidator::State CDoubleValidator::validate(QString& input, int&) const
 
     bool ok = false;
     const double value = t.toDouble(&ok);
-    if (ok) {
+    if (ok)
+    {
         // toDouble takes "inf" and "nan"; neither is a value a field can hold.
         if (!std::isfinite(value))
             return Invalid;
@@ -31,8 +29,8 @@ QValidator::State CDoubleValidator::validate(QString& input, int&) const
 
     if (t == QLatin1String("-"))
         return Intermediate;
-    if (t.endsWith(QLatin1String("e")) || t.endsWith(QLatin1String("E")) || t.endsWith(QLatin1String("e-"))
-        || t.endsWith(QLatin1String("E-")))
+    if (t.endsWith(QLatin1String("e")) || t.endsWith(QLatin1String("E")) || t.endsWith(QLatin1String("e-")) ||
+        t.endsWith(QLatin1String("E-")))
         return Intermediate;
     return Invalid;
 }

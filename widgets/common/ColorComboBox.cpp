@@ -23,10 +23,7 @@ QPixmap Swatch(const QBrush& brush, int size)
     return pixmap;
 }
 
-QPixmap ColourSwatch(const QColor& colour, int size = 16)
-{
-    return Swatch(QBrush(colour), size);
-}
+QPixmap ColourSwatch(const QColor& colour, int size = 16) { return Swatch(QBrush(colour), size); }
 
 QPixmap RainbowSwatch()
 {
@@ -42,8 +39,7 @@ QPixmap RainbowSwatch()
 }
 } // namespace
 
-ColorComboBox::ColorComboBox(QWidget* parent)
-    : QComboBox(parent)
+ColorComboBox::ColorComboBox(QWidget* parent) : QComboBox(parent)
 {
     setEditable(false);
     connect(this, qOverload<int>(&QComboBox::activated), this, &ColorComboBox::emitActivatedColor);
@@ -52,10 +48,7 @@ ColorComboBox::ColorComboBox(QWidget* parent)
 
 ColorComboBox::~ColorComboBox() = default;
 
-void ColorComboBox::SetPrompt(IPrompt* prompt)
-{
-    m_prompt = prompt;
-}
+void ColorComboBox::SetPrompt(IPrompt* prompt) { m_prompt = prompt; }
 
 IPrompt& ColorComboBox::Prompt()
 {
@@ -75,10 +68,7 @@ QColor ColorComboBox::colorAt(int index) const
     return QColor(itemData(index, Qt::UserRole).toString());
 }
 
-QColor ColorComboBox::currentColor() const
-{
-    return colorAt(currentIndex());
-}
+QColor ColorComboBox::currentColor() const { return colorAt(currentIndex()); }
 
 QVector3D ColorComboBox::currentColorVector3D() const
 {
@@ -123,7 +113,8 @@ void ColorComboBox::insertColor(QColor c, QString name, int index)
     if (!c.isValid() || hasColor(c))
         return;
     const int limit = m_colorDialogEnabled ? count() - 1 : count();
-    if (index < 0 || index >= limit) {
+    if (index < 0 || index >= limit)
+    {
         appendColor(c, name);
         return;
     }
@@ -176,7 +167,8 @@ int ColorComboBox::CustomItemIndex() const
 void ColorComboBox::updateOtherColor(QColor color)
 {
     int index = CustomItemIndex();
-    if (index < 0) {
+    if (index < 0)
+    {
         // No item to take the colour (an empty list, or only "More ..."): make one.
         index = 0;
         insertItem(index, QString());
@@ -200,8 +192,10 @@ void ColorComboBox::enableColorDialog(bool enabled)
 
 void ColorComboBox::setCurrentColor(QColor color)
 {
-    for (int i = 0; i < count(); ++i) {
-        if (colorAt(i) == color) {
+    for (int i = 0; i < count(); ++i)
+    {
+        if (colorAt(i) == color)
+        {
             setCurrentIndex(i);
             m_rememberedColor = color;
             return;
@@ -212,10 +206,7 @@ void ColorComboBox::setCurrentColor(QColor color)
         updateOtherColor(color);
 }
 
-void ColorComboBox::setCurrentColor(QVector4D color)
-{
-    setCurrentColor(QVector3D(color.x(), color.y(), color.z()));
-}
+void ColorComboBox::setCurrentColor(QVector4D color) { setCurrentColor(QVector3D(color.x(), color.y(), color.z())); }
 
 void ColorComboBox::setCurrentColor(QVector3D color)
 {
@@ -225,19 +216,25 @@ void ColorComboBox::setCurrentColor(QVector3D color)
 
 void ColorComboBox::emitActivatedColor(int index)
 {
-    if (index == count() - 1) {
+    if (index == count() - 1)
+    {
         std::optional<PromptColor> start;
         if (m_rememberedColor.isValid())
             start = PromptColor{m_rememberedColor.red(), m_rememberedColor.green(), m_rememberedColor.blue(),
                                 m_rememberedColor.alpha()};
         const std::optional<PromptColor> chosen = Prompt().GetColor(start, tr("Custom Color").toStdString());
-        if (chosen) {
+        if (chosen)
+        {
             updateOtherColor(QColor(chosen->red, chosen->green, chosen->blue, chosen->alpha));
             m_rememberedColor = QColor(itemData(currentIndex(), Qt::UserRole).toString());
-        } else {
+        }
+        else
+        {
             setCurrentColor(m_rememberedColor);
         }
-    } else {
+    }
+    else
+    {
         m_rememberedColor = QColor(itemData(index, Qt::UserRole).toString());
     }
     emit activated(m_rememberedColor);

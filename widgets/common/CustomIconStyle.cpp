@@ -1,15 +1,9 @@
 // CustomIconStyle: the small-icon metric.
 #include "CustomIconStyle.h"
 
-CustomIconStyle::CustomIconStyle()
-    : QProxyStyle()
-{
-}
+CustomIconStyle::CustomIconStyle() : QProxyStyle() {}
 
-void CustomIconStyle::SetIconSize(int size)
-{
-    m_iconSize = size;
-}
+void CustomIconStyle::SetIconSize(int size) { m_iconSize = size; }
 
 int CustomIconStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
 {

@@ -40,7 +40,8 @@ inline constexpr const char* kErrorLineEditStyleSheet =
 inline void ApplyFusionStyle(QWidget* widget)
 {
     static QPointer<QStyle> fusion;
-    if (fusion.isNull()) {
+    if (fusion.isNull())
+    {
         fusion = QStyleFactory::create(QStringLiteral("Fusion"));
         if (fusion != nullptr)
             fusion->setParent(QCoreApplication::instance());

@@ -14,35 +14,23 @@ DrawerWidget::IconSet g_iconSet = DrawerWidget::IconSet::Solver;
 
 QString IconFolder()
 {
-    switch (g_iconSet) {
-    case DrawerWidget::IconSet::PreProcessor:
-        return QStringLiteral(":/Drawer/");
-    case DrawerWidget::IconSet::PostProcessor:
-        return QStringLiteral(":/images/");
-    case DrawerWidget::IconSet::Solver:
-        break;
+    switch (g_iconSet)
+    {
+    case DrawerWidget::IconSet::PreProcessor: return QStringLiteral(":/Drawer/");
+    case DrawerWidget::IconSet::PostProcessor: return QStringLiteral(":/images/");
+    case DrawerWidget::IconSet::Solver: break;
     }
     return QStringLiteral(":/");
 }
 } // namespace
 
-void DrawerWidget::UseIconSet(IconSet set)
-{
-    g_iconSet = set;
-}
+void DrawerWidget::UseIconSet(IconSet set) { g_iconSet = set; }
 
-QString DrawerWidget::FoldedIconPath()
-{
-    return IconFolder() + QStringLiteral("Unfold.svg");
-}
+QString DrawerWidget::FoldedIconPath() { return IconFolder() + QStringLiteral("Unfold.svg"); }
 
-QString DrawerWidget::UnfoldedIconPath()
-{
-    return IconFolder() + QStringLiteral("Fold.svg");
-}
+QString DrawerWidget::UnfoldedIconPath() { return IconFolder() + QStringLiteral("Fold.svg"); }
 
-DrawerWidget::DrawerWidget(QWidget* parent)
-    : QWidget(parent)
+DrawerWidget::DrawerWidget(QWidget* parent) : QWidget(parent)
 {
     m_foldButton = new QToolButton(this);
     m_foldButton->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; }"));

@@ -80,15 +80,11 @@ void SetPairValue(QDoubleSpinBox* spin, QSlider* slider, double value)
     slider->setValue(static_cast<int>(spin->value() * 10.0 + 1e-9));
 }
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("MGGraphSettingDialog", text);
-}
+QString Tr(const char* text) { return QCoreApplication::translate("MGGraphSettingDialog", text); }
 
 namespace
 {
-template <typename T>
-T* Named(T* widget, const char* name)
+template <typename T> T* Named(T* widget, const char* name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
@@ -102,10 +98,7 @@ QComboBox* Combo(QWidget* parent, const char* name, const QStringList& items)
     return combo;
 }
 
-QStringList ShowHide()
-{
-    return {Tr("显示"), Tr("隐藏")};
-}
+QStringList ShowHide() { return {Tr("显示"), Tr("隐藏")}; }
 
 ColorComboBox* Colours(QWidget* parent, const char* name)
 {

@@ -14,21 +14,12 @@
 
 namespace
 {
-QString ToQt(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString ToQt(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-std::string ToUtf8(const QString& text)
-{
-    return text.toUtf8().toStdString();
-}
+std::string ToUtf8(const QString& text) { return text.toUtf8().toStdString(); }
 } // namespace
 
-CQtPrompt::CQtPrompt(QWidget* parent)
-    : m_parent(parent)
-{
-}
+CQtPrompt::CQtPrompt(QWidget* parent) : m_parent(parent) {}
 
 CQtPrompt::~CQtPrompt() = default;
 
@@ -50,15 +41,13 @@ void CQtPrompt::Critical(const std::string& title, const std::string& text)
 bool CQtPrompt::Question(const std::string& title, const std::string& text)
 {
     return QMessageBox::question(m_parent, ToQt(title), ToQt(text), QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No)
-        == QMessageBox::Yes;
+                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool CQtPrompt::WarningOkCancel(const std::string& title, const std::string& text)
 {
     return QMessageBox::warning(m_parent, ToQt(title), ToQt(text), QMessageBox::Ok | QMessageBox::Cancel,
-                                QMessageBox::Cancel)
-        == QMessageBox::Ok;
+                                QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 std::string CQtPrompt::GetOpenFileName(const std::string& caption, const std::string& directory,
@@ -74,7 +63,7 @@ std::string CQtPrompt::GetSaveFileName(const std::string& caption, const std::st
 }
 
 std::vector<std::string> CQtPrompt::GetOpenFileNames(const std::string& caption, const std::string& directory,
-                                                    const std::string& filter)
+                                                     const std::string& filter)
 {
     std::vector<std::string> names;
     for (const QString& name : QFileDialog::getOpenFileNames(m_parent, ToQt(caption), ToQt(directory), ToQt(filter)))
@@ -86,20 +75,16 @@ std::string CQtPrompt::GetSaveFileName(const std::string& caption, const std::st
                                        const std::string& filter, std::string& selectedFilter)
 {
     QString chosenFilter = ToQt(selectedFilter);
-    const QString name = QFileDialog::getSaveFileName(m_parent, ToQt(caption), ToQt(directory), ToQt(filter),
-                                                      &chosenFilter);
+    const QString name =
+        QFileDialog::getSaveFileName(m_parent, ToQt(caption), ToQt(directory), ToQt(filter), &chosenFilter);
     if (!name.isEmpty())
         selectedFilter = ToUtf8(chosenFilter);
     return ToUtf8(name);
 }
 
-bool CQtPrompt::OpenUrl(const std::string& url)
-{
-    return QDesktopServices::openUrl(QUrl(ToQt(url)));
-}
+bool CQtPrompt::OpenUrl(const std::string& url) { return QDesktopServices::openUrl(QUrl(ToQt(url))); }
 
-std::optional<PromptColor> CQtPrompt::GetColor(const std::optional<PromptColor>& initial,
-                                               const std::string& title)
+std::optional<PromptColor> CQtPrompt::GetColor(const std::optional<PromptColor>& initial, const std::string& title)
 {
     const QColor start = initial ? QColor(initial->red, initial->green, initial->blue, initial->alpha) : QColor();
     const QColor chosen = QColorDialog::getColor(start, m_parent, ToQt(title));
@@ -121,8 +106,8 @@ void CQtPrompt::BeginProgress(const std::string& label, const std::string& cance
                               std::int64_t maximum)
 {
     m_progressBase = minimum;
-    m_progress = std::make_unique<QProgressDialog>(ToQt(label), ToQt(cancelText), 0,
-                                                   ProgressOffset(maximum, minimum), m_parent);
+    m_progress =
+        std::make_unique<QProgressDialog>(ToQt(label), ToQt(cancelText), 0, ProgressOffset(maximum, minimum), m_parent);
     m_progress->setWindowModality(Qt::ApplicationModal);
     m_progress->setMinimumDuration(0);
     m_progress->setAutoClose(true);

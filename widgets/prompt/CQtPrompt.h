@@ -28,11 +28,10 @@ public:
                                 const std::string& filter) override;
     std::vector<std::string> GetOpenFileNames(const std::string& caption, const std::string& directory,
                                               const std::string& filter) override;
-    std::string GetSaveFileName(const std::string& caption, const std::string& directory,
-                                const std::string& filter, std::string& selectedFilter) override;
+    std::string GetSaveFileName(const std::string& caption, const std::string& directory, const std::string& filter,
+                                std::string& selectedFilter) override;
     bool OpenUrl(const std::string& url) override;
-    std::optional<PromptColor> GetColor(const std::optional<PromptColor>& initial,
-                                        const std::string& title) override;
+    std::optional<PromptColor> GetColor(const std::optional<PromptColor>& initial, const std::string& title) override;
     // An application-modal QProgressDialog shown at once and closed when it reaches its maximum.
     void BeginProgress(const std::string& label, const std::string& cancelText, std::int64_t minimum,
                        std::int64_t maximum) override;

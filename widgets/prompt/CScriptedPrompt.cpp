@@ -49,22 +49,20 @@ bool CScriptedPrompt::WarningOkCancel(const std::string& title, const std::strin
     return ok;
 }
 
-std::string CScriptedPrompt::GetOpenFileName(const std::string& caption, const std::string&,
-                                             const std::string& filter)
+std::string CScriptedPrompt::GetOpenFileName(const std::string& caption, const std::string&, const std::string& filter)
 {
     m_records.push_back({Kind::OpenFile, caption, filter});
     return NextFileName();
 }
 
-std::string CScriptedPrompt::GetSaveFileName(const std::string& caption, const std::string&,
-                                             const std::string& filter)
+std::string CScriptedPrompt::GetSaveFileName(const std::string& caption, const std::string&, const std::string& filter)
 {
     m_records.push_back({Kind::SaveFile, caption, filter});
     return NextFileName();
 }
 
 std::vector<std::string> CScriptedPrompt::GetOpenFileNames(const std::string& caption, const std::string&,
-                                                          const std::string& filter)
+                                                           const std::string& filter)
 {
     m_records.push_back({Kind::OpenFiles, caption, filter});
     std::vector<std::string> names;
@@ -78,8 +76,8 @@ std::vector<std::string> CScriptedPrompt::GetOpenFileNames(const std::string& ca
     return names;
 }
 
-std::string CScriptedPrompt::GetSaveFileName(const std::string& caption, const std::string&,
-                                             const std::string& filter, std::string& selectedFilter)
+std::string CScriptedPrompt::GetSaveFileName(const std::string& caption, const std::string&, const std::string& filter,
+                                             std::string& selectedFilter)
 {
     m_records.push_back({Kind::SaveFile, caption, filter});
     std::string name = NextFileName();
@@ -110,10 +108,11 @@ std::string CScriptedPrompt::NextFileName()
 }
 
 std::optional<PromptColor> CScriptedPrompt::GetColor(const std::optional<PromptColor>& initial,
-                                                    const std::string& title)
+                                                     const std::string& title)
 {
     std::string start;
-    if (initial) {
+    if (initial)
+    {
         char text[8];
         std::snprintf(text, sizeof text, "#%02x%02x%02x", initial->red & 0xff, initial->green & 0xff,
                       initial->blue & 0xff);
@@ -144,7 +143,4 @@ bool CScriptedPrompt::SetProgress(std::int64_t value)
     return !m_progressCancelled;
 }
 
-void CScriptedPrompt::EndProgress()
-{
-    m_progressShown = false;
-}
+void CScriptedPrompt::EndProgress() { m_progressShown = false; }

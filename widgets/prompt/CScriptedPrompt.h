@@ -23,9 +23,9 @@ public:
         OpenFile,
         SaveFile,
         Color,
-        Progress, // a progress bar: title the label, text "minimum..maximum"
-        OpenFiles, // several files; each queued file name up to an empty one is one file
-        OpenUrl,   // text the address
+        Progress,        // a progress bar: title the label, text "minimum..maximum"
+        OpenFiles,       // several files; each queued file name up to an empty one is one file
+        OpenUrl,         // text the address
         WarningOkCancel, // answered from the Yes/No queue: true is OK
     };
 
@@ -64,12 +64,11 @@ public:
     std::vector<std::string> GetOpenFileNames(const std::string& caption, const std::string& directory,
                                               const std::string& filter) override;
     // Answers the queued selected filter (none: the first entry of the filter).
-    std::string GetSaveFileName(const std::string& caption, const std::string& directory,
-                                const std::string& filter, std::string& selectedFilter) override;
+    std::string GetSaveFileName(const std::string& caption, const std::string& directory, const std::string& filter,
+                                std::string& selectedFilter) override;
     bool OpenUrl(const std::string& url) override;
     void QueueSelectedFilter(const std::string& filter) { m_selectedFilters.push_back(filter); }
-    std::optional<PromptColor> GetColor(const std::optional<PromptColor>& initial,
-                                        const std::string& title) override;
+    std::optional<PromptColor> GetColor(const std::optional<PromptColor>& initial, const std::string& title) override;
     void BeginProgress(const std::string& label, const std::string& cancelText, std::int64_t minimum,
                        std::int64_t maximum) override;
     bool SetProgress(std::int64_t value) override;

@@ -1,4 +1,6 @@
 // Decimal validator: the keystroke rules for an open and a closed range, and non-finite text.
+// The tables here are laid out by hand, one row a line.
+// clang-format off
 #include "CDoubleValidator.h"
 #include "WidgetTestApp.h"
 

@@ -50,7 +50,8 @@ std::pair<int, int> CompareBox(const QImage& a, const QImage& b, const QRect& bo
     int differ = 0, dark = 0;
     const QRect clipped = box.intersected(a.rect());
     for (int y = clipped.top(); y <= clipped.bottom(); ++y)
-        for (int x = clipped.left(); x <= clipped.right(); ++x) {
+        for (int x = clipped.left(); x <= clipped.right(); ++x)
+        {
             if (a.pixel(x, y) != b.pixel(x, y))
                 ++differ;
             if (qGray(a.pixel(x, y)) < 128)
@@ -61,8 +62,8 @@ std::pair<int, int> CompareBox(const QImage& a, const QImage& b, const QRect& bo
 
 bool Near(const QColor& a, const QColor& b, int tolerance)
 {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-        && std::abs(a.blue() - b.blue()) <= tolerance;
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
 struct Metrics
@@ -96,13 +97,16 @@ TEST(ColorBarWidget, InitialLabelsReadZeroToOneBottomToTopRightOfTheStrip)
     int wmax = 0;
     for (const QString& text : expected)
         wmax = std::max(wmax, metrics.horizontalAdvance(text));
-    for (int k = 0; k <= 10; ++k) {
+    for (int k = 0; k <= 10; ++k)
+    {
         SCOPED_TRACE(expected[k].toStdString());
         // Hand rule: a box wmax x lh, 5 pixels right of the strip, centred on the k-th tick.
-        const int top = static_cast<int>(std::trunc(std::trunc(strip.height() * (1 - k / 10.0)) + strip.top() - lh / 2.0));
+        const int top =
+            static_cast<int>(std::trunc(std::trunc(strip.height() * (1 - k / 10.0)) + strip.top() - lh / 2.0));
         const QRect box(strip.right() + 5, top, wmax, lh);
         EXPECT_EQ(bar.LabelBoxes()[k], box);
-        const QImage alone = RenderText(image.size(), PinnedFont(9), box, Qt::AlignLeft | Qt::AlignVCenter, expected[k]);
+        const QImage alone =
+            RenderText(image.size(), PinnedFont(9), box, Qt::AlignLeft | Qt::AlignVCenter, expected[k]);
         const auto [differ, dark] = CompareBox(image, alone, box);
         EXPECT_EQ(differ, 0) << "the label reads its text at its place";
         EXPECT_GT(dark, 10) << "the label is drawn";
@@ -146,7 +150,8 @@ TEST(ColorBarWidget, SizeStripAndLabelBoxesFollowTheLayoutRules)
         {"horizontal, labels bottom, title bottom", true, AlignBottom, AlignBottom, "位移Y(m)", 5,
          [](const Metrics& m, int) { return QMargins(m.w0 / 2 * 2, 0, m.w0 / 2 * 2, m.lh + 5 + m.lh + m.th); }},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         ColorBarWidget bar(nullptr, c.margin);
         UsePinnedFonts(bar);
@@ -170,11 +175,14 @@ TEST(ColorBarWidget, SizeStripAndLabelBoxesFollowTheLayoutRules)
         const QList<QRect> boxes = bar.LabelBoxes();
         ASSERT_EQ(boxes.size(), 11);
         QRect first, last;
-        if (c.horizontal) {
+        if (c.horizontal)
+        {
             const int top = c.labels == AlignBottom ? strip.bottom() + 5 : strip.top() - m.lh;
             first = QRect(static_cast<int>(std::trunc(strip.left() - wmax / 2.0)), top, wmax, m.lh);
             last = QRect(static_cast<int>(std::trunc(strip.left() + strip.width() - wmax / 2.0)), top, wmax, m.lh);
-        } else {
+        }
+        else
+        {
             const int left = c.labels == AlignRight ? strip.right() + 5 : strip.left() - 5 - wmax;
             first = QRect(left, static_cast<int>(std::trunc(strip.top() + strip.height() - m.lh / 2.0)), wmax, m.lh);
             last = QRect(left, static_cast<int>(std::trunc(strip.top() - m.lh / 2.0)), wmax, m.lh);
@@ -195,7 +203,8 @@ TEST(ColorBarWidget, TheTitleIsDrawnInItsBand)
         bool expectTop;
     };
     for (const Case& c : {Case{false, AlignTop, AlignRight, true}, Case{false, AlignBottom, AlignLeft, false},
-                          Case{true, AlignTop, AlignBottom, true}, Case{true, AlignBottom, AlignTop, false}}) {
+                          Case{true, AlignTop, AlignBottom, true}, Case{true, AlignBottom, AlignTop, false}})
+    {
         SCOPED_TRACE(testing::Message() << "horizontal " << c.horizontal << " title " << c.title);
         ColorBarWidget bar;
         UsePinnedFonts(bar);
@@ -210,7 +219,8 @@ TEST(ColorBarWidget, TheTitleIsDrawnInItsBand)
         const int th = QFontMetrics(PinnedFont(11)).height();
         int top = 0, bottom = 0, elsewhere = 0;
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) {
+            for (int x = 0; x < image.width(); ++x)
+            {
                 const QColor p = image.pixelColor(x, y);
                 if (p.red() < 150 || p.green() > 100)
                     continue;
@@ -254,7 +264,8 @@ TEST(ColorBarWidget, SegmentColoursReadBackAtTheirCentresInBothModes)
         int segments;
     };
     for (const Case& c : {Case{false, true, 1, 5}, Case{true, true, -3, 5}, Case{false, false, 7, 4},
-                          Case{true, false, 2, 4}, Case{false, true, 6, 1}}) {
+                          Case{true, false, 2, 4}, Case{false, true, 6, 1}})
+    {
         SCOPED_TRACE(testing::Message() << "horizontal " << c.horizontal << " discrete " << c.discrete << " code "
                                         << c.code << " segments " << c.segments);
         ColorBarWidget bar;
@@ -269,20 +280,25 @@ TEST(ColorBarWidget, SegmentColoursReadBackAtTheirCentresInBothModes)
         const QRect strip = bar.GetBarRect();
         const int n = c.segments;
         const QList<QColor> colors = GenerateSchemeColors(c.code, c.discrete ? n : n + 1);
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n; ++i)
+        {
             QPoint centre;
-            if (c.horizontal) {
+            if (c.horizontal)
+            {
                 const int x0 = static_cast<int>(strip.width() * (double(i) / n)) + strip.left();
                 const int x1 = static_cast<int>(strip.width() * (double(i + 1) / n)) + strip.left();
                 centre = QPoint((x0 + x1) / 2, strip.center().y());
-            } else {
+            }
+            else
+            {
                 const int y0 = static_cast<int>(strip.height() * (1 - double(i + 1) / n)) + strip.top();
                 const int y1 = static_cast<int>(strip.height() * (1 - double(i) / n)) + strip.top();
                 centre = QPoint(strip.center().x(), (y0 + y1) / 2);
             }
             const QColor pixel = image.pixelColor(centre);
             QColor expected = colors[i];
-            if (!c.discrete) {
+            if (!c.discrete)
+            {
                 const QColor& a = colors[i];
                 const QColor& b = colors[i + 1];
                 expected = QColor((a.red() + b.red()) / 2, (a.green() + b.green()) / 2, (a.blue() + b.blue()) / 2);
@@ -304,7 +320,8 @@ TEST(ColorBarWidget, SchemesWithoutColoursAndCountsBelowOneLeaveTheStripUnpainte
         bool discrete;
         int labels;
     };
-    for (const Case& c : {Case{8, 5, false, 6}, Case{-9, 5, true, 6}, Case{1, 0, true, 0}, Case{1, -3, false, 0}}) {
+    for (const Case& c : {Case{8, 5, false, 6}, Case{-9, 5, true, 6}, Case{1, 0, true, 0}, Case{1, -3, false, 0}})
+    {
         SCOPED_TRACE(testing::Message() << "code " << c.code << " segments " << c.segments);
         ColorBarWidget bar;
         UsePinnedFonts(bar);
@@ -371,15 +388,16 @@ TEST(ColorBarWidget, BorderCodesAndCursorsFollowThePointer)
         Qt::CursorShape cursor;
     };
     const Case cases[] = {
-        {{W / 2, H / 2}, 1, Qt::OpenHandCursor},   {{2, H / 2}, 2, Qt::SizeHorCursor},
-        {{7, H / 2}, 2, Qt::SizeHorCursor},        {{8, H / 2}, 1, Qt::OpenHandCursor},
-        {{W - 2, H / 2}, 3, Qt::SizeHorCursor},    {{W - 7, H / 2}, 3, Qt::SizeHorCursor},
-        {{W - 8, H / 2}, 1, Qt::OpenHandCursor},   {{W / 2, 2}, 4, Qt::SizeVerCursor},
-        {{W / 2, H - 2}, 5, Qt::SizeVerCursor},    {{2, 2}, 6, Qt::SizeFDiagCursor},
-        {{W - 2, 2}, 7, Qt::SizeBDiagCursor},      {{2, H - 2}, 8, Qt::SizeBDiagCursor},
+        {{W / 2, H / 2}, 1, Qt::OpenHandCursor},  {{2, H / 2}, 2, Qt::SizeHorCursor},
+        {{7, H / 2}, 2, Qt::SizeHorCursor},       {{8, H / 2}, 1, Qt::OpenHandCursor},
+        {{W - 2, H / 2}, 3, Qt::SizeHorCursor},   {{W - 7, H / 2}, 3, Qt::SizeHorCursor},
+        {{W - 8, H / 2}, 1, Qt::OpenHandCursor},  {{W / 2, 2}, 4, Qt::SizeVerCursor},
+        {{W / 2, H - 2}, 5, Qt::SizeVerCursor},   {{2, 2}, 6, Qt::SizeFDiagCursor},
+        {{W - 2, 2}, 7, Qt::SizeBDiagCursor},     {{2, H - 2}, 8, Qt::SizeBDiagCursor},
         {{W - 2, H - 2}, 9, Qt::SizeFDiagCursor},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(testing::Message() << "at " << c.pos.x() << "," << c.pos.y());
         EXPECT_EQ(f.bar->HitTestBorder(c.pos), c.code);
         SendMouse(f.bar, QEvent::MouseMove, c.pos, c.pos, Qt::NoButton);
@@ -397,10 +415,10 @@ TEST(ColorBarWidget, DragsStayInsideTheParentAndResizesStopAtTheMinimumSize)
     struct Case
     {
         const char* name;
-        QPoint press;    // widget-local press position
-        QPoint delta;    // cursor movement
-        QSize minimum;   // minimum size set on the widget
-        QRect expected;  // geometry after the move
+        QPoint press;   // widget-local press position
+        QPoint delta;   // cursor movement
+        QSize minimum;  // minimum size set on the widget
+        QRect expected; // geometry after the move
     };
     const QPoint globalPress(500, 500);
     const Case cases[] = {
@@ -413,7 +431,8 @@ TEST(ColorBarWidget, DragsStayInsideTheParentAndResizesStopAtTheMinimumSize)
         {"top-left corner past the bottom-right one", {1, 1}, {1000, 1000}, {40, 30}, {180, 200, 40, 30}},
         {"left edge widens", {1, 75}, {-50, 0}, {0, 0}, {50, 80, 170, 150}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         DragFixture f;
         f.bar->setMinimumSize(c.minimum);

@@ -37,7 +37,8 @@ TEST(ColorComboBox, UnlistedColoursBecomeTheCustomItemAndAreFoundAgain)
         bool dialogItem;
         int customIndex;
     };
-    for (const Case& c : {Case{false, 16}, Case{true, 16}}) {
+    for (const Case& c : {Case{false, 16}, Case{true, 16}})
+    {
         SCOPED_TRACE(c.dialogItem ? "with the dialog item" : "without the dialog item");
         Fixture f(c.dialogItem);
         ASSERT_EQ(f.combo.count(), c.dialogItem ? 18 : 17);
@@ -54,7 +55,8 @@ TEST(ColorComboBox, UnlistedColoursBecomeTheCustomItemAndAreFoundAgain)
         f.combo.setCurrentColor(QColor(1, 2, 3));
         EXPECT_EQ(f.combo.currentIndex(), c.customIndex) << "found again";
 
-        if (c.dialogItem) {
+        if (c.dialogItem)
+        {
             EXPECT_EQ(f.combo.itemText(17), QStringLiteral("More ...")) << "the dialog item is kept";
             EXPECT_FALSE(f.combo.colorAt(17).isValid());
             f.combo.enableColorDialog(false);
@@ -108,7 +110,8 @@ TEST(ColorComboBox, TheColourChooserGoesThroughThePrompt)
         {"chosen with the dialog item on", true, PromptColor{10, 20, 30, 255}, QColor(10, 20, 30)},
         {"cancelled with the dialog item on", true, std::nullopt, QColor(Qt::blue)},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         Fixture f(c.dialogItem);
         f.combo.setCurrentColor(QColor(Qt::blue));
@@ -121,7 +124,8 @@ TEST(ColorComboBox, TheColourChooserGoesThroughThePrompt)
         EXPECT_EQ(f.combo.currentColor(), c.expectedCurrent);
         ASSERT_EQ(f.activated.size(), 1) << "activated is sent also after a cancel";
         EXPECT_EQ(f.activated[0], c.expectedCurrent);
-        if (c.dialogItem) {
+        if (c.dialogItem)
+        {
             EXPECT_EQ(f.combo.itemText(f.combo.count() - 1), QStringLiteral("More ..."));
         }
     }

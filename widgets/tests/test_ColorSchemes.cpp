@@ -33,10 +33,15 @@ TEST(ColorSchemes, ListsMatchTheDocumentedCases)
 {
     TestApp();
     const ListCase cases[] = {
-        {"Jet runs dark blue, light green, dark red", 1, 11,
+        {"Jet runs dark blue, light green, dark red",
+         1,
+         11,
          {{0, QColor(0, 0, 127)}, {5, QColor(127, 255, 127)}, {-1, QColor(127, 0, 0)}}},
         {"code 0 draws as Jet", 0, 11, {{0, QColor(0, 0, 127)}, {-1, QColor(127, 0, 0)}}},
-        {"reversed Gray", -6, 3, {{0, QColor(255, 255, 255)}, {1, QColor::fromRgbF(0.5f, 0.5f, 0.5f)}, {2, QColor(0, 0, 0)}}},
+        {"reversed Gray",
+         -6,
+         3,
+         {{0, QColor(255, 255, 255)}, {1, QColor::fromRgbF(0.5f, 0.5f, 0.5f)}, {2, QColor(0, 0, 0)}}},
         {"ColdToHot stops", 7, 21, {{9, QColor(0, 0, 255)}, {10, QColor(0, 0, 128)}, {11, QColor(255, 0, 0)}}},
         {"HSV starts and ends red", 4, 11, {{0, QColor(255, 0, 0)}, {-1, QColor(255, 0, 0)}}},
         {"BlueToRed runs blue to red", 2, 5, {{0, QColor(0, 0, 255)}, {-1, QColor(255, 0, 0)}}},
@@ -44,11 +49,13 @@ TEST(ColorSchemes, ListsMatchTheDocumentedCases)
         {"one colour takes t = 0", 1, 1, {{0, QColor(0, 0, 127)}}},
         {"one reversed colour takes t = 0", -7, 1, {{0, QColor(0, 255, 255)}}},
     };
-    for (const ListCase& c : cases) {
+    for (const ListCase& c : cases)
+    {
         SCOPED_TRACE(c.name);
         const QList<QColor> colors = SchemeColors(c.code, c.count);
         ASSERT_EQ(colors.size(), c.count);
-        for (const auto& [index, colour] : c.expected) {
+        for (const auto& [index, colour] : c.expected)
+        {
             const QColor actual = colors[index < 0 ? colors.size() - 1 : index];
             EXPECT_EQ(actual.rgb(), colour.rgb()) << "entry " << index << ": " << actual.name().toStdString()
                                                   << " expected " << colour.name().toStdString();
@@ -68,11 +75,13 @@ TEST(ColorSchemes, UnknownCodesAndCountsBelowOneGiveNoColours)
 TEST(ColorSchemes, EverySchemeIsWithinOneStepOfTheDrawingReference)
 {
     TestApp();
-    for (int code = 1; code <= 7; ++code) {
+    for (int code = 1; code <= 7; ++code)
+    {
         const QList<QColor> colors = SchemeColors(code, 11);
         const QList<QColor> reversed = SchemeColors(-code, 11);
         ASSERT_EQ(colors.size(), 11);
-        for (int i = 0; i < 11; ++i) {
+        for (int i = 0; i < 11; ++i)
+        {
             const float t = static_cast<float>(i) / 10.0f;
             const glm::vec3 reference = VOREXTest::ReferenceColor(code + 1, t);
             const QColor& c = colors[i];
@@ -91,12 +100,14 @@ TEST(ColorSchemes, PreviewStripsPaintEachColumnWithTheSchemeColour)
     const QList<ColorSchemePreviewMaker>& makers = ColorSchemePreviewMakers();
     ASSERT_EQ(makers.size(), 7);
     const char* const names[] = {"Jet", "BlueToRed", "Turbo", "HSV", "Hot", "Gray", "ColdToHot"};
-    for (int k = 0; k < 7; ++k) {
+    for (int k = 0; k < 7; ++k)
+    {
         EXPECT_EQ(makers[k].name, QLatin1String(names[k]));
         const QImage strip = makers[k].maker(21, 4).toImage();
         ASSERT_EQ(strip.size(), QSize(21, 4));
         const QList<QColor> colors = GenerateSchemeColors(k + 1, 21);
-        for (int x : {0, 10, 20}) {
+        for (int x : {0, 10, 20})
+        {
             const QColor pixel = strip.pixelColor(x, 2);
             EXPECT_NEAR(pixel.red(), colors[x].red(), 1) << names[k] << " column " << x;
             EXPECT_NEAR(pixel.green(), colors[x].green(), 1) << names[k] << " column " << x;

@@ -72,11 +72,13 @@ TEST(DrawerWidget, EachProgramsIconSetIsCompiledIn)
         {DrawerWidget::IconSet::PostProcessor, ":/images/Unfold.svg", ":/images/Fold.svg"},
         {DrawerWidget::IconSet::Solver, ":/Unfold.svg", ":/Fold.svg"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         DrawerWidget::UseIconSet(c.set);
         EXPECT_EQ(DrawerWidget::FoldedIconPath(), QLatin1String(c.folded));
         EXPECT_EQ(DrawerWidget::UnfoldedIconPath(), QLatin1String(c.unfolded));
-        for (const char* path : {c.folded, c.unfolded}) {
+        for (const char* path : {c.folded, c.unfolded})
+        {
             EXPECT_TRUE(QFile::exists(QLatin1String(path))) << path;
             EXPECT_FALSE(QIcon(QLatin1String(path)).pixmap(16, 16).isNull()) << path << " renders";
         }
@@ -96,7 +98,8 @@ TEST(CustomIconStyle, AnswersTheIconSizeForSmallIconsAndTheCommonStyleOtherwise)
     menu.setStyle(style);
     style->setParent(&menu);
     EXPECT_EQ(menu.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &menu), 20);
-    for (QStyle::PixelMetric metric : {QStyle::PM_ButtonMargin, QStyle::PM_MenuHMargin, QStyle::PM_LargeIconSize,
-                                       QStyle::PM_ToolBarIconSize, QStyle::PM_ScrollBarExtent, QStyle::PM_MenuPanelWidth})
+    for (QStyle::PixelMetric metric :
+         {QStyle::PM_ButtonMargin, QStyle::PM_MenuHMargin, QStyle::PM_LargeIconSize, QStyle::PM_ToolBarIconSize,
+          QStyle::PM_ScrollBarExtent, QStyle::PM_MenuPanelWidth})
         EXPECT_EQ(style->pixelMetric(metric, nullptr, &menu), common.pixelMetric(metric, nullptr, &menu)) << metric;
 }

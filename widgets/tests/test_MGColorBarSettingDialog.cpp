@@ -1,5 +1,7 @@
 // Colour-bar settings dialog: map round trips, quantity defaults, layout switching and the
 // validation warnings through the scripted prompt.
+// The tables here are laid out by hand, one row a line.
+// clang-format off
 #include "CScriptedPrompt.h"
 #include "ColorComboBox.h"
 #include "DrawerWidget.h"

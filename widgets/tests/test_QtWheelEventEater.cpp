@@ -54,7 +54,8 @@ TEST(QtWheelEventEater, EatsWheelEventsOverValueWidgetsOnly)
         {"QLineEdit", [] { return new QLineEdit; }, false},
         {"QWidget", [] { return new QWidget; }, false},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         std::unique_ptr<QWidget> widget(c.make());
         QWheelEvent wheel = WheelUp();

@@ -75,7 +75,8 @@ TEST_F(ViewAngles, ModelMarksAtMostOneRow)
     EXPECT_FALSE(QTViewAngleDataDelegate::NeedsErrorFrame(model.index(2, 0)));
     EXPECT_FALSE(QTViewAngleDataDelegate::NeedsErrorFrame(model.index(2, 2))); // 0 shows as "0"
 
-    struct Step {
+    struct Step
+    {
         int row;
         int column;
         int role;
@@ -83,13 +84,12 @@ TEST_F(ViewAngles, ModelMarksAtMostOneRow)
         std::vector<bool> marks;
     };
     const Step steps[] = {
-        {1, 0, Qt::CheckStateRole, true, {false, true, false}},
-        {2, 0, Qt::CheckStateRole, true, {false, false, true}},
+        {1, 0, Qt::CheckStateRole, true, {false, true, false}},  {2, 0, Qt::CheckStateRole, true, {false, false, true}},
         {2, 0, Qt::CheckStateRole, true, {false, false, true}}, // the marked row stays marked
-        {0, 1, Qt::CheckStateRole, false, {false, false, true}},
-        {0, 0, Qt::EditRole, false, {false, false, true}},
+        {0, 1, Qt::CheckStateRole, false, {false, false, true}}, {0, 0, Qt::EditRole, false, {false, false, true}},
     };
-    for (const Step& s : steps) {
+    for (const Step& s : steps)
+    {
         EXPECT_EQ(model.setData(model.index(s.row, s.column), Qt::Unchecked, s.role), s.accepted);
         EXPECT_EQ(Marks(model), s.marks);
     }
@@ -227,7 +227,8 @@ TEST_F(ViewAngles, ViewsFileRoundTripIndentedAndSorted)
 TEST_F(ViewAngles, ViewsFileRefusals)
 {
     QTemporaryDir dir;
-    struct Case {
+    struct Case
+    {
         const char* name;
         QByteArray bytes; // empty name: a path that cannot be opened
         CScriptedPrompt::Kind kind;
@@ -249,7 +250,8 @@ TEST_F(ViewAngles, ViewsFileRefusals)
          CScriptedPrompt::Kind::Information, "成功",
          "成功加载 2 个视角设置。已跳过 9 个无效视角设置（缺少名称或缩放不是正数）。", 2},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         CScriptedPrompt prompt;
         MGEditViewAngleDialog dialog;

@@ -1,5 +1,7 @@
 // The per-kind display dialogs of the 2D views: construction, the show check boxes and what
 // they enable, the colour buttons, and the pre- and post-processor's colour-bar form.
+// The tables here are laid out by hand, one row a line.
+// clang-format off
 #include "COpenGLView2DSetBackgroundDlg.h"
 #include "COpenGLView2DSetBoltDlg.h"
 #include "COpenGLView2DSetBondDlg.h"

@@ -23,7 +23,8 @@ protected:
 
 TEST_F(ViewDisplayDialogs, AxesDialogTable)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         QVariantMap settings;
         const char* typed; // null: accept the shown text
@@ -35,14 +36,27 @@ TEST_F(ViewDisplayDialogs, AxesDialogTable)
     };
     const Case cases[] = {
         {"no keys", {}, nullptr, "1", true, 1.0, true, true},
-        {"axes off", {{"ShowAxes", false}, {"ShowLetters", false}, {"AxesScale", 2.5}}, nullptr, "2.5", false, 2.5,
-         false, false},
-        {"six digits", {{"ShowAxes", true}, {"AxesScale", 1234567.0}}, nullptr, "1.23457e+06", true, 1234570.0, true,
+        {"axes off",
+         {{"ShowAxes", false}, {"ShowLetters", false}, {"AxesScale", 2.5}},
+         nullptr,
+         "2.5",
+         false,
+         2.5,
+         false,
+         false},
+        {"six digits",
+         {{"ShowAxes", true}, {"AxesScale", 1234567.0}},
+         nullptr,
+         "1.23457e+06",
+         true,
+         1234570.0,
+         true,
          true},
         {"not a number", {{"AxesScale", 3.0}}, "abc", "3", true, 0.0, true, true},
         {"typed", {{"AxesScale", 3.0}}, " 0.75 ", "3", true, 0.75, true, true},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         COpenGLView2DSetAxesDlg dialog;
         EXPECT_EQ(dialog.windowTitle(), QString("坐标轴显示设置"));
@@ -155,12 +169,14 @@ TEST_F(ViewDisplayDialogs, ColorBarRangeDialog)
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
     {
-        struct Case {
+        struct Case
+        {
             const char* min;
             const char* max;
             bool accepted;
         };
-        for (const Case& c : {Case{"1", "1", false}, Case{"0", "1", true}, Case{"x", "y", false}}) {
+        for (const Case& c : {Case{"1", "1", false}, Case{"0", "1", true}, Case{"x", "y", false}})
+        {
             CScriptedPrompt prompt;
             COpenGLView2DSetColorBarDlg dialog;
             dialog.SetPrompt(&prompt);
@@ -171,7 +187,8 @@ TEST_F(ViewDisplayDialogs, ColorBarRangeDialog)
             EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted) << c.min << " " << c.max;
             EXPECT_EQ(prompt.Messages().empty(), c.accepted);
             EXPECT_EQ(dialog.ColorBarMode(), 2);
-            if (c.accepted) {
+            if (c.accepted)
+            {
                 EXPECT_FLOAT_EQ(dialog.ValueMin(), 0.0f);
                 EXPECT_FLOAT_EQ(dialog.ValueMax(), 1.0f);
             }

@@ -56,7 +56,8 @@ void CViewAngleEditDialog::BuildForm()
     m_form.tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_form.tableView->setSelectionMode(QAbstractItemView::SingleSelection);
     QHeaderView* header = m_form.tableView->horizontalHeader();
-    for (int column = 0; column < ViewAngleDataModel::ColumnCount; ++column) {
+    for (int column = 0; column < ViewAngleDataModel::ColumnCount; ++column)
+    {
         const bool fixed = column == 0 || column == ViewAngleDataModel::DeleteColumn;
         header->setSectionResizeMode(column, fixed ? QHeaderView::Fixed : QHeaderView::Stretch);
         if (fixed)
@@ -103,7 +104,8 @@ void CViewAngleEditDialog::BuildForm()
 
     auto* buttonRow = new QHBoxLayout;
     buttonRow->setObjectName(QStringLiteral("horizontalLayout_9"));
-    if (m_withViewsFile) {
+    if (m_withViewsFile)
+    {
         m_form.pushButtonLoad = new QPushButton(tr("加载设置"), this);
         m_form.pushButtonLoad->setObjectName(QStringLiteral("pushButtonLoad"));
         m_form.pushButtonSave = new QPushButton(tr("保存设置"), this);
@@ -126,15 +128,9 @@ void CViewAngleEditDialog::BuildForm()
     connect(m_form.PushButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void CViewAngleEditDialog::SetPrompt(IPrompt* prompt)
-{
-    m_prompt.Set(prompt);
-}
+void CViewAngleEditDialog::SetPrompt(IPrompt* prompt) { m_prompt.Set(prompt); }
 
-IPrompt& CViewAngleEditDialog::Prompt()
-{
-    return m_prompt.Get();
-}
+IPrompt& CViewAngleEditDialog::Prompt() { return m_prompt.Get(); }
 
 void CViewAngleEditDialog::FillRows(const ViewAngleMap& views)
 {
@@ -153,10 +149,7 @@ ViewAngleMap CViewAngleEditDialog::GetViewAngles() const
     return views;
 }
 
-int CViewAngleEditDialog::GetSelectedRow() const
-{
-    return m_model->MarkedRow();
-}
+int CViewAngleEditDialog::GetSelectedRow() const { return m_model->MarkedRow(); }
 
 ViewAngle CViewAngleEditDialog::GetSelectedViewAngle() const
 {
@@ -203,21 +196,22 @@ void CViewAngleEditDialog::LoadViewAnglesFromFile()
     constexpr std::size_t kMaximumViewsFileBytes = 64u << 20;
     std::vector<char> bytes;
     std::string error;
-    if (!ReadFileBytes(std::filesystem::path(path), bytes, error, kMaximumViewsFileBytes)) {
+    if (!ReadFileBytes(std::filesystem::path(path), bytes, error, kMaximumViewsFileBytes))
+    {
         Prompt().Critical(tr("错误").toStdString(), tr("无法打开文件，请检查路径或权限。").toStdString());
         return;
     }
     const ViewAnglesFileContent content =
         ParseViewAnglesFile(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    switch (content.status) {
+    switch (content.status)
+    {
     case ViewAnglesFileContent::Status::NotArray:
         Prompt().Warning(tr("格式错误").toStdString(), tr("JSON 文件格式错误，未能解析为数组。").toStdString());
         return;
     case ViewAnglesFileContent::Status::Empty:
         Prompt().Warning(tr("空内容").toStdString(), tr("文件中未包含任何视角设置。").toStdString());
         return;
-    case ViewAnglesFileContent::Status::Ok:
-        break;
+    case ViewAnglesFileContent::Status::Ok: break;
     }
     m_model->AppendRows(content.rows);
     QString text = tr("成功加载 %1 个视角设置。").arg(content.rows.size());
@@ -228,7 +222,8 @@ void CViewAngleEditDialog::LoadViewAnglesFromFile()
 
 void CViewAngleEditDialog::SaveViewAnglesToFile()
 {
-    if (m_model->Rows().isEmpty()) {
+    if (m_model->Rows().isEmpty())
+    {
         Prompt().Warning(tr("警告").toStdString(), tr("没有可保存的视角设置。").toStdString());
         return;
     }
@@ -237,7 +232,8 @@ void CViewAngleEditDialog::SaveViewAnglesToFile()
         return;
     const QByteArray bytes = BuildViewAnglesFile(m_model->Rows());
     std::string error;
-    if (WriteFileAtomically(std::filesystem::path(path), bytes.constData(), static_cast<std::size_t>(bytes.size()), error))
+    if (WriteFileAtomically(std::filesystem::path(path), bytes.constData(), static_cast<std::size_t>(bytes.size()),
+                            error))
         Prompt().Information(tr("成功").toStdString(), tr("视角设置已成功保存到文件。").toStdString());
     else
         Prompt().Critical(tr("错误").toStdString(), tr("无法保存文件，请检查路径或权限。").toStdString());
@@ -258,22 +254,13 @@ void MGEditViewAngleDialog::SetViewAngles(const ViewAngleMap& views, const ViewA
     m_form.doubleSpinBox->setValue(current.Zoom);
 }
 
-void MGEditViewAngleDialog::LoadViewAngles()
-{
-    LoadViewAnglesFromFile();
-}
+void MGEditViewAngleDialog::LoadViewAngles() { LoadViewAnglesFromFile(); }
 
-void MGEditViewAngleDialog::SaveViewAngles()
-{
-    SaveViewAnglesToFile();
-}
+void MGEditViewAngleDialog::SaveViewAngles() { SaveViewAnglesToFile(); }
 
 COpenGLView2DEditViewAngleDialog::COpenGLView2DEditViewAngleDialog(QWidget* parent)
     : CViewAngleEditDialog(false, parent)
 {
 }
 
-void COpenGLView2DEditViewAngleDialog::SetViewAngles(const ViewAngleMap& views)
-{
-    FillRows(views);
-}
+void COpenGLView2DEditViewAngleDialog::SetViewAngles(const ViewAngleMap& views) { FillRows(views); }

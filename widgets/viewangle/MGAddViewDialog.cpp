@@ -34,41 +34,36 @@ MGAddViewDialog::MGAddViewDialog(QWidget* parent) : QDialog(parent)
 
 MGAddViewDialog::~MGAddViewDialog() = default;
 
-void MGAddViewDialog::SetPrompt(IPrompt* prompt)
-{
-    m_prompt.Set(prompt);
-}
+void MGAddViewDialog::SetPrompt(IPrompt* prompt) { m_prompt.Set(prompt); }
 
-IPrompt& MGAddViewDialog::Prompt()
-{
-    return m_prompt.Get();
-}
+IPrompt& MGAddViewDialog::Prompt() { return m_prompt.Get(); }
 
 void MGAddViewDialog::SetViewAngleMap(const ViewAngleMap& views)
 {
     m_views = views;
-    for (qsizetype n = 1;; ++n) {
+    for (qsizetype n = 1;; ++n)
+    {
         const QString candidate = tr("视角") + QString::number(n);
-        if (!m_views.contains(candidate)) {
+        if (!m_views.contains(candidate))
+        {
             m_nameEdit->setText(candidate);
             return;
         }
     }
 }
 
-QString MGAddViewDialog::ViewName() const
-{
-    return m_nameEdit->text().trimmed();
-}
+QString MGAddViewDialog::ViewName() const { return m_nameEdit->text().trimmed(); }
 
 void MGAddViewDialog::CheckNameAndAccept()
 {
     const QString name = ViewName();
-    if (name.isEmpty()) {
+    if (name.isEmpty())
+    {
         Prompt().Warning(tr("无效名称").toStdString(), tr("请输入视角名称！").toStdString());
         return;
     }
-    if (m_views.contains(name)) {
+    if (m_views.contains(name))
+    {
         Prompt().Warning(tr("名称重复").toStdString(), tr("该视角名称已存在，请输入其他名称！").toStdString());
         return;
     }

@@ -29,7 +29,8 @@ void QTViewAngleDataDelegate::paint(QPainter* painter, const QStyleOptionViewIte
 QWidget* QTViewAngleDataDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                                const QModelIndex& index) const
 {
-    if (index.column() >= 2 && index.column() <= 4) {
+    if (index.column() >= 2 && index.column() <= 4)
+    {
         auto* editor = new QDoubleSpinBox(parent);
         editor->setRange(-std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
         editor->setDecimals(6);

@@ -12,8 +12,7 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // Number editors for the three number columns (the table has no editable cell).
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // Whether the cell gets the red frame: outside column 0 with a blank display text.
     static bool NeedsErrorFrame(const QModelIndex& index);
 };

@@ -9,10 +9,7 @@ int ViewAngleDataModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
-int ViewAngleDataModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
+int ViewAngleDataModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount; }
 
 QVariant ViewAngleDataModel::data(const QModelIndex& index, int role) const
 {
@@ -26,7 +23,8 @@ QVariant ViewAngleDataModel::data(const QModelIndex& index, int role) const
         return QVariant::fromValue(row.marked ? Qt::Checked : Qt::Unchecked);
     if (role != Qt::DisplayRole)
         return {};
-    switch (index.column()) {
+    switch (index.column())
+    {
     case 1: return row.name;
     case 2: return row.moveX;
     case 3: return row.moveY;
@@ -40,7 +38,8 @@ bool ViewAngleDataModel::setData(const QModelIndex& index, const QVariant&, int 
 {
     if (!index.isValid() || index.column() != 0 || role != Qt::CheckStateRole || index.row() >= m_rows.size())
         return false;
-    for (int r = 0; r < m_rows.size(); ++r) {
+    for (int r = 0; r < m_rows.size(); ++r)
+    {
         const bool marked = (r == index.row());
         if (m_rows[r].marked == marked)
             continue;
@@ -55,7 +54,8 @@ QVariant ViewAngleDataModel::headerData(int section, Qt::Orientation orientation
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
-    switch (section) {
+    switch (section)
+    {
     case 1: return tr("视角名称");
     case 2: return QStringLiteral("moveX");
     case 3: return QStringLiteral("moveY");
@@ -85,7 +85,8 @@ void ViewAngleDataModel::AppendRows(const QList<ViewAngleData>& rows)
         return;
     const int first = static_cast<int>(m_rows.size());
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.size()) - 1);
-    for (ViewAngleData row : rows) {
+    for (ViewAngleData row : rows)
+    {
         row.marked = false;
         m_rows.append(row);
     }

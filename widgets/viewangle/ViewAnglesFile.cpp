@@ -9,10 +9,7 @@
 
 namespace
 {
-bool FiniteAsFloat(double value)
-{
-    return std::isfinite(value) && std::isfinite(static_cast<float>(value));
-}
+bool FiniteAsFloat(double value) { return std::isfinite(value) && std::isfinite(static_cast<float>(value)); }
 } // namespace
 
 ViewAnglesFileContent ParseViewAnglesFile(const QByteArray& bytes)
@@ -23,12 +20,14 @@ ViewAnglesFileContent ParseViewAnglesFile(const QByteArray& bytes)
     if (error.error != QJsonParseError::NoError || !document.isArray())
         return content;
     const QJsonArray array = document.array();
-    if (array.isEmpty()) {
+    if (array.isEmpty())
+    {
         content.status = ViewAnglesFileContent::Status::Empty;
         return content;
     }
     content.status = ViewAnglesFileContent::Status::Ok;
-    for (const QJsonValue& value : array) {
+    for (const QJsonValue& value : array)
+    {
         const QJsonObject object = value.toObject();
         ViewAngleData row;
         row.name = object.value(QStringLiteral("name")).toString();
@@ -48,7 +47,8 @@ ViewAnglesFileContent ParseViewAnglesFile(const QByteArray& bytes)
 QByteArray BuildViewAnglesFile(const QList<ViewAngleData>& rows)
 {
     QJsonArray array;
-    for (const ViewAngleData& row : rows) {
+    for (const ViewAngleData& row : rows)
+    {
         QJsonObject object;
         object.insert(QStringLiteral("name"), row.name);
         object.insert(QStringLiteral("moveX"), row.moveX);

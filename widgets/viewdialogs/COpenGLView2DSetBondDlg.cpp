@@ -12,8 +12,8 @@ COpenGLView2DSetBondDlg::COpenGLView2DSetBondDlg(QWidget* parent) : QDialog(pare
     m_showBondBox = new QCheckBox(tr("显示粘结单元"), this);
     m_showBondOutlineBox = new QCheckBox(tr("显示粘结单元轮廓线"), this);
     auto* caption = new QLabel(tr("颜色："), this);
-    m_colorButton = ViewDisplayDialog::MakeColorButton(tr("更改颜色"), m_bondColor,
-                                                       ViewDisplayDialog::kColorButtonSize, this);
+    m_colorButton =
+        ViewDisplayDialog::MakeColorButton(tr("更改颜色"), m_bondColor, ViewDisplayDialog::kColorButtonSize, this);
     m_buttons = ViewDisplayDialog::MakeOkCancel(this);
     connect(m_buttons.ok, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -29,10 +29,7 @@ COpenGLView2DSetBondDlg::COpenGLView2DSetBondDlg(QWidget* parent) : QDialog(pare
     connect(m_colorButton, &QPushButton::clicked, this, &COpenGLView2DSetBondDlg::BondColorChosen);
 }
 
-void COpenGLView2DSetBondDlg::EnableColorButton()
-{
-    m_colorButton->setEnabled(m_showBond || m_showBondOutline);
-}
+void COpenGLView2DSetBondDlg::EnableColorButton() { m_colorButton->setEnabled(m_showBond || m_showBondOutline); }
 
 void COpenGLView2DSetBondDlg::CheckBoxShowBondChanged()
 {

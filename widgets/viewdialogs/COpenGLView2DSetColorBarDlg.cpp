@@ -17,15 +17,9 @@ constexpr int kRangeFloats = 12;
 COpenGLView2DSetColorBarDlg::Form g_programForm = COpenGLView2DSetColorBarDlg::Form::Solver;
 } // namespace
 
-void COpenGLView2DSetColorBarDlg::UseForm(Form form)
-{
-    g_programForm = form;
-}
+void COpenGLView2DSetColorBarDlg::UseForm(Form form) { g_programForm = form; }
 
-COpenGLView2DSetColorBarDlg::Form COpenGLView2DSetColorBarDlg::ProgramForm()
-{
-    return g_programForm;
-}
+COpenGLView2DSetColorBarDlg::Form COpenGLView2DSetColorBarDlg::ProgramForm() { return g_programForm; }
 
 COpenGLView2DSetColorBarDlg::COpenGLView2DSetColorBarDlg(QWidget* parent)
     : COpenGLView2DSetColorBarDlg(g_programForm, parent)
@@ -44,15 +38,16 @@ COpenGLView2DSetColorBarDlg::COpenGLView2DSetColorBarDlg(Form form, QWidget* par
                            QStringLiteral("Gray"), tr("倒Jet"), tr("独立")});
     m_modeCombo->setCurrentIndex(m_colorBarMode);
     m_quantityCombo = new QComboBox(this);
-    m_quantityCombo->addItems({tr("无"), tr("速度"), tr("位移"), tr("速度X"), tr("速度Y"), tr("位移X"), tr("位移Y"),
-                               tr("组号")});
+    m_quantityCombo->addItems(
+        {tr("无"), tr("速度"), tr("位移"), tr("速度X"), tr("速度Y"), tr("位移X"), tr("位移Y"), tr("组号")});
     m_quantityCombo->setCurrentIndex(m_showedPhysicalQuantity);
     m_minEdit = ViewDisplayDialog::MakeFixedLineEdit(QSize(50, 20), this);
     auto* tilde = new QLabel(QStringLiteral("~"), this);
     tilde->setMaximumWidth(10);
     m_maxEdit = ViewDisplayDialog::MakeFixedLineEdit(QSize(50, 20), this);
     QLabel* scientificCaption = nullptr;
-    if (m_form == Form::Solver) {
+    if (m_form == Form::Solver)
+    {
         scientificCaption = new QLabel(tr("科学计数法："), this);
         m_scientificCombo = new QComboBox(this);
         m_scientificCombo->addItems({QStringLiteral("1E-4"), QStringLiteral("1E-3"), QStringLiteral("1E-2"),
@@ -77,7 +72,8 @@ COpenGLView2DSetColorBarDlg::COpenGLView2DSetColorBarDlg(Form form, QWidget* par
     grid->addWidget(tilde, 2, 3);
     grid->addWidget(m_maxEdit, 2, 4, 1, 2);
     int autoRangeRow = 3;
-    if (m_scientificCombo != nullptr) {
+    if (m_scientificCombo != nullptr)
+    {
         grid->addWidget(scientificCaption, 3, 0);
         grid->addWidget(m_scientificCombo, 3, 1, 1, 4);
         autoRangeRow = 4;
@@ -106,7 +102,8 @@ void COpenGLView2DSetColorBarDlg::Accept()
     m_valueMax = m_maxEdit->text().toFloat();
     m_colorBarMode = m_modeCombo->currentIndex();
     m_showedPhysicalQuantity = m_quantityCombo->currentIndex();
-    if (m_autoNumericalRange || m_valueMax - m_valueMin > 1e-10f) {
+    if (m_autoNumericalRange || m_valueMax - m_valueMin > 1e-10f)
+    {
         accept();
         return;
     }

@@ -9,8 +9,8 @@ COpenGLView2DSetFixedLineDlg::COpenGLView2DSetFixedLineDlg(QWidget* parent)
 {
 }
 
-COpenGLView2DSetFixedLineDlg::COpenGLView2DSetFixedLineDlg(const QString& title, const QString& boxText,
-                                                           bool boxTicked, QWidget* parent)
+COpenGLView2DSetFixedLineDlg::COpenGLView2DSetFixedLineDlg(const QString& title, const QString& boxText, bool boxTicked,
+                                                           QWidget* parent)
     : QDialog(parent)
 {
     ViewDisplayDialog::InitDialog(this, title);

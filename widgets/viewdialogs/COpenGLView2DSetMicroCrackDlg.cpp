@@ -14,7 +14,8 @@ COpenGLView2DSetMicroCrackDlg::COpenGLView2DSetMicroCrackDlg(QWidget* parent) : 
     Row(Crack::Tensile).showBox = new QCheckBox(tr("显示次生拉伸微裂纹"), this);
     Row(Crack::Shear).showBox = new QCheckBox(tr("显示次生剪切微裂纹"), this);
     auto* grid = new QGridLayout;
-    for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
+    for (int i = 0; i < static_cast<int>(m_rows.size()); ++i)
+    {
         CrackRow& row = m_rows[i];
         auto* caption = new QLabel(tr("颜色："), this);
         row.colorButton = MakeColorButton(tr("更改颜色"), row.colour, kColorButtonSize, this);

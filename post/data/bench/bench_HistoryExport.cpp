@@ -20,8 +20,8 @@ namespace fs = std::filesystem;
 
 fs::path GenerateRun(int disks, int frames)
 {
-    const fs::path path = fs::temp_directory_path()
-        / ("vorex_bench_history_" + std::to_string(disks) + "x" + std::to_string(frames) + ".VXFP2");
+    const fs::path path = fs::temp_directory_path() /
+                          ("vorex_bench_history_" + std::to_string(disks) + "x" + std::to_string(frames) + ".VXFP2");
     const Header h = MakeSampleHeader(disks, AllQuantities());
     std::vector<char> header, even, odd;
     AppendRecord(header, WriteHeader(h));
@@ -71,10 +71,10 @@ void RunWalk(benchmark::State& state, Walk walk)
             state.SkipWithError("export failed");
     }
     const double sourceBytes = static_cast<double>(fs::file_size(source));
-    state.counters["source_MB/s"]
-        = benchmark::Counter(sourceBytes * static_cast<double>(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames) * static_cast<double>(state.iterations()),
-                                                    benchmark::Counter::kIsRate);
+    state.counters["source_MB/s"] =
+        benchmark::Counter(sourceBytes * static_cast<double>(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+    state.counters["frames/s"] = benchmark::Counter(
+        static_cast<double>(frames) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["out_MB"] = static_cast<double>(fs::file_size(target)) / 1e6;
     fs::remove(target);
     fs::remove(source);
@@ -85,8 +85,18 @@ void BM_History_DiskFile(benchmark::State& state) { RunWalk(state, DiskFile); }
 void BM_History_FixedLineForce(benchmark::State& state) { RunWalk(state, FixedLineForce); }
 } // namespace
 
-BENCHMARK(BM_History_DiskMean)->Args({100000, 100})->Args({1000, 10000})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(BM_History_DiskFile)->Args({100000, 100})->Args({1000, 10000})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_History_DiskMean)
+    ->Args({100000, 100})
+    ->Args({1000, 10000})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+BENCHMARK(BM_History_DiskFile)
+    ->Args({100000, 100})
+    ->Args({1000, 10000})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 BENCHMARK(BM_History_FixedLineForce)->Args({100000, 100})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -35,8 +35,8 @@ std::filesystem::path GenerateFile(const std::string& name, int disks, const std
         size += frame.size();
         ++frames;
     }
-    std::cerr << name << ": " << frames << " frames of " << disks << " disks, " << size << " bytes ("
-              << frame.size() << " bytes per frame)" << std::endl;
+    std::cerr << name << ": " << frames << " frames of " << disks << " disks, " << size << " bytes (" << frame.size()
+              << " bytes per frame)" << std::endl;
     return path;
 }
 

@@ -18,8 +18,7 @@ void ResetSelection(CModelData& m)
     m.m_vSelectedDisks.clear();
 }
 
-template <class Select>
-void Run(benchmark::State& state, Select select)
+template <class Select> void Run(benchmark::State& state, Select select)
 {
     CModelData& m = BenchModel::Model();
     omp_set_num_threads(static_cast<int>(state.range(0)));
@@ -33,7 +32,10 @@ void Run(benchmark::State& state, Select select)
     state.counters["selected"] = static_cast<double>(m.m_vSelectedDisks.size());
 }
 
-void BM_BondCount(benchmark::State& s) { Run(s, [](CModelData& m) { m.SelectDisksByBondCount(2); }); }
+void BM_BondCount(benchmark::State& s)
+{
+    Run(s, [](CModelData& m) { m.SelectDisksByBondCount(2); });
+}
 void BM_SelectionLineDistance(benchmark::State& s)
 {
     Run(s, [](CModelData& m) { m.SelectDisksBySelectionLineDistance(5.0); });
@@ -42,7 +44,10 @@ void BM_SelectionLineScan(benchmark::State& s)
 {
     Run(s, [](CModelData& m) { m.SelectDisksBySelectionLineScan(ScanVectorParameters{0.3, 1}); });
 }
-void BM_SelectionSquares(benchmark::State& s) { Run(s, [](CModelData& m) { m.SelectDisksBySelectionSquares(); }); }
+void BM_SelectionSquares(benchmark::State& s)
+{
+    Run(s, [](CModelData& m) { m.SelectDisksBySelectionSquares(); });
+}
 void BM_PolygonPick(benchmark::State& s)
 {
     // A 32-gon of radius 400 about the centre of the packing.
@@ -56,7 +61,10 @@ void BM_PolygonPick(benchmark::State& s)
     Run(s, [&edges](CModelData& m) { m.SelectDisksInPolygon(edges, true); });
 }
 // What every selection above includes: the repack of the disk layer and its colour range.
-void BM_DiskLayerRefresh(benchmark::State& s) { Run(s, [](CModelData& m) { m.UpdateViewData("Disk"); }); }
+void BM_DiskLayerRefresh(benchmark::State& s)
+{
+    Run(s, [](CModelData& m) { m.UpdateViewData("Disk"); });
+}
 } // namespace
 
 BENCHMARK(BM_DiskLayerRefresh)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 // equals its neighbour).
 fs::path GenerateRun(int disks, int frames)
 {
-    const fs::path path = fs::temp_directory_path()
-        / ("vorex_bench_subset_" + std::to_string(disks) + "x" + std::to_string(frames) + ".VXFP2");
+    const fs::path path = fs::temp_directory_path() /
+                          ("vorex_bench_subset_" + std::to_string(disks) + "x" + std::to_string(frames) + ".VXFP2");
     const Header h = MakeSampleHeader(disks, AllQuantities());
     std::vector<char> header, even, odd;
     AppendRecord(header, WriteHeader(h));
@@ -71,12 +71,12 @@ void ExportRun(benchmark::State& state, bool everySecondDisk)
         written += fs::file_size(target);
     }
     const double sourceBytes = static_cast<double>(fs::file_size(source));
-    state.counters["written_MB/s"]
-        = benchmark::Counter(static_cast<double>(written) / 1e6, benchmark::Counter::kIsRate);
-    state.counters["source_MB/s"]
-        = benchmark::Counter(sourceBytes * static_cast<double>(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames) * static_cast<double>(state.iterations()),
-                                                    benchmark::Counter::kIsRate);
+    state.counters["written_MB/s"] =
+        benchmark::Counter(static_cast<double>(written) / 1e6, benchmark::Counter::kIsRate);
+    state.counters["source_MB/s"] =
+        benchmark::Counter(sourceBytes * static_cast<double>(state.iterations()) / 1e6, benchmark::Counter::kIsRate);
+    state.counters["frames/s"] = benchmark::Counter(
+        static_cast<double>(frames) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     fs::remove(target);
     fs::remove(source);
 }
@@ -85,7 +85,12 @@ void BM_SubsetExport_All(benchmark::State& state) { ExportRun(state, false); }
 void BM_SubsetExport_EverySecondDisk(benchmark::State& state) { ExportRun(state, true); }
 } // namespace
 
-BENCHMARK(BM_SubsetExport_All)->Args({100000, 100})->Args({1000, 10000})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_SubsetExport_All)
+    ->Args({100000, 100})
+    ->Args({1000, 10000})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 BENCHMARK(BM_SubsetExport_EverySecondDisk)->Args({100000, 100})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -39,7 +39,8 @@ std::vector<std::vector<std::uint8_t>> MakeSeeds()
         Append(s, WriteFrame(full, MakeSampleFrame(full, k)));
         seeds.push_back(s);
     }
-    for (const Header& h : {full, MakeSampleHeader(2, {"BasicData"}), MakeSampleHeader(0, {"BasicData", "ParticleBondPosition"})})
+    for (const Header& h :
+         {full, MakeSampleHeader(2, {"BasicData"}), MakeSampleHeader(0, {"BasicData", "ParticleBondPosition"})})
     {
         const CDataStream body = HeaderBody(h);
         std::vector<std::uint8_t> s{0};

@@ -29,8 +29,8 @@ namespace
 {
 void FuzzFile(const std::uint8_t* data, std::size_t size)
 {
-    static const auto path = std::filesystem::temp_directory_path()
-        / ("vorex_fuzz_postdata_" + std::to_string(::getpid()) + ".VXFP2");
+    static const auto path =
+        std::filesystem::temp_directory_path() / ("vorex_fuzz_postdata_" + std::to_string(::getpid()) + ".VXFP2");
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -121,8 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     else if (size >= 4)
     {
-        const std::size_t n = static_cast<std::size_t>(data[0]) | static_cast<std::size_t>(data[1]) << 8
-            | static_cast<std::size_t>(data[2]) << 16 | static_cast<std::size_t>(data[3]) << 24;
+        const std::size_t n = static_cast<std::size_t>(data[0]) | static_cast<std::size_t>(data[1]) << 8 |
+                              static_cast<std::size_t>(data[2]) << 16 | static_cast<std::size_t>(data[3]) << 24;
         if (n <= size - 4)
         {
             CDataStream header;

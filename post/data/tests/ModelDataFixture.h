@@ -24,9 +24,10 @@ protected:
     ModelDataFixture()
     {
         model.SetPrompt(&prompt);
-        QObject::connect(&model, &CModelData::InitDataChanged, [this](qlonglong f, qlonglong s, double t, double d, int ms) {
-            inits.push_back({f, s, t, d, ms});
-        });
+        QObject::connect(&model, &CModelData::InitDataChanged,
+                         [this](qlonglong f, qlonglong s, double t, double d, int ms) {
+                             inits.push_back({f, s, t, d, ms});
+                         });
         QObject::connect(&model, &CModelData::DataChanged, [this](int n, const float* p, const std::string& name) {
             layerOrder.push_back(name);
             layers[name] = std::vector<float>(p, p + n);

@@ -98,8 +98,7 @@ CDataStream WriteHeader(const Header& h)
         s.WriteInt64(1000);
         s.WriteRaw("abc", 3);
         break;
-    case Header::CustomBlock::Missing:
-        break;
+    case Header::CustomBlock::Missing: break;
     }
     return s;
 }

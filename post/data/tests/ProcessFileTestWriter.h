@@ -81,7 +81,14 @@ struct Header
     // Hostile variants for the reader's tests: counts written in place of the true ones, and a
     // broken task block.
     std::optional<int> diskCountOverride, bondCountOverride, boltCountOverride;
-    enum class CustomBlock { Sound, WrongMarker, NegativeLength, LengthPastEnd, Missing };
+    enum class CustomBlock
+    {
+        Sound,
+        WrongMarker,
+        NegativeLength,
+        LengthPastEnd,
+        Missing
+    };
     CustomBlock customBlock = CustomBlock::Sound;
 
     bool Has(const char* name) const { return quantities.count(name) != 0; }
@@ -150,7 +157,7 @@ struct Frame
     std::vector<MovableLineContact> movableLineContacts;
     std::vector<MicroCrack> microCracks;
     std::vector<MovableLineState> movableLines; // one per header movable line
-    std::vector<BoltState> bolts; // one per header bolt segment
+    std::vector<BoltState> bolts;               // one per header bolt segment
 
     // A hostile count written in place of the particle contact count.
     std::optional<int> particleContactCountOverride;

@@ -99,8 +99,7 @@ protected:
         return m.empty() ? std::string() : m.back().text;
     }
 
-    template <class Record>
-    static std::vector<int> Flagged(const Record* records, int count)
+    template <class Record> static std::vector<int> Flagged(const Record* records, int count)
     {
         std::vector<int> out;
         for (int i = 0; i < count; ++i)

@@ -16,9 +16,8 @@ public:
     TempFiles()
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = std::filesystem::temp_directory_path()
-            / ("vorex_postdata_" + std::string(info->test_suite_name()) + "_" + info->name() + "_"
-               + std::to_string(::getpid()));
+        m_dir = std::filesystem::temp_directory_path() / ("vorex_postdata_" + std::string(info->test_suite_name()) +
+                                                          "_" + info->name() + "_" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_dir);
     }
     ~TempFiles() { std::filesystem::remove_all(m_dir); }

@@ -155,13 +155,13 @@ protected:
     // Disks near the segment (0,0)-(4,0), radius 0.1.
     void OpenNearSegment()
     {
-        AddDisk(2, 0, 0.1);      // 0: on the segment
-        AddDisk(2, 0.1, 0.1);    // 1: touching it from above (distance = radius: not touching)
-        AddDisk(2, 0.05, 0.1);   // 2: overlapping it
-        AddDisk(4.05, 0, 0.1);   // 3: beyond the second end, overlapping that end
-        AddDisk(2, 3, 0.1);      // 4: far above
-        AddDisk(2, -3, 0.1);     // 5: far below
-        AddDisk(-3, 1, 0.1);     // 6: left, above
+        AddDisk(2, 0, 0.1);    // 0: on the segment
+        AddDisk(2, 0.1, 0.1);  // 1: touching it from above (distance = radius: not touching)
+        AddDisk(2, 0.05, 0.1); // 2: overlapping it
+        AddDisk(4.05, 0, 0.1); // 3: beyond the second end, overlapping that end
+        AddDisk(2, 3, 0.1);    // 4: far above
+        AddDisk(2, -3, 0.1);   // 5: far below
+        AddDisk(-3, 1, 0.1);   // 6: left, above
         OpenScene();
         ASSERT_EQ(model.ImportSelectionLines(WriteText("s.SL", "0 0 4 0")), 1);
         ClearAll();
@@ -289,9 +289,15 @@ TEST_F(AuxiliaryGeometry, ParallelSelectionsDoNotDependOnTheThreadCount)
     const std::pair<const char*, std::function<void()>> selections[] = {
         {"bond count 2", [&] { model.SelectDisksByBondCount(2); }},
         {"distance", [&] { model.SelectDisksBySelectionLineDistance(3.5); }},
-        {"scan", [&] { model.SelectDisksBySelectionLineScan(ScanVectorParameters{0.3, -1}); }},
+        {"scan",
+         [&] {
+             model.SelectDisksBySelectionLineScan(ScanVectorParameters{0.3, -1});
+         }},
         {"squares", [&] { model.SelectDisksBySelectionSquares(); }},
-        {"polygon", [&] { model.SelectDisksInPolygon({0, 0, 300, 50, 300, 50, 100, 240, 100, 240, 0, 0}, true); }},
+        {"polygon",
+         [&] {
+             model.SelectDisksInPolygon({0, 0, 300, 50, 300, 50, 100, 240, 100, 240, 0, 0}, true);
+         }},
     };
     for (const auto& [name, select] : selections)
     {

@@ -25,10 +25,7 @@ struct ThreeFrameFile
     }
 };
 
-std::vector<char> BlockBytes(const CDataStream& s)
-{
-    return std::vector<char>(s.Data(), s.Data() + s.Size());
-}
+std::vector<char> BlockBytes(const CDataStream& s) { return std::vector<char>(s.Data(), s.Data() + s.Size()); }
 } // namespace
 
 TEST(CalculationProcessFileReader, IndexesEveryFrameAndReadsEachBlockExactly)

@@ -121,8 +121,8 @@ TEST_F(CurrentFrameExport, BoltDataFileSkipsBrokenBoltsAndLeavesThePrestress)
     ASSERT_EQ(data.rfind(header, 0), 0u);
     const std::size_t lineEnd = data.find('\n');
     const double stress = 100.0 / (0.02 * 0.7853981633974483 * 0.02);
-    std::string line = "(" + FormatFixed(0, 15) + ", " + FormatFixed(0, 15) + "), (" + FormatFixed(1, 15) + ", "
-        + FormatFixed(0, 15) + "), 0";
+    std::string line = "(" + FormatFixed(0, 15) + ", " + FormatFixed(0, 15) + "), (" + FormatFixed(1, 15) + ", " +
+                       FormatFixed(0, 15) + "), 0";
     for (double p : {0.02, kE, model.m_pBolts[0].BoltParameters[2], model.m_pBolts[0].BoltParameters[3],
                      model.m_pBolts[0].BoltParameters[4], model.m_pBolts[0].BoltParameters[5], stress})
         line += ", " + FormatFixed(p, 15);

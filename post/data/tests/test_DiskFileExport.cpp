@@ -48,8 +48,7 @@ std::string TaggedDouble(double v)
     return out;
 }
 
-template <class Writer>
-std::string InMemory(Writer writer, const CModelData& m, bool* ok = nullptr)
+template <class Writer> std::string InMemory(Writer writer, const CModelData& m, bool* ok = nullptr)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -122,12 +121,13 @@ TEST_F(DiskFileExport, DiskGTextHasItsHeaderAndColumnFormats)
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], "#DiskG文件为圆盘数据文件, 一行数据对应一个圆盘, 每一行的数字依次代表：");
     const CPostDisk& d = model.m_pDisks[2];
-    EXPECT_EQ(lines[3], "(3.000000000000000, 4.000000000000000), 0.030000000000000, " + FormatFixed(d.Density, 8) + ", "
-                            + FormatFixed(d.YoungModulus, 4) + ", " + FormatFixed(d.FrictionalCoefficient, 6) + ", "
-                            + FormatFixed(d.VelocityReductionIndex, 2) + ", " + FormatFixed(d.AntiRollingCoefficient, 8)
-                            + ", " + FormatFixed(d.Cohesion, 4) + ", " + FormatFixed(d.VelocityX, 10) + ", "
-                            + FormatFixed(d.VelocityY, 10) + ", " + FormatFixed(d.AngularVelocity, 15) + ", "
-                            + FormatFixed(d.GravityX, 4) + ", " + FormatFixed(d.GravityY, 4) + ", 5");
+    EXPECT_EQ(lines[3], "(3.000000000000000, 4.000000000000000), 0.030000000000000, " + FormatFixed(d.Density, 8) +
+                            ", " + FormatFixed(d.YoungModulus, 4) + ", " + FormatFixed(d.FrictionalCoefficient, 6) +
+                            ", " + FormatFixed(d.VelocityReductionIndex, 2) + ", " +
+                            FormatFixed(d.AntiRollingCoefficient, 8) + ", " + FormatFixed(d.Cohesion, 4) + ", " +
+                            FormatFixed(d.VelocityX, 10) + ", " + FormatFixed(d.VelocityY, 10) + ", " +
+                            FormatFixed(d.AngularVelocity, 15) + ", " + FormatFixed(d.GravityX, 4) + ", " +
+                            FormatFixed(d.GravityY, 4) + ", 5");
     EXPECT_EQ(FormatFixed(2600, 8), "2600.00000000");
     EXPECT_EQ(FormatFixed(-9.8, 4), "-9.8000");
     EXPECT_EQ(FormatFixed(1e10, 4), "10000000000.0000");
@@ -139,8 +139,8 @@ TEST_F(DiskFileExport, QtStreamsAreBigEndianWithoutFraming)
     SelectSubset();
     std::string expected;
     for (int i : {2, 0})
-        expected += BigEndianDouble(model.m_pDisks[i].X) + BigEndianDouble(model.m_pDisks[i].Y)
-            + BigEndianDouble(model.m_pDisks[i].Radius);
+        expected += BigEndianDouble(model.m_pDisks[i].X) + BigEndianDouble(model.m_pDisks[i].Y) +
+                    BigEndianDouble(model.m_pDisks[i].Radius);
     EXPECT_EQ(InMemory(WriteDisk2Stream, model), expected);
 
     const std::string g2 = InMemory(WriteDiskG2Stream, model);
@@ -158,8 +158,8 @@ TEST_F(DiskFileExport, DiskC2WritesPositionsInTheWrittenList)
     model.SelectAllDisks();
     std::string all = TaggedInt(3);
     for (int i = 0; i < 3; ++i)
-        all += TaggedDouble(model.m_pDisks[i].X) + TaggedDouble(model.m_pDisks[i].Y)
-            + TaggedDouble(model.m_pDisks[i].Radius);
+        all += TaggedDouble(model.m_pDisks[i].X) + TaggedDouble(model.m_pDisks[i].Y) +
+               TaggedDouble(model.m_pDisks[i].Radius);
     all += TaggedInt(3) + TaggedInt(0) + TaggedInt(1) + TaggedInt(0) + TaggedInt(2) + TaggedInt(1) + TaggedInt(2);
     const CDataStream bytesAll = BuildDiskC2Bytes(model);
     EXPECT_EQ(std::string(bytesAll.Data(), bytesAll.Size()), all);
@@ -169,8 +169,8 @@ TEST_F(DiskFileExport, DiskC2WritesPositionsInTheWrittenList)
     SelectSubset(); // disks 0 and 2 in index order; only the bond (0, 2) has both ends written
     std::string subset = TaggedInt(2);
     for (int i : {0, 2})
-        subset += TaggedDouble(model.m_pDisks[i].X) + TaggedDouble(model.m_pDisks[i].Y)
-            + TaggedDouble(model.m_pDisks[i].Radius);
+        subset += TaggedDouble(model.m_pDisks[i].X) + TaggedDouble(model.m_pDisks[i].Y) +
+                  TaggedDouble(model.m_pDisks[i].Radius);
     subset += TaggedInt(1) + TaggedInt(0) + TaggedInt(1);
     const CDataStream bytes = BuildDiskC2Bytes(model);
     EXPECT_EQ(std::string(bytes.Data(), bytes.Size()), subset);
@@ -237,8 +237,10 @@ TEST_F(DiskFileExport, EveryWriterReportsADeviceThatFailsMidWrite)
     OpenThreeDisks();
     model.SelectAllDisks();
     using Writer = bool (*)(QIODevice&, const CModelData&);
-    const std::pair<const char*, Writer> writers[] = {{"Disk", WriteDiskText}, {"DiskG", WriteDiskGText},
-                                                      {"Disk2", WriteDisk2Stream}, {"DiskG2", WriteDiskG2Stream},
+    const std::pair<const char*, Writer> writers[] = {{"Disk", WriteDiskText},
+                                                      {"DiskG", WriteDiskGText},
+                                                      {"Disk2", WriteDisk2Stream},
+                                                      {"DiskG2", WriteDiskG2Stream},
                                                       {"DiskF2", WriteDiskF2Stream}};
     for (const auto& [name, writer] : writers)
     {

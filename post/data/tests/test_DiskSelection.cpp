@@ -1,6 +1,8 @@
 // Disk selections without the mouse: all, none, swap, span, circle, radius range, group range,
 // bond count, and setting the group of the selected disks; through the data operations and
 // through the dialog entry points.
+// The tables here are laid out by hand, one row a line.
+// clang-format off
 #include "SelectionFixture.h"
 #include "SelectionText.h"
 

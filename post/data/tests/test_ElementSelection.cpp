@@ -38,12 +38,12 @@ protected:
     void OpenLines()
     {
         AddDisk(0, 5, 0.1);
-        AddFixedLine(0, 0, 2, 0, 1);   // 0
-        AddFixedLine(5, 5, 6, 6, 2);   // 1
+        AddFixedLine(0, 0, 2, 0, 1);     // 0
+        AddFixedLine(5, 5, 6, 6, 2);     // 1
         AddFixedLine(0, 0.5, 1, 0.5, 1); // 2
         AddMovableLine(0, 1, 1, 1, 3);
-        AddBolt(0, 0, 1, 0, 4);  // 0: (1,0) exactly on the unit circle about the origin
-        AddBolt(0, 0, 1.5, 0, 4); // 1: one end outside
+        AddBolt(0, 0, 1, 0, 4);                         // 0: (1,0) exactly on the unit circle about the origin
+        AddBolt(0, 0, 1.5, 0, 4);                       // 1: one end outside
         AddBrokenBolt(0, 0, 0.2, 0, 0.8, 0, 0.9, 0, 5); // 2: ends (0,0) and (0.9,0)
         header.cax1 = -1, header.cay1 = -2, header.cax2 = 7, header.cay2 = 8;
         OpenScene();
@@ -60,10 +60,10 @@ TEST_F(ElementSelection, ModesAppendToTheListInIndexOrder)
         ElementSelectionParameters p;
         std::vector<int> list;
     } steps[] = {
-        {Span(0, 1.9, 0, 1), {2}},         // (0,0)-(2,0) needs x up to 2
-        {Span(2, 0, 1, 0), {2, 0}},        // bounds in any order; both ends inside, edges included
+        {Span(0, 1.9, 0, 1), {2}},  // (0,0)-(2,0) needs x up to 2
+        {Span(2, 0, 1, 0), {2, 0}}, // bounds in any order; both ends inside, edges included
         {Group(2), {2, 0, 1}},
-        {Group(99), {2, 0, 1}},            // nothing of group 99: list kept, size reported
+        {Group(99), {2, 0, 1}}, // nothing of group 99: list kept, size reported
         {Mode(ElementSelectionMode::Swap), {}},
         {Mode(ElementSelectionMode::Swap), {0, 1, 2}},
         {Mode(ElementSelectionMode::Clear), {}},
@@ -101,7 +101,7 @@ TEST_F(ElementSelection, CircleNeedsBothEndsAndIsSharedWithTheDiskCircle)
 
     // A radius of -1 on bolts is refused but kept: the disk circle dialog opens with it.
     ClearAll();
-    dialogs.Accept({3});          // circle mode
+    dialogs.Accept({3}); // circle mode
     dialogs.Accept({2, 3, -1});
     model.SelectBoltsByDialog();
     EXPECT_EQ(dialogs.ShownDialogs().at(1).dialog, Dialog::ElementCircle);

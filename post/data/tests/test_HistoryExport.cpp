@@ -32,8 +32,7 @@ std::vector<std::string> Lines(const std::string& text)
     return out;
 }
 
-template <class Writer>
-std::string InMemory(Writer writer)
+template <class Writer> std::string InMemory(Writer writer)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -138,8 +137,8 @@ TEST_F(HistoryExport, EveryHistoryEqualsItsCurrentFrameTwinFrameByFrame)
             ASSERT_TRUE((model.*c.history)(index, path)) << LastMessage();
             ExpectShownFrameKept();
             const std::string history = Bytes(path);
-            const std::string expected = TwinOverFrames(
-                [&](const std::string& p) { return (model.*c.twin)(index, p); }, c.addLineEnd);
+            const std::string expected =
+                TwinOverFrames([&](const std::string& p) { return (model.*c.twin)(index, p); }, c.addLineEnd);
             EXPECT_EQ(history, expected);
             EXPECT_EQ(Lines(history).size() % kFrames, 0u);
             nonZeroParts += history.find_first_of("123456789") != std::string::npos ? 1 : 0;
@@ -187,8 +186,8 @@ TEST_F(HistoryExport, DiskLayoutsOverTheRun)
          [&] {
              std::string s;
              for (int i : model.m_vSelectedDisks)
-                 s += "(" + FormatFixed(model.m_pDisks[i].X, 15) + "," + FormatFixed(model.m_pDisks[i].Y, 15) + "),"
-                     + FormatFixed(model.m_pDisks[i].Radius, 15) + "\n";
+                 s += "(" + FormatFixed(model.m_pDisks[i].X, 15) + "," + FormatFixed(model.m_pDisks[i].Y, 15) + ")," +
+                      FormatFixed(model.m_pDisks[i].Radius, 15) + "\n";
              return s;
          }},
         {1, "", [&] { return InMemory([&](QIODevice& d) { return WriteDisk2Stream(d, model); }); }},
@@ -196,8 +195,8 @@ TEST_F(HistoryExport, DiskLayoutsOverTheRun)
          [&] {
              std::string s;
              for (int i : model.m_vSelectedDisks)
-                 s += "(" + FormatFixed(model.m_pDisks[i].X, 15) + "," + FormatFixed(model.m_pDisks[i].Y, 15)
-                     + ",0)," + FormatFixed(model.m_pDisks[i].Radius, 15) + "\n";
+                 s += "(" + FormatFixed(model.m_pDisks[i].X, 15) + "," + FormatFixed(model.m_pDisks[i].Y, 15) + ",0)," +
+                      FormatFixed(model.m_pDisks[i].Radius, 15) + "\n";
              return s;
          }},
         {3, InMemory([](QIODevice& d) { return WriteDiskGHeader(d); }),
@@ -266,8 +265,9 @@ TEST_F(HistoryExport, DiskF2HistoryCountsEveryBlockAndShiftsPositionsPerFrame)
     // Frame 1's first block (disk 0): 16 doubles, group, contact count 1, bond count; then the
     // contact names disk 1 at position 3 of the concatenated list.
     const auto int32At = [&](std::size_t at) {
-        return static_cast<int>(static_cast<unsigned char>(bytes[at]) << 24 | static_cast<unsigned char>(bytes[at + 1]) << 16
-                                | static_cast<unsigned char>(bytes[at + 2]) << 8 | static_cast<unsigned char>(bytes[at + 3]));
+        return static_cast<int>(
+            static_cast<unsigned char>(bytes[at]) << 24 | static_cast<unsigned char>(bytes[at + 1]) << 16 |
+            static_cast<unsigned char>(bytes[at + 2]) << 8 | static_cast<unsigned char>(bytes[at + 3]));
     };
     ASSERT_GT(bytes.size(), frameOneStart + 144);
     EXPECT_EQ(int32At(frameOneStart + 132), 1);
@@ -454,8 +454,9 @@ TEST_F(TableAndStrain, TableHoldsTheDiskStateAndTheLineNormalForces)
     ASSERT_TRUE(model.ExportSelectedDiskHistoryTable(path));
     const std::vector<std::string> lines = Lines(Bytes(path));
     ASSERT_EQ(lines.size(), 1u + 2 * 3);
-    EXPECT_EQ(lines[0], "#每一行数据：时间,  颗粒编号,  颗粒组号,  x坐标,  y坐标,  半径,  x向位移,  y向位移,  x向速度,  "
-                        "y向速度,  转角,  颗粒-固定线正压力,  颗粒-可动线正压力");
+    EXPECT_EQ(lines[0],
+              "#每一行数据：时间,  颗粒编号,  颗粒组号,  x坐标,  y坐标,  半径,  x向位移,  y向位移,  x向速度,  "
+              "y向速度,  转角,  颗粒-固定线正压力,  颗粒-可动线正压力");
     const auto columns = [](const std::string& line) {
         std::vector<std::string> out;
         for (std::size_t start = 0;;)

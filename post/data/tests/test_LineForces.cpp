@@ -20,9 +20,14 @@ protected:
 
     LineForces()
     {
-        header.quantities = {"BasicData", "ParticleBondPosition", "ParticleBondForce", "ParticleVelocity",
-                             "ParticleParticleContactForce", "ParticleFixedLineContactForce",
-                             "ParticleMovableLineContactForce", "MovableLineVelocity"};
+        header.quantities = {"BasicData",
+                             "ParticleBondPosition",
+                             "ParticleBondForce",
+                             "ParticleVelocity",
+                             "ParticleParticleContactForce",
+                             "ParticleFixedLineContactForce",
+                             "ParticleMovableLineContactForce",
+                             "MovableLineVelocity"};
     }
 
     void OpenAndSelectAllDisks()
@@ -176,7 +181,8 @@ TEST_F(CuttingLineForces, ContactsInTensionCountUpToTheCohesionLimitOnly)
     // Reference distance 0.999: in tension by 0.001. kn = 2·E·sqrt(r·r)/(2r) = E.
     frame.particleContacts = {{0, 1, 2, 0, 0.999, 0, 0, 0, 0, 0, 0}};
     OpenAndSelectAllDisks();
-    model.ImportCuttingLines(files.Write("c.CutL2", {'0', '.', '5', ' ', '-', '1', ' ', '0', '.', '5', ' ', '1'}).string());
+    model.ImportCuttingLines(
+        files.Write("c.CutL2", {'0', '.', '5', ' ', '-', '1', ' ', '0', '.', '5', ' ', '1'}).string());
     const double fc = kDiskE * 0.001; // 1e7, above the limit (1e6 + 1e6)·0.5 = 1e6
     EXPECT_EQ(ComputeCuttingLineForce(model).Fx, 0);
     model.m_pDisks[0].Cohesion = model.m_pDisks[1].Cohesion = 2e7;

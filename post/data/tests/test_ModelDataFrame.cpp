@@ -1,4 +1,6 @@
 // Tests of loading frames: values as written, damaged frames, replay and per-disk tables.
+// The tables here are laid out by hand, one row a line.
+// clang-format off
 #include "ModelDataFixture.h"
 
 using namespace ProcessFileTest;

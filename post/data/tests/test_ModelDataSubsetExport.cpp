@@ -27,9 +27,8 @@ const char* const kFailure = "导出过程失败！";
 fs::path Scratch()
 {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = fs::temp_directory_path()
-        / ("vorex_subset_" + std::string(info->test_suite_name()) + "_" + info->name() + "_"
-           + std::to_string(::getpid()));
+    fs::path dir = fs::temp_directory_path() / ("vorex_subset_" + std::string(info->test_suite_name()) + "_" +
+                                                info->name() + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -455,7 +454,17 @@ TEST_F(SubsetExport, ChoicesRangesAndIntervals)
     const std::vector<int> all{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
     const Case cases[] = {
         {"selected disks and lines, no movable line", 1, 1, 2, {1, 2, 3}, {1}, all, 1, 5, 2, {1, 3, 5}, "1..5"},
-        {"disks 0 and 3 only: their bonds and contacts vanish", 1, 0, 0, {0, 3}, {}, all, 0, 5, 1, {0, 1, 2, 3, 4, 5},
+        {"disks 0 and 3 only: their bonds and contacts vanish",
+         1,
+         0,
+         0,
+         {0, 3},
+         {},
+         all,
+         0,
+         5,
+         1,
+         {0, 1, 2, 3, 4, 5},
          "0..5"},
         {"bond forces without bond positions", 0, 0, 0, {}, {}, {5}, 0, 5, 1, {0, 1, 2, 3, 4, 5}, "0..5"},
         {"temperature and user data change nothing", 0, 0, 0, {}, {}, {2, 10, 11, 12, 13}, 0, 1, 1, {0, 1}, "0..1"},
@@ -471,8 +480,8 @@ TEST_F(SubsetExport, ChoicesRangesAndIntervals)
         for (int i = 0; i < model.m_iDN; ++i)
             model.m_pDisks[i].Selected = std::count(c.selectedDisks.begin(), c.selectedDisks.end(), i) ? 1 : 0;
         for (int i = 0; i < model.m_iFixedLineNum; ++i)
-            model.m_pFixedLines[i].Selected
-                = std::count(c.selectedFixedLines.begin(), c.selectedFixedLines.end(), i) ? 1 : 0;
+            model.m_pFixedLines[i].Selected =
+                std::count(c.selectedFixedLines.begin(), c.selectedFixedLines.end(), i) ? 1 : 0;
         CalculationProcessSubsetChoices choices = AllOf(dir / "part.VXFP2");
         choices.ParticleChoice = c.particle;
         choices.FixedLineChoice = c.fixedLine;

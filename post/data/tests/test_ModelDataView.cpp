@@ -53,8 +53,8 @@ TEST_F(ModelDataView, AllOnAnEmptyModelSendsElevenLayers)
 {
     model.UpdateViewData("All");
     EXPECT_EQ(layerOrder, (std::vector<std::string>{"ColorBarAutoNumericalRange", "Disk", "CalculationArea",
-                                                     "SelectionLine", "SelectionSquare", "FixedLine", "MovableLine",
-                                                     "Bond", "MicroCrack", "CuttingLine", "Bolt"}));
+                                                    "SelectionLine", "SelectionSquare", "FixedLine", "MovableLine",
+                                                    "Bond", "MicroCrack", "CuttingLine", "Bolt"}));
     EXPECT_EQ(layers.at("ColorBarAutoNumericalRange"), std::vector<float>(12, 0.0f));
     EXPECT_EQ(layers.at("CalculationArea"), std::vector<float>(24, 0.0f));
     for (const char* empty : {"Disk", "SelectionLine", "SelectionSquare", "FixedLine", "MovableLine", "Bond",
@@ -98,7 +98,7 @@ TEST_F(ModelDataView, PackedLayersMatchHandComputedFloats)
     ExpectFloats(layers.at("MicroCrack"), {2, 0.5f, 0.25f, 0.75f, 1});
     ExpectFloats(layers.at("MovableLine"), {0.5f, 1.5f, 2.5f, 1.5f, 7, 1}); // drawn from its start time
     // Bolt 0 segment 0 intact (header flag 0), segment 1 broken (header flag 1): 18 floats.
-    ExpectFloats(layers.at("Bolt"), {0, 1, 1, 1, 9, 0, //
+    ExpectFloats(layers.at("Bolt"), {0, 1, 1, 1, 9, 0,    //
                                      1, 1, 1.4f, 1, 9, 1, //
                                      2, 1, 1.6f, 1, 9, 1});
 }
@@ -137,8 +137,15 @@ TEST_F(ModelDataView, LargeLayersArePackedElementByElement)
     for (int i = 0; i < n; ++i)
     {
         const CPostDisk& d = model.m_pDisks[i];
-        const float expected[9] = {float(d.X), float(d.Y), float(d.Radius), float(d.VelocityX), float(d.VelocityY),
-                                   float(d.DisplacementX), float(d.DisplacementY), float(d.GroupId), 0};
+        const float expected[9] = {float(d.X),
+                                   float(d.Y),
+                                   float(d.Radius),
+                                   float(d.VelocityX),
+                                   float(d.VelocityY),
+                                   float(d.DisplacementX),
+                                   float(d.DisplacementY),
+                                   float(d.GroupId),
+                                   0};
         ASSERT_TRUE(std::equal(expected, expected + 9, disks.begin() + 9 * i)) << "disk " << i;
     }
     for (int k = 0; k < n - 2; ++k)

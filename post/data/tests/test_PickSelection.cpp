@@ -25,11 +25,11 @@ protected:
     // an intact bolt and a broken bolt whose second piece lies near (5, 5).
     void OpenPickScene()
     {
-        AddDisk(1, 0.5, 0.01);   // 0: on the right edge
-        AddDisk(0.5, 0, 0.02);   // 1: on the bottom edge
-        AddDisk(0.5, 1, 0.02);   // 2: on the top edge
-        AddDisk(3, 3, 0.5);      // 3
-        AddDisk(3.2, 3, 0.5);    // 4: overlaps 3
+        AddDisk(1, 0.5, 0.01); // 0: on the right edge
+        AddDisk(0.5, 0, 0.02); // 1: on the bottom edge
+        AddDisk(0.5, 1, 0.02); // 2: on the top edge
+        AddDisk(3, 3, 0.5);    // 3
+        AddDisk(3.2, 3, 0.5);  // 4: overlaps 3
         AddFixedLine(0, -2, 2, -2);
         AddFixedLine(0, -3, 2, -3);
         AddMovableLine(0, -4, 2, -4);
@@ -137,7 +137,9 @@ TEST_F(PickSelection, BrokenBoltsAreHitByTheirPieces)
         {"rectangle around the first piece", [](CModelData& m) { m.SelectBoltsInRectangle(-1, 4, 0.5, 6, true); }, {1}},
         {"circle around the second piece", [](CModelData& m) { m.SelectBoltsInCircle(5.4, 5, 0.7, true); }, {1}},
         {"polygon around the second piece",
-         [](CModelData& m) { m.SelectBoltsInPolygon(Polygon({{4.5, 4}, {7, 4}, {7, 6}, {4.5, 6}}), true); },
+         [](CModelData& m) {
+             m.SelectBoltsInPolygon(Polygon({{4.5, 4}, {7, 4}, {7, 6}, {4.5, 6}}), true);
+         },
          {1}},
         {"point on the second piece", [](CModelData& m) { m.SelectBoltAtPoint(5.5, 5.001, true); }, {1}},
         {"point on the gap", [](CModelData& m) { m.SelectBoltAtPoint(3, 5, true); }, {}},
@@ -180,7 +182,8 @@ TEST_F(PickSelection, EmptyKindsAndInvalidFramesReturnBeforeAnyRefresh)
     CModelData empty;
     empty.SetPrompt(&prompt);
     int emitted = 0;
-    QObject::connect(&empty, &CModelData::DataChanged, [&emitted](int, const float*, const std::string&) { ++emitted; });
+    QObject::connect(&empty, &CModelData::DataChanged,
+                     [&emitted](int, const float*, const std::string&) { ++emitted; });
     empty.SelectDiskAtPoint(0, 0, true);
     empty.SelectDisksInRectangle(0, 0, 1, 1, true);
     empty.SelectFixedLineAtPoint(0, 0, true);

@@ -33,7 +33,7 @@ TEST(SelectionFileParser, NumbersTakeExponentsAndSplitAtOtherCharacters)
         {"3e", {3}, false},          // an exponent without digits is not part of the number
         {"- . 1.2.3 4", {0, 0, 0, 4}, false},
         {"1e999 2", {0, 2}, true},
-        {"1e-999", {0}, false},        // too small for a double reads as 0
+        {"1e-999", {0}, false}, // too small for a double reads as 0
         {"0." + std::string(400, '0') + "1", {0}, false},
         {"-1" + std::string(400, '0'), {0}, true},
     };

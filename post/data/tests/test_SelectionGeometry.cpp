@@ -21,8 +21,7 @@ TEST(SelectionGeometry, PointInPolygonWithTolerance)
         {0.5, -0.0009, 0.001, true}, // below the bottom edge, within
         {1.002, 0.5, 0.001, false},  // beyond the tolerance
         {1.0005, 0.5, 0.0, false},   // no tolerance: outside
-        {-1, -1, 0.001, false},
-        {1.0007, 1.0007, 0.001, true}, // near a corner (distance 0.00099)
+        {-1, -1, 0.001, false},      {1.0007, 1.0007, 0.001, true}, // near a corner (distance 0.00099)
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsPointInPickPolygon(c.x, c.y, kSquare, c.tolerance), c.inside) << c.x << ", " << c.y;
@@ -44,7 +43,7 @@ TEST(SelectionGeometry, PointNearSegment)
         double x, y;
         bool near;
     } cases[] = {
-        {0.5, 0.002, true},  {0.5, -0.003, true}, {0.5, 0.004, false}, {1.002, 0.0, true},
+        {0.5, 0.002, true},   {0.5, -0.003, true},   {0.5, 0.004, false},      {1.002, 0.0, true},
         {1.0, 0.0031, false}, {-0.002, 0.002, true}, {-0.0025, 0.0025, false}, // 0.00354 from the end
     };
     for (const Case& c : cases)
@@ -57,7 +56,7 @@ TEST(SelectionGeometry, PointNearSegment)
 TEST(SelectionGeometry, EndPointsWithinDistanceAndInPolygon)
 {
     const SegmentEnds s{0, 0, 3, 0};
-    EXPECT_TRUE(IsEndPointWithin(s, 3, 1, 1.0)); // exactly at the distance
+    EXPECT_TRUE(IsEndPointWithin(s, 3, 1, 1.0));    // exactly at the distance
     EXPECT_FALSE(IsEndPointWithin(s, 1.5, 0, 1.0)); // the middle does not count
     EXPECT_TRUE(IsSegmentEndInPolygon({0.5, 0.5, 5, 5}, kSquare, 0.001));
     EXPECT_FALSE(IsSegmentEndInPolygon({-1, 0.5, 2, 0.5}, kSquare, 0.001)); // crossing, no end inside

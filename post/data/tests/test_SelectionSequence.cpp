@@ -1,6 +1,8 @@
 // A long random sequence of every selection operation over a model with disks, bonds, fixed
 // and movable lines and bolts (one broken): after each operation every list equals its kind's
 // flagged records, and the operation refreshed only the layers of its kind.
+// The tables here are laid out by hand, one row a line.
+// clang-format off
 #include "SelectionFixture.h"
 
 #include <random>

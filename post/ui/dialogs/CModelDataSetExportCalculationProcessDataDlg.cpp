@@ -53,15 +53,17 @@ std::int64_t WholeNumber(double value)
 } // namespace
 
 const char* const CModelDataSetExportCalculationProcessDataDlg::kErrorTitle = "错误";
-const char* const CModelDataSetExportCalculationProcessDataDlg::kEndTimeBeforeStartText = "结束时间必须大于等于起始时间！";
-const char* const CModelDataSetExportCalculationProcessDataDlg::kEndStepBeforeStartText = "结束时间步必须大于等于起始时间步！";
+const char* const CModelDataSetExportCalculationProcessDataDlg::kEndTimeBeforeStartText =
+    "结束时间必须大于等于起始时间！";
+const char* const CModelDataSetExportCalculationProcessDataDlg::kEndStepBeforeStartText =
+    "结束时间步必须大于等于起始时间步！";
 const char* const CModelDataSetExportCalculationProcessDataDlg::kEndFrameBeforeStartText = "结束帧必须大于等于起始帧！";
 const char* const CModelDataSetExportCalculationProcessDataDlg::kEmptyPathText = "导出路径不能为空！";
-const char* const CModelDataSetExportCalculationProcessDataDlg::kOpenFileAsOutputText = "导出路径不能是当前打开的文件！";
+const char* const CModelDataSetExportCalculationProcessDataDlg::kOpenFileAsOutputText =
+    "导出路径不能是当前打开的文件！";
 
 CModelDataSetExportCalculationProcessDataDlg::CModelDataSetExportCalculationProcessDataDlg(QWidget* parent)
-    : QDialog(parent)
-    , m_ui(std::make_unique<Ui_CModelDataSetExportCalculationProcessDataDlg>())
+    : QDialog(parent), m_ui(std::make_unique<Ui_CModelDataSetExportCalculationProcessDataDlg>())
 {
     m_available.fill(true);
     m_ui->setupUi(this);
@@ -70,13 +72,13 @@ CModelDataSetExportCalculationProcessDataDlg::CModelDataSetExportCalculationProc
     m_ui->listWidgetFieldOutput->setMinimumHeight(200);
 
     m_fusionStyle = QStyleFactory::create(QStringLiteral("Fusion"));
-    if (m_fusionStyle) {
+    if (m_fusionStyle)
+    {
         m_fusionStyle->setParent(this);
-        QAbstractSpinBox* const fields[] = {m_ui->doubleSpinBoxStartTime, m_ui->doubleSpinBoxEndTime,
-                                            m_ui->spinBoxTimeInterval,    m_ui->spinBoxStartTimeStep,
-                                            m_ui->spinBoxEndTimeStep,     m_ui->spinBoxTimeStepInterval,
-                                            m_ui->spinBoxStartFrame,      m_ui->spinBoxEndFrame,
-                                            m_ui->spinBoxFrameInterval};
+        QAbstractSpinBox* const fields[] = {
+            m_ui->doubleSpinBoxStartTime, m_ui->doubleSpinBoxEndTime, m_ui->spinBoxTimeInterval,
+            m_ui->spinBoxStartTimeStep,   m_ui->spinBoxEndTimeStep,   m_ui->spinBoxTimeStepInterval,
+            m_ui->spinBoxStartFrame,      m_ui->spinBoxEndFrame,      m_ui->spinBoxFrameInterval};
         for (QAbstractSpinBox* field : fields)
             field->setStyle(m_fusionStyle);
     }
@@ -95,10 +97,7 @@ CModelDataSetExportCalculationProcessDataDlg::CModelDataSetExportCalculationProc
 
 CModelDataSetExportCalculationProcessDataDlg::~CModelDataSetExportCalculationProcessDataDlg() = default;
 
-void CModelDataSetExportCalculationProcessDataDlg::SetPrompt(IPrompt* prompt)
-{
-    m_prompt = prompt;
-}
+void CModelDataSetExportCalculationProcessDataDlg::SetPrompt(IPrompt* prompt) { m_prompt = prompt; }
 
 IPrompt& CModelDataSetExportCalculationProcessDataDlg::Prompt()
 {
@@ -146,7 +145,8 @@ void CModelDataSetExportCalculationProcessDataDlg::ShowTimePage()
     ui.LabelSaveDataTimeInterval->setText(QString::number(m_saveDataTimeInterval, 'g', 6));
     ui.LabelMinTime->setText(QString::number(m_startTime, 'g', 6));
     ui.LabelMaxTime->setText(QString::number(m_endTime, 'g', 6));
-    for (QDoubleSpinBox* field : {ui.doubleSpinBoxStartTime, ui.doubleSpinBoxEndTime}) {
+    for (QDoubleSpinBox* field : {ui.doubleSpinBoxStartTime, ui.doubleSpinBoxEndTime})
+    {
         field->setDecimals(decimals);
         field->setRange(m_startTime, m_endTime);
         field->setSingleStep(m_saveDataTimeInterval);
@@ -159,8 +159,9 @@ void CModelDataSetExportCalculationProcessDataDlg::ShowTimePage()
     const double span = m_endTime - m_startTime;
     const bool enabled = span >= 1e-9;
     ui.spinBoxTimeInterval->setMaximum(enabled ? IntervalMaximum(span, m_saveDataTimeInterval) : 1);
-    for (QWidget* field : {static_cast<QWidget*>(ui.spinBoxTimeInterval), static_cast<QWidget*>(ui.doubleSpinBoxStartTime),
-                           static_cast<QWidget*>(ui.doubleSpinBoxEndTime)})
+    for (QWidget* field :
+         {static_cast<QWidget*>(ui.spinBoxTimeInterval), static_cast<QWidget*>(ui.doubleSpinBoxStartTime),
+          static_cast<QWidget*>(ui.doubleSpinBoxEndTime)})
         field->setEnabled(enabled);
 }
 
@@ -170,7 +171,8 @@ void CModelDataSetExportCalculationProcessDataDlg::ShowStepPage()
     const double first = static_cast<double>(m_startTimeStep);
     const double last = static_cast<double>(m_endTimeStep);
     const double singleStep = std::max(1.0, std::trunc(m_stepsPerSavedFrame));
-    for (QDoubleSpinBox* field : {ui.spinBoxStartTimeStep, ui.spinBoxEndTimeStep}) {
+    for (QDoubleSpinBox* field : {ui.spinBoxStartTimeStep, ui.spinBoxEndTimeStep})
+    {
         field->setRange(first, last);
         field->setSingleStep(std::isfinite(singleStep) ? singleStep : 1.0);
     }
@@ -182,8 +184,9 @@ void CModelDataSetExportCalculationProcessDataDlg::ShowStepPage()
     const double span = last - first;
     const bool enabled = m_stepsPerSavedFrame > 0 && !(m_stepsPerSavedFrame > span);
     ui.spinBoxTimeStepInterval->setMaximum(enabled ? IntervalMaximum(span, m_stepsPerSavedFrame) : 1);
-    for (QWidget* field : {static_cast<QWidget*>(ui.spinBoxTimeStepInterval), static_cast<QWidget*>(ui.spinBoxStartTimeStep),
-                           static_cast<QWidget*>(ui.spinBoxEndTimeStep)})
+    for (QWidget* field :
+         {static_cast<QWidget*>(ui.spinBoxTimeStepInterval), static_cast<QWidget*>(ui.spinBoxStartTimeStep),
+          static_cast<QWidget*>(ui.spinBoxEndTimeStep)})
         field->setEnabled(enabled);
 
     ui.labelSaveTimeStepInterval->setText(QString::number(m_stepsPerSavedFrame, 'g', 6));
@@ -195,7 +198,8 @@ void CModelDataSetExportCalculationProcessDataDlg::ShowFramePage()
 {
     Ui_CModelDataSetExportCalculationProcessDataDlg& ui = *m_ui;
     const double last = static_cast<double>(std::max<std::int64_t>(m_lastFrameIndex, 0));
-    for (QDoubleSpinBox* field : {ui.spinBoxStartFrame, ui.spinBoxEndFrame}) {
+    for (QDoubleSpinBox* field : {ui.spinBoxStartFrame, ui.spinBoxEndFrame})
+    {
         field->setRange(0, last);
         field->setSingleStep(1);
     }
@@ -212,14 +216,18 @@ void CModelDataSetExportCalculationProcessDataDlg::ShowQuantities()
     QListWidget* list = m_ui->listWidgetFieldOutput;
     for (int i = 0; i < kQuantityCount; ++i)
         m_available[i] = i < static_cast<int>(m_fieldOutputList.size()) && m_fieldOutputList[i] == 1;
-    for (int i = 0; i < kQuantityCount; ++i) {
+    for (int i = 0; i < kQuantityCount; ++i)
+    {
         QListWidgetItem* item = list->item(i + 1);
         {
             const QSignalBlocker block(list);
-            if (m_available[i]) {
+            if (m_available[i])
+            {
                 item->setFlags(item->flags() | Qt::ItemIsEnabled);
                 item->setCheckState(Qt::Checked);
-            } else {
+            }
+            else
+            {
                 item->setCheckState(Qt::Unchecked);
                 item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
             }
@@ -236,10 +244,12 @@ void CModelDataSetExportCalculationProcessDataDlg::HandleListWidgetFieldOutputIt
     if (row < 0)
         return;
     const QSignalBlocker block(list);
-    if (row == kSelectAllRow) {
+    if (row == kSelectAllRow)
+    {
         // A partial state is only ever shown, never copied: it reads as checked.
         Qt::CheckState state = item->checkState();
-        if (state == Qt::PartiallyChecked) {
+        if (state == Qt::PartiallyChecked)
+        {
             state = Qt::Checked;
             item->setCheckState(state);
         }
@@ -258,14 +268,17 @@ void CModelDataSetExportCalculationProcessDataDlg::HandleListWidgetFieldOutputIt
         if (m_available[r - 1] && list->item(r)->checkState() == Qt::Checked)
             ++checked;
     list->item(kSelectAllRow)
-        ->setCheckState(checked == 0 ? Qt::Unchecked : checked == kQuantityCount ? Qt::Checked : Qt::PartiallyChecked);
+        ->setCheckState(checked == 0                ? Qt::Unchecked
+                        : checked == kQuantityCount ? Qt::Checked
+                                                    : Qt::PartiallyChecked);
 }
 
 void CModelDataSetExportCalculationProcessDataDlg::HandlePushButtonOKClicked()
 {
     const Ui_CModelDataSetExportCalculationProcessDataDlg& ui = *m_ui;
     const char* message = nullptr;
-    switch (ui.comboBoxExportSpanType->currentIndex()) {
+    switch (ui.comboBoxExportSpanType->currentIndex())
+    {
     case 0:
         if (ui.doubleSpinBoxStartTime->value() > ui.doubleSpinBoxEndTime->value())
             message = kEndTimeBeforeStartText;
@@ -278,14 +291,14 @@ void CModelDataSetExportCalculationProcessDataDlg::HandlePushButtonOKClicked()
         if (ui.spinBoxStartFrame->value() > ui.spinBoxEndFrame->value())
             message = kEndFrameBeforeStartText;
         break;
-    default:
-        break;
+    default: break;
     }
     if (!message && ui.lineEditFilePath->text().isEmpty())
         message = kEmptyPathText;
     if (!message && IsOpenFile(ui.lineEditFilePath->text()))
         message = kOpenFileAsOutputText;
-    if (message) {
+    if (message)
+    {
         Prompt().Critical(kErrorTitle, message);
         return;
     }
@@ -305,8 +318,8 @@ bool CModelDataSetExportCalculationProcessDataDlg::IsOpenFile(const QString& pat
 void CModelDataSetExportCalculationProcessDataDlg::HandleToolButtonSelectFilePathClicked()
 {
     // The chooser starts at the path the caller handed in, not at the field's current text.
-    const std::string chosen =
-        Prompt().GetSaveFileName(tr("导出计算过程文件").toStdString(), m_outputPath, tr("计算过程文件(*.VXFP2)").toStdString());
+    const std::string chosen = Prompt().GetSaveFileName(tr("导出计算过程文件").toStdString(), m_outputPath,
+                                                        tr("计算过程文件(*.VXFP2)").toStdString());
     if (!chosen.empty())
         m_ui->lineEditFilePath->setText(QString::fromStdString(chosen));
 }
@@ -324,14 +337,18 @@ std::int64_t CModelDataSetExportCalculationProcessDataDlg::FrameOf(double frames
 void CModelDataSetExportCalculationProcessDataDlg::ReadValues()
 {
     const Ui_CModelDataSetExportCalculationProcessDataDlg& ui = *m_ui;
-    switch (ui.comboBoxExportSpanType->currentIndex()) {
+    switch (ui.comboBoxExportSpanType->currentIndex())
+    {
     case 0:
         m_startTime = ui.doubleSpinBoxStartTime->value();
         m_endTime = ui.doubleSpinBoxEndTime->value();
-        if (m_saveDataTimeInterval > 0) {
+        if (m_saveDataTimeInterval > 0)
+        {
             m_startFrame = FrameOf((m_startTime - m_firstFrameTime) / m_saveDataTimeInterval);
             m_endFrame = FrameOf((m_endTime - m_firstFrameTime) / m_saveDataTimeInterval);
-        } else {
+        }
+        else
+        {
             m_startFrame = m_endFrame = 0;
         }
         m_exportInterval = ui.spinBoxTimeInterval->value();
@@ -339,12 +356,15 @@ void CModelDataSetExportCalculationProcessDataDlg::ReadValues()
     case 1:
         m_startTimeStep = WholeNumber(ui.spinBoxStartTimeStep->value());
         m_endTimeStep = WholeNumber(ui.spinBoxEndTimeStep->value());
-        if (m_stepsPerSavedFrame > 0) {
+        if (m_stepsPerSavedFrame > 0)
+        {
             // Differences in double: two 64-bit steps far apart may not subtract in 64 bits.
             const double first = static_cast<double>(m_firstFrameStep);
             m_startFrame = FrameOf((static_cast<double>(m_startTimeStep) - first) / m_stepsPerSavedFrame);
             m_endFrame = FrameOf((static_cast<double>(m_endTimeStep) - first) / m_stepsPerSavedFrame);
-        } else {
+        }
+        else
+        {
             m_startFrame = m_endFrame = 0;
         }
         m_exportInterval = ui.spinBoxTimeStepInterval->value();
@@ -354,8 +374,7 @@ void CModelDataSetExportCalculationProcessDataDlg::ReadValues()
         m_endFrame = WholeNumber(ui.spinBoxEndFrame->value());
         m_exportInterval = ui.spinBoxFrameInterval->value();
         break;
-    default:
-        break;
+    default: break;
     }
     m_particleOutputChoice = ui.comboBoxParticleSelect->currentIndex();
     m_fixedLineOutputChoice = ui.comboBoxFixedLineSelect->currentIndex();

@@ -18,8 +18,7 @@
 const char* const CParameterDialog::kInvalidNumberTitle = "提示";
 const char* const CParameterDialog::kInvalidNumberText = "输入无效：请输入数值！";
 
-CParameterDialog::CParameterDialog(const QString& title, QWidget* parent)
-    : QDialog(parent)
+CParameterDialog::CParameterDialog(const QString& title, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(title);
     setWindowFlags(Qt::WindowCloseButtonHint);
@@ -36,10 +35,7 @@ CParameterDialog::CParameterDialog(const QString& title, QWidget* parent)
 
 CParameterDialog::~CParameterDialog() = default;
 
-void CParameterDialog::SetPrompt(IPrompt* prompt)
-{
-    m_prompt = prompt;
-}
+void CParameterDialog::SetPrompt(IPrompt* prompt) { m_prompt = prompt; }
 
 IPrompt& CParameterDialog::Prompt()
 {
@@ -78,7 +74,8 @@ QCheckBox* CParameterDialog::AddFlag(bool* member, const QString& text, const ch
 
 void CParameterDialog::ShowValues()
 {
-    for (NumericField& field : m_numericFields) {
+    for (NumericField& field : m_numericFields)
+    {
         if (const auto* d = std::get_if<double*>(&field.member))
             field.shownText = QString::number(**d, 'g', 6);
         else
@@ -93,7 +90,8 @@ bool CParameterDialog::ParseField(const NumericField& field, double& asDouble, i
 {
     // QString's conversions always use the C locale: "1,5" does not parse, "1e3" does.
     bool ok = false;
-    if (std::holds_alternative<double*>(field.member)) {
+    if (std::holds_alternative<double*>(field.member))
+    {
         asDouble = field.edit->text().toDouble(&ok);
         return ok && std::isfinite(asDouble);
     }
@@ -103,7 +101,8 @@ bool CParameterDialog::ParseField(const NumericField& field, double& asDouble, i
 
 void CParameterDialog::ReadValues()
 {
-    for (const NumericField& field : m_numericFields) {
+    for (const NumericField& field : m_numericFields)
+    {
         if (field.edit->text() == field.shownText && !field.shownText.isEmpty())
             continue; // left as shown: the member keeps its full precision
         double asDouble = 0;
@@ -121,12 +120,14 @@ void CParameterDialog::ReadValues()
 
 void CParameterDialog::HandleOkClicked()
 {
-    for (const NumericField& field : m_numericFields) {
+    for (const NumericField& field : m_numericFields)
+    {
         if (field.edit->text() == field.shownText && !field.shownText.isEmpty())
             continue;
         double asDouble = 0;
         int asInt = 0;
-        if (!ParseField(field, asDouble, asInt)) {
+        if (!ParseField(field, asDouble, asInt))
+        {
             Prompt().Warning(kInvalidNumberTitle, kInvalidNumberText);
             field.edit->setFocus();
             return;
@@ -166,8 +167,8 @@ void CParameterDialog::LayoutSingleRow(const std::vector<QWidget*>& row)
 }
 
 void CParameterDialog::LayoutFieldsFlagsButtons(QLayout* fields, Qt::Alignment fieldAlignment,
-                                                const std::vector<QCheckBox*>& flags,
-                                                int innerMargin, int outerMargin, int outerSpacing)
+                                                const std::vector<QCheckBox*>& flags, int innerMargin, int outerMargin,
+                                                int outerSpacing)
 {
     fields->setContentsMargins(innerMargin, innerMargin, innerMargin, innerMargin);
     fields->setSpacing(10);
@@ -178,7 +179,8 @@ void CParameterDialog::LayoutFieldsFlagsButtons(QLayout* fields, Qt::Alignment f
     outer->setSpacing(outerSpacing);
     int row = 0;
     outer->addLayout(fields, row++, 0, fieldAlignment);
-    if (!flags.empty()) {
+    if (!flags.empty())
+    {
         auto* flagColumn = new QVBoxLayout;
         flagColumn->setContentsMargins(innerMargin, innerMargin, innerMargin, innerMargin);
         flagColumn->setSpacing(10);
@@ -192,8 +194,8 @@ void CParameterDialog::LayoutFieldsFlagsButtons(QLayout* fields, Qt::Alignment f
     outer->addLayout(buttons, row, 0, Qt::AlignRight);
 }
 
-QComboBox* CParameterDialog::LayoutChoiceList(const QString& label, const QStringList& items,
-                                              int maxWidth, int currentIndex)
+QComboBox* CParameterDialog::LayoutChoiceList(const QString& label, const QStringList& items, int maxWidth,
+                                              int currentIndex)
 {
     auto* combo = new QComboBox(this);
     combo->setObjectName(QStringLiteral("comboBox"));
@@ -233,8 +235,7 @@ QGridLayout* CParameterDialog::CircleFieldGrid(double* centerX, double* centerY,
     return grid;
 }
 
-QGridLayout* CParameterDialog::SpanFieldGrid(double* xFrom, double* xTo, double* yFrom, double* yTo,
-                                             int editWidth)
+QGridLayout* CParameterDialog::SpanFieldGrid(double* xFrom, double* xTo, double* yFrom, double* yTo, int editWidth)
 {
     auto* grid = new QGridLayout;
     grid->addWidget(MakeLabel(tr("坐标范围")), 0, 0, 1, 4, Qt::AlignCenter);
@@ -249,7 +250,8 @@ QGridLayout* CParameterDialog::SpanFieldGrid(double* xFrom, double* xTo, double*
     const Row rows[] = {{"X：", xFrom, xTo, "lineEditXFrom", "lineEditXTo"},
                         {"Y：", yFrom, yTo, "lineEditYFrom", "lineEditYTo"}};
     int r = 1;
-    for (const Row& row : rows) {
+    for (const Row& row : rows)
+    {
         grid->addWidget(MakeLabel(tr(row.label)), r, 0, Qt::AlignLeft);
         grid->addWidget(AddDoubleField(row.from, row.fromName, editWidth), r, 1, Qt::AlignRight);
         QLabel* tilde = MakeLabel(tr("~"));

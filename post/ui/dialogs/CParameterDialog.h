@@ -76,15 +76,13 @@ protected:
     void LayoutSingleRow(const std::vector<QWidget*>& row);
     // A field grid (or row) above the check boxes, above a stretch and the buttons; stacked in
     // an outer grid with the fields aligned as given, the check boxes left and the buttons right.
-    void LayoutFieldsFlagsButtons(QLayout* fields, Qt::Alignment fieldAlignment,
-                                  const std::vector<QCheckBox*>& flags, int innerMargin,
-                                  int outerMargin, int outerSpacing);
+    void LayoutFieldsFlagsButtons(QLayout* fields, Qt::Alignment fieldAlignment, const std::vector<QCheckBox*>& flags,
+                                  int innerMargin, int outerMargin, int outerSpacing);
     // "确定" and "取消" in a row, optionally right-aligned by a stretch in front.
     QHBoxLayout* ButtonRow(bool rightAligned);
     // A label and a combo box holding the items at indices 0.. (no icon, no item data), at most
     // maxWidth x 20, set to currentIndex; above the button row, stacked vertically.
-    QComboBox* LayoutChoiceList(const QString& label, const QStringList& items, int maxWidth,
-                                int currentIndex);
+    QComboBox* LayoutChoiceList(const QString& label, const QStringList& items, int maxWidth, int currentIndex);
 
     // The field grids shared by the disk and the other-element dialogs.
     // Heading "圆的参数", column heads "X" and "Y", rows "圆心坐标：" and "圆的半径：".

@@ -48,9 +48,9 @@ CDiskDDAControllerGroupRangeSelectDiskDlg::CDiskDDAControllerGroupRangeSelectDis
 CDiskDDAControllerOtherSelectDiskDlg::CDiskDDAControllerOtherSelectDiskDlg(QWidget* parent)
     : CParameterDialog(tr("其他选择方式"), parent)
 {
-    m_comboBox = LayoutChoiceList(tr("操作类型："),
-                                  {tr("按圆形范围选择"), tr("按半径范围"), tr("按组号"), tr("按粘结单元数")},
-                                  300, m_operationIndex);
+    m_comboBox =
+        LayoutChoiceList(tr("操作类型："), {tr("按圆形范围选择"), tr("按半径范围"), tr("按组号"), tr("按粘结单元数")},
+                         300, m_operationIndex);
     connect(m_comboBox, &QComboBox::currentIndexChanged, this,
             &CDiskDDAControllerOtherSelectDiskDlg::ComboBoxOperationTypeChanged);
 }
@@ -117,8 +117,8 @@ void CDiskDDAControllerSelectionLineDistanceSelectDiskDlg::DistanceThreshold_Hel
 CDiskDDAControllerSelectionLineSelectDiskDlg::CDiskDDAControllerSelectionLineSelectDiskDlg(QWidget* parent)
     : CParameterDialog(tr("选择线选择圆盘"), parent)
 {
-    m_comboBox = LayoutChoiceList(tr("操作类型："), {tr("按到选择线距离选择"), tr("按向量扫描选择")}, 300,
-                                  m_operationIndex);
+    m_comboBox =
+        LayoutChoiceList(tr("操作类型："), {tr("按到选择线距离选择"), tr("按向量扫描选择")}, 300, m_operationIndex);
     connect(m_comboBox, &QComboBox::currentIndexChanged, this,
             &CDiskDDAControllerSelectionLineSelectDiskDlg::ComboBoxOperationTypeChanged);
 }

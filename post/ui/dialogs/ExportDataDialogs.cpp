@@ -18,10 +18,7 @@ CModelDataSetExportBoltDataDlg::CModelDataSetExportBoltDataDlg(QWidget* parent)
             &CModelDataSetExportBoltDataDlg::ComboBoxDataTypeChanged);
 }
 
-void CModelDataSetExportBoltDataDlg::ComboBoxDataTypeChanged()
-{
-    m_dataTypeIndex = m_comboBox->currentIndex();
-}
+void CModelDataSetExportBoltDataDlg::ComboBoxDataTypeChanged() { m_dataTypeIndex = m_comboBox->currentIndex(); }
 
 CModelDataSetExportCuttingLineDataDlg::CModelDataSetExportCuttingLineDataDlg(QWidget* parent)
     : CExportDataTypeDialog({tr("正向力"), tr("切向力"), tr("合力"), tr("合力X分量"), tr("合力Y分量")}, parent)
@@ -30,24 +27,17 @@ CModelDataSetExportCuttingLineDataDlg::CModelDataSetExportCuttingLineDataDlg(QWi
             &CModelDataSetExportCuttingLineDataDlg::ComboBoxDataTypeChanged);
 }
 
-void CModelDataSetExportCuttingLineDataDlg::ComboBoxDataTypeChanged()
-{
-    m_dataTypeIndex = m_comboBox->currentIndex();
-}
+void CModelDataSetExportCuttingLineDataDlg::ComboBoxDataTypeChanged() { m_dataTypeIndex = m_comboBox->currentIndex(); }
 
 CModelDataSetExportDLDataDlg::CModelDataSetExportDLDataDlg(QWidget* parent)
     : CExportDataTypeDialog({tr("正压力"), tr("正压力X分量"), tr("正压力Y分量"), tr("摩擦力"), tr("摩擦力X分量"),
                              tr("摩擦力Y分量"), tr("合力X分量"), tr("合力Y分量")},
                             parent)
 {
-    connect(m_comboBox, &QComboBox::currentIndexChanged, this,
-            &CModelDataSetExportDLDataDlg::ComboBoxDataTypeChanged);
+    connect(m_comboBox, &QComboBox::currentIndexChanged, this, &CModelDataSetExportDLDataDlg::ComboBoxDataTypeChanged);
 }
 
-void CModelDataSetExportDLDataDlg::ComboBoxDataTypeChanged()
-{
-    m_dataTypeIndex = m_comboBox->currentIndex();
-}
+void CModelDataSetExportDLDataDlg::ComboBoxDataTypeChanged() { m_dataTypeIndex = m_comboBox->currentIndex(); }
 
 CModelDataSetExportDiskDataDlg::CModelDataSetExportDiskDataDlg(QWidget* parent, EFrames frames)
     : CExportDataTypeDialog(
@@ -63,8 +53,8 @@ CModelDataSetExportDiskDataDlg::CModelDataSetExportDiskDataDlg(QWidget* parent, 
            tr("旋转速度均值"), tr("平动速度均值"), tr("X向位移均值"), tr("Y向位移均值"), tr("位移均值"),
            // Extremes.
            tr("颗粒半径最大值"), tr("模型X坐标最大值"), tr("模型Y坐标最大值"), tr("模型X坐标最小值"),
-           tr("模型Y坐标最小值"), tr("X向速度最大值"), tr("Y向速度最大值"), tr("旋转速度最大值"),
-           tr("平动速度最大值"), tr("X向位移最大值"), tr("Y向位移最大值"), tr("位移最大值"),
+           tr("模型Y坐标最小值"), tr("X向速度最大值"), tr("Y向速度最大值"), tr("旋转速度最大值"), tr("平动速度最大值"),
+           tr("X向位移最大值"), tr("Y向位移最大值"), tr("位移最大值"),
            // Counts.
            tr("粘结单元总数"), tr("拉伸微裂纹总数"), tr("剪切微裂纹总数"), tr("微裂纹总数")},
           parent)
@@ -73,10 +63,7 @@ CModelDataSetExportDiskDataDlg::CModelDataSetExportDiskDataDlg(QWidget* parent, 
             &CModelDataSetExportDiskDataDlg::ComboBoxDataTypeChanged);
 }
 
-void CModelDataSetExportDiskDataDlg::ComboBoxDataTypeChanged()
-{
-    m_dataTypeIndex = m_comboBox->currentIndex();
-}
+void CModelDataSetExportDiskDataDlg::ComboBoxDataTypeChanged() { m_dataTypeIndex = m_comboBox->currentIndex(); }
 
 CModelDataSetExportOtherDataDlg::CModelDataSetExportOtherDataDlg(QWidget* parent)
     : CExportDataTypeDialog({tr("时间"), tr("时步"), tr("粘结单元数"), tr("微裂纹总数"), tr("拉伸微裂纹数"),
@@ -87,7 +74,4 @@ CModelDataSetExportOtherDataDlg::CModelDataSetExportOtherDataDlg(QWidget* parent
             &CModelDataSetExportOtherDataDlg::ComboBoxDataTypeChanged);
 }
 
-void CModelDataSetExportOtherDataDlg::ComboBoxDataTypeChanged()
-{
-    m_dataTypeIndex = m_comboBox->currentIndex();
-}
+void CModelDataSetExportOtherDataDlg::ComboBoxDataTypeChanged() { m_dataTypeIndex = m_comboBox->currentIndex(); }

@@ -24,8 +24,7 @@ CModelDataGroupSelectLineSegmentDlg::CModelDataGroupSelectLineSegmentDlg(QWidget
     LayoutSingleRow({MakeLabel(tr("组号：")), AddIntField(&m_groupNumber, "lineEditGroupNumber")});
 }
 
-CModelDataSetDiskGroupDlg::CModelDataSetDiskGroupDlg(QWidget* parent)
-    : CParameterDialog(tr("设置颗粒组号"), parent)
+CModelDataSetDiskGroupDlg::CModelDataSetDiskGroupDlg(QWidget* parent) : CParameterDialog(tr("设置颗粒组号"), parent)
 {
     LayoutSingleRow({MakeLabel(tr("颗粒组号：")), AddIntField(&m_groupNumber, "lineEditGroupNumber")});
 }
@@ -33,10 +32,10 @@ CModelDataSetDiskGroupDlg::CModelDataSetDiskGroupDlg(QWidget* parent)
 CModelDataSetSelectLineSegmentDlg::CModelDataSetSelectLineSegmentDlg(QWidget* parent)
     : CParameterDialog(tr("设置选择方式"), parent)
 {
-    m_comboBox = LayoutChoiceList(tr("选择方式："),
-                                  {tr("全选"), tr("清除已选结果"), tr("按坐标范围"), tr("按圆形范围"), tr("按组号"),
-                                   tr("交换已选和未选")},
-                                  200, m_selectingModeIndex);
+    m_comboBox = LayoutChoiceList(
+        tr("选择方式："),
+        {tr("全选"), tr("清除已选结果"), tr("按坐标范围"), tr("按圆形范围"), tr("按组号"), tr("交换已选和未选")}, 200,
+        m_selectingModeIndex);
     connect(m_comboBox, &QComboBox::currentIndexChanged, this,
             &CModelDataSetSelectLineSegmentDlg::ComboBoxSelectingModeChanged);
 }

@@ -24,8 +24,7 @@ QString Tr(const char* text)
     return QCoreApplication::translate("CModelDataSetExportCalculationProcessDataDlg", text);
 }
 
-template <typename T>
-T* Named(T* widget, const char* name)
+template <typename T> T* Named(T* widget, const char* name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
@@ -117,8 +116,8 @@ void Ui_CModelDataSetExportCalculationProcessDataDlg::setupUi(QDialog* dialog)
                  {new QLabel(Tr("×"), page), LabelSaveDataTimeInterval, new QLabel(Tr("s"), page)});
         LabelMinTime = NoteLabel(page, QStringLiteral("0.05"), "LabelMinTime");
         LabelMaxTime = NoteLabel(page, QStringLiteral("0.8"), "LabelMaxTime");
-        NoteRow(column, {NoteLabel(page, Tr("注:有效时间范围:[")), LabelMinTime, NoteLabel(page, Tr("~")),
-                         LabelMaxTime, NoteLabel(page, Tr("]s"))});
+        NoteRow(column, {NoteLabel(page, Tr("注:有效时间范围:[")), LabelMinTime, NoteLabel(page, Tr("~")), LabelMaxTime,
+                         NoteLabel(page, Tr("]s"))});
     }
     stackedWidget->addWidget(page);
 
@@ -183,11 +182,23 @@ void Ui_CModelDataSetExportCalculationProcessDataDlg::setupUi(QDialog* dialog)
     {
         auto* column = new QVBoxLayout(groupBox_3);
         listWidgetFieldOutput = Named(new QListWidget(groupBox_3), "listWidgetFieldOutput");
-        static const char* const rows[] = {
-            "全选", "颗粒位移增量", "颗粒速度", "颗粒温度", "微裂纹", "粘结位置", "粘结力", "可动线速度",
-            "颗粒-颗粒接触力", "颗粒-固定线接触力", "颗粒-可动线接触力", "颗粒材料自定义数据", "粘结材料自定义数据",
-            "线单元材料自定义数据", "求解设置自定义数据"};
-        for (const char* text : rows) {
+        static const char* const rows[] = {"全选",
+                                           "颗粒位移增量",
+                                           "颗粒速度",
+                                           "颗粒温度",
+                                           "微裂纹",
+                                           "粘结位置",
+                                           "粘结力",
+                                           "可动线速度",
+                                           "颗粒-颗粒接触力",
+                                           "颗粒-固定线接触力",
+                                           "颗粒-可动线接触力",
+                                           "颗粒材料自定义数据",
+                                           "粘结材料自定义数据",
+                                           "线单元材料自定义数据",
+                                           "求解设置自定义数据"};
+        for (const char* text : rows)
+        {
             auto* item = new QListWidgetItem(Tr(text), listWidgetFieldOutput);
             item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
             item->setCheckState(Qt::Checked);

@@ -3,7 +3,4 @@
 
 #include "GuiTestApp.h"
 
-inline QApplication& PostViewApp()
-{
-    return GuiTestApp();
-}
+inline QApplication& PostViewApp() { return GuiTestApp(); }

@@ -22,8 +22,8 @@
 
 #include <memory>
 
-#define REQUIRE_DISPLAY()                                                                                  \
-    if (!HasDisplay())                                                                                     \
+#define REQUIRE_DISPLAY()                                                                                              \
+    if (!HasDisplay())                                                                                                 \
     GTEST_SKIP() << "the window's OpenGL view needs a display"
 
 class PostWindow : public ::testing::Test

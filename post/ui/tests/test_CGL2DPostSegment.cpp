@@ -15,14 +15,16 @@
 using namespace VOREX2DView;
 using namespace VOREXTest;
 
-namespace {
+namespace
+{
 
 const glm::vec3 kWhite{1, 1, 1};
 const glm::vec3 kGreen{0, 1, 0};
 const glm::vec3 kRed{1, 0, 0};
 const glm::vec3 kBlue{0, 0, 1};
 
-class PostSegmentDrawing : public GLDrawingTest {
+class PostSegmentDrawing : public GLDrawingTest
+{
 protected:
     void SetUp() override
     {
@@ -98,19 +100,22 @@ TEST_F(PostSegmentDrawing, SelectedSegmentsCarryThreeSquaresInTheSelectedColour)
     // Thickness 4, square side 4 × 4 in the stage's half-pixel units: 8 pixels.
     m_segment->SetLineWidth(4.0f);
     m_segment->SetSegmentColor(kRed, kGreen);
-    Load({20, 40, 100, 40, 0, 1,    // selected, y = 40
-          20, 90, 100, 90, 0, 0});  // unselected, y = 90
+    Load({20, 40, 100, 40, 0, 1,   // selected, y = 40
+          20, 90, 100, 90, 0, 0}); // unselected, y = 90
     const std::vector<Rgba8> frame = Draw();
-    struct Column {
+    struct Column
+    {
         int x;
         int selectedHeight;
     };
     // Both ends, the middle, and two places between them where only the band is.
     const Column columns[] = {{21, 8}, {60, 8}, {99, 8}, {40, 4}, {80, 4}};
-    for (const Column& c : columns) {
+    for (const Column& c : columns)
+    {
         int red = 0;
         int green = 0;
-        for (int y = 0; y < kHeight; ++y) {
+        for (int y = 0; y < kHeight; ++y)
+        {
             red += SameColor(PixelAt(frame, kWidth, c.x, y), kRed) ? 1 : 0;
             green += SameColor(PixelAt(frame, kWidth, c.x, y), kGreen) ? 1 : 0;
         }
@@ -131,7 +136,8 @@ TEST_F(PostSegmentDrawing, OneColourDrawsBothStatesAlikeApartFromTheSquares)
     const std::vector<Rgba8> frame = Draw();
     // The squares reach 4 pixels past each end of the selected segment only.
     EXPECT_EQ(CountInRow(frame, kWidth, 40, kBlue), CountInRow(frame, kWidth, 90, kBlue) + 8);
-    for (int x : {40, 80}) {
+    for (int x : {40, 80})
+    {
         EXPECT_EQ(CountInColumn(frame, kWidth, x, kBlue), 8) << x; // two bands of 4
     }
     EXPECT_EQ(CountColor(frame, kRed), 0);
@@ -150,7 +156,8 @@ TEST_F(PostSegmentDrawing, ReleasesItsVertexArrayBufferAndProgramAndCannotBeCopi
         return count;
     };
     const int before = live();
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 3; ++round)
+    {
         CGL2DPostSegment segment;
         segment.LoadTestData();
         segment.SetViewPortSize({kWidth, kHeight});

@@ -1,6 +1,8 @@
 // The post-processor's main window: its actions, menus, tool bars, docks and tree as built; and,
 // on a run the solver wrote, opening from the File menu, replaying every frame into the view,
 // the view's refits, mouse picks through the tool-bar controls, and closing.
+// The tables here are laid out by hand, one row a line.
+// clang-format off
 #include "PostWindowFixture.h"
 
 #include "COpenGLView2DSetColorBarDlg.h"

@@ -38,8 +38,8 @@ namespace
 // A closed square outline, 6 floats per segment, unselected.
 std::vector<float> Square(float low, float high, float select = 0)
 {
-    return {low, low, high, low, 0, select, high, low, high, high, 0, select,
-            high, high, low, high, 0, select, low, high, low, low, 0, select};
+    return {low,  low,  high, low,  0, select, high, low,  high, high, 0, select,
+            high, high, low,  high, 0, select, low,  high, low,  low,  0, select};
 }
 
 // Disk record: Cx, Cy, R, Vx, Vy, Dx, Dy, Group, Select.
@@ -57,10 +57,7 @@ std::vector<float> DiskAt(float x, float y, float r, float group = 1, float sele
                                          << ") expected (" << r << ", " << g << ", " << b << ")";
 }
 
-bool IsWhite(QRgb pixel)
-{
-    return Near(pixel, 255, 255, 255, 8);
-}
+bool IsWhite(QRgb pixel) { return Near(pixel, 255, 255, 255, 8); }
 
 class PostView : public ::testing::Test
 {
@@ -150,8 +147,8 @@ protected:
     QImage last;
 };
 
-#define REQUIRE_GL()                                                                                                  \
-    if (!ShowWithGL())                                                                                                \
+#define REQUIRE_GL()                                                                                                   \
+    if (!ShowWithGL())                                                                                                 \
     GTEST_SKIP() << "no OpenGL 3.3 window (run under Xvfb with Mesa)"
 
 // ---- arithmetic (no window needed) ----
@@ -179,9 +176,11 @@ TEST_F(PostView, ScreenToWorldInvertsTheMatricesAtAnyZoomAndTurn)
     view->FitModelToView();
     for (int i = 0; i < 4; ++i)
         QTest::keyClick(view.get(), Qt::Key_Z);
-    for (float zoom : {1e-3f, 0.5f, 58.5f, 4000.0f, 1e7f}) {
+    for (float zoom : {1e-3f, 0.5f, 58.5f, 4000.0f, 1e7f})
+    {
         view->SetViewAngle(3.5f, -2.0f, zoom);
-        for (const glm::dvec2 pixel : {glm::dvec2(0, 0), glm::dvec2(123.5, 456.25), glm::dvec2(799, 599)}) {
+        for (const glm::dvec2 pixel : {glm::dvec2(0, 0), glm::dvec2(123.5, 456.25), glm::dvec2(799, 599)})
+        {
             const glm::dvec2 world = view->ScreenToWorld(pixel.x, pixel.y);
             const glm::dvec2 back = ModelToScreen(world.x, world.y);
             EXPECT_NEAR(back.x, pixel.x, 1e-4 * std::max(1.0, 1.0 / zoom)) << zoom;
@@ -207,8 +206,8 @@ TEST_F(PostView, WheelNotchKeepsThePointUnderTheCursorAndZoomStaysBounded)
     EXPECT_NEAR(after.y, before.y, 1e-4);
 
     // Zooming in for ever stops at the ceiling; the pan stays finite.
-    QWheelEvent far(cursor, view->mapToGlobal(cursor), QPoint(), QPoint(0, 120 * 2000), Qt::NoButton,
-                    Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent far(cursor, view->mapToGlobal(cursor), QPoint(), QPoint(0, 120 * 2000), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
     for (int i = 0; i < 5; ++i)
         QApplication::sendEvent(view.get(), &far);
     EXPECT_FLOAT_EQ(view->Zoom(), VOREX2DView::CViewCamera2D::kMaximumZoom);
@@ -232,9 +231,10 @@ TEST_F(PostView, QuantityPicksItsRangePair)
         float minimum;
         float maximum;
     };
-    const Case cases[] = {{2, 4.5f, 5.5f}, {3, 10.5f, 11.5f}, {4, 0.5f, 1.5f}, {5, 2.5f, 3.5f},
-                          {6, 6.5f, 7.5f}, {7, 8.5f, 9.5f},   {8, 0, 0},       {0, 0, 0}, {1, 0, 0}};
-    for (const Case& c : cases) {
+    const Case cases[] = {{2, 4.5f, 5.5f}, {3, 10.5f, 11.5f}, {4, 0.5f, 1.5f}, {5, 2.5f, 3.5f}, {6, 6.5f, 7.5f},
+                          {7, 8.5f, 9.5f}, {8, 0, 0},         {0, 0, 0},       {1, 0, 0}};
+    for (const Case& c : cases)
+    {
         const auto pair = ColorBarViewSettings::AutoRangeOf(c.quantity, ranges);
         EXPECT_FLOAT_EQ(pair.first, c.minimum) << c.quantity;
         EXPECT_FLOAT_EQ(pair.second, c.maximum) << c.quantity;
@@ -290,17 +290,21 @@ TEST_F(PostView, AxesScaleIsTakenOnlyWhenPositive)
         const char* typed;
         bool taken;
     };
-    for (const Case& c : {Case{"0", false}, Case{"-1", false}, Case{"abc", false}, Case{"2", true}}) {
+    for (const Case& c : {Case{"0", false}, Case{"-1", false}, Case{"abc", false}, Case{"2", true}})
+    {
         SCOPED_TRACE(c.typed);
         prompt.ClearRecords();
         const QVariantMap before = view->GraphicsSettings();
         QSignalSpy changed(view.get(), &COpenGLView2D::DataChanged);
         RunAxesDialog(QString::fromLatin1(c.typed), true);
-        if (c.taken) {
+        if (c.taken)
+        {
             EXPECT_TRUE(prompt.Messages().empty());
             EXPECT_EQ(changed.count(), 1);
             EXPECT_DOUBLE_EQ(view->GraphicsSettings().value("AxesScale").toDouble(), 2.0);
-        } else {
+        }
+        else
+        {
             ASSERT_EQ(prompt.Messages().size(), 1u);
             EXPECT_EQ(prompt.Messages()[0].title, "提示");
             EXPECT_EQ(prompt.Messages()[0].text, "输入无效：缩放必须为正数！");
@@ -345,7 +349,8 @@ TEST_F(PostView, LayersOfOneFrameArePaintedOnce)
     // one did, so that only the loads' repaint is counted. A load that painted at once would show
     // before the event loop runs, in every try.
     bool onePaint = false;
-    for (int attempt = 0; attempt < 3 && !onePaint; ++attempt) {
+    for (int attempt = 0; attempt < 3 && !onePaint; ++attempt)
+    {
         {
             QSignalSpy settling(view.get(), &QOpenGLWidget::frameSwapped);
             for (int i = 0; i < 20 && settling.wait(300); ++i)
@@ -373,7 +378,8 @@ TEST_F(PostView, FitShowsTheCalculationAreaAndEmptiedAreaFitsTheDefaultBox)
     EXPECT_FLOAT_EQ(view->MoveX(), -50.0f);
     EXPECT_FLOAT_EQ(view->MoveY(), -50.0f);
     // The whole area is on screen: its corners map inside the viewport.
-    for (const glm::dvec2 corner : {glm::dvec2(0, 0), glm::dvec2(100, 100)}) {
+    for (const glm::dvec2 corner : {glm::dvec2(0, 0), glm::dvec2(100, 100)})
+    {
         const glm::dvec2 pixel = ModelToScreen(corner.x, corner.y);
         EXPECT_GT(pixel.x, 0);
         EXPECT_LT(pixel.x, 800);
@@ -407,14 +413,14 @@ TEST_F(PostView, SyntheticFrameDrawsEveryLayerInOrder)
         const glm::dvec2 p = ModelToScreen(x, y);
         return image.pixel(static_cast<int>(p.x), static_cast<int>(p.y));
     };
-    EXPECT_TRUE(Near(at(0.3, 0.3), 0, 0, 255));       // disk: unselected blue
-    EXPECT_TRUE(Near(at(-2, 0.7), 0, 0, 0));          // calculation area over the disk
-    EXPECT_TRUE(Near(at(-5, -6), 0, 0, 0));           // fixed line, unselected black
-    EXPECT_TRUE(Near(at(-5, -7), 255, 0, 0));         // movable line, selected red
-    EXPECT_TRUE(Near(at(-5, -8), 0, 255, 0));         // bolt, unselected green
+    EXPECT_TRUE(Near(at(0.3, 0.3), 0, 0, 255)); // disk: unselected blue
+    EXPECT_TRUE(Near(at(-2, 0.7), 0, 0, 0));    // calculation area over the disk
+    EXPECT_TRUE(Near(at(-5, -6), 0, 0, 0));     // fixed line, unselected black
+    EXPECT_TRUE(Near(at(-5, -7), 255, 0, 0));   // movable line, selected red
+    EXPECT_TRUE(Near(at(-5, -8), 0, 255, 0));   // bolt, unselected green
     for (double y : {6.0, 7.0, 8.0})
-        EXPECT_TRUE(Near(at(-7, y), 0, 0, 0)) << y;   // selection lines, square and cutting line
-    EXPECT_TRUE(IsWhite(at(6, -8)));                  // background
+        EXPECT_TRUE(Near(at(-7, y), 0, 0, 0)) << y; // selection lines, square and cutting line
+    EXPECT_TRUE(IsWhite(at(6, -8)));                // background
     EXPECT_TRUE(Near(at(5, 5), 0, 128, 0, 40) || Near(at(0, 5), 0, 128, 0, 40)); // bond centre line
 
     // A layer reloaded with no segment is gone.
@@ -435,7 +441,8 @@ TEST_F(PostView, AxesLieUnderTheDisks)
     std::vector<QPoint> axisPixels;
     const glm::dvec2 origin = ModelToScreen(0, 0);
     for (int y = -60; y <= 60; ++y)
-        for (int x = -60; x <= 60; ++x) {
+        for (int x = -60; x <= 60; ++x)
+        {
             const QPoint p(static_cast<int>(origin.x) + x, static_cast<int>(origin.y) + y);
             if (withAxes.pixel(p) != plain.pixel(p))
                 axisPixels.push_back(p);
@@ -538,7 +545,8 @@ TEST_F(PostView, ColourBarByGroupAndHidden)
     const QRgb byGroup = Grab().pixel(c);
     EXPECT_FALSE(Near(byGroup, 0, 0, 255, 4));
     EXPECT_FALSE(IsWhite(byGroup));
-    RunColorBarDialog([](const Ui_MGColorBarSettingDialog& ui) { ui.comboBoxShowedPhysicalQuantity->setCurrentIndex(0); });
+    RunColorBarDialog(
+        [](const Ui_MGColorBarSettingDialog& ui) { ui.comboBoxShowedPhysicalQuantity->setCurrentIndex(0); });
     EXPECT_FALSE(view->ColorBar()->isVisible());
 }
 
@@ -578,7 +586,8 @@ TEST_F(PostView, LeftGesturesBecomeModelPaths)
     QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, points[3]);
     ASSERT_EQ(emitted.size(), 2u);
     ASSERT_EQ(emitted[1].first.size(), 4u);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
+    {
         EXPECT_NEAR(emitted[1].first[i], world(points[i]).x, 1e-4) << i;
         EXPECT_NEAR(emitted[1].second[i], world(points[i]).y, 1e-4) << i;
     }

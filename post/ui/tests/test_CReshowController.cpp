@@ -30,7 +30,10 @@ protected:
     }
 
     // A file with last frame N, base interval `base` ms, step 10 per frame, 0.01 s per frame.
-    void Open(int lastFrame, int base = 40) { bar->SetInitValue(lastFrame, 10LL * lastFrame, 0.01 * lastFrame, 0.01, base); }
+    void Open(int lastFrame, int base = 40)
+    {
+        bar->SetInitValue(lastFrame, 10LL * lastFrame, 0.01 * lastFrame, 0.01, base);
+    }
     int IndexOf(const char* text) const { return bar->SpeedComboBox()->findText(QString::fromUtf8(text)); }
     void Choose(const char* text) { bar->SpeedComboBox()->setCurrentIndex(IndexOf(text)); }
     // Ticks until replay stops (at most `limit` ticks).
@@ -62,15 +65,11 @@ TEST_F(ReplayBar, IntervalDependsOnlyOnSpeedAndBaseInterval)
         int interval;
     };
     const Case cases[] = {
-        {{"0.5x"}, 40, 80},
-        {{"0.1x"}, 40, 400},
-        {{"0.125x"}, 40, 320},
-        {{"0.25x"}, 40, 160},
-        {{}, 40, 40},               // 1.0x on opening
-        {{"2.0x"}, 40, 40},         // faster speeds keep the base interval
-        {{"0.5x", "2.0x"}, 40, 40}, // also after a slower one
-        {{"32.0x", "1.0x"}, 30, 30},
-        {{"0.5x"}, 0, 0},
+        {{"0.5x"}, 40, 80},          {{"0.1x"}, 40, 400}, {{"0.125x"}, 40, 320},
+        {{"0.25x"}, 40, 160},        {{}, 40, 40}, // 1.0x on opening
+        {{"2.0x"}, 40, 40},                        // faster speeds keep the base interval
+        {{"0.5x", "2.0x"}, 40, 40},                // also after a slower one
+        {{"32.0x", "1.0x"}, 30, 30}, {{"0.5x"}, 0, 0},
     };
     for (const Case& c : cases)
     {

@@ -26,7 +26,14 @@ protected:
     void SetUp() override { PostViewApp(); }
 };
 
-enum class Kind { Int, Bool, Colour, Float, Double };
+enum class Kind
+{
+    Int,
+    Bool,
+    Colour,
+    Float,
+    Double
+};
 
 struct KeyCase
 {
@@ -86,7 +93,8 @@ const std::vector<KeyCase>& Keys()
 
 QMetaType TypeOf(Kind kind)
 {
-    switch (kind) {
+    switch (kind)
+    {
     case Kind::Int: return QMetaType::fromType<int>();
     case Kind::Bool: return QMetaType::fromType<bool>();
     case Kind::Colour: return QMetaType::fromType<QVector3D>();
@@ -106,7 +114,8 @@ TEST_F(PostGraphDialog, RoundTripsItsKeysAndLeavesTheOthersAlone)
 {
     ASSERT_EQ(Keys().size(), 41u);
     QVariantMap changed = DefaultMap();
-    for (const KeyCase& k : Keys()) {
+    for (const KeyCase& k : Keys())
+    {
         ASSERT_TRUE(changed.contains(k.key)) << k.key;
         ASSERT_NE(changed.value(k.key), k.value) << k.key << " must differ from its default";
         changed[k.key] = k.value;
@@ -124,7 +133,8 @@ TEST_F(PostGraphDialog, RoundTripsItsKeysAndLeavesTheOthersAlone)
     // The crack factors are written as doubles.
     defaultsBack["CrackScale"] = 0.6;
     const std::pair<QVariantMap, QVariantMap> cases[] = {{defaults, defaultsBack}, {changed, changed}};
-    for (const auto& [in, expected] : cases) {
+    for (const auto& [in, expected] : cases)
+    {
         MGGraphSettingDialog dialog;
         dialog.LoadSetting(in);
         QVariantMap out = in;
@@ -184,7 +194,8 @@ TEST_F(PostGraphDialog, SlidersAndSpinBoxesStayInStep)
         {ui.QSliderCrackWidth, ui.doubleSpinCrackWidth, 150, 15},
         {ui.QSliderCalculationAreaLineWidth, ui.doubleCalculationAreaLineWidth, 150, 15},
     };
-    for (const PairCase& p : pairs) {
+    for (const PairCase& p : pairs)
+    {
         SCOPED_TRACE(p.slider->objectName().toStdString());
         EXPECT_EQ(p.slider->minimum(), 1);
         EXPECT_EQ(p.slider->maximum(), p.sliderMaximum);
@@ -221,7 +232,8 @@ TEST_F(PostGraphDialog, BackgroundAndBondModeInterlocks)
     EXPECT_FALSE(ui.ComboBoxBottomColor->isEnabled());
     EXPECT_FALSE(ui.widgetBondLineWidth->isEnabled());
     EXPECT_TRUE(ui.widgetBondScale->isHidden());
-    for (int index = 0; index < 2; ++index) {
+    for (int index = 0; index < 2; ++index)
+    {
         ui.ComboBoxBackgroundType->setCurrentIndex(index);
         EXPECT_EQ(ui.ComboBoxBottomColor->isEnabled(), index == 1) << index;
     }
@@ -234,7 +246,8 @@ TEST_F(PostGraphDialog, BackgroundAndBondModeInterlocks)
     };
     const BondCase cases[] = {{0, false, true, false}, {1, true, true, false}, {2, false, true, true},
                               {3, true, true, true},   {4, true, true, false}, {5, true, false, false}};
-    for (const BondCase& c : cases) {
+    for (const BondCase& c : cases)
+    {
         QVariantMap map = DefaultMap();
         map["BondShow"] = c.index;
         dialog.LoadSetting(map);

@@ -12,7 +12,8 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 constexpr int kColumns = 316;
 constexpr int kRows = 317; // 100,172 disks

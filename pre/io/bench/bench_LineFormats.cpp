@@ -15,7 +15,8 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 std::string SegmentLines(int count, bool mlLayout)
 {
@@ -55,7 +56,8 @@ void BM_ImportLines(benchmark::State& state, const char* extension, bool movable
     RegisterPreFileFormats();
     const int count = static_cast<int>(state.range(0));
     const bool ml = std::string(extension) == ".ML";
-    const auto path = std::filesystem::temp_directory_path() / ("vorex_bench_lines_" + std::to_string(::getpid()) + extension);
+    const auto path =
+        std::filesystem::temp_directory_path() / ("vorex_bench_lines_" + std::to_string(::getpid()) + extension);
     {
         std::ofstream out(path, std::ios::binary);
         out << SegmentLines(count, ml);
@@ -79,7 +81,15 @@ void BM_ImportLines(benchmark::State& state, const char* extension, bool movable
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_ImportLines, GeoLineFixed, ".GeoLine", false)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_ImportLines, MLMovable, ".ML", true)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_ImportLines, GeoLineFixed, ".GeoLine", false)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_ImportLines, MLMovable, ".ML", true)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -14,7 +14,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-namespace {
+namespace
+{
 
 using namespace PreFormats;
 
@@ -23,7 +24,12 @@ const char kDiskHeader[] =
     "但必须用逗号隔开各个数字。每行的前3个数字有效，多写无效，少写则圆心坐标补0，半径补1。一行数据对应一个圆盘。";
 const char kSphereHeader[] = "#球颗粒数据文件格式：(x,y,z),r，其中x、y、z代表球心坐标，r代表圆盘半径";
 
-enum class DiskFileKind { Text, Disk2, DiskC2 };
+enum class DiskFileKind
+{
+    Text,
+    Disk2,
+    DiskC2
+};
 
 // Reads, decodes and checks the file, then adds the disk group (and the bond group); a refusal
 // at any step leaves the model as it was.
@@ -44,12 +50,8 @@ void ImportDiskFile(const std::filesystem::path& path, CPreModelContext* context
     case DiskFileKind::Text:
         ok = DecodeDiskText(std::string_view(bytes.data(), bytes.size()), content, line, reason);
         break;
-    case DiskFileKind::Disk2:
-        ok = DecodeDisk2(bytes, content, reason);
-        break;
-    case DiskFileKind::DiskC2:
-        ok = DecodeDiskC2(std::move(bytes), content, reason);
-        break;
+    case DiskFileKind::Disk2: ok = DecodeDisk2(bytes, content, reason); break;
+    case DiskFileKind::DiskC2: ok = DecodeDiskC2(std::move(bytes), content, reason); break;
     }
     if (ok)
         ok = CheckDiskValues(content, reason);
@@ -60,8 +62,9 @@ void ImportDiskFile(const std::filesystem::path& path, CPreModelContext* context
     }
     if (content.xyr.empty())
     {
-        ReportDroppedRecords(disks, path,
-                             {{content.shortLines, "行数字不足3个的数据"}, {content.unreadTail ? 1 : 0, "段不完整的末尾数据"}});
+        ReportDroppedRecords(
+            disks, path,
+            {{content.shortLines, "行数字不足3个的数据"}, {content.unreadTail ? 1 : 0, "段不完整的末尾数据"}});
         return;
     }
     CPreBondStoreImpl* bonds = context->bonds;
@@ -110,8 +113,8 @@ void ImportDiskFile(const std::filesystem::path& path, CPreModelContext* context
 }
 
 // Text exports: the header line, then one line per disk.
-void ExportDiskText(const std::filesystem::path& path, CPreModelContext* context,
-                    const std::vector<CPreDisk*>& disks, bool sphere)
+void ExportDiskText(const std::filesystem::path& path, CPreModelContext* context, const std::vector<CPreDisk*>& disks,
+                    bool sphere)
 {
     if (!context || !context->disks || disks.empty())
         return;

@@ -13,14 +13,13 @@
 
 using namespace PreFormats;
 
-namespace {
+namespace
+{
 
 // What differs between the four kinds: the store, the default group name and the add operation.
-template <class TElement>
-struct LineKind;
+template <class TElement> struct LineKind;
 
-template <>
-struct LineKind<CPreFixedLine>
+template <> struct LineKind<CPreFixedLine>
 {
     using Store = CPreFixedLineStoreImpl;
     static Store* Of(CPreModelContext& c) { return c.fixedLines; }
@@ -28,8 +27,7 @@ struct LineKind<CPreFixedLine>
     static int Add(Store& s, const double* v, int g) { return s.AddFixedLineToGroup(v[0], v[1], v[2], v[3], g); }
 };
 
-template <>
-struct LineKind<CPreMovableLine>
+template <> struct LineKind<CPreMovableLine>
 {
     using Store = CPreMovableLineStoreImpl;
     static Store* Of(CPreModelContext& c) { return c.movableLines; }
@@ -37,8 +35,7 @@ struct LineKind<CPreMovableLine>
     static int Add(Store& s, const double* v, int g) { return s.AddMovableLineToGroup(v[0], v[1], v[2], v[3], g); }
 };
 
-template <>
-struct LineKind<CPreBolt>
+template <> struct LineKind<CPreBolt>
 {
     using Store = CPreBoltStoreImpl;
     static Store* Of(CPreModelContext& c) { return c.bolts; }
@@ -46,8 +43,7 @@ struct LineKind<CPreBolt>
     static int Add(Store& s, const double* v, int g) { return s.AddBoltToGroup(v[0], v[1], v[2], v[3], g); }
 };
 
-template <>
-struct LineKind<CPreJoint>
+template <> struct LineKind<CPreJoint>
 {
     using Store = CPreJointStoreImpl;
     static Store* Of(CPreModelContext& c) { return c.joints; }
@@ -55,8 +51,8 @@ struct LineKind<CPreJoint>
     static int Add(Store& s, const double* v, int g) { return s.AddJointToGroup(v[0], v[1], v[2], v[3], g); }
 };
 
-const char kGeoLineHeader[] =
-    "#GeoLine文件为线段数据文件，书写格式为x1,y1,x2,y2 ，代表线段的两个端点坐标 用逗号或者空格隔开。每行的前4个数字有效，多写无效。";
+const char kGeoLineHeader[] = "#GeoLine文件为线段数据文件，书写格式为x1,y1,x2,y2 ，代表线段的两个端点坐标 "
+                              "用逗号或者空格隔开。每行的前4个数字有效，多写无效。";
 
 void AppendGeoLine(std::string& text, const CPreLineSegment& s)
 {
@@ -85,8 +81,7 @@ void AppendDxfLine(std::string& text, const CPreLineSegment& s)
     text += "\n31\n0\n";
 }
 
-template <class TElement>
-std::string BuildText(const std::vector<TElement*>& elements, LineFileKind kind)
+template <class TElement> std::string BuildText(const std::vector<TElement*>& elements, LineFileKind kind)
 {
     std::string text;
     text.reserve(elements.size() * 120 + 256);
@@ -104,8 +99,7 @@ std::string BuildText(const std::vector<TElement*>& elements, LineFileKind kind)
             AppendDxfLine(text, *e);
         text += "0\nENDSEC\n0\nEOF\n";
         break;
-    case LineFileKind::VTK:
-    {
+    case LineFileKind::VTK: {
         const std::size_t n = elements.size();
         text += "# vtk DataFile Version 3.0\nLine Data\nASCII\nDATASET POLYDATA\n";
         text += "POINTS " + std::to_string(2 * n) + " double\n";
@@ -179,8 +173,9 @@ void ImportLineFile(const std::filesystem::path& path, CPreModelContext* context
     }
     else
     {
-        ReportDroppedRecords(*store, path,
-                             {{drops.shortLines, "行数字不足4个的数据"}, {drops.droppedSegments, "条两端点重合或坐标无效的线段"}});
+        ReportDroppedRecords(
+            *store, path,
+            {{drops.shortLines, "行数字不足4个的数据"}, {drops.droppedSegments, "条两端点重合或坐标无效的线段"}});
     }
 }
 
@@ -205,7 +200,7 @@ template void ExportLineFile<CPreFixedLine>(const std::filesystem::path&, CPreMo
                                             const std::vector<CPreFixedLine*>&, LineFileKind);
 template void ExportLineFile<CPreMovableLine>(const std::filesystem::path&, CPreModelContext*,
                                               const std::vector<CPreMovableLine*>&, LineFileKind);
-template void ExportLineFile<CPreBolt>(const std::filesystem::path&, CPreModelContext*,
-                                       const std::vector<CPreBolt*>&, LineFileKind);
-template void ExportLineFile<CPreJoint>(const std::filesystem::path&, CPreModelContext*,
-                                        const std::vector<CPreJoint*>&, LineFileKind);
+template void ExportLineFile<CPreBolt>(const std::filesystem::path&, CPreModelContext*, const std::vector<CPreBolt*>&,
+                                       LineFileKind);
+template void ExportLineFile<CPreJoint>(const std::filesystem::path&, CPreModelContext*, const std::vector<CPreJoint*>&,
+                                        LineFileKind);

@@ -11,7 +11,12 @@
 
 #include "CPreFileIOBase.h"
 
-enum class LineFileKind { GeoLine, DXF, VTK };
+enum class LineFileKind
+{
+    GeoLine,
+    DXF,
+    VTK
+};
 
 // The shared reader and writer, defined for the four element records.
 template <class TElement>
@@ -22,8 +27,7 @@ void ExportLineFile(const std::filesystem::path& path, CPreModelContext* context
 
 // A registered line format: the shared reader and writer for one kind and one file format. The
 // VTK formats only export.
-template <class TBase, LineFileKind Kind>
-class CPreLineFileIO : public TBase
+template <class TBase, LineFileKind Kind> class CPreLineFileIO : public TBase
 {
 public:
     using Element = typename TBase::Element;
@@ -40,15 +44,39 @@ public:
     }
 };
 
-class CPreFixedLineGeoLineFileIO : public CPreLineFileIO<CPreFixedLineFileIOBase, LineFileKind::GeoLine> {};
-class CPreFixedLineDXFFileIO : public CPreLineFileIO<CPreFixedLineFileIOBase, LineFileKind::DXF> {};
-class CPreFixedLineVTKFileIO : public CPreLineFileIO<CPreFixedLineFileIOBase, LineFileKind::VTK> {};
-class CPreMovableLineGeoLineFileIO : public CPreLineFileIO<CPreMovableLineFileIOBase, LineFileKind::GeoLine> {};
-class CPreMovableLineDXFFileIO : public CPreLineFileIO<CPreMovableLineFileIOBase, LineFileKind::DXF> {};
-class CPreMovableLineVTKFileIO : public CPreLineFileIO<CPreMovableLineFileIOBase, LineFileKind::VTK> {};
-class CPreBoltGeoLineFileIO : public CPreLineFileIO<CPreBoltFileIOBase, LineFileKind::GeoLine> {};
-class CPreBoltDXFFileIO : public CPreLineFileIO<CPreBoltFileIOBase, LineFileKind::DXF> {};
-class CPreBoltVTKFileIO : public CPreLineFileIO<CPreBoltFileIOBase, LineFileKind::VTK> {};
-class CPreJointGeoLineFileIO : public CPreLineFileIO<CPreJointFileIOBase, LineFileKind::GeoLine> {};
-class CPreJointDXFFileIO : public CPreLineFileIO<CPreJointFileIOBase, LineFileKind::DXF> {};
-class CPreJointVTKFileIO : public CPreLineFileIO<CPreJointFileIOBase, LineFileKind::VTK> {};
+class CPreFixedLineGeoLineFileIO : public CPreLineFileIO<CPreFixedLineFileIOBase, LineFileKind::GeoLine>
+{
+};
+class CPreFixedLineDXFFileIO : public CPreLineFileIO<CPreFixedLineFileIOBase, LineFileKind::DXF>
+{
+};
+class CPreFixedLineVTKFileIO : public CPreLineFileIO<CPreFixedLineFileIOBase, LineFileKind::VTK>
+{
+};
+class CPreMovableLineGeoLineFileIO : public CPreLineFileIO<CPreMovableLineFileIOBase, LineFileKind::GeoLine>
+{
+};
+class CPreMovableLineDXFFileIO : public CPreLineFileIO<CPreMovableLineFileIOBase, LineFileKind::DXF>
+{
+};
+class CPreMovableLineVTKFileIO : public CPreLineFileIO<CPreMovableLineFileIOBase, LineFileKind::VTK>
+{
+};
+class CPreBoltGeoLineFileIO : public CPreLineFileIO<CPreBoltFileIOBase, LineFileKind::GeoLine>
+{
+};
+class CPreBoltDXFFileIO : public CPreLineFileIO<CPreBoltFileIOBase, LineFileKind::DXF>
+{
+};
+class CPreBoltVTKFileIO : public CPreLineFileIO<CPreBoltFileIOBase, LineFileKind::VTK>
+{
+};
+class CPreJointGeoLineFileIO : public CPreLineFileIO<CPreJointFileIOBase, LineFileKind::GeoLine>
+{
+};
+class CPreJointDXFFileIO : public CPreLineFileIO<CPreJointFileIOBase, LineFileKind::DXF>
+{
+};
+class CPreJointVTKFileIO : public CPreLineFileIO<CPreJointFileIOBase, LineFileKind::VTK>
+{
+};

@@ -12,9 +12,11 @@
 #include <cmath>
 #include <cstdio>
 
-namespace PreFormats {
+namespace PreFormats
+{
 
-namespace {
+namespace
+{
 
 const char* const kMLHeader[21] = {
 #include "MLHeader.inc"
@@ -37,10 +39,7 @@ void AppendFixed17(std::string& out, double value)
     out.append(text, result.ptr);
 }
 
-bool IsZeroLength(const double* s)
-{
-    return s[0] == s[2] && s[1] == s[3];
-}
+bool IsZeroLength(const double* s) { return s[0] == s[2] && s[1] == s[3]; }
 
 // Writes the warnings, and one line for the zero-length segments dropped, to standard error.
 void EmitWarnings(const MLFileContent& content, int dropped)
@@ -68,8 +67,7 @@ void Normalise(double& x, double& y)
 
 // The mode-line checks in their order; an empty answer is a pass. On a pass, mode and parameters
 // (directions normalised) are set.
-std::string CheckModeLine(const MLFileContent& content, std::size_t segmentCount, int& mode,
-                          std::vector<double>& p)
+std::string CheckModeLine(const MLFileContent& content, std::size_t segmentCount, int& mode, std::vector<double>& p)
 {
     if (!content.hasModeLine || content.mode.empty() || content.modeLineOutOfRange)
         return "可动线模式数据缺失:";
@@ -106,15 +104,13 @@ std::string CheckModeLine(const MLFileContent& content, std::size_t segmentCount
             return "可动线模式5参数设置错误。";
         Normalise(p[1], p[2]);
         return {};
-    default:
-        return "可动线模式错误:";
+    default: return "可动线模式错误:";
     }
 }
 
 // Mode 4: record i from segment i (start position) and segment h + i (end position). Pairs with a
 // zero-length start or end are dropped.
-std::vector<CPreMovableLine> BuildMode4Records(const std::vector<double>& s, const std::vector<double>& p,
-                                               int& dropped)
+std::vector<CPreMovableLine> BuildMode4Records(const std::vector<double>& s, const std::vector<double>& p, int& dropped)
 {
     const std::size_t h = s.size() / 8;
     const double span = p[1] - p[0];
@@ -135,8 +131,8 @@ std::vector<CPreMovableLine> BuildMode4Records(const std::vector<double>& s, con
         r.X2 = a[2];
         r.Y2 = a[3];
         r.MoveMode = 4;
-        r.ModeParameter = {p[0], (b[2] - a[2]) / span, (b[3] - a[3]) / span, p[1], (b[0] - a[0]) / span,
-                           (b[1] - a[1]) / span};
+        r.ModeParameter = {p[0], (b[2] - a[2]) / span, (b[3] - a[3]) / span,
+                           p[1], (b[0] - a[0]) / span, (b[1] - a[1]) / span};
         records.push_back(r);
     }
     return records;
@@ -171,20 +167,11 @@ std::string ModeLineOf(const CPreMovableLine& line)
     switch (line.MoveMode)
     {
     case 1:
-    case 2:
-        slots = {0, 1, 2};
-        break;
-    case 3:
-        slots = {0, 1, 2, 3, 4, 5};
-        break;
-    case 4:
-        slots = {0, 3};
-        break;
-    case 5:
-        slots = {0, 1, 2, 3};
-        break;
-    default:
-        break;
+    case 2: slots = {0, 1, 2}; break;
+    case 3: slots = {0, 1, 2, 3, 4, 5}; break;
+    case 4: slots = {0, 3}; break;
+    case 5: slots = {0, 1, 2, 3}; break;
+    default: break;
     }
     for (std::size_t k = 0; k < slots.size(); ++k)
     {

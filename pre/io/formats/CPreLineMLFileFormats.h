@@ -37,15 +37,16 @@ public:
                 const std::vector<CPreFixedLine*>& lines) override;
 };
 
-namespace PreFormats {
+namespace PreFormats
+{
 
 // The content of an ML file as its readers see it.
 struct MLFileContent
 {
     bool hasModeLine = false;
     bool modeLineOutOfRange = false;
-    std::vector<double> mode;     // every number of the mode line
-    std::vector<double> segments; // x1, y1, x2, y2 per usable segment line, file order
+    std::vector<double> mode;          // every number of the mode line
+    std::vector<double> segments;      // x1, y1, x2, y2 per usable segment line, file order
     std::vector<std::string> warnings; // for standard error, one line each
     // Segment lines with numbers that gave no segment: a number no double holds, or fewer than
     // four numbers. The first one's 1-based line and reason are kept.

@@ -10,7 +10,8 @@
 
 #include <unordered_set>
 
-namespace PreFormats {
+namespace PreFormats
+{
 
 std::string FirstFreeGroupName(const std::string& base, const std::vector<std::pair<int, std::string>>& groups)
 {

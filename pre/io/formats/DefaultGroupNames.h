@@ -13,7 +13,8 @@ class CPreFixedLineStoreImpl;
 class CPreJointStoreImpl;
 class CPreMovableLineStoreImpl;
 
-namespace PreFormats {
+namespace PreFormats
+{
 
 // base + n for the smallest n >= 1 whose text (byte-wise) is not among the names; names of other
 // forms (BoltGroup01) never block a number.

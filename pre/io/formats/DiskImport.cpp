@@ -9,9 +9,11 @@
 
 #include <cmath>
 
-namespace PreFormats {
+namespace PreFormats
+{
 
-namespace {
+namespace
+{
 
 constexpr std::size_t kTaggedDouble = 9;
 constexpr std::size_t kTaggedInt32 = 5;
@@ -70,9 +72,7 @@ bool DecodeDisk2(const std::vector<char>& bytes, DiskFileContent& content, std::
     CDataStream stream;
     stream.Assign(bytes.data(), bytes.size());
     content.xyr.reserve(bytes.size() / kDiskRecordBytes * 3);
-    while (ReadDiskRecord(stream, content.xyr))
-    {
-    }
+    while (ReadDiskRecord(stream, content.xyr)) {}
     content.unreadTail = bytes.size() != content.xyr.size() / 3 * kDiskRecordBytes;
     return true;
 }

@@ -12,7 +12,8 @@
 class CPreDiskStoreImpl;
 class CPreStoreImplBase;
 
-namespace PreFormats {
+namespace PreFormats
+{
 
 // x, y, r of each disk in file order, and for .DiskC2 the bond records as read.
 struct DiskFileContent

@@ -7,14 +7,13 @@
 #include <cmath>
 #include <limits>
 
-namespace PreFormats {
-
-namespace {
-
-bool IsCSpace(char c)
+namespace PreFormats
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+
+namespace
+{
+
+bool IsCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 std::string_view TrimPair(std::string_view text)
 {
@@ -45,7 +44,16 @@ int CodeOf(std::string_view line)
     return code;
 }
 
-enum class EntityKind { None, Line, OwnLine, Circle, Arc, Attached, Skipped };
+enum class EntityKind
+{
+    None,
+    Line,
+    OwnLine,
+    Circle,
+    Arc,
+    Attached,
+    Skipped
+};
 
 EntityKind KindOf(std::string_view name)
 {
@@ -64,7 +72,16 @@ EntityKind KindOf(std::string_view name)
 
 // The codes read, in slot order.
 constexpr int kCodes[7] = {10, 20, 11, 21, 40, 50, 51};
-enum Slot { X1, Y1, X2, Y2, Radius, StartAngle, EndAngle };
+enum Slot
+{
+    X1,
+    Y1,
+    X2,
+    Y2,
+    Radius,
+    StartAngle,
+    EndAngle
+};
 
 int SlotOf(int code)
 {
@@ -174,7 +191,8 @@ public:
             }
             // An arc names both angles; one alone leaves the circle whole.
             if (e.kind == EntityKind::Arc && e.has[StartAngle] && e.has[EndAngle])
-                m_drawing.arcs.push_back({e.values[X1], e.values[Y1], e.values[Radius], e.values[StartAngle], e.values[EndAngle]});
+                m_drawing.arcs.push_back(
+                    {e.values[X1], e.values[Y1], e.values[Radius], e.values[StartAngle], e.values[EndAngle]});
             else
                 m_drawing.arcs.push_back({e.values[X1], e.values[Y1], e.values[Radius], 0.0, 360.0});
             break;

@@ -28,7 +28,8 @@
 #include <utility>
 #include <vector>
 
-namespace PreFormats {
+namespace PreFormats
+{
 
 // The lines of a DXF text in order, each without its line end ("\n" or "\r\n").
 class CDxfTextLines
@@ -46,7 +47,12 @@ private:
     std::size_t m_lineNumber = 0;
 };
 
-enum class DxfValueStatus { Number, NoNumber, OutOfRange };
+enum class DxfValueStatus
+{
+    Number,
+    NoNumber,
+    OutOfRange
+};
 
 // A DXF value line as a number: leading white space skipped, a number must start there, trailing
 // characters ignored. Numbers are those of the geometry kernel's scanner.

@@ -7,21 +7,17 @@
 #include <cstdio>
 #include <system_error>
 
-namespace PreFormats {
-
-namespace {
-
-void Report(CPreStoreImplBase& store, const std::string& text)
+namespace PreFormats
 {
-    store.NotifyError(-1, text);
-}
+
+namespace
+{
+
+void Report(CPreStoreImplBase& store, const std::string& text) { store.NotifyError(-1, text); }
 
 } // namespace
 
-std::string PathText(const std::filesystem::path& path)
-{
-    return path.string();
-}
+std::string PathText(const std::filesystem::path& path) { return path.string(); }
 
 bool ReadImportFile(const std::filesystem::path& path, CPreStoreImplBase& store, std::vector<char>& bytes,
                     std::size_t maxBytes)

@@ -16,7 +16,8 @@
 
 class CPreStoreImplBase;
 
-namespace PreFormats {
+namespace PreFormats
+{
 
 // The largest file an import reads (1 GiB). Larger files are refused before anything is read.
 inline constexpr std::size_t kMaxImportBytes = std::size_t(1) << 30;
@@ -72,8 +73,7 @@ std::string_view TrimBlanks(std::string_view text);
 // Walks the lines of a text: a line ends at a line feed, and a carriage return before it belongs
 // to the line end; a last line without a line feed counts when it is not empty. Calls
 // visit(line, number) with 1-based numbers; visit answers false to stop the walk.
-template <class F>
-void ForEachTextLine(std::string_view text, F&& visit)
+template <class F> void ForEachTextLine(std::string_view text, F&& visit)
 {
     std::size_t number = 0;
     std::size_t start = 0;

@@ -13,9 +13,11 @@
 #include <limits>
 #include <utility>
 
-namespace PreFormats {
+namespace PreFormats
+{
 
-namespace {
+namespace
+{
 
 void Fail(SegmentParseError* error, std::size_t line, std::string reason)
 {
@@ -45,15 +47,9 @@ void AppendDxfTrailer(std::string& out)
 }
 
 // The items store coordinates as floats: a value beyond float range counts as out of range.
-bool FitsFloat(double v)
-{
-    return std::isfinite(v) && std::abs(v) <= double(std::numeric_limits<float>::max());
-}
+bool FitsFloat(double v) { return std::isfinite(v) && std::abs(v) <= double(std::numeric_limits<float>::max()); }
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 // A number as the writers put it on a line ("%g" with six significant digits).
 std::string General6(double value)
@@ -297,7 +293,8 @@ bool ReadGeoLine(std::string_view text, std::vector<double>& segments, SegmentPa
     return true;
 }
 
-namespace {
+namespace
+{
 
 // Turns one block's lines into rings; false drops the block. unreadable is set for a vertex
 // number no double holds.

@@ -13,11 +13,13 @@
 #include <string_view>
 #include <vector>
 
-namespace Geometry2D {
+namespace Geometry2D
+{
 struct ArrangementDropCounts;
 }
 
-namespace PreFormats {
+namespace PreFormats
+{
 
 // ---- writers: numbers as %g with six significant digits, whatever the process locale ----
 
@@ -32,8 +34,7 @@ std::string GeometryDxfSegmentsText(const std::vector<float>& segments);
 // angles and two "AcDbLine" records follow, the sector's radii from the centre to the arc's start
 // and from its end back to the centre, their arc ends (17 significant digits) exactly where the
 // readers put the arc's chords' ends.
-std::string GeometryDxfCircleText(double centerX, double centerY, double radius, double startAngle,
-                                  double endAngle);
+std::string GeometryDxfCircleText(double centerX, double centerY, double radius, double startAngle, double endAngle);
 // One line "x1 y1 x2 y2" per segment.
 std::string GeoLineText(const std::vector<float>& segments);
 // One GeoPolygon block: every ring's vertices (x, y pairs) as vertex lines, numbered over all
@@ -68,8 +69,8 @@ bool ReadGeoLine(std::string_view text, std::vector<double>& segments, SegmentPa
 // ascending order. False only when the file is unreadable (a vertex number no double holds).
 // droppedBlocks, when given, counts the blocks dropped.
 using GeoPolygonRings = std::vector<std::vector<float>>;
-bool ReadGeoPolygons(std::string_view text, std::vector<GeoPolygonRings>& polygons,
-                     SegmentParseError* error = nullptr, int* droppedBlocks = nullptr);
+bool ReadGeoPolygons(std::string_view text, std::vector<GeoPolygonRings>& polygons, SegmentParseError* error = nullptr,
+                     int* droppedBlocks = nullptr);
 
 // The polygons a DXF drawing encloses: the merged segments (x1, y1, x2, y2 each) put into the
 // kernel's unbounded arrangement, each used in both directions; one polygon per region in the

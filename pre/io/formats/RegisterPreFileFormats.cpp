@@ -8,10 +8,10 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
-template <class TFormat, class TBase>
-void RegisterOnce(CPreFileFormatMap<TBase>& map, const char* literal)
+template <class TFormat, class TBase> void RegisterOnce(CPreFileFormatMap<TBase>& map, const char* literal)
 {
     if (!map.Find(CPreFileIORegistry::LowerAscii(literal)))
         map.Register(literal, std::make_unique<TFormat>());
@@ -59,7 +59,4 @@ void RegisterPreFileFormats(CPreFileIORegistry& registry)
     RegisterOnce<CPreJointVTKFileIO>(registry.jointExport, ".vtk");
 }
 
-void RegisterPreFileFormats()
-{
-    RegisterPreFileFormats(CPreFileIORegistry::Instance());
-}
+void RegisterPreFileFormats() { RegisterPreFileFormats(CPreFileIORegistry::Instance()); }

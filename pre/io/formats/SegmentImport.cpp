@@ -9,9 +9,11 @@
 #include <cmath>
 #include <limits>
 
-namespace PreFormats {
+namespace PreFormats
+{
 
-namespace {
+namespace
+{
 
 // The rounded pi of the arc chords: files written against it keep their chord end points.
 constexpr double kArcPi = 3.141592654;

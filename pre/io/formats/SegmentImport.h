@@ -11,7 +11,8 @@
 #include <string_view>
 #include <vector>
 
-namespace PreFormats {
+namespace PreFormats
+{
 
 struct SegmentParseError
 {

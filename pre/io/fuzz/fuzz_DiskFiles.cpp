@@ -16,8 +16,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const std::filesystem::path path = std::filesystem::temp_directory_path() /
-        ("vorex_fuzz_" + std::to_string(::getpid()) + FUZZ_DISK_EXTENSION);
+    static const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("vorex_fuzz_" + std::to_string(::getpid()) + FUZZ_DISK_EXTENSION);
     static const bool registered = (RegisterPreFileFormats(), true);
     (void)registered;
     std::FILE* file = std::fopen(path.c_str(), "wb");

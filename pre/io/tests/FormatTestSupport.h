@@ -21,7 +21,10 @@
 class LogObserver : public VOREXPreObserver
 {
 public:
-    void OnError(int code, const std::string& text) override { log.push_back("Error " + std::to_string(code) + " " + text); }
+    void OnError(int code, const std::string& text) override
+    {
+        log.push_back("Error " + std::to_string(code) + " " + text);
+    }
     void OnGroupCreated(int groupId) override { log.push_back("GroupCreated " + std::to_string(groupId)); }
     void OnNotice(const std::string& text) override { log.push_back("Notice " + text); }
     std::vector<std::string> log;

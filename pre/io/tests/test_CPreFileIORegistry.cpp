@@ -27,8 +27,7 @@ std::vector<Call>& Log()
 }
 
 // A format that records each call under its name.
-template <class TBase>
-class RecordingFormat final : public TBase
+template <class TBase> class RecordingFormat final : public TBase
 {
 public:
     explicit RecordingFormat(std::string name) : m_name(std::move(name)) {}
@@ -47,8 +46,7 @@ private:
     std::string m_name;
 };
 
-template <class TBase>
-void Add(CPreFileFormatMap<TBase>& map, const char* literal, const std::string& name)
+template <class TBase> void Add(CPreFileFormatMap<TBase>& map, const char* literal, const std::string& name)
 {
     map.Register(literal, std::make_unique<RecordingFormat<TBase>>(name));
 }
@@ -101,11 +99,7 @@ struct DispatchCase
 };
 
 // Exports hand over two null element pointers: formats only see the vector here.
-template <class T>
-std::vector<T*> TwoElements()
-{
-    return {nullptr, nullptr};
-}
+template <class T> std::vector<T*> TwoElements() { return {nullptr, nullptr}; }
 
 const Dispatch kImportDisks = [](const CPreFileIORegistry& r, const std::filesystem::path& p, CPreModelContext* c) {
     r.ImportDisks(p, c);
@@ -138,10 +132,7 @@ const Dispatch kExportJoints = [](const CPreFileIORegistry& r, const std::filesy
     r.ExportJoints(p, c, TwoElements<CPreJoint>());
 };
 
-void PrintTo(const DispatchCase& c, std::ostream* os)
-{
-    *os << c.what << " (" << c.fileName << ")";
-}
+void PrintTo(const DispatchCase& c, std::ostream* os) { *os << c.what << " (" << c.fileName << ")"; }
 
 class RegistryDispatch : public ::testing::TestWithParam<DispatchCase>
 {
@@ -178,29 +169,28 @@ TEST_P(RegistryDispatch, ReachesTheFormatOfTheLowerCasedExtensionOrNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RegistryDispatch,
-    ::testing::Values(
-        DispatchCase{"mixed case", kImportDisks, "a.Disk2", "Disk2"},
-        DispatchCase{"upper case", kImportDisks, "a.DISK2", "Disk2"},
-        DispatchCase{"lower case", kImportDisks, "a.disk2", "Disk2"},
-        DispatchCase{"diskc2 any case", kImportDisks, "model.dISKc2", "DiskC2"},
-        DispatchCase{"export-only vtk as disk import", kImportDisks, "a.vtk", ""},
-        DispatchCase{"export-only sphere as disk import", kImportDisks, "a.sphere", ""},
-        DispatchCase{"disk file as fixed lines", kImportFixed, "a.disk", ""},
-        DispatchCase{"no dot", kImportDisks, "Disk", ""},
-        DispatchCase{"trailing dot", kImportDisks, "a.", ""},
-        DispatchCase{"last extension counts", kImportDisks, "a.Disk.bak", ""},
-        DispatchCase{"hidden-file name", kImportDisks, ".disk", ""},
-        DispatchCase{"non-ASCII extension", kImportDisks, "a.D\xC4\xB0SK", ""},
-        DispatchCase{"disk export sphere", kExportDisks, "out.SPHERE", "DiskSphere"},
-        DispatchCase{"disk export unknown", kExportDisks, "out.txt", ""},
-        DispatchCase{"fixed import dxf", kImportFixed, "lines.DXF", "FixedLineDXF"},
-        DispatchCase{"fixed export vtk", kExportFixed, "lines.Vtk", "FixedLineVTK"},
-        DispatchCase{"movable import ml", kImportMovable, "walls.Ml", "MovableLineML"},
-        DispatchCase{"movable export geoline", kExportMovable, "walls.GEOLINE", "MovableLineGeoLine"},
-        DispatchCase{"bolts have no ml import", kImportBolts, "b.ML", ""},
-        DispatchCase{"bolt export vtk", kExportBolts, "b.vtk", "BoltVTK"},
-        DispatchCase{"joint import geoline", kImportJoints, "j.GeoLine", "JointGeoLine"},
-        DispatchCase{"joint export dxf", kExportJoints, "j.dxf", "JointDXF"}),
+    ::testing::Values(DispatchCase{"mixed case", kImportDisks, "a.Disk2", "Disk2"},
+                      DispatchCase{"upper case", kImportDisks, "a.DISK2", "Disk2"},
+                      DispatchCase{"lower case", kImportDisks, "a.disk2", "Disk2"},
+                      DispatchCase{"diskc2 any case", kImportDisks, "model.dISKc2", "DiskC2"},
+                      DispatchCase{"export-only vtk as disk import", kImportDisks, "a.vtk", ""},
+                      DispatchCase{"export-only sphere as disk import", kImportDisks, "a.sphere", ""},
+                      DispatchCase{"disk file as fixed lines", kImportFixed, "a.disk", ""},
+                      DispatchCase{"no dot", kImportDisks, "Disk", ""},
+                      DispatchCase{"trailing dot", kImportDisks, "a.", ""},
+                      DispatchCase{"last extension counts", kImportDisks, "a.Disk.bak", ""},
+                      DispatchCase{"hidden-file name", kImportDisks, ".disk", ""},
+                      DispatchCase{"non-ASCII extension", kImportDisks, "a.D\xC4\xB0SK", ""},
+                      DispatchCase{"disk export sphere", kExportDisks, "out.SPHERE", "DiskSphere"},
+                      DispatchCase{"disk export unknown", kExportDisks, "out.txt", ""},
+                      DispatchCase{"fixed import dxf", kImportFixed, "lines.DXF", "FixedLineDXF"},
+                      DispatchCase{"fixed export vtk", kExportFixed, "lines.Vtk", "FixedLineVTK"},
+                      DispatchCase{"movable import ml", kImportMovable, "walls.Ml", "MovableLineML"},
+                      DispatchCase{"movable export geoline", kExportMovable, "walls.GEOLINE", "MovableLineGeoLine"},
+                      DispatchCase{"bolts have no ml import", kImportBolts, "b.ML", ""},
+                      DispatchCase{"bolt export vtk", kExportBolts, "b.vtk", "BoltVTK"},
+                      DispatchCase{"joint import geoline", kImportJoints, "j.GeoLine", "JointGeoLine"},
+                      DispatchCase{"joint export dxf", kExportJoints, "j.dxf", "JointDXF"}),
     [](const ::testing::TestParamInfo<DispatchCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(RegistryListing, KeysAreLowerCaseInAscendingByteOrder)

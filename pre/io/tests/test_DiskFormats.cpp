@@ -8,7 +8,8 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 std::string Stream(const std::function<void(CDataStream&)>& fill)
 {
@@ -229,7 +230,8 @@ TEST_F(FormatTest, DiskVtkExport)
                                 {"AntiRollingCoefficient", "0.20000000000000001", "0.20000000000000001"},
                                 {"RotationalVelocity", "0", "0"}};
     for (const auto& row : scalars)
-        expected += std::string("SCALARS ") + row[0] + " double 1\nLOOKUP_TABLE default\n" + row[1] + "\n" + row[2] + "\n";
+        expected +=
+            std::string("SCALARS ") + row[0] + " double 1\nLOOKUP_TABLE default\n" + row[1] + "\n" + row[2] + "\n";
     expected += "VECTORS  Displacement double\n0 0  0\n0 0  0\n";
     expected += "VECTORS  TranslationalVelocity double\n0 0  0\n0 0  0\n";
     EXPECT_EQ(ReadBytes(Path("a.vtk")), expected);
@@ -245,16 +247,32 @@ TEST_F(FormatTest, ForgedDiskC2FilesChangeNothing)
     badBondTag[5 + 54] = 5;
     const std::string cases[] = {
         DiskC2(-1, {}, false),
-        Stream([](CDataStream& s) { s.WriteInt32(2147483647); s << 1.0 << 1.0 << 1.0; }),
+        Stream([](CDataStream& s) {
+            s.WriteInt32(2147483647);
+            s << 1.0 << 1.0 << 1.0;
+        }),
         DiskC2(2, {}, false).substr(0, 5 + 27 * 2 - 1), // n one past the bytes
-        Stream([](CDataStream& s) { s.WriteInt32(3); for (int k = 0; k < 2; ++k) s << 1.0 << 1.0 << 1.0; }),
-        DiskC2(2, {}) .substr(0, 5 + 54) + Stream([](CDataStream& s) { s.WriteInt32(-1); }),
-        DiskC2(2, {}).substr(0, 5 + 54) + Stream([](CDataStream& s) { s.WriteInt32(2147483647); s << 0 << 1; }),
-        DiskC2(2, {}).substr(0, 5 + 54) + Stream([](CDataStream& s) { s.WriteInt32(2); s << 0 << 1; }),
+        Stream([](CDataStream& s) {
+            s.WriteInt32(3);
+            for (int k = 0; k < 2; ++k)
+                s << 1.0 << 1.0 << 1.0;
+        }),
+        DiskC2(2, {}).substr(0, 5 + 54) + Stream([](CDataStream& s) { s.WriteInt32(-1); }),
+        DiskC2(2, {}).substr(0, 5 + 54) + Stream([](CDataStream& s) {
+            s.WriteInt32(2147483647);
+            s << 0 << 1;
+        }),
+        DiskC2(2, {}).substr(0, 5 + 54) + Stream([](CDataStream& s) {
+            s.WriteInt32(2);
+            s << 0 << 1;
+        }),
         mistagged,
         badBondTag,
         DiskC2(2, {}).substr(0, 5 + 54) + "\x05\0\0\0\0\0\0\0\0",
-        Stream([](CDataStream& s) { s.WriteInt32(1); s << 0.0 << 0.0 << -1.0; }), // radius the store refuses
+        Stream([](CDataStream& s) {
+            s.WriteInt32(1);
+            s << 0.0 << 0.0 << -1.0;
+        }), // radius the store refuses
     };
     int index = 0;
     for (const std::string& bytes : cases)
@@ -320,11 +338,12 @@ TEST_F(FormatTest, HostileTextAndUnreadableFiles)
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "读取输入流失败");
     std::filesystem::remove(sparse);
     EXPECT_EQ(Snapshot(model), before);
-    EXPECT_EQ(diskGroupsObserver.log,
-              (std::vector<std::string>{"Error -1 文件数据错误:" + Path("a.Disk").string() + " 第2行: 数字超出范围",
-                                        "Error -1 文件数据错误:" + Path("b.Disk").string() + ": 第1个圆盘的坐标或半径无效",
-                                        "Error -1 无法打开文件:" + Path("missing.Disk").string(),
-                                        "Error -1 读取输入流失败:" + sparse.string()}));
+    EXPECT_EQ(
+        diskGroupsObserver.log,
+        (std::vector<std::string>{"Error -1 文件数据错误:" + Path("a.Disk").string() + " 第2行: 数字超出范围",
+                                  "Error -1 文件数据错误:" + Path("b.Disk").string() + ": 第1个圆盘的坐标或半径无效",
+                                  "Error -1 无法打开文件:" + Path("missing.Disk").string(),
+                                  "Error -1 读取输入流失败:" + sparse.string()}));
     EXPECT_EQ(freeGroupsObserver.log, diskGroupsObserver.log);
 
     // A 10 MB line: three numbers first, then ten million more characters.

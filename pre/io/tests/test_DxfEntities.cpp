@@ -11,12 +11,13 @@
 
 using namespace PreFormats;
 
-namespace {
+namespace
+{
 
 std::string Entities(const std::string& entities)
 {
-    return "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n" + entities +
-           "  0\nENDSEC\n  0\nEOF\n";
+    return "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1009\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n" +
+           entities + "  0\nENDSEC\n  0\nEOF\n";
 }
 
 std::vector<double> Chord(double cx, double cy, double r, double a0, double a1)
@@ -47,14 +48,23 @@ TEST(DxfEntities, PairsInAnyVersionAndOrder)
         std::vector<double> firstSegment; // of the read list
         std::string report;               // DxfImportReport::Text of the geometry reader
     } cases[] = {
-        {"R12 LINE without subclass markers", Entities("  0\nLINE\n  8\n0\n 10\n1\n 20\n2\n 30\n0\n 11\n3\n 21\n4\n 31\n0\n"),
-         1, {1, 2, 3, 4}, ""},
+        {"R12 LINE without subclass markers",
+         Entities("  0\nLINE\n  8\n0\n 10\n1\n 20\n2\n 30\n0\n 11\n3\n 21\n4\n 31\n0\n"),
+         1,
+         {1, 2, 3, 4},
+         ""},
         {"2D LINE without z", Entities(kLine2D), 1, {1, 2, 3, 4}, ""},
         {"thickness between the marker and the coordinates",
-         Entities("  0\nLINE\n100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n 39\n5\n 10\n1\n 20\n2\n 30\n0\n 11\n3\n 21\n4\n 31\n0\n"),
-         1, {1, 2, 3, 4}, ""},
+         Entities("  0\nLINE\n100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n 39\n5\n 10\n1\n 20\n2\n 30\n0\n 11\n3\n 21\n4\n "
+                  "31\n0\n"),
+         1,
+         {1, 2, 3, 4},
+         ""},
         {"codes in any order, unused codes and a comment",
-         Entities("999\nnote\n  0\nLINE\n 21\n4\n 62\n3\n 11\n3\n370\n-1\n 20\n2\n  6\nDASHED\n 10\n1\n"), 1, {1, 2, 3, 4}, ""},
+         Entities("999\nnote\n  0\nLINE\n 21\n4\n 62\n3\n 11\n3\n370\n-1\n 20\n2\n  6\nDASHED\n 10\n1\n"),
+         1,
+         {1, 2, 3, 4},
+         ""},
         {"the system's own line layout", Entities("0\nAcDbLine\n\n1\n\n2\n\n\n\n3\n\n4\n"), 1, {1, 2, 3, 4}, ""},
         {"R12 CIRCLE last, nothing after ENDSEC",
          "  0\nSECTION\n  2\nENTITIES\n  0\nCIRCLE\n  8\n0\n 10\n10\n 20\n0\n 30\n0\n 40\n2\n  0\nENDSEC", 36,
@@ -65,15 +75,27 @@ TEST(DxfEntities, PairsInAnyVersionAndOrder)
          Chord(0, 0, 1, 0, 10), ""},
         {"skipped kinds are counted by name",
          Entities("  0\nLWPOLYLINE\n 90\n2\n 10\n0\n 20\n0\n 10\n1\n 20\n1\n  0\nTEXT\n 10\n0\n 20\n0\n  1\nLINE\n" +
-                  kLine2D + "  0\nPOLYLINE\n 66\n1\n  0\nVERTEX\n 10\n0\n 20\n0\n  0\nVERTEX\n 10\n1\n 20\n0\n  0\nSEQEND\n" +
+                  kLine2D +
+                  "  0\nPOLYLINE\n 66\n1\n  0\nVERTEX\n 10\n0\n 20\n0\n  0\nVERTEX\n 10\n1\n 20\n0\n  0\nSEQEND\n" +
                   "  0\nTEXT\n  1\nx\n"),
-         1, {1, 2, 3, 4}, "未读取的图元: LWPOLYLINE 1个, TEXT 2个, POLYLINE 1个"},
-        {"a LINE without its end is dropped and counted", Entities("  0\nLINE\n 10\n1\n 20\n2\n 11\n3\n" + kLine2D), 1,
-         {1, 2, 3, 4}, "舍弃的记录: 缺少坐标或半径的图元 1个"},
-        {"a CIRCLE without its radius is dropped and counted", Entities("  0\nCIRCLE\n 10\n1\n 20\n2\n" + kLine2D), 1,
-         {1, 2, 3, 4}, "舍弃的记录: 缺少坐标或半径的图元 1个"},
-        {"an entity cut inside a pair is dropped and counted", "  0\nSECTION\n  2\nENTITIES\n" + kLine2D + "  0\nLINE\n 10",
-         1, {1, 2, 3, 4}, "舍弃的记录: 缺少坐标或半径的图元 1个"},
+         1,
+         {1, 2, 3, 4},
+         "未读取的图元: LWPOLYLINE 1个, TEXT 2个, POLYLINE 1个"},
+        {"a LINE without its end is dropped and counted",
+         Entities("  0\nLINE\n 10\n1\n 20\n2\n 11\n3\n" + kLine2D),
+         1,
+         {1, 2, 3, 4},
+         "舍弃的记录: 缺少坐标或半径的图元 1个"},
+        {"a CIRCLE without its radius is dropped and counted",
+         Entities("  0\nCIRCLE\n 10\n1\n 20\n2\n" + kLine2D),
+         1,
+         {1, 2, 3, 4},
+         "舍弃的记录: 缺少坐标或半径的图元 1个"},
+        {"an entity cut inside a pair is dropped and counted",
+         "  0\nSECTION\n  2\nENTITIES\n" + kLine2D + "  0\nLINE\n 10",
+         1,
+         {1, 2, 3, 4},
+         "舍弃的记录: 缺少坐标或半径的图元 1个"},
     };
     for (const Case& c : cases)
     {
@@ -127,8 +149,8 @@ TEST(DxfEntities, RefusalsAndDroppedSegments)
     }
 
     // A zero-length LINE and a circle of radius 0 are read, then dropped by the merge.
-    const std::string text = Entities(kLine2D + "  0\nLINE\n 10\n5\n 20\n5\n 11\n5\n 21\n5\n" +
-                                      "  0\nCIRCLE\n 10\n7\n 20\n7\n 40\n0\n");
+    const std::string text =
+        Entities(kLine2D + "  0\nLINE\n 10\n5\n 20\n5\n 11\n5\n 21\n5\n" + "  0\nCIRCLE\n 10\n7\n 20\n7\n 40\n0\n");
     bool found = false;
     DxfImportReport report;
     EXPECT_EQ(ParseDXFSegments(text, found, nullptr, &report).size(), 4u);

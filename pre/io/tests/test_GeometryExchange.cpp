@@ -11,15 +11,13 @@
 
 using namespace PreFormats;
 
-namespace {
+namespace
+{
 
 const std::string kHeader = "0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
 const std::string kTrailer = "0\nENDSEC\n0\nEOF\n";
 
-std::string Dxf(const std::string& entities)
-{
-    return kHeader + entities + kTrailer;
-}
+std::string Dxf(const std::string& entities) { return kHeader + entities + kTrailer; }
 
 std::string CrLf(const std::string& text)
 {
@@ -104,16 +102,16 @@ TEST(GeometryExchangeDxf, RecordsAndSections)
         bool unreadable = false;
     } cases[] = {
         {"one line in entities", Dxf("0\n" + line), true, 4},
-        {"line before entities", "0\nSECTION\n2\nHEADER\n0\n" + line + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + kTrailer,
-         false, 0, true},
+        {"line before entities",
+         "0\nSECTION\n2\nHEADER\n0\n" + line + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + kTrailer, false, 0, true},
         {"after the entities' end", Dxf("") + "0\n" + line, false, 0, true},
         {"comment and blank lines", Dxf("# note\n\n0\n" + line), true, 4},
         {"whole circle", Dxf("0\nAcDbCircle\n10\n0\n20\n0\n30\n0\n40\n1\n"), true, 36 * 4},
         {"circle only, at end of text", kHeader + "0\nAcDbCircle\n10\n0\n20\n0\n30\n0\n40\n1\n", true, 36 * 4},
-        {"marker-padded arc", Dxf("0\nAcDbCircle\n 10\n0\n 20\n0\n 30\n0\n 40\n1\n100\nAcDbArc\n 50\n0\n 51\n25\n"), true,
-         3 * 4},
-        {"arc 350 to 10 across 0: two chords", Dxf("0\nAcDbCircle\n10\n0\n20\n0\n30\n0\n40\n1\n50\n350\n51\n10\n"), true,
-         2 * 4},
+        {"marker-padded arc", Dxf("0\nAcDbCircle\n 10\n0\n 20\n0\n 30\n0\n 40\n1\n100\nAcDbArc\n 50\n0\n 51\n25\n"),
+         true, 3 * 4},
+        {"arc 350 to 10 across 0: two chords", Dxf("0\nAcDbCircle\n10\n0\n20\n0\n30\n0\n40\n1\n50\n350\n51\n10\n"),
+         true, 2 * 4},
         {"arc 0 to 10: one chord", Dxf("0\nAcDbCircle\n10\n0\n20\n0\n30\n0\n40\n1\n50\n0\n51\n10\n"), true, 4},
         {"arc span 1e30 cut to a turn", Dxf("0\nAcDbCircle\n10\n0\n20\n0\n30\n0\n40\n1\n50\n0\n51\n1e30\n"), true,
          36 * 4},
@@ -154,8 +152,9 @@ TEST(GeometryExchangeDxf, ChordsOfCirclesAndArcs)
     }
     // Lines first, chords after; tabs and blanks around markers are trimmed; 350 to 10 degrees runs
     // through 0.
-    ASSERT_TRUE(ReadGeometryDxf(Dxf("0\n\tAcDbCircle \n10\n0\n20\n0\n30\n0\n40\n1\n50\n350\n51\n10\n0\nAcDbLine\n\n1\n\n2\n\n\n\n3\n\n4\n"),
-                                segments));
+    ASSERT_TRUE(ReadGeometryDxf(
+        Dxf("0\n\tAcDbCircle \n10\n0\n20\n0\n30\n0\n40\n1\n50\n350\n51\n10\n0\nAcDbLine\n\n1\n\n2\n\n\n\n3\n\n4\n"),
+        segments));
     const auto a = ArcPoint(1, 350), b = ArcPoint(1, 360), c = ArcPoint(1, 10);
     ExpectNear(segments, {1, 2, 3, 4, a[0], a[1], b[0], b[1], b[0], b[1], c[0], c[1]}, 1e-12, "order");
 }
@@ -247,7 +246,8 @@ TEST(GeometryExchangeGeoPolygon, Blocks)
         {"ring 0,0,1", "*PolygonStart\nV 0 0\nV 1 0\nV 0 1\nL 0,0,1\n*PolygonEnd\n", true, 0},
         {"index 5 of 5 vertices", "*PolygonStart\nV 0 0\nV 1 0\nV 1 1\nV 0 1\nV 0 2\nL 0,1,5\n*PolygonEnd\n", true, 0},
         {"index 4294967295", "*PolygonStart\nV 0 0\nV 1 0\nV 0 1\nL 0,1,4294967295\n*PolygonEnd\n", true, 0},
-        {"index 4294967296 (wraps to 0)", "*PolygonStart\nV 0 0\nV 1 0\nV 0 1\nL 4294967296,1,2\n*PolygonEnd\n", true, 0},
+        {"index 4294967296 (wraps to 0)", "*PolygonStart\nV 0 0\nV 1 0\nV 0 1\nL 4294967296,1,2\n*PolygonEnd\n", true,
+         0},
         {"vertex of one number", "*PolygonStart\nV 0\nV 1 0\nV 0 1\nL 0,1,2\n*PolygonEnd\n", true, 0},
         {"still open at the end", "*PolygonStart\n" + triangle, true, 0},
         {"vertices, no ring", "*PolygonStart\nV 0 0\nV 1 0\nV 0 1\nV 1 1\n*PolygonEnd\n", true, 1},
@@ -320,7 +320,8 @@ TEST(GeometryExchangeDrops, ReadersCountWhatTheyLeaveOut)
     const std::string good = "*PolygonStart\nv 0 0\nv 1 0\nv 1 1\nl 0,1,2\n*PolygonEnd\n";
     const std::string tooShort = "*PolygonStart\nv 0 0\nl 0,1,2\n*PolygonEnd\n";
     const std::string badIndex = "*PolygonStart\nv 0 0\nv 1 0\nv 1 1\nl 0,1,7\n*PolygonEnd\n";
-    ASSERT_TRUE(ReadGeoPolygons(good + tooShort + badIndex + good + "*PolygonStart\nv 0 0\n", polygons, nullptr, &dropped));
+    ASSERT_TRUE(
+        ReadGeoPolygons(good + tooShort + badIndex + good + "*PolygonStart\nv 0 0\n", polygons, nullptr, &dropped));
     EXPECT_EQ(polygons.size(), 2u);
     EXPECT_EQ(dropped, 3);
 
@@ -328,7 +329,8 @@ TEST(GeometryExchangeDrops, ReadersCountWhatTheyLeaveOut)
     drops.droppedLoops = 5;
     const std::vector<double> square = {0, 0, 1, 0, 1, 0, 1, 1, 1, 1, 0, 1, 0, 1, 0, 0};
     ASSERT_EQ(PolygonsFromSegments(square, &drops).size(), 1u);
-    EXPECT_EQ(drops.discardedWalks + drops.droppedLoops + drops.refusedEdgeGroups + drops.innerLoopsWithoutContainer, 0);
+    EXPECT_EQ(drops.discardedWalks + drops.droppedLoops + drops.refusedEdgeGroups + drops.innerLoopsWithoutContainer,
+              0);
     EXPECT_EQ(ArrangementDropsText("p.dxf", drops), "");
     drops.discardedWalks = 2;
     drops.innerLoopsWithoutContainer = 1;

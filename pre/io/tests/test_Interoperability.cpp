@@ -18,7 +18,8 @@
 #error "VOREX_VTK_CHECK_SCRIPT must name check_vtk.py"
 #endif
 
-namespace {
+namespace
+{
 
 // The checker's exit status: 0 pass, 1 fail, 77 VTK missing.
 int RunChecker(const std::string& arguments)
@@ -35,7 +36,8 @@ TEST_F(FormatTest, VtkFilesOpenInVtk)
     const int g = model.GetDiskStore().AddMaterialGroup("rock");
     for (int k = 0; k < 3; ++k)
         model.GetDiskStore().AddDisk(k * 0.1, 2, 0.1 + k, g);
-    CPreDiskVTKFileIO().Export(Path("d.vtk"), model.GetContext(), model.GetContext()->disks->GetDisksOfMaterialGroup(g));
+    CPreDiskVTKFileIO().Export(Path("d.vtk"), model.GetContext(),
+                               model.GetContext()->disks->GetDisksOfMaterialGroup(g));
     const int disks = RunChecker("disks " + Path("d.vtk").string() + " 3 0.10000000000000001");
     if (disks == 77)
         GTEST_SKIP() << "python3-vtk9 is not installed";
@@ -58,8 +60,8 @@ TEST_F(FormatTest, DxfFilesReadInEzdxf)
     lines.AddFixedLineToGroup(0.1, 1e-5, 1234567.25, -2, g);
     lines.AddFixedLineToGroup(1.0 / 3.0, 2, 3, 4, g);
     CPreFixedLineDXFFileIO().Export(Path("a.dxf"), model.GetContext(), lines.GetGroupMembers(g));
-    const std::string command = std::string("/usr/bin/python3 ") + VOREX_DXF_CHECK_SCRIPT + " " + Path("a.dxf").string() +
-                                " 0.1 1e-05 1234567.25 -2 0.33333333333333331 2 3 4";
+    const std::string command = std::string("/usr/bin/python3 ") + VOREX_DXF_CHECK_SCRIPT + " " +
+                                Path("a.dxf").string() + " 0.1 1e-05 1234567.25 -2 0.33333333333333331 2 3 4";
     const int status = std::system(command.c_str());
     const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (code == 77)
@@ -67,7 +69,8 @@ TEST_F(FormatTest, DxfFilesReadInEzdxf)
     EXPECT_EQ(code, 0);
 }
 
-namespace {
+namespace
+{
 
 // The chords the readers cut from an arc, computed here from the rule: steps of at most 10
 // degrees, angles in radians as degrees / 180 * 3.141592654.
@@ -78,7 +81,8 @@ void AppendExpectedChords(double cx, double cy, double r, double start, double s
     {
         const double a0 = (start + k * span / m) / 180.0 * 3.141592654;
         const double a1 = (k + 1 == m ? start + span : start + (k + 1) * span / m) / 180.0 * 3.141592654;
-        out.insert(out.end(), {cx + r * std::cos(a0), cy + r * std::sin(a0), cx + r * std::cos(a1), cy + r * std::sin(a1)});
+        out.insert(out.end(),
+                   {cx + r * std::cos(a0), cy + r * std::sin(a0), cx + r * std::cos(a1), cy + r * std::sin(a1)});
     }
 }
 
@@ -105,8 +109,8 @@ TEST_F(FormatTest, EzdxfDrawingsReadThroughBothReadersAndTheLineImport)
     ASSERT_EQ(code, 0);
 
     const double s60 = 0.86602540378443871;
-    std::vector<double> read = {1, 2, 3, 4, 5, 5, 5, 5, 0, 0, 0.5, -s60, 0.5, s60, 0, 0,
-                                20, 0, 24, 0, 24, 0, 24, 4, 24, 4, 20, 4, 20, 4, 20, 0};
+    std::vector<double> read = {1,  2, 3,  4, 5,  5, 5,  5, 0,  0, 0.5, -s60, 0.5, s60, 0,  0,
+                                20, 0, 24, 0, 24, 0, 24, 4, 24, 4, 20,  4,    20,  4,   20, 0};
     AppendExpectedChords(0, 0, 1, 300, 120, read);
     AppendExpectedChords(10, 0, 2, 0, 360, read);
     std::vector<double> merged = read;

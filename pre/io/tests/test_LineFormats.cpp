@@ -9,12 +9,16 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 class Log : public VOREXPreObserver
 {
 public:
-    void OnError(int code, const std::string& text) override { log.push_back("Error " + std::to_string(code) + " " + text); }
+    void OnError(int code, const std::string& text) override
+    {
+        log.push_back("Error " + std::to_string(code) + " " + text);
+    }
     void OnGroupCreated(int groupId) override { log.push_back("GroupCreated " + std::to_string(groupId)); }
     void OnDataChanged() override { log.push_back("DataChanged"); }
     void OnNotice(const std::string& text) override { log.push_back("Notice " + text); }
@@ -35,8 +39,7 @@ const char* GroupBase(const char* kindName)
 
 } // namespace
 
-template <class TKind>
-class LineFormatTest : public FormatTest
+template <class TKind> class LineFormatTest : public FormatTest
 {
 protected:
     void SetUp() override
@@ -85,7 +88,8 @@ TYPED_TEST(LineFormatTest, ImportsMakeOneNewGroupEach)
     EXPECT_EQ(this->Coordinates(this->NewestGroup()), this->Coordinates(g));
 
     // DXF in the old positional layout (no group codes) still imports.
-    this->WriteBytes(this->Path("old.dxf"), "0\nSECTION\n2\nENTITIES\n0\nAcDbLine\n\n1\n\n2\n\n\n\n3\n\n4\n0\nENDSEC\n0\nEOF\n");
+    this->WriteBytes(this->Path("old.dxf"),
+                     "0\nSECTION\n2\nENTITIES\n0\nAcDbLine\n\n1\n\n2\n\n\n\n3\n\n4\n0\nENDSEC\n0\nEOF\n");
     this->Store().ImportFile(this->Path("old.dxf"));
     EXPECT_EQ(this->Coordinates(this->NewestGroup()), (std::vector<double>{1, 2, 3, 4}));
 }
@@ -94,17 +98,19 @@ TYPED_TEST(LineFormatTest, ImportsMakeOneNewGroupEach)
 // records it dropped.
 TYPED_TEST(LineFormatTest, DxfImportTellsWhatItPassedOver)
 {
-    this->WriteBytes(this->Path("mixed.dxf"), "0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\nnote\n"
-                                              "0\nLINE\n10\n1\n20\n2\n11\n3\n21\n4\n0\nLINE\n10\n5\n20\n5\n11\n5\n21\n5\n"
-                                              "0\nLINE\n10\n1\n0\nENDSEC\n0\nEOF\n");
+    this->WriteBytes(this->Path("mixed.dxf"),
+                     "0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\nnote\n"
+                     "0\nLINE\n10\n1\n20\n2\n11\n3\n21\n4\n0\nLINE\n10\n5\n20\n5\n11\n5\n21\n5\n"
+                     "0\nLINE\n10\n1\n0\nENDSEC\n0\nEOF\n");
     this->Store().ImportFile(this->Path("mixed.dxf"));
     const int g = this->NewestGroup();
     ASSERT_GE(g, 0);
     EXPECT_EQ(this->Coordinates(g), (std::vector<double>{1, 2, 3, 4}));
     EXPECT_EQ(this->observer.log,
-              (std::vector<std::string>{"GroupCreated " + std::to_string(g),
-                                        "Notice " + this->Path("mixed.dxf").string() +
-                                            ": 未读取的图元: TEXT 1个；舍弃的记录: 缺少坐标或半径的图元 1个, 长度为零的线段 1条"}));
+              (std::vector<std::string>{
+                  "GroupCreated " + std::to_string(g),
+                  "Notice " + this->Path("mixed.dxf").string() +
+                      ": 未读取的图元: TEXT 1个；舍弃的记录: 缺少坐标或半径的图元 1个, 长度为零的线段 1条"}));
 }
 
 TYPED_TEST(LineFormatTest, ExportsMatchTheLayoutsAndReadBack)
@@ -114,15 +120,17 @@ TYPED_TEST(LineFormatTest, ExportsMatchTheLayoutsAndReadBack)
     TypeParam::Add(this->Store(), 3, 4, 5, 6, g);
     this->Store().ExportGroup(this->Path("a.GeoLine"), g);
     EXPECT_EQ(this->ReadBytes(this->Path("a.GeoLine")),
-              "#GeoLine文件为线段数据文件，书写格式为x1,y1,x2,y2 ，代表线段的两个端点坐标 用逗号或者空格隔开。每行的前4个数字有效，多写无效。\n"
+              "#GeoLine文件为线段数据文件，书写格式为x1,y1,x2,y2 ，代表线段的两个端点坐标 "
+              "用逗号或者空格隔开。每行的前4个数字有效，多写无效。\n"
               "0.10000000000000001,1.0000000000000001e-05,1234567.25,-2\n3,4,5,6\n");
     this->Store().ExportGroup(this->Path("a.dxf"), g);
-    EXPECT_EQ(this->ReadBytes(this->Path("a.dxf")),
-              "0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
-              "0\nLINE\n8\n0\n100\nAcDbEntity\n100\nAcDbLine\n10\n0.10000000000000001\n20\n1.0000000000000001e-05\n30\n0\n"
-              "11\n1234567.25\n21\n-2\n31\n0\n"
-              "0\nLINE\n8\n0\n100\nAcDbEntity\n100\nAcDbLine\n10\n3\n20\n4\n30\n0\n11\n5\n21\n6\n31\n0\n"
-              "0\nENDSEC\n0\nEOF\n");
+    EXPECT_EQ(
+        this->ReadBytes(this->Path("a.dxf")),
+        "0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+        "0\nLINE\n8\n0\n100\nAcDbEntity\n100\nAcDbLine\n10\n0.10000000000000001\n20\n1.0000000000000001e-05\n30\n0\n"
+        "11\n1234567.25\n21\n-2\n31\n0\n"
+        "0\nLINE\n8\n0\n100\nAcDbEntity\n100\nAcDbLine\n10\n3\n20\n4\n30\n0\n11\n5\n21\n6\n31\n0\n"
+        "0\nENDSEC\n0\nEOF\n");
     this->Store().ExportGroup(this->Path("a.vtk"), g);
     EXPECT_EQ(this->ReadBytes(this->Path("a.vtk")),
               "# vtk DataFile Version 3.0\nLine Data\nASCII\nDATASET POLYDATA\nPOINTS 4 double\n"
@@ -174,17 +182,19 @@ TYPED_TEST(LineFormatTest, RefusedAndUnreadableFilesChangeNothing)
     EXPECT_EQ(this->Impl().ListGroups(), groups);
     EXPECT_EQ(TypeParam::Count(this->Store()), 0);
     EXPECT_EQ(this->observer.log,
-              (std::vector<std::string>{"Error -1 文件数据错误:" + this->Path("bad.GeoLine").string() + " 第2行: 数字超出范围",
-                                        "Error -1 文件数据错误:" + this->Path("bad.dxf").string() + " 第8行: 数值行中没有数字",
-                                        "Notice 导入" + this->Path("zero.GeoLine").string() + "时略去了1条两端点重合或坐标无效的线段",
-                                        "Error -1 文件数据错误:" + this->Path("none.dxf").string() + ": 没有可读取的线段",
-                                        "Error -1 无法打开文件:" + this->Path("missing.GeoLine").string()}));
+              (std::vector<std::string>{
+                  "Error -1 文件数据错误:" + this->Path("bad.GeoLine").string() + " 第2行: 数字超出范围",
+                  "Error -1 文件数据错误:" + this->Path("bad.dxf").string() + " 第8行: 数值行中没有数字",
+                  "Notice 导入" + this->Path("zero.GeoLine").string() + "时略去了1条两端点重合或坐标无效的线段",
+                  "Error -1 文件数据错误:" + this->Path("none.dxf").string() + ": 没有可读取的线段",
+                  "Error -1 无法打开文件:" + this->Path("missing.GeoLine").string()}));
 
     this->observer.log.clear();
     const int g = this->Impl().GetOrAddGroup("src");
     TypeParam::Add(this->Store(), 0, 0, 1, 1, g);
     this->Store().ExportGroup(this->Path("no/dir/a.dxf"), g);
-    EXPECT_EQ(this->observer.log, (std::vector<std::string>{"Error -1 无法打开文件:" + this->Path("no/dir/a.dxf").string()}));
+    EXPECT_EQ(this->observer.log,
+              (std::vector<std::string>{"Error -1 无法打开文件:" + this->Path("no/dir/a.dxf").string()}));
 }
 
 TEST_F(FormatTest, LineRegistrationRows)

@@ -10,12 +10,16 @@
 
 #include <sstream>
 
-namespace {
+namespace
+{
 
 class Log : public VOREXPreObserver
 {
 public:
-    void OnError(int code, const std::string& text) override { log.push_back("Error " + std::to_string(code) + " " + text); }
+    void OnError(int code, const std::string& text) override
+    {
+        log.push_back("Error " + std::to_string(code) + " " + text);
+    }
     void OnNotice(const std::string& text) override { log.push_back("Notice " + text); }
     void OnGroupCreated(int groupId) override { log.push_back("GroupCreated " + std::to_string(groupId)); }
     std::vector<std::string> log;
@@ -97,7 +101,8 @@ TEST_F(MLFormatTest, ModeValues)
     EXPECT_DOUBLE_EQ(lines[0]->ModeParameter[0], 2);
     EXPECT_DOUBLE_EQ(lines[0]->ModeParameter[1], 0.6);
     EXPECT_DOUBLE_EQ(lines[0]->ModeParameter[2], 0.8);
-    EXPECT_EQ((std::vector<double>{lines[0]->X1, lines[0]->Y1, lines[0]->X2, lines[0]->Y2}), (std::vector<double>{0, 0, 1, 0}));
+    EXPECT_EQ((std::vector<double>{lines[0]->X1, lines[0]->Y1, lines[0]->X2, lines[0]->Y2}),
+              (std::vector<double>{0, 0, 1, 0}));
 
     ImportMovable("1, 2, 0, 0\n0 0 1 0\n");
     EXPECT_EQ(NewestMovable()[0]->ModeParameter[1], 0.0);
@@ -140,7 +145,8 @@ TEST_F(MLFormatTest, EveryModeRoundTrips)
     }
     const std::string text = ReadBytes(Path("out.ML"));
     EXPECT_NE(text.find("\n5,1.50000000000000000,0.59999999999999998,0.80000000000000004,100.00000000000000000\n;\n"),
-              std::string::npos) << text;
+              std::string::npos)
+        << text;
 }
 
 TEST_F(MLFormatTest, ExportLayoutsAndCrossReads)
@@ -177,7 +183,8 @@ TEST_F(MLFormatTest, ExportLayoutsAndCrossReads)
     EXPECT_NE(m4.find("\n4,1.00000000000000000,3.00000000000000000\n;\n(10.00000000000000000,0.10000000000000001), "
                       "(0.00001000000000000,2.00000000000000000)\n;\n(10.00000000000000000,0.59999999999999998), "
                       "(1.00001000000000007,2.00000000000000000)\n;\n"),
-              std::string::npos) << m4;
+              std::string::npos)
+        << m4;
     model.GetFixedLineStore().ImportFile(Path("m4.ML"));
     const auto groups = Fixed().ListGroups();
     EXPECT_EQ(groups.back().second, "FixedLineGroup1");
@@ -300,7 +307,8 @@ TEST_F(MLFormatTest, ImportsTellWhatTheyLeftOut)
     WriteBytes(Path("f.ML"), "1,0,0,0;\n0 0 1 1\n1 2\n3 3 3 3\n");
     model.GetFixedLineStore().ImportFile(Path("f.ML"));
     ASSERT_EQ(fixedLog.log.size(), 2u);
-    EXPECT_EQ(fixedLog.log[1], "Notice 导入" + Path("f.ML").string() + "时略去了1行数字不足4个的数据、1条两端点重合的线段");
+    EXPECT_EQ(fixedLog.log[1],
+              "Notice 导入" + Path("f.ML").string() + "时略去了1行数字不足4个的数据、1条两端点重合的线段");
 }
 
 // One mode line serves a whole ML file: records whose modes or mode values differ are refused
@@ -326,8 +334,10 @@ TEST_F(MLFormatTest, ExportRefusesRecordsOfDifferentMotions)
         CPreMovableLineMLFileIO().Export(out, model.GetContext(), mixed[k]);
         EXPECT_FALSE(std::filesystem::exists(out)) << k;
         EXPECT_EQ(movableLog.log,
-                  (std::vector<std::string>{"Error -1 所选可动线的移动模式或模式参数不止一种，一个ML文件只能保存一种移动模式，"
-                                            "请按移动模式分组导出:" + out.string()}))
+                  (std::vector<std::string>{
+                      "Error -1 所选可动线的移动模式或模式参数不止一种，一个ML文件只能保存一种移动模式，"
+                      "请按移动模式分组导出:" +
+                      out.string()}))
             << k;
     }
     // Records of one motion still share a file.

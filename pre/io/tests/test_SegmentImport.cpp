@@ -10,7 +10,8 @@
 
 using namespace PreFormats;
 
-namespace {
+namespace
+{
 
 std::string Dxf(const std::string& entities)
 {
@@ -21,8 +22,8 @@ std::string Dxf(const std::string& entities)
 std::string DxfLine(double x1, double y1, double x2, double y2)
 {
     auto n = [](double v) { return std::to_string(v); };
-    return "  0\nLINE\n100\nAcDbEntity\n100\nAcDbLine\n 10\n" + n(x1) + "\n 20\n" + n(y1) + "\n 30\n0\n 11\n" +
-           n(x2) + "\n 21\n" + n(y2) + "\n 31\n0\n";
+    return "  0\nLINE\n100\nAcDbEntity\n100\nAcDbLine\n 10\n" + n(x1) + "\n 20\n" + n(y1) + "\n 30\n0\n 11\n" + n(x2) +
+           "\n 21\n" + n(y2) + "\n 31\n0\n";
 }
 
 std::string DxfArc(double cx, double cy, double r, double start, double end, const char* code50 = " 50")
@@ -145,7 +146,7 @@ TEST(ParseDXFSegments, EntitiesSectionAndMarkers)
         std::size_t segments;
         bool found;
     } cases[] = {
-        {DxfLine(0, 0, 1, 1), 0, false},                                         // no ENTITIES
+        {DxfLine(0, 0, 1, 1), 0, false},                                                // no ENTITIES
         {"  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n" + DxfLine(0, 0, 1, 1), 0, false}, // after ENDSEC
         // The ENDSEC of a section before ENTITIES does not end the reading.
         {"  0\nSECTION\n  2\nHEADER\n  0\nENDSEC\n" + Dxf(DxfLine(0, 0, 1, 1)), 1, true},
@@ -171,14 +172,13 @@ TEST(ParseDXFSegments, EntitiesSectionAndMarkers)
 
 TEST(ParseDXFSegments, CadProgramFileWithPaddedCodesAndCrLf)
 {
-    std::string text =
-        "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
-        "  0\nSECTION\n  2\nENTITIES\n"
-        "  0\nLINE\n  5\n2A\n330\n1F\n100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n"
-        " 10\n1.5\n 20\n2.5\n 30\n0.0\n 11\n3.5\n 21\n4.5\n 31\n0.0\n"
-        "  0\nARC\n  5\n2B\n330\n1F\n100\nAcDbEntity\n  8\n0\n100\nAcDbCircle\n"
-        " 10\n10.0\n 20\n0.0\n 30\n0.0\n 40\n2.0\n100\nAcDbArc\n 50\n0.0\n 51\n45.0\n"
-        "  0\nENDSEC\n  0\nEOF\n";
+    std::string text = "  0\nSECTION\n  2\nHEADER\n  9\n$ACADVER\n  1\nAC1015\n  0\nENDSEC\n"
+                       "  0\nSECTION\n  2\nENTITIES\n"
+                       "  0\nLINE\n  5\n2A\n330\n1F\n100\nAcDbEntity\n  8\n0\n100\nAcDbLine\n"
+                       " 10\n1.5\n 20\n2.5\n 30\n0.0\n 11\n3.5\n 21\n4.5\n 31\n0.0\n"
+                       "  0\nARC\n  5\n2B\n330\n1F\n100\nAcDbEntity\n  8\n0\n100\nAcDbCircle\n"
+                       " 10\n10.0\n 20\n0.0\n 30\n0.0\n 40\n2.0\n100\nAcDbArc\n 50\n0.0\n 51\n45.0\n"
+                       "  0\nENDSEC\n  0\nEOF\n";
     std::string crlf;
     for (char c : text)
         crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -201,8 +201,7 @@ TEST(ParseDXFSegments, UnconvertibleValueRefusesFile)
         {"  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nabc\n 20\n0\n 30\n0\n 11\n1\n 21\n1\n", 8},
         {"  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n1e999\n 20\n0\n 30\n0\n 11\n1\n 21\n1\n", 8},
         {"  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n1\n 20\n0\n 30\n0\n 11\n\n 21\n1\n", 14},
-        {"  0\nSECTION\n  2\nENTITIES\n  0\nARC\n 10\n0\n 20\n0\n 30\n0\n 40\n1\n100\nAcDbArc\n 50\nx\n 51\n45\n",
-         18},
+        {"  0\nSECTION\n  2\nENTITIES\n  0\nARC\n 10\n0\n 20\n0\n 30\n0\n 40\n1\n100\nAcDbArc\n 50\nx\n 51\n45\n", 18},
     };
     for (const auto& c : cases)
     {
@@ -263,13 +262,14 @@ TEST(MergeImportedSegments, FuzzerFilesGiveOnlyFiniteSegmentsOfPositiveLength)
         const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         ASSERT_FALSE(text.empty()) << name;
         bool found = false;
-        const auto segments = std::string(name).ends_with(".dxf") ? ParseDXFSegments(text, found)
-                                                                  : ParseGeoLineSegments(text, found);
+        const auto segments =
+            std::string(name).ends_with(".dxf") ? ParseDXFSegments(text, found) : ParseGeoLineSegments(text, found);
         EXPECT_TRUE(found) << name;
         for (std::size_t k = 0; k < segments.size(); k += 4)
         {
             EXPECT_TRUE(std::isfinite(segments[k]) && std::isfinite(segments[k + 1]) &&
-                        std::isfinite(segments[k + 2]) && std::isfinite(segments[k + 3])) << name << " " << k;
+                        std::isfinite(segments[k + 2]) && std::isfinite(segments[k + 3]))
+                << name << " " << k;
             EXPECT_FALSE(segments[k] == segments[k + 2] && segments[k + 1] == segments[k + 3]) << name << " " << k;
         }
     }

@@ -107,8 +107,7 @@ void BM_FindTouchingPairs(benchmark::State& state)
     state.counters["threads"] = omp_get_max_threads();
 }
 
-template <class Select>
-void RunSelection(benchmark::State& state, Select select)
+template <class Select> void RunSelection(benchmark::State& state, Select select)
 {
     LatticeModel& m = Model(static_cast<int>(state.range(0)));
     bool value = true;
@@ -149,8 +148,8 @@ void BM_SelectPolygon(benchmark::State& state)
         {
             const double a0 = 2.0 * M_PI * i / sides;
             const double a1 = 2.0 * M_PI * (i + 1) / sides;
-            edges.insert(edges.end(), {cx + r * std::cos(a0), cy + r * std::sin(a0), cx + r * std::cos(a1),
-                                       cy + r * std::sin(a1)});
+            edges.insert(edges.end(),
+                         {cx + r * std::cos(a0), cy + r * std::sin(a0), cx + r * std::cos(a1), cy + r * std::sin(a1)});
         }
         m.disks.SelectMaterialGroupByPolygon(m.group, edges, value);
     });

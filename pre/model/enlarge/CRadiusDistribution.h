@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-enum class RadiusDistributionType : int {
+enum class RadiusDistributionType : int
+{
     Constant = 0,
     Uniform = 1,
     Normal = 2,
@@ -18,7 +19,8 @@ enum class RadiusDistributionType : int {
     CustomTable = 6,
 };
 
-struct RadiusBin {
+struct RadiusBin
+{
     double lower = 0.0;
     double upper = 0.0;
     double weight = 0.0;
@@ -28,7 +30,8 @@ struct RadiusBin {
 inline constexpr const char* kInvalidBinParameters = "Invalid bin parameters";
 inline constexpr const char* kTotalWeightNotPositive = "Total weight must be positive";
 
-class CRadiusDistribution {
+class CRadiusDistribution
+{
 public:
     // A normal or log-normal radius outside [Rmin, Rmax] is drawn again at most this many times;
     // then Sample gives NaN and the generation stops with kRedrawLimitText.
@@ -46,9 +49,21 @@ public:
     void SetType(int type) { m_type = type; }
     int Type() const { return m_type; }
     void SetConstantRadius(double r) { m_constant = r; }
-    void SetRange(double rmin, double rmax) { m_rmin = rmin; m_rmax = rmax; }
-    void SetNormal(double mean, double standardDeviation) { m_mean = mean; m_sd = standardDeviation; }
-    void SetLogNormal(double mean, double standardDeviation) { m_logMean = mean; m_logSd = standardDeviation; }
+    void SetRange(double rmin, double rmax)
+    {
+        m_rmin = rmin;
+        m_rmax = rmax;
+    }
+    void SetNormal(double mean, double standardDeviation)
+    {
+        m_mean = mean;
+        m_sd = standardDeviation;
+    }
+    void SetLogNormal(double mean, double standardDeviation)
+    {
+        m_logMean = mean;
+        m_logSd = standardDeviation;
+    }
     void SetPowerExponent(double exponent) { m_exponent = exponent; }
 
     // Checks and stores the bins with their weights divided by the total and the running sums of

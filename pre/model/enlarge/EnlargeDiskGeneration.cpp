@@ -11,48 +11,59 @@
 
 using namespace Geometry2D;
 
-namespace {
+namespace
+{
 
 constexpr double kPi = 3.14159265358979323846;
 
-double SecondsSince(std::chrono::steady_clock::time_point start) {
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-bool AllFinite(const std::vector<float>& values) {
+bool AllFinite(const std::vector<float>& values)
+{
     return std::all_of(values.begin(), values.end(), [](float v) { return std::isfinite(v); });
 }
 
 // The cut segments, the strips (gap generation) and the strip outlines, from the fracture list.
-struct FractureCuts {
+struct FractureCuts
+{
     std::vector<ObstacleSegment> cuts;
     std::vector<OrientedStrip2D> strips;
     std::vector<float> stripOutlines;
     int dropped = 0;
 };
 
-FractureCuts MakeFractureCuts(const std::vector<float>& fractures, bool withGaps, double width) {
+FractureCuts MakeFractureCuts(const std::vector<float>& fractures, bool withGaps, double width)
+{
     FractureCuts out;
     const size_t count = fractures.size() / 4;
-    for (size_t k = 0; k < count; ++k) {
-        const double x1 = fractures[4 * k], y1 = fractures[4 * k + 1], x2 = fractures[4 * k + 2], y2 = fractures[4 * k + 3];
+    for (size_t k = 0; k < count; ++k)
+    {
+        const double x1 = fractures[4 * k], y1 = fractures[4 * k + 1], x2 = fractures[4 * k + 2],
+                     y2 = fractures[4 * k + 3];
         const double length = std::hypot(x2 - x1, y2 - y1);
         // A segment this short has no direction: it would give a strip without normal.
-        if (!(length >= kMinFractureLength)) {
+        if (!(length >= kMinFractureLength))
+        {
             ++out.dropped;
             continue;
         }
         const int id = withGaps ? static_cast<int>(out.strips.size()) : static_cast<int>(out.cuts.size());
-        if (!withGaps) {
+        if (!withGaps)
+        {
             out.cuts.push_back({id, x1, y1, x2, y2});
             continue;
         }
         const double h = width / 2, nx = -(y2 - y1) / length, ny = (x2 - x1) / length;
         const Point2D a{x1 + h * nx, y1 + h * ny}, b{x1 - h * nx, y1 - h * ny};
         const Point2D c{x2 - h * nx, y2 - h * ny}, d{x2 + h * nx, y2 + h * ny};
-        for (const auto& [p, q] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, d}, std::pair{d, a}}) {
+        for (const auto& [p, q] : {std::pair{a, b}, std::pair{b, c}, std::pair{c, d}, std::pair{d, a}})
+        {
             out.cuts.push_back({id, p.x, p.y, q.x, q.y});
-            for (double v : {p.x, p.y, q.x, q.y}) out.stripOutlines.push_back(static_cast<float>(v));
+            for (double v : {p.x, p.y, q.x, q.y})
+                out.stripOutlines.push_back(static_cast<float>(v));
         }
         out.strips.emplace_back(Point2D{x1, y1}, Point2D{x2, y2}, width);
     }
@@ -61,56 +72,69 @@ FractureCuts MakeFractureCuts(const std::vector<float>& fractures, bool withGaps
 
 // The boundary as outline segments, turned counter-clockwise overall: the arrangement walks
 // boundary segments one way only, so a clockwise outline would enclose no region.
-std::vector<Point2D> BoundaryEnds(const std::vector<float>& polygon) {
+std::vector<Point2D> BoundaryEnds(const std::vector<float>& polygon)
+{
     std::vector<Point2D> ends;
     const size_t count = polygon.size() / 4;
     ends.reserve(2 * count);
     double twiceArea = 0.0;
-    for (size_t k = 0; k < count; ++k) {
+    for (size_t k = 0; k < count; ++k)
+    {
         const Point2D p{polygon[4 * k], polygon[4 * k + 1]}, q{polygon[4 * k + 2], polygon[4 * k + 3]};
         ends.push_back(p);
         ends.push_back(q);
         twiceArea += Cross(p, q);
     }
     if (twiceArea < 0)
-        for (size_t k = 0; k < count; ++k) std::swap(ends[2 * k], ends[2 * k + 1]);
+        for (size_t k = 0; k < count; ++k)
+            std::swap(ends[2 * k], ends[2 * k + 1]);
     return ends;
 }
 
 // Obstacles whose boxes come near a region's bounds, through a box tree over the obstacle boxes,
 // so a region is tested only against the cut segments around it.
-class ObstacleFinder {
+class ObstacleFinder
+{
 public:
-    explicit ObstacleFinder(const std::vector<ObstacleSegment>& obstacles) : m_obstacles(obstacles) {
+    explicit ObstacleFinder(const std::vector<ObstacleSegment>& obstacles) : m_obstacles(obstacles)
+    {
         m_items.reserve(obstacles.size());
-        for (size_t k = 0; k < obstacles.size(); ++k) {
+        for (size_t k = 0; k < obstacles.size(); ++k)
+        {
             const ObstacleSegment& o = obstacles[k];
             m_items.push_back({static_cast<int>(k), Box2D::FromPoints({o.x1, o.y1}, {o.x2, o.y2})});
         }
         m_root = BuildBox2DTree(m_items, 0, static_cast<int>(m_items.size()) - 1, 4);
     }
-    ~ObstacleFinder() {
-        if (m_root) m_root->DeleteTree(1u);
+    ~ObstacleFinder()
+    {
+        if (m_root)
+            m_root->DeleteTree(1u);
     }
     ObstacleFinder(const ObstacleFinder&) = delete;
     ObstacleFinder& operator=(const ObstacleFinder&) = delete;
 
     // The obstacles within 0.001 of the bounds (the seed-point search's own candidate tolerance),
     // in their list order.
-    std::vector<ObstacleSegment> Near(const Box2D& bounds) const {
+    std::vector<ObstacleSegment> Near(const Box2D& bounds) const
+    {
         std::vector<int> hits;
         Collect(m_root, bounds, hits);
         std::sort(hits.begin(), hits.end());
         std::vector<ObstacleSegment> out;
         out.reserve(hits.size());
-        for (int k : hits) out.push_back(m_obstacles[static_cast<size_t>(k)]);
+        for (int k : hits)
+            out.push_back(m_obstacles[static_cast<size_t>(k)]);
         return out;
     }
 
 private:
-    void Collect(const Box2DTreeNode* node, const Box2D& bounds, std::vector<int>& hits) const {
-        if (!node || !node->bounds.OverlapsWithTolerance(bounds, 3)) return;
-        if (node->count > 0) {
+    void Collect(const Box2DTreeNode* node, const Box2D& bounds, std::vector<int>& hits) const
+    {
+        if (!node || !node->bounds.OverlapsWithTolerance(bounds, 3))
+            return;
+        if (node->count > 0)
+        {
             for (int i = node->first; i < node->first + node->count; ++i)
                 if (m_items[static_cast<size_t>(i)].box.OverlapsWithTolerance(bounds, 3))
                     hits.push_back(m_items[static_cast<size_t>(i)].index);
@@ -127,19 +151,25 @@ private:
 
 } // namespace
 
-namespace {
+namespace
+{
 
 // The distribution names a grading-table refusal in English; the user reads it in Chinese.
-std::string UserText(std::string error) {
-    if (error == kInvalidBinParameters) return kGradingBinText;
-    if (error == kTotalWeightNotPositive) return kGradingWeightText;
+std::string UserText(std::string error)
+{
+    if (error == kInvalidBinParameters)
+        return kGradingBinText;
+    if (error == kTotalWeightNotPositive)
+        return kGradingWeightText;
     return error;
 }
 
 } // namespace
 
-std::string SetUpRadiusDistribution(const CEnlargeGenerationSettings& s, CRadiusDistribution& distribution) {
-    switch (s.DiskDistributionType) {
+std::string SetUpRadiusDistribution(const CEnlargeGenerationSettings& s, CRadiusDistribution& distribution)
+{
+    switch (s.DiskDistributionType)
+    {
     case 0:
         distribution.SetType(static_cast<int>(RadiusDistributionType::Constant));
         distribution.SetConstantRadius(s.DiskDistributionTypeRMean);
@@ -163,48 +193,54 @@ std::string SetUpRadiusDistribution(const CEnlargeGenerationSettings& s, CRadius
         std::vector<RadiusBin> bins;
         for (size_t k = 0; k + 2 < s.CustomRModel.size(); k += 3)
             bins.push_back({s.CustomRModel[k], s.CustomRModel[k + 1], s.CustomRModel[k + 2]});
-        if (std::string error = distribution.SetWeightedBins(bins); !error.empty()) return UserText(error);
+        if (std::string error = distribution.SetWeightedBins(bins); !error.empty())
+            return UserText(error);
         break;
     }
-    default:
-        distribution.SetType(static_cast<int>(RadiusDistributionType::Constant));
-        break;
+    default: distribution.SetType(static_cast<int>(RadiusDistributionType::Constant)); break;
     }
     return UserText(distribution.CheckParameters());
 }
 
-CEnlargeGenerationResult GenerateEnlargementDisks(const CEnlargeGenerationSettings& settings) {
+CEnlargeGenerationResult GenerateEnlargementDisks(const CEnlargeGenerationSettings& settings)
+{
     std::random_device device;
     return GenerateEnlargementDisks(settings, device());
 }
 
 CEnlargeGenerationResult GenerateEnlargementDisks(const CEnlargeGenerationSettings& settings, std::uint32_t seed,
-                                                  const std::atomic<bool>* cancel) {
+                                                  const std::atomic<bool>* cancel)
+{
     CEnlargeGenerationResult result;
     const auto stopped = [&] {
-        if (cancel == nullptr || !cancel->load(std::memory_order_relaxed)) return false;
+        if (cancel == nullptr || !cancel->load(std::memory_order_relaxed))
+            return false;
         result = CEnlargeGenerationResult{};
         result.status = EnlargeGenerationStatus::Cancelled;
         return true;
     };
     CRadiusDistribution distribution(seed);
-    if (std::string error = SetUpRadiusDistribution(settings, distribution); !error.empty()) {
+    if (std::string error = SetUpRadiusDistribution(settings, distribution); !error.empty())
+    {
         result.error = error;
         return result;
     }
     const double c = settings.Compactness;
-    if (!(std::isfinite(c) && c > 0)) {
+    if (!(std::isfinite(c) && c > 0))
+    {
         result.error = kCompactnessText;
         return result;
     }
-    if (!AllFinite(settings.PolygonVertData) || !AllFinite(settings.FractureVertData)) {
+    if (!AllFinite(settings.PolygonVertData) || !AllFinite(settings.FractureVertData))
+    {
         result.error = kInvalidCoordinatesText;
         return result;
     }
     const double rmin = distribution.GetMinRadius(), rmax = distribution.GetMaxRadius();
     const double width = settings.FractureWidth;
     const bool withGaps = settings.FractureWidthType != 0 && !(rmin * 1e-8 > width);
-    if (withGaps && !std::isfinite(width)) {
+    if (withGaps && !std::isfinite(width))
+    {
         result.error = kFractureWidthText;
         return result;
     }
@@ -233,9 +269,11 @@ CEnlargeGenerationResult GenerateEnlargementDisks(const CEnlargeGenerationSettin
     const std::vector<Region2D>& regions = graph.regions;
     result.regionCount = static_cast<int>(regions.size());
     std::vector<int> keep(regions.size(), 1);
-    if (withGaps) MarkFractureStripRegions(keep, regions, fractures.strips);
+    if (withGaps)
+        MarkFractureStripRegions(keep, regions, fractures.strips);
     result.profile.regions = SecondsSince(start);
-    if (stopped()) return result;
+    if (stopped())
+        return result;
 
     // Radii of every region kept, up to its share of the compactness; the count is capped before
     // any grid is made.
@@ -243,29 +281,38 @@ CEnlargeGenerationResult GenerateEnlargementDisks(const CEnlargeGenerationSettin
     std::vector<double> radii;
     std::vector<size_t> firstRadius(regions.size() + 1, 0);
     double areaTotal = 0.0;
-    for (size_t j = 0; j < regions.size(); ++j) {
+    for (size_t j = 0; j < regions.size(); ++j)
+    {
         firstRadius[j] = radii.size();
-        if (stopped()) return result;
-        if (!keep[j]) continue;
+        if (stopped())
+            return result;
+        if (!keep[j])
+            continue;
         const double target = regions[j].area * c;
         areaTotal += regions[j].area;
         double accepted = 0.0;
-        for (;;) {
+        for (;;)
+        {
             const double r = distribution.Sample();
-            if (!std::isfinite(r)) {
+            if (!std::isfinite(r))
+            {
                 result.error = kRedrawLimitText;
                 return result;
             }
-            if (!(accepted + kPi * r * r < target)) break;
+            if (!(accepted + kPi * r * r < target))
+                break;
             accepted += kPi * r * r;
             radii.push_back(r);
-            if (static_cast<long long>(radii.size()) > kMaxEnlargeDisks) {
+            if (static_cast<long long>(radii.size()) > kMaxEnlargeDisks)
+            {
                 result.error = kDiskLimitText;
                 return result;
             }
         }
-        radii.push_back(std::fabs(kPi * rmin * rmin + accepted) >= target ? rmin : std::sqrt((target - accepted) / kPi));
-        if (static_cast<long long>(radii.size()) > kMaxEnlargeDisks) {
+        radii.push_back(std::fabs(kPi * rmin * rmin + accepted) >= target ? rmin
+                                                                          : std::sqrt((target - accepted) / kPi));
+        if (static_cast<long long>(radii.size()) > kMaxEnlargeDisks)
+        {
             result.error = kDiskLimitText;
             return result;
         }
@@ -282,18 +329,23 @@ CEnlargeGenerationResult GenerateEnlargementDisks(const CEnlargeGenerationSettin
     centres.reserve(radii.size());
     placedRadii.reserve(radii.size());
     double umin = 1e30;
-    for (size_t j = 0; j < regions.size(); ++j) {
+    for (size_t j = 0; j < regions.size(); ++j)
+    {
         const size_t n = firstRadius[j + 1] - firstRadius[j];
-        if (stopped()) return result;
-        if (n == 0) continue;
+        if (stopped())
+            return result;
+        if (n == 0)
+            continue;
         const SegmentPolygon2D outline = regions[j].ToSegmentPolygon();
         double u = rmax;
         const std::vector<Point2D> points = GenerateRandomSeedPoints(outline, finder.Near(outline.bounds), u,
                                                                      static_cast<int>(n), &distribution.Engine());
-        if (points.empty()) continue;
+        if (points.empty())
+            continue;
         umin = std::min(umin, u);
         ++result.filledRegions;
-        for (size_t k = 0; k < points.size() && k < n; ++k) {
+        for (size_t k = 0; k < points.size() && k < n; ++k)
+        {
             centres.push_back(points[k]);
             placedRadii.push_back(radii[firstRadius[j] + k]);
         }
@@ -304,7 +356,8 @@ CEnlargeGenerationResult GenerateEnlargementDisks(const CEnlargeGenerationSettin
     result.DiskNum = static_cast<int>(centres.size());
     result.Disk.resize(3 * centres.size());
     result.VertData.assign(8 * centres.size(), 0.0f);
-    for (size_t k = 0; k < centres.size(); ++k) {
+    for (size_t k = 0; k < centres.size(); ++k)
+    {
         const double r = placedRadii[k] / factor;
         result.Disk[3 * k] = centres[k].x;
         result.Disk[3 * k + 1] = centres[k].y;
@@ -317,6 +370,7 @@ CEnlargeGenerationResult GenerateEnlargementDisks(const CEnlargeGenerationSettin
     }
     result.profile.seeds = SecondsSince(start);
     result.status = centres.empty() ? EnlargeGenerationStatus::NoDisks : EnlargeGenerationStatus::Generated;
-    if (centres.empty()) result.error = kNoRegionText;
+    if (centres.empty())
+        result.error = kNoRegionText;
     return result;
 }

@@ -14,7 +14,8 @@
 
 // The item's keys that drive a generation, as numbers (texts already converted; an unreadable text
 // counts as 0).
-struct CEnlargeGenerationSettings {
+struct CEnlargeGenerationSettings
+{
     std::vector<float> PolygonVertData;  // outline of the region, x1, y1, x2, y2 per segment
     std::vector<float> FractureVertData; // fracture segments, x1, y1, x2, y2 each
     double Compactness = 0.92;
@@ -29,7 +30,8 @@ struct CEnlargeGenerationSettings {
     std::vector<double> CustomRModel; // lower radius, upper radius, weight per row
 };
 
-enum class EnlargeGenerationStatus {
+enum class EnlargeGenerationStatus
+{
     Generated, // disks were made; every key of the result is to be written
     NoDisks,   // the inputs were sound but no disk fits (no region, or no grid cell inside one):
                // the result's keys are written as they are (no disks), and the caller reports it
@@ -38,27 +40,29 @@ enum class EnlargeGenerationStatus {
 };
 
 // Time of each phase, seconds (wall clock).
-struct CEnlargeGenerationProfile {
+struct CEnlargeGenerationProfile
+{
     double regions = 0.0; // planar graph, regions and strip filter
     double radii = 0.0;   // radius drawing
     double seeds = 0.0;   // seed points and the disk lists
 };
 
-struct CEnlargeGenerationResult {
+struct CEnlargeGenerationResult
+{
     EnlargeGenerationStatus status = EnlargeGenerationStatus::Refused;
     std::string error;
-    bool withFractureGaps = false;         // strips kept free: FractureBondVertData is set, else removed
+    bool withFractureGaps = false;           // strips kept free: FractureBondVertData is set, else removed
     std::vector<float> FractureBondVertData; // 16 floats per kept fracture: the strip's four edges
-    double PolygonArea = 0.0;              // total area of the regions filled
-    double DiskREnlarge = 1.0;             // Rmax* / Umin
-    std::vector<double> Disk;              // x, y, r / DiskREnlarge per disk
+    double PolygonArea = 0.0;                // total area of the regions filled
+    double DiskREnlarge = 1.0;               // Rmax* / Umin
+    std::vector<double> Disk;                // x, y, r / DiskREnlarge per disk
     int DiskNum = 0;
-    double TimeStep = 0.0;                 // Rmin*: the smallest radius the distribution can give
-    double maxRadius = 0.0;                // Rmax*: the largest radius the distribution can give
-    std::vector<float> VertData;           // x, y, r / DiskREnlarge, 0, 0, 0, 0, 1 per disk
-    int regionCount = 0;                   // regions of the arrangement
-    int filledRegions = 0;                 // regions that received disks
-    int droppedFractures = 0;              // fracture segments shorter than kMinFractureLength
+    double TimeStep = 0.0;       // Rmin*: the smallest radius the distribution can give
+    double maxRadius = 0.0;      // Rmax*: the largest radius the distribution can give
+    std::vector<float> VertData; // x, y, r / DiskREnlarge, 0, 0, 0, 0, 1 per disk
+    int regionCount = 0;         // regions of the arrangement
+    int filledRegions = 0;       // regions that received disks
+    int droppedFractures = 0;    // fracture segments shorter than kMinFractureLength
     CEnlargeGenerationProfile profile;
 };
 

@@ -17,8 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         CDataStream after;
         model.Save(after);
-        if (after.Size() != before.Size() ||
-            !std::equal(after.Data(), after.Data() + after.Size(), before.Data()))
+        if (after.Size() != before.Size() || !std::equal(after.Data(), after.Data() + after.Size(), before.Data()))
             std::abort();
     }
     return 0;

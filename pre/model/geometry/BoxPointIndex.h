@@ -9,9 +9,11 @@
 #include <unordered_map>
 #include <vector>
 
-namespace Geometry2D {
+namespace Geometry2D
+{
 
-class BoxPointIndex {
+class BoxPointIndex
+{
 public:
     // margin widens every box on all sides (the arrangement's eps).
     BoxPointIndex(const std::vector<Box2D>& boxes, double margin);

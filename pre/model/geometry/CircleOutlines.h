@@ -3,10 +3,12 @@
 
 #include <vector>
 
-namespace Geometry2D {
+namespace Geometry2D
+{
 
 // The shape parameters shared by circles and rings; angles in degrees, lengths in model units.
-struct ArcParameters {
+struct ArcParameters
+{
     double startAngle = 0.0;
     double endAngle = 0.0;
     double locationX = 0.0;

@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-namespace Geometry2D {
+namespace Geometry2D
+{
 
 // Absolute tolerance of every test of the planar arrangement (model units, metres): entry 7 of
 // the table of negative powers of ten (0.1, 0.1, 0.01, ..., 1e-14); the precision level is fixed.
@@ -13,7 +14,8 @@ double PrecisionTableEntry(int level);
 inline constexpr int kPrecisionLevel = 7;
 inline constexpr double KernelTolerance = 1e-7;
 
-struct Point2D {
+struct Point2D
+{
     double x = 0.0;
     double y = 0.0;
 
@@ -27,7 +29,8 @@ struct Point2D {
     friend bool operator==(Point2D a, Point2D b) { return a.x == b.x && a.y == b.y; }
 };
 
-struct Vector2D {
+struct Vector2D
+{
     double x = 0.0;
     double y = 0.0;
 
@@ -42,7 +45,8 @@ inline double Dot(Point2D a, Point2D b) { return a.x * b.x + a.y * b.y; }
 inline double Cross(Point2D a, Point2D b) { return a.x * b.y - a.y * b.x; }
 inline Point2D AsPoint(Vector2D v) { return {v.x, v.y}; }
 
-struct Box2D {
+struct Box2D
+{
     double minX = 1e30;
     double minY = 1e30;
     double maxX = -1e30;
@@ -54,20 +58,23 @@ struct Box2D {
     // Both box tests of the arrangement: this box lies within other, allowing eps on every side.
     // Overlap allowing the tolerance of the given precision level (entry of the table above).
     bool OverlapsWithTolerance(const Box2D& other, int level) const;
-    bool LiesWithin(const Box2D& other, double eps) const {
+    bool LiesWithin(const Box2D& other, double eps) const
+    {
         return minX >= other.minX - eps && minY >= other.minY - eps && other.maxX >= maxX - eps &&
                other.maxY >= maxY - eps;
     }
 };
 
-struct SegmentSplitPoint {
+struct SegmentSplitPoint
+{
     Point2D position;
     double t = 0.0; // along the segment: 0 at its start, 1 at its end
 };
 
 // One segment of a planar arrangement. side: 1 outline segment, -1 ordinary segment, 0 a kind
 // that is never intersected with another of kind 0.
-struct Segment2D {
+struct Segment2D
+{
     uint32_t id = 0;
     Point2D start;
     Point2D end;
@@ -82,7 +89,8 @@ struct Segment2D {
 };
 
 // A closed boundary or outline given as loose segments: endpoints 2k and 2k+1 are segment k.
-struct SegmentPolygon2D {
+struct SegmentPolygon2D
+{
     std::vector<Point2D> endpoints;
     int count = 0; // 0 marks an unusable polygon
     Box2D bounds;
@@ -99,7 +107,8 @@ double ComputeVertDataArea(const std::vector<float>& vertData);
 // Tolerant comparison of two segments given as x1, y1, x2, y2: the first coordinate differing by
 // more than the tolerance decides. It is not a strict weak order, so it compares pairs only; it
 // never orders a sorted container (equal segments are found through a tolerance grid instead).
-struct SegmentKeyLess {
+struct SegmentKeyLess
+{
     double tolerance = 1e-6;
     bool operator()(const double* a, const double* b) const;
 };

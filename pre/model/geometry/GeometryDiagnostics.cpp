@@ -5,22 +5,28 @@
 #include <mutex>
 #include <string>
 
-namespace Geometry2D {
+namespace Geometry2D
+{
 
-namespace {
-std::mutex& SinkMutex() {
+namespace
+{
+std::mutex& SinkMutex()
+{
     static std::mutex mutex;
     return mutex;
 }
-DiagnosticsCapture*& ActiveCapture() {
+DiagnosticsCapture*& ActiveCapture()
+{
     static DiagnosticsCapture* capture = nullptr;
     return capture;
 }
 } // namespace
 
-void WriteDiagnostic(DiagnosticStream stream, std::string_view text) {
+void WriteDiagnostic(DiagnosticStream stream, std::string_view text)
+{
     std::lock_guard<std::mutex> lock(SinkMutex());
-    if (DiagnosticsCapture* capture = ActiveCapture()) {
+    if (DiagnosticsCapture* capture = ActiveCapture())
+    {
         (stream == DiagnosticStream::Out ? capture->m_out : capture->m_err).append(text);
         return;
     }
@@ -29,34 +35,40 @@ void WriteDiagnostic(DiagnosticStream stream, std::string_view text) {
     std::fflush(file);
 }
 
-DiagnosticsCapture::DiagnosticsCapture() {
+DiagnosticsCapture::DiagnosticsCapture()
+{
     std::lock_guard<std::mutex> lock(SinkMutex());
     m_previous = ActiveCapture();
     ActiveCapture() = this;
 }
 
-DiagnosticsCapture::~DiagnosticsCapture() {
+DiagnosticsCapture::~DiagnosticsCapture()
+{
     std::lock_guard<std::mutex> lock(SinkMutex());
     ActiveCapture() = m_previous;
 }
 
-std::string DiagnosticsCapture::Out() const {
+std::string DiagnosticsCapture::Out() const
+{
     std::lock_guard<std::mutex> lock(SinkMutex());
     return m_out;
 }
 
-std::string DiagnosticsCapture::Err() const {
+std::string DiagnosticsCapture::Err() const
+{
     std::lock_guard<std::mutex> lock(SinkMutex());
     return m_err;
 }
 
-void DiagnosticsCapture::Clear() {
+void DiagnosticsCapture::Clear()
+{
     std::lock_guard<std::mutex> lock(SinkMutex());
     m_out.clear();
     m_err.clear();
 }
 
-void WriteAssertion(std::string_view condition, int line, std::string_view file) {
+void WriteAssertion(std::string_view condition, int line, std::string_view file)
+{
     std::string text = "ERROR!! Assert ";
     text.append(condition);
     text += " failed\n";

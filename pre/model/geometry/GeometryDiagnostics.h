@@ -4,9 +4,14 @@
 #include <string>
 #include <string_view>
 
-namespace Geometry2D {
+namespace Geometry2D
+{
 
-enum class DiagnosticStream { Out, Err };
+enum class DiagnosticStream
+{
+    Out,
+    Err
+};
 
 // Writes a kernel message to standard output or standard error, or into the active capture.
 // Thread-safe: messages from parallel loops are serialised, never interleaved mid-text.
@@ -16,7 +21,8 @@ inline void WriteDiagnosticErr(std::string_view text) { WriteDiagnostic(Diagnost
 
 // While alive, takes every kernel message instead of the console (tests, callers that show or
 // count the kernel's texts). Captures nest: the innermost one receives the texts.
-class DiagnosticsCapture {
+class DiagnosticsCapture
+{
 public:
     DiagnosticsCapture();
     ~DiagnosticsCapture();

@@ -7,9 +7,11 @@
 #include <string_view>
 #include <vector>
 
-namespace Geometry2D {
+namespace Geometry2D
+{
 
-enum class ScanStatus {
+enum class ScanStatus
+{
     None,       // no further number in the text
     Number,     // value holds the number
     OutOfRange, // a number was found whose magnitude no double holds (for example 1e999)

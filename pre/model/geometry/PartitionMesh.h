@@ -5,11 +5,21 @@
 #include <random>
 #include <vector>
 
-namespace Geometry2D {
+namespace Geometry2D
+{
 
-enum class PartitionMeshKind { Rectangles = 0, RisingTriangles = 1, FallingTriangles = 2, Equilateral = 3, Hexagons = 4, Voronoi = 5 };
+enum class PartitionMeshKind
+{
+    Rectangles = 0,
+    RisingTriangles = 1,
+    FallingTriangles = 2,
+    Equilateral = 3,
+    Hexagons = 4,
+    Voronoi = 5
+};
 
-struct PartitionMeshParameters {
+struct PartitionMeshParameters
+{
     int kind = 0; // 0 to 4 as PartitionMeshKind; any other value is Voronoi
     double xmin = 0.0, xmax = 0.0, ymin = 0.0, ymax = 0.0;
     double cellLength = 0.0; // "MeshL": along x, the side of kinds 3 and 4, the seed pitch of kind 5
@@ -19,7 +29,8 @@ struct PartitionMeshParameters {
     double rotationCenterX = 0.0, rotationCenterY = 0.0;
 };
 
-struct PartitionMesh {
+struct PartitionMesh
+{
     std::vector<float> vertData; // x1, y1, x2, y2 per line
     int meshNum = 0;             // cells
     int seedCount = 0;           // Voronoi kind: the seeds generated (0 for the other kinds)

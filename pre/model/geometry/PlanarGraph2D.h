@@ -15,30 +15,32 @@
 #include <optional>
 #include <vector>
 
-namespace Geometry2D {
+namespace Geometry2D
+{
 
 // Loops over fewer elements than this run on the calling thread: forking the pool costs more
 // than the work. Results do not depend on it (each iteration writes only its own element).
 inline constexpr int kParallelMinimum = 256;
 
-struct Edge2D {
+struct Edge2D
+{
     int from = -1;
     int to = -1;
     int direction = 1; // +1 along its segment (start to end), -1 against it
     const Segment2D* segment = nullptr;
 
-    Point2D UnitDirection() const {
-        return {direction * segment->direction.x, direction * segment->direction.y};
-    }
+    Point2D UnitDirection() const { return {direction * segment->direction.x, direction * segment->direction.y}; }
 };
 
-struct Loop2D {
+struct Loop2D
+{
     double area = 0.0; // signed: > 0 counter-clockwise
     Box2D bounds;
     std::vector<Edge2D> edges; // in walking order
 };
 
-struct Region2D {
+struct Region2D
+{
     double area = 0.0; // outer loop's area plus its holes' (zero or negative) areas
     Box2D bounds;
     std::vector<const Loop2D*> loops; // outer loop first, then its holes
@@ -55,10 +57,11 @@ struct Region2D {
 
 // What the arrangement dropped, besides its console texts, so callers can warn that regions were
 // lost. Counted over the arrangement's lifetime.
-struct ArrangementDropCounts {
-    int discardedWalks = 0;             // loop walks ended at a dead end or at the step cap
-    int droppedLoops = 0;               // loops with one or two single edges
-    int refusedEdgeGroups = 0;          // vertex pairs whose overlapping edges yielded no edge
+struct ArrangementDropCounts
+{
+    int discardedWalks = 0;    // loop walks ended at a dead end or at the step cap
+    int droppedLoops = 0;      // loops with one or two single edges
+    int refusedEdgeGroups = 0; // vertex pairs whose overlapping edges yielded no edge
     // Clockwise loops that found no container although another loop encloses them: holes lost to
     // their region. The outside walk of a piece that lies in no other loop is no hole and is not
     // counted.
@@ -68,7 +71,8 @@ struct ArrangementDropCounts {
 // A loop during the search: indices into the edge list it was searched in.
 using EdgeLoop = std::vector<int>;
 
-class PlanarGraph2D {
+class PlanarGraph2D
+{
 public:
     PlanarGraph2D();
     // An arrangement whose boundary is the square (-1e10, -1e10)-(1e10, 1e10), given
@@ -83,9 +87,7 @@ public:
     PlanarGraph2D& operator=(const PlanarGraph2D&) = delete;
 
     void AddSegment(const Segment2D& segment) { segments.push_back(segment); }
-    void SetBoundary(const SegmentPolygon2D& polygon) {
-        boundary = std::make_unique<SegmentPolygon2D>(polygon);
-    }
+    void SetBoundary(const SegmentPolygon2D& polygon) { boundary = std::make_unique<SegmentPolygon2D>(polygon); }
 
     // Records on every segment where others cross or overlap it: interior split points in
     // ascending t (ties by position), then the end point with t = 1.0. Only pairs whose boxes can
@@ -138,7 +140,12 @@ private:
 // Where a point lies against a closed outline, by the arrangement's crossing rule: on it when it
 // equals an endpoint within eps or lies within eps of a straddling segment; otherwise inside when
 // the segments crossing its height to its right are odd in number.
-enum class OutlinePosition { Outside, Inside, OnOutline };
+enum class OutlinePosition
+{
+    Outside,
+    Inside,
+    OnOutline
+};
 OutlinePosition ClassifyPoint(Point2D p, const SegmentPolygon2D& outline, double eps);
 
 } // namespace Geometry2D

@@ -5,16 +5,19 @@
 
 #include <vector>
 
-namespace Geometry2D {
+namespace Geometry2D
+{
 
-struct TriangulationPoint {
+struct TriangulationPoint
+{
     double x = 0.0;
     double y = 0.0;
     int index = 0; // the caller's number, reported in the output
 };
 
 // Implicitly closed; the outer boundary runs counter-clockwise, a hole clockwise.
-struct TriangulationPolygon {
+struct TriangulationPolygon
+{
     std::vector<TriangulationPoint> points;
     bool hole = false;
 };

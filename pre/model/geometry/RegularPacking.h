@@ -3,7 +3,8 @@
 
 #include <vector>
 
-namespace Geometry2D {
+namespace Geometry2D
+{
 
 // More lattice candidates than this are refused with an empty result.
 inline constexpr double kMaxPackingCandidates = 4.0e6;

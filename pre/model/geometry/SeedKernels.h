@@ -8,10 +8,12 @@
 #include <random>
 #include <vector>
 
-namespace Geometry2D {
+namespace Geometry2D
+{
 
 // A fracture of width w around the segment a-b.
-struct OrientedStrip2D {
+struct OrientedStrip2D
+{
     Point2D centre;
     double halfLength = 0.0;
     double halfWidth = 0.0;
@@ -23,13 +25,15 @@ struct OrientedStrip2D {
     OrientedStrip2D(Point2D a, Point2D b, double width);
 };
 
-struct IndexedBox2D {
+struct IndexedBox2D
+{
     int index = 0; // grid cell number
     Box2D box;
 };
 
 // A node of the box tree: a leaf owns items first .. first + count - 1 of the (reordered) array.
-struct Box2DTreeNode {
+struct Box2DTreeNode
+{
     Box2DTreeNode* left = nullptr;  // owned
     Box2DTreeNode* right = nullptr; // owned
     int count = 0;
@@ -40,13 +44,15 @@ struct Box2DTreeNode {
     void DeleteTree(unsigned flags);
 };
 
-struct ObstacleSegment {
+struct ObstacleSegment
+{
     int id = 0;
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
 };
 
 // a*x + b*y + c = 0 with (a, b) of unit length.
-struct Line2D {
+struct Line2D
+{
     double a = 1.0, b = 0.0, c = 0.0;
 };
 Line2D LineThroughTwoPoints(double x1, double y1, double x2, double y2);
@@ -78,7 +84,8 @@ void QueryBox2DTree(const Box2D& query, const Line2D& line, const std::vector<In
 // for n < 1, an outline whose bounds have no width or height, or a radius that is not finite and
 // positive; the cell shrinking is capped. engine: the caller's engine, or one seeded from the
 // random device.
-std::vector<Point2D> GenerateRandomSeedPoints(const SegmentPolygon2D& outline, const std::vector<ObstacleSegment>& obstacles,
-                                              double& radius, int n, std::mt19937* engine = nullptr);
+std::vector<Point2D> GenerateRandomSeedPoints(const SegmentPolygon2D& outline,
+                                              const std::vector<ObstacleSegment>& obstacles, double& radius, int n,
+                                              std::mt19937* engine = nullptr);
 
 } // namespace Geometry2D

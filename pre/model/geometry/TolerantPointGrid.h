@@ -8,13 +8,15 @@
 #include <cstdint>
 #include <vector>
 
-namespace Geometry2D {
+namespace Geometry2D
+{
 
 // Cells have side 2·tolerance, so two points equal within the tolerance lie in the same or in
 // neighbouring cells whatever the rounding of the cell computation; a lookup checks the 3 x 3
 // cells around the point (only those on the near side of its own cell). Among several stored points equal to the query, the one entered first
 // (smallest number) is found, so results do not depend on hashing order.
-class TolerantPointGrid {
+class TolerantPointGrid
+{
 public:
     // strictX: x must differ by less than the tolerance (not at most), as the point order of
     // PointIndexMap has it. A tolerance that is not finite and positive compares exactly.
@@ -32,7 +34,8 @@ public:
     void Reserve(size_t n);
 
 private:
-    struct Entry {
+    struct Entry
+    {
         Point2D p;
         int number;
         int next; // next entry of the same cell, -1 at the end
@@ -50,15 +53,16 @@ private:
     double m_cellSize;
     bool m_strictX;
     std::vector<Entry> m_entries;
-    std::vector<uint64_t> m_keys;  // slot keys; kEmptyKey marks a free slot
-    std::vector<int> m_heads;      // slot values
+    std::vector<uint64_t> m_keys; // slot keys; kEmptyKey marks a free slot
+    std::vector<int> m_heads;     // slot values
     size_t m_used = 0;
 };
 
 // Map from point to number with the point equality of the partition meshes: x differing by less
 // than the tolerance (1e-6 unless given) and y by at most it. operator[] enters a new point with
 // value 0.
-class PointIndexMap {
+class PointIndexMap
+{
 public:
     explicit PointIndexMap(double tolerance = 1e-6) : m_grid(tolerance, true) {}
     int& operator[](Point2D p);

@@ -6,14 +6,17 @@
 
 #include <cstddef>
 
-namespace Geometry2D {
+namespace Geometry2D
+{
 
-struct VoronoiPoint {
+struct VoronoiPoint
+{
     float x;
     float y;
 };
 
-struct VoronoiRect {
+struct VoronoiRect
+{
     VoronoiPoint min;
     VoronoiPoint max;
 };
@@ -21,14 +24,16 @@ struct VoronoiRect {
 struct VoronoiCellEdge;
 struct VoronoiState;
 
-struct VoronoiSite {
+struct VoronoiSite
+{
     VoronoiPoint p;
     int index;              // position in the caller's input array
     VoronoiCellEdge* edges; // counter-clockwise cell, null until the first edge
 };
 
 // One bisector between two sites, or a piece of the box border (sites[1] null, a = b = c = 0).
-struct VoronoiEdge {
+struct VoronoiEdge
+{
     VoronoiEdge* next;
     VoronoiSite* sites[2];
     VoronoiPoint pos[2];
@@ -36,7 +41,8 @@ struct VoronoiEdge {
 };
 
 // One side of a VoronoiEdge as seen from one of its sites; start -> end runs counter-clockwise.
-struct VoronoiCellEdge {
+struct VoronoiCellEdge
+{
     VoronoiCellEdge* next;
     VoronoiEdge* edge;
     VoronoiSite* neighbour; // null for a border piece
@@ -44,7 +50,8 @@ struct VoronoiCellEdge {
     float angle; // direction from the site to the midpoint, in [0, 2 pi)
 };
 
-struct VoronoiClipper {
+struct VoronoiClipper
+{
     bool (*test)(const VoronoiClipper* clipper, VoronoiPoint p);
     bool (*clip)(const VoronoiClipper* clipper, VoronoiEdge* e);
     // Closes one site's cell; returns false when memory ran out.
@@ -57,7 +64,8 @@ struct VoronoiClipper {
 using VoronoiAllocFn = void* (*)(void* context, size_t bytes);
 using VoronoiFreeFn = void (*)(void* context, void* memory);
 
-struct VoronoiDiagram {
+struct VoronoiDiagram
+{
     VoronoiState* internal = nullptr; // null: empty diagram
     int numSites = 0;
     VoronoiPoint min{0, 0};

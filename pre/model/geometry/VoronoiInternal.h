@@ -3,34 +3,39 @@
 
 #include "VoronoiDiagram.h"
 
-namespace Geometry2D {
+namespace Geometry2D
+{
 
 inline constexpr float kVoronoiEps = 1.1920929e-7f;
 inline constexpr float kVoronoiUnset = -3.4028235e38f;
 
-struct VoronoiHalfEdge {
+struct VoronoiHalfEdge
+{
     VoronoiEdge* edge;
     VoronoiHalfEdge* left;
     VoronoiHalfEdge* right;
     VoronoiPoint vertex;
     float y;
-    int direction; // 0 left, 1 right
+    int direction;     // 0 left, 1 right
     int queuePosition; // 0: not queued
 };
 
-struct VoronoiEventQueue {
+struct VoronoiEventQueue
+{
     int capacity;
     int count; // 1 when empty (1-based heap)
     VoronoiHalfEdge** items;
 };
 
-struct VoronoiArenaBlock {
+struct VoronoiArenaBlock
+{
     size_t bytesLeft;
     VoronoiArenaBlock* next;
     size_t cursor;
 };
 
-struct VoronoiState {
+struct VoronoiState
+{
     void* memory;
     VoronoiEdge* edges;
     VoronoiHalfEdge* beachStart;

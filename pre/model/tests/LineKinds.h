@@ -28,7 +28,10 @@ struct FixedLineKind
     static Store::Impl* ImplOf(CPreModelContext* context) { return context->fixedLines; }
     static auto& ImportMap() { return CPreFileIORegistry::Instance().fixedLineImport; }
     static auto& ExportMap() { return CPreFileIORegistry::Instance().fixedLineExport; }
-    static int Add(Store& s, double x1, double y1, double x2, double y2, int g) { return s.AddFixedLine(x1, y1, x2, y2, g); }
+    static int Add(Store& s, double x1, double y1, double x2, double y2, int g)
+    {
+        return s.AddFixedLine(x1, y1, x2, y2, g);
+    }
     static void Delete(Store& s, const std::vector<int>& ids) { s.DeleteFixedLines(ids); }
     static int Count(const Store& s) { return s.GetFixedLineCount(); }
     static std::vector<Element*> Members(const Store& s, int g) { return s.GetFixedLinesOfGroup(g); }
@@ -49,7 +52,10 @@ struct MovableLineKind
     static Store::Impl* ImplOf(CPreModelContext* context) { return context->movableLines; }
     static auto& ImportMap() { return CPreFileIORegistry::Instance().movableLineImport; }
     static auto& ExportMap() { return CPreFileIORegistry::Instance().movableLineExport; }
-    static int Add(Store& s, double x1, double y1, double x2, double y2, int g) { return s.AddMovableLine(x1, y1, x2, y2, g); }
+    static int Add(Store& s, double x1, double y1, double x2, double y2, int g)
+    {
+        return s.AddMovableLine(x1, y1, x2, y2, g);
+    }
     static void Delete(Store& s, const std::vector<int>& ids) { s.DeleteMovableLines(ids); }
     static int Count(const Store& s) { return s.GetMovableLineCount(); }
     static std::vector<Element*> Members(const Store& s, int g) { return s.GetMovableLinesOfGroup(g); }
@@ -70,7 +76,10 @@ struct JointKind
     static Store::Impl* ImplOf(CPreModelContext* context) { return context->joints; }
     static auto& ImportMap() { return CPreFileIORegistry::Instance().jointImport; }
     static auto& ExportMap() { return CPreFileIORegistry::Instance().jointExport; }
-    static int Add(Store& s, double x1, double y1, double x2, double y2, int g) { return s.AddJoint(x1, y1, x2, y2, g); }
+    static int Add(Store& s, double x1, double y1, double x2, double y2, int g)
+    {
+        return s.AddJoint(x1, y1, x2, y2, g);
+    }
     static void Delete(Store& s, const std::vector<int>& ids) { s.DeleteJoints(ids); }
     static int Count(const Store& s) { return s.GetJointCount(); }
     static std::vector<Element*> Members(const Store& s, int g) { return s.GetJointsOfGroup(g); }
@@ -100,8 +109,7 @@ struct BoltKind
 };
 
 // Ids of element handles, in the order given.
-template <class TElement>
-std::vector<int> IdsOf(const std::vector<TElement*>& elements)
+template <class TElement> std::vector<int> IdsOf(const std::vector<TElement*>& elements)
 {
     std::vector<int> ids;
     for (const TElement* e : elements)

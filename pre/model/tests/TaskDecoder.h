@@ -92,9 +92,21 @@ public:
     TaskByteWalker(const char* data, std::size_t size) : m_data(data), m_size(size) {}
 
     bool AtEnd() const { return m_pos == m_size; }
-    int Int() { Tag(2); return Raw<std::int32_t>(); }
-    double Dbl() { Tag(5); return Raw<double>(); }
-    bool Bool() { Tag(0); return Raw<std::uint8_t>() != 0; }
+    int Int()
+    {
+        Tag(2);
+        return Raw<std::int32_t>();
+    }
+    double Dbl()
+    {
+        Tag(5);
+        return Raw<double>();
+    }
+    bool Bool()
+    {
+        Tag(0);
+        return Raw<std::uint8_t>() != 0;
+    }
     std::string Str()
     {
         Tag(6);
@@ -141,12 +153,30 @@ public:
         const auto tag = static_cast<unsigned char>(m_data[m_pos++]);
         switch (tag)
         {
-        case 0: case 1: m_pos += Need(1); break;
+        case 0:
+        case 1: m_pos += Need(1); break;
         case 2: m_pos += Need(4); break;
-        case 3: case 5: case 12: m_pos += Need(8); break;
-        case 6: { const int n = Int(); m_pos += Need(static_cast<std::size_t>(n)); break; }
-        case 7: case 10: { const int n = Int(); for (int i = 0; i < n; ++i) Skip(); break; }
-        case 9: { const int n = Int(); for (int i = 0; i < 2 * n; ++i) Skip(); break; }
+        case 3:
+        case 5:
+        case 12: m_pos += Need(8); break;
+        case 6: {
+            const int n = Int();
+            m_pos += Need(static_cast<std::size_t>(n));
+            break;
+        }
+        case 7:
+        case 10: {
+            const int n = Int();
+            for (int i = 0; i < n; ++i)
+                Skip();
+            break;
+        }
+        case 9: {
+            const int n = Int();
+            for (int i = 0; i < 2 * n; ++i)
+                Skip();
+            break;
+        }
         default: throw std::runtime_error("unknown tag " + std::to_string(tag));
         }
     }
@@ -301,8 +331,9 @@ inline DecodedTask DecodeTask(const char* data, std::size_t size)
                     e.numbers.push_back(w.Dbl());
                 entries->push_back(e);
             }
-        t.settings = {double(w.Int()), double(w.Int()), w.Dbl(), double(w.Int()), w.Dbl(), w.Dbl(), double(w.Int()),
-                      w.Dbl(), w.Dbl(), w.Dbl(), w.Dbl(), w.Dbl(), double(w.Int()), double(w.Int())};
+        t.settings = {double(w.Int()), double(w.Int()), w.Dbl(),         double(w.Int()), w.Dbl(),
+                      w.Dbl(),         double(w.Int()), w.Dbl(),         w.Dbl(),         w.Dbl(),
+                      w.Dbl(),         w.Dbl(),         double(w.Int()), double(w.Int())};
         for (double v : w.Extra())
             t.settings.push_back(v);
         TaskByteWalker nested = w.Custom();

@@ -93,7 +93,8 @@ struct WorkedModel
             return bc.Add(std::move(c));
         };
         auto none = [](CBoundaryConditionBase&) {};
-        const int clear = add(0, [](CBoundaryConditionBase& c) { static_cast<CBCInitDiskDiskContact&>(c).SetClearFlag(true); });
+        const int clear =
+            add(0, [](CBoundaryConditionBase& c) { static_cast<CBCInitDiskDiskContact&>(c).SetClearFlag(true); });
         const int onFloor = add(1, [&](CBoundaryConditionBase& c) { c.SetGroupIds({floor}); });
         const int onPiston = add(2, [&](CBoundaryConditionBase& c) { c.SetGroupIds({piston}); });
         const int joint = add(3, [&](CBoundaryConditionBase& c) { c.SetGroupIds({jointGroup}); });
@@ -129,7 +130,8 @@ struct WorkedModel
         d.SetFreeGroupConditionIds(groupA, {clear, onFloor, displacement, pointLoad, gravity, constant, distributed});
         const int groupB = d.AddFreeGroup("B");
         d.AddDisksToFreeGroup({disks[4], disks[5]}, groupB);
-        d.SetFreeGroupConditionIds(groupB, {clear, onPiston, joint, velocity, point, directional, timeLoad, timeVelocity, wave});
+        d.SetFreeGroupConditionIds(
+            groupB, {clear, onPiston, joint, velocity, point, directional, timeLoad, timeVelocity, wave});
 
         // Stored contacts for the two disks outside every free group, the first given from the
         // disk with the higher id.

@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         for (const auto& [name, model] : {std::pair<const char*, const CPreModel*>{"empty", &empty}, {"full", &full}})
         {
             const std::vector<char> bytes = SavedBytes(*model);
-            std::ofstream(std::string(dir) + "/" + name, std::ios::binary).write(bytes.data(),
-                                                                                 static_cast<std::streamsize>(bytes.size()));
+            std::ofstream(std::string(dir) + "/" + name, std::ios::binary)
+                .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         }
     }
     return 0;

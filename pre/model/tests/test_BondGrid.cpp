@@ -111,9 +111,9 @@ TEST(BondGrid, DegenerateAndHostileInputs)
     EXPECT_TRUE(FindTouchingPairs({{0, 0, 0, 0}, {0, 0, 0, 1}, {1e-9, 0, 0, 2}}, kGap, nullptr).empty());
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    const std::vector<CPreGridCircle> circles{{0, 0, 1, 0},      {nan, 0, 1, 1},     {0, inf, 1, 2},
-                                              {1, 0, inf, 3},    {1, 0, -1, 4},      {2, 0, 1, 5},
-                                              {0, 0, 1, 6},      {1e308, 1e308, 1, 7}, {-1e308, 0, 1, 8}};
+    const std::vector<CPreGridCircle> circles{{0, 0, 1, 0},   {nan, 0, 1, 1},       {0, inf, 1, 2},
+                                              {1, 0, inf, 3}, {1, 0, -1, 4},        {2, 0, 1, 5},
+                                              {0, 0, 1, 6},   {1e308, 1e308, 1, 7}, {-1e308, 0, 1, 8}};
     const auto pairs = FindTouchingPairs(circles, kGap, nullptr);
     // 0-5 touch; 0-6 coincide; 5-6 touch; the rest take no part or are far away.
     EXPECT_EQ(Keys(pairs, circles), (std::set<std::uint64_t>{MakeBondKey(0, 5), MakeBondKey(5, 6)}));

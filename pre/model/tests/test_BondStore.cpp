@@ -207,17 +207,16 @@ TEST_P(BondCut, CutsOnlyWhereASegmentCrossesTheBond)
     EXPECT_EQ(m.cracks.GetCrackCount(), GetParam().cut ? 2 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BondCut,
-    ::testing::Values(CutCase{"Across", {0, 10, 10, 0}, true},
-                      CutCase{"ShortSegmentWhoseEndsProjectOutside", {4.9, 5, 5.1, 5}, true},
-                      CutCase{"TwoSegmentsOneBond", {3, 4, 4, 3, 6, 7, 7, 6}, true},
-                      CutCase{"OnlyTheSegmentLineCrossesTheBond", {0, 6, 2, 6}, false},
-                      CutCase{"TouchesTheBoxCorner", {10, 10, 12, 8}, false},
-                      CutCase{"AlongTheBond", {2, 2, 8, 8}, false},
-                      CutCase{"ParallelBeside", {0, 1, 9, 10}, false},
-                      CutCase{"TooFewNumbers", {0, 10, 10}, false}),
-    [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BondCut,
+                         ::testing::Values(CutCase{"Across", {0, 10, 10, 0}, true},
+                                           CutCase{"ShortSegmentWhoseEndsProjectOutside", {4.9, 5, 5.1, 5}, true},
+                                           CutCase{"TwoSegmentsOneBond", {3, 4, 4, 3, 6, 7, 7, 6}, true},
+                                           CutCase{"OnlyTheSegmentLineCrossesTheBond", {0, 6, 2, 6}, false},
+                                           CutCase{"TouchesTheBoxCorner", {10, 10, 12, 8}, false},
+                                           CutCase{"AlongTheBond", {2, 2, 8, 8}, false},
+                                           CutCase{"ParallelBeside", {0, 1, 9, 10}, false},
+                                           CutCase{"TooFewNumbers", {0, 10, 10}, false}),
+                         [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
 TEST(BondStoreCut, PartialCutLeavesTheOtherBonds)
 {
@@ -253,19 +252,31 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BondSelection,
     ::testing::Values(
         BondSelectionCase{"PointOnOneBond", [](CPreBondStore& s, int g) { s.SelectByPoint(g, 3, 0.5, true); }, {k12}},
-        BondSelectionCase{"PointOnTwoTakesLowestKey", [](CPreBondStore& s, int g) { s.SelectByPoint(g, 2, 0.5, true); }, {k01}},
-        BondSelectionCase{"PointBeyondTheEnd", [](CPreBondStore& s, int g) { s.SelectByPoint(g, 6.5, 0.5, true); }, {k23}},
+        BondSelectionCase{
+            "PointOnTwoTakesLowestKey", [](CPreBondStore& s, int g) { s.SelectByPoint(g, 2, 0.5, true); }, {k01}},
+        BondSelectionCase{
+            "PointBeyondTheEnd", [](CPreBondStore& s, int g) { s.SelectByPoint(g, 6.5, 0.5, true); }, {k23}},
         BondSelectionCase{"PointOffEveryBond", [](CPreBondStore& s, int g) { s.SelectByPoint(g, 3, 1.1, true); }, {}},
-        BondSelectionCase{"CircleAroundOneCentre", [](CPreBondStore& s, int g) { s.SelectByCircle(g, 0, 0, 0.5, true); }, {k01}},
-        BondSelectionCase{"CircleAroundSharedCentre", [](CPreBondStore& s, int g) { s.SelectByCircle(g, 4, 0, 0.5, true); }, {k12, k23}},
-        BondSelectionCase{"RectangleHoldsBothCentres", [](CPreBondStore& s, int g) { s.SelectByRectangle(g, 1, -1, 5, 1, true); }, {k12}},
-        BondSelectionCase{"RectangleTopEdgeExcluded", [](CPreBondStore& s, int g) { s.SelectByRectangle(g, 1, -1, 5, 0, true); }, {}},
+        BondSelectionCase{
+            "CircleAroundOneCentre", [](CPreBondStore& s, int g) { s.SelectByCircle(g, 0, 0, 0.5, true); }, {k01}},
+        BondSelectionCase{"CircleAroundSharedCentre",
+                          [](CPreBondStore& s, int g) { s.SelectByCircle(g, 4, 0, 0.5, true); },
+                          {k12, k23}},
+        BondSelectionCase{"RectangleHoldsBothCentres",
+                          [](CPreBondStore& s, int g) { s.SelectByRectangle(g, 1, -1, 5, 1, true); },
+                          {k12}},
+        BondSelectionCase{
+            "RectangleTopEdgeExcluded", [](CPreBondStore& s, int g) { s.SelectByRectangle(g, 1, -1, 5, 0, true); }, {}},
         BondSelectionCase{"Polygon",
                           [](CPreBondStore& s, int g) {
                               s.SelectByPolygon(g, {1, -1, 5, -1, 5, -1, 5, 1, 5, 1, 1, 1, 1, 1, 1, -1}, true);
                           },
                           {k12}},
-        BondSelectionCase{"CuttingLines", [](CPreBondStore& s, int g) { s.SelectByCuttingLines(g, {3, -2, 3, 2}, true); }, {k12}},
+        BondSelectionCase{"CuttingLines",
+                          [](CPreBondStore& s, int g) {
+                              s.SelectByCuttingLines(g, {3, -2, 3, 2}, true);
+                          },
+                          {k12}},
         BondSelectionCase{"AllThenInvert",
                           [](CPreBondStore& s, int g) {
                               s.SelectAll(g);

@@ -193,10 +193,7 @@ struct HostileSection
     std::function<void(CDataStream&)> write;
 };
 
-void PrintTo(const HostileSection& h, std::ostream* os)
-{
-    *os << h.what;
-}
+void PrintTo(const HostileSection& h, std::ostream* os) { *os << h.what; }
 
 class ConditionSectionHostile : public ::testing::TestWithParam<HostileSection>
 {
@@ -216,34 +213,37 @@ TEST_P(ConditionSectionHostile, IsRefusedWithoutChangingTheStore)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ConditionSectionHostile,
-    ::testing::Values(
-        HostileSection{"empty stream", [](CDataStream&) {}},
-        HostileSection{"count of another kind", [](CDataStream& s) { s.WriteDouble(1); }},
-        HostileSection{"negative count", [](CDataStream& s) { s.WriteInt32(-1); }},
-        HostileSection{"huge count", [](CDataStream& s) {
-                           s.WriteInt32(INT_MAX);
-                           s.WriteInt32(0);
-                           s.WriteInt32(7);
-                           CBCGravityField().Save(s);
-                       }},
-        HostileSection{"unknown type id", [](CDataStream& s) {
-                           s.WriteInt32(1);
-                           s.WriteInt32(0);
-                           s.WriteInt32(15);
-                           CBCGravityField().Save(s);
-                       }},
-        HostileSection{"reserved id of another kind", [](CDataStream& s) {
-                           s.WriteInt32(1);
-                           s.WriteInt32(-1);
-                           s.WriteInt32(7);
-                           CBCGravityField().Save(s);
-                       }},
-        HostileSection{"record of another kind", [](CDataStream& s) {
-                           s.WriteInt32(1);
-                           s.WriteInt32(0);
-                           s.WriteInt32(6);
-                           CBCGravityField().Save(s); // no average flag follows
-                       }}),
+    ::testing::Values(HostileSection{"empty stream", [](CDataStream&) {}},
+                      HostileSection{"count of another kind", [](CDataStream& s) { s.WriteDouble(1); }},
+                      HostileSection{"negative count", [](CDataStream& s) { s.WriteInt32(-1); }},
+                      HostileSection{"huge count",
+                                     [](CDataStream& s) {
+                                         s.WriteInt32(INT_MAX);
+                                         s.WriteInt32(0);
+                                         s.WriteInt32(7);
+                                         CBCGravityField().Save(s);
+                                     }},
+                      HostileSection{"unknown type id",
+                                     [](CDataStream& s) {
+                                         s.WriteInt32(1);
+                                         s.WriteInt32(0);
+                                         s.WriteInt32(15);
+                                         CBCGravityField().Save(s);
+                                     }},
+                      HostileSection{"reserved id of another kind",
+                                     [](CDataStream& s) {
+                                         s.WriteInt32(1);
+                                         s.WriteInt32(-1);
+                                         s.WriteInt32(7);
+                                         CBCGravityField().Save(s);
+                                     }},
+                      HostileSection{"record of another kind",
+                                     [](CDataStream& s) {
+                                         s.WriteInt32(1);
+                                         s.WriteInt32(0);
+                                         s.WriteInt32(6);
+                                         CBCGravityField().Save(s); // no average flag follows
+                                     }}),
     [](const ::testing::TestParamInfo<HostileSection>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(ConditionSection, ALaterEntryWithTheSameIdReplacesTheEarlierOne)

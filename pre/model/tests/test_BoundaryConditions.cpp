@@ -1,4 +1,6 @@
 // The fifteen condition kinds: defaults, setters, record layout, round trips and short or foreign records.
+// The tables here are laid out by hand, one row a line.
+// clang-format off
 #include "CBoundaryCondition.h"
 #include "CDataStream.h"
 #include "CPreBoundaryConditionStore.h"

@@ -98,16 +98,14 @@ TEST(PreModel, StoresAreToldOfAReloadStoreByStoreUnlessHeld)
     EXPECT_FALSE(conditions.AddObserver(&top));
     conditions.AddObserver(&other);
 
-    EXPECT_EQ(model.ReloadOrder(),
-              (std::vector<CPreStoreImplBase*>{&model.GetDiskMaterialStore().ImplBase(),
-                                               &model.GetLineMaterialStore().ImplBase(),
-                                               &model.GetBondMaterialStore().ImplBase(),
-                                               &model.GetBoltMaterialStore().ImplBase(),
-                                               &conditions.ImplBase(), &model.GetJointStore().ImplBase(),
-                                               &model.GetFixedLineStore().ImplBase(),
-                                               &model.GetMovableLineStore().ImplBase(),
-                                               &model.GetBoltStore().ImplBase(), &model.GetDiskStore().ImplBase(),
-                                               &model.GetBondStore().ImplBase(), &model.GetCrackStore().ImplBase()}));
+    EXPECT_EQ(
+        model.ReloadOrder(),
+        (std::vector<CPreStoreImplBase*>{
+            &model.GetDiskMaterialStore().ImplBase(), &model.GetLineMaterialStore().ImplBase(),
+            &model.GetBondMaterialStore().ImplBase(), &model.GetBoltMaterialStore().ImplBase(), &conditions.ImplBase(),
+            &model.GetJointStore().ImplBase(), &model.GetFixedLineStore().ImplBase(),
+            &model.GetMovableLineStore().ImplBase(), &model.GetBoltStore().ImplBase(), &model.GetDiskStore().ImplBase(),
+            &model.GetBondStore().ImplBase(), &model.GetCrackStore().ImplBase()}));
     model.NotifyStoresReloaded();
     EXPECT_EQ(log, (Log{"conditions:Reloaded", "other:Reloaded"}));
 

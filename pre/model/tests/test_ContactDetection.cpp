@@ -74,7 +74,7 @@ TEST(DiskDiskContacts, TouchingCountsCoincidentAndApartDoNot)
 {
     DiskList d;
     d.Add(0, 0, 0.5);
-    d.Add(1.0, 0, 0.5);        // touching 0
+    d.Add(1.0, 0, 0.5); // touching 0
     d.Add(5.0, 0, 0.5);
     d.Add(6.0 + 1e-9, 0, 0.5); // just apart from 2
     d.Add(5.0, 0, 0.5);        // same centre as 2: never
@@ -136,10 +136,10 @@ TEST(DiskDiskContacts, LargeRandomModelMatchesOracleOnSubset)
 TEST(DiskLineContacts, DistanceAndStrictTest)
 {
     DiskList d;
-    d.Add(5.0, 0.4, 0.5);   // 0.4 above the interior
-    d.Add(-0.3, 0.3, 0.5);  // beyond the first end: measured to (0, 0)
-    d.Add(5.0, -0.5, 0.5);  // exactly its radius away: no contact
-    d.Add(20.0, 0.0, 0.5);  // far beyond the end
+    d.Add(5.0, 0.4, 0.5);  // 0.4 above the interior
+    d.Add(-0.3, 0.3, 0.5); // beyond the first end: measured to (0, 0)
+    d.Add(5.0, -0.5, 0.5); // exactly its radius away: no contact
+    d.Add(20.0, 0.0, 0.5); // far beyond the end
     CPreFixedLine line = Segment<CPreFixedLine>(0, 0, 10, 0, 3);
     const auto contacts = FindDiskFixedLineContacts(d.list, {&line});
     ASSERT_EQ(contacts.size(), 2u);

@@ -21,7 +21,10 @@ using Log = std::vector<std::string>;
 class FakeDisks
 {
 public:
-    CPreDisk* operator[](int id) { return id >= 0 && id < kCount ? reinterpret_cast<CPreDisk*>(&m_slots[id]) : nullptr; }
+    CPreDisk* operator[](int id)
+    {
+        return id >= 0 && id < kCount ? reinterpret_cast<CPreDisk*>(&m_slots[id]) : nullptr;
+    }
     CPreContactStore::DiskLookup Lookup()
     {
         return [this](int id) { return (*this)[id]; };

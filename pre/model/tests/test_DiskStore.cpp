@@ -215,39 +215,52 @@ int FreeId(int group) { return -group - 1; }
 
 SelectionCase Point(const char* name, double x, double y, std::vector<int> expected)
 {
-    return {name, [=](CPreDiskStore& s, int g) {
-                IsFree(g) ? s.SelectFreeGroupByPoint(FreeId(g), x, y, true) : s.SelectMaterialGroupByPoint(g, x, y, true);
-            }, expected};
+    return {name,
+            [=](CPreDiskStore& s, int g) {
+                IsFree(g) ? s.SelectFreeGroupByPoint(FreeId(g), x, y, true)
+                          : s.SelectMaterialGroupByPoint(g, x, y, true);
+            },
+            expected};
 }
 
 SelectionCase Rectangle(const char* name, double x1, double y1, double x2, double y2, std::vector<int> expected)
 {
-    return {name, [=](CPreDiskStore& s, int g) {
+    return {name,
+            [=](CPreDiskStore& s, int g) {
                 IsFree(g) ? s.SelectFreeGroupByRectangle(FreeId(g), x1, y1, x2, y2, true)
                           : s.SelectMaterialGroupByRectangle(g, x1, y1, x2, y2, true);
-            }, expected};
+            },
+            expected};
 }
 
 SelectionCase Circle(const char* name, double cx, double cy, double r, std::vector<int> expected)
 {
-    return {name, [=](CPreDiskStore& s, int g) {
-                IsFree(g) ? s.SelectFreeGroupByCircle(FreeId(g), cx, cy, r, true) : s.SelectMaterialGroupByCircle(g, cx, cy, r, true);
-            }, expected};
+    return {name,
+            [=](CPreDiskStore& s, int g) {
+                IsFree(g) ? s.SelectFreeGroupByCircle(FreeId(g), cx, cy, r, true)
+                          : s.SelectMaterialGroupByCircle(g, cx, cy, r, true);
+            },
+            expected};
 }
 
 SelectionCase Polygon(const char* name, std::vector<double> edges, std::vector<int> expected)
 {
-    return {name, [=](CPreDiskStore& s, int g) {
-                IsFree(g) ? s.SelectFreeGroupByPolygon(FreeId(g), edges, true) : s.SelectMaterialGroupByPolygon(g, edges, true);
-            }, expected};
+    return {name,
+            [=](CPreDiskStore& s, int g) {
+                IsFree(g) ? s.SelectFreeGroupByPolygon(FreeId(g), edges, true)
+                          : s.SelectMaterialGroupByPolygon(g, edges, true);
+            },
+            expected};
 }
 
 SelectionCase Polyline(const char* name, std::vector<double> segments, std::vector<int> expected)
 {
-    return {name, [=](CPreDiskStore& s, int g) {
+    return {name,
+            [=](CPreDiskStore& s, int g) {
                 IsFree(g) ? s.SelectFreeGroupByPolyline(FreeId(g), segments, true)
                           : s.SelectMaterialGroupByPolyline(g, segments, true);
-            }, expected};
+            },
+            expected};
 }
 
 // The square (4,-1)-(6,-1)-(6,1)-(4,1) as a closed edge list, shifted by dx.
@@ -260,13 +273,11 @@ std::vector<double> Square(double dx)
 INSTANTIATE_TEST_SUITE_P(
     Cases, DiskSelection,
     ::testing::Values(Point("PointOnRim", 6.0, 0.0, {2}), Point("OverlapTakesLowestId", 0.5, 0.0, {0}),
-                      Point("PointInNoDisk", 3.0, 3.0, {}),
-                      Rectangle("RightEdgeIncluded", 4.0, -1.0, 5.0, 1.0, {2}),
+                      Point("PointInNoDisk", 3.0, 3.0, {}), Rectangle("RightEdgeIncluded", 4.0, -1.0, 5.0, 1.0, {2}),
                       Rectangle("TopEdgeExcluded", 4.0, -1.0, 6.0, 0.0, {}),
                       Rectangle("CornersInAnyOrder", 6.0, 6.0, -0.5, -1.0, {0, 1, 2, 3}),
-                      Circle("CentreOnCircle", 0.0, 0.0, 1.0, {0, 1}),
-                      Polygon("CentreInside", Square(0.0), {2}), Polygon("CentreNearEdge", Square(1.0009), {2}),
-                      Polygon("CentreOutside", Square(1.0011), {}),
+                      Circle("CentreOnCircle", 0.0, 0.0, 1.0, {0, 1}), Polygon("CentreInside", Square(0.0), {2}),
+                      Polygon("CentreNearEdge", Square(1.0009), {2}), Polygon("CentreOutside", Square(1.0011), {}),
                       Polyline("SegmentThroughDisks", {-5, 0.5, 2, 0.5}, {0, 1}),
                       Polyline("SegmentEndOnRim", {5, 2, 5, 4}, {3}),
                       Polyline("SegmentBeyondReach", {5, 1.01, 5, 3.9}, {})),
@@ -302,8 +313,12 @@ TEST(DiskSelectionRules, SameResultOnOneAndEightThreads)
     const std::vector<std::function<void()>> selections{
         [&] { m.disks.SelectMaterialGroupByCircle(g, 40, 60, 25, true); },
         [&] { m.disks.SelectMaterialGroupByRectangle(g, 10, 20, 70, 50, true); },
-        [&] { m.disks.SelectMaterialGroupByPolygon(g, {0, 0, 100, 50, 100, 50, 20, 90, 20, 90, 0, 0}, true); },
-        [&] { m.disks.SelectMaterialGroupByPolyline(g, {0, 0, 100, 100, 0, 100, 100, 0}, true); },
+        [&] {
+            m.disks.SelectMaterialGroupByPolygon(g, {0, 0, 100, 50, 100, 50, 20, 90, 20, 90, 0, 0}, true);
+        },
+        [&] {
+            m.disks.SelectMaterialGroupByPolyline(g, {0, 0, 100, 100, 0, 100, 100, 0}, true);
+        },
         [&] { m.disks.InvertMaterialGroupSelection(g); }};
     const int threadsBefore = omp_get_max_threads();
     for (std::size_t s = 0; s < selections.size(); ++s)
@@ -542,9 +557,9 @@ TEST(DiskStoreLoading, ClearAndInsertKeepCountersAboveTheIdsRead)
         return d;
     };
     EXPECT_TRUE(impl.InsertDisk(disk(10, 4, 1.0)));
-    EXPECT_FALSE(impl.InsertDisk(disk(10, 4, 1.0)));  // id taken
-    EXPECT_FALSE(impl.InsertDisk(disk(11, 3, 1.0)));  // no such group
-    EXPECT_FALSE(impl.InsertDisk(disk(12, 4, 0.0)));  // no radius
+    EXPECT_FALSE(impl.InsertDisk(disk(10, 4, 1.0))); // id taken
+    EXPECT_FALSE(impl.InsertDisk(disk(11, 3, 1.0))); // no such group
+    EXPECT_FALSE(impl.InsertDisk(disk(12, 4, 0.0))); // no radius
     EXPECT_FALSE(impl.InsertDisk(disk(-1, 4, 1.0)));
     EXPECT_FALSE(impl.InsertDisk(nullptr));
     EXPECT_EQ(impl.FindDisk(10)->MaterialId, 9);
@@ -591,7 +606,8 @@ TEST(DiskSelectionRules, SelectionsFollowEveryMembershipChange)
 {
     BondedRow m(4);
     const auto selectAll = [&](int group, bool free) {
-        free ? m.disks.SelectFreeGroupByCircle(group, 0, 0, 100, true) : m.disks.SelectMaterialGroupByCircle(group, 0, 0, 100, true);
+        free ? m.disks.SelectFreeGroupByCircle(group, 0, 0, 100, true)
+             : m.disks.SelectMaterialGroupByCircle(group, 0, 0, 100, true);
     };
     const auto clearAll = [&] {
         for (const auto& [id, disk] : m.disks.GetImpl()->GetDisks())

@@ -43,10 +43,7 @@ std::string Doubles(std::initializer_list<double> values)
 const std::string kVersionRecord = std::string("\x06\x02\x0A\x00\x00\x00", 6) + "RUD2D V1.1";
 
 // The settings tail after the bounds, for the values of BaseTask.
-std::string SettingsTail()
-{
-    return Doubles({2.5, 0.75, 1e-6}) + Int32(100) + Double(1e-12) + Int32(1) + Int32(1);
-}
+std::string SettingsTail() { return Doubles({2.5, 0.75, 1e-6}) + Int32(100) + Double(1e-12) + Int32(1) + Int32(1); }
 
 CPreEnlargeTask BaseTask()
 {
@@ -62,10 +59,7 @@ CPreEnlargeTask BaseTask()
     return task;
 }
 
-std::string AsString(const CPreEnlargeTaskBytes& built)
-{
-    return std::string(built.bytes.begin(), built.bytes.end());
-}
+std::string AsString(const CPreEnlargeTaskBytes& built) { return std::string(built.bytes.begin(), built.bytes.end()); }
 
 TEST(EnlargeTaskBytes, FileMatchesHandBuiltBytes)
 {
@@ -85,8 +79,8 @@ TEST(EnlargeTaskBytes, FileMatchesHandBuiltBytes)
 
     // No segments at all: N = 0 and the empty bounds.
     CPreEnlargeTask empty = BaseTask();
-    EXPECT_EQ(AsString(BuildEnlargeTaskBytes(empty)),
-              kVersionRecord + Int32(0) + Int32(0) + Double(100.0) + Doubles({1e30, 1e30, -1e30, -1e30}) + SettingsTail());
+    EXPECT_EQ(AsString(BuildEnlargeTaskBytes(empty)), kVersionRecord + Int32(0) + Int32(0) + Double(100.0) +
+                                                          Doubles({1e30, 1e30, -1e30, -1e30}) + SettingsTail());
 }
 
 TEST(EnlargeTaskBytes, SegmentChoiceFollowsTheFractureKind)
@@ -102,7 +96,7 @@ TEST(EnlargeTaskBytes, SegmentChoiceFollowsTheFractureKind)
         std::vector<float> fractures;
     };
     const Case cases[] = {
-        {"plain lines", 0, true, lines},        // strips of an earlier run are ignored
+        {"plain lines", 0, true, lines}, // strips of an earlier run are ignored
         {"strips", 1, true, strips},
         {"strips wanted, none made", 1, false, lines},
     };
@@ -148,7 +142,10 @@ TEST(EnlargeTaskBytes, HostileRecordsAreRefused)
         {"NaN radius", [](CPreEnlargeTask& t) { t.Disk[2] = std::numeric_limits<double>::quiet_NaN(); }},
         {"infinite x", [](CPreEnlargeTask& t) { t.Disk[0] = std::numeric_limits<double>::infinity(); }},
         {"NaN segment", [](CPreEnlargeTask& t) { t.PolygonVertData[1] = std::numeric_limits<float>::quiet_NaN(); }},
-        {"infinite fracture", [](CPreEnlargeTask& t) { t.FractureVertData = {0, 0, std::numeric_limits<float>::infinity(), 1}; }},
+        {"infinite fracture",
+         [](CPreEnlargeTask& t) {
+             t.FractureVertData = {0, 0, std::numeric_limits<float>::infinity(), 1};
+         }},
         {"NaN area", [](CPreEnlargeTask& t) { t.PolygonArea = std::numeric_limits<double>::quiet_NaN(); }},
         {"infinite factor", [](CPreEnlargeTask& t) { t.DiskREnlarge = std::numeric_limits<double>::infinity(); }},
         {"NaN time step", [](CPreEnlargeTask& t) { t.TimeStep = std::numeric_limits<double>::quiet_NaN(); }},

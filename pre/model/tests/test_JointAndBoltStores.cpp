@@ -91,10 +91,9 @@ TEST(BoltStore, OldBoltDataHasFiveValuesPerDrawnPiece)
     const int g = bolts.AddGroup("B");
     bolts.AddBolt(0, 0, 1, 0, g);
 
-    EXPECT_EQ(bolts.GetOldBoltData(),
-              (std::vector<double>{103, 104, 105, 106, 1,           // one piece, selected
-                                   103, 104, 107, 108, 0,           // first piece: end to inner end
-                                   105, 106, 109, 110, 0}));        // second piece
+    EXPECT_EQ(bolts.GetOldBoltData(), (std::vector<double>{103, 104, 105, 106, 1,    // one piece, selected
+                                                           103, 104, 107, 108, 0,    // first piece: end to inner end
+                                                           105, 106, 109, 110, 0})); // second piece
     bolts.ClearOldBolts();
     EXPECT_TRUE(bolts.GetOldBoltData().empty());
     EXPECT_EQ(bolts.GetOldBoltCount(), 0);
@@ -103,8 +102,7 @@ TEST(BoltStore, OldBoltDataHasFiveValuesPerDrawnPiece)
 }
 
 // Bolts and fixed lines unify the material of the group they move into.
-template <class Kind>
-void CheckMaterialAfterMove()
+template <class Kind> void CheckMaterialAfterMove()
 {
     SCOPED_TRACE(Kind::kName);
     CPreModel model;

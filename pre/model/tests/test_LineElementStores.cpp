@@ -14,8 +14,7 @@ namespace
 {
 using Log = std::vector<std::string>;
 
-template <class Kind>
-class LineElementStore : public ::testing::Test
+template <class Kind> class LineElementStore : public ::testing::Test
 {
 protected:
     using Store = typename Kind::Store;
@@ -28,8 +27,7 @@ protected:
 
 struct KindNames
 {
-    template <class Kind>
-    static std::string GetName(int) { return Kind::kName; }
+    template <class Kind> static std::string GetName(int) { return Kind::kName; }
 };
 
 using Kinds = ::testing::Types<FixedLineKind, MovableLineKind, JointKind, BoltKind>;
@@ -296,8 +294,7 @@ TYPED_TEST(LineElementStore, WholeGroupSelectionsAndUnknownGroups)
 
 // A stand-in exchange format: its import makes a group of two segments the way real formats do,
 // its export records what it was handed.
-template <class Kind>
-class FakeFormat : public Kind::Format
+template <class Kind> class FakeFormat : public Kind::Format
 {
 public:
     using Element = typename Kind::Element;
@@ -351,6 +348,7 @@ TYPED_TEST(LineElementStore, FilesGoThroughTheRegistryByExtension)
     this->store.ExportGroups("out.gtestlines", {h, 99, g});
     this->store.ExportGroup("out.gtestlines", empty);
     this->store.ExportGroups("out.other", {g});
-    EXPECT_EQ(out->exported, (std::vector<std::vector<int>>{{2, 0, 1}})) << "list order, members ascending, empty skipped";
+    EXPECT_EQ(out->exported, (std::vector<std::vector<int>>{{2, 0, 1}}))
+        << "list order, members ascending, empty skipped";
 }
 } // namespace

@@ -14,10 +14,7 @@ namespace
 {
 // Gives an element values other than its defaults in every field the section stores, and in one
 // field it does not store (which must come back as the default).
-void Scribble(CPreFixedLine& line, int seed)
-{
-    line.LineParameters = {9.0, 9.0, 1.0 + seed, 2.0, 3.0, 4.0};
-}
+void Scribble(CPreFixedLine& line, int seed) { line.LineParameters = {9.0, 9.0, 1.0 + seed, 2.0, 3.0, 4.0}; }
 
 void Scribble(CPreMovableLine& line, int seed)
 {
@@ -58,8 +55,7 @@ void Scribble(CPreBolt& bolt, int seed)
     bolt.ExtraParameters[1] = 9.0;
 }
 
-template <class Kind>
-class LineSection : public ::testing::Test
+template <class Kind> class LineSection : public ::testing::Test
 {
 protected:
     using Store = typename Kind::Store;
@@ -104,8 +100,7 @@ protected:
 
 struct KindNames
 {
-    template <class Kind>
-    static std::string GetName(int) { return Kind::kName; }
+    template <class Kind> static std::string GetName(int) { return Kind::kName; }
 };
 
 using Kinds = ::testing::Types<FixedLineKind, MovableLineKind, JointKind, BoltKind>;
@@ -242,8 +237,8 @@ struct JointRecord
 };
 
 CDataStream JointSection(const std::vector<JointRecord>& records, const std::map<int, std::string>& names,
-                         const std::map<std::string, int>& ids, const std::map<int, std::set<int>>& members,
-                         int nextId, int nextGroupId)
+                         const std::map<std::string, int>& ids, const std::map<int, std::set<int>>& members, int nextId,
+                         int nextGroupId)
 {
     CDataStream stream;
     stream.WriteInt32(static_cast<int>(records.size()));
@@ -299,8 +294,8 @@ TEST(LineSectionTables, InconsistentTablesFail)
     std::vector<Case> cases;
     cases.push_back({"a record in a group without a name",
                      JointSection({{0, 5, 0, 0, 1, 0}}, {{0, "A"}}, {{"A", 0}}, {{0, {}}}, 1, 1)});
-    cases.push_back({"two groups with one name",
-                     JointSection({}, {{0, "A"}, {1, "A"}}, {{"A", 0}}, {{0, {}}, {1, {}}}, 0, 2)});
+    cases.push_back(
+        {"two groups with one name", JointSection({}, {{0, "A"}, {1, "A"}}, {{"A", 0}}, {{0, {}}, {1, {}}}, 0, 2)});
     cases.push_back({"a negative element id", JointSection({{-4, 0, 0, 0, 1, 0}}, {{0, "A"}}, {{"A", 0}}, {}, 0, 1)});
     cases.push_back({"a negative group id", JointSection({}, {{-1, "A"}}, {{"A", -1}}, {}, 0, 0)});
 

@@ -11,15 +11,14 @@
 namespace
 {
 
-template <class TStore>
-class MaterialStoreIds : public ::testing::Test
+template <class TStore> class MaterialStoreIds : public ::testing::Test
 {
 protected:
     TStore store;
 };
 
-using AllStores = ::testing::Types<CPreDiskMaterialStore, CPreLineMaterialStore, CPreBondMaterialStore,
-                                   CPreBoltMaterialStore>;
+using AllStores =
+    ::testing::Types<CPreDiskMaterialStore, CPreLineMaterialStore, CPreBondMaterialStore, CPreBoltMaterialStore>;
 TYPED_TEST_SUITE(MaterialStoreIds, AllStores);
 
 TYPED_TEST(MaterialStoreIds, IdsOnlyGrowAndAbsentIdsAreNoError)
@@ -130,8 +129,7 @@ TEST(MaterialStores, DefaultsAndPositionalFields)
     EXPECT_EQ(bolt.GetBoltType(99), -1);
 }
 
-template <class TImpl>
-void ExpectSectionRoundTrip(TImpl& source)
+template <class TImpl> void ExpectSectionRoundTrip(TImpl& source)
 {
     CDataStream stream;
     source.SaveSection(stream);

@@ -42,10 +42,7 @@ struct CheckCase
     std::string expected; // observer name and message
 };
 
-int FirstGroup(const std::vector<std::pair<int, std::string>>& groups)
-{
-    return groups.front().first;
-}
+int FirstGroup(const std::vector<std::pair<int, std::string>>& groups) { return groups.front().first; }
 
 const std::vector<CheckCase>& CheckCases()
 {
@@ -72,20 +69,19 @@ const std::vector<CheckCase>& CheckCases()
              material.Columns[CPreLineMaterial::kStiffnessColumn] = {1.0};
          },
          "fixedLines:Error -1 steel1 内部材料数量小于固定线组：floor1 的单元数量！"},
-        {"bolt group without material",
-         [](CPreModel& m) { m.GetBoltMaterialStore().RemoveMaterial(0); },
+        {"bolt group without material", [](CPreModel& m) { m.GetBoltMaterialStore().RemoveMaterial(0); },
          "bolts:Error -1 请为杆单元组：bolts1 设置材料!"},
-        {"disk material group without material",
-         [](CPreModel& m) { m.GetDiskMaterialStore().RemoveMaterial(0); },
+        {"disk material group without material", [](CPreModel& m) { m.GetDiskMaterialStore().RemoveMaterial(0); },
          "disks:Error -1 请为颗粒材料组：rock1 设置材料!"},
         {"disk material one value short",
          [](CPreModel& m) { m.GetDiskMaterialStore().GetImpl()->Find(2)->Columns[1].pop_back(); },
          "disks:Error -1 per-disk1 内部材料数量小于颗粒材料组：soft1 的单元数量！"},
         {"another non-empty disk column one value short",
-         [](CPreModel& m) { m.GetDiskMaterialStore().GetImpl()->Find(2)->Columns[0] = {1.0, 2.0, 3.0}; },
+         [](CPreModel& m) {
+             m.GetDiskMaterialStore().GetImpl()->Find(2)->Columns[0] = {1.0, 2.0, 3.0};
+         },
          "disks:Error -1 per-disk1 内部材料数量小于颗粒材料组：soft1 的单元数量！"},
-        {"bond group without material",
-         [](CPreModel& m) { m.GetBondMaterialStore().RemoveMaterial(0); },
+        {"bond group without material", [](CPreModel& m) { m.GetBondMaterialStore().RemoveMaterial(0); },
          "bonds:Error -1 请为粘结单元组：bonds1 设置材料!"},
         {"bond material with an empty stiffness column and per-element values",
          [](CPreModel& m) { m.GetBondMaterialStore().GetImpl()->Find(0)->DistributionMode = 0; },

@@ -39,10 +39,10 @@ TEST(ProjectFile, AFullModelLoadsIntoAnotherAndSavesAgainByteForByte)
     EXPECT_EQ(stream.Position(), bytes.size());
     EXPECT_EQ(SavedBytes(target), bytes);
 
-    EXPECT_EQ(observed.log, (Log{"diskMaterials:Reloaded", "lineMaterials:Reloaded", "bondMaterials:Reloaded",
-                                 "boltMaterials:Reloaded", "conditions:Reloaded", "joints:Reloaded",
-                                 "fixedLines:Reloaded", "movableLines:Reloaded", "bolts:Reloaded", "disks:Reloaded",
-                                 "bonds:Reloaded", "cracks:Reloaded"}));
+    EXPECT_EQ(observed.log,
+              (Log{"diskMaterials:Reloaded", "lineMaterials:Reloaded", "bondMaterials:Reloaded",
+                   "boltMaterials:Reloaded", "conditions:Reloaded", "joints:Reloaded", "fixedLines:Reloaded",
+                   "movableLines:Reloaded", "bolts:Reloaded", "disks:Reloaded", "bonds:Reloaded", "cracks:Reloaded"}));
     EXPECT_EQ(&target.GetDiskStore(), diskHandle);
     EXPECT_EQ(target.GetDiskStore().GetImpl(), diskImpl);
 

@@ -38,12 +38,20 @@ TEST(SolverSettings, DefaultsAfterConstruction)
 
 TEST(SolverSettings, FieldOutputTableAndWhichIdsAreAccepted)
 {
-    const std::array<const char*, 14> expected = {
-        "ParticleDisplacementIncrement", "ParticleVelocity", "ParticleTemperature",
-        "ParticleMicroCrack", "ParticleBondPosition", "ParticleBondForce", "MovableLineVelocity",
-        "ParticleParticleContactForce", "ParticleFixedLineContactForce",
-        "ParticleMovableLineContactForce", "ParticleUserProperty", "BondUserProperty",
-        "LineUserProperty", "SolverUserProperty"};
+    const std::array<const char*, 14> expected = {"ParticleDisplacementIncrement",
+                                                  "ParticleVelocity",
+                                                  "ParticleTemperature",
+                                                  "ParticleMicroCrack",
+                                                  "ParticleBondPosition",
+                                                  "ParticleBondForce",
+                                                  "MovableLineVelocity",
+                                                  "ParticleParticleContactForce",
+                                                  "ParticleFixedLineContactForce",
+                                                  "ParticleMovableLineContactForce",
+                                                  "ParticleUserProperty",
+                                                  "BondUserProperty",
+                                                  "LineUserProperty",
+                                                  "SolverUserProperty"};
     for (int i = 0; i < Settings::kFieldOutputCount; ++i)
     {
         EXPECT_STREQ(Settings::FieldOutputNames()[i], expected[i]) << i;
@@ -69,8 +77,8 @@ TEST(SolverSettings, FieldOutputIdsKeepAcceptedOnesAndIgnoreTheRest)
     EXPECT_EQ(s.GetOutputQuantitySet(), (std::set<std::string>{"BasicData", "ParticleVelocity"}));
     EXPECT_EQ(s.GetFieldOutputIds(), (std::vector<int>{1}));
 
-    for (const std::vector<int>& ignored : {std::vector<int>{2}, std::vector<int>{}, std::vector<int>{-1},
-                                            std::vector<int>{14, 1000, INT32_MIN}})
+    for (const std::vector<int>& ignored :
+         {std::vector<int>{2}, std::vector<int>{}, std::vector<int>{-1}, std::vector<int>{14, 1000, INT32_MIN}})
     {
         s.SetFieldOutputIds(ignored);
         EXPECT_EQ(s.GetFieldOutputIds(), (std::vector<int>{1})) << "nothing accepted changes nothing";
@@ -121,11 +129,11 @@ TEST(SolverSettings, SaveIntervalStepsNeverOverflowsOrDividesByZero)
     const int kMax = std::numeric_limits<std::int32_t>::max();
     const StepCase cases[] = {
         {1.0, 1e-5, 100000},
-        {2.5e-5, 1e-5, 3},     // rounded up
+        {2.5e-5, 1e-5, 3},         // rounded up
         {1000 * 1e-6, 1e-6, 1000}, // steps -> time -> steps gives the steps back
-        {1e30, 1e-5, kMax},    // "no output" interval
+        {1e30, 1e-5, kMax},        // "no output" interval
         {inf, 1e-5, kMax},
-        {1.0, 1e-320, kMax},   // subnormal time step
+        {1.0, 1e-320, kMax}, // subnormal time step
         {1.0, 0.0, 0},
         {1.0, -1e-5, 0},
         {1.0, nan, 0},

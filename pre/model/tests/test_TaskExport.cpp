@@ -69,9 +69,9 @@ class TaskExportFile : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_folder = std::filesystem::temp_directory_path() /
-                   ("vorex_taskexport_" + std::to_string(::getpid()) + "_" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_folder =
+            std::filesystem::temp_directory_path() / ("vorex_taskexport_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
         m_path = m_folder / "task.Sol2";
@@ -82,7 +82,8 @@ protected:
 
     std::size_t Errors() const
     {
-        return static_cast<std::size_t>(std::count_if(log.begin(), log.end(), [](const std::string& e) { return e.rfind("disks:Error", 0) == 0; }));
+        return static_cast<std::size_t>(
+            std::count_if(log.begin(), log.end(), [](const std::string& e) { return e.rfind("disks:Error", 0) == 0; }));
     }
 
     CPreModel model;
@@ -105,12 +106,14 @@ TEST_F(TaskExportFile, FailedCheckLeavesExistingTaskAndModelUntouched)
         std::function<void(CPreModel&)> breakIt;
     };
     const std::vector<Case> cases = {
-        {"disk without material", [&](CPreModel& m) { m.GetDiskStore().GetImpl()->FindDisk(worked.disks[0])->MaterialId = -1; }},
-        {"line without material", [](CPreModel& m) { m.GetFixedLineStore().GetImpl()->GetAllElements()[0]->MaterialId = 99; }},
-        {"bond group material missing", [&](CPreModel& m) {
-             m.GetBondMaterialStore().GetImpl()->RemoveMaterial(worked.bondMaterial);
-         }},
-        {"odd time table", [&](CPreModel& m) {
+        {"disk without material",
+         [&](CPreModel& m) { m.GetDiskStore().GetImpl()->FindDisk(worked.disks[0])->MaterialId = -1; }},
+        {"line without material",
+         [](CPreModel& m) { m.GetFixedLineStore().GetImpl()->GetAllElements()[0]->MaterialId = 99; }},
+        {"bond group material missing",
+         [&](CPreModel& m) { m.GetBondMaterialStore().GetImpl()->RemoveMaterial(worked.bondMaterial); }},
+        {"odd time table",
+         [&](CPreModel& m) {
              std::vector<double> table{0.0, 1.0, 2.0};
              static_cast<CBCTimeDependentLoad*>(m.GetBoundaryConditionStore().GetImpl()->Get(worked.timeLoad))
                  ->SetDirectionAndTable(0, -1, table);

@@ -31,10 +31,19 @@ TEST(TimeTableFile, ReadsDirectionAndRowsOrNamesTheFirstFailure)
         {"comma and blank read alike", "1,2\n1 2\n", E::None, 1 / std::sqrt(5.0), 2 / std::sqrt(5.0), {1, 2}},
         {"comments, blanks, one-number lines, extra numbers",
          "# header 1 2\n\n   \n  # indented 3 4\n\xE3\x80\x80# wide space 5 6\n7\n0 1 99 99\nt=0.5 s, F=3 N\n",
-         E::None, 0, 1, {0.5, 3}},
+         E::None,
+         0,
+         1,
+         {0.5, 3}},
         {"equal times pass", "0 1\n0 1\n1 2\n1 3\n2 4\n", E::None, 0, 1, {0, 1, 1, 2, 1, 3, 2, 4}},
         {"leading point, leading zeros, plus sign", "0 1\n.5 -.5\n007 +5\n", E::None, 0, 1, {0.5, -0.5, 7, 5}},
-        {"CR LF line ends and byte-order mark", "\xEF\xBB\xBF" "0 1\r\n1e-05 1e+14\r\n", E::None, 0, 1, {1e-05, 1e14}},
+        {"CR LF line ends and byte-order mark",
+         "\xEF\xBB\xBF"
+         "0 1\r\n1e-05 1e+14\r\n",
+         E::None,
+         0,
+         1,
+         {1e-05, 1e14}},
         {"no line end at the end", "0 1\n2 3", E::None, 0, 1, {2, 3}},
         {"1e999 and nan do not count", "0 1\n1e999 nan 1 2\n-1e999 inf 3 4\n", E::None, 0, 1, {1, 2, 3, 4}},
         {"empty file", "", E::NoData},
@@ -122,8 +131,8 @@ TEST(TimeTableFile, WriterTextsAreShortestAndReadBackEqual)
     ASSERT_TRUE(FormatTimeTable(0.6, 0.8, {0, 1.5, 2, -3, 7}, text, error));
     EXPECT_EQ(text, "0.6 0.8\n0 1.5\n2 -3\n") << "the unpaired last value is left out";
 
-    const std::vector<double> precise = {0.0, 1.2345678901234567, 0.1 + 0.2, -9.876543210987654e-300,
-                                         1.7976931348623157e308, 4.9406564584124654e-324};
+    const std::vector<double> precise = {
+        0.0, 1.2345678901234567, 0.1 + 0.2, -9.876543210987654e-300, 1.7976931348623157e308, 4.9406564584124654e-324};
     const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "round.TimeLoad";
     ASSERT_TRUE(WriteTimeTableFile(file, 0.6, 0.8, precise, error)) << error;
     CTimeTableData back;
@@ -137,7 +146,7 @@ TEST(TimeTableFile, WriterTextsAreShortestAndReadBackEqual)
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(ReadTimeTableFile(file, back, error), ETimeTableError::None);
     EXPECT_EQ(back.table, precise);
-    EXPECT_FALSE(WriteTimeTableFile(std::filesystem::path(::testing::TempDir()) / "no_dir" / "x.TimeLoad", 0, 1,
-                                    {0, 1}, error));
+    EXPECT_FALSE(
+        WriteTimeTableFile(std::filesystem::path(::testing::TempDir()) / "no_dir" / "x.TimeLoad", 0, 1, {0, 1}, error));
 }
 } // namespace

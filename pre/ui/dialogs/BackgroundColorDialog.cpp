@@ -94,10 +94,7 @@ BackgroundColorDialog::BackgroundColorDialog(QWidget* parent) : QDialog(parent),
     connect(ui->ComboBoxType, &QComboBox::currentIndexChanged, this, &BackgroundColorDialog::ComboBoxTypeChanged);
 }
 
-BackgroundColorDialog::~BackgroundColorDialog()
-{
-    delete ui;
-}
+BackgroundColorDialog::~BackgroundColorDialog() { delete ui; }
 
 void BackgroundColorDialog::ComboBoxTypeChanged()
 {

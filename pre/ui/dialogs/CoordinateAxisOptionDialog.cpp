@@ -57,7 +57,8 @@ public:
                                &LabelSmallAxesShow, &LabelSmallAxesTitleShow, &LabelSmallAxesScale};
         const char* captionNames[] = {"LabelBigAxesShow",   "LabelBigAxesTitleShow",   "LabelBigAxesScale",
                                       "LabelSmallAxesShow", "LabelSmallAxesTitleShow", "LabelSmallAxesScale"};
-        for (int row = 0; row < 6; ++row) {
+        for (int row = 0; row < 6; ++row)
+        {
             *captions[row] = new QLabel(dialog);
             (*captions[row])->setObjectName(captionNames[row]);
             gridLayout->addWidget(*captions[row], row, 0);
@@ -99,11 +100,13 @@ public:
         LabelSmallAxesShow->setText(Tr("小坐标轴显示"));
         LabelSmallAxesTitleShow->setText(Tr("<html><head/><body><p>小坐标轴标题</p></body></html>"));
         LabelSmallAxesScale->setText(Tr("<html><head/><body><p>小坐标轴缩放</p></body></html>"));
-        for (QComboBox* show : {ComboBoxBigAxesShow, ComboBoxSmallAxesShow}) {
+        for (QComboBox* show : {ComboBoxBigAxesShow, ComboBoxSmallAxesShow})
+        {
             show->clear();
             show->addItems({Tr("隐藏坐标轴"), Tr("显示坐标轴")});
         }
-        for (QComboBox* title : {ComboBoxBigAxesTitleShow, ComboBoxSmallAxesTitleShow}) {
+        for (QComboBox* title : {ComboBoxBigAxesTitleShow, ComboBoxSmallAxesTitleShow})
+        {
             title->clear();
             title->addItems({Tr("隐藏标题"), Tr("显示标题")});
         }
@@ -145,10 +148,7 @@ CoordinateAxisOptionDialog::CoordinateAxisOptionDialog(QWidget* parent)
     connect(ui->SpinBoxSmallAxesScale, &QDoubleSpinBox::valueChanged, this, &Self::CoordinateAxisOptionChanged);
 }
 
-CoordinateAxisOptionDialog::~CoordinateAxisOptionDialog()
-{
-    delete ui;
-}
+CoordinateAxisOptionDialog::~CoordinateAxisOptionDialog() { delete ui; }
 
 void CoordinateAxisOptionDialog::ComboBoxBigAxesShowChanged()
 {

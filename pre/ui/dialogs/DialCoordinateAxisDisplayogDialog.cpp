@@ -71,8 +71,7 @@ public:
         line->setFrameShadow(QFrame::Sunken);
         verticalLayout->addWidget(line);
         checkBoxCenterRotationDisplay = Named(new QCheckBox(dialog), "checkBoxCenterRotationDisplay");
-        checkBoxXYZLetterCenterRotationDisplay =
-            Named(new QCheckBox(dialog), "checkBoxXYZLetterCenterRotationDisplay");
+        checkBoxXYZLetterCenterRotationDisplay = Named(new QCheckBox(dialog), "checkBoxXYZLetterCenterRotationDisplay");
         verticalLayout->addWidget(checkBoxCenterRotationDisplay);
         verticalLayout->addWidget(checkBoxXYZLetterCenterRotationDisplay);
         labelCenterRotationDisplay = Named(new QLabel(dialog), "labelCenterRotationDisplay");
@@ -153,10 +152,7 @@ DialCoordinateAxisDisplayogDialog::DialCoordinateAxisDisplayogDialog(QWidget* pa
     connect(ui->pushButtonCancle, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-DialCoordinateAxisDisplayogDialog::~DialCoordinateAxisDisplayogDialog()
-{
-    delete ui;
-}
+DialCoordinateAxisDisplayogDialog::~DialCoordinateAxisDisplayogDialog() { delete ui; }
 
 void DialCoordinateAxisDisplayogDialog::SliderAxisDisplayChanged(int value)
 {

@@ -22,10 +22,7 @@ void MGDockArea::SetCentralDock(MGDock* dock)
     setCentralWidget(dock);
 }
 
-void MGDockArea::AddDock(MGDock* dock, Qt::DockWidgetArea area)
-{
-    addDockWidget(area, dock);
-}
+void MGDockArea::AddDock(MGDock* dock, Qt::DockWidgetArea area) { addDockWidget(area, dock); }
 
 void MGDockArea::SplitDock(MGDock* first, MGDock* second, Qt::Orientation orientation)
 {

@@ -27,10 +27,7 @@ MGRibbonGroup::MGRibbonGroup(const QString& title, QWidget* parent) : QWidget(pa
     column->addWidget(m_title);
 }
 
-QString MGRibbonGroup::Title() const
-{
-    return m_title->text();
-}
+QString MGRibbonGroup::Title() const { return m_title->text(); }
 
 void MGRibbonGroup::AddAction(QAction* action, int rowProportion)
 {
@@ -101,8 +98,7 @@ void MGRibbonGroup::actionEvent(QActionEvent* event)
     QAction* action = event->action();
     switch (event->type())
     {
-    case QEvent::ActionAdded:
-    {
+    case QEvent::ActionAdded: {
         Entry entry;
         entry.action = action;
         if (action->isSeparator())
@@ -134,8 +130,7 @@ void MGRibbonGroup::actionEvent(QActionEvent* event)
                 entry.widget->setVisible(action->isVisible());
         Relayout();
         break;
-    case QEvent::ActionRemoved:
-    {
+    case QEvent::ActionRemoved: {
         auto it = std::find_if(m_entries.begin(), m_entries.end(),
                                [action](const Entry& entry) { return entry.action == action; });
         if (it != m_entries.end())
@@ -146,8 +141,7 @@ void MGRibbonGroup::actionEvent(QActionEvent* event)
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     QWidget::actionEvent(event);
 }

@@ -52,8 +52,8 @@ protected:
 private:
     struct Entry
     {
-        QAction* action = nullptr;  // null for a widget
-        QWidget* widget = nullptr;  // the button, separator line or owned widget
+        QAction* action = nullptr; // null for a widget
+        QWidget* widget = nullptr; // the button, separator line or owned widget
         bool small = false;
     };
 

@@ -30,8 +30,8 @@ bool CheckCustomParameters(IPrompt* prompt, const StringCellTableModel& model)
     {
         const QString trimmed = cells.at(i).trimmed();
         if (trimmed.isEmpty())
-            return fail(QStringLiteral("自定义参数第") + QString::number(i / 2 + 1) + QStringLiteral("行")
-                        + QString::number(i % 2 + 1) + QStringLiteral("列值为空"));
+            return fail(QStringLiteral("自定义参数第") + QString::number(i / 2 + 1) + QStringLiteral("行") +
+                        QString::number(i % 2 + 1) + QStringLiteral("列值为空"));
         if (i % 2 == 0)
         {
             if (names.contains(trimmed))

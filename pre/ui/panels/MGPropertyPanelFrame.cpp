@@ -117,8 +117,7 @@ DrawerWidget* MGPropertyPanelFrame::AddSection(DrawerWidget* section)
     return section;
 }
 
-QLineEdit* MGPropertyPanelFrame::AddShownNumber(QWidget* parent, const QString& object, const QString& key,
-                                                bool count)
+QLineEdit* MGPropertyPanelFrame::AddShownNumber(QWidget* parent, const QString& object, const QString& key, bool count)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(object);
@@ -146,22 +145,18 @@ void MGPropertyPanelFrame::AddRangeRows(QGridLayout* grid, QWidget* page)
     for (const auto& row : rows)
     {
         grid->addWidget(PanelParts::Label(QString::fromLatin1(row.label), page), r, 0);
-        grid->addWidget(AddShownNumber(page, QString::fromLatin1(row.from), QString::fromLatin1(row.fromKey), false),
-                        r, 1);
+        grid->addWidget(AddShownNumber(page, QString::fromLatin1(row.from), QString::fromLatin1(row.fromKey), false), r,
+                        1);
         auto* tilde = PanelParts::Label(QStringLiteral("~"), page);
         tilde->setAlignment(Qt::AlignCenter);
         grid->addWidget(tilde, r, 2);
-        grid->addWidget(AddShownNumber(page, QString::fromLatin1(row.to), QString::fromLatin1(row.toKey), false), r,
-                        3);
+        grid->addWidget(AddShownNumber(page, QString::fromLatin1(row.to), QString::fromLatin1(row.toKey), false), r, 3);
         grid->addWidget(PanelParts::Label(QStringLiteral("m"), page), r, 4);
         ++r;
     }
 }
 
-void MGPropertyPanelFrame::FinishForm()
-{
-    m_sectionLayout->addStretch(1);
-}
+void MGPropertyPanelFrame::FinishForm() { m_sectionLayout->addStretch(1); }
 
 void MGPropertyPanelFrame::AddBinding(PanelFieldBinding binding)
 {
@@ -198,10 +193,7 @@ void MGPropertyPanelFrame::AddBinding(PanelFieldBinding binding)
 
 void MGPropertyPanelFrame::FillOwnFields(const QVariantMap&) {}
 
-bool MGPropertyPanelFrame::CheckOwnFields()
-{
-    return true;
-}
+bool MGPropertyPanelFrame::CheckOwnFields() { return true; }
 
 void MGPropertyPanelFrame::WriteOwnFields(QVariantMap&) {}
 
@@ -329,12 +321,9 @@ bool MGPropertyPanelFrame::Watched(const PanelFieldBinding& row) const
 {
     switch (m_settings.marking)
     {
-    case PanelFrameSettings::Marking::None:
-        return false;
-    case PanelFrameSettings::Marking::MarkedFields:
-        return row.marked;
-    case PanelFrameSettings::Marking::AllLineEdits:
-        return true;
+    case PanelFrameSettings::Marking::None: return false;
+    case PanelFrameSettings::Marking::MarkedFields: return row.marked;
+    case PanelFrameSettings::Marking::AllLineEdits: return true;
     }
     return false;
 }
@@ -474,9 +463,9 @@ void MGPropertyPanelFrame::RestoreData(const QVariantMap& map, bool isUndo)
             item->GetProperties().insert(it.key(), it.value());
         item->ApplyProperties();
         if (MGProjectWidget* project = item->GetProjectWidget())
-            project->SendMessageAndMarkModified((isUndo ? QStringLiteral("已恢复到上一个节点数据: ")
-                                                        : QStringLiteral("恢复被撤销的节点数据: "))
-                                                + QLatin1Char('"') + item->text(0) + QLatin1Char('"'));
+            project->SendMessageAndMarkModified(
+                (isUndo ? QStringLiteral("已恢复到上一个节点数据: ") : QStringLiteral("恢复被撤销的节点数据: ")) +
+                QLatin1Char('"') + item->text(0) + QLatin1Char('"'));
     }
     else
     {
@@ -497,8 +486,8 @@ void MGPropertyPanelFrame::ApplyFolds(const QVariantMap& map)
         // The list comes from a project file: anything but a whole position of a section is ignored.
         bool ok = false;
         const double position = entry.toDouble(&ok);
-        if (!ok || position != static_cast<double>(static_cast<int>(position)) || position < 0
-            || position >= m_sections.size())
+        if (!ok || position != static_cast<double>(static_cast<int>(position)) || position < 0 ||
+            position >= m_sections.size())
             continue;
         m_sections[static_cast<int>(position)]->Fold();
     }

@@ -59,7 +59,7 @@ class QVBoxLayout;
 
 // The keys of the view state a panel may keep in the item's map, outside undo.
 inline constexpr const char* kFoldedSectionsKey = "DrawerWidgetUnfold"; // QList<int>, folded positions
-inline constexpr const char* kScrollPositionKey = "ScrollBarPos";        // int
+inline constexpr const char* kScrollPositionKey = "ScrollBarPos";       // int
 
 struct PanelFrameSettings
 {

@@ -18,10 +18,7 @@ MGTreeItemPropertyWidgetUndoCommand::MGTreeItemPropertyWidgetUndoCommand(const Q
 
 MGTreeItemPropertyWidgetUndoCommand::~MGTreeItemPropertyWidgetUndoCommand() = default;
 
-void MGTreeItemPropertyWidgetUndoCommand::undo()
-{
-    Restore(m_oldMap, true);
-}
+void MGTreeItemPropertyWidgetUndoCommand::undo() { Restore(m_oldMap, true); }
 
 void MGTreeItemPropertyWidgetUndoCommand::redo()
 {
@@ -48,12 +45,13 @@ void MGTreeItemPropertyWidgetUndoCommand::RepointStack(MGTreeItemBase* item, MGT
     QUndoStack& stack = item->GetUndoStack();
     for (int i = 0; i < stack.count(); ++i)
         // The stack may hold other kinds of command; only ours are re-pointed.
-        if (auto* command = dynamic_cast<MGTreeItemPropertyWidgetUndoCommand*>(const_cast<QUndoCommand*>(stack.command(i))))
+        if (auto* command =
+                dynamic_cast<MGTreeItemPropertyWidgetUndoCommand*>(const_cast<QUndoCommand*>(stack.command(i))))
             command->SetPanel(panel);
 }
 
-void MGTreeItemPropertyWidgetUndoCommand::RestoreThroughItem(MGTreeItemBase* item, const QVariantMap& map,
-                                                             bool isUndo, const QStringList& keptKeys)
+void MGTreeItemPropertyWidgetUndoCommand::RestoreThroughItem(MGTreeItemBase* item, const QVariantMap& map, bool isUndo,
+                                                             const QStringList& keptKeys)
 {
     if (item == nullptr)
         return;
@@ -70,7 +68,7 @@ void MGTreeItemPropertyWidgetUndoCommand::RestoreThroughItem(MGTreeItemBase* ite
     item->GetProperties() = restored;
     item->ApplyProperties();
     if (MGProjectWidget* project = item->GetProjectWidget())
-        project->SendMessageAndMarkModified((isUndo ? QStringLiteral("已恢复到上一个节点数据: ")
-                                                    : QStringLiteral("恢复被撤销的节点数据: "))
-                                            + QLatin1Char('"') + item->text(0) + QLatin1Char('"'));
+        project->SendMessageAndMarkModified(
+            (isUndo ? QStringLiteral("已恢复到上一个节点数据: ") : QStringLiteral("恢复被撤销的节点数据: ")) +
+            QLatin1Char('"') + item->text(0) + QLatin1Char('"'));
 }

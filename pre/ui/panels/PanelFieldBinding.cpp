@@ -12,8 +12,8 @@
 
 namespace PanelField
 {
-PanelFieldBinding Text(QLineEdit* edit, const QString& key, PanelParts::NumberKind number,
-                       const QString& emptyMessage, bool marked)
+PanelFieldBinding Text(QLineEdit* edit, const QString& key, PanelParts::NumberKind number, const QString& emptyMessage,
+                       bool marked)
 {
     PanelFieldBinding row;
     row.widget = edit;

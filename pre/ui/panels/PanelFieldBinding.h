@@ -59,8 +59,8 @@ struct PanelFieldBinding
 namespace PanelField
 {
 PanelFieldBinding Text(QLineEdit* edit, const QString& key,
-                       PanelParts::NumberKind number = PanelParts::NumberKind::None,
-                       const QString& emptyMessage = {}, bool marked = false);
+                       PanelParts::NumberKind number = PanelParts::NumberKind::None, const QString& emptyMessage = {},
+                       bool marked = false);
 PanelFieldBinding Check(QAbstractButton* box, const QString& key);
 PanelFieldBinding ComboIndex(QComboBox* combo, const QString& key);
 PanelFieldBinding ComboData(QComboBox* combo, const QString& key);

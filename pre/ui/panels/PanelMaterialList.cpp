@@ -13,10 +13,7 @@ PanelMaterialList::PanelMaterialList(QComboBox* combo) : m_combo(combo)
     m_pickConnection = QObject::connect(m_combo, &QComboBox::activated, m_combo, [this] { m_picked = true; });
 }
 
-PanelMaterialList::~PanelMaterialList()
-{
-    QObject::disconnect(m_pickConnection);
-}
+PanelMaterialList::~PanelMaterialList() { QObject::disconnect(m_pickConnection); }
 
 void PanelMaterialList::Fill(const MGTreeItemBase* manager, const QVariant& groupMatId)
 {

@@ -44,14 +44,11 @@ QString StyleSheetText(StyleSheet sheet)
 {
     switch (sheet)
     {
-    case StyleSheet::Panel:
-        return QString::fromLatin1(kDisabledInputs) + QLatin1String(kButtons);
+    case StyleSheet::Panel: return QString::fromLatin1(kDisabledInputs) + QLatin1String(kButtons);
     case StyleSheet::PanelWithScrollArea:
         return QString::fromLatin1(kDisabledInputs) + QLatin1String(kButtons) + QLatin1String(kScrollArea);
-    case StyleSheet::Overview:
-        return QString::fromLatin1(kButtons) + QLatin1String(kScrollArea);
-    case StyleSheet::SolverMaterial:
-        return QString::fromLatin1(kDisabledSolverInputs) + QLatin1String(kButtons);
+    case StyleSheet::Overview: return QString::fromLatin1(kButtons) + QLatin1String(kScrollArea);
+    case StyleSheet::SolverMaterial: return QString::fromLatin1(kDisabledSolverInputs) + QLatin1String(kButtons);
     case StyleSheet::PanelWithScrollAreaPushButtonStates:
         return QString::fromLatin1(kDisabledInputs) + QLatin1String(kPushButtons) + QLatin1String(kScrollArea);
     case StyleSheet::SolverMaterialWithScrollArea:
@@ -65,17 +62,10 @@ QRegularExpressionValidator* MakeValidator(NumberKind kind, QObject* parent)
     const char* pattern = nullptr;
     switch (kind)
     {
-    case NumberKind::None:
-        return nullptr;
-    case NumberKind::Signed:
-        pattern = kSignedNumberPattern;
-        break;
-    case NumberKind::Unsigned:
-        pattern = kUnsignedNumberPattern;
-        break;
-    case NumberKind::PositiveInteger:
-        pattern = kPositiveIntegerPattern;
-        break;
+    case NumberKind::None: return nullptr;
+    case NumberKind::Signed: pattern = kSignedNumberPattern; break;
+    case NumberKind::Unsigned: pattern = kUnsignedNumberPattern; break;
+    case NumberKind::PositiveInteger: pattern = kPositiveIntegerPattern; break;
     }
     return new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(pattern)), parent);
 }
@@ -121,15 +111,9 @@ QLabel* Label(const QString& text, QWidget* parent, const QString& object)
     return label;
 }
 
-QString FormatNumber(double value)
-{
-    return QString::number(value, 'g', 6);
-}
+QString FormatNumber(double value) { return QString::number(value, 'g', 6); }
 
-QString FormatCount(long long count)
-{
-    return QString::number(count);
-}
+QString FormatCount(long long count) { return QString::number(count); }
 
 void MarkEmptyField(QLineEdit* edit)
 {

@@ -23,10 +23,10 @@ extern const char* const kEmptyFieldStyleSheet;
 
 enum class StyleSheet
 {
-    Panel,                 // disabled inputs, buttons
-    PanelWithScrollArea,   // the same and a borderless, transparent scroll area
-    Overview,              // buttons and the scroll-area rule, no disabled-input rule
-    SolverMaterial,        // disabled inputs over QLineEdit, QSpinBox, QTableWidget, QLabel, QCheckBox, QGroupBox
+    Panel,               // disabled inputs, buttons
+    PanelWithScrollArea, // the same and a borderless, transparent scroll area
+    Overview,            // buttons and the scroll-area rule, no disabled-input rule
+    SolverMaterial,      // disabled inputs over QLineEdit, QSpinBox, QTableWidget, QLabel, QCheckBox, QGroupBox
     SolverMaterialWithScrollArea,
     // PanelWithScrollArea whose hovered, pressed and disabled rules name push buttons only, so
     // tool buttons keep the style's own look in these states.
@@ -35,8 +35,8 @@ enum class StyleSheet
 QString StyleSheetText(StyleSheet sheet);
 
 // The three validator patterns.
-extern const char* const kSignedNumberPattern;   // ^[+-]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?$
-extern const char* const kUnsignedNumberPattern; // ^(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?$
+extern const char* const kSignedNumberPattern;    // ^[+-]?(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?$
+extern const char* const kUnsignedNumberPattern;  // ^(\d+(\.\d*)?|\.\d+)([eE][+-]?\d+)?$
 extern const char* const kPositiveIntegerPattern; // ^[1-9]\d*$
 
 enum class NumberKind

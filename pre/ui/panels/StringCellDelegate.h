@@ -14,9 +14,9 @@ class QPainter;
 
 struct CellEditorRule
 {
-    bool validator = false;        // false: a plain line edit
-    int decimals = -1;             // -1: the QDoubleValidator default
-    std::optional<double> bottom;  // none: the default (no bound)
+    bool validator = false;       // false: a plain line edit
+    int decimals = -1;            // -1: the QDoubleValidator default
+    std::optional<double> bottom; // none: the default (no bound)
     std::optional<double> top;
 };
 

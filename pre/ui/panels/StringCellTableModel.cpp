@@ -83,10 +83,7 @@ int StringCellTableModel::rowCount(const QModelIndex& parent) const
     return columns > 0 ? static_cast<int>(m_cells.size()) / columns : 0;
 }
 
-int StringCellTableModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount();
-}
+int StringCellTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColumnCount(); }
 
 QVariant StringCellTableModel::data(const QModelIndex& index, int role) const
 {
@@ -104,14 +101,10 @@ bool StringCellTableModel::Accepts(int column, const QString& text) const
     const CellRule rule = column < m_spec.accepts.size() ? m_spec.accepts.at(column) : CellRule::AnyText;
     switch (rule)
     {
-    case CellRule::AnyText:
-        return true;
-    case CellRule::NotInfinite:
-        return !ReadsAsNonFinite(text);
-    case CellRule::Number:
-        return CellNumber(text).has_value();
-    case CellRule::PositiveNumber:
-    {
+    case CellRule::AnyText: return true;
+    case CellRule::NotInfinite: return !ReadsAsNonFinite(text);
+    case CellRule::Number: return CellNumber(text).has_value();
+    case CellRule::PositiveNumber: {
         const std::optional<double> value = CellNumber(text);
         return value.has_value() && *value > 0.0;
     }
@@ -197,15 +190,9 @@ StringCellModelSpec Numeric(QStringList headers)
 }
 } // namespace
 
-StringCellModelSpec TimeLoad()
-{
-    return Numeric({QStringLiteral("时间(s)"), QStringLiteral("荷载(N)")});
-}
+StringCellModelSpec TimeLoad() { return Numeric({QStringLiteral("时间(s)"), QStringLiteral("荷载(N)")}); }
 
-StringCellModelSpec TimeVelocity()
-{
-    return Numeric({QStringLiteral("时间(s)"), QStringLiteral("速度(m/s)")});
-}
+StringCellModelSpec TimeVelocity() { return Numeric({QStringLiteral("时间(s)"), QStringLiteral("速度(m/s)")}); }
 
 StringCellModelSpec CustomR()
 {
@@ -225,13 +212,11 @@ StringCellModelSpec CustomVariable()
     return spec;
 }
 
-StringCellModelSpec PolygonVert()
-{
-    return Numeric({QStringLiteral("X(m)"), QStringLiteral("Y(m)")});
-}
+StringCellModelSpec PolygonVert() { return Numeric({QStringLiteral("X(m)"), QStringLiteral("Y(m)")}); }
 
 StringCellModelSpec SegmentVert()
 {
-    return Numeric({QStringLiteral("X1(m)"), QStringLiteral("Y1(m)"), QStringLiteral("X2(m)"), QStringLiteral("Y2(m)")});
+    return Numeric(
+        {QStringLiteral("X1(m)"), QStringLiteral("Y1(m)"), QStringLiteral("X2(m)"), QStringLiteral("Y2(m)")});
 }
 } // namespace StringCellSpecs

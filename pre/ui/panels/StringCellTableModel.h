@@ -17,18 +17,18 @@
 
 enum class CellRule
 {
-    AnyText,   // any text (names)
-    NotInfinite, // any text except one that reads as a number the machine cannot hold
-    Number,    // a finite number (QString::toDouble, blanks around allowed)
+    AnyText,        // any text (names)
+    NotInfinite,    // any text except one that reads as a number the machine cannot hold
+    Number,         // a finite number (QString::toDouble, blanks around allowed)
     PositiveNumber, // a finite number greater than 0
 };
 
 struct StringCellModelSpec
 {
-    QStringList headers;       // horizontal header texts; their count is the column count
-    bool centred = true;       // TextAlignmentRole answers Qt::AlignCenter (132)
-    bool numberedRows = true;  // the vertical header shows 1, 2, ...; false: no header text at all
-    QList<CellRule> accepts;   // per column, for setData (missing: AnyText)
+    QStringList headers;          // horizontal header texts; their count is the column count
+    bool centred = true;          // TextAlignmentRole answers Qt::AlignCenter (132)
+    bool numberedRows = true;     // the vertical header shows 1, 2, ...; false: no header text at all
+    QList<CellRule> accepts;      // per column, for setData (missing: AnyText)
     QList<bool> pasteNumbersOnly; // per column: a pasted piece is written only when it is a number
 };
 
@@ -70,12 +70,12 @@ private:
 // The configurations of the panels' tables.
 namespace StringCellSpecs
 {
-StringCellModelSpec TimeLoad();        // "时间(s)", "荷载(N)"
-StringCellModelSpec TimeVelocity();    // "时间(s)", "速度(m/s)"
-StringCellModelSpec CustomR();         // "RMin", "RMax", "Weight(%)": positive numbers, no row numbers, default alignment
-StringCellModelSpec CustomVariable();  // "参数名", "初始值": a number in column 1
-StringCellModelSpec PolygonVert();     // "X(m)", "Y(m)"
-StringCellModelSpec SegmentVert();     // "X1(m)", "Y1(m)", "X2(m)", "Y2(m)"
+StringCellModelSpec TimeLoad();     // "时间(s)", "荷载(N)"
+StringCellModelSpec TimeVelocity(); // "时间(s)", "速度(m/s)"
+StringCellModelSpec CustomR();      // "RMin", "RMax", "Weight(%)": positive numbers, no row numbers, default alignment
+StringCellModelSpec CustomVariable(); // "参数名", "初始值": a number in column 1
+StringCellModelSpec PolygonVert();    // "X(m)", "Y(m)"
+StringCellModelSpec SegmentVert();    // "X1(m)", "Y1(m)", "X2(m)", "Y2(m)"
 } // namespace StringCellSpecs
 
 class TimeLoadModel : public StringCellTableModel

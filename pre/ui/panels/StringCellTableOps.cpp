@@ -31,8 +31,8 @@ QStringList SplitPieces(const QString& line)
     qsizetype start = -1;
     for (qsizetype i = 0; i <= line.size(); ++i)
     {
-        const bool separator = i == line.size() || line[i] == QLatin1Char(',') || line[i] == QLatin1Char('\t')
-                               || line[i] == QLatin1Char(' ');
+        const bool separator = i == line.size() || line[i] == QLatin1Char(',') || line[i] == QLatin1Char('\t') ||
+                               line[i] == QLatin1Char(' ');
         if (!separator && start < 0)
             start = i;
         else if (separator && start >= 0)
@@ -172,8 +172,8 @@ bool CheckTimeTable(IPrompt* prompt, const StringCellTableModel& model)
     const int rows = model.rowCount();
     const qsizetype count = static_cast<qsizetype>(rows) * columns;
     auto cellText = [](qsizetype row, qsizetype column, const char* what) {
-        return QStringLiteral("第") + QString::number(row + 1) + QStringLiteral("行") + QString::number(column + 1)
-               + QStringLiteral("列") + QString::fromUtf8(what);
+        return QStringLiteral("第") + QString::number(row + 1) + QStringLiteral("行") + QString::number(column + 1) +
+               QStringLiteral("列") + QString::fromUtf8(what);
     };
     auto blank = [](const QString& text) {
         return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace(); });

@@ -147,8 +147,7 @@ private:
         case QMetaType::QByteArray: return Bytes(false);
         case QMetaType::QStringList: return StringList();
         case QMetaType::QVariantMap: return Map(depth);
-        case QMetaType::QVariantList:
-        {
+        case QMetaType::QVariantList: {
             std::uint32_t n = 0;
             if (!Count(n, 5))
                 return false;
@@ -199,8 +198,7 @@ private:
 // Smallest record: STRING (tag and count) and an empty byte vector (tag, tag and count).
 constexpr std::size_t kMinRecordBytes = 5 + 6;
 
-bool ReadRecords(CDataStream& stream, std::vector<CProjectItemRecord>& records, const char* section,
-                 std::string& error)
+bool ReadRecords(CDataStream& stream, std::vector<CProjectItemRecord>& records, const char* section, std::string& error)
 {
     std::int32_t n = 0;
     if (!stream.ReadInt32(n))

@@ -14,18 +14,10 @@ LineGroupMaker DefaultLineGroupMaker()
             return false;
         switch (kind)
         {
-        case ELineGroupKind::FixedLine:
-            root->GetFixedLineManager()->CreateGroupFromSegments(xyxy);
-            return true;
-        case ELineGroupKind::Joint:
-            root->GetJointManager()->CreateGroupFromSegments(xyxy);
-            return true;
-        case ELineGroupKind::MovableLine:
-            root->GetMovableLineManager()->CreateGroupFromSegments(xyxy);
-            return true;
-        case ELineGroupKind::Bolt:
-            root->GetBoltManager()->CreateGroupFromSegments(xyxy);
-            return true;
+        case ELineGroupKind::FixedLine: root->GetFixedLineManager()->CreateGroupFromSegments(xyxy); return true;
+        case ELineGroupKind::Joint: root->GetJointManager()->CreateGroupFromSegments(xyxy); return true;
+        case ELineGroupKind::MovableLine: root->GetMovableLineManager()->CreateGroupFromSegments(xyxy); return true;
+        case ELineGroupKind::Bolt: root->GetBoltManager()->CreateGroupFromSegments(xyxy); return true;
         }
         return false;
     };

@@ -1,5 +1,7 @@
 // Tests of the boundary-condition node and items: creation of the eleven kinds through their
 // actions, applying maps to the store, rebuilding after a load, menus, renaming and deletion.
+// The tables here are laid out by hand, one row a line.
+// clang-format off
 #include "BCTestSupport.h"
 
 #include "CDataStream.h"

@@ -22,7 +22,7 @@ void WriteText(const QString& path, const QByteArray& text)
 struct ImportCase
 {
     const char* name;
-    QByteArray text;  // null: the chosen file does not exist
+    QByteArray text;     // null: the chosen file does not exist
     const char* message; // the critical box's text; null for a successful import
     double directionX = 0;
     double directionY = 0;

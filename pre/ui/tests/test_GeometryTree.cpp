@@ -93,10 +93,7 @@ protected:
     }
 };
 
-QByteArray Dxf(const QByteArray& entities)
-{
-    return "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
-}
+QByteArray Dxf(const QByteArray& entities) { return "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n"; }
 
 QByteArray DxfLine(const char* x1, const char* y1, const char* x2, const char* y2)
 {
@@ -248,12 +245,9 @@ TEST_F(GeometryTree, SavedMapsRebuildOrAreRefused)
         const char* key;
         QVariant value;
     } cases[] = {
-        {"count0", circle, "SegmentCount", 0},
-        {"count1e9", circle, "SegmentCount", 1000000000},
-        {"meshL0", mesh, "MeshL", "0"},
-        {"meshLtiny", mesh, "MeshL", "1e-12"},
-        {"midpoints", rectangle, "CreatType", 1},
-        {"nan", circle, "CircleRadius", "nan"},
+        {"count0", circle, "SegmentCount", 0},    {"count1e9", circle, "SegmentCount", 1000000000},
+        {"meshL0", mesh, "MeshL", "0"},           {"meshLtiny", mesh, "MeshL", "1e-12"},
+        {"midpoints", rectangle, "CreatType", 1}, {"nan", circle, "CircleRadius", "nan"},
     };
     for (const Case& c : cases)
     {
@@ -336,7 +330,7 @@ TEST_F(GeometryTree, ExportedFilesImportAgain)
         const char* name;
         const char* file;
         bool polygonFile;
-    } kinds[] = {{"矩形", "rect", true},    {"圆", "circle", true},     {"圆环", "ring", true},
+    } kinds[] = {{"矩形", "rect", true},   {"圆", "circle", true},      {"圆环", "ring", true},
                  {"多边形", "poly", true}, {"线段", "segments", false}, {"网格线", "mesh", false}};
     for (const Kind& k : kinds)
     {
@@ -418,8 +412,8 @@ TEST_F(GeometryTree, EzdxfDrawingsImportAsSegmentsAndPolygons)
     std::vector<double> chords;
     PreFormats::AppendArcChords(0, 0, 1, 300, 60, chords);
     PreFormats::AppendArcChords(10, 0, 2, 0, 360, chords);
-    QList<float> expected = {1, 2, 3, 4, 0, 0, 0.5f, -0.8660254f, 0.5f, 0.8660254f, 0, 0,
-                             20, 0, 24, 0, 24, 0, 24, 4, 24, 4, 20, 4, 20, 4, 20, 0};
+    QList<float> expected = {1,  2, 3,  4, 0,  0, 0.5f, -0.8660254f, 0.5f, 0.8660254f, 0,  0, 20, 0,
+                             24, 0, 24, 0, 24, 4, 24,   4,           20,   4,          20, 4, 20, 0};
     for (double v : chords)
         expected << float(v);
     for (const char* version : {"R12", "R2000", "R2010", "R2018"})
@@ -427,7 +421,8 @@ TEST_F(GeometryTree, EzdxfDrawingsImportAsSegmentsAndPolygons)
         const QString name = QStringLiteral("drawing_%1").arg(QLatin1String(version));
         const std::string skipped = std::string(version) == "R12" ? "TEXT 1个, POINT 1个, POLYLINE 1个"
                                                                   : "TEXT 1个, POINT 1个, LWPOLYLINE 1个, SPLINE 1个";
-        const QString report = QString::fromStdString(": 未读取的图元: " + skipped + "；舍弃的记录: 长度为零的线段 1条");
+        const QString report =
+            QString::fromStdString(": 未读取的图元: " + skipped + "；舍弃的记录: 长度为零的线段 1条");
         driver.Prompt().QueueFileName(Path(name + ".dxf").toStdString());
         driver.Prompt().QueueFileName("");
         driver.Trigger("导入线段");
@@ -517,7 +512,8 @@ TEST_F(GeometryTree, ImportsAndTheVoronoiMeshTellTheMessageWindow)
     ::testing::internal::CaptureStdout();
     mesh->ApplyProperties();
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
-    EXPECT_TRUE(LastLogText().startsWith(QString::fromUtf8("网格节点\"网格线\"生成点数: "))) << LastLogText().toStdString();
+    EXPECT_TRUE(LastLogText().startsWith(QString::fromUtf8("网格节点\"网格线\"生成点数: ")))
+        << LastLogText().toStdString();
     EXPECT_GT(LastLogText().section(QStringLiteral(": "), -1).toInt(), 100);
 }
 

@@ -84,8 +84,8 @@ TEST(MainWindow, StartsWithTitleDocksLogAndTree)
     MGModelTreeItem* root = window.GetProjectWidget()->GetRootItem();
     EXPECT_EQ(root->text(0), QStringLiteral("模型(*)"));
     EXPECT_TRUE(root->isExpanded());
-    EXPECT_EQ(driver.TopNodeTexts(), QStringList({"几何管理", "材料属性", "边界条件", "节理", "固定线", "可动线", "杆单元",
-                                                  "散体颗粒", "粘结单元", "求解器管理"}));
+    EXPECT_EQ(driver.TopNodeTexts(), QStringList({"几何管理", "材料属性", "边界条件", "节理", "固定线", "可动线",
+                                                  "杆单元", "散体颗粒", "粘结单元", "求解器管理"}));
 }
 
 // Renders the window at a desktop size into the PNG named by VOREX_SHELL_SCREENSHOT (when set),
@@ -217,7 +217,7 @@ TEST(MainWindow, ResetWindowRestoresTheStartLayout)
 
 enum class Save
 {
-    None,      // not modified: no save question
+    None, // not modified: no save question
     Succeeds,
     Cancelled,
     Fails,
@@ -249,8 +249,7 @@ TEST_P(CloseFlowTest, AsksThePartsQuestions)
         window.GetProjectWidget()->SendMessageAndMarkModified(QStringLiteral("changed"));
     switch (c.save)
     {
-    case Save::None:
-        break;
+    case Save::None: break;
     case Save::Succeeds:
         driver.Prompt().QueueAnswer(true);
         driver.Prompt().QueueFileName(dir.filePath(QStringLiteral("a.VX2D")).toStdString());
@@ -263,9 +262,7 @@ TEST_P(CloseFlowTest, AsksThePartsQuestions)
         driver.Prompt().QueueAnswer(true);
         driver.Prompt().QueueFileName(dir.filePath(QStringLiteral("missing/a.VX2D")).toStdString());
         break;
-    case Save::Declined:
-        driver.Prompt().QueueAnswer(false);
-        break;
+    case Save::Declined: driver.Prompt().QueueAnswer(false); break;
     }
     driver.Prompt().QueueAnswer(c.quitAnswer);
     if (c.viaExitAction)

@@ -95,7 +95,8 @@ TEST_P(ProjectWidgetTest, ViewServicesFollowTheViewAndTheCurrentItem)
         EXPECT_EQ(view.DrawableCount(QStringLiteral("Test")), 0);
         EXPECT_FALSE(project->IsModified());
         EXPECT_EQ(CCountingPanel::built, builtBefore);
-        EXPECT_EQ(project->GetCurrentItem(), c.itemCurrent ? item : static_cast<MGTreeItemBase*>(project->GetRootItem()));
+        EXPECT_EQ(project->GetCurrentItem(),
+                  c.itemCurrent ? item : static_cast<MGTreeItemBase*>(project->GetRootItem()));
         return;
     }
     EXPECT_EQ(view.DrawableCount(QStringLiteral("Test")), 1);

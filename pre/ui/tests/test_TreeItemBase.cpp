@@ -44,11 +44,7 @@ TEST_F(TreeItemBaseTest, NumberedNamesTakeTheFirstFreeNumber)
         const char* expected;
     };
     const Case cases[] = {
-        {{}, "组1"},
-        {{"组1", "组2"}, "组3"},
-        {{"组2"}, "组1"},
-        {{"组1", "组3"}, "组2"},
-        {{"其他"}, "组1"},
+        {{}, "组1"}, {{"组1", "组2"}, "组3"}, {{"组2"}, "组1"}, {{"组1", "组3"}, "组2"}, {{"其他"}, "组1"},
     };
     for (const Case& c : cases)
     {
@@ -56,7 +52,8 @@ TEST_F(TreeItemBaseTest, NumberedNamesTakeTheFirstFreeNumber)
         EXPECT_EQ(node.MakeNumberedChildName(QStringLiteral("组")), QStringLiteral("组1")) << "without names";
         for (const QString& name : c.taken)
             node.AddChildName(name);
-        EXPECT_EQ(node.MakeNumberedChildName(QStringLiteral("组")), QString::fromUtf8(c.expected)) << c.taken.join(',').toStdString();
+        EXPECT_EQ(node.MakeNumberedChildName(QStringLiteral("组")), QString::fromUtf8(c.expected))
+            << c.taken.join(',').toStdString();
     }
     MGTreeItemBase emptied;
     emptied.AddChildName(QStringLiteral("组1"));

@@ -46,10 +46,7 @@ MGModelTreeItem::MGModelTreeItem(QTreeWidget* tree) : MGTreeItemBase(nullptr)
     setExpanded(true);
 }
 
-MGModelTreeItem::~MGModelTreeItem()
-{
-    delete m_menu;
-}
+MGModelTreeItem::~MGModelTreeItem() { delete m_menu; }
 
 void MGModelTreeItem::ClearSettings()
 {
@@ -96,8 +93,7 @@ MGTreeItemBase* MGModelTreeItem::SelectionReceiver(const QString& elementName) c
 
 // Hands a selection to the receiver of the element name; each receiver class offers the same
 // four operations.
-template <class Call>
-static void Route(const MGModelTreeItem& root, const QString& elementName, Call&& call)
+template <class Call> static void Route(const MGModelTreeItem& root, const QString& elementName, Call&& call)
 {
     MGTreeItemBase* receiver = root.SelectionReceiver(elementName);
     if (receiver == root.GetDiskSetTop())
@@ -175,21 +171,14 @@ void MGModelTreeItem::ImportModelFile()
     MGProjectWidget* project = GetProjectWidget();
     if (project == nullptr)
         return;
-    const std::string chosen =
-        project->Prompt().GetOpenFileName(tr("打开").toStdString(), std::string(),
-                                          tr("VXF2 文档 (*.VXF2);;所有文件(*.*)").toStdString());
+    const std::string chosen = project->Prompt().GetOpenFileName(tr("打开").toStdString(), std::string(),
+                                                                 tr("VXF2 文档 (*.VXF2);;所有文件(*.*)").toStdString());
     if (chosen.empty())
         return;
     const QString absolute = QFileInfo(QString::fromStdString(chosen)).absoluteFilePath();
     project->GetModel()->ImportModelFile(std::filesystem::path(absolute.toStdString()));
 }
 
-void MGModelTreeItem::ShowContextMenu(const QPoint&)
-{
-    qDebug() << " RightClicked Model";
-}
+void MGModelTreeItem::ShowContextMenu(const QPoint&) { qDebug() << " RightClicked Model"; }
 
-QString MGModelTreeItem::GetTypeName() const
-{
-    return QStringLiteral("模型");
-}
+QString MGModelTreeItem::GetTypeName() const { return QStringLiteral("模型"); }

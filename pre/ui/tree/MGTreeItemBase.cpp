@@ -32,34 +32,22 @@ MGTreeItemBase::MGTreeItemBase(MGTreeItemBase* parent) : QObject(nullptr), QTree
 
 MGTreeItemBase::~MGTreeItemBase() = default;
 
-MGProjectWidget* MGTreeItemBase::GetProjectWidget() const
-{
-    return qobject_cast<MGProjectWidget*>(treeWidget());
-}
+MGProjectWidget* MGTreeItemBase::GetProjectWidget() const { return qobject_cast<MGProjectWidget*>(treeWidget()); }
 
 MGTreeItemBase* MGTreeItemBase::GetParentNode() const
 {
     return dynamic_cast<MGTreeItemBase*>(QTreeWidgetItem::parent());
 }
 
-MGTreeItemBase* MGTreeItemBase::GetChildNode(int index) const
-{
-    return dynamic_cast<MGTreeItemBase*>(child(index));
-}
+MGTreeItemBase* MGTreeItemBase::GetChildNode(int index) const { return dynamic_cast<MGTreeItemBase*>(child(index)); }
 
 void MGTreeItemBase::ShowContextMenu(const QPoint&) {}
 void MGTreeItemBase::OnClicked() {}
 void MGTreeItemBase::OnCheckStateChanged() {}
 
-QString MGTreeItemBase::GetTypeName() const
-{
-    return QStringLiteral("Default");
-}
+QString MGTreeItemBase::GetTypeName() const { return QStringLiteral("Default"); }
 
-void MGTreeItemBase::SetProperties(const QVariantMap& map)
-{
-    m_properties = map;
-}
+void MGTreeItemBase::SetProperties(const QVariantMap& map) { m_properties = map; }
 
 void MGTreeItemBase::ApplyProperties() {}
 
@@ -125,10 +113,7 @@ bool MGTreeItemBase::HasChildName(const QString& text) const
     return it != m_properties.constEnd() && it->value<QSet<QString>>().contains(text);
 }
 
-QSet<QString> MGTreeItemBase::GetChildNames() const
-{
-    return m_properties.value(kNamesKey).value<QSet<QString>>();
-}
+QSet<QString> MGTreeItemBase::GetChildNames() const { return m_properties.value(kNamesKey).value<QSet<QString>>(); }
 
 void MGTreeItemBase::SetChildNames(const QSet<QString>& names)
 {
@@ -186,8 +171,8 @@ void MGTreeItemBase::Rename()
         parentNode->AddChildName(newText);
         if (newText != oldText)
             project->SendMessageAndMarkModified(QObject::tr("已重命名节点: ") + QLatin1Char('"') + oldText +
-                                                QLatin1Char('"') + QStringLiteral("-->") + QLatin1Char('"') +
-                                                newText + QLatin1Char('"'));
+                                                QLatin1Char('"') + QStringLiteral("-->") + QLatin1Char('"') + newText +
+                                                QLatin1Char('"'));
     }
     setText(0, newText);
 }
@@ -222,7 +207,8 @@ void MGTreeItemBase::OnDeleteAndLog()
     if (!ConfirmDelete())
         return;
     if (MGProjectWidget* project = GetProjectWidget())
-        project->SendMessageAndMarkModified(QObject::tr("已删除节点: ") + QLatin1Char('"') + text(0) + QLatin1Char('"'));
+        project->SendMessageAndMarkModified(QObject::tr("已删除节点: ") + QLatin1Char('"') + text(0) +
+                                            QLatin1Char('"'));
     DeleteSelf();
 }
 
@@ -255,25 +241,13 @@ void MGTreeItemBase::SetChildrenCheckState(Qt::CheckState state)
         child(i)->setCheckState(0, state);
 }
 
-void MGTreeItemBase::ShowAllChildren()
-{
-    SetChildrenCheckState(Qt::Checked);
-}
+void MGTreeItemBase::ShowAllChildren() { SetChildrenCheckState(Qt::Checked); }
 
-void MGTreeItemBase::HideAllChildren()
-{
-    SetChildrenCheckState(Qt::Unchecked);
-}
+void MGTreeItemBase::HideAllChildren() { SetChildrenCheckState(Qt::Unchecked); }
 
-void MGTreeItemBase::ShowInView()
-{
-    setCheckState(0, Qt::Checked);
-}
+void MGTreeItemBase::ShowInView() { setCheckState(0, Qt::Checked); }
 
-void MGTreeItemBase::HideInView()
-{
-    setCheckState(0, Qt::Unchecked);
-}
+void MGTreeItemBase::HideInView() { setCheckState(0, Qt::Unchecked); }
 
 void MGTreeItemBase::ShowByCheckState()
 {

@@ -32,15 +32,9 @@ ReNameDialog::ReNameDialog(IPrompt& prompt, QWidget* parent) : QDialog(parent), 
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void ReNameDialog::SetText(const QString& text)
-{
-    m_lineEdit->setText(text);
-}
+void ReNameDialog::SetText(const QString& text) { m_lineEdit->setText(text); }
 
-QString ReNameDialog::GetText() const
-{
-    return m_lineEdit->text().trimmed();
-}
+QString ReNameDialog::GetText() const { return m_lineEdit->text().trimmed(); }
 
 void ReNameDialog::OnOk()
 {

@@ -118,7 +118,8 @@ COpenGLView2D::~COpenGLView2D()
 
 void COpenGLView2D::ReleaseDrawingObjects()
 {
-    if (!HasDrawingObjects()) {
+    if (!HasDrawingObjects())
+    {
         m_stores.Clear(); // nothing GL was created for them
         return;
     }
@@ -134,7 +135,8 @@ void COpenGLView2D::ReleaseDrawingObjects()
 
 void COpenGLView2D::RunWithContext(std::function<void()> work)
 {
-    if (!HasDrawingObjects()) {
+    if (!HasDrawingObjects())
+    {
         m_pendingWork.push_back(std::move(work));
         return;
     }
@@ -198,7 +200,8 @@ void COpenGLView2D::paintGL()
     const int width = m_camera.ViewportWidth();
     const int height = m_camera.ViewportHeight();
     // A pan in progress moves the last picture: a full redraw of a large model would lag the pointer.
-    if (m_panning && m_dragPicture->CanDrawShifted(width, height, projection * model)) {
+    if (m_panning && m_dragPicture->CanDrawShifted(width, height, projection * model))
+    {
         m_background->RenderBackground();
         m_dragPicture->DrawShifted(width, height, projection * model);
         return;
@@ -206,15 +209,30 @@ void COpenGLView2D::paintGL()
     const glm::vec2 size{float(width), float(height)};
     m_background->RenderBackground();
     m_axes->RenderAxes(projection, model);
-    ForEach(m_stores.polygons, [&](GL2DSimplePolygon& o) { o.SetViewPortSize(size); o.RenderPolygon(projection, model); });
-    ForEach(m_stores.meshes, [&](GL2DSimpleMesh& o) { o.SetViewPortSize(size); o.RenderMesh(projection, model); });
+    ForEach(m_stores.polygons, [&](GL2DSimplePolygon& o) {
+        o.SetViewPortSize(size);
+        o.RenderPolygon(projection, model);
+    });
+    ForEach(m_stores.meshes, [&](GL2DSimpleMesh& o) {
+        o.SetViewPortSize(size);
+        o.RenderMesh(projection, model);
+    });
     auto disks = [&](GL2DSimpleDisk& o) { o.RenderDisk(projection, model); };
     ForEach(m_stores.diskMaterialGroups, disks);
     ForEach(m_stores.diskFreeGroups, disks);
     ForEach(m_stores.enlargedInitialDisks, disks);
-    ForEach(m_stores.bondGroups, [&](GL2DSimpleBond& o) { o.SetViewPortSize(size); o.RenderBond(projection, model); });
-    auto segments = [&](GL2DSimpleSegment& o) { o.SetViewPortSize(size); o.RenderSegment(projection, model); };
-    auto lines = [&](GL2DSimpleFixedLine& o) { o.SetViewPortSize(size); o.RenderFixedLine(projection, model); };
+    ForEach(m_stores.bondGroups, [&](GL2DSimpleBond& o) {
+        o.SetViewPortSize(size);
+        o.RenderBond(projection, model);
+    });
+    auto segments = [&](GL2DSimpleSegment& o) {
+        o.SetViewPortSize(size);
+        o.RenderSegment(projection, model);
+    };
+    auto lines = [&](GL2DSimpleFixedLine& o) {
+        o.SetViewPortSize(size);
+        o.RenderFixedLine(projection, model);
+    };
     ForEach(m_stores.segmentSets, segments);
     ForEach(m_stores.rockBolts, lines);
     for (auto& layer : m_microCracks)
@@ -226,10 +244,7 @@ void COpenGLView2D::paintGL()
     m_dragPicture->Keep(defaultFramebufferObject(), width, height, projection * model);
 }
 
-void COpenGLView2D::paintEvent(QPaintEvent* event)
-{
-    QOpenGLWidget::paintEvent(event);
-}
+void COpenGLView2D::paintEvent(QPaintEvent* event) { QOpenGLWidget::paintEvent(event); }
 
 bool COpenGLView2D::HasRenderData() const
 {
@@ -286,7 +301,8 @@ void COpenGLView2D::SetBackground(QVector3D TopColor, QVector3D BottomColor)
 {
     m_backgroundTop = glm::vec3(TopColor.x(), TopColor.y(), TopColor.z());
     m_backgroundBottom = glm::vec3(BottomColor.x(), BottomColor.y(), BottomColor.z());
-    if (HasDrawingObjects()) {
+    if (HasDrawingObjects())
+    {
         ContextScope scope(*this);
         m_background->SetBackgroundColor(m_backgroundTop, m_backgroundBottom);
     }
@@ -325,12 +341,14 @@ void COpenGLView2D::SetShowAxes()
     QVariantMap proposed = m_settings;
     dialog.SaveSetting(proposed);
     const float scale = proposed.value(QStringLiteral("AxesScale")).toFloat();
-    if (!(scale > 0.0f) || !std::isfinite(scale)) {
+    if (!(scale > 0.0f) || !std::isfinite(scale))
+    {
         m_prompt.Get().Warning(tr("提示").toStdString(), tr("输入无效：缩放必须为正数！").toStdString());
         return;
     }
     m_settings = proposed;
-    if (HasDrawingObjects()) {
+    if (HasDrawingObjects())
+    {
         ContextScope scope(*this);
         m_axes->SetAxesShow(m_settings.value(QStringLiteral("ShowAxes")).toBool());
         m_axes->SetLettersShow(m_settings.value(QStringLiteral("ShowLetters")).toBool());
@@ -349,13 +367,17 @@ glm::dvec2 COpenGLView2D::DevicePosition(const QPointF& position) const
 void COpenGLView2D::mousePressEvent(QMouseEvent* event)
 {
     m_lastMouse = DevicePosition(event->position());
-    if (event->button() == Qt::LeftButton) {
+    if (event->button() == Qt::LeftButton)
+    {
         m_selecting = true;
-        if (HasDrawingObjects()) {
+        if (HasDrawingObjects())
+        {
             ContextScope scope(*this);
             m_selectFrame->LoadFrist(glm::vec2(m_lastMouse));
         }
-    } else if (event->button() == Qt::MiddleButton) {
+    }
+    else if (event->button() == Qt::MiddleButton)
+    {
         m_panning = true;
     }
 }
@@ -363,12 +385,16 @@ void COpenGLView2D::mousePressEvent(QMouseEvent* event)
 void COpenGLView2D::mouseMoveEvent(QMouseEvent* event)
 {
     const glm::dvec2 position = DevicePosition(event->position());
-    if (m_selecting) {
-        if (HasDrawingObjects()) {
+    if (m_selecting)
+    {
+        if (HasDrawingObjects())
+        {
             ContextScope scope(*this);
             m_selectFrame->AddPoint(glm::vec2(position));
         }
-    } else if (m_panning) {
+    }
+    else if (m_panning)
+    {
         m_camera.Pan(m_lastMouse, position);
     }
     m_lastMouse = position;
@@ -377,7 +403,8 @@ void COpenGLView2D::mouseMoveEvent(QMouseEvent* event)
 
 void COpenGLView2D::mouseReleaseEvent(QMouseEvent*)
 {
-    if (m_panning) {
+    if (m_panning)
+    {
         // The end of a pan draws the model in full again.
         m_panning = false;
         update();
@@ -388,13 +415,16 @@ void COpenGLView2D::mouseReleaseEvent(QMouseEvent*)
     std::vector<double> xs;
     std::vector<double> ys;
     bool finished = false;
-    if (HasDrawingObjects()) {
+    if (HasDrawingObjects())
+    {
         ContextScope scope(*this);
-        if (m_selectFrame->GetSelectMode() != 0) {
+        if (m_selectFrame->GetSelectMode() != 0)
+        {
             const std::vector<glm::vec2> path = m_selectFrame->GetSelectPath();
             xs.reserve(path.size());
             ys.reserve(path.size());
-            for (const glm::vec2& point : path) {
+            for (const glm::vec2& point : path)
+            {
                 const glm::dvec2 world = m_camera.ScreenToWorld(point.x, point.y);
                 xs.push_back(world.x);
                 ys.push_back(world.y);

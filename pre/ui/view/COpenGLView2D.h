@@ -23,7 +23,8 @@
 
 class ColorBarWidget;
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 class CGL2DBackground;
 class CGL2DCoordinateAxes;
 class CGL2DDragPicture;
@@ -65,7 +66,12 @@ class COpenGLView2D : public QOpenGLWidget
 
 public:
     static constexpr float kFitFactor = 1.5f;
-    enum MicroCrackLayer { PrimaryCracks, ShearCracks, TensileCracks };
+    enum MicroCrackLayer
+    {
+        PrimaryCracks,
+        ShearCracks,
+        TensileCracks
+    };
 
     explicit COpenGLView2D(QWidget* parent = nullptr);
     ~COpenGLView2D() override;

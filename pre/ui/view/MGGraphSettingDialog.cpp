@@ -32,8 +32,16 @@ constexpr const char* kPageListStyleSheet =
 constexpr const char* kScrollAreaRule = "\nQScrollArea { border: none; }";
 
 // The colour combos and the width pairs with their keys, in the order SaveSetting writes them.
-struct ColorKey { ColorComboBox* MGGraphSettingDialog::Form::*combo; const char* key; };
-struct WidthKey { MGGraphSettingDialog::WidthPair pair; const char* key; };
+struct ColorKey
+{
+    ColorComboBox* MGGraphSettingDialog::Form::*combo;
+    const char* key;
+};
+struct WidthKey
+{
+    MGGraphSettingDialog::WidthPair pair;
+    const char* key;
+};
 using F = MGGraphSettingDialog::Form;
 const ColorKey kColors[] = {
     {&F::ComboBoxTopColor, "BackgroundTopColor"},
@@ -90,12 +98,16 @@ QWidget* ScrollPage(const QList<QPair<QString, QFormLayout*>>& sections)
 {
     auto* inner = new QWidget;
     auto* column = new QVBoxLayout(inner);
-    for (const auto& [title, form] : sections) {
+    for (const auto& [title, form] : sections)
+    {
         auto* content = new QWidget;
         content->setLayout(form);
-        if (title.isEmpty()) {
+        if (title.isEmpty())
+        {
             column->addWidget(content);
-        } else {
+        }
+        else
+        {
             auto* drawer = new DrawerWidget(inner);
             drawer->SetContentWidget(content, title);
             drawer->Unfold();
@@ -182,8 +194,16 @@ void MGGraphSettingDialog::BuildForm()
     f.stackedWidget->addWidget(ScrollPage({{tr("封闭几何颜色"), polygon}, {tr("线段颜色"), segment}}));
 
     // Page 2: the three line kinds.
-    struct LineDrawer { const char* title; const char* prefix; ColorComboBox* Form::*unselected; const char* unselectedName;
-                        ColorComboBox* Form::*selected; const char* selectedName; WidthPair pair; };
+    struct LineDrawer
+    {
+        const char* title;
+        const char* prefix;
+        ColorComboBox* Form::*unselected;
+        const char* unselectedName;
+        ColorComboBox* Form::*selected;
+        const char* selectedName;
+        WidthPair pair;
+    };
     const LineDrawer lineDrawers[] = {
         {"固定线", "固定线", &Form::ComboBoxUnSelectFixedLineColor, "ComboBoxUnSelectFixedLineColor",
          &Form::ComboBoxSelectFixedLineColor, "ComboBoxSelectFixedLineColor", FixedLine},
@@ -192,7 +212,8 @@ void MGGraphSettingDialog::BuildForm()
         {"杆单元", "杆单元", &Form::ComboBoxUnSelectRockBoltColor, "ComboBoxUnSelectRockBoltColor",
          &Form::ComboBoxSelectRockBoltColor, "ComboBoxSelectRockBoltColor", RockBolt}};
     QList<QPair<QString, QFormLayout*>> lineSections;
-    for (const LineDrawer& d : lineDrawers) {
+    for (const LineDrawer& d : lineDrawers)
+    {
         const QString prefix = tr(d.prefix);
         QFormLayout* lines = form();
         lines->addRow(prefix + tr("未选颜色："), colour(d.unselected, d.unselectedName));
@@ -214,7 +235,8 @@ void MGGraphSettingDialog::BuildForm()
 
     // Page 5: the solvers' areas.
     QFormLayout* area = form();
-    area->addRow(tr("计算区域颜色："), colour(&Form::ComboBoxCalculationAreaLineColor, "ComboBoxCalculationAreaLineColor", true));
+    area->addRow(tr("计算区域颜色："),
+                 colour(&Form::ComboBoxCalculationAreaLineColor, "ComboBoxCalculationAreaLineColor", true));
     area->addRow(tr("计算区域线宽："), width(CalculationAreaLine));
     QFormLayout* initial = form();
     initial->addRow(tr("初始颗粒颜色："), colour(&Form::ComboBoxInitialDiskColor, "ComboBoxInitialDiskColor"));
@@ -242,12 +264,16 @@ void MGGraphSettingDialog::BuildForm()
 void MGGraphSettingDialog::ConnectInterlocks()
 {
     Form& f = m_form;
-    connect(f.ComboBoxBackgroundType, &QComboBox::currentIndexChanged, this, &MGGraphSettingDialog::HandleBackgroundTypeChanged);
-    connect(f.comboBoxGeoPolygonPlan, &QComboBox::currentIndexChanged, this, &MGGraphSettingDialog::HandleGeoPolygonPlanChanged);
-    for (int pair = 0; pair < WidthPairCount; ++pair) {
+    connect(f.ComboBoxBackgroundType, &QComboBox::currentIndexChanged, this,
+            &MGGraphSettingDialog::HandleBackgroundTypeChanged);
+    connect(f.comboBoxGeoPolygonPlan, &QComboBox::currentIndexChanged, this,
+            &MGGraphSettingDialog::HandleGeoPolygonPlanChanged);
+    for (int pair = 0; pair < WidthPairCount; ++pair)
+    {
         const auto p = static_cast<WidthPair>(pair);
         connect(f.widths[pair].slider, &QSlider::valueChanged, this, [this, p](int v) { HandleSliderMoved(p, v); });
-        connect(f.widths[pair].spin, &QDoubleSpinBox::valueChanged, this, [this, p](double v) { HandleSpinChanged(p, v); });
+        connect(f.widths[pair].spin, &QDoubleSpinBox::valueChanged, this,
+                [this, p](double v) { HandleSpinChanged(p, v); });
     }
     // Run each interlock once.
     f.ComboBoxBackgroundType->setCurrentIndex(1);
@@ -297,7 +323,8 @@ void MGGraphSettingDialog::LoadSetting(const QVariantMap& s)
     f.comboBoxGeoPolygonPlan->setCurrentIndex(s.value(QStringLiteral("GeoPolygonShowType")).toInt());
     for (const ColorKey& c : kColors)
         (f.*c.combo)->setCurrentColor(s.value(QLatin1String(c.key)).value<QVector3D>());
-    for (const WidthKey& w : kWidths) {
+    for (const WidthKey& w : kWidths)
+    {
         const double value = s.value(QLatin1String(w.key)).toDouble();
         f.widths[w.pair].spin->setValue(value);
         QSignalBlocker block(f.widths[w.pair].slider);
@@ -308,8 +335,12 @@ void MGGraphSettingDialog::LoadSetting(const QVariantMap& s)
 void MGGraphSettingDialog::SaveSetting(QVariantMap& s) const
 {
     const Form& f = m_form;
-    auto colourOf = [&](ColorComboBox* Form::*combo) { return QVariant::fromValue((f.*combo)->currentColorVector3D()); };
-    auto widthOf = [&](WidthPair pair) { return QVariant::fromValue(static_cast<float>(f.widths[pair].spin->value())); };
+    auto colourOf = [&](ColorComboBox* Form::*combo) {
+        return QVariant::fromValue((f.*combo)->currentColorVector3D());
+    };
+    auto widthOf = [&](WidthPair pair) {
+        return QVariant::fromValue(static_cast<float>(f.widths[pair].spin->value()));
+    };
     s.insert("BackgroundType", f.ComboBoxBackgroundType->currentIndex());
     s.insert("BackgroundTopColor", colourOf(&Form::ComboBoxTopColor));
     s.insert("BackgroundBottomColor", colourOf(&Form::ComboBoxBottomColor));

@@ -26,7 +26,16 @@ class MGGraphSettingDialog : public QDialog
     Q_OBJECT
 
 public:
-    enum WidthPair { GeoLine, Segment, FixedLine, MovableLine, RockBolt, CalculationAreaLine, WidthPairCount };
+    enum WidthPair
+    {
+        GeoLine,
+        Segment,
+        FixedLine,
+        MovableLine,
+        RockBolt,
+        CalculationAreaLine,
+        WidthPairCount
+    };
     struct Width
     {
         QSlider* slider = nullptr;

@@ -43,7 +43,8 @@ void MGGraphicsWidget::SetPrompt(IPrompt* prompt)
 
 void MGGraphicsWidget::CreateActions()
 {
-    struct ActionRow {
+    struct ActionRow
+    {
         const char* key;
         const char* text;
         const char* icon;
@@ -58,11 +59,13 @@ void MGGraphicsWidget::CreateActions()
         {"编辑视角", "编辑视角", ":/pqEditCamera.svg", "编辑视角", nullptr},
         {"添加视角", "添加视角", ":/CameraAdd.svg", "添加视角", nullptr},
     }};
-    for (const ActionRow& row : rows) {
+    for (const ActionRow& row : rows)
+    {
         auto* action = new QAction(QIcon(QString::fromLatin1(row.icon)), tr(row.text), this);
         if (row.whatsThis != nullptr)
             action->setWhatsThis(tr(row.whatsThis));
-        if (row.tip != nullptr) {
+        if (row.tip != nullptr)
+        {
             action->setToolTip(tr(row.tip));
             action->setStatusTip(tr(row.tip));
         }
@@ -115,7 +118,8 @@ void MGGraphicsWidget::CreatePickToolBar()
     m_pickMenu->setObjectName(QStringLiteral("MenuPickupObject"));
     m_pickMenu->installEventFilter(this);
     static const std::array<const char*, PickTargetCount> texts{"圆盘", "粘结单元", "固定线", "可动线", "锚杆", "节理"};
-    for (int target = 0; target < PickTargetCount; ++target) {
+    for (int target = 0; target < PickTargetCount; ++target)
+    {
         QAction* action = m_pickMenu->addAction(tr(texts[target]));
         action->setCheckable(true);
         action->setChecked(true);
@@ -152,18 +156,22 @@ void MGGraphicsWidget::HandleSelectFrameChanged(std::vector<double>& xs, std::ve
     if (m_pickMode < 1 || m_pickMode > 4 || n < needed)
         return;
     std::vector<double> edges;
-    if (m_pickMode == 4) {
+    if (m_pickMode == 4)
+    {
         edges.reserve(4 * n);
-        for (size_t i = 0; i < n; ++i) {
+        for (size_t i = 0; i < n; ++i)
+        {
             const size_t j = (i + 1) % n;
             edges.insert(edges.end(), {xs[i], ys[i], xs[j], ys[j]});
         }
     }
-    for (int target = 0; target < PickTargetCount; ++target) {
+    for (int target = 0; target < PickTargetCount; ++target)
+    {
         if (!m_pickTargets[target])
             continue;
         const QString name = QString::fromLatin1(kTargetNames[target]);
-        switch (m_pickMode) {
+        switch (m_pickMode)
+        {
         case 1: emit MousePointSelectObject(name, xs[0], ys[0], add); break;
         case 2:
             emit MouseRectSelectObject(name, std::min(xs[0], xs[1]), std::min(ys[0], ys[1]), std::max(xs[0], xs[1]),
@@ -176,10 +184,7 @@ void MGGraphicsWidget::HandleSelectFrameChanged(std::vector<double>& xs, std::ve
     }
 }
 
-void MGGraphicsWidget::FitModelToView()
-{
-    m_view->FitModelToView();
-}
+void MGGraphicsWidget::FitModelToView() { m_view->FitModelToView(); }
 
 void MGGraphicsWidget::AddViewAngle()
 {
@@ -199,7 +204,8 @@ void MGGraphicsWidget::EditViewAngle()
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_viewAngles = dialog.GetViewAngles();
-    if (dialog.GetSelectedRow() != -1) {
+    if (dialog.GetSelectedRow() != -1)
+    {
         const ViewAngle angle = dialog.GetSelectedViewAngle();
         m_view->SetViewAngle(angle.MoveX, angle.MoveY, angle.Zoom);
     }

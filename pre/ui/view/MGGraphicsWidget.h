@@ -34,9 +34,29 @@ class MGGraphicsWidget : public QMainWindow
 
 public:
     // The kinds with a global-style set, indexed by GeoShowType 0–8.
-    enum GlobalStyleSet { Polygons, SegmentSets, Meshes, FixedLines, MovableLines, RockBolts,
-                          DiskMaterialGroups, DiskFreeGroups, BondGroups, GlobalStyleSetCount };
-    enum PickTarget { Disk, Bond, FixedLine, MovableLine, RockBolt, Joint, PickTargetCount };
+    enum GlobalStyleSet
+    {
+        Polygons,
+        SegmentSets,
+        Meshes,
+        FixedLines,
+        MovableLines,
+        RockBolts,
+        DiskMaterialGroups,
+        DiskFreeGroups,
+        BondGroups,
+        GlobalStyleSetCount
+    };
+    enum PickTarget
+    {
+        Disk,
+        Bond,
+        FixedLine,
+        MovableLine,
+        RockBolt,
+        Joint,
+        PickTargetCount
+    };
 
     // The colour mode last handed to the disk drawables (scheme, quantity, segments, segment mode).
     struct ColorBarMode

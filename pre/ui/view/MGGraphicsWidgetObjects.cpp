@@ -18,10 +18,7 @@ using namespace PreViewSettings;
 
 namespace
 {
-bool CreatesDrawable(int kind)
-{
-    return (kind >= 0 && kind <= 8) || kind == 10 || kind == 11;
-}
+bool CreatesDrawable(int kind) { return (kind >= 0 && kind <= 8) || kind == 10 || kind == 11; }
 
 // Fill and edge visibility of a fill-and-edge choice: 0 both, 1 fill, 2 edge, else neither.
 bool FillShown(int choice) { return choice == 0 || choice == 1; }
@@ -34,10 +31,16 @@ template <class T> void LoadFloats(T& object, const QVariantMap& item, const cha
 }
 
 // The three line kinds: settings keys of the selected colour, the unselected colour and the width.
-struct LineKeys { const char* selected; const char* unselected; const char* width; };
+struct LineKeys
+{
+    const char* selected;
+    const char* unselected;
+    const char* width;
+};
 LineKeys LineKeysOf(int kind)
 {
-    switch (kind) {
+    switch (kind)
+    {
     case 4: return {"SelectMovableLineColor", "UnSelectMovableLineColor", "MovableLineWidth"};
     case 5: return {"SelectRockBoltColor", "UnSelectRockBoltColor", "RockBoltWidth"};
     default: return {"SelectFixedLineColor", "UnSelectFixedLineColor", "FixedLineWidth"};
@@ -62,12 +65,18 @@ PreViewStores::Store<GL2DSimpleSegment>& SegmentStore(PreViewStores& stores, int
 // Erases an id from its kind's store; false when it is not there.
 bool EraseFromStore(PreViewStores& stores, int kind, int id)
 {
-    switch (kind) {
+    switch (kind)
+    {
     case 0: return stores.polygons.erase(id) != 0;
-    case 1: case 11: return SegmentStore(stores, kind).erase(id) != 0;
+    case 1:
+    case 11: return SegmentStore(stores, kind).erase(id) != 0;
     case 2: return stores.meshes.erase(id) != 0;
-    case 3: case 4: case 5: return LineStore(stores, kind).erase(id) != 0;
-    case 6: case 7: case 10: return DiskStore(stores, kind).erase(id) != 0;
+    case 3:
+    case 4:
+    case 5: return LineStore(stores, kind).erase(id) != 0;
+    case 6:
+    case 7:
+    case 10: return DiskStore(stores, kind).erase(id) != 0;
     case 8: return stores.bondGroups.erase(id) != 0;
     default: return false;
     }
@@ -76,12 +85,18 @@ bool EraseFromStore(PreViewStores& stores, int kind, int id)
 bool StoreHolds(const PreViewStores& constStores, int kind, int id)
 {
     auto& stores = const_cast<PreViewStores&>(constStores);
-    switch (kind) {
+    switch (kind)
+    {
     case 0: return stores.polygons.count(id) != 0;
-    case 1: case 11: return SegmentStore(stores, kind).count(id) != 0;
+    case 1:
+    case 11: return SegmentStore(stores, kind).count(id) != 0;
     case 2: return stores.meshes.count(id) != 0;
-    case 3: case 4: case 5: return LineStore(stores, kind).count(id) != 0;
-    case 6: case 7: case 10: return DiskStore(stores, kind).count(id) != 0;
+    case 3:
+    case 4:
+    case 5: return LineStore(stores, kind).count(id) != 0;
+    case 6:
+    case 7:
+    case 10: return DiskStore(stores, kind).count(id) != 0;
     case 8: return stores.bondGroups.count(id) != 0;
     default: return false;
     }
@@ -93,7 +108,8 @@ void MGGraphicsWidget::AddDrawable(const QVariantMap& item, int kind, int id)
 {
     const QVariantMap& s = m_settings;
     PreViewStores& stores = m_view->Stores();
-    switch (kind) {
+    switch (kind)
+    {
     case 0: {
         auto polygon = std::make_unique<GL2DSimplePolygon>();
         polygon->SetTriangulator(KernelPolygonTriangulator());
@@ -104,7 +120,8 @@ void MGGraphicsWidget::AddDrawable(const QVariantMap& item, int kind, int id)
         stores.polygons[id] = std::move(polygon);
         break;
     }
-    case 1: case 11: {
+    case 1:
+    case 11: {
         const bool outline = kind == 11;
         auto segment = std::make_unique<GL2DSimpleSegment>();
         segment->SetSegmentColor(Vec(s, outline ? "CalculationAreaLineColor" : "GeoSegmentColor"));
@@ -124,7 +141,9 @@ void MGGraphicsWidget::AddDrawable(const QVariantMap& item, int kind, int id)
         stores.meshes[id] = std::move(mesh);
         break;
     }
-    case 3: case 4: case 5: {
+    case 3:
+    case 4:
+    case 5: {
         const LineKeys keys = LineKeysOf(kind);
         auto line = std::make_unique<GL2DSimpleFixedLine>();
         line->SetSelectedColor(Vec(s, keys.selected));
@@ -134,7 +153,9 @@ void MGGraphicsWidget::AddDrawable(const QVariantMap& item, int kind, int id)
         LineStore(stores, kind)[id] = std::move(line);
         break;
     }
-    case 6: case 7: case 10: {
+    case 6:
+    case 7:
+    case 10: {
         const bool enlarged = kind == 10;
         auto disk = std::make_unique<GL2DSimpleDisk>();
         disk->SetSelectedColor(Vec(s, enlarged ? "EnlargeInitialDiskColor" : "SelectDiskColor"));
@@ -163,22 +184,42 @@ namespace
 void WriteCreationStyle(QVariantMap& item, const QVariantMap& s, int kind)
 {
     auto copy = [&](const char* to, const char* from) { item.insert(QLatin1String(to), s.value(QLatin1String(from))); };
-    switch (kind) {
-    case 0: copy("CustomFaceColor", "GeoPolygonFaceColor"); copy("CustomLineColor", "GeoPolygonLineColor");
-            copy("CustomLineWidth", "GeoPolygonLineWidth"); break;
-    case 1: copy("CustomLineColor", "GeoSegmentColor"); copy("CustomLineWidth", "GeoSegmentWidth"); break;
-    case 2: copy("CustomFaceColor", "GeoMeshFaceColor"); copy("CustomLineColor", "GeoMeshLineColor");
-            copy("CustomLineWidth", "GeoMeshLineWidth"); break;
-    case 3: case 4: case 5: {
+    switch (kind)
+    {
+    case 0:
+        copy("CustomFaceColor", "GeoPolygonFaceColor");
+        copy("CustomLineColor", "GeoPolygonLineColor");
+        copy("CustomLineWidth", "GeoPolygonLineWidth");
+        break;
+    case 1:
+        copy("CustomLineColor", "GeoSegmentColor");
+        copy("CustomLineWidth", "GeoSegmentWidth");
+        break;
+    case 2:
+        copy("CustomFaceColor", "GeoMeshFaceColor");
+        copy("CustomLineColor", "GeoMeshLineColor");
+        copy("CustomLineWidth", "GeoMeshLineWidth");
+        break;
+    case 3:
+    case 4:
+    case 5: {
         const LineKeys keys = LineKeysOf(kind);
         copy("CustomLineColor", keys.unselected);
         copy("CustomLineWidth", keys.width);
         break;
     }
-    case 6: case 7: copy("CustomDiskColor", "UnSelectDiskColor"); break;
-    case 8: copy("CustomBondColor", "UnSelectBondColor"); copy("BondLineWidth", "BondLineWidth");
-            copy("BondScaleLength", "BondScaleLength"); copy("BondScaleWidth", "BondScaleWidth"); break;
-    case 11: copy("CustomLineColor", "CalculationAreaLineColor"); copy("CustomLineWidth", "CalculationAreaLineWidth"); break;
+    case 6:
+    case 7: copy("CustomDiskColor", "UnSelectDiskColor"); break;
+    case 8:
+        copy("CustomBondColor", "UnSelectBondColor");
+        copy("BondLineWidth", "BondLineWidth");
+        copy("BondScaleLength", "BondScaleLength");
+        copy("BondScaleWidth", "BondScaleWidth");
+        break;
+    case 11:
+        copy("CustomLineColor", "CalculationAreaLineColor");
+        copy("CustomLineWidth", "CalculationAreaLineWidth");
+        break;
     default: break;
     }
 }
@@ -187,16 +228,21 @@ void WriteCreationStyle(QVariantMap& item, const QVariantMap& s, int kind)
 void WriteGlobalColour(QVariantMap& item, const QVariantMap& s, int kind, bool custom)
 {
     auto copy = [&](const char* to, const char* from) { item.insert(QLatin1String(to), s.value(QLatin1String(from))); };
-    if (kind == 11) {
+    if (kind == 11)
+    {
         copy("CustomLineColor", "CalculationAreaLineColor");
         return;
     }
     if (custom)
         return;
-    switch (kind) {
+    switch (kind)
+    {
     case 1: copy("CustomLineColor", "GeoSegmentColor"); break;
-    case 3: case 4: case 5: copy("CustomLineColor", LineKeysOf(kind).unselected); break;
-    case 6: case 7: copy("CustomDiskColor", "UnSelectDiskColor"); break;
+    case 3:
+    case 4:
+    case 5: copy("CustomLineColor", LineKeysOf(kind).unselected); break;
+    case 6:
+    case 7: copy("CustomDiskColor", "UnSelectDiskColor"); break;
     case 8: copy("CustomBondColor", "UnSelectBondColor"); break;
     default: break;
     }
@@ -212,7 +258,8 @@ void MGGraphicsWidget::AddRenderObject(QVariantMap& itemData)
     // A new item starts with the view's look; an item in its own look (a saved one drawn again,
     // say on reopening the project) keeps the colours and widths it was given and is drawn so.
     const bool custom = itemData.value(QStringLiteral("UseCustomShow")).toInt() != 0;
-    if (CreatesDrawable(kind)) {
+    if (CreatesDrawable(kind))
+    {
         id = m_nextRenderObjectId++;
         if (!custom)
             WriteCreationStyle(itemData, m_settings, kind);
@@ -224,14 +271,16 @@ void MGGraphicsWidget::AddRenderObject(QVariantMap& itemData)
     const QVariantMap item = itemData; // shared, not copied: the data is only read
     m_view->RunWithContext([this, item, kind, id, custom] {
         const bool hadData = m_view->HasRenderData();
-        if (id >= 0) {
+        if (id >= 0)
+        {
             AddDrawable(item, kind, id);
             if (custom)
                 UpdateDrawable(item, kind);
         }
         if (!hadData && m_view->HasRenderData())
             m_view->FitModelToView();
-        if (Whole(m_settings, "ShowedPhysicalQuantity") >= 2) {
+        if (Whole(m_settings, "ShowedPhysicalQuantity") >= 2)
+        {
             ApplyColorBarToDrawables();
             UpdateColorBarRange();
         }
@@ -248,14 +297,20 @@ void MGGraphicsWidget::UpdateDrawable(const QVariantMap& item, int kind)
     const int useCustom = item.value(QStringLiteral("UseCustomShow")).toInt();
     const bool custom = useCustom != 0;
     const bool shown = item.value(QStringLiteral("GeoShow")).toBool();
-    switch (kind) {
-    case 0: case 2: {
+    switch (kind)
+    {
+    case 0:
+    case 2: {
         const bool polygon = kind == 0;
         const int choice = custom ? useCustom - 1 : Whole(s, polygon ? "GeoPolygonShowType" : "GeoMeshShowType");
-        const glm::vec3 face = custom ? Vec(item, "CustomFaceColor") : Vec(s, polygon ? "GeoPolygonFaceColor" : "GeoMeshFaceColor");
-        const glm::vec3 edge = custom ? Vec(item, "CustomLineColor") : Vec(s, polygon ? "GeoPolygonLineColor" : "GeoMeshLineColor");
-        const float width = custom ? Real(item, "CustomLineWidth") : Real(s, polygon ? "GeoPolygonLineWidth" : "GeoMeshLineWidth");
-        if (polygon) {
+        const glm::vec3 face =
+            custom ? Vec(item, "CustomFaceColor") : Vec(s, polygon ? "GeoPolygonFaceColor" : "GeoMeshFaceColor");
+        const glm::vec3 edge =
+            custom ? Vec(item, "CustomLineColor") : Vec(s, polygon ? "GeoPolygonLineColor" : "GeoMeshLineColor");
+        const float width =
+            custom ? Real(item, "CustomLineWidth") : Real(s, polygon ? "GeoPolygonLineWidth" : "GeoMeshLineWidth");
+        if (polygon)
+        {
             GL2DSimplePolygon& o = *stores.polygons.at(id);
             o.SetPolygonFillColor(face);
             o.SetPolygonEdgeColor(edge);
@@ -264,7 +319,9 @@ void MGGraphicsWidget::UpdateDrawable(const QVariantMap& item, int kind)
             o.SetPolygonEdgeShow(EdgeShown(choice));
             LoadFloats(o, item);
             o.SetGeoShow(shown);
-        } else {
+        }
+        else
+        {
             GL2DSimpleMesh& o = *stores.meshes.at(id);
             o.SetMeshFillColor(face);
             o.SetMeshEdgeColor(edge);
@@ -278,12 +335,16 @@ void MGGraphicsWidget::UpdateDrawable(const QVariantMap& item, int kind)
         }
         break;
     }
-    case 1: case 11: {
+    case 1:
+    case 11: {
         GL2DSimpleSegment& o = *SegmentStore(stores, kind).at(id);
-        if (kind == 11) {
+        if (kind == 11)
+        {
             o.SetSegmentColor(Vec(s, "CalculationAreaLineColor"));
             o.SetLineWidth(Real(s, "CalculationAreaLineWidth"));
-        } else {
+        }
+        else
+        {
             o.SetSegmentColor(custom ? Vec(item, "CustomLineColor") : Vec(s, "GeoSegmentColor"));
             o.SetLineWidth(custom ? Real(item, "CustomLineWidth") : Real(s, "GeoSegmentWidth"));
         }
@@ -291,7 +352,9 @@ void MGGraphicsWidget::UpdateDrawable(const QVariantMap& item, int kind)
         o.SetGeoShow(shown);
         break;
     }
-    case 3: case 4: case 5: {
+    case 3:
+    case 4:
+    case 5: {
         const LineKeys keys = LineKeysOf(kind);
         GL2DSimpleFixedLine& o = *LineStore(stores, kind).at(id);
         o.SetSelectedColor(Vec(s, keys.selected));
@@ -301,12 +364,17 @@ void MGGraphicsWidget::UpdateDrawable(const QVariantMap& item, int kind)
         o.SetGeoShow(shown);
         break;
     }
-    case 6: case 7: case 10: {
+    case 6:
+    case 7:
+    case 10: {
         GL2DSimpleDisk& o = *DiskStore(stores, kind).at(id);
-        if (kind == 10) {
+        if (kind == 10)
+        {
             o.SetSelectedColor(Vec(s, "EnlargeInitialDiskColor"));
             o.SetColor(Vec(s, "EnlargeInitialDiskColor"));
-        } else {
+        }
+        else
+        {
             o.SetSelectedColor(Vec(s, "SelectDiskColor"));
             o.SetColor(custom ? Vec(item, "CustomDiskColor") : Vec(s, "UnSelectDiskColor"));
         }
@@ -327,12 +395,20 @@ void MGGraphicsWidget::UpdateDrawable(const QVariantMap& item, int kind)
         break;
     }
     case 9: {
-        struct Layer { COpenGLView2D::MicroCrackLayer layer; const char* data; const char* show; const char* colour; const char* width; };
+        struct Layer
+        {
+            COpenGLView2D::MicroCrackLayer layer;
+            const char* data;
+            const char* show;
+            const char* colour;
+            const char* width;
+        };
         static constexpr Layer layers[] = {
             {COpenGLView2D::PrimaryCracks, "VertData1", "PrimaryCrackShow", "PrimaryCrackColor", "PrimaryCrackWidth"},
             {COpenGLView2D::ShearCracks, "VertData2", "ShearCrackShow", "ShearCrackColor", "ShearCrackWidth"},
             {COpenGLView2D::TensileCracks, "VertData3", "TensileCrackShow", "TensileCrackColor", "TensileCrackWidth"}};
-        for (const Layer& layer : layers) {
+        for (const Layer& layer : layers)
+        {
             GL2DSimpleSegment& o = *m_view->MicroCracks(layer.layer);
             LoadFloats(o, item, layer.data);
             // The node's show keys hold its panel's combo index: 0 "显示", 1 "隐藏".
@@ -351,7 +427,8 @@ void MGGraphicsWidget::UpdateRenderObject(QVariantMap& itemData)
     if (!itemData.contains(QStringLiteral("GeoShowType")))
         return;
     const int kind = itemData.value(QStringLiteral("GeoShowType")).toInt();
-    if (kind < 0 || kind > 11) {
+    if (kind < 0 || kind > 11)
+    {
         UpdateColorBarRange();
         return;
     }
@@ -360,7 +437,8 @@ void MGGraphicsWidget::UpdateRenderObject(QVariantMap& itemData)
         return;
     const bool custom = itemData.value(QStringLiteral("UseCustomShow")).toInt() != 0;
     WriteGlobalColour(itemData, m_settings, kind, custom);
-    if (kind <= 8 && kind != 9) {
+    if (kind <= 8 && kind != 9)
+    {
         if (custom)
             m_globalStyle[kind].erase(id);
         else
@@ -384,22 +462,27 @@ void MGGraphicsWidget::RemoveRenderObject(QVariantMap& itemData)
     if (!itemData.contains(QStringLiteral("GeoShowType")))
         return;
     const int kind = itemData.value(QStringLiteral("GeoShowType")).toInt();
-    if (kind < 0 || kind > 11) {
+    if (kind < 0 || kind > 11)
+    {
         UpdateColorBarRange();
         return;
     }
     const int id = itemData.value(QStringLiteral("RenderObjectId"), -1).toInt();
-    if (kind != 9) {
+    if (kind != 9)
+    {
         if (m_liveIds.count(id) != 0 && m_liveIds.at(id) == kind)
             m_liveIds.erase(id);
         if (kind <= 8)
             m_globalStyle[kind].erase(id);
     }
     m_view->RunWithContext([this, kind, id] {
-        if (kind == 9) {
+        if (kind == 9)
+        {
             for (auto layer : {COpenGLView2D::PrimaryCracks, COpenGLView2D::ShearCracks, COpenGLView2D::TensileCracks})
                 m_view->MicroCracks(layer)->LoadViewData(0, nullptr);
-        } else {
+        }
+        else
+        {
             EraseFromStore(m_view->Stores(), kind, id);
         }
         UpdateColorBarRange();

@@ -95,7 +95,8 @@ void MGGraphicsWidget::ApplyGraphicsSettings()
 {
     const QVariantMap& s = m_settings;
     const QVector3D top = s.value(QStringLiteral("BackgroundTopColor")).value<QVector3D>();
-    const QVector3D bottom = Whole(s, "BackgroundType") == 1 ? s.value(QStringLiteral("BackgroundBottomColor")).value<QVector3D>() : top;
+    const QVector3D bottom =
+        Whole(s, "BackgroundType") == 1 ? s.value(QStringLiteral("BackgroundBottomColor")).value<QVector3D>() : top;
     m_view->SetBackground(top, bottom);
     m_view->RunWithContext([this] { RestyleGlobalDrawables(); });
     m_view->update();
@@ -136,7 +137,8 @@ void MGGraphicsWidget::RestyleGlobalDrawables()
         };
     };
     each(FixedLines, stores.fixedLines, lines("SelectFixedLineColor", "UnSelectFixedLineColor", "FixedLineWidth"));
-    each(MovableLines, stores.movableLines, lines("SelectMovableLineColor", "UnSelectMovableLineColor", "MovableLineWidth"));
+    each(MovableLines, stores.movableLines,
+         lines("SelectMovableLineColor", "UnSelectMovableLineColor", "MovableLineWidth"));
     each(RockBolts, stores.rockBolts, lines("SelectRockBoltColor", "UnSelectRockBoltColor", "RockBoltWidth"));
     each(BondGroups, stores.bondGroups, [&](GL2DSimpleBond& o) {
         o.SetSelectedColor(Vec(s, "SelectBondColor"));
@@ -148,11 +150,13 @@ void MGGraphicsWidget::RestyleGlobalDrawables()
     };
     each(DiskMaterialGroups, stores.diskMaterialGroups, disks);
     each(DiskFreeGroups, stores.diskFreeGroups, disks);
-    for (auto& [id, o] : stores.solverOutlines) {
+    for (auto& [id, o] : stores.solverOutlines)
+    {
         o->SetSegmentColor(Vec(s, "CalculationAreaLineColor"));
         o->SetLineWidth(Real(s, "CalculationAreaLineWidth"));
     }
-    for (auto& [id, o] : stores.enlargedInitialDisks) {
+    for (auto& [id, o] : stores.enlargedInitialDisks)
+    {
         o->SetSelectedColor(Vec(s, "EnlargeInitialDiskColor"));
         o->SetColor(Vec(s, "EnlargeInitialDiskColor"));
     }
@@ -172,8 +176,10 @@ void MGGraphicsWidget::SetShowColorBar()
 void MGGraphicsWidget::ApplyColorBarSettings()
 {
     const QVariantMap& s = m_settings;
-    const int scheme = ColorBarScheme(Whole(s, "ShowedPhysicalQuantity"), Whole(s, "ColorBarMode"), Flag(s, "ColorInversion"));
-    ConfigureColorBarFromSettings(*m_view->ColorBar(), s, scheme, ColorBarLabelAlignment(Whole(s, "ColorBarLabelLayout")));
+    const int scheme =
+        ColorBarScheme(Whole(s, "ShowedPhysicalQuantity"), Whole(s, "ColorBarMode"), Flag(s, "ColorInversion"));
+    ConfigureColorBarFromSettings(*m_view->ColorBar(), s, scheme,
+                                  ColorBarLabelAlignment(Whole(s, "ColorBarLabelLayout")));
     m_view->RunWithContext([this] { ApplyColorBarToDrawables(); });
     m_view->update();
 }
@@ -188,16 +194,20 @@ void MGGraphicsWidget::ApplyColorBarToDrawables()
     const int segmentMode = Whole(s, "ColorSegementMode");
     const int scheme = ColorBarScheme(q, Whole(s, "ColorBarMode"), Flag(s, "ColorInversion"));
     auto apply = [&](auto& object, bool related) {
-        if (related) {
+        if (related)
+        {
             object.SetColorBarValue(minimum, maximum);
             object.SetColorBarMode(scheme, q, segments, segmentMode);
-        } else {
+        }
+        else
+        {
             object.SetColorBarMode(0, 0, segments, segmentMode);
         }
     };
     PreViewStores& stores = m_view->Stores();
     const bool disks = Flag(s, "ColorBarRelatedDisk");
-    m_diskColorBarMode = disks ? ColorBarMode{scheme, q, segments, segmentMode} : ColorBarMode{0, 0, segments, segmentMode};
+    m_diskColorBarMode =
+        disks ? ColorBarMode{scheme, q, segments, segmentMode} : ColorBarMode{0, 0, segments, segmentMode};
     for (auto& [id, o] : stores.diskMaterialGroups)
         apply(*o, disks);
     for (auto& [id, o] : stores.diskFreeGroups)
@@ -210,14 +220,16 @@ void MGGraphicsWidget::ApplyColorBarToDrawables()
 void MGGraphicsWidget::UpdateColorBarRange()
 {
     std::vector<float> ranges;
-    for (int pair = 0; pair < 6; ++pair) {
+    for (int pair = 0; pair < 6; ++pair)
+    {
         ranges.push_back(1e30f);
         ranges.push_back(-1e30f);
     }
     bool any = false;
     // Only shown groups with data: an emptied group's old extremes must not widen the range.
     auto merge = [&](const PreViewStores::Store<GL2DSimpleDisk>& store) {
-        for (const auto& [id, o] : store) {
+        for (const auto& [id, o] : store)
+        {
             if (!o->GetGeoShow() || !o->HasData())
                 continue;
             o->GetValueRange(ranges);
@@ -228,7 +240,8 @@ void MGGraphicsWidget::UpdateColorBarRange()
     merge(m_view->Stores().diskFreeGroups);
     if (!any)
         return;
-    m_settings.insert(QStringLiteral("ColorBarAutoNumerical"), QVariant::fromValue(QList<float>(ranges.begin(), ranges.begin() + 12)));
+    m_settings.insert(QStringLiteral("ColorBarAutoNumerical"),
+                      QVariant::fromValue(QList<float>(ranges.begin(), ranges.begin() + 12)));
     const int q = Whole(m_settings, "ShowedPhysicalQuantity");
     if (!Flag(m_settings, "AutoNumericalRange") || q <= 1)
         return;

@@ -26,7 +26,8 @@ inline QList<float> Floats(const QVariant& value)
     if (value.metaType() == QMetaType::fromType<QList<float>>())
         return value.value<QList<float>>();
     QList<float> floats;
-    if (value.metaType() == QMetaType::fromType<QVariantList>()) {
+    if (value.metaType() == QMetaType::fromType<QVariantList>())
+    {
         const QVariantList list = value.toList();
         floats.reserve(list.size());
         for (const QVariant& v : list)

@@ -11,11 +11,13 @@ VOREX2DView::GL2DPolygonTriangulator KernelPolygonTriangulator()
         std::vector<Geometry2D::TriangulationPolygon> input;
         std::vector<glm::dvec2> points; // by the running vertex number handed to the kernel
         input.reserve(loops.size());
-        for (const GL2DPolygonLoop& loop : loops) {
+        for (const GL2DPolygonLoop& loop : loops)
+        {
             Geometry2D::TriangulationPolygon polygon;
             polygon.hole = loop.hole;
             polygon.points.reserve(loop.points.size());
-            for (const glm::dvec2& p : loop.points) {
+            for (const glm::dvec2& p : loop.points)
+            {
                 polygon.points.push_back({p.x, p.y, static_cast<int>(points.size())});
                 points.push_back(p);
             }
@@ -26,10 +28,12 @@ VOREX2DView::GL2DPolygonTriangulator KernelPolygonTriangulator()
             return false;
         bool ok = true;
         std::vector<int> indices;
-        for (const Geometry2D::TriangulationPolygon& polygon : joined) {
+        for (const Geometry2D::TriangulationPolygon& polygon : joined)
+        {
             indices.clear();
             ok = Geometry2D::TriangulatePolygon(polygon, indices) && ok;
-            for (const int index : indices) {
+            for (const int index : indices)
+            {
                 if (index < 0 || static_cast<size_t>(index) >= points.size())
                     return false;
                 triangles.push_back(points[static_cast<size_t>(index)]);

@@ -89,9 +89,10 @@ TEST(RunTask, BadCommandLinesAreRefusedWithTheUsageAndExitCode2)
     const fs::path dir = Scratch();
     const fs::path task = SmallTask(dir);
     const std::vector<std::vector<std::string>> cases = {
-        {"--threads", "-3"}, {"--threads", "abc"}, {"--threads", "0"}, {"--threads", "2x"},
-        {"--steps", "-1"},   {"--steps", "abc"},   {"--steps", "0"},    {"--steps", ""},
-        {"--threads"},       {"--bogus", "1"},     {"--process", ""},   {"--rest-energy", "0"},
+        {"--threads", "-3"},        {"--threads", "abc"},     {"--threads", "0"},
+        {"--threads", "2x"},        {"--steps", "-1"},        {"--steps", "abc"},
+        {"--steps", "0"},           {"--steps", ""},          {"--threads"},
+        {"--bogus", "1"},           {"--process", ""},        {"--rest-energy", "0"},
         {"--rest-energy", "-1e-5"}, {"--rest-energy", "nan"}, {"--rest-energy", "1e-5x"},
     };
     for (const auto& c : cases)

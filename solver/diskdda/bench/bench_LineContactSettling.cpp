@@ -36,10 +36,7 @@ struct CSettlingRun
         sequence->PrepareKernelStages();
         sequence->RunTimeStep();
     }
-    void Step()
-    {
-        sequence->RunTimeStep();
-    }
+    void Step() { sequence->RunTimeStep(); }
 };
 
 void BM_SettlingBoxStep(benchmark::State& state)

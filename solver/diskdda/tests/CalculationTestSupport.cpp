@@ -9,8 +9,7 @@
 namespace CalculationTest
 {
 
-DiskDDASolver::CTaskModel FallingDiskTask(int dynamicGrade, double timeStep, int stopMode, double stopValue,
-                                          double y0)
+DiskDDASolver::CTaskModel FallingDiskTask(int dynamicGrade, double timeStep, int stopMode, double stopValue, double y0)
 {
     DiskDDASolver::CTaskModel task;
     DiskDDASolver::CTaskDisk disk;
@@ -35,10 +34,7 @@ void CRecordingObserver::SendCalculationStateLabel(int label)
     m_labels.push_back(label);
 }
 
-void CRecordingObserver::SendCalculationProgressData(long long steps, double)
-{
-    m_lastSteps.store(steps);
-}
+void CRecordingObserver::SendCalculationProgressData(long long steps, double) { m_lastSteps.store(steps); }
 
 void CRecordingObserver::SendTextData(const std::string& key, const std::string& value)
 {
@@ -90,7 +86,7 @@ std::int64_t CFakePlatform::NowNs()
 {
     if (!m_cost)
         return CSolverPlatform::NowNs();
-    return m_clock.fetch_add(m_cost(m_current.load())) ;
+    return m_clock.fetch_add(m_cost(m_current.load()));
 }
 
 void CFakePlatform::ConsoleWrite(const std::string& text)

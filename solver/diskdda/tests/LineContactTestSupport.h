@@ -28,11 +28,29 @@ inline DiskDDASolver::CSolverArrays MakeArrays(const std::vector<CTestDisk>& dis
     DiskDDASolver::CSolverArrays a;
     const std::size_t n = disks.size();
     a.DiskCount = static_cast<std::int32_t>(n);
-    for (auto* v : {&a.DiskX, &a.DiskY, &a.DiskRadius, &a.DiskMass, &a.DiskYoungModulus, &a.DiskFrictionalCoefficient,
-                    &a.DiskVelocityReductionIndex, &a.DiskAntiRollingCoefficient, &a.DiskVelocityX, &a.DiskVelocityY,
-                    &a.DiskAngularVelocity, &a.DiskTermUU, &a.DiskTermUV, &a.DiskTermUR, &a.DiskTermVV, &a.DiskTermVR,
-                    &a.DiskTermRR, &a.DiskTermLoadU, &a.DiskTermLoadV, &a.DiskTermLoadR,
-                    &a.DiskDisplacementIncrementX, &a.DiskDisplacementIncrementY, &a.DiskRotationIncrement})
+    for (auto* v : {&a.DiskX,
+                    &a.DiskY,
+                    &a.DiskRadius,
+                    &a.DiskMass,
+                    &a.DiskYoungModulus,
+                    &a.DiskFrictionalCoefficient,
+                    &a.DiskVelocityReductionIndex,
+                    &a.DiskAntiRollingCoefficient,
+                    &a.DiskVelocityX,
+                    &a.DiskVelocityY,
+                    &a.DiskAngularVelocity,
+                    &a.DiskTermUU,
+                    &a.DiskTermUV,
+                    &a.DiskTermUR,
+                    &a.DiskTermVV,
+                    &a.DiskTermVR,
+                    &a.DiskTermRR,
+                    &a.DiskTermLoadU,
+                    &a.DiskTermLoadV,
+                    &a.DiskTermLoadR,
+                    &a.DiskDisplacementIncrementX,
+                    &a.DiskDisplacementIncrementY,
+                    &a.DiskRotationIncrement})
         v->assign(n, 0.0);
     a.DiskCellIndex.assign(n, -1);
     a.DiskListedCellIndex.assign(n, -1);

@@ -17,10 +17,7 @@ namespace
 class CCursor
 {
 public:
-    CCursor(CDataStream& s, CDecodedProcessFile& file)
-        : m_s(s), m_file(file)
-    {
-    }
+    CCursor(CDataStream& s, CDecodedProcessFile& file) : m_s(s), m_file(file) {}
     int I()
     {
         std::int32_t v;

@@ -8,8 +8,7 @@
 namespace DiskDDASolver::Testing
 {
 
-CProcessSourceFixture::CProcessSourceFixture()
-    : SegmentDoubles(19)
+CProcessSourceFixture::CProcessSourceFixture() : SegmentDoubles(19)
 {
     Task.Settings.CAX1 = -10;
     Task.Settings.CAY1 = -10;
@@ -178,8 +177,8 @@ int CProcessSourceFixture::AddMovableLine(int selected)
 void CProcessSourceFixture::AddFixedLineContact(int disk, int line)
 {
     const double f = static_cast<double>(FixedLineContacts.size() + 1);
-    FixedLineContacts.push_back({disk, line, static_cast<int>(FixedLineContacts.size() % 6), 0.3 + 0.01 * f,
-                                 1e-6 * f, -1, 0.1 * f, static_cast<int>(FixedLineContacts.size() % 3), 1e-3 * f});
+    FixedLineContacts.push_back({disk, line, static_cast<int>(FixedLineContacts.size() % 6), 0.3 + 0.01 * f, 1e-6 * f,
+                                 -1, 0.1 * f, static_cast<int>(FixedLineContacts.size() % 3), 1e-3 * f});
 }
 
 void CProcessSourceFixture::AddMovableLineContact(int disk, int line)
@@ -375,12 +374,25 @@ CProcessOutputSource CProcessSourceFixture::Source()
     CProcessBoltArrays& t = s.Bolts;
     t.SolverBolts = SolverBolts;
     t.BoltSegmentList = BoltSegmentList;
-    std::span<const double>* fields[19] = {
-        &t.BoltSegmentInitialLength, &t.BoltSegmentStiffness, &t.BoltTotalInitialLength, &t.BoltSegmentYieldLength,
-        &t.BoltSegmentBreakLength,   &t.BoltSegmentElasticStiffness, &t.BoltSegmentPlasticStiffness,
-        &t.BoltSegmentDamping,       &t.BoltSegmentValueA, &t.BoltSegmentValueB, &t.BoltSegmentForce,
-        &t.BoltSegmentEnd1X,         &t.BoltSegmentEnd1Y,  &t.BoltSegmentEnd2X,  &t.BoltSegmentEnd2Y,
-        &t.BoltSegmentPiece1X,       &t.BoltSegmentPiece1Y, &t.BoltSegmentPiece2X, &t.BoltSegmentPiece2Y};
+    std::span<const double>* fields[19] = {&t.BoltSegmentInitialLength,
+                                           &t.BoltSegmentStiffness,
+                                           &t.BoltTotalInitialLength,
+                                           &t.BoltSegmentYieldLength,
+                                           &t.BoltSegmentBreakLength,
+                                           &t.BoltSegmentElasticStiffness,
+                                           &t.BoltSegmentPlasticStiffness,
+                                           &t.BoltSegmentDamping,
+                                           &t.BoltSegmentValueA,
+                                           &t.BoltSegmentValueB,
+                                           &t.BoltSegmentForce,
+                                           &t.BoltSegmentEnd1X,
+                                           &t.BoltSegmentEnd1Y,
+                                           &t.BoltSegmentEnd2X,
+                                           &t.BoltSegmentEnd2Y,
+                                           &t.BoltSegmentPiece1X,
+                                           &t.BoltSegmentPiece1Y,
+                                           &t.BoltSegmentPiece2X,
+                                           &t.BoltSegmentPiece2Y};
     for (int a = 0; a < 19; ++a)
         *fields[a] = SegmentDoubles[a];
     t.BoltSegmentState = BoltSegmentState;

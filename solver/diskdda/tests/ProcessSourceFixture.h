@@ -17,8 +17,7 @@ struct CFixtureBond
 {
     int Disk = 0, Other = 0;
     int Type = 0, State = 1;
-    double NormalStiffness = 0, ShearStiffness = 0, TensileLimit = 0, FrictionAngle = 0, CohesionForce = 0,
-           Damping = 0;
+    double NormalStiffness = 0, ShearStiffness = 0, TensileLimit = 0, FrictionAngle = 0, CohesionForce = 0, Damping = 0;
     double Length = 0, Shear = 0, Normal1 = 0, Normal2 = 0;
 };
 

@@ -15,8 +15,8 @@ namespace DiskDDASolver::Testing
 inline std::filesystem::path ScratchFolder()
 {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / "vorex_process_output"
-        / (std::string(info->test_suite_name()) + "." + info->name());
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / "vorex_process_output" /
+                                (std::string(info->test_suite_name()) + "." + info->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

@@ -56,8 +56,8 @@ inline DiskDDASolver::CTaskModel SettlingBoxTask(int columns, int rows, double t
     task.TaskFixedLines = {line(left, floorY, right, floorY), line(right, floorY, right, height),
                            line(left, height, left, floorY)};
     CTaskMovableLine plate;
-    static_cast<CTaskFixedLine&>(plate) = line(right - 0.01, floorY + rows * pitch + 0.05, left + 0.01,
-                                               floorY + rows * pitch + 0.05);
+    static_cast<CTaskFixedLine&>(plate) =
+        line(right - 0.01, floorY + rows * pitch + 0.05, left + 0.01, floorY + rows * pitch + 0.05);
     plate.MoveMode = 5;
     plate.ModeParameter = {0.5, 0, -1, plateForce, 0, 0};
     plate.MovePhase = true;

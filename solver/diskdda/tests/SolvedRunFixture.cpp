@@ -102,8 +102,8 @@ TaskTestWriter::CExportTask Task(const CSolvedRunShape& shape)
 CSolvedRun::CSolvedRun(const CSolvedRunShape& shape)
 {
     static std::atomic<int> serial{0};
-    m_folder = std::filesystem::temp_directory_path()
-               / ("vorex_solved_run_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
+    m_folder = std::filesystem::temp_directory_path() /
+               ("vorex_solved_run_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
     std::filesystem::remove_all(m_folder);
     std::filesystem::create_directories(m_folder);
     const auto taskPath = m_folder / "run.Sol2";

@@ -11,7 +11,7 @@
 struct CSolvedRunShape
 {
     int columns = 4, rows = 3;
-    int steps = 40;                   // a frame every 10 steps
+    int steps = 40;                  // a frame every 10 steps
     bool bondEveryNeighbour = false; // else the bottom row and the first column only
 };
 

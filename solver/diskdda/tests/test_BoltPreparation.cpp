@@ -81,7 +81,9 @@ TEST(BuildBoltArrays, ReanchorsCarriedOverSegments)
          {OldSegment(0, 1, 0, 1), OldSegment(0, 1, 1, 7.5), OldSegment(0, 1, 2, 2.1)},
          {{0, 1}},
          {0}},
-        {"broken segment keeps its bolt and state", {OldSegment(0, 1, 0, 1), OldSegment(~0, 1, 1, 2)}, {{0, 1}, {1, 2}},
+        {"broken segment keeps its bolt and state",
+         {OldSegment(0, 1, 0, 1), OldSegment(~0, 1, 1, 2)},
+         {{0, 1}, {1, 2}},
          {0, ~0}},
     };
     for (const Case& c : cases)

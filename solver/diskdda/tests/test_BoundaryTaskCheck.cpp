@@ -33,7 +33,13 @@ TEST(BoundaryTaskCheck, MovableLinesThatCannotMoveAreRefusedWithAMessage)
         const char* problem; // empty when accepted
     } cases[] = {
         {"default straight line", Line(1, {10, 0, -1, 0, 0, 0}), ""},
-        {"zero length", [] { auto l = Line(1, {10, 0, -1, 0, 0, 0}); l.X2 = 0; return l; }(), "长度为零"},
+        {"zero length",
+         [] {
+             auto l = Line(1, {10, 0, -1, 0, 0, 0});
+             l.X2 = 0;
+             return l;
+         }(),
+         "长度为零"},
         {"reciprocation interval 0", Line(2, {0, 1, 0, 0, 0, 0}), "时间间隔"},
         {"reciprocation interval negative", Line(2, {-1, 1, 0, 0, 0, 0}), "时间间隔"},
         {"reciprocation interval positive", Line(2, {0.5, 1, 0, 0, 0, 0}), ""},
@@ -46,7 +52,13 @@ TEST(BoundaryTaskCheck, MovableLinesThatCannotMoveAreRefusedWithAMessage)
         {"start to end crossing over", Line(4, {0, -1, 0, 5, 1, 0}), "缩短为零"},
         {"start to end never active", Line(4, {3, -1, 0, 1, 0, 0}), ""},
         {"not a number", Line(3, {1, 0, 0, std::numeric_limits<double>::quiet_NaN(), 0, 0}), "无效数值"},
-        {"infinite end point", [] { auto l = Line(1, {1, 0, 0, 0, 0, 0}); l.Y2 = 1e308 * 10; return l; }(), "无效数值"},
+        {"infinite end point",
+         [] {
+             auto l = Line(1, {1, 0, 0, 0, 0, 0});
+             l.Y2 = 1e308 * 10;
+             return l;
+         }(),
+         "无效数值"},
     };
     for (const CCase& c : cases)
     {

@@ -61,25 +61,28 @@ struct CRun
     CRecordingProbe probe;
     CViewDataExporter view;
     std::vector<VOREXInterface::CVOREXObserverBase*> observers{&observer};
-    CRunOutputs outputs{view, [this]() -> const auto& { return observers; }, "KELMORATH.2D-Solver V1.1"};
-    std::unique_ptr<CDiskCalculation> calculation;
-    CTempFolder folder;
-
-    explicit CRun(CTaskModel t) : task(std::move(t))
-    {
-        calculation = std::make_unique<CDiskCalculation>(task, outputs, NotifierFor(observer));
-        calculation->SetRunProbe(std::ref(probe));
-    }
-    std::filesystem::path ProcessFile() const { return folder.Path() / "task (20261213091900).VXFP2"; }
-    void Start() { ASSERT_TRUE(calculation->StartCalculation(ProcessFile())); }
-    void RunToEnd()
-    {
-        Start();
-        calculation->WaitForEnd();
-    }
-    const CSolverArrays& Arrays() const { return calculation->Sequence()->Arrays; }
-    std::int64_t Steps() const { return calculation->Sequence()->StepCount(); }
+    CRunOutputs outputs{view, [this]() -> const auto& {return observers;
+}, "KELMORATH.2D-Solver V1.1"
 };
+std::unique_ptr<CDiskCalculation> calculation;
+CTempFolder folder;
+
+explicit CRun(CTaskModel t) : task(std::move(t))
+{
+    calculation = std::make_unique<CDiskCalculation>(task, outputs, NotifierFor(observer));
+    calculation->SetRunProbe(std::ref(probe));
+}
+std::filesystem::path ProcessFile() const { return folder.Path() / "task (20261213091900).VXFP2"; }
+void Start() { ASSERT_TRUE(calculation->StartCalculation(ProcessFile())); }
+void RunToEnd()
+{
+    Start();
+    calculation->WaitForEnd();
+}
+const CSolverArrays& Arrays() const { return calculation->Sequence()->Arrays; }
+std::int64_t Steps() const { return calculation->Sequence()->StepCount(); }
+}
+;
 
 template <class Condition> bool WaitFor(Condition condition)
 {
@@ -92,10 +95,7 @@ template <class Condition> bool WaitFor(Condition condition)
     return false;
 }
 
-CTaskModel EndlessTask()
-{
-    return FallingDiskTask(2, 1e-5, 1, 1e12);
-}
+CTaskModel EndlessTask() { return FallingDiskTask(2, 1e-5, 1, 1e12); }
 
 } // namespace
 
@@ -185,10 +185,10 @@ TEST(CDiskCalculation, OutputStagesComeInTheStepOrderAndTheEndSequenceAfterTheLa
     run.RunToEnd();
     ASSERT_FALSE(run.calculation->Failed()) << run.calculation->FailureText();
     using E = ERunEvent;
-    EXPECT_EQ(run.probe.events, (std::vector<E>{E::StepStarted, E::ProcessFileHeader, E::ResultsFetched, E::ProcessFrame,
-                                                E::ViewExportOfFetchedResults, E::StepStarted, E::ResultsFetched,
-                                                E::ProcessFrame, E::ViewExportOfFetchedResults, E::ResultsFetched,
-                                                E::ViewExportOfFetchedResults, E::FinalModelFile}));
+    EXPECT_EQ(run.probe.events, (std::vector<E>{E::StepStarted, E::ProcessFileHeader, E::ResultsFetched,
+                                                E::ProcessFrame, E::ViewExportOfFetchedResults, E::StepStarted,
+                                                E::ResultsFetched, E::ProcessFrame, E::ViewExportOfFetchedResults,
+                                                E::ResultsFetched, E::ViewExportOfFetchedResults, E::FinalModelFile}));
     EXPECT_EQ(run.observer.Labels(), (std::vector<int>{10, 3}));
     EXPECT_FALSE(run.observer.TextOf(kFinalModelFileKey).empty());
 }
@@ -298,10 +298,7 @@ TEST(CDiskCalculation, RunsToTheEndOnOneToThreeProcessors)
 
 namespace
 {
-std::int64_t CostBestAtTen(int threads)
-{
-    return 1000 * (1 + (threads - 10) * (threads - 10));
-}
+std::int64_t CostBestAtTen(int threads) { return 1000 * (1 + (threads - 10) * (threads - 10)); }
 } // namespace
 
 TEST(CDiskCalculation, SixteenProcessorsTuneByTimingRealSteps)

@@ -45,13 +45,24 @@ TEST(CalculationProcessFile, EveryOptionalBlockDecodesWithTheEntrySizesOfTheLayo
     ASSERT_EQ(file.Frames.size(), 3u);
     EXPECT_EQ(file.Bytes, std::filesystem::file_size(path));
 
-    const std::map<std::string, std::size_t> sizes = {
-        {"header fixed line", 77},     {"header movable line", 123},     {"header disk", 145},
-        {"header bond", 74},           {"header bolt", 231},             {"frame step and time", 18},
-        {"frame disk position", 27},   {"frame disk velocity", 27},      {"frame disk increment", 18},
-        {"frame bond pair", 10},       {"frame bond force", 36},         {"frame contact", 79},
-        {"frame fixed-line contact", 65}, {"frame movable-line contact", 19}, {"frame micro-crack", 46},
-        {"frame movable-line state", 38}, {"frame movable-line velocity", 59}, {"frame bolt", 86}};
+    const std::map<std::string, std::size_t> sizes = {{"header fixed line", 77},
+                                                      {"header movable line", 123},
+                                                      {"header disk", 145},
+                                                      {"header bond", 74},
+                                                      {"header bolt", 231},
+                                                      {"frame step and time", 18},
+                                                      {"frame disk position", 27},
+                                                      {"frame disk velocity", 27},
+                                                      {"frame disk increment", 18},
+                                                      {"frame bond pair", 10},
+                                                      {"frame bond force", 36},
+                                                      {"frame contact", 79},
+                                                      {"frame fixed-line contact", 65},
+                                                      {"frame movable-line contact", 19},
+                                                      {"frame micro-crack", 46},
+                                                      {"frame movable-line state", 38},
+                                                      {"frame movable-line velocity", 59},
+                                                      {"frame bolt", 86}};
     for (const auto& [kind, size] : sizes)
         EXPECT_EQ(file.EntrySizes.at(kind), std::set<std::size_t>{size}) << kind;
 
@@ -60,14 +71,25 @@ TEST(CalculationProcessFile, EveryOptionalBlockDecodesWithTheEntrySizesOfTheLayo
     EXPECT_EQ(h.Names, CProcessSourceFixture::AllOutputNames());
     EXPECT_EQ(h.CPLIT, 0.125);
     EXPECT_EQ(h.CustomVariables, (std::vector<double>{1.25, -2.5}));
-    EXPECT_EQ(h.Custom, std::vector<char>(f.Task.CustomData.Data(), f.Task.CustomData.Data() + f.Task.CustomData.Size()));
+    EXPECT_EQ(h.Custom,
+              std::vector<char>(f.Task.CustomData.Data(), f.Task.CustomData.Data() + f.Task.CustomData.Size()));
     ASSERT_EQ(h.Disks.size(), 4u);
-    const std::vector<double> disk2 = {12, f.DiskReferenceX[2], f.DiskReferenceY[2], f.Task.TaskDisks[2].GravityX,
-                                       f.Task.TaskDisks[2].GravityY, f.Task.TaskDisks[2].Density,
-                                       f.DiskYoungModulus[2], f.Task.TaskDisks[2].WaveVelocityX,
-                                       f.Task.TaskDisks[2].WaveVelocityY, f.DiskFrictionalCoefficient[2],
-                                       f.DiskVelocityReductionIndex[2], f.DiskAntiRollingCoefficient[2],
-                                       f.DiskCohesion[2], 1, f.DiskJointWidth[2], f.DiskJointFrictionFactor[2],
+    const std::vector<double> disk2 = {12,
+                                       f.DiskReferenceX[2],
+                                       f.DiskReferenceY[2],
+                                       f.Task.TaskDisks[2].GravityX,
+                                       f.Task.TaskDisks[2].GravityY,
+                                       f.Task.TaskDisks[2].Density,
+                                       f.DiskYoungModulus[2],
+                                       f.Task.TaskDisks[2].WaveVelocityX,
+                                       f.Task.TaskDisks[2].WaveVelocityY,
+                                       f.DiskFrictionalCoefficient[2],
+                                       f.DiskVelocityReductionIndex[2],
+                                       f.DiskAntiRollingCoefficient[2],
+                                       f.DiskCohesion[2],
+                                       1,
+                                       f.DiskJointWidth[2],
+                                       f.DiskJointFrictionFactor[2],
                                        f.DiskJointYoungModulus[2]};
     EXPECT_EQ(h.Disks[2], disk2);
     ASSERT_EQ(h.Bonds.size(), 2u);
@@ -76,7 +98,7 @@ TEST(CalculationProcessFile, EveryOptionalBlockDecodesWithTheEntrySizesOfTheLayo
     // Bolts: bolt 0 has two segments, listed through the bolt-ordered list; bolt 1 one.
     ASSERT_EQ(h.Bolts.size(), 3u);
     EXPECT_EQ(h.Bolts[0][0], 300);
-    EXPECT_EQ(h.Bolts[0][1], 0); // bolts of a run are never selected
+    EXPECT_EQ(h.Bolts[0][1], 0);                                   // bolts of a run are never selected
     EXPECT_EQ(h.Bolts[0][17], 100.0 * (f.BoltSegmentList[0] + 1)); // initial length of the listed segment
     EXPECT_EQ(h.Bolts[2][0], 301);
 
@@ -89,8 +111,8 @@ TEST(CalculationProcessFile, EveryOptionalBlockDecodesWithTheEntrySizesOfTheLayo
     EXPECT_EQ(first.Velocities[3][2], f.DiskAngularVelocity[3]);
     EXPECT_EQ(first.Increments[1][1], f.DiskDisplacementIncrementY[1]);
     EXPECT_EQ(first.BondPairs, (std::vector<std::array<int, 2>>{{0, 1}, {1, 2}}));
-    EXPECT_EQ(first.BondForces[1], (std::array<double, 4>{f.Bonds[1].Length, f.Bonds[1].Shear, f.Bonds[1].Normal1,
-                                                          f.Bonds[1].Normal2}));
+    EXPECT_EQ(first.BondForces[1],
+              (std::array<double, 4>{f.Bonds[1].Length, f.Bonds[1].Shear, f.Bonds[1].Normal1, f.Bonds[1].Normal2}));
     ASSERT_EQ(first.Contacts.size(), 2u);
     EXPECT_EQ(first.Contacts[1][0], 2);
     EXPECT_EQ(first.Contacts[1][1], 3);

@@ -33,7 +33,7 @@ struct CThreeDisks
     }
     std::array<double, 9> Terms(int i) const
     {
-        return {a.DiskTermUU[i], a.DiskTermUV[i], a.DiskTermUR[i], a.DiskTermVV[i], a.DiskTermVR[i],
+        return {a.DiskTermUU[i], a.DiskTermUV[i],    a.DiskTermUR[i],    a.DiskTermVV[i],   a.DiskTermVR[i],
                 a.DiskTermRR[i], a.DiskTermLoadU[i], a.DiskTermLoadV[i], a.DiskTermLoadR[i]};
     }
 };
@@ -117,11 +117,11 @@ TEST(DiskEquationTerms, LoadRampScalesConstantLoadsUntilTheRampTime)
 TEST(DiskEquationTerms, TimeLoadIsSharedByItsDisksWithinItsTimeSpan)
 {
     CThreeDisks s;
-    s.task.TimeDependentLoads = {{.DiskIds = {0, 2}, .DirectionX = 1, .DirectionY = 0, .Times = {1, 2, 4},
-                                  .Values = {10, 20, 0}}};
+    s.task.TimeDependentLoads = {
+        {.DiskIds = {0, 2}, .DirectionX = 1, .DirectionY = 0, .Times = {1, 2, 4}, .Values = {10, 20, 0}}};
     s.Build();
-    for (auto [t, total] : {std::pair{0.5, 0.0}, {1.0, 10.0}, {1.5, 15.0}, {2.0, 20.0}, {3.0, 10.0}, {4.0, 0.0},
-                            {4.5, 0.0}})
+    for (auto [t, total] :
+         {std::pair{0.5, 0.0}, {1.0, 10.0}, {1.5, 15.0}, {2.0, 20.0}, {3.0, 10.0}, {4.0, 0.0}, {4.5, 0.0}})
     {
         ClearDiskEquationTerms(s.a);
         AddTimeHistoryLoads(s.a, t);
@@ -195,8 +195,8 @@ TEST(VelocityHistories, SegmentSearchMovesForwardAndUsesTheEarlierSegmentAtShare
 TEST(DiskEquationTerms, RepeatedDiskIdsOfALoadAreMerged)
 {
     CThreeDisks s;
-    s.task.TimeDependentLoads = {{.DiskIds = {2, 0, 2, 2}, .DirectionX = 0, .DirectionY = 1, .Times = {0, 1},
-                                  .Values = {30, 30}}};
+    s.task.TimeDependentLoads = {
+        {.DiskIds = {2, 0, 2, 2}, .DirectionX = 0, .DirectionY = 1, .Times = {0, 1}, .Values = {30, 30}}};
     s.Build();
     ASSERT_EQ(s.a.TimeLoadHistories[0].DiskIds, (std::vector<std::int32_t>{0, 2}));
     ClearDiskEquationTerms(s.a);

@@ -71,8 +71,8 @@ CTaskModel PileTask(int columns, int rows, double k, double friction, double tim
         for (int c = 0; c < columns; ++c)
         {
             const double radius = size(random), room = 0.9 * (0.5 * pitch - radius);
-            task.TaskDisks.push_back(Disk(pitch * (c + 0.5) + room * unit(random), pitch * (r + 0.5) + room * unit(random),
-                                          radius, k, friction));
+            task.TaskDisks.push_back(Disk(pitch * (c + 0.5) + room * unit(random),
+                                          pitch * (r + 0.5) + room * unit(random), radius, k, friction));
         }
     // A wall contact's stiffness is 2·min(E_line, E_disk).
     task.TaskFixedLines = {Line(0, 0, width, 0, 0.5 * k, friction), Line(width, 0, width, height, 0.5 * k, friction),
@@ -120,8 +120,8 @@ TEST(FrictionWork, SettlingPileNeverGainsMoreKineticEnergyThanItReleased)
             worst = excess, worstStep = s.StepCount();
     });
     run.Steps(700);
-    std::printf("kinetic energy peak %.4g J; largest excess over the released energy %.4g J (step %lld)\n", peak,
-                worst, static_cast<long long>(worstStep));
+    std::printf("kinetic energy peak %.4g J; largest excess over the released energy %.4g J (step %lld)\n", peak, worst,
+                static_cast<long long>(worstStep));
     EXPECT_LE(worst, 0.0) << "at step " << worstStep;
     EXPECT_GT(peak, 1.0) << "the pile fell";
     for (std::int32_t i = 0; i < run.Arrays().DiskCount; ++i)
@@ -131,10 +131,7 @@ TEST(FrictionWork, SettlingPileNeverGainsMoreKineticEnergyThanItReleased)
 namespace
 {
 
-double MassOf(const CTaskDisk& d)
-{
-    return d.Density * std::numbers::pi * d.Radius * d.Radius;
-}
+double MassOf(const CTaskDisk& d) { return d.Density * std::numbers::pi * d.Radius * d.Radius; }
 
 // Two bonded disks of radius 0.1 side by side on a line inclined by α (friction μ), pressing on it
 // with their static normal force: their displacement along the slope at two times.

@@ -336,8 +336,8 @@ std::vector<double> RunCrowdedScene(int threads)
     // Small cells and a wide reach, so that the cell loops and the per-disk loops run in parallel.
     CScene s(disks, 0.25);
     s.arrays.LineContactDetectDistance = 0.3;
-    s.arrays.SolverLines = {FixedLine(0.2, 0.5, 19.8, 0.5), FixedLine(19.5, 0.2, 19.5, 19.8), FixedLine(0.2, 3, 19.8, 12),
-                            FixedLine(5, 19.8, 5, 0.2)};
+    s.arrays.SolverLines = {FixedLine(0.2, 0.5, 19.8, 0.5), FixedLine(19.5, 0.2, 19.5, 19.8),
+                            FixedLine(0.2, 3, 19.8, 12), FixedLine(5, 19.8, 5, 0.2)};
     CSolverMovableLine plate = MovableLine(19.8, 10, 0.2, 10);
     plate.MoveMode = 5;
     plate.ModeParameter = {1.0, 0, -1, 1e3, 0, 0};

@@ -55,10 +55,7 @@ CTaskModel Task(int grade, double timeStep, double size = 20)
     return task;
 }
 
-double MassOf(const CTaskDisk& d)
-{
-    return d.Density * std::numbers::pi * d.Radius * d.Radius;
-}
+double MassOf(const CTaskDisk& d) { return d.Density * std::numbers::pi * d.Radius * d.Radius; }
 
 } // namespace
 
@@ -136,7 +133,8 @@ double InclineAcceleration(double friction)
     const double v2 = slopeSpeed(), t2 = run.Time();
     // The contact stayed on the line: the disk neither left it nor sank into it.
     const CSolverLine& line = run.Arrays().SolverLines[0];
-    const double distance = std::abs(line.NormalX * run.Arrays().DiskX[0] + line.NormalY * run.Arrays().DiskY[0] + line.Offset);
+    const double distance =
+        std::abs(line.NormalX * run.Arrays().DiskX[0] + line.NormalY * run.Arrays().DiskY[0] + line.Offset);
     EXPECT_NEAR(distance, 0.1 - settle, 0.05 * settle);
     return (v2 - v1) / (t2 - t1);
 }

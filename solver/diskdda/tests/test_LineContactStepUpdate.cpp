@@ -29,10 +29,7 @@ CDiskFixedLineContact Contact(int state, double shear = 0, double mu = 0.5)
     return c;
 }
 
-CDiskStepIncrement Step(double dx, double dy = 0, double dtheta = 0)
-{
-    return {0, 0.5, dx, dy, dtheta};
-}
+CDiskStepIncrement Step(double dx, double dy = 0, double dtheta = 0) { return {0, 0.5, dx, dy, dtheta}; }
 
 } // namespace
 

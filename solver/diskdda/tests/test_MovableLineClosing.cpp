@@ -91,10 +91,7 @@ struct CClosingCase
     double Tolerance;
 };
 
-void PrintTo(const CClosingCase& c, std::ostream* os)
-{
-    *os << c.Name;
-}
+void PrintTo(const CClosingCase& c, std::ostream* os) { *os << c.Name; }
 
 struct CRebound
 {

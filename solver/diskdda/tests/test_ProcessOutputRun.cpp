@@ -94,7 +94,8 @@ TEST(ProcessOutputRun, ASmallRunWritesAProcessFileAndTheEndStateAsModelFile)
     CViewDataExporter view;
     CCountingObserver observer;
     const std::vector<VOREXInterface::CVOREXObserverBase*> observers{&observer};
-    CRunOutputs outputs(view, [&]() -> const auto& { return observers; }, "KELMORATH.2D-Solver V1.1");
+    CRunOutputs outputs(
+        view, [&]() -> const auto& { return observers; }, "KELMORATH.2D-Solver V1.1");
     {
         CDiskCalculation calculation(task, outputs, [](const auto&) {});
         ASSERT_TRUE(calculation.StartCalculation(path));

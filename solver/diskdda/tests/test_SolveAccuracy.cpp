@@ -47,7 +47,10 @@ struct CFallCase
 {
     double Mass;
     double TimeStep;
-    friend void PrintTo(const CFallCase& c, std::ostream* os) { *os << "mass " << c.Mass << " kg, dt " << c.TimeStep << " s"; }
+    friend void PrintTo(const CFallCase& c, std::ostream* os)
+    {
+        *os << "mass " << c.Mass << " kg, dt " << c.TimeStep << " s";
+    }
 };
 
 std::string FallName(const ::testing::TestParamInfo<CFallCase>& info)

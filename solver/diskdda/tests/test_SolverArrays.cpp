@@ -123,10 +123,8 @@ TEST(SolverArrays, AreaEdgesRunCounterClockwiseWithOutwardNormals)
     task.Settings.CAX2 = 10, task.Settings.CAY2 = 5;
     const CSolverArrays a = Built(task);
     ASSERT_EQ(a.SolverLines.size(), 4u);
-    const double expected[4][7] = {{0, 0, 10, 0, 0, -1, 0},
-                                   {10, 0, 10, 5, 1, 0, -10},
-                                   {10, 5, 0, 5, 0, 1, -5},
-                                   {0, 5, 0, 0, -1, 0, 0}};
+    const double expected[4][7] = {
+        {0, 0, 10, 0, 0, -1, 0}, {10, 0, 10, 5, 1, 0, -10}, {10, 5, 0, 5, 0, 1, -5}, {0, 5, 0, 0, -1, 0, 0}};
     for (int k = 0; k < 4; ++k)
     {
         const CSolverLine& e = a.SolverLines[k];
@@ -232,10 +230,14 @@ TEST(CalculationTaskCheck, RefusesWhatTheStepCannotEvaluate)
         {"one-point table",
          [](CTaskModel& t) { t.TimeDependentLoads = {{.DiskIds = {0}, .Times = {0}, .Values = {1}}}; }, "时变荷载 0"},
         {"equal times",
-         [](CTaskModel& t) { t.TimeDependentVelocities = {{.DiskIds = {0}, .Times = {0, 1, 1}, .Values = {1, 2, 3}}}; },
+         [](CTaskModel& t) {
+             t.TimeDependentVelocities = {{.DiskIds = {0}, .Times = {0, 1, 1}, .Values = {1, 2, 3}}};
+         },
          "严格递增"},
         {"history disk missing",
-         [](CTaskModel& t) { t.TimeDependentVelocities = {{.DiskIds = {7}, .Times = {0, 1}, .Values = {1, 2}}}; },
+         [](CTaskModel& t) {
+             t.TimeDependentVelocities = {{.DiskIds = {7}, .Times = {0, 1}, .Values = {1, 2}}};
+         },
          "不存在的圆盘"},
         {"reciprocation period 0",
          [](CTaskModel& t) {

@@ -115,13 +115,15 @@ TEST(TaskHostileInput, ReferencesOutsideTheirSequencesAreRefused)
          BadReference("圆盘与自身接触", 1, 1)},
         {"bond partner", [](CExportTask& t) { t.disks[0].bonds = {Bond(5)}; },
          BadReference("粘结引用了不存在的圆盘", 0, 5)},
-        {"self bond", [](CExportTask& t) { t.disks[0].bonds = {Bond(0)}; },
-         BadReference("圆盘与自身粘结", 0, 0)},
+        {"self bond", [](CExportTask& t) { t.disks[0].bonds = {Bond(0)}; }, BadReference("圆盘与自身粘结", 0, 0)},
         {"fixed line", [](CExportTask& t) { t.disks[0].fixedLineContacts = {LineContact(1)}; },
          BadReference("固定线接触引用了不存在的固定线", 0, 1)},
         {"movable line", [](CExportTask& t) { t.disks[1].movableLineContacts = {MovableContact(0)}; },
          BadReference("移动线接触引用了不存在的移动线", 1, 0)},
-        {"history disk", [](CExportTask& t) { t.timeVelocities = {TimeEntry({0, 2}, 1, 0, {0, 1})}; },
+        {"history disk",
+         [](CExportTask& t) {
+             t.timeVelocities = {TimeEntry({0, 2}, 1, 0, {0, 1})};
+         },
          BadReference("时变条件引用了不存在的圆盘", 0, 2)},
     };
     for (const CCase& c : cases)
@@ -210,7 +212,8 @@ TEST(TaskHostileInput, ValuesTheCalculationCannotRunAreRefusedAtLoad)
          "任务数据无效：圆盘 2 含有无效数值。"},
         {"contact distance NaN", [](TaskTestWriter::CExportTask& t, double v) { t.disks[0].contacts[0].distance = v; },
          nan, "任务数据无效：圆盘 0 含有无效数值。"},
-        {"fixed line modulus infinite", [](TaskTestWriter::CExportTask& t, double v) {
+        {"fixed line modulus infinite",
+         [](TaskTestWriter::CExportTask& t, double v) {
              t.fixedLines.resize(1);
              t.fixedLines[0].material[0] = v;
          },

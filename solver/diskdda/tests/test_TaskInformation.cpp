@@ -12,17 +12,29 @@ TEST(TaskInformation, DefaultSettingsTable)
 {
     const CTaskModel model;
     const std::vector<std::string> expected{
-        "2", "参数", "值",
-        "圆盘数量", "0",
-        "时间步长(s)", "1e-05",
-        "最大颗粒半径(m)", "0",
-        "最小颗粒半径(m)", "0",
-        "计算动态等级", "低速动力计算",
-        "收敛标准", "总计算时间(s)：5e-07",
-        "允许误差", "1e-12",
-        "计算范围", "X：0 ~ 0；Y：0 ~ 0",
-        "保存数据时间间隔(s)", "0.01",
-        "后处理输出", ".VXFP2",
+        "2",
+        "参数",
+        "值",
+        "圆盘数量",
+        "0",
+        "时间步长(s)",
+        "1e-05",
+        "最大颗粒半径(m)",
+        "0",
+        "最小颗粒半径(m)",
+        "0",
+        "计算动态等级",
+        "低速动力计算",
+        "收敛标准",
+        "总计算时间(s)：5e-07",
+        "允许误差",
+        "1e-12",
+        "计算范围",
+        "X：0 ~ 0；Y：0 ~ 0",
+        "保存数据时间间隔(s)",
+        "0.01",
+        "后处理输出",
+        ".VXFP2",
     };
     EXPECT_EQ(TaskInformationTable(model), expected);
     EXPECT_EQ(CalculationStateTable(model.Settings), (std::vector<std::string>{"时步", "时间(s)", "0", "0"}));
@@ -32,9 +44,9 @@ TEST(TaskInformation, DefaultSettingsTable)
 TEST(TaskInformation, GradeAndOutputTexts)
 {
     const std::pair<int, const char*> grades[] = {
-        {0, "零位移静力平衡计算"}, {1, "零速度准静态计算"}, {2, "低速动力计算"}, {3, "中速动力计算"},
-        {4, "中高速动力计算"},     {5, "高速动力计算"},     {6, "超高速动力计算"}, {7, "零位移静力平衡计算"},
-        {-1, "零位移静力平衡计算"},
+        {0, "零位移静力平衡计算"}, {1, "零速度准静态计算"},   {2, "低速动力计算"},
+        {3, "中速动力计算"},       {4, "中高速动力计算"},     {5, "高速动力计算"},
+        {6, "超高速动力计算"},     {7, "零位移静力平衡计算"}, {-1, "零位移静力平衡计算"},
     };
     for (const auto& [grade, text] : grades)
         EXPECT_EQ(DynamicGradeText(grade), text) << grade;

@@ -228,16 +228,14 @@ TEST(TaskLoading, PairsMoveToTheLowerDiskAndRepeatsAreMerged)
     task.disks.resize(4);
     task.fixedLines.resize(2);
     // Disk 2 lists contacts with 0 (moves to disk 0) and twice with 3 (the first stays).
-    task.disks[2].contacts = {Contact(0, 2.0), Contact(3, 3.0),
-                              Contact(3, 3.5)};
+    task.disks[2].contacts = {Contact(0, 2.0), Contact(3, 3.0), Contact(3, 3.5)};
     // Disk 0 already has a contact with 2: the moved one is a repeat and goes.
     task.disks[0].contacts = {Contact(2, 2.5), Contact(1, 1.0)};
     // A bond from 3 to 1 moves to disk 1; disk 1's contact with 3 then goes.
     task.disks[1].contacts = {Contact(3, 1.3)};
     task.disks[3].bonds = {Bond(1)};
     // Repeated line contacts keep the first.
-    task.disks[3].fixedLineContacts = {LineContact(1, 0.1), LineContact(0, 0.2),
-                                       LineContact(1, 0.3)};
+    task.disks[3].fixedLineContacts = {LineContact(1, 0.1), LineContact(0, 0.2), LineContact(1, 0.3)};
     task.timeLoads = {TimeEntry({3, 1, 3}, 0, 1, {0, 1})};
     CDataStream bytes = Write(task);
     CDiskDDA solver;

@@ -28,15 +28,9 @@ std::vector<int> RunSteps(CThreadTuning& tuning, std::int64_t& steps, int passes
     return timed;
 }
 
-float FlatCost(int)
-{
-    return 100.0f;
-}
+float FlatCost(int) { return 100.0f; }
 
-float BestAtTen(int threads)
-{
-    return 100.0f + static_cast<float>((threads - 10) * (threads - 10));
-}
+float BestAtTen(int threads) { return 100.0f + static_cast<float>((threads - 10) * (threads - 10)); }
 
 } // namespace
 

@@ -38,10 +38,11 @@ TEST(ViewDataExport, RunningLayersHaveTheLayoutCountsWithoutAnEarlierLoadedExpor
     CRecordingObserver a, b;
     VOREXInterface::CVOREXObserverBase* observers[] = {&a, &b};
     int fetches = 0;
-    ASSERT_TRUE(exporter.ExportViewData(f.Source(), [&] { ++fetches; }, observers));
+    ASSERT_TRUE(exporter.ExportViewData(
+        f.Source(), [&] { ++fetches; }, observers));
     EXPECT_EQ(fetches, 1);
-    const std::vector<std::string> order = {"ColorBarAutoNumericalRange", "Disk", "MovableLine", "Bond", "MicroCrack",
-                                            "Bolt"};
+    const std::vector<std::string> order = {
+        "ColorBarAutoNumericalRange", "Disk", "MovableLine", "Bond", "MicroCrack", "Bolt"};
     EXPECT_EQ(a.Names, order);
     EXPECT_EQ(b.Names, order);
     EXPECT_EQ(a.Counts["ColorBarAutoNumericalRange"], 12);
@@ -58,7 +59,7 @@ TEST(ViewDataExport, RunningLayersHaveTheLayoutCountsWithoutAnEarlierLoadedExpor
     EXPECT_EQ(disk[9 * 2 + 8], 1.0f);
     const std::vector<float>& bond = a.Layers["Bond"];
     EXPECT_EQ(bond[12 + 3], static_cast<float>(f.DiskX[2])); // bond 1-2: partner centre
-    EXPECT_EQ(bond[12 + 10], 11.0f); // owner's group
+    EXPECT_EQ(bond[12 + 10], 11.0f);                         // owner's group
     const std::vector<float> line(a.Layers["MovableLine"].begin(), a.Layers["MovableLine"].begin() + 4);
     EXPECT_EQ(line, (std::vector<float>{10, 10, 10, 10}));
     const std::vector<float>& crack = a.Layers["MicroCrack"];
@@ -104,7 +105,8 @@ TEST(ViewDataExport, AnExportWhileTheWindowHoldsTheLockDoesNothing)
     VOREXInterface::CVOREXObserverBase* observers[] = {&o};
     ASSERT_TRUE(exporter.TryLock());
     int fetches = 0;
-    EXPECT_FALSE(exporter.ExportViewData(f.Source(), [&] { ++fetches; }, observers));
+    EXPECT_FALSE(exporter.ExportViewData(
+        f.Source(), [&] { ++fetches; }, observers));
     exporter.Unlock();
     EXPECT_EQ(fetches, 0);
     EXPECT_TRUE(o.Names.empty());
@@ -190,9 +192,8 @@ TEST(ViewDataExport, LoadedLayersFollowTheNameAndSendTheColourBarOnlyWithDisksLi
     EXPECT_EQ(o.Counts["Bond"], 48);
     EXPECT_EQ(o.Layers["Bond"][3], static_cast<float>(f.Task.TaskDisks[2].X));
     EXPECT_EQ(o.Layers["Bond"][36 + 3], static_cast<float>(f.Task.TaskDisks[3].X));
-    EXPECT_EQ(o.Layers["CalculationArea"],
-              (std::vector<float>{-10, -10, 10, -10, 0, 0, 10, -10, 10, 10, 0, 0, -10, 10, 10, 10, 0, 0, -10, -10, -10,
-                                  10, 0, 0}));
+    EXPECT_EQ(o.Layers["CalculationArea"], (std::vector<float>{-10, -10, 10, -10, 0, 0, 10,  -10, 10,  10, 0, 0,
+                                                               -10, 10,  10, 10,  0, 0, -10, -10, -10, 10, 0, 0}));
 }
 
 TEST(ViewDataExport, LoadedBoltsListTaskBoltsThenIntactThenBothPiecesOfBrokenSegments)
@@ -214,10 +215,10 @@ TEST(ViewDataExport, LoadedBoltsListTaskBoltsThenIntactThenBothPiecesOfBrokenSeg
     CRecordingObserver o;
     VOREXInterface::CVOREXObserverBase* observers[] = {&o};
     exporter.ExportViewLayer(task, "Bolt", observers);
-    const std::vector<float> expected = {0,   0,   1,   0,   4,   0, // task bolt
-                                         3,   4,   5,   6,   0,   0, // intact: end 1 to end 2
-                                         103, 104, 107, 108, 0,   0, // broken: end 1 to piece 1
-                                         105, 106, 109, 110, 0,   0}; // end 2 to piece 2
+    const std::vector<float> expected = {0,   0,   1,   0,   4, 0,  // task bolt
+                                         3,   4,   5,   6,   0, 0,  // intact: end 1 to end 2
+                                         103, 104, 107, 108, 0, 0,  // broken: end 1 to piece 1
+                                         105, 106, 109, 110, 0, 0}; // end 2 to piece 2
     EXPECT_EQ(o.Layers["Bolt"], expected);
 }
 

@@ -59,7 +59,8 @@ TEST_F(CSolverFactoryTest, SupportedFormatsInMapOrderAndFirstVersion)
 TEST_F(CSolverFactoryTest, RoutesByExactExtension)
 {
     std::string message;
-    std::unique_ptr<VOREXInterface::CVOREXSolverBase> disk(VOREXInterface::CreatVOREXSolver("dir/a.task.Sol2", message));
+    std::unique_ptr<VOREXInterface::CVOREXSolverBase> disk(
+        VOREXInterface::CreatVOREXSolver("dir/a.task.Sol2", message));
     ASSERT_NE(disk, nullptr);
     EXPECT_EQ(message, "Success");
     EXPECT_NE(dynamic_cast<CFakeDisk*>(disk.get()), nullptr);
@@ -77,20 +78,16 @@ TEST_F(CSolverFactoryTest, UnsupportedExtensionsNameTheExtension)
         const char* message;
     };
     const CCase cases[] = {
-        {"task.sol2", "尚未支持.sol2格式文件"},
-        {"task", "尚未支持格式文件"},
-        {"results.old/task", "尚未支持格式文件"},
-        {".Sol2", "尚未支持格式文件"},
-        {"dir/..", "尚未支持格式文件"},
-        {"task.Sol2.bak", "尚未支持.bak格式文件"},
+        {"task.sol2", "尚未支持.sol2格式文件"},   {"task", "尚未支持格式文件"},
+        {"results.old/task", "尚未支持格式文件"}, {".Sol2", "尚未支持格式文件"},
+        {"dir/..", "尚未支持格式文件"},           {"task.Sol2.bak", "尚未支持.bak格式文件"},
         {"任务.结果", "尚未支持.结果格式文件"},
     };
     for (const CCase& c : cases)
     {
         std::string message = "old";
-        EXPECT_EQ(VOREXInterface::CreatVOREXSolver(std::filesystem::path(std::u8string(
-                                                       reinterpret_cast<const char8_t*>(c.path))),
-                                                   message),
+        EXPECT_EQ(VOREXInterface::CreatVOREXSolver(
+                      std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(c.path))), message),
                   nullptr);
         EXPECT_EQ(message, c.message) << c.path;
     }

@@ -44,13 +44,8 @@ TEST(DoubleToSmartString, ShortestTextTable)
 TEST(DoubleToSmartString, DigitCountTable)
 {
     const CCase cases[] = {
-        {0.5, "0.50000"},
-        {2.0, "2.00000"},
-        {12345.678, "12345.7"},
-        {1.23456e-05, "1.23e-05"},
-        {0.0001, "1.00e-04"},
-        {-1.5e-07, "-1.5e-07"},
-        {123456789.0, "1.23e+08"},
+        {0.5, "0.50000"},     {2.0, "2.00000"},       {12345.678, "12345.7"},    {1.23456e-05, "1.23e-05"},
+        {0.0001, "1.00e-04"}, {-1.5e-07, "-1.5e-07"}, {123456789.0, "1.23e+08"},
     };
     for (const CCase& c : cases)
         EXPECT_EQ(DoubleToSmartString(c.value, 3), c.expected) << "value " << c.value;

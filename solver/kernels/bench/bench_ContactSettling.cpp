@@ -7,13 +7,15 @@
 
 #include <memory>
 
-namespace {
+namespace
+{
 
 using namespace DiskDDASolver;
 
 // Arguments: free disk count, thread count, and 1 to rebuild the neighbour lists in every step
 // (the cost of a re-detection step) instead of only when some disk moved far enough.
-void BM_SettlingStep(benchmark::State& state) {
+void BM_SettlingStep(benchmark::State& state)
+{
     const int32_t disks = static_cast<int32_t>(state.range(0));
     const int threads = static_cast<int>(state.range(1));
     const bool redetectEveryStep = state.range(2) != 0;
@@ -26,22 +28,27 @@ void BM_SettlingStep(benchmark::State& state) {
     options.TimeStep = 1e-3;
     options.SolveRelativeTolerance = 1e-14;
     const auto scene = Testing::MakePile(disks, 0.4, 0.6, 0.5, 17, 0.02);
-    if (!Testing::BuildScene(*kernel, work, scene, {}, options)) {
+    if (!Testing::BuildScene(*kernel, work, scene, {}, options))
+    {
         state.SkipWithError("scene refused");
         return;
     }
     // The pile first falls 0.1 s into contact, so that the timed steps carry a full contact network.
-    for (int step = 0; step < 100; ++step) Testing::StepScene(*kernel, work);
+    for (int step = 0; step < 100; ++step)
+        Testing::StepScene(*kernel, work);
 
     int64_t iterations = 0, passes = 0, redetections = 0;
-    for (auto _ : state) {
-        if (redetectEveryStep) kernel->d_RedetectFlag = 1;
+    for (auto _ : state)
+    {
+        if (redetectEveryStep)
+            kernel->d_RedetectFlag = 1;
         const int32_t flag = kernel->d_RedetectFlag;
         const Testing::CStepStats stats = Testing::StepScene(*kernel, work);
         iterations += stats.SolveIterations;
         passes += stats.OpenClosePasses;
         redetections += flag > 0 ? 1 : 0;
-        if (!stats.SolvedOk) state.SkipWithError("solve failed");
+        if (!stats.SolvedOk)
+            state.SkipWithError("solve failed");
     }
     const double steps = static_cast<double>(state.iterations());
     state.counters["disk_steps_per_s"] =
@@ -64,6 +71,6 @@ BENCHMARK(BM_SettlingStep)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

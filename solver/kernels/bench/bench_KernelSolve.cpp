@@ -9,15 +9,18 @@
 #include <map>
 #include <memory>
 
-namespace {
+namespace
+{
 
 using namespace DiskDDASolver;
 
 // Lattice systems (about two pair and two mirror entries per disk), built once per size.
-CKernelArrays& System(int64_t n) {
+CKernelArrays& System(int64_t n)
+{
     static std::map<int64_t, std::unique_ptr<CKernelArrays>> systems;
     auto& slot = systems[n];
-    if (!slot) {
+    if (!slot)
+    {
         slot = std::make_unique<CKernelArrays>();
         Testing::BuildRandomBlockSystem(*slot, {static_cast<int32_t>(n), 2, true, 0.0, 42}, nullptr);
     }
@@ -25,17 +28,21 @@ CKernelArrays& System(int64_t n) {
 }
 
 // The input (u, v, r) and output vectors of the products at size n.
-struct CProductVectors {
+struct CProductVectors
+{
     std::vector<double> U, V, R, OutU, OutV, OutR;
 };
 
-CProductVectors& Vectors(int64_t n) {
+CProductVectors& Vectors(int64_t n)
+{
     static std::map<int64_t, CProductVectors> vectors;
     CProductVectors& v = vectors[n];
-    if (v.U.empty()) {
+    if (v.U.empty())
+    {
         const auto size = static_cast<size_t>(n);
         v.U.resize(size);
-        for (int64_t i = 0; i < n; ++i) v.U[i] = 1.0 + 1e-6 * static_cast<double>(i % 97);
+        for (int64_t i = 0; i < n; ++i)
+            v.U[i] = 1.0 + 1e-6 * static_cast<double>(i % 97);
         v.V.assign(size, 0.0);
         v.R.assign(size, 0.0);
         v.OutU.assign(size, 0.0);
@@ -45,30 +52,36 @@ CProductVectors& Vectors(int64_t n) {
     return v;
 }
 
-double EntriesPerDisk(const CKernelArrays& s) {
+double EntriesPerDisk(const CKernelArrays& s)
+{
     int64_t entries = 0;
-    for (int32_t i = 0; i < s.d_DiskCount; ++i) entries += s.d_DiskPairCount[i] + s.d_DiskMirrorCount[i];
+    for (int32_t i = 0; i < s.d_DiskCount; ++i)
+        entries += s.d_DiskPairCount[i] + s.d_DiskMirrorCount[i];
     return static_cast<double>(entries) / s.d_DiskCount;
 }
 
 // Bytes a product reads and writes per disk: diagonal block (6 doubles), list heads (4 int32),
 // per entry the block (9 doubles), flag and column (2 int32) and the column disk's input (3
 // doubles), the own input and the output (3 doubles each).
-double ProductBytesPerDisk(const CKernelArrays& s) {
+double ProductBytesPerDisk(const CKernelArrays& s)
+{
     return 6 * 8 + 4 * 4 + EntriesPerDisk(s) * (9 * 8 + 2 * 4 + 3 * 8) + 2 * 3 * 8;
 }
 
 // One CG iteration as the solve counts it (CSolveReport::BytesPerIteration) for the last solve.
-double IterationBytesPerDisk(const CKernelArrays& s) {
+double IterationBytesPerDisk(const CKernelArrays& s)
+{
     return static_cast<double>(s.d_LastSolve.BytesPerIteration) / static_cast<double>(s.d_DiskCount);
 }
 
-void BM_MatrixProduct(benchmark::State& state) {
+void BM_MatrixProduct(benchmark::State& state)
+{
     CKernelArrays& s = System(state.range(0));
     CProductVectors& v = Vectors(state.range(0));
     const int saved = omp_get_max_threads();
     omp_set_num_threads(static_cast<int>(state.range(1)));
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         benchmark::DoNotOptimize(
             MultiplyKernelMatrix(s, v.U.data(), v.V.data(), v.R.data(), v.OutU.data(), v.OutV.data(), v.OutR.data()));
     }
@@ -81,17 +94,20 @@ void BM_MatrixProduct(benchmark::State& state) {
 }
 
 // Twenty iterations from a zero start; streamChunk -1 keeps the default schedule of the update loops.
-void RunConjugateGradient(benchmark::State& state, int streamChunk) {
+void RunConjugateGradient(benchmark::State& state, int streamChunk)
+{
     constexpr int64_t kIterations = 20;
     CKernelArrays& s = System(state.range(0));
     const int saved = omp_get_max_threads();
     omp_set_num_threads(static_cast<int>(state.range(1)));
     const int savedChunk = s.m_StreamChunk;
-    if (streamChunk >= 0) s.m_StreamChunk = streamChunk;
+    if (streamChunk >= 0)
+        s.m_StreamChunk = streamChunk;
     s.d_SolveTolerance = 0.0;
     s.d_SolveRelativeTolerance = 0.0;
     s.d_SolveIterationLimit = kIterations;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         state.PauseTiming();
         std::fill(s.d_DiskDisplacementX.begin(), s.d_DiskDisplacementX.end(), 0.0);
         std::fill(s.d_DiskDisplacementY.begin(), s.d_DiskDisplacementY.end(), 0.0);
@@ -112,13 +128,12 @@ void RunConjugateGradient(benchmark::State& state, int streamChunk) {
 void BM_ConjugateGradient(benchmark::State& state) { RunConjugateGradient(state, -1); }
 
 // The update loops' schedule: 0 static, 1 dynamic blocks of 512 disks.
-void BM_SolveStreamSchedule(benchmark::State& state) {
-    RunConjugateGradient(state, static_cast<int>(state.range(2)));
-}
+void BM_SolveStreamSchedule(benchmark::State& state) { RunConjugateGradient(state, static_cast<int>(state.range(2))); }
 
 // Schedule candidates for the row loops: -1 one disk per dynamic chunk (the plain per-disk loop),
 // 0 static blocks of 512 disks, k > 0 dynamic chunks of k such blocks.
-void BM_ProductSchedule(benchmark::State& state) {
+void BM_ProductSchedule(benchmark::State& state)
+{
     CKernelArrays& s = System(state.range(0));
     CProductVectors& vectors = Vectors(state.range(0));
     const int saved = omp_get_max_threads();
@@ -127,8 +142,10 @@ void BM_ProductSchedule(benchmark::State& state) {
     const int savedChunk = s.m_RowChunk;
     s.m_RowChunk = chunk;
     const int64_t n = s.d_DiskCount;
-    for (auto _ : state) {
-        if (chunk >= 0) {
+    for (auto _ : state)
+    {
+        if (chunk >= 0)
+        {
             benchmark::DoNotOptimize(MultiplyKernelMatrix(s, vectors.U.data(), vectors.V.data(), vectors.R.data(),
                                                           vectors.OutU.data(), vectors.OutV.data(),
                                                           vectors.OutR.data()));
@@ -139,19 +156,24 @@ void BM_ProductSchedule(benchmark::State& state) {
         const double* r = vectors.R.data();
         double dot = 0.0;
 #pragma omp parallel for schedule(dynamic, 1) reduction(+ : dot)
-        for (int64_t i = 0; i < n; ++i) {
+        for (int64_t i = 0; i < n; ++i)
+        {
             double au = s.d_DiagUU[i] * u[i] + s.d_DiagUV[i] * v[i] + s.d_DiagUR[i] * r[i];
             double av = s.d_DiagUV[i] * u[i] + s.d_DiagVV[i] * v[i] + s.d_DiagVR[i] * r[i];
             double ar = s.d_DiagUR[i] * u[i] + s.d_DiagVR[i] * v[i] + s.d_DiagRR[i] * r[i];
-            for (int32_t p = s.d_DiskPairStart[i]; p < s.d_DiskPairStart[i] + s.d_DiskPairCount[i]; ++p) {
-                if (s.d_PairFlag[p] > 0) continue;
+            for (int32_t p = s.d_DiskPairStart[i]; p < s.d_DiskPairStart[i] + s.d_DiskPairCount[i]; ++p)
+            {
+                if (s.d_PairFlag[p] > 0)
+                    continue;
                 const int32_t j = s.d_PairColumnDisk[p];
                 au += s.d_PairBlockUU[p] * u[j] + s.d_PairBlockUV[p] * v[j] + s.d_PairBlockUR[p] * r[j];
                 av += s.d_PairBlockVU[p] * u[j] + s.d_PairBlockVV[p] * v[j] + s.d_PairBlockVR[p] * r[j];
                 ar += s.d_PairBlockRU[p] * u[j] + s.d_PairBlockRV[p] * v[j] + s.d_PairBlockRR[p] * r[j];
             }
-            for (int32_t q = s.d_DiskMirrorStart[i]; q < s.d_DiskMirrorStart[i] + s.d_DiskMirrorCount[i]; ++q) {
-                if (s.d_MirrorFlag[q] > 0) continue;
+            for (int32_t q = s.d_DiskMirrorStart[i]; q < s.d_DiskMirrorStart[i] + s.d_DiskMirrorCount[i]; ++q)
+            {
+                if (s.d_MirrorFlag[q] > 0)
+                    continue;
                 const int32_t j = s.d_MirrorColumnDisk[q];
                 au += s.d_MirrorBlockUU[q] * u[j] + s.d_MirrorBlockUV[q] * v[j] + s.d_MirrorBlockUR[q] * r[j];
                 av += s.d_MirrorBlockVU[q] * u[j] + s.d_MirrorBlockVV[q] * v[j] + s.d_MirrorBlockVR[q] * r[j];
@@ -170,19 +192,25 @@ void BM_ProductSchedule(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(n) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
-void SizesAndThreads(benchmark::internal::Benchmark* b) {
+void SizesAndThreads(benchmark::internal::Benchmark* b)
+{
     for (int64_t n : {10'000, 100'000, 1'000'000})
-        for (int64_t t : {1, 2, 4, 8}) b->Args({n, t});
+        for (int64_t t : {1, 2, 4, 8})
+            b->Args({n, t});
 }
 
-void StreamSchedules(benchmark::internal::Benchmark* b) {
+void StreamSchedules(benchmark::internal::Benchmark* b)
+{
     for (int64_t n : {100'000, 1'000'000})
-        for (int64_t chunk : {0, 1}) b->Args({n, 8, chunk});
+        for (int64_t chunk : {0, 1})
+            b->Args({n, 8, chunk});
 }
 
-void Schedules(benchmark::internal::Benchmark* b) {
+void Schedules(benchmark::internal::Benchmark* b)
+{
     for (int64_t n : {10'000, 1'000'000})
-        for (int64_t chunk : {-1, 0, 1, 4, 16}) b->Args({n, 8, chunk});
+        for (int64_t chunk : {-1, 0, 1, 4, 16})
+            b->Args({n, 8, chunk});
 }
 
 BENCHMARK(BM_MatrixProduct)->Apply(SizesAndThreads)->ArgNames({"disks", "threads"})->UseRealTime();
@@ -193,6 +221,6 @@ BENCHMARK(BM_SolveStreamSchedule)
     ->UseRealTime();
 BENCHMARK(BM_ProductSchedule)->Apply(Schedules)->ArgNames({"disks", "threads", "chunk"})->UseRealTime();
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

@@ -1,4 +1,6 @@
 // Scenes and a kernel step loop for the contact kernel tests and the settling benchmark.
+// The tables here are laid out by hand, one row a line.
+// clang-format off
 #include "ContactTestScenes.h"
 
 #include "StepStages.h"

@@ -7,25 +7,29 @@
 #include <cstdint>
 #include <vector>
 
-namespace DiskDDASolver::Testing {
+namespace DiskDDASolver::Testing
+{
 
-struct CSceneDisk {
+struct CSceneDisk
+{
     double X = 0.0, Y = 0.0, R = 1.0;
     double VX = 0.0, VY = 0.0;
-    bool Fixed = false;        // held in place by a stiff spring on all three unknowns
-    double LoadX = 0.0, LoadY = 0.0;  // constant load besides gravity
+    bool Fixed = false;              // held in place by a stiff spring on all three unknowns
+    double LoadX = 0.0, LoadY = 0.0; // constant load besides gravity
     int32_t JointSide = 0;
     double JointNormalX = 0.0, JointNormalY = 0.0, JointOffset = 0.0, JointFriction = 0.0, JointYoung = 0.0;
 };
 
-struct CSceneBond {
-    int32_t A = 0, B = 1;  // A < B
+struct CSceneBond
+{
+    int32_t A = 0, B = 1; // A < B
     double NormalStiffness = 1e6, ShearStiffness = 4e5, TensileLimit = 1e-3;
     double FrictionAngle = 0.5, Cohesion = 1e3;
     int32_t Type = 0, State = 1;
 };
 
-struct CSceneOptions {
+struct CSceneOptions
+{
     double TimeStep = 1e-4;
     double GravityY = -9.81;
     double Density = 2650.0;
@@ -36,8 +40,8 @@ struct CSceneOptions {
     double Cohesion = 0.0;
     int32_t DynamicLevel = 2;
     int32_t StopMode = 2;
-    int32_t ContactReservePerDisk = 4;  // initial contact slots per disk (the host reserve)
-    double AreaMargin = 1.0;            // calculation area beyond the disks' bounding box
+    int32_t ContactReservePerDisk = 4; // initial contact slots per disk (the host reserve)
+    double AreaMargin = 1.0;           // calculation area beyond the disks' bounding box
     double SolveTolerance = 0.0;
     double SolveRelativeTolerance = 1e-20;
 };
@@ -47,10 +51,11 @@ struct CSceneOptions {
 bool BuildScene(CKernelArrays& state, CContactWork& work, const std::vector<CSceneDisk>& disks,
                 const std::vector<CSceneBond>& bonds, const CSceneOptions& options);
 
-struct CStepStats {
+struct CStepStats
+{
     bool SolvedOk = true;
     int64_t SolveIterations = 0;
-    int32_t OpenClosePasses = 0;  // solves in the step's open-close loop
+    int32_t OpenClosePasses = 0; // solves in the step's open-close loop
 };
 
 // One time step: assembly with contacts, host terms (none), solve, open-close loop (capped), update.
@@ -66,4 +71,4 @@ double MaxOverlap(const CKernelArrays& state);
 std::vector<CSceneDisk> MakePile(int32_t count, double rMin, double rMax, double wallR, uint64_t seed,
                                  double gap = 0.02);
 
-}  // namespace DiskDDASolver::Testing
+} // namespace DiskDDASolver::Testing

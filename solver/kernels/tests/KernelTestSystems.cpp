@@ -1,4 +1,6 @@
 // Random block systems for the kernel tests and benchmarks.
+// The tables here are laid out by hand, one row a line.
+// clang-format off
 #include "KernelTestSystems.h"
 
 #include "KernelAssembly.h"

@@ -6,24 +6,27 @@
 #include <cstdint>
 #include <vector>
 
-namespace DiskDDASolver::Testing {
+namespace DiskDDASolver::Testing
+{
 
 // Kernel sizes for n disks on a square area with the given slot capacity; all other counts 0.
 CKernelSizes MakeSizes(int32_t diskCount, int32_t contactCapacity, double timeStep = 1e-3);
 
 // The same system as a dense 3N x 3N matrix (row-major) and right side.
-struct CDenseSystem {
+struct CDenseSystem
+{
     int64_t Size = 0;
     std::vector<double> Matrix;
     std::vector<double> Rhs;
     double At(int64_t r, int64_t c) const { return Matrix[r * Size + c]; }
 };
 
-struct CRandomSystemOptions {
+struct CRandomSystemOptions
+{
     int32_t DiskCount = 40;
-    int32_t CouplingsPerDisk = 3;  // partners with a higher index, chosen at random (lattice: 2)
-    bool Lattice = false;          // partners i + 1 and i + side of a square lattice instead
-    double InactiveShare = 0.2;    // couplings left empty (flag 1), like open contacts
+    int32_t CouplingsPerDisk = 3; // partners with a higher index, chosen at random (lattice: 2)
+    bool Lattice = false;         // partners i + 1 and i + side of a square lattice instead
+    double InactiveShare = 0.2;   // couplings left empty (flag 1), like open contacts
     uint64_t Seed = 1;
 };
 
@@ -38,4 +41,4 @@ void BuildRandomBlockSystem(CKernelArrays& state, const CRandomSystemOptions& op
 // Solves a dense system by Gaussian elimination with partial pivoting.
 std::vector<double> DenseSolve(const CDenseSystem& system);
 
-}  // namespace DiskDDASolver::Testing
+} // namespace DiskDDASolver::Testing

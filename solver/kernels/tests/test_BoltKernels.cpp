@@ -1,5 +1,7 @@
 // Bolt segment kernels: tension law, yielding and breaking of both bolt types, end motion and
 // the spring terms in the block system.
+// The tables here are laid out by hand, one row a line.
+// clang-format off
 #include "BoltKernels.h"
 #include "KernelArrays.h"
 

@@ -8,8 +8,10 @@
 #include <array>
 #include <cmath>
 
-namespace DiskDDASolver {
-namespace {
+namespace DiskDDASolver
+{
+namespace
+{
 
 using Testing::CSceneBond;
 using Testing::CSceneDisk;
@@ -17,21 +19,26 @@ using Testing::CSceneOptions;
 using Vec3 = std::array<double, 3>;
 using Mat3 = std::array<double, 9>;
 
-struct CSpring {
+struct CSpring
+{
     double K, F;
-    Vec3 A, B;  // transfer rows of the row and the column disk
+    Vec3 A, B; // transfer rows of the row and the column disk
 };
 
-struct CBondCase {
+struct CBondCase
+{
     const char* Name;
-    double X1, Y1, R0, R1;  // disk 0 at the origin
-    double E1, E2, Es;       // accumulated deformations
+    double X1, Y1, R0, R1; // disk 0 at the origin
+    double E1, E2, Es;     // accumulated deformations
     double Damping;
 };
 
-class BondTermsMatchSprings : public ::testing::TestWithParam<CBondCase> {};
+class BondTermsMatchSprings : public ::testing::TestWithParam<CBondCase>
+{
+};
 
-TEST_P(BondTermsMatchSprings, BlocksAndLoadsAreTheSumOfThreeSprings) {
+TEST_P(BondTermsMatchSprings, BlocksAndLoadsAreTheSumOfThreeSprings)
+{
     const CBondCase& t = GetParam();
     std::vector<CSceneDisk> disks(2);
     disks[0] = {.X = 0.0, .Y = 0.0, .R = t.R0, .VX = 0.1, .VY = -0.2};
@@ -64,19 +71,21 @@ TEST_P(BondTermsMatchSprings, BlocksAndLoadsAreTheSumOfThreeSprings) {
     Mat3 kii{}, kjj{}, kij{};
     Vec3 fi{}, fj{};
     for (const CSpring& sp : springs)
-        for (int r = 0; r < 3; ++r) {
+        for (int r = 0; r < 3; ++r)
+        {
             fi[r] += sp.F * sp.A[r];
             fj[r] -= sp.F * sp.B[r];
-            for (int c = 0; c < 3; ++c) {
+            for (int c = 0; c < 3; ++c)
+            {
                 kii[r * 3 + c] += sp.K * sp.A[r] * sp.A[c];
                 kjj[r * 3 + c] += sp.K * sp.B[r] * sp.B[c];
                 kij[r * 3 + c] -= sp.K * sp.A[r] * sp.B[c];
             }
         }
     auto diag = [&](int32_t i) {
-        return Mat3{s.d_DiagUU[i] - s.d_BaseDiagUU[i], s.d_DiagUV[i], s.d_DiagUR[i],
-                    s.d_DiagUV[i],  s.d_DiagVV[i] - s.d_BaseDiagVV[i], s.d_DiagVR[i],
-                    s.d_DiagUR[i],  s.d_DiagVR[i], s.d_DiagRR[i] - s.d_BaseDiagRR[i]};
+        return Mat3{s.d_DiagUU[i] - s.d_BaseDiagUU[i], s.d_DiagUV[i], s.d_DiagUR[i], s.d_DiagUV[i],
+                    s.d_DiagVV[i] - s.d_BaseDiagVV[i], s.d_DiagVR[i], s.d_DiagUR[i], s.d_DiagVR[i],
+                    s.d_DiagRR[i] - s.d_BaseDiagRR[i]};
     };
     const int32_t p = s.d_BondPairSlot[0], q = s.d_PairMirrorSlot[p];
     const Mat3 pair{s.d_PairBlockUU[p], s.d_PairBlockUV[p], s.d_PairBlockUR[p], s.d_PairBlockVU[p], s.d_PairBlockVV[p],
@@ -87,33 +96,37 @@ TEST_P(BondTermsMatchSprings, BlocksAndLoadsAreTheSumOfThreeSprings) {
     const Mat3 d0 = diag(0), d1 = diag(1);
     const double tol = 1e-9 * kn * (1.0 + t.Damping);
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) {
+        for (int c = 0; c < 3; ++c)
+        {
             EXPECT_NEAR(d0[r * 3 + c], kii[r * 3 + c], tol) << "Kii " << r << c;
             EXPECT_NEAR(d1[r * 3 + c], kjj[r * 3 + c], tol) << "Kjj " << r << c;
             EXPECT_NEAR(pair[r * 3 + c], kij[r * 3 + c], tol) << "Kij " << r << c;
             EXPECT_NEAR(mirror[c * 3 + r], kij[r * 3 + c], tol) << "Kji " << r << c;
         }
-    const double inertia[2][3] = {{s.d_DiskMassTerm[0] * 0.1, s.d_DiskMassTerm[0] * -0.2, s.d_DiskInertiaTerm[0] * 0.7},
-                                  {s.d_DiskMassTerm[1] * -0.3, s.d_DiskMassTerm[1] * 0.05, s.d_DiskInertiaTerm[1] * -0.4}};
+    const double inertia[2][3] = {
+        {s.d_DiskMassTerm[0] * 0.1, s.d_DiskMassTerm[0] * -0.2, s.d_DiskInertiaTerm[0] * 0.7},
+        {s.d_DiskMassTerm[1] * -0.3, s.d_DiskMassTerm[1] * 0.05, s.d_DiskInertiaTerm[1] * -0.4}};
     const double* loads[3] = {s.d_LoadU.data(), s.d_LoadV.data(), s.d_LoadR.data()};
-    for (int r = 0; r < 3; ++r) {
+    for (int r = 0; r < 3; ++r)
+    {
         EXPECT_NEAR(loads[r][0] - inertia[0][r], fi[r], 1e-6) << "load of disk 0, row " << r;
         EXPECT_NEAR(loads[r][1] - inertia[1][r], fj[r], 1e-6) << "load of disk 1, row " << r;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bonds, BondTermsMatchSprings,
-    ::testing::Values(CBondCase{"AtRest", 2.0, 0.0, 1.0, 1.0, 0.0, 0.0, 0.0, 0.0},
-                      CBondCase{"Deformed", 1.2, 1.3, 1.0, 0.8, 2e-4, -1e-4, 3e-4, 0.0},
-                      CBondCase{"Overlapping", 0.9, -1.1, 1.0, 0.6, 1e-4, 1e-4, -2e-4, 0.0},
-                      CBondCase{"RateRaised", 1.9, 0.4, 0.9, 1.0, 1e-4, 3e-4, 1e-4, 0.3}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Bonds, BondTermsMatchSprings,
+                         ::testing::Values(CBondCase{"AtRest", 2.0, 0.0, 1.0, 1.0, 0.0, 0.0, 0.0, 0.0},
+                                           CBondCase{"Deformed", 1.2, 1.3, 1.0, 0.8, 2e-4, -1e-4, 3e-4, 0.0},
+                                           CBondCase{"Overlapping", 0.9, -1.1, 1.0, 0.6, 1e-4, 1e-4, -2e-4, 0.0},
+                                           CBondCase{"RateRaised", 1.9, 0.4, 0.9, 1.0, 1e-4, 3e-4, 1e-4, 0.3}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // Disk 0 is held; disk 1 is pulled along the bond by P at the quasi-static level.
-class BondPull : public ::testing::Test {
+class BondPull : public ::testing::Test
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         std::vector<CSceneDisk> disks(2);
         disks[0] = {.X = 0.0, .Y = 0.0, .R = 1.0, .Fixed = true};
         disks[1] = {.X = 2.0, .Y = 0.0, .R = 1.0};
@@ -126,18 +139,22 @@ protected:
         o.DynamicLevel = 1;
         ASSERT_TRUE(Testing::BuildScene(s, w, disks, {bond}, o));
     }
-    void Pull(double force, int steps) {
+    void Pull(double force, int steps)
+    {
         s.d_BaseLoadU[1] = force;
-        for (int k = 0; k < steps && s.d_DiskBondCount[0] > 0; ++k) ASSERT_TRUE(Testing::StepScene(s, w).SolvedOk);
+        for (int k = 0; k < steps && s.d_DiskBondCount[0] > 0; ++k)
+            ASSERT_TRUE(Testing::StepScene(s, w).SolvedOk);
     }
     const double kn = 1e6, limit = 1e-3;
     CKernelArrays s;
     CContactWork w;
 };
 
-TEST_F(BondPull, ElongatesByTheLoadOverBothFibresAndBreaksPastTheCapacity) {
+TEST_F(BondPull, ElongatesByTheLoadOverBothFibresAndBreaksPastTheCapacity)
+{
     const double capacity = 2.0 * kn * limit;
-    for (double share : {0.3, 0.9}) {
+    for (double share : {0.3, 0.9})
+    {
         const double P = share * capacity;
         Pull(P, 60);
         ASSERT_EQ(s.d_DiskBondCount[0], 1) << "below the capacity the bond holds";
@@ -167,5 +184,5 @@ TEST_F(BondPull, ElongatesByTheLoadOverBothFibresAndBreaksPastTheCapacity) {
     EXPECT_EQ(s.d_DiskContactCount[0] + s.d_DiskContactCount[1], 1);
 }
 
-}  // namespace
-}  // namespace DiskDDASolver
+} // namespace
+} // namespace DiskDDASolver

@@ -1,4 +1,6 @@
 // Contact detection and the contact, pair and mirror lists against a brute-force oracle.
+// The tables here are laid out by hand, one row a line.
+// clang-format off
 #include "CellLists.h"
 #include "StepStages.h"
 #include "ContactDetection.h"

@@ -10,16 +10,20 @@
 #include <cstdio>
 #include <string>
 
-namespace DiskDDASolver {
-namespace {
+namespace DiskDDASolver
+{
+namespace
+{
 
 using Testing::CSceneDisk;
 using Testing::CSceneOptions;
 
 // Two unit disks on the x axis with a gap, at rest, assembled once (their contact is open).
-class OpenCloseCheck : public ::testing::Test {
+class OpenCloseCheck : public ::testing::Test
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         std::vector<CSceneDisk> disks(2);
         disks[0] = {.X = 0.0, .Y = 0.0, .R = 1.0};
         disks[1] = {.X = 2.0 + gap, .Y = 0.0, .R = 1.0};
@@ -34,7 +38,8 @@ protected:
         q = s.d_PairMirrorSlot[p];
         ASSERT_EQ(s.d_PairFlag[p], 1);
         k = s.d_ContactNormalStiffness[c];
-        for (int32_t i = 0; i < 2; ++i) {
+        for (int32_t i = 0; i < 2; ++i)
+        {
             diag[i] = s.d_DiagUU[i];
             load[i] = s.d_LoadU[i];
         }
@@ -46,8 +51,9 @@ protected:
     double k = 0.0, diag[2] = {}, load[2] = {};
 };
 
-TEST_F(OpenCloseCheck, TrialAtTheReferenceDistanceStaysOpen) {
-    s.d_DiskDisplacementX[1] = -gap;  // exactly touching: the test is strict
+TEST_F(OpenCloseCheck, TrialAtTheReferenceDistanceStaysOpen)
+{
+    s.d_DiskDisplacementX[1] = -gap; // exactly touching: the test is strict
     CheckDiskContactStates(s, w);
     EXPECT_EQ(s.d_ContactStateChanged, 0);
     EXPECT_EQ(s.d_ContactState[c], 0);
@@ -55,7 +61,8 @@ TEST_F(OpenCloseCheck, TrialAtTheReferenceDistanceStaysOpen) {
     EXPECT_EQ(s.d_DiagUU[0], diag[0]);
 }
 
-TEST_F(OpenCloseCheck, ClosingAddsASymmetricSpringLoadedFromTouching) {
+TEST_F(OpenCloseCheck, ClosingAddsASymmetricSpringLoadedFromTouching)
+{
     s.d_DiskDisplacementX[1] = -gap - 0.01;
     CheckDiskContactStates(s, w);
     EXPECT_EQ(s.d_ContactStateChanged, 1);
@@ -77,7 +84,8 @@ TEST_F(OpenCloseCheck, ClosingAddsASymmetricSpringLoadedFromTouching) {
 }
 
 // After a solve the rows carry marks, and the mirror pass visits only the marked partners.
-TEST_F(OpenCloseCheck, AfterASolveThePartnersMirrorIsFoldedInAsWell) {
+TEST_F(OpenCloseCheck, AfterASolveThePartnersMirrorIsFoldedInAsWell)
+{
     ASSERT_EQ(SolveKernelSystem(s).Status, ESolveStatus::Converged);
     s.d_DiskDisplacementX[1] = -gap - 0.01;
     CheckDiskContactStates(s, w);
@@ -88,7 +96,8 @@ TEST_F(OpenCloseCheck, AfterASolveThePartnersMirrorIsFoldedInAsWell) {
     EXPECT_NEAR(s.d_LoadU[1] - load[1], -k * gap, 1e-9 * k);
 }
 
-TEST_F(OpenCloseCheck, WithoutTheGapLoadOnlyTheStiffnessIsAdded) {
+TEST_F(OpenCloseCheck, WithoutTheGapLoadOnlyTheStiffnessIsAdded)
+{
     w.CloseWithGapLoad = false;
     s.d_DiskDisplacementX[1] = -gap - 0.01;
     CheckDiskContactStates(s, w);
@@ -99,11 +108,13 @@ TEST_F(OpenCloseCheck, WithoutTheGapLoadOnlyTheStiffnessIsAdded) {
 
 // The step's first solve lays out the compact rows; a later pass keeps them and rebuilds only the
 // rows of the contacts the check closed, so it must solve exactly as a fresh layout does.
-TEST(OpenCloseLaterPass, RebuildsTheRowsOfClosedContacts) {
+TEST(OpenCloseLaterPass, RebuildsTheRowsOfClosedContacts)
+{
     CKernelArrays s[2];
     CContactWork w[2];
     CSolveReport report[2];
-    for (int kept = 0; kept < 2; ++kept) {
+    for (int kept = 0; kept < 2; ++kept)
+    {
         std::vector<CSceneDisk> disks(2);
         disks[0] = {.X = 0.0, .Y = 0.0, .R = 1.0};
         disks[1] = {.X = 2.1, .Y = 0.0, .R = 1.0};
@@ -127,7 +138,8 @@ TEST(OpenCloseLaterPass, RebuildsTheRowsOfClosedContacts) {
     EXPECT_EQ(s[1].d_DiskRotation, s[0].d_DiskRotation);
 }
 
-TEST_F(OpenCloseCheck, InertContactsAreNeverClosed) {
+TEST_F(OpenCloseCheck, InertContactsAreNeverClosed)
+{
     s.d_ContactJointType[c] = -1;
     s.d_DiskDisplacementX[1] = -1.0;
     CheckDiskContactStates(s, w);
@@ -135,20 +147,23 @@ TEST_F(OpenCloseCheck, InertContactsAreNeverClosed) {
     EXPECT_EQ(s.d_ContactStateChanged, 0);
 }
 
-struct CCollision {
+struct CCollision
+{
     double Restitution = 0.0;
     double MaxOverlap = 0.0;
     double MinDistance = 1e300;
 };
 
-struct CCollisionCase {
+struct CCollisionCase
+{
     double Speed, TimeStep, Gap;
     int Steps;
-    double MinRestitution;  // the time scheme's own damping: about exp(-pi²/(4·contact steps))
+    double MinRestitution; // the time scheme's own damping: about exp(-pi²/(4·contact steps))
 };
 
 // Two equal disks meet head-on at the case's speed each, without damping, friction or gravity.
-CCollision Collide(const CCollisionCase& t, bool gapLoad) {
+CCollision Collide(const CCollisionCase& t, bool gapLoad)
+{
     std::vector<CSceneDisk> disks(2);
     disks[0] = {.X = 0.0, .Y = 0.0, .R = 1.0, .VX = t.Speed};
     disks[1] = {.X = 2.0 + t.Gap, .Y = 0.0, .R = 1.0, .VX = -t.Speed};
@@ -160,10 +175,13 @@ CCollision Collide(const CCollisionCase& t, bool gapLoad) {
     CContactWork w;
     w.CloseWithGapLoad = gapLoad;
     CCollision result;
-    if (!Testing::BuildScene(s, w, disks, {}, o)) return result;
+    if (!Testing::BuildScene(s, w, disks, {}, o))
+        return result;
     w.CloseWithGapLoad = gapLoad;
-    for (int step = 0; step < t.Steps; ++step) {
-        if (!Testing::StepScene(s, w).SolvedOk) return result;
+    for (int step = 0; step < t.Steps; ++step)
+    {
+        if (!Testing::StepScene(s, w).SolvedOk)
+            return result;
         const double d = s.d_DiskX[1] - s.d_DiskX[0];
         result.MinDistance = std::min(result.MinDistance, d);
     }
@@ -172,14 +190,18 @@ CCollision Collide(const CCollisionCase& t, bool gapLoad) {
     return result;
 }
 
-std::string CollisionName(const ::testing::TestParamInfo<CCollisionCase>& info) {
+std::string CollisionName(const ::testing::TestParamInfo<CCollisionCase>& info)
+{
     static const char* const names[] = {"FineSteps", "CoarseSteps", "VeryCoarseSteps"};
     return info.index < 3 ? names[info.index] : "Case" + std::to_string(info.index);
 }
 
-class HeadOnCollision : public ::testing::TestWithParam<CCollisionCase> {};
+class HeadOnCollision : public ::testing::TestWithParam<CCollisionCase>
+{
+};
 
-TEST_P(HeadOnCollision, ClosingWithTheGapLoadKeepsTheRebound) {
+TEST_P(HeadOnCollision, ClosingWithTheGapLoadKeepsTheRebound)
+{
     const CCollision with = Collide(GetParam(), true);
     const CCollision without = Collide(GetParam(), false);
     std::printf("head-on elastic collision at %g m/s, dt %g s: restitution %.4f without the gap load, %.4f with "
@@ -202,5 +224,5 @@ INSTANTIATE_TEST_SUITE_P(Steps, HeadOnCollision,
                                            CCollisionCase{5.0, 2e-3, 0.07, 60, 0.76}),
                          CollisionName);
 
-}  // namespace
-}  // namespace DiskDDASolver
+} // namespace
+} // namespace DiskDDASolver

@@ -7,16 +7,20 @@
 
 #include <cmath>
 
-namespace DiskDDASolver {
-namespace {
+namespace DiskDDASolver
+{
+namespace
+{
 
 using Testing::CSceneDisk;
 using Testing::CSceneOptions;
 
 // Two unit disks at centre distance `distance` along a direction, at rest, contact detected.
-class ContactTermsTest : public ::testing::Test {
+class ContactTermsTest : public ::testing::Test
+{
 protected:
-    void Build(double distance, double angle = 0.3) {
+    void Build(double distance, double angle = 0.3)
+    {
         std::vector<CSceneDisk> disks(2);
         disks[0] = {.X = 0.0, .Y = 0.0, .R = 1.0};
         disks[1] = {.X = distance * std::cos(angle), .Y = distance * std::sin(angle), .R = 1.0};
@@ -25,14 +29,15 @@ protected:
         CSceneOptions o;
         o.GravityY = 0.0;
         ASSERT_TRUE(Testing::BuildScene(s, w, disks, {}, o));
-        AssembleStepSystem({s, &w});  // detection; the new contact is assembled once
+        AssembleStepSystem({s, &w}); // detection; the new contact is assembled once
         ASSERT_EQ(s.d_DiskContactCount[0], 1);
         c = s.d_DiskContactStart[0];
         p = s.d_ContactPairSlot[c];
         q = s.d_PairMirrorSlot[p];
         kn = s.d_ContactNormalStiffness[c];
     }
-    void Reassemble(int32_t state) {
+    void Reassemble(int32_t state)
+    {
         s.d_ContactState[c] = state;
         s.d_RedetectFlag = 0;
         AssembleStepSystem({s, &w});
@@ -45,7 +50,8 @@ protected:
     double kn = 0.0, nx = 0.0, ny = 0.0;
 };
 
-TEST_F(ContactTermsTest, TouchingContactThatWasNeverCompressedOpens) {
+TEST_F(ContactTermsTest, TouchingContactThatWasNeverCompressedOpens)
+{
     Build(2.0);
     EXPECT_EQ(s.d_ContactState[c], 0);
     EXPECT_EQ(s.d_PairFlag[p], 1);
@@ -55,7 +61,8 @@ TEST_F(ContactTermsTest, TouchingContactThatWasNeverCompressedOpens) {
     EXPECT_EQ(s.d_ContactMinNormalForce[c], 0.0);
 }
 
-TEST_F(ContactTermsTest, OverlapCompressesTheNormalSpringSymmetrically) {
+TEST_F(ContactTermsTest, OverlapCompressesTheNormalSpringSymmetrically)
+{
     Build(1.99);
     EXPECT_EQ(s.d_ContactState[c], 5);
     const double fn = kn * (1.99 - 2.0);
@@ -72,9 +79,10 @@ TEST_F(ContactTermsTest, OverlapCompressesTheNormalSpringSymmetrically) {
     EXPECT_NEAR(s.d_LoadU[1], -fn * nx, 1e-9 * kn);
 }
 
-TEST_F(ContactTermsTest, TensionIsCarriedOnlyUpToTheCohesion) {
+TEST_F(ContactTermsTest, TensionIsCarriedOnlyUpToTheCohesion)
+{
     Build(1.99);
-    s.d_DiskX[1] += 0.02 * nx;  // now 0.01 apart: tension kn·0.01
+    s.d_DiskX[1] += 0.02 * nx; // now 0.01 apart: tension kn·0.01
     s.d_DiskY[1] += 0.02 * ny;
     s.d_ContactCohesion[c] = 2.0 * kn * 0.01;
     Reassemble(1);
@@ -86,7 +94,8 @@ TEST_F(ContactTermsTest, TensionIsCarriedOnlyUpToTheCohesion) {
     EXPECT_EQ(s.d_PairFlag[p], 1);
 }
 
-TEST_F(ContactTermsTest, LockedContactAddsTheShearSpringAndItsForce) {
+TEST_F(ContactTermsTest, LockedContactAddsTheShearSpringAndItsForce)
+{
     Build(1.99);
     const double ks = s.d_ContactShearStiffness[c];
     s.d_ContactShearDisplacement[c] = 1e-3;
@@ -99,7 +108,8 @@ TEST_F(ContactTermsTest, LockedContactAddsTheShearSpringAndItsForce) {
     EXPECT_EQ(s.d_ContactPointIX[c], 0.995 * nx);
 }
 
-TEST_F(ContactTermsTest, SlidingStartsWithoutFrictionThenFollowsTheTangent) {
+TEST_F(ContactTermsTest, SlidingStartsWithoutFrictionThenFollowsTheTangent)
+{
     Build(1.99);
     s.d_ContactShearDisplacement[c] = 1e-3;
     Reassemble(4);
@@ -114,7 +124,8 @@ TEST_F(ContactTermsTest, SlidingStartsWithoutFrictionThenFollowsTheTangent) {
     EXPECT_NEAR(s.d_LoadU[1] + s.d_LoadU[0], 0.0, 1e-9 * kn);
 }
 
-TEST_F(ContactTermsTest, JointFacesNotOppositeMakeAnOrdinaryOpenContact) {
+TEST_F(ContactTermsTest, JointFacesNotOppositeMakeAnOrdinaryOpenContact)
+{
     Build(1.99);
     s.d_ContactJointType[c] = 1;
     s.d_DiskJointNormalX[0] = s.d_DiskJointNormalX[1] = 1.0;
@@ -125,7 +136,8 @@ TEST_F(ContactTermsTest, JointFacesNotOppositeMakeAnOrdinaryOpenContact) {
     EXPECT_EQ(s.d_PairFlag[p], 1);
 }
 
-TEST_F(ContactTermsTest, InertContactsCarryNothing) {
+TEST_F(ContactTermsTest, InertContactsCarryNothing)
+{
     Build(1.9);
     s.d_ContactJointType[c] = -1;
     Reassemble(2);
@@ -134,5 +146,5 @@ TEST_F(ContactTermsTest, InertContactsCarryNothing) {
     EXPECT_EQ(s.d_LoadU[1], 0.0);
 }
 
-}  // namespace
-}  // namespace DiskDDASolver
+} // namespace
+} // namespace DiskDDASolver

@@ -9,24 +9,29 @@
 
 #include <cmath>
 
-namespace DiskDDASolver {
-namespace {
+namespace DiskDDASolver
+{
+namespace
+{
 
 using Testing::CSceneBond;
 using Testing::CSceneDisk;
 using Testing::CSceneOptions;
 
 // Disk 0 in the middle with bonds to disks 1, 2 and 3.
-class BondConversion : public ::testing::Test {
+class BondConversion : public ::testing::Test
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         std::vector<CSceneDisk> disks(4);
         disks[0] = {.X = 0.0, .Y = 0.0, .R = 1.0};
         disks[1] = {.X = 2.0, .Y = 0.0, .R = 1.0};
         disks[2] = {.X = 0.0, .Y = 2.0, .R = 1.0};
         disks[3] = {.X = -2.0, .Y = 0.0, .R = 1.0};
         std::vector<CSceneBond> bonds(3);
-        for (int32_t k = 0; k < 3; ++k) bonds[k].B = k + 1;
+        for (int32_t k = 0; k < 3; ++k)
+            bonds[k].B = k + 1;
         CSceneOptions o;
         o.GravityY = 0.0;
         ASSERT_TRUE(Testing::BuildScene(s, w, disks, bonds, o));
@@ -37,9 +42,10 @@ protected:
     CContactWork w;
 };
 
-TEST_F(BondConversion, TensileAndShearBreaksBecomeContactsAndCracksInBothLists) {
-    s.d_BondState[0] = 12;  // to disk 1, tensile
-    s.d_BondState[2] = 11;  // to disk 3, shear
+TEST_F(BondConversion, TensileAndShearBreaksBecomeContactsAndCracksInBothLists)
+{
+    s.d_BondState[0] = 12; // to disk 1, tensile
+    s.d_BondState[2] = 11; // to disk 3, shear
     s.d_BondTensileLimit[2] = 2.0;
     ConvertBrokenBondsKernel(s, w);
     ASSERT_EQ(s.d_DiskBondCount[0], 1);
@@ -65,7 +71,8 @@ TEST_F(BondConversion, TensileAndShearBreaksBecomeContactsAndCracksInBothLists) 
     EXPECT_EQ(s.d_ContactState[s.d_DiskContactStart[0] + 2], 1);
 }
 
-TEST_F(BondConversion, JointContactsGetOneFrictionWhereverTheyAreMade) {
+TEST_F(BondConversion, JointContactsGetOneFrictionWhereverTheyAreMade)
+{
     // Disks 0 and 1 on opposite sides of a joint with different joint friction factors.
     s.d_DiskJointSide[0] = 12;
     s.d_DiskJointSide[1] = -12;
@@ -74,7 +81,7 @@ TEST_F(BondConversion, JointContactsGetOneFrictionWhereverTheyAreMade) {
     s.d_DiskJointYoungModulus[0] = s.d_DiskJointYoungModulus[1] = 5e7;
     s.d_DiskJointWidth[0] = s.d_DiskJointWidth[1] = 0.9;
     s.d_BondState[0] = 11;
-    s.d_BondTensileLimit[0] = 2.0;  // the centre distance at the break
+    s.d_BondTensileLimit[0] = 2.0; // the centre distance at the break
     ConvertBrokenBondsKernel(s, w);
     const int32_t converted = s.d_DiskContactStart[0];
     ASSERT_EQ(s.d_ContactJointType[converted], 1);
@@ -89,7 +96,8 @@ TEST_F(BondConversion, JointContactsGetOneFrictionWhereverTheyAreMade) {
     EXPECT_EQ(s.d_ContactNormalStiffness[slot], s.d_ContactNormalStiffness[converted]);
 }
 
-TEST_F(BondConversion, LevelZeroKeepsBrokenBondsInTheList) {
+TEST_F(BondConversion, LevelZeroKeepsBrokenBondsInTheList)
+{
     s.d_DynamicLevel = 0;
     s.d_BondState[1] = 12;
     UpdateStepDisks({s, &w});
@@ -98,9 +106,11 @@ TEST_F(BondConversion, LevelZeroKeepsBrokenBondsInTheList) {
 }
 
 // A locked contact between two disks with a given normal force, slipped by the solution.
-class ContactUpdateTest : public ::testing::Test {
+class ContactUpdateTest : public ::testing::Test
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         std::vector<CSceneDisk> disks(2);
         disks[0] = {.X = 0.0, .Y = 0.0, .R = 1.0};
         disks[1] = {.X = 1.99, .Y = 0.0, .R = 1.0};
@@ -120,13 +130,14 @@ protected:
     int32_t c = 0;
 };
 
-TEST_F(ContactUpdateTest, LockedContactSlidesPastTheFrictionLimit) {
+TEST_F(ContactUpdateTest, LockedContactSlidesPastTheFrictionLimit)
+{
     s.d_ContactState[c] = 2;
-    s.d_DiskDisplacementY[1] = 4e-4;  // ks·s = 400 < 500: stays locked
+    s.d_DiskDisplacementY[1] = 4e-4; // ks·s = 400 < 500: stays locked
     UpdateContactAfterSolve(s, 0, 1, 2, c);
     EXPECT_EQ(s.d_ContactState[c], 2);
     EXPECT_NEAR(s.d_ContactShearDisplacement[c], 4e-4, 1e-15);
-    UpdateContactAfterSolve(s, 0, 1, 2, c);  // 800 > 500
+    UpdateContactAfterSolve(s, 0, 1, 2, c); // 800 > 500
     EXPECT_EQ(s.d_ContactState[c], 4);
     // Level 0 never starts sliding.
     s.d_ContactState[c] = 2;
@@ -134,11 +145,12 @@ TEST_F(ContactUpdateTest, LockedContactSlidesPastTheFrictionLimit) {
     EXPECT_EQ(s.d_ContactState[c], 2);
 }
 
-TEST_F(ContactUpdateTest, SlidingLocksWhenTheSlipReverses) {
+TEST_F(ContactUpdateTest, SlidingLocksWhenTheSlipReverses)
+{
     s.d_ContactState[c] = 3;
     s.d_ContactSlideDirectionX[c] = 0.0;
     s.d_ContactSlideDirectionY[c] = -1.0;
-    s.d_DiskDisplacementY[1] = 1e-4;  // against the slide direction: stays sliding
+    s.d_DiskDisplacementY[1] = 1e-4; // against the slide direction: stays sliding
     UpdateContactAfterSolve(s, 0, 1, 2, c);
     EXPECT_EQ(s.d_ContactState[c], 3);
     s.d_DiskDisplacementY[1] = -1e-4;
@@ -146,12 +158,15 @@ TEST_F(ContactUpdateTest, SlidingLocksWhenTheSlipReverses) {
     EXPECT_EQ(s.d_ContactState[c], 2);
 }
 
-TEST_F(ContactUpdateTest, NewlyClosedContactsRestart) {
-    struct Case {
+TEST_F(ContactUpdateTest, NewlyClosedContactsRestart)
+{
+    struct Case
+    {
         double Friction, Slip;
         int32_t Level, State;
     };
-    for (const Case t : {Case{0.0, 1e-4, 2, 1}, Case{0.5, 0.0, 2, 2}, Case{0.5, 1e-4, 0, 2}, Case{0.5, 1e-4, 2, 4}}) {
+    for (const Case t : {Case{0.0, 1e-4, 2, 1}, Case{0.5, 0.0, 2, 2}, Case{0.5, 1e-4, 0, 2}, Case{0.5, 1e-4, 2, 4}})
+    {
         s.d_ContactState[c] = 5;
         s.d_ContactFriction[c] = t.Friction;
         s.d_DiskDisplacementY[1] = t.Slip;
@@ -161,5 +176,5 @@ TEST_F(ContactUpdateTest, NewlyClosedContactsRestart) {
     }
 }
 
-}  // namespace
-}  // namespace DiskDDASolver
+} // namespace
+} // namespace DiskDDASolver

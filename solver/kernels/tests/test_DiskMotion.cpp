@@ -1,4 +1,6 @@
 // Disk motion after the solve, and a whole kernel step loop: free fall against the exact solution.
+// The tables here are laid out by hand, one row a line.
+// clang-format off
 #include "DiskMotion.h"
 #include "HostKernelTransfers.h"
 #include "KernelAssembly.h"

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
-namespace DiskDDASolver {
-namespace {
+namespace DiskDDASolver
+{
+namespace
+{
 
 // Host arrays of a small task: every per-disk double array holds base + index, so a wrong
 // mapping shows up as a wrong base.
-struct CHostTask {
+struct CHostTask
+{
     static constexpr int32_t N = 4, M = 2, B = 3, K = 5, Q = 2;
     std::vector<std::vector<double>> diskDoubles = std::vector<std::vector<double>>(19);
     std::vector<int64_t> listed = std::vector<int64_t>(N, -1), cells = {5, 6, 9, 10};
@@ -26,41 +29,51 @@ struct CHostTask {
     std::vector<std::vector<double>> cracks = std::vector<std::vector<double>>(4, std::vector<double>(Q));
     std::vector<int32_t> crackType = {0, 2}, crackStart = {0, 1, 2, 2}, crackCount = {1, 1, 0, 0};
 
-    CHostTask() {
+    CHostTask()
+    {
         for (size_t f = 0; f < diskDoubles.size(); ++f)
-            for (int32_t i = 0; i < N; ++i) diskDoubles[f].push_back(100.0 * f + i);
+            for (int32_t i = 0; i < N; ++i)
+                diskDoubles[f].push_back(100.0 * f + i);
         for (size_t f = 0; f < bondDoubles.size(); ++f)
-            for (int32_t b = 0; b < B; ++b) bondDoubles[f][b] = 1000.0 + 10.0 * f + b;
+            for (int32_t b = 0; b < B; ++b)
+                bondDoubles[f][b] = 1000.0 + 10.0 * f + b;
         for (size_t f = 0; f < contactDoubles.size(); ++f)
-            for (int32_t c = 0; c < K; ++c) contactDoubles[f][c] = 2000.0 + 10.0 * f + c;
+            for (int32_t c = 0; c < K; ++c)
+                contactDoubles[f][c] = 2000.0 + 10.0 * f + c;
         for (size_t f = 0; f < contactInts.size(); ++f)
-            for (int32_t c = 0; c < K; ++c) contactInts[f][c] = static_cast<int32_t>(10 * f) + c;
+            for (int32_t c = 0; c < K; ++c)
+                contactInts[f][c] = static_cast<int32_t>(10 * f) + c;
         for (size_t f = 0; f < terms.size(); ++f)
-            for (int32_t i = 0; i < N; ++i) terms[f][i] = 3000.0 + 10.0 * f + i;
+            for (int32_t i = 0; i < N; ++i)
+                terms[f][i] = 3000.0 + 10.0 * f + i;
         for (size_t f = 0; f < cracks.size(); ++f)
-            for (int32_t k = 0; k < Q; ++k) cracks[f][k] = 4000.0 + 10.0 * f + k;
+            for (int32_t k = 0; k < Q; ++k)
+                cracks[f][k] = 4000.0 + 10.0 * f + k;
     }
 
-    CHostInitialData View() const {
+    CHostInitialData View() const
+    {
         CHostInitialData h;
         const auto& d = diskDoubles;
-        h.Disks = {d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7], listed, cells, d[8], d[9], d[10], d[11],
-                   d[12], d[13], d[14], d[15], d[16], d[17], d[18], sides};
+        h.Disks = {d[0], d[1],  d[2],  d[3],  d[4],  d[5],  d[6],  d[7],  listed, cells, d[8],
+                   d[9], d[10], d[11], d[12], d[13], d[14], d[15], d[16], d[17],  d[18], sides};
         h.BoundaryDiskIndex = boundary;
         const auto& b = bondDoubles;
-        h.Bonds = {b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], bondOther, bondType, bondState,
-                   bondStart, bondCount};
+        h.Bonds = {b[0], b[1], b[2],      b[3],     b[4],      b[5],      b[6],     b[7],
+                   b[8], b[9], bondOther, bondType, bondState, bondStart, bondCount};
         const auto& c = contactDoubles;
-        h.Contacts = {c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10], c[11], c[12],
-                      contactInts[0], contactInts[1], contactInts[2], contactInts[3], contactStart, contactCount,
-                      contactSaved, contactCapacity};
+        h.Contacts = {c[0],         c[1],           c[2],           c[3],           c[4],           c[5],
+                      c[6],         c[7],           c[8],           c[9],           c[10],          c[11],
+                      c[12],        contactInts[0], contactInts[1], contactInts[2], contactInts[3], contactStart,
+                      contactCount, contactSaved,   contactCapacity};
         h.ConstantTerms = {terms[0], terms[1], terms[2], terms[3], terms[4], terms[5], terms[6], terms[7], terms[8]};
         h.Cracks = {cracks[0], cracks[1], cracks[2], cracks[3], crackType, crackStart, crackCount};
         return h;
     }
 };
 
-CKernelSizes TaskSizes() {
+CKernelSizes TaskSizes()
+{
     CKernelSizes z = Testing::MakeSizes(CHostTask::N, CHostTask::K);
     z.BoundaryDiskCount = CHostTask::M;
     z.BondCapacity = CHostTask::B;
@@ -68,7 +81,8 @@ CKernelSizes TaskSizes() {
     return z;
 }
 
-TEST(HostKernelTransfers, InitialDataLandsInTheKernelArraysOfTheSameMeaning) {
+TEST(HostKernelTransfers, InitialDataLandsInTheKernelArraysOfTheSameMeaning)
+{
     CHostTask task;
     CKernelArrays s;
     ASSERT_TRUE(AllocateKernelArrays(s, TaskSizes()));
@@ -92,7 +106,7 @@ TEST(HostKernelTransfers, InitialDataLandsInTheKernelArraysOfTheSameMeaning) {
     EXPECT_EQ(s.d_ContactDamping[4], 2054.0);
     EXPECT_EQ(s.d_ContactMinNormalForce[1], 2121.0);
     EXPECT_EQ(s.d_ContactRollingMode[2], 32);
-    EXPECT_EQ(s.d_ContactNormalX[0], 0.0);  // computed by the kernels, not copied
+    EXPECT_EQ(s.d_ContactNormalX[0], 0.0); // computed by the kernels, not copied
     EXPECT_EQ(s.d_DiskContactCapacity[0], 2);
     EXPECT_EQ(s.d_BaseDiagUU[1], 3001.0);
     EXPECT_EQ(s.d_BaseDiagRR[1], 3051.0);
@@ -103,7 +117,8 @@ TEST(HostKernelTransfers, InitialDataLandsInTheKernelArraysOfTheSameMeaning) {
     EXPECT_EQ(s.d_DiskCrackStart[2], 2);
 }
 
-TEST(HostKernelTransfers, ShortHostArrayCopiesNothing) {
+TEST(HostKernelTransfers, ShortHostArrayCopiesNothing)
+{
     CHostTask task;
     task.contactInts[2].pop_back();
     CKernelArrays s;
@@ -123,11 +138,13 @@ TEST(HostKernelTransfers, ShortHostArrayCopiesNothing) {
 
 // A large model's copies are split into blocks shared by a team: every element lands, the last
 // partial block's included.
-TEST(HostKernelTransfers, LargeCopiesLandWhole) {
+TEST(HostKernelTransfers, LargeCopiesLandWhole)
+{
     constexpr int32_t n = 70001;
     CKernelArrays s;
     ASSERT_TRUE(AllocateKernelArrays(s, Testing::MakeSizes(n, 4)));
-    for (int32_t i = 0; i < n; ++i) {
+    for (int32_t i = 0; i < n; ++i)
+    {
         s.d_DiskDisplacementX[i] = i + 0.25;
         s.d_DiskDisplacementY[i] = -i;
         s.d_DiskRotation[i] = 1e-3 * i;
@@ -139,7 +156,8 @@ TEST(HostKernelTransfers, LargeCopiesLandWhole) {
     EXPECT_EQ(r, s.d_DiskRotation);
 }
 
-TEST(HostKernelTransfers, StepTermsAndBoundaryVelocities) {
+TEST(HostKernelTransfers, StepTermsAndBoundaryVelocities)
+{
     CHostTask task;
     CKernelArrays s;
     ASSERT_TRUE(AllocateKernelArrays(s, TaskSizes()));
@@ -155,16 +173,18 @@ TEST(HostKernelTransfers, StepTermsAndBoundaryVelocities) {
     EXPECT_TRUE(SendBoundaryDiskValuesToDevice(none, {}, {}));
 }
 
-TEST(HostKernelTransfers, StepTermsChangePlacesWithTheKernelArraysOnlyWhenEveryArrayHoldsN) {
+TEST(HostKernelTransfers, StepTermsChangePlacesWithTheKernelArraysOnlyWhenEveryArrayHoldsN)
+{
     CKernelArrays s;
     ASSERT_TRUE(AllocateKernelArrays(s, Testing::MakeSizes(3, 2)));
     std::vector<std::vector<double>> host(9);
-    for (size_t f = 0; f < host.size(); ++f) host[f] = {10.0 * f, 10.0 * f + 1, 10.0 * f + 2};
+    for (size_t f = 0; f < host.size(); ++f)
+        host[f] = {10.0 * f, 10.0 * f + 1, 10.0 * f + 2};
     const auto terms = [&host] {
         return CHostEquationTermArrays{&host[0], &host[1], &host[2], &host[3], &host[4],
                                        &host[5], &host[6], &host[7], &host[8]};
     };
-    host[4].push_back(0.0);  // one array too long: nothing changes places
+    host[4].push_back(0.0); // one array too long: nothing changes places
     EXPECT_FALSE(ExchangeEquationDataWithDevice(s, terms()));
     EXPECT_EQ(host[0][1], 1.0);
     EXPECT_EQ(s.d_StepDiagUU[1], 0.0);
@@ -176,10 +196,12 @@ TEST(HostKernelTransfers, StepTermsChangePlacesWithTheKernelArraysOnlyWhenEveryA
     EXPECT_EQ(s.d_StepDiagUU[1], 1.0);
     EXPECT_EQ(s.d_StepDiagVR[2], 42.0);
     EXPECT_EQ(s.d_StepLoadR[0], 80.0);
-    for (const std::vector<double>& v : host) EXPECT_EQ(v, std::vector<double>(3, 0.0));  // the kernel's arrays
+    for (const std::vector<double>& v : host)
+        EXPECT_EQ(v, std::vector<double>(3, 0.0)); // the kernel's arrays
 }
 
-TEST(HostKernelTransfers, LineContactArraysFollowTheHostCount) {
+TEST(HostKernelTransfers, LineContactArraysFollowTheHostCount)
+{
     CKernelArrays s;
     ASSERT_TRUE(AllocateKernelArrays(s, Testing::MakeSizes(6, 4)));
     const std::vector<int32_t> three = {0, 2, 4};
@@ -200,7 +222,7 @@ TEST(HostKernelTransfers, LineContactArraysFollowTheHostCount) {
     const std::vector<int32_t> same = {0, 1, 2, 3, 4};
     ASSERT_TRUE(SendLineContactIndicesToDevice(s, same));
     EXPECT_EQ(s.d_LineContactDisk, same);
-    EXPECT_EQ(s.d_LineContactStiffnessVV, k5);  // same count: arrays and values kept
+    EXPECT_EQ(s.d_LineContactStiffnessVV, k5); // same count: arrays and values kept
 
     const std::vector<int32_t> bad = {0, 6};
     EXPECT_FALSE(SendLineContactIndicesToDevice(s, bad));
@@ -209,10 +231,12 @@ TEST(HostKernelTransfers, LineContactArraysFollowTheHostCount) {
     EXPECT_FALSE(SendLineContactTermsToDevice(s, tooShort, k5, k5));
 }
 
-TEST(HostKernelTransfers, LineContactDisplacementsAreGatheredFromTheirDisks) {
+TEST(HostKernelTransfers, LineContactDisplacementsAreGatheredFromTheirDisks)
+{
     CKernelArrays s;
     ASSERT_TRUE(AllocateKernelArrays(s, Testing::MakeSizes(4, 4)));
-    for (int32_t i = 0; i < 4; ++i) {
+    for (int32_t i = 0; i < 4; ++i)
+    {
         s.d_DiskDisplacementX[i] = 0.1 * (i + 1);
         s.d_DiskDisplacementY[i] = -0.01 * (i + 1);
     }
@@ -224,7 +248,8 @@ TEST(HostKernelTransfers, LineContactDisplacementsAreGatheredFromTheirDisks) {
     EXPECT_EQ(y, (std::vector<double>{-0.04, -0.01}));
 }
 
-TEST(HostKernelTransfers, ResultsReadBackIncludingGrownContactSlots) {
+TEST(HostKernelTransfers, ResultsReadBackIncludingGrownContactSlots)
+{
     CHostTask task;
     CKernelArrays s;
     ASSERT_TRUE(AllocateKernelArrays(s, TaskSizes()));
@@ -262,7 +287,7 @@ TEST(HostKernelTransfers, ResultsReadBackIncludingGrownContactSlots) {
     std::vector<std::vector<double>> bd(4, std::vector<double>(3));
     std::vector<int32_t> other(3), bondStart(4), bondCount(4);
     ASSERT_TRUE(GetBondDataFromDevice(s, {bd[0], bd[1], bd[2], bd[3], other, bondStart, bondCount}));
-    EXPECT_EQ(bd[1][2], 1072.0);  // shear deformation
+    EXPECT_EQ(bd[1][2], 1072.0); // shear deformation
     EXPECT_EQ(other[2], 3);
 
     std::vector<std::vector<double>> kd(4, std::vector<double>(2));
@@ -274,19 +299,20 @@ TEST(HostKernelTransfers, ResultsReadBackIncludingGrownContactSlots) {
     EXPECT_FALSE(GetMicroCrackDataFromDevice(s, {kd[0], kd[1], kd[2], kd[3], tooShort, crackCount}));
 }
 
-TEST(HostKernelTransfers, BoltDataRoundTrip) {
+TEST(HostKernelTransfers, BoltDataRoundTrip)
+{
     CKernelArrays s;
     ASSERT_TRUE(AllocateKernelArrays(s, Testing::MakeSizes(3, 3)));
     CHostBoltArrays none;
-    EXPECT_FALSE(SendBoltDataToDevice(s, none));  // no bolt arrays yet
+    EXPECT_FALSE(SendBoltDataToDevice(s, none)); // no bolt arrays yet
     ASSERT_TRUE(AllocateBoltKernelArrays(s, 1, 2, 1));
     std::vector<std::vector<double>> d(18, std::vector<double>(2));
-    for (size_t f = 0; f < d.size(); ++f) d[f] = {10.0 * f, 10.0 * f + 1};
+    for (size_t f = 0; f < d.size(); ++f)
+        d[f] = {10.0 * f, 10.0 * f + 1};
     std::vector<std::vector<int32_t>> g(5, std::vector<int32_t>(2, 1));
     std::vector<int32_t> one = {0}, two = {2};
-    const CHostBoltArrays h{one,  two,   d[0],  d[1],  d[2],  d[3],  d[4],  d[5],  d[6],  d[7],
-                            d[8], d[9],  d[10], d[11], d[12], d[13], d[14], d[15], d[16], d[17],
-                            g[0], g[1],  g[2],  g[3],  g[4],  one,   two};
+    const CHostBoltArrays h{one,   two,   d[0],  d[1],  d[2],  d[3],  d[4], d[5], d[6], d[7], d[8], d[9], d[10], d[11],
+                            d[12], d[13], d[14], d[15], d[16], d[17], g[0], g[1], g[2], g[3], g[4], one,  two};
     ASSERT_TRUE(SendBoltDataToDevice(s, h));
     EXPECT_EQ(s.d_BoltSegmentDamping[1], 171.0);
     EXPECT_EQ(s.d_BoltLinkEnd[0], 2);
@@ -295,9 +321,9 @@ TEST(HostKernelTransfers, BoltDataRoundTrip) {
     std::vector<std::vector<double>> r(9, std::vector<double>(2));
     ASSERT_TRUE(GetBoltDataFromDevice(s, {state, r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8]}));
     EXPECT_EQ(state[1], -100);
-    EXPECT_EQ(r[0][1], 21.0);   // force
-    EXPECT_EQ(r[8][0], 110.0);  // piece 2 y
+    EXPECT_EQ(r[0][1], 21.0);  // force
+    EXPECT_EQ(r[8][0], 110.0); // piece 2 y
 }
 
-}  // namespace
-}  // namespace DiskDDASolver
+} // namespace
+} // namespace DiskDDASolver

@@ -7,10 +7,13 @@
 
 #include <cmath>
 
-namespace DiskDDASolver {
-namespace {
+namespace DiskDDASolver
+{
+namespace
+{
 
-CKernelSizes Sizes() {
+CKernelSizes Sizes()
+{
     CKernelSizes z = Testing::MakeSizes(10, 40);
     z.GridRows = 5;
     z.GridColumns = 6;
@@ -21,7 +24,8 @@ CKernelSizes Sizes() {
     return z;
 }
 
-TEST(KernelArrays, AllocationSizesFlagsAndSettings) {
+TEST(KernelArrays, AllocationSizesFlagsAndSettings)
+{
     CKernelArrays s;
     CKernelSizes z = Sizes();
     z.BondCapacity = 7;
@@ -30,7 +34,7 @@ TEST(KernelArrays, AllocationSizesFlagsAndSettings) {
     ASSERT_TRUE(AllocateKernelArrays(s, z));
     EXPECT_TRUE(s.d_Allocated);
 #define VOREX_EXPECT_DISK_LENGTH(T, Name) EXPECT_EQ(s.d_##Name.size(), 10u) << #Name;
-#define VOREX_EXPECT_OWN_LENGTH(T, name) EXPECT_EQ(s.name.size(), 10u) << #name;
+#define VOREX_EXPECT_OWN_LENGTH(T, name)  EXPECT_EQ(s.name.size(), 10u) << #name;
     VOREX_DISK_UPLOAD_FIELDS(VOREX_EXPECT_DISK_LENGTH)
     VOREX_KERNEL_DISK_ARRAYS(VOREX_EXPECT_OWN_LENGTH)
 #undef VOREX_EXPECT_DISK_LENGTH
@@ -57,10 +61,12 @@ TEST(KernelArrays, AllocationSizesFlagsAndSettings) {
     EXPECT_DOUBLE_EQ(s.d_MaxDisplacementIncrementSquared, 0.0025);
     EXPECT_EQ(s.d_HasBolts, 0);
     EXPECT_EQ(s.d_LineContactCount, 0);
-    for (float t : s.d_PhaseTime) EXPECT_EQ(t, 0.0f);
+    for (float t : s.d_PhaseTime)
+        EXPECT_EQ(t, 0.0f);
 }
 
-TEST(KernelArrays, EmptyKindsAllocateNoSlotsButKeepPerDiskLists) {
+TEST(KernelArrays, EmptyKindsAllocateNoSlotsButKeepPerDiskLists)
+{
     CKernelArrays s;
     ASSERT_TRUE(AllocateKernelArrays(s, Sizes()));
     EXPECT_TRUE(s.d_BondLength.empty());
@@ -71,14 +77,18 @@ TEST(KernelArrays, EmptyKindsAllocateNoSlotsButKeepPerDiskLists) {
     EXPECT_EQ(s.d_DiskBondCount[9], 0);
 }
 
-struct CBadSizes {
+struct CBadSizes
+{
     const char* Name;
     void (*Spoil)(CKernelSizes&);
 };
 
-class KernelArraysRejects : public ::testing::TestWithParam<CBadSizes> {};
+class KernelArraysRejects : public ::testing::TestWithParam<CBadSizes>
+{
+};
 
-TEST_P(KernelArraysRejects, InvalidSizesLeaveTheStateUnallocated) {
+TEST_P(KernelArraysRejects, InvalidSizesLeaveTheStateUnallocated)
+{
     CKernelArrays s;
     ASSERT_TRUE(AllocateKernelArrays(s, Sizes()));
     CKernelSizes z = Sizes();
@@ -100,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CBadSizes{"infinite origin", [](CKernelSizes& z) { z.GridOriginX = INFINITY; }}),
     [](const auto& info) { return std::to_string(info.index); });
 
-TEST(KernelArrays, SlotGrowthKeepsRecordsAndZeroFillsNewSlots) {
+TEST(KernelArrays, SlotGrowthKeepsRecordsAndZeroFillsNewSlots)
+{
     CKernelArrays s;
     ASSERT_TRUE(AllocateKernelArrays(s, Sizes()));
     s.d_ContactState[39] = 3;
@@ -122,7 +133,8 @@ TEST(KernelArrays, SlotGrowthKeepsRecordsAndZeroFillsNewSlots) {
     EXPECT_EQ(s.d_MirrorPairSlot[6], 17);
 }
 
-TEST(KernelArrays, BoltArraysOnlyAfterTheirAllocation) {
+TEST(KernelArrays, BoltArraysOnlyAfterTheirAllocation)
+{
     CKernelArrays s;
     EXPECT_FALSE(AllocateBoltKernelArrays(s, 1, 2, 1));
     ASSERT_TRUE(AllocateKernelArrays(s, Sizes()));
@@ -135,7 +147,8 @@ TEST(KernelArrays, BoltArraysOnlyAfterTheirAllocation) {
     EXPECT_EQ(s.d_BoltLinkEnd.size(), 3u);
 }
 
-TEST(KernelArrays, ReleaseReportsAllTimersAndKeepsCounts) {
+TEST(KernelArrays, ReleaseReportsAllTimersAndKeepsCounts)
+{
     CKernelArrays s;
     ASSERT_TRUE(AllocateKernelArrays(s, Sizes()));
     s.d_PhaseTime[0] = 12.0f;
@@ -148,7 +161,8 @@ TEST(KernelArrays, ReleaseReportsAllTimersAndKeepsCounts) {
     EXPECT_EQ(lines.back(), "");
     const auto line = [&](const std::string& name) {
         for (const std::string& l : lines)
-            if (l.rfind("  " + name + " ", 0) == 0) return l;
+            if (l.rfind("  " + name + " ", 0) == 0)
+                return l;
         return std::string();
     };
     // Each figure carries its phase's name and unit; the value is in milliseconds.
@@ -158,13 +172,15 @@ TEST(KernelArrays, ReleaseReportsAllTimersAndKeepsCounts) {
         {"update: disk cells", " 10000.000 ms"},
         {"contacts: detection", " 0.000 ms"},
     };
-    for (const auto& [name, value] : cases) {
+    for (const auto& [name, value] : cases)
+    {
         const std::string l = line(name);
         ASSERT_FALSE(l.empty()) << name;
         EXPECT_EQ(l.substr(l.size() - std::string(value).size()), value) << l;
     }
     EXPECT_FALSE(line("other: set-up, grid, untimed copies, release").empty());
-    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i)
+    {
         EXPECT_EQ(lines[i].substr(lines[i].size() - 3), " ms") << lines[i];
         EXPECT_NE(lines[i].find(':'), std::string::npos) << lines[i];
         EXPECT_EQ(lines[i].find("GPU"), std::string::npos) << lines[i];
@@ -174,7 +190,7 @@ TEST(KernelArrays, ReleaseReportsAllTimersAndKeepsCounts) {
     EXPECT_TRUE(s.d_ContactState.empty());
     EXPECT_TRUE(s.d_CellDiskList.empty());
 #define VOREX_EXPECT_DISK_RELEASED(T, Name) EXPECT_TRUE(s.d_##Name.empty()) << #Name;
-#define VOREX_EXPECT_OWN_RELEASED(T, name) EXPECT_TRUE(s.name.empty()) << #name;
+#define VOREX_EXPECT_OWN_RELEASED(T, name)  EXPECT_TRUE(s.name.empty()) << #name;
     VOREX_DISK_UPLOAD_FIELDS(VOREX_EXPECT_DISK_RELEASED)
     VOREX_KERNEL_DISK_ARRAYS(VOREX_EXPECT_OWN_RELEASED)
 #undef VOREX_EXPECT_DISK_RELEASED
@@ -182,12 +198,15 @@ TEST(KernelArrays, ReleaseReportsAllTimersAndKeepsCounts) {
     EXPECT_EQ(s.d_DiskCount, 10);
 }
 
-TEST(KernelArrays, ScopedPhaseAddsWholeMicroseconds) {
+TEST(KernelArrays, ScopedPhaseAddsWholeMicroseconds)
+{
     CKernelArrays s;
-    { CScopedPhase phase(s, EKernelTimer::Other); }
+    {
+        CScopedPhase phase(s, EKernelTimer::Other);
+    }
     EXPECT_EQ(PhaseTime(s, EKernelTimer::Other), std::floor(PhaseTime(s, EKernelTimer::Other)));
     EXPECT_GE(s.d_PhaseEndStamp, s.d_PhaseStartStamp);
 }
 
-}  // namespace
-}  // namespace DiskDDASolver
+} // namespace
+} // namespace DiskDDASolver

@@ -5,16 +5,21 @@
 
 #include <gtest/gtest.h>
 
-namespace DiskDDASolver {
-namespace {
+namespace DiskDDASolver
+{
+namespace
+{
 
-class KernelAssemblyTest : public ::testing::Test {
+class KernelAssemblyTest : public ::testing::Test
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         CKernelSizes z = Testing::MakeSizes(4, 8);
         z.BoundaryDiskCount = 3;
         ASSERT_TRUE(AllocateKernelArrays(s, z));
-        for (int32_t i = 0; i < 4; ++i) {
+        for (int32_t i = 0; i < 4; ++i)
+        {
             s.d_BaseDiagUU[i] = 10.0 + i;
             s.d_BaseDiagUV[i] = 0.5;
             s.d_BaseDiagUR[i] = 0.25;
@@ -33,7 +38,8 @@ protected:
             s.d_DiskPairStart[i] = s.d_DiskMirrorStart[i] = 2 * i;
             s.d_DiskPairCount[i] = s.d_DiskMirrorCount[i] = 2;
         }
-        for (int32_t p = 0; p < 8; ++p) {
+        for (int32_t p = 0; p < 8; ++p)
+        {
             s.d_PairFlag[p] = s.d_MirrorFlag[p] = 0;
             s.d_PairBlockUU[p] = s.d_PairBlockRR[p] = 5.0;
             s.d_MirrorBlockUU[p] = s.d_MirrorBlockRV[p] = 6.0;
@@ -43,9 +49,11 @@ protected:
     CKernelArrays s;
 };
 
-TEST_F(KernelAssemblyTest, WithoutCouplingsBlocksAreBaseAndLoadsAddInertia) {
+TEST_F(KernelAssemblyTest, WithoutCouplingsBlocksAreBaseAndLoadsAddInertia)
+{
     AssembleStepSystem({s});
-    for (int32_t i = 0; i < 4; ++i) {
+    for (int32_t i = 0; i < 4; ++i)
+    {
         EXPECT_EQ(s.d_DiagUU[i], s.d_BaseDiagUU[i]);
         EXPECT_EQ(s.d_DiagUV[i], 0.5);
         EXPECT_EQ(s.d_DiagVR[i], 0.125);
@@ -54,7 +62,8 @@ TEST_F(KernelAssemblyTest, WithoutCouplingsBlocksAreBaseAndLoadsAddInertia) {
         EXPECT_DOUBLE_EQ(s.d_LoadV[i], -0.2 * i * 2.0 * (i + 1) + -9.81 * (i + 1));
         EXPECT_DOUBLE_EQ(s.d_LoadR[i], 0.5 * (i + 1) * 3.0 + 0.5);
     }
-    for (int32_t p = 0; p < 8; ++p) {
+    for (int32_t p = 0; p < 8; ++p)
+    {
         EXPECT_EQ(s.d_PairFlag[p], 1);
         EXPECT_EQ(s.d_MirrorFlag[p], 1);
         EXPECT_EQ(s.d_PairBlockUU[p], 0.0);
@@ -67,7 +76,8 @@ TEST_F(KernelAssemblyTest, WithoutCouplingsBlocksAreBaseAndLoadsAddInertia) {
 // A step's kernels add into open entries they close (the closing kernel, bolts), so every entry they
 // used in one step must be cleared for the next, whichever mark it carries: used (0) or closed and
 // not yet folded in (-1).
-TEST_F(KernelAssemblyTest, EntriesUsedInAStepAreClearedForTheNext) {
+TEST_F(KernelAssemblyTest, EntriesUsedInAStepAreClearedForTheNext)
+{
     AssembleStepSystem({s});
     // As the closing kernel leaves a contact it closed: pair entry used, mirror entry marked -1.
     s.d_PairFlag[3] = 0;
@@ -76,7 +86,8 @@ TEST_F(KernelAssemblyTest, EntriesUsedInAStepAreClearedForTheNext) {
     s.d_MirrorBlockUU[5] = 7.0;
     s.d_MirrorBlockRV[5] = 2.0;
     AssembleStepSystem({s});
-    for (int32_t p = 0; p < 8; ++p) {
+    for (int32_t p = 0; p < 8; ++p)
+    {
         EXPECT_EQ(s.d_PairFlag[p], 1) << p;
         EXPECT_EQ(s.d_MirrorFlag[p], 1) << p;
         EXPECT_EQ(s.d_PairBlockUU[p], 0.0) << p;
@@ -89,21 +100,23 @@ TEST_F(KernelAssemblyTest, EntriesUsedInAStepAreClearedForTheNext) {
     EXPECT_EQ(s.d_PairBlockUU[3], -7.0);
 }
 
-TEST_F(KernelAssemblyTest, PrescribedVelocitiesEnterTheInertiaLoadOfTheSameStep) {
+TEST_F(KernelAssemblyTest, PrescribedVelocitiesEnterTheInertiaLoadOfTheSameStep)
+{
     s.d_BoundaryDiskIndex = {2, 1, 2};
     s.d_BoundaryDiskVelocityX = {1.0, 4.0, 7.0};
     s.d_BoundaryDiskVelocityY = {2.0, 5.0, 8.0};
     AssembleStepSystem({s});
     EXPECT_EQ(s.d_DiskVelocityX[1], 4.0);
     EXPECT_EQ(s.d_DiskVelocityY[1], 5.0);
-    EXPECT_EQ(s.d_DiskVelocityX[2], 7.0);  // the later entry wins
+    EXPECT_EQ(s.d_DiskVelocityX[2], 7.0); // the later entry wins
     EXPECT_EQ(s.d_DiskVelocityY[2], 8.0);
-    EXPECT_EQ(s.d_DiskAngularVelocity[2], 3.0);  // rotation is not prescribed
+    EXPECT_EQ(s.d_DiskAngularVelocity[2], 3.0); // rotation is not prescribed
     EXPECT_EQ(s.d_LoadU[2], 7.0 * 6.0 + 1.0);
     EXPECT_EQ(s.d_LoadV[1], 5.0 * 4.0 - 9.81 * 2);
 }
 
-TEST_F(KernelAssemblyTest, BoundaryEntryNamingNoDiskIsIgnored) {
+TEST_F(KernelAssemblyTest, BoundaryEntryNamingNoDiskIsIgnored)
+{
     s.d_BoundaryDiskIndex = {-1, 4, 0};
     s.d_BoundaryDiskVelocityX = {9.0, 9.0, 1.5};
     s.d_BoundaryDiskVelocityY = {9.0, 9.0, 2.5};
@@ -112,7 +125,8 @@ TEST_F(KernelAssemblyTest, BoundaryEntryNamingNoDiskIsIgnored) {
     EXPECT_EQ(s.d_DiskVelocityX[3], 0.1 * 3);
 }
 
-TEST_F(KernelAssemblyTest, AccumulatedDisplacementClearedOnlyWhenRedetecting) {
+TEST_F(KernelAssemblyTest, AccumulatedDisplacementClearedOnlyWhenRedetecting)
+{
     s.d_DiskAccumulatedX[1] = 0.3;
     s.d_DiskAccumulatedY[2] = -0.4;
     s.d_RedetectFlag = 0;
@@ -122,10 +136,11 @@ TEST_F(KernelAssemblyTest, AccumulatedDisplacementClearedOnlyWhenRedetecting) {
     AssembleStepSystem({s});
     EXPECT_EQ(s.d_DiskAccumulatedX[1], 0.0);
     EXPECT_EQ(s.d_DiskAccumulatedY[2], 0.0);
-    EXPECT_EQ(s.d_RedetectFlag, 1);  // cleared by the disk update, not here
+    EXPECT_EQ(s.d_RedetectFlag, 1); // cleared by the disk update, not here
 }
 
-TEST_F(KernelAssemblyTest, GatherFoldsUsedMirrorEntriesIntoTheColumnDisk) {
+TEST_F(KernelAssemblyTest, GatherFoldsUsedMirrorEntriesIntoTheColumnDisk)
+{
     InitializeDiskBlocksKernel(s);
     // Pair 0 of disk 0 couples to disk 1 through mirror 2 (disk 1's first slot).
     s.d_PairFlag[0] = 0;
@@ -135,14 +150,16 @@ TEST_F(KernelAssemblyTest, GatherFoldsUsedMirrorEntriesIntoTheColumnDisk) {
     double* pair[9] = {&s.d_PairBlockUU[0], &s.d_PairBlockUV[0], &s.d_PairBlockUR[0],
                        &s.d_PairBlockVU[0], &s.d_PairBlockVV[0], &s.d_PairBlockVR[0],
                        &s.d_PairBlockRU[0], &s.d_PairBlockRV[0], &s.d_PairBlockRR[0]};
-    for (int k = 0; k < 9; ++k) *pair[k] = block[k];
+    for (int k = 0; k < 9; ++k)
+        *pair[k] = block[k];
     s.d_MirrorFlag[2] = 0;
     s.d_MirrorPairSlot[2] = 0;
-    const double partial[9] = {10, 11, 12, 13, 14, 15, 16, 17, 18};  // UU UV UR loadU VV VR loadV loadR RR
+    const double partial[9] = {10, 11, 12, 13, 14, 15, 16, 17, 18}; // UU UV UR loadU VV VR loadV loadR RR
     double* mirror[9] = {&s.d_MirrorBlockUU[2], &s.d_MirrorBlockUV[2], &s.d_MirrorBlockUR[2],
                          &s.d_MirrorBlockVU[2], &s.d_MirrorBlockVV[2], &s.d_MirrorBlockVR[2],
                          &s.d_MirrorBlockRU[2], &s.d_MirrorBlockRV[2], &s.d_MirrorBlockRR[2]};
-    for (int k = 0; k < 9; ++k) *mirror[k] = partial[k];
+    for (int k = 0; k < 9; ++k)
+        *mirror[k] = partial[k];
     const double uu = s.d_DiagUU[1], uv = s.d_DiagUV[1], ur = s.d_DiagUR[1], vv = s.d_DiagVV[1];
     const double vr = s.d_DiagVR[1], rr = s.d_DiagRR[1], lu = s.d_LoadU[1], lv = s.d_LoadV[1], lr = s.d_LoadR[1];
     GatherMirrorEntriesKernel(s);
@@ -156,9 +173,10 @@ TEST_F(KernelAssemblyTest, GatherFoldsUsedMirrorEntriesIntoTheColumnDisk) {
     EXPECT_EQ(s.d_LoadR[1], lr + 17);
     EXPECT_EQ(s.d_DiagRR[1], rr + 18);
     const double transposed[9] = {1, 4, 7, 2, 5, 8, 3, 6, 9};
-    for (int k = 0; k < 9; ++k) EXPECT_EQ(*mirror[k], transposed[k]) << k;
-    EXPECT_EQ(s.d_MirrorBlockUU[3], 0.0);  // flag 1: left as zeros
+    for (int k = 0; k < 9; ++k)
+        EXPECT_EQ(*mirror[k], transposed[k]) << k;
+    EXPECT_EQ(s.d_MirrorBlockUU[3], 0.0); // flag 1: left as zeros
 }
 
-}  // namespace
-}  // namespace DiskDDASolver
+} // namespace
+} // namespace DiskDDASolver

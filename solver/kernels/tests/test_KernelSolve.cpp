@@ -1,4 +1,6 @@
 // Block product and conjugate-gradient solve against dense assembly and dense elimination.
+// The tables here are laid out by hand, one row a line.
+// clang-format off
 #include "KernelAssembly.h"
 #include "KernelSolve.h"
 #include "KernelTestSystems.h"

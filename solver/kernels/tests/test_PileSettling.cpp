@@ -8,14 +8,17 @@
 #include <cmath>
 #include <cstdio>
 
-namespace DiskDDASolver {
-namespace {
+namespace DiskDDASolver
+{
+namespace
+{
 
 using Testing::CSceneOptions;
 
-CSceneOptions PileOptions() {
+CSceneOptions PileOptions()
+{
     CSceneOptions o;
-    o.TimeStep = 1e-2;  // coarse steps: the scheme's own damping brings the pile to rest
+    o.TimeStep = 1e-2; // coarse steps: the scheme's own damping brings the pile to rest
     o.YoungModulus = 1e8;
     o.Friction = 0.5;
     o.SolveRelativeTolerance = 1e-14;
@@ -23,51 +26,58 @@ CSceneOptions PileOptions() {
     return o;
 }
 
-TEST(PileSettling, ThousandDisksComeToRestWithoutPassingThroughEachOther) {
+TEST(PileSettling, ThousandDisksComeToRestWithoutPassingThroughEachOther)
+{
     const int32_t freeDisks = 1000;
     const auto disks = Testing::MakePile(freeDisks, 0.48, 0.52, 0.5, 11, 0.01);
     CKernelArrays s;
     CContactWork w;
     ASSERT_TRUE(Testing::BuildScene(s, w, disks, {}, PileOptions()));
-    const double restSpeed = 5e-3;  // m/s, for disks of radius 0.48 to 0.52 m (sqrt(g·r) = 2.2 m/s)
+    const double restSpeed = 5e-3; // m/s, for disks of radius 0.48 to 0.52 m (sqrt(g·r) = 2.2 m/s)
     int step = 0;
     double speed = 1.0, worstOverlap = 0.0;
     int64_t iterations = 0, passes = 0;
-    for (; step < 2500; ++step) {
+    for (; step < 2500; ++step)
+    {
         const Testing::CStepStats stats = Testing::StepScene(s, w);
         ASSERT_TRUE(stats.SolvedOk) << "step " << step;
         iterations += stats.SolveIterations;
         passes += stats.OpenClosePasses;
-        if (step % 50 == 0) {
+        if (step % 50 == 0)
+        {
             worstOverlap = std::max(worstOverlap, Testing::MaxOverlap(s));
             speed = Testing::MaxSpeed(s);
-            if (step > 200 && speed < restSpeed) break;
+            if (step > 200 && speed < restSpeed)
+                break;
         }
     }
     std::printf("pile of %d disks at rest after %d steps: max speed %.2e m/s, largest overlap %.2e m, "
                 "%.1f solver iterations and %.2f solves per step\n",
-                freeDisks, step, speed, worstOverlap, double(iterations) / (step + 1),
-                double(passes) / (step + 1));
+                freeDisks, step, speed, worstOverlap, double(iterations) / (step + 1), double(passes) / (step + 1));
     EXPECT_LT(speed, restSpeed);
     EXPECT_LT(worstOverlap, 0.1 * 0.48) << "overlaps stay a small fraction of the smallest radius";
     // Every free disk is still inside the box, above the floor.
     double right = 0.0;
-    for (const auto& d : disks) right = std::max(right, d.X);
-    for (int32_t i = 0; i < freeDisks; ++i) {
+    for (const auto& d : disks)
+        right = std::max(right, d.X);
+    for (int32_t i = 0; i < freeDisks; ++i)
+    {
         EXPECT_GT(s.d_DiskY[i], 0.5) << "disk " << i << " fell through the floor";
         EXPECT_GT(s.d_DiskX[i], 0.5) << "disk " << i;
         EXPECT_LT(s.d_DiskX[i], right - 0.5) << "disk " << i;
     }
 }
 
-TEST(PileSettling, StepsGiveTheSameBitsWithOneAndEightThreads) {
+TEST(PileSettling, StepsGiveTheSameBitsWithOneAndEightThreads)
+{
     auto run = [](int threads) {
         omp_set_num_threads(threads);
         const auto disks = Testing::MakePile(200, 0.45, 0.55, 0.5, 5);
         auto s = std::make_unique<CKernelArrays>();
         CContactWork w;
         EXPECT_TRUE(Testing::BuildScene(*s, w, disks, {}, PileOptions()));
-        for (int step = 0; step < 150; ++step) EXPECT_TRUE(Testing::StepScene(*s, w).SolvedOk);
+        for (int step = 0; step < 150; ++step)
+            EXPECT_TRUE(Testing::StepScene(*s, w).SolvedOk);
         return s;
     };
     const int before = omp_get_max_threads();
@@ -81,5 +91,5 @@ TEST(PileSettling, StepsGiveTheSameBitsWithOneAndEightThreads) {
     EXPECT_EQ(one->d_ContactShearDisplacement, eight->d_ContactShearDisplacement);
 }
 
-}  // namespace
-}  // namespace DiskDDASolver
+} // namespace
+} // namespace DiskDDASolver

@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (s.Steps < 20 || s.Steps > SmoothDiskDDASolver::kMaxEnlargementSteps)
         std::abort();
     if (solver.Task().DiskCount() > 0 &&
-        (solver.Grid().Cells <= 0 || solver.Grid().Cells > SmoothDiskDDASolver::MaxGridCells(solver.Task().DiskCount())))
+        (solver.Grid().Cells <= 0 ||
+         solver.Grid().Cells > SmoothDiskDDASolver::MaxGridCells(solver.Task().DiskCount())))
         std::abort();
     // The reports of a loaded task are always computable.
     (void)solver.GetTaskInformation();

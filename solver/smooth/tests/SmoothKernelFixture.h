@@ -44,8 +44,7 @@ inline SmoothDiskDDASolver::CSmoothTask BoxOf(double width, double factor)
 }
 
 // count disks of radii in [rmin, rmax] placed at random (overlaps allowed) in a box of width w.
-inline SmoothDiskDDASolver::CSmoothTask RandomPacking(int count, double width, double rmin, double rmax,
-                                                      unsigned seed)
+inline SmoothDiskDDASolver::CSmoothTask RandomPacking(int count, double width, double rmin, double rmax, unsigned seed)
 {
     SmoothDiskDDASolver::CSmoothTask t = BoxOf(width, 1.0);
     std::mt19937 random(seed);

@@ -66,8 +66,8 @@ CTaskBytes EncodeTask(const CTaskSpec& spec)
                          (l.x2 * l.y1 - l.y2 * l.x1) / length, length})
             w.Double(v);
     }
-    for (double v : {spec.Area, spec.XMin, spec.YMin, spec.XMax, spec.YMax, spec.Factor, spec.TimeStep,
-                     spec.Convergence})
+    for (double v :
+         {spec.Area, spec.XMin, spec.YMin, spec.XMax, spec.YMax, spec.Factor, spec.TimeStep, spec.Convergence})
         w.Double(v);
     w.Int(spec.ConvergenceCount);
     w.Double(spec.SolveError);

@@ -105,9 +105,9 @@ protected:
     void SetUp() override
     {
         SetSolverPlatform(&m_clock);
-        m_dir = std::filesystem::temp_directory_path() /
-                ("vorex_smooth_run_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir =
+            std::filesystem::temp_directory_path() / ("vorex_smooth_run_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
     }
@@ -122,7 +122,8 @@ protected:
         RegisterSmoothDiskDDASolver();
         const std::filesystem::path path = m_dir / (name + ".RUD2");
         const SmoothTestSupport::CTaskBytes bytes = EncodeTask(spec);
-        std::ofstream(path, std::ios::binary).write(bytes.Bytes.data(), static_cast<std::streamsize>(bytes.Bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(bytes.Bytes.data(), static_cast<std::streamsize>(bytes.Bytes.size()));
         std::string message;
         std::unique_ptr<CVOREXSolverBase> solver(VOREXInterface::CreatVOREXSolver(path, message));
         EXPECT_EQ(message, "Success");
@@ -264,9 +265,9 @@ TEST_F(SmoothRun, ViewLayersOfALoadedTask)
     CRecorder recorder;
     solver->AddObserver(&recorder);
     solver->UpdateViewImmediately(-1);
-    EXPECT_EQ(recorder.Layers, (std::vector<std::pair<std::string, int>>{
-                                   {"ColorBarAutoNumericalRange", 12}, {"Disk", 81}, {"CalculationArea", 24},
-                                   {"FixedLine", 24}}));
+    EXPECT_EQ(recorder.Layers,
+              (std::vector<std::pair<std::string, int>>{
+                  {"ColorBarAutoNumericalRange", 12}, {"Disk", 81}, {"CalculationArea", 24}, {"FixedLine", 24}}));
     EXPECT_EQ(recorder.LastRange, std::vector<float>(12, 0.0f));
     EXPECT_EQ(recorder.LastDisk[5], 0.0f);
     EXPECT_EQ(recorder.LastDisk[6], 0.0f);

@@ -119,9 +119,9 @@ TEST(SmoothReports, TaskTableStateKeysAndCriterionText)
     EXPECT_EQ(solver.OutputQuantitySet(), (std::set<std::string>{"BasicData"}));
     const std::vector<std::string> state = solver.GetCalculationStateInformation();
     ASSERT_EQ(state.size(), 8u);
-    EXPECT_EQ(std::vector<std::string>(state.begin(), state.begin() + 6),
-              (std::vector<std::string>{"时步", "连续时步:::最大位移增量", "Rmin ::: Rmax", "密实度", "0",
-                                        "未知 ::: 未知"}));
+    EXPECT_EQ(
+        std::vector<std::string>(state.begin(), state.begin() + 6),
+        (std::vector<std::string>{"时步", "连续时步:::最大位移增量", "Rmin ::: Rmax", "密实度", "0", "未知 ::: 未知"}));
 
     struct Case
     {
@@ -130,7 +130,9 @@ TEST(SmoothReports, TaskTableStateKeysAndCriterionText)
         std::string postName, specialName;
     };
     const Case cases[] = {
-        {0, 0, 13, "不保存", ""},   {3, 2, 15, ".csv", "无特殊设置"}, {4, 1, 15, "未知", "消除悬浮颗粒"},
+        {0, 0, 13, "不保存", ""},
+        {3, 2, 15, ".csv", "无特殊设置"},
+        {4, 1, 15, "未知", "消除悬浮颗粒"},
         {-1, -1, 13, "未知", ""},
     };
     for (const Case& c : cases)

@@ -78,8 +78,7 @@ TEST(SmoothContactSearch, EqualsBruteForceOnRandomPackings)
     for (unsigned seed : {1u, 2u, 3u})
         for (bool tiny : {false, true})
         {
-            CSmoothKernelArrays s =
-                MakeState(SmoothTestSupport::RandomPacking(400, 1.0, 0.005, 0.03, seed));
+            CSmoothKernelArrays s = MakeState(SmoothTestSupport::RandomPacking(400, 1.0, 0.005, 0.03, seed));
             if (tiny)
                 for (auto* v : {&s.ContactNx, &s.ContactNy, &s.ContactGap})
                     v->assign(1, 0.0), s.ContactOther.assign(1, 0);
@@ -190,7 +189,7 @@ TEST(SmoothLineContacts, ListedDisksAndTheirTerms)
     EXPECT_EQ(s.LineContactCount, (std::vector<int32_t>{1, 1, 0}));
     EXPECT_NEAR(s.LineKyy[0], kLineContactStiffness, 1e-6);
     EXPECT_NEAR(s.LineFy[0], kLineContactStiffness * 0.002, 1e-9); // pushed up, away from the floor
-    EXPECT_NEAR(s.LineKxx[1], kLineContactStiffness, 1e-6);      // stiffness without force
+    EXPECT_NEAR(s.LineKxx[1], kLineContactStiffness, 1e-6);        // stiffness without force
     EXPECT_EQ(s.LineFx[1], 0.0);
     EXPECT_EQ(s.LineKxx[2], 0.0);
     // Without a new detection the contact is brought up to date from the centre.

@@ -33,10 +33,7 @@ std::string Parse(const CTaskSpec& spec)
     return Parse(EncodeTask(spec).Bytes, solver);
 }
 
-CTaskSpec Good()
-{
-    return SmoothTestSupport::BoxTask(9, 1.3, 7);
-}
+CTaskSpec Good() { return SmoothTestSupport::BoxTask(9, 1.3, 7); }
 
 TEST(SmoothTaskReader, VersionTextAfterTheLastVMustBeOneOne)
 {
@@ -45,7 +42,7 @@ TEST(SmoothTaskReader, VersionTextAfterTheLastVMustBeOneOne)
         std::string version;
         bool accepted;
     };
-    const Case cases[] = {{"RUD2D V1.1", true}, {"other program V2 V1.1", true}, {"1.1", true},
+    const Case cases[] = {{"RUD2D V1.1", true},  {"other program V2 V1.1", true}, {"1.1", true},
                           {"RUD2D V1.2", false}, {"RUD2D V1.10", false},          {"", false},
                           {"RUD2D v1.1", false}};
     for (const Case& c : cases)
@@ -145,7 +142,11 @@ TEST(SmoothTaskReader, BadCountsAndRefusedValuesGiveAnErrorNamingTheProblem)
         {"infinite radius", [](CTaskSpec& s) { s.Disks[0].r = kInf; }, "第1个圆盘的数值无效"},
         {"zero radius", [](CTaskSpec& s) { s.Disks[2].r = 0.0; }, "第3个圆盘的半径不大于0"},
         {"negative radius", [](CTaskSpec& s) { s.Disks[2].r = -1e-3; }, "第3个圆盘的半径不大于0"},
-        {"zero-length line", [](CTaskSpec& s) { s.Lines[1] = {1, 1, 1, 1}; }, "第2条固定线"},
+        {"zero-length line",
+         [](CTaskSpec& s) {
+             s.Lines[1] = {1, 1, 1, 1};
+         },
+         "第2条固定线"},
         {"infinite line", [](CTaskSpec& s) { s.Lines[0].x2 = kInf; }, "第1条固定线的数值无效"},
         {"zero area", [](CTaskSpec& s) { s.Area = 0.0; }, "区域面积不大于0"},
         {"negative area", [](CTaskSpec& s) { s.Area = -1.0; }, "区域面积不大于0"},
@@ -157,15 +158,19 @@ TEST(SmoothTaskReader, BadCountsAndRefusedValuesGiveAnErrorNamingTheProblem)
         {"infinite threshold", [](CTaskSpec& s) { s.Convergence = kInf; }, "有限数值"},
         {"NaN solve error", [](CTaskSpec& s) { s.SolveError = kNaN; }, "有限数值"},
         {"centre outside", [](CTaskSpec& s) { s.Disks[5].x = s.XMax + 1e-3; }, "第6个圆盘的圆心在区域范围之外"},
-        {"extent of a task without lines", [](CTaskSpec& s) {
+        {"extent of a task without lines",
+         [](CTaskSpec& s) {
              s.Lines.clear();
              s.XMin = s.YMin = 1e30;
              s.XMax = s.YMax = -1e30;
-         }, "圆心在区域范围之外"},
-        {"tiny disk in a huge extent", [](CTaskSpec& s) {
+         },
+         "圆心在区域范围之外"},
+        {"tiny disk in a huge extent",
+         [](CTaskSpec& s) {
              s.XMax = s.YMax = 1e200;
              s.Area = 1e300;
-         }, "接触网格过大"},
+         },
+         "接触网格过大"},
     };
     for (const Case& c : cases)
     {

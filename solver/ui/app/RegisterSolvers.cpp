@@ -6,6 +6,6 @@
 
 void RegisterSolvers()
 {
-    DiskDDASolver::RegisterDiskDDASolver(); // ".Sol2"
+    DiskDDASolver::RegisterDiskDDASolver();             // ".Sol2"
     SmoothDiskDDASolver::RegisterSmoothDiskDDASolver(); // ".RUD2"
 }

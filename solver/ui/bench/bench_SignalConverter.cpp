@@ -14,7 +14,8 @@ static void BM_HandOverDiskLayer(benchmark::State& state)
     std::vector<float> taken;
     QObject::connect(&converter, &CSignalConverter::ViewDataChanged, &converter,
                      [&](std::string, int, CViewLayerCopy copy) { copy.Take(taken); });
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         converter.SendViewData("Disk", static_cast<int>(solverBuffer.size()), solverBuffer.data());
         benchmark::DoNotOptimize(taken.data());
     }

@@ -24,7 +24,8 @@ std::vector<float> DiskLayer(int n)
 {
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
     std::vector<float> floats(static_cast<size_t>(n) * 9);
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
+    {
         float* d = &floats[static_cast<size_t>(i) * 9];
         d[0] = static_cast<float>(i % side);
         d[1] = static_cast<float>(i / side);
@@ -41,8 +42,8 @@ std::vector<float> DiskLayer(int n)
 void FitTo(int n)
 {
     const float side = std::ceil(std::sqrt(static_cast<float>(n)));
-    const std::vector<float> area{-1, -1, side, -1, 0, 0, side, -1, side, side, 0, 0,
-                                  side, side, -1, side, 0, 0, -1, side, -1, -1, 0, 0};
+    const std::vector<float> area{-1,   -1,   side, -1,   0, 0, side, -1,   side, side, 0, 0,
+                                  side, side, -1,   side, 0, 0, -1,   side, -1,   -1,   0, 0};
     g_view->LoadCalculationAreaData(static_cast<int>(area.size()), area.data());
     g_view->FitModelToView();
 }
@@ -63,7 +64,8 @@ void BM_LoadAndPaintDiskLayer(benchmark::State& state)
     const int n = static_cast<int>(state.range(0));
     const std::vector<float> layer = DiskLayer(n);
     FitTo(n);
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         g_view->LoadDiskData(static_cast<int>(layer.size()), layer.data());
         benchmark::DoNotOptimize(g_view->grabFramebuffer());
     }
@@ -80,9 +82,10 @@ void BM_RedrawAfterZoom(benchmark::State& state)
     g_view->LoadDiskData(static_cast<int>(layer.size()), layer.data());
     const QPointF centre(g_view->width() / 2.0, g_view->height() / 2.0);
     int notch = 120;
-    for (auto _ : state) {
-        QWheelEvent wheel(centre, g_view->mapToGlobal(centre), QPoint(), QPoint(0, notch), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+    for (auto _ : state)
+    {
+        QWheelEvent wheel(centre, g_view->mapToGlobal(centre), QPoint(), QPoint(0, notch), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(g_view, &wheel);
         notch = -notch;
         benchmark::DoNotOptimize(g_view->grabFramebuffer());
@@ -101,7 +104,8 @@ void BM_PanStep(benchmark::State& state)
     benchmark::DoNotOptimize(g_view->grabFramebuffer());
     QTest::mousePress(g_view, Qt::MiddleButton, Qt::NoModifier, centre);
     int step = 0;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         QTest::mouseMove(g_view, centre + QPoint((step++ % 2 == 0) ? 4 : 0, 0));
         benchmark::DoNotOptimize(g_view->grabFramebuffer());
     }
@@ -119,14 +123,16 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     SolverUiApp();
-    if (!HasDisplay()) {
+    if (!HasDisplay())
+    {
         std::puts("bench_solverui_view: no display; run under xvfb-run");
         return 0;
     }
     auto view = std::make_unique<COpenGLView2D>();
     view->resize(800, 600);
     view->show();
-    if (!QTest::qWaitForWindowExposed(view.get()) || (view->grabFramebuffer(), !view->HasDrawingObjects())) {
+    if (!QTest::qWaitForWindowExposed(view.get()) || (view->grabFramebuffer(), !view->HasDrawingObjects()))
+    {
         std::puts("bench_solverui_view: no OpenGL 3.3 context");
         return 0;
     }

@@ -32,7 +32,8 @@ void WriteSettlingTask(const std::filesystem::path& path, int disks, int steps, 
     const int rows = (disks + columns - 1) / columns;
     const double width = columns * pitch, height = rows * pitch * 1.5;
     TaskTestWriter::CExportTask task;
-    for (int k = 0; k < disks; ++k) {
+    for (int k = 0; k < disks; ++k)
+    {
         TaskTestWriter::CExportDisk d;
         d.radius = radius;
         d.x = pitch * (k % columns + 0.5);

@@ -11,6 +11,7 @@ struct CSettlingTaskOptions
 };
 
 // `steps` steps of `disks` disks; a large step count gives a run that lasts until it is ended.
-void WriteSettlingTask(const std::filesystem::path& path, int disks, int steps, const CSettlingTaskOptions& options = {});
+void WriteSettlingTask(const std::filesystem::path& path, int disks, int steps,
+                       const CSettlingTaskOptions& options = {});
 // `disks` disks grown in their box until the packing rests.
 void WriteEnlargementTask(const std::filesystem::path& path, int disks);

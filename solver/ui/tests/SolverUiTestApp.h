@@ -3,7 +3,4 @@
 
 #include "GuiTestApp.h"
 
-inline QApplication& SolverUiApp()
-{
-    return GuiTestApp();
-}
+inline QApplication& SolverUiApp() { return GuiTestApp(); }

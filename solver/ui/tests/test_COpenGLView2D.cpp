@@ -33,8 +33,8 @@ namespace
 {
 std::vector<float> Square(float low, float high)
 {
-    return {low, low, high, low, 0, 0, high, low, high, high, 0, 0,
-            high, high, low, high, 0, 0, low, high, low, low, 0, 0};
+    return {low,  low,  high, low,  0, 0, high, low,  high, high, 0, 0,
+            high, high, low,  high, 0, 0, low,  high, low,  low,  0, 0};
 }
 
 std::vector<float> DiskAt(float x, float y, float r, float dx = 0, float dy = 0)
@@ -52,10 +52,7 @@ std::vector<float> DiskAt(float x, float y, float r, float dx = 0, float dy = 0)
                                          << ") expected (" << r << ", " << g << ", " << b << ")";
 }
 
-bool IsDark(QRgb pixel)
-{
-    return qRed(pixel) < 100 && qGreen(pixel) < 100 && qBlue(pixel) < 100;
-}
+bool IsDark(QRgb pixel) { return qRed(pixel) < 100 && qGreen(pixel) < 100 && qBlue(pixel) < 100; }
 
 class SolverView : public ::testing::Test
 {
@@ -126,8 +123,8 @@ protected:
     QImage last;
 };
 
-#define REQUIRE_GL()                                                                                                  \
-    if (!ShowWithGL())                                                                                                \
+#define REQUIRE_GL()                                                                                                   \
+    if (!ShowWithGL())                                                                                                 \
     GTEST_SKIP() << "no OpenGL 3.3 window (run under Xvfb with Mesa)"
 } // namespace
 
@@ -343,12 +340,14 @@ TEST_F(SolverView, KeysAndWheelMoveTheCamera)
 
 TEST_F(SolverView, AxesScaleIsTakenOnlyWhenPositive)
 {
-    struct Case {
+    struct Case
+    {
         const char* typed;
         bool taken;
     };
-    for (const Case& c : {Case{"-1", false}, Case{"0", false}, Case{"abc", false}, Case{"1e-60", false},
-                          Case{"2", true}}) {
+    for (const Case& c :
+         {Case{"-1", false}, Case{"0", false}, Case{"abc", false}, Case{"1e-60", false}, Case{"2", true}})
+    {
         SCOPED_TRACE(c.typed);
         prompt.ClearRecords();
         const QVariantMap before = view->GraphicsSettings();
@@ -361,12 +360,15 @@ TEST_F(SolverView, AxesScaleIsTakenOnlyWhenPositive)
             dialog->OkButton()->click();
         });
         view->SetShowAxes();
-        if (c.taken) {
+        if (c.taken)
+        {
             EXPECT_TRUE(prompt.Messages().empty());
             EXPECT_EQ(changed.count(), 1);
             EXPECT_DOUBLE_EQ(view->GraphicsSettings().value("AxesScale").toDouble(), 2.0);
             EXPECT_TRUE(view->GraphicsSettings().value("ShowAxes").toBool());
-        } else {
+        }
+        else
+        {
             ASSERT_EQ(prompt.Messages().size(), 1u);
             EXPECT_EQ(prompt.Messages()[0].title, "提示");
             EXPECT_EQ(prompt.Messages()[0].text, "输入无效：缩放必须为正数！");
@@ -378,7 +380,8 @@ TEST_F(SolverView, AxesScaleIsTakenOnlyWhenPositive)
 
 TEST_F(SolverView, ColourBarSchemesAndLegend)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         int quantity;
         bool inverted;
@@ -391,7 +394,8 @@ TEST_F(SolverView, ColourBarSchemesAndLegend)
         {"no quantity", 0, false, 1, 0, false},
         {"inverted velocity", 2, true, -1, 2, true},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         RunColorBarDialog([&c](const Ui_MGColorBarSettingDialog& ui) {
             ui.comboBoxShowedPhysicalQuantity->setCurrentIndex(c.quantity);
@@ -399,7 +403,8 @@ TEST_F(SolverView, ColourBarSchemesAndLegend)
                 ui.checkBoxColorInversion->click();
             if (c.quantity >= 2 && ui.checkBoxAutoNumericalRange->isChecked())
                 ui.checkBoxAutoNumericalRange->click();
-            if (c.quantity >= 2) {
+            if (c.quantity >= 2)
+            {
                 ui.lineEditValueMin->setText("0");
                 ui.lineEditValueMax->setText("1");
             }

@@ -42,7 +42,8 @@ bool WaitFor(const std::function<bool()>& done, int milliseconds = 60000)
 {
     QElapsedTimer timer;
     timer.start();
-    while (!done()) {
+    while (!done())
+    {
         if (timer.elapsed() > milliseconds)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -63,7 +64,8 @@ class CLateAnsweringPrompt : public CScriptedPrompt
 public:
     bool Question(const std::string& title, const std::string& text) override
     {
-        if (beforeAnswer) {
+        if (beforeAnswer)
+        {
             const std::function<void()> wait = std::move(beforeAnswer);
             beforeAnswer = nullptr;
             wait();
@@ -111,7 +113,10 @@ protected:
     }
     QString StateText() const { return m_window->StatePanel()->m_pStateLabel->text(); }
     void ClickStart() { m_window->StartButton()->click(); }
-    bool WaitForState(const char* text) { return WaitFor([&] { return StateText() == QString::fromUtf8(text); }); }
+    bool WaitForState(const char* text)
+    {
+        return WaitFor([&] { return StateText() == QString::fromUtf8(text); });
+    }
 
     QTemporaryDir m_dir;
     CLateAnsweringPrompt m_prompt;
@@ -210,7 +215,8 @@ TEST_F(OperationWidgetTest, LoadingReplacingAndRefusingTasks)
         },
         [&] { EXPECT_FALSE(m_window->OpenTaskFile(damaged, true)); },
     };
-    for (const auto& refuse : refusals) {
+    for (const auto& refuse : refusals)
+    {
         m_prompt.ClearRecords();
         refuse();
         const std::vector<CScriptedPrompt::Record> messages = m_prompt.Messages();
@@ -281,7 +287,8 @@ TEST_F(OperationWidgetTest, StartPauseContinueEndFollowTheStateTable)
     // The convergence edit: intermediate input is not sent, the solver's value shows again.
     const double before = m_window->Solver()->GetConvergenceCriteriaValue();
     const QString shown = edit->text();
-    for (const char* text : {"1e", ".", "-"}) {
+    for (const char* text : {"1e", ".", "-"})
+    {
         edit->setText(QString::fromLatin1(text));
         modify->click();
         EXPECT_EQ(edit->text(), shown) << text;
@@ -372,7 +379,8 @@ TEST_F(OperationWidgetTest, TextDataFillTheStateTableAndErrorsAreShownOrReported
     converter->SendTextData("NoSuchKey", "7"); // ignored
     EXPECT_TRUE(m_prompt.Messages().empty());
 
-    for (const char* errorKey : {"Error", "错误"}) {
+    for (const char* errorKey : {"Error", "错误"})
+    {
         m_prompt.ClearRecords();
         converter->SendTextData(errorKey, "矩阵奇异");
         ASSERT_EQ(m_prompt.Messages().size(), 1u) << errorKey;
@@ -430,10 +438,12 @@ TEST_F(OperationWidgetTest, ShownViewDrawsLayersOfABufferThatIsReallocatedAfterE
     CSignalConverter* converter = m_window->SignalConverter();
     std::atomic<bool> done{false};
     std::thread calculation([&] {
-        for (int generation = 1; generation <= 200; ++generation) {
+        for (int generation = 1; generation <= 200; ++generation)
+        {
             const int disks = 1 + (generation * 37) % 400;
             std::vector<float> buffer(static_cast<std::size_t>(disks) * 9);
-            for (int d = 0; d < disks; ++d) {
+            for (int d = 0; d < disks; ++d)
+            {
                 float* disk = &buffer[static_cast<std::size_t>(d) * 9];
                 disk[0] = 0.01f * (d % 20), disk[1] = 0.01f * (d / 20), disk[2] = 0.004f;
             }
@@ -532,7 +542,8 @@ TEST_F(OperationWidgetTest, ViewOpenedAfterTheRunEndedShowsTheFinishedRun)
 // A task whose view interval is 0 (no periodic view updates): the interval box shows 0.
 TEST_F(OperationWidgetTest, TheIntervalBoxShowsTheTasksViewInterval)
 {
-    for (const int interval : {0, 1, 10, 250}) {
+    for (const int interval : {0, 1, 10, 250})
+    {
         CSettlingTaskOptions options;
         options.viewInterval = interval;
         ASSERT_TRUE(m_window->OpenTaskFile(Task("interval.Sol2", 12, 100, options), false));
@@ -606,7 +617,8 @@ TEST_F(OperationWidgetTest, TheRunsTimingReportNamesEachFigureInMilliseconds)
     const std::regex bare(R"(\s*[-+0-9.e]+\s*)");
     int figures = 0;
     bool kernelTitle = false, hostTitle = false;
-    for (const std::string& line : console.lines) {
+    for (const std::string& line : console.lines)
+    {
         EXPECT_FALSE(std::regex_match(line, bare)) << line;
         EXPECT_EQ(line.find("GPU"), std::string::npos) << line;
         kernelTitle = kernelTitle || line == "Kernel phase times of the calculation (milliseconds, whole run):";

@@ -74,7 +74,8 @@ TEST_F(SignalConverterTest, CalculationThreadCallsArriveQueuedInOrderWithTheirVa
     std::thread calculation([&] {
         converter.SendCalculationStateLabel(10);
         std::string value = "first";
-        for (int step = 1; step <= 50; ++step) {
+        for (int step = 1; step <= 50; ++step)
+        {
             converter.SendCalculationProgressData(step, step * 1e-5);
             converter.SendTextData("Step", value);
             value = "changed after the call " + std::to_string(step); // the sent text was copied
@@ -123,7 +124,8 @@ TEST_F(SignalConverterTest, ViewLayersAreCopiedAndOnlyTheNewestWaits)
     constexpr int kExports = 300;
     std::atomic<bool> done{false};
     std::thread calculation([&] {
-        for (int generation = 1; generation <= kExports; ++generation) {
+        for (int generation = 1; generation <= kExports; ++generation)
+        {
             std::vector<float> buffer(static_cast<std::size_t>(1 + generation % 13) * 1000, float(generation));
             converter.SendViewData("Disk", static_cast<int>(buffer.size()), buffer.data());
             buffer.assign(buffer.size() * 2, -1.0f); // rewritten and reallocated at once
@@ -137,7 +139,8 @@ TEST_F(SignalConverterTest, ViewLayersAreCopiedAndOnlyTheNewestWaits)
     ASSERT_FALSE(receiver.layers.empty());
     EXPECT_LE(receiver.layers.size(), static_cast<std::size_t>(kExports));
     float previous = 0;
-    for (const auto& layer : receiver.layers) {
+    for (const auto& layer : receiver.layers)
+    {
         ASSERT_FALSE(layer.empty());
         const float generation = layer.front();
         EXPECT_GT(generation, previous);

@@ -98,15 +98,17 @@ TEST_F(GraphSettingDialog, OpensOnTheBondPageWithTheDefaults)
     ui.listWidget->setCurrentRow(5);
     EXPECT_EQ(ui.stackedWidget->currentIndex(), 5);
 
-    struct BondCase {
+    struct BondCase
+    {
         int index;
         bool widthEnabled;
         bool panelEnabled;
         bool factorsShown;
     };
-    for (const BondCase& c : {BondCase{0, false, true, false}, BondCase{1, true, true, false},
-                              BondCase{2, false, true, true}, BondCase{3, true, true, true},
-                              BondCase{4, true, true, false}, BondCase{5, true, false, false}}) {
+    for (const BondCase& c :
+         {BondCase{0, false, true, false}, BondCase{1, true, true, false}, BondCase{2, false, true, true},
+          BondCase{3, true, true, true}, BondCase{4, true, true, false}, BondCase{5, true, false, false}})
+    {
         SCOPED_TRACE(c.index);
         ui.ComboBoxShowBond->setCurrentIndex(c.index);
         EXPECT_EQ(ui.widgetBondLineWidth->isEnabled(), c.widthEnabled && c.panelEnabled);
@@ -156,7 +158,8 @@ TEST_F(GraphSettingDialog, RoundTripsMaps)
     changed["CalculationAreaShow"] = false;
     changed["CalculationAreaLineWidth"] = 0.5f;
 
-    struct Case {
+    struct Case
+    {
         const char* name;
         QVariantMap in;
         QVariantMap expectedChanges; // keys whose value differs after the round trip
@@ -173,27 +176,34 @@ TEST_F(GraphSettingDialog, RoundTripsMaps)
         {"clamped widths", tooWide, {{"FixedLineWidth", 15.0f}, {"BondLineWidth", 0.1f}}},
         {"solid keeps the bottom colour", solid, {}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         MGGraphSettingDialog dialog;
         dialog.LoadSetting(c.in);
         QVariantMap out{{"ShowAxes", true}};
         dialog.SaveSetting(out);
         EXPECT_TRUE(out.value("ShowAxes").toBool()); // keys it does not edit stay
-        for (const auto& [key, type] : EditedKeys()) {
+        for (const auto& [key, type] : EditedKeys())
+        {
             SCOPED_TRACE(key);
             ASSERT_TRUE(out.contains(key));
             EXPECT_EQ(out.value(key).metaType(), type);
             const QVariant expected = c.expectedChanges.value(key, c.in.value(key));
-            if (type == QMetaType::fromType<QVector3D>()) {
+            if (type == QMetaType::fromType<QVector3D>())
+            {
                 const QVector3D a = out.value(key).value<QVector3D>();
                 const QVector3D e = expected.value<QVector3D>();
                 EXPECT_NEAR(a.x(), e.x(), 1.0 / 255);
                 EXPECT_NEAR(a.y(), e.y(), 1.0 / 255);
                 EXPECT_NEAR(a.z(), e.z(), 1.0 / 255);
-            } else if (type == QMetaType::fromType<float>() || type == QMetaType::fromType<double>()) {
+            }
+            else if (type == QMetaType::fromType<float>() || type == QMetaType::fromType<double>())
+            {
                 EXPECT_NEAR(out.value(key).toDouble(), expected.toDouble(), 1e-6);
-            } else {
+            }
+            else
+            {
                 EXPECT_EQ(out.value(key).toInt(), expected.toInt());
             }
         }

@@ -39,7 +39,8 @@ TEST(SolverCommandLineTest, OptionsAreCaseSensitiveSubstringsFromTheSecondArgume
         {{"prog", "t.Sol2", "--loaddataonly"}, true, true, false},
         {{"prog", "t.Sol2", "--finishexit", "other"}, true, true, false},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         const CSolverCommandLine line = ParseSolverCommandLine(c.arguments);
         const std::string what = c.arguments.join(' ').toStdString();
         EXPECT_EQ(line.hasTask, c.hasTask) << what;
@@ -69,8 +70,7 @@ protected:
 
     // Runs the entry; `inspect` sees the window before the loop, which is then left at once
     // unless `leave` is false (the run has to end it).
-    int Run(const QStringList& arguments, const std::function<void(COperationWidget&)>& inspect = {},
-            bool leave = true)
+    int Run(const QStringList& arguments, const std::function<void(COperationWidget&)>& inspect = {}, bool leave = true)
     {
         const HardwareProbe probe = [] {
             return CHardwareProbeOutput{"Probe CPU\n", "\r\nCaption\r\n-------\r\nProbe GPU\r\n"};
@@ -90,14 +90,15 @@ protected:
 TEST_F(SolverProgramTest, NoArgumentsOpensTheWindowWithoutATask)
 {
     bool inspected = false;
-    EXPECT_EQ(Run({"prog"}, [&](COperationWidget& window) {
-                  inspected = true;
-                  EXPECT_EQ(window.Solver(), nullptr);
-                  EXPECT_TRUE(window.isVisible());
-                  EXPECT_EQ(window.HardwarePanel()->m_pProcessorBox->itemText(0).toStdString(), "Probe CPU");
-                  EXPECT_EQ(window.HardwarePanel()->m_pGraphicsBox->itemText(0).toStdString(), "Probe GPU");
-                  EXPECT_GE(window.HardwarePanel()->m_pCoreSpinBox->maximum(), 0);
-              }),
+    EXPECT_EQ(Run({"prog"},
+                  [&](COperationWidget& window) {
+                      inspected = true;
+                      EXPECT_EQ(window.Solver(), nullptr);
+                      EXPECT_TRUE(window.isVisible());
+                      EXPECT_EQ(window.HardwarePanel()->m_pProcessorBox->itemText(0).toStdString(), "Probe CPU");
+                      EXPECT_EQ(window.HardwarePanel()->m_pGraphicsBox->itemText(0).toStdString(), "Probe GPU");
+                      EXPECT_GE(window.HardwarePanel()->m_pCoreSpinBox->maximum(), 0);
+                  }),
               0);
     EXPECT_TRUE(inspected);
     EXPECT_TRUE(m_prompt.Records().empty());
@@ -105,8 +106,7 @@ TEST_F(SolverProgramTest, NoArgumentsOpensTheWindowWithoutATask)
 
 TEST_F(SolverProgramTest, FinishExitAloneIsAnIllegalPath)
 {
-    EXPECT_EQ(Run({"prog", "--FinishExit"}, [](COperationWidget& window) { EXPECT_EQ(window.Solver(), nullptr); }),
-              0);
+    EXPECT_EQ(Run({"prog", "--FinishExit"}, [](COperationWidget& window) { EXPECT_EQ(window.Solver(), nullptr); }), 0);
     ASSERT_EQ(m_prompt.Messages().size(), 1u);
     EXPECT_EQ(m_prompt.Messages()[0].title, "警告");
     EXPECT_EQ(m_prompt.Messages()[0].text, "非法路径: --FinishExit");
@@ -115,7 +115,8 @@ TEST_F(SolverProgramTest, FinishExitAloneIsAnIllegalPath)
 TEST_F(SolverProgramTest, LoadDataOnlyLoadsWithoutStarting)
 {
     const QString task = Task("load.Sol2", 100);
-    for (const char* option : {"--LoadDataOnly", "x--LoadDataOnlyx"}) {
+    for (const char* option : {"--LoadDataOnly", "x--LoadDataOnlyx"})
+    {
         EXPECT_EQ(Run({"prog", task, QString::fromLatin1(option)},
                       [&](COperationWidget& window) {
                           ASSERT_NE(window.Solver(), nullptr);
@@ -130,7 +131,8 @@ TEST_F(SolverProgramTest, LoadDataOnlyLoadsWithoutStarting)
 TEST_F(SolverProgramTest, TaskAloneOrWithAWrongCaseOptionStarts)
 {
     const QString task = Task("start.Sol2", 1000000);
-    for (const QStringList& arguments : {QStringList{"prog", task}, QStringList{"prog", task, "--loaddataonly"}}) {
+    for (const QStringList& arguments : {QStringList{"prog", task}, QStringList{"prog", task, "--loaddataonly"}})
+    {
         EXPECT_EQ(Run(arguments,
                       [&](COperationWidget& window) {
                           ASSERT_NE(window.Solver(), nullptr);
@@ -163,7 +165,8 @@ TEST_F(SolverProgramTest, FinishExitPrintsTheFilesTheRunWrote)
         {"grow.RUD2", "最终圆盘文件: ", "grow*Autosave_*.DiskC2"},
         {"settle.Sol2", "最终模型文件: ", "settle*Autosave_*.VXF2"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         const QString task = m_dir.filePath(QString::fromLatin1(c.task));
         if (task.endsWith(QStringLiteral(".RUD2")))
             WriteEnlargementTask(task.toStdString(), 20);
@@ -192,10 +195,11 @@ TEST_F(SolverProgramTest, StartUpMakesEveryDisplayDialogByName)
 {
     COpenGLView2DSetColorBarDlg::UseForm(COpenGLView2DSetColorBarDlg::Form::PreOrPostProcessor);
     bool inspected = false;
-    EXPECT_EQ(Run({"prog"}, [&](COperationWidget&) {
-                  inspected = true;
-                  ExpectDisplayDialogsMadeByName(true, COpenGLView2DSetColorBarDlg::Form::Solver);
-              }),
+    EXPECT_EQ(Run({"prog"},
+                  [&](COperationWidget&) {
+                      inspected = true;
+                      ExpectDisplayDialogsMadeByName(true, COpenGLView2DSetColorBarDlg::Form::Solver);
+                  }),
               0);
     EXPECT_TRUE(inspected);
 }

@@ -40,7 +40,8 @@ TEST_F(StatusPanelsTest, InvalidTaskReportLeavesAnEmptyTable)
 {
     const std::vector<std::vector<std::string>> reports = {
         {}, {"0", "a"}, {"-2", "a", "b"}, {"x", "a"}, {"2x", "a", "b"}, {"3", "a", "b"}, {"99999999999", "a"}, {""}};
-    for (const auto& report : reports) {
+    for (const auto& report : reports)
+    {
         QTableWidget table;
         FillTaskInformationTable(&table, {"1", "old", "cell"});
         FillTaskInformationTable(&table, report);
@@ -81,8 +82,10 @@ TEST_F(StatusPanelsTest, ElapsedLabelCountsTicks)
     const std::pair<int, const char*> marks[] = {
         {59, "00小时00分钟59秒"}, {60, "00小时01分钟00秒"}, {3600, "01小时00分钟00秒"}};
     int ticks = 0;
-    for (const auto& [count, text] : marks) {
-        while (ticks < count) {
+    for (const auto& [count, text] : marks)
+    {
+        while (ticks < count)
+        {
             panel.RecordCalculationElapsedTime();
             ++ticks;
         }
@@ -119,7 +122,8 @@ TEST_F(StatusPanelsTest, FoldingTwiceReturnsToTheSameLook)
     auto* table = new QTableWidget;
     panel->SetContentTable(table);
     EXPECT_TRUE(table->isHidden());
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 2; ++round)
+    {
         panel->HandleToolButtonFoldingOperationClicked(); // unfold
         EXPECT_FALSE(table->isHidden());
         EXPECT_GT(panel->maximumHeight(), 0);

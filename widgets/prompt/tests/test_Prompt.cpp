@@ -94,7 +94,10 @@ TEST(BasePrompt, ProgressWithoutAnOverrideIsNeverCancelled)
         bool Question(const std::string&, const std::string&) override { return false; }
         std::string GetOpenFileName(const std::string&, const std::string&, const std::string&) override { return {}; }
         std::string GetSaveFileName(const std::string&, const std::string&, const std::string&) override { return {}; }
-        std::optional<PromptColor> GetColor(const std::optional<PromptColor>&, const std::string&) override { return {}; }
+        std::optional<PromptColor> GetColor(const std::optional<PromptColor>&, const std::string&) override
+        {
+            return {};
+        }
     } prompt;
     prompt.BeginProgress("p", "c", 0, 1);
     EXPECT_TRUE(prompt.SetProgress(1));
@@ -109,9 +112,18 @@ TEST(BasePrompt, SeveralFilesSelectedFilterAndUrlFallBackToThePlainDialogs)
         void Warning(const std::string&, const std::string&) override {}
         void Critical(const std::string&, const std::string&) override {}
         bool Question(const std::string&, const std::string&) override { return false; }
-        std::string GetOpenFileName(const std::string&, const std::string&, const std::string&) override { return answer; }
-        std::string GetSaveFileName(const std::string&, const std::string&, const std::string&) override { return answer; }
-        std::optional<PromptColor> GetColor(const std::optional<PromptColor>&, const std::string&) override { return {}; }
+        std::string GetOpenFileName(const std::string&, const std::string&, const std::string&) override
+        {
+            return answer;
+        }
+        std::string GetSaveFileName(const std::string&, const std::string&, const std::string&) override
+        {
+            return answer;
+        }
+        std::optional<PromptColor> GetColor(const std::optional<PromptColor>&, const std::string&) override
+        {
+            return {};
+        }
         std::string answer;
     } single;
     IPrompt& prompt = single;
@@ -246,7 +258,8 @@ TEST(QtPrompt, ColourChooserReturnsTheChosenColourOrNothingWhenCancelled)
         bool accept;
         std::optional<PromptColor> expected;
     };
-    for (const Case& c : {Case{true, PromptColor{12, 34, 56, 255}}, Case{false, std::nullopt}}) {
+    for (const Case& c : {Case{true, PromptColor{12, 34, 56, 255}}, Case{false, std::nullopt}})
+    {
         QString title;
         QColor startColour;
         auto* timer = new QTimer(&App());
@@ -346,4 +359,3 @@ TEST(ProgressJob, TheWindowKeepsProcessingEventsWhileTheJobRuns)
     EXPECT_TRUE(sawTimer);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
-

@@ -27,12 +27,14 @@ void Poll()
 {
     QTimer::singleShot(0, [] {
         Driver& driver = TheDriver();
-        if (driver.answers.empty()) {
+        if (driver.answers.empty())
+        {
             driver.polling = false;
             return;
         }
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible()) {
+        if (!dialog || !dialog->isVisible())
+        {
             Poll();
             return;
         }
@@ -49,21 +51,16 @@ void AnswerNextModalDialog(std::function<void(QDialog*)> action)
 {
     Driver& driver = TheDriver();
     driver.answers.push_back(std::move(action));
-    if (!driver.polling) {
+    if (!driver.polling)
+    {
         driver.polling = true;
         Poll();
     }
 }
 
-int PendingModalAnswers()
-{
-    return static_cast<int>(TheDriver().answers.size());
-}
+int PendingModalAnswers() { return static_cast<int>(TheDriver().answers.size()); }
 
-void ClearModalAnswers()
-{
-    TheDriver().answers.clear();
-}
+void ClearModalAnswers() { TheDriver().answers.clear(); }
 
 void ClickButton(QDialog* dialog, const char* objectName)
 {

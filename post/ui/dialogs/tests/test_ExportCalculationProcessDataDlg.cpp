@@ -1,5 +1,7 @@
 // The calculation-process export dialog: fields filled from the open file's facts, ranges that
 // land on the right frames, the quantity rows, the checks of "导出" and the file chooser.
+// The tables here are laid out by hand, one row a line.
+// clang-format off
 #include "CModelDataSetExportCalculationProcessDataDlg.h"
 #include "CScriptedPrompt.h"
 #include "DialogTestApp.h"

@@ -34,10 +34,10 @@ struct DialogCase
     const char* name;
     std::function<std::unique_ptr<CParameterDialog>()> make;
     QString title;
-    QStringList items;                                          // choice dialogs
-    std::function<int(CParameterDialog&)> index;                // choice dialogs
-    std::vector<const char*> edits;                             // value dialogs
-    std::vector<const char*> flags;                             // value dialogs
+    QStringList items;                           // choice dialogs
+    std::function<int(CParameterDialog&)> index; // choice dialogs
+    std::vector<const char*> edits;              // value dialogs
+    std::vector<const char*> flags;              // value dialogs
     int editWidth = 50;
     int comboWidth = 300;
     std::function<std::vector<Member>(CParameterDialog&)> members; // value dialogs, edits then flags
@@ -83,14 +83,18 @@ QStringList Items(std::initializer_list<const char*> texts)
     return list;
 }
 
-const QStringList kDiskExportItems = Items(
-    {"以.Disk文件格式", "以.Disk2文件格式", "以.DiskC2文件格式", "以.DiskG文件格式", "以.DiskG2文件格式",
-     "以.DiskF2文件格式", "颗粒半径", "圆心X坐标", "圆心Y坐标", "X向速度", "Y向速度", "旋转速度", "平动速度",
-     "X向位移", "Y向位移", "位移", "颗粒半径均值", "圆心X坐标均值", "圆心Y坐标均值", "X向速度均值", "Y向速度均值",
-     "旋转速度均值", "平动速度均值", "X向位移均值", "Y向位移均值", "位移均值", "颗粒半径最大值", "模型X坐标最大值",
-     "模型Y坐标最大值", "模型X坐标最小值", "模型Y坐标最小值", "X向速度最大值", "Y向速度最大值", "旋转速度最大值",
-     "平动速度最大值", "X向位移最大值", "Y向位移最大值", "位移最大值", "粘结单元总数", "拉伸微裂纹总数",
-     "剪切微裂纹总数", "微裂纹总数"});
+const QStringList kDiskExportItems =
+    Items({"以.Disk文件格式",   "以.Disk2文件格式",  "以.DiskC2文件格式", "以.DiskG文件格式",
+           "以.DiskG2文件格式", "以.DiskF2文件格式", "颗粒半径",          "圆心X坐标",
+           "圆心Y坐标",         "X向速度",           "Y向速度",           "旋转速度",
+           "平动速度",          "X向位移",           "Y向位移",           "位移",
+           "颗粒半径均值",      "圆心X坐标均值",     "圆心Y坐标均值",     "X向速度均值",
+           "Y向速度均值",       "旋转速度均值",      "平动速度均值",      "X向位移均值",
+           "Y向位移均值",       "位移均值",          "颗粒半径最大值",    "模型X坐标最大值",
+           "模型Y坐标最大值",   "模型X坐标最小值",   "模型Y坐标最小值",   "X向速度最大值",
+           "Y向速度最大值",     "旋转速度最大值",    "平动速度最大值",    "X向位移最大值",
+           "Y向位移最大值",     "位移最大值",        "粘结单元总数",      "拉伸微裂纹总数",
+           "剪切微裂纹总数",    "微裂纹总数"});
 
 std::vector<DialogCase> AllDialogs()
 {
@@ -108,49 +112,59 @@ std::vector<DialogCase> AllDialogs()
     return {
         Values<Bond>("BondNumber", "按粘结单元数选择", {"lineEditBondNumber"}, {},
                      [](Bond& d) { return std::vector<Member>{&d.m_bondNumber}; }),
-        Values<Circle>("DiskCircle", "按圆形范围选择", {"lineEditCenterX", "lineEditCenterY", "lineEditRadius"},
-                       {"checkBoxInvert", "checkBoxWithinSelected"},
-                       [](Circle& d) {
-                           return std::vector<Member>{&d.m_centerX, &d.m_centerY, &d.m_radius, &d.m_invert,
-                                                      &d.m_withinSelected};
-                       }),
+        Values<Circle>(
+            "DiskCircle", "按圆形范围选择", {"lineEditCenterX", "lineEditCenterY", "lineEditRadius"},
+            {"checkBoxInvert", "checkBoxWithinSelected"},
+            [](Circle& d) {
+                return std::vector<Member>{&d.m_centerX, &d.m_centerY, &d.m_radius, &d.m_invert, &d.m_withinSelected};
+            }),
         Values<Span>("DiskSpan", "按坐标范围选择", {"lineEditXFrom", "lineEditXTo", "lineEditYFrom", "lineEditYTo"},
                      {"checkBoxInvert", "checkBoxWithinSelected"},
                      [](Span& d) {
-                         return std::vector<Member>{&d.m_xFrom, &d.m_xTo, &d.m_yFrom, &d.m_yTo, &d.m_invert,
-                                                    &d.m_withinSelected};
+                         return std::vector<Member>{&d.m_xFrom, &d.m_xTo,    &d.m_yFrom,
+                                                    &d.m_yTo,   &d.m_invert, &d.m_withinSelected};
                      }),
-        Values<GroupRange>("GroupRange", "按组号范围选择", {"lineEditFirstGroupNumber", "lineEditSecondGroupNumber"}, {},
+        Values<GroupRange>("GroupRange", "按组号范围选择", {"lineEditFirstGroupNumber", "lineEditSecondGroupNumber"},
+                           {},
                            [](GroupRange& d) {
                                return std::vector<Member>{&d.m_firstGroupNumber, &d.m_secondGroupNumber};
                            }),
-        Choice<CDiskDDAControllerOtherSelectDiskDlg>(
-            "OtherSelect", "其他选择方式", Items({"按圆形范围选择", "按半径范围", "按组号", "按粘结单元数"}),
-            &CDiskDDAControllerOtherSelectDiskDlg::m_operationIndex),
-        Values<Radius>("Radius", "按半径范围选择", {"lineEditLowerRadius", "lineEditUpperRadius"},
-                       {"checkBoxInvert", "checkBoxWithinSelected"},
-                       [](Radius& d) {
-                           return std::vector<Member>{&d.m_lowerRadius, &d.m_upperRadius, &d.m_invert,
-                                                      &d.m_withinSelected};
-                       }),
+        Choice<CDiskDDAControllerOtherSelectDiskDlg>("OtherSelect", "其他选择方式",
+                                                     Items({"按圆形范围选择", "按半径范围", "按组号", "按粘结单元数"}),
+                                                     &CDiskDDAControllerOtherSelectDiskDlg::m_operationIndex),
+        Values<Radius>(
+            "Radius", "按半径范围选择", {"lineEditLowerRadius", "lineEditUpperRadius"},
+            {"checkBoxInvert", "checkBoxWithinSelected"},
+            [](Radius& d) {
+                return std::vector<Member>{&d.m_lowerRadius, &d.m_upperRadius, &d.m_invert, &d.m_withinSelected};
+            }),
         Values<Distance>("Distance", "按距离选择圆盘", {"lineEditDistanceThreshold"}, {},
                          [](Distance& d) { return std::vector<Member>{&d.m_distanceThreshold}; }),
         Choice<CDiskDDAControllerSelectionLineSelectDiskDlg>(
             "SelectionLine", "选择线选择圆盘", Items({"按到选择线距离选择", "按向量扫描选择"}),
             &CDiskDDAControllerSelectionLineSelectDiskDlg::m_operationIndex),
         Values<Scan>("VectorScan", "按向量扫描选择", {"lineEditScanX", "lineEditScanY"}, {},
-                     [](Scan& d) { return std::vector<Member>{&d.m_scanX, &d.m_scanY}; }),
-        Values<OtherSpan>("ElementSpan", "按坐标范围选择", {"lineEditXFrom", "lineEditXTo", "lineEditYFrom", "lineEditYTo"},
-                          {}, [](OtherSpan& d) { return std::vector<Member>{&d.m_xFrom, &d.m_xTo, &d.m_yFrom, &d.m_yTo}; },
-                          80),
-        Values<OtherCircle>("ElementCircle", "按圆形范围选择", {"lineEditCenterX", "lineEditCenterY", "lineEditRadius"}, {},
-                            [](OtherCircle& d) { return std::vector<Member>{&d.m_centerX, &d.m_centerY, &d.m_radius}; }),
+                     [](Scan& d) {
+                         return std::vector<Member>{&d.m_scanX, &d.m_scanY};
+                     }),
+        Values<OtherSpan>(
+            "ElementSpan", "按坐标范围选择", {"lineEditXFrom", "lineEditXTo", "lineEditYFrom", "lineEditYTo"}, {},
+            [](OtherSpan& d) {
+                return std::vector<Member>{&d.m_xFrom, &d.m_xTo, &d.m_yFrom, &d.m_yTo};
+            },
+            80),
+        Values<OtherCircle>("ElementCircle", "按圆形范围选择", {"lineEditCenterX", "lineEditCenterY", "lineEditRadius"},
+                            {},
+                            [](OtherCircle& d) {
+                                return std::vector<Member>{&d.m_centerX, &d.m_centerY, &d.m_radius};
+                            }),
         Values<LineGroup>("ElementGroup", "按组号选择", {"lineEditGroupNumber"}, {},
                           [](LineGroup& d) { return std::vector<Member>{&d.m_groupNumber}; }),
         Values<DiskGroup>("DiskGroup", "设置颗粒组号", {"lineEditGroupNumber"}, {},
                           [](DiskGroup& d) { return std::vector<Member>{&d.m_groupNumber}; }),
         Choice<CModelDataSetSelectLineSegmentDlg>(
-            "SelectionMode", "设置选择方式", Items({"全选", "清除已选结果", "按坐标范围", "按圆形范围", "按组号", "交换已选和未选"}),
+            "SelectionMode", "设置选择方式",
+            Items({"全选", "清除已选结果", "按坐标范围", "按圆形范围", "按组号", "交换已选和未选"}),
             &CModelDataSetSelectLineSegmentDlg::m_selectingModeIndex, 200),
         Choice<CModelDataAdvancedFunctionDlg>(
             "AdvancedFunction", "高级功能",
@@ -198,15 +212,9 @@ class ValueDialogs : public ParameterDialogs
 {
 };
 
-void PrintTo(const DialogCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+void PrintTo(const DialogCase& c, std::ostream* out) { *out << c.name; }
 
-std::string CaseName(const ::testing::TestParamInfo<DialogCase>& info)
-{
-    return info.param.name;
-}
+std::string CaseName(const ::testing::TestParamInfo<DialogCase>& info) { return info.param.name; }
 
 TEST_P(ParameterDialogs, SharedFormOfTheFamily)
 {
@@ -215,7 +223,8 @@ TEST_P(ParameterDialogs, SharedFormOfTheFamily)
     EXPECT_EQ(dialog->windowTitle(), c.title);
     const Qt::WindowFlags flags = dialog->windowFlags();
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
-    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
+    EXPECT_FALSE(flags &
+                 (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint));
     ASSERT_NE(dialog->layout(), nullptr);
     EXPECT_EQ(dialog->layout()->sizeConstraint(), QLayout::SetFixedSize);
 
@@ -224,7 +233,8 @@ TEST_P(ParameterDialogs, SharedFormOfTheFamily)
         QPushButton* button;
         const char* text;
     };
-    for (const Button& b : {Button{dialog->OkButton(), "确定"}, Button{dialog->CancelButton(), "取消"}}) {
+    for (const Button& b : {Button{dialog->OkButton(), "确定"}, Button{dialog->CancelButton(), "取消"}})
+    {
         ASSERT_NE(b.button, nullptr);
         EXPECT_EQ(b.button->text(), QString::fromUtf8(b.text));
         EXPECT_EQ(b.button->minimumSize(), QSize(50, 25));
@@ -233,7 +243,8 @@ TEST_P(ParameterDialogs, SharedFormOfTheFamily)
     dialog->show();
     QApplication::processEvents();
     EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize()) << "the dialog cannot be resized";
-    for (const char* name : c.edits) {
+    for (const char* name : c.edits)
+    {
         auto* edit = dialog->findChild<QLineEdit*>(QLatin1String(name));
         ASSERT_NE(edit, nullptr) << name;
         EXPECT_EQ(edit->size(), QSize(c.editWidth, 20)) << name;
@@ -249,7 +260,8 @@ TEST_P(ChoiceDialogs, ChoiceListByIndex)
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->maximumSize(), QSize(c.comboWidth, 20));
     ASSERT_EQ(combo->count(), c.items.size());
-    for (int i = 0; i < c.items.size(); ++i) {
+    for (int i = 0; i < c.items.size(); ++i)
+    {
         EXPECT_EQ(combo->itemText(i), c.items[i]) << i;
         EXPECT_TRUE(combo->itemIcon(i).isNull());
         EXPECT_FALSE(combo->itemData(i).isValid());
@@ -302,14 +314,16 @@ const FieldEdit kEdits[] = {
 TEST_P(ValueDialogs, ValuesRoundTripThroughTheControls)
 {
     const DialogCase& c = GetParam();
-    for (bool accept : {true, false}) {
+    for (bool accept : {true, false})
+    {
         SCOPED_TRACE(accept ? "accepted" : "cancelled");
         auto dialog = c.make();
         CScriptedPrompt prompt;
         dialog->SetPrompt(&prompt);
         std::vector<Member> members = c.members(*dialog);
         ASSERT_EQ(members.size(), c.edits.size() + c.flags.size());
-        for (std::size_t i = 0; i < members.size(); ++i) {
+        for (std::size_t i = 0; i < members.size(); ++i)
+        {
             const FieldEdit& e = kEdits[i % std::size(kEdits)];
             if (auto* d = std::get_if<double*>(&members[i]))
                 **d = e.presetDouble;
@@ -319,28 +333,32 @@ TEST_P(ValueDialogs, ValuesRoundTripThroughTheControls)
                 *std::get<bool*>(members[i]) = (i % 2 == 0);
         }
         c.show(*dialog);
-        for (std::size_t i = 0; i < c.edits.size(); ++i) {
+        for (std::size_t i = 0; i < c.edits.size(); ++i)
+        {
             const FieldEdit& e = kEdits[i % std::size(kEdits)];
             auto* edit = dialog->findChild<QLineEdit*>(QLatin1String(c.edits[i]));
             ASSERT_NE(edit, nullptr);
             const bool isDouble = std::holds_alternative<double*>(members[i]);
             EXPECT_EQ(edit->text(), QString::fromLatin1(isDouble ? e.shownDouble : e.shownInt)) << c.edits[i];
         }
-        for (std::size_t f = 0; f < c.flags.size(); ++f) {
+        for (std::size_t f = 0; f < c.flags.size(); ++f)
+        {
             auto* box = dialog->findChild<QCheckBox*>(QLatin1String(c.flags[f]));
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(box->isChecked(), *std::get<bool*>(members[c.edits.size() + f]));
         }
 
         const int result = ExecAnswered(*dialog, [&](QDialog* d) {
-            for (std::size_t i = 0; i < c.edits.size(); ++i) {
+            for (std::size_t i = 0; i < c.edits.size(); ++i)
+            {
                 auto* edit = d->findChild<QLineEdit*>(QLatin1String(c.edits[i]));
                 const bool isDouble = std::holds_alternative<double*>(members[i]);
                 edit->selectAll();
                 QTest::keyClicks(edit, isDouble ? QString::fromLatin1(kEdits[i % std::size(kEdits)].typed)
                                                 : QString::number(-5 - static_cast<int>(i)));
             }
-            for (const char* flag : c.flags) {
+            for (const char* flag : c.flags)
+            {
                 auto* box = d->findChild<QCheckBox*>(QLatin1String(flag));
                 box->setFocus();
                 QTest::keyClick(box, Qt::Key_Space);
@@ -351,7 +369,8 @@ TEST_P(ValueDialogs, ValuesRoundTripThroughTheControls)
         EXPECT_TRUE(prompt.Messages().empty());
         if (accept)
             c.read(*dialog);
-        for (std::size_t i = 0; i < members.size(); ++i) {
+        for (std::size_t i = 0; i < members.size(); ++i)
+        {
             const FieldEdit& e = kEdits[i % std::size(kEdits)];
             if (auto* d = std::get_if<double*>(&members[i]))
                 EXPECT_EQ(**d, accept ? e.read : e.presetDouble) << i;
@@ -395,9 +414,10 @@ TEST_F(ParameterDialogNumbers, MalformedTextIsRefusedWithAWarning)
         const char* text;
         bool integerField;
     };
-    const Case cases[] = {{"", false}, {"abc", false}, {"1,5", false}, {"inf", false},
-                          {"nan", false}, {"", true},  {"1.5", true},  {"x1", true}};
-    for (const Case& c : cases) {
+    const Case cases[] = {{"", false},    {"abc", false}, {"1,5", false}, {"inf", false},
+                          {"nan", false}, {"", true},     {"1.5", true},  {"x1", true}};
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.text);
         CScriptedPrompt prompt;
         CDiskDDAControllerRadiusSelectDiskDlg radius;
@@ -435,17 +455,19 @@ TEST_F(ParameterDialogNumbers, MalformedTextIsRefusedWithAWarning)
 TEST_F(ParameterDialogNumbers, ExponentAndSurroundingSpacesRead)
 {
     const std::pair<const char*, double> cases[] = {{"1e3", 1000}, {" 2.5 ", 2.5}, {"-1E-2", -0.01}, {"0", 0}};
-    for (const auto& [text, expected] : cases) {
+    for (const auto& [text, expected] : cases)
+    {
         CDiskDDAControllerSelectionLineDistanceSelectDiskDlg dialog;
         CScriptedPrompt prompt;
         dialog.SetPrompt(&prompt);
         dialog.ShowValues();
-        ASSERT_EQ(ExecAnswered(dialog,
-                               [text](QDialog* d) {
-                                   d->findChild<QLineEdit*>("lineEditDistanceThreshold")->setText(QString::fromLatin1(text));
-                                   ClickButton(d, "pushButtonOK");
-                               }),
-                  QDialog::Accepted)
+        ASSERT_EQ(
+            ExecAnswered(dialog,
+                         [text](QDialog* d) {
+                             d->findChild<QLineEdit*>("lineEditDistanceThreshold")->setText(QString::fromLatin1(text));
+                             ClickButton(d, "pushButtonOK");
+                         }),
+            QDialog::Accepted)
             << text;
         dialog.ReadValues();
         EXPECT_EQ(dialog.m_distanceThreshold, expected) << text;

@@ -18,8 +18,7 @@
 
 namespace
 {
-template <typename T>
-std::unique_ptr<QDialog> Shown()
+template <typename T> std::unique_ptr<QDialog> Shown()
 {
     auto dialog = std::make_unique<T>();
     if constexpr (requires { dialog->ShowValues(); })
@@ -46,7 +45,8 @@ std::unique_ptr<QDialog> SubsetExport()
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
+    if (argc != 2)
+    {
         std::fprintf(stderr, "usage: %s <output.png>\n", argv[0]);
         return 2;
     }
@@ -82,7 +82,8 @@ int main(int argc, char** argv)
     const int titleHeight = 20;
     std::vector<QImage> images;
     std::vector<QString> titles;
-    for (const auto& make : makers) {
+    for (const auto& make : makers)
+    {
         std::unique_ptr<QDialog> dialog = make();
         dialog->show();
         QApplication::processEvents();
@@ -94,7 +95,8 @@ int main(int argc, char** argv)
     std::vector<int> columnX(columns + 1, margin), columnY(columns, margin);
     std::vector<QPoint> places;
     int small = static_cast<int>(images.size()) - 1;
-    for (int i = 0; i < small; ++i) {
+    for (int i = 0; i < small; ++i)
+    {
         const int column = i % columns;
         places.push_back(QPoint(column, columnY[column]));
         columnY[column] += titleHeight + images[i].height() + margin;
@@ -114,7 +116,8 @@ int main(int argc, char** argv)
     sheet.fill(Qt::white);
     QPainter painter(&sheet);
     painter.setFont(QApplication::font());
-    for (int i = 0; i < small; ++i) {
+    for (int i = 0; i < small; ++i)
+    {
         const QPoint at(columnX[places[i].x()], places[i].y());
         painter.drawText(at + QPoint(0, titleHeight - 5), titles[i]);
         painter.drawImage(at + QPoint(0, titleHeight), images[i]);
@@ -122,7 +125,8 @@ int main(int argc, char** argv)
     painter.drawText(QPoint(columnX[columns], margin + titleHeight - 5), titles.back());
     painter.drawImage(QPoint(columnX[columns], margin + titleHeight), big);
     painter.end();
-    if (!sheet.save(QString::fromLocal8Bit(argv[1]))) {
+    if (!sheet.save(QString::fromLocal8Bit(argv[1])))
+    {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;
     }

@@ -8,9 +8,11 @@
 #include <cmath>
 #include <random>
 
-namespace {
+namespace
+{
 
-CEnlargeGenerationSettings StripSquare(double disks) {
+CEnlargeGenerationSettings StripSquare(double disks)
+{
     // Uniform radii in [0.5, 1]: mean squared radius 7/12; compactness 0.92.
     const double side = std::sqrt(disks * M_PI * (7.0 / 12.0) / 0.92);
     CEnlargeGenerationSettings s;
@@ -18,7 +20,8 @@ CEnlargeGenerationSettings StripSquare(double disks) {
     s.PolygonVertData = {0, 0, L, 0, L, 0, L, L, L, L, 0, L, 0, L, 0, 0};
     std::mt19937 random(2024u);
     std::uniform_real_distribution<double> where(0.0, side), angle(0.0, M_PI);
-    for (int k = 0; k < 100; ++k) {
+    for (int k = 0; k < 100; ++k)
+    {
         const double cx = where(random), cy = where(random), a = angle(random), h = 0.1 * side;
         for (double v : {cx - h * std::cos(a), cy - h * std::sin(a), cx + h * std::cos(a), cy + h * std::sin(a)})
             s.FractureVertData.push_back(static_cast<float>(v));
@@ -31,14 +34,17 @@ CEnlargeGenerationSettings StripSquare(double disks) {
     return s;
 }
 
-void BM_GenerateEnlargementDisks(benchmark::State& state) {
+void BM_GenerateEnlargementDisks(benchmark::State& state)
+{
     const CEnlargeGenerationSettings s = StripSquare(static_cast<double>(state.range(0)));
     CEnlargeGenerationProfile total;
     int disks = 0, regions = 0;
     std::uint32_t seed = 1;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         const CEnlargeGenerationResult r = GenerateEnlargementDisks(s, seed++);
-        if (r.status != EnlargeGenerationStatus::Generated) {
+        if (r.status != EnlargeGenerationStatus::Generated)
+        {
             state.SkipWithError(r.error.c_str());
             return;
         }

@@ -7,22 +7,29 @@
 
 #include <random>
 
-namespace {
+namespace
+{
 
-std::vector<float> FloatList(const QVariant& value) {
+std::vector<float> FloatList(const QVariant& value)
+{
     std::vector<float> out;
-    if (value.metaType() == QMetaType::fromType<QList<float>>()) {
+    if (value.metaType() == QMetaType::fromType<QList<float>>())
+    {
         const QList<float> list = value.value<QList<float>>();
         out.assign(list.begin(), list.end());
-    } else if (value.canConvert<QVariantList>()) {
-        for (const QVariant& v : value.toList()) out.push_back(v.toFloat());
+    }
+    else if (value.canConvert<QVariantList>())
+    {
+        for (const QVariant& v : value.toList())
+            out.push_back(v.toFloat());
     }
     return out;
 }
 
 } // namespace
 
-CEnlargeGenerationSettings ReadEnlargeGenerationSettings(const QVariantMap& item) {
+CEnlargeGenerationSettings ReadEnlargeGenerationSettings(const QVariantMap& item)
+{
     CEnlargeGenerationSettings s;
     s.PolygonVertData = FloatList(item.value("PolygonVertData"));
     s.FractureVertData = FloatList(item.value("FractureVertData"));
@@ -35,24 +42,29 @@ CEnlargeGenerationSettings ReadEnlargeGenerationSettings(const QVariantMap& item
     s.DiskDistributionTypeRMean = item.value("DiskDistributionTypeRMean").toDouble();
     s.DiskDistributionTypeStandardDeviation = item.value("DiskDistributionTypeStandardDeviation").toDouble();
     s.DiskDistributionTypePower = item.value("DiskDistributionTypePower").toDouble();
-    for (const QString& text : item.value("CustomRModel").toStringList()) s.CustomRModel.push_back(text.toDouble());
+    for (const QString& text : item.value("CustomRModel").toStringList())
+        s.CustomRModel.push_back(text.toDouble());
     return s;
 }
 
-EnlargeMapGenerationOutcome GenerateEnlargementDisksInMap(QVariantMap& item) {
+EnlargeMapGenerationOutcome GenerateEnlargementDisksInMap(QVariantMap& item)
+{
     std::random_device device;
     return GenerateEnlargementDisksInMap(item, device());
 }
 
-EnlargeMapGenerationOutcome GenerateEnlargementDisksInMap(QVariantMap& item, std::uint32_t seed) {
+EnlargeMapGenerationOutcome GenerateEnlargementDisksInMap(QVariantMap& item, std::uint32_t seed)
+{
     return ApplyEnlargeGenerationResult(item, GenerateEnlargementDisks(ReadEnlargeGenerationSettings(item), seed));
 }
 
-EnlargeMapGenerationOutcome ApplyEnlargeGenerationResult(QVariantMap& item, const CEnlargeGenerationResult& r) {
+EnlargeMapGenerationOutcome ApplyEnlargeGenerationResult(QVariantMap& item, const CEnlargeGenerationResult& r)
+{
     EnlargeMapGenerationOutcome outcome;
     outcome.status = r.status;
     outcome.error = QString::fromStdString(r.error);
-    if (r.status == EnlargeGenerationStatus::Refused || r.status == EnlargeGenerationStatus::Cancelled) return outcome;
+    if (r.status == EnlargeGenerationStatus::Refused || r.status == EnlargeGenerationStatus::Cancelled)
+        return outcome;
 
     qDebug() << r.TimeStep << r.maxRadius;
     qDebug() << r.regionCount;

@@ -9,7 +9,8 @@
 
 #include <cstdint>
 
-struct EnlargeMapGenerationOutcome {
+struct EnlargeMapGenerationOutcome
+{
     EnlargeGenerationStatus status = EnlargeGenerationStatus::Refused;
     QString error; // empty only for Generated
     int diskNum = 0;

@@ -1,5 +1,7 @@
 // Enlargement disk generation: the worked square, placement properties over seeds and region
 // shapes, thread-count independence and the inputs that must end at once with a message.
+// The tables here are laid out by hand, one row a line.
+// clang-format off
 #include "EnlargeDiskGeneration.h"
 
 #include <gtest/gtest.h>

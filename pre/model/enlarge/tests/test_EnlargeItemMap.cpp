@@ -7,13 +7,16 @@
 #include <QList>
 #include <QStringList>
 
-namespace {
+namespace
+{
 
 // The keys of a new item that the generation reads or writes, with a 10 x 10 square chosen.
-QVariantMap NewItemWithSquare() {
+QVariantMap NewItemWithSquare()
+{
     QVariantMap m;
     m.insert("PolygonArea", -1.0);
-    m.insert("PolygonVertData", QVariant::fromValue(QList<float>{0, 0, 10, 0, 10, 0, 10, 10, 10, 10, 0, 10, 0, 10, 0, 0}));
+    m.insert("PolygonVertData",
+             QVariant::fromValue(QList<float>{0, 0, 10, 0, 10, 0, 10, 10, 10, 10, 0, 10, 0, 10, 0, 0}));
     m.insert("FractureVertData", QVariant::fromValue(QList<float>{}));
     m.insert("Disk", QVariant::fromValue(QList<double>{}));
     m.insert("DiskNum", 0);
@@ -35,8 +38,10 @@ QVariantMap NewItemWithSquare() {
 
 } // namespace
 
-TEST(EnlargeItemMap, GenerationWritesTheDiskKeys) {
-    const struct {
+TEST(EnlargeItemMap, GenerationWritesTheDiskKeys)
+{
+    const struct
+    {
         const char* name;
         QString type, rmean;
         int widthType;
@@ -50,7 +55,8 @@ TEST(EnlargeItemMap, GenerationWritesTheDiskKeys) {
         {"strips", "1", "0.75", 1, 0.4, "0.5", true},
         {"width 0: plain lines", "1", "0.75", 1, 0.0, "0.5", false},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         SCOPED_TRACE(c.name);
         QVariantMap m = NewItemWithSquare();
         m["DiskDistributionType"] = c.type;
@@ -71,13 +77,17 @@ TEST(EnlargeItemMap, GenerationWritesTheDiskKeys) {
         EXPECT_EQ(m.value("TimeStep").toString(), c.timeStep);
         EXPECT_GT(m.value("DiskREnlarge").toDouble(), 1.0);
         EXPECT_EQ(m.contains("FractureBondVertData"), c.bondKept);
-        if (c.bondKept) {
+        if (c.bondKept)
+        {
             EXPECT_EQ(m.value("FractureBondVertData").value<QList<float>>().size(), 16);
             EXPECT_NEAR(m.value("PolygonArea").toDouble(), 96.0, 1e-4);
-        } else {
+        }
+        else
+        {
             EXPECT_NEAR(m.value("PolygonArea").toDouble(), 100.0, 1e-9);
         }
-        for (int i = 0; i < out.diskNum; ++i) {
+        for (int i = 0; i < out.diskNum; ++i)
+        {
             EXPECT_EQ(vert[8 * i + 2], static_cast<float>(disks[3 * i + 2]));
             EXPECT_EQ(vert[8 * i + 7], 1.0f);
         }
@@ -89,8 +99,10 @@ TEST(EnlargeItemMap, GenerationWritesTheDiskKeys) {
     EXPECT_EQ(m.value("DiskNum").toInt(), 30);
 }
 
-TEST(EnlargeItemMap, RefusalLeavesTheMapAsItWas) {
-    const struct {
+TEST(EnlargeItemMap, RefusalLeavesTheMapAsItWas)
+{
+    const struct
+    {
         const char* name;
         QString type, rmean, rmin;
         QStringList grading;
@@ -104,7 +116,8 @@ TEST(EnlargeItemMap, RefusalLeavesTheMapAsItWas) {
         {"normal mean far outside", "2", "50", "0.5", {}, kNormalMassText},
         {"a thousand million disks", "0", "1e-4", "0.5", {}, kDiskLimitText},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         SCOPED_TRACE(c.name);
         QVariantMap m = NewItemWithSquare();
         m["DiskDistributionTypeRMean"] = QString("1");
@@ -122,7 +135,8 @@ TEST(EnlargeItemMap, RefusalLeavesTheMapAsItWas) {
     }
 }
 
-TEST(EnlargeItemMap, NoRegionWritesNoDisksAndSaysSo) {
+TEST(EnlargeItemMap, NoRegionWritesNoDisksAndSaysSo)
+{
     QVariantMap m = NewItemWithSquare();
     m["PolygonVertData"] = QVariant::fromValue(QList<float>{0, 0, 10, 0, 10, 0, 10, 10});
     m["DiskNum"] = 12;

@@ -1,5 +1,7 @@
 // Radius distribution: grading tables, bounds per type, draws and refusals; the grid helpers the
 // seed-point search shares.
+// The tables here are laid out by hand, one row a line.
+// clang-format off
 #include "CRadiusDistribution.h"
 #include "SeedKernels.h"
 

@@ -1,5 +1,7 @@
 // Benchmarks of the disk kernels: regular packing (disks per second), seed points (points per
 // second) and polygon triangulation (triangles per second).
+// The tables here are laid out by hand, one row a line.
+// clang-format off
 #include "PolygonTriangulation.h"
 #include "RegularPacking.h"
 #include "SeedKernels.h"

@@ -11,29 +11,35 @@
 
 using namespace Geometry2D;
 
-namespace {
+namespace
+{
 
-void BM_VoronoiUniform(benchmark::State& state) {
+void BM_VoronoiUniform(benchmark::State& state)
+{
     const int n = static_cast<int>(state.range(0));
     std::mt19937 rng(1);
     std::uniform_real_distribution<float> u(0, 1000);
     std::vector<VoronoiPoint> pts(static_cast<size_t>(n));
-    for (auto& p : pts) p = {u(rng), u(rng)};
+    for (auto& p : pts)
+        p = {u(rng), u(rng)};
     const VoronoiRect box{{0, 0}, {1000, 1000}};
     size_t bytes = 0;
     int cells = 0;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         VoronoiDiagram d;
         GenerateVoronoiDiagram(n, pts.data(), &box, nullptr, nullptr, VoronoiAllocDefault, VoronoiFreeDefault, &d);
         cells = d.numSites;
         bytes = VoronoiPeakBytes(d);
         FreeVoronoiDiagram(&d);
     }
-    state.counters["cells/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * cells, benchmark::Counter::kIsRate);
+    state.counters["cells/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * cells, benchmark::Counter::kIsRate);
     state.counters["arena_bytes"] = static_cast<double>(bytes);
 }
 
-void BM_VoronoiMesh(benchmark::State& state) {
+void BM_VoronoiMesh(benchmark::State& state)
+{
     DiagnosticsCapture quiet;
     PartitionMeshParameters p;
     p.kind = 5;
@@ -41,11 +47,13 @@ void BM_VoronoiMesh(benchmark::State& state) {
     p.ymax = 100;
     p.cellLength = 100.0 / static_cast<double>(state.range(0));
     int cells = 0;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         cells = GeneratePartitionMesh(p).meshNum;
         quiet.Clear();
     }
-    state.counters["cells/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * cells, benchmark::Counter::kIsRate);
+    state.counters["cells/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * cells, benchmark::Counter::kIsRate);
     state.counters["cells"] = cells;
 }
 

@@ -11,12 +11,15 @@
 
 using namespace Geometry2D;
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 4) return 0;
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 4)
+        return 0;
     const float scale = std::ldexp(1.0f, static_cast<int>(data[0] % 64) - 32);
     const bool withBox = data[1] & 1;
     std::vector<VoronoiPoint> pts;
-    for (size_t k = 4; k + 4 <= size && pts.size() < 3000; k += 4) {
+    for (size_t k = 4; k + 4 <= size && pts.size() < 3000; k += 4)
+    {
         int16_t x, y;
         std::memcpy(&x, data + k, 2);
         std::memcpy(&y, data + k + 2, 2);

@@ -7,13 +7,16 @@
 #include <QString>
 #include <QVariant>
 
-namespace Geometry2D {
+namespace Geometry2D
+{
 
-namespace {
+namespace
+{
 double Number(const QVariantMap& m, const char* key) { return m.value(QString::fromLatin1(key)).toDouble(); }
 int Integer(const QVariantMap& m, const char* key) { return m.value(QString::fromLatin1(key)).toInt(); }
 
-ArcParameters ReadArc(const QVariantMap& m) {
+ArcParameters ReadArc(const QVariantMap& m)
+{
     ArcParameters a;
     a.startAngle = Number(m, "StartAngle");
     a.endAngle = Number(m, "EndAngle");
@@ -29,15 +32,19 @@ ArcParameters ReadArc(const QVariantMap& m) {
 QList<float> ToList(const std::vector<float>& v) { return QList<float>(v.begin(), v.end()); }
 } // namespace
 
-QList<float> MakeCircleVertData(const QVariantMap& item) {
+QList<float> MakeCircleVertData(const QVariantMap& item)
+{
     return ToList(MakeCircleVertData(ReadArc(item), Number(item, "CircleRadius")));
 }
 
-QList<float> MakeRingVertData(const QVariantMap& item) {
-    return ToList(MakeRingVertData(ReadArc(item), Number(item, "OutsideCircleRadius"), Number(item, "InsideCircleRadius")));
+QList<float> MakeRingVertData(const QVariantMap& item)
+{
+    return ToList(
+        MakeRingVertData(ReadArc(item), Number(item, "OutsideCircleRadius"), Number(item, "InsideCircleRadius")));
 }
 
-QList<float> GeneratePartitionMesh(QVariantMap& item, std::mt19937* engine, int* seedCount) {
+QList<float> GeneratePartitionMesh(QVariantMap& item, std::mt19937* engine, int* seedCount)
+{
     PartitionMeshParameters p;
     p.kind = Integer(item, "GenMeshType");
     p.xmin = Number(item, "Xmin");
@@ -54,7 +61,8 @@ QList<float> GeneratePartitionMesh(QVariantMap& item, std::mt19937* engine, int*
     const PartitionMesh mesh = GeneratePartitionMesh(p, engine);
     item.insert(QStringLiteral("MeshNum"), mesh.meshNum);
     item.insert(QStringLiteral("LineNum"), mesh.LineNum());
-    if (seedCount) *seedCount = mesh.seedCount;
+    if (seedCount)
+        *seedCount = mesh.seedCount;
     return ToList(mesh.vertData);
 }
 

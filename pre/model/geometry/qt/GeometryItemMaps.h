@@ -7,7 +7,8 @@
 
 #include <random>
 
-namespace Geometry2D {
+namespace Geometry2D
+{
 
 // Circle and ring outlines from "StartAngle", "EndAngle", "LocationX", "LocationY",
 // "CircleRadius" / "OutsideCircleRadius" and "InsideCircleRadius", "SegmentCount",

@@ -10,14 +10,13 @@
 #include <cmath>
 #include <numbers>
 
-namespace Geometry2D {
-
-namespace {
-
-double Number(const QVariantMap& m, const char* key)
+namespace Geometry2D
 {
-    return m.value(QString::fromLatin1(key)).toDouble();
-}
+
+namespace
+{
+
+double Number(const QVariantMap& m, const char* key) { return m.value(QString::fromLatin1(key)).toDouble(); }
 
 bool Finite(std::initializer_list<double> values)
 {
@@ -70,7 +69,10 @@ QString ArcProblem(const QVariantMap& m, std::initializer_list<const char*> radi
 {
     const int count = m.value(QStringLiteral("SegmentCount")).toInt();
     if (count < kMinItemSegmentCount || count > kMaxItemSegmentCount)
-        return QStringLiteral("分段数 %1 不在 %2 到 %3 之间").arg(count).arg(kMinItemSegmentCount).arg(kMaxItemSegmentCount);
+        return QStringLiteral("分段数 %1 不在 %2 到 %3 之间")
+            .arg(count)
+            .arg(kMinItemSegmentCount)
+            .arg(kMaxItemSegmentCount);
     const Rotation r = ReadRotation(m);
     if (!Finite({Number(m, "StartAngle"), Number(m, "EndAngle"), Number(m, "LocationX"), Number(m, "LocationY"),
                  r.angle, r.cx, r.cy}))
@@ -171,10 +173,7 @@ QString PolygonRings(const QVariantMap& m, std::vector<std::vector<double>>& rin
 
 } // namespace
 
-bool RotationApplies(double a)
-{
-    return std::abs(a) > 0.0001 && std::abs(std::abs(a) - 360.0) > 0.0001;
-}
+bool RotationApplies(double a) { return std::abs(a) > 0.0001 && std::abs(std::abs(a) - 360.0) > 0.0001; }
 
 void RotatePoint(double& x, double& y, double angleDegrees, double cx, double cy)
 {

@@ -16,7 +16,8 @@
 
 #include <vector>
 
-namespace Geometry2D {
+namespace Geometry2D
+{
 
 struct ItemOutline
 {

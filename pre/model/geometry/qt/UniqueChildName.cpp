@@ -4,15 +4,20 @@
 #include <QSet>
 #include <QVariant>
 
-namespace Geometry2D {
+namespace Geometry2D
+{
 
-QString MakeUniqueChildName(const QVariantMap& parentProperties, const QString& text) {
+QString MakeUniqueChildName(const QVariantMap& parentProperties, const QString& text)
+{
     const QSet<QString> names = parentProperties.value(QStringLiteral("names")).value<QSet<QString>>();
-    if (!names.contains(text)) return text;
+    if (!names.contains(text))
+        return text;
     // At most names.size() candidates can be taken, so this ends by n = names.size() + 2.
-    for (qsizetype n = 2;; ++n) {
+    for (qsizetype n = 2;; ++n)
+    {
         const QString candidate = text + QString::number(n);
-        if (names.isEmpty() || !names.contains(candidate)) return candidate;
+        if (names.isEmpty() || !names.contains(candidate))
+            return candidate;
     }
 }
 

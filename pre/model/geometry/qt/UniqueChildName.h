@@ -4,7 +4,8 @@
 #include <QString>
 #include <QVariantMap>
 
-namespace Geometry2D {
+namespace Geometry2D
+{
 
 // text when the parent's child-name set (the "names" entry of its property map, a QSet<QString>)
 // does not hold it; otherwise text followed by the first n = 2, 3, ... that gives a free name.

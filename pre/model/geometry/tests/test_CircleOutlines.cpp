@@ -9,8 +9,10 @@
 
 using namespace Geometry2D;
 
-namespace {
-ArcParameters Arc(double a, double b, int n, double rotation = 0.0) {
+namespace
+{
+ArcParameters Arc(double a, double b, int n, double rotation = 0.0)
+{
     ArcParameters p;
     p.startAngle = a;
     p.endAngle = b;
@@ -22,11 +24,13 @@ ArcParameters Arc(double a, double b, int n, double rotation = 0.0) {
 }
 
 // Every segment ends where the next starts, the last where the first starts (per loop).
-void ExpectClosed(const std::vector<float>& v, size_t loopSegments) {
+void ExpectClosed(const std::vector<float>& v, size_t loopSegments)
+{
     ASSERT_EQ(v.size() % 4, 0u);
     const size_t n = v.size() / 4;
     for (size_t first = 0; first < n; first += loopSegments)
-        for (size_t i = 0; i < loopSegments; ++i) {
+        for (size_t i = 0; i < loopSegments; ++i)
+        {
             const size_t j = first + (i + 1) % loopSegments;
             EXPECT_EQ(v[4 * (first + i) + 2], v[4 * j]);
             EXPECT_EQ(v[4 * (first + i) + 3], v[4 * j + 1]);
@@ -36,7 +40,8 @@ void ExpectClosed(const std::vector<float>& v, size_t loopSegments) {
 double PolygonArea(int n, double r) { return 0.5 * n * r * r * std::sin(2 * std::numbers::pi / n); }
 } // namespace
 
-TEST(CircleOutlines, CircleTable) {
+TEST(CircleOutlines, CircleTable)
+{
     const std::vector<float> full = MakeCircleVertData(Arc(0, 360, 36), 3.0);
     ASSERT_EQ(full.size(), 36u * 4);
     ExpectClosed(full, 36);
@@ -63,7 +68,8 @@ TEST(CircleOutlines, CircleTable) {
     EXPECT_NEAR(through[4 * 5 + 1], -1.0 + std::sin(60 * std::numbers::pi / 180), 1e-6);
 }
 
-TEST(CircleOutlines, RingTable) {
+TEST(CircleOutlines, RingTable)
+{
     const int n = 24;
     const std::vector<float> ring = MakeRingVertData(Arc(0, 360, n), 2.0, 1.0);
     ASSERT_EQ(ring.size(), 2u * n * 4);
@@ -74,7 +80,8 @@ TEST(CircleOutlines, RingTable) {
     ExpectClosed(sector, 2 * n + 2);
 }
 
-TEST(CircleOutlines, Rotation) {
+TEST(CircleOutlines, Rotation)
+{
     const std::vector<float> plain = MakeCircleVertData(Arc(0, 360, 12), 1.0);
     EXPECT_EQ(MakeCircleVertData(Arc(0, 360, 12, 360), 1.0), plain);
     EXPECT_EQ(MakeCircleVertData(Arc(0, 360, 12, -360), 1.0), plain);
@@ -91,13 +98,15 @@ TEST(CircleOutlines, Rotation) {
     EXPECT_NEAR(aboutCentre[1], 1.0f, 1e-6f);
 }
 
-TEST(CircleOutlines, BadCounts) {
+TEST(CircleOutlines, BadCounts)
+{
     EXPECT_TRUE(MakeCircleVertData(Arc(0, 360, -3), 1.0).empty());
     EXPECT_TRUE(MakeRingVertData(Arc(0, 360, -3), 2.0, 1.0).empty());
     EXPECT_TRUE(MakeRingVertData(Arc(0, 90, -3), 2.0, 1.0).empty());
     const std::vector<float> centreOnly = MakeCircleVertData(Arc(0, 90, -3), 1.0);
     EXPECT_EQ(centreOnly, (std::vector<float>{2, -1, 2, -1}));
-    for (int n : {0, kMaxArcSegments + 1}) {
+    for (int n : {0, kMaxArcSegments + 1})
+    {
         EXPECT_TRUE(MakeCircleVertData(Arc(0, 360, n), 1.0).empty()) << n;
         EXPECT_TRUE(MakeCircleVertData(Arc(0, 90, n), 1.0).empty()) << n;
         EXPECT_TRUE(MakeRingVertData(Arc(0, 360, n), 2.0, 1.0).empty()) << n;

@@ -7,10 +7,13 @@
 
 using namespace Geometry2D;
 
-TEST(GeometryItemMaps, OutlinesLeaveTheMapUnchanged) {
-    QVariantMap circle{{"StartAngle", 0.0},      {"EndAngle", QStringLiteral("360")}, {"LocationX", 1.0},
-                       {"LocationY", 2.0},       {"CircleRadius", 3.0},               {"SegmentCount", 12},
-                       {"RotationAngle", 30.0},  {"RotationCenterX", 1.0},            {"RotationCenterY", 5.0}};
+TEST(GeometryItemMaps, OutlinesLeaveTheMapUnchanged)
+{
+    QVariantMap circle{{"StartAngle", 0.0},     {"EndAngle", QStringLiteral("360")},
+                       {"LocationX", 1.0},      {"LocationY", 2.0},
+                       {"CircleRadius", 3.0},   {"SegmentCount", 12},
+                       {"RotationAngle", 30.0}, {"RotationCenterX", 1.0},
+                       {"RotationCenterY", 5.0}};
     const QVariantMap before = circle;
     EXPECT_EQ(MakeCircleVertData(circle).size(), 48);
     EXPECT_EQ(circle, before);
@@ -23,9 +26,15 @@ TEST(GeometryItemMaps, OutlinesLeaveTheMapUnchanged) {
     EXPECT_TRUE(MakeCircleVertData(QVariantMap{}).isEmpty()); // count 0
 }
 
-TEST(GeometryItemMaps, MeshWritesOnlyItsCounts) {
-    QVariantMap mesh{{"GenMeshType", 0}, {"Xmin", 0.0}, {"Xmax", 2.0}, {"Ymin", 0.0}, {"Ymax", 1.0},
-                     {"MeshL", 0.5},     {"MeshW", QStringLiteral("0.5")}};
+TEST(GeometryItemMaps, MeshWritesOnlyItsCounts)
+{
+    QVariantMap mesh{{"GenMeshType", 0},
+                     {"Xmin", 0.0},
+                     {"Xmax", 2.0},
+                     {"Ymin", 0.0},
+                     {"Ymax", 1.0},
+                     {"MeshL", 0.5},
+                     {"MeshW", QStringLiteral("0.5")}};
     QVariantMap expected = mesh;
     EXPECT_EQ(GeneratePartitionMesh(mesh).size(), 32);
     expected.insert("MeshNum", 8);

@@ -10,20 +10,20 @@
 
 using namespace Geometry2D;
 
-namespace {
+namespace
+{
 
 QVariantMap NewRectangle()
 {
-    return {{"CreatType", 0},           {"LocationX", "0"},        {"LocationY", "0"},
-            {"LocationX2", "5"},        {"LocationY2", "0"},       {"RectangleLength", "5.0"},
-            {"RectangleWidth", "5.0"},  {"RotationCenterX", "0"},  {"RotationCenterY", "0"},
-            {"RotationAngle", 0.0}};
+    return {{"CreatType", 0},         {"LocationX", "0"},         {"LocationY", "0"},        {"LocationX2", "5"},
+            {"LocationY2", "0"},      {"RectangleLength", "5.0"}, {"RectangleWidth", "5.0"}, {"RotationCenterX", "0"},
+            {"RotationCenterY", "0"}, {"RotationAngle", 0.0}};
 }
 
 QVariantMap Circle(double start, double end, int count)
 {
-    return {{"LocationX", "0"},   {"LocationY", "0"},       {"CircleRadius", "5.0"},
-            {"StartAngle", start}, {"EndAngle", end},        {"SegmentCount", count},
+    return {{"LocationX", "0"},     {"LocationY", "0"},       {"CircleRadius", "5.0"},
+            {"StartAngle", start},  {"EndAngle", end},        {"SegmentCount", count},
             {"RotationAngle", 0.0}, {"RotationCenterX", "0"}, {"RotationCenterY", "0"}};
 }
 
@@ -137,8 +137,7 @@ TEST(GeometryItemOutlines, CircleFullAndSector)
     EXPECT_EQ(halfTurns.vertData, fresh.vertData); // full, no centre, first point at angle 0
 
     const ItemOutline sector = MakeCircleOutline(Circle(300, 60, 4));
-    ExpectPoints(sector.vertData,
-                 {{0, 0}, Polar(5, 300), Polar(5, 330), Polar(5, 0), Polar(5, 30), Polar(5, 60)});
+    ExpectPoints(sector.vertData, {{0, 0}, Polar(5, 300), Polar(5, 330), Polar(5, 0), Polar(5, 30), Polar(5, 60)});
 }
 
 TEST(GeometryItemOutlines, RingFullAndSector)
@@ -241,8 +240,8 @@ TEST(GeometryItemOutlines, HostileParametersAreRefused)
     }
     for (const char* size : {"0", "1e-12", "nan"})
     {
-        QVariantMap mesh{{"GenMeshType", 0}, {"Xmin", "0"}, {"Xmax", "2"}, {"Ymin", "0"}, {"Ymax", "2"},
-                         {"MeshL", size},    {"MeshW", "0.1"}};
+        QVariantMap mesh{{"GenMeshType", 0}, {"Xmin", "0"},   {"Xmax", "2"},   {"Ymin", "0"},
+                         {"Ymax", "2"},      {"MeshL", size}, {"MeshW", "0.1"}};
         const ItemOutline out = MakePartitionMeshOutline(mesh);
         EXPECT_TRUE(out.vertData.isEmpty()) << size;
         EXPECT_FALSE(out.problem.isEmpty()) << size;

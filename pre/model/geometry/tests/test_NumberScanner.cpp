@@ -8,8 +8,10 @@
 
 using namespace Geometry2D;
 
-TEST(NumberScanner, ParseNumberListTable) {
-    struct Case {
+TEST(NumberScanner, ParseNumberListTable)
+{
+    struct Case
+    {
         std::string line;
         bool ok;
         std::vector<double> values;
@@ -34,15 +36,18 @@ TEST(NumberScanner, ParseNumberListTable) {
         {"0.000000000000000000000000000001e330", true, {1e300}},
         {"123456789012345678901234567890", true, {1.2345678901234568e29}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         std::vector<double> values{99};
         EXPECT_EQ(ParseNumberList(c.line, values), c.ok) << c.line;
         ASSERT_EQ(values.size(), c.values.size()) << c.line;
-        for (size_t i = 0; i < values.size(); ++i) EXPECT_DOUBLE_EQ(values[i], c.values[i]) << c.line;
+        for (size_t i = 0; i < values.size(); ++i)
+            EXPECT_DOUBLE_EQ(values[i], c.values[i]) << c.line;
     }
 }
 
-TEST(NumberScanner, ScanReportsMatchPositions) {
+TEST(NumberScanner, ScanReportsMatchPositions)
+{
     const std::string text = "V 12.5e1x-3";
     size_t pos = 0, begin = 0;
     double v = 0;
@@ -56,12 +61,14 @@ TEST(NumberScanner, ScanReportsMatchPositions) {
     EXPECT_EQ(pos, text.size());
 }
 
-TEST(NumberScanner, IndependentOfTheCLocale) {
+TEST(NumberScanner, IndependentOfTheCLocale)
+{
     const char* commaLocales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"};
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
     bool switched = false;
     for (const char* name : commaLocales)
-        if (std::setlocale(LC_NUMERIC, name)) {
+        if (std::setlocale(LC_NUMERIC, name))
+        {
             switched = true;
             break;
         }
@@ -69,11 +76,14 @@ TEST(NumberScanner, IndependentOfTheCLocale) {
     EXPECT_TRUE(ParseNumberList("V 1.5 2,5", values));
     std::setlocale(LC_NUMERIC, previous.c_str());
     EXPECT_EQ(values, (std::vector<double>{1.5, 2, 5}));
-    if (!switched) GTEST_SKIP() << "no decimal-comma locale installed; checked under the C locale only";
+    if (!switched)
+        GTEST_SKIP() << "no decimal-comma locale installed; checked under the C locale only";
 }
 
-TEST(NumberScanner, ParseIntegerListTable) {
-    struct Case {
+TEST(NumberScanner, ParseIntegerListTable)
+{
+    struct Case
+    {
         std::string line;
         bool ok;
         std::vector<int32_t> values;
@@ -91,7 +101,8 @@ TEST(NumberScanner, ParseIntegerListTable) {
         {"L 99999999999999999999999999", false, {}},
         {"L 0002", true, {2}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         std::vector<int32_t> values{7};
         EXPECT_EQ(ParseIntegerList(c.line, values), c.ok) << c.line;
         EXPECT_EQ(values, c.values) << c.line;

@@ -1,4 +1,6 @@
 // Partition meshes: the five line kinds, Voronoi cells and hostile parameters.
+// The tables here are laid out by hand, one row a line.
+// clang-format off
 #include "GeometryDiagnostics.h"
 #include "PartitionMesh.h"
 

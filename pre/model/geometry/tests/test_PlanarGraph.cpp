@@ -1,4 +1,6 @@
 // The planar arrangement: edges, loop walks, classification and the two region builders.
+// The tables here are laid out by hand, one row a line.
+// clang-format off
 #include "ArrangementTestSupport.h"
 #include "GeometryDiagnostics.h"
 #include "PlanarGraph2D.h"

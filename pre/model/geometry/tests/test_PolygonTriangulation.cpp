@@ -1,5 +1,7 @@
 // Polygon triangulation: the ear-clipping table, hole joining and a property test against the
 // plain scan.
+// The tables here are laid out by hand, one row a line.
+// clang-format off
 #include "PolygonTriangulation.h"
 
 #include <gtest/gtest.h>

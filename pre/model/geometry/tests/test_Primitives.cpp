@@ -10,7 +10,8 @@
 
 using namespace Geometry2D;
 
-TEST(GeometryPrimitives, AssertionTextsGoThroughTheSink) {
+TEST(GeometryPrimitives, AssertionTextsGoThroughTheSink)
+{
     DiagnosticsCapture capture;
     const Point2D p{3, 4};
     EXPECT_EQ(p[0], 3);
@@ -25,7 +26,8 @@ TEST(GeometryPrimitives, AssertionTextsGoThroughTheSink) {
     EXPECT_EQ(v.y, 1.0);
 }
 
-TEST(GeometryPrimitives, SegmentRecord) {
+TEST(GeometryPrimitives, SegmentRecord)
+{
     DiagnosticsCapture capture;
     const Segment2D zero({2, 3}, {2, 3}, 7, -1);
     EXPECT_EQ(zero.direction.x, 0.0);
@@ -45,7 +47,8 @@ TEST(GeometryPrimitives, SegmentRecord) {
     EXPECT_DOUBLE_EQ(PrecisionTableEntry(1), 0.1);
 }
 
-TEST(GeometryPrimitives, VertDataArea) {
+TEST(GeometryPrimitives, VertDataArea)
+{
     const std::vector<float> ccw{0, 0, 2, 0, 2, 0, 2, 3, 2, 3, 0, 3, 0, 3, 0, 0};
     std::vector<float> cw{0, 0, 0, 3, 0, 3, 2, 3, 2, 3, 2, 0, 2, 0, 0, 0};
     EXPECT_DOUBLE_EQ(ComputeVertDataArea(ccw), 6.0);
@@ -53,17 +56,21 @@ TEST(GeometryPrimitives, VertDataArea) {
     EXPECT_EQ(ComputeVertDataArea({}), 0.0);
     // 4k + 1 to 4k + 3 floats: the trailing group is ignored.
     const std::vector<float> firstTwo(ccw.begin(), ccw.begin() + 8);
-    for (int extra = 1; extra <= 3; ++extra) {
+    for (int extra = 1; extra <= 3; ++extra)
+    {
         std::vector<float> data = ccw;
-        for (int i = 0; i < extra; ++i) data.push_back(100.0f);
+        for (int i = 0; i < extra; ++i)
+            data.push_back(100.0f);
         EXPECT_DOUBLE_EQ(ComputeVertDataArea(data), 6.0) << extra;
         std::vector<float> partial = firstTwo;
-        for (int i = 0; i < extra; ++i) partial.push_back(5.0f);
+        for (int i = 0; i < extra; ++i)
+            partial.push_back(5.0f);
         EXPECT_DOUBLE_EQ(ComputeVertDataArea(partial), ComputeVertDataArea(firstTwo)) << extra;
     }
 }
 
-TEST(GeometryPrimitives, SegmentPolygonSetSegments) {
+TEST(GeometryPrimitives, SegmentPolygonSetSegments)
+{
     SegmentPolygon2D polygon;
     std::vector<Point2D> three{{0, 0}, {1, 0}, {1, 1}};
     polygon.SetSegments(three);
@@ -81,7 +88,8 @@ TEST(GeometryPrimitives, SegmentPolygonSetSegments) {
     EXPECT_EQ(polygon.endpoints.size(), 4u); // former endpoints kept
 }
 
-TEST(GeometryPrimitives, SegmentKeyLessComparesPairs) {
+TEST(GeometryPrimitives, SegmentKeyLessComparesPairs)
+{
     const SegmentKeyLess less{1e-6};
     const double a[4] = {0, 0, 1, 1};
     const double b[4] = {0.0000005, 0, 1, 1.0000009};
@@ -92,7 +100,8 @@ TEST(GeometryPrimitives, SegmentKeyLessComparesPairs) {
     EXPECT_FALSE(less(c, a));
 }
 
-TEST(GeometryPrimitives, PointIndexMapEntries) {
+TEST(GeometryPrimitives, PointIndexMapEntries)
+{
     PointIndexMap map;
     map[{1, 1}] = 5;
     EXPECT_EQ((map[{1.0000009, 1.0000005}]), 5);
@@ -103,7 +112,8 @@ TEST(GeometryPrimitives, PointIndexMapEntries) {
     EXPECT_EQ(map.size(), 3u);
 }
 
-TEST(GeometryPrimitives, TolerantGridKeepsTheFirstPoint) {
+TEST(GeometryPrimitives, TolerantGridKeepsTheFirstPoint)
+{
     // A chain of points each within the tolerance of the next: the first entered keeps its number,
     // and a point within the tolerance of two stored points finds the earlier one.
     TolerantPointGrid grid(1e-7);
@@ -114,7 +124,8 @@ TEST(GeometryPrimitives, TolerantGridKeepsTheFirstPoint) {
     EXPECT_EQ(grid.FindOrInsert({2.5e-7, 0}, 2), 1);
     // Across cell borders and at survey and far coordinates.
     const double bases[] = {-3.3e-7, 1e-7 * 7, 1.5e-7, 123456.789, -5.0e3};
-    for (double base : bases) {
+    for (double base : bases)
+    {
         TolerantPointGrid g(1e-7);
         g.Insert({base, base}, 0);
         EXPECT_EQ(g.Find({base + 0.98e-7, base - 0.5e-7}), 0) << base;

@@ -1,5 +1,7 @@
 // Regular disk packing: the lattice table, hostile input and a property test of overlap and
 // containment.
+// The tables here are laid out by hand, one row a line.
+// clang-format off
 #include "RegularPacking.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,6 @@
 // Disk-generation kernels: strips, grid cells, the box tree, region operations and seed points.
+// The tables here are laid out by hand, one row a line.
+// clang-format off
 #include "ArrangementTestSupport.h"
 #include "GeometryDiagnostics.h"
 #include "SeedKernels.h"

@@ -1,5 +1,7 @@
 // Segment splitting: the pair test, the sweep against the all-pairs oracle, canonical lists and
 // the merge of collinear segments.
+// The tables here are laid out by hand, one row a line.
+// clang-format off
 #include "ArrangementTestSupport.h"
 #include "GeometryDiagnostics.h"
 #include "PlanarGraph2D.h"

@@ -7,8 +7,10 @@
 
 using namespace Geometry2D;
 
-TEST(UniqueChildName, Table) {
-    struct Case {
+TEST(UniqueChildName, Table)
+{
+    struct Case
+    {
         QSet<QString> names;
         QString text;
         QString expected;
@@ -19,7 +21,8 @@ TEST(UniqueChildName, Table) {
         {{QStringLiteral("圆"), QStringLiteral("圆3")}, QStringLiteral("圆"), QStringLiteral("圆2")},
         {{}, QStringLiteral("多边形"), QStringLiteral("多边形")},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         QVariantMap parent;
         parent.insert(QStringLiteral("names"), QVariant::fromValue(c.names));
         EXPECT_EQ(MakeUniqueChildName(parent, c.text), c.expected) << c.text.toStdString();

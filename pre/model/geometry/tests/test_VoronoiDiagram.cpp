@@ -1,4 +1,6 @@
 // Voronoi diagram generator: edge cases and invariants on random and degenerate site sets.
+// The tables here are laid out by hand, one row a line.
+// clang-format off
 #include "VoronoiDiagram.h"
 
 #include <gtest/gtest.h>

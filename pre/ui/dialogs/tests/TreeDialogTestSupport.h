@@ -68,7 +68,8 @@ inline QStringList Snapshot(const QDialog& dialog)
         for (int row = 0; row < list->count(); ++row)
             state << list->objectName() + ':' + list->item(row)->text() + '/' +
                          QString::number(list->item(row)->data(Qt::CheckStateRole).toInt());
-    for (const QTreeWidget* tree : dialog.findChildren<QTreeWidget*>()) {
+    for (const QTreeWidget* tree : dialog.findChildren<QTreeWidget*>())
+    {
         for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it; ++it)
             state << tree->objectName() + ':' + (*it)->text(0) + '/' + (*it)->text(1) + '/' +
                          QString::number((*it)->checkState(0));
@@ -80,7 +81,8 @@ inline QStringList Snapshot(const QDialog& dialog)
 inline std::vector<std::string> Boxes(const CScriptedPrompt& prompt)
 {
     std::vector<std::string> boxes;
-    for (const CScriptedPrompt::Record& record : prompt.Messages()) {
+    for (const CScriptedPrompt::Record& record : prompt.Messages())
+    {
         const char* kind = record.kind == CScriptedPrompt::Kind::Critical  ? "critical"
                            : record.kind == CScriptedPrompt::Kind::Warning ? "warning"
                                                                            : "other";
@@ -98,7 +100,8 @@ inline void ExpectOkOutcome(QDialog& dialog, CScriptedPrompt& prompt, const QStr
     FinishWatch watch(dialog);
     const QStringList before = Snapshot(dialog);
     Click(dialog, okButton);
-    if (refusal.empty()) {
+    if (refusal.empty())
+    {
         EXPECT_TRUE(watch.Accepted());
         EXPECT_TRUE(Boxes(prompt).empty());
         return;

@@ -43,7 +43,8 @@ TEST_F(DiskDialogs, GenerateDiskOpensWithSquarePackingAndRadius01)
 {
     MGGeoGenerateDiskDialog dialog;
     auto* mode = Child<QComboBox>(dialog, "comboBoxFillMode");
-    EXPECT_EQ(Items(mode), (QStringList{"规则堆积\u2014方形堆积", "规则堆积\u2014菱形堆积", "规则堆积\u2014三角形堆积"}));
+    EXPECT_EQ(Items(mode),
+              (QStringList{"规则堆积\u2014方形堆积", "规则堆积\u2014菱形堆积", "规则堆积\u2014三角形堆积"}));
     EXPECT_EQ(mode->currentIndex(), 0);
     auto* radius = Child<QLineEdit>(dialog, "lineEditRAverage");
     EXPECT_EQ(radius->text(), "0.1");
@@ -69,18 +70,19 @@ TEST_F(DiskDialogs, GenerateDiskRefusesARadiusThatIsNotPositive)
         double radius;
     };
     const Case cases[] = {
-        {"0.05", true, 0.05}, {"2.5e-2", true, 0.025}, {"3", true, 3.0},  {"", false, 0.0},
-        {"0", false, 0.0},    {".", false, 0.0},       {"1e", false, 0.0}, {"0.000", false, 0.0},
-        {"1e999", false, 0.0},
+        {"0.05", true, 0.05}, {"2.5e-2", true, 0.025}, {"3", true, 3.0},      {"", false, 0.0},      {"0", false, 0.0},
+        {".", false, 0.0},    {"1e", false, 0.0},      {"0.000", false, 0.0}, {"1e999", false, 0.0},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.text);
         MGGeoGenerateDiskDialog dialog;
         dialog.SetPrompt(&prompt);
         Child<QComboBox>(dialog, "comboBoxFillMode")->setCurrentIndex(2);
         SetText(dialog, "lineEditRAverage", c.text);
         ExpectOkOutcome(dialog, prompt, "pushButtonOk", c.accepted ? "" : "critical 错误 颗粒半径须为大于0的数");
-        if (c.accepted) {
+        if (c.accepted)
+        {
             int mode = -1;
             double radius = -1.0;
             dialog.GetParameters(mode, radius);
@@ -134,17 +136,19 @@ TEST_F(DiskDialogs, MoveAndRotateWarnUntilBothFieldsAreNumbers)
         bool accepted;
     };
     const Case cases[] = {
-        {"1.5", "-2", true}, {"-.5", "3e2", true}, {"1.5", "", false}, {"-", "0", false},
+        {"1.5", "-2", true}, {"-.5", "3e2", true}, {"1.5", "", false},  {"-", "0", false},
         {".", "0", false},   {"0", "1e", false},   {"1e-", "0", false}, {"1e999", "0", false},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(std::string(c.x) + " " + c.y);
         MGMoveSelectDisksDialog move;
         move.SetPrompt(&prompt);
         SetText(move, "lineEditMoveX", c.x);
         SetText(move, "lineEditMoveY", c.y);
         ExpectOkOutcome(move, prompt, "pushButtonOk", c.accepted ? "" : "warning 输入错误 请输入有效的数字！");
-        if (c.accepted) {
+        if (c.accepted)
+        {
             EXPECT_DOUBLE_EQ(move.GetMoveX(), QString(c.x).toDouble());
             EXPECT_DOUBLE_EQ(move.GetMoveY(), QString(c.y).toDouble());
         }
@@ -156,7 +160,8 @@ TEST_F(DiskDialogs, MoveAndRotateWarnUntilBothFieldsAreNumbers)
         Child<QDoubleSpinBox>(rotate, "doubleSpinBoxAngle")->setValue(-45.25);
         ExpectOkOutcome(rotate, prompt, "pushButtonOk",
                         c.accepted ? "" : "warning 输入错误 旋转中心坐标请输入有效数字！");
-        if (c.accepted) {
+        if (c.accepted)
+        {
             EXPECT_DOUBLE_EQ(rotate.GetRotationCenterX(), QString(c.x).toDouble());
             EXPECT_DOUBLE_EQ(rotate.GetRotationCenterY(), QString(c.y).toDouble());
             EXPECT_EQ(rotate.GetRotationAngle(), -45.25);
@@ -169,7 +174,8 @@ TEST_F(DiskDialogs, AngleStaysWithinItsRangeAndTwoDecimals)
     MGRotateSelectDiskDialog rotate;
     auto* angle = Child<QDoubleSpinBox>(rotate, "doubleSpinBoxAngle");
     const std::pair<double, double> cases[] = {{400.0, 360.0}, {-361.0, -360.0}, {12.345, 12.35}, {-0.004, 0.0}};
-    for (const auto& [set, shown] : cases) {
+    for (const auto& [set, shown] : cases)
+    {
         angle->setValue(set);
         EXPECT_DOUBLE_EQ(rotate.GetRotationAngle(), shown) << set;
         EXPECT_DOUBLE_EQ(rotate.GetRotationAngle(), angle->value());
@@ -208,6 +214,6 @@ TEST_F(DiskDialogs, CallersRunThemThroughTheDialogRunner)
     rotate.SetPrompt(&prompt);
     EXPECT_EQ(runner.Run(rotate), QDialog::Rejected);
     EXPECT_EQ(runner.Titles(), (std::vector<QString>{"生成颗粒", "移动已选颗粒", "旋转已选颗粒"}));
-    EXPECT_EQ(Boxes(prompt), (std::vector<std::string>{"critical 错误 颗粒半径须为大于0的数",
-                                                       "warning 输入错误 请输入有效的数字！"}));
+    EXPECT_EQ(Boxes(prompt),
+              (std::vector<std::string>{"critical 错误 颗粒半径须为大于0的数", "warning 输入错误 请输入有效的数字！"}));
 }

@@ -37,7 +37,8 @@ TEST_F(GroupDialogs, CutingLineOpensWithItsForm)
     dialog.SetLines({"old"});
     dialog.SetLines({"线段1", "线段2", "线段3"});
     EXPECT_EQ(Texts(list), (QStringList{"线段1", "线段2", "线段3"}));
-    for (int row = 0; row < list->count(); ++row) {
+    for (int row = 0; row < list->count(); ++row)
+    {
         EXPECT_TRUE(list->item(row)->flags() & Qt::ItemIsUserCheckable);
         EXPECT_EQ(list->item(row)->checkState(), Qt::Unchecked);
     }
@@ -51,7 +52,8 @@ TEST_F(GroupDialogs, CutingLineOkNeedsATickedLine)
         QStringList expected;
     };
     const Case cases[] = {{{}, {}}, {{1}, {"线段2"}}, {{2, 0}, {"线段1", "线段3"}}};
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         MGCutingLineDialog dialog;
         dialog.SetPrompt(&prompt);
         dialog.SetLines({"线段1", "线段2", "线段3"});
@@ -67,9 +69,8 @@ TEST_F(GroupDialogs, MergeOpensWithItsFormAndNoRedBorder)
 {
     MGMergeDialog dialog;
     const std::pair<const char*, const char*> captions[] = {
-        {"label_3", "可用组"},         {"label_4", "待合并组"},     {"label_5", "合并后组名："},
-        {"pushButtonAdd", "添加"},    {"pushButtonRemove", "移除"}, {"PushButtonOK", "确定"},
-        {"PushButtonCancel", "取消"},
+        {"label_3", "可用组"},        {"label_4", "待合并组"},  {"label_5", "合并后组名："},  {"pushButtonAdd", "添加"},
+        {"pushButtonRemove", "移除"}, {"PushButtonOK", "确定"}, {"PushButtonCancel", "取消"},
     };
     for (const auto& [name, text] : captions)
         EXPECT_EQ(Caption(dialog, name), QString::fromUtf8(text)) << name;
@@ -82,7 +83,8 @@ TEST_F(GroupDialogs, MergeOpensWithItsFormAndNoRedBorder)
     EXPECT_TRUE(name->styleSheet().isEmpty());
     EXPECT_EQ(dialog.GetMergedName(), "粘结组3");
     const std::pair<const char*, bool> texts[] = {{"", true}, {"  ", true}, {" a ", false}};
-    for (const auto& [text, red] : texts) {
+    for (const auto& [text, red] : texts)
+    {
         dialog.SetMergedName(text);
         EXPECT_EQ(name->styleSheet(), red ? QString::fromLatin1(kErrorLineEditStyleSheet) : QString()) << text;
     }
@@ -128,10 +130,11 @@ TEST_F(GroupDialogs, MergeOkNeedsANameAndTwoGroups)
         const char* refusal;
     };
     const Case cases[] = {
-        {"", 3, "合并后组名为空"},       {"   ", 3, "合并后组名为空"}, {"\t ", 0, "合并后组名为空"},
+        {"", 3, "合并后组名为空"},          {"   ", 3, "合并后组名为空"},       {"\t ", 0, "合并后组名为空"},
         {"合并组", 1, "待合并组数量小于2"}, {"合并组", 0, "待合并组数量小于2"}, {" 合并组 ", 2, ""},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(std::string("'") + c.name + "' " + std::to_string(c.groups));
         MGMergeDialog dialog;
         dialog.SetPrompt(&prompt);
@@ -140,8 +143,10 @@ TEST_F(GroupDialogs, MergeOkNeedsANameAndTwoGroups)
         for (int i = 0; i < c.groups; ++i)
             emit available->itemDoubleClicked(available->item(0));
         dialog.SetMergedName(c.name);
-        ExpectOkOutcome(dialog, prompt, "PushButtonOK", *c.refusal == '\0' ? "" : std::string("critical 错误 ") + c.refusal);
-        if (*c.refusal == '\0') {
+        ExpectOkOutcome(dialog, prompt, "PushButtonOK",
+                        *c.refusal == '\0' ? "" : std::string("critical 错误 ") + c.refusal);
+        if (*c.refusal == '\0')
+        {
             EXPECT_EQ(dialog.GetMergedName(), "合并组");
             EXPECT_EQ(dialog.GetMergeGroups(), (QStringList{"g1", "g2"}));
         }

@@ -16,7 +16,7 @@ protected:
     CScriptedPrompt prompt;
 };
 
-const char* const kFields[] = {"LineEditXmin", "LineEditXmax", "LineEditYmin",
+const char* const kFields[] = {"LineEditXmin", "LineEditXmax",       "LineEditYmin",
                                "LineEditYmax", "LineEditMeshLength", "LineEditMeshWidth"};
 } // namespace
 
@@ -24,17 +24,24 @@ TEST_F(MeshGenerateDialog, OpensWithItsDefaults)
 {
     MGMeshGenerateDialog dialog;
     const std::pair<const char*, const char*> fields[] = {
-        {"LineEditXmin", "-10"}, {"LineEditXmax", "10"},       {"LineEditYmin", "-10"},
+        {"LineEditXmin", "-10"}, {"LineEditXmax", "10"},      {"LineEditYmin", "-10"},
         {"LineEditYmax", "10"},  {"LineEditMeshLength", "1"}, {"LineEditMeshWidth", "1"},
     };
-    for (const auto& [name, text] : fields) {
+    for (const auto& [name, text] : fields)
+    {
         auto* edit = Child<QLineEdit>(dialog, name);
         EXPECT_EQ(edit->text(), text) << name;
         EXPECT_TRUE(edit->styleSheet().isEmpty()) << name;
     }
     const std::pair<const char*, const char*> labels[] = {
-        {"label_30", "X:"}, {"label_29", "-"},          {"label_32", "Y:"},          {"label_18", "-"},
-        {"label_31", "-"},  {"LabelGenType", "网格类型:"}, {"LabelLength", "网格尺寸L："}, {"LabelWidth", "网格尺寸W："},
+        {"label_30", "X:"},
+        {"label_29", "-"},
+        {"label_32", "Y:"},
+        {"label_18", "-"},
+        {"label_31", "-"},
+        {"LabelGenType", "网格类型:"},
+        {"LabelLength", "网格尺寸L："},
+        {"LabelWidth", "网格尺寸W："},
     };
     for (const auto& [name, text] : labels)
         EXPECT_EQ(Child<QLabel>(dialog, name)->text(), QString::fromUtf8(text)) << name;
@@ -48,13 +55,13 @@ TEST_F(MeshGenerateDialog, OpensWithItsDefaults)
     EXPECT_FALSE(Child<QLineEdit>(dialog, "LineEditMeshWidth")->isHidden());
 
     // The signed fields take a sign, the sizes do not.
-    for (const char* name : kFields) {
+    for (const char* name : kFields)
+    {
         auto* edit = Child<QLineEdit>(dialog, name);
         QString text = "-1";
         int position = 2;
         const bool isSize = QString::fromLatin1(name).startsWith("LineEditMesh");
-        EXPECT_EQ(edit->validator()->validate(text, position),
-                  isSize ? QValidator::Invalid : QValidator::Acceptable)
+        EXPECT_EQ(edit->validator()->validate(text, position), isSize ? QValidator::Invalid : QValidator::Acceptable)
             << name;
         edit->setText(" ");
         EXPECT_EQ(edit->styleSheet(), QString::fromLatin1(kErrorLineEditStyleSheet)) << name;
@@ -67,7 +74,8 @@ TEST_F(MeshGenerateDialog, WidthRowIsHiddenForTypesWithoutWidth)
 {
     MGMeshGenerateDialog dialog;
     auto* type = Child<QComboBox>(dialog, "ComboBoxGenType");
-    for (int index : {4, 1, 3, 2, 0, 4, 0}) {
+    for (int index : {4, 1, 3, 2, 0, 4, 0})
+    {
         type->setCurrentIndex(index);
         const bool hidden = index > 2;
         EXPECT_EQ(Child<QLineEdit>(dialog, "LineEditMeshWidth")->isHidden(), hidden) << index;
@@ -93,7 +101,8 @@ TEST_F(MeshGenerateDialog, OkReportsTheFirstFailingCheck)
          0,
          "生成范围X最小值大于或等于X最大值"},
         {{{"LineEditXmin", "6"}, {"LineEditXmax", "5"}}, 0, "生成范围X最小值大于或等于X最大值"},
-        {{{"LineEditYmin", "1e1"}, {"LineEditYmax", "10"}, {"LineEditMeshLength", ""}}, 0,
+        {{{"LineEditYmin", "1e1"}, {"LineEditYmax", "10"}, {"LineEditMeshLength", ""}},
+         0,
          "生成范围Y最小值大于或等于Y最大值"},
         {{{"LineEditMeshLength", ""}, {"LineEditMeshWidth", ""}}, 4, "网格尺寸L为空"},
         {{{"LineEditMeshLength", ""}}, 1, "网格尺寸L为空"},
@@ -103,7 +112,8 @@ TEST_F(MeshGenerateDialog, OkReportsTheFirstFailingCheck)
         {{{"LineEditMeshWidth", ""}}, 4, ""},
         {{{"LineEditXmin", "-0.5"}, {"LineEditXmax", "+.5"}, {"LineEditYmin", "-1e-3"}, {"LineEditYmax", "0"}}, 2, ""},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         std::string trace = std::to_string(c.type);
         for (const auto& [name, text] : c.fields)
             trace += std::string(" ") + name + "=" + text;
@@ -121,8 +131,9 @@ TEST_F(MeshGenerateDialog, OkReportsTheFirstFailingCheck)
 TEST_F(MeshGenerateDialog, RunnerFillsFieldsByNameUntilOkAccepts)
 {
     CScriptedDialogRunner runner;
-    runner.QueueRun({{{{"LineEditXmin", "20"}}, "PushButtonOK"},
-                     {{{"LineEditXmin", "0"}, {"ComboBoxGenType", "正六边形"}, {"LineEditMeshWidth", ""}}, "PushButtonOK"}});
+    runner.QueueRun(
+        {{{{"LineEditXmin", "20"}}, "PushButtonOK"},
+         {{{"LineEditXmin", "0"}, {"ComboBoxGenType", "正六边形"}, {"LineEditMeshWidth", ""}}, "PushButtonOK"}});
     MGMeshGenerateDialog dialog;
     dialog.SetPrompt(&prompt);
     EXPECT_EQ(runner.Run(dialog), QDialog::Accepted);

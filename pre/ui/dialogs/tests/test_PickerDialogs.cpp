@@ -59,7 +59,8 @@ TEST_F(PickerDialogs, AddBCTakesWholePairsAndReturnsTickedRowsInOrder)
     dialog.SetBoundaryConditions({"bc1", "速度", "bc2", "力", "odd"});
     dialog.SetBoundaryConditions({"bc3", "位移"});
     ASSERT_EQ(tree->topLevelItemCount(), 3);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
+    {
         EXPECT_EQ(tree->topLevelItem(i)->checkState(0), Qt::Unchecked);
         EXPECT_EQ(tree->topLevelItem(i)->childCount(), 0);
     }
@@ -76,7 +77,8 @@ TEST_F(PickerDialogs, AddBCTakesWholePairsAndReturnsTickedRowsInOrder)
         {{1}, {"bc2", "力"}},
         {{0, 1, 2}, {"bc1", "速度", "bc2", "力", "bc3", "位移"}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         Click(dialog, "PushButtonReMoveAll");
         for (int row : c.ticked)
             tree->topLevelItem(row)->setCheckState(0, Qt::Checked);
@@ -122,16 +124,11 @@ TEST_F(PickerDialogs, AddLineTicksFollowNodesAndChildren)
     };
     using enum Qt::CheckState;
     const std::vector<Step> steps = {
-        {"+0", PartiallyChecked, {"f1"}},
-        {"+1", PartiallyChecked, {"f1", "f2"}},
-        {"+2", Checked, {"f1", "f2", "f3"}},
-        {"-1", PartiallyChecked, {"f1", "f3"}},
-        {"+1", Checked, {"f1", "f2", "f3"}},
-        {"-n", Unchecked, {}},
-        {"+n", Checked, {"f1", "f2", "f3"}},
-        {"-0", PartiallyChecked, {"f2", "f3"}},
-        {"-2", PartiallyChecked, {"f2"}},
-        {"-1", Unchecked, {}},
+        {"+0", PartiallyChecked, {"f1"}},    {"+1", PartiallyChecked, {"f1", "f2"}},
+        {"+2", Checked, {"f1", "f2", "f3"}}, {"-1", PartiallyChecked, {"f1", "f3"}},
+        {"+1", Checked, {"f1", "f2", "f3"}}, {"-n", Unchecked, {}},
+        {"+n", Checked, {"f1", "f2", "f3"}}, {"-0", PartiallyChecked, {"f2", "f3"}},
+        {"-2", PartiallyChecked, {"f2"}},    {"-1", Unchecked, {}},
     };
     MGAddLineDialog dialog;
     auto* tree = Child<QTreeWidget>(dialog, "treeWidget");
@@ -143,7 +140,8 @@ TEST_F(PickerDialogs, AddLineTicksFollowNodesAndChildren)
     EXPECT_EQ(fixed->checkState(0), Unchecked);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(fixed->child(i)->checkState(0), Unchecked);
-    for (const Step& step : steps) {
+    for (const Step& step : steps)
+    {
         SCOPED_TRACE(step.action);
         const Qt::CheckState state = step.action[0] == '+' ? Checked : Unchecked;
         QTreeWidgetItem* target = step.action[1] == 'n' ? fixed : fixed->child(step.action[1] - '0');

@@ -50,7 +50,8 @@ QString Shown(const QWidget* widget)
         return label->text();
     if (auto* button = qobject_cast<const QAbstractButton*>(widget))
         return button->text();
-    if (auto* combo = qobject_cast<const QComboBox*>(widget)) {
+    if (auto* combo = qobject_cast<const QComboBox*>(widget))
+    {
         QStringList items;
         for (int i = 0; i < combo->count(); ++i)
             items << combo->itemText(i);
@@ -78,13 +79,15 @@ struct MetaMade
 
 TEST_F(PreOptionDialogs, ConstructionTable)
 {
-    struct Widget {
+    struct Widget
+    {
         const char* name;
         const char* kind; // class the widget must inherit
         QString shown;    // see Shown(); not checked when null
         bool enabled;
     };
-    struct Case {
+    struct Case
+    {
         const char* className;
         QString title;
         QSize size;
@@ -140,7 +143,8 @@ TEST_F(PreOptionDialogs, ConstructionTable)
           {"pushButtonOK", "QPushButton", "确定", true},
           {"pushButtonCancle", "QPushButton", "取消", true}}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.className);
         const MetaMade made(c.className);
         ASSERT_NE(made.dialog, nullptr);
@@ -152,12 +156,14 @@ TEST_F(PreOptionDialogs, ConstructionTable)
         EXPECT_EQ(dialog.size(), c.size);
         // Default window flags: a dialog with title bar and close button.
         EXPECT_EQ(dialog.windowFlags() & Qt::WindowType_Mask, Qt::Dialog);
-        for (const Widget& w : c.widgets) {
+        for (const Widget& w : c.widgets)
+        {
             SCOPED_TRACE(w.name);
             const QWidget* widget = Child<QWidget>(dialog, w.name);
             ASSERT_NE(widget, nullptr);
             EXPECT_TRUE(widget->inherits(w.kind));
-            if (!w.shown.isNull()) {
+            if (!w.shown.isNull())
+            {
                 EXPECT_EQ(Shown(widget), w.shown);
             }
             EXPECT_EQ(widget->isEnabled(), w.enabled);
@@ -183,12 +189,14 @@ TEST_F(PreOptionDialogs, BackgroundStyleEnablesTheBottomColour)
     EXPECT_TRUE(top->hasColor(Qt::white));
     EXPECT_TRUE(bottom->hasColor(Qt::white));
 
-    struct Step {
+    struct Step
+    {
         int style;
         bool bottomEnabled;
     };
     bottom->setCurrentIndex(9); // blue, chosen while disabled
-    for (const Step& step : {Step{1, true}, Step{0, false}, Step{1, true}, Step{0, false}}) {
+    for (const Step& step : {Step{1, true}, Step{0, false}, Step{1, true}, Step{0, false}})
+    {
         SCOPED_TRACE(step.style);
         type->setCurrentIndex(step.style);
         EXPECT_EQ(bottom->isEnabled(), step.bottomEnabled);
@@ -216,7 +224,8 @@ TEST_F(PreOptionDialogs, AxisOptionsTable)
     EXPECT_EQ(smallShow->currentIndex(), 1);
     EXPECT_EQ(bigTitle->currentIndex(), 0);
     EXPECT_EQ(smallTitle->currentIndex(), 0);
-    for (QDoubleSpinBox* scale : {bigScale, smallScale}) {
+    for (QDoubleSpinBox* scale : {bigScale, smallScale})
+    {
         EXPECT_DOUBLE_EQ(scale->value(), 0.01);
         EXPECT_DOUBLE_EQ(scale->minimum(), 0.01);
         EXPECT_EQ(scale->decimals(), 3);
@@ -227,14 +236,14 @@ TEST_F(PreOptionDialogs, AxisOptionsTable)
 
     const std::vector<QWidget*> bigDependents = {bigTitle, bigScale, Child<QLabel>(dialog, "LabelBigAxesScale"),
                                                  Child<QLabel>(dialog, "LabelBigAxesTitleShow")};
-    const std::vector<QWidget*> smallDependents = {smallTitle, smallScale,
-                                                   Child<QLabel>(dialog, "LabelSmallAxesScale"),
+    const std::vector<QWidget*> smallDependents = {smallTitle, smallScale, Child<QLabel>(dialog, "LabelSmallAxesScale"),
                                                    Child<QLabel>(dialog, "LabelSmallAxesTitleShow")};
     const std::vector<QWidget*> alwaysEnabled = {bigShow, smallShow, Child<QLabel>(dialog, "LabelBigAxesShow"),
                                                  Child<QLabel>(dialog, "LabelSmallAxesShow")};
     QSignalSpy spy(&dialog, &CoordinateAxisOptionDialog::CoordinateAxisOptionChanged);
 
-    struct Step {
+    struct Step
+    {
         const char* name;
         std::function<void()> act;
         bool bigEnabled;
@@ -252,7 +261,8 @@ TEST_F(PreOptionDialogs, AxisOptionsTable)
         {"small scale clamped", [&] { smallScale->setValue(500000.0); }, true, false},
         {"hide big axis again", [&] { bigShow->setCurrentIndex(0); }, false, false},
     };
-    for (const Step& step : steps) {
+    for (const Step& step : steps)
+    {
         SCOPED_TRACE(step.name);
         spy.clear();
         step.act();
@@ -270,7 +280,8 @@ TEST_F(PreOptionDialogs, AxisOptionsTable)
 
 TEST_F(PreOptionDialogs, AxisDisplayRowsTable)
 {
-    struct Row {
+    struct Row
+    {
         const char* check;
         const char* letters;
         const char* caption;
@@ -283,7 +294,8 @@ TEST_F(PreOptionDialogs, AxisDisplayRowsTable)
         {"checkBoxCenterRotationDisplay", "checkBoxXYZLetterCenterRotationDisplay", "labelCenterRotationDisplay",
          "horizontalSliderCenterRotationDisplay", "doubleSpinBoxCenterRotationDisplay"},
     };
-    for (const Row& row : rows) {
+    for (const Row& row : rows)
+    {
         SCOPED_TRACE(row.check);
         DialCoordinateAxisDisplayogDialog dialog;
         dialog.show();
@@ -302,7 +314,8 @@ TEST_F(PreOptionDialogs, AxisDisplayRowsTable)
         EXPECT_EQ(spin->decimals(), 1);
         EXPECT_DOUBLE_EQ(spin->value(), 1.0);
 
-        for (bool ticked : {true, false, true}) {
+        for (bool ticked : {true, false, true})
+        {
             check->setChecked(ticked);
             EXPECT_EQ(caption->isEnabled(), ticked);
             EXPECT_EQ(slider->isEnabled(), ticked);

@@ -50,13 +50,13 @@ TEST_F(SelectionDialogs, GeoSelectOpensEmptyInAddMode)
 {
     MGGeoSelectDialog dialog;
     const std::pair<const char*, const char*> captions[] = {
-        {"label_3", "可用组"},      {"label_4", "待选择组"},     {"label_5", "选择方式："},
-        {"pushButtonAdd", "添加"}, {"pushButtonRemove", "移除"}, {"PushButtonOK", "确定"},
-        {"PushButtonCancel", "取消"},
+        {"label_3", "可用组"},        {"label_4", "待选择组"},  {"label_5", "选择方式："},    {"pushButtonAdd", "添加"},
+        {"pushButtonRemove", "移除"}, {"PushButtonOK", "确定"}, {"PushButtonCancel", "取消"},
     };
     for (const auto& [name, text] : captions)
         EXPECT_EQ(Caption(dialog, name), QString::fromUtf8(text)) << name;
-    for (const char* name : {"listWidgetAllGroup", "listWidgetMergeGroup"}) {
+    for (const char* name : {"listWidgetAllGroup", "listWidgetMergeGroup"})
+    {
         auto* list = Child<QListWidget>(dialog, name);
         EXPECT_EQ(list->selectionMode(), QAbstractItemView::MultiSelection);
         EXPECT_EQ(list->count(), 0);
@@ -134,9 +134,9 @@ TEST_F(SelectionDialogs, ExportOpensWithItsFormAndAFixedPath)
 {
     MGExportDialog dialog;
     const std::pair<const char*, const char*> captions[] = {
-        {"groupBox", "选泽导出项"},      {"pushButtonAddAll", "全选"}, {"pushButtonRemovAll", "全部未选"},
-        {"label", "导出路径："},         {"pushButtonOpenPath", "选择路径"},
-        {"PushButtonOK", "确定"},        {"PushButtonCancel", "取消"},
+        {"groupBox", "选泽导出项"},   {"pushButtonAddAll", "全选"},       {"pushButtonRemovAll", "全部未选"},
+        {"label", "导出路径："},      {"pushButtonOpenPath", "选择路径"}, {"PushButtonOK", "确定"},
+        {"PushButtonCancel", "取消"},
     };
     for (const auto& [name, text] : captions)
         EXPECT_EQ(Caption(dialog, name), QString::fromUtf8(text)) << name;
@@ -153,7 +153,8 @@ TEST_F(SelectionDialogs, ExportTicksAllAndNone)
     dialog.SetItems({"颗粒组3"});
     auto* list = Child<QListWidget>(dialog, "listWidget");
     EXPECT_EQ(Texts(list), (QStringList{"颗粒组1", "颗粒组2", "颗粒组3"}));
-    for (int row = 0; row < list->count(); ++row) {
+    for (int row = 0; row < list->count(); ++row)
+    {
         EXPECT_EQ(list->item(row)->checkState(), Qt::Unchecked);
         EXPECT_TRUE(list->item(row)->flags() & Qt::ItemIsUserCheckable);
     }
@@ -181,7 +182,8 @@ TEST_F(SelectionDialogs, ExportPathComesFromTheSaveDialogOnly)
     Click(dialog, "pushButtonOpenPath");
     EXPECT_EQ(path->text(), "out/first.Disk");
     ASSERT_EQ(prompt.Records().size(), 2u);
-    for (const CScriptedPrompt::Record& record : prompt.Records()) {
+    for (const CScriptedPrompt::Record& record : prompt.Records())
+    {
         EXPECT_EQ(record.kind, CScriptedPrompt::Kind::SaveFile);
         EXPECT_EQ(record.title, "批量导出颗粒");
         EXPECT_EQ(record.text, "Disk 文件 (*.Disk);;DiskG 文件 (*.DiskG)");
@@ -205,14 +207,16 @@ TEST_F(SelectionDialogs, ExportOkChecksTicksBeforeThePath)
         {true, "", "critical 错误 保存文件路径为空"},
         {true, "/tmp/a.Disk", ""},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(std::string(c.path) + (c.tick ? " ticked" : " none ticked"));
         MGExportDialog dialog;
         dialog.SetPrompt(&prompt);
         dialog.SetItems({"g1", "g2"});
         if (c.tick)
             Child<QListWidget>(dialog, "listWidget")->item(1)->setCheckState(Qt::Checked);
-        if (*c.path != '\0') {
+        if (*c.path != '\0')
+        {
             prompt.QueueFileName(c.path);
             Click(dialog, "pushButtonOpenPath");
         }
@@ -224,7 +228,8 @@ TEST_F(SelectionDialogs, CancelRejectsWithoutChecks)
 {
     MGGeoSelectDialog select;
     MGExportDialog exporter;
-    for (QDialog* dialog : std::initializer_list<QDialog*>{&select, &exporter}) {
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&select, &exporter})
+    {
         static_cast<TreeDialogBase*>(dialog)->SetPrompt(&prompt);
         FinishWatch watch(*dialog);
         Click(*dialog, "PushButtonCancel");

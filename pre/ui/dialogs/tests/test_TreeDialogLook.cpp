@@ -38,7 +38,8 @@ const char* const kDisabledCompact =
 QStringList Rules(const QString& sheet)
 {
     QStringList rules;
-    for (const QString& rule : sheet.split('}', Qt::SkipEmptyParts)) {
+    for (const QString& rule : sheet.split('}', Qt::SkipEmptyParts))
+    {
         const qsizetype brace = rule.indexOf('{');
         if (brace < 0)
             continue;
@@ -103,7 +104,8 @@ TEST_F(TreeDialogLook, StyleSheetsHoldTheSharedRulesInOrder)
 
 TEST_F(TreeDialogLook, EachDialogOpensWithItsNameTitleSizeStyleAndNoRedBorder)
 {
-    for (const LookCase& c : LookCases()) {
+    for (const LookCase& c : LookCases())
+    {
         SCOPED_TRACE(c.objectName);
         std::unique_ptr<QDialog> dialog = c.make();
         EXPECT_EQ(dialog->objectName(), QString::fromLatin1(c.objectName));
@@ -142,24 +144,37 @@ TEST_F(TreeDialogLook, NumberValidatorsTable)
         S unsignedState;
     };
     const Case cases[] = {
-        {"1", S::Acceptable, S::Acceptable},        {"0.1", S::Acceptable, S::Acceptable},
-        {"2.", S::Acceptable, S::Acceptable},       {".5", S::Acceptable, S::Acceptable},
-        {"2.5e-2", S::Acceptable, S::Acceptable},   {"1E+3", S::Acceptable, S::Acceptable},
-        {"-1.5", S::Acceptable, S::Invalid},        {"+7", S::Acceptable, S::Invalid},
-        {"-.5e3", S::Acceptable, S::Invalid},       {"", S::Intermediate, S::Intermediate},
-        {"-", S::Intermediate, S::Invalid},         {"+", S::Intermediate, S::Invalid},
-        {".", S::Intermediate, S::Intermediate},    {"1e", S::Intermediate, S::Intermediate},
-        {"1e-", S::Intermediate, S::Intermediate},  {"-1e+", S::Intermediate, S::Invalid},
-        {"abc", S::Invalid, S::Invalid},            {"1,5", S::Invalid, S::Invalid},
-        {"1.2.3", S::Invalid, S::Invalid},          {" 1", S::Invalid, S::Invalid},
-        {"1e5.5", S::Invalid, S::Invalid},          {"--1", S::Invalid, S::Invalid},
-        {"e5", S::Invalid, S::Invalid},             {"inf", S::Invalid, S::Invalid},
+        {"1", S::Acceptable, S::Acceptable},
+        {"0.1", S::Acceptable, S::Acceptable},
+        {"2.", S::Acceptable, S::Acceptable},
+        {".5", S::Acceptable, S::Acceptable},
+        {"2.5e-2", S::Acceptable, S::Acceptable},
+        {"1E+3", S::Acceptable, S::Acceptable},
+        {"-1.5", S::Acceptable, S::Invalid},
+        {"+7", S::Acceptable, S::Invalid},
+        {"-.5e3", S::Acceptable, S::Invalid},
+        {"", S::Intermediate, S::Intermediate},
+        {"-", S::Intermediate, S::Invalid},
+        {"+", S::Intermediate, S::Invalid},
+        {".", S::Intermediate, S::Intermediate},
+        {"1e", S::Intermediate, S::Intermediate},
+        {"1e-", S::Intermediate, S::Intermediate},
+        {"-1e+", S::Intermediate, S::Invalid},
+        {"abc", S::Invalid, S::Invalid},
+        {"1,5", S::Invalid, S::Invalid},
+        {"1.2.3", S::Invalid, S::Invalid},
+        {" 1", S::Invalid, S::Invalid},
+        {"1e5.5", S::Invalid, S::Invalid},
+        {"--1", S::Invalid, S::Invalid},
+        {"e5", S::Invalid, S::Invalid},
+        {"inf", S::Invalid, S::Invalid},
         {"1 ", S::Invalid, S::Invalid},
     };
     QObject owner;
     QValidator* signedNumber = MakeSignedNumberValidator(&owner);
     QValidator* unsignedNumber = MakeUnsignedNumberValidator(&owner);
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.text);
         QString text = QString::fromLatin1(c.text);
         int position = int(text.size());
@@ -176,7 +191,8 @@ TEST_F(TreeDialogLook, RequiredFieldBorderFollowsTheTrimmedText)
     TrackRequiredField(&field, error);
     EXPECT_TRUE(field.styleSheet().isEmpty());
     for (const auto& [text, red] : std::vector<std::pair<QString, bool>>{
-             {"", true}, {"  ", true}, {"2", false}, {" 3 ", false}, {"\t", true}, {"x", false}}) {
+             {"", true}, {"  ", true}, {"2", false}, {" 3 ", false}, {"\t", true}, {"x", false}})
+    {
         field.setText(text);
         EXPECT_EQ(field.styleSheet(), red ? error : QString()) << text.toStdString();
     }

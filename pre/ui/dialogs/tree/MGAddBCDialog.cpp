@@ -52,7 +52,8 @@ void MGAddBCDialog::SetHeaderLabels(const QString& first, const QString& second)
 
 void MGAddBCDialog::SetBoundaryConditions(const QStringList& pairs)
 {
-    for (qsizetype i = 0; i + 1 < pairs.size(); i += 2) {
+    for (qsizetype i = 0; i + 1 < pairs.size(); i += 2)
+    {
         auto* row = new QTreeWidgetItem(m_tree, {pairs[i], pairs[i + 1]});
         row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
         row->setCheckState(0, Qt::Unchecked);
@@ -62,7 +63,8 @@ void MGAddBCDialog::SetBoundaryConditions(const QStringList& pairs)
 QStringList MGAddBCDialog::GetCheckedBoundaryConditions() const
 {
     QStringList pairs;
-    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
+    {
         const QTreeWidgetItem* row = m_tree->topLevelItem(i);
         if (row->checkState(0) != Qt::Unchecked)
             pairs << row->text(0) << row->text(1);

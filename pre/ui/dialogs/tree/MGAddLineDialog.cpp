@@ -18,7 +18,8 @@ QStringList CheckedChildTexts(const QTreeWidgetItem* node)
     QStringList texts;
     if (node == nullptr)
         return texts;
-    for (int i = 0; i < node->childCount(); ++i) {
+    for (int i = 0; i < node->childCount(); ++i)
+    {
         const QTreeWidgetItem* child = node->child(i);
         if (child->checkState(0) != Qt::Unchecked)
             texts << child->text(0);
@@ -61,15 +62,9 @@ void MGAddLineDialog::SetMovableLines(const QStringList& names)
     m_movableNode = MakeNode(m_movableNode, tr("可动线单元"), names);
 }
 
-QStringList MGAddLineDialog::GetCheckedFixedLines() const
-{
-    return CheckedChildTexts(m_fixedNode);
-}
+QStringList MGAddLineDialog::GetCheckedFixedLines() const { return CheckedChildTexts(m_fixedNode); }
 
-QStringList MGAddLineDialog::GetCheckedMovableLines() const
-{
-    return CheckedChildTexts(m_movableNode);
-}
+QStringList MGAddLineDialog::GetCheckedMovableLines() const { return CheckedChildTexts(m_movableNode); }
 
 QTreeWidgetItem* MGAddLineDialog::MakeNode(QTreeWidgetItem* previous, const QString& text, const QStringList& names)
 {
@@ -78,7 +73,8 @@ QTreeWidgetItem* MGAddLineDialog::MakeNode(QTreeWidgetItem* previous, const QStr
     delete previous;
     auto* node = new QTreeWidgetItem(m_tree, {text});
     node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
-    for (const QString& name : names) {
+    for (const QString& name : names)
+    {
         auto* child = new QTreeWidgetItem(node, {name});
         child->setFlags(child->flags() | Qt::ItemIsUserCheckable);
         child->setCheckState(0, Qt::Unchecked);
@@ -93,22 +89,28 @@ void MGAddLineDialog::PropagateTicks(QTreeWidgetItem* item, int column)
     if (column != 0 || item == nullptr || m_propagating)
         return;
     m_propagating = true;
-    if (item->childCount() > 0) {
+    if (item->childCount() > 0)
+    {
         const Qt::CheckState state = item->checkState(0);
-        if (state != Qt::PartiallyChecked) {
+        if (state != Qt::PartiallyChecked)
+        {
             for (int i = 0; i < item->childCount(); ++i)
                 item->child(i)->setCheckState(0, state);
         }
-    } else if (QTreeWidgetItem* parent = item->parent()) {
+    }
+    else if (QTreeWidgetItem* parent = item->parent())
+    {
         int ticked = 0;
         int unticked = 0;
-        for (int i = 0; i < parent->childCount(); ++i) {
+        for (int i = 0; i < parent->childCount(); ++i)
+        {
             const Qt::CheckState state = parent->child(i)->checkState(0);
             ticked += state == Qt::Checked ? 1 : 0;
             unticked += state == Qt::Unchecked ? 1 : 0;
         }
         const int all = parent->childCount();
-        parent->setCheckState(0, ticked == all ? Qt::Checked : (unticked == all ? Qt::Unchecked : Qt::PartiallyChecked));
+        parent->setCheckState(0,
+                              ticked == all ? Qt::Checked : (unticked == all ? Qt::Unchecked : Qt::PartiallyChecked));
     }
     m_propagating = false;
 }

@@ -38,14 +38,12 @@ void MGCutingLineDialog::SetLines(const QStringList& names)
     AppendCheckableItems(m_lines, names);
 }
 
-QStringList MGCutingLineDialog::GetCheckedLines() const
-{
-    return CheckedListTexts(m_lines);
-}
+QStringList MGCutingLineDialog::GetCheckedLines() const { return CheckedListTexts(m_lines); }
 
 void MGCutingLineDialog::CheckAndAccept()
 {
-    if (GetCheckedLines().isEmpty()) {
+    if (GetCheckedLines().isEmpty())
+    {
         Refuse(tr("未选择切割线"));
         return;
     }

@@ -61,15 +61,9 @@ MGExportDialog::MGExportDialog(QWidget* parent)
     resize(600, 400);
 }
 
-void MGExportDialog::SetItems(const QStringList& names)
-{
-    AppendCheckableItems(m_list, names);
-}
+void MGExportDialog::SetItems(const QStringList& names) { AppendCheckableItems(m_list, names); }
 
-QStringList MGExportDialog::GetCheckedItems() const
-{
-    return CheckedListTexts(m_list);
-}
+QStringList MGExportDialog::GetCheckedItems() const { return CheckedListTexts(m_list); }
 
 std::filesystem::path MGExportDialog::GetFilePath() const
 {
@@ -87,11 +81,13 @@ void MGExportDialog::ChoosePath()
 
 void MGExportDialog::CheckAndAccept()
 {
-    if (GetCheckedItems().isEmpty()) {
+    if (GetCheckedItems().isEmpty())
+    {
         Refuse(tr("保存项数量为0"));
         return;
     }
-    if (m_path->text().isEmpty()) {
+    if (m_path->text().isEmpty())
+    {
         Refuse(tr("保存文件路径为空"));
         return;
     }

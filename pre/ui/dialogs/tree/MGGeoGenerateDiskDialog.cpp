@@ -65,7 +65,8 @@ void MGGeoGenerateDiskDialog::CheckAndAccept()
 {
     bool converted = false;
     const double radius = m_radius->text().toDouble(&converted);
-    if (!converted || !std::isfinite(radius) || radius <= 0.0) {
+    if (!converted || !std::isfinite(radius) || radius <= 0.0)
+    {
         Refuse(tr("颗粒半径须为大于0的数"));
         return;
     }

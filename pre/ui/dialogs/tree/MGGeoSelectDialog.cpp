@@ -67,24 +67,16 @@ MGGeoSelectDialog::MGGeoSelectDialog(QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void MGGeoSelectDialog::SetAvailableGroups(const QStringList& names)
-{
-    SetListTexts(m_available, names);
-}
+void MGGeoSelectDialog::SetAvailableGroups(const QStringList& names) { SetListTexts(m_available, names); }
 
-QStringList MGGeoSelectDialog::GetSelectedGroups() const
-{
-    return ListTexts(m_chosen);
-}
+QStringList MGGeoSelectDialog::GetSelectedGroups() const { return ListTexts(m_chosen); }
 
-bool MGGeoSelectDialog::IsAddSelection() const
-{
-    return m_mode->currentIndex() == 0;
-}
+bool MGGeoSelectDialog::IsAddSelection() const { return m_mode->currentIndex() == 0; }
 
 void MGGeoSelectDialog::CheckAndAccept()
 {
-    if (m_chosen->count() < 1) {
+    if (m_chosen->count() < 1)
+    {
         Refuse(tr("几何数量小于1"));
         return;
     }

@@ -65,59 +65,34 @@ MGMergeDialog::MGMergeDialog(QWidget* parent)
     connect(ok, &QPushButton::clicked, this, &MGMergeDialog::CheckAndAccept);
 }
 
-void MGMergeDialog::SetAvailableGroups(const QStringList& names)
-{
-    SetListTexts(m_available, names);
-}
+void MGMergeDialog::SetAvailableGroups(const QStringList& names) { SetListTexts(m_available, names); }
 
-void MGMergeDialog::SetMergedName(const QString& name)
-{
-    m_name->setText(name);
-}
+void MGMergeDialog::SetMergedName(const QString& name) { m_name->setText(name); }
 
-QStringList MGMergeDialog::GetMergeGroups() const
-{
-    return ListTexts(m_merge);
-}
+QStringList MGMergeDialog::GetMergeGroups() const { return ListTexts(m_merge); }
 
-QString MGMergeDialog::GetMergedName() const
-{
-    return m_name->text().trimmed();
-}
+QString MGMergeDialog::GetMergedName() const { return m_name->text().trimmed(); }
 
-void MGMergeDialog::AddSelectedGroups()
-{
-    MoveSelectedItems(m_available, m_merge);
-}
+void MGMergeDialog::AddSelectedGroups() { MoveSelectedItems(m_available, m_merge); }
 
-void MGMergeDialog::RemoveSelectedGroups()
-{
-    MoveSelectedItems(m_merge, m_available);
-}
+void MGMergeDialog::RemoveSelectedGroups() { MoveSelectedItems(m_merge, m_available); }
 
-void MGMergeDialog::AddGroupItem(QListWidgetItem* item)
-{
-    MoveItem(m_available, m_merge, item);
-}
+void MGMergeDialog::AddGroupItem(QListWidgetItem* item) { MoveItem(m_available, m_merge, item); }
 
-void MGMergeDialog::RemoveGroupItem(QListWidgetItem* item)
-{
-    MoveItem(m_merge, m_available, item);
-}
+void MGMergeDialog::RemoveGroupItem(QListWidgetItem* item) { MoveItem(m_merge, m_available, item); }
 
-void MGMergeDialog::UpdateNameStyle()
-{
-    UpdateRequiredFieldStyle(m_name, m_errorStyleSheet);
-}
+void MGMergeDialog::UpdateNameStyle() { UpdateRequiredFieldStyle(m_name, m_errorStyleSheet); }
 
 void MGMergeDialog::CheckAndAccept()
 {
     // The trimmed name: a name of blanks only would make a group without a name.
-    if (GetMergedName().isEmpty()) {
+    if (GetMergedName().isEmpty())
+    {
         Refuse(tr("合并后组名为空"));
         return;
     }
-    if (m_merge->count() < 2) {
+    if (m_merge->count() < 2)
+    {
         Refuse(tr("待合并组数量小于2"));
         return;
     }

@@ -113,26 +113,32 @@ void MGMeshGenerateDialog::CheckAndAccept()
         {"LineEditYmin", QT_TR_NOOP("生成范围Y最小值为空")},
         {"LineEditYmax", QT_TR_NOOP("生成范围Y最大值为空")},
     };
-    for (const auto& check : required) {
-        if (text(check.field).isEmpty()) {
+    for (const auto& check : required)
+    {
+        if (text(check.field).isEmpty())
+        {
             Refuse(tr(check.message));
             return;
         }
     }
-    if (!(text("LineEditXmin").toDouble() < text("LineEditXmax").toDouble())) {
+    if (!(text("LineEditXmin").toDouble() < text("LineEditXmax").toDouble()))
+    {
         Refuse(tr("生成范围X最小值大于或等于X最大值"));
         return;
     }
-    if (!(text("LineEditYmin").toDouble() < text("LineEditYmax").toDouble())) {
+    if (!(text("LineEditYmin").toDouble() < text("LineEditYmax").toDouble()))
+    {
         Refuse(tr("生成范围Y最小值大于或等于Y最大值"));
         return;
     }
-    if (text("LineEditMeshLength").isEmpty()) {
+    if (text("LineEditMeshLength").isEmpty())
+    {
         Refuse(tr("网格尺寸L为空"));
         return;
     }
     const int meshType = findChild<QComboBox*>(QStringLiteral("ComboBoxGenType"))->currentIndex();
-    if (meshType <= kLastTypeWithWidth && text("LineEditMeshWidth").isEmpty()) {
+    if (meshType <= kLastTypeWithWidth && text("LineEditMeshWidth").isEmpty())
+    {
         Refuse(tr("网格尺寸W为空"));
         return;
     }

@@ -34,19 +34,14 @@ MGMoveSelectDisksDialog::MGMoveSelectDisksDialog(QWidget* parent)
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-double MGMoveSelectDisksDialog::GetMoveX() const
-{
-    return m_moveX->text().toDouble();
-}
+double MGMoveSelectDisksDialog::GetMoveX() const { return m_moveX->text().toDouble(); }
 
-double MGMoveSelectDisksDialog::GetMoveY() const
-{
-    return m_moveY->text().toDouble();
-}
+double MGMoveSelectDisksDialog::GetMoveY() const { return m_moveY->text().toDouble(); }
 
 void MGMoveSelectDisksDialog::CheckAndAccept()
 {
-    if (!AllConvert({m_moveX, m_moveY})) {
+    if (!AllConvert({m_moveX, m_moveY}))
+    {
         Prompt().Warning(tr("输入错误").toStdString(), tr("请输入有效的数字！").toStdString());
         return;
     }

@@ -50,24 +50,16 @@ MGRotateSelectDiskDialog::MGRotateSelectDiskDialog(QWidget* parent)
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-double MGRotateSelectDiskDialog::GetRotationCenterX() const
-{
-    return m_centerX->text().toDouble();
-}
+double MGRotateSelectDiskDialog::GetRotationCenterX() const { return m_centerX->text().toDouble(); }
 
-double MGRotateSelectDiskDialog::GetRotationCenterY() const
-{
-    return m_centerY->text().toDouble();
-}
+double MGRotateSelectDiskDialog::GetRotationCenterY() const { return m_centerY->text().toDouble(); }
 
-double MGRotateSelectDiskDialog::GetRotationAngle() const
-{
-    return m_angle->value();
-}
+double MGRotateSelectDiskDialog::GetRotationAngle() const { return m_angle->value(); }
 
 void MGRotateSelectDiskDialog::CheckAndAccept()
 {
-    if (!AllConvert({m_centerX, m_centerY})) {
+    if (!AllConvert({m_centerX, m_centerY}))
+    {
         Prompt().Warning(tr("输入错误").toStdString(), tr("旋转中心坐标请输入有效数字！").toStdString());
         return;
     }

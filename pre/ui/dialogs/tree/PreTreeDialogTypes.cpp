@@ -5,7 +5,4 @@
 
 #include <QMetaType>
 
-void RegisterPreTreeDialogTypes()
-{
-    qRegisterMetaType<MGMeshGenerateDialog>();
-}
+void RegisterPreTreeDialogTypes() { qRegisterMetaType<MGMeshGenerateDialog>(); }

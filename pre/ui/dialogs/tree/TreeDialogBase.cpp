@@ -4,8 +4,7 @@
 #include "DialogStyleSheet.h"
 #include "IPrompt.h"
 
-TreeDialogBase::TreeDialogBase(QWidget* parent, const char* objectName, const char* styleSheet,
-                               BoxParent boxParent)
+TreeDialogBase::TreeDialogBase(QWidget* parent, const char* objectName, const char* styleSheet, BoxParent boxParent)
     : QDialog(parent), m_prompt(boxParent == BoxParent::Dialog ? this : nullptr)
 {
     setObjectName(QString::fromLatin1(objectName));
@@ -14,7 +13,4 @@ TreeDialogBase::TreeDialogBase(QWidget* parent, const char* objectName, const ch
         setStyleSheet(QString::fromUtf8(styleSheet));
 }
 
-void TreeDialogBase::Refuse(const QString& text)
-{
-    Prompt().Critical(tr("错误").toStdString(), text.toStdString());
-}
+void TreeDialogBase::Refuse(const QString& text) { Prompt().Critical(tr("错误").toStdString(), text.toStdString()); }

@@ -62,7 +62,8 @@ QLabel* MakeWarningLabel(QWidget* parent, const QString& text)
 
 bool AllConvert(std::initializer_list<const QLineEdit*> fields)
 {
-    for (const QLineEdit* field : fields) {
+    for (const QLineEdit* field : fields)
+    {
         bool converted = false;
         const double value = field->text().toDouble(&converted);
         if (!converted || !std::isfinite(value))
@@ -86,7 +87,8 @@ void SetListTexts(QListWidget* list, const QStringList& names)
 
 void AppendCheckableItems(QListWidget* list, const QStringList& names)
 {
-    for (const QString& name : names) {
+    for (const QString& name : names)
+    {
         auto* item = new QListWidgetItem(name, list);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
@@ -104,7 +106,8 @@ QStringList ListTexts(const QListWidget* list)
 QStringList CheckedListTexts(const QListWidget* list)
 {
     QStringList texts;
-    for (int row = 0; row < list->count(); ++row) {
+    for (int row = 0; row < list->count(); ++row)
+    {
         const QListWidgetItem* item = list->item(row);
         if (item->checkState() != Qt::Unchecked)
             texts << item->text();

@@ -15,20 +15,21 @@ const char* const kConstantLoadNote = "注: 系统恒定荷载从零增加至与
 std::vector<BCPanelKind> MakeKinds()
 {
     std::vector<BCPanelKind> kinds;
-    kinds.push_back({.className = "MGBCInitDisplacementPropertyWidget",
-                     .typeName = "初始位移",
-                     .width = 539,
-                     .height = 326,
-                     .fields = {{0, 0, "Dx:", "lineEditLnitialCoordinatesX", "m", "InitDisplacementX", "初始位移X输入为空"},
-                                {0, 1, "Dy:", "lineEditLnitialCoordinatesY", "m", "InitDisplacementY", "初始位移Y输入为空"}}});
     kinds.push_back(
-        {.className = "MGBCInitVelocityPropertyWidget",
-         .typeName = "初始速度",
-         .width = 384,
-         .height = 417,
-         .fields = {{0, 0, "平动速度X:", "lineEditVelocityX", "m/s", "InitVelocityX", "平动速度X输入为空"},
-                    {0, 1, "平动速度Y:", "lineEditVelocityY", "m/s", "InitVelocityY", "平动速度Y输入为空"},
-                    {0, 2, "旋转速度V:  ", "lineEditRotationSpeed", "度/s", "InitRotationVelocity", "旋转速度V输入为空"}}});
+        {.className = "MGBCInitDisplacementPropertyWidget",
+         .typeName = "初始位移",
+         .width = 539,
+         .height = 326,
+         .fields = {{0, 0, "Dx:", "lineEditLnitialCoordinatesX", "m", "InitDisplacementX", "初始位移X输入为空"},
+                    {0, 1, "Dy:", "lineEditLnitialCoordinatesY", "m", "InitDisplacementY", "初始位移Y输入为空"}}});
+    kinds.push_back({.className = "MGBCInitVelocityPropertyWidget",
+                     .typeName = "初始速度",
+                     .width = 384,
+                     .height = 417,
+                     .fields = {{0, 0, "平动速度X:", "lineEditVelocityX", "m/s", "InitVelocityX", "平动速度X输入为空"},
+                                {0, 1, "平动速度Y:", "lineEditVelocityY", "m/s", "InitVelocityY", "平动速度Y输入为空"},
+                                {0, 2, "旋转速度V:  ", "lineEditRotationSpeed", "度/s", "InitRotationVelocity",
+                                 "旋转速度V输入为空"}}});
     kinds.push_back({.className = "MGBCInitPointsLoadPropertyWidget",
                      .typeName = "瞬时点荷载",
                      .width = 460,
@@ -40,12 +41,13 @@ std::vector<BCPanelKind> MakeKinds()
                      .note = "注: 瞬时荷载仅在第一个计算步生效，之后自动清除",
                      .checks = {{EBCPanelMeasure::Length, 1e-6, "初始荷载输入为0"}},
                      .emptyWidgetAbove = "widgetTransformation"});
-    kinds.push_back({.className = "MGBCGravityLoadPropertyWidget",
-                     .typeName = "重力",
-                     .width = 400,
-                     .height = 300,
-                     .fields = {{0, 0, "Gx:", "lineEditLnitialCoordinatesX", kGravityUnit, "GravityX", "重力X分量:输入为空"},
-                                {0, 1, "Gy:", "lineEditLnitialCoordinatesY", kGravityUnit, "GravityY", "重力Y分量:输入为空"}}});
+    kinds.push_back(
+        {.className = "MGBCGravityLoadPropertyWidget",
+         .typeName = "重力",
+         .width = 400,
+         .height = 300,
+         .fields = {{0, 0, "Gx:", "lineEditLnitialCoordinatesX", kGravityUnit, "GravityX", "重力X分量:输入为空"},
+                    {0, 1, "Gy:", "lineEditLnitialCoordinatesY", kGravityUnit, "GravityY", "重力Y分量:输入为空"}}});
     kinds.push_back({.className = "MGBCConstantPointsLoadPropertyWidget",
                      .typeName = "恒定点荷载",
                      .width = 628,
@@ -84,10 +86,10 @@ std::vector<BCPanelKind> MakeKinds()
                      .typeName = "点位移约束",
                      .width = 400,
                      .height = 300,
-                     .fields = {{0, 0, "约束位移X分量:", "lineEditDisplacementConstraintX", nullptr, "DisplacementConstraintX",
-                                 "约束位移X分量:入为空"},
-                                {0, 1, "约束位移Y分量:", "lineEditDisplacementConstraintY", nullptr, "DisplacementConstraintY",
-                                 "约束位移Y分量:输入为空"},
+                     .fields = {{0, 0, "约束位移X分量:", "lineEditDisplacementConstraintX", nullptr,
+                                 "DisplacementConstraintX", "约束位移X分量:入为空"},
+                                {0, 1, "约束位移Y分量:", "lineEditDisplacementConstraintY", nullptr,
+                                 "DisplacementConstraintY", "约束位移Y分量:输入为空"},
                                 {0, 2, "约束杨氏模量:", "lineEditDisplacementConstraintYModulus", "Pa",
                                  "DisplacementConstraintYangModulus", "约束杨氏模量:输入为空"}}});
     kinds.push_back({.className = "MGBCDirectionalityDisplacementConstraintPropertyWidget",
@@ -122,12 +124,14 @@ std::vector<BCPanelKind> MakeKinds()
              .checks = {{EBCPanelMeasure::Length, 1e-6, "Vy与Vx均为0"}},
              .table = {velocity ? "TimeVelocityData" : "TimeLoadData", velocity, 1}});
     }
-    kinds.push_back({.className = "MGBCNonReflectingPropertyWidget",
-                     .typeName = "无反射边界",
-                     .width = 400,
-                     .height = 300,
-                     .fields = {{0, 0, "WaveX:", "lineEditLnitialCoordinatesX", kWaveUnit, "WaveVelocityX", "速度X分量:输入为空"},
-                                {0, 1, "WaveY:", "lineEditLnitialCoordinatesY", kWaveUnit, "WaveVelocityY", "速度Y分量:输入为空"}}});
+    kinds.push_back(
+        {.className = "MGBCNonReflectingPropertyWidget",
+         .typeName = "无反射边界",
+         .width = 400,
+         .height = 300,
+         .fields = {
+             {0, 0, "WaveX:", "lineEditLnitialCoordinatesX", kWaveUnit, "WaveVelocityX", "速度X分量:输入为空"},
+             {0, 1, "WaveY:", "lineEditLnitialCoordinatesY", kWaveUnit, "WaveVelocityY", "速度Y分量:输入为空"}}});
     return kinds;
 }
 } // namespace

@@ -74,7 +74,7 @@ struct BCPanelKind
     PanelParts::StyleSheet styleSheet = PanelParts::StyleSheet::Panel;
     bool strongFocus = true;
     std::vector<BCPanelSection> sections = {}; // empty: one grid "gridLayout" without sections
-    std::vector<BCPanelField> fields = {}; // in the order Save checks them
+    std::vector<BCPanelField> fields = {};     // in the order Save checks them
     BCPanelCheckBox checkBox = {};
     const char* note = nullptr;
     std::vector<BCPanelCheck> checks = {}; // after the field checks, in this order

@@ -39,21 +39,15 @@ const BCPanelKind& KindNamed(const char* className)
     qFatal("no boundary-condition panel named %s", className);
 }
 
-QString Text(const char* text)
-{
-    return QString::fromUtf8(text);
-}
+QString Text(const char* text) { return QString::fromUtf8(text); }
 
 double Measure(EBCPanelMeasure measure, double a, double b)
 {
     switch (measure)
     {
-    case EBCPanelMeasure::None:
-        break;
-    case EBCPanelMeasure::Length:
-        return std::hypot(a, b);
-    case EBCPanelMeasure::AbsSum:
-        return std::abs(a) + std::abs(b);
+    case EBCPanelMeasure::None: break;
+    case EBCPanelMeasure::Length: return std::hypot(a, b);
+    case EBCPanelMeasure::AbsSum: return std::abs(a) + std::abs(b);
     }
     return 0.0;
 }
@@ -155,7 +149,8 @@ std::vector<QWidget*> MGBCPropertyPanel::BuildContents()
             grid->addWidget(unit, field.gridRow, 2);
         }
         m_fields.push_back(edit);
-        AddBinding(PanelField::Text(edit, Text(field.key), PanelParts::NumberKind::Signed, Text(field.emptyMessage), true));
+        AddBinding(
+            PanelField::Text(edit, Text(field.key), PanelParts::NumberKind::Signed, Text(field.emptyMessage), true));
     }
     return contents;
 }
@@ -242,7 +237,7 @@ void MGBCPropertyPanel::WriteOwnFields(QVariantMap& map)
     map.insert(Text(m_kind.table.key), QVariant::fromValue(table));
 }
 
-#define VOREX_BC_PANEL_CONSTRUCTOR(ClassName)                                                                      \
+#define VOREX_BC_PANEL_CONSTRUCTOR(ClassName)                                                                          \
     ClassName::ClassName(QWidget* parent) : MGBCPropertyPanel(KindNamed(#ClassName), parent) {}
 
 VOREX_BC_PANEL_CONSTRUCTOR(MGBCInitDisplacementPropertyWidget)

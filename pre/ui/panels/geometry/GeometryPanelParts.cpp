@@ -71,10 +71,7 @@ GeometryCheck AtLeast(const QLineEdit* edit, double limit, const QString& messag
     };
 }
 
-double Number(const QLineEdit* edit)
-{
-    return PanelParts::ReadNumber(edit->text()).value;
-}
+double Number(const QLineEdit* edit) { return PanelParts::ReadNumber(edit->text()).value; }
 
 QLineEdit* LineEdit(QWidget* parent, const char* name)
 {
@@ -108,7 +105,8 @@ QHBoxLayout* Row(QVBoxLayout* column, const QString& label, QWidget* input, cons
     return row;
 }
 
-void SetValidators(QObject* owner, const std::vector<QLineEdit*>& signedEdits, const std::vector<QLineEdit*>& unsignedEdits)
+void SetValidators(QObject* owner, const std::vector<QLineEdit*>& signedEdits,
+                   const std::vector<QLineEdit*>& unsignedEdits)
 {
     QValidator* signedNumber = PanelParts::MakeValidator(PanelParts::NumberKind::Signed, owner);
     QValidator* unsignedNumber = PanelParts::MakeValidator(PanelParts::NumberKind::Unsigned, owner);
@@ -273,9 +271,9 @@ void UpdateClosedColourInputs(const ColourSection& c)
     const bool line = index == 1 || index == 3;
     for (QWidget* w : {static_cast<QWidget*>(c.faceLabel), static_cast<QWidget*>(c.face)})
         w->setEnabled(face);
-    for (QWidget* w : {static_cast<QWidget*>(c.lineLabel), static_cast<QWidget*>(c.line),
-                       static_cast<QWidget*>(c.widthLabel), static_cast<QWidget*>(c.slider),
-                       static_cast<QWidget*>(c.width)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(c.lineLabel), static_cast<QWidget*>(c.line), static_cast<QWidget*>(c.widthLabel),
+          static_cast<QWidget*>(c.slider), static_cast<QWidget*>(c.width)})
         w->setEnabled(line);
 }
 

@@ -52,7 +52,8 @@ QLabel* Label(QWidget* parent, const QString& text, int maxWidth, const char* na
 QHBoxLayout* Row(QVBoxLayout* column, const QString& label, QWidget* input, const QString& unit = {},
                  int labelWidth = 60, QLabel** labelOut = nullptr);
 // The shared validators of a panel, one of each kind.
-void SetValidators(QObject* owner, const std::vector<QLineEdit*>& signedEdits, const std::vector<QLineEdit*>& unsignedEdits);
+void SetValidators(QObject* owner, const std::vector<QLineEdit*>& signedEdits,
+                   const std::vector<QLineEdit*>& unsignedEdits);
 // The rotation-angle spin box: -360 to 360, 2 decimals.
 QDoubleSpinBox* AngleSpin(QWidget* parent, const char* name);
 
@@ -81,7 +82,7 @@ ArcInputs AddArcRows(QVBoxLayout* column, QWidget* parent, int minSegments);
 // The "颜色" section: scheme combo and the custom inputs.
 struct ColourSection
 {
-    QWidget* content = nullptr; // "widgetColor"
+    QWidget* content = nullptr;  // "widgetColor"
     QComboBox* scheme = nullptr; // "comboBoxColorPlan"
     QLabel* faceLabel = nullptr;
     ColorComboBox* face = nullptr; // null in the line-only variant

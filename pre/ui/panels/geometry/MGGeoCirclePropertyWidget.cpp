@@ -65,15 +65,9 @@ void MGGeoCirclePropertyWidget::ShowArea()
         m_arc.area->setText(item->GetProperties().value(QStringLiteral("Area")).toString());
 }
 
-void MGGeoCirclePropertyWidget::UpdateColorWidgets()
-{
-    UpdateClosedColourInputs(m_colours);
-}
+void MGGeoCirclePropertyWidget::UpdateColorWidgets() { UpdateClosedColourInputs(m_colours); }
 
-void MGGeoCirclePropertyWidget::FillOwnFields(const QVariantMap&)
-{
-    UpdateColorWidgets();
-}
+void MGGeoCirclePropertyWidget::FillOwnFields(const QVariantMap&) { UpdateColorWidgets(); }
 
 bool MGGeoCirclePropertyWidget::CheckOwnFields()
 {

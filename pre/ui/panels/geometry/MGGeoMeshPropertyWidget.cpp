@@ -23,7 +23,9 @@ PanelFieldBinding ShownAsNumber(QLineEdit* edit, const char* key, bool marked)
 {
     PanelFieldBinding row = PanelField::Custom(
         edit, QString::fromLatin1(key),
-        [edit](const QVariant& value) { edit->setText(QString::number(PanelParts::ReadNumber(value.toString()).value, 'g', 6)); },
+        [edit](const QVariant& value) {
+            edit->setText(QString::number(PanelParts::ReadNumber(value.toString()).value, 'g', 6));
+        },
         [edit] { return QVariant(edit->text().trimmed()); });
     row.marked = marked;
     return row;
@@ -111,7 +113,8 @@ MGGeoMeshPropertyWidget::MGGeoMeshPropertyWidget(QWidget* parent)
     AddSection(QStringLiteral("颜色"), m_colours.content)->setObjectName(QStringLiteral("DrawerWidgetColor"));
     FinishForm();
 
-    SetValidators(this, {m_xmin, m_xmax, m_ymin, m_ymax, m_shiftX, m_shiftY, m_centreX, m_centreY}, {m_length, m_width});
+    SetValidators(this, {m_xmin, m_xmax, m_ymin, m_ymax, m_shiftX, m_shiftY, m_centreX, m_centreY},
+                  {m_length, m_width});
 
     AddBinding(ShownAsNumber(m_xmin, "Xmin", true));
     AddBinding(ShownAsNumber(m_ymin, "Ymin", true));
@@ -132,10 +135,7 @@ MGGeoMeshPropertyWidget::MGGeoMeshPropertyWidget(QWidget* parent)
     connect(m_type, &QComboBox::currentIndexChanged, this, &MGGeoMeshPropertyWidget::UpdateWidthRow);
 }
 
-bool MGGeoMeshPropertyWidget::UsesWidth() const
-{
-    return m_type->currentIndex() <= 2;
-}
+bool MGGeoMeshPropertyWidget::UsesWidth() const { return m_type->currentIndex() <= 2; }
 
 void MGGeoMeshPropertyWidget::UpdateWidthRow()
 {

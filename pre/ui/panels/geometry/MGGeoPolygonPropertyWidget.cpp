@@ -133,10 +133,7 @@ MGGeoPolygonPropertyWidget::MGGeoPolygonPropertyWidget(QWidget* parent)
     connect(m_tabs, &QTabWidget::tabCloseRequested, this, &MGGeoPolygonPropertyWidget::RemoveRingTab);
 }
 
-MGGeoPolygonPropertyWidget::~MGGeoPolygonPropertyWidget()
-{
-    qDeleteAll(m_models);
-}
+MGGeoPolygonPropertyWidget::~MGGeoPolygonPropertyWidget() { qDeleteAll(m_models); }
 
 void MGGeoPolygonPropertyWidget::SetTreeItem(MGTreeItemBase* item)
 {
@@ -150,10 +147,7 @@ void MGGeoPolygonPropertyWidget::ShowArea()
         m_area->setText(item->GetProperties().value(QStringLiteral("Area")).toString());
 }
 
-void MGGeoPolygonPropertyWidget::UpdateColorWidgets()
-{
-    UpdateClosedColourInputs(m_colours);
-}
+void MGGeoPolygonPropertyWidget::UpdateColorWidgets() { UpdateClosedColourInputs(m_colours); }
 
 QList<QStringList> MGGeoPolygonPropertyWidget::Rings() const
 {
@@ -327,8 +321,8 @@ bool MGGeoPolygonPropertyWidget::CheckOwnFields()
                          Filled(m_translationY, QStringLiteral("位置Y输入为空")),
                          Filled(m_centreX, QStringLiteral("旋转中心X输入为空")),
                          Filled(m_centreY, QStringLiteral("旋转中心Y输入为空")),
-                     })
-           && CheckPolygon();
+                     }) &&
+           CheckPolygon();
 }
 
 void MGGeoPolygonPropertyWidget::WriteOwnFields(QVariantMap& map)

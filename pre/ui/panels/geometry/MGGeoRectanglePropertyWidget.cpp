@@ -83,15 +83,9 @@ MGGeoRectanglePropertyWidget::MGGeoRectanglePropertyWidget(QWidget* parent)
         connect(edit, &QLineEdit::textChanged, this, &MGGeoRectanglePropertyWidget::UpdateLength);
 }
 
-void MGGeoRectanglePropertyWidget::UpdateColorWidgets()
-{
-    UpdateClosedColourInputs(m_colours);
-}
+void MGGeoRectanglePropertyWidget::UpdateColorWidgets() { UpdateClosedColourInputs(m_colours); }
 
-bool MGGeoRectanglePropertyWidget::EndPointForm() const
-{
-    return m_type->currentIndex() == 1;
-}
+bool MGGeoRectanglePropertyWidget::EndPointForm() const { return m_type->currentIndex() == 1; }
 
 void MGGeoRectanglePropertyWidget::UpdateTypeRows()
 {

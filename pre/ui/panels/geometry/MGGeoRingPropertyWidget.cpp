@@ -68,15 +68,9 @@ void MGGeoRingPropertyWidget::ShowArea()
         m_arc.area->setText(item->GetProperties().value(QStringLiteral("Area")).toString());
 }
 
-void MGGeoRingPropertyWidget::UpdateColorWidgets()
-{
-    UpdateClosedColourInputs(m_colours);
-}
+void MGGeoRingPropertyWidget::UpdateColorWidgets() { UpdateClosedColourInputs(m_colours); }
 
-void MGGeoRingPropertyWidget::FillOwnFields(const QVariantMap&)
-{
-    UpdateColorWidgets();
-}
+void MGGeoRingPropertyWidget::FillOwnFields(const QVariantMap&) { UpdateColorWidgets(); }
 
 bool MGGeoRingPropertyWidget::CheckOwnFields()
 {

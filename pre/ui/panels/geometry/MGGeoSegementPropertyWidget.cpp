@@ -22,10 +22,7 @@
 
 using namespace GeometryPanel;
 
-QList<float> SegmentVertModel::GetVertData() const
-{
-    return SegmentVertDataFromCells(Cells());
-}
+QList<float> SegmentVertModel::GetVertData() const { return SegmentVertDataFromCells(Cells()); }
 
 MGGeoSegementPropertyWidget::MGGeoSegementPropertyWidget(QWidget* parent)
     : MGPropertyPanelFrame(GeometryPanel::Settings(), parent)
@@ -102,10 +99,7 @@ MGGeoSegementPropertyWidget::MGGeoSegementPropertyWidget(QWidget* parent)
     AddColourRows(m_colours, [this](PanelFieldBinding row) { AddBinding(std::move(row)); });
 }
 
-void MGGeoSegementPropertyWidget::AddRow()
-{
-    m_model->AppendEmptyRow();
-}
+void MGGeoSegementPropertyWidget::AddRow() { m_model->AppendEmptyRow(); }
 
 void MGGeoSegementPropertyWidget::DeleteSelectedRows()
 {
@@ -119,10 +113,7 @@ void MGGeoSegementPropertyWidget::DeleteSelectedRows()
             m_model->RemoveRowAt(row);
 }
 
-void MGGeoSegementPropertyWidget::CleanInvalidData()
-{
-    m_model->ResetCells(CleanSegmentCells(m_model->Cells()));
-}
+void MGGeoSegementPropertyWidget::CleanInvalidData() { m_model->ResetCells(CleanSegmentCells(m_model->Cells())); }
 
 bool MGGeoSegementPropertyWidget::CheckSegments()
 {

@@ -15,7 +15,9 @@ class SegmentVertModel : public StringCellTableModel
 {
     Q_OBJECT
 public:
-    explicit SegmentVertModel(QObject* parent = nullptr) : StringCellTableModel(StringCellSpecs::SegmentVert(), parent) {}
+    explicit SegmentVertModel(QObject* parent = nullptr) : StringCellTableModel(StringCellSpecs::SegmentVert(), parent)
+    {
+    }
     // The cells as floats (no number: 0): what the panel stores as "TempVertData".
     QList<float> GetVertData() const;
 };

@@ -10,10 +10,7 @@
 
 namespace
 {
-PolygonCheckResult Fail(const QString& title, const QString& text)
-{
-    return {false, title, text};
-}
+PolygonCheckResult Fail(const QString& title, const QString& text) { return {false, title, text}; }
 
 QList<QPointF> Vertices(const QStringList& cells)
 {
@@ -43,8 +40,8 @@ QRectF Bounds(const QList<QPointF>& points)
 // Inclusive containment (edges may coincide), also for rectangles of zero width or height.
 bool RectContains(const QRectF& outer, const QRectF& inner)
 {
-    return inner.left() >= outer.left() && inner.right() <= outer.right() && inner.top() >= outer.top()
-           && inner.bottom() <= outer.bottom();
+    return inner.left() >= outer.left() && inner.right() <= outer.right() && inner.top() >= outer.top() &&
+           inner.bottom() <= outer.bottom();
 }
 
 bool OnSegment(const QPointF& p, const QPointF& a, const QPointF& b)
@@ -69,9 +66,10 @@ bool InsideOrOnRing(const QPointF& p, const QList<QPointF>& ring)
     {
         const QPointF& a = ring[i];
         const QPointF& b = ring[j];
-        const double slack = 1e-9 * std::max({1.0, std::fabs(a.x()), std::fabs(a.y()), std::fabs(b.x()), std::fabs(b.y())});
-        const bool nearEdge = p.x() >= std::min(a.x(), b.x()) - slack && p.x() <= std::max(a.x(), b.x()) + slack
-                              && p.y() >= std::min(a.y(), b.y()) - slack && p.y() <= std::max(a.y(), b.y()) + slack;
+        const double slack =
+            1e-9 * std::max({1.0, std::fabs(a.x()), std::fabs(a.y()), std::fabs(b.x()), std::fabs(b.y())});
+        const bool nearEdge = p.x() >= std::min(a.x(), b.x()) - slack && p.x() <= std::max(a.x(), b.x()) + slack &&
+                              p.y() >= std::min(a.y(), b.y()) - slack && p.y() <= std::max(a.y(), b.y()) + slack;
         if (nearEdge && OnSegment(p, a, b))
             return true;
         if ((a.y() > p.y()) != (b.y() > p.y()))
@@ -87,8 +85,8 @@ bool InsideOrOnRing(const QPointF& p, const QList<QPointF>& ring)
 
 bool SegmentsCross(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4)
 {
-    if (std::min(x3, x4) > std::max(x1, x2) || std::min(x1, x2) > std::max(x3, x4) || std::min(y3, y4) > std::max(y1, y2)
-        || std::min(y1, y2) > std::max(y3, y4))
+    if (std::min(x3, x4) > std::max(x1, x2) || std::min(x1, x2) > std::max(x3, x4) ||
+        std::min(y3, y4) > std::max(y1, y2) || std::min(y1, y2) > std::max(y3, y4))
         return false;
     const double d = (x2 - x1) * (y3 - y4) - (y2 - y1) * (x3 - x4);
     if (std::fabs(d) < 1e-7)
@@ -169,9 +167,9 @@ PolygonCheckResult CheckRingCrossings(const QString& nameA, const QList<QPointF>
             const QPointF& p4 = b[(j + 1) % nb];
             if (SegmentsCross(p1.x(), p1.y(), p2.x(), p2.y(), p3.x(), p3.y(), p4.x(), p4.y()))
                 return Fail(QStringLiteral("提示"),
-                            nameA + QStringLiteral(" %1 号点与%2 号点构成的边").arg(i + 1).arg((i + 1) % na + 1)
-                                + QStringLiteral(" 与 ") + nameB
-                                + QStringLiteral(" %1 号点与%2 号点构成的边相交").arg(j + 1).arg((j + 1) % nb + 1));
+                            nameA + QStringLiteral(" %1 号点与%2 号点构成的边").arg(i + 1).arg((i + 1) % na + 1) +
+                                QStringLiteral(" 与 ") + nameB +
+                                QStringLiteral(" %1 号点与%2 号点构成的边相交").arg(j + 1).arg((j + 1) % nb + 1));
         }
     }
     return {};
@@ -192,9 +190,9 @@ PolygonCheckResult CheckPolygon(const QList<QStringList>& rings)
             return Fail(QStringLiteral("错误"), name + QStringLiteral(" 顶点数小于3"));
         for (qsizetype c = 0; c < 2 * n; ++c)
             if (cells[c].trimmed().isEmpty())
-                return Fail(QStringLiteral("错误"),
-                            name + QStringLiteral(" 第") + QString::number(c / 2 + 1) + QStringLiteral("行")
-                                + QString::number(c % 2 + 1) + QStringLiteral("列值为空"));
+                return Fail(QStringLiteral("错误"), name + QStringLiteral(" 第") + QString::number(c / 2 + 1) +
+                                                        QStringLiteral("行") + QString::number(c % 2 + 1) +
+                                                        QStringLiteral("列值为空"));
         const QList<QPointF> ring = Vertices(cells);
         for (qsizetype l = 0; l < n; ++l)
         {
@@ -206,8 +204,8 @@ PolygonCheckResult CheckPolygon(const QList<QStringList>& rings)
         bool collinear = true;
         for (qsizetype m = 2; m < n && collinear; ++m)
         {
-            const double cross = (ring[1].y() - ring[0].y()) * (ring[m].x() - ring[0].x())
-                                 - (ring[1].x() - ring[0].x()) * (ring[m].y() - ring[0].y());
+            const double cross = (ring[1].y() - ring[0].y()) * (ring[m].x() - ring[0].x()) -
+                                 (ring[1].x() - ring[0].x()) * (ring[m].y() - ring[0].y());
             collinear = std::fabs(cross) <= 1e-8;
         }
         if (collinear)
@@ -220,12 +218,12 @@ PolygonCheckResult CheckPolygon(const QList<QStringList>& rings)
                 const QPointF& p3 = ring[j];
                 const QPointF& p4 = ring[(j + 1) % n];
                 if (SegmentsCross(p1.x(), p1.y(), p2.x(), p2.y(), p3.x(), p3.y(), p4.x(), p4.y()))
-                    return Fail(QStringLiteral("提示"), name
-                                                          + QStringLiteral(" %1 号点与%2 号点构成的边与%3 号点与%4 号点构成的边相交")
-                                                                .arg(i + 1)
-                                                                .arg(i + 2)
-                                                                .arg(j + 1)
-                                                                .arg((j + 1) % n + 1));
+                    return Fail(QStringLiteral("提示"),
+                                name + QStringLiteral(" %1 号点与%2 号点构成的边与%3 号点与%4 号点构成的边相交")
+                                           .arg(i + 1)
+                                           .arg(i + 2)
+                                           .arg(j + 1)
+                                           .arg((j + 1) % n + 1));
             }
         vertices.append(ring);
     }

@@ -10,7 +10,9 @@ class PolygonVertModel : public StringCellTableModel
 {
     Q_OBJECT
 public:
-    explicit PolygonVertModel(QObject* parent = nullptr) : StringCellTableModel(StringCellSpecs::PolygonVert(), parent) {}
+    explicit PolygonVertModel(QObject* parent = nullptr) : StringCellTableModel(StringCellSpecs::PolygonVert(), parent)
+    {
+    }
 };
 
 // One numeric editor for every column; also the delegate of the segment tables.

@@ -29,10 +29,7 @@ void AssignmentLookup::Add(const QString& name, int id, const QString& text)
     textOfName.insert(name, text);
 }
 
-QStringList AssignmentLookup::Names() const
-{
-    return idOfName.keys();
-}
+QStringList AssignmentLookup::Names() const { return idOfName.keys(); }
 
 QStringList AssignmentLookup::NameTextPairs() const
 {
@@ -73,10 +70,7 @@ AssignmentTable::AssignmentTable(QTableWidget* table, const QString& firstHeader
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
-void AssignmentTable::Clear()
-{
-    m_table->setRowCount(0);
-}
+void AssignmentTable::Clear() { m_table->setRowCount(0); }
 
 void AssignmentTable::AppendRow(const QString& name, const QString& second)
 {

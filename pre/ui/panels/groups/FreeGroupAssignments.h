@@ -33,7 +33,7 @@ class QTableWidget;
 
 struct AssignmentLookup
 {
-    QMap<QString, int> idOfName;      // ordered by name (UTF-16 code units)
+    QMap<QString, int> idOfName; // ordered by name (UTF-16 code units)
     QMap<int, QString> nameOfId;
     QMap<QString, QString> textOfName; // the second column per name (kind text, aperture); may be empty
 
@@ -99,10 +99,10 @@ class IFreeGroupPickers
 public:
     struct PairRequest
     {
-        QString title;        // empty: the dialog's own title
-        QString firstHeader;  // both empty: the dialog's own column titles
+        QString title;       // empty: the dialog's own title
+        QString firstHeader; // both empty: the dialog's own column titles
         QString secondHeader;
-        QStringList pairs;    // name, text, name, text, ...
+        QStringList pairs; // name, text, name, text, ...
     };
     struct LineChoice
     {

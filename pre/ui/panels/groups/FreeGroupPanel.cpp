@@ -90,7 +90,8 @@ QWidget* MGDiskFreeGroupPropertyWidget::BuildInfo()
 {
     auto* page = new QWidget(this);
     auto* form = new QFormLayout(page);
-    form->addRow(PanelParts::Label(QStringLiteral("颗粒数量："), page), Shown(page, "lineEditDiskNums", "DiskNum", true));
+    form->addRow(PanelParts::Label(QStringLiteral("颗粒数量："), page),
+                 Shown(page, "lineEditDiskNums", "DiskNum", true));
     auto* area = new QHBoxLayout;
     area->addWidget(Shown(page, "lineEditToatlArea", "ToatlArea", false));
     auto* unit = PanelParts::Label(QStringLiteral("m<sup>2</sup>"), page);
@@ -140,7 +141,8 @@ QWidget* MGDiskFreeGroupPropertyWidget::BuildContacts()
     auto* head = new QHBoxLayout;
     m_contact = new QComboBox(page);
     m_contact->setObjectName(QStringLiteral("comboBoxSaveDiskDisk"));
-    m_contact->addItems({QStringLiteral("保持当前接触力"), QStringLiteral("消除接触力"), QStringLiteral("施加默认互斥力")});
+    m_contact->addItems(
+        {QStringLiteral("保持当前接触力"), QStringLiteral("消除接触力"), QStringLiteral("施加默认互斥力")});
     head->addWidget(PanelParts::Label(QStringLiteral("颗粒间接触力:"), page));
     head->addWidget(m_contact, 1);
     layout->addLayout(head);
@@ -223,8 +225,9 @@ void MGDiskFreeGroupPropertyWidget::FillOwnFields(const QVariantMap& map)
     m_movableLookup =
         AssignmentLookup::FromChildren(group != nullptr ? group->GetMovableLineManager() : nullptr, groupId);
     m_jointLookup = AssignmentLookup::FromChildren(
-        group != nullptr ? group->GetJointManager() : nullptr, groupId,
-        [](const QVariantMap& child) { return PanelParts::FormatNumber(child.value(QStringLiteral("JointWidth")).toDouble()); });
+        group != nullptr ? group->GetJointManager() : nullptr, groupId, [](const QVariantMap& child) {
+            return PanelParts::FormatNumber(child.value(QStringLiteral("JointWidth")).toDouble());
+        });
 
     m_conditions->Clear();
     m_lines->Clear();
@@ -312,17 +315,8 @@ void MGDiskFreeGroupPropertyWidget::PickLineGroups()
     m_lines->AppendUnlisted(AssignmentTable::NamesToRows(checked->movable, kMovableLine), kMovableLineRow);
 }
 
-void MGDiskFreeGroupPropertyWidget::RemoveSelectedBoundaryConditions()
-{
-    m_conditions->RemoveSelectedRows();
-}
+void MGDiskFreeGroupPropertyWidget::RemoveSelectedBoundaryConditions() { m_conditions->RemoveSelectedRows(); }
 
-void MGDiskFreeGroupPropertyWidget::RemoveSelectedLineGroups()
-{
-    m_lines->RemoveSelectedRows();
-}
+void MGDiskFreeGroupPropertyWidget::RemoveSelectedLineGroups() { m_lines->RemoveSelectedRows(); }
 
-void MGDiskFreeGroupPropertyWidget::RemoveSelectedJoints()
-{
-    m_joints->RemoveSelectedRows();
-}
+void MGDiskFreeGroupPropertyWidget::RemoveSelectedJoints() { m_joints->RemoveSelectedRows(); }

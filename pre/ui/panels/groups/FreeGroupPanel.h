@@ -63,8 +63,8 @@ private:
     QWidget* BuildConditions();
     QWidget* BuildColour();
     QLineEdit* Shown(QWidget* parent, const char* object, const char* key, bool count);
-    QWidget* Buttons(QWidget* parent, const char* add, const char* remove, void (MGDiskFreeGroupPropertyWidget::*onAdd)(),
-                     void (MGDiskFreeGroupPropertyWidget::*onRemove)());
+    QWidget* Buttons(QWidget* parent, const char* add, const char* remove,
+                     void (MGDiskFreeGroupPropertyWidget::*onAdd)(), void (MGDiskFreeGroupPropertyWidget::*onRemove)());
     IFreeGroupPickers& Pickers();
 
     std::unique_ptr<AssignmentTable> m_lines;

@@ -77,7 +77,8 @@ QList<int> IdList(const QVariant& value)
     if (value.metaType() == QMetaType::fromType<QList<int>>())
         return value.value<QList<int>>();
     QList<int> ids;
-    if (value.metaType() == QMetaType::fromType<QVariantList>() || value.metaType() == QMetaType::fromType<QStringList>())
+    if (value.metaType() == QMetaType::fromType<QVariantList>() ||
+        value.metaType() == QMetaType::fromType<QStringList>())
         for (const QVariant& v : value.toList())
             ids.push_back(v.toInt());
     return ids;
@@ -200,15 +201,9 @@ MGGroupOverviewPanel::MGGroupOverviewPanel(const OverviewKind& kind, QWidget* pa
     QStringList headers = {QStringLiteral("组名"), QStringLiteral("数量")};
     switch (m_kind.columns)
     {
-    case OverviewColumns::Material:
-        headers << QStringLiteral("材料");
-        break;
-    case OverviewColumns::ConditionCount:
-        headers << QStringLiteral("边界条件数量");
-        break;
-    case OverviewColumns::MaterialAndMotion:
-        headers << QStringLiteral("材料") << QStringLiteral("移动模式");
-        break;
+    case OverviewColumns::Material: headers << QStringLiteral("材料"); break;
+    case OverviewColumns::ConditionCount: headers << QStringLiteral("边界条件数量"); break;
+    case OverviewColumns::MaterialAndMotion: headers << QStringLiteral("材料") << QStringLiteral("移动模式"); break;
     }
     m_table->setColumnCount(static_cast<int>(headers.size()));
     m_table->setHorizontalHeaderLabels(headers);
@@ -250,7 +245,7 @@ void MGGroupOverviewPanel::Fill(const MGTreeItemBase* manager)
 
     long long count = 0;
     double area = 0.0;
-    double lo[3] = {1e30, 1e30, 1e30};    // X, Y, radius
+    double lo[3] = {1e30, 1e30, 1e30}; // X, Y, radius
     double hi[3] = {-1e30, -1e30, -1e30};
     m_table->clearContents();
     m_table->setRowCount(static_cast<int>(rows.size()));

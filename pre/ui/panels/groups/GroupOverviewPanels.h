@@ -27,8 +27,8 @@ struct OverviewKind
     QString rangeTitle;
     QString countLabel;
     QString countKey;
-    bool diskStatistics = false;   // area and radius totals
-    bool skipCrackNode = false;    // the bond manager's micro-crack node is no group
+    bool diskStatistics = false; // area and radius totals
+    bool skipCrackNode = false;  // the bond manager's micro-crack node is no group
     OverviewColumns columns = OverviewColumns::Material;
     MaterialSource material = MaterialSource::None;
     bool customDiskMaterial = false; // the custom-material id is named "自定义材料"

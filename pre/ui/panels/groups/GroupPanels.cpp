@@ -33,10 +33,7 @@ PanelFrameSettings SettingsOf(const GroupPanelKind& kind)
     return settings;
 }
 
-QString Stiffness(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
+QString Stiffness(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
 
 const char* const kAperture = "JointWidth";
 const char* const kFriction = "FrictionFactor";
@@ -53,16 +50,11 @@ const MGTreeItemBase* FindMaterialManager(const MGTreeItemBase* item, MaterialSo
         return nullptr;
     switch (source)
     {
-    case MaterialSource::Disk:
-        return top->GetDiskMaterialManager();
-    case MaterialSource::Bond:
-        return top->GetBondMaterialManager();
-    case MaterialSource::Line:
-        return top->GetLineMaterialManager();
-    case MaterialSource::Bolt:
-        return top->GetBoltMaterialManager();
-    case MaterialSource::None:
-        break;
+    case MaterialSource::Disk: return top->GetDiskMaterialManager();
+    case MaterialSource::Bond: return top->GetBondMaterialManager();
+    case MaterialSource::Line: return top->GetLineMaterialManager();
+    case MaterialSource::Bolt: return top->GetBoltMaterialManager();
+    case MaterialSource::None: break;
     }
     return nullptr;
 }
@@ -160,10 +152,7 @@ MGGroupPanel::MGGroupPanel(const GroupPanelKind& kind, QWidget* parent)
 
 MGGroupPanel::~MGGroupPanel() = default;
 
-QComboBox* MGGroupPanel::MaterialCombo() const
-{
-    return m_materials;
-}
+QComboBox* MGGroupPanel::MaterialCombo() const { return m_materials; }
 
 QLineEdit* MGGroupPanel::Shown(const QString& object, const QString& key, bool count)
 {
@@ -230,8 +219,8 @@ QWidget* MGGroupPanel::BuildInfo()
             m_friction, QString::fromLatin1(kFriction),
             [this](const QVariant& v) { m_friction->setValue(v.toDouble()); },
             [this] { return ReadKeptNumber(m_friction, QString::fromLatin1(kFriction)); }));
-        auto stiffness = PanelField::Text(m_stiffness, QStringLiteral("YoungModulus"),
-                                          PanelParts::NumberKind::Unsigned, QStringLiteral("节理刚度输入为空"));
+        auto stiffness = PanelField::Text(m_stiffness, QStringLiteral("YoungModulus"), PanelParts::NumberKind::Unsigned,
+                                          QStringLiteral("节理刚度输入为空"));
         stiffness.form = StoredForm::Double;
         AddBinding(stiffness);
     }
@@ -300,9 +289,9 @@ QWidget* MGGroupPanel::BuildColour()
     m_scheme = new QComboBox(page);
     m_scheme->setObjectName(QStringLiteral("comboBoxColorPlan"));
     if (m_kind.scheme == GroupScheme::Bond)
-        m_scheme->addItems({QStringLiteral("默认"), QStringLiteral("包络型-填充显示"), QStringLiteral("包络型-线框显示"),
-                            QStringLiteral("粘结型-填充显示"), QStringLiteral("粘结型-线框显示"),
-                            QStringLiteral("连心型-线框显示")});
+        m_scheme->addItems({QStringLiteral("默认"), QStringLiteral("包络型-填充显示"),
+                            QStringLiteral("包络型-线框显示"), QStringLiteral("粘结型-填充显示"),
+                            QStringLiteral("粘结型-线框显示"), QStringLiteral("连心型-线框显示")});
     else
         m_scheme->addItems({QStringLiteral("默认"), QStringLiteral("自定义")});
     form->addRow(PanelParts::Label(QStringLiteral("配色方案："), page), m_scheme);
@@ -372,13 +361,15 @@ QWidget* MGGroupPanel::BuildColour()
         m_scaleBlock->setObjectName(QStringLiteral("widgetBondScale"));
         auto* grid = new QGridLayout(m_scaleBlock);
         grid->setContentsMargins(0, 0, 0, 0);
-        const Pair length = AddPair(QStringLiteral("QSliderBondMode2ScaleLength"),
-                                    QStringLiteral("doubleSpinBoxBondMode2ScaleLength"), 20, 0.1, 2.0, 2, 0.1, 10, false);
-        const Pair across = AddPair(QStringLiteral("QSliderBondMode2ScaleWidth"),
-                                    QStringLiteral("doubleSpinBoxBondMode2ScaleWidth"), 20, 0.1, 2.0, 2, 0.1, 10, false);
+        const Pair length =
+            AddPair(QStringLiteral("QSliderBondMode2ScaleLength"), QStringLiteral("doubleSpinBoxBondMode2ScaleLength"),
+                    20, 0.1, 2.0, 2, 0.1, 10, false);
+        const Pair across =
+            AddPair(QStringLiteral("QSliderBondMode2ScaleWidth"), QStringLiteral("doubleSpinBoxBondMode2ScaleWidth"),
+                    20, 0.1, 2.0, 2, 0.1, 10, false);
         int r = 0;
-        for (const auto& [text, pair] : {std::pair{QStringLiteral("长度缩放系数："), length},
-                                         std::pair{QStringLiteral("宽度缩放系数："), across}})
+        for (const auto& [text, pair] :
+             {std::pair{QStringLiteral("长度缩放系数："), length}, std::pair{QStringLiteral("宽度缩放系数："), across}})
         {
             grid->addWidget(PanelParts::Label(text, m_scaleBlock), r, 0);
             pair.slider->setParent(m_scaleBlock);
@@ -506,18 +497,19 @@ namespace
 {
 struct CrackKind
 {
-    const char* key;      // key prefix: Primary, Shear, Tensile
-    const char* title;    // section title
-    const char* drawer;   // section object
-    const char* content;  // content object
-    const char* word;     // label prefix
-    const char* detail;   // detail box object
+    const char* key;     // key prefix: Primary, Shear, Tensile
+    const char* title;   // section title
+    const char* drawer;  // section object
+    const char* content; // content object
+    const char* word;    // label prefix
+    const char* detail;  // detail box object
 };
 
 const CrackKind kCrackKinds[] = {
     {"Primary", "初始裂纹信息", "DrawerWidgetInitCrack", "widgetPrimaryCrack", "原生裂纹", "widgetInitCrackColor"},
     {"Shear", "剪切裂纹信息", "DrawerWidgetShearCrack", "widgetShearCrack", "剪切裂纹", "widgetShearCrackColor"},
-    {"Tensile", "拉伸裂纹信息", "DrawerWidgetTensileCrack", "widgetTensileCrack", "拉伸裂纹", "widgetTensileCrackColor"},
+    {"Tensile", "拉伸裂纹信息", "DrawerWidgetTensileCrack", "widgetTensileCrack", "拉伸裂纹",
+     "widgetTensileCrackColor"},
 };
 
 PanelFrameSettings CrackSettings()
@@ -619,8 +611,8 @@ void MGCrackPropertyWidget::FillOwnFields(const QVariantMap&)
              {std::tuple{w.widthSlider, w.width, 10.0}, std::tuple{w.scaleSlider, w.scale, 100.0}})
         {
             const QSignalBlocker blocker(slider);
-            slider->setValue(GraphSettingParts::SliderPosition(spin->value(), factor,
-                                                                GraphSettingParts::PairPrecision::Double));
+            slider->setValue(
+                GraphSettingParts::SliderPosition(spin->value(), factor, GraphSettingParts::PairPrecision::Double));
         }
         w.detail->setEnabled(w.show->currentIndex() == 0);
     }

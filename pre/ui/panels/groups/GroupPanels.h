@@ -53,17 +53,17 @@ enum class GroupScheme
 
 struct GroupPanelKind
 {
-    QString infoTitle;      // first section
-    QString rangeTitle;     // second section
-    QString materialLabel;  // empty: no material row
+    QString infoTitle;     // first section
+    QString rangeTitle;    // second section
+    QString materialLabel; // empty: no material row
     MaterialSource material = MaterialSource::None;
-    QString countLabel;     // the count row
-    QString countObject;    // its line edit's object name
+    QString countLabel;  // the count row
+    QString countObject; // its line edit's object name
     QString countKey;
-    bool diskStatistics = false; // area and radius rows (disk kinds)
-    bool bondStatistics = false; // "粘结数量：" and the dead "粘结力：" choice
-    bool joint = false;          // aperture, friction and stiffness rows
-    bool historyBoltLock = false; // "OldBolt" locks the material list on "无"
+    bool diskStatistics = false;     // area and radius rows (disk kinds)
+    bool bondStatistics = false;     // "粘结数量：" and the dead "粘结力：" choice
+    bool joint = false;              // aperture, friction and stiffness rows
+    bool historyBoltLock = false;    // "OldBolt" locks the material list on "无"
     bool customDiskMaterial = false; // the custom-material entry
     GroupScheme scheme = GroupScheme::Line;
     bool strongFocus = true;
@@ -108,8 +108,8 @@ private:
     QWidget* BuildRange();
     QWidget* BuildColour();
     QLineEdit* Shown(const QString& object, const QString& key, bool count);
-    Pair AddPair(const QString& slider, const QString& spin, int sliderMax, double min, double max,
-                 int decimals, double step, double factor, bool single);
+    Pair AddPair(const QString& slider, const QString& spin, int sliderMax, double min, double max, int decimals,
+                 double step, double factor, bool single);
     void FillMaterial(const QVariant& value);
     QVariant ReadMaterial() const;
     QVariant ReadKeptNumber(QDoubleSpinBox* spin, const QString& key) const;
@@ -123,7 +123,7 @@ private:
     ColorComboBox* m_colour = nullptr;
     QLabel* m_colourLabel = nullptr;
     std::vector<QWidget*> m_widthWidgets; // label, slider, spin of the width row
-    QWidget* m_widthRow = nullptr;         // bond: the row hidden by the scheme
+    QWidget* m_widthRow = nullptr;        // bond: the row hidden by the scheme
     QWidget* m_scaleBlock = nullptr;
     std::vector<Pair> m_pairs;
     QDoubleSpinBox* m_aperture = nullptr;

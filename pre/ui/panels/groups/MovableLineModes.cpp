@@ -6,20 +6,14 @@ namespace
 {
 using PanelParts::NumberKind;
 
-double Length(double x, double y)
-{
-    return std::sqrt(x * x + y * y);
-}
+double Length(double x, double y) { return std::sqrt(x * x + y * y); }
 
 QString DirectionAt(const std::vector<double>& v, std::size_t first)
 {
     return Length(v[first], v[first + 1]) < 1e-6 ? QStringLiteral("平移方向为0") : QString();
 }
 
-QString CheckTranslation(const std::vector<double>& v)
-{
-    return DirectionAt(v, 1);
-}
+QString CheckTranslation(const std::vector<double>& v) { return DirectionAt(v, 1); }
 
 QString CheckOscillation(const std::vector<double>& v)
 {
@@ -28,10 +22,7 @@ QString CheckOscillation(const std::vector<double>& v)
     return Length(v[1], v[2]) < 1e-6 ? QStringLiteral("移动位移为0") : QString();
 }
 
-QString CheckRotation(const std::vector<double>& v)
-{
-    return DirectionAt(v, 4);
-}
+QString CheckRotation(const std::vector<double>& v) { return DirectionAt(v, 4); }
 
 QString CheckStartToEnd(const std::vector<double>& v)
 {
@@ -56,17 +47,20 @@ bool Read(const QString& text, const QString& name, NumberKind kind, double& val
 const std::vector<MovableLineMode>& MovableLineModes()
 {
     static const std::vector<MovableLineMode> modes = {
-        {1, "直线运动",
+        {1,
+         "直线运动",
          {{"平移速度:", "平移速度", "m/s", NumberKind::Signed},
           {"平移方向Vx:", "平移方向Vx", "", NumberKind::Signed},
           {"平移方向Vy:", "平移方向Vy", "", NumberKind::Signed}},
          &CheckTranslation},
-        {2, "往复运动",
+        {2,
+         "往复运动",
          {{"往复间隔：", "往复间隔", "s", NumberKind::Unsigned},
           {"移动位移Dx:", "移动位移Dx", "m", NumberKind::Signed},
           {"移动位移Dy:", "移动位移Dy", "m", NumberKind::Signed}},
          &CheckOscillation},
-        {3, "绕动点旋转",
+        {3,
+         "绕动点旋转",
          {{"初始动点坐标X:", "初始动点坐标X", "m", NumberKind::Signed},
           {"初始动点坐标Y:", "初始动点坐标Y", "m", NumberKind::Signed},
           {"绕动点角速度:", "绕动点角速度", "°/s", NumberKind::Signed},
@@ -74,11 +68,13 @@ const std::vector<MovableLineMode>& MovableLineModes()
           {"动点平移方向Vx:", "动点平移方向Vx", "", NumberKind::Signed},
           {"动点平移方向Vy:", "动点平移方向Vy", "", NumberKind::Signed}},
          &CheckRotation},
-        {4, "起点到终点",
+        {4,
+         "起点到终点",
          {{"开始移动时刻:", "开始移动时刻", "s", NumberKind::Unsigned},
           {"结束移动时刻:", "结束移动时刻", "s", NumberKind::Unsigned}},
          &CheckStartToEnd},
-        {5, "自适应速度平移",
+        {5,
+         "自适应速度平移",
          {{"平移速度:", "平移速度", "m/s", NumberKind::Signed},
           {"平移方向Vx:", "平移方向Vx", "", NumberKind::Signed},
           {"平移方向Vy:", "平移方向Vy", "", NumberKind::Signed},
@@ -135,7 +131,8 @@ MovableLineValues CheckMovableLineInput(const MovableLineInput& input)
         double values[3] = {0.0, 0.0, 0.0};
         for (std::size_t i = 0; i < fields.size(); ++i)
         {
-            const QString text = i < static_cast<std::size_t>(input.loadTexts.size()) ? input.loadTexts[int(i)] : QString();
+            const QString text =
+                i < static_cast<std::size_t>(input.loadTexts.size()) ? input.loadTexts[int(i)] : QString();
             if (!Read(text, QString::fromUtf8(fields[i].name), fields[i].kind, values[i], out.message))
                 return out;
         }

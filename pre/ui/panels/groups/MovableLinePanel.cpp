@@ -93,7 +93,8 @@ QWidget* MGMovableLinePropertyWidget::BuildInfo()
     m_list = std::make_unique<PanelMaterialList>(m_materials);
     form->addRow(PanelParts::Label(QStringLiteral("可动线材料："), page), m_materials);
     AddBinding(m_list->Binding([this] { return FindMaterialManager(GetTreeItem(), MaterialSource::Line); }));
-    form->addRow(PanelParts::Label(QStringLiteral("可动线线数量："), page), Shown(page, "lineEditLineNums", "MovableLineNum", true));
+    form->addRow(PanelParts::Label(QStringLiteral("可动线线数量："), page),
+                 Shown(page, "lineEditLineNums", "MovableLineNum", true));
     return page;
 }
 
@@ -338,11 +339,11 @@ bool MGMovableLinePropertyWidget::CheckOwnFields()
     if (leaving)
     {
         IPrompt* prompt = Prompt();
-        const bool ok =
-            prompt != nullptr &&
-            prompt->WarningOkCancel(QStringLiteral("警告").toStdString(),
-                                    QStringLiteral("移动模式正由(起点到终点线性插值)转到其他模式，保存后无法恢复。\n是否继续？")
-                                        .toStdString());
+        const bool ok = prompt != nullptr &&
+                        prompt->WarningOkCancel(
+                            QStringLiteral("警告").toStdString(),
+                            QStringLiteral("移动模式正由(起点到终点线性插值)转到其他模式，保存后无法恢复。\n是否继续？")
+                                .toStdString());
         if (!ok)
             return false;
     }

@@ -43,10 +43,7 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, const QString& objectNam
     return label;
 }
 
-QString Utf8(const char* text)
-{
-    return text != nullptr ? QString::fromUtf8(text) : QString();
-}
+QString Utf8(const char* text) { return text != nullptr ? QString::fromUtf8(text) : QString(); }
 
 // Writes a text without running the edit's handlers.
 void SetTextQuietly(QLineEdit* edit, const QString& text)
@@ -93,21 +90,11 @@ QLineEdit* MGMaterialPanel::AddField(QLineEdit* edit, const QString& key, EMater
     };
     switch (validator)
     {
-    case EMaterialValidator::Unsigned:
-        made = PanelParts::MakeValidator(PanelParts::NumberKind::Unsigned, this);
-        break;
-    case EMaterialValidator::Signed:
-        made = PanelParts::MakeValidator(PanelParts::NumberKind::Signed, this);
-        break;
-    case EMaterialValidator::UnitInterval:
-        made = decimal(0.0, 1.0);
-        break;
-    case EMaterialValidator::BoltPoisson:
-        made = decimal(-1.0, 0.5);
-        break;
-    case EMaterialValidator::OutputPoisson:
-        made = decimal(-0.5, 0.5);
-        break;
+    case EMaterialValidator::Unsigned: made = PanelParts::MakeValidator(PanelParts::NumberKind::Unsigned, this); break;
+    case EMaterialValidator::Signed: made = PanelParts::MakeValidator(PanelParts::NumberKind::Signed, this); break;
+    case EMaterialValidator::UnitInterval: made = decimal(0.0, 1.0); break;
+    case EMaterialValidator::BoltPoisson: made = decimal(-1.0, 0.5); break;
+    case EMaterialValidator::OutputPoisson: made = decimal(-0.5, 0.5); break;
     }
     edit->setValidator(made);
     m_fields.append(edit);
@@ -178,17 +165,13 @@ void MGMaterialPanel::FinishSections(QWidget* defaults)
     section->setObjectName(QStringLiteral("DrawerWidgetDefalut"));
     AddSection(m_custom->Section());
     FinishForm();
-    std::stable_sort(m_ranked.begin(), m_ranked.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(m_ranked.begin(), m_ranked.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& entry : m_ranked)
         m_checks.push_back(std::move(entry.second));
     m_ranked.clear();
 }
 
-void MGMaterialPanel::FillOwnFields(const QVariantMap& map)
-{
-    m_custom->Load(map);
-}
+void MGMaterialPanel::FillOwnFields(const QVariantMap& map) { m_custom->Load(map); }
 
 bool MGMaterialPanel::RunCheck(const Check& check)
 {
@@ -205,7 +188,8 @@ bool MGMaterialPanel::RunCheck(const Check& check)
     if (check.edit == nullptr)
         return true;
     // Blanks count as empty; a text on its way to a number, or no finite number, is refused.
-    const PanelParts::NumberReading reading = PanelParts::ReadNumber(check.edit->text(), PanelParts::NumberKind::Signed);
+    const PanelParts::NumberReading reading =
+        PanelParts::ReadNumber(check.edit->text(), PanelParts::NumberKind::Signed);
     if (reading.state != PanelParts::NumberState::Valid)
     {
         ShowError(PanelParts::FieldMessage(check.emptyMessage, reading.state));
@@ -228,10 +212,7 @@ bool MGMaterialPanel::CheckOwnFields()
     return CheckCustomParameters(Prompt(), *m_custom->Model());
 }
 
-void MGMaterialPanel::WriteOwnFields(QVariantMap& map)
-{
-    m_custom->WriteInto(map);
-}
+void MGMaterialPanel::WriteOwnFields(QVariantMap& map) { m_custom->WriteInto(map); }
 
 // --- disk and line ---
 
@@ -297,7 +278,8 @@ MGMaterialBoltPropertyWidget::MGMaterialBoltPropertyWidget(QWidget* parent) : MG
     grid->addWidget(MakeLabel(defaults, QStringLiteral("mm")), 1, 2);
     // The map holds metres, the field millimetres.
     AddBinding(PanelField::Custom(
-        m_diameter, QStringLiteral("Diameter"), [this](const QVariant& v) { m_diameter->setValue(v.toDouble() * 1000.0); },
+        m_diameter, QStringLiteral("Diameter"),
+        [this](const QVariant& v) { m_diameter->setValue(v.toDouble() * 1000.0); },
         [this] { return QVariant(m_diameter->value() / 1000.0); }));
 
     AddRows(grid, 2, BoltMaterialRows());
@@ -366,8 +348,8 @@ MGMaterialBondPropertyWidget::MGMaterialBondPropertyWidget(QWidget* parent)
     elasticColumn->setContentsMargins(0, 0, 0, 0);
     auto* relationRow = new QHBoxLayout;
     relationRow->setObjectName(QStringLiteral("horizontalLayoutElasticParameterRelationship"));
-    relationRow->addWidget(
-        MakeLabel(m_elastic, QStringLiteral("弹性参数对应关系："), QStringLiteral("labelElasticParameterRelationship")));
+    relationRow->addWidget(MakeLabel(m_elastic, QStringLiteral("弹性参数对应关系："),
+                                     QStringLiteral("labelElasticParameterRelationship")));
     m_relationship = MakeCombo(m_elastic, "comboBoxElasticParameterRelationship",
                                {QStringLiteral("输入值-->输出值"), QStringLiteral("输出值-->输入值")});
     relationRow->addWidget(m_relationship, 1);
@@ -401,7 +383,8 @@ MGMaterialBondPropertyWidget::MGMaterialBondPropertyWidget(QWidget* parent)
     column->addLayout(breakRow);
 
     QGridLayout* tensileGrid = nullptr;
-    QWidget* tensile = MakeGridWidget(defaults, "widgetTensileStrength", "horizontalLayoutTensileStrength", tensileGrid);
+    QWidget* tensile =
+        MakeGridWidget(defaults, "widgetTensileStrength", "horizontalLayoutTensileStrength", tensileGrid);
     AddRows(tensileGrid, 0, BondTensileRows());
     column->addWidget(tensile);
 
@@ -433,7 +416,8 @@ MGMaterialBondPropertyWidget::MGMaterialBondPropertyWidget(QWidget* parent)
         m_outputSide.append(unit->itemAtPosition(2, 2)->widget());
     }
 
-    connect(m_relationship, &QComboBox::currentIndexChanged, this, &MGMaterialBondPropertyWidget::OnRelationshipChanged);
+    connect(m_relationship, &QComboBox::currentIndexChanged, this,
+            &MGMaterialBondPropertyWidget::OnRelationshipChanged);
     connect(m_bondType, &QComboBox::currentIndexChanged, this, &MGMaterialBondPropertyWidget::OnBondTypeChanged);
     OnRelationshipChanged();
     OnBondTypeChanged();
@@ -519,8 +503,7 @@ PanelFrameSettings LBMSettings()
 }
 } // namespace
 
-MGMaterialLBMPropertyWidget::MGMaterialLBMPropertyWidget(QWidget* parent)
-    : MGPropertyPanelFrame(LBMSettings(), parent)
+MGMaterialLBMPropertyWidget::MGMaterialLBMPropertyWidget(QWidget* parent) : MGPropertyPanelFrame(LBMSettings(), parent)
 {
     setObjectName(QStringLiteral("MGMaterialLBMPropertyWidget"));
     setWindowTitle(QStringLiteral("Form"));

@@ -11,11 +11,11 @@
 // The validator a material field takes while the user types.
 enum class EMaterialValidator
 {
-    Unsigned,       // the unsigned-number pattern
-    Signed,         // the signed-number pattern
-    UnitInterval,   // decimal 0..1, 6 decimals
-    BoltPoisson,    // decimal -1..0.5, 6 decimals
-    OutputPoisson,  // decimal -0.5..0.5, 6 decimals
+    Unsigned,      // the unsigned-number pattern
+    Signed,        // the signed-number pattern
+    UnitInterval,  // decimal 0..1, 6 decimals
+    BoltPoisson,   // decimal -1..0.5, 6 decimals
+    OutputPoisson, // decimal -0.5..0.5, 6 decimals
 };
 
 // The information box of a "?" button: title and two lines.
@@ -47,12 +47,12 @@ struct MaterialFieldRow
     const char* edit;      // object name of the line edit
     const char* key;
     EMaterialValidator validator;
-    const char* unit;      // unit text (rich text allowed), or null
-    EMaterialHelp help;    // a "?" button in place of the unit
+    const char* unit;         // unit text (rich text allowed), or null
+    EMaterialHelp help;       // a "?" button in place of the unit
     const char* emptyMessage; // null: Save does not test the field
-    int checkRank;         // position among the Save checks (1 = first); 0: not tested
-    bool positive;         // Save refuses 0 or less
-    int onlyInMode = -1;   // tested only while the panel's mode (the bond type) is this; -1 always
+    int checkRank;            // position among the Save checks (1 = first); 0: not tested
+    bool positive;            // Save refuses 0 or less
+    int onlyInMode = -1;      // tested only while the panel's mode (the bond type) is this; -1 always
 };
 
 std::span<const MaterialFieldRow> DiskMaterialRows();

@@ -106,7 +106,8 @@ MGDiskDDAEnlargeSolverPropertyWidget::MGDiskDDAEnlargeSolverPropertyWidget(QWidg
     new StringCellKeyFilter(m_table, m_grading);
     connect(m_addRow, &QPushButton::clicked, this, &MGDiskDDAEnlargeSolverPropertyWidget::AddGradingRow);
     connect(m_removeRow, &QPushButton::clicked, this, &MGDiskDDAEnlargeSolverPropertyWidget::RemoveGradingRow);
-    connect(m_grading, &QAbstractItemModel::dataChanged, this, &MGDiskDDAEnlargeSolverPropertyWidget::WriteGradingTable);
+    connect(m_grading, &QAbstractItemModel::dataChanged, this,
+            &MGDiskDDAEnlargeSolverPropertyWidget::WriteGradingTable);
 
     m_width->setRange(0, 10000);
     m_width->setDecimals(6);
@@ -293,8 +294,9 @@ QWidget* MGDiskDDAEnlargeSolverPropertyWidget::BuildPostPage()
     page->setObjectName(QStringLiteral("widgetPostSetting"));
     auto* column = new QVBoxLayout(page);
     auto* row = new QHBoxLayout;
-    m_output = Combo(page, "comboBoxEnableOutput",
-                     {QStringLiteral("不保存"), QStringLiteral("VXFP2文件"), QStringLiteral("VTK文件"), QStringLiteral("表格文件")});
+    m_output = Combo(
+        page, "comboBoxEnableOutput",
+        {QStringLiteral("不保存"), QStringLiteral("VXFP2文件"), QStringLiteral("VTK文件"), QStringLiteral("表格文件")});
     row->addWidget(Label(page, "label_16", QStringLiteral("文件类型：")));
     row->addWidget(m_output, 1);
     column->addLayout(row);
@@ -384,29 +386,18 @@ void MGDiskDDAEnlargeSolverPropertyWidget::OnFractureWidthTypeChanged()
 void MGDiskDDAEnlargeSolverPropertyWidget::OnDistributionTypeChanged()
 {
     m_customPage->hide();
-    for (QWidget* widget : QList<QWidget*>{m_rminLabel, m_rmin, m_rmaxLabel, m_rmax, m_rmeanLabel,
-                                                           m_rmean, m_stdDevLabel, m_stdDev, m_powerLabel, m_power})
+    for (QWidget* widget : QList<QWidget*>{m_rminLabel, m_rmin, m_rmaxLabel, m_rmax, m_rmeanLabel, m_rmean,
+                                           m_stdDevLabel, m_stdDev, m_powerLabel, m_power})
         widget->hide();
     QList<QWidget*> shown;
     switch (m_distribution->currentIndex())
     {
-    case 0:
-        shown = {m_rmeanLabel, m_rmean};
-        break;
-    case 1:
-        shown = {m_rminLabel, m_rmin, m_rmaxLabel, m_rmax};
-        break;
-    case 2:
-        shown = {m_rminLabel, m_rmin, m_rmaxLabel, m_rmax, m_rmeanLabel, m_rmean, m_stdDevLabel, m_stdDev};
-        break;
-    case 3:
-        shown = {m_rminLabel, m_rmin, m_rmaxLabel, m_rmax, m_powerLabel, m_power};
-        break;
-    case 4:
-        shown = {m_customPage};
-        break;
-    default:
-        break;
+    case 0: shown = {m_rmeanLabel, m_rmean}; break;
+    case 1: shown = {m_rminLabel, m_rmin, m_rmaxLabel, m_rmax}; break;
+    case 2: shown = {m_rminLabel, m_rmin, m_rmaxLabel, m_rmax, m_rmeanLabel, m_rmean, m_stdDevLabel, m_stdDev}; break;
+    case 3: shown = {m_rminLabel, m_rmin, m_rmaxLabel, m_rmax, m_powerLabel, m_power}; break;
+    case 4: shown = {m_customPage}; break;
+    default: break;
     }
     for (QWidget* widget : shown)
         widget->show();
@@ -458,12 +449,10 @@ QString MGDiskDDAEnlargeSolverPropertyWidget::FirstGenerationProblem() const
     QString problem;
     switch (m_distribution->currentIndex())
     {
-    case 0:
-        return radius(m_rmean, "RMean输入为空", "RMean输入错误");
+    case 0: return radius(m_rmean, "RMean输入为空", "RMean输入错误");
     case 1:
     case 2:
-    case 3:
-    {
+    case 3: {
         if (!(problem = radius(m_rmin, "Rmin输入为空", "Rmin输入错误")).isEmpty())
             return problem;
         if (!(problem = radius(m_rmax, "RMax输入为空", "RMax输入错误")).isEmpty())
@@ -483,22 +472,21 @@ QString MGDiskDDAEnlargeSolverPropertyWidget::FirstGenerationProblem() const
             return QStringLiteral("幂指数输入为空");
         return {};
     }
-    case 4:
-    {
+    case 4: {
         const QStringList& cells = m_grading->Cells();
         if (cells.size() < 3)
             return QStringLiteral("自定义级配表输入为空");
         for (qsizetype row = 0; row + 2 < cells.size(); row += 3)
         {
-            if (cells[row].trimmed().isEmpty() || cells[row + 1].trimmed().isEmpty() || cells[row + 2].trimmed().isEmpty())
+            if (cells[row].trimmed().isEmpty() || cells[row + 1].trimmed().isEmpty() ||
+                cells[row + 2].trimmed().isEmpty())
                 return QStringLiteral("自定义级配表输入为空");
             if (FieldNumber(cells[row].trimmed()) > FieldNumber(cells[row + 1].trimmed()))
                 return QStringLiteral("自定义级配表Rmin>RMax输入错误");
         }
         return {};
     }
-    default:
-        return {};
+    default: return {};
     }
 }
 
@@ -584,8 +572,10 @@ void MGDiskDDAEnlargeSolverPropertyWidget::FillOwnFields(const QVariantMap& map)
         {
             const QSignalBlocker polygonBlocker(m_polygon);
             const QSignalBlocker crackBlocker(m_crack);
-            m_polygon->setCurrentIndex(std::max(0, m_polygon->findText(map.value(QStringLiteral("PolygonName")).toString())));
-            m_crack->setCurrentIndex(std::max(0, m_crack->findText(map.value(QStringLiteral("FractureName")).toString())));
+            m_polygon->setCurrentIndex(
+                std::max(0, m_polygon->findText(map.value(QStringLiteral("PolygonName")).toString())));
+            m_crack->setCurrentIndex(
+                std::max(0, m_crack->findText(map.value(QStringLiteral("FractureName")).toString())));
         }
         // The keys follow the current geometry: a stale name falls back to "无" and drops its data.
         WritePolygonKeys();

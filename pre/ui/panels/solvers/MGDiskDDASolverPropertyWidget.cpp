@@ -180,8 +180,10 @@ MGDiskDDASolverPropertyWidget::MGDiskDDASolverPropertyWidget(QWidget* parent) : 
         QComboBox* combo = g.combo;
         QListWidget* list = g.list;
         const char* key = g.key;
-        connect(combo, &QComboBox::currentIndexChanged, this, [this, combo, list, key] { OnGroupOutputChanged(combo, list, key); });
-        connect(list, &QListWidget::itemChanged, this, [this, list](QListWidgetItem* entry) { OnGroupItemChanged(list, entry); });
+        connect(combo, &QComboBox::currentIndexChanged, this,
+                [this, combo, list, key] { OnGroupOutputChanged(combo, list, key); });
+        connect(list, &QListWidget::itemChanged, this,
+                [this, list](QListWidgetItem* entry) { OnGroupItemChanged(list, entry); });
         OnGroupOutputChanged(combo, list, key);
     }
     connect(m_fieldOutput, &QListWidget::itemChanged, this, &MGDiskDDASolverPropertyWidget::OnFieldOutputItemChanged);
@@ -239,9 +241,10 @@ QWidget* MGDiskDDASolverPropertyWidget::BuildSolverPage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("widgetSolverSetting"));
     auto* grid = new QGridLayout(page);
-    m_level = Combo(page, "comboBoxLevel",
-                    {QStringLiteral("零位移静力平衡计算"), QStringLiteral("零速度准静态计算"), QStringLiteral("低速动力计算"),
-                     QStringLiteral("中速动力计算"), QStringLiteral("中高速动力计算"), QStringLiteral("超高速动力计算")});
+    m_level =
+        Combo(page, "comboBoxLevel",
+              {QStringLiteral("零位移静力平衡计算"), QStringLiteral("零速度准静态计算"), QStringLiteral("低速动力计算"),
+               QStringLiteral("中速动力计算"), QStringLiteral("中高速动力计算"), QStringLiteral("超高速动力计算")});
     m_mode = Combo(page, "comboBoxCalculationSpan",
                    {QStringLiteral("总计算时间"), QStringLiteral("总计算步数"), QStringLiteral("位移增量收敛标准")});
     m_monitorLabel = Label(page, "labelConvergenceMonitoringStep", QStringLiteral("连续监测步数："));
@@ -283,8 +286,8 @@ QWidget* MGDiskDDASolverPropertyWidget::BuildSolverPage()
 }
 
 QWidget* MGDiskDDASolverPropertyWidget::BuildGroupOutput(const char* widgetName, const char* comboName,
-                                                         const char* listName, const QString& label,
-                                                         QComboBox*& combo, QListWidget*& list)
+                                                         const char* listName, const QString& label, QComboBox*& combo,
+                                                         QListWidget*& list)
 {
     auto* holder = new QWidget;
     holder->setObjectName(QString::fromLatin1(widgetName));
@@ -341,10 +344,21 @@ QWidget* MGDiskDDASolverPropertyWidget::BuildFieldOutputPage()
     m_fieldOutput = new QListWidget(page);
     m_fieldOutput->setObjectName(QStringLiteral("listWidgetFieldOutput"));
     m_fieldOutput->setMinimumHeight(200);
-    const char* const texts[] = {"全选",           "颗粒位移增量",       "颗粒速度",           "颗粒温度",
-                                 "微裂纹",         "粘结位置",           "粘结力",             "可动线速度",
-                                 "颗粒-颗粒接触力", "颗粒-固定线接触力",  "颗粒-可动线接触力",   "颗粒材料自定义数据",
-                                 "粘结材料自定义数据", "线单元材料自定义数据", "求解设置自定义数据"};
+    const char* const texts[] = {"全选",
+                                 "颗粒位移增量",
+                                 "颗粒速度",
+                                 "颗粒温度",
+                                 "微裂纹",
+                                 "粘结位置",
+                                 "粘结力",
+                                 "可动线速度",
+                                 "颗粒-颗粒接触力",
+                                 "颗粒-固定线接触力",
+                                 "颗粒-可动线接触力",
+                                 "颗粒材料自定义数据",
+                                 "粘结材料自定义数据",
+                                 "线单元材料自定义数据",
+                                 "求解设置自定义数据"};
     for (int k = 0; k <= kOutputCount; ++k)
     {
         auto* entry = new QListWidgetItem(QString::fromUtf8(texts[k]), m_fieldOutput);
@@ -588,7 +602,8 @@ void MGDiskDDASolverPropertyWidget::FillOwnFields(const QVariantMap& map)
     FillGroupList(m_diskList, item->GetDiskGroupList(), 3, IntList(map.value(QStringLiteral("DiskRegularGroupId"))),
                   IntList(map.value(QStringLiteral("DiskFreeGroupId"))));
     m_fixedSelect->setCurrentIndex(map.value(QStringLiteral("FixedLineOutput")).toInt());
-    FillGroupList(m_fixedList, item->GetFixedLineGroups(), 2, IntList(map.value(QStringLiteral("FixedLineGroupId"))), {});
+    FillGroupList(m_fixedList, item->GetFixedLineGroups(), 2, IntList(map.value(QStringLiteral("FixedLineGroupId"))),
+                  {});
     m_movableSelect->setCurrentIndex(map.value(QStringLiteral("MovableLineOutput")).toInt());
     FillGroupList(m_movableList, item->GetMovableLineGroups(), 2,
                   IntList(map.value(QStringLiteral("MovableLineGroupId"))), {});
@@ -598,7 +613,7 @@ void MGDiskDDASolverPropertyWidget::FillOwnFields(const QVariantMap& map)
         const QList<int> stored = IntList(map.value(QStringLiteral("FieldOutput")));
         for (int k = 1; k <= kOutputCount; ++k)
             m_fieldOutput->item(k)->setCheckState(OutputSupported(k - 1) && stored.contains(k - 1) ? Qt::Checked
-                                                                                                  : Qt::Unchecked);
+                                                                                                   : Qt::Unchecked);
         // The bond rule holds for what is shown: a bond force needs the bond positions.
         if (m_fieldOutput->item(6)->checkState() == Qt::Checked)
             m_fieldOutput->item(5)->setCheckState(Qt::Checked);

@@ -49,8 +49,8 @@ private:
     QWidget* BuildSolverPage();
     QWidget* BuildFileOutputPage();
     QWidget* BuildFieldOutputPage();
-    QWidget* BuildGroupOutput(const char* widgetName, const char* comboName, const char* listName,
-                              const QString& label, QComboBox*& combo, QListWidget*& list);
+    QWidget* BuildGroupOutput(const char* widgetName, const char* comboName, const char* listName, const QString& label,
+                              QComboBox*& combo, QListWidget*& list);
 
     void OnLineEditTextChanged();
     void OnCalSpanContModeChanged(int mode);
@@ -61,8 +61,8 @@ private:
     // The output group keys of the list as its checked entries give them.
     QVariantMap ShownGroupIds(QListWidget* list) const;
     void WriteGroupIds(QListWidget* list);
-    void FillGroupList(QListWidget* list, const QStringList& groups, int textsPerGroup,
-                       const QList<int>& regular, const QList<int>& free);
+    void FillGroupList(QListWidget* list, const QStringList& groups, int textsPerGroup, const QList<int>& regular,
+                       const QList<int>& free);
     // The checked supported quantities, ascending.
     QList<int> ShownFieldOutput() const;
     void WriteFieldOutput();

@@ -62,10 +62,7 @@ void SolverPanelBase::MarkProjectModified()
             project->MarkModified();
 }
 
-void SolverPanelBase::RowWrittenOnEdit(const PanelFieldBinding&)
-{
-    MarkProjectModified();
-}
+void SolverPanelBase::RowWrittenOnEdit(const PanelFieldBinding&) { MarkProjectModified(); }
 
 QLabel* SolverPanelBase::Label(QWidget* parent, const char* name, const QString& text)
 {

@@ -31,11 +31,12 @@ void CPanelTestItem::ApplyProperties()
 {
     ++applies;
     QVariantMap& map = GetProperties();
-    const QString state = map.value(QStringLiteral("LocationX")).toString() + QLatin1Char('|')
-                          + map.value(QStringLiteral("Name")).toString() + QLatin1Char('|')
-                          + QString::number(map.value(QStringLiteral("CustomLineWidth")).toDouble());
+    const QString state = map.value(QStringLiteral("LocationX")).toString() + QLatin1Char('|') +
+                          map.value(QStringLiteral("Name")).toString() + QLatin1Char('|') +
+                          QString::number(map.value(QStringLiteral("CustomLineWidth")).toDouble());
     modelState = state;
-    map.insert(QStringLiteral("VertData"), QVariant::fromValue(QList<float>{map.value(QStringLiteral("LocationX")).toFloat()}));
+    map.insert(QStringLiteral("VertData"),
+               QVariant::fromValue(QList<float>{map.value(QStringLiteral("LocationX")).toFloat()}));
 }
 
 CTestPanel::CTestPanel(const PanelFrameSettings& settings, QWidget* parent) : MGPropertyPanelFrame(settings, parent)
@@ -61,7 +62,8 @@ CTestPanel::CTestPanel(const PanelFrameSettings& settings, QWidget* parent) : MG
 
     AddBinding(PanelField::Text(x, QStringLiteral("LocationX"), PanelParts::NumberKind::Signed,
                                 QStringLiteral("X坐标为空"), true));
-    AddBinding(PanelField::Text(name, QStringLiteral("Name"), PanelParts::NumberKind::None, QStringLiteral("名称为空")));
+    AddBinding(
+        PanelField::Text(name, QStringLiteral("Name"), PanelParts::NumberKind::None, QStringLiteral("名称为空")));
     AddBinding(PanelField::Check(showBox, QStringLiteral("GeoShow")));
     AddBinding(PanelField::ComboIndex(scheme, QStringLiteral("UseCustomShow")));
     PanelFieldBinding colourRow = PanelField::Colour(colour, QStringLiteral("CustomLineColor"));
@@ -75,20 +77,11 @@ CTestPanel::CTestPanel(const PanelFrameSettings& settings, QWidget* parent) : MG
         [this] { return QVariant::fromValue(ids); }));
 }
 
-void CTestPanel::FillOwnFields(const QVariantMap& map)
-{
-    custom->Load(map);
-}
+void CTestPanel::FillOwnFields(const QVariantMap& map) { custom->Load(map); }
 
-bool CTestPanel::CheckOwnFields()
-{
-    return CheckCustomParameters(Prompt(), *custom->Model());
-}
+bool CTestPanel::CheckOwnFields() { return CheckCustomParameters(Prompt(), *custom->Model()); }
 
-void CTestPanel::WriteOwnFields(QVariantMap& map)
-{
-    custom->WriteInto(map);
-}
+void CTestPanel::WriteOwnFields(QVariantMap& map) { custom->WriteInto(map); }
 
 PanelFixture::PanelFixture()
 {

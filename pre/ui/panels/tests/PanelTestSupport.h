@@ -23,7 +23,6 @@ class QLineEdit;
 // An item whose apply derives "VertData" and a model state from its map, counting applies.
 class CPanelTestItem : public MGTreeItemBase
 {
-
 public:
     explicit CPanelTestItem(MGTreeItemBase* parent);
     QString GetTypeName() const override { return QStringLiteral("测试"); }
@@ -39,7 +38,6 @@ public:
 // custom-parameter section written at Save after its check.
 class CTestPanel : public MGPropertyPanelFrame
 {
-
 public:
     explicit CTestPanel(const PanelFrameSettings& settings = {}, QWidget* parent = nullptr);
 

@@ -46,11 +46,11 @@ struct Step
 {
     Op op;
     QString arg;
-    QString logLine;    // the one new log line, or empty: none
-    int commands;       // stack count afterwards
+    QString logLine; // the one new log line, or empty: none
+    int commands;    // stack count afterwards
     bool canUndo;
     bool canRedo;
-    QString mapX;       // "LocationX" of the map afterwards
+    QString mapX; // "LocationX" of the map afterwards
 };
 
 struct ProtocolCase
@@ -128,18 +128,10 @@ TEST(PanelFrame, SaveUndoRedoProtocol)
             const int appliesBefore = f.item->applies;
             switch (s.op)
             {
-            case Op::Save:
-                panel->ToolButtonSave()->click();
-                break;
-            case Op::Undo:
-                panel->ToolButtonUndo()->click();
-                break;
-            case Op::Redo:
-                panel->ToolButtonRedo()->click();
-                break;
-            case Op::SetX:
-                panel->x->setText(s.arg);
-                break;
+            case Op::Save: panel->ToolButtonSave()->click(); break;
+            case Op::Undo: panel->ToolButtonUndo()->click(); break;
+            case Op::Redo: panel->ToolButtonRedo()->click(); break;
+            case Op::SetX: panel->x->setText(s.arg); break;
             case Op::SetIds:
                 if (s.arg != QLatin1String("same"))
                     panel->ids = {s.arg.toInt()};
@@ -154,12 +146,8 @@ TEST(PanelFrame, SaveUndoRedoProtocol)
                 f.panels.clear();
                 panel = nullptr;
                 break;
-            case Op::StackUndo:
-                f.item->GetUndoStack().undo();
-                break;
-            case Op::StackRedo:
-                f.item->GetUndoStack().redo();
-                break;
+            case Op::StackUndo: f.item->GetUndoStack().undo(); break;
+            case Op::StackRedo: f.item->GetUndoStack().redo(); break;
             }
             ASSERT_EQ(f.log.size(), logBefore + (s.logLine.isEmpty() ? 0 : 1));
             if (!s.logLine.isEmpty())
@@ -253,8 +241,7 @@ TEST(PanelFrame, RoundTripForEachSetting)
             EXPECT_EQ(f.item->GetProperties().value(kFoldedSectionsKey).value<QList<int>>(), QList<int>{0});
         }
         panel->SetTreeItem(nullptr);
-        EXPECT_EQ(panel->GetTreeItem() == nullptr,
-                  c.settings.nullItem == PanelFrameSettings::NullItem::DropItem);
+        EXPECT_EQ(panel->GetTreeItem() == nullptr, c.settings.nullItem == PanelFrameSettings::NullItem::DropItem);
         EXPECT_EQ(panel->focusPolicy() == Qt::StrongFocus, c.settings.strongFocus);
     }
 }
@@ -285,9 +272,9 @@ TEST(PanelFrame, NumberFieldChecksAtSave)
         std::string message; // empty: accepted
     };
     const Case cases[] = {
-        {"", "X坐标为空"},       {"   ", "X坐标为空"},     {"-", "X坐标无效"},   {".", "X坐标无效"},
-        {"1e", "X坐标无效"},     {"1e-", "X坐标无效"},    {"1e999", "X坐标无效"}, {"-1e999", "X坐标无效"},
-        {"+", "X坐标无效"},      {" 2.5 ", ""},           {"-.5e+3", ""},         {"1e-300", ""},
+        {"", "X坐标为空"},   {"   ", "X坐标为空"}, {"-", "X坐标无效"},     {".", "X坐标无效"},
+        {"1e", "X坐标无效"}, {"1e-", "X坐标无效"}, {"1e999", "X坐标无效"}, {"-1e999", "X坐标无效"},
+        {"+", "X坐标无效"},  {" 2.5 ", ""},        {"-.5e+3", ""},         {"1e-300", ""},
     };
     for (const Case& c : cases)
     {

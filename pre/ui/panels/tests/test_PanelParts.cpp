@@ -29,9 +29,12 @@ TEST(PanelParts, ValidatorPatternsAndStates)
         QValidator::State state;
     };
     const Case cases[] = {
-        {NumberKind::Signed, "-1.5e3", QValidator::Acceptable}, {NumberKind::Signed, "-", QValidator::Intermediate},
-        {NumberKind::Signed, "1e", QValidator::Intermediate},   {NumberKind::Signed, "a", QValidator::Invalid},
-        {NumberKind::Unsigned, ".5", QValidator::Acceptable},   {NumberKind::Unsigned, "-1", QValidator::Invalid},
+        {NumberKind::Signed, "-1.5e3", QValidator::Acceptable},
+        {NumberKind::Signed, "-", QValidator::Intermediate},
+        {NumberKind::Signed, "1e", QValidator::Intermediate},
+        {NumberKind::Signed, "a", QValidator::Invalid},
+        {NumberKind::Unsigned, ".5", QValidator::Acceptable},
+        {NumberKind::Unsigned, "-1", QValidator::Invalid},
         {NumberKind::PositiveInteger, "12", QValidator::Acceptable},
         {NumberKind::PositiveInteger, "0", QValidator::Invalid},
         {NumberKind::PositiveInteger, "1.0", QValidator::Invalid},
@@ -59,12 +62,18 @@ TEST(PanelParts, ReadNumberAndMessages)
         double value;
     };
     const Case cases[] = {
-        {NumberKind::Signed, "", NumberState::Empty, 0},          {NumberKind::Signed, " \t", NumberState::Empty, 0},
-        {NumberKind::Signed, "-", NumberState::Incomplete, 0},    {NumberKind::Signed, ".", NumberState::Incomplete, 0},
-        {NumberKind::Signed, "1e", NumberState::Incomplete, 0},   {NumberKind::Signed, "inf", NumberState::Incomplete, 0},
-        {NumberKind::Signed, "nan", NumberState::Incomplete, 0},  {NumberKind::Signed, "0x10", NumberState::Incomplete, 0},
-        {NumberKind::Signed, "1e999", NumberState::NotFinite, 0}, {NumberKind::Signed, " -2.5e1 ", NumberState::Valid, -25},
-        {NumberKind::Unsigned, "-1", NumberState::Incomplete, 0}, {NumberKind::PositiveInteger, "3", NumberState::Valid, 3},
+        {NumberKind::Signed, "", NumberState::Empty, 0},
+        {NumberKind::Signed, " \t", NumberState::Empty, 0},
+        {NumberKind::Signed, "-", NumberState::Incomplete, 0},
+        {NumberKind::Signed, ".", NumberState::Incomplete, 0},
+        {NumberKind::Signed, "1e", NumberState::Incomplete, 0},
+        {NumberKind::Signed, "inf", NumberState::Incomplete, 0},
+        {NumberKind::Signed, "nan", NumberState::Incomplete, 0},
+        {NumberKind::Signed, "0x10", NumberState::Incomplete, 0},
+        {NumberKind::Signed, "1e999", NumberState::NotFinite, 0},
+        {NumberKind::Signed, " -2.5e1 ", NumberState::Valid, -25},
+        {NumberKind::Unsigned, "-1", NumberState::Incomplete, 0},
+        {NumberKind::PositiveInteger, "3", NumberState::Valid, 3},
         {NumberKind::PositiveInteger, "3.5", NumberState::Incomplete, 0},
     };
     for (const Case& c : cases)

@@ -1,6 +1,8 @@
 // Tests of the string-cell tables: the model configurations, the delegates, copy and paste
 // through the clipboard, the row buttons, the time sort and check, the custom-parameter check
 // and block, and the empty-cell frame.
+// The tables here are laid out by hand, one row a line.
+// clang-format off
 #include "CScriptedPrompt.h"
 #include "CustomParameterBlock.h"
 #include "PreShellTestDriver.h"

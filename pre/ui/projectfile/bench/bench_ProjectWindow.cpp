@@ -63,8 +63,8 @@ int Make(int count, const std::string& path)
             std::fprintf(stderr, "solver: %s\n", parsed.c_str());
             return 1;
         }
-        DiskDDASolver::WriteTaskModel(solver.Task(), DiskDDASolver::ETaskLayout::ModelFile,
-                                      "KELMORATH.2D-Solver V1.1", {}, file);
+        DiskDDASolver::WriteTaskModel(solver.Task(), DiskDDASolver::ETaskLayout::ModelFile, "KELMORATH.2D-Solver V1.1",
+                                      {}, file);
     }
     std::string error;
     if (!WriteFileAtomically(path, file.Data(), file.Size(), error))

@@ -30,8 +30,10 @@ CProjectWrapper SomeWrapper()
 {
     CProjectWrapper w;
     for (int i = 0; i < 10; ++i)
-        w.geometryItems.push_back({QStringLiteral("矩形%1").arg(i), QVariantMap{{"GeoType", 0},
-            {"VertData", QVariant::fromValue(QList<float>{0, 0, 5, 0, 5, 0, 5, 5, 5, 5, 0, 5, 0, 5, 0, 0})}}});
+        w.geometryItems.push_back({QStringLiteral("矩形%1").arg(i),
+                                   QVariantMap{{"GeoType", 0},
+                                               {"VertData", QVariant::fromValue(QList<float>{0, 0, 5, 0, 5, 0, 5, 5, 5,
+                                                                                             5, 0, 5, 0, 5, 0, 0})}}});
     w.settings.insert("ModelInfo", QStringLiteral("x"));
     return w;
 }

@@ -40,15 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (data[0] % 3)
     {
     case 0: StageProjectFile(rest, restSize, wrapper, end, error); break;
-    case 1:
-    {
+    case 1: {
         std::vector<char> file = ModelPart();
         file.insert(file.end(), rest, rest + restSize);
         StageProjectFile(file.data(), file.size(), wrapper, end, error);
         break;
     }
-    default:
-    {
+    default: {
         QVariantMap map;
         DecodePropertyMap(std::vector<char>(rest, rest + restSize), map, error);
         break;

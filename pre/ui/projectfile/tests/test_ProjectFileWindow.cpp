@@ -47,10 +47,7 @@
 #include <iostream>
 #include <set>
 
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace
 {
@@ -63,7 +60,9 @@ QStringList MapDiff(const std::vector<QVariantMap>& a, const std::vector<QVarian
     for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
         for (const QString& key : a[i].keys() + b[i].keys())
             if (key != QLatin1String("RenderObjectId") && a[i].value(key) != b[i].value(key)) // id: the view's
-                out << QStringLiteral("%1:%2 %3|%4").arg(i).arg(key, a[i].value(key).toString(), b[i].value(key).toString());
+                out << QStringLiteral("%1:%2 %3|%4")
+                           .arg(i)
+                           .arg(key, a[i].value(key).toString(), b[i].value(key).toString());
     out.removeDuplicates();
     return out;
 }
@@ -263,7 +262,8 @@ TEST_F(ProjectFileWindow, ARunsModelFileOpensAsAnUntitledProject)
         EXPECT_EQ(project.GetModel()->GetBoltStore().GetOldBoltCount(), 2);
 
         MGDiskSetTopTreeItem* diskTop = root.GetDiskSetTop();
-        EXPECT_EQ(static_cast<std::size_t>(diskTop->GetMaterialGroupNode()->childCount()), disks.ListMaterialGroups().size());
+        EXPECT_EQ(static_cast<std::size_t>(diskTop->GetMaterialGroupNode()->childCount()),
+                  disks.ListMaterialGroups().size());
         EXPECT_EQ(static_cast<std::size_t>(diskTop->GetFreeGroupNode()->childCount()), disks.ListFreeGroups().size());
         EXPECT_EQ(root.GetFixedLineManager()->GetGroupList().size(), 2); // one group: its name and id
         EXPECT_EQ(manager.childCount(), 0) << "the earlier project's geometry is gone";
@@ -348,7 +348,8 @@ TEST_F(ProjectFileWindow, AModelFileReadsBehindAProgressBarAndARefusalSaysWhy)
         std::function<void(DiskDDASolver::CTaskModel&)> breakIt;
         const char* reason;
     } refusals[] = {
-        {"extra.VXF2", [](auto& task) { task.TaskDisks.push_back(task.TaskDisks.back()); }, "颗粒 8 不属于任何材料分组"},
+        {"extra.VXF2", [](auto& task) { task.TaskDisks.push_back(task.TaskDisks.back()); },
+         "颗粒 8 不属于任何材料分组"},
         {"selfcontact.VXF2", [](auto& task) { task.TaskDisks[1].DiskDiskContacts[0].OtherDisk = 1; },
          "颗粒 1 的接触指向不存在的颗粒"},
     };
@@ -358,8 +359,8 @@ TEST_F(ProjectFileWindow, AModelFileReadsBehindAProgressBarAndARefusalSaysWhy)
         EXPECT_FALSE(Open(path)) << row.name;
         const auto critical = Boxes(CScriptedPrompt::Kind::Critical);
         ASSERT_FALSE(critical.empty());
-        EXPECT_EQ(critical.back(), "错误|无法打开文件:" + path.toStdString() + "\n模型文件数据错误，无法读取，模型未改变！\n" +
-                                       row.reason);
+        EXPECT_EQ(critical.back(), "错误|无法打开文件:" + path.toStdString() +
+                                       "\n模型文件数据错误，无法读取，模型未改变！\n" + row.reason);
         EXPECT_EQ(TreeDump(), tree);
         EXPECT_EQ(project.GetModel()->GetDiskStore().GetDiskCount(), disks);
         EXPECT_FALSE(driver.Prompt().ProgressShown());
@@ -417,11 +418,14 @@ TEST_F(ProjectFileWindow, SavingTwiceKeepsTheCreationTimeAndRenewsTheSaveTime)
     root.GetProperties().insert(QStringLiteral("ModelCreatTime"), QStringLiteral("2000-01-01 00:00:00"));
     root.GetProperties().insert(QStringLiteral("ModelSaveTime"), QStringLiteral("2000-01-01 00:00:00"));
     ASSERT_TRUE(project.SaveProject());
-    EXPECT_EQ(root.GetProperties().value(QStringLiteral("ModelCreatTime")).toString(), QStringLiteral("2000-01-01 00:00:00"));
-    EXPECT_NE(root.GetProperties().value(QStringLiteral("ModelSaveTime")).toString(), QStringLiteral("2000-01-01 00:00:00"));
+    EXPECT_EQ(root.GetProperties().value(QStringLiteral("ModelCreatTime")).toString(),
+              QStringLiteral("2000-01-01 00:00:00"));
+    EXPECT_NE(root.GetProperties().value(QStringLiteral("ModelSaveTime")).toString(),
+              QStringLiteral("2000-01-01 00:00:00"));
     // Save as to another path renews both.
     ASSERT_TRUE(SaveAs(Path(QStringLiteral("u.VX2D"))));
-    EXPECT_NE(root.GetProperties().value(QStringLiteral("ModelCreatTime")).toString(), QStringLiteral("2000-01-01 00:00:00"));
+    EXPECT_NE(root.GetProperties().value(QStringLiteral("ModelCreatTime")).toString(),
+              QStringLiteral("2000-01-01 00:00:00"));
     EXPECT_EQ(root.GetProperties().value(QStringLiteral("ModelFilePath")).toString(), Path(QStringLiteral("u.VX2D")));
 }
 
@@ -550,7 +554,8 @@ TEST_F(ProjectFileWindow, PolygonsAndSegmentsFromOutlines)
     ASSERT_EQ(manager.childCount(), 3);
     EXPECT_EQ(manager.child(1)->text(0), QStringLiteral("多边形"));
     EXPECT_EQ(manager.child(2)->text(0), QStringLiteral("多边形2"));
-    EXPECT_EQ(manager.GetChildNode(1)->GetProperties().value("TempVertData").value<QList<QStringList>>().value(0).size(), 8);
+    EXPECT_EQ(
+        manager.GetChildNode(1)->GetProperties().value("TempVertData").value<QList<QStringList>>().value(0).size(), 8);
 
     // A sector's polygon starts at the centre.
     Trigger("创建圆");
@@ -638,7 +643,8 @@ TEST_F(ProjectFileWindow, EveryLineKindReachesItsStore)
     EXPECT_EQ(model.GetBoltStore().GetBoltCount(), 4);
     EXPECT_EQ(root.GetBoltManager()->childCount(), 1);
     Trigger("创建多条线段");
-    const int segments = static_cast<int>(LastGeo()->GetProperties().value("VertData").value<QList<float>>().size() / 4);
+    const int segments =
+        static_cast<int>(LastGeo()->GetProperties().value("VertData").value<QList<float>>().size() / 4);
     ChooseFromMenu(LastGeo(), QStringLiteral("生成节理"));
     EXPECT_EQ(model.GetJointStore().GetJointCount(), segments);
     EXPECT_EQ(root.GetJointManager()->childCount(), 1);
@@ -673,7 +679,8 @@ TEST_F(ProjectFileWindow, AGeneratedModelOpensWholeInAnotherWindow)
     EXPECT_FALSE(other.IsModified());
     QStringList otherTree;
     std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* node, int depth) {
-        otherTree << QString(depth, QLatin1Char(' ')) + node->text(0) + QLatin1Char('|') + QString::number(node->checkState(0));
+        otherTree << QString(depth, QLatin1Char(' ')) + node->text(0) + QLatin1Char('|') +
+                         QString::number(node->checkState(0));
         for (int i = 0; i < node->childCount(); ++i)
             walk(node->child(i), depth + 1);
     };
@@ -781,8 +788,8 @@ QStringList PrintProject(MGProjectWidget& project)
     for (int i = 0; i < root.childCount(); ++i)
         walk(root.child(i), 0);
     out << QStringLiteral("root ") + mapText(root.GetProperties());
-    for (MGTreeItemBase* manager : {static_cast<MGTreeItemBase*>(root.GetGeoManager()),
-                                    static_cast<MGTreeItemBase*>(root.GetSolverManager())})
+    for (MGTreeItemBase* manager :
+         {static_cast<MGTreeItemBase*>(root.GetGeoManager()), static_cast<MGTreeItemBase*>(root.GetSolverManager())})
         for (int i = 0; i < manager->childCount(); ++i)
             out << QStringLiteral("item ") + mapText(manager->GetChildNode(i)->GetProperties());
     const CPreModel& model = *project.GetModel();
@@ -795,7 +802,10 @@ QStringList PrintProject(MGProjectWidget& project)
                .arg(model.GetMovableLineStore().GetMovableLineCount())
                .arg(model.GetBoltStore().GetBoltCount());
     for (const auto& [id, name] : disks.ListMaterialGroups())
-        out << QStringLiteral("material group %1 %2: %3").arg(id).arg(QString::fromStdString(name)).arg(disks.GetMaterialGroupDiskCount(id));
+        out << QStringLiteral("material group %1 %2: %3")
+                   .arg(id)
+                   .arg(QString::fromStdString(name))
+                   .arg(disks.GetMaterialGroupDiskCount(id));
     for (const auto& [id, name] : disks.ListFreeGroups())
     {
         double sumX = 0; // where the group's disks are: a move that was not saved shows here
@@ -907,7 +917,9 @@ TEST_F(ProjectFileWindow, AModelBuiltByActionTextsReadsBackInASecondProgram)
     const QStringList printed = output.mid(begin + 11, end - begin - 11).split(QLatin1Char('\n'));
     const QStringList expected = PrintProject(project);
     EXPECT_EQ(printed, expected);
-    EXPECT_TRUE(expected.contains(QStringLiteral("disks %1 bonds %2 fixed lines 4 joints 0 movable lines 0 bolts 0").arg(diskCount).arg(bondsAfter)))
+    EXPECT_TRUE(expected.contains(QStringLiteral("disks %1 bonds %2 fixed lines 4 joints 0 movable lines 0 bolts 0")
+                                      .arg(diskCount)
+                                      .arg(bondsAfter)))
         << expected.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -915,8 +927,9 @@ TEST_F(ProjectFileWindow, TheRibbonShowsEveryButtonOfTheTreeAndTheWindow)
 {
     const QStringList lineGroups = {"导入导出", "选择", "分组", "显示", "删除"};
     const auto lineKind = [](const QString& kind) {
-        const QStringList texts = {"导入节理|导出节理", "几何选择节理|全选节理|反选节理|清除已选节理", "合并节理|已选节理添加至新分组",
-                                   "显示全部节理|隐藏全部节理", "删除已选节理|删除全部节理"};
+        const QStringList texts = {"导入节理|导出节理", "几何选择节理|全选节理|反选节理|清除已选节理",
+                                   "合并节理|已选节理添加至新分组", "显示全部节理|隐藏全部节理",
+                                   "删除已选节理|删除全部节理"};
         QStringList out;
         for (const QString& t : texts)
             out << QString(t).replace(QStringLiteral("节理"), kind);
@@ -929,22 +942,30 @@ TEST_F(ProjectFileWindow, TheRibbonShowsEveryButtonOfTheTreeAndTheWindow)
         QStringList actions; // per group, "|"-separated; "—" a separator
     };
     const std::vector<Page> pages = {
-        {"几何管理", {"导入", "创建", "删除"},
-         {"导入多边形|导入线段", "创建多条线段|创建矩形|创建圆|创建圆环|创建多边形|创建网格线", "显示全部几何|隐藏全部几何|删除全部几何"}},
+        {"几何管理",
+         {"导入", "创建", "删除"},
+         {"导入多边形|导入线段", "创建多条线段|创建矩形|创建圆|创建圆环|创建多边形|创建网格线",
+          "显示全部几何|隐藏全部几何|删除全部几何"}},
         {"材料属性", {"创建"}, {"创建颗粒材料|创建粘结材料|创建线材料|创建杆单元材料"}},
-        {"边界条件", {"创建"},
-         {"—|创建初始位移场|创建初始速度场|创建重力场|创建瞬时点荷载|创建恒定点荷载|创建恒定线荷载|创建时变荷载|创建时变速度|"
+        {"边界条件",
+         {"创建"},
+         {"—|创建初始位移场|创建初始速度场|创建重力场|创建瞬时点荷载|创建恒定点荷载|创建恒定线荷载|创建时变荷载|"
+          "创建时变速度|"
           "创建固定点位移约束|创建方向位移约束|创建无反射边界"}},
         {"节理", lineGroups, lineKind(QStringLiteral("节理"))},
         {"固定线", lineGroups, lineKind(QStringLiteral("固定线"))},
         {"可动线", lineGroups, lineKind(QStringLiteral("可动线"))},
         {"杆单元", lineGroups, lineKind(QStringLiteral("杆单元"))},
-        {"散体单元", {"导入导出", "修复", "选择", "粘结", "分组", "显示", "删除"},
-         {"导入颗粒|导出颗粒", "修复悬浮颗粒", "修复悬浮颗粒|几何选择颗粒|全选颗粒|反选颗粒|清除已选颗粒", "粘结已选颗粒",
-          "已选颗粒添加至材料分组|已选颗粒添加至自由分组", "显示全部颗粒|隐藏全部颗粒", "删除已选颗粒|删除全部颗粒"}},
-        {"粘结单元", {"选择", "分组", "显示", "删除"},
-         {"几何选择粘结单元|全选粘结单元|反选粘结单元|清除已选粘结单元", "合并粘结单元|已选粘结单元添加至新分组|几何切割粘结单元",
-          "显示全部粘结单元|隐藏全部粘结单元", "删除已选粘结单元|删除全部粘结单元"}},
+        {"散体单元",
+         {"导入导出", "修复", "选择", "粘结", "分组", "显示", "删除"},
+         {"导入颗粒|导出颗粒", "修复悬浮颗粒", "修复悬浮颗粒|几何选择颗粒|全选颗粒|反选颗粒|清除已选颗粒",
+          "粘结已选颗粒", "已选颗粒添加至材料分组|已选颗粒添加至自由分组", "显示全部颗粒|隐藏全部颗粒",
+          "删除已选颗粒|删除全部颗粒"}},
+        {"粘结单元",
+         {"选择", "分组", "显示", "删除"},
+         {"几何选择粘结单元|全选粘结单元|反选粘结单元|清除已选粘结单元",
+          "合并粘结单元|已选粘结单元添加至新分组|几何切割粘结单元", "显示全部粘结单元|隐藏全部粘结单元",
+          "删除已选粘结单元|删除全部粘结单元"}},
         {"求解器", {"创建"}, {"创建常规DDA求解器|创建颗粒放大-DDA求解器"}},
     };
     MGRibbonBar* bar = driver.Window().GetRibbonBar();

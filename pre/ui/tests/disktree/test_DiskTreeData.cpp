@@ -67,7 +67,8 @@ TEST_F(DiskModel, DiskGroupStatisticsAndFloats)
     auto later = std::make_unique<CBCInitVelocity>();
     later->SetTriple(7.0, 8.0, 0.0);
     CPreBoundaryConditionStore& conditions = model.GetBoundaryConditionStore();
-    disks.SetFreeGroupConditionIds(free1, {conditions.Add(std::move(velocity)), conditions.Add(std::move(displacement))});
+    disks.SetFreeGroupConditionIds(free1,
+                                   {conditions.Add(std::move(velocity)), conditions.Add(std::move(displacement))});
     disks.SetFreeGroupConditionIds(free2, {conditions.Add(std::move(later))});
     disks.AddDisksToFreeGroup({id, second}, free1);
     disks.AddDisksToFreeGroup({second}, free2);
@@ -139,12 +140,17 @@ TEST_F(DiskModel, BondGroupStatisticsAndFloats)
     for (std::size_t i = 0; i < handles.size(); ++i)
     {
         const float* f = stats.vertData.constData() + i * 11;
-        const float expected[11] = {float(handles[i].GetDisk1X()), float(handles[i].GetDisk1Y()),
-                                    float(handles[i].GetDisk1Radius()), float(handles[i].GetDisk2X()),
-                                    float(handles[i].GetDisk2Y()), float(handles[i].GetDisk2Radius()),
-                                    float(handles[i].GetDisk1InitVelocityX()), float(handles[i].GetDisk1InitVelocityY()),
+        const float expected[11] = {float(handles[i].GetDisk1X()),
+                                    float(handles[i].GetDisk1Y()),
+                                    float(handles[i].GetDisk1Radius()),
+                                    float(handles[i].GetDisk2X()),
+                                    float(handles[i].GetDisk2Y()),
+                                    float(handles[i].GetDisk2Radius()),
+                                    float(handles[i].GetDisk1InitVelocityX()),
+                                    float(handles[i].GetDisk1InitVelocityY()),
                                     float(handles[i].GetDisk1InitDisplacementX()),
-                                    float(handles[i].GetDisk1InitDisplacementY()), handles[i].IsSelected() ? 1.0f : 0.0f};
+                                    float(handles[i].GetDisk1InitDisplacementY()),
+                                    handles[i].IsSelected() ? 1.0f : 0.0f};
         for (int k = 0; k < 11; ++k)
             EXPECT_EQ(f[k], expected[k]) << "bond " << i << " float " << k;
     }
@@ -189,9 +195,8 @@ TEST(CrackData, ScalingAboutTheMidpoint)
         double scale;
         std::vector<float> expected;
     };
-    const Case cases[] = {{1.0, {0, 0, 2, 4, -1, 1, 1, 1}},
-                          {0.0, {1, 2, 1, 2, 0, 1, 0, 1}},
-                          {2.0, {-1, -2, 3, 6, -2, 1, 2, 1}}};
+    const Case cases[] = {
+        {1.0, {0, 0, 2, 4, -1, 1, 1, 1}}, {0.0, {1, 2, 1, 2, 0, 1, 0, 1}}, {2.0, {-1, -2, 3, 6, -2, 1, 2, 1}}};
     for (const Case& c : cases)
     {
         const QList<float> out = ScaleCrackSegments(cracks, c.scale);

@@ -158,19 +158,16 @@ const std::string kError = "错误|";
 
 // Opens the node's context menu and chooses the entry from inside the menu's own loop, as a
 // click would.
-void ChooseFromMenu(MGTreeItemBase* node, const QString& entry)
-{
-    ChooseInContextMenu(*node, entry);
-}
+void ChooseFromMenu(MGTreeItemBase* node, const QString& entry) { ChooseInContextMenu(*node, entry); }
 } // namespace
 
 TEST_F(DiskTree, ActionsAndRefusals)
 {
     const QStringList keys = diskSet->GetActionMap().keys();
     EXPECT_EQ(keys.size(), 14);
-    for (const char* key : {"导入颗粒", "导出颗粒", "修复悬浮颗粒", "几何选择颗粒", "全选颗粒", "反选颗粒", "清除已选颗粒",
-                            "已选颗粒添加至材料分组", "已选颗粒添加至自由分组", "粘结已选颗粒", "删除已选颗粒",
-                            "删除全部颗粒", "显示全部颗粒", "隐藏全部颗粒"})
+    for (const char* key : {"导入颗粒", "导出颗粒", "修复悬浮颗粒", "几何选择颗粒", "全选颗粒", "反选颗粒",
+                            "清除已选颗粒", "已选颗粒添加至材料分组", "已选颗粒添加至自由分组", "粘结已选颗粒",
+                            "删除已选颗粒", "删除全部颗粒", "显示全部颗粒", "隐藏全部颗粒"})
         EXPECT_TRUE(keys.contains(QString::fromUtf8(key))) << key;
     EXPECT_EQ(diskSet->GetActionMap().value(QStringLiteral("反选颗粒"))->text(), QStringLiteral("反转选择"));
     EXPECT_EQ(bonds->GetActionMap().size(), 11);
@@ -394,7 +391,8 @@ TEST_F(DiskTree, TwoImportedFilesGiveTwoMaterialGroupsShownOnce)
     ASSERT_FALSE(Prompt().Records().empty());
     EXPECT_EQ(Prompt().Records()[0].text, "颗粒文件(*.disk *.disk2 *.diskc2);;disk文件(*.disk);;disk2文件(*.disk2);;"
                                           "diskc2文件(*.diskc2)");
-    EXPECT_EQ(ChildTexts(MaterialNode()), (std::vector<QString>{QStringLiteral("圆盘材料组1"), QStringLiteral("圆盘材料组2")}));
+    EXPECT_EQ(ChildTexts(MaterialNode()),
+              (std::vector<QString>{QStringLiteral("圆盘材料组1"), QStringLiteral("圆盘材料组2")}));
     EXPECT_EQ(FreeNode()->childCount(), 0);
     EXPECT_EQ(Disks().GetDiskCount(), 4);
     EXPECT_EQ(Disks().ListMaterialGroups().size(), 2u);
@@ -496,7 +494,8 @@ TEST_F(DiskTree, FreeGroupConditionsBelongToTheGroup)
     // A group built from the store decodes its list.
     const int other = Disks().AddFreeGroup("o");
     Disks().SetFreeGroupConditionIds(other, {-1});
-    EXPECT_EQ(FreeNode()->AddGroupItem(QStringLiteral("o"), other)->GetProperties().value("SaveDiskContact").toInt(), 1);
+    EXPECT_EQ(FreeNode()->AddGroupItem(QStringLiteral("o"), other)->GetProperties().value("SaveDiskContact").toInt(),
+              1);
 
     // Deleting the item removes its own conditions and keeps its disks.
     map.insert("JointGroupIdVec", QVariant::fromValue(std::vector<int>{1}));
@@ -517,7 +516,10 @@ TEST_F(DiskTree, DeletingMaterialGroupsTakesDisksBondsAndCracks)
     Disks().SelectAllInMaterialGroup(a->GetGroupId());
     driver->Trigger(QStringLiteral("粘结已选颗粒"));
     Geometry(QStringLiteral("cut"), 1, {1, -5, 1, 5});
-    runner.Queue(CFunctionDialogRunner::AndResult([](QDialog& d) { PickAll(d); Press(d, "PushButtonOK"); }));
+    runner.Queue(CFunctionDialogRunner::AndResult([](QDialog& d) {
+        PickAll(d);
+        Press(d, "PushButtonOK");
+    }));
     driver->Trigger(QStringLiteral("几何切割粘结单元"));
     ASSERT_EQ(model->GetCrackStore().GetCrackCount(), 2);
     Disks().SelectAllInMaterialGroup(a->GetGroupId());
@@ -582,7 +584,10 @@ TEST_F(DiskTree, BondManagerGroupsMergeCutAndDelete)
 
     // Cutting crosses one bond: it goes, two primary cracks come.
     Geometry(QStringLiteral("cut"), 1, {1, -5, 1, 5});
-    runner.Queue(CFunctionDialogRunner::AndResult([](QDialog& d) { PickAll(d); Press(d, "PushButtonOK"); }));
+    runner.Queue(CFunctionDialogRunner::AndResult([](QDialog& d) {
+        PickAll(d);
+        Press(d, "PushButtonOK");
+    }));
     driver->Trigger(QStringLiteral("几何切割粘结单元"));
     EXPECT_EQ(runner.titles.back(), QStringLiteral("几何切割单元"));
     EXPECT_EQ(model->GetBondStore().GetBondCount(), 1);

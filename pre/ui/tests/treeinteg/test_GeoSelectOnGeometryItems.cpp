@@ -96,10 +96,8 @@ TEST_F(GeoSelectOnGeometryItems, DisksAndFixedLinesAreSelectedByTheRectangleAndT
         std::vector<int> selected; // per place
     };
     const std::vector<Row> rows = {
-        {{"矩形"}, true, {1, 0, 1, 0}},
-        {{"多边形"}, true, {1, 1, 1, 0}},
-        {{"矩形"}, false, {0, 1, 0, 0}},
-        {{"矩形", "多边形"}, false, {0, 0, 0, 0}},
+        {{"矩形"}, true, {1, 0, 1, 0}},           {{"多边形"}, true, {1, 1, 1, 0}},
+        {{"矩形"}, false, {0, 1, 0, 0}},          {{"矩形", "多边形"}, false, {0, 0, 0, 0}},
         {{"矩形", "多边形"}, true, {1, 1, 1, 0}},
     };
     for (const Row& row : rows)

@@ -109,8 +109,9 @@ TEST_F(OldBoltItemHandoff, ImportedOldBoltsHaveTheirOwnItemThatGroupOperationsPa
     ASSERT_EQ(bolts->childCount(), 2);
     auto* box = new CTestNode(project.GetRootItem()->GetGeoManager(), QStringLiteral("矩形1"));
     box->GetProperties().insert(QStringLiteral("GeoShowType"), 0);
-    box->GetProperties().insert(QStringLiteral("VertData"),
-                                QVariant::fromValue(QList<float>{-1, -1, 2, -1, 2, -1, 2, 1, 2, 1, -1, 1, -1, 1, -1, -1}));
+    box->GetProperties().insert(
+        QStringLiteral("VertData"),
+        QVariant::fromValue(QList<float>{-1, -1, 2, -1, 2, -1, 2, 1, 2, 1, -1, 1, -1, 1, -1, -1}));
 
     struct Step
     {

@@ -50,10 +50,7 @@ MGBondTreeItem::MGBondTreeItem(MGBondManagerTreeItem* manager, const QString& na
         project->AddItemToView(this);
 }
 
-MGBondTreeItem::~MGBondTreeItem()
-{
-    ReleaseGroup();
-}
+MGBondTreeItem::~MGBondTreeItem() { ReleaseGroup(); }
 
 void MGBondTreeItem::ReleaseGroup()
 {
@@ -63,10 +60,7 @@ void MGBondTreeItem::ReleaseGroup()
     m_model->GetBondStore().DeleteGroup(m_groupId);
 }
 
-void MGBondTreeItem::ShowContextMenu(const QPoint& globalPos)
-{
-    ExecContextMenu(*m_menu, globalPos);
-}
+void MGBondTreeItem::ShowContextMenu(const QPoint& globalPos) { ExecContextMenu(*m_menu, globalPos); }
 
 void MGBondTreeItem::ApplyProperties()
 {

@@ -52,10 +52,7 @@ MGCrackTreeItem::MGCrackTreeItem(MGBondManagerTreeItem* manager) : MGTreeItemBas
 
 MGCrackTreeItem::~MGCrackTreeItem() = default;
 
-void MGCrackTreeItem::ShowContextMenu(const QPoint& globalPos)
-{
-    ExecContextMenu(*m_menu, globalPos);
-}
+void MGCrackTreeItem::ShowContextMenu(const QPoint& globalPos) { ExecContextMenu(*m_menu, globalPos); }
 
 void MGCrackTreeItem::Refresh()
 {
@@ -64,10 +61,7 @@ void MGCrackTreeItem::Refresh()
         project->UpdateItemInView(this);
 }
 
-void MGCrackTreeItem::ApplyProperties()
-{
-    Refresh();
-}
+void MGCrackTreeItem::ApplyProperties() { Refresh(); }
 
 void MGCrackTreeItem::UpdateCracks()
 {

@@ -1,5 +1,7 @@
 // The eleven boundary-condition kinds of the model tree, and the conversions between a condition
 // and an item's property map.
+// The tables here are laid out by hand, one row a line.
+// clang-format off
 #include "BCKindTable.h"
 
 #include "CBoundaryCondition.h"

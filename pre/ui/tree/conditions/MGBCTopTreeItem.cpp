@@ -22,8 +22,8 @@ struct ActionRow
 {
     const char* text;
     const char* icon;
-    int typeId;           // the kind it creates; 0 for the other actions
-    bool separatorBefore; // in the context menu
+    int typeId;                                   // the kind it creates; 0 for the other actions
+    bool separatorBefore;                         // in the context menu
     void (MGBCTopTreeItem::*handler)() = nullptr; // of the actions that create no kind
 };
 
@@ -51,18 +51,12 @@ const char* ImportErrorText(ETimeTableError error)
 {
     switch (error)
     {
-    case ETimeTableError::OpenFailed:
-        return "文件打开失败";
-    case ETimeTableError::NoData:
-        return "无有效数据";
-    case ETimeTableError::BadDirection:
-        return "方向设置错误";
-    case ETimeTableError::NegativeTime:
-        return "时间不能是负数";
-    case ETimeTableError::TimeOutOfOrder:
-        return "时间乱序";
-    case ETimeTableError::None:
-        break;
+    case ETimeTableError::OpenFailed: return "文件打开失败";
+    case ETimeTableError::NoData: return "无有效数据";
+    case ETimeTableError::BadDirection: return "方向设置错误";
+    case ETimeTableError::NegativeTime: return "时间不能是负数";
+    case ETimeTableError::TimeOutOfOrder: return "时间乱序";
+    case ETimeTableError::None: break;
     }
     return "";
 }
@@ -116,10 +110,7 @@ void MGBCTopTreeItem::BuildActions()
     m_menu->addSeparator();
 }
 
-void MGBCTopTreeItem::ShowContextMenu(const QPoint& globalPos)
-{
-    ExecContextMenu(*m_menu, globalPos);
-}
+void MGBCTopTreeItem::ShowContextMenu(const QPoint& globalPos) { ExecContextMenu(*m_menu, globalPos); }
 
 MGBCTreeItem* MGBCTopTreeItem::CreateCondition(int typeId)
 {
@@ -129,10 +120,7 @@ MGBCTreeItem* MGBCTopTreeItem::CreateCondition(int typeId)
     return kind->make(this, MakeNumberedChildName(tr(kind->nameBase)), CPreBoundaryConditionStore::kNoCondition);
 }
 
-void MGBCTopTreeItem::ImportTimeLoadFile()
-{
-    ImportTimeTableFile(static_cast<int>(EConditionKind::TimeDependentLoad));
-}
+void MGBCTopTreeItem::ImportTimeLoadFile() { ImportTimeTableFile(static_cast<int>(EConditionKind::TimeDependentLoad)); }
 
 void MGBCTopTreeItem::ImportTimeVelocityFile()
 {

@@ -84,20 +84,11 @@ void MGBCTreeItem::BuildMenu()
     m_menu->addAction(tr("属性")); // the panel opens on selection; this entry does nothing more
 }
 
-void MGBCTreeItem::ShowContextMenu(const QPoint& globalPos)
-{
-    ExecContextMenu(*m_menu, globalPos);
-}
+void MGBCTreeItem::ShowContextMenu(const QPoint& globalPos) { ExecContextMenu(*m_menu, globalPos); }
 
-QString MGBCTreeItem::GetTypeName() const
-{
-    return QString::fromUtf8(m_kind.typeName);
-}
+QString MGBCTreeItem::GetTypeName() const { return QString::fromUtf8(m_kind.typeName); }
 
-int MGBCTreeItem::GetConditionId() const
-{
-    return GetProperties().value(QStringLiteral("BCID")).toInt();
-}
+int MGBCTreeItem::GetConditionId() const { return GetProperties().value(QStringLiteral("BCID")).toInt(); }
 
 CBoundaryConditionBase* MGBCTreeItem::GetCondition() const
 {
@@ -123,8 +114,7 @@ void MGBCTreeItem::OnRename()
         condition->SetName(text(0).toStdString());
 }
 
-MGTimeDependentLoadTreeItem::MGTimeDependentLoadTreeItem(MGBCTopTreeItem* owner, const QString& name,
-                                                         int conditionId)
+MGTimeDependentLoadTreeItem::MGTimeDependentLoadTreeItem(MGBCTopTreeItem* owner, const QString& name, int conditionId)
     : MGBCTreeItem(12, owner, name, conditionId)
 {
     connect(GetExportAction(), &QAction::triggered, this, &MGTimeDependentLoadTreeItem::ExportTimeTable);
@@ -152,10 +142,11 @@ void MGTimeDependentLoadTreeItem::ExportTimeTable()
     if (!path.endsWith(extension, Qt::CaseInsensitive))
         path += extension;
     std::string error;
-    if (!WriteTimeTableFile(std::filesystem::path(QFile::encodeName(path).toStdString()), directionX, directionY,
-                            table, error))
+    if (!WriteTimeTableFile(std::filesystem::path(QFile::encodeName(path).toStdString()), directionX, directionY, table,
+                            error))
     {
         qDebug() << "文件打开失败:" << QString::fromStdString(error);
-        prompt->Critical(tr("导出失败").toStdString(), (tr("文件打开失败:") + QString::fromStdString(error)).toStdString());
+        prompt->Critical(tr("导出失败").toStdString(),
+                         (tr("文件打开失败:") + QString::fromStdString(error)).toStdString());
     }
 }

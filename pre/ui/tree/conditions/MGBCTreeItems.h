@@ -64,14 +64,14 @@ private:
     QAction* m_exportAction = nullptr;
 };
 
-#define VOREX_BC_ITEM_CLASS(ClassName, TypeId)                                                                      \
-    class ClassName final : public MGBCTreeItem                                                                    \
-    {                                                                                                              \
-    public:                                                                                                        \
-        ClassName(MGBCTopTreeItem* owner, const QString& name, int conditionId)                                    \
-            : MGBCTreeItem(TypeId, owner, name, conditionId)                                                       \
-        {                                                                                                          \
-        }                                                                                                          \
+#define VOREX_BC_ITEM_CLASS(ClassName, TypeId)                                                                         \
+    class ClassName final : public MGBCTreeItem                                                                        \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        ClassName(MGBCTopTreeItem* owner, const QString& name, int conditionId)                                        \
+            : MGBCTreeItem(TypeId, owner, name, conditionId)                                                           \
+        {                                                                                                              \
+        }                                                                                                              \
     };
 
 VOREX_BC_ITEM_CLASS(MGInitDisplacementTreeItem, 4)

@@ -95,8 +95,8 @@ void AppendCrackLines(std::string& out, const std::vector<CPreCrack>& cracks)
     for (const CPreCrack& crack : cracks)
     {
         out += std::to_string(CPreCrack::GetType(&crack));
-        for (const float value : {CPreCrack::GetX1(&crack), CPreCrack::GetY1(&crack), CPreCrack::GetX2(&crack),
-                                  CPreCrack::GetY2(&crack)})
+        for (const float value :
+             {CPreCrack::GetX1(&crack), CPreCrack::GetY1(&crack), CPreCrack::GetX2(&crack), CPreCrack::GetY2(&crack)})
         {
             out += ' ';
             AppendFloat(out, value);
@@ -203,8 +203,8 @@ std::vector<CDiskGroupStatistics> ComputeDiskGroupStatistics(const CPreModel& mo
     for (std::size_t k = 0; k < groupIds.size(); ++k)
     {
         slotOf.emplace(groupIds[k], k);
-        lists[k].reserve(static_cast<std::size_t>(
-            freeGroup ? store->GetFreeGroupDiskCount(groupIds[k]) : store->GetMaterialGroupDiskCount(groupIds[k])));
+        lists[k].reserve(static_cast<std::size_t>(freeGroup ? store->GetFreeGroupDiskCount(groupIds[k])
+                                                            : store->GetMaterialGroupDiskCount(groupIds[k])));
     }
     for (const auto& [id, disk] : store->GetDisks())
     {
@@ -370,9 +370,7 @@ CFreeGroupConditions DecodeFreeGroupConditions(const CPreModel& model, int freeG
             result.jointGroupIds = condition->GetGroupIds();
             result.jointBCId = id;
             break;
-        default:
-            result.otherConditionIds.push_back(id);
-            break;
+        default: result.otherConditionIds.push_back(id); break;
         }
     }
     return result;
@@ -411,8 +409,7 @@ void EncodeFreeGroupConditions(CPreModel& model, int freeGroupId, CFreeGroupCond
         ids.push_back(CPreBoundaryConditionStore::kSaveContactsId);
     CPreBoundaryConditionStore& store = model.GetBoundaryConditionStore();
     EncodeDedicated<CBCInitDiskFixedLineContact>(store, conditions.fixedLineGroupIds, conditions.fixedLineBCId, ids);
-    EncodeDedicated<CBCInitDiskMoveLineContact>(store, conditions.movableLineGroupIds, conditions.movableLineBCId,
-                                                ids);
+    EncodeDedicated<CBCInitDiskMoveLineContact>(store, conditions.movableLineGroupIds, conditions.movableLineBCId, ids);
     EncodeDedicated<CBCNonInterlockingJointModel>(store, conditions.jointGroupIds, conditions.jointBCId, ids);
     model.GetDiskStore().SetFreeGroupConditionIds(freeGroupId, ids);
 }

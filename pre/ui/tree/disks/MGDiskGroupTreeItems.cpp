@@ -42,10 +42,7 @@ void Critical(const MGTreeItemBase* item, const QString& text)
         prompt->Critical(QObject::tr("错误").toStdString(), text.toStdString());
 }
 
-QVariant IdList(const std::vector<int>& ids)
-{
-    return QVariant::fromValue(ids);
-}
+QVariant IdList(const std::vector<int>& ids) { return QVariant::fromValue(ids); }
 
 std::vector<int> IdListOf(const QVariantMap& map, const char* key)
 {
@@ -213,14 +210,12 @@ void MGDiskGroupTopTreeItem::OnExportGroups()
     for (const QString& name : dialog.GetCheckedItems())
         if (idOfName.contains(name))
             ids.push_back(idOfName.value(name));
-    const QString completed = CompleteExportPath(
-        QString::fromStdU16String(dialog.GetFilePath().u16string()), QString(),
-        extensions);
+    const QString completed =
+        CompleteExportPath(QString::fromStdU16String(dialog.GetFilePath().u16string()), QString(), extensions);
     const std::filesystem::path path = QFileInfo(completed).filesystemAbsoluteFilePath();
     CPreDiskStore& store = m_model->GetDiskStore();
-    MGDiskGroupTopTreeItem* errorNode = m_diskSet != nullptr ? static_cast<MGDiskGroupTopTreeItem*>(
-                                                                   m_diskSet->GetMaterialGroupNode())
-                                                             : nullptr;
+    MGDiskGroupTopTreeItem* errorNode =
+        m_diskSet != nullptr ? static_cast<MGDiskGroupTopTreeItem*>(m_diskSet->GetMaterialGroupNode()) : nullptr;
     const bool written = RunDiskExport(*m_model, project->Prompt(), errorNode, path, [&] {
         if (m_freeGroups)
             store.ExportFreeGroups(path, ids);
@@ -228,14 +223,10 @@ void MGDiskGroupTopTreeItem::OnExportGroups()
             store.ExportMaterialGroups(path, ids);
     });
     if (written)
-        project->Prompt().Information(tr("颗粒导出成功").toStdString(),
-                                      (tr("已成功导出至") + completed).toStdString());
+        project->Prompt().Information(tr("颗粒导出成功").toStdString(), (tr("已成功导出至") + completed).toStdString());
 }
 
-void MGDiskGroupTopTreeItem::ShowContextMenu(const QPoint& globalPos)
-{
-    ExecContextMenu(*m_menu, globalPos);
-}
+void MGDiskGroupTopTreeItem::ShowContextMenu(const QPoint& globalPos) { ExecContextMenu(*m_menu, globalPos); }
 
 void MGDiskGroupTopTreeItem::EmptyNode(bool tellView)
 {
@@ -271,10 +262,7 @@ void MGDiskGroupTopTreeItem::RemoveAllChildren()
         project->HandleItemClicked(this);
 }
 
-void MGDiskGroupTopTreeItem::ClearAll()
-{
-    EmptyNode(false);
-}
+void MGDiskGroupTopTreeItem::ClearAll() { EmptyNode(false); }
 
 void MGDiskGroupTopTreeItem::OnModelReloaded()
 {
@@ -451,8 +439,9 @@ void MGDiskGroupTreeItem::OnExport()
     }
     const std::vector<std::string> extensions = store.ListExportExtensions();
     std::string selectedFilter;
-    const std::string chosen = project->Prompt().GetSaveFileName(
-        tr("保存颗粒数据").toStdString(), std::string(), MakeDiskExportFilter(extensions).toStdString(), selectedFilter);
+    const std::string chosen =
+        project->Prompt().GetSaveFileName(tr("保存颗粒数据").toStdString(), std::string(),
+                                          MakeDiskExportFilter(extensions).toStdString(), selectedFilter);
     if (chosen.empty())
         return;
     const QString completed =

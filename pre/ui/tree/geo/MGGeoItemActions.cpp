@@ -54,10 +54,7 @@ struct MenuRow
     Entry run;        // empty: the entry does nothing
 };
 
-void Invoke(MGTreeItemBase& item, const char* slot)
-{
-    QMetaObject::invokeMethod(&item, slot);
-}
+void Invoke(MGTreeItemBase& item, const char* slot) { QMetaObject::invokeMethod(&item, slot); }
 
 const MenuRow kSeparator{nullptr, {}};
 const MenuRow kMesh{"生成网格", {}};
@@ -81,8 +78,7 @@ std::vector<MenuRow> RowsFor(int geoType)
     {
     case 0:
     case 1:
-    case 2:
-    {
+    case 2: {
         const bool rectangle = geoType == 0;
         Entry polygon;
         if (geoType != 2) // a ring's polygon would need its inner loop as a hole
@@ -94,7 +90,8 @@ std::vector<MenuRow> RowsFor(int geoType)
     case 4: rows = {kJoints, kFixed, kMovable, kBolts}; break;
     default: rows = {kSegments, kFixed, kMovable, kBolts}; break;
     }
-    for (const MenuRow& row : {kSeparator, kRename, kExport, kSeparator, kDelete, kSeparator, kProperties, kShow, kHide})
+    for (const MenuRow& row :
+         {kSeparator, kRename, kExport, kSeparator, kDelete, kSeparator, kProperties, kShow, kHide})
         rows.push_back(row);
     return rows;
 }
@@ -132,7 +129,8 @@ void GeneratePolygon(MGTreeItemBase& item, bool rectangle)
     QList<float> ring;
     for (qsizetype k = 0; k < segments; ++k)
         ring << v[4 * k] << v[4 * k + 1];
-    new MGGeoPolygonTreeItem(manager, MakeUniqueChildName(manager, QStringLiteral("多边形")), QList<QList<float>>{ring});
+    new MGGeoPolygonTreeItem(manager, MakeUniqueChildName(manager, QStringLiteral("多边形")),
+                             QList<QList<float>>{ring});
 }
 
 void GenerateSegments(MGTreeItemBase& item)

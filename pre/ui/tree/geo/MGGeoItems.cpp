@@ -32,25 +32,21 @@ struct KindInfo
     const char* dxfSeparator;
 };
 
-const KindInfo kRectangle{0, 0, "矩形", ":/Tree/Geo/GeoRectangle.svg", "保存矩形数据", true, "已将矩形节点 :", "数据保存至"};
+const KindInfo kRectangle{
+    0, 0, "矩形", ":/Tree/Geo/GeoRectangle.svg", "保存矩形数据", true, "已将矩形节点 :", "数据保存至"};
 const KindInfo kCircle{1, 0, "圆形", ":/Tree/Geo/GeoCircle.svg", "保存圆数据", true, "已将圆节点 :", " 数据保存至 "};
 const KindInfo kRing{2, 0, "圆环", ":/Tree/Geo/GeoRing.svg", "保存圆环数据", true, "已将圆环节点 :", " 数据保存至 "};
-const KindInfo kPolygon{3, 0, "多边形", ":/Tree/Geo/GeoPolygon.svg", "保存多边形数据", true, "已将多边形节点 :", " 数据保存至 "};
+const KindInfo kPolygon{
+    3, 0, "多边形", ":/Tree/Geo/GeoPolygon.svg", "保存多边形数据", true, "已将多边形节点 :", " 数据保存至 "};
 const KindInfo kSegments{4, 1, "线段", ":/Tree/MulLine.svg", "保存线段数据", false, "已将线段节点 :", " 数据保存至 "};
 const KindInfo kMesh{5, 1, "网格", ":/Tree/Geo/Mesh.svg", "保存网格线数据", false, "已将网格线节点 :", " 数据保存至 "};
 
 const char* const kPolygonFilter = "DXF 文件 (*.dxf);;Polygon 文件 (*.GeoPolygon);;GeoLine 文件 (*.GeoLine)";
 const char* const kLineFilter = "DXF 文件 (*.dxf);;GeoLine 文件 (*.GeoLine)";
 
-QString Text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
-QList<float> VertData(const QVariantMap& m)
-{
-    return m.value(QStringLiteral("VertData")).value<QList<float>>();
-}
+QList<float> VertData(const QVariantMap& m) { return m.value(QStringLiteral("VertData")).value<QList<float>>(); }
 
 std::vector<float> VertDataVector(const QVariantMap& m)
 {
@@ -58,10 +54,7 @@ std::vector<float> VertDataVector(const QVariantMap& m)
     return {v.begin(), v.end()};
 }
 
-double Number(const QVariantMap& m, const char* key)
-{
-    return m.value(QString::fromLatin1(key)).toDouble();
-}
+double Number(const QVariantMap& m, const char* key) { return m.value(QString::fromLatin1(key)).toDouble(); }
 
 // The keys every kind has, with the values of a new item.
 void WriteCommonKeys(QVariantMap& m, const KindInfo& kind, bool faceColour, const QVariant& rotationAngle)
@@ -173,8 +166,7 @@ void RunExport(MGTreeItemBase& item, const KindInfo& kind, const Writer& dxf, co
 
 // Writes the bytes atomically and logs the export; a file that cannot be written gives the
 // warning "无法写入文件" and no log line.
-void WriteItemFile(MGTreeItemBase& item, const KindInfo& kind, const QString& path, const std::string& bytes,
-                   bool dxf)
+void WriteItemFile(MGTreeItemBase& item, const KindInfo& kind, const QString& path, const std::string& bytes, bool dxf)
 {
     MGProjectWidget* project = item.GetProjectWidget();
     std::string error;
@@ -185,13 +177,13 @@ void WriteItemFile(MGTreeItemBase& item, const KindInfo& kind, const QString& pa
         return;
     }
     if (project != nullptr)
-        project->SendMessageAndMarkModified(Text(kind.logPrefix) + QLatin1Char('"') + item.text(0) +
-                                            QLatin1Char('"') + Text(dxf ? kind.dxfSeparator : "数据保存至") + path);
+        project->SendMessageAndMarkModified(Text(kind.logPrefix) + QLatin1Char('"') + item.text(0) + QLatin1Char('"') +
+                                            Text(dxf ? kind.dxfSeparator : "数据保存至") + path);
 }
 
 // A GeoPolygon export whose parameters give no sound vertices is refused.
-void WriteRings(MGTreeItemBase& item, const KindInfo& kind, const QString& path,
-                const Geometry2D::ExportRings& rings, bool rectangleLine)
+void WriteRings(MGTreeItemBase& item, const KindInfo& kind, const QString& path, const Geometry2D::ExportRings& rings,
+                bool rectangleLine)
 {
     if (!rings.problem.isEmpty())
     {
@@ -263,36 +255,25 @@ void MGGeoRectangleTreeItem::SetupItem(MGTreeItemBase* parent, const QString& na
     SetupNode(*this, parent, name, kRectangle, m_parts.Menu());
 }
 
-QString MGGeoRectangleTreeItem::GetTypeName() const
-{
-    return Text(kRectangle.typeName);
-}
+QString MGGeoRectangleTreeItem::GetTypeName() const { return Text(kRectangle.typeName); }
 
 void MGGeoRectangleTreeItem::ApplyProperties()
 {
     StoreOutline(*this, Geometry2D::MakeRectangleOutline(GetProperties()), true);
 }
 
-void MGGeoRectangleTreeItem::ShowContextMenu(const QPoint& globalPos)
-{
-    ShowMenu(m_parts.Menu(), globalPos);
-}
+void MGGeoRectangleTreeItem::ShowContextMenu(const QPoint& globalPos) { ShowMenu(m_parts.Menu(), globalPos); }
 
 void MGGeoRectangleTreeItem::ExportGeometry()
 {
-    RunExport(*this, kRectangle, [this](const QString& p) { WriteDXF(p); }, [this](const QString& p) { WriteGeoLine(p); },
-              [this](const QString& p) { WriteGeoPolygon(p); });
+    RunExport(
+        *this, kRectangle, [this](const QString& p) { WriteDXF(p); }, [this](const QString& p) { WriteGeoLine(p); },
+        [this](const QString& p) { WriteGeoPolygon(p); });
 }
 
-void MGGeoRectangleTreeItem::WriteDXF(const QString& path)
-{
-    WriteSegmentsDxf(*this, kRectangle, path);
-}
+void MGGeoRectangleTreeItem::WriteDXF(const QString& path) { WriteSegmentsDxf(*this, kRectangle, path); }
 
-void MGGeoRectangleTreeItem::WriteGeoLine(const QString& path)
-{
-    WriteSegmentsGeoLine(*this, kRectangle, path);
-}
+void MGGeoRectangleTreeItem::WriteGeoLine(const QString& path) { WriteSegmentsGeoLine(*this, kRectangle, path); }
 
 void MGGeoRectangleTreeItem::WriteGeoPolygon(const QString& path)
 {
@@ -331,25 +312,20 @@ void MGGeoCircleTreeItem::SetupItem(MGTreeItemBase* parent, const QString& name)
     SetupNode(*this, parent, name, kCircle, m_parts.Menu());
 }
 
-QString MGGeoCircleTreeItem::GetTypeName() const
-{
-    return Text(kCircle.typeName);
-}
+QString MGGeoCircleTreeItem::GetTypeName() const { return Text(kCircle.typeName); }
 
 void MGGeoCircleTreeItem::ApplyProperties()
 {
     StoreOutline(*this, Geometry2D::MakeCircleOutline(GetProperties()), true);
 }
 
-void MGGeoCircleTreeItem::ShowContextMenu(const QPoint& globalPos)
-{
-    ShowMenu(m_parts.Menu(), globalPos);
-}
+void MGGeoCircleTreeItem::ShowContextMenu(const QPoint& globalPos) { ShowMenu(m_parts.Menu(), globalPos); }
 
 void MGGeoCircleTreeItem::ExportGeometry()
 {
-    RunExport(*this, kCircle, [this](const QString& p) { WriteDXF(p); }, [this](const QString& p) { WriteGeoLine(p); },
-              [this](const QString& p) { WriteGeoPolygon(p); });
+    RunExport(
+        *this, kCircle, [this](const QString& p) { WriteDXF(p); }, [this](const QString& p) { WriteGeoLine(p); },
+        [this](const QString& p) { WriteGeoPolygon(p); });
 }
 
 void MGGeoCircleTreeItem::WriteDXF(const QString& path)
@@ -375,18 +351,15 @@ void MGGeoCircleTreeItem::WriteDXF(const QString& path)
     if (!finite)
     {
         if (MGProjectWidget* project = GetProjectWidget())
-            project->Prompt().Warning("错误", (QObject::tr("几何参数无效，无法导出：") +
-                                               QObject::tr("参数不是有限数值")).toStdString());
+            project->Prompt().Warning(
+                "错误", (QObject::tr("几何参数无效，无法导出：") + QObject::tr("参数不是有限数值")).toStdString());
         return;
     }
     WriteItemFile(*this, kCircle, path,
                   PreFormats::GeometryDxfCircleText(values[0], values[1], values[2], values[3], values[4]), true);
 }
 
-void MGGeoCircleTreeItem::WriteGeoLine(const QString& path)
-{
-    WriteSegmentsGeoLine(*this, kCircle, path);
-}
+void MGGeoCircleTreeItem::WriteGeoLine(const QString& path) { WriteSegmentsGeoLine(*this, kCircle, path); }
 
 void MGGeoCircleTreeItem::WriteGeoPolygon(const QString& path)
 {
@@ -426,36 +399,22 @@ void MGGeoRingTreeItem::SetupItem(MGTreeItemBase* parent, const QString& name)
     SetupNode(*this, parent, name, kRing, m_parts.Menu());
 }
 
-QString MGGeoRingTreeItem::GetTypeName() const
-{
-    return Text(kRing.typeName);
-}
+QString MGGeoRingTreeItem::GetTypeName() const { return Text(kRing.typeName); }
 
-void MGGeoRingTreeItem::ApplyProperties()
-{
-    StoreOutline(*this, Geometry2D::MakeRingOutline(GetProperties()), true);
-}
+void MGGeoRingTreeItem::ApplyProperties() { StoreOutline(*this, Geometry2D::MakeRingOutline(GetProperties()), true); }
 
-void MGGeoRingTreeItem::ShowContextMenu(const QPoint& globalPos)
-{
-    ShowMenu(m_parts.Menu(), globalPos);
-}
+void MGGeoRingTreeItem::ShowContextMenu(const QPoint& globalPos) { ShowMenu(m_parts.Menu(), globalPos); }
 
 void MGGeoRingTreeItem::ExportGeometry()
 {
-    RunExport(*this, kRing, [this](const QString& p) { WriteDXF(p); }, [this](const QString& p) { WriteGeoLine(p); },
-              [this](const QString& p) { WriteGeoPolygon(p); });
+    RunExport(
+        *this, kRing, [this](const QString& p) { WriteDXF(p); }, [this](const QString& p) { WriteGeoLine(p); },
+        [this](const QString& p) { WriteGeoPolygon(p); });
 }
 
-void MGGeoRingTreeItem::WriteDXF(const QString& path)
-{
-    WriteSegmentsDxf(*this, kRing, path);
-}
+void MGGeoRingTreeItem::WriteDXF(const QString& path) { WriteSegmentsDxf(*this, kRing, path); }
 
-void MGGeoRingTreeItem::WriteGeoLine(const QString& path)
-{
-    WriteSegmentsGeoLine(*this, kRing, path);
-}
+void MGGeoRingTreeItem::WriteGeoLine(const QString& path) { WriteSegmentsGeoLine(*this, kRing, path); }
 
 void MGGeoRingTreeItem::WriteGeoPolygon(const QString& path)
 {
@@ -514,36 +473,25 @@ void MGGeoPolygonTreeItem::SetupItem(MGTreeItemBase* parent, const QString& name
     SetupNode(*this, parent, name, kPolygon, m_parts.Menu());
 }
 
-QString MGGeoPolygonTreeItem::GetTypeName() const
-{
-    return Text(kPolygon.typeName);
-}
+QString MGGeoPolygonTreeItem::GetTypeName() const { return Text(kPolygon.typeName); }
 
 void MGGeoPolygonTreeItem::ApplyProperties()
 {
     StoreOutline(*this, Geometry2D::MakePolygonOutline(GetProperties()), true);
 }
 
-void MGGeoPolygonTreeItem::ShowContextMenu(const QPoint& globalPos)
-{
-    ShowMenu(m_parts.Menu(), globalPos);
-}
+void MGGeoPolygonTreeItem::ShowContextMenu(const QPoint& globalPos) { ShowMenu(m_parts.Menu(), globalPos); }
 
 void MGGeoPolygonTreeItem::ExportGeometry()
 {
-    RunExport(*this, kPolygon, [this](const QString& p) { WriteDXF(p); }, [this](const QString& p) { WriteGeoLine(p); },
-              [this](const QString& p) { WriteGeoPolygon(p); });
+    RunExport(
+        *this, kPolygon, [this](const QString& p) { WriteDXF(p); }, [this](const QString& p) { WriteGeoLine(p); },
+        [this](const QString& p) { WriteGeoPolygon(p); });
 }
 
-void MGGeoPolygonTreeItem::WriteDXF(const QString& path)
-{
-    WriteSegmentsDxf(*this, kPolygon, path);
-}
+void MGGeoPolygonTreeItem::WriteDXF(const QString& path) { WriteSegmentsDxf(*this, kPolygon, path); }
 
-void MGGeoPolygonTreeItem::WriteGeoLine(const QString& path)
-{
-    WriteSegmentsGeoLine(*this, kPolygon, path);
-}
+void MGGeoPolygonTreeItem::WriteGeoLine(const QString& path) { WriteSegmentsGeoLine(*this, kPolygon, path); }
 
 void MGGeoPolygonTreeItem::WriteGeoPolygon(const QString& path)
 {
@@ -583,36 +531,24 @@ void MGGeoSegemnetTreeItem::SetupItem(MGTreeItemBase* parent, const QString& nam
     SetupNode(*this, parent, name, kSegments, m_parts.Menu());
 }
 
-QString MGGeoSegemnetTreeItem::GetTypeName() const
-{
-    return Text(kSegments.typeName);
-}
+QString MGGeoSegemnetTreeItem::GetTypeName() const { return Text(kSegments.typeName); }
 
 void MGGeoSegemnetTreeItem::ApplyProperties()
 {
     StoreOutline(*this, Geometry2D::MakeSegmentSetOutline(GetProperties()), false);
 }
 
-void MGGeoSegemnetTreeItem::ShowContextMenu(const QPoint& globalPos)
-{
-    ShowMenu(m_parts.Menu(), globalPos);
-}
+void MGGeoSegemnetTreeItem::ShowContextMenu(const QPoint& globalPos) { ShowMenu(m_parts.Menu(), globalPos); }
 
 void MGGeoSegemnetTreeItem::ExportGeometry()
 {
-    RunExport(*this, kSegments, [this](const QString& p) { WriteDXF(p); }, [this](const QString& p) { WriteGeoLine(p); },
-              {});
+    RunExport(
+        *this, kSegments, [this](const QString& p) { WriteDXF(p); }, [this](const QString& p) { WriteGeoLine(p); }, {});
 }
 
-void MGGeoSegemnetTreeItem::WriteDXF(const QString& path)
-{
-    WriteSegmentsDxf(*this, kSegments, path);
-}
+void MGGeoSegemnetTreeItem::WriteDXF(const QString& path) { WriteSegmentsDxf(*this, kSegments, path); }
 
-void MGGeoSegemnetTreeItem::WriteGeoLine(const QString& path)
-{
-    WriteSegmentsGeoLine(*this, kSegments, path);
-}
+void MGGeoSegemnetTreeItem::WriteGeoLine(const QString& path) { WriteSegmentsGeoLine(*this, kSegments, path); }
 
 // ---------------------------------------------------------------- partition mesh
 
@@ -647,10 +583,7 @@ void MGPartitionMeshTreeItem::SetupItem(MGTreeItemBase* parent, const QString& n
     SetupNode(*this, parent, name, kMesh, m_parts.Menu());
 }
 
-QString MGPartitionMeshTreeItem::GetTypeName() const
-{
-    return Text(kMesh.typeName);
-}
+QString MGPartitionMeshTreeItem::GetTypeName() const { return Text(kMesh.typeName); }
 
 void MGPartitionMeshTreeItem::ApplyProperties()
 {
@@ -663,22 +596,14 @@ void MGPartitionMeshTreeItem::ApplyProperties()
                                   QObject::tr("生成点数: ") + QString::number(outline.seedCount));
 }
 
-void MGPartitionMeshTreeItem::ShowContextMenu(const QPoint& globalPos)
-{
-    ShowMenu(m_parts.Menu(), globalPos);
-}
+void MGPartitionMeshTreeItem::ShowContextMenu(const QPoint& globalPos) { ShowMenu(m_parts.Menu(), globalPos); }
 
 void MGPartitionMeshTreeItem::ExportGeometry()
 {
-    RunExport(*this, kMesh, [this](const QString& p) { WriteDXF(p); }, [this](const QString& p) { WriteGeoLine(p); }, {});
+    RunExport(
+        *this, kMesh, [this](const QString& p) { WriteDXF(p); }, [this](const QString& p) { WriteGeoLine(p); }, {});
 }
 
-void MGPartitionMeshTreeItem::WriteDXF(const QString& path)
-{
-    WriteSegmentsDxf(*this, kMesh, path);
-}
+void MGPartitionMeshTreeItem::WriteDXF(const QString& path) { WriteSegmentsDxf(*this, kMesh, path); }
 
-void MGPartitionMeshTreeItem::WriteGeoLine(const QString& path)
-{
-    WriteSegmentsGeoLine(*this, kMesh, path);
-}
+void MGPartitionMeshTreeItem::WriteGeoLine(const QString& path) { WriteSegmentsGeoLine(*this, kMesh, path); }

@@ -49,6 +49,7 @@ public slots:
     void WriteDXF(const QString& path);
     void WriteGeoLine(const QString& path);
     void WriteGeoPolygon(const QString& path);
+
 private:
     void SetupItem(MGTreeItemBase* parent, const QString& name);
     MGGeoItemParts m_parts;
@@ -69,6 +70,7 @@ public slots:
     void WriteDXF(const QString& path);
     void WriteGeoLine(const QString& path);
     void WriteGeoPolygon(const QString& path);
+
 private:
     void SetupItem(MGTreeItemBase* parent, const QString& name);
     MGGeoItemParts m_parts;
@@ -89,6 +91,7 @@ public slots:
     void WriteDXF(const QString& path);
     void WriteGeoLine(const QString& path);
     void WriteGeoPolygon(const QString& path);
+
 private:
     void SetupItem(MGTreeItemBase* parent, const QString& name);
     MGGeoItemParts m_parts;
@@ -111,6 +114,7 @@ public slots:
     void WriteDXF(const QString& path);
     void WriteGeoLine(const QString& path);
     void WriteGeoPolygon(const QString& path);
+
 private:
     void SetupItem(MGTreeItemBase* parent, const QString& name);
     MGGeoItemParts m_parts;
@@ -132,6 +136,7 @@ public slots:
     void ExportGeometry();
     void WriteDXF(const QString& path);
     void WriteGeoLine(const QString& path);
+
 private:
     void SetupItem(MGTreeItemBase* parent, const QString& name);
     MGGeoItemParts m_parts;
@@ -151,6 +156,7 @@ public slots:
     void ExportGeometry();
     void WriteDXF(const QString& path);
     void WriteGeoLine(const QString& path);
+
 private:
     void SetupItem(MGTreeItemBase* parent, const QString& name);
     MGGeoItemParts m_parts;

@@ -9,24 +9,25 @@
 QStringList CLineGroupKind::ActionTexts() const
 {
     const QString w = Word();
-    return {QObject::tr("导入") + w,       QObject::tr("导出") + w,
-            QObject::tr("几何选择") + w,   QObject::tr("全选") + w,
-            QObject::tr("反选") + w,       QObject::tr("清除已选") + w,
+    return {QObject::tr("导入") + w,
+            QObject::tr("导出") + w,
+            QObject::tr("几何选择") + w,
+            QObject::tr("全选") + w,
+            QObject::tr("反选") + w,
+            QObject::tr("清除已选") + w,
             QObject::tr("已选") + w + QObject::tr("添加至新分组"),
-            QObject::tr("合并") + w,       QObject::tr("删除已选") + w,
-            QObject::tr("删除全部") + w,   QObject::tr("显示全部") + w,
+            QObject::tr("合并") + w,
+            QObject::tr("删除已选") + w,
+            QObject::tr("删除全部") + w,
+            QObject::tr("显示全部") + w,
             QObject::tr("隐藏全部") + w};
 }
 
-QString CLineGroupKind::NoElementsText() const
-{
-    return Word() + QObject::tr("数量为0");
-}
+QString CLineGroupKind::NoElementsText() const { return Word() + QObject::tr("数量为0"); }
 
 namespace
 {
-template <class TElement>
-std::vector<const CPreLineSegment*> AsSegments(const std::vector<TElement*>& elements)
+template <class TElement> std::vector<const CPreLineSegment*> AsSegments(const std::vector<TElement*>& elements)
 {
     return {elements.begin(), elements.end()};
 }
@@ -155,8 +156,8 @@ const CLineGroupKind& JointGroupKind()
         ":/Tree/Joint/Joint.png",
         ":/Tree/FixedLine.svg",
         {":/Tree/Joint/JointImport.png", ":/Tree/Joint/JointExport.png", ":/Tree/Joint/GeoSelectJoint.png",
-         ":/Tree/Joint/SelectAllJoint.png", ":/Tree/Joint/ToggleSelectJoint.png",
-         ":/Tree/Joint/DeselectAllJoint.png", ":/Tree/Joint/JointLineGroup.png", ":/Tree/Joint/MergeJointGroup.png",
+         ":/Tree/Joint/SelectAllJoint.png", ":/Tree/Joint/ToggleSelectJoint.png", ":/Tree/Joint/DeselectAllJoint.png",
+         ":/Tree/Joint/JointLineGroup.png", ":/Tree/Joint/MergeJointGroup.png",
          ":/Tree/Joint/RemoveSelectFixedLine.png", ":/Tree/Joint/RemoveAllJoint.png", ":/Tree/Joint/ShowJoint.png",
          ":/Tree/Joint/HideJoint.png"},
         20,

@@ -42,7 +42,8 @@ void MGFixedLineTreeItem::UpdateKindKeys(const std::vector<const CPreLineSegment
 void MGFixedLineTreeItem::ApplyProperties()
 {
     if (Model() != nullptr)
-        Model()->GetFixedLineStore().SetGroupMaterial(GroupId(), GetProperties().value(QStringLiteral("MatId")).toInt());
+        Model()->GetFixedLineStore().SetGroupMaterial(GroupId(),
+                                                      GetProperties().value(QStringLiteral("MatId")).toInt());
     UpdateFixedLineGroup();
     if (MGProjectWidget* project = GetProjectWidget())
         project->UpdateItemInView(this);

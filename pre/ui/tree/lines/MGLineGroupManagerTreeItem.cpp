@@ -26,10 +26,7 @@
 
 namespace
 {
-std::filesystem::path AbsolutePath(const QString& fileName)
-{
-    return QFileInfo(fileName).filesystemAbsoluteFilePath();
-}
+std::filesystem::path AbsolutePath(const QString& fileName) { return QFileInfo(fileName).filesystemAbsoluteFilePath(); }
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -90,15 +87,9 @@ MGLineGroupManagerTreeItem::~MGLineGroupManagerTreeItem()
     delete m_menu;
 }
 
-void MGLineGroupManagerTreeItem::ShowContextMenu(const QPoint& globalPos)
-{
-    ExecContextMenu(*m_menu, globalPos);
-}
+void MGLineGroupManagerTreeItem::ShowContextMenu(const QPoint& globalPos) { ExecContextMenu(*m_menu, globalPos); }
 
-QString MGLineGroupManagerTreeItem::GetTypeName() const
-{
-    return QString::fromUtf8(m_kind.managerType);
-}
+QString MGLineGroupManagerTreeItem::GetTypeName() const { return QString::fromUtf8(m_kind.managerType); }
 
 QStringList MGLineGroupManagerTreeItem::GetGroupList() const
 {
@@ -310,20 +301,11 @@ void MGLineGroupManagerTreeItem::OnMerge()
 
 // --- selection edits --------------------------------------------------------------------------
 
-void MGLineGroupManagerTreeItem::OnSelectAll()
-{
-    ForEachParticipating(m_kind.store.selectAll);
-}
+void MGLineGroupManagerTreeItem::OnSelectAll() { ForEachParticipating(m_kind.store.selectAll); }
 
-void MGLineGroupManagerTreeItem::OnInvertSelection()
-{
-    ForEachParticipating(m_kind.store.invertSelection);
-}
+void MGLineGroupManagerTreeItem::OnInvertSelection() { ForEachParticipating(m_kind.store.invertSelection); }
 
-void MGLineGroupManagerTreeItem::OnClearSelection()
-{
-    ForEachParticipating(m_kind.store.clearSelection);
-}
+void MGLineGroupManagerTreeItem::OnClearSelection() { ForEachParticipating(m_kind.store.clearSelection); }
 
 void MGLineGroupManagerTreeItem::OnDeleteSelected()
 {
@@ -521,4 +503,3 @@ void MGLineGroupManagerTreeItem::OnGroupCreated(int groupId)
         return; // not a group of the store
     MakeGroupItem(name, groupId);
 }
-

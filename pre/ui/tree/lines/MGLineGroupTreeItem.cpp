@@ -61,20 +61,11 @@ void MGLineGroupTreeItem::FinishConstruction()
         project->AddItemToView(this);
 }
 
-void MGLineGroupTreeItem::ShowContextMenu(const QPoint& globalPos)
-{
-    ExecContextMenu(*m_menu, globalPos);
-}
+void MGLineGroupTreeItem::ShowContextMenu(const QPoint& globalPos) { ExecContextMenu(*m_menu, globalPos); }
 
-QString MGLineGroupTreeItem::GetTypeName() const
-{
-    return QString::fromUtf8(m_kind.groupType);
-}
+QString MGLineGroupTreeItem::GetTypeName() const { return QString::fromUtf8(m_kind.groupType); }
 
-bool MGLineGroupTreeItem::TakesPartInSelections() const
-{
-    return checkState(0) == Qt::Checked;
-}
+bool MGLineGroupTreeItem::TakesPartInSelections() const { return checkState(0) == Qt::Checked; }
 
 std::vector<const CPreLineSegment*> MGLineGroupTreeItem::Elements() const
 {
@@ -90,10 +81,7 @@ void MGLineGroupTreeItem::UpdateGroup()
     UpdateKindKeys(elements);
 }
 
-void MGLineGroupTreeItem::UpdateDrawing()
-{
-    WriteElementKeys(Elements());
-}
+void MGLineGroupTreeItem::UpdateDrawing() { WriteElementKeys(Elements()); }
 
 void MGLineGroupTreeItem::WriteElementKeys(const std::vector<const CPreLineSegment*>& elements)
 {

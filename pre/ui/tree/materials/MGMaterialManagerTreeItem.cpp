@@ -39,15 +39,9 @@ MGMaterialTopTreeItem* MGMaterialManagerTreeItem::GetMaterialTop() const
     return dynamic_cast<MGMaterialTopTreeItem*>(GetParentNode());
 }
 
-void MGMaterialManagerTreeItem::ShowContextMenu(const QPoint& globalPos)
-{
-    ExecContextMenu(*m_menu, globalPos);
-}
+void MGMaterialManagerTreeItem::ShowContextMenu(const QPoint& globalPos) { ExecContextMenu(*m_menu, globalPos); }
 
-QString MGMaterialManagerTreeItem::GetTypeName() const
-{
-    return QString::fromUtf8(m_kind.managerTypeName);
-}
+QString MGMaterialManagerTreeItem::GetTypeName() const { return QString::fromUtf8(m_kind.managerTypeName); }
 
 void MGMaterialManagerTreeItem::CreateMaterial()
 {

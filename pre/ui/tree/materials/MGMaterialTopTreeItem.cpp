@@ -44,12 +44,16 @@ MGMaterialTopTreeItem::MGMaterialTopTreeItem(MGModelTreeItem* root) : MGTreeItem
             m_menu->addAction(action);
         m_actionMap.insert(action->text(), action);
     };
-    addCreate("创建颗粒材料", ":/Tree/Material/DiskMaterial.png", [this] { m_diskManager->CreateMaterial(); }, true);
-    addCreate("创建粘结材料", ":/Tree/Material/BondMaterial.png", [this] { m_bondManager->CreateMaterial(); }, true);
-    addCreate("创建线材料", ":/Tree/Material/LineMaterial.png", [this] { m_lineManager->CreateMaterial(); }, true);
-    addCreate("创建杆单元材料", ":/Tree/Material/RockBoltMaterial.png", [this] { m_boltManager->CreateMaterial(); },
-              true);
-    addCreate("创建LBM流体材料", ":/Tree/Material/RockBoltMaterial.png", [this] { OnCreateLBMMaterial(); }, false);
+    addCreate(
+        "创建颗粒材料", ":/Tree/Material/DiskMaterial.png", [this] { m_diskManager->CreateMaterial(); }, true);
+    addCreate(
+        "创建粘结材料", ":/Tree/Material/BondMaterial.png", [this] { m_bondManager->CreateMaterial(); }, true);
+    addCreate(
+        "创建线材料", ":/Tree/Material/LineMaterial.png", [this] { m_lineManager->CreateMaterial(); }, true);
+    addCreate(
+        "创建杆单元材料", ":/Tree/Material/RockBoltMaterial.png", [this] { m_boltManager->CreateMaterial(); }, true);
+    addCreate(
+        "创建LBM流体材料", ":/Tree/Material/RockBoltMaterial.png", [this] { OnCreateLBMMaterial(); }, false);
     m_menu->addSeparator();
     connect(m_menu->addAction(tr("删除所有材料")), &QAction::triggered, this,
             &MGMaterialTopTreeItem::OnDeleteAllMaterials);
@@ -98,10 +102,7 @@ void MGMaterialTopTreeItem::RemoveLBMManagers(bool removeRecords)
     }
 }
 
-void MGMaterialTopTreeItem::ShowContextMenu(const QPoint& globalPos)
-{
-    ExecContextMenu(*m_menu, globalPos);
-}
+void MGMaterialTopTreeItem::ShowContextMenu(const QPoint& globalPos) { ExecContextMenu(*m_menu, globalPos); }
 
 void MGMaterialTopTreeItem::OnCreateLBMMaterial()
 {

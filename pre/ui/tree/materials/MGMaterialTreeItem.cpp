@@ -60,16 +60,11 @@ MGMaterialTreeItem* MGMaterialTreeItem::Make(EMaterialKind kind, MGMaterialManag
 {
     switch (kind)
     {
-    case EMaterialKind::Disk:
-        return new MGDiskMaterialTreeItem(manager, name, origin);
-    case EMaterialKind::Line:
-        return new MGLineMaterialTreeItem(manager, name, origin);
-    case EMaterialKind::Bond:
-        return new MGBondMaterialTreeItem(manager, name, origin);
-    case EMaterialKind::Bolt:
-        return new MGBoltMaterialTreeItem(manager, name, origin);
-    case EMaterialKind::LBM:
-        return new MGLBMMaterialTreeItem(manager, name, origin);
+    case EMaterialKind::Disk: return new MGDiskMaterialTreeItem(manager, name, origin);
+    case EMaterialKind::Line: return new MGLineMaterialTreeItem(manager, name, origin);
+    case EMaterialKind::Bond: return new MGBondMaterialTreeItem(manager, name, origin);
+    case EMaterialKind::Bolt: return new MGBoltMaterialTreeItem(manager, name, origin);
+    case EMaterialKind::LBM: return new MGLBMMaterialTreeItem(manager, name, origin);
     }
     return nullptr;
 }
@@ -120,15 +115,9 @@ void MGMaterialTreeItem::SetupItem(MGMaterialManagerTreeItem* manager, const QSt
         project->AddItemToView(this);
 }
 
-void MGMaterialTreeItem::ShowContextMenu(const QPoint& globalPos)
-{
-    ExecContextMenu(*m_menu, globalPos);
-}
+void MGMaterialTreeItem::ShowContextMenu(const QPoint& globalPos) { ExecContextMenu(*m_menu, globalPos); }
 
-QString MGMaterialTreeItem::GetTypeName() const
-{
-    return QString::fromUtf8(m_kind.itemTypeName);
-}
+QString MGMaterialTreeItem::GetTypeName() const { return QString::fromUtf8(m_kind.itemTypeName); }
 
 void MGMaterialTreeItem::ApplyProperties()
 {
@@ -151,8 +140,8 @@ void MGMaterialTreeItem::OnCopy()
         return;
     const QString sourceText = text(0);
     const QString newName = manager->MakeNumberedChildName(sourceText + tr("_副本"));
-    CMaterialOrigin origin{CMaterialOrigin::EFrom::CopiedMap, m_kind.store.copy(*m_model, m_matId, newName.toStdString()),
-                           GetProperties()};
+    CMaterialOrigin origin{CMaterialOrigin::EFrom::CopiedMap,
+                           m_kind.store.copy(*m_model, m_matId, newName.toStdString()), GetProperties()};
     if (origin.id < 0)
         return; // no item without its record
     Make(m_kind.kind, manager, newName, origin);
@@ -168,10 +157,7 @@ void MGMaterialTreeItem::OnRename()
         m_kind.store.rename(*m_model, m_matId, text(0).toStdString());
 }
 
-void MGMaterialTreeItem::OnDeleteChosen()
-{
-    OnDeleteAndLog();
-}
+void MGMaterialTreeItem::OnDeleteChosen() { OnDeleteAndLog(); }
 
 void MGBondMaterialTreeItem::ApplyProperties()
 {
@@ -181,7 +167,7 @@ void MGBondMaterialTreeItem::ApplyProperties()
         return;
     const QVariantMap& map = GetProperties();
     const QString stiffnessKey = map.value(QStringLiteral("BondType")).toInt() == 0 ? QStringLiteral("YoungModulus")
-                                                                                     : QStringLiteral("ElasticFactor");
+                                                                                    : QStringLiteral("ElasticFactor");
     model->GetBondMaterialStore().SetYoungModulus(GetMatId(), MaterialNumber(map.value(stiffnessKey)));
 }
 

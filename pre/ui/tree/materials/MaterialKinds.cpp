@@ -10,27 +10,14 @@
 
 namespace
 {
-CPreDiskMaterialStore& DiskStore(CPreModel& model)
-{
-    return model.GetDiskMaterialStore();
-}
-CPreLineMaterialStore& LineStore(CPreModel& model)
-{
-    return model.GetLineMaterialStore();
-}
-CPreBondMaterialStore& BondStore(CPreModel& model)
-{
-    return model.GetBondMaterialStore();
-}
-CPreBoltMaterialStore& BoltStore(CPreModel& model)
-{
-    return model.GetBoltMaterialStore();
-}
+CPreDiskMaterialStore& DiskStore(CPreModel& model) { return model.GetDiskMaterialStore(); }
+CPreLineMaterialStore& LineStore(CPreModel& model) { return model.GetLineMaterialStore(); }
+CPreBondMaterialStore& BondStore(CPreModel& model) { return model.GetBondMaterialStore(); }
+CPreBoltMaterialStore& BoltStore(CPreModel& model) { return model.GetBoltMaterialStore(); }
 
 // A number key: read from the record's Field, written through the store's Setter (none: the
 // kind's own code writes it).
-template <auto Store, auto Field, auto Setter>
-CMaterialKey NumberKey(const char* name)
+template <auto Store, auto Field, auto Setter> CMaterialKey NumberKey(const char* name)
 {
     CMaterialKey key{name, nullptr, nullptr};
     key.read = [](CPreModel& model, int id) -> QVariant {
@@ -44,8 +31,7 @@ CMaterialKey NumberKey(const char* name)
     return key;
 }
 
-template <auto Store, auto Field, auto Setter>
-CMaterialKey IntKey(const char* name)
+template <auto Store, auto Field, auto Setter> CMaterialKey IntKey(const char* name)
 {
     CMaterialKey key{name, nullptr, nullptr};
     key.read = [](CPreModel& model, int id) -> QVariant {
@@ -56,8 +42,7 @@ CMaterialKey IntKey(const char* name)
     return key;
 }
 
-template <auto Store>
-CMaterialStoreOps StoreOps()
+template <auto Store> CMaterialStoreOps StoreOps()
 {
     using Variables = std::map<std::string, double>;
     return {
@@ -130,28 +115,23 @@ const CMaterialKey kBoltKeys[] = {
 };
 
 const CMaterialKind kKinds[] = {
-    {EMaterialKind::Disk, "颗粒材料分组", ":/Tree/Material/DiskMaterial.png", "圆盘材料分组", "圆盘材料", "创建颗粒材料",
-     "导入颗粒材料", "颗粒材料", "已删除所有颗粒材料节点", false, StoreOps<DiskStore>(), kDiskKeys},
+    {EMaterialKind::Disk, "颗粒材料分组", ":/Tree/Material/DiskMaterial.png", "圆盘材料分组", "圆盘材料",
+     "创建颗粒材料", "导入颗粒材料", "颗粒材料", "已删除所有颗粒材料节点", false, StoreOps<DiskStore>(), kDiskKeys},
     {EMaterialKind::Line, "线材料分组", ":/Tree/Material/LineMaterial.png", "线材料分组", "线材料", "创建线材料",
      "导入线材料", "线材料", "已删除所有线材料节点", false, StoreOps<LineStore>(), kLineKeys},
-    {EMaterialKind::Bond, "粘结材料分组", ":/Tree/Material/BondMaterial.png", "粘结材料分组", "粘结材料", "创建粘结材料",
-     "导入粘结材料", "粘结材料", "已删除所有粘结材料节点", false, StoreOps<BondStore>(), kBondKeys},
+    {EMaterialKind::Bond, "粘结材料分组", ":/Tree/Material/BondMaterial.png", "粘结材料分组", "粘结材料",
+     "创建粘结材料", "导入粘结材料", "粘结材料", "已删除所有粘结材料节点", false, StoreOps<BondStore>(), kBondKeys},
     {EMaterialKind::Bolt, "杆单元材料分组", ":/Tree/Material/RockBoltMaterial.png", "锚杆材料分组", "锚杆材料",
-     "创建杆单元材料", "导入杆单元材料", "杆单元材料", "已删除所有杆单元材料节点", true, StoreOps<BoltStore>(), kBoltKeys},
-    {EMaterialKind::LBM, "LBM材料分组", ":/Tree/Material/RockBoltMaterial.png", "LBM材料分组", "LBM材料", "创建锚杆材料",
-     "导入锚杆材料", "LBM材料", "已删除所有锚杆材料节点", true, StoreOps<BoltStore>(), kBoltKeys},
+     "创建杆单元材料", "导入杆单元材料", "杆单元材料", "已删除所有杆单元材料节点", true, StoreOps<BoltStore>(),
+     kBoltKeys},
+    {EMaterialKind::LBM, "LBM材料分组", ":/Tree/Material/RockBoltMaterial.png", "LBM材料分组", "LBM材料",
+     "创建锚杆材料", "导入锚杆材料", "LBM材料", "已删除所有锚杆材料节点", true, StoreOps<BoltStore>(), kBoltKeys},
 };
 } // namespace
 
-const CMaterialKind& MaterialKind(EMaterialKind kind)
-{
-    return kKinds[static_cast<int>(kind)];
-}
+const CMaterialKind& MaterialKind(EMaterialKind kind) { return kKinds[static_cast<int>(kind)]; }
 
-QString MaterialNumberText(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
+QString MaterialNumberText(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
 
 double MaterialNumber(const QVariant& value)
 {

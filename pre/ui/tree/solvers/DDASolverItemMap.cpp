@@ -10,10 +10,7 @@ namespace
 {
 const QString kEmpty = QStringLiteral("为空");
 
-QString Text(const QVariantMap& map, const char* key)
-{
-    return map.value(QLatin1String(key)).toString();
-}
+QString Text(const QVariantMap& map, const char* key) { return map.value(QLatin1String(key)).toString(); }
 
 // The keys both initial forms share, filled from settings.
 QVariantMap MapFromSettingsValues(const CPreDiskDDASolverSettings& s)
@@ -142,7 +139,8 @@ std::optional<CSolverItemFailure> CheckDDASolverMap(const QVariantMap& map, int 
         return CriticalFailure(QStringLiteral("允许误差为空"));
     const double solverError = ReadSolverNumber(map.value("SolverError"));
     if (solverError < 1e-16)
-        return CSolverItemFailure{true, QStringLiteral("错误"), QStringLiteral("允许误差过小，可能会导致计算无法推进。")};
+        return CSolverItemFailure{true, QStringLiteral("错误"),
+                                  QStringLiteral("允许误差过小，可能会导致计算无法推进。")};
 
     if (Text(map, "CPLIT").isEmpty())
         return CriticalFailure(QStringLiteral("恒定荷载增加时间为空"));

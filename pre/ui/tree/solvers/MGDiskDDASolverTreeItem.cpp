@@ -31,7 +31,8 @@ MGDiskDDASolverTreeItem::MGDiskDDASolverTreeItem(MGTreeItemBase* parent, const Q
     InitItem(parent, name);
 }
 
-MGDiskDDASolverTreeItem::MGDiskDDASolverTreeItem(MGTreeItemBase* parent, const QString& name, const QVariantMap& savedMap)
+MGDiskDDASolverTreeItem::MGDiskDDASolverTreeItem(MGTreeItemBase* parent, const QString& name,
+                                                 const QVariantMap& savedMap)
     : MGTreeItemBase(parent)
 {
     m_building = true;
@@ -59,20 +60,14 @@ MGDiskDDASolverTreeItem::MGDiskDDASolverTreeItem(MGTreeItemBase* parent, const Q
     InitItem(parent, name);
 }
 
-MGDiskDDASolverTreeItem::~MGDiskDDASolverTreeItem()
-{
-    delete m_menu;
-}
+MGDiskDDASolverTreeItem::~MGDiskDDASolverTreeItem() { delete m_menu; }
 
 void MGDiskDDASolverTreeItem::InitItem(MGTreeItemBase* parent, const QString& name)
 {
     m_menu = InitSolverItem(this, parent, name, [this] { ExportSolverTask(); });
 }
 
-void MGDiskDDASolverTreeItem::ShowContextMenu(const QPoint& globalPos)
-{
-    ExecContextMenu(*m_menu, globalPos);
-}
+void MGDiskDDASolverTreeItem::ShowContextMenu(const QPoint& globalPos) { ExecContextMenu(*m_menu, globalPos); }
 
 void MGDiskDDASolverTreeItem::UpdateCalculationAreaOutline()
 {

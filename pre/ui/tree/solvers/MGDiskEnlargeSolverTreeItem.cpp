@@ -42,20 +42,14 @@ MGDiskEnlargeSolverTreeItem::MGDiskEnlargeSolverTreeItem(MGTreeItemBase* parent,
         project->UpdateItemInView(this);
 }
 
-MGDiskEnlargeSolverTreeItem::~MGDiskEnlargeSolverTreeItem()
-{
-    delete m_menu;
-}
+MGDiskEnlargeSolverTreeItem::~MGDiskEnlargeSolverTreeItem() { delete m_menu; }
 
 void MGDiskEnlargeSolverTreeItem::InitItem(MGTreeItemBase* parent, const QString& name)
 {
     m_menu = InitSolverItem(this, parent, name, [this] { ExportRUD2File(); });
 }
 
-void MGDiskEnlargeSolverTreeItem::ShowContextMenu(const QPoint& globalPos)
-{
-    ExecContextMenu(*m_menu, globalPos);
-}
+void MGDiskEnlargeSolverTreeItem::ShowContextMenu(const QPoint& globalPos) { ExecContextMenu(*m_menu, globalPos); }
 
 MGGeoManagerTreeItem* MGDiskEnlargeSolverTreeItem::GetGeoManager() const
 {
@@ -146,8 +140,7 @@ void MGDiskEnlargeSolverTreeItem::ExportRUD2File()
     if (!written)
     {
         qWarning().noquote() << "写入输出流失败" << QString::fromStdString(error);
-        prompt.Critical(tr("错误").toStdString(),
-                        tr("无法打开文件进行写入！").toStdString() + "\n" + error);
+        prompt.Critical(tr("错误").toStdString(), tr("无法打开文件进行写入！").toStdString() + "\n" + error);
         return;
     }
     prompt.Information(tr("导出成功").toStdString(),

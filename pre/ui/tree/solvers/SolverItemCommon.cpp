@@ -14,15 +14,9 @@
 
 #include <cmath>
 
-CSolverItemFailure CriticalFailure(const QString& text)
-{
-    return {false, QStringLiteral("错误"), text};
-}
+CSolverItemFailure CriticalFailure(const QString& text) { return {false, QStringLiteral("错误"), text}; }
 
-QString SolverNumberText(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
+QString SolverNumberText(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
 
 double ReadSolverNumber(const QVariant& value)
 {
@@ -48,15 +42,9 @@ template <class T> std::vector<T> ReadList(const QVariant& value)
 }
 } // namespace
 
-std::vector<float> ReadFloatList(const QVariant& value)
-{
-    return ReadList<float>(value);
-}
+std::vector<float> ReadFloatList(const QVariant& value) { return ReadList<float>(value); }
 
-std::vector<double> ReadDoubleList(const QVariant& value)
-{
-    return ReadList<double>(value);
-}
+std::vector<double> ReadDoubleList(const QVariant& value) { return ReadList<double>(value); }
 
 QList<int> ReadIntList(const QVariant& value)
 {

@@ -68,15 +68,9 @@ MGBondManagerTreeItem::~MGBondManagerTreeItem()
     EmptyGroups(false);
 }
 
-MGModelTreeItem* MGBondManagerTreeItem::GetRoot() const
-{
-    return dynamic_cast<MGModelTreeItem*>(GetParentNode());
-}
+MGModelTreeItem* MGBondManagerTreeItem::GetRoot() const { return dynamic_cast<MGModelTreeItem*>(GetParentNode()); }
 
-void MGBondManagerTreeItem::ShowContextMenu(const QPoint& globalPos)
-{
-    ExecContextMenu(*m_menu, globalPos);
-}
+void MGBondManagerTreeItem::ShowContextMenu(const QPoint& globalPos) { ExecContextMenu(*m_menu, globalPos); }
 
 std::vector<MGTreeItemBase*> MGBondManagerTreeItem::GetBondGroupItems() const
 {
@@ -96,8 +90,7 @@ std::vector<MGTreeItemBase*> MGBondManagerTreeItem::GetCheckedGroupItems() const
     return items;
 }
 
-template <class Op>
-void MGBondManagerTreeItem::ForCheckedGroups(Op op)
+template <class Op> void MGBondManagerTreeItem::ForCheckedGroups(Op op)
 {
     if (m_model == nullptr)
         return;
@@ -239,7 +232,8 @@ void MGBondManagerTreeItem::NewGroupFromSelection()
     std::vector<std::uint64_t> keys;
     for (MGTreeItemBase* item : GetCheckedGroupItems())
     {
-        const std::vector<std::uint64_t> selected = store.GetSelectedBondKeys(static_cast<MGBondTreeItem*>(item)->GetGroupId());
+        const std::vector<std::uint64_t> selected =
+            store.GetSelectedBondKeys(static_cast<MGBondTreeItem*>(item)->GetGroupId());
         keys.insert(keys.end(), selected.begin(), selected.end());
     }
     if (keys.empty())
@@ -305,7 +299,8 @@ void MGBondManagerTreeItem::DeleteSelectedBonds()
     std::vector<std::uint64_t> keys;
     for (MGTreeItemBase* item : GetCheckedGroupItems())
     {
-        const std::vector<std::uint64_t> selected = store.GetSelectedBondKeys(static_cast<MGBondTreeItem*>(item)->GetGroupId());
+        const std::vector<std::uint64_t> selected =
+            store.GetSelectedBondKeys(static_cast<MGBondTreeItem*>(item)->GetGroupId());
         keys.insert(keys.end(), selected.begin(), selected.end());
     }
     store.DeleteBonds(keys);

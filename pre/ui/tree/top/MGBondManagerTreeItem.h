@@ -68,8 +68,7 @@ public:
     void OnGroupCreated(int groupId) override;
 
 private:
-    template <class Op>
-    void ForCheckedGroups(Op op);
+    template <class Op> void ForCheckedGroups(Op op);
     void Refuse(const QString& text);
     void EmptyGroups(bool tellView);
 

@@ -70,7 +70,8 @@ MGDiskSetTopTreeItem::MGDiskSetTopTreeItem(MGModelTreeItem* root) : MGTreeItemBa
         {"移动已选颗粒", ":/Tree/Disk/BondSelectDisk.png", nullptr, &MGDiskSetTopTreeItem::OnMoveSelectedDisks},
         {"旋转已选颗粒", ":/Tree/Disk/BondSelectDisk.png", nullptr, &MGDiskSetTopTreeItem::OnRotateSelectedDisks},
         {nullptr, nullptr, nullptr, nullptr},
-        {"删除已选颗粒", ":/Tree/Disk/RemoveSelectDisk.png", "删除已选颗粒", &MGDiskSetTopTreeItem::OnDeleteSelectedDisks},
+        {"删除已选颗粒", ":/Tree/Disk/RemoveSelectDisk.png", "删除已选颗粒",
+         &MGDiskSetTopTreeItem::OnDeleteSelectedDisks},
         {"删除全部颗粒", ":/Tree/Disk/RemoveAllDisk.png", "删除全部颗粒", &MGDiskSetTopTreeItem::OnDeleteAllDisks},
         {nullptr, nullptr, nullptr, nullptr},
         {"显示全部颗粒", ":/Tree/Disk/ShowDisk.png", "显示全部颗粒", &MGDiskSetTopTreeItem::OnShowAllDisks},
@@ -103,15 +104,9 @@ MGDiskSetTopTreeItem::MGDiskSetTopTreeItem(MGModelTreeItem* root) : MGTreeItemBa
 
 MGDiskSetTopTreeItem::~MGDiskSetTopTreeItem() = default;
 
-MGModelTreeItem* MGDiskSetTopTreeItem::GetRoot() const
-{
-    return dynamic_cast<MGModelTreeItem*>(GetParentNode());
-}
+MGModelTreeItem* MGDiskSetTopTreeItem::GetRoot() const { return dynamic_cast<MGModelTreeItem*>(GetParentNode()); }
 
-void MGDiskSetTopTreeItem::ShowContextMenu(const QPoint& globalPos)
-{
-    ExecContextMenu(*m_menu, globalPos);
-}
+void MGDiskSetTopTreeItem::ShowContextMenu(const QPoint& globalPos) { ExecContextMenu(*m_menu, globalPos); }
 
 void MGDiskSetTopTreeItem::Refuse(const QString& text)
 {

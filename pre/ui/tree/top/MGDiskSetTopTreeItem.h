@@ -75,8 +75,7 @@ private:
     bool RefuseWithoutDisks();
     void Refuse(const QString& text);
     // Runs the operation on every ticked group (material groups first) and refreshes each.
-    template <class MaterialOp, class FreeOp>
-    void ForCheckedGroups(MaterialOp materialOp, FreeOp freeOp);
+    template <class MaterialOp, class FreeOp> void ForCheckedGroups(MaterialOp materialOp, FreeOp freeOp);
     // After moving disks: bond groups, then the ticked material groups and every free group.
     void AfterDisksMoved();
 

@@ -50,10 +50,7 @@ const ActionRow kActions[] = {
     {"隐藏全部几何", ":/Tree/Geo/GeoHide.png", "隐藏全部几何", &MGTreeItemBase::HideAllChildren},
 };
 
-QList<float> ToFloats(const std::vector<float>& values)
-{
-    return QList<float>(values.begin(), values.end());
-}
+QList<float> ToFloats(const std::vector<float>& values) { return QList<float>(values.begin(), values.end()); }
 
 // What an import left out of its file, as one line in the message window (nothing when empty).
 void LogDropped(MGProjectWidget* project, const std::string& text)
@@ -99,10 +96,7 @@ MGGeoManagerTreeItem::~MGGeoManagerTreeItem()
     m_menu.reset(); // before its style
 }
 
-void MGGeoManagerTreeItem::ShowContextMenu(const QPoint& globalPos)
-{
-    ExecContextMenu(*m_menu, globalPos);
-}
+void MGGeoManagerTreeItem::ShowContextMenu(const QPoint& globalPos) { ExecContextMenu(*m_menu, globalPos); }
 
 void MGGeoManagerTreeItem::CreateGeoItem(MGTreeItemBase* parent, const QString& name, const QVariantMap& saved)
 {
@@ -125,8 +119,7 @@ void MGGeoManagerTreeItem::CreateGeoItem(MGTreeItemBase* parent, const QString& 
     }
 }
 
-template <class Item>
-void MGGeoManagerTreeItem::CreateItem(const char* baseName)
+template <class Item> void MGGeoManagerTreeItem::CreateItem(const char* baseName)
 {
     const QString name = MakeUniqueChildName(this, QString::fromUtf8(baseName));
     new Item(this, name);

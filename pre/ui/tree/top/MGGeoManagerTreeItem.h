@@ -58,10 +58,9 @@ public slots:
     void ImportDXFPolygons(const QString& path);
 
 private:
-    template <class Item>
-    void CreateItem(const char* baseName);
-    void ImportFiles(const char* filter, void (MGGeoManagerTreeItem::*dxf)(const QString&),
-                     const char* otherSuffix, void (MGGeoManagerTreeItem::*other)(const QString&));
+    template <class Item> void CreateItem(const char* baseName);
+    void ImportFiles(const char* filter, void (MGGeoManagerTreeItem::*dxf)(const QString&), const char* otherSuffix,
+                     void (MGGeoManagerTreeItem::*other)(const QString&));
     // The file's bytes, or false (a file that cannot be opened is named in the debug log).
     bool ReadFile(const QString& path, std::string& text, const char* cannotOpen);
     void ReportUnreadable(const QString& path, std::size_t line, const std::string& reason);

@@ -44,20 +44,11 @@ MGSolverManagerTreeItem::MGSolverManagerTreeItem(MGTreeItemBase* root) : MGTreeI
     m_actionMap.insert(QStringLiteral("创建颗粒放大-DDA求解器"), addEnlarge);
 }
 
-MGSolverManagerTreeItem::~MGSolverManagerTreeItem()
-{
-    delete m_menu;
-}
+MGSolverManagerTreeItem::~MGSolverManagerTreeItem() { delete m_menu; }
 
-void MGSolverManagerTreeItem::ShowContextMenu(const QPoint& globalPos)
-{
-    ExecContextMenu(*m_menu, globalPos);
-}
+void MGSolverManagerTreeItem::ShowContextMenu(const QPoint& globalPos) { ExecContextMenu(*m_menu, globalPos); }
 
-void MGSolverManagerTreeItem::AddDDASolver()
-{
-    new MGDiskDDASolverTreeItem(this, MakeNumberedChildName(kDDABase));
-}
+void MGSolverManagerTreeItem::AddDDASolver() { new MGDiskDDASolverTreeItem(this, MakeNumberedChildName(kDDABase)); }
 
 void MGSolverManagerTreeItem::AddEnlargeSolver()
 {
@@ -69,12 +60,9 @@ MGTreeItemBase* MGSolverManagerTreeItem::CreateSolverItem(MGTreeItemBase* parent
 {
     switch (savedMap.value(QStringLiteral("GeoShowType")).toInt())
     {
-    case 10:
-        return new MGDiskEnlargeSolverTreeItem(parent, name, savedMap);
-    case 11:
-        return new MGDiskDDASolverTreeItem(parent, name, savedMap);
-    default:
-        return nullptr;
+    case 10: return new MGDiskEnlargeSolverTreeItem(parent, name, savedMap);
+    case 11: return new MGDiskDDASolverTreeItem(parent, name, savedMap);
+    default: return nullptr;
     }
 }
 

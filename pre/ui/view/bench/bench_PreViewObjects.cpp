@@ -40,7 +40,8 @@ QList<float> Bonds(int count)
     const int side = int(std::ceil(std::sqrt(double(count))));
     QList<float> floats;
     floats.reserve(qsizetype(count) * 11);
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i)
+    {
         const float x = float(i % side), y = float(i / side);
         floats.append({x, y, 0.5f, x + 1, y, 0.5f, 0, 0, 0, 0, 0});
     }
@@ -73,14 +74,16 @@ Scene& TheScene()
 void BM_AddUpdatePaint(benchmark::State& state)
 {
     Scene& scene = TheScene();
-    if (!scene.ready) {
+    if (!scene.ready)
+    {
         state.SkipWithError("no display with OpenGL 3.3");
         return;
     }
     const QList<float> disks = Disks(100000);
     const QList<float> bonds = Bonds(1000000);
     MGGraphicsWidget& w = scene.widget;
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         QVariantMap diskGroup = Item(6, disks), bondGroup = Item(8, bonds);
         w.AddRenderObject(diskGroup);
         w.UpdateRenderObject(diskGroup);
@@ -99,7 +102,8 @@ BENCHMARK(BM_AddUpdatePaint)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_Operation(benchmark::State& state)
 {
     Scene& scene = TheScene();
-    if (!scene.ready) {
+    if (!scene.ready)
+    {
         state.SkipWithError("no display with OpenGL 3.3");
         return;
     }
@@ -107,7 +111,8 @@ void BM_Operation(benchmark::State& state)
     const QList<float> data = bondsCase ? Bonds(1000000) : Disks(100000);
     MGGraphicsWidget& w = scene.widget;
     const int op = int(state.range(1)); // 0 add, 1 update, 2 paint
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         state.PauseTiming();
         w.ClearRenderObjects();
         QVariantMap group = Item(bondsCase ? 8 : 6, data);
@@ -123,7 +128,9 @@ void BM_Operation(benchmark::State& state)
         else
             benchmark::DoNotOptimize(w.View()->grabFramebuffer().constBits());
     }
-    state.SetLabel(std::string(bondsCase ? "1e6 bonds " : "1e5 disks ") + (op == 0 ? "add" : op == 1 ? "update" : "paint"));
+    state.SetLabel(std::string(bondsCase ? "1e6 bonds " : "1e5 disks ") + (op == 0   ? "add"
+                                                                           : op == 1 ? "update"
+                                                                                     : "paint"));
 }
 BENCHMARK(BM_Operation)->ArgsProduct({{0, 1}, {0, 1, 2}})->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace

@@ -6,9 +6,11 @@
 
 #include <vector>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
-namespace {
+namespace
+{
 
 void LinkAreaProgram(CGL2DShaderProgram& program, const std::string& geometry)
 {
@@ -54,7 +56,8 @@ void GL2DSimpleArea::Render(glm::mat4& projection, glm::mat4& model)
 {
     if (!geoShow)
         return;
-    if (fillShow && triangleCount != 0) {
+    if (fillShow && triangleCount != 0)
+    {
         fillProgram.Bind();
         fillProgram.SetUniformValue("Projection", projection);
         fillProgram.SetUniformValue("Model", model);
@@ -64,7 +67,8 @@ void GL2DSimpleArea::Render(glm::mat4& projection, glm::mat4& model)
         glBindVertexArray(0);
         fillProgram.UnBind();
     }
-    if (edgeShow && edgeCount != 0) {
+    if (edgeShow && edgeCount != 0)
+    {
         edgeProgram.Bind();
         edgeProgram.SetUniformValue("Projection", projection);
         edgeProgram.SetUniformValue("Model", model);

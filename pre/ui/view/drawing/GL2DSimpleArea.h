@@ -8,10 +8,12 @@
 
 #include <glm/glm.hpp>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 // Owns its GL objects; create, load, draw and destroy with the context current.
-struct GL2DSimpleArea {
+struct GL2DSimpleArea
+{
     GL2DVertexArray fillVertexArray;
     GL2DBuffer fillVertexBuffer;
     CGL2DShaderProgram fillProgram;

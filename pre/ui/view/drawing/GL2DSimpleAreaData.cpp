@@ -6,14 +6,17 @@
 #include <algorithm>
 #include <cmath>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
-namespace {
+namespace
+{
 
 double SignedArea(const std::vector<glm::dvec2>& points)
 {
     double twice = 0.0;
-    for (size_t i = 0, n = points.size(); i < n; ++i) {
+    for (size_t i = 0, n = points.size(); i < n; ++i)
+    {
         const glm::dvec2& a = points[i];
         const glm::dvec2& b = points[(i + 1) % n];
         twice += a.x * b.y - b.x * a.y;
@@ -43,22 +46,26 @@ std::vector<GL2DPolygonLoop> ExtractPolygonLoops(const float* segments, size_t s
     std::vector<GL2DPolygonLoop> loops;
     GL2DPolygonLoop current;
     float startX = 0.0f, startY = 0.0f;
-    for (size_t i = 0; i < segmentCount; ++i) {
+    for (size_t i = 0; i < segmentCount; ++i)
+    {
         const float* s = segments + kSimplePolygonSegmentFloats * i;
-        if (current.points.empty()) {
+        if (current.points.empty())
+        {
             startX = s[0];
             startY = s[1];
             current.points.emplace_back(s[0], s[1]);
             continue; // the segment that starts a loop never closes it
         }
         current.points.emplace_back(s[0], s[1]);
-        if (std::fabs(s[2] - startX) < 1e-6f && std::fabs(s[3] - startY) < 1e-6f) {
+        if (std::fabs(s[2] - startX) < 1e-6f && std::fabs(s[3] - startY) < 1e-6f)
+        {
             current.hole = !loops.empty();
             loops.push_back(std::move(current));
             current = GL2DPolygonLoop();
         }
     }
-    for (GL2DPolygonLoop& loop : loops) {
+    for (GL2DPolygonLoop& loop : loops)
+    {
         const double area = SignedArea(loop.points);
         if ((loop.hole && area > 0.0) || (!loop.hole && area < 0.0))
             std::reverse(loop.points.begin(), loop.points.end());
@@ -87,13 +94,14 @@ GL2DSimpleAreaArrays BuildSimplePolygonArrays(int floatCount, const float* segme
     triangulate(loops, points); // a failure keeps the triangles found before it
     const size_t whole = points.size() / 3 * 3;
     arrays.triangles.reserve(2 * whole);
-    for (size_t t = 0; t < whole; t += 3) {
-        const bool finite = std::all_of(points.begin() + t, points.begin() + t + 3, [](const glm::dvec2& p) {
-            return std::isfinite(p.x) && std::isfinite(p.y);
-        });
+    for (size_t t = 0; t < whole; t += 3)
+    {
+        const bool finite = std::all_of(points.begin() + t, points.begin() + t + 3,
+                                        [](const glm::dvec2& p) { return std::isfinite(p.x) && std::isfinite(p.y); });
         if (!finite)
             continue;
-        for (size_t k = 0; k < 3; ++k) {
+        for (size_t k = 0; k < 3; ++k)
+        {
             arrays.triangles.push_back(static_cast<float>(points[t + k].x));
             arrays.triangles.push_back(static_cast<float>(points[t + k].y));
         }
@@ -112,19 +120,22 @@ GL2DSimpleAreaArrays BuildSimpleMeshArrays(int floatCount, const float* points,
     arrays.aabbMin = box.min;
     arrays.aabbMax = box.max;
 
-    for (const std::vector<int>& cell : cells) {
+    for (const std::vector<int>& cell : cells)
+    {
         const bool valid = std::all_of(cell.begin(), cell.end(), [pointCount](int index) {
             return index >= 0 && static_cast<size_t>(index) < pointCount;
         });
         if (!valid)
             continue;
         const size_t k = cell.size();
-        for (size_t t = 1; k >= 3 && t + 1 < k; ++t) {
+        for (size_t t = 1; k >= 3 && t + 1 < k; ++t)
+        {
             AddPoint(arrays.triangles, points, cell[0]);
             AddPoint(arrays.triangles, points, cell[t]);
             AddPoint(arrays.triangles, points, cell[t + 1]);
         }
-        for (size_t j = 0; j < k; ++j) {
+        for (size_t j = 0; j < k; ++j)
+        {
             AddPoint(arrays.edges, points, cell[j]);
             AddPoint(arrays.edges, points, cell[(j + 1) % k]);
         }

@@ -8,13 +8,15 @@
 #include <functional>
 #include <vector>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 inline constexpr int kSimplePolygonSegmentFloats = 4;
 
 // One closed loop of a polygon: its corners in boundary order (the start points of its
 // segments) and whether it is a hole.
-struct GL2DPolygonLoop {
+struct GL2DPolygonLoop
+{
     std::vector<glm::dvec2> points;
     bool hole = false;
 };
@@ -27,7 +29,8 @@ using GL2DPolygonTriangulator =
     std::function<bool(const std::vector<GL2DPolygonLoop>& loops, std::vector<glm::dvec2>& triangles)>;
 
 // What a polygon or mesh object uploads.
-struct GL2DSimpleAreaArrays {
+struct GL2DSimpleAreaArrays
+{
     std::vector<float> triangles; // 6 floats per triangle
     std::vector<float> edges;     // 4 floats per edge
     glm::vec2 aabbMin{0.0f};

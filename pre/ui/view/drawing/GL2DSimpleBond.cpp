@@ -14,9 +14,11 @@
 #include <new>
 #include <vector>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
-namespace {
+namespace
+{
 
 constexpr GLsizei kVertexStride = kSimpleBondVertexFloats * sizeof(float);
 
@@ -26,8 +28,7 @@ void SetVertexAttributes()
         GL2DFloatAttribute(attribute, 1, kVertexStride, attribute * sizeof(float));
 }
 
-template <typename T>
-void UploadArray(GLenum target, const GL2DBuffer& buffer, const GL2DBuiltArray<T>& values)
+template <typename T> void UploadArray(GLenum target, const GL2DBuffer& buffer, const GL2DBuiltArray<T>& values)
 {
     buffer.Bind(target);
     glBufferData(target, static_cast<GLsizeiptr>(values.size() * sizeof(T)), values.data(), GL_STATIC_DRAW);
@@ -35,7 +36,8 @@ void UploadArray(GLenum target, const GL2DBuffer& buffer, const GL2DBuiltArray<T
 
 } // namespace
 
-struct GL2DSimpleBond::Impl {
+struct GL2DSimpleBond::Impl
+{
     GL2DVertexArray quadVertexArray;
     GL2DBuffer quadVertexBuffer;
     GL2DBuffer fillIndexBuffer;
@@ -73,18 +75,24 @@ void GL2DSimpleBond::Impl::Rebuild()
     if (count == 0)
         return;
     GL2DSimpleBondArrays arrays;
-    try {
+    try
+    {
         arrays = BuildSimpleBondArrays(data.data(), count, show.geometry, show.lengthScale, show.widthScale);
-    } catch (const std::bad_alloc&) {
-        std::cout << "GL2DSimpleBond: not enough memory for the geometry of " << count
-                  << " bonds; they are not drawn" << std::endl;
+    }
+    catch (const std::bad_alloc&)
+    {
+        std::cout << "GL2DSimpleBond: not enough memory for the geometry of " << count << " bonds; they are not drawn"
+                  << std::endl;
         return;
     }
-    if (show.geometry == GL2DSimpleBondGeometryKind::CentreLines) {
+    if (show.geometry == GL2DSimpleBondGeometryKind::CentreLines)
+    {
         lineVertexArray.Bind();
         UploadArray(GL_ARRAY_BUFFER, lineVertexBuffer, arrays.vertices);
         SetVertexAttributes();
-    } else {
+    }
+    else
+    {
         quadVertexArray.Bind();
         UploadArray(GL_ARRAY_BUFFER, quadVertexBuffer, arrays.vertices);
         SetVertexAttributes();
@@ -104,15 +112,19 @@ void GL2DSimpleBond::LoadViewData(int floatCount, const float* data)
 {
     Impl& d = *m_impl;
     const size_t count = LayerRecordCount(floatCount, data, kSimpleBondFloats);
-    if (count == 0) {
+    if (count == 0)
+    {
         d.bondCount = d.builtCount = 0;
         d.aabbMin = d.aabbMax = glm::vec2(0.0f);
         std::vector<float>().swap(d.data);
         return;
     }
-    try {
+    try
+    {
         d.data.assign(data, data + count * kSimpleBondFloats);
-    } catch (const std::bad_alloc&) {
+    }
+    catch (const std::bad_alloc&)
+    {
         std::cout << "GL2DSimpleBond: not enough memory for " << count << " bonds; they are not drawn" << std::endl;
         d.data.clear();
         d.bondCount = d.builtCount = 0;
@@ -131,14 +143,18 @@ void GL2DSimpleBond::RenderBond(glm::mat4& projection, glm::mat4& model)
     const bool thick = lines || d.show.outline;
     CGL2DShaderProgram& program =
         BindSimpleColorMapProgram(thick ? d.linePrograms : d.fillPrograms, d.colorBar, projection, model);
-    if (thick) {
+    if (thick)
+    {
         program.SetUniformValue("u_viewportSize", d.viewportSize);
         program.SetUniformValue("u_thickness", static_cast<double>(d.lineWidth));
     }
-    if (lines) {
+    if (lines)
+    {
         d.lineVertexArray.Bind();
         glDrawArrays(GL_LINES, 0, 2 * d.builtCount);
-    } else {
+    }
+    else
+    {
         d.quadVertexArray.Bind();
         const GL2DBuffer& indices = d.show.outline ? d.outlineIndexBuffer : d.fillIndexBuffer;
         indices.Bind(GL_ELEMENT_ARRAY_BUFFER);
@@ -160,50 +176,23 @@ void GL2DSimpleBond::SetColorBarMode(int colorMap, int valueType, int segmentNum
     SetSimpleColorBarMode(m_impl->colorBar, colorMap, valueType, segmentNums, segmentMode);
 }
 
-void GL2DSimpleBond::SetColorBarValue(float min, float max)
-{
-    m_impl->colorBar.SetColorBarValue(min, max);
-}
+void GL2DSimpleBond::SetColorBarValue(float min, float max) { m_impl->colorBar.SetColorBarValue(min, max); }
 
-void GL2DSimpleBond::SetSelectedColor(const glm::vec3& color)
-{
-    m_impl->colorBar.selectedColor = color;
-}
+void GL2DSimpleBond::SetSelectedColor(const glm::vec3& color) { m_impl->colorBar.selectedColor = color; }
 
-void GL2DSimpleBond::SetUnSelectedColor(const glm::vec3& color)
-{
-    m_impl->colorBar.unselectedColor = color;
-}
+void GL2DSimpleBond::SetUnSelectedColor(const glm::vec3& color) { m_impl->colorBar.unselectedColor = color; }
 
-void GL2DSimpleBond::SetLineWidth(float pixels)
-{
-    m_impl->lineWidth = pixels;
-}
+void GL2DSimpleBond::SetLineWidth(float pixels) { m_impl->lineWidth = pixels; }
 
-void GL2DSimpleBond::SetViewPortSize(const glm::vec2& size)
-{
-    m_impl->viewportSize = size;
-}
+void GL2DSimpleBond::SetViewPortSize(const glm::vec2& size) { m_impl->viewportSize = size; }
 
-void GL2DSimpleBond::SetGeoShow(bool show)
-{
-    m_impl->show.geoShow = show;
-}
+void GL2DSimpleBond::SetGeoShow(bool show) { m_impl->show.geoShow = show; }
 
-bool GL2DSimpleBond::GetGeoShow() const
-{
-    return m_impl->show.geoShow;
-}
+bool GL2DSimpleBond::GetGeoShow() const { return m_impl->show.geoShow; }
 
-int GL2DSimpleBond::GetColorType() const
-{
-    return m_impl->colorBar.programIndex;
-}
+int GL2DSimpleBond::GetColorType() const { return m_impl->colorBar.programIndex; }
 
-bool GL2DSimpleBond::HasData() const
-{
-    return m_impl->bondCount != 0;
-}
+bool GL2DSimpleBond::HasData() const { return m_impl->bondCount != 0; }
 
 void GL2DSimpleBond::GetAABB(glm::vec2& min, glm::vec2& max) const
 {
@@ -216,7 +205,8 @@ void GL2DSimpleBond::OpenRandomColor(bool) {}
 void GL2DSimpleBond::LoadTestData()
 {
     std::vector<float> data;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 2; ++i)
+    {
         const float f = static_cast<float>(i);
         data.insert(data.end(), {f, 0.0f, 0.5f, f + 1.0f, 0.0f, 0.5f, f, f, f, f, 1.0f});
     }

@@ -7,11 +7,13 @@
 
 #include <memory>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 // Created, fed, drawn and destroyed with the view's context current; the destructor
 // deletes the vertex arrays, buffers and programs. Not copyable. No call throws.
-class GL2DSimpleBond {
+class GL2DSimpleBond
+{
 public:
     GL2DSimpleBond();
     ~GL2DSimpleBond();

@@ -6,9 +6,11 @@
 
 #include <cmath>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
-namespace {
+namespace
+{
 
 void PutVertex(float* out, const float* bond, float x, float y)
 {
@@ -31,11 +33,13 @@ GL2DSimpleBondArrays BuildSimpleBondArrays(const float* bonds, size_t bondCount,
     GL2DSimpleBondArrays arrays;
     arrays.bondCount = bondCount;
     const auto count = static_cast<std::ptrdiff_t>(bondCount);
-    if (kind == GL2DSimpleBondGeometryKind::CentreLines) {
+    if (kind == GL2DSimpleBondGeometryKind::CentreLines)
+    {
         arrays.vertices.resize(2 * kSimpleBondVertexFloats * bondCount);
         float* vertices = arrays.vertices.data();
 #pragma omp parallel for schedule(static)
-        for (std::ptrdiff_t i = 0; i < count; ++i) {
+        for (std::ptrdiff_t i = 0; i < count; ++i)
+        {
             const float* bond = bonds + kSimpleBondFloats * i;
             float* out = vertices + 2 * kSimpleBondVertexFloats * i;
             PutVertex(out, bond, bond[0], bond[1]);
@@ -52,7 +56,8 @@ GL2DSimpleBondArrays BuildSimpleBondArrays(const float* bonds, size_t bondCount,
     uint32_t* outline = arrays.outlineIndices.data();
     const bool contact = kind == GL2DSimpleBondGeometryKind::ContactQuads;
 #pragma omp parallel for schedule(static)
-    for (std::ptrdiff_t i = 0; i < count; ++i) {
+    for (std::ptrdiff_t i = 0; i < count; ++i)
+    {
         const float* bond = bonds + kSimpleBondFloats * i;
         const glm::vec2 c1(bond[0], bond[1]), c2(bond[3], bond[4]);
         glm::vec2 corners[4];
@@ -77,7 +82,8 @@ GL2DSimpleBondArrays BuildSimpleBondArrays(const float* bonds, size_t bondCount,
 void SimpleBondBox(const float* bonds, size_t bondCount, glm::vec2& min, glm::vec2& max)
 {
     GL2DSimpleBox box;
-    for (size_t i = 0; i < bondCount; ++i) {
+    for (size_t i = 0; i < bondCount; ++i)
+    {
         const float* bond = bonds + kSimpleBondFloats * i;
         box.Add(bond[0], bond[1]);
         box.Add(bond[3], bond[4]);
@@ -90,14 +96,16 @@ void SimpleBondBox(const float* bonds, size_t bondCount, glm::vec2& min, glm::ve
 bool GL2DSimpleBondShow::SetShowBond(int mode, float length, float width)
 {
     using Kind = GL2DSimpleBondGeometryKind;
-    if (mode < 0 || mode > 4) {
+    if (mode < 0 || mode > 4)
+    {
         geoShow = false;
         return false;
     }
     geoShow = true;
     const Kind before = geometry;
     bool rebuild = false;
-    switch (mode) {
+    switch (mode)
+    {
     case 0:
     case 1:
         geometry = Kind::ContactQuads;

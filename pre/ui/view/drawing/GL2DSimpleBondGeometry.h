@@ -11,43 +11,41 @@
 #include <utility>
 #include <vector>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 inline constexpr int kSimpleBondFloats = 11;
 // A vertex: PosX, PosY, then the bond's Vx, Vy, Dx, Dy, Select.
 inline constexpr int kSimpleBondVertexFloats = 7;
 
-enum class GL2DSimpleBondGeometryKind { ContactQuads = 0, ScaledRectangles = 1, CentreLines = 2 };
+enum class GL2DSimpleBondGeometryKind
+{
+    ContactQuads = 0,
+    ScaledRectangles = 1,
+    CentreLines = 2
+};
 
 // Leaves new elements uninitialised, so that sizing an array that the parallel pass
 // fills completely costs no serial zeroing (and its pages are first touched in parallel).
-template <typename T>
-struct GL2DUninitialisedAllocator : std::allocator<T> {
-    template <typename U>
-    struct rebind {
+template <typename T> struct GL2DUninitialisedAllocator : std::allocator<T>
+{
+    template <typename U> struct rebind
+    {
         using other = GL2DUninitialisedAllocator<U>;
     };
     GL2DUninitialisedAllocator() = default;
-    template <typename U>
-    GL2DUninitialisedAllocator(const GL2DUninitialisedAllocator<U>&) noexcept
-    {
-    }
-    template <typename U>
-    void construct(U* p) noexcept
-    {
-        ::new (static_cast<void*>(p)) U;
-    }
-    template <typename U, typename... Args>
-    void construct(U* p, Args&&... args)
+    template <typename U> GL2DUninitialisedAllocator(const GL2DUninitialisedAllocator<U>&) noexcept {}
+    template <typename U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <typename U, typename... Args> void construct(U* p, Args&&... args)
     {
         ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
 };
 
-template <typename T>
-using GL2DBuiltArray = std::vector<T, GL2DUninitialisedAllocator<T>>;
+template <typename T> using GL2DBuiltArray = std::vector<T, GL2DUninitialisedAllocator<T>>;
 
-struct GL2DSimpleBondArrays {
+struct GL2DSimpleBondArrays
+{
     size_t bondCount = 0;
     GL2DBuiltArray<float> vertices;          // quads: 4 vertices per bond; lines: 2
     GL2DBuiltArray<uint32_t> fillIndices;    // quads only: 6 per bond
@@ -65,7 +63,8 @@ GL2DSimpleBondArrays BuildSimpleBondArrays(const float* bonds, size_t bondCount,
 void SimpleBondBox(const float* bonds, size_t bondCount, glm::vec2& min, glm::vec2& max);
 
 // Geometry, fill or outline and visibility chosen by SetShowBond's mode.
-struct GL2DSimpleBondShow {
+struct GL2DSimpleBondShow
+{
     GL2DSimpleBondGeometryKind geometry = GL2DSimpleBondGeometryKind::ContactQuads;
     float lengthScale = 1.0f;
     float widthScale = 1.0f;

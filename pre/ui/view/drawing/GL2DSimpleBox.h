@@ -6,9 +6,11 @@
 
 #include <algorithm>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
-struct GL2DSimpleBox {
+struct GL2DSimpleBox
+{
     glm::vec2 min{1e30f, 1e30f};
     glm::vec2 max{-1e30f, -1e30f};
 

@@ -7,13 +7,14 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 GL2DProgramSet BuildSimpleColorMapSet(const std::string& vertexHead, const std::string& fragment,
                                       const std::string& geometry, GL2DSimpleValueTable table)
 {
-    const char* stage = table == GL2DSimpleValueTable::Disk ? ShaderText::simple_value_disk_glsl
-                                                            : ShaderText::simple_value_bond_glsl;
+    const char* stage =
+        table == GL2DSimpleValueTable::Disk ? ShaderText::simple_value_disk_glsl : ShaderText::simple_value_bond_glsl;
     GL2DProgramSet set;
     for (CGL2DShaderProgram* program : BuildColorMapPrograms(vertexHead, fragment, geometry, stage))
         set.emplace_back(program);
@@ -30,8 +31,7 @@ CGL2DColorBarState MakeSimpleColorBarState(const glm::vec3& selectedColor, const
     return state;
 }
 
-void SetSimpleColorBarMode(CGL2DColorBarState& state, int colorMap, int valueType, int segmentNums,
-                           int segmentMode)
+void SetSimpleColorBarMode(CGL2DColorBarState& state, int colorMap, int valueType, int segmentNums, int segmentMode)
 {
     state.SetColorBarMode(colorMap, static_cast<uint16_t>(valueType), segmentNums, segmentMode);
 }

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 class CGL2DShaderProgram;
 
@@ -19,7 +20,11 @@ using GL2DProgramSet = std::vector<std::unique_ptr<CGL2DShaderProgram>>;
 
 // Which value table a set's vertex texts carry (see the stage texts): value type 1 shows
 // the program's own selection colours (disks) or its own unselected colour (bonds).
-enum class GL2DSimpleValueTable { Disk, Bond };
+enum class GL2DSimpleValueTable
+{
+    Disk,
+    Bond
+};
 
 // The set of kColorMapProgramCount programs, index 0 selection colours, 1 hash colours,
 // 2 Jet, 3 BlueToRed, 4 Turbo, 5 HSV, 6 Hot, 7 Gray, 8 ColdToHot, built with the library's
@@ -36,8 +41,7 @@ CGL2DColorBarState MakeSimpleColorBarState(const glm::vec3& selectedColor, const
 // The colour-bar mode rule of these classes: the value type is taken as an unsigned 16-bit
 // number, then the library's rule applies (program |colorMap| + 1 kept inside the set,
 // 0 for value type 0, 1 for value type 1, negative codes invert, segmentMode 0 continuous).
-void SetSimpleColorBarMode(CGL2DColorBarState& state, int colorMap, int valueType, int segmentNums,
-                           int segmentMode);
+void SetSimpleColorBarMode(CGL2DColorBarState& state, int colorMap, int valueType, int segmentNums, int segmentMode);
 
 // Binds the state's program of `set` and sends the matrices and the colour-bar uniforms.
 // Returns the bound program (the caller unbinds it).

@@ -9,16 +9,19 @@
 #include "GL2DSimpleDiskData.h"
 #include "GL2DSimpleShaderSources.h"
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
-namespace {
+namespace
+{
 
 constexpr float kSquareCorners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
 constexpr GLsizei kDiskStride = kSimpleDiskFloats * sizeof(float);
 
 } // namespace
 
-struct GL2DSimpleDisk::Impl {
+struct GL2DSimpleDisk::Impl
+{
     GL2DVertexArray vertexArray;
     GL2DBuffer cornerBuffer;
     GL2DBuffer instanceBuffer;
@@ -30,8 +33,8 @@ struct GL2DSimpleDisk::Impl {
 
     Impl()
     {
-        programs = BuildSimpleColorMapSet(ShaderText::simple_disk_vert, ShaderText::simple_disk_frag,
-                                          std::string(), GL2DSimpleValueTable::Disk);
+        programs = BuildSimpleColorMapSet(ShaderText::simple_disk_vert, ShaderText::simple_disk_frag, std::string(),
+                                          GL2DSimpleValueTable::Disk);
         summary.valueRange.fill(0.0f);
     }
 };
@@ -45,7 +48,8 @@ void GL2DSimpleDisk::LoadViewData(int floatCount, const float* data)
     Impl& d = *m_impl;
     const size_t count = LayerRecordCount(floatCount, data, kSimpleDiskFloats);
     d.diskCount = static_cast<int>(count);
-    if (count == 0) {
+    if (count == 0)
+    {
         d.summary.aabbMin = d.summary.aabbMax = glm::vec2(0.0f);
         return;
     }
@@ -58,7 +62,7 @@ void GL2DSimpleDisk::LoadViewData(int floatCount, const float* data)
     // Whole records only: a trailing partial disk is never read by the GPU.
     d.instanceBuffer.Bind(GL_ARRAY_BUFFER);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * kDiskStride, data, GL_STATIC_DRAW);
-    GL2DFloatAttribute(1, 2, kDiskStride, 0); // Center
+    GL2DFloatAttribute(1, 2, kDiskStride, 0);               // Center
     for (GLuint attribute = 2; attribute <= 7; ++attribute) // R, Vx, Vy, Dx, Dy, Select
         GL2DFloatAttribute(attribute, 1, kDiskStride, (attribute) * sizeof(float));
     for (GLuint attribute = 1; attribute <= 7; ++attribute)
@@ -85,50 +89,23 @@ void GL2DSimpleDisk::SetColorBarMode(int colorMap, int valueType, int segmentNum
     SetSimpleColorBarMode(m_impl->colorBar, colorMap, valueType, segmentNums, segmentMode);
 }
 
-void GL2DSimpleDisk::SetColorBarValue(float min, float max)
-{
-    m_impl->colorBar.SetColorBarValue(min, max);
-}
+void GL2DSimpleDisk::SetColorBarValue(float min, float max) { m_impl->colorBar.SetColorBarValue(min, max); }
 
-void GL2DSimpleDisk::SetColor(const glm::vec3& color)
-{
-    m_impl->colorBar.unselectedColor = color;
-}
+void GL2DSimpleDisk::SetColor(const glm::vec3& color) { m_impl->colorBar.unselectedColor = color; }
 
-void GL2DSimpleDisk::SetSelectedColor(const glm::vec3& color)
-{
-    m_impl->colorBar.selectedColor = color;
-}
+void GL2DSimpleDisk::SetSelectedColor(const glm::vec3& color) { m_impl->colorBar.selectedColor = color; }
 
-void GL2DSimpleDisk::SetGeoShow(bool show)
-{
-    m_impl->geoShow = show;
-}
+void GL2DSimpleDisk::SetGeoShow(bool show) { m_impl->geoShow = show; }
 
-bool GL2DSimpleDisk::GetGeoShow() const
-{
-    return m_impl->geoShow;
-}
+bool GL2DSimpleDisk::GetGeoShow() const { return m_impl->geoShow; }
 
-int GL2DSimpleDisk::GetColorType() const
-{
-    return m_impl->colorBar.programIndex;
-}
+int GL2DSimpleDisk::GetColorType() const { return m_impl->colorBar.programIndex; }
 
-float GL2DSimpleDisk::GetBarValueMin() const
-{
-    return m_impl->colorBar.barMin;
-}
+float GL2DSimpleDisk::GetBarValueMin() const { return m_impl->colorBar.barMin; }
 
-float GL2DSimpleDisk::GetBarValueMax() const
-{
-    return m_impl->colorBar.barMax;
-}
+float GL2DSimpleDisk::GetBarValueMax() const { return m_impl->colorBar.barMax; }
 
-bool GL2DSimpleDisk::HasData() const
-{
-    return m_impl->diskCount != 0;
-}
+bool GL2DSimpleDisk::HasData() const { return m_impl->diskCount != 0; }
 
 void GL2DSimpleDisk::GetAABB(glm::vec2& min, glm::vec2& max) const
 {

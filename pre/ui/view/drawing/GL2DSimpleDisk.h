@@ -8,11 +8,13 @@
 #include <memory>
 #include <vector>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 // Created, fed, drawn and destroyed with the view's context current; the destructor
 // deletes the vertex array, buffers and programs. Not copyable. No call throws.
-class GL2DSimpleDisk {
+class GL2DSimpleDisk
+{
 public:
     GL2DSimpleDisk();
     ~GL2DSimpleDisk();

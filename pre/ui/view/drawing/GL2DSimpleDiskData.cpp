@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
-namespace {
+namespace
+{
 
 void Extend(GL2DSimpleValueRange& range, int quantity, float value)
 {
@@ -25,7 +27,8 @@ GL2DSimpleDiskSummary SummarizeSimpleDisks(const float* disks, size_t diskCount)
     GL2DSimpleValueRange range;
     for (int i = 0; i < kSimpleValueRangeFloats; ++i)
         range[i] = i % 2 == 0 ? 1e30f : -1e30f;
-    for (size_t i = 0; i < diskCount; ++i) {
+    for (size_t i = 0; i < diskCount; ++i)
+    {
         const float* d = disks + kSimpleDiskFloats * i;
         const float cx = d[0], cy = d[1], r = d[2], vx = d[3], vy = d[4], dx = d[5], dy = d[6];
         box.Add(cx - r, cy - r);

@@ -8,7 +8,8 @@
 #include <cstddef>
 #include <vector>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 inline constexpr int kSimpleDiskFloats = 8;
 // min/max of Vx, Vy, speed, Dx, Dy, displacement, in this order.
@@ -16,7 +17,8 @@ inline constexpr int kSimpleValueRangeFloats = 12;
 
 using GL2DSimpleValueRange = std::array<float, kSimpleValueRangeFloats>;
 
-struct GL2DSimpleDiskSummary {
+struct GL2DSimpleDiskSummary
+{
     glm::vec2 aabbMin{0.0f};
     glm::vec2 aabbMax{0.0f};
     GL2DSimpleValueRange valueRange{};

@@ -13,9 +13,11 @@
 #include <new>
 #include <vector>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
-struct GL2DSimpleFixedLine::Impl {
+struct GL2DSimpleFixedLine::Impl
+{
     GL2DVertexArray vertexArray;
     GL2DBuffer vertexBuffer;
     CGL2DShaderProgram program;
@@ -30,8 +32,8 @@ struct GL2DSimpleFixedLine::Impl {
     Impl()
     {
         LinkThickLineProgram(program, ShaderText::simple_fixedline_vert,
-                    ThickLineGeometryText(16, "", ShaderText::simple_fixedline_geom_glsl),
-                    ColoredThickLineFragmentText());
+                             ThickLineGeometryText(16, "", ShaderText::simple_fixedline_geom_glsl),
+                             ColoredThickLineFragmentText());
     }
 };
 
@@ -48,9 +50,12 @@ void GL2DSimpleFixedLine::LoadViewData(int floatCount, const float* data)
         return;
     GL2DSimpleBox box;
     std::vector<float> vertices;
-    try {
+    try
+    {
         vertices = BuildFixedLineVertices(data, count, box);
-    } catch (const std::bad_alloc&) {
+    }
+    catch (const std::bad_alloc&)
+    {
         std::cout << "GL2DSimpleFixedLine: not enough memory for " << count << " segments" << std::endl;
         return;
     }
@@ -81,45 +86,21 @@ void GL2DSimpleFixedLine::RenderFixedLine(glm::mat4& projection, glm::mat4& mode
     d.program.UnBind();
 }
 
-void GL2DSimpleFixedLine::SetSelectedColor(const glm::vec3& color)
-{
-    m_impl->selectedColor = color;
-}
+void GL2DSimpleFixedLine::SetSelectedColor(const glm::vec3& color) { m_impl->selectedColor = color; }
 
-void GL2DSimpleFixedLine::SetUnSelectedColor(const glm::vec3& color)
-{
-    m_impl->unselectedColor = color;
-}
+void GL2DSimpleFixedLine::SetUnSelectedColor(const glm::vec3& color) { m_impl->unselectedColor = color; }
 
-void GL2DSimpleFixedLine::SetLineWidth(float pixels)
-{
-    m_impl->lineWidth = pixels;
-}
+void GL2DSimpleFixedLine::SetLineWidth(float pixels) { m_impl->lineWidth = pixels; }
 
-float GL2DSimpleFixedLine::GetLineWidth() const
-{
-    return m_impl->lineWidth;
-}
+float GL2DSimpleFixedLine::GetLineWidth() const { return m_impl->lineWidth; }
 
-void GL2DSimpleFixedLine::SetViewPortSize(const glm::vec2& size)
-{
-    m_impl->viewportSize = size;
-}
+void GL2DSimpleFixedLine::SetViewPortSize(const glm::vec2& size) { m_impl->viewportSize = size; }
 
-void GL2DSimpleFixedLine::SetGeoShow(bool show)
-{
-    m_impl->geoShow = show;
-}
+void GL2DSimpleFixedLine::SetGeoShow(bool show) { m_impl->geoShow = show; }
 
-bool GL2DSimpleFixedLine::GetGeoShow() const
-{
-    return m_impl->geoShow;
-}
+bool GL2DSimpleFixedLine::GetGeoShow() const { return m_impl->geoShow; }
 
-bool GL2DSimpleFixedLine::HasData() const
-{
-    return m_impl->lineCount != 0;
-}
+bool GL2DSimpleFixedLine::HasData() const { return m_impl->lineCount != 0; }
 
 void GL2DSimpleFixedLine::GetAABB(glm::vec2& min, glm::vec2& max) const
 {

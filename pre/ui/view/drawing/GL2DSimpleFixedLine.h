@@ -7,11 +7,13 @@
 
 #include <memory>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 // Created, fed, drawn and destroyed with the view's context current; the destructor
 // deletes the vertex array, buffer and program. Not copyable. No call throws.
-class GL2DSimpleFixedLine {
+class GL2DSimpleFixedLine
+{
 public:
     GL2DSimpleFixedLine();
     ~GL2DSimpleFixedLine();

@@ -1,12 +1,14 @@
 // Fixed-line vertices and segment bounds of the pre-processor's line drawing.
 #include "GL2DSimpleLineData.h"
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 std::vector<float> BuildFixedLineVertices(const float* segments, size_t segmentCount, GL2DSimpleBox& box)
 {
     std::vector<float> vertices(2 * kSimpleFixedLineVertexFloats * segmentCount);
-    for (size_t i = 0; i < segmentCount; ++i) {
+    for (size_t i = 0; i < segmentCount; ++i)
+    {
         const float* s = segments + kSimpleFixedLineFloats * i;
         float* out = vertices.data() + 2 * kSimpleFixedLineVertexFloats * i;
         out[0] = s[0];
@@ -24,7 +26,8 @@ std::vector<float> BuildFixedLineVertices(const float* segments, size_t segmentC
 GL2DSimpleBox SegmentEndPointBox(const float* segments, size_t segmentCount, int floatsPerSegment)
 {
     GL2DSimpleBox box;
-    for (size_t i = 0; i < segmentCount; ++i) {
+    for (size_t i = 0; i < segmentCount; ++i)
+    {
         const float* s = segments + static_cast<size_t>(floatsPerSegment) * i;
         box.Add(s[0], s[1]);
         box.Add(s[2], s[3]);

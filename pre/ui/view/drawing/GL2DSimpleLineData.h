@@ -7,7 +7,8 @@
 #include <cstddef>
 #include <vector>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 inline constexpr int kSimpleFixedLineFloats = 5;
 inline constexpr int kSimpleSegmentFloats = 4;

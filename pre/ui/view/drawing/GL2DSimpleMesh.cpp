@@ -6,86 +6,42 @@
 #include <iostream>
 #include <new>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 GL2DSimpleMesh::GL2DSimpleMesh() : m_impl(std::make_unique<GL2DSimpleArea>()) {}
 
 GL2DSimpleMesh::~GL2DSimpleMesh() = default;
 
-void GL2DSimpleMesh::RenderMesh(glm::mat4& projection, glm::mat4& model)
-{
-    m_impl->Render(projection, model);
-}
+void GL2DSimpleMesh::RenderMesh(glm::mat4& projection, glm::mat4& model) { m_impl->Render(projection, model); }
 
-void GL2DSimpleMesh::SetMeshFillColor(const glm::vec3& color)
-{
-    m_impl->fillColor = color;
-}
+void GL2DSimpleMesh::SetMeshFillColor(const glm::vec3& color) { m_impl->fillColor = color; }
 
-glm::vec3 GL2DSimpleMesh::GetMeshFillColor() const
-{
-    return m_impl->fillColor;
-}
+glm::vec3 GL2DSimpleMesh::GetMeshFillColor() const { return m_impl->fillColor; }
 
-void GL2DSimpleMesh::SetMeshFillShow(bool show)
-{
-    m_impl->fillShow = show;
-}
+void GL2DSimpleMesh::SetMeshFillShow(bool show) { m_impl->fillShow = show; }
 
-bool GL2DSimpleMesh::GetMeshFillShow() const
-{
-    return m_impl->fillShow;
-}
+bool GL2DSimpleMesh::GetMeshFillShow() const { return m_impl->fillShow; }
 
-void GL2DSimpleMesh::SetMeshEdgeColor(const glm::vec3& color)
-{
-    m_impl->edgeColor = color;
-}
+void GL2DSimpleMesh::SetMeshEdgeColor(const glm::vec3& color) { m_impl->edgeColor = color; }
 
-glm::vec3 GL2DSimpleMesh::GetMeshEdgeColor() const
-{
-    return m_impl->edgeColor;
-}
+glm::vec3 GL2DSimpleMesh::GetMeshEdgeColor() const { return m_impl->edgeColor; }
 
-void GL2DSimpleMesh::SetMeshEdgeWidth(float pixels)
-{
-    m_impl->edgeWidth = pixels;
-}
+void GL2DSimpleMesh::SetMeshEdgeWidth(float pixels) { m_impl->edgeWidth = pixels; }
 
-float GL2DSimpleMesh::GetMeshEdgeWidth() const
-{
-    return m_impl->edgeWidth;
-}
+float GL2DSimpleMesh::GetMeshEdgeWidth() const { return m_impl->edgeWidth; }
 
-void GL2DSimpleMesh::SetMeshEdgeShow(bool show)
-{
-    m_impl->edgeShow = show;
-}
+void GL2DSimpleMesh::SetMeshEdgeShow(bool show) { m_impl->edgeShow = show; }
 
-bool GL2DSimpleMesh::GetMeshEdgeShow() const
-{
-    return m_impl->edgeShow;
-}
+bool GL2DSimpleMesh::GetMeshEdgeShow() const { return m_impl->edgeShow; }
 
-void GL2DSimpleMesh::SetViewPortSize(const glm::vec2& size)
-{
-    m_impl->viewportSize = size;
-}
+void GL2DSimpleMesh::SetViewPortSize(const glm::vec2& size) { m_impl->viewportSize = size; }
 
-void GL2DSimpleMesh::SetGeoShow(bool show)
-{
-    m_impl->geoShow = show;
-}
+void GL2DSimpleMesh::SetGeoShow(bool show) { m_impl->geoShow = show; }
 
-bool GL2DSimpleMesh::GetGeoShow() const
-{
-    return m_impl->geoShow;
-}
+bool GL2DSimpleMesh::GetGeoShow() const { return m_impl->geoShow; }
 
-bool GL2DSimpleMesh::HasData() const
-{
-    return m_impl->HasData();
-}
+bool GL2DSimpleMesh::HasData() const { return m_impl->HasData(); }
 
 void GL2DSimpleMesh::GetAABB(glm::vec2& min, glm::vec2& max) const
 {
@@ -95,9 +51,12 @@ void GL2DSimpleMesh::GetAABB(glm::vec2& min, glm::vec2& max) const
 
 void GL2DSimpleMesh::LoadViewData(int floatCount, const float* points, std::vector<std::vector<int>>& cells)
 {
-    try {
+    try
+    {
         m_impl->Upload(BuildSimpleMeshArrays(floatCount, points, cells));
-    } catch (const std::bad_alloc&) {
+    }
+    catch (const std::bad_alloc&)
+    {
         std::cout << "GL2DSimpleMesh: not enough memory for " << cells.size() << " cells; nothing is drawn"
                   << std::endl;
         m_impl->Upload(GL2DSimpleAreaArrays());

@@ -10,13 +10,15 @@
 #include <memory>
 #include <vector>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 struct GL2DSimpleArea;
 
 // Created, fed, drawn and destroyed with the view's context current; the destructor
 // deletes the vertex arrays, buffers and programs. Not copyable. No call throws.
-class GL2DSimplePolygon {
+class GL2DSimplePolygon
+{
 public:
     GL2DSimplePolygon();
     ~GL2DSimplePolygon();

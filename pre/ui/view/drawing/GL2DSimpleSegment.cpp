@@ -9,9 +9,11 @@
 #include "GL2DSimpleLineData.h"
 #include "GL2DSimpleThickLine.h"
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
-struct GL2DSimpleSegment::Impl {
+struct GL2DSimpleSegment::Impl
+{
     GL2DVertexArray vertexArray;
     GL2DBuffer vertexBuffer;
     CGL2DShaderProgram program;
@@ -25,7 +27,8 @@ struct GL2DSimpleSegment::Impl {
 
     Impl()
     {
-        LinkThickLineProgram(program, PlainPositionVertexText(), PlainThickLineGeometryText(), UniformColorFragmentText());
+        LinkThickLineProgram(program, PlainPositionVertexText(), PlainThickLineGeometryText(),
+                             UniformColorFragmentText());
     }
 };
 
@@ -38,7 +41,8 @@ void GL2DSimpleSegment::LoadViewData(int floatCount, const float* data)
     Impl& d = *m_impl;
     const size_t count = LayerRecordCount(floatCount, data, kSimpleSegmentFloats);
     d.segmentCount = static_cast<int>(count);
-    if (count == 0) {
+    if (count == 0)
+    {
         d.aabbMin = d.aabbMax = glm::vec2(0.0f);
         return;
     }
@@ -66,55 +70,25 @@ void GL2DSimpleSegment::RenderSegment(glm::mat4& projection, glm::mat4& model)
     d.program.UnBind();
 }
 
-void GL2DSimpleSegment::SetSegmentColor(const glm::vec3& color)
-{
-    m_impl->color = color;
-}
+void GL2DSimpleSegment::SetSegmentColor(const glm::vec3& color) { m_impl->color = color; }
 
-glm::vec3 GL2DSimpleSegment::GetSegmentColor() const
-{
-    return m_impl->color;
-}
+glm::vec3 GL2DSimpleSegment::GetSegmentColor() const { return m_impl->color; }
 
-void GL2DSimpleSegment::SetLineWidth(float pixels)
-{
-    m_impl->lineWidth = pixels;
-}
+void GL2DSimpleSegment::SetLineWidth(float pixels) { m_impl->lineWidth = pixels; }
 
-float GL2DSimpleSegment::GetLineWidth() const
-{
-    return m_impl->lineWidth;
-}
+float GL2DSimpleSegment::GetLineWidth() const { return m_impl->lineWidth; }
 
-void GL2DSimpleSegment::SetViewPortSize(const glm::vec2& size)
-{
-    m_impl->viewportSize = size;
-}
+void GL2DSimpleSegment::SetViewPortSize(const glm::vec2& size) { m_impl->viewportSize = size; }
 
-void GL2DSimpleSegment::SetSegmentShow(bool show)
-{
-    m_impl->segmentShow = show;
-}
+void GL2DSimpleSegment::SetSegmentShow(bool show) { m_impl->segmentShow = show; }
 
-bool GL2DSimpleSegment::GetSegmentShow() const
-{
-    return m_impl->segmentShow;
-}
+bool GL2DSimpleSegment::GetSegmentShow() const { return m_impl->segmentShow; }
 
-void GL2DSimpleSegment::SetGeoShow(bool show)
-{
-    m_impl->geoShow = show;
-}
+void GL2DSimpleSegment::SetGeoShow(bool show) { m_impl->geoShow = show; }
 
-bool GL2DSimpleSegment::GetGeoShow() const
-{
-    return m_impl->geoShow;
-}
+bool GL2DSimpleSegment::GetGeoShow() const { return m_impl->geoShow; }
 
-bool GL2DSimpleSegment::HasData() const
-{
-    return m_impl->segmentCount != 0;
-}
+bool GL2DSimpleSegment::HasData() const { return m_impl->segmentCount != 0; }
 
 void GL2DSimpleSegment::GetAABB(glm::vec2& min, glm::vec2& max) const
 {

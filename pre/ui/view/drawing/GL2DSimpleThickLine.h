@@ -8,7 +8,8 @@
 
 #include <string>
 
-namespace VOREX2DView {
+namespace VOREX2DView
+{
 
 // Links a program from its three stages; a failure prints the program's log.
 inline void LinkThickLineProgram(CGL2DShaderProgram& program, const std::string& vertex, const std::string& geometry,

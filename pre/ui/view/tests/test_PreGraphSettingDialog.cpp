@@ -24,13 +24,14 @@ protected:
     void SetUp() override { GuiTestApp(); }
 };
 
-const char* const kColourKeys[] = {
-    "BackgroundTopColor", "BackgroundBottomColor", "GeoPolygonFaceColor", "GeoPolygonLineColor", "GeoSegmentColor",
-    "UnSelectFixedLineColor", "SelectFixedLineColor", "UnSelectMovableLineColor", "SelectMovableLineColor",
-    "UnSelectRockBoltColor", "SelectRockBoltColor", "UnSelectDiskColor", "SelectDiskColor", "UnSelectBondColor",
-    "SelectBondColor", "CalculationAreaLineColor", "EnlargeInitialDiskColor"};
-const char* const kWidthKeys[] = {"GeoPolygonLineWidth", "GeoSegmentWidth", "FixedLineWidth", "MovableLineWidth",
-                                  "RockBoltWidth", "CalculationAreaLineWidth"};
+const char* const kColourKeys[] = {"BackgroundTopColor",       "BackgroundBottomColor",    "GeoPolygonFaceColor",
+                                   "GeoPolygonLineColor",      "GeoSegmentColor",          "UnSelectFixedLineColor",
+                                   "SelectFixedLineColor",     "UnSelectMovableLineColor", "SelectMovableLineColor",
+                                   "UnSelectRockBoltColor",    "SelectRockBoltColor",      "UnSelectDiskColor",
+                                   "SelectDiskColor",          "UnSelectBondColor",        "SelectBondColor",
+                                   "CalculationAreaLineColor", "EnlargeInitialDiskColor"};
+const char* const kWidthKeys[] = {"GeoPolygonLineWidth", "GeoSegmentWidth", "FixedLineWidth",
+                                  "MovableLineWidth",    "RockBoltWidth",   "CalculationAreaLineWidth"};
 } // namespace
 
 TEST_F(PreGraphSettingDialog, OpensOnTheLinePageWithNoRowSelected)
@@ -54,7 +55,8 @@ TEST_F(PreGraphSettingDialog, TwentyFiveKeysRoundTrip)
     in.insert("BackgroundType", 0);
     in.insert("GeoPolygonShowType", 2);
     int n = 0;
-    for (const char* key : kColourKeys) {
+    for (const char* key : kColourKeys)
+    {
         const float c = float(n++ % 5) / 4.0f;
         in.insert(key, QVector3D(c, 1.0f - c, c > 0.5f ? 1.0f : 0.0f));
     }
@@ -70,11 +72,13 @@ TEST_F(PreGraphSettingDialog, TwentyFiveKeysRoundTrip)
     ASSERT_EQ(out.size(), 25);
     EXPECT_EQ(out.value("BackgroundType").toInt(), 0);
     EXPECT_EQ(out.value("GeoPolygonShowType").toInt(), 2);
-    for (const char* key : kColourKeys) {
+    for (const char* key : kColourKeys)
+    {
         const QVector3D a = in.value(key).value<QVector3D>(), b = out.value(key).value<QVector3D>();
         EXPECT_NEAR((a - b).length(), 0.0f, 2.0f / 255.0f) << key;
     }
-    for (size_t i = 0; i < std::size(kWidthKeys); ++i) {
+    for (size_t i = 0; i < std::size(kWidthKeys); ++i)
+    {
         EXPECT_EQ(out.value(kWidthKeys[i]).metaType(), QMetaType::fromType<float>()) << kWidthKeys[i];
         EXPECT_NEAR(out.value(kWidthKeys[i]).toFloat(), widths[i], 1e-6f) << kWidthKeys[i];
     }
@@ -97,11 +101,16 @@ TEST_F(PreGraphSettingDialog, PlainBackgroundGreysBottomButStillStoresIt)
 
 TEST_F(PreGraphSettingDialog, GeometryPlanInterlock)
 {
-    struct Case { int index; bool face, edge; };
+    struct Case
+    {
+        int index;
+        bool face, edge;
+    };
     const Case cases[] = {{0, true, true}, {1, true, false}, {2, false, true}, {1, true, false}, {0, true, true}};
     MGGraphSettingDialog dialog;
     const auto& f = dialog.Widgets();
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.index);
         f.comboBoxGeoPolygonPlan->setCurrentIndex(c.index);
         EXPECT_EQ(f.ComboBoxGeoFaceColor->isEnabled(), c.face);
@@ -115,7 +124,8 @@ TEST_F(PreGraphSettingDialog, WidthPairsFollowEachOther)
 {
     MGGraphSettingDialog dialog;
     const auto& f = dialog.Widgets();
-    for (int pair = 0; pair < MGGraphSettingDialog::WidthPairCount; ++pair) {
+    for (int pair = 0; pair < MGGraphSettingDialog::WidthPairCount; ++pair)
+    {
         SCOPED_TRACE(pair);
         const auto& w = f.widths[pair];
         EXPECT_EQ(w.slider->minimum(), 1);

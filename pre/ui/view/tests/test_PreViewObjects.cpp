@@ -1,6 +1,8 @@
 // Showing tree objects on the real view (Xvfb, Mesa, framebuffer read back): add, update,
 // remove and clear from property maps; ids, stores and global-style sets; the fit; the
 // micro-crack layers; restyling by the colour settings; the colour bar; pixel probes.
+// The tables here are laid out by hand, one row a line.
+// clang-format off
 #include "COpenGLView2D.h"
 #include "ColorBarWidget.h"
 #include "CScriptedPrompt.h"

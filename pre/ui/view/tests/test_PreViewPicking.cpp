@@ -39,15 +39,22 @@ class PickRecorder : public QObject
 public:
     explicit PickRecorder(MGGraphicsWidget& widget)
     {
-        connect(&widget, &MGGraphicsWidget::MousePointSelectObject, this, [this](QString n, double x, double y, bool a) {
-            log.push_back({"point", n, {x, y}, a});
-        });
+        connect(&widget, &MGGraphicsWidget::MousePointSelectObject, this,
+                [this](QString n, double x, double y, bool a) {
+                    log.push_back({"point", n, {x, y}, a});
+                });
         connect(&widget, &MGGraphicsWidget::MouseRectSelectObject, this,
-                [this](QString n, double x1, double y1, double x2, double y2, bool a) { log.push_back({"rect", n, {x1, y1, x2, y2}, a}); });
+                [this](QString n, double x1, double y1, double x2, double y2, bool a) {
+                    log.push_back({"rect", n, {x1, y1, x2, y2}, a});
+                });
         connect(&widget, &MGGraphicsWidget::MouseCircleSelectObject, this,
-                [this](QString n, double cx, double cy, double r, bool a) { log.push_back({"circle", n, {cx, cy, r}, a}); });
+                [this](QString n, double cx, double cy, double r, bool a) {
+                    log.push_back({"circle", n, {cx, cy, r}, a});
+                });
         connect(&widget, &MGGraphicsWidget::MousePolygonSelectObject, this,
-                [this](QString n, std::vector<double>& edges, bool a) { log.push_back({"polygon", n, edges, a}); });
+                [this](QString n, std::vector<double>& edges, bool a) {
+                    log.push_back({"polygon", n, edges, a});
+                });
     }
     std::vector<Emitted> log;
 };
@@ -97,18 +104,21 @@ TEST_F(PreViewWidget, SelectionRoutingTable)
         {"polygon uneven lists", 4, 0, {0, 1, 7}, {0, 2}, "polygon", {0, 0, 1, 2, 1, 2, 0, 0}},
         {"polygon empty", 4, 0, {}, {}, nullptr, {}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         widget->PickModeCombo()->setCurrentIndex(c.mode);
         widget->PickStrategyCombo()->setCurrentIndex(c.strategy);
         PickRecorder recorder(*widget);
         Route(c.xs, c.ys);
-        if (c.kind == nullptr) {
+        if (c.kind == nullptr)
+        {
             EXPECT_TRUE(recorder.log.empty());
             continue;
         }
         ASSERT_EQ(recorder.log.size(), 6u);
-        for (size_t i = 0; i < 6; ++i) {
+        for (size_t i = 0; i < 6; ++i)
+        {
             EXPECT_EQ(recorder.log[i].kind, QString::fromLatin1(c.kind));
             EXPECT_EQ(recorder.log[i].name, QString::fromLatin1(kOrder[i]));
             EXPECT_EQ(recorder.log[i].add, c.strategy == 0);
@@ -135,7 +145,8 @@ TEST_F(PreViewWidget, UntickedTargetsAreSkipped)
     for (int i = 0; i < 4; ++i)
         actions[i]->trigger();
     PickRecorder recorder(*widget);
-    for (int mode = 0; mode <= 4; ++mode) {
+    for (int mode = 0; mode <= 4; ++mode)
+    {
         widget->PickModeCombo()->setCurrentIndex(mode);
         Route({0, 1}, {0, 1});
     }
@@ -172,7 +183,8 @@ TEST_F(PreViewWidget, PickMenuTogglesAndStaysOpen)
 TEST_F(PreViewWidget, AddViewProposesTheNextFreeName)
 {
     widget->View()->SetViewAngle(1.0f, 2.0f, 40.0f);
-    for (const char* name : {"视角1", "视角2"}) {
+    for (const char* name : {"视角1", "视角2"})
+    {
         WhenModalOpens([name](QWidget* modal) {
             auto* dialog = qobject_cast<MGAddViewDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
@@ -210,10 +222,15 @@ TEST_F(PreViewWidget, AcceptedEditWithoutSelectionKeepsTheView)
 
 TEST_F(PreViewWidget, ActionsAndToolBars)
 {
-    struct Row { const char* key; const char* text; };
-    const Row rows[] = {{"坐标轴", "坐标轴"}, {"颜色设置", "颜色设置"}, {"颜色条", "设置颜色条显示..."},
+    struct Row
+    {
+        const char* key;
+        const char* text;
+    };
+    const Row rows[] = {{"坐标轴", "坐标轴"},           {"颜色设置", "颜色设置"}, {"颜色条", "设置颜色条显示..."},
                         {"适应窗口", "缩放到窗口大小"}, {"编辑视角", "编辑视角"}, {"添加视角", "添加视角"}};
-    for (const Row& row : rows) {
+    for (const Row& row : rows)
+    {
         QAction* action = widget->Action(QString::fromUtf8(row.key));
         ASSERT_NE(action, nullptr) << row.key;
         EXPECT_EQ(action->text(), QString::fromUtf8(row.text));
@@ -256,8 +273,10 @@ TEST_F(PreViewCamera, WheelZoomsAboutTheCursorAndResetKeepsZoom)
     view->SetViewAngle(2.0f, 1.0f, 30.0f);
     const QPointF cursor(123, 77);
     const glm::dvec2 before = view->ScreenToWorld(cursor.x(), cursor.y());
-    for (int notch = 0; notch < 3; ++notch) {
-        QWheelEvent wheel(cursor, view->mapToGlobal(cursor), {}, QPoint(0, 120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    for (int notch = 0; notch < 3; ++notch)
+    {
+        QWheelEvent wheel(cursor, view->mapToGlobal(cursor), {}, QPoint(0, 120), Qt::NoButton, {}, Qt::NoScrollPhase,
+                          false);
         QCoreApplication::sendEvent(view.get(), &wheel);
     }
     EXPECT_NEAR(view->Zoom(), 30.0 * std::pow(1.1, 3), 1e-3);
@@ -277,8 +296,10 @@ TEST_F(PreViewCamera, WheelZoomsAboutTheCursorAndResetKeepsZoom)
 TEST_F(PreViewCamera, ZoomHasACeiling)
 {
     view->FitModelToView();
-    for (int i = 0; i < 300; ++i) {
-        QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), {}, QPoint(0, 1200), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    for (int i = 0; i < 300; ++i)
+    {
+        QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), {}, QPoint(0, 1200), Qt::NoButton, {}, Qt::NoScrollPhase,
+                          false);
         QCoreApplication::sendEvent(view.get(), &wheel);
     }
     EXPECT_FLOAT_EQ(view->Zoom(), VOREX2DView::CViewCamera2D::kMaximumZoom);
@@ -287,7 +308,8 @@ TEST_F(PreViewCamera, ZoomHasACeiling)
 
 TEST_F(PreViewCamera, NonPositiveAxesScaleIsRefused)
 {
-    for (const char* scale : {"0", "-1", "abc"}) {
+    for (const char* scale : {"0", "-1", "abc"})
+    {
         SCOPED_TRACE(scale);
         prompt.ClearRecords();
         QSignalSpy changed(view.get(), &COpenGLView2D::DataChanged);

@@ -1,6 +1,8 @@
 // Tests of the boundary-condition panels through the window: a condition item is created and
 // selected, its panel comes from the factory into the property dock, fields are edited and saved,
 // and the item's map and the condition in the store are checked, with Undo and Redo.
+// The tables here are laid out by hand, one row a line.
+// clang-format off
 #include "PreShellTestDriver.h"
 
 #include "CBoundaryCondition.h"

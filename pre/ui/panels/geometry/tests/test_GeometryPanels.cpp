@@ -167,16 +167,22 @@ TEST_F(GeometryPanels, RectangleChecksInOrderAndRefusalsChangeNothing)
     };
     const std::vector<Case> cases = {
         {"x0 and y0 empty", 0, {{"lineEditLocationX", ""}, {"lineEditLocationY", ""}}, "位置X0输入为空"},
-        {"type 1: x1 before rotation centre and sizes", 1,
-         {{"lineEditLocationX2", ""}, {"lineEditRotationCenterX", ""}, {"lineEditSizeWidth", ""}}, "位置X1输入为空"},
+        {"type 1: x1 before rotation centre and sizes",
+         1,
+         {{"lineEditLocationX2", ""}, {"lineEditRotationCenterX", ""}, {"lineEditSizeWidth", ""}},
+         "位置X1输入为空"},
         {"type 0 ignores empty x1/y1", 0, {{"lineEditLocationX2", ""}, {"lineEditLocationY2", ""}}, ""},
         {"rotation centre y alone", 0, {{"lineEditRotationCenterY", ""}}, "旋转中心Y输入为空"},
         {"empty length before empty width", 0, {{"lineEditSizeLength", ""}, {"lineEditSizeWidth", ""}}, "长度输入为空"},
         {"width 0", 0, {{"lineEditSizeWidth", "0"}}, "宽度输入为0"},
         {"width 1e-9", 0, {{"lineEditSizeWidth", "0.000000001"}}, "宽度输入为0"},
         {"width 1e-8 passes", 0, {{"lineEditSizeWidth", "1e-8"}}, ""},
-        {"type 1 equal end points", 1,
-         {{"lineEditLocationX", "2"}, {"lineEditLocationY", "1"}, {"lineEditLocationX2", "2"}, {"lineEditLocationY2", "1"}},
+        {"type 1 equal end points",
+         1,
+         {{"lineEditLocationX", "2"},
+          {"lineEditLocationY", "1"},
+          {"lineEditLocationX2", "2"},
+          {"lineEditLocationY2", "1"}},
          "长度输入为0"},
         {"incomplete number", 0, {{"lineEditLocationY", "1e"}}, "位置Y0输入无效"},
     };
@@ -206,7 +212,8 @@ TEST_F(GeometryPanels, RectangleChecksInOrderAndRefusalsChangeNothing)
         EXPECT_EQ(item->GetUndoStack().count(), 0);
         EXPECT_EQ(driver.LogLines().size(), logLines);
         for (const auto& [name, text] : c.edits)
-            EXPECT_EQ(Text(panel, name), text == "" || c.type == 0 || QString(name).contains("Location") ? text : Text(panel, name));
+            EXPECT_EQ(Text(panel, name),
+                      text == "" || c.type == 0 || QString(name).contains("Location") ? text : Text(panel, name));
     }
 }
 
@@ -366,7 +373,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FlowCase{"创建矩形", "lineEditSizeLength", "RectangleLength", "5.0", "7", "Area"},
                       FlowCase{"创建圆", "lineEditSizeRadius", "CircleRadius", "5.0", "2", "Area"},
                       FlowCase{"创建网格线", "LineEditMeshLength", "MeshL", "0.1", "0.5", "LineNum"}),
-    [](const auto& info) { return std::string(info.index == 0 ? "Rectangle" : info.index == 1 ? "Circle" : "Mesh"); });
+    [](const auto& info) {
+        return std::string(info.index == 0 ? "Rectangle" : info.index == 1 ? "Circle" : "Mesh");
+    });
 
 // --- circle ---
 
@@ -394,18 +403,13 @@ TEST_F(GeometryPanels, CircleOutlinesChecksAndArea)
     struct Case
     {
         double start, end;
-        int edges;           // -1: refused
-        double firstArc;     // angle of the first point after the centre (sectors)
-        double lastArc;      // angle of the last arc point
+        int edges;       // -1: refused
+        double firstArc; // angle of the first point after the centre (sectors)
+        double lastArc;  // angle of the last arc point
     };
     const std::vector<Case> cases = {
-        {0, 90, 62, 0, 90},
-        {300, 60, 62, 300, 60},
-        {60, 300, 62, 60, 300},
-        {-30, 330, 60, 0, 0},
-        {-360, 360, 60, 0, 0},
-        {90, 90, -1, 0, 0},
-        {90, 90.01, 62, 90, 90.01},
+        {0, 90, 62, 0, 90},    {300, 60, 62, 300, 60}, {60, 300, 62, 60, 300},     {-30, 330, 60, 0, 0},
+        {-360, 360, 60, 0, 0}, {90, 90, -1, 0, 0},     {90, 90.01, 62, 90, 90.01},
     };
     for (const Case& c : cases)
     {
@@ -488,9 +492,13 @@ TEST_F(GeometryPanels, MeshShowsChecksAndRefusesTooFineMeshes)
         {"L 1e-9", 0, {{"LineEditMeshLength", "0.000000001"}}, "网格尺寸L为0"},
         {"W 0 for quads", 0, {{"LineEditMeshWidth", "0"}}, "网格尺寸W为0"},
         {"translation y", 3, {{"LineEditMeshWidth", ""}, {"lineEditTranslationY", ""}}, "平移Y输入为空"},
-        {"L 1e-8 passes its check, not the line limit", 0, {{"LineEditMeshLength", "1e-8"}},
+        {"L 1e-8 passes its check, not the line limit",
+         0,
+         {{"LineEditMeshLength", "1e-8"}},
          "网格过密：线段数将超过上限4000000，请增大网格尺寸或缩小网格范围"},
-        {"hexagons too fine", 4, {{"LineEditMeshLength", "0.001"}},
+        {"hexagons too fine",
+         4,
+         {{"LineEditMeshLength", "0.001"}},
          "网格过密：线段数将超过上限4000000，请增大网格尺寸或缩小网格范围"},
     };
     for (const Case& c : cases)
@@ -567,7 +575,8 @@ TEST_F(GeometryPanels, FactoryBuildsEachPanelWithStyleAndOutline)
     };
     for (const Case& c : cases)
     {
-        std::unique_ptr<MGTreeItemPropertyWidget> panel(MGProjectWidget::CreatePropertyWidget(QString::fromUtf16(c.type)));
+        std::unique_ptr<MGTreeItemPropertyWidget> panel(
+            MGProjectWidget::CreatePropertyWidget(QString::fromUtf16(c.type)));
         SCOPED_TRACE(QString::fromUtf16(c.type).toStdString());
         ASSERT_TRUE(c.isRight(panel.get()));
         // The panel's own style (under the style sheet) is the factory's "Fusion".

@@ -81,12 +81,24 @@ TEST(PolygonChecks, CheckPolygon)
         {"new empty hole", {square, {}}, "错误", "多边形孔洞1 顶点数小于3"},
         {"blank y in row 3", {{"0", "0", "1", "0", "1", "  "}}, "错误", "多边形外环 第3行2列值为空"},
         {"empty x in row 2", {{"0", "0", "", "1", "1", "1"}}, "错误", "多边形外环 第2行1列值为空"},
-        {"rows 2 and 3 equal", {{"0", "0", "1", "0", "1", "0", "0", "1"}}, "提示", "多边形外环 2 行点与3 行点构成的边长为0"},
-        {"closed ring typed out", {{"0", "0", "1", "0", "1", "1", "0", "0"}}, "提示", "多边形外环 4 行点与1 行点构成的边长为0"},
+        {"rows 2 and 3 equal",
+         {{"0", "0", "1", "0", "1", "0", "0", "1"}},
+         "提示",
+         "多边形外环 2 行点与3 行点构成的边长为0"},
+        {"closed ring typed out",
+         {{"0", "0", "1", "0", "1", "1", "0", "0"}},
+         "提示",
+         "多边形外环 4 行点与1 行点构成的边长为0"},
         {"collinear", {{"0", "0", "1", "1", "2", "2"}}, "提示", "多边形外环 多点共线，无法形成多边形"},
         {"fourth vertex off the line", {{"0", "0", "1", "0", "2", "0", "1", "1"}}, nullptr, ""},
-        {"bow tie", {{"0", "0", "1", "0", "0", "1", "1", "1"}}, "提示", "多边形外环 2 号点与3 号点构成的边与4 号点与1 号点构成的边相交"},
-        {"spike", {{"0", "0", "2", "0", "1", "0", "1", "1"}}, "提示", "多边形外环 1 号点与2 号点构成的边与2 号点与3 号点构成的边相交"},
+        {"bow tie",
+         {{"0", "0", "1", "0", "0", "1", "1", "1"}},
+         "提示",
+         "多边形外环 2 号点与3 号点构成的边与4 号点与1 号点构成的边相交"},
+        {"spike",
+         {{"0", "0", "2", "0", "1", "0", "1", "1"}},
+         "提示",
+         "多边形外环 1 号点与2 号点构成的边与2 号点与3 号点构成的边相交"},
         {"hole reaching x = 10", {square, {"8", "4", "10", "5", "8", "6"}}, nullptr, ""},
         {"hole vertex at x = 10.5", {square, {"8", "4", "10.5", "5", "8", "6"}}, "错误", "多边形孔洞1不在外环的范围内"},
         {"nested hole rectangles",
@@ -103,9 +115,15 @@ TEST(PolygonChecks, CheckPolygon)
          "多边形外环 2 号点与3 号点构成的边 与 多边形孔洞1 4 号点与1 号点构成的边相交"},
         {"hole touching the outer edge", {square, {"2", "2", "10", "5", "2", "8"}}, nullptr, ""},
         {"hole touching a corner", {square, {"0", "0", "3", "1", "1", "3"}}, nullptr, ""},
-        {"hole in the notch of a concave ring", {notched, {"7", "4", "9", "4", "9", "6"}}, "错误", "多边形孔洞1不在外环的范围内"},
+        {"hole in the notch of a concave ring",
+         {notched, {"7", "4", "9", "4", "9", "6"}},
+         "错误",
+         "多边形孔洞1不在外环的范围内"},
         {"hole inside a concave ring", {notched, {"1", "1", "3", "1", "3", "3"}}, nullptr, ""},
-        {"second hole outside", {square, {"1", "1", "2", "1", "2", "2"}, {"5", "5", "11", "5", "5", "6"}}, "错误", "多边形孔洞2不在外环的范围内"},
+        {"second hole outside",
+         {square, {"1", "1", "2", "1", "2", "2"}, {"5", "5", "11", "5", "5", "6"}},
+         "错误",
+         "多边形孔洞2不在外环的范围内"},
         {"unreadable text counts as 0", {{"x", "0", "1", "0", "0", "1"}}, nullptr, ""},
     };
     for (const Case& c : cases)
@@ -132,8 +150,9 @@ TEST(PolygonChecks, RingCrossingsOfLargeRingsAgreeWithEveryPair)
     QList<QPointF> longEdge = circle(90, 3, 0, 0);
     longEdge.append(QPointF(-30, 0.5)); // one edge across everything, one back
     const QList<QPointF> outer = circle(120, 10, 0, 0);
-    const QList<QList<QPointF>> holes = {circle(80, 3, 0, 0), circle(80, 3, 8, 0), circle(80, 3, 20, 0),
-                                         circle(80, 10, 0, 0.5), longEdge, circle(80, 3, 0, -8.5)};
+    const QList<QList<QPointF>> holes = {
+        circle(80, 3, 0, 0),   circle(80, 3, 8, 0), circle(80, 3, 20, 0), circle(80, 10, 0, 0.5), longEdge,
+        circle(80, 3, 0, -8.5)};
     for (qsizetype h = 0; h < holes.size(); ++h)
     {
         const QList<QPointF>& hole = holes[h];
@@ -271,7 +290,8 @@ TEST_F(PolygonPanel, ModelAndDelegateOfARingTable)
     EXPECT_TRUE(model.setData(model.index(0, 1), QStringLiteral("7.5"), Qt::EditRole));
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(model.Cells(), (QStringList{"1", "7.5", "3", ""}));
-    EXPECT_TRUE(model.flags(model.index(0, 0)).testFlags(Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled));
+    EXPECT_TRUE(
+        model.flags(model.index(0, 0)).testFlags(Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled));
     model.AppendEmptyRow();
     ASSERT_EQ(inserted.count(), 1);
     EXPECT_EQ(inserted.first().at(1).toInt(), 2);
@@ -401,7 +421,8 @@ TEST_F(PolygonPanel, SaveTransformsUndoAndRedo)
     {
         bool found = false;
         for (int e = 0; e < 3; ++e)
-            found = found || (std::fabs(outline[4 * e] - expected[v][0]) < 1e-5f && std::fabs(outline[4 * e + 1] - expected[v][1]) < 1e-5f);
+            found = found || (std::fabs(outline[4 * e] - expected[v][0]) < 1e-5f &&
+                              std::fabs(outline[4 * e + 1] - expected[v][1]) < 1e-5f);
         EXPECT_TRUE(found) << v;
     }
     EXPECT_NEAR(Area(item), 25.0, 1e-9);
@@ -444,8 +465,9 @@ TEST_F(PolygonPanel, SaveTransformsUndoAndRedo)
     Save(panel);
     Type(panel, "lineEditTranslationX", QStringLiteral("0"));
     Save(panel);
-    EXPECT_EQ(Boxes(), (std::vector<std::string>{"错误|位置X输入为空",
-                                                 "提示|多边形孔洞1 2 号点与3 号点构成的边与4 号点与1 号点构成的边相交"}));
+    EXPECT_EQ(Boxes(),
+              (std::vector<std::string>{"错误|位置X输入为空",
+                                        "提示|多边形孔洞1 2 号点与3 号点构成的边与4 号点与1 号点构成的边相交"}));
     EXPECT_EQ(item->GetUndoStack().count(), 2);
     EXPECT_EQ(StoredRings(item)[1], (QStringList{"4", "4", "6", "4", "6", "6", "4", "6"}));
 

@@ -82,11 +82,22 @@ TEST_F(RingPanels, ChecksInOrderAndRefusalsChangeNothing)
         {"centre x", {{"lineEditLocationX", ""}, {"lineEditLocationY", ""}}, 0, 360, "位置X输入为空"},
         {"centre y", {{"lineEditLocationY", ""}, {"lineEditRotationCenterX", ""}}, 0, 360, "位置Y输入为空"},
         {"rotation x", {{"lineEditRotationCenterX", ""}, {"lineEditRotationCenterY", ""}}, 45, 45, "旋转中心X输入为空"},
-        {"rotation y", {{"lineEditRotationCenterY", ""}, {"lineEditInsideCirlcleRadius", ""}}, 45, 45, "旋转中心Y输入为空"},
+        {"rotation y",
+         {{"lineEditRotationCenterY", ""}, {"lineEditInsideCirlcleRadius", ""}},
+         45,
+         45,
+         "旋转中心Y输入为空"},
         {"equal angles before radii", {{"lineEditInsideCirlcleRadius", ""}}, 45, 45, "起始角度与中止角度不能相等"},
-        {"inner empty", {{"lineEditInsideCirlcleRadius", ""}, {"lineEditOutsideCircleRadius", ""}}, 10, 10.01, "内圆半径输入为空"},
+        {"inner empty",
+         {{"lineEditInsideCirlcleRadius", ""}, {"lineEditOutsideCircleRadius", ""}},
+         10,
+         10.01,
+         "内圆半径输入为空"},
         {"outer empty", {{"lineEditOutsideCircleRadius", ""}}, 0, 360, "外圆半径输入为空"},
-        {"inner equal outer", {{"lineEditInsideCirlcleRadius", "5"}, {"lineEditOutsideCircleRadius", "5"}}, 0, 360,
+        {"inner equal outer",
+         {{"lineEditInsideCirlcleRadius", "5"}, {"lineEditOutsideCircleRadius", "5"}},
+         0,
+         360,
          "内圆半径大于或等于外圆半径"},
         {"inner 0", {{"lineEditInsideCirlcleRadius", "0"}}, 0, 360, "内圆半径输入太小"},
         {"inner incomplete", {{"lineEditInsideCirlcleRadius", "1e"}}, 0, 360, "内圆半径输入无效"},
@@ -155,12 +166,11 @@ TEST_F(RingPanels, AreaSchemeWidthAndMissingSegmentCount)
     EXPECT_EQ(Text(panel, "lineEditArea"), area2);
 
     // Scheme → enabled colour widgets.
-    const std::vector<const char*> names = {"labelFaceColor", "ComboBoxFaceColor", "labelLineColor", "ComboBoxLineColor",
-                                            "labelLineWidth", "QSliderLineWidth", "doubleSpinBoxLineWidth"};
-    const std::vector<std::vector<bool>> enabled = {{0, 0, 0, 0, 0, 0, 0},
-                                                    {1, 1, 1, 1, 1, 1, 1},
-                                                    {1, 1, 0, 0, 0, 0, 0},
-                                                    {0, 0, 1, 1, 1, 1, 1}};
+    const std::vector<const char*> names = {"labelFaceColor",        "ComboBoxFaceColor", "labelLineColor",
+                                            "ComboBoxLineColor",     "labelLineWidth",    "QSliderLineWidth",
+                                            "doubleSpinBoxLineWidth"};
+    const std::vector<std::vector<bool>> enabled = {
+        {0, 0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 1, 1, 1}, {1, 1, 0, 0, 0, 0, 0}, {0, 0, 1, 1, 1, 1, 1}};
     auto* scheme = Find<QComboBox>(panel, "comboBoxColorPlan");
     for (int s = 0; s < 4; ++s)
     {

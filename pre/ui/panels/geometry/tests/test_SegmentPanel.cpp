@@ -202,9 +202,9 @@ TEST_F(SegmentPanel, ReloadAndSaveKeepStoredCoordinatesAndUndoShowsThePreviousTa
     item->GetProperties().insert("RotationCenterY", QString());
     Select();
     for (const auto& [name, framed] : std::vector<std::pair<const char*, bool>>{{"lineEditTranslationX", false},
-                                                                             {"lineEditTranslationY", false},
-                                                                             {"lineEditRotationCenterX", true},
-                                                                             {"lineEditRotationCenterY", true}})
+                                                                                {"lineEditTranslationY", false},
+                                                                                {"lineEditRotationCenterX", true},
+                                                                                {"lineEditRotationCenterY", true}})
         EXPECT_EQ(Find<QLineEdit>(name)->styleSheet().isEmpty(), !framed) << name;
 }
 } // namespace

@@ -54,7 +54,8 @@ TEST(SegmentTable, CleanUpDropsIncompleteRowsAndWritesStoredFloats)
 {
     EXPECT_EQ(CleanSegmentCells(Cells({{0, 0, 2, 0}, {3, 0, 1, 0}, {0, 1, 0, 1}, {5, 5, 6, 6}})),
               (QStringList{"0", "0", "3", "0", "5", "5", "6", "6"}));
-    EXPECT_EQ(CleanSegmentCells(Cells({{2, 0, 3, 0}, {1, 0, 0, 0}})), (QStringList{"0", "0", "1", "0", "2", "0", "3", "0"}));
+    EXPECT_EQ(CleanSegmentCells(Cells({{2, 0, 3, 0}, {1, 0, 0, 0}})),
+              (QStringList{"0", "0", "1", "0", "2", "0", "3", "0"}));
     EXPECT_TRUE(CleanSegmentCells({"1", "", "2", "2", "x", "0", "1", "1", "0", "0", "0", "0.0005"}).isEmpty());
     // Values are written as the shortest text of the stored float: no six-digit rounding.
     const QStringList out = CleanSegmentCells({"123.456789", "0", "123456.7", "0"});
@@ -80,9 +81,12 @@ TEST(SegmentTable, CheckMessagesInOrder)
         {"touching", {"0", "0", "1", "0", "1", "0", "2", "0"}, true, false, "", ""},
         {"zero length", {"1", "1", "1.0005", "1", "0", "0", "1", "0"}, false, false, "提示", " 1 号线段的边长为0"},
         {"zero length reversed", {"1.0005", "1", "1", "1"}, false, false, "提示", " 1 号线段的边长为0"},
-        {"empty cell before segments",
-         {"1", "1", "1", "1", "0", "0", " ", "0"}, false, true, "错误", "第2行3列值为空"},
-        {"third overlaps first", {"0", "0", "4", "0", "0", "1", "1", "1", "3", "0", "5", "0"}, false, true, "提示",
+        {"empty cell before segments", {"1", "1", "1", "1", "0", "0", " ", "0"}, false, true, "错误", "第2行3列值为空"},
+        {"third overlaps first",
+         {"0", "0", "4", "0", "0", "1", "1", "1", "3", "0", "5", "0"},
+         false,
+         true,
+         "提示",
          " 1 号边与3号边重合"},
         {"no number counts as 0", {"x", "0", "1", "0", "0", "5", "0", "6"}, true, false, "", ""},
         {"0.4 mm apart", {"0", "0", "0.002", "0", "0.0005", "0.0004", "0.0025", "0.0004"}, true, false, "", ""},
@@ -109,17 +113,16 @@ TEST(SegmentTable, CoincidenceIsScaleFree)
         bool coincide;
     };
     const Case cases[] = {
-        {{0, 0, 2, 0}, {1, 0, 3, 0}, true},
-        {{0, 0, 1, 0}, {1, 0, 2, 0}, false},
-        {{0, 0, 2, 0}, {3, 0, 1, 0}, true},
-        {{0, 0, 2, 2}, {1, 1, 3, 3}, true},
-        {{0, 0, 2, 0}, {0.5, 0.4, 2.5, 0.4}, false},
-        {{0, 0, 2, 0}, {1, 0, 3, 0.01}, false},
+        {{0, 0, 2, 0}, {1, 0, 3, 0}, true},          {{0, 0, 1, 0}, {1, 0, 2, 0}, false},
+        {{0, 0, 2, 0}, {3, 0, 1, 0}, true},          {{0, 0, 2, 2}, {1, 1, 3, 3}, true},
+        {{0, 0, 2, 0}, {0.5, 0.4, 2.5, 0.4}, false}, {{0, 0, 2, 0}, {1, 0, 3, 0.01}, false},
     };
     for (double scale : {1.0, 1e-3, 1e3})
         for (const Case& c : cases)
         {
-            auto s = [&](SegmentRecord r) { return SegmentRecord{r.x1 * scale, r.y1 * scale, r.x2 * scale, r.y2 * scale}; };
+            auto s = [&](SegmentRecord r) {
+                return SegmentRecord{r.x1 * scale, r.y1 * scale, r.x2 * scale, r.y2 * scale};
+            };
             EXPECT_EQ(SegmentsCoincide(s(c.a), s(c.b)), c.coincide) << scale << " " << c.b.x1;
             EXPECT_EQ(SegmentsCoincide(s(c.b), s(c.a)), c.coincide) << scale << " " << c.b.x1;
         }

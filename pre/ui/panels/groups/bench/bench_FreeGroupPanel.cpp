@@ -59,8 +59,7 @@ void BM_FreeGroupSave(benchmark::State& state)
         ids.push_back(disks.AddDisk(2.0 * (i % 1000), 2.0 * (i / 1000), 1, material));
     const int group = disks.AddFreeGroup("自由组");
     disks.AddDisksToFreeGroup(ids, group);
-    MGTreeItemBase* item =
-        root->GetDiskSetTop()->GetFreeGroupNode()->AddGroupItem(QStringLiteral("自由组"), group);
+    MGTreeItemBase* item = root->GetDiskSetTop()->GetFreeGroupNode()->AddGroupItem(QStringLiteral("自由组"), group);
 
     float x = -100;
     for (int i = 0; i < 4; ++i, x -= 10)

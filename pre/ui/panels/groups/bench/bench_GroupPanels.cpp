@@ -99,14 +99,8 @@ void SaveMaterial(benchmark::State& state, bool bond)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-void BM_DiskMaterialGroupSave(benchmark::State& state)
-{
-    SaveMaterial(state, false);
-}
-void BM_BondGroupSave(benchmark::State& state)
-{
-    SaveMaterial(state, true);
-}
+void BM_DiskMaterialGroupSave(benchmark::State& state) { SaveMaterial(state, false); }
+void BM_BondGroupSave(benchmark::State& state) { SaveMaterial(state, true); }
 
 void BM_OverviewFill(benchmark::State& state)
 {

@@ -298,8 +298,7 @@ TEST_F(FreeGroupPanel, LineRowsSaveAsTwoListsAndOneNameMayBeBoth)
     // The movable group of the same name joins; the fixed "A" is not listed twice.
     pickers.lineAnswers = {IFreeGroupPickers::LineChoice{{"A"}, {"A", "B"}}};
     Click(panel, "pushButtonAddLine");
-    EXPECT_EQ(panel->LineTable().Rows(),
-              (Rows{{"A", "固定线"}, {"B", "可动线"}, {"C", "固定线"}, {"A", "可动线"}}));
+    EXPECT_EQ(panel->LineTable().Rows(), (Rows{{"A", "固定线"}, {"B", "可动线"}, {"C", "固定线"}, {"A", "可动线"}}));
     panel->ToolButtonSave()->click();
     EXPECT_EQ(Ids(item, "MovableLineGroupIdVec"), (std::vector<int>{IdOf(b), IdOf(movableA)}));
     EXPECT_EQ(item->GetUndoStack().count(), steps + 2);
@@ -322,11 +321,14 @@ TEST_F(FreeGroupPanel, PickedConditionsAndJointsAppendWhatIsNotListed)
     joint->GetProperties().insert("JointWidth", 1.23456789);
     LineGroup(root->GetJointManager(), "K");
     MGDiskFreeGroupTreeItem* item = FreeGroup();
-    item->GetProperties().insert("BCIdVec", QVariant::fromValue(std::vector<int>{bcs[3]->GetProperties().value("BCID").toInt(),
-                                                                                 bcs[0]->GetProperties().value("BCID").toInt()}));
+    item->GetProperties().insert("BCIdVec",
+                                 QVariant::fromValue(std::vector<int>{bcs[3]->GetProperties().value("BCID").toInt(),
+                                                                      bcs[0]->GetProperties().value("BCID").toInt()}));
     auto* panel = Select(item);
     ASSERT_NE(panel, nullptr);
-    const auto kind = [&](int i) { return bcs[static_cast<std::size_t>(i)]->GetProperties().value("BCType").toString(); };
+    const auto kind = [&](int i) {
+        return bcs[static_cast<std::size_t>(i)]->GetProperties().value("BCType").toString();
+    };
     EXPECT_EQ(panel->ConditionTable().Rows(), (Rows{{"b", kind(3)}, {"e", kind(0)}}));
 
     // The picker lists every condition in name order, each (name, kind).
@@ -509,7 +511,8 @@ TEST_F(FreeGroupPanel, UndoAndRedoLeaveExactlyTheGroupsOwnConditions)
     const std::vector<std::string> before = StoreContent();
     const std::vector<int> listBefore = model->GetDiskStore().GetFreeGroupConditionIds(item->GetGroupId());
     pickers.lineAnswers = {IFreeGroupPickers::LineChoice{{"F"}, {"M"}}};
-    pickers.pairAnswers = {QStringList{"J", "0"}, QStringList{"g", gravity->GetProperties().value("BCType").toString()}};
+    pickers.pairAnswers = {QStringList{"J", "0"},
+                           QStringList{"g", gravity->GetProperties().value("BCType").toString()}};
     Click(panel, "pushButtonAddLine");
     Click(panel, "pushButtonAddJoint");
     Click(panel, "pushButtonAddBC");
@@ -642,7 +645,8 @@ TEST_F(FreeGroupPanel, ViewStateIsKeptOutsideUndo)
 TEST(FreeGroupFactory, TheFreeGroupTypeNameBuildsThePanel)
 {
     PreShellApp();
-    std::unique_ptr<MGTreeItemPropertyWidget> panel(MGProjectWidget::CreatePropertyWidget(QStringLiteral("圆盘自由组")));
+    std::unique_ptr<MGTreeItemPropertyWidget> panel(
+        MGProjectWidget::CreatePropertyWidget(QStringLiteral("圆盘自由组")));
     EXPECT_NE(dynamic_cast<MGDiskFreeGroupPropertyWidget*>(panel.get()), nullptr);
 }
 } // namespace

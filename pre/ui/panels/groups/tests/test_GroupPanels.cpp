@@ -92,8 +92,7 @@ struct GroupPanels : ::testing::Test
             item = id < 0 ? new MGBoltMaterialTreeItem(Top()->GetBoltMaterialManager(), name)
                           : new MGBoltMaterialTreeItem(Top()->GetBoltMaterialManager(), name, id);
             break;
-        case MaterialSource::None:
-            break;
+        case MaterialSource::None: break;
         }
         return item->GetProperties().value(QStringLiteral("MatId")).toInt();
     }
@@ -124,8 +123,7 @@ struct GroupPanels : ::testing::Test
     MGTreeItemBase* Joint() { return LineGroup(root->GetJointManager()); }
 
     // Selects the item as a click does and answers its panel.
-    template <class Panel = MGPropertyPanelFrame>
-    Panel* Select(MGTreeItemBase* item)
+    template <class Panel = MGPropertyPanelFrame> Panel* Select(MGTreeItemBase* item)
     {
         project->HandleItemClicked(root); // a click on the current item builds nothing new
         project->HandleItemClicked(item);
@@ -168,8 +166,7 @@ QStringList Entries(const QComboBox* combo)
     return texts;
 }
 
-template <class T>
-T* Child(QWidget* panel, const char* name)
+template <class T> T* Child(QWidget* panel, const char* name)
 {
     auto* widget = panel->findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(widget, nullptr) << name;
@@ -193,11 +190,15 @@ TEST_F(GroupPanels, FactoryBuildsThePanelOfEveryTypeName)
         {"固定线", [](QWidget* w) { return dynamic_cast<MGFixedLinePropertyWidget*>(w) != nullptr; }},
         {"锚杆", [](QWidget* w) { return dynamic_cast<MGRockBoltPropertyWidget*>(w) != nullptr; }},
         {"节理", [](QWidget* w) { return dynamic_cast<MGJointPropertyWidget*>(w) != nullptr; }},
-        {"圆盘材料组管理", [](QWidget* w) { return dynamic_cast<MGDiskMaterialGroupManagerPropertyWidget*>(w) != nullptr; }},
-        {"圆盘自由组管理", [](QWidget* w) { return dynamic_cast<MGDiskFreeGroupManagerPropertyWidget*>(w) != nullptr; }},
+        {"圆盘材料组管理",
+         [](QWidget* w) { return dynamic_cast<MGDiskMaterialGroupManagerPropertyWidget*>(w) != nullptr; }},
+        {"圆盘自由组管理",
+         [](QWidget* w) { return dynamic_cast<MGDiskFreeGroupManagerPropertyWidget*>(w) != nullptr; }},
         {"粘结单元分组管理", [](QWidget* w) { return dynamic_cast<MGBondGroupManagerPropertyWidget*>(w) != nullptr; }},
-        {"固定线分组管理", [](QWidget* w) { return dynamic_cast<MGFixedLineGroupManagerPropertyWidget*>(w) != nullptr; }},
-        {"可动线分组管理", [](QWidget* w) { return dynamic_cast<MGMovableLineGroupManagerPropertyWidget*>(w) != nullptr; }},
+        {"固定线分组管理",
+         [](QWidget* w) { return dynamic_cast<MGFixedLineGroupManagerPropertyWidget*>(w) != nullptr; }},
+        {"可动线分组管理",
+         [](QWidget* w) { return dynamic_cast<MGMovableLineGroupManagerPropertyWidget*>(w) != nullptr; }},
         {"锚杆分组管理", [](QWidget* w) { return dynamic_cast<MGRockBoltGroupManagerPropertyWidget*>(w) != nullptr; }},
     };
     for (const auto& [type, is] : rows)
@@ -218,7 +219,10 @@ TEST_F(GroupPanels, MaterialListPanels)
         std::function<MGTreeItemBase*()> group;
     };
     const std::vector<Case> cases = {
-        {"disk material group", MaterialSource::Disk, [this] { return DiskGroup({0, 0, 1, 3, 0, 1}); }},
+        {"disk material group", MaterialSource::Disk,
+         [this] {
+             return DiskGroup({0, 0, 1, 3, 0, 1});
+         }},
         {"bond group", MaterialSource::Bond, [this] { return BondGroup(); }},
         {"fixed line", MaterialSource::Line, [this] { return FixedLine(); }},
     };
@@ -387,7 +391,7 @@ TEST_F(GroupPanels, SliderPairs)
         MGTreeItemBase* item;
         const char* slider;
         const char* spin;
-        double typed;  // < 0: move the slider instead
+        double typed; // < 0: move the slider instead
         int moved;
         double spinValue;
         int sliderValue;
@@ -437,7 +441,8 @@ TEST_F(GroupPanels, CrackPanelSavesHiddenKindsAndUndoes)
 
     panel->ToolButtonUndo()->click();
     EXPECT_EQ(WithoutVertData(map), before);
-    EXPECT_EQ(Child<QComboBox>(panel, "ComboBoxTensileCracksShow")->currentIndex(), before.value("TensileCrackShow").toInt());
+    EXPECT_EQ(Child<QComboBox>(panel, "ComboBoxTensileCracksShow")->currentIndex(),
+              before.value("TensileCrackShow").toInt());
     panel->ToolButtonRedo()->click();
     EXPECT_EQ(WithoutVertData(map), after);
 
@@ -527,8 +532,8 @@ TEST_F(GroupPanels, Overviews)
 {
     // Managers without groups show "0" everywhere.
     for (MGTreeItemBase* manager : std::vector<MGTreeItemBase*>{
-             root->GetBondManager(), root->GetFixedLineManager(), root->GetMovableLineManager(),
-             root->GetBoltManager(), static_cast<MGTreeItemBase*>(root->GetDiskSetTop()->GetMaterialGroupNode())})
+             root->GetBondManager(), root->GetFixedLineManager(), root->GetMovableLineManager(), root->GetBoltManager(),
+             static_cast<MGTreeItemBase*>(root->GetDiskSetTop()->GetMaterialGroupNode())})
     {
         auto* panel = Select<MGGroupOverviewPanel>(manager);
         ASSERT_NE(panel, nullptr) << manager->GetTypeName().toStdString();
@@ -543,7 +548,8 @@ TEST_F(GroupPanels, Overviews)
         QVariantMap map;
     };
     auto* movable = root->GetMovableLineManager();
-    const std::pair<int, const char*> modes[] = {{4, "起点到终点"}, {5, "自适应速度平移"}, {0, "未知"}, {-1, "未知"}, {6, "未知"}};
+    const std::pair<int, const char*> modes[] = {
+        {4, "起点到终点"}, {5, "自适应速度平移"}, {0, "未知"}, {-1, "未知"}, {6, "未知"}};
     for (const auto& [mode, name] : modes)
     {
         auto* node = new CTestNode(movable, QStringLiteral("可动线%1").arg(mode));
@@ -604,7 +610,13 @@ TEST_F(GroupPanels, TwoEntrySchemes)
         QString widthKey; // empty: no width row
     };
     const std::vector<Case> cases = {
-        {"disk material group", [this] { return DiskGroup({0, 0, 1}); }, "ComboBoxDiskColor", "CustomDiskColor", {}},
+        {"disk material group",
+         [this] {
+             return DiskGroup({0, 0, 1});
+         },
+         "ComboBoxDiskColor",
+         "CustomDiskColor",
+         {}},
         {"fixed line", [this] { return FixedLine(); }, "ComboBoxLineColor", "CustomLineColor", "CustomLineWidth"},
         {"joint", [this] { return Joint(); }, "ComboBoxLineColor", "CustomLineColor", "CustomLineWidth"},
     };
@@ -655,8 +667,7 @@ TEST_F(GroupPanels, TwoEntrySchemes)
 namespace
 {
 // The drawing data of line elements as a fresh rebuild gives it: x1, y1, x2, y2, selected.
-template <class TElement>
-QList<float> LineDrawing(const std::vector<TElement*>& elements)
+template <class TElement> QList<float> LineDrawing(const std::vector<TElement*>& elements)
 {
     QList<float> floats;
     for (const TElement* e : elements)
@@ -678,7 +689,10 @@ TEST_F(GroupPanels, UndoAndRedoKeepTheDrawingAndTheShownStateOfEveryGroupKind)
     };
     auto groupId = [](MGTreeItemBase* item) { return item->GetProperties().value(QStringLiteral("GroupId")).toInt(); };
     const std::vector<Case> cases = {
-        {"disk material group", [this] { return DiskGroup({0, 0, 1, 3, 0, 1}); },
+        {"disk material group",
+         [this] {
+             return DiskGroup({0, 0, 1, 3, 0, 1});
+         },
          [&](MGTreeItemBase* g) { return ComputeDiskGroupStatistics(*model, false, groupId(g)).vertData; }},
         {"disk free group",
          [this] {
@@ -721,8 +735,10 @@ TEST_F(GroupPanels, UndoAndRedoKeepTheDrawingAndTheShownStateOfEveryGroupKind)
         SCOPED_TRACE(c.name);
         MGTreeItemBase* group = c.group();
         ASSERT_NE(Select(group), nullptr);
-        auto panel = [this] { return dynamic_cast<MGPropertyPanelFrame*>(
-                                  driver->Window().findChild<MGDock*>(QStringLiteral("属性窗口"))->Content()); };
+        auto panel = [this] {
+            return dynamic_cast<MGPropertyPanelFrame*>(
+                driver->Window().findChild<MGDock*>(QStringLiteral("属性窗口"))->Content());
+        };
         auto matchesRebuild = [&](const char* step) {
             SCOPED_TRACE(step);
             const QVariantMap& map = group->GetProperties();

@@ -234,10 +234,10 @@ TEST_F(MaterialPanelTest, NewMaterialsShowTheirDefaultsInFormOrder)
     EXPECT_EQ(bond->BondType()->currentText(), QStringLiteral("脆性材料"));
     EXPECT_EQ(bond->Relationship()->currentText(), QStringLiteral("输入值-->输出值"));
     EXPECT_EQ(bond->CanBeBroken()->currentText(), QStringLiteral("是"));
-    EXPECT_EQ(FieldTexts(bond, {"lineEditEin", "lineEditVin", "lineEditEout", "lineEditVout", "lineEditTensileStrength",
-                                "lineEditInternalFrictionAngle", "lineEditCohesion", "lineEditECI",
-                                "lineEditElasticFactor"}),
-              (QStringList{"1e+10", "0.23", "1.04059e+10", "0.1953", "1e+06", "35", "1e+06", "0", "1e+10"}));
+    EXPECT_EQ(
+        FieldTexts(bond, {"lineEditEin", "lineEditVin", "lineEditEout", "lineEditVout", "lineEditTensileStrength",
+                          "lineEditInternalFrictionAngle", "lineEditCohesion", "lineEditECI", "lineEditElasticFactor"}),
+        (QStringList{"1e+10", "0.23", "1.04059e+10", "0.1953", "1e+06", "35", "1e+06", "0", "1e+10"}));
     EXPECT_TRUE(bond->findChild<QWidget*>(QStringLiteral("widgetEFactor"))->isHidden());
     EXPECT_FALSE(bond->findChild<QWidget*>(QStringLiteral("widgetElastic"))->isHidden());
     EXPECT_TRUE(bond->Field(QStringLiteral("lineEditEin"))->isEnabled());
@@ -246,10 +246,10 @@ TEST_F(MaterialPanelTest, NewMaterialsShowTheirDefaultsInFormOrder)
     auto* bolt = qobject_cast<MGMaterialBoltPropertyWidget*>(Create(kBolt));
     ASSERT_NE(bolt, nullptr);
     EXPECT_DOUBLE_EQ(bolt->Diameter()->value(), 18.0);
-    EXPECT_EQ(FieldTexts(bolt, {"lineEditElasticModulus", "lineEditV", "lineEditYieldStrength",
-                                "lineEditTensileStrength", "lineEditUltimateElongation", "lineEditPrestress",
-                                "lineEditVelocityReductionIndex"}),
-              (QStringList{"2e+11", "0.23", "8e+08", "9e+08", "0.3", "0", "0"}));
+    EXPECT_EQ(
+        FieldTexts(bolt, {"lineEditElasticModulus", "lineEditV", "lineEditYieldStrength", "lineEditTensileStrength",
+                          "lineEditUltimateElongation", "lineEditPrestress", "lineEditVelocityReductionIndex"}),
+        (QStringList{"2e+11", "0.23", "8e+08", "9e+08", "0.3", "0", "0"}));
 }
 
 // Every checked field emptied: each Save reports the first still-empty field, writes nothing,
@@ -263,19 +263,22 @@ TEST_F(MaterialPanelTest, SaveReportsTheFirstFailingFieldInOrderAndWritesNothing
         std::vector<std::pair<const char*, const char*>> fieldAndMessage;
     };
     const Case cases[] = {
-        {&kDisk, -1,
+        {&kDisk,
+         -1,
          {{"lineEditDensity", "密度输入为空"},
           {"lineEditElasticModulus", "杨氏输入为空"},
           {"lineEditFrictionCoefficient", "摩擦角输入为空"},
           {"lineEditAntiRollingCoefficient", "抗滚系数输入为空"},
           {"lineEditContactStabilityIndex", "消速指数输入为空"},
           {"lineEditAdhesion", "凝聚力输入为空"}}},
-        {&kLine, -1,
+        {&kLine,
+         -1,
          {{"lineEditElasticModulus", "杨氏输入为空"},
           {"lineEditFrictionCoefficient", "摩擦角输入为空"},
           {"lineEditAntiRollingCoefficient", "抗滚系数输入为空"},
           {"lineEditContactStabilityIndex", "消速指数输入为空"}}},
-        {&kBolt, -1,
+        {&kBolt,
+         -1,
          {{"lineEditElasticModulus", "杨氏输入为空"},
           {"lineEditV", "泊松比输入为空"},
           {"lineEditYieldStrength", "屈服强度输入为空"},
@@ -283,14 +286,16 @@ TEST_F(MaterialPanelTest, SaveReportsTheFirstFailingFieldInOrderAndWritesNothing
           {"lineEditUltimateElongation", "极限伸长率输入为空"},
           {"lineEditPrestress", "预应力输入为空"},
           {"lineEditVelocityReductionIndex", "消速指数输入为空"}}},
-        {&kBond, 0,
+        {&kBond,
+         0,
          {{"lineEditEin", "Ein输入为空"},
           {"lineEditVin", "Vin输入为空"},
           {"lineEditInternalFrictionAngle", "内摩擦角输入为空"},
           {"lineEditCohesion", "凝聚力输入为空"},
           {"lineEditTensileStrength", "抗拉强度输入为空"},
           {"lineEditECI", "能耗指数输入为空"}}},
-        {&kBond, 1,
+        {&kBond,
+         1,
          {{"lineEditElasticFactor", "弹性系数输入为空"},
           {"lineEditTensileStrength", "抗拉强度输入为空"},
           {"lineEditECI", "能耗指数输入为空"}}},
@@ -399,19 +404,23 @@ TEST_F(MaterialPanelTest, SaveUndoRedoRoundTripOnEveryPanel)
         {&kDisk,
          {{"lineEditDensity", "2650.5"}, {"lineEditAntiRollingCoefficient", "0.15"}, {"lineEditAdhesion", " 3e5"}},
          {{"Density", 2650.5}, {"AntiRollingCoefficient", 0.15}, {"Cohesion", 3e5}, {"YoungModulus", 1e10}},
-         "Cohesion", " 3e5"},
+         "Cohesion",
+         " 3e5"},
         {&kLine,
          {{"lineEditElasticModulus", "2e9"}, {"lineEditContactStabilityIndex", "12"}},
          {{"YoungModulus", 2e9}, {"VelocityReductionIndex", 12}, {"FrictionalCoefficient", 0.2}},
-         "YoungModulus", "2e9"},
+         "YoungModulus",
+         "2e9"},
         {&kBond,
          {{"lineEditEin", "2e10"}, {"lineEditTensileStrength", "5e5"}, {"lineEditInternalFrictionAngle", "30"}},
          {{"Stiffness", 2e10}, {"TensileStrength", 5e5}, {"InternalFrictionAngle", 30}, {"PoissonRatio", 0.23}},
-         "YoungModulus", "2e10"},
+         "YoungModulus",
+         "2e10"},
         {&kBolt,
          {{"lineEditPrestress", "-1e5"}, {"lineEditUltimateElongation", "0.25"}},
          {{"Prestress", -1e5}, {"UltimateElongation", 0.25}, {"TensileStrength", 9e8}},
-         "Prestress", "-1e5"},
+         "Prestress",
+         "-1e5"},
     };
     for (const Case& c : cases)
     {
@@ -517,8 +526,10 @@ TEST_F(MaterialPanelTest, BondConversionsAndTypes)
     vin->setText("-0.1");
     for (QLineEdit* edit : {ein, vin, eout, vout})
     {
-        EXPECT_FALSE(edit->text().contains(QStringLiteral("nan"), Qt::CaseInsensitive)) << edit->objectName().toStdString();
-        EXPECT_FALSE(edit->text().contains(QStringLiteral("inf"), Qt::CaseInsensitive)) << edit->objectName().toStdString();
+        EXPECT_FALSE(edit->text().contains(QStringLiteral("nan"), Qt::CaseInsensitive))
+            << edit->objectName().toStdString();
+        EXPECT_FALSE(edit->text().contains(QStringLiteral("inf"), Qt::CaseInsensitive))
+            << edit->objectName().toStdString();
     }
     const RecordView before = Record();
     shell.Prompt().ClearRecords();

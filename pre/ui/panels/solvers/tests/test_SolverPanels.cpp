@@ -106,10 +106,7 @@ protected:
     QTemporaryDir folder;
 };
 
-QList<int> Ints(const QVariant& v)
-{
-    return v.value<QList<int>>();
-}
+QList<int> Ints(const QVariant& v) { return v.value<QList<int>>(); }
 
 // --- DDA panel ---
 
@@ -118,11 +115,11 @@ TEST_F(SolverPanelsTest, DDAControlModeSwitchesTheStopValue)
     struct Case
     {
         int fromMode;
-        QString typed;      // typed in fromMode
-        QString stepsText;  // shown after switching to total steps
+        QString typed;     // typed in fromMode
+        QString stepsText; // shown after switching to total steps
     };
     const Case cases[] = {{0, "180.0", "180"}, {2, "1E-8", "10000"}, {0, "1e300", "2147483647"},
-                          {0, "0.5", "10000"},  {2, "2e", "10000"},   {0, "99.9", "99"}};
+                          {0, "0.5", "10000"}, {2, "2e", "10000"},   {0, "99.9", "99"}};
     for (const Case& c : cases)
     {
         MGDiskDDASolverTreeItem* item = NewDDAItem();
@@ -197,8 +194,8 @@ TEST_F(SolverPanelsTest, DDAOutputsFollowTheirRulesAndSkipUnsupportedQuantities)
         Qt::CheckState all;
     };
     const Step steps[] = {
-        {5, Qt::Unchecked, {0, 1, 3, 6, 7, 8, 9}, Qt::PartiallyChecked},  // bond position takes the bond force
-        {6, Qt::Checked, {0, 1, 3, 4, 5, 6, 7, 8, 9}, Qt::Checked},       // the force brings the positions back
+        {5, Qt::Unchecked, {0, 1, 3, 6, 7, 8, 9}, Qt::PartiallyChecked}, // bond position takes the bond force
+        {6, Qt::Checked, {0, 1, 3, 4, 5, 6, 7, 8, 9}, Qt::Checked},      // the force brings the positions back
         {0, Qt::Unchecked, {}, Qt::Unchecked},
         {2, Qt::Checked, {1}, Qt::PartiallyChecked},
         {0, Qt::Checked, {0, 1, 3, 4, 5, 6, 7, 8, 9}, Qt::Checked},
@@ -265,10 +262,16 @@ TEST_F(SolverPanelsTest, DDAPanelShowsTheOutputsTheTaskCarries)
     project->GetRootItem()->GetDiskSetTop()->GetMaterialGroupNode()->AddGroupItem(QStringLiteral("rock"), rock);
     MGDiskDDASolverTreeItem* item = NewDDAItem();
     const QList<int> storedLists[] = {
-        {},           {5},           {4},
-        {6},          {4, 5},        {2},
-        {10, 11, 12, 13},            {9, 0, 5, 5},
-        {-1, 99, 14}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+        {},
+        {5},
+        {4},
+        {6},
+        {4, 5},
+        {2},
+        {10, 11, 12, 13},
+        {9, 0, 5, 5},
+        {-1, 99, 14},
+        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13},
     };
     const auto& names = CPreDiskDDASolverSettings::FieldOutputNames();
@@ -356,8 +359,9 @@ TEST_F(SolverPanelsTest, DDAEightFieldsAreWrittenTogetherAndRedrawTheArea)
     MGDiskDDASolverTreeItem* item = NewDDAItem();
     auto* panel = Select<MGDiskDDASolverPropertyWidget>(item);
     ASSERT_NE(panel, nullptr);
-    const char* const edits[] = {"lineEditXmin",        "lineEditXmax",     "lineEditYmin",  "lineEditYmax",
-                                 "lineEditConvergenceCriterion", "lineEditTimeStep", "lineEditError", "lineEditApplyTime"};
+    const char* const edits[] = {
+        "lineEditXmin",     "lineEditXmax",  "lineEditYmin",     "lineEditYmax", "lineEditConvergenceCriterion",
+        "lineEditTimeStep", "lineEditError", "lineEditApplyTime"};
     const char* const keys[] = {"CAX1", "CAX2", "CAY1", "CAY2", "ConvergenceValue", "TimeStep", "SolverError", "CPLIT"};
     for (int typed = 0; typed < 8; ++typed)
     {
@@ -414,7 +418,11 @@ TEST_F(SolverPanelsTest, EveryEditWritesItsKeyAndMarksTheProjectModified)
         {true, "comboBoxFixedLineSelect", combo(1), "FixedLineOutput", 1},
         {true, "comboBoxMovableLineSelect", combo(1), "MovableLineOutput", 1},
         {true, "lineEditApplyTime", text("2.5"), "CPLIT", QString("2.5")},
-        {true, "groupBox", [](QWidget* w) { static_cast<QGroupBox*>(w)->setChecked(true); emit static_cast<QGroupBox*>(w)->clicked(true); },
+        {true, "groupBox",
+         [](QWidget* w) {
+             static_cast<QGroupBox*>(w)->setChecked(true);
+             emit static_cast<QGroupBox*>(w)->clicked(true);
+         },
          "UseCustomVariable", true},
         {false, "comboBoxEnableOutput", combo(3), "SavePostFileType", 3},
         {false, "comboBoxSpecialSetting", combo(0), "SpecialSetting", 0},
@@ -504,9 +512,9 @@ TEST_F(EnlargePanelTest, GenerationChecksStopAtTheFirstProblem)
         QStringList grading;
         const char* message; // empty: the checks pass
     };
-    const std::vector<std::pair<const char*, const char*>> allEmpty{
-        {"lineEditCompactness", ""}, {"lineEditRmin", ""}, {"lineEditRmax", ""},
-        {"lineEditRMean", ""},       {"lineEditStdD", ""}, {"lineEditPower", ""}};
+    const std::vector<std::pair<const char*, const char*>> allEmpty{{"lineEditCompactness", ""}, {"lineEditRmin", ""},
+                                                                    {"lineEditRmax", ""},        {"lineEditRMean", ""},
+                                                                    {"lineEditStdD", ""},        {"lineEditPower", ""}};
     const Case cases[] = {
         {false, 0, allEmpty, {}, "填充区域输入为空"},
         {true, 0, {{"lineEditCompactness", ""}}, {}, "密实度输入为空"},
@@ -521,8 +529,16 @@ TEST_F(EnlargePanelTest, GenerationChecksStopAtTheFirstProblem)
         {true, 1, {{"lineEditRmax", "0.0"}}, {}, "RMax输入错误"},
         {true, 1, {{"lineEditRmin", "1"}, {"lineEditRmax", "1"}}, {}, "Rmin>=RMax输入错误"},
         {true, 2, {{"lineEditRmin", "0.5"}, {"lineEditRmax", "1"}, {"lineEditRMean", "1"}}, {}, "RMean范围输入错误"},
-        {true, 2, {{"lineEditRmin", "0.5"}, {"lineEditRmax", "1"}, {"lineEditRMean", "0.75"}, {"lineEditStdD", ""}}, {}, "标准差输入为空"},
-        {true, 2, {{"lineEditRmin", "0.5"}, {"lineEditRmax", "1"}, {"lineEditRMean", "0.75"}, {"lineEditStdD", "0"}}, {}, "标准差输入错误"},
+        {true,
+         2,
+         {{"lineEditRmin", "0.5"}, {"lineEditRmax", "1"}, {"lineEditRMean", "0.75"}, {"lineEditStdD", ""}},
+         {},
+         "标准差输入为空"},
+        {true,
+         2,
+         {{"lineEditRmin", "0.5"}, {"lineEditRmax", "1"}, {"lineEditRMean", "0.75"}, {"lineEditStdD", "0"}},
+         {},
+         "标准差输入错误"},
         {true, 3, {{"lineEditPower", ""}}, {}, "幂指数输入为空"},
         {true, 4, {}, {}, "自定义级配表输入为空"},
         {true, 4, {}, {"0.1", "0.2", "50", "0.2", "0.3", ""}, "自定义级配表输入为空"},
@@ -537,8 +553,11 @@ TEST_F(EnlargePanelTest, GenerationChecksStopAtTheFirstProblem)
         Find<QComboBox>(panel, "comboBoxPolygon")->setCurrentIndex(c.region ? 1 : 0);
         Find<QComboBox>(panel, "comboBoxDiskDistributionType")->setCurrentIndex(c.type);
         // Sound values first, then the case's own.
-        for (const auto& [name, text] : {std::pair{"lineEditCompactness", "0.5"}, {"lineEditRmin", "0.5"},
-                                         {"lineEditRmax", "1"}, {"lineEditRMean", "0.75"}, {"lineEditStdD", "0.1"},
+        for (const auto& [name, text] : {std::pair{"lineEditCompactness", "0.5"},
+                                         {"lineEditRmin", "0.5"},
+                                         {"lineEditRmax", "1"},
+                                         {"lineEditRMean", "0.75"},
+                                         {"lineEditStdD", "0.1"},
                                          {"lineEditPower", "1.1"}})
             Find<QLineEdit>(panel, name)->setText(QString::fromUtf8(text));
         static_cast<StringCellTableModel*>(Find<QTableView>(panel, "tableView")->model())->ResetCells(c.grading);
@@ -673,8 +692,9 @@ TEST_F(EnlargePanelTest, StoredStatesNamesAndGradingLists)
         QStringList stored;
         QStringList shown;
     };
-    for (const Grading& g : {Grading{{"0.1", "0.2", "40", "0.2", "0.4", "60"}, {"0.1", "0.2", "40", "0.2", "0.4", "60"}},
-                             Grading{{"0.1", "0.2", "40", "0.2"}, {}}, Grading{{"0.1"}, {}}})
+    for (const Grading& g :
+         {Grading{{"0.1", "0.2", "40", "0.2", "0.4", "60"}, {"0.1", "0.2", "40", "0.2", "0.4", "60"}},
+          Grading{{"0.1", "0.2", "40", "0.2"}, {}}, Grading{{"0.1"}, {}}})
     {
         map.insert("CustomRModel", g.stored);
         panel = Panel();
@@ -703,7 +723,8 @@ TEST_F(EnlargePanelTest, StoredStatesNamesAndGradingLists)
         int type;
         QStringList fields;
     };
-    const QStringList all{"lineEditRmin", "lineEditRmax", "lineEditRMean", "lineEditStdD", "lineEditPower", "widgetRCustom"};
+    const QStringList all{"lineEditRmin", "lineEditRmax",  "lineEditRMean",
+                          "lineEditStdD", "lineEditPower", "widgetRCustom"};
     for (const Shown& s : {Shown{0, {"lineEditRMean"}}, Shown{1, {"lineEditRmin", "lineEditRmax"}},
                            Shown{2, {"lineEditRmin", "lineEditRmax", "lineEditRMean", "lineEditStdD"}},
                            Shown{3, {"lineEditRmin", "lineEditRmax", "lineEditPower"}}, Shown{4, {"widgetRCustom"}}})

@@ -224,10 +224,7 @@ MGOldBoltTreeItem::~MGOldBoltTreeItem()
     delete m_menu;
 }
 
-void MGOldBoltTreeItem::ShowContextMenu(const QPoint& globalPos)
-{
-    ExecContextMenu(*m_menu, globalPos);
-}
+void MGOldBoltTreeItem::ShowContextMenu(const QPoint& globalPos) { ExecContextMenu(*m_menu, globalPos); }
 
 void MGOldBoltTreeItem::ApplyProperties()
 {

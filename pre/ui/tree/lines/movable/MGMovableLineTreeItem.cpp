@@ -152,8 +152,7 @@ bool MGMovableLineMangerTreeItem::ConfirmMoveToNewGroup(const std::vector<MGLine
     for (MGLineGroupTreeItem* item : groups)
         modes.insert(model->GetMovableLineStore().GetGroupMoveMode(item->GroupId()));
     if (modes.size() > 1 && modes.count(kStartToEnd) > 0)
-        return AskToMixStartToEnd(
-            tr("待移动的可动线中存在移动模式(起点到终点线性插值)，移动后无法恢复。\n是否继续？"));
+        return AskToMixStartToEnd(tr("待移动的可动线中存在移动模式(起点到终点线性插值)，移动后无法恢复。\n是否继续？"));
     return true;
 }
 

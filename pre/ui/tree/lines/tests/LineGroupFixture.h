@@ -56,8 +56,7 @@ struct LineKindCase
     void (*add)(CPreModel&, double, double, double, double, int groupId);
 };
 
-template <class T>
-std::vector<Seg> ToSegs(const std::vector<T*>& elements)
+template <class T> std::vector<Seg> ToSegs(const std::vector<T*>& elements)
 {
     std::vector<Seg> segs;
     for (const T* e : elements)
@@ -66,27 +65,25 @@ std::vector<Seg> ToSegs(const std::vector<T*>& elements)
 }
 
 inline const LineKindCase kLineKinds[] = {
-    {"固定线", "FixedLine", "FixedLineNum", [](MGModelTreeItem* r) -> MGLineGroupManagerTreeItem* { return r->GetFixedLineManager(); },
+    {"固定线", "FixedLine", "FixedLineNum",
+     [](MGModelTreeItem* r) -> MGLineGroupManagerTreeItem* { return r->GetFixedLineManager(); },
      [](CPreModel& m) { return m.GetFixedLineStore().ListGroups(); },
      [](CPreModel& m, int g) { return ToSegs(m.GetFixedLineStore().GetFixedLinesOfGroup(g)); },
      [](CPreModel& m, const std::string& n) { return m.GetFixedLineStore().AddGroup(n); },
-     [](CPreModel& m, double a, double b, double c, double d, int g) { m.GetFixedLineStore().AddFixedLine(a, b, c, d, g); }},
-    {"节理", "Joint", "JointNum", [](MGModelTreeItem* r) -> MGLineGroupManagerTreeItem* { return r->GetJointManager(); },
+     [](CPreModel& m, double a, double b, double c, double d, int g) {
+         m.GetFixedLineStore().AddFixedLine(a, b, c, d, g);
+     }},
+    {"节理", "Joint", "JointNum",
+     [](MGModelTreeItem* r) -> MGLineGroupManagerTreeItem* { return r->GetJointManager(); },
      [](CPreModel& m) { return m.GetJointStore().ListGroups(); },
      [](CPreModel& m, int g) { return ToSegs(m.GetJointStore().GetJointsOfGroup(g)); },
      [](CPreModel& m, const std::string& n) { return m.GetJointStore().AddGroup(n); },
      [](CPreModel& m, double a, double b, double c, double d, int g) { m.GetJointStore().AddJoint(a, b, c, d, g); }},
 };
 
-inline void PrintTo(const LineKindCase& kind, std::ostream* os)
-{
-    *os << kind.element;
-}
+inline void PrintTo(const LineKindCase& kind, std::ostream* os) { *os << kind.element; }
 
-inline std::string KindName(const ::testing::TestParamInfo<LineKindCase>& info)
-{
-    return info.param.element;
-}
+inline std::string KindName(const ::testing::TestParamInfo<LineKindCase>& info) { return info.param.element; }
 
 // A view that counts redraws per drawing and remembers whether each was last shown.
 class CCountingView : public CRecordingView
@@ -244,7 +241,10 @@ protected:
             manager->CreateGroupFromSegments({x, 0, x + 1, 1, x + 3, 0, x + 4, 2});
         }
     }
-    std::string TempPath(const char* name) const { return QDir(temp.path()).filePath(QString::fromUtf8(name)).toStdString(); }
+    std::string TempPath(const char* name) const
+    {
+        return QDir(temp.path()).filePath(QString::fromUtf8(name)).toStdString();
+    }
 
     QApplication& app = PreShellApp(); // before any widget member
     QTemporaryDir temp;

@@ -1,6 +1,8 @@
 // The bolt and movable-line branches through the real tree: the movement keys between the panel's
 // map and the store, the start-to-end warnings of merges and new groups, and the carried-over
 // bolts' item.
+// The tables here are laid out by hand, one row a line.
+// clang-format off
 #include "LineGroupFixture.h"
 
 #include "CPreBolt.h"

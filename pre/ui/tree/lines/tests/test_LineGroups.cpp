@@ -83,9 +83,9 @@ TEST_P(LineGroupTest, ManagerLooksAndActions)
     EXPECT_EQ(manager->text(0), W());
     EXPECT_EQ(manager->GetTypeName(), W("", "分组管理"));
     EXPECT_TRUE(manager->isExpanded());
-    const QStringList texts = {W("导入"),     W("导出"),     W("几何选择"), W("全选"),
-                               W("反选"),     W("清除已选"), W("已选", "添加至新分组"), W("合并"),
-                               W("删除已选"), W("删除全部"), W("显示全部"), W("隐藏全部")};
+    const QStringList texts = {
+        W("导入"), W("导出"),     W("几何选择"), W("全选"),     W("反选"),    W("清除已选"), W("已选", "添加至新分组"),
+        W("合并"), W("删除已选"), W("删除全部"), W("显示全部"), W("隐藏全部")};
     const QMap<QString, QAction*> actions = manager->GetActionMap();
     EXPECT_EQ(actions.size(), 12);
     for (const QString& text : texts)
@@ -113,8 +113,8 @@ TEST_P(LineGroupTest, ManagerLooksAndActions)
 TEST_P(LineGroupTest, GroupStatisticsFromSegments)
 {
     manager->CreateGroupFromSegments({0, 1, 2, 3});
-    manager->CreateGroupFromSegments({0, 1, 2});                   // three numbers: nothing
-    manager->CreateGroupFromSegments({-1, 5, 4, -2, 9, 9, 9});     // seven: one segment
+    manager->CreateGroupFromSegments({0, 1, 2});               // three numbers: nothing
+    manager->CreateGroupFromSegments({-1, 5, 4, -2, 9, 9, 9}); // seven: one segment
     ASSERT_EQ(ChildTexts(manager), QStringList({W("", "1"), W("", "2")}));
     EXPECT_EQ(StoreNames(), (std::vector<std::string>{W("", "1").toStdString(), W("", "2").toStdString()}));
     EXPECT_EQ(Key(1, K().countKey).toInt(), 1);
@@ -182,8 +182,9 @@ TEST_P(LineGroupTest, ImportReadsEzdxfDrawingsAndLogsWhatItPassedOver)
     QObject::connect(&project, &MGProjectWidget::SendMessage, [&logged](const QString& text) { logged << text; });
 
     // The drawing's lines without the zero-length one, then the arc's 12 and the circle's 36 chords.
-    std::vector<double> expected = {1, 2, 3, 4, 0, 0, 0.5, -0.86602540378443871, 0.5, 0.86602540378443871, 0, 0,
-                                    20, 0, 24, 0, 24, 0, 24, 4, 24, 4, 20, 4, 20, 4, 20, 0};
+    std::vector<double> expected = {
+        1, 2,  3, 4,  0, 0,  0.5, -0.86602540378443871, 0.5, 0.86602540378443871, 0, 0, 20, 0, 24, 0, 24, 0, 24, 4, 24,
+        4, 20, 4, 20, 4, 20, 0};
     PreFormats::AppendArcChords(0, 0, 1, 300, 60, expected);
     PreFormats::AppendArcChords(10, 0, 2, 0, 360, expected);
     for (const char* version : {"R12", "R2000", "R2010", "R2018"})
@@ -216,7 +217,8 @@ TEST_P(LineGroupTest, ImportReadsEzdxfDrawingsAndLogsWhatItPassedOver)
     prompt.QueueFileName(none);
     Trigger(W("导入"));
     EXPECT_EQ(manager->childCount(), before);
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"C 错误 文件数据错误:" + none + ": 没有可读取的线段（未读取的图元: TEXT 1个）"});
+    EXPECT_EQ(Boxes(),
+              std::vector<std::string>{"C 错误 文件数据错误:" + none + ": 没有可读取的线段（未读取的图元: TEXT 1个）"});
 }
 
 TEST_P(LineGroupTest, SelectionEditsTouchCheckedGroupsOnlyAndRedrawEachOnce)
@@ -333,8 +335,7 @@ TEST_P(LineGroupTest, DeleteSelectedAndDeleteAll)
     MakeThreeGroups();
     view.redraws.clear();
     Trigger(W("删除已选")); // nothing selected: every group refreshed and redrawn
-    EXPECT_EQ(view.redraws,
-              (std::map<int, int>{{RenderId(0), 1}, {RenderId(1), 1}, {RenderId(2), 1}}));
+    EXPECT_EQ(view.redraws, (std::map<int, int>{{RenderId(0), 1}, {RenderId(1), 1}, {RenderId(2), 1}}));
     Item(2)->setCheckState(0, Qt::Unchecked);
     Trigger(W("全选"));
     // The hidden group's lines are selected too; delete selected leaves them.
@@ -367,9 +368,9 @@ TEST_P(LineGroupTest, RefusalsChangeNothing)
     const std::string none = "C 错误 " + W("", "数量为0").toStdString();
     const struct
     {
-        int groups;        // groups made first
-        bool uncheckAll;   // then all hidden
-        bool geometry;     // a closed geometry item exists
+        int groups;      // groups made first
+        bool uncheckAll; // then all hidden
+        bool geometry;   // a closed geometry item exists
         const char* action[2];
         std::string box;
     } cases[] = {
@@ -413,8 +414,9 @@ TEST_P(LineGroupTest, GeometricSelectionUsesClosedGeometryOnCheckedGroups)
     auto* box = new CTestNode(project.GetRootItem()->GetGeoManager(), QStringLiteral("矩形1"));
     box->GetProperties().insert(QStringLiteral("GeoShowType"), 0);
     // x in [-1, 25], y in [-1, 3]: every line of the groups.
-    box->GetProperties().insert(QStringLiteral("VertData"),
-                                QVariant::fromValue(QList<float>{-1, -1, 25, -1, 25, -1, 25, 3, 25, 3, -1, 3, -1, 3, -1, -1}));
+    box->GetProperties().insert(
+        QStringLiteral("VertData"),
+        QVariant::fromValue(QList<float>{-1, -1, 25, -1, 25, -1, 25, 3, 25, 3, -1, 3, -1, 3, -1, -1}));
     Item(1)->setCheckState(0, Qt::Unchecked);
     QStringList offered;
     dialogs.Queue([&offered](QDialog& dialog) {
@@ -488,8 +490,8 @@ TEST_P(LineGroupTest, ExportsTellSuccessOnlyWhenWritten)
 {
     manager->CreateGroupFromSegments({0, 0, 1, 1, 5, 0, 6, 3});
     manager->CreateGroupFromSegments({0, 5, 2, 9});
-    const std::string ok = TempPath("both");                  // typed without extension
-    const std::string unknown = TempPath("both.txt");         // no format
+    const std::string ok = TempPath("both");          // typed without extension
+    const std::string unknown = TempPath("both.txt"); // no format
     const std::string unwritable = TempPath("missing/x.geoline");
     const struct
     {
@@ -498,7 +500,8 @@ TEST_P(LineGroupTest, ExportsTellSuccessOnlyWhenWritten)
         std::string written; // empty: nothing written
         std::string box;
     } cases[] = {
-        {ok, "geoline文件(*.geoline)", ok + ".geoline", "I " + W("", "导出成功").toStdString() + " 已成功导出至" + ok + ".geoline"},
+        {ok, "geoline文件(*.geoline)", ok + ".geoline",
+         "I " + W("", "导出成功").toStdString() + " 已成功导出至" + ok + ".geoline"},
         {unknown, "geoline文件(*.geoline)", "", "C 错误 不支持导出此文件格式: " + unknown},
         {unwritable, "geoline文件(*.geoline)", "", "C 错误 无法打开文件:"},
     };
@@ -674,8 +677,7 @@ TEST(LineGroupFixedLines, MaterialFollowsTheStore)
     lines->CreateGroupFromSegments({0, 0, 1, 1});
     auto* item = dynamic_cast<MGFixedLineTreeItem*>(lines->child(0));
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(item->GetLineMaterialManager(),
-              project.GetRootItem()->GetMaterialTop()->GetLineMaterialManager());
+    EXPECT_EQ(item->GetLineMaterialManager(), project.GetRootItem()->GetMaterialTop()->GetLineMaterialManager());
     const int material = project.GetModel()->GetLineMaterialStore().AddMaterial("线材料1");
     item->GetProperties().insert("MatId", material);
     item->ApplyProperties();
@@ -725,10 +727,7 @@ protected:
     }
 };
 
-QStringList MenuTexts(MGTreeItemBase* node)
-{
-    return ContextMenuTexts(*node);
-}
+QStringList MenuTexts(MGTreeItemBase* node) { return ContextMenuTexts(*node); }
 } // namespace
 
 TEST(LineGroupMerge, AGroupTheStoreDidNotMergeKeepsItsItemAndLines)
@@ -748,7 +747,8 @@ TEST(LineGroupMerge, AGroupTheStoreDidNotMergeKeepsItsItemAndLines)
     auto groupId = [manager](int i) { return dynamic_cast<MGLineGroupTreeItem*>(manager->child(i))->GroupId(); };
     RefusingKind::refusedSource = groupId(1);
     const int kept = groupId(1);
-    dialogs.Queue(MergeRun({QStringLiteral("测试线1"), QStringLiteral("测试线2"), QStringLiteral("测试线3")}, QString()));
+    dialogs.Queue(
+        MergeRun({QStringLiteral("测试线1"), QStringLiteral("测试线2"), QStringLiteral("测试线3")}, QString()));
     manager->OnMerge();
     EXPECT_EQ(ChildTexts(manager), QStringList({QStringLiteral("测试线2"), QStringLiteral("测试线4")}));
     EXPECT_EQ(groupId(0), kept);
@@ -770,10 +770,9 @@ TEST(LineGroupMenus, ManagerAndGroupMenus)
     project.SetPrompt(&prompt);
     project.SetGraphicsWidget(&view);
     MGTreeItemBase* manager = project.GetRootItem()->GetJointManager();
-    EXPECT_EQ(MenuTexts(manager),
-              QStringList({"导入节理", "导出节理", "|", "几何选择节理", "全选节理", "反选节理", "清除已选节理", "|",
-                           "已选节理添加至新分组", "合并节理", "|", "删除已选节理", "删除全部节理", "|",
-                           "显示全部节理", "隐藏全部节理"}));
+    EXPECT_EQ(MenuTexts(manager), QStringList({"导入节理", "导出节理", "|", "几何选择节理", "全选节理", "反选节理",
+                                               "清除已选节理", "|", "已选节理添加至新分组", "合并节理", "|",
+                                               "删除已选节理", "删除全部节理", "|", "显示全部节理", "隐藏全部节理"}));
     project.GetRootItem()->GetJointManager()->CreateGroupFromSegments({0, 0, 1, 1});
     EXPECT_EQ(MenuTexts(manager->GetChildNode(0)), QStringList({"重命名", "导出", "|", "删除", "|", "属性"}));
 }
@@ -795,7 +794,8 @@ TEST(LineGroupWindow, ProjectWithGroupsOfBothKindsGoesCleanly)
         if (page->Title() == QStringLiteral("固定线") || page->Title() == QStringLiteral("节理"))
             for (MGRibbonGroup* group : page->Groups())
                 for (const QString& word : {QStringLiteral("固定线"), QStringLiteral("节理")})
-                    if (group->ButtonFor(driver.Window().GetActionMap().value(QStringLiteral("导入") + word)) != nullptr)
+                    if (group->ButtonFor(driver.Window().GetActionMap().value(QStringLiteral("导入") + word)) !=
+                        nullptr)
                         ++found;
     EXPECT_EQ(found, 2);
     EXPECT_EQ(driver.Window().GetProjectWidget()->GetModel()->GetFixedLineStore().GetFixedLineCount(), 2);

@@ -55,23 +55,18 @@ public:
     void UpdateRenderObject(QVariantMap& properties) override
     {
         CRecordingView::UpdateRenderObject(properties);
-        shown[properties.value(QStringLiteral("RenderId")).toInt()] = properties.value(QStringLiteral("GeoShow")).toBool();
+        shown[properties.value(QStringLiteral("RenderId")).toInt()] =
+            properties.value(QStringLiteral("GeoShow")).toBool();
     }
     std::map<int, bool> shown;
 };
 
 // Opens the node's context menu and chooses the entry of that text from inside the menu's exec,
 // as a click would.
-inline void Choose(MGTreeItemBase* node, const QString& text)
-{
-    ChooseInContextMenu(*node, text);
-}
+inline void Choose(MGTreeItemBase* node, const QString& text) { ChooseInContextMenu(*node, text); }
 
 // The entries of the node's context menu ("|" for a separator), read while it is open.
-inline QStringList MenuTexts(MGTreeItemBase* node)
-{
-    return ContextMenuTexts(*node);
-}
+inline QStringList MenuTexts(MGTreeItemBase* node) { return ContextMenuTexts(*node); }
 
 inline QStringList ChildTexts(const QTreeWidgetItem* node)
 {
@@ -114,16 +109,11 @@ protected:
     {
         switch (kind)
         {
-        case EMaterialKind::Disk:
-            return top->GetDiskMaterialManager();
-        case EMaterialKind::Line:
-            return top->GetLineMaterialManager();
-        case EMaterialKind::Bond:
-            return top->GetBondMaterialManager();
-        case EMaterialKind::Bolt:
-            return top->GetBoltMaterialManager();
-        case EMaterialKind::LBM:
-            return top->GetLBMManagers().value(0);
+        case EMaterialKind::Disk: return top->GetDiskMaterialManager();
+        case EMaterialKind::Line: return top->GetLineMaterialManager();
+        case EMaterialKind::Bond: return top->GetBondMaterialManager();
+        case EMaterialKind::Bolt: return top->GetBoltMaterialManager();
+        case EMaterialKind::LBM: return top->GetLBMManagers().value(0);
         }
         return nullptr;
     }

@@ -21,7 +21,8 @@ TEST_F(MaterialBranchTest, TopNodeStartsEmptyAndOwnsTheCreateActions)
     for (int i = 0; i < top->childCount(); ++i)
         EXPECT_TRUE(top->child(i)->isHidden()) << i;
     const QMap<QString, QAction*> actions = top->GetActionMap();
-    EXPECT_EQ(actions.keys(), QStringList({"创建LBM流体材料", "创建杆单元材料", "创建粘结材料", "创建线材料", "创建颗粒材料"}));
+    EXPECT_EQ(actions.keys(),
+              QStringList({"创建LBM流体材料", "创建杆单元材料", "创建粘结材料", "创建线材料", "创建颗粒材料"}));
     for (QAction* action : actions)
         EXPECT_EQ(action->toolTip(), action->text());
     for (const KindCase& kind : kKinds)
@@ -31,7 +32,8 @@ TEST_F(MaterialBranchTest, TopNodeStartsEmptyAndOwnsTheCreateActions)
 
 TEST_F(MaterialBranchTest, MenusOfferTheEntriesOfEachNode)
 {
-    EXPECT_EQ(MenuTexts(top), QStringList({"创建颗粒材料", "创建粘结材料", "创建线材料", "创建杆单元材料", "|", "删除所有材料"}));
+    EXPECT_EQ(MenuTexts(top),
+              QStringList({"创建颗粒材料", "创建粘结材料", "创建线材料", "创建杆单元材料", "|", "删除所有材料"}));
     const QStringList tail = {"|", "删除所有材料", "|", "属性", "|", "展开", "收起"};
     MGMaterialManagerTreeItem* disk = Manager(EMaterialKind::Disk);
     EXPECT_EQ(MenuTexts(disk), QStringList({"创建颗粒材料", "导入颗粒材料"}) + tail);
@@ -167,10 +169,14 @@ TEST_F(MaterialBranchTest, DeleteAllAsksExactlyAndNoChangesNothing)
         const char* log;
     };
     const Case cases[] = {
-        {"确定要删除 颗粒材料分组 下的所有子节点吗？", [this] { return Manager(EMaterialKind::Disk); }, "已删除所有颗粒材料节点"},
-        {"确定要删除 线材料分组 下的所有子节点吗？", [this] { return Manager(EMaterialKind::Line); }, "已删除所有线材料节点"},
-        {"确定要删除 粘结材料分组 下的所有子节点吗？", [this] { return Manager(EMaterialKind::Bond); }, "已删除所有粘结材料节点"},
-        {"确定要删除 杆单元材料分组 节点吗？", [this] { return Manager(EMaterialKind::Bolt); }, "已删除所有杆单元材料节点"},
+        {"确定要删除 颗粒材料分组 下的所有子节点吗？", [this] { return Manager(EMaterialKind::Disk); },
+         "已删除所有颗粒材料节点"},
+        {"确定要删除 线材料分组 下的所有子节点吗？", [this] { return Manager(EMaterialKind::Line); },
+         "已删除所有线材料节点"},
+        {"确定要删除 粘结材料分组 下的所有子节点吗？", [this] { return Manager(EMaterialKind::Bond); },
+         "已删除所有粘结材料节点"},
+        {"确定要删除 杆单元材料分组 节点吗？", [this] { return Manager(EMaterialKind::Bolt); },
+         "已删除所有杆单元材料节点"},
         {"确定要删除 LBM材料分组 节点吗？", [this] { return Manager(EMaterialKind::LBM); }, "已删除所有锚杆材料节点"},
         {"确定要删除 材料属性 下的所有子节点吗？", [this] { return top; }, "已删除所有材料节点"},
     };

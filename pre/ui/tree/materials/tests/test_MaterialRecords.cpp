@@ -1,5 +1,7 @@
 // Tests of the material items' records: the store defaults they show, the apply of every key
 // into its own field, the bond's stiffness rule, custom variables, and the rebuild after a load.
+// The tables here are laid out by hand, one row a line.
+// clang-format off
 #include "MaterialBranchFixture.h"
 
 #include <functional>

@@ -45,7 +45,10 @@ TEST(DDASolverCheck, FirstFailureInOrder)
         {"disk above the area", {}, 1, {-1.0, 1.0, -1.0, 2.0001}, "计算范围Ymax小于颗粒的Ymax"},
         {"steps empty", {{"CalSpanContMode", 1}, {"ConvergenceValue", ""}}, 1, kBox, "总计算步数：为空"},
         {"time too small", {{"ConvergenceValue", "1e-16"}}, 1, kBox, "总计算时间：值过小，可能会导致计算无法推进"},
-        {"threshold zero", {{"CalSpanContMode", 2}, {"ConvergenceValue", "0"}}, 1, kBox,
+        {"threshold zero",
+         {{"CalSpanContMode", 2}, {"ConvergenceValue", "0"}},
+         1,
+         kBox,
          "位移增量阀值：值过小，可能会导致计算无法推进"},
         {"mode without a label", {{"CalSpanContMode", 3}}, 1, kBox, "计算终止方式无效：3"},
         {"negative mode", {{"CalSpanContMode", -1}, {"ConvergenceValue", ""}}, 1, kBox, "计算终止方式无效：-1"},
@@ -56,10 +59,15 @@ TEST(DDASolverCheck, FirstFailureInOrder)
         {"error tiny: a warning", {{"SolverError", "1e-17"}}, 1, kBox, "允许误差过小，可能会导致计算无法推进。", true},
         {"error at its limit", {{"SolverError", "1e-16"}}, 1, kBox, ""},
         {"ramp time empty", {{"CPLIT", ""}}, 1, kBox, "恒定荷载增加时间为空"},
-        {"custom value blank", {{"UseCustomVariable", true}, {"CustomVariable", QStringList{"a", "  "}}}, 1, kBox,
+        {"custom value blank",
+         {{"UseCustomVariable", true}, {"CustomVariable", QStringList{"a", "  "}}},
+         1,
+         kBox,
          "自定义参数第1行2列值为空"},
         {"custom name blank in row 3",
-         {{"UseCustomVariable", true}, {"CustomVariable", QStringList{"a", "1", "b", "2", " ", "3"}}}, 1, kBox,
+         {{"UseCustomVariable", true}, {"CustomVariable", QStringList{"a", "1", "b", "2", " ", "3"}}},
+         1,
+         kBox,
          "自定义参数第3行1列值为空"},
         {"custom list off", {{"UseCustomVariable", false}, {"CustomVariable", QStringList{"", ""}}}, 1, kBox, ""},
     };
@@ -144,12 +152,27 @@ TEST(DDASolverMap, NewItemAndItemFromSettings)
 {
     CPreDiskDDASolverSettings defaults;
     const QVariantMap fresh = NewDDASolverMap(defaults);
-    const std::map<QString, QVariant> expected{
-        {"GeoShowType", 11}, {"GeoShow", true}, {"CAX1", "-2"}, {"CAY1", "-2"}, {"CAX2", "2"}, {"CAY2", "2"},
-        {"CalculationDynamicGrade", 2}, {"CalSpanContMode", 0}, {"ConvergenceMonitoringStep", "100"},
-        {"ConvergenceValue", "180"}, {"TimeStep", "1e-05"}, {"CPLIT", "0"}, {"SolverError", "1e-08"}, {"UVI", 100},
-        {"SpecialSetting", 0}, {"UseCustomVariable", false}, {"FileOutput", 1}, {"SaveInterva", 100},
-        {"DiskOutput", 0}, {"FixedLineOutput", 0}, {"MovableLineOutput", 0}};
+    const std::map<QString, QVariant> expected{{"GeoShowType", 11},
+                                               {"GeoShow", true},
+                                               {"CAX1", "-2"},
+                                               {"CAY1", "-2"},
+                                               {"CAX2", "2"},
+                                               {"CAY2", "2"},
+                                               {"CalculationDynamicGrade", 2},
+                                               {"CalSpanContMode", 0},
+                                               {"ConvergenceMonitoringStep", "100"},
+                                               {"ConvergenceValue", "180"},
+                                               {"TimeStep", "1e-05"},
+                                               {"CPLIT", "0"},
+                                               {"SolverError", "1e-08"},
+                                               {"UVI", 100},
+                                               {"SpecialSetting", 0},
+                                               {"UseCustomVariable", false},
+                                               {"FileOutput", 1},
+                                               {"SaveInterva", 100},
+                                               {"DiskOutput", 0},
+                                               {"FixedLineOutput", 0},
+                                               {"MovableLineOutput", 0}};
     for (const auto& [key, value] : expected)
         EXPECT_EQ(fresh.value(key), value) << key.toStdString();
     EXPECT_EQ(ReadIntList(fresh.value("FieldOutput")), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
@@ -192,8 +215,7 @@ TEST(DDASolverMap, AreaOutline)
 {
     CPreDiskDDASolverSettings defaults;
     const QVariantMap fresh = NewDDASolverMap(defaults);
-    EXPECT_EQ(CalculationAreaOutline(fresh),
-              (QList<float>{-2, -2, 2, -2, 2, -2, 2, 2, 2, 2, -2, 2, -2, -2, -2, 2}));
+    EXPECT_EQ(CalculationAreaOutline(fresh), (QList<float>{-2, -2, 2, -2, 2, -2, 2, 2, 2, 2, -2, 2, -2, -2, -2, 2}));
     const QVariantMap emptied[] = {
         {{"CAX2", "-2"}}, {{"CAY1", "5"}}, {{"CAX1", ""}}, {{"CAY1", ""}}, {{"CAX2", ""}}, {{"CAY2", ""}},
     };
@@ -267,10 +289,8 @@ TEST(EnlargeSolverMap, NewItemAndTaskRecord)
 TEST(SolverItemCommon, TaskSuffix)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"/tmp/run", "/tmp/run.Sol2"},
-        {"/tmp/run.Sol2", "/tmp/run.Sol2"},
-        {"/tmp/run.sol2", "/tmp/run.Sol2"},
-        {"/tmp/run.txt", "/tmp/run.txt.Sol2"},
+        {"/tmp/run", "/tmp/run.Sol2"},         {"/tmp/run.Sol2", "/tmp/run.Sol2"},
+        {"/tmp/run.sol2", "/tmp/run.Sol2"},    {"/tmp/run.txt", "/tmp/run.txt.Sol2"},
         {"/tmp/a.b/run", "/tmp/a.b/run.Sol2"},
     };
     for (const auto& [typed, expected] : cases)

@@ -109,8 +109,12 @@ TEST_F(SolverItemsTest, SavedMapsRestoreTheirKindAndCheckBox)
         const char* typeName; // empty: nothing made
     };
     const Case cases[] = {
-        {10, false, "颗粒放大-DDA求解器"}, {10, true, "颗粒放大-DDA求解器"}, {11, true, "常规DDA求解器"},
-        {11, false, "常规DDA求解器"},      {3, true, ""},                    {QVariant(), true, ""},
+        {10, false, "颗粒放大-DDA求解器"},
+        {10, true, "颗粒放大-DDA求解器"},
+        {11, true, "常规DDA求解器"},
+        {11, false, "常规DDA求解器"},
+        {3, true, ""},
+        {QVariant(), true, ""},
     };
     for (const Case& c : cases)
     {
@@ -135,8 +139,9 @@ TEST_F(SolverItemsTest, SavedMapsRestoreTheirKindAndCheckBox)
         made->OnDelete();
     }
     // A restored DDA item rebuilds its outline from the saved area.
-    auto* dda = manager->CreateSolverItem(manager, "area", {{"GeoShowType", 11}, {"GeoShow", true}, {"CAX1", "0"},
-                                                             {"CAY1", "0"}, {"CAX2", "1"}, {"CAY2", "3"}});
+    auto* dda = manager->CreateSolverItem(
+        manager, "area",
+        {{"GeoShowType", 11}, {"GeoShow", true}, {"CAX1", "0"}, {"CAY1", "0"}, {"CAX2", "1"}, {"CAY2", "3"}});
     EXPECT_EQ(dda->GetProperties().value("VertData").value<QList<float>>().size(), 16);
 }
 
@@ -287,7 +292,8 @@ TEST_F(SolverItemsTest, EnlargementExportWritesTheFractureKindTheDisksWereMadeWi
         ASSERT_FALSE(Boxes().empty());
         EXPECT_EQ(Boxes().back().kind, CScriptedPrompt::Kind::Information) << c.name;
         EXPECT_EQ(Boxes().back().title, "导出成功");
-        EXPECT_EQ(QString::fromStdString(Boxes().back().text), "已成功导出求解文件至" + QFileInfo(written).absoluteFilePath());
+        EXPECT_EQ(QString::fromStdString(Boxes().back().text),
+                  "已成功导出求解文件至" + QFileInfo(written).absoluteFilePath());
         const auto& dialog = prompt.Records()[0];
         EXPECT_EQ(dialog.kind, CScriptedPrompt::Kind::SaveFile);
         EXPECT_EQ(dialog.title, "导出文件");

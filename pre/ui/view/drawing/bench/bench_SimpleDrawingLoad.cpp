@@ -12,7 +12,8 @@
 
 using namespace VOREX2DView;
 
-namespace {
+namespace
+{
 
 std::vector<float> RandomRecords(size_t count, int floatsPerRecord)
 {

@@ -12,9 +12,11 @@
 #include <iostream>
 #include <new>
 
-namespace VOREX2DView::Older {
+namespace VOREX2DView::Older
+{
 
-namespace {
+namespace
+{
 
 constexpr GLsizei kVertexStride = kOlderBondVertexFloats * sizeof(float);
 
@@ -29,8 +31,7 @@ void LinkProgram(CGL2DShaderProgram& program, const std::string& fragment, const
         program.PrintLog();
 }
 
-template <typename T>
-void Upload(GLenum target, const GL2DBuffer& buffer, const std::vector<T>& values)
+template <typename T> void Upload(GLenum target, const GL2DBuffer& buffer, const std::vector<T>& values)
 {
     buffer.Bind(target);
     glBufferData(target, static_cast<GLsizeiptr>(values.size() * sizeof(T)), values.data(), GL_STATIC_DRAW);
@@ -38,7 +39,8 @@ void Upload(GLenum target, const GL2DBuffer& buffer, const std::vector<T>& value
 
 } // namespace
 
-struct CGL2DBond::Impl {
+struct CGL2DBond::Impl
+{
     GL2DVertexArray fillVertexArray;
     GL2DBuffer fillVertexBuffer;
     GL2DBuffer fillIndexBuffer;
@@ -79,13 +81,17 @@ void CGL2DBond::Impl::Rebuild()
     if (count == 0)
         return;
     OlderBondArrays arrays;
-    try {
+    try
+    {
         arrays = BuildOlderBondArrays(data.data(), count, valueType);
-    } catch (const std::bad_alloc&) {
+    }
+    catch (const std::bad_alloc&)
+    {
         std::cout << "CGL2DBond: not enough memory for " << count << " bonds; they are not drawn" << std::endl;
         return;
     }
-    for (const GL2DVertexArray* vertexArray : {&fillVertexArray, &lineVertexArray}) {
+    for (const GL2DVertexArray* vertexArray : {&fillVertexArray, &lineVertexArray})
+    {
         const bool fill = vertexArray == &fillVertexArray;
         vertexArray->Bind();
         Upload(GL_ARRAY_BUFFER, fill ? fillVertexBuffer : lineVertexBuffer, arrays.vertices);
@@ -120,9 +126,12 @@ void CGL2DBond::LoadViewData(int floatCount, const float* data)
 {
     Impl& d = *m_impl;
     const size_t count = LayerRecordCount(floatCount, data, kOlderBondFloats);
-    try {
+    try
+    {
         d.data.assign(data, data + count * kOlderBondFloats);
-    } catch (const std::bad_alloc&) {
+    }
+    catch (const std::bad_alloc&)
+    {
         std::cout << "CGL2DBond: not enough memory for " << count << " bonds; they are not drawn" << std::endl;
         d.data.clear();
     }
@@ -134,14 +143,16 @@ void CGL2DBond::RenderBond(glm::mat4& projection, glm::mat4& model)
     Impl& d = *m_impl;
     if (d.bondCount == 0)
         return;
-    if (d.showBond) {
+    if (d.showBond)
+    {
         d.SendUniforms(d.fillProgram, projection, model);
         d.fillVertexArray.Bind();
         glDrawElements(GL_TRIANGLES, 6 * d.bondCount, GL_UNSIGNED_INT, nullptr);
         glBindVertexArray(0);
         d.fillProgram.UnBind();
     }
-    if (d.showLine) {
+    if (d.showLine)
+    {
         d.SendUniforms(d.lineProgram, projection, model);
         d.lineProgram.SetUniformValue("u_viewportSize", d.viewportSize);
         d.lineProgram.SetUniformValue("u_thickness", static_cast<double>(d.lineWidth));
@@ -195,35 +206,17 @@ void CGL2DBond::GetUnSelectedShow(glm::vec3& color, bool& show) const
     show = m_impl->unselectedShow;
 }
 
-void CGL2DBond::SetLineWidth(float pixels)
-{
-    m_impl->lineWidth = pixels;
-}
+void CGL2DBond::SetLineWidth(float pixels) { m_impl->lineWidth = pixels; }
 
-float CGL2DBond::GetLineWidth() const
-{
-    return m_impl->lineWidth;
-}
+float CGL2DBond::GetLineWidth() const { return m_impl->lineWidth; }
 
-void CGL2DBond::SetViewPortSize(const glm::vec2& size)
-{
-    m_impl->viewportSize = size;
-}
+void CGL2DBond::SetViewPortSize(const glm::vec2& size) { m_impl->viewportSize = size; }
 
-int CGL2DBond::GetColorType() const
-{
-    return m_impl->colorType;
-}
+int CGL2DBond::GetColorType() const { return m_impl->colorType; }
 
-float CGL2DBond::GetBarValueMin() const
-{
-    return m_impl->barValueMin;
-}
+float CGL2DBond::GetBarValueMin() const { return m_impl->barValueMin; }
 
-float CGL2DBond::GetBarValueMax() const
-{
-    return m_impl->barValueMax;
-}
+float CGL2DBond::GetBarValueMax() const { return m_impl->barValueMax; }
 
 void CGL2DBond::OpenRandomColor(bool) {}
 

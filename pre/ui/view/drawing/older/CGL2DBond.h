@@ -8,11 +8,13 @@
 
 #include <memory>
 
-namespace VOREX2DView::Older {
+namespace VOREX2DView::Older
+{
 
 // Created, fed, drawn and destroyed with the context current; the destructor deletes the
 // vertex arrays, buffers and programs. Not copyable. No call throws.
-class CGL2DBond {
+class CGL2DBond
+{
 public:
     CGL2DBond();
     ~CGL2DBond();

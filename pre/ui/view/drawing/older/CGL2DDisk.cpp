@@ -8,16 +8,19 @@
 
 #include <vector>
 
-namespace VOREX2DView::Older {
+namespace VOREX2DView::Older
+{
 
-namespace {
+namespace
+{
 
 constexpr int kOlderDiskFloats = 9;
 constexpr GLsizei kDiskStride = kOlderDiskFloats * sizeof(float);
 
 } // namespace
 
-struct CGL2DDisk::Impl {
+struct CGL2DDisk::Impl
+{
     GL2DVertexArray vertexArray;
     GL2DBuffer vertexBuffer;
     int diskCount = 0;
@@ -124,35 +127,17 @@ void CGL2DDisk::GetUnselectedShow(glm::vec3& color, bool& show) const
     show = m_impl->unselectedShow;
 }
 
-void CGL2DDisk::SetViewPortSize(const glm::vec2& size)
-{
-    m_impl->screenSize = size;
-}
+void CGL2DDisk::SetViewPortSize(const glm::vec2& size) { m_impl->screenSize = size; }
 
-void CGL2DDisk::OpenRandomColor(bool open)
-{
-    m_impl->openRandom = open;
-}
+void CGL2DDisk::OpenRandomColor(bool open) { m_impl->openRandom = open; }
 
-bool CGL2DDisk::GetOpenRandom() const
-{
-    return m_impl->openRandom;
-}
+bool CGL2DDisk::GetOpenRandom() const { return m_impl->openRandom; }
 
-int CGL2DDisk::GetColorType() const
-{
-    return m_impl->colorType;
-}
+int CGL2DDisk::GetColorType() const { return m_impl->colorType; }
 
-float CGL2DDisk::GetBarValueMin() const
-{
-    return m_impl->barValueMin;
-}
+float CGL2DDisk::GetBarValueMin() const { return m_impl->barValueMin; }
 
-float CGL2DDisk::GetBarValueMax() const
-{
-    return m_impl->barValueMax;
-}
+float CGL2DDisk::GetBarValueMax() const { return m_impl->barValueMax; }
 
 void CGL2DDisk::LoadTestData()
 {

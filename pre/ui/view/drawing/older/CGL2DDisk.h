@@ -8,11 +8,13 @@
 
 #include <memory>
 
-namespace VOREX2DView::Older {
+namespace VOREX2DView::Older
+{
 
 // Created, fed, drawn and destroyed with the context current; the destructor deletes the
 // vertex array, buffer and program. Not copyable. No call throws.
-class CGL2DDisk {
+class CGL2DDisk
+{
 public:
     CGL2DDisk();
     ~CGL2DDisk();

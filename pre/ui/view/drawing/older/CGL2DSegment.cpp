@@ -11,9 +11,11 @@
 #include <iostream>
 #include <new>
 
-namespace VOREX2DView::Older {
+namespace VOREX2DView::Older
+{
 
-struct CGL2DSegment::Impl {
+struct CGL2DSegment::Impl
+{
     GL2DVertexArray vertexArray;
     GL2DBuffer vertexBuffer;
     CGL2DShaderProgram program;
@@ -43,9 +45,12 @@ CGL2DSegment::~CGL2DSegment() = default;
 void CGL2DSegment::LoadViewData(int floatCount, const float* data)
 {
     CGL2DSegmentLayout layout;
-    try {
+    try
+    {
         layout = BuildSegmentLayout(floatCount, data);
-    } catch (const std::bad_alloc&) {
+    }
+    catch (const std::bad_alloc&)
+    {
         std::cout << "CGL2DSegment: not enough memory for " << floatCount / kSegmentFloats
                   << " segments; nothing is drawn" << std::endl;
         layout = CGL2DSegmentLayout();
@@ -55,8 +60,8 @@ void CGL2DSegment::LoadViewData(int floatCount, const float* data)
         return;
     m_impl->vertexArray.Bind();
     m_impl->vertexBuffer.Bind(GL_ARRAY_BUFFER);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(layout.planar.size() * sizeof(float)),
-                 layout.planar.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(layout.planar.size() * sizeof(float)), layout.planar.data(),
+                 GL_STATIC_DRAW);
     GL2DFloatAttribute(0, 2, 2 * sizeof(float), 0);
     GL2DFloatAttribute(1, 1, sizeof(float), layout.ValuesOffsetFloats() * sizeof(float));
     GL2DFloatAttribute(2, 1, sizeof(float), layout.SelectsOffsetFloats() * sizeof(float));
@@ -93,15 +98,9 @@ void CGL2DSegment::RenderSegment(glm::mat4& projection, glm::mat4& model)
     p.UnBind();
 }
 
-void CGL2DSegment::SetLineWidth(float pixels)
-{
-    m_impl->lineWidth = pixels;
-}
+void CGL2DSegment::SetLineWidth(float pixels) { m_impl->lineWidth = pixels; }
 
-float CGL2DSegment::GetLineWidth() const
-{
-    return m_impl->lineWidth;
-}
+float CGL2DSegment::GetLineWidth() const { return m_impl->lineWidth; }
 
 void CGL2DSegment::SetSelectedShow(const glm::vec3& color, bool show)
 {
@@ -127,20 +126,11 @@ void CGL2DSegment::GetUnSelectedShow(glm::vec3& color, bool& show) const
     show = m_impl->showUnselected;
 }
 
-void CGL2DSegment::OpenRandomColor(bool open)
-{
-    m_impl->randomColor = open;
-}
+void CGL2DSegment::OpenRandomColor(bool open) { m_impl->randomColor = open; }
 
-bool CGL2DSegment::GetOpenRandom() const
-{
-    return m_impl->randomColor;
-}
+bool CGL2DSegment::GetOpenRandom() const { return m_impl->randomColor; }
 
-void CGL2DSegment::SetViewPortSize(const glm::vec2& size)
-{
-    m_impl->viewportSize = size;
-}
+void CGL2DSegment::SetViewPortSize(const glm::vec2& size) { m_impl->viewportSize = size; }
 
 void CGL2DSegment::GetAABB(glm::vec2&, glm::vec2&) const {}
 

@@ -9,11 +9,13 @@
 #include <memory>
 #include <vector>
 
-namespace VOREX2DView::Older {
+namespace VOREX2DView::Older
+{
 
 // Created, fed, drawn and destroyed with the context current; the destructor deletes the
 // vertex array, buffer and program. Not copyable. No call throws.
-class CGL2DSegment {
+class CGL2DSegment
+{
 public:
     CGL2DSegment();
     ~CGL2DSegment();

@@ -3,26 +3,21 @@
 
 #include <cmath>
 
-namespace VOREX2DView::Older {
+namespace VOREX2DView::Older
+{
 
 float OlderBondValue(const float* bond, int valueType)
 {
     const float vx = bond[8], vy = bond[9], dx = bond[10], dy = bond[11];
-    switch (valueType) {
-    case 1:
-        return std::sqrt(vx * vx + vy * vy);
-    case 2:
-        return std::sqrt(dx * dx + dy * dy);
-    case 3:
-        return vx;
-    case 4:
-        return vy;
-    case 5:
-        return dx;
-    case 6:
-        return dy;
-    default:
-        return 0.0f;
+    switch (valueType)
+    {
+    case 1: return std::sqrt(vx * vx + vy * vy);
+    case 2: return std::sqrt(dx * dx + dy * dy);
+    case 3: return vx;
+    case 4: return vy;
+    case 5: return dx;
+    case 6: return dy;
+    default: return 0.0f;
     }
 }
 
@@ -32,7 +27,8 @@ OlderBondArrays BuildOlderBondArrays(const float* bonds, size_t bondCount, int v
     arrays.vertices.reserve(4 * kOlderBondVertexFloats * bondCount);
     arrays.fillIndices.reserve(6 * bondCount);
     arrays.outlineIndices.reserve(8 * bondCount);
-    for (size_t i = 0; i < bondCount; ++i) {
+    for (size_t i = 0; i < bondCount; ++i)
+    {
         const float* bond = bonds + kOlderBondFloats * i;
         const float value = OlderBondValue(bond, valueType);
         for (int k = 0; k < 4; ++k)

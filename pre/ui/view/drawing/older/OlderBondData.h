@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <vector>
 
-namespace VOREX2DView::Older {
+namespace VOREX2DView::Older
+{
 
 inline constexpr int kOlderBondFloats = 14;
 inline constexpr int kOlderBondVertexFloats = 4;
 
-struct OlderBondArrays {
+struct OlderBondArrays
+{
     std::vector<float> vertices;          // 4 vertices per bond
     std::vector<uint32_t> fillIndices;    // 6 per bond
     std::vector<uint32_t> outlineIndices; // 8 per bond

@@ -11,13 +11,15 @@
 
 using namespace VOREX2DView;
 
-namespace {
+namespace
+{
 
 // Segments of the closed loop through `corners`, in the given order.
 std::vector<float> LoopSegments(const std::vector<glm::vec2>& corners)
 {
     std::vector<float> out;
-    for (size_t i = 0; i < corners.size(); ++i) {
+    for (size_t i = 0; i < corners.size(); ++i)
+    {
         const glm::vec2 a = corners[i], b = corners[(i + 1) % corners.size()];
         out.insert(out.end(), {a.x, a.y, b.x, b.y});
     }
@@ -53,7 +55,8 @@ double TriangleAreaSum(const std::vector<float>& t)
 
 TEST(SimplePolygonLoops, OrientedBySignedAreaWhateverTheInputDirection)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::vector<float> segments;
         size_t loops;
@@ -64,13 +67,15 @@ TEST(SimplePolygonLoops, OrientedBySignedAreaWhateverTheInputDirection)
         {"ccw outline, cw hole", Join(LoopSegments(kSquareCcw), LoopSegments(kHoleCw)), 2},
         {"cw outline, ccw hole", Join(LoopSegments(kSquareCw), LoopSegments(kHoleCcw)), 2},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         const auto loops = ExtractPolygonLoops(c.segments.data(), c.segments.size() / 4);
         ASSERT_EQ(loops.size(), c.loops) << c.what;
         EXPECT_FALSE(loops[0].hole);
         EXPECT_EQ(loops[0].points.size(), 4u) << c.what;
         EXPECT_NEAR(SignedArea(loops[0].points), 16.0, 1e-9) << c.what;
-        if (c.loops == 2) {
+        if (c.loops == 2)
+        {
             EXPECT_TRUE(loops[1].hole);
             EXPECT_NEAR(SignedArea(loops[1].points), -4.0, 1e-9) << c.what;
         }
@@ -97,7 +102,8 @@ TEST(SimplePolygonLoops, ClosureRules)
 }
 
 // Records what the builder passes and answers with fixed triangle points.
-struct RecordingTriangulator {
+struct RecordingTriangulator
+{
     std::vector<GL2DPolygonLoop>* seen;
     std::vector<glm::dvec2> answer;
     bool result = true;
@@ -115,7 +121,8 @@ std::vector<glm::dvec2> RingTriangles()
     const glm::dvec2 o[4] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
     const glm::dvec2 h[4] = {{1, 1}, {3, 1}, {3, 3}, {1, 3}};
     std::vector<glm::dvec2> t;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
+    {
         const int j = (i + 1) % 4;
         t.insert(t.end(), {o[i], o[j], h[j], o[i], h[j], h[i]});
     }
@@ -143,7 +150,8 @@ TEST(SimplePolygonArrays, EdgesWithoutFill)
 {
     const std::vector<float> square = LoopSegments(kSquareCcw);
     std::vector<GL2DPolygonLoop> seen;
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::vector<float> segments;
         GL2DPolygonTriangulator triangulate;
@@ -155,8 +163,10 @@ TEST(SimplePolygonArrays, EdgesWithoutFill)
         {"no closed loop", {5, 0, 6, 0, 6, 1, 5, 1}, RecordingTriangulator{&seen, RingTriangles()}, 0, 8},
         {"five floats", {0, 0, 1, 1, 2}, RecordingTriangulator{&seen, RingTriangles()}, 0, 0},
     };
-    for (const Case& c : cases) {
-        const GL2DSimpleAreaArrays a = BuildSimplePolygonArrays(int(c.segments.size()), c.segments.data(), c.triangulate);
+    for (const Case& c : cases)
+    {
+        const GL2DSimpleAreaArrays a =
+            BuildSimplePolygonArrays(int(c.segments.size()), c.segments.data(), c.triangulate);
         EXPECT_EQ(a.triangles.size(), c.triangleFloats) << c.what;
         EXPECT_EQ(a.edges.size(), c.edgeFloats) << c.what;
     }
@@ -180,7 +190,8 @@ TEST(SimplePolygonArrays, PartialOrNonFiniteTrianglesAreDropped)
 TEST(SimpleMeshArrays, CellsFansEdgesBoxAndInvalidIndices)
 {
     const float points[] = {0, 5, 2, 1, 4, 3, 0, 0};
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::vector<std::vector<int>> cells;
         size_t triangles, edges;
@@ -194,7 +205,8 @@ TEST(SimpleMeshArrays, CellsFansEdgesBoxAndInvalidIndices)
         {"negative index", {{-1, 0, 1}}, 0, 0},
         {"huge index", {{0, 1, 2, 2147483647}}, 0, 0},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         const GL2DSimpleAreaArrays a = BuildSimpleMeshArrays(8, points, c.cells);
         EXPECT_EQ(a.triangles.size(), 6 * c.triangles) << c.what;
         EXPECT_EQ(a.edges.size(), 4 * c.edges) << c.what;

@@ -7,7 +7,8 @@
 using namespace VOREX2DView;
 using namespace VOREXTest;
 
-namespace {
+namespace
+{
 
 const glm::vec3 kFill(1.0f, 0.9f, 0.7f), kEdge(0.8f, 0.4f, 0.0f);
 
@@ -16,7 +17,8 @@ using SimpleAreaGL = SimpleDrawingGL;
 std::vector<float> Loop(const std::vector<glm::vec2>& corners)
 {
     std::vector<float> out;
-    for (size_t i = 0; i < corners.size(); ++i) {
+    for (size_t i = 0; i < corners.size(); ++i)
+    {
         const glm::vec2 a = corners[i], b = corners[(i + 1) % corners.size()];
         out.insert(out.end(), {a.x, a.y, b.x, b.y});
     }
@@ -31,7 +33,8 @@ bool RingTriangles(const std::vector<GL2DPolygonLoop>& loops, std::vector<glm::d
         return false;
     const glm::dvec2 o[4] = {{24, 24}, {104, 24}, {104, 104}, {24, 104}};
     const glm::dvec2 h[4] = {{44, 44}, {84, 44}, {84, 84}, {44, 84}};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 4; ++i)
+    {
         const int j = (i + 1) % 4;
         t.insert(t.end(), {o[i], o[j], h[j], o[i], h[j], h[i]});
     }
@@ -51,7 +54,7 @@ TEST_F(SimpleAreaGL, RingFillsOnlyBetweenItsLoops)
     Frame([&] { polygon.RenderPolygon(projection, model); });
     EXPECT_TRUE(Shows(34, 64, kFill));
     EXPECT_TRUE(Shows(64, 94, kFill));
-    EXPECT_TRUE(ShowsClear(64, 64));  // the hole
+    EXPECT_TRUE(ShowsClear(64, 64));   // the hole
     EXPECT_TRUE(Shows(24, 64, kEdge)); // outer edge
     EXPECT_TRUE(Shows(44, 64, kEdge)); // hole edge
     EXPECT_TRUE(ShowsClear(10, 64));
@@ -67,16 +70,21 @@ TEST_F(SimpleAreaGL, RingFillsOnlyBetweenItsLoops)
 
 TEST_F(SimpleAreaGL, OutlineWithoutFillStaysVisibleAndFits)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::vector<float> segments;
         glm::vec2 min, max;
     };
     const Case cases[] = {
-        {"clockwise outline, no triangulator", Loop({{24, 24}, {24, 104}, {104, 104}, {104, 24}}), {24, 24}, {104, 104}},
+        {"clockwise outline, no triangulator",
+         Loop({{24, 24}, {24, 104}, {104, 104}, {104, 24}}),
+         {24, 24},
+         {104, 104}},
         {"open run", {24, 24, 104, 24, 104, 24, 104, 104}, {24, 24}, {104, 104}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         GL2DSimplePolygon polygon;
         polygon.LoadViewData(int(c.segments.size()), c.segments.data());
         polygon.SetViewPortSize(viewport);

@@ -7,11 +7,13 @@
 using namespace VOREX2DView;
 using namespace VOREXTest;
 
-namespace {
+namespace
+{
 
 const glm::vec3 kGrey(0.5f, 0.5f, 0.5f);
 
-class SimpleBondGL : public SimpleDrawingGL {
+class SimpleBondGL : public SimpleDrawingGL
+{
 protected:
     // Equal radii 10: the contact quad spans x 20..40 and y 54..74; the centre line runs
     // along y = 64 from x 20 to 100.
@@ -35,18 +37,19 @@ TEST_F(SimpleBondGL, ModesFillOutlineLinesHideAndShow)
 {
     GL2DSimpleBond bond;
     Load(bond);
-    struct Step {
+    struct Step
+    {
         int mode;
         bool quadInside, quadEdge, lineMiddle;
     };
     const Step steps[] = {
-        {0, true, true, false},  // filled contact quad
-        {1, false, true, false}, // outline only
-        {4, false, false, true}, // centre line
-        {5, false, false, false},
-        {0, true, true, false},  // shown again
+        {0, true, true, false},                           // filled contact quad
+        {1, false, true, false},                          // outline only
+        {4, false, false, true},                          // centre line
+        {5, false, false, false}, {0, true, true, false}, // shown again
     };
-    for (const Step& s : steps) {
+    for (const Step& s : steps)
+    {
         bond.SetShowBond(s.mode, 1, 1);
         Draw(bond);
         EXPECT_EQ(bool(Shows(30, 59, kGrey)), s.quadInside) << "mode " << s.mode;
@@ -61,7 +64,8 @@ TEST_F(SimpleBondGL, ModesFillOutlineLinesHideAndShow)
 
 TEST_F(SimpleBondGL, ColoursByValueType)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         int mode, colorMap, valueType;
         float select;
@@ -77,7 +81,8 @@ TEST_F(SimpleBondGL, ColoursByValueType)
         {"Jet at 0.5, fill", 0, 1, 4, 0, jetHalf},
         {"Jet at 0.5, line", 4, 1, 4, 0, jetHalf},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         GL2DSimpleBond bond;
         Load(bond, 0.5f, c.select);
         bond.SetSelectedColor({1, 1, 0});

@@ -11,9 +11,11 @@
 using namespace VOREX2DView;
 using Kind = GL2DSimpleBondGeometryKind;
 
-namespace {
+namespace
+{
 
-struct Bond {
+struct Bond
+{
     float x1, y1, r1, x2, y2, r2;
     float vx = 0.5f, vy = -1.5f, dx = 2.5f, dy = 3.5f, select = 1.0f;
 };
@@ -33,7 +35,8 @@ glm::vec2 Corner(const GL2DSimpleBondArrays& a, size_t vertex)
 
 TEST(SimpleBondGeometry, QuadCornersTable)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         Bond bond;
         Kind kind;
@@ -47,16 +50,22 @@ TEST(SimpleBondGeometry, QuadCornersTable)
         {"coincident centres", {1, 1, 1, 1, 1, 1}, Kind::ContactQuads, 1, 1, {{0, 1}, {2, 1}, {2, 3}, {0, 3}}},
         // Mean radius 1.5: half extents 0.3 * 1.5 * 2 = 0.9 across, 0.1 * 1.5 * 3 = 0.45 along,
         // centred midway between the rims (1, 0) and (2, 0).
-        {"scaled rectangle", {0, 0, 1, 4, 0, 2}, Kind::ScaledRectangles, 2, 3,
+        {"scaled rectangle",
+         {0, 0, 1, 4, 0, 2},
+         Kind::ScaledRectangles,
+         2,
+         3,
          {{1.05f, 0.9f}, {1.95f, 0.9f}, {1.95f, -0.9f}, {1.05f, -0.9f}}},
         // Coincident centres in geometry 1: no division by zero, a point-sized rectangle.
         {"scaled, coincident", {2, 2, 1, 2, 2, 1}, Kind::ScaledRectangles, 1, 1, {{2, 2}, {2, 2}, {2, 2}, {2, 2}}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         const std::vector<float> floats = Floats({c.bond});
         const GL2DSimpleBondArrays a = BuildSimpleBondArrays(floats.data(), 1, c.kind, c.lengthScale, c.widthScale);
         ASSERT_EQ(a.vertices.size(), 4u * kSimpleBondVertexFloats) << c.what;
-        for (size_t k = 0; k < 4; ++k) {
+        for (size_t k = 0; k < 4; ++k)
+        {
             EXPECT_NEAR(Corner(a, k).x, c.corners[k].x, 1e-5f) << c.what << " corner " << k;
             EXPECT_NEAR(Corner(a, k).y, c.corners[k].y, 1e-5f) << c.what << " corner " << k;
         }
@@ -68,7 +77,8 @@ TEST(SimpleBondGeometry, VerticesCarryValuesAndIndicesFollowTheQuads)
     const std::vector<float> floats = Floats({{0, 0, 1, 3, 0, 1}, {5, 5, 1, 5, 8, 2, 7, 8, 9, 10, 0}});
     const GL2DSimpleBondArrays a = BuildSimpleBondArrays(floats.data(), 2, Kind::ContactQuads, 1, 1);
     ASSERT_EQ(a.vertices.size(), 8u * kSimpleBondVertexFloats);
-    for (size_t v = 4; v < 8; ++v) {
+    for (size_t v = 4; v < 8; ++v)
+    {
         const float* p = &a.vertices[kSimpleBondVertexFloats * v];
         EXPECT_EQ(std::vector<float>(p + 2, p + 7), (std::vector<float>{7, 8, 9, 10, 0}));
     }
@@ -107,7 +117,8 @@ TEST(SimpleBondGeometry, SameArraysAtOneAndManyThreads)
                          float(i % 2)});
     const std::vector<float> floats = Floats(bonds);
     const int threads = omp_get_max_threads();
-    for (Kind kind : {Kind::ContactQuads, Kind::ScaledRectangles, Kind::CentreLines}) {
+    for (Kind kind : {Kind::ContactQuads, Kind::ScaledRectangles, Kind::CentreLines})
+    {
         omp_set_num_threads(1);
         const GL2DSimpleBondArrays one = BuildSimpleBondArrays(floats.data(), bonds.size(), kind, 1.5f, 0.5f);
         omp_set_num_threads(4);
@@ -121,7 +132,8 @@ TEST(SimpleBondGeometry, SameArraysAtOneAndManyThreads)
 
 TEST(SimpleBondShow, ModeSequenceTable)
 {
-    struct Step {
+    struct Step
+    {
         int mode;
         float lengthScale, widthScale;
         bool rebuild;
@@ -129,15 +141,15 @@ TEST(SimpleBondShow, ModeSequenceTable)
         bool outline, geoShow;
     };
     const Step steps[] = {
-        {0, 0, 0, false, Kind::ContactQuads, false, true},     // already contact quads
+        {0, 0, 0, false, Kind::ContactQuads, false, true}, // already contact quads
         {1, 0, 0, false, Kind::ContactQuads, true, true},
         {3, 1, 1, true, Kind::ScaledRectangles, true, true},
         {2, 1, 1, false, Kind::ScaledRectangles, false, true}, // fill without rebuilding
         {2, 1.0000001f, 1, false, Kind::ScaledRectangles, false, true},
         {2, 1.5f, 1, true, Kind::ScaledRectangles, false, true},
         {3, 1.5f, 0.25f, true, Kind::ScaledRectangles, true, true},
-        {5, 0, 0, false, Kind::ScaledRectangles, true, false},  // hides, keeps the geometry
-        {0, 0, 0, true, Kind::ContactQuads, false, true},       // shows again
+        {5, 0, 0, false, Kind::ScaledRectangles, true, false}, // hides, keeps the geometry
+        {0, 0, 0, true, Kind::ContactQuads, false, true},      // shows again
         {4, 0, 0, true, Kind::CentreLines, false, true},
         {4, 9, 9, false, Kind::CentreLines, false, true},
         {-1, 0, 0, false, Kind::CentreLines, false, false},
@@ -145,7 +157,8 @@ TEST(SimpleBondShow, ModeSequenceTable)
     };
     GL2DSimpleBondShow show;
     int index = 0;
-    for (const Step& s : steps) {
+    for (const Step& s : steps)
+    {
         SCOPED_TRACE(testing::Message() << "step " << index++ << " mode " << s.mode);
         EXPECT_EQ(show.SetShowBond(s.mode, s.lengthScale, s.widthScale), s.rebuild);
         EXPECT_EQ(show.geometry, s.geometry);

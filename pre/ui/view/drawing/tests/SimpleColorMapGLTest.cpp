@@ -13,15 +13,18 @@
 using namespace VOREX2DView;
 using namespace VOREXTest;
 
-namespace {
+namespace
+{
 
-class SimpleColorMapGL : public SimpleDrawingGL {
+class SimpleColorMapGL : public SimpleDrawingGL
+{
 protected:
     // Eleven disks in a row on y = 64, disk i with Vx = i / 10, 11 pixels apart.
     void DrawStrip(GL2DSimpleDisk& disk)
     {
         std::vector<SimpleDisk> disks;
-        for (int i = 0; i < 11; ++i) {
+        for (int i = 0; i < 11; ++i)
+        {
             SimpleDisk d{6.0f + 11.0f * i, 64.0f, 5.0f};
             d.vx = float(i) / 10.0f;
             disks.push_back(d);
@@ -34,7 +37,8 @@ protected:
 
 TEST_F(SimpleColorMapGL, EveryProgramOfEverySetLinks)
 {
-    struct Set {
+    struct Set
+    {
         const char* what;
         std::string vertex, fragment, geometry;
         GL2DSimpleValueTable table;
@@ -46,29 +50,35 @@ TEST_F(SimpleColorMapGL, EveryProgramOfEverySetLinks)
         {"bond line", ShaderText::simple_bond_line_vert, ColoredThickLineFragmentText(), ColoredThickLineGeometryText(),
          GL2DSimpleValueTable::Bond},
     };
-    for (const Set& s : sets) {
+    for (const Set& s : sets)
+    {
         const GL2DProgramSet set = BuildSimpleColorMapSet(s.vertex, s.fragment, s.geometry, s.table);
         ASSERT_EQ(set.size(), size_t(kColorMapProgramCount)) << s.what;
-        for (size_t i = 0; i < set.size(); ++i) {
+        for (size_t i = 0; i < set.size(); ++i)
+        {
             EXPECT_NE(set[i]->ProgramId(), 0u) << s.what << " program " << i;
             EXPECT_EQ(set[i]->Log(), "") << s.what << " program " << i;
         }
     }
 }
 
-class SimpleColorMapStrip : public SimpleColorMapGL, public testing::WithParamInterface<int> {};
+class SimpleColorMapStrip : public SimpleColorMapGL, public testing::WithParamInterface<int>
+{
+};
 
 // Dialog scheme code c (1 Jet ... 7 ColdToHot) draws the library's map c + 1.
 TEST_P(SimpleColorMapStrip, MatchesTheLegendMap)
 {
     const int code = GetParam();
-    for (bool inverted : {false, true}) {
+    for (bool inverted : {false, true})
+    {
         GL2DSimpleDisk disk;
         disk.SetColorBarMode(inverted ? -code : code, 4, 10, 0);
         disk.SetColorBarValue(0.0f, 1.0f);
         ASSERT_EQ(disk.GetColorType(), code + 1);
         DrawStrip(disk);
-        for (int i = 0; i < 11; ++i) {
+        for (int i = 0; i < 11; ++i)
+        {
             const float v = float(i) / 10.0f;
             EXPECT_TRUE(Shows(6 + 11 * i, 64, ReferenceColor(code + 1, inverted ? 1.0f - v : v)))
                 << "code " << code << (inverted ? " inverted" : "") << " value " << v;
@@ -86,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Schemes, SimpleColorMapStrip, testing::Range(1, 8), Sch
 
 TEST_F(SimpleColorMapGL, DiscreteSegmentsAndDegenerateCounts)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         int segments, segmentMode;
         float value, shown; // Gray shows the map value
@@ -100,7 +111,8 @@ TEST_F(SimpleColorMapGL, DiscreteSegmentsAndDegenerateCounts)
         {"negative N", -4, 1, 0.4f, 0.4f},
         {"continuous", 10, 0, 0.25f, 0.25f},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         GL2DSimpleDisk disk;
         disk.SetColorBarMode(6, 4, c.segments, c.segmentMode); // Gray by Vx
         disk.SetColorBarValue(0.0f, 1.0f);
@@ -115,7 +127,8 @@ TEST_F(SimpleColorMapGL, DiscreteSegmentsAndDegenerateCounts)
 
 TEST_F(SimpleColorMapGL, ValueTypesZeroAndOneIgnoreTheMap)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         int colorMap, valueType, program;
         glm::vec3 selected, unselected;
@@ -127,7 +140,8 @@ TEST_F(SimpleColorMapGL, ValueTypesZeroAndOneIgnoreTheMap)
         {"value type 1, Hot", 5, 1, 1, {1, 0, 0}, {0, 0, 1}},
         {"value type 1, Gray", 6, 1, 1, {1, 0, 0}, {0, 0, 1}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         GL2DSimpleDisk disk;
         disk.SetSelectedColor({1, 1, 0});
         disk.SetColor({0, 1, 1});
@@ -154,11 +168,14 @@ TEST_F(SimpleColorMapGL, NoMissingUniformIsSent)
     bond.LoadViewData(int(bonds.size()), bonds.data());
     bond.SetViewPortSize(viewport);
     testing::internal::CaptureStdout();
-    for (int colorMap : {1, 4}) {
-        for (int valueType : {0, 1, 2}) {
+    for (int colorMap : {1, 4})
+    {
+        for (int valueType : {0, 1, 2})
+        {
             disk.SetColorBarMode(colorMap, valueType, 10, 1);
             bond.SetColorBarMode(colorMap, valueType, 10, 1);
-            for (int mode : {0, 1, 4}) {
+            for (int mode : {0, 1, 4})
+            {
                 bond.SetShowBond(mode, 1, 1);
                 Frame([&] {
                     disk.RenderDisk(projection, model);

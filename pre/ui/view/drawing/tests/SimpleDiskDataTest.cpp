@@ -11,13 +11,14 @@
 
 using namespace VOREX2DView;
 
-namespace {
+namespace
+{
 
 // Cx, Cy, R, Vx, Vy, Dx, Dy, Select
 const std::vector<float> kThreeDisks = {
-    0, 0, 1, 3, -4, 0, 0, 0,   // speed 5
-    10, 2, 2, -1, 0, 6, 8, 1,  // displacement 10
-    4, -5, 0.5f, 0, 2, -2, 0, 0,
+    0,  0,  1,    3,  -4, 0,  0, 0, // speed 5
+    10, 2,  2,    -1, 0,  6,  8, 1, // displacement 10
+    4,  -5, 0.5f, 0,  2,  -2, 0, 0,
 };
 
 TEST(SimpleDiskData, RecordCountTakesWholeDisksOnly)
@@ -46,16 +47,20 @@ TEST(SimpleDiskData, MergeIntoNeutralShortAndFilledVectors)
     for (int i = 0; i < kSimpleValueRangeFloats; ++i)
         neutral.push_back(i % 2 == 0 ? 1e30f : -1e30f);
 
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::vector<float> start;
     };
-    const Case cases[] = {{"neutral", neutral}, {"empty vector", {}}, {"five floats", {-1e30f, 1e30f, 1e30f, -1e30f, 1e30f}}};
-    for (const Case& c : cases) {
+    const Case cases[] = {
+        {"neutral", neutral}, {"empty vector", {}}, {"five floats", {-1e30f, 1e30f, 1e30f, -1e30f, 1e30f}}};
+    for (const Case& c : cases)
+    {
         std::vector<float> range = c.start;
         MergeSimpleValueRange(own, range);
         ASSERT_EQ(range.size(), size_t(kSimpleValueRangeFloats)) << c.what;
-        for (int i = 0; i < kSimpleValueRangeFloats; ++i) {
+        for (int i = 0; i < kSimpleValueRangeFloats; ++i)
+        {
             // Places the caller already held keep the wider of the two values.
             const float expected = i < int(c.start.size())
                                        ? (i % 2 == 0 ? std::min(c.start[i], own[i]) : std::max(c.start[i], own[i]))
@@ -75,7 +80,8 @@ TEST(SimpleDiskData, MergeIntoNeutralShortAndFilledVectors)
 
 TEST(SimpleColorBar, ModeChoosesTheLegendMapForEveryScheme)
 {
-    struct Case {
+    struct Case
+    {
         int colorMap, valueType;
         int program;
         bool invert;
@@ -83,14 +89,14 @@ TEST(SimpleColorBar, ModeChoosesTheLegendMapForEveryScheme)
     // The colour-bar dialog passes scheme position + 1: Jet, BlueToRed, Turbo, HSV, Hot,
     // Gray, ColdToHot; each lands on the program of that name.
     const Case cases[] = {
-        {1, 2, 2, false},  {-1, 2, 2, true},    {2, 3, 3, false},  {3, 4, 4, false},
-        {4, 5, 5, false},  {5, 6, 6, false},    {6, 7, 7, false},  {7, 2, 8, false},
-        {-7, 2, 8, true},  {8, 2, 8, false},    {INT_MAX, 2, 8, false}, {INT_MIN, 2, 8, true},
-        {3, 0, 0, false},  {-3, 0, 0, true},    {6, 1, 1, false},  {0, 2, 1, false},
-        {1, 65536, 0, false}, // value types are 16-bit: 65536 is 0
+        {1, 2, 2, false},       {-1, 2, 2, true},      {2, 3, 3, false}, {3, 4, 4, false}, {4, 5, 5, false},
+        {5, 6, 6, false},       {6, 7, 7, false},      {7, 2, 8, false}, {-7, 2, 8, true}, {8, 2, 8, false},
+        {INT_MAX, 2, 8, false}, {INT_MIN, 2, 8, true}, {3, 0, 0, false}, {-3, 0, 0, true}, {6, 1, 1, false},
+        {0, 2, 1, false},       {1, 65536, 0, false}, // value types are 16-bit: 65536 is 0
         {1, 65537, 1, false},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         CGL2DColorBarState state = MakeSimpleColorBarState({1, 0, 0}, {0, 0, 1});
         SetSimpleColorBarMode(state, c.colorMap, c.valueType, 10, 0);
         SCOPED_TRACE(testing::Message() << "code " << c.colorMap << " value type " << c.valueType);

@@ -6,7 +6,8 @@
 using namespace VOREX2DView;
 using namespace VOREXTest;
 
-namespace {
+namespace
+{
 
 using SimpleDiskGL = SimpleDrawingGL;
 

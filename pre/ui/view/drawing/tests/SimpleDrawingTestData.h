@@ -8,11 +8,13 @@
 
 #include <vector>
 
-namespace VOREXTest {
+namespace VOREXTest
+{
 
 const glm::vec3 kSimpleClear(0.3f, 0.7f, 0.2f);
 
-struct SimpleDisk {
+struct SimpleDisk
+{
     float cx, cy, r;
     float vx = 0, vy = 0, dx = 0, dy = 0, select = 0;
 };
@@ -25,7 +27,8 @@ inline std::vector<float> SimpleDiskFloats(const std::vector<SimpleDisk>& disks)
     return out;
 }
 
-struct SimpleBond {
+struct SimpleBond
+{
     float x1, y1, r1, x2, y2, r2;
     float vx = 0, vy = 0, dx = 0, dy = 0, select = 0;
 };
@@ -40,14 +43,14 @@ inline std::vector<float> SimpleBondFloats(const std::vector<SimpleBond>& bonds)
 
 // Fixture: model units are pixels, x right and y down from the top-left corner, so that
 // Context().Pixel(x, y) is the pixel around model point (x, y).
-class SimpleDrawingGL : public GLDrawingTest {
+class SimpleDrawingGL : public GLDrawingTest
+{
 protected:
     glm::mat4 projection = WidgetPixelProjection(kWidth, kHeight);
     glm::mat4 model{1.0f};
     const glm::vec2 viewport{float(kWidth), float(kHeight)};
 
-    template <typename Draw>
-    void Frame(Draw draw)
+    template <typename Draw> void Frame(Draw draw)
     {
         ClearTo(kSimpleClear);
         draw();

@@ -15,21 +15,24 @@
 using namespace VOREX2DView;
 using namespace VOREXTest;
 
-namespace {
+namespace
+{
 
 template <typename... T>
-constexpr bool kNoneCopyable = ((!std::is_copy_constructible_v<T> && !std::is_copy_assignable_v<T>) && ...);
-static_assert(kNoneCopyable<GL2DSimpleDisk, GL2DSimpleBond, GL2DSimpleFixedLine, GL2DSimpleSegment,
-                            GL2DSimplePolygon, GL2DSimpleMesh>);
+constexpr bool kNoneCopyable = ((!std::is_copy_constructible_v<T> && !std::is_copy_assignable_v<T>)&&...);
+static_assert(kNoneCopyable<GL2DSimpleDisk, GL2DSimpleBond, GL2DSimpleFixedLine, GL2DSimpleSegment, GL2DSimplePolygon,
+                            GL2DSimpleMesh>);
 
-struct LiveObjects {
+struct LiveObjects
+{
     int buffers = 0, vertexArrays = 0, programs = 0;
 };
 
 LiveObjects CountLiveObjects()
 {
     LiveObjects live;
-    for (GLuint name = 1; name < 512; ++name) {
+    for (GLuint name = 1; name < 512; ++name)
+    {
         live.buffers += glIsBuffer(name) ? 1 : 0;
         live.vertexArrays += glIsVertexArray(name) ? 1 : 0;
         live.programs += glIsProgram(name) ? 1 : 0;
@@ -55,7 +58,8 @@ TEST_F(SimpleLifetimeGL, ClassesReleaseWhatTheyCreate)
         segment.LoadTestData();
         polygon.LoadTestData();
         mesh.LoadTestData();
-        for (int mode = 0; mode <= 4; ++mode) {
+        for (int mode = 0; mode <= 4; ++mode)
+        {
             bond.SetShowBond(mode, 1, 1);
             bond.SetColorBarMode(mode + 1, mode % 3, 10, mode % 2);
             disk.SetColorBarMode(mode + 1, mode % 3, 10, mode % 2);

@@ -6,7 +6,8 @@
 
 using namespace VOREX2DView;
 
-namespace {
+namespace
+{
 
 TEST(SimpleLineData, FixedLineVerticesAndBox)
 {

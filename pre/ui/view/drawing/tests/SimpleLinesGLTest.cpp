@@ -7,7 +7,8 @@
 using namespace VOREX2DView;
 using namespace VOREXTest;
 
-namespace {
+namespace
+{
 
 const glm::vec3 kBlack(0, 0, 0);
 
@@ -16,7 +17,8 @@ using SimpleLinesGL = SimpleDrawingGL;
 TEST_F(SimpleLinesGL, SelectedFixedLineShowsThreeBlackSquares)
 {
     // A 4-pixel band on y = 64; squares of 4 * 4 / 2 = 8 pixels on x = 20, 64 and 108.
-    for (float select : {1.0f, 0.0f}) {
+    for (float select : {1.0f, 0.0f})
+    {
         GL2DSimpleFixedLine line;
         const float segment[] = {20, 64, 108, 64, select};
         line.LoadViewData(5, segment);
@@ -28,11 +30,15 @@ TEST_F(SimpleLinesGL, SelectedFixedLineShowsThreeBlackSquares)
         const glm::vec3 band = select > 0.5f ? glm::vec3(1, 1, 0) : glm::vec3(0, 1, 1);
         EXPECT_TRUE(Shows(40, 64, band)) << select;
         EXPECT_TRUE(ShowsClear(40, 67)) << select;
-        for (int x : {20, 64, 108}) {
-            if (select > 0.5f) {
+        for (int x : {20, 64, 108})
+        {
+            if (select > 0.5f)
+            {
                 EXPECT_TRUE(Shows(x, 67, kBlack)) << "square at " << x;
                 EXPECT_TRUE(Shows(x + 3, 61, kBlack)) << "square at " << x;
-            } else {
+            }
+            else
+            {
                 EXPECT_TRUE(ShowsClear(x, 67)) << "no square at " << x;
             }
         }

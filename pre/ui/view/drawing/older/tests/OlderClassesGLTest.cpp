@@ -15,7 +15,8 @@
 using namespace VOREX2DView::Older;
 using namespace VOREXTest;
 
-namespace {
+namespace
+{
 
 static_assert(!std::is_copy_constructible_v<CGL2DBond> && !std::is_copy_assignable_v<CGL2DBond>);
 static_assert(!std::is_copy_constructible_v<CGL2DDisk> && !std::is_copy_assignable_v<CGL2DDisk>);
@@ -40,7 +41,8 @@ TEST(OlderBondData, ValuesAndWholeRecords)
     EXPECT_EQ(a.outlineIndices, (std::vector<uint32_t>{0, 1, 1, 2, 2, 3, 3, 0}));
 }
 
-class OlderGL : public SimpleDrawingGL {
+class OlderGL : public SimpleDrawingGL
+{
 protected:
     void DrawBond(CGL2DBond& bond)
     {
@@ -51,20 +53,26 @@ protected:
 
 TEST_F(OlderGL, BondRampsByColourType)
 {
-    struct Case {
+    struct Case
+    {
         int colorType;
         float f;
         glm::vec3 expected;
     };
     const Case cases[] = {
-        {1, 0.875f, {1, 0, 0}},     // last Jet band: 0.5 + 0.125 / 0.25
-        {1, 0.5f, {0.5f, 1, 0.5f}}, {1, -0.5f, {0, 0, 0.5f}}, {1, 1.5f, {0.5f, 0, 0}},
-        {2, 0.4f, {1, 0.5f, 0}},    {2, 2.0f, {1, 1, 1}},
-        {3, 1.5f, {1, 1, 1}},       // the hue wheel whitens values off the bar
+        {1, 0.875f, {1, 0, 0}}, // last Jet band: 0.5 + 0.125 / 0.25
+        {1, 0.5f, {0.5f, 1, 0.5f}},
+        {1, -0.5f, {0, 0, 0.5f}},
+        {1, 1.5f, {0.5f, 0, 0}},
+        {2, 0.4f, {1, 0.5f, 0}},
+        {2, 2.0f, {1, 1, 1}},
+        {3, 1.5f, {1, 1, 1}}, // the hue wheel whitens values off the bar
         {4, 0.25f, {0.25f, 0.25f, 0.25f}},
-        {5, 0.0f, {0.5f, 0, 0}},    {5, 0.5f, {0.5f, 1, 0.5f}},
+        {5, 0.0f, {0.5f, 0, 0}},
+        {5, 0.5f, {0.5f, 1, 0.5f}},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         CGL2DBond bond;
         const std::vector<float> floats = SquareBond(c.f);
         bond.LoadViewData(int(floats.size()), floats.data());
@@ -83,12 +91,14 @@ TEST_F(OlderGL, BondFillAndOutlineSwitches)
     bond.LoadViewData(int(floats.size()), floats.data());
     bond.SetSelectedShow({1, 1, 0}, true);
     bond.SetLineWidth(6);
-    struct Case {
+    struct Case
+    {
         bool fill, line, inside, outline;
     };
-    const Case cases[] = {{false, false, false, false}, {true, true, true, true}, {true, false, true, false},
-                          {false, true, false, true}};
-    for (const Case& c : cases) {
+    const Case cases[] = {
+        {false, false, false, false}, {true, true, true, true}, {true, false, true, false}, {false, true, false, true}};
+    for (const Case& c : cases)
+    {
         bond.SetShowBondAndLine(c.fill, c.line);
         DrawBond(bond);
         EXPECT_EQ(bool(Shows(40, 40, {1, 1, 0})), c.inside) << c.fill << c.line;
