@@ -406,7 +406,10 @@ void SetRunningValues(const CTaskModel& task, const CTaskTotals& totals, CSolver
     a.AreaMaxX = s.CAX2;
     a.AreaMaxY = s.CAY2;
     a.CPLITCopy = task.CPLIT;
-    a.LineContactDetectDistance = totals.MinRadius;
+    // A disk moves up to the re-detection distance (the smallest radius) and one step more between
+    // two re-detections: a disk found farther from a line than that reach cannot touch it before
+    // the next, and one nearer has its record, so that no disk passes into a line unseen.
+    a.LineContactDetectDistance = 2.0 * totals.MinRadius;
 }
 
 void SizeGrid(const CTaskModel& task, CSolverArrays& a)

@@ -34,7 +34,10 @@ enum class ETangentTerms : uint8_t
     FrictionPending = 3,
 };
 inline constexpr uint8_t kTangentTermsMask = 3;
-// Each change the open-close passes make to a contact's tangential terms adds this to its entry.
+// Set in the same entry for a contact the open-close passes closed from a gap in this step.
+inline constexpr uint8_t kClosedInPasses = 4;
+// Each change the open-close passes make to a contact (its tangential terms, or opening it again)
+// adds this to its entry.
 inline constexpr uint8_t kTangentChangeCount = 8;
 
 // d_ContactRollingMode.

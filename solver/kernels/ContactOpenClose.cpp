@@ -226,8 +226,54 @@ bool TrialOverlap(const CKernelArrays& s, int32_t i, int32_t o, int32_t c)
                                         : dx * s.d_ContactNormalX[c] + dy * s.d_ContactNormalY[c] < d0;
 }
 
-// First pass, per row disk: close its overlapping open contacts, and check the sliding and locked
-// ones against the trial solution.
+// Normal opening of contact c (row disk i, partner o) at the end of the trial solution as its
+// spring sees it: the gap at the start of the step plus the motion of o against i along the step's
+// normal (m; below 0 the spring is compressed).
+double TrialSpringGap(const CKernelArrays& s, int32_t i, int32_t o, int32_t c)
+{
+    const double apart = (s.d_DiskDisplacementX[o] - s.d_DiskDisplacementX[i]) * s.d_ContactNormalX[c] +
+                         (s.d_DiskDisplacementY[o] - s.d_DiskDisplacementY[i]) * s.d_ContactNormalY[c];
+    return StartGap(s, i, o, c) + apart;
+}
+
+// Opens again a contact that an earlier pass of this step closed from a gap when its spring ends
+// the trial solution stretched: with the closing load kn·g the spring pulls the disks together
+// over the rest of the gap, and its end force kn·g1 (g1 > 0 the gap left) does the work
+// kn·g1·(g − g1) on them, energy that nothing stored. The spring and its closing load are taken
+// out again; true when it opened. A contact opened again closes again when a later trial solution
+// makes its disks overlap, up to the change cap of the step.
+bool ReopenStretchedContact(CKernelArrays& s, int32_t i, int32_t c, bool gapLoad)
+{
+    uint8_t& entry = s.m_ContactTangentTerms[static_cast<size_t>(c)];
+    const uint8_t changes = static_cast<uint8_t>(entry / kTangentChangeCount);
+    if (!(entry & kClosedInPasses) || changes >= kMaxTangentChanges)
+        return false;
+    const int32_t o = s.d_ContactOtherDisk[c];
+    if (!(TrialSpringGap(s, i, o, c) > 0.0))
+        return false;
+    const double nx = s.d_ContactNormalX[c], ny = s.d_ContactNormalY[c];
+    const double k = s.d_ContactNormalStiffness[c];
+    const double kxx = k * nx * nx, kxy = k * nx * ny, kyy = k * ny * ny;
+    CTangentTerms change;
+    change.DiagI = {-kxx, -kxy, 0.0, -kyy, 0.0, 0.0};
+    change.DiagK = change.DiagI;
+    change.Pair = {kxx, kxy, 0.0, kxy, kyy, 0.0, 0.0, 0.0, 0.0};
+    const double gap = gapLoad ? StartGap(s, i, o, c) : 0.0;
+    if (gap > 0.0)
+    {
+        change.LoadI = {-k * gap * nx, -k * gap * ny, 0.0};
+        change.LoadK = {k * gap * nx, k * gap * ny, 0.0};
+    }
+    const int32_t e = s.d_ContactPairSlot[c];
+    AddTangentChange(s, i, e, s.d_PairMirrorSlot[e], change);
+    s.d_ContactState[c] = Code(EContactState::Open);
+    entry = static_cast<uint8_t>(kTangentChangeCount * std::min<int>(changes + 1, 31));
+    return true;
+}
+
+// First pass, per row disk: close its overlapping open contacts, open again those closed from a
+// gap in this step whose spring ends stretched, and check the sliding and locked ones against the
+// trial solution.
 int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad, bool checkSliding)
 {
     CScopedPhase phase(s, EKernelTimer::CloseOpenContacts);
@@ -255,6 +301,19 @@ int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad, bool checkSl
             if (joint == -1)
                 continue;
             const int32_t state = s.d_ContactState[c];
+            if (checkSliding && state == Code(EContactState::ClosedThisStep))
+            {
+                if (ReopenStretchedContact(s, i, c, gapLoad))
+                {
+                    changed = 1;
+                    if (markRows)
+                    {
+                        mark(i);
+                        mark(s.d_ContactOtherDisk[c]);
+                    }
+                }
+                continue;
+            }
             if (checkSliding && (state == Code(EContactState::Stuck) || state == Code(EContactState::Sliding)))
             {
                 if (CheckContactSliding(s, i, c, level))
@@ -277,6 +336,11 @@ int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad, bool checkSl
 
             changed = 1;
             s.d_ContactState[c] = Code(EContactState::ClosedThisStep);
+            if (checkSliding)
+            {
+                uint8_t& entry = s.m_ContactTangentTerms[static_cast<size_t>(c)];
+                entry = static_cast<uint8_t>((entry & ~kTangentTermsMask) | kClosedInPasses);
+            }
             const int32_t e = s.d_ContactPairSlot[c];
             const int32_t m = s.d_PairMirrorSlot[e];
             if (markRows)

@@ -20,7 +20,10 @@ namespace DiskDDASolver
 // zero shear displacement, friction load taken out); a locked one whose trial shear force
 // ks·|h + slip| exceeds f·|Fn| (above the static grade) turns sliding with its friction against the
 // slip; one whose sliding starts in this step (assembled from state 4 without friction) gets its
-// friction unless it locks. After six such changes in a step a contact only locks. The changes of
+// friction unless it locks. A contact closed from a gap by an earlier pass whose spring ends the
+// trial solution stretched (the disks' motion along the normal short of the gap, so that the spring
+// and its gap load would pull them together) opens again, spring and load taken out. After six
+// such changes in a step a contact only locks. The changes of
 // the partner's block and loads go through the mirror entry as above. d_ContactStateChanged
 // becomes 1 when some contact changed, else 0; the system stays symmetric.
 

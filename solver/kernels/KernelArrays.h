@@ -198,7 +198,8 @@ struct CKernelArrays
         d_ContactRollingMode;
     // Per contact slot, valid from the step's assembly to the end of its open-close passes: which
     // tangential terms the assembled system holds for the contact (ETangentTerms in ContactCodes.h)
-    // in the low two bits, and how often the passes changed them in this step above.
+    // in the low two bits, kClosedInPasses for a contact the passes closed from a gap, and how often
+    // the passes changed it in this step above. Sized with the contact slots.
     std::vector<uint8_t> m_ContactTangentTerms;
     double d_ContactGrowthFactor = 0.0;
     int32_t d_ContactOverflow = 0;

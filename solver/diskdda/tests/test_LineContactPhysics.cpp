@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -213,6 +214,36 @@ TEST(LineContactPhysics, LineWithoutAnEquationGetsOneFromItsEndPoints)
     EXPECT_EQ(kept.Offset, line.Offset + 1e-3);
     EXPECT_EQ(kept.DX, 3);
     EXPECT_EQ(kept.DY, 4);
+}
+
+// A disk moves up to the re-detection distance (its radius here) and one step more between two
+// re-detections. Thrown at a line from just beyond its radius, 3 mm a step, it reaches the line
+// before the next re-detection: it must meet it as a contact and not pass into it, or the overlap
+// found afterwards throws it back far faster than it came.
+TEST(LineContactPhysics, DiskThrownFromBeyondItsRadiusMeetsTheLine)
+{
+    CTaskModel task = Task(2, 1e-3);
+    task.Settings.SolverError = 1e-16;
+    const double radius = 0.01, speed = 3.0;
+    CTaskDisk thrown = Disk(5, 5 + radius + 1.05 * radius, radius, 1e8);
+    thrown.Density = 2600;
+    thrown.FrictionalCoefficient = 0;
+    thrown.InitVelocityY = -speed;
+    task.TaskDisks = {thrown};
+    task.TaskFixedLines = {Line(1, 5, 9, 5, 0.5e8, 0)};
+    CLineContactRun run(task);
+    double deepest = 0, fastest = 0;
+    for (int step = 0; step < 20; ++step)
+    {
+        run.Step();
+        deepest = std::max(deepest, 5 + radius - run.Arrays().DiskY[0]);
+        fastest = std::max(fastest, std::abs(run.Arrays().DiskVelocityY[0]));
+    }
+    EXPECT_GT(run.Arrays().DiskVelocityY[0], 0) << "the disk has rebounded";
+    EXPECT_LT(fastest, speed + kGravity * run.Time()) << "no faster than it came";
+    // The contact closes within the step it reaches the line: the spring (1e8 N/m against the
+    // disk's 2m/dt² = 1.6e6 N/m) takes up nearly the whole approach.
+    EXPECT_LT(deepest, 0.05 * speed * 1e-3);
 }
 
 namespace

@@ -144,6 +144,8 @@ TEST_P(DetectionOracle, ListsMatchBruteForceThroughMovesAndRegrowth) {
         }
         EXPECT_EQ(ListedContacts(s), BruteForceContacts(s, bonded)) << "round " << round;
         ExpectListInvariants(s);
+        // The step's record of the tangential terms, which the open-close passes read, covers every slot.
+        EXPECT_GE(s.m_ContactTangentTerms.size(), static_cast<size_t>(s.d_ContactSlotCount)) << "round " << round;
         for (int32_t a = 0; a < s.d_DiskCount; ++a)
             for (int32_t c = s.d_DiskContactStart[a]; c < s.d_DiskContactStart[a] + s.d_DiskContactCount[a]; ++c) {
                 if (s.d_ContactState[c] != -1) {
