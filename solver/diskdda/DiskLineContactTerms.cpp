@@ -80,84 +80,174 @@ struct CTangentChange
     double F[3] = {};
 };
 
-// The shear spring of a stuck fixed-line contact with shear displacement h, as the assembly adds
-// it, times sign (+1 to add, -1 to take out).
-void AddShearSpring(CTangentChange& d, const CDiskFixedLineContact& c, const CDiskMotionState& disk, double h,
-                    double sign)
+// Geometry of a contact's tangential terms on its disk: unit normal from the line to the centre,
+// lever r from the centre to the contact point, shear stiffness and its rate factor.
+struct CShearFrame
 {
-    const double nx = c.NormalX, ny = c.NormalY;
-    const double rx = c.ContactX - disk.X, ry = c.ContactY - disk.Y;
-    const double omega = disk.AngularVelocity;
-    const double vt = (disk.VelocityY + omega * rx) * nx - (disk.VelocityX - omega * ry) * ny;
-    const double k = sign * RateFactor(c.Damping, vt, 0.125) * c.ShearStiffness;
-    const double fs = sign * c.ShearStiffness * h;
+    double Nx, Ny, Rx, Ry, Ks, KsRate;
+};
+
+// The shear spring ks·(h + slip) of a stuck contact, as the assembly adds it, times sign (+1 to add,
+// -1 to take out): stiffness over (u, v, θ) of the contact point along t = (−ny, nx), and the load
+// of the stored shear displacement h (m) on the disk, −ks·h along t with its moment |r|·ks·h.
+void AddShearSpring(CTangentChange& d, const CShearFrame& f, double h, double sign)
+{
+    const double nx = f.Nx, ny = f.Ny, rx = f.Rx, ry = f.Ry;
+    const double k = sign * f.KsRate;
+    const double fs = sign * f.Ks * h;
     d.K[0] += k * ny * ny, d.K[1] -= k * nx * ny, d.K[2] += -k * ry;
     d.K[3] += k * nx * nx, d.K[4] += k * rx, d.K[5] += k * (rx * rx + ry * ry);
     d.F[0] += ny * fs, d.F[1] -= nx * fs, d.F[2] += std::sqrt(rx * rx + ry * ry) * fs;
 }
 
-// The friction μ·δ·kn along the contact's slide direction, times sign.
-void AddFriction(CTangentChange& d, const CDiskFixedLineContact& c, const CDiskMotionState& disk, double sign)
+// A friction force of the given size (N) on the disk along (sx, sy), with its moment, times sign.
+void AddFriction(CTangentChange& d, const CShearFrame& f, double size, double sx, double sy, double sign)
 {
-    const double rx = c.ContactX - disk.X, ry = c.ContactY - disk.Y;
-    const double friction = sign * c.FrictionCoefficient * c.Overlap * c.NormalStiffness;
-    d.F[0] += friction * c.SlideDirectionX;
-    d.F[1] += friction * c.SlideDirectionY;
-    d.F[2] += (rx * c.SlideDirectionY - ry * c.SlideDirectionX) * friction;
+    const double friction = sign * size;
+    d.F[0] += friction * sx;
+    d.F[1] += friction * sy;
+    d.F[2] += (f.Rx * sy - f.Ry * sx) * friction;
 }
 
-// The sliding/locked check of one acting fixed-line contact against the trial solution (u, v, θ)
-// of its disk; true when its terms changed (the change is added to d).
+CShearFrame ShearFrameOf(const CDiskFixedLineContact& c, const CDiskMotionState& disk)
+{
+    const double rx = c.ContactX - disk.X, ry = c.ContactY - disk.Y;
+    const double omega = disk.AngularVelocity;
+    const double vt = (disk.VelocityY + omega * rx) * c.NormalX - (disk.VelocityX - omega * ry) * c.NormalY;
+    return {c.NormalX, c.NormalY, rx, ry, c.ShearStiffness, RateFactor(c.Damping, vt, 0.125) * c.ShearStiffness};
+}
+
+// A movable-line contact carries the fixed-line contact's shear stiffness ratio, ks = 0.4·kn, with
+// the rate factor of its motion against the line at the start of the step.
+constexpr double kShearToNormalStiffness = 0.4;
+
+CShearFrame ShearFrameOf(const CDiskMovableLineContact& c, const CDiskMotionState& disk)
+{
+    const double rx = c.ContactX - disk.X, ry = c.ContactY - disk.Y;
+    const double omega = disk.AngularVelocity;
+    const double wx = disk.VelocityX - omega * ry - c.LineVelocityX;
+    const double wy = disk.VelocityY + omega * rx - c.LineVelocityY;
+    const double ks = kShearToNormalStiffness * c.NormalStiffness;
+    return {c.NormalX, c.NormalY, rx, ry, ks, RateFactor(c.Damping, wy * c.NormalX - wx * c.NormalY, 0.125) * ks};
+}
+
+// The friction direction on the disk against a slip along t = (−ny, nx).
+void AgainstSlip(double slip, double nx, double ny, double& sx, double& sy)
+{
+    if (slip > 0)
+        sx = ny, sy = -nx;
+    else
+        sx = -ny, sy = nx;
+}
+
+// The sliding/locked check of one acting contact against the trial motion (a, b) of its contact
+// point against the line in the step (m) and its trial slip along t = (−ny, nx); h is the shear
+// displacement a locked contact holds from before the step, limit the friction limit μ·|fn| (N).
+// A sliding contact whose trial motion runs along its friction force (or has no slip) locks, the
+// shear spring from zero; a locked one whose trial shear force ks·|h + slip| exceeds the limit
+// slides against the slip (above the static grade); one whose sliding starts in this step gets its
+// friction against the slip unless it locks. After six changes a contact only locks. Returns the
+// next tangential terms (kTangentNone: no change); the change of the disk's terms goes to d, the
+// new state and slide direction to the caller's references.
+std::uint8_t CheckSliding(std::uint8_t held, std::uint8_t changes, const CShearFrame& f, double a, double b, double h,
+                          double limit, std::int32_t& state, double& sx, double& sy, int grade, CTangentChange& d)
+{
+    const double slip = b * f.Nx - a * f.Ny;
+    if (held == kTangentShearSpring)
+    {
+        if (grade == 0 || changes >= kMaxTangentChanges || !(f.Ks * std::abs(h + slip) > limit))
+            return kTangentNone;
+        AddShearSpring(d, f, h, -1.0);
+        AgainstSlip(h + slip, f.Nx, f.Ny, sx, sy);
+        AddFriction(d, f, limit, sx, sy, 1.0);
+        state = 3;
+        return kTangentFriction;
+    }
+    // The friction acts on the disk along (sx, sy): a trial motion along it (or no slip) means the
+    // friction would drive the disk, so the contact sticks. A contact without a direction (one at
+    // rest against its line at the start of the step) sticks first.
+    if (!(a * sx + b * sy < 0) || slip == 0)
+    {
+        if (held == kTangentFriction)
+            AddFriction(d, f, limit, sx, sy, -1.0);
+        AddShearSpring(d, f, 0.0, 1.0);
+        state = 2;
+        return kTangentShearSpring;
+    }
+    if (held != kTangentFrictionPending)
+        return kTangentNone;
+    AddFriction(d, f, limit, sx, sy, 1.0);
+    return kTangentFriction;
+}
+
+std::uint8_t CountedChange(std::uint8_t next, std::uint8_t pass)
+{
+    const int changes = pass / kTangentChangeStep;
+    return static_cast<std::uint8_t>(next + kTangentChangeStep * std::min(changes + 1, 31));
+}
+
+// The check of an acting fixed-line contact against the trial solution (u, v, θ) of its disk.
 bool CheckLineContactSliding(CDiskFixedLineContact& c, const CDiskMotionState& disk, double u, double v, double theta,
                              int grade, CTangentChange& d)
 {
     const std::uint8_t held = c.TangentTerms & kTangentMask;
-    const std::uint8_t changes = c.TangentTerms / kTangentChangeStep;
     if (held == kTangentNone || (c.ContactState != 2 && c.ContactState != 3))
         return false;
-    // Trial motion of the contact point and its slip along t = (−ny, nx).
-    const double rx = c.ContactX - disk.X, ry = c.ContactY - disk.Y;
-    const double a = u - ry * theta, b = v + rx * theta;
-    const double slip = b * c.NormalX - a * c.NormalY;
+    const CShearFrame f = ShearFrameOf(c, disk);
+    const double a = u - f.Ry * theta, b = v + f.Rx * theta;
     const double limit = std::max(0.0, c.FrictionCoefficient * c.Overlap * c.NormalStiffness);
-    std::uint8_t next;
+    const std::uint8_t next = CheckSliding(held, c.TangentTerms / kTangentChangeStep, f, a, b, c.ShearDisplacement,
+                                           limit, c.ContactState, c.SlideDirectionX, c.SlideDirectionY, grade, d);
+    if (next == kTangentNone)
+        return false;
+    c.ShearDisplacement = 0;
+    c.TangentTerms = CountedChange(next, c.TangentTerms);
+    return true;
+}
+
+// Displacement in this step of the point (x, y) of a movable line's segment, interpolated between
+// its ends' moves (exact for the rigid moves and the end-point moves of every mode).
+void LineStepMotionAt(const CSolverMovableLine& line, double x, double y, double& mx, double& my)
+{
+    const double length2 = line.DX * line.DX + line.DY * line.DY;
+    const double s =
+        length2 > 0 ? std::clamp(((x - line.X1) * line.DX + (y - line.Y1) * line.DY) / length2, 0.0, 1.0) : 0.0;
+    mx = (1 - s) * line.StepMotionX1 + s * line.StepMotionX2;
+    my = (1 - s) * line.StepMotionY1 + s * line.StepMotionY2;
+}
+
+// The same check of an acting movable-line contact, its slip measured against the line's own
+// motion in the step. A movable-line contact holds no shear displacement from earlier steps.
+bool CheckMovableContactSliding(CDiskMovableLineContact& c, const CSolverMovableLine& line,
+                                const CDiskMotionState& disk, double u, double v, double theta, int grade,
+                                CTangentChange& d)
+{
+    const std::uint8_t held = c.PassTerms & kTangentMask;
+    if (held == kTangentNone || (c.ContactState != 2 && c.ContactState != 3))
+        return false;
+    const CShearFrame f = ShearFrameOf(c, disk);
+    double mx = 0, my = 0;
+    LineStepMotionAt(line, c.ContactX, c.ContactY, mx, my);
+    const double a = u - f.Ry * theta - mx, b = v + f.Rx * theta - my;
+    const double limit = std::max(0.0, c.FrictionCoefficient * c.Overlap * c.NormalStiffness);
+    // The locked spring acts on the slip against the line: its load holds the line's own motion
+    // along t, as a stored shear displacement −t·m would.
+    const double held0 = -(my * f.Nx - mx * f.Ny);
+    CTangentChange change;
+    const std::uint8_t next = CheckSliding(held, c.PassTerms / kTangentChangeStep, f, a, b, 0.0, limit, c.ContactState,
+                                           c.SlideDirectionX, c.SlideDirectionY, grade, change);
+    if (next == kTangentNone)
+        return false;
+    // The line's motion enters the spring's load, not its stiffness.
+    if (next == kTangentShearSpring)
+        AddShearSpring(change, {f.Nx, f.Ny, f.Rx, f.Ry, f.Ks, 0.0}, held0, 1.0);
     if (held == kTangentShearSpring)
-    {
-        const double h = c.ShearDisplacement, trialShear = h + slip;
-        if (grade == 0 || changes >= kMaxTangentChanges || !(c.ShearStiffness * std::abs(trialShear) > limit))
-            return false;
-        AddShearSpring(d, c, disk, h, -1.0);
-        if (trialShear > 0)
-            c.SlideDirectionX = c.NormalY, c.SlideDirectionY = -c.NormalX;
-        else
-            c.SlideDirectionX = -c.NormalY, c.SlideDirectionY = c.NormalX;
-        AddFriction(d, c, disk, 1.0);
-        c.ShearDisplacement = 0;
-        c.ContactState = 3;
-        next = kTangentFriction;
-    }
-    else
-    {
-        // The friction acts on the disk along the slide direction: a trial slip along it (or none)
-        // means the friction would drive the disk, so the contact sticks.
-        if (!(a * c.SlideDirectionX + b * c.SlideDirectionY < 0) || slip == 0)
-        {
-            if (held == kTangentFriction)
-                AddFriction(d, c, disk, -1.0);
-            AddShearSpring(d, c, disk, 0.0, 1.0);
-            c.ShearDisplacement = 0;
-            c.ContactState = 2;
-            next = kTangentShearSpring;
-        }
-        else if (held == kTangentFrictionPending)
-        {
-            AddFriction(d, c, disk, 1.0);
-            next = kTangentFriction;
-        }
-        else
-            return false;
-    }
-    c.TangentTerms = static_cast<std::uint8_t>(next + kTangentChangeStep * std::min<int>(changes + 1, 31));
+        AddShearSpring(change, {f.Nx, f.Ny, f.Rx, f.Ry, f.Ks, 0.0}, held0, -1.0);
+    for (int k = 0; k < 6; ++k)
+        d.K[k] += change.K[k];
+    for (int k = 0; k < 3; ++k)
+        d.F[k] += change.F[k];
+    c.PassTerms = CountedChange(next, c.PassTerms);
     return true;
 }
 
@@ -196,14 +286,19 @@ void AddMovableLineContact(CDiskMovableLineContact& c, const CSolverMovableLine&
     terms.LoadV += normalForce * ny;
     if (!(c.FrictionCoefficient > 1e-14))
         return;
+    // Sliding against the motion against the line at the start of the step (none while that motion
+    // is below 1 µm/s: the passes lock such a contact first); the passes check it against the trial
+    // slip as they check a fixed-line contact.
     c.ContactState = 3;
     const double vt = wy * nx - wx * ny;
     const double friction = c.FrictionCoefficient * std::max(0.0, normalForce);
-    double fx = 0, fy = 0;
-    if (vt > 1e-6)
-        fx = friction * ny, fy = -friction * nx;
-    else if (vt < -1e-6)
-        fx = -friction * ny, fy = friction * nx;
+    c.SlideDirectionX = c.SlideDirectionY = 0;
+    c.PassTerms = kTangentFrictionPending;
+    if (!(std::abs(vt) > 1e-6))
+        return;
+    AgainstSlip(vt, nx, ny, c.SlideDirectionX, c.SlideDirectionY);
+    c.PassTerms = kTangentFriction;
+    const double fx = friction * c.SlideDirectionX, fy = friction * c.SlideDirectionY;
     terms.LoadU += fx;
     terms.LoadV += fy;
     terms.LoadR += rx * fy - ry * fx;
@@ -536,6 +631,9 @@ bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state,
             bool any = false;
             for (CDiskFixedLineContact& c : list)
                 any = CheckLineContactSliding(c, disk, u, v, theta, grade, change) || any;
+            if (static_cast<std::size_t>(d) < state.MovableContacts.size())
+                for (CDiskMovableLineContact& c : state.MovableContacts[static_cast<std::size_t>(d)])
+                    any = CheckMovableContactSliding(c, LineOf(a, c), disk, u, v, theta, grade, change) || any;
             if (any)
             {
                 changed = 1;

@@ -68,13 +68,15 @@ void ClearLineContactTerms(std::span<double> stiffnessUU, std::span<double> stif
 // (not of a loading line) that the trial solution brings within the contact radius, as below (a
 // movable line stands where the step ends it, so its closing load holds the line's displacement in
 // the step), opens again those closed from a gap by an earlier pass that no longer reach the line,
-// and checks the acting fixed-line ones that carry friction: a sliding contact whose
-// trial slip runs along its friction force (or is zero) turns locked (state 2, the shear spring
-// from zero, the friction load taken out); a locked one whose trial shear force ks·|s + slip|
-// exceeds μ·|fn| turns sliding (state 3), its friction against the trial slip; a contact whose
-// sliding starts in this step gets its friction against the trial slip unless it locks. A contact
-// changes at most six times in a step, after which it only locks. Each change goes into the
-// entry's terms; returns true when any did.
+// and checks the acting ones that carry friction: a sliding contact whose trial slip runs along its
+// friction force (or is zero) turns locked (state 2, the shear spring from zero, the friction load
+// taken out); a locked one whose trial shear force ks·|s + slip| exceeds μ·|fn| turns sliding
+// (state 3), its friction against the trial slip; a contact whose sliding starts in this step gets
+// its friction unless it locks. A movable-line contact is checked alike, its slip measured against
+// the line's own motion in the step (ks = 0.4·kn, no shear displacement from earlier steps; one at
+// rest against the line at the start of the step locks first). A contact changes at most six times
+// in a step, after which it only locks. Each change goes into the entry's terms; returns true when
+// any did.
 bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state,
                            std::span<const std::int32_t> lineContactDisk, const CLineContactTrial& trial,
                            const CLineContactEntryTerms& terms);

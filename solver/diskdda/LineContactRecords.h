@@ -63,7 +63,10 @@ struct CDiskMovableLineContact
     double Overlap = 0;
     double LineApproach = 0;
     double LineVelocityX = 0, LineVelocityY = 0; // velocity of the line at the contact point
-    std::int32_t LineIndex = 0;                  // index into the solver's movable lines
+    // Direction of the friction force on the disk while the contact slides (a unit tangent), set by
+    // the assembly from the motion against the line at the start of the step and by the passes.
+    double SlideDirectionX = 0, SlideDirectionY = 0;
+    std::int32_t LineIndex = 0; // index into the solver's movable lines
     std::int32_t ContactState = -1;
     bool OnSegment = false;
     bool Candidate = false;
@@ -73,8 +76,9 @@ struct CDiskMovableLineContact
     // counted among the line's disks.
     bool Gap = false;
     // Scratch from the assembly to the end of the open-close passes, coded as TangentTerms of a
-    // fixed-line contact without tangential terms: 4 when a pass closed it from a gap and, in
-    // steps of 8, how often the passes changed it.
+    // fixed-line contact: the tangential terms the step's system holds for it (0 none, 1 friction,
+    // 2 shear spring, 3 sliding whose friction is still to come), 4 when a pass closed it from a gap
+    // and, in steps of 8, how often the passes changed it.
     std::uint8_t PassTerms = 0;
 };
 

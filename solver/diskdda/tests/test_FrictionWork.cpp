@@ -98,13 +98,26 @@ CEnergy EnergyOf(const CSolverArrays& a)
     return e;
 }
 
+struct CPileCase
+{
+    int Columns, Rows;
+    double TimeStep;
+    int Steps;
+};
+
+class SettlingPileEnergy : public ::testing::TestWithParam<CPileCase>
+{
+};
+
 } // namespace
 
 // A tall pile at rock stiffness, whose contact periods (about 0.05 ms) are far below the step: the
-// relative motion of its contacts reverses within a step all the time.
-TEST(FrictionWork, SettlingPileNeverGainsMoreKineticEnergyThanItReleased)
+// relative motion of its contacts reverses within a step all the time, and a contact the passes
+// close from a gap may end the step short of touching.
+TEST_P(SettlingPileEnergy, NeverGainsMoreKineticEnergyThanItReleased)
 {
-    CLineContactRun run(PileTask(4, 30, 1e10, 0.5, 5e-4));
+    const CPileCase& c = GetParam();
+    CLineContactRun run(PileTask(c.Columns, c.Rows, 1e10, 0.5, c.TimeStep));
     const double start = EnergyOf(run.Arrays()).Potential;
     double worst = -1e300, peak = 0;
     std::int64_t worstStep = -1;
@@ -119,41 +132,79 @@ TEST(FrictionWork, SettlingPileNeverGainsMoreKineticEnergyThanItReleased)
         if (excess > worst)
             worst = excess, worstStep = s.StepCount();
     });
-    run.Steps(700);
+    run.Steps(c.Steps);
     std::printf("kinetic energy peak %.4g J; largest excess over the released energy %.4g J (step %lld)\n", peak, worst,
                 static_cast<long long>(worstStep));
     EXPECT_LE(worst, 0.0) << "at step " << worstStep;
     EXPECT_GT(peak, 1.0) << "the pile fell";
     for (std::int32_t i = 0; i < run.Arrays().DiskCount; ++i)
-        ASSERT_LT(run.Arrays().DiskY[i], 2 * 30 * 0.065) << "disk " << i << " left the box";
+        ASSERT_LT(run.Arrays().DiskY[i], 2 * c.Rows * 0.065) << "disk " << i << " left the box";
 }
+
+// The same column at half a millisecond and at a millisecond a step (at a millisecond, contacts the
+// passes close from a gap that end the step stretched throw the column apart from step 512 on).
+INSTANTIATE_TEST_SUITE_P(Piles, SettlingPileEnergy,
+                         ::testing::Values(CPileCase{4, 30, 5e-4, 700}, CPileCase{4, 30, 1e-3, 560}));
 
 namespace
 {
 
 double MassOf(const CTaskDisk& d) { return d.Density * std::numbers::pi * d.Radius * d.Radius; }
 
+// The incline the pair rests on: a fixed line, a movable line held still, or a movable line moving
+// along itself at constant velocity (the pair moving with it at the start).
+enum class EIncline
+{
+    Fixed,
+    MovableHeld,
+    MovableMoving,
+};
+
+const char* NameOf(EIncline kind)
+{
+    return kind == EIncline::Fixed         ? "fixed line"
+           : kind == EIncline::MovableHeld ? "movable line held still"
+                                           : "movable line moving along itself";
+}
+
 // Two bonded disks of radius 0.1 side by side on a line inclined by α (friction μ), pressing on it
-// with their static normal force: their displacement along the slope at two times.
+// with their static normal force: their displacement along the slope, in the line's frame, at two
+// times.
 struct CSlide
 {
     double At1 = 0, At2 = 0, T1 = 0, T2 = 0;
 };
 
-CSlide BondedPairOnIncline(double alpha, double friction)
+CSlide BondedPairOnIncline(double alpha, double friction, EIncline kind)
 {
     const double sa = std::sin(alpha), ca = std::cos(alpha);
     CTaskModel task = Task(1e-4, 20, 20);
     const double x1 = 1, y1 = 15, length = 16;
-    task.TaskFixedLines = {Line(x1, y1, x1 + length * ca, y1 - length * sa, 1e7, friction)};
+    // kn = 2·min(E_line, E_disk) on a fixed line, E_line + E_disk on a movable one: 2e7 both.
+    const CTaskFixedLine line = Line(x1, y1, x1 + length * ca, y1 - length * sa, 1e7, friction);
+    const double speed = kind == EIncline::MovableMoving ? 0.3 : 0.0, vx = speed * ca, vy = -speed * sa;
+    if (kind == EIncline::Fixed)
+        task.TaskFixedLines = {line};
+    else
+    {
+        CTaskMovableLine movable;
+        static_cast<CTaskFixedLine&>(movable) = line;
+        movable.DX = line.X2 - line.X1, movable.DY = line.Y2 - line.Y1;
+        movable.MoveMode = 1;
+        movable.ModeParameter = {speed, ca, -sa, 0, 0, 0};
+        movable.End1VelocityX = movable.End2VelocityX = vx;
+        movable.End1VelocityY = movable.End2VelocityY = vy;
+        task.TaskMovableLines = {movable};
+    }
     const double kn = 2e7, r = 0.1;
-    const CTaskDisk probe = Disk(0, 0, r, 1e10, 0.9);
+    const CTaskDisk probe = Disk(0, 0, r, kind == EIncline::Fixed ? 1e10 : 1e7, 0.9);
     const double settle = MassOf(probe) * kGravity * ca / kn;
     for (double along : {1.0, 1.0 + 2 * r})
     {
         CTaskDisk d = probe;
         d.X = x1 + along * ca + (r - settle) * sa;
         d.Y = y1 - along * sa + (r - settle) * ca;
+        d.InitVelocityX = vx, d.InitVelocityY = vy;
         task.TaskDisks.push_back(d);
     }
     CTaskBond bond;
@@ -166,7 +217,7 @@ CSlide BondedPairOnIncline(double alpha, double friction)
     CLineContactRun run(task);
     const auto along = [&] {
         const CSolverArrays& a = run.Arrays();
-        return ((a.DiskX[0] + a.DiskX[1]) * ca - (a.DiskY[0] + a.DiskY[1]) * sa) / 2;
+        return ((a.DiskX[0] + a.DiskX[1]) * ca - (a.DiskY[0] + a.DiskY[1]) * sa) / 2 - speed * run.Time();
     };
     const double start = along();
     CSlide slide;
@@ -182,22 +233,28 @@ CSlide BondedPairOnIncline(double alpha, double friction)
 TEST(FrictionWork, BondedPairRestsBelowTheFrictionAngleAndSlidesAboveIt)
 {
     const double alpha = std::numbers::pi / 6; // tan α = 0.577
+    for (EIncline kind : {EIncline::Fixed, EIncline::MovableHeld, EIncline::MovableMoving})
     {
-        SCOPED_TRACE("μ 0.8, below the friction angle");
-        const CSlide slide = BondedPairOnIncline(alpha, 0.8);
-        // The pair, loaded all at once, settles elastically and rocks a little: it moves by less
-        // than 2 % of the frictionless slide g·sin α·t²/2.
-        const double frictionless = kGravity * std::sin(alpha) * slide.T2 * slide.T2 / 2;
-        std::printf("at rest: %.3g m after %.3g s (frictionless %.3g m)\n", slide.At2, slide.T2, frictionless);
-        EXPECT_LT(std::abs(slide.At2), 0.02 * frictionless);
-    }
-    {
-        SCOPED_TRACE("μ 0.3, above the friction angle");
-        const double mu = 0.3;
-        const CSlide slide = BondedPairOnIncline(alpha, mu);
-        // s(t) = a·t²/2 from rest: the acceleration from the two times.
-        const double acceleration = 2 * (slide.At2 / slide.T2 - slide.At1 / slide.T1) / (slide.T2 - slide.T1);
-        const double expected = kGravity * (std::sin(alpha) - mu * std::cos(alpha));
-        EXPECT_NEAR(acceleration, expected, 0.01 * expected);
+        SCOPED_TRACE(NameOf(kind));
+        {
+            SCOPED_TRACE("μ 0.8, below the friction angle");
+            const CSlide slide = BondedPairOnIncline(alpha, 0.8, kind);
+            // The pair, loaded all at once, settles elastically and rocks a little: it moves by less
+            // than 2 % of the frictionless slide g·sin α·t²/2.
+            const double frictionless = kGravity * std::sin(alpha) * slide.T2 * slide.T2 / 2;
+            std::printf("%s, at rest: %.3g m after %.3g s (frictionless %.3g m)\n", NameOf(kind), slide.At2, slide.T2,
+                        frictionless);
+            EXPECT_LT(std::abs(slide.At2), 0.02 * frictionless);
+        }
+        {
+            SCOPED_TRACE("μ 0.3, above the friction angle");
+            const double mu = 0.3;
+            const CSlide slide = BondedPairOnIncline(alpha, mu, kind);
+            // s(t) = a·t²/2 from rest: the acceleration from the two times.
+            const double acceleration = 2 * (slide.At2 / slide.T2 - slide.At1 / slide.T1) / (slide.T2 - slide.T1);
+            const double expected = kGravity * (std::sin(alpha) - mu * std::cos(alpha));
+            std::printf("%s, sliding: %.5g m/s² (expected %.5g)\n", NameOf(kind), acceleration, expected);
+            EXPECT_NEAR(acceleration, expected, 0.01 * expected);
+        }
     }
 }
