@@ -9,6 +9,7 @@
 //   --end-time S      simulated seconds the run lasts when STEPS is not given [0.6]
 //   --radius MIN MAX  disk radii, uniform between MIN and MAX metres [0.01 0.03]
 //   --spacing S       grid spacing in metres, at least 2·MAX [0.065]
+//   --columns C       disks per grid row [the square root of N, rounded up]
 //   --density D       kg/m³ [2600]
 //   --stiffness K     normal contact stiffness in N/m, disk-disk and disk-wall [1e8]
 //   --friction F      friction coefficient of disks and walls [0.5]
@@ -56,6 +57,7 @@ struct COptions
     double Friction = 0.5;
     double SolverError = 1e-8;
     unsigned Seed = 12345;
+    int Columns = 0;      // 0: as many as the square root of the count, rounded up
     double RestSpeed = 0; // > 0: end at rest
 };
 
@@ -64,7 +66,8 @@ int Usage(const char* problem)
     if (problem)
         std::fprintf(stderr, "vorex_make_settling_task: %s\n", problem);
     std::fprintf(stderr, "usage: vorex_make_settling_task OUT.Sol2 [N] [STEPS] [--time-step S] [--end-time S]\n"
-                         "       [--radius MIN MAX] [--spacing S] [--density D] [--stiffness K] [--friction F]\n"
+                         "       [--radius MIN MAX] [--spacing S] [--columns C] [--density D] [--stiffness K]\n"
+                         "       [--friction F]\n"
                          "       [--solver-error E]\n"
                          "       [--seed N] [--until-rest V]\n");
     return 2;
@@ -187,6 +190,8 @@ int main(int argc, char** argv)
                  std::isfinite(o.RadiusMax);
         else if (arg == "--spacing")
             ok = value(o.Spacing) && std::isfinite(o.Spacing);
+        else if (arg == "--columns")
+            ok = value(o.Columns) && o.Columns > 0;
         else if (arg == "--density")
             ok = value(o.Density) && o.Density > 0 && std::isfinite(o.Density);
         else if (arg == "--stiffness")
@@ -217,7 +222,9 @@ int main(int argc, char** argv)
     if (!(o.Spacing > 2 * o.RadiusMax))
         return Usage("the spacing must exceed twice the largest radius");
 
-    const int columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(o.Count)))));
+    const int columns = o.Columns > 0
+                            ? std::min(o.Columns, o.Count)
+                            : std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(o.Count)))));
     const int rows = (o.Count + columns - 1) / columns;
     const double width = columns * o.Spacing, height = 2.0 * rows * o.Spacing;
 
