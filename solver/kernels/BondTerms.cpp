@@ -1,6 +1,8 @@
 // Bond stiffness and force terms.
 #include "BondTerms.h"
 
+#include "KernelTolerances.h"
+
 #include <cmath>
 
 namespace DiskDDASolver
@@ -14,7 +16,7 @@ void AddBondTerms(CKernelArrays& s, int32_t i, int32_t j, int32_t b, int32_t p, 
     const double dx = s.d_DiskX[j] - s.d_DiskX[i], dy = s.d_DiskY[j] - s.d_DiskY[i];
     const double L = std::sqrt(dx * dx + dy * dy);
     double nx = 0.0, ny = 1.0;
-    if (L > 1e-14)
+    if (L > kDirectionlessDistance)
     {
         nx = dx / L;
         ny = dy / L;

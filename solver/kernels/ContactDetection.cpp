@@ -4,6 +4,7 @@
 #include "ContactCodes.h"
 #include "KernelParallel.h"
 #include "KernelTiming.h"
+#include "KernelTolerances.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,7 +47,7 @@ void SetNewContactMaterial(CKernelArrays& s, int32_t c, int32_t a, int32_t b)
                             (s.d_DiskVelocityReductionIndex[a] + s.d_DiskVelocityReductionIndex[b]);
     s.d_ContactRollingResistance[c] = arc * g;
     s.d_ContactRollingStiffness[c] = g * ks;
-    s.d_ContactRollingMode[c] = arc > 1e-14 ? Code(ERollingMode::Spring) : Code(ERollingMode::None);
+    s.d_ContactRollingMode[c] = arc > kNoRollingArm ? Code(ERollingMode::Spring) : Code(ERollingMode::None);
     s.d_ContactRelativeRotation[c] = 0.0;
     s.d_ContactCohesion[c] = (s.d_DiskCohesion[a] + s.d_DiskCohesion[b]) * g;
     s.d_ContactSlideDirectionX[c] = 0.0;

@@ -6,6 +6,7 @@
 #include "ContactWork.h"
 #include "KernelParallel.h"
 #include "KernelTiming.h"
+#include "KernelTolerances.h"
 
 #include <algorithm>
 #include <array>
@@ -25,6 +26,208 @@ inline void WriteNormal(CKernelArrays& s, int32_t c, double nx, double ny)
     s.d_ContactNormalY[c] = ny;
 }
 
+// The terms one closed contact adds in a step: disk i's block over its increments (u, v, θ) in
+// N/m, N and N·m (UU UV UR VV VR RR) and its loads in N and N·m (U V R), the pair block P
+// (row-major, row disk i against column disk k) and the mirror values M (column disk layout, its
+// loads at kMirrorLoadU/V/R).
+struct CContactBlock
+{
+    double UU = 0, UV = 0, UR = 0, VV = 0, VR = 0, RR = 0;
+    double LoadU = 0, LoadV = 0, LoadR = 0;
+    std::array<double, 9> P{}, M{};
+};
+
+// Geometry of the contact in the step: unit normal n from i to k, the centre offset (dx, dy) and
+// distance L, the levers di and dk of the two disks to the contact point (m).
+struct CContactGeometry
+{
+    double Nx = 0, Ny = 1, Dx = 0, Dy = 0, L = 0, Di = 0, Dk = 0, R = 0;
+};
+
+// Normal and levers of contact c; for a joint contact also the joint normal, or false when the
+// contact is settled without terms (a joint contact apart, or one whose faces are not opposite).
+bool ContactGeometry(CKernelArrays& s, int32_t i, int32_t k, int32_t c, CContactGeometry& g)
+{
+    g.Dx = s.d_DiskX[k] - s.d_DiskX[i];
+    g.Dy = s.d_DiskY[k] - s.d_DiskY[i];
+    g.L = std::sqrt(g.Dx * g.Dx + g.Dy * g.Dy);
+    if (g.L > kDirectionlessDistance)
+    {
+        g.Nx = g.Dx / g.L;
+        g.Ny = g.Dy / g.L;
+    }
+    const double ri = s.d_DiskRadius[i], rk = s.d_DiskRadius[k];
+    g.R = ri + rk;
+    // Lever of disk i: its share r_i/R of the distance apart, or into an overlap its radius less
+    // the partner's share of the overlap.
+    g.Di = g.L - g.R < 0.0 ? ri + (g.L - g.R) * rk / g.R : g.L * ri / g.R;
+    g.Dk = g.L - g.Di;
+    if (s.d_ContactJointType[c] != 1)
+        return true;
+    if (g.L >= g.R)
+    {
+        s.d_ContactState[c] = Code(EContactState::New);
+        WriteNormal(s, c, g.Nx, g.Ny);
+        return false;
+    }
+    const double ax = s.d_DiskJointNormalX[i], ay = s.d_DiskJointNormalY[i];
+    const double bx = s.d_DiskJointNormalX[k], by = s.d_DiskJointNormalY[k];
+    if (!(ax * bx + ay * by < -0.999))
+    {
+        s.d_ContactJointType[c] = 0;
+        s.d_ContactReferenceDistance[c] = g.L;
+        s.d_ContactState[c] = Code(EContactState::Open);
+        WriteNormal(s, c, g.Nx, g.Ny);
+        return false;
+    }
+    // Opposite faces: the normal is the joint's, the levers shortened by the cosine to it.
+    const double jx = ax - bx, jy = ay - by;
+    const double jl = std::sqrt(jx * jx + jy * jy);
+    const double cosine = (jx * g.Nx + jy * g.Ny) / jl;
+    g.Di *= cosine;
+    g.Dk *= cosine;
+    g.Nx = jx / jl;
+    g.Ny = jy / jl;
+    return true;
+}
+
+// The locked contact's shear spring: stiffness ks' (rate-raised, from the relative velocity vs of
+// the contact point along t = (−ny, nx) at the start of the step) on the slip of k's contact point
+// against i's, and the force Fs = ks·h of the stored shear displacement h (m).
+void AddShearSpringTerms(const CKernelArrays& s, int32_t i, int32_t k, int32_t c, const CContactGeometry& g, double knr,
+                         double h, CContactBlock& b)
+{
+    const double nx = g.Nx, ny = g.Ny, di = g.Di, dk = g.Dk;
+    const double nxx = nx * nx, nyy = ny * ny, nxy = nx * ny;
+    const double wi = s.d_DiskAngularVelocity[i], wk = s.d_DiskAngularVelocity[k];
+    const double dvx = (s.d_DiskVelocityX[k] + wk * dk * ny) - (s.d_DiskVelocityX[i] - wi * di * ny);
+    const double dvy = (s.d_DiskVelocityY[k] - wk * dk * nx) - (s.d_DiskVelocityY[i] + wi * di * nx);
+    const double vs = nx * dvy - ny * dvx;
+    const double ks = s.d_ContactShearStiffness[c];
+    const double cr = s.d_ContactDamping[c];
+    const double ksr = cr != 0.0 ? (1.0 + cr * std::pow(std::abs(vs), 0.125)) * ks : ks;
+    const double Fs = ks * h;
+    b.UU += ksr * nyy;
+    b.UV -= ksr * nxy;
+    b.UR += -ksr * di * ny;
+    b.VV += ksr * nxx;
+    b.VR += ksr * di * nx;
+    b.RR += ksr * di * di;
+    b.LoadU += -Fs * ny;
+    b.LoadV += Fs * nx;
+    b.LoadR += Fs * di;
+    b.P = {-(knr * nxx + ksr * nyy),
+           -(knr - ksr) * nxy,
+           -ksr * ny * dk,
+           -(knr - ksr) * nxy,
+           -(knr * nyy + ksr * nxx),
+           ksr * nx * dk,
+           ksr * di * ny,
+           -ksr * di * nx,
+           ksr * di * dk};
+    b.M[0] = knr * nxx + ksr * nyy;
+    b.M[1] = (knr - ksr) * nxy;
+    b.M[2] = ksr * ny * dk;
+    b.M[4] = knr * nyy + ksr * nxx;
+    b.M[5] = -ksr * nx * dk;
+    b.M[8] = ksr * dk * dk;
+    b.M[kMirrorLoadR] = Fs * dk;
+}
+
+// The sliding contact's friction force Ff = f·Fn (N, negative in compression) along the stored
+// slide direction (sx, sy), first turned onto the current tangent keeping its sense.
+void AddFrictionTerms(const CKernelArrays& s, int32_t c, const CContactGeometry& g, double Fn, double& sx, double& sy,
+                      CContactBlock& b)
+{
+    const double nx = g.Nx, ny = g.Ny;
+    if (sy * nx - sx * ny > 0.0)
+    {
+        sx = -ny;
+        sy = nx;
+    }
+    else
+    {
+        sx = ny;
+        sy = -nx;
+    }
+    const double Ff = s.d_ContactFriction[c] * Fn;
+    const double cross = nx * sy - ny * sx;
+    b.LoadU += Ff * sx;
+    b.LoadV += Ff * sy;
+    b.LoadR += Ff * g.Di * cross;
+    b.M[kMirrorLoadR] = Ff * g.Dk * cross;
+}
+
+// Rolling resistance of an ordinary contact: a rolling spring kr' (N·m/rad, rate-raised by the
+// relative angular velocity) on the accumulated relative rotation θ, or a friction torque Fn·rf
+// against it.
+void AddRollingTerms(const CKernelArrays& s, int32_t i, int32_t k, int32_t c, double Fn, CContactBlock& b)
+{
+    const double theta = s.d_ContactRelativeRotation[c];
+    const int32_t mode = s.d_ContactRollingMode[c];
+    if (mode == Code(ERollingMode::Spring))
+    {
+        const double kr = s.d_ContactRollingStiffness[c];
+        const double cr = s.d_ContactDamping[c];
+        const double wi = s.d_DiskAngularVelocity[i], wk = s.d_DiskAngularVelocity[k];
+        const double krr =
+            cr != 0.0
+                ? (1.0 + cr * std::pow(std::abs(wk - wi), 0.125) * std::sqrt(s.d_DiskRadius[i] * s.d_DiskRadius[k])) *
+                      kr
+                : kr;
+        b.RR += krr;
+        b.P[8] -= krr;
+        b.M[8] += krr;
+        b.LoadR += kr * theta;
+        b.M[kMirrorLoadR] -= kr * theta;
+    }
+    else if (mode == Code(ERollingMode::FrictionMoment))
+    {
+        double torque = Fn * s.d_ContactRollingResistance[c];
+        if (theta < 0.0)
+            torque = -torque;
+        b.LoadR -= torque;
+        b.M[kMirrorLoadR] += torque;
+    }
+}
+
+// Writes a closed contact's pair block and mirror entry, and adds its terms to disk i.
+void WriteContactBlock(CKernelArrays& s, int32_t i, int32_t p, int32_t q, CContactBlock& b)
+{
+    // Disk k's translational loads are the opposite of disk i's.
+    b.M[kMirrorLoadU] = -b.LoadU;
+    b.M[kMirrorLoadV] = -b.LoadV;
+    s.d_PairFlag[p] = 0;
+    s.d_MirrorFlag[q] = 0;
+    s.d_PairBlockUU[p] = b.P[0];
+    s.d_PairBlockUV[p] = b.P[1];
+    s.d_PairBlockUR[p] = b.P[2];
+    s.d_PairBlockVU[p] = b.P[3];
+    s.d_PairBlockVV[p] = b.P[4];
+    s.d_PairBlockVR[p] = b.P[5];
+    s.d_PairBlockRU[p] = b.P[6];
+    s.d_PairBlockRV[p] = b.P[7];
+    s.d_PairBlockRR[p] = b.P[8];
+    s.d_MirrorBlockUU[q] = b.M[0];
+    s.d_MirrorBlockUV[q] = b.M[1];
+    s.d_MirrorBlockUR[q] = b.M[2];
+    s.MirrorLoadU(q) = b.M[kMirrorLoadU];
+    s.d_MirrorBlockVV[q] = b.M[4];
+    s.d_MirrorBlockVR[q] = b.M[5];
+    s.MirrorLoadV(q) = b.M[kMirrorLoadV];
+    s.MirrorLoadR(q) = b.M[kMirrorLoadR];
+    s.d_MirrorBlockRR[q] = b.M[8];
+    s.d_DiagUU[i] += b.UU;
+    s.d_DiagUV[i] += b.UV;
+    s.d_DiagUR[i] += b.UR;
+    s.d_DiagVV[i] += b.VV;
+    s.d_DiagVR[i] += b.VR;
+    s.d_DiagRR[i] += b.RR;
+    s.d_LoadU[i] += b.LoadU;
+    s.d_LoadV[i] += b.LoadV;
+    s.d_LoadR[i] += b.LoadR;
+}
+
 } // namespace
 
 void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t p, int32_t q)
@@ -36,57 +239,25 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     if (tangentRecord)
         s.m_ContactTangentTerms[c] = 0;
 
-    const double xi = s.d_DiskX[i], yi = s.d_DiskY[i], xk = s.d_DiskX[k], yk = s.d_DiskY[k];
-    const double dx = xk - xi, dy = yk - yi;
-    const double L = std::sqrt(dx * dx + dy * dy);
-    double nx = 0.0, ny = 1.0;
-    if (L > 1e-14)
-    {
-        nx = dx / L;
-        ny = dy / L;
-    }
-    const double ri = s.d_DiskRadius[i], rk = s.d_DiskRadius[k];
-    const double R = ri + rk;
-    double di = L - R < 0.0 ? ri + (L - R) * rk / R : L * ri / R;
-    double dk = L - di;
-
-    if (s.d_ContactJointType[c] == 1)
-    {
-        if (L >= R)
-        {
-            s.d_ContactState[c] = Code(EContactState::New);
-            WriteNormal(s, c, nx, ny);
-            return;
-        }
-        const double ax = s.d_DiskJointNormalX[i], ay = s.d_DiskJointNormalY[i];
-        const double bx = s.d_DiskJointNormalX[k], by = s.d_DiskJointNormalY[k];
-        if (!(ax * bx + ay * by < -0.999))
-        {
-            s.d_ContactJointType[c] = 0;
-            s.d_ContactReferenceDistance[c] = L;
-            s.d_ContactState[c] = Code(EContactState::Open);
-            WriteNormal(s, c, nx, ny);
-            return;
-        }
-        const double jx = ax - bx, jy = ay - by;
-        const double jl = std::sqrt(jx * jx + jy * jy);
-        const double cosine = (jx * nx + jy * ny) / jl;
-        di *= cosine;
-        dk *= cosine;
-        nx = jx / jl;
-        ny = jy / jl;
-    }
+    CContactGeometry g;
+    if (!ContactGeometry(s, i, k, c, g))
+        return;
+    const double nx = g.Nx, ny = g.Ny;
     WriteNormal(s, c, nx, ny);
 
+    // Normal force Fn = kn·(n·(xk − xi) − d0) (N, tension positive), from the stored stiffness and
+    // the reference distance d0 at which it vanishes. A contact not yet acting works as closed
+    // in this step.
     const int32_t stored = s.d_ContactState[c];
-    int32_t S = stored < Code(EContactState::NormalSpringOnly) ? Code(EContactState::ClosedThisStep) : stored;
+    int32_t state = stored < Code(EContactState::NormalSpringOnly) ? Code(EContactState::ClosedThisStep) : stored;
     double d0 = s.d_ContactReferenceDistance[c];
     const double kn = s.d_ContactNormalStiffness[c];
-    const double Fn = kn * (nx * dx + ny * dy - d0);
+    const double Fn = kn * (nx * g.Dx + ny * g.Dy - d0);
     double minForce = s.d_ContactMinNormalForce[c];
     if (Fn >= 0.0)
     {
-        d0 = std::min(R, d0);
+        // In tension: open unless compressed since it last opened and held by its cohesion.
+        d0 = std::min(g.R, d0);
         if (minForce >= 0.0 || Fn > s.d_ContactCohesion[c])
         {
             s.d_ContactState[c] = Code(EContactState::Open);
@@ -94,72 +265,46 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
             s.d_ContactMinNormalForce[c] = Fn;
             return;
         }
-        S = Code(EContactState::ClosedThisStep);
+        state = Code(EContactState::ClosedThisStep);
     }
     else
     {
         minForce = std::min(Fn, minForce);
     }
 
+    // Normal spring kn' = (1 + cr·|vn|^0.125)·kn (N/m), raised by the approach speed vn of the
+    // centres along n at the start of the step; the load carries the stored-stiffness force.
     const double cr = s.d_ContactDamping[c];
-    const double vxi = s.d_DiskVelocityX[i], vyi = s.d_DiskVelocityY[i], wi = s.d_DiskAngularVelocity[i];
-    const double vxk = s.d_DiskVelocityX[k], vyk = s.d_DiskVelocityY[k], wk = s.d_DiskAngularVelocity[k];
-    const double vn = (vxk - vxi) * nx + (vyk - vyi) * ny;
+    const double vn =
+        (s.d_DiskVelocityX[k] - s.d_DiskVelocityX[i]) * nx + (s.d_DiskVelocityY[k] - s.d_DiskVelocityY[i]) * ny;
     const double knr = cr != 0.0 ? (1.0 + cr * std::pow(std::abs(vn), 0.125)) * kn : kn;
-
     const double nxx = nx * nx, nyy = ny * ny, nxy = nx * ny;
-    // Disk i's added terms, the pair block P and the mirror values M (column disk layout).
-    double uu = knr * nxx, uv = knr * nxy, ur = 0.0, vv = knr * nyy, vr = 0.0, rr = 0.0;
-    double lu = Fn * nx, lv = Fn * ny, lr = 0.0;
-    std::array<double, 9> P{-knr * nxx, -knr * nxy, 0.0, -knr * nxy, -knr * nyy, 0.0, 0.0, 0.0, 0.0};
-    std::array<double, 9> M{knr * nxx, knr * nxy, 0.0, 0.0, knr * nyy, 0.0, 0.0, 0.0, 0.0};
+    CContactBlock b;
+    b.UU = knr * nxx, b.UV = knr * nxy, b.VV = knr * nyy;
+    b.LoadU = Fn * nx, b.LoadV = Fn * ny;
+    b.P = {-knr * nxx, -knr * nxy, 0.0, -knr * nxy, -knr * nyy, 0.0, 0.0, 0.0, 0.0};
+    b.M = {knr * nxx, knr * nxy, 0.0, 0.0, knr * nyy, 0.0, 0.0, 0.0, 0.0};
     double h = s.d_ContactShearDisplacement[c];
     double sx = s.d_ContactSlideDirectionX[c], sy = s.d_ContactSlideDirectionY[c];
     ETangentTerms tangent = ETangentTerms::None;
 
-    if (S == 2 || S == 3 || S == 4)
+    // Tangential terms of a contact with friction: locked, starting to slide, or sliding.
+    if (state == Code(EContactState::Stuck) || state == Code(EContactState::Sliding) ||
+        state == Code(EContactState::SlipDetected))
     {
-        s.d_ContactPointIX[c] = xi + di * nx;
-        s.d_ContactPointIY[c] = yi + di * ny;
-        s.d_ContactPointJX[c] = xk - dk * nx;
-        s.d_ContactPointJY[c] = yk - dk * ny;
-        if (S == 2)
+        s.d_ContactPointIX[c] = s.d_DiskX[i] + g.Di * nx;
+        s.d_ContactPointIY[c] = s.d_DiskY[i] + g.Di * ny;
+        s.d_ContactPointJX[c] = s.d_DiskX[k] - g.Dk * nx;
+        s.d_ContactPointJY[c] = s.d_DiskY[k] - g.Dk * ny;
+        if (state == Code(EContactState::Stuck))
         {
-            const double dvx = (vxk + wk * dk * ny) - (vxi - wi * di * ny);
-            const double dvy = (vyk - wk * dk * nx) - (vyi + wi * di * nx);
-            const double vs = nx * dvy - ny * dvx;
-            const double ks = s.d_ContactShearStiffness[c];
-            const double ksr = cr != 0.0 ? (1.0 + cr * std::pow(std::abs(vs), 0.125)) * ks : ks;
-            const double Fs = ks * h;
-            uu += ksr * nyy;
-            uv -= ksr * nxy;
-            ur += -ksr * di * ny;
-            vv += ksr * nxx;
-            vr += ksr * di * nx;
-            rr += ksr * di * di;
-            lu += -Fs * ny;
-            lv += Fs * nx;
-            lr += Fs * di;
-            P = {-(knr * nxx + ksr * nyy),
-                 -(knr - ksr) * nxy,
-                 -ksr * ny * dk,
-                 -(knr - ksr) * nxy,
-                 -(knr * nyy + ksr * nxx),
-                 ksr * nx * dk,
-                 ksr * di * ny,
-                 -ksr * di * nx,
-                 ksr * di * dk};
-            M[0] = knr * nxx + ksr * nyy;
-            M[1] = (knr - ksr) * nxy;
-            M[2] = ksr * ny * dk;
-            M[4] = knr * nyy + ksr * nxx;
-            M[5] = -ksr * nx * dk;
-            M[8] = ksr * dk * dk;
-            M[kMirrorLoadR] = Fs * dk;
+            AddShearSpringTerms(s, i, k, c, g, knr, h, b);
             tangent = ETangentTerms::ShearSpring;
         }
-        else if (S == 4)
+        else if (state == Code(EContactState::SlipDetected))
         {
+            // Sliding starts against the slip the stored shear displacement shows, without friction
+            // in this step (the open-close passes give it its friction unless it locks).
             if (h > 0.0)
             {
                 sx = ny;
@@ -171,91 +316,22 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
                 sy = nx;
             }
             h = 0.0;
-            S = 3;
+            state = Code(EContactState::Sliding);
             tangent = ETangentTerms::FrictionPending;
         }
         else
         {
-            if (sy * nx - sx * ny > 0.0)
-            {
-                sx = -ny;
-                sy = nx;
-            }
-            else
-            {
-                sx = ny;
-                sy = -nx;
-            }
-            const double Ff = s.d_ContactFriction[c] * Fn;
-            const double cross = nx * sy - ny * sx;
-            lu += Ff * sx;
-            lv += Ff * sy;
-            lr += Ff * di * cross;
-            M[kMirrorLoadR] = Ff * dk * cross;
+            AddFrictionTerms(s, c, g, Fn, sx, sy, b);
             tangent = ETangentTerms::Friction;
         }
         if (s.d_ContactJointType[c] == 0)
-        {
-            const double theta = s.d_ContactRelativeRotation[c];
-            const int32_t mode = s.d_ContactRollingMode[c];
-            if (mode == Code(ERollingMode::Spring))
-            {
-                const double kr = s.d_ContactRollingStiffness[c];
-                const double krr =
-                    cr != 0.0 ? (1.0 + cr * std::pow(std::abs(wk - wi), 0.125) * std::sqrt(ri * rk)) * kr : kr;
-                rr += krr;
-                P[8] -= krr;
-                M[8] += krr;
-                lr += kr * theta;
-                M[kMirrorLoadR] -= kr * theta;
-            }
-            else if (mode == Code(ERollingMode::FrictionMoment))
-            {
-                double torque = Fn * s.d_ContactRollingResistance[c];
-                if (theta < 0.0)
-                    torque = -torque;
-                lr -= torque;
-                M[kMirrorLoadR] += torque;
-            }
-        }
+            AddRollingTerms(s, i, k, c, Fn, b);
     }
-    // Disk k's translational loads are the opposite of disk i's.
-    M[kMirrorLoadU] = -lu;
-    M[kMirrorLoadV] = -lv;
-
-    s.d_PairFlag[p] = 0;
-    s.d_MirrorFlag[q] = 0;
-    s.d_PairBlockUU[p] = P[0];
-    s.d_PairBlockUV[p] = P[1];
-    s.d_PairBlockUR[p] = P[2];
-    s.d_PairBlockVU[p] = P[3];
-    s.d_PairBlockVV[p] = P[4];
-    s.d_PairBlockVR[p] = P[5];
-    s.d_PairBlockRU[p] = P[6];
-    s.d_PairBlockRV[p] = P[7];
-    s.d_PairBlockRR[p] = P[8];
-    s.d_MirrorBlockUU[q] = M[0];
-    s.d_MirrorBlockUV[q] = M[1];
-    s.d_MirrorBlockUR[q] = M[2];
-    s.MirrorLoadU(q) = M[kMirrorLoadU];
-    s.d_MirrorBlockVV[q] = M[4];
-    s.d_MirrorBlockVR[q] = M[5];
-    s.MirrorLoadV(q) = M[kMirrorLoadV];
-    s.MirrorLoadR(q) = M[kMirrorLoadR];
-    s.d_MirrorBlockRR[q] = M[8];
-    s.d_DiagUU[i] += uu;
-    s.d_DiagUV[i] += uv;
-    s.d_DiagUR[i] += ur;
-    s.d_DiagVV[i] += vv;
-    s.d_DiagVR[i] += vr;
-    s.d_DiagRR[i] += rr;
-    s.d_LoadU[i] += lu;
-    s.d_LoadV[i] += lv;
-    s.d_LoadR[i] += lr;
+    WriteContactBlock(s, i, p, q, b);
 
     if (tangentRecord)
         s.m_ContactTangentTerms[c] = Code(tangent);
-    s.d_ContactState[c] = S;
+    s.d_ContactState[c] = state;
     s.d_ContactReferenceDistance[c] = d0;
     s.d_ContactShearDisplacement[c] = h;
     if (Fn < 0.0)

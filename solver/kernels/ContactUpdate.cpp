@@ -5,6 +5,7 @@
 #include "ContactDetection.h"
 #include "KernelParallel.h"
 #include "KernelTiming.h"
+#include "KernelTolerances.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,7 +58,7 @@ void UpdateContactAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t lev
     }
     else if (state == Code(EContactState::Sliding))
     {
-        if (std::abs(ds) < 1e-14)
+        if (std::abs(ds) < kNoSlip)
             state = Code(EContactState::Stuck);
         else if (dux * s.d_ContactSlideDirectionX[c] + duy * s.d_ContactSlideDirectionY[c] > 0.0)
             state = Code(EContactState::Stuck);
@@ -66,11 +67,11 @@ void UpdateContactAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t lev
     {
         shear = 0.0;
         rho = 0.0;
-        if (mu < 1e-13)
+        if (mu < kFrictionlessCoefficient)
         {
             state = Code(EContactState::NormalSpringOnly);
         }
-        else if (level == 0 || std::abs(ds) < 1e-14)
+        else if (level == 0 || std::abs(ds) < kNoSlip)
         {
             state = Code(EContactState::Stuck);
         }
@@ -96,7 +97,7 @@ void UpdateContactAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t lev
         }
         else if (mode == Code(ERollingMode::FrictionMoment))
         {
-            if (std::abs(dtheta) < 1e-14 || dtheta * rho < 0.0)
+            if (std::abs(dtheta) < kNoSlip || dtheta * rho < 0.0)
             {
                 rho = 0.0;
                 mode = Code(ERollingMode::Spring);
@@ -124,7 +125,7 @@ void UpdateBondAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t b)
 
     const double L = std::sqrt((xj - xi) * (xj - xi) + (yj - yi) * (yj - yi));
     double nx = 0.0, ny = 1.0;
-    if (L > 1e-14)
+    if (L > kDirectionlessDistance)
     {
         nx = (xj - xi) / L;
         ny = (yj - yi) / L;
@@ -207,7 +208,7 @@ void WriteCrack(CKernelArrays& s, int32_t k, int32_t i, int32_t j, int32_t type)
     const double dx = s.d_DiskX[j] - xi, dy = s.d_DiskY[j] - yi;
     const double D = std::sqrt(dx * dx + dy * dy);
     double nx = 0.0, ny = 1.0;
-    if (D > 1e-14)
+    if (D > kDirectionlessDistance)
     {
         nx = dx / D;
         ny = dy / D;
@@ -261,8 +262,8 @@ void ContactFromBrokenBond(CKernelArrays& s, int32_t c, int32_t i, int32_t j, in
     }
     else
     {
-        s.d_ContactState[c] =
-            s.d_ContactFriction[c] < 1e-14 ? Code(EContactState::NormalSpringOnly) : Code(EContactState::Stuck);
+        s.d_ContactState[c] = s.d_ContactFriction[c] < kFrictionlessBrokenBond ? Code(EContactState::NormalSpringOnly)
+                                                                               : Code(EContactState::Stuck);
         reference = s.d_BondTensileLimit[b] - std::min(0.0, fibres) * knb / kn;
     }
     reference = std::min(reference, s.d_BondLength[b]);

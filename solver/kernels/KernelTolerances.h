@@ -1,0 +1,24 @@
+// The tolerances of the disk-disk kernels, one name per meaning.
+#pragma once
+
+namespace DiskDDASolver
+{
+
+// A centre distance (m) at or below which two disks define no normal: the normal is taken as (0, 1).
+inline constexpr double kDirectionlessDistance = 1e-14;
+
+// A tangential displacement of a contact point (m) or a relative rotation (rad) in a step below
+// which the contact counts as not slipping or not rolling.
+inline constexpr double kNoSlip = 1e-14;
+
+// A friction coefficient below which a contact closing in the update works without friction
+// (normal spring only).
+inline constexpr double kFrictionlessCoefficient = 1e-13;
+
+// The same for a contact made from a broken bond.
+inline constexpr double kFrictionlessBrokenBond = 1e-14;
+
+// A rolling-resistance arm (m) above which a new contact gets the rolling spring.
+inline constexpr double kNoRollingArm = 1e-14;
+
+} // namespace DiskDDASolver
