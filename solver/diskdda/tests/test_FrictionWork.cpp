@@ -60,8 +60,9 @@ CTaskModel Task(double timeStep, double width, double height)
 }
 
 // columns x rows disks of radius 0.01 to 0.03 m on a jittered grid of pitch 0.065 m, at rest in a
-// box of four fixed lines as wide as the grid and twice as high; contacts of stiffness k.
-CTaskModel PileTask(int columns, int rows, double k, double friction, double timeStep)
+// box of four fixed lines (or movable lines held still) as wide as the grid and twice as high; contacts of
+// stiffness k.
+CTaskModel PileTask(int columns, int rows, double k, double friction, double timeStep, bool movableWalls = false)
 {
     const double pitch = 0.065, width = columns * pitch, height = 2 * rows * pitch;
     CTaskModel task = Task(timeStep, width, height);
@@ -77,6 +78,20 @@ CTaskModel PileTask(int columns, int rows, double k, double friction, double tim
     // A wall contact's stiffness is 2·min(E_line, E_disk).
     task.TaskFixedLines = {Line(0, 0, width, 0, 0.5 * k, friction), Line(width, 0, width, height, 0.5 * k, friction),
                            Line(width, height, 0, height, 0.5 * k, friction), Line(0, height, 0, 0, 0.5 * k, friction)};
+    if (movableWalls)
+    {
+        // The same walls as movable lines held still (a movable-line contact's kn is E_line + E_disk).
+        for (const CTaskFixedLine& wall : task.TaskFixedLines)
+        {
+            CTaskMovableLine line;
+            static_cast<CTaskFixedLine&>(line) = wall;
+            line.DX = wall.X2 - wall.X1, line.DY = wall.Y2 - wall.Y1;
+            line.MoveMode = 1;
+            line.ModeParameter = {0, 1, 0, 0, 0, 0};
+            task.TaskMovableLines.push_back(line);
+        }
+        task.TaskFixedLines.clear();
+    }
     return task;
 }
 
@@ -103,6 +118,7 @@ struct CPileCase
     int Columns, Rows;
     double TimeStep;
     int Steps;
+    bool MovableWalls;
 };
 
 class SettlingPileEnergy : public ::testing::TestWithParam<CPileCase>
@@ -117,7 +133,7 @@ class SettlingPileEnergy : public ::testing::TestWithParam<CPileCase>
 TEST_P(SettlingPileEnergy, NeverGainsMoreKineticEnergyThanItReleased)
 {
     const CPileCase& c = GetParam();
-    CLineContactRun run(PileTask(c.Columns, c.Rows, 1e10, 0.5, c.TimeStep));
+    CLineContactRun run(PileTask(c.Columns, c.Rows, 1e10, 0.5, c.TimeStep, c.MovableWalls));
     const double start = EnergyOf(run.Arrays()).Potential;
     double worst = -1e300, peak = 0;
     std::int64_t worstStep = -1;
@@ -142,9 +158,11 @@ TEST_P(SettlingPileEnergy, NeverGainsMoreKineticEnergyThanItReleased)
 }
 
 // The same column at half a millisecond and at a millisecond a step (at a millisecond, contacts the
-// passes close from a gap that end the step stretched throw the column apart from step 512 on).
+// passes close from a gap that end the step stretched throw the column apart from step 512 on), and
+// in a box of movable lines held still.
 INSTANTIATE_TEST_SUITE_P(Piles, SettlingPileEnergy,
-                         ::testing::Values(CPileCase{4, 30, 5e-4, 700}, CPileCase{4, 30, 1e-3, 560}));
+                         ::testing::Values(CPileCase{4, 30, 5e-4, 700, false}, CPileCase{4, 30, 1e-3, 560, false},
+                                           CPileCase{4, 30, 5e-4, 700, true}));
 
 namespace
 {
