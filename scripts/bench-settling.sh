@@ -3,23 +3,33 @@
 # 1e8 N/m, friction 0.5, jittered grid of spacing 0.065 m in a box of fixed lines) run until they
 # rest: their kinetic energy below 1e-5 * N * mean mass * g * 0.02 m (or, first, no disk faster than
 # 2 cm/s for 50 steps), for each disk count, time step and thread count given.
-# Prints one row per run: wall time to rest, steps, solves and PCG iterations per step, bytes the
+# Prints one row per run: wall time to rest, the speed-up over one thread (time per step of the run
+# with one thread of the same disks, stiffness and time step, divided by this run's; "-" without
+# such a run), steps, solves and PCG iterations per step, bytes the
 # solve streams per disk and iteration, milliseconds per step split by phase (the solve, open-close
 # checks, assembly of the blocks, contact detection and lists, the update of contacts and disks,
 # and the rest: transfers, host terms, line contacts, output), the machine's load average at the
-# start, then the solver's per-phase timing report on request.
+# start, the simulated time at rest, the pile's height (99th percentile of the disks' tops above the
+# floor, m) and the floor's force (N) at the end, then the solver's per-phase timing report on
+# request. The rows of one disk count, stiffness and time step are printed when all their thread
+# counts have run.
 # Usage: scripts/bench-settling.sh ["DISK COUNTS"] ["TIME STEPS"] ["THREAD COUNTS"] [MAX_STEPS] ["STIFFNESSES"]
 #   (defaults "1000 10000 100000" "2e-4 5e-4" "1 8" 200000 "1e8"; VOREX_BENCH_TIMING=1 adds the phase
 #   report). STIFFNESSES: normal contact stiffnesses in N/m, disk-disk and disk-wall (rock of
 #   10-50 GPa, 1 m thick, is 1e10 and more).
 #   Or by option, before the positional arguments: --stiffness "1e8 1e10".
+#   --binaries DIR: run the tools of another build (DIR/solver/bench/, for example a build of an
+#   earlier tree, for paired runs against this one) instead of building this tree's; their files go
+#   to $build/bench-settling-binaries.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 stiffnesses=""
+binaries=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --stiffness) stiffnesses="${2:?--stiffness needs a list of stiffnesses}"; shift 2 ;;
+    --binaries) binaries="${2:?--binaries needs a build folder}"; shift 2 ;;
     *) break ;;
   esac
 done
@@ -30,25 +40,35 @@ limit="${4:-200000}"
 stiffnesses="${stiffnesses:-${5:-1e8}}"
 build="${VOREX_RELEASE_BUILD_DIR:-build/release}"
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOREX_SANITIZE=OFF -DVOREX_BUILD_TESTS=OFF \
-  -DVOREX_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" -j 4 --target vorex_run_task vorex_make_settling_task >/dev/null
-
-out="$build/bench-settling"
+if [ -n "$binaries" ]; then
+  tools="$binaries/solver/bench"
+  out="$build/bench-settling-binaries"
+else
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVOREX_SANITIZE=OFF -DVOREX_BUILD_TESTS=OFF \
+    -DVOREX_BUILD_BENCHMARKS=OFF >/dev/null
+  cmake --build "$build" -j 4 --target vorex_run_task vorex_make_settling_task >/dev/null
+  tools="$build/solver/bench"
+  out="$build/bench-settling"
+fi
 mkdir -p "$out"
-printf "%8s %6s %8s %4s %9s %7s %7s %8s %7s %7s | %6s %6s %6s %6s %6s %6s | %5s %s\n" disks kn dt thr "wall(s)" \
-  steps "solv/st" "iter/st" "B/disk" "ms/st" solve opcl assem cont upd rest load "rest at (s)"
+printf "%8s %6s %8s %4s %9s %6s %7s %7s %8s %7s %7s | %6s %6s %6s %6s %6s %6s | %5s %11s %8s %9s\n" disks kn dt thr \
+  "wall(s)" "vs 1" steps "solv/st" "iter/st" "B/disk" "ms/st" solve opcl assem cont upd rest load "rest at (s)" \
+  "height" "floor(N)"
 for kn in $stiffnesses; do
 for n in $sizes; do
   for dt in $steps; do
     task="$out/pile-$n-$kn-$dt.Sol2"
-    "$build/solver/bench/vorex_make_settling_task" "$task" "$n" --time-step "$dt" --stiffness "$kn" --until-rest 0.02 \
+    "$tools/vorex_make_settling_task" "$task" "$n" --time-step "$dt" --stiffness "$kn" --until-rest 0.02 \
       >/dev/null
+    # The group's rows wait until all its thread counts ran: each row's speed-up is its time per
+    # step against the 1-thread run's of the same disks, stiffness and time step.
+    rows=()
+    one=""
     for t in $threads; do
       load="$(cut -d' ' -f1 /proc/loadavg)"
       log="$out/run-$n-$kn-$dt-$t.txt"
       rm -f "$out"/pile-"$n"-"$kn"-"$dt"*.VXF2
-      "$build/solver/bench/vorex_run_task" "$task" --threads "$t" --steps "$limit" --timing --rest-energy 1e-5 \
+      "$tools/vorex_run_task" "$task" --threads "$t" --steps "$limit" --timing --rest-energy 1e-5 \
         --process "$out/pile-$n-$kn-$dt-$t.VXFP2" >"$log" 2>&1 || true
       wall="$(sed -n 's/^  wall time: \([0-9.]*\) s.*/\1/p' "$log")"
       done_steps="$(sed -n 's/^Solve statistics: \([0-9]*\) steps.*/\1/p' "$log")"
@@ -68,8 +88,19 @@ for n in $sizes; do
         }' "$log")"
       ms="$(awk -v w="$wall" -v s="$done_steps" 'BEGIN { if (s > 0) printf "%.3f", 1000 * w / s }')"
       rest="$(sed -n 's/^  at rest: .* at step [0-9]* (\([0-9.e+-]*\) s simulated).*/\1/p' "$log")"
-      printf "%8s %6s %8s %4s %9s %7s %7s %8s %7s %7s | %s | %5s %s\n" "$n" "$kn" "$dt" "$t" "$wall" "$done_steps" \
-        "$solves" "$iters" "$bytes" "$ms" "$phases" "$load" "${rest:-not}"
+      # The pile at the end: its height (99th percentile of the disks' tops) and the floor's force,
+      # the stiffness times the disks' overlaps with it.
+      height="$(sed -n 's/^  pile: height \([0-9.e+-]*\) m.*/\1/p' "$log")"
+      floor="$(sed -n 's/^  pile: .*, sum \([0-9.e+-]*\) m.*/\1/p' "$log" | awk -v k="$kn" '{ printf "%.5g", k * $1 }')"
+      if [ "$t" = 1 ]; then one="$ms"; fi
+      rows+=("$(printf "%8s %6s %8s %4s %9s %6s %7s %7s %8s %7s %7s | %s | %5s %11s %8s %9s" "$n" "$kn" "$dt" "$t" "$wall" \
+        "@SPEEDUP@" "$done_steps" "$solves" "$iters" "$bytes" "$ms" "$phases" "$load" "${rest:-not}" "${height:--}" \
+        "${floor:--}")|$ms|$log")
+    done
+    for row in "${rows[@]}"; do
+      log="${row##*|}"; row="${row%|*}"; ms="${row##*|}"; row="${row%|*}"
+      speedup="$(awk -v a="$one" -v b="$ms" 'BEGIN { if (a > 0 && b > 0) printf "%.2f", a / b; else printf "-" }')"
+      echo "${row/@SPEEDUP@/$(printf "%6s" "$speedup")}"
       if [ "${VOREX_BENCH_TIMING:-0}" = 1 ]; then grep -v '^task:' "$log" | sed 's/^/    /'; fi
     done
   done

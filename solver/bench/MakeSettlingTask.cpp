@@ -168,13 +168,10 @@ CDataStream GroupsAndMaterials(const COptions& o, int diskCount, int wallCount)
     return block;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// Reads the options after the output file into o. Returns -1 when they are sound, else the exit
+// code of the refusal (its message already printed).
+int ParseOptions(int argc, char** argv, COptions& o)
 {
-    if (argc < 2)
-        return Usage(nullptr);
-    COptions o;
     int positional = 0;
     for (int i = 2; i < argc; ++i)
     {
@@ -221,17 +218,14 @@ int main(int argc, char** argv)
     }
     if (!(o.Spacing > 2 * o.RadiusMax))
         return Usage("the spacing must exceed twice the largest radius");
+    return -1;
+}
 
-    const int columns = o.Columns > 0
-                            ? std::min(o.Columns, o.Count)
-                            : std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(o.Count)))));
-    const int rows = (o.Count + columns - 1) / columns;
-    const double width = columns * o.Spacing, height = 2.0 * rows * o.Spacing;
-
+// The disks on their jittered grid and the four walls of the box (width x height).
+void PlaceDisksAndWalls(const COptions& o, int columns, double width, double height, DiskDDASolver::CTaskModel& task)
+{
     std::mt19937 random(o.Seed);
     std::uniform_real_distribution<double> size(o.RadiusMin, o.RadiusMax), unit(-1.0, 1.0);
-    DiskDDASolver::CTaskModel task;
-    task.OutputQuantitySet = {"BasicData"};
     task.TaskDisks.reserve(static_cast<std::size_t>(o.Count));
     for (int k = 0; k < o.Count; ++k)
     {
@@ -245,6 +239,11 @@ int main(int argc, char** argv)
     }
     task.TaskFixedLines = {Wall(0, 0, width, 0, o), Wall(width, 0, width, height, o), Wall(width, height, 0, height, o),
                            Wall(0, height, 0, 0, o)};
+}
+
+// The run's settings: its end, time step, frames, calculation area and tolerance.
+void SetRunSettings(const COptions& o, double width, double height, DiskDDASolver::CTaskModel& task)
+{
     task.CPLIT = 0;
     DiskDDASolver::CTaskSettings& settings = task.Settings;
     settings.CalculationDynamicGrade = 2;
@@ -276,6 +275,27 @@ int main(int argc, char** argv)
     settings.SolverError = o.SolverError;
     settings.FileOutput = 1;
     settings.SpecialSetting = 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return Usage(nullptr);
+    COptions o;
+    if (const int refused = ParseOptions(argc, argv, o); refused >= 0)
+        return refused;
+
+    const int columns = o.Columns > 0
+                            ? std::min(o.Columns, o.Count)
+                            : std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(o.Count)))));
+    const int rows = (o.Count + columns - 1) / columns;
+    const double width = columns * o.Spacing, height = 2.0 * rows * o.Spacing;
+    DiskDDASolver::CTaskModel task;
+    task.OutputQuantitySet = {"BasicData"};
+    PlaceDisksAndWalls(o, columns, width, height, task);
+    SetRunSettings(o, width, height, task);
     task.CustomData = GroupsAndMaterials(o, o.Count, static_cast<int>(task.TaskFixedLines.size()));
 
     CDataStream bytes;

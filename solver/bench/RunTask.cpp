@@ -336,29 +336,35 @@ int PrintModelSummary(const std::filesystem::path& modelFile)
     return 0;
 }
 
-int main(int argc, char** argv)
+// The last change of a file (the earliest time when it has none).
+static std::filesystem::file_time_type ModifiedTime(const std::filesystem::path& file)
 {
-    RestartWithPassiveOpenMPWaitUnlessChosen(argv);
-    if (argc < 2)
-        return Usage("");
-    if (std::string_view(argv[1]) == "--summary")
-    {
-        if (argc != 3)
-            return Usage("--summary needs one model file");
-        return PrintModelSummary(argv[2]);
-    }
-    const std::filesystem::path task = argv[1];
-    int threads = 0;
-    long long stepLimit = 0;
-    bool timing = false;
-    double restEnergy = 0.0;
-    std::filesystem::path processFile;
+    std::error_code error;
+    const auto time = std::filesystem::last_write_time(file, error);
+    return error ? std::filesystem::file_time_type::min() : time;
+}
+
+struct CRunOptions
+{
+    std::filesystem::path Task;
+    int Threads = 0;
+    long long StepLimit = 0;
+    bool Timing = false;
+    double RestEnergy = 0.0;
+    std::filesystem::path ProcessFile;
+};
+
+// Reads the command line of a run into o. Returns -1 when it is sound, else the exit code of the
+// refusal (its message already printed).
+static int ParseRunOptions(int argc, char** argv, CRunOptions& o)
+{
+    o.Task = argv[1];
     for (int i = 2; i < argc; ++i)
     {
         const std::string_view arg = argv[i];
         if (arg == "--timing")
         {
-            timing = true;
+            o.Timing = true;
             continue;
         }
         if (arg != "--threads" && arg != "--steps" && arg != "--process" && arg != "--rest-energy")
@@ -368,86 +374,40 @@ int main(int argc, char** argv)
         const std::string_view value = argv[++i];
         if (arg == "--threads")
         {
-            if (!ParseValue(value, threads) || threads < 1)
+            if (!ParseValue(value, o.Threads) || o.Threads < 1)
                 return Usage("--threads needs a whole number of at least 1, not \"" + std::string(value) + "\"");
         }
         else if (arg == "--steps")
         {
-            if (!ParseValue(value, stepLimit) || stepLimit < 1)
+            if (!ParseValue(value, o.StepLimit) || o.StepLimit < 1)
                 return Usage("--steps needs a whole number of at least 1, not \"" + std::string(value) + "\"");
         }
         else if (arg == "--rest-energy")
         {
-            if (!ParseValue(value, restEnergy) || !(restEnergy > 0) || !std::isfinite(restEnergy))
+            if (!ParseValue(value, o.RestEnergy) || !(o.RestEnergy > 0) || !std::isfinite(o.RestEnergy))
                 return Usage("--rest-energy needs a positive number, not \"" + std::string(value) + "\"");
         }
         else if (value.empty())
             return Usage("--process needs a file name");
         else
-            processFile = std::filesystem::path(value);
+            o.ProcessFile = std::filesystem::path(value);
     }
-    if (processFile.empty())
-        processFile = std::filesystem::path(task).replace_extension(".VXFP2");
-    if (SameFile(processFile, task))
-        return Usage("the process file must not be the task file: " + processFile.string());
+    if (o.ProcessFile.empty())
+        o.ProcessFile = std::filesystem::path(o.Task).replace_extension(".VXFP2");
+    if (SameFile(o.ProcessFile, o.Task))
+        return Usage("the process file must not be the task file: " + o.ProcessFile.string());
     std::error_code status;
-    if (std::filesystem::is_directory(processFile, status))
-        return Usage("the process file names a folder: " + processFile.string());
-    const int processors = std::max(1u, std::thread::hardware_concurrency());
-    if (threads > processors)
-    {
-        std::cerr << "vorex_run_task: --threads " << threads << " capped at the processor count " << processors << '\n';
-        threads = processors;
-    }
+    if (std::filesystem::is_directory(o.ProcessFile, status))
+        return Usage("the process file names a folder: " + o.ProcessFile.string());
+    return -1;
+}
 
-    CPinnedPlatform platform(threads, timing);
-    SetSolverPlatform(&platform);
-    DiskDDASolver::RegisterDiskDDASolver();
-    SmoothDiskDDASolver::RegisterSmoothDiskDDASolver();
-
-    std::string message;
-    std::unique_ptr<VOREXInterface::CVOREXSolverBase> solver(VOREXInterface::CreatVOREXSolver(task, message));
-    if (!solver)
-    {
-        std::cerr << message << '\n';
-        SetSolverPlatform(nullptr);
-        return 2;
-    }
-    const long long disks = DiskCount(*solver);
-    std::cout << "task: " << task.string() << ", disks: " << disks << '\n';
-
-    CRunObserver observer;
-    observer.solver = solver.get();
-    observer.stepLimit = stepLimit;
-    solver->AddObserver(&observer);
-    const auto modified = [&processFile] {
-        std::error_code error;
-        const auto time = std::filesystem::last_write_time(processFile, error);
-        return error ? std::filesystem::file_time_type::min() : time;
-    };
-    const auto processBefore = modified();
-    const auto start = std::chrono::steady_clock::now();
-    CRestWatch rest;
-    if (restEnergy > 0)
-    {
-        auto* dda = dynamic_cast<DiskDDASolver::CDiskDDA*>(solver.get());
-        if (dda == nullptr)
-            return Usage("--rest-energy needs a disk DDA task (.Sol2)");
-        rest.Fraction = restEnergy;
-        rest.Start = start;
-        dda->SetRunProbe([&rest, &solver](DiskDDASolver::ERunEvent event, const DiskDDASolver::CTimeStepSequence& seq) {
-            if (event == DiskDDASolver::ERunEvent::StepStarted && rest.Watch(seq))
-                solver->EndCalculation();
-        });
-    }
-    solver->StartCalculation(processFile);
-    while (!observer.finished)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    solver->RemoveObserver(&observer);
-    solver.reset(); // joins the calculation thread
-    SetSolverPlatform(nullptr);
-
+// The state rows and the summary of a finished run (seconds of wall time, disks of the task).
+static void PrintRunSummary(CRunObserver& observer, const CRestWatch& rest, double restEnergy, double seconds,
+                            long long disks, const std::filesystem::path& processFile,
+                            std::filesystem::file_time_type processBefore)
+{
+    std::error_code status;
     observer.PrintRows();
     const long long steps = observer.steps;
     std::printf("\nsummary\n");
@@ -474,7 +434,7 @@ int main(int argc, char** argv)
     const std::filesystem::path working = DiskDDASolver::CCalculationProcessFileWriter::WorkingPath(processFile);
     if (std::filesystem::exists(processFile, status) && !std::filesystem::is_regular_file(processFile, status))
         std::printf("  process file: %s (not a regular file)\n", processFile.string().c_str());
-    else if (std::filesystem::is_regular_file(processFile, status) && modified() != processBefore)
+    else if (std::filesystem::is_regular_file(processFile, status) && ModifiedTime(processFile) != processBefore)
         std::printf("  process file: %s\n", processFile.string().c_str());
     else if (std::filesystem::is_regular_file(working, status))
         std::printf("  process file: not put in place; this run's records are in %s\n", working.string().c_str());
@@ -484,5 +444,76 @@ int main(int argc, char** argv)
         std::printf("  final disk file: %s\n", diskFile.c_str());
     else
         std::printf("  final model file: %s\n", modelFile.empty() ? "not written" : modelFile.c_str());
+}
+
+int main(int argc, char** argv)
+{
+    RestartWithPassiveOpenMPWaitUnlessChosen(argv);
+    if (argc < 2)
+        return Usage("");
+    if (std::string_view(argv[1]) == "--summary")
+    {
+        if (argc != 3)
+            return Usage("--summary needs one model file");
+        return PrintModelSummary(argv[2]);
+    }
+    CRunOptions o;
+    if (const int refused = ParseRunOptions(argc, argv, o); refused >= 0)
+        return refused;
+    const std::filesystem::path& task = o.Task;
+    const std::filesystem::path& processFile = o.ProcessFile;
+    const double restEnergy = o.RestEnergy;
+    int threads = o.Threads;
+    const int processors = std::max(1u, std::thread::hardware_concurrency());
+    if (threads > processors)
+    {
+        std::cerr << "vorex_run_task: --threads " << threads << " capped at the processor count " << processors << '\n';
+        threads = processors;
+    }
+
+    CPinnedPlatform platform(threads, o.Timing);
+    SetSolverPlatform(&platform);
+    DiskDDASolver::RegisterDiskDDASolver();
+    SmoothDiskDDASolver::RegisterSmoothDiskDDASolver();
+
+    std::string message;
+    std::unique_ptr<VOREXInterface::CVOREXSolverBase> solver(VOREXInterface::CreatVOREXSolver(task, message));
+    if (!solver)
+    {
+        std::cerr << message << '\n';
+        SetSolverPlatform(nullptr);
+        return 2;
+    }
+    const long long disks = DiskCount(*solver);
+    std::cout << "task: " << task.string() << ", disks: " << disks << '\n';
+
+    CRunObserver observer;
+    observer.solver = solver.get();
+    observer.stepLimit = o.StepLimit;
+    solver->AddObserver(&observer);
+    const auto processBefore = ModifiedTime(processFile);
+    const auto start = std::chrono::steady_clock::now();
+    CRestWatch rest;
+    if (restEnergy > 0)
+    {
+        auto* dda = dynamic_cast<DiskDDASolver::CDiskDDA*>(solver.get());
+        if (dda == nullptr)
+            return Usage("--rest-energy needs a disk DDA task (.Sol2)");
+        rest.Fraction = restEnergy;
+        rest.Start = start;
+        dda->SetRunProbe([&rest, &solver](DiskDDASolver::ERunEvent event, const DiskDDASolver::CTimeStepSequence& seq) {
+            if (event == DiskDDASolver::ERunEvent::StepStarted && rest.Watch(seq))
+                solver->EndCalculation();
+        });
+    }
+    solver->StartCalculation(processFile);
+    while (!observer.finished)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    solver->RemoveObserver(&observer);
+    solver.reset(); // joins the calculation thread
+    SetSolverPlatform(nullptr);
+
+    PrintRunSummary(observer, rest, restEnergy, seconds, disks, processFile, processBefore);
     return observer.failed ? 1 : 0;
 }

@@ -59,6 +59,9 @@ struct CSolveReport
     int64_t BytesPerIteration = 0;
     // The solve stopped at d_SolvePassTolerance's bound with g·z still above d_SolveTolerance's.
     bool LooseStop = false;
+    // Where round-off decides, d_SolveRelativeTolerance·max(F·D^-1·F, first g·z): a solve whose
+    // start already holds the solution ends here rather than at the task's tolerance.
+    double RoundOffFloor = 0.0;
 };
 
 // What the open-close kernels changed of a row since the last solve (bits of

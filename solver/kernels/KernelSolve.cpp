@@ -418,6 +418,20 @@ inline std::atomic_ref<int64_t> DomainEpoch(const CKernelArrays& s, int64_t d)
     return std::atomic_ref<int64_t>(const_cast<int64_t&>(s.m_SolveDomainEpoch[static_cast<size_t>(d)]));
 }
 
+// Waits until done() holds by spinning, then by giving the processor up between looks. The team's
+// threads all work inside one solve, so every wait is short: a thread put to sleep would take
+// longer to wake than an iteration of 10^4 disks lasts.
+template <class Done> inline void SpinUntil(Done&& done)
+{
+    for (int spins = 0; !done(); ++spins)
+    {
+        if (spins < 4096)
+            VOREX_CPU_RELAX();
+        else
+            std::this_thread::yield();
+    }
+}
+
 // Waits until every noted neighbour of domain d whose colour is below (upper: above) d's has
 // reached the given epoch.
 inline void WaitForNeighbours(const CKernelArrays& s, int64_t d, bool upper, int64_t epoch)
@@ -429,15 +443,36 @@ inline void WaitForNeighbours(const CKernelArrays& s, int64_t d, bool upper, int
         const int32_t e = neighbours[m];
         if (colour[e] == colour[d] || (colour[e] > colour[d]) != upper)
             continue;
-        for (int spins = 0; DomainEpoch(s, e).load(std::memory_order_acquire) < epoch; ++spins)
-        {
-            if (spins < 4096)
-                VOREX_CPU_RELAX();
-            else
-                std::this_thread::yield();
-        }
+        SpinUntil([&] { return DomainEpoch(s, e).load(std::memory_order_acquire) >= epoch; });
     }
 }
+
+// The barrier of a solve's team: every thread waits until all have arrived, and what each wrote
+// before arriving is seen by all after it. It spins (SpinUntil) where OpenMP's barrier would put
+// the threads to sleep after a short spin. The counters sit on cache lines of their own.
+class CTeamBarrier
+{
+public:
+    // team: the threads of the calling parallel region (omp_get_num_threads()).
+    void Wait(int team)
+    {
+        if (team <= 1)
+            return;
+        // The generation cannot move on before this thread arrives, so this is the current one.
+        const int64_t generation = m_Generation.load(std::memory_order_relaxed);
+        if (m_Arrived.fetch_add(1, std::memory_order_acq_rel) == team - 1)
+        {
+            m_Arrived.store(0, std::memory_order_relaxed);
+            m_Generation.store(generation + 1, std::memory_order_release);
+            return;
+        }
+        SpinUntil([&] { return m_Generation.load(std::memory_order_acquire) != generation; });
+    }
+
+private:
+    alignas(64) std::atomic<int> m_Arrived{0};
+    alignas(64) std::atomic<int64_t> m_Generation{0};
+};
 
 // Forward sweeps of the thread's share of the domains of colour `from` and later, in colour order:
 // a domain's sweep waits only for its noted neighbours of lower colours to reach `epoch`, then
@@ -461,8 +496,8 @@ void ForwardInColours(const CKernelArrays& s, const CDomainShare& share, int32_t
 // across couplings M leaves out, whose domains are not ordered against each other, so the whole
 // team ends its backward sweeps first. The team waits once more, at the end.
 template <class Backward, class Forward>
-void BackwardThenForward(const CKernelArrays& s, const CDomainShare& share, int64_t sweep, bool apart,
-                         Backward&& backward, Forward&& forward)
+void BackwardThenForward(const CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, int64_t sweep,
+                         bool apart, Backward&& backward, Forward&& forward)
 {
     const int64_t backwardDone = 2 * sweep + 1, forwardDone = 2 * sweep + 2;
     for (int32_t c = share.Colours - 1; c >= 0; --c)
@@ -477,11 +512,9 @@ void BackwardThenForward(const CKernelArrays& s, const CDomainShare& share, int6
         });
     }
     if (apart)
-    {
-#pragma omp barrier
-    }
+        barrier.Wait(share.Team);
     ForwardInColours(s, share, apart ? 0 : 1, forwardDone, forward);
-#pragma omp barrier
+    barrier.Wait(share.Team);
 }
 
 // What the team's threads share of one solve.
@@ -490,13 +523,284 @@ struct CSolveShared
     CSolveReport Report;
     double Rho = 0.0;
     int64_t Sweeps = 0;
+    CTeamBarrier Barrier;
 };
 
-// The whole iteration, run by every thread of the team (or the calling thread alone). Each kernel
-// is shared among the team; its domain sums are written to a scratch buffer and every thread adds
-// them in domain order, so all threads take the same decisions with the same bits as one thread
-// would. Kernels that sum alternate between two buffers, so a thread still adding one sum never
-// meets the next kernel's partial sums.
+// Sum of the per-domain partial sums partial[stride·d + offset] in domain order: every thread of
+// the team adds them alike, so all take the same decisions with the same bits as one thread would.
+inline double DomainTotal(int64_t domains, const double* partial, int stride, int offset)
+{
+    double sum = 0.0;
+    for (int64_t d = 0; d < domains; ++d)
+        sum += partial[stride * d + offset];
+    return sum;
+}
+
+inline double Dot(const CVec3& a, const CVec3& b) { return a.U * b.U + a.V * b.V + a.R * b.R; }
+
+// The layout of a solve, run by every thread of the team. A new layout: the used entries and the
+// neighbours of every domain, the colours and the offsets of the compact rows. A later pass keeps
+// it and gives the rows the open-close kernels changed new room at the end of the compact rows.
+void LayOutRows(CKernelArrays& s, const CDomainShare& all, CTeamBarrier& barrier, bool reuse)
+{
+    const int64_t n = s.d_DiskCount;
+    const int64_t domains = SolveDomainCount(n);
+    // Before the colours exist every thread takes the same contiguous part of all the domains.
+    const int64_t firstDomain = domains * all.Thread / all.Team, endDomain = domains * (all.Thread + 1) / all.Team;
+    for (int64_t d = firstDomain; d < endDomain; ++d)
+    {
+        if (!reuse)
+        {
+            s.m_SolveDomainStart[d + 1] = ScanDomain(s, d);
+            continue;
+        }
+        int64_t begin, end, room = 0;
+        DomainRange(s, d, begin, end);
+        for (int64_t i = begin; i < end; ++i)
+            if (s.m_SolveRowChanged[i])
+                room += RowRoom(s, i);
+        s.m_SolveDomainMoved[d] = room;
+    }
+    barrier.Wait(all.Team);
+    if (all.Thread == 0)
+    {
+        if (!reuse)
+        {
+            s.m_SolveDomainStart[0] = 0;
+            for (int64_t d = 0; d < domains; ++d)
+                s.m_SolveDomainStart[d + 1] += s.m_SolveDomainStart[d];
+            s.m_SolveEntriesEnd = s.m_SolveDomainStart[domains];
+            s.m_SolveColourCount = ColourDomains(s, domains);
+            s.m_SolveRowsBuilt = n;
+        }
+        else
+        {
+            for (int64_t d = 0; d < domains; ++d)
+            {
+                const int64_t room = s.m_SolveDomainMoved[d];
+                s.m_SolveDomainMoved[d] = s.m_SolveEntriesEnd;
+                s.m_SolveEntriesEnd += room;
+            }
+        }
+        const auto needed = static_cast<size_t>(s.m_SolveEntriesEnd);
+        if (s.m_SolveEntries.size() < needed)
+            s.m_SolveEntries.resize(needed + needed / 4);
+    }
+    barrier.Wait(all.Team);
+}
+
+// The compact rows of the thread's domains (all, or the changed ones), D^-1, -g = F - Kx and
+// F·D^-1·F per disk; then r = -(D + L)^-1 g, z = D r, p = z and r·z. Leaves the per-domain sums in
+// the scratch buffer: r·z and F·D^-1·F in pairs, the entries M holds and the used ones in counts.
+void StartIteration(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, bool reuse, int64_t epoch)
+{
+    const int64_t domains = SolveDomainCount(s.d_DiskCount);
+    double* const pairs = s.m_ReductionScratch.data() + domains;
+    double* const counts = s.m_ReductionScratch.data() + 3 * domains;
+    const double* const xu = s.d_DiskDisplacementX.data();
+    const double* const xv = s.d_DiskDisplacementY.data();
+    const double* const xr = s.d_DiskRotation.data();
+    CVec3* const r = s.m_SolveResidual.data();
+    CVec3* const z = s.m_SolvePreconditioned.data();
+    CVec3* const p = s.m_SolveDirection.data();
+    share.ForAll([&](int64_t d) {
+        int64_t begin, end;
+        DomainRange(s, d, begin, end);
+        int64_t start = reuse ? s.m_SolveDomainMoved[d] : s.m_SolveDomainStart[d];
+        int64_t inner = 0, used = 0;
+        double fmf = 0.0;
+        for (int64_t i = begin; i < end; ++i)
+        {
+            const uint8_t changed = s.m_SolveRowChanged[i];
+            if (!reuse)
+            {
+                BuildCompactRow(s, i, start);
+                start += s.m_SolveRows[static_cast<size_t>(i)].Count;
+            }
+            else if (changed & kSolveRowEntriesChanged)
+            {
+                BuildCompactRow(s, i, start);
+                start += RowRoom(s, i);
+            }
+            if (!reuse || (changed & kSolveRowDiagonalChanged))
+                InvertDiagonalBlock(s, i);
+            s.m_SolveRowChanged[i] = 0;
+            inner += s.m_SolveRows[static_cast<size_t>(i)].Inner;
+            used += s.m_SolveRows[static_cast<size_t>(i)].Count;
+            const CVec3 kx = CompactRowProduct(s, i, [&](int64_t j) { return CVec3{xu[j], xv[j], xr[j]}; });
+            r[i] = {s.d_LoadU[i] - kx.U, s.d_LoadV[i] - kx.V, s.d_LoadR[i] - kx.R};
+            const CVec3 f = ApplyInverseDiagonal(s, i, s.d_LoadU[i], s.d_LoadV[i], s.d_LoadR[i]);
+            fmf += s.d_LoadU[i] * f.U + s.d_LoadV[i] * f.V + s.d_LoadR[i] * f.R;
+        }
+        counts[d] = static_cast<double>(inner);
+        counts[domains + d] = static_cast<double>(used);
+        pairs[2 * d + 1] = fmf;
+    });
+    barrier.Wait(share.Team);
+    const CSolveBlock* const diagonal = s.m_SolveDiagonal.data();
+    ForwardInColours(s, share, 0, epoch, [&](int64_t d) {
+        ForwardSweep(s, d, r, [&](int64_t i, const CSolveEntry*, const CSolveRow&, const CVec3& lower) {
+            r[i] = ApplyInverseDiagonal(s, i, r[i].U - lower.U, r[i].V - lower.V, r[i].R - lower.R);
+        });
+        int64_t begin, end;
+        DomainRange(s, d, begin, end);
+        double rz = 0.0;
+        for (int64_t i = begin; i < end; ++i)
+        {
+            z[i] = SymmetricProduct(diagonal[i], r[i].U, r[i].V, r[i].R);
+            p[i] = z[i];
+            rz += Dot(r[i], z[i]);
+        }
+        pairs[2 * d] = rz;
+    });
+    barrier.Wait(share.Team);
+}
+
+// One iteration's sweeps, run by every thread of the team: p = z + beta p (the first direction
+// is z itself, turn false) as the backward sweep reaches each row; t = (D + U)^-1 p in z and U t
+// in q; then w = (D + L)^-1 (U t + E t) in q. Returns p·Ap = p·(t + w).
+double SweepDirection(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, int64_t sweep, bool apart,
+                      bool turn, double beta)
+{
+    const int64_t domains = SolveDomainCount(s.d_DiskCount);
+    double* const sums = s.m_ReductionScratch.data();
+    CVec3* const z = s.m_SolvePreconditioned.data();
+    CVec3* const p = s.m_SolveDirection.data();
+    CVec3* const q = s.m_SolveProduct.data();
+    BackwardThenForward(
+        s, share, barrier, sweep, apart,
+        [&](int64_t d) {
+            BackwardSweep(s, d, z, [&](int64_t i, const CVec3& upper) {
+                if (turn)
+                    p[i] = {z[i].U + beta * p[i].U, z[i].V + beta * p[i].V, z[i].R + beta * p[i].R};
+                q[i] = upper;
+                z[i] = ApplyInverseDiagonal(s, i, p[i].U - upper.U, p[i].V - upper.V, p[i].R - upper.R);
+            });
+        },
+        [&](int64_t d) {
+            double sum = 0.0;
+            ForwardSweep(s, d, q, [&](int64_t i, const CSolveEntry* row, const CSolveRow& meta, const CVec3& lower) {
+                const CVec3 left = EntriesProduct(row + meta.Inner, row + meta.Count, [z](int64_t j) { return z[j]; });
+                const CVec3 w = ApplyInverseDiagonal(s, i, q[i].U + left.U - lower.U, q[i].V + left.V - lower.V,
+                                                     q[i].R + left.R - lower.R);
+                q[i] = w;
+                sum += p[i].U * (z[i].U + w.U) + p[i].V * (z[i].V + w.V) + p[i].R * (z[i].R + w.R);
+            });
+            sums[d] = sum;
+        });
+    return DomainTotal(domains, sums, 1, 0);
+}
+
+// x += alpha t, r -= alpha (t + w), z = D r over the thread's domains, run by every thread of the
+// team; returns r·z.
+double UpdateSolution(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, double alpha)
+{
+    const int64_t domains = SolveDomainCount(s.d_DiskCount);
+    double* const pairs = s.m_ReductionScratch.data() + domains;
+    double* const xu = s.d_DiskDisplacementX.data();
+    double* const xv = s.d_DiskDisplacementY.data();
+    double* const xr = s.d_DiskRotation.data();
+    CVec3* const r = s.m_SolveResidual.data();
+    CVec3* const z = s.m_SolvePreconditioned.data();
+    const CVec3* const q = s.m_SolveProduct.data();
+    const CSolveBlock* const diagonal = s.m_SolveDiagonal.data();
+    share.ForAll([&](int64_t d) {
+        int64_t begin, end;
+        DomainRange(s, d, begin, end);
+        double sum = 0.0;
+        for (int64_t i = begin; i < end; ++i)
+        {
+            const CVec3 t = z[i], w = q[i];
+            xu[i] += alpha * t.U;
+            xv[i] += alpha * t.V;
+            xr[i] += alpha * t.R;
+            r[i] = {r[i].U - alpha * (t.U + w.U), r[i].V - alpha * (t.V + w.V), r[i].R - alpha * (t.R + w.R)};
+            z[i] = SymmetricProduct(diagonal[i], r[i].U, r[i].V, r[i].R);
+            sum += Dot(r[i], z[i]);
+        }
+        pairs[d] = sum;
+    });
+    barrier.Wait(share.Team);
+    return DomainTotal(domains, pairs, 1, 0);
+}
+
+// The stopping bounds of a solve from its first residual products. The residual product is
+// measured against the system's own scale. The allowed error is the fraction of the first g·z
+// still left, so a light disk and a heavy one, a long step and a short one are solved to the same
+// accuracy (the start is the last solution, so the first g·z is the part of the step the start does
+// not already hold, such as gravity on a thrown disk). A later open-close pass of the step is solved
+// to the same fraction of the step's first g·z. Below d_SolveRelativeTolerance·max(F·D^-1·F, first
+// g·z) round-off decides, and the solve ends there (the diagonal blocks give the load's scale as
+// well as M does, for a fraction of the work).
+struct CSolveBounds
+{
+    double RoundOff = 0.0; // the round-off floor
+    double Bound = 0.0;    // the task's tolerance
+    double Stop = 0.0;     // where this solve stops: a pass the caller solves again may stop looser
+    CSolveBounds(const CKernelArrays& s, double rho, double fmf)
+    {
+        const double scale = std::max(std::abs(fmf), std::abs(rho));
+        const double reference = std::max(std::abs(rho), s.d_SolveStepReference);
+        RoundOff = s.d_SolveRelativeTolerance * scale;
+        Bound = std::max(s.d_SolveTolerance * reference, RoundOff);
+        Stop = std::max(std::max(s.d_SolvePassTolerance, s.d_SolveTolerance) * reference, RoundOff);
+    }
+    // g·z below zero beyond round-off means a diagonal block is not positive definite.
+    bool Indefinite(double value) const { return value < 0.0 && -value > Bound; }
+};
+
+// The conjugate-gradient iterations from the started state (rho = r·z), run by every thread of
+// the team; every thread takes the same decisions. Counts the iterations into report and returns
+// the status; rho ends as the last residual product.
+ESolveStatus Iterate(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, const CSolveBounds& bounds,
+                     int64_t limit, bool apart, int64_t& sweep, double& rho, CSolveReport& report)
+{
+    const bool first = share.Thread == 0;
+    double beta = 0.0;
+    while (rho > bounds.Stop)
+    {
+        if (report.Iterations >= limit)
+            return ESolveStatus::IterationLimit;
+        double pq = 0.0;
+        {
+            CTeamPhase phase(s, EKernelTimer::SolveMatrixProduct, first);
+            pq = SweepDirection(s, share, barrier, sweep++, apart, report.Iterations > 0, beta);
+        }
+        if (!std::isfinite(pq))
+            return ESolveStatus::NotFinite;
+        if (pq <= 0.0)
+            return ESolveStatus::Breakdown;
+        const double alpha = rho / pq;
+        if (!std::isfinite(alpha))
+            return ESolveStatus::NotFinite;
+        double rhoNext = 0.0;
+        {
+            CTeamPhase phase(s, EKernelTimer::SolveUpdateSolution, first);
+            rhoNext = UpdateSolution(s, share, barrier, alpha);
+        }
+        ++report.Iterations;
+        if (!std::isfinite(rhoNext))
+        {
+            rho = rhoNext;
+            return ESolveStatus::NotFinite;
+        }
+        if (bounds.Indefinite(rhoNext))
+        {
+            rho = rhoNext;
+            return ESolveStatus::Breakdown;
+        }
+        beta = rhoNext / rho;
+        rho = rhoNext;
+    }
+    return ESolveStatus::Converged;
+}
+
+// The whole solve, run by every thread of the team (or the calling thread alone). Each kernel is
+// shared among the team; its domain sums are written to a scratch buffer and every thread adds
+// them in domain order (DomainTotal). Kernels that sum alternate between two buffers, so a thread
+// still adding one sum never meets the next kernel's partial sums. The scratch buffer holds, per
+// domain: p·Ap (domains values), r·z and F·D^-1·F, later r·z alone (2·domains), the entries M holds
+// and the used ones (2·domains).
 //
 // The conjugate gradients run on the system split by the preconditioner (Eisenstat's form): with
 // M = (D + L) D^-1 (D + U) and K = D + L + U + E (E: the couplings M leaves out), they solve
@@ -509,269 +813,47 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
 {
     const int64_t n = s.d_DiskCount;
     const int64_t domains = SolveDomainCount(n);
-    double* const sums = s.m_ReductionScratch.data();                 // domains: p·Ap
-    double* const pairs = s.m_ReductionScratch.data() + domains;      // 2·domains: r·z and F·D^-1·F, then r·z
-    double* const counts = s.m_ReductionScratch.data() + 3 * domains; // 2·domains: entries M holds, used
     const bool first = omp_get_thread_num() == 0;
-    const auto total = [domains](const double* partial, int stride, int offset) {
-        double sum = 0.0;
-        for (int64_t d = 0; d < domains; ++d)
-            sum += partial[stride * d + offset];
-        return sum;
-    };
-    double* const xu = s.d_DiskDisplacementX.data();
-    double* const xv = s.d_DiskDisplacementY.data();
-    double* const xr = s.d_DiskRotation.data();
-    CVec3* const r = s.m_SolveResidual.data();
-    CVec3* const z = s.m_SolvePreconditioned.data();
-    CVec3* const p = s.m_SolveDirection.data();
-    CVec3* const q = s.m_SolveProduct.data();
-    const CSolveBlock* const diagonal = s.m_SolveDiagonal.data();
-    const auto dot = [](const CVec3& a, const CVec3& b) { return a.U * b.U + a.V * b.V + a.R * b.R; };
-    const auto timesDiagonal = [diagonal](int64_t i, const CVec3& v) {
-        return SymmetricProduct(diagonal[i], v.U, v.V, v.R);
-    };
-
-    // A new layout: used entries and neighbours per domain, the colours, the offsets of the compact
-    // rows. A later pass keeps it and moves the rows the open-close kernels changed to the end.
+    const int team = omp_get_num_threads();
+    CTeamBarrier& barrier = shared.Barrier;
     {
         CTeamPhase phase(s, EKernelTimer::SolveInitial, first);
-        if (!reuse)
-        {
-#pragma omp for schedule(static)
-            for (int64_t d = 0; d < domains; ++d)
-                s.m_SolveDomainStart[d + 1] = ScanDomain(s, d);
-        }
-        else
-        {
-#pragma omp for schedule(static)
-            for (int64_t d = 0; d < domains; ++d)
-            {
-                int64_t begin, end, room = 0;
-                DomainRange(s, d, begin, end);
-                for (int64_t i = begin; i < end; ++i)
-                    if (s.m_SolveRowChanged[i])
-                        room += RowRoom(s, i);
-                s.m_SolveDomainMoved[d] = room;
-            }
-        }
-#pragma omp single
-        {
-            if (!reuse)
-            {
-                s.m_SolveDomainStart[0] = 0;
-                for (int64_t d = 0; d < domains; ++d)
-                    s.m_SolveDomainStart[d + 1] += s.m_SolveDomainStart[d];
-                s.m_SolveEntriesEnd = s.m_SolveDomainStart[domains];
-                s.m_SolveColourCount = ColourDomains(s, domains);
-                s.m_SolveRowsBuilt = n;
-            }
-            else
-            {
-                for (int64_t d = 0; d < domains; ++d)
-                {
-                    const int64_t room = s.m_SolveDomainMoved[d];
-                    s.m_SolveDomainMoved[d] = s.m_SolveEntriesEnd;
-                    s.m_SolveEntriesEnd += room;
-                }
-            }
-            const auto needed = static_cast<size_t>(s.m_SolveEntriesEnd);
-            if (s.m_SolveEntries.size() < needed)
-                s.m_SolveEntries.resize(needed + needed / 4);
-        }
+        LayOutRows(s, {nullptr, nullptr, 0, omp_get_thread_num(), team}, barrier, reuse);
     }
     const CDomainShare share{s.m_SolveColourDomains.data(), s.m_SolveColourStart.data(), s.m_SolveColourCount,
-                             omp_get_thread_num(), omp_get_num_threads()};
+                             omp_get_thread_num(), team};
     // Every thread numbers the sweeps alike, on from the last solve's, so epochs only grow.
     int64_t sweep = s.m_SolveSweeps;
-    // The compact rows (all, or the changed ones), D^-1, -g = F - Kx and F·D^-1·F per disk; then
-    // r = -(D + L)^-1 g, z = D r, p = z and r·z.
     {
         CTeamPhase phase(s, EKernelTimer::SolveInitial, first);
-        share.ForAll([&](int64_t d) {
-            int64_t begin, end;
-            DomainRange(s, d, begin, end);
-            int64_t start = reuse ? s.m_SolveDomainMoved[d] : s.m_SolveDomainStart[d];
-            int64_t inner = 0, used = 0;
-            double fmf = 0.0;
-            for (int64_t i = begin; i < end; ++i)
-            {
-                const uint8_t changed = s.m_SolveRowChanged[i];
-                if (!reuse)
-                {
-                    BuildCompactRow(s, i, start);
-                    start += s.m_SolveRows[static_cast<size_t>(i)].Count;
-                }
-                else if (changed & kSolveRowEntriesChanged)
-                {
-                    BuildCompactRow(s, i, start);
-                    start += RowRoom(s, i);
-                }
-                if (!reuse || (changed & kSolveRowDiagonalChanged))
-                    InvertDiagonalBlock(s, i);
-                s.m_SolveRowChanged[i] = 0;
-                inner += s.m_SolveRows[static_cast<size_t>(i)].Inner;
-                used += s.m_SolveRows[static_cast<size_t>(i)].Count;
-                const CVec3 kx = CompactRowProduct(s, i, [&](int64_t j) { return CVec3{xu[j], xv[j], xr[j]}; });
-                r[i] = {s.d_LoadU[i] - kx.U, s.d_LoadV[i] - kx.V, s.d_LoadR[i] - kx.R};
-                const CVec3 f = ApplyInverseDiagonal(s, i, s.d_LoadU[i], s.d_LoadV[i], s.d_LoadR[i]);
-                fmf += s.d_LoadU[i] * f.U + s.d_LoadV[i] * f.V + s.d_LoadR[i] * f.R;
-            }
-            counts[d] = static_cast<double>(inner);
-            counts[domains + d] = static_cast<double>(used);
-            pairs[2 * d + 1] = fmf;
-        });
-#pragma omp barrier
-        ForwardInColours(s, share, 0, 2 * sweep + 2, [&](int64_t d) {
-            ForwardSweep(s, d, r, [&](int64_t i, const CSolveEntry*, const CSolveRow&, const CVec3& lower) {
-                r[i] = ApplyInverseDiagonal(s, i, r[i].U - lower.U, r[i].V - lower.V, r[i].R - lower.R);
-            });
-            int64_t begin, end;
-            DomainRange(s, d, begin, end);
-            double rz = 0.0;
-            for (int64_t i = begin; i < end; ++i)
-            {
-                z[i] = timesDiagonal(i, r[i]);
-                p[i] = z[i];
-                rz += dot(r[i], z[i]);
-            }
-            pairs[2 * d] = rz;
-        });
+        StartIteration(s, share, barrier, reuse, 2 * sweep + 2);
         ++sweep;
-#pragma omp barrier
     }
-    double rho = total(pairs, 2, 0);
-    const double fmf = total(pairs, 2, 1);
+    const double* const pairs = s.m_ReductionScratch.data() + domains;
+    const double* const counts = s.m_ReductionScratch.data() + 3 * domains;
+    double rho = DomainTotal(domains, pairs, 2, 0);
+    const double fmf = DomainTotal(domains, pairs, 2, 1);
     CSolveReport report;
     report.InitialProduct = rho;
-    report.InnerEntries = static_cast<int64_t>(total(counts, 1, 0));
-    report.Entries = static_cast<int64_t>(total(counts + domains, 1, 0));
+    report.InnerEntries = static_cast<int64_t>(DomainTotal(domains, counts, 1, 0));
+    report.Entries = static_cast<int64_t>(DomainTotal(domains, counts + domains, 1, 0));
     report.BytesPerIteration = 576 * n + 80 * report.Entries;
-    const bool apart = report.Entries > report.InnerEntries;
-    // The residual product is measured against the system's own scale. The allowed error is the
-    // fraction of the first g·z still left, so a light disk and a heavy one, a long step and a short
-    // one are solved to the same accuracy (the start is the last solution, so the first g·z is the
-    // part of the step the start does not already hold, such as gravity on a thrown disk). A later
-    // open-close pass of the step is solved to the same fraction of the step's first g·z. Below
-    // d_SolveRelativeTolerance·max(F·D^-1·F, first g·z) round-off decides, and the solve ends there
-    // (the diagonal blocks give the load's scale as well as M does, for a fraction of the work).
-    const double scale = std::max(std::abs(fmf), std::abs(rho));
-    const double reference = std::max(std::abs(rho), s.d_SolveStepReference);
-    const double roundOff = s.d_SolveRelativeTolerance * scale;
-    const double bound = std::max(s.d_SolveTolerance * reference, roundOff);
-    // A pass the caller solves again before it keeps the solution may stop at a looser bound.
-    const double stop = std::max(std::max(s.d_SolvePassTolerance, s.d_SolveTolerance) * reference, roundOff);
-    // g·z below zero beyond round-off means a diagonal block is not positive definite.
-    const auto indefinite = [&](double value) { return value < 0.0 && -value > bound; };
+    const CSolveBounds bounds(s, rho, fmf);
+    report.RoundOffFloor = bounds.RoundOff;
 
     ESolveStatus status = ESolveStatus::Converged;
     if (!std::isfinite(rho) || !std::isfinite(fmf))
         status = ESolveStatus::NotFinite;
-    else if (indefinite(rho))
+    else if (bounds.Indefinite(rho))
         status = ESolveStatus::Breakdown;
     else
-    {
-        double beta = 0.0;
-        while (rho > stop)
-        {
-            if (report.Iterations >= limit)
-            {
-                status = ESolveStatus::IterationLimit;
-                break;
-            }
-            // p = z + beta p (the first direction is z itself) as the backward sweep reaches each row;
-            // t = (D + U)^-1 p in z and U t in q; then w = (D + L)^-1 (U t + E t) in q; p·Ap.
-            const bool turn = report.Iterations > 0;
-            {
-                CTeamPhase phase(s, EKernelTimer::SolveMatrixProduct, first);
-                BackwardThenForward(
-                    s, share, sweep++, apart,
-                    [&](int64_t d) {
-                        BackwardSweep(s, d, z, [&](int64_t i, const CVec3& upper) {
-                            if (turn)
-                                p[i] = {z[i].U + beta * p[i].U, z[i].V + beta * p[i].V, z[i].R + beta * p[i].R};
-                            q[i] = upper;
-                            z[i] = ApplyInverseDiagonal(s, i, p[i].U - upper.U, p[i].V - upper.V, p[i].R - upper.R);
-                        });
-                    },
-                    [&](int64_t d) {
-                        double sum = 0.0;
-                        ForwardSweep(
-                            s, d, q, [&](int64_t i, const CSolveEntry* row, const CSolveRow& meta, const CVec3& lower) {
-                                const CVec3 left =
-                                    EntriesProduct(row + meta.Inner, row + meta.Count, [z](int64_t j) { return z[j]; });
-                                const CVec3 w =
-                                    ApplyInverseDiagonal(s, i, q[i].U + left.U - lower.U, q[i].V + left.V - lower.V,
-                                                         q[i].R + left.R - lower.R);
-                                q[i] = w;
-                                sum += p[i].U * (z[i].U + w.U) + p[i].V * (z[i].V + w.V) + p[i].R * (z[i].R + w.R);
-                            });
-                        sums[d] = sum;
-                    });
-            }
-            const double pq = total(sums, 1, 0);
-            if (!std::isfinite(pq))
-            {
-                status = ESolveStatus::NotFinite;
-                break;
-            }
-            if (pq <= 0.0)
-            {
-                status = ESolveStatus::Breakdown;
-                break;
-            }
-            const double alpha = rho / pq;
-            if (!std::isfinite(alpha))
-            {
-                status = ESolveStatus::NotFinite;
-                break;
-            }
-            // x += alpha t, r -= alpha (t + w), z = D r; r·z.
-            {
-                CTeamPhase phase(s, EKernelTimer::SolveUpdateSolution, first);
-                share.ForAll([&](int64_t d) {
-                    int64_t begin, end;
-                    DomainRange(s, d, begin, end);
-                    double sum = 0.0;
-                    for (int64_t i = begin; i < end; ++i)
-                    {
-                        const CVec3 t = z[i], w = q[i];
-                        xu[i] += alpha * t.U;
-                        xv[i] += alpha * t.V;
-                        xr[i] += alpha * t.R;
-                        r[i] = {r[i].U - alpha * (t.U + w.U), r[i].V - alpha * (t.V + w.V),
-                                r[i].R - alpha * (t.R + w.R)};
-                        z[i] = timesDiagonal(i, r[i]);
-                        sum += dot(r[i], z[i]);
-                    }
-                    pairs[d] = sum;
-                });
-#pragma omp barrier
-            }
-            const double rhoNext = total(pairs, 1, 0);
-            ++report.Iterations;
-            if (!std::isfinite(rhoNext))
-            {
-                rho = rhoNext;
-                status = ESolveStatus::NotFinite;
-                break;
-            }
-            if (indefinite(rhoNext))
-            {
-                rho = rhoNext;
-                status = ESolveStatus::Breakdown;
-                break;
-            }
-            beta = rhoNext / rho;
-            rho = rhoNext;
-        }
-    }
+        status = Iterate(s, share, barrier, bounds, limit, report.Entries > report.InnerEntries, sweep, rho, report);
     if (first)
     {
         shared.Sweeps = sweep;
         report.Status = status;
         report.FinalProduct = rho;
-        report.LooseStop = status == ESolveStatus::Converged && rho > bound;
+        report.LooseStop = status == ESolveStatus::Converged && rho > bounds.Bound;
         shared.Report = report;
         shared.Rho = rho;
     }

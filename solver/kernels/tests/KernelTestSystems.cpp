@@ -47,12 +47,12 @@ Mat3 TransposeTimes(const Mat3& a, const Mat3& b) {  // a^T b
 
 }  // namespace
 
-void BuildRandomBlockSystem(CKernelArrays& s, const CRandomSystemOptions& o, CDenseSystem* dense) {
-    const int32_t n = o.DiskCount;
-    std::mt19937_64 rng(o.Seed);
-    std::uniform_real_distribution<double> uni(-1.0, 1.0);
-    std::uniform_real_distribution<double> share(0.0, 1.0);
+namespace {
 
+// The couplings of the system: a lattice's right and lower neighbours, or random later partners.
+std::vector<CCoupling> MakeCouplings(const CRandomSystemOptions& o, std::mt19937_64& rng) {
+    const int32_t n = o.DiskCount;
+    std::uniform_real_distribution<double> share(0.0, 1.0);
     std::vector<CCoupling> couplings;
     if (o.Lattice) {
         const int32_t side = std::max<int32_t>(1, static_cast<int32_t>(std::sqrt(static_cast<double>(n))));
@@ -68,11 +68,13 @@ void BuildRandomBlockSystem(CKernelArrays& s, const CRandomSystemOptions& o, CDe
             for (int32_t j : partners) couplings.push_back({i, j, share(rng) >= o.InactiveShare});
         }
     }
+    return couplings;
+}
 
-    const int32_t slots = static_cast<int32_t>(couplings.size()) + n;  // one spare slot per disk
-    AllocateKernelArrays(s, MakeSizes(n, slots));
-
-    // Pair lists (row disk) and mirror lists (column disk), each with one spare slot.
+// Pair lists (row disk) and mirror lists (column disk), each with one spare slot; the pair and
+// mirror slot of every coupling into pairOf and mirrorOf.
+void LayOutEntryLists(CKernelArrays& s, int32_t n, const std::vector<CCoupling>& couplings,
+                      std::vector<int32_t>& pairOf, std::vector<int32_t>& mirrorOf) {
     std::vector<int32_t> pairCount(n, 0), mirrorCount(n, 0);
     for (const CCoupling& c : couplings) {
         ++pairCount[c.I];
@@ -87,7 +89,8 @@ void BuildRandomBlockSystem(CKernelArrays& s, const CRandomSystemOptions& o, CDe
         s.d_DiskMirrorCapacity[i] = mirrorCount[i] + 1;
         mirrorStart += mirrorCount[i] + 1;
     }
-    std::vector<int32_t> pairOf(couplings.size()), mirrorOf(couplings.size());
+    pairOf.assign(couplings.size(), 0);
+    mirrorOf.assign(couplings.size(), 0);
     for (size_t e = 0; e < couplings.size(); ++e) {
         const CCoupling& c = couplings[e];
         const int32_t p = s.d_DiskPairStart[c.I] + s.d_DiskPairCount[c.I]++;
@@ -101,8 +104,12 @@ void BuildRandomBlockSystem(CKernelArrays& s, const CRandomSystemOptions& o, CDe
         pairOf[e] = p;
         mirrorOf[e] = q;
     }
+}
 
-    // Base blocks A A^T + (1 + u) I, base loads, inertia terms and velocities.
+// Base blocks A A^T + (1 + u) I, base loads, inertia terms and velocities.
+void FillBaseTerms(CKernelArrays& s, int32_t n, std::mt19937_64& rng) {
+    std::uniform_real_distribution<double> uni(-1.0, 1.0);
+    std::uniform_real_distribution<double> share(0.0, 1.0);
     for (int32_t i = 0; i < n; ++i) {
         Mat3 a;
         for (double& v : a) v = uni(rng);
@@ -123,24 +130,28 @@ void BuildRandomBlockSystem(CKernelArrays& s, const CRandomSystemOptions& o, CDe
         s.d_DiskVelocityY[i] = uni(rng);
         s.d_DiskAngularVelocity[i] = uni(rng);
     }
-    InitializeDiskBlocksKernel(s);
+}
 
-    if (dense) {
-        dense->Size = 3 * int64_t{n};
-        dense->Matrix.assign(static_cast<size_t>(dense->Size * dense->Size), 0.0);
-        dense->Rhs.assign(static_cast<size_t>(dense->Size), 0.0);
-        for (int32_t i = 0; i < n; ++i) {
-            const double d[9] = {s.d_DiagUU[i], s.d_DiagUV[i], s.d_DiagUR[i], s.d_DiagUV[i], s.d_DiagVV[i],
-                                 s.d_DiagVR[i], s.d_DiagUR[i], s.d_DiagVR[i], s.d_DiagRR[i]};
-            for (int r = 0; r < 3; ++r)
-                for (int c = 0; c < 3; ++c) dense->Matrix[(3 * i + r) * dense->Size + 3 * i + c] = d[r * 3 + c];
-            dense->Rhs[3 * i] = s.d_LoadU[i];
-            dense->Rhs[3 * i + 1] = s.d_LoadV[i];
-            dense->Rhs[3 * i + 2] = s.d_LoadR[i];
-        }
+// The dense copy of the initialised diagonal blocks and loads.
+void StartDenseSystem(const CKernelArrays& s, int32_t n, CDenseSystem& dense) {
+    dense.Size = 3 * int64_t{n};
+    dense.Matrix.assign(static_cast<size_t>(dense.Size * dense.Size), 0.0);
+    dense.Rhs.assign(static_cast<size_t>(dense.Size), 0.0);
+    for (int32_t i = 0; i < n; ++i) {
+        const double d[9] = {s.d_DiagUU[i], s.d_DiagUV[i], s.d_DiagUR[i], s.d_DiagUV[i], s.d_DiagVV[i],
+                             s.d_DiagVR[i], s.d_DiagUR[i], s.d_DiagVR[i], s.d_DiagRR[i]};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) dense.Matrix[(3 * i + r) * dense.Size + 3 * i + c] = d[r * 3 + c];
+        dense.Rhs[3 * i] = s.d_LoadU[i];
+        dense.Rhs[3 * i + 1] = s.d_LoadV[i];
+        dense.Rhs[3 * i + 2] = s.d_LoadR[i];
     }
+}
 
-    // The term phase: one writer per coupling, at the row disk.
+// The term phase: one writer per coupling, at the row disk.
+void AddCouplingTerms(CKernelArrays& s, const std::vector<CCoupling>& couplings, const std::vector<int32_t>& pairOf,
+                      const std::vector<int32_t>& mirrorOf, std::mt19937_64& rng, CDenseSystem* dense) {
+    std::uniform_real_distribution<double> uni(-1.0, 1.0);
     for (size_t e = 0; e < couplings.size(); ++e) {
         const CCoupling& c = couplings[e];
         if (!c.Active) continue;
@@ -194,6 +205,22 @@ void BuildRandomBlockSystem(CKernelArrays& s, const CRandomSystemOptions& o, CDe
             }
         }
     }
+}
+
+}  // namespace
+
+void BuildRandomBlockSystem(CKernelArrays& s, const CRandomSystemOptions& o, CDenseSystem* dense) {
+    const int32_t n = o.DiskCount;
+    std::mt19937_64 rng(o.Seed);
+    const std::vector<CCoupling> couplings = MakeCouplings(o, rng);
+    const int32_t slots = static_cast<int32_t>(couplings.size()) + n;  // one spare slot per disk
+    AllocateKernelArrays(s, MakeSizes(n, slots));
+    std::vector<int32_t> pairOf, mirrorOf;
+    LayOutEntryLists(s, n, couplings, pairOf, mirrorOf);
+    FillBaseTerms(s, n, rng);
+    InitializeDiskBlocksKernel(s);
+    if (dense) StartDenseSystem(s, n, *dense);
+    AddCouplingTerms(s, couplings, pairOf, mirrorOf, rng, dense);
     GatherMirrorEntriesKernel(s);
 }
 
