@@ -8,15 +8,14 @@
 // SaveSetting(map). Every value lives in the widgets.
 #pragma once
 
-#include <QDialog>
-#include <QVariantMap>
+#include "CGraphSettingDialog.h"
 
 #include <memory>
 
-class IPrompt;
 class Ui_MGGraphSettingDialog;
 
-class MGGraphSettingDialog : public QDialog
+// The program's rows and form on the shared table-driven dialog.
+class MGGraphSettingDialog : public CGraphSettingDialog
 {
     Q_OBJECT
 
@@ -24,20 +23,8 @@ public:
     explicit MGGraphSettingDialog(QWidget* parent = nullptr);
     ~MGGraphSettingDialog() override;
 
-    // The prompt of the colour combos' chooser; not owned.
-    void SetPrompt(IPrompt* prompt);
-
-    void LoadSetting(const QVariantMap& settings);
-    void SaveSetting(QVariantMap& settings) const;
-
     const Ui_MGGraphSettingDialog& Form() const { return *m_ui; }
 
-signals:
-    void ApplySetting();
-
 private:
-    void HandleBackgroundTypeChanged(int index);
-    void HandleShowBondChanged(int index);
-
     std::unique_ptr<Ui_MGGraphSettingDialog> m_ui;
 };

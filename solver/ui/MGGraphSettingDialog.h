@@ -8,15 +8,14 @@
 // handle at ten steps per unit.
 #pragma once
 
-#include <QDialog>
-#include <QVariantMap>
+#include "CGraphSettingDialog.h"
 
 #include <memory>
 
-class IPrompt;
 class Ui_MGGraphSettingDialog;
 
-class MGGraphSettingDialog : public QDialog
+// The program's rows and form on the shared table-driven dialog.
+class MGGraphSettingDialog : public CGraphSettingDialog
 {
     Q_OBJECT
 
@@ -24,21 +23,8 @@ public:
     explicit MGGraphSettingDialog(QWidget* parent = nullptr);
     ~MGGraphSettingDialog() override;
 
-    // The prompt of the colour combos' chooser; not owned.
-    void SetPrompt(IPrompt* prompt);
-
-    void LoadSetting(const QVariantMap& settings);
-    void SaveSetting(QVariantMap& settings) const;
-
     const Ui_MGGraphSettingDialog& Form() const { return *m_ui; }
 
-signals:
-    void ApplySetting();
-
 private:
-    void ConnectControls();
-    void HandleBackgroundTypeChanged(int index);
-    void HandleShowBondChanged(int index);
-
     std::unique_ptr<Ui_MGGraphSettingDialog> m_ui;
 };

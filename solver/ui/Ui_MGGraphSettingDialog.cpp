@@ -21,37 +21,10 @@
 
 using namespace GraphSettingParts;
 
-namespace
+void Ui_MGGraphSettingDialog::setupUi(QDialog* dialog) { BuildForm(dialog, 610, 608); }
+
+void Ui_MGGraphSettingDialog::BuildLinePage()
 {
-template <typename T> T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-} // namespace
-
-void Ui_MGGraphSettingDialog::setupUi(QDialog* dialog)
-{
-    dialog->setObjectName(QStringLiteral("MGGraphSettingDialog"));
-    dialog->resize(610, 608);
-    dialog->setWindowTitle(Tr("颜色设置"));
-
-    listWidget = Named(new QListWidget(dialog), "listWidget");
-    SetUpPageList(listWidget,
-                  {Tr("背景颜色"), Tr("线单元颜色"), Tr("颗粒颜色"), Tr("粘结单元"), Tr("微裂纹"), Tr("求解区域")});
-    stackedWidget = Named(new QStackedWidget(dialog), "stackedWidget");
-
-    // 0: background.
-    QFormLayout* form = nullptr;
-    QWidget* page = FormPage(stackedWidget, form);
-    ComboBoxBackgroundType = Combo(page, "ComboBoxBackgroundType", {Tr("纯色"), Tr("渐变")});
-    ComboBoxTopColor = Colours(page, "ComboBoxTopColor");
-    ComboBoxBottomColor = Colours(page, "ComboBoxBottomColor");
-    form->addRow(Tr("背景颜色（样式）"), ComboBoxBackgroundType);
-    form->addRow(Tr("背景颜色（顶部）"), ComboBoxTopColor);
-    form->addRow(Tr("背景颜色（底部）"), ComboBoxBottomColor);
-    stackedWidget->addWidget(page);
-
     // 1: lines and bolts.
     auto* lineHolder = new QWidget;
     auto lineSection = [&](const char* kind, QComboBox*& show, const char* showName, QComboBox*& vert,
@@ -88,10 +61,14 @@ void Ui_MGGraphSettingDialog::setupUi(QDialog* dialog)
     stackedWidget->addWidget(
         DrawerPage(stackedWidget, {DrawerWidgetFixedLineColor, DrawerWidgetMovableLineColor, DrawerWidgetRockBoltColor},
                    lineHolder));
+}
 
+void Ui_MGGraphSettingDialog::BuildDiskAndBondPages()
+{
     // 2: disks.
-    page = FormPage(stackedWidget, form);
-    ComboBoxShowDisk = Combo(page, "ComboBoxShowDisk", {Tr("实体"), Tr("空心圆"), Tr("隐藏")});
+    QFormLayout* form = nullptr;
+    QWidget* page = FormPage(stackedWidget, form);
+    BuildDiskModeCombo(page);
     ComboBoxDiskColor = Colours(page, "ComboBoxDiskColor");
     form->addRow(Tr("颗粒显示："), ComboBoxShowDisk);
     form->addRow(Tr("颗粒颜色："), ComboBoxDiskColor);
@@ -101,9 +78,7 @@ void Ui_MGGraphSettingDialog::setupUi(QDialog* dialog)
     page = new QWidget(stackedWidget);
     auto* bondLayout = new QVBoxLayout(page);
     auto* bondModeForm = new QFormLayout;
-    ComboBoxShowBond = Combo(page, "ComboBoxShowBond",
-                             {Tr("包络型-填充显示"), Tr("包络型-线框显示"), Tr("粘结型-填充显示"),
-                              Tr("粘结型-线框显示"), Tr("连心型-线框显示"), Tr("隐藏")});
+    BuildBondModeCombo(page);
     bondModeForm->addRow(Tr("粘结单元显示："), ComboBoxShowBond);
     bondLayout->addLayout(bondModeForm);
     widgetShowBond = Named(new QWidget(page), "widgetShowBond");
@@ -113,86 +88,10 @@ void Ui_MGGraphSettingDialog::setupUi(QDialog* dialog)
     ComboBoxBondColor = Colours(widgetShowBond, "ComboBoxBondColor");
     colourForm->addRow(Tr("粘结单元颜色："), ComboBoxBondColor);
     showBondLayout->addLayout(colourForm);
-    widgetBondLineWidth = Named(new QWidget(widgetShowBond), "widgetBondLineWidth");
-    auto* widthForm = new QFormLayout(widgetBondLineWidth);
-    widthForm->setContentsMargins(0, 0, 0, 0);
-    widthForm->addRow(Tr("线框宽度："), Pair(widgetBondLineWidth, QSliderBondLineWidth, "QSliderBondLineWidth",
-                                             doubleSpinBoxBondLineWidth, "doubleSpinBoxBondLineWidth", 1000, 100.0));
+    BuildBondPairs(widgetShowBond, widgetShowBond);
     showBondLayout->addWidget(widgetBondLineWidth);
-    widgetBondScale = Named(new QWidget(widgetShowBond), "widgetBondScale");
-    auto* scaleForm = new QFormLayout(widgetBondScale);
-    scaleForm->setContentsMargins(0, 0, 0, 0);
-    scaleForm->addRow(Tr("长度缩放系数："),
-                      Pair(widgetBondScale, QSliderBondMode2ScaleLength, "QSliderBondMode2ScaleLength",
-                           doubleSpinBoxBondMode2ScaleLength, "doubleSpinBoxBondMode2ScaleLength", 20, 2.0));
-    scaleForm->addRow(Tr("宽度缩放系数："),
-                      Pair(widgetBondScale, QSliderBondMode2ScaleWidth, "QSliderBondMode2ScaleWidth",
-                           doubleSpinBoxBondMode2ScaleWidth, "doubleSpinBoxBondMode2ScaleWidth", 20, 2.0));
     showBondLayout->addWidget(widgetBondScale);
     bondLayout->addWidget(widgetShowBond);
     bondLayout->addStretch(1);
     stackedWidget->addWidget(page);
-
-    // 4: micro-cracks.
-    auto* crackHolder = new QWidget;
-    auto crackSection = [&](const char* kind, QComboBox*& show, const char* showName, ColorComboBox*& colour,
-                            const char* colourName) {
-        QFormLayout* sectionForm = nullptr;
-        QWidget* content = FormPage(crackHolder, sectionForm);
-        show = Combo(content, showName, ShowHide());
-        colour = Colours(content, colourName);
-        sectionForm->addRow(Tr(kind) + Tr("显示："), show);
-        sectionForm->addRow(Tr(kind) + Tr("颜色："), colour);
-        return content;
-    };
-    DrawerWidgetOriginalMicroCrack =
-        Drawer(crackHolder, "DrawerWidgetOriginalMicroCrack", "原生裂纹颜色",
-               crackSection("原生裂纹", ComboBoxShowOriginalMicroCrack, "ComboBoxShowOriginalMicroCrack",
-                            ComboBoxOriginalMicroCrackColor, "ComboBoxOriginalMicroCrackColor"));
-    DrawerWidgetShearMicroCrack =
-        Drawer(crackHolder, "DrawerWidgetShearMicroCrack", "剪切裂纹颜色",
-               crackSection("剪切裂纹", ComboBoxShowShearMicroCrack, "ComboBoxShowShearMicroCrack",
-                            ComboBoxShearMicroCrackColor, "ComboBoxShearMicroCrackColor"));
-    DrawerWidgetTensileMicroCrack =
-        Drawer(crackHolder, "DrawerWidgetTensileMicroCrack", "拉伸裂纹颜色",
-               crackSection("拉伸裂纹", ComboBoxShowTensileMicroCrack, "ComboBoxShowTensileMicroCrack",
-                            ComboBoxTensileMicroCrackColor, "ComboBoxTensileMicroCrackColor"));
-    QFormLayout* sizeForm = nullptr;
-    QWidget* sizeContent = FormPage(crackHolder, sizeForm);
-    sizeForm->addRow(Tr("裂纹放大倍数："), Pair(sizeContent, QSliderScale, "QSliderScale", doubleSpinBoxScale,
-                                                "doubleSpinBoxScale", 20, 2.0));
-    sizeForm->addRow(Tr("裂纹线宽："), Pair(sizeContent, QSliderCrackWidth, "QSliderCrackWidth", doubleSpinCrackWidth,
-                                            "doubleSpinCrackWidth", 150, 15.0));
-    DrawerWidgetMicroCrackScale = Drawer(crackHolder, "DrawerWidgetMicroCrackScale", "裂纹尺寸", sizeContent);
-    stackedWidget->addWidget(DrawerPage(stackedWidget,
-                                        {DrawerWidgetOriginalMicroCrack, DrawerWidgetShearMicroCrack,
-                                         DrawerWidgetTensileMicroCrack, DrawerWidgetMicroCrackScale},
-                                        crackHolder));
-
-    // 5: calculation area.
-    page = FormPage(stackedWidget, form);
-    ComboBoxShowCalculationArea = Combo(page, "ComboBoxShowCalculationArea", ShowHide());
-    ComboBoxCalculationAreaLineColor = Colours(page, "ComboBoxCalculationAreaLineColor");
-    form->addRow(Tr("计算区域显示："), ComboBoxShowCalculationArea);
-    form->addRow(Tr("计算区域颜色："), ComboBoxCalculationAreaLineColor);
-    form->addRow(Tr("计算区域线宽："),
-                 Pair(page, QSliderCalculationAreaLineWidth, "QSliderCalculationAreaLineWidth",
-                      doubleCalculationAreaLineWidth, "doubleCalculationAreaLineWidth", 150, 15.0));
-    stackedWidget->addWidget(page);
-
-    pushButtonApply = Named(new QPushButton(Tr("预览"), dialog), "pushButtonApply");
-    pushButtonOk = Named(new QPushButton(Tr("确定"), dialog), "pushButtonOk");
-    pushButtonCancel = Named(new QPushButton(Tr("取消"), dialog), "pushButtonCancel");
-
-    auto* body = new QHBoxLayout;
-    body->addWidget(listWidget);
-    body->addWidget(stackedWidget);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(pushButtonApply);
-    buttons->addWidget(pushButtonOk);
-    buttons->addWidget(pushButtonCancel);
-    auto* outer = new QVBoxLayout(dialog);
-    outer->addLayout(body);
-    outer->addLayout(buttons);
 }

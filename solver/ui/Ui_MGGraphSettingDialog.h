@@ -5,28 +5,13 @@
 // names; every widget is owned by the dialog through its layouts.
 #pragma once
 
-class ColorComboBox;
-class DrawerWidget;
-class QComboBox;
-class QDialog;
-class QDoubleSpinBox;
-class QListWidget;
-class QPushButton;
-class QSlider;
-class QStackedWidget;
-class QWidget;
+#include "CGraphSettingDialog.h"
 
-class Ui_MGGraphSettingDialog
+
+class Ui_MGGraphSettingDialog : public Ui_GraphSettingCommon
 {
 public:
     void setupUi(QDialog* dialog);
-
-    QListWidget* listWidget = nullptr;
-    QStackedWidget* stackedWidget = nullptr;
-
-    QComboBox* ComboBoxBackgroundType = nullptr;
-    ColorComboBox* ComboBoxTopColor = nullptr;
-    ColorComboBox* ComboBoxBottomColor = nullptr;
 
     DrawerWidget* DrawerWidgetFixedLineColor = nullptr;
     DrawerWidget* DrawerWidgetMovableLineColor = nullptr;
@@ -47,42 +32,11 @@ public:
     QSlider* QSliderRockBoltWidth = nullptr;
     QDoubleSpinBox* doubleSpinBoxRockBoltWidth = nullptr;
 
-    QComboBox* ComboBoxShowDisk = nullptr;
     ColorComboBox* ComboBoxDiskColor = nullptr;
 
-    QComboBox* ComboBoxShowBond = nullptr;
-    QWidget* widgetShowBond = nullptr;
     ColorComboBox* ComboBoxBondColor = nullptr;
-    QWidget* widgetBondLineWidth = nullptr;
-    QSlider* QSliderBondLineWidth = nullptr;
-    QDoubleSpinBox* doubleSpinBoxBondLineWidth = nullptr;
-    QWidget* widgetBondScale = nullptr;
-    QSlider* QSliderBondMode2ScaleLength = nullptr;
-    QDoubleSpinBox* doubleSpinBoxBondMode2ScaleLength = nullptr;
-    QSlider* QSliderBondMode2ScaleWidth = nullptr;
-    QDoubleSpinBox* doubleSpinBoxBondMode2ScaleWidth = nullptr;
 
-    DrawerWidget* DrawerWidgetOriginalMicroCrack = nullptr;
-    DrawerWidget* DrawerWidgetShearMicroCrack = nullptr;
-    DrawerWidget* DrawerWidgetTensileMicroCrack = nullptr;
-    DrawerWidget* DrawerWidgetMicroCrackScale = nullptr;
-    QComboBox* ComboBoxShowOriginalMicroCrack = nullptr;
-    ColorComboBox* ComboBoxOriginalMicroCrackColor = nullptr;
-    QComboBox* ComboBoxShowShearMicroCrack = nullptr;
-    ColorComboBox* ComboBoxShearMicroCrackColor = nullptr;
-    QComboBox* ComboBoxShowTensileMicroCrack = nullptr;
-    ColorComboBox* ComboBoxTensileMicroCrackColor = nullptr;
-    QSlider* QSliderScale = nullptr;
-    QDoubleSpinBox* doubleSpinBoxScale = nullptr;
-    QSlider* QSliderCrackWidth = nullptr;
-    QDoubleSpinBox* doubleSpinCrackWidth = nullptr;
-
-    QComboBox* ComboBoxShowCalculationArea = nullptr;
-    ColorComboBox* ComboBoxCalculationAreaLineColor = nullptr;
-    QSlider* QSliderCalculationAreaLineWidth = nullptr;
-    QDoubleSpinBox* doubleCalculationAreaLineWidth = nullptr;
-
-    QPushButton* pushButtonApply = nullptr;
-    QPushButton* pushButtonOk = nullptr;
-    QPushButton* pushButtonCancel = nullptr;
+private:
+    void BuildLinePage() override;
+    void BuildDiskAndBondPages() override;
 };

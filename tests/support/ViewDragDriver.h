@@ -1,8 +1,8 @@
 // Drives a middle-button pan of a view the way a user drags: press, moves with the event
 // loop running in between (so that each move's repaint can happen before the next move), and
 // release. Records, per move, whether the view painted before the next move and the picture it
-// shows (the view's framebuffer grabbed with the button still held); and the pan check that the
-// three views share.
+// shows (the view's framebuffer grabbed with the button still held); and the pan check of the
+// shared view base, which all three programs' views take their pan from.
 #pragma once
 
 #include <QCoreApplication>
@@ -70,7 +70,7 @@ inline ::testing::AssertionResult SamePixel(QRgb actual, QRgb expected, int tole
                                          << qBlue(expected) << ")";
 }
 
-// The pan check shared by the views (device pixels = logical pixels, as under Xvfb): the view
+// The pan check of the shared view (device pixels = logical pixels, as under Xvfb): the view
 // shows disk A at `diskA` and disk B beyond its edge, where a pan by `shift` brings it to
 // `diskB`. A middle-button drag in four moves repaints after every move with disk A under the
 // pointer (the picture follows the drag, not only its end); while the button is held the view

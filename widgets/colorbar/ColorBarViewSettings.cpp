@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 
 namespace ColorBarViewSettings
 {
@@ -14,6 +15,30 @@ bool Flag(const QVariantMap& s, const char* key) { return s.value(QLatin1String(
 
 int Whole(const QVariantMap& s, const char* key) { return s.value(QLatin1String(key)).toInt(); }
 } // namespace
+
+void InsertDefaults(QVariantMap& s)
+{
+    s.insert(kAutoRangeKey, QVariant::fromValue(QList<float>(kAutoRangeFloats, 0.0f)));
+    s.insert("ShowedPhysicalQuantity", 0);
+    s.insert("TitleContent", QString());
+    s.insert("ColorBarValueMin", 0);
+    s.insert("ColorBarValueMax", 5);
+    s.insert("AutoNumericalRange", true);
+    s.insert("SignificantFigure", 3);
+    s.insert("UseScientificNotation", true);
+    s.insert("ColorBarMode", 0);
+    s.insert("ColorSegementMode", 0);
+    s.insert("ColorSegement", 10);
+    s.insert("ColorInversion", false);
+    s.insert("ColorBarVerticalLayout", true);
+    s.insert("ColorBarTitleTopLayout", true);
+    s.insert("ColorBarRelatedDisk", true);
+    s.insert("ColorBarRelatedBond", false);
+    s.insert("ColorBarRelatedMovableLine", false);
+    s.insert("ColorBarLabelLayout", 1);
+    s.insert("ColorBarTitleColor", QColor(Qt::black));
+    s.insert("ColorBarLabelColor", QColor(Qt::black));
+}
 
 Choice ReadChoice(const QVariantMap& s)
 {

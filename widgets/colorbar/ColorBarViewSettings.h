@@ -29,6 +29,10 @@ struct Choice
 // Reads the choice from the colour-bar keys of the map.
 Choice ReadChoice(const QVariantMap& settings);
 
+// Inserts the colour-bar keys with the defaults every view starts from (zero automatic
+// ranges, quantity 0, range 0..5, ten segments, legend upright with black texts, disks coloured).
+void InsertDefaults(QVariantMap& settings);
+
 // Shows the legend for a quantity other than 0 (hides it for 0) and gives it the title, fonts,
 // colours, alignments, scheme, segments, number format, layout and value range of the map.
 void ApplyToLegend(ColorBarWidget& legend, const QVariantMap& settings, const Choice& choice);

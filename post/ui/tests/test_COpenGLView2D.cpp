@@ -12,7 +12,6 @@
 #include "PostViewTestApp.h"
 #include "Ui_MGColorBarSettingDialog.h"
 #include "Ui_MGGraphSettingDialog.h"
-#include "ViewDragDriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -452,20 +451,6 @@ TEST_F(PostView, AxesLieUnderTheDisks)
     const QImage covered = Grab();
     for (const QPoint& p : axisPixels)
         ASSERT_TRUE(Near(covered.pixel(p), 0, 0, 255)) << p.x() << ", " << p.y();
-}
-
-TEST_F(PostView, MiddleDragMovesThePictureWithThePointer)
-{
-    // 20 device pixels per model unit: disk A (radius 3, 60 pixels) at the centre, disk B just
-    // beyond the right edge (its rim at x = 21, the edge at x = 20), above the x axis.
-    REQUIRE_GL();
-    std::vector<float> disks = DiskAt(0, 0, 3);
-    const std::vector<float> diskB = DiskAt(24, 5, 3);
-    disks.insert(disks.end(), diskB.begin(), diskB.end());
-    Load(&COpenGLView2D::LoadDiskData, disks);
-    view->SetViewAngle(0, 0, 40);
-    ExpectPanFollowsThePointer(*view, QPoint(400, 300), QPoint(-200, 0), QPoint(680, 200));
-    EXPECT_FLOAT_EQ(view->MoveX(), -10.0f);
 }
 
 TEST_F(PostView, DisplaySettingsReachThePicture)

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "CPromptSlot.h"
+#include "PreDrawableKind.h"
 #include "ViewAngle.h"
 
 #include <QMainWindow>
@@ -33,7 +34,7 @@ class MGGraphicsWidget : public QMainWindow
     Q_OBJECT
 
 public:
-    // The kinds with a global-style set, indexed by GeoShowType 0–8.
+    // The kinds with a global-style set, in the order of their drawable kinds (Polygon … BondGroup).
     enum GlobalStyleSet
     {
         Polygons,
@@ -119,8 +120,9 @@ private:
     void CreatePickToolBar();
     // Hands the colour-bar settings to every disk and bond drawable; the context must be current.
     void ApplyColorBarToDrawables();
-    void AddDrawable(const QVariantMap& itemData, int kind, int id);
-    void UpdateDrawable(const QVariantMap& itemData, int kind);
+    void AddDrawable(const QVariantMap& itemData, EDrawableKind kind, int id);
+    void UpdateDrawable(const QVariantMap& itemData, EDrawableKind kind);
+    static GlobalStyleSet GlobalStyleSetOf(EDrawableKind kind) { return static_cast<GlobalStyleSet>(kind); }
     void RestyleGlobalDrawables();
 
     COpenGLView2D* m_view = nullptr;
@@ -128,7 +130,7 @@ private:
     ViewAngleMap m_viewAngles;
     int m_nextRenderObjectId = 0;
     // Kind of every id whose drawable exists or waits for the GL objects.
-    std::map<int, int> m_liveIds;
+    std::map<int, EDrawableKind> m_liveIds;
     QVariantMap m_settings;
     std::array<std::set<int>, GlobalStyleSetCount> m_globalStyle;
     int m_pickMode = 2;

@@ -8,6 +8,7 @@
 #include "GL2DSimpleMesh.h"
 #include "GL2DSimplePolygon.h"
 #include "GL2DSimpleSegment.h"
+#include "PreDrawableKind.h"
 #include "PreViewSettingsAccess.h"
 #include "PreViewTriangulator.h"
 
@@ -15,10 +16,12 @@
 
 using namespace VOREX2DView;
 using namespace PreViewSettings;
+using K = EDrawableKind;
 
 namespace
 {
-bool CreatesDrawable(int kind) { return (kind >= 0 && kind <= 8) || kind == 10 || kind == 11; }
+// Every kind but the micro-cracks has a store of drawables.
+bool CreatesDrawable(std::optional<K> kind) { return kind && *kind != K::MicroCracks; }
 
 // Fill and edge visibility of a fill-and-edge choice: 0 both, 1 fill, 2 edge, else neither.
 bool FillShown(int choice) { return choice == 0 || choice == 1; }
@@ -37,80 +40,74 @@ struct LineKeys
     const char* unselected;
     const char* width;
 };
-LineKeys LineKeysOf(int kind)
+LineKeys LineKeysOf(K kind)
 {
     switch (kind)
     {
-    case 4: return {"SelectMovableLineColor", "UnSelectMovableLineColor", "MovableLineWidth"};
-    case 5: return {"SelectRockBoltColor", "UnSelectRockBoltColor", "RockBoltWidth"};
+    case K::MovableLine: return {"SelectMovableLineColor", "UnSelectMovableLineColor", "MovableLineWidth"};
+    case K::RockBolt: return {"SelectRockBoltColor", "UnSelectRockBoltColor", "RockBoltWidth"};
     default: return {"SelectFixedLineColor", "UnSelectFixedLineColor", "FixedLineWidth"};
     }
 }
 
-PreViewStores::Store<GL2DSimpleFixedLine>& LineStore(PreViewStores& stores, int kind)
+PreViewStores::Store<GL2DSimpleFixedLine>& LineStore(PreViewStores& stores, K kind)
 {
-    return kind == 4 ? stores.movableLines : kind == 5 ? stores.rockBolts : stores.fixedLines;
+    return kind == K::MovableLine ? stores.movableLines : kind == K::RockBolt ? stores.rockBolts : stores.fixedLines;
 }
 
-PreViewStores::Store<GL2DSimpleDisk>& DiskStore(PreViewStores& stores, int kind)
+PreViewStores::Store<GL2DSimpleDisk>& DiskStore(PreViewStores& stores, K kind)
 {
-    return kind == 6 ? stores.diskMaterialGroups : kind == 7 ? stores.diskFreeGroups : stores.enlargedInitialDisks;
+    return kind == K::DiskMaterialGroup ? stores.diskMaterialGroups
+           : kind == K::DiskFreeGroup   ? stores.diskFreeGroups
+                                        : stores.enlargedInitialDisks;
 }
 
-PreViewStores::Store<GL2DSimpleSegment>& SegmentStore(PreViewStores& stores, int kind)
+PreViewStores::Store<GL2DSimpleSegment>& SegmentStore(PreViewStores& stores, K kind)
 {
-    return kind == 11 ? stores.solverOutlines : stores.segmentSets;
+    return kind == K::SolverOutline ? stores.solverOutlines : stores.segmentSets;
+}
+
+// Calls `op` with the store of a kind (none for the micro-cracks, which have no store).
+template <class Op> bool WithStoreOf(PreViewStores& stores, K kind, Op&& op)
+{
+    switch (kind)
+    {
+    case K::Polygon: return op(stores.polygons);
+    case K::SegmentSet:
+    case K::SolverOutline: return op(SegmentStore(stores, kind));
+    case K::Mesh: return op(stores.meshes);
+    case K::FixedLine:
+    case K::MovableLine:
+    case K::RockBolt: return op(LineStore(stores, kind));
+    case K::DiskMaterialGroup:
+    case K::DiskFreeGroup:
+    case K::EnlargedInitialDisks: return op(DiskStore(stores, kind));
+    case K::BondGroup: return op(stores.bondGroups);
+    case K::MicroCracks: return false;
+    }
+    return false;
 }
 
 // Erases an id from its kind's store; false when it is not there.
-bool EraseFromStore(PreViewStores& stores, int kind, int id)
+bool EraseFromStore(PreViewStores& stores, K kind, int id)
 {
-    switch (kind)
-    {
-    case 0: return stores.polygons.erase(id) != 0;
-    case 1:
-    case 11: return SegmentStore(stores, kind).erase(id) != 0;
-    case 2: return stores.meshes.erase(id) != 0;
-    case 3:
-    case 4:
-    case 5: return LineStore(stores, kind).erase(id) != 0;
-    case 6:
-    case 7:
-    case 10: return DiskStore(stores, kind).erase(id) != 0;
-    case 8: return stores.bondGroups.erase(id) != 0;
-    default: return false;
-    }
+    return WithStoreOf(stores, kind, [id](auto& store) { return store.erase(id) != 0; });
 }
 
-bool StoreHolds(const PreViewStores& constStores, int kind, int id)
+bool StoreHolds(PreViewStores& stores, K kind, int id)
 {
-    auto& stores = const_cast<PreViewStores&>(constStores);
-    switch (kind)
-    {
-    case 0: return stores.polygons.count(id) != 0;
-    case 1:
-    case 11: return SegmentStore(stores, kind).count(id) != 0;
-    case 2: return stores.meshes.count(id) != 0;
-    case 3:
-    case 4:
-    case 5: return LineStore(stores, kind).count(id) != 0;
-    case 6:
-    case 7:
-    case 10: return DiskStore(stores, kind).count(id) != 0;
-    case 8: return stores.bondGroups.count(id) != 0;
-    default: return false;
-    }
+    return WithStoreOf(stores, kind, [id](auto& store) { return store.count(id) != 0; });
 }
 } // namespace
 
 // Style at creation (and the item's custom keys that mirror it), then the data.
-void MGGraphicsWidget::AddDrawable(const QVariantMap& item, int kind, int id)
+void MGGraphicsWidget::AddDrawable(const QVariantMap& item, EDrawableKind kind, int id)
 {
     const QVariantMap& s = m_settings;
     PreViewStores& stores = m_view->Stores();
     switch (kind)
     {
-    case 0: {
+    case K::Polygon: {
         auto polygon = std::make_unique<GL2DSimplePolygon>();
         polygon->SetTriangulator(KernelPolygonTriangulator());
         polygon->SetPolygonFillColor(Vec(s, "GeoPolygonFaceColor"));
@@ -120,9 +117,9 @@ void MGGraphicsWidget::AddDrawable(const QVariantMap& item, int kind, int id)
         stores.polygons[id] = std::move(polygon);
         break;
     }
-    case 1:
-    case 11: {
-        const bool outline = kind == 11;
+    case K::SegmentSet:
+    case K::SolverOutline: {
+        const bool outline = kind == K::SolverOutline;
         auto segment = std::make_unique<GL2DSimpleSegment>();
         segment->SetSegmentColor(Vec(s, outline ? "CalculationAreaLineColor" : "GeoSegmentColor"));
         segment->SetLineWidth(Real(s, outline ? "CalculationAreaLineWidth" : "GeoSegmentWidth"));
@@ -130,7 +127,7 @@ void MGGraphicsWidget::AddDrawable(const QVariantMap& item, int kind, int id)
         SegmentStore(stores, kind)[id] = std::move(segment);
         break;
     }
-    case 2: {
+    case K::Mesh: {
         auto mesh = std::make_unique<GL2DSimpleMesh>();
         mesh->SetMeshFillColor(Vec(s, "GeoMeshFaceColor"));
         mesh->SetMeshEdgeColor(Vec(s, "GeoMeshLineColor"));
@@ -141,9 +138,9 @@ void MGGraphicsWidget::AddDrawable(const QVariantMap& item, int kind, int id)
         stores.meshes[id] = std::move(mesh);
         break;
     }
-    case 3:
-    case 4:
-    case 5: {
+    case K::FixedLine:
+    case K::MovableLine:
+    case K::RockBolt: {
         const LineKeys keys = LineKeysOf(kind);
         auto line = std::make_unique<GL2DSimpleFixedLine>();
         line->SetSelectedColor(Vec(s, keys.selected));
@@ -153,10 +150,10 @@ void MGGraphicsWidget::AddDrawable(const QVariantMap& item, int kind, int id)
         LineStore(stores, kind)[id] = std::move(line);
         break;
     }
-    case 6:
-    case 7:
-    case 10: {
-        const bool enlarged = kind == 10;
+    case K::DiskMaterialGroup:
+    case K::DiskFreeGroup:
+    case K::EnlargedInitialDisks: {
+        const bool enlarged = kind == K::EnlargedInitialDisks;
         auto disk = std::make_unique<GL2DSimpleDisk>();
         disk->SetSelectedColor(Vec(s, enlarged ? "EnlargeInitialDiskColor" : "SelectDiskColor"));
         disk->SetColor(Vec(s, enlarged ? "EnlargeInitialDiskColor" : "UnSelectDiskColor"));
@@ -164,7 +161,7 @@ void MGGraphicsWidget::AddDrawable(const QVariantMap& item, int kind, int id)
         DiskStore(stores, kind)[id] = std::move(disk);
         break;
     }
-    case 8: {
+    case K::BondGroup: {
         auto bond = std::make_unique<GL2DSimpleBond>();
         bond->SetSelectedColor(Vec(s, "SelectBondColor"));
         bond->SetUnSelectedColor(Vec(s, "UnSelectBondColor"));
@@ -181,42 +178,42 @@ void MGGraphicsWidget::AddDrawable(const QVariantMap& item, int kind, int id)
 namespace
 {
 // The item's custom keys that mirror the style a new drawable takes from the settings.
-void WriteCreationStyle(QVariantMap& item, const QVariantMap& s, int kind)
+void WriteCreationStyle(QVariantMap& item, const QVariantMap& s, K kind)
 {
     auto copy = [&](const char* to, const char* from) { item.insert(QLatin1String(to), s.value(QLatin1String(from))); };
     switch (kind)
     {
-    case 0:
+    case K::Polygon:
         copy("CustomFaceColor", "GeoPolygonFaceColor");
         copy("CustomLineColor", "GeoPolygonLineColor");
         copy("CustomLineWidth", "GeoPolygonLineWidth");
         break;
-    case 1:
+    case K::SegmentSet:
         copy("CustomLineColor", "GeoSegmentColor");
         copy("CustomLineWidth", "GeoSegmentWidth");
         break;
-    case 2:
+    case K::Mesh:
         copy("CustomFaceColor", "GeoMeshFaceColor");
         copy("CustomLineColor", "GeoMeshLineColor");
         copy("CustomLineWidth", "GeoMeshLineWidth");
         break;
-    case 3:
-    case 4:
-    case 5: {
+    case K::FixedLine:
+    case K::MovableLine:
+    case K::RockBolt: {
         const LineKeys keys = LineKeysOf(kind);
         copy("CustomLineColor", keys.unselected);
         copy("CustomLineWidth", keys.width);
         break;
     }
-    case 6:
-    case 7: copy("CustomDiskColor", "UnSelectDiskColor"); break;
-    case 8:
+    case K::DiskMaterialGroup:
+    case K::DiskFreeGroup: copy("CustomDiskColor", "UnSelectDiskColor"); break;
+    case K::BondGroup:
         copy("CustomBondColor", "UnSelectBondColor");
         copy("BondLineWidth", "BondLineWidth");
         copy("BondScaleLength", "BondScaleLength");
         copy("BondScaleWidth", "BondScaleWidth");
         break;
-    case 11:
+    case K::SolverOutline:
         copy("CustomLineColor", "CalculationAreaLineColor");
         copy("CustomLineWidth", "CalculationAreaLineWidth");
         break;
@@ -225,10 +222,10 @@ void WriteCreationStyle(QVariantMap& item, const QVariantMap& s, int kind)
 }
 
 // What an update writes back into a global-style item: the colour it now shows.
-void WriteGlobalColour(QVariantMap& item, const QVariantMap& s, int kind, bool custom)
+void WriteGlobalColour(QVariantMap& item, const QVariantMap& s, K kind, bool custom)
 {
     auto copy = [&](const char* to, const char* from) { item.insert(QLatin1String(to), s.value(QLatin1String(from))); };
-    if (kind == 11)
+    if (kind == K::SolverOutline)
     {
         copy("CustomLineColor", "CalculationAreaLineColor");
         return;
@@ -237,13 +234,13 @@ void WriteGlobalColour(QVariantMap& item, const QVariantMap& s, int kind, bool c
         return;
     switch (kind)
     {
-    case 1: copy("CustomLineColor", "GeoSegmentColor"); break;
-    case 3:
-    case 4:
-    case 5: copy("CustomLineColor", LineKeysOf(kind).unselected); break;
-    case 6:
-    case 7: copy("CustomDiskColor", "UnSelectDiskColor"); break;
-    case 8: copy("CustomBondColor", "UnSelectBondColor"); break;
+    case K::SegmentSet: copy("CustomLineColor", "GeoSegmentColor"); break;
+    case K::FixedLine:
+    case K::MovableLine:
+    case K::RockBolt: copy("CustomLineColor", LineKeysOf(kind).unselected); break;
+    case K::DiskMaterialGroup:
+    case K::DiskFreeGroup: copy("CustomDiskColor", "UnSelectDiskColor"); break;
+    case K::BondGroup: copy("CustomBondColor", "UnSelectBondColor"); break;
     default: break;
     }
 }
@@ -253,20 +250,21 @@ void MGGraphicsWidget::AddRenderObject(QVariantMap& itemData)
 {
     if (!itemData.contains(QStringLiteral("GeoShowType")))
         return;
-    const int kind = itemData.value(QStringLiteral("GeoShowType")).toInt();
+    const std::optional<EDrawableKind> kindOrNone = DrawableKindOf(itemData);
     int id = -1;
     // A new item starts with the view's look; an item in its own look (a saved one drawn again,
     // say on reopening the project) keeps the colours and widths it was given and is drawn so.
     const bool custom = itemData.value(QStringLiteral("UseCustomShow")).toInt() != 0;
-    if (CreatesDrawable(kind))
+    const K kind = kindOrNone.value_or(K::MicroCracks);
+    if (CreatesDrawable(kindOrNone))
     {
         id = m_nextRenderObjectId++;
         if (!custom)
             WriteCreationStyle(itemData, m_settings, kind);
         itemData.insert(QStringLiteral("RenderObjectId"), id);
         m_liveIds[id] = kind;
-        if (kind <= 8 && !custom)
-            m_globalStyle[kind].insert(id);
+        if (HasGlobalStyle(kind) && !custom)
+            m_globalStyle[GlobalStyleSetOf(kind)].insert(id);
     }
     const QVariantMap item = itemData; // shared, not copied: the data is only read
     m_view->RunWithContext([this, item, kind, id, custom] {
@@ -289,7 +287,7 @@ void MGGraphicsWidget::AddRenderObject(QVariantMap& itemData)
 }
 
 // Table of the update: data, visibility and the global or custom style; the context is current.
-void MGGraphicsWidget::UpdateDrawable(const QVariantMap& item, int kind)
+void MGGraphicsWidget::UpdateDrawable(const QVariantMap& item, EDrawableKind kind)
 {
     const QVariantMap& s = m_settings;
     PreViewStores& stores = m_view->Stores();
@@ -299,9 +297,9 @@ void MGGraphicsWidget::UpdateDrawable(const QVariantMap& item, int kind)
     const bool shown = item.value(QStringLiteral("GeoShow")).toBool();
     switch (kind)
     {
-    case 0:
-    case 2: {
-        const bool polygon = kind == 0;
+    case K::Polygon:
+    case K::Mesh: {
+        const bool polygon = kind == K::Polygon;
         const int choice = custom ? useCustom - 1 : Whole(s, polygon ? "GeoPolygonShowType" : "GeoMeshShowType");
         const glm::vec3 face =
             custom ? Vec(item, "CustomFaceColor") : Vec(s, polygon ? "GeoPolygonFaceColor" : "GeoMeshFaceColor");
@@ -335,10 +333,10 @@ void MGGraphicsWidget::UpdateDrawable(const QVariantMap& item, int kind)
         }
         break;
     }
-    case 1:
-    case 11: {
+    case K::SegmentSet:
+    case K::SolverOutline: {
         GL2DSimpleSegment& o = *SegmentStore(stores, kind).at(id);
-        if (kind == 11)
+        if (kind == K::SolverOutline)
         {
             o.SetSegmentColor(Vec(s, "CalculationAreaLineColor"));
             o.SetLineWidth(Real(s, "CalculationAreaLineWidth"));
@@ -352,9 +350,9 @@ void MGGraphicsWidget::UpdateDrawable(const QVariantMap& item, int kind)
         o.SetGeoShow(shown);
         break;
     }
-    case 3:
-    case 4:
-    case 5: {
+    case K::FixedLine:
+    case K::MovableLine:
+    case K::RockBolt: {
         const LineKeys keys = LineKeysOf(kind);
         GL2DSimpleFixedLine& o = *LineStore(stores, kind).at(id);
         o.SetSelectedColor(Vec(s, keys.selected));
@@ -364,11 +362,11 @@ void MGGraphicsWidget::UpdateDrawable(const QVariantMap& item, int kind)
         o.SetGeoShow(shown);
         break;
     }
-    case 6:
-    case 7:
-    case 10: {
+    case K::DiskMaterialGroup:
+    case K::DiskFreeGroup:
+    case K::EnlargedInitialDisks: {
         GL2DSimpleDisk& o = *DiskStore(stores, kind).at(id);
-        if (kind == 10)
+        if (kind == K::EnlargedInitialDisks)
         {
             o.SetSelectedColor(Vec(s, "EnlargeInitialDiskColor"));
             o.SetColor(Vec(s, "EnlargeInitialDiskColor"));
@@ -382,7 +380,7 @@ void MGGraphicsWidget::UpdateDrawable(const QVariantMap& item, int kind)
         LoadFloats(o, item);
         break;
     }
-    case 8: {
+    case K::BondGroup: {
         GL2DSimpleBond& o = *stores.bondGroups.at(id);
         const QVariantMap& styleSource = custom ? item : s;
         o.SetSelectedColor(Vec(s, "SelectBondColor"));
@@ -394,7 +392,7 @@ void MGGraphicsWidget::UpdateDrawable(const QVariantMap& item, int kind)
         LoadFloats(o, item);
         break;
     }
-    case 9: {
+    case K::MicroCracks: {
         struct Layer
         {
             COpenGLView2D::MicroCrackLayer layer;
@@ -426,27 +424,28 @@ void MGGraphicsWidget::UpdateRenderObject(QVariantMap& itemData)
 {
     if (!itemData.contains(QStringLiteral("GeoShowType")))
         return;
-    const int kind = itemData.value(QStringLiteral("GeoShowType")).toInt();
-    if (kind < 0 || kind > 11)
+    const std::optional<EDrawableKind> kindOrNone = DrawableKindOf(itemData);
+    if (!kindOrNone)
     {
         UpdateColorBarRange();
         return;
     }
+    const K kind = *kindOrNone;
     const int id = itemData.value(QStringLiteral("RenderObjectId"), -1).toInt();
-    if (kind != 9 && !(m_liveIds.count(id) != 0 && m_liveIds.at(id) == kind))
+    if (kind != K::MicroCracks && !(m_liveIds.count(id) != 0 && m_liveIds.at(id) == kind))
         return;
     const bool custom = itemData.value(QStringLiteral("UseCustomShow")).toInt() != 0;
     WriteGlobalColour(itemData, m_settings, kind, custom);
-    if (kind <= 8 && kind != 9)
+    if (HasGlobalStyle(kind))
     {
         if (custom)
-            m_globalStyle[kind].erase(id);
+            m_globalStyle[GlobalStyleSetOf(kind)].erase(id);
         else
-            m_globalStyle[kind].insert(id);
+            m_globalStyle[GlobalStyleSetOf(kind)].insert(id);
     }
     const QVariantMap item = itemData;
     m_view->RunWithContext([this, item, kind, id] {
-        if (kind != 9 && !StoreHolds(m_view->Stores(), kind, id))
+        if (kind != K::MicroCracks && !StoreHolds(m_view->Stores(), kind, id))
             return;
         const bool hadData = m_view->HasRenderData();
         UpdateDrawable(item, kind);
@@ -461,22 +460,23 @@ void MGGraphicsWidget::RemoveRenderObject(QVariantMap& itemData)
 {
     if (!itemData.contains(QStringLiteral("GeoShowType")))
         return;
-    const int kind = itemData.value(QStringLiteral("GeoShowType")).toInt();
-    if (kind < 0 || kind > 11)
+    const std::optional<EDrawableKind> kindOrNone = DrawableKindOf(itemData);
+    if (!kindOrNone)
     {
         UpdateColorBarRange();
         return;
     }
+    const K kind = *kindOrNone;
     const int id = itemData.value(QStringLiteral("RenderObjectId"), -1).toInt();
-    if (kind != 9)
+    if (kind != K::MicroCracks)
     {
         if (m_liveIds.count(id) != 0 && m_liveIds.at(id) == kind)
             m_liveIds.erase(id);
-        if (kind <= 8)
-            m_globalStyle[kind].erase(id);
+        if (HasGlobalStyle(kind))
+            m_globalStyle[GlobalStyleSetOf(kind)].erase(id);
     }
     m_view->RunWithContext([this, kind, id] {
-        if (kind == 9)
+        if (kind == K::MicroCracks)
         {
             for (auto layer : {COpenGLView2D::PrimaryCracks, COpenGLView2D::ShearCracks, COpenGLView2D::TensileCracks})
                 m_view->MicroCracks(layer)->LoadViewData(0, nullptr);
@@ -501,3 +501,7 @@ void MGGraphicsWidget::ClearRenderObjects()
     });
     m_view->update();
 }
+
+static_assert(static_cast<int>(EDrawableKind::Polygon) == MGGraphicsWidget::Polygons &&
+                  static_cast<int>(EDrawableKind::BondGroup) == MGGraphicsWidget::BondGroups,
+              "the global-style sets follow the drawable kinds");

@@ -4,6 +4,7 @@
 
 #include "COpenGLView2D.h"
 #include "ColorBarSettings.h"
+#include "ColorBarViewSettings.h"
 #include "ColorBarWidget.h"
 #include "GL2DSimpleBond.h"
 #include "GL2DSimpleDisk.h"
@@ -58,26 +59,7 @@ void MGGraphicsWidget::InitGraphicsSetting()
     s.insert("CalculationAreaLineColor", black);
     s.insert("CalculationAreaLineWidth", 5.0f);
     s.insert("EnlargeInitialDiskColor", QVector3D(0, 1, 0));
-    s.insert("ColorBarAutoNumerical", QVariant::fromValue(QList<float>(12, 0.0f)));
-    s.insert("ShowedPhysicalQuantity", 0);
-    s.insert("TitleContent", QString());
-    s.insert("ColorBarValueMin", 0);
-    s.insert("ColorBarValueMax", 5);
-    s.insert("AutoNumericalRange", true);
-    s.insert("SignificantFigure", 3);
-    s.insert("UseScientificNotation", true);
-    s.insert("ColorBarMode", 0);
-    s.insert("ColorSegementMode", 0);
-    s.insert("ColorSegement", 10);
-    s.insert("ColorInversion", false);
-    s.insert("ColorBarVerticalLayout", true);
-    s.insert("ColorBarTitleTopLayout", true);
-    s.insert("ColorBarRelatedDisk", true);
-    s.insert("ColorBarRelatedBond", false);
-    s.insert("ColorBarRelatedMovableLine", false);
-    s.insert("ColorBarLabelLayout", 1);
-    s.insert("ColorBarTitleColor", QColor(Qt::black));
-    s.insert("ColorBarLabelColor", QColor(Qt::black));
+    ColorBarViewSettings::InsertDefaults(s);
 }
 
 void MGGraphicsWidget::SetGraphicsShow()

@@ -5,20 +5,15 @@
 #include <QList>
 #include <QVariant>
 #include <QVariantMap>
-#include <QVector3D>
 
-#include <glm/glm.hpp>
+#include "ViewSettingValues.h"
 
 namespace PreViewSettings
 {
-inline glm::vec3 Vec(const QVariantMap& s, const char* key)
-{
-    const QVector3D v = s.value(QLatin1String(key)).value<QVector3D>();
-    return {v.x(), v.y(), v.z()};
-}
-inline float Real(const QVariantMap& s, const char* key) { return s.value(QLatin1String(key)).toFloat(); }
-inline int Whole(const QVariantMap& s, const char* key) { return s.value(QLatin1String(key)).toInt(); }
-inline bool Flag(const QVariantMap& s, const char* key) { return s.value(QLatin1String(key)).toBool(); }
+using ViewSettingValues::Flag;
+using ViewSettingValues::Real;
+using ViewSettingValues::Vec;
+using ViewSettingValues::Whole;
 
 // Vertex data held as QList<float>, or as a plain variant list (say, after a round trip).
 inline QList<float> Floats(const QVariant& value)

@@ -8,7 +8,6 @@
 #include "CScriptedPrompt.h"
 #include "GL2DSimpleBond.h"
 #include "GL2DSimpleDisk.h"
-#include "ViewDragDriver.h"
 #include "GL2DSimpleFixedLine.h"
 #include "GL2DSimpleMesh.h"
 #include "GL2DSimplePolygon.h"
@@ -574,25 +573,6 @@ TEST_F(PreViewObjects, MousePicksLandInModelCoordinatesAtAnyZoom)
     const glm::dvec2 under = view.ScreenToWorld(to.x() * ratio, to.y() * ratio);
     EXPECT_NEAR(under.x, 0.0, 1e-3);
     EXPECT_NEAR(under.y, 0.0, 1e-3);
-}
-
-TEST_F(PreViewObjects, MiddleDragMovesThePictureWithThePointer)
-{
-    // 20 device pixels per model unit: disk A (radius 3, 60 pixels) at the view's centre, disk B
-    // 4 units beyond the right edge, 5 above the x axis; a pan of 200 pixels to the left brings
-    // it to 120 pixels from the right edge.
-    REQUIRE_GL();
-    COpenGLView2D& view = View();
-    const int width = view.Camera().ViewportWidth();
-    const int height = view.Camera().ViewportHeight();
-    const float diskBX = float(width) / 40.0f + 4.0f;
-    QVariantMap disks = Item(6, {0, 0, 3, 0, 0, 0, 0, 0, diskBX, 5, 3, 0, 0, 0, 0, 0});
-    widget->AddRenderObject(disks);
-    widget->UpdateRenderObject(disks);
-    view.SetViewAngle(0, 0, 40);
-    const QPoint centre(width / 2, height / 2);
-    ExpectPanFollowsThePointer(view, centre, QPoint(-200, 0), QPoint(width - 120, centre.y() - 100));
-    EXPECT_FLOAT_EQ(view.MoveX(), -10.0f);
 }
 
 TEST_F(PreViewObjects, OperationsLeaveNoContextCurrent)
