@@ -29,6 +29,11 @@
 #include <vector>
 
 class CStreamCursor;
+namespace ProcessFile
+{
+class CFieldReader;
+struct CFrameContent;
+} // namespace ProcessFile
 class IModelDataDialogs;
 class QIODevice;
 class IPrompt;
@@ -387,12 +392,16 @@ private:
     // One pass over a frame block; with apply false it only checks, with apply true it writes.
     bool ParseFramePass(CDataStream& frame, bool apply, std::string& error);
     CDataStream m_frameStream; // the bytes of the frame being parsed
-    void ReadFrameDisks(CStreamCursor& c, bool apply);
-    void ReadFrameBonds(CStreamCursor& c, bool apply);
-    void ReadFrameContacts(CStreamCursor& c, bool apply);
-    void ReadFrameMicroCracks(CStreamCursor& c, bool apply);
-    void ReadFrameMovableLines(CStreamCursor& c, bool apply);
-    void ReadFrameBolts(CStreamCursor& c, bool apply);
+    void ReadFrameDisks(ProcessFile::CFieldReader& r, const ProcessFile::CFrameContent& content, bool apply);
+    void ReadFrameBonds(ProcessFile::CFieldReader& r, const ProcessFile::CFrameContent& content, bool apply);
+    void ReadFrameContacts(ProcessFile::CFieldReader& r, const ProcessFile::CFrameContent& content, bool apply);
+    void ReadFrameMovableLines(ProcessFile::CFieldReader& r, const ProcessFile::CFrameContent& content, bool apply);
+    void ReadFrameBolts(ProcessFile::CFieldReader& r, bool apply);
+    template <class Layout, class Record>
+    void ReadFrameBlock(ProcessFile::CFieldReader& r, const char* name, Record* records, int count, bool apply);
+    template <class Layout, class Record>
+    void ReadFrameList(ProcessFile::CFieldReader& r, const char* name, std::unique_ptr<Record[]>& records, int& count,
+                       bool apply);
     template <class Record, class DiskOf>
     void BuildOffsets(std::unique_ptr<int[]>& table, const Record* records, int count, DiskOf diskOf);
 

@@ -5,6 +5,7 @@
 // writes only its own flag; the list is rebuilt from the flags afterwards, so the result does
 // not depend on the thread count.
 #include "CModelData.h"
+#include "PostTolerances.h"
 
 #include "IModelDataDialogs.h"
 #include "IPrompt.h"
@@ -259,7 +260,7 @@ void CModelData::SelectDisksBySelectionLineScan(const ScanVectorParameters& vect
     m_dScanVectorX = vector.X;
     m_dScanVectorY = vector.Y;
     const double length = std::hypot(vector.X, vector.Y);
-    if (!(length >= 1e-14))
+    if (!(length >= PostTolerance::kZeroLength))
     {
         ShowTitledWarning("输入错误", "扫描向量不能为零向量。");
         return;
@@ -289,7 +290,7 @@ void CModelData::SelectDisksBySelectionLineScan(const ScanVectorParameters& vect
             if (!hit)
             {
                 const double facing = ux * a + uy * b;
-                hit = std::fabs(facing) >= 1e-14 &&
+                hit = std::fabs(facing) >= PostTolerance::kZeroDirection &&
                       (ux * (py - l.Y2) - uy * (px - l.X2)) * (ux * (py - l.Y1) - uy * (px - l.X1)) <= 0 &&
                       (a * (px - l.X1) + b * (py - l.Y1)) * facing >= 0;
             }

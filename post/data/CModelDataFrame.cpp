@@ -7,26 +7,14 @@
 // when their counts change, the frame bond array only when a frame holds more bonds than any before.
 #include "CModelData.h"
 
-#include "CStreamCursor.h"
+#include "ProcessFileVisitors.h"
 
 #include <algorithm>
 #include <limits>
 
 namespace
 {
-// Encoded sizes (type bytes included) of the frame records.
-constexpr std::size_t kDiskPositionBytes = 27;
-constexpr std::size_t kDiskVelocityBytes = 27;
-constexpr std::size_t kDiskIncrementBytes = 18;
-constexpr std::size_t kBondPairBytes = 10;
-constexpr std::size_t kBondForceBytes = 36;
-constexpr std::size_t kParticleContactBytes = 79;
-constexpr std::size_t kFixedLineContactBytes = 65;
-constexpr std::size_t kMovableLineContactBytes = 19;
-constexpr std::size_t kMicroCrackBytes = 46;
-constexpr std::size_t kMovableLineStateBytes = 38;
-constexpr std::size_t kMovableLineVelocityBytes = 59;
-constexpr std::size_t kBoltStateBytes = 86;
+using namespace ProcessFile;
 
 // Gives array a new size only when the count changed (records at their defaults).
 template <class Record> void ResizeRecords(std::unique_ptr<Record[]>& array, int& count, int newCount)
@@ -81,87 +69,83 @@ bool CModelData::ParseFramePass(CDataStream& frame, bool apply, std::string& err
 {
     frame.SetPosition(0);
     CStreamCursor c(frame);
-    ReadFrameDisks(c, apply);
-    if (HasParticleBondPositionData())
-        ReadFrameBonds(c, apply);
-    ReadFrameContacts(c, apply);
-    if (HasParticleMicroCrackData())
-        ReadFrameMicroCracks(c, apply);
-    ReadFrameMovableLines(c, apply);
-    ReadFrameBolts(c, apply);
+    CFieldReader r(c, m_iDN, m_iFixedLineNum, m_iMovableLineNum);
+    const CFrameContent content = CFrameContent::Of(m_OutputQuantitySet);
+    ReadFrameDisks(r, content, apply);
+    if (content.Bonds)
+        ReadFrameBonds(r, content, apply);
+    ReadFrameContacts(r, content, apply);
+    if (content.MicroCracks)
+        ReadFrameList<FrameMicroCrack>(r, "micro-cracks", m_pMicroCracks, m_iMicroCrackNum, apply);
+    ReadFrameMovableLines(r, content, apply);
+    ReadFrameBolts(r, apply);
     c.ExpectEnd();
     if (!c.Ok())
         error = c.Message();
     return c.Ok();
 }
 
-// Step, time, and the per-disk blocks of positions, velocities and displacement increments.
-void CModelData::ReadFrameDisks(CStreamCursor& c, bool apply)
+// Reads count records of a per-element block into records[0, count) when applying, into a
+// scratch record when checking.
+template <class Layout, class Record>
+void CModelData::ReadFrameBlock(CFieldReader& r, const char* name, Record* records, int count, bool apply)
 {
-    const qint64 step = c.Int64("step");
-    const double time = c.Double("time");
+    r.Expect<Layout>(count, name);
+    Record scratch{};
+    for (int i = 0; i < count && r.Cursor().Ok(); ++i)
+        r.Read<Layout>(apply ? records[i] : scratch);
+}
+
+// A counted list block; the array takes the new count only when applying.
+template <class Layout, class Record>
+void CModelData::ReadFrameList(CFieldReader& r, const char* name, std::unique_ptr<Record[]>& records, int& count,
+                               bool apply)
+{
+    const int n = r.Count<Layout>(name);
+    if (apply)
+        ResizeRecords(records, count, n);
+    Record scratch{};
+    for (int k = 0; k < n && r.Cursor().Ok(); ++k)
+        r.Read<Layout>(apply ? records[k] : scratch);
+}
+
+// Step, time, and the per-disk blocks of positions, velocities and displacement increments.
+void CModelData::ReadFrameDisks(CFieldReader& r, const CFrameContent& content, bool apply)
+{
+    CFrameTime time;
+    r.SetRecord("step and time");
+    r.Read<FrameTime>(time);
     if (apply)
     {
-        m_lCurrentStep = step;
-        m_dCurrentTime = time;
+        m_lCurrentStep = time.Step;
+        m_dCurrentTime = time.Time;
+    }
+    ReadFrameBlock<FrameDiskPosition>(r, "disk positions", m_pDisks.get(), m_iDN, apply);
+    if (apply && r.Cursor().Ok())
+    {
         m_dMinRadius = 1e30;
         m_dMaxRadius = -1e30;
-    }
-
-    c.Expect(m_iDN, kDiskPositionBytes, "disk positions");
-    for (int i = 0; i < m_iDN && c.Ok(); ++i)
-    {
-        const double x = c.Double("disk X"), y = c.Double("disk Y"), r = c.Double("disk Radius");
-        if (apply)
+        for (int i = 0; i < m_iDN; ++i)
         {
             CPostDisk& d = m_pDisks[i];
-            d.X = x;
-            d.Y = y;
-            d.Radius = r;
-            d.DisplacementX = x - d.InitialX;
-            d.DisplacementY = y - d.InitialY;
-            m_dMinRadius = std::min(m_dMinRadius, r);
-            m_dMaxRadius = std::max(m_dMaxRadius, r);
+            d.DisplacementX = d.X - d.InitialX;
+            d.DisplacementY = d.Y - d.InitialY;
+            m_dMinRadius = std::min(m_dMinRadius, d.Radius);
+            m_dMaxRadius = std::max(m_dMaxRadius, d.Radius);
         }
     }
-
-    if (HasParticleVelocityData())
-    {
-        c.Expect(m_iDN, kDiskVelocityBytes, "disk velocities");
-        for (int i = 0; i < m_iDN && c.Ok(); ++i)
-        {
-            const double vx = c.Double("disk VelocityX"), vy = c.Double("disk VelocityY");
-            const double w = c.Double("disk AngularVelocity");
-            if (apply)
-            {
-                m_pDisks[i].VelocityX = vx;
-                m_pDisks[i].VelocityY = vy;
-                m_pDisks[i].AngularVelocity = w;
-            }
-        }
-    }
-
-    if (HasParticleDisplacementIncrementData())
-    {
-        c.Expect(m_iDN, kDiskIncrementBytes, "disk displacement increments");
-        for (int i = 0; i < m_iDN && c.Ok(); ++i)
-        {
-            const double dx = c.Double("disk DisplacementIncrementX"), dy = c.Double("disk DisplacementIncrementY");
-            if (apply)
-            {
-                m_pDisks[i].DisplacementIncrementX = dx;
-                m_pDisks[i].DisplacementIncrementY = dy;
-            }
-        }
-    }
+    if (content.Velocity)
+        ReadFrameBlock<FrameDiskVelocity>(r, "disk velocities", m_pDisks.get(), m_iDN, apply);
+    if (content.Increment)
+        ReadFrameBlock<FrameDiskIncrement>(r, "disk displacement increments", m_pDisks.get(), m_iDN, apply);
 }
 
 // The bond list; the bond forces follow it in the same frame and exist only with it.
-void CModelData::ReadFrameBonds(CStreamCursor& c, bool apply)
+void CModelData::ReadFrameBonds(CFieldReader& r, const CFrameContent& content, bool apply)
 {
-    const int n = c.Count(kBondPairBytes, "bonds");
+    const int n = r.Count<FrameBondPair>("bonds");
     if (n > std::numeric_limits<int>::max() / 12) // the packed bond layer must stay countable
-        c.Fail("bonds", "数量超出范围");
+        r.Cursor().Fail("bonds", "数量超出范围");
     if (apply)
     {
         if (n > m_iBondCapacity)
@@ -171,175 +155,41 @@ void CModelData::ReadFrameBonds(CStreamCursor& c, bool apply)
         }
         m_iBondNum = n;
     }
-    for (int k = 0; k < n && c.Ok(); ++k)
-    {
-        const int d1 = c.Index(m_iDN, "bond Disk1"), d2 = c.Index(m_iDN, "bond Disk2");
-        if (apply)
-        {
-            m_pBonds[k].Disk1 = d1;
-            m_pBonds[k].Disk2 = d2;
-        }
-    }
-    if (HasParticleBondForceData())
-    {
-        c.Expect(n, kBondForceBytes, "bond forces");
-        for (int k = 0; k < n && c.Ok(); ++k)
-        {
-            std::array<double, 4> force;
-            for (double& f : force)
-                f = c.Double("bond force");
-            if (apply)
-                m_pBonds[k].BondForce = force;
-        }
-    }
+    CPostBondState scratch;
+    for (int k = 0; k < n && r.Cursor().Ok(); ++k)
+        r.Read<FrameBondPair>(apply ? m_pBonds[k] : scratch);
+    if (content.BondForces)
+        ReadFrameBlock<FrameBondForce>(r, "bond forces", m_pBonds.get(), n, apply);
 }
 
-void CModelData::ReadFrameContacts(CStreamCursor& c, bool apply)
+void CModelData::ReadFrameContacts(CFieldReader& r, const CFrameContent& content, bool apply)
 {
-    if (HasParticleParticleContactForceData())
-    {
-        const int n = c.Count(kParticleContactBytes, "particle contacts");
-        if (apply)
-            ResizeRecords(m_pPPContacts, m_iPPContactNum, n);
-        for (int k = 0; k < n && c.Ok(); ++k)
-        {
-            CPostParticleContact r;
-            r.Disk1 = c.Index(m_iDN, "contact Disk1");
-            r.Disk2 = c.Index(m_iDN, "contact Disk2");
-            r.ContactInts[0] = c.Int32("contact ints");
-            r.ContactInts[1] = c.Int32("contact ints");
-            for (double& v : r.ContactValues)
-                v = c.Double("contact values");
-            r.ContactState = c.Int32("contact state");
-            for (double& v : r.ContactValues2)
-                v = c.Double("contact values");
-            if (apply)
-                m_pPPContacts[k] = r;
-        }
-    }
-
-    if (HasParticleFixedLineContactForceData())
-    {
-        const int n = c.Count(kFixedLineContactBytes, "fixed-line contacts");
-        if (apply)
-            ResizeRecords(m_pPFLContacts, m_iPFLContactNum, n);
-        for (int k = 0; k < n && c.Ok(); ++k)
-        {
-            CPostFixedLineContact r;
-            r.Disk = c.Index(m_iDN, "fixed-line contact Disk");
-            r.Line = c.Index(m_iFixedLineNum, "fixed-line contact Line");
-            r.ContactInt = c.Int32("fixed-line contact int");
-            for (double& v : r.ContactValues)
-                v = c.Double("fixed-line contact values");
-            r.ContactState = c.Int32("fixed-line contact state");
-            r.ContactValue2 = c.Double("fixed-line contact value");
-            if (apply)
-                m_pPFLContacts[k] = r;
-        }
-    }
-
-    if (HasParticleMovableLineContactForceData())
-    {
-        const int n = c.Count(kMovableLineContactBytes, "movable-line contacts");
-        if (apply)
-            ResizeRecords(m_pPMLContacts, m_iPMLContactNum, n);
-        for (int k = 0; k < n && c.Ok(); ++k)
-        {
-            CPostMovableLineContact r;
-            r.Disk = c.Index(m_iDN, "movable-line contact Disk");
-            r.Line = c.Index(m_iMovableLineNum, "movable-line contact Line");
-            r.ContactValue = c.Double("movable-line contact value");
-            if (apply)
-                m_pPMLContacts[k] = r;
-        }
-    }
-}
-
-void CModelData::ReadFrameMicroCracks(CStreamCursor& c, bool apply)
-{
-    const int n = c.Count(kMicroCrackBytes, "micro-cracks");
-    if (apply)
-        ResizeRecords(m_pMicroCracks, m_iMicroCrackNum, n);
-    for (int k = 0; k < n && c.Ok(); ++k)
-    {
-        CPostMicroCrack r;
-        r.Disk = c.Index(m_iDN, "micro-crack Disk");
-        r.CrackType = c.Int32("micro-crack CrackType");
-        r.X1 = c.Double("micro-crack X1");
-        r.Y1 = c.Double("micro-crack Y1");
-        r.X2 = c.Double("micro-crack X2");
-        r.Y2 = c.Double("micro-crack Y2");
-        if (apply)
-            m_pMicroCracks[k] = r;
-    }
+    if (content.ParticleContacts)
+        ReadFrameList<FrameParticleContact>(r, "particle contacts", m_pPPContacts, m_iPPContactNum, apply);
+    if (content.FixedLineContacts)
+        ReadFrameList<FrameFixedLineContact>(r, "fixed-line contacts", m_pPFLContacts, m_iPFLContactNum, apply);
+    if (content.MovableLineContacts)
+        ReadFrameList<FrameMovableLineContact>(r, "movable-line contacts", m_pPMLContacts, m_iPMLContactNum, apply);
 }
 
 // Positions and phase of every movable line, then their velocities when the file has them.
-void CModelData::ReadFrameMovableLines(CStreamCursor& c, bool apply)
+void CModelData::ReadFrameMovableLines(CFieldReader& r, const CFrameContent& content, bool apply)
 {
-    c.Expect(m_iMovableLineNum, kMovableLineStateBytes, "movable lines");
-    for (int i = 0; i < m_iMovableLineNum && c.Ok(); ++i)
-    {
-        const double x1 = c.Double("movable line X1"), y1 = c.Double("movable line Y1");
-        const double x2 = c.Double("movable line X2"), y2 = c.Double("movable line Y2");
-        const bool active = c.Bool("movable line Active");
-        if (apply)
-        {
-            CPostMovableLine& l = m_pMovableLines[i];
-            l.X1 = x1;
-            l.Y1 = y1;
-            l.X2 = x2;
-            l.Y2 = y2;
-            l.Active = active;
-        }
-    }
-
-    if (HasMovableLineVelocityData())
-    {
-        c.Expect(m_iMovableLineNum, kMovableLineVelocityBytes, "movable line velocities");
-        for (int i = 0; i < m_iMovableLineNum && c.Ok(); ++i)
-        {
-            CPostMovableLineVelocity v;
-            v.ModeLoadVelocityX = c.Double("movable line velocity");
-            v.ModeLoadVelocityY = c.Double("movable line velocity");
-            v.ContactDiskCount = c.Int32("movable line contact count");
-            v.End1VelocityX = c.Double("movable line velocity");
-            v.End1VelocityY = c.Double("movable line velocity");
-            v.End2VelocityX = c.Double("movable line velocity");
-            v.End2VelocityY = c.Double("movable line velocity");
-            if (apply)
-                m_pMovableLines[i].VelocityValues = v;
-        }
-    }
+    ReadFrameBlock<FrameMovableLineState>(r, "movable lines", m_pMovableLines.get(), m_iMovableLineNum, apply);
+    if (!content.LineVelocities)
+        return;
+    r.Expect<FrameMovableLineVelocity>(m_iMovableLineNum, "movable line velocities");
+    CPostMovableLineVelocity scratch;
+    for (int i = 0; i < m_iMovableLineNum && r.Cursor().Ok(); ++i)
+        r.Read<FrameMovableLineVelocity>(apply ? m_pMovableLines[i].VelocityValues : scratch);
 }
 
-void CModelData::ReadFrameBolts(CStreamCursor& c, bool apply)
+// The state names the bolt the segment belongs to (its complement when the segment is broken).
+// A bolt may have no segments, so the index can pass the entry count: it is kept as a label and
+// never used to index the entries.
+void CModelData::ReadFrameBolts(CFieldReader& r, bool apply)
 {
-    c.Expect(m_iBoltNum, kBoltStateBytes, "bolts");
-    for (int i = 0; i < m_iBoltNum && c.Ok(); ++i)
-    {
-        // The state names the bolt the segment belongs to (its complement when the segment is
-        // broken). A bolt may have no segments, so the index can pass the entry count: it is kept
-        // as a label and never used to index the entries.
-        const std::int32_t state = c.Int32("bolt State");
-        double v[9];
-        for (double& x : v)
-            x = c.Double("bolt values");
-        if (apply)
-        {
-            CPostBolt& b = m_pBolts[i];
-            b.State = state;
-            b.AxialForce = v[0];
-            b.X1 = v[1];
-            b.Y1 = v[2];
-            b.X2 = v[3];
-            b.Y2 = v[4];
-            b.BreakX1 = v[5];
-            b.BreakY1 = v[6];
-            b.BreakX2 = v[7];
-            b.BreakY2 = v[8];
-        }
-    }
+    ReadFrameBlock<FrameBolt>(r, "bolts", m_pBolts.get(), m_iBoltNum, apply);
 }
 
 // Entry d of the table is the first record of disk d, so disk d's records are

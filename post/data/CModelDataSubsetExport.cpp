@@ -9,6 +9,7 @@
 #include "CModelDataSubsetExport.h"
 
 #include "CAtomicFileWriter.h"
+#include "ProcessFileVisitors.h"
 #include "IPrompt.h"
 
 #include <algorithm>
@@ -83,8 +84,7 @@ struct ExportPlan
 {
     ElementMap disks, fixedLines, movableLines;
     std::set<std::string> quantities;
-    bool velocity = false, increment = false, bondPosition = false, bondForce = false, particleContacts = false,
-         fixedLineContacts = false, movableLineContacts = false, microCracks = false, movableLineVelocity = false;
+    ProcessFile::CFrameContent content; // the blocks the quantities switch on
 };
 
 ExportPlan MakePlan(const CModelData& m, const CalculationProcessSubsetChoices& choices)
@@ -100,251 +100,168 @@ ExportPlan MakePlan(const CModelData& m, const CalculationProcessSubsetChoices& 
         if (SubsetExportQuantityIsWritten(index) && m.m_OutputQuantitySet.count(kQuantities[index].name) != 0)
             plan.quantities.insert(kQuantities[index].name);
     }
-    auto has = [&plan](const char* name) { return plan.quantities.count(name) != 0; };
-    plan.velocity = has("ParticleVelocity");
-    plan.increment = has("ParticleDisplacementIncrement");
-    plan.bondPosition = has("ParticleBondPosition");
-    plan.bondForce = has("ParticleBondForce");
-    plan.particleContacts = has("ParticleParticleContactForce");
-    plan.fixedLineContacts = has("ParticleFixedLineContactForce");
-    plan.movableLineContacts = has("ParticleMovableLineContactForce");
-    plan.microCracks = has("ParticleMicroCrack");
-    plan.movableLineVelocity = has("MovableLineVelocity");
+    plan.content = ProcessFile::CFrameContent::Of(plan.quantities);
     return plan;
 }
 
-void WriteDoubles(CDataStream& s, const double* values, std::size_t n)
+// Writes the exported records of a header or frame list through its table, each with its
+// element references renumbered by remap; with a count first when counted.
+template <class Layout, class Record, class Remap>
+void WriteExported(ProcessFile::CStreamWriter& w, const Record* records, const std::vector<int>& exported, bool counted,
+                   Remap remap)
 {
-    for (std::size_t i = 0; i < n; ++i)
-        s.WriteDouble(values[i]);
+    if (counted)
+        w.Count(exported.size());
+    for (int i : exported)
+    {
+        Record r = records[i];
+        remap(r);
+        w.Write<Layout>(r);
+    }
 }
+
+// The records of a list whose references all name exported elements, renumbered.
+template <class Record, class Keep> std::vector<int> KeptRecords(const Record* records, int count, Keep keep)
+{
+    std::vector<int> kept;
+    for (int k = 0; k < count; ++k)
+        if (keep(records[k]))
+            kept.push_back(k);
+    return kept;
+}
+
+const auto kAsIs = [](auto&) {};
 
 // The header in the layout the solver writes, with the open file's settings and task block.
 void WriteHeader(const CModelData& m, const ExportPlan& plan, CDataStream& s)
 {
+    using namespace ProcessFile;
+    CStreamWriter w(s);
     s.WriteString(m.m_strPostVersion);
     s << plan.quantities;
-    s.WriteDouble(m.m_dLeadingHeaderValue);
-    s.WriteInt32(m.m_iCalculationDynamicGrade);
-    s.WriteInt32(m.m_iCalSpanContMode);
-    s.WriteDouble(m.m_dConvergenceValue);
-    s.WriteInt32(m.m_iConvergenceMonitoringStep);
-    s.WriteDouble(m.m_dTimeStep);
-    s.WriteDouble(m.m_dSaveInterval);
-    s.WriteInt32(m.m_iUVI);
-    for (double v : {m.m_dCAX1, m.m_dCAY1, m.m_dCAX2, m.m_dCAY2, m.m_dSolverError})
-        s.WriteDouble(v);
-    s.WriteInt32(m.m_iSpecialSetting);
-    s.WriteInt32(static_cast<std::int32_t>(m.m_vTaskDoubleList.size()));
-    WriteDoubles(s, m.m_vTaskDoubleList.data(), m.m_vTaskDoubleList.size());
-
-    s.WriteInt32(static_cast<std::int32_t>(plan.fixedLines.exported.size()));
-    for (int i : plan.fixedLines.exported)
+    w.Write<Settings>(CSettings{.CPLIT = m.m_dLeadingHeaderValue,
+                                .CalculationDynamicGrade = m.m_iCalculationDynamicGrade,
+                                .CalSpanContMode = m.m_iCalSpanContMode,
+                                .ConvergenceValue = m.m_dConvergenceValue,
+                                .ConvergenceMonitoringStep = m.m_iConvergenceMonitoringStep,
+                                .TimeStep = m.m_dTimeStep,
+                                .SaveInterval = m.m_dSaveInterval,
+                                .UVI = m.m_iUVI,
+                                .CAX1 = m.m_dCAX1,
+                                .CAY1 = m.m_dCAY1,
+                                .CAX2 = m.m_dCAX2,
+                                .CAY2 = m.m_dCAY2,
+                                .SolverError = m.m_dSolverError,
+                                .SpecialSetting = m.m_iSpecialSetting,
+                                .CustomVariableValues = m.m_vTaskDoubleList});
+    WriteExported<HeaderFixedLine>(w, m.m_pFixedLines.get(), plan.fixedLines.exported, true, kAsIs);
+    WriteExported<HeaderMovableLine>(w, m.m_pMovableLines.get(), plan.movableLines.exported, true, kAsIs);
+    WriteExported<HeaderDisk>(w, m.m_pDisks.get(), plan.disks.exported, true, kAsIs);
+    if (plan.content.Bonds)
     {
-        const CPostFixedLine& l = m.m_pFixedLines[i];
-        s.WriteInt32(l.GroupId);
-        for (double v : {l.X1, l.Y1, l.X2, l.Y2, l.YoungModulus, l.FrictionalCoefficient, l.VelocityReductionIndex,
-                         l.AntiRollingCoefficient})
-            s.WriteDouble(v);
-    }
-
-    s.WriteInt32(static_cast<std::int32_t>(plan.movableLines.exported.size()));
-    for (int i : plan.movableLines.exported)
-    {
-        const CPostMovableLine& l = m.m_pMovableLines[i];
-        s.WriteInt32(l.GroupId);
-        for (double v : {l.YoungModulus, l.FrictionalCoefficient, l.VelocityReductionIndex, l.AntiRollingCoefficient})
-            s.WriteDouble(v);
-        s.WriteInt32(l.MoveMode);
-        WriteDoubles(s, l.ModeParameters.data(), l.ModeParameters.size());
-        s.WriteInt32(l.ModeFlag); // the solver's mode-load switch, in its place
-        s.WriteDouble(l.StartTime);
-        s.WriteDouble(l.EndTime);
-    }
-
-    s.WriteInt32(static_cast<std::int32_t>(plan.disks.exported.size()));
-    for (int i : plan.disks.exported)
-    {
-        const CPostDisk& d = m.m_pDisks[i];
-        s.WriteInt32(d.GroupId);
-        for (double v :
-             {d.InitialX, d.InitialY, d.GravityX, d.GravityY, d.Density, d.YoungModulus, d.StaticValueA, d.StaticValueB,
-              d.FrictionalCoefficient, d.VelocityReductionIndex, d.AntiRollingCoefficient, d.Cohesion})
-            s.WriteDouble(v);
-        s.WriteInt32(d.StaticIndex);
-        for (double v : {d.StaticValueC, d.StaticValueD, d.StaticValueE})
-            s.WriteDouble(v);
-    }
-
-    if (plan.bondPosition)
-    {
-        auto kept = [&](const CPostBond& b) { return plan.disks.Has(b.Disk1) && plan.disks.Has(b.Disk2); };
         const CPostBond* bonds = m.m_pInitialBonds.get();
-        s.WriteInt32(static_cast<std::int32_t>(std::count_if(bonds, bonds + m.m_iInitialBondNum, kept)));
-        for (int k = 0; k < m.m_iInitialBondNum; ++k)
-        {
-            const CPostBond& b = bonds[k];
-            if (!kept(b))
-                continue;
-            s.WriteInt32(plan.disks[b.Disk1]);
-            s.WriteInt32(plan.disks[b.Disk2]);
-            s.WriteInt32(b.BondFlags[0]);
-            s.WriteInt32(b.BondFlags[1]);
-            WriteDoubles(s, b.BondParameters.data(), b.BondParameters.size());
-        }
+        const std::vector<int> kept = KeptRecords(bonds, m.m_iInitialBondNum, [&](const CPostBond& b) {
+            return plan.disks.Has(b.Disk1) && plan.disks.Has(b.Disk2);
+        });
+        WriteExported<HeaderBond>(w, bonds, kept, true, [&](CPostBond& b) {
+            b.Disk1 = plan.disks[b.Disk1];
+            b.Disk2 = plan.disks[b.Disk2];
+        });
     }
-
     // Bolts are kept whole whatever the element choices.
-    s.WriteInt32(m.m_iBoltNum);
+    w.Count(static_cast<std::size_t>(std::max(m.m_iBoltNum, 0)));
     for (int i = 0; i < m.m_iBoltNum; ++i)
-    {
-        const CPostBolt& b = m.m_pBolts[i];
-        s.WriteInt32(b.GroupId);
-        s.WriteInt32(b.Selected);
-        s.WriteInt32(b.BoltType);
-        WriteDoubles(s, b.BoltParameters.data(), b.BoltParameters.size());
-        WriteDoubles(s, b.SegmentParameters.data(), b.SegmentParameters.size());
-    }
+        w.Write<HeaderBolt>(m.m_pBolts[i]);
     s << m.m_TaskDataBlock;
 }
 
-// Writes the count of the records that pass, then each passing record.
-template <class Record, class Keep, class Write>
-void WriteKeptRecords(CDataStream& s, const Record* records, int count, Keep keep, Write write)
+void WriteFrameBonds(const CModelData& m, const ExportPlan& plan, ProcessFile::CStreamWriter& w)
 {
-    s.WriteInt32(static_cast<std::int32_t>(std::count_if(records, records + count, keep)));
-    for (int k = 0; k < count; ++k)
-        if (keep(records[k]))
-            write(records[k]);
-}
-
-void WriteFrameBonds(const CModelData& m, const ExportPlan& plan, CDataStream& s)
-{
-    auto kept = [&](const CPostBondState& b) { return plan.disks.Has(b.Disk1) && plan.disks.Has(b.Disk2); };
+    using namespace ProcessFile;
     const CPostBondState* bonds = m.m_pBonds.get();
-    WriteKeptRecords(s, bonds, m.m_iBondNum, kept, [&](const CPostBondState& b) {
-        s.WriteInt32(plan.disks[b.Disk1]);
-        s.WriteInt32(plan.disks[b.Disk2]);
+    const std::vector<int> kept = KeptRecords(bonds, m.m_iBondNum, [&](const CPostBondState& b) {
+        return plan.disks.Has(b.Disk1) && plan.disks.Has(b.Disk2);
+    });
+    WriteExported<FrameBondPair>(w, bonds, kept, true, [&](CPostBondState& b) {
+        b.Disk1 = plan.disks[b.Disk1];
+        b.Disk2 = plan.disks[b.Disk2];
     });
     // The forces follow the listed bonds in the same order; without the list there are none.
-    if (plan.bondForce)
-        for (int k = 0; k < m.m_iBondNum; ++k)
-            if (kept(bonds[k]))
-                WriteDoubles(s, bonds[k].BondForce.data(), bonds[k].BondForce.size());
+    if (plan.content.BondForces)
+        WriteExported<FrameBondForce>(w, bonds, kept, false, kAsIs);
 }
 
-void WriteFrameContacts(const CModelData& m, const ExportPlan& plan, CDataStream& s)
+void WriteFrameContacts(const CModelData& m, const ExportPlan& plan, ProcessFile::CStreamWriter& w)
 {
-    if (plan.particleContacts)
+    using namespace ProcessFile;
+    if (plan.content.ParticleContacts)
     {
-        WriteKeptRecords(
-            s, m.m_pPPContacts.get(), m.m_iPPContactNum,
-            [&](const CPostParticleContact& c) { return plan.disks.Has(c.Disk1) && plan.disks.Has(c.Disk2); },
-            [&](const CPostParticleContact& c) {
-                s.WriteInt32(plan.disks[c.Disk1]);
-                s.WriteInt32(plan.disks[c.Disk2]);
-                s.WriteInt32(c.ContactInts[0]);
-                s.WriteInt32(c.ContactInts[1]);
-                WriteDoubles(s, c.ContactValues.data(), c.ContactValues.size());
-                s.WriteInt32(c.ContactState);
-                WriteDoubles(s, c.ContactValues2.data(), c.ContactValues2.size());
-            });
+        const CPostParticleContact* contacts = m.m_pPPContacts.get();
+        const std::vector<int> kept = KeptRecords(contacts, m.m_iPPContactNum, [&](const CPostParticleContact& c) {
+            return plan.disks.Has(c.Disk1) && plan.disks.Has(c.Disk2);
+        });
+        WriteExported<FrameParticleContact>(w, contacts, kept, true, [&](CPostParticleContact& c) {
+            c.Disk1 = plan.disks[c.Disk1];
+            c.Disk2 = plan.disks[c.Disk2];
+        });
     }
-    if (plan.fixedLineContacts)
+    if (plan.content.FixedLineContacts)
     {
-        WriteKeptRecords(
-            s, m.m_pPFLContacts.get(), m.m_iPFLContactNum,
-            [&](const CPostFixedLineContact& c) { return plan.disks.Has(c.Disk) && plan.fixedLines.Has(c.Line); },
-            [&](const CPostFixedLineContact& c) {
-                s.WriteInt32(plan.disks[c.Disk]);
-                s.WriteInt32(plan.fixedLines[c.Line]);
-                s.WriteInt32(c.ContactInt);
-                WriteDoubles(s, c.ContactValues.data(), c.ContactValues.size());
-                s.WriteInt32(c.ContactState);
-                s.WriteDouble(c.ContactValue2);
-            });
+        const CPostFixedLineContact* contacts = m.m_pPFLContacts.get();
+        const std::vector<int> kept = KeptRecords(contacts, m.m_iPFLContactNum, [&](const CPostFixedLineContact& c) {
+            return plan.disks.Has(c.Disk) && plan.fixedLines.Has(c.Line);
+        });
+        WriteExported<FrameFixedLineContact>(w, contacts, kept, true, [&](CPostFixedLineContact& c) {
+            c.Disk = plan.disks[c.Disk];
+            c.Line = plan.fixedLines[c.Line];
+        });
     }
-    if (plan.movableLineContacts)
+    if (plan.content.MovableLineContacts)
     {
-        WriteKeptRecords(
-            s, m.m_pPMLContacts.get(), m.m_iPMLContactNum,
-            [&](const CPostMovableLineContact& c) { return plan.disks.Has(c.Disk) && plan.movableLines.Has(c.Line); },
-            [&](const CPostMovableLineContact& c) {
-                s.WriteInt32(plan.disks[c.Disk]);
-                s.WriteInt32(plan.movableLines[c.Line]);
-                s.WriteDouble(c.ContactValue);
-            });
+        const CPostMovableLineContact* contacts = m.m_pPMLContacts.get();
+        const std::vector<int> kept = KeptRecords(contacts, m.m_iPMLContactNum, [&](const CPostMovableLineContact& c) {
+            return plan.disks.Has(c.Disk) && plan.movableLines.Has(c.Line);
+        });
+        WriteExported<FrameMovableLineContact>(w, contacts, kept, true, [&](CPostMovableLineContact& c) {
+            c.Disk = plan.disks[c.Disk];
+            c.Line = plan.movableLines[c.Line];
+        });
     }
-    if (plan.microCracks)
+    if (plan.content.MicroCracks)
     {
         // A crack whose other disk is left out keeps its one record.
-        WriteKeptRecords(
-            s, m.m_pMicroCracks.get(), m.m_iMicroCrackNum,
-            [&](const CPostMicroCrack& c) { return plan.disks.Has(c.Disk); },
-            [&](const CPostMicroCrack& c) {
-                s.WriteInt32(plan.disks[c.Disk]);
-                s.WriteInt32(c.CrackType);
-                for (double v : {c.X1, c.Y1, c.X2, c.Y2})
-                    s.WriteDouble(v);
-            });
+        const CPostMicroCrack* cracks = m.m_pMicroCracks.get();
+        const std::vector<int> kept =
+            KeptRecords(cracks, m.m_iMicroCrackNum, [&](const CPostMicroCrack& c) { return plan.disks.Has(c.Disk); });
+        WriteExported<FrameMicroCrack>(w, cracks, kept, true, [&](CPostMicroCrack& c) { c.Disk = plan.disks[c.Disk]; });
     }
 }
 
 // The loaded frame in the layout the solver writes.
 void WriteFrame(const CModelData& m, const ExportPlan& plan, CDataStream& s)
 {
-    s.WriteInt64(m.m_lCurrentStep);
-    s.WriteDouble(m.m_dCurrentTime);
+    using namespace ProcessFile;
+    CStreamWriter w(s);
+    w.Write<FrameTime>(CFrameTime{m.m_lCurrentStep, m.m_dCurrentTime});
     const std::vector<int>& disks = plan.disks.exported;
     for (int i : disks)
-    {
-        const CPostDisk& d = m.m_pDisks[i];
-        s.WriteDouble(d.X);
-        s.WriteDouble(d.Y);
-        s.WriteDouble(d.Radius);
-    }
-    if (plan.velocity)
+        w.Write<FrameDiskPosition>(m.m_pDisks[i]);
+    if (plan.content.Velocity)
         for (int i : disks)
-        {
-            const CPostDisk& d = m.m_pDisks[i];
-            s.WriteDouble(d.VelocityX);
-            s.WriteDouble(d.VelocityY);
-            s.WriteDouble(d.AngularVelocity);
-        }
-    if (plan.increment)
+            w.Write<FrameDiskVelocity>(m.m_pDisks[i]);
+    if (plan.content.Increment)
         for (int i : disks)
-        {
-            s.WriteDouble(m.m_pDisks[i].DisplacementIncrementX);
-            s.WriteDouble(m.m_pDisks[i].DisplacementIncrementY);
-        }
-    if (plan.bondPosition)
-        WriteFrameBonds(m, plan, s);
-    WriteFrameContacts(m, plan, s);
-
+            w.Write<FrameDiskIncrement>(m.m_pDisks[i]);
+    if (plan.content.Bonds)
+        WriteFrameBonds(m, plan, w);
+    WriteFrameContacts(m, plan, w);
     for (int i : plan.movableLines.exported)
-    {
-        const CPostMovableLine& l = m.m_pMovableLines[i];
-        for (double v : {l.X1, l.Y1, l.X2, l.Y2})
-            s.WriteDouble(v);
-        s.WriteBool(l.Active);
-    }
-    if (plan.movableLineVelocity)
+        w.Write<FrameMovableLineState>(m.m_pMovableLines[i]);
+    if (plan.content.LineVelocities)
         for (int i : plan.movableLines.exported)
-        {
-            const CPostMovableLineVelocity& v = m.m_pMovableLines[i].VelocityValues;
-            s.WriteDouble(v.ModeLoadVelocityX);
-            s.WriteDouble(v.ModeLoadVelocityY);
-            s.WriteInt32(v.ContactDiskCount);
-            for (double x : {v.End1VelocityX, v.End1VelocityY, v.End2VelocityX, v.End2VelocityY})
-                s.WriteDouble(x);
-        }
+            w.Write<FrameMovableLineVelocity>(m.m_pMovableLines[i].VelocityValues);
     for (int i = 0; i < m.m_iBoltNum; ++i)
-    {
-        const CPostBolt& b = m.m_pBolts[i];
-        s.WriteInt32(b.State);
-        for (double v : {b.AxialForce, b.X1, b.Y1, b.X2, b.Y2, b.BreakX1, b.BreakY1, b.BreakX2, b.BreakY2})
-            s.WriteDouble(v);
-    }
+        w.Write<FrameBolt>(m.m_pBolts[i]);
 }
 
 // One record: the 8-byte little-endian length, then the stream's bytes.

@@ -1,5 +1,6 @@
 // Forces of the loaded frame on cutting lines, fixed lines and movable lines.
 #include "LineForces.h"
+#include "PostTolerances.h"
 
 #include "CModelData.h"
 #include "DiskRecordRange.h"
@@ -43,7 +44,7 @@ bool Crosses(double xi, double yi, double xj, double yj, double ux, double uy, c
     if (!((ti >= 0 && ti <= 1) || (tj >= 0 && tj <= 1)))
         return false;
     const double un = ux * l.NormalX + uy * l.NormalY;
-    if (std::fabs(un) < 1e-14)
+    if (std::fabs(un) < PostTolerance::kZeroDirection)
         return false;
     ox = un > 0 ? ux : -ux;
     oy = un > 0 ? uy : -uy;
@@ -124,8 +125,8 @@ CuttingLineForce DiskCuttingForce(const CModelData& m, int i)
                 if (ux * lines[c].NormalX + uy * lines[c].NormalY < 0)
                     fs = -fs;
                 double wx = -uy, wy = ux;
-                if ((std::fabs(cv[1]) < 1e-14 && ux * cv[3] - uy * cv[2] <= 0) ||
-                    (std::fabs(cv[1]) >= 1e-14 && cv[1] > 0))
+                if ((std::fabs(cv[1]) < PostTolerance::kZeroLength && ux * cv[3] - uy * cv[2] <= 0) ||
+                    (std::fabs(cv[1]) >= PostTolerance::kZeroLength && cv[1] > 0))
                     wx = uy, wy = -ux;
                 f.Fx += fs * wx;
                 f.Fy += fs * wy;
@@ -175,8 +176,8 @@ bool Geometry(double x, double y, double r, double x1, double y1, double x2, dou
     if (!(c.delta > 0))
         return false;
     c.interior = false;
-    c.nx = dist > 1e-14 ? (x - ex) / dist : 0;
-    c.ny = dist > 1e-14 ? (y - ey) / dist : 1;
+    c.nx = dist > PostTolerance::kZeroLength ? (x - ex) / dist : 0;
+    c.ny = dist > PostTolerance::kZeroLength ? (y - ey) / dist : 1;
     c.px = ex;
     c.py = ey;
     return true;
@@ -194,9 +195,10 @@ std::vector<Candidate> Resolve(std::vector<Candidate>& c)
             continue;
         for (std::size_t b = a + 1; b < n && alive[a]; ++b)
         {
-            if (!alive[b] || std::fabs(c[a].nx - c[b].nx) + std::fabs(c[a].ny - c[b].ny) >= 1e-14)
+            if (!alive[b] ||
+                std::fabs(c[a].nx - c[b].nx) + std::fabs(c[a].ny - c[b].ny) >= PostTolerance::kZeroDirection)
                 continue;
-            if (std::fabs(c[a].delta - c[b].delta) < 1e-14)
+            if (std::fabs(c[a].delta - c[b].delta) < PostTolerance::kZeroLength)
             {
                 if (c[b].interior)
                     alive[a] = false;
@@ -220,7 +222,8 @@ std::vector<Candidate> Resolve(std::vector<Candidate>& c)
             continue;
         bool behind = false;
         for (std::size_t i = 0; i < interiorCount && !behind; ++i)
-            behind = (c[k].px - result[i].px) * result[i].nx + (c[k].py - result[i].py) * result[i].ny < 1e-14;
+            behind = (c[k].px - result[i].px) * result[i].nx + (c[k].py - result[i].py) * result[i].ny <
+                     PostTolerance::kZeroLength;
         if (!behind)
             result.push_back(c[k]);
     }
@@ -313,7 +316,7 @@ LineForce DiskMovableLineForce(const CModelData& m, int i, const std::vector<uns
             continue;
         f.Nx -= force * c.nx;
         f.Ny -= force * c.ny;
-        if (c.mu > 1e-14)
+        if (c.mu > PostTolerance::kZeroFriction)
         {
             const double w = d.AngularVelocity * d.Radius;
             const double s = (d.VelocityX + w * c.ny - c.vcx) * -c.ny + (d.VelocityY - w * c.nx - c.vcy) * c.nx;

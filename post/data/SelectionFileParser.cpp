@@ -1,5 +1,6 @@
 // Parsers of the .SL/.CutL2 polyline files and the .SS square files.
 #include "SelectionFileParser.h"
+#include "PostTolerances.h"
 
 #include <QString>
 #include <QStringList>
@@ -115,7 +116,7 @@ const char* AddPolyline(const std::string& text, std::vector<CPostSelectionLine>
                             std::isfinite(s.LineOffset);
         if (!finite)
             return SelectionFileText::kIncompleteCoordinates; // coordinates too far apart for a double
-        if (s.Length < 1e-14)
+        if (s.Length < PostTolerance::kZeroLength)
         {
             out.insert(out.end(), segments.begin(), segments.end());
             return SelectionFileText::kZeroLength;
@@ -213,7 +214,7 @@ SelectionSquareFileContent ParseSelectionSquareText(std::string_view text)
         if (v.empty())
             continue;
         const double x = v[0], y = v.size() > 1 ? v[1] : 0.0, side = v.size() > 2 ? v[2] : 1.0;
-        if (side < 1e-14)
+        if (side < PostTolerance::kZeroLength)
             tooSmall = true;
         CPostSelectionSquare s;
         s.XMin = x - side / 2;

@@ -27,8 +27,8 @@ struct SelectionLineFileContent
 
 // Polylines are separated by lines starting with ";"; the lines of one polyline are joined
 // with a separator, so numbers of two lines never merge. A polyline with fewer than 4
-// numbers, an odd count, or a number out of range adds nothing; a segment shorter than 1e-14
-// ends its polyline (the segments before it stay).
+// numbers, an odd count, or a number out of range adds nothing; a segment shorter than
+// PostTolerance::kZeroLength ends its polyline (the segments before it stay).
 SelectionLineFileContent ParseSelectionLineText(std::string_view text);
 
 struct SelectionSquareFileContent
@@ -38,7 +38,8 @@ struct SelectionSquareFileContent
 };
 
 // One square per prepared line: centre x, centre y, side (missing y reads 0, missing side 1;
-// further numbers ignored). A side below 1e-14 or a value out of range rejects the whole file.
+// further numbers ignored). A side below PostTolerance::kZeroLength or a value out of range
+// rejects the whole file.
 SelectionSquareFileContent ParseSelectionSquareText(std::string_view text);
 
 // The numbers of one piece of text; outOfRange is set when one lies beyond a double's range.

@@ -1,61 +1,46 @@
 // CProcessFrameEncoder: sizes, pair lists and the parallel encoding of a frame.
 #include "CProcessFrameEncoder.h"
 
-#include "ProcessOutputNames.h"
-
 #include "CDataStream.h"
 
-#include <bit>
 #include <cassert>
-#include <cstring>
 
 namespace DiskDDASolver
 {
 namespace
 {
 
-static_assert(std::endian::native == std::endian::little, "frames are encoded in memory order (flag 1)");
+using namespace ProcessFile;
 
-// Encoded sizes, type bytes included.
-constexpr std::size_t kInt = 5, kLong = 9, kDouble = 9, kBool = 2;
-constexpr std::size_t kDiskPosition = 3 * kDouble, kDiskVelocity = 3 * kDouble, kDiskIncrement = 2 * kDouble;
-constexpr std::size_t kBondPair = 2 * kInt, kBondForce = 4 * kDouble;
-constexpr std::size_t kContact = 5 * kInt + 6 * kDouble;
-constexpr std::size_t kFixedLineContact = 4 * kInt + 5 * kDouble;
-constexpr std::size_t kMovableLineContact = 2 * kInt + kDouble;
-constexpr std::size_t kCrack = 2 * kInt + 4 * kDouble;
-constexpr std::size_t kMovableLineState = 4 * kDouble + kBool;
-constexpr std::size_t kMovableLineVelocityBytes = kInt + 6 * kDouble;
-constexpr std::size_t kBoltState = kInt + 9 * kDouble;
-static_assert(kContact == 79 && kFixedLineContact == 65 && kCrack == 46 && kBoltState == 86);
+constexpr std::size_t kCount = kInt32Bytes;
+constexpr std::size_t kFrameTime = EncodedBytes<FrameTime>();
+constexpr std::size_t kDiskPosition = EncodedBytes<FrameDiskPosition>();
+constexpr std::size_t kDiskVelocity = EncodedBytes<FrameDiskVelocity>();
+constexpr std::size_t kDiskIncrement = EncodedBytes<FrameDiskIncrement>();
+constexpr std::size_t kBondPair = EncodedBytes<FrameBondPair>(), kBondForce = EncodedBytes<FrameBondForce>();
+constexpr std::size_t kContact = EncodedBytes<FrameParticleContact>();
+constexpr std::size_t kFixedLineContact = EncodedBytes<FrameFixedLineContact>();
+constexpr std::size_t kMovableLineContact = EncodedBytes<FrameMovableLineContact>();
+constexpr std::size_t kCrack = EncodedBytes<FrameMicroCrack>();
+constexpr std::size_t kMovableLineState = EncodedBytes<FrameMovableLineState>();
+constexpr std::size_t kMovableLineVelocity = EncodedBytes<FrameMovableLineVelocity>();
+constexpr std::size_t kBoltState = EncodedBytes<FrameBolt>();
 
-inline char* PutInt32(char* p, std::int32_t v)
+char* PutCount(char* p, std::size_t n)
 {
-    *p = static_cast<char>(CDataStream::INT32);
-    std::memcpy(p + 1, &v, 4);
-    return p + kInt;
+    CByteWriter w(p);
+    w.Int(static_cast<std::int32_t>(n));
+    return w.Position();
 }
-inline char* PutInt64(char* p, std::int64_t v)
-{
-    *p = static_cast<char>(CDataStream::INT64);
-    std::memcpy(p + 1, &v, 8);
-    return p + kLong;
-}
-inline char* PutDouble(char* p, double v)
-{
-    *p = static_cast<char>(CDataStream::DOUBLE);
-    std::memcpy(p + 1, &v, 8);
-    return p + kDouble;
-}
-inline char* PutBool(char* p, bool v)
-{
-    p[0] = static_cast<char>(CDataStream::BOOL);
-    p[1] = v ? 1 : 0;
-    return p + kBool;
-}
-inline char* PutCount(char* p, std::size_t n) { return PutInt32(p, static_cast<std::int32_t>(n)); }
 
-bool Has(const CProcessOutputSource& src, const char* name) { return src.Task->OutputQuantitySet.count(name) != 0; }
+// Writes n records of one table at fixed offsets from p, record q from make(q); returns the end.
+template <class Layout, class Make> char* PutRecords(char* p, long long n, Make make)
+{
+    constexpr std::size_t bytes = EncodedBytes<Layout>();
+    for (long long q = 0; q < n; ++q)
+        CByteWriter(p + q * bytes).Write<Layout>(make(q));
+    return p + n * bytes;
+}
 
 } // namespace
 
@@ -71,7 +56,8 @@ char* CRecordBytes::Resize(std::size_t size)
     return m_data.get();
 }
 
-void CProcessFrameEncoder::CollectPairs(const CProcessOutputSource& src, const COutputSelection& sel)
+void CProcessFrameEncoder::CollectPairs(const CProcessOutputSource& src, const COutputSelection& sel,
+                                        const CFrameContent& content)
 {
     const std::vector<int>& disks = sel.OutputDisks();
     m_bondOwner.clear();
@@ -80,7 +66,7 @@ void CProcessFrameEncoder::CollectPairs(const CProcessOutputSource& src, const C
     m_contactSlot.clear();
     m_fixedLineContacts.clear();
     m_movableLineContacts.clear();
-    if (Has(src, kParticleBondPosition))
+    if (content.Bonds)
     {
         const CProcessBondArrays& b = src.Bonds;
         for (std::size_t p = 0; p < disks.size(); ++p)
@@ -91,7 +77,7 @@ void CProcessFrameEncoder::CollectPairs(const CProcessOutputSource& src, const C
                     m_bondSlot.push_back(k);
                 }
     }
-    if (Has(src, kParticleParticleContactForce))
+    if (content.ParticleContacts)
     {
         const CProcessContactArrays& c = src.Contacts;
         for (std::size_t p = 0; p < disks.size(); ++p)
@@ -102,14 +88,14 @@ void CProcessFrameEncoder::CollectPairs(const CProcessOutputSource& src, const C
                     m_contactSlot.push_back(k);
                 }
     }
-    if (Has(src, kParticleFixedLineContactForce))
+    if (content.FixedLineContacts)
         for (std::size_t e = 0; e < src.FixedLineContacts.size(); ++e)
         {
             const CProcessFixedLineContact& c = src.FixedLineContacts[e];
             if (sel.DiskPosition(c.Disk) >= 0 && sel.FixedLinePosition(c.Line) >= 0)
                 m_fixedLineContacts.push_back(static_cast<int>(e));
         }
-    if (Has(src, kParticleMovableLineContactForce))
+    if (content.MovableLineContacts)
         for (std::size_t e = 0; e < src.MovableLineContacts.size(); ++e)
         {
             const CProcessMovableLineContact& c = src.MovableLineContacts[e];
@@ -117,181 +103,210 @@ void CProcessFrameEncoder::CollectPairs(const CProcessOutputSource& src, const C
                 m_movableLineContacts.push_back(static_cast<int>(e));
         }
     m_crackStart.assign(disks.size() + 1, 0);
-    if (Has(src, kParticleMicroCrack))
+    if (content.MicroCracks)
         for (std::size_t p = 0; p < disks.size(); ++p)
             m_crackStart[p + 1] = m_crackStart[p] + static_cast<std::size_t>(src.Cracks.DiskCrackCount[disks[p]]);
 }
 
-bool CProcessFrameEncoder::Encode(const CProcessOutputSource& src, const COutputSelection& sel, CRecordBytes& out)
+std::size_t CProcessFrameEncoder::FrameBytes(const CProcessOutputSource& src, const COutputSelection& sel,
+                                             const CFrameContent& f) const
 {
-    CollectPairs(src, sel);
-    const std::vector<int>& disks = sel.OutputDisks();
-    const std::vector<int>& lines = sel.OutputMovableLines();
-    const long long nd = static_cast<long long>(disks.size());
-    const long long nl = static_cast<long long>(lines.size());
-    const bool velocity = Has(src, kParticleVelocity), increment = Has(src, kParticleDisplacementIncrement);
-    const bool bonds = Has(src, kParticleBondPosition), bondForce = bonds && Has(src, kParticleBondForce);
-    const bool contacts = Has(src, kParticleParticleContactForce);
-    const bool fixedContacts = Has(src, kParticleFixedLineContactForce);
-    const bool movableContacts = Has(src, kParticleMovableLineContactForce);
-    const bool cracks = Has(src, kParticleMicroCrack), lineVelocity = Has(src, kMovableLineVelocity);
+    const std::size_t nd = sel.OutputDisks().size(), nl = sel.OutputMovableLines().size();
+    const std::size_t nb = m_bondSlot.size(), nc = m_contactSlot.size();
     std::size_t segments = 0;
     for (const CProcessBolt& bolt : src.Bolts.SolverBolts)
         segments += static_cast<std::size_t>(bolt.SegmentEnd - bolt.SegmentBegin);
+    return kFrameTime + nd * kDiskPosition + (f.Velocity ? nd * kDiskVelocity : 0) +
+           (f.Increment ? nd * kDiskIncrement : 0) + (f.Bonds ? kCount + nb * kBondPair : 0) +
+           (f.BondForces ? nb * kBondForce : 0) + (f.ParticleContacts ? kCount + nc * kContact : 0) +
+           (f.FixedLineContacts ? kCount + m_fixedLineContacts.size() * kFixedLineContact : 0) +
+           (f.MovableLineContacts ? kCount + m_movableLineContacts.size() * kMovableLineContact : 0) +
+           (f.MicroCracks ? kCount + m_crackStart.back() * kCrack : 0) + nl * kMovableLineState +
+           (f.LineVelocities ? nl * kMovableLineVelocity : 0) + segments * kBoltState;
+}
 
-    const std::size_t nb = m_bondSlot.size(), nc = m_contactSlot.size();
-    const std::size_t size = kLong + kDouble + nd * kDiskPosition + (velocity ? nd * kDiskVelocity : 0) +
-                             (increment ? nd * kDiskIncrement : 0) + (bonds ? kInt + nb * kBondPair : 0) +
-                             (bondForce ? nb * kBondForce : 0) + (contacts ? kInt + nc * kContact : 0) +
-                             (fixedContacts ? kInt + m_fixedLineContacts.size() * kFixedLineContact : 0) +
-                             (movableContacts ? kInt + m_movableLineContacts.size() * kMovableLineContact : 0) +
-                             (cracks ? kInt + m_crackStart.back() * kCrack : 0) + nl * kMovableLineState +
-                             (lineVelocity ? nl * kMovableLineVelocityBytes : 0) + segments * kBoltState;
-    if (size > CDataStream::kMaxBytes)
-        return false;
-    char* p = out.Resize(size);
+// Positions, then velocities and displacement increments when the file has them.
+char* CProcessFrameEncoder::PutDisks(char* p, const CProcessOutputSource& src, const COutputSelection& sel,
+                                     const CFrameContent& f) const
+{
+    const std::vector<int>& disks = sel.OutputDisks();
     const CProcessDiskArrays& d = src.Disks;
-
-    p = PutInt64(p, src.StepCount);
-    p = PutDouble(p, src.CurrentTime);
-    for (long long q = 0; q < nd; ++q)
-    {
+    const long long nd = static_cast<long long>(disks.size());
+    p = PutRecords<FrameDiskPosition>(p, nd, [&](long long q) {
         const int i = disks[q];
-        char* e = p + q * kDiskPosition;
-        e = PutDouble(PutDouble(e, d.DiskX[i]), d.DiskY[i]);
-        PutDouble(e, d.DiskRadius[i]);
-    }
-    p += nd * kDiskPosition;
-    if (velocity)
-    {
-        for (long long q = 0; q < nd; ++q)
-        {
+        return CPostDisk{.X = d.DiskX[i], .Y = d.DiskY[i], .Radius = d.DiskRadius[i]};
+    });
+    if (f.Velocity)
+        p = PutRecords<FrameDiskVelocity>(p, nd, [&](long long q) {
             const int i = disks[q];
-            char* e = p + q * kDiskVelocity;
-            e = PutDouble(PutDouble(e, d.DiskVelocityX[i]), d.DiskVelocityY[i]);
-            PutDouble(e, d.DiskAngularVelocity[i]);
-        }
-        p += nd * kDiskVelocity;
-    }
-    if (increment)
-    {
-        for (long long q = 0; q < nd; ++q)
-        {
+            return CPostDisk{.VelocityX = d.DiskVelocityX[i],
+                             .VelocityY = d.DiskVelocityY[i],
+                             .AngularVelocity = d.DiskAngularVelocity[i]};
+        });
+    if (f.Increment)
+        p = PutRecords<FrameDiskIncrement>(p, nd, [&](long long q) {
             const int i = disks[q];
-            PutDouble(PutDouble(p + q * kDiskIncrement, d.DiskDisplacementIncrementX[i]),
-                      d.DiskDisplacementIncrementY[i]);
-        }
-        p += nd * kDiskIncrement;
-    }
-    if (bonds)
+            return CPostDisk{.DisplacementIncrementX = d.DiskDisplacementIncrementX[i],
+                             .DisplacementIncrementY = d.DiskDisplacementIncrementY[i]};
+        });
+    return p;
+}
+
+// The bond list with its forces, and the disk-disk contacts; partners as output positions.
+char* CProcessFrameEncoder::PutPairs(char* p, const CProcessOutputSource& src, const COutputSelection& sel,
+                                     const CFrameContent& f) const
+{
+    if (f.Bonds)
     {
         const CProcessBondArrays& b = src.Bonds;
-        const long long n = static_cast<long long>(nb);
-        p = PutCount(p, nb);
-        for (long long e = 0; e < n; ++e)
-            PutInt32(PutInt32(p + e * kBondPair, m_bondOwner[e]), sel.DiskPosition(b.BondOtherDisk[m_bondSlot[e]]));
-        p += nb * kBondPair;
-        if (bondForce)
-        {
-            for (long long e = 0; e < n; ++e)
-            {
+        const long long n = static_cast<long long>(m_bondSlot.size());
+        p = PutCount(p, m_bondSlot.size());
+        p = PutRecords<FrameBondPair>(p, n, [&](long long e) {
+            return CPostBondState{.Disk1 = m_bondOwner[e], .Disk2 = sel.DiskPosition(b.BondOtherDisk[m_bondSlot[e]])};
+        });
+        if (f.BondForces)
+            p = PutRecords<FrameBondForce>(p, n, [&](long long e) {
                 const int k = m_bondSlot[e];
-                char* x = p + e * kBondForce;
-                x = PutDouble(PutDouble(x, b.BondLength[k]), b.BondShearDeformation[k]);
-                PutDouble(PutDouble(x, b.BondNormalDeformation1[k]), b.BondNormalDeformation2[k]);
-            }
-            p += nb * kBondForce;
-        }
+                return CPostBondState{.BondForce = {b.BondLength[k], b.BondShearDeformation[k],
+                                                    b.BondNormalDeformation1[k], b.BondNormalDeformation2[k]}};
+            });
     }
-    if (contacts)
+    if (f.ParticleContacts)
     {
         const CProcessContactArrays& c = src.Contacts;
-        const long long n = static_cast<long long>(nc);
-        p = PutCount(p, nc);
-        for (long long e = 0; e < n; ++e)
-        {
+        p = PutCount(p, m_contactSlot.size());
+        p = PutRecords<FrameParticleContact>(p, static_cast<long long>(m_contactSlot.size()), [&](long long e) {
             const int k = m_contactSlot[e];
-            char* x = p + e * kContact;
-            x = PutInt32(PutInt32(x, m_contactOwner[e]), sel.DiskPosition(c.ContactOtherDisk[k]));
-            x = PutInt32(PutInt32(x, c.ContactState[k]), c.ContactJointType[k]);
-            x = PutDouble(PutDouble(x, c.ContactReferenceDistance[k]), c.ContactShearDisplacement[k]);
-            x = PutDouble(PutDouble(x, c.ContactSlideDirectionX[k]), c.ContactSlideDirectionY[k]);
-            x = PutInt32(x, c.ContactRollingMode[k]);
-            PutDouble(PutDouble(x, c.ContactRelativeRotation[k]), c.ContactMinNormalForce[k]);
-        }
-        p += nc * kContact;
+            return CPostParticleContact{.Disk1 = m_contactOwner[e],
+                                        .Disk2 = sel.DiskPosition(c.ContactOtherDisk[k]),
+                                        .ContactInts = {c.ContactState[k], c.ContactJointType[k]},
+                                        .ContactValues = {c.ContactReferenceDistance[k], c.ContactShearDisplacement[k],
+                                                          c.ContactSlideDirectionX[k], c.ContactSlideDirectionY[k]},
+                                        .ContactState = c.ContactRollingMode[k],
+                                        .ContactValues2 = {c.ContactRelativeRotation[k], c.ContactMinNormalForce[k]}};
+        });
     }
-    if (fixedContacts)
+    return p;
+}
+
+char* CProcessFrameEncoder::PutLineContacts(char* p, const CProcessOutputSource& src, const COutputSelection& sel,
+                                            const CFrameContent& f) const
+{
+    if (f.FixedLineContacts)
     {
         p = PutCount(p, m_fixedLineContacts.size());
-        for (int e : m_fixedLineContacts)
-        {
-            const CProcessFixedLineContact& c = src.FixedLineContacts[e];
-            p = PutInt32(PutInt32(p, sel.DiskPosition(c.Disk)), sel.FixedLinePosition(c.Line));
-            p = PutInt32(p, c.ContactState);
-            p = PutDouble(PutDouble(p, c.ReferenceDistance), c.ShearDisplacement);
-            p = PutDouble(PutDouble(p, c.SlideDirectionX), c.SlideDirectionY);
-            p = PutDouble(PutInt32(p, c.RollingMode), c.RelativeRotation);
-        }
+        const long long n = static_cast<long long>(m_fixedLineContacts.size());
+        p = PutRecords<FrameFixedLineContact>(p, n, [&](long long e) {
+            const CProcessFixedLineContact& c = src.FixedLineContacts[m_fixedLineContacts[e]];
+            return CPostFixedLineContact{
+                .Disk = sel.DiskPosition(c.Disk),
+                .Line = sel.FixedLinePosition(c.Line),
+                .ContactInt = c.ContactState,
+                .ContactValues = {c.ReferenceDistance, c.ShearDisplacement, c.SlideDirectionX, c.SlideDirectionY},
+                .ContactState = c.RollingMode,
+                .ContactValue2 = c.RelativeRotation};
+        });
     }
-    if (movableContacts)
+    if (f.MovableLineContacts)
     {
         p = PutCount(p, m_movableLineContacts.size());
-        for (int e : m_movableLineContacts)
-        {
-            const CProcessMovableLineContact& c = src.MovableLineContacts[e];
-            p = PutInt32(PutInt32(p, sel.DiskPosition(c.Disk)), sel.MovableLinePosition(c.Line));
-            p = PutDouble(p, c.ReferenceRadius);
-        }
+        const long long n = static_cast<long long>(m_movableLineContacts.size());
+        p = PutRecords<FrameMovableLineContact>(p, n, [&](long long e) {
+            const CProcessMovableLineContact& c = src.MovableLineContacts[m_movableLineContacts[e]];
+            return CPostMovableLineContact{.Disk = sel.DiskPosition(c.Disk),
+                                           .Line = sel.MovableLinePosition(c.Line),
+                                           .ContactValue = c.ReferenceRadius};
+        });
     }
-    if (cracks)
+    return p;
+}
+
+// Each output disk's cracks in list order, at the offsets CollectPairs counted.
+char* CProcessFrameEncoder::PutCracks(char* p, const CProcessOutputSource& src, const COutputSelection& sel,
+                                      const CFrameContent& f) const
+{
+    if (!f.MicroCracks)
+        return p;
+    const std::vector<int>& disks = sel.OutputDisks();
+    const CProcessCrackArrays& c = src.Cracks;
+    p = PutCount(p, m_crackStart.back());
+    for (std::size_t q = 0; q < disks.size(); ++q)
     {
-        const CProcessCrackArrays& c = src.Cracks;
-        p = PutCount(p, m_crackStart.back());
-        for (long long q = 0; q < nd; ++q)
-        {
-            char* x = p + m_crackStart[q] * kCrack;
-            const int i = disks[q];
-            for (int m = c.DiskCrackStart[i], end = m + c.DiskCrackCount[i]; m < end; ++m)
-            {
-                x = PutInt32(PutInt32(x, static_cast<int>(q)), c.CrackType[m]);
-                x = PutDouble(PutDouble(x, c.CrackX1[m]), c.CrackY1[m]);
-                x = PutDouble(PutDouble(x, c.CrackX2[m]), c.CrackY2[m]);
-            }
-        }
-        p += m_crackStart.back() * kCrack;
+        CByteWriter w(p + m_crackStart[q] * kCrack);
+        const int i = disks[q];
+        for (int m = c.DiskCrackStart[i], end = m + c.DiskCrackCount[i]; m < end; ++m)
+            w.Write<FrameMicroCrack>(CPostMicroCrack{.Disk = static_cast<int>(q),
+                                                     .CrackType = c.CrackType[m],
+                                                     .X1 = c.CrackX1[m],
+                                                     .Y1 = c.CrackY1[m],
+                                                     .X2 = c.CrackX2[m],
+                                                     .Y2 = c.CrackY2[m]});
     }
-    for (int k : lines)
+    return p + m_crackStart.back() * kCrack;
+}
+
+// Movable-line states and velocities, then the bolt entries bolt by bolt.
+char* CProcessFrameEncoder::PutLinesAndBolts(char* p, const CProcessOutputSource& src, const COutputSelection& sel,
+                                             const CFrameContent& f) const
+{
+    CByteWriter w(p);
+    for (int k : sel.OutputMovableLines())
     {
         const CProcessMovableLine& l = src.MovableLines[k];
-        p = PutDouble(PutDouble(p, l.X1), l.Y1);
-        p = PutDouble(PutDouble(p, l.X2), l.Y2);
-        p = PutBool(p, l.MovePhase);
+        w.Write<FrameMovableLineState>(
+            CPostMovableLine{.X1 = l.X1, .Y1 = l.Y1, .X2 = l.X2, .Y2 = l.Y2, .Active = l.MovePhase});
     }
-    if (lineVelocity)
-        for (int k : lines)
+    if (f.LineVelocities)
+        for (int k : sel.OutputMovableLines())
         {
             const CProcessMovableLine& l = src.MovableLines[k];
-            p = PutInt32(PutDouble(PutDouble(p, l.ModeLoadVx), l.ModeLoadVy), l.ContactDiskCount);
-            p = PutDouble(PutDouble(p, l.End1VelocityX), l.End1VelocityY);
-            p = PutDouble(PutDouble(p, l.End2VelocityX), l.End2VelocityY);
+            w.Write<FrameMovableLineVelocity>(CPostMovableLineVelocity{.ModeLoadVelocityX = l.ModeLoadVx,
+                                                                       .ModeLoadVelocityY = l.ModeLoadVy,
+                                                                       .ContactDiskCount = l.ContactDiskCount,
+                                                                       .End1VelocityX = l.End1VelocityX,
+                                                                       .End1VelocityY = l.End1VelocityY,
+                                                                       .End2VelocityX = l.End2VelocityX,
+                                                                       .End2VelocityY = l.End2VelocityY});
         }
     const CProcessBoltArrays& b = src.Bolts;
     for (std::size_t g = 0; g < b.SolverBolts.size(); ++g)
     {
         const CProcessBolt& bolt = b.SolverBolts[g];
+        const int code = static_cast<int>(g);
         for (int e = bolt.SegmentBegin; e < bolt.SegmentEnd; ++e)
         {
             const int s = b.BoltSegmentList[e];
-            const int code = static_cast<int>(g);
-            p = PutInt32(p, b.BoltSegmentState[s] < 0 ? ~code : code);
-            for (double v : {b.BoltSegmentForce[s], b.BoltSegmentEnd1X[s], b.BoltSegmentEnd1Y[s], b.BoltSegmentEnd2X[s],
-                             b.BoltSegmentEnd2Y[s], b.BoltSegmentPiece1X[s], b.BoltSegmentPiece1Y[s],
-                             b.BoltSegmentPiece2X[s], b.BoltSegmentPiece2Y[s]})
-                p = PutDouble(p, v);
+            w.Write<FrameBolt>(CPostBolt{.X1 = b.BoltSegmentEnd1X[s],
+                                         .Y1 = b.BoltSegmentEnd1Y[s],
+                                         .X2 = b.BoltSegmentEnd2X[s],
+                                         .Y2 = b.BoltSegmentEnd2Y[s],
+                                         .State = b.BoltSegmentState[s] < 0 ? ~code : code,
+                                         .AxialForce = b.BoltSegmentForce[s],
+                                         .BreakX1 = b.BoltSegmentPiece1X[s],
+                                         .BreakY1 = b.BoltSegmentPiece1Y[s],
+                                         .BreakX2 = b.BoltSegmentPiece2X[s],
+                                         .BreakY2 = b.BoltSegmentPiece2Y[s]});
         }
     }
+    return w.Position();
+}
+
+bool CProcessFrameEncoder::Encode(const CProcessOutputSource& src, const COutputSelection& sel, CRecordBytes& out)
+{
+    const CFrameContent content = CFrameContent::Of(src.Task->OutputQuantitySet);
+    CollectPairs(src, sel, content);
+    const std::size_t size = FrameBytes(src, sel, content);
+    if (size > CDataStream::kMaxBytes)
+        return false;
+    char* p = out.Resize(size);
+    CByteWriter(p).Write<FrameTime>(CFrameTime{src.StepCount, src.CurrentTime});
+    p = PutDisks(p + kFrameTime, src, sel, content);
+    p = PutPairs(p, src, sel, content);
+    p = PutLineContacts(p, src, sel, content);
+    p = PutCracks(p, src, sel, content);
+    p = PutLinesAndBolts(p, src, sel, content);
     assert(p == out.Data() + size);
+    (void)p;
     return true;
 }
 

@@ -1,5 +1,5 @@
 // CProcessFrameEncoder: one frame record of the calculation-process file, encoded straight
-// into a reused byte buffer.
+// into a reused byte buffer through the file's frame tables (ProcessFileLayout.h).
 //
 // The bytes are those a CDataStream with byte-order flag 1 would hold for the same values (a
 // type byte, then the payload as it lies in memory). Every entry of a block has a fixed size,
@@ -11,6 +11,7 @@
 #pragma once
 
 #include "COutputSelection.h"
+#include "ProcessFileVisitors.h"
 #include "ProcessOutputSource.h"
 
 #include <cstddef>
@@ -42,7 +43,23 @@ public:
     bool Encode(const CProcessOutputSource& source, const COutputSelection& selection, CRecordBytes& out);
 
 private:
-    void CollectPairs(const CProcessOutputSource& source, const COutputSelection& selection);
+    using CFrameContent = ProcessFile::CFrameContent;
+
+    void CollectPairs(const CProcessOutputSource& source, const COutputSelection& selection,
+                      const CFrameContent& content);
+    std::size_t FrameBytes(const CProcessOutputSource& source, const COutputSelection& selection,
+                           const CFrameContent& content) const;
+    // Each writes its blocks at p (sized by FrameBytes) and returns the end of what it wrote.
+    char* PutDisks(char* p, const CProcessOutputSource& source, const COutputSelection& selection,
+                   const CFrameContent& content) const;
+    char* PutPairs(char* p, const CProcessOutputSource& source, const COutputSelection& selection,
+                   const CFrameContent& content) const;
+    char* PutLineContacts(char* p, const CProcessOutputSource& source, const COutputSelection& selection,
+                          const CFrameContent& content) const;
+    char* PutCracks(char* p, const CProcessOutputSource& source, const COutputSelection& selection,
+                    const CFrameContent& content) const;
+    char* PutLinesAndBolts(char* p, const CProcessOutputSource& source, const COutputSelection& selection,
+                           const CFrameContent& content) const;
 
     // Pair entries of the frame: owner's output position and slot (bonds, contacts) or the
     // index of a line-contact node.

@@ -9,98 +9,109 @@ namespace DiskDDASolver
 namespace
 {
 
-bool Has(const CProcessOutputSource& src, const char* name) { return src.Task->OutputQuantitySet.count(name) != 0; }
+using namespace ProcessFile;
 
-void WriteCount(CDataStream& out, std::size_t n) { out.WriteInt32(static_cast<std::int32_t>(n)); }
-
-void AppendSettings(const CTaskModel& task, CDataStream& out)
+CSettings SettingsOf(const CTaskModel& task)
 {
     const CTaskSettings& s = task.Settings;
-    out.WriteInt32(s.CalculationDynamicGrade);
-    out.WriteInt32(s.CalSpanContMode);
-    out.WriteDouble(s.ConvergenceValue);
-    out.WriteInt32(s.ConvergenceMonitoringStep);
-    out.WriteDouble(s.TimeStep);
-    out.WriteDouble(s.SaveIntervalTime);
-    out.WriteInt32(s.UVI);
-    out.WriteDouble(s.CAX1);
-    out.WriteDouble(s.CAY1);
-    out.WriteDouble(s.CAX2);
-    out.WriteDouble(s.CAY2);
-    out.WriteDouble(s.SolverError);
-    out.WriteInt32(s.SpecialSetting);
-    WriteCount(out, s.CustomVariableValues.size());
-    for (double v : s.CustomVariableValues)
-        out.WriteDouble(v);
+    return CSettings{.CPLIT = task.CPLIT,
+                     .CalculationDynamicGrade = s.CalculationDynamicGrade,
+                     .CalSpanContMode = s.CalSpanContMode,
+                     .ConvergenceValue = s.ConvergenceValue,
+                     .ConvergenceMonitoringStep = s.ConvergenceMonitoringStep,
+                     .TimeStep = s.TimeStep,
+                     .SaveInterval = s.SaveIntervalTime,
+                     .UVI = s.UVI,
+                     .CAX1 = s.CAX1,
+                     .CAY1 = s.CAY1,
+                     .CAX2 = s.CAX2,
+                     .CAY2 = s.CAY2,
+                     .SolverError = s.SolverError,
+                     .SpecialSetting = s.SpecialSetting,
+                     .CustomVariableValues = s.CustomVariableValues};
 }
 
-void AppendHeaderLines(const CProcessOutputSource& src, const COutputSelection& sel, CDataStream& out)
+void AppendHeaderLines(const CProcessOutputSource& src, const COutputSelection& sel, CStreamWriter& w)
 {
-    WriteCount(out, sel.OutputFixedLines().size());
+    w.Count(sel.OutputFixedLines().size());
     for (int k : sel.OutputFixedLines())
     {
         const CProcessFixedLine& l = src.FixedLines[k];
-        out.WriteInt32(l.GroupId);
-        for (double v : {l.X1, l.Y1, l.X2, l.Y2, l.YoungModulus, l.FrictionalCoefficient, l.VelocityReductionIndex,
-                         l.AntiRollingCoefficient})
-            out.WriteDouble(v);
+        w.Write<HeaderFixedLine>(CPostFixedLine{.GroupId = l.GroupId,
+                                                .X1 = l.X1,
+                                                .Y1 = l.Y1,
+                                                .X2 = l.X2,
+                                                .Y2 = l.Y2,
+                                                .YoungModulus = l.YoungModulus,
+                                                .FrictionalCoefficient = l.FrictionalCoefficient,
+                                                .VelocityReductionIndex = l.VelocityReductionIndex,
+                                                .AntiRollingCoefficient = l.AntiRollingCoefficient});
     }
-    WriteCount(out, sel.OutputMovableLines().size());
+    w.Count(sel.OutputMovableLines().size());
     for (int k : sel.OutputMovableLines())
     {
         const CProcessMovableLine& l = src.MovableLines[k];
-        out.WriteInt32(l.GroupId);
-        for (double v : {l.YoungModulus, l.FrictionalCoefficient, l.VelocityReductionIndex, l.AntiRollingCoefficient})
-            out.WriteDouble(v);
-        out.WriteInt32(l.MoveMode);
-        for (double v : l.ModeParameter)
-            out.WriteDouble(v);
-        out.WriteInt32(l.UseModeLoad);
-        out.WriteDouble(l.StartTime);
-        out.WriteDouble(l.EndTime);
+        w.Write<HeaderMovableLine>(CPostMovableLine{.GroupId = l.GroupId,
+                                                    .YoungModulus = l.YoungModulus,
+                                                    .FrictionalCoefficient = l.FrictionalCoefficient,
+                                                    .VelocityReductionIndex = l.VelocityReductionIndex,
+                                                    .AntiRollingCoefficient = l.AntiRollingCoefficient,
+                                                    .MoveMode = l.MoveMode,
+                                                    .ModeParameters = l.ModeParameter,
+                                                    .ModeFlag = l.UseModeLoad,
+                                                    .StartTime = l.StartTime,
+                                                    .EndTime = l.EndTime});
     }
 }
 
-void AppendHeaderDisks(const CProcessOutputSource& src, const COutputSelection& sel, CDataStream& out)
+void AppendHeaderDisks(const CProcessOutputSource& src, const COutputSelection& sel, CStreamWriter& w)
 {
     const CProcessDiskArrays& d = src.Disks;
-    WriteCount(out, sel.OutputDisks().size());
+    w.Count(sel.OutputDisks().size());
     for (int i : sel.OutputDisks())
     {
         const CTaskDisk& t = src.Task->TaskDisks[i];
-        out.WriteInt32(d.DiskGroupId[i]);
-        for (double v : {d.DiskReferenceX[i], d.DiskReferenceY[i], t.GravityX, t.GravityY, t.Density,
-                         d.DiskYoungModulus[i], t.WaveVelocityX, t.WaveVelocityY, d.DiskFrictionalCoefficient[i],
-                         d.DiskVelocityReductionIndex[i], d.DiskAntiRollingCoefficient[i], d.DiskCohesion[i]})
-            out.WriteDouble(v);
-        out.WriteInt32(d.DiskJointSide[i]);
-        out.WriteDouble(d.DiskJointWidth[i]);
-        out.WriteDouble(d.DiskJointFrictionFactor[i]);
-        out.WriteDouble(d.DiskJointYoungModulus[i]);
+        w.Write<HeaderDisk>(CPostDisk{.GroupId = d.DiskGroupId[i],
+                                      .Density = t.Density,
+                                      .YoungModulus = d.DiskYoungModulus[i],
+                                      .FrictionalCoefficient = d.DiskFrictionalCoefficient[i],
+                                      .VelocityReductionIndex = d.DiskVelocityReductionIndex[i],
+                                      .AntiRollingCoefficient = d.DiskAntiRollingCoefficient[i],
+                                      .Cohesion = d.DiskCohesion[i],
+                                      .GravityX = t.GravityX,
+                                      .GravityY = t.GravityY,
+                                      .InitialX = d.DiskReferenceX[i],
+                                      .InitialY = d.DiskReferenceY[i],
+                                      .StaticValueA = t.WaveVelocityX,
+                                      .StaticValueB = t.WaveVelocityY,
+                                      .StaticIndex = d.DiskJointSide[i],
+                                      .StaticValueC = d.DiskJointWidth[i],
+                                      .StaticValueD = d.DiskJointFrictionFactor[i],
+                                      .StaticValueE = d.DiskJointYoungModulus[i]});
     }
 }
 
-void AppendHeaderBolts(const CProcessOutputSource& src, CDataStream& out)
+void AppendHeaderBolts(const CProcessOutputSource& src, CStreamWriter& w)
 {
     const CProcessBoltArrays& b = src.Bolts;
     std::size_t segments = 0;
     for (const CProcessBolt& bolt : b.SolverBolts)
         segments += static_cast<std::size_t>(bolt.SegmentEnd - bolt.SegmentBegin);
-    WriteCount(out, segments);
+    w.Count(segments);
     for (const CProcessBolt& bolt : b.SolverBolts)
         for (int e = bolt.SegmentBegin; e < bolt.SegmentEnd; ++e)
         {
             const int s = b.BoltSegmentList[e];
-            out.WriteInt32(bolt.GroupId);
-            out.WriteInt32(bolt.Selected);
-            out.WriteInt32(bolt.BoltType);
-            for (double v : bolt.BoltValues)
-                out.WriteDouble(v);
-            for (double v : {b.BoltSegmentInitialLength[s], b.BoltSegmentStiffness[s], b.BoltTotalInitialLength[s],
-                             b.BoltSegmentYieldLength[s], b.BoltSegmentBreakLength[s], b.BoltSegmentElasticStiffness[s],
-                             b.BoltSegmentPlasticStiffness[s], b.BoltSegmentDamping[s], b.BoltSegmentValueA[s],
-                             b.BoltSegmentValueB[s]})
-                out.WriteDouble(v);
+            w.Write<HeaderBolt>(
+                CPostBolt{.GroupId = bolt.GroupId,
+                          .Selected = bolt.Selected,
+                          .BoltType = bolt.BoltType,
+                          .BoltParameters = bolt.BoltValues,
+                          .SegmentParameters = {b.BoltSegmentInitialLength[s], b.BoltSegmentStiffness[s],
+                                                b.BoltTotalInitialLength[s], b.BoltSegmentYieldLength[s],
+                                                b.BoltSegmentBreakLength[s], b.BoltSegmentElasticStiffness[s],
+                                                b.BoltSegmentPlasticStiffness[s], b.BoltSegmentDamping[s],
+                                                b.BoltSegmentValueA[s], b.BoltSegmentValueB[s]}});
         }
 }
 
@@ -124,40 +135,44 @@ void CProcessHeaderBuilder::CollectBonds(const CProcessOutputSource& src, const 
     }
 }
 
+// The task's bond values as the task file holds them (the solver converted them at preparation).
+void CProcessHeaderBuilder::AppendHeaderBonds(const CProcessOutputSource& src, const COutputSelection& sel,
+                                              CStreamWriter& w)
+{
+    CollectBonds(src, sel);
+    const CProcessBondArrays& b = src.Bonds;
+    const CProcessDiskArrays& d = src.Disks;
+    w.Count(m_pairSlot.size());
+    for (std::size_t e = 0; e < m_pairSlot.size(); ++e)
+    {
+        const int k = m_pairSlot[e];
+        const int i = sel.OutputDisks()[m_pairOwner[e]];
+        const int j = b.BondOtherDisk[k];
+        const double ri = d.DiskRadius[i], rj = d.DiskRadius[j];
+        w.Write<HeaderBond>(CPostBond{
+            .Disk1 = m_pairOwner[e],
+            .Disk2 = sel.DiskPosition(j),
+            .BondFlags = {b.BondType[k], b.BondState[k]},
+            .BondParameters = {b.BondNormalStiffness[k], b.BondShearStiffness[k],
+                               TaskBondTensileStrength(b.BondTensileLimit[k], b.BondNormalStiffness[k], ri, rj),
+                               TaskBondFrictionAngleDegrees(b.BondFrictionAngle[k]),
+                               TaskBondCohesion(b.BondCohesionForce[k], ri, rj),
+                               TaskBondVelocityReductionIndex(b.BondDamping[k], d.DiskMass[i], d.DiskMass[j])}});
+    }
+}
+
 void CProcessHeaderBuilder::Append(const CProcessOutputSource& src, const COutputSelection& sel, CDataStream& out)
 {
     const CTaskModel& task = *src.Task;
+    CStreamWriter w(out);
     out.WriteString(kPostVersion);
     out << task.OutputQuantitySet;
-    out.WriteDouble(task.CPLIT);
-    AppendSettings(task, out);
-    AppendHeaderLines(src, sel, out);
-    AppendHeaderDisks(src, sel, out);
-    if (Has(src, kParticleBondPosition))
-    {
-        CollectBonds(src, sel);
-        const CProcessBondArrays& b = src.Bonds;
-        const CProcessDiskArrays& d = src.Disks;
-        WriteCount(out, m_pairSlot.size());
-        for (std::size_t e = 0; e < m_pairSlot.size(); ++e)
-        {
-            const int k = m_pairSlot[e];
-            const int i = sel.OutputDisks()[m_pairOwner[e]];
-            const int j = b.BondOtherDisk[k];
-            out.WriteInt32(m_pairOwner[e]);
-            out.WriteInt32(sel.DiskPosition(j));
-            out.WriteInt32(b.BondType[k]);
-            out.WriteInt32(b.BondState[k]);
-            out.WriteDouble(b.BondNormalStiffness[k]);
-            out.WriteDouble(b.BondShearStiffness[k]);
-            const double ri = d.DiskRadius[i], rj = d.DiskRadius[j];
-            out.WriteDouble(TaskBondTensileStrength(b.BondTensileLimit[k], b.BondNormalStiffness[k], ri, rj));
-            out.WriteDouble(TaskBondFrictionAngleDegrees(b.BondFrictionAngle[k]));
-            out.WriteDouble(TaskBondCohesion(b.BondCohesionForce[k], ri, rj));
-            out.WriteDouble(TaskBondVelocityReductionIndex(b.BondDamping[k], d.DiskMass[i], d.DiskMass[j]));
-        }
-    }
-    AppendHeaderBolts(src, out);
+    w.Write<Settings>(SettingsOf(task));
+    AppendHeaderLines(src, sel, w);
+    AppendHeaderDisks(src, sel, w);
+    if (CFrameContent::Of(task.OutputQuantitySet).Bonds)
+        AppendHeaderBonds(src, sel, w);
+    AppendHeaderBolts(src, w);
     out << task.CustomData;
 }
 

@@ -1,4 +1,5 @@
-// CProcessHeaderBuilder: the header record of a calculation-process file, assembled in memory.
+// CProcessHeaderBuilder: the header record of a calculation-process file, assembled in memory
+// through the file's header tables (ProcessFileLayout.h).
 //
 // The header describes the output elements (fixed lines, movable lines, disks, bonds between
 // output disks, bolt segments), the settings and the task's custom block, in one CDataStream
@@ -6,6 +7,7 @@
 #pragma once
 
 #include "COutputSelection.h"
+#include "ProcessFileVisitors.h"
 #include "ProcessOutputSource.h"
 
 #include "CDataStream.h"
@@ -23,6 +25,8 @@ public:
 
 private:
     void CollectBonds(const CProcessOutputSource& source, const COutputSelection& selection);
+    void AppendHeaderBonds(const CProcessOutputSource& source, const COutputSelection& selection,
+                           ProcessFile::CStreamWriter& writer);
 
     // Bonds between output disks: the owner's output position and the bond slot.
     std::vector<int> m_pairOwner, m_pairSlot;

@@ -121,42 +121,21 @@ CProcessOutputSource MakeProcessOutputSource(const CTaskModel& task, const Array
     s.Task = &task;
     s.StepCount = stepCount;
     s.CurrentTime = currentTime;
-    CProcessDiskArrays& d = s.Disks;
-    d.DiskX = a.DiskX, d.DiskY = a.DiskY, d.DiskRadius = a.DiskRadius;
-    d.DiskVelocityX = a.DiskVelocityX, d.DiskVelocityY = a.DiskVelocityY, d.DiskAngularVelocity = a.DiskAngularVelocity;
-    d.DiskDisplacementIncrementX = a.DiskDisplacementIncrementX;
-    d.DiskDisplacementIncrementY = a.DiskDisplacementIncrementY;
-    d.DiskReferenceX = a.DiskReferenceX, d.DiskReferenceY = a.DiskReferenceY;
-    d.DiskMass = a.DiskMass;
-    d.DiskYoungModulus = a.DiskYoungModulus, d.DiskFrictionalCoefficient = a.DiskFrictionalCoefficient;
-    d.DiskVelocityReductionIndex = a.DiskVelocityReductionIndex;
-    d.DiskAntiRollingCoefficient = a.DiskAntiRollingCoefficient, d.DiskCohesion = a.DiskCohesion;
-    d.DiskJointWidth = a.DiskJointWidth, d.DiskJointFrictionFactor = a.DiskJointFrictionFactor;
-    d.DiskJointYoungModulus = a.DiskJointYoungModulus;
-    d.DiskJointNormalX = a.DiskJointNormalX, d.DiskJointNormalY = a.DiskJointNormalY;
-    d.DiskGroupId = a.DiskGroupId, d.DiskSelected = a.DiskSelected, d.DiskJointSide = a.DiskJointSide;
-
-    CProcessBondArrays& b = s.Bonds;
-    b.BondLength = a.BondLength, b.BondShearDeformation = a.BondShearDeformation;
-    b.BondNormalDeformation1 = a.BondNormalDeformation1, b.BondNormalDeformation2 = a.BondNormalDeformation2;
-    b.BondNormalStiffness = a.BondNormalStiffness, b.BondShearStiffness = a.BondShearStiffness;
-    b.BondTensileLimit = a.BondTensileLimit, b.BondFrictionAngle = a.BondFrictionAngle;
-    b.BondCohesionForce = a.BondCohesionForce, b.BondDamping = a.BondDamping;
-    b.BondOtherDisk = a.BondOtherDisk, b.BondType = a.BondType, b.BondState = a.BondState;
-    b.DiskBondStart = a.DiskBondStart, b.DiskBondCount = a.DiskBondCount;
-
-    CProcessContactArrays& c = s.Contacts;
-    c.ContactReferenceDistance = a.ContactReferenceDistance, c.ContactShearDisplacement = a.ContactShearDisplacement;
-    c.ContactSlideDirectionX = a.ContactSlideDirectionX, c.ContactSlideDirectionY = a.ContactSlideDirectionY;
-    c.ContactRelativeRotation = a.ContactRelativeRotation, c.ContactMinNormalForce = a.ContactMinNormalForce;
-    c.ContactOtherDisk = a.ContactOtherDisk, c.ContactState = a.ContactState;
-    c.ContactJointType = a.ContactJointType, c.ContactRollingMode = a.ContactRollingMode;
-    c.DiskContactStart = a.DiskContactStart, c.DiskContactCount = a.DiskContactCount;
-
-    CProcessCrackArrays& k = s.Cracks;
-    k.CrackX1 = a.CrackX1, k.CrackY1 = a.CrackY1, k.CrackX2 = a.CrackX2, k.CrackY2 = a.CrackY2;
-    k.CrackType = a.CrackType;
-    k.DiskCrackStart = a.DiskCrackStart, k.DiskCrackCount = a.DiskCrackCount;
+#define VOREX_VIEW_DISKS(T, Name)    s.Disks.Name = a.Name;
+#define VOREX_VIEW_BONDS(T, Name)    s.Bonds.Name = a.Name;
+#define VOREX_VIEW_CONTACTS(T, Name) s.Contacts.Name = a.Name;
+#define VOREX_VIEW_CRACKS(T, Name)   s.Cracks.Name = a.Name;
+    VOREX_PROCESS_DISK_FIELDS(VOREX_VIEW_DISKS)
+    VOREX_PROCESS_BOND_SLOT_FIELDS(VOREX_VIEW_BONDS)
+    VOREX_PROCESS_BOND_LIST_FIELDS(VOREX_VIEW_BONDS)
+    VOREX_PROCESS_CONTACT_SLOT_FIELDS(VOREX_VIEW_CONTACTS)
+    VOREX_PROCESS_CONTACT_LIST_FIELDS(VOREX_VIEW_CONTACTS)
+    VOREX_PROCESS_CRACK_SLOT_FIELDS(VOREX_VIEW_CRACKS)
+    VOREX_PROCESS_CRACK_LIST_FIELDS(VOREX_VIEW_CRACKS)
+#undef VOREX_VIEW_DISKS
+#undef VOREX_VIEW_BONDS
+#undef VOREX_VIEW_CONTACTS
+#undef VOREX_VIEW_CRACKS
 
     if constexpr (Detail::HasBoltArrays<Arrays>)
     {
@@ -179,17 +158,10 @@ CProcessOutputSource MakeProcessOutputSource(const CTaskModel& task, const Array
         CProcessBoltArrays& t = s.Bolts;
         t.SolverBolts = records.Bolts;
         t.BoltSegmentList = a.BoltSegmentList;
-        t.BoltSegmentInitialLength = a.BoltSegmentInitialLength, t.BoltSegmentStiffness = a.BoltSegmentStiffness;
-        t.BoltTotalInitialLength = a.BoltTotalInitialLength, t.BoltSegmentYieldLength = a.BoltSegmentYieldLength;
-        t.BoltSegmentBreakLength = a.BoltSegmentBreakLength;
-        t.BoltSegmentElasticStiffness = a.BoltSegmentElasticStiffness;
-        t.BoltSegmentPlasticStiffness = a.BoltSegmentPlasticStiffness, t.BoltSegmentDamping = a.BoltSegmentDamping;
-        t.BoltSegmentValueA = a.BoltSegmentValueA, t.BoltSegmentValueB = a.BoltSegmentValueB;
-        t.BoltSegmentState = a.BoltSegmentState, t.BoltSegmentForce = a.BoltSegmentForce;
-        t.BoltSegmentEnd1X = a.BoltSegmentEnd1X, t.BoltSegmentEnd1Y = a.BoltSegmentEnd1Y;
-        t.BoltSegmentEnd2X = a.BoltSegmentEnd2X, t.BoltSegmentEnd2Y = a.BoltSegmentEnd2Y;
-        t.BoltSegmentPiece1X = a.BoltSegmentPiece1X, t.BoltSegmentPiece1Y = a.BoltSegmentPiece1Y;
-        t.BoltSegmentPiece2X = a.BoltSegmentPiece2X, t.BoltSegmentPiece2Y = a.BoltSegmentPiece2Y;
+        t.BoltSegmentState = a.BoltSegmentState;
+#define VOREX_VIEW_BOLTS(T, Name) t.Name = a.Name;
+        VOREX_PROCESS_BOLT_SEGMENT_FIELDS(VOREX_VIEW_BOLTS)
+#undef VOREX_VIEW_BOLTS
     }
     s.FixedLines = records.FixedLines;
     s.MovableLines = records.MovableLines;

@@ -84,60 +84,131 @@ struct CProcessMovableLineContact
     double ReferenceRadius = 1.0; // the disk radius when the contact was made
 };
 
+// The span fields of the views below, each X(element type, name) with the name of the host array
+// it views, so that whoever fills a view walks the same list (MakeProcessOutputSource).
+// DiskReferenceX/Y: displacements count from here.
+#define VOREX_PROCESS_DISK_FIELDS(X)                                                                                   \
+    X(double, DiskX)                                                                                                   \
+    X(double, DiskY)                                                                                                   \
+    X(double, DiskRadius)                                                                                              \
+    X(double, DiskVelocityX)                                                                                           \
+    X(double, DiskVelocityY)                                                                                           \
+    X(double, DiskAngularVelocity)                                                                                     \
+    X(double, DiskDisplacementIncrementX)                                                                              \
+    X(double, DiskDisplacementIncrementY)                                                                              \
+    X(double, DiskReferenceX)                                                                                          \
+    X(double, DiskReferenceY)                                                                                          \
+    X(double, DiskMass)                                                                                                \
+    X(double, DiskYoungModulus)                                                                                        \
+    X(double, DiskFrictionalCoefficient)                                                                               \
+    X(double, DiskVelocityReductionIndex)                                                                              \
+    X(double, DiskAntiRollingCoefficient)                                                                              \
+    X(double, DiskCohesion)                                                                                            \
+    X(double, DiskJointWidth)                                                                                          \
+    X(double, DiskJointFrictionFactor)                                                                                 \
+    X(double, DiskJointYoungModulus)                                                                                   \
+    X(double, DiskJointNormalX)                                                                                        \
+    X(double, DiskJointNormalY)                                                                                        \
+    X(int, DiskGroupId)                                                                                                \
+    X(int, DiskSelected)                                                                                               \
+    X(int, DiskJointSide)
+
+// Bond slots: the working values are the solver's, converted at preparation (tensile limit,
+// friction angle in radians, cohesion force, damping).
+#define VOREX_PROCESS_BOND_SLOT_FIELDS(X)                                                                              \
+    X(double, BondLength)                                                                                              \
+    X(double, BondShearDeformation)                                                                                    \
+    X(double, BondNormalDeformation1)                                                                                  \
+    X(double, BondNormalDeformation2)                                                                                  \
+    X(double, BondNormalStiffness)                                                                                     \
+    X(double, BondShearStiffness)                                                                                      \
+    X(double, BondTensileLimit)                                                                                        \
+    X(double, BondFrictionAngle)                                                                                       \
+    X(double, BondCohesionForce)                                                                                       \
+    X(double, BondDamping)                                                                                             \
+    X(int, BondOtherDisk)                                                                                              \
+    X(int, BondType)                                                                                                   \
+    X(int, BondState)
+#define VOREX_PROCESS_BOND_LIST_FIELDS(X) X(int, DiskBondStart) X(int, DiskBondCount)
+
+#define VOREX_PROCESS_CONTACT_SLOT_FIELDS(X)                                                                           \
+    X(double, ContactReferenceDistance)                                                                                \
+    X(double, ContactShearDisplacement)                                                                                \
+    X(double, ContactSlideDirectionX)                                                                                  \
+    X(double, ContactSlideDirectionY)                                                                                  \
+    X(double, ContactRelativeRotation)                                                                                 \
+    X(double, ContactMinNormalForce)                                                                                   \
+    X(int, ContactOtherDisk)                                                                                           \
+    X(int, ContactState)                                                                                               \
+    X(int, ContactJointType)                                                                                           \
+    X(int, ContactRollingMode)
+#define VOREX_PROCESS_CONTACT_LIST_FIELDS(X) X(int, DiskContactStart) X(int, DiskContactCount)
+
+#define VOREX_PROCESS_CRACK_SLOT_FIELDS(X)                                                                             \
+    X(double, CrackX1) X(double, CrackY1) X(double, CrackX2) X(double, CrackY2) X(int, CrackType)
+#define VOREX_PROCESS_CRACK_LIST_FIELDS(X) X(int, DiskCrackStart) X(int, DiskCrackCount)
+
+// The bolt-segment field arrays in field-array order (BoltSegmentState apart: 0 or more intact,
+// negative broken).
+#define VOREX_PROCESS_BOLT_SEGMENT_FIELDS(X)                                                                           \
+    X(double, BoltSegmentInitialLength)                                                                                \
+    X(double, BoltSegmentStiffness)                                                                                    \
+    X(double, BoltTotalInitialLength)                                                                                  \
+    X(double, BoltSegmentYieldLength)                                                                                  \
+    X(double, BoltSegmentBreakLength)                                                                                  \
+    X(double, BoltSegmentElasticStiffness)                                                                             \
+    X(double, BoltSegmentPlasticStiffness)                                                                             \
+    X(double, BoltSegmentDamping)                                                                                      \
+    X(double, BoltSegmentValueA)                                                                                       \
+    X(double, BoltSegmentValueB)                                                                                       \
+    X(double, BoltSegmentForce)                                                                                        \
+    X(double, BoltSegmentEnd1X)                                                                                        \
+    X(double, BoltSegmentEnd1Y)                                                                                        \
+    X(double, BoltSegmentEnd2X)                                                                                        \
+    X(double, BoltSegmentEnd2Y)                                                                                        \
+    X(double, BoltSegmentPiece1X)                                                                                      \
+    X(double, BoltSegmentPiece1Y)                                                                                      \
+    X(double, BoltSegmentPiece2X)                                                                                      \
+    X(double, BoltSegmentPiece2Y)
+
+#define VOREX_PROCESS_SPAN(T, Name) std::span<const T> Name;
+
 struct CProcessDiskArrays
 {
-    std::span<const double> DiskX, DiskY, DiskRadius;
-    std::span<const double> DiskVelocityX, DiskVelocityY, DiskAngularVelocity;
-    std::span<const double> DiskDisplacementIncrementX, DiskDisplacementIncrementY;
-    std::span<const double> DiskReferenceX, DiskReferenceY; // displacements count from here
-    std::span<const double> DiskMass;
-    std::span<const double> DiskYoungModulus, DiskFrictionalCoefficient, DiskVelocityReductionIndex,
-        DiskAntiRollingCoefficient, DiskCohesion;
-    std::span<const double> DiskJointWidth, DiskJointFrictionFactor, DiskJointYoungModulus;
-    std::span<const double> DiskJointNormalX, DiskJointNormalY;
-    std::span<const int> DiskGroupId, DiskSelected, DiskJointSide;
+    VOREX_PROCESS_DISK_FIELDS(VOREX_PROCESS_SPAN)
 };
 
-// Bond slots with the per-disk bond lists; the working values are the solver's, converted at
-// preparation (tensile limit, friction angle in radians, cohesion force, damping).
+// Bond slots with the per-disk bond lists.
 struct CProcessBondArrays
 {
-    std::span<const double> BondLength, BondShearDeformation, BondNormalDeformation1, BondNormalDeformation2;
-    std::span<const double> BondNormalStiffness, BondShearStiffness, BondTensileLimit, BondFrictionAngle,
-        BondCohesionForce, BondDamping;
-    std::span<const int> BondOtherDisk, BondType, BondState;
-    std::span<const int> DiskBondStart, DiskBondCount;
+    VOREX_PROCESS_BOND_SLOT_FIELDS(VOREX_PROCESS_SPAN)
+    VOREX_PROCESS_BOND_LIST_FIELDS(VOREX_PROCESS_SPAN)
 };
 
 struct CProcessContactArrays
 {
-    std::span<const double> ContactReferenceDistance, ContactShearDisplacement, ContactSlideDirectionX,
-        ContactSlideDirectionY, ContactRelativeRotation, ContactMinNormalForce;
-    std::span<const int> ContactOtherDisk, ContactState, ContactJointType, ContactRollingMode;
-    std::span<const int> DiskContactStart, DiskContactCount;
+    VOREX_PROCESS_CONTACT_SLOT_FIELDS(VOREX_PROCESS_SPAN)
+    VOREX_PROCESS_CONTACT_LIST_FIELDS(VOREX_PROCESS_SPAN)
 };
 
 struct CProcessCrackArrays
 {
-    std::span<const double> CrackX1, CrackY1, CrackX2, CrackY2;
-    std::span<const int> CrackType;
-    std::span<const int> DiskCrackStart, DiskCrackCount;
+    VOREX_PROCESS_CRACK_SLOT_FIELDS(VOREX_PROCESS_SPAN)
+    VOREX_PROCESS_CRACK_LIST_FIELDS(VOREX_PROCESS_SPAN)
 };
 
-// The bolt-segment field arrays in field-array order, and the bolt-ordered list into them.
+// The bolt-segment field arrays and the bolt-ordered list into them.
 struct CProcessBoltArrays
 {
     std::span<const CProcessBolt> SolverBolts;
     std::span<const int> BoltSegmentList;
-    std::span<const double> BoltSegmentInitialLength, BoltSegmentStiffness, BoltTotalInitialLength,
-        BoltSegmentYieldLength, BoltSegmentBreakLength, BoltSegmentElasticStiffness, BoltSegmentPlasticStiffness,
-        BoltSegmentDamping, BoltSegmentValueA, BoltSegmentValueB;
-    std::span<const int> BoltSegmentState; // 0 or more intact, negative broken
-    std::span<const double> BoltSegmentForce, BoltSegmentEnd1X, BoltSegmentEnd1Y, BoltSegmentEnd2X, BoltSegmentEnd2Y,
-        BoltSegmentPiece1X, BoltSegmentPiece1Y, BoltSegmentPiece2X, BoltSegmentPiece2Y;
+    VOREX_PROCESS_BOLT_SEGMENT_FIELDS(VOREX_PROCESS_SPAN)
+    std::span<const int> BoltSegmentState;
 
     int BoltSegmentCount() const { return static_cast<int>(BoltSegmentList.size()); }
 };
+
+#undef VOREX_PROCESS_SPAN
 
 struct CProcessOutputSource
 {

@@ -1,83 +1,87 @@
 // The test writer of calculation-process files: header and frame records in solver order.
 #include "ProcessFileTestWriter.h"
 
+#include "ProcessFileVisitors.h"
+
 #include <fstream>
 #include <stdexcept>
 
 namespace ProcessFileTest
 {
-CDataStream WriteHeader(const Header& h)
+namespace
 {
-    CDataStream s;
-    s.WriteString(h.version);
-    s << h.quantities;
-    s.WriteDouble(h.cplit);
-    s.WriteInt32(h.dynamicGrade);
-    s.WriteInt32(h.spanMode);
-    s.WriteDouble(h.convergence);
-    s.WriteInt32(h.monitoringStep);
-    s.WriteDouble(h.timeStep);
-    s.WriteDouble(h.saveInterval);
-    s.WriteInt32(h.uvi);
-    for (double v : {h.cax1, h.cay1, h.cax2, h.cay2, h.solverError})
-        s.WriteDouble(v);
-    s.WriteInt32(h.specialSetting);
-    s.WriteInt32(static_cast<int>(h.customValues.size()));
-    for (double v : h.customValues)
-        s.WriteDouble(v);
+using namespace ProcessFile;
 
-    s.WriteInt32(static_cast<int>(h.fixedLines.size()));
-    for (const FixedLine& l : h.fixedLines)
-    {
-        s.WriteInt32(l.group);
-        for (double v : {l.x1, l.y1, l.x2, l.y2, l.young, l.friction, l.velocityReduction, l.antiRolling})
-            s.WriteDouble(v);
-    }
-    s.WriteInt32(static_cast<int>(h.movableLines.size()));
-    for (const MovableLine& l : h.movableLines)
-    {
-        s.WriteInt32(l.group);
-        for (double v : {l.young, l.friction, l.velocityReduction, l.antiRolling})
-            s.WriteDouble(v);
-        s.WriteInt32(l.moveMode);
-        for (double v : l.modeParameters)
-            s.WriteDouble(v);
-        s.WriteInt32(l.useModeLoad);
-        s.WriteDouble(l.startTime);
-        s.WriteDouble(l.endTime);
-    }
-    s.WriteInt32(h.diskCountOverride.value_or(static_cast<int>(h.disks.size())));
-    for (const Disk& d : h.disks)
-    {
-        s.WriteInt32(d.group);
-        for (double v : {d.referenceX, d.referenceY, d.gravityX, d.gravityY, d.density, d.young, d.waveVelocityX,
-                         d.waveVelocityY, d.friction, d.velocityReduction, d.antiRolling, d.cohesion})
-            s.WriteDouble(v);
-        s.WriteInt32(d.jointSide);
-        for (double v : {d.jointWidth, d.jointFriction, d.jointYoung})
-            s.WriteDouble(v);
-    }
-    if (h.Has("ParticleBondPosition"))
-    {
-        s.WriteInt32(h.bondCountOverride.value_or(static_cast<int>(h.bonds.size())));
-        for (const Bond& b : h.bonds)
-        {
-            for (int v : {b.i, b.j, b.type, b.state})
-                s.WriteInt32(v);
-            for (double v : b.values)
-                s.WriteDouble(v);
-        }
-    }
-    s.WriteInt32(h.boltCountOverride.value_or(static_cast<int>(h.bolts.size())));
-    for (const BoltSegment& b : h.bolts)
-    {
-        for (int v : {b.group, b.selected, b.type})
-            s.WriteInt32(v);
-        for (double v : b.bolt)
-            s.WriteDouble(v);
-        for (double v : b.segment)
-            s.WriteDouble(v);
-    }
+// The test structs as the file's records, for the tables to write.
+CSettings SettingsOf(const Header& h)
+{
+    return CSettings{.CPLIT = h.cplit,
+                     .CalculationDynamicGrade = h.dynamicGrade,
+                     .CalSpanContMode = h.spanMode,
+                     .ConvergenceValue = h.convergence,
+                     .ConvergenceMonitoringStep = h.monitoringStep,
+                     .TimeStep = h.timeStep,
+                     .SaveInterval = h.saveInterval,
+                     .UVI = h.uvi,
+                     .CAX1 = h.cax1,
+                     .CAY1 = h.cay1,
+                     .CAX2 = h.cax2,
+                     .CAY2 = h.cay2,
+                     .SolverError = h.solverError,
+                     .SpecialSetting = h.specialSetting,
+                     .CustomVariableValues = h.customValues};
+}
+
+CPostFixedLine RecordOf(const FixedLine& l)
+{
+    return {.GroupId = l.group,
+            .X1 = l.x1,
+            .Y1 = l.y1,
+            .X2 = l.x2,
+            .Y2 = l.y2,
+            .YoungModulus = l.young,
+            .FrictionalCoefficient = l.friction,
+            .VelocityReductionIndex = l.velocityReduction,
+            .AntiRollingCoefficient = l.antiRolling};
+}
+
+CPostMovableLine RecordOf(const MovableLine& l)
+{
+    return {.GroupId = l.group,
+            .YoungModulus = l.young,
+            .FrictionalCoefficient = l.friction,
+            .VelocityReductionIndex = l.velocityReduction,
+            .AntiRollingCoefficient = l.antiRolling,
+            .MoveMode = l.moveMode,
+            .ModeParameters = l.modeParameters,
+            .ModeFlag = l.useModeLoad,
+            .StartTime = l.startTime,
+            .EndTime = l.endTime};
+}
+
+CPostDisk RecordOf(const Disk& d)
+{
+    return {.GroupId = d.group,
+            .Density = d.density,
+            .YoungModulus = d.young,
+            .FrictionalCoefficient = d.friction,
+            .VelocityReductionIndex = d.velocityReduction,
+            .AntiRollingCoefficient = d.antiRolling,
+            .Cohesion = d.cohesion,
+            .GravityX = d.gravityX,
+            .GravityY = d.gravityY,
+            .InitialX = d.referenceX,
+            .InitialY = d.referenceY,
+            .StaticValueA = d.waveVelocityX,
+            .StaticValueB = d.waveVelocityY,
+            .StaticIndex = d.jointSide,
+            .StaticValueC = d.jointWidth,
+            .StaticValueD = d.jointFriction,
+            .StaticValueE = d.jointYoung};
+}
+
+void WriteCustomBlock(const Header& h, CDataStream& s)
+{
     switch (h.customBlock)
     {
     case Header::CustomBlock::Sound:
@@ -100,108 +104,123 @@ CDataStream WriteHeader(const Header& h)
         break;
     case Header::CustomBlock::Missing: break;
     }
+}
+
+// A count (or the hostile one given in its place), then every record through its table.
+template <class Layout, class Item, class Convert>
+void WriteList(CStreamWriter& w, const std::vector<Item>& items, std::optional<int> countOverride, Convert convert)
+{
+    w.Int(countOverride.value_or(static_cast<int>(items.size())));
+    for (const Item& item : items)
+        w.Write<Layout>(convert(item));
+}
+
+void WriteFrameLists(const CFrameContent& content, const Frame& f, CStreamWriter& w)
+{
+    if (content.Bonds)
+    {
+        WriteList<FrameBondPair>(w, f.bonds, std::nullopt, [](const std::pair<int, int>& b) {
+            return CPostBondState{.Disk1 = b.first, .Disk2 = b.second};
+        });
+        for (std::size_t k = 0; content.BondForces && k < f.bonds.size(); ++k)
+            w.Write<FrameBondForce>(CPostBondState{.BondForce = f.bondForces.at(k)});
+    }
+    if (content.ParticleContacts)
+        WriteList<FrameParticleContact>(
+            w, f.particleContacts, f.particleContactCountOverride, [](const ParticleContact& c) {
+                return CPostParticleContact{.Disk1 = c.i,
+                                            .Disk2 = c.j,
+                                            .ContactInts = {c.state, c.jointType},
+                                            .ContactValues = {c.reference, c.shear, c.slideX, c.slideY},
+                                            .ContactState = c.rollingMode,
+                                            .ContactValues2 = {c.rotation, c.minNormalForce}};
+            });
+    if (content.FixedLineContacts)
+        WriteList<FrameFixedLineContact>(w, f.fixedLineContacts, std::nullopt, [](const FixedLineContact& c) {
+            return CPostFixedLineContact{.Disk = c.disk,
+                                         .Line = c.line,
+                                         .ContactInt = c.state,
+                                         .ContactValues = {c.reference, c.shear, c.slideX, c.slideY},
+                                         .ContactState = c.rollingMode,
+                                         .ContactValue2 = c.rotation};
+        });
+    if (content.MovableLineContacts)
+        WriteList<FrameMovableLineContact>(w, f.movableLineContacts, std::nullopt, [](const MovableLineContact& c) {
+            return CPostMovableLineContact{.Disk = c.disk, .Line = c.line, .ContactValue = c.referenceRadius};
+        });
+    if (content.MicroCracks)
+        WriteList<FrameMicroCrack>(w, f.microCracks, std::nullopt, [](const MicroCrack& c) {
+            return CPostMicroCrack{.Disk = c.disk, .CrackType = c.type, .X1 = c.x1, .Y1 = c.y1, .X2 = c.x2, .Y2 = c.y2};
+        });
+}
+} // namespace
+
+CDataStream WriteHeader(const Header& h)
+{
+    CDataStream s;
+    CStreamWriter w(s);
+    s.WriteString(h.version);
+    s << h.quantities;
+    w.Write<Settings>(SettingsOf(h));
+    const auto same = [](const auto& item) { return RecordOf(item); };
+    WriteList<HeaderFixedLine>(w, h.fixedLines, std::nullopt, same);
+    WriteList<HeaderMovableLine>(w, h.movableLines, std::nullopt, same);
+    WriteList<HeaderDisk>(w, h.disks, h.diskCountOverride, same);
+    if (CFrameContent::Of(h.quantities).Bonds)
+        WriteList<HeaderBond>(w, h.bonds, h.bondCountOverride, [](const Bond& b) {
+            return CPostBond{.Disk1 = b.i, .Disk2 = b.j, .BondFlags = {b.type, b.state}, .BondParameters = b.values};
+        });
+    WriteList<HeaderBolt>(w, h.bolts, h.boltCountOverride, [](const BoltSegment& b) {
+        return CPostBolt{.GroupId = b.group,
+                         .Selected = b.selected,
+                         .BoltType = b.type,
+                         .BoltParameters = b.bolt,
+                         .SegmentParameters = b.segment};
+    });
+    WriteCustomBlock(h, s);
     return s;
 }
 
 CDataStream WriteFrame(const Header& h, const Frame& f)
 {
     CDataStream s;
-    s.WriteInt64(f.step);
-    s.WriteDouble(f.time);
+    CStreamWriter w(s);
+    const CFrameContent content = CFrameContent::Of(h.quantities);
+    w.Write<FrameTime>(CFrameTime{f.step, f.time});
     for (const DiskState& d : f.disks)
-        for (double v : {d.x, d.y, d.radius})
-            s.WriteDouble(v);
-    if (h.Has("ParticleVelocity"))
-        for (const DiskState& d : f.disks)
-            for (double v : {d.vx, d.vy, d.angularVelocity})
-                s.WriteDouble(v);
-    if (h.Has("ParticleDisplacementIncrement"))
-        for (const DiskState& d : f.disks)
-            for (double v : {d.incrementX, d.incrementY})
-                s.WriteDouble(v);
-    const bool bondList = h.Has("ParticleBondPosition");
-    if (bondList)
-    {
-        s.WriteInt32(static_cast<int>(f.bonds.size()));
-        for (const auto& [i, j] : f.bonds)
-        {
-            s.WriteInt32(i);
-            s.WriteInt32(j);
-        }
-    }
-    if (h.Has("ParticleBondForce") && bondList && !f.bonds.empty())
-        for (std::size_t k = 0; k < f.bonds.size(); ++k)
-            for (double v : f.bondForces.at(k))
-                s.WriteDouble(v);
-    if (h.Has("ParticleParticleContactForce"))
-    {
-        s.WriteInt32(f.particleContactCountOverride.value_or(static_cast<int>(f.particleContacts.size())));
-        for (const ParticleContact& c : f.particleContacts)
-        {
-            for (int v : {c.i, c.j, c.state, c.jointType})
-                s.WriteInt32(v);
-            for (double v : {c.reference, c.shear, c.slideX, c.slideY})
-                s.WriteDouble(v);
-            s.WriteInt32(c.rollingMode);
-            s.WriteDouble(c.rotation);
-            s.WriteDouble(c.minNormalForce);
-        }
-    }
-    if (h.Has("ParticleFixedLineContactForce"))
-    {
-        s.WriteInt32(static_cast<int>(f.fixedLineContacts.size()));
-        for (const FixedLineContact& c : f.fixedLineContacts)
-        {
-            for (int v : {c.disk, c.line, c.state})
-                s.WriteInt32(v);
-            for (double v : {c.reference, c.shear, c.slideX, c.slideY})
-                s.WriteDouble(v);
-            s.WriteInt32(c.rollingMode);
-            s.WriteDouble(c.rotation);
-        }
-    }
-    if (h.Has("ParticleMovableLineContactForce"))
-    {
-        s.WriteInt32(static_cast<int>(f.movableLineContacts.size()));
-        for (const MovableLineContact& c : f.movableLineContacts)
-        {
-            s.WriteInt32(c.disk);
-            s.WriteInt32(c.line);
-            s.WriteDouble(c.referenceRadius);
-        }
-    }
-    if (h.Has("ParticleMicroCrack"))
-    {
-        s.WriteInt32(static_cast<int>(f.microCracks.size()));
-        for (const MicroCrack& c : f.microCracks)
-        {
-            s.WriteInt32(c.disk);
-            s.WriteInt32(c.type);
-            for (double v : {c.x1, c.y1, c.x2, c.y2})
-                s.WriteDouble(v);
-        }
-    }
+        w.Write<FrameDiskPosition>(CPostDisk{.X = d.x, .Y = d.y, .Radius = d.radius});
+    for (std::size_t i = 0; content.Velocity && i < f.disks.size(); ++i)
+        w.Write<FrameDiskVelocity>(CPostDisk{
+            .VelocityX = f.disks[i].vx, .VelocityY = f.disks[i].vy, .AngularVelocity = f.disks[i].angularVelocity});
+    for (std::size_t i = 0; content.Increment && i < f.disks.size(); ++i)
+        w.Write<FrameDiskIncrement>(CPostDisk{.DisplacementIncrementX = f.disks[i].incrementX,
+                                              .DisplacementIncrementY = f.disks[i].incrementY});
+    WriteFrameLists(content, f, w);
     for (const MovableLineState& l : f.movableLines)
+        w.Write<FrameMovableLineState>(
+            CPostMovableLine{.X1 = l.x1, .Y1 = l.y1, .X2 = l.x2, .Y2 = l.y2, .Active = l.movePhase});
+    for (std::size_t i = 0; content.LineVelocities && i < f.movableLines.size(); ++i)
     {
-        for (double v : {l.x1, l.y1, l.x2, l.y2})
-            s.WriteDouble(v);
-        s.WriteBool(l.movePhase);
+        const MovableLineState& l = f.movableLines[i];
+        w.Write<FrameMovableLineVelocity>(CPostMovableLineVelocity{.ModeLoadVelocityX = l.modeLoadVx,
+                                                                   .ModeLoadVelocityY = l.modeLoadVy,
+                                                                   .ContactDiskCount = l.contactDiskCount,
+                                                                   .End1VelocityX = l.end1Vx,
+                                                                   .End1VelocityY = l.end1Vy,
+                                                                   .End2VelocityX = l.end2Vx,
+                                                                   .End2VelocityY = l.end2Vy});
     }
-    if (h.Has("MovableLineVelocity"))
-        for (const MovableLineState& l : f.movableLines)
-        {
-            s.WriteDouble(l.modeLoadVx);
-            s.WriteDouble(l.modeLoadVy);
-            s.WriteInt32(l.contactDiskCount);
-            for (double v : {l.end1Vx, l.end1Vy, l.end2Vx, l.end2Vy})
-                s.WriteDouble(v);
-        }
     for (const BoltState& b : f.bolts)
-    {
-        s.WriteInt32(b.code);
-        for (double v : {b.force, b.end1X, b.end1Y, b.end2X, b.end2Y, b.piece1X, b.piece1Y, b.piece2X, b.piece2Y})
-            s.WriteDouble(v);
-    }
+        w.Write<FrameBolt>(CPostBolt{.X1 = b.end1X,
+                                     .Y1 = b.end1Y,
+                                     .X2 = b.end2X,
+                                     .Y2 = b.end2Y,
+                                     .State = b.code,
+                                     .AxialForce = b.force,
+                                     .BreakX1 = b.piece1X,
+                                     .BreakY1 = b.piece1Y,
+                                     .BreakX2 = b.piece2X,
+                                     .BreakY2 = b.piece2Y});
     return s;
 }
 

@@ -207,11 +207,9 @@ void ExpectHeaderMatches(const CModelData& a, const CModelData& b, const Maps& m
     }
 }
 
-// The loaded frame of the exported file against the loaded source frame through the maps.
-void ExpectFrameMatches(const CModelData& a, const CModelData& b, const Maps& m)
+// The per-disk blocks of the exported frame against the source's through the disk map.
+void ExpectDisksMatch(const CModelData& a, const CModelData& b, const Maps& m)
 {
-    EXPECT_EQ(b.m_lCurrentStep, a.m_lCurrentStep);
-    EXPECT_EQ(b.m_dCurrentTime, a.m_dCurrentTime);
     const auto D = [&m](int old) { return m.disks[static_cast<std::size_t>(old)]; };
     for (int i = 0; i < a.m_iDN; ++i)
     {
@@ -231,7 +229,12 @@ void ExpectFrameMatches(const CModelData& a, const CModelData& b, const Maps& m)
                       std::tie(x.DisplacementIncrementX, x.DisplacementIncrementY));
         }
     }
+}
 
+// The bond list and the disk-disk contacts.
+void ExpectPairsMatch(const CModelData& a, const CModelData& b, const Maps& m)
+{
+    const auto D = [&m](int old) { return m.disks[static_cast<std::size_t>(old)]; };
     if (b.HasParticleBondPositionData())
     {
         std::vector<std::tuple<int, int, std::array<double, 4>>> expected, got;
@@ -266,6 +269,12 @@ void ExpectFrameMatches(const CModelData& a, const CModelData& b, const Maps& m)
         }
         EXPECT_EQ(got, expected);
     }
+}
+
+// The line contacts and the micro-cracks.
+void ExpectLineContactsAndCracksMatch(const CModelData& a, const CModelData& b, const Maps& m)
+{
+    const auto D = [&m](int old) { return m.disks[static_cast<std::size_t>(old)]; };
     if (b.HasParticleFixedLineContactForceData())
     {
         using C = std::tuple<int, int, int, std::array<double, 4>, int, double>;
@@ -314,6 +323,11 @@ void ExpectFrameMatches(const CModelData& a, const CModelData& b, const Maps& m)
         }
         EXPECT_EQ(got, expected);
     }
+}
+
+// The movable lines through their map, and the bolts, which are kept whole.
+void ExpectLinesAndBoltsMatch(const CModelData& a, const CModelData& b, const Maps& m)
+{
     for (int i = 0; i < a.m_iMovableLineNum; ++i)
     {
         const int j = m.movableLines[static_cast<std::size_t>(i)];
@@ -336,6 +350,17 @@ void ExpectFrameMatches(const CModelData& a, const CModelData& b, const Maps& m)
         EXPECT_EQ(std::tie(y.State, y.AxialForce, y.X1, y.Y1, y.X2, y.Y2, y.BreakX1, y.BreakY1, y.BreakX2, y.BreakY2),
                   std::tie(x.State, x.AxialForce, x.X1, x.Y1, x.X2, x.Y2, x.BreakX1, x.BreakY1, x.BreakX2, x.BreakY2));
     }
+}
+
+// The loaded frame of the exported file against the loaded source frame through the maps.
+void ExpectFrameMatches(const CModelData& a, const CModelData& b, const Maps& m)
+{
+    EXPECT_EQ(b.m_lCurrentStep, a.m_lCurrentStep);
+    EXPECT_EQ(b.m_dCurrentTime, a.m_dCurrentTime);
+    ExpectDisksMatch(a, b, m);
+    ExpectPairsMatch(a, b, m);
+    ExpectLineContactsAndCracksMatch(a, b, m);
+    ExpectLinesAndBoltsMatch(a, b, m);
 }
 
 class SubsetExport : public ::testing::Test

@@ -122,7 +122,10 @@ TEST_F(PostWindow, ActionsMenusAndToolBarsAsBuilt)
         EXPECT_EQ(window->toolBarArea(toolBars[b]), Qt::TopToolBarArea);
         check(toolBars[b]->actions(), bars[b].entries);
     }
+}
 
+TEST_F(PostWindow, PickControlsAndDocksAsBuilt)
+{
     // The pick controls and the zoom step.
     QComboBox* mode = window->PickModeComboBox();
     ASSERT_EQ(mode->count(), 5);

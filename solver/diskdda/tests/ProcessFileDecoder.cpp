@@ -3,6 +3,7 @@
 
 #include "CDataStream.h"
 #include "FileBytes.h"
+#include "ProcessFileLayout.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -12,8 +13,8 @@ namespace DiskDDASolver::Testing
 namespace
 {
 
-// Reads typed values in patterns: i INT32, l INT64, d DOUBLE, b BOOL. Throws on the first
-// missing or mistyped value.
+// Reads typed values record by record through the file's tables. Throws on the first missing
+// or mistyped value.
 class CCursor
 {
 public:
@@ -32,40 +33,41 @@ public:
             Throw("DOUBLE");
         return v;
     }
-    std::vector<double> Entry(const char* kind, const char* pattern)
+    // One record read through its table into a fresh record; every value, as a double.
+    template <class Layout> std::vector<double> Entry(const char* kind)
+    {
+        typename Layout::Record record{};
+        return Entry<Layout>(kind, record);
+    }
+    // The same into the given record; the values of Extra lists stay in the record only.
+    template <class Layout> std::vector<double> Entry(const char* kind, typename Layout::Record& record)
     {
         const std::uint64_t start = m_s.Position();
-        std::vector<double> values;
-        for (const char* p = pattern; *p; ++p)
-        {
-            if (*p == 'i')
-                values.push_back(I());
-            else if (*p == 'd')
-                values.push_back(D());
-            else if (*p == 'l')
-            {
-                std::int64_t v;
-                if (!m_s.ReadInt64(v))
-                    Throw("INT64");
-                values.push_back(static_cast<double>(v));
-            }
-            else
-            {
-                bool v;
-                if (!m_s.ReadBool(v))
-                    Throw("BOOL");
-                values.push_back(v ? 1 : 0);
-            }
-        }
+        CValues values{*this, {}};
+        Layout::Visit(values, record);
         m_file.EntrySizes[kind].insert(m_s.Position() - start);
-        return values;
+        return values.Values;
     }
-    std::vector<std::vector<double>> List(const char* kind, const char* pattern, int count)
+    template <class Layout> std::vector<std::vector<double>> List(const char* kind, int count)
     {
         std::vector<std::vector<double>> list;
         for (int k = 0; k < count; ++k)
-            list.push_back(Entry(kind, pattern));
+            list.push_back(Entry<Layout>(kind));
         return list;
+    }
+    std::int64_t L()
+    {
+        std::int64_t v;
+        if (!m_s.ReadInt64(v))
+            Throw("INT64");
+        return v;
+    }
+    bool B()
+    {
+        bool v;
+        if (!m_s.ReadBool(v))
+            Throw("BOOL");
+        return v;
     }
     int Count()
     {
@@ -81,6 +83,24 @@ public:
     }
 
 private:
+    // The visitor of the tables: reads each value strictly and keeps it as a double.
+    struct CValues
+    {
+        CCursor& Cursor;
+        std::vector<double> Values;
+        void Int(std::int32_t& v) { Values.push_back(v = Cursor.I()); }
+        void Int64(std::int64_t& v) { Values.push_back(static_cast<double>(v = Cursor.L())); }
+        void Double(double& v) { Values.push_back(v = Cursor.D()); }
+        void Bool(bool& v) { Values.push_back((v = Cursor.B()) ? 1 : 0); }
+        void Ref(std::int32_t& v, ProcessFile::ERef) { Int(v); }
+        void Extra(std::vector<double>& values)
+        {
+            values.resize(static_cast<std::size_t>(Cursor.Count()));
+            for (double& v : values)
+                v = Cursor.D();
+        }
+    };
+
     CDataStream& m_s;
     CDecodedProcessFile& m_file;
 };
@@ -91,17 +111,18 @@ void DecodeHeader(CDataStream& block, CDecodedProcessFile& file)
     CDecodedHeader& h = file.Header;
     if (!block.ReadString(h.Version) || !block.Read(h.Names))
         c.Throw("version or names");
-    h.CPLIT = c.D();
-    h.Settings = c.Entry("header settings", "iididdidddddi");
-    const int custom = c.Count();
-    for (int k = 0; k < custom; ++k)
-        h.CustomVariables.push_back(c.D());
-    h.FixedLines = c.List("header fixed line", "idddddddd", c.Count());
-    h.MovableLines = c.List("header movable line", "iddddiddddddidd", c.Count());
-    h.Disks = c.List("header disk", "iddddddddddddiddd", c.Count());
-    if (h.Names.count("ParticleBondPosition"))
-        h.Bonds = c.List("header bond", "iiiidddddd", c.Count());
-    h.Bolts = c.List("header bolt", "iiidddddddddddddddddddddddd", c.Count());
+    // The settings table starts with CPLIT and ends with the custom variable values.
+    ProcessFile::CSettings settings;
+    h.Settings = c.Entry<ProcessFile::Settings>("header settings", settings);
+    h.CPLIT = h.Settings.front();
+    h.Settings.erase(h.Settings.begin());
+    h.CustomVariables = settings.CustomVariableValues;
+    h.FixedLines = c.List<ProcessFile::HeaderFixedLine>("header fixed line", c.Count());
+    h.MovableLines = c.List<ProcessFile::HeaderMovableLine>("header movable line", c.Count());
+    h.Disks = c.List<ProcessFile::HeaderDisk>("header disk", c.Count());
+    if (ProcessFile::CFrameContent::Of(h.Names).Bonds)
+        h.Bonds = c.List<ProcessFile::HeaderBond>("header bond", c.Count());
+    h.Bolts = c.List<ProcessFile::HeaderBolt>("header bolt", c.Count());
     CDataStream custom2 = block.ReadCustom();
     h.Custom.assign(custom2.Data(), custom2.Data() + custom2.Size());
     if (!block.AtEnd())
@@ -118,45 +139,46 @@ template <std::size_t N> std::array<double, N> Fixed(const std::vector<double>& 
 
 void DecodeFrame(CDataStream& block, CDecodedProcessFile& file)
 {
+    using namespace ProcessFile;
     CCursor c(block, file);
     const CDecodedHeader& h = file.Header;
-    const auto has = [&](const char* n) { return h.Names.count(n) != 0; };
+    const CFrameContent content = CFrameContent::Of(h.Names);
     const int disks = static_cast<int>(h.Disks.size());
     CDecodedFrame f;
-    const std::vector<double> head = c.Entry("frame step and time", "ld");
+    const std::vector<double> head = c.Entry<FrameTime>("frame step and time");
     f.Step = static_cast<std::int64_t>(head[0]);
     f.Time = head[1];
-    for (const auto& e : c.List("frame disk position", "ddd", disks))
+    for (const auto& e : c.List<FrameDiskPosition>("frame disk position", disks))
         f.Positions.push_back(Fixed<3>(e));
-    if (has("ParticleVelocity"))
-        for (const auto& e : c.List("frame disk velocity", "ddd", disks))
+    if (content.Velocity)
+        for (const auto& e : c.List<FrameDiskVelocity>("frame disk velocity", disks))
             f.Velocities.push_back(Fixed<3>(e));
-    if (has("ParticleDisplacementIncrement"))
-        for (const auto& e : c.List("frame disk increment", "dd", disks))
+    if (content.Increment)
+        for (const auto& e : c.List<FrameDiskIncrement>("frame disk increment", disks))
             f.Increments.push_back(Fixed<2>(e));
-    if (has("ParticleBondPosition"))
+    if (content.Bonds)
     {
         f.HasBondList = true;
         const int n = c.Count();
-        for (const auto& e : c.List("frame bond pair", "ii", n))
+        for (const auto& e : c.List<FrameBondPair>("frame bond pair", n))
             f.BondPairs.push_back({static_cast<int>(e[0]), static_cast<int>(e[1])});
-        if (has("ParticleBondForce"))
-            for (const auto& e : c.List("frame bond force", "dddd", n))
+        if (content.BondForces)
+            for (const auto& e : c.List<FrameBondForce>("frame bond force", n))
                 f.BondForces.push_back(Fixed<4>(e));
     }
-    if ((f.HasContacts = has("ParticleParticleContactForce")))
-        f.Contacts = c.List("frame contact", "iiiiddddidd", c.Count());
-    if ((f.HasFixedLineContacts = has("ParticleFixedLineContactForce")))
-        f.FixedLineContacts = c.List("frame fixed-line contact", "iiiddddid", c.Count());
-    if ((f.HasMovableLineContacts = has("ParticleMovableLineContactForce")))
-        f.MovableLineContacts = c.List("frame movable-line contact", "iid", c.Count());
-    if ((f.HasCracks = has("ParticleMicroCrack")))
-        f.Cracks = c.List("frame micro-crack", "iidddd", c.Count());
+    if ((f.HasContacts = content.ParticleContacts))
+        f.Contacts = c.List<FrameParticleContact>("frame contact", c.Count());
+    if ((f.HasFixedLineContacts = content.FixedLineContacts))
+        f.FixedLineContacts = c.List<FrameFixedLineContact>("frame fixed-line contact", c.Count());
+    if ((f.HasMovableLineContacts = content.MovableLineContacts))
+        f.MovableLineContacts = c.List<FrameMovableLineContact>("frame movable-line contact", c.Count());
+    if ((f.HasCracks = content.MicroCracks))
+        f.Cracks = c.List<FrameMicroCrack>("frame micro-crack", c.Count());
     const int lines = static_cast<int>(h.MovableLines.size());
-    f.MovableLineStates = c.List("frame movable-line state", "ddddb", lines);
-    if (has("MovableLineVelocity"))
-        f.MovableLineVelocities = c.List("frame movable-line velocity", "ddidddd", lines);
-    f.BoltStates = c.List("frame bolt", "iddddddddd", static_cast<int>(h.Bolts.size()));
+    f.MovableLineStates = c.List<FrameMovableLineState>("frame movable-line state", lines);
+    if (content.LineVelocities)
+        f.MovableLineVelocities = c.List<FrameMovableLineVelocity>("frame movable-line velocity", lines);
+    f.BoltStates = c.List<FrameBolt>("frame bolt", static_cast<int>(h.Bolts.size()));
     if (!block.AtEnd())
         c.Throw("end of frame");
     file.Frames.push_back(std::move(f));

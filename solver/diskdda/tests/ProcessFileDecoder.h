@@ -1,6 +1,7 @@
-// An independent decoder of the calculation-process layout for the tests: it walks the length
-// prefixes and every value of the header and of each frame, requires every value with its
-// type, and measures the encoded size of every entry.
+// A decoder of the calculation-process file for the tests: it walks the length prefixes and,
+// through the file's record tables, every value of the header and of each frame; it requires
+// every value with its type and measures the encoded size of every entry (the tests hold the
+// sizes they expect).
 #pragma once
 
 #include <array>

@@ -4,6 +4,7 @@
 #include "ProcessOutputNames.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace DiskDDASolver::Testing
 {
@@ -241,15 +242,15 @@ CProcessSourceFixture::CSlots CProcessSourceFixture::Layout(const std::vector<El
     return slots;
 }
 
-CProcessOutputSource CProcessSourceFixture::Source()
+void CProcessSourceFixture::LayOutBonds()
 {
     m_bondSlots = Layout(Bonds, BondSlot);
-    const std::size_t bondSlotCount = m_bondSlots.Order.size();
+    const std::size_t slotCount = m_bondSlots.Order.size();
     for (auto& a : m_bondDoubles)
-        a.assign(bondSlotCount, -7.0);
+        a.assign(slotCount, -7.0);
     for (auto& a : m_bondInts)
-        a.assign(bondSlotCount, 0);
-    for (std::size_t k = 0; k < bondSlotCount; ++k)
+        a.assign(slotCount, 0);
+    for (std::size_t k = 0; k < slotCount; ++k)
     {
         if (m_bondSlots.Order[k] < 0)
             continue;
@@ -263,14 +264,17 @@ CProcessOutputSource CProcessSourceFixture::Source()
         m_bondInts[1][k] = b.Type;
         m_bondInts[2][k] = b.State;
     }
+}
 
+void CProcessSourceFixture::LayOutContacts()
+{
     m_contactSlots = Layout(Contacts, ContactSlot);
-    const std::size_t contactSlotCount = m_contactSlots.Order.size();
+    const std::size_t slotCount = m_contactSlots.Order.size();
     for (auto& a : m_contactDoubles)
-        a.assign(contactSlotCount, -7.0);
+        a.assign(slotCount, -7.0);
     for (auto& a : m_contactInts)
-        a.assign(contactSlotCount, 0);
-    for (std::size_t k = 0; k < contactSlotCount; ++k)
+        a.assign(slotCount, 0);
+    for (std::size_t k = 0; k < slotCount; ++k)
     {
         if (m_contactSlots.Order[k] < 0)
             continue;
@@ -283,13 +287,16 @@ CProcessOutputSource CProcessSourceFixture::Source()
         m_contactInts[2][k] = c.JointType;
         m_contactInts[3][k] = c.RollingMode;
     }
+}
 
+void CProcessSourceFixture::LayOutCracks()
+{
     m_crackSlots = Layout(Cracks, CrackSlot);
-    const std::size_t crackSlotCount = m_crackSlots.Order.size();
+    const std::size_t slotCount = m_crackSlots.Order.size();
     for (auto& a : m_crackDoubles)
-        a.assign(crackSlotCount, -7.0);
-    m_crackType.assign(crackSlotCount, 0);
-    for (std::size_t k = 0; k < crackSlotCount; ++k)
+        a.assign(slotCount, -7.0);
+    m_crackType.assign(slotCount, 0);
+    for (std::size_t k = 0; k < slotCount; ++k)
     {
         if (m_crackSlots.Order[k] < 0)
             continue;
@@ -300,101 +307,69 @@ CProcessOutputSource CProcessSourceFixture::Source()
         m_crackDoubles[3][k] = c.Y2;
         m_crackType[k] = c.Type;
     }
+}
+
+namespace
+{
+// The next array of the element type: the double and int arrays are kept in field-list order.
+struct CNextArray
+{
+    const std::vector<double>* Doubles;
+    const std::vector<int>* Ints;
+    int NextDouble = 0, NextInt = 0;
+    template <class T> std::span<const T> Take()
+    {
+        if constexpr (std::is_same_v<T, double>)
+            return Doubles[NextDouble++];
+        else
+            return Ints[NextInt++];
+    }
+};
+} // namespace
+
+void CProcessSourceFixture::ViewSlots(CProcessOutputSource& s) const
+{
+    CNextArray bonds{m_bondDoubles, m_bondInts}, contacts{m_contactDoubles, m_contactInts};
+    CNextArray cracks{m_crackDoubles, &m_crackType};
+#define VOREX_FIXTURE_BOND(T, Name)    s.Bonds.Name = bonds.Take<T>();
+#define VOREX_FIXTURE_CONTACT(T, Name) s.Contacts.Name = contacts.Take<T>();
+#define VOREX_FIXTURE_CRACK(T, Name)   s.Cracks.Name = cracks.Take<T>();
+    VOREX_PROCESS_BOND_SLOT_FIELDS(VOREX_FIXTURE_BOND)
+    VOREX_PROCESS_CONTACT_SLOT_FIELDS(VOREX_FIXTURE_CONTACT)
+    VOREX_PROCESS_CRACK_SLOT_FIELDS(VOREX_FIXTURE_CRACK)
+#undef VOREX_FIXTURE_BOND
+#undef VOREX_FIXTURE_CONTACT
+#undef VOREX_FIXTURE_CRACK
+    s.Bonds.DiskBondStart = m_bondSlots.Start;
+    s.Bonds.DiskBondCount = m_bondSlots.Count;
+    s.Contacts.DiskContactStart = m_contactSlots.Start;
+    s.Contacts.DiskContactCount = m_contactSlots.Count;
+    s.Cracks.DiskCrackStart = m_crackSlots.Start;
+    s.Cracks.DiskCrackCount = m_crackSlots.Count;
+}
+
+CProcessOutputSource CProcessSourceFixture::Source()
+{
+    LayOutBonds();
+    LayOutContacts();
+    LayOutCracks();
 
     CProcessOutputSource s;
     s.Task = &Task;
     s.StepCount = StepCount;
     s.CurrentTime = CurrentTime;
-    CProcessDiskArrays& d = s.Disks;
-    d.DiskX = DiskX;
-    d.DiskY = DiskY;
-    d.DiskRadius = DiskRadius;
-    d.DiskVelocityX = DiskVelocityX;
-    d.DiskVelocityY = DiskVelocityY;
-    d.DiskAngularVelocity = DiskAngularVelocity;
-    d.DiskDisplacementIncrementX = DiskDisplacementIncrementX;
-    d.DiskDisplacementIncrementY = DiskDisplacementIncrementY;
-    d.DiskReferenceX = DiskReferenceX;
-    d.DiskReferenceY = DiskReferenceY;
-    d.DiskMass = DiskMass;
-    d.DiskYoungModulus = DiskYoungModulus;
-    d.DiskFrictionalCoefficient = DiskFrictionalCoefficient;
-    d.DiskVelocityReductionIndex = DiskVelocityReductionIndex;
-    d.DiskAntiRollingCoefficient = DiskAntiRollingCoefficient;
-    d.DiskCohesion = DiskCohesion;
-    d.DiskJointWidth = DiskJointWidth;
-    d.DiskJointFrictionFactor = DiskJointFrictionFactor;
-    d.DiskJointYoungModulus = DiskJointYoungModulus;
-    d.DiskJointNormalX = DiskJointNormalX;
-    d.DiskJointNormalY = DiskJointNormalY;
-    d.DiskGroupId = DiskGroupId;
-    d.DiskSelected = DiskSelected;
-    d.DiskJointSide = DiskJointSide;
-
-    CProcessBondArrays& b = s.Bonds;
-    b.BondLength = m_bondDoubles[0];
-    b.BondShearDeformation = m_bondDoubles[1];
-    b.BondNormalDeformation1 = m_bondDoubles[2];
-    b.BondNormalDeformation2 = m_bondDoubles[3];
-    b.BondNormalStiffness = m_bondDoubles[4];
-    b.BondShearStiffness = m_bondDoubles[5];
-    b.BondTensileLimit = m_bondDoubles[6];
-    b.BondFrictionAngle = m_bondDoubles[7];
-    b.BondCohesionForce = m_bondDoubles[8];
-    b.BondDamping = m_bondDoubles[9];
-    b.BondOtherDisk = m_bondInts[0];
-    b.BondType = m_bondInts[1];
-    b.BondState = m_bondInts[2];
-    b.DiskBondStart = m_bondSlots.Start;
-    b.DiskBondCount = m_bondSlots.Count;
-
-    CProcessContactArrays& c = s.Contacts;
-    c.ContactReferenceDistance = m_contactDoubles[0];
-    c.ContactShearDisplacement = m_contactDoubles[1];
-    c.ContactSlideDirectionX = m_contactDoubles[2];
-    c.ContactSlideDirectionY = m_contactDoubles[3];
-    c.ContactRelativeRotation = m_contactDoubles[4];
-    c.ContactMinNormalForce = m_contactDoubles[5];
-    c.ContactOtherDisk = m_contactInts[0];
-    c.ContactState = m_contactInts[1];
-    c.ContactJointType = m_contactInts[2];
-    c.ContactRollingMode = m_contactInts[3];
-    c.DiskContactStart = m_contactSlots.Start;
-    c.DiskContactCount = m_contactSlots.Count;
-
-    CProcessCrackArrays& k = s.Cracks;
-    k.CrackX1 = m_crackDoubles[0];
-    k.CrackY1 = m_crackDoubles[1];
-    k.CrackX2 = m_crackDoubles[2];
-    k.CrackY2 = m_crackDoubles[3];
-    k.CrackType = m_crackType;
-    k.DiskCrackStart = m_crackSlots.Start;
-    k.DiskCrackCount = m_crackSlots.Count;
+#define VOREX_FIXTURE_DISK(T, Name) s.Disks.Name = Name;
+    VOREX_PROCESS_DISK_FIELDS(VOREX_FIXTURE_DISK)
+#undef VOREX_FIXTURE_DISK
+    ViewSlots(s);
 
     CProcessBoltArrays& t = s.Bolts;
     t.SolverBolts = SolverBolts;
     t.BoltSegmentList = BoltSegmentList;
-    std::span<const double>* fields[19] = {&t.BoltSegmentInitialLength,
-                                           &t.BoltSegmentStiffness,
-                                           &t.BoltTotalInitialLength,
-                                           &t.BoltSegmentYieldLength,
-                                           &t.BoltSegmentBreakLength,
-                                           &t.BoltSegmentElasticStiffness,
-                                           &t.BoltSegmentPlasticStiffness,
-                                           &t.BoltSegmentDamping,
-                                           &t.BoltSegmentValueA,
-                                           &t.BoltSegmentValueB,
-                                           &t.BoltSegmentForce,
-                                           &t.BoltSegmentEnd1X,
-                                           &t.BoltSegmentEnd1Y,
-                                           &t.BoltSegmentEnd2X,
-                                           &t.BoltSegmentEnd2Y,
-                                           &t.BoltSegmentPiece1X,
-                                           &t.BoltSegmentPiece1Y,
-                                           &t.BoltSegmentPiece2X,
-                                           &t.BoltSegmentPiece2Y};
-    for (int a = 0; a < 19; ++a)
-        *fields[a] = SegmentDoubles[a];
+    CNextArray segments{SegmentDoubles.data(), nullptr};
+#define VOREX_FIXTURE_SEGMENT(T, Name) t.Name = segments.Take<T>();
+    VOREX_PROCESS_BOLT_SEGMENT_FIELDS(VOREX_FIXTURE_SEGMENT)
+#undef VOREX_FIXTURE_SEGMENT
     t.BoltSegmentState = BoltSegmentState;
 
     s.FixedLines = FixedLines;

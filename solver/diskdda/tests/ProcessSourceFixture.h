@@ -56,12 +56,9 @@ public:
     CProcessOutputSource Source();
 
     CTaskModel Task;
-    std::vector<double> DiskX, DiskY, DiskRadius, DiskVelocityX, DiskVelocityY, DiskAngularVelocity,
-        DiskDisplacementIncrementX, DiskDisplacementIncrementY, DiskReferenceX, DiskReferenceY, DiskMass,
-        DiskYoungModulus, DiskFrictionalCoefficient, DiskVelocityReductionIndex, DiskAntiRollingCoefficient,
-        DiskCohesion, DiskJointWidth, DiskJointFrictionFactor, DiskJointYoungModulus, DiskJointNormalX,
-        DiskJointNormalY;
-    std::vector<int> DiskGroupId, DiskSelected, DiskJointSide;
+#define VOREX_FIXTURE_DISK_ARRAY(T, Name) std::vector<T> Name;
+    VOREX_PROCESS_DISK_FIELDS(VOREX_FIXTURE_DISK_ARRAY) // the disk arrays of the view, by its names
+#undef VOREX_FIXTURE_DISK_ARRAY
     std::vector<CFixtureBond> Bonds; // in the order added; laid out by disk
     std::vector<CFixtureContact> Contacts;
     std::vector<CFixtureCrack> Cracks;
@@ -86,6 +83,12 @@ private:
         std::vector<int> Start, Count, Order; // Order: element index per slot
     };
     template <class Element> CSlots Layout(const std::vector<Element>& elements, std::vector<int>& slotOf) const;
+    // Each fills the slot arrays of its kind from the elements as added.
+    void LayOutBonds();
+    void LayOutContacts();
+    void LayOutCracks();
+    // Views of the slot arrays, in the order of the view's field lists.
+    void ViewSlots(CProcessOutputSource& source) const;
 
     std::vector<double> m_bondDoubles[10];
     std::vector<int> m_bondInts[3];

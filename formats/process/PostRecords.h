@@ -57,9 +57,9 @@ struct CPostMovableLine
     double YoungModulus = 1e9, FrictionalCoefficient = 0.2, VelocityReductionIndex = 1.0, AntiRollingCoefficient = 0.2;
     std::int32_t MoveMode = 1;
     std::array<double, 6> ModeParameters{10.0, 0, -1.0, 0, 0, 0};
-    bool Active = true;                      // frame
-    std::int32_t ModeFlag = 0;               // the solver's mode-load switch
-    CPostMovableLineVelocity VelocityValues; // frame, "MovableLineVelocity"
+    bool Active = true;                        // frame
+    std::int32_t ModeFlag = 0;                 // the solver's mode-load switch
+    CPostMovableLineVelocity VelocityValues{}; // frame, "MovableLineVelocity"
     // Drawn only while StartTime <= current time < EndTime.
     double StartTime = 0, EndTime = 1e30;
 };

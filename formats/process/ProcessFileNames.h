@@ -1,0 +1,21 @@
+// The output-quantity names that switch the calculation-process file and its blocks, and the
+// file's version text.
+#pragma once
+
+namespace ProcessFile::Names
+{
+
+inline constexpr const char* kBasicData = "BasicData"; // the file as a whole
+inline constexpr const char* kParticleVelocity = "ParticleVelocity";
+inline constexpr const char* kParticleDisplacementIncrement = "ParticleDisplacementIncrement";
+inline constexpr const char* kParticleBondPosition = "ParticleBondPosition";
+inline constexpr const char* kParticleBondForce = "ParticleBondForce";
+inline constexpr const char* kParticleParticleContactForce = "ParticleParticleContactForce";
+inline constexpr const char* kParticleFixedLineContactForce = "ParticleFixedLineContactForce";
+inline constexpr const char* kParticleMovableLineContactForce = "ParticleMovableLineContactForce";
+inline constexpr const char* kParticleMicroCrack = "ParticleMicroCrack";
+inline constexpr const char* kMovableLineVelocity = "MovableLineVelocity";
+
+inline constexpr const char* kPostVersion = "KELMORATH.2D-Post V1.1";
+
+} // namespace ProcessFile::Names
