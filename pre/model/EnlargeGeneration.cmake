@@ -10,7 +10,7 @@ if(TARGET vorex_geometry)
 
   add_library(vorex_enlargegen_qt STATIC ${CMAKE_CURRENT_LIST_DIR}/enlarge/qt/EnlargeItemMap.cpp)
   target_include_directories(vorex_enlargegen_qt PUBLIC ${CMAKE_CURRENT_LIST_DIR}/enlarge/qt)
-  target_link_libraries(vorex_enlargegen_qt PUBLIC vorex_enlargegen Qt6::Core)
+  target_link_libraries(vorex_enlargegen_qt PUBLIC vorex_enlargegen vorex_prekeys Qt6::Core)
 
   vorex_add_gtest(test_enlargegen
     SOURCES

@@ -16,6 +16,7 @@
 #include "FileBytes.h"
 #include "IPreView.h"
 #include "IPrompt.h"
+#include "PreKeys.h"
 #include "ProgressJob.h"
 #include "projectfile/ProjectFileContent.h"
 #include "tree/MGModelTreeItem.h"
@@ -297,10 +298,10 @@ bool MGProjectWidget::WriteProjectFile(const QString& path)
     wrapper.solverItems = ChildRecords(m_rootItem->GetSolverManager());
     wrapper.settings = m_rootItem->GetProperties();
     const QString now = NowText();
-    wrapper.settings.insert(QStringLiteral("ModelSaveTime"), now);
-    if (path != m_projectPath || wrapper.settings.value(QStringLiteral("ModelCreatTime")).toString().isEmpty())
-        wrapper.settings.insert(QStringLiteral("ModelCreatTime"), now);
-    wrapper.settings.insert(QStringLiteral("ModelFilePath"), path);
+    wrapper.settings.insert(PreKeys::Model::ModelSaveTime, now);
+    if (path != m_projectPath || wrapper.settings.value(PreKeys::Model::ModelCreatTime).toString().isEmpty())
+        wrapper.settings.insert(PreKeys::Model::ModelCreatTime, now);
+    wrapper.settings.insert(PreKeys::Model::ModelFilePath, path);
 
     IPrompt& prompt = Prompt();
     prompt.BeginProgress(Std(tr("正在保存文件，请稍候...")), std::string(), 0, kWriteSteps);

@@ -3,6 +3,7 @@
 
 #include "ColorComboBox.h"
 #include "DrawerWidget.h"
+#include "NamedWidget.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,12 +23,6 @@
 namespace
 {
 QString Tr(const char* text) { return QCoreApplication::translate("MGColorBarSettingDialog", text); }
-
-template <typename T> T* Named(T* widget, const char* name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QHBoxLayout* Row(QLayout* into)
 {

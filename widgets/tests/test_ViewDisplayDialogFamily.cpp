@@ -99,19 +99,23 @@ QStringList ComboItems(const QComboBox* combo)
 }
 } // namespace
 
-TEST_F(ViewDisplayDialogFamily, ConstructionTable)
+namespace
+{
+struct ConstructionCase {
+    const char* className;
+    Form colorBarForm;
+    QString title;
+    QStringList texts;
+    QSize colorButtonSize;
+    QSize editSize;
+    std::function<void(QDialog*)> checkDefaults;
+};
+// The rows: each dialog's class, colour-bar form, title, child texts in order, button and edit
+// sizes and its default values.
+std::vector<ConstructionCase> ConstructionCases()
 {
     const QString ok = "确定", cancel = "取消", colour = "颜色：", button = "更改颜色";
-    struct Case {
-        const char* className;
-        Form colorBarForm;
-        QString title;
-        QStringList texts;
-        QSize colorButtonSize;
-        QSize editSize;
-        std::function<void(QDialog*)> checkDefaults;
-    };
-    const Case cases[] = {
+    return {
         {"COpenGLView2DSetBackgroundDlg", Form::Solver, "背景显示设置", {"背景颜色：", "更改\n颜色", ok, cancel},
          QSize(50, 50), QSize(),
          [](QDialog* d) {
@@ -203,43 +207,55 @@ TEST_F(ViewDisplayDialogFamily, ConstructionTable)
              EXPECT_EQ(m->MovableLineColor(), QColor(Qt::yellow));
          }},
     };
-    for (const Case& c : cases) {
+}
+
+// Makes the row's dialog by name and checks its frame, children and defaults.
+void CheckConstruction(const ConstructionCase& c)
+{
+    const QString ok = "确定", cancel = "取消";
+    COpenGLView2DSetColorBarDlg::UseForm(c.colorBarForm);
+    const std::unique_ptr<MetaMade> made = MakeByName(c.className);
+    ASSERT_NE(made->dialog, nullptr);
+    QDialog* dialog = made->dialog;
+    EXPECT_STREQ(dialog->metaObject()->className(), c.className);
+    EXPECT_EQ(dialog->parent(), nullptr);
+    EXPECT_EQ(dialog->windowTitle(), c.title);
+    const Qt::WindowFlags flags = dialog->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowContextHelpButtonHint));
+    EXPECT_EQ(ChildTexts(*dialog), c.texts);
+    ASSERT_NE(dialog->layout(), nullptr);
+    EXPECT_EQ(dialog->layout()->sizeConstraint(), QLayout::SetFixedSize);
+    for (QPushButton* push : dialog->findChildren<QPushButton*>()) {
+        SCOPED_TRACE(push->text().toStdString());
+        if (push->text() == ok || push->text() == cancel) {
+            EXPECT_EQ(FixedSize(push), QSize(50, 25));
+        } else {
+            EXPECT_EQ(FixedSize(push), c.colorButtonSize);
+            EXPECT_TRUE(push->isFlat());
+            EXPECT_TRUE(push->autoFillBackground());
+        }
+        EXPECT_TRUE(push->isEnabled());
+    }
+    for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
+        EXPECT_EQ(FixedSize(edit), c.editSize);
+        EXPECT_TRUE(edit->isEnabled());
+    }
+    for (QCheckBox* box : dialog->findChildren<QCheckBox*>()) {
+        EXPECT_FALSE(box->isChecked()) << box->text().toStdString();
+        EXPECT_TRUE(box->isEnabled());
+    }
+    c.checkDefaults(dialog);
+}
+} // namespace
+
+TEST_F(ViewDisplayDialogFamily, ConstructionTable)
+{
+    for (const ConstructionCase& c : ConstructionCases()) {
         SCOPED_TRACE(c.className);
-        COpenGLView2DSetColorBarDlg::UseForm(c.colorBarForm);
-        const std::unique_ptr<MetaMade> made = MakeByName(c.className);
-        ASSERT_NE(made->dialog, nullptr);
-        QDialog* dialog = made->dialog;
-        EXPECT_STREQ(dialog->metaObject()->className(), c.className);
-        EXPECT_EQ(dialog->parent(), nullptr);
-        EXPECT_EQ(dialog->windowTitle(), c.title);
-        const Qt::WindowFlags flags = dialog->windowFlags();
-        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
-        EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
-        EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
-        EXPECT_FALSE(flags.testFlag(Qt::WindowContextHelpButtonHint));
-        EXPECT_EQ(ChildTexts(*dialog), c.texts);
-        ASSERT_NE(dialog->layout(), nullptr);
-        EXPECT_EQ(dialog->layout()->sizeConstraint(), QLayout::SetFixedSize);
-        for (QPushButton* push : dialog->findChildren<QPushButton*>()) {
-            SCOPED_TRACE(push->text().toStdString());
-            if (push->text() == ok || push->text() == cancel) {
-                EXPECT_EQ(FixedSize(push), QSize(50, 25));
-            } else {
-                EXPECT_EQ(FixedSize(push), c.colorButtonSize);
-                EXPECT_TRUE(push->isFlat());
-                EXPECT_TRUE(push->autoFillBackground());
-            }
-            EXPECT_TRUE(push->isEnabled());
-        }
-        for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) {
-            EXPECT_EQ(FixedSize(edit), c.editSize);
-            EXPECT_TRUE(edit->isEnabled());
-        }
-        for (QCheckBox* box : dialog->findChildren<QCheckBox*>()) {
-            EXPECT_FALSE(box->isChecked()) << box->text().toStdString();
-            EXPECT_TRUE(box->isEnabled());
-        }
-        c.checkDefaults(dialog);
+        CheckConstruction(c);
     }
 }
 
@@ -282,25 +298,29 @@ TEST_F(ViewDisplayDialogFamily, ColorBarFormFollowsTheProgram)
 
 // Each show slot inverts its flag, ticks its box to the new value and enables exactly the
 // widgets that depend on it; captions never change.
-TEST_F(ViewDisplayDialogFamily, EnablementTable)
+namespace
 {
-    struct Step {
-        int box;             // index into the case's boxes
-        bool flagAfter;      // the box's flag after the click
-        const char* enabled; // '1'/'0' per dependent widget
-    };
-    struct Case {
-        const char* name;
-        std::function<std::unique_ptr<QDialog>()> make;
-        std::function<std::vector<QCheckBox*>(QDialog*)> boxes;
-        std::function<std::vector<bool>(QDialog*)> flags; // one per box
-        std::function<std::vector<QWidget*>(QDialog*)> dependents;
-        std::vector<Step> steps;
-    };
+struct EnablementStep {
+    int box;             // index into the case's boxes
+    bool flagAfter;      // the box's flag after the click
+    const char* enabled; // '1'/'0' per dependent widget
+};
+struct EnablementCase {
+    const char* name;
+    std::function<std::unique_ptr<QDialog>()> make;
+    std::function<std::vector<QCheckBox*>(QDialog*)> boxes;
+    std::function<std::vector<bool>(QDialog*)> flags; // one per box
+    std::function<std::vector<QWidget*>(QDialog*)> dependents;
+    std::vector<EnablementStep> steps;
+};
+// The rows: each dialog with its show boxes, their flags, the widgets they enable and a run of
+// clicks with what is enabled after each.
+std::vector<EnablementCase> EnablementCases()
+{
     using Crack = COpenGLView2DSetMicroCrackDlg::Crack;
     auto lineCase = [](const char* name, auto tag) {
         using D = typename decltype(tag)::type;
-        return Case{name,
+        return EnablementCase{name,
                     [] { return std::unique_ptr<QDialog>(new D); },
                     [](QDialog* d) { return std::vector<QCheckBox*>{static_cast<D*>(d)->ShowBox()}; },
                     nullptr,
@@ -310,9 +330,9 @@ TEST_F(ViewDisplayDialogFamily, EnablementTable)
                     },
                     {{0, false, "00"}, {0, true, "11"}, {0, false, "00"}}};
     };
-    std::vector<Case> cases;
+    std::vector<EnablementCase> cases;
     {
-        Case c = lineCase("calculation area", std::type_identity<COpenGLView2DSetCalculationAreaDlg>{});
+        EnablementCase c = lineCase("calculation area", std::type_identity<COpenGLView2DSetCalculationAreaDlg>{});
         c.flags = [](QDialog* d) {
             return std::vector<bool>{static_cast<COpenGLView2DSetCalculationAreaDlg*>(d)->ShowCalculationAreaOutline()};
         };
@@ -333,7 +353,7 @@ TEST_F(ViewDisplayDialogFamily, EnablementTable)
         };
         cases.push_back(c);
     }
-    cases.push_back(Case{
+    cases.push_back(EnablementCase{
         "bond", [] { return std::unique_ptr<QDialog>(new COpenGLView2DSetBondDlg); },
         [](QDialog* d) {
             auto* b = static_cast<COpenGLView2DSetBondDlg*>(d);
@@ -346,7 +366,7 @@ TEST_F(ViewDisplayDialogFamily, EnablementTable)
         [](QDialog* d) { return std::vector<QWidget*>{static_cast<COpenGLView2DSetBondDlg*>(d)->ColorButton()}; },
         // both off disables the colour button; either on enables it
         {{0, false, "0"}, {1, true, "1"}, {1, false, "0"}, {0, true, "1"}, {1, true, "1"}}});
-    cases.push_back(Case{
+    cases.push_back(EnablementCase{
         "disk", [] { return std::unique_ptr<QDialog>(new COpenGLView2DSetDiskDlg); },
         [](QDialog* d) {
             auto* k = static_cast<COpenGLView2DSetDiskDlg*>(d);
@@ -363,7 +383,7 @@ TEST_F(ViewDisplayDialogFamily, EnablementTable)
         // dependents: selected button, unselected button, "按组号配色"
         {{0, false, "011"}, {1, false, "000"}, {0, true, "101"}, {2, false, "101"}, {0, false, "000"},
          {1, true, "011"}, {2, true, "011"}}});
-    cases.push_back(Case{
+    cases.push_back(EnablementCase{
         "micro-crack", [] { return std::unique_ptr<QDialog>(new COpenGLView2DSetMicroCrackDlg); },
         [](QDialog* d) {
             auto* m = static_cast<COpenGLView2DSetMicroCrackDlg*>(d);
@@ -381,7 +401,7 @@ TEST_F(ViewDisplayDialogFamily, EnablementTable)
                                          m->ColorButton(Crack::Shear)};
         },
         {{1, false, "101"}, {0, false, "001"}, {2, false, "000"}, {1, true, "010"}}});
-    cases.push_back(Case{
+    cases.push_back(EnablementCase{
         "colour bar", [] { return std::unique_ptr<QDialog>(new COpenGLView2DSetColorBarDlg(Form::PreOrPostProcessor)); },
         [](QDialog* d) {
             return std::vector<QCheckBox*>{static_cast<COpenGLView2DSetColorBarDlg*>(d)->AutoRangeBox()};
@@ -392,33 +412,44 @@ TEST_F(ViewDisplayDialogFamily, EnablementTable)
             return std::vector<QWidget*>{c->MinEdit(), c->MaxEdit()};
         },
         {{0, true, "00"}, {0, false, "11"}}});
+    return cases;
+}
 
-    for (const Case& c : cases) {
+// Clicks the row's boxes in turn and checks the flags and what is enabled after each click.
+void CheckEnablement(const EnablementCase& c)
+{
+    const std::unique_ptr<QDialog> dialog = c.make();
+    dialog->show();
+    const std::vector<QCheckBox*> boxes = c.boxes(dialog.get());
+    const std::vector<QWidget*> dependents = c.dependents(dialog.get());
+    int stepNumber = 0;
+    for (const EnablementStep& step : c.steps) {
+        SCOPED_TRACE(stepNumber++);
+        const std::vector<bool> before = c.flags(dialog.get());
+        boxes[step.box]->click();
+        const std::vector<bool> after = c.flags(dialog.get());
+        ASSERT_EQ(after.size(), boxes.size());
+        EXPECT_EQ(after[step.box], step.flagAfter);
+        EXPECT_NE(after[step.box], before[step.box]);
+        EXPECT_EQ(boxes[step.box]->isChecked(), step.flagAfter);
+        for (size_t i = 0; i < boxes.size(); ++i)
+            if (static_cast<int>(i) != step.box) {
+                EXPECT_EQ(after[i], before[i]) << "other flag " << i;
+            }
+        ASSERT_EQ(std::strlen(step.enabled), dependents.size());
+        for (size_t i = 0; i < dependents.size(); ++i)
+            EXPECT_EQ(dependents[i]->isEnabled(), step.enabled[i] == '1') << "dependent " << i;
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            EXPECT_TRUE(label->isEnabled()) << label->text().toStdString();
+    }
+}
+} // namespace
+
+TEST_F(ViewDisplayDialogFamily, EnablementTable)
+{
+    for (const EnablementCase& c : EnablementCases()) {
         SCOPED_TRACE(c.name);
-        const std::unique_ptr<QDialog> dialog = c.make();
-        dialog->show();
-        const std::vector<QCheckBox*> boxes = c.boxes(dialog.get());
-        const std::vector<QWidget*> dependents = c.dependents(dialog.get());
-        int stepNumber = 0;
-        for (const Step& step : c.steps) {
-            SCOPED_TRACE(stepNumber++);
-            const std::vector<bool> before = c.flags(dialog.get());
-            boxes[step.box]->click();
-            const std::vector<bool> after = c.flags(dialog.get());
-            ASSERT_EQ(after.size(), boxes.size());
-            EXPECT_EQ(after[step.box], step.flagAfter);
-            EXPECT_NE(after[step.box], before[step.box]);
-            EXPECT_EQ(boxes[step.box]->isChecked(), step.flagAfter);
-            for (size_t i = 0; i < boxes.size(); ++i)
-                if (static_cast<int>(i) != step.box) {
-                    EXPECT_EQ(after[i], before[i]) << "other flag " << i;
-                }
-            ASSERT_EQ(std::strlen(step.enabled), dependents.size());
-            for (size_t i = 0; i < dependents.size(); ++i)
-                EXPECT_EQ(dependents[i]->isEnabled(), step.enabled[i] == '1') << "dependent " << i;
-            for (QLabel* label : dialog->findChildren<QLabel*>())
-                EXPECT_TRUE(label->isEnabled()) << label->text().toStdString();
-        }
+        CheckEnablement(c);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "DeleteButtonDelegate.h"
 #include "DialogStyleSheet.h"
+#include "NamedWidget.h"
 #include "NumberFieldValidators.h"
 #include "QTViewAngleDataDelegate.h"
 #include "ViewAngleDataModel.h"
@@ -69,13 +70,10 @@ void CViewAngleEditDialog::BuildForm()
     editRow->setObjectName(QStringLiteral("horizontalLayout_2"));
     editRow->setSpacing(0);
     auto addLabel = [&](const char* objectName, const QString& text) {
-        auto* label = new QLabel(text, this);
-        label->setObjectName(QString::fromLatin1(objectName));
-        editRow->addWidget(label);
+        editRow->addWidget(NewNamed<QLabel>(objectName, text, this));
     };
     auto addLineEdit = [&](const char* objectName) {
-        auto* edit = new QLineEdit(this);
-        edit->setObjectName(QString::fromLatin1(objectName));
+        auto* edit = NewNamed<QLineEdit>(objectName, this);
         editRow->addWidget(edit);
         return edit;
     };

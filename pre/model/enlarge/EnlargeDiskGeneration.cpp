@@ -164,6 +164,165 @@ std::string UserText(std::string error)
     return error;
 }
 
+// How a stage of the generation ended.
+enum class EStage
+{
+    Done,
+    Cancelled, // the caller asked to stop: the run returns an empty, cancelled result
+    Failed,    // refused with the error text written
+};
+
+bool CancelRequested(const std::atomic<bool>* cancel)
+{
+    return cancel != nullptr && cancel->load(std::memory_order_relaxed);
+}
+
+CEnlargeGenerationResult CancelledResult()
+{
+    CEnlargeGenerationResult result;
+    result.status = EnlargeGenerationStatus::Cancelled;
+    return result;
+}
+
+// The arrangement of the boundary segments (ends in pairs) and the cut segments, searched for
+// its regions.
+void BuildRegions(PlanarGraph2D& graph, std::vector<Point2D> ends, const std::vector<ObstacleSegment>& cuts)
+{
+    for (size_t k = 0; k < ends.size() / 2; ++k)
+        graph.AddSegment(Segment2D(ends[2 * k], ends[2 * k + 1], static_cast<uint32_t>(k), 1));
+    for (const ObstacleSegment& o : cuts)
+        graph.AddSegment(Segment2D({o.x1, o.y1}, {o.x2, o.y2}, static_cast<uint32_t>(o.id), -1));
+    SegmentPolygon2D boundary;
+    boundary.SetSegments(ends);
+    graph.SetBoundary(boundary);
+    graph.IntersectSegments();
+    graph.BuildEdges();
+    graph.SearchAndClassifyLoops();
+    graph.BuildRegionsByMatchingLoops(true);
+}
+
+// The radii of every region, region j's at first[j] .. first[j + 1] - 1.
+struct RegionRadii
+{
+    std::vector<double> radii;
+    std::vector<size_t> first;
+    double areaTotal = 0.0; // m^2 of the regions kept
+};
+
+// Radii of every region kept, up to its share of the compactness (disk area over region area);
+// the count is capped before any grid is made. A region's last radius fills its remaining area,
+// or is rmin when that is less than a disk of rmin.
+EStage SampleRegionRadii(const std::vector<Region2D>& regions, const std::vector<int>& keep, double compactness,
+                         double rmin, CRadiusDistribution& distribution, const std::atomic<bool>* cancel,
+                         RegionRadii& out, std::string& error)
+{
+    std::vector<double>& radii = out.radii;
+    out.first.assign(regions.size() + 1, 0);
+    for (size_t j = 0; j < regions.size(); ++j)
+    {
+        out.first[j] = radii.size();
+        if (CancelRequested(cancel))
+            return EStage::Cancelled;
+        if (!keep[j])
+            continue;
+        const double target = regions[j].area * compactness;
+        out.areaTotal += regions[j].area;
+        double accepted = 0.0;
+        for (;;)
+        {
+            const double r = distribution.Sample();
+            if (!std::isfinite(r))
+            {
+                error = kRedrawLimitText;
+                return EStage::Failed;
+            }
+            if (!(accepted + kPi * r * r < target))
+                break;
+            accepted += kPi * r * r;
+            radii.push_back(r);
+            if (static_cast<long long>(radii.size()) > kMaxEnlargeDisks)
+            {
+                error = kDiskLimitText;
+                return EStage::Failed;
+            }
+        }
+        radii.push_back(std::fabs(kPi * rmin * rmin + accepted) >= target ? rmin
+                                                                          : std::sqrt((target - accepted) / kPi));
+        if (static_cast<long long>(radii.size()) > kMaxEnlargeDisks)
+        {
+            error = kDiskLimitText;
+            return EStage::Failed;
+        }
+    }
+    out.first[regions.size()] = radii.size();
+    return EStage::Done;
+}
+
+// The disks placed: centres with their radii (before the enlargement factor), the smallest seed
+// spacing the seed generator used and the regions that received seeds.
+struct PlacedDisks
+{
+    std::vector<Point2D> centres;
+    std::vector<double> radii;
+    double umin = 1e30;
+    int filledRegions = 0;
+};
+
+// Centres: one seed point per radius in each region, away from the cut segments near it.
+EStage PlaceRegionSeeds(const std::vector<Region2D>& regions, const RegionRadii& sampled,
+                        const std::vector<ObstacleSegment>& cuts, double rmax, CRadiusDistribution& distribution,
+                        const std::atomic<bool>* cancel, PlacedDisks& out)
+{
+    const ObstacleFinder finder(cuts);
+    out.centres.reserve(sampled.radii.size());
+    out.radii.reserve(sampled.radii.size());
+    for (size_t j = 0; j < regions.size(); ++j)
+    {
+        const size_t n = sampled.first[j + 1] - sampled.first[j];
+        if (CancelRequested(cancel))
+            return EStage::Cancelled;
+        if (n == 0)
+            continue;
+        const SegmentPolygon2D outline = regions[j].ToSegmentPolygon();
+        double u = rmax;
+        const std::vector<Point2D> points = GenerateRandomSeedPoints(outline, finder.Near(outline.bounds), u,
+                                                                     static_cast<int>(n), &distribution.Engine());
+        if (points.empty())
+            continue;
+        out.umin = std::min(out.umin, u);
+        ++out.filledRegions;
+        for (size_t k = 0; k < points.size() && k < n; ++k)
+        {
+            out.centres.push_back(points[k]);
+            out.radii.push_back(sampled.radii[sampled.first[j] + k]);
+        }
+    }
+    return EStage::Done;
+}
+
+// The disks shrunk by the enlargement factor rmax / umin, which the enlargement solver grows back:
+// "Disk" x, y, r per disk and the 8-float drawing records.
+void WriteDisks(const PlacedDisks& placed, double rmax, CEnlargeGenerationResult& result)
+{
+    const double factor = rmax / placed.umin;
+    result.DiskREnlarge = factor;
+    result.DiskNum = static_cast<int>(placed.centres.size());
+    result.Disk.resize(3 * placed.centres.size());
+    result.VertData.assign(8 * placed.centres.size(), 0.0f);
+    for (size_t k = 0; k < placed.centres.size(); ++k)
+    {
+        const double r = placed.radii[k] / factor;
+        result.Disk[3 * k] = placed.centres[k].x;
+        result.Disk[3 * k + 1] = placed.centres[k].y;
+        result.Disk[3 * k + 2] = r;
+        float* v = &result.VertData[8 * k];
+        v[0] = static_cast<float>(placed.centres[k].x);
+        v[1] = static_cast<float>(placed.centres[k].y);
+        v[2] = static_cast<float>(r);
+        v[7] = 1.0f;
+    }
+}
+
 } // namespace
 
 std::string SetUpRadiusDistribution(const CEnlargeGenerationSettings& s, CRadiusDistribution& distribution)
@@ -212,13 +371,6 @@ CEnlargeGenerationResult GenerateEnlargementDisks(const CEnlargeGenerationSettin
                                                   const std::atomic<bool>* cancel)
 {
     CEnlargeGenerationResult result;
-    const auto stopped = [&] {
-        if (cancel == nullptr || !cancel->load(std::memory_order_relaxed))
-            return false;
-        result = CEnlargeGenerationResult{};
-        result.status = EnlargeGenerationStatus::Cancelled;
-        return true;
-    };
     CRadiusDistribution distribution(seed);
     if (std::string error = SetUpRadiusDistribution(settings, distribution); !error.empty())
     {
@@ -253,124 +405,37 @@ CEnlargeGenerationResult GenerateEnlargementDisks(const CEnlargeGenerationSettin
     FractureCuts fractures = MakeFractureCuts(settings.FractureVertData, withGaps, width);
     result.droppedFractures = fractures.dropped;
     result.FractureBondVertData = std::move(fractures.stripOutlines);
-    std::vector<Point2D> ends = BoundaryEnds(settings.PolygonVertData);
     PlanarGraph2D graph;
-    for (size_t k = 0; k < ends.size() / 2; ++k)
-        graph.AddSegment(Segment2D(ends[2 * k], ends[2 * k + 1], static_cast<uint32_t>(k), 1));
-    for (const ObstacleSegment& o : fractures.cuts)
-        graph.AddSegment(Segment2D({o.x1, o.y1}, {o.x2, o.y2}, static_cast<uint32_t>(o.id), -1));
-    SegmentPolygon2D boundary;
-    boundary.SetSegments(ends);
-    graph.SetBoundary(boundary);
-    graph.IntersectSegments();
-    graph.BuildEdges();
-    graph.SearchAndClassifyLoops();
-    graph.BuildRegionsByMatchingLoops(true);
+    BuildRegions(graph, BoundaryEnds(settings.PolygonVertData), fractures.cuts);
     const std::vector<Region2D>& regions = graph.regions;
     result.regionCount = static_cast<int>(regions.size());
     std::vector<int> keep(regions.size(), 1);
     if (withGaps)
         MarkFractureStripRegions(keep, regions, fractures.strips);
     result.profile.regions = SecondsSince(start);
-    if (stopped())
-        return result;
+    if (CancelRequested(cancel))
+        return CancelledResult();
 
-    // Radii of every region kept, up to its share of the compactness; the count is capped before
-    // any grid is made.
     start = std::chrono::steady_clock::now();
-    std::vector<double> radii;
-    std::vector<size_t> firstRadius(regions.size() + 1, 0);
-    double areaTotal = 0.0;
-    for (size_t j = 0; j < regions.size(); ++j)
+    RegionRadii radii;
+    switch (SampleRegionRadii(regions, keep, c, rmin, distribution, cancel, radii, result.error))
     {
-        firstRadius[j] = radii.size();
-        if (stopped())
-            return result;
-        if (!keep[j])
-            continue;
-        const double target = regions[j].area * c;
-        areaTotal += regions[j].area;
-        double accepted = 0.0;
-        for (;;)
-        {
-            const double r = distribution.Sample();
-            if (!std::isfinite(r))
-            {
-                result.error = kRedrawLimitText;
-                return result;
-            }
-            if (!(accepted + kPi * r * r < target))
-                break;
-            accepted += kPi * r * r;
-            radii.push_back(r);
-            if (static_cast<long long>(radii.size()) > kMaxEnlargeDisks)
-            {
-                result.error = kDiskLimitText;
-                return result;
-            }
-        }
-        radii.push_back(std::fabs(kPi * rmin * rmin + accepted) >= target ? rmin
-                                                                          : std::sqrt((target - accepted) / kPi));
-        if (static_cast<long long>(radii.size()) > kMaxEnlargeDisks)
-        {
-            result.error = kDiskLimitText;
-            return result;
-        }
+    case EStage::Cancelled: return CancelledResult();
+    case EStage::Failed: return result;
+    case EStage::Done: break;
     }
-    firstRadius[regions.size()] = radii.size();
-    result.PolygonArea = areaTotal;
+    result.PolygonArea = radii.areaTotal;
     result.profile.radii = SecondsSince(start);
 
-    // Centres: one seed point per radius in each region, away from the cut segments near it.
     start = std::chrono::steady_clock::now();
-    const ObstacleFinder finder(fractures.cuts);
-    std::vector<Point2D> centres;
-    std::vector<double> placedRadii;
-    centres.reserve(radii.size());
-    placedRadii.reserve(radii.size());
-    double umin = 1e30;
-    for (size_t j = 0; j < regions.size(); ++j)
-    {
-        const size_t n = firstRadius[j + 1] - firstRadius[j];
-        if (stopped())
-            return result;
-        if (n == 0)
-            continue;
-        const SegmentPolygon2D outline = regions[j].ToSegmentPolygon();
-        double u = rmax;
-        const std::vector<Point2D> points = GenerateRandomSeedPoints(outline, finder.Near(outline.bounds), u,
-                                                                     static_cast<int>(n), &distribution.Engine());
-        if (points.empty())
-            continue;
-        umin = std::min(umin, u);
-        ++result.filledRegions;
-        for (size_t k = 0; k < points.size() && k < n; ++k)
-        {
-            centres.push_back(points[k]);
-            placedRadii.push_back(radii[firstRadius[j] + k]);
-        }
-    }
-
-    const double factor = rmax / umin;
-    result.DiskREnlarge = factor;
-    result.DiskNum = static_cast<int>(centres.size());
-    result.Disk.resize(3 * centres.size());
-    result.VertData.assign(8 * centres.size(), 0.0f);
-    for (size_t k = 0; k < centres.size(); ++k)
-    {
-        const double r = placedRadii[k] / factor;
-        result.Disk[3 * k] = centres[k].x;
-        result.Disk[3 * k + 1] = centres[k].y;
-        result.Disk[3 * k + 2] = r;
-        float* v = &result.VertData[8 * k];
-        v[0] = static_cast<float>(centres[k].x);
-        v[1] = static_cast<float>(centres[k].y);
-        v[2] = static_cast<float>(r);
-        v[7] = 1.0f;
-    }
+    PlacedDisks placed;
+    if (PlaceRegionSeeds(regions, radii, fractures.cuts, rmax, distribution, cancel, placed) == EStage::Cancelled)
+        return CancelledResult();
+    result.filledRegions = placed.filledRegions;
+    WriteDisks(placed, rmax, result);
     result.profile.seeds = SecondsSince(start);
-    result.status = centres.empty() ? EnlargeGenerationStatus::NoDisks : EnlargeGenerationStatus::Generated;
-    if (centres.empty())
+    result.status = placed.centres.empty() ? EnlargeGenerationStatus::NoDisks : EnlargeGenerationStatus::Generated;
+    if (placed.centres.empty())
         result.error = kNoRegionText;
     return result;
 }

@@ -211,6 +211,174 @@ private:
     std::size_t m_pos = 0;
 };
 
+// One disk record with its contacts, bonds and cracks.
+inline DecodedDisk DecodeDisk(TaskByteWalker& w)
+{
+    DecodedDisk d;
+    d.group = w.Int(), d.selected = w.Int();
+    for (int k = 0; k < 29; ++k)
+        d.values.push_back(w.Dbl());
+    d.jointCode = w.Int();
+    for (double& v : d.joint)
+        v = w.Dbl();
+    d.custom = w.Extra();
+    for (int n = w.Int(); n > 0; --n)
+    {
+        DecodedPairContact c;
+        c.other = w.Int(), c.stateCode = w.Int(), c.jointFlag = w.Int();
+        c.distance = w.Dbl();
+        for (double& v : c.state)
+            v = w.Dbl();
+        c.stateInt = w.Int();
+        c.state4 = w.Dbl(), c.state5 = w.Dbl();
+        c.extra = w.Extra();
+        d.contacts.push_back(c);
+    }
+    for (int n = w.Int(); n > 0; --n)
+    {
+        DecodedLineContact c;
+        c.line = w.Int(), c.stateCode = w.Int();
+        c.distance = w.Dbl();
+        w.Dbl(), w.Dbl(), w.Dbl(), w.Int(), w.Dbl();
+        c.extra = w.Extra();
+        d.fixedContacts.push_back(c);
+    }
+    for (int n = w.Int(); n > 0; --n)
+    {
+        DecodedLineContact c;
+        c.line = w.Int();
+        c.distance = w.Dbl();
+        c.extra = w.Extra();
+        d.movableContacts.push_back(c);
+    }
+    for (int n = w.Int(); n > 0; --n)
+    {
+        DecodedBond b;
+        b.other = w.Int(), b.bondType = w.Int();
+        b.length = w.Dbl(), b.normalStiffness = w.Dbl(), b.shearStiffness = w.Dbl();
+        b.bondCBB = w.Int();
+        for (int k = 0; k < 7; ++k)
+            b.strengths.push_back(w.Dbl());
+        b.custom = w.Extra();
+        d.bonds.push_back(b);
+    }
+    for (int n = w.Int(); n > 0; --n)
+    {
+        std::array<double, 5> c{};
+        c[0] = w.Int();
+        for (int k = 1; k < 5; ++k)
+            c[k] = w.Dbl();
+        d.cracks.push_back(c);
+    }
+    return d;
+}
+
+// The fixed and movable lines, then the bolts and the older bolts (counted, values skipped).
+inline void DecodeLinesAndBolts(TaskByteWalker& w, DecodedTask& t)
+{
+    for (int movable = 0; movable < 2; ++movable)
+        for (int n = w.Int(); n > 0; --n)
+        {
+            DecodedLine l;
+            l.group = w.Int(), l.selected = w.Int();
+            for (int k = 0; k < 14; ++k)
+                l.values.push_back(w.Dbl());
+            if (movable)
+            {
+                w.Int(), w.Dbl(), w.Dbl(), w.Dbl(), w.Bool(), w.Dbl(), w.Dbl(), w.Dbl(), w.Int();
+                for (int k = 0; k < 8; ++k)
+                    w.Dbl();
+            }
+            l.custom = w.Extra();
+            (movable ? t.movableLines : t.fixedLines).push_back(l);
+        }
+    t.boltCount = w.Int();
+    for (int n = 0; n < t.boltCount; ++n)
+    {
+        w.Int(), w.Int();
+        for (int k = 0; k < 8; ++k)
+            w.Dbl();
+        w.Int();
+        for (int k = 0; k < 14; ++k)
+            w.Dbl();
+        w.Extra();
+    }
+    t.oldBoltCount = w.Int();
+    for (int n = 0; n < t.oldBoltCount; ++n)
+    {
+        w.Int(), w.Int(), w.Int();
+        for (int k = 0; k < 14; ++k)
+            w.Dbl();
+        w.Int();
+        for (int k = 0; k < 19; ++k)
+            w.Dbl();
+    }
+}
+
+// The time-dependent loads and velocities, then the solver settings.
+inline void DecodeTimeEntriesAndSettings(TaskByteWalker& w, DecodedTask& t)
+{
+    for (auto* entries : {&t.timeLoads, &t.timeVelocities})
+        for (int n = w.Int(); n > 0; --n)
+        {
+            DecodedTimeEntry e;
+            for (int k = w.Int(); k > 0; --k)
+                e.disks.push_back(w.Int());
+            e.dx = w.Dbl(), e.dy = w.Dbl();
+            e.pairs = w.Int();
+            for (int k = 0; k < 2 * e.pairs; ++k)
+                e.numbers.push_back(w.Dbl());
+            entries->push_back(e);
+        }
+    t.settings = {double(w.Int()), double(w.Int()), w.Dbl(),         double(w.Int()), w.Dbl(),
+                  w.Dbl(),         double(w.Int()), w.Dbl(),         w.Dbl(),         w.Dbl(),
+                  w.Dbl(),         w.Dbl(),         double(w.Int()), double(w.Int())};
+    for (double v : w.Extra())
+        t.settings.push_back(v);
+}
+
+// The nested block: material counts (values skipped), condition types and the five group lists.
+inline void DecodeNestedBlock(TaskByteWalker& nested, DecodedTask& t)
+{
+    const int valuesPerMaterial[4] = {16, 12, 18, 11};
+    for (int kind = 0; kind < 4; ++kind)
+    {
+        t.materialCounts[kind] = nested.Int();
+        for (int n = 0; n < t.materialCounts[kind] * valuesPerMaterial[kind]; ++n)
+            nested.Skip();
+    }
+    // Values after the name, by condition type (4 to 14).
+    const int valuesOfType[15] = {0, 0, 0, 0, 2, 3, 3, 2, 3, 8, 3, 4, 3, 3, 2};
+    for (int n = nested.Int(); n > 0; --n)
+    {
+        const int type = nested.Int();
+        if (type < 4 || type > 14)
+            throw std::runtime_error("condition type " + std::to_string(type));
+        t.conditionTypes.push_back(type);
+        nested.Str();
+        for (int k = 0; k < valuesOfType[type]; ++k)
+            nested.Skip();
+    }
+    auto groups = [&](std::vector<DecodedGroup>& out, bool withMaterial) {
+        for (int n = nested.Int(); n > 0; --n)
+        {
+            DecodedGroup g;
+            g.name = nested.Str();
+            g.material = withMaterial ? nested.Int() : 0;
+            for (int k = nested.Int(); k > 0; --k)
+                g.members.push_back(nested.Int());
+            out.push_back(g);
+        }
+    };
+    groups(t.materialGroups, true);
+    groups(t.freeGroups, false);
+    groups(t.bondGroups, true);
+    groups(t.fixedGroups, true);
+    groups(t.movableGroups, true);
+    if (!nested.AtEnd())
+        throw std::runtime_error("bytes after the groups");
+}
+
 inline DecodedTask DecodeTask(const char* data, std::size_t size)
 {
     DecodedTask t;
@@ -222,160 +390,14 @@ inline DecodedTask DecodeTask(const char* data, std::size_t size)
         t.outputNames = w.StringSet();
         const int diskCount = w.Int();
         for (int i = 0; i < diskCount; ++i)
-        {
-            DecodedDisk d;
-            d.group = w.Int(), d.selected = w.Int();
-            for (int k = 0; k < 29; ++k)
-                d.values.push_back(w.Dbl());
-            d.jointCode = w.Int();
-            for (double& v : d.joint)
-                v = w.Dbl();
-            d.custom = w.Extra();
-            for (int n = w.Int(); n > 0; --n)
-            {
-                DecodedPairContact c;
-                c.other = w.Int(), c.stateCode = w.Int(), c.jointFlag = w.Int();
-                c.distance = w.Dbl();
-                for (double& v : c.state)
-                    v = w.Dbl();
-                c.stateInt = w.Int();
-                c.state4 = w.Dbl(), c.state5 = w.Dbl();
-                c.extra = w.Extra();
-                d.contacts.push_back(c);
-            }
-            for (int n = w.Int(); n > 0; --n)
-            {
-                DecodedLineContact c;
-                c.line = w.Int(), c.stateCode = w.Int();
-                c.distance = w.Dbl();
-                w.Dbl(), w.Dbl(), w.Dbl(), w.Int(), w.Dbl();
-                c.extra = w.Extra();
-                d.fixedContacts.push_back(c);
-            }
-            for (int n = w.Int(); n > 0; --n)
-            {
-                DecodedLineContact c;
-                c.line = w.Int();
-                c.distance = w.Dbl();
-                c.extra = w.Extra();
-                d.movableContacts.push_back(c);
-            }
-            for (int n = w.Int(); n > 0; --n)
-            {
-                DecodedBond b;
-                b.other = w.Int(), b.bondType = w.Int();
-                b.length = w.Dbl(), b.normalStiffness = w.Dbl(), b.shearStiffness = w.Dbl();
-                b.bondCBB = w.Int();
-                for (int k = 0; k < 7; ++k)
-                    b.strengths.push_back(w.Dbl());
-                b.custom = w.Extra();
-                d.bonds.push_back(b);
-            }
-            for (int n = w.Int(); n > 0; --n)
-            {
-                std::array<double, 5> c{};
-                c[0] = w.Int();
-                for (int k = 1; k < 5; ++k)
-                    c[k] = w.Dbl();
-                d.cracks.push_back(c);
-            }
-            t.disks.push_back(std::move(d));
-        }
-        for (int movable = 0; movable < 2; ++movable)
-            for (int n = w.Int(); n > 0; --n)
-            {
-                DecodedLine l;
-                l.group = w.Int(), l.selected = w.Int();
-                for (int k = 0; k < 14; ++k)
-                    l.values.push_back(w.Dbl());
-                if (movable)
-                {
-                    w.Int(), w.Dbl(), w.Dbl(), w.Dbl(), w.Bool(), w.Dbl(), w.Dbl(), w.Dbl(), w.Int();
-                    for (int k = 0; k < 8; ++k)
-                        w.Dbl();
-                }
-                l.custom = w.Extra();
-                (movable ? t.movableLines : t.fixedLines).push_back(l);
-            }
-        t.boltCount = w.Int();
-        for (int n = 0; n < t.boltCount; ++n)
-        {
-            w.Int(), w.Int();
-            for (int k = 0; k < 8; ++k)
-                w.Dbl();
-            w.Int();
-            for (int k = 0; k < 14; ++k)
-                w.Dbl();
-            w.Extra();
-        }
-        t.oldBoltCount = w.Int();
-        for (int n = 0; n < t.oldBoltCount; ++n)
-        {
-            w.Int(), w.Int(), w.Int();
-            for (int k = 0; k < 14; ++k)
-                w.Dbl();
-            w.Int();
-            for (int k = 0; k < 19; ++k)
-                w.Dbl();
-        }
+            t.disks.push_back(DecodeDisk(w));
+        DecodeLinesAndBolts(w, t);
         t.cplit = w.Dbl();
-        for (auto* entries : {&t.timeLoads, &t.timeVelocities})
-            for (int n = w.Int(); n > 0; --n)
-            {
-                DecodedTimeEntry e;
-                for (int k = w.Int(); k > 0; --k)
-                    e.disks.push_back(w.Int());
-                e.dx = w.Dbl(), e.dy = w.Dbl();
-                e.pairs = w.Int();
-                for (int k = 0; k < 2 * e.pairs; ++k)
-                    e.numbers.push_back(w.Dbl());
-                entries->push_back(e);
-            }
-        t.settings = {double(w.Int()), double(w.Int()), w.Dbl(),         double(w.Int()), w.Dbl(),
-                      w.Dbl(),         double(w.Int()), w.Dbl(),         w.Dbl(),         w.Dbl(),
-                      w.Dbl(),         w.Dbl(),         double(w.Int()), double(w.Int())};
-        for (double v : w.Extra())
-            t.settings.push_back(v);
+        DecodeTimeEntriesAndSettings(w, t);
         TaskByteWalker nested = w.Custom();
         if (!w.AtEnd())
             throw std::runtime_error("bytes after the nested block");
-        const int valuesPerMaterial[4] = {16, 12, 18, 11};
-        for (int kind = 0; kind < 4; ++kind)
-        {
-            t.materialCounts[kind] = nested.Int();
-            for (int n = 0; n < t.materialCounts[kind] * valuesPerMaterial[kind]; ++n)
-                nested.Skip();
-        }
-        // Values after the name, by condition type (4 to 14).
-        const int valuesOfType[15] = {0, 0, 0, 0, 2, 3, 3, 2, 3, 8, 3, 4, 3, 3, 2};
-        for (int n = nested.Int(); n > 0; --n)
-        {
-            const int type = nested.Int();
-            if (type < 4 || type > 14)
-                throw std::runtime_error("condition type " + std::to_string(type));
-            t.conditionTypes.push_back(type);
-            nested.Str();
-            for (int k = 0; k < valuesOfType[type]; ++k)
-                nested.Skip();
-        }
-        auto groups = [&](std::vector<DecodedGroup>& out, bool withMaterial) {
-            for (int n = nested.Int(); n > 0; --n)
-            {
-                DecodedGroup g;
-                g.name = nested.Str();
-                g.material = withMaterial ? nested.Int() : 0;
-                for (int k = nested.Int(); k > 0; --k)
-                    g.members.push_back(nested.Int());
-                out.push_back(g);
-            }
-        };
-        groups(t.materialGroups, true);
-        groups(t.freeGroups, false);
-        groups(t.bondGroups, true);
-        groups(t.fixedGroups, true);
-        groups(t.movableGroups, true);
-        if (!nested.AtEnd())
-            throw std::runtime_error("bytes after the groups");
+        DecodeNestedBlock(nested, t);
         t.ok = true;
     }
     catch (const std::exception& e)

@@ -3,6 +3,7 @@
 
 #include "DrawerWidget.h"
 #include "IPrompt.h"
+#include "PreKeys.h"
 #include "StringCellDelegate.h"
 #include "StringCellTableModel.h"
 #include "StringCellTableOps.h"
@@ -107,26 +108,26 @@ void CustomParameterBlock::SetItem(MGTreeItemBase* item)
 void CustomParameterBlock::Load(const QVariantMap& map)
 {
     m_loading = true;
-    m_groupBox->setChecked(map.value(QStringLiteral("UseCustomVariable")).toBool());
-    const QVariant stored = map.value(QStringLiteral("CustomVariable"));
+    m_groupBox->setChecked(map.value(PreKeys::Material::UseCustomVariable).toBool());
+    const QVariant stored = map.value(PreKeys::Material::CustomVariable);
     m_model->ResetCells(stored.canConvert<QStringList>() ? stored.toStringList() : QStringList());
     m_loading = false;
 }
 
 void CustomParameterBlock::WriteInto(QVariantMap& map) const
 {
-    map.insert(QStringLiteral("CustomVariable"), m_model->Cells());
-    map.insert(QStringLiteral("UseCustomVariable"), m_groupBox->isChecked());
+    map.insert(PreKeys::Material::CustomVariable, m_model->Cells());
+    map.insert(PreKeys::Material::UseCustomVariable, m_groupBox->isChecked());
 }
 
 void CustomParameterBlock::WriteCells()
 {
     if (m_item != nullptr && !m_loading)
-        m_item->GetProperties().insert(QStringLiteral("CustomVariable"), m_model->Cells());
+        m_item->GetProperties().insert(PreKeys::Material::CustomVariable, m_model->Cells());
 }
 
 void CustomParameterBlock::WriteUseFlag()
 {
     if (m_item != nullptr && !m_loading)
-        m_item->GetProperties().insert(QStringLiteral("UseCustomVariable"), m_groupBox->isChecked());
+        m_item->GetProperties().insert(PreKeys::Material::UseCustomVariable, m_groupBox->isChecked());
 }

@@ -6,6 +6,8 @@
 #include "IPrompt.h"
 #include "MGProjectWidget.h"
 #include "MGTreeItemPropertyWidgetUndoCommand.h"
+#include "NamedWidget.h"
+#include "PreKeys.h"
 #include "tree/MGTreeItemBase.h"
 
 #include <QAbstractButton>
@@ -32,8 +34,7 @@ namespace
 {
 QToolButton* MakeToolButton(QWidget* parent, const char* name, const QString& text, const char* icon)
 {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
+    auto* button = NewNamed<QToolButton>(name, parent);
     button->setText(text);
     button->setToolTip(text);
     button->setIcon(QIcon(QString::fromLatin1(icon)));
@@ -139,8 +140,8 @@ void MGPropertyPanelFrame::AddRangeRows(QGridLayout* grid, QWidget* page)
         const char* to;
         const char* fromKey;
         const char* toKey;
-    } rows[] = {{"X:", "lineEditXmin", "lineEditXmax", "RangeXmin", "RangeXmax"},
-                {"Y:", "lineEditYmin", "lineEditYmax", "RangeYmin", "RangeYmax"}};
+    } rows[] = {{"X:", "lineEditXmin", "lineEditXmax", PreKeys::Group::RangeXmin, PreKeys::Group::RangeXmax},
+                {"Y:", "lineEditYmin", "lineEditYmax", PreKeys::Group::RangeYmin, PreKeys::Group::RangeYmax}};
     int r = 0;
     for (const auto& row : rows)
     {

@@ -41,6 +41,7 @@
 #include "MGTreeItemPropertyWidget.h"
 #include "PanelFieldBinding.h"
 #include "PanelParts.h"
+#include "PreKeys.h"
 
 #include <QList>
 #include <QMargins>
@@ -89,7 +90,7 @@ struct PanelFrameSettings
     bool editable = true;
     // true: each edit of a row writes its key at once, without undo or log (solver panels).
     bool writeOnEdit = false;
-    QStringList snapshotLeftOut = {QStringLiteral("VertData")};
+    QStringList snapshotLeftOut = {PreKeys::Geo::VertData};
     // Not empty: the snapshots hold these keys only (with WriteGivenKeys, a restore writes only them).
     QStringList snapshotOnly;
     // Keys outside undo that a restore keeps as they stand (left out of the snapshots too), e.g.

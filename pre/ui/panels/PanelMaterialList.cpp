@@ -2,6 +2,7 @@
 #include "PanelMaterialList.h"
 
 #include "PanelFieldBinding.h"
+#include "PreKeys.h"
 #include "tree/MGTreeItemBase.h"
 
 #include <QComboBox>
@@ -29,7 +30,7 @@ void PanelMaterialList::Fill(const MGTreeItemBase* manager, const QVariant& grou
             const auto* child = dynamic_cast<const MGTreeItemBase*>(manager->child(i));
             if (child == nullptr)
                 continue;
-            const QVariant childId = child->GetProperties().value(QStringLiteral("MatId"));
+            const QVariant childId = child->GetProperties().value(PreKeys::Material::MatId);
             m_combo->addItem(child->text(0), childId);
             bool childOk = false;
             if (idOk && childId.toInt(&childOk) == groupId && childOk)
@@ -51,7 +52,7 @@ QVariant PanelMaterialList::Value() const
 PanelFieldBinding PanelMaterialList::Binding(std::function<const MGTreeItemBase*()> manager)
 {
     return PanelField::Custom(
-        m_combo, QStringLiteral("MatId"),
+        m_combo, PreKeys::Material::MatId,
         [this, manager = std::move(manager)](const QVariant& value) { Fill(manager ? manager() : nullptr, value); },
         [this] { return Value(); });
 }

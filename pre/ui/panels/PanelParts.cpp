@@ -1,6 +1,9 @@
 // PanelParts: style sheets, validators, number reading and display, empty-field frame, outline.
 #include "PanelParts.h"
 
+#include "NamedWidget.h"
+
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -109,6 +112,13 @@ QLabel* Label(const QString& text, QWidget* parent, const QString& object)
     if (!object.isEmpty())
         label->setObjectName(object);
     return label;
+}
+
+QComboBox* Combo(QWidget* parent, const char* name, const QStringList& entries)
+{
+    auto* combo = NewNamed<QComboBox>(name, parent);
+    combo->addItems(entries);
+    return combo;
 }
 
 QString FormatNumber(double value) { return QString::number(value, 'g', 6); }

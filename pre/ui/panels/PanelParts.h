@@ -6,6 +6,7 @@
 #include <QMargins>
 #include <QString>
 
+class QComboBox;
 class QLabel;
 class QWidget;
 
@@ -71,6 +72,8 @@ QString FieldMessage(const QString& emptyMessage, NumberState state);
 
 // A label of the panel's text, with an object name when one is given.
 QLabel* Label(const QString& text, QWidget* parent, const QString& object = {});
+// A combo box named `name` holding the entries.
+QComboBox* Combo(QWidget* parent, const char* name, const QStringList& entries);
 
 // Read-only values: 'g' with 6 significant digits; counts as decimal integers.
 QString FormatNumber(double value);

@@ -4,6 +4,7 @@
 #include "CPreModel.h"
 #include "IPrompt.h"
 #include "MGProjectWidget.h"
+#include "PreKeys.h"
 #include "top/MGBCTopTreeItem.h"
 #include "top/MGBoltManagerTreeItem.h"
 #include "top/MGBondManagerTreeItem.h"
@@ -51,7 +52,8 @@ MGModelTreeItem::~MGModelTreeItem() { delete m_menu; }
 void MGModelTreeItem::ClearSettings()
 {
     QVariantMap& map = GetProperties();
-    for (const char* key : {"ModelInfo", "ModelCreatTime", "ModelSaveTime", "ModelFilePath"})
+    for (const char* key : {PreKeys::Model::ModelInfo, PreKeys::Model::ModelCreatTime, PreKeys::Model::ModelSaveTime,
+                            PreKeys::Model::ModelFilePath})
         map.insert(QString::fromLatin1(key), QString());
 }
 
@@ -156,7 +158,7 @@ void MGModelTreeItem::SetModelFilePath(const QString& path)
 {
     m_fileName = QFileInfo(path).fileName();
     setText(0, path.isEmpty() ? tr("模型(*)") : tr("模型(") + m_fileName + QLatin1Char(')'));
-    GetProperties().insert(QStringLiteral("ModelFilePath"), path);
+    GetProperties().insert(PreKeys::Model::ModelFilePath, path);
 }
 
 void MGModelTreeItem::SetModifiedMark(bool modified)

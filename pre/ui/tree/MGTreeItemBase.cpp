@@ -4,6 +4,7 @@
 #include "CDialogRunner.h"
 #include "IPrompt.h"
 #include "MGProjectWidget.h"
+#include "PreKeys.h"
 #include "ReNameDialog.h"
 
 #include <QMenu>
@@ -251,7 +252,7 @@ void MGTreeItemBase::HideInView() { setCheckState(0, Qt::Unchecked); }
 
 void MGTreeItemBase::ShowByCheckState()
 {
-    m_properties.insert(QStringLiteral("GeoShow"), checkState(0) == Qt::Checked);
+    m_properties.insert(PreKeys::Geo::GeoShow, checkState(0) == Qt::Checked);
     if (MGProjectWidget* project = GetProjectWidget())
         project->UpdateItemInView(this);
 }

@@ -9,6 +9,7 @@
 #include "GL2DSimplePolygon.h"
 #include "GL2DSimpleSegment.h"
 #include "PreDrawableKind.h"
+#include "PreKeys.h"
 #include "PreViewSettingsAccess.h"
 #include "PreViewTriangulator.h"
 
@@ -27,7 +28,7 @@ bool CreatesDrawable(std::optional<K> kind) { return kind && *kind != K::MicroCr
 bool FillShown(int choice) { return choice == 0 || choice == 1; }
 bool EdgeShown(int choice) { return choice == 0 || choice == 2; }
 
-template <class T> void LoadFloats(T& object, const QVariantMap& item, const char* key = "VertData")
+template <class T> void LoadFloats(T& object, const QVariantMap& item, const char* key = PreKeys::Geo::VertData)
 {
     const QList<float> floats = Floats(item.value(QLatin1String(key)));
     object.LoadViewData(static_cast<int>(floats.size()), floats.constData());
@@ -132,7 +133,7 @@ void MGGraphicsWidget::AddDrawable(const QVariantMap& item, EDrawableKind kind, 
         mesh->SetMeshFillColor(Vec(s, "GeoMeshFaceColor"));
         mesh->SetMeshEdgeColor(Vec(s, "GeoMeshLineColor"));
         mesh->SetMeshEdgeWidth(Real(s, "GeoMeshLineWidth"));
-        const QList<float> floats = Floats(item.value(QStringLiteral("VertData")));
+        const QList<float> floats = Floats(item.value(PreKeys::Geo::VertData));
         auto cells = item.value(QStringLiteral("MeshVertData")).value<std::vector<std::vector<int>>>();
         mesh->LoadViewData(static_cast<int>(floats.size()), floats.constData(), cells);
         stores.meshes[id] = std::move(mesh);
@@ -326,7 +327,7 @@ void MGGraphicsWidget::UpdateDrawable(const QVariantMap& item, EDrawableKind kin
             o.SetMeshEdgeWidth(width);
             o.SetMeshFillShow(FillShown(choice));
             o.SetMeshEdgeShow(EdgeShown(choice));
-            const QList<float> floats = Floats(item.value(QStringLiteral("VertData")));
+            const QList<float> floats = Floats(item.value(PreKeys::Geo::VertData));
             auto cells = item.value(QStringLiteral("MeshVertData")).value<std::vector<std::vector<int>>>();
             o.LoadViewData(static_cast<int>(floats.size()), floats.constData(), cells);
             o.SetGeoShow(shown);

@@ -10,21 +10,9 @@ using namespace TaskTest;
 namespace
 {
 
-TEST(TaskLoading, RichExportGivesTheExpectedRecords)
+// The first disk of the rich task: its values, then its contacts, bonds and micro-crack.
+void ExpectRichDiskValues(const CTaskDisk& d)
 {
-    CTempFolder folder;
-    const auto path = folder / "model (20261213090000).Sol2";
-    TaskTestWriter::WriteFile(path, TaskTestWriter::Write(RichTask()));
-    std::string message;
-    auto solver = Load(path, message);
-    ASSERT_EQ(message, "Success");
-    ASSERT_NE(solver, nullptr);
-    const CTaskModel& m = solver->Task();
-
-    EXPECT_EQ(m.PreVersion, "KELMORATH.2D-Pre V1.1");
-    EXPECT_EQ(m.OutputQuantitySet, (std::set<std::string>{"BasicData", "ParticleBondForce"}));
-    ASSERT_EQ(m.TaskDiskCount(), 3);
-    const CTaskDisk& d = m.TaskDisks[0];
     EXPECT_EQ(d.GroupId, 4);
     EXPECT_EQ(d.Selected, 1);
     EXPECT_EQ(d.Radius, 0.5);
@@ -55,7 +43,10 @@ TEST(TaskLoading, RichExportGivesTheExpectedRecords)
     EXPECT_EQ(d.JointFrictionFactor, 0.4);
     EXPECT_EQ(d.JointYoungModulus, 3e9);
     EXPECT_EQ(d.ExtraValues, (std::vector<double>{7.5, -1.0}));
+}
 
+void ExpectRichDiskContacts(const CTaskDisk& d)
+{
     ASSERT_EQ(d.DiskDiskContacts.size(), 1u);
     const CTaskDiskDiskContact& c = d.DiskDiskContacts[0];
     EXPECT_EQ(c.OtherDisk, 1);
@@ -83,7 +74,11 @@ TEST(TaskLoading, RichExportGivesTheExpectedRecords)
     EXPECT_EQ(b.ExtraValues, std::vector<double>{0.5});
     ASSERT_EQ(d.MicroCracks.size(), 1u);
     EXPECT_EQ(d.MicroCracks[0].Y2, 0.4);
+}
 
+// The rich task's lines and bolts.
+void ExpectRichLinesAndBolts(const CTaskModel& m)
+{
     ASSERT_EQ(m.TaskFixedLineCount(), 1);
     const CTaskFixedLine& l = m.TaskFixedLines[0];
     EXPECT_EQ(l.Offset, -2);
@@ -110,7 +105,11 @@ TEST(TaskLoading, RichExportGivesTheExpectedRecords)
     ASSERT_EQ(m.TaskOldBoltCount(), 1);
     EXPECT_EQ(m.TaskOldBolts[0].BoltCode, -1);
     EXPECT_EQ(m.TaskOldBolts[0].SegmentValues[18], 9.0);
+}
 
+// The rich task's time tables and settings.
+void ExpectRichTimeTablesAndSettings(const CTaskModel& m)
+{
     EXPECT_EQ(m.CPLIT, 0.2);
     ASSERT_EQ(m.TimeDependentLoads.size(), 1u);
     EXPECT_EQ(m.TimeDependentLoads[0].DiskIds, (std::vector<int>{0, 2}));
@@ -131,6 +130,26 @@ TEST(TaskLoading, RichExportGivesTheExpectedRecords)
     EXPECT_EQ(s.SolverError, 1e-8);
     EXPECT_EQ(s.CustomVariableValues, (std::vector<double>{1.25, 2.5}));
     EXPECT_EQ(m.CustomData.Size(), TaskTestWriter::EmptyNestedBlock().Size());
+}
+
+TEST(TaskLoading, RichExportGivesTheExpectedRecords)
+{
+    CTempFolder folder;
+    const auto path = folder / "model (20261213090000).Sol2";
+    TaskTestWriter::WriteFile(path, TaskTestWriter::Write(RichTask()));
+    std::string message;
+    auto solver = Load(path, message);
+    ASSERT_EQ(message, "Success");
+    ASSERT_NE(solver, nullptr);
+    const CTaskModel& m = solver->Task();
+
+    EXPECT_EQ(m.PreVersion, "KELMORATH.2D-Pre V1.1");
+    EXPECT_EQ(m.OutputQuantitySet, (std::set<std::string>{"BasicData", "ParticleBondForce"}));
+    ASSERT_EQ(m.TaskDiskCount(), 3);
+    ExpectRichDiskValues(m.TaskDisks[0]);
+    ExpectRichDiskContacts(m.TaskDisks[0]);
+    ExpectRichLinesAndBolts(m);
+    ExpectRichTimeTablesAndSettings(m);
 
     EXPECT_EQ(m.MaxRadius, 0.7);
     EXPECT_EQ(m.MinRadius, 0.5);

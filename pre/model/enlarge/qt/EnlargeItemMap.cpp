@@ -1,6 +1,8 @@
 // The enlargement solver item's disk generation over its property map.
 #include "EnlargeItemMap.h"
 
+#include "PreKeys.h"
+
 #include <QDebug>
 #include <QList>
 #include <QStringList>
@@ -31,18 +33,19 @@ std::vector<float> FloatList(const QVariant& value)
 CEnlargeGenerationSettings ReadEnlargeGenerationSettings(const QVariantMap& item)
 {
     CEnlargeGenerationSettings s;
-    s.PolygonVertData = FloatList(item.value("PolygonVertData"));
-    s.FractureVertData = FloatList(item.value("FractureVertData"));
-    s.Compactness = item.value("Compactness").toDouble();
-    s.FractureWidth = item.value("FractureWidth").toDouble();
-    s.FractureWidthType = item.value("FractureWidthType").toInt();
-    s.DiskDistributionType = item.value("DiskDistributionType").toInt();
-    s.DiskDistributionTypeRmin = item.value("DiskDistributionTypeRmin").toDouble();
-    s.DiskDistributionTypeRmax = item.value("DiskDistributionTypeRmax").toDouble();
-    s.DiskDistributionTypeRMean = item.value("DiskDistributionTypeRMean").toDouble();
-    s.DiskDistributionTypeStandardDeviation = item.value("DiskDistributionTypeStandardDeviation").toDouble();
-    s.DiskDistributionTypePower = item.value("DiskDistributionTypePower").toDouble();
-    for (const QString& text : item.value("CustomRModel").toStringList())
+    s.PolygonVertData = FloatList(item.value(PreKeys::Solver::PolygonVertData));
+    s.FractureVertData = FloatList(item.value(PreKeys::Solver::FractureVertData));
+    s.Compactness = item.value(PreKeys::Solver::Compactness).toDouble();
+    s.FractureWidth = item.value(PreKeys::Solver::FractureWidth).toDouble();
+    s.FractureWidthType = item.value(PreKeys::Solver::FractureWidthType).toInt();
+    s.DiskDistributionType = item.value(PreKeys::Solver::DiskDistributionType).toInt();
+    s.DiskDistributionTypeRmin = item.value(PreKeys::Solver::DiskDistributionTypeRmin).toDouble();
+    s.DiskDistributionTypeRmax = item.value(PreKeys::Solver::DiskDistributionTypeRmax).toDouble();
+    s.DiskDistributionTypeRMean = item.value(PreKeys::Solver::DiskDistributionTypeRMean).toDouble();
+    s.DiskDistributionTypeStandardDeviation =
+        item.value(PreKeys::Solver::DiskDistributionTypeStandardDeviation).toDouble();
+    s.DiskDistributionTypePower = item.value(PreKeys::Solver::DiskDistributionTypePower).toDouble();
+    for (const QString& text : item.value(PreKeys::Solver::CustomRModel).toStringList())
         s.CustomRModel.push_back(text.toDouble());
     return s;
 }
@@ -68,17 +71,17 @@ EnlargeMapGenerationOutcome ApplyEnlargeGenerationResult(QVariantMap& item, cons
 
     qDebug() << r.TimeStep << r.maxRadius;
     qDebug() << r.regionCount;
-    item.insert("PolygonArea", r.PolygonArea);
+    item.insert(PreKeys::Solver::PolygonArea, r.PolygonArea);
     if (r.withFractureGaps)
-        item.insert("FractureBondVertData",
+        item.insert(PreKeys::Solver::FractureBondVertData,
                     QVariant::fromValue(QList<float>(r.FractureBondVertData.begin(), r.FractureBondVertData.end())));
     else
-        item.remove("FractureBondVertData");
-    item.insert("DiskREnlarge", r.DiskREnlarge);
-    item.insert("Disk", QVariant::fromValue(QList<double>(r.Disk.begin(), r.Disk.end())));
-    item.insert("DiskNum", r.DiskNum);
-    item.insert("TimeStep", QString::number(r.TimeStep, 'g', 6));
-    item.insert("VertData", QVariant::fromValue(QList<float>(r.VertData.begin(), r.VertData.end())));
+        item.remove(PreKeys::Solver::FractureBondVertData);
+    item.insert(PreKeys::Solver::DiskREnlarge, r.DiskREnlarge);
+    item.insert(PreKeys::Solver::Disk, QVariant::fromValue(QList<double>(r.Disk.begin(), r.Disk.end())));
+    item.insert(PreKeys::Solver::DiskNum, r.DiskNum);
+    item.insert(PreKeys::Solver::TimeStep, QString::number(r.TimeStep, 'g', 6));
+    item.insert(PreKeys::Solver::VertData, QVariant::fromValue(QList<float>(r.VertData.begin(), r.VertData.end())));
     qDebug().noquote() << "颗粒数量 ：" << r.DiskNum << r.maxRadius << r.DiskREnlarge;
     outcome.diskNum = r.DiskNum;
     return outcome;

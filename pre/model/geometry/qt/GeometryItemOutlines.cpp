@@ -3,6 +3,7 @@
 
 #include "Geometry2D.h"
 #include "GeometryItemMaps.h"
+#include "PreKeys.h"
 
 #include <QVariant>
 
@@ -33,7 +34,8 @@ struct Rotation
 
 Rotation ReadRotation(const QVariantMap& m)
 {
-    return {Number(m, "RotationAngle"), Number(m, "RotationCenterX"), Number(m, "RotationCenterY")};
+    return {Number(m, PreKeys::Geo::RotationAngle), Number(m, PreKeys::Geo::RotationCenterX),
+            Number(m, PreKeys::Geo::RotationCenterY)};
 }
 
 // Appends the closed loop of the points (x, y pairs) as segments, rounded to float.
@@ -67,15 +69,15 @@ ItemOutline Refused(const QString& problem)
 // The arc parameters of a circle or ring: finite, a usable segment count.
 QString ArcProblem(const QVariantMap& m, std::initializer_list<const char*> radii)
 {
-    const int count = m.value(QStringLiteral("SegmentCount")).toInt();
+    const int count = m.value(PreKeys::Geo::SegmentCount).toInt();
     if (count < kMinItemSegmentCount || count > kMaxItemSegmentCount)
         return QStringLiteral("分段数 %1 不在 %2 到 %3 之间")
             .arg(count)
             .arg(kMinItemSegmentCount)
             .arg(kMaxItemSegmentCount);
     const Rotation r = ReadRotation(m);
-    if (!Finite({Number(m, "StartAngle"), Number(m, "EndAngle"), Number(m, "LocationX"), Number(m, "LocationY"),
-                 r.angle, r.cx, r.cy}))
+    if (!Finite({Number(m, PreKeys::Geo::StartAngle), Number(m, PreKeys::Geo::EndAngle),
+                 Number(m, PreKeys::Geo::LocationX), Number(m, PreKeys::Geo::LocationY), r.angle, r.cx, r.cy}))
         return kNotFinite;
     for (const char* key : radii)
         if (!std::isfinite(Number(m, key)))
@@ -87,17 +89,17 @@ QString ArcProblem(const QVariantMap& m, std::initializer_list<const char*> radi
 QString RectangleCorners(const QVariantMap& m, bool roundToFloat, std::vector<double>& xy, double& area)
 {
     const auto in = [roundToFloat](double v) { return roundToFloat ? double(float(v)) : v; };
-    const double x = in(Number(m, "LocationX"));
-    const double y = in(Number(m, "LocationY"));
-    const double length = Number(m, "RectangleLength");
-    const double width = Number(m, "RectangleWidth");
+    const double x = in(Number(m, PreKeys::Geo::LocationX));
+    const double y = in(Number(m, PreKeys::Geo::LocationY));
+    const double length = Number(m, PreKeys::Geo::RectangleLength);
+    const double width = Number(m, PreKeys::Geo::RectangleWidth);
     const Rotation rotation = ReadRotation(m);
     if (!Finite({x, y, width, rotation.angle, rotation.cx, rotation.cy}))
         return kNotFinite;
-    if (m.value(QStringLiteral("CreatType")).toInt() == 1)
+    if (m.value(PreKeys::Geo::CreatType).toInt() == 1)
     {
-        const double x2 = in(Number(m, "LocationX2"));
-        const double y2 = in(Number(m, "LocationY2"));
+        const double x2 = in(Number(m, PreKeys::Geo::LocationX2));
+        const double y2 = in(Number(m, PreKeys::Geo::LocationY2));
         if (!Finite({x2, y2}))
             return kNotFinite;
         const double dx = x2 - x;
@@ -129,12 +131,12 @@ QString RectangleCorners(const QVariantMap& m, bool roundToFloat, std::vector<do
 // The entered polygon rings shifted, rotated and oriented, in double precision.
 QString PolygonRings(const QVariantMap& m, std::vector<std::vector<double>>& rings)
 {
-    const double tx = Number(m, "TranslationX");
-    const double ty = Number(m, "TranslationY");
+    const double tx = Number(m, PreKeys::Geo::TranslationX);
+    const double ty = Number(m, PreKeys::Geo::TranslationY);
     const Rotation rotation = ReadRotation(m);
     if (!Finite({tx, ty, rotation.angle, rotation.cx, rotation.cy}))
         return kNotFinite;
-    const QList<QStringList> entered = m.value(QStringLiteral("TempVertData")).value<QList<QStringList>>();
+    const QList<QStringList> entered = m.value(PreKeys::Geo::TempVertData).value<QList<QStringList>>();
     rings.clear();
     rings.reserve(entered.size());
     for (qsizetype r = 0; r < entered.size(); ++r)
@@ -203,7 +205,7 @@ ItemOutline MakeRectangleOutline(const QVariantMap& item)
 
 ItemOutline MakeCircleOutline(const QVariantMap& item)
 {
-    const QString problem = ArcProblem(item, {"CircleRadius"});
+    const QString problem = ArcProblem(item, {PreKeys::Geo::CircleRadius});
     if (!problem.isEmpty())
         return Refused(problem);
     ItemOutline out;
@@ -216,7 +218,7 @@ ItemOutline MakeCircleOutline(const QVariantMap& item)
 
 ItemOutline MakeRingOutline(const QVariantMap& item)
 {
-    const QString problem = ArcProblem(item, {"OutsideCircleRadius", "InsideCircleRadius"});
+    const QString problem = ArcProblem(item, {PreKeys::Geo::OutsideCircleRadius, PreKeys::Geo::InsideCircleRadius});
     if (!problem.isEmpty())
         return Refused(problem);
     ItemOutline out;
@@ -244,12 +246,12 @@ ItemOutline MakePolygonOutline(const QVariantMap& item)
 
 ItemOutline MakeSegmentSetOutline(const QVariantMap& item)
 {
-    const double tx = Number(item, "TranslationX");
-    const double ty = Number(item, "TranslationY");
+    const double tx = Number(item, PreKeys::Geo::TranslationX);
+    const double ty = Number(item, PreKeys::Geo::TranslationY);
     const Rotation rotation = ReadRotation(item);
     if (!Finite({tx, ty, rotation.angle, rotation.cx, rotation.cy}))
         return Refused(kNotFinite);
-    const QList<float> entered = item.value(QStringLiteral("TempVertData")).value<QList<float>>();
+    const QList<float> entered = item.value(PreKeys::Geo::TempVertData).value<QList<float>>();
     ItemOutline out;
     const qsizetype count = entered.size() / 4;
     out.vertData.reserve(count * 4);
@@ -271,12 +273,13 @@ ItemOutline MakeSegmentSetOutline(const QVariantMap& item)
 ItemOutline MakePartitionMeshOutline(QVariantMap& item)
 {
     const Rotation rotation = ReadRotation(item);
-    if (!Finite({Number(item, "Xmin"), Number(item, "Xmax"), Number(item, "Ymin"), Number(item, "Ymax"),
-                 Number(item, "MeshL"), Number(item, "MeshW"), Number(item, "TranslationX"),
-                 Number(item, "TranslationY"), rotation.angle, rotation.cx, rotation.cy}))
+    if (!Finite({Number(item, PreKeys::Geo::Xmin), Number(item, PreKeys::Geo::Xmax), Number(item, PreKeys::Geo::Ymin),
+                 Number(item, PreKeys::Geo::Ymax), Number(item, PreKeys::Geo::MeshL), Number(item, PreKeys::Geo::MeshW),
+                 Number(item, PreKeys::Geo::TranslationX), Number(item, PreKeys::Geo::TranslationY), rotation.angle,
+                 rotation.cx, rotation.cy}))
     {
-        item.insert(QStringLiteral("MeshNum"), 0);
-        item.insert(QStringLiteral("LineNum"), 0);
+        item.insert(PreKeys::Geo::MeshNum, 0);
+        item.insert(PreKeys::Geo::LineNum, 0);
         return Refused(kNotFinite);
     }
     ItemOutline out;
@@ -309,7 +312,7 @@ ExportRings PolygonExportRings(const QVariantMap& item)
 ExportRings StartPointRing(const QVariantMap& item)
 {
     ExportRings out;
-    const QList<float> vertData = item.value(QStringLiteral("VertData")).value<QList<float>>();
+    const QList<float> vertData = item.value(PreKeys::Geo::VertData).value<QList<float>>();
     std::vector<double> xy;
     for (qsizetype s = 0; s + 3 < vertData.size(); s += 4)
     {
@@ -335,8 +338,8 @@ ExportRings CircleExportRings(const QVariantMap& item)
 
 ExportRings RingExportRings(const QVariantMap& item)
 {
-    const double start = Number(item, "StartAngle");
-    const double end = Number(item, "EndAngle");
+    const double start = Number(item, PreKeys::Geo::StartAngle);
+    const double end = Number(item, PreKeys::Geo::EndAngle);
     if (!(std::abs(end - start) >= 360.0))
     {
         const ItemOutline outline = MakeRingOutline(item);
@@ -345,14 +348,14 @@ ExportRings RingExportRings(const QVariantMap& item)
         return StartPointRing(item);
     }
     ExportRings out;
-    out.problem = ArcProblem(item, {"OutsideCircleRadius", "InsideCircleRadius"});
+    out.problem = ArcProblem(item, {PreKeys::Geo::OutsideCircleRadius, PreKeys::Geo::InsideCircleRadius});
     if (!out.problem.isEmpty())
         return out;
-    const int n = item.value(QStringLiteral("SegmentCount")).toInt();
-    const double cx = Number(item, "LocationX");
-    const double cy = Number(item, "LocationY");
-    const double ro = Number(item, "OutsideCircleRadius");
-    const double ri = Number(item, "InsideCircleRadius");
+    const int n = item.value(PreKeys::Geo::SegmentCount).toInt();
+    const double cx = Number(item, PreKeys::Geo::LocationX);
+    const double cy = Number(item, PreKeys::Geo::LocationY);
+    const double ro = Number(item, PreKeys::Geo::OutsideCircleRadius);
+    const double ri = Number(item, PreKeys::Geo::InsideCircleRadius);
     const double step = 2.0 * std::numbers::pi / n;
     const Rotation rotation = ReadRotation(item);
     const auto point = [&](double radius, int j, std::vector<double>& ring) {

@@ -2,6 +2,7 @@
 #include "MGMeshGenerateDialog.h"
 
 #include "DialogStyleSheet.h"
+#include "NamedWidget.h"
 #include "NumberFieldValidators.h"
 #include "TreeDialogParts.h"
 
@@ -23,8 +24,7 @@ constexpr int kLastTypeWithWidth = 2;
 
 QLineEdit* MakeField(QWidget* parent, const char* objectName, QValidator* validator, const char* text)
 {
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(QString::fromLatin1(objectName));
+    auto* field = NewNamed<QLineEdit>(objectName, parent);
     field->setValidator(validator);
     field->setText(QString::fromLatin1(text));
     return field;

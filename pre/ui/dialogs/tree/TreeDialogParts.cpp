@@ -1,6 +1,7 @@
 // Building blocks of the tree's dialogs.
 #include "TreeDialogParts.h"
 
+#include "NamedWidget.h"
 #include "NumberFieldValidators.h"
 
 #include <QBoxLayout>
@@ -17,23 +18,19 @@ namespace TreeDialogParts
 {
 QLabel* MakeLabel(QWidget* parent, const char* objectName, const QString& text)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(objectName));
-    return label;
+    return NewNamed<QLabel>(objectName, text, parent);
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* objectName, const QString& text)
 {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(objectName));
+    auto* button = NewNamed<QPushButton>(objectName, text, parent);
     button->setAutoDefault(false);
     return button;
 }
 
 QListWidget* MakeMultiSelectionList(QWidget* parent, const char* objectName)
 {
-    auto* list = new QListWidget(parent);
-    list->setObjectName(QString::fromLatin1(objectName));
+    auto* list = NewNamed<QListWidget>(objectName, parent);
     list->setSelectionMode(QAbstractItemView::MultiSelection);
     return list;
 }
@@ -43,8 +40,7 @@ QLineEdit* AddSignedFieldRow(QBoxLayout* column, QWidget* parent, const QString&
 {
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(caption, parent));
-    auto* field = new QLineEdit(parent);
-    field->setObjectName(QString::fromLatin1(objectName));
+    auto* field = NewNamed<QLineEdit>(objectName, parent);
     field->setValidator(MakeSignedNumberValidator(parent));
     field->setText(QStringLiteral("0"));
     row->addWidget(field, 1);

@@ -1,8 +1,12 @@
 // The table of the eleven boundary-condition panels.
 #include "BCPanelKinds.h"
 
+#include "PreKeys.h"
+
 namespace
 {
+namespace Keys = PreKeys::BC;
+
 using PanelParts::StyleSheet;
 
 const char* const kGravityUnit =
@@ -12,32 +16,33 @@ const char* const kVxLabel = "<html><head/><body><p><span style=\" font-size:10p
 const char* const kVyLabel = "<html><head/><body><p><span style=\" font-size:10pt;\">V</span>y:</p></body></html>";
 const char* const kConstantLoadNote = "注: 系统恒定荷载从零增加至与预定值由计算设置控制";
 
-std::vector<BCPanelKind> MakeKinds()
+// The initial fields and the loads (types 4 to 9).
+void AddInitialAndLoadKinds(std::vector<BCPanelKind>& kinds)
 {
-    std::vector<BCPanelKind> kinds;
     kinds.push_back(
         {.className = "MGBCInitDisplacementPropertyWidget",
          .typeName = "初始位移",
          .width = 539,
          .height = 326,
-         .fields = {{0, 0, "Dx:", "lineEditLnitialCoordinatesX", "m", "InitDisplacementX", "初始位移X输入为空"},
-                    {0, 1, "Dy:", "lineEditLnitialCoordinatesY", "m", "InitDisplacementY", "初始位移Y输入为空"}}});
-    kinds.push_back({.className = "MGBCInitVelocityPropertyWidget",
-                     .typeName = "初始速度",
-                     .width = 384,
-                     .height = 417,
-                     .fields = {{0, 0, "平动速度X:", "lineEditVelocityX", "m/s", "InitVelocityX", "平动速度X输入为空"},
-                                {0, 1, "平动速度Y:", "lineEditVelocityY", "m/s", "InitVelocityY", "平动速度Y输入为空"},
-                                {0, 2, "旋转速度V:  ", "lineEditRotationSpeed", "度/s", "InitRotationVelocity",
-                                 "旋转速度V输入为空"}}});
+         .fields = {{0, 0, "Dx:", "lineEditLnitialCoordinatesX", "m", Keys::InitDisplacementX, "初始位移X输入为空"},
+                    {0, 1, "Dy:", "lineEditLnitialCoordinatesY", "m", Keys::InitDisplacementY, "初始位移Y输入为空"}}});
+    kinds.push_back(
+        {.className = "MGBCInitVelocityPropertyWidget",
+         .typeName = "初始速度",
+         .width = 384,
+         .height = 417,
+         .fields = {{0, 0, "平动速度X:", "lineEditVelocityX", "m/s", Keys::InitVelocityX, "平动速度X输入为空"},
+                    {0, 1, "平动速度Y:", "lineEditVelocityY", "m/s", Keys::InitVelocityY, "平动速度Y输入为空"},
+                    {0, 2, "旋转速度V:  ", "lineEditRotationSpeed", "度/s", Keys::InitRotationVelocity,
+                     "旋转速度V输入为空"}}});
     kinds.push_back({.className = "MGBCInitPointsLoadPropertyWidget",
                      .typeName = "瞬时点荷载",
                      .width = 460,
                      .height = 431,
                      .windowTitle = "瞬时点荷载设置",
-                     .fields = {{0, 1, "Fx:", "lineEditLoadFactorX", "N", "InitPointLoadX", "Fx输入为空"},
-                                {0, 2, "Fy:", "lineEditLoadFactorY", "N", "InitPointLoadY", "Fy输入为空"}},
-                     .checkBox = {"checkBoxLoadBalancing", "荷载均分至已选颗粒", "InitPointLoadAverage"},
+                     .fields = {{0, 1, "Fx:", "lineEditLoadFactorX", "N", Keys::InitPointLoadX, "Fx输入为空"},
+                                {0, 2, "Fy:", "lineEditLoadFactorY", "N", Keys::InitPointLoadY, "Fy输入为空"}},
+                     .checkBox = {"checkBoxLoadBalancing", "荷载均分至已选颗粒", Keys::InitPointLoadAverage},
                      .note = "注: 瞬时荷载仅在第一个计算步生效，之后自动清除",
                      .checks = {{EBCPanelMeasure::Length, 1e-6, "初始荷载输入为0"}},
                      .emptyWidgetAbove = "widgetTransformation"});
@@ -46,16 +51,16 @@ std::vector<BCPanelKind> MakeKinds()
          .typeName = "重力",
          .width = 400,
          .height = 300,
-         .fields = {{0, 0, "Gx:", "lineEditLnitialCoordinatesX", kGravityUnit, "GravityX", "重力X分量:输入为空"},
-                    {0, 1, "Gy:", "lineEditLnitialCoordinatesY", kGravityUnit, "GravityY", "重力Y分量:输入为空"}}});
+         .fields = {{0, 0, "Gx:", "lineEditLnitialCoordinatesX", kGravityUnit, Keys::GravityX, "重力X分量:输入为空"},
+                    {0, 1, "Gy:", "lineEditLnitialCoordinatesY", kGravityUnit, Keys::GravityY, "重力Y分量:输入为空"}}});
     kinds.push_back({.className = "MGBCConstantPointsLoadPropertyWidget",
                      .typeName = "恒定点荷载",
                      .width = 628,
                      .height = 401,
                      .windowTitle = "恒定点荷载设置",
-                     .fields = {{0, 1, "Fx:", "lineEditLoadFactorX", "N", "ConstantPointLoadX", "Fx输入为空"},
-                                {0, 2, "Fy:", "lineEditLoadFactorY", "N", "ConstantPointLoadY", "Fy输入为空"}},
-                     .checkBox = {"checkBoxLoadBalancing", "荷载均分至已选颗粒", "ConstantPointLoadAverage"},
+                     .fields = {{0, 1, "Fx:", "lineEditLoadFactorX", "N", Keys::ConstantPointLoadX, "Fx输入为空"},
+                                {0, 2, "Fy:", "lineEditLoadFactorY", "N", Keys::ConstantPointLoadY, "Fy输入为空"}},
+                     .checkBox = {"checkBoxLoadBalancing", "荷载均分至已选颗粒", Keys::ConstantPointLoadAverage},
                      .note = kConstantLoadNote,
                      .checks = {{EBCPanelMeasure::Length, 1e-6, "恒定荷载输入为0"}},
                      .labelMaxWidth = 60,
@@ -69,46 +74,51 @@ std::vector<BCPanelKind> MakeKinds()
                      .sections = {{"DrawerWidgetBeginPoint", "widgetLocation", "起点"},
                                   {"DrawerWidgetEndPoint", "widgetLocation_2", "终点"},
                                   {"DrawerWidgetDirection", "widgetTransformation", "荷载方向"}},
-                     .fields = {{0, 0, "x:", "lineEditLocationBeginX", "m", "LocationBeginX", "起点位置X输入为空"},
-                                {0, 1, "y:", "lineEditLocationBeginY", "m", "LocationBeginY", "起点位置Y输入为空"},
-                                {0, 2, "F:", "lineEditLocationBeginLoad", "N", "BeginLoad", "起点荷载输入为空"},
-                                {1, 0, "x:", "lineEditLocationEndX", "m", "LocationEndX", "终点位置X输入为空"},
-                                {1, 1, "y:", "lineEditLocationEndY", "m", "LocationEndY", "终点位置Y输入为空"},
-                                {2, 0, "Vx:", "lineEditDirectionVx", "", "LoadVx", "荷载方向Vx输入为空"},
-                                {2, 1, "Vy:", "lineEditDirectionVy", "", "LoadVy", "荷载方向Vy输入为空"},
-                                {1, 2, "F:", "lineEditLocationEndLoad", "N", "EndLoad", "终点荷载输入为空"}},
+                     .fields = {{0, 0, "x:", "lineEditLocationBeginX", "m", Keys::LocationBeginX, "起点位置X输入为空"},
+                                {0, 1, "y:", "lineEditLocationBeginY", "m", Keys::LocationBeginY, "起点位置Y输入为空"},
+                                {0, 2, "F:", "lineEditLocationBeginLoad", "N", Keys::BeginLoad, "起点荷载输入为空"},
+                                {1, 0, "x:", "lineEditLocationEndX", "m", Keys::LocationEndX, "终点位置X输入为空"},
+                                {1, 1, "y:", "lineEditLocationEndY", "m", Keys::LocationEndY, "终点位置Y输入为空"},
+                                {2, 0, "Vx:", "lineEditDirectionVx", "", Keys::LoadVx, "荷载方向Vx输入为空"},
+                                {2, 1, "Vy:", "lineEditDirectionVy", "", Keys::LoadVy, "荷载方向Vy输入为空"},
+                                {1, 2, "F:", "lineEditLocationEndLoad", "N", Keys::EndLoad, "终点荷载输入为空"}},
                      .note = kConstantLoadNote,
                      .checks = {{EBCPanelMeasure::Length, 1e-4, "荷载方向输入错误", 5, 6},
                                 {EBCPanelMeasure::AbsSum, 1e-6, "起点荷载和终点荷载输入为0", 2, 7}},
                      .labelMaxWidth = 60,
                      .unitMaxWidth = 30});
+}
+
+// The constraints, the time-dependent kinds and the non-reflecting boundary (types 10 to 14).
+void AddConstraintAndTimeKinds(std::vector<BCPanelKind>& kinds)
+{
     kinds.push_back({.className = "MGBCPointDisplacementConstraintPropertyWidget",
                      .typeName = "点位移约束",
                      .width = 400,
                      .height = 300,
                      .fields = {{0, 0, "约束位移X分量:", "lineEditDisplacementConstraintX", nullptr,
-                                 "DisplacementConstraintX", "约束位移X分量:入为空"},
+                                 Keys::DisplacementConstraintX, "约束位移X分量:入为空"},
                                 {0, 1, "约束位移Y分量:", "lineEditDisplacementConstraintY", nullptr,
-                                 "DisplacementConstraintY", "约束位移Y分量:输入为空"},
+                                 Keys::DisplacementConstraintY, "约束位移Y分量:输入为空"},
                                 {0, 2, "约束杨氏模量:", "lineEditDisplacementConstraintYModulus", "Pa",
-                                 "DisplacementConstraintYangModulus", "约束杨氏模量:输入为空"}}});
+                                 Keys::DisplacementConstraintYangModulus, "约束杨氏模量:输入为空"}}});
     kinds.push_back({.className = "MGBCDirectionalityDisplacementConstraintPropertyWidget",
                      .typeName = "方向位移约束",
                      .width = 400,
                      .height = 310,
                      .fields = {{0, 0, "约束方向X分量:", "lineEditDirectionalityConstraintX", nullptr,
-                                 "DirectionalityConstraintX", "约束方向X分量:入为空"},
+                                 Keys::DirectionalityConstraintX, "约束方向X分量:入为空"},
                                 {0, 1, "约束方向Y分量:", "lineEditDirectionalityConstraintY", nullptr,
-                                 "DirectionalityConstraintY", "约束方向Y分量:输入为空"},
+                                 Keys::DirectionalityConstraintY, "约束方向Y分量:输入为空"},
                                 {0, 2, "约束方向既有位移:", "lineEditDirectionalityConstraintExists", nullptr,
-                                 "DirectionalityConstraintDisplacement", "约束方向既有位移:输入为空"},
+                                 Keys::DirectionalityConstraintDisplacement, "约束方向既有位移:输入为空"},
                                 {0, 3, "约束杨氏模量:", "lineEditDirectionalityConstraintYModulus", "Pa",
-                                 "DirectionalityConstraintYangModulus", "约束杨氏模量:输入为空"}},
+                                 Keys::DirectionalityConstraintYangModulus, "约束杨氏模量:输入为空"}},
                      .checks = {{EBCPanelMeasure::Length, 0.001, "约束方向:输入无效"}}});
     for (const bool velocity : {false, true})
     {
-        const char* const x = velocity ? "TimeVelocityDirectionX" : "TimeLoadDirectionX";
-        const char* const y = velocity ? "TimeVelocityDirectionY" : "TimeLoadDirectionY";
+        const char* const x = velocity ? Keys::TimeVelocityDirectionX : Keys::TimeLoadDirectionX;
+        const char* const y = velocity ? Keys::TimeVelocityDirectionY : Keys::TimeLoadDirectionY;
         kinds.push_back(
             {.className = velocity ? "MGBCTimeDependentVelocityPropertyWidget" : "MGBCTimeDependentLoadPropertyWidget",
              .typeName = velocity ? "时变速度" : "时变荷载",
@@ -122,7 +132,7 @@ std::vector<BCPanelKind> MakeKinds()
              .fields = {{0, 0, kVxLabel, "lineEditTimeLoadDirectionX", nullptr, x, "Vx输入为空"},
                         {0, 1, kVyLabel, "lineEditTimeLoadDirectionY", nullptr, y, "Vy输入为空"}},
              .checks = {{EBCPanelMeasure::Length, 1e-6, "Vy与Vx均为0"}},
-             .table = {velocity ? "TimeVelocityData" : "TimeLoadData", velocity, 1}});
+             .table = {velocity ? Keys::TimeVelocityData : Keys::TimeLoadData, velocity, 1}});
     }
     kinds.push_back(
         {.className = "MGBCNonReflectingPropertyWidget",
@@ -130,8 +140,15 @@ std::vector<BCPanelKind> MakeKinds()
          .width = 400,
          .height = 300,
          .fields = {
-             {0, 0, "WaveX:", "lineEditLnitialCoordinatesX", kWaveUnit, "WaveVelocityX", "速度X分量:输入为空"},
-             {0, 1, "WaveY:", "lineEditLnitialCoordinatesY", kWaveUnit, "WaveVelocityY", "速度Y分量:输入为空"}}});
+             {0, 0, "WaveX:", "lineEditLnitialCoordinatesX", kWaveUnit, Keys::WaveVelocityX, "速度X分量:输入为空"},
+             {0, 1, "WaveY:", "lineEditLnitialCoordinatesY", kWaveUnit, Keys::WaveVelocityY, "速度Y分量:输入为空"}}});
+}
+
+std::vector<BCPanelKind> MakeKinds()
+{
+    std::vector<BCPanelKind> kinds;
+    AddInitialAndLoadKinds(kinds);
+    AddConstraintAndTimeKinds(kinds);
     return kinds;
 }
 } // namespace

@@ -2,6 +2,7 @@
 #include "MGBCPropertyPanels.h"
 
 #include "DrawerWidget.h"
+#include "NamedWidget.h"
 #include "StringCellDelegate.h"
 #include "StringCellTableModel.h"
 #include "StringCellTableOps.h"
@@ -181,8 +182,7 @@ QWidget* MGBCPropertyPanel::BuildTable(QWidget* content)
     auto* buttons = new QHBoxLayout;
     buttons->setObjectName(QStringLiteral("horizontalLayout_3"));
     auto makeButton = [&](const char* name, const QString& text) {
-        auto* button = new QPushButton(text, content);
-        button->setObjectName(QString::fromLatin1(name));
+        auto* button = NewNamed<QPushButton>(name, text, content);
         buttons->addWidget(button);
         return button;
     };

@@ -3,6 +3,8 @@
 
 #include "ColorComboBox.h"
 #include "GraphSettingParts.h"
+#include "NamedWidget.h"
+#include "PreKeys.h"
 #include "tree/MGTreeItemBase.h"
 
 #include <QComboBox>
@@ -27,9 +29,9 @@ PanelFrameSettings Settings(bool pushButtonStates)
     s.strongFocus = true;
     s.styleSheet = pushButtonStates ? PanelParts::StyleSheet::PanelWithScrollAreaPushButtonStates
                                     : PanelParts::StyleSheet::PanelWithScrollArea;
-    s.snapshotLeftOut = {QStringLiteral("VertData")};
+    s.snapshotLeftOut = {PreKeys::Geo::VertData};
     // The check box owns the shown state: an undo must not show an item the user has hidden since.
-    s.restoreKeeps = {QStringLiteral("GeoShow")};
+    s.restoreKeeps = {PreKeys::Geo::GeoShow};
     s.marking = PanelFrameSettings::Marking::MarkedFields;
     s.outlineInset = QMargins(1, 2, 1, 1);
     return s;
@@ -73,13 +75,6 @@ GeometryCheck AtLeast(const QLineEdit* edit, double limit, const QString& messag
 
 double Number(const QLineEdit* edit) { return PanelParts::ReadNumber(edit->text()).value; }
 
-QLineEdit* LineEdit(QWidget* parent, const char* name)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-
 QLabel* Label(QWidget* parent, const QString& text, int maxWidth, const char* name)
 {
     auto* label = new QLabel(text, parent);
@@ -118,8 +113,7 @@ void SetValidators(QObject* owner, const std::vector<QLineEdit*>& signedEdits,
 
 QDoubleSpinBox* AngleSpin(QWidget* parent, const char* name)
 {
-    auto* spin = new QDoubleSpinBox(parent);
-    spin->setObjectName(QString::fromLatin1(name));
+    auto* spin = NewNamed<QDoubleSpinBox>(name, parent);
     spin->setDecimals(2);
     spin->setRange(-360.0, 360.0);
     return spin;
@@ -131,9 +125,9 @@ RotationInputs RotationSection(QWidget* parent)
     r.content = new QWidget(parent);
     r.content->setObjectName(QStringLiteral("widgetTransformation"));
     auto* column = new QVBoxLayout(r.content);
-    r.centreX = LineEdit(r.content, "lineEditRotationCenterX");
+    r.centreX = NewNamed<QLineEdit>("lineEditRotationCenterX", r.content);
     Row(column, QStringLiteral("旋转中心x:"), r.centreX, QStringLiteral("m"));
-    r.centreY = LineEdit(r.content, "lineEditRotationCenterY");
+    r.centreY = NewNamed<QLineEdit>("lineEditRotationCenterY", r.content);
     Row(column, QStringLiteral("旋转中心y:"), r.centreY, QStringLiteral("m"));
     r.angle = AngleSpin(r.content, "doubleSpinBoxRotationAngle");
     Row(column, QStringLiteral("旋转角度:  "), r.angle, QStringLiteral("度"), 55);
@@ -145,9 +139,9 @@ QWidget* CentreSection(QWidget* parent, QLineEdit*& x, QLineEdit*& y)
     auto* location = new QWidget(parent);
     location->setObjectName(QStringLiteral("widgetLocation"));
     auto* column = new QVBoxLayout(location);
-    x = LineEdit(location, "lineEditLocationX");
+    x = NewNamed<QLineEdit>("lineEditLocationX", location);
     Row(column, QStringLiteral("x:"), x, QStringLiteral("m"));
-    y = LineEdit(location, "lineEditLocationY");
+    y = NewNamed<QLineEdit>("lineEditLocationY", location);
     Row(column, QStringLiteral("y:"), y, QStringLiteral("m"));
     return location;
 }
@@ -163,7 +157,7 @@ ArcInputs AddArcRows(QVBoxLayout* column, QWidget* parent, int minSegments)
     a.segments->setObjectName(QStringLiteral("spinBoxSegmentCount"));
     a.segments->setRange(minSegments, 1000000);
     Row(column, QStringLiteral("圆分段数: "), a.segments, QStringLiteral("段"));
-    a.area = LineEdit(parent, "lineEditArea");
+    a.area = NewNamed<QLineEdit>("lineEditArea", parent);
     a.area->setEnabled(false);
     Row(column, QStringLiteral("多边形面积:"), a.area, QStringLiteral("m<sup>2</sup>"));
     return a;
@@ -189,8 +183,7 @@ void WidthPair(ColourSection& c, QWidget* parent, GraphSettingParts::PairPrecisi
 
 ColorComboBox* Colours(QWidget* parent, const char* name)
 {
-    auto* combo = new ColorComboBox(parent);
-    combo->setObjectName(QString::fromLatin1(name));
+    auto* combo = NewNamed<ColorComboBox>(name, parent);
     combo->appendPredefinedColors();
     return combo;
 }
@@ -279,35 +272,35 @@ void UpdateClosedColourInputs(const ColourSection& c)
 
 void AddColourRows(const ColourSection& c, const std::function<void(PanelFieldBinding)>& add)
 {
-    add(PanelField::ComboIndex(c.scheme, QStringLiteral("UseCustomShow")));
+    add(PanelField::ComboIndex(c.scheme, PreKeys::Geo::UseCustomShow));
     const auto custom = PanelField::WhileSchemeIsCustom(c.scheme);
     if (c.face != nullptr)
     {
-        PanelFieldBinding face = PanelField::Colour(c.face, QStringLiteral("CustomFaceColor"));
+        PanelFieldBinding face = PanelField::Colour(c.face, PreKeys::Geo::CustomFaceColor);
         face.writeIf = custom;
         add(std::move(face));
     }
-    PanelFieldBinding line = PanelField::Colour(c.line, QStringLiteral("CustomLineColor"));
+    PanelFieldBinding line = PanelField::Colour(c.line, PreKeys::Geo::CustomLineColor);
     line.writeIf = custom;
     add(std::move(line));
-    PanelFieldBinding width = PanelField::Spin(c.width, QStringLiteral("CustomLineWidth"));
+    PanelFieldBinding width = PanelField::Spin(c.width, PreKeys::Geo::CustomLineWidth);
     width.writeIf = custom;
     add(std::move(width));
 }
 
 void AddRotationBindings(const RotationInputs& rotation, const std::function<void(PanelFieldBinding)>& add)
 {
-    add(MarkedText(rotation.centreX, "RotationCenterX"));
-    add(MarkedText(rotation.centreY, "RotationCenterY"));
-    add(PanelField::Spin(rotation.angle, QStringLiteral("RotationAngle")));
+    add(MarkedText(rotation.centreX, PreKeys::Geo::RotationCenterX));
+    add(MarkedText(rotation.centreY, PreKeys::Geo::RotationCenterY));
+    add(PanelField::Spin(rotation.angle, PreKeys::Geo::RotationAngle));
 }
 
 void AddArcBindings(const ArcInputs& arc, const std::function<void(PanelFieldBinding)>& add)
 {
-    add(PanelField::IntSpin(arc.segments, QStringLiteral("SegmentCount")));
-    add(PanelField::Spin(arc.start, QStringLiteral("StartAngle")));
-    add(PanelField::Spin(arc.end, QStringLiteral("EndAngle")));
-    PanelFieldBinding area = PanelField::Text(arc.area, QStringLiteral("Area"));
+    add(PanelField::IntSpin(arc.segments, PreKeys::Geo::SegmentCount));
+    add(PanelField::Spin(arc.start, PreKeys::Geo::StartAngle));
+    add(PanelField::Spin(arc.end, PreKeys::Geo::EndAngle));
+    PanelFieldBinding area = PanelField::Text(arc.area, PreKeys::Geo::Area);
     area.form = StoredForm::DisplayOnly; // written by the item
     add(std::move(area));
 }

@@ -46,7 +46,6 @@ GeometryCheck AtLeast(const QLineEdit* edit, double limit, const QString& messag
 double Number(const QLineEdit* edit);
 
 // Form pieces.
-QLineEdit* LineEdit(QWidget* parent, const char* name);
 QLabel* Label(QWidget* parent, const QString& text, int maxWidth, const char* name = nullptr);
 // A row: label (at most labelWidth wide), input (stretch 1), unit label (at most 30) unless empty.
 QHBoxLayout* Row(QVBoxLayout* column, const QString& label, QWidget* input, const QString& unit = {},

@@ -2,6 +2,8 @@
 #include "MGGeoCirclePropertyWidget.h"
 
 #include "DrawerWidget.h"
+#include "NamedWidget.h"
+#include "PreKeys.h"
 #include "tree/MGTreeItemBase.h"
 
 #include <QDoubleSpinBox>
@@ -26,7 +28,7 @@ MGGeoCirclePropertyWidget::MGGeoCirclePropertyWidget(QWidget* parent)
     auto* size = new QWidget(this);
     size->setObjectName(QStringLiteral("widgetSize"));
     auto* sizeColumn = new QVBoxLayout(size);
-    m_radius = LineEdit(size, "lineEditSizeRadius");
+    m_radius = NewNamed<QLineEdit>("lineEditSizeRadius", size);
     Row(sizeColumn, QStringLiteral("半 径  R："), m_radius, QStringLiteral("m"));
     m_arc = AddArcRows(sizeColumn, size, 3);
 
@@ -43,10 +45,10 @@ MGGeoCirclePropertyWidget::MGGeoCirclePropertyWidget(QWidget* parent)
 
     SetValidators(this, {m_x, m_y, m_rotation.centreX, m_rotation.centreY}, {m_radius});
 
-    AddBinding(MarkedText(m_x, "LocationX"));
-    AddBinding(MarkedText(m_y, "LocationY"));
+    AddBinding(MarkedText(m_x, PreKeys::Geo::LocationX));
+    AddBinding(MarkedText(m_y, PreKeys::Geo::LocationY));
     AddRotationBindings(m_rotation, [this](PanelFieldBinding row) { AddBinding(std::move(row)); });
-    AddBinding(MarkedText(m_radius, "CircleRadius"));
+    AddBinding(MarkedText(m_radius, PreKeys::Geo::CircleRadius));
     AddArcBindings(m_arc, [this](PanelFieldBinding row) { AddBinding(std::move(row)); });
     AddColourRows(m_colours, [this](PanelFieldBinding row) { AddBinding(std::move(row)); });
 }
@@ -62,7 +64,7 @@ void MGGeoCirclePropertyWidget::SetTreeItem(MGTreeItemBase* item)
 void MGGeoCirclePropertyWidget::ShowArea()
 {
     if (MGTreeItemBase* item = GetTreeItem())
-        m_arc.area->setText(item->GetProperties().value(QStringLiteral("Area")).toString());
+        m_arc.area->setText(item->GetProperties().value(PreKeys::Geo::Area).toString());
 }
 
 void MGGeoCirclePropertyWidget::UpdateColorWidgets() { UpdateClosedColourInputs(m_colours); }

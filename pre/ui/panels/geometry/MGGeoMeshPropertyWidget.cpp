@@ -2,7 +2,9 @@
 #include "MGGeoMeshPropertyWidget.h"
 
 #include "DrawerWidget.h"
+#include "NamedWidget.h"
 #include "PartitionMesh.h"
+#include "PreKeys.h"
 #include "tree/MGTreeItemBase.h"
 
 #include <QComboBox>
@@ -54,10 +56,10 @@ MGGeoMeshPropertyWidget::MGGeoMeshPropertyWidget(QWidget* parent)
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("widgetLocation"));
     auto* boxColumn = new QVBoxLayout(box);
-    m_xmin = LineEdit(box, "lineEditLocationXmin");
-    m_xmax = LineEdit(box, "lineEditLocationXmax");
-    m_ymin = LineEdit(box, "lineEditLocationYmin");
-    m_ymax = LineEdit(box, "lineEditLocationYmax");
+    m_xmin = NewNamed<QLineEdit>("lineEditLocationXmin", box);
+    m_xmax = NewNamed<QLineEdit>("lineEditLocationXmax", box);
+    m_ymin = NewNamed<QLineEdit>("lineEditLocationYmin", box);
+    m_ymax = NewNamed<QLineEdit>("lineEditLocationYmax", box);
     RangeRow(boxColumn, QStringLiteral("x:"), m_xmin, m_xmax);
     RangeRow(boxColumn, QStringLiteral("y:"), m_ymin, m_ymax);
 
@@ -68,10 +70,10 @@ MGGeoMeshPropertyWidget::MGGeoMeshPropertyWidget(QWidget* parent)
     m_type->setObjectName(QStringLiteral("comboBoxMeshType"));
     m_type->addItems({QStringLiteral("四边形"), QStringLiteral("直角三角形1"), QStringLiteral("直角三角形2"),
                       QStringLiteral("等边三角形"), QStringLiteral("正六边形"), QStringLiteral("Voronoi多边形")});
-    m_length = LineEdit(info, "LineEditMeshLength");
-    m_width = LineEdit(info, "LineEditMeshWidth");
-    m_meshCount = LineEdit(info, "lineEditMeshNums");
-    m_lineCount = LineEdit(info, "lineEditMeshPointNums");
+    m_length = NewNamed<QLineEdit>("LineEditMeshLength", info);
+    m_width = NewNamed<QLineEdit>("LineEditMeshWidth", info);
+    m_meshCount = NewNamed<QLineEdit>("lineEditMeshNums", info);
+    m_lineCount = NewNamed<QLineEdit>("lineEditMeshPointNums", info);
     m_meshCount->setEnabled(false);
     m_lineCount->setEnabled(false);
     m_widthLabel = Label(info, QStringLiteral("网格尺寸W："), 60, "LabelWidth");
@@ -89,17 +91,17 @@ MGGeoMeshPropertyWidget::MGGeoMeshPropertyWidget(QWidget* parent)
     auto* shift = new QWidget(this);
     shift->setObjectName(QStringLiteral("widgetTranslation"));
     auto* shiftColumn = new QVBoxLayout(shift);
-    m_shiftX = LineEdit(shift, "lineEditTranslationX");
+    m_shiftX = NewNamed<QLineEdit>("lineEditTranslationX", shift);
     Row(shiftColumn, QStringLiteral("平移x:"), m_shiftX, QStringLiteral("m"));
-    m_shiftY = LineEdit(shift, "lineEditTranslationY");
+    m_shiftY = NewNamed<QLineEdit>("lineEditTranslationY", shift);
     Row(shiftColumn, QStringLiteral("平移y:"), m_shiftY, QStringLiteral("m"));
 
     auto* rotation = new QWidget(this);
     rotation->setObjectName(QStringLiteral("widgetRotation"));
     auto* rotationColumn = new QVBoxLayout(rotation);
-    m_centreX = LineEdit(rotation, "lineEditRotationCenterX");
+    m_centreX = NewNamed<QLineEdit>("lineEditRotationCenterX", rotation);
     Row(rotationColumn, QStringLiteral("旋转中心x:"), m_centreX, QStringLiteral("m"));
-    m_centreY = LineEdit(rotation, "lineEditRotationCenterY");
+    m_centreY = NewNamed<QLineEdit>("lineEditRotationCenterY", rotation);
     Row(rotationColumn, QStringLiteral("旋转中心y:"), m_centreY, QStringLiteral("m"));
     m_angle = AngleSpin(rotation, "doubleSpinBoxRotationAngle");
     Row(rotationColumn, QStringLiteral("旋转角度:  "), m_angle, QStringLiteral("度"), 55);
@@ -116,21 +118,21 @@ MGGeoMeshPropertyWidget::MGGeoMeshPropertyWidget(QWidget* parent)
     SetValidators(this, {m_xmin, m_xmax, m_ymin, m_ymax, m_shiftX, m_shiftY, m_centreX, m_centreY},
                   {m_length, m_width});
 
-    AddBinding(ShownAsNumber(m_xmin, "Xmin", true));
-    AddBinding(ShownAsNumber(m_ymin, "Ymin", true));
-    AddBinding(ShownAsNumber(m_xmax, "Xmax", true));
-    AddBinding(ShownAsNumber(m_ymax, "Ymax", true));
-    AddBinding(PanelField::ComboIndex(m_type, QStringLiteral("GenMeshType")));
-    AddBinding(ShownAsNumber(m_length, "MeshL", true));
-    AddBinding(ShownAsNumber(m_width, "MeshW", true)); // written even while its row is hidden
-    AddBinding(PanelField::Text(m_shiftX, QStringLiteral("TranslationX")));
-    AddBinding(PanelField::Text(m_shiftY, QStringLiteral("TranslationY")));
-    AddBinding(PanelField::Text(m_centreX, QStringLiteral("RotationCenterX")));
-    AddBinding(PanelField::Text(m_centreY, QStringLiteral("RotationCenterY")));
-    AddBinding(PanelField::Spin(m_angle, QStringLiteral("RotationAngle")));
+    AddBinding(ShownAsNumber(m_xmin, PreKeys::Geo::Xmin, true));
+    AddBinding(ShownAsNumber(m_ymin, PreKeys::Geo::Ymin, true));
+    AddBinding(ShownAsNumber(m_xmax, PreKeys::Geo::Xmax, true));
+    AddBinding(ShownAsNumber(m_ymax, PreKeys::Geo::Ymax, true));
+    AddBinding(PanelField::ComboIndex(m_type, PreKeys::Geo::GenMeshType));
+    AddBinding(ShownAsNumber(m_length, PreKeys::Geo::MeshL, true));
+    AddBinding(ShownAsNumber(m_width, PreKeys::Geo::MeshW, true)); // written even while its row is hidden
+    AddBinding(PanelField::Text(m_shiftX, PreKeys::Geo::TranslationX));
+    AddBinding(PanelField::Text(m_shiftY, PreKeys::Geo::TranslationY));
+    AddBinding(PanelField::Text(m_centreX, PreKeys::Geo::RotationCenterX));
+    AddBinding(PanelField::Text(m_centreY, PreKeys::Geo::RotationCenterY));
+    AddBinding(PanelField::Spin(m_angle, PreKeys::Geo::RotationAngle));
     AddColourRows(m_colours, [this](PanelFieldBinding row) { AddBinding(std::move(row)); });
-    AddBinding(PanelField::ShownNumber(m_meshCount, QStringLiteral("MeshNum"), true));
-    AddBinding(PanelField::ShownNumber(m_lineCount, QStringLiteral("LineNum"), true));
+    AddBinding(PanelField::ShownNumber(m_meshCount, PreKeys::Geo::MeshNum, true));
+    AddBinding(PanelField::ShownNumber(m_lineCount, PreKeys::Geo::LineNum, true));
 
     connect(m_type, &QComboBox::currentIndexChanged, this, &MGGeoMeshPropertyWidget::UpdateWidthRow);
 }
@@ -156,8 +158,8 @@ void MGGeoMeshPropertyWidget::ShowCounts()
     if (item == nullptr)
         return;
     const QVariantMap& map = item->GetProperties();
-    m_meshCount->setText(PanelParts::FormatCount(map.value(QStringLiteral("MeshNum")).toLongLong()));
-    m_lineCount->setText(PanelParts::FormatCount(map.value(QStringLiteral("LineNum")).toLongLong()));
+    m_meshCount->setText(PanelParts::FormatCount(map.value(PreKeys::Geo::MeshNum).toLongLong()));
+    m_lineCount->setText(PanelParts::FormatCount(map.value(PreKeys::Geo::LineNum).toLongLong()));
 }
 
 bool MGGeoMeshPropertyWidget::CheckOwnFields()

@@ -2,8 +2,10 @@
 #include "MGGeoPolygonPropertyWidget.h"
 
 #include "DrawerWidget.h"
+#include "NamedWidget.h"
 #include "PolygonRingChecks.h"
 #include "PolygonVertTable.h"
+#include "PreKeys.h"
 #include "StringCellTableOps.h"
 #include "tree/MGTreeItemBase.h"
 
@@ -27,7 +29,7 @@ using namespace GeometryPanel;
 
 namespace
 {
-const QString kRingsKey = QStringLiteral("TempVertData");
+const QString kRingsKey = PreKeys::Geo::TempVertData;
 
 // The stored rings, also when they were stored as a list of lists of another form.
 QList<QStringList> StoredRings(const QVariant& value)
@@ -74,7 +76,7 @@ MGGeoPolygonPropertyWidget::MGGeoPolygonPropertyWidget(QWidget* parent)
     m_tabs->setTabsClosable(true);
     m_tabs->setMinimumHeight(300);
     locationColumn->addWidget(m_tabs);
-    m_area = LineEdit(location, "lineEditArea");
+    m_area = NewNamed<QLineEdit>("lineEditArea", location);
     m_area->setEnabled(false);
     Row(locationColumn, QStringLiteral("多边形面积:"), m_area, QStringLiteral("m<sup>2</sup>"));
     auto* buttons = new QHBoxLayout;
@@ -92,17 +94,17 @@ MGGeoPolygonPropertyWidget::MGGeoPolygonPropertyWidget(QWidget* parent)
     auto* translation = new QWidget(this);
     translation->setObjectName(QStringLiteral("widgetTranslation"));
     auto* translationColumn = new QVBoxLayout(translation);
-    m_translationX = LineEdit(translation, "lineEditTranslationX");
+    m_translationX = NewNamed<QLineEdit>("lineEditTranslationX", translation);
     Row(translationColumn, QStringLiteral("平移x:"), m_translationX, QStringLiteral("m"));
-    m_translationY = LineEdit(translation, "lineEditTranslationY");
+    m_translationY = NewNamed<QLineEdit>("lineEditTranslationY", translation);
     Row(translationColumn, QStringLiteral("平移y:"), m_translationY, QStringLiteral("m"));
 
     auto* rotation = new QWidget(this);
     rotation->setObjectName(QStringLiteral("widgetRotation"));
     auto* rotationColumn = new QVBoxLayout(rotation);
-    m_centreX = LineEdit(rotation, "lineEditRotationCenterX");
+    m_centreX = NewNamed<QLineEdit>("lineEditRotationCenterX", rotation);
     Row(rotationColumn, QStringLiteral("旋转中心x:"), m_centreX, QStringLiteral("m"));
-    m_centreY = LineEdit(rotation, "lineEditRotationCenterY");
+    m_centreY = NewNamed<QLineEdit>("lineEditRotationCenterY", rotation);
     Row(rotationColumn, QStringLiteral("旋转中心y:"), m_centreY, QStringLiteral("m"));
     m_angle = AngleSpin(rotation, "doubleSpinBoxRotationAngle");
     Row(rotationColumn, QStringLiteral("旋转角度:  "), m_angle, QStringLiteral("度"), 55);
@@ -117,12 +119,12 @@ MGGeoPolygonPropertyWidget::MGGeoPolygonPropertyWidget(QWidget* parent)
 
     SetValidators(this, {m_translationX, m_translationY, m_centreX, m_centreY}, {});
 
-    AddBinding(MarkedText(m_translationX, "TranslationX"));
-    AddBinding(MarkedText(m_translationY, "TranslationY"));
-    AddBinding(MarkedText(m_centreX, "RotationCenterX"));
-    AddBinding(MarkedText(m_centreY, "RotationCenterY"));
-    AddBinding(PanelField::Spin(m_angle, QStringLiteral("RotationAngle")));
-    PanelFieldBinding area = PanelField::Text(m_area, QStringLiteral("Area"));
+    AddBinding(MarkedText(m_translationX, PreKeys::Geo::TranslationX));
+    AddBinding(MarkedText(m_translationY, PreKeys::Geo::TranslationY));
+    AddBinding(MarkedText(m_centreX, PreKeys::Geo::RotationCenterX));
+    AddBinding(MarkedText(m_centreY, PreKeys::Geo::RotationCenterY));
+    AddBinding(PanelField::Spin(m_angle, PreKeys::Geo::RotationAngle));
+    PanelFieldBinding area = PanelField::Text(m_area, PreKeys::Geo::Area);
     area.form = StoredForm::DisplayOnly; // written by the item
     AddBinding(std::move(area));
     AddColourRows(m_colours, [this](PanelFieldBinding row) { AddBinding(std::move(row)); });
@@ -144,7 +146,7 @@ void MGGeoPolygonPropertyWidget::SetTreeItem(MGTreeItemBase* item)
 void MGGeoPolygonPropertyWidget::ShowArea()
 {
     if (MGTreeItemBase* item = GetTreeItem())
-        m_area->setText(item->GetProperties().value(QStringLiteral("Area")).toString());
+        m_area->setText(item->GetProperties().value(PreKeys::Geo::Area).toString());
 }
 
 void MGGeoPolygonPropertyWidget::UpdateColorWidgets() { UpdateClosedColourInputs(m_colours); }

@@ -2,6 +2,8 @@
 #include "MGGeoRectanglePropertyWidget.h"
 
 #include "DrawerWidget.h"
+#include "NamedWidget.h"
+#include "PreKeys.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -26,27 +28,27 @@ MGGeoRectanglePropertyWidget::MGGeoRectanglePropertyWidget(QWidget* parent)
     m_type->setObjectName(QStringLiteral("comboBoxCreatType"));
     m_type->addItems({QStringLiteral("左下端点"), QStringLiteral("长轴线端点")});
     Row(locationColumn, QStringLiteral("基点："), m_type);
-    m_x0 = LineEdit(location, "lineEditLocationX");
+    m_x0 = NewNamed<QLineEdit>("lineEditLocationX", location);
     Row(locationColumn, QStringLiteral("x0:"), m_x0, QStringLiteral("m"));
-    m_y0 = LineEdit(location, "lineEditLocationY");
+    m_y0 = NewNamed<QLineEdit>("lineEditLocationY", location);
     Row(locationColumn, QStringLiteral("y0:"), m_y0, QStringLiteral("m"));
     m_location2 = new QWidget(location);
     m_location2->setObjectName(QStringLiteral("widgetLocation2"));
     auto* secondColumn = new QVBoxLayout(m_location2);
     secondColumn->setContentsMargins(0, 0, 0, 0);
-    m_x1 = LineEdit(m_location2, "lineEditLocationX2");
+    m_x1 = NewNamed<QLineEdit>("lineEditLocationX2", m_location2);
     Row(secondColumn, QStringLiteral("x1:"), m_x1, QStringLiteral("m"));
-    m_y1 = LineEdit(m_location2, "lineEditLocationY2");
+    m_y1 = NewNamed<QLineEdit>("lineEditLocationY2", m_location2);
     Row(secondColumn, QStringLiteral("y1:"), m_y1, QStringLiteral("m"));
     locationColumn->addWidget(m_location2);
 
     auto* size = new QWidget(this);
     size->setObjectName(QStringLiteral("widgetSize"));
     auto* sizeColumn = new QVBoxLayout(size);
-    m_length = LineEdit(size, "lineEditSizeLength");
+    m_length = NewNamed<QLineEdit>("lineEditSizeLength", size);
     Row(sizeColumn, QStringLiteral("长:"), m_length, QStringLiteral("m"), 60, &m_lengthLabel);
     m_lengthLabel->setObjectName(QStringLiteral("labelSizeLength"));
-    m_width = LineEdit(size, "lineEditSizeWidth");
+    m_width = NewNamed<QLineEdit>("lineEditSizeWidth", size);
     Row(sizeColumn, QStringLiteral("宽:"), m_width, QStringLiteral("m"));
 
     m_rotation = RotationSection(this);
@@ -63,17 +65,17 @@ MGGeoRectanglePropertyWidget::MGGeoRectanglePropertyWidget(QWidget* parent)
     SetValidators(this, {m_x0, m_y0, m_x1, m_y1, m_rotation.centreX, m_rotation.centreY}, {m_length, m_width});
     m_location2->hide();
 
-    AddBinding(PanelField::ComboIndex(m_type, QStringLiteral("CreatType")));
-    AddBinding(MarkedText(m_x0, "LocationX"));
-    AddBinding(MarkedText(m_y0, "LocationY"));
-    PanelFieldBinding x1 = MarkedText(m_x1, "LocationX2");
-    PanelFieldBinding y1 = MarkedText(m_y1, "LocationY2");
+    AddBinding(PanelField::ComboIndex(m_type, PreKeys::Geo::CreatType));
+    AddBinding(MarkedText(m_x0, PreKeys::Geo::LocationX));
+    AddBinding(MarkedText(m_y0, PreKeys::Geo::LocationY));
+    PanelFieldBinding x1 = MarkedText(m_x1, PreKeys::Geo::LocationX2);
+    PanelFieldBinding y1 = MarkedText(m_y1, PreKeys::Geo::LocationY2);
     // The second point is kept as stored unless the rectangle is given by its end points.
     x1.writeIf = y1.writeIf = [this] { return EndPointForm(); };
     AddBinding(std::move(x1));
     AddBinding(std::move(y1));
-    AddBinding(MarkedText(m_length, "RectangleLength"));
-    AddBinding(MarkedText(m_width, "RectangleWidth"));
+    AddBinding(MarkedText(m_length, PreKeys::Geo::RectangleLength));
+    AddBinding(MarkedText(m_width, PreKeys::Geo::RectangleWidth));
     AddRotationBindings(m_rotation, [this](PanelFieldBinding row) { AddBinding(std::move(row)); });
     AddColourRows(m_colours, [this](PanelFieldBinding row) { AddBinding(std::move(row)); });
 

@@ -2,6 +2,8 @@
 #include "MGGeoRingPropertyWidget.h"
 
 #include "DrawerWidget.h"
+#include "NamedWidget.h"
+#include "PreKeys.h"
 #include "tree/MGTreeItemBase.h"
 
 #include <QDoubleSpinBox>
@@ -26,9 +28,9 @@ MGGeoRingPropertyWidget::MGGeoRingPropertyWidget(QWidget* parent)
     auto* size = new QWidget(this);
     size->setObjectName(QStringLiteral("widgetSize"));
     auto* sizeColumn = new QVBoxLayout(size);
-    m_outer = LineEdit(size, "lineEditOutsideCircleRadius");
+    m_outer = NewNamed<QLineEdit>("lineEditOutsideCircleRadius", size);
     Row(sizeColumn, QStringLiteral("外圆半径："), m_outer, QStringLiteral("m"));
-    m_inner = LineEdit(size, "lineEditInsideCirlcleRadius");
+    m_inner = NewNamed<QLineEdit>("lineEditInsideCirlcleRadius", size);
     Row(sizeColumn, QStringLiteral("内圆半径："), m_inner, QStringLiteral("m"));
     m_arc = AddArcRows(sizeColumn, size, 10);
 
@@ -45,11 +47,11 @@ MGGeoRingPropertyWidget::MGGeoRingPropertyWidget(QWidget* parent)
 
     SetValidators(this, {m_x, m_y, m_rotation.centreX, m_rotation.centreY}, {m_outer, m_inner});
 
-    AddBinding(MarkedText(m_x, "LocationX"));
-    AddBinding(MarkedText(m_y, "LocationY"));
+    AddBinding(MarkedText(m_x, PreKeys::Geo::LocationX));
+    AddBinding(MarkedText(m_y, PreKeys::Geo::LocationY));
     AddRotationBindings(m_rotation, [this](PanelFieldBinding row) { AddBinding(std::move(row)); });
-    AddBinding(MarkedText(m_outer, "OutsideCircleRadius"));
-    AddBinding(MarkedText(m_inner, "InsideCircleRadius"));
+    AddBinding(MarkedText(m_outer, PreKeys::Geo::OutsideCircleRadius));
+    AddBinding(MarkedText(m_inner, PreKeys::Geo::InsideCircleRadius));
     AddArcBindings(m_arc, [this](PanelFieldBinding row) { AddBinding(std::move(row)); });
     AddColourRows(m_colours, [this](PanelFieldBinding row) { AddBinding(std::move(row)); });
 }
@@ -65,7 +67,7 @@ void MGGeoRingPropertyWidget::SetTreeItem(MGTreeItemBase* item)
 void MGGeoRingPropertyWidget::ShowArea()
 {
     if (MGTreeItemBase* item = GetTreeItem())
-        m_arc.area->setText(item->GetProperties().value(QStringLiteral("Area")).toString());
+        m_arc.area->setText(item->GetProperties().value(PreKeys::Geo::Area).toString());
 }
 
 void MGGeoRingPropertyWidget::UpdateColorWidgets() { UpdateClosedColourInputs(m_colours); }

@@ -3,7 +3,9 @@
 
 #include "DrawerWidget.h"
 #include "IPrompt.h"
+#include "NamedWidget.h"
 #include "PolygonVertTable.h"
+#include "PreKeys.h"
 #include "SegmentTableChecks.h"
 #include "StringCellTableOps.h"
 
@@ -46,8 +48,7 @@ MGGeoSegementPropertyWidget::MGGeoSegementPropertyWidget(QWidget* parent)
     segmentColumn->addWidget(m_table);
     auto* buttons = new QHBoxLayout;
     auto button = [&](const char* name, const QString& text) {
-        auto* b = new QPushButton(text, segments);
-        b->setObjectName(QString::fromLatin1(name));
+        auto* b = NewNamed<QPushButton>(name, text, segments);
         buttons->addWidget(b);
         return b;
     };
@@ -63,17 +64,17 @@ MGGeoSegementPropertyWidget::MGGeoSegementPropertyWidget(QWidget* parent)
     auto* shift = new QWidget(this);
     shift->setObjectName(QStringLiteral("widgetTranslation"));
     auto* shiftColumn = new QVBoxLayout(shift);
-    m_shiftX = LineEdit(shift, "lineEditTranslationX");
+    m_shiftX = NewNamed<QLineEdit>("lineEditTranslationX", shift);
     Row(shiftColumn, QStringLiteral("平移x:"), m_shiftX, QStringLiteral("m"));
-    m_shiftY = LineEdit(shift, "lineEditTranslationY");
+    m_shiftY = NewNamed<QLineEdit>("lineEditTranslationY", shift);
     Row(shiftColumn, QStringLiteral("平移y:"), m_shiftY, QStringLiteral("m"));
 
     auto* rotation = new QWidget(this);
     rotation->setObjectName(QStringLiteral("widgetRotation"));
     auto* rotationColumn = new QVBoxLayout(rotation);
-    m_centreX = LineEdit(rotation, "lineEditRotationCenterX");
+    m_centreX = NewNamed<QLineEdit>("lineEditRotationCenterX", rotation);
     Row(rotationColumn, QStringLiteral("旋转中心x:"), m_centreX, QStringLiteral("m"));
-    m_centreY = LineEdit(rotation, "lineEditRotationCenterY");
+    m_centreY = NewNamed<QLineEdit>("lineEditRotationCenterY", rotation);
     Row(rotationColumn, QStringLiteral("旋转中心y:"), m_centreY, QStringLiteral("m"));
     m_angle = AngleSpin(rotation, "doubleSpinBoxRotationAngle");
     Row(rotationColumn, QStringLiteral("旋转角度:  "), m_angle, QStringLiteral("度"), 55);
@@ -91,11 +92,11 @@ MGGeoSegementPropertyWidget::MGGeoSegementPropertyWidget(QWidget* parent)
 
     SetValidators(this, {m_shiftX, m_shiftY, m_centreX, m_centreY}, {});
 
-    AddBinding(MarkedText(m_shiftX, "TranslationX"));
-    AddBinding(MarkedText(m_shiftY, "TranslationY"));
-    AddBinding(MarkedText(m_centreX, "RotationCenterX"));
-    AddBinding(MarkedText(m_centreY, "RotationCenterY"));
-    AddBinding(PanelField::Spin(m_angle, QStringLiteral("RotationAngle")));
+    AddBinding(MarkedText(m_shiftX, PreKeys::Geo::TranslationX));
+    AddBinding(MarkedText(m_shiftY, PreKeys::Geo::TranslationY));
+    AddBinding(MarkedText(m_centreX, PreKeys::Geo::RotationCenterX));
+    AddBinding(MarkedText(m_centreY, PreKeys::Geo::RotationCenterY));
+    AddBinding(PanelField::Spin(m_angle, PreKeys::Geo::RotationAngle));
     AddColourRows(m_colours, [this](PanelFieldBinding row) { AddBinding(std::move(row)); });
 }
 
@@ -137,7 +138,7 @@ void MGGeoSegementPropertyWidget::UpdateColorWidgets()
 
 void MGGeoSegementPropertyWidget::FillOwnFields(const QVariantMap& map)
 {
-    m_model->ResetCells(SegmentCellsFromVertData(map.value(QStringLiteral("TempVertData"))));
+    m_model->ResetCells(SegmentCellsFromVertData(map.value(PreKeys::Geo::TempVertData)));
     UpdateColorWidgets();
 }
 
@@ -155,5 +156,5 @@ bool MGGeoSegementPropertyWidget::CheckOwnFields()
 
 void MGGeoSegementPropertyWidget::WriteOwnFields(QVariantMap& map)
 {
-    map.insert(QStringLiteral("TempVertData"), QVariant::fromValue(m_model->GetVertData()));
+    map.insert(PreKeys::Geo::TempVertData, QVariant::fromValue(m_model->GetVertData()));
 }

@@ -3,7 +3,9 @@
 
 #include "ColorComboBox.h"
 #include "MGProjectWidget.h"
+#include "NamedWidget.h"
 #include "disks/MGDiskGroupTreeItems.h"
+#include "PreKeys.h"
 #include "tree/MGTreeItemBase.h"
 
 #include <QComboBox>
@@ -23,10 +25,10 @@ namespace
 {
 const QString kFixedLine = QStringLiteral("固定线");
 const QString kMovableLine = QStringLiteral("可动线");
-const QString kBCIdVec = QStringLiteral("BCIdVec");
-const QString kFixedLineIds = QStringLiteral("FixedLineGroupIdVec");
-const QString kMovableLineIds = QStringLiteral("MovableLineGroupIdVec");
-const QString kJointIds = QStringLiteral("JointGroupIdVec");
+const QString kBCIdVec = PreKeys::Group::BCIdVec;
+const QString kFixedLineIds = PreKeys::Group::FixedLineGroupIdVec;
+const QString kMovableLineIds = PreKeys::Group::MovableLineGroupIdVec;
+const QString kJointIds = PreKeys::Group::JointGroupIdVec;
 
 PanelFrameSettings FreeGroupSettings()
 {
@@ -37,8 +39,8 @@ PanelFrameSettings FreeGroupSettings()
     // The ids of the group's own conditions always name what the store holds now: a restore
     // keeps them, so its apply removes, updates or creates exactly the conditions that exist.
     // The check box owns the shown state "GeoShow": an undo must not show a hidden group.
-    settings.restoreKeeps = {QStringLiteral("FixedLineBCId"), QStringLiteral("MovableLineBCId"),
-                             QStringLiteral("JointBCId"), QStringLiteral("GeoShow")};
+    settings.restoreKeeps = {PreKeys::Group::FixedLineBCId, PreKeys::Group::MovableLineBCId, PreKeys::Group::JointBCId,
+                             PreKeys::Geo::GeoShow};
     return settings;
 }
 
@@ -58,8 +60,7 @@ const MGDiskFreeGroupTreeItem* FreeGroupOf(const MGTreeItemBase* item)
 
 QTableWidget* MakeTable(QWidget* parent, const char* object)
 {
-    auto* table = new QTableWidget(parent);
-    table->setObjectName(QString::fromLatin1(object));
+    auto* table = NewNamed<QTableWidget>(object, parent);
     table->setMinimumHeight(150);
     return table;
 }
@@ -91,17 +92,17 @@ QWidget* MGDiskFreeGroupPropertyWidget::BuildInfo()
     auto* page = new QWidget(this);
     auto* form = new QFormLayout(page);
     form->addRow(PanelParts::Label(QStringLiteral("颗粒数量："), page),
-                 Shown(page, "lineEditDiskNums", "DiskNum", true));
+                 Shown(page, "lineEditDiskNums", PreKeys::Group::DiskNum, true));
     auto* area = new QHBoxLayout;
-    area->addWidget(Shown(page, "lineEditToatlArea", "ToatlArea", false));
+    area->addWidget(Shown(page, "lineEditToatlArea", PreKeys::Group::ToatlArea, false));
     auto* unit = PanelParts::Label(QStringLiteral("m<sup>2</sup>"), page);
     unit->setTextFormat(Qt::RichText);
     area->addWidget(unit);
     form->addRow(PanelParts::Label(QStringLiteral("总面积："), page), area);
     auto* radius = new QHBoxLayout;
-    radius->addWidget(Shown(page, "lineEditRmin", "Rmin", false));
+    radius->addWidget(Shown(page, "lineEditRmin", PreKeys::Group::Rmin, false));
     radius->addWidget(PanelParts::Label(QStringLiteral("~"), page));
-    radius->addWidget(Shown(page, "lineEditRmax", "Rmax", false));
+    radius->addWidget(Shown(page, "lineEditRmax", PreKeys::Group::Rmax, false));
     radius->addWidget(PanelParts::Label(QStringLiteral("m"), page));
     form->addRow(PanelParts::Label(QStringLiteral("颗粒半径："), page), radius);
     return page;
@@ -146,7 +147,7 @@ QWidget* MGDiskFreeGroupPropertyWidget::BuildContacts()
     head->addWidget(PanelParts::Label(QStringLiteral("颗粒间接触力:"), page));
     head->addWidget(m_contact, 1);
     layout->addLayout(head);
-    AddBinding(PanelField::ComboIndex(m_contact, QStringLiteral("SaveDiskContact")));
+    AddBinding(PanelField::ComboIndex(m_contact, PreKeys::Group::SaveDiskContact));
     layout->addWidget(PanelParts::Label(QStringLiteral("已消除接触力的线单元："), page));
     QTableWidget* table = MakeTable(page, "tableWidgetAddLine");
     m_lines = std::make_unique<AssignmentTable>(table, QStringLiteral("线名称"), QStringLiteral("线类型"),
@@ -197,14 +198,14 @@ QWidget* MGDiskFreeGroupPropertyWidget::BuildColour()
     QLabel* schemeLabel = PanelParts::Label(QStringLiteral("配色方案："), page);
     schemeLabel->setMaximumWidth(60);
     form->addRow(schemeLabel, m_scheme);
-    AddBinding(PanelField::ComboIndex(m_scheme, QStringLiteral("UseCustomShow")));
+    AddBinding(PanelField::ComboIndex(m_scheme, PreKeys::Group::UseCustomShow));
 
     m_colour = new ColorComboBox(page);
     m_colour->setObjectName(QStringLiteral("ComboBoxDiskColor"));
     m_colour->appendPredefinedColors();
     m_colourLabel = PanelParts::Label(QStringLiteral("颜色："), page, QStringLiteral("labelColor"));
     form->addRow(m_colourLabel, m_colour);
-    auto colourRow = PanelField::Colour(m_colour, QStringLiteral("CustomDiskColor"));
+    auto colourRow = PanelField::Colour(m_colour, PreKeys::Group::CustomDiskColor);
     colourRow.writeIf = PanelField::WhileSchemeIsCustom(m_scheme);
     AddBinding(colourRow);
     m_colour->setEnabled(false);
@@ -217,16 +218,16 @@ QWidget* MGDiskFreeGroupPropertyWidget::BuildColour()
 void MGDiskFreeGroupPropertyWidget::FillOwnFields(const QVariantMap& map)
 {
     const MGDiskFreeGroupTreeItem* group = FreeGroupOf(GetTreeItem());
-    const QString groupId = QStringLiteral("GroupId");
+    const QString groupId = PreKeys::Group::GroupId;
     m_conditionLookup = AssignmentLookup::FromChildren(
-        group != nullptr ? group->GetBCTop() : nullptr, QStringLiteral("BCID"),
-        [](const QVariantMap& child) { return child.value(QStringLiteral("BCType")).toString(); });
+        group != nullptr ? group->GetBCTop() : nullptr, PreKeys::BC::BCID,
+        [](const QVariantMap& child) { return child.value(PreKeys::BC::BCType).toString(); });
     m_fixedLookup = AssignmentLookup::FromChildren(group != nullptr ? group->GetFixedLineManager() : nullptr, groupId);
     m_movableLookup =
         AssignmentLookup::FromChildren(group != nullptr ? group->GetMovableLineManager() : nullptr, groupId);
     m_jointLookup = AssignmentLookup::FromChildren(
         group != nullptr ? group->GetJointManager() : nullptr, groupId, [](const QVariantMap& child) {
-            return PanelParts::FormatNumber(child.value(QStringLiteral("JointWidth")).toDouble());
+            return PanelParts::FormatNumber(child.value(PreKeys::Group::JointWidth).toDouble());
         });
 
     m_conditions->Clear();

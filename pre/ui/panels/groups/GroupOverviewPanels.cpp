@@ -2,7 +2,9 @@
 #include "GroupOverviewPanels.h"
 
 #include "DrawerWidget.h"
+#include "NamedWidget.h"
 #include "PanelParts.h"
+#include "PreKeys.h"
 #include "tree/MGTreeItemBase.h"
 
 #include <QFormLayout>
@@ -55,8 +57,7 @@ PanelFrameSettings OverviewSettings()
 
 QLineEdit* Field(QWidget* parent, const char* object)
 {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(object));
+    auto* edit = NewNamed<QLineEdit>(object, parent);
     edit->setEnabled(false);
     return edit;
 }
@@ -88,7 +89,7 @@ QList<int> IdList(const QVariant& value)
 const OverviewKind& BondOverviewKind()
 {
     static const OverviewKind kind = [] {
-        OverviewKind k = DiskKind("粘结数量：", "BondNum");
+        OverviewKind k = DiskKind("粘结数量：", PreKeys::Group::BondNum);
         k.skipCrackNode = true;
         k.material = MaterialSource::Bond;
         k.areaFieldEnabled = true;
@@ -100,7 +101,7 @@ const OverviewKind& BondOverviewKind()
 const OverviewKind& DiskFreeOverviewKind()
 {
     static const OverviewKind kind = [] {
-        OverviewKind k = DiskKind("颗粒数量：", "DiskNum");
+        OverviewKind k = DiskKind("颗粒数量：", PreKeys::Group::DiskNum);
         k.columns = OverviewColumns::ConditionCount;
         return k;
     }();
@@ -110,7 +111,7 @@ const OverviewKind& DiskFreeOverviewKind()
 const OverviewKind& DiskMaterialOverviewKind()
 {
     static const OverviewKind kind = [] {
-        OverviewKind k = DiskKind("颗粒数量：", "DiskNum");
+        OverviewKind k = DiskKind("颗粒数量：", PreKeys::Group::DiskNum);
         k.material = MaterialSource::Disk;
         k.customDiskMaterial = true;
         return k;
@@ -120,14 +121,14 @@ const OverviewKind& DiskMaterialOverviewKind()
 
 const OverviewKind& FixedLineOverviewKind()
 {
-    static const OverviewKind kind = LineKind("固定线", "FixedLineNum", MaterialSource::Line);
+    static const OverviewKind kind = LineKind("固定线", PreKeys::Group::FixedLineNum, MaterialSource::Line);
     return kind;
 }
 
 const OverviewKind& MovableLineOverviewKind()
 {
     static const OverviewKind kind = [] {
-        OverviewKind k = LineKind("可动线", "MovableLineNum", MaterialSource::Line);
+        OverviewKind k = LineKind("可动线", PreKeys::Group::MovableLineNum, MaterialSource::Line);
         k.columns = OverviewColumns::MaterialAndMotion;
         return k;
     }();
@@ -136,7 +137,7 @@ const OverviewKind& MovableLineOverviewKind()
 
 const OverviewKind& RockBoltOverviewKind()
 {
-    static const OverviewKind kind = LineKind("杆", "FixedLineNum", MaterialSource::Bolt);
+    static const OverviewKind kind = LineKind("杆", PreKeys::Group::FixedLineNum, MaterialSource::Bolt);
     return kind;
 }
 
@@ -231,7 +232,7 @@ void MGGroupOverviewPanel::Fill(const MGTreeItemBase* manager)
     if (const MGTreeItemBase* materials = FindMaterialManager(manager, m_kind.material))
         for (int i = 0; i < materials->childCount(); ++i)
             if (const auto* child = dynamic_cast<const MGTreeItemBase*>(materials->child(i)))
-                names.insert(child->GetProperties().value(QStringLiteral("MatId")).toInt(), child->text(0));
+                names.insert(child->GetProperties().value(PreKeys::Group::MatId).toInt(), child->text(0));
 
     std::vector<const MGTreeItemBase*> rows;
     rows.reserve(static_cast<std::size_t>(manager->childCount()));
@@ -260,24 +261,24 @@ void MGGroupOverviewPanel::Fill(const MGTreeItemBase* manager)
         const int groupCount = map.value(m_kind.countKey).toInt();
         count += groupCount;
         // Every group takes part in the extents, an empty one included.
-        const char* const lowKeys[3] = {"RangeXmin", "RangeYmin", "Rmin"};
-        const char* const highKeys[3] = {"RangeXmax", "RangeYmax", "Rmax"};
+        const char* const lowKeys[3] = {PreKeys::Group::RangeXmin, PreKeys::Group::RangeYmin, PreKeys::Group::Rmin};
+        const char* const highKeys[3] = {PreKeys::Group::RangeXmax, PreKeys::Group::RangeYmax, PreKeys::Group::Rmax};
         for (int k = 0; k < 3; ++k)
         {
             lo[k] = std::min(lo[k], map.value(QLatin1String(lowKeys[k])).toDouble());
             hi[k] = std::max(hi[k], map.value(QLatin1String(highKeys[k])).toDouble());
         }
-        area += map.value(QStringLiteral("ToatlArea")).toDouble();
+        area += map.value(PreKeys::Group::ToatlArea).toDouble();
         cell(r, 0, rows[static_cast<std::size_t>(r)]->text(0));
         cell(r, 1, QString::number(groupCount));
         if (m_kind.columns == OverviewColumns::ConditionCount)
         {
-            cell(r, 2, QString::number(IdCount(map.value(QStringLiteral("BCIdVec")))));
+            cell(r, 2, QString::number(IdCount(map.value(PreKeys::Group::BCIdVec))));
             continue;
         }
-        cell(r, 2, names.value(map.value(QStringLiteral("MatId")).toInt(), QStringLiteral("无")));
+        cell(r, 2, names.value(map.value(PreKeys::Group::MatId).toInt(), QStringLiteral("无")));
         if (m_kind.columns == OverviewColumns::MaterialAndMotion)
-            cell(r, 3, MoveModeName(map.value(QStringLiteral("MoveMode")).toInt()));
+            cell(r, 3, MoveModeName(map.value(PreKeys::Group::MoveMode).toInt()));
     }
     m_count->setText(PanelParts::FormatCount(count));
     const bool any = count != 0;

@@ -5,6 +5,7 @@
 #include "DrawerWidget.h"
 #include "GraphSettingParts.h"
 #include "MGModelTreeItem.h"
+#include "PreKeys.h"
 #include "tree/MGTreeItemBase.h"
 #include "tree/top/MGMaterialTopTreeItem.h"
 #include "tree/materials/MGMaterialManagerTreeItem.h"
@@ -29,14 +30,14 @@ PanelFrameSettings SettingsOf(const GroupPanelKind& kind)
     settings.applyBeforeNewSnapshot = kind.applyBeforeNewSnapshot;
     settings.marking = PanelFrameSettings::Marking::None;
     // The check box owns the shown state: an undo must not show a group the user has hidden since.
-    settings.restoreKeeps = {QStringLiteral("GeoShow")};
+    settings.restoreKeeps = {PreKeys::Geo::GeoShow};
     return settings;
 }
 
 QString Stiffness(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
 
-const char* const kAperture = "JointWidth";
-const char* const kFriction = "FrictionFactor";
+const char* const kAperture = PreKeys::Group::JointWidth;
+const char* const kFriction = PreKeys::Group::FrictionFactor;
 } // namespace
 
 const MGTreeItemBase* FindMaterialManager(const MGTreeItemBase* item, MaterialSource source)
@@ -69,7 +70,7 @@ const GroupPanelKind& DiskMaterialGroupPanelKind()
         k.material = MaterialSource::Disk;
         k.countLabel = QStringLiteral("颗粒数量：");
         k.countObject = QStringLiteral("lineEditDiskNums");
-        k.countKey = QStringLiteral("DiskNum");
+        k.countKey = PreKeys::Group::DiskNum;
         k.diskStatistics = true;
         k.customDiskMaterial = true;
         k.scheme = GroupScheme::Disk;
@@ -102,7 +103,7 @@ const GroupPanelKind& FixedLinePanelKind()
         k.material = MaterialSource::Line;
         k.countLabel = QStringLiteral("固定线数量：");
         k.countObject = QStringLiteral("lineEditLineNums");
-        k.countKey = QStringLiteral("FixedLineNum");
+        k.countKey = PreKeys::Group::FixedLineNum;
         return k;
     }();
     return kind;
@@ -131,7 +132,7 @@ const GroupPanelKind& JointPanelKind()
         k.rangeTitle = QStringLiteral("节理范围");
         k.countLabel = QStringLiteral("节理数量：");
         k.countObject = QStringLiteral("lineEditLineNums");
-        k.countKey = QStringLiteral("JointNum");
+        k.countKey = PreKeys::Group::JointNum;
         k.joint = true;
         k.strongFocus = false;
         return k;
@@ -171,7 +172,7 @@ QWidget* MGGroupPanel::BuildInfo()
         m_list = std::make_unique<PanelMaterialList>(m_materials);
         form->addRow(PanelParts::Label(m_kind.materialLabel, page), m_materials);
         AddBinding(PanelField::Custom(
-            m_materials, QStringLiteral("MatId"), [this](const QVariant& value) { FillMaterial(value); },
+            m_materials, PreKeys::Group::MatId, [this](const QVariant& value) { FillMaterial(value); },
             [this] { return ReadMaterial(); }));
     }
     if (m_kind.bondStatistics)
@@ -219,7 +220,7 @@ QWidget* MGGroupPanel::BuildInfo()
             m_friction, QString::fromLatin1(kFriction),
             [this](const QVariant& v) { m_friction->setValue(v.toDouble()); },
             [this] { return ReadKeptNumber(m_friction, QString::fromLatin1(kFriction)); }));
-        auto stiffness = PanelField::Text(m_stiffness, QStringLiteral("YoungModulus"), PanelParts::NumberKind::Unsigned,
+        auto stiffness = PanelField::Text(m_stiffness, PreKeys::Group::YoungModulus, PanelParts::NumberKind::Unsigned,
                                           QStringLiteral("节理刚度输入为空"));
         stiffness.form = StoredForm::Double;
         AddBinding(stiffness);
@@ -227,13 +228,13 @@ QWidget* MGGroupPanel::BuildInfo()
     form->addRow(PanelParts::Label(m_kind.countLabel, page), Shown(m_kind.countObject, m_kind.countKey, true));
     if (m_kind.bondStatistics)
         form->addRow(PanelParts::Label(QStringLiteral("粘结数量："), page),
-                     Shown(QStringLiteral("lineEditBondNums"), QStringLiteral("BondNum"), true));
+                     Shown(QStringLiteral("lineEditBondNums"), PreKeys::Group::BondNum, true));
     if (m_kind.diskStatistics)
     {
         auto* area = new QWidget(page);
         auto* areaLayout = new QHBoxLayout(area);
         areaLayout->setContentsMargins(0, 0, 0, 0);
-        areaLayout->addWidget(Shown(QStringLiteral("lineEditToatlArea"), QStringLiteral("ToatlArea"), false));
+        areaLayout->addWidget(Shown(QStringLiteral("lineEditToatlArea"), PreKeys::Group::ToatlArea, false));
         auto* unit = PanelParts::Label(QStringLiteral("m<sup>2</sup>"), area);
         unit->setTextFormat(Qt::RichText);
         areaLayout->addWidget(unit);
@@ -241,9 +242,9 @@ QWidget* MGGroupPanel::BuildInfo()
         auto* radius = new QWidget(page);
         auto* radiusLayout = new QHBoxLayout(radius);
         radiusLayout->setContentsMargins(0, 0, 0, 0);
-        radiusLayout->addWidget(Shown(QStringLiteral("lineEditRmin"), QStringLiteral("Rmin"), false));
+        radiusLayout->addWidget(Shown(QStringLiteral("lineEditRmin"), PreKeys::Group::Rmin, false));
         radiusLayout->addWidget(PanelParts::Label(QStringLiteral("~"), radius));
-        radiusLayout->addWidget(Shown(QStringLiteral("lineEditRmax"), QStringLiteral("Rmax"), false));
+        radiusLayout->addWidget(Shown(QStringLiteral("lineEditRmax"), PreKeys::Group::Rmax, false));
         radiusLayout->addWidget(PanelParts::Label(QStringLiteral("m"), radius));
         form->addRow(PanelParts::Label(QStringLiteral("颗粒半径："), page), radius);
     }
@@ -295,22 +296,22 @@ QWidget* MGGroupPanel::BuildColour()
     else
         m_scheme->addItems({QStringLiteral("默认"), QStringLiteral("自定义")});
     form->addRow(PanelParts::Label(QStringLiteral("配色方案："), page), m_scheme);
-    AddBinding(PanelField::ComboIndex(m_scheme, QStringLiteral("UseCustomShow")));
+    AddBinding(PanelField::ComboIndex(m_scheme, PreKeys::Group::UseCustomShow));
 
     const auto custom = PanelField::WhileSchemeIsCustom(m_scheme);
     m_colour = new ColorComboBox(page);
     m_colour->appendPredefinedColors();
-    QString colourKey = QStringLiteral("CustomLineColor");
+    QString colourKey = PreKeys::Group::CustomLineColor;
     if (m_kind.scheme == GroupScheme::Disk)
     {
         m_colour->setObjectName(QStringLiteral("ComboBoxDiskColor"));
-        colourKey = QStringLiteral("CustomDiskColor");
+        colourKey = PreKeys::Group::CustomDiskColor;
         m_colourLabel = PanelParts::Label(QStringLiteral("颜色："), page, QStringLiteral("labelColor"));
     }
     else if (m_kind.scheme == GroupScheme::Bond)
     {
         m_colour->setObjectName(QStringLiteral("ComboBoxBondColor"));
-        colourKey = QStringLiteral("CustomBondColor");
+        colourKey = PreKeys::Group::CustomBondColor;
         m_colourLabel = PanelParts::Label(QStringLiteral("粘结单元颜色："), page, QStringLiteral("labelBondColor"));
     }
     else
@@ -341,7 +342,7 @@ QWidget* MGGroupPanel::BuildColour()
         auto* label = PanelParts::Label(QStringLiteral("线宽："), page, QStringLiteral("labelLineWidth"));
         form->addRow(label, pairRow(width, QStringLiteral("widgetLineWidth")));
         m_widthWidgets = {label, width.slider, width.spin};
-        auto row = PanelField::Spin(width.spin, QStringLiteral("CustomLineWidth"));
+        auto row = PanelField::Spin(width.spin, PreKeys::Group::CustomLineWidth);
         row.writeIf = custom;
         AddBinding(row);
     }
@@ -379,9 +380,9 @@ QWidget* MGGroupPanel::BuildColour()
             ++r;
         }
         form->addRow(m_scaleBlock);
-        for (const auto& [spin, key] : {std::pair{width.spin, QStringLiteral("BondLineWidth")},
-                                        std::pair{length.spin, QStringLiteral("BondScaleLength")},
-                                        std::pair{across.spin, QStringLiteral("BondScaleWidth")}})
+        for (const auto& [spin, key] : {std::pair{width.spin, PreKeys::Group::BondLineWidth},
+                                        std::pair{length.spin, PreKeys::Group::BondScaleLength},
+                                        std::pair{across.spin, PreKeys::Group::BondScaleWidth}})
         {
             auto row = PanelField::Spin(spin, key, StoredForm::Float);
             row.writeIf = custom;
@@ -419,8 +420,8 @@ void MGGroupPanel::SetTreeItem(MGTreeItemBase* item)
     if (item != nullptr)
     {
         const QVariantMap& map = item->GetProperties();
-        m_history = m_kind.historyBoltLock && map.value(QStringLiteral("OldBolt")).toBool();
-        m_custom = m_kind.customDiskMaterial && map.value(QStringLiteral("MatId")).toInt() == kCustomDiskMaterialId;
+        m_history = m_kind.historyBoltLock && map.value(PreKeys::Group::OldBolt).toBool();
+        m_custom = m_kind.customDiskMaterial && map.value(PreKeys::Group::MatId).toInt() == kCustomDiskMaterialId;
     }
     MGPropertyPanelFrame::SetTreeItem(item);
 }
@@ -472,7 +473,7 @@ void MGGroupPanel::FillOwnFields(const QVariantMap& map)
     }
     if (m_kind.joint)
     {
-        m_stiffness->setText(Stiffness(map.value(QStringLiteral("YoungModulus")).toDouble()));
+        m_stiffness->setText(Stiffness(map.value(PreKeys::Group::YoungModulus).toDouble()));
         m_filled.clear();
         m_filled.insert(QString::fromLatin1(kAperture), m_aperture->value());
         m_filled.insert(QString::fromLatin1(kFriction), m_friction->value());
@@ -515,7 +516,7 @@ const CrackKind kCrackKinds[] = {
 PanelFrameSettings CrackSettings()
 {
     PanelFrameSettings settings;
-    settings.snapshotLeftOut = {QStringLiteral("VertData1"), QStringLiteral("VertData2"), QStringLiteral("VertData3")};
+    settings.snapshotLeftOut = {PreKeys::Group::VertData1, PreKeys::Group::VertData2, PreKeys::Group::VertData3};
     settings.applyBeforeNewSnapshot = true;
     settings.marking = PanelFrameSettings::Marking::None;
     return settings;

@@ -4,6 +4,7 @@
 #include "GraphSettingParts.h"
 #include "GroupPanels.h"
 #include "MGProjectWidget.h"
+#include "PreKeys.h"
 #include "tree/MGTreeItemBase.h"
 
 #include <IPrompt.h>
@@ -28,7 +29,7 @@ PanelFrameSettings MovableLineSettings()
     PanelFrameSettings settings;
     settings.marking = PanelFrameSettings::Marking::None; // the panel marks its own fields
     // The check box owns the shown state: an undo must not show a group the user has hidden since.
-    settings.restoreKeeps = {QStringLiteral("GeoShow")};
+    settings.restoreKeeps = {PreKeys::Geo::GeoShow};
     return settings;
 }
 
@@ -94,7 +95,7 @@ QWidget* MGMovableLinePropertyWidget::BuildInfo()
     form->addRow(PanelParts::Label(QStringLiteral("可动线材料："), page), m_materials);
     AddBinding(m_list->Binding([this] { return FindMaterialManager(GetTreeItem(), MaterialSource::Line); }));
     form->addRow(PanelParts::Label(QStringLiteral("可动线线数量："), page),
-                 Shown(page, "lineEditLineNums", "MovableLineNum", true));
+                 Shown(page, "lineEditLineNums", PreKeys::Group::MovableLineNum, true));
     return page;
 }
 
@@ -207,7 +208,7 @@ QWidget* MGMovableLinePropertyWidget::BuildColour()
     m_scheme->setObjectName(QStringLiteral("comboBoxColorPlan"));
     m_scheme->addItems({QStringLiteral("默认"), QStringLiteral("自定义")});
     form->addRow(PanelParts::Label(QStringLiteral("配色方案："), page), m_scheme);
-    AddBinding(PanelField::ComboIndex(m_scheme, QStringLiteral("UseCustomShow")));
+    AddBinding(PanelField::ComboIndex(m_scheme, PreKeys::Group::UseCustomShow));
     const auto custom = PanelField::WhileSchemeIsCustom(m_scheme);
 
     m_colour = new ColorComboBox(page);
@@ -215,7 +216,7 @@ QWidget* MGMovableLinePropertyWidget::BuildColour()
     m_colour->appendPredefinedColors();
     m_colourLabel = PanelParts::Label(QStringLiteral("颜色："), page, QStringLiteral("labelColor"));
     form->addRow(m_colourLabel, m_colour);
-    auto colour = PanelField::Colour(m_colour, QStringLiteral("CustomLineColor"));
+    auto colour = PanelField::Colour(m_colour, PreKeys::Group::CustomLineColor);
     colour.writeIf = custom;
     AddBinding(colour);
 
@@ -238,7 +239,7 @@ QWidget* MGMovableLinePropertyWidget::BuildColour()
     rowLayout->addWidget(m_width, 1);
     m_widthLabel = PanelParts::Label(QStringLiteral("线宽："), page, QStringLiteral("labelLineWidth"));
     form->addRow(m_widthLabel, row);
-    auto width = PanelField::Spin(m_width, QStringLiteral("CustomLineWidth"));
+    auto width = PanelField::Spin(m_width, PreKeys::Group::CustomLineWidth);
     width.writeIf = custom;
     AddBinding(width);
     return page;
@@ -306,15 +307,15 @@ void MGMovableLinePropertyWidget::FillModeCombo(int storedMode)
 
 void MGMovableLinePropertyWidget::FillOwnFields(const QVariantMap& map)
 {
-    m_load->setChecked(map.value(QStringLiteral("UseModeLoad")).toBool());
-    const char* loadKeys[] = {"ModeLoad", "ModeLoadVx", "ModeLoadVy"};
+    m_load->setChecked(map.value(PreKeys::Group::UseModeLoad).toBool());
+    const char* loadKeys[] = {PreKeys::Group::ModeLoad, PreKeys::Group::ModeLoadVx, PreKeys::Group::ModeLoadVy};
     for (int i = 0; i < m_loadFields.size(); ++i)
         m_loadFields[i]->setText(PanelParts::FormatNumber(map.value(QString::fromLatin1(loadKeys[i])).toDouble()));
-    m_start->setText(PanelParts::FormatNumber(map.value(QStringLiteral("StartTime")).toDouble()));
-    m_end->setText(PanelParts::FormatNumber(map.value(QStringLiteral("EndTime")).toDouble()));
+    m_start->setText(PanelParts::FormatNumber(map.value(PreKeys::Group::StartTime).toDouble()));
+    m_end->setText(PanelParts::FormatNumber(map.value(PreKeys::Group::EndTime).toDouble()));
 
-    const int stored = map.value(QStringLiteral("MoveMode")).toInt();
-    const QList<double> parameters = Parameters(map.value(QStringLiteral("ModeParameter")));
+    const int stored = map.value(PreKeys::Group::MoveMode).toInt();
+    const QList<double> parameters = Parameters(map.value(PreKeys::Group::ModeParameter));
     FillModeCombo(stored);
     // The values the list holds fill the mode's fields in order; fields past its end are cleared.
     const QList<QLineEdit*> fields = ModeFields(stored);
@@ -333,7 +334,7 @@ bool MGMovableLinePropertyWidget::CheckOwnFields()
 {
     m_leavingStartToEnd = false;
     MGTreeItemBase* item = GetTreeItem();
-    const int stored = item->GetProperties().value(QStringLiteral("MoveMode")).toInt();
+    const int stored = item->GetProperties().value(PreKeys::Group::MoveMode).toInt();
     const int chosen = CurrentMode();
     const bool leaving = stored == kStartToEndMode && chosen != kStartToEndMode;
     if (leaving)
@@ -368,15 +369,15 @@ bool MGMovableLinePropertyWidget::CheckOwnFields()
 
 void MGMovableLinePropertyWidget::WriteOwnFields(QVariantMap& map)
 {
-    map.insert(QStringLiteral("UseModeLoad"), m_load->isChecked());
-    map.insert(QStringLiteral("ModeLoad"), m_checked.load);
-    map.insert(QStringLiteral("ModeLoadVx"), m_checked.loadVx);
-    map.insert(QStringLiteral("ModeLoadVy"), m_checked.loadVy);
-    map.insert(QStringLiteral("StartTime"), m_checked.startTime);
-    map.insert(QStringLiteral("EndTime"), m_checked.endTime);
-    map.insert(QStringLiteral("ModeParameter"),
+    map.insert(PreKeys::Group::UseModeLoad, m_load->isChecked());
+    map.insert(PreKeys::Group::ModeLoad, m_checked.load);
+    map.insert(PreKeys::Group::ModeLoadVx, m_checked.loadVx);
+    map.insert(PreKeys::Group::ModeLoadVy, m_checked.loadVy);
+    map.insert(PreKeys::Group::StartTime, m_checked.startTime);
+    map.insert(PreKeys::Group::EndTime, m_checked.endTime);
+    map.insert(PreKeys::Group::ModeParameter,
                QVariant::fromValue(QList<double>(m_checked.parameters.begin(), m_checked.parameters.end())));
-    map.insert(QStringLiteral("MoveMode"), CurrentMode());
+    map.insert(PreKeys::Group::MoveMode, CurrentMode());
 }
 
 void MGMovableLinePropertyWidget::AfterSave()
@@ -385,7 +386,7 @@ void MGMovableLinePropertyWidget::AfterSave()
         return;
     m_leavingStartToEnd = false;
     MGTreeItemBase* item = GetTreeItem();
-    if (item == nullptr || item->GetProperties().value(QStringLiteral("MoveMode")).toInt() == kStartToEndMode)
+    if (item == nullptr || item->GetProperties().value(PreKeys::Group::MoveMode).toInt() == kStartToEndMode)
         return;
     // The lines have left start-to-end for good: no step of the history may restore it.
     item->GetUndoStack().clear();

@@ -4,6 +4,8 @@
 #include "CustomParameterBlock.h"
 #include "DrawerWidget.h"
 #include "IPrompt.h"
+#include "NamedWidget.h"
+#include "PreKeys.h"
 #include "StringCellTableModel.h"
 
 #include <QComboBox>
@@ -36,9 +38,7 @@ PanelFrameSettings MaterialSettings(const QMargins& outlineInset)
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, const QString& objectName = {})
 {
-    auto* label = new QLabel(text, parent);
-    if (!objectName.isEmpty())
-        label->setObjectName(objectName);
+    QLabel* label = PanelParts::Label(text, parent, objectName);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return label;
 }
@@ -103,8 +103,7 @@ QLineEdit* MGMaterialPanel::AddField(QLineEdit* edit, const QString& key, EMater
 
 QToolButton* MGMaterialPanel::MakeHelpButton(QWidget* parent, const char* objectName, EMaterialHelp help)
 {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(objectName));
+    auto* button = NewNamed<QToolButton>(objectName, parent);
     button->setText(QStringLiteral("?"));
     connect(button, &QToolButton::clicked, this, [this, help] {
         if (IPrompt* prompt = Prompt())
@@ -267,7 +266,7 @@ MGMaterialBoltPropertyWidget::MGMaterialBoltPropertyWidget(QWidget* parent) : MG
     m_boltType->setObjectName(QStringLiteral("comboBoxBoltType"));
     m_boltType->addItem(QStringLiteral("端部锚固锚杆"));
     grid->addWidget(m_boltType, 0, 1);
-    AddBinding(PanelField::ComboIndex(m_boltType, QStringLiteral("BoltType")));
+    AddBinding(PanelField::ComboIndex(m_boltType, PreKeys::Material::BoltType));
 
     grid->addWidget(MakeLabel(defaults, QStringLiteral("杆直径:")), 1, 0);
     m_diameter = new QDoubleSpinBox(defaults);
@@ -278,7 +277,7 @@ MGMaterialBoltPropertyWidget::MGMaterialBoltPropertyWidget(QWidget* parent) : MG
     grid->addWidget(MakeLabel(defaults, QStringLiteral("mm")), 1, 2);
     // The map holds metres, the field millimetres.
     AddBinding(PanelField::Custom(
-        m_diameter, QStringLiteral("Diameter"),
+        m_diameter, PreKeys::Material::Diameter,
         [this](const QVariant& v) { m_diameter->setValue(v.toDouble() * 1000.0); },
         [this] { return QVariant(m_diameter->value() / 1000.0); }));
 
@@ -301,20 +300,10 @@ namespace
 {
 QWidget* MakeGridWidget(QWidget* parent, const char* name, const char* gridName, QGridLayout*& grid)
 {
-    auto* widget = new QWidget(parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    grid = new QGridLayout(widget);
-    grid->setObjectName(QString::fromLatin1(gridName));
+    auto* widget = NewNamed<QWidget>(name, parent);
+    grid = NewNamed<QGridLayout>(gridName, widget);
     grid->setContentsMargins(0, 0, 0, 0);
     return widget;
-}
-
-QComboBox* MakeCombo(QWidget* parent, const char* name, const QStringList& items)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QString::fromLatin1(name));
-    combo->addItems(items);
-    return combo;
 }
 } // namespace
 
@@ -336,7 +325,8 @@ MGMaterialBondPropertyWidget::MGMaterialBondPropertyWidget(QWidget* parent)
     auto* typeRow = new QHBoxLayout;
     typeRow->setObjectName(QStringLiteral("horizontalLayoutBondType"));
     typeRow->addWidget(MakeLabel(defaults, QStringLiteral("粘结类型："), QStringLiteral("label")));
-    m_bondType = MakeCombo(defaults, "comboBoxBondType", {QStringLiteral("脆性材料"), QStringLiteral("柔性材料")});
+    m_bondType =
+        PanelParts::Combo(defaults, "comboBoxBondType", {QStringLiteral("脆性材料"), QStringLiteral("柔性材料")});
     typeRow->addWidget(m_bondType, 1);
     column->addLayout(typeRow);
 
@@ -350,17 +340,17 @@ MGMaterialBondPropertyWidget::MGMaterialBondPropertyWidget(QWidget* parent)
     relationRow->setObjectName(QStringLiteral("horizontalLayoutElasticParameterRelationship"));
     relationRow->addWidget(MakeLabel(m_elastic, QStringLiteral("弹性参数对应关系："),
                                      QStringLiteral("labelElasticParameterRelationship")));
-    m_relationship = MakeCombo(m_elastic, "comboBoxElasticParameterRelationship",
-                               {QStringLiteral("输入值-->输出值"), QStringLiteral("输出值-->输入值")});
+    m_relationship = PanelParts::Combo(m_elastic, "comboBoxElasticParameterRelationship",
+                                       {QStringLiteral("输入值-->输出值"), QStringLiteral("输出值-->输入值")});
     relationRow->addWidget(m_relationship, 1);
     elasticColumn->addLayout(relationRow);
     QGridLayout* grid = nullptr;
     QWidget* input = MakeGridWidget(m_elastic, "widgetElasticInput", "gridLayout_4", grid);
     elasticColumn->addWidget(input);
     // The rows fill before the combo boxes' bindings: the bond type is filled first below.
-    AddBinding(PanelField::ComboIndex(m_bondType, QStringLiteral("BondType")));
-    m_canBeBroken = MakeCombo(defaults, "comboBoxCanBeBroken", {QStringLiteral("否"), QStringLiteral("是")});
-    AddBinding(PanelField::ComboIndex(m_canBeBroken, QStringLiteral("BondCBB")));
+    AddBinding(PanelField::ComboIndex(m_bondType, PreKeys::Material::BondType));
+    m_canBeBroken = PanelParts::Combo(defaults, "comboBoxCanBeBroken", {QStringLiteral("否"), QStringLiteral("是")});
+    AddBinding(PanelField::ComboIndex(m_canBeBroken, PreKeys::Material::BondCBB));
     AddRows(grid, 0, BondElasticRows());
     for (QLabel* label : input->findChildren<QLabel*>())
     {
@@ -559,8 +549,7 @@ MGMaterialDiskBatchPropertyWidget::MGMaterialDiskBatchPropertyWidget(QWidget* pa
     for (const auto& [name, text] : {std::pair{"ToolButtonUndo", "撤销"}, std::pair{"ToolButtonRedo", "重做"},
                                      std::pair{"ToolButtonSave", "保存"}})
     {
-        auto* button = new QToolButton(this);
-        button->setObjectName(QString::fromLatin1(name));
+        auto* button = NewNamed<QToolButton>(name, this);
         button->setText(QString::fromUtf8(text));
         tools->addWidget(button);
     }
@@ -580,9 +569,7 @@ MGMaterialDiskBatchPropertyWidget::MGMaterialDiskBatchPropertyWidget(QWidget* pa
          {std::pair{"pushButtonAddCol", "新增列"}, std::pair{"pushButtonRemoveCol", "删除列"},
           std::pair{"pushButtonAddRow", "新增行"}, std::pair{"pushButtonRemoveRow", "删除行"}})
     {
-        auto* button = new QPushButton(QString::fromUtf8(text), this);
-        button->setObjectName(QString::fromLatin1(name));
-        buttons->addWidget(button);
+        buttons->addWidget(NewNamed<QPushButton>(name, QString::fromUtf8(text), this));
     }
     layout->addLayout(buttons);
 }

@@ -1,9 +1,13 @@
 #include "MaterialPanelTables.h"
 
+#include "PreKeys.h"
+
 #include <cmath>
 
 namespace
 {
+namespace Keys = PreKeys::Material;
+
 constexpr MaterialHelp kHelp[] = {
     {"颗粒抗滚系数",
      "取值范围为[0.0, "
@@ -28,70 +32,73 @@ constexpr const char* kDensityUnit =
     "<html><head/><body><p>Kg/m<span style=\" vertical-align:super;\">2</span></p></body></html>";
 
 constexpr MaterialFieldRow kDiskRows[] = {
-    {"颗粒密度:", "labelE", "lineEditDensity", "Density", V::Unsigned, kDensityUnit, H::None, "密度输入为空", 1, true},
-    {"杨氏模量:", "label_3", "lineEditElasticModulus", "YoungModulus", V::Unsigned, kPa, H::None, "杨氏输入为空", 2,
+    {"颗粒密度:", "labelE", "lineEditDensity", Keys::Density, V::Unsigned, kDensityUnit, H::None, "密度输入为空", 1,
      true},
-    {"黏聚力:", "label_4", "lineEditAdhesion", "Cohesion", V::Unsigned, kPa, H::None, "凝聚力输入为空", 6, false},
-    {"摩擦系数:", "labelFC", "lineEditFrictionCoefficient", "FrictionalCoefficient", V::Unsigned, nullptr, H::None,
+    {"杨氏模量:", "label_3", "lineEditElasticModulus", Keys::YoungModulus, V::Unsigned, kPa, H::None, "杨氏输入为空", 2,
+     true},
+    {"黏聚力:", "label_4", "lineEditAdhesion", Keys::Cohesion, V::Unsigned, kPa, H::None, "凝聚力输入为空", 6, false},
+    {"摩擦系数:", "labelFC", "lineEditFrictionCoefficient", Keys::FrictionalCoefficient, V::Unsigned, nullptr, H::None,
      "摩擦角输入为空", 3, false},
-    {"抗滚系数:", "labelAntiRollingCoefficient", "lineEditAntiRollingCoefficient", "AntiRollingCoefficient",
+    {"抗滚系数:", "labelAntiRollingCoefficient", "lineEditAntiRollingCoefficient", Keys::AntiRollingCoefficient,
      V::UnitInterval, nullptr, H::DiskAntiRolling, "抗滚系数输入为空", 4, false},
-    {"消速指数:", "labelContactStabilityIndex", "lineEditContactStabilityIndex", "VelocityReductionIndex", V::Unsigned,
-     nullptr, H::DiskVelocityReduction, "消速指数输入为空", 5, false},
+    {"消速指数:", "labelContactStabilityIndex", "lineEditContactStabilityIndex", Keys::VelocityReductionIndex,
+     V::Unsigned, nullptr, H::DiskVelocityReduction, "消速指数输入为空", 5, false},
 };
 
 constexpr MaterialFieldRow kLineRows[] = {
-    {"杨氏模量:", "labelE", "lineEditElasticModulus", "YoungModulus", V::Unsigned, kPa, H::None, "杨氏输入为空", 1,
+    {"杨氏模量:", "labelE", "lineEditElasticModulus", Keys::YoungModulus, V::Unsigned, kPa, H::None, "杨氏输入为空", 1,
      true},
-    {"摩擦系数:", "labelFC", "lineEditFrictionCoefficient", "FrictionalCoefficient", V::Unsigned, nullptr, H::None,
+    {"摩擦系数:", "labelFC", "lineEditFrictionCoefficient", Keys::FrictionalCoefficient, V::Unsigned, nullptr, H::None,
      "摩擦角输入为空", 2, false},
-    {"抗滚系数:", "labelAntiRollingCoefficient", "lineEditAntiRollingCoefficient", "AntiRollingCoefficient",
+    {"抗滚系数:", "labelAntiRollingCoefficient", "lineEditAntiRollingCoefficient", Keys::AntiRollingCoefficient,
      V::UnitInterval, nullptr, H::LineAntiRolling, "抗滚系数输入为空", 3, false},
-    {"消速指数:", "labelContactStabilityIndex", "lineEditContactStabilityIndex", "VelocityReductionIndex", V::Unsigned,
-     nullptr, H::LineVelocityReduction, "消速指数输入为空", 4, false},
+    {"消速指数:", "labelContactStabilityIndex", "lineEditContactStabilityIndex", Keys::VelocityReductionIndex,
+     V::Unsigned, nullptr, H::LineVelocityReduction, "消速指数输入为空", 4, false},
 };
 
 // The strength rule (yield not above tensile) runs right after the tensile strength's check.
 constexpr MaterialFieldRow kBoltRows[] = {
-    {"杨氏模量:", "label_3", "lineEditElasticModulus", "YoungModulus", V::Unsigned, kPa, H::None, "杨氏输入为空", 1,
+    {"杨氏模量:", "label_3", "lineEditElasticModulus", Keys::YoungModulus, V::Unsigned, kPa, H::None, "杨氏输入为空", 1,
      false},
-    {"泊松比:", "label_4", "lineEditV", "PoissonRatio", V::BoltPoisson, nullptr, H::None, "泊松比输入为空", 2, false},
-    {"屈服强度:", "label_5", "lineEditYieldStrength", "YieldStrength", V::Unsigned, kPa, H::None, "屈服强度输入为空", 3,
+    {"泊松比:", "label_4", "lineEditV", Keys::PoissonRatio, V::BoltPoisson, nullptr, H::None, "泊松比输入为空", 2,
      false},
-    {"抗拉强度:", "label_6", "lineEditTensileStrength", "TensileStrength", V::Unsigned, kPa, H::None,
+    {"屈服强度:", "label_5", "lineEditYieldStrength", Keys::YieldStrength, V::Unsigned, kPa, H::None,
+     "屈服强度输入为空", 3, false},
+    {"抗拉强度:", "label_6", "lineEditTensileStrength", Keys::TensileStrength, V::Unsigned, kPa, H::None,
      "抗拉强度输入为空", 4, false},
-    {"极限伸长率:", "label_7", "lineEditUltimateElongation", "UltimateElongation", V::Unsigned, nullptr, H::None,
+    {"极限伸长率:", "label_7", "lineEditUltimateElongation", Keys::UltimateElongation, V::Unsigned, nullptr, H::None,
      "极限伸长率输入为空", 5, false},
-    {"预应力:", "label_8", "lineEditPrestress", "Prestress", V::Signed, kPa, H::None, "预应力输入为空", 6, false},
-    {"消速指数", "label_9", "lineEditVelocityReductionIndex", "VelocityReductionIndex", V::Signed, nullptr, H::None,
+    {"预应力:", "label_8", "lineEditPrestress", Keys::Prestress, V::Signed, kPa, H::None, "预应力输入为空", 6, false},
+    {"消速指数", "label_9", "lineEditVelocityReductionIndex", Keys::VelocityReductionIndex, V::Signed, nullptr, H::None,
      "消速指数输入为空", 7, false},
 };
 
 constexpr MaterialFieldRow kBondElasticRows[] = {
-    {"<i>E</i><sub>in </sub>:", "labelEin", "lineEditEin", "YoungModulus", V::Unsigned, kPa, H::None, "Ein输入为空", 1,
-     true, 0},
-    {"<i>ν</i><sub>in </sub>:", "labelVin", "lineEditVin", "PoissonRatio", V::Signed, nullptr, H::None, "Vin输入为空",
-     2, false, 0},
+    {"<i>E</i><sub>in </sub>:", "labelEin", "lineEditEin", Keys::YoungModulus, V::Unsigned, kPa, H::None, "Ein输入为空",
+     1, true, 0},
+    {"<i>ν</i><sub>in </sub>:", "labelVin", "lineEditVin", Keys::PoissonRatio, V::Signed, nullptr, H::None,
+     "Vin输入为空", 2, false, 0},
     {"<i>E</i><sub>out </sub>:", "labelEout", "lineEditEout", "", V::Unsigned, kPa, H::None, "Eout为空", 3, false, 0},
     {"<i>ν</i><sub>out </sub>:", "labelVout", "lineEditVout", "", V::OutputPoisson, nullptr, H::None, "Vout为空", 4,
      false, 0},
 };
 constexpr MaterialFieldRow kBondFactorRows[] = {
-    {"弹性系数:", "label_16", "lineEditElasticFactor", "ElasticFactor", V::Signed, kPa, H::None, "弹性系数输入为空", 7,
-     true, 1},
+    {"弹性系数:", "label_16", "lineEditElasticFactor", Keys::ElasticFactor, V::Signed, kPa, H::None, "弹性系数输入为空",
+     7, true, 1},
 };
 constexpr MaterialFieldRow kBondTensileRows[] = {
-    {"抗拉强度:", "label_10", "lineEditTensileStrength", "TensileStrength", V::Unsigned, kPa, H::None,
+    {"抗拉强度:", "label_10", "lineEditTensileStrength", Keys::TensileStrength, V::Unsigned, kPa, H::None,
      "抗拉强度输入为空", 8, false},
 };
 constexpr MaterialFieldRow kBondStrengthRows[] = {
-    {"内摩擦角:", "label_12", "lineEditInternalFrictionAngle", "InternalFrictionAngle", V::Unsigned, "度", H::None,
+    {"内摩擦角:", "label_12", "lineEditInternalFrictionAngle", Keys::InternalFrictionAngle, V::Unsigned, "度", H::None,
      "内摩擦角输入为空", 5, false, 0},
-    {"凝聚力:", "label_14", "lineEditCohesion", "Cohesion", V::Unsigned, kPa, H::None, "凝聚力输入为空", 6, false, 0},
+    {"凝聚力:", "label_14", "lineEditCohesion", Keys::Cohesion, V::Unsigned, kPa, H::None, "凝聚力输入为空", 6, false,
+     0},
 };
 constexpr MaterialFieldRow kBondVelocityRows[] = {
-    {"消速指数:", "label_8", "lineEditECI", "VelocityReductionIndex", V::Unsigned, nullptr, H::BondVelocityReduction,
-     "能耗指数输入为空", 9, false},
+    {"消速指数:", "label_8", "lineEditECI", Keys::VelocityReductionIndex, V::Unsigned, nullptr,
+     H::BondVelocityReduction, "能耗指数输入为空", 9, false},
 };
 
 std::optional<double> Finite(double value)

@@ -3,6 +3,8 @@
 #include "MGModelPropertyWidget.h"
 
 #include "DrawerWidget.h"
+#include "NamedWidget.h"
+#include "PreKeys.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -13,7 +15,7 @@ namespace
 PanelFrameSettings ModelSettings()
 {
     PanelFrameSettings s;
-    s.snapshotOnly = {QStringLiteral("ModelInfo")};
+    s.snapshotOnly = {PreKeys::Model::ModelInfo};
     s.restore = PanelFrameSettings::Restore::WriteGivenKeys;
     s.styleSheet = PanelParts::StyleSheet::Panel;
     s.strongFocus = true;
@@ -24,8 +26,7 @@ PanelFrameSettings ModelSettings()
 
 QLabel* ValueLabel(QWidget* parent, const char* name)
 {
-    auto* label = new QLabel(QStringLiteral("TextLabel"), parent);
-    label->setObjectName(QString::fromLatin1(name));
+    auto* label = NewNamed<QLabel>(name, QStringLiteral("TextLabel"), parent);
     label->setEnabled(false);
     return label;
 }
@@ -57,14 +58,14 @@ MGModelPropertyWidget::MGModelPropertyWidget(QWidget* parent) : MGPropertyPanelF
     FinishForm();
 
     AddBinding(PanelField::Custom(
-        m_description, QStringLiteral("ModelInfo"),
+        m_description, PreKeys::Model::ModelInfo,
         [this](const QVariant& v) { m_description->setPlainText(v.toString()); },
         [this]() -> QVariant { return m_description->toPlainText(); }));
 }
 
 void MGModelPropertyWidget::FillOwnFields(const QVariantMap& map)
 {
-    m_created->setText(map.value(QStringLiteral("ModelCreatTime")).toString());
-    m_saved->setText(map.value(QStringLiteral("ModelSaveTime")).toString());
-    m_path->setText(map.value(QStringLiteral("ModelFilePath")).toString());
+    m_created->setText(map.value(PreKeys::Model::ModelCreatTime).toString());
+    m_saved->setText(map.value(PreKeys::Model::ModelSaveTime).toString());
+    m_path->setText(map.value(PreKeys::Model::ModelFilePath).toString());
 }

@@ -5,6 +5,8 @@
 #include "CDoubleValidator.h"
 #include "DrawerWidget.h"
 #include "IPrompt.h"
+#include "NamedWidget.h"
+#include "PreKeys.h"
 #include "StringCellDelegate.h"
 #include "StringCellTableModel.h"
 #include "StringCellTableOps.h"
@@ -27,28 +29,6 @@
 
 namespace
 {
-QLineEdit* Edit(QWidget* parent, const char* name)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-
-QComboBox* Combo(QWidget* parent, const char* name, const QStringList& entries)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QString::fromLatin1(name));
-    combo->addItems(entries);
-    return combo;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& text)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-
 // A field's number as the generation reads it: a text that is no finite number counts as 0.
 double FieldNumber(const QString& text)
 {
@@ -89,9 +69,9 @@ MGDiskDDAEnlargeSolverPropertyWidget::MGDiskDDAEnlargeSolverPropertyWidget(QWidg
 
     auto* buttons = new QHBoxLayout;
     buttons->setObjectName(QStringLiteral("horizontalLayout_4"));
-    m_submit = Button(this, "pushButtonSubmit", QStringLiteral("提交计算任务"));
+    m_submit = NewNamed<QPushButton>("pushButtonSubmit", QStringLiteral("提交计算任务"), this);
     m_submit->hide();
-    m_export = Button(this, "pushButtonExport", QStringLiteral("导出求解文件"));
+    m_export = NewNamed<QPushButton>("pushButtonExport", QStringLiteral("导出求解文件"), this);
     buttons->addWidget(m_submit);
     buttons->addWidget(m_export);
     if (auto* box = qobject_cast<QBoxLayout*>(layout()))
@@ -121,29 +101,29 @@ MGDiskDDAEnlargeSolverPropertyWidget::MGDiskDDAEnlargeSolverPropertyWidget(QWidg
     m_diskNum->setEnabled(false);
 
     using PanelParts::NumberKind;
-    AddBinding(PanelField::ComboIndex(m_output, QStringLiteral("SavePostFileType")));
-    AddBinding(PanelField::ComboIndex(m_distribution, QStringLiteral("DiskDistributionType")));
+    AddBinding(PanelField::ComboIndex(m_output, PreKeys::Solver::SavePostFileType));
+    AddBinding(PanelField::ComboIndex(m_distribution, PreKeys::Solver::DiskDistributionType));
     const struct
     {
         QLineEdit* edit;
         const char* key;
         NumberKind kind;
-    } texts[] = {{m_compactness, "Compactness", NumberKind::Unsigned},
-                 {m_rmin, "DiskDistributionTypeRmin", NumberKind::Unsigned},
-                 {m_rmax, "DiskDistributionTypeRmax", NumberKind::Unsigned},
-                 {m_rmean, "DiskDistributionTypeRMean", NumberKind::Unsigned},
-                 {m_stdDev, "DiskDistributionTypeStandardDeviation", NumberKind::Unsigned},
-                 {m_power, "DiskDistributionTypePower", NumberKind::None},
-                 {m_timeStep, "TimeStep", NumberKind::Unsigned},
-                 {m_threshold, "ConvergenceValue", NumberKind::Unsigned},
-                 {m_error, "SolveError", NumberKind::Unsigned}};
+    } texts[] = {{m_compactness, PreKeys::Solver::Compactness, NumberKind::Unsigned},
+                 {m_rmin, PreKeys::Solver::DiskDistributionTypeRmin, NumberKind::Unsigned},
+                 {m_rmax, PreKeys::Solver::DiskDistributionTypeRmax, NumberKind::Unsigned},
+                 {m_rmean, PreKeys::Solver::DiskDistributionTypeRMean, NumberKind::Unsigned},
+                 {m_stdDev, PreKeys::Solver::DiskDistributionTypeStandardDeviation, NumberKind::Unsigned},
+                 {m_power, PreKeys::Solver::DiskDistributionTypePower, NumberKind::None},
+                 {m_timeStep, PreKeys::Solver::TimeStep, NumberKind::Unsigned},
+                 {m_threshold, PreKeys::Solver::ConvergenceValue, NumberKind::Unsigned},
+                 {m_error, PreKeys::Solver::SolveError, NumberKind::Unsigned}};
     for (const auto& text : texts)
         AddBinding(PanelField::Text(text.edit, QString::fromLatin1(text.key), text.kind, {}, true));
     m_power->setValidator(power);
-    AddBinding(PanelField::IntSpin(m_monitor, QStringLiteral("ConvergenceMonitoringStep")));
-    AddBinding(PanelField::ComboIndex(m_special, QStringLiteral("SpecialSetting")));
-    AddBinding(PanelField::ComboIndex(m_widthType, QStringLiteral("FractureWidthType")));
-    AddBinding(PanelField::Spin(m_width, QStringLiteral("FractureWidth")));
+    AddBinding(PanelField::IntSpin(m_monitor, PreKeys::Solver::ConvergenceMonitoringStep));
+    AddBinding(PanelField::ComboIndex(m_special, PreKeys::Solver::SpecialSetting));
+    AddBinding(PanelField::ComboIndex(m_widthType, PreKeys::Solver::FractureWidthType));
+    AddBinding(PanelField::Spin(m_width, PreKeys::Solver::FractureWidth));
 
     connect(m_distribution, &QComboBox::currentIndexChanged, this,
             &MGDiskDDAEnlargeSolverPropertyWidget::OnDistributionTypeChanged);
@@ -166,8 +146,8 @@ QWidget* MGDiskDDAEnlargeSolverPropertyWidget::BuildRegionPage()
     page->setObjectName(QStringLiteral("widgetPolygon"));
     auto* grid = new QGridLayout(page);
     grid->setColumnStretch(1, 1);
-    m_polygon = Combo(page, "comboBoxPolygon", {});
-    m_crack = Combo(page, "comboBoxCrack", {});
+    m_polygon = PanelParts::Combo(page, "comboBoxPolygon", {});
+    m_crack = PanelParts::Combo(page, "comboBoxCrack", {});
     grid->addWidget(Label(page, "label_5", QStringLiteral("填充区域：")), 0, 0);
     grid->addWidget(m_polygon, 0, 1);
     grid->addWidget(Label(page, "label_6", QStringLiteral("阻碍线:")), 1, 0);
@@ -178,7 +158,7 @@ QWidget* MGDiskDDAEnlargeSolverPropertyWidget::BuildRegionPage()
     auto* rowLayout = new QHBoxLayout(row);
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->setSpacing(7);
-    m_widthType = Combo(row, "comboBoxWidth", {QStringLiteral("零线宽"), QStringLiteral("自定义")});
+    m_widthType = PanelParts::Combo(row, "comboBoxWidth", {QStringLiteral("零线宽"), QStringLiteral("自定义")});
     m_width = new QDoubleSpinBox(row);
     m_width->setObjectName(QStringLiteral("doubleSpinBoxWidth"));
     m_widthUnit = Label(row, "labelWidth", QStringLiteral("m"));
@@ -205,11 +185,12 @@ QWidget* MGDiskDDAEnlargeSolverPropertyWidget::BuildDiskPage()
         column->addLayout(row);
         return row;
     };
-    m_compactness = Edit(page, "lineEditCompactness");
+    m_compactness = NewNamed<QLineEdit>("lineEditCompactness", page);
     addRow({Label(page, "labelCompactness", QStringLiteral("最终密实度：")), m_compactness}, 1);
-    m_distribution = Combo(page, "comboBoxDiskDistributionType",
-                           {QStringLiteral("等径分布"), QStringLiteral("均匀分布"), QStringLiteral("正态分布"),
-                            QStringLiteral("幂律分布"), QStringLiteral("自定义级配")});
+    m_distribution =
+        PanelParts::Combo(page, "comboBoxDiskDistributionType",
+                          {QStringLiteral("等径分布"), QStringLiteral("均匀分布"), QStringLiteral("正态分布"),
+                           QStringLiteral("幂律分布"), QStringLiteral("自定义级配")});
     addRow({Label(page, "label_4", QStringLiteral("粒径分布类型：")), m_distribution}, 1);
 
     m_radiusInput = new QWidget(page);
@@ -231,7 +212,7 @@ QWidget* MGDiskDDAEnlargeSolverPropertyWidget::BuildDiskPage()
     for (const auto& row : rows)
     {
         *row.labelOut = Label(m_radiusInput, row.label, QString::fromUtf8(row.text));
-        *row.editOut = Edit(m_radiusInput, row.edit);
+        *row.editOut = NewNamed<QLineEdit>(row.edit, m_radiusInput);
         grid->addWidget(*row.labelOut, r, 0);
         grid->addWidget(*row.editOut, r++, 1);
     }
@@ -245,18 +226,18 @@ QWidget* MGDiskDDAEnlargeSolverPropertyWidget::BuildDiskPage()
     m_table->setObjectName(QStringLiteral("tableView"));
     customColumn->addWidget(m_table);
     auto* tableButtons = new QHBoxLayout;
-    m_addRow = Button(m_customPage, "pushButtonAddRow", QStringLiteral("添加"));
-    m_removeRow = Button(m_customPage, "pushButtonRemoveRow", QStringLiteral("删除"));
+    m_addRow = NewNamed<QPushButton>("pushButtonAddRow", QStringLiteral("添加"), m_customPage);
+    m_removeRow = NewNamed<QPushButton>("pushButtonRemoveRow", QStringLiteral("删除"), m_customPage);
     tableButtons->addWidget(m_addRow);
     tableButtons->addWidget(m_removeRow);
     tableButtons->addStretch(1);
     customColumn->addLayout(tableButtons);
     column->addWidget(m_customPage);
 
-    m_diskNum = Edit(page, "lineEditDiskNum");
+    m_diskNum = NewNamed<QLineEdit>("lineEditDiskNum", page);
     addRow({Label(page, "labelDiskNum", QStringLiteral("颗粒数量：")), m_diskNum}, 1);
-    m_generate = Button(page, "pushButtonGenDisk", QStringLiteral("生成初始颗粒"));
-    m_clear = Button(page, "pushButtonRemove", QStringLiteral("清除初始颗粒"));
+    m_generate = NewNamed<QPushButton>("pushButtonGenDisk", QStringLiteral("生成初始颗粒"), page);
+    m_clear = NewNamed<QPushButton>("pushButtonRemove", QStringLiteral("清除初始颗粒"), page);
     addRow({m_generate, m_clear}, 0)->addStretch(1);
     return page;
 }
@@ -266,12 +247,13 @@ QWidget* MGDiskDDAEnlargeSolverPropertyWidget::BuildSolverPage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("widgetSolverSetting"));
     auto* grid = new QGridLayout(page);
-    m_timeStep = Edit(page, "lineEditTimeStep");
+    m_timeStep = NewNamed<QLineEdit>("lineEditTimeStep", page);
     m_monitor = new QSpinBox(page);
     m_monitor->setObjectName(QStringLiteral("spinBoxConvergenceMonitoringStep"));
-    m_threshold = Edit(page, "lineEditMaxDisplacement");
-    m_error = Edit(page, "lineEditError");
-    m_special = Combo(page, "comboBoxSpecialSetting", {QStringLiteral("无"), QStringLiteral("消除悬浮颗粒")});
+    m_threshold = NewNamed<QLineEdit>("lineEditMaxDisplacement", page);
+    m_error = NewNamed<QLineEdit>("lineEditError", page);
+    m_special =
+        PanelParts::Combo(page, "comboBoxSpecialSetting", {QStringLiteral("无"), QStringLiteral("消除悬浮颗粒")});
     grid->addWidget(Label(page, "AllowableError_Test_2", QStringLiteral("时间步长：")), 0, 0);
     grid->addWidget(m_timeStep, 0, 1);
     grid->addWidget(Label(page, "label_3", QStringLiteral("s")), 0, 2);
@@ -294,7 +276,7 @@ QWidget* MGDiskDDAEnlargeSolverPropertyWidget::BuildPostPage()
     page->setObjectName(QStringLiteral("widgetPostSetting"));
     auto* column = new QVBoxLayout(page);
     auto* row = new QHBoxLayout;
-    m_output = Combo(
+    m_output = PanelParts::Combo(
         page, "comboBoxEnableOutput",
         {QStringLiteral("不保存"), QStringLiteral("VXFP2文件"), QStringLiteral("VTK文件"), QStringLiteral("表格文件")});
     row->addWidget(Label(page, "label_16", QStringLiteral("文件类型：")));
@@ -321,7 +303,7 @@ void MGDiskDDAEnlargeSolverPropertyWidget::FillGeometryCombos()
         if (child == nullptr)
             continue;
         bool ok = false;
-        const int showType = child->GetProperties().value(QStringLiteral("GeoShowType")).toInt(&ok);
+        const int showType = child->GetProperties().value(PreKeys::Geo::GeoShowType).toInt(&ok);
         const QVariant carried = QVariant::fromValue(static_cast<void*>(child));
         if (ok && showType == 0)
             m_polygon->addItem(child->text(0), carried);
@@ -335,16 +317,16 @@ void MGDiskDDAEnlargeSolverPropertyWidget::WritePolygonKeys()
     if (m_solver == nullptr)
         return;
     QVariantMap& map = m_solver->GetProperties();
-    map.insert(QStringLiteral("PolygonName"), m_polygon->currentText());
+    map.insert(PreKeys::Solver::PolygonName, m_polygon->currentText());
     if (MGTreeItemBase* geometry = EntryItem(m_polygon, m_geoManager))
     {
-        map.insert(QStringLiteral("PolygonArea"), geometry->GetProperties().value(QStringLiteral("Area")));
-        map.insert(QStringLiteral("PolygonVertData"), geometry->GetProperties().value(QStringLiteral("VertData")));
+        map.insert(PreKeys::Solver::PolygonArea, geometry->GetProperties().value(PreKeys::Geo::Area));
+        map.insert(PreKeys::Solver::PolygonVertData, geometry->GetProperties().value(PreKeys::Solver::VertData));
     }
     else
     {
-        map.insert(QStringLiteral("PolygonArea"), -1);
-        map.insert(QStringLiteral("PolygonVertData"), QVariant::fromValue(QList<float>{}));
+        map.insert(PreKeys::Solver::PolygonArea, -1);
+        map.insert(PreKeys::Solver::PolygonVertData, QVariant::fromValue(QList<float>{}));
     }
 }
 
@@ -353,11 +335,11 @@ void MGDiskDDAEnlargeSolverPropertyWidget::WriteFractureKeys()
     if (m_solver == nullptr)
         return;
     QVariantMap& map = m_solver->GetProperties();
-    map.insert(QStringLiteral("FractureName"), m_crack->currentText());
+    map.insert(PreKeys::Solver::FractureName, m_crack->currentText());
     if (MGTreeItemBase* geometry = EntryItem(m_crack, m_geoManager))
-        map.insert(QStringLiteral("FractureVertData"), geometry->GetProperties().value(QStringLiteral("VertData")));
+        map.insert(PreKeys::Solver::FractureVertData, geometry->GetProperties().value(PreKeys::Solver::VertData));
     else
-        map.insert(QStringLiteral("FractureVertData"), QVariant::fromValue(QList<float>{}));
+        map.insert(PreKeys::Solver::FractureVertData, QVariant::fromValue(QList<float>{}));
 }
 
 void MGDiskDDAEnlargeSolverPropertyWidget::OnPolygonChanged()
@@ -407,7 +389,7 @@ void MGDiskDDAEnlargeSolverPropertyWidget::OnDistributionTypeChanged()
 
 void MGDiskDDAEnlargeSolverPropertyWidget::WriteGradingTable()
 {
-    WriteKey(QStringLiteral("CustomRModel"), m_grading->Cells());
+    WriteKey(PreKeys::Solver::CustomRModel, m_grading->Cells());
 }
 
 void MGDiskDDAEnlargeSolverPropertyWidget::AddGradingRow()
@@ -509,7 +491,7 @@ void MGDiskDDAEnlargeSolverPropertyWidget::GenerateInitialDisks()
     if (outcome.status == EnlargeGenerationStatus::Cancelled)
         return; // nothing was written
     const QVariantMap& map = m_solver->GetProperties();
-    const int diskNum = map.value(QStringLiteral("DiskNum")).toInt();
+    const int diskNum = map.value(PreKeys::Solver::DiskNum).toInt();
     MarkProjectModified();
     // The item has shown why nothing was generated; the panel stays open.
     if (outcome.status != EnlargeGenerationStatus::Generated)
@@ -520,7 +502,7 @@ void MGDiskDDAEnlargeSolverPropertyWidget::GenerateInitialDisks()
         return;
     }
     m_diskNum->setText(QString::number(diskNum));
-    m_timeStep->setText(map.value(QStringLiteral("TimeStep")).toString());
+    m_timeStep->setText(map.value(PreKeys::Solver::TimeStep).toString());
     EnterLockedState();
     if (IPrompt* prompt = Prompt())
         prompt->Information("初始颗粒生成成功", QStringLiteral("已经生成%1个初始颗粒！").arg(diskNum).toStdString());
@@ -535,10 +517,10 @@ void MGDiskDDAEnlargeSolverPropertyWidget::ClearInitialDisks()
     if (m_solver != nullptr)
     {
         const QVariantMap& map = m_solver->GetProperties();
-        const int polygon = m_polygon->findText(map.value(QStringLiteral("PolygonName")).toString());
+        const int polygon = m_polygon->findText(map.value(PreKeys::Solver::PolygonName).toString());
         if (polygon > 0)
             m_polygon->setCurrentIndex(polygon);
-        const int crack = m_crack->findText(map.value(QStringLiteral("FractureName")).toString());
+        const int crack = m_crack->findText(map.value(PreKeys::Solver::FractureName).toString());
         if (crack > 0)
             m_crack->setCurrentIndex(crack);
     }
@@ -564,7 +546,7 @@ void MGDiskDDAEnlargeSolverPropertyWidget::FillOwnFields(const QVariantMap& map)
     if (m_solver == nullptr)
         return;
     m_geoManager = m_solver->GetGeoManager();
-    const int diskNum = map.value(QStringLiteral("DiskNum")).toInt();
+    const int diskNum = map.value(PreKeys::Solver::DiskNum).toInt();
     m_diskNum->setText(QString::number(diskNum));
     if (diskNum <= 0)
     {
@@ -573,9 +555,9 @@ void MGDiskDDAEnlargeSolverPropertyWidget::FillOwnFields(const QVariantMap& map)
             const QSignalBlocker polygonBlocker(m_polygon);
             const QSignalBlocker crackBlocker(m_crack);
             m_polygon->setCurrentIndex(
-                std::max(0, m_polygon->findText(map.value(QStringLiteral("PolygonName")).toString())));
+                std::max(0, m_polygon->findText(map.value(PreKeys::Solver::PolygonName).toString())));
             m_crack->setCurrentIndex(
-                std::max(0, m_crack->findText(map.value(QStringLiteral("FractureName")).toString())));
+                std::max(0, m_crack->findText(map.value(PreKeys::Solver::FractureName).toString())));
         }
         // The keys follow the current geometry: a stale name falls back to "无" and drops its data.
         WritePolygonKeys();
@@ -588,12 +570,12 @@ void MGDiskDDAEnlargeSolverPropertyWidget::FillOwnFields(const QVariantMap& map)
         const QSignalBlocker crackBlocker(m_crack);
         m_polygon->clear();
         m_crack->clear();
-        m_polygon->addItem(map.value(QStringLiteral("PolygonName")).toString());
-        m_crack->addItem(map.value(QStringLiteral("FractureName")).toString());
+        m_polygon->addItem(map.value(PreKeys::Solver::PolygonName).toString());
+        m_crack->addItem(map.value(PreKeys::Solver::FractureName).toString());
     }
     OnFractureWidthTypeChanged();
     OnDistributionTypeChanged();
-    const QStringList cells = map.value(QStringLiteral("CustomRModel")).toStringList();
+    const QStringList cells = map.value(PreKeys::Solver::CustomRModel).toStringList();
     if (cells.size() % 3 == 0)
         m_grading->ResetCells(cells);
 }

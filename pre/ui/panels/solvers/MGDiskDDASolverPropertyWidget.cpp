@@ -3,6 +3,8 @@
 
 #include "CustomParameterBlock.h"
 #include "DrawerWidget.h"
+#include "NamedWidget.h"
+#include "PreKeys.h"
 #include "StringCellTableModel.h"
 #include "tree/solvers/MGDiskDDASolverTreeItem.h"
 
@@ -25,25 +27,9 @@ namespace
 {
 constexpr int kOutputCount = 14;
 
-QLineEdit* Edit(QWidget* parent, const char* name)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-
-QComboBox* Combo(QWidget* parent, const char* name, const QStringList& entries)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QString::fromLatin1(name));
-    combo->addItems(entries);
-    return combo;
-}
-
 QSpinBox* Spin(QWidget* parent, const char* name, int minimum, int maximum, int step)
 {
-    auto* spin = new QSpinBox(parent);
-    spin->setObjectName(QString::fromLatin1(name));
+    auto* spin = NewNamed<QSpinBox>(name, parent);
     spin->setRange(minimum, maximum);
     spin->setSingleStep(step);
     return spin;
@@ -140,14 +126,14 @@ MGDiskDDASolverPropertyWidget::MGDiskDDASolverPropertyWidget(QWidget* parent) : 
         box->addLayout(buttons);
 
     // Field table: the eight texts (each edit rewrites all eight, below), the simple writers.
-    m_mapped = {{{m_xmin, "CAX1"},
-                 {m_xmax, "CAX2"},
-                 {m_ymin, "CAY1"},
-                 {m_ymax, "CAY2"},
-                 {m_stopValue, "ConvergenceValue"},
-                 {m_timeStep, "TimeStep"},
-                 {m_error, "SolverError"},
-                 {m_applyTime, "CPLIT"}}};
+    m_mapped = {{{m_xmin, PreKeys::Solver::CAX1},
+                 {m_xmax, PreKeys::Solver::CAX2},
+                 {m_ymin, PreKeys::Solver::CAY1},
+                 {m_ymax, PreKeys::Solver::CAY2},
+                 {m_stopValue, PreKeys::Solver::ConvergenceValue},
+                 {m_timeStep, PreKeys::Solver::TimeStep},
+                 {m_error, PreKeys::Solver::SolverError},
+                 {m_applyTime, PreKeys::Solver::CPLIT}}};
     const PanelParts::NumberKind kinds[] = {PanelParts::NumberKind::Signed,   PanelParts::NumberKind::Signed,
                                             PanelParts::NumberKind::Signed,   PanelParts::NumberKind::Signed,
                                             PanelParts::NumberKind::Unsigned, PanelParts::NumberKind::Unsigned,
@@ -157,11 +143,11 @@ MGDiskDDASolverPropertyWidget::MGDiskDDASolverPropertyWidget(QWidget* parent) : 
         AddBinding(PanelField::Text(m_mapped[i].edit, QString::fromLatin1(m_mapped[i].key), kinds[i], {}, true));
         connect(m_mapped[i].edit, &QLineEdit::textChanged, this, &MGDiskDDASolverPropertyWidget::OnLineEditTextChanged);
     }
-    AddBinding(PanelField::ComboIndex(m_level, QStringLiteral("CalculationDynamicGrade")));
-    AddBinding(PanelField::IntSpin(m_monitor, QStringLiteral("ConvergenceMonitoringStep")));
-    AddBinding(PanelField::IntSpin(m_viewUpdate, QStringLiteral("UVI")));
-    AddBinding(PanelField::ComboIndex(m_special, QStringLiteral("SpecialSetting")));
-    AddBinding(PanelField::IntSpin(m_saveInterval, QStringLiteral("SaveInterva")));
+    AddBinding(PanelField::ComboIndex(m_level, PreKeys::Solver::CalculationDynamicGrade));
+    AddBinding(PanelField::IntSpin(m_monitor, PreKeys::Solver::ConvergenceMonitoringStep));
+    AddBinding(PanelField::IntSpin(m_viewUpdate, PreKeys::Solver::UVI));
+    AddBinding(PanelField::ComboIndex(m_special, PreKeys::Solver::SpecialSetting));
+    AddBinding(PanelField::IntSpin(m_saveInterval, PreKeys::Solver::SaveInterva));
 
     m_monitor->setValue(10);
     OnCalSpanContModeChanged(0);
@@ -172,9 +158,9 @@ MGDiskDDASolverPropertyWidget::MGDiskDDASolverPropertyWidget(QWidget* parent) : 
         QComboBox* combo;
         QListWidget* list;
         const char* key;
-    } groups[] = {{m_diskSelect, m_diskList, "DiskOutput"},
-                  {m_fixedSelect, m_fixedList, "FixedLineOutput"},
-                  {m_movableSelect, m_movableList, "MovableLineOutput"}};
+    } groups[] = {{m_diskSelect, m_diskList, PreKeys::Solver::DiskOutput},
+                  {m_fixedSelect, m_fixedList, PreKeys::Solver::FixedLineOutput},
+                  {m_movableSelect, m_movableList, PreKeys::Solver::MovableLineOutput}};
     for (const auto& g : groups)
     {
         QComboBox* combo = g.combo;
@@ -213,10 +199,10 @@ QWidget* MGDiskDDASolverPropertyWidget::BuildRangePage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("widgetCalculationRange"));
     auto* grid = new QGridLayout(page);
-    m_xmin = Edit(page, "lineEditXmin");
-    m_xmax = Edit(page, "lineEditXmax");
-    m_ymin = Edit(page, "lineEditYmin");
-    m_ymax = Edit(page, "lineEditYmax");
+    m_xmin = NewNamed<QLineEdit>("lineEditXmin", page);
+    m_xmax = NewNamed<QLineEdit>("lineEditXmax", page);
+    m_ymin = NewNamed<QLineEdit>("lineEditYmin", page);
+    m_ymax = NewNamed<QLineEdit>("lineEditYmax", page);
     const struct
     {
         const char* axis;
@@ -241,23 +227,24 @@ QWidget* MGDiskDDASolverPropertyWidget::BuildSolverPage()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("widgetSolverSetting"));
     auto* grid = new QGridLayout(page);
-    m_level =
-        Combo(page, "comboBoxLevel",
-              {QStringLiteral("零位移静力平衡计算"), QStringLiteral("零速度准静态计算"), QStringLiteral("低速动力计算"),
-               QStringLiteral("中速动力计算"), QStringLiteral("中高速动力计算"), QStringLiteral("超高速动力计算")});
-    m_mode = Combo(page, "comboBoxCalculationSpan",
-                   {QStringLiteral("总计算时间"), QStringLiteral("总计算步数"), QStringLiteral("位移增量收敛标准")});
+    m_level = PanelParts::Combo(page, "comboBoxLevel",
+                                {QStringLiteral("零位移静力平衡计算"), QStringLiteral("零速度准静态计算"),
+                                 QStringLiteral("低速动力计算"), QStringLiteral("中速动力计算"),
+                                 QStringLiteral("中高速动力计算"), QStringLiteral("超高速动力计算")});
+    m_mode = PanelParts::Combo(
+        page, "comboBoxCalculationSpan",
+        {QStringLiteral("总计算时间"), QStringLiteral("总计算步数"), QStringLiteral("位移增量收敛标准")});
     m_monitorLabel = Label(page, "labelConvergenceMonitoringStep", QStringLiteral("连续监测步数："));
     m_monitor = Spin(page, "spinBoxConvergenceMonitoringStep", 1, 100000000, 10);
     m_monitorUnit = Label(page, "labelConvergenceMonitoringStepUnit", QStringLiteral("步"));
     m_stopLabel = Label(page, "lableConvergenceCriterion", QStringLiteral("总计算时间："));
-    m_stopValue = Edit(page, "lineEditConvergenceCriterion");
+    m_stopValue = NewNamed<QLineEdit>("lineEditConvergenceCriterion", page);
     m_stopUnit = Label(page, "labelConvergenceCriterionUnit", QStringLiteral("s"));
-    m_timeStep = Edit(page, "lineEditTimeStep");
-    m_error = Edit(page, "lineEditError");
-    m_applyTime = Edit(page, "lineEditApplyTime");
+    m_timeStep = NewNamed<QLineEdit>("lineEditTimeStep", page);
+    m_error = NewNamed<QLineEdit>("lineEditError", page);
+    m_applyTime = NewNamed<QLineEdit>("lineEditApplyTime", page);
     m_viewUpdate = Spin(page, "spinBoxViewUpdata", 1, std::numeric_limits<int>::max(), 1);
-    m_special = Combo(page, "comboBoxSpecialSetting", {QStringLiteral("无"), QStringLiteral("大嵌入模拟")});
+    m_special = PanelParts::Combo(page, "comboBoxSpecialSetting", {QStringLiteral("无"), QStringLiteral("大嵌入模拟")});
 
     int r = 0;
     grid->addWidget(new QLabel(QStringLiteral("计算动态等级："), page), r, 0);
@@ -294,7 +281,7 @@ QWidget* MGDiskDDASolverPropertyWidget::BuildGroupOutput(const char* widgetName,
     auto* column = new QVBoxLayout(holder);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(label, holder));
-    combo = Combo(holder, comboName, {QStringLiteral("全部"), QStringLiteral("自定义")});
+    combo = PanelParts::Combo(holder, comboName, {QStringLiteral("全部"), QStringLiteral("自定义")});
     row->addWidget(combo, 1);
     column->addLayout(row);
     list = new QListWidget(holder);
@@ -309,7 +296,8 @@ QWidget* MGDiskDDASolverPropertyWidget::BuildFileOutputPage()
     page->setObjectName(QStringLiteral("widgetPostSetting"));
     auto* column = new QVBoxLayout(page);
     auto* grid = new QGridLayout;
-    m_fileOutput = Combo(page, "comboBoxFileOutput", {QStringLiteral("不保存"), QStringLiteral("VXFP2文件")});
+    m_fileOutput =
+        PanelParts::Combo(page, "comboBoxFileOutput", {QStringLiteral("不保存"), QStringLiteral("VXFP2文件")});
     m_saveLabel = Label(page, "LabelSaveInterval", QStringLiteral("保存间隔："));
     m_saveInterval = Spin(page, "spinBoxSaveInterva", 1, std::numeric_limits<int>::max(), 1);
     m_saveUnit = Label(page, "labelSaveTimeStepUnit", QStringLiteral("×时步"));
@@ -411,7 +399,7 @@ void MGDiskDDASolverPropertyWidget::OnCalSpanContModeChanged(int mode)
     m_monitor->setVisible(monitored);
     m_monitorUnit->setVisible(monitored);
     m_stopValue->setText(m_stopTexts[static_cast<std::size_t>(mode)]);
-    WriteKey(QStringLiteral("CalSpanContMode"), mode);
+    WriteKey(PreKeys::Solver::CalSpanContMode, mode);
 }
 
 void MGDiskDDASolverPropertyWidget::OnFileOutputChanged()
@@ -422,7 +410,7 @@ void MGDiskDDASolverPropertyWidget::OnFileOutputChanged()
     m_saveUnit->setVisible(saving);
     if (Sections().size() > 7)
         Sections()[7]->setVisible(saving);
-    WriteKey(QStringLiteral("FileOutput"), m_fileOutput->currentIndex());
+    WriteKey(PreKeys::Solver::FileOutput, m_fileOutput->currentIndex());
 }
 
 void MGDiskDDASolverPropertyWidget::OnGroupOutputChanged(QComboBox* combo, QListWidget* list, const char* key)
@@ -463,7 +451,7 @@ QList<int> MGDiskDDASolverPropertyWidget::ShownFieldOutput() const
 
 void MGDiskDDASolverPropertyWidget::WriteFieldOutput()
 {
-    WriteKey(QStringLiteral("FieldOutput"), QVariant::fromValue(ShownFieldOutput()));
+    WriteKey(PreKeys::Solver::FieldOutput, QVariant::fromValue(ShownFieldOutput()));
 }
 
 void MGDiskDDASolverPropertyWidget::OnGroupItemChanged(QListWidget* list, QListWidgetItem* changed)
@@ -497,12 +485,12 @@ QVariantMap MGDiskDDASolverPropertyWidget::ShownGroupIds(QListWidget* list) cons
     QVariantMap keys;
     if (list == m_diskList)
     {
-        keys.insert(QStringLiteral("DiskRegularGroupId"), QVariant::fromValue(first));
-        keys.insert(QStringLiteral("DiskFreeGroupId"), QVariant::fromValue(second));
+        keys.insert(PreKeys::Solver::DiskRegularGroupId, QVariant::fromValue(first));
+        keys.insert(PreKeys::Solver::DiskFreeGroupId, QVariant::fromValue(second));
     }
     else
     {
-        keys.insert(list == m_fixedList ? QStringLiteral("FixedLineGroupId") : QStringLiteral("MovableLineGroupId"),
+        keys.insert(list == m_fixedList ? PreKeys::Solver::FixedLineGroupId : PreKeys::Solver::MovableLineGroupId,
                     QVariant::fromValue(first));
     }
     return keys;
@@ -524,7 +512,7 @@ void MGDiskDDASolverPropertyWidget::SetTreeItem(MGTreeItemBase* item)
     // quantities with the bond rule applied, and only the ids of groups that exist (none without
     // groups). Like the clamped spin boxes, this is no edit: the project is not marked.
     QVariantMap& map = item->GetProperties();
-    map.insert(QStringLiteral("FieldOutput"), QVariant::fromValue(ShownFieldOutput()));
+    map.insert(PreKeys::Solver::FieldOutput, QVariant::fromValue(ShownFieldOutput()));
     for (QListWidget* list : {m_diskList, m_fixedList, m_movableList})
     {
         const QVariantMap keys = ShownGroupIds(list);
@@ -576,7 +564,7 @@ void MGDiskDDASolverPropertyWidget::FillOwnFields(const QVariantMap& map)
     MGDiskDDASolverTreeItem* item = SolverItem();
     if (item == nullptr)
         return;
-    const QVariant storedMode = map.value(QStringLiteral("CalSpanContMode"));
+    const QVariant storedMode = map.value(PreKeys::Solver::CalSpanContMode);
     bool modeOk = false;
     const int mode = storedMode.toInt(&modeOk);
     if (modeOk && mode >= 0 && mode <= 2)
@@ -595,22 +583,22 @@ void MGDiskDDASolverPropertyWidget::FillOwnFields(const QVariantMap& map)
     }
     m_custom->SetItem(item);
 
-    m_fileOutput->setCurrentIndex(map.value(QStringLiteral("FileOutput")).toInt());
+    m_fileOutput->setCurrentIndex(map.value(PreKeys::Solver::FileOutput).toInt());
     OnFileOutputChanged();
 
-    m_diskSelect->setCurrentIndex(map.value(QStringLiteral("DiskOutput")).toInt());
-    FillGroupList(m_diskList, item->GetDiskGroupList(), 3, IntList(map.value(QStringLiteral("DiskRegularGroupId"))),
-                  IntList(map.value(QStringLiteral("DiskFreeGroupId"))));
-    m_fixedSelect->setCurrentIndex(map.value(QStringLiteral("FixedLineOutput")).toInt());
-    FillGroupList(m_fixedList, item->GetFixedLineGroups(), 2, IntList(map.value(QStringLiteral("FixedLineGroupId"))),
+    m_diskSelect->setCurrentIndex(map.value(PreKeys::Solver::DiskOutput).toInt());
+    FillGroupList(m_diskList, item->GetDiskGroupList(), 3, IntList(map.value(PreKeys::Solver::DiskRegularGroupId)),
+                  IntList(map.value(PreKeys::Solver::DiskFreeGroupId)));
+    m_fixedSelect->setCurrentIndex(map.value(PreKeys::Solver::FixedLineOutput).toInt());
+    FillGroupList(m_fixedList, item->GetFixedLineGroups(), 2, IntList(map.value(PreKeys::Solver::FixedLineGroupId)),
                   {});
-    m_movableSelect->setCurrentIndex(map.value(QStringLiteral("MovableLineOutput")).toInt());
+    m_movableSelect->setCurrentIndex(map.value(PreKeys::Solver::MovableLineOutput).toInt());
     FillGroupList(m_movableList, item->GetMovableLineGroups(), 2,
-                  IntList(map.value(QStringLiteral("MovableLineGroupId"))), {});
+                  IntList(map.value(PreKeys::Solver::MovableLineGroupId)), {});
 
     {
         const QSignalBlocker blocker(m_fieldOutput);
-        const QList<int> stored = IntList(map.value(QStringLiteral("FieldOutput")));
+        const QList<int> stored = IntList(map.value(PreKeys::Solver::FieldOutput));
         for (int k = 1; k <= kOutputCount; ++k)
             m_fieldOutput->item(k)->setCheckState(OutputSupported(k - 1) && stored.contains(k - 1) ? Qt::Checked
                                                                                                    : Qt::Unchecked);

@@ -2,6 +2,7 @@
 #include "SolverPanelBase.h"
 
 #include "MGProjectWidget.h"
+#include "NamedWidget.h"
 #include "tree/MGTreeItemBase.h"
 
 #include <QDoubleSpinBox>
@@ -66,9 +67,7 @@ void SolverPanelBase::RowWrittenOnEdit(const PanelFieldBinding&) { MarkProjectMo
 
 QLabel* SolverPanelBase::Label(QWidget* parent, const char* name, const QString& text)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
+    return NewNamed<QLabel>(name, text, parent);
 }
 
 void DisableSectionExcept(QWidget* section, QWidget* kept)

@@ -9,6 +9,7 @@
 #include "RegisterPreFileFormats.h"
 #include "bonds/MGBondTreeItem.h"
 #include "bonds/MGCrackTreeItem.h"
+#include "disks/GeometryOutlines.h"
 #include "disks/MGDiskGroupTreeItems.h"
 #include "top/MGBondManagerTreeItem.h"
 #include "top/MGDiskSetTopTreeItem.h"
@@ -774,4 +775,22 @@ TEST_F(DiskTree, GroupsDeletedFromTheirOwnMenusGoAfterTheMenuCloses)
     ChooseFromMenu(bonds->GetChildNode(1), QStringLiteral("删除"));
     EXPECT_EQ(bonds->childCount(), 1);
     EXPECT_TRUE(model->GetBondStore().ListGroups().empty());
+}
+
+// The geometry selections' pick: the chosen names in their order, closed outlines apart from
+// segment sets, names of no outline passed over.
+TEST(GeometryOutlinePick, ChosenNamesInOrderSplitByKind)
+{
+    const std::vector<CGeometryOutline> outlines{{QStringLiteral("矩形"), false, {0, 0, 1, 0}},
+                                                 {QStringLiteral("线段"), true, {0, 0, 2, 2}},
+                                                 {QStringLiteral("圆"), false, {1, 1, 2, 1}}};
+    EXPECT_EQ(GeometryOutlineNames(outlines),
+              QStringList({QStringLiteral("矩形"), QStringLiteral("线段"), QStringLiteral("圆")}));
+    const CPickedGeometryOutlines picked = PickGeometryOutlines(
+        outlines, {QStringLiteral("圆"), QStringLiteral("无此几何"), QStringLiteral("线段"), QStringLiteral("矩形")});
+    ASSERT_EQ(picked.polygons.size(), 2u);
+    EXPECT_EQ(picked.polygons[0], &outlines[2].vertData);
+    EXPECT_EQ(picked.polygons[1], &outlines[0].vertData);
+    ASSERT_EQ(picked.lineSets.size(), 1u);
+    EXPECT_EQ(picked.lineSets[0], &outlines[1].vertData);
 }

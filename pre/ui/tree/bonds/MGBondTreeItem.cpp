@@ -5,6 +5,7 @@
 #include "DiskTreeData.h"
 #include "MGModelTreeItem.h"
 #include "MGProjectWidget.h"
+#include "PreKeys.h"
 #include "top/MGBondManagerTreeItem.h"
 #include "materials/MGMaterialManagerTreeItem.h"
 #include "top/MGMaterialTopTreeItem.h"
@@ -29,15 +30,15 @@ MGBondTreeItem::MGBondTreeItem(MGBondManagerTreeItem* manager, const QString& na
         setCheckState(0, Qt::Checked);
     }
     QVariantMap& map = GetProperties();
-    map.insert(QStringLiteral("GroupId"), groupId);
-    map.insert(QStringLiteral("MatId"), -1);
-    map.insert(QStringLiteral("GeoShowType"), 8);
-    map.insert(QStringLiteral("GeoShow"), true);
-    map.insert(QStringLiteral("UseCustomShow"), 0);
-    map.insert(QStringLiteral("CustomBondColor"), QVector3D(1.0f, 0.0f, 0.0f));
-    map.insert(QStringLiteral("BondLineWidth"), 5.0f);
-    map.insert(QStringLiteral("BondScaleLength"), 1.0f);
-    map.insert(QStringLiteral("BondScaleWidth"), 1.0f);
+    map.insert(PreKeys::Group::GroupId, groupId);
+    map.insert(PreKeys::Group::MatId, -1);
+    map.insert(PreKeys::Geo::GeoShowType, 8);
+    map.insert(PreKeys::Geo::GeoShow, true);
+    map.insert(PreKeys::Group::UseCustomShow, 0);
+    map.insert(PreKeys::Group::CustomBondColor, QVector3D(1.0f, 0.0f, 0.0f));
+    map.insert(PreKeys::Group::BondLineWidth, 5.0f);
+    map.insert(PreKeys::Group::BondScaleLength, 1.0f);
+    map.insert(PreKeys::Group::BondScaleWidth, 1.0f);
     UpdateBondGroup();
     m_menu = std::make_unique<QMenu>();
     connect(m_menu->addAction(tr("重命名")), &QAction::triggered, this, [this] { OnRename(); });
@@ -65,7 +66,7 @@ void MGBondTreeItem::ShowContextMenu(const QPoint& globalPos) { ExecContextMenu(
 void MGBondTreeItem::ApplyProperties()
 {
     if (m_model != nullptr)
-        m_model->GetBondStore().SetGroupMaterial(m_groupId, GetProperties().value(QStringLiteral("MatId")).toInt());
+        m_model->GetBondStore().SetGroupMaterial(m_groupId, GetProperties().value(PreKeys::Group::MatId).toInt());
     Refresh();
 }
 
@@ -95,17 +96,11 @@ void MGBondTreeItem::UpdateBondGroup()
         return;
     CBondGroupStatistics stats = ComputeBondGroupStatistics(*m_model, m_groupId);
     QVariantMap& map = GetProperties();
-    map.insert(QStringLiteral("MatId"), stats.materialId);
-    map.insert(QStringLiteral("BondNum"), stats.bondCount);
-    map.insert(QStringLiteral("DiskNum"), QVariant::fromValue<quint64>(stats.diskCount));
-    map.insert(QStringLiteral("Rmin"), stats.rmin);
-    map.insert(QStringLiteral("Rmax"), stats.rmax);
-    map.insert(QStringLiteral("ToatlArea"), stats.area);
-    map.insert(QStringLiteral("RangeXmin"), stats.xmin);
-    map.insert(QStringLiteral("RangeXmax"), stats.xmax);
-    map.insert(QStringLiteral("RangeYmin"), stats.ymin);
-    map.insert(QStringLiteral("RangeYmax"), stats.ymax);
-    map.insert(QStringLiteral("VertData"), QVariant::fromValue(std::move(stats.vertData)));
+    map.insert(PreKeys::Group::MatId, stats.materialId);
+    map.insert(PreKeys::Group::BondNum, stats.bondCount);
+    map.insert(PreKeys::Group::DiskNum, QVariant::fromValue<quint64>(stats.diskCount));
+    InsertGroupExtent(map, stats);
+    map.insert(PreKeys::Group::VertData, QVariant::fromValue(std::move(stats.vertData)));
 }
 
 void MGBondTreeItem::Refresh()

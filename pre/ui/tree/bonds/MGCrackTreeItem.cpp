@@ -6,6 +6,7 @@
 #include "FileBytes.h"
 #include "IPrompt.h"
 #include "MGProjectWidget.h"
+#include "PreKeys.h"
 #include "top/MGBondManagerTreeItem.h"
 
 #include <QFileInfo>
@@ -32,18 +33,21 @@ MGCrackTreeItem::MGCrackTreeItem(MGBondManagerTreeItem* manager) : MGTreeItemBas
     if (m_model != nullptr)
         m_model->GetCrackStore().AddObserver(this);
     QVariantMap& map = GetProperties();
-    map.insert(QStringLiteral("GeoShowType"), 9);
-    for (const char* key : {"VertData1", "VertData2", "VertData3"})
+    map.insert(PreKeys::Geo::GeoShowType, 9);
+    for (const char* key : {PreKeys::Group::VertData1, PreKeys::Group::VertData2, PreKeys::Group::VertData3})
         map.insert(QString::fromLatin1(key), QVariant::fromValue(QList<float>()));
-    for (const char* key : {"PrimaryCrackNum", "ShearCrackNum", "TensileCrackNum", "PrimaryCrackShow", "ShearCrackShow",
-                            "TensileCrackShow"})
+    for (const char* key :
+         {PreKeys::Group::PrimaryCrackNum, PreKeys::Group::ShearCrackNum, PreKeys::Group::TensileCrackNum,
+          PreKeys::Group::PrimaryCrackShow, PreKeys::Group::ShearCrackShow, PreKeys::Group::TensileCrackShow})
         map.insert(QString::fromLatin1(key), 0);
-    map.insert(QStringLiteral("PrimaryCrackColor"), QVector3D(0.0f, 0.0f, 0.0f));
-    map.insert(QStringLiteral("ShearCrackColor"), QVector3D(0.0f, 1.0f, 1.0f));
-    map.insert(QStringLiteral("TensileCrackColor"), QVector3D(1.0f, 1.0f, 0.0f));
-    for (const char* key : {"PrimaryCrackWidth", "ShearCrackWidth", "TensileCrackWidth"})
+    map.insert(PreKeys::Group::PrimaryCrackColor, QVector3D(0.0f, 0.0f, 0.0f));
+    map.insert(PreKeys::Group::ShearCrackColor, QVector3D(0.0f, 1.0f, 1.0f));
+    map.insert(PreKeys::Group::TensileCrackColor, QVector3D(1.0f, 1.0f, 0.0f));
+    for (const char* key :
+         {PreKeys::Group::PrimaryCrackWidth, PreKeys::Group::ShearCrackWidth, PreKeys::Group::TensileCrackWidth})
         map.insert(QString::fromLatin1(key), 3.0);
-    for (const char* key : {"PrimaryCrackScale", "ShearCrackScale", "TensileCrackScale"})
+    for (const char* key :
+         {PreKeys::Group::PrimaryCrackScale, PreKeys::Group::ShearCrackScale, PreKeys::Group::TensileCrackScale})
         map.insert(QString::fromLatin1(key), 1.0);
     m_menu = std::make_unique<QMenu>();
     connect(m_menu->addAction(tr("导出")), &QAction::triggered, this, [this] { ExportMicroCracks(); });
@@ -72,21 +76,21 @@ void MGCrackTreeItem::UpdateCracks()
     const std::vector<CPreCrack> shear = store.GetShearCracks();
     const std::vector<CPreCrack> tensile = store.GetTensileCracks();
     QVariantMap& map = GetProperties();
-    const double primaryScale = map.value(QStringLiteral("PrimaryCrackScale")).toDouble();
-    const double shearScale = map.value(QStringLiteral("ShearCrackScale")).toDouble();
-    const double tensileScale = map.value(QStringLiteral("TensileCrackScale")).toDouble();
-    map.insert(QStringLiteral("VertData1"), QVariant::fromValue(ScaleCrackSegments(primary, primaryScale)));
-    map.insert(QStringLiteral("VertData2"), QVariant::fromValue(ScaleCrackSegments(shear, shearScale)));
-    map.insert(QStringLiteral("VertData3"), QVariant::fromValue(ScaleCrackSegments(tensile, tensileScale)));
-    map.insert(QStringLiteral("PrimaryCrackNum"), static_cast<int>(primary.size()));
-    map.insert(QStringLiteral("ShearCrackNum"), static_cast<int>(shear.size()));
-    map.insert(QStringLiteral("TensileCrackNum"), static_cast<int>(tensile.size()));
+    const double primaryScale = map.value(PreKeys::Group::PrimaryCrackScale).toDouble();
+    const double shearScale = map.value(PreKeys::Group::ShearCrackScale).toDouble();
+    const double tensileScale = map.value(PreKeys::Group::TensileCrackScale).toDouble();
+    map.insert(PreKeys::Group::VertData1, QVariant::fromValue(ScaleCrackSegments(primary, primaryScale)));
+    map.insert(PreKeys::Group::VertData2, QVariant::fromValue(ScaleCrackSegments(shear, shearScale)));
+    map.insert(PreKeys::Group::VertData3, QVariant::fromValue(ScaleCrackSegments(tensile, tensileScale)));
+    map.insert(PreKeys::Group::PrimaryCrackNum, static_cast<int>(primary.size()));
+    map.insert(PreKeys::Group::ShearCrackNum, static_cast<int>(shear.size()));
+    map.insert(PreKeys::Group::TensileCrackNum, static_cast<int>(tensile.size()));
 }
 
 void MGCrackTreeItem::ClearVertData()
 {
     QVariantMap& map = GetProperties();
-    for (const char* key : {"VertData1", "VertData2", "VertData3"})
+    for (const char* key : {PreKeys::Group::VertData1, PreKeys::Group::VertData2, PreKeys::Group::VertData3})
         map.insert(QString::fromLatin1(key), QVariant::fromValue(QList<float>()));
     if (MGProjectWidget* project = GetProjectWidget())
         project->UpdateItemInView(this);

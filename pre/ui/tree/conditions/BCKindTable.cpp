@@ -6,6 +6,7 @@
 
 #include "CBoundaryCondition.h"
 #include "MGBCTreeItems.h"
+#include "PreKeys.h"
 
 #include <QList>
 #include <QLocale>
@@ -15,6 +16,8 @@
 
 namespace
 {
+namespace Keys = PreKeys::BC;
+
 template <class Item>
 MGBCTreeItem* Make(MGBCTopTreeItem* owner, const QString& name, int conditionId)
 {
@@ -26,38 +29,38 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 
 const std::array<BCKindSpec, 11> kKinds = {{
     {4, "初始位移", "初始位移", "创建初始位移场", "初始位移场", ":/Tree/BoundaryCondition/InitDisplacement.svg",
-     EBCShape::Pair, {"InitDisplacementX", "InitDisplacementY"}, {0, 0}, &Make<MGInitDisplacementTreeItem>},
+     EBCShape::Pair, {Keys::InitDisplacementX, Keys::InitDisplacementY}, {0, 0}, &Make<MGInitDisplacementTreeItem>},
     {5, "初始速度", "初始速度", "创建初始速度场", "初始速度场", ":/Tree/BoundaryCondition/InitVelocity.svg",
-     EBCShape::AngularTriple, {"InitVelocityX", "InitVelocityY", "InitRotationVelocity"}, {0, 0, 0},
+     EBCShape::AngularTriple, {Keys::InitVelocityX, Keys::InitVelocityY, Keys::InitRotationVelocity}, {0, 0, 0},
      &Make<MGInitVelocityTreeItem>},
     {6, "瞬时点荷载", "瞬时点荷载", "创建瞬时点荷载", "瞬时点荷载", ":/Tree/BoundaryCondition/InitLoad.svg",
-     EBCShape::PointLoad, {"InitPointLoadX", "InitPointLoadY", "InitPointLoadAverage"}, {1, 1, 0},
+     EBCShape::PointLoad, {Keys::InitPointLoadX, Keys::InitPointLoadY, Keys::InitPointLoadAverage}, {1, 1, 0},
      &Make<MGInitPointLoadTreeItem>},
     {7, "重力", "重力", "创建重力场", "重力场", ":/Tree/BoundaryCondition/Gravity.svg", EBCShape::Pair,
-     {"GravityX", "GravityY"}, {0, -9.8}, &Make<MGGravityLoadTreeItem>},
+     {Keys::GravityX, Keys::GravityY}, {0, -9.8}, &Make<MGGravityLoadTreeItem>},
     {8, "恒定点荷载", "恒定荷载", "创建恒定点荷载", "恒定荷载", ":/Tree/BoundaryCondition/ConstantLoad.svg",
-     EBCShape::PointLoad, {"ConstantPointLoadX", "ConstantPointLoadY", "ConstantPointLoadAverage"}, {1, 1, 0},
+     EBCShape::PointLoad, {Keys::ConstantPointLoadX, Keys::ConstantPointLoadY, Keys::ConstantPointLoadAverage}, {1, 1, 0},
      &Make<MGConstantPointLoadTreeItem>},
     {9, "恒定分布荷载", "恒定分布荷载", "创建恒定线荷载", "恒定分布荷载",
      ":/Tree/BoundaryCondition/ConstantDistributionLoad.svg", EBCShape::DistributedLoad,
-     {"LocationBeginX", "LocationBeginY", "LocationEndX", "LocationEndY", "BeginLoad", "EndLoad", "LoadVx", "LoadVy"},
+     {Keys::LocationBeginX, Keys::LocationBeginY, Keys::LocationEndX, Keys::LocationEndY, Keys::BeginLoad, Keys::EndLoad, Keys::LoadVx, Keys::LoadVy},
      {0, 0, 0, 1, 0, 1, 1, 0}, &Make<MGConstantDistributionLoadTreeItem>},
     {10, "点位移约束", "点位移约束", "创建固定点位移约束", "点位移约束", ":/Tree/BoundaryCondition/PointConstraint.svg",
-     EBCShape::Triple, {"DisplacementConstraintX", "DisplacementConstraintY", "DisplacementConstraintYangModulus"},
+     EBCShape::Triple, {Keys::DisplacementConstraintX, Keys::DisplacementConstraintY, Keys::DisplacementConstraintYangModulus},
      {0, 0, 1e14}, &Make<MGPointDisplacementConstraintTreeItem>},
     {11, "方向位移约束", "方向位移约束", "创建方向位移约束", "方向位移约束",
      ":/Tree/BoundaryCondition/DirectionalConstraint.svg", EBCShape::DirectionalConstraint,
-     {"DirectionalityConstraintX", "DirectionalityConstraintY", "DirectionalityConstraintDisplacement",
-      "DirectionalityConstraintYangModulus"},
+     {Keys::DirectionalityConstraintX, Keys::DirectionalityConstraintY, Keys::DirectionalityConstraintDisplacement,
+      Keys::DirectionalityConstraintYangModulus},
      {0, 1, 0, 1e14}, &Make<MGDirectionalConstraintTreeItem>},
     {12, "时变荷载", "时变荷载", "创建时变荷载", "时变荷载", ":/Tree/BoundaryCondition/TimeDependentLoad.svg",
-     EBCShape::TimeTable, {"TimeLoadDirectionX", "TimeLoadDirectionY", "TimeLoadData"}, {0, 1},
+     EBCShape::TimeTable, {Keys::TimeLoadDirectionX, Keys::TimeLoadDirectionY, Keys::TimeLoadData}, {0, 1},
      &Make<MGTimeDependentLoadTreeItem>},
     {13, "时变速度", "时变速度", "创建时变速度", "时变速度", ":/Tree/BoundaryCondition/TimeDependentVelocity.svg",
-     EBCShape::TimeTable, {"TimeVelocityDirectionX", "TimeVelocityDirectionY", "TimeVelocityData"}, {0, 1},
+     EBCShape::TimeTable, {Keys::TimeVelocityDirectionX, Keys::TimeVelocityDirectionY, Keys::TimeVelocityData}, {0, 1},
      &Make<MGTimeDependentVelocityTreeItem>},
     {14, "无反射边界", "无反射边界", "创建无反射边界", "无反射边界", ":/Tree/BoundaryCondition/NonReflectingBoundary.svg",
-     EBCShape::Pair, {"WaveVelocityX", "WaveVelocityY"}, {0, 0}, &Make<MGNonReflectingBoundaryTreeItem>},
+     EBCShape::Pair, {Keys::WaveVelocityX, Keys::WaveVelocityY}, {0, 0}, &Make<MGNonReflectingBoundaryTreeItem>},
 }};
 
 // The values of a condition in the key order of its kind.

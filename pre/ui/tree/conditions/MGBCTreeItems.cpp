@@ -6,6 +6,7 @@
 #include "CPreModel.h"
 #include "IPrompt.h"
 #include "MGProjectWidget.h"
+#include "PreKeys.h"
 #include "TimeTableFile.h"
 #include "top/MGBCTopTreeItem.h"
 
@@ -55,8 +56,8 @@ MGBCTreeItem::MGBCTreeItem(int typeId, MGBCTopTreeItem* owner, const QString& na
         condition->SetName(name.toStdString());
 
     QVariantMap& map = GetProperties();
-    map.insert(QStringLiteral("BCID"), id);
-    map.insert(QStringLiteral("BCType"), QString::fromUtf8(m_kind.bcType));
+    map.insert(PreKeys::BC::BCID, id);
+    map.insert(PreKeys::BC::BCType, QString::fromUtf8(m_kind.bcType));
     if (condition != nullptr)
         FillBCMapFromCondition(m_kind, *condition, map);
 
@@ -88,7 +89,7 @@ void MGBCTreeItem::ShowContextMenu(const QPoint& globalPos) { ExecContextMenu(*m
 
 QString MGBCTreeItem::GetTypeName() const { return QString::fromUtf8(m_kind.typeName); }
 
-int MGBCTreeItem::GetConditionId() const { return GetProperties().value(QStringLiteral("BCID")).toInt(); }
+int MGBCTreeItem::GetConditionId() const { return GetProperties().value(PreKeys::BC::BCID).toInt(); }
 
 CBoundaryConditionBase* MGBCTreeItem::GetCondition() const
 {

@@ -7,10 +7,12 @@
 #pragma once
 
 #include "CPreCrackStore.h"
+#include "PreKeys.h"
 #include "VOREXPreObserver.h"
 
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <cstdint>
 #include <filesystem>
@@ -50,6 +52,20 @@ struct CBondGroupStatistics
     QList<float> vertData;
 };
 CBondGroupStatistics ComputeBondGroupStatistics(const CPreModel& model, int groupId);
+
+// Writes a disk or bond group's extent into its item's map: the bounding box ("RangeXmin" ..
+// "RangeYmax"), the radius range ("Rmin", "Rmax") and the disks' area ("ToatlArea").
+template <class Statistics>
+void InsertGroupExtent(QVariantMap& map, const Statistics& stats)
+{
+    map.insert(PreKeys::Group::RangeXmin, stats.xmin);
+    map.insert(PreKeys::Group::RangeXmax, stats.xmax);
+    map.insert(PreKeys::Group::RangeYmin, stats.ymin);
+    map.insert(PreKeys::Group::RangeYmax, stats.ymax);
+    map.insert(PreKeys::Group::Rmin, stats.rmin);
+    map.insert(PreKeys::Group::Rmax, stats.rmax);
+    map.insert(PreKeys::Group::ToatlArea, stats.area);
+}
 
 // The selected disks of the listed material and free groups, ascending, each once.
 std::vector<int> CollectSelectedDiskIds(const CPreModel& model, const std::vector<int>& materialGroupIds,

@@ -2,6 +2,7 @@
 #include "GeometryOutlines.h"
 
 #include "MGTreeItemBase.h"
+#include "PreKeys.h"
 
 #include <QList>
 #include <QVariant>
@@ -20,13 +21,13 @@ std::vector<CGeometryOutline> CollectGeometryOutlines(const MGTreeItemBase* geoM
         if (item == nullptr)
             continue;
         const QVariantMap& map = item->GetProperties();
-        const auto type = map.constFind(QStringLiteral("GeoShowType"));
+        const auto type = map.constFind(PreKeys::Geo::GeoShowType);
         if (type == map.constEnd())
             continue;
         const int showType = type->toInt();
         if (showType != 1 && (linesOnly || showType != 0))
             continue;
-        const QVariant raw = map.value(QStringLiteral("VertData"));
+        const QVariant raw = map.value(PreKeys::Geo::VertData);
         QList<float> floats;
         if (raw.canConvert<QList<float>>())
             floats = raw.value<QList<float>>();
@@ -41,4 +42,24 @@ std::vector<CGeometryOutline> CollectGeometryOutlines(const MGTreeItemBase* geoM
             outlines[it->second] = std::move(outline);
     }
     return outlines;
+}
+
+QStringList GeometryOutlineNames(const std::vector<CGeometryOutline>& outlines)
+{
+    QStringList names;
+    for (const CGeometryOutline& outline : outlines)
+        names << outline.name;
+    return names;
+}
+
+CPickedGeometryOutlines PickGeometryOutlines(const std::vector<CGeometryOutline>& outlines, const QStringList& names)
+{
+    std::map<QString, const CGeometryOutline*> byName;
+    for (const CGeometryOutline& outline : outlines)
+        byName[outline.name] = &outline;
+    CPickedGeometryOutlines picked;
+    for (const QString& name : names)
+        if (const auto it = byName.find(name); it != byName.end())
+            (it->second->isLineSet ? picked.lineSets : picked.polygons).push_back(&it->second->vertData);
+    return picked;
 }

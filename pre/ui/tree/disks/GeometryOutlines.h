@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -21,3 +22,16 @@ struct CGeometryOutline
 // The children whose "GeoShowType" is 0 or 1 (linesOnly: 1 only), one entry per text in order of
 // first appearance, a later child of the same text replacing the data of an earlier one.
 std::vector<CGeometryOutline> CollectGeometryOutlines(const MGTreeItemBase* geoManager, bool linesOnly);
+
+// The outlines' names in order, as the geometry selection dialogs list them.
+QStringList GeometryOutlineNames(const std::vector<CGeometryOutline>& outlines);
+
+// The outlines a dialog's chosen names pick, in the order of the names, split into closed
+// polygons and segment sets; a name no outline has is passed over. The pointers are into
+// `outlines`.
+struct CPickedGeometryOutlines
+{
+    std::vector<const std::vector<double>*> polygons;
+    std::vector<const std::vector<double>*> lineSets;
+};
+CPickedGeometryOutlines PickGeometryOutlines(const std::vector<CGeometryOutline>& outlines, const QStringList& names);

@@ -11,6 +11,7 @@
 #include "MGModelTreeItem.h"
 #include "MGProjectWidget.h"
 #include "materials/MGMaterialManagerTreeItem.h"
+#include "PreKeys.h"
 #include "top/MGBCTopTreeItem.h"
 #include "top/MGDiskSetTopTreeItem.h"
 #include "top/MGFixedLineMangerTreeItem.h"
@@ -393,17 +394,11 @@ void MGDiskGroupTreeItem::ApplyStatistics(CDiskGroupStatistics&& stats)
     if (m_model == nullptr)
         return;
     QVariantMap& map = GetProperties();
-    map.insert(QStringLiteral("DiskNum"), stats.diskCount);
+    map.insert(PreKeys::Group::DiskNum, stats.diskCount);
     if (!m_freeGroup)
-        map.insert(QStringLiteral("MatId"), m_model->GetDiskStore().GetMaterialGroupMaterialId(m_groupId));
-    map.insert(QStringLiteral("RangeXmin"), stats.xmin);
-    map.insert(QStringLiteral("RangeXmax"), stats.xmax);
-    map.insert(QStringLiteral("RangeYmin"), stats.ymin);
-    map.insert(QStringLiteral("RangeYmax"), stats.ymax);
-    map.insert(QStringLiteral("Rmin"), stats.rmin);
-    map.insert(QStringLiteral("Rmax"), stats.rmax);
-    map.insert(QStringLiteral("ToatlArea"), stats.area);
-    map.insert(QStringLiteral("VertData"), QVariant::fromValue(std::move(stats.vertData)));
+        map.insert(PreKeys::Group::MatId, m_model->GetDiskStore().GetMaterialGroupMaterialId(m_groupId));
+    InsertGroupExtent(map, stats);
+    map.insert(PreKeys::Group::VertData, QVariant::fromValue(std::move(stats.vertData)));
 }
 
 void MGDiskGroupTreeItem::Refresh()
@@ -492,11 +487,11 @@ MGDiskMaterialGroupTreeItem::MGDiskMaterialGroupTreeItem(MGDiskMaterialGroupTopT
     : MGDiskGroupTreeItem(node, name, groupId)
 {
     QVariantMap& map = GetProperties();
-    map.insert(QStringLiteral("GroupId"), groupId);
-    map.insert(QStringLiteral("MatId"), -1);
-    map.insert(QStringLiteral("GeoShowType"), 6);
-    map.insert(QStringLiteral("GeoShow"), true);
-    map.insert(QStringLiteral("UseCustomShow"), 0);
+    map.insert(PreKeys::Group::GroupId, groupId);
+    map.insert(PreKeys::Group::MatId, -1);
+    map.insert(PreKeys::Geo::GeoShowType, 6);
+    map.insert(PreKeys::Geo::GeoShow, true);
+    map.insert(PreKeys::Group::UseCustomShow, 0);
     FinishConstruction(tr("删除"));
 }
 
@@ -517,7 +512,7 @@ void MGDiskMaterialGroupTreeItem::ReleaseGroup()
 void MGDiskMaterialGroupTreeItem::ApplyProperties()
 {
     if (m_model != nullptr)
-        m_model->GetDiskStore().SetMaterialGroupMaterial(m_groupId, IntOf(GetProperties(), "MatId", -1));
+        m_model->GetDiskStore().SetMaterialGroupMaterial(m_groupId, IntOf(GetProperties(), PreKeys::Group::MatId, -1));
     Refresh();
 }
 
@@ -531,21 +526,21 @@ MGDiskFreeGroupTreeItem::MGDiskFreeGroupTreeItem(MGDiskFreeGroupTopTreeItem* nod
     : MGDiskGroupTreeItem(node, name, groupId)
 {
     QVariantMap& map = GetProperties();
-    map.insert(QStringLiteral("GroupId"), groupId);
-    map.insert(QStringLiteral("GeoShowType"), 7);
-    map.insert(QStringLiteral("GeoShow"), true);
-    map.insert(QStringLiteral("UseCustomShow"), 0);
+    map.insert(PreKeys::Group::GroupId, groupId);
+    map.insert(PreKeys::Geo::GeoShowType, 7);
+    map.insert(PreKeys::Geo::GeoShow, true);
+    map.insert(PreKeys::Group::UseCustomShow, 0);
     CFreeGroupConditions conditions;
     if (m_model != nullptr)
         conditions = DecodeFreeGroupConditions(*m_model, groupId);
-    map.insert(QStringLiteral("SaveDiskContact"), conditions.saveDiskContact);
-    map.insert(QStringLiteral("FixedLineBCId"), conditions.fixedLineBCId);
-    map.insert(QStringLiteral("MovableLineBCId"), conditions.movableLineBCId);
-    map.insert(QStringLiteral("JointBCId"), conditions.jointBCId);
-    map.insert(QStringLiteral("FixedLineGroupIdVec"), IdList(conditions.fixedLineGroupIds));
-    map.insert(QStringLiteral("MovableLineGroupIdVec"), IdList(conditions.movableLineGroupIds));
-    map.insert(QStringLiteral("JointGroupIdVec"), IdList(conditions.jointGroupIds));
-    map.insert(QStringLiteral("BCIdVec"), IdList(conditions.otherConditionIds));
+    map.insert(PreKeys::Group::SaveDiskContact, conditions.saveDiskContact);
+    map.insert(PreKeys::Group::FixedLineBCId, conditions.fixedLineBCId);
+    map.insert(PreKeys::Group::MovableLineBCId, conditions.movableLineBCId);
+    map.insert(PreKeys::Group::JointBCId, conditions.jointBCId);
+    map.insert(PreKeys::Group::FixedLineGroupIdVec, IdList(conditions.fixedLineGroupIds));
+    map.insert(PreKeys::Group::MovableLineGroupIdVec, IdList(conditions.movableLineGroupIds));
+    map.insert(PreKeys::Group::JointGroupIdVec, IdList(conditions.jointGroupIds));
+    map.insert(PreKeys::Group::BCIdVec, IdList(conditions.otherConditionIds));
     FinishConstruction(tr("删除分组"));
 }
 
@@ -564,9 +559,9 @@ void MGDiskFreeGroupTreeItem::ReleaseGroup()
     m_model->GetDiskStore().DeleteFreeGroup(m_groupId);
     const QVariantMap& map = GetProperties();
     CFreeGroupConditions own;
-    own.fixedLineBCId = IntOf(map, "FixedLineBCId", CFreeGroupConditions::kNone);
-    own.movableLineBCId = IntOf(map, "MovableLineBCId", CFreeGroupConditions::kNone);
-    own.jointBCId = IntOf(map, "JointBCId", CFreeGroupConditions::kNone);
+    own.fixedLineBCId = IntOf(map, PreKeys::Group::FixedLineBCId, CFreeGroupConditions::kNone);
+    own.movableLineBCId = IntOf(map, PreKeys::Group::MovableLineBCId, CFreeGroupConditions::kNone);
+    own.jointBCId = IntOf(map, PreKeys::Group::JointBCId, CFreeGroupConditions::kNone);
     RemoveDedicatedConditions(*m_model, own);
 }
 
@@ -576,18 +571,18 @@ void MGDiskFreeGroupTreeItem::ApplyProperties()
     if (m_model != nullptr)
     {
         CFreeGroupConditions conditions;
-        conditions.saveDiskContact = IntOf(map, "SaveDiskContact", 0);
-        conditions.fixedLineBCId = IntOf(map, "FixedLineBCId", CFreeGroupConditions::kNone);
-        conditions.movableLineBCId = IntOf(map, "MovableLineBCId", CFreeGroupConditions::kNone);
-        conditions.jointBCId = IntOf(map, "JointBCId", CFreeGroupConditions::kNone);
-        conditions.fixedLineGroupIds = IdListOf(map, "FixedLineGroupIdVec");
-        conditions.movableLineGroupIds = IdListOf(map, "MovableLineGroupIdVec");
-        conditions.jointGroupIds = IdListOf(map, "JointGroupIdVec");
-        conditions.otherConditionIds = IdListOf(map, "BCIdVec");
+        conditions.saveDiskContact = IntOf(map, PreKeys::Group::SaveDiskContact, 0);
+        conditions.fixedLineBCId = IntOf(map, PreKeys::Group::FixedLineBCId, CFreeGroupConditions::kNone);
+        conditions.movableLineBCId = IntOf(map, PreKeys::Group::MovableLineBCId, CFreeGroupConditions::kNone);
+        conditions.jointBCId = IntOf(map, PreKeys::Group::JointBCId, CFreeGroupConditions::kNone);
+        conditions.fixedLineGroupIds = IdListOf(map, PreKeys::Group::FixedLineGroupIdVec);
+        conditions.movableLineGroupIds = IdListOf(map, PreKeys::Group::MovableLineGroupIdVec);
+        conditions.jointGroupIds = IdListOf(map, PreKeys::Group::JointGroupIdVec);
+        conditions.otherConditionIds = IdListOf(map, PreKeys::Group::BCIdVec);
         EncodeFreeGroupConditions(*m_model, m_groupId, conditions);
-        map.insert(QStringLiteral("FixedLineBCId"), conditions.fixedLineBCId);
-        map.insert(QStringLiteral("MovableLineBCId"), conditions.movableLineBCId);
-        map.insert(QStringLiteral("JointBCId"), conditions.jointBCId);
+        map.insert(PreKeys::Group::FixedLineBCId, conditions.fixedLineBCId);
+        map.insert(PreKeys::Group::MovableLineBCId, conditions.movableLineBCId);
+        map.insert(PreKeys::Group::JointBCId, conditions.jointBCId);
     }
     Refresh();
 }

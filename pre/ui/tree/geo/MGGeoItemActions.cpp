@@ -6,6 +6,7 @@
 #include "MGGeoGenerateDiskDialog.h"
 #include "MGGeoItems.h"
 #include "MGProjectWidget.h"
+#include "PreKeys.h"
 #include "RegularPacking.h"
 #include "projectfile/ProjectFileSeams.h"
 #include "tree/MGModelTreeItem.h"
@@ -22,7 +23,7 @@ namespace
 {
 QList<float> VertData(const MGTreeItemBase& item)
 {
-    return item.GetProperties().value(QStringLiteral("VertData")).value<QList<float>>();
+    return item.GetProperties().value(PreKeys::Geo::VertData).value<QList<float>>();
 }
 
 MGTreeItemBase* Manager(const MGTreeItemBase& item)

@@ -9,6 +9,10 @@
 // MGGeoManagerTreeItem::CreateGeoItem) and, for polygons and segment sets, one from data (rings
 // or segments). Each item owns its context menu. ExportGeometry asks for a file and hands it to
 // the writer its suffix names (WriteDXF, WriteGeoLine, WriteGeoPolygon).
+//
+// The six kinds share MGGeoTreeItem, which does everything from the kind's row of the table
+// (GeoKindTable.h); each kind keeps its own class so that the tree and the panels can tell them
+// apart. Only the four closed kinds offer WriteGeoPolygon.
 #pragma once
 
 #include "MGTreeItemBase.h"
@@ -19,145 +23,96 @@
 
 #include <memory>
 
+struct GeoKindSpec;
 class QMenu;
 
-// The shared part of the six kinds, so each kind's class stays a thin table of its own rules.
-// It is not a node class: every item derives from MGTreeItemBase alone and holds one of these.
-class MGGeoItemParts
+class MGGeoTreeItem : public MGTreeItemBase
 {
+    Q_OBJECT
 public:
-    MGGeoItemParts();
-    ~MGGeoItemParts();
-    QMenu& Menu() { return *m_menu; }
+    ~MGGeoTreeItem() override;
+    QString GetTypeName() const override;
+    void ApplyProperties() override;
+    void ShowContextMenu(const QPoint& globalPos) override;
+    void OnCheckStateChanged() override { ShowByCheckState(); }
+    const GeoKindSpec& GetKind() const { return m_kind; }
+public slots:
+    void ExportGeometry();
+    void WriteDXF(const QString& path);
+    void WriteGeoLine(const QString& path);
+
+protected:
+    // How the map of a data-built item is finished.
+    enum class EBuiltMap
+    {
+        AsGiven,     // the map is the item's as it stands
+        RebuildOnce, // ApplyProperties once the item is set up
+    };
+    // A new item with the kind's creation values.
+    MGGeoTreeItem(int geoType, MGTreeItemBase* parent, const QString& name);
+    // A saved item: the map is adopted, the outline rebuilt and the tick taken from "GeoShow".
+    MGGeoTreeItem(int geoType, MGTreeItemBase* parent, const QString& name, const QVariantMap& saved);
+    // An item from data, its map made by the kind's class.
+    MGGeoTreeItem(int geoType, MGTreeItemBase* parent, const QString& name, const QVariantMap& built, EBuiltMap finish);
+    // The closed kinds' GeoPolygon export; a kind without export rings writes nothing.
+    void WriteGeoPolygon(const QString& path);
 
 private:
+    void SetupItem(MGTreeItemBase* parent, const QString& name);
+
+    const GeoKindSpec& m_kind;
     std::unique_ptr<QMenu> m_menu;
 };
 
-class MGGeoRectangleTreeItem : public MGTreeItemBase
+#define VOREX_GEO_CLOSED_ITEM_CLASS(ClassName, GeoType)                                                                \
+    class ClassName final : public MGGeoTreeItem                                                                       \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        ClassName(MGTreeItemBase* parent, const QString& name) : MGGeoTreeItem(GeoType, parent, name) {}               \
+        ClassName(MGTreeItemBase* parent, const QString& name, const QVariantMap& saved)                               \
+            : MGGeoTreeItem(GeoType, parent, name, saved)                                                              \
+        {                                                                                                              \
+        }                                                                                                              \
+        using MGGeoTreeItem::WriteGeoPolygon;                                                                          \
+    };
+
+VOREX_GEO_CLOSED_ITEM_CLASS(MGGeoRectangleTreeItem, 0)
+VOREX_GEO_CLOSED_ITEM_CLASS(MGGeoCircleTreeItem, 1)
+VOREX_GEO_CLOSED_ITEM_CLASS(MGGeoRingTreeItem, 2)
+
+#undef VOREX_GEO_CLOSED_ITEM_CLASS
+
+class MGGeoPolygonTreeItem final : public MGGeoTreeItem
 {
-    Q_OBJECT
 public:
-    MGGeoRectangleTreeItem(MGTreeItemBase* parent, const QString& name);
-    MGGeoRectangleTreeItem(MGTreeItemBase* parent, const QString& name, const QVariantMap& saved);
-    QString GetTypeName() const override;
-    void ApplyProperties() override;
-    void ShowContextMenu(const QPoint& globalPos) override;
-    void OnCheckStateChanged() override { ShowByCheckState(); }
-public slots:
-    void ExportGeometry();
-    void WriteDXF(const QString& path);
-    void WriteGeoLine(const QString& path);
-    void WriteGeoPolygon(const QString& path);
-
-private:
-    void SetupItem(MGTreeItemBase* parent, const QString& name);
-    MGGeoItemParts m_parts;
-};
-
-class MGGeoCircleTreeItem : public MGTreeItemBase
-{
-    Q_OBJECT
-public:
-    MGGeoCircleTreeItem(MGTreeItemBase* parent, const QString& name);
-    MGGeoCircleTreeItem(MGTreeItemBase* parent, const QString& name, const QVariantMap& saved);
-    QString GetTypeName() const override;
-    void ApplyProperties() override;
-    void ShowContextMenu(const QPoint& globalPos) override;
-    void OnCheckStateChanged() override { ShowByCheckState(); }
-public slots:
-    void ExportGeometry();
-    void WriteDXF(const QString& path);
-    void WriteGeoLine(const QString& path);
-    void WriteGeoPolygon(const QString& path);
-
-private:
-    void SetupItem(MGTreeItemBase* parent, const QString& name);
-    MGGeoItemParts m_parts;
-};
-
-class MGGeoRingTreeItem : public MGTreeItemBase
-{
-    Q_OBJECT
-public:
-    MGGeoRingTreeItem(MGTreeItemBase* parent, const QString& name);
-    MGGeoRingTreeItem(MGTreeItemBase* parent, const QString& name, const QVariantMap& saved);
-    QString GetTypeName() const override;
-    void ApplyProperties() override;
-    void ShowContextMenu(const QPoint& globalPos) override;
-    void OnCheckStateChanged() override { ShowByCheckState(); }
-public slots:
-    void ExportGeometry();
-    void WriteDXF(const QString& path);
-    void WriteGeoLine(const QString& path);
-    void WriteGeoPolygon(const QString& path);
-
-private:
-    void SetupItem(MGTreeItemBase* parent, const QString& name);
-    MGGeoItemParts m_parts;
-};
-
-class MGGeoPolygonTreeItem : public MGTreeItemBase
-{
-    Q_OBJECT
-public:
-    MGGeoPolygonTreeItem(MGTreeItemBase* parent, const QString& name);
-    MGGeoPolygonTreeItem(MGTreeItemBase* parent, const QString& name, const QVariantMap& saved);
+    MGGeoPolygonTreeItem(MGTreeItemBase* parent, const QString& name) : MGGeoTreeItem(3, parent, name) {}
+    MGGeoPolygonTreeItem(MGTreeItemBase* parent, const QString& name, const QVariantMap& saved)
+        : MGGeoTreeItem(3, parent, name, saved)
+    {
+    }
     // Ring 0 the outer boundary, the others holes; each ring x0, y0, x1, y1, ...
     MGGeoPolygonTreeItem(MGTreeItemBase* parent, const QString& name, const QList<QList<float>>& rings);
-    QString GetTypeName() const override;
-    void ApplyProperties() override;
-    void ShowContextMenu(const QPoint& globalPos) override;
-    void OnCheckStateChanged() override { ShowByCheckState(); }
-public slots:
-    void ExportGeometry();
-    void WriteDXF(const QString& path);
-    void WriteGeoLine(const QString& path);
-    void WriteGeoPolygon(const QString& path);
-
-private:
-    void SetupItem(MGTreeItemBase* parent, const QString& name);
-    MGGeoItemParts m_parts;
+    using MGGeoTreeItem::WriteGeoPolygon;
 };
 
-class MGGeoSegemnetTreeItem : public MGTreeItemBase
+class MGGeoSegemnetTreeItem final : public MGGeoTreeItem
 {
-    Q_OBJECT
 public:
-    MGGeoSegemnetTreeItem(MGTreeItemBase* parent, const QString& name);
-    MGGeoSegemnetTreeItem(MGTreeItemBase* parent, const QString& name, const QVariantMap& saved);
+    MGGeoSegemnetTreeItem(MGTreeItemBase* parent, const QString& name) : MGGeoTreeItem(4, parent, name) {}
+    MGGeoSegemnetTreeItem(MGTreeItemBase* parent, const QString& name, const QVariantMap& saved)
+        : MGGeoTreeItem(4, parent, name, saved)
+    {
+    }
     // Four values per segment.
     MGGeoSegemnetTreeItem(MGTreeItemBase* parent, const QString& name, const QList<float>& segments);
-    QString GetTypeName() const override;
-    void ApplyProperties() override;
-    void ShowContextMenu(const QPoint& globalPos) override;
-    void OnCheckStateChanged() override { ShowByCheckState(); }
-public slots:
-    void ExportGeometry();
-    void WriteDXF(const QString& path);
-    void WriteGeoLine(const QString& path);
-
-private:
-    void SetupItem(MGTreeItemBase* parent, const QString& name);
-    MGGeoItemParts m_parts;
 };
 
-class MGPartitionMeshTreeItem : public MGTreeItemBase
+class MGPartitionMeshTreeItem final : public MGGeoTreeItem
 {
-    Q_OBJECT
 public:
-    MGPartitionMeshTreeItem(MGTreeItemBase* parent, const QString& name);
-    MGPartitionMeshTreeItem(MGTreeItemBase* parent, const QString& name, const QVariantMap& saved);
-    QString GetTypeName() const override;
-    void ApplyProperties() override;
-    void ShowContextMenu(const QPoint& globalPos) override;
-    void OnCheckStateChanged() override { ShowByCheckState(); }
-public slots:
-    void ExportGeometry();
-    void WriteDXF(const QString& path);
-    void WriteGeoLine(const QString& path);
-
-private:
-    void SetupItem(MGTreeItemBase* parent, const QString& name);
-    MGGeoItemParts m_parts;
+    MGPartitionMeshTreeItem(MGTreeItemBase* parent, const QString& name) : MGGeoTreeItem(5, parent, name) {}
+    MGPartitionMeshTreeItem(MGTreeItemBase* parent, const QString& name, const QVariantMap& saved)
+        : MGGeoTreeItem(5, parent, name, saved)
+    {
+    }
 };

@@ -3,6 +3,7 @@
 
 #include "CPreModel.h"
 #include "MGTreeItemBase.h"
+#include "PreKeys.h"
 
 #include <QObject>
 
@@ -78,10 +79,10 @@ std::vector<CClosedGeometry> ClosedGeometryOf(const MGTreeItemBase* geoManager)
         if (item == nullptr)
             continue;
         const QVariantMap& map = item->GetProperties();
-        const auto type = map.constFind(QStringLiteral("GeoShowType"));
+        const auto type = map.constFind(PreKeys::Geo::GeoShowType);
         if (type == map.constEnd() || type->toInt() != 0)
             continue;
-        closed.push_back({item->text(0), map.value(QStringLiteral("VertData")).value<QList<float>>()});
+        closed.push_back({item->text(0), map.value(PreKeys::Group::VertData).value<QList<float>>()});
     }
     return closed;
 }
@@ -102,7 +103,7 @@ const CLineGroupKind& FixedLineGroupKind()
          ":/Tree/FixedLine/ReMoveSelectFixedLine.png", ":/Tree/FixedLine/RemoveAllFixedLine.png",
          ":/Tree/FixedLine/ShowFixedLine.png", ":/Tree/FixedLine/HideFixedLine.png"},
         20,
-        "FixedLineNum",
+        PreKeys::Group::FixedLineNum,
         3,
         {
             [](CPreModel& m) -> CPreStoreHandle& { return m.GetFixedLineStore(); },
@@ -161,7 +162,7 @@ const CLineGroupKind& JointGroupKind()
          ":/Tree/Joint/RemoveSelectFixedLine.png", ":/Tree/Joint/RemoveAllJoint.png", ":/Tree/Joint/ShowJoint.png",
          ":/Tree/Joint/HideJoint.png"},
         20,
-        "JointNum",
+        PreKeys::Group::JointNum,
         3,
         {
             [](CPreModel& m) -> CPreStoreHandle& { return m.GetJointStore(); },

@@ -5,6 +5,7 @@
 #include "MGMaterialManagerTreeItem.h"
 #include "MGModelTreeItem.h"
 #include "MGProjectWidget.h"
+#include "PreKeys.h"
 #include "top/MGFixedLineMangerTreeItem.h"
 #include "top/MGMaterialTopTreeItem.h"
 
@@ -36,14 +37,13 @@ MGFixedLineTreeItem::MGFixedLineTreeItem(MGFixedLineMangerTreeItem* parent, cons
 void MGFixedLineTreeItem::UpdateKindKeys(const std::vector<const CPreLineSegment*>&)
 {
     const int material = Model() != nullptr ? Model()->GetFixedLineStore().GetGroupMaterialId(GroupId()) : -1;
-    GetProperties().insert(QStringLiteral("MatId"), material);
+    GetProperties().insert(PreKeys::Group::MatId, material);
 }
 
 void MGFixedLineTreeItem::ApplyProperties()
 {
     if (Model() != nullptr)
-        Model()->GetFixedLineStore().SetGroupMaterial(GroupId(),
-                                                      GetProperties().value(QStringLiteral("MatId")).toInt());
+        Model()->GetFixedLineStore().SetGroupMaterial(GroupId(), GetProperties().value(PreKeys::Group::MatId).toInt());
     UpdateFixedLineGroup();
     if (MGProjectWidget* project = GetProjectWidget())
         project->UpdateItemInView(this);

@@ -4,6 +4,7 @@
 #include "CPreJoint.h"
 #include "CPreModel.h"
 #include "MGProjectWidget.h"
+#include "PreKeys.h"
 #include "top/MGJointMangerTreeItem.h"
 
 MGJointMangerTreeItem::MGJointMangerTreeItem(MGModelTreeItem* root) : MGLineGroupManagerTreeItem(root, JointGroupKind())
@@ -39,18 +40,18 @@ void MGJointTreeItem::UpdateKindKeys(const std::vector<const CPreLineSegment*>& 
         modulus = first->YoungModulus;
     }
     QVariantMap& map = GetProperties();
-    map.insert(QStringLiteral("JointWidth"), width);
-    map.insert(QStringLiteral("FrictionFactor"), friction);
-    map.insert(QStringLiteral("YoungModulus"), modulus);
+    map.insert(PreKeys::Group::JointWidth, width);
+    map.insert(PreKeys::Group::FrictionFactor, friction);
+    map.insert(PreKeys::Group::YoungModulus, modulus);
 }
 
 void MGJointTreeItem::ApplyProperties()
 {
     const QVariantMap& map = GetProperties();
     if (Model() != nullptr)
-        Model()->GetJointStore().SetGroupProperties(GroupId(), map.value(QStringLiteral("YoungModulus")).toDouble(),
-                                                    map.value(QStringLiteral("FrictionFactor")).toDouble(),
-                                                    map.value(QStringLiteral("JointWidth")).toDouble() * 0.001);
+        Model()->GetJointStore().SetGroupProperties(GroupId(), map.value(PreKeys::Group::YoungModulus).toDouble(),
+                                                    map.value(PreKeys::Group::FrictionFactor).toDouble(),
+                                                    map.value(PreKeys::Group::JointWidth).toDouble() * 0.001);
     UpdateDrawing();
     if (MGProjectWidget* project = GetProjectWidget())
         project->UpdateItemInView(this);

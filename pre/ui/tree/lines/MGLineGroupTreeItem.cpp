@@ -6,6 +6,7 @@
 #include "IPrompt.h"
 #include "MGLineGroupManagerTreeItem.h"
 #include "MGProjectWidget.h"
+#include "PreKeys.h"
 #include "TreeDialogParts.h"
 
 #include <QFileInfo>
@@ -30,13 +31,13 @@ MGLineGroupTreeItem::MGLineGroupTreeItem(MGLineGroupManagerTreeItem* manager, co
         tree->blockSignals(wasBlocked);
 
     QVariantMap& map = GetProperties();
-    map.insert(QStringLiteral("GroupId"), groupId);
-    map.insert(QStringLiteral("MatId"), -1);
-    map.insert(QStringLiteral("GeoShowType"), m_kind.geoShowType);
-    map.insert(QStringLiteral("GeoShow"), true);
-    map.insert(QStringLiteral("UseCustomShow"), 0);
-    map.insert(QStringLiteral("CustomLineColor"), QVector3D(1.0f, 0.0f, 0.0f));
-    map.insert(QStringLiteral("CustomLineWidth"), 1.0f);
+    map.insert(PreKeys::Group::GroupId, groupId);
+    map.insert(PreKeys::Group::MatId, -1);
+    map.insert(PreKeys::Geo::GeoShowType, m_kind.geoShowType);
+    map.insert(PreKeys::Geo::GeoShow, true);
+    map.insert(PreKeys::Group::UseCustomShow, 0);
+    map.insert(PreKeys::Group::CustomLineColor, QVector3D(1.0f, 0.0f, 0.0f));
+    map.insert(PreKeys::Group::CustomLineWidth, 1.0f);
 
     m_menu = new QMenu;
     connect(m_menu->addAction(tr("重命名")), &QAction::triggered, this, &MGLineGroupTreeItem::OnRename);
@@ -100,11 +101,11 @@ void MGLineGroupTreeItem::WriteElementKeys(const std::vector<const CPreLineSegme
     }
     if (elements.empty())
         xmin = xmax = ymin = ymax = 0.0;
-    map.insert(QStringLiteral("RangeXmin"), xmin);
-    map.insert(QStringLiteral("RangeXmax"), xmax);
-    map.insert(QStringLiteral("RangeYmin"), ymin);
-    map.insert(QStringLiteral("RangeYmax"), ymax);
-    map.insert(QStringLiteral("VertData"), QVariant::fromValue(vertices));
+    map.insert(PreKeys::Group::RangeXmin, xmin);
+    map.insert(PreKeys::Group::RangeXmax, xmax);
+    map.insert(PreKeys::Group::RangeYmin, ymin);
+    map.insert(PreKeys::Group::RangeYmax, ymax);
+    map.insert(PreKeys::Group::VertData, QVariant::fromValue(vertices));
 }
 
 void MGLineGroupTreeItem::OnRename()

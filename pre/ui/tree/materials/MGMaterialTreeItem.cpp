@@ -4,6 +4,7 @@
 #include "CPreModel.h"
 #include "MGMaterialManagerTreeItem.h"
 #include "MGProjectWidget.h"
+#include "PreKeys.h"
 
 #include <QIcon>
 #include <QMenu>
@@ -11,9 +12,9 @@
 
 namespace
 {
-const QString kMatId = QStringLiteral("MatId");
-const QString kUseCustomVariable = QStringLiteral("UseCustomVariable");
-const QString kCustomVariable = QStringLiteral("CustomVariable");
+const QString kMatId = PreKeys::Material::MatId;
+const QString kUseCustomVariable = PreKeys::Material::UseCustomVariable;
+const QString kCustomVariable = PreKeys::Material::CustomVariable;
 } // namespace
 
 MGMaterialTreeItem::MGMaterialTreeItem(EMaterialKind kind, MGMaterialManagerTreeItem* manager, const QString& name,
@@ -166,8 +167,8 @@ void MGBondMaterialTreeItem::ApplyProperties()
     if (model == nullptr)
         return;
     const QVariantMap& map = GetProperties();
-    const QString stiffnessKey = map.value(QStringLiteral("BondType")).toInt() == 0 ? QStringLiteral("YoungModulus")
-                                                                                    : QStringLiteral("ElasticFactor");
+    const QString stiffnessKey = map.value(PreKeys::Material::BondType).toInt() == 0 ? PreKeys::Material::YoungModulus
+                                                                                     : PreKeys::Material::ElasticFactor;
     model->GetBondMaterialStore().SetYoungModulus(GetMatId(), MaterialNumber(map.value(stiffnessKey)));
 }
 

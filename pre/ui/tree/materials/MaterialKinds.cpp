@@ -2,6 +2,7 @@
 #include "MaterialKinds.h"
 
 #include "CPreModel.h"
+#include "PreKeys.h"
 
 #include <QLocale>
 
@@ -73,45 +74,54 @@ using BoltS = CPreBoltMaterialStore;
 
 // Each key names the record field it shows and the store operation that serves that field.
 const CMaterialKey kDiskKeys[] = {
-    NumberKey<DiskStore, &Disk::Density, &DiskS::SetDensity>("Density"),
-    NumberKey<DiskStore, &Disk::YoungModulus, &DiskS::SetYoungModulus>("YoungModulus"),
-    NumberKey<DiskStore, &Disk::FrictionalCoefficient, &DiskS::SetFrictionalCoefficient>("FrictionalCoefficient"),
-    NumberKey<DiskStore, &Disk::VelocityReductionIndex, &DiskS::SetVelocityReductionIndex>("VelocityReductionIndex"),
-    NumberKey<DiskStore, &Disk::AntiRollingCoefficient, &DiskS::SetAntiRollingCoefficient>("AntiRollingCoefficient"),
-    NumberKey<DiskStore, &Disk::Cohesion, &DiskS::SetCohesion>("Cohesion"),
+    NumberKey<DiskStore, &Disk::Density, &DiskS::SetDensity>(PreKeys::Material::Density),
+    NumberKey<DiskStore, &Disk::YoungModulus, &DiskS::SetYoungModulus>(PreKeys::Material::YoungModulus),
+    NumberKey<DiskStore, &Disk::FrictionalCoefficient, &DiskS::SetFrictionalCoefficient>(
+        PreKeys::Material::FrictionalCoefficient),
+    NumberKey<DiskStore, &Disk::VelocityReductionIndex, &DiskS::SetVelocityReductionIndex>(
+        PreKeys::Material::VelocityReductionIndex),
+    NumberKey<DiskStore, &Disk::AntiRollingCoefficient, &DiskS::SetAntiRollingCoefficient>(
+        PreKeys::Material::AntiRollingCoefficient),
+    NumberKey<DiskStore, &Disk::Cohesion, &DiskS::SetCohesion>(PreKeys::Material::Cohesion),
 };
 
 const CMaterialKey kLineKeys[] = {
-    NumberKey<LineStore, &Line::YoungModulus, &LineS::SetDensity>("YoungModulus"),
-    NumberKey<LineStore, &Line::FrictionalCoefficient, &LineS::SetYoungModulus>("FrictionalCoefficient"),
-    NumberKey<LineStore, &Line::VelocityReductionIndex, &LineS::SetFrictionalCoefficient>("VelocityReductionIndex"),
-    NumberKey<LineStore, &Line::AntiRollingCoefficient, &LineS::SetVelocityReductionIndex>("AntiRollingCoefficient"),
+    NumberKey<LineStore, &Line::YoungModulus, &LineS::SetDensity>(PreKeys::Material::YoungModulus),
+    NumberKey<LineStore, &Line::FrictionalCoefficient, &LineS::SetYoungModulus>(
+        PreKeys::Material::FrictionalCoefficient),
+    NumberKey<LineStore, &Line::VelocityReductionIndex, &LineS::SetFrictionalCoefficient>(
+        PreKeys::Material::VelocityReductionIndex),
+    NumberKey<LineStore, &Line::AntiRollingCoefficient, &LineS::SetVelocityReductionIndex>(
+        PreKeys::Material::AntiRollingCoefficient),
 };
 
 // The record has one stiffness: both keys show it, and the bond item writes the one its
 // "BondType" chooses.
 const CMaterialKey kBondKeys[] = {
-    IntKey<BondStore, &Bond::BondType, &BondS::SetBondType>("BondType"),
-    IntKey<BondStore, &Bond::BondCBB, &BondS::SetBondCBB>("BondCBB"),
-    NumberKey<BondStore, &Bond::Stiffness, nullptr>("YoungModulus"),
-    NumberKey<BondStore, &Bond::Stiffness, nullptr>("ElasticFactor"),
-    NumberKey<BondStore, &Bond::PoissonRatio, &BondS::SetFrictionalCoefficient>("PoissonRatio"),
-    NumberKey<BondStore, &Bond::TensileStrength, &BondS::SetVelocityReductionIndex>("TensileStrength"),
-    NumberKey<BondStore, &Bond::InternalFrictionAngle, &BondS::SetAntiRollingCoefficient>("InternalFrictionAngle"),
-    NumberKey<BondStore, &Bond::Cohesion, &BondS::SetCohesion>("Cohesion"),
-    NumberKey<BondStore, &Bond::VelocityReductionIndex, &BondS::SetPrestress>("VelocityReductionIndex"),
+    IntKey<BondStore, &Bond::BondType, &BondS::SetBondType>(PreKeys::Material::BondType),
+    IntKey<BondStore, &Bond::BondCBB, &BondS::SetBondCBB>(PreKeys::Material::BondCBB),
+    NumberKey<BondStore, &Bond::Stiffness, nullptr>(PreKeys::Material::YoungModulus),
+    NumberKey<BondStore, &Bond::Stiffness, nullptr>(PreKeys::Material::ElasticFactor),
+    NumberKey<BondStore, &Bond::PoissonRatio, &BondS::SetFrictionalCoefficient>(PreKeys::Material::PoissonRatio),
+    NumberKey<BondStore, &Bond::TensileStrength, &BondS::SetVelocityReductionIndex>(PreKeys::Material::TensileStrength),
+    NumberKey<BondStore, &Bond::InternalFrictionAngle, &BondS::SetAntiRollingCoefficient>(
+        PreKeys::Material::InternalFrictionAngle),
+    NumberKey<BondStore, &Bond::Cohesion, &BondS::SetCohesion>(PreKeys::Material::Cohesion),
+    NumberKey<BondStore, &Bond::VelocityReductionIndex, &BondS::SetPrestress>(
+        PreKeys::Material::VelocityReductionIndex),
 };
 
 const CMaterialKey kBoltKeys[] = {
-    IntKey<BoltStore, &Bolt::BoltType, &BoltS::SetBoltType>("BoltType"),
-    NumberKey<BoltStore, &Bolt::Diameter, &BoltS::SetDensity>("Diameter"),
-    NumberKey<BoltStore, &Bolt::YoungModulus, &BoltS::SetYoungModulus>("YoungModulus"),
-    NumberKey<BoltStore, &Bolt::PoissonRatio, &BoltS::SetFrictionalCoefficient>("PoissonRatio"),
-    NumberKey<BoltStore, &Bolt::YieldStrength, &BoltS::SetYieldStrength>("YieldStrength"),
-    NumberKey<BoltStore, &Bolt::TensileStrength, &BoltS::SetAntiRollingCoefficient>("TensileStrength"),
-    NumberKey<BoltStore, &Bolt::UltimateElongation, &BoltS::SetCohesion>("UltimateElongation"),
-    NumberKey<BoltStore, &Bolt::Prestress, &BoltS::SetPrestress>("Prestress"),
-    NumberKey<BoltStore, &Bolt::VelocityReductionIndex, &BoltS::SetVelocityReductionIndex>("VelocityReductionIndex"),
+    IntKey<BoltStore, &Bolt::BoltType, &BoltS::SetBoltType>(PreKeys::Material::BoltType),
+    NumberKey<BoltStore, &Bolt::Diameter, &BoltS::SetDensity>(PreKeys::Material::Diameter),
+    NumberKey<BoltStore, &Bolt::YoungModulus, &BoltS::SetYoungModulus>(PreKeys::Material::YoungModulus),
+    NumberKey<BoltStore, &Bolt::PoissonRatio, &BoltS::SetFrictionalCoefficient>(PreKeys::Material::PoissonRatio),
+    NumberKey<BoltStore, &Bolt::YieldStrength, &BoltS::SetYieldStrength>(PreKeys::Material::YieldStrength),
+    NumberKey<BoltStore, &Bolt::TensileStrength, &BoltS::SetAntiRollingCoefficient>(PreKeys::Material::TensileStrength),
+    NumberKey<BoltStore, &Bolt::UltimateElongation, &BoltS::SetCohesion>(PreKeys::Material::UltimateElongation),
+    NumberKey<BoltStore, &Bolt::Prestress, &BoltS::SetPrestress>(PreKeys::Material::Prestress),
+    NumberKey<BoltStore, &Bolt::VelocityReductionIndex, &BoltS::SetVelocityReductionIndex>(
+        PreKeys::Material::VelocityReductionIndex),
 };
 
 const CMaterialKind kKinds[] = {

@@ -1,6 +1,7 @@
 // MGDiskDDASolverTreeItem: a conventional DDA solver item and its task export.
 #include "MGDiskDDASolverTreeItem.h"
 
+#include "PreKeys.h"
 #include "SolverItemCommon.h"
 
 #include "DDASolverItemMap.h"
@@ -43,7 +44,7 @@ MGDiskDDASolverTreeItem::MGDiskDDASolverTreeItem(MGTreeItemBase* parent, const Q
     {
         QTreeWidget* tree = treeWidget();
         const QSignalBlocker blocker(tree);
-        setCheckState(0, GetProperties().value(QStringLiteral("GeoShow")).toBool() ? Qt::Checked : Qt::Unchecked);
+        setCheckState(0, GetProperties().value(PreKeys::Geo::GeoShow).toBool() ? Qt::Checked : Qt::Unchecked);
     }
     if (MGProjectWidget* project = GetProjectWidget())
         project->UpdateItemInView(this);
@@ -71,7 +72,7 @@ void MGDiskDDASolverTreeItem::ShowContextMenu(const QPoint& globalPos) { ExecCon
 
 void MGDiskDDASolverTreeItem::UpdateCalculationAreaOutline()
 {
-    GetProperties().insert(QStringLiteral("VertData"), QVariant::fromValue(CalculationAreaOutline(GetProperties())));
+    GetProperties().insert(PreKeys::Solver::VertData, QVariant::fromValue(CalculationAreaOutline(GetProperties())));
     if (m_building)
         return;
     if (MGProjectWidget* project = GetProjectWidget())

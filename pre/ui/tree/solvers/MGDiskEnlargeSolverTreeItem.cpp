@@ -2,6 +2,7 @@
 // ".RUD2" export.
 #include "MGDiskEnlargeSolverTreeItem.h"
 
+#include "PreKeys.h"
 #include "SolverItemCommon.h"
 
 #include "EnlargeSolverItemMap.h"
@@ -36,7 +37,7 @@ MGDiskEnlargeSolverTreeItem::MGDiskEnlargeSolverTreeItem(MGTreeItemBase* parent,
     InitItem(parent, name);
     {
         const QSignalBlocker blocker(treeWidget());
-        setCheckState(0, GetProperties().value(QStringLiteral("GeoShow")).toBool() ? Qt::Checked : Qt::Unchecked);
+        setCheckState(0, GetProperties().value(PreKeys::Geo::GeoShow).toBool() ? Qt::Checked : Qt::Unchecked);
     }
     if (MGProjectWidget* project = GetProjectWidget())
         project->UpdateItemInView(this);
@@ -91,9 +92,9 @@ EnlargeMapGenerationOutcome MGDiskEnlargeSolverTreeItem::GenerateDisks(std::opti
 void MGDiskEnlargeSolverTreeItem::ClearDisks()
 {
     QVariantMap& map = GetProperties();
-    map.insert(QStringLiteral("Disk"), QVariant::fromValue(QList<double>{}));
-    map.insert(QStringLiteral("DiskNum"), 0);
-    map.insert(QStringLiteral("VertData"), QVariant::fromValue(QList<float>{}));
+    map.insert(PreKeys::Solver::Disk, QVariant::fromValue(QList<double>{}));
+    map.insert(PreKeys::Solver::DiskNum, 0);
+    map.insert(PreKeys::Solver::VertData, QVariant::fromValue(QList<float>{}));
     if (MGProjectWidget* project = GetProjectWidget())
         project->UpdateItemInView(this);
 }

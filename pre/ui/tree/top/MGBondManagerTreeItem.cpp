@@ -157,32 +157,18 @@ void MGBondManagerTreeItem::SelectByGeometry()
         CollectGeometryOutlines(root != nullptr ? root->GetGeoManager() : nullptr, false);
     if (outlines.empty())
         return Refuse(tr("几何数量小于0"));
-    QStringList names;
-    std::map<QString, const CGeometryOutline*> byName;
-    for (const CGeometryOutline& outline : outlines)
-    {
-        names << outline.name;
-        byName[outline.name] = &outline;
-    }
     MGGeoSelectDialog dialog;
     dialog.setWindowTitle(QStringLiteral("几何选泽粘结单元"));
     dialog.SetPrompt(&project->Prompt());
-    dialog.SetAvailableGroups(names);
+    dialog.SetAvailableGroups(GeometryOutlineNames(outlines));
     if (project->DialogRunner().Run(dialog) != QDialog::Accepted)
         return;
     const bool add = dialog.IsAddSelection();
-    std::vector<const std::vector<double>*> polygons, lineSets;
-    for (const QString& name : dialog.GetSelectedGroups())
-    {
-        const auto it = byName.find(name);
-        if (it == byName.end())
-            continue;
-        (it->second->isLineSet ? lineSets : polygons).push_back(&it->second->vertData);
-    }
+    const CPickedGeometryOutlines picked = PickGeometryOutlines(outlines, dialog.GetSelectedGroups());
     ForCheckedGroups([&](CPreBondStore& s, int id) {
-        for (const std::vector<double>* polygon : polygons)
+        for (const std::vector<double>* polygon : picked.polygons)
             s.SelectByPolygon(id, *polygon, add);
-        for (const std::vector<double>* lines : lineSets)
+        for (const std::vector<double>* lines : picked.lineSets)
             s.SelectByCuttingLines(id, *lines, add);
     });
 }
@@ -201,25 +187,16 @@ void MGBondManagerTreeItem::CutBondsByGeometry()
         CollectGeometryOutlines(root != nullptr ? root->GetGeoManager() : nullptr, true);
     if (outlines.empty())
         return Refuse(tr("几何线段数量为0"));
-    QStringList names;
-    std::map<QString, const CGeometryOutline*> byName;
-    for (const CGeometryOutline& outline : outlines)
-    {
-        names << outline.name;
-        byName[outline.name] = &outline;
-    }
     MGCutingLineDialog dialog;
     dialog.setWindowTitle(QStringLiteral("几何切割单元"));
     dialog.SetPrompt(&project->Prompt());
-    dialog.SetLines(names);
+    dialog.SetLines(GeometryOutlineNames(outlines));
     if (project->DialogRunner().Run(dialog) != QDialog::Accepted)
         return;
-    std::vector<const std::vector<double>*> lineSets;
-    for (const QString& name : dialog.GetCheckedLines())
-        if (const auto it = byName.find(name); it != byName.end())
-            lineSets.push_back(&it->second->vertData);
+    // The outlines were collected as segment sets only.
+    const CPickedGeometryOutlines picked = PickGeometryOutlines(outlines, dialog.GetCheckedLines());
     ForCheckedGroups([&](CPreBondStore& s, int id) {
-        for (const std::vector<double>* lines : lineSets)
+        for (const std::vector<double>* lines : picked.lineSets)
             s.CutBondsByLines(id, *lines);
     });
 }

@@ -251,35 +251,25 @@ void MGDiskSetTopTreeItem::OnGeoSelectDisks()
     const std::vector<CGeometryOutline> outlines = CollectGeometryOutlines(geoManager, false);
     if (outlines.empty())
         return Refuse(tr("几何数量小于0"));
-    QStringList names;
-    std::map<QString, const CGeometryOutline*> byName;
-    for (const CGeometryOutline& outline : outlines)
-    {
-        names << outline.name;
-        byName[outline.name] = &outline;
-    }
     MGGeoSelectDialog dialog;
     dialog.setWindowTitle(QStringLiteral("几何选泽颗粒"));
     dialog.SetPrompt(&project->Prompt());
-    dialog.SetAvailableGroups(names);
+    dialog.SetAvailableGroups(GeometryOutlineNames(outlines));
     if (project->DialogRunner().Run(dialog) != QDialog::Accepted)
         return;
     const bool add = dialog.IsAddSelection();
-    std::vector<const std::vector<double>*> polygons, lineSets;
-    for (const QString& name : dialog.GetSelectedGroups())
-        if (const auto it = byName.find(name); it != byName.end())
-            (it->second->isLineSet ? lineSets : polygons).push_back(&it->second->vertData);
+    const CPickedGeometryOutlines picked = PickGeometryOutlines(outlines, dialog.GetSelectedGroups());
     ForCheckedGroups(
         [&](CPreDiskStore& s, int id) {
-            for (const std::vector<double>* polygon : polygons)
+            for (const std::vector<double>* polygon : picked.polygons)
                 s.SelectMaterialGroupByPolygon(id, *polygon, add);
-            for (const std::vector<double>* lines : lineSets)
+            for (const std::vector<double>* lines : picked.lineSets)
                 s.SelectMaterialGroupByPolyline(id, *lines, add);
         },
         [&](CPreDiskStore& s, int id) {
-            for (const std::vector<double>* polygon : polygons)
+            for (const std::vector<double>* polygon : picked.polygons)
                 s.SelectFreeGroupByPolygon(id, *polygon, add);
-            for (const std::vector<double>* lines : lineSets)
+            for (const std::vector<double>* lines : picked.lineSets)
                 s.SelectFreeGroupByPolyline(id, *lines, add);
         });
 }

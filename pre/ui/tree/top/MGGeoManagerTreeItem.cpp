@@ -9,6 +9,7 @@
 #include "IPrompt.h"
 #include "MGProjectWidget.h"
 #include "PlanarGraph2D.h"
+#include "PreKeys.h"
 #include "SegmentImport.h"
 #include "UniqueChildName.h"
 #include "geo/MGGeoItems.h"
@@ -100,7 +101,7 @@ void MGGeoManagerTreeItem::ShowContextMenu(const QPoint& globalPos) { ExecContex
 
 void MGGeoManagerTreeItem::CreateGeoItem(MGTreeItemBase* parent, const QString& name, const QVariantMap& saved)
 {
-    const auto it = saved.constFind(QStringLiteral("GeoType"));
+    const auto it = saved.constFind(PreKeys::Geo::GeoType);
     if (it == saved.constEnd())
         return;
     bool ok = false;

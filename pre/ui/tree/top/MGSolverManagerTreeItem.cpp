@@ -4,6 +4,7 @@
 #include "CPreModel.h"
 #include "CustomIconStyle.h"
 #include "MGProjectWidget.h"
+#include "PreKeys.h"
 #include "solvers/MGDiskDDASolverTreeItem.h"
 #include "solvers/MGDiskEnlargeSolverTreeItem.h"
 
@@ -58,7 +59,7 @@ void MGSolverManagerTreeItem::AddEnlargeSolver()
 MGTreeItemBase* MGSolverManagerTreeItem::CreateSolverItem(MGTreeItemBase* parent, const QString& name,
                                                           const QVariantMap& savedMap)
 {
-    switch (savedMap.value(QStringLiteral("GeoShowType")).toInt())
+    switch (savedMap.value(PreKeys::Geo::GeoShowType).toInt())
     {
     case 10: return new MGDiskEnlargeSolverTreeItem(parent, name, savedMap);
     case 11: return new MGDiskDDASolverTreeItem(parent, name, savedMap);

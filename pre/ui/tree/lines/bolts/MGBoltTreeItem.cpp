@@ -3,6 +3,7 @@
 
 #include "CPreModel.h"
 #include "MGProjectWidget.h"
+#include "PreKeys.h"
 #include "top/MGBoltManagerTreeItem.h"
 
 #include <QIcon>
@@ -36,7 +37,7 @@ const CLineGroupKind& BoltGroupKind()
          ":/Tree/RockBolt/MergerBoltGroup.png", ":/Tree/RockBolt/RemoveSelectBolt.png",
          ":/Tree/RockBolt/RemoveAllBolt.png", ":/Tree/RockBolt/ShowBolt.png", ":/Tree/RockBolt/HideBolt.png"},
         24,
-        "FixedLineNum",
+        PreKeys::Group::FixedLineNum,
         5,
         {
             [](CPreModel& m) -> CPreStoreHandle& { return m.GetBoltStore(); },
@@ -157,20 +158,20 @@ void MGBoltManagerTreeItem::OnDataChanged()
 MGBoltTreeItem::MGBoltTreeItem(MGBoltManagerTreeItem* parent, const QString& name, int groupId)
     : MGLineGroupTreeItem(parent, name, groupId)
 {
-    GetProperties().insert(QStringLiteral("OldBolt"), false);
+    GetProperties().insert(PreKeys::Group::OldBolt, false);
     FinishConstruction();
 }
 
 void MGBoltTreeItem::UpdateKindKeys(const std::vector<const CPreLineSegment*>&)
 {
     const int material = Model() != nullptr ? Model()->GetBoltStore().GetGroupMaterialId(GroupId()) : -1;
-    GetProperties().insert(QStringLiteral("MatId"), material);
+    GetProperties().insert(PreKeys::Group::MatId, material);
 }
 
 void MGBoltTreeItem::ApplyProperties()
 {
     if (Model() != nullptr)
-        Model()->GetBoltStore().SetGroupMaterial(GroupId(), GetProperties().value(QStringLiteral("MatId")).toInt());
+        Model()->GetBoltStore().SetGroupMaterial(GroupId(), GetProperties().value(PreKeys::Group::MatId).toInt());
     // The store sends no notice for a material; the drawing is rebuilt here (a restored
     // snapshot holds no "VertData").
     UpdateDrawing();
@@ -194,14 +195,14 @@ MGOldBoltTreeItem::MGOldBoltTreeItem(MGBoltManagerTreeItem* parent) : MGTreeItem
         tree->blockSignals(wasBlocked);
 
     QVariantMap& map = GetProperties();
-    map.insert(QStringLiteral("OldBolt"), true);
-    map.insert(QStringLiteral("GroupId"), -10000);
-    map.insert(QStringLiteral("MatId"), -1);
-    map.insert(QStringLiteral("GeoShowType"), 5);
-    map.insert(QStringLiteral("GeoShow"), true);
-    map.insert(QStringLiteral("UseCustomShow"), 0);
-    map.insert(QStringLiteral("CustomLineColor"), QVector3D(1.0f, 0.0f, 0.0f));
-    map.insert(QStringLiteral("CustomLineWidth"), 1.0f);
+    map.insert(PreKeys::Group::OldBolt, true);
+    map.insert(PreKeys::Group::GroupId, -10000);
+    map.insert(PreKeys::Group::MatId, -1);
+    map.insert(PreKeys::Geo::GeoShowType, 5);
+    map.insert(PreKeys::Geo::GeoShow, true);
+    map.insert(PreKeys::Group::UseCustomShow, 0);
+    map.insert(PreKeys::Group::CustomLineColor, QVector3D(1.0f, 0.0f, 0.0f));
+    map.insert(PreKeys::Group::CustomLineWidth, 1.0f);
     UpdateOldBoltGroup();
 
     m_menu = new QMenu;
@@ -255,9 +256,9 @@ void MGOldBoltTreeItem::UpdateOldBoltGroup()
     if (pieces == 0)
         xmin = xmax = ymin = ymax = 0.0;
     QVariantMap& map = GetProperties();
-    map.insert(QStringLiteral("RangeXmin"), xmin);
-    map.insert(QStringLiteral("RangeXmax"), xmax);
-    map.insert(QStringLiteral("RangeYmin"), ymin);
-    map.insert(QStringLiteral("RangeYmax"), ymax);
-    map.insert(QStringLiteral("VertData"), QVariant::fromValue(vertices));
+    map.insert(PreKeys::Group::RangeXmin, xmin);
+    map.insert(PreKeys::Group::RangeXmax, xmax);
+    map.insert(PreKeys::Group::RangeYmin, ymin);
+    map.insert(PreKeys::Group::RangeYmax, ymax);
+    map.insert(PreKeys::Group::VertData, QVariant::fromValue(vertices));
 }

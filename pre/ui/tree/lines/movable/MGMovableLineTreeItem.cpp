@@ -5,6 +5,7 @@
 #include "IPrompt.h"
 #include "MGProjectWidget.h"
 #include "MovableLineMotion.h"
+#include "PreKeys.h"
 #include "top/MGMovableLineMangerTreeItem.h"
 
 #include <QMenu>
@@ -36,7 +37,7 @@ const CLineGroupKind& MovableLineGroupKind()
          ":/Tree/MovableLine/RemoveAllMovableFixedLine.png", ":/Tree/MovableLine/RemovSelectMovableLine.png",
          ":/Tree/MovableLine/ShowMovableLine.png", ":/Tree/MovableLine/HideMovableLine.png"},
         20,
-        "MovableLineNum",
+        PreKeys::Group::MovableLineNum,
         4,
         {
             [](CPreModel& m) -> CPreStoreHandle& { return m.GetMovableLineStore(); },
@@ -174,7 +175,7 @@ void MGMovableLineTreeItem::UpdateKindKeys(const std::vector<const CPreLineSegme
         return;
     }
     const CPreMovableLineStore& store = Model()->GetMovableLineStore();
-    map.insert(QStringLiteral("MatId"), store.GetGroupMaterialId(GroupId()));
+    map.insert(PreKeys::Group::MatId, store.GetGroupMaterialId(GroupId()));
     const auto* first = elements.empty() ? nullptr : static_cast<const CPreMovableLine*>(elements.front());
     CMovableLineMotion motion = MotionOfLine(first);
     motion.moveMode = store.GetGroupMoveMode(GroupId());
@@ -187,7 +188,7 @@ void MGMovableLineTreeItem::ApplyProperties()
     {
         CPreMovableLineStore& store = Model()->GetMovableLineStore();
         const QVariantMap& map = GetProperties();
-        store.SetGroupMaterial(GroupId(), map.value(QStringLiteral("MatId"), -1).toInt());
+        store.SetGroupMaterial(GroupId(), map.value(PreKeys::Group::MatId, -1).toInt());
         ApplyMotionToGroup(store, GroupId(), MotionFromMap(map));
     }
     UpdateMovableLineGroup();

@@ -3,6 +3,7 @@
 
 #include "CPreMovableLine.h"
 #include "CPreMovableLineStore.h"
+#include "PreKeys.h"
 
 #include <QList>
 
@@ -10,14 +11,14 @@
 
 namespace
 {
-const QString kMoveMode = QStringLiteral("MoveMode");
-const QString kModeParameter = QStringLiteral("ModeParameter");
-const QString kUseModeLoad = QStringLiteral("UseModeLoad");
-const QString kModeLoad = QStringLiteral("ModeLoad");
-const QString kModeLoadVx = QStringLiteral("ModeLoadVx");
-const QString kModeLoadVy = QStringLiteral("ModeLoadVy");
-const QString kStartTime = QStringLiteral("StartTime");
-const QString kEndTime = QStringLiteral("EndTime");
+const QString kMoveMode = PreKeys::Group::MoveMode;
+const QString kModeParameter = PreKeys::Group::ModeParameter;
+const QString kUseModeLoad = PreKeys::Group::UseModeLoad;
+const QString kModeLoad = PreKeys::Group::ModeLoad;
+const QString kModeLoadVx = PreKeys::Group::ModeLoadVx;
+const QString kModeLoadVy = PreKeys::Group::ModeLoadVy;
+const QString kStartTime = PreKeys::Group::StartTime;
+const QString kEndTime = PreKeys::Group::EndTime;
 
 double Number(const QVariantMap& map, const QString& key, double fallback)
 {
