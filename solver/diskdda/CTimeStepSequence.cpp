@@ -124,7 +124,6 @@ void CTimeStepSequence::PrepareCalculation()
     m_firstEscapeStep = 0;
     m_solveCount = 0;
     m_solveIterationCount = 0;
-    m_looseSolveCount = 0;
     m_solveStreamedBytes = 0.0;
     m_solveCapStops = m_openCloseCapStops = m_reportedCapStops = 0;
     LineContactDisk.clear();
@@ -331,8 +330,6 @@ void CTimeStepSequence::SolveOnce()
     const CSolveReport report = SolveKernelSystem(Kernel);
     ++m_solveCount;
     m_solveIterationCount += report.Iterations;
-    if (report.LooseStop)
-        ++m_looseSolveCount;
     m_solveStreamedBytes += static_cast<double>(report.Iterations) * static_cast<double>(report.BytesPerIteration);
     if (report.Status == ESolveStatus::IterationLimit)
         ++m_solveCapStops;
@@ -358,15 +355,11 @@ void CTimeStepSequence::SolveTimeStep()
             Kernel.d_SolvePassTolerance = 0.0;
         }
     } endOfPasses{Kernel};
-    // The last pass stopped short and changed no contact: this one is solved to the tolerance.
-    bool confirm = false;
     for (m_lastOpenCloseIterations = 1;; ++m_lastOpenCloseIterations)
     {
-        // Only a pass that another may follow stops short of the task's tolerance: every pass until
-        // one changes no contact, which is then solved on from where it stopped and checked again.
-        const bool last = m_lastOpenCloseIterations >= m_openCloseLimit;
-        Kernel.d_SolvePassTolerance = last || confirm ? 0.0 : kOpenClosePassTolerance;
-        confirm = false;
+        // Only a pass that another may follow stops short of the task's tolerance.
+        Kernel.d_SolvePassTolerance =
+            m_lastOpenCloseIterations == 1 && m_openCloseLimit > 1 ? kFirstOpenClosePassTolerance : 0.0;
         SolveOnce();
         if (m_lastOpenCloseIterations == 1)
         {
@@ -405,10 +398,7 @@ void CTimeStepSequence::SolveTimeStep()
         // No contact changed on a solution that stopped short: it is solved on from where it stopped
         // and checked again.
         if (Kernel.d_LastSolve.LooseStop)
-        {
-            confirm = true;
             continue;
-        }
         return;
     }
 }

@@ -76,14 +76,14 @@ enum EHostPhase : int
 
 // Open-close passes of one step before its solution is taken as it stands.
 inline constexpr int kMaxOpenCloseIterations = 1000;
-// An open-close pass is nearly always followed by another while contacts close, slide or lock as
-// the disks move, so each pass is solved only to this fraction of the step's first g·z: enough to
-// tell which contacts change, and the next pass starts from where it stopped. A pass that changes
-// no contact is solved on to the task's tolerance and checked again, so a step always ends on a
-// solution to the task's tolerance that changes no contact. On a settling pile of 10^3 disks this
-// takes a third fewer PCG iterations a step than solving every pass after the first to the
-// tolerance, for more (cheaper) passes.
-inline constexpr double kOpenClosePassTolerance = 1e-4;
+// The step's first open-close pass is nearly always followed by another (contacts close as the
+// disks move), so it is solved only to this fraction of its first g·z: enough to tell which
+// contacts close. Every later pass is solved to the task's tolerance, and a step never ends on the
+// first pass's shorter solution (a first pass that closes no contact is solved on and checked
+// again). On a settling pile of 10^4 disks this saves a fifth of the iterations of a step and
+// closes the same contacts within 0.3 %; a looser first pass saves a few more iterations but closes
+// contacts that the step's solution then leaves apart (a third more of those at 10^-2).
+inline constexpr double kFirstOpenClosePassTolerance = 1e-4;
 
 class CRunOutputs;
 class CTimeStepSequence;
@@ -177,9 +177,6 @@ public:
     // Equation solves and their PCG iterations since the run was prepared.
     std::int64_t SolveCount() const { return m_solveCount; }
     std::int64_t SolveIterationCount() const { return m_solveIterationCount; }
-    // Of them, the solves of passes that stopped at kOpenClosePassTolerance short of the task's
-    // tolerance, to be solved again.
-    std::int64_t LooseSolveCount() const { return m_looseSolveCount; }
     // Disks outside the calculation area at the last cell computation (their cells are clamped,
     // so their results are not physical), and the first step that left any outside (0: none yet).
     std::int64_t EscapedDiskCount() const { return m_escapedDiskCount; }
@@ -248,7 +245,6 @@ private:
     int m_lastOpenCloseIterations = 0;
     std::int64_t m_solveCount = 0;
     std::int64_t m_solveIterationCount = 0;
-    std::int64_t m_looseSolveCount = 0;
     double m_solveStreamedBytes = 0.0; // bytes the solves' iterations streamed (their own count)
     std::int64_t m_escapedDiskCount = 0;
     std::int64_t m_firstEscapeStep = 0;

@@ -1,6 +1,6 @@
 // Steps whose solution is taken at a cap: solves stopped at the PCG iteration cap and open-close
 // loops stopped at their pass cap are counted per run and reported in one text row. A step never
-// ends on an open-close pass's shorter solution, and every pass another follows stops short.
+// ends on its first open-close pass's shorter solution.
 #include "LineContactRun.h"
 
 #include <gtest/gtest.h>
@@ -102,40 +102,6 @@ TEST(IterationCaps, AStepNeverEndsOnTheFirstPassShorterSolution)
         EXPECT_FALSE(last.LooseStop) << "step " << step;
         // The task's bound; steps the start already solves end at round-off.
         const double bound = 1e-12 * std::max(last.InitialProduct, run.Sequence().Kernel.d_SolveStepReference);
-        EXPECT_LE(last.FinalProduct, std::max({bound, last.RoundOffFloor, 1e-30})) << "step " << step;
+        EXPECT_LE(last.FinalProduct, std::max(bound, 1e-30)) << "step " << step;
     }
-}
-
-TEST(IterationCaps, EveryPassThatAnotherFollowsStopsShortAndTheStepEndsOnTheTolerance)
-{
-    // A row of unequal disks a hair apart, struck by the first: in one step the push closes one
-    // gap after another, a pass each, and every pass but the last is solved again.
-    CTaskModel task = Collision();
-    task.Settings.SolverError = 1e-12;
-    CTaskDisk d = task.TaskDisks[1];
-    d.InitVelocityX = 0;
-    task.TaskDisks.resize(1);
-    double x = task.TaskDisks[0].X + task.TaskDisks[0].Radius;
-    for (int k = 0; k < 6; ++k)
-    {
-        d.Radius = k % 2 == 0 ? 0.06 : 0.1;
-        d.X = x + 1e-6 + d.Radius;
-        x = d.X + d.Radius;
-        task.TaskDisks.push_back(d);
-    }
-    task.TaskDisks[0].InitVelocityX = 1;
-    CRun run(task);
-    std::int64_t mostLooseSolves = 0;
-    for (int step = 0; step < 5; ++step)
-    {
-        const std::int64_t before = run.Sequence().LooseSolveCount();
-        run.Step();
-        mostLooseSolves = std::max(mostLooseSolves, run.Sequence().LooseSolveCount() - before);
-        const CSolveReport& last = run.Sequence().Kernel.d_LastSolve;
-        ASSERT_EQ(last.Status, ESolveStatus::Converged);
-        EXPECT_FALSE(last.LooseStop) << "step " << step;
-        const double bound = 1e-12 * std::max(last.InitialProduct, run.Sequence().Kernel.d_SolveStepReference);
-        EXPECT_LE(last.FinalProduct, std::max({bound, last.RoundOffFloor, 1e-30})) << "step " << step;
-    }
-    EXPECT_GE(mostLooseSolves, 2) << "a later pass than the first stopped short";
 }
