@@ -7,6 +7,11 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 build="${VOREX_BUILD_DIR:-build/asan}"
+# A compiler cache only fills the disk on a fresh machine (every object is built once); a developer
+# who rebuilds from scratch often can set VOREX_CCACHE=1.
+if [[ "${VOREX_CCACHE:-0}" != 1 ]]; then
+  export CCACHE_DISABLE=1
+fi
 jobs="$(nproc)"
 
 # Benchmarks stay out of the sanitizer build; they are built in Release (see the README).
