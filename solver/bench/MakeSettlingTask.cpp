@@ -13,6 +13,8 @@
 //   --density D       kg/m³ [2600]
 //   --stiffness K     normal contact stiffness in N/m, disk-disk and disk-wall [1e8]
 //   --friction F      friction coefficient of disks and walls [0.5]
+//   --velocity-reduction V
+//                     velocity reduction index of disks and walls: the contacts' damping [0]
 //   --solver-error E  the equation solve's tolerance [1e-8]
 //   --seed N          seed of the radii and the jitter [12345]
 //   --until-rest V    end instead when no disk moved faster than V m/s for 50 consecutive steps
@@ -55,6 +57,7 @@ struct COptions
     double Density = 2600;
     double Stiffness = 1e8;
     double Friction = 0.5;
+    double VelocityReduction = 0;
     double SolverError = 1e-8;
     unsigned Seed = 12345;
     int Columns = 0;      // 0: as many as the square root of the count, rounded up
@@ -67,7 +70,7 @@ int Usage(const char* problem)
         std::fprintf(stderr, "vorex_make_settling_task: %s\n", problem);
     std::fprintf(stderr, "usage: vorex_make_settling_task OUT.Sol2 [N] [STEPS] [--time-step S] [--end-time S]\n"
                          "       [--radius MIN MAX] [--spacing S] [--columns C] [--density D] [--stiffness K]\n"
-                         "       [--friction F]\n"
+                         "       [--friction F] [--velocity-reduction V]\n"
                          "       [--solver-error E]\n"
                          "       [--seed N] [--until-rest V]\n");
     return 2;
@@ -98,7 +101,7 @@ DiskDDASolver::CTaskFixedLine Wall(double x1, double y1, double x2, double y2, c
     // A wall contact's normal stiffness is 2·min(E_wall, E_disk): half the disks' modulus gives K.
     l.YoungModulus = 0.5 * o.Stiffness;
     l.FrictionalCoefficient = o.Friction;
-    l.VelocityReductionIndex = 0, l.AntiRollingCoefficient = 0;
+    l.VelocityReductionIndex = o.VelocityReduction, l.AntiRollingCoefficient = 0;
     return l;
 }
 
@@ -108,7 +111,7 @@ DiskDDASolver::CTaskDisk Disk(double x, double y, double radius, const COptions&
     d.GroupId = kDiskGroupId, d.Selected = 1;
     d.X = x, d.Y = y, d.Radius = radius;
     d.Density = o.Density, d.YoungModulus = o.Stiffness, d.FrictionalCoefficient = o.Friction;
-    d.VelocityReductionIndex = 0, d.AntiRollingCoefficient = 0, d.Cohesion = 0;
+    d.VelocityReductionIndex = o.VelocityReduction, d.AntiRollingCoefficient = 0, d.Cohesion = 0;
     d.InitVelocityX = d.InitVelocityY = d.InitRotationVelocity = 0;
     d.GravityX = 0, d.GravityY = -9.8;
     d.InitDisplacementX = d.InitDisplacementY = 0;
@@ -133,11 +136,12 @@ CDataStream GroupsAndMaterials(const COptions& o, int diskCount, int wallCount)
     diskMaterial.Name = "DiskMaterial1";
     diskMaterial.Density = o.Density, diskMaterial.YoungModulus = o.Stiffness;
     diskMaterial.FrictionalCoefficient = o.Friction;
-    diskMaterial.VelocityReductionIndex = 0, diskMaterial.AntiRollingCoefficient = 0, diskMaterial.Cohesion = 0;
+    diskMaterial.VelocityReductionIndex = o.VelocityReduction, diskMaterial.AntiRollingCoefficient = 0,
+    diskMaterial.Cohesion = 0;
     CPreLineMaterial wallMaterial;
     wallMaterial.Name = "LineMaterial1";
     wallMaterial.YoungModulus = 0.5 * o.Stiffness, wallMaterial.FrictionalCoefficient = o.Friction;
-    wallMaterial.VelocityReductionIndex = 0, wallMaterial.AntiRollingCoefficient = 0;
+    wallMaterial.VelocityReductionIndex = o.VelocityReduction, wallMaterial.AntiRollingCoefficient = 0;
 
     CDataStream block;
     const auto members = [&block](int count) {
@@ -195,6 +199,8 @@ int ParseOptions(int argc, char** argv, COptions& o)
             ok = value(o.Stiffness) && o.Stiffness > 0 && std::isfinite(o.Stiffness);
         else if (arg == "--friction")
             ok = value(o.Friction) && o.Friction >= 0 && std::isfinite(o.Friction);
+        else if (arg == "--velocity-reduction")
+            ok = value(o.VelocityReduction) && o.VelocityReduction >= 0 && std::isfinite(o.VelocityReduction);
         else if (arg == "--solver-error")
             ok = value(o.SolverError) && o.SolverError > 0 && o.SolverError < 1;
         else if (arg == "--seed")

@@ -138,7 +138,26 @@ struct CRestWatch
 {
     double Fraction = 0.0, Threshold = 0.0, Energy = 0.0, SimulatedSeconds = 0.0, WallSeconds = 0.0;
     long long Step = -1;
+    long long TopsEvery = 0; // > 0: print the pile's tops every that many steps (a multiple of 10)
+    std::vector<double> Tops;
     std::chrono::steady_clock::time_point Start;
+
+    // One row of the pile's tops: the 99th percentile of the disks' tops (y + r) and the highest
+    // top (m), so a disk thrown up out of a resting pile shows as a gap between the two.
+    void PrintTops(const DiskDDASolver::CTimeStepSequence& seq, double energy, double threshold)
+    {
+        const DiskDDASolver::CSolverArrays& a = seq.Arrays;
+        const std::size_t n = static_cast<std::size_t>(a.DiskCount);
+        Tops.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            Tops[i] = a.DiskY[i] + a.DiskRadius[i];
+        const auto p99 = Tops.begin() + static_cast<std::ptrdiff_t>(0.99 * static_cast<double>(n - 1));
+        std::nth_element(Tops.begin(), p99, Tops.end());
+        const double highest = *std::max_element(p99, Tops.end());
+        std::printf("tops: step %lld, %.4g s: 99th percentile %.5g m, highest %.5g m; kinetic energy %.4g J "
+                    "(rest bound %.4g J)\n",
+                    static_cast<long long>(seq.StepCount()), seq.CurrentTime(), *p99, highest, energy, threshold);
+    }
 
     bool Watch(const DiskDDASolver::CTimeStepSequence& seq)
     {
@@ -159,6 +178,8 @@ struct CRestWatch
         }
         Threshold = Fraction * mass * 9.81 * 0.02; // N * mean mass = the total mass
         Energy = energy;
+        if (TopsEvery > 0 && steps % TopsEvery == 0)
+            PrintTops(seq, energy, Threshold);
         if (!(energy < Threshold))
             return false;
         Step = steps;
@@ -173,12 +194,14 @@ int Usage(const std::string& problem)
     if (!problem.empty())
         std::cerr << "vorex_run_task: " << problem << '\n';
     std::cerr << "usage: vorex_run_task TASK.Sol2 [--threads N] [--steps N] [--process FILE] [--timing] "
-                 "[--rest-energy F]\n"
+                 "[--rest-energy F [--tops N]]\n"
                  "       vorex_run_task --summary MODEL.VXF2\n"
                  "  --threads N   OpenMP threads, 1 to the processor count\n"
                  "  --steps N     end after exactly N steps (N >= 1)\n"
                  "  --rest-energy F  end once the disks' kinetic energy (moving and turning) falls below\n"
                  "                F * N * mean mass * 9.81 m/s^2 * 0.02 m (a disk task; checked every 10 steps)\n"
+                 "  --tops N      with --rest-energy: every N steps (a multiple of 10) print the 99th percentile\n"
+                 "                of the disks' tops, the highest top and the kinetic energy\n"
                  "  --process F   calculation-process file (default TASK with .VXFP2), not the task itself\n"
                  "  --timing      print the solver's per-phase timing report (milliseconds per phase over the\n"
                  "                whole run) on standard error\n"
@@ -351,6 +374,7 @@ struct CRunOptions
     long long StepLimit = 0;
     bool Timing = false;
     double RestEnergy = 0.0;
+    long long TopsEvery = 0;
     std::filesystem::path ProcessFile;
 };
 
@@ -367,7 +391,7 @@ static int ParseRunOptions(int argc, char** argv, CRunOptions& o)
             o.Timing = true;
             continue;
         }
-        if (arg != "--threads" && arg != "--steps" && arg != "--process" && arg != "--rest-energy")
+        if (arg != "--threads" && arg != "--steps" && arg != "--process" && arg != "--rest-energy" && arg != "--tops")
             return Usage("unknown argument " + std::string(arg));
         if (i + 1 >= argc)
             return Usage(std::string(arg) + " needs a value");
@@ -386,6 +410,11 @@ static int ParseRunOptions(int argc, char** argv, CRunOptions& o)
         {
             if (!ParseValue(value, o.RestEnergy) || !(o.RestEnergy > 0) || !std::isfinite(o.RestEnergy))
                 return Usage("--rest-energy needs a positive number, not \"" + std::string(value) + "\"");
+        }
+        else if (arg == "--tops")
+        {
+            if (!ParseValue(value, o.TopsEvery) || o.TopsEvery < 10 || o.TopsEvery % 10 != 0)
+                return Usage("--tops needs a multiple of 10, not \"" + std::string(value) + "\"");
         }
         else if (value.empty())
             return Usage("--process needs a file name");
@@ -460,6 +489,8 @@ int main(int argc, char** argv)
     CRunOptions o;
     if (const int refused = ParseRunOptions(argc, argv, o); refused >= 0)
         return refused;
+    if (o.TopsEvery > 0 && !(o.RestEnergy > 0))
+        return Usage("--tops needs --rest-energy");
     const std::filesystem::path& task = o.Task;
     const std::filesystem::path& processFile = o.ProcessFile;
     const double restEnergy = o.RestEnergy;
@@ -500,6 +531,7 @@ int main(int argc, char** argv)
         if (dda == nullptr)
             return Usage("--rest-energy needs a disk DDA task (.Sol2)");
         rest.Fraction = restEnergy;
+        rest.TopsEvery = o.TopsEvery;
         rest.Start = start;
         dda->SetRunProbe([&rest, &solver](DiskDDASolver::ERunEvent event, const DiskDDASolver::CTimeStepSequence& seq) {
             if (event == DiskDDASolver::ERunEvent::StepStarted && rest.Watch(seq))
