@@ -198,21 +198,29 @@ std::vector<CGraphSettingDialog::Row> CGraphSettingDialog::SharedRows(const Ui_G
     return rows;
 }
 
-void CGraphSettingDialog::FinishSetup(const Ui_GraphSettingCommon& ui, std::vector<Row> rows)
+void CGraphSettingDialog::SetUpRowTable(std::vector<Row> rows)
 {
-    m_common = &ui;
     m_rows = std::move(rows);
     ApplyFusionStyle(this);
     setStyleSheet(QLatin1String(kDialogStyleSheet));
-
-    connect(ui.listWidget, &QListWidget::currentRowChanged, ui.stackedWidget, &QStackedWidget::setCurrentIndex);
-    ColorComboBox* bottom = ui.ComboBoxBottomColor;
-    connect(ui.ComboBoxBackgroundType, &QComboBox::currentIndexChanged, this,
-            [bottom](int index) { bottom->setEnabled(index == 1); });
-    connect(ui.ComboBoxShowBond, &QComboBox::currentIndexChanged, this, &CGraphSettingDialog::HandleShowBondChanged);
     for (const Row& row : m_rows)
         if (row.slider != nullptr)
             CouplePair(row.slider, static_cast<QDoubleSpinBox*>(row.widget));
+}
+
+void CGraphSettingDialog::CoupleBackgroundType(QComboBox* backgroundType, ColorComboBox* bottomColour)
+{
+    connect(backgroundType, &QComboBox::currentIndexChanged, this,
+            [bottomColour](int index) { bottomColour->setEnabled(index == 1); });
+}
+
+void CGraphSettingDialog::FinishSetup(const Ui_GraphSettingCommon& ui, std::vector<Row> rows)
+{
+    m_common = &ui;
+    SetUpRowTable(std::move(rows));
+    connect(ui.listWidget, &QListWidget::currentRowChanged, ui.stackedWidget, &QStackedWidget::setCurrentIndex);
+    CoupleBackgroundType(ui.ComboBoxBackgroundType, ui.ComboBoxBottomColor);
+    connect(ui.ComboBoxShowBond, &QComboBox::currentIndexChanged, this, &CGraphSettingDialog::HandleShowBondChanged);
     connect(ui.pushButtonApply, &QPushButton::clicked, this, &CGraphSettingDialog::ApplySetting);
     connect(ui.pushButtonOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui.pushButtonCancel, &QPushButton::clicked, this, &QDialog::reject);

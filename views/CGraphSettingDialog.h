@@ -6,9 +6,10 @@
 // calculation-area pages, the disk and bond mode combos, the bond width and scale pairs and the
 // preview/OK/Cancel row. A program's dialog hands FinishSetup its rows (one per key: the widget,
 // how it reads and writes the key); LoadSetting and SaveSetting walk them in order, and every
-// pair in them is coupled. Calling order: construct, LoadSetting(map), exec(); "预览" emits
-// ApplySetting so the view can write the dialog into its map and redraw while the dialog stays
-// open; when accepted, SaveSetting(map).
+// pair in them is coupled. The pre-processor's dialog builds its own form (other pages, no
+// preview) and hands its rows to SetUpRowTable alone. Calling order: construct, LoadSetting(map),
+// exec(); "预览" emits ApplySetting so the view can write the dialog into its map and redraw while
+// the dialog stays open; when accepted, SaveSetting(map).
 #pragma once
 
 #include <QDialog>
@@ -143,9 +144,13 @@ signals:
 protected:
     explicit CGraphSettingDialog(QWidget* parent);
 
-    // Style, wiring of the shared controls and of every pair of the rows, and the opening
-    // state: bottom colour disabled, bond mode 0 (width group disabled, scale group hidden),
-    // the bond page shown.
+    // The Fusion style and the dialogs' sheet, the rows LoadSetting and SaveSetting walk, and
+    // every slider/spin pair in them coupled.
+    void SetUpRowTable(std::vector<Row> rows);
+    // The bottom colour is enabled only while the background type is 1 ("渐变").
+    void CoupleBackgroundType(QComboBox* backgroundType, ColorComboBox* bottomColour);
+    // SetUpRowTable, the wiring of the shared controls and the opening state: bottom colour
+    // disabled, bond mode 0 (width group disabled, scale group hidden), the bond page shown.
     void FinishSetup(const Ui_GraphSettingCommon& ui, std::vector<Row> rows);
     // The rows in the order both programs load them, around a program's own rows.
     static std::vector<Row> SharedRows(const Ui_GraphSettingCommon& ui, const std::vector<Row>& lineRows,

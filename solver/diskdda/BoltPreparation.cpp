@@ -3,6 +3,7 @@
 
 #include "BoltSegmentation.h"
 #include "HostKernelTransfers.h"
+#include "SolverTolerances.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +25,7 @@ CBoltDiskLocator::CBoltDiskLocator(const CTaskModel& task) : m_task(task)
         maxR = std::max(maxR, d.Radius);
     }
     // A containing disk's centre lies within sqrt(r² + 1e-8) of the point: one cell around it.
-    m_cellSize = std::max(std::sqrt(maxR * maxR + 1e-8) * 1.000001, 1e-12);
+    m_cellSize = std::max(std::sqrt(maxR * maxR + 1e-8) * 1.000001, kMinimumBoltCellSize);
     const double width = maxX - minX, height = maxY - minY;
     if (!std::isfinite(width) || !std::isfinite(height) || !std::isfinite(maxR))
         return; // no grid: no point lies in a disk

@@ -1,6 +1,8 @@
 // Bolt segmentation: anchor search, end anchors, thinning and the segment values.
 #include "BoltSegmentation.h"
 
+#include "SolverTolerances.h"
+
 #include <omp.h>
 
 #include <algorithm>
@@ -130,7 +132,7 @@ std::string CheckBoltDefinition(const CTaskBolt& b)
 {
     if (!AllFinite(b))
         return "数值无效";
-    if (!(std::sqrt(Distance2(b.X1, b.Y1, b.X2, b.Y2)) > 1e-14))
+    if (!(std::sqrt(Distance2(b.X1, b.Y1, b.X2, b.Y2)) > kZeroLength))
         return "长度为零";
     if (!(b.YoungModulus > 0) || !(b.YoungModulus + b.Prestress > 0))
         return "弹性模量无效";
@@ -143,7 +145,7 @@ std::string CheckBoltDefinition(const CTaskBolt& b)
 
 std::vector<CBoltAnchor> FindBoltAnchors(const CTaskModel& task, const CTaskBolt& line)
 {
-    if (!(std::sqrt(Distance2(line.X1, line.Y1, line.X2, line.Y2)) > 1e-14))
+    if (!(std::sqrt(Distance2(line.X1, line.Y1, line.X2, line.Y2)) > kZeroLength))
         return {};
     const CTaskBolt b = WithLineFromEnds(line);
     const double w = task.MaxRadius;
@@ -188,7 +190,7 @@ std::vector<CBoltSegment> CutBoltIntoSegments(const CTaskModel& task, const CTas
     const CBoltAnchor& p0 = chain.front();
     const CBoltAnchor& pn = chain.back();
     const double lb = std::sqrt(Distance2(p0.PointX, p0.PointY, pn.PointX, pn.PointY));
-    if (!(lb > 1e-14))
+    if (!(lb > kZeroLength))
         return segments;
     const double e = b.YoungModulus, sp = b.Prestress, sy = b.YieldStrength, st = b.TensileStrength;
     const double area = b.Diameter * kQuarterPi * b.Diameter;

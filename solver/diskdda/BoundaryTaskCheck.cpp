@@ -1,6 +1,7 @@
 // Load-time checks of movable lines and non-reflecting boundaries.
 #include "BoundaryTaskCheck.h"
 
+#include "SolverTolerances.h"
 #include "TaskLoadMessages.h"
 
 #include <algorithm>
@@ -128,7 +129,7 @@ std::string CheckMovableLineValues(const CTaskModel& task)
             return LineProblem(k, " 含有无效数值。");
         const double dx = line.X2 - line.X1, dy = line.Y2 - line.Y1;
         const double length = std::hypot(dx, dy);
-        if (!(length > 1e-14))
+        if (!(length > kZeroLength))
             return LineProblem(k, " 的长度为零。");
         const std::array<double, 6>& p = line.ModeParameter;
         if (line.MoveMode == 2 && !(p[0] > 0))
@@ -138,7 +139,7 @@ std::string CheckMovableLineValues(const CTaskModel& task)
         if (line.MoveMode == 4 && p[3] > p[0])
         {
             const double shortest = ShortestLength(dx, dy, p[1] - p[4], p[2] - p[5], p[3] - p[0]);
-            if (!(shortest > 1e-9 * length + 1e-14))
+            if (!(shortest > kCollapsedLengthFraction * length + kZeroLength))
                 return LineProblem(k, "：起点到终点运动中线段长度会缩短为零。");
         }
     }

@@ -24,7 +24,7 @@ std::string CheckRunValues(const CTaskModel& task);
 // "" when every movable line can move, else the first problem: a value that is not finite, a
 // zero-length line, a reciprocation interval (mode 2) or adaptive target force (mode 5) that is
 // not positive, or a start-to-end motion (mode 4) whose ends come closer than 1e-9 of the
-// initial length (or 1e-14) at any time of its motion window.
+// initial length (or kZeroLength) at any time of its motion window.
 std::string CheckMovableLineValues(const CTaskModel& task);
 
 // The dashpot coefficients of a non-reflecting disk, which must never be negative: a negative

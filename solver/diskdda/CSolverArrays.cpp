@@ -3,6 +3,7 @@
 
 #include "CalculationTaskCheck.h"
 #include "ContactCodes.h"
+#include "SolverTolerances.h"
 
 #include <algorithm>
 #include <cmath>
@@ -338,20 +339,20 @@ void BuildConstraintSets(const CTaskModel& task, CSolverArrays& a)
     for (std::int32_t i = 0; i < a.DiskCount; ++i)
     {
         const CTaskDisk& d = task.TaskDisks[static_cast<std::size_t>(i)];
-        if (d.DirectionalityConstraintStiffness > 1e-14)
+        if (d.DirectionalityConstraintStiffness > kAbsentCondition)
             a.DirectionalConstraints.push_back({d.DirectionalityConstraintX, d.DirectionalityConstraintY,
                                                 d.DirectionalityConstraintDisplacement,
                                                 d.DirectionalityConstraintStiffness, i});
-        if (d.DisplacementConstraintStiffness > 1e-14)
+        if (d.DisplacementConstraintStiffness > kAbsentCondition)
             a.PointConstraints.push_back(
                 {d.DisplacementConstraintX, d.DisplacementConstraintY, d.DisplacementConstraintStiffness, i});
-        if (std::abs(d.WaveVelocityX) + std::abs(d.WaveVelocityY) > 1e-14)
+        if (std::abs(d.WaveVelocityX) + std::abs(d.WaveVelocityY) > kAbsentCondition)
         {
             const double q = d.Radius * 1.5707963267948966 * d.Density;
             a.NonReflectingDisks.push_back({q * d.WaveVelocityX, q * d.WaveVelocityY,
                                             (d.WaveVelocityX + d.WaveVelocityY) * (q * 0.25) * d.Radius * d.Radius, i});
         }
-        if (std::abs(d.ConstantPointLoadX) + std::abs(d.ConstantPointLoadY) > 1e-14)
+        if (std::abs(d.ConstantPointLoadX) + std::abs(d.ConstantPointLoadY) > kAbsentCondition)
             a.ConstantLoads.push_back({d.ConstantPointLoadX, d.ConstantPointLoadY, i});
     }
 }

@@ -1,6 +1,8 @@
 // Checks of a task before a run: area, grid, time step, save interval, tables, movable lines.
 #include "CalculationTaskCheck.h"
 
+#include "SolverTolerances.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -102,7 +104,7 @@ std::string CheckMovableLines(const CTaskModel& task)
     for (std::size_t k = 0; k < task.TaskMovableLines.size(); ++k)
     {
         const CTaskMovableLine& line = task.TaskMovableLines[k];
-        if (!(std::hypot(line.X2 - line.X1, line.Y2 - line.Y1) > 1e-14))
+        if (!(std::hypot(line.X2 - line.X1, line.Y2 - line.Y1) > kZeroLength))
             return Numbered("移动线", k, " 的长度为零。");
         if (line.MoveMode == 2 && !(line.ModeParameter[0] > 0))
             return Numbered("移动线", k, "：往复运动的周期必须为正数。");

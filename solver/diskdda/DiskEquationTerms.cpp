@@ -2,6 +2,7 @@
 #include "DiskEquationTerms.h"
 
 #include "KernelParallel.h"
+#include "SolverTolerances.h"
 #include "VelocityHistories.h"
 
 #include <cmath>
@@ -118,7 +119,7 @@ void AddDashpotForces(CSolverArrays& a)
 void AddLoadRampCorrection(CSolverArrays& a, double t)
 {
     const double ramp = a.CPLITCopy;
-    if (!(ramp >= 1e-14) || !(t < ramp))
+    if (!(ramp >= kNoLoadRamp) || !(t < ramp))
         return;
     const double f = (t - ramp) / ramp;
     ParallelRecords(a.ConstantLoads.size(), [&](std::size_t k) {

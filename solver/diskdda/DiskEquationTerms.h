@@ -35,7 +35,7 @@ void AddPointSpringTerms(CSolverArrays& arrays);
 // Dashpots of non-reflecting disks: (cx·vx, cy·vy, cr·ω) from the velocities at the step start.
 void AddDashpotForces(CSolverArrays& arrays);
 
-// While 0 <= t < T (T the ramp time, at least 1e-14) the constant point loads are scaled to t/T by
+// While 0 <= t < T (T the ramp time, at least kNoLoadRamp) the constant point loads are scaled to t/T by
 // adding P·(t - T)/T.
 void AddLoadRampCorrection(CSolverArrays& arrays, double t);
 

@@ -1,6 +1,9 @@
 // Disk-line contact terms and the host side of the open-close iteration.
 #include "DiskLineContactTerms.h"
 
+#include "KernelTolerances.h"
+#include "SolverTolerances.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -24,10 +27,11 @@ template <class Record, class Drop> void ResolveDuplicates(std::vector<Record>& 
         {
             Record& second = list[j];
             if (!second.Candidate ||
-                !(std::abs(second.NormalX - first.NormalX) + std::abs(second.NormalY - first.NormalY) < 1e-14))
+                !(std::abs(second.NormalX - first.NormalX) + std::abs(second.NormalY - first.NormalY) <
+                  kSameContactNormal))
                 continue;
             bool dropSecond;
-            if (std::abs(second.Overlap - first.Overlap) >= 1e-14)
+            if (std::abs(second.Overlap - first.Overlap) >= kSameOverlap)
                 dropSecond = second.Overlap < first.Overlap;
             else
                 dropSecond = !second.OnSegment;
@@ -44,7 +48,7 @@ template <class Record, class Drop> void ResolveDuplicates(std::vector<Record>& 
                 continue;
             if ((end.ContactX - interior.ContactX) * interior.NormalX +
                     (end.ContactY - interior.ContactY) * interior.NormalY <
-                1e-14)
+                kHiddenEndDistance)
             {
                 drop(end);
                 break;
@@ -284,7 +288,7 @@ void AddMovableLineContact(CDiskMovableLineContact& c, const CSolverMovableLine&
     terms.RR += line.AntiRollingCoefficient * disk.Radius * 0.4 * c.NormalStiffness;
     terms.LoadU += normalForce * nx;
     terms.LoadV += normalForce * ny;
-    if (!(c.FrictionCoefficient > 1e-14))
+    if (!(c.FrictionCoefficient > kFrictionlessLineContact))
         return;
     // Sliding against the motion against the line at the start of the step (none while that motion
     // is below 1 µm/s: the passes lock such a contact first); the passes check it against the trial
@@ -321,7 +325,8 @@ double SegmentParameter(const CSolverLine& line, double x, double y)
 // its nearest end beyond the segment).
 template <class Record> bool TrialWithinReach(const CSolverLine& line, const Record& c, double x, double y)
 {
-    if (!(line.Length > 1e-14) || !(std::abs(line.NormalX * x + line.NormalY * y + line.Offset) < c.ReferenceRadius))
+    if (!(line.Length > kZeroLength) ||
+        !(std::abs(line.NormalX * x + line.NormalY * y + line.Offset) < c.ReferenceRadius))
         return false;
     const double t = SegmentParameter(line, x, y);
     if (t < 0 || t > 1)
@@ -442,7 +447,7 @@ bool CloseReachedContacts(const CSolverArrays& a, std::vector<Record>& list, dou
 
 void UpdateFixedContactGeometry(CDiskFixedLineContact& c, const CSolverLine& line, double x, double y)
 {
-    if (!(line.Length > 1e-14))
+    if (!(line.Length > kZeroLength))
     {
         c.Overlap = 0;
         return;
@@ -464,7 +469,7 @@ void UpdateFixedContactGeometry(CDiskFixedLineContact& c, const CSolverLine& lin
     const double dist = std::sqrt(dx * dx + dy * dy);
     c.Overlap = c.ReferenceRadius - dist;
     c.ContactX = ex, c.ContactY = ey;
-    if (dist > 1e-14)
+    if (dist > kDirectionlessDistance)
         c.NormalX = dx / dist, c.NormalY = dy / dist;
     else
         c.NormalX = 0, c.NormalY = 1.0;

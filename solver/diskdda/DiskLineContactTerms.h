@@ -34,7 +34,7 @@ struct CDiskMotionState
 };
 
 // Geometry of a fixed-line contact for the disk centre: normal, contact point, overlap
-// (Rc − distance to the segment or its nearest end) and OnSegment. A line shorter than 1e-14
+// (Rc − distance to the segment or its nearest end) and OnSegment. A line no longer than kZeroLength
 // gives no overlap.
 void UpdateFixedContactGeometry(CDiskFixedLineContact& c, const CSolverLine& line, double x, double y);
 

@@ -1,6 +1,8 @@
 // Disk cells and line-cell links of the disk-line contact search.
 #include "LineContactGrid.h"
 
+#include "SolverTolerances.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -32,7 +34,7 @@ bool LineUsable(const CSolverLine& line)
 {
     return std::isfinite(line.NormalX) && std::isfinite(line.NormalY) && std::isfinite(line.Offset) &&
            std::isfinite(line.X1) && std::isfinite(line.Y1) && std::isfinite(line.X2) && std::isfinite(line.Y2) &&
-           std::isfinite(line.Length) && line.Length > 1e-14;
+           std::isfinite(line.Length) && line.Length > kZeroLength;
 }
 
 } // namespace

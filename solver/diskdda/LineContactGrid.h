@@ -31,8 +31,8 @@ void AssignDiskGridCells(CSolverArrays& a, CLineContactState& state);
 void UpdateDiskGridCells(CSolverArrays& a, CLineContactState& state);
 
 // Preparation: links every cell of a fixed line's box (widened by one cell, inside the border
-// ring) whose centre lies within 1.2072 cell sizes of the infinite line. Lines shorter than
-// 1e-14 or with a non-finite equation get no links.
+// ring) whose centre lies within 1.2072 cell sizes of the infinite line. Lines no longer than
+// kZeroLength or with a non-finite equation get no links.
 void IndexFixedLineCells(const CSolverArrays& a, CLineContactState& state);
 
 // Every step with movable lines: links every cell of each line's current rectangle.

@@ -1,7 +1,9 @@
 // Task line contacts, disk-fixed-line detection, collection and per-line contact counts.
 #include "LineContactLists.h"
 
+#include "KernelTolerances.h"
 #include "LineContactGrid.h"
+#include "SolverTolerances.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +23,7 @@ double SetFixedContactCoefficients(CDiskFixedLineContact& c, const CSolverLine& 
     const double radius = a.DiskRadius[d];
     c.NormalStiffness = 2.0 * std::min(line.YoungModulus, a.DiskYoungModulus[d]);
     c.ShearStiffness = 0.4 * c.NormalStiffness;
-    c.FrictionCoefficient = a.DiskFrictionalCoefficient[d] < 1e-13 ? 0.0 : line.FrictionalCoefficient;
+    c.FrictionCoefficient = a.DiskFrictionalCoefficient[d] < kFrictionlessDisk ? 0.0 : line.FrictionalCoefficient;
     c.Damping = std::sqrt(a.DiskMass[d]) * (a.DiskVelocityReductionIndex[d] + line.VelocityReductionIndex) * 0.5;
     const double rho = std::max(line.AntiRollingCoefficient, a.DiskAntiRollingCoefficient[d]);
     c.RollingResistance = rho * radius;
@@ -33,16 +35,18 @@ void SetMovableContactCoefficients(CDiskMovableLineContact& c, const CSolverMova
                                    std::int32_t d)
 {
     c.NormalStiffness = line.YoungModulus + a.DiskYoungModulus[d];
-    c.FrictionCoefficient = a.DiskFrictionalCoefficient[d] < 1e-13 ? 0.0 : line.FrictionalCoefficient;
+    c.FrictionCoefficient = a.DiskFrictionalCoefficient[d] < kFrictionlessDisk ? 0.0 : line.FrictionalCoefficient;
     c.Damping = std::sqrt(a.DiskMass[d]) * (line.VelocityReductionIndex + a.DiskVelocityReductionIndex[d]) * 0.5;
 }
 
 bool SameLineEquation(const CSolverLine& p, const CSolverLine& q)
 {
-    const bool same = std::abs(p.NormalX - q.NormalX) < 1e-12 && std::abs(p.NormalY - q.NormalY) < 1e-12 &&
-                      std::abs(p.Offset - q.Offset) < 1e-12;
-    const bool opposite = std::abs(p.NormalX + q.NormalX) < 1e-12 && std::abs(p.NormalY + q.NormalY) < 1e-12 &&
-                          std::abs(p.Offset + q.Offset) < 1e-12;
+    const bool same = std::abs(p.NormalX - q.NormalX) < kSameLineEquation &&
+                      std::abs(p.NormalY - q.NormalY) < kSameLineEquation &&
+                      std::abs(p.Offset - q.Offset) < kSameLineEquation;
+    const bool opposite = std::abs(p.NormalX + q.NormalX) < kSameLineEquation &&
+                          std::abs(p.NormalY + q.NormalY) < kSameLineEquation &&
+                          std::abs(p.Offset + q.Offset) < kSameLineEquation;
     return same || opposite;
 }
 
@@ -63,7 +67,7 @@ CDiskFixedLineContact NewFixedContact(const CSolverArrays& a, std::int32_t d, st
         if (SameLineEquation(line, a.SolverLines[static_cast<std::size_t>(other.LineIndex)]))
             c.ReferenceRadius = other.ReferenceRadius;
     const double rho = SetFixedContactCoefficients(c, line, a, d);
-    c.RollingMode = rho > 1e-14 ? 2 : 0;
+    c.RollingMode = rho > kNoRollingArm ? 2 : 0;
     return c;
 }
 

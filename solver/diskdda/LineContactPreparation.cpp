@@ -4,6 +4,7 @@
 #include "LineContactGrid.h"
 #include "LineContactLists.h"
 #include "MovableLineMotion.h"
+#include "SolverTolerances.h"
 
 #include <cmath>
 
@@ -18,8 +19,9 @@ void RepairLineEquation(CSolverLine& line)
         line.DX = dx, line.DY = dy;
     const double length = std::hypot(dx, dy);
     const double normal = std::hypot(line.NormalX, line.NormalY);
-    const bool sound = std::isfinite(line.Offset) && std::abs(normal - 1.0) < 1e-6 && line.Length > 1e-14;
-    if (sound || !(length > 1e-14))
+    const bool sound =
+        std::isfinite(line.Offset) && std::abs(normal - 1.0) < kUnitNormalTolerance && line.Length > kZeroLength;
+    if (sound || !(length > kZeroLength))
         return;
     line.DX = dx, line.DY = dy;
     line.Length = length;

@@ -1,6 +1,8 @@
 // End-of-step state transitions of the disk-line contacts.
 #include "LineContactStepUpdate.h"
 
+#include "KernelTolerances.h"
+
 #include <cmath>
 
 namespace DiskDDASolver
@@ -27,16 +29,16 @@ void UpdateFixedLineContactAfterStep(CDiskFixedLineContact& c, const CDiskStepIn
     }
     else if (c.ContactState == 3)
     {
-        if (std::abs(w) < 1e-14 || a * c.SlideDirectionX + b * c.SlideDirectionY > 0)
+        if (std::abs(w) < kNoSlip || a * c.SlideDirectionX + b * c.SlideDirectionY > 0)
             c.ContactState = 2;
     }
     else
     {
         c.ShearDisplacement = 0;
         c.RelativeRotation = 0;
-        if (c.FrictionCoefficient < 1e-13)
+        if (c.FrictionCoefficient < kFrictionlessCoefficient)
             c.ContactState = 1;
-        else if (grade == 0 || std::abs(w) < 1e-14)
+        else if (grade == 0 || std::abs(w) < kNoSlip)
             c.ContactState = 2;
         else
         {
@@ -55,7 +57,7 @@ void UpdateFixedLineContactAfterStep(CDiskFixedLineContact& c, const CDiskStepIn
     }
     else if (c.RollingMode == 1)
     {
-        if (std::abs(step.DTheta) >= 1e-14 && step.DTheta * c.RelativeRotation >= 0)
+        if (std::abs(step.DTheta) >= kNoSlip && step.DTheta * c.RelativeRotation >= 0)
             c.RelativeRotation = step.DTheta;
         else
         {

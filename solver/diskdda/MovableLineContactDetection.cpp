@@ -1,6 +1,9 @@
 // Disk-movable-line contact detection over the cells of the lines' rectangles.
 #include "MovableLineContactDetection.h"
 
+#include "KernelTolerances.h"
+#include "SolverTolerances.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,7 +31,7 @@ CMovableLineHit TestDiskAgainstMovableLine(const CSolverMovableLine& line, doubl
                                            double reach)
 {
     CMovableLineHit hit;
-    if (!(line.Length > 1e-14))
+    if (!(line.Length > kZeroLength))
         return hit;
     const double distance = std::abs(line.NormalX * x + line.NormalY * y + line.Offset);
     hit.Penetration = radius - distance;
@@ -56,7 +59,7 @@ CMovableLineHit TestDiskAgainstMovableLine(const CSolverMovableLine& line, doubl
         if (!(hit.Penetration > -reach))
             return hit;
         hit.OnSegment = false;
-        if (dist > 1e-14)
+        if (dist > kDirectionlessDistance)
             hit.NormalX = dx / dist, hit.NormalY = dy / dist;
         else
             hit.NormalX = 0, hit.NormalY = 1.0;
@@ -133,7 +136,8 @@ void DetectMovableLineContacts(const CSolverArrays& a, CLineContactState& state)
                 c.ContactState = -1;
                 c.ReferenceRadius = a.DiskRadius[d];
                 c.NormalStiffness = line.YoungModulus + a.DiskYoungModulus[d];
-                c.FrictionCoefficient = a.DiskFrictionalCoefficient[d] < 1e-13 ? 0.0 : line.FrictionalCoefficient;
+                c.FrictionCoefficient =
+                    a.DiskFrictionalCoefficient[d] < kFrictionlessDisk ? 0.0 : line.FrictionalCoefficient;
                 c.Damping =
                     std::sqrt(a.DiskMass[d]) * (line.VelocityReductionIndex + a.DiskVelocityReductionIndex[d]) * 0.5;
                 StoreGeometry(c, hit, loadingLine);

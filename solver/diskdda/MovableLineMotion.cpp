@@ -3,6 +3,7 @@
 
 #include "KernelParallel.h"
 #include "LineContactGrid.h"
+#include "SolverTolerances.h"
 
 #include <cmath>
 
@@ -27,7 +28,7 @@ void UpdateLineEquation(CSolverMovableLine& line, bool recomputeLength)
     if (recomputeLength)
     {
         const double length = std::sqrt(line.DX * line.DX + line.DY * line.DY);
-        if (!(length > 1e-14))
+        if (!(length > kZeroLength))
         {
             line.Length = length;
             UpdateOffset(line);
@@ -35,7 +36,7 @@ void UpdateLineEquation(CSolverMovableLine& line, bool recomputeLength)
         }
         line.Length = length;
     }
-    if (line.Length > 1e-14)
+    if (line.Length > kZeroLength)
     {
         line.NormalX = line.DY / line.Length;
         line.NormalY = -line.DX / line.Length;
@@ -165,7 +166,7 @@ void UpdateMovableLineVelocities(CSolverMovableLine& line)
 double MovableLineNormalForce(const CSolverArrays& a, CLineContactState& state, std::int32_t lineIndex)
 {
     const CSolverMovableLine& line = a.SolverMovableLines[static_cast<std::size_t>(lineIndex)];
-    if (!(line.Length > 1e-14))
+    if (!(line.Length > kZeroLength))
         return 0.0;
     const std::int64_t n = static_cast<std::int64_t>(a.DisksWithLineContacts.size());
     state.ForceBlockSums.resize(static_cast<std::size_t>(ReductionBlockCount(n)));

@@ -21,7 +21,7 @@ double JointContactFriction(const CKernelArrays& state, int32_t a, int32_t b);
 // Writes the material values of a new contact between disks a < b into slot c: partner, joint
 // type, stiffnesses kn = 2·min(Ea, Eb)·g/R and ks = 0.4·kn (g = sqrt(ra·rb), R = ra + rb), friction
 // sqrt(fa·fb), damping (ma·mb)^0.25·(VRIa + VRIb), rolling resistance max(ARC)·g, rolling
-// stiffness g·ks, rolling mode 2 when max(ARC) > 1e-14, cohesion (coha + cohb)·g, no shear
+// stiffness g·ks, rolling mode 2 when max(ARC) > kNoRollingArm, cohesion (coha + cohb)·g, no shear
 // displacement or rotation. Across a joint the friction is JointContactFriction and
 // kn = 2·E_joint[b]·g/R (ks = 0.4 of it); the rolling stiffness keeps the ordinary value.
 // The caller sets the state, reference distance and least normal force.

@@ -34,7 +34,7 @@ void UpdateContactsAndBondsKernel(CKernelArrays& state);
 // entry carries over) and a micro-crack in both disks' crack lists; the bond leaves the list by a
 // swap with the last bond. A tensile break leaves an open contact at the smaller of the present
 // centre distance and the bond length; a shear break a locked contact (closed without friction
-// when the friction is below 1e-14). The owner's copy of each crack is written by its own thread;
+// when the friction is below kFrictionlessBrokenBond). The owner's copy of each crack is written by its own thread;
 // the partner's copies are appended afterwards in disk order, so the crack lists do not depend on
 // the thread count.
 void ConvertBrokenBondsKernel(CKernelArrays& state, CContactWork& work);

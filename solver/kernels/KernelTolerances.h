@@ -1,10 +1,12 @@
-// The tolerances of the disk-disk kernels, one name per meaning.
+// The tolerances of the disk-disk kernels, one name per meaning. The disk-line contacts and the
+// enlargement solver use these names where the meaning is the same.
 #pragma once
 
 namespace DiskDDASolver
 {
 
-// A centre distance (m) at or below which two disks define no normal: the normal is taken as (0, 1).
+// A centre distance (m) at or below which two disks, or a disk and the line end it touches, define
+// no normal: the normal is taken as (0, 1).
 inline constexpr double kDirectionlessDistance = 1e-14;
 
 // A tangential displacement of a contact point (m) or a relative rotation (rad) in a step below
@@ -18,7 +20,8 @@ inline constexpr double kFrictionlessCoefficient = 1e-13;
 // The same for a contact made from a broken bond.
 inline constexpr double kFrictionlessBrokenBond = 1e-14;
 
-// A rolling-resistance arm (m) above which a new contact gets the rolling spring.
+// An anti-rolling coefficient (rolling-resistance arm per metre of radius, m/m) above which a new
+// contact gets the rolling spring.
 inline constexpr double kNoRollingArm = 1e-14;
 
 } // namespace DiskDDASolver

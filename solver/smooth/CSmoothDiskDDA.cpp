@@ -10,6 +10,7 @@
 #include "SmoothLineContacts.h"
 #include "SmoothStepSolve.h"
 #include "SmoothTaskReader.h"
+#include "SmoothTolerances.h"
 
 #include <omp.h>
 
@@ -337,7 +338,7 @@ void CSmoothDiskDDA::FloatingDiskPass()
     GrowFloatingRadii(k, k.FloatingPass);
     k.FloatingPass += 1;
     k.Redetect = 1;
-    if (k.SolidFraction > old + 1e-12)
+    if (k.SolidFraction > old + kSolidFractionRise)
     {
         m_solidFraction = k.SolidFraction;
         BroadcastTextData("密实度", DoubleToSmartString(m_solidFraction));

@@ -2,6 +2,7 @@
 #include "SmoothContactSearch.h"
 
 #include "KernelParallel.h"
+#include "SmoothTolerances.h"
 
 #include <cmath>
 
@@ -28,7 +29,7 @@ template <class Fn> void ForNeighbourhood(const CSmoothKernelArrays& s, int64_t 
 
 void PairNormal(int32_t i, int32_t j, double dx, double dy, double dist, double& nx, double& ny)
 {
-    if (dist > 1e-12)
+    if (dist > kCoincidentCentres)
     {
         nx = dx / dist;
         ny = dy / dist;
@@ -131,7 +132,7 @@ void CountTouchingNeighbours(CSmoothKernelArrays& s)
             if (j == i)
                 return;
             const double dx = s.X[j] - s.X[i], dy = s.Y[j] - s.Y[i];
-            if (std::sqrt(dx * dx + dy * dy) - s.R[i] - s.R[j] <= 1e-12)
+            if (std::sqrt(dx * dx + dy * dy) - s.R[i] - s.R[j] <= kTouchingGap)
                 ++count;
         });
         s.Marks[i] = count;

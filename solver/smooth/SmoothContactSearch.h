@@ -27,7 +27,7 @@ void RefreshDiskContacts(CSmoothKernelArrays& state);
 // coincident centres.
 void PairNormal(int32_t i, int32_t j, double dx, double dy, double dist, double& nx, double& ny);
 
-// Marks[i] = number of other disks whose distance minus both radii is at most 1e-12.
+// Marks[i] = number of other disks whose distance minus both radii is at most kTouchingGap.
 void CountTouchingNeighbours(CSmoothKernelArrays& state);
 
 // Disks whose centre lies outside the grid's inner cells (kept in the nearest inner cell).

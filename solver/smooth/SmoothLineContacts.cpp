@@ -2,6 +2,7 @@
 #include "SmoothLineContacts.h"
 
 #include "KernelParallel.h"
+#include "KernelTolerances.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,7 @@ namespace SmoothDiskDDASolver
 {
 namespace
 {
+using DiskDDASolver::kDirectionlessDistance;
 using DiskDDASolver::ParallelFor;
 using DiskDDASolver::ParallelForBlocks;
 } // namespace
@@ -35,7 +37,7 @@ bool DiskLineContact(const SmoothFixedLine& l, double x, double y, double r, dou
     gap = r - dist;
     if (gap <= -margin)
         return false;
-    if (dist > 1e-14)
+    if (dist > kDirectionlessDistance)
     {
         nx = dx / dist;
         ny = dy / dist;

@@ -1,27 +1,18 @@
 // MGGraphSettingDialog (pre-processor): the colour settings dialog of the pre-processor's view.
 // A page list beside six pages edits the global styles of 25 display-settings keys: background,
 // closed geometry and segments, the three line kinds, disks, bonds, the calculation area and
-// the enlargement solver's initial disks. LoadSetting fills the controls, SaveSetting writes all
-// 25 keys back (only after OK; the caller decides). Nothing is validated: every control holds
-// only valid values. Each width is a slider (1–150) paired with a spin box (0.1–15), slider =
-// spin × 10.
+// the enlargement solver's initial disks. The form is its own; loading and saving walk its rows
+// in the shared row table (CGraphSettingDialog). LoadSetting fills the controls, SaveSetting
+// writes all 25 keys back (only after OK; the caller decides). Nothing is validated: every
+// control holds only valid values. Each width is a slider (1–150) paired with a spin box
+// (0.1–15), slider = spin × 10.
 #pragma once
 
-#include <QDialog>
-#include <QVariantMap>
+#include "CGraphSettingDialog.h"
 
 #include <array>
 
-class ColorComboBox;
-class IPrompt;
-class QComboBox;
-class QDoubleSpinBox;
-class QListWidget;
-class QPushButton;
-class QSlider;
-class QStackedWidget;
-
-class MGGraphSettingDialog : public QDialog
+class MGGraphSettingDialog : public CGraphSettingDialog
 {
     Q_OBJECT
 
@@ -72,20 +63,24 @@ public:
     explicit MGGraphSettingDialog(QWidget* parent = nullptr);
     ~MGGraphSettingDialog() override;
 
-    // The colour combos' "other colour" chooser asks through this prompt (not owned).
-    void SetPrompt(IPrompt* prompt);
-    void LoadSetting(const QVariantMap& settings);
-    void SaveSetting(QVariantMap& settings) const;
-
     const Form& Widgets() const { return m_form; }
 
 private:
+    // The page list, the six pages (each a scrolling page of plain forms or drawers) and the
+    // OK/Cancel row.
     void BuildForm();
+    void BuildBackgroundPage();
+    void BuildGeometryPage();
+    void BuildLinePage();
+    void BuildDiskAndBondPages();
+    void BuildAreaPage();
+    void BuildButtons();
+    // A width pair in the form (named as `sliderName` and `spinName`) as one row widget.
+    QWidget* BuildWidthPair(WidthPair pair, const char* sliderName, const char* spinName);
+    // The 25 keys in the order SaveSetting writes them.
+    std::vector<Row> Rows() const;
     void ConnectInterlocks();
-    void HandleBackgroundTypeChanged(int index);
     void HandleGeoPolygonPlanChanged(int index);
-    void HandleSliderMoved(WidthPair pair, int value);
-    void HandleSpinChanged(WidthPair pair, double value);
 
     Form m_form;
 };

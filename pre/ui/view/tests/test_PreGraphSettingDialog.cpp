@@ -166,3 +166,29 @@ TEST_F(PreGraphSettingDialog, CancelLeavesTheSettingsUntouched)
     EXPECT_FLOAT_EQ(widget.Settings().value("FixedLineWidth").toFloat(), 9.0f);
     EXPECT_EQ(widget.Settings().size(), before.size());
 }
+
+TEST_F(PreGraphSettingDialog, WidthPairsCarryTheirFormNames)
+{
+    struct Case
+    {
+        MGGraphSettingDialog::WidthPair pair;
+        const char* slider;
+        const char* spin;
+    };
+    const Case cases[] = {
+        {MGGraphSettingDialog::GeoLine, "QSliderGeoLineWidth", "doubleSpinBoxGeoLineWidth"},
+        {MGGraphSettingDialog::Segment, "QSliderSegmentWidth", "doubleSpinBoxSegmentWidth"},
+        {MGGraphSettingDialog::FixedLine, "QSliderFixedLineWidth", "doubleSpinBoxFixedLineWidth"},
+        {MGGraphSettingDialog::MovableLine, "QSliderMovableLineWidth", "doubleSpinBoxMovableLineWidth"},
+        {MGGraphSettingDialog::RockBolt, "QSliderRockBoltWidth", "doubleSpinBoxRockBoltWidth"},
+        {MGGraphSettingDialog::CalculationAreaLine, "QSliderCalculationAreaLineWidth",
+         "doubleCalculationAreaLineWidth"}};
+    MGGraphSettingDialog dialog;
+    const auto& f = dialog.Widgets();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.slider);
+        EXPECT_EQ(dialog.findChild<QSlider*>(QLatin1String(c.slider)), f.widths[c.pair].slider);
+        EXPECT_EQ(dialog.findChild<QDoubleSpinBox*>(QLatin1String(c.spin)), f.widths[c.pair].spin);
+    }
+}
