@@ -85,26 +85,7 @@ void CModelData::ClearModel()
     m_pDiskInitialBondStart.reset();
     m_iBoltNum = 0;
     m_pBolts.reset();
-    m_iBondNum = 0;
-    m_iBondCapacity = 0;
-    m_pBonds.reset();
-    m_pDiskBondStart.reset();
-    m_iPPContactNum = 0;
-    m_pPPContacts.reset();
-    m_pDiskPPContactStart.reset();
-    m_iPFLContactNum = 0;
-    m_pPFLContacts.reset();
-    m_pDiskPFLContactStart.reset();
-    m_iPMLContactNum = 0;
-    m_pPMLContacts.reset();
-    m_pDiskPMLContactStart.reset();
-    m_iMicroCrackNum = 0;
-    m_pMicroCracks.reset();
-    m_pDiskMicroCrackStart.reset();
-
-    m_dMaxRadius = m_dMinRadius = 0;
-    m_lCurrentStep = 0;
-    m_dCurrentTime = 0;
+    m_Frame = CPostFrame{};
     m_vSelectedDisks.clear();
     m_vSelectedFixedLines.clear();
     m_vSelectedMovableLines.clear();
@@ -240,7 +221,7 @@ bool CModelData::OpenFile(const std::string& path)
     const int readFrameCostTime =
         static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 
-    emit InitDataChanged(m_lTotalFrames, m_lCurrentStep, m_dCurrentTime, m_dSaveInterval, readFrameCostTime);
+    emit InitDataChanged(m_lTotalFrames, m_Frame.CurrentStep, m_Frame.CurrentTime, m_dSaveInterval, readFrameCostTime);
     emit FilePathNameChanged(QString::fromStdString(path));
     emit UpdateView();
     if (!m_FileReader.GetWarning().empty())

@@ -14,6 +14,7 @@
 
 #include "CCalculationProcessFileReader.h"
 #include "CDataStream.h"
+#include "PostModelValues.h"
 #include "PostRecords.h"
 #include "SelectionParameters.h"
 
@@ -134,6 +135,10 @@ public:
 
     const ViewDataBuffer& GetViewData(ViewLayer layer) const { return m_ViewData[static_cast<int>(layer)]; }
     const CCalculationProcessFileReader& GetFileReader() const { return m_FileReader; }
+
+    // The loaded frame's step, time, bonds, contacts and micro-cracks.
+    const CPostFrame& Frame() const { return m_Frame; }
+    CPostFrame& Frame() { return m_Frame; }
 
     // Calculation-process subset export (CModelDataSubsetExport.h): writes the chosen part of
     // the open file as a new process file under a modal progress, reports through the prompt,
@@ -318,30 +323,11 @@ public:
     std::unique_ptr<CPostMovableLine[]> m_pMovableLines;
     int m_iDN = 0;
     std::unique_ptr<CPostDisk[]> m_pDisks;
-    double m_dMaxRadius = 0, m_dMinRadius = 0;
     int m_iInitialBondNum = 0;
     std::unique_ptr<CPostBond[]> m_pInitialBonds;
     std::unique_ptr<int[]> m_pDiskInitialBondStart;
     std::unique_ptr<CPostBolt[]> m_pBolts;
     int m_iBoltNum = 0;
-    qint64 m_lCurrentStep = 0;
-    double m_dCurrentTime = 0;
-    int m_iBondNum = 0;
-    std::unique_ptr<CPostBondState[]> m_pBonds;
-    std::unique_ptr<int[]> m_pDiskBondStart;
-    int m_iPPContactNum = 0;
-    std::unique_ptr<CPostParticleContact[]> m_pPPContacts;
-    std::unique_ptr<int[]> m_pDiskPPContactStart;
-    int m_iPFLContactNum = 0;
-    std::unique_ptr<CPostFixedLineContact[]> m_pPFLContacts;
-    std::unique_ptr<int[]> m_pDiskPFLContactStart;
-    int m_iPMLContactNum = 0;
-    std::unique_ptr<CPostMovableLineContact[]> m_pPMLContacts;
-    std::unique_ptr<int[]> m_pDiskPMLContactStart;
-    int m_iMicroCrackNum = 0; // records, two per crack
-    std::unique_ptr<CPostMicroCrack[]> m_pMicroCracks;
-    std::unique_ptr<int[]> m_pDiskMicroCrackStart;
-
     std::vector<int> m_vSelectedDisks;
     bool m_bInvertSelection = false, m_bSelectWithinSelection = false;
     double m_dSpanXMin = 0, m_dSpanYMin = 0, m_dSpanXMax = 0, m_dSpanYMax = 0;
@@ -400,10 +386,9 @@ private:
     template <class Layout, class Record>
     void ReadFrameBlock(ProcessFile::CFieldReader& r, const char* name, Record* records, int count, bool apply);
     template <class Layout, class Record>
-    void ReadFrameList(ProcessFile::CFieldReader& r, const char* name, std::unique_ptr<Record[]>& records, int& count,
-                       bool apply);
+    void ReadFrameList(ProcessFile::CFieldReader& r, const char* name, std::vector<Record>& records, bool apply);
     template <class Record, class DiskOf>
-    void BuildOffsets(std::unique_ptr<int[]>& table, const Record* records, int count, DiskOf diskOf);
+    void BuildOffsets(std::vector<int>& table, const Record* records, int count, DiskOf diskOf);
 
     void PackColorBarRange();
     void PackDisks();
@@ -418,8 +403,8 @@ private:
     void EmitLayer(ViewLayer layer);
 
     CCalculationProcessFileReader m_FileReader;
+    CPostFrame m_Frame;
     std::array<ViewDataBuffer, kViewLayerCount> m_ViewData;
-    int m_iBondCapacity = 0;                                     // records allocated in m_pBonds
     std::vector<int> m_vIntactBoltScratch, m_vBrokenBoltScratch; // reused by the bolt packing
     std::string m_strFrameError;
     IPrompt* m_pPrompt = nullptr;

@@ -207,7 +207,7 @@ void CModelData::SelectDisksBySelectionLines()
         return;
     if (type == 0)
     {
-        double threshold = m_dMaxRadius;
+        double threshold = m_Frame.MaxRadius;
         if (m_pDialogs->RunDouble(IModelDataDialogs::Dialog::SelectionLineDistance, threshold))
             SelectDisksBySelectionLineDistance(threshold);
     }

@@ -105,8 +105,8 @@ void CModelData::SelectDisksByOtherMode()
     }
     case 1: {
         RadiusRangeParameters range;
-        range.Min = m_dMinRadius;
-        range.Max = m_dMaxRadius;
+        range.Min = m_Frame.MinRadius;
+        range.Max = m_Frame.MaxRadius;
         if (m_pDialogs->RunRadiusRange(range))
             SelectDisksByRadiusRange(range);
         break;
@@ -209,7 +209,7 @@ void CModelData::SelectDisksByGroupRange(const GroupRangeParameters& range)
 
 void CModelData::SelectDisksByBondCount()
 {
-    if (m_iBondNum <= 0)
+    if (CountOf(m_Frame.Bonds) <= 0)
     {
         ShowMessage(true, "无粘结单元。");
         return;
@@ -227,7 +227,7 @@ void CModelData::SelectDisksByBondCount()
 // loader has checked every bond's disks against the disk count.
 void CModelData::SelectDisksByBondCount(int bondCount)
 {
-    if (m_iBondNum <= 0)
+    if (CountOf(m_Frame.Bonds) <= 0)
     {
         ShowMessage(true, "无粘结单元。");
         return;
@@ -236,13 +236,13 @@ void CModelData::SelectDisksByBondCount(int bondCount)
     const int n = m_iDN;
     std::vector<int> count(static_cast<std::size_t>(std::max(n, 0)));
     std::vector<unsigned char> added(count.size());
-    const int* start = m_pDiskBondStart.get();
+    const int* start = m_Frame.DiskBondStart.data();
 #pragma omp parallel for schedule(dynamic, 1024)
     for (int i = 0; i < n; ++i)
         count[i] = start[i + 1] - start[i];
     for (int b = 0; b < start[n]; ++b)
     {
-        const int j = m_pBonds[b].Disk2;
+        const int j = m_Frame.Bonds[b].Disk2;
         if (j >= 0 && j < n)
             ++count[j];
     }

@@ -136,9 +136,9 @@ bool CModelData::ParseHeader(const CDataStream& block, std::string& error)
     m_pDisks = std::move(h.disks);
     m_iInitialBondNum = h.bondNum;
     m_pInitialBonds = std::move(h.bonds);
-    m_iBondNum = 0;
-    m_iBondCapacity = h.bondNum;
-    m_pBonds = NewRecords<CPostBondState>(h.bondNum);
+    // Room for the header's bonds, so frames with no more bonds than that reuse the list.
+    m_Frame.Bonds = std::vector<CPostBondState>();
+    m_Frame.Bonds.reserve(static_cast<std::size_t>(h.bondNum));
     BuildDiskInitialBondOffsets();
     m_iBoltNum = h.boltNum;
     m_pBolts = std::move(h.bolts);

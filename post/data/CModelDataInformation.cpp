@@ -24,12 +24,12 @@ std::string CModelData::ModelInformationText() const
                                            "微裂纹数量：%11\n"
                                            "时间步长：%12 s")
                              .arg(m_iDN)
-                             .arg(G(m_dMaxRadius), G(m_dMinRadius))
+                             .arg(G(m_Frame.MaxRadius), G(m_Frame.MinRadius))
                              .arg(m_iFixedLineNum)
                              .arg(m_iMovableLineNum)
                              .arg(G(m_dCAX1), G(m_dCAX2), G(m_dCAY1), G(m_dCAY2))
-                             .arg(m_iBondNum)
-                             .arg(m_iMicroCrackNum / 2)
+                             .arg(CountOf(m_Frame.Bonds))
+                             .arg(CountOf(m_Frame.MicroCracks) / 2)
                              .arg(G(m_dTimeStep));
     return text.toStdString();
 }

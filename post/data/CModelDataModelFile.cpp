@@ -76,11 +76,12 @@ void WriteDiskRecord(CDataStream& out, const CModelData& m, int i, std::vector<s
     Doubles(out, {0, 0, d.StaticValueC, d.StaticValueD, d.StaticValueE});
     out.WriteInt32(0);
 
-    const auto [pcBegin, pcEnd] = DiskRecordRange(m.m_pDiskPPContactStart.get(), i, m.m_iPPContactNum);
+    const auto [pcBegin, pcEnd] =
+        DiskRecordRange(m.Frame().DiskPPContactStart.data(), i, CountOf(m.Frame().PPContacts));
     out.WriteInt32(pcEnd - pcBegin);
     for (int k = pcBegin; k < pcEnd; ++k)
     {
-        const CPostParticleContact& c = m.m_pPPContacts[k];
+        const CPostParticleContact& c = m.Frame().PPContacts[k];
         out.WriteInt32(c.Disk2);
         out.WriteInt32(c.ContactInts[0]);
         out.WriteInt32(c.ContactInts[1]);
@@ -89,11 +90,12 @@ void WriteDiskRecord(CDataStream& out, const CModelData& m, int i, std::vector<s
         Doubles(out, {c.ContactValues2[0], c.ContactValues2[1]});
         out.WriteInt32(0);
     }
-    const auto [flBegin, flEnd] = DiskRecordRange(m.m_pDiskPFLContactStart.get(), i, m.m_iPFLContactNum);
+    const auto [flBegin, flEnd] =
+        DiskRecordRange(m.Frame().DiskPFLContactStart.data(), i, CountOf(m.Frame().PFLContacts));
     out.WriteInt32(flEnd - flBegin);
     for (int k = flBegin; k < flEnd; ++k)
     {
-        const CPostFixedLineContact& c = m.m_pPFLContacts[k];
+        const CPostFixedLineContact& c = m.Frame().PFLContacts[k];
         out.WriteInt32(c.Line);
         out.WriteInt32(c.ContactInt);
         Doubles(out, {c.ContactValues[0], c.ContactValues[1], c.ContactValues[2], c.ContactValues[3]});
@@ -101,24 +103,25 @@ void WriteDiskRecord(CDataStream& out, const CModelData& m, int i, std::vector<s
         out.WriteDouble(c.ContactValue2);
         out.WriteInt32(0);
     }
-    const auto [mlBegin, mlEnd] = DiskRecordRange(m.m_pDiskPMLContactStart.get(), i, m.m_iPMLContactNum);
+    const auto [mlBegin, mlEnd] =
+        DiskRecordRange(m.Frame().DiskPMLContactStart.data(), i, CountOf(m.Frame().PMLContacts));
     out.WriteInt32(mlEnd - mlBegin);
     for (int k = mlBegin; k < mlEnd; ++k)
     {
-        out.WriteInt32(m.m_pPMLContacts[k].Line);
-        out.WriteDouble(m.m_pPMLContacts[k].ContactValue);
+        out.WriteInt32(m.Frame().PMLContacts[k].Line);
+        out.WriteDouble(m.Frame().PMLContacts[k].ContactValue);
         out.WriteInt32(0);
     }
 
     bonds.clear();
-    const auto [bBegin, bEnd] = DiskRecordRange(m.m_pDiskBondStart.get(), i, m.m_iBondNum);
+    const auto [bBegin, bEnd] = DiskRecordRange(m.Frame().DiskBondStart.data(), i, CountOf(m.Frame().Bonds));
     for (int b = bBegin; b < bEnd; ++b)
-        if (const int h = m.FindHeaderBond(i, m.m_pBonds[b].Disk2); h >= 0)
+        if (const int h = m.FindHeaderBond(i, m.Frame().Bonds[b].Disk2); h >= 0)
             bonds.emplace_back(b, h);
     out.WriteInt32(static_cast<std::int32_t>(bonds.size()));
     for (const auto& [b, h] : bonds)
     {
-        const CPostBondState& s = m.m_pBonds[b];
+        const CPostBondState& s = m.Frame().Bonds[b];
         const CPostBond& hb = m.m_pInitialBonds[h];
         out.WriteInt32(s.Disk2);
         out.WriteInt32(hb.BondFlags[0]);
@@ -128,11 +131,12 @@ void WriteDiskRecord(CDataStream& out, const CModelData& m, int i, std::vector<s
                       s.BondForce[1], s.BondForce[2], s.BondForce[3]});
         out.WriteInt32(0);
     }
-    const auto [cBegin, cEnd] = DiskRecordRange(m.m_pDiskMicroCrackStart.get(), i, m.m_iMicroCrackNum);
+    const auto [cBegin, cEnd] =
+        DiskRecordRange(m.Frame().DiskMicroCrackStart.data(), i, CountOf(m.Frame().MicroCracks));
     out.WriteInt32(cEnd - cBegin);
     for (int k = cBegin; k < cEnd; ++k)
     {
-        const CPostMicroCrack& c = m.m_pMicroCracks[k];
+        const CPostMicroCrack& c = m.Frame().MicroCracks[k];
         out.WriteInt32(c.CrackType);
         Doubles(out, {c.X1, c.Y1, c.X2, c.Y2});
     }

@@ -133,7 +133,7 @@ void CModelData::SelectFixedLineAtPoint(double x, double y, bool add)
 {
     if (m_iFixedLineNum <= 0)
         return;
-    const double tolerance = kLinePickFactor * m_dMinRadius;
+    const double tolerance = kLinePickFactor * m_Frame.MinRadius;
     for (int i = 0; i < m_iFixedLineNum; ++i)
     {
         if (IsPointNearSegment(Ends(m_pFixedLines[i]), x, y, tolerance))
@@ -150,7 +150,7 @@ void CModelData::SelectMovableLineAtPoint(double x, double y, bool add)
 {
     if (m_iMovableLineNum <= 0)
         return;
-    const double tolerance = kLinePickFactor * m_dMinRadius;
+    const double tolerance = kLinePickFactor * m_Frame.MinRadius;
     for (int i = 0; i < m_iMovableLineNum; ++i)
     {
         if (IsPointNearSegment(Ends(m_pMovableLines[i]), x, y, tolerance))
@@ -167,7 +167,7 @@ void CModelData::SelectBoltAtPoint(double x, double y, bool add)
 {
     if (m_iBoltNum <= 0)
         return;
-    const double tolerance = kLinePickFactor * m_dMinRadius;
+    const double tolerance = kLinePickFactor * m_Frame.MinRadius;
     for (int i = 0; i < m_iBoltNum; ++i)
     {
         const CPostBolt& b = m_pBolts[i];

@@ -178,8 +178,8 @@ void WriteHeader(const CModelData& m, const ExportPlan& plan, CDataStream& s)
 void WriteFrameBonds(const CModelData& m, const ExportPlan& plan, ProcessFile::CStreamWriter& w)
 {
     using namespace ProcessFile;
-    const CPostBondState* bonds = m.m_pBonds.get();
-    const std::vector<int> kept = KeptRecords(bonds, m.m_iBondNum, [&](const CPostBondState& b) {
+    const CPostBondState* bonds = m.Frame().Bonds.data();
+    const std::vector<int> kept = KeptRecords(bonds, CountOf(m.Frame().Bonds), [&](const CPostBondState& b) {
         return plan.disks.Has(b.Disk1) && plan.disks.Has(b.Disk2);
     });
     WriteExported<FrameBondPair>(w, bonds, kept, true, [&](CPostBondState& b) {
@@ -196,10 +196,11 @@ void WriteFrameContacts(const CModelData& m, const ExportPlan& plan, ProcessFile
     using namespace ProcessFile;
     if (plan.content.ParticleContacts)
     {
-        const CPostParticleContact* contacts = m.m_pPPContacts.get();
-        const std::vector<int> kept = KeptRecords(contacts, m.m_iPPContactNum, [&](const CPostParticleContact& c) {
-            return plan.disks.Has(c.Disk1) && plan.disks.Has(c.Disk2);
-        });
+        const CPostParticleContact* contacts = m.Frame().PPContacts.data();
+        const std::vector<int> kept =
+            KeptRecords(contacts, CountOf(m.Frame().PPContacts), [&](const CPostParticleContact& c) {
+                return plan.disks.Has(c.Disk1) && plan.disks.Has(c.Disk2);
+            });
         WriteExported<FrameParticleContact>(w, contacts, kept, true, [&](CPostParticleContact& c) {
             c.Disk1 = plan.disks[c.Disk1];
             c.Disk2 = plan.disks[c.Disk2];
@@ -207,10 +208,11 @@ void WriteFrameContacts(const CModelData& m, const ExportPlan& plan, ProcessFile
     }
     if (plan.content.FixedLineContacts)
     {
-        const CPostFixedLineContact* contacts = m.m_pPFLContacts.get();
-        const std::vector<int> kept = KeptRecords(contacts, m.m_iPFLContactNum, [&](const CPostFixedLineContact& c) {
-            return plan.disks.Has(c.Disk) && plan.fixedLines.Has(c.Line);
-        });
+        const CPostFixedLineContact* contacts = m.Frame().PFLContacts.data();
+        const std::vector<int> kept =
+            KeptRecords(contacts, CountOf(m.Frame().PFLContacts), [&](const CPostFixedLineContact& c) {
+                return plan.disks.Has(c.Disk) && plan.fixedLines.Has(c.Line);
+            });
         WriteExported<FrameFixedLineContact>(w, contacts, kept, true, [&](CPostFixedLineContact& c) {
             c.Disk = plan.disks[c.Disk];
             c.Line = plan.fixedLines[c.Line];
@@ -218,10 +220,11 @@ void WriteFrameContacts(const CModelData& m, const ExportPlan& plan, ProcessFile
     }
     if (plan.content.MovableLineContacts)
     {
-        const CPostMovableLineContact* contacts = m.m_pPMLContacts.get();
-        const std::vector<int> kept = KeptRecords(contacts, m.m_iPMLContactNum, [&](const CPostMovableLineContact& c) {
-            return plan.disks.Has(c.Disk) && plan.movableLines.Has(c.Line);
-        });
+        const CPostMovableLineContact* contacts = m.Frame().PMLContacts.data();
+        const std::vector<int> kept =
+            KeptRecords(contacts, CountOf(m.Frame().PMLContacts), [&](const CPostMovableLineContact& c) {
+                return plan.disks.Has(c.Disk) && plan.movableLines.Has(c.Line);
+            });
         WriteExported<FrameMovableLineContact>(w, contacts, kept, true, [&](CPostMovableLineContact& c) {
             c.Disk = plan.disks[c.Disk];
             c.Line = plan.movableLines[c.Line];
@@ -230,9 +233,9 @@ void WriteFrameContacts(const CModelData& m, const ExportPlan& plan, ProcessFile
     if (plan.content.MicroCracks)
     {
         // A crack whose other disk is left out keeps its one record.
-        const CPostMicroCrack* cracks = m.m_pMicroCracks.get();
-        const std::vector<int> kept =
-            KeptRecords(cracks, m.m_iMicroCrackNum, [&](const CPostMicroCrack& c) { return plan.disks.Has(c.Disk); });
+        const CPostMicroCrack* cracks = m.Frame().MicroCracks.data();
+        const std::vector<int> kept = KeptRecords(cracks, CountOf(m.Frame().MicroCracks),
+                                                  [&](const CPostMicroCrack& c) { return plan.disks.Has(c.Disk); });
         WriteExported<FrameMicroCrack>(w, cracks, kept, true, [&](CPostMicroCrack& c) { c.Disk = plan.disks[c.Disk]; });
     }
 }
@@ -242,7 +245,7 @@ void WriteFrame(const CModelData& m, const ExportPlan& plan, CDataStream& s)
 {
     using namespace ProcessFile;
     CStreamWriter w(s);
-    w.Write<FrameTime>(CFrameTime{m.m_lCurrentStep, m.m_dCurrentTime});
+    w.Write<FrameTime>(CFrameTime{m.Frame().CurrentStep, m.Frame().CurrentTime});
     const std::vector<int>& disks = plan.disks.exported;
     for (int i : disks)
         w.Write<FrameDiskPosition>(m.m_pDisks[i]);

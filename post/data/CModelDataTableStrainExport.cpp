@@ -45,7 +45,7 @@ StrainGroups FindStrainGroups(const CModelData& m, bool horizontal)
         ymin = std::min(ymin, d.Y - d.Radius);
         ymax = std::max(ymax, d.Y + d.Radius);
     }
-    const double rmax = m.m_dMaxRadius;
+    const double rmax = m.Frame().MaxRadius;
     const double lo = horizontal ? xmin : ymin, hi = horizontal ? xmax : ymax;
     const double mid = horizontal ? (ymin + ymax) / 2 : (xmin + xmax) / 2;
     g.extent = hi - lo;
@@ -98,7 +98,7 @@ bool CModelData::ExportSelectedDiskHistoryTable(const std::string& path)
     walk.Frame = [this, &line](QIODevice& out, qint64) {
         BuildDiskFixedLineContactOffsets();
         BuildDiskMovableLineContactOffsets();
-        const std::string time = QString::number(m_dCurrentTime, 'g', 6).toStdString();
+        const std::string time = QString::number(m_Frame.CurrentTime, 'g', 6).toStdString();
         bool ok = true;
         for (int i : m_vSelectedDisks)
         {

@@ -213,7 +213,7 @@ void CModelData::PackMovableLines()
     b.Resize(n * kSegmentFloats);
     float* out = b.Data.get();
     const CPostMovableLine* lines = m_pMovableLines.get();
-    const double t = m_dCurrentTime;
+    const double t = m_Frame.CurrentTime;
     const double hideX = m_dCAX2, hideY = m_dCAY2;
 #pragma omp parallel for schedule(static) if (n > kParallelThreshold)
     for (int i = 0; i < n; ++i)
@@ -231,10 +231,10 @@ void CModelData::PackMovableLines()
 void CModelData::PackBonds()
 {
     ViewDataBuffer& b = m_ViewData[static_cast<int>(ViewLayer::Bond)];
-    const int n = m_iBondNum;
+    const int n = CountOf(m_Frame.Bonds);
     b.Resize(n * kBondFloats);
     float* out = b.Data.get();
-    const CPostBondState* bonds = m_pBonds.get();
+    const CPostBondState* bonds = m_Frame.Bonds.data();
     const CPostDisk* disks = m_pDisks.get();
 #pragma omp parallel for schedule(static) if (n > kParallelThreshold)
     for (int k = 0; k < n; ++k)
@@ -260,10 +260,10 @@ void CModelData::PackBonds()
 void CModelData::PackMicroCracks()
 {
     ViewDataBuffer& b = m_ViewData[static_cast<int>(ViewLayer::MicroCrack)];
-    const int n = m_iMicroCrackNum;
+    const int n = CountOf(m_Frame.MicroCracks);
     b.Resize(n * kMicroCrackFloats);
     float* out = b.Data.get();
-    const CPostMicroCrack* cracks = m_pMicroCracks.get();
+    const CPostMicroCrack* cracks = m_Frame.MicroCracks.data();
 #pragma omp parallel for schedule(static) if (n > kParallelThreshold)
     for (int k = 0; k < n; ++k)
     {

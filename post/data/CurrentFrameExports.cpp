@@ -110,20 +110,21 @@ long long CountOverSelection(const CModelData& m, int index)
             continue;
         if (index == 38)
         {
-            const auto [begin, end] = DiskRecordRange(m.m_pDiskBondStart.get(), i, m.m_iBondNum);
+            const auto [begin, end] = DiskRecordRange(m.Frame().DiskBondStart.data(), i, CountOf(m.Frame().Bonds));
             for (int b = begin; b < end; ++b)
             {
-                const int j = m.m_pBonds[b].Disk2;
+                const int j = m.Frame().Bonds[b].Disk2;
                 if (ValidDisk(m, j) && m.m_pDisks[j].Selected == 1)
                     ++count;
             }
         }
         else
         {
-            const auto [begin, end] = DiskRecordRange(m.m_pDiskMicroCrackStart.get(), i, m.m_iMicroCrackNum);
+            const auto [begin, end] =
+                DiskRecordRange(m.Frame().DiskMicroCrackStart.data(), i, CountOf(m.Frame().MicroCracks));
             for (int c = begin; c < end; ++c)
             {
-                const int type = m.m_pMicroCracks[c].CrackType;
+                const int type = m.Frame().MicroCracks[c].CrackType;
                 if (index == 41 || (index == 39 && type == 2) || (index == 40 && type == 1))
                     ++count;
             }
@@ -234,16 +235,16 @@ bool WriteOtherValue(QIODevice& out, const CModelData& m, int index)
 {
     auto cracksOfType = [&m](int type) {
         long long count = 0;
-        for (int c = 0; c < m.m_iMicroCrackNum; ++c)
-            count += m.m_pMicroCracks[c].CrackType == type ? 1 : 0;
+        for (int c = 0; c < CountOf(m.Frame().MicroCracks); ++c)
+            count += m.Frame().MicroCracks[c].CrackType == type ? 1 : 0;
         return count;
     };
     switch (index)
     {
-    case 0: return Put(out, QString::number(m.m_dCurrentTime, 'g', 6).toStdString());
-    case 1: return Put(out, std::to_string(m.m_lCurrentStep));
-    case 2: return Put(out, std::to_string(m.m_iBondNum));
-    case 3: return Put(out, std::to_string(m.m_iMicroCrackNum / 2));
+    case 0: return Put(out, QString::number(m.Frame().CurrentTime, 'g', 6).toStdString());
+    case 1: return Put(out, std::to_string(m.Frame().CurrentStep));
+    case 2: return Put(out, std::to_string(CountOf(m.Frame().Bonds)));
+    case 3: return Put(out, std::to_string(CountOf(m.Frame().MicroCracks) / 2));
     case 4: return Put(out, std::to_string(cracksOfType(2) / 2));
     case 5: return Put(out, std::to_string(cracksOfType(1) / 2));
     default: return false;

@@ -176,10 +176,10 @@ CDataStream BuildDiskC2Bytes(const CModelData& m)
     {
         if (position[i] < 0)
             continue;
-        const auto [begin, end] = DiskRecordRange(m.m_pDiskBondStart.get(), i, m.m_iBondNum);
+        const auto [begin, end] = DiskRecordRange(m.Frame().DiskBondStart.data(), i, CountOf(m.Frame().Bonds));
         for (int b = begin; b < end; ++b)
         {
-            const int j = m.m_pBonds[b].Disk2;
+            const int j = m.Frame().Bonds[b].Disk2;
             if (ValidDisk(m, j) && position[j] >= 0)
                 bonds.emplace_back(position[i], position[j]);
         }
@@ -236,17 +236,18 @@ bool WriteDiskF2Blocks(QIODevice& out, const CModelData& m, qint32 positionOffse
         contacts.clear();
         bonds.clear();
         headerBonds.clear();
-        const auto [cBegin, cEnd] = DiskRecordRange(m.m_pDiskPPContactStart.get(), i, m.m_iPPContactNum);
+        const auto [cBegin, cEnd] =
+            DiskRecordRange(m.Frame().DiskPPContactStart.data(), i, CountOf(m.Frame().PPContacts));
         for (int c = cBegin; c < cEnd; ++c)
         {
-            const int j = m.m_pPPContacts[c].Disk2;
+            const int j = m.Frame().PPContacts[c].Disk2;
             if (ValidDisk(m, j) && position[j] >= 0)
                 contacts.push_back(c);
         }
-        const auto [bBegin, bEnd] = DiskRecordRange(m.m_pDiskBondStart.get(), i, m.m_iBondNum);
+        const auto [bBegin, bEnd] = DiskRecordRange(m.Frame().DiskBondStart.data(), i, CountOf(m.Frame().Bonds));
         for (int b = bBegin; b < bEnd; ++b)
         {
-            const int j = m.m_pBonds[b].Disk2;
+            const int j = m.Frame().Bonds[b].Disk2;
             if (!ValidDisk(m, j) || position[j] < 0)
                 continue;
             if (const int h = m.FindHeaderBond(i, j); h >= 0)
@@ -262,14 +263,14 @@ bool WriteDiskF2Blocks(QIODevice& out, const CModelData& m, qint32 positionOffse
           << static_cast<qint32>(bonds.size());
         for (int c : contacts)
         {
-            const CPostParticleContact& k = m.m_pPPContacts[c];
+            const CPostParticleContact& k = m.Frame().PPContacts[c];
             s << static_cast<qint32>(position[k.Disk2]) << static_cast<qint32>(k.ContactInts[0]) << k.ContactValues[0]
               << k.ContactValues[1] << static_cast<qint32>(k.ContactState) << k.ContactValues2[0]
               << k.ContactValues2[1];
         }
         for (std::size_t k = 0; k < bonds.size(); ++k)
         {
-            const CPostBondState& b = m.m_pBonds[bonds[k]];
+            const CPostBondState& b = m.Frame().Bonds[bonds[k]];
             const CPostBond& h = m.m_pInitialBonds[headerBonds[k]];
             s << static_cast<qint32>(position[b.Disk2]) << static_cast<qint32>(h.BondFlags[0]) << b.BondForce[0]
               << h.BondParameters[0] << h.BondParameters[1] << static_cast<qint32>(h.BondFlags[1])

@@ -56,10 +56,10 @@ CuttingLineForce DiskCuttingForce(const CModelData& m, int i)
     CuttingLineForce f;
     const CPostDisk& a = m.m_pDisks[i];
     const CPostSelectionLine* lines = m.m_pCuttingLines.get();
-    const auto [bBegin, bEnd] = DiskRecordRange(m.m_pDiskBondStart.get(), i, m.m_iBondNum);
+    const auto [bBegin, bEnd] = DiskRecordRange(m.Frame().DiskBondStart.data(), i, CountOf(m.Frame().Bonds));
     for (int k = bBegin; k < bEnd; ++k)
     {
-        const CPostBondState& bond = m.m_pBonds[k];
+        const CPostBondState& bond = m.Frame().Bonds[k];
         const int j = bond.Disk2;
         if (!ValidDisk(m, j) || m.m_pDisks[j].Selected != 1)
             continue;
@@ -82,10 +82,10 @@ CuttingLineForce DiskCuttingForce(const CModelData& m, int i)
             f.Fy += normal * oy + shear * ox;
         }
     }
-    const auto [cBegin, cEnd] = DiskRecordRange(m.m_pDiskPPContactStart.get(), i, m.m_iPPContactNum);
+    const auto [cBegin, cEnd] = DiskRecordRange(m.Frame().DiskPPContactStart.data(), i, CountOf(m.Frame().PPContacts));
     for (int k = cBegin; k < cEnd; ++k)
     {
-        const CPostParticleContact& contact = m.m_pPPContacts[k];
+        const CPostParticleContact& contact = m.Frame().PPContacts[k];
         const int j = contact.Disk2;
         if (!ValidDisk(m, j) || m.m_pDisks[j].Selected != 1)
             continue;
@@ -234,10 +234,10 @@ LineForce DiskFixedLineForce(const CModelData& m, int i, const std::vector<unsig
 {
     const CPostDisk& d = m.m_pDisks[i];
     std::vector<Candidate> candidates;
-    const auto [begin, end] = DiskRecordRange(m.m_pDiskPFLContactStart.get(), i, m.m_iPFLContactNum);
+    const auto [begin, end] = DiskRecordRange(m.Frame().DiskPFLContactStart.data(), i, CountOf(m.Frame().PFLContacts));
     for (int k = begin; k < end; ++k)
     {
-        const CPostFixedLineContact& contact = m.m_pPFLContacts[k];
+        const CPostFixedLineContact& contact = m.Frame().PFLContacts[k];
         if (contact.Line < 0 || contact.Line >= m.m_iFixedLineNum ||
             (!lineSelected.empty() && !lineSelected[contact.Line]))
             continue;
@@ -280,10 +280,10 @@ LineForce DiskMovableLineForce(const CModelData& m, int i, const std::vector<uns
 {
     const CPostDisk& d = m.m_pDisks[i];
     std::vector<Candidate> candidates;
-    const auto [begin, end] = DiskRecordRange(m.m_pDiskPMLContactStart.get(), i, m.m_iPMLContactNum);
+    const auto [begin, end] = DiskRecordRange(m.Frame().DiskPMLContactStart.data(), i, CountOf(m.Frame().PMLContacts));
     for (int k = begin; k < end; ++k)
     {
-        const CPostMovableLineContact& contact = m.m_pPMLContacts[k];
+        const CPostMovableLineContact& contact = m.Frame().PMLContacts[k];
         if (contact.Line < 0 || contact.Line >= m.m_iMovableLineNum ||
             (!lineSelected.empty() && !lineSelected[contact.Line]))
             continue;

@@ -47,24 +47,21 @@ inline CModelData& Model()
             d.Radius = radius(random);
             d.Selected = 0;
         }
-        m->m_dMinRadius = 0.2;
-        m->m_dMaxRadius = 0.5;
+        m->Frame().MinRadius = 0.2;
+        m->Frame().MaxRadius = 0.5;
         std::vector<CPostBondState> bonds;
         for (int i = 0; i + kColumns < n; ++i)
             if (random() % 3 != 0)
                 bonds.push_back({i, i + 1 + static_cast<int>(random() % 2) * (kColumns - 1), {}});
-        m->m_iBondNum = static_cast<int>(bonds.size());
-        m->m_iPPContactNum = m->m_iBondNum;
-        m->m_pPPContacts.reset(new CPostParticleContact[bonds.size()]);
-        m->m_iInitialBondNum = m->m_iBondNum;
+        m->Frame().PPContacts.assign(bonds.size(), CPostParticleContact{});
+        m->m_iInitialBondNum = static_cast<int>(bonds.size());
         m->m_pInitialBonds.reset(new CPostBond[bonds.size()]);
         for (std::size_t k = 0; k < bonds.size(); ++k)
         {
-            m->m_pPPContacts[k].Disk1 = m->m_pInitialBonds[k].Disk1 = bonds[k].Disk1;
-            m->m_pPPContacts[k].Disk2 = m->m_pInitialBonds[k].Disk2 = bonds[k].Disk2;
+            m->Frame().PPContacts[k].Disk1 = m->m_pInitialBonds[k].Disk1 = bonds[k].Disk1;
+            m->Frame().PPContacts[k].Disk2 = m->m_pInitialBonds[k].Disk2 = bonds[k].Disk2;
         }
-        m->m_pBonds.reset(new CPostBondState[bonds.size()]);
-        std::copy(bonds.begin(), bonds.end(), m->m_pBonds.get());
+        m->Frame().Bonds = bonds;
         m->BuildDiskInitialBondOffsets();
         m->BuildDiskBondOffsets();
         m->BuildDiskParticleContactOffsets();

@@ -82,10 +82,9 @@ void BM_FixedLineForce(benchmark::State& state)
         m.m_pFixedLines[0].X1 = -1, m.m_pFixedLines[0].Y1 = -0.3, m.m_pFixedLines[0].X2 = 1001,
         m.m_pFixedLines[0].Y2 = -0.3;
         m.m_vSelectedFixedLines = {0};
-        m.m_iPFLContactNum = BenchModel::kColumns;
-        m.m_pPFLContacts.reset(new CPostFixedLineContact[BenchModel::kColumns]);
+        m.Frame().PFLContacts.assign(BenchModel::kColumns, CPostFixedLineContact{});
         for (int i = 0; i < BenchModel::kColumns; ++i)
-            m.m_pPFLContacts[i].Disk = i;
+            m.Frame().PFLContacts[i].Disk = i;
         m.BuildDiskFixedLineContactOffsets();
     }
     omp_set_num_threads(static_cast<int>(state.range(0)));

@@ -152,7 +152,7 @@ TEST_F(DiskSelection, ABondNamingAMissingDiskFailsItsFrame)
     const auto path = files.Write("hostile.VXFP2", ProcessFileTest::WriteFile(header, {hostile, frame}));
     ASSERT_TRUE(model.OpenFile(path.string()));
     EXPECT_FALSE(model.LoadFrame(0));
-    EXPECT_EQ(model.m_iBondNum, 1);
+    EXPECT_EQ(CountOf(model.Frame().Bonds), 1);
     ClearAll();
     model.SelectDisksByBondCount(1);
     EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{0, 1}));

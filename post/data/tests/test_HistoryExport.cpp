@@ -528,9 +528,9 @@ TEST_F(HistoryExport, ProcessExportRunsTheDialogWithTheFileAndExportsItsChoices)
     EXPECT_EQ(part.GetFileReader().GetFrameCount(), 2);
     EXPECT_EQ(part.m_iDN, static_cast<int>(selected.size()));
     ASSERT_TRUE(part.LoadFrame(0));
-    EXPECT_EQ(part.m_lCurrentStep, 1000);
+    EXPECT_EQ(part.Frame().CurrentStep, 1000);
     ASSERT_TRUE(part.LoadFrame(1));
-    EXPECT_EQ(part.m_lCurrentStep, 3000);
+    EXPECT_EQ(part.Frame().CurrentStep, 3000);
 
     // No file open: "无数据。" and no dialog.
     CModelData empty;

@@ -88,12 +88,12 @@ TEST_F(LineForces, FixedLineFrictionModes)
     EXPECT_NEAR(sticking.Tx, -0.4 * kn * 1e-4, 1e-6);
     EXPECT_NEAR(sticking.Ty, 0, 1e-9);
     // Mode 3, sliding: against the slide direction of the record, mu times the normal force.
-    model.m_pPFLContacts[0].ContactInt = 3;
+    model.Frame().PFLContacts[0].ContactInt = 3;
     const LineForce sliding = ComputeFixedLineForce(model);
     EXPECT_NEAR(sliding.Tx, -mu * f * 0.3, 1e-6);
     EXPECT_NEAR(sliding.Ty, mu * f * 0.4, 1e-6);
     EXPECT_NEAR(LineForceValue(sliding, 6), sliding.Nx + sliding.Tx, 1e-9);
-    model.m_pPFLContacts[0].ContactInt = 1;
+    model.Frame().PFLContacts[0].ContactInt = 1;
     EXPECT_EQ(ComputeFixedLineForce(model).Tx, 0);
 }
 
@@ -187,10 +187,10 @@ TEST_F(CuttingLineForces, ContactsInTensionCountUpToTheCohesionLimitOnly)
     EXPECT_EQ(ComputeCuttingLineForce(model).Fx, 0);
     model.m_pDisks[0].Cohesion = model.m_pDisks[1].Cohesion = 2e7;
     EXPECT_NEAR(ComputeCuttingLineForce(model).Fx, fc, 1e-3);
-    model.m_pPPContacts[0].ContactValues2[1] = 1; // a contact whose bond part broke: no tension
+    model.Frame().PPContacts[0].ContactValues2[1] = 1; // a contact whose bond part broke: no tension
     EXPECT_EQ(ComputeCuttingLineForce(model).Fx, 0);
     // In compression with sticking friction: the normal part and ks times the shear displacement.
-    model.m_pPPContacts[0].ContactValues = {1.001, 1e-5, 0, 0};
+    model.Frame().PPContacts[0].ContactValues = {1.001, 1e-5, 0, 0};
     const CuttingLineForce f = ComputeCuttingLineForce(model);
     EXPECT_NEAR(f.Fx, -kDiskE * 0.001, 1e-3);
     EXPECT_NEAR(f.Fy, 0.4 * kDiskE * 1e-5, 1e-6);

@@ -107,7 +107,7 @@ TEST_F(ModelDataOpen, WithoutBondPositionsThereAreNoBonds)
 {
     ASSERT_TRUE(Open(SampleFile(MakeSampleHeader(3, {"BasicData", "ParticleBondForce"}), 2)));
     EXPECT_EQ(model.m_iInitialBondNum, 0);
-    EXPECT_EQ(model.m_iBondNum, 0);
+    EXPECT_EQ(CountOf(model.Frame().Bonds), 0);
     for (int d = 0; d <= 3; ++d)
         EXPECT_EQ(model.m_pDiskInitialBondStart[d], 0);
 }
@@ -245,7 +245,7 @@ TEST_F(ModelDataOpen, ATruncatedLastFrameIsDroppedWithAWarning)
     bytes.resize(bytes.size() - 10);
     ASSERT_TRUE(Open(bytes));
     EXPECT_EQ(model.m_lTotalFrames, 1);
-    EXPECT_EQ(model.m_lCurrentStep, 1000);
+    EXPECT_EQ(model.Frame().CurrentStep, 1000);
     EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"警告: 最后一个数据块大小异常，文件可能损坏！"}));
 }
 
@@ -265,7 +265,7 @@ TEST_F(ModelDataOpen, CloseReturnsToTheNoFileState)
     EXPECT_EQ(model.m_iUVI, 50);
     EXPECT_DOUBLE_EQ(model.m_dConvergenceValue, 1e-8);
     EXPECT_EQ(model.m_iDN, 0);
-    EXPECT_EQ(model.m_iPPContactNum, 0);
+    EXPECT_EQ(CountOf(model.Frame().PPContacts), 0);
     EXPECT_TRUE(model.m_vSelectedBolts.empty());
     EXPECT_EQ(model.m_lTotalFrames, 0);
     ASSERT_EQ(inits.size(), 1u);

@@ -238,33 +238,34 @@ void ExpectPairsMatch(const CModelData& a, const CModelData& b, const Maps& m)
     if (b.HasParticleBondPositionData())
     {
         std::vector<std::tuple<int, int, std::array<double, 4>>> expected, got;
-        for (int k = 0; k < a.m_iBondNum; ++k)
-            if (D(a.m_pBonds[k].Disk1) >= 0 && D(a.m_pBonds[k].Disk2) >= 0)
-                expected.emplace_back(D(a.m_pBonds[k].Disk1), D(a.m_pBonds[k].Disk2),
-                                      b.HasParticleBondForceData() ? a.m_pBonds[k].BondForce : std::array<double, 4>{});
-        for (int k = 0; k < b.m_iBondNum; ++k)
-            got.emplace_back(b.m_pBonds[k].Disk1, b.m_pBonds[k].Disk2,
-                             b.HasParticleBondForceData() ? b.m_pBonds[k].BondForce : std::array<double, 4>{});
+        for (int k = 0; k < CountOf(a.Frame().Bonds); ++k)
+            if (D(a.Frame().Bonds[k].Disk1) >= 0 && D(a.Frame().Bonds[k].Disk2) >= 0)
+                expected.emplace_back(D(a.Frame().Bonds[k].Disk1), D(a.Frame().Bonds[k].Disk2),
+                                      b.HasParticleBondForceData() ? a.Frame().Bonds[k].BondForce
+                                                                   : std::array<double, 4>{});
+        for (int k = 0; k < CountOf(b.Frame().Bonds); ++k)
+            got.emplace_back(b.Frame().Bonds[k].Disk1, b.Frame().Bonds[k].Disk2,
+                             b.HasParticleBondForceData() ? b.Frame().Bonds[k].BondForce : std::array<double, 4>{});
         EXPECT_EQ(got, expected);
     }
     else
     {
-        EXPECT_EQ(b.m_iBondNum, 0);
+        EXPECT_EQ(CountOf(b.Frame().Bonds), 0);
     }
     if (b.HasParticleParticleContactForceData())
     {
         using C = std::tuple<int, int, std::array<std::int32_t, 2>, std::array<double, 4>, int, std::array<double, 2>>;
         std::vector<C> expected, got;
-        for (int k = 0; k < a.m_iPPContactNum; ++k)
+        for (int k = 0; k < CountOf(a.Frame().PPContacts); ++k)
         {
-            const CPostParticleContact& c = a.m_pPPContacts[k];
+            const CPostParticleContact& c = a.Frame().PPContacts[k];
             if (D(c.Disk1) >= 0 && D(c.Disk2) >= 0)
                 expected.emplace_back(D(c.Disk1), D(c.Disk2), c.ContactInts, c.ContactValues, c.ContactState,
                                       c.ContactValues2);
         }
-        for (int k = 0; k < b.m_iPPContactNum; ++k)
+        for (int k = 0; k < CountOf(b.Frame().PPContacts); ++k)
         {
-            const CPostParticleContact& c = b.m_pPPContacts[k];
+            const CPostParticleContact& c = b.Frame().PPContacts[k];
             got.emplace_back(c.Disk1, c.Disk2, c.ContactInts, c.ContactValues, c.ContactState, c.ContactValues2);
         }
         EXPECT_EQ(got, expected);
@@ -279,16 +280,16 @@ void ExpectLineContactsAndCracksMatch(const CModelData& a, const CModelData& b, 
     {
         using C = std::tuple<int, int, int, std::array<double, 4>, int, double>;
         std::vector<C> expected, got;
-        for (int k = 0; k < a.m_iPFLContactNum; ++k)
+        for (int k = 0; k < CountOf(a.Frame().PFLContacts); ++k)
         {
-            const CPostFixedLineContact& c = a.m_pPFLContacts[k];
+            const CPostFixedLineContact& c = a.Frame().PFLContacts[k];
             const int line = m.fixedLines[static_cast<std::size_t>(c.Line)];
             if (D(c.Disk) >= 0 && line >= 0)
                 expected.emplace_back(D(c.Disk), line, c.ContactInt, c.ContactValues, c.ContactState, c.ContactValue2);
         }
-        for (int k = 0; k < b.m_iPFLContactNum; ++k)
+        for (int k = 0; k < CountOf(b.Frame().PFLContacts); ++k)
         {
-            const CPostFixedLineContact& c = b.m_pPFLContacts[k];
+            const CPostFixedLineContact& c = b.Frame().PFLContacts[k];
             got.emplace_back(c.Disk, c.Line, c.ContactInt, c.ContactValues, c.ContactState, c.ContactValue2);
         }
         EXPECT_EQ(got, expected);
@@ -296,29 +297,30 @@ void ExpectLineContactsAndCracksMatch(const CModelData& a, const CModelData& b, 
     if (b.HasParticleMovableLineContactForceData())
     {
         std::vector<std::tuple<int, int, double>> expected, got;
-        for (int k = 0; k < a.m_iPMLContactNum; ++k)
+        for (int k = 0; k < CountOf(a.Frame().PMLContacts); ++k)
         {
-            const CPostMovableLineContact& c = a.m_pPMLContacts[k];
+            const CPostMovableLineContact& c = a.Frame().PMLContacts[k];
             const int line = m.movableLines[static_cast<std::size_t>(c.Line)];
             if (D(c.Disk) >= 0 && line >= 0)
                 expected.emplace_back(D(c.Disk), line, c.ContactValue);
         }
-        for (int k = 0; k < b.m_iPMLContactNum; ++k)
-            got.emplace_back(b.m_pPMLContacts[k].Disk, b.m_pPMLContacts[k].Line, b.m_pPMLContacts[k].ContactValue);
+        for (int k = 0; k < CountOf(b.Frame().PMLContacts); ++k)
+            got.emplace_back(b.Frame().PMLContacts[k].Disk, b.Frame().PMLContacts[k].Line,
+                             b.Frame().PMLContacts[k].ContactValue);
         EXPECT_EQ(got, expected);
     }
     if (b.HasParticleMicroCrackData())
     {
         std::vector<std::tuple<int, int, double, double, double, double>> expected, got;
-        for (int k = 0; k < a.m_iMicroCrackNum; ++k)
+        for (int k = 0; k < CountOf(a.Frame().MicroCracks); ++k)
         {
-            const CPostMicroCrack& c = a.m_pMicroCracks[k];
+            const CPostMicroCrack& c = a.Frame().MicroCracks[k];
             if (D(c.Disk) >= 0)
                 expected.emplace_back(D(c.Disk), c.CrackType, c.X1, c.Y1, c.X2, c.Y2);
         }
-        for (int k = 0; k < b.m_iMicroCrackNum; ++k)
+        for (int k = 0; k < CountOf(b.Frame().MicroCracks); ++k)
         {
-            const CPostMicroCrack& c = b.m_pMicroCracks[k];
+            const CPostMicroCrack& c = b.Frame().MicroCracks[k];
             got.emplace_back(c.Disk, c.CrackType, c.X1, c.Y1, c.X2, c.Y2);
         }
         EXPECT_EQ(got, expected);
@@ -355,8 +357,8 @@ void ExpectLinesAndBoltsMatch(const CModelData& a, const CModelData& b, const Ma
 // The loaded frame of the exported file against the loaded source frame through the maps.
 void ExpectFrameMatches(const CModelData& a, const CModelData& b, const Maps& m)
 {
-    EXPECT_EQ(b.m_lCurrentStep, a.m_lCurrentStep);
-    EXPECT_EQ(b.m_dCurrentTime, a.m_dCurrentTime);
+    EXPECT_EQ(b.Frame().CurrentStep, a.Frame().CurrentStep);
+    EXPECT_EQ(b.Frame().CurrentTime, a.Frame().CurrentTime);
     ExpectDisksMatch(a, b, m);
     ExpectPairsMatch(a, b, m);
     ExpectLineContactsAndCracksMatch(a, b, m);
@@ -376,7 +378,7 @@ protected:
         ASSERT_EQ(model.m_lTotalFrames, 5);
         // The frame on screen is a middle one; every export must leave it so.
         ASSERT_TRUE(model.LoadFrame(shownFrame));
-        shownStep = model.m_lCurrentStep;
+        shownStep = model.Frame().CurrentStep;
         QObject::connect(&model, &CModelData::DataChanged, [this] { ++viewSignals; });
         QObject::connect(&model, &CModelData::CurrentStepAndTimeChanged, [this] { ++viewSignals; });
         prompt.ClearRecords();
@@ -397,7 +399,7 @@ protected:
     void ExpectShownFrameKept()
     {
         EXPECT_EQ(model.m_lCurrentFrame, shownFrame);
-        EXPECT_EQ(model.m_lCurrentStep, shownStep);
+        EXPECT_EQ(model.Frame().CurrentStep, shownStep);
         EXPECT_EQ(viewSignals, 0) << "an export neither repacks nor repaints the view";
         EXPECT_FALSE(prompt.ProgressShown());
     }
@@ -539,10 +541,10 @@ TEST_F(SubsetExport, SelectedDisksKeepTheirPhysicalNeighbours)
     ASSERT_EQ(out.m_iDN, 2);
     EXPECT_EQ(out.m_pDisks[0].GroupId, model.m_pDisks[1].GroupId);
     EXPECT_EQ(out.m_pDisks[1].GroupId, model.m_pDisks[3].GroupId);
-    ASSERT_EQ(out.m_iPPContactNum, 1);
-    EXPECT_EQ(out.m_pPPContacts[0].Disk1, 0);
-    EXPECT_EQ(out.m_pPPContacts[0].Disk2, 1);
-    EXPECT_EQ(out.m_iBondNum, 0);
+    ASSERT_EQ(CountOf(out.Frame().PPContacts), 1);
+    EXPECT_EQ(out.Frame().PPContacts[0].Disk1, 0);
+    EXPECT_EQ(out.Frame().PPContacts[0].Disk2, 1);
+    EXPECT_EQ(CountOf(out.Frame().Bonds), 0);
     EXPECT_EQ(out.m_iInitialBondNum, 0);
 }
 

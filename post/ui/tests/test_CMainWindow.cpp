@@ -249,10 +249,10 @@ TEST_F(PostWindow, OpeningFromTheFileMenuThenReplayingEveryFrameIntoTheView)
     auto expectFrameInView = [&](int frame) {
         SCOPED_TRACE(frame);
         EXPECT_EQ(model().m_lCurrentFrame, frame);
-        EXPECT_EQ(model().m_lCurrentStep, 10 * frame);
+        EXPECT_EQ(model().Frame().CurrentStep, 10 * frame);
         EXPECT_EQ(bar().CurrentFrameLabel()->text(), QString::number(frame));
         EXPECT_EQ(bar().CurrentStepLabel()->text(), QString::number(10 * frame));
-        EXPECT_EQ(bar().CurrentTimeLabel()->text(), CReshowController::TimeText(model().m_dCurrentTime));
+        EXPECT_EQ(bar().CurrentTimeLabel()->text(), CReshowController::TimeText(model().Frame().CurrentTime));
         for (const auto& [modelLayer, viewLayer] : layers)
         {
             const ViewDataBuffer& packed = model().GetViewData(modelLayer);
