@@ -136,6 +136,10 @@ public:
     const ViewDataBuffer& GetViewData(ViewLayer layer) const { return m_ViewData[static_cast<int>(layer)]; }
     const CCalculationProcessFileReader& GetFileReader() const { return m_FileReader; }
 
+    // The run settings and elements of the open file's header; the disks, lines and bolts hold
+    // their state in the loaded frame.
+    const CPostHeader& Header() const { return m_Header; }
+    CPostHeader& Header() { return m_Header; }
     // The loaded frame's step, time, bonds, contacts and micro-cracks.
     const CPostFrame& Frame() const { return m_Frame; }
     CPostFrame& Frame() { return m_Frame; }
@@ -295,39 +299,12 @@ public slots:
     void CloseCalculationProcessFile();
 
 public:
-    CDataStream m_TaskDataBlock; // the task's data block, kept byte for byte
     std::mutex m_FrameMutex;
     std::string m_strFilePathName;
     const std::string m_strPostVersion = "KELMORATH.2D-Post V1.1";
     const std::string m_strSolverVersion = "KELMORATH.2D-Solver V1.1";
     const std::string m_strPreVersion = "KELMORATH.2D-Pre V1.1";
-    std::set<std::string> m_OutputQuantitySet;
 
-    // Run settings of the header (CalculationHeaderParameters), in file order.
-    double m_dLeadingHeaderValue = 0; // the solver's CPLIT setting
-    int m_iCalculationDynamicGrade = 2;
-    int m_iCalSpanContMode = 0;
-    double m_dConvergenceValue = 1e-8;
-    int m_iConvergenceMonitoringStep = 100;
-    double m_dTimeStep = 1e-5;     // s
-    double m_dSaveInterval = 0.01; // s between saved frames
-    int m_iUVI = 50;
-    double m_dCAX1 = 0, m_dCAY1 = 0, m_dCAX2 = 0, m_dCAY2 = 0; // calculation area corners (m)
-    double m_dSolverError = 1e-12;
-    int m_iSpecialSetting = 0;
-
-    std::vector<double> m_vTaskDoubleList;
-    int m_iFixedLineNum = 0;
-    std::unique_ptr<CPostFixedLine[]> m_pFixedLines;
-    int m_iMovableLineNum = 0;
-    std::unique_ptr<CPostMovableLine[]> m_pMovableLines;
-    int m_iDN = 0;
-    std::unique_ptr<CPostDisk[]> m_pDisks;
-    int m_iInitialBondNum = 0;
-    std::unique_ptr<CPostBond[]> m_pInitialBonds;
-    std::unique_ptr<int[]> m_pDiskInitialBondStart;
-    std::unique_ptr<CPostBolt[]> m_pBolts;
-    int m_iBoltNum = 0;
     std::vector<int> m_vSelectedDisks;
     bool m_bInvertSelection = false, m_bSelectWithinSelection = false;
     double m_dSpanXMin = 0, m_dSpanYMin = 0, m_dSpanXMax = 0, m_dSpanYMax = 0;
@@ -345,8 +322,7 @@ public:
     qint64 m_lCurrentFrame = 0;
 
 private:
-    bool HasQuantity(const char* name) const { return m_OutputQuantitySet.count(name) != 0; }
-    void ResetHeaderParameters();
+    bool HasQuantity(const char* name) const { return m_Header.OutputQuantitySet.count(name) != 0; }
     void ShowMessage(bool warning, const std::string& text);
     bool AskYesNo(const std::string& title, const std::string& text);
     void ShowTitledWarning(const std::string& title, const std::string& text);
@@ -403,6 +379,7 @@ private:
     void EmitLayer(ViewLayer layer);
 
     CCalculationProcessFileReader m_FileReader;
+    CPostHeader m_Header;
     CPostFrame m_Frame;
     std::array<ViewDataBuffer, kViewLayerCount> m_ViewData;
     std::vector<int> m_vIntactBoltScratch, m_vBrokenBoltScratch; // reused by the bolt packing

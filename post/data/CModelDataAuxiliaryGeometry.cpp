@@ -172,7 +172,7 @@ void CModelData::DeleteAllCuttingLines()
 
 bool CModelData::CheckDisksToSelect()
 {
-    if (m_vSelectedDisks.size() >= static_cast<std::size_t>(std::max(m_iDN, 0)))
+    if (m_vSelectedDisks.size() >= static_cast<std::size_t>(std::max(m_Header.DiskCount(), 0)))
     {
         ShowMessage(true, "无待选圆盘。");
         return false;
@@ -225,8 +225,8 @@ void CModelData::SelectDisksBySelectionLineDistance(double d)
 {
     if (!CheckSelectionLineSelection())
         return;
-    const int n = m_iDN, lineCount = m_iSelectionLineNum;
-    CPostDisk* disks = m_pDisks.get();
+    const int n = m_Header.DiskCount(), lineCount = m_iSelectionLineNum;
+    CPostDisk* disks = m_Header.Disks.data();
     const CPostSelectionLine* lines = m_pSelectionLines.get();
 #pragma omp parallel for schedule(dynamic, 256) if (n > kParallelThreshold)
     for (int i = 0; i < n; ++i)
@@ -266,8 +266,8 @@ void CModelData::SelectDisksBySelectionLineScan(const ScanVectorParameters& vect
         return;
     }
     const double ux = vector.X / length, uy = vector.Y / length;
-    const int n = m_iDN, lineCount = m_iSelectionLineNum;
-    CPostDisk* disks = m_pDisks.get();
+    const int n = m_Header.DiskCount(), lineCount = m_iSelectionLineNum;
+    CPostDisk* disks = m_Header.Disks.data();
     const CPostSelectionLine* lines = m_pSelectionLines.get();
 #pragma omp parallel for schedule(dynamic, 256) if (n > kParallelThreshold)
     for (int i = 0; i < n; ++i)
@@ -313,8 +313,8 @@ void CModelData::SelectDisksBySelectionSquares()
         ShowMessage(true, "无选择框。");
         return;
     }
-    const int n = m_iDN, squareCount = m_iSelectionSquareNum;
-    CPostDisk* disks = m_pDisks.get();
+    const int n = m_Header.DiskCount(), squareCount = m_iSelectionSquareNum;
+    CPostDisk* disks = m_Header.Disks.data();
     const CPostSelectionSquare* squares = m_pSelectionSquares.get();
 #pragma omp parallel for schedule(dynamic, 256) if (n > kParallelThreshold)
     for (int i = 0; i < n; ++i)

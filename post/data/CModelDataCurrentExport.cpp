@@ -46,7 +46,8 @@ bool CModelData::ExportSelectedBoltCurrentData(int dataType, const std::string& 
         const bool frameZero = LoadFrame(0);
         if (frameZero)
             for (int i : m_vSelectedBolts)
-                naturalLengths.push_back(i >= 0 && i < m_iBoltNum ? BoltNaturalLength(m_pBolts[i]) : 0.0);
+                naturalLengths.push_back(i >= 0 && i < CountOf(m_Header.Bolts) ? BoltNaturalLength(m_Header.Bolts[i])
+                                                                               : 0.0);
         const std::string frameZeroError = m_strFrameError;
         const bool back = LoadFrame(shown);
         if (!frameZero)
@@ -104,7 +105,7 @@ bool CModelData::ExportSelectedDiskCurrentData(int dataType, const std::string& 
 
 void CModelData::ExportOtherCurrentData()
 {
-    if (m_iDN < 1)
+    if (m_Header.DiskCount() < 1)
     {
         ShowMessage(true, "无数据。");
         return;
@@ -119,7 +120,7 @@ void CModelData::ExportOtherCurrentData()
 
 bool CModelData::ExportOtherCurrentData(int dataType, const std::string& path)
 {
-    if (m_iDN < 1)
+    if (m_Header.DiskCount() < 1)
     {
         ShowMessage(true, "无数据。");
         return false;

@@ -28,10 +28,10 @@ void CModelData::ShowDiskCount()
 void CModelData::SelectAllDisks()
 {
     m_vSelectedDisks.clear();
-    m_vSelectedDisks.reserve(static_cast<std::size_t>(std::max(m_iDN, 0)));
-    for (int i = 0; i < m_iDN; ++i)
+    m_vSelectedDisks.reserve(static_cast<std::size_t>(std::max(m_Header.DiskCount(), 0)));
+    for (int i = 0; i < m_Header.DiskCount(); ++i)
     {
-        m_pDisks[i].Selected = 1;
+        m_Header.Disks[i].Selected = 1;
         m_vSelectedDisks.push_back(i);
     }
     ShowDiskCount();
@@ -40,22 +40,22 @@ void CModelData::SelectAllDisks()
 void CModelData::DeselectAllDisks()
 {
     m_vSelectedDisks.clear();
-    for (int i = 0; i < m_iDN; ++i)
-        m_pDisks[i].Selected = 0;
+    for (int i = 0; i < m_Header.DiskCount(); ++i)
+        m_Header.Disks[i].Selected = 0;
     ShowDiskCount();
 }
 
 void CModelData::InvertDiskSelection()
 {
-    for (int i = 0; i < m_iDN; ++i)
-        m_pDisks[i].Selected = m_pDisks[i].Selected == 1 ? 0 : 1;
+    for (int i = 0; i < m_Header.DiskCount(); ++i)
+        m_Header.Disks[i].Selected = m_Header.Disks[i].Selected == 1 ? 0 : 1;
     RebuildSelectedDiskList();
     ShowDiskCount();
 }
 
 void CModelData::SelectDisksByCoordinateSpan()
 {
-    if (m_iDN <= 0)
+    if (m_Header.DiskCount() <= 0)
     {
         ShowMessage(true, kNoDisks);
         return;
@@ -68,7 +68,7 @@ void CModelData::SelectDisksByCoordinateSpan()
 
 void CModelData::SelectDisksByCoordinateSpan(const SpanParameters& span)
 {
-    if (m_iDN <= 0)
+    if (m_Header.DiskCount() <= 0)
     {
         ShowMessage(true, kNoDisks);
         return;
@@ -84,7 +84,7 @@ void CModelData::SelectDisksByCoordinateSpan(const SpanParameters& span)
 
 void CModelData::SelectDisksByOtherMode()
 {
-    if (m_iDN <= 0)
+    if (m_Header.DiskCount() <= 0)
     {
         ShowMessage(true, kNoDisks);
         return;
@@ -158,9 +158,9 @@ void CModelData::SelectDisksInRegion(int mode)
     };
     if (!m_bSelectWithinSelection)
     {
-        for (int i = 0; i < m_iDN; ++i)
+        for (int i = 0; i < m_Header.DiskCount(); ++i)
         {
-            CPostDisk& d = m_pDisks[i];
+            CPostDisk& d = m_Header.Disks[i];
             if (d.Selected != 1 && matches(d) != m_bInvertSelection)
             {
                 d.Selected = 1;
@@ -174,7 +174,7 @@ void CModelData::SelectDisksInRegion(int mode)
         m_vSelectedDisks.clear();
         for (int i : previous)
         {
-            CPostDisk& d = m_pDisks[i];
+            CPostDisk& d = m_Header.Disks[i];
             if (matches(d) != m_bInvertSelection)
                 m_vSelectedDisks.push_back(i);
             else
@@ -195,9 +195,9 @@ void CModelData::SelectDisksByGroupRange()
 void CModelData::SelectDisksByGroupRange(const GroupRangeParameters& range)
 {
     const int low = std::min(range.First, range.Second), high = std::max(range.First, range.Second);
-    for (int i = 0; i < m_iDN; ++i)
+    for (int i = 0; i < m_Header.DiskCount(); ++i)
     {
-        CPostDisk& d = m_pDisks[i];
+        CPostDisk& d = m_Header.Disks[i];
         if (d.Selected != 1 && low <= d.GroupId && d.GroupId <= high)
         {
             d.Selected = 1;
@@ -233,7 +233,7 @@ void CModelData::SelectDisksByBondCount(int bondCount)
         return;
     }
     BuildDiskBondOffsets();
-    const int n = m_iDN;
+    const int n = m_Header.DiskCount();
     std::vector<int> count(static_cast<std::size_t>(std::max(n, 0)));
     std::vector<unsigned char> added(count.size());
     const int* start = m_Frame.DiskBondStart.data();
@@ -246,7 +246,7 @@ void CModelData::SelectDisksByBondCount(int bondCount)
         if (j >= 0 && j < n)
             ++count[j];
     }
-    CPostDisk* disks = m_pDisks.get();
+    CPostDisk* disks = m_Header.Disks.data();
 #pragma omp parallel for schedule(dynamic, 1024)
     for (int i = 0; i < n; ++i)
     {
@@ -278,7 +278,7 @@ void CModelData::SetSelectedDiskGroup()
         ShowMessage(true, "无选中圆盘。");
         return;
     }
-    int groupId = m_pDisks[m_vSelectedDisks.front()].GroupId;
+    int groupId = m_Header.Disks[m_vSelectedDisks.front()].GroupId;
     if (!m_pDialogs || !m_pDialogs->RunInteger(IModelDataDialogs::Dialog::DiskGroup, groupId))
         return;
     SetSelectedDiskGroup(groupId);
@@ -292,6 +292,6 @@ void CModelData::SetSelectedDiskGroup(int groupId)
         return;
     }
     for (int i : m_vSelectedDisks)
-        m_pDisks[i].GroupId = groupId;
+        m_Header.Disks[i].GroupId = groupId;
     ShowMessage(false, FillCount("给%1个圆盘设置组号。", static_cast<long long>(m_vSelectedDisks.size())));
 }

@@ -67,8 +67,8 @@ bool CModelData::ParseFramePass(CDataStream& frame, bool apply, std::string& err
 {
     frame.SetPosition(0);
     CStreamCursor c(frame);
-    CFieldReader r(c, m_iDN, m_iFixedLineNum, m_iMovableLineNum);
-    const CFrameContent content = CFrameContent::Of(m_OutputQuantitySet);
+    CFieldReader r(c, m_Header.DiskCount(), CountOf(m_Header.FixedLines), CountOf(m_Header.MovableLines));
+    const CFrameContent content = CFrameContent::Of(m_Header.OutputQuantitySet);
     ReadFrameDisks(r, content, apply);
     if (content.Bonds)
         ReadFrameBonds(r, content, apply);
@@ -117,14 +117,14 @@ void CModelData::ReadFrameDisks(CFieldReader& r, const CFrameContent& content, b
         m_Frame.CurrentStep = time.Step;
         m_Frame.CurrentTime = time.Time;
     }
-    ReadFrameBlock<FrameDiskPosition>(r, "disk positions", m_pDisks.get(), m_iDN, apply);
+    ReadFrameBlock<FrameDiskPosition>(r, "disk positions", m_Header.Disks.data(), m_Header.DiskCount(), apply);
     if (apply && r.Cursor().Ok())
     {
         m_Frame.MinRadius = 1e30;
         m_Frame.MaxRadius = -1e30;
-        for (int i = 0; i < m_iDN; ++i)
+        for (int i = 0; i < m_Header.DiskCount(); ++i)
         {
-            CPostDisk& d = m_pDisks[i];
+            CPostDisk& d = m_Header.Disks[i];
             d.DisplacementX = d.X - d.InitialX;
             d.DisplacementY = d.Y - d.InitialY;
             m_Frame.MinRadius = std::min(m_Frame.MinRadius, d.Radius);
@@ -132,9 +132,10 @@ void CModelData::ReadFrameDisks(CFieldReader& r, const CFrameContent& content, b
         }
     }
     if (content.Velocity)
-        ReadFrameBlock<FrameDiskVelocity>(r, "disk velocities", m_pDisks.get(), m_iDN, apply);
+        ReadFrameBlock<FrameDiskVelocity>(r, "disk velocities", m_Header.Disks.data(), m_Header.DiskCount(), apply);
     if (content.Increment)
-        ReadFrameBlock<FrameDiskIncrement>(r, "disk displacement increments", m_pDisks.get(), m_iDN, apply);
+        ReadFrameBlock<FrameDiskIncrement>(r, "disk displacement increments", m_Header.Disks.data(),
+                                           m_Header.DiskCount(), apply);
 }
 
 // The bond list; the bond forces follow it in the same frame and exist only with it.
@@ -166,13 +167,14 @@ void CModelData::ReadFrameContacts(CFieldReader& r, const CFrameContent& content
 // Positions and phase of every movable line, then their velocities when the file has them.
 void CModelData::ReadFrameMovableLines(CFieldReader& r, const CFrameContent& content, bool apply)
 {
-    ReadFrameBlock<FrameMovableLineState>(r, "movable lines", m_pMovableLines.get(), m_iMovableLineNum, apply);
+    ReadFrameBlock<FrameMovableLineState>(r, "movable lines", m_Header.MovableLines.data(),
+                                          CountOf(m_Header.MovableLines), apply);
     if (!content.LineVelocities)
         return;
-    r.Expect<FrameMovableLineVelocity>(m_iMovableLineNum, "movable line velocities");
+    r.Expect<FrameMovableLineVelocity>(CountOf(m_Header.MovableLines), "movable line velocities");
     CPostMovableLineVelocity scratch;
-    for (int i = 0; i < m_iMovableLineNum && r.Cursor().Ok(); ++i)
-        r.Read<FrameMovableLineVelocity>(apply ? m_pMovableLines[i].VelocityValues : scratch);
+    for (int i = 0; i < CountOf(m_Header.MovableLines) && r.Cursor().Ok(); ++i)
+        r.Read<FrameMovableLineVelocity>(apply ? m_Header.MovableLines[i].VelocityValues : scratch);
 }
 
 // The state names the bolt the segment belongs to (its complement when the segment is broken).
@@ -180,7 +182,7 @@ void CModelData::ReadFrameMovableLines(CFieldReader& r, const CFrameContent& con
 // never used to index the entries.
 void CModelData::ReadFrameBolts(CFieldReader& r, bool apply)
 {
-    ReadFrameBlock<FrameBolt>(r, "bolts", m_pBolts.get(), m_iBoltNum, apply);
+    ReadFrameBlock<FrameBolt>(r, "bolts", m_Header.Bolts.data(), CountOf(m_Header.Bolts), apply);
 }
 
 // Entry d of the table is the first record of disk d, so disk d's records are
@@ -189,7 +191,7 @@ void CModelData::ReadFrameBolts(CFieldReader& r, bool apply)
 template <class Record, class DiskOf>
 void CModelData::BuildOffsets(std::vector<int>& table, const Record* records, int count, DiskOf diskOf)
 {
-    const int n = m_iDN;
+    const int n = m_Header.DiskCount();
     if (n < 0)
         return;
     table.assign(static_cast<std::size_t>(n) + 1, 0);
@@ -204,10 +206,8 @@ void CModelData::BuildOffsets(std::vector<int>& table, const Record* records, in
 
 void CModelData::BuildDiskInitialBondOffsets()
 {
-    std::vector<int> table;
-    BuildOffsets(table, m_pInitialBonds.get(), m_iInitialBondNum, [](const CPostBond& r) { return r.Disk1; });
-    m_pDiskInitialBondStart.reset(new int[table.size()]);
-    std::copy(table.begin(), table.end(), m_pDiskInitialBondStart.get());
+    const std::vector<CPostBond>& r = m_Header.InitialBonds;
+    BuildOffsets(m_Header.DiskInitialBondStart, r.data(), CountOf(r), [](const CPostBond& b) { return b.Disk1; });
 }
 
 void CModelData::BuildDiskBondOffsets()
@@ -245,12 +245,12 @@ void CModelData::BuildDiskMicroCrackOffsets()
 
 int CModelData::FindHeaderBond(int disk1, int disk2) const
 {
-    if (disk1 < 0 || disk1 >= m_iDN || !m_pDiskInitialBondStart)
+    if (disk1 < 0 || disk1 >= m_Header.DiskCount() || m_Header.DiskInitialBondStart.empty())
         return -1;
-    const int begin = std::clamp(m_pDiskInitialBondStart[disk1], 0, m_iInitialBondNum);
-    const int end = std::clamp(m_pDiskInitialBondStart[disk1 + 1], begin, m_iInitialBondNum);
+    const int begin = std::clamp(m_Header.DiskInitialBondStart[disk1], 0, CountOf(m_Header.InitialBonds));
+    const int end = std::clamp(m_Header.DiskInitialBondStart[disk1 + 1], begin, CountOf(m_Header.InitialBonds));
     for (int h = begin; h < end; ++h)
-        if (m_pInitialBonds[h].Disk2 == disk2)
+        if (m_Header.InitialBonds[h].Disk2 == disk2)
             return h;
     return -1;
 }

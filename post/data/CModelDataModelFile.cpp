@@ -40,7 +40,7 @@ void Doubles(CDataStream& out, std::initializer_list<double> values)
 // One disk with its contacts, bonds (those with a header bond of the same pair) and cracks.
 void WriteDiskRecord(CDataStream& out, const CModelData& m, int i, std::vector<std::pair<int, int>>& bonds)
 {
-    const CPostDisk& d = m.m_pDisks[i];
+    const CPostDisk& d = m.Header().Disks[i];
     out.WriteInt32(d.GroupId);
     out.WriteInt32(d.Selected);
     Doubles(out, {d.X,
@@ -122,7 +122,7 @@ void WriteDiskRecord(CDataStream& out, const CModelData& m, int i, std::vector<s
     for (const auto& [b, h] : bonds)
     {
         const CPostBondState& s = m.Frame().Bonds[b];
-        const CPostBond& hb = m.m_pInitialBonds[h];
+        const CPostBond& hb = m.Header().InitialBonds[h];
         out.WriteInt32(s.Disk2);
         out.WriteInt32(hb.BondFlags[0]);
         Doubles(out, {s.BondForce[0], hb.BondParameters[0], hb.BondParameters[1]});
@@ -145,10 +145,10 @@ void WriteDiskRecord(CDataStream& out, const CModelData& m, int i, std::vector<s
 // Fixed lines, movable lines (line equation from the frame's end points) and bolt segments.
 void WriteLineAndBoltRecords(CDataStream& out, const CModelData& m)
 {
-    out.WriteInt32(m.m_iFixedLineNum);
-    for (int i = 0; i < m.m_iFixedLineNum; ++i)
+    out.WriteInt32(CountOf(m.Header().FixedLines));
+    for (int i = 0; i < CountOf(m.Header().FixedLines); ++i)
     {
-        const CPostFixedLine& l = m.m_pFixedLines[i];
+        const CPostFixedLine& l = m.Header().FixedLines[i];
         out.WriteInt32(l.GroupId);
         out.WriteInt32(l.Selected);
         Doubles(out, {l.X1, l.Y1, l.X2, l.Y2, l.NormalX, l.NormalY, l.LineOffset, l.Length, l.DirectionX, l.DirectionY,
@@ -156,10 +156,10 @@ void WriteLineAndBoltRecords(CDataStream& out, const CModelData& m)
         out.WriteInt32(0);
     }
 
-    out.WriteInt32(m.m_iMovableLineNum);
-    for (int i = 0; i < m.m_iMovableLineNum; ++i)
+    out.WriteInt32(CountOf(m.Header().MovableLines));
+    for (int i = 0; i < CountOf(m.Header().MovableLines); ++i)
     {
-        const CPostMovableLine& l = m.m_pMovableLines[i];
+        const CPostMovableLine& l = m.Header().MovableLines[i];
         const double dx = l.X2 - l.X1, dy = l.Y2 - l.Y1, length = std::hypot(dx, dy);
         const bool line = length > 0 && std::isfinite(length);
         out.WriteInt32(l.GroupId);
@@ -178,10 +178,10 @@ void WriteLineAndBoltRecords(CDataStream& out, const CModelData& m)
         out.WriteInt32(0);
     }
 
-    out.WriteInt32(m.m_iBoltNum);
-    for (int i = 0; i < m.m_iBoltNum; ++i)
+    out.WriteInt32(CountOf(m.Header().Bolts));
+    for (int i = 0; i < CountOf(m.Header().Bolts); ++i)
     {
-        const CPostBolt& b = m.m_pBolts[i];
+        const CPostBolt& b = m.Header().Bolts[i];
         out.WriteInt32(b.GroupId);
         out.WriteInt32(b.Selected);
         out.WriteInt32(b.BoltType);
@@ -198,23 +198,23 @@ void WriteLineAndBoltRecords(CDataStream& out, const CModelData& m)
 // CPLIT, the two empty curve lists, the run settings, the custom values and the task block.
 void WriteSettings(CDataStream& out, const CModelData& m)
 {
-    out.WriteDouble(m.m_dLeadingHeaderValue);
+    out.WriteDouble(m.Header().LeadingHeaderValue);
     out.WriteInt32(0); // load curves
     out.WriteInt32(0); // velocity curves
-    out.WriteInt32(m.m_iCalculationDynamicGrade);
-    out.WriteInt32(m.m_iCalSpanContMode);
-    out.WriteDouble(m.m_dConvergenceValue);
-    out.WriteInt32(m.m_iConvergenceMonitoringStep);
-    out.WriteDouble(m.m_dTimeStep);
-    out.WriteDouble(m.m_dSaveInterval);
-    out.WriteInt32(m.m_iUVI);
-    Doubles(out, {m.m_dCAX1, m.m_dCAY1, m.m_dCAX2, m.m_dCAY2, m.m_dSolverError});
+    out.WriteInt32(m.Header().CalculationDynamicGrade);
+    out.WriteInt32(m.Header().CalSpanContMode);
+    out.WriteDouble(m.Header().ConvergenceValue);
+    out.WriteInt32(m.Header().ConvergenceMonitoringStep);
+    out.WriteDouble(m.Header().TimeStep);
+    out.WriteDouble(m.Header().SaveInterval);
+    out.WriteInt32(m.Header().UVI);
+    Doubles(out, {m.Header().CAX1, m.Header().CAY1, m.Header().CAX2, m.Header().CAY2, m.Header().SolverError});
     out.WriteInt32(1); // the solver's FileOutput setting
-    out.WriteInt32(m.m_iSpecialSetting);
-    out.WriteInt32(static_cast<std::int32_t>(m.m_vTaskDoubleList.size()));
-    for (double v : m.m_vTaskDoubleList)
+    out.WriteInt32(m.Header().SpecialSetting);
+    out.WriteInt32(static_cast<std::int32_t>(m.Header().TaskDoubleList.size()));
+    for (double v : m.Header().TaskDoubleList)
         out.WriteDouble(v);
-    out << m.m_TaskDataBlock;
+    out << m.Header().TaskDataBlock;
 }
 
 } // namespace
@@ -229,10 +229,10 @@ void CModelData::WriteModelFile(CDataStream& out)
 
     out.WriteString(m_strSolverVersion);
     out.WriteString(m_strPreVersion);
-    out << m_OutputQuantitySet;
-    out.WriteInt32(m_iDN);
+    out << m_Header.OutputQuantitySet;
+    out.WriteInt32(m_Header.DiskCount());
     std::vector<std::pair<int, int>> bonds; // (frame bond, header bond) of one disk, reused
-    for (int i = 0; i < m_iDN; ++i)
+    for (int i = 0; i < m_Header.DiskCount(); ++i)
         WriteDiskRecord(out, *this, i, bonds);
     WriteLineAndBoltRecords(out, *this);
     WriteSettings(out, *this);
@@ -240,7 +240,7 @@ void CModelData::WriteModelFile(CDataStream& out)
 
 void CModelData::ExportCurrentModelFile()
 {
-    if (m_iDN <= 0)
+    if (m_Header.DiskCount() <= 0)
     {
         ShowMessage(true, "无数据。");
         return;

@@ -90,14 +90,16 @@ struct ExportPlan
 ExportPlan MakePlan(const CModelData& m, const CalculationProcessSubsetChoices& choices)
 {
     ExportPlan plan;
-    plan.disks = MapElements(choices.ParticleChoice, m.m_pDisks.get(), m.m_iDN);
-    plan.fixedLines = MapElements(choices.FixedLineChoice, m.m_pFixedLines.get(), m.m_iFixedLineNum);
-    plan.movableLines = MapElements(choices.MovableLineChoice, m.m_pMovableLines.get(), m.m_iMovableLineNum);
+    plan.disks = MapElements(choices.ParticleChoice, m.Header().Disks.data(), m.Header().DiskCount());
+    plan.fixedLines =
+        MapElements(choices.FixedLineChoice, m.Header().FixedLines.data(), CountOf(m.Header().FixedLines));
+    plan.movableLines =
+        MapElements(choices.MovableLineChoice, m.Header().MovableLines.data(), CountOf(m.Header().MovableLines));
     plan.quantities.insert("BasicData");
     for (int index : choices.QuantityIndices)
     {
         // A quantity the open file lacks has no data to copy, so it does not enter either.
-        if (SubsetExportQuantityIsWritten(index) && m.m_OutputQuantitySet.count(kQuantities[index].name) != 0)
+        if (SubsetExportQuantityIsWritten(index) && m.Header().OutputQuantitySet.count(kQuantities[index].name) != 0)
             plan.quantities.insert(kQuantities[index].name);
     }
     plan.content = ProcessFile::CFrameContent::Of(plan.quantities);
@@ -139,28 +141,28 @@ void WriteHeader(const CModelData& m, const ExportPlan& plan, CDataStream& s)
     CStreamWriter w(s);
     s.WriteString(m.m_strPostVersion);
     s << plan.quantities;
-    w.Write<Settings>(CSettings{.CPLIT = m.m_dLeadingHeaderValue,
-                                .CalculationDynamicGrade = m.m_iCalculationDynamicGrade,
-                                .CalSpanContMode = m.m_iCalSpanContMode,
-                                .ConvergenceValue = m.m_dConvergenceValue,
-                                .ConvergenceMonitoringStep = m.m_iConvergenceMonitoringStep,
-                                .TimeStep = m.m_dTimeStep,
-                                .SaveInterval = m.m_dSaveInterval,
-                                .UVI = m.m_iUVI,
-                                .CAX1 = m.m_dCAX1,
-                                .CAY1 = m.m_dCAY1,
-                                .CAX2 = m.m_dCAX2,
-                                .CAY2 = m.m_dCAY2,
-                                .SolverError = m.m_dSolverError,
-                                .SpecialSetting = m.m_iSpecialSetting,
-                                .CustomVariableValues = m.m_vTaskDoubleList});
-    WriteExported<HeaderFixedLine>(w, m.m_pFixedLines.get(), plan.fixedLines.exported, true, kAsIs);
-    WriteExported<HeaderMovableLine>(w, m.m_pMovableLines.get(), plan.movableLines.exported, true, kAsIs);
-    WriteExported<HeaderDisk>(w, m.m_pDisks.get(), plan.disks.exported, true, kAsIs);
+    w.Write<Settings>(CSettings{.CPLIT = m.Header().LeadingHeaderValue,
+                                .CalculationDynamicGrade = m.Header().CalculationDynamicGrade,
+                                .CalSpanContMode = m.Header().CalSpanContMode,
+                                .ConvergenceValue = m.Header().ConvergenceValue,
+                                .ConvergenceMonitoringStep = m.Header().ConvergenceMonitoringStep,
+                                .TimeStep = m.Header().TimeStep,
+                                .SaveInterval = m.Header().SaveInterval,
+                                .UVI = m.Header().UVI,
+                                .CAX1 = m.Header().CAX1,
+                                .CAY1 = m.Header().CAY1,
+                                .CAX2 = m.Header().CAX2,
+                                .CAY2 = m.Header().CAY2,
+                                .SolverError = m.Header().SolverError,
+                                .SpecialSetting = m.Header().SpecialSetting,
+                                .CustomVariableValues = m.Header().TaskDoubleList});
+    WriteExported<HeaderFixedLine>(w, m.Header().FixedLines.data(), plan.fixedLines.exported, true, kAsIs);
+    WriteExported<HeaderMovableLine>(w, m.Header().MovableLines.data(), plan.movableLines.exported, true, kAsIs);
+    WriteExported<HeaderDisk>(w, m.Header().Disks.data(), plan.disks.exported, true, kAsIs);
     if (plan.content.Bonds)
     {
-        const CPostBond* bonds = m.m_pInitialBonds.get();
-        const std::vector<int> kept = KeptRecords(bonds, m.m_iInitialBondNum, [&](const CPostBond& b) {
+        const CPostBond* bonds = m.Header().InitialBonds.data();
+        const std::vector<int> kept = KeptRecords(bonds, CountOf(m.Header().InitialBonds), [&](const CPostBond& b) {
             return plan.disks.Has(b.Disk1) && plan.disks.Has(b.Disk2);
         });
         WriteExported<HeaderBond>(w, bonds, kept, true, [&](CPostBond& b) {
@@ -169,10 +171,10 @@ void WriteHeader(const CModelData& m, const ExportPlan& plan, CDataStream& s)
         });
     }
     // Bolts are kept whole whatever the element choices.
-    w.Count(static_cast<std::size_t>(std::max(m.m_iBoltNum, 0)));
-    for (int i = 0; i < m.m_iBoltNum; ++i)
-        w.Write<HeaderBolt>(m.m_pBolts[i]);
-    s << m.m_TaskDataBlock;
+    w.Count(static_cast<std::size_t>(std::max(CountOf(m.Header().Bolts), 0)));
+    for (int i = 0; i < CountOf(m.Header().Bolts); ++i)
+        w.Write<HeaderBolt>(m.Header().Bolts[i]);
+    s << m.Header().TaskDataBlock;
 }
 
 void WriteFrameBonds(const CModelData& m, const ExportPlan& plan, ProcessFile::CStreamWriter& w)
@@ -248,23 +250,23 @@ void WriteFrame(const CModelData& m, const ExportPlan& plan, CDataStream& s)
     w.Write<FrameTime>(CFrameTime{m.Frame().CurrentStep, m.Frame().CurrentTime});
     const std::vector<int>& disks = plan.disks.exported;
     for (int i : disks)
-        w.Write<FrameDiskPosition>(m.m_pDisks[i]);
+        w.Write<FrameDiskPosition>(m.Header().Disks[i]);
     if (plan.content.Velocity)
         for (int i : disks)
-            w.Write<FrameDiskVelocity>(m.m_pDisks[i]);
+            w.Write<FrameDiskVelocity>(m.Header().Disks[i]);
     if (plan.content.Increment)
         for (int i : disks)
-            w.Write<FrameDiskIncrement>(m.m_pDisks[i]);
+            w.Write<FrameDiskIncrement>(m.Header().Disks[i]);
     if (plan.content.Bonds)
         WriteFrameBonds(m, plan, w);
     WriteFrameContacts(m, plan, w);
     for (int i : plan.movableLines.exported)
-        w.Write<FrameMovableLineState>(m.m_pMovableLines[i]);
+        w.Write<FrameMovableLineState>(m.Header().MovableLines[i]);
     if (plan.content.LineVelocities)
         for (int i : plan.movableLines.exported)
-            w.Write<FrameMovableLineVelocity>(m.m_pMovableLines[i].VelocityValues);
-    for (int i = 0; i < m.m_iBoltNum; ++i)
-        w.Write<FrameBolt>(m.m_pBolts[i]);
+            w.Write<FrameMovableLineVelocity>(m.Header().MovableLines[i].VelocityValues);
+    for (int i = 0; i < CountOf(m.Header().Bolts); ++i)
+        w.Write<FrameBolt>(m.Header().Bolts[i]);
 }
 
 // One record: the 8-byte little-endian length, then the stream's bytes.
@@ -398,7 +400,7 @@ std::vector<int> SubsetExportQuantityFlags(const CModelData& model)
 {
     std::vector<int> flags(kSubsetExportQuantityCount, 0);
     for (int i = 0; i < kSubsetExportQuantityCount; ++i)
-        flags[static_cast<std::size_t>(i)] = model.m_OutputQuantitySet.count(kQuantities[i].name) != 0 ? 1 : 0;
+        flags[static_cast<std::size_t>(i)] = model.Header().OutputQuantitySet.count(kQuantities[i].name) != 0 ? 1 : 0;
     return flags;
 }
 

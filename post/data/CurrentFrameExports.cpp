@@ -34,7 +34,7 @@ bool PutLine(QIODevice& out, double value)
     return Put(out, line);
 }
 
-bool ValidDisk(const CModelData& m, int i) { return i >= 0 && i < m.m_iDN; }
+bool ValidDisk(const CModelData& m, int i) { return i >= 0 && i < m.Header().DiskCount(); }
 
 
 double Speed(const CPostDisk& d) { return std::sqrt(d.VelocityX * d.VelocityX + d.VelocityY * d.VelocityY); }
@@ -114,7 +114,7 @@ long long CountOverSelection(const CModelData& m, int index)
             for (int b = begin; b < end; ++b)
             {
                 const int j = m.Frame().Bonds[b].Disk2;
-                if (ValidDisk(m, j) && m.m_pDisks[j].Selected == 1)
+                if (ValidDisk(m, j) && m.Header().Disks[j].Selected == 1)
                     ++count;
             }
         }
@@ -154,8 +154,8 @@ bool WriteBoltQuantity(QIODevice& out, const CModelData& m, int index, const std
 {
     std::vector<const CPostBolt*> bolts;
     for (int i : m.m_vSelectedBolts)
-        if (i >= 0 && i < m.m_iBoltNum)
-            bolts.push_back(&m.m_pBolts[i]);
+        if (i >= 0 && i < CountOf(m.Header().Bolts))
+            bolts.push_back(&m.Header().Bolts[i]);
     if (IsBoltElongationQuantity(index) && naturalLengths.size() != bolts.size())
         return false;
     double sumForce = 0, sumLength = 0, sumNatural = 0;
@@ -193,7 +193,7 @@ bool WriteDiskQuantity(QIODevice& out, const CModelData& m, int index)
     std::vector<const CPostDisk*> disks;
     for (int i : m.m_vSelectedDisks)
         if (ValidDisk(m, i))
-            disks.push_back(&m.m_pDisks[i]);
+            disks.push_back(&m.Header().Disks[i]);
     if (index >= kFirstCount && index <= 41)
         return Put(out, std::to_string(CountOverSelection(m, index)).append("\n"));
     if (index < kFirstDiskQuantity || index >= kFirstCount)
@@ -260,9 +260,9 @@ bool WriteBoltDataFile(QIODevice& out, const CModelData& m)
     {
         if (!ok)
             break;
-        if (i < 0 || i >= m.m_iBoltNum || m.m_pBolts[i].State < 0)
+        if (i < 0 || i >= CountOf(m.Header().Bolts) || m.Header().Bolts[i].State < 0)
             continue;
-        const CPostBolt& b = m.m_pBolts[i];
+        const CPostBolt& b = m.Header().Bolts[i];
         const double diameter = b.BoltParameters[0];
         const double stress = Ratio(b.AxialForce, diameter * 0.7853981633974483 * diameter);
         std::string line("(");

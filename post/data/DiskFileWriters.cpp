@@ -52,16 +52,16 @@ constexpr Column kDiskGColumns[] = {
     {&CPostDisk::GravityY, 4},
 };
 
-bool ValidDisk(const CModelData& m, int i) { return i >= 0 && i < m.m_iDN; }
+bool ValidDisk(const CModelData& m, int i) { return i >= 0 && i < m.Header().DiskCount(); }
 
 // Position of each disk in the written list of flagged disks (-1 when not written), and the
 // count of written disks.
 std::vector<int> WrittenPositions(const CModelData& m, int& written)
 {
-    std::vector<int> position(static_cast<std::size_t>(std::max(m.m_iDN, 0)), -1);
+    std::vector<int> position(static_cast<std::size_t>(std::max(m.Header().DiskCount(), 0)), -1);
     written = 0;
-    for (int i = 0; i < m.m_iDN; ++i)
-        if (m.m_pDisks[i].Selected == 1)
+    for (int i = 0; i < m.Header().DiskCount(); ++i)
+        if (m.Header().Disks[i].Selected == 1)
             position[i] = written++;
     return position;
 }
@@ -87,7 +87,7 @@ bool WriteDiskText(QIODevice& out, const CModelData& m)
             break;
         if (!ValidDisk(m, i))
             continue;
-        const CPostDisk& d = m.m_pDisks[i];
+        const CPostDisk& d = m.Header().Disks[i];
         std::string line("(");
         line += FormatFixed(d.X, 15);
         line += ", ";
@@ -113,7 +113,7 @@ bool WriteDiskGLines(QIODevice& out, const CModelData& m)
             break;
         if (!ValidDisk(m, i))
             continue;
-        const CPostDisk& d = m.m_pDisks[i];
+        const CPostDisk& d = m.Header().Disks[i];
         std::string line("(");
         line += FormatFixed(d.X, 15);
         line += ", ";
@@ -137,7 +137,7 @@ bool WriteDisk2Stream(QIODevice& out, const CModelData& m)
     s.setVersion(QDataStream::Qt_6_0);
     for (int i : m.m_vSelectedDisks)
         if (ValidDisk(m, i))
-            s << m.m_pDisks[i].X << m.m_pDisks[i].Y << m.m_pDisks[i].Radius;
+            s << m.Header().Disks[i].X << m.Header().Disks[i].Y << m.Header().Disks[i].Radius;
     return s.status() == QDataStream::Ok;
 }
 
@@ -149,7 +149,7 @@ bool WriteDiskG2Stream(QIODevice& out, const CModelData& m)
     {
         if (!ValidDisk(m, i))
             continue;
-        const CPostDisk& d = m.m_pDisks[i];
+        const CPostDisk& d = m.Header().Disks[i];
         for (const Column& c : kDiskGColumns)
             s << d.*c.member;
         s << static_cast<qint32>(d.GroupId);
@@ -164,15 +164,15 @@ CDataStream BuildDiskC2Bytes(const CModelData& m)
     int written = 0;
     const std::vector<int> position = WrittenPositions(m, written);
     s.WriteInt32(written);
-    for (int i = 0; i < m.m_iDN; ++i)
+    for (int i = 0; i < m.Header().DiskCount(); ++i)
         if (position[i] >= 0)
         {
-            s.WriteDouble(m.m_pDisks[i].X);
-            s.WriteDouble(m.m_pDisks[i].Y);
-            s.WriteDouble(m.m_pDisks[i].Radius);
+            s.WriteDouble(m.Header().Disks[i].X);
+            s.WriteDouble(m.Header().Disks[i].Y);
+            s.WriteDouble(m.Header().Disks[i].Radius);
         }
     std::vector<std::pair<int, int>> bonds;
-    for (int i = 0; i < m.m_iDN; ++i)
+    for (int i = 0; i < m.Header().DiskCount(); ++i)
     {
         if (position[i] < 0)
             continue;
@@ -228,11 +228,11 @@ bool WriteDiskF2Blocks(QIODevice& out, const CModelData& m, qint32 positionOffse
         if (p >= 0)
             p += positionOffset;
     std::vector<int> contacts, bonds, headerBonds;
-    for (int i = 0; i < m.m_iDN && s.status() == QDataStream::Ok; ++i)
+    for (int i = 0; i < m.Header().DiskCount() && s.status() == QDataStream::Ok; ++i)
     {
         if (position[i] < 0)
             continue;
-        const CPostDisk& d = m.m_pDisks[i];
+        const CPostDisk& d = m.Header().Disks[i];
         contacts.clear();
         bonds.clear();
         headerBonds.clear();
@@ -271,7 +271,7 @@ bool WriteDiskF2Blocks(QIODevice& out, const CModelData& m, qint32 positionOffse
         for (std::size_t k = 0; k < bonds.size(); ++k)
         {
             const CPostBondState& b = m.Frame().Bonds[bonds[k]];
-            const CPostBond& h = m.m_pInitialBonds[headerBonds[k]];
+            const CPostBond& h = m.Header().InitialBonds[headerBonds[k]];
             s << static_cast<qint32>(position[b.Disk2]) << static_cast<qint32>(h.BondFlags[0]) << b.BondForce[0]
               << h.BondParameters[0] << h.BondParameters[1] << static_cast<qint32>(h.BondFlags[1])
               << h.BondParameters[2] << h.BondParameters[3] << h.BondParameters[4] << h.BondParameters[5]
@@ -290,7 +290,7 @@ bool WriteDiskHistoryLines(QIODevice& out, const CModelData& m)
             break;
         if (!ValidDisk(m, i))
             continue;
-        const CPostDisk& d = m.m_pDisks[i];
+        const CPostDisk& d = m.Header().Disks[i];
         ok =
             Put(out, "(" + FormatFixed(d.X, 15) + "," + FormatFixed(d.Y, 15) + ")," + FormatFixed(d.Radius, 15) + "\n");
     }
@@ -306,7 +306,7 @@ bool WriteSphereLines(QIODevice& out, const CModelData& m)
             break;
         if (!ValidDisk(m, i))
             continue;
-        const CPostDisk& d = m.m_pDisks[i];
+        const CPostDisk& d = m.Header().Disks[i];
         ok = Put(out,
                  "(" + FormatFixed(d.X, 15) + "," + FormatFixed(d.Y, 15) + ",0)," + FormatFixed(d.Radius, 15) + "\n");
     }

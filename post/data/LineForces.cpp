@@ -14,7 +14,7 @@
 
 namespace
 {
-bool ValidDisk(const CModelData& m, int i) { return i >= 0 && i < m.m_iDN; }
+bool ValidDisk(const CModelData& m, int i) { return i >= 0 && i < m.Header().DiskCount(); }
 
 
 // The selected disks that exist, in list order.
@@ -54,24 +54,24 @@ bool Crosses(double xi, double yi, double xj, double yj, double ux, double uy, c
 CuttingLineForce DiskCuttingForce(const CModelData& m, int i)
 {
     CuttingLineForce f;
-    const CPostDisk& a = m.m_pDisks[i];
+    const CPostDisk& a = m.Header().Disks[i];
     const CPostSelectionLine* lines = m.m_pCuttingLines.get();
     const auto [bBegin, bEnd] = DiskRecordRange(m.Frame().DiskBondStart.data(), i, CountOf(m.Frame().Bonds));
     for (int k = bBegin; k < bEnd; ++k)
     {
         const CPostBondState& bond = m.Frame().Bonds[k];
         const int j = bond.Disk2;
-        if (!ValidDisk(m, j) || m.m_pDisks[j].Selected != 1)
+        if (!ValidDisk(m, j) || m.Header().Disks[j].Selected != 1)
             continue;
         const int h = m.FindHeaderBond(i, j);
         if (h < 0)
             continue;
-        const CPostDisk& b = m.m_pDisks[j];
+        const CPostDisk& b = m.Header().Disks[j];
         const double d = std::hypot(b.X - a.X, b.Y - a.Y);
         if (!(d > 0))
             continue;
         const double ux = (b.X - a.X) / d, uy = (b.Y - a.Y) / d;
-        const auto& p = m.m_pInitialBonds[h].BondParameters;
+        const auto& p = m.Header().InitialBonds[h].BondParameters;
         const double normal = (bond.BondForce[2] + bond.BondForce[3]) * p[0], shear = bond.BondForce[1] * p[1];
         for (int c = 0; c < m.m_iCuttingLineNum; ++c)
         {
@@ -87,9 +87,9 @@ CuttingLineForce DiskCuttingForce(const CModelData& m, int i)
     {
         const CPostParticleContact& contact = m.Frame().PPContacts[k];
         const int j = contact.Disk2;
-        if (!ValidDisk(m, j) || m.m_pDisks[j].Selected != 1)
+        if (!ValidDisk(m, j) || m.Header().Disks[j].Selected != 1)
             continue;
-        const CPostDisk& b = m.m_pDisks[j];
+        const CPostDisk& b = m.Header().Disks[j];
         const double d = std::hypot(b.X - a.X, b.Y - a.Y);
         if (!(d > 0))
             continue;
@@ -232,16 +232,16 @@ std::vector<Candidate> Resolve(std::vector<Candidate>& c)
 
 LineForce DiskFixedLineForce(const CModelData& m, int i, const std::vector<unsigned char>& lineSelected)
 {
-    const CPostDisk& d = m.m_pDisks[i];
+    const CPostDisk& d = m.Header().Disks[i];
     std::vector<Candidate> candidates;
     const auto [begin, end] = DiskRecordRange(m.Frame().DiskPFLContactStart.data(), i, CountOf(m.Frame().PFLContacts));
     for (int k = begin; k < end; ++k)
     {
         const CPostFixedLineContact& contact = m.Frame().PFLContacts[k];
-        if (contact.Line < 0 || contact.Line >= m.m_iFixedLineNum ||
+        if (contact.Line < 0 || contact.Line >= CountOf(m.Header().FixedLines) ||
             (!lineSelected.empty() && !lineSelected[contact.Line]))
             continue;
-        const CPostFixedLine& l = m.m_pFixedLines[contact.Line];
+        const CPostFixedLine& l = m.Header().FixedLines[contact.Line];
         Candidate c;
         double t = 0;
         if (!Geometry(d.X, d.Y, d.Radius, l.X1, l.Y1, l.X2, l.Y2, c, t))
@@ -278,16 +278,16 @@ LineForce DiskFixedLineForce(const CModelData& m, int i, const std::vector<unsig
 
 LineForce DiskMovableLineForce(const CModelData& m, int i, const std::vector<unsigned char>& lineSelected)
 {
-    const CPostDisk& d = m.m_pDisks[i];
+    const CPostDisk& d = m.Header().Disks[i];
     std::vector<Candidate> candidates;
     const auto [begin, end] = DiskRecordRange(m.Frame().DiskPMLContactStart.data(), i, CountOf(m.Frame().PMLContacts));
     for (int k = begin; k < end; ++k)
     {
         const CPostMovableLineContact& contact = m.Frame().PMLContacts[k];
-        if (contact.Line < 0 || contact.Line >= m.m_iMovableLineNum ||
+        if (contact.Line < 0 || contact.Line >= CountOf(m.Header().MovableLines) ||
             (!lineSelected.empty() && !lineSelected[contact.Line]))
             continue;
-        const CPostMovableLine& l = m.m_pMovableLines[contact.Line];
+        const CPostMovableLine& l = m.Header().MovableLines[contact.Line];
         Candidate c;
         double t = 0;
         if (!Geometry(d.X, d.Y, d.Radius, l.X1, l.Y1, l.X2, l.Y2, c, t))
@@ -373,13 +373,13 @@ CuttingLineForce ComputeCuttingLineForce(const CModelData& m)
 
 LineForce ComputeFixedLineForce(const CModelData& m)
 {
-    const std::vector<unsigned char> lines = Membership(m.m_vSelectedFixedLines, m.m_iFixedLineNum);
+    const std::vector<unsigned char> lines = Membership(m.m_vSelectedFixedLines, CountOf(m.Header().FixedLines));
     return SumOverSelection<LineForce>(m, [&](int i) { return DiskFixedLineForce(m, i, lines); });
 }
 
 LineForce ComputeMovableLineForce(const CModelData& m)
 {
-    const std::vector<unsigned char> lines = Membership(m.m_vSelectedMovableLines, m.m_iMovableLineNum);
+    const std::vector<unsigned char> lines = Membership(m.m_vSelectedMovableLines, CountOf(m.Header().MovableLines));
     return SumOverSelection<LineForce>(m, [&](int i) { return DiskMovableLineForce(m, i, lines); });
 }
 

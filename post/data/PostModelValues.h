@@ -1,4 +1,5 @@
-// The values CModelData is made of: what one frame of a calculation-process file gives.
+// The values CModelData is made of: what the header of a calculation-process file gives and
+// what one frame gives.
 //
 // Each value owns its records in sized containers: a record count is always its vector's size,
 // so a count can never disagree with its array. The per-disk first-index tables hold one entry
@@ -6,10 +7,13 @@
 // [table[d], table[d + 1])) and are empty until built.
 #pragma once
 
+#include "CDataStream.h"
 #include "PostRecords.h"
 
 #include <QtGlobal>
 
+#include <set>
+#include <string>
 #include <vector>
 
 // The record count of a list as the int every index of the model uses; the reader refuses any
@@ -32,4 +36,39 @@ struct CPostFrame
     std::vector<int> DiskPMLContactStart;
     std::vector<CPostMicroCrack> MicroCracks; // two records per crack, ordered by Disk
     std::vector<int> DiskMicroCrackStart;
+};
+
+// What the header of the open file gives: the run settings, the output quantities, and the
+// fixed lines, movable lines, disks, bonds and bolts. The lines, disks and bolts also carry the
+// state of the loaded frame, which each frame load writes into them.
+struct CPostHeader
+{
+    CPostHeader() { TaskDataBlock.SetByteOrderFlag(1); }
+
+    // The number of disks, the count every disk index of the model is checked against.
+    int DiskCount() const { return CountOf(Disks); }
+
+    CDataStream TaskDataBlock; // the task's data block, kept byte for byte
+    std::set<std::string> OutputQuantitySet;
+
+    // Run settings, in file order.
+    double LeadingHeaderValue = 0; // the solver's CPLIT setting
+    int CalculationDynamicGrade = 2;
+    int CalSpanContMode = 0;
+    double ConvergenceValue = 1e-8;
+    int ConvergenceMonitoringStep = 100;
+    double TimeStep = 1e-5;     // s
+    double SaveInterval = 0.01; // s between saved frames
+    int UVI = 50;
+    double CAX1 = 0, CAY1 = 0, CAX2 = 0, CAY2 = 0; // calculation area corners (m)
+    double SolverError = 1e-12;
+    int SpecialSetting = 0;
+    std::vector<double> TaskDoubleList;
+
+    std::vector<CPostFixedLine> FixedLines;
+    std::vector<CPostMovableLine> MovableLines;
+    std::vector<CPostDisk> Disks;
+    std::vector<CPostBond> InitialBonds; // ordered by Disk1
+    std::vector<int> DiskInitialBondStart;
+    std::vector<CPostBolt> Bolts;
 };

@@ -37,11 +37,10 @@ inline CModelData& Model()
         const int n = kColumns * kRows;
         std::mt19937 random(3);
         std::uniform_real_distribution<double> jitter(-0.2, 0.2), radius(0.2, 0.5);
-        m->m_iDN = n;
-        m->m_pDisks.reset(new CPostDisk[n]);
+        m->Header().Disks.assign(static_cast<std::size_t>(n), CPostDisk{});
         for (int i = 0; i < n; ++i)
         {
-            CPostDisk& d = m->m_pDisks[i];
+            CPostDisk& d = m->Header().Disks[i];
             d.X = i % kColumns + jitter(random);
             d.Y = i / kColumns + jitter(random);
             d.Radius = radius(random);
@@ -54,12 +53,11 @@ inline CModelData& Model()
             if (random() % 3 != 0)
                 bonds.push_back({i, i + 1 + static_cast<int>(random() % 2) * (kColumns - 1), {}});
         m->Frame().PPContacts.assign(bonds.size(), CPostParticleContact{});
-        m->m_iInitialBondNum = static_cast<int>(bonds.size());
-        m->m_pInitialBonds.reset(new CPostBond[bonds.size()]);
+        m->Header().InitialBonds.assign(bonds.size(), CPostBond{});
         for (std::size_t k = 0; k < bonds.size(); ++k)
         {
-            m->Frame().PPContacts[k].Disk1 = m->m_pInitialBonds[k].Disk1 = bonds[k].Disk1;
-            m->Frame().PPContacts[k].Disk2 = m->m_pInitialBonds[k].Disk2 = bonds[k].Disk2;
+            m->Frame().PPContacts[k].Disk1 = m->Header().InitialBonds[k].Disk1 = bonds[k].Disk1;
+            m->Frame().PPContacts[k].Disk2 = m->Header().InitialBonds[k].Disk2 = bonds[k].Disk2;
         }
         m->Frame().Bonds = bonds;
         m->BuildDiskInitialBondOffsets();

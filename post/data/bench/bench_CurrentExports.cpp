@@ -17,10 +17,10 @@ namespace
 CModelData& SelectedModel()
 {
     CModelData& m = BenchModel::Model();
-    if (static_cast<int>(m.m_vSelectedDisks.size()) != m.m_iDN)
+    if (static_cast<int>(m.m_vSelectedDisks.size()) != m.Header().DiskCount())
     {
-        for (int i = 0; i < m.m_iDN; ++i)
-            m.m_pDisks[i].Selected = 1;
+        for (int i = 0; i < m.Header().DiskCount(); ++i)
+            m.Header().Disks[i].Selected = 1;
         m.RebuildSelectedDiskList();
     }
     return m;
@@ -75,12 +75,11 @@ void BM_CuttingLineForce(benchmark::State& state)
 void BM_FixedLineForce(benchmark::State& state)
 {
     CModelData& m = SelectedModel();
-    if (m.m_iFixedLineNum == 0)
+    if (CountOf(m.Header().FixedLines) == 0)
     {
-        m.m_iFixedLineNum = 1;
-        m.m_pFixedLines.reset(new CPostFixedLine[1]);
-        m.m_pFixedLines[0].X1 = -1, m.m_pFixedLines[0].Y1 = -0.3, m.m_pFixedLines[0].X2 = 1001,
-        m.m_pFixedLines[0].Y2 = -0.3;
+        m.Header().FixedLines.assign(1, CPostFixedLine{});
+        m.Header().FixedLines[0].X1 = -1, m.Header().FixedLines[0].Y1 = -0.3, m.Header().FixedLines[0].X2 = 1001,
+        m.Header().FixedLines[0].Y2 = -0.3;
         m.m_vSelectedFixedLines = {0};
         m.Frame().PFLContacts.assign(BenchModel::kColumns, CPostFixedLineContact{});
         for (int i = 0; i < BenchModel::kColumns; ++i)

@@ -13,8 +13,8 @@ namespace
 {
 void ResetSelection(CModelData& m)
 {
-    for (int i = 0; i < m.m_iDN; ++i)
-        m.m_pDisks[i].Selected = 0;
+    for (int i = 0; i < m.Header().DiskCount(); ++i)
+        m.Header().Disks[i].Selected = 0;
     m.m_vSelectedDisks.clear();
 }
 

@@ -51,8 +51,8 @@ void ParseFrameAndPack(CModelData& model, const std::uint8_t* data, std::size_t 
         return;
     model.UpdateViewData("All");
     // The disk file writers on every other disk of the parsed frame, into memory.
-    for (int i = 0; i < model.m_iDN; ++i)
-        model.m_pDisks[i].Selected = i % 2;
+    for (int i = 0; i < model.Header().DiskCount(); ++i)
+        model.Header().Disks[i].Selected = i % 2;
     model.RebuildSelectedDiskList();
     model.BuildDiskBondOffsets();
     model.BuildDiskParticleContactOffsets();
@@ -72,7 +72,7 @@ void ParseFrameAndPack(CModelData& model, const std::uint8_t* data, std::size_t 
     model.BuildDiskFixedLineContactOffsets();
     model.BuildDiskMovableLineContactOffsets();
     model.m_vSelectedBolts.clear();
-    for (int i = 0; i < model.m_iBoltNum; ++i)
+    for (int i = 0; i < CountOf(model.Header().Bolts); ++i)
         model.m_vSelectedBolts.push_back(i);
     const std::vector<double> naturalLengths(model.m_vSelectedBolts.size(), 1.0);
     QByteArray bytes;
@@ -86,10 +86,10 @@ void ParseFrameAndPack(CModelData& model, const std::uint8_t* data, std::size_t 
         WriteOtherValue(buffer, model, index);
     WriteBoltDataFile(buffer, model);
     model.m_vSelectedFixedLines.clear();
-    for (int i = 0; i < model.m_iFixedLineNum; ++i)
+    for (int i = 0; i < CountOf(model.Header().FixedLines); ++i)
         model.m_vSelectedFixedLines.push_back(i);
     model.m_vSelectedMovableLines.clear();
-    for (int i = 0; i < model.m_iMovableLineNum; ++i)
+    for (int i = 0; i < CountOf(model.Header().MovableLines); ++i)
         model.m_vSelectedMovableLines.push_back(i);
     model.m_pCuttingLines.reset(new CPostSelectionLine[1]{MakeSelectionLine(-1, -1, 1, 1)});
     model.m_iCuttingLineNum = 1;

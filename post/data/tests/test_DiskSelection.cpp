@@ -34,7 +34,7 @@ TEST_F(DiskSelection, AllNoneAndSwapKeepListAndFlagsEqual)
     EXPECT_EQ(LastMessage(), "共有6个圆盘被选中。");
     EXPECT_EQ(Layers(), kDiskLayers);
     EXPECT_EQ(prompt.Messages().back().title, "提示");
-    model.m_pDisks[2].Selected = 0;
+    model.Header().Disks[2].Selected = 0;
     model.RebuildSelectedDiskList();
     model.InvertDiskSelection();
     EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{2}));
@@ -219,7 +219,7 @@ TEST_F(DiskSelection, EntryPointsRunTheirDialogsWithTheStoredValues)
     EXPECT_EQ(LastMessage(), "给6个圆盘设置组号。");
     EXPECT_TRUE(Layers().empty());
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(model.m_pDisks[i].GroupId, 42);
+        EXPECT_EQ(model.Header().Disks[i].GroupId, 42);
     ExpectListsMatchFlags();
 }
 
@@ -244,7 +244,7 @@ TEST_F(DiskSelection, CancelledDialogsChangeNothing)
     EXPECT_TRUE(Layers().empty());
     EXPECT_EQ(model.m_vSelectedDisks, before);
     EXPECT_EQ(model.m_dCircleX, circleX);
-    EXPECT_EQ(model.m_pDisks[0].GroupId, -1);
+    EXPECT_EQ(model.Header().Disks[0].GroupId, -1);
     EXPECT_TRUE(dialogs.AllAnswersUsed());
     model.DeselectAllDisks();
     ClearAll();

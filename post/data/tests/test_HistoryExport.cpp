@@ -67,7 +67,7 @@ protected:
         shown = std::min<qint64>(kShown, frames - 1);
         model.PlayDesignatedFrame(static_cast<int>(shown));
         ASSERT_EQ(model.m_lCurrentFrame, shown);
-        shownX = model.m_pDisks[1].X;
+        shownX = model.Header().Disks[1].X;
         ClearAll();
         updateViews = 0;
     }
@@ -78,7 +78,7 @@ protected:
     void ExpectShownFrameKept()
     {
         EXPECT_EQ(model.m_lCurrentFrame, shown);
-        EXPECT_EQ(model.m_pDisks[1].X, shownX);
+        EXPECT_EQ(model.Header().Disks[1].X, shownX);
         EXPECT_TRUE(layers.empty());
         EXPECT_EQ(updateViews, 0);
     }
@@ -156,8 +156,8 @@ TEST_F(HistoryExport, ThreeSelectedBoltsOverTenFramesGiveThirtyLinesFrameZeroFir
     const std::vector<std::string> lines = Lines(Bytes(path));
     ASSERT_EQ(lines.size(), 30u);
     // Frame k has forces 1000 k + segment: frame 0's bolts first.
-    EXPECT_EQ(lines[0], FormatFixed(model.m_pBolts[0].AxialForce - 1000.0 * kShown, 15));
-    EXPECT_EQ(lines[29], FormatFixed(model.m_pBolts[0].AxialForce + 1000.0 * (9 - kShown), 15));
+    EXPECT_EQ(lines[0], FormatFixed(model.Header().Bolts[0].AxialForce - 1000.0 * kShown, 15));
+    EXPECT_EQ(lines[29], FormatFixed(model.Header().Bolts[0].AxialForce + 1000.0 * (9 - kShown), 15));
 }
 
 TEST_F(HistoryExport, DiskLayoutsOverTheRun)
@@ -186,8 +186,9 @@ TEST_F(HistoryExport, DiskLayoutsOverTheRun)
          [&] {
              std::string s;
              for (int i : model.m_vSelectedDisks)
-                 s += "(" + FormatFixed(model.m_pDisks[i].X, 15) + "," + FormatFixed(model.m_pDisks[i].Y, 15) + ")," +
-                      FormatFixed(model.m_pDisks[i].Radius, 15) + "\n";
+                 s += "(" + FormatFixed(model.Header().Disks[i].X, 15) + "," +
+                      FormatFixed(model.Header().Disks[i].Y, 15) + ")," +
+                      FormatFixed(model.Header().Disks[i].Radius, 15) + "\n";
              return s;
          }},
         {1, "", [&] { return InMemory([&](QIODevice& d) { return WriteDisk2Stream(d, model); }); }},
@@ -195,8 +196,9 @@ TEST_F(HistoryExport, DiskLayoutsOverTheRun)
          [&] {
              std::string s;
              for (int i : model.m_vSelectedDisks)
-                 s += "(" + FormatFixed(model.m_pDisks[i].X, 15) + "," + FormatFixed(model.m_pDisks[i].Y, 15) + ",0)," +
-                      FormatFixed(model.m_pDisks[i].Radius, 15) + "\n";
+                 s += "(" + FormatFixed(model.Header().Disks[i].X, 15) + "," +
+                      FormatFixed(model.Header().Disks[i].Y, 15) + ",0)," +
+                      FormatFixed(model.Header().Disks[i].Radius, 15) + "\n";
              return s;
          }},
         {3, InMemory([](QIODevice& d) { return WriteDiskGHeader(d); }),
@@ -315,7 +317,7 @@ TEST_F(HistoryExport, ADamagedMiddleFrameEndsEveryWalkAfterTheFramesBeforeIt)
     model.SelectAllDisks();
     model.SelectElements(ElementKind::Bolt, {});
     ASSERT_TRUE(model.LoadFrame(1));
-    const double x1 = model.m_pDisks[1].X;
+    const double x1 = model.Header().Disks[1].X;
     ClearAll();
 
     const auto expectStopAtFrameTwo = [&](const std::string& path) {
@@ -324,7 +326,7 @@ TEST_F(HistoryExport, ADamagedMiddleFrameEndsEveryWalkAfterTheFramesBeforeIt)
         EXPECT_NE(LastMessage().find("第 2 帧"), std::string::npos) << LastMessage();
         EXPECT_TRUE(fs::exists(path));
         EXPECT_EQ(model.m_lCurrentFrame, 1);
-        EXPECT_EQ(model.m_pDisks[1].X, x1);
+        EXPECT_EQ(model.Header().Disks[1].X, x1);
         ClearAll();
     };
     std::string path = Target("steps.txt");
@@ -498,8 +500,8 @@ TEST_F(HistoryExport, ProcessExportRunsTheDialogWithTheFileAndExportsItsChoices)
     EXPECT_EQ(shown.FirstStep, 0);
     EXPECT_EQ(shown.LastStep, 1000 * (kFrames - 1));
     EXPECT_DOUBLE_EQ(shown.LastTime, 0.01 * (kFrames - 1));
-    EXPECT_DOUBLE_EQ(shown.TimePerFrame, model.m_dSaveInterval);
-    EXPECT_DOUBLE_EQ(shown.StepsPerFrame, model.m_dSaveInterval / model.m_dTimeStep);
+    EXPECT_DOUBLE_EQ(shown.TimePerFrame, model.Header().SaveInterval);
+    EXPECT_DOUBLE_EQ(shown.StepsPerFrame, model.Header().SaveInterval / model.Header().TimeStep);
     EXPECT_EQ(shown.QuantityFlags, SubsetExportQuantityFlags(model));
     EXPECT_EQ(shown.DefaultPath, SubsetExportDefaultPath(model));
     EXPECT_EQ(shown.Choices.OutputPath, shown.DefaultPath);
@@ -526,7 +528,7 @@ TEST_F(HistoryExport, ProcessExportRunsTheDialogWithTheFileAndExportsItsChoices)
     CModelData part;
     ASSERT_TRUE(part.OpenFile(choices.OutputPath));
     EXPECT_EQ(part.GetFileReader().GetFrameCount(), 2);
-    EXPECT_EQ(part.m_iDN, static_cast<int>(selected.size()));
+    EXPECT_EQ(part.Header().DiskCount(), static_cast<int>(selected.size()));
     ASSERT_TRUE(part.LoadFrame(0));
     EXPECT_EQ(part.Frame().CurrentStep, 1000);
     ASSERT_TRUE(part.LoadFrame(1));

@@ -115,9 +115,9 @@ TEST_F(LineForces, MovableLineFrictionOnlyWhileSlidingFasterThanTheThreshold)
     };
     for (const Case& c : cases)
     {
-        model.m_pDisks[0].VelocityX = c.diskVx;
-        model.m_pMovableLines[0].VelocityValues.End1VelocityX = c.lineVx;
-        model.m_pMovableLines[0].VelocityValues.End2VelocityX = c.lineVx;
+        model.Header().Disks[0].VelocityX = c.diskVx;
+        model.Header().MovableLines[0].VelocityValues.End1VelocityX = c.lineVx;
+        model.Header().MovableLines[0].VelocityValues.End2VelocityX = c.lineVx;
         const LineForce force = ComputeMovableLineForce(model);
         EXPECT_NEAR(force.Ny, -f, 1e-3);
         EXPECT_NEAR(force.Tx, c.tx, 1e-3) << c.diskVx << " " << c.lineVx;
@@ -185,7 +185,7 @@ TEST_F(CuttingLineForces, ContactsInTensionCountUpToTheCohesionLimitOnly)
         files.Write("c.CutL2", {'0', '.', '5', ' ', '-', '1', ' ', '0', '.', '5', ' ', '1'}).string());
     const double fc = kDiskE * 0.001; // 1e7, above the limit (1e6 + 1e6)·0.5 = 1e6
     EXPECT_EQ(ComputeCuttingLineForce(model).Fx, 0);
-    model.m_pDisks[0].Cohesion = model.m_pDisks[1].Cohesion = 2e7;
+    model.Header().Disks[0].Cohesion = model.Header().Disks[1].Cohesion = 2e7;
     EXPECT_NEAR(ComputeCuttingLineForce(model).Fx, fc, 1e-3);
     model.Frame().PPContacts[0].ContactValues2[1] = 1; // a contact whose bond part broke: no tension
     EXPECT_EQ(ComputeCuttingLineForce(model).Fx, 0);

@@ -51,7 +51,7 @@ protected:
         EXPECT_DOUBLE_EQ(model.Frame().CurrentTime, f.time);
         for (int i = 0; i < kDisks; ++i)
         {
-            const CPostDisk& d = model.m_pDisks[i];
+            const CPostDisk& d = model.Header().Disks[i];
             const DiskState& w = f.disks[i];
             EXPECT_EQ(d.X, w.x);
             EXPECT_EQ(d.Y, w.y);
@@ -103,7 +103,7 @@ protected:
         EXPECT_EQ(model.Frame().MicroCracks[1].CrackType, 2);
         EXPECT_EQ(model.Frame().MicroCracks[1].Y2, f.microCracks[1].y2);
 
-        const CPostMovableLine& l = model.m_pMovableLines[0];
+        const CPostMovableLine& l = model.Header().MovableLines[0];
         const MovableLineState& m = f.movableLines[0];
         EXPECT_EQ(l.Y1, m.y1);
         EXPECT_EQ(l.X2, m.x2);
@@ -112,9 +112,9 @@ protected:
         EXPECT_EQ(l.VelocityValues.ContactDiskCount, m.contactDiskCount);
         EXPECT_EQ(l.VelocityValues.End2VelocityY, m.end2Vy);
 
-        for (int b = 0; b < model.m_iBoltNum; ++b)
+        for (int b = 0; b < CountOf(model.Header().Bolts); ++b)
         {
-            const CPostBolt& r = model.m_pBolts[b];
+            const CPostBolt& r = model.Header().Bolts[b];
             const BoltState& w = f.bolts[b];
             EXPECT_EQ(r.State, w.code);
             EXPECT_EQ(r.AxialForce, w.force);
@@ -151,13 +151,13 @@ TEST_F(ModelDataFrame, QuantitiesMissingFromTheSetKeepTheirDefaults)
         ASSERT_TRUE(model.LoadFrame(k)) << model.LastFrameError();
         for (int i = 0; i < kDisks; ++i)
         {
-            EXPECT_EQ(model.m_pDisks[i].VelocityX, 0.0);
-            EXPECT_EQ(model.m_pDisks[i].DisplacementIncrementY, 0.0);
-            EXPECT_EQ(model.m_pDisks[i].X, frames[k].disks[i].x);
+            EXPECT_EQ(model.Header().Disks[i].VelocityX, 0.0);
+            EXPECT_EQ(model.Header().Disks[i].DisplacementIncrementY, 0.0);
+            EXPECT_EQ(model.Header().Disks[i].X, frames[k].disks[i].x);
         }
         EXPECT_EQ(CountOf(model.Frame().PPContacts), 0);
         EXPECT_EQ(CountOf(model.Frame().Bonds), 0);
-        EXPECT_EQ(model.m_pMovableLines[0].VelocityValues.End1VelocityX, 0.0);
+        EXPECT_EQ(model.Header().MovableLines[0].VelocityValues.End1VelocityX, 0.0);
     }
 }
 
@@ -233,8 +233,8 @@ TEST_F(ModelDataFrame, BoltStatesNameBoltsNotEntries)
     g.bolts[1].code = ~9;
     OpenWithSecondFrame(WriteFrame(h, g));
     ASSERT_TRUE(model.LoadFrame(1)) << model.LastFrameError();
-    EXPECT_EQ(model.m_pBolts[0].State, 7);
-    EXPECT_EQ(model.m_pBolts[1].State, ~9);
+    EXPECT_EQ(model.Header().Bolts[0].State, 7);
+    EXPECT_EQ(model.Header().Bolts[1].State, ~9);
 }
 
 TEST_F(ModelDataFrame, AFrameWithMoreBondsThanTheHeaderGrowsTheBondArray)

@@ -126,54 +126,54 @@ int Count(const std::vector<int>& map)
 // The header of the exported file against its source through the maps.
 void ExpectHeaderMatches(const CModelData& a, const CModelData& b, const Maps& m)
 {
-    EXPECT_EQ(b.m_dLeadingHeaderValue, a.m_dLeadingHeaderValue);
-    EXPECT_EQ(b.m_iCalculationDynamicGrade, a.m_iCalculationDynamicGrade);
-    EXPECT_EQ(b.m_iCalSpanContMode, a.m_iCalSpanContMode);
-    EXPECT_EQ(b.m_dConvergenceValue, a.m_dConvergenceValue);
-    EXPECT_EQ(b.m_iConvergenceMonitoringStep, a.m_iConvergenceMonitoringStep);
-    EXPECT_EQ(b.m_dTimeStep, a.m_dTimeStep);
-    EXPECT_EQ(b.m_dSaveInterval, a.m_dSaveInterval) << "the source's save interval is kept";
-    EXPECT_EQ(b.m_iUVI, a.m_iUVI);
-    EXPECT_EQ(b.m_dCAX1, a.m_dCAX1);
-    EXPECT_EQ(b.m_dCAY2, a.m_dCAY2);
-    EXPECT_EQ(b.m_dSolverError, a.m_dSolverError);
-    EXPECT_EQ(b.m_iSpecialSetting, a.m_iSpecialSetting);
-    EXPECT_EQ(b.m_vTaskDoubleList, a.m_vTaskDoubleList);
-    EXPECT_EQ(std::string(b.m_TaskDataBlock.Data(), b.m_TaskDataBlock.Size()),
-              std::string(a.m_TaskDataBlock.Data(), a.m_TaskDataBlock.Size()));
+    EXPECT_EQ(b.Header().LeadingHeaderValue, a.Header().LeadingHeaderValue);
+    EXPECT_EQ(b.Header().CalculationDynamicGrade, a.Header().CalculationDynamicGrade);
+    EXPECT_EQ(b.Header().CalSpanContMode, a.Header().CalSpanContMode);
+    EXPECT_EQ(b.Header().ConvergenceValue, a.Header().ConvergenceValue);
+    EXPECT_EQ(b.Header().ConvergenceMonitoringStep, a.Header().ConvergenceMonitoringStep);
+    EXPECT_EQ(b.Header().TimeStep, a.Header().TimeStep);
+    EXPECT_EQ(b.Header().SaveInterval, a.Header().SaveInterval) << "the source's save interval is kept";
+    EXPECT_EQ(b.Header().UVI, a.Header().UVI);
+    EXPECT_EQ(b.Header().CAX1, a.Header().CAX1);
+    EXPECT_EQ(b.Header().CAY2, a.Header().CAY2);
+    EXPECT_EQ(b.Header().SolverError, a.Header().SolverError);
+    EXPECT_EQ(b.Header().SpecialSetting, a.Header().SpecialSetting);
+    EXPECT_EQ(b.Header().TaskDoubleList, a.Header().TaskDoubleList);
+    EXPECT_EQ(std::string(b.Header().TaskDataBlock.Data(), b.Header().TaskDataBlock.Size()),
+              std::string(a.Header().TaskDataBlock.Data(), a.Header().TaskDataBlock.Size()));
 
-    ASSERT_EQ(b.m_iFixedLineNum, Count(m.fixedLines));
-    for (int i = 0; i < a.m_iFixedLineNum; ++i)
+    ASSERT_EQ(CountOf(b.Header().FixedLines), Count(m.fixedLines));
+    for (int i = 0; i < CountOf(a.Header().FixedLines); ++i)
     {
         const int j = m.fixedLines[static_cast<std::size_t>(i)];
         if (j < 0)
             continue;
-        const CPostFixedLine &x = a.m_pFixedLines[i], &y = b.m_pFixedLines[j];
+        const CPostFixedLine &x = a.Header().FixedLines[i], &y = b.Header().FixedLines[j];
         EXPECT_EQ(y.GroupId, x.GroupId);
         EXPECT_EQ(std::tie(y.X1, y.Y1, y.X2, y.Y2, y.YoungModulus, y.FrictionalCoefficient, y.VelocityReductionIndex,
                            y.AntiRollingCoefficient),
                   std::tie(x.X1, x.Y1, x.X2, x.Y2, x.YoungModulus, x.FrictionalCoefficient, x.VelocityReductionIndex,
                            x.AntiRollingCoefficient));
     }
-    ASSERT_EQ(b.m_iMovableLineNum, Count(m.movableLines));
-    for (int i = 0; i < a.m_iMovableLineNum; ++i)
+    ASSERT_EQ(CountOf(b.Header().MovableLines), Count(m.movableLines));
+    for (int i = 0; i < CountOf(a.Header().MovableLines); ++i)
     {
         const int j = m.movableLines[static_cast<std::size_t>(i)];
         if (j < 0)
             continue;
-        const CPostMovableLine &x = a.m_pMovableLines[i], &y = b.m_pMovableLines[j];
+        const CPostMovableLine &x = a.Header().MovableLines[i], &y = b.Header().MovableLines[j];
         EXPECT_EQ(std::tie(y.GroupId, y.MoveMode, y.ModeParameters, y.ModeFlag, y.StartTime, y.EndTime, y.YoungModulus,
                            y.FrictionalCoefficient, y.VelocityReductionIndex, y.AntiRollingCoefficient),
                   std::tie(x.GroupId, x.MoveMode, x.ModeParameters, x.ModeFlag, x.StartTime, x.EndTime, x.YoungModulus,
                            x.FrictionalCoefficient, x.VelocityReductionIndex, x.AntiRollingCoefficient));
     }
-    ASSERT_EQ(b.m_iDN, Count(m.disks));
-    for (int i = 0; i < a.m_iDN; ++i)
+    ASSERT_EQ(b.Header().DiskCount(), Count(m.disks));
+    for (int i = 0; i < a.Header().DiskCount(); ++i)
     {
         const int j = m.disks[static_cast<std::size_t>(i)];
         if (j < 0)
             continue;
-        const CPostDisk &x = a.m_pDisks[i], &y = b.m_pDisks[j];
+        const CPostDisk &x = a.Header().Disks[i], &y = b.Header().Disks[j];
         EXPECT_EQ(std::tie(y.GroupId, y.InitialX, y.InitialY, y.GravityX, y.GravityY, y.Density, y.YoungModulus,
                            y.StaticValueA, y.StaticValueB, y.FrictionalCoefficient, y.VelocityReductionIndex,
                            y.AntiRollingCoefficient, y.Cohesion, y.StaticIndex, y.StaticValueC, y.StaticValueD,
@@ -185,23 +185,23 @@ void ExpectHeaderMatches(const CModelData& a, const CModelData& b, const Maps& m
     }
     std::vector<std::tuple<int, int, std::array<std::int32_t, 2>, std::array<double, 6>>> expectedBonds, bonds;
     if (b.HasParticleBondPositionData())
-        for (int k = 0; k < a.m_iInitialBondNum; ++k)
+        for (int k = 0; k < CountOf(a.Header().InitialBonds); ++k)
         {
-            const CPostBond& x = a.m_pInitialBonds[k];
+            const CPostBond& x = a.Header().InitialBonds[k];
             const int d1 = m.disks[static_cast<std::size_t>(x.Disk1)], d2 = m.disks[static_cast<std::size_t>(x.Disk2)];
             if (d1 >= 0 && d2 >= 0)
                 expectedBonds.emplace_back(d1, d2, x.BondFlags, x.BondParameters);
         }
-    for (int k = 0; k < b.m_iInitialBondNum; ++k)
+    for (int k = 0; k < CountOf(b.Header().InitialBonds); ++k)
     {
-        const CPostBond& y = b.m_pInitialBonds[k];
+        const CPostBond& y = b.Header().InitialBonds[k];
         bonds.emplace_back(y.Disk1, y.Disk2, y.BondFlags, y.BondParameters);
     }
     EXPECT_EQ(bonds, expectedBonds);
-    ASSERT_EQ(b.m_iBoltNum, a.m_iBoltNum) << "bolts are kept whole";
-    for (int i = 0; i < a.m_iBoltNum; ++i)
+    ASSERT_EQ(CountOf(b.Header().Bolts), CountOf(a.Header().Bolts)) << "bolts are kept whole";
+    for (int i = 0; i < CountOf(a.Header().Bolts); ++i)
     {
-        const CPostBolt &x = a.m_pBolts[i], &y = b.m_pBolts[i];
+        const CPostBolt &x = a.Header().Bolts[i], &y = b.Header().Bolts[i];
         EXPECT_EQ(std::tie(y.GroupId, y.Selected, y.BoltType, y.BoltParameters, y.SegmentParameters),
                   std::tie(x.GroupId, x.Selected, x.BoltType, x.BoltParameters, x.SegmentParameters));
     }
@@ -211,11 +211,11 @@ void ExpectHeaderMatches(const CModelData& a, const CModelData& b, const Maps& m
 void ExpectDisksMatch(const CModelData& a, const CModelData& b, const Maps& m)
 {
     const auto D = [&m](int old) { return m.disks[static_cast<std::size_t>(old)]; };
-    for (int i = 0; i < a.m_iDN; ++i)
+    for (int i = 0; i < a.Header().DiskCount(); ++i)
     {
         if (D(i) < 0)
             continue;
-        const CPostDisk &x = a.m_pDisks[i], &y = b.m_pDisks[D(i)];
+        const CPostDisk &x = a.Header().Disks[i], &y = b.Header().Disks[D(i)];
         EXPECT_EQ(std::tie(y.X, y.Y, y.Radius, y.DisplacementX, y.DisplacementY),
                   std::tie(x.X, x.Y, x.Radius, x.DisplacementX, x.DisplacementY));
         if (b.HasParticleVelocityData())
@@ -330,12 +330,12 @@ void ExpectLineContactsAndCracksMatch(const CModelData& a, const CModelData& b, 
 // The movable lines through their map, and the bolts, which are kept whole.
 void ExpectLinesAndBoltsMatch(const CModelData& a, const CModelData& b, const Maps& m)
 {
-    for (int i = 0; i < a.m_iMovableLineNum; ++i)
+    for (int i = 0; i < CountOf(a.Header().MovableLines); ++i)
     {
         const int j = m.movableLines[static_cast<std::size_t>(i)];
         if (j < 0)
             continue;
-        const CPostMovableLine &x = a.m_pMovableLines[i], &y = b.m_pMovableLines[j];
+        const CPostMovableLine &x = a.Header().MovableLines[i], &y = b.Header().MovableLines[j];
         EXPECT_EQ(std::tie(y.X1, y.Y1, y.X2, y.Y2, y.Active), std::tie(x.X1, x.Y1, x.X2, x.Y2, x.Active));
         if (b.HasMovableLineVelocityData())
         {
@@ -346,9 +346,9 @@ void ExpectLinesAndBoltsMatch(const CModelData& a, const CModelData& b, const Ma
                                u.End1VelocityY, u.End2VelocityX, u.End2VelocityY));
         }
     }
-    for (int i = 0; i < a.m_iBoltNum; ++i)
+    for (int i = 0; i < CountOf(a.Header().Bolts); ++i)
     {
-        const CPostBolt &x = a.m_pBolts[i], &y = b.m_pBolts[i];
+        const CPostBolt &x = a.Header().Bolts[i], &y = b.Header().Bolts[i];
         EXPECT_EQ(std::tie(y.State, y.AxialForce, y.X1, y.Y1, y.X2, y.Y2, y.BreakX1, y.BreakY1, y.BreakX2, y.BreakY2),
                   std::tie(x.State, x.AxialForce, x.X1, x.Y1, x.X2, x.Y2, x.BreakX1, x.BreakY1, x.BreakX2, x.BreakY2));
     }
@@ -430,7 +430,8 @@ protected:
 
     Maps AllMaps() const
     {
-        return {MapOf(model.m_iDN, 0, {}), MapOf(model.m_iFixedLineNum, 0, {}), MapOf(model.m_iMovableLineNum, 0, {})};
+        return {MapOf(model.Header().DiskCount(), 0, {}), MapOf(CountOf(model.Header().FixedLines), 0, {}),
+                MapOf(CountOf(model.Header().MovableLines), 0, {})};
     }
 
     fs::path dir, source;
@@ -457,10 +458,10 @@ TEST_F(SubsetExport, EverythingReopensEqualToItsSourceFrameByFrame)
     // The quantity set: the source's, less the quantities without data, with "BasicData".
     CModelData out;
     ASSERT_TRUE(out.OpenFile(target.string()));
-    std::set<std::string> expected = model.m_OutputQuantitySet;
+    std::set<std::string> expected = model.Header().OutputQuantitySet;
     expected.erase("ParticleTemperature");
-    EXPECT_EQ(out.m_OutputQuantitySet, expected);
-    EXPECT_TRUE(model.m_OutputQuantitySet.count("ParticleTemperature")) << "the source does name it";
+    EXPECT_EQ(out.Header().OutputQuantitySet, expected);
+    EXPECT_TRUE(model.Header().OutputQuantitySet.count("ParticleTemperature")) << "the source does name it";
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "no temporary left";
 }
 
@@ -504,10 +505,10 @@ TEST_F(SubsetExport, ChoicesRangesAndIntervals)
     {
         SCOPED_TRACE(c.name);
         prompt.ClearRecords();
-        for (int i = 0; i < model.m_iDN; ++i)
-            model.m_pDisks[i].Selected = std::count(c.selectedDisks.begin(), c.selectedDisks.end(), i) ? 1 : 0;
-        for (int i = 0; i < model.m_iFixedLineNum; ++i)
-            model.m_pFixedLines[i].Selected =
+        for (int i = 0; i < model.Header().DiskCount(); ++i)
+            model.Header().Disks[i].Selected = std::count(c.selectedDisks.begin(), c.selectedDisks.end(), i) ? 1 : 0;
+        for (int i = 0; i < CountOf(model.Header().FixedLines); ++i)
+            model.Header().FixedLines[i].Selected =
                 std::count(c.selectedFixedLines.begin(), c.selectedFixedLines.end(), i) ? 1 : 0;
         CalculationProcessSubsetChoices choices = AllOf(dir / "part.VXFP2");
         choices.ParticleChoice = c.particle;
@@ -520,9 +521,9 @@ TEST_F(SubsetExport, ChoicesRangesAndIntervals)
         ASSERT_EQ(model.ExportCalculationProcessSubset(choices), SubsetExportResult::Written) << LastMessage();
         EXPECT_EQ(prompt.Records().front().text, c.progressRange);
         ExpectShownFrameKept();
-        const Maps maps{MapOf(model.m_iDN, c.particle, c.selectedDisks),
-                        MapOf(model.m_iFixedLineNum, c.fixedLine, c.selectedFixedLines),
-                        MapOf(model.m_iMovableLineNum, c.movableLine, {})};
+        const Maps maps{MapOf(model.Header().DiskCount(), c.particle, c.selectedDisks),
+                        MapOf(CountOf(model.Header().FixedLines), c.fixedLine, c.selectedFixedLines),
+                        MapOf(CountOf(model.Header().MovableLines), c.movableLine, {})};
         ExpectExported(dir / "part.VXFP2", c.frames, maps);
     }
 }
@@ -530,22 +531,22 @@ TEST_F(SubsetExport, ChoicesRangesAndIntervals)
 TEST_F(SubsetExport, SelectedDisksKeepTheirPhysicalNeighbours)
 {
     // Disks 1 and 3 of 0..3 become 0 and 1: the contact 1-3 must name them, bond 1-2 must go.
-    model.m_pDisks[1].Selected = 1;
-    model.m_pDisks[3].Selected = 1;
+    model.Header().Disks[1].Selected = 1;
+    model.Header().Disks[3].Selected = 1;
     CalculationProcessSubsetChoices c = AllOf(dir / "sel.VXFP2");
     c.ParticleChoice = 1;
     c.StartFrame = c.EndFrame = 0;
     ASSERT_EQ(model.ExportCalculationProcessSubset(c), SubsetExportResult::Written);
     CModelData out;
     ASSERT_TRUE(out.OpenFile(c.OutputPath));
-    ASSERT_EQ(out.m_iDN, 2);
-    EXPECT_EQ(out.m_pDisks[0].GroupId, model.m_pDisks[1].GroupId);
-    EXPECT_EQ(out.m_pDisks[1].GroupId, model.m_pDisks[3].GroupId);
+    ASSERT_EQ(out.Header().DiskCount(), 2);
+    EXPECT_EQ(out.Header().Disks[0].GroupId, model.Header().Disks[1].GroupId);
+    EXPECT_EQ(out.Header().Disks[1].GroupId, model.Header().Disks[3].GroupId);
     ASSERT_EQ(CountOf(out.Frame().PPContacts), 1);
     EXPECT_EQ(out.Frame().PPContacts[0].Disk1, 0);
     EXPECT_EQ(out.Frame().PPContacts[0].Disk2, 1);
     EXPECT_EQ(CountOf(out.Frame().Bonds), 0);
-    EXPECT_EQ(out.m_iInitialBondNum, 0);
+    EXPECT_EQ(CountOf(out.Header().InitialBonds), 0);
 }
 
 TEST_F(SubsetExport, CancelKeepsExactlyTheFramesWritten)

@@ -448,8 +448,8 @@ TEST_F(PostWindowPicks, BoxesInEitherCornerOrderStrategyTargetsReplayAndModeNone
     EXPECT_TRUE(Selected().empty());
     EXPECT_EQ(model().m_vSelectedFixedLines.size(), 1u);
     EXPECT_EQ(model().m_vSelectedMovableLines.size(), 1u);
-    EXPECT_EQ(model().m_vSelectedBolts.size(), static_cast<std::size_t>(model().m_iBoltNum));
-    EXPECT_GT(model().m_iBoltNum, 0);
+    EXPECT_EQ(model().m_vSelectedBolts.size(), static_cast<std::size_t>(CountOf(model().Header().Bolts)));
+    EXPECT_GT(CountOf(model().Header().Bolts), 0);
 
     // During replay, and in mode "无", a selection changes nothing.
     menu->actions()[0]->trigger();

@@ -71,7 +71,7 @@ protected:
                           &CModelData::SelectBoltsInRectangle})
             (model().*pick)(-10, -10, 10, 10, true);
         model().DeselectAllDisks();
-        model().SelectDiskAtPoint(model().m_pDisks[0].X, model().m_pDisks[0].Y, true);
+        model().SelectDiskAtPoint(model().Header().Disks[0].X, model().Header().Disks[0].Y, true);
         ClearModalAnswers();
         prompt.ClearRecords();
         shownDialogs.clear();
@@ -125,12 +125,12 @@ TEST_F(OperationTree, EveryLeafRunsItsOwnOperation)
         {15, "CModelDataSetSelectLineSegmentDlg", 1, Kind::Information, "共有0条固定线被选中。",
          [&] {
              EXPECT_TRUE(m.m_vSelectedFixedLines.empty());
-             EXPECT_EQ(m.m_vSelectedMovableLines.size() + m.m_vSelectedBolts.size(), 1u + m.m_iBoltNum);
+             EXPECT_EQ(m.m_vSelectedMovableLines.size() + m.m_vSelectedBolts.size(), 1u + CountOf(m.Header().Bolts));
          }},
         {16, "CModelDataSetSelectLineSegmentDlg", 1, Kind::Information, "共有0条可动线被选中。",
          [&] {
              EXPECT_TRUE(m.m_vSelectedMovableLines.empty());
-             EXPECT_EQ(m.m_vSelectedFixedLines.size() + m.m_vSelectedBolts.size(), 1u + m.m_iBoltNum);
+             EXPECT_EQ(m.m_vSelectedFixedLines.size() + m.m_vSelectedBolts.size(), 1u + CountOf(m.Header().Bolts));
          }},
         {17, "CModelDataSetSelectLineSegmentDlg", 1, Kind::Information, "共有0根锚杆被选中。",
          [&] {
