@@ -59,16 +59,7 @@ void CModelData::ClearModel()
     m_Header = CPostHeader{};
     m_Header.TaskDataBlock = std::move(taskDataBlock);
     m_Frame = CPostFrame{};
-    m_vSelectedDisks.clear();
-    m_vSelectedFixedLines.clear();
-    m_vSelectedMovableLines.clear();
-    m_vSelectedBolts.clear();
-    m_pSelectionLines.reset();
-    m_iSelectionLineNum = 0;
-    m_pSelectionSquares.reset();
-    m_iSelectionSquareNum = 0;
-    m_pCuttingLines.reset();
-    m_iCuttingLineNum = 0;
+    m_Selection.ClearElements();
     m_lTotalFrames = 0;
     m_lCurrentFrame = 0;
 

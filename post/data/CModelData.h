@@ -140,6 +140,9 @@ public:
     // their state in the loaded frame.
     const CPostHeader& Header() const { return m_Header; }
     CPostHeader& Header() { return m_Header; }
+    // The selected elements, the selection and cutting shapes and the selection dialogs' values.
+    const CPostSelection& Selection() const { return m_Selection; }
+    CPostSelection& Selection() { return m_Selection; }
     // The loaded frame's step, time, bonds, contacts and micro-cracks.
     const CPostFrame& Frame() const { return m_Frame; }
     CPostFrame& Frame() { return m_Frame; }
@@ -305,19 +308,6 @@ public:
     const std::string m_strSolverVersion = "KELMORATH.2D-Solver V1.1";
     const std::string m_strPreVersion = "KELMORATH.2D-Pre V1.1";
 
-    std::vector<int> m_vSelectedDisks;
-    bool m_bInvertSelection = false, m_bSelectWithinSelection = false;
-    double m_dSpanXMin = 0, m_dSpanYMin = 0, m_dSpanXMax = 0, m_dSpanYMax = 0;
-    double m_dCircleX = 0, m_dCircleY = 0, m_dCircleRadius = 1.0;
-    double m_dRadiusMin = 0, m_dRadiusMax = 0;
-    std::vector<int> m_vSelectedFixedLines, m_vSelectedMovableLines, m_vSelectedBolts;
-    std::unique_ptr<CPostSelectionLine[]> m_pSelectionLines;
-    int m_iSelectionLineNum = 0;
-    double m_dScanVectorX = 0, m_dScanVectorY = 1.0;
-    std::unique_ptr<CPostSelectionSquare[]> m_pSelectionSquares;
-    int m_iSelectionSquareNum = 0;
-    std::unique_ptr<CPostSelectionLine[]> m_pCuttingLines;
-    int m_iCuttingLineNum = 0;
     qint64 m_lTotalFrames = 999; // index of the last frame
     qint64 m_lCurrentFrame = 0;
 
@@ -381,6 +371,7 @@ private:
     CCalculationProcessFileReader m_FileReader;
     CPostHeader m_Header;
     CPostFrame m_Frame;
+    CPostSelection m_Selection;
     std::array<ViewDataBuffer, kViewLayerCount> m_ViewData;
     std::vector<int> m_vIntactBoltScratch, m_vBrokenBoltScratch; // reused by the bolt packing
     std::string m_strFrameError;

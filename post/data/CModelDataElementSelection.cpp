@@ -62,12 +62,15 @@ ElementAccess AccessOf(CModelData& m, ElementKind kind)
     ElementAccess a;
     switch (kind)
     {
-    case ElementKind::Bolt: Collect(a, m.m_vSelectedBolts, m.Header().Bolts.data(), CountOf(m.Header().Bolts)); break;
+    case ElementKind::Bolt:
+        Collect(a, m.Selection().SelectedBolts, m.Header().Bolts.data(), CountOf(m.Header().Bolts));
+        break;
     case ElementKind::FixedLine:
-        Collect(a, m.m_vSelectedFixedLines, m.Header().FixedLines.data(), CountOf(m.Header().FixedLines));
+        Collect(a, m.Selection().SelectedFixedLines, m.Header().FixedLines.data(), CountOf(m.Header().FixedLines));
         break;
     case ElementKind::MovableLine:
-        Collect(a, m.m_vSelectedMovableLines, m.Header().MovableLines.data(), CountOf(m.Header().MovableLines));
+        Collect(a, m.Selection().SelectedMovableLines, m.Header().MovableLines.data(),
+                CountOf(m.Header().MovableLines));
         break;
     }
     return a;
@@ -157,9 +160,9 @@ void CModelData::SelectElementsByDialog(ElementKind kind)
             return;
         break;
     case ElementSelectionMode::Circle:
-        p.Circle.X = m_dCircleX;
-        p.Circle.Y = m_dCircleY;
-        p.Circle.Radius = m_dCircleRadius;
+        p.Circle.X = m_Selection.CircleX;
+        p.Circle.Y = m_Selection.CircleY;
+        p.Circle.Radius = m_Selection.CircleRadius;
         if (!m_pDialogs->RunCircle(IModelDataDialogs::Dialog::ElementCircle, p.Circle))
             return;
         break;
@@ -191,9 +194,9 @@ void CModelData::SelectElements(ElementKind kind, const ElementSelectionParamete
         // fixed lines only a valid one.
         if (kind != ElementKind::FixedLine || p.Circle.Radius >= 0)
         {
-            m_dCircleX = p.Circle.X;
-            m_dCircleY = p.Circle.Y;
-            m_dCircleRadius = p.Circle.Radius;
+            m_Selection.CircleX = p.Circle.X;
+            m_Selection.CircleY = p.Circle.Y;
+            m_Selection.CircleRadius = p.Circle.Radius;
         }
         if (p.Circle.Radius < 0)
         {

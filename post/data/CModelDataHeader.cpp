@@ -117,9 +117,9 @@ bool CModelData::ParseHeader(const CDataStream& block, std::string& error)
     m_Frame.Bonds.reserve(m_Header.InitialBonds.size());
 
     // Every selection list holds exactly the elements whose flag is 1.
-    m_vSelectedDisks.clear();
-    CollectSelected(m_vSelectedFixedLines, m_Header.FixedLines);
-    CollectSelected(m_vSelectedMovableLines, m_Header.MovableLines);
-    CollectSelected(m_vSelectedBolts, m_Header.Bolts);
+    m_Selection.SelectedDisks.clear();
+    CollectSelected(m_Selection.SelectedFixedLines, m_Header.FixedLines);
+    CollectSelected(m_Selection.SelectedMovableLines, m_Header.MovableLines);
+    CollectSelected(m_Selection.SelectedBolts, m_Header.Bolts);
     return true;
 }

@@ -126,7 +126,7 @@ bool CModelData::CheckHistoryGuards(int kind, int dataType)
     switch (kind)
     {
     case Bolts:
-        if (m_vSelectedBolts.empty())
+        if (m_Selection.SelectedBolts.empty())
         {
             ShowMessage(false, "无选中锚杆。");
             return false;
@@ -149,7 +149,7 @@ bool CModelData::CheckHistoryGuards(int kind, int dataType)
         }
         return true;
     default:
-        if (m_vSelectedDisks.empty())
+        if (m_Selection.SelectedDisks.empty())
         {
             ShowMessage(false, "无选中圆盘。");
             return false;
@@ -190,7 +190,7 @@ bool CModelData::ExportSelectedBoltHistoryData(int dataType, const std::string& 
     HistoryWalk walk;
     walk.Frame = [&](QIODevice& out, qint64 f) {
         if (f == 0 && IsBoltElongationQuantity(dataType))
-            for (int i : m_vSelectedBolts)
+            for (int i : m_Selection.SelectedBolts)
                 naturalLengths.push_back(i >= 0 && i < CountOf(m_Header.Bolts) ? BoltNaturalLength(m_Header.Bolts[i])
                                                                                : 0.0);
         return WriteBoltQuantity(out, *this, dataType, naturalLengths);

@@ -48,19 +48,19 @@ const char* const kFixedLineRemoved = "%1条固定线被弃选，仍有%2条固�
 
 int CModelData::RebuildSelectedDiskList()
 {
-    return RebuildList(m_vSelectedDisks, m_Header.Disks.data(), m_Header.DiskCount());
+    return RebuildList(m_Selection.SelectedDisks, m_Header.Disks.data(), m_Header.DiskCount());
 }
 int CModelData::RebuildSelectedFixedLineList()
 {
-    return RebuildList(m_vSelectedFixedLines, m_Header.FixedLines.data(), CountOf(m_Header.FixedLines));
+    return RebuildList(m_Selection.SelectedFixedLines, m_Header.FixedLines.data(), CountOf(m_Header.FixedLines));
 }
 int CModelData::RebuildSelectedMovableLineList()
 {
-    return RebuildList(m_vSelectedMovableLines, m_Header.MovableLines.data(), CountOf(m_Header.MovableLines));
+    return RebuildList(m_Selection.SelectedMovableLines, m_Header.MovableLines.data(), CountOf(m_Header.MovableLines));
 }
 int CModelData::RebuildSelectedBoltList()
 {
-    return RebuildList(m_vSelectedBolts, m_Header.Bolts.data(), CountOf(m_Header.Bolts));
+    return RebuildList(m_Selection.SelectedBolts, m_Header.Bolts.data(), CountOf(m_Header.Bolts));
 }
 
 void CModelData::ReportPick(std::size_t before, bool add, const char* addedText, const char* removedText,
@@ -77,7 +77,7 @@ void CModelData::PickDisks(bool add, const std::function<bool(const CPostDisk&)>
 {
     if (m_Header.DiskCount() <= 0)
         return;
-    const std::size_t before = m_vSelectedDisks.size();
+    const std::size_t before = m_Selection.SelectedDisks.size();
     const int want = add ? 1 : 0;
     const int n = m_Header.DiskCount();
     CPostDisk* disks = m_Header.Disks.data();
@@ -99,9 +99,9 @@ void CModelData::PickLines(Record* records, int count, bool add, const char* lay
 {
     if (count <= 0)
         return;
-    const std::vector<int>& list = std::is_same_v<Record, CPostFixedLine>     ? m_vSelectedFixedLines
-                                   : std::is_same_v<Record, CPostMovableLine> ? m_vSelectedMovableLines
-                                                                              : m_vSelectedBolts;
+    const std::vector<int>& list = std::is_same_v<Record, CPostFixedLine>     ? m_Selection.SelectedFixedLines
+                                   : std::is_same_v<Record, CPostMovableLine> ? m_Selection.SelectedMovableLines
+                                                                              : m_Selection.SelectedBolts;
     const std::size_t before = list.size();
     const int want = add ? 1 : 0;
     for (int i = 0; i < count; ++i)

@@ -75,7 +75,7 @@ double MeanDisplacement(const CModelData& m, const std::vector<int>& group, bool
 
 void CModelData::ExportSelectedDiskHistoryTable()
 {
-    if (m_vSelectedDisks.empty())
+    if (m_Selection.SelectedDisks.empty())
     {
         ShowMessage(true, "无选中圆盘。");
         return;
@@ -87,7 +87,7 @@ void CModelData::ExportSelectedDiskHistoryTable()
 
 bool CModelData::ExportSelectedDiskHistoryTable(const std::string& path)
 {
-    if (m_vSelectedDisks.empty())
+    if (m_Selection.SelectedDisks.empty())
     {
         ShowMessage(true, "无选中圆盘。");
         return false;
@@ -100,7 +100,7 @@ bool CModelData::ExportSelectedDiskHistoryTable(const std::string& path)
         BuildDiskMovableLineContactOffsets();
         const std::string time = QString::number(m_Frame.CurrentTime, 'g', 6).toStdString();
         bool ok = true;
-        for (int i : m_vSelectedDisks)
+        for (int i : m_Selection.SelectedDisks)
         {
             if (!ok)
                 break;

@@ -64,7 +64,8 @@ void CModelData::UpdateViewData(const std::string& strDataType)
         case ViewLayer::Disk: PackDisks(); break;
         case ViewLayer::CalculationArea: PackCalculationArea(); break;
         case ViewLayer::SelectionLine:
-            PackSelectionLines(ViewLayer::SelectionLine, m_pSelectionLines.get(), m_iSelectionLineNum);
+            PackSelectionLines(ViewLayer::SelectionLine, m_Selection.SelectionLines.data(),
+                               CountOf(m_Selection.SelectionLines));
             break;
         case ViewLayer::SelectionSquare: PackSelectionSquares(); break;
         case ViewLayer::FixedLine: PackFixedLines(); break;
@@ -72,7 +73,8 @@ void CModelData::UpdateViewData(const std::string& strDataType)
         case ViewLayer::Bond: PackBonds(); break;
         case ViewLayer::MicroCrack: PackMicroCracks(); break;
         case ViewLayer::CuttingLine:
-            PackSelectionLines(ViewLayer::CuttingLine, m_pCuttingLines.get(), m_iCuttingLineNum);
+            PackSelectionLines(ViewLayer::CuttingLine, m_Selection.CuttingLines.data(),
+                               CountOf(m_Selection.CuttingLines));
             break;
         case ViewLayer::Bolt: PackBolts(); break;
         }
@@ -174,10 +176,10 @@ void CModelData::PackSelectionLines(ViewLayer layer, const CPostSelectionLine* l
 void CModelData::PackSelectionSquares()
 {
     ViewDataBuffer& b = m_ViewData[static_cast<int>(ViewLayer::SelectionSquare)];
-    const int n = m_iSelectionSquareNum;
+    const int n = CountOf(m_Selection.SelectionSquares);
     b.Resize(n * 4 * kSegmentFloats);
     float* out = b.Data.get();
-    const CPostSelectionSquare* squares = m_pSelectionSquares.get();
+    const CPostSelectionSquare* squares = m_Selection.SelectionSquares.data();
 #pragma omp parallel for schedule(static) if (n > kParallelThreshold)
     for (int i = 0; i < n; ++i)
     {

@@ -104,7 +104,7 @@ constexpr int kFirstCount = kFirstDiskQuantity + static_cast<int>(std::size(kDis
 long long CountOverSelection(const CModelData& m, int index)
 {
     long long count = 0;
-    for (int i : m.m_vSelectedDisks)
+    for (int i : m.Selection().SelectedDisks)
     {
         if (!ValidDisk(m, i))
             continue;
@@ -153,7 +153,7 @@ bool IsBoltElongationQuantity(int index) { return index >= 4 && index <= 7; }
 bool WriteBoltQuantity(QIODevice& out, const CModelData& m, int index, const std::vector<double>& naturalLengths)
 {
     std::vector<const CPostBolt*> bolts;
-    for (int i : m.m_vSelectedBolts)
+    for (int i : m.Selection().SelectedBolts)
         if (i >= 0 && i < CountOf(m.Header().Bolts))
             bolts.push_back(&m.Header().Bolts[i]);
     if (IsBoltElongationQuantity(index) && naturalLengths.size() != bolts.size())
@@ -191,7 +191,7 @@ bool WriteBoltQuantity(QIODevice& out, const CModelData& m, int index, const std
 bool WriteDiskQuantity(QIODevice& out, const CModelData& m, int index)
 {
     std::vector<const CPostDisk*> disks;
-    for (int i : m.m_vSelectedDisks)
+    for (int i : m.Selection().SelectedDisks)
         if (ValidDisk(m, i))
             disks.push_back(&m.Header().Disks[i]);
     if (index >= kFirstCount && index <= 41)
@@ -256,7 +256,7 @@ bool WriteBoltDataFile(QIODevice& out, const CModelData& m)
     bool ok = Put(out, "#锚杆数据文件每一行数字的含义依次为：(起点x坐标, 起点y坐标), (终点x坐标, 终点y坐标), "
                        "锚杆类型(0为端部锚固锚杆，1为全长锚固锚杆), 直径, 杨氏模量, 泊松比, 屈服强度, 抗拉强度, "
                        "极限伸长率, 预应力\n");
-    for (int i : m.m_vSelectedBolts)
+    for (int i : m.Selection().SelectedBolts)
     {
         if (!ok)
             break;

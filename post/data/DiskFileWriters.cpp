@@ -81,7 +81,7 @@ std::string FormatFixed(double value, int digits)
 bool WriteDiskText(QIODevice& out, const CModelData& m)
 {
     bool ok = Put(out, kDiskHeader);
-    for (int i : m.m_vSelectedDisks)
+    for (int i : m.Selection().SelectedDisks)
     {
         if (!ok)
             break;
@@ -107,7 +107,7 @@ bool WriteDiskGText(QIODevice& out, const CModelData& m) { return Put(out, kDisk
 bool WriteDiskGLines(QIODevice& out, const CModelData& m)
 {
     bool ok = true;
-    for (int i : m.m_vSelectedDisks)
+    for (int i : m.Selection().SelectedDisks)
     {
         if (!ok)
             break;
@@ -135,7 +135,7 @@ bool WriteDisk2Stream(QIODevice& out, const CModelData& m)
 {
     QDataStream s(&out);
     s.setVersion(QDataStream::Qt_6_0);
-    for (int i : m.m_vSelectedDisks)
+    for (int i : m.Selection().SelectedDisks)
         if (ValidDisk(m, i))
             s << m.Header().Disks[i].X << m.Header().Disks[i].Y << m.Header().Disks[i].Radius;
     return s.status() == QDataStream::Ok;
@@ -145,7 +145,7 @@ bool WriteDiskG2Stream(QIODevice& out, const CModelData& m)
 {
     QDataStream s(&out);
     s.setVersion(QDataStream::Qt_6_0);
-    for (int i : m.m_vSelectedDisks)
+    for (int i : m.Selection().SelectedDisks)
     {
         if (!ValidDisk(m, i))
             continue;
@@ -284,7 +284,7 @@ bool WriteDiskF2Blocks(QIODevice& out, const CModelData& m, qint32 positionOffse
 bool WriteDiskHistoryLines(QIODevice& out, const CModelData& m)
 {
     bool ok = true;
-    for (int i : m.m_vSelectedDisks)
+    for (int i : m.Selection().SelectedDisks)
     {
         if (!ok)
             break;
@@ -300,7 +300,7 @@ bool WriteDiskHistoryLines(QIODevice& out, const CModelData& m)
 bool WriteSphereLines(QIODevice& out, const CModelData& m)
 {
     bool ok = true;
-    for (int i : m.m_vSelectedDisks)
+    for (int i : m.Selection().SelectedDisks)
     {
         if (!ok)
             break;

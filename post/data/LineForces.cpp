@@ -21,7 +21,7 @@ bool ValidDisk(const CModelData& m, int i) { return i >= 0 && i < m.Header().Dis
 std::vector<int> SelectedDisks(const CModelData& m)
 {
     std::vector<int> disks;
-    for (int i : m.m_vSelectedDisks)
+    for (int i : m.Selection().SelectedDisks)
         if (ValidDisk(m, i))
             disks.push_back(i);
     return disks;
@@ -55,7 +55,7 @@ CuttingLineForce DiskCuttingForce(const CModelData& m, int i)
 {
     CuttingLineForce f;
     const CPostDisk& a = m.Header().Disks[i];
-    const CPostSelectionLine* lines = m.m_pCuttingLines.get();
+    const CPostSelectionLine* lines = m.Selection().CuttingLines.data();
     const auto [bBegin, bEnd] = DiskRecordRange(m.Frame().DiskBondStart.data(), i, CountOf(m.Frame().Bonds));
     for (int k = bBegin; k < bEnd; ++k)
     {
@@ -73,7 +73,7 @@ CuttingLineForce DiskCuttingForce(const CModelData& m, int i)
         const double ux = (b.X - a.X) / d, uy = (b.Y - a.Y) / d;
         const auto& p = m.Header().InitialBonds[h].BondParameters;
         const double normal = (bond.BondForce[2] + bond.BondForce[3]) * p[0], shear = bond.BondForce[1] * p[1];
-        for (int c = 0; c < m.m_iCuttingLineNum; ++c)
+        for (int c = 0; c < CountOf(m.Selection().CuttingLines); ++c)
         {
             double ox, oy;
             if (!Crosses(a.X, a.Y, b.X, b.Y, ux, uy, lines[c], ox, oy))
@@ -99,7 +99,7 @@ CuttingLineForce DiskCuttingForce(const CModelData& m, int i)
         const double ks = 0.4 * kn;
         const double fc = kn * (d - contact.ContactValues[0]);
         const auto& cv = contact.ContactValues;
-        for (int c = 0; c < m.m_iCuttingLineNum; ++c)
+        for (int c = 0; c < CountOf(m.Selection().CuttingLines); ++c)
         {
             double ox, oy;
             if (!Crosses(a.X, a.Y, b.X, b.Y, ux, uy, lines[c], ox, oy))
@@ -373,20 +373,26 @@ CuttingLineForce ComputeCuttingLineForce(const CModelData& m)
 
 LineForce ComputeFixedLineForce(const CModelData& m)
 {
-    const std::vector<unsigned char> lines = Membership(m.m_vSelectedFixedLines, CountOf(m.Header().FixedLines));
+    const std::vector<unsigned char> lines =
+        Membership(m.Selection().SelectedFixedLines, CountOf(m.Header().FixedLines));
     return SumOverSelection<LineForce>(m, [&](int i) { return DiskFixedLineForce(m, i, lines); });
 }
 
 LineForce ComputeMovableLineForce(const CModelData& m)
 {
-    const std::vector<unsigned char> lines = Membership(m.m_vSelectedMovableLines, CountOf(m.Header().MovableLines));
+    const std::vector<unsigned char> lines =
+        Membership(m.Selection().SelectedMovableLines, CountOf(m.Header().MovableLines));
     return SumOverSelection<LineForce>(m, [&](int i) { return DiskMovableLineForce(m, i, lines); });
 }
 
 double CuttingLineForceValue(const CModelData& m, const CuttingLineForce& f, int dataType)
 {
-    const double nx = m.m_iCuttingLineNum > 0 ? m.m_pCuttingLines[m.m_iCuttingLineNum - 1].NormalX : 0;
-    const double ny = m.m_iCuttingLineNum > 0 ? m.m_pCuttingLines[m.m_iCuttingLineNum - 1].NormalY : 0;
+    const double nx = CountOf(m.Selection().CuttingLines) > 0
+                          ? m.Selection().CuttingLines[CountOf(m.Selection().CuttingLines) - 1].NormalX
+                          : 0;
+    const double ny = CountOf(m.Selection().CuttingLines) > 0
+                          ? m.Selection().CuttingLines[CountOf(m.Selection().CuttingLines) - 1].NormalY
+                          : 0;
     switch (dataType)
     {
     case 0: return f.Fx * nx + f.Fy * ny;

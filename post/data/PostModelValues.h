@@ -1,5 +1,5 @@
-// The values CModelData is made of: what the header of a calculation-process file gives and
-// what one frame gives.
+// The values CModelData is made of: what the header of a calculation-process file gives, what
+// one frame gives, and what the user selected.
 //
 // Each value owns its records in sized containers: a record count is always its vector's size,
 // so a count can never disagree with its array. The per-disk first-index tables hold one entry
@@ -71,4 +71,33 @@ struct CPostHeader
     std::vector<CPostBond> InitialBonds; // ordered by Disk1
     std::vector<int> DiskInitialBondStart;
     std::vector<CPostBolt> Bolts;
+};
+
+// The selected elements, the selection and cutting shapes, and the last values of the selection
+// dialogs. A selected list holds the indices of exactly the elements whose Selected flag is 1.
+struct CPostSelection
+{
+    std::vector<int> SelectedDisks; // in selection order
+    // The last values of the disk-selection dialogs.
+    bool InvertSelection = false, SelectWithinSelection = false;
+    double SpanXMin = 0, SpanYMin = 0, SpanXMax = 0, SpanYMax = 0;
+    double CircleX = 0, CircleY = 0, CircleRadius = 1.0;
+    double RadiusMin = 0, RadiusMax = 0;
+    std::vector<int> SelectedFixedLines, SelectedMovableLines, SelectedBolts;
+    std::vector<CPostSelectionLine> SelectionLines;
+    double ScanVectorX = 0, ScanVectorY = 1.0; // the vector of the selection-line scan
+    std::vector<CPostSelectionSquare> SelectionSquares;
+    std::vector<CPostSelectionLine> CuttingLines;
+
+    // Empties the lists and the shapes; the dialog values stay.
+    void ClearElements()
+    {
+        SelectedDisks.clear();
+        SelectedFixedLines.clear();
+        SelectedMovableLines.clear();
+        SelectedBolts.clear();
+        SelectionLines = {};
+        SelectionSquares = {};
+        CuttingLines = {};
+    }
 };

@@ -118,7 +118,7 @@ TEST_F(PostDiskFiles, DiskTextImportsWithTheWrittenDisksInListOrder)
     model.SelectDisksByGroupRange(GroupRangeParameters{6, 6});
     model.SelectDisksByGroupRange(GroupRangeParameters{5, 5});
     ClearAll();
-    const std::vector<int> list = model.m_vSelectedDisks;
+    const std::vector<int> list = model.Selection().SelectedDisks;
     const Imported subset = Import(Save(&CModelData::WriteDiskFile, "subset.Disk"));
     ASSERT_EQ(subset.disks.size(), list.size());
     for (std::size_t k = 0; k < list.size(); ++k)

@@ -65,13 +65,10 @@ inline CModelData& Model()
         m->BuildDiskParticleContactOffsets();
         const CPostSelectionLine lines[] = {MakeSelectionLine(10, 10, 500, 300), MakeSelectionLine(500, 300, 990, 10),
                                             MakeSelectionLine(200, 0, 201, 999), MakeSelectionLine(700, 900, 900, 500)};
-        m->m_iSelectionLineNum = 4;
-        m->m_pSelectionLines.reset(new CPostSelectionLine[4]);
-        std::copy(std::begin(lines), std::end(lines), m->m_pSelectionLines.get());
-        m->m_iSelectionSquareNum = 8;
-        m->m_pSelectionSquares.reset(new CPostSelectionSquare[8]);
+        m->Selection().SelectionLines.assign(std::begin(lines), std::end(lines));
+        m->Selection().SelectionSquares.assign(8, CPostSelectionSquare{});
         for (int k = 0; k < 8; ++k)
-            m->m_pSelectionSquares[k] = {0, 1, 100.0 * k, 50.0 * k, 100.0 * k + 60, 50.0 * k + 60};
+            m->Selection().SelectionSquares[k] = {0, 1, 100.0 * k, 50.0 * k, 100.0 * k + 60, 50.0 * k + 60};
         return m;
     }();
     return *model;

@@ -53,7 +53,7 @@ protected:
             bytes = ProcessFileTest::WriteFile(header, {bad, frame});
         }
         ASSERT_TRUE(model.OpenFile(files.Write("bolts.VXFP2", bytes).string()));
-        ASSERT_EQ(model.m_vSelectedBolts, (std::vector<int>{0, 1}));
+        ASSERT_EQ(model.Selection().SelectedBolts, (std::vector<int>{0, 1}));
         ClearAll();
     }
 
@@ -152,7 +152,7 @@ protected:
         OpenScene();
         model.SelectDisksByGroupRange(GroupRangeParameters{0, 0});
         model.SelectDisksInCircle(2, 0, 0.5, false); // disks 0 and 1 stay selected
-        ASSERT_EQ(model.m_vSelectedDisks, (std::vector<int>{0, 1}));
+        ASSERT_EQ(model.Selection().SelectedDisks, (std::vector<int>{0, 1}));
         ClearAll();
     }
 

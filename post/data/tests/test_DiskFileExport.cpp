@@ -92,7 +92,7 @@ protected:
     {
         model.SelectDisksByGroupRange(GroupRangeParameters{5, 5});
         model.SelectDisksByGroupRange(GroupRangeParameters{6, 6});
-        ASSERT_EQ(model.m_vSelectedDisks, (std::vector<int>{2, 0}));
+        ASSERT_EQ(model.Selection().SelectedDisks, (std::vector<int>{2, 0}));
     }
 };
 

@@ -150,7 +150,7 @@ TEST_F(HistoryExport, EveryHistoryEqualsItsCurrentFrameTwinFrameByFrame)
 TEST_F(HistoryExport, ThreeSelectedBoltsOverTenFramesGiveThirtyLinesFrameZeroFirst)
 {
     OpenRun(3, 10);
-    model.m_vSelectedBolts = {0, 1, 0}; // three entries of the list
+    model.Selection().SelectedBolts = {0, 1, 0}; // three entries of the list
     const std::string path = Target("bolts.txt");
     ASSERT_TRUE(model.ExportSelectedBoltHistoryData(0, path));
     const std::vector<std::string> lines = Lines(Bytes(path));
@@ -185,7 +185,7 @@ TEST_F(HistoryExport, DiskLayoutsOverTheRun)
         {0, "#圆盘数据文件格式：(x,y),r，其中x、y代表圆心坐标，r代表圆盘半径\n",
          [&] {
              std::string s;
-             for (int i : model.m_vSelectedDisks)
+             for (int i : model.Selection().SelectedDisks)
                  s += "(" + FormatFixed(model.Header().Disks[i].X, 15) + "," +
                       FormatFixed(model.Header().Disks[i].Y, 15) + ")," +
                       FormatFixed(model.Header().Disks[i].Radius, 15) + "\n";
@@ -195,7 +195,7 @@ TEST_F(HistoryExport, DiskLayoutsOverTheRun)
         {2, "#球颗粒数据文件格式：(x,y,z),r，其中x、y、z代表球心坐标，r代表圆盘半径\n",
          [&] {
              std::string s;
-             for (int i : model.m_vSelectedDisks)
+             for (int i : model.Selection().SelectedDisks)
                  s += "(" + FormatFixed(model.Header().Disks[i].X, 15) + "," +
                       FormatFixed(model.Header().Disks[i].Y, 15) + ",0)," +
                       FormatFixed(model.Header().Disks[i].Radius, 15) + "\n";
@@ -336,7 +336,7 @@ TEST_F(HistoryExport, ADamagedMiddleFrameEndsEveryWalkAfterTheFramesBeforeIt)
 
     path = Target("bolts.txt");
     EXPECT_FALSE(model.ExportSelectedBoltHistoryData(0, path));
-    EXPECT_EQ(Lines(Bytes(path)).size(), 2 * model.m_vSelectedBolts.size());
+    EXPECT_EQ(Lines(Bytes(path)).size(), 2 * model.Selection().SelectedBolts.size());
     expectStopAtFrameTwo(path);
 
     // The .DiskF2 count names the blocks of the two frames written.
@@ -447,10 +447,10 @@ TEST_F(TableAndStrain, TableHoldsTheDiskStateAndTheLineNormalForces)
 {
     OpenStretch(2);
     model.SelectDisksByGroupRange(GroupRangeParameters{0, 0});
-    ASSERT_EQ(model.m_vSelectedDisks.size(), 3u);
+    ASSERT_EQ(model.Selection().SelectedDisks.size(), 3u);
     // The force counts whether the line is selected or not.
     model.SelectElements(ElementKind::FixedLine, {ElementSelectionMode::Clear, {}, {}, 0});
-    ASSERT_TRUE(model.m_vSelectedFixedLines.empty());
+    ASSERT_TRUE(model.Selection().SelectedFixedLines.empty());
     const qint64 shownFrame = model.m_lCurrentFrame;
     const std::string path = files.Write("table.txt", {}).string();
     ASSERT_TRUE(model.ExportSelectedDiskHistoryTable(path));
@@ -512,7 +512,7 @@ TEST_F(HistoryExport, ProcessExportRunsTheDialogWithTheFileAndExportsItsChoices)
     // Accepted with frames 1 to 3 at interval 2 and selected disks only.
     model.DeselectAllDisks();
     model.SelectDisksByGroupRange(GroupRangeParameters{1, 2});
-    const std::vector<int> selected = model.m_vSelectedDisks;
+    const std::vector<int> selected = model.Selection().SelectedDisks;
     ClearAll();
     CalculationProcessSubsetChoices choices;
     choices.StartFrame = 1;

@@ -98,10 +98,10 @@ TEST_F(ModelDataOpen, ReadsEveryHeaderValueAndShowsTheLastFrame)
 TEST_F(ModelDataOpen, SelectionListsFollowTheFlagsAfterOpen)
 {
     ASSERT_TRUE(Open(SampleFile(MakeSampleHeader(3, {"BasicData"}), 1)));
-    EXPECT_TRUE(model.m_vSelectedDisks.empty());
-    EXPECT_EQ(model.m_vSelectedFixedLines, (std::vector<int>{0, 1}));
-    EXPECT_EQ(model.m_vSelectedMovableLines, (std::vector<int>{0}));
-    EXPECT_EQ(model.m_vSelectedBolts, (std::vector<int>{1})) << "only the bolt whose header flag is 1";
+    EXPECT_TRUE(model.Selection().SelectedDisks.empty());
+    EXPECT_EQ(model.Selection().SelectedFixedLines, (std::vector<int>{0, 1}));
+    EXPECT_EQ(model.Selection().SelectedMovableLines, (std::vector<int>{0}));
+    EXPECT_EQ(model.Selection().SelectedBolts, (std::vector<int>{1})) << "only the bolt whose header flag is 1";
 }
 
 TEST_F(ModelDataOpen, WithoutBondPositionsThereAreNoBonds)
@@ -267,7 +267,7 @@ TEST_F(ModelDataOpen, CloseReturnsToTheNoFileState)
     EXPECT_DOUBLE_EQ(model.Header().ConvergenceValue, 1e-8);
     EXPECT_EQ(model.Header().DiskCount(), 0);
     EXPECT_EQ(CountOf(model.Frame().PPContacts), 0);
-    EXPECT_TRUE(model.m_vSelectedBolts.empty());
+    EXPECT_TRUE(model.Selection().SelectedBolts.empty());
     EXPECT_EQ(model.m_lTotalFrames, 0);
     ASSERT_EQ(inits.size(), 1u);
     EXPECT_EQ(inits[0].totalFrames, 0);

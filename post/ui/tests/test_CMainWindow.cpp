@@ -405,7 +405,7 @@ protected:
         QTest::mouseRelease(&view(), Qt::LeftButton, Qt::NoModifier, to);
         QCoreApplication::processEvents();
     }
-    std::vector<int> Selected() const { return model().m_vSelectedDisks; }
+    std::vector<int> Selected() const { return model().Selection().SelectedDisks; }
     void DeselectAllDisks() { model().DeselectAllDisks(); prompt.ClearRecords(); }
 };
 
@@ -446,9 +446,9 @@ TEST_F(PostWindowPicks, BoxesInEitherCornerOrderStrategyTargetsReplayAndModeNone
     prompt.ClearRecords();
     Drag(PixelOf(-0.45, 0.95), PixelOf(0.95, -0.45));
     EXPECT_TRUE(Selected().empty());
-    EXPECT_EQ(model().m_vSelectedFixedLines.size(), 1u);
-    EXPECT_EQ(model().m_vSelectedMovableLines.size(), 1u);
-    EXPECT_EQ(model().m_vSelectedBolts.size(), static_cast<std::size_t>(CountOf(model().Header().Bolts)));
+    EXPECT_EQ(model().Selection().SelectedFixedLines.size(), 1u);
+    EXPECT_EQ(model().Selection().SelectedMovableLines.size(), 1u);
+    EXPECT_EQ(model().Selection().SelectedBolts.size(), static_cast<std::size_t>(CountOf(model().Header().Bolts)));
     EXPECT_GT(CountOf(model().Header().Bolts), 0);
 
     // During replay, and in mode "无", a selection changes nothing.
