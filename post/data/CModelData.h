@@ -1,10 +1,11 @@
 // CModelData: the post-processor's model of one open calculation-process file (.VXFP2).
 //
-// It owns the file reader and its frame index, the run settings and static element lists of
-// the file header, the element states of the one loaded frame, the selection state, and one
-// packed float buffer per view layer. Every operation runs on the GUI thread; the view-layer
-// packing uses OpenMP loops inside a call. The element arrays and counts are public: the
-// selection operations and exports read them by these names.
+// It owns the file reader and its frame index, one header value (the run settings and element
+// lists of the file header), one frame value (the element states of the one loaded frame), one
+// selection value (PostModelValues.h), and one packed float buffer per view layer. The selection
+// operations and exports read and write the values through Header(), Frame() and Selection();
+// every list there carries its own count. Every operation runs on the GUI thread; the view-layer
+// packing uses OpenMP loops inside a call.
 //
 // File input is strict: every value must be present with its tag, every count must fit in
 // the bytes left before anything is allocated, and every disk or line index must name an
