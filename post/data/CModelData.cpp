@@ -185,7 +185,7 @@ bool CModelData::OpenFile(const std::string& path)
     const int readFrameCostTime =
         static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 
-    emit InitDataChanged(m_lTotalFrames, m_Frame.CurrentStep, m_Frame.CurrentTime, m_Header.SaveInterval,
+    emit InitDataChanged(m_lTotalFrames, m_Frame.CurrentStep, m_Frame.CurrentTime, m_Header.Settings.SaveInterval,
                          readFrameCostTime);
     emit FilePathNameChanged(QString::fromStdString(path));
     emit UpdateView();

@@ -152,10 +152,10 @@ void CModelData::SelectElementsByDialog(ElementKind kind)
     switch (p.Mode)
     {
     case ElementSelectionMode::CoordinateSpan:
-        p.Span.XMin = m_Header.CAX1;
-        p.Span.XMax = m_Header.CAX2;
-        p.Span.YMin = m_Header.CAY1;
-        p.Span.YMax = m_Header.CAY2;
+        p.Span.XMin = m_Header.Settings.CAX1;
+        p.Span.XMax = m_Header.Settings.CAX2;
+        p.Span.YMin = m_Header.Settings.CAY1;
+        p.Span.YMax = m_Header.Settings.CAY2;
         if (!m_pDialogs->RunSpan(IModelDataDialogs::Dialog::ElementCoordinateSpan, p.Span))
             return;
         break;

@@ -58,26 +58,6 @@ void ReadHeaderLists(CStreamCursor& c, CPostHeader& h)
     CompleteFixedLines(h);
 }
 
-// The run settings as the header value keeps them.
-void TakeSettings(CPostHeader& h, CSettings& s)
-{
-    h.LeadingHeaderValue = s.CPLIT;
-    h.CalculationDynamicGrade = s.CalculationDynamicGrade;
-    h.CalSpanContMode = s.CalSpanContMode;
-    h.ConvergenceValue = s.ConvergenceValue;
-    h.ConvergenceMonitoringStep = s.ConvergenceMonitoringStep;
-    h.TimeStep = s.TimeStep;
-    h.SaveInterval = s.SaveInterval;
-    h.UVI = s.UVI;
-    h.CAX1 = s.CAX1;
-    h.CAY1 = s.CAY1;
-    h.CAX2 = s.CAX2;
-    h.CAY2 = s.CAY2;
-    h.SolverError = s.SolverError;
-    h.SpecialSetting = s.SpecialSetting;
-    h.TaskDoubleList = std::move(s.CustomVariableValues);
-}
-
 template <class Record> void CollectSelected(std::vector<int>& list, const std::vector<Record>& records)
 {
     list.clear();
@@ -96,9 +76,7 @@ bool CModelData::ParseHeader(const CDataStream& block, std::string& error)
     c.Take(h.OutputQuantitySet, "OutputQuantitySet");
     CFieldReader settings(c, 0, 0, 0);
     settings.SetRecord("settings");
-    CSettings s;
-    settings.Read<Settings>(s);
-    TakeSettings(h, s);
+    settings.Read<Settings>(h.Settings);
     ReadHeaderLists(c, h);
     h.TaskDataBlock = c.Custom("task data block");
     h.TaskDataBlock.SetByteOrderFlag(1);

@@ -27,10 +27,11 @@ std::string CModelData::ModelInformationText() const
                              .arg(G(m_Frame.MaxRadius), G(m_Frame.MinRadius))
                              .arg(CountOf(m_Header.FixedLines))
                              .arg(CountOf(m_Header.MovableLines))
-                             .arg(G(m_Header.CAX1), G(m_Header.CAX2), G(m_Header.CAY1), G(m_Header.CAY2))
+                             .arg(G(m_Header.Settings.CAX1), G(m_Header.Settings.CAX2), G(m_Header.Settings.CAY1),
+                                  G(m_Header.Settings.CAY2))
                              .arg(CountOf(m_Frame.Bonds))
                              .arg(CountOf(m_Frame.MicroCracks) / 2)
-                             .arg(G(m_Header.TimeStep));
+                             .arg(G(m_Header.Settings.TimeStep));
     return text.toStdString();
 }
 

@@ -198,21 +198,22 @@ void WriteLineAndBoltRecords(CDataStream& out, const CModelData& m)
 // CPLIT, the two empty curve lists, the run settings, the custom values and the task block.
 void WriteSettings(CDataStream& out, const CModelData& m)
 {
-    out.WriteDouble(m.Header().LeadingHeaderValue);
+    const ProcessFile::CSettings& s = m.Header().Settings;
+    out.WriteDouble(s.CPLIT);
     out.WriteInt32(0); // load curves
     out.WriteInt32(0); // velocity curves
-    out.WriteInt32(m.Header().CalculationDynamicGrade);
-    out.WriteInt32(m.Header().CalSpanContMode);
-    out.WriteDouble(m.Header().ConvergenceValue);
-    out.WriteInt32(m.Header().ConvergenceMonitoringStep);
-    out.WriteDouble(m.Header().TimeStep);
-    out.WriteDouble(m.Header().SaveInterval);
-    out.WriteInt32(m.Header().UVI);
-    Doubles(out, {m.Header().CAX1, m.Header().CAY1, m.Header().CAX2, m.Header().CAY2, m.Header().SolverError});
+    out.WriteInt32(s.CalculationDynamicGrade);
+    out.WriteInt32(s.CalSpanContMode);
+    out.WriteDouble(s.ConvergenceValue);
+    out.WriteInt32(s.ConvergenceMonitoringStep);
+    out.WriteDouble(s.TimeStep);
+    out.WriteDouble(s.SaveInterval);
+    out.WriteInt32(s.UVI);
+    Doubles(out, {s.CAX1, s.CAY1, s.CAX2, s.CAY2, s.SolverError});
     out.WriteInt32(1); // the solver's FileOutput setting
-    out.WriteInt32(m.Header().SpecialSetting);
-    out.WriteInt32(static_cast<std::int32_t>(m.Header().TaskDoubleList.size()));
-    for (double v : m.Header().TaskDoubleList)
+    out.WriteInt32(s.SpecialSetting);
+    out.WriteInt32(static_cast<std::int32_t>(s.CustomVariableValues.size()));
+    for (double v : s.CustomVariableValues)
         out.WriteDouble(v);
     out << m.Header().TaskDataBlock;
 }

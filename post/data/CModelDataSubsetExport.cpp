@@ -141,21 +141,7 @@ void WriteHeader(const CModelData& m, const ExportPlan& plan, CDataStream& s)
     CStreamWriter w(s);
     s.WriteString(m.m_strPostVersion);
     s << plan.quantities;
-    w.Write<Settings>(CSettings{.CPLIT = m.Header().LeadingHeaderValue,
-                                .CalculationDynamicGrade = m.Header().CalculationDynamicGrade,
-                                .CalSpanContMode = m.Header().CalSpanContMode,
-                                .ConvergenceValue = m.Header().ConvergenceValue,
-                                .ConvergenceMonitoringStep = m.Header().ConvergenceMonitoringStep,
-                                .TimeStep = m.Header().TimeStep,
-                                .SaveInterval = m.Header().SaveInterval,
-                                .UVI = m.Header().UVI,
-                                .CAX1 = m.Header().CAX1,
-                                .CAY1 = m.Header().CAY1,
-                                .CAX2 = m.Header().CAX2,
-                                .CAY2 = m.Header().CAY2,
-                                .SolverError = m.Header().SolverError,
-                                .SpecialSetting = m.Header().SpecialSetting,
-                                .CustomVariableValues = m.Header().TaskDoubleList});
+    w.Write<Settings>(m.Header().Settings);
     WriteExported<HeaderFixedLine>(w, m.Header().FixedLines.data(), plan.fixedLines.exported, true, kAsIs);
     WriteExported<HeaderMovableLine>(w, m.Header().MovableLines.data(), plan.movableLines.exported, true, kAsIs);
     WriteExported<HeaderDisk>(w, m.Header().Disks.data(), plan.disks.exported, true, kAsIs);

@@ -154,10 +154,13 @@ void CModelData::PackDisks()
 void CModelData::PackCalculationArea()
 {
     float* o = m_ViewData[static_cast<int>(ViewLayer::CalculationArea)].Data.get();
-    PutSegment(o, m_Header.CAX1, m_Header.CAY1, m_Header.CAX2, m_Header.CAY1, 0, 0);
-    PutSegment(o + kSegmentFloats, m_Header.CAX2, m_Header.CAY1, m_Header.CAX2, m_Header.CAY2, 0, 0);
-    PutSegment(o + 2 * kSegmentFloats, m_Header.CAX1, m_Header.CAY2, m_Header.CAX2, m_Header.CAY2, 0, 0);
-    PutSegment(o + 3 * kSegmentFloats, m_Header.CAX1, m_Header.CAY1, m_Header.CAX1, m_Header.CAY2, 0, 0);
+    PutSegment(o, m_Header.Settings.CAX1, m_Header.Settings.CAY1, m_Header.Settings.CAX2, m_Header.Settings.CAY1, 0, 0);
+    PutSegment(o + kSegmentFloats, m_Header.Settings.CAX2, m_Header.Settings.CAY1, m_Header.Settings.CAX2,
+               m_Header.Settings.CAY2, 0, 0);
+    PutSegment(o + 2 * kSegmentFloats, m_Header.Settings.CAX1, m_Header.Settings.CAY2, m_Header.Settings.CAX2,
+               m_Header.Settings.CAY2, 0, 0);
+    PutSegment(o + 3 * kSegmentFloats, m_Header.Settings.CAX1, m_Header.Settings.CAY1, m_Header.Settings.CAX1,
+               m_Header.Settings.CAY2, 0, 0);
 }
 
 void CModelData::PackSelectionLines(ViewLayer layer, const CPostSelectionLine* lines, int count)
@@ -216,7 +219,7 @@ void CModelData::PackMovableLines()
     float* out = b.Data.get();
     const CPostMovableLine* lines = m_Header.MovableLines.data();
     const double t = m_Frame.CurrentTime;
-    const double hideX = m_Header.CAX2, hideY = m_Header.CAY2;
+    const double hideX = m_Header.Settings.CAX2, hideY = m_Header.Settings.CAY2;
 #pragma omp parallel for schedule(static) if (n > kParallelThreshold)
     for (int i = 0; i < n; ++i)
     {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "CDataStream.h"
+#include "ProcessFileLayout.h"
 #include "PostRecords.h"
 
 #include <QtGlobal>
@@ -51,19 +52,16 @@ struct CPostHeader
     CDataStream TaskDataBlock; // the task's data block, kept byte for byte
     std::set<std::string> OutputQuantitySet;
 
-    // Run settings, in file order.
-    double LeadingHeaderValue = 0; // the solver's CPLIT setting
-    int CalculationDynamicGrade = 2;
-    int CalSpanContMode = 0;
-    double ConvergenceValue = 1e-8;
-    int ConvergenceMonitoringStep = 100;
-    double TimeStep = 1e-5;     // s
-    double SaveInterval = 0.01; // s between saved frames
-    int UVI = 50;
-    double CAX1 = 0, CAY1 = 0, CAX2 = 0, CAY2 = 0; // calculation area corners (m)
-    double SolverError = 1e-12;
-    int SpecialSetting = 0;
-    std::vector<double> TaskDoubleList;
+    // The run settings as the header lists them (time step and save interval in s, the
+    // calculation area's corners in m), at the solver's defaults while no file is open. CPLIT and
+    // the custom-variable values are kept and written back, not interpreted.
+    ProcessFile::CSettings Settings{.CalculationDynamicGrade = 2,
+                                    .ConvergenceValue = 1e-8,
+                                    .ConvergenceMonitoringStep = 100,
+                                    .TimeStep = 1e-5,
+                                    .SaveInterval = 0.01,
+                                    .UVI = 50,
+                                    .SolverError = 1e-12};
 
     std::vector<CPostFixedLine> FixedLines;
     std::vector<CPostMovableLine> MovableLines;

@@ -500,8 +500,8 @@ TEST_F(HistoryExport, ProcessExportRunsTheDialogWithTheFileAndExportsItsChoices)
     EXPECT_EQ(shown.FirstStep, 0);
     EXPECT_EQ(shown.LastStep, 1000 * (kFrames - 1));
     EXPECT_DOUBLE_EQ(shown.LastTime, 0.01 * (kFrames - 1));
-    EXPECT_DOUBLE_EQ(shown.TimePerFrame, model.Header().SaveInterval);
-    EXPECT_DOUBLE_EQ(shown.StepsPerFrame, model.Header().SaveInterval / model.Header().TimeStep);
+    EXPECT_DOUBLE_EQ(shown.TimePerFrame, model.Header().Settings.SaveInterval);
+    EXPECT_DOUBLE_EQ(shown.StepsPerFrame, model.Header().Settings.SaveInterval / model.Header().Settings.TimeStep);
     EXPECT_EQ(shown.QuantityFlags, SubsetExportQuantityFlags(model));
     EXPECT_EQ(shown.DefaultPath, SubsetExportDefaultPath(model));
     EXPECT_EQ(shown.Choices.OutputPath, shown.DefaultPath);

@@ -49,14 +49,14 @@ TEST_F(ModelDataOpen, ReadsEveryHeaderValueAndShowsTheLastFrame)
     EXPECT_EQ(model.m_lCurrentFrame, 2);
 
     EXPECT_EQ(model.Header().OutputQuantitySet, AllQuantities());
-    EXPECT_DOUBLE_EQ(model.Header().LeadingHeaderValue, 0.5);
-    EXPECT_EQ(model.Header().CalculationDynamicGrade, 2);
-    EXPECT_DOUBLE_EQ(model.Header().ConvergenceValue, 1e-7);
-    EXPECT_EQ(model.Header().ConvergenceMonitoringStep, 10);
-    EXPECT_EQ(model.Header().UVI, 50);
-    EXPECT_DOUBLE_EQ(model.Header().CAX1, -1);
-    EXPECT_DOUBLE_EQ(model.Header().CAY2, 10);
-    EXPECT_EQ(model.Header().TaskDoubleList, (std::vector<double>{1.5, -2.5}));
+    EXPECT_DOUBLE_EQ(model.Header().Settings.CPLIT, 0.5);
+    EXPECT_EQ(model.Header().Settings.CalculationDynamicGrade, 2);
+    EXPECT_DOUBLE_EQ(model.Header().Settings.ConvergenceValue, 1e-7);
+    EXPECT_EQ(model.Header().Settings.ConvergenceMonitoringStep, 10);
+    EXPECT_EQ(model.Header().Settings.UVI, 50);
+    EXPECT_DOUBLE_EQ(model.Header().Settings.CAX1, -1);
+    EXPECT_DOUBLE_EQ(model.Header().Settings.CAY2, 10);
+    EXPECT_EQ(model.Header().Settings.CustomVariableValues, (std::vector<double>{1.5, -2.5}));
 
     ASSERT_EQ(CountOf(model.Header().FixedLines), 2);
     const CPostFixedLine& fl = model.Header().FixedLines[1]; // (0, 0) - (0, 3)
@@ -262,9 +262,9 @@ TEST_F(ModelDataOpen, CloseReturnsToTheNoFileState)
     model.CloseCalculationProcessFile();
     EXPECT_FALSE(model.IsFileOpen());
     EXPECT_TRUE(model.m_strFilePathName.empty());
-    EXPECT_DOUBLE_EQ(model.Header().TimeStep, 1e-5);
-    EXPECT_EQ(model.Header().UVI, 50);
-    EXPECT_DOUBLE_EQ(model.Header().ConvergenceValue, 1e-8);
+    EXPECT_DOUBLE_EQ(model.Header().Settings.TimeStep, 1e-5);
+    EXPECT_EQ(model.Header().Settings.UVI, 50);
+    EXPECT_DOUBLE_EQ(model.Header().Settings.ConvergenceValue, 1e-8);
     EXPECT_EQ(model.Header().DiskCount(), 0);
     EXPECT_EQ(CountOf(model.Frame().PPContacts), 0);
     EXPECT_TRUE(model.Selection().SelectedBolts.empty());

@@ -126,19 +126,20 @@ int Count(const std::vector<int>& map)
 // The header of the exported file against its source through the maps.
 void ExpectHeaderMatches(const CModelData& a, const CModelData& b, const Maps& m)
 {
-    EXPECT_EQ(b.Header().LeadingHeaderValue, a.Header().LeadingHeaderValue);
-    EXPECT_EQ(b.Header().CalculationDynamicGrade, a.Header().CalculationDynamicGrade);
-    EXPECT_EQ(b.Header().CalSpanContMode, a.Header().CalSpanContMode);
-    EXPECT_EQ(b.Header().ConvergenceValue, a.Header().ConvergenceValue);
-    EXPECT_EQ(b.Header().ConvergenceMonitoringStep, a.Header().ConvergenceMonitoringStep);
-    EXPECT_EQ(b.Header().TimeStep, a.Header().TimeStep);
-    EXPECT_EQ(b.Header().SaveInterval, a.Header().SaveInterval) << "the source's save interval is kept";
-    EXPECT_EQ(b.Header().UVI, a.Header().UVI);
-    EXPECT_EQ(b.Header().CAX1, a.Header().CAX1);
-    EXPECT_EQ(b.Header().CAY2, a.Header().CAY2);
-    EXPECT_EQ(b.Header().SolverError, a.Header().SolverError);
-    EXPECT_EQ(b.Header().SpecialSetting, a.Header().SpecialSetting);
-    EXPECT_EQ(b.Header().TaskDoubleList, a.Header().TaskDoubleList);
+    EXPECT_EQ(b.Header().Settings.CPLIT, a.Header().Settings.CPLIT);
+    EXPECT_EQ(b.Header().Settings.CalculationDynamicGrade, a.Header().Settings.CalculationDynamicGrade);
+    EXPECT_EQ(b.Header().Settings.CalSpanContMode, a.Header().Settings.CalSpanContMode);
+    EXPECT_EQ(b.Header().Settings.ConvergenceValue, a.Header().Settings.ConvergenceValue);
+    EXPECT_EQ(b.Header().Settings.ConvergenceMonitoringStep, a.Header().Settings.ConvergenceMonitoringStep);
+    EXPECT_EQ(b.Header().Settings.TimeStep, a.Header().Settings.TimeStep);
+    EXPECT_EQ(b.Header().Settings.SaveInterval, a.Header().Settings.SaveInterval)
+        << "the source's save interval is kept";
+    EXPECT_EQ(b.Header().Settings.UVI, a.Header().Settings.UVI);
+    EXPECT_EQ(b.Header().Settings.CAX1, a.Header().Settings.CAX1);
+    EXPECT_EQ(b.Header().Settings.CAY2, a.Header().Settings.CAY2);
+    EXPECT_EQ(b.Header().Settings.SolverError, a.Header().Settings.SolverError);
+    EXPECT_EQ(b.Header().Settings.SpecialSetting, a.Header().Settings.SpecialSetting);
+    EXPECT_EQ(b.Header().Settings.CustomVariableValues, a.Header().Settings.CustomVariableValues);
     EXPECT_EQ(std::string(b.Header().TaskDataBlock.Data(), b.Header().TaskDataBlock.Size()),
               std::string(a.Header().TaskDataBlock.Data(), a.Header().TaskDataBlock.Size()));
 
