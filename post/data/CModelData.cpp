@@ -40,7 +40,6 @@ const char* CModelData::ViewLayerName(ViewLayer layer)
 
 CModelData::CModelData() : QObject(nullptr)
 {
-    m_TaskDataBlock.SetByteOrderFlag(1);
     m_ViewData[static_cast<int>(ViewLayer::ColorBarAutoNumericalRange)].Resize(12);
     m_ViewData[static_cast<int>(ViewLayer::CalculationArea)].Resize(24);
     for (ViewLayer fixed : {ViewLayer::ColorBarAutoNumericalRange, ViewLayer::CalculationArea})
@@ -52,69 +51,15 @@ CModelData::CModelData() : QObject(nullptr)
 
 CModelData::~CModelData() = default;
 
-void CModelData::ResetHeaderParameters()
-{
-    m_dLeadingHeaderValue = 0;
-    m_iCalculationDynamicGrade = 2;
-    m_iCalSpanContMode = 0;
-    m_dConvergenceValue = 1e-8;
-    m_iConvergenceMonitoringStep = 100;
-    m_dTimeStep = 1e-5;
-    m_dSaveInterval = 0.01;
-    m_iUVI = 50;
-    m_dCAX1 = m_dCAY1 = m_dCAX2 = m_dCAY2 = 0;
-    m_dSolverError = 1e-12;
-    m_iSpecialSetting = 0;
-}
-
 void CModelData::ClearModel()
 {
     m_strFilePathName.clear();
-    m_OutputQuantitySet.clear();
-    ResetHeaderParameters();
-    m_vTaskDoubleList.clear();
-
-    m_iFixedLineNum = 0;
-    m_pFixedLines.reset();
-    m_iMovableLineNum = 0;
-    m_pMovableLines.reset();
-    m_iDN = 0;
-    m_pDisks.reset();
-    m_iInitialBondNum = 0;
-    m_pInitialBonds.reset();
-    m_pDiskInitialBondStart.reset();
-    m_iBoltNum = 0;
-    m_pBolts.reset();
-    m_iBondNum = 0;
-    m_iBondCapacity = 0;
-    m_pBonds.reset();
-    m_pDiskBondStart.reset();
-    m_iPPContactNum = 0;
-    m_pPPContacts.reset();
-    m_pDiskPPContactStart.reset();
-    m_iPFLContactNum = 0;
-    m_pPFLContacts.reset();
-    m_pDiskPFLContactStart.reset();
-    m_iPMLContactNum = 0;
-    m_pPMLContacts.reset();
-    m_pDiskPMLContactStart.reset();
-    m_iMicroCrackNum = 0;
-    m_pMicroCracks.reset();
-    m_pDiskMicroCrackStart.reset();
-
-    m_dMaxRadius = m_dMinRadius = 0;
-    m_lCurrentStep = 0;
-    m_dCurrentTime = 0;
-    m_vSelectedDisks.clear();
-    m_vSelectedFixedLines.clear();
-    m_vSelectedMovableLines.clear();
-    m_vSelectedBolts.clear();
-    m_pSelectionLines.reset();
-    m_iSelectionLineNum = 0;
-    m_pSelectionSquares.reset();
-    m_iSelectionSquareNum = 0;
-    m_pCuttingLines.reset();
-    m_iCuttingLineNum = 0;
+    // The task block keeps its bytes until the next open replaces them.
+    CDataStream taskDataBlock = std::move(m_Header.TaskDataBlock);
+    m_Header = CPostHeader{};
+    m_Header.TaskDataBlock = std::move(taskDataBlock);
+    m_Frame = CPostFrame{};
+    m_Selection.ClearElements();
     m_lTotalFrames = 0;
     m_lCurrentFrame = 0;
 
@@ -227,7 +172,7 @@ bool CModelData::OpenFile(const std::string& path)
     }
     m_strFilePathName = path;
     m_lTotalFrames = m_FileReader.GetFrameCount() - 1;
-    qDebug() << "m_iDN==" << m_iDN;
+    qDebug() << "m_Header.DiskCount()==" << m_Header.DiskCount();
 
     const auto start = std::chrono::steady_clock::now();
     if (!LoadFrame(m_lTotalFrames))
@@ -240,7 +185,8 @@ bool CModelData::OpenFile(const std::string& path)
     const int readFrameCostTime =
         static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 
-    emit InitDataChanged(m_lTotalFrames, m_lCurrentStep, m_dCurrentTime, m_dSaveInterval, readFrameCostTime);
+    emit InitDataChanged(m_lTotalFrames, m_Frame.CurrentStep, m_Frame.CurrentTime, m_Header.Settings.SaveInterval,
+                         readFrameCostTime);
     emit FilePathNameChanged(QString::fromStdString(path));
     emit UpdateView();
     if (!m_FileReader.GetWarning().empty())

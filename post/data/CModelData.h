@@ -1,10 +1,11 @@
 // CModelData: the post-processor's model of one open calculation-process file (.VXFP2).
 //
-// It owns the file reader and its frame index, the run settings and static element lists of
-// the file header, the element states of the one loaded frame, the selection state, and one
-// packed float buffer per view layer. Every operation runs on the GUI thread; the view-layer
-// packing uses OpenMP loops inside a call. The element arrays and counts are public: the
-// selection operations and exports read them by these names.
+// It owns the file reader and its frame index, one header value (the run settings and element
+// lists of the file header), one frame value (the element states of the one loaded frame), one
+// selection value (PostModelValues.h), and one packed float buffer per view layer. The selection
+// operations and exports read and write the values through Header(), Frame() and Selection();
+// every list there carries its own count. Every operation runs on the GUI thread; the view-layer
+// packing uses OpenMP loops inside a call.
 //
 // File input is strict: every value must be present with its tag, every count must fit in
 // the bytes left before anything is allocated, and every disk or line index must name an
@@ -14,6 +15,7 @@
 
 #include "CCalculationProcessFileReader.h"
 #include "CDataStream.h"
+#include "PostModelValues.h"
 #include "PostRecords.h"
 #include "SelectionParameters.h"
 
@@ -134,6 +136,17 @@ public:
 
     const ViewDataBuffer& GetViewData(ViewLayer layer) const { return m_ViewData[static_cast<int>(layer)]; }
     const CCalculationProcessFileReader& GetFileReader() const { return m_FileReader; }
+
+    // The run settings and elements of the open file's header; the disks, lines and bolts hold
+    // their state in the loaded frame.
+    const CPostHeader& Header() const { return m_Header; }
+    CPostHeader& Header() { return m_Header; }
+    // The selected elements, the selection and cutting shapes and the selection dialogs' values.
+    const CPostSelection& Selection() const { return m_Selection; }
+    CPostSelection& Selection() { return m_Selection; }
+    // The loaded frame's step, time, bonds, contacts and micro-cracks.
+    const CPostFrame& Frame() const { return m_Frame; }
+    CPostFrame& Frame() { return m_Frame; }
 
     // Calculation-process subset export (CModelDataSubsetExport.h): writes the chosen part of
     // the open file as a new process file under a modal progress, reports through the prompt,
@@ -290,77 +303,17 @@ public slots:
     void CloseCalculationProcessFile();
 
 public:
-    CDataStream m_TaskDataBlock; // the task's data block, kept byte for byte
     std::mutex m_FrameMutex;
     std::string m_strFilePathName;
     const std::string m_strPostVersion = "KELMORATH.2D-Post V1.1";
     const std::string m_strSolverVersion = "KELMORATH.2D-Solver V1.1";
     const std::string m_strPreVersion = "KELMORATH.2D-Pre V1.1";
-    std::set<std::string> m_OutputQuantitySet;
 
-    // Run settings of the header (CalculationHeaderParameters), in file order.
-    double m_dLeadingHeaderValue = 0; // the solver's CPLIT setting
-    int m_iCalculationDynamicGrade = 2;
-    int m_iCalSpanContMode = 0;
-    double m_dConvergenceValue = 1e-8;
-    int m_iConvergenceMonitoringStep = 100;
-    double m_dTimeStep = 1e-5;     // s
-    double m_dSaveInterval = 0.01; // s between saved frames
-    int m_iUVI = 50;
-    double m_dCAX1 = 0, m_dCAY1 = 0, m_dCAX2 = 0, m_dCAY2 = 0; // calculation area corners (m)
-    double m_dSolverError = 1e-12;
-    int m_iSpecialSetting = 0;
-
-    std::vector<double> m_vTaskDoubleList;
-    int m_iFixedLineNum = 0;
-    std::unique_ptr<CPostFixedLine[]> m_pFixedLines;
-    int m_iMovableLineNum = 0;
-    std::unique_ptr<CPostMovableLine[]> m_pMovableLines;
-    int m_iDN = 0;
-    std::unique_ptr<CPostDisk[]> m_pDisks;
-    double m_dMaxRadius = 0, m_dMinRadius = 0;
-    int m_iInitialBondNum = 0;
-    std::unique_ptr<CPostBond[]> m_pInitialBonds;
-    std::unique_ptr<int[]> m_pDiskInitialBondStart;
-    std::unique_ptr<CPostBolt[]> m_pBolts;
-    int m_iBoltNum = 0;
-    qint64 m_lCurrentStep = 0;
-    double m_dCurrentTime = 0;
-    int m_iBondNum = 0;
-    std::unique_ptr<CPostBondState[]> m_pBonds;
-    std::unique_ptr<int[]> m_pDiskBondStart;
-    int m_iPPContactNum = 0;
-    std::unique_ptr<CPostParticleContact[]> m_pPPContacts;
-    std::unique_ptr<int[]> m_pDiskPPContactStart;
-    int m_iPFLContactNum = 0;
-    std::unique_ptr<CPostFixedLineContact[]> m_pPFLContacts;
-    std::unique_ptr<int[]> m_pDiskPFLContactStart;
-    int m_iPMLContactNum = 0;
-    std::unique_ptr<CPostMovableLineContact[]> m_pPMLContacts;
-    std::unique_ptr<int[]> m_pDiskPMLContactStart;
-    int m_iMicroCrackNum = 0; // records, two per crack
-    std::unique_ptr<CPostMicroCrack[]> m_pMicroCracks;
-    std::unique_ptr<int[]> m_pDiskMicroCrackStart;
-
-    std::vector<int> m_vSelectedDisks;
-    bool m_bInvertSelection = false, m_bSelectWithinSelection = false;
-    double m_dSpanXMin = 0, m_dSpanYMin = 0, m_dSpanXMax = 0, m_dSpanYMax = 0;
-    double m_dCircleX = 0, m_dCircleY = 0, m_dCircleRadius = 1.0;
-    double m_dRadiusMin = 0, m_dRadiusMax = 0;
-    std::vector<int> m_vSelectedFixedLines, m_vSelectedMovableLines, m_vSelectedBolts;
-    std::unique_ptr<CPostSelectionLine[]> m_pSelectionLines;
-    int m_iSelectionLineNum = 0;
-    double m_dScanVectorX = 0, m_dScanVectorY = 1.0;
-    std::unique_ptr<CPostSelectionSquare[]> m_pSelectionSquares;
-    int m_iSelectionSquareNum = 0;
-    std::unique_ptr<CPostSelectionLine[]> m_pCuttingLines;
-    int m_iCuttingLineNum = 0;
     qint64 m_lTotalFrames = 999; // index of the last frame
     qint64 m_lCurrentFrame = 0;
 
 private:
-    bool HasQuantity(const char* name) const { return m_OutputQuantitySet.count(name) != 0; }
-    void ResetHeaderParameters();
+    bool HasQuantity(const char* name) const { return m_Header.OutputQuantitySet.count(name) != 0; }
     void ShowMessage(bool warning, const std::string& text);
     bool AskYesNo(const std::string& title, const std::string& text);
     void ShowTitledWarning(const std::string& title, const std::string& text);
@@ -400,10 +353,9 @@ private:
     template <class Layout, class Record>
     void ReadFrameBlock(ProcessFile::CFieldReader& r, const char* name, Record* records, int count, bool apply);
     template <class Layout, class Record>
-    void ReadFrameList(ProcessFile::CFieldReader& r, const char* name, std::unique_ptr<Record[]>& records, int& count,
-                       bool apply);
+    void ReadFrameList(ProcessFile::CFieldReader& r, const char* name, std::vector<Record>& records, bool apply);
     template <class Record, class DiskOf>
-    void BuildOffsets(std::unique_ptr<int[]>& table, const Record* records, int count, DiskOf diskOf);
+    void BuildOffsets(std::vector<int>& table, const Record* records, int count, DiskOf diskOf);
 
     void PackColorBarRange();
     void PackDisks();
@@ -418,8 +370,10 @@ private:
     void EmitLayer(ViewLayer layer);
 
     CCalculationProcessFileReader m_FileReader;
+    CPostHeader m_Header;
+    CPostFrame m_Frame;
+    CPostSelection m_Selection;
     std::array<ViewDataBuffer, kViewLayerCount> m_ViewData;
-    int m_iBondCapacity = 0;                                     // records allocated in m_pBonds
     std::vector<int> m_vIntactBoltScratch, m_vBrokenBoltScratch; // reused by the bolt packing
     std::string m_strFrameError;
     IPrompt* m_pPrompt = nullptr;

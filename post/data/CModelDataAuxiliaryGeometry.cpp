@@ -21,15 +21,9 @@ namespace
 {
 constexpr int kParallelThreshold = 4096;
 
-template <class Record>
-void AppendRecords(std::unique_ptr<Record[]>& array, int& count, const std::vector<Record>& added)
+template <class Record> void AppendRecords(std::vector<Record>& records, const std::vector<Record>& added)
 {
-    const std::size_t total = static_cast<std::size_t>(count) + added.size();
-    std::unique_ptr<Record[]> grown(new Record[total]);
-    std::copy(array.get(), array.get() + count, grown.get());
-    std::copy(added.begin(), added.end(), grown.get() + count);
-    array = std::move(grown);
-    count = static_cast<int>(total);
+    records.insert(records.end(), added.begin(), added.end());
 }
 
 // The whole file as text, or false when it cannot be opened for reading.
@@ -89,13 +83,13 @@ int CModelData::ImportSegmentFile(const std::string& path, bool cutting)
         ParseSelectionLineText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
     for (const std::string& warning : content.Warnings)
         ShowMessage(true, warning);
-    int& count = cutting ? m_iCuttingLineNum : m_iSelectionLineNum;
-    if (content.Lines.empty() || !FitsCount(count, content.Lines.size()))
+    std::vector<CPostSelectionLine>& lines = cutting ? m_Selection.CuttingLines : m_Selection.SelectionLines;
+    if (content.Lines.empty() || !FitsCount(CountOf(lines), content.Lines.size()))
     {
         ShowMessage(true, cutting ? "切割线数目未增加，数据文件无效。" : "选择线数目未增加，数据文件无效。");
         return 0;
     }
-    AppendRecords(cutting ? m_pCuttingLines : m_pSelectionLines, count, content.Lines);
+    AppendRecords(lines, content.Lines);
     UpdateViewData(cutting ? "CuttingLine" : "SelectionLine");
     const auto added = static_cast<long long>(content.Lines.size());
     ShowMessage(false, FillCount(cutting ? "新增%1条切割线。" : "新增%1条选择线。", added));
@@ -112,12 +106,12 @@ int CModelData::ImportSelectionSquares(const std::string& path)
     }
     const SelectionSquareFileContent content =
         ParseSelectionSquareText(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-    if (content.Squares.empty() || !FitsCount(m_iSelectionSquareNum, content.Squares.size()))
+    if (content.Squares.empty() || !FitsCount(CountOf(m_Selection.SelectionSquares), content.Squares.size()))
     {
         ShowMessage(true, content.Warning.empty() ? SelectionFileText::kNoSquareAdded : content.Warning);
         return 0;
     }
-    AppendRecords(m_pSelectionSquares, m_iSelectionSquareNum, content.Squares);
+    AppendRecords(m_Selection.SelectionSquares, content.Squares);
     UpdateViewData("SelectionSquare");
     const auto added = static_cast<long long>(content.Squares.size());
     ShowMessage(false, FillCount("新增%1条选择框。", added));
@@ -128,43 +122,40 @@ int CModelData::ImportSelectionSquares(const std::string& path)
 
 void CModelData::DeleteAllSelectionLines()
 {
-    if (m_iSelectionLineNum <= 0)
+    if (CountOf(m_Selection.SelectionLines) <= 0)
     {
         ShowMessage(true, "无选择线。");
         return;
     }
     if (!AskYesNo("确定删除", "确定删除所有选择线吗？"))
         return;
-    m_pSelectionLines.reset();
-    m_iSelectionLineNum = 0;
+    m_Selection.SelectionLines.clear();
     UpdateViewData("SelectionLine");
 }
 
 void CModelData::DeleteAllSelectionSquares()
 {
-    if (m_iSelectionSquareNum <= 0)
+    if (CountOf(m_Selection.SelectionSquares) <= 0)
     {
         ShowMessage(true, "无选择框。");
         return;
     }
     if (!AskYesNo("确定删除", "确定删除所有选择框吗？"))
         return;
-    m_pSelectionSquares.reset();
-    m_iSelectionSquareNum = 0;
+    m_Selection.SelectionSquares.clear();
     UpdateViewData("SelectionSquare");
 }
 
 void CModelData::DeleteAllCuttingLines()
 {
-    if (m_iCuttingLineNum <= 0)
+    if (CountOf(m_Selection.CuttingLines) <= 0)
     {
         ShowMessage(true, "无切割线。");
         return;
     }
     if (!AskYesNo("确定删除", "确定删除所有切割线吗？"))
         return;
-    m_pCuttingLines.reset();
-    m_iCuttingLineNum = 0;
+    m_Selection.CuttingLines.clear();
     UpdateViewData("CuttingLine");
 }
 
@@ -172,7 +163,7 @@ void CModelData::DeleteAllCuttingLines()
 
 bool CModelData::CheckDisksToSelect()
 {
-    if (m_vSelectedDisks.size() >= static_cast<std::size_t>(std::max(m_iDN, 0)))
+    if (m_Selection.SelectedDisks.size() >= static_cast<std::size_t>(std::max(m_Header.DiskCount(), 0)))
     {
         ShowMessage(true, "无待选圆盘。");
         return false;
@@ -184,7 +175,7 @@ bool CModelData::CheckSelectionLineSelection()
 {
     if (!CheckDisksToSelect())
         return false;
-    if (m_iSelectionLineNum <= 0)
+    if (CountOf(m_Selection.SelectionLines) <= 0)
     {
         ShowMessage(true, "无选择线。");
         return false;
@@ -207,15 +198,15 @@ void CModelData::SelectDisksBySelectionLines()
         return;
     if (type == 0)
     {
-        double threshold = m_dMaxRadius;
+        double threshold = m_Frame.MaxRadius;
         if (m_pDialogs->RunDouble(IModelDataDialogs::Dialog::SelectionLineDistance, threshold))
             SelectDisksBySelectionLineDistance(threshold);
     }
     else if (type == 1)
     {
         ScanVectorParameters vector;
-        vector.X = m_dScanVectorX;
-        vector.Y = m_dScanVectorY;
+        vector.X = m_Selection.ScanVectorX;
+        vector.Y = m_Selection.ScanVectorY;
         if (m_pDialogs->RunScanVector(vector))
             SelectDisksBySelectionLineScan(vector);
     }
@@ -225,9 +216,9 @@ void CModelData::SelectDisksBySelectionLineDistance(double d)
 {
     if (!CheckSelectionLineSelection())
         return;
-    const int n = m_iDN, lineCount = m_iSelectionLineNum;
-    CPostDisk* disks = m_pDisks.get();
-    const CPostSelectionLine* lines = m_pSelectionLines.get();
+    const int n = m_Header.DiskCount(), lineCount = CountOf(m_Selection.SelectionLines);
+    CPostDisk* disks = m_Header.Disks.data();
+    const CPostSelectionLine* lines = m_Selection.SelectionLines.data();
 #pragma omp parallel for schedule(dynamic, 256) if (n > kParallelThreshold)
     for (int i = 0; i < n; ++i)
     {
@@ -257,8 +248,8 @@ void CModelData::SelectDisksBySelectionLineScan(const ScanVectorParameters& vect
 {
     if (!CheckSelectionLineSelection())
         return;
-    m_dScanVectorX = vector.X;
-    m_dScanVectorY = vector.Y;
+    m_Selection.ScanVectorX = vector.X;
+    m_Selection.ScanVectorY = vector.Y;
     const double length = std::hypot(vector.X, vector.Y);
     if (!(length >= PostTolerance::kZeroLength))
     {
@@ -266,9 +257,9 @@ void CModelData::SelectDisksBySelectionLineScan(const ScanVectorParameters& vect
         return;
     }
     const double ux = vector.X / length, uy = vector.Y / length;
-    const int n = m_iDN, lineCount = m_iSelectionLineNum;
-    CPostDisk* disks = m_pDisks.get();
-    const CPostSelectionLine* lines = m_pSelectionLines.get();
+    const int n = m_Header.DiskCount(), lineCount = CountOf(m_Selection.SelectionLines);
+    CPostDisk* disks = m_Header.Disks.data();
+    const CPostSelectionLine* lines = m_Selection.SelectionLines.data();
 #pragma omp parallel for schedule(dynamic, 256) if (n > kParallelThreshold)
     for (int i = 0; i < n; ++i)
     {
@@ -308,14 +299,14 @@ void CModelData::SelectDisksBySelectionSquares()
 {
     if (!CheckDisksToSelect())
         return;
-    if (m_iSelectionSquareNum <= 0)
+    if (CountOf(m_Selection.SelectionSquares) <= 0)
     {
         ShowMessage(true, "无选择框。");
         return;
     }
-    const int n = m_iDN, squareCount = m_iSelectionSquareNum;
-    CPostDisk* disks = m_pDisks.get();
-    const CPostSelectionSquare* squares = m_pSelectionSquares.get();
+    const int n = m_Header.DiskCount(), squareCount = CountOf(m_Selection.SelectionSquares);
+    CPostDisk* disks = m_Header.Disks.data();
+    const CPostSelectionSquare* squares = m_Selection.SelectionSquares.data();
 #pragma omp parallel for schedule(dynamic, 256) if (n > kParallelThreshold)
     for (int i = 0; i < n; ++i)
     {

@@ -19,7 +19,7 @@ constexpr const char* kTextFilter = "记事本 文档 (*.txt);;所有文件(*.*)
 
 void CModelData::ExportSelectedBoltCurrentData()
 {
-    if (m_vSelectedBolts.empty())
+    if (m_Selection.SelectedBolts.empty())
     {
         ShowMessage(false, "无选中锚杆。");
         return;
@@ -34,7 +34,7 @@ void CModelData::ExportSelectedBoltCurrentData()
 
 bool CModelData::ExportSelectedBoltCurrentData(int dataType, const std::string& path)
 {
-    if (m_vSelectedBolts.empty())
+    if (m_Selection.SelectedBolts.empty())
     {
         ShowMessage(false, "无选中锚杆。");
         return false;
@@ -45,8 +45,9 @@ bool CModelData::ExportSelectedBoltCurrentData(int dataType, const std::string& 
         const qint64 shown = m_lCurrentFrame;
         const bool frameZero = LoadFrame(0);
         if (frameZero)
-            for (int i : m_vSelectedBolts)
-                naturalLengths.push_back(i >= 0 && i < m_iBoltNum ? BoltNaturalLength(m_pBolts[i]) : 0.0);
+            for (int i : m_Selection.SelectedBolts)
+                naturalLengths.push_back(i >= 0 && i < CountOf(m_Header.Bolts) ? BoltNaturalLength(m_Header.Bolts[i])
+                                                                               : 0.0);
         const std::string frameZeroError = m_strFrameError;
         const bool back = LoadFrame(shown);
         if (!frameZero)
@@ -65,7 +66,7 @@ bool CModelData::ExportSelectedBoltCurrentData(int dataType, const std::string& 
 
 void CModelData::ExportSelectedDiskCurrentData()
 {
-    if (m_vSelectedDisks.empty())
+    if (m_Selection.SelectedDisks.empty())
     {
         ShowMessage(false, "无选中圆盘。");
         return;
@@ -92,7 +93,7 @@ void CModelData::ExportSelectedDiskCurrentData()
 
 bool CModelData::ExportSelectedDiskCurrentData(int dataType, const std::string& path)
 {
-    if (m_vSelectedDisks.empty())
+    if (m_Selection.SelectedDisks.empty())
     {
         ShowMessage(false, "无选中圆盘。");
         return false;
@@ -104,7 +105,7 @@ bool CModelData::ExportSelectedDiskCurrentData(int dataType, const std::string& 
 
 void CModelData::ExportOtherCurrentData()
 {
-    if (m_iDN < 1)
+    if (m_Header.DiskCount() < 1)
     {
         ShowMessage(true, "无数据。");
         return;
@@ -119,7 +120,7 @@ void CModelData::ExportOtherCurrentData()
 
 bool CModelData::ExportOtherCurrentData(int dataType, const std::string& path)
 {
-    if (m_iDN < 1)
+    if (m_Header.DiskCount() < 1)
     {
         ShowMessage(true, "无数据。");
         return false;

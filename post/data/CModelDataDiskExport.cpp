@@ -27,7 +27,7 @@ std::string WriteFailedText(const std::string& path, const QString& reason)
 
 std::string CModelData::AskDiskFileName(const char* filter)
 {
-    if (m_vSelectedDisks.empty())
+    if (m_Selection.SelectedDisks.empty())
     {
         ShowMessage(false, "无选中圆盘。");
         return {};

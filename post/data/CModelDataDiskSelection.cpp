@@ -1,7 +1,7 @@
 // CModelData: disk selections without the mouse (all, none, swap, span, circle, radius range,
 // group range, bond count) and setting the group of the selected disks.
 //
-// After every operation m_vSelectedDisks holds exactly the disks flagged 1: additive
+// After every operation m_Selection.SelectedDisks holds exactly the disks flagged 1: additive
 // selections append in disk order after the disks already listed, the within-selection mode
 // keeps the list's order.
 #include "CModelData.h"
@@ -22,40 +22,40 @@ constexpr const char* kInvalidInput = "输入非法。请重新输入！";
 void CModelData::ShowDiskCount()
 {
     UpdateViewData("Disk");
-    ShowMessage(false, FillCount("共有%1个圆盘被选中。", static_cast<long long>(m_vSelectedDisks.size())));
+    ShowMessage(false, FillCount("共有%1个圆盘被选中。", static_cast<long long>(m_Selection.SelectedDisks.size())));
 }
 
 void CModelData::SelectAllDisks()
 {
-    m_vSelectedDisks.clear();
-    m_vSelectedDisks.reserve(static_cast<std::size_t>(std::max(m_iDN, 0)));
-    for (int i = 0; i < m_iDN; ++i)
+    m_Selection.SelectedDisks.clear();
+    m_Selection.SelectedDisks.reserve(static_cast<std::size_t>(std::max(m_Header.DiskCount(), 0)));
+    for (int i = 0; i < m_Header.DiskCount(); ++i)
     {
-        m_pDisks[i].Selected = 1;
-        m_vSelectedDisks.push_back(i);
+        m_Header.Disks[i].Selected = 1;
+        m_Selection.SelectedDisks.push_back(i);
     }
     ShowDiskCount();
 }
 
 void CModelData::DeselectAllDisks()
 {
-    m_vSelectedDisks.clear();
-    for (int i = 0; i < m_iDN; ++i)
-        m_pDisks[i].Selected = 0;
+    m_Selection.SelectedDisks.clear();
+    for (int i = 0; i < m_Header.DiskCount(); ++i)
+        m_Header.Disks[i].Selected = 0;
     ShowDiskCount();
 }
 
 void CModelData::InvertDiskSelection()
 {
-    for (int i = 0; i < m_iDN; ++i)
-        m_pDisks[i].Selected = m_pDisks[i].Selected == 1 ? 0 : 1;
+    for (int i = 0; i < m_Header.DiskCount(); ++i)
+        m_Header.Disks[i].Selected = m_Header.Disks[i].Selected == 1 ? 0 : 1;
     RebuildSelectedDiskList();
     ShowDiskCount();
 }
 
 void CModelData::SelectDisksByCoordinateSpan()
 {
-    if (m_iDN <= 0)
+    if (m_Header.DiskCount() <= 0)
     {
         ShowMessage(true, kNoDisks);
         return;
@@ -68,23 +68,23 @@ void CModelData::SelectDisksByCoordinateSpan()
 
 void CModelData::SelectDisksByCoordinateSpan(const SpanParameters& span)
 {
-    if (m_iDN <= 0)
+    if (m_Header.DiskCount() <= 0)
     {
         ShowMessage(true, kNoDisks);
         return;
     }
-    m_dSpanXMin = std::min(span.XMin, span.XMax);
-    m_dSpanXMax = std::max(span.XMin, span.XMax);
-    m_dSpanYMin = std::min(span.YMin, span.YMax);
-    m_dSpanYMax = std::max(span.YMin, span.YMax);
-    m_bInvertSelection = span.Invert;
-    m_bSelectWithinSelection = span.WithinSelection;
+    m_Selection.SpanXMin = std::min(span.XMin, span.XMax);
+    m_Selection.SpanXMax = std::max(span.XMin, span.XMax);
+    m_Selection.SpanYMin = std::min(span.YMin, span.YMax);
+    m_Selection.SpanYMax = std::max(span.YMin, span.YMax);
+    m_Selection.InvertSelection = span.Invert;
+    m_Selection.SelectWithinSelection = span.WithinSelection;
     SelectDisksInRegion(0);
 }
 
 void CModelData::SelectDisksByOtherMode()
 {
-    if (m_iDN <= 0)
+    if (m_Header.DiskCount() <= 0)
     {
         ShowMessage(true, kNoDisks);
         return;
@@ -96,17 +96,17 @@ void CModelData::SelectDisksByOtherMode()
     {
     case 0: {
         CircleParameters circle;
-        circle.X = m_dCircleX;
-        circle.Y = m_dCircleY;
-        circle.Radius = m_dCircleRadius;
+        circle.X = m_Selection.CircleX;
+        circle.Y = m_Selection.CircleY;
+        circle.Radius = m_Selection.CircleRadius;
         if (m_pDialogs->RunCircle(IModelDataDialogs::Dialog::DiskCircle, circle))
             SelectDisksByCircle(circle);
         break;
     }
     case 1: {
         RadiusRangeParameters range;
-        range.Min = m_dMinRadius;
-        range.Max = m_dMaxRadius;
+        range.Min = m_Frame.MinRadius;
+        range.Max = m_Frame.MaxRadius;
         if (m_pDialogs->RunRadiusRange(range))
             SelectDisksByRadiusRange(range);
         break;
@@ -119,15 +119,15 @@ void CModelData::SelectDisksByOtherMode()
 
 void CModelData::SelectDisksByCircle(const CircleParameters& circle)
 {
-    m_dCircleX = circle.X;
-    m_dCircleY = circle.Y;
-    m_dCircleRadius = circle.Radius;
-    m_bInvertSelection = circle.Invert;
-    m_bSelectWithinSelection = circle.WithinSelection;
+    m_Selection.CircleX = circle.X;
+    m_Selection.CircleY = circle.Y;
+    m_Selection.CircleRadius = circle.Radius;
+    m_Selection.InvertSelection = circle.Invert;
+    m_Selection.SelectWithinSelection = circle.WithinSelection;
     if (circle.Radius < 0)
     {
         ShowMessage(true, kInvalidInput);
-        m_dCircleRadius = 1.0;
+        m_Selection.CircleRadius = 1.0;
         return;
     }
     SelectDisksInRegion(1);
@@ -135,10 +135,10 @@ void CModelData::SelectDisksByCircle(const CircleParameters& circle)
 
 void CModelData::SelectDisksByRadiusRange(const RadiusRangeParameters& range)
 {
-    m_dRadiusMin = range.Min;
-    m_dRadiusMax = range.Max;
-    m_bInvertSelection = range.Invert;
-    m_bSelectWithinSelection = range.WithinSelection;
+    m_Selection.RadiusMin = range.Min;
+    m_Selection.RadiusMax = range.Max;
+    m_Selection.InvertSelection = range.Invert;
+    m_Selection.SelectWithinSelection = range.WithinSelection;
     SelectDisksInRegion(2);
 }
 
@@ -147,36 +147,38 @@ void CModelData::SelectDisksInRegion(int mode)
     auto matches = [this, mode](const CPostDisk& d) {
         switch (mode)
         {
-        case 0: return m_dSpanXMin < d.X && d.X < m_dSpanXMax && m_dSpanYMin < d.Y && d.Y < m_dSpanYMax;
+        case 0:
+            return m_Selection.SpanXMin < d.X && d.X < m_Selection.SpanXMax && m_Selection.SpanYMin < d.Y &&
+                   d.Y < m_Selection.SpanYMax;
         case 1: {
-            const double dx = d.X - m_dCircleX, dy = d.Y - m_dCircleY;
-            return dx * dx + dy * dy < m_dCircleRadius * m_dCircleRadius;
+            const double dx = d.X - m_Selection.CircleX, dy = d.Y - m_Selection.CircleY;
+            return dx * dx + dy * dy < m_Selection.CircleRadius * m_Selection.CircleRadius;
         }
-        case 2: return m_dRadiusMin <= d.Radius && d.Radius <= m_dRadiusMax;
+        case 2: return m_Selection.RadiusMin <= d.Radius && d.Radius <= m_Selection.RadiusMax;
         default: return false;
         }
     };
-    if (!m_bSelectWithinSelection)
+    if (!m_Selection.SelectWithinSelection)
     {
-        for (int i = 0; i < m_iDN; ++i)
+        for (int i = 0; i < m_Header.DiskCount(); ++i)
         {
-            CPostDisk& d = m_pDisks[i];
-            if (d.Selected != 1 && matches(d) != m_bInvertSelection)
+            CPostDisk& d = m_Header.Disks[i];
+            if (d.Selected != 1 && matches(d) != m_Selection.InvertSelection)
             {
                 d.Selected = 1;
-                m_vSelectedDisks.push_back(i);
+                m_Selection.SelectedDisks.push_back(i);
             }
         }
     }
     else
     {
-        const std::vector<int> previous = std::move(m_vSelectedDisks);
-        m_vSelectedDisks.clear();
+        const std::vector<int> previous = std::move(m_Selection.SelectedDisks);
+        m_Selection.SelectedDisks.clear();
         for (int i : previous)
         {
-            CPostDisk& d = m_pDisks[i];
-            if (matches(d) != m_bInvertSelection)
-                m_vSelectedDisks.push_back(i);
+            CPostDisk& d = m_Header.Disks[i];
+            if (matches(d) != m_Selection.InvertSelection)
+                m_Selection.SelectedDisks.push_back(i);
             else
                 d.Selected = 0;
         }
@@ -195,13 +197,13 @@ void CModelData::SelectDisksByGroupRange()
 void CModelData::SelectDisksByGroupRange(const GroupRangeParameters& range)
 {
     const int low = std::min(range.First, range.Second), high = std::max(range.First, range.Second);
-    for (int i = 0; i < m_iDN; ++i)
+    for (int i = 0; i < m_Header.DiskCount(); ++i)
     {
-        CPostDisk& d = m_pDisks[i];
+        CPostDisk& d = m_Header.Disks[i];
         if (d.Selected != 1 && low <= d.GroupId && d.GroupId <= high)
         {
             d.Selected = 1;
-            m_vSelectedDisks.push_back(i);
+            m_Selection.SelectedDisks.push_back(i);
         }
     }
     ShowDiskCount();
@@ -209,7 +211,7 @@ void CModelData::SelectDisksByGroupRange(const GroupRangeParameters& range)
 
 void CModelData::SelectDisksByBondCount()
 {
-    if (m_iBondNum <= 0)
+    if (CountOf(m_Frame.Bonds) <= 0)
     {
         ShowMessage(true, "无粘结单元。");
         return;
@@ -227,26 +229,26 @@ void CModelData::SelectDisksByBondCount()
 // loader has checked every bond's disks against the disk count.
 void CModelData::SelectDisksByBondCount(int bondCount)
 {
-    if (m_iBondNum <= 0)
+    if (CountOf(m_Frame.Bonds) <= 0)
     {
         ShowMessage(true, "无粘结单元。");
         return;
     }
     BuildDiskBondOffsets();
-    const int n = m_iDN;
+    const int n = m_Header.DiskCount();
     std::vector<int> count(static_cast<std::size_t>(std::max(n, 0)));
     std::vector<unsigned char> added(count.size());
-    const int* start = m_pDiskBondStart.get();
+    const int* start = m_Frame.DiskBondStart.data();
 #pragma omp parallel for schedule(dynamic, 1024)
     for (int i = 0; i < n; ++i)
         count[i] = start[i + 1] - start[i];
     for (int b = 0; b < start[n]; ++b)
     {
-        const int j = m_pBonds[b].Disk2;
+        const int j = m_Frame.Bonds[b].Disk2;
         if (j >= 0 && j < n)
             ++count[j];
     }
-    CPostDisk* disks = m_pDisks.get();
+    CPostDisk* disks = m_Header.Disks.data();
 #pragma omp parallel for schedule(dynamic, 1024)
     for (int i = 0; i < n; ++i)
     {
@@ -256,11 +258,11 @@ void CModelData::SelectDisksByBondCount(int bondCount)
             added[i] = 1;
         }
     }
-    const std::size_t before = m_vSelectedDisks.size();
+    const std::size_t before = m_Selection.SelectedDisks.size();
     for (int i = 0; i < n; ++i)
         if (added[i])
-            m_vSelectedDisks.push_back(i);
-    const std::size_t addedCount = m_vSelectedDisks.size() - before;
+            m_Selection.SelectedDisks.push_back(i);
+    const std::size_t addedCount = m_Selection.SelectedDisks.size() - before;
     if (addedCount == 0)
     {
         ShowMessage(false, "被选中圆盘未增加。");
@@ -268,17 +270,17 @@ void CModelData::SelectDisksByBondCount(int bondCount)
     }
     UpdateViewData("Disk");
     ShowMessage(false, FillCount("被选中圆盘增加%1个，共有%2个圆盘被选中。", static_cast<long long>(addedCount),
-                                 static_cast<long long>(m_vSelectedDisks.size())));
+                                 static_cast<long long>(m_Selection.SelectedDisks.size())));
 }
 
 void CModelData::SetSelectedDiskGroup()
 {
-    if (m_vSelectedDisks.empty())
+    if (m_Selection.SelectedDisks.empty())
     {
         ShowMessage(true, "无选中圆盘。");
         return;
     }
-    int groupId = m_pDisks[m_vSelectedDisks.front()].GroupId;
+    int groupId = m_Header.Disks[m_Selection.SelectedDisks.front()].GroupId;
     if (!m_pDialogs || !m_pDialogs->RunInteger(IModelDataDialogs::Dialog::DiskGroup, groupId))
         return;
     SetSelectedDiskGroup(groupId);
@@ -286,12 +288,12 @@ void CModelData::SetSelectedDiskGroup()
 
 void CModelData::SetSelectedDiskGroup(int groupId)
 {
-    if (m_vSelectedDisks.empty())
+    if (m_Selection.SelectedDisks.empty())
     {
         ShowMessage(true, "无选中圆盘。");
         return;
     }
-    for (int i : m_vSelectedDisks)
-        m_pDisks[i].GroupId = groupId;
-    ShowMessage(false, FillCount("给%1个圆盘设置组号。", static_cast<long long>(m_vSelectedDisks.size())));
+    for (int i : m_Selection.SelectedDisks)
+        m_Header.Disks[i].GroupId = groupId;
+    ShowMessage(false, FillCount("给%1个圆盘设置组号。", static_cast<long long>(m_Selection.SelectedDisks.size())));
 }

@@ -62,10 +62,15 @@ ElementAccess AccessOf(CModelData& m, ElementKind kind)
     ElementAccess a;
     switch (kind)
     {
-    case ElementKind::Bolt: Collect(a, m.m_vSelectedBolts, m.m_pBolts.get(), m.m_iBoltNum); break;
-    case ElementKind::FixedLine: Collect(a, m.m_vSelectedFixedLines, m.m_pFixedLines.get(), m.m_iFixedLineNum); break;
+    case ElementKind::Bolt:
+        Collect(a, m.Selection().SelectedBolts, m.Header().Bolts.data(), CountOf(m.Header().Bolts));
+        break;
+    case ElementKind::FixedLine:
+        Collect(a, m.Selection().SelectedFixedLines, m.Header().FixedLines.data(), CountOf(m.Header().FixedLines));
+        break;
     case ElementKind::MovableLine:
-        Collect(a, m.m_vSelectedMovableLines, m.m_pMovableLines.get(), m.m_iMovableLineNum);
+        Collect(a, m.Selection().SelectedMovableLines, m.Header().MovableLines.data(),
+                CountOf(m.Header().MovableLines));
         break;
     }
     return a;
@@ -131,9 +136,9 @@ void CModelData::SelectMovableLinesByDialog() { SelectElementsByDialog(ElementKi
 
 void CModelData::SelectElementsByDialog(ElementKind kind)
 {
-    const int count = kind == ElementKind::Bolt        ? m_iBoltNum
-                      : kind == ElementKind::FixedLine ? m_iFixedLineNum
-                                                       : m_iMovableLineNum;
+    const int count = kind == ElementKind::Bolt        ? CountOf(m_Header.Bolts)
+                      : kind == ElementKind::FixedLine ? CountOf(m_Header.FixedLines)
+                                                       : CountOf(m_Header.MovableLines);
     if (count <= 0)
     {
         ShowMessage(false, TextsOf(kind).noElement);
@@ -147,17 +152,17 @@ void CModelData::SelectElementsByDialog(ElementKind kind)
     switch (p.Mode)
     {
     case ElementSelectionMode::CoordinateSpan:
-        p.Span.XMin = m_dCAX1;
-        p.Span.XMax = m_dCAX2;
-        p.Span.YMin = m_dCAY1;
-        p.Span.YMax = m_dCAY2;
+        p.Span.XMin = m_Header.Settings.CAX1;
+        p.Span.XMax = m_Header.Settings.CAX2;
+        p.Span.YMin = m_Header.Settings.CAY1;
+        p.Span.YMax = m_Header.Settings.CAY2;
         if (!m_pDialogs->RunSpan(IModelDataDialogs::Dialog::ElementCoordinateSpan, p.Span))
             return;
         break;
     case ElementSelectionMode::Circle:
-        p.Circle.X = m_dCircleX;
-        p.Circle.Y = m_dCircleY;
-        p.Circle.Radius = m_dCircleRadius;
+        p.Circle.X = m_Selection.CircleX;
+        p.Circle.Y = m_Selection.CircleY;
+        p.Circle.Radius = m_Selection.CircleRadius;
         if (!m_pDialogs->RunCircle(IModelDataDialogs::Dialog::ElementCircle, p.Circle))
             return;
         break;
@@ -189,9 +194,9 @@ void CModelData::SelectElements(ElementKind kind, const ElementSelectionParamete
         // fixed lines only a valid one.
         if (kind != ElementKind::FixedLine || p.Circle.Radius >= 0)
         {
-            m_dCircleX = p.Circle.X;
-            m_dCircleY = p.Circle.Y;
-            m_dCircleRadius = p.Circle.Radius;
+            m_Selection.CircleX = p.Circle.X;
+            m_Selection.CircleY = p.Circle.Y;
+            m_Selection.CircleRadius = p.Circle.Radius;
         }
         if (p.Circle.Radius < 0)
         {

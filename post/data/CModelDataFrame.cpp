@@ -16,13 +16,11 @@ namespace
 {
 using namespace ProcessFile;
 
-// Gives array a new size only when the count changed (records at their defaults).
-template <class Record> void ResizeRecords(std::unique_ptr<Record[]>& array, int& count, int newCount)
+// Gives the list a new size only when the count changed, every record then at its defaults.
+template <class Record> void ResizeRecords(std::vector<Record>& records, int newCount)
 {
-    if (newCount == count)
-        return;
-    array.reset(newCount > 0 ? new Record[newCount] : nullptr);
-    count = newCount;
+    if (newCount != CountOf(records))
+        records.assign(static_cast<std::size_t>(newCount), Record{});
 }
 } // namespace
 
@@ -35,7 +33,7 @@ void CModelData::PlayDesignatedFrame(int lFrameIn)
     }
     if (!loaded && IsFileOpen())
         emit FrameLoadFailed(lFrameIn, QString::fromStdString(m_strFrameError));
-    emit CurrentStepAndTimeChanged(m_lCurrentStep, m_dCurrentTime);
+    emit CurrentStepAndTimeChanged(m_Frame.CurrentStep, m_Frame.CurrentTime);
     UpdateViewData("ChangeableData");
 }
 
@@ -69,14 +67,14 @@ bool CModelData::ParseFramePass(CDataStream& frame, bool apply, std::string& err
 {
     frame.SetPosition(0);
     CStreamCursor c(frame);
-    CFieldReader r(c, m_iDN, m_iFixedLineNum, m_iMovableLineNum);
-    const CFrameContent content = CFrameContent::Of(m_OutputQuantitySet);
+    CFieldReader r(c, m_Header.DiskCount(), CountOf(m_Header.FixedLines), CountOf(m_Header.MovableLines));
+    const CFrameContent content = CFrameContent::Of(m_Header.OutputQuantitySet);
     ReadFrameDisks(r, content, apply);
     if (content.Bonds)
         ReadFrameBonds(r, content, apply);
     ReadFrameContacts(r, content, apply);
     if (content.MicroCracks)
-        ReadFrameList<FrameMicroCrack>(r, "micro-cracks", m_pMicroCracks, m_iMicroCrackNum, apply);
+        ReadFrameList<FrameMicroCrack>(r, "micro-cracks", m_Frame.MicroCracks, apply);
     ReadFrameMovableLines(r, content, apply);
     ReadFrameBolts(r, apply);
     c.ExpectEnd();
@@ -98,12 +96,11 @@ void CModelData::ReadFrameBlock(CFieldReader& r, const char* name, Record* recor
 
 // A counted list block; the array takes the new count only when applying.
 template <class Layout, class Record>
-void CModelData::ReadFrameList(CFieldReader& r, const char* name, std::unique_ptr<Record[]>& records, int& count,
-                               bool apply)
+void CModelData::ReadFrameList(CFieldReader& r, const char* name, std::vector<Record>& records, bool apply)
 {
     const int n = r.Count<Layout>(name);
     if (apply)
-        ResizeRecords(records, count, n);
+        ResizeRecords(records, n);
     Record scratch{};
     for (int k = 0; k < n && r.Cursor().Ok(); ++k)
         r.Read<Layout>(apply ? records[k] : scratch);
@@ -117,27 +114,28 @@ void CModelData::ReadFrameDisks(CFieldReader& r, const CFrameContent& content, b
     r.Read<FrameTime>(time);
     if (apply)
     {
-        m_lCurrentStep = time.Step;
-        m_dCurrentTime = time.Time;
+        m_Frame.CurrentStep = time.Step;
+        m_Frame.CurrentTime = time.Time;
     }
-    ReadFrameBlock<FrameDiskPosition>(r, "disk positions", m_pDisks.get(), m_iDN, apply);
+    ReadFrameBlock<FrameDiskPosition>(r, "disk positions", m_Header.Disks.data(), m_Header.DiskCount(), apply);
     if (apply && r.Cursor().Ok())
     {
-        m_dMinRadius = 1e30;
-        m_dMaxRadius = -1e30;
-        for (int i = 0; i < m_iDN; ++i)
+        m_Frame.MinRadius = 1e30;
+        m_Frame.MaxRadius = -1e30;
+        for (int i = 0; i < m_Header.DiskCount(); ++i)
         {
-            CPostDisk& d = m_pDisks[i];
+            CPostDisk& d = m_Header.Disks[i];
             d.DisplacementX = d.X - d.InitialX;
             d.DisplacementY = d.Y - d.InitialY;
-            m_dMinRadius = std::min(m_dMinRadius, d.Radius);
-            m_dMaxRadius = std::max(m_dMaxRadius, d.Radius);
+            m_Frame.MinRadius = std::min(m_Frame.MinRadius, d.Radius);
+            m_Frame.MaxRadius = std::max(m_Frame.MaxRadius, d.Radius);
         }
     }
     if (content.Velocity)
-        ReadFrameBlock<FrameDiskVelocity>(r, "disk velocities", m_pDisks.get(), m_iDN, apply);
+        ReadFrameBlock<FrameDiskVelocity>(r, "disk velocities", m_Header.Disks.data(), m_Header.DiskCount(), apply);
     if (content.Increment)
-        ReadFrameBlock<FrameDiskIncrement>(r, "disk displacement increments", m_pDisks.get(), m_iDN, apply);
+        ReadFrameBlock<FrameDiskIncrement>(r, "disk displacement increments", m_Header.Disks.data(),
+                                           m_Header.DiskCount(), apply);
 }
 
 // The bond list; the bond forces follow it in the same frame and exist only with it.
@@ -146,42 +144,37 @@ void CModelData::ReadFrameBonds(CFieldReader& r, const CFrameContent& content, b
     const int n = r.Count<FrameBondPair>("bonds");
     if (n > std::numeric_limits<int>::max() / 12) // the packed bond layer must stay countable
         r.Cursor().Fail("bonds", "数量超出范围");
-    if (apply)
-    {
-        if (n > m_iBondCapacity)
-        {
-            m_pBonds.reset(new CPostBondState[n]);
-            m_iBondCapacity = n;
-        }
-        m_iBondNum = n;
-    }
+    // The list keeps its capacity, so a frame with no more bonds than any before reuses it.
+    if (apply && r.Cursor().Ok())
+        m_Frame.Bonds.resize(static_cast<std::size_t>(n));
     CPostBondState scratch;
     for (int k = 0; k < n && r.Cursor().Ok(); ++k)
-        r.Read<FrameBondPair>(apply ? m_pBonds[k] : scratch);
+        r.Read<FrameBondPair>(apply ? m_Frame.Bonds[k] : scratch);
     if (content.BondForces)
-        ReadFrameBlock<FrameBondForce>(r, "bond forces", m_pBonds.get(), n, apply);
+        ReadFrameBlock<FrameBondForce>(r, "bond forces", m_Frame.Bonds.data(), n, apply);
 }
 
 void CModelData::ReadFrameContacts(CFieldReader& r, const CFrameContent& content, bool apply)
 {
     if (content.ParticleContacts)
-        ReadFrameList<FrameParticleContact>(r, "particle contacts", m_pPPContacts, m_iPPContactNum, apply);
+        ReadFrameList<FrameParticleContact>(r, "particle contacts", m_Frame.PPContacts, apply);
     if (content.FixedLineContacts)
-        ReadFrameList<FrameFixedLineContact>(r, "fixed-line contacts", m_pPFLContacts, m_iPFLContactNum, apply);
+        ReadFrameList<FrameFixedLineContact>(r, "fixed-line contacts", m_Frame.PFLContacts, apply);
     if (content.MovableLineContacts)
-        ReadFrameList<FrameMovableLineContact>(r, "movable-line contacts", m_pPMLContacts, m_iPMLContactNum, apply);
+        ReadFrameList<FrameMovableLineContact>(r, "movable-line contacts", m_Frame.PMLContacts, apply);
 }
 
 // Positions and phase of every movable line, then their velocities when the file has them.
 void CModelData::ReadFrameMovableLines(CFieldReader& r, const CFrameContent& content, bool apply)
 {
-    ReadFrameBlock<FrameMovableLineState>(r, "movable lines", m_pMovableLines.get(), m_iMovableLineNum, apply);
+    ReadFrameBlock<FrameMovableLineState>(r, "movable lines", m_Header.MovableLines.data(),
+                                          CountOf(m_Header.MovableLines), apply);
     if (!content.LineVelocities)
         return;
-    r.Expect<FrameMovableLineVelocity>(m_iMovableLineNum, "movable line velocities");
+    r.Expect<FrameMovableLineVelocity>(CountOf(m_Header.MovableLines), "movable line velocities");
     CPostMovableLineVelocity scratch;
-    for (int i = 0; i < m_iMovableLineNum && r.Cursor().Ok(); ++i)
-        r.Read<FrameMovableLineVelocity>(apply ? m_pMovableLines[i].VelocityValues : scratch);
+    for (int i = 0; i < CountOf(m_Header.MovableLines) && r.Cursor().Ok(); ++i)
+        r.Read<FrameMovableLineVelocity>(apply ? m_Header.MovableLines[i].VelocityValues : scratch);
 }
 
 // The state names the bolt the segment belongs to (its complement when the segment is broken).
@@ -189,19 +182,19 @@ void CModelData::ReadFrameMovableLines(CFieldReader& r, const CFrameContent& con
 // never used to index the entries.
 void CModelData::ReadFrameBolts(CFieldReader& r, bool apply)
 {
-    ReadFrameBlock<FrameBolt>(r, "bolts", m_pBolts.get(), m_iBoltNum, apply);
+    ReadFrameBlock<FrameBolt>(r, "bolts", m_Header.Bolts.data(), CountOf(m_Header.Bolts), apply);
 }
 
 // Entry d of the table is the first record of disk d, so disk d's records are
 // [table[d], table[d + 1]). Records are expected in ascending disk order, as the solver writes
 // them; a record out of order ends its disk's run early.
 template <class Record, class DiskOf>
-void CModelData::BuildOffsets(std::unique_ptr<int[]>& table, const Record* records, int count, DiskOf diskOf)
+void CModelData::BuildOffsets(std::vector<int>& table, const Record* records, int count, DiskOf diskOf)
 {
-    const int n = m_iDN;
+    const int n = m_Header.DiskCount();
     if (n < 0)
         return;
-    table.reset(new int[static_cast<std::size_t>(n) + 1]());
+    table.assign(static_cast<std::size_t>(n) + 1, 0);
     int j = 0;
     for (int d = 0; d <= n; ++d)
     {
@@ -213,47 +206,51 @@ void CModelData::BuildOffsets(std::unique_ptr<int[]>& table, const Record* recor
 
 void CModelData::BuildDiskInitialBondOffsets()
 {
-    BuildOffsets(m_pDiskInitialBondStart, m_pInitialBonds.get(), m_iInitialBondNum,
-                 [](const CPostBond& r) { return r.Disk1; });
+    const std::vector<CPostBond>& r = m_Header.InitialBonds;
+    BuildOffsets(m_Header.DiskInitialBondStart, r.data(), CountOf(r), [](const CPostBond& b) { return b.Disk1; });
 }
 
 void CModelData::BuildDiskBondOffsets()
 {
-    BuildOffsets(m_pDiskBondStart, m_pBonds.get(), m_iBondNum, [](const CPostBondState& r) { return r.Disk1; });
+    const std::vector<CPostBondState>& r = m_Frame.Bonds;
+    BuildOffsets(m_Frame.DiskBondStart, r.data(), CountOf(r), [](const CPostBondState& b) { return b.Disk1; });
 }
 
 void CModelData::BuildDiskParticleContactOffsets()
 {
-    BuildOffsets(m_pDiskPPContactStart, m_pPPContacts.get(), m_iPPContactNum,
-                 [](const CPostParticleContact& r) { return r.Disk1; });
+    const std::vector<CPostParticleContact>& r = m_Frame.PPContacts;
+    BuildOffsets(m_Frame.DiskPPContactStart, r.data(), CountOf(r),
+                 [](const CPostParticleContact& c) { return c.Disk1; });
 }
 
 void CModelData::BuildDiskFixedLineContactOffsets()
 {
-    BuildOffsets(m_pDiskPFLContactStart, m_pPFLContacts.get(), m_iPFLContactNum,
-                 [](const CPostFixedLineContact& r) { return r.Disk; });
+    const std::vector<CPostFixedLineContact>& r = m_Frame.PFLContacts;
+    BuildOffsets(m_Frame.DiskPFLContactStart, r.data(), CountOf(r),
+                 [](const CPostFixedLineContact& c) { return c.Disk; });
 }
 
 void CModelData::BuildDiskMovableLineContactOffsets()
 {
-    BuildOffsets(m_pDiskPMLContactStart, m_pPMLContacts.get(), m_iPMLContactNum,
-                 [](const CPostMovableLineContact& r) { return r.Disk; });
+    const std::vector<CPostMovableLineContact>& r = m_Frame.PMLContacts;
+    BuildOffsets(m_Frame.DiskPMLContactStart, r.data(), CountOf(r),
+                 [](const CPostMovableLineContact& c) { return c.Disk; });
 }
 
 void CModelData::BuildDiskMicroCrackOffsets()
 {
-    BuildOffsets(m_pDiskMicroCrackStart, m_pMicroCracks.get(), m_iMicroCrackNum,
-                 [](const CPostMicroCrack& r) { return r.Disk; });
+    const std::vector<CPostMicroCrack>& r = m_Frame.MicroCracks;
+    BuildOffsets(m_Frame.DiskMicroCrackStart, r.data(), CountOf(r), [](const CPostMicroCrack& c) { return c.Disk; });
 }
 
 int CModelData::FindHeaderBond(int disk1, int disk2) const
 {
-    if (disk1 < 0 || disk1 >= m_iDN || !m_pDiskInitialBondStart)
+    if (disk1 < 0 || disk1 >= m_Header.DiskCount() || m_Header.DiskInitialBondStart.empty())
         return -1;
-    const int begin = std::clamp(m_pDiskInitialBondStart[disk1], 0, m_iInitialBondNum);
-    const int end = std::clamp(m_pDiskInitialBondStart[disk1 + 1], begin, m_iInitialBondNum);
+    const int begin = std::clamp(m_Header.DiskInitialBondStart[disk1], 0, CountOf(m_Header.InitialBonds));
+    const int end = std::clamp(m_Header.DiskInitialBondStart[disk1 + 1], begin, CountOf(m_Header.InitialBonds));
     for (int h = begin; h < end; ++h)
-        if (m_pInitialBonds[h].Disk2 == disk2)
+        if (m_Header.InitialBonds[h].Disk2 == disk2)
             return h;
     return -1;
 }

@@ -126,7 +126,7 @@ bool CModelData::CheckHistoryGuards(int kind, int dataType)
     switch (kind)
     {
     case Bolts:
-        if (m_vSelectedBolts.empty())
+        if (m_Selection.SelectedBolts.empty())
         {
             ShowMessage(false, "无选中锚杆。");
             return false;
@@ -136,7 +136,7 @@ bool CModelData::CheckHistoryGuards(int kind, int dataType)
     case FixedLines: return CheckLineForceGuards(1);
     case MovableLines: return CheckLineForceGuards(2);
     case OtherData:
-        if (m_iDN < 1)
+        if (m_Header.DiskCount() < 1)
         {
             ShowMessage(true, "无数据。");
             return false;
@@ -149,7 +149,7 @@ bool CModelData::CheckHistoryGuards(int kind, int dataType)
         }
         return true;
     default:
-        if (m_vSelectedDisks.empty())
+        if (m_Selection.SelectedDisks.empty())
         {
             ShowMessage(false, "无选中圆盘。");
             return false;
@@ -190,8 +190,9 @@ bool CModelData::ExportSelectedBoltHistoryData(int dataType, const std::string& 
     HistoryWalk walk;
     walk.Frame = [&](QIODevice& out, qint64 f) {
         if (f == 0 && IsBoltElongationQuantity(dataType))
-            for (int i : m_vSelectedBolts)
-                naturalLengths.push_back(i >= 0 && i < m_iBoltNum ? BoltNaturalLength(m_pBolts[i]) : 0.0);
+            for (int i : m_Selection.SelectedBolts)
+                naturalLengths.push_back(i >= 0 && i < CountOf(m_Header.Bolts) ? BoltNaturalLength(m_Header.Bolts[i])
+                                                                               : 0.0);
         return WriteBoltQuantity(out, *this, dataType, naturalLengths);
     };
     return WriteHistoryFile(path, walk);

@@ -23,14 +23,15 @@ std::string CModelData::ModelInformationText() const
                                            "粘结单元数量：%10\n"
                                            "微裂纹数量：%11\n"
                                            "时间步长：%12 s")
-                             .arg(m_iDN)
-                             .arg(G(m_dMaxRadius), G(m_dMinRadius))
-                             .arg(m_iFixedLineNum)
-                             .arg(m_iMovableLineNum)
-                             .arg(G(m_dCAX1), G(m_dCAX2), G(m_dCAY1), G(m_dCAY2))
-                             .arg(m_iBondNum)
-                             .arg(m_iMicroCrackNum / 2)
-                             .arg(G(m_dTimeStep));
+                             .arg(m_Header.DiskCount())
+                             .arg(G(m_Frame.MaxRadius), G(m_Frame.MinRadius))
+                             .arg(CountOf(m_Header.FixedLines))
+                             .arg(CountOf(m_Header.MovableLines))
+                             .arg(G(m_Header.Settings.CAX1), G(m_Header.Settings.CAX2), G(m_Header.Settings.CAY1),
+                                  G(m_Header.Settings.CAY2))
+                             .arg(CountOf(m_Frame.Bonds))
+                             .arg(CountOf(m_Frame.MicroCracks) / 2)
+                             .arg(G(m_Header.Settings.TimeStep));
     return text.toStdString();
 }
 

@@ -20,22 +20,22 @@ enum Kind
 
 bool CModelData::CheckLineForceGuards(int kind)
 {
-    if (m_vSelectedDisks.empty())
+    if (m_Selection.SelectedDisks.empty())
     {
         ShowMessage(false, "无选中圆盘。");
         return false;
     }
-    if (kind == CuttingLines && m_iCuttingLineNum <= 0)
+    if (kind == CuttingLines && CountOf(m_Selection.CuttingLines) <= 0)
     {
         ShowMessage(true, "无切割线。");
         return false;
     }
-    if (kind == FixedLines && m_vSelectedFixedLines.empty())
+    if (kind == FixedLines && m_Selection.SelectedFixedLines.empty())
     {
         ShowMessage(false, "无选中固定线。");
         return false;
     }
-    if (kind == MovableLines && m_vSelectedMovableLines.empty())
+    if (kind == MovableLines && m_Selection.SelectedMovableLines.empty())
     {
         ShowMessage(false, "无选中可动线。");
         return false;

@@ -40,7 +40,7 @@ void Doubles(CDataStream& out, std::initializer_list<double> values)
 // One disk with its contacts, bonds (those with a header bond of the same pair) and cracks.
 void WriteDiskRecord(CDataStream& out, const CModelData& m, int i, std::vector<std::pair<int, int>>& bonds)
 {
-    const CPostDisk& d = m.m_pDisks[i];
+    const CPostDisk& d = m.Header().Disks[i];
     out.WriteInt32(d.GroupId);
     out.WriteInt32(d.Selected);
     Doubles(out, {d.X,
@@ -76,11 +76,12 @@ void WriteDiskRecord(CDataStream& out, const CModelData& m, int i, std::vector<s
     Doubles(out, {0, 0, d.StaticValueC, d.StaticValueD, d.StaticValueE});
     out.WriteInt32(0);
 
-    const auto [pcBegin, pcEnd] = DiskRecordRange(m.m_pDiskPPContactStart.get(), i, m.m_iPPContactNum);
+    const auto [pcBegin, pcEnd] =
+        DiskRecordRange(m.Frame().DiskPPContactStart.data(), i, CountOf(m.Frame().PPContacts));
     out.WriteInt32(pcEnd - pcBegin);
     for (int k = pcBegin; k < pcEnd; ++k)
     {
-        const CPostParticleContact& c = m.m_pPPContacts[k];
+        const CPostParticleContact& c = m.Frame().PPContacts[k];
         out.WriteInt32(c.Disk2);
         out.WriteInt32(c.ContactInts[0]);
         out.WriteInt32(c.ContactInts[1]);
@@ -89,11 +90,12 @@ void WriteDiskRecord(CDataStream& out, const CModelData& m, int i, std::vector<s
         Doubles(out, {c.ContactValues2[0], c.ContactValues2[1]});
         out.WriteInt32(0);
     }
-    const auto [flBegin, flEnd] = DiskRecordRange(m.m_pDiskPFLContactStart.get(), i, m.m_iPFLContactNum);
+    const auto [flBegin, flEnd] =
+        DiskRecordRange(m.Frame().DiskPFLContactStart.data(), i, CountOf(m.Frame().PFLContacts));
     out.WriteInt32(flEnd - flBegin);
     for (int k = flBegin; k < flEnd; ++k)
     {
-        const CPostFixedLineContact& c = m.m_pPFLContacts[k];
+        const CPostFixedLineContact& c = m.Frame().PFLContacts[k];
         out.WriteInt32(c.Line);
         out.WriteInt32(c.ContactInt);
         Doubles(out, {c.ContactValues[0], c.ContactValues[1], c.ContactValues[2], c.ContactValues[3]});
@@ -101,25 +103,26 @@ void WriteDiskRecord(CDataStream& out, const CModelData& m, int i, std::vector<s
         out.WriteDouble(c.ContactValue2);
         out.WriteInt32(0);
     }
-    const auto [mlBegin, mlEnd] = DiskRecordRange(m.m_pDiskPMLContactStart.get(), i, m.m_iPMLContactNum);
+    const auto [mlBegin, mlEnd] =
+        DiskRecordRange(m.Frame().DiskPMLContactStart.data(), i, CountOf(m.Frame().PMLContacts));
     out.WriteInt32(mlEnd - mlBegin);
     for (int k = mlBegin; k < mlEnd; ++k)
     {
-        out.WriteInt32(m.m_pPMLContacts[k].Line);
-        out.WriteDouble(m.m_pPMLContacts[k].ContactValue);
+        out.WriteInt32(m.Frame().PMLContacts[k].Line);
+        out.WriteDouble(m.Frame().PMLContacts[k].ContactValue);
         out.WriteInt32(0);
     }
 
     bonds.clear();
-    const auto [bBegin, bEnd] = DiskRecordRange(m.m_pDiskBondStart.get(), i, m.m_iBondNum);
+    const auto [bBegin, bEnd] = DiskRecordRange(m.Frame().DiskBondStart.data(), i, CountOf(m.Frame().Bonds));
     for (int b = bBegin; b < bEnd; ++b)
-        if (const int h = m.FindHeaderBond(i, m.m_pBonds[b].Disk2); h >= 0)
+        if (const int h = m.FindHeaderBond(i, m.Frame().Bonds[b].Disk2); h >= 0)
             bonds.emplace_back(b, h);
     out.WriteInt32(static_cast<std::int32_t>(bonds.size()));
     for (const auto& [b, h] : bonds)
     {
-        const CPostBondState& s = m.m_pBonds[b];
-        const CPostBond& hb = m.m_pInitialBonds[h];
+        const CPostBondState& s = m.Frame().Bonds[b];
+        const CPostBond& hb = m.Header().InitialBonds[h];
         out.WriteInt32(s.Disk2);
         out.WriteInt32(hb.BondFlags[0]);
         Doubles(out, {s.BondForce[0], hb.BondParameters[0], hb.BondParameters[1]});
@@ -128,11 +131,12 @@ void WriteDiskRecord(CDataStream& out, const CModelData& m, int i, std::vector<s
                       s.BondForce[1], s.BondForce[2], s.BondForce[3]});
         out.WriteInt32(0);
     }
-    const auto [cBegin, cEnd] = DiskRecordRange(m.m_pDiskMicroCrackStart.get(), i, m.m_iMicroCrackNum);
+    const auto [cBegin, cEnd] =
+        DiskRecordRange(m.Frame().DiskMicroCrackStart.data(), i, CountOf(m.Frame().MicroCracks));
     out.WriteInt32(cEnd - cBegin);
     for (int k = cBegin; k < cEnd; ++k)
     {
-        const CPostMicroCrack& c = m.m_pMicroCracks[k];
+        const CPostMicroCrack& c = m.Frame().MicroCracks[k];
         out.WriteInt32(c.CrackType);
         Doubles(out, {c.X1, c.Y1, c.X2, c.Y2});
     }
@@ -141,10 +145,10 @@ void WriteDiskRecord(CDataStream& out, const CModelData& m, int i, std::vector<s
 // Fixed lines, movable lines (line equation from the frame's end points) and bolt segments.
 void WriteLineAndBoltRecords(CDataStream& out, const CModelData& m)
 {
-    out.WriteInt32(m.m_iFixedLineNum);
-    for (int i = 0; i < m.m_iFixedLineNum; ++i)
+    out.WriteInt32(CountOf(m.Header().FixedLines));
+    for (int i = 0; i < CountOf(m.Header().FixedLines); ++i)
     {
-        const CPostFixedLine& l = m.m_pFixedLines[i];
+        const CPostFixedLine& l = m.Header().FixedLines[i];
         out.WriteInt32(l.GroupId);
         out.WriteInt32(l.Selected);
         Doubles(out, {l.X1, l.Y1, l.X2, l.Y2, l.NormalX, l.NormalY, l.LineOffset, l.Length, l.DirectionX, l.DirectionY,
@@ -152,10 +156,10 @@ void WriteLineAndBoltRecords(CDataStream& out, const CModelData& m)
         out.WriteInt32(0);
     }
 
-    out.WriteInt32(m.m_iMovableLineNum);
-    for (int i = 0; i < m.m_iMovableLineNum; ++i)
+    out.WriteInt32(CountOf(m.Header().MovableLines));
+    for (int i = 0; i < CountOf(m.Header().MovableLines); ++i)
     {
-        const CPostMovableLine& l = m.m_pMovableLines[i];
+        const CPostMovableLine& l = m.Header().MovableLines[i];
         const double dx = l.X2 - l.X1, dy = l.Y2 - l.Y1, length = std::hypot(dx, dy);
         const bool line = length > 0 && std::isfinite(length);
         out.WriteInt32(l.GroupId);
@@ -174,10 +178,10 @@ void WriteLineAndBoltRecords(CDataStream& out, const CModelData& m)
         out.WriteInt32(0);
     }
 
-    out.WriteInt32(m.m_iBoltNum);
-    for (int i = 0; i < m.m_iBoltNum; ++i)
+    out.WriteInt32(CountOf(m.Header().Bolts));
+    for (int i = 0; i < CountOf(m.Header().Bolts); ++i)
     {
-        const CPostBolt& b = m.m_pBolts[i];
+        const CPostBolt& b = m.Header().Bolts[i];
         out.WriteInt32(b.GroupId);
         out.WriteInt32(b.Selected);
         out.WriteInt32(b.BoltType);
@@ -194,23 +198,24 @@ void WriteLineAndBoltRecords(CDataStream& out, const CModelData& m)
 // CPLIT, the two empty curve lists, the run settings, the custom values and the task block.
 void WriteSettings(CDataStream& out, const CModelData& m)
 {
-    out.WriteDouble(m.m_dLeadingHeaderValue);
+    const ProcessFile::CSettings& s = m.Header().Settings;
+    out.WriteDouble(s.CPLIT);
     out.WriteInt32(0); // load curves
     out.WriteInt32(0); // velocity curves
-    out.WriteInt32(m.m_iCalculationDynamicGrade);
-    out.WriteInt32(m.m_iCalSpanContMode);
-    out.WriteDouble(m.m_dConvergenceValue);
-    out.WriteInt32(m.m_iConvergenceMonitoringStep);
-    out.WriteDouble(m.m_dTimeStep);
-    out.WriteDouble(m.m_dSaveInterval);
-    out.WriteInt32(m.m_iUVI);
-    Doubles(out, {m.m_dCAX1, m.m_dCAY1, m.m_dCAX2, m.m_dCAY2, m.m_dSolverError});
+    out.WriteInt32(s.CalculationDynamicGrade);
+    out.WriteInt32(s.CalSpanContMode);
+    out.WriteDouble(s.ConvergenceValue);
+    out.WriteInt32(s.ConvergenceMonitoringStep);
+    out.WriteDouble(s.TimeStep);
+    out.WriteDouble(s.SaveInterval);
+    out.WriteInt32(s.UVI);
+    Doubles(out, {s.CAX1, s.CAY1, s.CAX2, s.CAY2, s.SolverError});
     out.WriteInt32(1); // the solver's FileOutput setting
-    out.WriteInt32(m.m_iSpecialSetting);
-    out.WriteInt32(static_cast<std::int32_t>(m.m_vTaskDoubleList.size()));
-    for (double v : m.m_vTaskDoubleList)
+    out.WriteInt32(s.SpecialSetting);
+    out.WriteInt32(static_cast<std::int32_t>(s.CustomVariableValues.size()));
+    for (double v : s.CustomVariableValues)
         out.WriteDouble(v);
-    out << m.m_TaskDataBlock;
+    out << m.Header().TaskDataBlock;
 }
 
 } // namespace
@@ -225,10 +230,10 @@ void CModelData::WriteModelFile(CDataStream& out)
 
     out.WriteString(m_strSolverVersion);
     out.WriteString(m_strPreVersion);
-    out << m_OutputQuantitySet;
-    out.WriteInt32(m_iDN);
+    out << m_Header.OutputQuantitySet;
+    out.WriteInt32(m_Header.DiskCount());
     std::vector<std::pair<int, int>> bonds; // (frame bond, header bond) of one disk, reused
-    for (int i = 0; i < m_iDN; ++i)
+    for (int i = 0; i < m_Header.DiskCount(); ++i)
         WriteDiskRecord(out, *this, i, bonds);
     WriteLineAndBoltRecords(out, *this);
     WriteSettings(out, *this);
@@ -236,7 +241,7 @@ void CModelData::WriteModelFile(CDataStream& out)
 
 void CModelData::ExportCurrentModelFile()
 {
-    if (m_iDN <= 0)
+    if (m_Header.DiskCount() <= 0)
     {
         ShowMessage(true, "无数据。");
         return;

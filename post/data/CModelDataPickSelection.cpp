@@ -46,16 +46,22 @@ const char* const kFixedLineAdded = "新增%1条固定线被选中，共有%2条
 const char* const kFixedLineRemoved = "%1条固定线被弃选，仍有%2条固定线被选中。";
 } // namespace
 
-int CModelData::RebuildSelectedDiskList() { return RebuildList(m_vSelectedDisks, m_pDisks.get(), m_iDN); }
+int CModelData::RebuildSelectedDiskList()
+{
+    return RebuildList(m_Selection.SelectedDisks, m_Header.Disks.data(), m_Header.DiskCount());
+}
 int CModelData::RebuildSelectedFixedLineList()
 {
-    return RebuildList(m_vSelectedFixedLines, m_pFixedLines.get(), m_iFixedLineNum);
+    return RebuildList(m_Selection.SelectedFixedLines, m_Header.FixedLines.data(), CountOf(m_Header.FixedLines));
 }
 int CModelData::RebuildSelectedMovableLineList()
 {
-    return RebuildList(m_vSelectedMovableLines, m_pMovableLines.get(), m_iMovableLineNum);
+    return RebuildList(m_Selection.SelectedMovableLines, m_Header.MovableLines.data(), CountOf(m_Header.MovableLines));
 }
-int CModelData::RebuildSelectedBoltList() { return RebuildList(m_vSelectedBolts, m_pBolts.get(), m_iBoltNum); }
+int CModelData::RebuildSelectedBoltList()
+{
+    return RebuildList(m_Selection.SelectedBolts, m_Header.Bolts.data(), CountOf(m_Header.Bolts));
+}
 
 void CModelData::ReportPick(std::size_t before, bool add, const char* addedText, const char* removedText,
                             std::size_t after)
@@ -69,12 +75,12 @@ void CModelData::ReportPick(std::size_t before, bool add, const char* addedText,
 
 void CModelData::PickDisks(bool add, const std::function<bool(const CPostDisk&)>& hit, bool parallel)
 {
-    if (m_iDN <= 0)
+    if (m_Header.DiskCount() <= 0)
         return;
-    const std::size_t before = m_vSelectedDisks.size();
+    const std::size_t before = m_Selection.SelectedDisks.size();
     const int want = add ? 1 : 0;
-    const int n = m_iDN;
-    CPostDisk* disks = m_pDisks.get();
+    const int n = m_Header.DiskCount();
+    CPostDisk* disks = m_Header.Disks.data();
 #pragma omp parallel for schedule(dynamic, 1024) if (parallel && n > kParallelThreshold)
     for (int i = 0; i < n; ++i)
     {
@@ -93,9 +99,9 @@ void CModelData::PickLines(Record* records, int count, bool add, const char* lay
 {
     if (count <= 0)
         return;
-    const std::vector<int>& list = std::is_same_v<Record, CPostFixedLine>     ? m_vSelectedFixedLines
-                                   : std::is_same_v<Record, CPostMovableLine> ? m_vSelectedMovableLines
-                                                                              : m_vSelectedBolts;
+    const std::vector<int>& list = std::is_same_v<Record, CPostFixedLine>     ? m_Selection.SelectedFixedLines
+                                   : std::is_same_v<Record, CPostMovableLine> ? m_Selection.SelectedMovableLines
+                                                                              : m_Selection.SelectedBolts;
     const std::size_t before = list.size();
     const int want = add ? 1 : 0;
     for (int i = 0; i < count; ++i)
@@ -113,11 +119,11 @@ void CModelData::PickLines(Record* records, int count, bool add, const char* lay
 
 void CModelData::SelectDiskAtPoint(double x, double y, bool add)
 {
-    if (m_iDN <= 0)
+    if (m_Header.DiskCount() <= 0)
         return;
-    for (int i = 0; i < m_iDN; ++i)
+    for (int i = 0; i < m_Header.DiskCount(); ++i)
     {
-        CPostDisk& d = m_pDisks[i];
+        CPostDisk& d = m_Header.Disks[i];
         if (Within(x, y, d.X, d.Y, d.Radius))
         {
             d.Selected = add ? 1 : 0;
@@ -131,14 +137,14 @@ void CModelData::SelectDiskAtPoint(double x, double y, bool add)
 
 void CModelData::SelectFixedLineAtPoint(double x, double y, bool add)
 {
-    if (m_iFixedLineNum <= 0)
+    if (CountOf(m_Header.FixedLines) <= 0)
         return;
-    const double tolerance = kLinePickFactor * m_dMinRadius;
-    for (int i = 0; i < m_iFixedLineNum; ++i)
+    const double tolerance = kLinePickFactor * m_Frame.MinRadius;
+    for (int i = 0; i < CountOf(m_Header.FixedLines); ++i)
     {
-        if (IsPointNearSegment(Ends(m_pFixedLines[i]), x, y, tolerance))
+        if (IsPointNearSegment(Ends(m_Header.FixedLines[i]), x, y, tolerance))
         {
-            m_pFixedLines[i].Selected = add ? 1 : 0;
+            m_Header.FixedLines[i].Selected = add ? 1 : 0;
             break;
         }
     }
@@ -148,14 +154,14 @@ void CModelData::SelectFixedLineAtPoint(double x, double y, bool add)
 
 void CModelData::SelectMovableLineAtPoint(double x, double y, bool add)
 {
-    if (m_iMovableLineNum <= 0)
+    if (CountOf(m_Header.MovableLines) <= 0)
         return;
-    const double tolerance = kLinePickFactor * m_dMinRadius;
-    for (int i = 0; i < m_iMovableLineNum; ++i)
+    const double tolerance = kLinePickFactor * m_Frame.MinRadius;
+    for (int i = 0; i < CountOf(m_Header.MovableLines); ++i)
     {
-        if (IsPointNearSegment(Ends(m_pMovableLines[i]), x, y, tolerance))
+        if (IsPointNearSegment(Ends(m_Header.MovableLines[i]), x, y, tolerance))
         {
-            m_pMovableLines[i].Selected = add ? 1 : 0;
+            m_Header.MovableLines[i].Selected = add ? 1 : 0;
             break;
         }
     }
@@ -165,18 +171,18 @@ void CModelData::SelectMovableLineAtPoint(double x, double y, bool add)
 
 void CModelData::SelectBoltAtPoint(double x, double y, bool add)
 {
-    if (m_iBoltNum <= 0)
+    if (CountOf(m_Header.Bolts) <= 0)
         return;
-    const double tolerance = kLinePickFactor * m_dMinRadius;
-    for (int i = 0; i < m_iBoltNum; ++i)
+    const double tolerance = kLinePickFactor * m_Frame.MinRadius;
+    for (int i = 0; i < CountOf(m_Header.Bolts); ++i)
     {
-        const CPostBolt& b = m_pBolts[i];
+        const CPostBolt& b = m_Header.Bolts[i];
         const bool hit = IsBroken(b) ? IsPointNearSegment(FirstPiece(b), x, y, tolerance) ||
                                            IsPointNearSegment(SecondPiece(b), x, y, tolerance)
                                      : IsPointNearSegment(Ends(b), x, y, tolerance);
         if (hit)
         {
-            m_pBolts[i].Selected = add ? 1 : 0;
+            m_Header.Bolts[i].Selected = add ? 1 : 0;
             break;
         }
     }
@@ -210,16 +216,17 @@ void CModelData::SelectDisksInPolygon(const std::vector<double>& edges, bool add
 void CModelData::SelectFixedLinesInRectangle(double xa, double ya, double xb, double yb, bool add)
 {
     const PickRectangle r(xa, ya, xb, yb);
-    PickLines<CPostFixedLine>(
-        m_pFixedLines.get(), m_iFixedLineNum, add, "FixedLine", &CModelData::RebuildSelectedFixedLineList, true,
-        [&r](const CPostFixedLine& l) { return r.Contains(l.X1, l.Y1) || r.Contains(l.X2, l.Y2); });
+    PickLines<CPostFixedLine>(m_Header.FixedLines.data(), CountOf(m_Header.FixedLines), add, "FixedLine",
+                              &CModelData::RebuildSelectedFixedLineList, true, [&r](const CPostFixedLine& l) {
+                                  return r.Contains(l.X1, l.Y1) || r.Contains(l.X2, l.Y2);
+                              });
 }
 
 void CModelData::SelectFixedLinesInCircle(double cx, double cy, double radius, bool add)
 {
     if (radius < 0)
         return;
-    PickLines<CPostFixedLine>(m_pFixedLines.get(), m_iFixedLineNum, add, "FixedLine",
+    PickLines<CPostFixedLine>(m_Header.FixedLines.data(), CountOf(m_Header.FixedLines), add, "FixedLine",
                               &CModelData::RebuildSelectedFixedLineList, true,
                               [=](const CPostFixedLine& l) { return IsEndPointWithin(Ends(l), cx, cy, radius); });
 }
@@ -228,9 +235,10 @@ void CModelData::SelectFixedLinesInPolygon(const std::vector<double>& edges, boo
 {
     if (edges.size() < 4)
         return;
-    PickLines<CPostFixedLine>(
-        m_pFixedLines.get(), m_iFixedLineNum, add, "FixedLine", &CModelData::RebuildSelectedFixedLineList, true,
-        [&edges](const CPostFixedLine& l) { return IsSegmentEndInPolygon(Ends(l), edges, kPolygonTolerance); });
+    PickLines<CPostFixedLine>(m_Header.FixedLines.data(), CountOf(m_Header.FixedLines), add, "FixedLine",
+                              &CModelData::RebuildSelectedFixedLineList, true, [&edges](const CPostFixedLine& l) {
+                                  return IsSegmentEndInPolygon(Ends(l), edges, kPolygonTolerance);
+                              });
 }
 
 // ---- movable lines ----
@@ -238,16 +246,17 @@ void CModelData::SelectFixedLinesInPolygon(const std::vector<double>& edges, boo
 void CModelData::SelectMovableLinesInRectangle(double xa, double ya, double xb, double yb, bool add)
 {
     const PickRectangle r(xa, ya, xb, yb);
-    PickLines<CPostMovableLine>(
-        m_pMovableLines.get(), m_iMovableLineNum, add, "MovableLine", &CModelData::RebuildSelectedMovableLineList,
-        false, [&r](const CPostMovableLine& l) { return r.Contains(l.X1, l.Y1) || r.Contains(l.X2, l.Y2); });
+    PickLines<CPostMovableLine>(m_Header.MovableLines.data(), CountOf(m_Header.MovableLines), add, "MovableLine",
+                                &CModelData::RebuildSelectedMovableLineList, false, [&r](const CPostMovableLine& l) {
+                                    return r.Contains(l.X1, l.Y1) || r.Contains(l.X2, l.Y2);
+                                });
 }
 
 void CModelData::SelectMovableLinesInCircle(double cx, double cy, double radius, bool add)
 {
     if (radius < 0)
         return;
-    PickLines<CPostMovableLine>(m_pMovableLines.get(), m_iMovableLineNum, add, "MovableLine",
+    PickLines<CPostMovableLine>(m_Header.MovableLines.data(), CountOf(m_Header.MovableLines), add, "MovableLine",
                                 &CModelData::RebuildSelectedMovableLineList, false,
                                 [=](const CPostMovableLine& l) { return IsEndPointWithin(Ends(l), cx, cy, radius); });
 }
@@ -255,8 +264,8 @@ void CModelData::SelectMovableLinesInCircle(double cx, double cy, double radius,
 void CModelData::SelectMovableLinesInPolygon(const std::vector<double>& edges, bool add)
 {
     PickLines<CPostMovableLine>(
-        m_pMovableLines.get(), m_iMovableLineNum, add, "MovableLine", &CModelData::RebuildSelectedMovableLineList,
-        false,
+        m_Header.MovableLines.data(), CountOf(m_Header.MovableLines), add, "MovableLine",
+        &CModelData::RebuildSelectedMovableLineList, false,
         [&edges](const CPostMovableLine& l) { return IsSegmentEndInPolygon(Ends(l), edges, kPolygonTolerance); });
 }
 
@@ -266,8 +275,8 @@ void CModelData::SelectBoltsInRectangle(double xa, double ya, double xb, double 
 {
     // A broken bolt is hit by the outer end or the break point of its first piece only.
     const PickRectangle r(xa, ya, xb, yb);
-    PickLines<CPostBolt>(m_pBolts.get(), m_iBoltNum, add, "Bolt", &CModelData::RebuildSelectedBoltList, false,
-                         [&r](const CPostBolt& b) {
+    PickLines<CPostBolt>(m_Header.Bolts.data(), CountOf(m_Header.Bolts), add, "Bolt",
+                         &CModelData::RebuildSelectedBoltList, false, [&r](const CPostBolt& b) {
                              if (IsBroken(b))
                                  return r.Contains(b.X1, b.Y1) || r.Contains(b.BreakX1, b.BreakY1);
                              return r.Contains(b.X1, b.Y1) || r.Contains(b.X2, b.Y2);
@@ -278,8 +287,8 @@ void CModelData::SelectBoltsInCircle(double cx, double cy, double radius, bool a
 {
     if (radius < 0)
         return;
-    PickLines<CPostBolt>(m_pBolts.get(), m_iBoltNum, add, "Bolt", &CModelData::RebuildSelectedBoltList, false,
-                         [=](const CPostBolt& b) {
+    PickLines<CPostBolt>(m_Header.Bolts.data(), CountOf(m_Header.Bolts), add, "Bolt",
+                         &CModelData::RebuildSelectedBoltList, false, [=](const CPostBolt& b) {
                              if (IsBroken(b))
                                  return IsEndPointWithin(FirstPiece(b), cx, cy, radius) ||
                                         IsEndPointWithin(SecondPiece(b), cx, cy, radius);
@@ -291,8 +300,8 @@ void CModelData::SelectBoltsInPolygon(const std::vector<double>& edges, bool add
 {
     if (edges.size() < 4)
         return;
-    PickLines<CPostBolt>(m_pBolts.get(), m_iBoltNum, add, "Bolt", &CModelData::RebuildSelectedBoltList, false,
-                         [&edges](const CPostBolt& b) {
+    PickLines<CPostBolt>(m_Header.Bolts.data(), CountOf(m_Header.Bolts), add, "Bolt",
+                         &CModelData::RebuildSelectedBoltList, false, [&edges](const CPostBolt& b) {
                              if (IsBroken(b))
                                  return IsSegmentEndInPolygon(FirstPiece(b), edges, kPolygonTolerance) ||
                                         IsSegmentEndInPolygon(SecondPiece(b), edges, kPolygonTolerance);

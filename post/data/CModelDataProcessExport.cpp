@@ -32,8 +32,9 @@ void CModelData::ExportCalculationProcessData()
         return;
     }
     CalculationProcessExportDialogValues values;
-    values.TimePerFrame = m_dSaveInterval;
-    values.StepsPerFrame = m_dTimeStep != 0 ? m_dSaveInterval / m_dTimeStep : 0;
+    values.TimePerFrame = m_Header.Settings.SaveInterval;
+    values.StepsPerFrame =
+        m_Header.Settings.TimeStep != 0 ? m_Header.Settings.SaveInterval / m_Header.Settings.TimeStep : 0;
     values.LastFrame = m_FileReader.GetFrameCount() - 1;
     CDataStream block;
     if (m_FileReader.ReadFrameBlock(0, block))

@@ -90,14 +90,16 @@ struct ExportPlan
 ExportPlan MakePlan(const CModelData& m, const CalculationProcessSubsetChoices& choices)
 {
     ExportPlan plan;
-    plan.disks = MapElements(choices.ParticleChoice, m.m_pDisks.get(), m.m_iDN);
-    plan.fixedLines = MapElements(choices.FixedLineChoice, m.m_pFixedLines.get(), m.m_iFixedLineNum);
-    plan.movableLines = MapElements(choices.MovableLineChoice, m.m_pMovableLines.get(), m.m_iMovableLineNum);
+    plan.disks = MapElements(choices.ParticleChoice, m.Header().Disks.data(), m.Header().DiskCount());
+    plan.fixedLines =
+        MapElements(choices.FixedLineChoice, m.Header().FixedLines.data(), CountOf(m.Header().FixedLines));
+    plan.movableLines =
+        MapElements(choices.MovableLineChoice, m.Header().MovableLines.data(), CountOf(m.Header().MovableLines));
     plan.quantities.insert("BasicData");
     for (int index : choices.QuantityIndices)
     {
         // A quantity the open file lacks has no data to copy, so it does not enter either.
-        if (SubsetExportQuantityIsWritten(index) && m.m_OutputQuantitySet.count(kQuantities[index].name) != 0)
+        if (SubsetExportQuantityIsWritten(index) && m.Header().OutputQuantitySet.count(kQuantities[index].name) != 0)
             plan.quantities.insert(kQuantities[index].name);
     }
     plan.content = ProcessFile::CFrameContent::Of(plan.quantities);
@@ -139,28 +141,14 @@ void WriteHeader(const CModelData& m, const ExportPlan& plan, CDataStream& s)
     CStreamWriter w(s);
     s.WriteString(m.m_strPostVersion);
     s << plan.quantities;
-    w.Write<Settings>(CSettings{.CPLIT = m.m_dLeadingHeaderValue,
-                                .CalculationDynamicGrade = m.m_iCalculationDynamicGrade,
-                                .CalSpanContMode = m.m_iCalSpanContMode,
-                                .ConvergenceValue = m.m_dConvergenceValue,
-                                .ConvergenceMonitoringStep = m.m_iConvergenceMonitoringStep,
-                                .TimeStep = m.m_dTimeStep,
-                                .SaveInterval = m.m_dSaveInterval,
-                                .UVI = m.m_iUVI,
-                                .CAX1 = m.m_dCAX1,
-                                .CAY1 = m.m_dCAY1,
-                                .CAX2 = m.m_dCAX2,
-                                .CAY2 = m.m_dCAY2,
-                                .SolverError = m.m_dSolverError,
-                                .SpecialSetting = m.m_iSpecialSetting,
-                                .CustomVariableValues = m.m_vTaskDoubleList});
-    WriteExported<HeaderFixedLine>(w, m.m_pFixedLines.get(), plan.fixedLines.exported, true, kAsIs);
-    WriteExported<HeaderMovableLine>(w, m.m_pMovableLines.get(), plan.movableLines.exported, true, kAsIs);
-    WriteExported<HeaderDisk>(w, m.m_pDisks.get(), plan.disks.exported, true, kAsIs);
+    w.Write<Settings>(m.Header().Settings);
+    WriteExported<HeaderFixedLine>(w, m.Header().FixedLines.data(), plan.fixedLines.exported, true, kAsIs);
+    WriteExported<HeaderMovableLine>(w, m.Header().MovableLines.data(), plan.movableLines.exported, true, kAsIs);
+    WriteExported<HeaderDisk>(w, m.Header().Disks.data(), plan.disks.exported, true, kAsIs);
     if (plan.content.Bonds)
     {
-        const CPostBond* bonds = m.m_pInitialBonds.get();
-        const std::vector<int> kept = KeptRecords(bonds, m.m_iInitialBondNum, [&](const CPostBond& b) {
+        const CPostBond* bonds = m.Header().InitialBonds.data();
+        const std::vector<int> kept = KeptRecords(bonds, CountOf(m.Header().InitialBonds), [&](const CPostBond& b) {
             return plan.disks.Has(b.Disk1) && plan.disks.Has(b.Disk2);
         });
         WriteExported<HeaderBond>(w, bonds, kept, true, [&](CPostBond& b) {
@@ -169,17 +157,17 @@ void WriteHeader(const CModelData& m, const ExportPlan& plan, CDataStream& s)
         });
     }
     // Bolts are kept whole whatever the element choices.
-    w.Count(static_cast<std::size_t>(std::max(m.m_iBoltNum, 0)));
-    for (int i = 0; i < m.m_iBoltNum; ++i)
-        w.Write<HeaderBolt>(m.m_pBolts[i]);
-    s << m.m_TaskDataBlock;
+    w.Count(static_cast<std::size_t>(std::max(CountOf(m.Header().Bolts), 0)));
+    for (int i = 0; i < CountOf(m.Header().Bolts); ++i)
+        w.Write<HeaderBolt>(m.Header().Bolts[i]);
+    s << m.Header().TaskDataBlock;
 }
 
 void WriteFrameBonds(const CModelData& m, const ExportPlan& plan, ProcessFile::CStreamWriter& w)
 {
     using namespace ProcessFile;
-    const CPostBondState* bonds = m.m_pBonds.get();
-    const std::vector<int> kept = KeptRecords(bonds, m.m_iBondNum, [&](const CPostBondState& b) {
+    const CPostBondState* bonds = m.Frame().Bonds.data();
+    const std::vector<int> kept = KeptRecords(bonds, CountOf(m.Frame().Bonds), [&](const CPostBondState& b) {
         return plan.disks.Has(b.Disk1) && plan.disks.Has(b.Disk2);
     });
     WriteExported<FrameBondPair>(w, bonds, kept, true, [&](CPostBondState& b) {
@@ -196,10 +184,11 @@ void WriteFrameContacts(const CModelData& m, const ExportPlan& plan, ProcessFile
     using namespace ProcessFile;
     if (plan.content.ParticleContacts)
     {
-        const CPostParticleContact* contacts = m.m_pPPContacts.get();
-        const std::vector<int> kept = KeptRecords(contacts, m.m_iPPContactNum, [&](const CPostParticleContact& c) {
-            return plan.disks.Has(c.Disk1) && plan.disks.Has(c.Disk2);
-        });
+        const CPostParticleContact* contacts = m.Frame().PPContacts.data();
+        const std::vector<int> kept =
+            KeptRecords(contacts, CountOf(m.Frame().PPContacts), [&](const CPostParticleContact& c) {
+                return plan.disks.Has(c.Disk1) && plan.disks.Has(c.Disk2);
+            });
         WriteExported<FrameParticleContact>(w, contacts, kept, true, [&](CPostParticleContact& c) {
             c.Disk1 = plan.disks[c.Disk1];
             c.Disk2 = plan.disks[c.Disk2];
@@ -207,10 +196,11 @@ void WriteFrameContacts(const CModelData& m, const ExportPlan& plan, ProcessFile
     }
     if (plan.content.FixedLineContacts)
     {
-        const CPostFixedLineContact* contacts = m.m_pPFLContacts.get();
-        const std::vector<int> kept = KeptRecords(contacts, m.m_iPFLContactNum, [&](const CPostFixedLineContact& c) {
-            return plan.disks.Has(c.Disk) && plan.fixedLines.Has(c.Line);
-        });
+        const CPostFixedLineContact* contacts = m.Frame().PFLContacts.data();
+        const std::vector<int> kept =
+            KeptRecords(contacts, CountOf(m.Frame().PFLContacts), [&](const CPostFixedLineContact& c) {
+                return plan.disks.Has(c.Disk) && plan.fixedLines.Has(c.Line);
+            });
         WriteExported<FrameFixedLineContact>(w, contacts, kept, true, [&](CPostFixedLineContact& c) {
             c.Disk = plan.disks[c.Disk];
             c.Line = plan.fixedLines[c.Line];
@@ -218,10 +208,11 @@ void WriteFrameContacts(const CModelData& m, const ExportPlan& plan, ProcessFile
     }
     if (plan.content.MovableLineContacts)
     {
-        const CPostMovableLineContact* contacts = m.m_pPMLContacts.get();
-        const std::vector<int> kept = KeptRecords(contacts, m.m_iPMLContactNum, [&](const CPostMovableLineContact& c) {
-            return plan.disks.Has(c.Disk) && plan.movableLines.Has(c.Line);
-        });
+        const CPostMovableLineContact* contacts = m.Frame().PMLContacts.data();
+        const std::vector<int> kept =
+            KeptRecords(contacts, CountOf(m.Frame().PMLContacts), [&](const CPostMovableLineContact& c) {
+                return plan.disks.Has(c.Disk) && plan.movableLines.Has(c.Line);
+            });
         WriteExported<FrameMovableLineContact>(w, contacts, kept, true, [&](CPostMovableLineContact& c) {
             c.Disk = plan.disks[c.Disk];
             c.Line = plan.movableLines[c.Line];
@@ -230,9 +221,9 @@ void WriteFrameContacts(const CModelData& m, const ExportPlan& plan, ProcessFile
     if (plan.content.MicroCracks)
     {
         // A crack whose other disk is left out keeps its one record.
-        const CPostMicroCrack* cracks = m.m_pMicroCracks.get();
-        const std::vector<int> kept =
-            KeptRecords(cracks, m.m_iMicroCrackNum, [&](const CPostMicroCrack& c) { return plan.disks.Has(c.Disk); });
+        const CPostMicroCrack* cracks = m.Frame().MicroCracks.data();
+        const std::vector<int> kept = KeptRecords(cracks, CountOf(m.Frame().MicroCracks),
+                                                  [&](const CPostMicroCrack& c) { return plan.disks.Has(c.Disk); });
         WriteExported<FrameMicroCrack>(w, cracks, kept, true, [&](CPostMicroCrack& c) { c.Disk = plan.disks[c.Disk]; });
     }
 }
@@ -242,26 +233,26 @@ void WriteFrame(const CModelData& m, const ExportPlan& plan, CDataStream& s)
 {
     using namespace ProcessFile;
     CStreamWriter w(s);
-    w.Write<FrameTime>(CFrameTime{m.m_lCurrentStep, m.m_dCurrentTime});
+    w.Write<FrameTime>(CFrameTime{m.Frame().CurrentStep, m.Frame().CurrentTime});
     const std::vector<int>& disks = plan.disks.exported;
     for (int i : disks)
-        w.Write<FrameDiskPosition>(m.m_pDisks[i]);
+        w.Write<FrameDiskPosition>(m.Header().Disks[i]);
     if (plan.content.Velocity)
         for (int i : disks)
-            w.Write<FrameDiskVelocity>(m.m_pDisks[i]);
+            w.Write<FrameDiskVelocity>(m.Header().Disks[i]);
     if (plan.content.Increment)
         for (int i : disks)
-            w.Write<FrameDiskIncrement>(m.m_pDisks[i]);
+            w.Write<FrameDiskIncrement>(m.Header().Disks[i]);
     if (plan.content.Bonds)
         WriteFrameBonds(m, plan, w);
     WriteFrameContacts(m, plan, w);
     for (int i : plan.movableLines.exported)
-        w.Write<FrameMovableLineState>(m.m_pMovableLines[i]);
+        w.Write<FrameMovableLineState>(m.Header().MovableLines[i]);
     if (plan.content.LineVelocities)
         for (int i : plan.movableLines.exported)
-            w.Write<FrameMovableLineVelocity>(m.m_pMovableLines[i].VelocityValues);
-    for (int i = 0; i < m.m_iBoltNum; ++i)
-        w.Write<FrameBolt>(m.m_pBolts[i]);
+            w.Write<FrameMovableLineVelocity>(m.Header().MovableLines[i].VelocityValues);
+    for (int i = 0; i < CountOf(m.Header().Bolts); ++i)
+        w.Write<FrameBolt>(m.Header().Bolts[i]);
 }
 
 // One record: the 8-byte little-endian length, then the stream's bytes.
@@ -395,7 +386,7 @@ std::vector<int> SubsetExportQuantityFlags(const CModelData& model)
 {
     std::vector<int> flags(kSubsetExportQuantityCount, 0);
     for (int i = 0; i < kSubsetExportQuantityCount; ++i)
-        flags[static_cast<std::size_t>(i)] = model.m_OutputQuantitySet.count(kQuantities[i].name) != 0 ? 1 : 0;
+        flags[static_cast<std::size_t>(i)] = model.Header().OutputQuantitySet.count(kQuantities[i].name) != 0 ? 1 : 0;
     return flags;
 }
 

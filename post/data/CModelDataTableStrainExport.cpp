@@ -37,21 +37,21 @@ StrainGroups FindStrainGroups(const CModelData& m, bool horizontal)
     StrainGroups g;
     double xmin = std::numeric_limits<double>::infinity(), ymin = xmin;
     double xmax = -xmin, ymax = -xmin;
-    for (int i = 0; i < m.m_iDN; ++i)
+    for (int i = 0; i < m.Header().DiskCount(); ++i)
     {
-        const CPostDisk& d = m.m_pDisks[i];
+        const CPostDisk& d = m.Header().Disks[i];
         xmin = std::min(xmin, d.X - d.Radius);
         xmax = std::max(xmax, d.X + d.Radius);
         ymin = std::min(ymin, d.Y - d.Radius);
         ymax = std::max(ymax, d.Y + d.Radius);
     }
-    const double rmax = m.m_dMaxRadius;
+    const double rmax = m.Frame().MaxRadius;
     const double lo = horizontal ? xmin : ymin, hi = horizontal ? xmax : ymax;
     const double mid = horizontal ? (ymin + ymax) / 2 : (xmin + xmax) / 2;
     g.extent = hi - lo;
-    for (int i = 0; i < m.m_iDN; ++i)
+    for (int i = 0; i < m.Header().DiskCount(); ++i)
     {
-        const CPostDisk& d = m.m_pDisks[i];
+        const CPostDisk& d = m.Header().Disks[i];
         const double along = horizontal ? d.X : d.Y, across = horizontal ? d.Y : d.X;
         if (!(across > mid - 10 * rmax && across < mid + 10 * rmax))
             continue;
@@ -68,14 +68,14 @@ double MeanDisplacement(const CModelData& m, const std::vector<int>& group, bool
 {
     double sum = 0;
     for (int i : group)
-        sum += horizontal ? m.m_pDisks[i].DisplacementX : m.m_pDisks[i].DisplacementY;
+        sum += horizontal ? m.Header().Disks[i].DisplacementX : m.Header().Disks[i].DisplacementY;
     return group.empty() ? std::numeric_limits<double>::quiet_NaN() : sum / static_cast<double>(group.size());
 }
 } // namespace
 
 void CModelData::ExportSelectedDiskHistoryTable()
 {
-    if (m_vSelectedDisks.empty())
+    if (m_Selection.SelectedDisks.empty())
     {
         ShowMessage(true, "无选中圆盘。");
         return;
@@ -87,7 +87,7 @@ void CModelData::ExportSelectedDiskHistoryTable()
 
 bool CModelData::ExportSelectedDiskHistoryTable(const std::string& path)
 {
-    if (m_vSelectedDisks.empty())
+    if (m_Selection.SelectedDisks.empty())
     {
         ShowMessage(true, "无选中圆盘。");
         return false;
@@ -98,15 +98,15 @@ bool CModelData::ExportSelectedDiskHistoryTable(const std::string& path)
     walk.Frame = [this, &line](QIODevice& out, qint64) {
         BuildDiskFixedLineContactOffsets();
         BuildDiskMovableLineContactOffsets();
-        const std::string time = QString::number(m_dCurrentTime, 'g', 6).toStdString();
+        const std::string time = QString::number(m_Frame.CurrentTime, 'g', 6).toStdString();
         bool ok = true;
-        for (int i : m_vSelectedDisks)
+        for (int i : m_Selection.SelectedDisks)
         {
             if (!ok)
                 break;
-            if (i < 0 || i >= m_iDN)
+            if (i < 0 || i >= m_Header.DiskCount())
                 continue;
-            const CPostDisk& d = m_pDisks[i];
+            const CPostDisk& d = m_Header.Disks[i];
             line = time;
             line += ",  " + std::to_string(i) + ",  " + std::to_string(d.GroupId);
             for (double v :
@@ -123,7 +123,7 @@ bool CModelData::ExportSelectedDiskHistoryTable(const std::string& path)
 
 void CModelData::ExportXStrainHistory()
 {
-    if (!IsFileOpen() || m_iDN < 1)
+    if (!IsFileOpen() || m_Header.DiskCount() < 1)
     {
         ShowMessage(true, "无数据。");
         return;
@@ -135,7 +135,7 @@ void CModelData::ExportXStrainHistory()
 
 void CModelData::ExportYStrainHistory()
 {
-    if (!IsFileOpen() || m_iDN < 1)
+    if (!IsFileOpen() || m_Header.DiskCount() < 1)
     {
         ShowMessage(true, "无数据。");
         return;
@@ -150,7 +150,7 @@ bool CModelData::ExportYStrainHistory(const std::string& path) { return ExportSt
 
 bool CModelData::ExportStrainHistory(bool horizontal, const std::string& path)
 {
-    if (!IsFileOpen() || m_iDN < 1)
+    if (!IsFileOpen() || m_Header.DiskCount() < 1)
     {
         ShowMessage(true, "无数据。");
         return false;

@@ -64,7 +64,8 @@ void CModelData::UpdateViewData(const std::string& strDataType)
         case ViewLayer::Disk: PackDisks(); break;
         case ViewLayer::CalculationArea: PackCalculationArea(); break;
         case ViewLayer::SelectionLine:
-            PackSelectionLines(ViewLayer::SelectionLine, m_pSelectionLines.get(), m_iSelectionLineNum);
+            PackSelectionLines(ViewLayer::SelectionLine, m_Selection.SelectionLines.data(),
+                               CountOf(m_Selection.SelectionLines));
             break;
         case ViewLayer::SelectionSquare: PackSelectionSquares(); break;
         case ViewLayer::FixedLine: PackFixedLines(); break;
@@ -72,7 +73,8 @@ void CModelData::UpdateViewData(const std::string& strDataType)
         case ViewLayer::Bond: PackBonds(); break;
         case ViewLayer::MicroCrack: PackMicroCracks(); break;
         case ViewLayer::CuttingLine:
-            PackSelectionLines(ViewLayer::CuttingLine, m_pCuttingLines.get(), m_iCuttingLineNum);
+            PackSelectionLines(ViewLayer::CuttingLine, m_Selection.CuttingLines.data(),
+                               CountOf(m_Selection.CuttingLines));
             break;
         case ViewLayer::Bolt: PackBolts(); break;
         }
@@ -93,9 +95,9 @@ void CModelData::PackColorBarRange()
 {
     float* r = m_ViewData[static_cast<int>(ViewLayer::ColorBarAutoNumericalRange)].Data.get();
     std::fill(r, r + 12, 0.0f);
-    if (m_iDN <= 0)
+    if (m_Header.DiskCount() <= 0)
         return;
-    const CPostDisk& d0 = m_pDisks[0];
+    const CPostDisk& d0 = m_Header.Disks[0];
     const double first[6] = {d0.VelocityX, d0.VelocityY, 0, d0.DisplacementX, d0.DisplacementY, 0};
     for (int k = 0; k < 6; ++k)
         r[2 * k] = r[2 * k + 1] = static_cast<float>(first[k]);
@@ -111,9 +113,9 @@ void CModelData::PackColorBarRange()
         r[2 * pair] = std::min(r[2 * pair], v);
         r[2 * pair + 1] = std::max(r[2 * pair + 1], v);
     };
-    for (int i = 0; i < m_iDN; ++i)
+    for (int i = 0; i < m_Header.DiskCount(); ++i)
     {
-        const CPostDisk& d = m_pDisks[i];
+        const CPostDisk& d = m_Header.Disks[i];
         widen(0, d.VelocityX);
         widen(1, d.VelocityY);
         widenFloat(2, static_cast<float>(d.VelocityX * d.VelocityX + d.VelocityY * d.VelocityY));
@@ -128,10 +130,10 @@ void CModelData::PackColorBarRange()
 void CModelData::PackDisks()
 {
     ViewDataBuffer& b = m_ViewData[static_cast<int>(ViewLayer::Disk)];
-    const int n = m_iDN;
+    const int n = m_Header.DiskCount();
     b.Resize(n * kDiskFloats);
     float* out = b.Data.get();
-    const CPostDisk* disks = m_pDisks.get();
+    const CPostDisk* disks = m_Header.Disks.data();
 #pragma omp parallel for schedule(static) if (n > kParallelThreshold)
     for (int i = 0; i < n; ++i)
     {
@@ -152,10 +154,13 @@ void CModelData::PackDisks()
 void CModelData::PackCalculationArea()
 {
     float* o = m_ViewData[static_cast<int>(ViewLayer::CalculationArea)].Data.get();
-    PutSegment(o, m_dCAX1, m_dCAY1, m_dCAX2, m_dCAY1, 0, 0);
-    PutSegment(o + kSegmentFloats, m_dCAX2, m_dCAY1, m_dCAX2, m_dCAY2, 0, 0);
-    PutSegment(o + 2 * kSegmentFloats, m_dCAX1, m_dCAY2, m_dCAX2, m_dCAY2, 0, 0);
-    PutSegment(o + 3 * kSegmentFloats, m_dCAX1, m_dCAY1, m_dCAX1, m_dCAY2, 0, 0);
+    PutSegment(o, m_Header.Settings.CAX1, m_Header.Settings.CAY1, m_Header.Settings.CAX2, m_Header.Settings.CAY1, 0, 0);
+    PutSegment(o + kSegmentFloats, m_Header.Settings.CAX2, m_Header.Settings.CAY1, m_Header.Settings.CAX2,
+               m_Header.Settings.CAY2, 0, 0);
+    PutSegment(o + 2 * kSegmentFloats, m_Header.Settings.CAX1, m_Header.Settings.CAY2, m_Header.Settings.CAX2,
+               m_Header.Settings.CAY2, 0, 0);
+    PutSegment(o + 3 * kSegmentFloats, m_Header.Settings.CAX1, m_Header.Settings.CAY1, m_Header.Settings.CAX1,
+               m_Header.Settings.CAY2, 0, 0);
 }
 
 void CModelData::PackSelectionLines(ViewLayer layer, const CPostSelectionLine* lines, int count)
@@ -174,10 +179,10 @@ void CModelData::PackSelectionLines(ViewLayer layer, const CPostSelectionLine* l
 void CModelData::PackSelectionSquares()
 {
     ViewDataBuffer& b = m_ViewData[static_cast<int>(ViewLayer::SelectionSquare)];
-    const int n = m_iSelectionSquareNum;
+    const int n = CountOf(m_Selection.SelectionSquares);
     b.Resize(n * 4 * kSegmentFloats);
     float* out = b.Data.get();
-    const CPostSelectionSquare* squares = m_pSelectionSquares.get();
+    const CPostSelectionSquare* squares = m_Selection.SelectionSquares.data();
 #pragma omp parallel for schedule(static) if (n > kParallelThreshold)
     for (int i = 0; i < n; ++i)
     {
@@ -193,10 +198,10 @@ void CModelData::PackSelectionSquares()
 void CModelData::PackFixedLines()
 {
     ViewDataBuffer& b = m_ViewData[static_cast<int>(ViewLayer::FixedLine)];
-    const int n = m_iFixedLineNum;
+    const int n = CountOf(m_Header.FixedLines);
     b.Resize(n * kSegmentFloats);
     float* out = b.Data.get();
-    const CPostFixedLine* lines = m_pFixedLines.get();
+    const CPostFixedLine* lines = m_Header.FixedLines.data();
 #pragma omp parallel for schedule(static) if (n > kParallelThreshold)
     for (int i = 0; i < n; ++i)
     {
@@ -209,12 +214,12 @@ void CModelData::PackFixedLines()
 void CModelData::PackMovableLines()
 {
     ViewDataBuffer& b = m_ViewData[static_cast<int>(ViewLayer::MovableLine)];
-    const int n = m_iMovableLineNum;
+    const int n = CountOf(m_Header.MovableLines);
     b.Resize(n * kSegmentFloats);
     float* out = b.Data.get();
-    const CPostMovableLine* lines = m_pMovableLines.get();
-    const double t = m_dCurrentTime;
-    const double hideX = m_dCAX2, hideY = m_dCAY2;
+    const CPostMovableLine* lines = m_Header.MovableLines.data();
+    const double t = m_Frame.CurrentTime;
+    const double hideX = m_Header.Settings.CAX2, hideY = m_Header.Settings.CAY2;
 #pragma omp parallel for schedule(static) if (n > kParallelThreshold)
     for (int i = 0; i < n; ++i)
     {
@@ -231,11 +236,11 @@ void CModelData::PackMovableLines()
 void CModelData::PackBonds()
 {
     ViewDataBuffer& b = m_ViewData[static_cast<int>(ViewLayer::Bond)];
-    const int n = m_iBondNum;
+    const int n = CountOf(m_Frame.Bonds);
     b.Resize(n * kBondFloats);
     float* out = b.Data.get();
-    const CPostBondState* bonds = m_pBonds.get();
-    const CPostDisk* disks = m_pDisks.get();
+    const CPostBondState* bonds = m_Frame.Bonds.data();
+    const CPostDisk* disks = m_Header.Disks.data();
 #pragma omp parallel for schedule(static) if (n > kParallelThreshold)
     for (int k = 0; k < n; ++k)
     {
@@ -260,10 +265,10 @@ void CModelData::PackBonds()
 void CModelData::PackMicroCracks()
 {
     ViewDataBuffer& b = m_ViewData[static_cast<int>(ViewLayer::MicroCrack)];
-    const int n = m_iMicroCrackNum;
+    const int n = CountOf(m_Frame.MicroCracks);
     b.Resize(n * kMicroCrackFloats);
     float* out = b.Data.get();
-    const CPostMicroCrack* cracks = m_pMicroCracks.get();
+    const CPostMicroCrack* cracks = m_Frame.MicroCracks.data();
 #pragma omp parallel for schedule(static) if (n > kParallelThreshold)
     for (int k = 0; k < n; ++k)
     {
@@ -284,13 +289,13 @@ void CModelData::PackBolts()
     std::vector<int>& broken = m_vBrokenBoltScratch;
     intact.clear();
     broken.clear();
-    for (int i = 0; i < m_iBoltNum; ++i)
-        (m_pBolts[i].State >= 0 ? intact : broken).push_back(i);
+    for (int i = 0; i < CountOf(m_Header.Bolts); ++i)
+        (m_Header.Bolts[i].State >= 0 ? intact : broken).push_back(i);
     ViewDataBuffer& b = m_ViewData[static_cast<int>(ViewLayer::Bolt)];
     const int nIntact = static_cast<int>(intact.size()), nBroken = static_cast<int>(broken.size());
     b.Resize((nIntact + 2 * nBroken) * kSegmentFloats);
     float* out = b.Data.get();
-    const CPostBolt* bolts = m_pBolts.get();
+    const CPostBolt* bolts = m_Header.Bolts.data();
 #pragma omp parallel for schedule(static) if (nIntact > kParallelThreshold)
     for (int k = 0; k < nIntact; ++k)
     {

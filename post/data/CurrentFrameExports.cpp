@@ -34,7 +34,7 @@ bool PutLine(QIODevice& out, double value)
     return Put(out, line);
 }
 
-bool ValidDisk(const CModelData& m, int i) { return i >= 0 && i < m.m_iDN; }
+bool ValidDisk(const CModelData& m, int i) { return i >= 0 && i < m.Header().DiskCount(); }
 
 
 double Speed(const CPostDisk& d) { return std::sqrt(d.VelocityX * d.VelocityX + d.VelocityY * d.VelocityY); }
@@ -104,26 +104,27 @@ constexpr int kFirstCount = kFirstDiskQuantity + static_cast<int>(std::size(kDis
 long long CountOverSelection(const CModelData& m, int index)
 {
     long long count = 0;
-    for (int i : m.m_vSelectedDisks)
+    for (int i : m.Selection().SelectedDisks)
     {
         if (!ValidDisk(m, i))
             continue;
         if (index == 38)
         {
-            const auto [begin, end] = DiskRecordRange(m.m_pDiskBondStart.get(), i, m.m_iBondNum);
+            const auto [begin, end] = DiskRecordRange(m.Frame().DiskBondStart.data(), i, CountOf(m.Frame().Bonds));
             for (int b = begin; b < end; ++b)
             {
-                const int j = m.m_pBonds[b].Disk2;
-                if (ValidDisk(m, j) && m.m_pDisks[j].Selected == 1)
+                const int j = m.Frame().Bonds[b].Disk2;
+                if (ValidDisk(m, j) && m.Header().Disks[j].Selected == 1)
                     ++count;
             }
         }
         else
         {
-            const auto [begin, end] = DiskRecordRange(m.m_pDiskMicroCrackStart.get(), i, m.m_iMicroCrackNum);
+            const auto [begin, end] =
+                DiskRecordRange(m.Frame().DiskMicroCrackStart.data(), i, CountOf(m.Frame().MicroCracks));
             for (int c = begin; c < end; ++c)
             {
-                const int type = m.m_pMicroCracks[c].CrackType;
+                const int type = m.Frame().MicroCracks[c].CrackType;
                 if (index == 41 || (index == 39 && type == 2) || (index == 40 && type == 1))
                     ++count;
             }
@@ -152,9 +153,9 @@ bool IsBoltElongationQuantity(int index) { return index >= 4 && index <= 7; }
 bool WriteBoltQuantity(QIODevice& out, const CModelData& m, int index, const std::vector<double>& naturalLengths)
 {
     std::vector<const CPostBolt*> bolts;
-    for (int i : m.m_vSelectedBolts)
-        if (i >= 0 && i < m.m_iBoltNum)
-            bolts.push_back(&m.m_pBolts[i]);
+    for (int i : m.Selection().SelectedBolts)
+        if (i >= 0 && i < CountOf(m.Header().Bolts))
+            bolts.push_back(&m.Header().Bolts[i]);
     if (IsBoltElongationQuantity(index) && naturalLengths.size() != bolts.size())
         return false;
     double sumForce = 0, sumLength = 0, sumNatural = 0;
@@ -190,9 +191,9 @@ bool WriteBoltQuantity(QIODevice& out, const CModelData& m, int index, const std
 bool WriteDiskQuantity(QIODevice& out, const CModelData& m, int index)
 {
     std::vector<const CPostDisk*> disks;
-    for (int i : m.m_vSelectedDisks)
+    for (int i : m.Selection().SelectedDisks)
         if (ValidDisk(m, i))
-            disks.push_back(&m.m_pDisks[i]);
+            disks.push_back(&m.Header().Disks[i]);
     if (index >= kFirstCount && index <= 41)
         return Put(out, std::to_string(CountOverSelection(m, index)).append("\n"));
     if (index < kFirstDiskQuantity || index >= kFirstCount)
@@ -234,16 +235,16 @@ bool WriteOtherValue(QIODevice& out, const CModelData& m, int index)
 {
     auto cracksOfType = [&m](int type) {
         long long count = 0;
-        for (int c = 0; c < m.m_iMicroCrackNum; ++c)
-            count += m.m_pMicroCracks[c].CrackType == type ? 1 : 0;
+        for (int c = 0; c < CountOf(m.Frame().MicroCracks); ++c)
+            count += m.Frame().MicroCracks[c].CrackType == type ? 1 : 0;
         return count;
     };
     switch (index)
     {
-    case 0: return Put(out, QString::number(m.m_dCurrentTime, 'g', 6).toStdString());
-    case 1: return Put(out, std::to_string(m.m_lCurrentStep));
-    case 2: return Put(out, std::to_string(m.m_iBondNum));
-    case 3: return Put(out, std::to_string(m.m_iMicroCrackNum / 2));
+    case 0: return Put(out, QString::number(m.Frame().CurrentTime, 'g', 6).toStdString());
+    case 1: return Put(out, std::to_string(m.Frame().CurrentStep));
+    case 2: return Put(out, std::to_string(CountOf(m.Frame().Bonds)));
+    case 3: return Put(out, std::to_string(CountOf(m.Frame().MicroCracks) / 2));
     case 4: return Put(out, std::to_string(cracksOfType(2) / 2));
     case 5: return Put(out, std::to_string(cracksOfType(1) / 2));
     default: return false;
@@ -255,13 +256,13 @@ bool WriteBoltDataFile(QIODevice& out, const CModelData& m)
     bool ok = Put(out, "#锚杆数据文件每一行数字的含义依次为：(起点x坐标, 起点y坐标), (终点x坐标, 终点y坐标), "
                        "锚杆类型(0为端部锚固锚杆，1为全长锚固锚杆), 直径, 杨氏模量, 泊松比, 屈服强度, 抗拉强度, "
                        "极限伸长率, 预应力\n");
-    for (int i : m.m_vSelectedBolts)
+    for (int i : m.Selection().SelectedBolts)
     {
         if (!ok)
             break;
-        if (i < 0 || i >= m.m_iBoltNum || m.m_pBolts[i].State < 0)
+        if (i < 0 || i >= CountOf(m.Header().Bolts) || m.Header().Bolts[i].State < 0)
             continue;
-        const CPostBolt& b = m.m_pBolts[i];
+        const CPostBolt& b = m.Header().Bolts[i];
         const double diameter = b.BoltParameters[0];
         const double stress = Ratio(b.AxialForce, diameter * 0.7853981633974483 * diameter);
         std::string line("(");

@@ -19,11 +19,11 @@ double BoltLength(const CPostBolt& bolt);
 double BoltNaturalLength(const CPostBolt& bolt);
 
 // Data-type indices of the bolt export: 0 to 7. naturalLengths holds, per entry of
-// m_vSelectedBolts, the natural length from frame 0 (needed for indices 4 to 7 only).
+// m_Selection.SelectedBolts, the natural length from frame 0 (needed for indices 4 to 7 only).
 bool WriteBoltQuantity(QIODevice& out, const CModelData& model, int index, const std::vector<double>& naturalLengths);
 bool IsBoltElongationQuantity(int index);
 
-// Data-type indices 6 to 41 of the disk export, over m_vSelectedDisks. Needs the bond and
+// Data-type indices 6 to 41 of the disk export, over m_Selection.SelectedDisks. Needs the bond and
 // micro-crack tables built for the loaded frame (indices 38 to 41).
 bool WriteDiskQuantity(QIODevice& out, const CModelData& model, int index);
 

@@ -52,16 +52,16 @@ constexpr Column kDiskGColumns[] = {
     {&CPostDisk::GravityY, 4},
 };
 
-bool ValidDisk(const CModelData& m, int i) { return i >= 0 && i < m.m_iDN; }
+bool ValidDisk(const CModelData& m, int i) { return i >= 0 && i < m.Header().DiskCount(); }
 
 // Position of each disk in the written list of flagged disks (-1 when not written), and the
 // count of written disks.
 std::vector<int> WrittenPositions(const CModelData& m, int& written)
 {
-    std::vector<int> position(static_cast<std::size_t>(std::max(m.m_iDN, 0)), -1);
+    std::vector<int> position(static_cast<std::size_t>(std::max(m.Header().DiskCount(), 0)), -1);
     written = 0;
-    for (int i = 0; i < m.m_iDN; ++i)
-        if (m.m_pDisks[i].Selected == 1)
+    for (int i = 0; i < m.Header().DiskCount(); ++i)
+        if (m.Header().Disks[i].Selected == 1)
             position[i] = written++;
     return position;
 }
@@ -81,13 +81,13 @@ std::string FormatFixed(double value, int digits)
 bool WriteDiskText(QIODevice& out, const CModelData& m)
 {
     bool ok = Put(out, kDiskHeader);
-    for (int i : m.m_vSelectedDisks)
+    for (int i : m.Selection().SelectedDisks)
     {
         if (!ok)
             break;
         if (!ValidDisk(m, i))
             continue;
-        const CPostDisk& d = m.m_pDisks[i];
+        const CPostDisk& d = m.Header().Disks[i];
         std::string line("(");
         line += FormatFixed(d.X, 15);
         line += ", ";
@@ -107,13 +107,13 @@ bool WriteDiskGText(QIODevice& out, const CModelData& m) { return Put(out, kDisk
 bool WriteDiskGLines(QIODevice& out, const CModelData& m)
 {
     bool ok = true;
-    for (int i : m.m_vSelectedDisks)
+    for (int i : m.Selection().SelectedDisks)
     {
         if (!ok)
             break;
         if (!ValidDisk(m, i))
             continue;
-        const CPostDisk& d = m.m_pDisks[i];
+        const CPostDisk& d = m.Header().Disks[i];
         std::string line("(");
         line += FormatFixed(d.X, 15);
         line += ", ";
@@ -135,9 +135,9 @@ bool WriteDisk2Stream(QIODevice& out, const CModelData& m)
 {
     QDataStream s(&out);
     s.setVersion(QDataStream::Qt_6_0);
-    for (int i : m.m_vSelectedDisks)
+    for (int i : m.Selection().SelectedDisks)
         if (ValidDisk(m, i))
-            s << m.m_pDisks[i].X << m.m_pDisks[i].Y << m.m_pDisks[i].Radius;
+            s << m.Header().Disks[i].X << m.Header().Disks[i].Y << m.Header().Disks[i].Radius;
     return s.status() == QDataStream::Ok;
 }
 
@@ -145,11 +145,11 @@ bool WriteDiskG2Stream(QIODevice& out, const CModelData& m)
 {
     QDataStream s(&out);
     s.setVersion(QDataStream::Qt_6_0);
-    for (int i : m.m_vSelectedDisks)
+    for (int i : m.Selection().SelectedDisks)
     {
         if (!ValidDisk(m, i))
             continue;
-        const CPostDisk& d = m.m_pDisks[i];
+        const CPostDisk& d = m.Header().Disks[i];
         for (const Column& c : kDiskGColumns)
             s << d.*c.member;
         s << static_cast<qint32>(d.GroupId);
@@ -164,22 +164,22 @@ CDataStream BuildDiskC2Bytes(const CModelData& m)
     int written = 0;
     const std::vector<int> position = WrittenPositions(m, written);
     s.WriteInt32(written);
-    for (int i = 0; i < m.m_iDN; ++i)
+    for (int i = 0; i < m.Header().DiskCount(); ++i)
         if (position[i] >= 0)
         {
-            s.WriteDouble(m.m_pDisks[i].X);
-            s.WriteDouble(m.m_pDisks[i].Y);
-            s.WriteDouble(m.m_pDisks[i].Radius);
+            s.WriteDouble(m.Header().Disks[i].X);
+            s.WriteDouble(m.Header().Disks[i].Y);
+            s.WriteDouble(m.Header().Disks[i].Radius);
         }
     std::vector<std::pair<int, int>> bonds;
-    for (int i = 0; i < m.m_iDN; ++i)
+    for (int i = 0; i < m.Header().DiskCount(); ++i)
     {
         if (position[i] < 0)
             continue;
-        const auto [begin, end] = DiskRecordRange(m.m_pDiskBondStart.get(), i, m.m_iBondNum);
+        const auto [begin, end] = DiskRecordRange(m.Frame().DiskBondStart.data(), i, CountOf(m.Frame().Bonds));
         for (int b = begin; b < end; ++b)
         {
-            const int j = m.m_pBonds[b].Disk2;
+            const int j = m.Frame().Bonds[b].Disk2;
             if (ValidDisk(m, j) && position[j] >= 0)
                 bonds.emplace_back(position[i], position[j]);
         }
@@ -228,25 +228,26 @@ bool WriteDiskF2Blocks(QIODevice& out, const CModelData& m, qint32 positionOffse
         if (p >= 0)
             p += positionOffset;
     std::vector<int> contacts, bonds, headerBonds;
-    for (int i = 0; i < m.m_iDN && s.status() == QDataStream::Ok; ++i)
+    for (int i = 0; i < m.Header().DiskCount() && s.status() == QDataStream::Ok; ++i)
     {
         if (position[i] < 0)
             continue;
-        const CPostDisk& d = m.m_pDisks[i];
+        const CPostDisk& d = m.Header().Disks[i];
         contacts.clear();
         bonds.clear();
         headerBonds.clear();
-        const auto [cBegin, cEnd] = DiskRecordRange(m.m_pDiskPPContactStart.get(), i, m.m_iPPContactNum);
+        const auto [cBegin, cEnd] =
+            DiskRecordRange(m.Frame().DiskPPContactStart.data(), i, CountOf(m.Frame().PPContacts));
         for (int c = cBegin; c < cEnd; ++c)
         {
-            const int j = m.m_pPPContacts[c].Disk2;
+            const int j = m.Frame().PPContacts[c].Disk2;
             if (ValidDisk(m, j) && position[j] >= 0)
                 contacts.push_back(c);
         }
-        const auto [bBegin, bEnd] = DiskRecordRange(m.m_pDiskBondStart.get(), i, m.m_iBondNum);
+        const auto [bBegin, bEnd] = DiskRecordRange(m.Frame().DiskBondStart.data(), i, CountOf(m.Frame().Bonds));
         for (int b = bBegin; b < bEnd; ++b)
         {
-            const int j = m.m_pBonds[b].Disk2;
+            const int j = m.Frame().Bonds[b].Disk2;
             if (!ValidDisk(m, j) || position[j] < 0)
                 continue;
             if (const int h = m.FindHeaderBond(i, j); h >= 0)
@@ -262,15 +263,15 @@ bool WriteDiskF2Blocks(QIODevice& out, const CModelData& m, qint32 positionOffse
           << static_cast<qint32>(bonds.size());
         for (int c : contacts)
         {
-            const CPostParticleContact& k = m.m_pPPContacts[c];
+            const CPostParticleContact& k = m.Frame().PPContacts[c];
             s << static_cast<qint32>(position[k.Disk2]) << static_cast<qint32>(k.ContactInts[0]) << k.ContactValues[0]
               << k.ContactValues[1] << static_cast<qint32>(k.ContactState) << k.ContactValues2[0]
               << k.ContactValues2[1];
         }
         for (std::size_t k = 0; k < bonds.size(); ++k)
         {
-            const CPostBondState& b = m.m_pBonds[bonds[k]];
-            const CPostBond& h = m.m_pInitialBonds[headerBonds[k]];
+            const CPostBondState& b = m.Frame().Bonds[bonds[k]];
+            const CPostBond& h = m.Header().InitialBonds[headerBonds[k]];
             s << static_cast<qint32>(position[b.Disk2]) << static_cast<qint32>(h.BondFlags[0]) << b.BondForce[0]
               << h.BondParameters[0] << h.BondParameters[1] << static_cast<qint32>(h.BondFlags[1])
               << h.BondParameters[2] << h.BondParameters[3] << h.BondParameters[4] << h.BondParameters[5]
@@ -283,13 +284,13 @@ bool WriteDiskF2Blocks(QIODevice& out, const CModelData& m, qint32 positionOffse
 bool WriteDiskHistoryLines(QIODevice& out, const CModelData& m)
 {
     bool ok = true;
-    for (int i : m.m_vSelectedDisks)
+    for (int i : m.Selection().SelectedDisks)
     {
         if (!ok)
             break;
         if (!ValidDisk(m, i))
             continue;
-        const CPostDisk& d = m.m_pDisks[i];
+        const CPostDisk& d = m.Header().Disks[i];
         ok =
             Put(out, "(" + FormatFixed(d.X, 15) + "," + FormatFixed(d.Y, 15) + ")," + FormatFixed(d.Radius, 15) + "\n");
     }
@@ -299,13 +300,13 @@ bool WriteDiskHistoryLines(QIODevice& out, const CModelData& m)
 bool WriteSphereLines(QIODevice& out, const CModelData& m)
 {
     bool ok = true;
-    for (int i : m.m_vSelectedDisks)
+    for (int i : m.Selection().SelectedDisks)
     {
         if (!ok)
             break;
         if (!ValidDisk(m, i))
             continue;
-        const CPostDisk& d = m.m_pDisks[i];
+        const CPostDisk& d = m.Header().Disks[i];
         ok = Put(out,
                  "(" + FormatFixed(d.X, 15) + "," + FormatFixed(d.Y, 15) + ",0)," + FormatFixed(d.Radius, 15) + "\n");
     }

@@ -2,7 +2,7 @@
 // .DiskF2 Qt streams (version 20: big-endian, untagged), and the .DiskC2 tagged stream.
 //
 // Free functions over the model's arrays, writing to any QIODevice (or building bytes), so
-// tests and fuzzing run in memory. .Disk, .DiskG, .Disk2 and .DiskG2 follow m_vSelectedDisks;
+// tests and fuzzing run in memory. .Disk, .DiskG, .Disk2 and .DiskG2 follow m_Selection.SelectedDisks;
 // .DiskC2 and .DiskF2 take the disks flagged selected in index order, and a bond or contact
 // names its second disk by its position in that written list. Every writer reports whether
 // every byte reached the device. The frame loader has checked every disk index the records
@@ -35,7 +35,7 @@ bool WriteDiskF2Stream(QIODevice& out, const CModelData& model);
 // Pieces of the whole-run disk histories. The .DiskG lines without the header; the .DiskF2
 // blocks without the count, every written position increased by positionOffset, and the
 // number of blocks one frame gives; the history .Disk line "(x,y),r" (no blanks) and the
-// .Sphere line "(x,y,0),r", per entry of m_vSelectedDisks, fixed 15.
+// .Sphere line "(x,y,0),r", per entry of m_Selection.SelectedDisks, fixed 15.
 bool WriteDiskGHeader(QIODevice& out);
 bool WriteDiskGLines(QIODevice& out, const CModelData& model);
 bool WriteDiskF2Blocks(QIODevice& out, const CModelData& model, qint32 positionOffset);

@@ -14,14 +14,14 @@
 
 namespace
 {
-bool ValidDisk(const CModelData& m, int i) { return i >= 0 && i < m.m_iDN; }
+bool ValidDisk(const CModelData& m, int i) { return i >= 0 && i < m.Header().DiskCount(); }
 
 
 // The selected disks that exist, in list order.
 std::vector<int> SelectedDisks(const CModelData& m)
 {
     std::vector<int> disks;
-    for (int i : m.m_vSelectedDisks)
+    for (int i : m.Selection().SelectedDisks)
         if (ValidDisk(m, i))
             disks.push_back(i);
     return disks;
@@ -54,26 +54,26 @@ bool Crosses(double xi, double yi, double xj, double yj, double ux, double uy, c
 CuttingLineForce DiskCuttingForce(const CModelData& m, int i)
 {
     CuttingLineForce f;
-    const CPostDisk& a = m.m_pDisks[i];
-    const CPostSelectionLine* lines = m.m_pCuttingLines.get();
-    const auto [bBegin, bEnd] = DiskRecordRange(m.m_pDiskBondStart.get(), i, m.m_iBondNum);
+    const CPostDisk& a = m.Header().Disks[i];
+    const CPostSelectionLine* lines = m.Selection().CuttingLines.data();
+    const auto [bBegin, bEnd] = DiskRecordRange(m.Frame().DiskBondStart.data(), i, CountOf(m.Frame().Bonds));
     for (int k = bBegin; k < bEnd; ++k)
     {
-        const CPostBondState& bond = m.m_pBonds[k];
+        const CPostBondState& bond = m.Frame().Bonds[k];
         const int j = bond.Disk2;
-        if (!ValidDisk(m, j) || m.m_pDisks[j].Selected != 1)
+        if (!ValidDisk(m, j) || m.Header().Disks[j].Selected != 1)
             continue;
         const int h = m.FindHeaderBond(i, j);
         if (h < 0)
             continue;
-        const CPostDisk& b = m.m_pDisks[j];
+        const CPostDisk& b = m.Header().Disks[j];
         const double d = std::hypot(b.X - a.X, b.Y - a.Y);
         if (!(d > 0))
             continue;
         const double ux = (b.X - a.X) / d, uy = (b.Y - a.Y) / d;
-        const auto& p = m.m_pInitialBonds[h].BondParameters;
+        const auto& p = m.Header().InitialBonds[h].BondParameters;
         const double normal = (bond.BondForce[2] + bond.BondForce[3]) * p[0], shear = bond.BondForce[1] * p[1];
-        for (int c = 0; c < m.m_iCuttingLineNum; ++c)
+        for (int c = 0; c < CountOf(m.Selection().CuttingLines); ++c)
         {
             double ox, oy;
             if (!Crosses(a.X, a.Y, b.X, b.Y, ux, uy, lines[c], ox, oy))
@@ -82,14 +82,14 @@ CuttingLineForce DiskCuttingForce(const CModelData& m, int i)
             f.Fy += normal * oy + shear * ox;
         }
     }
-    const auto [cBegin, cEnd] = DiskRecordRange(m.m_pDiskPPContactStart.get(), i, m.m_iPPContactNum);
+    const auto [cBegin, cEnd] = DiskRecordRange(m.Frame().DiskPPContactStart.data(), i, CountOf(m.Frame().PPContacts));
     for (int k = cBegin; k < cEnd; ++k)
     {
-        const CPostParticleContact& contact = m.m_pPPContacts[k];
+        const CPostParticleContact& contact = m.Frame().PPContacts[k];
         const int j = contact.Disk2;
-        if (!ValidDisk(m, j) || m.m_pDisks[j].Selected != 1)
+        if (!ValidDisk(m, j) || m.Header().Disks[j].Selected != 1)
             continue;
-        const CPostDisk& b = m.m_pDisks[j];
+        const CPostDisk& b = m.Header().Disks[j];
         const double d = std::hypot(b.X - a.X, b.Y - a.Y);
         if (!(d > 0))
             continue;
@@ -99,7 +99,7 @@ CuttingLineForce DiskCuttingForce(const CModelData& m, int i)
         const double ks = 0.4 * kn;
         const double fc = kn * (d - contact.ContactValues[0]);
         const auto& cv = contact.ContactValues;
-        for (int c = 0; c < m.m_iCuttingLineNum; ++c)
+        for (int c = 0; c < CountOf(m.Selection().CuttingLines); ++c)
         {
             double ox, oy;
             if (!Crosses(a.X, a.Y, b.X, b.Y, ux, uy, lines[c], ox, oy))
@@ -232,16 +232,16 @@ std::vector<Candidate> Resolve(std::vector<Candidate>& c)
 
 LineForce DiskFixedLineForce(const CModelData& m, int i, const std::vector<unsigned char>& lineSelected)
 {
-    const CPostDisk& d = m.m_pDisks[i];
+    const CPostDisk& d = m.Header().Disks[i];
     std::vector<Candidate> candidates;
-    const auto [begin, end] = DiskRecordRange(m.m_pDiskPFLContactStart.get(), i, m.m_iPFLContactNum);
+    const auto [begin, end] = DiskRecordRange(m.Frame().DiskPFLContactStart.data(), i, CountOf(m.Frame().PFLContacts));
     for (int k = begin; k < end; ++k)
     {
-        const CPostFixedLineContact& contact = m.m_pPFLContacts[k];
-        if (contact.Line < 0 || contact.Line >= m.m_iFixedLineNum ||
+        const CPostFixedLineContact& contact = m.Frame().PFLContacts[k];
+        if (contact.Line < 0 || contact.Line >= CountOf(m.Header().FixedLines) ||
             (!lineSelected.empty() && !lineSelected[contact.Line]))
             continue;
-        const CPostFixedLine& l = m.m_pFixedLines[contact.Line];
+        const CPostFixedLine& l = m.Header().FixedLines[contact.Line];
         Candidate c;
         double t = 0;
         if (!Geometry(d.X, d.Y, d.Radius, l.X1, l.Y1, l.X2, l.Y2, c, t))
@@ -278,16 +278,16 @@ LineForce DiskFixedLineForce(const CModelData& m, int i, const std::vector<unsig
 
 LineForce DiskMovableLineForce(const CModelData& m, int i, const std::vector<unsigned char>& lineSelected)
 {
-    const CPostDisk& d = m.m_pDisks[i];
+    const CPostDisk& d = m.Header().Disks[i];
     std::vector<Candidate> candidates;
-    const auto [begin, end] = DiskRecordRange(m.m_pDiskPMLContactStart.get(), i, m.m_iPMLContactNum);
+    const auto [begin, end] = DiskRecordRange(m.Frame().DiskPMLContactStart.data(), i, CountOf(m.Frame().PMLContacts));
     for (int k = begin; k < end; ++k)
     {
-        const CPostMovableLineContact& contact = m.m_pPMLContacts[k];
-        if (contact.Line < 0 || contact.Line >= m.m_iMovableLineNum ||
+        const CPostMovableLineContact& contact = m.Frame().PMLContacts[k];
+        if (contact.Line < 0 || contact.Line >= CountOf(m.Header().MovableLines) ||
             (!lineSelected.empty() && !lineSelected[contact.Line]))
             continue;
-        const CPostMovableLine& l = m.m_pMovableLines[contact.Line];
+        const CPostMovableLine& l = m.Header().MovableLines[contact.Line];
         Candidate c;
         double t = 0;
         if (!Geometry(d.X, d.Y, d.Radius, l.X1, l.Y1, l.X2, l.Y2, c, t))
@@ -373,20 +373,26 @@ CuttingLineForce ComputeCuttingLineForce(const CModelData& m)
 
 LineForce ComputeFixedLineForce(const CModelData& m)
 {
-    const std::vector<unsigned char> lines = Membership(m.m_vSelectedFixedLines, m.m_iFixedLineNum);
+    const std::vector<unsigned char> lines =
+        Membership(m.Selection().SelectedFixedLines, CountOf(m.Header().FixedLines));
     return SumOverSelection<LineForce>(m, [&](int i) { return DiskFixedLineForce(m, i, lines); });
 }
 
 LineForce ComputeMovableLineForce(const CModelData& m)
 {
-    const std::vector<unsigned char> lines = Membership(m.m_vSelectedMovableLines, m.m_iMovableLineNum);
+    const std::vector<unsigned char> lines =
+        Membership(m.Selection().SelectedMovableLines, CountOf(m.Header().MovableLines));
     return SumOverSelection<LineForce>(m, [&](int i) { return DiskMovableLineForce(m, i, lines); });
 }
 
 double CuttingLineForceValue(const CModelData& m, const CuttingLineForce& f, int dataType)
 {
-    const double nx = m.m_iCuttingLineNum > 0 ? m.m_pCuttingLines[m.m_iCuttingLineNum - 1].NormalX : 0;
-    const double ny = m.m_iCuttingLineNum > 0 ? m.m_pCuttingLines[m.m_iCuttingLineNum - 1].NormalY : 0;
+    const double nx = CountOf(m.Selection().CuttingLines) > 0
+                          ? m.Selection().CuttingLines[CountOf(m.Selection().CuttingLines) - 1].NormalX
+                          : 0;
+    const double ny = CountOf(m.Selection().CuttingLines) > 0
+                          ? m.Selection().CuttingLines[CountOf(m.Selection().CuttingLines) - 1].NormalY
+                          : 0;
     switch (dataType)
     {
     case 0: return f.Fx * nx + f.Fy * ny;

@@ -81,7 +81,7 @@ protected:
 
     DiskRow Row(int i) const
     {
-        const CPostDisk& d = model.m_pDisks[i];
+        const CPostDisk& d = model.Header().Disks[i];
         return {d.X, d.Y, d.Radius};
     }
 
@@ -118,7 +118,7 @@ TEST_F(PostDiskFiles, DiskTextImportsWithTheWrittenDisksInListOrder)
     model.SelectDisksByGroupRange(GroupRangeParameters{6, 6});
     model.SelectDisksByGroupRange(GroupRangeParameters{5, 5});
     ClearAll();
-    const std::vector<int> list = model.m_vSelectedDisks;
+    const std::vector<int> list = model.Selection().SelectedDisks;
     const Imported subset = Import(Save(&CModelData::WriteDiskFile, "subset.Disk"));
     ASSERT_EQ(subset.disks.size(), list.size());
     for (std::size_t k = 0; k < list.size(); ++k)
@@ -142,7 +142,7 @@ TEST_F(PostDiskFiles, DiskC2ImportsWithTheSameDisksAndBonds)
     // Disks 1 and 3 left out: the written list is 0, 2; only the bond (0,2) joins two of them.
     model.DeselectAllDisks();
     model.SelectDisksByGroupRange(GroupRangeParameters{6, 6});
-    model.m_pDisks[2].Selected = 1;
+    model.Header().Disks[2].Selected = 1;
     model.RebuildSelectedDiskList();
     ClearAll();
     const Imported subset = Import(Save(&CModelData::WriteDiskC2File, "subset.DiskC2"));

@@ -91,7 +91,7 @@ TEST(PostRunModelFile, LastFrameMatchesTheSolversFinalModelFileFieldByField)
     CModelData post;
     ASSERT_TRUE(post.OpenFile(run.ProcessFile().string()));
     ASSERT_EQ(post.m_lCurrentFrame, CSolvedRun::kFrames - 1); // the open shows the last frame
-    ASSERT_EQ(post.m_lCurrentStep, 40);
+    ASSERT_EQ(post.Frame().CurrentStep, 40);
     CDataStream postStream;
     postStream.SetByteOrderFlag(1);
     post.WriteModelFile(postStream);

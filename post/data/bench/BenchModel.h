@@ -37,46 +37,38 @@ inline CModelData& Model()
         const int n = kColumns * kRows;
         std::mt19937 random(3);
         std::uniform_real_distribution<double> jitter(-0.2, 0.2), radius(0.2, 0.5);
-        m->m_iDN = n;
-        m->m_pDisks.reset(new CPostDisk[n]);
+        m->Header().Disks.assign(static_cast<std::size_t>(n), CPostDisk{});
         for (int i = 0; i < n; ++i)
         {
-            CPostDisk& d = m->m_pDisks[i];
+            CPostDisk& d = m->Header().Disks[i];
             d.X = i % kColumns + jitter(random);
             d.Y = i / kColumns + jitter(random);
             d.Radius = radius(random);
             d.Selected = 0;
         }
-        m->m_dMinRadius = 0.2;
-        m->m_dMaxRadius = 0.5;
+        m->Frame().MinRadius = 0.2;
+        m->Frame().MaxRadius = 0.5;
         std::vector<CPostBondState> bonds;
         for (int i = 0; i + kColumns < n; ++i)
             if (random() % 3 != 0)
                 bonds.push_back({i, i + 1 + static_cast<int>(random() % 2) * (kColumns - 1), {}});
-        m->m_iBondNum = static_cast<int>(bonds.size());
-        m->m_iPPContactNum = m->m_iBondNum;
-        m->m_pPPContacts.reset(new CPostParticleContact[bonds.size()]);
-        m->m_iInitialBondNum = m->m_iBondNum;
-        m->m_pInitialBonds.reset(new CPostBond[bonds.size()]);
+        m->Frame().PPContacts.assign(bonds.size(), CPostParticleContact{});
+        m->Header().InitialBonds.assign(bonds.size(), CPostBond{});
         for (std::size_t k = 0; k < bonds.size(); ++k)
         {
-            m->m_pPPContacts[k].Disk1 = m->m_pInitialBonds[k].Disk1 = bonds[k].Disk1;
-            m->m_pPPContacts[k].Disk2 = m->m_pInitialBonds[k].Disk2 = bonds[k].Disk2;
+            m->Frame().PPContacts[k].Disk1 = m->Header().InitialBonds[k].Disk1 = bonds[k].Disk1;
+            m->Frame().PPContacts[k].Disk2 = m->Header().InitialBonds[k].Disk2 = bonds[k].Disk2;
         }
-        m->m_pBonds.reset(new CPostBondState[bonds.size()]);
-        std::copy(bonds.begin(), bonds.end(), m->m_pBonds.get());
+        m->Frame().Bonds = bonds;
         m->BuildDiskInitialBondOffsets();
         m->BuildDiskBondOffsets();
         m->BuildDiskParticleContactOffsets();
         const CPostSelectionLine lines[] = {MakeSelectionLine(10, 10, 500, 300), MakeSelectionLine(500, 300, 990, 10),
                                             MakeSelectionLine(200, 0, 201, 999), MakeSelectionLine(700, 900, 900, 500)};
-        m->m_iSelectionLineNum = 4;
-        m->m_pSelectionLines.reset(new CPostSelectionLine[4]);
-        std::copy(std::begin(lines), std::end(lines), m->m_pSelectionLines.get());
-        m->m_iSelectionSquareNum = 8;
-        m->m_pSelectionSquares.reset(new CPostSelectionSquare[8]);
+        m->Selection().SelectionLines.assign(std::begin(lines), std::end(lines));
+        m->Selection().SelectionSquares.assign(8, CPostSelectionSquare{});
         for (int k = 0; k < 8; ++k)
-            m->m_pSelectionSquares[k] = {0, 1, 100.0 * k, 50.0 * k, 100.0 * k + 60, 50.0 * k + 60};
+            m->Selection().SelectionSquares[k] = {0, 1, 100.0 * k, 50.0 * k, 100.0 * k + 60, 50.0 * k + 60};
         return m;
     }();
     return *model;

@@ -17,10 +17,10 @@ namespace
 CModelData& SelectedModel()
 {
     CModelData& m = BenchModel::Model();
-    if (static_cast<int>(m.m_vSelectedDisks.size()) != m.m_iDN)
+    if (static_cast<int>(m.Selection().SelectedDisks.size()) != m.Header().DiskCount())
     {
-        for (int i = 0; i < m.m_iDN; ++i)
-            m.m_pDisks[i].Selected = 1;
+        for (int i = 0; i < m.Header().DiskCount(); ++i)
+            m.Header().Disks[i].Selected = 1;
         m.RebuildSelectedDiskList();
     }
     return m;
@@ -59,12 +59,11 @@ void BM_DiskC2(benchmark::State& state)
 void BM_CuttingLineForce(benchmark::State& state)
 {
     CModelData& m = SelectedModel();
-    if (m.m_iCuttingLineNum == 0)
+    if (CountOf(m.Selection().CuttingLines) == 0)
     {
-        m.m_iCuttingLineNum = 10;
-        m.m_pCuttingLines.reset(new CPostSelectionLine[10]);
+        m.Selection().CuttingLines.assign(10, CPostSelectionLine{});
         for (int k = 0; k < 10; ++k)
-            m.m_pCuttingLines[k] = MakeSelectionLine(50.5 + 100 * k, -10, 50.5 + 100 * k, 1010);
+            m.Selection().CuttingLines[k] = MakeSelectionLine(50.5 + 100 * k, -10, 50.5 + 100 * k, 1010);
     }
     omp_set_num_threads(static_cast<int>(state.range(0)));
     for (auto _ : state)
@@ -75,17 +74,15 @@ void BM_CuttingLineForce(benchmark::State& state)
 void BM_FixedLineForce(benchmark::State& state)
 {
     CModelData& m = SelectedModel();
-    if (m.m_iFixedLineNum == 0)
+    if (CountOf(m.Header().FixedLines) == 0)
     {
-        m.m_iFixedLineNum = 1;
-        m.m_pFixedLines.reset(new CPostFixedLine[1]);
-        m.m_pFixedLines[0].X1 = -1, m.m_pFixedLines[0].Y1 = -0.3, m.m_pFixedLines[0].X2 = 1001,
-        m.m_pFixedLines[0].Y2 = -0.3;
-        m.m_vSelectedFixedLines = {0};
-        m.m_iPFLContactNum = BenchModel::kColumns;
-        m.m_pPFLContacts.reset(new CPostFixedLineContact[BenchModel::kColumns]);
+        m.Header().FixedLines.assign(1, CPostFixedLine{});
+        m.Header().FixedLines[0].X1 = -1, m.Header().FixedLines[0].Y1 = -0.3, m.Header().FixedLines[0].X2 = 1001,
+        m.Header().FixedLines[0].Y2 = -0.3;
+        m.Selection().SelectedFixedLines = {0};
+        m.Frame().PFLContacts.assign(BenchModel::kColumns, CPostFixedLineContact{});
         for (int i = 0; i < BenchModel::kColumns; ++i)
-            m.m_pPFLContacts[i].Disk = i;
+            m.Frame().PFLContacts[i].Disk = i;
         m.BuildDiskFixedLineContactOffsets();
     }
     omp_set_num_threads(static_cast<int>(state.range(0)));

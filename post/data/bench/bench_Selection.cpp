@@ -13,9 +13,9 @@ namespace
 {
 void ResetSelection(CModelData& m)
 {
-    for (int i = 0; i < m.m_iDN; ++i)
-        m.m_pDisks[i].Selected = 0;
-    m.m_vSelectedDisks.clear();
+    for (int i = 0; i < m.Header().DiskCount(); ++i)
+        m.Header().Disks[i].Selected = 0;
+    m.Selection().SelectedDisks.clear();
 }
 
 template <class Select> void Run(benchmark::State& state, Select select)
@@ -29,7 +29,7 @@ template <class Select> void Run(benchmark::State& state, Select select)
         state.ResumeTiming();
         select(m);
     }
-    state.counters["selected"] = static_cast<double>(m.m_vSelectedDisks.size());
+    state.counters["selected"] = static_cast<double>(m.Selection().SelectedDisks.size());
 }
 
 void BM_BondCount(benchmark::State& s)

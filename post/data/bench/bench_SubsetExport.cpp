@@ -60,8 +60,8 @@ void ExportRun(benchmark::State& state, bool everySecondDisk)
     if (everySecondDisk)
     {
         c.ParticleChoice = 1;
-        for (int i = 0; i < model.m_iDN; i += 2)
-            model.m_pDisks[i].Selected = 1;
+        for (int i = 0; i < model.Header().DiskCount(); i += 2)
+            model.Header().Disks[i].Selected = 1;
     }
     std::uint64_t written = 0;
     for (auto _ : state)

@@ -51,8 +51,8 @@ void ParseFrameAndPack(CModelData& model, const std::uint8_t* data, std::size_t 
         return;
     model.UpdateViewData("All");
     // The disk file writers on every other disk of the parsed frame, into memory.
-    for (int i = 0; i < model.m_iDN; ++i)
-        model.m_pDisks[i].Selected = i % 2;
+    for (int i = 0; i < model.Header().DiskCount(); ++i)
+        model.Header().Disks[i].Selected = i % 2;
     model.RebuildSelectedDiskList();
     model.BuildDiskBondOffsets();
     model.BuildDiskParticleContactOffsets();
@@ -71,10 +71,10 @@ void ParseFrameAndPack(CModelData& model, const std::uint8_t* data, std::size_t 
     model.BuildDiskMicroCrackOffsets();
     model.BuildDiskFixedLineContactOffsets();
     model.BuildDiskMovableLineContactOffsets();
-    model.m_vSelectedBolts.clear();
-    for (int i = 0; i < model.m_iBoltNum; ++i)
-        model.m_vSelectedBolts.push_back(i);
-    const std::vector<double> naturalLengths(model.m_vSelectedBolts.size(), 1.0);
+    model.Selection().SelectedBolts.clear();
+    for (int i = 0; i < CountOf(model.Header().Bolts); ++i)
+        model.Selection().SelectedBolts.push_back(i);
+    const std::vector<double> naturalLengths(model.Selection().SelectedBolts.size(), 1.0);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -85,14 +85,13 @@ void ParseFrameAndPack(CModelData& model, const std::uint8_t* data, std::size_t 
     for (int index = 0; index <= 5; ++index)
         WriteOtherValue(buffer, model, index);
     WriteBoltDataFile(buffer, model);
-    model.m_vSelectedFixedLines.clear();
-    for (int i = 0; i < model.m_iFixedLineNum; ++i)
-        model.m_vSelectedFixedLines.push_back(i);
-    model.m_vSelectedMovableLines.clear();
-    for (int i = 0; i < model.m_iMovableLineNum; ++i)
-        model.m_vSelectedMovableLines.push_back(i);
-    model.m_pCuttingLines.reset(new CPostSelectionLine[1]{MakeSelectionLine(-1, -1, 1, 1)});
-    model.m_iCuttingLineNum = 1;
+    model.Selection().SelectedFixedLines.clear();
+    for (int i = 0; i < CountOf(model.Header().FixedLines); ++i)
+        model.Selection().SelectedFixedLines.push_back(i);
+    model.Selection().SelectedMovableLines.clear();
+    for (int i = 0; i < CountOf(model.Header().MovableLines); ++i)
+        model.Selection().SelectedMovableLines.push_back(i);
+    model.Selection().CuttingLines = {MakeSelectionLine(-1, -1, 1, 1)};
     ComputeFixedLineForce(model);
     ComputeMovableLineForce(model);
     ComputeCuttingLineForce(model);

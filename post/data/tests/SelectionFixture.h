@@ -121,11 +121,14 @@ protected:
             EXPECT_EQ(Sorted(list), flagged) << kind;
             EXPECT_EQ(std::set<int>(list.begin(), list.end()).size(), list.size()) << kind << " has duplicates";
         };
-        check(model.m_vSelectedDisks, Flagged(model.m_pDisks.get(), model.m_iDN), "disks");
-        check(model.m_vSelectedFixedLines, Flagged(model.m_pFixedLines.get(), model.m_iFixedLineNum), "fixed lines");
-        check(model.m_vSelectedMovableLines, Flagged(model.m_pMovableLines.get(), model.m_iMovableLineNum),
-              "movable lines");
-        check(model.m_vSelectedBolts, Flagged(model.m_pBolts.get(), model.m_iBoltNum), "bolts");
+        check(model.Selection().SelectedDisks, Flagged(model.Header().Disks.data(), model.Header().DiskCount()),
+              "disks");
+        check(model.Selection().SelectedFixedLines,
+              Flagged(model.Header().FixedLines.data(), CountOf(model.Header().FixedLines)), "fixed lines");
+        check(model.Selection().SelectedMovableLines,
+              Flagged(model.Header().MovableLines.data(), CountOf(model.Header().MovableLines)), "movable lines");
+        check(model.Selection().SelectedBolts, Flagged(model.Header().Bolts.data(), CountOf(model.Header().Bolts)),
+              "bolts");
     }
 
     ProcessFileTest::Header header;

@@ -30,9 +30,9 @@ TEST_F(AuxiliaryGeometry, ImportsAppendAndReportWhatTheyAdded)
     EXPECT_EQ(prompt.Messages()[0].kind, CScriptedPrompt::Kind::Information);
     EXPECT_EQ(Layers(), std::vector<std::string>{"SelectionLine"});
     EXPECT_EQ(model.ImportSelectionLines(sl), 3);
-    ASSERT_EQ(model.m_iSelectionLineNum, 6);
-    EXPECT_EQ(model.m_pSelectionLines[4].X1, 1);
-    EXPECT_EQ(model.m_pSelectionLines[5].Y2, 3);
+    ASSERT_EQ(CountOf(model.Selection().SelectionLines), 6);
+    EXPECT_EQ(model.Selection().SelectionLines[4].X1, 1);
+    EXPECT_EQ(model.Selection().SelectionLines[5].Y2, 3);
 
     ClearAll();
     EXPECT_EQ(model.ImportCuttingLines(WriteText("b.CutL2", "0 0 1 0 1 0 2 0")), 1);
@@ -40,15 +40,15 @@ TEST_F(AuxiliaryGeometry, ImportsAppendAndReportWhatTheyAdded)
               (std::vector<std::string>{"数据有误：2点之间长度为0。部分数据被忽略。", "新增1条切割线。"}));
     EXPECT_EQ(prompt.Messages()[0].kind, CScriptedPrompt::Kind::Warning);
     EXPECT_EQ(Layers(), std::vector<std::string>{"CuttingLine"});
-    EXPECT_EQ(model.m_iCuttingLineNum, 1);
-    EXPECT_EQ(model.m_iSelectionLineNum, 6) << "the two lists are separate";
+    EXPECT_EQ(CountOf(model.Selection().CuttingLines), 1);
+    EXPECT_EQ(CountOf(model.Selection().SelectionLines), 6) << "the two lists are separate";
 
     ClearAll();
     EXPECT_EQ(model.ImportSelectionSquares(WriteText("c.SS", "5 5\n")), 1);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"新增1条选择框。"});
     EXPECT_EQ(Layers(), std::vector<std::string>{"SelectionSquare"});
-    EXPECT_EQ(model.m_pSelectionSquares[0].XMin, 4.5);
-    EXPECT_EQ(model.m_pSelectionSquares[0].YMax, 5.5);
+    EXPECT_EQ(model.Selection().SelectionSquares[0].XMin, 4.5);
+    EXPECT_EQ(model.Selection().SelectionSquares[0].YMax, 5.5);
 }
 
 TEST_F(AuxiliaryGeometry, ImportsThatAddNothingChangeNothing)
@@ -79,7 +79,9 @@ TEST_F(AuxiliaryGeometry, ImportsThatAddNothingChangeNothing)
         EXPECT_EQ(MessageTexts(), c.messages) << c.text;
         EXPECT_TRUE(Layers().empty()) << c.text;
     }
-    EXPECT_EQ(model.m_iSelectionSquareNum + model.m_iSelectionLineNum + model.m_iCuttingLineNum, 0);
+    EXPECT_EQ(CountOf(model.Selection().SelectionSquares) + CountOf(model.Selection().SelectionLines) +
+                  CountOf(model.Selection().CuttingLines),
+              0);
     ClearAll();
     EXPECT_EQ(model.ImportSelectionLines((std::filesystem::temp_directory_path() / "no such dir/x.SL").string()), 0);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"文件无法打开！"});
@@ -104,7 +106,9 @@ TEST_F(AuxiliaryGeometry, ImportEntryPointsAskForTheFile)
     EXPECT_EQ(r[4].title, "选择选择框数据文件");
     EXPECT_EQ(r[4].text, "SS文档 (*.SS);;所有文件(*.*)");
     EXPECT_EQ(r[6].kind, CScriptedPrompt::Kind::OpenFile);
-    EXPECT_EQ(model.m_iSelectionLineNum + model.m_iCuttingLineNum + model.m_iSelectionSquareNum, 3);
+    EXPECT_EQ(CountOf(model.Selection().SelectionLines) + CountOf(model.Selection().CuttingLines) +
+                  CountOf(model.Selection().SelectionSquares),
+              3);
 }
 
 TEST_F(AuxiliaryGeometry, DeletesAskFirstWithNoAsTheDefault)
@@ -113,17 +117,20 @@ TEST_F(AuxiliaryGeometry, DeletesAskFirstWithNoAsTheDefault)
     {
         void (CModelData::*remove)();
         int (CModelData::*import)(const std::string&);
-        int CModelData::*count;
+        std::size_t (*count)(const CPostSelection&);
         const char* empty;
         const char* question;
         const char* layer;
     } cases[] = {
-        {&CModelData::DeleteAllSelectionLines, &CModelData::ImportSelectionLines, &CModelData::m_iSelectionLineNum,
-         "无选择线。", "确定删除所有选择线吗？", "SelectionLine"},
+        {&CModelData::DeleteAllSelectionLines, &CModelData::ImportSelectionLines,
+         [](const CPostSelection& s) { return s.SelectionLines.size(); }, "无选择线。", "确定删除所有选择线吗？",
+         "SelectionLine"},
         {&CModelData::DeleteAllSelectionSquares, &CModelData::ImportSelectionSquares,
-         &CModelData::m_iSelectionSquareNum, "无选择框。", "确定删除所有选择框吗？", "SelectionSquare"},
-        {&CModelData::DeleteAllCuttingLines, &CModelData::ImportCuttingLines, &CModelData::m_iCuttingLineNum,
-         "无切割线。", "确定删除所有切割线吗？", "CuttingLine"},
+         [](const CPostSelection& s) { return s.SelectionSquares.size(); }, "无选择框。", "确定删除所有选择框吗？",
+         "SelectionSquare"},
+        {&CModelData::DeleteAllCuttingLines, &CModelData::ImportCuttingLines,
+         [](const CPostSelection& s) { return s.CuttingLines.size(); }, "无切割线。", "确定删除所有切割线吗？",
+         "CuttingLine"},
     };
     const std::string file = WriteText("any.txt", "1 1 2 2");
     for (const Case& c : cases)
@@ -138,12 +145,12 @@ TEST_F(AuxiliaryGeometry, DeletesAskFirstWithNoAsTheDefault)
         EXPECT_EQ(prompt.Messages()[0].kind, CScriptedPrompt::Kind::Question);
         EXPECT_EQ(prompt.Messages()[0].title, "确定删除");
         EXPECT_EQ(prompt.Messages()[0].text, c.question);
-        EXPECT_EQ(model.*c.count, 1);
+        EXPECT_EQ(c.count(model.Selection()), 1u);
         EXPECT_TRUE(Layers().empty());
         ClearAll();
         prompt.QueueAnswer(true);
         (model.*c.remove)();
-        EXPECT_EQ(model.*c.count, 0);
+        EXPECT_EQ(c.count(model.Selection()), 0u);
         EXPECT_EQ(Layers(), std::vector<std::string>{c.layer});
         EXPECT_EQ(prompt.Messages().size(), 1u) << "no message after deleting";
     }
@@ -172,11 +179,11 @@ TEST_F(SelectionLineSelection, DistanceZeroTakesOnlyCentresOnTheSegment)
 {
     OpenNearSegment();
     model.SelectDisksBySelectionLineDistance(0);
-    EXPECT_EQ(model.m_vSelectedDisks, std::vector<int>{0});
+    EXPECT_EQ(model.Selection().SelectedDisks, std::vector<int>{0});
     EXPECT_EQ(Layers(), kDiskLayers);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"共有1个圆盘被选中。"});
     model.SelectDisksBySelectionLineDistance(0.1); // at most the threshold, also past an end
-    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(model.Selection().SelectedDisks, (std::vector<int>{0, 1, 2, 3}));
     ExpectListsMatchFlags();
 }
 
@@ -185,12 +192,12 @@ TEST_F(SelectionLineSelection, ScanSweepsAlongTheVectorAndTouchesAlongIt)
     OpenNearSegment();
     // Sweeping upwards: every disk above the segment within its x range, plus those touching it.
     model.SelectDisksBySelectionLineScan(ScanVectorParameters{0, 2});
-    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(model.Selection().SelectedDisks, (std::vector<int>{0, 1, 2, 3, 4}));
     model.DeselectAllDisks();
     // A vector parallel to the segment sweeps nothing: only the disks that touch it.
     model.SelectDisksBySelectionLineScan(ScanVectorParameters{-1, 0});
-    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{0, 2, 3}));
-    EXPECT_EQ(model.m_dScanVectorX, -1);
+    EXPECT_EQ(model.Selection().SelectedDisks, (std::vector<int>{0, 2, 3}));
+    EXPECT_EQ(model.Selection().ScanVectorX, -1);
     ExpectListsMatchFlags();
 }
 
@@ -207,7 +214,7 @@ TEST_F(SelectionLineSelection, ZeroScanVectorIsRefusedButStored)
     EXPECT_EQ(prompt.Messages()[0].title, "输入错误");
     EXPECT_EQ(prompt.Messages()[0].text, "扫描向量不能为零向量。");
     EXPECT_TRUE(Layers().empty());
-    EXPECT_TRUE(model.m_vSelectedDisks.empty());
+    EXPECT_TRUE(model.Selection().SelectedDisks.empty());
     dialogs.Accept({1});
     dialogs.Cancel();
     model.SelectDisksBySelectionLines();
@@ -232,7 +239,7 @@ TEST_F(SelectionLineSelection, NothingToSelectOrNothingToSelectWith)
     ASSERT_EQ(model.ImportSelectionSquares(WriteText("q.SS", "2 0 1\n2 3 0.2\n")), 2);
     ClearAll();
     model.SelectDisksBySelectionSquares(); // disk 1 at y = 0.1 inside; (2, 3) is a centre on no edge
-    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{0, 1, 2, 4}));
+    EXPECT_EQ(model.Selection().SelectedDisks, (std::vector<int>{0, 1, 2, 4}));
     EXPECT_EQ(Layers(), kDiskLayers);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"共有4个圆盘被选中。"});
     ClearAll();
@@ -258,7 +265,7 @@ TEST_F(SelectionLineSelection, CentresOnASquaresEdgeStayOut)
     OpenScene();
     model.ImportSelectionSquares(WriteText("q.SS", "0.5 0.5 1"));
     model.SelectDisksBySelectionSquares();
-    EXPECT_EQ(model.m_vSelectedDisks, std::vector<int>{2});
+    EXPECT_EQ(model.Selection().SelectedDisks, std::vector<int>{2});
 }
 
 // The bond-count, selection-line and selection-square selections on 10^5 disks give the same
@@ -284,7 +291,7 @@ TEST_F(AuxiliaryGeometry, ParallelSelectionsDoNotDependOnTheThreadCount)
         omp_set_num_threads(threads);
         model.DeselectAllDisks();
         select();
-        return model.m_vSelectedDisks;
+        return model.Selection().SelectedDisks;
     };
     const std::pair<const char*, std::function<void()>> selections[] = {
         {"bond count 2", [&] { model.SelectDisksByBondCount(2); }},

@@ -53,7 +53,7 @@ protected:
             bytes = ProcessFileTest::WriteFile(header, {bad, frame});
         }
         ASSERT_TRUE(model.OpenFile(files.Write("bolts.VXFP2", bytes).string()));
-        ASSERT_EQ(model.m_vSelectedBolts, (std::vector<int>{0, 1}));
+        ASSERT_EQ(model.Selection().SelectedBolts, (std::vector<int>{0, 1}));
         ClearAll();
     }
 
@@ -92,7 +92,7 @@ TEST_F(CurrentFrameExport, BoltQuantitiesUseFrameZerosNaturalLengths)
     {
         EXPECT_EQ(Export(&CModelData::ExportSelectedBoltCurrentData, c.dataType), c.text) << c.dataType;
         EXPECT_EQ(model.m_lCurrentFrame, 1) << "the frame on screen is loaded again";
-        EXPECT_LT(model.m_pBolts[1].State, 0);
+        EXPECT_LT(model.Header().Bolts[1].State, 0);
     }
     EXPECT_TRUE(prompt.Messages().empty());
     EXPECT_TRUE(Layers().empty());
@@ -107,7 +107,7 @@ TEST_F(CurrentFrameExport, ElongationsEndWhenFrameZeroFails)
     ASSERT_EQ(prompt.Messages().size(), 1u);
     EXPECT_EQ(prompt.Messages()[0].text.rfind("无法读取第0帧数据", 0), 0u);
     EXPECT_EQ(model.m_lCurrentFrame, 1);
-    EXPECT_LT(model.m_pBolts[1].State, 0);
+    EXPECT_LT(model.Header().Bolts[1].State, 0);
     // Quantities that need no natural length still export.
     EXPECT_EQ(Export(&CModelData::ExportSelectedBoltCurrentData, 0), Fixed(100) + Fixed(200));
 }
@@ -123,11 +123,11 @@ TEST_F(CurrentFrameExport, BoltDataFileSkipsBrokenBoltsAndLeavesThePrestress)
     const double stress = 100.0 / (0.02 * 0.7853981633974483 * 0.02);
     std::string line = "(" + FormatFixed(0, 15) + ", " + FormatFixed(0, 15) + "), (" + FormatFixed(1, 15) + ", " +
                        FormatFixed(0, 15) + "), 0";
-    for (double p : {0.02, kE, model.m_pBolts[0].BoltParameters[2], model.m_pBolts[0].BoltParameters[3],
-                     model.m_pBolts[0].BoltParameters[4], model.m_pBolts[0].BoltParameters[5], stress})
+    for (double p : {0.02, kE, model.Header().Bolts[0].BoltParameters[2], model.Header().Bolts[0].BoltParameters[3],
+                     model.Header().Bolts[0].BoltParameters[4], model.Header().Bolts[0].BoltParameters[5], stress})
         line += ", " + FormatFixed(p, 15);
     EXPECT_EQ(data.substr(lineEnd + 1), line + "\n") << "only the intact bolt";
-    EXPECT_EQ(model.m_pBolts[0].BoltParameters[6], kP);
+    EXPECT_EQ(model.Header().Bolts[0].BoltParameters[6], kP);
     EXPECT_EQ(Export(&CModelData::ExportSelectedBoltCurrentData, 4), before);
 }
 
@@ -152,7 +152,7 @@ protected:
         OpenScene();
         model.SelectDisksByGroupRange(GroupRangeParameters{0, 0});
         model.SelectDisksInCircle(2, 0, 0.5, false); // disks 0 and 1 stay selected
-        ASSERT_EQ(model.m_vSelectedDisks, (std::vector<int>{0, 1}));
+        ASSERT_EQ(model.Selection().SelectedDisks, (std::vector<int>{0, 1}));
         ClearAll();
     }
 

@@ -92,7 +92,7 @@ protected:
     {
         model.SelectDisksByGroupRange(GroupRangeParameters{5, 5});
         model.SelectDisksByGroupRange(GroupRangeParameters{6, 6});
-        ASSERT_EQ(model.m_vSelectedDisks, (std::vector<int>{2, 0}));
+        ASSERT_EQ(model.Selection().SelectedDisks, (std::vector<int>{2, 0}));
     }
 };
 
@@ -120,7 +120,7 @@ TEST_F(DiskFileExport, DiskGTextHasItsHeaderAndColumnFormats)
         lines.push_back(text.substr(start, end - start));
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], "#DiskG文件为圆盘数据文件, 一行数据对应一个圆盘, 每一行的数字依次代表：");
-    const CPostDisk& d = model.m_pDisks[2];
+    const CPostDisk& d = model.Header().Disks[2];
     EXPECT_EQ(lines[3], "(3.000000000000000, 4.000000000000000), 0.030000000000000, " + FormatFixed(d.Density, 8) +
                             ", " + FormatFixed(d.YoungModulus, 4) + ", " + FormatFixed(d.FrictionalCoefficient, 6) +
                             ", " + FormatFixed(d.VelocityReductionIndex, 2) + ", " +
@@ -139,15 +139,15 @@ TEST_F(DiskFileExport, QtStreamsAreBigEndianWithoutFraming)
     SelectSubset();
     std::string expected;
     for (int i : {2, 0})
-        expected += BigEndianDouble(model.m_pDisks[i].X) + BigEndianDouble(model.m_pDisks[i].Y) +
-                    BigEndianDouble(model.m_pDisks[i].Radius);
+        expected += BigEndianDouble(model.Header().Disks[i].X) + BigEndianDouble(model.Header().Disks[i].Y) +
+                    BigEndianDouble(model.Header().Disks[i].Radius);
     EXPECT_EQ(InMemory(WriteDisk2Stream, model), expected);
 
     const std::string g2 = InMemory(WriteDiskG2Stream, model);
     ASSERT_EQ(g2.size(), 2u * 116u);
     EXPECT_EQ(g2.substr(0, 8), BigEndianDouble(3.0));
-    EXPECT_EQ(g2.substr(3 * 8, 8), BigEndianDouble(model.m_pDisks[2].Density));
-    EXPECT_EQ(g2.substr(13 * 8, 8), BigEndianDouble(model.m_pDisks[2].GravityY));
+    EXPECT_EQ(g2.substr(3 * 8, 8), BigEndianDouble(model.Header().Disks[2].Density));
+    EXPECT_EQ(g2.substr(13 * 8, 8), BigEndianDouble(model.Header().Disks[2].GravityY));
     EXPECT_EQ(g2.substr(112, 4), BigEndianInt(5));
     EXPECT_EQ(g2.substr(116 + 112, 4), BigEndianInt(6));
 }
@@ -158,8 +158,8 @@ TEST_F(DiskFileExport, DiskC2WritesPositionsInTheWrittenList)
     model.SelectAllDisks();
     std::string all = TaggedInt(3);
     for (int i = 0; i < 3; ++i)
-        all += TaggedDouble(model.m_pDisks[i].X) + TaggedDouble(model.m_pDisks[i].Y) +
-               TaggedDouble(model.m_pDisks[i].Radius);
+        all += TaggedDouble(model.Header().Disks[i].X) + TaggedDouble(model.Header().Disks[i].Y) +
+               TaggedDouble(model.Header().Disks[i].Radius);
     all += TaggedInt(3) + TaggedInt(0) + TaggedInt(1) + TaggedInt(0) + TaggedInt(2) + TaggedInt(1) + TaggedInt(2);
     const CDataStream bytesAll = BuildDiskC2Bytes(model);
     EXPECT_EQ(std::string(bytesAll.Data(), bytesAll.Size()), all);
@@ -169,8 +169,8 @@ TEST_F(DiskFileExport, DiskC2WritesPositionsInTheWrittenList)
     SelectSubset(); // disks 0 and 2 in index order; only the bond (0, 2) has both ends written
     std::string subset = TaggedInt(2);
     for (int i : {0, 2})
-        subset += TaggedDouble(model.m_pDisks[i].X) + TaggedDouble(model.m_pDisks[i].Y) +
-                  TaggedDouble(model.m_pDisks[i].Radius);
+        subset += TaggedDouble(model.Header().Disks[i].X) + TaggedDouble(model.Header().Disks[i].Y) +
+                  TaggedDouble(model.Header().Disks[i].Radius);
     subset += TaggedInt(1) + TaggedInt(0) + TaggedInt(1);
     const CDataStream bytes = BuildDiskC2Bytes(model);
     EXPECT_EQ(std::string(bytes.Data(), bytes.Size()), subset);
@@ -194,11 +194,11 @@ TEST_F(DiskFileExport, DiskF2WritesOnlyPairsWithBothDisksAndAHeaderBond)
         double v[16];
         for (double& x : v)
             in >> x;
-        EXPECT_EQ(v[0], model.m_pDisks[d].X);
-        EXPECT_EQ(v[15], model.m_pDisks[d].DisplacementY);
+        EXPECT_EQ(v[0], model.Header().Disks[d].X);
+        EXPECT_EQ(v[15], model.Header().Disks[d].DisplacementY);
         qint32 group, pc, bc;
         in >> group >> pc >> bc;
-        EXPECT_EQ(group, model.m_pDisks[d].GroupId);
+        EXPECT_EQ(group, model.Header().Disks[d].GroupId);
         ASSERT_EQ(pc, contacts[d]);
         ASSERT_EQ(bc, bonds[d]);
         for (int k = 0; k < pc; ++k)

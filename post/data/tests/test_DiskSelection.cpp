@@ -30,16 +30,16 @@ TEST_F(DiskSelection, AllNoneAndSwapKeepListAndFlagsEqual)
 {
     OpenRow();
     model.SelectAllDisks();
-    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(model.Selection().SelectedDisks, (std::vector<int>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(LastMessage(), "共有6个圆盘被选中。");
     EXPECT_EQ(Layers(), kDiskLayers);
     EXPECT_EQ(prompt.Messages().back().title, "提示");
-    model.m_pDisks[2].Selected = 0;
+    model.Header().Disks[2].Selected = 0;
     model.RebuildSelectedDiskList();
     model.InvertDiskSelection();
-    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{2}));
+    EXPECT_EQ(model.Selection().SelectedDisks, (std::vector<int>{2}));
     model.DeselectAllDisks();
-    EXPECT_TRUE(model.m_vSelectedDisks.empty());
+    EXPECT_TRUE(model.Selection().SelectedDisks.empty());
     EXPECT_EQ(LastMessage(), "共有0个圆盘被选中。");
     ExpectListsMatchFlags();
 }
@@ -83,7 +83,7 @@ TEST_F(DiskSelection, RegionTestsFollowTheirEdges)
         model.DeselectAllDisks();
         ClearAll();
         c.run(model);
-        EXPECT_EQ(model.m_vSelectedDisks, c.selected) << c.name;
+        EXPECT_EQ(model.Selection().SelectedDisks, c.selected) << c.name;
         EXPECT_EQ(Layers(), kDiskLayers) << c.name;
         EXPECT_EQ(LastMessage(), FillCount("共有%1个圆盘被选中。", static_cast<long long>(c.selected.size())))
             << c.name;
@@ -96,18 +96,18 @@ TEST_F(DiskSelection, OptionsGrowOrShrinkTheSelection)
     OpenRow();
     model.SelectDisksByGroupRange(GroupRangeParameters{3, 3}); // disk 4
     model.SelectDisksByCircle(CircleParameters{0, 1, 1.5});    // adds 0, 1 after 4
-    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{4, 0, 1}));
+    EXPECT_EQ(model.Selection().SelectedDisks, (std::vector<int>{4, 0, 1}));
     // Within the selection: keeps the listed disks inside the span, in list order.
     model.SelectDisksByCoordinateSpan(SpanParameters{-0.5, 3.5, 0, 2, false, true});
-    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{0, 1}));
+    EXPECT_EQ(model.Selection().SelectedDisks, (std::vector<int>{0, 1}));
     // Within and inverted: keeps those outside the circle.
     model.SelectDisksByCircle(CircleParameters{0, 1, 0.5, true, true});
-    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{1}));
+    EXPECT_EQ(model.Selection().SelectedDisks, (std::vector<int>{1}));
     ExpectListsMatchFlags();
     // Within an empty selection nothing changes and 0 is reported.
     model.DeselectAllDisks();
     model.SelectDisksByRadiusRange(RadiusRangeParameters{0, 10, false, true});
-    EXPECT_TRUE(model.m_vSelectedDisks.empty());
+    EXPECT_TRUE(model.Selection().SelectedDisks.empty());
     EXPECT_EQ(LastMessage(), "共有0个圆盘被选中。");
 }
 
@@ -115,12 +115,12 @@ TEST_F(DiskSelection, BondCountCountsBothDisksOfEveryBond)
 {
     OpenRow(); // bond counts 1, 3, 1, 1, 1, 1
     model.SelectDisksByBondCount(3);
-    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{1}));
+    EXPECT_EQ(model.Selection().SelectedDisks, (std::vector<int>{1}));
     EXPECT_EQ(LastMessage(), "被选中圆盘增加1个，共有1个圆盘被选中。");
     EXPECT_EQ(Layers(), kDiskLayers);
     ClearAll();
     model.SelectDisksByBondCount(1);
-    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{1, 0, 2, 3, 4, 5}));
+    EXPECT_EQ(model.Selection().SelectedDisks, (std::vector<int>{1, 0, 2, 3, 4, 5}));
     EXPECT_EQ(LastMessage(), "被选中圆盘增加5个，共有6个圆盘被选中。");
     ClearAll();
     model.SelectDisksByBondCount(0);
@@ -152,12 +152,12 @@ TEST_F(DiskSelection, ABondNamingAMissingDiskFailsItsFrame)
     const auto path = files.Write("hostile.VXFP2", ProcessFileTest::WriteFile(header, {hostile, frame}));
     ASSERT_TRUE(model.OpenFile(path.string()));
     EXPECT_FALSE(model.LoadFrame(0));
-    EXPECT_EQ(model.m_iBondNum, 1);
+    EXPECT_EQ(CountOf(model.Frame().Bonds), 1);
     ClearAll();
     model.SelectDisksByBondCount(1);
-    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{0, 1}));
+    EXPECT_EQ(model.Selection().SelectedDisks, (std::vector<int>{0, 1}));
     model.SelectDisksByBondCount(0);
-    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(model.Selection().SelectedDisks, (std::vector<int>{0, 1, 2}));
     ExpectListsMatchFlags();
 }
 
@@ -170,9 +170,9 @@ TEST_F(DiskSelection, EntryPointsRunTheirDialogsWithTheStoredValues)
     ASSERT_EQ(dialogs.ShownDialogs().size(), 1u);
     EXPECT_EQ(dialogs.ShownDialogs()[0].dialog, Dialog::DiskCoordinateSpan);
     EXPECT_EQ(dialogs.ShownDialogs()[0].values, (std::vector<double>{0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{2, 3, 4}));
-    EXPECT_EQ(model.m_dSpanXMin, 1);
-    EXPECT_EQ(model.m_dSpanXMax, 5);
+    EXPECT_EQ(model.Selection().SelectedDisks, (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(model.Selection().SpanXMin, 1);
+    EXPECT_EQ(model.Selection().SpanXMax, 5);
 
     // Circle: opens with the stored circle; a negative radius warns and resets it to 1.
     ClearAll();
@@ -182,8 +182,8 @@ TEST_F(DiskSelection, EntryPointsRunTheirDialogsWithTheStoredValues)
     EXPECT_EQ(dialogs.ShownDialogs().at(1).values, (std::vector<double>{0, 0, 1.0, 0, 0}));
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"输入非法。请重新输入！"});
     EXPECT_EQ(prompt.Messages()[0].kind, CScriptedPrompt::Kind::Warning);
-    EXPECT_EQ(model.m_dCircleX, 7);
-    EXPECT_EQ(model.m_dCircleRadius, 1.0);
+    EXPECT_EQ(model.Selection().CircleX, 7);
+    EXPECT_EQ(model.Selection().CircleRadius, 1.0);
     EXPECT_TRUE(Layers().empty());
 
     // Radius range: opens with the frame's radius range.
@@ -194,7 +194,7 @@ TEST_F(DiskSelection, EntryPointsRunTheirDialogsWithTheStoredValues)
     EXPECT_EQ(dialogs.ShownDialogs().at(1).dialog, Dialog::DiskRadiusRange);
     EXPECT_NEAR(dialogs.ShownDialogs().at(1).values.at(0), 0.1, 1e-12);
     EXPECT_NEAR(dialogs.ShownDialogs().at(1).values.at(1), 0.6, 1e-12);
-    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{2, 3, 4, 5}));
+    EXPECT_EQ(model.Selection().SelectedDisks, (std::vector<int>{2, 3, 4, 5}));
 
     // Group range and bond count from the chooser.
     ClearAll();
@@ -202,14 +202,14 @@ TEST_F(DiskSelection, EntryPointsRunTheirDialogsWithTheStoredValues)
     dialogs.Accept({-1, -1});
     model.SelectDisksByOtherMode();
     EXPECT_EQ(dialogs.ShownDialogs().at(1).values, (std::vector<double>{0, 0}));
-    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{2, 3, 4, 5, 0}));
+    EXPECT_EQ(model.Selection().SelectedDisks, (std::vector<int>{2, 3, 4, 5, 0}));
     ClearAll();
     dialogs.Accept({3});
     dialogs.Accept({3});
     model.SelectDisksByOtherMode();
     EXPECT_EQ(dialogs.ShownDialogs().at(1).dialog, Dialog::DiskBondCount);
     EXPECT_EQ(dialogs.ShownDialogs().at(1).values, (std::vector<double>{1}));
-    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{2, 3, 4, 5, 0, 1}));
+    EXPECT_EQ(model.Selection().SelectedDisks, (std::vector<int>{2, 3, 4, 5, 0, 1}));
 
     // The group dialog proposes the group of the first listed disk; no refresh follows.
     ClearAll();
@@ -219,7 +219,7 @@ TEST_F(DiskSelection, EntryPointsRunTheirDialogsWithTheStoredValues)
     EXPECT_EQ(LastMessage(), "给6个圆盘设置组号。");
     EXPECT_TRUE(Layers().empty());
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(model.m_pDisks[i].GroupId, 42);
+        EXPECT_EQ(model.Header().Disks[i].GroupId, 42);
     ExpectListsMatchFlags();
 }
 
@@ -227,8 +227,8 @@ TEST_F(DiskSelection, CancelledDialogsChangeNothing)
 {
     OpenRow();
     model.SelectDisksByCircle(CircleParameters{0, 1, 0.5});
-    const auto before = model.m_vSelectedDisks;
-    const double circleX = model.m_dCircleX;
+    const auto before = model.Selection().SelectedDisks;
+    const double circleX = model.Selection().CircleX;
     ClearAll();
     dialogs.Cancel();
     model.SelectDisksByCoordinateSpan();
@@ -242,9 +242,9 @@ TEST_F(DiskSelection, CancelledDialogsChangeNothing)
     model.SetSelectedDiskGroup();
     EXPECT_TRUE(prompt.Messages().empty());
     EXPECT_TRUE(Layers().empty());
-    EXPECT_EQ(model.m_vSelectedDisks, before);
-    EXPECT_EQ(model.m_dCircleX, circleX);
-    EXPECT_EQ(model.m_pDisks[0].GroupId, -1);
+    EXPECT_EQ(model.Selection().SelectedDisks, before);
+    EXPECT_EQ(model.Selection().CircleX, circleX);
+    EXPECT_EQ(model.Header().Disks[0].GroupId, -1);
     EXPECT_TRUE(dialogs.AllAnswersUsed());
     model.DeselectAllDisks();
     ClearAll();

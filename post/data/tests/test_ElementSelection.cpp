@@ -73,7 +73,7 @@ TEST_F(ElementSelection, ModesAppendToTheListInIndexOrder)
     {
         ClearAll();
         model.SelectElements(ElementKind::FixedLine, s.p);
-        EXPECT_EQ(model.m_vSelectedFixedLines, s.list) << static_cast<int>(s.p.Mode);
+        EXPECT_EQ(model.Selection().SelectedFixedLines, s.list) << static_cast<int>(s.p.Mode);
         EXPECT_EQ(Layers(), std::vector<std::string>{"FixedLine"});
         EXPECT_EQ(MessageTexts(),
                   std::vector<std::string>{"共有" + std::to_string(s.list.size()) + "条固定线被选中。"});
@@ -92,10 +92,10 @@ TEST_F(ElementSelection, CircleNeedsBothEndsAndIsSharedWithTheDiskCircle)
     OpenLines();
     model.SelectElements(ElementKind::Bolt, Mode(ElementSelectionMode::Swap));
     model.SelectElements(ElementKind::Bolt, Mode(ElementSelectionMode::Swap));
-    ASSERT_TRUE(model.m_vSelectedBolts.empty());
+    ASSERT_TRUE(model.Selection().SelectedBolts.empty());
     ClearAll();
     model.SelectElements(ElementKind::Bolt, Circle(0, 0, 1));
-    EXPECT_EQ(model.m_vSelectedBolts, (std::vector<int>{0, 2})); // broken bolt by its ends only
+    EXPECT_EQ(model.Selection().SelectedBolts, (std::vector<int>{0, 2})); // broken bolt by its ends only
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"共有2根锚杆被选中。"});
     EXPECT_EQ(Layers(), std::vector<std::string>{"Bolt"});
 
@@ -108,7 +108,7 @@ TEST_F(ElementSelection, CircleNeedsBothEndsAndIsSharedWithTheDiskCircle)
     EXPECT_EQ(dialogs.ShownDialogs().at(1).values, (std::vector<double>{0, 0, 1}));
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"输入非法。请重新输入！"});
     EXPECT_TRUE(Layers().empty());
-    EXPECT_EQ(model.m_vSelectedBolts, (std::vector<int>{0, 2}));
+    EXPECT_EQ(model.Selection().SelectedBolts, (std::vector<int>{0, 2}));
     dialogs.Accept({0});
     dialogs.Cancel();
     model.SelectDisksByOtherMode();
@@ -117,10 +117,10 @@ TEST_F(ElementSelection, CircleNeedsBothEndsAndIsSharedWithTheDiskCircle)
 
     // Fixed lines keep only a valid circle.
     model.SelectElements(ElementKind::FixedLine, Circle(9, 9, -5));
-    EXPECT_EQ(model.m_dCircleX, 2);
-    EXPECT_EQ(model.m_dCircleRadius, -1);
+    EXPECT_EQ(model.Selection().CircleX, 2);
+    EXPECT_EQ(model.Selection().CircleRadius, -1);
     model.SelectElements(ElementKind::MovableLine, Circle(9, 9, -5));
-    EXPECT_EQ(model.m_dCircleX, 9);
+    EXPECT_EQ(model.Selection().CircleX, 9);
     ExpectListsMatchFlags();
 }
 
@@ -135,7 +135,7 @@ TEST_F(ElementSelection, EntryPointsOpenTheirDialogsWithTheirStartingValues)
     EXPECT_EQ(dialogs.ShownDialogs()[0].values, std::vector<double>{0});
     EXPECT_EQ(dialogs.ShownDialogs()[1].dialog, Dialog::ElementCoordinateSpan);
     EXPECT_EQ(dialogs.ShownDialogs()[1].values, (std::vector<double>{-1, 7, -2, 8})); // the calculation area
-    EXPECT_EQ(model.m_vSelectedFixedLines, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(model.Selection().SelectedFixedLines, (std::vector<int>{0, 1, 2}));
 
     ClearAll();
     dialogs.Accept({4});

@@ -67,7 +67,7 @@ protected:
         shown = std::min<qint64>(kShown, frames - 1);
         model.PlayDesignatedFrame(static_cast<int>(shown));
         ASSERT_EQ(model.m_lCurrentFrame, shown);
-        shownX = model.m_pDisks[1].X;
+        shownX = model.Header().Disks[1].X;
         ClearAll();
         updateViews = 0;
     }
@@ -78,7 +78,7 @@ protected:
     void ExpectShownFrameKept()
     {
         EXPECT_EQ(model.m_lCurrentFrame, shown);
-        EXPECT_EQ(model.m_pDisks[1].X, shownX);
+        EXPECT_EQ(model.Header().Disks[1].X, shownX);
         EXPECT_TRUE(layers.empty());
         EXPECT_EQ(updateViews, 0);
     }
@@ -150,14 +150,14 @@ TEST_F(HistoryExport, EveryHistoryEqualsItsCurrentFrameTwinFrameByFrame)
 TEST_F(HistoryExport, ThreeSelectedBoltsOverTenFramesGiveThirtyLinesFrameZeroFirst)
 {
     OpenRun(3, 10);
-    model.m_vSelectedBolts = {0, 1, 0}; // three entries of the list
+    model.Selection().SelectedBolts = {0, 1, 0}; // three entries of the list
     const std::string path = Target("bolts.txt");
     ASSERT_TRUE(model.ExportSelectedBoltHistoryData(0, path));
     const std::vector<std::string> lines = Lines(Bytes(path));
     ASSERT_EQ(lines.size(), 30u);
     // Frame k has forces 1000 k + segment: frame 0's bolts first.
-    EXPECT_EQ(lines[0], FormatFixed(model.m_pBolts[0].AxialForce - 1000.0 * kShown, 15));
-    EXPECT_EQ(lines[29], FormatFixed(model.m_pBolts[0].AxialForce + 1000.0 * (9 - kShown), 15));
+    EXPECT_EQ(lines[0], FormatFixed(model.Header().Bolts[0].AxialForce - 1000.0 * kShown, 15));
+    EXPECT_EQ(lines[29], FormatFixed(model.Header().Bolts[0].AxialForce + 1000.0 * (9 - kShown), 15));
 }
 
 TEST_F(HistoryExport, DiskLayoutsOverTheRun)
@@ -185,18 +185,20 @@ TEST_F(HistoryExport, DiskLayoutsOverTheRun)
         {0, "#圆盘数据文件格式：(x,y),r，其中x、y代表圆心坐标，r代表圆盘半径\n",
          [&] {
              std::string s;
-             for (int i : model.m_vSelectedDisks)
-                 s += "(" + FormatFixed(model.m_pDisks[i].X, 15) + "," + FormatFixed(model.m_pDisks[i].Y, 15) + ")," +
-                      FormatFixed(model.m_pDisks[i].Radius, 15) + "\n";
+             for (int i : model.Selection().SelectedDisks)
+                 s += "(" + FormatFixed(model.Header().Disks[i].X, 15) + "," +
+                      FormatFixed(model.Header().Disks[i].Y, 15) + ")," +
+                      FormatFixed(model.Header().Disks[i].Radius, 15) + "\n";
              return s;
          }},
         {1, "", [&] { return InMemory([&](QIODevice& d) { return WriteDisk2Stream(d, model); }); }},
         {2, "#球颗粒数据文件格式：(x,y,z),r，其中x、y、z代表球心坐标，r代表圆盘半径\n",
          [&] {
              std::string s;
-             for (int i : model.m_vSelectedDisks)
-                 s += "(" + FormatFixed(model.m_pDisks[i].X, 15) + "," + FormatFixed(model.m_pDisks[i].Y, 15) + ",0)," +
-                      FormatFixed(model.m_pDisks[i].Radius, 15) + "\n";
+             for (int i : model.Selection().SelectedDisks)
+                 s += "(" + FormatFixed(model.Header().Disks[i].X, 15) + "," +
+                      FormatFixed(model.Header().Disks[i].Y, 15) + ",0)," +
+                      FormatFixed(model.Header().Disks[i].Radius, 15) + "\n";
              return s;
          }},
         {3, InMemory([](QIODevice& d) { return WriteDiskGHeader(d); }),
@@ -315,7 +317,7 @@ TEST_F(HistoryExport, ADamagedMiddleFrameEndsEveryWalkAfterTheFramesBeforeIt)
     model.SelectAllDisks();
     model.SelectElements(ElementKind::Bolt, {});
     ASSERT_TRUE(model.LoadFrame(1));
-    const double x1 = model.m_pDisks[1].X;
+    const double x1 = model.Header().Disks[1].X;
     ClearAll();
 
     const auto expectStopAtFrameTwo = [&](const std::string& path) {
@@ -324,7 +326,7 @@ TEST_F(HistoryExport, ADamagedMiddleFrameEndsEveryWalkAfterTheFramesBeforeIt)
         EXPECT_NE(LastMessage().find("第 2 帧"), std::string::npos) << LastMessage();
         EXPECT_TRUE(fs::exists(path));
         EXPECT_EQ(model.m_lCurrentFrame, 1);
-        EXPECT_EQ(model.m_pDisks[1].X, x1);
+        EXPECT_EQ(model.Header().Disks[1].X, x1);
         ClearAll();
     };
     std::string path = Target("steps.txt");
@@ -334,7 +336,7 @@ TEST_F(HistoryExport, ADamagedMiddleFrameEndsEveryWalkAfterTheFramesBeforeIt)
 
     path = Target("bolts.txt");
     EXPECT_FALSE(model.ExportSelectedBoltHistoryData(0, path));
-    EXPECT_EQ(Lines(Bytes(path)).size(), 2 * model.m_vSelectedBolts.size());
+    EXPECT_EQ(Lines(Bytes(path)).size(), 2 * model.Selection().SelectedBolts.size());
     expectStopAtFrameTwo(path);
 
     // The .DiskF2 count names the blocks of the two frames written.
@@ -445,10 +447,10 @@ TEST_F(TableAndStrain, TableHoldsTheDiskStateAndTheLineNormalForces)
 {
     OpenStretch(2);
     model.SelectDisksByGroupRange(GroupRangeParameters{0, 0});
-    ASSERT_EQ(model.m_vSelectedDisks.size(), 3u);
+    ASSERT_EQ(model.Selection().SelectedDisks.size(), 3u);
     // The force counts whether the line is selected or not.
     model.SelectElements(ElementKind::FixedLine, {ElementSelectionMode::Clear, {}, {}, 0});
-    ASSERT_TRUE(model.m_vSelectedFixedLines.empty());
+    ASSERT_TRUE(model.Selection().SelectedFixedLines.empty());
     const qint64 shownFrame = model.m_lCurrentFrame;
     const std::string path = files.Write("table.txt", {}).string();
     ASSERT_TRUE(model.ExportSelectedDiskHistoryTable(path));
@@ -498,8 +500,8 @@ TEST_F(HistoryExport, ProcessExportRunsTheDialogWithTheFileAndExportsItsChoices)
     EXPECT_EQ(shown.FirstStep, 0);
     EXPECT_EQ(shown.LastStep, 1000 * (kFrames - 1));
     EXPECT_DOUBLE_EQ(shown.LastTime, 0.01 * (kFrames - 1));
-    EXPECT_DOUBLE_EQ(shown.TimePerFrame, model.m_dSaveInterval);
-    EXPECT_DOUBLE_EQ(shown.StepsPerFrame, model.m_dSaveInterval / model.m_dTimeStep);
+    EXPECT_DOUBLE_EQ(shown.TimePerFrame, model.Header().Settings.SaveInterval);
+    EXPECT_DOUBLE_EQ(shown.StepsPerFrame, model.Header().Settings.SaveInterval / model.Header().Settings.TimeStep);
     EXPECT_EQ(shown.QuantityFlags, SubsetExportQuantityFlags(model));
     EXPECT_EQ(shown.DefaultPath, SubsetExportDefaultPath(model));
     EXPECT_EQ(shown.Choices.OutputPath, shown.DefaultPath);
@@ -510,7 +512,7 @@ TEST_F(HistoryExport, ProcessExportRunsTheDialogWithTheFileAndExportsItsChoices)
     // Accepted with frames 1 to 3 at interval 2 and selected disks only.
     model.DeselectAllDisks();
     model.SelectDisksByGroupRange(GroupRangeParameters{1, 2});
-    const std::vector<int> selected = model.m_vSelectedDisks;
+    const std::vector<int> selected = model.Selection().SelectedDisks;
     ClearAll();
     CalculationProcessSubsetChoices choices;
     choices.StartFrame = 1;
@@ -526,11 +528,11 @@ TEST_F(HistoryExport, ProcessExportRunsTheDialogWithTheFileAndExportsItsChoices)
     CModelData part;
     ASSERT_TRUE(part.OpenFile(choices.OutputPath));
     EXPECT_EQ(part.GetFileReader().GetFrameCount(), 2);
-    EXPECT_EQ(part.m_iDN, static_cast<int>(selected.size()));
+    EXPECT_EQ(part.Header().DiskCount(), static_cast<int>(selected.size()));
     ASSERT_TRUE(part.LoadFrame(0));
-    EXPECT_EQ(part.m_lCurrentStep, 1000);
+    EXPECT_EQ(part.Frame().CurrentStep, 1000);
     ASSERT_TRUE(part.LoadFrame(1));
-    EXPECT_EQ(part.m_lCurrentStep, 3000);
+    EXPECT_EQ(part.Frame().CurrentStep, 3000);
 
     // No file open: "无数据。" and no dialog.
     CModelData empty;

@@ -88,12 +88,12 @@ TEST_F(LineForces, FixedLineFrictionModes)
     EXPECT_NEAR(sticking.Tx, -0.4 * kn * 1e-4, 1e-6);
     EXPECT_NEAR(sticking.Ty, 0, 1e-9);
     // Mode 3, sliding: against the slide direction of the record, mu times the normal force.
-    model.m_pPFLContacts[0].ContactInt = 3;
+    model.Frame().PFLContacts[0].ContactInt = 3;
     const LineForce sliding = ComputeFixedLineForce(model);
     EXPECT_NEAR(sliding.Tx, -mu * f * 0.3, 1e-6);
     EXPECT_NEAR(sliding.Ty, mu * f * 0.4, 1e-6);
     EXPECT_NEAR(LineForceValue(sliding, 6), sliding.Nx + sliding.Tx, 1e-9);
-    model.m_pPFLContacts[0].ContactInt = 1;
+    model.Frame().PFLContacts[0].ContactInt = 1;
     EXPECT_EQ(ComputeFixedLineForce(model).Tx, 0);
 }
 
@@ -115,9 +115,9 @@ TEST_F(LineForces, MovableLineFrictionOnlyWhileSlidingFasterThanTheThreshold)
     };
     for (const Case& c : cases)
     {
-        model.m_pDisks[0].VelocityX = c.diskVx;
-        model.m_pMovableLines[0].VelocityValues.End1VelocityX = c.lineVx;
-        model.m_pMovableLines[0].VelocityValues.End2VelocityX = c.lineVx;
+        model.Header().Disks[0].VelocityX = c.diskVx;
+        model.Header().MovableLines[0].VelocityValues.End1VelocityX = c.lineVx;
+        model.Header().MovableLines[0].VelocityValues.End2VelocityX = c.lineVx;
         const LineForce force = ComputeMovableLineForce(model);
         EXPECT_NEAR(force.Ny, -f, 1e-3);
         EXPECT_NEAR(force.Tx, c.tx, 1e-3) << c.diskVx << " " << c.lineVx;
@@ -185,12 +185,12 @@ TEST_F(CuttingLineForces, ContactsInTensionCountUpToTheCohesionLimitOnly)
         files.Write("c.CutL2", {'0', '.', '5', ' ', '-', '1', ' ', '0', '.', '5', ' ', '1'}).string());
     const double fc = kDiskE * 0.001; // 1e7, above the limit (1e6 + 1e6)·0.5 = 1e6
     EXPECT_EQ(ComputeCuttingLineForce(model).Fx, 0);
-    model.m_pDisks[0].Cohesion = model.m_pDisks[1].Cohesion = 2e7;
+    model.Header().Disks[0].Cohesion = model.Header().Disks[1].Cohesion = 2e7;
     EXPECT_NEAR(ComputeCuttingLineForce(model).Fx, fc, 1e-3);
-    model.m_pPPContacts[0].ContactValues2[1] = 1; // a contact whose bond part broke: no tension
+    model.Frame().PPContacts[0].ContactValues2[1] = 1; // a contact whose bond part broke: no tension
     EXPECT_EQ(ComputeCuttingLineForce(model).Fx, 0);
     // In compression with sticking friction: the normal part and ks times the shear displacement.
-    model.m_pPPContacts[0].ContactValues = {1.001, 1e-5, 0, 0};
+    model.Frame().PPContacts[0].ContactValues = {1.001, 1e-5, 0, 0};
     const CuttingLineForce f = ComputeCuttingLineForce(model);
     EXPECT_NEAR(f.Fx, -kDiskE * 0.001, 1e-3);
     EXPECT_NEAR(f.Fy, 0.4 * kDiskE * 1e-5, 1e-6);

@@ -17,11 +17,6 @@ std::vector<Frame> SampleFrames(const Header& h)
         frames.push_back(MakeSampleFrame(h, k));
     return frames;
 }
-
-std::vector<int> Table(const std::unique_ptr<int[]>& table, int n)
-{
-    return std::vector<int>(table.get(), table.get() + n + 1);
-}
 } // namespace
 
 class ModelDataFrame : public ModelDataFixture
@@ -52,11 +47,11 @@ protected:
     {
         const Frame& f = frames[k];
         EXPECT_EQ(model.m_lCurrentFrame, k);
-        EXPECT_EQ(model.m_lCurrentStep, f.step);
-        EXPECT_DOUBLE_EQ(model.m_dCurrentTime, f.time);
+        EXPECT_EQ(model.Frame().CurrentStep, f.step);
+        EXPECT_DOUBLE_EQ(model.Frame().CurrentTime, f.time);
         for (int i = 0; i < kDisks; ++i)
         {
-            const CPostDisk& d = model.m_pDisks[i];
+            const CPostDisk& d = model.Header().Disks[i];
             const DiskState& w = f.disks[i];
             EXPECT_EQ(d.X, w.x);
             EXPECT_EQ(d.Y, w.y);
@@ -69,17 +64,17 @@ protected:
             EXPECT_EQ(d.DisplacementX, w.x - header.disks[i].referenceX);
             EXPECT_EQ(d.DisplacementY, w.y - header.disks[i].referenceY);
         }
-        ASSERT_EQ(model.m_iBondNum, static_cast<int>(f.bonds.size()));
-        for (int b = 0; b < model.m_iBondNum; ++b)
+        ASSERT_EQ(CountOf(model.Frame().Bonds), static_cast<int>(f.bonds.size()));
+        for (int b = 0; b < CountOf(model.Frame().Bonds); ++b)
         {
-            EXPECT_EQ(model.m_pBonds[b].Disk1, f.bonds[b].first);
-            EXPECT_EQ(model.m_pBonds[b].Disk2, f.bonds[b].second);
-            EXPECT_EQ(model.m_pBonds[b].BondForce, f.bondForces[b]);
+            EXPECT_EQ(model.Frame().Bonds[b].Disk1, f.bonds[b].first);
+            EXPECT_EQ(model.Frame().Bonds[b].Disk2, f.bonds[b].second);
+            EXPECT_EQ(model.Frame().Bonds[b].BondForce, f.bondForces[b]);
         }
-        ASSERT_EQ(model.m_iPPContactNum, static_cast<int>(f.particleContacts.size()));
-        for (int c = 0; c < model.m_iPPContactNum; ++c)
+        ASSERT_EQ(CountOf(model.Frame().PPContacts), static_cast<int>(f.particleContacts.size()));
+        for (int c = 0; c < CountOf(model.Frame().PPContacts); ++c)
         {
-            const CPostParticleContact& r = model.m_pPPContacts[c];
+            const CPostParticleContact& r = model.Frame().PPContacts[c];
             const ParticleContact& w = f.particleContacts[c];
             EXPECT_EQ(r.Disk1, w.i);
             EXPECT_EQ(r.Disk2, w.j);
@@ -88,10 +83,10 @@ protected:
             EXPECT_EQ(r.ContactState, w.rollingMode);
             EXPECT_EQ(r.ContactValues2, (std::array<double, 2>{w.rotation, w.minNormalForce}));
         }
-        ASSERT_EQ(model.m_iPFLContactNum, static_cast<int>(f.fixedLineContacts.size()));
-        for (int c = 0; c < model.m_iPFLContactNum; ++c)
+        ASSERT_EQ(CountOf(model.Frame().PFLContacts), static_cast<int>(f.fixedLineContacts.size()));
+        for (int c = 0; c < CountOf(model.Frame().PFLContacts); ++c)
         {
-            const CPostFixedLineContact& r = model.m_pPFLContacts[c];
+            const CPostFixedLineContact& r = model.Frame().PFLContacts[c];
             const FixedLineContact& w = f.fixedLineContacts[c];
             EXPECT_EQ(r.Disk, w.disk);
             EXPECT_EQ(r.Line, w.line);
@@ -100,15 +95,15 @@ protected:
             EXPECT_EQ(r.ContactState, w.rollingMode);
             EXPECT_EQ(r.ContactValue2, w.rotation);
         }
-        ASSERT_EQ(model.m_iPMLContactNum, static_cast<int>(f.movableLineContacts.size()));
-        EXPECT_EQ(model.m_pPMLContacts[0].Disk, f.movableLineContacts[0].disk);
-        EXPECT_EQ(model.m_pPMLContacts[0].ContactValue, f.movableLineContacts[0].referenceRadius);
-        ASSERT_EQ(model.m_iMicroCrackNum, 2);
-        EXPECT_EQ(model.m_pMicroCracks[1].Disk, 1);
-        EXPECT_EQ(model.m_pMicroCracks[1].CrackType, 2);
-        EXPECT_EQ(model.m_pMicroCracks[1].Y2, f.microCracks[1].y2);
+        ASSERT_EQ(CountOf(model.Frame().PMLContacts), static_cast<int>(f.movableLineContacts.size()));
+        EXPECT_EQ(model.Frame().PMLContacts[0].Disk, f.movableLineContacts[0].disk);
+        EXPECT_EQ(model.Frame().PMLContacts[0].ContactValue, f.movableLineContacts[0].referenceRadius);
+        ASSERT_EQ(CountOf(model.Frame().MicroCracks), 2);
+        EXPECT_EQ(model.Frame().MicroCracks[1].Disk, 1);
+        EXPECT_EQ(model.Frame().MicroCracks[1].CrackType, 2);
+        EXPECT_EQ(model.Frame().MicroCracks[1].Y2, f.microCracks[1].y2);
 
-        const CPostMovableLine& l = model.m_pMovableLines[0];
+        const CPostMovableLine& l = model.Header().MovableLines[0];
         const MovableLineState& m = f.movableLines[0];
         EXPECT_EQ(l.Y1, m.y1);
         EXPECT_EQ(l.X2, m.x2);
@@ -117,9 +112,9 @@ protected:
         EXPECT_EQ(l.VelocityValues.ContactDiskCount, m.contactDiskCount);
         EXPECT_EQ(l.VelocityValues.End2VelocityY, m.end2Vy);
 
-        for (int b = 0; b < model.m_iBoltNum; ++b)
+        for (int b = 0; b < CountOf(model.Header().Bolts); ++b)
         {
-            const CPostBolt& r = model.m_pBolts[b];
+            const CPostBolt& r = model.Header().Bolts[b];
             const BoltState& w = f.bolts[b];
             EXPECT_EQ(r.State, w.code);
             EXPECT_EQ(r.AxialForce, w.force);
@@ -144,8 +139,8 @@ TEST_F(ModelDataFrame, EveryFrameReloadsWithTheValuesWritten)
         ASSERT_TRUE(model.LoadFrame(k)) << model.LastFrameError();
         ExpectFrame(k);
     }
-    EXPECT_DOUBLE_EQ(model.m_dMinRadius, 0.1);
-    EXPECT_DOUBLE_EQ(model.m_dMaxRadius, 0.1004);
+    EXPECT_DOUBLE_EQ(model.Frame().MinRadius, 0.1);
+    EXPECT_DOUBLE_EQ(model.Frame().MaxRadius, 0.1004);
 }
 
 TEST_F(ModelDataFrame, QuantitiesMissingFromTheSetKeepTheirDefaults)
@@ -156,13 +151,13 @@ TEST_F(ModelDataFrame, QuantitiesMissingFromTheSetKeepTheirDefaults)
         ASSERT_TRUE(model.LoadFrame(k)) << model.LastFrameError();
         for (int i = 0; i < kDisks; ++i)
         {
-            EXPECT_EQ(model.m_pDisks[i].VelocityX, 0.0);
-            EXPECT_EQ(model.m_pDisks[i].DisplacementIncrementY, 0.0);
-            EXPECT_EQ(model.m_pDisks[i].X, frames[k].disks[i].x);
+            EXPECT_EQ(model.Header().Disks[i].VelocityX, 0.0);
+            EXPECT_EQ(model.Header().Disks[i].DisplacementIncrementY, 0.0);
+            EXPECT_EQ(model.Header().Disks[i].X, frames[k].disks[i].x);
         }
-        EXPECT_EQ(model.m_iPPContactNum, 0);
-        EXPECT_EQ(model.m_iBondNum, 0);
-        EXPECT_EQ(model.m_pMovableLines[0].VelocityValues.End1VelocityX, 0.0);
+        EXPECT_EQ(CountOf(model.Frame().PPContacts), 0);
+        EXPECT_EQ(CountOf(model.Frame().Bonds), 0);
+        EXPECT_EQ(model.Header().MovableLines[0].VelocityValues.End1VelocityX, 0.0);
     }
 }
 
@@ -172,7 +167,7 @@ TEST_F(ModelDataFrame, BondForcesWithoutBondPositionsAreNotRead)
     OpenSample({"BasicData", "ParticleBondForce", "ParticleVelocity"});
     for (int k = 0; k < kFrames; ++k)
         EXPECT_TRUE(model.LoadFrame(k)) << model.LastFrameError();
-    EXPECT_EQ(model.m_iBondNum, 0);
+    EXPECT_EQ(CountOf(model.Frame().Bonds), 0);
 }
 
 TEST_F(ModelDataFrame, DamagedFramesFailAndChangeNothing)
@@ -219,11 +214,11 @@ TEST_F(ModelDataFrame, DamagedFramesFailAndChangeNothing)
         ClearRecords();
         const Header h = MakeSampleHeader(kDisks, AllQuantities());
         OpenWithSecondFrame(c.make(h, MakeSampleFrame(h, 1)));
-        const CPostParticleContact* contacts = model.m_pPPContacts.get();
+        const CPostParticleContact* contacts = model.Frame().PPContacts.data();
         EXPECT_FALSE(model.LoadFrame(1));
         EXPECT_FALSE(model.LastFrameError().empty());
         ExpectFrame(0);
-        EXPECT_EQ(model.m_pPPContacts.get(), contacts);
+        EXPECT_EQ(model.Frame().PPContacts.data(), contacts);
         EXPECT_TRUE(model.LoadFrame(2)) << "later frames still load";
         model.CloseCalculationProcessFile();
     }
@@ -238,8 +233,8 @@ TEST_F(ModelDataFrame, BoltStatesNameBoltsNotEntries)
     g.bolts[1].code = ~9;
     OpenWithSecondFrame(WriteFrame(h, g));
     ASSERT_TRUE(model.LoadFrame(1)) << model.LastFrameError();
-    EXPECT_EQ(model.m_pBolts[0].State, 7);
-    EXPECT_EQ(model.m_pBolts[1].State, ~9);
+    EXPECT_EQ(model.Header().Bolts[0].State, 7);
+    EXPECT_EQ(model.Header().Bolts[1].State, ~9);
 }
 
 TEST_F(ModelDataFrame, AFrameWithMoreBondsThanTheHeaderGrowsTheBondArray)
@@ -253,9 +248,9 @@ TEST_F(ModelDataFrame, AFrameWithMoreBondsThanTheHeaderGrowsTheBondArray)
     }
     OpenWithSecondFrame(WriteFrame(h, more));
     ASSERT_TRUE(model.LoadFrame(1)) << model.LastFrameError();
-    ASSERT_EQ(model.m_iBondNum, static_cast<int>(more.bonds.size()));
-    EXPECT_EQ(model.m_pBonds[model.m_iBondNum - 1].Disk2, 0);
-    EXPECT_EQ(model.m_pBonds[model.m_iBondNum - 1].BondForce[0], 5.0);
+    ASSERT_EQ(CountOf(model.Frame().Bonds), static_cast<int>(more.bonds.size()));
+    EXPECT_EQ(model.Frame().Bonds[CountOf(model.Frame().Bonds) - 1].Disk2, 0);
+    EXPECT_EQ(model.Frame().Bonds[CountOf(model.Frame().Bonds) - 1].BondForce[0], 5.0);
     model.UpdateViewData("Bond");
     EXPECT_EQ(layers.at("Bond").size(), 12u * more.bonds.size());
 }
@@ -281,13 +276,13 @@ TEST_F(ModelDataFrame, PlayingAFrameOutsideTheFileResendsTheCurrentOne)
 TEST_F(ModelDataFrame, ContactArraysAreReusedWhileTheirCountsStay)
 {
     OpenSample(AllQuantities());
-    const CPostParticleContact* contacts = model.m_pPPContacts.get();
-    const CPostBondState* bonds = model.m_pBonds.get();
+    const CPostParticleContact* contacts = model.Frame().PPContacts.data();
+    const CPostBondState* bonds = model.Frame().Bonds.data();
     for (int k = 0; k < kFrames; ++k)
     {
         ASSERT_TRUE(model.LoadFrame(k));
-        EXPECT_EQ(model.m_pPPContacts.get(), contacts);
-        EXPECT_EQ(model.m_pBonds.get(), bonds) << "fewer bonds than the header reuse the array";
+        EXPECT_EQ(model.Frame().PPContacts.data(), contacts);
+        EXPECT_EQ(model.Frame().Bonds.data(), bonds) << "fewer bonds than the header reuse the array";
     }
 }
 
@@ -300,16 +295,16 @@ TEST_F(ModelDataFrame, PerDiskTablesDescribeTheFrameTheyWereBuiltFor)
     model.BuildDiskFixedLineContactOffsets();
     model.BuildDiskMovableLineContactOffsets();
     model.BuildDiskMicroCrackOffsets();
-    EXPECT_EQ(Table(model.m_pDiskBondStart, kDisks), (std::vector<int>{0, 0, 1, 2, 3, 3}));
-    EXPECT_EQ(Table(model.m_pDiskPPContactStart, kDisks), (std::vector<int>{0, 1, 2, 3, 4, 4}));
-    EXPECT_EQ(Table(model.m_pDiskPFLContactStart, kDisks), (std::vector<int>{0, 1, 1, 1, 1, 2}));
-    EXPECT_EQ(Table(model.m_pDiskPMLContactStart, kDisks), (std::vector<int>{0, 0, 0, 0, 0, 1}));
-    EXPECT_EQ(Table(model.m_pDiskMicroCrackStart, kDisks), (std::vector<int>{0, 1, 2, 2, 2, 2}));
+    EXPECT_EQ(model.Frame().DiskBondStart, (std::vector<int>{0, 0, 1, 2, 3, 3}));
+    EXPECT_EQ(model.Frame().DiskPPContactStart, (std::vector<int>{0, 1, 2, 3, 4, 4}));
+    EXPECT_EQ(model.Frame().DiskPFLContactStart, (std::vector<int>{0, 1, 1, 1, 1, 2}));
+    EXPECT_EQ(model.Frame().DiskPMLContactStart, (std::vector<int>{0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(model.Frame().DiskMicroCrackStart, (std::vector<int>{0, 1, 2, 2, 2, 2}));
 
     ASSERT_TRUE(model.LoadFrame(3)); // bonds (3,4) only
-    EXPECT_EQ(Table(model.m_pDiskBondStart, kDisks), (std::vector<int>{0, 0, 1, 2, 3, 3})) << "not rebuilt by a load";
+    EXPECT_EQ(model.Frame().DiskBondStart, (std::vector<int>{0, 0, 1, 2, 3, 3})) << "not rebuilt by a load";
     model.BuildDiskBondOffsets();
-    EXPECT_EQ(Table(model.m_pDiskBondStart, kDisks), (std::vector<int>{0, 0, 0, 0, 1, 1}));
+    EXPECT_EQ(model.Frame().DiskBondStart, (std::vector<int>{0, 0, 0, 0, 1, 1}));
 }
 
 TEST_F(ModelDataFrame, OneDiskGivesEqualRadiusLimits)
@@ -317,6 +312,6 @@ TEST_F(ModelDataFrame, OneDiskGivesEqualRadiusLimits)
     header = MakeSampleHeader(1, AllQuantities());
     frames = {MakeSampleFrame(header, 0)};
     ASSERT_TRUE(Open(WriteFile(header, frames)));
-    EXPECT_EQ(model.m_dMinRadius, frames[0].disks[0].radius);
-    EXPECT_EQ(model.m_dMaxRadius, frames[0].disks[0].radius);
+    EXPECT_EQ(model.Frame().MinRadius, frames[0].disks[0].radius);
+    EXPECT_EQ(model.Frame().MaxRadius, frames[0].disks[0].radius);
 }

@@ -48,18 +48,18 @@ TEST_F(ModelDataOpen, ReadsEveryHeaderValueAndShowsTheLastFrame)
     EXPECT_EQ(model.m_lTotalFrames, 2);
     EXPECT_EQ(model.m_lCurrentFrame, 2);
 
-    EXPECT_EQ(model.m_OutputQuantitySet, AllQuantities());
-    EXPECT_DOUBLE_EQ(model.m_dLeadingHeaderValue, 0.5);
-    EXPECT_EQ(model.m_iCalculationDynamicGrade, 2);
-    EXPECT_DOUBLE_EQ(model.m_dConvergenceValue, 1e-7);
-    EXPECT_EQ(model.m_iConvergenceMonitoringStep, 10);
-    EXPECT_EQ(model.m_iUVI, 50);
-    EXPECT_DOUBLE_EQ(model.m_dCAX1, -1);
-    EXPECT_DOUBLE_EQ(model.m_dCAY2, 10);
-    EXPECT_EQ(model.m_vTaskDoubleList, (std::vector<double>{1.5, -2.5}));
+    EXPECT_EQ(model.Header().OutputQuantitySet, AllQuantities());
+    EXPECT_DOUBLE_EQ(model.Header().Settings.CPLIT, 0.5);
+    EXPECT_EQ(model.Header().Settings.CalculationDynamicGrade, 2);
+    EXPECT_DOUBLE_EQ(model.Header().Settings.ConvergenceValue, 1e-7);
+    EXPECT_EQ(model.Header().Settings.ConvergenceMonitoringStep, 10);
+    EXPECT_EQ(model.Header().Settings.UVI, 50);
+    EXPECT_DOUBLE_EQ(model.Header().Settings.CAX1, -1);
+    EXPECT_DOUBLE_EQ(model.Header().Settings.CAY2, 10);
+    EXPECT_EQ(model.Header().Settings.CustomVariableValues, (std::vector<double>{1.5, -2.5}));
 
-    ASSERT_EQ(model.m_iFixedLineNum, 2);
-    const CPostFixedLine& fl = model.m_pFixedLines[1]; // (0, 0) - (0, 3)
+    ASSERT_EQ(CountOf(model.Header().FixedLines), 2);
+    const CPostFixedLine& fl = model.Header().FixedLines[1]; // (0, 0) - (0, 3)
     EXPECT_EQ(fl.GroupId, 4);
     EXPECT_DOUBLE_EQ(fl.Length, 3);
     EXPECT_DOUBLE_EQ(fl.NormalX, 1);
@@ -68,48 +68,49 @@ TEST_F(ModelDataOpen, ReadsEveryHeaderValueAndShowsTheLastFrame)
     EXPECT_DOUBLE_EQ(fl.DirectionY, 3);
     EXPECT_DOUBLE_EQ(fl.AntiRollingCoefficient, 0.06);
 
-    ASSERT_EQ(model.m_iMovableLineNum, 1);
-    EXPECT_EQ(model.m_pMovableLines[0].GroupId, 7);
-    EXPECT_DOUBLE_EQ(model.m_pMovableLines[0].EndTime, 5.0);
+    ASSERT_EQ(CountOf(model.Header().MovableLines), 1);
+    EXPECT_EQ(model.Header().MovableLines[0].GroupId, 7);
+    EXPECT_DOUBLE_EQ(model.Header().MovableLines[0].EndTime, 5.0);
 
-    ASSERT_EQ(model.m_iDN, 4);
-    const CPostDisk& d = model.m_pDisks[3];
+    ASSERT_EQ(model.Header().DiskCount(), 4);
+    const CPostDisk& d = model.Header().Disks[3];
     EXPECT_EQ(d.GroupId, 3);
     EXPECT_DOUBLE_EQ(d.InitialX, 0.6);
     EXPECT_DOUBLE_EQ(d.Density, 2003);
     EXPECT_EQ(d.StaticIndex, 0);
     EXPECT_DOUBLE_EQ(d.StaticValueD, 0.3);
-    EXPECT_EQ(model.m_pDisks[2].StaticIndex, 2);
+    EXPECT_EQ(model.Header().Disks[2].StaticIndex, 2);
 
-    ASSERT_EQ(model.m_iInitialBondNum, 3);
-    EXPECT_EQ(model.m_pInitialBonds[2].Disk1, 2);
-    EXPECT_EQ(model.m_pInitialBonds[2].Disk2, 3);
-    EXPECT_DOUBLE_EQ(model.m_pInitialBonds[2].BondParameters[3], 27.0);
-    const std::vector<int> bondStart(model.m_pDiskInitialBondStart.get(), model.m_pDiskInitialBondStart.get() + 5);
+    ASSERT_EQ(CountOf(model.Header().InitialBonds), 3);
+    EXPECT_EQ(model.Header().InitialBonds[2].Disk1, 2);
+    EXPECT_EQ(model.Header().InitialBonds[2].Disk2, 3);
+    EXPECT_DOUBLE_EQ(model.Header().InitialBonds[2].BondParameters[3], 27.0);
+    const std::vector<int>& bondStart = model.Header().DiskInitialBondStart;
     EXPECT_EQ(bondStart, (std::vector<int>{0, 1, 2, 3, 3}));
 
-    ASSERT_EQ(model.m_iBoltNum, 2);
-    EXPECT_DOUBLE_EQ(model.m_pBolts[1].SegmentParameters[9], 109);
-    EXPECT_DOUBLE_EQ(model.m_pBolts[0].BoltParameters[13], 0.14);
-    EXPECT_EQ(std::string(model.m_TaskDataBlock.Data(), model.m_TaskDataBlock.Size()), std::string("task\0\x7f", 6));
+    ASSERT_EQ(CountOf(model.Header().Bolts), 2);
+    EXPECT_DOUBLE_EQ(model.Header().Bolts[1].SegmentParameters[9], 109);
+    EXPECT_DOUBLE_EQ(model.Header().Bolts[0].BoltParameters[13], 0.14);
+    EXPECT_EQ(std::string(model.Header().TaskDataBlock.Data(), model.Header().TaskDataBlock.Size()),
+              std::string("task\0\x7f", 6));
 }
 
 TEST_F(ModelDataOpen, SelectionListsFollowTheFlagsAfterOpen)
 {
     ASSERT_TRUE(Open(SampleFile(MakeSampleHeader(3, {"BasicData"}), 1)));
-    EXPECT_TRUE(model.m_vSelectedDisks.empty());
-    EXPECT_EQ(model.m_vSelectedFixedLines, (std::vector<int>{0, 1}));
-    EXPECT_EQ(model.m_vSelectedMovableLines, (std::vector<int>{0}));
-    EXPECT_EQ(model.m_vSelectedBolts, (std::vector<int>{1})) << "only the bolt whose header flag is 1";
+    EXPECT_TRUE(model.Selection().SelectedDisks.empty());
+    EXPECT_EQ(model.Selection().SelectedFixedLines, (std::vector<int>{0, 1}));
+    EXPECT_EQ(model.Selection().SelectedMovableLines, (std::vector<int>{0}));
+    EXPECT_EQ(model.Selection().SelectedBolts, (std::vector<int>{1})) << "only the bolt whose header flag is 1";
 }
 
 TEST_F(ModelDataOpen, WithoutBondPositionsThereAreNoBonds)
 {
     ASSERT_TRUE(Open(SampleFile(MakeSampleHeader(3, {"BasicData", "ParticleBondForce"}), 2)));
-    EXPECT_EQ(model.m_iInitialBondNum, 0);
-    EXPECT_EQ(model.m_iBondNum, 0);
+    EXPECT_EQ(CountOf(model.Header().InitialBonds), 0);
+    EXPECT_EQ(CountOf(model.Frame().Bonds), 0);
     for (int d = 0; d <= 3; ++d)
-        EXPECT_EQ(model.m_pDiskInitialBondStart[d], 0);
+        EXPECT_EQ(model.Header().DiskInitialBondStart[d], 0);
 }
 
 TEST_F(ModelDataOpen, RefusesASecondOpenAndIgnoresACancelledDialog)
@@ -150,8 +151,8 @@ TEST_F(ModelDataOpen, WrongVersionLeavesNoFileOpenAndTheNextOpenProceeds)
     EXPECT_EQ(prompt.Messages()[0].kind, CScriptedPrompt::Kind::Warning);
     ASSERT_EQ(inits.size(), 1u);
     EXPECT_EQ(inits[0].totalFrames, 0);
-    EXPECT_EQ(model.m_iDN, 0);
-    EXPECT_TRUE(model.m_OutputQuantitySet.empty());
+    EXPECT_EQ(model.Header().DiskCount(), 0);
+    EXPECT_TRUE(model.Header().OutputQuantitySet.empty());
     EXPECT_TRUE(layers.at("Disk").empty());
     EXPECT_EQ(layers.at("ColorBarAutoNumericalRange"), std::vector<float>(12, 0.0f));
 
@@ -196,9 +197,9 @@ TEST_F(ModelDataOpen, DamagedHeadersFailTheOpenWithoutAHalfOpenModel)
         ASSERT_EQ(prompt.Messages().size(), 1u);
         EXPECT_TRUE(StartsWith(prompt.Messages()[0].text, kBadHeader)) << prompt.Messages()[0].text;
         EXPECT_FALSE(model.IsFileOpen());
-        EXPECT_EQ(model.m_iDN, 0);
-        EXPECT_EQ(model.m_iBoltNum, 0);
-        EXPECT_EQ(model.m_pDisks, nullptr);
+        EXPECT_EQ(model.Header().DiskCount(), 0);
+        EXPECT_EQ(CountOf(model.Header().Bolts), 0);
+        EXPECT_TRUE(model.Header().Disks.empty());
         ASSERT_EQ(inits.size(), 1u);
         EXPECT_EQ(inits[0].totalFrames, 0);
     }
@@ -235,7 +236,7 @@ TEST_F(ModelDataOpen, ADamagedLastFrameFailsTheOpen)
     ASSERT_EQ(prompt.Messages().size(), 1u);
     EXPECT_TRUE(StartsWith(prompt.Messages()[0].text, "无法解析文件：最后一帧数据已损坏。"));
     EXPECT_FALSE(model.IsFileOpen());
-    EXPECT_EQ(model.m_iDN, 0);
+    EXPECT_EQ(model.Header().DiskCount(), 0);
 }
 
 TEST_F(ModelDataOpen, ATruncatedLastFrameIsDroppedWithAWarning)
@@ -245,7 +246,7 @@ TEST_F(ModelDataOpen, ATruncatedLastFrameIsDroppedWithAWarning)
     bytes.resize(bytes.size() - 10);
     ASSERT_TRUE(Open(bytes));
     EXPECT_EQ(model.m_lTotalFrames, 1);
-    EXPECT_EQ(model.m_lCurrentStep, 1000);
+    EXPECT_EQ(model.Frame().CurrentStep, 1000);
     EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"警告: 最后一个数据块大小异常，文件可能损坏！"}));
 }
 
@@ -261,12 +262,12 @@ TEST_F(ModelDataOpen, CloseReturnsToTheNoFileState)
     model.CloseCalculationProcessFile();
     EXPECT_FALSE(model.IsFileOpen());
     EXPECT_TRUE(model.m_strFilePathName.empty());
-    EXPECT_DOUBLE_EQ(model.m_dTimeStep, 1e-5);
-    EXPECT_EQ(model.m_iUVI, 50);
-    EXPECT_DOUBLE_EQ(model.m_dConvergenceValue, 1e-8);
-    EXPECT_EQ(model.m_iDN, 0);
-    EXPECT_EQ(model.m_iPPContactNum, 0);
-    EXPECT_TRUE(model.m_vSelectedBolts.empty());
+    EXPECT_DOUBLE_EQ(model.Header().Settings.TimeStep, 1e-5);
+    EXPECT_EQ(model.Header().Settings.UVI, 50);
+    EXPECT_DOUBLE_EQ(model.Header().Settings.ConvergenceValue, 1e-8);
+    EXPECT_EQ(model.Header().DiskCount(), 0);
+    EXPECT_EQ(CountOf(model.Frame().PPContacts), 0);
+    EXPECT_TRUE(model.Selection().SelectedBolts.empty());
     EXPECT_EQ(model.m_lTotalFrames, 0);
     ASSERT_EQ(inits.size(), 1u);
     EXPECT_EQ(inits[0].totalFrames, 0);

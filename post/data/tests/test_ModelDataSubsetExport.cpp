@@ -126,54 +126,55 @@ int Count(const std::vector<int>& map)
 // The header of the exported file against its source through the maps.
 void ExpectHeaderMatches(const CModelData& a, const CModelData& b, const Maps& m)
 {
-    EXPECT_EQ(b.m_dLeadingHeaderValue, a.m_dLeadingHeaderValue);
-    EXPECT_EQ(b.m_iCalculationDynamicGrade, a.m_iCalculationDynamicGrade);
-    EXPECT_EQ(b.m_iCalSpanContMode, a.m_iCalSpanContMode);
-    EXPECT_EQ(b.m_dConvergenceValue, a.m_dConvergenceValue);
-    EXPECT_EQ(b.m_iConvergenceMonitoringStep, a.m_iConvergenceMonitoringStep);
-    EXPECT_EQ(b.m_dTimeStep, a.m_dTimeStep);
-    EXPECT_EQ(b.m_dSaveInterval, a.m_dSaveInterval) << "the source's save interval is kept";
-    EXPECT_EQ(b.m_iUVI, a.m_iUVI);
-    EXPECT_EQ(b.m_dCAX1, a.m_dCAX1);
-    EXPECT_EQ(b.m_dCAY2, a.m_dCAY2);
-    EXPECT_EQ(b.m_dSolverError, a.m_dSolverError);
-    EXPECT_EQ(b.m_iSpecialSetting, a.m_iSpecialSetting);
-    EXPECT_EQ(b.m_vTaskDoubleList, a.m_vTaskDoubleList);
-    EXPECT_EQ(std::string(b.m_TaskDataBlock.Data(), b.m_TaskDataBlock.Size()),
-              std::string(a.m_TaskDataBlock.Data(), a.m_TaskDataBlock.Size()));
+    EXPECT_EQ(b.Header().Settings.CPLIT, a.Header().Settings.CPLIT);
+    EXPECT_EQ(b.Header().Settings.CalculationDynamicGrade, a.Header().Settings.CalculationDynamicGrade);
+    EXPECT_EQ(b.Header().Settings.CalSpanContMode, a.Header().Settings.CalSpanContMode);
+    EXPECT_EQ(b.Header().Settings.ConvergenceValue, a.Header().Settings.ConvergenceValue);
+    EXPECT_EQ(b.Header().Settings.ConvergenceMonitoringStep, a.Header().Settings.ConvergenceMonitoringStep);
+    EXPECT_EQ(b.Header().Settings.TimeStep, a.Header().Settings.TimeStep);
+    EXPECT_EQ(b.Header().Settings.SaveInterval, a.Header().Settings.SaveInterval)
+        << "the source's save interval is kept";
+    EXPECT_EQ(b.Header().Settings.UVI, a.Header().Settings.UVI);
+    EXPECT_EQ(b.Header().Settings.CAX1, a.Header().Settings.CAX1);
+    EXPECT_EQ(b.Header().Settings.CAY2, a.Header().Settings.CAY2);
+    EXPECT_EQ(b.Header().Settings.SolverError, a.Header().Settings.SolverError);
+    EXPECT_EQ(b.Header().Settings.SpecialSetting, a.Header().Settings.SpecialSetting);
+    EXPECT_EQ(b.Header().Settings.CustomVariableValues, a.Header().Settings.CustomVariableValues);
+    EXPECT_EQ(std::string(b.Header().TaskDataBlock.Data(), b.Header().TaskDataBlock.Size()),
+              std::string(a.Header().TaskDataBlock.Data(), a.Header().TaskDataBlock.Size()));
 
-    ASSERT_EQ(b.m_iFixedLineNum, Count(m.fixedLines));
-    for (int i = 0; i < a.m_iFixedLineNum; ++i)
+    ASSERT_EQ(CountOf(b.Header().FixedLines), Count(m.fixedLines));
+    for (int i = 0; i < CountOf(a.Header().FixedLines); ++i)
     {
         const int j = m.fixedLines[static_cast<std::size_t>(i)];
         if (j < 0)
             continue;
-        const CPostFixedLine &x = a.m_pFixedLines[i], &y = b.m_pFixedLines[j];
+        const CPostFixedLine &x = a.Header().FixedLines[i], &y = b.Header().FixedLines[j];
         EXPECT_EQ(y.GroupId, x.GroupId);
         EXPECT_EQ(std::tie(y.X1, y.Y1, y.X2, y.Y2, y.YoungModulus, y.FrictionalCoefficient, y.VelocityReductionIndex,
                            y.AntiRollingCoefficient),
                   std::tie(x.X1, x.Y1, x.X2, x.Y2, x.YoungModulus, x.FrictionalCoefficient, x.VelocityReductionIndex,
                            x.AntiRollingCoefficient));
     }
-    ASSERT_EQ(b.m_iMovableLineNum, Count(m.movableLines));
-    for (int i = 0; i < a.m_iMovableLineNum; ++i)
+    ASSERT_EQ(CountOf(b.Header().MovableLines), Count(m.movableLines));
+    for (int i = 0; i < CountOf(a.Header().MovableLines); ++i)
     {
         const int j = m.movableLines[static_cast<std::size_t>(i)];
         if (j < 0)
             continue;
-        const CPostMovableLine &x = a.m_pMovableLines[i], &y = b.m_pMovableLines[j];
+        const CPostMovableLine &x = a.Header().MovableLines[i], &y = b.Header().MovableLines[j];
         EXPECT_EQ(std::tie(y.GroupId, y.MoveMode, y.ModeParameters, y.ModeFlag, y.StartTime, y.EndTime, y.YoungModulus,
                            y.FrictionalCoefficient, y.VelocityReductionIndex, y.AntiRollingCoefficient),
                   std::tie(x.GroupId, x.MoveMode, x.ModeParameters, x.ModeFlag, x.StartTime, x.EndTime, x.YoungModulus,
                            x.FrictionalCoefficient, x.VelocityReductionIndex, x.AntiRollingCoefficient));
     }
-    ASSERT_EQ(b.m_iDN, Count(m.disks));
-    for (int i = 0; i < a.m_iDN; ++i)
+    ASSERT_EQ(b.Header().DiskCount(), Count(m.disks));
+    for (int i = 0; i < a.Header().DiskCount(); ++i)
     {
         const int j = m.disks[static_cast<std::size_t>(i)];
         if (j < 0)
             continue;
-        const CPostDisk &x = a.m_pDisks[i], &y = b.m_pDisks[j];
+        const CPostDisk &x = a.Header().Disks[i], &y = b.Header().Disks[j];
         EXPECT_EQ(std::tie(y.GroupId, y.InitialX, y.InitialY, y.GravityX, y.GravityY, y.Density, y.YoungModulus,
                            y.StaticValueA, y.StaticValueB, y.FrictionalCoefficient, y.VelocityReductionIndex,
                            y.AntiRollingCoefficient, y.Cohesion, y.StaticIndex, y.StaticValueC, y.StaticValueD,
@@ -185,23 +186,23 @@ void ExpectHeaderMatches(const CModelData& a, const CModelData& b, const Maps& m
     }
     std::vector<std::tuple<int, int, std::array<std::int32_t, 2>, std::array<double, 6>>> expectedBonds, bonds;
     if (b.HasParticleBondPositionData())
-        for (int k = 0; k < a.m_iInitialBondNum; ++k)
+        for (int k = 0; k < CountOf(a.Header().InitialBonds); ++k)
         {
-            const CPostBond& x = a.m_pInitialBonds[k];
+            const CPostBond& x = a.Header().InitialBonds[k];
             const int d1 = m.disks[static_cast<std::size_t>(x.Disk1)], d2 = m.disks[static_cast<std::size_t>(x.Disk2)];
             if (d1 >= 0 && d2 >= 0)
                 expectedBonds.emplace_back(d1, d2, x.BondFlags, x.BondParameters);
         }
-    for (int k = 0; k < b.m_iInitialBondNum; ++k)
+    for (int k = 0; k < CountOf(b.Header().InitialBonds); ++k)
     {
-        const CPostBond& y = b.m_pInitialBonds[k];
+        const CPostBond& y = b.Header().InitialBonds[k];
         bonds.emplace_back(y.Disk1, y.Disk2, y.BondFlags, y.BondParameters);
     }
     EXPECT_EQ(bonds, expectedBonds);
-    ASSERT_EQ(b.m_iBoltNum, a.m_iBoltNum) << "bolts are kept whole";
-    for (int i = 0; i < a.m_iBoltNum; ++i)
+    ASSERT_EQ(CountOf(b.Header().Bolts), CountOf(a.Header().Bolts)) << "bolts are kept whole";
+    for (int i = 0; i < CountOf(a.Header().Bolts); ++i)
     {
-        const CPostBolt &x = a.m_pBolts[i], &y = b.m_pBolts[i];
+        const CPostBolt &x = a.Header().Bolts[i], &y = b.Header().Bolts[i];
         EXPECT_EQ(std::tie(y.GroupId, y.Selected, y.BoltType, y.BoltParameters, y.SegmentParameters),
                   std::tie(x.GroupId, x.Selected, x.BoltType, x.BoltParameters, x.SegmentParameters));
     }
@@ -211,11 +212,11 @@ void ExpectHeaderMatches(const CModelData& a, const CModelData& b, const Maps& m
 void ExpectDisksMatch(const CModelData& a, const CModelData& b, const Maps& m)
 {
     const auto D = [&m](int old) { return m.disks[static_cast<std::size_t>(old)]; };
-    for (int i = 0; i < a.m_iDN; ++i)
+    for (int i = 0; i < a.Header().DiskCount(); ++i)
     {
         if (D(i) < 0)
             continue;
-        const CPostDisk &x = a.m_pDisks[i], &y = b.m_pDisks[D(i)];
+        const CPostDisk &x = a.Header().Disks[i], &y = b.Header().Disks[D(i)];
         EXPECT_EQ(std::tie(y.X, y.Y, y.Radius, y.DisplacementX, y.DisplacementY),
                   std::tie(x.X, x.Y, x.Radius, x.DisplacementX, x.DisplacementY));
         if (b.HasParticleVelocityData())
@@ -238,33 +239,34 @@ void ExpectPairsMatch(const CModelData& a, const CModelData& b, const Maps& m)
     if (b.HasParticleBondPositionData())
     {
         std::vector<std::tuple<int, int, std::array<double, 4>>> expected, got;
-        for (int k = 0; k < a.m_iBondNum; ++k)
-            if (D(a.m_pBonds[k].Disk1) >= 0 && D(a.m_pBonds[k].Disk2) >= 0)
-                expected.emplace_back(D(a.m_pBonds[k].Disk1), D(a.m_pBonds[k].Disk2),
-                                      b.HasParticleBondForceData() ? a.m_pBonds[k].BondForce : std::array<double, 4>{});
-        for (int k = 0; k < b.m_iBondNum; ++k)
-            got.emplace_back(b.m_pBonds[k].Disk1, b.m_pBonds[k].Disk2,
-                             b.HasParticleBondForceData() ? b.m_pBonds[k].BondForce : std::array<double, 4>{});
+        for (int k = 0; k < CountOf(a.Frame().Bonds); ++k)
+            if (D(a.Frame().Bonds[k].Disk1) >= 0 && D(a.Frame().Bonds[k].Disk2) >= 0)
+                expected.emplace_back(D(a.Frame().Bonds[k].Disk1), D(a.Frame().Bonds[k].Disk2),
+                                      b.HasParticleBondForceData() ? a.Frame().Bonds[k].BondForce
+                                                                   : std::array<double, 4>{});
+        for (int k = 0; k < CountOf(b.Frame().Bonds); ++k)
+            got.emplace_back(b.Frame().Bonds[k].Disk1, b.Frame().Bonds[k].Disk2,
+                             b.HasParticleBondForceData() ? b.Frame().Bonds[k].BondForce : std::array<double, 4>{});
         EXPECT_EQ(got, expected);
     }
     else
     {
-        EXPECT_EQ(b.m_iBondNum, 0);
+        EXPECT_EQ(CountOf(b.Frame().Bonds), 0);
     }
     if (b.HasParticleParticleContactForceData())
     {
         using C = std::tuple<int, int, std::array<std::int32_t, 2>, std::array<double, 4>, int, std::array<double, 2>>;
         std::vector<C> expected, got;
-        for (int k = 0; k < a.m_iPPContactNum; ++k)
+        for (int k = 0; k < CountOf(a.Frame().PPContacts); ++k)
         {
-            const CPostParticleContact& c = a.m_pPPContacts[k];
+            const CPostParticleContact& c = a.Frame().PPContacts[k];
             if (D(c.Disk1) >= 0 && D(c.Disk2) >= 0)
                 expected.emplace_back(D(c.Disk1), D(c.Disk2), c.ContactInts, c.ContactValues, c.ContactState,
                                       c.ContactValues2);
         }
-        for (int k = 0; k < b.m_iPPContactNum; ++k)
+        for (int k = 0; k < CountOf(b.Frame().PPContacts); ++k)
         {
-            const CPostParticleContact& c = b.m_pPPContacts[k];
+            const CPostParticleContact& c = b.Frame().PPContacts[k];
             got.emplace_back(c.Disk1, c.Disk2, c.ContactInts, c.ContactValues, c.ContactState, c.ContactValues2);
         }
         EXPECT_EQ(got, expected);
@@ -279,16 +281,16 @@ void ExpectLineContactsAndCracksMatch(const CModelData& a, const CModelData& b, 
     {
         using C = std::tuple<int, int, int, std::array<double, 4>, int, double>;
         std::vector<C> expected, got;
-        for (int k = 0; k < a.m_iPFLContactNum; ++k)
+        for (int k = 0; k < CountOf(a.Frame().PFLContacts); ++k)
         {
-            const CPostFixedLineContact& c = a.m_pPFLContacts[k];
+            const CPostFixedLineContact& c = a.Frame().PFLContacts[k];
             const int line = m.fixedLines[static_cast<std::size_t>(c.Line)];
             if (D(c.Disk) >= 0 && line >= 0)
                 expected.emplace_back(D(c.Disk), line, c.ContactInt, c.ContactValues, c.ContactState, c.ContactValue2);
         }
-        for (int k = 0; k < b.m_iPFLContactNum; ++k)
+        for (int k = 0; k < CountOf(b.Frame().PFLContacts); ++k)
         {
-            const CPostFixedLineContact& c = b.m_pPFLContacts[k];
+            const CPostFixedLineContact& c = b.Frame().PFLContacts[k];
             got.emplace_back(c.Disk, c.Line, c.ContactInt, c.ContactValues, c.ContactState, c.ContactValue2);
         }
         EXPECT_EQ(got, expected);
@@ -296,29 +298,30 @@ void ExpectLineContactsAndCracksMatch(const CModelData& a, const CModelData& b, 
     if (b.HasParticleMovableLineContactForceData())
     {
         std::vector<std::tuple<int, int, double>> expected, got;
-        for (int k = 0; k < a.m_iPMLContactNum; ++k)
+        for (int k = 0; k < CountOf(a.Frame().PMLContacts); ++k)
         {
-            const CPostMovableLineContact& c = a.m_pPMLContacts[k];
+            const CPostMovableLineContact& c = a.Frame().PMLContacts[k];
             const int line = m.movableLines[static_cast<std::size_t>(c.Line)];
             if (D(c.Disk) >= 0 && line >= 0)
                 expected.emplace_back(D(c.Disk), line, c.ContactValue);
         }
-        for (int k = 0; k < b.m_iPMLContactNum; ++k)
-            got.emplace_back(b.m_pPMLContacts[k].Disk, b.m_pPMLContacts[k].Line, b.m_pPMLContacts[k].ContactValue);
+        for (int k = 0; k < CountOf(b.Frame().PMLContacts); ++k)
+            got.emplace_back(b.Frame().PMLContacts[k].Disk, b.Frame().PMLContacts[k].Line,
+                             b.Frame().PMLContacts[k].ContactValue);
         EXPECT_EQ(got, expected);
     }
     if (b.HasParticleMicroCrackData())
     {
         std::vector<std::tuple<int, int, double, double, double, double>> expected, got;
-        for (int k = 0; k < a.m_iMicroCrackNum; ++k)
+        for (int k = 0; k < CountOf(a.Frame().MicroCracks); ++k)
         {
-            const CPostMicroCrack& c = a.m_pMicroCracks[k];
+            const CPostMicroCrack& c = a.Frame().MicroCracks[k];
             if (D(c.Disk) >= 0)
                 expected.emplace_back(D(c.Disk), c.CrackType, c.X1, c.Y1, c.X2, c.Y2);
         }
-        for (int k = 0; k < b.m_iMicroCrackNum; ++k)
+        for (int k = 0; k < CountOf(b.Frame().MicroCracks); ++k)
         {
-            const CPostMicroCrack& c = b.m_pMicroCracks[k];
+            const CPostMicroCrack& c = b.Frame().MicroCracks[k];
             got.emplace_back(c.Disk, c.CrackType, c.X1, c.Y1, c.X2, c.Y2);
         }
         EXPECT_EQ(got, expected);
@@ -328,12 +331,12 @@ void ExpectLineContactsAndCracksMatch(const CModelData& a, const CModelData& b, 
 // The movable lines through their map, and the bolts, which are kept whole.
 void ExpectLinesAndBoltsMatch(const CModelData& a, const CModelData& b, const Maps& m)
 {
-    for (int i = 0; i < a.m_iMovableLineNum; ++i)
+    for (int i = 0; i < CountOf(a.Header().MovableLines); ++i)
     {
         const int j = m.movableLines[static_cast<std::size_t>(i)];
         if (j < 0)
             continue;
-        const CPostMovableLine &x = a.m_pMovableLines[i], &y = b.m_pMovableLines[j];
+        const CPostMovableLine &x = a.Header().MovableLines[i], &y = b.Header().MovableLines[j];
         EXPECT_EQ(std::tie(y.X1, y.Y1, y.X2, y.Y2, y.Active), std::tie(x.X1, x.Y1, x.X2, x.Y2, x.Active));
         if (b.HasMovableLineVelocityData())
         {
@@ -344,9 +347,9 @@ void ExpectLinesAndBoltsMatch(const CModelData& a, const CModelData& b, const Ma
                                u.End1VelocityY, u.End2VelocityX, u.End2VelocityY));
         }
     }
-    for (int i = 0; i < a.m_iBoltNum; ++i)
+    for (int i = 0; i < CountOf(a.Header().Bolts); ++i)
     {
-        const CPostBolt &x = a.m_pBolts[i], &y = b.m_pBolts[i];
+        const CPostBolt &x = a.Header().Bolts[i], &y = b.Header().Bolts[i];
         EXPECT_EQ(std::tie(y.State, y.AxialForce, y.X1, y.Y1, y.X2, y.Y2, y.BreakX1, y.BreakY1, y.BreakX2, y.BreakY2),
                   std::tie(x.State, x.AxialForce, x.X1, x.Y1, x.X2, x.Y2, x.BreakX1, x.BreakY1, x.BreakX2, x.BreakY2));
     }
@@ -355,8 +358,8 @@ void ExpectLinesAndBoltsMatch(const CModelData& a, const CModelData& b, const Ma
 // The loaded frame of the exported file against the loaded source frame through the maps.
 void ExpectFrameMatches(const CModelData& a, const CModelData& b, const Maps& m)
 {
-    EXPECT_EQ(b.m_lCurrentStep, a.m_lCurrentStep);
-    EXPECT_EQ(b.m_dCurrentTime, a.m_dCurrentTime);
+    EXPECT_EQ(b.Frame().CurrentStep, a.Frame().CurrentStep);
+    EXPECT_EQ(b.Frame().CurrentTime, a.Frame().CurrentTime);
     ExpectDisksMatch(a, b, m);
     ExpectPairsMatch(a, b, m);
     ExpectLineContactsAndCracksMatch(a, b, m);
@@ -376,7 +379,7 @@ protected:
         ASSERT_EQ(model.m_lTotalFrames, 5);
         // The frame on screen is a middle one; every export must leave it so.
         ASSERT_TRUE(model.LoadFrame(shownFrame));
-        shownStep = model.m_lCurrentStep;
+        shownStep = model.Frame().CurrentStep;
         QObject::connect(&model, &CModelData::DataChanged, [this] { ++viewSignals; });
         QObject::connect(&model, &CModelData::CurrentStepAndTimeChanged, [this] { ++viewSignals; });
         prompt.ClearRecords();
@@ -397,7 +400,7 @@ protected:
     void ExpectShownFrameKept()
     {
         EXPECT_EQ(model.m_lCurrentFrame, shownFrame);
-        EXPECT_EQ(model.m_lCurrentStep, shownStep);
+        EXPECT_EQ(model.Frame().CurrentStep, shownStep);
         EXPECT_EQ(viewSignals, 0) << "an export neither repacks nor repaints the view";
         EXPECT_FALSE(prompt.ProgressShown());
     }
@@ -428,7 +431,8 @@ protected:
 
     Maps AllMaps() const
     {
-        return {MapOf(model.m_iDN, 0, {}), MapOf(model.m_iFixedLineNum, 0, {}), MapOf(model.m_iMovableLineNum, 0, {})};
+        return {MapOf(model.Header().DiskCount(), 0, {}), MapOf(CountOf(model.Header().FixedLines), 0, {}),
+                MapOf(CountOf(model.Header().MovableLines), 0, {})};
     }
 
     fs::path dir, source;
@@ -455,10 +459,10 @@ TEST_F(SubsetExport, EverythingReopensEqualToItsSourceFrameByFrame)
     // The quantity set: the source's, less the quantities without data, with "BasicData".
     CModelData out;
     ASSERT_TRUE(out.OpenFile(target.string()));
-    std::set<std::string> expected = model.m_OutputQuantitySet;
+    std::set<std::string> expected = model.Header().OutputQuantitySet;
     expected.erase("ParticleTemperature");
-    EXPECT_EQ(out.m_OutputQuantitySet, expected);
-    EXPECT_TRUE(model.m_OutputQuantitySet.count("ParticleTemperature")) << "the source does name it";
+    EXPECT_EQ(out.Header().OutputQuantitySet, expected);
+    EXPECT_TRUE(model.Header().OutputQuantitySet.count("ParticleTemperature")) << "the source does name it";
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "no temporary left";
 }
 
@@ -502,10 +506,10 @@ TEST_F(SubsetExport, ChoicesRangesAndIntervals)
     {
         SCOPED_TRACE(c.name);
         prompt.ClearRecords();
-        for (int i = 0; i < model.m_iDN; ++i)
-            model.m_pDisks[i].Selected = std::count(c.selectedDisks.begin(), c.selectedDisks.end(), i) ? 1 : 0;
-        for (int i = 0; i < model.m_iFixedLineNum; ++i)
-            model.m_pFixedLines[i].Selected =
+        for (int i = 0; i < model.Header().DiskCount(); ++i)
+            model.Header().Disks[i].Selected = std::count(c.selectedDisks.begin(), c.selectedDisks.end(), i) ? 1 : 0;
+        for (int i = 0; i < CountOf(model.Header().FixedLines); ++i)
+            model.Header().FixedLines[i].Selected =
                 std::count(c.selectedFixedLines.begin(), c.selectedFixedLines.end(), i) ? 1 : 0;
         CalculationProcessSubsetChoices choices = AllOf(dir / "part.VXFP2");
         choices.ParticleChoice = c.particle;
@@ -518,9 +522,9 @@ TEST_F(SubsetExport, ChoicesRangesAndIntervals)
         ASSERT_EQ(model.ExportCalculationProcessSubset(choices), SubsetExportResult::Written) << LastMessage();
         EXPECT_EQ(prompt.Records().front().text, c.progressRange);
         ExpectShownFrameKept();
-        const Maps maps{MapOf(model.m_iDN, c.particle, c.selectedDisks),
-                        MapOf(model.m_iFixedLineNum, c.fixedLine, c.selectedFixedLines),
-                        MapOf(model.m_iMovableLineNum, c.movableLine, {})};
+        const Maps maps{MapOf(model.Header().DiskCount(), c.particle, c.selectedDisks),
+                        MapOf(CountOf(model.Header().FixedLines), c.fixedLine, c.selectedFixedLines),
+                        MapOf(CountOf(model.Header().MovableLines), c.movableLine, {})};
         ExpectExported(dir / "part.VXFP2", c.frames, maps);
     }
 }
@@ -528,22 +532,22 @@ TEST_F(SubsetExport, ChoicesRangesAndIntervals)
 TEST_F(SubsetExport, SelectedDisksKeepTheirPhysicalNeighbours)
 {
     // Disks 1 and 3 of 0..3 become 0 and 1: the contact 1-3 must name them, bond 1-2 must go.
-    model.m_pDisks[1].Selected = 1;
-    model.m_pDisks[3].Selected = 1;
+    model.Header().Disks[1].Selected = 1;
+    model.Header().Disks[3].Selected = 1;
     CalculationProcessSubsetChoices c = AllOf(dir / "sel.VXFP2");
     c.ParticleChoice = 1;
     c.StartFrame = c.EndFrame = 0;
     ASSERT_EQ(model.ExportCalculationProcessSubset(c), SubsetExportResult::Written);
     CModelData out;
     ASSERT_TRUE(out.OpenFile(c.OutputPath));
-    ASSERT_EQ(out.m_iDN, 2);
-    EXPECT_EQ(out.m_pDisks[0].GroupId, model.m_pDisks[1].GroupId);
-    EXPECT_EQ(out.m_pDisks[1].GroupId, model.m_pDisks[3].GroupId);
-    ASSERT_EQ(out.m_iPPContactNum, 1);
-    EXPECT_EQ(out.m_pPPContacts[0].Disk1, 0);
-    EXPECT_EQ(out.m_pPPContacts[0].Disk2, 1);
-    EXPECT_EQ(out.m_iBondNum, 0);
-    EXPECT_EQ(out.m_iInitialBondNum, 0);
+    ASSERT_EQ(out.Header().DiskCount(), 2);
+    EXPECT_EQ(out.Header().Disks[0].GroupId, model.Header().Disks[1].GroupId);
+    EXPECT_EQ(out.Header().Disks[1].GroupId, model.Header().Disks[3].GroupId);
+    ASSERT_EQ(CountOf(out.Frame().PPContacts), 1);
+    EXPECT_EQ(out.Frame().PPContacts[0].Disk1, 0);
+    EXPECT_EQ(out.Frame().PPContacts[0].Disk2, 1);
+    EXPECT_EQ(CountOf(out.Frame().Bonds), 0);
+    EXPECT_EQ(CountOf(out.Header().InitialBonds), 0);
 }
 
 TEST_F(SubsetExport, CancelKeepsExactlyTheFramesWritten)

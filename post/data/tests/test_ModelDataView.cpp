@@ -136,7 +136,7 @@ TEST_F(ModelDataView, LargeLayersArePackedElementByElement)
     ASSERT_EQ(bonds.size(), 12u * (n - 2));
     for (int i = 0; i < n; ++i)
     {
-        const CPostDisk& d = model.m_pDisks[i];
+        const CPostDisk& d = model.Header().Disks[i];
         const float expected[9] = {float(d.X),
                                    float(d.Y),
                                    float(d.Radius),
@@ -150,8 +150,8 @@ TEST_F(ModelDataView, LargeLayersArePackedElementByElement)
     }
     for (int k = 0; k < n - 2; ++k)
     {
-        const CPostDisk& a = model.m_pDisks[k + 1];
-        const CPostDisk& b = model.m_pDisks[k + 2];
+        const CPostDisk& a = model.Header().Disks[k + 1];
+        const CPostDisk& b = model.Header().Disks[k + 2];
         ASSERT_EQ(bonds[12 * k], float(a.X)) << "bond " << k;
         ASSERT_EQ(bonds[12 * k + 3], float(b.X)) << "bond " << k;
         ASSERT_EQ(bonds[12 * k + 10], float(a.GroupId)) << "bond " << k;

@@ -209,7 +209,7 @@ protected:
 TEST_F(ModelFileWriter, AnIndependentWalkOfTheLayoutReadsTheFrame)
 {
     OpenRun();
-    model.m_pDisks[1].Selected = 1;
+    model.Header().Disks[1].Selected = 1;
     model.RebuildSelectedDiskList();
     CDataStream out;
     out.SetByteOrderFlag(1);

@@ -43,7 +43,7 @@ TEST_F(PickSelection, RectangleHitsCentresOnItsLeftRightAndBottomEdgesOnly)
 {
     OpenPickScene();
     model.SelectDisksInRectangle(1, 1, 0, 0, true);
-    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{0, 1}));
+    EXPECT_EQ(model.Selection().SelectedDisks, (std::vector<int>{0, 1}));
     EXPECT_EQ(Layers(), kDiskPickLayers);
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"新增2个圆盘被选中，共有2个圆盘被选中。"});
     ExpectListsMatchFlags();
@@ -63,7 +63,7 @@ TEST_F(PickSelection, CircleRemovesThenAddsWithTheirMessages)
     // Exactly at the radius is inside; a negative radius hits nothing but still refreshes.
     ClearAll();
     model.SelectDisksInCircle(3, 4, 1.0, true);
-    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(model.Selection().SelectedDisks, (std::vector<int>{0, 1, 2, 3}));
     ClearAll();
     model.SelectDisksInCircle(3, 3, -1, false);
     EXPECT_EQ(Layers(), kDiskPickLayers);
@@ -75,11 +75,11 @@ TEST_F(PickSelection, PointPickMarksTheLowestIndexAndAlwaysRefreshes)
 {
     OpenPickScene();
     model.SelectDiskAtPoint(3.1, 3, true);
-    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{3}));
+    EXPECT_EQ(model.Selection().SelectedDisks, (std::vector<int>{3}));
     EXPECT_TRUE(prompt.Messages().empty());
     ClearAll();
     model.SelectDiskAtPoint(3.6, 3, false); // only disk 4, unselected
-    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{3}));
+    EXPECT_EQ(model.Selection().SelectedDisks, (std::vector<int>{3}));
     EXPECT_EQ(Layers(), kDiskPickLayers);
     ClearAll();
     model.SelectDiskAtPoint(100, 100, true);
@@ -101,12 +101,13 @@ TEST_F(PickSelection, LinePointPickUsesThreeTenthsOfTheSmallestRadius)
         model.SelectFixedLinesInRectangle(-10, -10, 10, 10, false);
         ClearAll();
         model.SelectFixedLineAtPoint(c.x, c.y, true);
-        EXPECT_EQ(model.m_vSelectedFixedLines, c.hit ? std::vector<int>{0} : std::vector<int>{}) << c.x << "," << c.y;
+        EXPECT_EQ(model.Selection().SelectedFixedLines, c.hit ? std::vector<int>{0} : std::vector<int>{})
+            << c.x << "," << c.y;
         EXPECT_EQ(Layers(), std::vector<std::string>{"FixedLine"});
         EXPECT_TRUE(prompt.Messages().empty());
     }
     model.SelectMovableLineAtPoint(1, -4.002, false);
-    EXPECT_TRUE(model.m_vSelectedMovableLines.empty());
+    EXPECT_TRUE(model.Selection().SelectedMovableLines.empty());
     ExpectListsMatchFlags();
 }
 
@@ -115,7 +116,7 @@ TEST_F(PickSelection, PolygonHitsACentreJustOutsideAnEdge)
     OpenPickScene();
     // Disk 0 at (1, 0.5) lies 0.0005 outside the right edge x = 0.9995.
     model.SelectDisksInPolygon(Polygon({{0.2, 0.2}, {0.9995, 0.2}, {0.9995, 0.8}, {0.2, 0.8}}), true);
-    EXPECT_EQ(model.m_vSelectedDisks, (std::vector<int>{0}));
+    EXPECT_EQ(model.Selection().SelectedDisks, (std::vector<int>{0}));
     ClearAll();
     model.SelectDisksInPolygon({}, true); // no edge: nothing hit, still refreshed
     EXPECT_EQ(Layers(), kDiskPickLayers);
@@ -125,7 +126,7 @@ TEST_F(PickSelection, BrokenBoltsAreHitByTheirPieces)
 {
     OpenPickScene();
     model.SelectBoltsInRectangle(-10, -10, 20, 20, false);
-    ASSERT_TRUE(model.m_vSelectedBolts.empty());
+    ASSERT_TRUE(model.Selection().SelectedBolts.empty());
     struct Case
     {
         const char* name;
@@ -150,7 +151,7 @@ TEST_F(PickSelection, BrokenBoltsAreHitByTheirPieces)
         model.SelectBoltsInRectangle(-10, -10, 20, 20, false);
         ClearAll();
         c.pick(model);
-        EXPECT_EQ(model.m_vSelectedBolts, c.bolts) << c.name;
+        EXPECT_EQ(model.Selection().SelectedBolts, c.bolts) << c.name;
         EXPECT_EQ(Layers(), std::vector<std::string>{"Bolt"}) << c.name;
         EXPECT_TRUE(prompt.Messages().empty()) << c.name;
         ExpectListsMatchFlags();
@@ -177,7 +178,7 @@ TEST_F(PickSelection, EmptyKindsAndInvalidFramesReturnBeforeAnyRefresh)
     // Movable lines report nothing.
     model.SelectMovableLinesInRectangle(-1, -5, 3, 0, false);
     EXPECT_TRUE(prompt.Messages().empty());
-    EXPECT_TRUE(model.m_vSelectedMovableLines.empty());
+    EXPECT_TRUE(model.Selection().SelectedMovableLines.empty());
 
     CModelData empty;
     empty.SetPrompt(&prompt);

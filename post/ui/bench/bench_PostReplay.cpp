@@ -75,10 +75,10 @@ struct CSession
         }
         frames = static_cast<int>(m.m_lTotalFrames) + 1;
         xMin = yMin = 1e300, xMax = yMax = -1e300;
-        for (int i = 0; i < m.m_iDN; ++i)
+        for (int i = 0; i < m.Header().DiskCount(); ++i)
         {
-            xMin = std::min(xMin, m.m_pDisks[i].X), xMax = std::max(xMax, m.m_pDisks[i].X);
-            yMin = std::min(yMin, m.m_pDisks[i].Y), yMax = std::max(yMax, m.m_pDisks[i].Y);
+            xMin = std::min(xMin, m.Header().Disks[i].X), xMax = std::max(xMax, m.Header().Disks[i].X);
+            yMin = std::min(yMin, m.Header().Disks[i].Y), yMax = std::max(yMax, m.Header().Disks[i].Y);
         }
         QCoreApplication::processEvents();
     }
@@ -117,7 +117,7 @@ void BM_SliderStepToPaintedFrame(benchmark::State& state)
         slider->setValue(frame);
         s.Paint();
     }
-    state.counters["disks"] = s.window->Model()->m_iDN;
+    state.counters["disks"] = s.window->Model()->Header().DiskCount();
     state.counters["frames"] = s.frames;
 }
 

@@ -249,10 +249,10 @@ TEST_F(PostWindow, OpeningFromTheFileMenuThenReplayingEveryFrameIntoTheView)
     auto expectFrameInView = [&](int frame) {
         SCOPED_TRACE(frame);
         EXPECT_EQ(model().m_lCurrentFrame, frame);
-        EXPECT_EQ(model().m_lCurrentStep, 10 * frame);
+        EXPECT_EQ(model().Frame().CurrentStep, 10 * frame);
         EXPECT_EQ(bar().CurrentFrameLabel()->text(), QString::number(frame));
         EXPECT_EQ(bar().CurrentStepLabel()->text(), QString::number(10 * frame));
-        EXPECT_EQ(bar().CurrentTimeLabel()->text(), CReshowController::TimeText(model().m_dCurrentTime));
+        EXPECT_EQ(bar().CurrentTimeLabel()->text(), CReshowController::TimeText(model().Frame().CurrentTime));
         for (const auto& [modelLayer, viewLayer] : layers)
         {
             const ViewDataBuffer& packed = model().GetViewData(modelLayer);
@@ -405,7 +405,7 @@ protected:
         QTest::mouseRelease(&view(), Qt::LeftButton, Qt::NoModifier, to);
         QCoreApplication::processEvents();
     }
-    std::vector<int> Selected() const { return model().m_vSelectedDisks; }
+    std::vector<int> Selected() const { return model().Selection().SelectedDisks; }
     void DeselectAllDisks() { model().DeselectAllDisks(); prompt.ClearRecords(); }
 };
 
@@ -446,10 +446,10 @@ TEST_F(PostWindowPicks, BoxesInEitherCornerOrderStrategyTargetsReplayAndModeNone
     prompt.ClearRecords();
     Drag(PixelOf(-0.45, 0.95), PixelOf(0.95, -0.45));
     EXPECT_TRUE(Selected().empty());
-    EXPECT_EQ(model().m_vSelectedFixedLines.size(), 1u);
-    EXPECT_EQ(model().m_vSelectedMovableLines.size(), 1u);
-    EXPECT_EQ(model().m_vSelectedBolts.size(), static_cast<std::size_t>(model().m_iBoltNum));
-    EXPECT_GT(model().m_iBoltNum, 0);
+    EXPECT_EQ(model().Selection().SelectedFixedLines.size(), 1u);
+    EXPECT_EQ(model().Selection().SelectedMovableLines.size(), 1u);
+    EXPECT_EQ(model().Selection().SelectedBolts.size(), static_cast<std::size_t>(CountOf(model().Header().Bolts)));
+    EXPECT_GT(CountOf(model().Header().Bolts), 0);
 
     // During replay, and in mode "无", a selection changes nothing.
     menu->actions()[0]->trigger();

@@ -71,7 +71,7 @@ protected:
                           &CModelData::SelectBoltsInRectangle})
             (model().*pick)(-10, -10, 10, 10, true);
         model().DeselectAllDisks();
-        model().SelectDiskAtPoint(model().m_pDisks[0].X, model().m_pDisks[0].Y, true);
+        model().SelectDiskAtPoint(model().Header().Disks[0].X, model().Header().Disks[0].Y, true);
         ClearModalAnswers();
         prompt.ClearRecords();
         shownDialogs.clear();
@@ -111,31 +111,36 @@ TEST_F(OperationTree, EveryLeafRunsItsOwnOperation)
     };
     CModelData& m = model();
     const Row rows[] = {
-        {1, "", -1, Kind::Information, "共有12个圆盘被选中。", [&] { EXPECT_EQ(m.m_vSelectedDisks.size(), 12u); }},
-        {2, "", -1, Kind::Information, "共有0个圆盘被选中。", [&] { EXPECT_TRUE(m.m_vSelectedDisks.empty()); }},
-        {3, "", -1, Kind::Information, "共有11个圆盘被选中。", [&] { EXPECT_EQ(m.m_vSelectedDisks.size(), 11u); }},
+        {1, "", -1, Kind::Information, "共有12个圆盘被选中。",
+         [&] { EXPECT_EQ(m.Selection().SelectedDisks.size(), 12u); }},
+        {2, "", -1, Kind::Information, "共有0个圆盘被选中。",
+         [&] { EXPECT_TRUE(m.Selection().SelectedDisks.empty()); }},
+        {3, "", -1, Kind::Information, "共有11个圆盘被选中。",
+         [&] { EXPECT_EQ(m.Selection().SelectedDisks.size(), 11u); }},
         {4, "CDiskDDAControllerCoordinateSpanSelectDiskDlg", -1, Kind::Information, nullptr, {}},
         {6, "", -1, Kind::OpenFile, "SL文档 (*.SL);;所有文件(*.*)", {}},
         {7, "CDiskDDAControllerSelectionLineSelectDiskDlg", -1, Kind::Information, nullptr, {}},
         {8, "", -1, Kind::Question, "确定删除所有选择线吗？", {}},
         {10, "", -1, Kind::OpenFile, "SS文档 (*.SS);;所有文件(*.*)", {}},
-        {11, "", -1, Kind::Information, nullptr, [&] { EXPECT_EQ(m.m_vSelectedDisks.size(), 2u); }},
+        {11, "", -1, Kind::Information, nullptr, [&] { EXPECT_EQ(m.Selection().SelectedDisks.size(), 2u); }},
         {12, "", -1, Kind::Question, "确定删除所有选择框吗？", {}},
         {13, "CDiskDDAControllerOtherSelectDiskDlg", -1, Kind::Information, nullptr, {}},
         {15, "CModelDataSetSelectLineSegmentDlg", 1, Kind::Information, "共有0条固定线被选中。",
          [&] {
-             EXPECT_TRUE(m.m_vSelectedFixedLines.empty());
-             EXPECT_EQ(m.m_vSelectedMovableLines.size() + m.m_vSelectedBolts.size(), 1u + m.m_iBoltNum);
+             EXPECT_TRUE(m.Selection().SelectedFixedLines.empty());
+             EXPECT_EQ(m.Selection().SelectedMovableLines.size() + m.Selection().SelectedBolts.size(),
+                       1u + CountOf(m.Header().Bolts));
          }},
         {16, "CModelDataSetSelectLineSegmentDlg", 1, Kind::Information, "共有0条可动线被选中。",
          [&] {
-             EXPECT_TRUE(m.m_vSelectedMovableLines.empty());
-             EXPECT_EQ(m.m_vSelectedFixedLines.size() + m.m_vSelectedBolts.size(), 1u + m.m_iBoltNum);
+             EXPECT_TRUE(m.Selection().SelectedMovableLines.empty());
+             EXPECT_EQ(m.Selection().SelectedFixedLines.size() + m.Selection().SelectedBolts.size(),
+                       1u + CountOf(m.Header().Bolts));
          }},
         {17, "CModelDataSetSelectLineSegmentDlg", 1, Kind::Information, "共有0根锚杆被选中。",
          [&] {
-             EXPECT_TRUE(m.m_vSelectedBolts.empty());
-             EXPECT_EQ(m.m_vSelectedFixedLines.size() + m.m_vSelectedMovableLines.size(), 2u);
+             EXPECT_TRUE(m.Selection().SelectedBolts.empty());
+             EXPECT_EQ(m.Selection().SelectedFixedLines.size() + m.Selection().SelectedMovableLines.size(), 2u);
          }},
         {19, "", -1, Kind::OpenFile, "CutL2 文档 (*.CutL2);;所有文件(*.*)", {}},
         {20, "", -1, Kind::Question, "确定删除所有切割线吗？", {}},
@@ -178,7 +183,9 @@ TEST_F(OperationTree, EveryLeafRunsItsOwnOperation)
         if (row.check)
             row.check();
         // Nothing was deleted: every "删除" was answered No.
-        EXPECT_EQ(m.m_iSelectionLineNum + m.m_iSelectionSquareNum + m.m_iCuttingLineNum, 3);
+        EXPECT_EQ(CountOf(m.Selection().SelectionLines) + CountOf(m.Selection().SelectionSquares) +
+                      CountOf(m.Selection().CuttingLines),
+                  3);
     }
 }
 
@@ -196,9 +203,9 @@ TEST_F(OperationTree, EachDeleteRemovesOnlyItsOwnKind)
         SCOPED_TRACE(row.item);
         prompt.QueueAnswer(true);
         DoubleClick(window->TreeItem(row.item));
-        EXPECT_EQ(m.m_iSelectionLineNum, row.lines);
-        EXPECT_EQ(m.m_iSelectionSquareNum, row.squares);
-        EXPECT_EQ(m.m_iCuttingLineNum, row.cutting);
+        EXPECT_EQ(CountOf(m.Selection().SelectionLines), row.lines);
+        EXPECT_EQ(CountOf(m.Selection().SelectionSquares), row.squares);
+        EXPECT_EQ(CountOf(m.Selection().CuttingLines), row.cutting);
     }
     // Imported again through their leaves.
     struct Import
@@ -206,16 +213,17 @@ TEST_F(OperationTree, EachDeleteRemovesOnlyItsOwnKind)
         int item;
         const char* file;
         const char* text;
-        int CModelData::*count;
+        std::size_t (*count)(const CPostSelection&);
     };
     const auto dir = s_run->Folder();
-    for (const Import& i : {Import{6, "d.SL", "0 0 1 1\n", &CModelData::m_iSelectionLineNum},
-                            Import{10, "e.SS", "0 0 0.2\n", &CModelData::m_iSelectionSquareNum},
-                            Import{19, "f.CutL2", "0 0 0 1\n", &CModelData::m_iCuttingLineNum}})
+    for (const Import& i :
+         {Import{6, "d.SL", "0 0 1 1\n", [](const CPostSelection& s) { return s.SelectionLines.size(); }},
+          Import{10, "e.SS", "0 0 0.2\n", [](const CPostSelection& s) { return s.SelectionSquares.size(); }},
+          Import{19, "f.CutL2", "0 0 0 1\n", [](const CPostSelection& s) { return s.CuttingLines.size(); }}})
     {
         prompt.QueueFileName(WriteText(dir / i.file, i.text));
         DoubleClick(window->TreeItem(i.item));
-        EXPECT_EQ(m.*i.count, 1) << i.file;
+        EXPECT_EQ(i.count(m.Selection()), 1u) << i.file;
     }
 }
 

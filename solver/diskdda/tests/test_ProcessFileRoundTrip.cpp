@@ -28,29 +28,29 @@ TEST(ProcessFileRoundTrip, ThePostProcessorReadsEveryFrameTheSolverWrote)
 
     CModelData model;
     ASSERT_TRUE(model.OpenFile(path.string()));
-    EXPECT_EQ(model.m_iDN, 4);
-    EXPECT_EQ(model.m_iFixedLineNum, 2);
-    EXPECT_EQ(model.m_iMovableLineNum, 1);
-    EXPECT_EQ(model.m_iInitialBondNum, 2);
-    EXPECT_EQ(model.m_iBoltNum, 3);
+    EXPECT_EQ(model.Header().DiskCount(), 4);
+    EXPECT_EQ(CountOf(model.Header().FixedLines), 2);
+    EXPECT_EQ(CountOf(model.Header().MovableLines), 1);
+    EXPECT_EQ(CountOf(model.Header().InitialBonds), 2);
+    EXPECT_EQ(CountOf(model.Header().Bolts), 3);
     EXPECT_EQ(model.m_lTotalFrames, 3);
     // The last frame is loaded on open.
-    EXPECT_EQ(model.m_lCurrentStep, 30);
-    EXPECT_DOUBLE_EQ(model.m_pDisks[2].Y, f.DiskY[2]);
-    EXPECT_EQ(model.m_pDisks[2].InitialX, f.DiskReferenceX[2]);
-    EXPECT_EQ(model.m_iBondNum, 2);
-    EXPECT_EQ(model.m_iPPContactNum, 2);
-    EXPECT_EQ(model.m_iPFLContactNum, 2);
-    EXPECT_EQ(model.m_iPMLContactNum, 1);
-    EXPECT_EQ(model.m_iMicroCrackNum, 3);
-    EXPECT_EQ(model.m_pMovableLines[0].ModeFlag, f.MovableLines[0].UseModeLoad);
+    EXPECT_EQ(model.Frame().CurrentStep, 30);
+    EXPECT_DOUBLE_EQ(model.Header().Disks[2].Y, f.DiskY[2]);
+    EXPECT_EQ(model.Header().Disks[2].InitialX, f.DiskReferenceX[2]);
+    EXPECT_EQ(CountOf(model.Frame().Bonds), 2);
+    EXPECT_EQ(CountOf(model.Frame().PPContacts), 2);
+    EXPECT_EQ(CountOf(model.Frame().PFLContacts), 2);
+    EXPECT_EQ(CountOf(model.Frame().PMLContacts), 1);
+    EXPECT_EQ(CountOf(model.Frame().MicroCracks), 3);
+    EXPECT_EQ(model.Header().MovableLines[0].ModeFlag, f.MovableLines[0].UseModeLoad);
 
     ASSERT_TRUE(model.LoadFrame(0));
-    EXPECT_EQ(model.m_lCurrentStep, 0);
-    EXPECT_DOUBLE_EQ(model.m_pDisks[2].Y, 0.2);
-    EXPECT_EQ(model.m_pBonds[1].Disk1, 1);
-    EXPECT_EQ(model.m_pBonds[1].Disk2, 2);
-    EXPECT_EQ(model.m_pBonds[1].BondForce[0], f.Bonds[1].Length);
+    EXPECT_EQ(model.Frame().CurrentStep, 0);
+    EXPECT_DOUBLE_EQ(model.Header().Disks[2].Y, 0.2);
+    EXPECT_EQ(model.Frame().Bonds[1].Disk1, 1);
+    EXPECT_EQ(model.Frame().Bonds[1].Disk2, 2);
+    EXPECT_EQ(model.Frame().Bonds[1].BondForce[0], f.Bonds[1].Length);
 }
 
 } // namespace
