@@ -124,85 +124,98 @@ void AddTangentChange(CKernelArrays& s, int32_t i, int32_t e, int32_t m, const C
     s.MirrorLoadR(m) = d.LoadK[2];
 }
 
-// The sliding/locked check of one closed contact c of row disk i (state 2 or 3) against the trial
-// solution; true when it changed the contact's terms.
-bool CheckContactSliding(CKernelArrays& s, int32_t i, int32_t c, int32_t level)
+// Adds contact c's change of tangential terms to the system and notes the terms it now holds,
+// counting the change.
+void CommitTangentChange(CKernelArrays& s, int32_t i, int32_t c, const CTangentTerms& change, ETangentTerms next)
 {
     uint8_t& entry = s.m_ContactTangentTerms[static_cast<size_t>(c)];
+    const uint8_t changes = static_cast<uint8_t>(entry / kTangentChangeCount);
+    const int32_t e = s.d_ContactPairSlot[c];
+    AddTangentChange(s, i, e, s.d_PairMirrorSlot[e], change);
+    entry = static_cast<uint8_t>(Code(next) + kTangentChangeCount * std::min<int>(changes + 1, 31));
+}
+
+// A locked contact c (row disk i, partner k, shear displacement h) whose spring cannot hold the
+// trial shear displacement `trial` (m) slides: its friction f·Fn acts against the slip (on disk k
+// along -sign(trial)·t) in place of the spring.
+void SlideLockedContact(CKernelArrays& s, int32_t i, int32_t k, int32_t c, double h, double trial)
+{
+    const CContactFrame f = FrameOf(s, i, k, c);
+    double sx = -f.Ny, sy = f.Nx;
+    if (trial > 0.0)
+    {
+        sx = f.Ny;
+        sy = -f.Nx;
+    }
+    CTangentTerms change = FrictionTerms(f, s.d_ContactFriction[c] * s.d_ContactNormalForce[c], sx, sy);
+    change.Subtract(ShearSpringTerms(f, h));
+    s.d_ContactShearDisplacement[c] = 0.0;
+    s.d_ContactSlideDirectionX[c] = sx;
+    s.d_ContactSlideDirectionY[c] = sy;
+    s.d_ContactState[c] = Code(EContactState::Sliding);
+    CommitTangentChange(s, i, c, change, ETangentTerms::Friction);
+}
+
+// A sliding contact c (row disk i, partner k) whose friction holds terms `held`: it sticks (a
+// locked shear spring from zero displacement in place of the friction load), or its pending
+// friction load along the stored slide direction acts from now on.
+void LockOrLoadSlidingContact(CKernelArrays& s, int32_t i, int32_t k, int32_t c, uint8_t held, bool sticks)
+{
+    const CContactFrame f = FrameOf(s, i, k, c);
+    const double Ff = s.d_ContactFriction[c] * s.d_ContactNormalForce[c];
+    const double sx = s.d_ContactSlideDirectionX[c], sy = s.d_ContactSlideDirectionY[c];
+    if (!sticks)
+    {
+        CommitTangentChange(s, i, c, FrictionTerms(f, Ff, sx, sy), ETangentTerms::Friction);
+        return;
+    }
+    CTangentTerms change = ShearSpringTerms(f, 0.0);
+    if (held == Code(ETangentTerms::Friction))
+        change.Subtract(FrictionTerms(f, Ff, sx, sy));
+    s.d_ContactShearDisplacement[c] = 0.0;
+    s.d_ContactState[c] = Code(EContactState::Stuck);
+    CommitTangentChange(s, i, c, change, ETangentTerms::ShearSpring);
+}
+
+// The sliding/locked check of one closed contact c of row disk i (state 2 or 3) against the trial
+// solution; true when it changed the contact's terms. Most contacts keep their terms from pass to
+// pass, so the check reads only what the decision needs; the contact's frame (levers, rate factor)
+// and terms are worked out for a change alone.
+bool CheckContactSliding(CKernelArrays& s, int32_t i, int32_t c, int32_t level)
+{
+    const uint8_t entry = s.m_ContactTangentTerms[static_cast<size_t>(c)];
     const uint8_t held = entry & kTangentTermsMask;
     if (held == Code(ETangentTerms::None))
         return false;
+    const bool locked = held == Code(ETangentTerms::ShearSpring);
+    if (locked && (level == 0 || entry / kTangentChangeCount >= kMaxTangentChanges))
+        return false;
     const int32_t k = s.d_ContactOtherDisk[c];
-    const CContactFrame f = FrameOf(s, i, k, c);
     // Trial slip of the step: the motion of k's contact point against i's along t = (-ny, nx).
+    const double nx = s.d_ContactNormalX[c], ny = s.d_ContactNormalY[c];
     const double ri = s.d_DiskRotation[i], rk = s.d_DiskRotation[k];
     const double pix = s.d_ContactPointIX[c] - s.d_DiskX[i], piy = s.d_ContactPointIY[c] - s.d_DiskY[i];
     const double pjx = s.d_ContactPointJX[c] - s.d_DiskX[k], pjy = s.d_ContactPointJY[c] - s.d_DiskY[k];
     const double dux = (s.d_DiskDisplacementX[k] - pjy * rk) - (s.d_DiskDisplacementX[i] - piy * ri);
     const double duy = (s.d_DiskDisplacementY[k] + pjx * rk) - (s.d_DiskDisplacementY[i] + pix * ri);
-    const double slip = duy * f.Nx - dux * f.Ny;
-    const double Fn = s.d_ContactNormalForce[c];
-    const double mu = s.d_ContactFriction[c];
-    const double limit = mu * std::max(0.0, -Fn);
-    double sx = s.d_ContactSlideDirectionX[c], sy = s.d_ContactSlideDirectionY[c];
-    const int32_t e = s.d_ContactPairSlot[c];
-    const int32_t m = s.d_PairMirrorSlot[e];
-    const uint8_t changes = static_cast<uint8_t>(entry / kTangentChangeCount);
-
-    CTangentTerms change;
-    ETangentTerms next;
-    if (held == Code(ETangentTerms::ShearSpring))
+    const double slip = duy * nx - dux * ny;
+    if (locked)
     {
         const double h = s.d_ContactShearDisplacement[c];
         const double trial = h + slip;
-        if (level == 0 || changes >= kMaxTangentChanges || !(f.Ks * std::abs(trial) > limit))
+        const double limit = s.d_ContactFriction[c] * std::max(0.0, -s.d_ContactNormalForce[c]);
+        if (!(s.d_ContactShearStiffness[c] * std::abs(trial) > limit))
             return false;
-        // The shear spring cannot hold the trial slip: the contact slides, its friction against
-        // the slip (on disk k along -sign(trial)·t).
-        if (trial > 0.0)
-        {
-            sx = f.Ny;
-            sy = -f.Nx;
-        }
-        else
-        {
-            sx = -f.Ny;
-            sy = f.Nx;
-        }
-        change = FrictionTerms(f, mu * Fn, sx, sy);
-        change.Subtract(ShearSpringTerms(f, h));
-        s.d_ContactShearDisplacement[c] = 0.0;
-        s.d_ContactSlideDirectionX[c] = sx;
-        s.d_ContactSlideDirectionY[c] = sy;
-        s.d_ContactState[c] = Code(EContactState::Sliding);
-        next = ETangentTerms::Friction;
+        SlideLockedContact(s, i, k, c, h, trial);
+        return true;
     }
-    else
-    {
-        // Friction acts on disk k along (sx, sy): a trial slip along it (or none) means the friction
-        // would drive the slip, so the contact sticks.
-        if (!(dux * sx + duy * sy < 0.0) || slip == 0.0)
-        {
-            change = ShearSpringTerms(f, 0.0);
-            if (held == Code(ETangentTerms::Friction))
-                change.Subtract(FrictionTerms(f, mu * Fn, sx, sy));
-            s.d_ContactShearDisplacement[c] = 0.0;
-            s.d_ContactState[c] = Code(EContactState::Stuck);
-            next = ETangentTerms::ShearSpring;
-        }
-        else if (held == Code(ETangentTerms::FrictionPending))
-        {
-            // Sliding as the assembly set it: its friction acts from now on.
-            change = FrictionTerms(f, mu * Fn, sx, sy);
-            next = ETangentTerms::Friction;
-        }
-        else
-        {
-            return false;
-        }
-    }
-    AddTangentChange(s, i, e, m, change);
-    entry = static_cast<uint8_t>(Code(next) + kTangentChangeCount * std::min<int>(changes + 1, 31));
+    // Friction acts on disk k along (sx, sy): a trial slip along it (or none) means the friction
+    // would drive the slip, so the contact sticks.
+    const bool sticks =
+        !(dux * s.d_ContactSlideDirectionX[c] + duy * s.d_ContactSlideDirectionY[c] < 0.0) || slip == 0.0;
+    if (!sticks && held != Code(ETangentTerms::FrictionPending))
+        return false;
+    LockOrLoadSlidingContact(s, i, k, c, held, sticks);
     return true;
 }
 

@@ -607,21 +607,27 @@ void StartIteration(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& b
         int64_t begin, end;
         DomainRange(s, d, begin, end);
         int64_t start = reuse ? s.m_SolveDomainMoved[d] : s.m_SolveDomainStart[d];
-        int64_t inner = 0, used = 0;
-        double fmf = 0.0;
+        // The domain's rows are laid out before any is used: the copy reads the assembly's eighteen
+        // block arrays, and the residual pass after it streams the solve's own arrays, fewer streams
+        // at a time than one pass doing both.
         for (int64_t i = begin; i < end; ++i)
         {
-            const uint8_t changed = s.m_SolveRowChanged[i];
             if (!reuse)
             {
                 BuildCompactRow(s, i, start);
                 start += s.m_SolveRows[static_cast<size_t>(i)].Count;
             }
-            else if (changed & kSolveRowEntriesChanged)
+            else if (s.m_SolveRowChanged[i] & kSolveRowEntriesChanged)
             {
                 BuildCompactRow(s, i, start);
                 start += RowRoom(s, i);
             }
+        }
+        int64_t inner = 0, used = 0;
+        double fmf = 0.0;
+        for (int64_t i = begin; i < end; ++i)
+        {
+            const uint8_t changed = s.m_SolveRowChanged[i];
             if (!reuse || (changed & kSolveRowDiagonalChanged))
                 InvertDiagonalBlock(s, i);
             s.m_SolveRowChanged[i] = 0;
