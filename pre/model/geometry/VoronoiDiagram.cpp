@@ -456,6 +456,146 @@ void ReleaseState(VoronoiState* s)
 
 size_t AlignUp(size_t v, size_t a) { return (v + a - 1) / a * a; }
 
+// Takes one zero-filled block holding the state, room for n sites and the event queue's slots;
+// null when the allocator refuses.
+VoronoiState* NewState(int n, void* ctx, VoronoiAllocFn allocFn, VoronoiFreeFn freeFn)
+{
+    const size_t siteOffset = AlignUp(sizeof(VoronoiState), alignof(VoronoiSite));
+    const size_t queueOffset =
+        AlignUp(siteOffset + sizeof(VoronoiSite) * static_cast<size_t>(n), alignof(VoronoiHalfEdge*));
+    const size_t total = queueOffset + sizeof(VoronoiHalfEdge*) * (2 * static_cast<size_t>(n) + 2);
+    void* memory = allocFn(ctx, total);
+    if (!memory)
+        return nullptr;
+    std::memset(memory, 0, total);
+    auto* s = new (memory) VoronoiState{};
+    s->memory = memory;
+    s->alloc = allocFn;
+    s->free = freeFn;
+    s->allocContext = ctx;
+    s->bytesTaken = total;
+    s->sites = reinterpret_cast<VoronoiSite*>(static_cast<char*>(memory) + siteOffset);
+    s->queue = {2 * n, 1, reinterpret_cast<VoronoiHalfEdge**>(static_cast<char*>(memory) + queueOffset)};
+    return s;
+}
+
+// Copies the finite input points into the sites in sweep order (y, then x, then input index);
+// returns how many were kept.
+int SortFiniteSites(VoronoiState* s, int n, const VoronoiPoint* points)
+{
+    int kept = 0;
+    for (int i = 0; i < n; ++i)
+    {
+        if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y))
+            continue;
+        s->sites[kept++] = VoronoiSite{points[i], i, nullptr};
+    }
+    std::sort(s->sites, s->sites + kept, [](const VoronoiSite& a, const VoronoiSite& b) {
+        return PointLess(a.p, b.p) || (a.p.x == b.p.x && a.p.y == b.p.y && a.index < b.index);
+    });
+    return kept;
+}
+
+// Prunes near-duplicates among the first `kept` sorted sites; returns how many remain packed at
+// the front. A site within the prune distance (both coordinates) of an earlier kept site in sweep
+// order is dropped. The distance is a few float steps at the input's magnitude, so sites that
+// single precision cannot tell apart never reach the sweep; the candidates are the earlier sites
+// whose y lies within the distance (contiguous, sorted by y).
+int PruneNearDuplicates(VoronoiState* s, int kept)
+{
+    float magnitude = 1.0f;
+    for (int i = 0; i < kept; ++i)
+        magnitude = std::max({magnitude, std::fabs(s->sites[i].p.x), std::fabs(s->sites[i].p.y)});
+    const float prune = kPruneSteps * kVoronoiEps * magnitude;
+    int packed = 0;
+    for (int i = 0; i < kept; ++i)
+    {
+        const VoronoiPoint p = s->sites[i].p;
+        bool duplicate = false;
+        for (int j = packed - 1; j >= 0 && p.y - s->sites[j].p.y <= prune; --j)
+        {
+            const VoronoiPoint q = s->sites[j].p;
+            if (std::fabs(p.x - q.x) <= prune)
+            {
+                duplicate = true;
+                break;
+            }
+            // Same row, sorted by x: the rest of the row lies farther left; skip to the row below.
+            if (q.y == p.y && q.x < p.x)
+            {
+                while (j > 0 && s->sites[j - 1].p.y == p.y)
+                    --j;
+            }
+        }
+        if (!duplicate)
+            s->sites[packed++] = s->sites[i];
+    }
+    return packed;
+}
+
+// Bounding box of the first `count` sites; all zero when there are none.
+VoronoiRect SiteBounds(const VoronoiState* s, int count)
+{
+    VoronoiRect bounds{{0, 0}, {0, 0}};
+    for (int i = 0; i < count; ++i)
+    {
+        const VoronoiPoint p = s->sites[i].p;
+        if (i == 0)
+            bounds = {p, p};
+        bounds.min = {std::min(bounds.min.x, p.x), std::min(bounds.min.y, p.y)};
+        bounds.max = {std::max(bounds.max.x, p.x), std::max(bounds.max.y, p.y)};
+    }
+    return bounds;
+}
+
+// Sets the clipper's rectangle (the box, else the sites' bounds), keeps the first `packed` sites
+// the clipper accepts and returns their count; without a box, `bounds` becomes the kept sites'
+// bounds widened to whole units plus a 10-unit margin, and the clipper takes it too.
+int ClipSites(VoronoiState* s, const VoronoiRect* box, int packed, VoronoiRect& bounds)
+{
+    if (box)
+    {
+        s->clipper.min = box->min;
+        s->clipper.max = box->max;
+    }
+    else
+    {
+        s->clipper.min = bounds.min;
+        s->clipper.max = bounds.max;
+    }
+    int inside = 0;
+    for (int i = 0; i < packed; ++i)
+        if (s->clipper.test(&s->clipper, s->sites[i].p))
+            s->sites[inside++] = s->sites[i];
+    bounds = SiteBounds(s, inside);
+    if (!box)
+    {
+        bounds.min = {std::floor(bounds.min.x) - 10.0f, std::floor(bounds.min.y) - 10.0f};
+        bounds.max = {std::ceil(bounds.max.x) + 10.0f, std::ceil(bounds.max.y) + 10.0f};
+        s->clipper.min = bounds.min;
+        s->clipper.max = bounds.max;
+    }
+    return inside;
+}
+
+// Runs the sweep between the beach-line sentinels, then lets the clipper close every cell;
+// failure is left in s->failed.
+void SweepAndFill(VoronoiState* s)
+{
+    s->beachStart = NewHalfEdge(s, nullptr, 0);
+    s->beachEnd = s->beachStart ? NewHalfEdge(s, nullptr, 0) : nullptr;
+    if (s->beachEnd)
+    {
+        s->beachStart->right = s->beachEnd;
+        s->beachEnd->left = s->beachStart;
+        Sweep(s);
+    }
+    if (!s->failed && s->clipper.fill)
+        for (int i = 0; i < s->numSites && !s->failed; ++i)
+            if (!s->clipper.fill(&s->clipper, s, &s->sites[i]))
+                s->failed = true;
+}
+
 } // namespace
 
 bool VoronoiIsUnset(VoronoiPoint p) { return p.x == kVoronoiUnset && p.y == kVoronoiUnset; }
@@ -531,124 +671,21 @@ bool GenerateVoronoiDiagram(int n, const VoronoiPoint* points, const VoronoiRect
     if (n < 0 || (n > 0 && !points))
         n = 0;
 
-    // One zero-filled block: state, sites, queue slots.
-    const size_t siteOffset = AlignUp(sizeof(VoronoiState), alignof(VoronoiSite));
-    const size_t queueOffset =
-        AlignUp(siteOffset + sizeof(VoronoiSite) * static_cast<size_t>(n), alignof(VoronoiHalfEdge*));
-    const size_t total = queueOffset + sizeof(VoronoiHalfEdge*) * (2 * static_cast<size_t>(n) + 2);
-    void* memory = allocFn(ctx, total);
-    if (!memory)
+    VoronoiState* s = NewState(n, ctx, allocFn, freeFn);
+    if (!s)
         return false;
-    std::memset(memory, 0, total);
-    auto* s = new (memory) VoronoiState{};
-    s->memory = memory;
-    s->alloc = allocFn;
-    s->free = freeFn;
-    s->allocContext = ctx;
-    s->bytesTaken = total;
-    s->sites = reinterpret_cast<VoronoiSite*>(static_cast<char*>(memory) + siteOffset);
-    s->queue = {2 * n, 1, reinterpret_cast<VoronoiHalfEdge**>(static_cast<char*>(memory) + queueOffset)};
-
-    int kept = 0;
-    for (int i = 0; i < n; ++i)
-    {
-        if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y))
-            continue;
-        s->sites[kept++] = VoronoiSite{points[i], i, nullptr};
-    }
-    std::sort(s->sites, s->sites + kept, [](const VoronoiSite& a, const VoronoiSite& b) {
-        return PointLess(a.p, b.p) || (a.p.x == b.p.x && a.p.y == b.p.y && a.index < b.index);
-    });
+    const int kept = SortFiniteSites(s, n, points);
     s->clipper =
         clipper ? *clipper
                 : VoronoiClipper{VoronoiBoxTestPoint, VoronoiBoxClipEdge, VoronoiBoxFillGaps, {0, 0}, {0, 0}, nullptr};
-
-    // Prune near-duplicates: a site within the prune distance (both coordinates) of an earlier
-    // kept site in sweep order is dropped. The distance is a few float steps at the input's
-    // magnitude, so sites that single precision cannot tell apart never reach the sweep; the
-    // candidates are the earlier sites whose y lies within the distance (contiguous, sorted by y).
-    float magnitude = 1.0f;
-    for (int i = 0; i < kept; ++i)
-        magnitude = std::max({magnitude, std::fabs(s->sites[i].p.x), std::fabs(s->sites[i].p.y)});
-    const float prune = kPruneSteps * kVoronoiEps * magnitude;
-    int packed = 0;
-    VoronoiRect bounds{{0, 0}, {0, 0}};
-    for (int i = 0; i < kept; ++i)
-    {
-        const VoronoiPoint p = s->sites[i].p;
-        bool duplicate = false;
-        for (int j = packed - 1; j >= 0 && p.y - s->sites[j].p.y <= prune; --j)
-        {
-            const VoronoiPoint q = s->sites[j].p;
-            if (std::fabs(p.x - q.x) <= prune)
-            {
-                duplicate = true;
-                break;
-            }
-            // Same row, sorted by x: the rest of the row lies farther left; skip to the row below.
-            if (q.y == p.y && q.x < p.x)
-            {
-                while (j > 0 && s->sites[j - 1].p.y == p.y)
-                    --j;
-            }
-        }
-        if (!duplicate)
-            s->sites[packed++] = s->sites[i];
-    }
-    const auto computeBounds = [&](int count) {
-        bounds = {{0, 0}, {0, 0}};
-        for (int i = 0; i < count; ++i)
-        {
-            const VoronoiPoint p = s->sites[i].p;
-            if (i == 0)
-                bounds = {p, p};
-            bounds.min = {std::min(bounds.min.x, p.x), std::min(bounds.min.y, p.y)};
-            bounds.max = {std::max(bounds.max.x, p.x), std::max(bounds.max.y, p.y)};
-        }
-    };
-    computeBounds(packed);
+    int packed = PruneNearDuplicates(s, kept);
+    VoronoiRect bounds = SiteBounds(s, packed);
     if (s->clipper.test)
-    {
-        if (box)
-        {
-            s->clipper.min = box->min;
-            s->clipper.max = box->max;
-        }
-        else
-        {
-            s->clipper.min = bounds.min;
-            s->clipper.max = bounds.max;
-        }
-        int inside = 0;
-        for (int i = 0; i < packed; ++i)
-            if (s->clipper.test(&s->clipper, s->sites[i].p))
-                s->sites[inside++] = s->sites[i];
-        packed = inside;
-        computeBounds(packed);
-        if (!box)
-        {
-            bounds.min = {std::floor(bounds.min.x) - 10.0f, std::floor(bounds.min.y) - 10.0f};
-            bounds.max = {std::ceil(bounds.max.x) + 10.0f, std::ceil(bounds.max.y) + 10.0f};
-            s->clipper.min = bounds.min;
-            s->clipper.max = bounds.max;
-        }
-    }
+        packed = ClipSites(s, box, packed, bounds);
     s->rect = box ? *box : bounds;
     s->numSites = packed;
 
-    // Beach-line sentinels.
-    s->beachStart = NewHalfEdge(s, nullptr, 0);
-    s->beachEnd = s->beachStart ? NewHalfEdge(s, nullptr, 0) : nullptr;
-    if (s->beachEnd)
-    {
-        s->beachStart->right = s->beachEnd;
-        s->beachEnd->left = s->beachStart;
-        Sweep(s);
-    }
-    if (!s->failed && s->clipper.fill)
-        for (int i = 0; i < s->numSites && !s->failed; ++i)
-            if (!s->clipper.fill(&s->clipper, s, &s->sites[i]))
-                s->failed = true;
+    SweepAndFill(s);
     if (s->failed)
     {
         ReleaseState(s);

@@ -15,6 +15,8 @@
 
 #include <QList>
 
+#include <type_traits>
+
 using namespace VOREX2DView;
 using namespace PreViewSettings;
 using K = EDrawableKind;
@@ -287,136 +289,188 @@ void MGGraphicsWidget::AddRenderObject(QVariantMap& itemData)
     m_view->update();
 }
 
+namespace
+{
+// What every update reads: the item, the view's settings, the custom-look choice and visibility.
+struct UpdateArgs
+{
+    const QVariantMap& item;
+    const QVariantMap& s;
+    int id;
+    int useCustom; // 0 the view's look; else the item's own, 1 + a fill-and-edge choice
+    bool custom;
+    bool shown;
+};
+
+// Fill-and-edge look of a polygon or mesh: the item's own when custom, else the settings'.
+struct FillStyle
+{
+    int choice;
+    glm::vec3 face;
+    glm::vec3 edge;
+    float width;
+};
+
+// The look an update gives a polygon (else a mesh).
+FillStyle FillStyleOf(const UpdateArgs& a, bool polygon)
+{
+    const QVariantMap& s = a.s;
+    const QVariantMap& item = a.item;
+    const bool custom = a.custom;
+    return {custom ? a.useCustom - 1 : Whole(s, polygon ? "GeoPolygonShowType" : "GeoMeshShowType"),
+            custom ? Vec(item, "CustomFaceColor") : Vec(s, polygon ? "GeoPolygonFaceColor" : "GeoMeshFaceColor"),
+            custom ? Vec(item, "CustomLineColor") : Vec(s, polygon ? "GeoPolygonLineColor" : "GeoMeshLineColor"),
+            custom ? Real(item, "CustomLineWidth") : Real(s, polygon ? "GeoPolygonLineWidth" : "GeoMeshLineWidth")};
+}
+
+// The style setters of a fill-and-edge drawable: fill colour, edge colour, edge width, and
+// whether fill and edge show.
+template <class T> struct FillSetters
+{
+    void (T::*fillColor)(const glm::vec3&);
+    void (T::*edgeColor)(const glm::vec3&);
+    void (T::*edgeWidth)(float);
+    void (T::*fillShow)(bool);
+    void (T::*edgeShow)(bool);
+};
+
+// The two fill-and-edge kinds' setters.
+constexpr FillSetters<GL2DSimplePolygon> kPolygonSetters{
+    &GL2DSimplePolygon::SetPolygonFillColor, &GL2DSimplePolygon::SetPolygonEdgeColor,
+    &GL2DSimplePolygon::SetPolygonEdgeWidth, &GL2DSimplePolygon::SetPolygonFillShow,
+    &GL2DSimplePolygon::SetPolygonEdgeShow};
+constexpr FillSetters<GL2DSimpleMesh> kMeshSetters{&GL2DSimpleMesh::SetMeshFillColor, &GL2DSimpleMesh::SetMeshEdgeColor,
+                                                   &GL2DSimpleMesh::SetMeshEdgeWidth, &GL2DSimpleMesh::SetMeshFillShow,
+                                                   &GL2DSimpleMesh::SetMeshEdgeShow};
+
+// A polygon's vertex data.
+void LoadFilledData(GL2DSimplePolygon& o, const QVariantMap& item) { LoadFloats(o, item); }
+
+// A mesh's vertex data and cells.
+void LoadFilledData(GL2DSimpleMesh& o, const QVariantMap& item)
+{
+    const QList<float> floats = Floats(item.value(PreKeys::Geo::VertData));
+    auto cells = item.value(QStringLiteral("MeshVertData")).value<std::vector<std::vector<int>>>();
+    o.LoadViewData(static_cast<int>(floats.size()), floats.constData(), cells);
+}
+
+// Restyles and reloads a polygon or a mesh, then sets whether it shows.
+template <class T> void UpdateFilled(T& o, const FillSetters<T>& set, const UpdateArgs& a)
+{
+    const FillStyle style = FillStyleOf(a, std::is_same_v<T, GL2DSimplePolygon>);
+    (o.*set.fillColor)(style.face);
+    (o.*set.edgeColor)(style.edge);
+    (o.*set.edgeWidth)(style.width);
+    (o.*set.fillShow)(FillShown(style.choice));
+    (o.*set.edgeShow)(EdgeShown(style.choice));
+    LoadFilledData(o, a.item);
+    o.SetGeoShow(a.shown);
+}
+
+// Restyles and reloads a segment set or the solver's outline (the outline always in the view's look).
+void UpdateSegments(PreViewStores& stores, const UpdateArgs& a, K kind)
+{
+    const QVariantMap& s = a.s;
+    const bool outline = kind == K::SolverOutline;
+    const bool own = a.custom && !outline;
+    GL2DSimpleSegment& o = *SegmentStore(stores, kind).at(a.id);
+    o.SetSegmentColor(own ? Vec(a.item, "CustomLineColor")
+                          : Vec(s, outline ? "CalculationAreaLineColor" : "GeoSegmentColor"));
+    o.SetLineWidth(own ? Real(a.item, "CustomLineWidth")
+                       : Real(s, outline ? "CalculationAreaLineWidth" : "GeoSegmentWidth"));
+    LoadFloats(o, a.item);
+    o.SetGeoShow(a.shown);
+}
+
+// Restyles and reloads a fixed line, a movable line or a rock bolt.
+void UpdateLine(PreViewStores& stores, const UpdateArgs& a, K kind)
+{
+    const QVariantMap& s = a.s;
+    const LineKeys keys = LineKeysOf(kind);
+    GL2DSimpleFixedLine& o = *LineStore(stores, kind).at(a.id);
+    o.SetSelectedColor(Vec(s, keys.selected));
+    o.SetUnSelectedColor(a.custom ? Vec(a.item, "CustomLineColor") : Vec(s, keys.unselected));
+    o.SetLineWidth(a.custom ? Real(a.item, "CustomLineWidth") : Real(s, keys.width));
+    LoadFloats(o, a.item);
+    o.SetGeoShow(a.shown);
+}
+
+// Recolours and reloads a disk group or the enlarged initial disks (those always in the view's look).
+void UpdateDisks(PreViewStores& stores, const UpdateArgs& a, K kind)
+{
+    const QVariantMap& s = a.s;
+    const bool enlarged = kind == K::EnlargedInitialDisks;
+    GL2DSimpleDisk& o = *DiskStore(stores, kind).at(a.id);
+    o.SetSelectedColor(Vec(s, enlarged ? "EnlargeInitialDiskColor" : "SelectDiskColor"));
+    o.SetColor(a.custom && !enlarged ? Vec(a.item, "CustomDiskColor")
+                                     : Vec(s, enlarged ? "EnlargeInitialDiskColor" : "UnSelectDiskColor"));
+    o.SetGeoShow(a.shown);
+    LoadFloats(o, a.item);
+}
+
+// Restyles and reloads a bond group; a custom item's shape keys come from the item itself.
+void UpdateBonds(PreViewStores& stores, const UpdateArgs& a)
+{
+    const QVariantMap& s = a.s;
+    GL2DSimpleBond& o = *stores.bondGroups.at(a.id);
+    const QVariantMap& styleSource = a.custom ? a.item : s;
+    o.SetSelectedColor(Vec(s, "SelectBondColor"));
+    o.SetUnSelectedColor(a.custom ? Vec(a.item, "CustomBondColor") : Vec(s, "UnSelectBondColor"));
+    o.SetLineWidth(Real(styleSource, "BondLineWidth"));
+    o.SetShowBond(a.custom ? a.useCustom - 1 : Whole(s, "BondShow"), Real(styleSource, "BondScaleLength"),
+                  Real(styleSource, "BondScaleWidth"));
+    o.SetGeoShow(a.shown);
+    LoadFloats(o, a.item);
+}
+
+// Reloads the view's three micro-crack layers, each with its own data, visibility and style keys.
+void UpdateMicroCracks(COpenGLView2D& view, const QVariantMap& item)
+{
+    struct Layer
+    {
+        COpenGLView2D::MicroCrackLayer layer;
+        const char* data;
+        const char* show;
+        const char* colour;
+        const char* width;
+    };
+    static constexpr Layer layers[] = {
+        {COpenGLView2D::PrimaryCracks, "VertData1", "PrimaryCrackShow", "PrimaryCrackColor", "PrimaryCrackWidth"},
+        {COpenGLView2D::ShearCracks, "VertData2", "ShearCrackShow", "ShearCrackColor", "ShearCrackWidth"},
+        {COpenGLView2D::TensileCracks, "VertData3", "TensileCrackShow", "TensileCrackColor", "TensileCrackWidth"}};
+    for (const Layer& layer : layers)
+    {
+        GL2DSimpleSegment& o = *view.MicroCracks(layer.layer);
+        LoadFloats(o, item, layer.data);
+        // The node's show keys hold its panel's combo index: 0 "显示", 1 "隐藏".
+        o.SetGeoShow(item.value(QLatin1String(layer.show)).toInt() == 0);
+        o.SetSegmentColor(Vec(item, layer.colour));
+        o.SetLineWidth(Real(item, layer.width));
+    }
+}
+} // namespace
+
 // Table of the update: data, visibility and the global or custom style; the context is current.
 void MGGraphicsWidget::UpdateDrawable(const QVariantMap& item, EDrawableKind kind)
 {
-    const QVariantMap& s = m_settings;
     PreViewStores& stores = m_view->Stores();
-    const int id = item.value(QStringLiteral("RenderObjectId")).toInt();
     const int useCustom = item.value(QStringLiteral("UseCustomShow")).toInt();
-    const bool custom = useCustom != 0;
-    const bool shown = item.value(QStringLiteral("GeoShow")).toBool();
+    const UpdateArgs a{item,      m_settings,     item.value(QStringLiteral("RenderObjectId")).toInt(),
+                       useCustom, useCustom != 0, item.value(QStringLiteral("GeoShow")).toBool()};
     switch (kind)
     {
-    case K::Polygon:
-    case K::Mesh: {
-        const bool polygon = kind == K::Polygon;
-        const int choice = custom ? useCustom - 1 : Whole(s, polygon ? "GeoPolygonShowType" : "GeoMeshShowType");
-        const glm::vec3 face =
-            custom ? Vec(item, "CustomFaceColor") : Vec(s, polygon ? "GeoPolygonFaceColor" : "GeoMeshFaceColor");
-        const glm::vec3 edge =
-            custom ? Vec(item, "CustomLineColor") : Vec(s, polygon ? "GeoPolygonLineColor" : "GeoMeshLineColor");
-        const float width =
-            custom ? Real(item, "CustomLineWidth") : Real(s, polygon ? "GeoPolygonLineWidth" : "GeoMeshLineWidth");
-        if (polygon)
-        {
-            GL2DSimplePolygon& o = *stores.polygons.at(id);
-            o.SetPolygonFillColor(face);
-            o.SetPolygonEdgeColor(edge);
-            o.SetPolygonEdgeWidth(width);
-            o.SetPolygonFillShow(FillShown(choice));
-            o.SetPolygonEdgeShow(EdgeShown(choice));
-            LoadFloats(o, item);
-            o.SetGeoShow(shown);
-        }
-        else
-        {
-            GL2DSimpleMesh& o = *stores.meshes.at(id);
-            o.SetMeshFillColor(face);
-            o.SetMeshEdgeColor(edge);
-            o.SetMeshEdgeWidth(width);
-            o.SetMeshFillShow(FillShown(choice));
-            o.SetMeshEdgeShow(EdgeShown(choice));
-            const QList<float> floats = Floats(item.value(PreKeys::Geo::VertData));
-            auto cells = item.value(QStringLiteral("MeshVertData")).value<std::vector<std::vector<int>>>();
-            o.LoadViewData(static_cast<int>(floats.size()), floats.constData(), cells);
-            o.SetGeoShow(shown);
-        }
-        break;
-    }
+    case K::Polygon: UpdateFilled(*stores.polygons.at(a.id), kPolygonSetters, a); break;
+    case K::Mesh: UpdateFilled(*stores.meshes.at(a.id), kMeshSetters, a); break;
     case K::SegmentSet:
-    case K::SolverOutline: {
-        GL2DSimpleSegment& o = *SegmentStore(stores, kind).at(id);
-        if (kind == K::SolverOutline)
-        {
-            o.SetSegmentColor(Vec(s, "CalculationAreaLineColor"));
-            o.SetLineWidth(Real(s, "CalculationAreaLineWidth"));
-        }
-        else
-        {
-            o.SetSegmentColor(custom ? Vec(item, "CustomLineColor") : Vec(s, "GeoSegmentColor"));
-            o.SetLineWidth(custom ? Real(item, "CustomLineWidth") : Real(s, "GeoSegmentWidth"));
-        }
-        LoadFloats(o, item);
-        o.SetGeoShow(shown);
-        break;
-    }
+    case K::SolverOutline: UpdateSegments(stores, a, kind); break;
     case K::FixedLine:
     case K::MovableLine:
-    case K::RockBolt: {
-        const LineKeys keys = LineKeysOf(kind);
-        GL2DSimpleFixedLine& o = *LineStore(stores, kind).at(id);
-        o.SetSelectedColor(Vec(s, keys.selected));
-        o.SetUnSelectedColor(custom ? Vec(item, "CustomLineColor") : Vec(s, keys.unselected));
-        o.SetLineWidth(custom ? Real(item, "CustomLineWidth") : Real(s, keys.width));
-        LoadFloats(o, item);
-        o.SetGeoShow(shown);
-        break;
-    }
+    case K::RockBolt: UpdateLine(stores, a, kind); break;
     case K::DiskMaterialGroup:
     case K::DiskFreeGroup:
-    case K::EnlargedInitialDisks: {
-        GL2DSimpleDisk& o = *DiskStore(stores, kind).at(id);
-        if (kind == K::EnlargedInitialDisks)
-        {
-            o.SetSelectedColor(Vec(s, "EnlargeInitialDiskColor"));
-            o.SetColor(Vec(s, "EnlargeInitialDiskColor"));
-        }
-        else
-        {
-            o.SetSelectedColor(Vec(s, "SelectDiskColor"));
-            o.SetColor(custom ? Vec(item, "CustomDiskColor") : Vec(s, "UnSelectDiskColor"));
-        }
-        o.SetGeoShow(shown);
-        LoadFloats(o, item);
-        break;
-    }
-    case K::BondGroup: {
-        GL2DSimpleBond& o = *stores.bondGroups.at(id);
-        const QVariantMap& styleSource = custom ? item : s;
-        o.SetSelectedColor(Vec(s, "SelectBondColor"));
-        o.SetUnSelectedColor(custom ? Vec(item, "CustomBondColor") : Vec(s, "UnSelectBondColor"));
-        o.SetLineWidth(Real(styleSource, "BondLineWidth"));
-        o.SetShowBond(custom ? useCustom - 1 : Whole(s, "BondShow"), Real(styleSource, "BondScaleLength"),
-                      Real(styleSource, "BondScaleWidth"));
-        o.SetGeoShow(shown);
-        LoadFloats(o, item);
-        break;
-    }
-    case K::MicroCracks: {
-        struct Layer
-        {
-            COpenGLView2D::MicroCrackLayer layer;
-            const char* data;
-            const char* show;
-            const char* colour;
-            const char* width;
-        };
-        static constexpr Layer layers[] = {
-            {COpenGLView2D::PrimaryCracks, "VertData1", "PrimaryCrackShow", "PrimaryCrackColor", "PrimaryCrackWidth"},
-            {COpenGLView2D::ShearCracks, "VertData2", "ShearCrackShow", "ShearCrackColor", "ShearCrackWidth"},
-            {COpenGLView2D::TensileCracks, "VertData3", "TensileCrackShow", "TensileCrackColor", "TensileCrackWidth"}};
-        for (const Layer& layer : layers)
-        {
-            GL2DSimpleSegment& o = *m_view->MicroCracks(layer.layer);
-            LoadFloats(o, item, layer.data);
-            // The node's show keys hold its panel's combo index: 0 "显示", 1 "隐藏".
-            o.SetGeoShow(item.value(QLatin1String(layer.show)).toInt() == 0);
-            o.SetSegmentColor(Vec(item, layer.colour));
-            o.SetLineWidth(Real(item, layer.width));
-        }
-        break;
-    }
+    case K::EnlargedInitialDisks: UpdateDisks(stores, a, kind); break;
+    case K::BondGroup: UpdateBonds(stores, a); break;
+    case K::MicroCracks: UpdateMicroCracks(*m_view, item); break;
     default: break;
     }
 }
