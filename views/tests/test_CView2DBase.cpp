@@ -1,12 +1,14 @@
 // The shared 2D view under Xvfb and Mesa, through a minimal model view (disks only): the
-// middle-button pan over the last picture, and the widget's own pixel ratio in the viewport,
-// the fit, the wheel and the selection path, read back from the real framebuffer.
+// middle-button pan over the last picture, the widget's own pixel ratio in the viewport, the
+// fit, the wheel and the selection path, read back from the real framebuffer; and the axes
+// dialog's refusal of a scale that is not positive.
 #include "CModelView2D.h"
-#include "GuiTestApp.h"
 #include "ViewDragDriver.h"
+#include "ViewTestHarness.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVector3D>
 #include <QWheelEvent>
@@ -19,9 +21,6 @@
 
 namespace
 {
-// Disk record: Cx, Cy, R, Vx, Vy, Dx, Dy, Group, Select.
-std::vector<float> DiskAt(float x, float y, float r) { return {x, y, r, 0, 0, 0, 0, 1, 0}; }
-
 // A model view of disks, bonds and micro-cracks with no line layers; red disks on white. With
 // a pixel ratio other than 0 it reports that ratio as its own (a screen of another density).
 class DiskView : public CModelView2D
@@ -67,50 +66,39 @@ private:
     int m_ratio;
 };
 
-bool IsRed(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60; }
-bool IsWhite(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) > 200 && qBlue(pixel) > 200; }
-
-// Shows the view and waits for its context; false when there is no usable OpenGL 3.3.
-bool ShowWithGL(DiskView& view)
+// The same view on a screen of twice the density.
+class DoubleDensityView : public DiskView
 {
-    if (!HasDisplay())
-        return false;
-    view.resize(800, 600);
-    view.show();
-    if (!QTest::qWaitForWindowExposed(&view))
-        return false;
-    view.grabFramebuffer();
-    return view.HasDrawingObjects();
-}
+public:
+    DoubleDensityView() : DiskView(2) {}
+};
+
+bool IsRed(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60; }
+
+using View2D = ViewFixture<DiskView>;
+using View2DDoubleDensity = ViewFixture<DoubleDensityView>;
 } // namespace
 
-#define REQUIRE_GL(view)                                                                                               \
-    if (!ShowWithGL(view))                                                                                             \
-    GTEST_SKIP() << "no OpenGL 3.3 window (run under Xvfb with Mesa)"
-
-TEST(View2D, MiddleDragMovesThePictureWithThePointer)
+TEST_F(View2D, MiddleDragMovesThePictureWithThePointer)
 {
     // 20 device pixels per model unit: disk A (radius 3, 60 pixels) at the centre, disk B just
     // beyond the right edge (its rim at x = 21, the edge at x = 20), above the x axis.
-    GuiTestApp();
-    DiskView view;
-    REQUIRE_GL(view);
+    REQUIRE_GL();
     std::vector<float> disks = DiskAt(0, 0, 3);
     const std::vector<float> diskB = DiskAt(24, 5, 3);
     disks.insert(disks.end(), diskB.begin(), diskB.end());
-    view.LoadDiskData(static_cast<int>(disks.size()), disks.data());
-    view.SetViewAngle(0, 0, 40);
-    ExpectPanFollowsThePointer(view, QPoint(400, 300), QPoint(-200, 0), QPoint(680, 200));
-    EXPECT_FLOAT_EQ(view.MoveX(), -10.0f);
+    Load(&DiskView::LoadDiskData, disks);
+    view->SetViewAngle(0, 0, 40);
+    ExpectPanFollowsThePointer(*view, QPoint(400, 300), QPoint(-200, 0), QPoint(680, 200));
+    EXPECT_FLOAT_EQ(view->MoveX(), -10.0f);
 }
 
 // A view whose own pixel ratio (2) differs from the primary screen's: the viewport, the fit,
 // the wheel and the selection path all take the widget's ratio.
-TEST(View2D, TheViewTakesItsOwnPixelRatioNotThePrimaryScreens)
+TEST_F(View2DDoubleDensity, TheViewTakesItsOwnPixelRatioNotThePrimaryScreens)
 {
-    GuiTestApp();
-    DiskView view(2);
-    REQUIRE_GL(view);
+    REQUIRE_GL();
+    DoubleDensityView& view = *this->view;
     ASSERT_DOUBLE_EQ(view.devicePixelRatioF(), 2.0);
     ASSERT_NE(QGuiApplication::primaryScreen()->devicePixelRatio(), 2.0);
     EXPECT_DOUBLE_EQ(view.Camera().PixelRatio(), 2.0);
@@ -118,11 +106,10 @@ TEST(View2D, TheViewTakesItsOwnPixelRatioNotThePrimaryScreens)
     EXPECT_EQ(view.Camera().ViewportHeight(), 1200);
 
     // The fit of −10..10 into 1600 × 1200 device pixels: 1.95 · 1200 / 20.
-    const std::vector<float> disk = DiskAt(0, 0, 3);
-    view.LoadDiskData(static_cast<int>(disk.size()), disk.data());
+    Load(&DiskView::LoadDiskData, DiskAt(0, 0, 3));
     view.FitModelToView();
     EXPECT_NEAR(view.Zoom(), 1.95f * 1200.0f / 20.0f, 1e-3f);
-    const QImage image = view.grabFramebuffer();
+    const QImage image = Grab();
     ASSERT_EQ(image.size(), QSize(1600, 1200));
     EXPECT_TRUE(IsRed(image.pixel(800, 600))) << "the model's centre at the framebuffer's centre";
     EXPECT_TRUE(IsWhite(image.pixel(40, 40)));
@@ -153,4 +140,39 @@ TEST(View2D, TheViewTakesItsOwnPixelRatioNotThePrimaryScreens)
     EXPECT_NEAR(emitted[0].second[0], press.y, 1e-4);
     EXPECT_NEAR(emitted[0].first[1], release.x, 1e-4);
     EXPECT_NEAR(emitted[0].second[1], release.y, 1e-4);
+}
+
+// The axes dialog takes a scale only when it is a positive number; otherwise it says so and
+// leaves the map and the picture as they were.
+TEST_F(View2D, AxesScaleIsTakenOnlyWhenPositive)
+{
+    struct Case
+    {
+        const char* typed;
+        bool taken;
+    };
+    for (const Case& c :
+         {Case{"-1", false}, Case{"0", false}, Case{"abc", false}, Case{"1e-60", false}, Case{"2", true}})
+    {
+        SCOPED_TRACE(c.typed);
+        prompt.ClearRecords();
+        const QVariantMap before = view->GraphicsSettings();
+        QSignalSpy changed(view.get(), &CView2DBase::DataChanged);
+        RunAxesDialog(QString::fromLatin1(c.typed), true);
+        if (c.taken)
+        {
+            EXPECT_TRUE(prompt.Messages().empty());
+            EXPECT_EQ(changed.count(), 1);
+            EXPECT_DOUBLE_EQ(view->GraphicsSettings().value("AxesScale").toDouble(), 2.0);
+            EXPECT_TRUE(view->GraphicsSettings().value("ShowAxes").toBool());
+        }
+        else
+        {
+            ASSERT_EQ(prompt.Messages().size(), 1u);
+            EXPECT_EQ(prompt.Messages()[0].title, "提示");
+            EXPECT_EQ(prompt.Messages()[0].text, "输入无效：缩放必须为正数！");
+            EXPECT_EQ(changed.count(), 0);
+            EXPECT_EQ(view->GraphicsSettings(), before);
+        }
+    }
 }

@@ -1,154 +1,40 @@
 // Post-processor OpenGL view: the camera arithmetic and range table without a window, then
 // pixels read back from the real view under Xvfb and Mesa (settings dialogs driven through
-// their controls), and mouse gestures on the widget.
+// their controls), and mouse gestures on the widget; the behaviour the post-processor's view
+// shares with the solver's (ModelViewBehaviour) on the post-processor's view.
 #include "COpenGLView2D.h"
-#include "COpenGLView2DSetAxesDlg.h"
-#include "CScriptedPrompt.h"
 #include "ColorBarViewSettings.h"
 #include "ColorBarWidget.h"
-#include "ColorComboBox.h"
-#include "MGColorBarSettingDialog.h"
 #include "MGGraphSettingDialog.h"
-#include "PostViewTestApp.h"
-#include "Ui_MGColorBarSettingDialog.h"
+#include "ModelViewBehaviour.h"
 #include "Ui_MGGraphSettingDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFontMetrics>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSignalSpy>
-#include <QTest>
-#include <QVector3D>
-#include <QWheelEvent>
 #include <QSurfaceFormat>
+#include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
-#include <memory>
 #include <vector>
+
+struct PostViewTraits
+{
+    using View = COpenGLView2D;
+    using GraphDialog = MGGraphSettingDialog;
+    static constexpr QRgb kDiskColour = 0xff0000ff; // blue
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(PostView, ModelViewBehaviour, PostViewTraits);
 
 namespace
 {
-// A closed square outline, 6 floats per segment, unselected.
-std::vector<float> Square(float low, float high, float select = 0)
-{
-    return {low,  low,  high, low,  0, select, high, low,  high, high, 0, select,
-            high, high, low,  high, 0, select, low,  high, low,  low,  0, select};
-}
-
-// Disk record: Cx, Cy, R, Vx, Vy, Dx, Dy, Group, Select.
-std::vector<float> DiskAt(float x, float y, float r, float group = 1, float select = 0)
-{
-    return {x, y, r, 0, 0, 0, 0, group, select};
-}
-
-::testing::AssertionResult Near(QRgb pixel, int r, int g, int b, int tolerance = 12)
-{
-    if (std::abs(qRed(pixel) - r) <= tolerance && std::abs(qGreen(pixel) - g) <= tolerance &&
-        std::abs(qBlue(pixel) - b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << qRed(pixel) << ", " << qGreen(pixel) << ", " << qBlue(pixel)
-                                         << ") expected (" << r << ", " << g << ", " << b << ")";
-}
-
-bool IsWhite(QRgb pixel) { return Near(pixel, 255, 255, 255, 8); }
-
-class PostView : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        PostViewApp();
-        view = std::make_unique<COpenGLView2D>();
-        view->SetPrompt(&prompt);
-        view->resize(800, 600);
-    }
-
-    bool ShowWithGL()
-    {
-        if (!HasDisplay())
-            return false;
-        view->show();
-        if (!QTest::qWaitForWindowExposed(view.get()))
-            return false;
-        view->grabFramebuffer();
-        return view->HasDrawingObjects();
-    }
-
-    QImage Grab()
-    {
-        last = view->grabFramebuffer();
-        return last;
-    }
-
-    void TearDown() override
-    {
-        if (HasFailure() && !last.isNull())
-            SaveFailureImage(last, ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    }
-
-    void Load(void (COpenGLView2D::*slot)(int, const float*), const std::vector<float>& floats)
-    {
-        (view.get()->*slot)(static_cast<int>(floats.size()), floats.data());
-    }
-
-    void RunGraphDialog(const std::function<void(const Ui_MGGraphSettingDialog&)>& edit, bool ok = true)
-    {
-        WhenModalOpens([edit, ok](QWidget* modal) {
-            auto* dialog = qobject_cast<MGGraphSettingDialog*>(modal);
-            ASSERT_NE(dialog, nullptr);
-            edit(dialog->Form());
-            (ok ? dialog->Form().pushButtonOk : dialog->Form().pushButtonCancel)->click();
-        });
-        view->SetGraphicsShow();
-    }
-
-    void RunColorBarDialog(const std::function<void(const Ui_MGColorBarSettingDialog&)>& edit)
-    {
-        WhenModalOpens([edit](QWidget* modal) {
-            auto* dialog = qobject_cast<MGColorBarSettingDialog*>(modal);
-            ASSERT_NE(dialog, nullptr);
-            edit(dialog->Form());
-            dialog->Form().pushButtonOk->click();
-        });
-        view->SetShowColorBar();
-    }
-
-    void RunAxesDialog(const QString& scale, bool axesOn)
-    {
-        WhenModalOpens([scale, axesOn](QWidget* modal) {
-            auto* dialog = qobject_cast<COpenGLView2DSetAxesDlg*>(modal);
-            ASSERT_NE(dialog, nullptr);
-            if (dialog->ShowAxesBox()->isChecked() != axesOn)
-                dialog->ShowAxesBox()->click();
-            dialog->ScaleEdit()->setText(scale);
-            dialog->OkButton()->click();
-        });
-        view->SetShowAxes();
-    }
-
-    // The model point drawn at a device pixel, through the projection and model matrices.
-    glm::dvec2 ModelToScreen(double x, double y) const
-    {
-        const VOREX2DView::CViewCamera2D& camera = view->Camera();
-        const glm::dvec4 clip = glm::dmat4(camera.Projection() * camera.Model()) * glm::dvec4(x, y, 0, 1);
-        return {(clip.x / clip.w + 1.0) * camera.ViewportWidth() / 2.0,
-                (1.0 - clip.y / clip.w) * camera.ViewportHeight() / 2.0};
-    }
-
-    CScriptedPrompt prompt;
-    std::unique_ptr<COpenGLView2D> view;
-    QImage last;
-};
-
-#define REQUIRE_GL()                                                                                                   \
-    if (!ShowWithGL())                                                                                                 \
-    GTEST_SKIP() << "no OpenGL 3.3 window (run under Xvfb with Mesa)"
+using PostView = ViewFixture<COpenGLView2D>;
 
 // ---- arithmetic (no window needed) ----
 
@@ -242,11 +128,6 @@ TEST_F(PostView, QuantityPicksItsRangePair)
 
 TEST_F(PostView, RangeLayersFollowTheShownQuantity)
 {
-    // A short layer is ignored (nothing past its end is read).
-    const std::vector<float> shortLayer{1, 2, 3, 4, 5};
-    Load(&COpenGLView2D::LoadColorBarAutoNumericalRange, shortLayer);
-    EXPECT_EQ(view->GraphicsSettings().value("ColorBarAutoNumerical").value<QList<float>>(), QList<float>(12, 0.0f));
-
     RunColorBarDialog([](const Ui_MGColorBarSettingDialog& ui) {
         ui.comboBoxShowedPhysicalQuantity->setCurrentIndex(4); // velocity x
         if (!ui.checkBoxAutoNumericalRange->isChecked())
@@ -280,37 +161,6 @@ TEST_F(PostView, RangeLayersFollowTheShownQuantity)
     after["ColorBarAutoNumerical"] = before.value("ColorBarAutoNumerical");
     EXPECT_EQ(after, before);
     EXPECT_EQ(view->DiskColorBarValue(), diskBefore);
-}
-
-TEST_F(PostView, AxesScaleIsTakenOnlyWhenPositive)
-{
-    struct Case
-    {
-        const char* typed;
-        bool taken;
-    };
-    for (const Case& c : {Case{"0", false}, Case{"-1", false}, Case{"abc", false}, Case{"2", true}})
-    {
-        SCOPED_TRACE(c.typed);
-        prompt.ClearRecords();
-        const QVariantMap before = view->GraphicsSettings();
-        QSignalSpy changed(view.get(), &COpenGLView2D::DataChanged);
-        RunAxesDialog(QString::fromLatin1(c.typed), true);
-        if (c.taken)
-        {
-            EXPECT_TRUE(prompt.Messages().empty());
-            EXPECT_EQ(changed.count(), 1);
-            EXPECT_DOUBLE_EQ(view->GraphicsSettings().value("AxesScale").toDouble(), 2.0);
-        }
-        else
-        {
-            ASSERT_EQ(prompt.Messages().size(), 1u);
-            EXPECT_EQ(prompt.Messages()[0].title, "提示");
-            EXPECT_EQ(prompt.Messages()[0].text, "输入无效：缩放必须为正数！");
-            EXPECT_EQ(changed.count(), 0);
-            EXPECT_EQ(view->GraphicsSettings(), before);
-        }
-    }
 }
 
 TEST_F(PostView, AsksForItsSurfaceAndSize)
@@ -366,29 +216,6 @@ TEST_F(PostView, LayersOfOneFrameArePaintedOnce)
         onePaint = painted.count() == 1;
     }
     EXPECT_TRUE(onePaint) << "the four loads were painted in more than one frame in every try";
-}
-
-TEST_F(PostView, FitShowsTheCalculationAreaAndEmptiedAreaFitsTheDefaultBox)
-{
-    REQUIRE_GL();
-    Load(&COpenGLView2D::LoadCalculationAreaData, Square(0, 100));
-    view->FitModelToView();
-    EXPECT_NEAR(view->Zoom(), 1.95f * std::min(800.0f / 100, 600.0f / 100) * float(view->devicePixelRatioF()), 1e-3f);
-    EXPECT_FLOAT_EQ(view->MoveX(), -50.0f);
-    EXPECT_FLOAT_EQ(view->MoveY(), -50.0f);
-    // The whole area is on screen: its corners map inside the viewport.
-    for (const glm::dvec2 corner : {glm::dvec2(0, 0), glm::dvec2(100, 100)})
-    {
-        const glm::dvec2 pixel = ModelToScreen(corner.x, corner.y);
-        EXPECT_GT(pixel.x, 0);
-        EXPECT_LT(pixel.x, 800);
-        EXPECT_GT(pixel.y, 0);
-        EXPECT_LT(pixel.y, 600);
-    }
-    Load(&COpenGLView2D::LoadCalculationAreaData, {});
-    view->FitModelToView();
-    EXPECT_NEAR(view->Zoom(), 58.5f, 1e-3f);
-    EXPECT_FLOAT_EQ(view->MoveX(), 0.0f);
 }
 
 TEST_F(PostView, SyntheticFrameDrawsEveryLayerInOrder)
@@ -453,63 +280,23 @@ TEST_F(PostView, AxesLieUnderTheDisks)
         ASSERT_TRUE(Near(covered.pixel(p), 0, 0, 255)) << p.x() << ", " << p.y();
 }
 
-TEST_F(PostView, DisplaySettingsReachThePicture)
+TEST_F(PostView, OneColourBackgroundIgnoresTheBottomColour)
 {
     REQUIRE_GL();
     Load(&COpenGLView2D::LoadDiskData, DiskAt(0, 0, 3));
     Load(&COpenGLView2D::LoadBondData, {-5, 0, 1, 5, 0, 1, 0, 0, 0, 0, 1, 0});
     view->SetViewAngle(0, 0, 58.5f);
     // One colour background: the bottom colour is ignored.
-    RunGraphDialog([](const Ui_MGGraphSettingDialog& ui) {
+    RunGraphDialog<MGGraphSettingDialog>([](const Ui_GraphSettingCommon& ui) {
         ui.ComboBoxBackgroundType->setCurrentIndex(0);
         ui.ComboBoxBottomColor->setCurrentColor(QColor(0, 0, 255));
     });
     QImage image = Grab();
     EXPECT_TRUE(IsWhite(image.pixel(5, 5)));
     EXPECT_TRUE(IsWhite(image.pixel(5, 594)));
-    RunGraphDialog([](const Ui_MGGraphSettingDialog& ui) { ui.ComboBoxBackgroundType->setCurrentIndex(1); });
+    RunGraphDialog<MGGraphSettingDialog>(
+        [](const Ui_GraphSettingCommon& ui) { ui.ComboBoxBackgroundType->setCurrentIndex(1); });
     EXPECT_FALSE(IsWhite(Grab().pixel(5, 594)));
-    RunGraphDialog([](const Ui_MGGraphSettingDialog& ui) { ui.ComboBoxBackgroundType->setCurrentIndex(0); });
-
-    // Hidden disks leave the bond; hidden bonds leave nothing.
-    const glm::dvec2 beside = ModelToScreen(3.5, 0);
-    const int bx = static_cast<int>(beside.x);
-    const int by = static_cast<int>(beside.y);
-    const glm::dvec2 inside = ModelToScreen(0.5, 1.5);
-    RunGraphDialog([](const Ui_MGGraphSettingDialog& ui) { ui.ComboBoxShowDisk->setCurrentIndex(2); });
-    image = Grab();
-    EXPECT_TRUE(IsWhite(image.pixel(static_cast<int>(inside.x), static_cast<int>(inside.y))));
-    bool bond = false;
-    for (int y = by - 4; y <= by + 4; ++y)
-        bond = bond || !IsWhite(image.pixel(bx, y));
-    EXPECT_TRUE(bond);
-    RunGraphDialog([](const Ui_MGGraphSettingDialog& ui) { ui.ComboBoxShowBond->setCurrentIndex(5); });
-    image = Grab();
-    for (int y = by - 4; y <= by + 4; ++y)
-        EXPECT_TRUE(IsWhite(image.pixel(bx, y))) << y;
-}
-
-TEST_F(PostView, PreviewThenCancelRestoresThePicturePixelForPixel)
-{
-    REQUIRE_GL();
-    Load(&COpenGLView2D::LoadDiskData, DiskAt(0, 0, 3));
-    Load(&COpenGLView2D::LoadCalculationAreaData, Square(-5, 5, 1));
-    view->SetViewAngle(0, 0, 58.5f);
-    const QImage before = Grab();
-    const QVariantMap settings = view->GraphicsSettings();
-    bool previewDiffered = false;
-    RunGraphDialog(
-        [this, &before, &previewDiffered](const Ui_MGGraphSettingDialog& ui) {
-            ui.ComboBoxShowDisk->setCurrentIndex(1);
-            ui.ComboBoxTopColor->setCurrentColor(QColor(255, 255, 0));
-            ui.doubleCalculationAreaLineWidth->setValue(9.0);
-            ui.pushButtonApply->click();
-            previewDiffered = view->grabFramebuffer() != before;
-        },
-        false);
-    EXPECT_TRUE(previewDiffered);
-    EXPECT_EQ(view->GraphicsSettings(), settings);
-    EXPECT_TRUE(Grab() == before);
 }
 
 TEST_F(PostView, ColourBarByGroupAndHidden)
