@@ -1,20 +1,25 @@
-// The shared 2D view under Xvfb and Mesa, through a minimal model view (disks only): the
-// middle-button pan over the last picture, the widget's own pixel ratio in the viewport, the
-// fit, the wheel and the selection path, read back from the real framebuffer; and the axes
-// dialog's refusal of a scale that is not positive.
+// The shared 2D view through a minimal model view (disks only): its surface, the camera's
+// arithmetic, keys and wheel, the axes dialog's refusal of a scale that is not positive; then
+// under Xvfb and Mesa the left-button gestures as model paths, the middle-button pan over the
+// last picture, and the widget's own pixel ratio in the viewport, the fit, the wheel and the
+// selection path, read back from the real framebuffer.
 #include "CModelView2D.h"
+#include "ColorBarWidget.h"
 #include "ViewDragDriver.h"
 #include "ViewTestHarness.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QSurfaceFormat>
 #include <QTest>
 #include <QVector3D>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -78,6 +83,175 @@ bool IsRed(QRgb pixel) { return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue
 using View2D = ViewFixture<DiskView>;
 using View2DDoubleDensity = ViewFixture<DoubleDensityView>;
 } // namespace
+
+// ---- surface and camera (no window needed) ----
+
+TEST_F(View2D, AsksForItsSurfaceAndSize)
+{
+    EXPECT_EQ(view->format().samples(), 10);
+    EXPECT_EQ(view->format().majorVersion(), 3);
+    EXPECT_EQ(view->format().minorVersion(), 3);
+    EXPECT_EQ(view->format().profile(), QSurfaceFormat::CoreProfile);
+    EXPECT_EQ(view->format().depthBufferSize(), 24);
+    EXPECT_EQ(view->format().stencilBufferSize(), 8);
+    EXPECT_EQ(view->minimumSize(), QSize(600, 400));
+    EXPECT_EQ(view->focusPolicy(), Qt::StrongFocus);
+    EXPECT_FALSE(view->ColorBar()->isVisible());
+}
+
+TEST_F(View2D, EmptyFitShowsMinusTenToTenAndKeepsTheTurn)
+{
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(view.get(), Qt::Key_Z);
+    view->FitModelToView();
+    // 1.95 · min(800 / 20, 600 / 20).
+    EXPECT_NEAR(view->Zoom(), 58.5f, 1e-4f);
+    EXPECT_FLOAT_EQ(view->MoveX(), 0.0f);
+    EXPECT_FLOAT_EQ(view->MoveY(), 0.0f);
+    EXPECT_NEAR(view->Camera().Rotation().z, std::sin(glm::radians(20.0f)), 1e-5f); // 40 degrees
+    view->ResetView();
+    EXPECT_NEAR(view->Camera().Rotation().z, std::sin(glm::radians(20.0f)), 1e-5f);
+}
+
+TEST_F(View2D, ScreenToWorldInvertsTheMatricesAtAnyZoomAndTurn)
+{
+    view->FitModelToView();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(view.get(), Qt::Key_Z);
+    for (float zoom : {1e-3f, 0.5f, 58.5f, 4000.0f, 1e7f})
+    {
+        view->SetViewAngle(3.5f, -2.0f, zoom);
+        for (const glm::dvec2 pixel : {glm::dvec2(0, 0), glm::dvec2(123.5, 456.25), glm::dvec2(799, 599)})
+        {
+            const glm::dvec2 world = view->ScreenToWorld(pixel.x, pixel.y);
+            const glm::dvec2 back = ModelToScreen(world.x, world.y);
+            EXPECT_NEAR(back.x, pixel.x, 1e-4 * std::max(1.0, 1.0 / zoom)) << zoom;
+            EXPECT_NEAR(back.y, pixel.y, 1e-4 * std::max(1.0, 1.0 / zoom)) << zoom;
+        }
+    }
+}
+
+TEST_F(View2D, WheelNotchKeepsThePointUnderTheCursorAndZoomStaysBounded)
+{
+    view->FitModelToView();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(view.get(), Qt::Key_Z);
+    const QPointF cursor(250, 150);
+    const glm::dvec2 before = view->ScreenToWorld(cursor.x(), cursor.y());
+    const float zoom = view->Zoom();
+    QWheelEvent notch(cursor, view->mapToGlobal(cursor), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.get(), &notch);
+    EXPECT_NEAR(view->Zoom(), zoom * 1.1f, 1e-3f);
+    const glm::dvec2 after = view->ScreenToWorld(cursor.x(), cursor.y());
+    EXPECT_NEAR(after.x, before.x, 1e-4);
+    EXPECT_NEAR(after.y, before.y, 1e-4);
+
+    // Zooming in for ever stops at the ceiling; the pan stays finite.
+    QWheelEvent far(cursor, view->mapToGlobal(cursor), QPoint(), QPoint(0, 120 * 2000), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+    for (int i = 0; i < 5; ++i)
+        QApplication::sendEvent(view.get(), &far);
+    EXPECT_FLOAT_EQ(view->Zoom(), VOREX2DView::CViewCamera2D::kMaximumZoom);
+    EXPECT_TRUE(std::isfinite(view->MoveX()) && std::isfinite(view->MoveY()));
+    QTest::keyClick(view.get(), Qt::Key_M);
+    EXPECT_FLOAT_EQ(view->Zoom(), VOREX2DView::CViewCamera2D::kMaximumZoom);
+    view->SetViewAngle(0, 0, 1e30f);
+    EXPECT_FLOAT_EQ(view->Zoom(), VOREX2DView::CViewCamera2D::kMaximumZoom);
+    const glm::dvec2 world = view->ScreenToWorld(10, 10);
+    EXPECT_TRUE(std::isfinite(world.x) && std::isfinite(world.y));
+}
+
+// ---- input on the shown view (Xvfb, Mesa) ----
+
+TEST_F(View2D, KeysMoveTheCameraAndResetKeepsTheTurn)
+{
+    REQUIRE_GL();
+    const float zoom = view->Zoom();
+    QTest::keyClick(view.get(), Qt::Key_Left);
+    QTest::keyClick(view.get(), Qt::Key_M);
+    EXPECT_FLOAT_EQ(view->MoveX(), -20.0f);
+    EXPECT_FLOAT_EQ(view->Zoom(), zoom + 100.0f);
+    for (int i = 0; i < 9; ++i)
+        QTest::keyClick(view.get(), Qt::Key_Z);
+    EXPECT_NEAR(std::abs(view->Camera().Rotation().z), std::sqrt(0.5f), 1e-5f);
+    view->ResetView();
+    EXPECT_FLOAT_EQ(view->MoveX(), 0.0f);
+    EXPECT_NEAR(std::abs(view->Camera().Rotation().z), std::sqrt(0.5f), 1e-5f);
+}
+
+TEST_F(View2D, LeftGesturesBecomeModelPaths)
+{
+    REQUIRE_GL();
+    view->SetViewAngle(2, 1, 40.0f);
+    std::vector<std::pair<std::vector<double>, std::vector<double>>> emitted;
+    QObject::connect(view.get(), &CView2DBase::SelectFrameChanged, view.get(),
+                     [&emitted](std::vector<double>& xs, std::vector<double>& ys) { emitted.emplace_back(xs, ys); });
+    const double ratio = view->devicePixelRatioF();
+    auto world = [&](QPoint p) { return view->ScreenToWorld(p.x() * ratio, p.y() * ratio); };
+
+    // Mode 0: nothing.
+    view->SetSelectMode(0);
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    EXPECT_TRUE(emitted.empty());
+
+    // Box mode click: the press point twice.
+    view->SetSelectMode(2);
+    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(120, 80));
+    ASSERT_EQ(emitted.size(), 1u);
+    ASSERT_EQ(emitted[0].first.size(), 2u);
+    EXPECT_NEAR(emitted[0].first[0], world(QPoint(120, 80)).x, 1e-4);
+    EXPECT_NEAR(emitted[0].second[0], world(QPoint(120, 80)).y, 1e-4);
+    EXPECT_DOUBLE_EQ(emitted[0].first[1], emitted[0].first[0]);
+    EXPECT_DOUBLE_EQ(emitted[0].second[1], emitted[0].second[0]);
+
+    // Box mode drag: the press and release points, whatever the moves between.
+    QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QTest::mouseMove(view.get(), QPoint(200, 150));
+    QTest::mouseMove(view.get(), QPoint(300, 200));
+    QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(300, 200));
+    ASSERT_EQ(emitted.size(), 2u);
+    ASSERT_EQ(emitted[1].first.size(), 2u);
+    ASSERT_EQ(emitted[1].second.size(), 2u);
+    EXPECT_NEAR(emitted[1].first[0], world(QPoint(100, 100)).x, 1e-4);
+    EXPECT_NEAR(emitted[1].second[0], world(QPoint(100, 100)).y, 1e-4);
+    EXPECT_NEAR(emitted[1].first[1], world(QPoint(300, 200)).x, 1e-4);
+    EXPECT_NEAR(emitted[1].second[1], world(QPoint(300, 200)).y, 1e-4);
+    EXPECT_LT(emitted[1].second[1], emitted[1].second[0]); // screen y grows downwards, world y upwards
+
+    // Polygon drag: every point in order.
+    view->SetSelectMode(4);
+    const QPoint points[] = {QPoint(100, 100), QPoint(300, 120), QPoint(280, 300), QPoint(90, 250)};
+    QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, points[0]);
+    for (int i = 1; i < 4; ++i)
+        QTest::mouseMove(view.get(), points[i]);
+    QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, points[3]);
+    ASSERT_EQ(emitted.size(), 3u);
+    ASSERT_EQ(emitted[2].first.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_NEAR(emitted[2].first[i], world(points[i]).x, 1e-4) << i;
+        EXPECT_NEAR(emitted[2].second[i], world(points[i]).y, 1e-4) << i;
+    }
+}
+
+TEST_F(View2D, MiddleDragMovesTheModelWithTheCursor)
+{
+    REQUIRE_GL();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(view.get(), Qt::Key_Z);
+    view->SetViewAngle(0, 0, 30.0f);
+    const double ratio = view->devicePixelRatioF();
+    const QPoint from(200, 200);
+    const QPoint to(320, 260);
+    const glm::dvec2 grabbed = view->ScreenToWorld(from.x() * ratio, from.y() * ratio);
+    QTest::mousePress(view.get(), Qt::MiddleButton, Qt::NoModifier, from);
+    QTest::mouseMove(view.get(), to);
+    QTest::mouseRelease(view.get(), Qt::MiddleButton, Qt::NoModifier, to);
+    const glm::dvec2 underCursor = view->ScreenToWorld(to.x() * ratio, to.y() * ratio);
+    EXPECT_NEAR(underCursor.x, grabbed.x, 1e-3);
+    EXPECT_NEAR(underCursor.y, grabbed.y, 1e-3);
+}
 
 TEST_F(View2D, MiddleDragMovesThePictureWithThePointer)
 {

@@ -1,7 +1,7 @@
-// Post-processor OpenGL view: the camera arithmetic and range table without a window, then
+// Post-processor OpenGL view: its camera depth, range table and legend without a window, then
 // pixels read back from the real view under Xvfb and Mesa (settings dialogs driven through
-// their controls), and mouse gestures on the widget; the behaviour the post-processor's view
-// shares with the solver's (ModelViewBehaviour) on the post-processor's view.
+// their controls); the behaviour the post-processor's view shares with the solver's
+// (ModelViewBehaviour) on the post-processor's view.
 #include "COpenGLView2D.h"
 #include "ColorBarViewSettings.h"
 #include "ColorBarWidget.h"
@@ -14,9 +14,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QSurfaceFormat>
 #include <QTest>
-#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -38,71 +36,15 @@ using PostView = ViewFixture<COpenGLView2D>;
 
 // ---- arithmetic (no window needed) ----
 
-TEST_F(PostView, EmptyFitShowsMinusTenToTenAndKeepsTheTurn)
+TEST_F(PostView, TheCameraTakesTheKeysAndItsDepthRange)
 {
     for (int i = 0; i < 4; ++i)
         QTest::keyClick(view.get(), Qt::Key_Z);
-    view->FitModelToView();
-    // 1.95 · min(800 / 20, 600 / 20).
-    EXPECT_NEAR(view->Zoom(), 58.5f, 1e-4f);
-    EXPECT_FLOAT_EQ(view->MoveX(), 0.0f);
-    EXPECT_FLOAT_EQ(view->MoveY(), 0.0f);
     EXPECT_NEAR(view->Camera().Rotation().z, std::sin(glm::radians(20.0f)), 1e-5f); // 40 degrees
-    view->ResetView();
-    EXPECT_NEAR(view->Camera().Rotation().z, std::sin(glm::radians(20.0f)), 1e-5f);
     // The depth range of this view: near −1, far 13/9 (z scale −9/11, z offset −2/11).
     const glm::mat4 projection = view->Camera().Projection();
     EXPECT_NEAR(projection[2][2], -9.0f / 11.0f, 1e-6f);
     EXPECT_NEAR(projection[3][2], -2.0f / 11.0f, 1e-6f);
-}
-
-TEST_F(PostView, ScreenToWorldInvertsTheMatricesAtAnyZoomAndTurn)
-{
-    view->FitModelToView();
-    for (int i = 0; i < 4; ++i)
-        QTest::keyClick(view.get(), Qt::Key_Z);
-    for (float zoom : {1e-3f, 0.5f, 58.5f, 4000.0f, 1e7f})
-    {
-        view->SetViewAngle(3.5f, -2.0f, zoom);
-        for (const glm::dvec2 pixel : {glm::dvec2(0, 0), glm::dvec2(123.5, 456.25), glm::dvec2(799, 599)})
-        {
-            const glm::dvec2 world = view->ScreenToWorld(pixel.x, pixel.y);
-            const glm::dvec2 back = ModelToScreen(world.x, world.y);
-            EXPECT_NEAR(back.x, pixel.x, 1e-4 * std::max(1.0, 1.0 / zoom)) << zoom;
-            EXPECT_NEAR(back.y, pixel.y, 1e-4 * std::max(1.0, 1.0 / zoom)) << zoom;
-        }
-    }
-}
-
-TEST_F(PostView, WheelNotchKeepsThePointUnderTheCursorAndZoomStaysBounded)
-{
-    view->FitModelToView();
-    for (int i = 0; i < 4; ++i)
-        QTest::keyClick(view.get(), Qt::Key_Z);
-    const QPointF cursor(250, 150);
-    const glm::dvec2 before = view->ScreenToWorld(cursor.x(), cursor.y());
-    const float zoom = view->Zoom();
-    QWheelEvent notch(cursor, view->mapToGlobal(cursor), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(view.get(), &notch);
-    EXPECT_NEAR(view->Zoom(), zoom * 1.1f, 1e-3f);
-    const glm::dvec2 after = view->ScreenToWorld(cursor.x(), cursor.y());
-    EXPECT_NEAR(after.x, before.x, 1e-4);
-    EXPECT_NEAR(after.y, before.y, 1e-4);
-
-    // Zooming in for ever stops at the ceiling; the pan stays finite.
-    QWheelEvent far(cursor, view->mapToGlobal(cursor), QPoint(), QPoint(0, 120 * 2000), Qt::NoButton, Qt::NoModifier,
-                    Qt::NoScrollPhase, false);
-    for (int i = 0; i < 5; ++i)
-        QApplication::sendEvent(view.get(), &far);
-    EXPECT_FLOAT_EQ(view->Zoom(), VOREX2DView::CViewCamera2D::kMaximumZoom);
-    EXPECT_TRUE(std::isfinite(view->MoveX()) && std::isfinite(view->MoveY()));
-    QTest::keyClick(view.get(), Qt::Key_M);
-    EXPECT_FLOAT_EQ(view->Zoom(), VOREX2DView::CViewCamera2D::kMaximumZoom);
-    view->SetViewAngle(0, 0, 1e30f);
-    EXPECT_FLOAT_EQ(view->Zoom(), VOREX2DView::CViewCamera2D::kMaximumZoom);
-    const glm::dvec2 world = view->ScreenToWorld(10, 10);
-    EXPECT_TRUE(std::isfinite(world.x) && std::isfinite(world.y));
 }
 
 TEST_F(PostView, QuantityPicksItsRangePair)
@@ -163,15 +105,8 @@ TEST_F(PostView, RangeLayersFollowTheShownQuantity)
     EXPECT_EQ(view->DiskColorBarValue(), diskBefore);
 }
 
-TEST_F(PostView, AsksForItsSurfaceAndSize)
+TEST_F(PostView, TakesTheKeyboardFocusAndStartsWithoutALegend)
 {
-    EXPECT_EQ(view->format().samples(), 10);
-    EXPECT_EQ(view->format().majorVersion(), 3);
-    EXPECT_EQ(view->format().minorVersion(), 3);
-    EXPECT_EQ(view->format().profile(), QSurfaceFormat::CoreProfile);
-    EXPECT_EQ(view->format().depthBufferSize(), 24);
-    EXPECT_EQ(view->format().stencilBufferSize(), 8);
-    EXPECT_EQ(view->minimumSize(), QSize(600, 400));
     EXPECT_EQ(view->focusPolicy(), Qt::StrongFocus);
     EXPECT_FALSE(view->ColorBar()->isVisible());
 }
@@ -320,66 +255,5 @@ TEST_F(PostView, ColourBarByGroupAndHidden)
     RunColorBarDialog(
         [](const Ui_MGColorBarSettingDialog& ui) { ui.comboBoxShowedPhysicalQuantity->setCurrentIndex(0); });
     EXPECT_FALSE(view->ColorBar()->isVisible());
-}
-
-// ---- gestures ----
-
-TEST_F(PostView, LeftGesturesBecomeModelPaths)
-{
-    REQUIRE_GL();
-    view->SetViewAngle(2, 1, 40.0f);
-    std::vector<std::pair<std::vector<double>, std::vector<double>>> emitted;
-    QObject::connect(view.get(), &COpenGLView2D::SelectFrameChanged, view.get(),
-                     [&emitted](std::vector<double>& xs, std::vector<double>& ys) { emitted.emplace_back(xs, ys); });
-    const double ratio = view->devicePixelRatioF();
-    auto world = [&](QPoint p) { return view->ScreenToWorld(p.x() * ratio, p.y() * ratio); };
-
-    // Mode 0: nothing.
-    view->SetSelectMode(0);
-    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
-    EXPECT_TRUE(emitted.empty());
-
-    // Box mode click: the press point twice.
-    view->SetSelectMode(2);
-    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(120, 80));
-    ASSERT_EQ(emitted.size(), 1u);
-    ASSERT_EQ(emitted[0].first.size(), 2u);
-    EXPECT_NEAR(emitted[0].first[0], world(QPoint(120, 80)).x, 1e-4);
-    EXPECT_NEAR(emitted[0].second[0], world(QPoint(120, 80)).y, 1e-4);
-    EXPECT_DOUBLE_EQ(emitted[0].first[1], emitted[0].first[0]);
-    EXPECT_DOUBLE_EQ(emitted[0].second[1], emitted[0].second[0]);
-
-    // Polygon drag: every point in order.
-    view->SetSelectMode(4);
-    const QPoint points[] = {QPoint(100, 100), QPoint(300, 120), QPoint(280, 300), QPoint(90, 250)};
-    QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, points[0]);
-    for (int i = 1; i < 4; ++i)
-        QTest::mouseMove(view.get(), points[i]);
-    QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, points[3]);
-    ASSERT_EQ(emitted.size(), 2u);
-    ASSERT_EQ(emitted[1].first.size(), 4u);
-    for (int i = 0; i < 4; ++i)
-    {
-        EXPECT_NEAR(emitted[1].first[i], world(points[i]).x, 1e-4) << i;
-        EXPECT_NEAR(emitted[1].second[i], world(points[i]).y, 1e-4) << i;
-    }
-}
-
-TEST_F(PostView, MiddleDragMovesTheModelWithTheCursor)
-{
-    REQUIRE_GL();
-    for (int i = 0; i < 4; ++i)
-        QTest::keyClick(view.get(), Qt::Key_Z);
-    view->SetViewAngle(0, 0, 30.0f);
-    const double ratio = view->devicePixelRatioF();
-    const QPoint from(200, 200);
-    const QPoint to(320, 260);
-    const glm::dvec2 grabbed = view->ScreenToWorld(from.x() * ratio, from.y() * ratio);
-    QTest::mousePress(view.get(), Qt::MiddleButton, Qt::NoModifier, from);
-    QTest::mouseMove(view.get(), to);
-    QTest::mouseRelease(view.get(), Qt::MiddleButton, Qt::NoModifier, to);
-    const glm::dvec2 underCursor = view->ScreenToWorld(to.x() * ratio, to.y() * ratio);
-    EXPECT_NEAR(underCursor.x, grabbed.x, 1e-3);
-    EXPECT_NEAR(underCursor.y, grabbed.y, 1e-3);
 }
 } // namespace
