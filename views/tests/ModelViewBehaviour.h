@@ -24,8 +24,6 @@
 template <class Traits> class ModelViewBehaviour : public ViewFixture<typename Traits::View>
 {
 protected:
-    using View = typename Traits::View;
-
     // The program's display-settings dialog, edited, then OK or Cancel.
     void RunDisplayDialog(const std::function<void(const Ui_GraphSettingCommon&)>& edit, bool ok = true)
     {
