@@ -1,222 +1,50 @@
-// Post-processor OpenGL view: the camera arithmetic and range table without a window, then
+// Post-processor OpenGL view: its camera depth, range table and legend without a window, then
 // pixels read back from the real view under Xvfb and Mesa (settings dialogs driven through
-// their controls), and mouse gestures on the widget.
+// their controls); the behaviour the post-processor's view shares with the solver's
+// (ModelViewBehaviour) on the post-processor's view.
 #include "COpenGLView2D.h"
-#include "COpenGLView2DSetAxesDlg.h"
-#include "CScriptedPrompt.h"
 #include "ColorBarViewSettings.h"
 #include "ColorBarWidget.h"
-#include "ColorComboBox.h"
-#include "MGColorBarSettingDialog.h"
 #include "MGGraphSettingDialog.h"
-#include "PostViewTestApp.h"
-#include "Ui_MGColorBarSettingDialog.h"
+#include "ModelViewBehaviour.h"
 #include "Ui_MGGraphSettingDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QFontMetrics>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QVector3D>
-#include <QWheelEvent>
-#include <QSurfaceFormat>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
-#include <memory>
 #include <vector>
+
+struct PostViewTraits
+{
+    using View = COpenGLView2D;
+    using GraphDialog = MGGraphSettingDialog;
+    static constexpr QRgb kDiskColour = 0xff0000ff; // blue
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(PostView, ModelViewBehaviour, PostViewTraits);
 
 namespace
 {
-// A closed square outline, 6 floats per segment, unselected.
-std::vector<float> Square(float low, float high, float select = 0)
-{
-    return {low,  low,  high, low,  0, select, high, low,  high, high, 0, select,
-            high, high, low,  high, 0, select, low,  high, low,  low,  0, select};
-}
-
-// Disk record: Cx, Cy, R, Vx, Vy, Dx, Dy, Group, Select.
-std::vector<float> DiskAt(float x, float y, float r, float group = 1, float select = 0)
-{
-    return {x, y, r, 0, 0, 0, 0, group, select};
-}
-
-::testing::AssertionResult Near(QRgb pixel, int r, int g, int b, int tolerance = 12)
-{
-    if (std::abs(qRed(pixel) - r) <= tolerance && std::abs(qGreen(pixel) - g) <= tolerance &&
-        std::abs(qBlue(pixel) - b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << qRed(pixel) << ", " << qGreen(pixel) << ", " << qBlue(pixel)
-                                         << ") expected (" << r << ", " << g << ", " << b << ")";
-}
-
-bool IsWhite(QRgb pixel) { return Near(pixel, 255, 255, 255, 8); }
-
-class PostView : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        PostViewApp();
-        view = std::make_unique<COpenGLView2D>();
-        view->SetPrompt(&prompt);
-        view->resize(800, 600);
-    }
-
-    bool ShowWithGL()
-    {
-        if (!HasDisplay())
-            return false;
-        view->show();
-        if (!QTest::qWaitForWindowExposed(view.get()))
-            return false;
-        view->grabFramebuffer();
-        return view->HasDrawingObjects();
-    }
-
-    QImage Grab()
-    {
-        last = view->grabFramebuffer();
-        return last;
-    }
-
-    void TearDown() override
-    {
-        if (HasFailure() && !last.isNull())
-            SaveFailureImage(last, ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    }
-
-    void Load(void (COpenGLView2D::*slot)(int, const float*), const std::vector<float>& floats)
-    {
-        (view.get()->*slot)(static_cast<int>(floats.size()), floats.data());
-    }
-
-    void RunGraphDialog(const std::function<void(const Ui_MGGraphSettingDialog&)>& edit, bool ok = true)
-    {
-        WhenModalOpens([edit, ok](QWidget* modal) {
-            auto* dialog = qobject_cast<MGGraphSettingDialog*>(modal);
-            ASSERT_NE(dialog, nullptr);
-            edit(dialog->Form());
-            (ok ? dialog->Form().pushButtonOk : dialog->Form().pushButtonCancel)->click();
-        });
-        view->SetGraphicsShow();
-    }
-
-    void RunColorBarDialog(const std::function<void(const Ui_MGColorBarSettingDialog&)>& edit)
-    {
-        WhenModalOpens([edit](QWidget* modal) {
-            auto* dialog = qobject_cast<MGColorBarSettingDialog*>(modal);
-            ASSERT_NE(dialog, nullptr);
-            edit(dialog->Form());
-            dialog->Form().pushButtonOk->click();
-        });
-        view->SetShowColorBar();
-    }
-
-    void RunAxesDialog(const QString& scale, bool axesOn)
-    {
-        WhenModalOpens([scale, axesOn](QWidget* modal) {
-            auto* dialog = qobject_cast<COpenGLView2DSetAxesDlg*>(modal);
-            ASSERT_NE(dialog, nullptr);
-            if (dialog->ShowAxesBox()->isChecked() != axesOn)
-                dialog->ShowAxesBox()->click();
-            dialog->ScaleEdit()->setText(scale);
-            dialog->OkButton()->click();
-        });
-        view->SetShowAxes();
-    }
-
-    // The model point drawn at a device pixel, through the projection and model matrices.
-    glm::dvec2 ModelToScreen(double x, double y) const
-    {
-        const VOREX2DView::CViewCamera2D& camera = view->Camera();
-        const glm::dvec4 clip = glm::dmat4(camera.Projection() * camera.Model()) * glm::dvec4(x, y, 0, 1);
-        return {(clip.x / clip.w + 1.0) * camera.ViewportWidth() / 2.0,
-                (1.0 - clip.y / clip.w) * camera.ViewportHeight() / 2.0};
-    }
-
-    CScriptedPrompt prompt;
-    std::unique_ptr<COpenGLView2D> view;
-    QImage last;
-};
-
-#define REQUIRE_GL()                                                                                                   \
-    if (!ShowWithGL())                                                                                                 \
-    GTEST_SKIP() << "no OpenGL 3.3 window (run under Xvfb with Mesa)"
+using PostView = ViewFixture<COpenGLView2D>;
 
 // ---- arithmetic (no window needed) ----
 
-TEST_F(PostView, EmptyFitShowsMinusTenToTenAndKeepsTheTurn)
+TEST_F(PostView, TheCameraTakesTheKeysAndItsDepthRange)
 {
     for (int i = 0; i < 4; ++i)
         QTest::keyClick(view.get(), Qt::Key_Z);
-    view->FitModelToView();
-    // 1.95 · min(800 / 20, 600 / 20).
-    EXPECT_NEAR(view->Zoom(), 58.5f, 1e-4f);
-    EXPECT_FLOAT_EQ(view->MoveX(), 0.0f);
-    EXPECT_FLOAT_EQ(view->MoveY(), 0.0f);
     EXPECT_NEAR(view->Camera().Rotation().z, std::sin(glm::radians(20.0f)), 1e-5f); // 40 degrees
-    view->ResetView();
-    EXPECT_NEAR(view->Camera().Rotation().z, std::sin(glm::radians(20.0f)), 1e-5f);
     // The depth range of this view: near −1, far 13/9 (z scale −9/11, z offset −2/11).
     const glm::mat4 projection = view->Camera().Projection();
     EXPECT_NEAR(projection[2][2], -9.0f / 11.0f, 1e-6f);
     EXPECT_NEAR(projection[3][2], -2.0f / 11.0f, 1e-6f);
-}
-
-TEST_F(PostView, ScreenToWorldInvertsTheMatricesAtAnyZoomAndTurn)
-{
-    view->FitModelToView();
-    for (int i = 0; i < 4; ++i)
-        QTest::keyClick(view.get(), Qt::Key_Z);
-    for (float zoom : {1e-3f, 0.5f, 58.5f, 4000.0f, 1e7f})
-    {
-        view->SetViewAngle(3.5f, -2.0f, zoom);
-        for (const glm::dvec2 pixel : {glm::dvec2(0, 0), glm::dvec2(123.5, 456.25), glm::dvec2(799, 599)})
-        {
-            const glm::dvec2 world = view->ScreenToWorld(pixel.x, pixel.y);
-            const glm::dvec2 back = ModelToScreen(world.x, world.y);
-            EXPECT_NEAR(back.x, pixel.x, 1e-4 * std::max(1.0, 1.0 / zoom)) << zoom;
-            EXPECT_NEAR(back.y, pixel.y, 1e-4 * std::max(1.0, 1.0 / zoom)) << zoom;
-        }
-    }
-}
-
-TEST_F(PostView, WheelNotchKeepsThePointUnderTheCursorAndZoomStaysBounded)
-{
-    view->FitModelToView();
-    for (int i = 0; i < 4; ++i)
-        QTest::keyClick(view.get(), Qt::Key_Z);
-    const QPointF cursor(250, 150);
-    const glm::dvec2 before = view->ScreenToWorld(cursor.x(), cursor.y());
-    const float zoom = view->Zoom();
-    QWheelEvent notch(cursor, view->mapToGlobal(cursor), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(view.get(), &notch);
-    EXPECT_NEAR(view->Zoom(), zoom * 1.1f, 1e-3f);
-    const glm::dvec2 after = view->ScreenToWorld(cursor.x(), cursor.y());
-    EXPECT_NEAR(after.x, before.x, 1e-4);
-    EXPECT_NEAR(after.y, before.y, 1e-4);
-
-    // Zooming in for ever stops at the ceiling; the pan stays finite.
-    QWheelEvent far(cursor, view->mapToGlobal(cursor), QPoint(), QPoint(0, 120 * 2000), Qt::NoButton, Qt::NoModifier,
-                    Qt::NoScrollPhase, false);
-    for (int i = 0; i < 5; ++i)
-        QApplication::sendEvent(view.get(), &far);
-    EXPECT_FLOAT_EQ(view->Zoom(), VOREX2DView::CViewCamera2D::kMaximumZoom);
-    EXPECT_TRUE(std::isfinite(view->MoveX()) && std::isfinite(view->MoveY()));
-    QTest::keyClick(view.get(), Qt::Key_M);
-    EXPECT_FLOAT_EQ(view->Zoom(), VOREX2DView::CViewCamera2D::kMaximumZoom);
-    view->SetViewAngle(0, 0, 1e30f);
-    EXPECT_FLOAT_EQ(view->Zoom(), VOREX2DView::CViewCamera2D::kMaximumZoom);
-    const glm::dvec2 world = view->ScreenToWorld(10, 10);
-    EXPECT_TRUE(std::isfinite(world.x) && std::isfinite(world.y));
 }
 
 TEST_F(PostView, QuantityPicksItsRangePair)
@@ -242,11 +70,6 @@ TEST_F(PostView, QuantityPicksItsRangePair)
 
 TEST_F(PostView, RangeLayersFollowTheShownQuantity)
 {
-    // A short layer is ignored (nothing past its end is read).
-    const std::vector<float> shortLayer{1, 2, 3, 4, 5};
-    Load(&COpenGLView2D::LoadColorBarAutoNumericalRange, shortLayer);
-    EXPECT_EQ(view->GraphicsSettings().value("ColorBarAutoNumerical").value<QList<float>>(), QList<float>(12, 0.0f));
-
     RunColorBarDialog([](const Ui_MGColorBarSettingDialog& ui) {
         ui.comboBoxShowedPhysicalQuantity->setCurrentIndex(4); // velocity x
         if (!ui.checkBoxAutoNumericalRange->isChecked())
@@ -282,46 +105,8 @@ TEST_F(PostView, RangeLayersFollowTheShownQuantity)
     EXPECT_EQ(view->DiskColorBarValue(), diskBefore);
 }
 
-TEST_F(PostView, AxesScaleIsTakenOnlyWhenPositive)
+TEST_F(PostView, TakesTheKeyboardFocusAndStartsWithoutALegend)
 {
-    struct Case
-    {
-        const char* typed;
-        bool taken;
-    };
-    for (const Case& c : {Case{"0", false}, Case{"-1", false}, Case{"abc", false}, Case{"2", true}})
-    {
-        SCOPED_TRACE(c.typed);
-        prompt.ClearRecords();
-        const QVariantMap before = view->GraphicsSettings();
-        QSignalSpy changed(view.get(), &COpenGLView2D::DataChanged);
-        RunAxesDialog(QString::fromLatin1(c.typed), true);
-        if (c.taken)
-        {
-            EXPECT_TRUE(prompt.Messages().empty());
-            EXPECT_EQ(changed.count(), 1);
-            EXPECT_DOUBLE_EQ(view->GraphicsSettings().value("AxesScale").toDouble(), 2.0);
-        }
-        else
-        {
-            ASSERT_EQ(prompt.Messages().size(), 1u);
-            EXPECT_EQ(prompt.Messages()[0].title, "提示");
-            EXPECT_EQ(prompt.Messages()[0].text, "输入无效：缩放必须为正数！");
-            EXPECT_EQ(changed.count(), 0);
-            EXPECT_EQ(view->GraphicsSettings(), before);
-        }
-    }
-}
-
-TEST_F(PostView, AsksForItsSurfaceAndSize)
-{
-    EXPECT_EQ(view->format().samples(), 10);
-    EXPECT_EQ(view->format().majorVersion(), 3);
-    EXPECT_EQ(view->format().minorVersion(), 3);
-    EXPECT_EQ(view->format().profile(), QSurfaceFormat::CoreProfile);
-    EXPECT_EQ(view->format().depthBufferSize(), 24);
-    EXPECT_EQ(view->format().stencilBufferSize(), 8);
-    EXPECT_EQ(view->minimumSize(), QSize(600, 400));
     EXPECT_EQ(view->focusPolicy(), Qt::StrongFocus);
     EXPECT_FALSE(view->ColorBar()->isVisible());
 }
@@ -366,29 +151,6 @@ TEST_F(PostView, LayersOfOneFrameArePaintedOnce)
         onePaint = painted.count() == 1;
     }
     EXPECT_TRUE(onePaint) << "the four loads were painted in more than one frame in every try";
-}
-
-TEST_F(PostView, FitShowsTheCalculationAreaAndEmptiedAreaFitsTheDefaultBox)
-{
-    REQUIRE_GL();
-    Load(&COpenGLView2D::LoadCalculationAreaData, Square(0, 100));
-    view->FitModelToView();
-    EXPECT_NEAR(view->Zoom(), 1.95f * std::min(800.0f / 100, 600.0f / 100) * float(view->devicePixelRatioF()), 1e-3f);
-    EXPECT_FLOAT_EQ(view->MoveX(), -50.0f);
-    EXPECT_FLOAT_EQ(view->MoveY(), -50.0f);
-    // The whole area is on screen: its corners map inside the viewport.
-    for (const glm::dvec2 corner : {glm::dvec2(0, 0), glm::dvec2(100, 100)})
-    {
-        const glm::dvec2 pixel = ModelToScreen(corner.x, corner.y);
-        EXPECT_GT(pixel.x, 0);
-        EXPECT_LT(pixel.x, 800);
-        EXPECT_GT(pixel.y, 0);
-        EXPECT_LT(pixel.y, 600);
-    }
-    Load(&COpenGLView2D::LoadCalculationAreaData, {});
-    view->FitModelToView();
-    EXPECT_NEAR(view->Zoom(), 58.5f, 1e-3f);
-    EXPECT_FLOAT_EQ(view->MoveX(), 0.0f);
 }
 
 TEST_F(PostView, SyntheticFrameDrawsEveryLayerInOrder)
@@ -453,63 +215,23 @@ TEST_F(PostView, AxesLieUnderTheDisks)
         ASSERT_TRUE(Near(covered.pixel(p), 0, 0, 255)) << p.x() << ", " << p.y();
 }
 
-TEST_F(PostView, DisplaySettingsReachThePicture)
+TEST_F(PostView, OneColourBackgroundIgnoresTheBottomColour)
 {
     REQUIRE_GL();
     Load(&COpenGLView2D::LoadDiskData, DiskAt(0, 0, 3));
     Load(&COpenGLView2D::LoadBondData, {-5, 0, 1, 5, 0, 1, 0, 0, 0, 0, 1, 0});
     view->SetViewAngle(0, 0, 58.5f);
     // One colour background: the bottom colour is ignored.
-    RunGraphDialog([](const Ui_MGGraphSettingDialog& ui) {
+    RunGraphDialog<MGGraphSettingDialog>([](const Ui_GraphSettingCommon& ui) {
         ui.ComboBoxBackgroundType->setCurrentIndex(0);
         ui.ComboBoxBottomColor->setCurrentColor(QColor(0, 0, 255));
     });
     QImage image = Grab();
     EXPECT_TRUE(IsWhite(image.pixel(5, 5)));
     EXPECT_TRUE(IsWhite(image.pixel(5, 594)));
-    RunGraphDialog([](const Ui_MGGraphSettingDialog& ui) { ui.ComboBoxBackgroundType->setCurrentIndex(1); });
+    RunGraphDialog<MGGraphSettingDialog>(
+        [](const Ui_GraphSettingCommon& ui) { ui.ComboBoxBackgroundType->setCurrentIndex(1); });
     EXPECT_FALSE(IsWhite(Grab().pixel(5, 594)));
-    RunGraphDialog([](const Ui_MGGraphSettingDialog& ui) { ui.ComboBoxBackgroundType->setCurrentIndex(0); });
-
-    // Hidden disks leave the bond; hidden bonds leave nothing.
-    const glm::dvec2 beside = ModelToScreen(3.5, 0);
-    const int bx = static_cast<int>(beside.x);
-    const int by = static_cast<int>(beside.y);
-    const glm::dvec2 inside = ModelToScreen(0.5, 1.5);
-    RunGraphDialog([](const Ui_MGGraphSettingDialog& ui) { ui.ComboBoxShowDisk->setCurrentIndex(2); });
-    image = Grab();
-    EXPECT_TRUE(IsWhite(image.pixel(static_cast<int>(inside.x), static_cast<int>(inside.y))));
-    bool bond = false;
-    for (int y = by - 4; y <= by + 4; ++y)
-        bond = bond || !IsWhite(image.pixel(bx, y));
-    EXPECT_TRUE(bond);
-    RunGraphDialog([](const Ui_MGGraphSettingDialog& ui) { ui.ComboBoxShowBond->setCurrentIndex(5); });
-    image = Grab();
-    for (int y = by - 4; y <= by + 4; ++y)
-        EXPECT_TRUE(IsWhite(image.pixel(bx, y))) << y;
-}
-
-TEST_F(PostView, PreviewThenCancelRestoresThePicturePixelForPixel)
-{
-    REQUIRE_GL();
-    Load(&COpenGLView2D::LoadDiskData, DiskAt(0, 0, 3));
-    Load(&COpenGLView2D::LoadCalculationAreaData, Square(-5, 5, 1));
-    view->SetViewAngle(0, 0, 58.5f);
-    const QImage before = Grab();
-    const QVariantMap settings = view->GraphicsSettings();
-    bool previewDiffered = false;
-    RunGraphDialog(
-        [this, &before, &previewDiffered](const Ui_MGGraphSettingDialog& ui) {
-            ui.ComboBoxShowDisk->setCurrentIndex(1);
-            ui.ComboBoxTopColor->setCurrentColor(QColor(255, 255, 0));
-            ui.doubleCalculationAreaLineWidth->setValue(9.0);
-            ui.pushButtonApply->click();
-            previewDiffered = view->grabFramebuffer() != before;
-        },
-        false);
-    EXPECT_TRUE(previewDiffered);
-    EXPECT_EQ(view->GraphicsSettings(), settings);
-    EXPECT_TRUE(Grab() == before);
 }
 
 TEST_F(PostView, ColourBarByGroupAndHidden)
@@ -533,66 +255,5 @@ TEST_F(PostView, ColourBarByGroupAndHidden)
     RunColorBarDialog(
         [](const Ui_MGColorBarSettingDialog& ui) { ui.comboBoxShowedPhysicalQuantity->setCurrentIndex(0); });
     EXPECT_FALSE(view->ColorBar()->isVisible());
-}
-
-// ---- gestures ----
-
-TEST_F(PostView, LeftGesturesBecomeModelPaths)
-{
-    REQUIRE_GL();
-    view->SetViewAngle(2, 1, 40.0f);
-    std::vector<std::pair<std::vector<double>, std::vector<double>>> emitted;
-    QObject::connect(view.get(), &COpenGLView2D::SelectFrameChanged, view.get(),
-                     [&emitted](std::vector<double>& xs, std::vector<double>& ys) { emitted.emplace_back(xs, ys); });
-    const double ratio = view->devicePixelRatioF();
-    auto world = [&](QPoint p) { return view->ScreenToWorld(p.x() * ratio, p.y() * ratio); };
-
-    // Mode 0: nothing.
-    view->SetSelectMode(0);
-    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
-    EXPECT_TRUE(emitted.empty());
-
-    // Box mode click: the press point twice.
-    view->SetSelectMode(2);
-    QTest::mouseClick(view.get(), Qt::LeftButton, Qt::NoModifier, QPoint(120, 80));
-    ASSERT_EQ(emitted.size(), 1u);
-    ASSERT_EQ(emitted[0].first.size(), 2u);
-    EXPECT_NEAR(emitted[0].first[0], world(QPoint(120, 80)).x, 1e-4);
-    EXPECT_NEAR(emitted[0].second[0], world(QPoint(120, 80)).y, 1e-4);
-    EXPECT_DOUBLE_EQ(emitted[0].first[1], emitted[0].first[0]);
-    EXPECT_DOUBLE_EQ(emitted[0].second[1], emitted[0].second[0]);
-
-    // Polygon drag: every point in order.
-    view->SetSelectMode(4);
-    const QPoint points[] = {QPoint(100, 100), QPoint(300, 120), QPoint(280, 300), QPoint(90, 250)};
-    QTest::mousePress(view.get(), Qt::LeftButton, Qt::NoModifier, points[0]);
-    for (int i = 1; i < 4; ++i)
-        QTest::mouseMove(view.get(), points[i]);
-    QTest::mouseRelease(view.get(), Qt::LeftButton, Qt::NoModifier, points[3]);
-    ASSERT_EQ(emitted.size(), 2u);
-    ASSERT_EQ(emitted[1].first.size(), 4u);
-    for (int i = 0; i < 4; ++i)
-    {
-        EXPECT_NEAR(emitted[1].first[i], world(points[i]).x, 1e-4) << i;
-        EXPECT_NEAR(emitted[1].second[i], world(points[i]).y, 1e-4) << i;
-    }
-}
-
-TEST_F(PostView, MiddleDragMovesTheModelWithTheCursor)
-{
-    REQUIRE_GL();
-    for (int i = 0; i < 4; ++i)
-        QTest::keyClick(view.get(), Qt::Key_Z);
-    view->SetViewAngle(0, 0, 30.0f);
-    const double ratio = view->devicePixelRatioF();
-    const QPoint from(200, 200);
-    const QPoint to(320, 260);
-    const glm::dvec2 grabbed = view->ScreenToWorld(from.x() * ratio, from.y() * ratio);
-    QTest::mousePress(view.get(), Qt::MiddleButton, Qt::NoModifier, from);
-    QTest::mouseMove(view.get(), to);
-    QTest::mouseRelease(view.get(), Qt::MiddleButton, Qt::NoModifier, to);
-    const glm::dvec2 underCursor = view->ScreenToWorld(to.x() * ratio, to.y() * ratio);
-    EXPECT_NEAR(underCursor.x, grabbed.x, 1e-3);
-    EXPECT_NEAR(underCursor.y, grabbed.y, 1e-3);
 }
 } // namespace
