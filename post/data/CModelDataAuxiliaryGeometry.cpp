@@ -1,5 +1,5 @@
 // CModelData: selection lines, selection squares and cutting lines: importing them from their
-// text files, deleting them, and selecting disks by selection lines and selection squares.
+// text files, deleting them (the caller asks first), and selecting disks by selection lines and selection squares.
 //
 // The two disk selections test every unselected disk in a parallel loop in which each disk
 // writes only its own flag; the list is rebuilt from the flags afterwards, so the result does
@@ -7,7 +7,6 @@
 #include "CModelData.h"
 #include "PostTolerances.h"
 
-#include "IModelDataDialogs.h"
 #include "IPrompt.h"
 #include "SelectionFileParser.h"
 #include "SelectionText.h"
@@ -40,33 +39,6 @@ bool FitsCount(int existing, std::size_t added) { return added <= static_cast<st
 } // namespace
 
 // ---- imports ----
-
-void CModelData::ImportWithDialog(int (CModelData::*import)(const std::string&), const char* caption,
-                                  const char* filter)
-{
-    const std::string path = m_pPrompt ? m_pPrompt->GetOpenFileName(caption, "", filter) : std::string();
-    if (path.empty())
-        return;
-    (this->*import)(path);
-}
-
-void CModelData::ImportSelectionLines()
-{
-    ImportWithDialog(static_cast<int (CModelData::*)(const std::string&)>(&CModelData::ImportSelectionLines),
-                     "选择选择线数据文件", "SL文档 (*.SL);;所有文件(*.*)");
-}
-
-void CModelData::ImportCuttingLines()
-{
-    ImportWithDialog(static_cast<int (CModelData::*)(const std::string&)>(&CModelData::ImportCuttingLines),
-                     "选择切割数据文件", "CutL2 文档 (*.CutL2);;所有文件(*.*)");
-}
-
-void CModelData::ImportSelectionSquares()
-{
-    ImportWithDialog(static_cast<int (CModelData::*)(const std::string&)>(&CModelData::ImportSelectionSquares),
-                     "选择选择框数据文件", "SS文档 (*.SS);;所有文件(*.*)");
-}
 
 int CModelData::ImportSelectionLines(const std::string& path) { return ImportSegmentFile(path, false); }
 int CModelData::ImportCuttingLines(const std::string& path) { return ImportSegmentFile(path, true); }
@@ -122,12 +94,7 @@ int CModelData::ImportSelectionSquares(const std::string& path)
 
 void CModelData::DeleteAllSelectionLines()
 {
-    if (CountOf(m_Selection.SelectionLines) <= 0)
-    {
-        ShowMessage(true, "无选择线。");
-        return;
-    }
-    if (!AskYesNo("确定删除", "确定删除所有选择线吗？"))
+    if (!Require(Requirement::SelectionLines))
         return;
     m_Selection.SelectionLines.clear();
     UpdateViewData("SelectionLine");
@@ -135,12 +102,7 @@ void CModelData::DeleteAllSelectionLines()
 
 void CModelData::DeleteAllSelectionSquares()
 {
-    if (CountOf(m_Selection.SelectionSquares) <= 0)
-    {
-        ShowMessage(true, "无选择框。");
-        return;
-    }
-    if (!AskYesNo("确定删除", "确定删除所有选择框吗？"))
+    if (!Require(Requirement::SelectionSquares))
         return;
     m_Selection.SelectionSquares.clear();
     UpdateViewData("SelectionSquare");
@@ -148,12 +110,7 @@ void CModelData::DeleteAllSelectionSquares()
 
 void CModelData::DeleteAllCuttingLines()
 {
-    if (CountOf(m_Selection.CuttingLines) <= 0)
-    {
-        ShowMessage(true, "无切割线。");
-        return;
-    }
-    if (!AskYesNo("确定删除", "确定删除所有切割线吗？"))
+    if (!Require(Requirement::CuttingLines))
         return;
     m_Selection.CuttingLines.clear();
     UpdateViewData("CuttingLine");
@@ -171,45 +128,12 @@ bool CModelData::CheckDisksToSelect()
     return true;
 }
 
-bool CModelData::CheckSelectionLineSelection()
-{
-    if (!CheckDisksToSelect())
-        return false;
-    if (CountOf(m_Selection.SelectionLines) <= 0)
-    {
-        ShowMessage(true, "无选择线。");
-        return false;
-    }
-    return true;
-}
+bool CModelData::CheckSelectionLineSelection() { return CheckDisksToSelect() && Require(Requirement::SelectionLines); }
 
 void CModelData::FinishSelectionLineSelection()
 {
     RebuildSelectedDiskList();
     ShowDiskCount();
-}
-
-void CModelData::SelectDisksBySelectionLines()
-{
-    if (!CheckSelectionLineSelection())
-        return;
-    int type = 0;
-    if (!m_pDialogs || !m_pDialogs->RunChooser(IModelDataDialogs::Dialog::SelectionLineSelection, type))
-        return;
-    if (type == 0)
-    {
-        double threshold = m_Frame.MaxRadius;
-        if (m_pDialogs->RunDouble(IModelDataDialogs::Dialog::SelectionLineDistance, threshold))
-            SelectDisksBySelectionLineDistance(threshold);
-    }
-    else if (type == 1)
-    {
-        ScanVectorParameters vector;
-        vector.X = m_Selection.ScanVectorX;
-        vector.Y = m_Selection.ScanVectorY;
-        if (m_pDialogs->RunScanVector(vector))
-            SelectDisksBySelectionLineScan(vector);
-    }
 }
 
 void CModelData::SelectDisksBySelectionLineDistance(double d)
@@ -299,11 +223,8 @@ void CModelData::SelectDisksBySelectionSquares()
 {
     if (!CheckDisksToSelect())
         return;
-    if (CountOf(m_Selection.SelectionSquares) <= 0)
-    {
-        ShowMessage(true, "无选择框。");
+    if (!Require(Requirement::SelectionSquares))
         return;
-    }
     const int n = m_Header.DiskCount(), squareCount = CountOf(m_Selection.SelectionSquares);
     CPostDisk* disks = m_Header.Disks.data();
     const CPostSelectionSquare* squares = m_Selection.SelectionSquares.data();

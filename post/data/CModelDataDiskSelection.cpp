@@ -6,7 +6,6 @@
 // keeps the list's order.
 #include "CModelData.h"
 
-#include "IModelDataDialogs.h"
 #include "IPrompt.h"
 #include "SelectionText.h"
 
@@ -15,7 +14,6 @@
 
 namespace
 {
-constexpr const char* kNoDisks = "无圆盘。";
 constexpr const char* kInvalidInput = "输入非法。请重新输入！";
 } // namespace
 
@@ -53,26 +51,10 @@ void CModelData::InvertDiskSelection()
     ShowDiskCount();
 }
 
-void CModelData::SelectDisksByCoordinateSpan()
-{
-    if (m_Header.DiskCount() <= 0)
-    {
-        ShowMessage(true, kNoDisks);
-        return;
-    }
-    SpanParameters span; // opens with zeros and both options off
-    if (!m_pDialogs || !m_pDialogs->RunSpan(IModelDataDialogs::Dialog::DiskCoordinateSpan, span))
-        return;
-    SelectDisksByCoordinateSpan(span);
-}
-
 void CModelData::SelectDisksByCoordinateSpan(const SpanParameters& span)
 {
-    if (m_Header.DiskCount() <= 0)
-    {
-        ShowMessage(true, kNoDisks);
+    if (!Require(Requirement::Disks))
         return;
-    }
     m_Selection.SpanXMin = std::min(span.XMin, span.XMax);
     m_Selection.SpanXMax = std::max(span.XMin, span.XMax);
     m_Selection.SpanYMin = std::min(span.YMin, span.YMax);
@@ -80,41 +62,6 @@ void CModelData::SelectDisksByCoordinateSpan(const SpanParameters& span)
     m_Selection.InvertSelection = span.Invert;
     m_Selection.SelectWithinSelection = span.WithinSelection;
     SelectDisksInRegion(0);
-}
-
-void CModelData::SelectDisksByOtherMode()
-{
-    if (m_Header.DiskCount() <= 0)
-    {
-        ShowMessage(true, kNoDisks);
-        return;
-    }
-    int operation = 0;
-    if (!m_pDialogs || !m_pDialogs->RunChooser(IModelDataDialogs::Dialog::OtherDiskSelection, operation))
-        return;
-    switch (operation)
-    {
-    case 0: {
-        CircleParameters circle;
-        circle.X = m_Selection.CircleX;
-        circle.Y = m_Selection.CircleY;
-        circle.Radius = m_Selection.CircleRadius;
-        if (m_pDialogs->RunCircle(IModelDataDialogs::Dialog::DiskCircle, circle))
-            SelectDisksByCircle(circle);
-        break;
-    }
-    case 1: {
-        RadiusRangeParameters range;
-        range.Min = m_Frame.MinRadius;
-        range.Max = m_Frame.MaxRadius;
-        if (m_pDialogs->RunRadiusRange(range))
-            SelectDisksByRadiusRange(range);
-        break;
-    }
-    case 2: SelectDisksByGroupRange(); break;
-    case 3: SelectDisksByBondCount(); break;
-    default: break;
-    }
 }
 
 void CModelData::SelectDisksByCircle(const CircleParameters& circle)
@@ -186,14 +133,6 @@ void CModelData::SelectDisksInRegion(int mode)
     ShowDiskCount();
 }
 
-void CModelData::SelectDisksByGroupRange()
-{
-    GroupRangeParameters range; // opens with both bounds at 0
-    if (!m_pDialogs || !m_pDialogs->RunGroupRange(range))
-        return;
-    SelectDisksByGroupRange(range);
-}
-
 void CModelData::SelectDisksByGroupRange(const GroupRangeParameters& range)
 {
     const int low = std::min(range.First, range.Second), high = std::max(range.First, range.Second);
@@ -209,19 +148,6 @@ void CModelData::SelectDisksByGroupRange(const GroupRangeParameters& range)
     ShowDiskCount();
 }
 
-void CModelData::SelectDisksByBondCount()
-{
-    if (CountOf(m_Frame.Bonds) <= 0)
-    {
-        ShowMessage(true, "无粘结单元。");
-        return;
-    }
-    int bondCount = 1;
-    if (!m_pDialogs || !m_pDialogs->RunInteger(IModelDataDialogs::Dialog::DiskBondCount, bondCount))
-        return;
-    SelectDisksByBondCount(bondCount);
-}
-
 // Each disk's bond count is the bonds stored under it plus the bonds that name it second.
 // The first pass and the selection pass are parallel and write only their own disk; the
 // bonds naming a disk second are counted in one serial pass over the bonds, so no disk's
@@ -229,11 +155,8 @@ void CModelData::SelectDisksByBondCount()
 // loader has checked every bond's disks against the disk count.
 void CModelData::SelectDisksByBondCount(int bondCount)
 {
-    if (CountOf(m_Frame.Bonds) <= 0)
-    {
-        ShowMessage(true, "无粘结单元。");
+    if (!Require(Requirement::Bonds))
         return;
-    }
     BuildDiskBondOffsets();
     const int n = m_Header.DiskCount();
     std::vector<int> count(static_cast<std::size_t>(std::max(n, 0)));
@@ -273,26 +196,10 @@ void CModelData::SelectDisksByBondCount(int bondCount)
                                  static_cast<long long>(m_Selection.SelectedDisks.size())));
 }
 
-void CModelData::SetSelectedDiskGroup()
-{
-    if (m_Selection.SelectedDisks.empty())
-    {
-        ShowMessage(true, "无选中圆盘。");
-        return;
-    }
-    int groupId = m_Header.Disks[m_Selection.SelectedDisks.front()].GroupId;
-    if (!m_pDialogs || !m_pDialogs->RunInteger(IModelDataDialogs::Dialog::DiskGroup, groupId))
-        return;
-    SetSelectedDiskGroup(groupId);
-}
-
 void CModelData::SetSelectedDiskGroup(int groupId)
 {
-    if (m_Selection.SelectedDisks.empty())
-    {
-        ShowMessage(true, "无选中圆盘。");
+    if (!Require(Requirement::SelectedDisksWarn))
         return;
-    }
     for (int i : m_Selection.SelectedDisks)
         m_Header.Disks[i].GroupId = groupId;
     ShowMessage(false, FillCount("给%1个圆盘设置组号。", static_cast<long long>(m_Selection.SelectedDisks.size())));

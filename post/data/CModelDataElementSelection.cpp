@@ -1,10 +1,9 @@
-// CModelData: selecting bolts, fixed lines and movable lines through the "设置选择方式" dialog.
+// CModelData: selecting bolts, fixed lines and movable lines with the "设置选择方式" dialog's values.
 //
 // The modes work on the kind's list (additive modes append in index order after the listed
 // elements); afterwards the flags are set from the list and the kind's layer is refreshed.
 #include "CModelData.h"
 
-#include "IModelDataDialogs.h"
 #include "SelectionText.h"
 
 #include <algorithm>
@@ -130,11 +129,7 @@ bool ApplyMode(const ElementSelectionParameters& p, const std::vector<ElementVie
 
 } // namespace
 
-void CModelData::SelectBoltsByDialog() { SelectElementsByDialog(ElementKind::Bolt); }
-void CModelData::SelectFixedLinesByDialog() { SelectElementsByDialog(ElementKind::FixedLine); }
-void CModelData::SelectMovableLinesByDialog() { SelectElementsByDialog(ElementKind::MovableLine); }
-
-void CModelData::SelectElementsByDialog(ElementKind kind)
+bool CModelData::RequireElements(ElementKind kind)
 {
     const int count = kind == ElementKind::Bolt        ? CountOf(m_Header.Bolts)
                       : kind == ElementKind::FixedLine ? CountOf(m_Header.FixedLines)
@@ -142,41 +137,9 @@ void CModelData::SelectElementsByDialog(ElementKind kind)
     if (count <= 0)
     {
         ShowMessage(false, TextsOf(kind).noElement);
-        return;
+        return false;
     }
-    int mode = 0;
-    if (!m_pDialogs || !m_pDialogs->RunChooser(IModelDataDialogs::Dialog::ElementSelectionMode, mode))
-        return;
-    ElementSelectionParameters p;
-    p.Mode = static_cast<ElementSelectionMode>(mode);
-    switch (p.Mode)
-    {
-    case ElementSelectionMode::CoordinateSpan:
-        p.Span.XMin = m_Header.Settings.CAX1;
-        p.Span.XMax = m_Header.Settings.CAX2;
-        p.Span.YMin = m_Header.Settings.CAY1;
-        p.Span.YMax = m_Header.Settings.CAY2;
-        if (!m_pDialogs->RunSpan(IModelDataDialogs::Dialog::ElementCoordinateSpan, p.Span))
-            return;
-        break;
-    case ElementSelectionMode::Circle:
-        p.Circle.X = m_Selection.CircleX;
-        p.Circle.Y = m_Selection.CircleY;
-        p.Circle.Radius = m_Selection.CircleRadius;
-        if (!m_pDialogs->RunCircle(IModelDataDialogs::Dialog::ElementCircle, p.Circle))
-            return;
-        break;
-    case ElementSelectionMode::Group:
-        p.Group = 0;
-        if (!m_pDialogs->RunInteger(IModelDataDialogs::Dialog::ElementGroup, p.Group))
-            return;
-        break;
-    case ElementSelectionMode::All:
-    case ElementSelectionMode::Clear:
-    case ElementSelectionMode::Swap: break;
-    default: return; // an index the dialog does not offer
-    }
-    SelectElements(kind, p);
+    return true;
 }
 
 void CModelData::SelectElements(ElementKind kind, const ElementSelectionParameters& p)

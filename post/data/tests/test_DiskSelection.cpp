@@ -1,30 +1,13 @@
 // Disk selections without the mouse: all, none, swap, span, circle, radius range, group range,
-// bond count, and setting the group of the selected disks; through the data operations and
-// through the dialog entry points.
+// bond count, and setting the group of the selected disks, with the values their dialogs accept.
 // The tables here are laid out by hand, one row a line.
 // clang-format off
 #include "SelectionFixture.h"
+#include "DiskSelectionFixture.h"
 #include "SelectionText.h"
 
 namespace
 {
-const std::vector<std::string> kDiskLayers{"ColorBarAutoNumericalRange", "Disk"};
-
-class DiskSelection : public SelectionFixture
-{
-protected:
-    // Disks in a row at x = 0..5, y = 1, radii 0.1..0.6, groups -1..4.
-    void OpenRow()
-    {
-        for (int i = 0; i < 6; ++i)
-            AddDisk(i, 1.0, 0.1 * (i + 1), i - 1);
-        AddBond(0, 1);
-        AddBond(1, 2);
-        AddBond(1, 3);
-        AddBond(4, 5);
-        OpenScene();
-    }
-};
 
 TEST_F(DiskSelection, AllNoneAndSwapKeepListAndFlagsEqual)
 {
@@ -42,16 +25,6 @@ TEST_F(DiskSelection, AllNoneAndSwapKeepListAndFlagsEqual)
     EXPECT_TRUE(model.Selection().SelectedDisks.empty());
     EXPECT_EQ(LastMessage(), "共有0个圆盘被选中。");
     ExpectListsMatchFlags();
-}
-
-TEST_F(DiskSelection, WithoutAFileCountsZeroOrWarnsNoDisks)
-{
-    model.SelectAllDisks();
-    EXPECT_EQ(LastMessage(), "共有0个圆盘被选中。");
-    model.SelectDisksByCoordinateSpan();
-    model.SelectDisksByOtherMode();
-    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"共有0个圆盘被选中。", "无圆盘。", "无圆盘。"}));
-    EXPECT_TRUE(dialogs.ShownDialogs().empty());
 }
 
 TEST_F(DiskSelection, RegionTestsFollowTheirEdges)
@@ -129,16 +102,6 @@ TEST_F(DiskSelection, BondCountCountsBothDisksOfEveryBond)
     ExpectListsMatchFlags();
 }
 
-TEST_F(DiskSelection, BondCountWithoutBondsWarnsBeforeAnyDialog)
-{
-    AddDisk(0, 0, 0.1);
-    AddDisk(1, 0, 0.1);
-    OpenScene();
-    model.SelectDisksByBondCount();
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"无粘结单元。"});
-    EXPECT_TRUE(dialogs.ShownDialogs().empty());
-}
-
 // A frame whose bond names a disk outside the model fails to load; the bond count then works
 // on the frame still loaded and never leaves its count array.
 TEST_F(DiskSelection, ABondNamingAMissingDiskFailsItsFrame)
@@ -161,94 +124,4 @@ TEST_F(DiskSelection, ABondNamingAMissingDiskFailsItsFrame)
     ExpectListsMatchFlags();
 }
 
-TEST_F(DiskSelection, EntryPointsRunTheirDialogsWithTheStoredValues)
-{
-    OpenRow();
-    // The span dialog opens with zeros; its values and options are stored sorted.
-    dialogs.Accept({5, 1, 2, 0, 0, 0});
-    model.SelectDisksByCoordinateSpan();
-    ASSERT_EQ(dialogs.ShownDialogs().size(), 1u);
-    EXPECT_EQ(dialogs.ShownDialogs()[0].dialog, Dialog::DiskCoordinateSpan);
-    EXPECT_EQ(dialogs.ShownDialogs()[0].values, (std::vector<double>{0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(model.Selection().SelectedDisks, (std::vector<int>{2, 3, 4}));
-    EXPECT_EQ(model.Selection().SpanXMin, 1);
-    EXPECT_EQ(model.Selection().SpanXMax, 5);
-
-    // Circle: opens with the stored circle; a negative radius warns and resets it to 1.
-    ClearAll();
-    dialogs.Accept({0});
-    dialogs.Accept({7, 8, -2, 0, 0});
-    model.SelectDisksByOtherMode();
-    EXPECT_EQ(dialogs.ShownDialogs().at(1).values, (std::vector<double>{0, 0, 1.0, 0, 0}));
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"输入非法。请重新输入！"});
-    EXPECT_EQ(prompt.Messages()[0].kind, CScriptedPrompt::Kind::Warning);
-    EXPECT_EQ(model.Selection().CircleX, 7);
-    EXPECT_EQ(model.Selection().CircleRadius, 1.0);
-    EXPECT_TRUE(Layers().empty());
-
-    // Radius range: opens with the frame's radius range.
-    ClearAll();
-    dialogs.Accept({1});
-    dialogs.Accept({0.55, 0.65, 0, 0});
-    model.SelectDisksByOtherMode();
-    EXPECT_EQ(dialogs.ShownDialogs().at(1).dialog, Dialog::DiskRadiusRange);
-    EXPECT_NEAR(dialogs.ShownDialogs().at(1).values.at(0), 0.1, 1e-12);
-    EXPECT_NEAR(dialogs.ShownDialogs().at(1).values.at(1), 0.6, 1e-12);
-    EXPECT_EQ(model.Selection().SelectedDisks, (std::vector<int>{2, 3, 4, 5}));
-
-    // Group range and bond count from the chooser.
-    ClearAll();
-    dialogs.Accept({2});
-    dialogs.Accept({-1, -1});
-    model.SelectDisksByOtherMode();
-    EXPECT_EQ(dialogs.ShownDialogs().at(1).values, (std::vector<double>{0, 0}));
-    EXPECT_EQ(model.Selection().SelectedDisks, (std::vector<int>{2, 3, 4, 5, 0}));
-    ClearAll();
-    dialogs.Accept({3});
-    dialogs.Accept({3});
-    model.SelectDisksByOtherMode();
-    EXPECT_EQ(dialogs.ShownDialogs().at(1).dialog, Dialog::DiskBondCount);
-    EXPECT_EQ(dialogs.ShownDialogs().at(1).values, (std::vector<double>{1}));
-    EXPECT_EQ(model.Selection().SelectedDisks, (std::vector<int>{2, 3, 4, 5, 0, 1}));
-
-    // The group dialog proposes the group of the first listed disk; no refresh follows.
-    ClearAll();
-    dialogs.Accept({42});
-    model.SetSelectedDiskGroup();
-    EXPECT_EQ(dialogs.ShownDialogs().at(0).values, (std::vector<double>{1})); // disk 2's group
-    EXPECT_EQ(LastMessage(), "给6个圆盘设置组号。");
-    EXPECT_TRUE(Layers().empty());
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(model.Header().Disks[i].GroupId, 42);
-    ExpectListsMatchFlags();
-}
-
-TEST_F(DiskSelection, CancelledDialogsChangeNothing)
-{
-    OpenRow();
-    model.SelectDisksByCircle(CircleParameters{0, 1, 0.5});
-    const auto before = model.Selection().SelectedDisks;
-    const double circleX = model.Selection().CircleX;
-    ClearAll();
-    dialogs.Cancel();
-    model.SelectDisksByCoordinateSpan();
-    for (int op = 0; op < 4; ++op)
-    {
-        dialogs.Accept({double(op)});
-        dialogs.Cancel();
-        model.SelectDisksByOtherMode();
-    }
-    dialogs.Cancel();
-    model.SetSelectedDiskGroup();
-    EXPECT_TRUE(prompt.Messages().empty());
-    EXPECT_TRUE(Layers().empty());
-    EXPECT_EQ(model.Selection().SelectedDisks, before);
-    EXPECT_EQ(model.Selection().CircleX, circleX);
-    EXPECT_EQ(model.Header().Disks[0].GroupId, -1);
-    EXPECT_TRUE(dialogs.AllAnswersUsed());
-    model.DeselectAllDisks();
-    ClearAll();
-    model.SetSelectedDiskGroup();
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"无选中圆盘。"});
-}
 } // namespace
