@@ -31,6 +31,7 @@
 #include <vector>
 
 class CStreamCursor;
+struct SelectionOutcome;
 namespace ProcessFile
 {
 class CFieldReader;
@@ -331,6 +332,7 @@ private:
     bool HasQuantity(const char* name) const { return m_Header.OutputQuantitySet.count(name) != 0; }
     void ShowTitledWarning(const std::string& title, const std::string& text);
     void ShowDiskCount();
+    void ReportSelection(const SelectionOutcome& outcome);
     bool CheckDisksToSelect();
     void FinishSelectionLineSelection();
     template <class Record>

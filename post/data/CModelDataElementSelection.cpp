@@ -1,8 +1,10 @@
-// CModelData: selecting bolts, fixed lines and movable lines with the "设置选择方式" dialog's values.
+// CModelData: selecting bolts, fixed lines and movable lines with the "设置选择方式" dialog's
+// values, as a function over the header and selection values (PostSelections.h).
 //
 // The modes work on the kind's list (additive modes append in index order after the listed
 // elements); afterwards the flags are set from the list and the kind's layer is refreshed.
 #include "CModelData.h"
+#include "PostSelections.h"
 
 #include "SelectionText.h"
 
@@ -56,20 +58,17 @@ template <class Record> void Collect(ElementAccess& a, std::vector<int>& list, R
     a.setFlag = [records](int i, std::int32_t flag) { records[i].Selected = flag; };
 }
 
-ElementAccess AccessOf(CModelData& m, ElementKind kind)
+ElementAccess AccessOf(CPostHeader& header, CPostSelection& selection, ElementKind kind)
 {
     ElementAccess a;
     switch (kind)
     {
-    case ElementKind::Bolt:
-        Collect(a, m.Selection().SelectedBolts, m.Header().Bolts.data(), CountOf(m.Header().Bolts));
-        break;
+    case ElementKind::Bolt: Collect(a, selection.SelectedBolts, header.Bolts.data(), CountOf(header.Bolts)); break;
     case ElementKind::FixedLine:
-        Collect(a, m.Selection().SelectedFixedLines, m.Header().FixedLines.data(), CountOf(m.Header().FixedLines));
+        Collect(a, selection.SelectedFixedLines, header.FixedLines.data(), CountOf(header.FixedLines));
         break;
     case ElementKind::MovableLine:
-        Collect(a, m.Selection().SelectedMovableLines, m.Header().MovableLines.data(),
-                CountOf(m.Header().MovableLines));
+        Collect(a, selection.SelectedMovableLines, header.MovableLines.data(), CountOf(header.MovableLines));
         break;
     }
     return a;
@@ -142,43 +141,39 @@ bool CModelData::RequireElements(ElementKind kind)
     return true;
 }
 
-void CModelData::SelectElements(ElementKind kind, const ElementSelectionParameters& p)
+SelectionOutcome ElementSelections::Select(CPostHeader& header, CPostSelection& selection, ElementKind kind,
+                                           const ElementSelectionParameters& p)
 {
     const KindTexts texts = TextsOf(kind);
-    ElementAccess access = AccessOf(*this, kind);
+    ElementAccess access = AccessOf(header, selection, kind);
     if (access.views.empty())
-    {
-        ShowMessage(false, texts.noElement);
-        return;
-    }
+        return {nullptr, false, texts.noElement};
     if (p.Mode == ElementSelectionMode::Circle)
     {
         // Bolts and movable lines keep the accepted circle even when its radius is refused;
         // fixed lines only a valid one.
         if (kind != ElementKind::FixedLine || p.Circle.Radius >= 0)
         {
-            m_Selection.CircleX = p.Circle.X;
-            m_Selection.CircleY = p.Circle.Y;
-            m_Selection.CircleRadius = p.Circle.Radius;
+            selection.CircleX = p.Circle.X;
+            selection.CircleY = p.Circle.Y;
+            selection.CircleRadius = p.Circle.Radius;
         }
         if (p.Circle.Radius < 0)
-        {
-            ShowMessage(true, "输入非法。请重新输入！");
-            return;
-        }
+            return {nullptr, true, "输入非法。请重新输入！"};
     }
     if (p.Mode == ElementSelectionMode::Clear && access.list->empty())
-    {
-        ShowMessage(false, texts.emptyClear);
-        return;
-    }
+        return {nullptr, false, texts.emptyClear};
     if (!ApplyMode(p, access.views, *access.list))
-        return;
+        return {};
     std::vector<unsigned char> selected(access.views.size());
     for (int i : *access.list)
         selected[static_cast<std::size_t>(i)] = 1;
     for (std::size_t i = 0; i < selected.size(); ++i)
         access.setFlag(static_cast<int>(i), selected[i]);
-    UpdateViewData(texts.layer);
-    ShowMessage(false, FillCount(texts.result, static_cast<long long>(access.list->size())));
+    return {texts.layer, false, FillCount(texts.result, static_cast<long long>(access.list->size()))};
+}
+
+void CModelData::SelectElements(ElementKind kind, const ElementSelectionParameters& p)
+{
+    ReportSelection(ElementSelections::Select(m_Header, m_Selection, kind, p));
 }

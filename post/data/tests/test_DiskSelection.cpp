@@ -2,6 +2,7 @@
 // bond count, and setting the group of the selected disks, with the values their dialogs accept.
 // The tables here are laid out by hand, one row a line.
 // clang-format off
+#include "PostSelections.h"
 #include "SelectionFixture.h"
 #include "DiskSelectionFixture.h"
 #include "SelectionText.h"
@@ -124,4 +125,51 @@ TEST_F(DiskSelection, ABondNamingAMissingDiskFailsItsFrame)
     ExpectListsMatchFlags();
 }
 
+// The selections are functions of the values alone: no file, no model, no prompt. Each returns
+// the layer to pack again and the notice the model shows.
+TEST(SelectionsOverValues, ReturnTheLayerAndTheNoticeWithoutAModel)
+{
+    CPostHeader header;
+    CPostSelection selection;
+    for (int i = 0; i < 3; ++i)
+    {
+        CPostDisk d;
+        d.X = i, d.Radius = 0.1 * (i + 1), d.GroupId = i;
+        header.Disks.push_back(d);
+    }
+    struct Case
+    {
+        const char* name;
+        std::function<SelectionOutcome()> run;
+        const char* layer;
+        bool warning;
+        std::string notice;
+        std::vector<int> selected;
+    } cases[] = {
+        {"all", [&] { return DiskSelections::SelectAll(header, selection); }, "Disk", false, "共有3个圆盘被选中。",
+         {0, 1, 2}},
+        {"none", [&] { return DiskSelections::DeselectAll(header, selection); }, "Disk", false, "共有0个圆盘被选中。",
+         {}},
+        {"groups", [&] { return DiskSelections::ByGroupRange(header, selection, {2, 1}); }, "Disk", false,
+         "共有2个圆盘被选中。", {1, 2}},
+        {"swap", [&] { return DiskSelections::Invert(header, selection); }, "Disk", false, "共有1个圆盘被选中。", {0}},
+        {"refused circle", [&] { return DiskSelections::ByCircle(header, selection, {0, 0, -1}); }, nullptr, true,
+         "输入非法。请重新输入！", {0}},
+        {"group set", [&] { return DiskSelections::SetGroup(header, selection, 9); }, nullptr, false,
+         "给1个圆盘设置组号。", {0}},
+        {"no bolts", [&] { return ElementSelections::Select(header, selection, ElementKind::Bolt, {}); }, nullptr,
+         false, "无锚杆可选。", {0}},
+    };
+    for (const Case& c : cases)
+    {
+        const SelectionOutcome outcome = c.run();
+        EXPECT_STREQ(outcome.layer, c.layer) << c.name;
+        EXPECT_EQ(outcome.warning, c.warning) << c.name;
+        EXPECT_EQ(outcome.notice, c.notice) << c.name;
+        EXPECT_EQ(selection.SelectedDisks, c.selected) << c.name;
+    }
+    EXPECT_EQ(selection.CircleRadius, 1.0) << "a refused radius is stored as 1";
+    EXPECT_EQ(header.Disks[0].GroupId, 9);
+    EXPECT_EQ(header.Disks[1].GroupId, 1);
+}
 } // namespace
