@@ -331,10 +331,8 @@ public:
 private:
     bool HasQuantity(const char* name) const { return m_Header.OutputQuantitySet.count(name) != 0; }
     void ShowTitledWarning(const std::string& title, const std::string& text);
-    void ShowDiskCount();
     void ReportSelection(const SelectionOutcome& outcome);
     bool CheckDisksToSelect();
-    void FinishSelectionLineSelection();
     template <class Record>
     void PickLines(Record* records, int count, bool add, const char* layer, int (CModelData::*rebuild)(),
                    bool fixedLineMessages, const std::function<bool(const Record&)>& hit);

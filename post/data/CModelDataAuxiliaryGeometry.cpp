@@ -1,13 +1,14 @@
 // CModelData: selection lines, selection squares and cutting lines: importing them from their
-// text files, deleting them (the caller asks first), and selecting disks by selection lines and selection squares.
+// text files, deleting them (the caller asks first), and selecting disks by selection lines and
+// selection squares as functions over the header and selection values (PostSelections.h).
 //
-// The two disk selections test every unselected disk in a parallel loop in which each disk
-// writes only its own flag; the list is rebuilt from the flags afterwards, so the result does
-// not depend on the thread count.
+// The disk selections test every unselected disk in a parallel loop in which each disk writes
+// only its own flag; the list is rebuilt from the flags afterwards, so the result does not
+// depend on the thread count.
 #include "CModelData.h"
+#include "PostSelections.h"
 #include "PostTolerances.h"
 
-#include "IPrompt.h"
 #include "SelectionFileParser.h"
 #include "SelectionText.h"
 
@@ -130,19 +131,22 @@ bool CModelData::CheckDisksToSelect()
 
 bool CModelData::CheckSelectionLineSelection() { return CheckDisksToSelect() && Require(Requirement::SelectionLines); }
 
-void CModelData::FinishSelectionLineSelection()
+namespace DiskSelections
 {
-    RebuildSelectedDiskList();
-    ShowDiskCount();
+namespace
+{
+SelectionOutcome Finish(CPostHeader& header, CPostSelection& selection)
+{
+    RebuildList(selection.SelectedDisks, header.Disks.data(), header.DiskCount());
+    return {"Disk", false, FillCount("共有%1个圆盘被选中。", static_cast<long long>(selection.SelectedDisks.size()))};
 }
+} // namespace
 
-void CModelData::SelectDisksBySelectionLineDistance(double d)
+SelectionOutcome BySelectionLineDistance(CPostHeader& header, CPostSelection& selection, double d)
 {
-    if (!CheckSelectionLineSelection())
-        return;
-    const int n = m_Header.DiskCount(), lineCount = CountOf(m_Selection.SelectionLines);
-    CPostDisk* disks = m_Header.Disks.data();
-    const CPostSelectionLine* lines = m_Selection.SelectionLines.data();
+    const int n = header.DiskCount(), lineCount = CountOf(selection.SelectionLines);
+    CPostDisk* disks = header.Disks.data();
+    const CPostSelectionLine* lines = selection.SelectionLines.data();
 #pragma omp parallel for schedule(dynamic, 256) if (n > kParallelThreshold)
     for (int i = 0; i < n; ++i)
     {
@@ -165,25 +169,20 @@ void CModelData::SelectDisksBySelectionLineDistance(double d)
             }
         }
     }
-    FinishSelectionLineSelection();
+    return Finish(header, selection);
 }
 
-void CModelData::SelectDisksBySelectionLineScan(const ScanVectorParameters& vector)
+SelectionOutcome BySelectionLineScan(CPostHeader& header, CPostSelection& selection, const ScanVectorParameters& vector)
 {
-    if (!CheckSelectionLineSelection())
-        return;
-    m_Selection.ScanVectorX = vector.X;
-    m_Selection.ScanVectorY = vector.Y;
+    selection.ScanVectorX = vector.X;
+    selection.ScanVectorY = vector.Y;
     const double length = std::hypot(vector.X, vector.Y);
     if (!(length >= PostTolerance::kZeroLength))
-    {
-        ShowTitledWarning("输入错误", "扫描向量不能为零向量。");
-        return;
-    }
+        return {nullptr, true, "扫描向量不能为零向量。", "输入错误"};
     const double ux = vector.X / length, uy = vector.Y / length;
-    const int n = m_Header.DiskCount(), lineCount = CountOf(m_Selection.SelectionLines);
-    CPostDisk* disks = m_Header.Disks.data();
-    const CPostSelectionLine* lines = m_Selection.SelectionLines.data();
+    const int n = header.DiskCount(), lineCount = CountOf(selection.SelectionLines);
+    CPostDisk* disks = header.Disks.data();
+    const CPostSelectionLine* lines = selection.SelectionLines.data();
 #pragma omp parallel for schedule(dynamic, 256) if (n > kParallelThreshold)
     for (int i = 0; i < n; ++i)
     {
@@ -216,18 +215,14 @@ void CModelData::SelectDisksBySelectionLineScan(const ScanVectorParameters& vect
             }
         }
     }
-    FinishSelectionLineSelection();
+    return Finish(header, selection);
 }
 
-void CModelData::SelectDisksBySelectionSquares()
+SelectionOutcome BySelectionSquares(CPostHeader& header, CPostSelection& selection)
 {
-    if (!CheckDisksToSelect())
-        return;
-    if (!Require(Requirement::SelectionSquares))
-        return;
-    const int n = m_Header.DiskCount(), squareCount = CountOf(m_Selection.SelectionSquares);
-    CPostDisk* disks = m_Header.Disks.data();
-    const CPostSelectionSquare* squares = m_Selection.SelectionSquares.data();
+    const int n = header.DiskCount(), squareCount = CountOf(selection.SelectionSquares);
+    CPostDisk* disks = header.Disks.data();
+    const CPostSelectionSquare* squares = selection.SelectionSquares.data();
 #pragma omp parallel for schedule(dynamic, 256) if (n > kParallelThreshold)
     for (int i = 0; i < n; ++i)
     {
@@ -244,6 +239,24 @@ void CModelData::SelectDisksBySelectionSquares()
             }
         }
     }
-    RebuildSelectedDiskList();
-    ShowDiskCount();
+    return Finish(header, selection);
+}
+} // namespace DiskSelections
+
+void CModelData::SelectDisksBySelectionLineDistance(double threshold)
+{
+    if (CheckSelectionLineSelection())
+        ReportSelection(DiskSelections::BySelectionLineDistance(m_Header, m_Selection, threshold));
+}
+
+void CModelData::SelectDisksBySelectionLineScan(const ScanVectorParameters& vector)
+{
+    if (CheckSelectionLineSelection())
+        ReportSelection(DiskSelections::BySelectionLineScan(m_Header, m_Selection, vector));
+}
+
+void CModelData::SelectDisksBySelectionSquares()
+{
+    if (CheckDisksToSelect() && Require(Requirement::SelectionSquares))
+        ReportSelection(DiskSelections::BySelectionSquares(m_Header, m_Selection));
 }

@@ -198,14 +198,12 @@ void CModelData::ReportSelection(const SelectionOutcome& outcome)
 {
     if (outcome.layer != nullptr)
         UpdateViewData(outcome.layer);
-    if (!outcome.notice.empty())
+    if (outcome.notice.empty())
+        return;
+    if (outcome.title != nullptr)
+        ShowTitledWarning(outcome.title, outcome.notice);
+    else
         ShowMessage(outcome.warning, outcome.notice);
-}
-
-void CModelData::ShowDiskCount()
-{
-    UpdateViewData("Disk");
-    ShowMessage(false, FillCount("共有%1个圆盘被选中。", static_cast<long long>(m_Selection.SelectedDisks.size())));
 }
 
 void CModelData::SelectAllDisks() { ReportSelection(DiskSelections::SelectAll(m_Header, m_Selection)); }

@@ -16,7 +16,8 @@ struct SelectionOutcome
 {
     const char* layer = nullptr; // the view layer to pack again, or none
     bool warning = false;
-    std::string notice; // empty: no notice
+    std::string notice;          // empty: no notice
+    const char* title = nullptr; // the notice's own title, else "提示"
 };
 
 // The list of the flagged records in index order; returns its size.
@@ -50,6 +51,14 @@ Outcome ByGroupRange(CPostHeader& header, CPostSelection& selection, const Group
 // Needs the frame's per-disk bond table (CModelData::BuildDiskBondOffsets).
 Outcome ByBondCount(CPostHeader& header, const CPostFrame& frame, CPostSelection& selection, int bondCount);
 Outcome SetGroup(CPostHeader& header, const CPostSelection& selection, int groupId);
+// Add the disks whose centre lies at most the threshold from a selection line; the disks that
+// touch a selection line or that a line sweeps when moved along the vector (stored; a zero
+// vector is refused); the disks whose centre lies inside a selection square. Each tests every
+// unselected disk in a parallel loop in which each disk writes only its own flag and rebuilds
+// the list from the flags, so the result does not depend on the thread count.
+Outcome BySelectionLineDistance(CPostHeader& header, CPostSelection& selection, double threshold);
+Outcome BySelectionLineScan(CPostHeader& header, CPostSelection& selection, const ScanVectorParameters& vector);
+Outcome BySelectionSquares(CPostHeader& header, CPostSelection& selection);
 } // namespace DiskSelections
 
 // Bolts, fixed lines and movable lines with the values of the "设置选择方式" dialog: the modes

@@ -159,6 +159,14 @@ TEST(SelectionsOverValues, ReturnTheLayerAndTheNoticeWithoutAModel)
          "给1个圆盘设置组号。", {0}},
         {"no bolts", [&] { return ElementSelections::Select(header, selection, ElementKind::Bolt, {}); }, nullptr,
          false, "无锚杆可选。", {0}},
+        {"zero scan", [&] { return DiskSelections::BySelectionLineScan(header, selection, {0, 0}); }, nullptr, true,
+         "扫描向量不能为零向量。", {0}},
+        {"square", [&] {
+             CPostSelectionSquare square;
+             square.XMin = 1.5, square.YMin = -1, square.XMax = 2.5, square.YMax = 1;
+             selection.SelectionSquares.push_back(square);
+             return DiskSelections::BySelectionSquares(header, selection);
+         }, "Disk", false, "共有2个圆盘被选中。", {0, 2}},
     };
     for (const Case& c : cases)
     {
@@ -168,6 +176,7 @@ TEST(SelectionsOverValues, ReturnTheLayerAndTheNoticeWithoutAModel)
         EXPECT_EQ(outcome.notice, c.notice) << c.name;
         EXPECT_EQ(selection.SelectedDisks, c.selected) << c.name;
     }
+    EXPECT_STREQ(DiskSelections::BySelectionLineScan(header, selection, {0, 0}).title, "输入错误");
     EXPECT_EQ(selection.CircleRadius, 1.0) << "a refused radius is stored as 1";
     EXPECT_EQ(header.Disks[0].GroupId, 9);
     EXPECT_EQ(header.Disks[1].GroupId, 1);
