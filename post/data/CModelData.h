@@ -186,6 +186,10 @@ public:
     // The loaded frame's step, time, bonds, contacts and micro-cracks.
     const CPostFrame& Frame() const { return m_Frame; }
     CPostFrame& Frame() { return m_Frame; }
+    // The three values as the exports read them (the disk-file writers, the current-frame
+    // quantities and the line forces take this view).
+    CPostValues Values() const { return {m_Header, m_Frame, m_Selection}; }
+    operator CPostValues() const { return Values(); }
 
     // Calculation-process subset export (CModelDataSubsetExport.h): writes the chosen part of
     // the open file as a new process file under a modal progress, reports through the prompt,
@@ -338,7 +342,7 @@ private:
                    bool fixedLineMessages, const std::function<bool(const Record&)>& hit);
     void PickDisks(bool add, const std::function<bool(const CPostDisk&)>& hit, bool parallel);
     void ReportPick(std::size_t before, bool add, const char* addedText, const char* removedText, std::size_t after);
-    bool SaveDiskFile(const std::string& path, bool (*writer)(QIODevice&, const CModelData&));
+    bool SaveDiskFile(const std::string& path, bool (*writer)(QIODevice&, const CPostValues&));
     // Writes a text or Qt-stream file through QSaveFile; reports a file that does not open or a
     // failed write (naming the file) and returns whether the file was committed.
     bool CommitFile(const std::string& path, const std::function<bool(QIODevice&)>& write);

@@ -24,7 +24,7 @@ std::string WriteFailedText(const std::string& path, const QString& reason)
 }
 } // namespace
 
-bool CModelData::SaveDiskFile(const std::string& path, bool (*writer)(QIODevice&, const CModelData&))
+bool CModelData::SaveDiskFile(const std::string& path, bool (*writer)(QIODevice&, const CPostValues&))
 {
     if (!Require(Requirement::SelectedDisks))
         return false;

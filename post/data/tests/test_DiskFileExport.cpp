@@ -49,7 +49,7 @@ std::string TaggedDouble(double v)
     return out;
 }
 
-template <class Writer> std::string InMemory(Writer writer, const CModelData& m, bool* ok = nullptr)
+template <class Writer> std::string InMemory(Writer writer, const CPostValues& m, bool* ok = nullptr)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -75,6 +75,25 @@ TEST_F(DiskFileExport, DiskTextFollowsTheListWithFifteenDigits)
     model.SelectAllDisks();
     const std::string all = InMemory(WriteDiskText, model);
     EXPECT_NE(all.find("\n(-0.000000000000001, 2.000000000000000), 0.020000000000000\n"), std::string::npos);
+}
+
+// The writers are functions of the values alone: disks listed in a hand-made header and
+// selection are written without a model or a file.
+TEST(DiskFileValues, TheTextWriterNeedsOnlyTheValues)
+{
+    CPostHeader header;
+    CPostFrame frame;
+    CPostSelection selection;
+    for (double x : {1.0, 2.0})
+    {
+        CPostDisk d;
+        d.X = x, d.Y = -x, d.Radius = 0.5 * x;
+        header.Disks.push_back(d);
+    }
+    selection.SelectedDisks = {1};
+    const std::string text = InMemory(WriteDiskText, CPostValues(header, frame, selection));
+    EXPECT_EQ(text.rfind(kDiskHeaderStart, 0), 0u);
+    EXPECT_EQ(text.substr(text.find('\n') + 1), "(2.000000000000000, -2.000000000000000), 1.000000000000000\n");
 }
 
 TEST_F(DiskFileExport, DiskGTextHasItsHeaderAndColumnFormats)
@@ -203,7 +222,7 @@ TEST_F(DiskFileExport, EveryWriterReportsADeviceThatFailsMidWrite)
 {
     OpenThreeDisks();
     model.SelectAllDisks();
-    using Writer = bool (*)(QIODevice&, const CModelData&);
+    using Writer = bool (*)(QIODevice&, const CPostValues&);
     const std::pair<const char*, Writer> writers[] = {{"Disk", WriteDiskText},
                                                       {"DiskG", WriteDiskGText},
                                                       {"Disk2", WriteDisk2Stream},
