@@ -4,8 +4,10 @@
 // lists of the file header), one frame value (the element states of the one loaded frame), one
 // selection value (PostModelValues.h), and one packed float buffer per view layer. The selection
 // operations and exports read and write the values through Header(), Frame() and Selection();
-// every list there carries its own count. Every operation runs on the GUI thread; the view-layer
-// packing uses OpenMP loops inside a call.
+// every list there carries its own count. The model asks the user nothing: its operations take
+// the path or the values a dialog accepted (the window's CModelDataController asks first), and
+// report their outcome as notices through the prompt. Every operation runs on the GUI thread;
+// the view-layer packing uses OpenMP loops inside a call.
 //
 // File input is strict: every value must be present with its tag, every count must fit in
 // the bytes left before anything is allocated, and every disk or line index must name an
