@@ -84,14 +84,57 @@ void CModelData::ShowMessage(bool warning, const std::string& text)
         m_pPrompt->Information(kTitleNotice, text);
 }
 
-bool CModelData::AskYesNo(const std::string& title, const std::string& text)
+namespace
 {
-    if (!m_pPrompt)
+struct RequirementNotice
+{
+    bool warning;
+    const char* text;
+};
+
+RequirementNotice NoticeOf(CModelData::Requirement r)
+{
+    using R = CModelData::Requirement;
+    switch (r)
     {
-        std::cerr << title << ": " << text << std::endl;
-        return false;
+    case R::NoFileOpen: return {true, "请先关闭当前文件。"};
+    case R::Disks: return {true, "无圆盘。"};
+    case R::Bonds: return {true, "无粘结单元。"};
+    case R::SelectedDisks: return {false, "无选中圆盘。"};
+    case R::SelectedDisksWarn: return {true, "无选中圆盘。"};
+    case R::SelectedBolts: return {false, "无选中锚杆。"};
+    case R::SelectionLines: return {true, "无选择线。"};
+    case R::SelectionSquares: return {true, "无选择框。"};
+    case R::CuttingLines: return {true, "无切割线。"};
+    default: return {true, "无数据。"};
     }
-    return m_pPrompt->Question(title, text);
+}
+} // namespace
+
+bool CModelData::Require(Requirement r)
+{
+    bool met = true;
+    switch (r)
+    {
+    case Requirement::NoFileOpen: met = !IsFileOpen(); break;
+    case Requirement::ProcessFrames: met = m_FileReader.GetFrameCount() >= 1; break;
+    case Requirement::Disks:
+    case Requirement::DiskData: met = m_Header.DiskCount() >= 1; break;
+    case Requirement::OpenFileDiskData: met = IsFileOpen() && m_Header.DiskCount() >= 1; break;
+    case Requirement::Bonds: met = CountOf(m_Frame.Bonds) > 0; break;
+    case Requirement::SelectedDisks:
+    case Requirement::SelectedDisksWarn: met = !m_Selection.SelectedDisks.empty(); break;
+    case Requirement::SelectedBolts: met = !m_Selection.SelectedBolts.empty(); break;
+    case Requirement::SelectionLines: met = CountOf(m_Selection.SelectionLines) > 0; break;
+    case Requirement::SelectionSquares: met = CountOf(m_Selection.SelectionSquares) > 0; break;
+    case Requirement::CuttingLines: met = CountOf(m_Selection.CuttingLines) > 0; break;
+    }
+    if (!met)
+    {
+        const RequirementNotice notice = NoticeOf(r);
+        ShowMessage(notice.warning, notice.text);
+    }
+    return met;
 }
 
 void CModelData::ShowTitledWarning(const std::string& title, const std::string& text)
@@ -122,27 +165,10 @@ void CModelData::RefuseFile(const std::string& message)
     emit InitDataChanged(0, 0, 0.0, 0.0, 0);
 }
 
-void CModelData::OpenCalculationProcessFile()
-{
-    if (IsFileOpen())
-    {
-        ShowMessage(true, "请先关闭当前文件。");
-        return;
-    }
-    const std::string path =
-        m_pPrompt ? m_pPrompt->GetOpenFileName("打开", "", "VXFP2 文档 (*.VXFP2);;所有文件(*.*)") : std::string();
-    if (path.empty())
-        return;
-    OpenFile(path);
-}
-
 bool CModelData::OpenFile(const std::string& path)
 {
-    if (IsFileOpen())
-    {
-        ShowMessage(true, "请先关闭当前文件。");
+    if (!Require(Requirement::NoFileOpen))
         return false;
-    }
     const std::filesystem::path filePath(std::u8string(path.begin(), path.end()));
     if (!m_FileReader.Open(filePath) || m_FileReader.GetFrameCount() == 0)
     {

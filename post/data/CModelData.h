@@ -4,8 +4,10 @@
 // lists of the file header), one frame value (the element states of the one loaded frame), one
 // selection value (PostModelValues.h), and one packed float buffer per view layer. The selection
 // operations and exports read and write the values through Header(), Frame() and Selection();
-// every list there carries its own count. Every operation runs on the GUI thread; the view-layer
-// packing uses OpenMP loops inside a call.
+// every list there carries its own count. The model asks the user nothing: its operations take
+// the path or the values a dialog accepted (the window's CModelDataController asks first), and
+// report their outcome as notices through the prompt. Every operation runs on the GUI thread;
+// the view-layer packing uses OpenMP loops inside a call.
 //
 // File input is strict: every value must be present with its tag, every count must fit in
 // the bytes left before anything is allocated, and every disk or line index must name an
@@ -31,14 +33,15 @@
 #include <vector>
 
 class CStreamCursor;
+struct SelectionOutcome;
 namespace ProcessFile
 {
 class CFieldReader;
 struct CFrameContent;
 } // namespace ProcessFile
-class IModelDataDialogs;
 class QIODevice;
 class IPrompt;
+struct CalculationProcessExportDialogValues;
 struct CalculationProcessSubsetChoices;
 struct HistoryWalk;
 enum class SubsetExportResult;
@@ -85,18 +88,56 @@ public:
     CModelData();
     ~CModelData() override;
 
-    // Message boxes and file dialogs go through this prompt (not owned). Without one, messages
-    // go to standard error and file dialogs answer as cancelled.
+    // The notices of the operations (information and warning boxes) go through this prompt (not
+    // owned); the model asks it for nothing. Without one, notices go to standard error.
     void SetPrompt(IPrompt* prompt) { m_pPrompt = prompt; }
-    // The selection and export dialogs (not owned). Without them every dialog answers as
-    // cancelled.
-    void SetDialogs(IModelDataDialogs* dialogs) { m_pDialogs = dialogs; }
+    // Shows one notice titled "提示": a warning box when warning is set, else an information box.
+    void ShowMessage(bool warning, const std::string& text);
+
+    // What an operation needs of the model before it asks the user for anything. Require reports
+    // the notice of an unmet requirement and returns false; the window's controller checks it
+    // before its dialogs, and the operations check it again on their arguments.
+    enum class Requirement
+    {
+        NoFileOpen,        // "请先关闭当前文件。"
+        ProcessFrames,     // at least one frame indexed, else "无数据。"
+        Disks,             // "无圆盘。"
+        DiskData,          // at least one disk, else "无数据。"
+        OpenFileDiskData,  // a file open with at least one disk, else "无数据。"
+        Bonds,             // bonds in the loaded frame, else "无粘结单元。"
+        SelectedDisks,     // "无选中圆盘。" as information
+        SelectedDisksWarn, // "无选中圆盘。" as a warning
+        SelectedBolts,     // "无选中锚杆。"
+        SelectionLines,    // "无选择线。"
+        SelectionSquares,  // "无选择框。"
+        CuttingLines,      // "无切割线。"
+    };
+    bool Require(Requirement requirement);
+    // The elements of one kind exist, else its "无…" information.
+    bool RequireElements(ElementKind kind);
+    // Disks left to select and selection lines to select them with.
+    bool CheckSelectionLineSelection();
+
+    // The element families of the exports, for their guards.
+    enum class ExportKind
+    {
+        Bolts,
+        CuttingLines,
+        FixedLines,
+        MovableLines,
+        OtherData,
+        Disks,
+    };
+    // The guards of the whole-run exports for a data-type index; true when the export may go on.
+    bool CheckHistoryGuards(ExportKind kind, int dataType);
+    // The guards of the line-force exports (cutting, fixed or movable lines).
+    bool CheckLineForceGuards(ExportKind kind);
 
     // A file is open exactly when the reader's frame index is not empty.
     bool IsFileOpen() const { return m_FileReader.GetFrameCount() > 0; }
 
-    // Opens the given file without a file dialog; the rest is OpenCalculationProcessFile.
-    // True when the file is open afterwards.
+    // Opens the given file (refused while a file is open). A file that cannot be read or parsed
+    // is reported and leaves no file open. True when the file is open afterwards.
     bool OpenFile(const std::string& path);
 
     // Parses one frame block into the frame fields. On failure nothing changes and the reason
@@ -147,58 +188,49 @@ public:
     // The loaded frame's step, time, bonds, contacts and micro-cracks.
     const CPostFrame& Frame() const { return m_Frame; }
     CPostFrame& Frame() { return m_Frame; }
+    // The three values as the exports read them (the disk-file writers, the current-frame
+    // quantities and the line forces take this view).
+    CPostValues Values() const { return {m_Header, m_Frame, m_Selection}; }
+    operator CPostValues() const { return Values(); }
 
     // Calculation-process subset export (CModelDataSubsetExport.h): writes the chosen part of
     // the open file as a new process file under a modal progress, reports through the prompt,
     // and leaves the frame on screen loaded again, whatever the outcome.
     SubsetExportResult ExportCalculationProcessSubset(const CalculationProcessSubsetChoices& choices);
 
-    // Whole-run exports. ExportCalculationProcessData runs the subset dialog and then
-    // ExportCalculationProcessSubset. The histories write per frame what their current-frame
-    // twins write; the no-argument forms check the guards and run the dialogs, the data forms
-    // take the data-type index and the path and return true when every frame was written. A walk
+    // What the "导出计算过程数据" dialog opens with for the open file: the run's frame range,
+    // steps and times, the quantities the file holds, the default target and every frame of
+    // every element chosen.
+    CalculationProcessExportDialogValues CalculationProcessExportDefaults();
+
+    // Whole-run exports. The histories write per frame what their current-frame twins write; each
+    // takes the data-type index and the path and returns true when every frame was written. A walk
     // loads the frames with LoadFrame (no frame mutex, no view update) and loads the frame on
     // screen again at its end, whatever the outcome; a damaged frame ends it with a warning
     // naming the frame (the frames before it stay written), a failed write keeps any previous
     // file and names the file.
-    void ExportCalculationProcessData();
-    void ExportSelectedBoltHistoryData();
     bool ExportSelectedBoltHistoryData(int dataType, const std::string& path);
-    void ExportCuttingLineHistoryForceData();
     bool ExportCuttingLineHistoryForceData(int dataType, const std::string& path);
-    void ExportFixedLineHistoryForceData();
     bool ExportFixedLineHistoryForceData(int dataType, const std::string& path);
-    void ExportMovableLineHistoryForceData();
     bool ExportMovableLineHistoryForceData(int dataType, const std::string& path);
-    void ExportOtherHistoryData();
     bool ExportOtherHistoryData(int dataType, const std::string& path);
-    void ExportSelectedDiskHistoryData();
     bool ExportSelectedDiskHistoryData(int dataType, const std::string& path);
-    void ExportSelectedDiskHistoryTable();
     bool ExportSelectedDiskHistoryTable(const std::string& path);
-    void ExportXStrainHistory();
     bool ExportXStrainHistory(const std::string& path);
-    void ExportYStrainHistory();
     bool ExportYStrainHistory(const std::string& path);
 
-    // Disk selections without the mouse. The no-argument operations run their dialogs and then
-    // the data operation of the same name with the accepted values; each reports through the
-    // prompt and leaves m_vSelectedDisks equal to the disks flagged 1.
+    // Disk selections without the mouse, on the values their dialogs accepted; each reports
+    // through the prompt and leaves the selected-disk list equal to the disks flagged 1.
     void SelectAllDisks();
     void DeselectAllDisks();
     void InvertDiskSelection();
-    void SelectDisksByCoordinateSpan();
     void SelectDisksByCoordinateSpan(const SpanParameters& span);
-    void SelectDisksByOtherMode();
     void SelectDisksByCircle(const CircleParameters& circle);
     void SelectDisksByRadiusRange(const RadiusRangeParameters& range);
     // Mode 0 coordinate span, 1 circle, 2 radius range, with the stored values and options.
     void SelectDisksInRegion(int mode);
-    void SelectDisksByGroupRange();
     void SelectDisksByGroupRange(const GroupRangeParameters& range);
-    void SelectDisksByBondCount();
     void SelectDisksByBondCount(int bondCount);
-    void SetSelectedDiskGroup();
     void SetSelectedDiskGroup(int groupId);
 
     // Picks in the view, in model coordinates; add writes 1, remove 0 into the elements hit.
@@ -224,24 +256,18 @@ public:
     int RebuildSelectedMovableLineList();
     int RebuildSelectedBoltList();
 
-    // Selection of bolts and lines through the "设置选择方式" dialog.
-    void SelectBoltsByDialog();
-    void SelectFixedLinesByDialog();
-    void SelectMovableLinesByDialog();
+    // Selection of bolts and lines with the values of the "设置选择方式" dialog.
     void SelectElements(ElementKind kind, const ElementSelectionParameters& parameters);
 
-    // Selection lines, selection squares and cutting lines. The import operations without
-    // argument ask for the file; the path versions return the number of records added.
-    void ImportSelectionLines();
-    void ImportSelectionSquares();
-    void ImportCuttingLines();
+    // Selection lines, selection squares and cutting lines. The imports return the number of
+    // records added; the deletes (asked for by the caller) report when there is nothing to
+    // delete.
     int ImportSelectionLines(const std::string& path);
     int ImportSelectionSquares(const std::string& path);
     int ImportCuttingLines(const std::string& path);
     void DeleteAllSelectionLines();
     void DeleteAllSelectionSquares();
     void DeleteAllCuttingLines();
-    void SelectDisksBySelectionLines();
     // Adds the disks whose centre lies at most the threshold from a selection line.
     void SelectDisksBySelectionLineDistance(double threshold);
     // Stores the vector, then adds the disks that touch a selection line or that the line
@@ -249,36 +275,33 @@ public:
     void SelectDisksBySelectionLineScan(const ScanVectorParameters& vector);
     void SelectDisksBySelectionSquares();
 
-    // Disk files of the selected disks of the loaded frame; each asks for the file name.
-    void WriteDiskFile();
-    void WriteDisk2File();
-    void WriteDiskC2File();
-    void WriteDiskGFile();
-    void WriteDiskG2File();
-    void WriteDiskF2File();
+    // Disk files of the selected disks of the loaded frame; each returns whether the file was
+    // written and reports a failure naming the file.
+    bool WriteDiskFile(const std::string& path);
+    bool WriteDisk2File(const std::string& path);
+    bool WriteDiskC2File(const std::string& path);
+    bool WriteDiskGFile(const std::string& path);
+    bool WriteDiskG2File(const std::string& path);
+    bool WriteDiskF2File(const std::string& path);
 
     // Appends the loaded frame to out as a model file (.VXF2) in the layout the solver writes and
     // the model-file import reads. Rebuilds the per-disk tables of the loaded frame.
     void WriteModelFile(CDataStream& out);
-    // Advanced function "当前数据按.VXF2文件导出": note, save dialog, atomic write.
-    void ExportCurrentModelFile();
-    // Text exports of the loaded frame. The no-argument forms run the data-type dialog and the
-    // save dialog; the data forms take the data-type index and the path and return whether the
-    // file was written. Each leaves the frame on screen loaded and the model unchanged.
-    void ExportSelectedBoltCurrentData();
+    // Advanced function "当前数据按.VXF2文件导出": the loaded frame as a model file, written
+    // atomically; returns whether it was written.
+    bool ExportCurrentModelFile(const std::string& path);
+    // The note shown before the save dialog of that export.
+    static const char* const kModelFileNote;
+    // Text exports of the loaded frame: each takes the data-type index and the path and returns
+    // whether the file was written. Each leaves the frame on screen loaded and the model unchanged.
     bool ExportSelectedBoltCurrentData(int dataType, const std::string& path);
-    void ExportSelectedDiskCurrentData();
     bool ExportSelectedDiskCurrentData(int dataType, const std::string& path);
-    void ExportOtherCurrentData();
     bool ExportOtherCurrentData(int dataType, const std::string& path);
 
     // Forces of the loaded frame on the cutting lines and the selected fixed and movable lines,
     // one value written without a line end.
-    void ExportCuttingLineCurrentForceData();
     bool ExportCuttingLineCurrentForceData(int dataType, const std::string& path);
-    void ExportFixedLineCurrentForceData();
     bool ExportFixedLineCurrentForceData(int dataType, const std::string& path);
-    void ExportMovableLineCurrentForceData();
     bool ExportMovableLineCurrentForceData(int dataType, const std::string& path);
 
     // Counts and extents of the loaded frame in an information box titled "模型信息".
@@ -299,7 +322,6 @@ signals:
 
 public slots:
     void PlayDesignatedFrame(int lFrameIn);
-    void OpenCalculationProcessFile();
     void CloseCalculationProcessFile();
 
 public:
@@ -314,33 +336,22 @@ public:
 
 private:
     bool HasQuantity(const char* name) const { return m_Header.OutputQuantitySet.count(name) != 0; }
-    void ShowMessage(bool warning, const std::string& text);
-    bool AskYesNo(const std::string& title, const std::string& text);
     void ShowTitledWarning(const std::string& title, const std::string& text);
-    void ShowDiskCount();
+    void ReportSelection(const SelectionOutcome& outcome);
     bool CheckDisksToSelect();
-    bool CheckSelectionLineSelection();
-    void FinishSelectionLineSelection();
     template <class Record>
     void PickLines(Record* records, int count, bool add, const char* layer, int (CModelData::*rebuild)(),
                    bool fixedLineMessages, const std::function<bool(const Record&)>& hit);
     void PickDisks(bool add, const std::function<bool(const CPostDisk&)>& hit, bool parallel);
     void ReportPick(std::size_t before, bool add, const char* addedText, const char* removedText, std::size_t after);
-    void SelectElementsByDialog(ElementKind kind);
-    std::string AskDiskFileName(const char* filter);
-    void SaveDiskFile(const char* filter, bool (*writer)(QIODevice&, const CModelData&));
+    bool SaveDiskFile(const std::string& path, bool (*writer)(QIODevice&, const CPostValues&));
     // Writes a text or Qt-stream file through QSaveFile; reports a file that does not open or a
     // failed write (naming the file) and returns whether the file was committed.
     bool CommitFile(const std::string& path, const std::function<bool(QIODevice&)>& write);
-    std::string AskSaveFileName(const char* caption, const char* filter);
-    bool CheckLineForceGuards(int kind);
     bool WriteHistoryFile(const std::string& path, const HistoryWalk& walk);
-    bool CheckHistoryGuards(int kind, int dataType);
     bool ExportStrainHistory(bool horizontal, const std::string& path);
     bool WriteForceValue(const std::string& path, double value);
-    void RunLineForceExport(int kind);
     int ImportSegmentFile(const std::string& path, bool cutting);
-    void ImportWithDialog(int (CModelData::*import)(const std::string&), const char* caption, const char* filter);
     void RefuseFile(const std::string& message);
     // One pass over a frame block; with apply false it only checks, with apply true it writes.
     bool ParseFramePass(CDataStream& frame, bool apply, std::string& error);
@@ -377,5 +388,4 @@ private:
     std::vector<int> m_vIntactBoltScratch, m_vBrokenBoltScratch; // reused by the bolt packing
     std::string m_strFrameError;
     IPrompt* m_pPrompt = nullptr;
-    IModelDataDialogs* m_pDialogs = nullptr;
 };

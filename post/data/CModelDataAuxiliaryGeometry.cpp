@@ -1,14 +1,14 @@
 // CModelData: selection lines, selection squares and cutting lines: importing them from their
-// text files, deleting them, and selecting disks by selection lines and selection squares.
+// text files, deleting them (the caller asks first), and selecting disks by selection lines and
+// selection squares as functions over the header and selection values (PostSelections.h).
 //
-// The two disk selections test every unselected disk in a parallel loop in which each disk
-// writes only its own flag; the list is rebuilt from the flags afterwards, so the result does
-// not depend on the thread count.
+// The disk selections test every unselected disk in a parallel loop in which each disk writes
+// only its own flag; the list is rebuilt from the flags afterwards, so the result does not
+// depend on the thread count.
 #include "CModelData.h"
+#include "PostSelections.h"
 #include "PostTolerances.h"
 
-#include "IModelDataDialogs.h"
-#include "IPrompt.h"
 #include "SelectionFileParser.h"
 #include "SelectionText.h"
 
@@ -40,33 +40,6 @@ bool FitsCount(int existing, std::size_t added) { return added <= static_cast<st
 } // namespace
 
 // ---- imports ----
-
-void CModelData::ImportWithDialog(int (CModelData::*import)(const std::string&), const char* caption,
-                                  const char* filter)
-{
-    const std::string path = m_pPrompt ? m_pPrompt->GetOpenFileName(caption, "", filter) : std::string();
-    if (path.empty())
-        return;
-    (this->*import)(path);
-}
-
-void CModelData::ImportSelectionLines()
-{
-    ImportWithDialog(static_cast<int (CModelData::*)(const std::string&)>(&CModelData::ImportSelectionLines),
-                     "选择选择线数据文件", "SL文档 (*.SL);;所有文件(*.*)");
-}
-
-void CModelData::ImportCuttingLines()
-{
-    ImportWithDialog(static_cast<int (CModelData::*)(const std::string&)>(&CModelData::ImportCuttingLines),
-                     "选择切割数据文件", "CutL2 文档 (*.CutL2);;所有文件(*.*)");
-}
-
-void CModelData::ImportSelectionSquares()
-{
-    ImportWithDialog(static_cast<int (CModelData::*)(const std::string&)>(&CModelData::ImportSelectionSquares),
-                     "选择选择框数据文件", "SS文档 (*.SS);;所有文件(*.*)");
-}
 
 int CModelData::ImportSelectionLines(const std::string& path) { return ImportSegmentFile(path, false); }
 int CModelData::ImportCuttingLines(const std::string& path) { return ImportSegmentFile(path, true); }
@@ -122,12 +95,7 @@ int CModelData::ImportSelectionSquares(const std::string& path)
 
 void CModelData::DeleteAllSelectionLines()
 {
-    if (CountOf(m_Selection.SelectionLines) <= 0)
-    {
-        ShowMessage(true, "无选择线。");
-        return;
-    }
-    if (!AskYesNo("确定删除", "确定删除所有选择线吗？"))
+    if (!Require(Requirement::SelectionLines))
         return;
     m_Selection.SelectionLines.clear();
     UpdateViewData("SelectionLine");
@@ -135,12 +103,7 @@ void CModelData::DeleteAllSelectionLines()
 
 void CModelData::DeleteAllSelectionSquares()
 {
-    if (CountOf(m_Selection.SelectionSquares) <= 0)
-    {
-        ShowMessage(true, "无选择框。");
-        return;
-    }
-    if (!AskYesNo("确定删除", "确定删除所有选择框吗？"))
+    if (!Require(Requirement::SelectionSquares))
         return;
     m_Selection.SelectionSquares.clear();
     UpdateViewData("SelectionSquare");
@@ -148,12 +111,7 @@ void CModelData::DeleteAllSelectionSquares()
 
 void CModelData::DeleteAllCuttingLines()
 {
-    if (CountOf(m_Selection.CuttingLines) <= 0)
-    {
-        ShowMessage(true, "无切割线。");
-        return;
-    }
-    if (!AskYesNo("确定删除", "确定删除所有切割线吗？"))
+    if (!Require(Requirement::CuttingLines))
         return;
     m_Selection.CuttingLines.clear();
     UpdateViewData("CuttingLine");
@@ -171,54 +129,24 @@ bool CModelData::CheckDisksToSelect()
     return true;
 }
 
-bool CModelData::CheckSelectionLineSelection()
-{
-    if (!CheckDisksToSelect())
-        return false;
-    if (CountOf(m_Selection.SelectionLines) <= 0)
-    {
-        ShowMessage(true, "无选择线。");
-        return false;
-    }
-    return true;
-}
+bool CModelData::CheckSelectionLineSelection() { return CheckDisksToSelect() && Require(Requirement::SelectionLines); }
 
-void CModelData::FinishSelectionLineSelection()
+namespace DiskSelections
 {
-    RebuildSelectedDiskList();
-    ShowDiskCount();
+namespace
+{
+SelectionOutcome Finish(CPostHeader& header, CPostSelection& selection)
+{
+    RebuildList(selection.SelectedDisks, header.Disks.data(), header.DiskCount());
+    return {"Disk", false, FillCount("共有%1个圆盘被选中。", static_cast<long long>(selection.SelectedDisks.size()))};
 }
+} // namespace
 
-void CModelData::SelectDisksBySelectionLines()
+SelectionOutcome BySelectionLineDistance(CPostHeader& header, CPostSelection& selection, double d)
 {
-    if (!CheckSelectionLineSelection())
-        return;
-    int type = 0;
-    if (!m_pDialogs || !m_pDialogs->RunChooser(IModelDataDialogs::Dialog::SelectionLineSelection, type))
-        return;
-    if (type == 0)
-    {
-        double threshold = m_Frame.MaxRadius;
-        if (m_pDialogs->RunDouble(IModelDataDialogs::Dialog::SelectionLineDistance, threshold))
-            SelectDisksBySelectionLineDistance(threshold);
-    }
-    else if (type == 1)
-    {
-        ScanVectorParameters vector;
-        vector.X = m_Selection.ScanVectorX;
-        vector.Y = m_Selection.ScanVectorY;
-        if (m_pDialogs->RunScanVector(vector))
-            SelectDisksBySelectionLineScan(vector);
-    }
-}
-
-void CModelData::SelectDisksBySelectionLineDistance(double d)
-{
-    if (!CheckSelectionLineSelection())
-        return;
-    const int n = m_Header.DiskCount(), lineCount = CountOf(m_Selection.SelectionLines);
-    CPostDisk* disks = m_Header.Disks.data();
-    const CPostSelectionLine* lines = m_Selection.SelectionLines.data();
+    const int n = header.DiskCount(), lineCount = CountOf(selection.SelectionLines);
+    CPostDisk* disks = header.Disks.data();
+    const CPostSelectionLine* lines = selection.SelectionLines.data();
 #pragma omp parallel for schedule(dynamic, 256) if (n > kParallelThreshold)
     for (int i = 0; i < n; ++i)
     {
@@ -241,25 +169,20 @@ void CModelData::SelectDisksBySelectionLineDistance(double d)
             }
         }
     }
-    FinishSelectionLineSelection();
+    return Finish(header, selection);
 }
 
-void CModelData::SelectDisksBySelectionLineScan(const ScanVectorParameters& vector)
+SelectionOutcome BySelectionLineScan(CPostHeader& header, CPostSelection& selection, const ScanVectorParameters& vector)
 {
-    if (!CheckSelectionLineSelection())
-        return;
-    m_Selection.ScanVectorX = vector.X;
-    m_Selection.ScanVectorY = vector.Y;
+    selection.ScanVectorX = vector.X;
+    selection.ScanVectorY = vector.Y;
     const double length = std::hypot(vector.X, vector.Y);
     if (!(length >= PostTolerance::kZeroLength))
-    {
-        ShowTitledWarning("输入错误", "扫描向量不能为零向量。");
-        return;
-    }
+        return {nullptr, true, "扫描向量不能为零向量。", "输入错误"};
     const double ux = vector.X / length, uy = vector.Y / length;
-    const int n = m_Header.DiskCount(), lineCount = CountOf(m_Selection.SelectionLines);
-    CPostDisk* disks = m_Header.Disks.data();
-    const CPostSelectionLine* lines = m_Selection.SelectionLines.data();
+    const int n = header.DiskCount(), lineCount = CountOf(selection.SelectionLines);
+    CPostDisk* disks = header.Disks.data();
+    const CPostSelectionLine* lines = selection.SelectionLines.data();
 #pragma omp parallel for schedule(dynamic, 256) if (n > kParallelThreshold)
     for (int i = 0; i < n; ++i)
     {
@@ -292,21 +215,14 @@ void CModelData::SelectDisksBySelectionLineScan(const ScanVectorParameters& vect
             }
         }
     }
-    FinishSelectionLineSelection();
+    return Finish(header, selection);
 }
 
-void CModelData::SelectDisksBySelectionSquares()
+SelectionOutcome BySelectionSquares(CPostHeader& header, CPostSelection& selection)
 {
-    if (!CheckDisksToSelect())
-        return;
-    if (CountOf(m_Selection.SelectionSquares) <= 0)
-    {
-        ShowMessage(true, "无选择框。");
-        return;
-    }
-    const int n = m_Header.DiskCount(), squareCount = CountOf(m_Selection.SelectionSquares);
-    CPostDisk* disks = m_Header.Disks.data();
-    const CPostSelectionSquare* squares = m_Selection.SelectionSquares.data();
+    const int n = header.DiskCount(), squareCount = CountOf(selection.SelectionSquares);
+    CPostDisk* disks = header.Disks.data();
+    const CPostSelectionSquare* squares = selection.SelectionSquares.data();
 #pragma omp parallel for schedule(dynamic, 256) if (n > kParallelThreshold)
     for (int i = 0; i < n; ++i)
     {
@@ -323,6 +239,24 @@ void CModelData::SelectDisksBySelectionSquares()
             }
         }
     }
-    RebuildSelectedDiskList();
-    ShowDiskCount();
+    return Finish(header, selection);
+}
+} // namespace DiskSelections
+
+void CModelData::SelectDisksBySelectionLineDistance(double threshold)
+{
+    if (CheckSelectionLineSelection())
+        ReportSelection(DiskSelections::BySelectionLineDistance(m_Header, m_Selection, threshold));
+}
+
+void CModelData::SelectDisksBySelectionLineScan(const ScanVectorParameters& vector)
+{
+    if (CheckSelectionLineSelection())
+        ReportSelection(DiskSelections::BySelectionLineScan(m_Header, m_Selection, vector));
+}
+
+void CModelData::SelectDisksBySelectionSquares()
+{
+    if (CheckDisksToSelect() && Require(Requirement::SelectionSquares))
+        ReportSelection(DiskSelections::BySelectionSquares(m_Header, m_Selection));
 }

@@ -7,7 +7,6 @@
 
 #include "DiskFileWriters.h"
 #include "FileBytes.h"
-#include "IPrompt.h"
 #include "SelectionText.h"
 
 #include <QSaveFile>
@@ -25,24 +24,13 @@ std::string WriteFailedText(const std::string& path, const QString& reason)
 }
 } // namespace
 
-std::string CModelData::AskDiskFileName(const char* filter)
+bool CModelData::SaveDiskFile(const std::string& path, bool (*writer)(QIODevice&, const CPostValues&))
 {
-    if (m_Selection.SelectedDisks.empty())
-    {
-        ShowMessage(false, "无选中圆盘。");
-        return {};
-    }
-    return m_pPrompt ? m_pPrompt->GetSaveFileName("导出圆盘数据", "", filter) : std::string();
-}
-
-void CModelData::SaveDiskFile(const char* filter, bool (*writer)(QIODevice&, const CModelData&))
-{
-    const std::string path = AskDiskFileName(filter);
-    if (path.empty())
-        return;
+    if (!Require(Requirement::SelectedDisks))
+        return false;
     BuildDiskBondOffsets();
     BuildDiskParticleContactOffsets();
-    CommitFile(path, [this, writer](QIODevice& out) { return writer(out, *this); });
+    return CommitFile(path, [this, writer](QIODevice& out) { return writer(out, *this); });
 }
 
 bool CModelData::CommitFile(const std::string& path, const std::function<bool(QIODevice&)>& write)
@@ -64,28 +52,24 @@ bool CModelData::CommitFile(const std::string& path, const std::function<bool(QI
     return true;
 }
 
-std::string CModelData::AskSaveFileName(const char* caption, const char* filter)
-{
-    return m_pPrompt ? m_pPrompt->GetSaveFileName(caption, "", filter) : std::string();
-}
+bool CModelData::WriteDiskFile(const std::string& path) { return SaveDiskFile(path, &WriteDiskText); }
+bool CModelData::WriteDiskGFile(const std::string& path) { return SaveDiskFile(path, &WriteDiskGText); }
+bool CModelData::WriteDisk2File(const std::string& path) { return SaveDiskFile(path, &WriteDisk2Stream); }
+bool CModelData::WriteDiskG2File(const std::string& path) { return SaveDiskFile(path, &WriteDiskG2Stream); }
+bool CModelData::WriteDiskF2File(const std::string& path) { return SaveDiskFile(path, &WriteDiskF2Stream); }
 
-void CModelData::WriteDiskFile() { SaveDiskFile("Disk 文档 (*.Disk);;所有文件(*.*)", &WriteDiskText); }
-void CModelData::WriteDiskGFile() { SaveDiskFile("DiskG 文档 (*.DiskG);;所有文件(*.*)", &WriteDiskGText); }
-void CModelData::WriteDisk2File() { SaveDiskFile("Disk2 文档 (*.Disk2);;所有文件(*.*)", &WriteDisk2Stream); }
-void CModelData::WriteDiskG2File() { SaveDiskFile("DiskG2 文档 (*.DiskG2);;所有文件(*.*)", &WriteDiskG2Stream); }
-void CModelData::WriteDiskF2File() { SaveDiskFile("DiskF2 文档 (*.DiskF2);;所有文件(*.*)", &WriteDiskF2Stream); }
-
-void CModelData::WriteDiskC2File()
+bool CModelData::WriteDiskC2File(const std::string& path)
 {
-    const std::string path = AskDiskFileName("DiskC2 文档 (*.DiskC2);;所有文件(*.*)");
-    if (path.empty())
-        return;
+    if (!Require(Requirement::SelectedDisks))
+        return false;
     BuildDiskBondOffsets();
     const CDataStream bytes = BuildDiskC2Bytes(*this);
     std::string error;
     const std::filesystem::path target(std::u8string(path.begin(), path.end()));
-    if (!WriteFileAtomically(target, bytes.Data(), bytes.Size(), error))
-        ShowMessage(true, QString::fromUtf8("文件有误！\n")
-                              .toStdString()
-                              .append(WriteFailedText(path, QString::fromStdString(error))));
+    if (WriteFileAtomically(target, bytes.Data(), bytes.Size(), error))
+        return true;
+    ShowMessage(
+        true,
+        QString::fromUtf8("文件有误！\n").toStdString().append(WriteFailedText(path, QString::fromStdString(error))));
+    return false;
 }

@@ -1,225 +1,145 @@
 // CModelData: disk selections without the mouse (all, none, swap, span, circle, radius range,
-// group range, bond count) and setting the group of the selected disks.
-//
-// After every operation m_Selection.SelectedDisks holds exactly the disks flagged 1: additive
-// selections append in disk order after the disks already listed, the within-selection mode
-// keeps the list's order.
+// group range, bond count) and setting the group of the selected disks, as functions over the
+// header, frame and selection values (PostSelections.h), and the model's forms that report them.
 #include "CModelData.h"
+#include "PostSelections.h"
 
-#include "IModelDataDialogs.h"
-#include "IPrompt.h"
 #include "SelectionText.h"
 
 #include <algorithm>
 #include <vector>
 
+namespace DiskSelections
+{
 namespace
 {
-constexpr const char* kNoDisks = "无圆盘。";
 constexpr const char* kInvalidInput = "输入非法。请重新输入！";
+
+Outcome DiskCount(const CPostSelection& selection)
+{
+    return {"Disk", false, FillCount("共有%1个圆盘被选中。", static_cast<long long>(selection.SelectedDisks.size()))};
+}
 } // namespace
 
-void CModelData::ShowDiskCount()
+Outcome SelectAll(CPostHeader& header, CPostSelection& selection)
 {
-    UpdateViewData("Disk");
-    ShowMessage(false, FillCount("共有%1个圆盘被选中。", static_cast<long long>(m_Selection.SelectedDisks.size())));
-}
-
-void CModelData::SelectAllDisks()
-{
-    m_Selection.SelectedDisks.clear();
-    m_Selection.SelectedDisks.reserve(static_cast<std::size_t>(std::max(m_Header.DiskCount(), 0)));
-    for (int i = 0; i < m_Header.DiskCount(); ++i)
+    selection.SelectedDisks.clear();
+    selection.SelectedDisks.reserve(static_cast<std::size_t>(std::max(header.DiskCount(), 0)));
+    for (int i = 0; i < header.DiskCount(); ++i)
     {
-        m_Header.Disks[i].Selected = 1;
-        m_Selection.SelectedDisks.push_back(i);
+        header.Disks[i].Selected = 1;
+        selection.SelectedDisks.push_back(i);
     }
-    ShowDiskCount();
+    return DiskCount(selection);
 }
 
-void CModelData::DeselectAllDisks()
+Outcome DeselectAll(CPostHeader& header, CPostSelection& selection)
 {
-    m_Selection.SelectedDisks.clear();
-    for (int i = 0; i < m_Header.DiskCount(); ++i)
-        m_Header.Disks[i].Selected = 0;
-    ShowDiskCount();
+    selection.SelectedDisks.clear();
+    for (int i = 0; i < header.DiskCount(); ++i)
+        header.Disks[i].Selected = 0;
+    return DiskCount(selection);
 }
 
-void CModelData::InvertDiskSelection()
+Outcome Invert(CPostHeader& header, CPostSelection& selection)
 {
-    for (int i = 0; i < m_Header.DiskCount(); ++i)
-        m_Header.Disks[i].Selected = m_Header.Disks[i].Selected == 1 ? 0 : 1;
-    RebuildSelectedDiskList();
-    ShowDiskCount();
+    for (int i = 0; i < header.DiskCount(); ++i)
+        header.Disks[i].Selected = header.Disks[i].Selected == 1 ? 0 : 1;
+    RebuildList(selection.SelectedDisks, header.Disks.data(), header.DiskCount());
+    return DiskCount(selection);
 }
 
-void CModelData::SelectDisksByCoordinateSpan()
+Outcome ByCoordinateSpan(CPostHeader& header, CPostSelection& selection, const SpanParameters& span)
 {
-    if (m_Header.DiskCount() <= 0)
-    {
-        ShowMessage(true, kNoDisks);
-        return;
-    }
-    SpanParameters span; // opens with zeros and both options off
-    if (!m_pDialogs || !m_pDialogs->RunSpan(IModelDataDialogs::Dialog::DiskCoordinateSpan, span))
-        return;
-    SelectDisksByCoordinateSpan(span);
+    selection.SpanXMin = std::min(span.XMin, span.XMax);
+    selection.SpanXMax = std::max(span.XMin, span.XMax);
+    selection.SpanYMin = std::min(span.YMin, span.YMax);
+    selection.SpanYMax = std::max(span.YMin, span.YMax);
+    selection.InvertSelection = span.Invert;
+    selection.SelectWithinSelection = span.WithinSelection;
+    return InRegion(header, selection, 0);
 }
 
-void CModelData::SelectDisksByCoordinateSpan(const SpanParameters& span)
+Outcome ByCircle(CPostHeader& header, CPostSelection& selection, const CircleParameters& circle)
 {
-    if (m_Header.DiskCount() <= 0)
-    {
-        ShowMessage(true, kNoDisks);
-        return;
-    }
-    m_Selection.SpanXMin = std::min(span.XMin, span.XMax);
-    m_Selection.SpanXMax = std::max(span.XMin, span.XMax);
-    m_Selection.SpanYMin = std::min(span.YMin, span.YMax);
-    m_Selection.SpanYMax = std::max(span.YMin, span.YMax);
-    m_Selection.InvertSelection = span.Invert;
-    m_Selection.SelectWithinSelection = span.WithinSelection;
-    SelectDisksInRegion(0);
-}
-
-void CModelData::SelectDisksByOtherMode()
-{
-    if (m_Header.DiskCount() <= 0)
-    {
-        ShowMessage(true, kNoDisks);
-        return;
-    }
-    int operation = 0;
-    if (!m_pDialogs || !m_pDialogs->RunChooser(IModelDataDialogs::Dialog::OtherDiskSelection, operation))
-        return;
-    switch (operation)
-    {
-    case 0: {
-        CircleParameters circle;
-        circle.X = m_Selection.CircleX;
-        circle.Y = m_Selection.CircleY;
-        circle.Radius = m_Selection.CircleRadius;
-        if (m_pDialogs->RunCircle(IModelDataDialogs::Dialog::DiskCircle, circle))
-            SelectDisksByCircle(circle);
-        break;
-    }
-    case 1: {
-        RadiusRangeParameters range;
-        range.Min = m_Frame.MinRadius;
-        range.Max = m_Frame.MaxRadius;
-        if (m_pDialogs->RunRadiusRange(range))
-            SelectDisksByRadiusRange(range);
-        break;
-    }
-    case 2: SelectDisksByGroupRange(); break;
-    case 3: SelectDisksByBondCount(); break;
-    default: break;
-    }
-}
-
-void CModelData::SelectDisksByCircle(const CircleParameters& circle)
-{
-    m_Selection.CircleX = circle.X;
-    m_Selection.CircleY = circle.Y;
-    m_Selection.CircleRadius = circle.Radius;
-    m_Selection.InvertSelection = circle.Invert;
-    m_Selection.SelectWithinSelection = circle.WithinSelection;
+    selection.CircleX = circle.X;
+    selection.CircleY = circle.Y;
+    selection.CircleRadius = circle.Radius;
+    selection.InvertSelection = circle.Invert;
+    selection.SelectWithinSelection = circle.WithinSelection;
     if (circle.Radius < 0)
     {
-        ShowMessage(true, kInvalidInput);
-        m_Selection.CircleRadius = 1.0;
-        return;
+        selection.CircleRadius = 1.0;
+        return {nullptr, true, kInvalidInput};
     }
-    SelectDisksInRegion(1);
+    return InRegion(header, selection, 1);
 }
 
-void CModelData::SelectDisksByRadiusRange(const RadiusRangeParameters& range)
+Outcome ByRadiusRange(CPostHeader& header, CPostSelection& selection, const RadiusRangeParameters& range)
 {
-    m_Selection.RadiusMin = range.Min;
-    m_Selection.RadiusMax = range.Max;
-    m_Selection.InvertSelection = range.Invert;
-    m_Selection.SelectWithinSelection = range.WithinSelection;
-    SelectDisksInRegion(2);
+    selection.RadiusMin = range.Min;
+    selection.RadiusMax = range.Max;
+    selection.InvertSelection = range.Invert;
+    selection.SelectWithinSelection = range.WithinSelection;
+    return InRegion(header, selection, 2);
 }
 
-void CModelData::SelectDisksInRegion(int mode)
+Outcome InRegion(CPostHeader& header, CPostSelection& selection, int mode)
 {
-    auto matches = [this, mode](const CPostDisk& d) {
+    const CPostSelection& s = selection;
+    auto matches = [&s, mode](const CPostDisk& d) {
         switch (mode)
         {
-        case 0:
-            return m_Selection.SpanXMin < d.X && d.X < m_Selection.SpanXMax && m_Selection.SpanYMin < d.Y &&
-                   d.Y < m_Selection.SpanYMax;
+        case 0: return s.SpanXMin < d.X && d.X < s.SpanXMax && s.SpanYMin < d.Y && d.Y < s.SpanYMax;
         case 1: {
-            const double dx = d.X - m_Selection.CircleX, dy = d.Y - m_Selection.CircleY;
-            return dx * dx + dy * dy < m_Selection.CircleRadius * m_Selection.CircleRadius;
+            const double dx = d.X - s.CircleX, dy = d.Y - s.CircleY;
+            return dx * dx + dy * dy < s.CircleRadius * s.CircleRadius;
         }
-        case 2: return m_Selection.RadiusMin <= d.Radius && d.Radius <= m_Selection.RadiusMax;
+        case 2: return s.RadiusMin <= d.Radius && d.Radius <= s.RadiusMax;
         default: return false;
         }
     };
-    if (!m_Selection.SelectWithinSelection)
+    if (!selection.SelectWithinSelection)
     {
-        for (int i = 0; i < m_Header.DiskCount(); ++i)
+        for (int i = 0; i < header.DiskCount(); ++i)
         {
-            CPostDisk& d = m_Header.Disks[i];
-            if (d.Selected != 1 && matches(d) != m_Selection.InvertSelection)
+            CPostDisk& d = header.Disks[i];
+            if (d.Selected != 1 && matches(d) != selection.InvertSelection)
             {
                 d.Selected = 1;
-                m_Selection.SelectedDisks.push_back(i);
+                selection.SelectedDisks.push_back(i);
             }
         }
     }
     else
     {
-        const std::vector<int> previous = std::move(m_Selection.SelectedDisks);
-        m_Selection.SelectedDisks.clear();
+        const std::vector<int> previous = std::move(selection.SelectedDisks);
+        selection.SelectedDisks.clear();
         for (int i : previous)
         {
-            CPostDisk& d = m_Header.Disks[i];
-            if (matches(d) != m_Selection.InvertSelection)
-                m_Selection.SelectedDisks.push_back(i);
+            CPostDisk& d = header.Disks[i];
+            if (matches(d) != selection.InvertSelection)
+                selection.SelectedDisks.push_back(i);
             else
                 d.Selected = 0;
         }
     }
-    ShowDiskCount();
+    return DiskCount(selection);
 }
 
-void CModelData::SelectDisksByGroupRange()
-{
-    GroupRangeParameters range; // opens with both bounds at 0
-    if (!m_pDialogs || !m_pDialogs->RunGroupRange(range))
-        return;
-    SelectDisksByGroupRange(range);
-}
-
-void CModelData::SelectDisksByGroupRange(const GroupRangeParameters& range)
+Outcome ByGroupRange(CPostHeader& header, CPostSelection& selection, const GroupRangeParameters& range)
 {
     const int low = std::min(range.First, range.Second), high = std::max(range.First, range.Second);
-    for (int i = 0; i < m_Header.DiskCount(); ++i)
+    for (int i = 0; i < header.DiskCount(); ++i)
     {
-        CPostDisk& d = m_Header.Disks[i];
+        CPostDisk& d = header.Disks[i];
         if (d.Selected != 1 && low <= d.GroupId && d.GroupId <= high)
         {
             d.Selected = 1;
-            m_Selection.SelectedDisks.push_back(i);
+            selection.SelectedDisks.push_back(i);
         }
     }
-    ShowDiskCount();
-}
-
-void CModelData::SelectDisksByBondCount()
-{
-    if (CountOf(m_Frame.Bonds) <= 0)
-    {
-        ShowMessage(true, "无粘结单元。");
-        return;
-    }
-    int bondCount = 1;
-    if (!m_pDialogs || !m_pDialogs->RunInteger(IModelDataDialogs::Dialog::DiskBondCount, bondCount))
-        return;
-    SelectDisksByBondCount(bondCount);
+    return DiskCount(selection);
 }
 
 // Each disk's bond count is the bonds stored under it plus the bonds that name it second.
@@ -227,28 +147,22 @@ void CModelData::SelectDisksByBondCount()
 // bonds naming a disk second are counted in one serial pass over the bonds, so no disk's
 // count is written by two threads and the result is the same at any thread count. The frame
 // loader has checked every bond's disks against the disk count.
-void CModelData::SelectDisksByBondCount(int bondCount)
+Outcome ByBondCount(CPostHeader& header, const CPostFrame& frame, CPostSelection& selection, int bondCount)
 {
-    if (CountOf(m_Frame.Bonds) <= 0)
-    {
-        ShowMessage(true, "无粘结单元。");
-        return;
-    }
-    BuildDiskBondOffsets();
-    const int n = m_Header.DiskCount();
+    const int n = header.DiskCount();
     std::vector<int> count(static_cast<std::size_t>(std::max(n, 0)));
     std::vector<unsigned char> added(count.size());
-    const int* start = m_Frame.DiskBondStart.data();
+    const int* start = frame.DiskBondStart.data();
 #pragma omp parallel for schedule(dynamic, 1024)
     for (int i = 0; i < n; ++i)
         count[i] = start[i + 1] - start[i];
     for (int b = 0; b < start[n]; ++b)
     {
-        const int j = m_Frame.Bonds[b].Disk2;
+        const int j = frame.Bonds[b].Disk2;
         if (j >= 0 && j < n)
             ++count[j];
     }
-    CPostDisk* disks = m_Header.Disks.data();
+    CPostDisk* disks = header.Disks.data();
 #pragma omp parallel for schedule(dynamic, 1024)
     for (int i = 0; i < n; ++i)
     {
@@ -258,42 +172,80 @@ void CModelData::SelectDisksByBondCount(int bondCount)
             added[i] = 1;
         }
     }
-    const std::size_t before = m_Selection.SelectedDisks.size();
+    const std::size_t before = selection.SelectedDisks.size();
     for (int i = 0; i < n; ++i)
         if (added[i])
-            m_Selection.SelectedDisks.push_back(i);
-    const std::size_t addedCount = m_Selection.SelectedDisks.size() - before;
+            selection.SelectedDisks.push_back(i);
+    const std::size_t addedCount = selection.SelectedDisks.size() - before;
     if (addedCount == 0)
-    {
-        ShowMessage(false, "被选中圆盘未增加。");
-        return;
-    }
-    UpdateViewData("Disk");
-    ShowMessage(false, FillCount("被选中圆盘增加%1个，共有%2个圆盘被选中。", static_cast<long long>(addedCount),
-                                 static_cast<long long>(m_Selection.SelectedDisks.size())));
+        return {nullptr, false, "被选中圆盘未增加。"};
+    return {"Disk", false,
+            FillCount("被选中圆盘增加%1个，共有%2个圆盘被选中。", static_cast<long long>(addedCount),
+                      static_cast<long long>(selection.SelectedDisks.size()))};
 }
 
-void CModelData::SetSelectedDiskGroup()
+Outcome SetGroup(CPostHeader& header, const CPostSelection& selection, int groupId)
 {
-    if (m_Selection.SelectedDisks.empty())
-    {
-        ShowMessage(true, "无选中圆盘。");
+    for (int i : selection.SelectedDisks)
+        header.Disks[i].GroupId = groupId;
+    return {nullptr, false, FillCount("给%1个圆盘设置组号。", static_cast<long long>(selection.SelectedDisks.size()))};
+}
+} // namespace DiskSelections
+
+// ---- the model's forms ----
+
+void CModelData::ReportSelection(const SelectionOutcome& outcome)
+{
+    if (outcome.layer != nullptr)
+        UpdateViewData(outcome.layer);
+    if (outcome.notice.empty())
         return;
-    }
-    int groupId = m_Header.Disks[m_Selection.SelectedDisks.front()].GroupId;
-    if (!m_pDialogs || !m_pDialogs->RunInteger(IModelDataDialogs::Dialog::DiskGroup, groupId))
+    if (outcome.title != nullptr)
+        ShowTitledWarning(outcome.title, outcome.notice);
+    else
+        ShowMessage(outcome.warning, outcome.notice);
+}
+
+void CModelData::SelectAllDisks() { ReportSelection(DiskSelections::SelectAll(m_Header, m_Selection)); }
+void CModelData::DeselectAllDisks() { ReportSelection(DiskSelections::DeselectAll(m_Header, m_Selection)); }
+void CModelData::InvertDiskSelection() { ReportSelection(DiskSelections::Invert(m_Header, m_Selection)); }
+
+void CModelData::SelectDisksByCoordinateSpan(const SpanParameters& span)
+{
+    if (Require(Requirement::Disks))
+        ReportSelection(DiskSelections::ByCoordinateSpan(m_Header, m_Selection, span));
+}
+
+void CModelData::SelectDisksByCircle(const CircleParameters& circle)
+{
+    ReportSelection(DiskSelections::ByCircle(m_Header, m_Selection, circle));
+}
+
+void CModelData::SelectDisksByRadiusRange(const RadiusRangeParameters& range)
+{
+    ReportSelection(DiskSelections::ByRadiusRange(m_Header, m_Selection, range));
+}
+
+void CModelData::SelectDisksInRegion(int mode)
+{
+    ReportSelection(DiskSelections::InRegion(m_Header, m_Selection, mode));
+}
+
+void CModelData::SelectDisksByGroupRange(const GroupRangeParameters& range)
+{
+    ReportSelection(DiskSelections::ByGroupRange(m_Header, m_Selection, range));
+}
+
+void CModelData::SelectDisksByBondCount(int bondCount)
+{
+    if (!Require(Requirement::Bonds))
         return;
-    SetSelectedDiskGroup(groupId);
+    BuildDiskBondOffsets();
+    ReportSelection(DiskSelections::ByBondCount(m_Header, m_Frame, m_Selection, bondCount));
 }
 
 void CModelData::SetSelectedDiskGroup(int groupId)
 {
-    if (m_Selection.SelectedDisks.empty())
-    {
-        ShowMessage(true, "无选中圆盘。");
-        return;
-    }
-    for (int i : m_Selection.SelectedDisks)
-        m_Header.Disks[i].GroupId = groupId;
-    ShowMessage(false, FillCount("给%1个圆盘设置组号。", static_cast<long long>(m_Selection.SelectedDisks.size())));
+    if (Require(Requirement::SelectedDisksWarn))
+        ReportSelection(DiskSelections::SetGroup(m_Header, m_Selection, groupId));
 }

@@ -1,10 +1,11 @@
-// CModelData: selecting bolts, fixed lines and movable lines through the "设置选择方式" dialog.
+// CModelData: selecting bolts, fixed lines and movable lines with the "设置选择方式" dialog's
+// values, as a function over the header and selection values (PostSelections.h).
 //
 // The modes work on the kind's list (additive modes append in index order after the listed
 // elements); afterwards the flags are set from the list and the kind's layer is refreshed.
 #include "CModelData.h"
+#include "PostSelections.h"
 
-#include "IModelDataDialogs.h"
 #include "SelectionText.h"
 
 #include <algorithm>
@@ -57,20 +58,17 @@ template <class Record> void Collect(ElementAccess& a, std::vector<int>& list, R
     a.setFlag = [records](int i, std::int32_t flag) { records[i].Selected = flag; };
 }
 
-ElementAccess AccessOf(CModelData& m, ElementKind kind)
+ElementAccess AccessOf(CPostHeader& header, CPostSelection& selection, ElementKind kind)
 {
     ElementAccess a;
     switch (kind)
     {
-    case ElementKind::Bolt:
-        Collect(a, m.Selection().SelectedBolts, m.Header().Bolts.data(), CountOf(m.Header().Bolts));
-        break;
+    case ElementKind::Bolt: Collect(a, selection.SelectedBolts, header.Bolts.data(), CountOf(header.Bolts)); break;
     case ElementKind::FixedLine:
-        Collect(a, m.Selection().SelectedFixedLines, m.Header().FixedLines.data(), CountOf(m.Header().FixedLines));
+        Collect(a, selection.SelectedFixedLines, header.FixedLines.data(), CountOf(header.FixedLines));
         break;
     case ElementKind::MovableLine:
-        Collect(a, m.Selection().SelectedMovableLines, m.Header().MovableLines.data(),
-                CountOf(m.Header().MovableLines));
+        Collect(a, selection.SelectedMovableLines, header.MovableLines.data(), CountOf(header.MovableLines));
         break;
     }
     return a;
@@ -130,11 +128,7 @@ bool ApplyMode(const ElementSelectionParameters& p, const std::vector<ElementVie
 
 } // namespace
 
-void CModelData::SelectBoltsByDialog() { SelectElementsByDialog(ElementKind::Bolt); }
-void CModelData::SelectFixedLinesByDialog() { SelectElementsByDialog(ElementKind::FixedLine); }
-void CModelData::SelectMovableLinesByDialog() { SelectElementsByDialog(ElementKind::MovableLine); }
-
-void CModelData::SelectElementsByDialog(ElementKind kind)
+bool CModelData::RequireElements(ElementKind kind)
 {
     const int count = kind == ElementKind::Bolt        ? CountOf(m_Header.Bolts)
                       : kind == ElementKind::FixedLine ? CountOf(m_Header.FixedLines)
@@ -142,80 +136,44 @@ void CModelData::SelectElementsByDialog(ElementKind kind)
     if (count <= 0)
     {
         ShowMessage(false, TextsOf(kind).noElement);
-        return;
+        return false;
     }
-    int mode = 0;
-    if (!m_pDialogs || !m_pDialogs->RunChooser(IModelDataDialogs::Dialog::ElementSelectionMode, mode))
-        return;
-    ElementSelectionParameters p;
-    p.Mode = static_cast<ElementSelectionMode>(mode);
-    switch (p.Mode)
-    {
-    case ElementSelectionMode::CoordinateSpan:
-        p.Span.XMin = m_Header.Settings.CAX1;
-        p.Span.XMax = m_Header.Settings.CAX2;
-        p.Span.YMin = m_Header.Settings.CAY1;
-        p.Span.YMax = m_Header.Settings.CAY2;
-        if (!m_pDialogs->RunSpan(IModelDataDialogs::Dialog::ElementCoordinateSpan, p.Span))
-            return;
-        break;
-    case ElementSelectionMode::Circle:
-        p.Circle.X = m_Selection.CircleX;
-        p.Circle.Y = m_Selection.CircleY;
-        p.Circle.Radius = m_Selection.CircleRadius;
-        if (!m_pDialogs->RunCircle(IModelDataDialogs::Dialog::ElementCircle, p.Circle))
-            return;
-        break;
-    case ElementSelectionMode::Group:
-        p.Group = 0;
-        if (!m_pDialogs->RunInteger(IModelDataDialogs::Dialog::ElementGroup, p.Group))
-            return;
-        break;
-    case ElementSelectionMode::All:
-    case ElementSelectionMode::Clear:
-    case ElementSelectionMode::Swap: break;
-    default: return; // an index the dialog does not offer
-    }
-    SelectElements(kind, p);
+    return true;
 }
 
-void CModelData::SelectElements(ElementKind kind, const ElementSelectionParameters& p)
+SelectionOutcome ElementSelections::Select(CPostHeader& header, CPostSelection& selection, ElementKind kind,
+                                           const ElementSelectionParameters& p)
 {
     const KindTexts texts = TextsOf(kind);
-    ElementAccess access = AccessOf(*this, kind);
+    ElementAccess access = AccessOf(header, selection, kind);
     if (access.views.empty())
-    {
-        ShowMessage(false, texts.noElement);
-        return;
-    }
+        return {nullptr, false, texts.noElement};
     if (p.Mode == ElementSelectionMode::Circle)
     {
         // Bolts and movable lines keep the accepted circle even when its radius is refused;
         // fixed lines only a valid one.
         if (kind != ElementKind::FixedLine || p.Circle.Radius >= 0)
         {
-            m_Selection.CircleX = p.Circle.X;
-            m_Selection.CircleY = p.Circle.Y;
-            m_Selection.CircleRadius = p.Circle.Radius;
+            selection.CircleX = p.Circle.X;
+            selection.CircleY = p.Circle.Y;
+            selection.CircleRadius = p.Circle.Radius;
         }
         if (p.Circle.Radius < 0)
-        {
-            ShowMessage(true, "输入非法。请重新输入！");
-            return;
-        }
+            return {nullptr, true, "输入非法。请重新输入！"};
     }
     if (p.Mode == ElementSelectionMode::Clear && access.list->empty())
-    {
-        ShowMessage(false, texts.emptyClear);
-        return;
-    }
+        return {nullptr, false, texts.emptyClear};
     if (!ApplyMode(p, access.views, *access.list))
-        return;
+        return {};
     std::vector<unsigned char> selected(access.views.size());
     for (int i : *access.list)
         selected[static_cast<std::size_t>(i)] = 1;
     for (std::size_t i = 0; i < selected.size(); ++i)
         access.setFlag(static_cast<int>(i), selected[i]);
-    UpdateViewData(texts.layer);
-    ShowMessage(false, FillCount(texts.result, static_cast<long long>(access.list->size())));
+    return {texts.layer, false, FillCount(texts.result, static_cast<long long>(access.list->size()))};
+}
+
+void CModelData::SelectElements(ElementKind kind, const ElementSelectionParameters& p)
+{
+    ReportSelection(ElementSelections::Select(m_Header, m_Selection, kind, p));
 }

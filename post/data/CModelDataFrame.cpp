@@ -243,14 +243,16 @@ void CModelData::BuildDiskMicroCrackOffsets()
     BuildOffsets(m_Frame.DiskMicroCrackStart, r.data(), CountOf(r), [](const CPostMicroCrack& c) { return c.Disk; });
 }
 
-int CModelData::FindHeaderBond(int disk1, int disk2) const
+int FindHeaderBond(const CPostHeader& header, int disk1, int disk2)
 {
-    if (disk1 < 0 || disk1 >= m_Header.DiskCount() || m_Header.DiskInitialBondStart.empty())
+    if (disk1 < 0 || disk1 >= header.DiskCount() || header.DiskInitialBondStart.empty())
         return -1;
-    const int begin = std::clamp(m_Header.DiskInitialBondStart[disk1], 0, CountOf(m_Header.InitialBonds));
-    const int end = std::clamp(m_Header.DiskInitialBondStart[disk1 + 1], begin, CountOf(m_Header.InitialBonds));
+    const int begin = std::clamp(header.DiskInitialBondStart[disk1], 0, CountOf(header.InitialBonds));
+    const int end = std::clamp(header.DiskInitialBondStart[disk1 + 1], begin, CountOf(header.InitialBonds));
     for (int h = begin; h < end; ++h)
-        if (m_Header.InitialBonds[h].Disk2 == disk2)
+        if (header.InitialBonds[h].Disk2 == disk2)
             return h;
     return -1;
 }
+
+int CModelData::FindHeaderBond(int disk1, int disk2) const { return ::FindHeaderBond(m_Header, disk1, disk2); }

@@ -11,28 +11,14 @@
 #include "CurrentFrameExports.h"
 #include "DiskFileWriters.h"
 #include "HistoryWalk.h"
-#include "IModelDataDialogs.h"
 #include "LineForces.h"
 
 #include <QDataStream>
 #include <QSaveFile>
 #include <QString>
 
-
 namespace
 {
-constexpr const char* kTextFilter = "记事本 文档 (*.txt);;所有文件(*.*)";
-
-enum HistoryKind
-{
-    Bolts,
-    CuttingLines,
-    FixedLines,
-    MovableLines,
-    OtherData,
-    Disks,
-};
-
 bool Put(QIODevice& out, const std::string& text)
 {
     return out.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size());
@@ -51,20 +37,6 @@ enum DiskHistoryWriter
     DiskG2 = 4,
     DiskF2 = 5,
 };
-
-const char* DiskHistoryFilter(int dataType)
-{
-    switch (dataType)
-    {
-    case DiskText: return "Disk 文档 (*.Disk);;所有文件(*.*)";
-    case Disk2: return "Disk2 文档 (*.Disk2);;所有文件(*.*)";
-    case Sphere: return "Sphere 文档 (*.Sphere);;所有文件(*.*)";
-    case DiskGText: return "DiskG 文档 (*.DiskG);;所有文件(*.*)";
-    case DiskG2: return "DiskG2 文档 (*.DiskG2);;所有文件(*.*)";
-    case DiskF2: return "DiskF2 文档 (*.DiskF2);;所有文件(*.*)";
-    default: return kTextFilter;
-    }
-}
 
 bool PutInt32(QIODevice& out, qint64 value)
 {
@@ -121,26 +93,17 @@ bool CModelData::WriteHistoryFile(const std::string& path, const HistoryWalk& wa
 }
 
 // The guards of the table of history exports, in order; true when the export may go on.
-bool CModelData::CheckHistoryGuards(int kind, int dataType)
+bool CModelData::CheckHistoryGuards(ExportKind kind, int dataType)
 {
     switch (kind)
     {
-    case Bolts:
-        if (m_Selection.SelectedBolts.empty())
-        {
-            ShowMessage(false, "无选中锚杆。");
+    case ExportKind::Bolts: return Require(Requirement::SelectedBolts);
+    case ExportKind::CuttingLines:
+    case ExportKind::FixedLines:
+    case ExportKind::MovableLines: return CheckLineForceGuards(kind);
+    case ExportKind::OtherData:
+        if (!Require(Requirement::DiskData))
             return false;
-        }
-        return true;
-    case CuttingLines: return CheckLineForceGuards(0);
-    case FixedLines: return CheckLineForceGuards(1);
-    case MovableLines: return CheckLineForceGuards(2);
-    case OtherData:
-        if (m_Header.DiskCount() < 1)
-        {
-            ShowMessage(true, "无数据。");
-            return false;
-        }
         if (dataType == 6)
         {
             // The bolt data file describes the bolts of one frame and has no whole-run form.
@@ -149,11 +112,8 @@ bool CModelData::CheckHistoryGuards(int kind, int dataType)
         }
         return true;
     default:
-        if (m_Selection.SelectedDisks.empty())
-        {
-            ShowMessage(false, "无选中圆盘。");
+        if (!Require(Requirement::SelectedDisks))
             return false;
-        }
         if (dataType == DiskF2)
         {
             const qint64 frames = m_FileReader.GetFrameCount(), perFrame = CountDiskF2Blocks(*this);
@@ -169,21 +129,9 @@ bool CModelData::CheckHistoryGuards(int kind, int dataType)
     }
 }
 
-void CModelData::ExportSelectedBoltHistoryData()
-{
-    if (!CheckHistoryGuards(Bolts, 0))
-        return;
-    int dataType = 0;
-    if (!m_pDialogs || !m_pDialogs->RunChooser(IModelDataDialogs::Dialog::ExportBoltData, dataType))
-        return;
-    const std::string path = AskSaveFileName("导出已选锚杆全程数据", "txt 文档 (*.txt);;所有文件(*.*)");
-    if (!path.empty())
-        ExportSelectedBoltHistoryData(dataType, path);
-}
-
 bool CModelData::ExportSelectedBoltHistoryData(int dataType, const std::string& path)
 {
-    if (!CheckHistoryGuards(Bolts, dataType) || dataType < 0 || dataType > 7)
+    if (!CheckHistoryGuards(ExportKind::Bolts, dataType) || dataType < 0 || dataType > 7)
         return false;
     // The natural lengths come from frame 0, the walk's first frame, and are kept.
     std::vector<double> naturalLengths;
@@ -198,21 +146,9 @@ bool CModelData::ExportSelectedBoltHistoryData(int dataType, const std::string& 
     return WriteHistoryFile(path, walk);
 }
 
-void CModelData::ExportCuttingLineHistoryForceData()
-{
-    if (!CheckHistoryGuards(CuttingLines, 0))
-        return;
-    int dataType = 0;
-    if (!m_pDialogs || !m_pDialogs->RunChooser(IModelDataDialogs::Dialog::ExportCuttingLineData, dataType))
-        return;
-    const std::string path = AskSaveFileName("导出切割线全程受力状态数据", kTextFilter);
-    if (!path.empty())
-        ExportCuttingLineHistoryForceData(dataType, path);
-}
-
 bool CModelData::ExportCuttingLineHistoryForceData(int dataType, const std::string& path)
 {
-    if (!CheckHistoryGuards(CuttingLines, dataType))
+    if (!CheckHistoryGuards(ExportKind::CuttingLines, dataType))
         return false;
     HistoryWalk walk;
     walk.Frame = [&](QIODevice& out, qint64) {
@@ -223,21 +159,9 @@ bool CModelData::ExportCuttingLineHistoryForceData(int dataType, const std::stri
     return WriteHistoryFile(path, walk);
 }
 
-void CModelData::ExportFixedLineHistoryForceData()
-{
-    if (!CheckHistoryGuards(FixedLines, 0))
-        return;
-    int dataType = 0;
-    if (!m_pDialogs || !m_pDialogs->RunChooser(IModelDataDialogs::Dialog::ExportLineData, dataType))
-        return;
-    const std::string path = AskSaveFileName("导出固定线全程受力状态数据", kTextFilter);
-    if (!path.empty())
-        ExportFixedLineHistoryForceData(dataType, path);
-}
-
 bool CModelData::ExportFixedLineHistoryForceData(int dataType, const std::string& path)
 {
-    if (!CheckHistoryGuards(FixedLines, dataType))
+    if (!CheckHistoryGuards(ExportKind::FixedLines, dataType))
         return false;
     HistoryWalk walk;
     walk.Frame = [&](QIODevice& out, qint64) {
@@ -247,21 +171,9 @@ bool CModelData::ExportFixedLineHistoryForceData(int dataType, const std::string
     return WriteHistoryFile(path, walk);
 }
 
-void CModelData::ExportMovableLineHistoryForceData()
-{
-    if (!CheckHistoryGuards(MovableLines, 0))
-        return;
-    int dataType = 0;
-    if (!m_pDialogs || !m_pDialogs->RunChooser(IModelDataDialogs::Dialog::ExportLineData, dataType))
-        return;
-    const std::string path = AskSaveFileName("导出可动线全程受力状态数据", kTextFilter);
-    if (!path.empty())
-        ExportMovableLineHistoryForceData(dataType, path);
-}
-
 bool CModelData::ExportMovableLineHistoryForceData(int dataType, const std::string& path)
 {
-    if (!CheckHistoryGuards(MovableLines, dataType))
+    if (!CheckHistoryGuards(ExportKind::MovableLines, dataType))
         return false;
     HistoryWalk walk;
     walk.Frame = [&](QIODevice& out, qint64) {
@@ -271,46 +183,18 @@ bool CModelData::ExportMovableLineHistoryForceData(int dataType, const std::stri
     return WriteHistoryFile(path, walk);
 }
 
-void CModelData::ExportOtherHistoryData()
-{
-    if (!CheckHistoryGuards(OtherData, 0))
-        return;
-    int dataType = 0;
-    if (!m_pDialogs || !m_pDialogs->RunChooser(IModelDataDialogs::Dialog::ExportOtherData, dataType))
-        return;
-    if (!CheckHistoryGuards(OtherData, dataType))
-        return;
-    const std::string path = AskSaveFileName("导出其他当前数据", kTextFilter);
-    if (!path.empty())
-        ExportOtherHistoryData(dataType, path);
-}
-
 bool CModelData::ExportOtherHistoryData(int dataType, const std::string& path)
 {
-    if (!CheckHistoryGuards(OtherData, dataType) || dataType < 0 || dataType > 5)
+    if (!CheckHistoryGuards(ExportKind::OtherData, dataType) || dataType < 0 || dataType > 5)
         return false;
     HistoryWalk walk;
     walk.Frame = [&](QIODevice& out, qint64) { return WriteOtherValue(out, *this, dataType) && Put(out, "\n"); };
     return WriteHistoryFile(path, walk);
 }
 
-void CModelData::ExportSelectedDiskHistoryData()
-{
-    if (!CheckHistoryGuards(Disks, 0))
-        return;
-    int dataType = 0;
-    if (!m_pDialogs || !m_pDialogs->RunChooser(IModelDataDialogs::Dialog::ExportDiskHistoryData, dataType))
-        return;
-    if (dataType < 0 || dataType > 41 || !CheckHistoryGuards(Disks, dataType))
-        return;
-    const std::string path = AskSaveFileName("导出已选圆盘全程数据", DiskHistoryFilter(dataType));
-    if (!path.empty())
-        ExportSelectedDiskHistoryData(dataType, path);
-}
-
 bool CModelData::ExportSelectedDiskHistoryData(int dataType, const std::string& path)
 {
-    if (dataType < 0 || dataType > 41 || !CheckHistoryGuards(Disks, dataType))
+    if (dataType < 0 || dataType > 41 || !CheckHistoryGuards(ExportKind::Disks, dataType))
         return false;
     HistoryWalk walk;
     switch (dataType)

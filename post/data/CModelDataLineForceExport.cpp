@@ -3,39 +3,22 @@
 #include "CModelData.h"
 
 #include "DiskFileWriters.h"
-#include "IModelDataDialogs.h"
 #include "LineForces.h"
 
 #include <QIODevice>
 
-namespace
+bool CModelData::CheckLineForceGuards(ExportKind kind)
 {
-enum Kind
-{
-    CuttingLines = 0,
-    FixedLines = 1,
-    MovableLines = 2,
-};
-} // namespace
-
-bool CModelData::CheckLineForceGuards(int kind)
-{
-    if (m_Selection.SelectedDisks.empty())
-    {
-        ShowMessage(false, "无选中圆盘。");
+    if (!Require(Requirement::SelectedDisks))
         return false;
-    }
-    if (kind == CuttingLines && CountOf(m_Selection.CuttingLines) <= 0)
-    {
-        ShowMessage(true, "无切割线。");
+    if (kind == ExportKind::CuttingLines && !Require(Requirement::CuttingLines))
         return false;
-    }
-    if (kind == FixedLines && m_Selection.SelectedFixedLines.empty())
+    if (kind == ExportKind::FixedLines && m_Selection.SelectedFixedLines.empty())
     {
         ShowMessage(false, "无选中固定线。");
         return false;
     }
-    if (kind == MovableLines && m_Selection.SelectedMovableLines.empty())
+    if (kind == ExportKind::MovableLines && m_Selection.SelectedMovableLines.empty())
     {
         ShowMessage(false, "无选中可动线。");
         return false;
@@ -51,36 +34,9 @@ bool CModelData::WriteForceValue(const std::string& path, double value)
     });
 }
 
-void CModelData::RunLineForceExport(int kind)
-{
-    if (!CheckLineForceGuards(kind))
-        return;
-    int dataType = 0;
-    const auto dialog = kind == CuttingLines ? IModelDataDialogs::Dialog::ExportCuttingLineData
-                                             : IModelDataDialogs::Dialog::ExportLineData;
-    if (!m_pDialogs || !m_pDialogs->RunChooser(dialog, dataType))
-        return;
-    const char* caption = kind == CuttingLines ? "导出切割线当前受力状态数据"
-                          : kind == FixedLines ? "导出固定线当前受力状态数据"
-                                               : "导出可动线当前受力状态数据";
-    const std::string path = AskSaveFileName(caption, "记事本 文档 (*.txt);;所有文件(*.*)");
-    if (path.empty())
-        return;
-    switch (kind)
-    {
-    case CuttingLines: ExportCuttingLineCurrentForceData(dataType, path); break;
-    case FixedLines: ExportFixedLineCurrentForceData(dataType, path); break;
-    default: ExportMovableLineCurrentForceData(dataType, path); break;
-    }
-}
-
-void CModelData::ExportCuttingLineCurrentForceData() { RunLineForceExport(CuttingLines); }
-void CModelData::ExportFixedLineCurrentForceData() { RunLineForceExport(FixedLines); }
-void CModelData::ExportMovableLineCurrentForceData() { RunLineForceExport(MovableLines); }
-
 bool CModelData::ExportCuttingLineCurrentForceData(int dataType, const std::string& path)
 {
-    if (!CheckLineForceGuards(CuttingLines))
+    if (!CheckLineForceGuards(ExportKind::CuttingLines))
         return false;
     BuildDiskBondOffsets();
     BuildDiskParticleContactOffsets();
@@ -89,7 +45,7 @@ bool CModelData::ExportCuttingLineCurrentForceData(int dataType, const std::stri
 
 bool CModelData::ExportFixedLineCurrentForceData(int dataType, const std::string& path)
 {
-    if (!CheckLineForceGuards(FixedLines))
+    if (!CheckLineForceGuards(ExportKind::FixedLines))
         return false;
     BuildDiskFixedLineContactOffsets();
     return WriteForceValue(path, LineForceValue(ComputeFixedLineForce(*this), dataType));
@@ -97,7 +53,7 @@ bool CModelData::ExportFixedLineCurrentForceData(int dataType, const std::string
 
 bool CModelData::ExportMovableLineCurrentForceData(int dataType, const std::string& path)
 {
-    if (!CheckLineForceGuards(MovableLines))
+    if (!CheckLineForceGuards(ExportKind::MovableLines))
         return false;
     BuildDiskMovableLineContactOffsets();
     return WriteForceValue(path, LineForceValue(ComputeMovableLineForce(*this), dataType));

@@ -10,16 +10,13 @@
 #include "DiskRecordRange.h"
 
 #include "FileBytes.h"
-#include "IPrompt.h"
 
 #include <QString>
 
 #include <cmath>
 #include <stdexcept>
 
-namespace
-{
-constexpr const char* kModelFileNote =
+const char* const CModelData::kModelFileNote =
     "注：\n"
     "[1]"
     "从后处理器导出的VXF2文件，外力仅包含重力，不包含其他外部荷载如恒定荷载、荷载曲线、速度曲线等数据，也不包含方向位移"
@@ -29,6 +26,9 @@ constexpr const char* kModelFileNote =
     "(1)恒定荷载，但模型是否已受恒定荷载的充分作用取决于模拟时间是否已到达恒定荷载增长时间；\n"
     "(2)原始的荷载曲线和速度曲线数据；\n"
     "(3)结束计算时刻的方向位移约束和点位移约束的数据，这两个约束可能已迭代出约束力作用于模型。";
+
+namespace
+{
 
 void Doubles(CDataStream& out, std::initializer_list<double> values)
 {
@@ -239,18 +239,10 @@ void CModelData::WriteModelFile(CDataStream& out)
     WriteSettings(out, *this);
 }
 
-void CModelData::ExportCurrentModelFile()
+bool CModelData::ExportCurrentModelFile(const std::string& path)
 {
-    if (m_Header.DiskCount() <= 0)
-    {
-        ShowMessage(true, "无数据。");
-        return;
-    }
-    ShowMessage(true, kModelFileNote);
-    const std::string path =
-        m_pPrompt ? m_pPrompt->GetSaveFileName("导出当前数据", "", "VXF2 文档 (*.VXF2);;所有文件(*.*)") : std::string();
-    if (path.empty())
-        return;
+    if (!Require(Requirement::DiskData))
+        return false;
     CDataStream bytes;
     bytes.SetByteOrderFlag(1);
     std::string error;
@@ -271,4 +263,5 @@ void CModelData::ExportCurrentModelFile()
                                  .arg(QString::fromStdString(path), QString::fromStdString(error));
         ShowMessage(false, text.toStdString());
     }
+    return written;
 }

@@ -6,6 +6,7 @@
 // rectangle, circle and polygon picks run as a parallel loop in which each disk writes only
 // its own flag; the result does not depend on the thread count.
 #include "CModelData.h"
+#include "PostSelections.h"
 
 #include "SelectionGeometry.h"
 #include "SelectionText.h"
@@ -28,16 +29,6 @@ bool IsBroken(const CPostBolt& b) { return b.State < 0; }
 bool Within(double px, double py, double cx, double cy, double radius)
 {
     return std::hypot(px - cx, py - cy) <= radius;
-}
-
-template <class Record> int RebuildList(std::vector<int>& list, const Record* records, int count)
-{
-    list.clear();
-    list.shrink_to_fit();
-    for (int i = 0; i < count; ++i)
-        if (records[i].Selected == 1)
-            list.push_back(i);
-    return static_cast<int>(list.size());
 }
 
 const char* const kDiskAdded = "新增%1个圆盘被选中，共有%2个圆盘被选中。";

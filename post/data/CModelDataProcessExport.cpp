@@ -1,11 +1,9 @@
-// CModelData: the command "导出计算过程数据". It fills the dialog with the open file's save
-// interval, frame range, the step and time of its first and last frames, the quantities it
-// holds and the proposed target, runs it through the dialog seam, and hands the accepted
-// choices to the subset export.
+// CModelData: what the "导出计算过程数据" dialog opens with: the open file's save interval,
+// frame range, the step and time of its first and last frames, the quantities it holds and the
+// proposed target. The accepted choices go to the subset export.
 #include "CModelData.h"
 
 #include "CModelDataSubsetExport.h"
-#include "IModelDataDialogs.h"
 
 namespace
 {
@@ -24,13 +22,8 @@ void ReadStepAndTime(CDataStream& block, qint64& step, double& time)
 }
 } // namespace
 
-void CModelData::ExportCalculationProcessData()
+CalculationProcessExportDialogValues CModelData::CalculationProcessExportDefaults()
 {
-    if (m_FileReader.GetFrameCount() < 1)
-    {
-        ShowMessage(true, "无数据。");
-        return;
-    }
     CalculationProcessExportDialogValues values;
     values.TimePerFrame = m_Header.Settings.SaveInterval;
     values.StepsPerFrame =
@@ -52,7 +45,5 @@ void CModelData::ExportCalculationProcessData()
         if (values.QuantityFlags[static_cast<std::size_t>(q)] == 1)
             choices.QuantityIndices.push_back(q);
     choices.OutputPath = values.DefaultPath;
-    if (!m_pDialogs || !m_pDialogs->RunCalculationProcessExport(values))
-        return;
-    ExportCalculationProcessSubset(values.Choices);
+    return values;
 }

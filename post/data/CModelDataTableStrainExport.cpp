@@ -14,7 +14,6 @@
 
 namespace
 {
-constexpr const char* kTextFilter = "记事本 文档 (*.txt);;所有文件(*.*)";
 constexpr const char* kTableHeader =
     "#每一行数据：时间,  颗粒编号,  颗粒组号,  x坐标,  y坐标,  半径,  x向位移,  y向位移,  "
     "x向速度,  y向速度,  转角,  颗粒-固定线正压力,  颗粒-可动线正压力\n";
@@ -73,25 +72,10 @@ double MeanDisplacement(const CModelData& m, const std::vector<int>& group, bool
 }
 } // namespace
 
-void CModelData::ExportSelectedDiskHistoryTable()
-{
-    if (m_Selection.SelectedDisks.empty())
-    {
-        ShowMessage(true, "无选中圆盘。");
-        return;
-    }
-    const std::string path = AskSaveFileName("导出已选圆盘全程数据", kTextFilter);
-    if (!path.empty())
-        ExportSelectedDiskHistoryTable(path);
-}
-
 bool CModelData::ExportSelectedDiskHistoryTable(const std::string& path)
 {
-    if (m_Selection.SelectedDisks.empty())
-    {
-        ShowMessage(true, "无选中圆盘。");
+    if (!Require(Requirement::SelectedDisksWarn))
         return false;
-    }
     HistoryWalk walk;
     walk.Head = [](QIODevice& out) { return Put(out, kTableHeader); };
     std::string line;
@@ -121,40 +105,13 @@ bool CModelData::ExportSelectedDiskHistoryTable(const std::string& path)
     return WriteHistoryFile(path, walk);
 }
 
-void CModelData::ExportXStrainHistory()
-{
-    if (!IsFileOpen() || m_Header.DiskCount() < 1)
-    {
-        ShowMessage(true, "无数据。");
-        return;
-    }
-    const std::string path = AskSaveFileName("导出X向应变全程数据", kTextFilter);
-    if (!path.empty())
-        ExportStrainHistory(true, path);
-}
-
-void CModelData::ExportYStrainHistory()
-{
-    if (!IsFileOpen() || m_Header.DiskCount() < 1)
-    {
-        ShowMessage(true, "无数据。");
-        return;
-    }
-    const std::string path = AskSaveFileName("导出Y向应变全程数据", kTextFilter);
-    if (!path.empty())
-        ExportStrainHistory(false, path);
-}
-
 bool CModelData::ExportXStrainHistory(const std::string& path) { return ExportStrainHistory(true, path); }
 bool CModelData::ExportYStrainHistory(const std::string& path) { return ExportStrainHistory(false, path); }
 
 bool CModelData::ExportStrainHistory(bool horizontal, const std::string& path)
 {
-    if (!IsFileOpen() || m_Header.DiskCount() < 1)
-    {
-        ShowMessage(true, "无数据。");
+    if (!Require(Requirement::OpenFileDiskData))
         return false;
-    }
     // The groups and the extent come from frame 0, the walk's first frame, and are kept.
     StrainGroups groups;
     HistoryWalk walk;

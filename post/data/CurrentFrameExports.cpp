@@ -1,7 +1,6 @@
 // Text exports of the loaded frame.
 #include "CurrentFrameExports.h"
 
-#include "CModelData.h"
 #include "DiskRecordRange.h"
 #include "DiskFileWriters.h"
 
@@ -34,7 +33,7 @@ bool PutLine(QIODevice& out, double value)
     return Put(out, line);
 }
 
-bool ValidDisk(const CModelData& m, int i) { return i >= 0 && i < m.Header().DiskCount(); }
+bool ValidDisk(const CPostValues& m, int i) { return i >= 0 && i < m.Header().DiskCount(); }
 
 
 double Speed(const CPostDisk& d) { return std::sqrt(d.VelocityX * d.VelocityX + d.VelocityY * d.VelocityY); }
@@ -101,7 +100,7 @@ constexpr int kFirstDiskQuantity = 6;
 constexpr int kFirstCount = kFirstDiskQuantity + static_cast<int>(std::size(kDiskQuantities)); // 38
 
 // Counts 38 to 41 over the selected disks.
-long long CountOverSelection(const CModelData& m, int index)
+long long CountOverSelection(const CPostValues& m, int index)
 {
     long long count = 0;
     for (int i : m.Selection().SelectedDisks)
@@ -150,7 +149,7 @@ double BoltNaturalLength(const CPostBolt& b)
 
 bool IsBoltElongationQuantity(int index) { return index >= 4 && index <= 7; }
 
-bool WriteBoltQuantity(QIODevice& out, const CModelData& m, int index, const std::vector<double>& naturalLengths)
+bool WriteBoltQuantity(QIODevice& out, const CPostValues& m, int index, const std::vector<double>& naturalLengths)
 {
     std::vector<const CPostBolt*> bolts;
     for (int i : m.Selection().SelectedBolts)
@@ -188,7 +187,7 @@ bool WriteBoltQuantity(QIODevice& out, const CModelData& m, int index, const std
     return ok;
 }
 
-bool WriteDiskQuantity(QIODevice& out, const CModelData& m, int index)
+bool WriteDiskQuantity(QIODevice& out, const CPostValues& m, int index)
 {
     std::vector<const CPostDisk*> disks;
     for (int i : m.Selection().SelectedDisks)
@@ -231,7 +230,7 @@ bool WriteDiskQuantity(QIODevice& out, const CModelData& m, int index)
     return PutLine(out, result);
 }
 
-bool WriteOtherValue(QIODevice& out, const CModelData& m, int index)
+bool WriteOtherValue(QIODevice& out, const CPostValues& m, int index)
 {
     auto cracksOfType = [&m](int type) {
         long long count = 0;
@@ -251,7 +250,7 @@ bool WriteOtherValue(QIODevice& out, const CModelData& m, int index)
     }
 }
 
-bool WriteBoltDataFile(QIODevice& out, const CModelData& m)
+bool WriteBoltDataFile(QIODevice& out, const CPostValues& m)
 {
     bool ok = Put(out, "#锚杆数据文件每一行数字的含义依次为：(起点x坐标, 起点y坐标), (终点x坐标, 终点y坐标), "
                        "锚杆类型(0为端部锚固锚杆，1为全长锚固锚杆), 直径, 杨氏模量, 泊松比, 屈服强度, 抗拉强度, "

@@ -7,9 +7,10 @@
 // looks measured.
 #pragma once
 
+#include "PostModelValues.h"
+
 #include <vector>
 
-class CModelData;
 class QIODevice;
 struct CPostBolt;
 
@@ -20,14 +21,14 @@ double BoltNaturalLength(const CPostBolt& bolt);
 
 // Data-type indices of the bolt export: 0 to 7. naturalLengths holds, per entry of
 // m_Selection.SelectedBolts, the natural length from frame 0 (needed for indices 4 to 7 only).
-bool WriteBoltQuantity(QIODevice& out, const CModelData& model, int index, const std::vector<double>& naturalLengths);
+bool WriteBoltQuantity(QIODevice& out, const CPostValues& values, int index, const std::vector<double>& naturalLengths);
 bool IsBoltElongationQuantity(int index);
 
 // Data-type indices 6 to 41 of the disk export, over m_Selection.SelectedDisks. Needs the bond and
 // micro-crack tables built for the loaded frame (indices 38 to 41).
-bool WriteDiskQuantity(QIODevice& out, const CModelData& model, int index);
+bool WriteDiskQuantity(QIODevice& out, const CPostValues& values, int index);
 
 // Data-type indices 0 to 5 of the other-data export: one value without a line end.
-bool WriteOtherValue(QIODevice& out, const CModelData& model, int index);
+bool WriteOtherValue(QIODevice& out, const CPostValues& values, int index);
 // Index 6: the selected intact bolts with their axial stress in the prestress column.
-bool WriteBoltDataFile(QIODevice& out, const CModelData& model);
+bool WriteBoltDataFile(QIODevice& out, const CPostValues& values);

@@ -1,7 +1,6 @@
 // Writers of the disk files of the loaded frame.
 #include "DiskFileWriters.h"
 
-#include "CModelData.h"
 #include "DiskRecordRange.h"
 
 #include <QDataStream>
@@ -52,11 +51,11 @@ constexpr Column kDiskGColumns[] = {
     {&CPostDisk::GravityY, 4},
 };
 
-bool ValidDisk(const CModelData& m, int i) { return i >= 0 && i < m.Header().DiskCount(); }
+bool ValidDisk(const CPostValues& m, int i) { return i >= 0 && i < m.Header().DiskCount(); }
 
 // Position of each disk in the written list of flagged disks (-1 when not written), and the
 // count of written disks.
-std::vector<int> WrittenPositions(const CModelData& m, int& written)
+std::vector<int> WrittenPositions(const CPostValues& m, int& written)
 {
     std::vector<int> position(static_cast<std::size_t>(std::max(m.Header().DiskCount(), 0)), -1);
     written = 0;
@@ -78,7 +77,7 @@ std::string FormatFixed(double value, int digits)
     return std::string(buffer, end);
 }
 
-bool WriteDiskText(QIODevice& out, const CModelData& m)
+bool WriteDiskText(QIODevice& out, const CPostValues& m)
 {
     bool ok = Put(out, kDiskHeader);
     for (int i : m.Selection().SelectedDisks)
@@ -102,9 +101,9 @@ bool WriteDiskText(QIODevice& out, const CModelData& m)
 
 bool WriteDiskGHeader(QIODevice& out) { return Put(out, kDiskGHeader); }
 
-bool WriteDiskGText(QIODevice& out, const CModelData& m) { return Put(out, kDiskGHeader) && WriteDiskGLines(out, m); }
+bool WriteDiskGText(QIODevice& out, const CPostValues& m) { return Put(out, kDiskGHeader) && WriteDiskGLines(out, m); }
 
-bool WriteDiskGLines(QIODevice& out, const CModelData& m)
+bool WriteDiskGLines(QIODevice& out, const CPostValues& m)
 {
     bool ok = true;
     for (int i : m.Selection().SelectedDisks)
@@ -131,7 +130,7 @@ bool WriteDiskGLines(QIODevice& out, const CModelData& m)
     return ok;
 }
 
-bool WriteDisk2Stream(QIODevice& out, const CModelData& m)
+bool WriteDisk2Stream(QIODevice& out, const CPostValues& m)
 {
     QDataStream s(&out);
     s.setVersion(QDataStream::Qt_6_0);
@@ -141,7 +140,7 @@ bool WriteDisk2Stream(QIODevice& out, const CModelData& m)
     return s.status() == QDataStream::Ok;
 }
 
-bool WriteDiskG2Stream(QIODevice& out, const CModelData& m)
+bool WriteDiskG2Stream(QIODevice& out, const CPostValues& m)
 {
     QDataStream s(&out);
     s.setVersion(QDataStream::Qt_6_0);
@@ -157,7 +156,7 @@ bool WriteDiskG2Stream(QIODevice& out, const CModelData& m)
     return s.status() == QDataStream::Ok;
 }
 
-CDataStream BuildDiskC2Bytes(const CModelData& m)
+CDataStream BuildDiskC2Bytes(const CPostValues& m)
 {
     CDataStream s;
     s.SetByteOrderFlag(1);
@@ -193,7 +192,7 @@ CDataStream BuildDiskC2Bytes(const CModelData& m)
     return s;
 }
 
-bool WriteDiskF2Stream(QIODevice& out, const CModelData& m)
+bool WriteDiskF2Stream(QIODevice& out, const CPostValues& m)
 {
     int written = 0;
     WrittenPositions(m, written);
@@ -203,7 +202,7 @@ bool WriteDiskF2Stream(QIODevice& out, const CModelData& m)
     return s.status() == QDataStream::Ok && WriteDiskF2Blocks(out, m, 0);
 }
 
-int CountDiskF2Blocks(const CModelData& m)
+int CountDiskF2Blocks(const CPostValues& m)
 {
     int written = 0;
     WrittenPositions(m, written);
@@ -218,7 +217,7 @@ bool DiskF2HistoryFits(qint64 frames, qint64 blocksPerFrame)
     return frames == 0 || blocksPerFrame <= limit / frames;
 }
 
-bool WriteDiskF2Blocks(QIODevice& out, const CModelData& m, qint32 positionOffset)
+bool WriteDiskF2Blocks(QIODevice& out, const CPostValues& m, qint32 positionOffset)
 {
     QDataStream s(&out);
     s.setVersion(QDataStream::Qt_6_0);
@@ -281,7 +280,7 @@ bool WriteDiskF2Blocks(QIODevice& out, const CModelData& m, qint32 positionOffse
     return s.status() == QDataStream::Ok;
 }
 
-bool WriteDiskHistoryLines(QIODevice& out, const CModelData& m)
+bool WriteDiskHistoryLines(QIODevice& out, const CPostValues& m)
 {
     bool ok = true;
     for (int i : m.Selection().SelectedDisks)
@@ -297,7 +296,7 @@ bool WriteDiskHistoryLines(QIODevice& out, const CModelData& m)
     return ok;
 }
 
-bool WriteSphereLines(QIODevice& out, const CModelData& m)
+bool WriteSphereLines(QIODevice& out, const CPostValues& m)
 {
     bool ok = true;
     for (int i : m.Selection().SelectedDisks)

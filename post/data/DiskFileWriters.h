@@ -9,39 +9,40 @@
 // hold, so the writers index the disk arrays only through them.
 #pragma once
 
+#include "PostModelValues.h"
+
 #include "CDataStream.h"
 
 #include <QtGlobal>
 
 #include <string>
 
-class CModelData;
 class QIODevice;
 
 // Real numbers as C's "%.Nf" in the C locale ("inf", "nan" for non-finite values).
 std::string FormatFixed(double value, int digits);
 
-bool WriteDiskText(QIODevice& out, const CModelData& model);
-bool WriteDiskGText(QIODevice& out, const CModelData& model);
-bool WriteDisk2Stream(QIODevice& out, const CModelData& model);
-bool WriteDiskG2Stream(QIODevice& out, const CModelData& model);
+bool WriteDiskText(QIODevice& out, const CPostValues& values);
+bool WriteDiskGText(QIODevice& out, const CPostValues& values);
+bool WriteDisk2Stream(QIODevice& out, const CPostValues& values);
+bool WriteDiskG2Stream(QIODevice& out, const CPostValues& values);
 // Needs the model's bond table built for the loaded frame (CModelData::BuildDiskBondOffsets).
-CDataStream BuildDiskC2Bytes(const CModelData& model);
+CDataStream BuildDiskC2Bytes(const CPostValues& values);
 // Needs the bond and particle-contact tables built for the loaded frame. A frame bond without
 // a header bond of the same pair under its first disk is left out, and the counts count what
 // is written.
-bool WriteDiskF2Stream(QIODevice& out, const CModelData& model);
+bool WriteDiskF2Stream(QIODevice& out, const CPostValues& values);
 
 // Pieces of the whole-run disk histories. The .DiskG lines without the header; the .DiskF2
 // blocks without the count, every written position increased by positionOffset, and the
 // number of blocks one frame gives; the history .Disk line "(x,y),r" (no blanks) and the
 // .Sphere line "(x,y,0),r", per entry of m_Selection.SelectedDisks, fixed 15.
 bool WriteDiskGHeader(QIODevice& out);
-bool WriteDiskGLines(QIODevice& out, const CModelData& model);
-bool WriteDiskF2Blocks(QIODevice& out, const CModelData& model, qint32 positionOffset);
-int CountDiskF2Blocks(const CModelData& model);
+bool WriteDiskGLines(QIODevice& out, const CPostValues& values);
+bool WriteDiskF2Blocks(QIODevice& out, const CPostValues& values, qint32 positionOffset);
+int CountDiskF2Blocks(const CPostValues& values);
 // Whether a .DiskF2 history of that many frames and blocks per frame keeps its block count and
 // every position within int32.
 bool DiskF2HistoryFits(qint64 frames, qint64 blocksPerFrame);
-bool WriteDiskHistoryLines(QIODevice& out, const CModelData& model);
-bool WriteSphereLines(QIODevice& out, const CModelData& model);
+bool WriteDiskHistoryLines(QIODevice& out, const CPostValues& values);
+bool WriteSphereLines(QIODevice& out, const CPostValues& values);

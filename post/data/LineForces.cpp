@@ -2,7 +2,6 @@
 #include "LineForces.h"
 #include "PostTolerances.h"
 
-#include "CModelData.h"
 #include "DiskRecordRange.h"
 
 #include <algorithm>
@@ -14,11 +13,11 @@
 
 namespace
 {
-bool ValidDisk(const CModelData& m, int i) { return i >= 0 && i < m.Header().DiskCount(); }
+bool ValidDisk(const CPostValues& m, int i) { return i >= 0 && i < m.Header().DiskCount(); }
 
 
 // The selected disks that exist, in list order.
-std::vector<int> SelectedDisks(const CModelData& m)
+std::vector<int> SelectedDisks(const CPostValues& m)
 {
     std::vector<int> disks;
     for (int i : m.Selection().SelectedDisks)
@@ -51,7 +50,7 @@ bool Crosses(double xi, double yi, double xj, double yj, double ux, double uy, c
     return true;
 }
 
-CuttingLineForce DiskCuttingForce(const CModelData& m, int i)
+CuttingLineForce DiskCuttingForce(const CPostValues& m, int i)
 {
     CuttingLineForce f;
     const CPostDisk& a = m.Header().Disks[i];
@@ -230,7 +229,7 @@ std::vector<Candidate> Resolve(std::vector<Candidate>& c)
     return result;
 }
 
-LineForce DiskFixedLineForce(const CModelData& m, int i, const std::vector<unsigned char>& lineSelected)
+LineForce DiskFixedLineForce(const CPostValues& m, int i, const std::vector<unsigned char>& lineSelected)
 {
     const CPostDisk& d = m.Header().Disks[i];
     std::vector<Candidate> candidates;
@@ -276,7 +275,7 @@ LineForce DiskFixedLineForce(const CModelData& m, int i, const std::vector<unsig
     return f;
 }
 
-LineForce DiskMovableLineForce(const CModelData& m, int i, const std::vector<unsigned char>& lineSelected)
+LineForce DiskMovableLineForce(const CPostValues& m, int i, const std::vector<unsigned char>& lineSelected)
 {
     const CPostDisk& d = m.Header().Disks[i];
     std::vector<Candidate> candidates;
@@ -328,7 +327,7 @@ LineForce DiskMovableLineForce(const CModelData& m, int i, const std::vector<uns
     return f;
 }
 
-template <class Force, class PerDisk> Force SumOverSelection(const CModelData& m, PerDisk perDisk)
+template <class Force, class PerDisk> Force SumOverSelection(const CPostValues& m, PerDisk perDisk)
 {
     const std::vector<int> disks = SelectedDisks(m);
     const int n = static_cast<int>(disks.size());
@@ -366,26 +365,26 @@ std::vector<unsigned char> Membership(const std::vector<int>& list, int count)
 
 } // namespace
 
-CuttingLineForce ComputeCuttingLineForce(const CModelData& m)
+CuttingLineForce ComputeCuttingLineForce(const CPostValues& m)
 {
     return SumOverSelection<CuttingLineForce>(m, [&m](int i) { return DiskCuttingForce(m, i); });
 }
 
-LineForce ComputeFixedLineForce(const CModelData& m)
+LineForce ComputeFixedLineForce(const CPostValues& m)
 {
     const std::vector<unsigned char> lines =
         Membership(m.Selection().SelectedFixedLines, CountOf(m.Header().FixedLines));
     return SumOverSelection<LineForce>(m, [&](int i) { return DiskFixedLineForce(m, i, lines); });
 }
 
-LineForce ComputeMovableLineForce(const CModelData& m)
+LineForce ComputeMovableLineForce(const CPostValues& m)
 {
     const std::vector<unsigned char> lines =
         Membership(m.Selection().SelectedMovableLines, CountOf(m.Header().MovableLines));
     return SumOverSelection<LineForce>(m, [&](int i) { return DiskMovableLineForce(m, i, lines); });
 }
 
-double CuttingLineForceValue(const CModelData& m, const CuttingLineForce& f, int dataType)
+double CuttingLineForceValue(const CPostValues& m, const CuttingLineForce& f, int dataType)
 {
     const double nx = CountOf(m.Selection().CuttingLines) > 0
                           ? m.Selection().CuttingLines[CountOf(m.Selection().CuttingLines) - 1].NormalX
@@ -420,7 +419,7 @@ double LineForceValue(const LineForce& f, int dataType)
     }
 }
 
-double DiskFixedLineNormalForce(const CModelData& m, int disk)
+double DiskFixedLineNormalForce(const CPostValues& m, int disk)
 {
     if (!ValidDisk(m, disk))
         return 0;
@@ -428,7 +427,7 @@ double DiskFixedLineNormalForce(const CModelData& m, int disk)
     return std::hypot(f.Nx, f.Ny);
 }
 
-double DiskMovableLineNormalForce(const CModelData& m, int disk)
+double DiskMovableLineNormalForce(const CPostValues& m, int disk)
 {
     if (!ValidDisk(m, disk))
         return 0;

@@ -99,3 +99,27 @@ struct CPostSelection
         CuttingLines = {};
     }
 };
+
+// The first header bond listed under disk1 whose second disk is disk2, or -1. A frame bond
+// without one has no stiffness or strength values.
+int FindHeaderBond(const CPostHeader& header, int disk1, int disk2);
+
+// The three values as the exports read them: the disk files, the current-frame quantities and
+// the line forces are functions of this view (not owned; valid while the values live).
+class CPostValues
+{
+public:
+    CPostValues(const CPostHeader& header, const CPostFrame& frame, const CPostSelection& selection)
+        : m_header(&header), m_frame(&frame), m_selection(&selection)
+    {
+    }
+    const CPostHeader& Header() const { return *m_header; }
+    const CPostFrame& Frame() const { return *m_frame; }
+    const CPostSelection& Selection() const { return *m_selection; }
+    int FindHeaderBond(int disk1, int disk2) const { return ::FindHeaderBond(*m_header, disk1, disk2); }
+
+private:
+    const CPostHeader* m_header;
+    const CPostFrame* m_frame;
+    const CPostSelection* m_selection;
+};

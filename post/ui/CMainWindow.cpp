@@ -99,7 +99,7 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent), m_baseTitle(QSt
     m_replayBar = new CReshowController(nullptr);
     m_dialogs.SetPrompt(&m_prompt.Get());
     m_model->SetPrompt(&m_prompt.Get());
-    m_model->SetDialogs(&m_dialogs);
+    m_controller = std::make_unique<CModelDataController>(*m_model, &m_prompt.Get(), &m_dialogs);
 
     connect(m_view, &COpenGLView2D::SelectFrameChanged, this, &CMainWindow::SelectObject);
     connect(m_model, &CModelData::FilePathNameChanged, this, &CMainWindow::ResetWindowTitle);
@@ -128,6 +128,7 @@ CMainWindow::~CMainWindow()
 {
     delete m_view;
     m_view = nullptr;
+    m_controller.reset();
     delete m_model;
     m_model = nullptr;
     delete m_replayBar;
@@ -139,6 +140,7 @@ void CMainWindow::SetPrompt(IPrompt* prompt)
     m_prompt.Set(prompt);
     m_dialogs.SetPrompt(&m_prompt.Get());
     m_model->SetPrompt(&m_prompt.Get());
+    m_controller->SetPrompt(&m_prompt.Get());
     m_view->SetPrompt(prompt);
 }
 
@@ -159,9 +161,11 @@ void CMainWindow::CreateActions()
     }
     m_actions.value(tr("退出程序"))->setShortcut(QKeySequence::Quit);
 
-    connect(m_actions.value(tr("打开文件")), &QAction::triggered, m_model, &CModelData::OpenCalculationProcessFile);
+    connect(m_actions.value(tr("打开文件")), &QAction::triggered, this,
+            [this]() { m_controller->OpenCalculationProcessFile(); });
     connect(m_actions.value(tr("关闭文件")), &QAction::triggered, m_model, &CModelData::CloseCalculationProcessFile);
-    connect(m_actions.value(tr("导出文件")), &QAction::triggered, m_model, &CModelData::ExportCalculationProcessData);
+    connect(m_actions.value(tr("导出文件")), &QAction::triggered, this,
+            [this]() { m_controller->ExportCalculationProcessData(); });
     connect(m_actions.value(tr("退出程序")), &QAction::triggered, qApp, &QApplication::closeAllWindows);
     connect(m_actions.value(tr("适应窗口")), &QAction::triggered, this, &CMainWindow::FitModelToView);
     connect(m_actions.value(tr("编辑视角")), &QAction::triggered, this, &CMainWindow::EditViewAngle);

@@ -1,6 +1,7 @@
 // CMainWindow: the post-processor's main window.
 //
-// Owns the model of the open calculation-process file (CModelData), the view (central widget),
+// Owns the model of the open calculation-process file (CModelData) and the controller that runs
+// its operations' file dialogs and dialogs (CModelDataController), the view (central widget),
 // the replay bar (bottom dock) and the operation tree (left dock); carries the menus, the tool
 // bars with the pick controls and the saved view angles, and wires the model's view layers to
 // the view, its frame information to the replay bar, the replay bar's slider to the model's frame
@@ -10,6 +11,7 @@
 // Tree leaves are told apart by the item object, never by their text (three read "删除").
 #pragma once
 
+#include "CModelDataController.h"
 #include "CModelDataDialogs.h"
 #include "CPromptSlot.h"
 #include "ViewAngle.h"
@@ -18,6 +20,7 @@
 #include <QMap>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +53,8 @@ public:
 
     COpenGLView2D* View() const { return m_view; }
     CModelData* Model() const { return m_model; }
+    // The dialog-running forms of the model's operations, behind the menus and the tree.
+    CModelDataController* Controller() const { return m_controller.get(); }
     CReshowController* ReplayBar() const { return m_replayBar; }
     QAction* Action(const QString& key) const { return m_actions.value(key); }
     QTreeWidget* OperationTree() const { return m_tree; }
@@ -92,6 +97,7 @@ private:
 
     COpenGLView2D* m_view = nullptr;
     CModelData* m_model = nullptr;
+    std::unique_ptr<CModelDataController> m_controller;
     CReshowController* m_replayBar = nullptr;
     ViewAngleMap m_viewAngles;
     QMap<QString, QAction*> m_actions;

@@ -3,64 +3,85 @@
 
 #include "CModelData.h"
 #include "CModelDataAdvancedFunctionDlg.h"
+#include "CModelDataController.h"
 
 #include <QTreeWidget>
 
 namespace
 {
-using Operation = void (CModelData::*)();
+using ModelOperation = void (CModelData::*)();
+using DialogOperation = void (CModelDataController::*)();
+
+// An operation of the model itself, or one that asks first (through the window's controller).
+struct Operation
+{
+    Operation() = default;
+    Operation(ModelOperation m) : model(m) {}
+    Operation(DialogOperation d) : dialog(d) {}
+    void Run(CModelData& m, CModelDataController& c) const
+    {
+        if (model != nullptr)
+            (m.*model)();
+        else if (dialog != nullptr)
+            (c.*dialog)();
+    }
+
+    ModelOperation model = nullptr;
+    DialogOperation dialog = nullptr;
+};
 
 struct TreeRow
 {
     const char* text;
     int parent;       // row index of the parent, -1 at the top level
     const char* icon; // file name in ":/images"; null for top-level and group nodes
-    Operation run;    // null for top-level and group nodes
+    Operation run;    // empty for top-level and group nodes
 };
 
 // The tree, top to bottom; parents always come before their children.
 const TreeRow kTreeRows[CMainWindow::kTreeItemCount] = {
-    {"选择圆盘", -1, nullptr, nullptr},
+    {"选择圆盘", -1, nullptr, {}},
     {"全选", 0, "Tree_1_2_1.png", &CModelData::SelectAllDisks},
     {"全部未选", 0, "Tree_1_2_2.png", &CModelData::DeselectAllDisks},
     {"交换已选和未选", 0, "Tree_1_2_3.png", &CModelData::InvertDiskSelection},
-    {"按坐标范围", 0, "Tree_1_2_4.png", &CModelData::SelectDisksByCoordinateSpan},
-    {"选择线", 0, nullptr, nullptr},
-    {"从.SL文件导入", 5, "Tree_1_2_5_1.png", &CModelData::ImportSelectionLines},
-    {"选择线选择", 5, "Tree_1_2_5_2.png", &CModelData::SelectDisksBySelectionLines},
-    {"删除", 5, "Tree_1_2_5_3.png", &CModelData::DeleteAllSelectionLines},
-    {"选择框", 0, nullptr, nullptr},
-    {"从.SS文件导入", 9, "Tree_1_2_6_1.png", &CModelData::ImportSelectionSquares},
+    {"按坐标范围", 0, "Tree_1_2_4.png", &CModelDataController::SelectDisksByCoordinateSpan},
+    {"选择线", 0, nullptr, {}},
+    {"从.SL文件导入", 5, "Tree_1_2_5_1.png", &CModelDataController::ImportSelectionLines},
+    {"选择线选择", 5, "Tree_1_2_5_2.png", &CModelDataController::SelectDisksBySelectionLines},
+    {"删除", 5, "Tree_1_2_5_3.png", &CModelDataController::DeleteAllSelectionLines},
+    {"选择框", 0, nullptr, {}},
+    {"从.SS文件导入", 9, "Tree_1_2_6_1.png", &CModelDataController::ImportSelectionSquares},
     {"选择框选择", 9, "Tree_1_2_6_2.png", &CModelData::SelectDisksBySelectionSquares},
-    {"删除", 9, "Tree_1_2_6_3.png", &CModelData::DeleteAllSelectionSquares},
-    {"其他选择方式", 0, "Tree_1_2_7.png", &CModelData::SelectDisksByOtherMode},
-    {"选择其他单元", -1, nullptr, nullptr},
-    {"固定线", 14, "Tree_2_1.png", &CModelData::SelectFixedLinesByDialog},
-    {"可动线", 14, "Tree_2_2.png", &CModelData::SelectMovableLinesByDialog},
-    {"杆单元", 14, "Tree_2_3.png", &CModelData::SelectBoltsByDialog},
-    {"切割线", -1, nullptr, nullptr},
-    {"从.CutL2文件导入", 18, "Tree_3_1.png", &CModelData::ImportCuttingLines},
-    {"删除", 18, "Tree_3_2.png", &CModelData::DeleteAllCuttingLines},
-    {"导出当前数据", -1, nullptr, nullptr},
-    {"圆盘数据", 21, "Tree_4_1.png", &CModelData::ExportSelectedDiskCurrentData},
-    {"固定线受力数据", 21, "Tree_4_2.png", &CModelData::ExportFixedLineCurrentForceData},
-    {"可动线受力数据", 21, "Tree_4_3.png", &CModelData::ExportMovableLineCurrentForceData},
-    {"杆单元数据", 21, "Tree_4_4.png", &CModelData::ExportSelectedBoltCurrentData},
-    {"切割线受力数据", 21, "Tree_4_5.png", &CModelData::ExportCuttingLineCurrentForceData},
-    {"其他数据", 21, "Tree_4_6.png", &CModelData::ExportOtherCurrentData},
-    {"导出全程数据", -1, nullptr, nullptr},
-    {"圆盘数据", 28, "Tree_5_1.png", &CModelData::ExportSelectedDiskHistoryData},
-    {"固定线受力数据", 28, "Tree_5_2.png", &CModelData::ExportFixedLineHistoryForceData},
-    {"可动线受力数据", 28, "Tree_5_3.png", &CModelData::ExportMovableLineHistoryForceData},
-    {"杆单元数据", 28, "Tree_5_4.png", &CModelData::ExportSelectedBoltHistoryData},
-    {"切割线受力数据", 28, "Tree_5_5.png", &CModelData::ExportCuttingLineHistoryForceData},
-    {"其他数据", 28, "Tree_5_6.png", &CModelData::ExportOtherHistoryData},
+    {"删除", 9, "Tree_1_2_6_3.png", &CModelDataController::DeleteAllSelectionSquares},
+    {"其他选择方式", 0, "Tree_1_2_7.png", &CModelDataController::SelectDisksByOtherMode},
+    {"选择其他单元", -1, nullptr, {}},
+    {"固定线", 14, "Tree_2_1.png", &CModelDataController::SelectFixedLinesByDialog},
+    {"可动线", 14, "Tree_2_2.png", &CModelDataController::SelectMovableLinesByDialog},
+    {"杆单元", 14, "Tree_2_3.png", &CModelDataController::SelectBoltsByDialog},
+    {"切割线", -1, nullptr, {}},
+    {"从.CutL2文件导入", 18, "Tree_3_1.png", &CModelDataController::ImportCuttingLines},
+    {"删除", 18, "Tree_3_2.png", &CModelDataController::DeleteAllCuttingLines},
+    {"导出当前数据", -1, nullptr, {}},
+    {"圆盘数据", 21, "Tree_4_1.png", &CModelDataController::ExportSelectedDiskCurrentData},
+    {"固定线受力数据", 21, "Tree_4_2.png", &CModelDataController::ExportFixedLineCurrentForceData},
+    {"可动线受力数据", 21, "Tree_4_3.png", &CModelDataController::ExportMovableLineCurrentForceData},
+    {"杆单元数据", 21, "Tree_4_4.png", &CModelDataController::ExportSelectedBoltCurrentData},
+    {"切割线受力数据", 21, "Tree_4_5.png", &CModelDataController::ExportCuttingLineCurrentForceData},
+    {"其他数据", 21, "Tree_4_6.png", &CModelDataController::ExportOtherCurrentData},
+    {"导出全程数据", -1, nullptr, {}},
+    {"圆盘数据", 28, "Tree_5_1.png", &CModelDataController::ExportSelectedDiskHistoryData},
+    {"固定线受力数据", 28, "Tree_5_2.png", &CModelDataController::ExportFixedLineHistoryForceData},
+    {"可动线受力数据", 28, "Tree_5_3.png", &CModelDataController::ExportMovableLineHistoryForceData},
+    {"杆单元数据", 28, "Tree_5_4.png", &CModelDataController::ExportSelectedBoltHistoryData},
+    {"切割线受力数据", 28, "Tree_5_5.png", &CModelDataController::ExportCuttingLineHistoryForceData},
+    {"其他数据", 28, "Tree_5_6.png", &CModelDataController::ExportOtherHistoryData},
 };
 
 // The advanced-function dialog's operation types 0 to 5; type 6 ("待新增功能") runs nothing.
 const Operation kAdvancedFunctions[] = {
-    &CModelData::SetSelectedDiskGroup,   &CModelData::ShowModelInformation, &CModelData::ExportSelectedDiskHistoryTable,
-    &CModelData::ExportCurrentModelFile, &CModelData::ExportXStrainHistory, &CModelData::ExportYStrainHistory,
+    &CModelDataController::SetSelectedDiskGroup,           &CModelData::ShowModelInformation,
+    &CModelDataController::ExportSelectedDiskHistoryTable, &CModelDataController::ExportCurrentModelFile,
+    &CModelDataController::ExportXStrainHistory,           &CModelDataController::ExportYStrainHistory,
 };
 } // namespace
 
@@ -90,8 +111,7 @@ void CMainWindow::HandleTreeWidgetItemDoubleClicked(QTreeWidgetItem* pItem)
     {
         if (m_treeItems[static_cast<std::size_t>(i)] != pItem)
             continue;
-        if (const Operation run = kTreeRows[i].run)
-            (m_model->*run)();
+        kTreeRows[i].run.Run(*m_model, *m_controller);
         return;
     }
 }
@@ -104,5 +124,5 @@ void CMainWindow::AdvancedFunctions()
         return;
     const int type = dialog.m_operationIndex;
     if (type >= 0 && type < static_cast<int>(std::size(kAdvancedFunctions)))
-        (m_model->*kAdvancedFunctions[type])();
+        kAdvancedFunctions[type].Run(*m_model, *m_controller);
 }

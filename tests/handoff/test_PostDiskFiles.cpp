@@ -85,11 +85,10 @@ protected:
         return {d.X, d.Y, d.Radius};
     }
 
-    std::string Save(void (CModelData::*write)(), const std::string& name)
+    std::string Save(bool (CModelData::*write)(const std::string&), const std::string& name)
     {
         const std::string path = files.Write(name, {}).string();
-        prompt.QueueFileName(path);
-        (model.*write)();
+        EXPECT_TRUE((model.*write)(path)) << LastMessage();
         EXPECT_TRUE(prompt.Messages().empty()) << LastMessage();
         return path;
     }

@@ -26,7 +26,7 @@ CModelData& SelectedModel()
     return m;
 }
 
-void Write(benchmark::State& state, bool (*writer)(QIODevice&, const CModelData&))
+void Write(benchmark::State& state, bool (*writer)(QIODevice&, const CPostValues&))
 {
     CModelData& m = SelectedModel();
     QByteArray bytes;

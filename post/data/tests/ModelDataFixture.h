@@ -44,12 +44,11 @@ protected:
                          [this](qlonglong f, const QString&) { failedFrames.push_back(f); });
     }
 
-    // Writes the file and opens it through the file dialog.
+    // Writes the file and opens it.
     bool Open(const std::vector<char>& bytes, const std::string& name = "run.VXFP2")
     {
         const auto path = files.Write(name, bytes);
-        prompt.QueueFileName(path.string());
-        model.OpenCalculationProcessFile();
+        model.OpenFile(path.string());
         return model.IsFileOpen();
     }
 

@@ -1,21 +1,20 @@
 // A model opened from a small process file laid out by the test (disks, bonds, fixed and
-// movable lines, bolts), with a scripted prompt, scripted dialogs and every signal recorded.
+// movable lines, bolts), with a scripted prompt and every signal recorded.
 #pragma once
 
-#include "CScriptedModelDataDialogs.h"
 #include "ModelDataFixture.h"
 
 #include <algorithm>
 #include <set>
 
+// The layers a disk selection refreshes.
+inline const std::vector<std::string> kDiskLayers{"ColorBarAutoNumericalRange", "Disk"};
+
 class SelectionFixture : public ModelDataFixture
 {
 protected:
-    using Dialog = IModelDataDialogs::Dialog;
-
     SelectionFixture()
     {
-        model.SetDialogs(&dialogs);
         header.quantities = {"BasicData", "ParticleBondPosition"};
         frame.step = 100;
         frame.time = 0.5;
@@ -81,14 +80,9 @@ protected:
         const auto path = files.Write("scene.VXFP2", ProcessFileTest::WriteFile(header, {frame}));
         ASSERT_TRUE(model.OpenFile(path.string())) << ::testing::PrintToString(MessageTexts());
         ClearRecords();
-        dialogs.Clear();
     }
 
-    void ClearAll()
-    {
-        ClearRecords();
-        dialogs.Clear();
-    }
+    void ClearAll() { ClearRecords(); }
 
     // The layer names emitted since the last clear, in order.
     std::vector<std::string> Layers() const { return layerOrder; }
@@ -133,5 +127,4 @@ protected:
 
     ProcessFileTest::Header header;
     ProcessFileTest::Frame frame;
-    CScriptedModelDataDialogs dialogs;
 };

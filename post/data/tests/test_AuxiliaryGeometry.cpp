@@ -2,6 +2,7 @@
 // disks by distance to or sweep of the selection lines and by the selection squares; the
 // parallel selections give the same lists at any thread count.
 #include "SelectionFixture.h"
+#include "AuxiliaryGeometryFixture.h"
 
 #include <omp.h>
 
@@ -9,18 +10,6 @@
 
 namespace
 {
-std::vector<char> Text(const std::string& s) { return std::vector<char>(s.begin(), s.end()); }
-
-const std::vector<std::string> kDiskLayers{"ColorBarAutoNumericalRange", "Disk"};
-
-class AuxiliaryGeometry : public SelectionFixture
-{
-protected:
-    std::string WriteText(const std::string& name, const std::string& text)
-    {
-        return files.Write(name, Text(text)).string();
-    }
-};
 
 TEST_F(AuxiliaryGeometry, ImportsAppendAndReportWhatTheyAdded)
 {
@@ -87,93 +76,6 @@ TEST_F(AuxiliaryGeometry, ImportsThatAddNothingChangeNothing)
     EXPECT_EQ(MessageTexts(), std::vector<std::string>{"文件无法打开！"});
 }
 
-TEST_F(AuxiliaryGeometry, ImportEntryPointsAskForTheFile)
-{
-    prompt.QueueFileName(WriteText("a.SL", "0 0 1 0"));
-    model.ImportSelectionLines();
-    prompt.QueueFileName(WriteText("b.CutL2", "0 0 1 0"));
-    model.ImportCuttingLines();
-    prompt.QueueFileName(WriteText("c.SS", "1 1"));
-    model.ImportSelectionSquares();
-    model.ImportSelectionSquares(); // cancelled: nothing more
-    const auto& r = prompt.Records();
-    ASSERT_EQ(r.size(), 7u);
-    EXPECT_EQ(r[0].kind, CScriptedPrompt::Kind::OpenFile);
-    EXPECT_EQ(r[0].title, "选择选择线数据文件");
-    EXPECT_EQ(r[0].text, "SL文档 (*.SL);;所有文件(*.*)");
-    EXPECT_EQ(r[2].title, "选择切割数据文件");
-    EXPECT_EQ(r[2].text, "CutL2 文档 (*.CutL2);;所有文件(*.*)");
-    EXPECT_EQ(r[4].title, "选择选择框数据文件");
-    EXPECT_EQ(r[4].text, "SS文档 (*.SS);;所有文件(*.*)");
-    EXPECT_EQ(r[6].kind, CScriptedPrompt::Kind::OpenFile);
-    EXPECT_EQ(CountOf(model.Selection().SelectionLines) + CountOf(model.Selection().CuttingLines) +
-                  CountOf(model.Selection().SelectionSquares),
-              3);
-}
-
-TEST_F(AuxiliaryGeometry, DeletesAskFirstWithNoAsTheDefault)
-{
-    struct Case
-    {
-        void (CModelData::*remove)();
-        int (CModelData::*import)(const std::string&);
-        std::size_t (*count)(const CPostSelection&);
-        const char* empty;
-        const char* question;
-        const char* layer;
-    } cases[] = {
-        {&CModelData::DeleteAllSelectionLines, &CModelData::ImportSelectionLines,
-         [](const CPostSelection& s) { return s.SelectionLines.size(); }, "无选择线。", "确定删除所有选择线吗？",
-         "SelectionLine"},
-        {&CModelData::DeleteAllSelectionSquares, &CModelData::ImportSelectionSquares,
-         [](const CPostSelection& s) { return s.SelectionSquares.size(); }, "无选择框。", "确定删除所有选择框吗？",
-         "SelectionSquare"},
-        {&CModelData::DeleteAllCuttingLines, &CModelData::ImportCuttingLines,
-         [](const CPostSelection& s) { return s.CuttingLines.size(); }, "无切割线。", "确定删除所有切割线吗？",
-         "CuttingLine"},
-    };
-    const std::string file = WriteText("any.txt", "1 1 2 2");
-    for (const Case& c : cases)
-    {
-        ClearAll();
-        (model.*c.remove)();
-        EXPECT_EQ(MessageTexts(), std::vector<std::string>{c.empty});
-        (model.*c.import)(file);
-        ClearAll();
-        (model.*c.remove)(); // no answer queued: No, the default
-        ASSERT_EQ(prompt.Messages().size(), 1u);
-        EXPECT_EQ(prompt.Messages()[0].kind, CScriptedPrompt::Kind::Question);
-        EXPECT_EQ(prompt.Messages()[0].title, "确定删除");
-        EXPECT_EQ(prompt.Messages()[0].text, c.question);
-        EXPECT_EQ(c.count(model.Selection()), 1u);
-        EXPECT_TRUE(Layers().empty());
-        ClearAll();
-        prompt.QueueAnswer(true);
-        (model.*c.remove)();
-        EXPECT_EQ(c.count(model.Selection()), 0u);
-        EXPECT_EQ(Layers(), std::vector<std::string>{c.layer});
-        EXPECT_EQ(prompt.Messages().size(), 1u) << "no message after deleting";
-    }
-}
-
-class SelectionLineSelection : public AuxiliaryGeometry
-{
-protected:
-    // Disks near the segment (0,0)-(4,0), radius 0.1.
-    void OpenNearSegment()
-    {
-        AddDisk(2, 0, 0.1);    // 0: on the segment
-        AddDisk(2, 0.1, 0.1);  // 1: touching it from above (distance = radius: not touching)
-        AddDisk(2, 0.05, 0.1); // 2: overlapping it
-        AddDisk(4.05, 0, 0.1); // 3: beyond the second end, overlapping that end
-        AddDisk(2, 3, 0.1);    // 4: far above
-        AddDisk(2, -3, 0.1);   // 5: far below
-        AddDisk(-3, 1, 0.1);   // 6: left, above
-        OpenScene();
-        ASSERT_EQ(model.ImportSelectionLines(WriteText("s.SL", "0 0 4 0")), 1);
-        ClearAll();
-    }
-};
 
 TEST_F(SelectionLineSelection, DistanceZeroTakesOnlyCentresOnTheSegment)
 {
@@ -199,62 +101,6 @@ TEST_F(SelectionLineSelection, ScanSweepsAlongTheVectorAndTouchesAlongIt)
     EXPECT_EQ(model.Selection().SelectedDisks, (std::vector<int>{0, 2, 3}));
     EXPECT_EQ(model.Selection().ScanVectorX, -1);
     ExpectListsMatchFlags();
-}
-
-TEST_F(SelectionLineSelection, ZeroScanVectorIsRefusedButStored)
-{
-    OpenNearSegment();
-    dialogs.Accept({1});
-    dialogs.Accept({0, 0});
-    model.SelectDisksBySelectionLines();
-    EXPECT_EQ(dialogs.ShownDialogs().at(0).dialog, Dialog::SelectionLineSelection);
-    EXPECT_EQ(dialogs.ShownDialogs().at(1).values, (std::vector<double>{0, 1})); // the initial vector
-    ASSERT_EQ(prompt.Messages().size(), 1u);
-    EXPECT_EQ(prompt.Messages()[0].kind, CScriptedPrompt::Kind::Warning);
-    EXPECT_EQ(prompt.Messages()[0].title, "输入错误");
-    EXPECT_EQ(prompt.Messages()[0].text, "扫描向量不能为零向量。");
-    EXPECT_TRUE(Layers().empty());
-    EXPECT_TRUE(model.Selection().SelectedDisks.empty());
-    dialogs.Accept({1});
-    dialogs.Cancel();
-    model.SelectDisksBySelectionLines();
-    EXPECT_EQ(dialogs.ShownDialogs().back().values, (std::vector<double>{0, 0}));
-
-    // The distance dialog opens with the largest radius; a cancel does nothing.
-    ClearAll();
-    dialogs.Accept({0});
-    dialogs.Cancel();
-    model.SelectDisksBySelectionLines();
-    EXPECT_EQ(dialogs.ShownDialogs().at(1).dialog, Dialog::SelectionLineDistance);
-    EXPECT_NEAR(dialogs.ShownDialogs().at(1).values.at(0), 0.1, 1e-12);
-    EXPECT_TRUE(prompt.Messages().empty());
-    EXPECT_TRUE(Layers().empty());
-}
-
-TEST_F(SelectionLineSelection, NothingToSelectOrNothingToSelectWith)
-{
-    OpenNearSegment();
-    model.SelectDisksBySelectionSquares();
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"无选择框。"});
-    ASSERT_EQ(model.ImportSelectionSquares(WriteText("q.SS", "2 0 1\n2 3 0.2\n")), 2);
-    ClearAll();
-    model.SelectDisksBySelectionSquares(); // disk 1 at y = 0.1 inside; (2, 3) is a centre on no edge
-    EXPECT_EQ(model.Selection().SelectedDisks, (std::vector<int>{0, 1, 2, 4}));
-    EXPECT_EQ(Layers(), kDiskLayers);
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"共有4个圆盘被选中。"});
-    ClearAll();
-    model.SelectAllDisks();
-    ClearAll();
-    model.SelectDisksBySelectionSquares();
-    model.SelectDisksBySelectionLines();
-    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"无待选圆盘。", "无待选圆盘。"}));
-    EXPECT_TRUE(dialogs.ShownDialogs().empty());
-    model.DeselectAllDisks();
-    prompt.QueueAnswer(true);
-    model.DeleteAllSelectionLines();
-    ClearAll();
-    model.SelectDisksBySelectionLines();
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"无选择线。"});
 }
 
 TEST_F(SelectionLineSelection, CentresOnASquaresEdgeStayOut)

@@ -5,6 +5,7 @@
 #include "DiskFileWriters.h"
 #include "FailingDevice.h"
 #include "SelectionFixture.h"
+#include "CurrentFrameExportFixture.h"
 
 #include <QBuffer>
 
@@ -13,60 +14,6 @@
 
 namespace
 {
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-std::string Fixed(double v) { return FormatFixed(v, 15) + "\n"; }
-
-class CurrentFrameExport : public SelectionFixture
-{
-protected:
-    static constexpr double kE = 2e11, kP = 1e8;
-
-    // Frame 0 and frame 1: bolt 0 unchanged (length 1), bolt 1 intact of length 2 in frame 0 and
-    // broken in frame 1 with pieces of 0.8 and 1.5; bolt 2 never selected.
-    void OpenBolts(bool damagedFrameZero = false)
-    {
-        AddDisk(0, 0, 0.1);
-        for (int b = 0; b < 3; ++b)
-        {
-            AddBolt(0, b, b == 1 ? 2 : 1, b, 0, b < 2);
-            header.bolts.back().bolt[0] = 0.02;
-            header.bolts.back().bolt[1] = kE;
-            header.bolts.back().bolt[6] = kP;
-            frame.bolts.back().force = 100.0 * (b + 1);
-        }
-        ProcessFileTest::Frame frame0 = frame;
-        frame.step = 200;
-        ProcessFileTest::BoltState& broken = frame.bolts[1];
-        broken.code = ~broken.code;
-        broken.end1X = 0, broken.end1Y = 1, broken.piece1X = 0.8, broken.piece1Y = 1;
-        broken.end2X = 3, broken.end2Y = 1, broken.piece2X = 1.5, broken.piece2Y = 1;
-        std::vector<char> bytes = ProcessFileTest::WriteFile(header, {frame0, frame});
-        if (damagedFrameZero)
-        {
-            ProcessFileTest::Frame bad = frame0;
-            bad.bolts.pop_back(); // too few bolt states: frame 0 fails to load
-            bytes = ProcessFileTest::WriteFile(header, {bad, frame});
-        }
-        ASSERT_TRUE(model.OpenFile(files.Write("bolts.VXFP2", bytes).string()));
-        ASSERT_EQ(model.Selection().SelectedBolts, (std::vector<int>{0, 1}));
-        ClearAll();
-    }
-
-    std::string Export(bool (CModelData::*op)(int, const std::string&), int dataType)
-    {
-        const auto path = files.Write("marker", {}).parent_path() / ("out" + std::to_string(m_next++) + ".txt");
-        EXPECT_TRUE((model.*op)(dataType, path.string())) << dataType;
-        return ReadFile(path);
-    }
-
-private:
-    int m_next = 0;
-};
 
 TEST_F(CurrentFrameExport, BoltQuantitiesUseFrameZerosNaturalLengths)
 {
@@ -131,42 +78,6 @@ TEST_F(CurrentFrameExport, BoltDataFileSkipsBrokenBoltsAndLeavesThePrestress)
     EXPECT_EQ(Export(&CModelData::ExportSelectedBoltCurrentData, 4), before);
 }
 
-class DiskQuantities : public SelectionFixture
-{
-protected:
-    void OpenDisks()
-    {
-        header.quantities = {"BasicData", "ParticleBondPosition", "ParticleVelocity", "ParticleMicroCrack"};
-        AddDisk(0, 0, 0.1);
-        AddDisk(1, 0, 0.3);
-        AddDisk(2, 0, 0.2);
-        frame.disks[0].vx = 1.0;
-        frame.disks[1].vx = -3.0;
-        frame.disks[2].vx = 3.0; // ties keep the earlier disk; disk 2 is not selected anyway
-        AddBond(0, 1);
-        AddBond(1, 2);
-        // A tensile crack between 0 and 1, a shear crack between 1 and 2.
-        frame.microCracks = {{0, 2, 0, 0, 1, 1}, {1, 2, 0, 0, 1, 1}, {1, 1, 0, 0, 1, 1}, {2, 1, 0, 0, 1, 1}};
-        frame.time = 0.0125;
-        frame.step = 1250;
-        OpenScene();
-        model.SelectDisksByGroupRange(GroupRangeParameters{0, 0});
-        model.SelectDisksInCircle(2, 0, 0.5, false); // disks 0 and 1 stay selected
-        ASSERT_EQ(model.Selection().SelectedDisks, (std::vector<int>{0, 1}));
-        ClearAll();
-    }
-
-    std::string Quantity(int dataType)
-    {
-        model.BuildDiskBondOffsets();
-        model.BuildDiskMicroCrackOffsets();
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        EXPECT_TRUE(WriteDiskQuantity(buffer, model, dataType)) << dataType;
-        return bytes.toStdString();
-    }
-};
 
 TEST_F(DiskQuantities, TableOfQuantities)
 {
@@ -243,45 +154,4 @@ TEST_F(DiskQuantities, OtherValuesHaveNoLineEnd)
     }
 }
 
-TEST_F(DiskQuantities, EntryPointsRunTheDataTypeDialogThenTheSaveDialog)
-{
-    OpenDisks();
-    const auto dir = files.Write("marker", {}).parent_path();
-    dialogs.Accept({31});
-    prompt.QueueFileName((dir / "q.txt").string());
-    model.ExportSelectedDiskCurrentData();
-    EXPECT_EQ(dialogs.ShownDialogs().at(0).dialog, Dialog::ExportDiskData);
-    EXPECT_EQ(prompt.Records().at(0).title, "导出已选圆盘当前数据");
-    EXPECT_EQ(prompt.Records().at(0).text, "记事本 文档 (*.txt);;所有文件(*.*)");
-    EXPECT_EQ(ReadFile(dir / "q.txt"), Fixed(-3));
-    // Index 0 hands over to the .Disk writer and its own dialog.
-    ClearAll();
-    dialogs.Accept({0});
-    prompt.QueueFileName((dir / "d.Disk").string());
-    model.ExportSelectedDiskCurrentData();
-    EXPECT_EQ(prompt.Records().at(0).title, "导出圆盘数据");
-    EXPECT_TRUE(std::filesystem::exists(dir / "d.Disk"));
-    // Other data: time.
-    ClearAll();
-    dialogs.Accept({0});
-    prompt.QueueFileName((dir / "t.txt").string());
-    model.ExportOtherCurrentData();
-    EXPECT_EQ(prompt.Records().at(0).title, "导出其他当前数据");
-    EXPECT_EQ(ReadFile(dir / "t.txt"), "0.0125");
-    // Guards and cancels.
-    ClearAll();
-    model.ExportSelectedBoltCurrentData();
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"无选中锚杆。"});
-    ClearAll();
-    dialogs.Cancel();
-    model.ExportOtherCurrentData();
-    dialogs.Accept({3});
-    model.ExportOtherCurrentData(); // save dialog cancelled
-    EXPECT_TRUE(prompt.Messages().empty());
-    model.DeselectAllDisks();
-    ClearAll();
-    model.ExportSelectedDiskCurrentData();
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"无选中圆盘。"});
-    EXPECT_TRUE(dialogs.ShownDialogs().empty());
-}
 } // namespace

@@ -1,8 +1,9 @@
 // Disk file exports of the loaded frame: the six layouts from a fixed three-disk frame with
-// bonds and contacts, all disks and a subset selected; write failures; the entry points.
+// bonds and contacts, all disks and a subset selected; write failures.
 #include "DiskFileWriters.h"
 #include "FailingDevice.h"
 #include "SelectionFixture.h"
+#include "DiskFileExportFixture.h"
 
 #include <QBuffer>
 #include <QDataStream>
@@ -48,7 +49,7 @@ std::string TaggedDouble(double v)
     return out;
 }
 
-template <class Writer> std::string InMemory(Writer writer, const CModelData& m, bool* ok = nullptr)
+template <class Writer> std::string InMemory(Writer writer, const CPostValues& m, bool* ok = nullptr)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -61,40 +62,6 @@ template <class Writer> std::string InMemory(Writer writer, const CModelData& m,
 
 constexpr const char* kDiskHeaderStart = "#Disk文件为圆盘数据文件，书写格式为“(x, y), r”";
 
-class DiskFileExport : public SelectionFixture
-{
-protected:
-    // Three disks; frame bonds (0,1), (0,2), (1,2) with header bonds for (0,1) and (1,2) only;
-    // contacts (0,1), (0,2), (1,2).
-    void OpenThreeDisks()
-    {
-        header.quantities = {"BasicData", "ParticleBondPosition", "ParticleBondForce", "ParticleVelocity",
-                             "ParticleParticleContactForce"};
-        AddDisk(0.5, -1.25, 0.01, 6);
-        AddDisk(-1e-15, 2, 0.02, 7);
-        AddDisk(3, 4, 0.03, 5);
-        header.bonds.push_back({0, 1, 3, 4, {1, 2, 3, 4, 5, 6}});
-        header.bonds.push_back({1, 2, 5, 6, {7, 8, 9, 10, 11, 12}});
-        AddBond(0, 1);
-        AddBond(0, 2);
-        AddBond(1, 2);
-        frame.bondForces = {{0.1, 0.2, 0.3, 0.4}, {0.5, 0.6, 0.7, 0.8}, {0.9, 1.0, 1.1, 1.2}};
-        frame.particleContacts = {{0, 1, 1, 0, 0.2, 0.01, 1, 0, 0, 0.3, 5.0},
-                                  {0, 2, 2, 1, 0.4, 0.02, 1, 0, 0, 0.6, 6.0},
-                                  {1, 2, 3, 2, 0.7, 0.03, 1, 0, 0, 0.9, 7.0}};
-        OpenScene();
-        model.BuildDiskBondOffsets();
-        model.BuildDiskParticleContactOffsets();
-    }
-
-    // Selects disk 2, then disk 0: the list is {2, 0}, index order {0, 2}.
-    void SelectSubset()
-    {
-        model.SelectDisksByGroupRange(GroupRangeParameters{5, 5});
-        model.SelectDisksByGroupRange(GroupRangeParameters{6, 6});
-        ASSERT_EQ(model.Selection().SelectedDisks, (std::vector<int>{2, 0}));
-    }
-};
 
 TEST_F(DiskFileExport, DiskTextFollowsTheListWithFifteenDigits)
 {
@@ -108,6 +75,25 @@ TEST_F(DiskFileExport, DiskTextFollowsTheListWithFifteenDigits)
     model.SelectAllDisks();
     const std::string all = InMemory(WriteDiskText, model);
     EXPECT_NE(all.find("\n(-0.000000000000001, 2.000000000000000), 0.020000000000000\n"), std::string::npos);
+}
+
+// The writers are functions of the values alone: disks listed in a hand-made header and
+// selection are written without a model or a file.
+TEST(DiskFileValues, TheTextWriterNeedsOnlyTheValues)
+{
+    CPostHeader header;
+    CPostFrame frame;
+    CPostSelection selection;
+    for (double x : {1.0, 2.0})
+    {
+        CPostDisk d;
+        d.X = x, d.Y = -x, d.Radius = 0.5 * x;
+        header.Disks.push_back(d);
+    }
+    selection.SelectedDisks = {1};
+    const std::string text = InMemory(WriteDiskText, CPostValues(header, frame, selection));
+    EXPECT_EQ(text.rfind(kDiskHeaderStart, 0), 0u);
+    EXPECT_EQ(text.substr(text.find('\n') + 1), "(2.000000000000000, -2.000000000000000), 1.000000000000000\n");
 }
 
 TEST_F(DiskFileExport, DiskGTextHasItsHeaderAndColumnFormats)
@@ -236,7 +222,7 @@ TEST_F(DiskFileExport, EveryWriterReportsADeviceThatFailsMidWrite)
 {
     OpenThreeDisks();
     model.SelectAllDisks();
-    using Writer = bool (*)(QIODevice&, const CModelData&);
+    using Writer = bool (*)(QIODevice&, const CPostValues&);
     const std::pair<const char*, Writer> writers[] = {{"Disk", WriteDiskText},
                                                       {"DiskG", WriteDiskGText},
                                                       {"Disk2", WriteDisk2Stream},
@@ -255,44 +241,6 @@ TEST_F(DiskFileExport, EveryWriterReportsADeviceThatFailsMidWrite)
     }
 }
 
-TEST_F(DiskFileExport, EntryPointsAskForTheFileAndReportFailures)
-{
-    OpenThreeDisks();
-    model.WriteDiskFile();
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"无选中圆盘。"});
-    EXPECT_EQ(prompt.Records().size(), 1u) << "no dialog without a selection";
-    model.SelectAllDisks();
-    ClearAll();
-    model.WriteDiskC2File(); // cancelled
-    EXPECT_TRUE(prompt.Messages().empty());
-
-    const auto dir = std::filesystem::path(files.Write("marker", {}).parent_path());
-    using Entry = void (CModelData::*)();
-    const std::pair<std::string, Entry> entries[] = {
-        {"a.Disk", &CModelData::WriteDiskFile},     {"a.Disk2", &CModelData::WriteDisk2File},
-        {"a.DiskC2", &CModelData::WriteDiskC2File}, {"a.DiskG", &CModelData::WriteDiskGFile},
-        {"a.DiskG2", &CModelData::WriteDiskG2File}, {"a.DiskF2", &CModelData::WriteDiskF2File},
-    };
-    for (const auto& [name, entry] : entries)
-    {
-        ClearAll();
-        prompt.QueueFileName((dir / name).string());
-        (model.*entry)();
-        EXPECT_TRUE(prompt.Messages().empty()) << name;
-        EXPECT_GT(std::filesystem::file_size(dir / name), 0u) << name;
-        EXPECT_EQ(prompt.Records().at(0).title, "导出圆盘数据");
-        // A path that cannot be written reports it and writes nothing.
-        ClearAll();
-        prompt.QueueFileName((dir / "no such dir" / name).string());
-        (model.*entry)();
-        ASSERT_EQ(prompt.Messages().size(), 1u) << name;
-        EXPECT_FALSE(std::filesystem::exists(dir / "no such dir")) << name;
-    }
-    EXPECT_EQ(prompt.Messages()[0].text.rfind("文件", 0), 0u);
-    std::ifstream c2(dir / "a.DiskC2", std::ios::binary);
-    const std::string c2Bytes((std::istreambuf_iterator<char>(c2)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(c2Bytes.size(), 5u + 27u * 3 + 5u + 10u * 3);
-}
 } // namespace
 
 namespace

@@ -1,30 +1,14 @@
 // Disk selections without the mouse: all, none, swap, span, circle, radius range, group range,
-// bond count, and setting the group of the selected disks; through the data operations and
-// through the dialog entry points.
+// bond count, and setting the group of the selected disks, with the values their dialogs accept.
 // The tables here are laid out by hand, one row a line.
 // clang-format off
+#include "PostSelections.h"
 #include "SelectionFixture.h"
+#include "DiskSelectionFixture.h"
 #include "SelectionText.h"
 
 namespace
 {
-const std::vector<std::string> kDiskLayers{"ColorBarAutoNumericalRange", "Disk"};
-
-class DiskSelection : public SelectionFixture
-{
-protected:
-    // Disks in a row at x = 0..5, y = 1, radii 0.1..0.6, groups -1..4.
-    void OpenRow()
-    {
-        for (int i = 0; i < 6; ++i)
-            AddDisk(i, 1.0, 0.1 * (i + 1), i - 1);
-        AddBond(0, 1);
-        AddBond(1, 2);
-        AddBond(1, 3);
-        AddBond(4, 5);
-        OpenScene();
-    }
-};
 
 TEST_F(DiskSelection, AllNoneAndSwapKeepListAndFlagsEqual)
 {
@@ -42,16 +26,6 @@ TEST_F(DiskSelection, AllNoneAndSwapKeepListAndFlagsEqual)
     EXPECT_TRUE(model.Selection().SelectedDisks.empty());
     EXPECT_EQ(LastMessage(), "共有0个圆盘被选中。");
     ExpectListsMatchFlags();
-}
-
-TEST_F(DiskSelection, WithoutAFileCountsZeroOrWarnsNoDisks)
-{
-    model.SelectAllDisks();
-    EXPECT_EQ(LastMessage(), "共有0个圆盘被选中。");
-    model.SelectDisksByCoordinateSpan();
-    model.SelectDisksByOtherMode();
-    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"共有0个圆盘被选中。", "无圆盘。", "无圆盘。"}));
-    EXPECT_TRUE(dialogs.ShownDialogs().empty());
 }
 
 TEST_F(DiskSelection, RegionTestsFollowTheirEdges)
@@ -129,16 +103,6 @@ TEST_F(DiskSelection, BondCountCountsBothDisksOfEveryBond)
     ExpectListsMatchFlags();
 }
 
-TEST_F(DiskSelection, BondCountWithoutBondsWarnsBeforeAnyDialog)
-{
-    AddDisk(0, 0, 0.1);
-    AddDisk(1, 0, 0.1);
-    OpenScene();
-    model.SelectDisksByBondCount();
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"无粘结单元。"});
-    EXPECT_TRUE(dialogs.ShownDialogs().empty());
-}
-
 // A frame whose bond names a disk outside the model fails to load; the bond count then works
 // on the frame still loaded and never leaves its count array.
 TEST_F(DiskSelection, ABondNamingAMissingDiskFailsItsFrame)
@@ -161,94 +125,60 @@ TEST_F(DiskSelection, ABondNamingAMissingDiskFailsItsFrame)
     ExpectListsMatchFlags();
 }
 
-TEST_F(DiskSelection, EntryPointsRunTheirDialogsWithTheStoredValues)
+// The selections are functions of the values alone: no file, no model, no prompt. Each returns
+// the layer to pack again and the notice the model shows.
+TEST(SelectionsOverValues, ReturnTheLayerAndTheNoticeWithoutAModel)
 {
-    OpenRow();
-    // The span dialog opens with zeros; its values and options are stored sorted.
-    dialogs.Accept({5, 1, 2, 0, 0, 0});
-    model.SelectDisksByCoordinateSpan();
-    ASSERT_EQ(dialogs.ShownDialogs().size(), 1u);
-    EXPECT_EQ(dialogs.ShownDialogs()[0].dialog, Dialog::DiskCoordinateSpan);
-    EXPECT_EQ(dialogs.ShownDialogs()[0].values, (std::vector<double>{0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(model.Selection().SelectedDisks, (std::vector<int>{2, 3, 4}));
-    EXPECT_EQ(model.Selection().SpanXMin, 1);
-    EXPECT_EQ(model.Selection().SpanXMax, 5);
-
-    // Circle: opens with the stored circle; a negative radius warns and resets it to 1.
-    ClearAll();
-    dialogs.Accept({0});
-    dialogs.Accept({7, 8, -2, 0, 0});
-    model.SelectDisksByOtherMode();
-    EXPECT_EQ(dialogs.ShownDialogs().at(1).values, (std::vector<double>{0, 0, 1.0, 0, 0}));
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"输入非法。请重新输入！"});
-    EXPECT_EQ(prompt.Messages()[0].kind, CScriptedPrompt::Kind::Warning);
-    EXPECT_EQ(model.Selection().CircleX, 7);
-    EXPECT_EQ(model.Selection().CircleRadius, 1.0);
-    EXPECT_TRUE(Layers().empty());
-
-    // Radius range: opens with the frame's radius range.
-    ClearAll();
-    dialogs.Accept({1});
-    dialogs.Accept({0.55, 0.65, 0, 0});
-    model.SelectDisksByOtherMode();
-    EXPECT_EQ(dialogs.ShownDialogs().at(1).dialog, Dialog::DiskRadiusRange);
-    EXPECT_NEAR(dialogs.ShownDialogs().at(1).values.at(0), 0.1, 1e-12);
-    EXPECT_NEAR(dialogs.ShownDialogs().at(1).values.at(1), 0.6, 1e-12);
-    EXPECT_EQ(model.Selection().SelectedDisks, (std::vector<int>{2, 3, 4, 5}));
-
-    // Group range and bond count from the chooser.
-    ClearAll();
-    dialogs.Accept({2});
-    dialogs.Accept({-1, -1});
-    model.SelectDisksByOtherMode();
-    EXPECT_EQ(dialogs.ShownDialogs().at(1).values, (std::vector<double>{0, 0}));
-    EXPECT_EQ(model.Selection().SelectedDisks, (std::vector<int>{2, 3, 4, 5, 0}));
-    ClearAll();
-    dialogs.Accept({3});
-    dialogs.Accept({3});
-    model.SelectDisksByOtherMode();
-    EXPECT_EQ(dialogs.ShownDialogs().at(1).dialog, Dialog::DiskBondCount);
-    EXPECT_EQ(dialogs.ShownDialogs().at(1).values, (std::vector<double>{1}));
-    EXPECT_EQ(model.Selection().SelectedDisks, (std::vector<int>{2, 3, 4, 5, 0, 1}));
-
-    // The group dialog proposes the group of the first listed disk; no refresh follows.
-    ClearAll();
-    dialogs.Accept({42});
-    model.SetSelectedDiskGroup();
-    EXPECT_EQ(dialogs.ShownDialogs().at(0).values, (std::vector<double>{1})); // disk 2's group
-    EXPECT_EQ(LastMessage(), "给6个圆盘设置组号。");
-    EXPECT_TRUE(Layers().empty());
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(model.Header().Disks[i].GroupId, 42);
-    ExpectListsMatchFlags();
-}
-
-TEST_F(DiskSelection, CancelledDialogsChangeNothing)
-{
-    OpenRow();
-    model.SelectDisksByCircle(CircleParameters{0, 1, 0.5});
-    const auto before = model.Selection().SelectedDisks;
-    const double circleX = model.Selection().CircleX;
-    ClearAll();
-    dialogs.Cancel();
-    model.SelectDisksByCoordinateSpan();
-    for (int op = 0; op < 4; ++op)
+    CPostHeader header;
+    CPostSelection selection;
+    for (int i = 0; i < 3; ++i)
     {
-        dialogs.Accept({double(op)});
-        dialogs.Cancel();
-        model.SelectDisksByOtherMode();
+        CPostDisk d;
+        d.X = i, d.Radius = 0.1 * (i + 1), d.GroupId = i;
+        header.Disks.push_back(d);
     }
-    dialogs.Cancel();
-    model.SetSelectedDiskGroup();
-    EXPECT_TRUE(prompt.Messages().empty());
-    EXPECT_TRUE(Layers().empty());
-    EXPECT_EQ(model.Selection().SelectedDisks, before);
-    EXPECT_EQ(model.Selection().CircleX, circleX);
-    EXPECT_EQ(model.Header().Disks[0].GroupId, -1);
-    EXPECT_TRUE(dialogs.AllAnswersUsed());
-    model.DeselectAllDisks();
-    ClearAll();
-    model.SetSelectedDiskGroup();
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"无选中圆盘。"});
+    struct Case
+    {
+        const char* name;
+        std::function<SelectionOutcome()> run;
+        const char* layer;
+        bool warning;
+        std::string notice;
+        std::vector<int> selected;
+    } cases[] = {
+        {"all", [&] { return DiskSelections::SelectAll(header, selection); }, "Disk", false, "共有3个圆盘被选中。",
+         {0, 1, 2}},
+        {"none", [&] { return DiskSelections::DeselectAll(header, selection); }, "Disk", false, "共有0个圆盘被选中。",
+         {}},
+        {"groups", [&] { return DiskSelections::ByGroupRange(header, selection, {2, 1}); }, "Disk", false,
+         "共有2个圆盘被选中。", {1, 2}},
+        {"swap", [&] { return DiskSelections::Invert(header, selection); }, "Disk", false, "共有1个圆盘被选中。", {0}},
+        {"refused circle", [&] { return DiskSelections::ByCircle(header, selection, {0, 0, -1}); }, nullptr, true,
+         "输入非法。请重新输入！", {0}},
+        {"group set", [&] { return DiskSelections::SetGroup(header, selection, 9); }, nullptr, false,
+         "给1个圆盘设置组号。", {0}},
+        {"no bolts", [&] { return ElementSelections::Select(header, selection, ElementKind::Bolt, {}); }, nullptr,
+         false, "无锚杆可选。", {0}},
+        {"zero scan", [&] { return DiskSelections::BySelectionLineScan(header, selection, {0, 0}); }, nullptr, true,
+         "扫描向量不能为零向量。", {0}},
+        {"square", [&] {
+             CPostSelectionSquare square;
+             square.XMin = 1.5, square.YMin = -1, square.XMax = 2.5, square.YMax = 1;
+             selection.SelectionSquares.push_back(square);
+             return DiskSelections::BySelectionSquares(header, selection);
+         }, "Disk", false, "共有2个圆盘被选中。", {0, 2}},
+    };
+    for (const Case& c : cases)
+    {
+        const SelectionOutcome outcome = c.run();
+        EXPECT_STREQ(outcome.layer, c.layer) << c.name;
+        EXPECT_EQ(outcome.warning, c.warning) << c.name;
+        EXPECT_EQ(outcome.notice, c.notice) << c.name;
+        EXPECT_EQ(selection.SelectedDisks, c.selected) << c.name;
+    }
+    EXPECT_STREQ(DiskSelections::BySelectionLineScan(header, selection, {0, 0}).title, "输入错误");
+    EXPECT_EQ(selection.CircleRadius, 1.0) << "a refused radius is stored as 1";
+    EXPECT_EQ(header.Disks[0].GroupId, 9);
+    EXPECT_EQ(header.Disks[1].GroupId, 1);
 }
 } // namespace

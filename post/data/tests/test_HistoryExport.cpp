@@ -1,8 +1,8 @@
 // Whole-run exports: every history equals its current-frame twin frame by frame, the disk
-// history layouts, the table and strain histories, damaged frames, failed writes, guards, and
-// the calculation-process export command through the dialog seam.
+// history layouts, the table and strain histories, damaged frames, failed writes and guards.
 #include "DiskFileWriters.h"
 #include "SelectionFixture.h"
+#include "HistoryExportFixture.h"
 
 #include <QBuffer>
 
@@ -13,98 +13,6 @@
 
 namespace
 {
-namespace fs = std::filesystem;
-using namespace ProcessFileTest;
-
-std::string Bytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> out;
-    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        out.push_back(text.substr(start, end - start));
-    return out;
-}
-
-template <class Writer> std::string InMemory(Writer writer)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(writer(buffer));
-    return bytes.toStdString();
-}
-
-constexpr int kFrames = 4;
-constexpr qint64 kShown = 2;
-
-// A sample run of four frames with every quantity, all disks, lines and bolts selected, one
-// cutting line, and frame 2 on screen.
-class HistoryExport : public SelectionFixture
-{
-protected:
-    void OpenRun(int disks = 5, int frames = kFrames)
-    {
-        Header h = MakeSampleHeader(disks, AllQuantities());
-        std::vector<Frame> list;
-        for (int k = 0; k < frames; ++k)
-            list.push_back(MakeSampleFrame(h, k));
-        const fs::path path = files.Write("run" + std::to_string(++opened) + ".VXFP2", WriteFile(h, list));
-        ASSERT_TRUE(model.OpenFile(path.string()));
-        model.SelectAllDisks();
-        model.SelectElements(ElementKind::Bolt, {});
-        model.SelectElements(ElementKind::FixedLine, {});
-        model.SelectElements(ElementKind::MovableLine, {});
-        const fs::path cut = files.Write("cut.CutL2", {});
-        std::ofstream(cut) << "0.3 -5 0.3 5\n";
-        ASSERT_EQ(model.ImportCuttingLines(cut.string()), 1);
-        shown = std::min<qint64>(kShown, frames - 1);
-        model.PlayDesignatedFrame(static_cast<int>(shown));
-        ASSERT_EQ(model.m_lCurrentFrame, shown);
-        shownX = model.Header().Disks[1].X;
-        ClearAll();
-        updateViews = 0;
-    }
-
-    std::string Target(const std::string& name) { return files.Write(name, {}).string(); }
-
-    // The frame on screen is loaded, and nothing was packed or signalled.
-    void ExpectShownFrameKept()
-    {
-        EXPECT_EQ(model.m_lCurrentFrame, shown);
-        EXPECT_EQ(model.Header().Disks[1].X, shownX);
-        EXPECT_TRUE(layers.empty());
-        EXPECT_EQ(updateViews, 0);
-    }
-
-    // What a current-frame data form writes with each frame loaded in turn, each part followed
-    // by "\n" when the twin writes a single value without a line end.
-    std::string TwinOverFrames(const std::function<bool(const std::string&)>& twin, bool addLineEnd)
-    {
-        std::string all;
-        const std::string path = Target("twin.txt");
-        for (qint64 f = 0; f < model.GetFileReader().GetFrameCount(); ++f)
-        {
-            EXPECT_TRUE(model.LoadFrame(f));
-            EXPECT_TRUE(twin(path)) << LastMessage();
-            all += Bytes(path);
-            if (addLineEnd)
-                all += '\n';
-        }
-        EXPECT_TRUE(model.LoadFrame(shown));
-        return all;
-    }
-
-    double shownX = 0;
-    qint64 shown = 0;
-    int opened = 0;
-};
 
 TEST_F(HistoryExport, EveryHistoryEqualsItsCurrentFrameTwinFrameByFrame)
 {
@@ -226,23 +134,6 @@ TEST_F(HistoryExport, TwoFramesOfThreeDisksGiveAHeaderAndSixDiskLines)
     EXPECT_EQ(Lines(Bytes(path)).size(), 7u);
 }
 
-TEST_F(HistoryExport, TheWholeRunDiskChooserIsItsOwnAndItsThirdFormatIsSphere)
-{
-    // The whole-run list names ".Sphere" where the current-frame list names ".DiskC2": the
-    // history asks for its own list, and its choice 2 saves under the ".Sphere" filter.
-    OpenRun(3, 2);
-    dialogs.Accept({2});
-    const std::string path = Target("history.Sphere");
-    prompt.QueueFileName(path);
-    model.ExportSelectedDiskHistoryData();
-    ASSERT_EQ(dialogs.ShownDialogs().size(), 1u);
-    EXPECT_EQ(dialogs.ShownDialogs()[0].dialog, Dialog::ExportDiskHistoryData);
-    ASSERT_FALSE(prompt.Records().empty());
-    EXPECT_EQ(prompt.Records()[0].text, "Sphere 文档 (*.Sphere);;所有文件(*.*)");
-    EXPECT_EQ(Lines(Bytes(path)).at(0), "#球颗粒数据文件格式：(x,y,z),r，其中x、y、z代表球心坐标，r代表圆盘半径");
-    ExpectShownFrameKept();
-}
-
 TEST_F(HistoryExport, DiskF2HistoryCountsEveryBlockAndShiftsPositionsPerFrame)
 {
     OpenRun(2, 2);
@@ -283,22 +174,6 @@ TEST(DiskF2HistoryLimit, BlockCountsBeyondInt32AreRefused)
     EXPECT_FALSE(DiskF2HistoryFits(2, 1073741824));
     EXPECT_FALSE(DiskF2HistoryFits(10000, 1000000));
     EXPECT_FALSE(DiskF2HistoryFits(std::numeric_limits<qint64>::max() / 2, 3));
-}
-
-TEST_F(HistoryExport, AWholeRunBoltDataFileIsRefusedWithANotice)
-{
-    OpenRun(3);
-    dialogs.Accept({6});
-    model.ExportOtherHistoryData();
-    EXPECT_EQ(prompt.Messages().size(), 1u);
-    EXPECT_NE(LastMessage().find("锚杆数据"), std::string::npos);
-    for (const auto& r : prompt.Records())
-        EXPECT_NE(r.kind, CScriptedPrompt::Kind::SaveFile) << "no file asked for";
-    const std::string path = Target("bolt.txt");
-    fs::remove(path);
-    EXPECT_FALSE(model.ExportOtherHistoryData(6, path));
-    EXPECT_FALSE(fs::exists(path));
-    ExpectShownFrameKept();
 }
 
 TEST_F(HistoryExport, ADamagedMiddleFrameEndsEveryWalkAfterTheFramesBeforeIt)
@@ -384,32 +259,6 @@ TEST_F(HistoryExport, AFailedWriteKeepsThePreviousFileAndNamesIt)
     std::signal(SIGXFSZ, previousHandler);
 }
 
-class TableAndStrain : public SelectionFixture
-{
-protected:
-    // Disks at x = 0, 1, 2 on y = 0 (radius 0.1); frame k stretches x by 1 + 0.01 k. Disk 1
-    // touches the middle of fixed line 0 from above with overlap 0.01.
-    void OpenStretch(int frames)
-    {
-        header.quantities = {"BasicData", "ParticleFixedLineContactForce"};
-        for (int i = 0; i < 3; ++i)
-            AddDisk(i, 0, 0.1);
-        AddFixedLine(0.5, -0.09, 1.5, -0.09);
-        AddFixedLine(5, 5, 6, 5);
-        std::vector<Frame> list;
-        for (int k = 0; k < frames; ++k)
-        {
-            Frame f = frame;
-            f.time = 0.25 * k;
-            for (int i = 0; i < 3; ++i)
-                f.disks[i].x = i * (1 + 0.01 * k);
-            f.fixedLineContacts.push_back({1, 0, 1, 0.1, 0, 0, 0, 0, 0});
-            list.push_back(f);
-        }
-        ASSERT_TRUE(model.OpenFile(files.Write("stretch.VXFP2", WriteFile(header, list)).string()));
-        ClearAll();
-    }
-};
 
 TEST_F(TableAndStrain, StrainsMatchHandComputedValues)
 {
@@ -427,20 +276,6 @@ TEST_F(TableAndStrain, StrainsMatchHandComputedValues)
     model.SelectAllDisks();
     ASSERT_TRUE(model.ExportYStrainHistory(y));
     EXPECT_EQ(Bytes(y), "nan\nnan\nnan\n");
-}
-
-TEST_F(TableAndStrain, StrainExportsWithoutAFileAskForNothing)
-{
-    model.ExportXStrainHistory();
-    model.ExportYStrainHistory();
-    ASSERT_EQ(prompt.Messages().size(), 2u);
-    EXPECT_EQ(prompt.Messages()[0].text, "无数据。");
-    EXPECT_EQ(prompt.Messages()[1].text, "无数据。");
-    EXPECT_EQ(prompt.Records().size(), 2u) << "no save dialog";
-    const fs::path path = files.Write("x.txt", {});
-    fs::remove(path);
-    EXPECT_FALSE(model.ExportXStrainHistory(path.string()));
-    EXPECT_FALSE(fs::exists(path));
 }
 
 TEST_F(TableAndStrain, TableHoldsTheDiskStateAndTheLineNormalForces)
@@ -488,61 +323,4 @@ TEST_F(TableAndStrain, TableHoldsTheDiskStateAndTheLineNormalForces)
     EXPECT_EQ(model.m_lCurrentFrame, shownFrame);
 }
 
-TEST_F(HistoryExport, ProcessExportRunsTheDialogWithTheFileAndExportsItsChoices)
-{
-    OpenRun(3);
-    // Rejected: nothing written.
-    dialogs.Cancel();
-    model.ExportCalculationProcessData();
-    ASSERT_EQ(dialogs.ProcessExportShown().size(), 1u);
-    const CalculationProcessExportDialogValues& shown = dialogs.ProcessExportShown()[0];
-    EXPECT_EQ(shown.LastFrame, kFrames - 1);
-    EXPECT_EQ(shown.FirstStep, 0);
-    EXPECT_EQ(shown.LastStep, 1000 * (kFrames - 1));
-    EXPECT_DOUBLE_EQ(shown.LastTime, 0.01 * (kFrames - 1));
-    EXPECT_DOUBLE_EQ(shown.TimePerFrame, model.Header().Settings.SaveInterval);
-    EXPECT_DOUBLE_EQ(shown.StepsPerFrame, model.Header().Settings.SaveInterval / model.Header().Settings.TimeStep);
-    EXPECT_EQ(shown.QuantityFlags, SubsetExportQuantityFlags(model));
-    EXPECT_EQ(shown.DefaultPath, SubsetExportDefaultPath(model));
-    EXPECT_EQ(shown.Choices.OutputPath, shown.DefaultPath);
-    EXPECT_EQ(shown.Choices.EndFrame, kFrames - 1);
-    EXPECT_FALSE(fs::exists(shown.DefaultPath));
-    EXPECT_TRUE(prompt.Messages().empty());
-
-    // Accepted with frames 1 to 3 at interval 2 and selected disks only.
-    model.DeselectAllDisks();
-    model.SelectDisksByGroupRange(GroupRangeParameters{1, 2});
-    const std::vector<int> selected = model.Selection().SelectedDisks;
-    ClearAll();
-    CalculationProcessSubsetChoices choices;
-    choices.StartFrame = 1;
-    choices.EndFrame = 3;
-    choices.Interval = 2;
-    choices.ParticleChoice = 1;
-    choices.QuantityIndices = {1};
-    choices.OutputPath = Target("part.VXFP2");
-    dialogs.AcceptProcessExport(choices);
-    model.ExportCalculationProcessData();
-    EXPECT_EQ(LastMessage(), "导出过程数据成功！");
-    ExpectShownFrameKept();
-    CModelData part;
-    ASSERT_TRUE(part.OpenFile(choices.OutputPath));
-    EXPECT_EQ(part.GetFileReader().GetFrameCount(), 2);
-    EXPECT_EQ(part.Header().DiskCount(), static_cast<int>(selected.size()));
-    ASSERT_TRUE(part.LoadFrame(0));
-    EXPECT_EQ(part.Frame().CurrentStep, 1000);
-    ASSERT_TRUE(part.LoadFrame(1));
-    EXPECT_EQ(part.Frame().CurrentStep, 3000);
-
-    // No file open: "无数据。" and no dialog.
-    CModelData empty;
-    CScriptedPrompt p;
-    empty.SetPrompt(&p);
-    empty.SetDialogs(&dialogs);
-    dialogs.Clear();
-    empty.ExportCalculationProcessData();
-    EXPECT_TRUE(dialogs.ProcessExportShown().empty());
-    ASSERT_EQ(p.Messages().size(), 1u);
-    EXPECT_EQ(p.Messages()[0].text, "无数据。");
-}
 } // namespace

@@ -3,6 +3,7 @@
 #include "DiskFileWriters.h"
 #include "LineForces.h"
 #include "SelectionFixture.h"
+#include "LineForcesFixture.h"
 
 #include <omp.h>
 
@@ -11,36 +12,6 @@
 
 namespace
 {
-using ProcessFileTest::FixedLineContact;
-
-class LineForces : public SelectionFixture
-{
-protected:
-    static constexpr double kDiskE = 1e10, kLineE = 1e9, kR = 0.1;
-
-    LineForces()
-    {
-        header.quantities = {"BasicData",
-                             "ParticleBondPosition",
-                             "ParticleBondForce",
-                             "ParticleVelocity",
-                             "ParticleParticleContactForce",
-                             "ParticleFixedLineContactForce",
-                             "ParticleMovableLineContactForce",
-                             "MovableLineVelocity"};
-    }
-
-    void OpenAndSelectAllDisks()
-    {
-        OpenScene();
-        model.SelectAllDisks();
-        model.BuildDiskBondOffsets();
-        model.BuildDiskParticleContactOffsets();
-        model.BuildDiskFixedLineContactOffsets();
-        model.BuildDiskMovableLineContactOffsets();
-        ClearAll();
-    }
-};
 
 TEST_F(LineForces, ADiskOnTheMiddleOfAFixedLinePressesWithTwiceTheSmallerModulus)
 {
@@ -124,23 +95,6 @@ TEST_F(LineForces, MovableLineFrictionOnlyWhileSlidingFasterThanTheThreshold)
     }
 }
 
-class CuttingLineForces : public LineForces
-{
-protected:
-    // Disks 0 at (0, 0) and 1 at (1, 0), bonded, with a compressed contact.
-    void OpenBondedPair(const std::string& cuttingLines)
-    {
-        AddDisk(0, 0, 0.5);
-        AddDisk(1, 0, 0.5);
-        header.bonds.push_back({0, 1, 0, 1, {2.0, 3.0, 0, 0, 0, 0}});
-        AddBond(0, 1);
-        frame.bondForces = {{0, 10.0, 4.0, 1.0}}; // normal (4 + 1)·2 = 10, shear 10·3 = 30
-        OpenAndSelectAllDisks();
-        const auto path = files.Write("c.CutL2", std::vector<char>(cuttingLines.begin(), cuttingLines.end()));
-        ASSERT_GT(model.ImportCuttingLines(path.string()), 0);
-        ClearAll();
-    }
-};
 
 TEST_F(CuttingLineForces, ABondEntersWithTheOrientationOfTheLinesNormal)
 {
@@ -194,27 +148,6 @@ TEST_F(CuttingLineForces, ContactsInTensionCountUpToTheCohesionLimitOnly)
     const CuttingLineForce f = ComputeCuttingLineForce(model);
     EXPECT_NEAR(f.Fx, -kDiskE * 0.001, 1e-3);
     EXPECT_NEAR(f.Fy, 0.4 * kDiskE * 1e-5, 1e-6);
-}
-
-TEST_F(CuttingLineForces, ExportWritesOneValueWithoutLineEnd)
-{
-    OpenBondedPair("0.5 -1 0.5 1");
-    const auto dir = files.Write("marker", {}).parent_path();
-    dialogs.Accept({2});
-    prompt.QueueFileName((dir / "f.txt").string());
-    model.ExportCuttingLineCurrentForceData();
-    EXPECT_EQ(prompt.Records().at(0).title, "导出切割线当前受力状态数据");
-    std::ifstream in(dir / "f.txt");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, FormatFixed(std::sqrt(1000.0), 15));
-    ClearAll();
-    model.ExportFixedLineCurrentForceData();
-    model.ExportMovableLineCurrentForceData();
-    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"无选中固定线。", "无选中可动线。"}));
-    model.DeselectAllDisks();
-    ClearAll();
-    model.ExportCuttingLineCurrentForceData();
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"无选中圆盘。"});
 }
 
 TEST_F(LineForces, SumsAreTheSameAtOneAndEightThreads)

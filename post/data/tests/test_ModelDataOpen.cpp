@@ -1,29 +1,10 @@
 // Tests of opening a calculation-process file: header values, refusals and damaged files.
 #include "ModelDataFixture.h"
+#include "ModelDataOpenFixture.h"
 
 #include <cmath>
 
 using namespace ProcessFileTest;
-
-namespace
-{
-std::vector<char> SampleFile(const Header& h, int frames)
-{
-    std::vector<Frame> list;
-    for (int k = 0; k < frames; ++k)
-        list.push_back(MakeSampleFrame(h, k));
-    return WriteFile(h, list);
-}
-
-const char* const kCannotOpen = "文件无法打开！";
-const char* const kBadVersion = "无法解析文件：后处理器版本号不相符。";
-const char* const kBadHeader = "无法解析文件：文件头数据已损坏。";
-
-bool StartsWith(const std::string& text, const std::string& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-} // namespace
 
 using ModelDataOpen = ModelDataFixture;
 
@@ -32,9 +13,7 @@ TEST_F(ModelDataOpen, ReadsEveryHeaderValueAndShowsTheLastFrame)
     const Header h = MakeSampleHeader(4, AllQuantities());
     ASSERT_TRUE(Open(SampleFile(h, 3)));
     EXPECT_TRUE(prompt.Messages().empty());
-    ASSERT_EQ(prompt.Records().size(), 1u);
-    EXPECT_EQ(prompt.Records()[0].title, "打开");
-    EXPECT_EQ(prompt.Records()[0].text, "VXFP2 文档 (*.VXFP2);;所有文件(*.*)");
+    EXPECT_TRUE(prompt.Records().empty()) << "the model asks for nothing";
 
     ASSERT_EQ(inits.size(), 1u);
     EXPECT_EQ(inits[0].totalFrames, 2);
@@ -111,35 +90,6 @@ TEST_F(ModelDataOpen, WithoutBondPositionsThereAreNoBonds)
     EXPECT_EQ(CountOf(model.Frame().Bonds), 0);
     for (int d = 0; d <= 3; ++d)
         EXPECT_EQ(model.Header().DiskInitialBondStart[d], 0);
-}
-
-TEST_F(ModelDataOpen, RefusesASecondOpenAndIgnoresACancelledDialog)
-{
-    model.OpenCalculationProcessFile(); // no answer queued: cancelled
-    EXPECT_TRUE(prompt.Messages().empty());
-    EXPECT_TRUE(inits.empty());
-
-    ASSERT_TRUE(Open(SampleFile(MakeSampleHeader(2, {"BasicData"}), 2), "first.VXFP2"));
-    ClearRecords();
-    model.OpenCalculationProcessFile();
-    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{"请先关闭当前文件。"}));
-    EXPECT_EQ(prompt.Records().size(), 1u) << "no file dialog while a file is open";
-    EXPECT_TRUE(model.IsFileOpen());
-    EXPECT_EQ(model.m_lTotalFrames, 1);
-}
-
-TEST_F(ModelDataOpen, FilesWithoutAFrameOrUnreadableLeaveTheModelUnchanged)
-{
-    std::vector<char> headerOnly;
-    AppendRecord(headerOnly, WriteHeader(MakeSampleHeader(2, {"BasicData"})));
-    EXPECT_FALSE(Open(headerOnly));
-    prompt.QueueFileName("/nonexistent/x.VXFP2");
-    model.OpenCalculationProcessFile();
-    EXPECT_EQ(MessageTexts(), (std::vector<std::string>{kCannotOpen, kCannotOpen}));
-    EXPECT_EQ(prompt.Messages()[0].kind, CScriptedPrompt::Kind::Information);
-    EXPECT_EQ(prompt.Messages()[0].title, "提示");
-    EXPECT_TRUE(inits.empty());
-    EXPECT_EQ(model.m_lTotalFrames, 999) << "the model is untouched";
 }
 
 TEST_F(ModelDataOpen, WrongVersionLeavesNoFileOpenAndTheNextOpenProceeds)

@@ -1,6 +1,7 @@
 // The loaded frame as a model file: an independent walk of the model-file layout over what
-// the writer produced, and the export's note, dialog and failure report.
+// the writer produced.
 #include "SelectionFixture.h"
+#include "ModelFileWriterFixture.h"
 
 #include <fstream>
 
@@ -168,43 +169,6 @@ void WalkSettings(Walker& w, CDataStream& out, const ProcessFileTest::Header& he
     EXPECT_TRUE(out.AtEnd());
 }
 
-class ModelFileWriter : public SelectionFixture
-{
-protected:
-    void OpenRun()
-    {
-        header.quantities = {"BasicData",
-                             "ParticleBondPosition",
-                             "ParticleBondForce",
-                             "ParticleVelocity",
-                             "ParticleParticleContactForce",
-                             "ParticleFixedLineContactForce",
-                             "ParticleMovableLineContactForce",
-                             "ParticleMicroCrack"};
-        header.customValues = {1.5, -2.5};
-        header.customData = {'t', 'a', 's', 'k', '\0', '\x7f'};
-        AddDisk(0, 0, 0.1, 3);
-        AddDisk(1, 0, 0.2, 4);
-        AddDisk(2, 0, 0.3, 5);
-        header.bonds.push_back({0, 1, 3, 4, {1, 2, 3, 4, 5, 6}});
-        header.bonds.push_back({1, 2, 5, 6, {7, 8, 9, 10, 11, 12}});
-        AddBond(0, 1);
-        AddBond(0, 2); // no header bond: left out
-        AddBond(1, 2);
-        frame.bondForces = {{0.1, 0.2, 0.3, 0.4}, {0.5, 0.6, 0.7, 0.8}, {0.9, 1.0, 1.1, 1.2}};
-        frame.particleContacts = {{0, 1, 1, 0, 0.2, 0.01, 1, 0, 0, 0.3, 5.0},
-                                  {1, 2, 3, 2, 0.7, 0.03, 1, 0, 0, 0.9, 7.0}};
-        frame.fixedLineContacts = {{0, 0, 1, 0.1, 2e-6, 0, 1, 1, 0.5}};
-        frame.movableLineContacts = {{2, 0, 0.15}};
-        frame.microCracks = {{0, 2, 0.1, 0.0, 0.1, 0.2}, {1, 2, 0.1, 0.0, 0.1, 0.2}};
-        AddFixedLine(-1, -1, 3, -1, 8);
-        AddMovableLine(0, 2, 4, 2, 9);
-        AddBolt(0, 1, 1, 1, 2, true);
-        AddBrokenBolt(0, 3, 0.4, 3, 0.6, 3, 1, 3, 2);
-        frame.bolts[1].force = 12.5;
-        OpenScene();
-    }
-};
 
 TEST_F(ModelFileWriter, AnIndependentWalkOfTheLayoutReadsTheFrame)
 {
@@ -232,41 +196,4 @@ TEST_F(ModelFileWriter, AnIndependentWalkOfTheLayoutReadsTheFrame)
     WalkSettings(w, out, header);
 }
 
-TEST_F(ModelFileWriter, ExportShowsTheNoteBeforeEverySaveDialog)
-{
-    model.ExportCurrentModelFile();
-    EXPECT_EQ(MessageTexts(), std::vector<std::string>{"无数据。"});
-    OpenRun();
-    const auto path = files.Write("marker", {}).parent_path() / "frame.VXF2";
-    for (int run = 0; run < 2; ++run)
-    {
-        ClearAll();
-        if (run == 1)
-            prompt.QueueFileName(path.string());
-        model.ExportCurrentModelFile();
-        const auto& r = prompt.Records();
-        ASSERT_EQ(r.size(), 2u);
-        EXPECT_EQ(r[0].kind, CScriptedPrompt::Kind::Warning);
-        EXPECT_EQ(r[0].title, "提示");
-        EXPECT_EQ(r[0].text.rfind("注：\n[1]从后处理器导出的VXF2文件", 0), 0u);
-        EXPECT_EQ(r[1].kind, CScriptedPrompt::Kind::SaveFile);
-        EXPECT_EQ(r[1].title, "导出当前数据");
-        EXPECT_EQ(r[1].text, "VXF2 文档 (*.VXF2);;所有文件(*.*)");
-    }
-    CDataStream expected;
-    expected.SetByteOrderFlag(1);
-    model.WriteModelFile(expected);
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(bytes, std::string(expected.Data(), expected.Size()));
-    EXPECT_EQ(model.m_lCurrentFrame, 0);
-
-    // A path that cannot be written: reported with the file's name, nothing written.
-    ClearAll();
-    prompt.QueueFileName((path.parent_path() / "missing" / "x.VXF2").string());
-    model.ExportCurrentModelFile();
-    ASSERT_EQ(prompt.Messages().size(), 2u);
-    EXPECT_NE(prompt.Messages()[1].text.find("x.VXF2"), std::string::npos);
-    EXPECT_EQ(prompt.Messages()[1].text.rfind("文件有误！", 0), 0u);
-}
 } // namespace

@@ -1,8 +1,9 @@
-// IModelDataDialogs: how CModelData's dialog-driven operations reach their dialogs.
+// IModelDataDialogs: how the window's controller (CModelDataController) reaches the dialogs
+// of CModelData's operations.
 //
 // The post-processor window implements it with its real dialogs; tests use a scripted one.
-// CModelData fills a record with the values the dialog opens with, runs it, and on acceptance
-// reads the record back and calls the data operation. So vorex_postdata links no widgets.
+// The controller fills a record with the values the dialog opens with, runs it, and on
+// acceptance reads the record back and calls the model's operation with it.
 // Every Run function returns true when the user accepted ("确定") and false on "取消"; on
 // false the record is unspecified and must not be used.
 #pragma once

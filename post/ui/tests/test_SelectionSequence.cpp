@@ -3,15 +3,14 @@
 // flagged records, and the operation refreshed only the layers of its kind.
 // The tables here are laid out by hand, one row a line.
 // clang-format off
+#include "ControllerFixture.h"
 #include "SelectionFixture.h"
 
 #include <random>
 
 namespace
 {
-class SelectionSequence : public SelectionFixture
-{
-};
+using SelectionSequence = WithController<SelectionFixture>;
 
 TEST_F(SelectionSequence, EveryOperationKeepsListsEqualToFlags)
 {
@@ -73,8 +72,8 @@ TEST_F(SelectionSequence, EveryOperationKeepsListsEqualToFlags)
         {{"Disk", "ColorBarAutoNumericalRange"}, [&] { model.SelectDisksBySelectionLineScan(ScanVectorParameters{x(), x()}); }},
         {{"Disk", "ColorBarAutoNumericalRange"}, [&] { model.SelectDisksBySelectionSquares(); }},
         // Dialog entry points that the user cancels change nothing.
-        {{}, [&] { dialogs.Accept({double(random() % 4)}); dialogs.Cancel(); model.SelectDisksByOtherMode(); }},
-        {{}, [&] { dialogs.Cancel(); model.SelectDisksByCoordinateSpan(); }},
+        {{}, [&] { dialogs.Accept({double(random() % 4)}); dialogs.Cancel(); controller.SelectDisksByOtherMode(); }},
+        {{}, [&] { dialogs.Cancel(); controller.SelectDisksByCoordinateSpan(); }},
     };
     const ElementKind kinds[] = {ElementKind::FixedLine, ElementKind::MovableLine, ElementKind::Bolt};
     const char* kindLayers[] = {"FixedLine", "MovableLine", "Bolt"};
