@@ -191,7 +191,6 @@ public:
     // The three values as the exports read them (the disk-file writers, the current-frame
     // quantities and the line forces take this view).
     CPostValues Values() const { return {m_Header, m_Frame, m_Selection}; }
-    operator CPostValues() const { return Values(); }
 
     // Calculation-process subset export (CModelDataSubsetExport.h): writes the chosen part of
     // the open file as a new process file under a modal progress, reports through the prompt,

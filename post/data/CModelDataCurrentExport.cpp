@@ -37,7 +37,7 @@ bool CModelData::ExportSelectedBoltCurrentData(int dataType, const std::string& 
             return false;
         }
     }
-    return CommitFile(path, [&](QIODevice& out) { return WriteBoltQuantity(out, *this, dataType, naturalLengths); });
+    return CommitFile(path, [&](QIODevice& out) { return WriteBoltQuantity(out, Values(), dataType, naturalLengths); });
 }
 
 bool CModelData::ExportSelectedDiskCurrentData(int dataType, const std::string& path)
@@ -46,7 +46,7 @@ bool CModelData::ExportSelectedDiskCurrentData(int dataType, const std::string& 
         return false;
     BuildDiskBondOffsets();
     BuildDiskMicroCrackOffsets();
-    return CommitFile(path, [&](QIODevice& out) { return WriteDiskQuantity(out, *this, dataType); });
+    return CommitFile(path, [&](QIODevice& out) { return WriteDiskQuantity(out, Values(), dataType); });
 }
 
 bool CModelData::ExportOtherCurrentData(int dataType, const std::string& path)
@@ -54,6 +54,6 @@ bool CModelData::ExportOtherCurrentData(int dataType, const std::string& path)
     if (!Require(Requirement::DiskData))
         return false;
     if (dataType == 6)
-        return CommitFile(path, [&](QIODevice& out) { return WriteBoltDataFile(out, *this); });
-    return CommitFile(path, [&](QIODevice& out) { return WriteOtherValue(out, *this, dataType); });
+        return CommitFile(path, [&](QIODevice& out) { return WriteBoltDataFile(out, Values()); });
+    return CommitFile(path, [&](QIODevice& out) { return WriteOtherValue(out, Values(), dataType); });
 }

@@ -30,7 +30,7 @@ bool CModelData::SaveDiskFile(const std::string& path, bool (*writer)(QIODevice&
         return false;
     BuildDiskBondOffsets();
     BuildDiskParticleContactOffsets();
-    return CommitFile(path, [this, writer](QIODevice& out) { return writer(out, *this); });
+    return CommitFile(path, [this, writer](QIODevice& out) { return writer(out, Values()); });
 }
 
 bool CModelData::CommitFile(const std::string& path, const std::function<bool(QIODevice&)>& write)
@@ -63,7 +63,7 @@ bool CModelData::WriteDiskC2File(const std::string& path)
     if (!Require(Requirement::SelectedDisks))
         return false;
     BuildDiskBondOffsets();
-    const CDataStream bytes = BuildDiskC2Bytes(*this);
+    const CDataStream bytes = BuildDiskC2Bytes(Values());
     std::string error;
     const std::filesystem::path target(std::u8string(path.begin(), path.end()));
     if (WriteFileAtomically(target, bytes.Data(), bytes.Size(), error))

@@ -116,7 +116,7 @@ bool CModelData::CheckHistoryGuards(ExportKind kind, int dataType)
             return false;
         if (dataType == DiskF2)
         {
-            const qint64 frames = m_FileReader.GetFrameCount(), perFrame = CountDiskF2Blocks(*this);
+            const qint64 frames = m_FileReader.GetFrameCount(), perFrame = CountDiskF2Blocks(Values());
             if (!DiskF2HistoryFits(frames, perFrame))
             {
                 ShowMessage(true,
@@ -141,7 +141,7 @@ bool CModelData::ExportSelectedBoltHistoryData(int dataType, const std::string& 
             for (int i : m_Selection.SelectedBolts)
                 naturalLengths.push_back(i >= 0 && i < CountOf(m_Header.Bolts) ? BoltNaturalLength(m_Header.Bolts[i])
                                                                                : 0.0);
-        return WriteBoltQuantity(out, *this, dataType, naturalLengths);
+        return WriteBoltQuantity(out, Values(), dataType, naturalLengths);
     };
     return WriteHistoryFile(path, walk);
 }
@@ -154,7 +154,7 @@ bool CModelData::ExportCuttingLineHistoryForceData(int dataType, const std::stri
     walk.Frame = [&](QIODevice& out, qint64) {
         BuildDiskBondOffsets();
         BuildDiskParticleContactOffsets();
-        return PutFixedLine(out, CuttingLineForceValue(*this, ComputeCuttingLineForce(*this), dataType));
+        return PutFixedLine(out, CuttingLineForceValue(Values(), ComputeCuttingLineForce(Values()), dataType));
     };
     return WriteHistoryFile(path, walk);
 }
@@ -166,7 +166,7 @@ bool CModelData::ExportFixedLineHistoryForceData(int dataType, const std::string
     HistoryWalk walk;
     walk.Frame = [&](QIODevice& out, qint64) {
         BuildDiskFixedLineContactOffsets();
-        return PutFixedLine(out, LineForceValue(ComputeFixedLineForce(*this), dataType));
+        return PutFixedLine(out, LineForceValue(ComputeFixedLineForce(Values()), dataType));
     };
     return WriteHistoryFile(path, walk);
 }
@@ -178,7 +178,7 @@ bool CModelData::ExportMovableLineHistoryForceData(int dataType, const std::stri
     HistoryWalk walk;
     walk.Frame = [&](QIODevice& out, qint64) {
         BuildDiskMovableLineContactOffsets();
-        return PutFixedLine(out, LineForceValue(ComputeMovableLineForce(*this), dataType));
+        return PutFixedLine(out, LineForceValue(ComputeMovableLineForce(Values()), dataType));
     };
     return WriteHistoryFile(path, walk);
 }
@@ -188,7 +188,7 @@ bool CModelData::ExportOtherHistoryData(int dataType, const std::string& path)
     if (!CheckHistoryGuards(ExportKind::OtherData, dataType) || dataType < 0 || dataType > 5)
         return false;
     HistoryWalk walk;
-    walk.Frame = [&](QIODevice& out, qint64) { return WriteOtherValue(out, *this, dataType) && Put(out, "\n"); };
+    walk.Frame = [&](QIODevice& out, qint64) { return WriteOtherValue(out, Values(), dataType) && Put(out, "\n"); };
     return WriteHistoryFile(path, walk);
 }
 
@@ -203,28 +203,28 @@ bool CModelData::ExportSelectedDiskHistoryData(int dataType, const std::string& 
         walk.Head = [](QIODevice& out) {
             return Put(out, "#圆盘数据文件格式：(x,y),r，其中x、y代表圆心坐标，r代表圆盘半径\n");
         };
-        walk.Frame = [this](QIODevice& out, qint64) { return WriteDiskHistoryLines(out, *this); };
+        walk.Frame = [this](QIODevice& out, qint64) { return WriteDiskHistoryLines(out, Values()); };
         break;
-    case Disk2: walk.Frame = [this](QIODevice& out, qint64) { return WriteDisk2Stream(out, *this); }; break;
+    case Disk2: walk.Frame = [this](QIODevice& out, qint64) { return WriteDisk2Stream(out, Values()); }; break;
     case Sphere:
         walk.Head = [](QIODevice& out) {
             return Put(out, "#球颗粒数据文件格式：(x,y,z),r，其中x、y、z代表球心坐标，r代表圆盘半径\n");
         };
-        walk.Frame = [this](QIODevice& out, qint64) { return WriteSphereLines(out, *this); };
+        walk.Frame = [this](QIODevice& out, qint64) { return WriteSphereLines(out, Values()); };
         break;
     case DiskGText:
         walk.Head = [](QIODevice& out) { return WriteDiskGHeader(out); };
-        walk.Frame = [this](QIODevice& out, qint64) { return WriteDiskGLines(out, *this); };
+        walk.Frame = [this](QIODevice& out, qint64) { return WriteDiskGLines(out, Values()); };
         break;
-    case DiskG2: walk.Frame = [this](QIODevice& out, qint64) { return WriteDiskG2Stream(out, *this); }; break;
+    case DiskG2: walk.Frame = [this](QIODevice& out, qint64) { return WriteDiskG2Stream(out, Values()); }; break;
     case DiskF2: {
         // The guard has checked that frames × blocks fits an int32, so every shifted position does.
-        const qint64 perFrame = CountDiskF2Blocks(*this);
+        const qint64 perFrame = CountDiskF2Blocks(Values());
         walk.Head = [this, perFrame](QIODevice& out) { return PutInt32(out, m_FileReader.GetFrameCount() * perFrame); };
         walk.Frame = [this, perFrame](QIODevice& out, qint64 f) {
             BuildDiskBondOffsets();
             BuildDiskParticleContactOffsets();
-            return WriteDiskF2Blocks(out, *this, static_cast<qint32>(f * perFrame));
+            return WriteDiskF2Blocks(out, Values(), static_cast<qint32>(f * perFrame));
         };
         // The count names the blocks written when a damaged frame ended the walk.
         walk.Stopped = [perFrame](QIODevice& out, qint64 written) {
@@ -237,7 +237,7 @@ bool CModelData::ExportSelectedDiskHistoryData(int dataType, const std::string& 
         walk.Frame = [this, dataType](QIODevice& out, qint64) {
             BuildDiskBondOffsets();
             BuildDiskMicroCrackOffsets();
-            return WriteDiskQuantity(out, *this, dataType);
+            return WriteDiskQuantity(out, Values(), dataType);
         };
         break;
     }

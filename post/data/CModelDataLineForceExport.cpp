@@ -40,7 +40,7 @@ bool CModelData::ExportCuttingLineCurrentForceData(int dataType, const std::stri
         return false;
     BuildDiskBondOffsets();
     BuildDiskParticleContactOffsets();
-    return WriteForceValue(path, CuttingLineForceValue(*this, ComputeCuttingLineForce(*this), dataType));
+    return WriteForceValue(path, CuttingLineForceValue(Values(), ComputeCuttingLineForce(Values()), dataType));
 }
 
 bool CModelData::ExportFixedLineCurrentForceData(int dataType, const std::string& path)
@@ -48,7 +48,7 @@ bool CModelData::ExportFixedLineCurrentForceData(int dataType, const std::string
     if (!CheckLineForceGuards(ExportKind::FixedLines))
         return false;
     BuildDiskFixedLineContactOffsets();
-    return WriteForceValue(path, LineForceValue(ComputeFixedLineForce(*this), dataType));
+    return WriteForceValue(path, LineForceValue(ComputeFixedLineForce(Values()), dataType));
 }
 
 bool CModelData::ExportMovableLineCurrentForceData(int dataType, const std::string& path)
@@ -56,5 +56,5 @@ bool CModelData::ExportMovableLineCurrentForceData(int dataType, const std::stri
     if (!CheckLineForceGuards(ExportKind::MovableLines))
         return false;
     BuildDiskMovableLineContactOffsets();
-    return WriteForceValue(path, LineForceValue(ComputeMovableLineForce(*this), dataType));
+    return WriteForceValue(path, LineForceValue(ComputeMovableLineForce(Values()), dataType));
 }

@@ -95,7 +95,7 @@ bool CModelData::ExportSelectedDiskHistoryTable(const std::string& path)
             line += ",  " + std::to_string(i) + ",  " + std::to_string(d.GroupId);
             for (double v :
                  {d.X, d.Y, d.Radius, d.DisplacementX, d.DisplacementY, d.VelocityX, d.VelocityY, d.AngularVelocity,
-                  DiskFixedLineNormalForce(*this, i), DiskMovableLineNormalForce(*this, i)})
+                  DiskFixedLineNormalForce(Values(), i), DiskMovableLineNormalForce(Values(), i)})
                 line += ",  " + FormatFixed(v, 15);
             line += '\n';
             ok = Put(out, line);

@@ -51,7 +51,7 @@ void BM_DiskC2(benchmark::State& state)
     CModelData& m = SelectedModel();
     std::size_t size = 0;
     for (auto _ : state)
-        size = BuildDiskC2Bytes(m).Size();
+        size = BuildDiskC2Bytes(m.Values()).Size();
     state.counters["MB"] = size / 1e6;
 }
 // Ten vertical cutting lines across the packing; every bond and contact between disks of
@@ -67,7 +67,7 @@ void BM_CuttingLineForce(benchmark::State& state)
     }
     omp_set_num_threads(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(ComputeCuttingLineForce(m));
+        benchmark::DoNotOptimize(ComputeCuttingLineForce(m.Values()));
 }
 
 // A floor under the packing with a contact record for every disk of the bottom row.
@@ -87,7 +87,7 @@ void BM_FixedLineForce(benchmark::State& state)
     }
     omp_set_num_threads(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(ComputeFixedLineForce(m));
+        benchmark::DoNotOptimize(ComputeFixedLineForce(m.Values()));
 }
 } // namespace
 

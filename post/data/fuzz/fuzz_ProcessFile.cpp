@@ -64,7 +64,7 @@ void ParseFrameAndPack(CModelData& model, const std::uint8_t* data, std::size_t 
         if (!writer(buffer, model))
             __builtin_trap(); // a buffer never refuses bytes
     }
-    if (BuildDiskC2Bytes(model).Size() < 10)
+    if (BuildDiskC2Bytes(model.Values()).Size() < 10)
         __builtin_trap();
 
     // The current-frame text exports, the line forces and the model file.
@@ -79,12 +79,12 @@ void ParseFrameAndPack(CModelData& model, const std::uint8_t* data, std::size_t 
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     for (int index = 6; index <= 41; ++index)
-        WriteDiskQuantity(buffer, model, index);
+        WriteDiskQuantity(buffer, model.Values(), index);
     for (int index = 0; index <= 7; ++index)
-        WriteBoltQuantity(buffer, model, index, naturalLengths);
+        WriteBoltQuantity(buffer, model.Values(), index, naturalLengths);
     for (int index = 0; index <= 5; ++index)
-        WriteOtherValue(buffer, model, index);
-    WriteBoltDataFile(buffer, model);
+        WriteOtherValue(buffer, model.Values(), index);
+    WriteBoltDataFile(buffer, model.Values());
     model.Selection().SelectedFixedLines.clear();
     for (int i = 0; i < CountOf(model.Header().FixedLines); ++i)
         model.Selection().SelectedFixedLines.push_back(i);
@@ -92,9 +92,9 @@ void ParseFrameAndPack(CModelData& model, const std::uint8_t* data, std::size_t 
     for (int i = 0; i < CountOf(model.Header().MovableLines); ++i)
         model.Selection().SelectedMovableLines.push_back(i);
     model.Selection().CuttingLines = {MakeSelectionLine(-1, -1, 1, 1)};
-    ComputeFixedLineForce(model);
-    ComputeMovableLineForce(model);
-    ComputeCuttingLineForce(model);
+    ComputeFixedLineForce(model.Values());
+    ComputeMovableLineForce(model.Values());
+    ComputeCuttingLineForce(model.Values());
     CDataStream modelFile;
     model.WriteModelFile(modelFile);
 }

@@ -98,7 +98,7 @@ protected:
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        EXPECT_TRUE(WriteDiskQuantity(buffer, model, dataType)) << dataType;
+        EXPECT_TRUE(WriteDiskQuantity(buffer, model.Values(), dataType)) << dataType;
         return bytes.toStdString();
     }
 };

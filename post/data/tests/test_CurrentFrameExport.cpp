@@ -114,11 +114,11 @@ TEST_F(DiskQuantities, EveryWriterReportsADeviceThatFailsMidWrite)
     std::vector<std::pair<std::string, std::function<bool(QIODevice&)>>> writers;
     for (int index = 6; index <= 41; ++index)
         writers.emplace_back("disk quantity " + std::to_string(index),
-                             [this, index](QIODevice& out) { return WriteDiskQuantity(out, model, index); });
+                             [this, index](QIODevice& out) { return WriteDiskQuantity(out, model.Values(), index); });
     for (int index = 0; index <= 5; ++index)
         writers.emplace_back("other value " + std::to_string(index),
-                             [this, index](QIODevice& out) { return WriteOtherValue(out, model, index); });
-    writers.emplace_back("bolt data", [this](QIODevice& out) { return WriteBoltDataFile(out, model); });
+                             [this, index](QIODevice& out) { return WriteOtherValue(out, model.Values(), index); });
+    writers.emplace_back("bolt data", [this](QIODevice& out) { return WriteBoltDataFile(out, model.Values()); });
     for (const auto& [name, writer] : writers)
     {
         FailingDevice none(0);
@@ -134,10 +134,10 @@ TEST_F(CurrentFrameExport, BoltWritersReportADeviceThatFailsMidWrite)
         for (qint64 limit : {0, 10}) // every line is longer than 10 bytes
         {
             FailingDevice device(limit);
-            EXPECT_FALSE(WriteBoltQuantity(device, model, index, natural)) << index << " " << limit;
+            EXPECT_FALSE(WriteBoltQuantity(device, model.Values(), index, natural)) << index << " " << limit;
         }
     FailingDevice device(30);
-    EXPECT_FALSE(WriteBoltDataFile(device, model));
+    EXPECT_FALSE(WriteBoltDataFile(device, model.Values()));
 }
 
 TEST_F(DiskQuantities, OtherValuesHaveNoLineEnd)
@@ -149,7 +149,7 @@ TEST_F(DiskQuantities, OtherValuesHaveNoLineEnd)
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        EXPECT_TRUE(WriteOtherValue(buffer, model, dataType));
+        EXPECT_TRUE(WriteOtherValue(buffer, model.Values(), dataType));
         EXPECT_EQ(bytes.toStdString(), text) << dataType;
     }
 }

@@ -67,13 +67,13 @@ TEST_F(DiskFileExport, DiskTextFollowsTheListWithFifteenDigits)
 {
     OpenThreeDisks();
     SelectSubset();
-    const std::string text = InMemory(WriteDiskText, model);
+    const std::string text = InMemory(WriteDiskText, model.Values());
     const std::size_t firstLineEnd = text.find('\n');
     EXPECT_EQ(text.rfind(kDiskHeaderStart, 0), 0u);
     EXPECT_EQ(text.substr(firstLineEnd + 1), "(3.000000000000000, 4.000000000000000), 0.030000000000000\n"
                                              "(0.500000000000000, -1.250000000000000), 0.010000000000000\n");
     model.SelectAllDisks();
-    const std::string all = InMemory(WriteDiskText, model);
+    const std::string all = InMemory(WriteDiskText, model.Values());
     EXPECT_NE(all.find("\n(-0.000000000000001, 2.000000000000000), 0.020000000000000\n"), std::string::npos);
 }
 
@@ -100,7 +100,7 @@ TEST_F(DiskFileExport, DiskGTextHasItsHeaderAndColumnFormats)
 {
     OpenThreeDisks();
     SelectSubset();
-    const std::string text = InMemory(WriteDiskGText, model);
+    const std::string text = InMemory(WriteDiskGText, model.Values());
     std::vector<std::string> lines;
     for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
         lines.push_back(text.substr(start, end - start));
@@ -127,9 +127,9 @@ TEST_F(DiskFileExport, QtStreamsAreBigEndianWithoutFraming)
     for (int i : {2, 0})
         expected += BigEndianDouble(model.Header().Disks[i].X) + BigEndianDouble(model.Header().Disks[i].Y) +
                     BigEndianDouble(model.Header().Disks[i].Radius);
-    EXPECT_EQ(InMemory(WriteDisk2Stream, model), expected);
+    EXPECT_EQ(InMemory(WriteDisk2Stream, model.Values()), expected);
 
-    const std::string g2 = InMemory(WriteDiskG2Stream, model);
+    const std::string g2 = InMemory(WriteDiskG2Stream, model.Values());
     ASSERT_EQ(g2.size(), 2u * 116u);
     EXPECT_EQ(g2.substr(0, 8), BigEndianDouble(3.0));
     EXPECT_EQ(g2.substr(3 * 8, 8), BigEndianDouble(model.Header().Disks[2].Density));
@@ -147,7 +147,7 @@ TEST_F(DiskFileExport, DiskC2WritesPositionsInTheWrittenList)
         all += TaggedDouble(model.Header().Disks[i].X) + TaggedDouble(model.Header().Disks[i].Y) +
                TaggedDouble(model.Header().Disks[i].Radius);
     all += TaggedInt(3) + TaggedInt(0) + TaggedInt(1) + TaggedInt(0) + TaggedInt(2) + TaggedInt(1) + TaggedInt(2);
-    const CDataStream bytesAll = BuildDiskC2Bytes(model);
+    const CDataStream bytesAll = BuildDiskC2Bytes(model.Values());
     EXPECT_EQ(std::string(bytesAll.Data(), bytesAll.Size()), all);
     EXPECT_EQ(bytesAll.Size(), 5u + 27u * 3 + 5u + 10u * 3);
 
@@ -158,7 +158,7 @@ TEST_F(DiskFileExport, DiskC2WritesPositionsInTheWrittenList)
         subset += TaggedDouble(model.Header().Disks[i].X) + TaggedDouble(model.Header().Disks[i].Y) +
                   TaggedDouble(model.Header().Disks[i].Radius);
     subset += TaggedInt(1) + TaggedInt(0) + TaggedInt(1);
-    const CDataStream bytes = BuildDiskC2Bytes(model);
+    const CDataStream bytes = BuildDiskC2Bytes(model.Values());
     EXPECT_EQ(std::string(bytes.Data(), bytes.Size()), subset);
 }
 
@@ -166,7 +166,7 @@ TEST_F(DiskFileExport, DiskF2WritesOnlyPairsWithBothDisksAndAHeaderBond)
 {
     OpenThreeDisks();
     model.SelectAllDisks();
-    QByteArray bytes = QByteArray::fromStdString(InMemory(WriteDiskF2Stream, model));
+    QByteArray bytes = QByteArray::fromStdString(InMemory(WriteDiskF2Stream, model.Values()));
     QDataStream in(bytes);
     in.setVersion(QDataStream::Qt_6_0);
     qint32 n = 0;
@@ -213,7 +213,7 @@ TEST_F(DiskFileExport, DiskF2WritesOnlyPairsWithBothDisksAndAHeaderBond)
 
     model.DeselectAllDisks();
     SelectSubset();
-    bytes = QByteArray::fromStdString(InMemory(WriteDiskF2Stream, model));
+    bytes = QByteArray::fromStdString(InMemory(WriteDiskF2Stream, model.Values()));
     // Two disk blocks: disk 0 with the contact to disk 2 (position 1) and no bond, disk 2 bare.
     EXPECT_EQ(bytes.size(), 4 + 2 * (16 * 8 + 12) + (4 + 4 + 8 + 8 + 4 + 8 + 8));
 }
@@ -231,12 +231,12 @@ TEST_F(DiskFileExport, EveryWriterReportsADeviceThatFailsMidWrite)
     for (const auto& [name, writer] : writers)
     {
         bool ok = false;
-        const std::size_t full = InMemory(writer, model, &ok).size();
+        const std::size_t full = InMemory(writer, model.Values(), &ok).size();
         EXPECT_TRUE(ok) << name;
         for (qint64 limit : {qint64(0), qint64(5), qint64(full / 2), qint64(full - 1)})
         {
             FailingDevice device(limit);
-            EXPECT_FALSE(writer(device, model)) << name << " limit " << limit;
+            EXPECT_FALSE(writer(device, model.Values())) << name << " limit " << limit;
         }
     }
 }

@@ -99,7 +99,7 @@ TEST_F(HistoryExport, DiskLayoutsOverTheRun)
                       FormatFixed(model.Header().Disks[i].Radius, 15) + "\n";
              return s;
          }},
-        {1, "", [&] { return InMemory([&](QIODevice& d) { return WriteDisk2Stream(d, model); }); }},
+        {1, "", [&] { return InMemory([&](QIODevice& d) { return WriteDisk2Stream(d, model.Values()); }); }},
         {2, "#球颗粒数据文件格式：(x,y,z),r，其中x、y、z代表球心坐标，r代表圆盘半径\n",
          [&] {
              std::string s;
@@ -111,10 +111,10 @@ TEST_F(HistoryExport, DiskLayoutsOverTheRun)
          }},
         {3, InMemory([](QIODevice& d) { return WriteDiskGHeader(d); }),
          [&] {
-             const std::string whole = InMemory([&](QIODevice& d) { return WriteDiskGText(d, model); });
+             const std::string whole = InMemory([&](QIODevice& d) { return WriteDiskGText(d, model.Values()); });
              return whole.substr(InMemory([](QIODevice& d) { return WriteDiskGHeader(d); }).size());
          }},
-        {4, "", [&] { return InMemory([&](QIODevice& d) { return WriteDiskG2Stream(d, model); }); }},
+        {4, "", [&] { return InMemory([&](QIODevice& d) { return WriteDiskG2Stream(d, model.Values()); }); }},
     };
     for (const Case& c : cases)
     {
@@ -151,7 +151,8 @@ TEST_F(HistoryExport, DiskF2HistoryCountsEveryBlockAndShiftsPositionsPerFrame)
         model.BuildDiskParticleContactOffsets();
         if (f == 1)
             frameOneStart = expected.size();
-        expected += InMemory([&](QIODevice& d) { return WriteDiskF2Blocks(d, model, static_cast<qint32>(2 * f)); });
+        expected +=
+            InMemory([&](QIODevice& d) { return WriteDiskF2Blocks(d, model.Values(), static_cast<qint32>(2 * f)); });
     }
     ASSERT_TRUE(model.LoadFrame(shown));
     EXPECT_EQ(bytes, expected);
