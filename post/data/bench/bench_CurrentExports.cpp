@@ -35,7 +35,7 @@ void Write(benchmark::State& state, bool (*writer)(QIODevice&, const CPostValues
         bytes.clear();
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        if (!writer(buffer, m))
+        if (!writer(buffer, m.Values()))
             state.SkipWithError("write failed");
     }
     state.counters["MB"] = bytes.size() / 1e6;
