@@ -198,7 +198,7 @@ bool CModelData::OpenFile(const std::string& path)
     }
     m_strFilePathName = path;
     m_lTotalFrames = m_FileReader.GetFrameCount() - 1;
-    qDebug() << "m_Header.DiskCount()==" << m_Header.DiskCount();
+    qDebug() << "m_iDN==" << m_Header.DiskCount();
 
     const auto start = std::chrono::steady_clock::now();
     if (!LoadFrame(m_lTotalFrames))

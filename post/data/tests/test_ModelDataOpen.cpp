@@ -2,7 +2,12 @@
 #include "ModelDataFixture.h"
 #include "ModelDataOpenFixture.h"
 
+#include <QtGlobal>
+
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 using namespace ProcessFileTest;
 
@@ -72,6 +77,29 @@ TEST_F(ModelDataOpen, ReadsEveryHeaderValueAndShowsTheLastFrame)
     EXPECT_DOUBLE_EQ(model.Header().Bolts[0].BoltParameters[13], 0.14);
     EXPECT_EQ(std::string(model.Header().TaskDataBlock.Data(), model.Header().TaskDataBlock.Size()),
               std::string("task\0\x7f", 6));
+}
+
+namespace
+{
+std::vector<std::string>* g_debugLines = nullptr;
+void KeepDebugLine(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtDebugMsg && g_debugLines)
+        g_debugLines->push_back(text.toStdString());
+}
+} // namespace
+
+// The open names the disk count on the debug output in the program's own words.
+TEST_F(ModelDataOpen, NamesTheDiskCountOnTheDebugOutput)
+{
+    std::vector<std::string> lines;
+    g_debugLines = &lines;
+    const QtMessageHandler previous = qInstallMessageHandler(KeepDebugLine);
+    const bool opened = Open(SampleFile(MakeSampleHeader(4, AllQuantities()), 1));
+    qInstallMessageHandler(previous);
+    g_debugLines = nullptr;
+    ASSERT_TRUE(opened);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "m_iDN== 4"), lines.end());
 }
 
 TEST_F(ModelDataOpen, SelectionListsFollowTheFlagsAfterOpen)
