@@ -353,13 +353,15 @@ void CTimeStepSequence::SolveTimeStep()
         {
             Kernel.d_SolveReuseRows = 0;
             Kernel.d_SolvePassTolerance = 0.0;
+            Kernel.d_SolveResume = 0;
         }
     } endOfPasses{Kernel};
     for (m_lastOpenCloseIterations = 1;; ++m_lastOpenCloseIterations)
     {
         // Only a pass that another may follow stops short of the task's tolerance.
-        Kernel.d_SolvePassTolerance =
-            m_lastOpenCloseIterations == 1 && m_openCloseLimit > 1 ? kFirstOpenClosePassTolerance : 0.0;
+        const bool shortPass = Kernel.d_SolveResume == 0 && m_lastOpenCloseIterations <= kLooseOpenClosePasses &&
+                               m_lastOpenCloseIterations < m_openCloseLimit;
+        Kernel.d_SolvePassTolerance = shortPass ? kLooseOpenClosePassTolerance : 0.0;
         SolveOnce();
         if (m_lastOpenCloseIterations == 1)
         {
@@ -396,9 +398,12 @@ void CTimeStepSequence::SolveTimeStep()
         if (GetContactStateChangeCountFromDevice(Kernel) >= 1)
             continue;
         // No contact changed on a solution that stopped short: it is solved on from where it stopped
-        // and checked again.
+        // (its iteration goes on) and checked again.
         if (Kernel.d_LastSolve.LooseStop)
+        {
+            Kernel.d_SolveResume = 1;
             continue;
+        }
         return;
     }
 }

@@ -76,14 +76,15 @@ enum EHostPhase : int
 
 // Open-close passes of one step before its solution is taken as it stands.
 inline constexpr int kMaxOpenCloseIterations = 1000;
-// The step's first open-close pass is nearly always followed by another (contacts close as the
-// disks move), so it is solved only to this fraction of its first g·z: enough to tell which
-// contacts close. Every later pass is solved to the task's tolerance, and a step never ends on the
-// first pass's shorter solution (a first pass that closes no contact is solved on and checked
-// again). On a settling pile of 10^4 disks this saves a fifth of the iterations of a step and
-// closes the same contacts within 0.3 %; a looser first pass saves a few more iterations but closes
-// contacts that the step's solution then leaves apart (a third more of those at 10^-2).
-inline constexpr double kFirstOpenClosePassTolerance = 1e-4;
+// A step's first open-close passes are nearly always followed by another (contacts close and turn
+// between sliding and locked as the disks move), so the first kLooseOpenClosePasses of them are
+// solved only to kLooseOpenClosePassTolerance of the step's first g·z: enough to tell which
+// contacts change. Every later pass is solved to the task's tolerance, and a step never ends on a
+// shorter solution: a short pass that changes no contact is solved on from where it stopped (its
+// iteration goes on) and checked again. Looser, or more short passes, cost more passes than they
+// save iterations: the contacts the short solutions close or free are then changed back.
+inline constexpr double kLooseOpenClosePassTolerance = 1e-4;
+inline constexpr int kLooseOpenClosePasses = 2;
 
 class CRunOutputs;
 class CTimeStepSequence;

@@ -76,6 +76,7 @@ void ReleaseEverything(CKernelArrays& s)
                s.m_SolveDomainMoved, s.m_SolveDomainEpoch, s.m_SolveDomainColour, s.m_SolveDomainNeighbours,
                s.m_SolveDomainNeighbourCount, s.m_SolveColourDomains, s.m_SolveColourStart);
     s.m_SolveRowsBuilt = -1;
+    s.m_SolveResumePoint = {};
     s.d_Allocated = false;
 }
 
@@ -180,6 +181,7 @@ void AllocateValidated(CKernelArrays& s, const CKernelSizes& z)
 
     Make(s.m_ReductionScratch, 5 * SolveDomainCount(n) + 2); // the solve sums per domain
     s.m_SolveRowsBuilt = -1;
+    s.m_SolveResumePoint = {};
     s.d_Allocated = true;
 }
 

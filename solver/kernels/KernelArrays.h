@@ -156,6 +156,11 @@ struct CKernelArrays
     // and colours, rebuilds only the rows those kernels marked in m_SolveRowChanged and inverts
     // only the diagonal blocks they marked.
     int32_t d_SolveReuseRows = 0;
+    // Set by the caller when the last solve stopped short (CSolveReport::LooseStop) and nothing has
+    // changed the system since: the solve then goes on from the iteration it stopped at, with its
+    // residual and direction, in place of laying out and starting again. Cleared by the solve, and
+    // taken only when the last solve stopped short on these rows.
+    int32_t d_SolveResume = 0;
     CSolveReport d_LastSolve;
 
     // Disks whose centre lay outside the grid interior at the last cell computation; their cell
@@ -281,6 +286,15 @@ struct CKernelArrays
     // all solves in m_SolveSweeps: a domain's sweep waits on its neighbours' epochs.
     std::vector<int64_t> m_SolveDomainEpoch;
     int64_t m_SolveSweeps = 0;
+    // Where the last solve stopped, for a solve that goes on from it (d_SolveResume): its first and
+    // last g·z, F·D^-1·F, the next direction's beta and its entry counts. Valid only after a solve
+    // that stopped short.
+    struct CSolveResumePoint
+    {
+        bool Valid = false;
+        double FirstProduct = 0.0, Product = 0.0, LoadProduct = 0.0, Beta = 0.0;
+        int64_t Entries = 0, InnerEntries = 0;
+    } m_SolveResumePoint;
 
     // Until the gather folds it into its disk's row, a mirror entry carries what its pair adds to the
     // column disk's own row: the symmetric block in UU UV UR VV VR RR and the disk's loads in the

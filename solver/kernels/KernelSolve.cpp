@@ -24,6 +24,7 @@ namespace
 {
 
 using CVec3 = CSolveVector;
+using CSolveResumePoint = CKernelArrays::CSolveResumePoint;
 
 // One list of a row's off-diagonal entries (its pair or its mirror entries): slots
 // [Begin, End), their flags, columns and the nine block arrays in row order.
@@ -520,9 +521,11 @@ void BackwardThenForward(const CKernelArrays& s, const CDomainShare& share, CTea
 // What the team's threads share of one solve.
 struct CSolveShared
 {
+    bool Resume = false; // go on from CKernelArrays::m_SolveResumePoint
     CSolveReport Report;
     double Rho = 0.0;
     int64_t Sweeps = 0;
+    CSolveResumePoint Next; // where this solve stopped
     CTeamBarrier Barrier;
 };
 
@@ -757,12 +760,14 @@ struct CSolveBounds
 
 // The conjugate-gradient iterations from the started state (rho = r·z), run by every thread of
 // the team; every thread takes the same decisions. Counts the iterations into report and returns
-// the status; rho ends as the last residual product.
+// the status; rho ends as the last residual product and beta as the next direction's. resumed: the
+// state is where an earlier solve stopped, and its direction p turns with beta from the first
+// iteration on.
 ESolveStatus Iterate(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, const CSolveBounds& bounds,
-                     int64_t limit, bool apart, int64_t& sweep, double& rho, CSolveReport& report)
+                     int64_t limit, bool apart, bool resumed, int64_t& sweep, double& rho, double& beta,
+                     CSolveReport& report)
 {
     const bool first = share.Thread == 0;
-    double beta = 0.0;
     while (rho > bounds.Stop)
     {
         if (report.Iterations >= limit)
@@ -770,7 +775,7 @@ ESolveStatus Iterate(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& 
         double pq = 0.0;
         {
             CTeamPhase phase(s, EKernelTimer::SolveMatrixProduct, first);
-            pq = SweepDirection(s, share, barrier, sweep++, apart, report.Iterations > 0, beta);
+            pq = SweepDirection(s, share, barrier, sweep++, apart, resumed || report.Iterations > 0, beta);
         }
         if (!std::isfinite(pq))
             return ESolveStatus::NotFinite;
@@ -822,29 +827,41 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
     const bool first = omp_get_thread_num() == 0;
     const int team = omp_get_num_threads();
     CTeamBarrier& barrier = shared.Barrier;
+    // Every thread numbers the sweeps alike, on from the last solve's, so epochs only grow.
+    int64_t sweep = s.m_SolveSweeps;
+    // A solve that goes on starts where the last one stopped; any other lays out and starts afresh.
+    const CSolveResumePoint& from = s.m_SolveResumePoint;
+    double firstRho = from.FirstProduct, rho = from.Product, fmf = from.LoadProduct, beta = from.Beta;
+    CSolveReport report;
+    report.Entries = from.Entries;
+    report.InnerEntries = from.InnerEntries;
+    if (!shared.Resume)
     {
-        CTeamPhase phase(s, EKernelTimer::SolveInitial, first);
-        LayOutRows(s, {nullptr, nullptr, 0, omp_get_thread_num(), team}, barrier, reuse);
+        {
+            CTeamPhase phase(s, EKernelTimer::SolveInitial, first);
+            LayOutRows(s, {nullptr, nullptr, 0, omp_get_thread_num(), team}, barrier, reuse);
+        }
+        const CDomainShare share{s.m_SolveColourDomains.data(), s.m_SolveColourStart.data(), s.m_SolveColourCount,
+                                 omp_get_thread_num(), team};
+        {
+            CTeamPhase phase(s, EKernelTimer::SolveInitial, first);
+            StartIteration(s, share, barrier, reuse, 2 * sweep + 2);
+            ++sweep;
+        }
+        const double* const pairs = s.m_ReductionScratch.data() + domains;
+        const double* const counts = s.m_ReductionScratch.data() + 3 * domains;
+        firstRho = rho = DomainTotal(domains, pairs, 2, 0);
+        fmf = DomainTotal(domains, pairs, 2, 1);
+        beta = 0.0;
+        report.InnerEntries = static_cast<int64_t>(DomainTotal(domains, counts, 1, 0));
+        report.Entries = static_cast<int64_t>(DomainTotal(domains, counts + domains, 1, 0));
     }
     const CDomainShare share{s.m_SolveColourDomains.data(), s.m_SolveColourStart.data(), s.m_SolveColourCount,
                              omp_get_thread_num(), team};
-    // Every thread numbers the sweeps alike, on from the last solve's, so epochs only grow.
-    int64_t sweep = s.m_SolveSweeps;
-    {
-        CTeamPhase phase(s, EKernelTimer::SolveInitial, first);
-        StartIteration(s, share, barrier, reuse, 2 * sweep + 2);
-        ++sweep;
-    }
-    const double* const pairs = s.m_ReductionScratch.data() + domains;
-    const double* const counts = s.m_ReductionScratch.data() + 3 * domains;
-    double rho = DomainTotal(domains, pairs, 2, 0);
-    const double fmf = DomainTotal(domains, pairs, 2, 1);
-    CSolveReport report;
     report.InitialProduct = rho;
-    report.InnerEntries = static_cast<int64_t>(DomainTotal(domains, counts, 1, 0));
-    report.Entries = static_cast<int64_t>(DomainTotal(domains, counts + domains, 1, 0));
     report.BytesPerIteration = 576 * n + 80 * report.Entries;
-    const CSolveBounds bounds(s, rho, fmf);
+    // A solve that goes on keeps the bounds of the solve it goes on from (its first g·z).
+    const CSolveBounds bounds(s, firstRho, fmf);
     report.RoundOffFloor = bounds.RoundOff;
 
     ESolveStatus status = ESolveStatus::Converged;
@@ -853,7 +870,8 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
     else if (bounds.Indefinite(rho))
         status = ESolveStatus::Breakdown;
     else
-        status = Iterate(s, share, barrier, bounds, limit, report.Entries > report.InnerEntries, sweep, rho, report);
+        status = Iterate(s, share, barrier, bounds, limit, report.Entries > report.InnerEntries, shared.Resume, sweep,
+                         rho, beta, report);
     if (first)
     {
         shared.Sweeps = sweep;
@@ -862,6 +880,7 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
         report.LooseStop = status == ESolveStatus::Converged && rho > bounds.Bound;
         shared.Report = report;
         shared.Rho = rho;
+        shared.Next = {report.LooseStop, firstRho, rho, fmf, beta, report.Entries, report.InnerEntries};
     }
 }
 
@@ -909,11 +928,15 @@ CSolveReport SolveKernelSystem(CKernelArrays& s)
     // Only a layout made for these disks is kept, however the caller asks.
     const bool reuse = s.d_SolveReuseRows != 0 && s.m_SolveRowsBuilt == n;
     CSolveShared shared;
+    // Going on needs the stopped solve's rows, residual and direction, untouched since.
+    shared.Resume = s.d_SolveResume != 0 && reuse && s.m_SolveResumePoint.Valid;
+    s.d_SolveResume = 0;
     const int team = SolveTeamSize(n);
     // One parallel region for the whole solve: the team is formed once, not three times an iteration.
 #pragma omp parallel num_threads(team) if (team > 1)
     SolveInTeam(s, limit, reuse, shared);
     s.m_SolveSweeps = shared.Sweeps;
+    s.m_SolveResumePoint = shared.Next;
     s.d_SolveDotProduct = shared.Rho;
     s.d_LastSolve = shared.Report;
     return shared.Report;

@@ -409,6 +409,54 @@ TEST(KernelSolve, APassToBeSolvedAgainStopsAtItsLooserBoundAndSaysSo) {
     EXPECT_LT(RelativeResidual(*s), 1e-4);
 }
 
+// A solve that goes on from a short stop (nothing changed since) carries on the stopped iteration:
+// the two together take the iterations of one whole solve and end on its bits. Asked to go on after
+// a solve that did not stop short, or without keeping the rows, a solve starts afresh.
+TEST(KernelSolve, ASolveThatGoesOnFromAShortStopEndsAsOneWholeSolve) {
+    const auto system = [] {
+        auto s = std::make_unique<CKernelArrays>();
+        BuildRandomBlockSystem(*s, {2000, 3, false, 0.2, 43}, nullptr);
+        s->d_SolveTolerance = 1e-10;
+        return s;
+    };
+    const auto full = system();
+    const CSolveReport whole = SolveKernelSystem(*full);
+    ASSERT_EQ(whole.Status, ESolveStatus::Converged);
+
+    const auto s = system();
+    s->d_SolvePassTolerance = 1e-3;
+    const CSolveReport loose = SolveKernelSystem(*s);
+    ASSERT_TRUE(loose.LooseStop);
+    s->d_SolvePassTolerance = 0.0;
+    s->d_SolveReuseRows = 1;
+    s->d_SolveResume = 1;
+    const CSolveReport on = SolveKernelSystem(*s);
+    ASSERT_EQ(on.Status, ESolveStatus::Converged);
+    EXPECT_FALSE(on.LooseStop);
+    EXPECT_EQ(s->d_SolveResume, 0) << "the request is used up";
+    EXPECT_EQ(on.InitialProduct, loose.FinalProduct);
+    EXPECT_EQ(loose.Iterations + on.Iterations, whole.Iterations);
+    EXPECT_EQ(Solution(*s), Solution(*full));
+
+    // Not after a solve that met the task's bound, nor without the kept rows: a fresh start.
+    for (const int keepRows : {1, 0}) {
+        CSolveReport again[2];
+        std::vector<double> solution[2];
+        for (const int ask : {0, 1}) {
+            const auto fresh = system();
+            ASSERT_FALSE(SolveKernelSystem(*fresh).LooseStop);
+            fresh->d_SolveReuseRows = keepRows;
+            fresh->d_SolveResume = ask;
+            again[ask] = SolveKernelSystem(*fresh);
+            solution[ask] = Solution(*fresh);
+        }
+        EXPECT_EQ(again[1].Status, ESolveStatus::Converged);
+        EXPECT_GT(again[1].Entries, 0) << "laid out again";
+        EXPECT_EQ(again[1].Iterations, again[0].Iterations);
+        EXPECT_EQ(solution[1], solution[0]) << "keep rows " << keepRows;
+    }
+}
+
 // A later open-close pass keeps the layout of the step's first solve and moves the rows whose
 // contacts closed to the end: on a lattice (whose colours cannot change) it solves with the same
 // bits as a fresh layout, and only when the caller asks for it and the disks are the same.
