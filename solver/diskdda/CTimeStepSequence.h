@@ -81,8 +81,10 @@ inline constexpr int kMaxOpenCloseIterations = 1000;
 // solved only to kLooseOpenClosePassTolerance of the step's first g·z: enough to tell which
 // contacts change. Every later pass is solved to the task's tolerance, and a step never ends on a
 // shorter solution: a short pass that changes no contact is solved on from where it stopped (its
-// iteration goes on) and checked again. Looser, or more short passes, cost more passes than they
-// save iterations: the contacts the short solutions close or free are then changed back.
+// iteration goes on) and checked again. On a settling pile of 10^4 disks two short passes take a
+// sixth fewer iterations a step than one, at the same number of passes; short passes until one
+// changes nothing take twice the passes (the contacts the short solutions close or free are changed
+// back), and a looser first pass closes contacts the step's solution leaves apart.
 inline constexpr double kLooseOpenClosePassTolerance = 1e-4;
 inline constexpr int kLooseOpenClosePasses = 2;
 
