@@ -10,7 +10,8 @@
 # checks, assembly of the blocks, contact detection and lists, the update of contacts and disks,
 # and the rest: transfers, host terms, line contacts, output), the machine's load average at the
 # start, the simulated time at rest, the pile's height (99th percentile of the disks' tops above the
-# floor, m) and the floor's force (N) at the end, then the solver's per-phase timing report on
+# floor, m), the floor's force (N), the kinetic energy (J; at rest or at the end) and the disks that
+# left the calculation area at the end, then the solver's per-phase timing report on
 # request. The rows of one disk count, stiffness and time step are printed when all their thread
 # counts have run.
 # Usage: scripts/bench-settling.sh ["DISK COUNTS"] ["TIME STEPS"] ["THREAD COUNTS"] [MAX_STEPS] ["STIFFNESSES"]
@@ -18,6 +19,11 @@
 #   report). STIFFNESSES: normal contact stiffnesses in N/m, disk-disk and disk-wall (rock of
 #   10-50 GPa, 1 m thick, is 1e10 and more).
 #   Or by option, before the positional arguments: --stiffness "1e8 1e10".
+#   --end-time S: the tasks end at S s simulated instead of at rest (stop mode 2); the kinetic
+#   energy bound still ends a run early, so "rest at" tells the piles that came to rest.
+#   --matrix: the stiffness-by-step matrix of long steps at rock stiffness: 1000 disks, stiffnesses
+#   "1e8 1e9 1e10 1e11", time steps "1e-4 5e-4 1e-3 2e-3", 8 threads, 3 s simulated (--end-time 3);
+#   positional arguments and the options after it still override its values.
 #   --binaries DIR: run the tools of another build (DIR/solver/bench/, for example a build of an
 #   earlier tree, for paired runs against this one) instead of building this tree's; their files go
 #   to $build/bench-settling-binaries.
@@ -26,18 +32,35 @@ cd "$(dirname "$0")/.."
 
 stiffnesses=""
 binaries=""
+end_time=""
+matrix=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --stiffness) stiffnesses="${2:?--stiffness needs a list of stiffnesses}"; shift 2 ;;
+    --end-time) end_time="${2:?--end-time needs a simulated time in seconds}"; shift 2 ;;
+    --matrix) matrix=1; shift ;;
     --binaries) binaries="${2:?--binaries needs a build folder}"; shift 2 ;;
     *) break ;;
   esac
 done
-sizes="${1:-1000 10000 100000}"
-steps="${2:-2e-4 5e-4}"
-threads="${3:-1 8}"
+if [ "$matrix" = 1 ]; then
+  sizes="${1:-1000}"
+  steps="${2:-1e-4 5e-4 1e-3 2e-3}"
+  threads="${3:-8}"
+  stiffnesses="${stiffnesses:-${5:-1e8 1e9 1e10 1e11}}"
+  end_time="${end_time:-3}"
+else
+  sizes="${1:-1000 10000 100000}"
+  steps="${2:-2e-4 5e-4}"
+  threads="${3:-1 8}"
+  stiffnesses="${stiffnesses:-${5:-1e8}}"
+fi
 limit="${4:-200000}"
-stiffnesses="${stiffnesses:-${5:-1e8}}"
+if [ -n "$end_time" ]; then
+  ending=(--end-time "$end_time")
+else
+  ending=(--until-rest 0.02)
+fi
 build="${VOREX_RELEASE_BUILD_DIR:-build/release}"
 
 if [ -n "$binaries" ]; then
@@ -51,14 +74,14 @@ else
   out="$build/bench-settling"
 fi
 mkdir -p "$out"
-printf "%8s %6s %8s %4s %9s %6s %7s %7s %8s %7s %7s | %6s %6s %6s %6s %6s %6s | %5s %11s %8s %9s\n" disks kn dt thr \
-  "wall(s)" "vs 1" steps "solv/st" "iter/st" "B/disk" "ms/st" solve opcl assem cont upd rest load "rest at (s)" \
-  "height" "floor(N)"
+printf "%8s %6s %8s %4s %9s %6s %7s %7s %8s %7s %7s | %6s %6s %6s %6s %6s %6s | %5s %11s %8s %9s %9s %5s\n" disks kn \
+  dt thr "wall(s)" "vs 1" steps "solv/st" "iter/st" "B/disk" "ms/st" solve opcl assem cont upd rest load \
+  "rest at (s)" "height" "floor(N)" "KE(J)" "out"
 for kn in $stiffnesses; do
 for n in $sizes; do
   for dt in $steps; do
     task="$out/pile-$n-$kn-$dt.Sol2"
-    "$tools/vorex_make_settling_task" "$task" "$n" --time-step "$dt" --stiffness "$kn" --until-rest 0.02 \
+    "$tools/vorex_make_settling_task" "$task" "$n" --time-step "$dt" --stiffness "$kn" "${ending[@]}" \
       >/dev/null
     # The group's rows wait until all its thread counts ran: each row's speed-up is its time per
     # step against the 1-thread run's of the same disks, stiffness and time step.
@@ -92,10 +115,13 @@ for n in $sizes; do
       # the stiffness times the disks' overlaps with it.
       height="$(sed -n 's/^  pile: height \([0-9.e+-]*\) m.*/\1/p' "$log")"
       floor="$(sed -n 's/^  pile: .*, sum \([0-9.e+-]*\) m.*/\1/p' "$log" | awk -v k="$kn" '{ printf "%.5g", k * $1 }')"
+      # The kinetic energy at rest or at the end, and the disks that left the calculation area.
+      energy="$(sed -n 's/^  at rest: [a-z ]*(\{0,1\}kinetic energy \([0-9.e+-]*\) J.*/\1/p' "$log")"
+      out_disks="$(sed -n 's/^  disks outside the calculation area: \([0-9]*\).*/\1/p' "$log")"
       if [ "$t" = 1 ]; then one="$ms"; fi
-      rows+=("$(printf "%8s %6s %8s %4s %9s %6s %7s %7s %8s %7s %7s | %s | %5s %11s %8s %9s" "$n" "$kn" "$dt" "$t" "$wall" \
+      rows+=("$(printf "%8s %6s %8s %4s %9s %6s %7s %7s %8s %7s %7s | %s | %5s %11s %8s %9s %9s %5s" "$n" "$kn" "$dt" "$t" "$wall" \
         "@SPEEDUP@" "$done_steps" "$solves" "$iters" "$bytes" "$ms" "$phases" "$load" "${rest:-not}" "${height:--}" \
-        "${floor:--}")|$ms|$log")
+        "${floor:--}" "${energy:--}" "${out_disks:-0}")|$ms|$log")
     done
     for row in "${rows[@]}"; do
       log="${row##*|}"; row="${row%|*}"; ms="${row##*|}"; row="${row%|*}"

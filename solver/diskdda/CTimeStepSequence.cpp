@@ -126,6 +126,7 @@ void CTimeStepSequence::PrepareCalculation()
     m_solveIterationCount = 0;
     m_solveStreamedBytes = 0.0;
     m_solveCapStops = m_openCloseCapStops = m_reportedCapStops = 0;
+    m_unsettledSteps = 0;
     LineContactDisk.clear();
     HostPhaseTime.fill(0.0f);
     PrepareLineContacts(m_task, Arrays, m_lineContacts);
@@ -388,6 +389,7 @@ void CTimeStepSequence::SolveTimeStep()
         if (m_lastOpenCloseIterations >= m_openCloseLimit)
         {
             ++m_openCloseCapStops;
+            CountUnsettledContacts();
             return;
         }
         if (LineContactChanged > 0)
@@ -404,8 +406,15 @@ void CTimeStepSequence::SolveTimeStep()
             Kernel.d_SolveResume = 1;
             continue;
         }
+        CountUnsettledContacts();
         return;
     }
+}
+
+void CTimeStepSequence::CountUnsettledContacts()
+{
+    if (Kernel.d_UnsettledContactCount > 0)
+        ++m_unsettledSteps;
 }
 
 CLineContactEntryTerms CTimeStepSequence::LineContactTerms()
@@ -556,12 +565,15 @@ void CTimeStepSequence::FinishProcessFile(bool keep)
 
 void CTimeStepSequence::ReportCapStops()
 {
-    const std::int64_t total = m_solveCapStops + m_openCloseCapStops;
+    const std::int64_t total = m_solveCapStops + m_openCloseCapStops + m_unsettledSteps;
     if (total == m_reportedCapStops)
         return;
     m_reportedCapStops = total;
-    SendText(kIterationCapKey, "方程求解 " + std::to_string(m_solveCapStops) + " 次达到迭代上限，开闭迭代 " +
-                                   std::to_string(m_openCloseCapStops) + " 次达到上限");
+    std::string text = "方程求解 " + std::to_string(m_solveCapStops) + " 次达到迭代上限，开闭迭代 " +
+                       std::to_string(m_openCloseCapStops) + " 次达到上限";
+    if (m_unsettledSteps > 0)
+        text += "，" + std::to_string(m_unsettledSteps) + " 时步留有未稳定接触";
+    SendText(kIterationCapKey, text);
 }
 
 void CTimeStepSequence::SendProgress()
@@ -590,18 +602,19 @@ void CTimeStepSequence::SendText(const std::string& key, const std::string& valu
 std::string CTimeStepSequence::SolveStatisticsLine() const
 {
     const double steps = m_stepCount > 0 ? static_cast<double>(m_stepCount) : 1.0;
-    char text[384];
+    char text[512];
     std::snprintf(text, sizeof text,
                   "Solve statistics: %lld steps, %lld solves (%.3g per step), %lld PCG iterations (%.4g per step, "
                   "%.4g per solve, %.4g bytes per disk per iteration), %lld solves at the iteration cap, %lld steps "
-                  "at the open-close cap",
+                  "at the open-close cap, %lld steps with unsettled contacts",
                   static_cast<long long>(m_stepCount), static_cast<long long>(m_solveCount), m_solveCount / steps,
                   static_cast<long long>(m_solveIterationCount), m_solveIterationCount / steps,
                   m_solveCount > 0 ? static_cast<double>(m_solveIterationCount) / m_solveCount : 0.0,
                   m_solveIterationCount > 0 && Kernel.d_DiskCount > 0
                       ? m_solveStreamedBytes / static_cast<double>(m_solveIterationCount) / Kernel.d_DiskCount
                       : 0.0,
-                  static_cast<long long>(m_solveCapStops), static_cast<long long>(m_openCloseCapStops));
+                  static_cast<long long>(m_solveCapStops), static_cast<long long>(m_openCloseCapStops),
+                  static_cast<long long>(m_unsettledSteps));
     return text;
 }
 

@@ -188,6 +188,9 @@ public:
     // open-close loop stopped at kMaxOpenCloseIterations passes.
     std::int64_t SolveCapStopCount() const { return m_solveCapStops; }
     std::int64_t OpenCloseCapStopCount() const { return m_openCloseCapStops; }
+    // Steps whose open-close passes ended with disk-disk contacts unsettled: closed from a gap and
+    // left stretched after every change a step allows them (d_UnsettledContactCount).
+    std::int64_t UnsettledStepCount() const { return m_unsettledSteps; }
     // Open-close passes of one step at most (kMaxOpenCloseIterations unless set; at least 1).
     void SetOpenCloseIterationLimit(int passes) { m_openCloseLimit = passes > 1 ? passes : 1; }
 
@@ -221,6 +224,7 @@ private:
     void ClearLineContactTerms();
     void CloseOpenLineContacts();
     void CheckDiskContactStates();
+    void CountUnsettledContacts();
     void UpdateDisks();
     void UpdateAfterStep();
     void FetchDiskState();
@@ -255,7 +259,8 @@ private:
     int m_openCloseLimit = kMaxOpenCloseIterations;
     std::int64_t m_solveCapStops = 0;
     std::int64_t m_openCloseCapStops = 0;
-    std::int64_t m_reportedCapStops = 0; // their sum when the row was last sent
+    std::int64_t m_unsettledSteps = 0;
+    std::int64_t m_reportedCapStops = 0; // the sum of the three when the row was last sent
 };
 
 } // namespace DiskDDASolver

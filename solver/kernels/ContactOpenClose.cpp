@@ -255,15 +255,21 @@ double TrialSpringGap(const CKernelArrays& s, int32_t i, int32_t o, int32_t c)
 // kn·g1·(g − g1) on them, energy that nothing stored. The spring and its closing load are taken
 // out again; true when it opened. A contact opened again closes again when a later trial solution
 // makes its disks overlap, up to the change cap of the step.
-bool ReopenStretchedContact(CKernelArrays& s, int32_t i, int32_t c, bool gapLoad)
+// A contact left stretched at its change cap counts in `unsettled`.
+bool ReopenStretchedContact(CKernelArrays& s, int32_t i, int32_t c, bool gapLoad, int32_t& unsettled)
 {
     uint8_t& entry = s.m_ContactTangentTerms[static_cast<size_t>(c)];
     const uint8_t changes = static_cast<uint8_t>(entry / kTangentChangeCount);
-    if (!(entry & kClosedInPasses) || changes >= kMaxTangentChanges)
+    if (!(entry & kClosedInPasses))
         return false;
     const int32_t o = s.d_ContactOtherDisk[c];
     if (!(TrialSpringGap(s, i, o, c) > 0.0))
         return false;
+    if (changes >= kMaxTangentChanges)
+    {
+        ++unsettled;
+        return false;
+    }
     const double nx = s.d_ContactNormalX[c], ny = s.d_ContactNormalY[c];
     const double k = s.d_ContactNormalStiffness[c];
     const double kxx = k * nx * nx, kxy = k * nx * ny, kyy = k * ny * ny;
@@ -292,6 +298,7 @@ int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad, bool checkSl
     CScopedPhase phase(s, EKernelTimer::CloseOpenContacts);
     const int64_t n = s.d_DiskCount;
     int32_t changed = 0;
+    int32_t unsettled = 0;
     const int32_t level = s.d_DynamicLevel;
     checkSliding = checkSliding && s.m_ContactTangentTerms.size() >= static_cast<size_t>(s.d_ContactSlotCount);
     const int team = TeamForItems(n);
@@ -303,7 +310,8 @@ int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad, bool checkSl
         std::atomic_ref<uint8_t>(s.m_SolveRowChanged[static_cast<size_t>(row)])
             .store(kSolveRowEntriesChanged | kSolveRowDiagonalChanged, std::memory_order_relaxed);
     };
-#pragma omp parallel for schedule(dynamic, 256) reduction(max : changed) num_threads(team) if (team > 1)
+#pragma omp parallel for schedule(dynamic, 256) reduction(max : changed) reduction(+ : unsettled) num_threads(team) \
+    if (team > 1)
     for (int64_t ii = 0; ii < n; ++ii)
     {
         const int32_t i = static_cast<int32_t>(ii);
@@ -316,7 +324,7 @@ int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad, bool checkSl
             const int32_t state = s.d_ContactState[c];
             if (checkSliding && state == Code(EContactState::ClosedThisStep))
             {
-                if (ReopenStretchedContact(s, i, c, gapLoad))
+                if (ReopenStretchedContact(s, i, c, gapLoad, unsettled))
                 {
                     changed = 1;
                     if (markRows)
@@ -396,6 +404,7 @@ int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad, bool checkSl
             s.MirrorLoadV(m) = -fy;
         }
     }
+    s.d_UnsettledContactCount = unsettled;
     return changed;
 }
 

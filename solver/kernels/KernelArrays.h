@@ -129,6 +129,10 @@ struct CKernelArrays
     int32_t d_StopMode = 0;
     int32_t d_RedetectFlag = 1;
     int32_t d_ContactStateChanged = 1;
+    // Contacts the last open-close check left unsettled: closed from a gap in this step, their
+    // spring stretched at the trial solution and not opened again because their change cap was
+    // reached. Their springs would pull the disks together with energy nothing stored.
+    int32_t d_UnsettledContactCount = 0;
     double d_MaxDisplacementIncrementSquared = 0.0;
     int32_t d_LineContactCount = 0;
     int32_t d_HasBolts = 0;

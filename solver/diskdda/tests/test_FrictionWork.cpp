@@ -276,3 +276,82 @@ TEST(FrictionWork, BondedPairRestsBelowTheFrictionAngleAndSlidesAboveIt)
         }
     }
 }
+
+namespace
+{
+
+// One cell of the stiffness-by-step matrix: contact stiffness (N/m), time step (s), simulated time
+// (s), and whether the pile must be at rest at the end.
+struct CMatrixCase
+{
+    double Stiffness, TimeStep, Seconds;
+    bool Rests;
+};
+
+class StiffnessStepMatrix : public ::testing::TestWithParam<CMatrixCase>
+{
+};
+
+} // namespace
+
+// A small pile dropped in its box at rock stiffness and long steps: its kinetic energy never
+// exceeds the potential energy it released, checked after every step, and it comes to rest as the
+// task's displacement stop mode sees it: no disk moves more than 2 cm/s times the step in each of
+// the last 50 steps. The velocities the steps leave are not what comes to rest: a contact whose
+// period is far below the step keeps its vibration, which the step's velocity rule (2·d/Δt − v)
+// neither damps nor resolves, so at rest each disk's velocity turns over every step while its
+// displacement over the step is next to nothing; the kinetic energy of the step's own motion
+// (d/Δt) is what settles.
+TEST_P(StiffnessStepMatrix, NeverCreatesEnergyAndComesToRest)
+{
+    const CMatrixCase& c = GetParam();
+    const int columns = 4, rows = 15;
+    CTaskModel task = PileTask(columns, rows, c.Stiffness, 0.5, c.TimeStep);
+    task.Settings.CalSpanContMode = 2;
+    task.Settings.ConvergenceValue = 0.02 * c.TimeStep;
+    task.Settings.ConvergenceMonitoringStep = 50;
+    CLineContactRun run(task);
+    const double start = EnergyOf(run.Arrays()).Potential;
+    const std::int32_t n = run.Arrays().DiskCount;
+    double worst = -1e300, peak = 0;
+    std::int64_t worstStep = -1;
+    run.Sequence().SetProbe([&](ERunEvent event, const CTimeStepSequence& s) {
+        if (event != ERunEvent::StepStarted || s.StepCount() == 0)
+            return;
+        const CEnergy e = EnergyOf(s.Arrays);
+        peak = std::max(peak, e.Kinetic);
+        // A small allowance for round-off against the total potential energy.
+        const double excess = e.Kinetic - (start - e.Potential) - 1e-9 * start;
+        if (excess > worst)
+            worst = excess, worstStep = s.StepCount();
+    });
+    run.Steps(static_cast<int>(std::lround(c.Seconds / c.TimeStep)));
+    const CSolverArrays& a = run.Arrays();
+    double stepKinetic = 0;
+    for (std::int32_t i = 0; i < n; ++i)
+    {
+        const double ux = a.DiskDisplacementIncrementX[i] / c.TimeStep, uy = a.DiskDisplacementIncrementY[i] / c.TimeStep;
+        stepKinetic += 0.5 * a.DiskMass[i] * (ux * ux + uy * uy);
+        ASSERT_LT(a.DiskY[i], 2 * rows * 0.065) << "disk " << i << " left the box";
+        ASSERT_GT(a.DiskY[i], 0.0) << "disk " << i << " left the box";
+    }
+    std::printf("kinetic energy peak %.4g J, at the end %.4g J (of the step's motion %.3g J); largest excess over the "
+                "released energy %.4g J (step %lld); %lld steps at rest, %lld with unsettled contacts\n",
+                peak, EnergyOf(a).Kinetic, stepKinetic, worst, static_cast<long long>(worstStep),
+                static_cast<long long>(run.Sequence().ConsecutiveStepCount()),
+                static_cast<long long>(run.Sequence().UnsettledStepCount()));
+    EXPECT_LE(worst, 0.0) << "at step " << worstStep;
+    EXPECT_GT(peak, 1.0) << "the pile fell";
+    if (c.Rests)
+        EXPECT_GE(run.Sequence().ConsecutiveStepCount(), 50) << "at rest";
+}
+
+// At 1e11 N/m and two milliseconds a step (and at half a millisecond), disks on the floor keep creeping: a disk-line
+// contact whose sliding starts gets no friction in that step, and the disk turns freely by the
+// angular velocity its contact vibration leaves (every fourth step, by ω·Δt); those cells check the
+// energy alone.
+INSTANTIATE_TEST_SUITE_P(Piles, StiffnessStepMatrix,
+                         ::testing::Values(CMatrixCase{1e8, 2e-3, 2, true}, CMatrixCase{1e9, 2e-3, 2, true},
+                                           CMatrixCase{1e10, 1e-3, 2, true}, CMatrixCase{1e10, 2e-3, 2, true},
+                                           CMatrixCase{1e11, 1e-3, 2, true},
+                                           CMatrixCase{1e11, 2e-3, 2, false}));
