@@ -213,7 +213,11 @@ bool MGProjectWidget::OpenProject()
         return refuse(error);
     }
 
+    // The view is emptied with the tree: the items' drawings go with them, including any an item
+    // left behind, so the view shows what the opened file draws and nothing else.
     m_rootItem->ResetModel();
+    if (m_view != nullptr)
+        m_view->ClearRenderObjects();
     // A project's solver items come from its own records, not from an earlier model file's settings.
     if (kind == EFileKind::Project)
         m_model->SetSolverSettingsList({});

@@ -1,0 +1,223 @@
+// Opening and saving in a window that already holds work: the view shows what the opened file
+// draws and nothing of the model before it.
+#if defined(VOREX_WITH_DISKDDA)
+// The solver's headers come before Qt's.
+#include "SolverModelFileFixture.h"
+#endif
+
+#include "PreShellTestDriver.h"
+
+#include "COpenGLView2D.h"
+#include "CDataStream.h"
+#include "CPreModel.h"
+#include "GL2DSimpleBond.h"
+#include "GL2DSimpleDisk.h"
+#include "GL2DSimpleFixedLine.h"
+#include "GL2DSimpleMesh.h"
+#include "GL2DSimplePolygon.h"
+#include "GL2DSimpleSegment.h"
+#include "IPreView.h"
+#include "MGGraphicsWidget.h"
+#include "MGProjectWidget.h"
+#include "MGTreeItemPropertyWidget.h"
+#include "frame/MGDock.h"
+#include "top/MGGeoManagerTreeItem.h"
+#include "tree/MGModelTreeItem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace
+{
+using K = MGGraphicsWidget::GlobalStyleSet;
+
+MGGraphicsWidget& GraphicsOf(MGProjectWidget& project)
+{
+    return *qobject_cast<MGGraphicsWidget*>(project.GetGraphicsWidget()->Widget());
+}
+
+template <class T> QString Box(const T& drawing)
+{
+    glm::vec2 low, high;
+    drawing.GetAABB(low, high);
+    return QStringLiteral("%1,%2..%3,%4 %5")
+        .arg(low.x, 0, 'g', 6)
+        .arg(low.y, 0, 'g', 6)
+        .arg(high.x, 0, 'g', 6)
+        .arg(high.y, 0, 'g', 6)
+        .arg(drawing.GetGeoShow() ? QStringLiteral("shown") : QStringLiteral("hidden"));
+}
+
+// Every drawing of the view: per kind the boxes of its drawings and whether each shows, sorted
+// (ids differ between windows); the three micro-crack layers; the global-style sets' sizes.
+QStringList ViewDump(MGProjectWidget& project)
+{
+    MGGraphicsWidget& widget = GraphicsOf(project);
+    COpenGLView2D& view = *widget.View();
+    view.grabFramebuffer(); // the GL objects exist and the work queued before them has run
+    const PreViewStores& s = view.Stores();
+    QStringList out;
+    const auto store = [&out](const char* name, const auto& drawings) {
+        QStringList boxes;
+        for (const auto& [id, drawing] : drawings)
+            boxes << Box(*drawing);
+        boxes.sort();
+        out << QString::fromLatin1(name) + QStringLiteral(" %1: ").arg(boxes.size()) + boxes.join(QStringLiteral("; "));
+    };
+    store("polygons", s.polygons);
+    store("segment sets", s.segmentSets);
+    store("meshes", s.meshes);
+    store("fixed lines and joints", s.fixedLines);
+    store("movable lines", s.movableLines);
+    store("bolts", s.rockBolts);
+    store("disk material groups", s.diskMaterialGroups);
+    store("disk free groups", s.diskFreeGroups);
+    store("bond groups", s.bondGroups);
+    store("enlarged initial disks", s.enlargedInitialDisks);
+    store("calculation areas", s.solverOutlines);
+    for (auto layer : {COpenGLView2D::PrimaryCracks, COpenGLView2D::ShearCracks, COpenGLView2D::TensileCracks})
+        out << QStringLiteral("cracks %1: ").arg(layer) + Box(*view.MicroCracks(layer));
+    QStringList styles;
+    for (int set = 0; set < MGGraphicsWidget::GlobalStyleSetCount; ++set)
+        styles << QString::number(widget.GlobalStyleIds(static_cast<K>(set)).size());
+    out << QStringLiteral("global styles: ") + styles.join(QLatin1Char(' '));
+    return out;
+}
+
+class FileCommandsInTheWindow : public ::testing::Test
+{
+protected:
+    PreShellTestDriver driver;
+    MGProjectWidget& project = *driver.Window().GetProjectWidget();
+    MGModelTreeItem& root = *project.GetRootItem();
+    MGGeoManagerTreeItem& manager = *root.GetGeoManager();
+    QTemporaryDir dir;
+    void SetUp() override { ASSERT_TRUE(dir.isValid()) << dir.errorString().toStdString(); }
+    ~FileCommandsInTheWindow() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    static void Trigger(PreShellTestDriver& d, const char* text)
+    {
+        ASSERT_TRUE(d.Trigger(QString::fromUtf8(text))) << text;
+    }
+    void Trigger(const char* text) { Trigger(driver, text); }
+    MGTreeItemBase* LastGeo() const { return manager.GetChildNode(manager.childCount() - 1); }
+    // Opens the item's menu and triggers `choice` from inside it, as a click would.
+    static void ChooseFromMenu(MGTreeItemBase* item, const QString& choice)
+    {
+        ASSERT_TRUE(ChooseInContextMenu(*item, choice)) << choice.toStdString();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // "打开文件" on the path, answering No to the question about unsaved work.
+    static void OpenThroughTheMenu(PreShellTestDriver& d, const QString& path)
+    {
+        if (d.Window().GetProjectWidget()->IsModified())
+            d.Prompt().QueueAnswer(false);
+        d.Prompt().QueueFileName(path.toStdString());
+        Trigger(d, "打开文件");
+    }
+    static std::size_t Count(PreShellTestDriver& d, CScriptedPrompt::Kind kind)
+    {
+        std::size_t n = 0;
+        for (const auto& r : d.Prompt().Records())
+            n += r.kind == kind ? 1 : 0;
+        return n;
+    }
+};
+
+#if defined(VOREX_WITH_DISKDDA)
+QString WriteFile(const QString& path, const CDataStream& file)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(file.Data()), static_cast<qint64>(file.Size()));
+    return path;
+}
+
+// A project or a model file opened in a window that draws every kind of drawing leaves in the
+// view exactly what a fresh window draws after the same open.
+TEST_F(FileCommandsInTheWindow, AnOpenLeavesInTheViewWhatAFreshWindowShows)
+{
+    const QString modelFile = WriteFile(Path(QStringLiteral("run.VXF2")), ModelFileWithOldBolts());
+    // The other model: a circle far off with a fixed line round it, and a solver.
+    const QString projectFile = Path(QStringLiteral("other.VX2D"));
+    {
+        PreShellTestDriver other;
+        Trigger(other, "创建圆");
+        MGGeoManagerTreeItem& geo = *other.Window().GetProjectWidget()->GetRootItem()->GetGeoManager();
+        MGTreeItemBase* circle = geo.GetChildNode(0);
+        circle->GetProperties().insert(QStringLiteral("LocationX"), QStringLiteral("500"));
+        circle->ApplyProperties();
+        ChooseFromMenu(circle, QStringLiteral("生成固定线"));
+        Trigger(other, "创建常规DDA求解器");
+        other.Prompt().QueueFileName(projectFile.toStdString());
+        Trigger(other, "保存文件");
+        ASSERT_FALSE(other.Window().GetProjectWidget()->IsModified());
+    }
+
+    for (const QString& opened : {projectFile, modelFile})
+    {
+        SCOPED_TRACE(opened.toStdString());
+        PreShellTestDriver fresh;
+        OpenThroughTheMenu(fresh, opened);
+        ASSERT_EQ(Count(fresh, CScriptedPrompt::Kind::Critical), 0u);
+        const QStringList expected = ViewDump(*fresh.Window().GetProjectWidget());
+
+        // A window that draws every kind: a run's model (disks, groups, bonds, cracks, fixed lines,
+        // bolts, a calculation area), geometry of every look, joints, movable lines, bolts and
+        // fixed lines from it, and both solvers.
+        PreShellTestDriver full;
+        MGProjectWidget& fullProject = *full.Window().GetProjectWidget();
+        MGGeoManagerTreeItem& geo = *fullProject.GetRootItem()->GetGeoManager();
+        OpenThroughTheMenu(full, modelFile);
+        Trigger(full, "创建矩形");
+        MGTreeItemBase* rectangle = geo.GetChildNode(geo.childCount() - 1);
+        rectangle->GetProperties().insert(QStringLiteral("LocationX"), QStringLiteral("20"));
+        rectangle->ApplyProperties();
+        for (const char* entry : {"生成固定线", "生成可动线", "生成杆单元"})
+            ChooseFromMenu(rectangle, QString::fromUtf8(entry));
+        Trigger(full, "创建多条线段");
+        ChooseFromMenu(geo.GetChildNode(geo.childCount() - 1), QStringLiteral("生成节理"));
+        Trigger(full, "创建网格线");
+        Trigger(full, "创建常规DDA求解器");
+        Trigger(full, "创建颗粒放大-DDA求解器");
+        const PreViewStores& s = GraphicsOf(fullProject).View()->Stores();
+        const std::size_t sizes[] = {s.polygons.size(),          s.segmentSets.size(),    s.meshes.size(),
+                                     s.fixedLines.size(),        s.movableLines.size(),   s.rockBolts.size(),
+                                     s.diskMaterialGroups.size(), s.diskFreeGroups.size(), s.bondGroups.size(),
+                                     s.enlargedInitialDisks.size(), s.solverOutlines.size()};
+        // Every kind an item draws; no item draws a filled mesh (kind 2): the partition mesh is drawn
+        // as its segments.
+        for (std::size_t kind = 0; kind < std::size(sizes); ++kind)
+            ASSERT_TRUE(kind == 2 || sizes[kind] > 0u) << "kind " << kind << "\n" << ViewDump(fullProject).join('\n').toStdString();
+
+        OpenThroughTheMenu(full, opened);
+        ASSERT_EQ(Count(full, CScriptedPrompt::Kind::Critical), 0u);
+        EXPECT_EQ(ViewDump(fullProject), expected);
+
+        if (opened == projectFile && !qEnvironmentVariableIsEmpty("VOREX_OPEN_SCREENSHOT"))
+        {
+            MGMainWindow& window = full.Window();
+            window.showNormal();
+            window.resize(1400, 900);
+            fullProject.GetGraphicsWidget()->FitView();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(window.grab().save(qEnvironmentVariable("VOREX_OPEN_SCREENSHOT"), "PNG"));
+        }
+    }
+}
+
+#endif
+
+} // namespace
