@@ -68,6 +68,7 @@ void MGProjectWidget::ApplyTreeLook()
 void MGProjectWidget::MarkModified()
 {
     m_modified = true;
+    ++m_changeCount;
     if (m_rootItem != nullptr)
         m_rootItem->SetModifiedMark(true);
 }

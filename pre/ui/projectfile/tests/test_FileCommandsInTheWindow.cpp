@@ -1,5 +1,6 @@
 // Opening and saving in a window that already holds work: the view shows what the opened file
-// draws and nothing of the model before it.
+// draws and nothing of the model before it; the progress of an open or a save cannot be walked
+// away from.
 #if defined(VOREX_WITH_DISKDDA)
 // The solver's headers come before Qt's.
 #include "SolverModelFileFixture.h"
@@ -218,6 +219,125 @@ TEST_F(FileCommandsInTheWindow, AnOpenLeavesInTheViewWhatAFreshWindowShows)
     }
 }
 
+// The read of a model file into a model apart can be cancelled; a cancel leaves the window as it
+// was: tree, view, log, path and mark. The rest of an open, and a save, cannot be cancelled.
+TEST_F(FileCommandsInTheWindow, AModelFileReadCanBeCancelledAndLeavesEverythingAsItWas)
+{
+    const QString modelFile = WriteFile(Path(QStringLiteral("run.VXF2")), ModelFileWithOldBolts());
+    Trigger("创建矩形");
+    Trigger("创建常规DDA求解器");
+    const QString saved = Path(QStringLiteral("kept.VX2D"));
+    driver.Prompt().QueueFileName(saved.toStdString());
+    Trigger("保存文件");
+    Trigger("创建圆");
+    const auto state = [&] {
+        QStringList out = ViewDump(project);
+        std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* node, int depth) {
+            out << QString(depth, QLatin1Char(' ')) + node->text(0);
+            for (int i = 0; i < node->childCount(); ++i)
+                walk(node->child(i), depth + 1);
+        };
+        walk(&root, 0);
+        out << driver.LogLines() << project.GetProjectPath() << QString::number(project.IsModified());
+        out << QString::number(project.GetModel()->GetDiskStore().GetDiskCount());
+        return out;
+    };
+    const QStringList before = state();
+    const std::size_t infos = Count(driver, CScriptedPrompt::Kind::Information);
+
+    driver.Prompt().CancelProgressAtStep(1);
+    OpenThroughTheMenu(driver, modelFile);
+    EXPECT_EQ(driver.Prompt().ProgressCancelText(), "取消");
+    EXPECT_FALSE(driver.Prompt().ProgressShown());
+    EXPECT_EQ(Count(driver, CScriptedPrompt::Kind::Information), infos);
+    EXPECT_EQ(Count(driver, CScriptedPrompt::Kind::Critical), 0u);
+    EXPECT_EQ(state(), before);
+
+    // Once the read is done the rest goes to its end, whatever the user tries.
+    driver.Prompt().CancelProgressAtStep(0);
+    int steps = 0;
+    driver.Prompt().OnProgress([&](int) {
+        if (driver.Prompt().ProgressCancelText().empty())
+        {
+            ++steps;
+            driver.Prompt().CancelProgressAtStep(1);
+        }
+    });
+    OpenThroughTheMenu(driver, modelFile);
+    driver.Prompt().OnProgress({});
+    driver.Prompt().CancelProgressAtStep(0);
+    EXPECT_GT(steps, 0);
+    EXPECT_EQ(project.GetModel()->GetDiskStore().GetDiskCount(), 8);
+    EXPECT_EQ(Count(driver, CScriptedPrompt::Kind::Information), infos + 1);
+    EXPECT_EQ(manager.childCount(), 0);
+}
+
+// While an open or a save works, no other file command starts, and a change made meanwhile (as
+// the old box let a user make) is neither lost nor shown as saved.
+TEST_F(FileCommandsInTheWindow, FileWorkCannotBeCancelledNorInterleaved)
+{
+    const QString modelFile = WriteFile(Path(QStringLiteral("run.VXF2")), ModelFileWithOldBolts());
+    Trigger("创建矩形");
+    const QString p = Path(QStringLiteral("p.VX2D"));
+    const auto dialogs = [&] {
+        return Count(driver, CScriptedPrompt::Kind::OpenFile) + Count(driver, CScriptedPrompt::Kind::SaveFile) +
+               Count(driver, CScriptedPrompt::Kind::Question);
+    };
+    // Every file command tried from inside the work of another.
+    const auto tryEveryCommand = [&](int step) {
+        if (step != 1)
+            return;
+        for (const char* command : {"打开文件", "保存文件", "另存文件"})
+            Trigger(command);
+        EXPECT_FALSE(project.SaveProject());
+        EXPECT_FALSE(project.OpenProject());
+    };
+
+    // A save: nothing else starts; it cannot be cancelled.
+    driver.Prompt().QueueFileName(p.toStdString());
+    driver.Prompt().CancelProgressAtStep(1);
+    std::size_t before = 0;
+    driver.Prompt().OnProgress([&](int step) {
+        if (step == 1)
+            before = dialogs();
+        tryEveryCommand(step);
+    });
+    Trigger("保存文件");
+    driver.Prompt().OnProgress(tryEveryCommand);
+    EXPECT_EQ(dialogs(), before + 0) << "a file command started inside the save";
+    EXPECT_EQ(driver.Prompt().ProgressCancelText(), "");
+    EXPECT_FALSE(project.IsModified());
+    EXPECT_EQ(project.GetProjectPath(), p);
+    EXPECT_TRUE(QFileInfo(p).size() > 0);
+
+    // A model file's open: nothing else starts in its read nor in the rest.
+    const std::size_t infos = Count(driver, CScriptedPrompt::Kind::Information);
+    driver.Prompt().CancelProgressAtStep(0);
+    OpenThroughTheMenu(driver, modelFile);
+    EXPECT_EQ(Count(driver, CScriptedPrompt::Kind::Information), infos + 1);
+    EXPECT_EQ(dialogs(), before + 1) << "only the open's own file dialog";
+    driver.Prompt().OnProgress({});
+
+    // A change made while a save writes stays, and the project stays modified.
+    driver.Prompt().QueueFileName(p.toStdString());
+    driver.Prompt().OnProgress([&](int step) {
+        if (step != 1)
+            return;
+        root.GetProperties().insert(QStringLiteral("ModelInfo"), QStringLiteral("写入时改的"));
+        Trigger("创建圆");
+    });
+    Trigger("保存文件");
+    driver.Prompt().OnProgress({});
+    EXPECT_EQ(root.GetProperties().value(QStringLiteral("ModelInfo")).toString(), QStringLiteral("写入时改的"));
+    EXPECT_EQ(root.GetProperties().value(QStringLiteral("ModelFilePath")).toString(), p);
+    EXPECT_FALSE(root.GetProperties().value(QStringLiteral("ModelSaveTime")).toString().isEmpty());
+    EXPECT_EQ(manager.childCount(), 1);
+    EXPECT_TRUE(project.IsModified()) << "a change after the bytes were built is not in the file";
+    EXPECT_EQ(root.text(0), QStringLiteral("模型(p.VX2D*)"));
+    // Saved again, it is.
+    Trigger("保存文件");
+    EXPECT_FALSE(project.IsModified());
+}
 #endif
 
 } // namespace
