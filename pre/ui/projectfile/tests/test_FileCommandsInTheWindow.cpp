@@ -1,6 +1,6 @@
 // Opening and saving in a window that already holds work: the view shows what the opened file
 // draws and nothing of the model before it; the progress of an open or a save cannot be walked
-// away from.
+// away from; the tree highlights the item whose panel is shown.
 #if defined(VOREX_WITH_DISKDDA)
 // The solver's headers come before Qt's.
 #include "SolverModelFileFixture.h"
@@ -339,5 +339,73 @@ TEST_F(FileCommandsInTheWindow, FileWorkCannotBeCancelledNorInterleaved)
     EXPECT_FALSE(project.IsModified());
 }
 #endif
+
+// The tree's highlight and the shown panel, after file commands, panel saves and "隐藏全部几何":
+// the highlighted item is always the one whose panel is shown.
+TEST_F(FileCommandsInTheWindow, TheHighlightedItemIsTheOneWhosePanelIsShown)
+{
+    auto* dock = driver.Window().findChild<MGDock*>(QStringLiteral("属性窗口"));
+    ASSERT_NE(dock, nullptr);
+    const auto agree = [&](const char* step) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto* panel = qobject_cast<MGTreeItemPropertyWidget*>(dock->Content());
+        ASSERT_NE(panel, nullptr) << step;
+        MGTreeItemBase* shown = panel->GetTreeItem();
+        ASSERT_NE(shown, nullptr) << step;
+        QTreeWidgetItem* highlighted = project.currentItem();
+        EXPECT_EQ(highlighted, static_cast<QTreeWidgetItem*>(shown))
+            << step << ": highlighted " << (highlighted ? highlighted->text(0).toStdString() : "nothing")
+            << ", panel of " << shown->text(0).toStdString();
+        EXPECT_EQ(project.GetCurrentItem(), shown) << step;
+    };
+    // A click in the tree, as the user makes it.
+    const auto click = [&](QTreeWidgetItem* item) {
+        project.scrollToItem(item);
+        const QRect rect = project.visualItemRect(item);
+        ASSERT_TRUE(rect.isValid()) << item->text(0).toStdString();
+        QTest::mouseClick(project.viewport(), Qt::LeftButton, {}, rect.center());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(project.GetCurrentItem(), item) << item->text(0).toStdString();
+    };
+    agree("start");
+    Trigger("创建矩形");
+    MGTreeItemBase* rectangle = LastGeo();
+    Trigger("创建圆");
+    agree("created");
+    click(rectangle);
+    agree("clicked");
+
+    driver.Prompt().QueueFileName(Path(QStringLiteral("p.VX2D")).toStdString());
+    Trigger("保存文件");
+    ASSERT_FALSE(project.IsModified());
+    agree("文件 保存文件 with a panel open");
+
+    auto* panel = qobject_cast<QWidget*>(dock->Content());
+    auto* save = panel->findChild<QToolButton*>(QStringLiteral("ToolButtonSave"));
+    ASSERT_NE(save, nullptr);
+    save->click();
+    ASSERT_TRUE(project.IsModified());
+    agree("the first panel Save after a project save");
+
+    click(LastGeo());
+    Trigger("隐藏全部几何");
+    EXPECT_EQ(rectangle->checkState(0), Qt::Unchecked);
+    agree("隐藏全部几何");
+    click(&manager);
+    Trigger("显示全部几何");
+    agree("显示全部几何 from the manager's panel");
+
+#if defined(VOREX_WITH_DISKDDA)
+    click(LastGeo());
+    OpenThroughTheMenu(driver, WriteFile(Path(QStringLiteral("run.VXF2")), ModelFileWithOldBolts()));
+    ASSERT_EQ(Count(driver, CScriptedPrompt::Kind::Critical), 0u);
+    agree("a model file opened");
+#endif
+    click(&manager);
+    driver.Prompt().QueueAnswer(false);
+    driver.Prompt().QueueFileName(Path(QStringLiteral("p.VX2D")).toStdString());
+    Trigger("打开文件");
+    agree("a project opened");
+}
 
 } // namespace
