@@ -32,6 +32,8 @@ struct CPreReadProgress
 {
     std::atomic<std::int64_t> done{0};
     std::atomic<std::int64_t> total{0};
+    // When set and true, the read stops at its next count and gives nothing (the user cancelled).
+    const std::atomic<bool>* cancelled = nullptr;
 };
 
 // A disk record with its lists; the disk's values are in its stored block (imported disks start
@@ -90,7 +92,8 @@ struct CPreModelFileRead
 // while the window goes on. Null on a refusal, with the text the import reports in `error`:
 // "无法识别版本信息:" and the source, or the damage message and, on the next line, the reason
 // found (for example which disk lacks a material group). `progress`, when given, counts three
-// steps a disk (reading, disks, bonds) and ends at its total.
+// steps a disk (reading, disks, bonds) and ends at its total; a cancel it carries stops the read,
+// which then gives null with an empty error.
 std::unique_ptr<CPreModelFileRead> ReadModelFileApart(const void* data, std::size_t size, const std::string& source,
                                                       std::string& error, CPreReadProgress* progress = nullptr);
 

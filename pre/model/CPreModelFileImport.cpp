@@ -44,11 +44,20 @@ struct CReadFailure : std::runtime_error
 // Progress is reported once every this many disks of a walk.
 constexpr std::size_t kProgressStride = 4096;
 
-// Counts the disks of one walk over them: step `i` of the walk that starts at `base` steps.
+// Thrown where a cancelled read stops; not a std::exception, so no refusal takes it for damage.
+struct CReadCancelled
+{
+};
+
+// Counts the disks of one walk over them: step `i` of the walk that starts at `base` steps; stops
+// a read the user cancelled.
 void ReportDisk(CPreReadProgress* progress, std::int64_t base, std::size_t i)
 {
-    if (progress != nullptr && i % kProgressStride == 0)
-        progress->done.store(base + static_cast<std::int64_t>(i), std::memory_order_relaxed);
+    if (progress == nullptr || i % kProgressStride != 0)
+        return;
+    progress->done.store(base + static_cast<std::int64_t>(i), std::memory_order_relaxed);
+    if (progress->cancelled != nullptr && progress->cancelled->load(std::memory_order_relaxed))
+        throw CReadCancelled{};
 }
 
 std::string DiskText(std::size_t i) { return "颗粒 " + std::to_string(i); }
@@ -558,6 +567,11 @@ std::unique_ptr<CPreModelFileRead> ReadModelFileApart(const void* data, std::siz
     catch (const std::exception& e)
     {
         reason = e.what();
+    }
+    catch (const CReadCancelled&)
+    {
+        error.clear();
+        return nullptr;
     }
     error = std::string(kDamagedMessage) + "\n" + reason;
     return nullptr;

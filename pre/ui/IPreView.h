@@ -3,7 +3,8 @@
 // The window holds the view only through this seam, made by CreatePreView (MGViewFactory.cpp).
 // Items hand their property maps: AddRenderObject creates the drawing and writes its id back
 // into the map, UpdateRenderObject redraws it from the map (hidden when "GeoShow" is false),
-// RemoveRenderObject deletes it. ConnectSelections wires the view's four mouse selections to
+// RemoveRenderObject deletes it; ClearRenderObjects deletes every drawing at once, when the tree is
+// emptied for an open. ConnectSelections wires the view's four mouse selections to
 // the project widget's forwarding slots.
 #pragma once
 
@@ -23,6 +24,7 @@ public:
     virtual void AddRenderObject(QVariantMap& properties) = 0;
     virtual void UpdateRenderObject(QVariantMap& properties) = 0;
     virtual void RemoveRenderObject(QVariantMap& properties) = 0;
+    virtual void ClearRenderObjects() = 0;
     // Fits the whole model into the view.
     virtual void FitView() = 0;
     virtual void ConnectSelections(MGProjectWidget* project) = 0;

@@ -68,6 +68,7 @@ void MGProjectWidget::ApplyTreeLook()
 void MGProjectWidget::MarkModified()
 {
     m_modified = true;
+    ++m_changeCount;
     if (m_rootItem != nullptr)
         m_rootItem->SetModifiedMark(true);
 }
@@ -114,6 +115,10 @@ void MGProjectWidget::HandleItemClicked(QTreeWidgetItem* item)
     if (node == nullptr)
         return;
     node->OnClicked();
+    // Called for the tree's clicks and for the selections the code makes (after a removal, a
+    // load or a save): the highlight always goes with the panel.
+    if (currentItem() != node)
+        setCurrentItem(node);
     if (node != m_currentItem)
     {
         ShowItemProperties(node);
@@ -153,6 +158,7 @@ void MGProjectWidget::SetPropertyDock(MGDock* dock)
         return;
     ShowItemProperties(m_rootItem);
     m_currentItem = m_rootItem;
+    setCurrentItem(m_rootItem);
 }
 
 MGTreeItemBase* MGProjectWidget::GetCurrentItem() const { return m_currentItem.data(); }
@@ -189,6 +195,8 @@ void MGProjectWidget::OnContextMenuRequested(const QPoint& position)
     auto* node = dynamic_cast<MGTreeItemBase*>(itemAt(position));
     if (node == nullptr)
         return;
+    if (currentItem() != node)
+        setCurrentItem(node);
     if (node != m_currentItem)
     {
         ShowItemProperties(node);
@@ -202,8 +210,8 @@ void MGProjectWidget::OnItemChanged(QTreeWidgetItem* item, int)
     auto* node = dynamic_cast<MGTreeItemBase*>(item);
     if (node == nullptr)
         return;
-    if (item != currentItem())
-        setCurrentItem(item);
+    // A check box or a text changed (by a click, "隐藏全部几何", the modified mark): the highlight
+    // stays on the item whose panel is shown.
     node->OnCheckStateChanged();
 }
 

@@ -11,6 +11,7 @@
 
 #include "frame/MGDock.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -97,6 +98,10 @@ private:
     MGModelTreeItem* m_rootItem = nullptr;
     QPointer<MGTreeItemBase> m_currentItem;
     bool m_modified = false;
+    // Changes marked so far: a save clears the mark only when none came while it wrote.
+    std::uint64_t m_changeCount = 0;
+    // An open or a save works behind its progress box: another file command is refused meanwhile.
+    bool m_fileWorkRunning = false;
     QString m_projectPath;
     IPrompt* m_injectedPrompt = nullptr;
     std::unique_ptr<IPrompt> m_ownPrompt;

@@ -4,7 +4,9 @@
 // on a scratch model, every item map and the settings decoded into plain data
 // (ProjectFileContent), and only then are the tree emptied and the live model loaded from the
 // same bytes; a model file is read once, on a thread of its own while a progress bar moves, into
-// a model of its own that then becomes the live model's content. Saving builds every byte first
+// a model of its own that then becomes the live model's content; only that read can be cancelled.
+// The rest of an open and a whole save run behind a box that cannot be closed, and no other file
+// command starts meanwhile. Saving builds every byte first
 // and then, on a thread of its own behind a progress bar, writes them to a temporary file, syncs
 // it to the disk and renames it over the old one, so a failed save keeps the old file and the mark.
 #include "MGProjectWidget.h"
@@ -54,14 +56,16 @@ std::vector<CProjectItemRecord> ChildRecords(const MGTreeItemBase* node)
     return records;
 }
 
-// The progress dialog of a load, a busy bar without steps (0 to 0) or a bar over `steps`; it
-// closes however the load ends.
+// The progress box of a load, a busy bar without steps (0 to 0) or a bar over `steps`; it closes
+// however the load ends. Only a read into a model apart can be cancelled (`cancelText`); the rest
+// of a load cannot, and its box has no button and no close box.
 class CBusyDialog
 {
 public:
-    CBusyDialog(IPrompt& prompt, std::int64_t steps) : m_prompt(prompt)
+    CBusyDialog(IPrompt& prompt, std::int64_t steps, const std::string& cancelText = std::string())
+        : m_prompt(prompt)
     {
-        m_prompt.BeginProgress(Std(QObject::tr("正在加载文件，请稍候...")), std::string(), 0, steps);
+        m_prompt.BeginProgress(Std(QObject::tr("正在加载文件，请稍候...")), cancelText, 0, steps);
         QApplication::processEvents();
     }
     ~CBusyDialog() { Close(); }
@@ -75,6 +79,19 @@ public:
 private:
     IPrompt& m_prompt;
     bool m_open = true;
+};
+
+// Marks a file command's work as running for as long as it lives.
+class CFileWorkMark
+{
+public:
+    explicit CFileWorkMark(bool& running) : m_running(running) { m_running = true; }
+    ~CFileWorkMark() { m_running = false; }
+    CFileWorkMark(const CFileWorkMark&) = delete;
+    CFileWorkMark& operator=(const CFileWorkMark&) = delete;
+
+private:
+    bool& m_running;
 };
 
 // The steps of the progress bars over a model-file read and a project write.
@@ -96,15 +113,19 @@ void RunOffGuiThread(IPrompt& prompt, const std::function<std::int64_t()>& steps
         prompt, [&work](const std::atomic<bool>&) { work(); }, steps);
 }
 
-// Reads a model file whole into a model of its own (ReadModelFileApart) off the GUI thread. Null
-// on a failure, with the reason in error.
-std::unique_ptr<CPreModelFileRead> ReadModelFileOffGuiThread(IPrompt& prompt, const QString& path, std::string& error)
+// Reads a model file whole into a model of its own (ReadModelFileApart) off the GUI thread,
+// behind the progress box already begun, which may be cancelled. Null on a failure, with the
+// reason in error, and on a cancel, with `cancelled` set: the read model is then thrown away.
+std::unique_ptr<CPreModelFileRead> ReadModelFileOffGuiThread(IPrompt& prompt, const QString& path, std::string& error,
+                                                             bool& cancelled)
 {
     CPreReadProgress progress;
     std::unique_ptr<CPreModelFileRead> read;
-    RunOffGuiThread(
-        prompt, [&progress] { return StepsDone(progress); },
-        [&] {
+    const auto steps = [&progress] { return StepsDone(progress); };
+    cancelled = !WaitForJob(
+        prompt,
+        [&](const std::atomic<bool>& cancel) {
+            progress.cancelled = &cancel;
             try
             {
                 std::vector<char> bytes;
@@ -116,7 +137,15 @@ std::unique_ptr<CPreModelFileRead> ReadModelFileOffGuiThread(IPrompt& prompt, co
                 read.reset();
                 error = failure.what();
             }
-        });
+        },
+        steps);
+    if (cancelled)
+    {
+        // A large model goes off the GUI thread too.
+        RunOffGuiThread(prompt, steps, [&read] { read.reset(); });
+        error.clear();
+        return nullptr;
+    }
     prompt.SetProgress(StepsDone(progress));
     return read;
 }
@@ -170,6 +199,8 @@ void MGProjectWidget::SelectRootAfterLoad()
 
 bool MGProjectWidget::OpenProject()
 {
+    if (m_fileWorkRunning)
+        return false;
     IPrompt& prompt = Prompt();
     // Unsaved work is offered for saving first; a failed or cancelled save stops the open.
     if (m_modified && prompt.Question(Std(tr("提示")), Std(tr("数据未保存,是否保存文件"))) && !SaveProject())
@@ -191,29 +222,46 @@ bool MGProjectWidget::OpenProject()
     if (kind == EFileKind::Other)
         return refuse(Std(tr("只能打开 .VX2D 项目文件或 .VXF2 模型文件")));
 
-    CBusyDialog busy(prompt, kind == EFileKind::ModelFile ? kReadSteps : 0);
+    const CFileWorkMark working(m_fileWorkRunning);
     std::vector<char> bytes;
     std::string error;
     // Everything is checked before the open project is touched.
     CProjectWrapper wrapper;
     std::size_t modelPartEnd = 0;
     std::unique_ptr<CPreModelFileRead> modelFile;
-    bool staged = false;
+    if (kind == EFileKind::ModelFile)
+    {
+        // The read into a model apart can stop cleanly: its box has a cancel button, and a
+        // cancel leaves everything as it was.
+        bool cancelled = false;
+        {
+            CBusyDialog reading(prompt, kReadSteps, Std(tr("取消")));
+            modelFile = ReadModelFileOffGuiThread(prompt, path, error, cancelled);
+        }
+        if (cancelled)
+            return false;
+        if (modelFile == nullptr)
+            return refuse(error);
+    }
+    // From here on the work cannot stop halfway.
+    CBusyDialog busy(prompt, kind == EFileKind::ModelFile ? kReadSteps : 0);
+    bool staged = true;
     if (kind == EFileKind::Project)
         staged = ReadFileBytes(ToPath(path), bytes, error) &&
                  StageProjectFile(bytes.data(), bytes.size(), wrapper, modelPartEnd, error);
     else
-    {
-        modelFile = ReadModelFileOffGuiThread(prompt, path, error);
-        staged = modelFile != nullptr;
-    }
+        prompt.SetProgress(kReadSteps);
     if (!staged)
     {
         busy.Close();
         return refuse(error);
     }
 
+    // The view is emptied with the tree: the items' drawings go with them, including any an item
+    // left behind, so the view shows what the opened file draws and nothing else.
     m_rootItem->ResetModel();
+    if (m_view != nullptr)
+        m_view->ClearRenderObjects();
     // A project's solver items come from its own records, not from an earlier model file's settings.
     if (kind == EFileKind::Project)
         m_model->SetSolverSettingsList({});
@@ -273,6 +321,8 @@ bool MGProjectWidget::OpenProject()
 
 bool MGProjectWidget::SaveProject()
 {
+    if (m_fileWorkRunning)
+        return false;
     if (m_projectPath.isEmpty())
         return SaveProjectAs();
     return WriteProjectFile(m_projectPath);
@@ -280,6 +330,8 @@ bool MGProjectWidget::SaveProject()
 
 bool MGProjectWidget::SaveProjectAs()
 {
+    if (m_fileWorkRunning)
+        return false;
     const std::string chosen =
         Prompt().GetSaveFileName(Std(tr("保存项目文件")), std::string(), Std(tr("VX2D模型文件(*.VX2D)")));
     if (chosen.empty())
@@ -292,7 +344,11 @@ bool MGProjectWidget::SaveProjectAs()
 
 bool MGProjectWidget::WriteProjectFile(const QString& path)
 {
+    if (m_fileWorkRunning)
+        return false;
+    const CFileWorkMark working(m_fileWorkRunning);
     // Every byte is built first; the tree and the marks change only after the write.
+    const std::uint64_t changesBefore = m_changeCount;
     CProjectWrapper wrapper;
     wrapper.geometryItems = ChildRecords(m_rootItem->GetGeoManager());
     wrapper.solverItems = ChildRecords(m_rootItem->GetSolverManager());
@@ -304,6 +360,7 @@ bool MGProjectWidget::WriteProjectFile(const QString& path)
     wrapper.settings.insert(PreKeys::Model::ModelFilePath, path);
 
     IPrompt& prompt = Prompt();
+    // A write cannot be cancelled: its box has no button and no close box.
     prompt.BeginProgress(Std(tr("正在保存文件，请稍候...")), std::string(), 0, kWriteSteps);
     QApplication::processEvents();
     std::string error;
@@ -336,13 +393,18 @@ bool MGProjectWidget::WriteProjectFile(const QString& path)
         prompt.Critical(Std(tr("错误")), Std(tr("无法保存文件:") + path) + "\n" + error);
         return false;
     }
-    m_rootItem->GetProperties() = wrapper.settings;
+    // Only what the save itself set goes into the settings: anything changed meanwhile stays, and
+    // then the project stays marked as modified.
+    QVariantMap& settings = m_rootItem->GetProperties();
+    for (const char* key : {PreKeys::Model::ModelSaveTime, PreKeys::Model::ModelCreatTime})
+        settings.insert(QString::fromLatin1(key), wrapper.settings.value(QString::fromLatin1(key)));
     m_rootItem->SetModelFilePath(path);
     m_projectPath = path;
+    const bool changedMeanwhile = m_changeCount != changesBefore;
+    m_modified = changedMeanwhile;
+    m_rootItem->SetModifiedMark(changedMeanwhile);
     emit SendMessage(tr("已保存至:") + path);
     prompt.Information(Std(tr("提示")), Std(tr("保存成功！")));
-    m_modified = false;
-    m_rootItem->SetModifiedMark(false);
     if (m_currentItem == m_rootItem)
         SelectRootAfterLoad();
     return true;

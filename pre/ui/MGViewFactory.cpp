@@ -33,6 +33,11 @@ public:
         if (m_widget)
             m_widget->RemoveRenderObject(properties);
     }
+    void ClearRenderObjects() override
+    {
+        if (m_widget)
+            m_widget->ClearRenderObjects();
+    }
     void FitView() override
     {
         if (m_widget)

@@ -7,7 +7,9 @@
 #include <QFileDialog>
 #include <QUrl>
 #include <QMessageBox>
+#include <QCloseEvent>
 #include <QProgressDialog>
+#include <QPushButton>
 
 #include <algorithm>
 #include <limits>
@@ -102,15 +104,66 @@ int ProgressOffset(std::int64_t value, std::int64_t base)
 }
 } // namespace
 
+// The box of a progress: application-modal and up until EndProgress, also at its maximum, so the
+// window takes no input while the work goes on. Without a cancel text it has no button and no
+// close box and ignores Escape. With one, the button, the close box and Escape all ask for a
+// cancel, which is only recorded: the box stays up (its button disabled) until the caller has
+// stopped the work and ends the progress.
+class CQtPrompt::CProgressBox : public QProgressDialog
+{
+public:
+    CProgressBox(const QString& label, const QString& cancelText, int maximum, QWidget* parent)
+        : QProgressDialog(label, QString(), 0, maximum, parent), m_cancellable(!cancelText.isEmpty())
+    {
+        // The dialog's own cancel hides it at once; the work must end first.
+        QObject::disconnect(this, SIGNAL(canceled()), this, SLOT(cancel()));
+        if (m_cancellable)
+        {
+            setCancelButtonText(cancelText);
+            connect(this, &QProgressDialog::canceled, this, [this] { AskToCancel(); });
+        }
+        else
+            setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) &
+                           ~Qt::WindowCloseButtonHint);
+        setWindowModality(Qt::ApplicationModal);
+        setAutoReset(false);
+        setAutoClose(false);
+        setMinimumDuration(0);
+    }
+
+    bool CancelAsked() const { return m_cancelAsked || wasCanceled(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        if (m_cancellable)
+            AskToCancel();
+    }
+    void reject() override // Escape
+    {
+        if (m_cancellable)
+            AskToCancel();
+    }
+
+private:
+    void AskToCancel()
+    {
+        m_cancelAsked = true;
+        for (QPushButton* button : findChildren<QPushButton*>())
+            button->setEnabled(false);
+    }
+
+    bool m_cancellable;
+    bool m_cancelAsked = false;
+};
+
 void CQtPrompt::BeginProgress(const std::string& label, const std::string& cancelText, std::int64_t minimum,
                               std::int64_t maximum)
 {
     m_progressBase = minimum;
-    m_progress =
-        std::make_unique<QProgressDialog>(ToQt(label), ToQt(cancelText), 0, ProgressOffset(maximum, minimum), m_parent);
-    m_progress->setWindowModality(Qt::ApplicationModal);
-    m_progress->setMinimumDuration(0);
-    m_progress->setAutoClose(true);
+    m_progress = std::make_unique<CProgressBox>(ToQt(label), ToQt(cancelText), ProgressOffset(maximum, minimum),
+                                                m_parent);
     m_progress->setValue(0);
     m_progress->show(); // at once, not after the dialog's own estimate of the remaining time
 }
@@ -123,7 +176,7 @@ bool CQtPrompt::SetProgress(std::int64_t value)
     // The dialog processes events itself only when the value changes: a bar that waits on a
     // thread repeats its value, and the window must still be drawn meanwhile.
     QCoreApplication::processEvents();
-    return !m_progress->wasCanceled();
+    return !m_progress->CancelAsked();
 }
 
 void CQtPrompt::EndProgress()

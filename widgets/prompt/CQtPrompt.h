@@ -8,7 +8,6 @@
 
 #include <memory>
 
-class QProgressDialog;
 
 class CQtPrompt : public IPrompt
 {
@@ -32,14 +31,17 @@ public:
                                 std::string& selectedFilter) override;
     bool OpenUrl(const std::string& url) override;
     std::optional<PromptColor> GetColor(const std::optional<PromptColor>& initial, const std::string& title) override;
-    // An application-modal QProgressDialog shown at once and closed when it reaches its maximum.
+    // An application-modal QProgressDialog shown at once and up until EndProgress; without a cancel
+    // text it cannot be cancelled nor closed (no button, no close box, Escape ignored).
     void BeginProgress(const std::string& label, const std::string& cancelText, std::int64_t minimum,
                        std::int64_t maximum) override;
     bool SetProgress(std::int64_t value) override;
     void EndProgress() override;
 
 private:
+    class CProgressBox;
+
     QPointer<QWidget> m_parent;
-    std::unique_ptr<QProgressDialog> m_progress;
+    std::unique_ptr<CProgressBox> m_progress;
     std::int64_t m_progressBase = 0; // QProgressDialog counts in int: values are taken from here
 };

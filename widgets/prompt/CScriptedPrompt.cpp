@@ -126,11 +126,13 @@ std::optional<PromptColor> CScriptedPrompt::GetColor(const std::optional<PromptC
     return colour;
 }
 
-void CScriptedPrompt::BeginProgress(const std::string& label, const std::string&, std::int64_t minimum,
+void CScriptedPrompt::BeginProgress(const std::string& label, const std::string& cancelText, std::int64_t minimum,
                                     std::int64_t maximum)
 {
     m_records.push_back({Kind::Progress, label, std::to_string(minimum) + ".." + std::to_string(maximum)});
     m_progressShown = true;
+    m_progressCancellable = !cancelText.empty();
+    m_progressCancelText = cancelText;
     m_progressCancelled = false;
     m_progressValues.clear();
 }
@@ -138,7 +140,10 @@ void CScriptedPrompt::BeginProgress(const std::string& label, const std::string&
 bool CScriptedPrompt::SetProgress(std::int64_t value)
 {
     m_progressValues.push_back(value);
-    if (m_cancelAtStep > 0 && static_cast<int>(m_progressValues.size()) >= m_cancelAtStep)
+    if (m_onProgress)
+        m_onProgress(static_cast<int>(m_progressValues.size()));
+    // A bar without a cancel button cannot be cancelled, whatever the user tries.
+    if (m_progressCancellable && m_cancelAtStep > 0 && static_cast<int>(m_progressValues.size()) >= m_cancelAtStep)
         m_progressCancelled = true;
     return !m_progressCancelled;
 }

@@ -8,6 +8,7 @@
 #include "IPrompt.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,11 +42,17 @@ public:
     // The chooser's next answer; none answers as a cancelled chooser.
     void QueueColor(const std::optional<PromptColor>& colour) { m_colours.push_back(colour); }
 
-    // The progress reports cancelled at its step-th SetProgress (1 = the first); 0 never.
+    // The progress reports cancelled at its step-th SetProgress (1 = the first); 0 never. A
+    // progress begun without a cancel text is never cancelled.
     void CancelProgressAtStep(int step) { m_cancelAtStep = step; }
     // The values every SetProgress of the current or last progress received, in order.
     const std::vector<std::int64_t>& ProgressValues() const { return m_progressValues; }
     bool ProgressShown() const { return m_progressShown; }
+    // The cancel text of the current or last progress; empty for work that cannot be cancelled.
+    const std::string& ProgressCancelText() const { return m_progressCancelText; }
+    // Runs at every SetProgress with its step (1 = the first), before the cancel is decided: what
+    // a user does while the bar moves (an empty function: nothing).
+    void OnProgress(const std::function<void(int step)>& action) { m_onProgress = action; }
 
     const std::vector<Record>& Records() const { return m_records; }
     // The message boxes only (information, warning, critical, question), in order.
@@ -85,5 +92,8 @@ private:
     int m_cancelAtStep = 0;
     bool m_progressShown = false;
     bool m_progressCancelled = false;
+    bool m_progressCancellable = false;
+    std::string m_progressCancelText;
+    std::function<void(int)> m_onProgress;
     std::vector<std::int64_t> m_progressValues;
 };

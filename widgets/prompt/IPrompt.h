@@ -83,8 +83,10 @@ public:
 
     // A modal progress bar with a cancel button over [minimum, maximum], for long walks on the
     // GUI thread. SetProgress moves the bar (letting the GUI process its events) and returns
-    // false once the user has cancelled; EndProgress hides it. Without an override a progress
-    // shows nothing and is never cancelled.
+    // false once the user has cancelled; EndProgress hides it, and nothing else does: the window
+    // takes no input until then. An empty cancel text makes work that cannot be cancelled: no
+    // button, no close box, Escape ignored, and SetProgress never false. Without an override a
+    // progress shows nothing and is never cancelled.
     virtual void BeginProgress(const std::string& label, const std::string& cancelText, std::int64_t minimum,
                                std::int64_t maximum)
     {

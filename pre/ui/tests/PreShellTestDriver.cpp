@@ -171,6 +171,13 @@ void CRecordingView::RemoveRenderObject(QVariantMap& properties)
     --m_counts[properties.value(QStringLiteral("Kind")).toString()];
 }
 
+void CRecordingView::ClearRenderObjects()
+{
+    ++clears;
+    drawn.clear();
+    m_counts.clear();
+}
+
 int CRecordingView::DrawableCount(const QString& kind) const
 {
     auto it = m_counts.find(kind);

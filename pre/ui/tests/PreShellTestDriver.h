@@ -61,6 +61,7 @@ public:
     void AddRenderObject(QVariantMap& properties) override;
     void UpdateRenderObject(QVariantMap& properties) override;
     void RemoveRenderObject(QVariantMap& properties) override;
+    void ClearRenderObjects() override;
     void FitView() override {}
     void ConnectSelections(MGProjectWidget*) override {}
     int DrawableCount(const QString& kind) const override;
@@ -68,6 +69,7 @@ public:
     int adds = 0;
     int updates = 0;
     int removes = 0;
+    int clears = 0;
     // The map each live drawing was last given, by its "RenderId": what the view would draw.
     std::map<int, QVariantMap> drawn;
 

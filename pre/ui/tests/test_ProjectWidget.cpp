@@ -141,7 +141,7 @@ TEST_F(ProjectWidgetPlainTest, StartsWithTheRootPanelAndReplacesPanelsLater)
     EXPECT_EQ(bare.GetCurrentItem(), bare.GetRootItem());
 }
 
-TEST_F(ProjectWidgetPlainTest, CheckBoxSelectsWithoutNewPanelAndRightClickSwitchesThePanelFirst)
+TEST_F(ProjectWidgetPlainTest, CheckBoxKeepsThePanelAndItsHighlightAndRightClickSwitchesThePanelFirst)
 {
     project->SetGraphicsWidget(&view);
     MGTreeItemBase* manager = project->GetRootItem()->GetGeoManager();
@@ -151,7 +151,7 @@ TEST_F(ProjectWidgetPlainTest, CheckBoxSelectsWithoutNewPanelAndRightClickSwitch
     ASSERT_EQ(CCountingPanel::built, 1);
     const int updates = view.updates; // setting a text in the tree reports a change too
     b->setCheckState(0, Qt::Unchecked);
-    EXPECT_EQ(project->currentItem(), b);
+    EXPECT_EQ(project->currentItem(), a) << "the highlight stays with the panel";
     EXPECT_EQ(project->GetCurrentItem(), a) << "the panel stays";
     EXPECT_EQ(CCountingPanel::built, 1);
     EXPECT_FALSE(b->GetProperties().value(QStringLiteral("GeoShow")).toBool());
@@ -164,6 +164,7 @@ TEST_F(ProjectWidgetPlainTest, CheckBoxSelectsWithoutNewPanelAndRightClickSwitch
     ASSERT_TRUE(rect.isValid());
     emit project->customContextMenuRequested(rect.center());
     EXPECT_EQ(project->GetCurrentItem(), b);
+    EXPECT_EQ(project->currentItem(), b);
     EXPECT_EQ(CCountingPanel::built, 2);
     EXPECT_EQ(dock.windowTitle(), QStringLiteral("属性窗口-b"));
     emit project->customContextMenuRequested(QPoint(-5, -5)); // over no item: nothing

@@ -548,6 +548,8 @@ void MGGraphicsWidget::RemoveRenderObject(QVariantMap& itemData)
 void MGGraphicsWidget::ClearRenderObjects()
 {
     m_liveIds.clear();
+    for (std::set<int>& ids : m_globalStyle)
+        ids.clear();
     m_view->RunWithContext([this] {
         m_view->Stores().Clear();
         for (auto layer : {COpenGLView2D::PrimaryCracks, COpenGLView2D::ShearCracks, COpenGLView2D::TensileCracks})

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -82,6 +83,18 @@ TEST(ScriptedPrompt, ProgressCancelsAtTheScriptedStepAndIsNoMessage)
     never.BeginProgress("p", "c", 0, 2);
     for (int v = 0; v <= 2; ++v)
         EXPECT_TRUE(never.SetProgress(v));
+
+    // Work begun without a cancel text cannot be cancelled, whatever the user tries; the hook
+    // runs at every step.
+    CScriptedPrompt fixed;
+    fixed.CancelProgressAtStep(1);
+    std::vector<int> steps;
+    fixed.OnProgress([&steps](int step) { steps.push_back(step); });
+    fixed.BeginProgress("正在保存", "", 0, 2);
+    EXPECT_EQ(fixed.ProgressCancelText(), "");
+    for (int v = 0; v <= 2; ++v)
+        EXPECT_TRUE(fixed.SetProgress(v));
+    EXPECT_EQ(steps, (std::vector<int>{1, 2, 3}));
 }
 
 TEST(BasePrompt, ProgressWithoutAnOverrideIsNeverCancelled)
@@ -301,6 +314,67 @@ TEST(QtPrompt, ProgressDialogIsModalAndReportsItsCancel)
     EXPECT_FALSE(prompt.SetProgress(101));
     prompt.EndProgress();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// Work that cannot be cancelled: no button, no close box, Escape and a close ignored, and the box
+// stays up, application-modal, until the end, also at its maximum.
+TEST(QtPrompt, AProgressWithoutACancelTextCannotBeWalkedAwayFrom)
+{
+    App();
+    CQtPrompt prompt;
+    prompt.BeginProgress("正在保存文件，请稍候...", "", 0, 10);
+    auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        EXPECT_FALSE(button->isVisible()) << "a button \"" << button->text().toStdString() << "\"";
+    EXPECT_FALSE(dialog->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(dialog, &escape);
+    EXPECT_TRUE(dialog->isVisible()) << "Escape";
+    dialog->close();
+    EXPECT_TRUE(dialog->isVisible()) << "the close box";
+    EXPECT_TRUE(prompt.SetProgress(10));
+    EXPECT_TRUE(dialog->isVisible()) << "at the maximum";
+    EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+    prompt.EndProgress();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// A cancel by the button, the close box or Escape is reported, and the box stays up (its button
+// disabled) until the work has stopped and the progress ends.
+TEST(QtPrompt, ACancelKeepsTheBoxUpUntilTheWorkHasStopped)
+{
+    App();
+    const std::function<void(QProgressDialog&)> ways[] = {
+        [](QProgressDialog& d) {
+            const auto buttons = d.findChildren<QPushButton*>();
+            ASSERT_EQ(buttons.size(), 1);
+            EXPECT_EQ(buttons[0]->text(), QStringLiteral("取消"));
+            buttons[0]->click();
+        },
+        [](QProgressDialog& d) { d.close(); },
+        [](QProgressDialog& d) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&d, &escape);
+        },
+    };
+    for (std::size_t way = 0; way < std::size(ways); ++way)
+    {
+        CQtPrompt prompt;
+        prompt.BeginProgress("正在加载文件，请稍候...", "取消", 0, 10);
+        auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr) << way;
+        EXPECT_TRUE(prompt.SetProgress(1)) << way;
+        ways[way](*dialog);
+        EXPECT_FALSE(prompt.SetProgress(2)) << way;
+        EXPECT_TRUE(dialog->isVisible()) << way;
+        EXPECT_EQ(QApplication::activeModalWidget(), dialog) << way;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            EXPECT_FALSE(button->isEnabled()) << way;
+        prompt.EndProgress();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << way;
+    }
 }
 
 TEST(ProgressJob, RunsTheJobOffTheCallingThreadAndEndsTheBar)
