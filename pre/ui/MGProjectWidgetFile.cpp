@@ -8,6 +8,7 @@
 // and then, on a thread of its own behind a progress bar, writes them to a temporary file, syncs
 // it to the disk and renames it over the old one, so a failed save keeps the old file and the mark.
 #include "MGProjectWidget.h"
+#include "SaveFileNames.h"
 
 #include "CAtomicFileWriter.h"
 #include "CDataStream.h"
@@ -281,7 +282,7 @@ bool MGProjectWidget::SaveProject()
 bool MGProjectWidget::SaveProjectAs()
 {
     const std::string chosen =
-        Prompt().GetSaveFileName(Std(tr("保存项目文件")), std::string(), Std(tr("VX2D模型文件(*.VX2D)")));
+        AskSaveFileName(Prompt(), Std(tr("保存项目文件")), std::string(), Std(tr("VX2D模型文件(*.VX2D)")));
     if (chosen.empty())
         return false;
     QString path = QString::fromStdString(chosen);

@@ -320,6 +320,16 @@ TEST_F(ProjectFileWindow, ExportingATaskLeavesASavedProjectUnmodified)
     EXPECT_FALSE(project.IsModified());
     EXPECT_FALSE(root.text(0).endsWith(QStringLiteral("(*)")));
 
+    // A name typed without the type's extension gets it.
+    const QString typed = Path(QStringLiteral("task2"));
+    driver.Prompt().QueueFileName(typed.toStdString());
+    driver.Prompt().ClearRecords();
+    solver->ExportSolverTask();
+    ASSERT_EQ(Boxes(CScriptedPrompt::Kind::Information).back(),
+              "导出成功|已成功导出求解文件至" + typed.toStdString() + ".Sol2");
+    EXPECT_TRUE(QFileInfo::exists(typed + QStringLiteral(".Sol2")));
+    EXPECT_FALSE(QFileInfo::exists(typed));
+
     driver.Prompt().ClearRecords();
     driver.Prompt().QueueAnswer(false); // "确认退出程序?": stay
     ASSERT_TRUE(driver.Trigger(QStringLiteral("退出程序")));
