@@ -1,5 +1,6 @@
 // CAtomicFileWriter: temporary file, checked writes, rename on commit.
 #include "CAtomicFileWriter.h"
+#include "FileBytes.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -14,7 +15,7 @@ CAtomicFileWriter::~CAtomicFileWriter() { Discard(); }
 bool CAtomicFileWriter::Fail(const char* what)
 {
     if (!m_failed)
-        m_error = std::string(what) + ": " + m_target.string() + " (" + std::strerror(errno) + ")";
+        m_error = FileFailureText(what, m_target, errno);
     m_failed = true;
     return false;
 }
@@ -34,12 +35,12 @@ bool CAtomicFileWriter::Open(const std::filesystem::path& target)
         if (std::filesystem::is_directory(status))
         {
             errno = EISDIR;
-            return Fail("cannot open file for writing");
+            return Fail(kFileOpenForWritingFailedText);
         }
         m_inPlace = true;
         m_working = target;
         m_fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-        return m_fd >= 0 || Fail("cannot open file for writing");
+        return m_fd >= 0 || Fail(kFileOpenForWritingFailedText);
     }
     // A link is replaced at the file it names, not turned into a file itself.
     if (std::filesystem::is_symlink(std::filesystem::symlink_status(target, ec)))
@@ -58,7 +59,7 @@ bool CAtomicFileWriter::Open(const std::filesystem::path& target)
         if (m_fd < 0 && errno != EEXIST)
             break;
     }
-    return m_fd >= 0 || Fail("cannot open file for writing");
+    return m_fd >= 0 || Fail(kFileOpenForWritingFailedText);
 }
 
 bool CAtomicFileWriter::Write(const void* data, std::size_t size)
@@ -76,7 +77,7 @@ bool CAtomicFileWriter::Write(const void* data, std::size_t size)
         {
             if (n == 0)
                 errno = EIO;
-            return Fail("cannot write file");
+            return Fail(kFileWriteFailedText);
         }
         done += static_cast<std::size_t>(n);
     }
@@ -91,7 +92,7 @@ bool CAtomicFileWriter::Commit()
         if (!m_failed)
         {
             errno = EBADF;
-            Fail("cannot write file");
+            Fail(kFileWriteFailedText);
         }
         return false;
     }
@@ -104,15 +105,15 @@ bool CAtomicFileWriter::Commit()
     {
         const bool closed = ::close(m_fd) == 0;
         m_fd = -1;
-        return closed || Fail("cannot write file");
+        return closed || Fail(kFileWriteFailedText);
     }
     if (::fsync(m_fd) != 0)
-        Fail("cannot write file");
+        Fail(kFileWriteFailedText);
     if (::close(m_fd) != 0)
-        Fail("cannot write file");
+        Fail(kFileWriteFailedText);
     m_fd = -1;
     if (!m_failed && std::rename(m_working.c_str(), m_target.c_str()) != 0)
-        Fail("cannot replace file");
+        Fail(kFileReplaceFailedText);
     if (m_failed)
     {
         ::unlink(m_working.c_str());

@@ -261,13 +261,13 @@ CDataStream CDataStream::ReadCustom()
     if (!ReadChar(marker) || marker != static_cast<char>(CUSTOM))
     {
         m_position = start;
-        throw std::runtime_error("CDataStream: type mismatch (not CUSTOM)");
+        throw std::runtime_error(kCustomMissingText);
     }
     std::int64_t length = -1;
     if (!ReadInt64(length) || length < 0 || static_cast<std::uint64_t>(length) > Remaining())
     {
         m_position = start;
-        throw std::runtime_error("CDataStream: invalid length");
+        throw std::runtime_error(kCustomLengthText);
     }
     CDataStream nested;
     nested.Assign(m_buffer.data() + m_position, static_cast<std::size_t>(length));

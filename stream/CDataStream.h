@@ -10,8 +10,8 @@
 // and raw bytes are never reversed.
 //
 // A stream holds at most 2,147,483,647 bytes; a write past that throws std::length_error.
-// A broken CUSTOM block makes ReadCustom throw std::runtime_error with the texts
-// "CDataStream: type mismatch (not CUSTOM)" or "CDataStream: invalid length".
+// A broken CUSTOM block makes ReadCustom throw std::runtime_error with one of the two texts
+// below, which the readers show the user as they are.
 #pragma once
 
 #include <algorithm>
@@ -23,6 +23,10 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+// The texts of a broken CUSTOM block: no block where one belongs, or a length the bytes left cannot hold.
+inline constexpr const char* kCustomMissingText = "缺少嵌套数据块";
+inline constexpr const char* kCustomLengthText = "嵌套数据块的长度无效";
 
 class CDataStream
 {

@@ -5,15 +5,16 @@
 
 namespace
 {
-const char* ReasonOf(CStreamCursor::EFailure failure)
+std::string ReasonOf(CStreamCursor::EFailure failure, std::int64_t value)
 {
     switch (failure)
     {
-    case CStreamCursor::EFailure::MissingValue: return "缺少数据";
-    case CStreamCursor::EFailure::NegativeCount: return "数量为负";
-    case CStreamCursor::EFailure::CountBeyondData: return "数量超出数据块";
-    case CStreamCursor::EFailure::Incomplete: return "数据不完整";
-    case CStreamCursor::EFailure::IndexOutOfRange: return "序号超出范围";
+    case CStreamCursor::EFailure::MissingValue: return "数据缺失或类型不符";
+    case CStreamCursor::EFailure::NegativeCount: return "数量 " + std::to_string(value) + " 为负数";
+    case CStreamCursor::EFailure::CountBeyondData:
+        return "数量 " + std::to_string(value) + " 超出文件剩余数据";
+    case CStreamCursor::EFailure::Incomplete: return "应有 " + std::to_string(value) + " 条，文件剩余数据不足";
+    case CStreamCursor::EFailure::IndexOutOfRange: return "序号 " + std::to_string(value) + " 超出范围";
     case CStreamCursor::EFailure::TrailingData: return "数据块末尾有多余数据";
     case CStreamCursor::EFailure::None:
     case CStreamCursor::EFailure::Refused: break;
@@ -22,12 +23,29 @@ const char* ReasonOf(CStreamCursor::EFailure failure)
 }
 } // namespace
 
+std::string CStreamCursor::FailurePlace() const
+{
+    std::string place;
+    const auto add = [&place](const std::string& part) {
+        if (!part.empty())
+            place += (place.empty() ? "" : "，") + part;
+    };
+    add(m_failureSection);
+    if (m_failureRecord >= 0)
+        add((m_failureRecordList == m_failureSection ? std::string() : m_failureRecordList + " ") + "第 " +
+            std::to_string(m_failureRecord + 1) + " 条");
+    if (m_failureField != m_failureRecordList && m_failureField != m_failureSection)
+        add(m_failureField);
+    return place;
+}
+
 std::string CStreamCursor::Message() const
 {
     if (Ok())
         return {};
-    const std::string reason = m_failure == EFailure::Refused ? m_reason : ReasonOf(m_failure);
-    return reason + " (" + m_failureField + ", 位置 " + std::to_string(m_failurePosition) + ")";
+    const std::string place = FailurePlace();
+    const std::string reason = m_failure == EFailure::Refused ? m_reason : ReasonOf(m_failure, m_failureValue);
+    return (place.empty() ? "" : place + "：") + reason + "（字节位置 " + std::to_string(m_failurePosition) + "）";
 }
 
 void CStreamCursor::SetFailure(EFailure failure, const char* field, std::uint64_t at, std::int64_t value)
@@ -38,6 +56,9 @@ void CStreamCursor::SetFailure(EFailure failure, const char* field, std::uint64_
     m_failureField = field ? field : "";
     m_failurePosition = at;
     m_failureValue = value;
+    m_failureRecord = m_record;
+    m_failureRecordList = m_recordList ? m_recordList : "";
+    m_failureSection = m_section ? m_section : "";
 }
 
 void CStreamCursor::Fail(const char* field, const std::string& reason)
@@ -98,7 +119,7 @@ std::int32_t CStreamCursor::Index(std::int32_t limit, const char* field)
 void CStreamCursor::ExpectEnd()
 {
     if (Ok() && !AtEnd())
-        SetFailure(EFailure::TrailingData, "block end", Position(), 0);
+        SetFailure(EFailure::TrailingData, "", Position(), 0);
 }
 
 void CStreamCursor::Extra(std::vector<double>& values)

@@ -55,8 +55,27 @@ public:
     const std::string& FailureField() const { return m_failureField; }
     // The refused count or index.
     std::int64_t FailureValue() const { return m_failureValue; }
-    // A text for the failure: the reason given to Fail, or the kind's own, then "(field, 位置 n)".
+    // The record of a list being read when the cursor failed (0 for the first; -1 when none was set).
+    std::int64_t FailureRecord() const { return m_failureRecord; }
+    // A text for the user, in the reader's own words for what is read: "place：reason（字节位置 n）"
+    // (FailurePlace; just "reason（字节位置 n）" when nothing was named), with k of "第 k 条" counted
+    // from 1; the reason is the one given to Fail or the kind's own with the refused count or index.
     std::string Message() const;
+
+    // The record of a list that is being read (index 0 for the first), for the failure text. The
+    // reader sets it in its loop over the list and clears it after; the list name must outlive the read.
+    void SetRecord(const char* list, std::int64_t index)
+    {
+        m_recordList = list;
+        m_record = index;
+    }
+    void ClearRecord() { SetRecord(nullptr, -1); }
+    // The block of the file being read (a text that outlives the read, nullptr for none), named
+    // first in the failure text.
+    void SetSection(const char* section) { m_section = section; }
+    // Where the cursor failed, in the reader's words: "section，list 第 k 条，field", each part
+    // only when set (and not repeating the one before); empty when nothing was named.
+    std::string FailurePlace() const;
 
     // Marks the cursor failed with a reason of the reader's own (the first failure is kept).
     void Fail(const char* field, const std::string& reason);
@@ -142,16 +161,20 @@ public:
     void Extra(std::vector<double>& values);
     // A value the writer computes from others; the reader keeps what stands in the file.
     template <class T> void Derived(T& target, const T&) { Take(target); }
-    // An INT32 count and that many records, each read through its field table.
-    template <class TRecord> void Records(std::vector<TRecord>& records, std::size_t minRecordBytes)
+    // An INT32 count and that many records, each read through its field table; a named list names
+    // the count and each record in the failure text.
+    template <class TRecord>
+    void Records(std::vector<TRecord>& records, std::size_t minRecordBytes, const char* list = nullptr)
     {
-        records.assign(static_cast<std::size_t>(Count(minRecordBytes)), TRecord{});
-        for (TRecord& r : records)
+        records.assign(static_cast<std::size_t>(Count(minRecordBytes, list ? list : "")), TRecord{});
+        for (std::size_t i = 0; i < records.size() && Ok(); ++i)
         {
-            if (Failed())
-                return;
-            VisitFields(*this, r);
+            if (list)
+                SetRecord(list, static_cast<std::int64_t>(i));
+            VisitFields(*this, records[i]);
         }
+        if (list)
+            ClearRecord();
     }
 
 private:
@@ -161,6 +184,12 @@ private:
     EFailure m_failure = EFailure::None;
     std::uint64_t m_failurePosition = 0;
     std::int64_t m_failureValue = 0;
+    const char* m_section = nullptr;
+    std::string m_failureSection;
+    const char* m_recordList = nullptr;
+    std::int64_t m_record = -1;
+    std::string m_failureRecordList;
+    std::int64_t m_failureRecord = -1;
     std::string m_failureField;
     std::string m_reason;
 };

@@ -8,12 +8,36 @@
 #include <random>
 #include <unistd.h>
 
+std::string SystemErrorText(int code)
+{
+    switch (code)
+    {
+    case ENOENT: return "文件或文件夹不存在";
+    case EACCES:
+    case EPERM: return "没有访问权限";
+    case EISDIR: return "这是一个文件夹";
+    case ENOTDIR: return "路径中有一项不是文件夹";
+    case ENOSPC: return "磁盘空间不足";
+    case EROFS: return "文件系统只读";
+    case EEXIST: return "文件已存在";
+    case ENAMETOOLONG: return "文件名过长";
+    case EMFILE:
+    case ENFILE: return "打开的文件过多";
+    case EIO: return "输入输出错误";
+    case EFBIG: return "文件过大";
+    case ENOMEM: return "内存不足";
+    default: return "系统错误 " + std::to_string(code);
+    }
+}
+
+std::string FileFailureText(const char* what, const std::filesystem::path& path, int code)
+{
+    return std::string(what) + "：" + path.string() + "（" + SystemErrorText(code) + "）";
+}
+
 namespace
 {
-std::string Describe(const std::filesystem::path& path, const char* what)
-{
-    return std::string(what) + ": " + path.string() + " (" + std::strerror(errno) + ")";
-}
+std::string Describe(const std::filesystem::path& path, const char* what) { return FileFailureText(what, path, errno); }
 } // namespace
 
 bool ReadFileBytes(const std::filesystem::path& path, std::vector<char>& out, std::string& error, std::size_t maxBytes)
@@ -21,7 +45,7 @@ bool ReadFileBytes(const std::filesystem::path& path, std::vector<char>& out, st
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file)
     {
-        error = Describe(path, "cannot open file");
+        error = Describe(path, kFileOpenFailedText);
         return false;
     }
     std::vector<char> bytes;
@@ -34,7 +58,7 @@ bool ReadFileBytes(const std::filesystem::path& path, std::vector<char>& out, st
         {
             if (bytes.size() + n > maxBytes)
             {
-                error = "file too large: " + path.string();
+                error = std::string(kFileTooLargeText) + "：" + path.string();
                 ok = false;
                 break;
             }
@@ -44,7 +68,7 @@ bool ReadFileBytes(const std::filesystem::path& path, std::vector<char>& out, st
         {
             if (std::ferror(file))
             {
-                error = Describe(path, "cannot read file");
+                error = Describe(path, kFileReadFailedText);
                 ok = false;
             }
             break;
@@ -64,7 +88,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, const void* data, st
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
     {
-        error = Describe(path, "cannot open file for writing");
+        error = Describe(path, kFileOpenForWritingFailedText);
         return false;
     }
     const char* bytes = static_cast<const char*>(data);
@@ -76,7 +100,7 @@ bool WriteFileAtomically(const std::filesystem::path& path, const void* data, st
             continue;
         if (n <= 0)
         {
-            error = Describe(path, "cannot write file");
+            error = Describe(path, kFileWriteFailedText);
             ::close(fd);
             ::unlink(temp.c_str());
             return false;
@@ -87,13 +111,13 @@ bool WriteFileAtomically(const std::filesystem::path& path, const void* data, st
     const bool closed = ::close(fd) == 0;
     if (!synced || !closed)
     {
-        error = Describe(path, "cannot write file");
+        error = Describe(path, kFileWriteFailedText);
         ::unlink(temp.c_str());
         return false;
     }
     if (std::rename(temp.c_str(), path.c_str()) != 0)
     {
-        error = Describe(path, "cannot replace file");
+        error = Describe(path, kFileReplaceFailedText);
         ::unlink(temp.c_str());
         return false;
     }

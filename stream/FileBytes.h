@@ -6,6 +6,19 @@
 #include <string>
 #include <vector>
 
+// The failure texts, each followed by "：" + the path + "（" + the system's reason + "）".
+inline constexpr const char* kFileOpenFailedText = "无法打开文件";
+inline constexpr const char* kFileReadFailedText = "文件读取失败";
+inline constexpr const char* kFileTooLargeText = "文件过大";
+inline constexpr const char* kFileOpenForWritingFailedText = "无法打开文件进行写入";
+inline constexpr const char* kFileWriteFailedText = "文件写入失败";
+inline constexpr const char* kFileReplaceFailedText = "无法替换文件";
+
+// The system's reason for the last failed call (errno) in the user's words.
+std::string SystemErrorText(int code);
+// what + "：" + path + "（" + the reason of errno + "）".
+std::string FileFailureText(const char* what, const std::filesystem::path& path, int code);
+
 // Reads the whole file into out. Fails (with a message naming the file) when it cannot be
 // opened or read, or when it is larger than maxBytes.
 bool ReadFileBytes(const std::filesystem::path& path, std::vector<char>& out, std::string& error,

@@ -29,7 +29,7 @@ bool CCalculationProcessFileReader::Open(const std::filesystem::path& path)
     auto stream = std::make_unique<std::ifstream>(path, std::ios::binary);
     if (!stream->is_open())
     {
-        m_strError = "Failed to open file!";
+        m_strError = "文件无法打开";
         return false;
     }
     m_pStream = std::move(stream);
@@ -41,7 +41,7 @@ bool CCalculationProcessFileReader::Open(const std::filesystem::path& path)
         static_cast<std::uint64_t>(m_lHeaderLength) > CDataStream::kMaxBytes)
     {
         Reset();
-        m_strError = "Invalid header size!";
+        m_strError = "文件头长度无效（字节位置 0）";
         return false;
     }
 
@@ -87,7 +87,7 @@ bool CCalculationProcessFileReader::ReadHeaderBlock(CDataStream& out)
 {
     if (!m_pStream)
     {
-        m_strError = "No file is open";
+        m_strError = "没有打开的文件";
         return false;
     }
     if (!ReadBlock(kLengthBytes, m_lHeaderLength))
@@ -101,7 +101,7 @@ bool CCalculationProcessFileReader::FrameExtent(std::int64_t FrameIndex, std::in
     const std::int64_t count = GetFrameCount();
     if (FrameIndex < 0 || FrameIndex >= count)
     {
-        m_strError = "FrameIndex 超出范围\n";
+        m_strError = "帧序号超出范围";
         return false;
     }
     const std::size_t i = static_cast<std::size_t>(FrameIndex);
@@ -140,12 +140,12 @@ bool CCalculationProcessFileReader::ReadBlock(std::int64_t offset, std::int64_t 
 {
     if (offset < 0 || size < 1)
     {
-        m_strError = "无效的读取参数\n";
+        m_strError = "数据块的位置或长度无效（字节位置 " + std::to_string(offset) + "）";
         return false;
     }
     if (static_cast<std::uint64_t>(size) > CDataStream::kMaxBytes)
     {
-        m_strError = "数据块超过 2147483647 字节\n";
+        m_strError = "数据块超过 2147483647 字节（字节位置 " + std::to_string(offset) + "）";
         return false;
     }
     const std::size_t bytes = static_cast<std::size_t>(size);
@@ -161,7 +161,7 @@ bool CCalculationProcessFileReader::ReadBlock(std::int64_t offset, std::int64_t 
     if (!*m_pStream || m_pStream->gcount() != size)
     {
         m_pStream->clear();
-        m_strError = "读取输入流失败\n";
+        m_strError = "数据块读取失败（字节位置 " + std::to_string(offset) + "）";
         return false;
     }
     m_blockSize = bytes;

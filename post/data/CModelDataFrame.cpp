@@ -74,7 +74,7 @@ bool CModelData::ParseFramePass(CDataStream& frame, bool apply, std::string& err
         ReadFrameBonds(r, content, apply);
     ReadFrameContacts(r, content, apply);
     if (content.MicroCracks)
-        ReadFrameList<FrameMicroCrack>(r, "micro-cracks", m_Frame.MicroCracks, apply);
+        ReadFrameList<FrameMicroCrack>(r, "微裂纹", m_Frame.MicroCracks, apply);
     ReadFrameMovableLines(r, content, apply);
     ReadFrameBolts(r, apply);
     c.ExpectEnd();
@@ -91,7 +91,11 @@ void CModelData::ReadFrameBlock(CFieldReader& r, const char* name, Record* recor
     r.Expect<Layout>(count, name);
     Record scratch{};
     for (int i = 0; i < count && r.Cursor().Ok(); ++i)
+    {
+        r.Cursor().SetRecord(name, i);
         r.Read<Layout>(apply ? records[i] : scratch);
+    }
+    r.Cursor().ClearRecord();
 }
 
 // A counted list block; the array takes the new count only when applying.
@@ -103,21 +107,25 @@ void CModelData::ReadFrameList(CFieldReader& r, const char* name, std::vector<Re
         ResizeRecords(records, n);
     Record scratch{};
     for (int k = 0; k < n && r.Cursor().Ok(); ++k)
+    {
+        r.Cursor().SetRecord(name, k);
         r.Read<Layout>(apply ? records[k] : scratch);
+    }
+    r.Cursor().ClearRecord();
 }
 
 // Step, time, and the per-disk blocks of positions, velocities and displacement increments.
 void CModelData::ReadFrameDisks(CFieldReader& r, const CFrameContent& content, bool apply)
 {
     CFrameTime time;
-    r.SetRecord("step and time");
+    r.SetRecord("步数与时间");
     r.Read<FrameTime>(time);
     if (apply)
     {
         m_Frame.CurrentStep = time.Step;
         m_Frame.CurrentTime = time.Time;
     }
-    ReadFrameBlock<FrameDiskPosition>(r, "disk positions", m_Header.Disks.data(), m_Header.DiskCount(), apply);
+    ReadFrameBlock<FrameDiskPosition>(r, "颗粒位置", m_Header.Disks.data(), m_Header.DiskCount(), apply);
     if (apply && r.Cursor().Ok())
     {
         m_Frame.MinRadius = 1e30;
@@ -132,49 +140,57 @@ void CModelData::ReadFrameDisks(CFieldReader& r, const CFrameContent& content, b
         }
     }
     if (content.Velocity)
-        ReadFrameBlock<FrameDiskVelocity>(r, "disk velocities", m_Header.Disks.data(), m_Header.DiskCount(), apply);
+        ReadFrameBlock<FrameDiskVelocity>(r, "颗粒速度", m_Header.Disks.data(), m_Header.DiskCount(), apply);
     if (content.Increment)
-        ReadFrameBlock<FrameDiskIncrement>(r, "disk displacement increments", m_Header.Disks.data(),
+        ReadFrameBlock<FrameDiskIncrement>(r, "颗粒位移增量", m_Header.Disks.data(),
                                            m_Header.DiskCount(), apply);
 }
 
 // The bond list; the bond forces follow it in the same frame and exist only with it.
 void CModelData::ReadFrameBonds(CFieldReader& r, const CFrameContent& content, bool apply)
 {
-    const int n = r.Count<FrameBondPair>("bonds");
+    const int n = r.Count<FrameBondPair>("粘结");
     if (n > std::numeric_limits<int>::max() / 12) // the packed bond layer must stay countable
-        r.Cursor().Fail("bonds", "数量超出范围");
+        r.Cursor().Fail("粘结", "数量超出范围");
     // The list keeps its capacity, so a frame with no more bonds than any before reuses it.
     if (apply && r.Cursor().Ok())
         m_Frame.Bonds.resize(static_cast<std::size_t>(n));
     CPostBondState scratch;
     for (int k = 0; k < n && r.Cursor().Ok(); ++k)
+    {
+        r.Cursor().SetRecord("粘结", k);
         r.Read<FrameBondPair>(apply ? m_Frame.Bonds[k] : scratch);
+    }
+    r.Cursor().ClearRecord();
     if (content.BondForces)
-        ReadFrameBlock<FrameBondForce>(r, "bond forces", m_Frame.Bonds.data(), n, apply);
+        ReadFrameBlock<FrameBondForce>(r, "粘结力", m_Frame.Bonds.data(), n, apply);
 }
 
 void CModelData::ReadFrameContacts(CFieldReader& r, const CFrameContent& content, bool apply)
 {
     if (content.ParticleContacts)
-        ReadFrameList<FrameParticleContact>(r, "particle contacts", m_Frame.PPContacts, apply);
+        ReadFrameList<FrameParticleContact>(r, "颗粒接触", m_Frame.PPContacts, apply);
     if (content.FixedLineContacts)
-        ReadFrameList<FrameFixedLineContact>(r, "fixed-line contacts", m_Frame.PFLContacts, apply);
+        ReadFrameList<FrameFixedLineContact>(r, "固定线接触", m_Frame.PFLContacts, apply);
     if (content.MovableLineContacts)
-        ReadFrameList<FrameMovableLineContact>(r, "movable-line contacts", m_Frame.PMLContacts, apply);
+        ReadFrameList<FrameMovableLineContact>(r, "可动线接触", m_Frame.PMLContacts, apply);
 }
 
 // Positions and phase of every movable line, then their velocities when the file has them.
 void CModelData::ReadFrameMovableLines(CFieldReader& r, const CFrameContent& content, bool apply)
 {
-    ReadFrameBlock<FrameMovableLineState>(r, "movable lines", m_Header.MovableLines.data(),
+    ReadFrameBlock<FrameMovableLineState>(r, "可动线状态", m_Header.MovableLines.data(),
                                           CountOf(m_Header.MovableLines), apply);
     if (!content.LineVelocities)
         return;
-    r.Expect<FrameMovableLineVelocity>(CountOf(m_Header.MovableLines), "movable line velocities");
+    r.Expect<FrameMovableLineVelocity>(CountOf(m_Header.MovableLines), "可动线速度");
     CPostMovableLineVelocity scratch;
     for (int i = 0; i < CountOf(m_Header.MovableLines) && r.Cursor().Ok(); ++i)
+    {
+        r.Cursor().SetRecord("可动线速度", i);
         r.Read<FrameMovableLineVelocity>(apply ? m_Header.MovableLines[i].VelocityValues : scratch);
+    }
+    r.Cursor().ClearRecord();
 }
 
 // The state names the bolt the segment belongs to (its complement when the segment is broken).
@@ -182,7 +198,7 @@ void CModelData::ReadFrameMovableLines(CFieldReader& r, const CFrameContent& con
 // never used to index the entries.
 void CModelData::ReadFrameBolts(CFieldReader& r, bool apply)
 {
-    ReadFrameBlock<FrameBolt>(r, "bolts", m_Header.Bolts.data(), CountOf(m_Header.Bolts), apply);
+    ReadFrameBlock<FrameBolt>(r, "锚杆", m_Header.Bolts.data(), CountOf(m_Header.Bolts), apply);
 }
 
 // Entry d of the table is the first record of disk d, so disk d's records are

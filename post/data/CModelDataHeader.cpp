@@ -19,7 +19,11 @@ template <class Layout, class Record> void ReadList(CFieldReader& r, const char*
     const int count = r.Count<Layout>(name);
     records.assign(static_cast<std::size_t>(std::max(count, 0)), Record{});
     for (int i = 0; i < count && r.Cursor().Ok(); ++i)
+    {
+        r.Cursor().SetRecord(name, i);
         r.Read<Layout>(records[i]);
+    }
+    r.Cursor().ClearRecord();
 }
 
 // Fixed lines with their line equation NormalX·x + NormalY·y + LineOffset = 0.
@@ -43,9 +47,9 @@ void CompleteFixedLines(CPostHeader& h)
 void ReadHeaderLists(CStreamCursor& c, CPostHeader& h)
 {
     CFieldReader lines(c, 0, 0, 0);
-    ReadList<HeaderFixedLine>(lines, "fixed lines", h.FixedLines);
-    ReadList<HeaderMovableLine>(lines, "movable lines", h.MovableLines);
-    ReadList<HeaderDisk>(lines, "disks", h.Disks);
+    ReadList<HeaderFixedLine>(lines, "固定线", h.FixedLines);
+    ReadList<HeaderMovableLine>(lines, "可动线", h.MovableLines);
+    ReadList<HeaderDisk>(lines, "颗粒", h.Disks);
     for (CPostDisk& d : h.Disks)
     {
         d.X = d.InitialX;
@@ -53,8 +57,8 @@ void ReadHeaderLists(CStreamCursor& c, CPostHeader& h)
     }
     CFieldReader bonds(c, h.DiskCount(), CountOf(h.FixedLines), CountOf(h.MovableLines));
     if (CFrameContent::Of(h.OutputQuantitySet).Bonds)
-        ReadList<HeaderBond>(bonds, "bonds", h.InitialBonds);
-    ReadList<HeaderBolt>(bonds, "bolts", h.Bolts);
+        ReadList<HeaderBond>(bonds, "粘结", h.InitialBonds);
+    ReadList<HeaderBolt>(bonds, "锚杆", h.Bolts);
     CompleteFixedLines(h);
 }
 
@@ -73,12 +77,12 @@ bool CModelData::ParseHeader(const CDataStream& block, std::string& error)
     header.Assign(block.Data() + block.Position(), block.Remaining());
     CStreamCursor c(header);
     CPostHeader h;
-    c.Take(h.OutputQuantitySet, "OutputQuantitySet");
+    c.Take(h.OutputQuantitySet, "输出量名称");
     CFieldReader settings(c, 0, 0, 0);
-    settings.SetRecord("settings");
+    settings.SetRecord("计算设置");
     settings.Read<Settings>(h.Settings);
     ReadHeaderLists(c, h);
-    h.TaskDataBlock = c.Custom("task data block");
+    h.TaskDataBlock = c.Custom("任务数据块");
     h.TaskDataBlock.SetByteOrderFlag(1);
     c.ExpectEnd();
     if (!c.Ok())

@@ -7,6 +7,7 @@
 #include "CReshowController.h"
 #include "CViewAngleEditDialog.h"
 #include "MGAddViewDialog.h"
+#include "ToolBarMenuButton.h"
 
 #include <QAction>
 #include <QApplication>
@@ -246,12 +247,6 @@ void CMainWindow::CreatePickControls(QToolBar* bar)
     m_pickStrategyComboBox->setCurrentIndex(0);
     bar->addWidget(m_pickStrategyComboBox);
 
-    m_pickTargetButton = new QToolButton(this);
-    m_pickTargetButton->setText(tr("拾取目标"));
-    m_pickTargetButton->setPopupMode(QToolButton::MenuButtonPopup);
-    m_pickTargetButton->setStyleSheet(QStringLiteral(
-        "QToolButton {background-color: transparent;border: none;padding: 10px;color: black;}"
-        "QToolButton:hover {background-color: #d3d3d3;}QToolButton:pressed {background-color: #a9a9a9;}"));
     m_pickTargetMenu = new QMenu(tr("拾取目标"), this);
     m_pickTargetMenu->setObjectName(QStringLiteral("MenuPickupObject"));
     m_pickTargetMenu->installEventFilter(this);
@@ -268,7 +263,7 @@ void CMainWindow::CreatePickControls(QToolBar* bar)
         action->setChecked(true);
         connect(action, &QAction::triggered, this, [this, flag = flag](bool checked) { this->*flag = checked; });
     }
-    m_pickTargetButton->setMenu(m_pickTargetMenu);
+    m_pickTargetButton = NewToolBarMenuButton(tr("拾取目标"), m_pickTargetMenu, this);
     bar->addWidget(m_pickTargetButton);
 
     m_view->SetSelectMode(m_pickMode);

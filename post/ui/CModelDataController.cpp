@@ -1,6 +1,7 @@
 // CModelDataController: opening a file, the disk and element selections and the selection-line,
 // selection-square and cutting-line operations, each after its file dialog, question or dialog.
 #include "CModelDataController.h"
+#include "SaveFileNames.h"
 
 #include "CModelDataSubsetExport.h"
 #include "IPrompt.h"
@@ -17,7 +18,8 @@ std::string CModelDataController::AskOpenFileName(const char* caption, const cha
 
 std::string CModelDataController::AskSaveFileName(const char* caption, const char* filter)
 {
-    return m_prompt ? m_prompt->GetSaveFileName(caption, "", filter) : std::string();
+    std::string chosenFilter;
+    return m_prompt ? ::AskSaveFileName(*m_prompt, caption, "", filter, chosenFilter) : std::string();
 }
 
 bool CModelDataController::AskDelete(const char* question)

@@ -25,19 +25,19 @@ CPreModel::CPreModel(CPreFileIORegistry& fileFormats)
       m_disks(m_context.get()), m_bonds(m_context.get()), m_contacts(m_context.get())
 {
     // The sections of the project file in order; the tree rebuilds in the same order.
-    m_stores = {{&m_diskMaterials.ImplBase(), true},
-                {&m_lineMaterials.ImplBase(), true},
-                {&m_bondMaterials.ImplBase(), true},
-                {&m_boltMaterials.ImplBase(), true},
-                {&m_boundaryConditions.ImplBase(), true},
-                {&m_joints.ImplBase(), true},
-                {&m_fixedLines.ImplBase(), true},
-                {&m_movableLines.ImplBase(), true},
-                {&m_bolts.ImplBase(), true},
-                {&m_disks.ImplBase(), true},
-                {&m_bonds.ImplBase(), true},
-                {&m_cracks.ImplBase(), true},
-                {&m_contacts, false}};
+    m_stores = {{&m_diskMaterials.ImplBase(), true, "颗粒材料"},
+                {&m_lineMaterials.ImplBase(), true, "线材料"},
+                {&m_bondMaterials.ImplBase(), true, "粘结材料"},
+                {&m_boltMaterials.ImplBase(), true, "锚杆材料"},
+                {&m_boundaryConditions.ImplBase(), true, "边界条件"},
+                {&m_joints.ImplBase(), true, "节理"},
+                {&m_fixedLines.ImplBase(), true, "固定线"},
+                {&m_movableLines.ImplBase(), true, "可动线"},
+                {&m_bolts.ImplBase(), true, "锚杆"},
+                {&m_disks.ImplBase(), true, "颗粒"},
+                {&m_bonds.ImplBase(), true, "粘结"},
+                {&m_cracks.ImplBase(), true, "微裂纹"},
+                {&m_contacts, false, "接触"}};
     m_context->fileFormats = &m_fileFormats;
     m_context->initialContacts = &m_contacts;
     m_context->diskMaterials = m_diskMaterials.GetImpl();

@@ -106,8 +106,11 @@ public:
     // false; success answers true with the stream just after the last section, and each store's
     // observers get OnModelReloaded (in ReloadOrder).
     bool Load(CDataStream& stream);
+    // The same, giving the failure's reason (the damaged section and its byte, or the version).
+    bool Load(CDataStream& stream, std::string& reason);
     // The sections after the version, with the same all-or-nothing rule and notifications.
     bool LoadSections(CDataStream& stream);
+    bool LoadSections(CDataStream& stream, std::string& reason);
 
     // --- model checks ----------------------------------------------------------------------
     // Checks, in this order, the fixed-line, movable-line, bolt, disk-material and bond groups
@@ -152,6 +155,7 @@ private:
     {
         CPreStoreImplBase* store;
         bool inTree;
+        const char* name; // the section's name in the failure text
     };
     enum class ELoadResult
     {

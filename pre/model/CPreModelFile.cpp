@@ -46,22 +46,34 @@ void CPreModel::Save(CDataStream& stream) const
 
 bool CPreModel::Load(CDataStream& stream)
 {
+    std::string reason;
+    return Load(stream, reason);
+}
+
+bool CPreModel::Load(CDataStream& stream, std::string& reason)
+{
     std::string text;
     if (!stream.ReadString(text))
         text.clear();
     const std::string number = VersionNumber(text);
     if (number != "1.1")
     {
-        ReportError(kVersionMessage + number);
+        reason = kVersionMessage + number;
+        ReportError(reason);
         return false;
     }
-    return LoadSections(stream);
+    return LoadSections(stream, reason);
 }
 
 bool CPreModel::LoadSections(CDataStream& stream)
 {
-    std::string error;
-    const ELoadResult result = LoadInTwoPasses(stream, &CPreModel::ReadSections, error);
+    std::string reason;
+    return LoadSections(stream, reason);
+}
+
+bool CPreModel::LoadSections(CDataStream& stream, std::string& reason)
+{
+    const ELoadResult result = LoadInTwoPasses(stream, &CPreModel::ReadSections, reason);
     if (result != ELoadResult::Refused)
         NotifyStoresReloaded();
     if (result != ELoadResult::Applied)
@@ -125,11 +137,14 @@ void CPreModel::ClearStores()
 bool CPreModel::ReadSections(CDataStream& stream, std::string& error)
 {
     for (const CStoreEntry& entry : m_stores)
+    {
+        const std::uint64_t start = stream.Position();
         if (!entry.store->LoadSection(stream))
         {
-            error = "section " + std::to_string(&entry - m_stores.data() + 1);
+            error = std::string(entry.name) + "数据段已损坏（字节位置 " + std::to_string(start) + "）";
             return false;
         }
+    }
     m_boundaryConditions.EnsureReservedConditions();
     return true;
 }

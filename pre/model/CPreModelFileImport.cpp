@@ -86,12 +86,25 @@ std::size_t MinBondRecordBytes()
     return CStreamCursor::kInt32Bytes + size.Bytes();
 }
 
-template <class TRecord> void ReadRecords(CStreamCursor& in, std::vector<TRecord>& records)
+// A counted list of records, named for the failure text (`list` when the list is one of the
+// file's own, `field` when it belongs to the record being read, such as a disk's contacts).
+template <class TRecord> void ReadRecords(CStreamCursor& in, std::vector<TRecord>& records, const char* name)
 {
-    records.resize(static_cast<std::size_t>(in.Count(MinTaskRecordBytes<TRecord>())));
+    records.resize(static_cast<std::size_t>(in.Count(MinTaskRecordBytes<TRecord>(), name)));
     for (TRecord& r : records)
         if (in.Ok())
             VisitTaskFields(in, r);
+}
+
+template <class TRecord> void ReadList(CStreamCursor& in, std::vector<TRecord>& records, const char* list)
+{
+    records.resize(static_cast<std::size_t>(in.Count(MinTaskRecordBytes<TRecord>(), list)));
+    for (std::size_t i = 0; i < records.size() && in.Ok(); ++i)
+    {
+        in.SetRecord(list, static_cast<std::int64_t>(i));
+        VisitTaskFields(in, records[i]);
+    }
+    in.ClearRecord();
 }
 
 // --- reading stages -----------------------------------------------------------------------------
@@ -99,39 +112,41 @@ template <class TRecord> void ReadRecords(CStreamCursor& in, std::vector<TRecord
 // Disks with their five lists. Imported disks start unselected, with their values in the stored block.
 void ReadDisks(CStreamCursor& in, CPreModelFileContent& content, CPreReadProgress* progress)
 {
-    content.disks.resize(static_cast<std::size_t>(in.Count(MinDiskRecordBytes(), "disks")));
+    content.disks.resize(static_cast<std::size_t>(in.Count(MinDiskRecordBytes(), "颗粒")));
     if (progress != nullptr)
         progress->total.store(3 * static_cast<std::int64_t>(content.disks.size()), std::memory_order_relaxed);
     for (std::size_t i = 0; i < content.disks.size() && in.Ok(); ++i)
     {
         ReportDisk(progress, 0, i);
+        in.SetRecord("颗粒", static_cast<std::int64_t>(i));
         CPreModelFileDisk& rd = content.disks[i];
         rd.disk = std::make_unique<CPreDisk>();
         CPreDiskData& d = rd.disk->Current;
         in.Int(d.MaterialGroupId);
-        in.Int32("selected");
+        in.Int32("选中标记");
         VisitDiskValues(in, d);
         rd.disk->Id = static_cast<int>(i);
         d.Selected = 0;
         PreTaskExport::StoreWorkingValues(*rd.disk);
-        ReadRecords(in, rd.contacts.diskDisk);
-        ReadRecords(in, rd.contacts.fixedLine);
-        ReadRecords(in, rd.contacts.movableLine);
-        rd.bonds.resize(static_cast<std::size_t>(in.Count(MinBondRecordBytes(), "bonds")));
+        ReadRecords(in, rd.contacts.diskDisk, "颗粒接触");
+        ReadRecords(in, rd.contacts.fixedLine, "固定线接触");
+        ReadRecords(in, rd.contacts.movableLine, "可动线接触");
+        rd.bonds.resize(static_cast<std::size_t>(in.Count(MinBondRecordBytes(), "粘结")));
         for (CPreBond& b : rd.bonds)
         {
             in.Int(b.SecondDiskId);
             VisitBondValues(in, b);
             b.FirstDiskId = static_cast<int>(i);
         }
-        ReadRecords(in, rd.cracks);
+        ReadRecords(in, rd.cracks, "微裂纹");
         for (CPreCrack& c : rd.cracks)
         {
             c.ElementKey = static_cast<int>(i);
             if (in.Ok() && (c.Type < CPreCrack::kPrimary || c.Type > CPreCrack::kTensile))
-                in.Fail("micro-crack", "未知的微裂纹类型");
+                in.Fail("微裂纹", "未知的微裂纹类型");
         }
     }
+    in.ClearRecord();
 }
 
 // The time-dependent loads and velocities: carried by the file for the solver, not kept here.
@@ -139,12 +154,12 @@ void SkipTimeTables(CStreamCursor& in)
 {
     constexpr std::size_t kMinEntryBytes = 2 * CStreamCursor::kInt32Bytes + 2 * CStreamCursor::kDoubleBytes;
     for (int list = 0; list < 2; ++list)
-        for (int n = in.Count(kMinEntryBytes, "time tables"); n > 0 && in.Ok(); --n)
+        for (int n = in.Count(kMinEntryBytes, "时间表"); n > 0 && in.Ok(); --n)
         {
-            for (int k = in.Count(CStreamCursor::kInt32Bytes, "time table disks"); k > 0; --k)
+            for (int k = in.Count(CStreamCursor::kInt32Bytes, "时间表的颗粒"); k > 0; --k)
                 in.Int32();
             in.Double(), in.Double();
-            for (int k = 2 * in.Count(2 * CStreamCursor::kDoubleBytes, "time table"); k > 0; --k)
+            for (int k = 2 * in.Count(2 * CStreamCursor::kDoubleBytes, "时间表的数值"); k > 0; --k)
                 in.Double();
         }
 }
@@ -175,78 +190,88 @@ void ReadSettings(CStreamCursor& in, double cplit, std::set<std::string> outputN
 template <class TMaterial> void ReadMaterials(CStreamCursor& in, std::vector<TMaterial>& materials, const char* field)
 {
     materials.resize(static_cast<std::size_t>(in.Count(MinMaterialRecordBytes<TMaterial>(), field)));
-    for (TMaterial& m : materials)
-        if (in.Ok() && !LoadMaterialRecord(in.Stream(), m))
-            in.Fail(field, "材料数据损坏");
+    for (std::size_t i = 0; i < materials.size() && in.Ok(); ++i)
+    {
+        in.SetRecord(field, static_cast<std::int64_t>(i));
+        if (!LoadMaterialRecord(in.Stream(), materials[i]))
+            in.Fail("", "材料数据损坏");
+    }
+    in.ClearRecord();
 }
 
 // A group list: name, material index (-1 for none) where the kind has one, and member indexes.
-std::vector<CPreModelFileGroup> ReadGroups(CStreamCursor& in, bool withMaterial, std::size_t memberCount,
-                                           std::size_t materialCount, bool pairs)
+std::vector<CPreModelFileGroup> ReadGroups(CStreamCursor& in, const char* list, bool withMaterial,
+                                           std::size_t memberCount, std::size_t materialCount, bool pairs)
 {
     constexpr std::size_t kMinGroupBytes = 2 * CStreamCursor::kInt32Bytes; // empty name, no members
-    std::vector<CPreModelFileGroup> groups(static_cast<std::size_t>(in.Count(kMinGroupBytes, "groups")));
-    for (CPreModelFileGroup& g : groups)
+    std::vector<CPreModelFileGroup> groups(static_cast<std::size_t>(in.Count(kMinGroupBytes, list)));
+    for (std::size_t i = 0; i < groups.size() && in.Ok(); ++i)
     {
-        g.name = in.String("group name");
+        CPreModelFileGroup& g = groups[i];
+        in.SetRecord(list, static_cast<std::int64_t>(i));
+        g.name = in.String("分组名称");
         if (withMaterial)
         {
-            g.material = in.Int32("group material");
+            g.material = in.Int32("分组材料");
             if (in.Ok() && (g.material < -1 || g.material >= static_cast<int>(materialCount)))
-                in.Fail("group material", "分组 " + g.name + " 的材料序号超出范围");
+                in.Fail("分组材料", "分组 " + g.name + " 的材料序号超出范围");
         }
-        g.members.resize(static_cast<std::size_t>(in.Count(CStreamCursor::kInt32Bytes, "group members")));
+        g.members.resize(static_cast<std::size_t>(in.Count(CStreamCursor::kInt32Bytes, "分组成员")));
         for (int& m : g.members)
-            m = in.Index(static_cast<std::int32_t>(std::min<std::size_t>(memberCount, INT32_MAX)), "group member");
+            m = in.Index(static_cast<std::int32_t>(std::min<std::size_t>(memberCount, INT32_MAX)), "分组成员");
         if (in.Ok() && pairs && g.members.size() % 2 != 0)
-            in.Fail("group members", "分组 " + g.name + " 的颗粒对列表长度为奇数");
+            in.Fail("分组成员", "分组 " + g.name + " 的颗粒对列表长度为奇数");
     }
+    in.ClearRecord();
     return groups;
 }
 
 // The nested block: materials of the four kinds, the conditions, then the five group lists.
 void ReadNestedBlock(CStreamCursor& in, CPreModelFileContent& content)
 {
-    ReadMaterials(in, content.diskMaterials, "disk materials");
-    ReadMaterials(in, content.lineMaterials, "line materials");
-    ReadMaterials(in, content.bondMaterials, "bond materials");
-    ReadMaterials(in, content.boltMaterials, "bolt materials");
+    ReadMaterials(in, content.diskMaterials, "颗粒材料");
+    ReadMaterials(in, content.lineMaterials, "线材料");
+    ReadMaterials(in, content.bondMaterials, "粘结材料");
+    ReadMaterials(in, content.boltMaterials, "锚杆材料");
     constexpr std::size_t kMinConditionBytes = 2 * CStreamCursor::kInt32Bytes; // kind and an empty name
-    content.conditions.resize(static_cast<std::size_t>(in.Count(kMinConditionBytes, "conditions")));
-    for (auto& c : content.conditions)
+    content.conditions.resize(static_cast<std::size_t>(in.Count(kMinConditionBytes, "边界条件")));
+    for (std::size_t i = 0; i < content.conditions.size(); ++i)
     {
-        const int kind = in.Int32("condition kind");
+        auto& c = content.conditions[i];
+        in.SetRecord("边界条件", static_cast<std::int64_t>(i));
+        const int kind = in.Int32("边界条件类型");
         if (in.Failed())
             break;
         c = CreateBoundaryCondition(kind);
         if (!c || !c->Load(in.Stream()))
-            in.Fail("condition", "边界条件数据损坏");
+            in.Fail("", "边界条件数据损坏");
     }
+    in.ClearRecord();
     const std::size_t disks = content.disks.size();
-    content.materialGroups = ReadGroups(in, true, disks, content.diskMaterials.size(), false);
-    content.freeGroups = ReadGroups(in, false, disks, 0, false);
-    content.bondGroups = ReadGroups(in, true, disks, content.bondMaterials.size(), true);
-    content.fixedGroups = ReadGroups(in, true, content.fixedLines.size(), content.lineMaterials.size(), false);
-    content.movableGroups = ReadGroups(in, true, content.movableLines.size(), content.lineMaterials.size(), false);
+    content.materialGroups = ReadGroups(in, "颗粒材料分组", true, disks, content.diskMaterials.size(), false);
+    content.freeGroups = ReadGroups(in, "颗粒自由分组", false, disks, 0, false);
+    content.bondGroups = ReadGroups(in, "粘结分组", true, disks, content.bondMaterials.size(), true);
+    content.fixedGroups = ReadGroups(in, "固定线分组", true, content.fixedLines.size(), content.lineMaterials.size(), false);
+    content.movableGroups = ReadGroups(in, "可动线分组", true, content.movableLines.size(), content.lineMaterials.size(), false);
 }
 
 // The whole body after the two version texts.
 void ReadBody(CDataStream& stream, CPreModelFileContent& content, CPreReadProgress* progress)
 {
     CStreamCursor in(stream);
-    in.Take(content.outputNames, "output names");
+    in.Take(content.outputNames, "输出量名称");
     ReadDisks(in, content, progress);
-    ReadRecords(in, content.fixedLines);
+    ReadList(in, content.fixedLines, "固定线");
     for (CPreFixedLine& l : content.fixedLines)
         l.Selected = l.Selected != 0 ? 1 : 0;
-    ReadRecords(in, content.movableLines);
+    ReadList(in, content.movableLines, "可动线");
     for (CPreMovableLine& l : content.movableLines)
         l.Selected = l.Selected != 0 ? 1 : 0;
-    ReadRecords(in, content.oldBolts);
-    const double cplit = in.Double("CPLIT");
+    ReadList(in, content.oldBolts, "锚杆");
+    const double cplit = in.Double("计算参数 CPLIT");
     SkipTimeTables(in);
     ReadSettings(in, cplit, content.outputNames, content.settings);
-    CDataStream nestedStream = in.Custom("nested block");
+    CDataStream nestedStream = in.Custom("材料、边界条件与分组数据块");
     ThrowIfFailed(in);
     CStreamCursor nested(nestedStream);
     ReadNestedBlock(nested, content);

@@ -10,6 +10,7 @@
 // and then, on a thread of its own behind a progress bar, writes them to a temporary file, syncs
 // it to the disk and renames it over the old one, so a failed save keeps the old file and the mark.
 #include "MGProjectWidget.h"
+#include "SaveFileNames.h"
 
 #include "CAtomicFileWriter.h"
 #include "CDataStream.h"
@@ -333,7 +334,7 @@ bool MGProjectWidget::SaveProjectAs()
     if (m_fileWorkRunning)
         return false;
     const std::string chosen =
-        Prompt().GetSaveFileName(Std(tr("保存项目文件")), std::string(), Std(tr("VX2D模型文件(*.VX2D)")));
+        AskSaveFileName(Prompt(), Std(tr("保存项目文件")), std::string(), Std(tr("VX2D模型文件(*.VX2D)")));
     if (chosen.empty())
         return false;
     QString path = QString::fromStdString(chosen);

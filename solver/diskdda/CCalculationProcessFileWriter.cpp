@@ -1,6 +1,8 @@
 // CCalculationProcessFileWriter: header, frames and the failure rules of the process file.
 #include "CCalculationProcessFileWriter.h"
 
+#include "FileBytes.h"
+
 #include "ProcessOutputNames.h"
 
 #include <new>
@@ -53,12 +55,12 @@ bool CCalculationProcessFileWriter::WriteHeader(const std::filesystem::path& pat
     }
     catch (const std::length_error&)
     {
-        Fail("写入输出流失败: 文件头超过 2147483647 字节: " + path.string());
+        Fail("写入输出流失败：文件头超过 2147483647 字节：" + path.string());
         return false;
     }
     catch (const std::bad_alloc&)
     {
-        Fail("写入输出流失败: 内存不足: " + path.string());
+        Fail("写入输出流失败：内存不足：" + path.string());
         return false;
     }
     return WriteFrame(source);
@@ -84,13 +86,13 @@ bool CCalculationProcessFileWriter::WriteFrame(const CProcessOutputSource& sourc
     {
         if (!m_encoder.Encode(source, m_selection, m_frame))
         {
-            Fail("写入输出流失败: 帧超过 2147483647 字节: " + m_file.Path().string());
+            Fail("写入输出流失败：帧超过 2147483647 字节：" + m_file.Path().string());
             return false;
         }
     }
     catch (const std::bad_alloc&)
     {
-        Fail("写入输出流失败: 内存不足: " + m_file.Path().string());
+        Fail("写入输出流失败：内存不足：" + m_file.Path().string());
         return false;
     }
     return Append(m_frame.Data(), m_frame.Size());
@@ -113,8 +115,8 @@ bool CCalculationProcessFileWriter::Finish(bool keep)
     std::filesystem::rename(m_file.Path(), m_target, error);
     if (!error)
         return true;
-    Fail("写入输出流失败: " + m_file.Path().string() + " 无法改名为 " + m_target.string() + " (" + error.message() +
-         ")");
+    Fail("写入输出流失败：" + m_file.Path().string() + " 无法改名为 " + m_target.string() + "（" +
+         SystemErrorText(error.value()) + "）");
     return false;
 }
 

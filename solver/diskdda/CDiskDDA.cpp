@@ -55,7 +55,7 @@ std::string CDiskDDA::LoadTaskFile(const std::filesystem::path& taskFile)
 {
     std::ifstream file(taskFile, std::ios::binary);
     if (!file)
-        return TaskLoadMessages::kOpenFailed + SolverPlatform().PathToNarrow(taskFile);
+        return TaskLoadMessages::kOpenFailed + "：" + SolverPlatform().PathToNarrow(taskFile);
     file.seekg(0, std::ios::end);
     const std::streamoff size = file.tellg();
     file.seekg(0, std::ios::beg);

@@ -1,6 +1,8 @@
 // CProcessRecordFile: writing, flushing and cutting back length-prefixed records.
 #include "CProcessRecordFile.h"
 
+#include "FileBytes.h"
+
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -24,7 +26,7 @@ bool CProcessRecordFile::Create(const std::filesystem::path& path)
     if (m_file == nullptr)
     {
         m_failed = true;
-        m_error = "无法打开文件" + path.string() + " (" + std::strerror(errno != 0 ? errno : EIO) + ")";
+        m_error = FileFailureText(kFileOpenForWritingFailedText, path, errno != 0 ? errno : EIO);
         return false;
     }
     return true;
@@ -70,13 +72,13 @@ void CProcessRecordFile::Fail(const std::string& what, int errorNumber)
     std::fclose(m_file); // discards the unflushed rest of the record
     m_file = nullptr;
     m_failed = true;
-    m_error = what + ": " + m_path.string() + " (" + std::strerror(errorNumber != 0 ? errorNumber : EIO) + ")";
+    m_error = FileFailureText(what.c_str(), m_path, errorNumber != 0 ? errorNumber : EIO);
     std::error_code ec;
     if (std::filesystem::is_regular_file(m_path, ec))
     {
         std::filesystem::resize_file(m_path, m_completeBytes, ec);
         if (ec)
-            m_error += "; 无法截断到最后一条完整记录 (" + ec.message() + ")";
+            m_error += "；无法截断到最后一条完整记录（" + SystemErrorText(ec.value()) + "）";
     }
 }
 

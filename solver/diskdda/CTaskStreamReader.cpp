@@ -35,8 +35,9 @@ public:
         case EFailure::None: return {};
         case EFailure::Refused: return m_error;
         case EFailure::NegativeCount:
-        case EFailure::CountBeyondData: return TaskLoadMessages::BadCount(FailureValue(), FailurePosition());
-        default: return TaskLoadMessages::Damaged(FailurePosition());
+        case EFailure::CountBeyondData:
+            return TaskLoadMessages::BadCount(FailurePlace(), FailureValue(), FailurePosition());
+        default: return TaskLoadMessages::Damaged(FailurePlace(), FailurePosition());
         }
     }
 
@@ -54,11 +55,13 @@ void ReadDisk(CStrictReader& in, CTaskDisk& disk)
     in.Records(disk.MicroCracks, RecordBytes::kMicroCrack);
 }
 
-void ReadTimeHistories(CStrictReader& in, std::vector<CTaskTimeHistory>& histories)
+void ReadTimeHistories(CStrictReader& in, std::vector<CTaskTimeHistory>& histories, const char* list)
 {
-    histories.assign(static_cast<std::size_t>(in.Count(RecordBytes::kTimeHistory)), CTaskTimeHistory{});
-    for (CTaskTimeHistory& h : histories)
+    histories.assign(static_cast<std::size_t>(in.Count(RecordBytes::kTimeHistory, list)), CTaskTimeHistory{});
+    for (std::size_t i = 0; i < histories.size(); ++i)
     {
+        CTaskTimeHistory& h = histories[i];
+        in.SetRecord(list, static_cast<std::int64_t>(i));
         h.DiskIds.resize(static_cast<std::size_t>(in.Count(RecordBytes::kInt)));
         for (int& id : h.DiskIds)
             in.Int(id);
@@ -75,10 +78,12 @@ void ReadTimeHistories(CStrictReader& in, std::vector<CTaskTimeHistory>& histori
         if (in.Failed())
             return;
     }
+    in.ClearRecord();
 }
 
 void ReadSettings(CStrictReader& in, CTaskSettings& s)
 {
+    in.SetSection("计算设置");
     in.Int(s.CalculationDynamicGrade);
     in.Int(s.CalSpanContMode);
     in.Double(s.ConvergenceValue);
@@ -94,6 +99,7 @@ void ReadSettings(CStrictReader& in, CTaskSettings& s)
     in.Int(s.FileOutput);
     in.Int(s.SpecialSetting);
     in.Extra(s.CustomVariableValues);
+    in.SetSection(nullptr);
 }
 
 // The writer name before the version number; a task names the solver or no program at all.
@@ -129,34 +135,37 @@ std::string ReadTaskStream(CDataStream& stream, ETaskLayout layout, const std::s
     if (!in.Failed() && stream.Position() < stream.Size() &&
         static_cast<unsigned char>(stream.Data()[stream.Position()]) == CDataStream::SET &&
         !stream.Read(model.OutputQuantitySet))
-        in.Fail(TaskLoadMessages::Damaged(stream.Position()));
+        in.Fail(TaskLoadMessages::Damaged("输出量名称", stream.Position()));
 
-    model.TaskDisks.assign(static_cast<std::size_t>(in.Count(RecordBytes::kDisk)), CTaskDisk{});
-    for (CTaskDisk& disk : model.TaskDisks)
+    model.TaskDisks.assign(static_cast<std::size_t>(in.Count(RecordBytes::kDisk, "颗粒")), CTaskDisk{});
+    for (std::size_t i = 0; i < model.TaskDisks.size(); ++i)
     {
         if (in.Failed())
             break;
-        ReadDisk(in, disk);
+        in.SetRecord("颗粒", static_cast<std::int64_t>(i));
+        ReadDisk(in, model.TaskDisks[i]);
     }
-    in.Records(model.TaskFixedLines, RecordBytes::kFixedLine);
-    in.Records(model.TaskMovableLines, RecordBytes::kMovableLine);
+    in.ClearRecord();
+    in.Records(model.TaskFixedLines, RecordBytes::kFixedLine, "固定线");
+    in.Records(model.TaskMovableLines, RecordBytes::kMovableLine, "可动线");
     if (layout == ETaskLayout::SolverTask)
-        in.Records(model.TaskBolts, RecordBytes::kBolt);
-    in.Records(model.TaskOldBolts, RecordBytes::kOldBolt);
+        in.Records(model.TaskBolts, RecordBytes::kBolt, "锚杆");
+    in.Records(model.TaskOldBolts, RecordBytes::kOldBolt, "原有锚杆");
     in.Double(model.CPLIT);
-    ReadTimeHistories(in, model.TimeDependentLoads);
-    ReadTimeHistories(in, model.TimeDependentVelocities);
+    ReadTimeHistories(in, model.TimeDependentLoads, "随时间变化的荷载");
+    ReadTimeHistories(in, model.TimeDependentVelocities, "随时间变化的速度");
     ReadSettings(in, model.Settings);
     if (in.Failed())
         return in.Error();
 
+    const std::uint64_t customAt = stream.Position();
     try
     {
         model.CustomData = stream.ReadCustom();
     }
     catch (const std::runtime_error& error)
     {
-        return error.what();
+        return TaskLoadMessages::BadNestedBlock(error.what(), customAt);
     }
     return TaskLoadMessages::kSuccess;
 }

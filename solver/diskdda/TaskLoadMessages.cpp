@@ -4,15 +4,25 @@
 namespace DiskDDASolver::TaskLoadMessages
 {
 
-std::string Damaged(std::uint64_t position)
+namespace
 {
-    return "文件读取失败：数据不完整或已损坏（字节位置 " + std::to_string(position) + "）。";
+std::string Place(const std::string& place) { return place.empty() ? std::string() : place + "："; }
+std::string At(std::uint64_t position) { return "（字节位置 " + std::to_string(position) + "）。"; }
+} // namespace
+
+std::string Damaged(const std::string& place, std::uint64_t position)
+{
+    return "文件读取失败：" + Place(place) + "数据不完整或已损坏" + At(position);
 }
 
-std::string BadCount(long long count, std::uint64_t position)
+std::string BadCount(const std::string& place, long long count, std::uint64_t position)
 {
-    return "文件读取失败：数量 " + std::to_string(count) + " 超出文件剩余数据（字节位置 " + std::to_string(position) +
-           "）。";
+    return "文件读取失败：" + Place(place) + "数量 " + std::to_string(count) + " 超出文件剩余数据" + At(position);
+}
+
+std::string BadNestedBlock(const std::string& reason, std::uint64_t position)
+{
+    return "文件读取失败：任务数据块：" + reason + At(position);
 }
 
 std::string BadReference(const std::string& what, long long owner, long long reference)

@@ -73,7 +73,7 @@ std::string CSmoothDiskDDA::LoadTaskFile(const std::filesystem::path& taskPath)
         return kCalculationRunning;
     std::ifstream file(taskPath, std::ios::binary);
     if (!file)
-        return "无法打开文件" + SolverPlatform().PathToNarrow(taskPath);
+        return "无法打开文件：" + SolverPlatform().PathToNarrow(taskPath);
     file.seekg(0, std::ios::end);
     const std::streamoff size = file.tellg();
     file.seekg(0, std::ios::beg);

@@ -220,7 +220,7 @@ bool COperationWidget::LoadTask(const QString& taskPath)
     CVOREXSolverBase* loaded = VOREXInterface::CreatVOREXSolver(WidePath(taskPath), message);
     if (loaded == nullptr)
     {
-        Warn(QStringLiteral("无法创建任务: ") + taskPath + QString::fromStdString(message));
+        Warn(QStringLiteral("无法创建任务：") + taskPath + QStringLiteral("：") + QString::fromStdString(message));
         return false;
     }
     ResetWidgets();

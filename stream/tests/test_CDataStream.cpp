@@ -348,14 +348,14 @@ TEST(CDataStreamCustom, BrokenBlocksThrowTheirTextsAndKeepThePosition)
         const char* error;
     };
     const std::vector<Case> cases = {
-        {"empty stream", {}, "CDataStream: type mismatch (not CUSTOM)"},
-        {"other char", {0x01, 0x0A, 0x03, 0, 0, 0, 0, 0, 0, 0, 0}, "CDataStream: type mismatch (not CUSTOM)"},
-        {"int where char expected", {0x02, 0x0B, 0, 0, 0}, "CDataStream: type mismatch (not CUSTOM)"},
-        {"missing length", {0x01, 0x0B}, "CDataStream: invalid length"},
-        {"length of wrong kind", {0x01, 0x0B, 0x02, 0, 0, 0, 0}, "CDataStream: invalid length"},
-        {"negative length", {0x01, 0x0B, 0x03, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, "CDataStream: invalid length"},
-        {"length past end", {0x01, 0x0B, 0x03, 0x05, 0, 0, 0, 0, 0, 0, 0, 0xAA}, "CDataStream: invalid length"},
-        {"huge length", {0x01, 0x0B, 0x03, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, "CDataStream: invalid length"},
+        {"empty stream", {}, kCustomMissingText},
+        {"other char", {0x01, 0x0A, 0x03, 0, 0, 0, 0, 0, 0, 0, 0}, kCustomMissingText},
+        {"int where char expected", {0x02, 0x0B, 0, 0, 0}, kCustomMissingText},
+        {"missing length", {0x01, 0x0B}, kCustomLengthText},
+        {"length of wrong kind", {0x01, 0x0B, 0x02, 0, 0, 0, 0}, kCustomLengthText},
+        {"negative length", {0x01, 0x0B, 0x03, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, kCustomLengthText},
+        {"length past end", {0x01, 0x0B, 0x03, 0x05, 0, 0, 0, 0, 0, 0, 0, 0xAA}, kCustomLengthText},
+        {"huge length", {0x01, 0x0B, 0x03, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, kCustomLengthText},
     };
     for (const Case& c : cases)
     {

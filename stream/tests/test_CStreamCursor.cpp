@@ -110,7 +110,7 @@ TEST(StreamCursor, FailureIsStickyAndNeitherMovesNorAllocates)
     CDataStream s = Written([](CDataStream& w) { w.WriteDouble(1.5), w.WriteInt32(3), w.WriteInt32(4); });
     CStreamCursor c(s);
     EXPECT_EQ(c.Int32("first"), 0);
-    EXPECT_EQ(c.Message(), "缺少数据 (first, 位置 0)");
+    EXPECT_EQ(c.Message(), "first：数据缺失或类型不符（字节位置 0）");
     // The double is there, but the cursor has failed: nothing more is read.
     EXPECT_EQ(c.Double(), 0.0);
     EXPECT_EQ(c.Count(1), 0);
@@ -120,6 +120,51 @@ TEST(StreamCursor, FailureIsStickyAndNeitherMovesNorAllocates)
     EXPECT_EQ(c.Position(), 0u);
     c.Fail("later", "another reason");
     EXPECT_EQ(c.FailureField(), "first");
+}
+
+// The user reads which list, which record and which value failed, why, and at which byte.
+TEST(StreamCursor, MessagesNameTheRecordTheReasonAndTheByte)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(CDataStream&)> write;
+        std::function<void(CStreamCursor&)> read;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"count beyond the data", [](auto& s) { s.WriteInt32(7); }, [](auto& c) { c.Count(5, "颗粒"); },
+         "颗粒：数量 7 超出文件剩余数据（字节位置 0）"},
+        {"negative count in a record",
+         [](auto& s) { s.WriteInt32(1), s.WriteInt32(-2); },
+         [](auto& c) {
+             c.Int32();
+             c.SetRecord("颗粒", 4);
+             c.Count(5, "粘结");
+         },
+         "颗粒 第 5 条，粘结：数量 -2 为负数（字节位置 5）"},
+        {"index out of range", [](auto& s) { s.WriteInt32(9); }, [](auto& c) { c.Index(3, "分组成员"); },
+         "分组成员：序号 9 超出范围（字节位置 0）"},
+        {"missing value without a name", [](auto& s) { s.WriteDouble(1); }, [](auto& c) { c.Int32(); },
+         "数据缺失或类型不符（字节位置 0）"},
+        {"broken nested block", [](auto& s) { s.WriteChar(11), s.WriteInt64(99); },
+         [](auto& c) { c.Custom("嵌套数据块"); }, std::string("嵌套数据块：") + kCustomLengthText + "（字节位置 0）"},
+        {"a reader's reason, record cleared", [](auto& s) { s.WriteInt32(1); },
+         [](auto& c) {
+             c.SetRecord("分组", 0);
+             c.ClearRecord();
+             c.Int32();
+             c.Fail("边界条件", "边界条件数据损坏");
+         },
+         "边界条件：边界条件数据损坏（字节位置 5）"},
+    };
+    for (const Case& c : cases)
+    {
+        CDataStream s = Written(c.write);
+        CStreamCursor cursor(s);
+        c.read(cursor);
+        EXPECT_EQ(cursor.Message(), c.message) << c.what;
+    }
 }
 
 TEST(StreamCursor, OptionalValuesKeepTheirDefault)

@@ -1,5 +1,6 @@
 // CViewAngleEditDialog and its two forms.
 #include "CViewAngleEditDialog.h"
+#include "SaveFileNames.h"
 
 #include "DeleteButtonDelegate.h"
 #include "DialogStyleSheet.h"
@@ -225,7 +226,7 @@ void CViewAngleEditDialog::SaveViewAnglesToFile()
         Prompt().Warning(tr("警告").toStdString(), tr("没有可保存的视角设置。").toStdString());
         return;
     }
-    const std::string path = Prompt().GetSaveFileName(tr("保存视角设置").toStdString(), "views.json", kJsonFilter);
+    const std::string path = AskSaveFileName(Prompt(), tr("保存视角设置").toStdString(), "views.json", kJsonFilter);
     if (path.empty())
         return;
     const QByteArray bytes = BuildViewAnglesFile(m_model->Rows());

@@ -60,7 +60,7 @@ TEST(CalculationProcessFileReader, HeaderOnlyFileOpensWithAnEmptyIndex)
     EXPECT_EQ(reader.GetFrameCount(), 0);
     CDataStream block;
     EXPECT_FALSE(reader.ReadLastFrameBlock(block));
-    EXPECT_EQ(reader.GetError(), "FrameIndex 超出范围\n");
+    EXPECT_EQ(reader.GetError(), "帧序号超出范围");
 }
 
 TEST(CalculationProcessFileReader, TruncatedLastFrameIsLeftOutWithAWarning)
@@ -109,7 +109,7 @@ TEST(CalculationProcessFileReader, RefusesMissingFilesAndImpossibleHeaderLengths
     TempFiles files;
     CCalculationProcessFileReader reader;
     EXPECT_FALSE(reader.Open("/nonexistent/dir/x.VXFP2"));
-    EXPECT_EQ(reader.GetError(), "Failed to open file!");
+    EXPECT_EQ(reader.GetError(), "文件无法打开");
 
     const std::vector<std::int64_t> lengths{0, -1, 1000, INT64_MAX};
     for (std::int64_t h : lengths)
@@ -118,12 +118,12 @@ TEST(CalculationProcessFileReader, RefusesMissingFilesAndImpossibleHeaderLengths
         AppendLength(bytes, h);
         bytes.insert(bytes.end(), 16, 'x');
         EXPECT_FALSE(reader.Open(files.Write("bad.VXFP2", bytes))) << h;
-        EXPECT_EQ(reader.GetError(), "Invalid header size!");
+        EXPECT_EQ(reader.GetError(), "文件头长度无效（字节位置 0）");
         EXPECT_FALSE(reader.IsOpen());
         EXPECT_EQ(reader.GetFrameCount(), 0);
     }
     EXPECT_FALSE(reader.Open(files.Write("tiny.VXFP2", {1, 2, 3})));
-    EXPECT_EQ(reader.GetError(), "Invalid header size!");
+    EXPECT_EQ(reader.GetError(), "文件头长度无效（字节位置 0）");
 }
 
 TEST(CalculationProcessFileReader, OutOfRangeFrameLeavesTheTargetUnchanged)
@@ -138,14 +138,14 @@ TEST(CalculationProcessFileReader, OutOfRangeFrameLeavesTheTargetUnchanged)
     for (std::int64_t i : {std::int64_t{-1}, std::int64_t{3}, INT64_MAX})
     {
         EXPECT_FALSE(reader.ReadFrameBlock(i, target)) << i;
-        EXPECT_EQ(reader.GetError(), "FrameIndex 超出范围\n");
+        EXPECT_EQ(reader.GetError(), "帧序号超出范围");
         EXPECT_EQ(target.Size(), 5u);
         EXPECT_EQ(target.Position(), 1u);
     }
     reader.Reset();
     EXPECT_EQ(reader.GetFrameCount(), 0);
     EXPECT_FALSE(reader.ReadFrameBlock(0, target));
-    EXPECT_EQ(reader.GetError(), "FrameIndex 超出范围\n") << "Reset keeps no index";
+    EXPECT_EQ(reader.GetError(), "帧序号超出范围") << "Reset keeps no index";
 }
 
 TEST(CalculationProcessFileReader, IndexesFilesLargerThanItsReadWindow)

@@ -2,6 +2,7 @@
 #include "ModelDataFixture.h"
 #include "ModelDataOpenFixture.h"
 
+#include <QRegularExpression>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -197,7 +198,13 @@ TEST_F(ModelDataOpen, ATruncatedHeaderFailsTheOpen)
         AppendRecord(bytes, WriteFrame(h, MakeSampleFrame(h, 0)));
         EXPECT_FALSE(Open(bytes));
         ASSERT_EQ(prompt.Messages().size(), 1u);
-        EXPECT_TRUE(StartsWith(prompt.Messages()[0].text, kBadHeader)) << keep;
+        const std::string text = prompt.Messages()[0].text;
+        EXPECT_TRUE(StartsWith(text, kBadHeader)) << keep;
+        // Which block of the header, and the byte, in the user's words.
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("\n[^A-Za-z\n]+：[^A-Za-z\n]+（字节位置 [0-9]+）$"))
+                        .match(QString::fromStdString(text))
+                        .hasMatch())
+            << text;
     }
 }
 
@@ -213,6 +220,13 @@ TEST_F(ModelDataOpen, ADamagedLastFrameFailsTheOpen)
     EXPECT_FALSE(Open(bytes));
     ASSERT_EQ(prompt.Messages().size(), 1u);
     EXPECT_TRUE(StartsWith(prompt.Messages()[0].text, "无法解析文件：最后一帧数据已损坏。"));
+    // The reason names the frame, the block and its record in the user's words, and the byte.
+    const std::string text = prompt.Messages()[0].text;
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\n帧 1 数据已损坏：颗粒接触 第 1 条：序号 17 超出范围（字节位置 [0-9]+）$"))
+                    .match(QString::fromStdString(text))
+                    .hasMatch())
+        << text;
+    EXPECT_FALSE(QString::fromStdString(text).contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << text;
     EXPECT_FALSE(model.IsFileOpen());
     EXPECT_EQ(model.Header().DiskCount(), 0);
 }

@@ -1,6 +1,7 @@
 // CModelDataSetExportCalculationProcessDataDlg: filling the form, the quantity rows, the checks
 // of "导出" and reading the choice back as frames.
 #include "CModelDataSetExportCalculationProcessDataDlg.h"
+#include "SaveFileNames.h"
 
 #include "CQtPrompt.h"
 #include "IPrompt.h"
@@ -318,7 +319,7 @@ bool CModelDataSetExportCalculationProcessDataDlg::IsOpenFile(const QString& pat
 void CModelDataSetExportCalculationProcessDataDlg::HandleToolButtonSelectFilePathClicked()
 {
     // The chooser starts at the path the caller handed in, not at the field's current text.
-    const std::string chosen = Prompt().GetSaveFileName(tr("导出计算过程文件").toStdString(), m_outputPath,
+    const std::string chosen = AskSaveFileName(Prompt(), tr("导出计算过程文件").toStdString(), m_outputPath,
                                                         tr("计算过程文件(*.VXFP2)").toStdString());
     if (!chosen.empty())
         m_ui->lineEditFilePath->setText(QString::fromStdString(chosen));

@@ -7,6 +7,7 @@
 
 #include "COpenGLView2DSetColorBarDlg.h"
 #include "DialogsByName.h"
+#include "MenuButtonPixels.h"
 #include "PostProgram.h"
 #include "ProcessFileTestWriter.h"
 
@@ -147,6 +148,10 @@ TEST_F(PostWindow, PickControlsAndDocksAsBuilt)
     EXPECT_EQ(target->menu(), menu);
     EXPECT_EQ(menu->title(), QStringLiteral("拾取目标"));
     EXPECT_EQ(menu->objectName(), QStringLiteral("MenuPickupObject"));
+    // The menu arrow is drawn as an arrow, not as a block of the text colour.
+    const CMenuArrowPixels arrow = MenuArrowPixels(*target);
+    EXPECT_GT(arrow.dark, 0);
+    EXPECT_LT(arrow.dark, arrow.area / 10);
     const char* targets[] = {"圆盘", "固定线", "可动线", "杆单元"};
     ASSERT_EQ(menu->actions().size(), 4);
     for (int i = 0; i < 4; ++i)

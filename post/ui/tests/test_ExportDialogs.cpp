@@ -118,6 +118,20 @@ TEST_F(HistoryExportDialogs, TheWholeRunDiskChooserIsItsOwnAndItsThirdFormatIsSp
     EXPECT_EQ(prompt.Records()[0].text, "Sphere 文档 (*.Sphere);;所有文件(*.*)");
     EXPECT_EQ(Lines(Bytes(path)).at(0), "#球颗粒数据文件格式：(x,y,z),r，其中x、y、z代表球心坐标，r代表圆盘半径");
     ExpectShownFrameKept();
+
+    // A name typed without the extension gets the chosen type's; "所有文件" takes the name as typed.
+    const std::string typed = (fs::path(path).parent_path() / "hist1").string();
+    dialogs.Accept({2});
+    prompt.QueueFileName(typed);
+    controller.ExportSelectedDiskHistoryData();
+    EXPECT_FALSE(fs::exists(typed));
+    ASSERT_TRUE(fs::exists(typed + ".Sphere"));
+    EXPECT_EQ(Lines(Bytes(typed + ".Sphere")).at(0), Lines(Bytes(path)).at(0));
+    dialogs.Accept({2});
+    prompt.QueueFileName(typed);
+    prompt.QueueSelectedFilter("所有文件(*.*)");
+    controller.ExportSelectedDiskHistoryData();
+    EXPECT_TRUE(fs::exists(typed));
 }
 
 TEST_F(HistoryExportDialogs, AWholeRunBoltDataFileIsRefusedWithANotice)

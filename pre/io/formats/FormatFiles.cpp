@@ -36,7 +36,7 @@ bool ReadImportFile(const std::filesystem::path& path, CPreStoreImplBase& store,
     bool ok = !code && size <= maxBytes;
     if (ok && !ReadFileBytes(path, data, error, maxBytes))
     {
-        if (error.rfind("cannot open file", 0) == 0)
+        if (error.rfind(kFileOpenFailedText, 0) == 0)
         {
             Report(store, "无法打开文件:" + PathText(path));
             return false;
@@ -59,7 +59,7 @@ bool WriteExportFile(const std::filesystem::path& path, CPreStoreImplBase& store
     std::string error;
     if (WriteFileAtomically(path, bytes.data(), bytes.size(), error))
         return true;
-    if (error.rfind("cannot open file", 0) == 0)
+    if (error.rfind(kFileOpenForWritingFailedText, 0) == 0)
     {
         Report(store, "无法打开文件:" + PathText(path));
         return false;

@@ -200,15 +200,17 @@ constexpr std::size_t kMinRecordBytes = 5 + 6;
 
 bool ReadRecords(CDataStream& stream, std::vector<CProjectItemRecord>& records, const char* section, std::string& error)
 {
+    const auto at = [](std::uint64_t position) { return "（字节位置 " + std::to_string(position) + "）"; };
     std::int32_t n = 0;
+    const std::uint64_t countAt = stream.Position();
     if (!stream.ReadInt32(n))
     {
-        error = std::string(section) + "数量缺失";
+        error = std::string(section) + "：数量缺失" + at(countAt);
         return false;
     }
     if (n < 0 || static_cast<std::uint64_t>(n) * kMinRecordBytes > stream.Remaining())
     {
-        error = std::string(section) + "数量无效: " + std::to_string(n);
+        error = std::string(section) + "：数量 " + std::to_string(n) + " 超出文件剩余数据" + at(countAt);
         return false;
     }
     records.reserve(static_cast<std::size_t>(n));
@@ -218,14 +220,15 @@ bool ReadRecords(CDataStream& stream, std::vector<CProjectItemRecord>& records, 
         std::vector<char> bytes;
         CProjectItemRecord record;
         std::string why;
+        const std::uint64_t recordAt = stream.Position();
         if (!stream.ReadString(text) || !stream.Read(bytes))
         {
-            error = std::string(section) + "第" + std::to_string(i + 1) + "项不完整";
+            error = std::string(section) + " 第 " + std::to_string(i + 1) + " 条：数据不完整" + at(recordAt);
             return false;
         }
         if (!DecodePropertyMap(bytes, record.map, why))
         {
-            error = std::string(section) + "第" + std::to_string(i + 1) + "项: " + why;
+            error = std::string(section) + " 第 " + std::to_string(i + 1) + " 条：" + why + at(recordAt);
             return false;
         }
         record.text = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -305,14 +308,15 @@ bool ReadProjectWrapper(CDataStream& stream, CProjectWrapper& wrapper, std::stri
     if (!ReadRecords(stream, read.geometryItems, "几何项", error) ||
         !ReadRecords(stream, read.solverItems, "求解器项", error))
         return false;
+    const std::uint64_t settingsAt = stream.Position();
     if (!stream.Read(settings))
     {
-        error = "全局设置缺失";
+        error = "全局设置：数据缺失（字节位置 " + std::to_string(settingsAt) + "）";
         return false;
     }
     if (!DecodePropertyMap(settings, read.settings, why))
     {
-        error = "全局设置: " + why;
+        error = "全局设置：" + why + "（字节位置 " + std::to_string(settingsAt) + "）";
         return false;
     }
     wrapper = std::move(read);
@@ -326,9 +330,10 @@ bool StageProjectFile(const char* data, std::size_t size, CProjectWrapper& wrapp
     stream.Assign(data, size);
     // The scratch model has no observers: its refusals go nowhere, and it is dropped at the end.
     auto scratch = std::make_unique<CPreModel>();
-    if (!scratch->Load(stream))
+    std::string reason;
+    if (!scratch->Load(stream, reason))
     {
-        error = "模型数据无法读取";
+        error = "模型数据无法读取：" + reason;
         return false;
     }
     const std::size_t end = static_cast<std::size_t>(stream.Position());
@@ -338,7 +343,7 @@ bool StageProjectFile(const char* data, std::size_t size, CProjectWrapper& wrapp
         return false;
     if (!stream.AtEnd())
     {
-        error = "全局设置之后有多余字节";
+        error = "全局设置之后有多余数据（字节位置 " + std::to_string(stream.Position()) + "）";
         return false;
     }
     wrapper = std::move(read);

@@ -4,6 +4,7 @@
 #include "COpenGLView2D.h"
 #include "CViewAngleEditDialog.h"
 #include "MGAddViewDialog.h"
+#include "ToolBarMenuButton.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -108,12 +109,7 @@ void MGGraphicsWidget::CreatePickToolBar()
     bar->addWidget(m_pickStrategyCombo);
     connect(m_pickStrategyCombo, &QComboBox::currentIndexChanged, this, [this](int i) { m_pickStrategy = i; });
 
-    m_pickButton = new QToolButton(bar);
-    m_pickButton->setText(tr("拾取目标"));
-    m_pickButton->setPopupMode(QToolButton::MenuButtonPopup);
-    m_pickButton->setStyleSheet(QStringLiteral(
-        "QToolButton {background-color: transparent;border: none;padding: 10px;color: black;}"
-        "QToolButton:hover {background-color: #d3d3d3;}QToolButton:pressed {background-color: #a9a9a9;}"));
+    m_pickButton = NewToolBarMenuButton(tr("拾取目标"), nullptr, bar);
     m_pickMenu = new QMenu(tr("拾取目标"), m_pickButton);
     m_pickMenu->setObjectName(QStringLiteral("MenuPickupObject"));
     m_pickMenu->installEventFilter(this);

@@ -43,17 +43,17 @@ TEST(TaskHostileInput, ExactTextsOfDamagedFiles)
 
     CDataStream endsAfterHistories;
     endsAfterHistories.Assign(full.Data(), settings);
-    EXPECT_EQ(Parse(endsAfterHistories), TaskLoadMessages::Damaged(settings));
+    EXPECT_EQ(Parse(endsAfterHistories), TaskLoadMessages::Damaged("计算设置", settings));
 
     CDataStream noCustom;
     noCustom.Assign(full.Data(), custom);
-    EXPECT_EQ(Parse(noCustom), "CDataStream: type mismatch (not CUSTOM)");
+    EXPECT_EQ(Parse(noCustom), TaskLoadMessages::BadNestedBlock(kCustomMissingText, custom));
 
     CDataStream longCustom;
     longCustom.Assign(full.Data(), full.Size());
     const std::int64_t tooLong = 1000;
     std::memcpy(const_cast<char*>(longCustom.Data()) + custom + 3, &tooLong, sizeof tooLong);
-    EXPECT_EQ(Parse(longCustom), "CDataStream: invalid length");
+    EXPECT_EQ(Parse(longCustom), TaskLoadMessages::BadNestedBlock(kCustomLengthText, custom));
 
     // A DOUBLE where the first disk's group id belongs.
     CDataStream wrongType;
@@ -64,7 +64,16 @@ TEST(TaskHostileInput, ExactTextsOfDamagedFiles)
     head << task.outputNames;
     head.WriteInt32(3);
     const_cast<char*>(wrongType.Data())[head.Size()] = CDataStream::DOUBLE;
-    EXPECT_EQ(Parse(wrongType), TaskLoadMessages::Damaged(head.Size()));
+    EXPECT_EQ(Parse(wrongType), TaskLoadMessages::Damaged("颗粒 第 1 条", head.Size()));
+}
+
+// The texts themselves: Chinese, naming the block or record, keeping the byte.
+TEST(TaskHostileInput, TextsNameTheBlockAndKeepTheByte)
+{
+    EXPECT_EQ(TaskLoadMessages::Damaged("计算设置", 120), "文件读取失败：计算设置：数据不完整或已损坏（字节位置 120）。");
+    EXPECT_EQ(TaskLoadMessages::BadCount("颗粒", 1000, 57), "文件读取失败：颗粒：数量 1000 超出文件剩余数据（字节位置 57）。");
+    EXPECT_EQ(TaskLoadMessages::BadNestedBlock(kCustomLengthText, 590270),
+              "文件读取失败：任务数据块：嵌套数据块的长度无效（字节位置 590270）。");
 }
 
 TEST(TaskHostileInput, HugeAndNegativeCountsAreRefusedBeforeAllocation)
@@ -78,7 +87,7 @@ TEST(TaskHostileInput, HugeAndNegativeCountsAreRefusedBeforeAllocation)
         bytes.WriteInt32(count);
         for (int i = 0; i < 100; ++i)
             bytes.WriteInt32(0);
-        EXPECT_EQ(Parse(bytes), TaskLoadMessages::BadCount(count, at)) << count;
+        EXPECT_EQ(Parse(bytes), TaskLoadMessages::BadCount("颗粒", count, at)) << count;
     }
     // The same inside a record: a disk claiming two billion extra values.
     TaskTestWriter::CExportTask task;
@@ -93,7 +102,7 @@ TEST(TaskHostileInput, HugeAndNegativeCountsAreRefusedBeforeAllocation)
     const std::size_t at = head.Size() + 321; // the disk's values up to JointYoungModulus
     const int huge = 0x7fffffff;
     std::memcpy(const_cast<char*>(bytes.Data()) + at + 1, &huge, 4);
-    EXPECT_EQ(Parse(bytes), TaskLoadMessages::BadCount(huge, at));
+    EXPECT_EQ(Parse(bytes), TaskLoadMessages::BadCount("颗粒 第 1 条", huge, at));
 }
 
 TEST(TaskHostileInput, ReferencesOutsideTheirSequencesAreRefused)

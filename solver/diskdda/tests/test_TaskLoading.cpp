@@ -233,7 +233,7 @@ TEST(TaskLoading, FactoryErrorTexts)
     EXPECT_EQ(message, "尚未支持.sol2格式文件");
     const auto missing = folder / "无此文件.Sol2";
     EXPECT_EQ(Load(missing, message), nullptr);
-    EXPECT_EQ(message, "无法打开文件" + SolverPlatform().PathToNarrow(missing));
+    EXPECT_EQ(message, "无法打开文件：" + SolverPlatform().PathToNarrow(missing));
     // A folder cannot be read as a task: the failed read fails the load.
     std::filesystem::create_directories(folder / "folder.Sol2");
     EXPECT_EQ(Load(folder / "folder.Sol2", message), nullptr);

@@ -207,7 +207,7 @@ TEST(SmoothTaskReader, ATaskWithoutDisksBuildsNoGrid)
 TEST(SmoothTaskReader, MissingAndUnreadableFiles)
 {
     CSmoothDiskDDA solver;
-    EXPECT_EQ(solver.LoadTaskFile("/nonexistent/dir/任务.RUD2"), "无法打开文件/nonexistent/dir/任务.RUD2");
+    EXPECT_EQ(solver.LoadTaskFile("/nonexistent/dir/任务.RUD2"), "无法打开文件：/nonexistent/dir/任务.RUD2");
     const std::string empty = SmoothTestSupport::WriteTempFile("empty.RUD2", {});
     EXPECT_EQ(solver.LoadTaskFile(empty), "文件读取失败：版本号不一致。");
     const std::string good = SmoothTestSupport::WriteTempFile("good.RUD2", EncodeTask(Good()).Bytes);

@@ -206,7 +206,8 @@ TEST_F(OperationWidgetTest, LoadingReplacingAndRefusingTasks)
     file.write("not a task at all");
     file.close();
     const int taskRows = m_window->TaskTable()->rowCount();
-    const std::string prefix = ("无法创建任务: " + damaged).toStdString();
+    // The path and the reason after it are separated.
+    const std::string prefix = ("无法创建任务：" + damaged + "：").toStdString();
     const std::function<void()> refusals[] = {
         [&] {
             m_prompt.QueueAnswer(true);
@@ -223,7 +224,7 @@ TEST_F(OperationWidgetTest, LoadingReplacingAndRefusingTasks)
         ASSERT_FALSE(messages.empty());
         EXPECT_EQ(messages.back().title, "警告");
         EXPECT_EQ(messages.back().text.rfind(prefix, 0), 0u);
-        EXPECT_GT(messages.back().text.size(), prefix.size()); // the solver's reason follows
+        EXPECT_EQ(messages.back().text, prefix + "文件读取失败：版本号不一致。"); // the solver's reason follows
         EXPECT_EQ(m_window->Solver(), loaded);
         EXPECT_EQ(m_window->TaskPath(), first);
         EXPECT_EQ(m_window->TaskFilePanel()->m_pTaskPathEdit->text(), first);

@@ -3,6 +3,7 @@
 #include "CQtPrompt.h"
 #include "CScriptedPrompt.h"
 #include "ProgressJob.h"
+#include "SaveFileNames.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -223,6 +224,48 @@ public:
     QLineEdit* edit;
     int refused = 0;
 };
+
+// A name typed without the chosen type's extension gets it; one of the dialog's types is kept.
+TEST(SaveFileNames, TheChosenTypesExtensionIsAddedWhenMissing)
+{
+    const std::string sphere = "Sphere 文档 (*.Sphere);;所有文件(*.*)";
+    const std::string lines = "DXF 文件 (*.dxf);;GeoLine 文件 (*.GeoLine)";
+    const std::string disks = "Disk2文件(*.Disk2);;DiskC2文件(*.DiskC2)";
+    const struct
+    {
+        const char* typed;
+        std::string filter;
+        std::string chosen;
+        const char* written;
+    } cases[] = {
+        {"/d/hist1", sphere, "Sphere 文档 (*.Sphere)", "/d/hist1.Sphere"},
+        {"/d/hist1.sphere", sphere, "Sphere 文档 (*.Sphere)", "/d/hist1.sphere"},
+        {"/d/hist1", sphere, "所有文件(*.*)", "/d/hist1"},
+        {"/d/run.1", sphere, "Sphere 文档 (*.Sphere)", "/d/run.1.Sphere"},
+        {"/d.x/s", lines, "GeoLine 文件 (*.GeoLine)", "/d.x/s.GeoLine"},
+        {"/d/s.DXF", lines, "GeoLine 文件 (*.GeoLine)", "/d/s.DXF"},
+        {"/d/s.GeoPolygon", lines, "DXF 文件 (*.dxf)", "/d/s.GeoPolygon.dxf"},
+        {"/d/g", disks, "DiskC2文件(*.DiskC2)", "/d/g.DiskC2"},
+        {"/d/g.Disk2", disks, "DiskC2文件(*.DiskC2)", "/d/g.Disk2"},
+        {"/d/v", "JSON文件 (*.json)", "JSON文件 (*.json)", "/d/v.json"},
+        {"/d/v", "*.txt", "*.txt", "/d/v"}, // no entry with patterns in parentheses
+        {"", sphere, "Sphere 文档 (*.Sphere)", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithChosenExtension(c.typed, c.filter, c.chosen), c.written) << c.typed << " " << c.chosen;
+
+    // Through the prompt: the plain dialog's type is its first entry, the other reports the chosen one.
+    CScriptedPrompt prompt;
+    prompt.QueueFileName("/d/hist1");
+    prompt.QueueFileName("/d/hist1");
+    prompt.QueueSelectedFilter("所有文件(*.*)");
+    prompt.QueueFileName("");
+    EXPECT_EQ(AskSaveFileName(prompt, "保存", "", sphere), "/d/hist1.Sphere");
+    std::string selected;
+    EXPECT_EQ(AskSaveFileName(prompt, "保存", "", sphere, selected), "/d/hist1");
+    EXPECT_EQ(selected, "所有文件(*.*)");
+    EXPECT_EQ(AskSaveFileName(prompt, "保存", "", sphere), "") << "cancelled";
+}
 
 TEST(ScriptedDialogRunner, PlaysStepsUntilTheDialogFinishesAndRejectsWhenTheyRunOut)
 {

@@ -1,5 +1,6 @@
 // MGExportDialog: the batch-export picker of the group managers.
 #include "MGExportDialog.h"
+#include "SaveFileNames.h"
 
 #include "DialogStyleSheet.h"
 #include "IPrompt.h"
@@ -73,7 +74,7 @@ std::filesystem::path MGExportDialog::GetFilePath() const
 void MGExportDialog::ChoosePath()
 {
     std::string selectedFilter;
-    const std::string chosen = Prompt().GetSaveFileName(windowTitle().toStdString(), std::string(),
+    const std::string chosen = AskSaveFileName(Prompt(), windowTitle().toStdString(), std::string(),
                                                         m_fileFilter.toStdString(), selectedFilter);
     if (!chosen.empty())
         m_path->setText(WithFilterSuffix(QString::fromStdString(chosen), QString::fromStdString(selectedFilter)));

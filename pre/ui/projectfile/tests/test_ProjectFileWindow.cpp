@@ -35,6 +35,7 @@
 #include <QDebug>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -43,6 +44,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <set>
@@ -318,6 +320,16 @@ TEST_F(ProjectFileWindow, ExportingATaskLeavesASavedProjectUnmodified)
     EXPECT_FALSE(project.IsModified());
     EXPECT_FALSE(root.text(0).endsWith(QStringLiteral("(*)")));
 
+    // A name typed without the type's extension gets it.
+    const QString typed = Path(QStringLiteral("task2"));
+    driver.Prompt().QueueFileName(typed.toStdString());
+    driver.Prompt().ClearRecords();
+    solver->ExportSolverTask();
+    ASSERT_EQ(Boxes(CScriptedPrompt::Kind::Information).back(),
+              "导出成功|已成功导出求解文件至" + typed.toStdString() + ".Sol2");
+    EXPECT_TRUE(QFileInfo::exists(typed + QStringLiteral(".Sol2")));
+    EXPECT_FALSE(QFileInfo::exists(typed));
+
     driver.Prompt().ClearRecords();
     driver.Prompt().QueueAnswer(false); // "确认退出程序?": stay
     ASSERT_TRUE(driver.Trigger(QStringLiteral("退出程序")));
@@ -378,6 +390,87 @@ TEST_F(ProjectFileWindow, AModelFileReadsBehindAProgressBarAndARefusalSaysWhy)
     ASSERT_FALSE(driver.Prompt().ProgressValues().empty());
     EXPECT_EQ(driver.Prompt().ProgressValues().back(), 1000);
     EXPECT_FALSE(driver.Prompt().ProgressShown());
+}
+
+// A damaged file is refused in the user's words: which block or record of the file is damaged,
+// why, and at which byte; the path and the reason are on lines of their own, nothing internal.
+TEST_F(ProjectFileWindow, DamagedFilesAreRefusedNamingTheBlockRecordAndByte)
+{
+    const auto write = [&](const QString& name, const char* data, std::size_t size) {
+        QFile f(Path(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data, static_cast<qint64>(size));
+        return Path(name);
+    };
+    BuildProject();
+    const QString project = Path(QStringLiteral("before.VX2D"));
+    ASSERT_TRUE(SaveAs(project));
+    const QByteArray saved = FileBytes(project);
+    const CDataStream model = ModelFileWithOldBolts();
+    std::vector<char> bytes(model.Data(), model.Data() + model.Size());
+    // The disk count stands after the two version texts and the output names.
+    CDataStream head;
+    head.Assign(bytes.data(), bytes.size());
+    std::string text;
+    std::set<std::string> names;
+    ASSERT_TRUE(head.ReadString(text) && head.ReadString(text) && head.Read(names));
+    const std::size_t diskCount = static_cast<std::size_t>(head.Position());
+    // The nested block: CHAR 11, then its INT64 length, which runs to the end of the file.
+    std::size_t nested = 0;
+    for (std::size_t i = bytes.size() - 11; i > 0 && nested == 0; --i)
+    {
+        std::int64_t length = 0;
+        std::memcpy(&length, bytes.data() + i + 3, sizeof length);
+        if (bytes[i] == CDataStream::CHAR && bytes[i + 1] == CDataStream::CUSTOM && bytes[i + 2] == CDataStream::INT64 &&
+            length == static_cast<std::int64_t>(bytes.size() - i - 11))
+            nested = i;
+    }
+    ASSERT_GT(nested, diskCount);
+
+    std::vector<char> manyDisks = bytes;
+    const std::int32_t million = 1000000;
+    std::memcpy(manyDisks.data() + diskCount + 1, &million, sizeof million);
+    std::vector<char> longNested = bytes;
+    const std::int64_t tooLong = 1 << 30;
+    std::memcpy(longNested.data() + nested + 3, &tooLong, sizeof tooLong);
+    std::vector<char> wrongType = bytes; // a DOUBLE where the first disk's material group belongs
+    wrongType[diskCount + 5] = CDataStream::DOUBLE;
+    const std::string modelDamaged = "模型文件数据错误，无法读取，模型未改变！\n";
+    const struct
+    {
+        const char* name;
+        std::vector<char> file;
+        std::string reason; // exact, or the pattern when it starts with ^
+    } rows[] = {
+        {"manydisks.VXF2", manyDisks,
+         modelDamaged + "颗粒：数量 1000000 超出文件剩余数据（字节位置 " + std::to_string(diskCount) + "）"},
+        {"nested.VXF2", longNested,
+         modelDamaged + "材料、边界条件与分组数据块：嵌套数据块的长度无效（字节位置 " + std::to_string(nested) + "）"},
+        {"wrongtype.VXF2", wrongType,
+         modelDamaged + "颗粒 第 1 条：数据缺失或类型不符（字节位置 " + std::to_string(diskCount + 5) + "）"},
+        {"cutmodel.VX2D", std::vector<char>(saved.begin(), saved.begin() + 60),
+         "^模型数据无法读取：[^A-Za-z]+数据段已损坏（字节位置 [0-9]+）$"},
+        {"cutitems.VX2D", std::vector<char>(saved.begin(), saved.begin() + saved.size() / 3),
+         "^几何项 第 [0-9]+ 条：数据不完整（字节位置 [0-9]+）$"},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const QString path = write(QString::fromUtf8(row.name), row.file.data(), row.file.size());
+        driver.Prompt().ClearRecords();
+        EXPECT_FALSE(Open(path));
+        const auto critical = Boxes(CScriptedPrompt::Kind::Critical);
+        ASSERT_EQ(critical.size(), 1u);
+        const std::string prefix = "错误|无法打开文件:" + path.toStdString() + "\n";
+        ASSERT_EQ(critical.back().rfind(prefix, 0), 0u) << critical.back();
+        const std::string reason = critical.back().substr(prefix.size());
+        if (row.reason.front() == '^')
+            EXPECT_TRUE(QRegularExpression(QString::fromStdString(row.reason)).match(QString::fromStdString(reason)).hasMatch())
+                << reason;
+        else
+            EXPECT_EQ(reason, row.reason);
+        EXPECT_FALSE(QString::fromStdString(reason).contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << reason;
+    }
 }
 #endif
 

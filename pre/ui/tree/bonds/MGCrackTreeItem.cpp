@@ -1,5 +1,6 @@
 // MGCrackTreeItem: the micro-crack node.
 #include "MGCrackTreeItem.h"
+#include "SaveFileNames.h"
 
 #include "CPreModel.h"
 #include "DiskTreeData.h"
@@ -118,7 +119,7 @@ void MGCrackTreeItem::ExportMicroCracks()
         return;
     }
     const std::string chosen =
-        prompt.GetSaveFileName(tr("保存微裂纹数据").toStdString(), std::string(), "MicroCrack文件 (*.MicroCrack)");
+        AskSaveFileName(prompt, tr("保存微裂纹数据").toStdString(), std::string(), "MicroCrack文件 (*.MicroCrack)");
     if (chosen.empty())
         return;
     const std::string text = FormatMicroCrackLines(primary, shear, tensile);

@@ -1,5 +1,6 @@
 // The boundary-condition items of the model tree.
 #include "MGBCTreeItems.h"
+#include "SaveFileNames.h"
 
 #include "BCKindTable.h"
 #include "CPreBoundaryConditionStore.h"
@@ -134,7 +135,7 @@ void MGTimeDependentLoadTreeItem::ExportTimeTable()
         prompt->Critical(tr("导出失败").toStdString(), tr("无荷载数据").toStdString());
         return;
     }
-    const std::string chosen = prompt->GetSaveFileName(tr("保存时变荷载数据").toStdString(), std::string(),
+    const std::string chosen = AskSaveFileName(*prompt, tr("保存时变荷载数据").toStdString(), std::string(),
                                                        tr("TimeLoad 文件 (*.TimeLoad)").toStdString());
     if (chosen.empty())
         return;

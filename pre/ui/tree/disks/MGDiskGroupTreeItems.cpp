@@ -1,5 +1,6 @@
 // The disk group nodes and items.
 #include "MGDiskGroupTreeItems.h"
+#include "SaveFileNames.h"
 
 #include "CDialogRunner.h"
 #include "CPreModel.h"
@@ -435,7 +436,7 @@ void MGDiskGroupTreeItem::OnExport()
     const std::vector<std::string> extensions = store.ListExportExtensions();
     std::string selectedFilter;
     const std::string chosen =
-        project->Prompt().GetSaveFileName(tr("保存颗粒数据").toStdString(), std::string(),
+        AskSaveFileName(project->Prompt(), tr("保存颗粒数据").toStdString(), std::string(),
                                           MakeDiskExportFilter(extensions).toStdString(), selectedFilter);
     if (chosen.empty())
         return;

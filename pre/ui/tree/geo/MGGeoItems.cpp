@@ -1,6 +1,7 @@
 // The geometry items: new, saved and data-built items, outline rebuilds and exports, all from the
 // kind's row of the table.
 #include "MGGeoItems.h"
+#include "SaveFileNames.h"
 
 #include "FileBytes.h"
 #include "GeoKindTable.h"
@@ -209,8 +210,9 @@ void MGGeoTreeItem::ExportGeometry()
     if (project == nullptr)
         return;
     const bool polygonFormat = m_kind.exportRings != nullptr;
-    const QString path = QString::fromStdString(
-        project->Prompt().GetSaveFileName(m_kind.exportCaption, "", polygonFormat ? kPolygonFilter : kLineFilter));
+    std::string chosenFilter;
+    const QString path = QString::fromStdString(AskSaveFileName(
+        project->Prompt(), m_kind.exportCaption, "", polygonFormat ? kPolygonFilter : kLineFilter, chosenFilter));
     if (path.isEmpty())
         return;
     const QString suffix = QFileInfo(path).suffix().toLower();

@@ -1,5 +1,6 @@
 // MGLineGroupTreeItem: the shared line-group item.
 #include "MGLineGroupTreeItem.h"
+#include "SaveFileNames.h"
 
 #include "CPreModel.h"
 #include "CPreLineSegment.h"
@@ -141,7 +142,7 @@ void MGLineGroupTreeItem::OnExport()
     }
     const QString filter = LineExportFilter(m_kind.store.exportExtensions(*m_model));
     std::string selectedFilter;
-    const std::string chosen = project->Prompt().GetSaveFileName(
+    const std::string chosen = AskSaveFileName(project->Prompt(),
         (tr("保存") + m_kind.Word() + tr("数据")).toStdString(), std::string(), filter.toStdString(), selectedFilter);
     if (chosen.empty())
         return;

@@ -1,5 +1,6 @@
 // MGDiskDDASolverTreeItem: a conventional DDA solver item and its task export.
 #include "MGDiskDDASolverTreeItem.h"
+#include "SaveFileNames.h"
 
 #include "PreKeys.h"
 #include "SolverItemCommon.h"
@@ -129,7 +130,7 @@ void MGDiskDDASolverTreeItem::ExportSolverTask()
     if (!CheckBeforeExport())
         return;
     MGProjectWidget* project = GetProjectWidget();
-    const std::string chosen = project->Prompt().GetSaveFileName(
+    const std::string chosen = AskSaveFileName(project->Prompt(),
         tr("导出文件").toStdString(), QDir::currentPath().toStdString(), tr("Sol2 文档(*.Sol2)").toStdString());
     if (chosen.empty())
         return;

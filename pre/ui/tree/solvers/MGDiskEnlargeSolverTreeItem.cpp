@@ -1,6 +1,7 @@
 // MGDiskEnlargeSolverTreeItem: a particle-enlargement solver item, its disk generation and its
 // ".RUD2" export.
 #include "MGDiskEnlargeSolverTreeItem.h"
+#include "SaveFileNames.h"
 
 #include "PreKeys.h"
 #include "SolverItemCommon.h"
@@ -115,7 +116,7 @@ void MGDiskEnlargeSolverTreeItem::ExportRUD2File()
     if (project == nullptr || !CheckBeforeExport())
         return;
     IPrompt& prompt = project->Prompt();
-    const std::string chosen = prompt.GetSaveFileName(tr("导出文件").toStdString(), QDir::currentPath().toStdString(),
+    const std::string chosen = AskSaveFileName(prompt, tr("导出文件").toStdString(), QDir::currentPath().toStdString(),
                                                       tr("RUD2文本 (*.RUD2)").toStdString());
     if (chosen.empty())
         return;

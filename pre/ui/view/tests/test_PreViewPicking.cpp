@@ -7,6 +7,7 @@
 #include "GuiTestApp.h"
 #include "MGAddViewDialog.h"
 #include "MGGraphicsWidget.h"
+#include "MenuButtonPixels.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -152,6 +154,18 @@ TEST_F(PreViewWidget, UntickedTargetsAreSkipped)
     }
     EXPECT_TRUE(recorder.log.empty());
     EXPECT_EQ(widget->View()->SelectMode(), 4);
+}
+
+// The pick button's menu arrow is drawn as an arrow, not as a block of the text colour.
+TEST_F(PreViewWidget, PickButtonDrawsItsMenuArrow)
+{
+    QToolButton* button = widget->PickButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("拾取目标"));
+    EXPECT_EQ(button->menu(), widget->PickMenu());
+    const CMenuArrowPixels arrow = MenuArrowPixels(*button);
+    EXPECT_GT(arrow.dark, 0);
+    EXPECT_LT(arrow.dark, arrow.area / 10);
 }
 
 TEST_F(PreViewWidget, PickMenuTogglesAndStaysOpen)
