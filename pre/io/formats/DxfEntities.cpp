@@ -190,8 +190,9 @@ struct BlockContents
 };
 using BlockTable = std::unordered_map<std::string, BlockContents>;
 
-// The segments a block holds with its nested inserts. A block that inserts itself, directly or
-// through others, and nesting deeper than kMaxBlockDepth add nothing.
+// The segments a block holds with its nested inserts, each block resolved once (so the work is
+// linear in the inserts). A block that inserts itself, directly or through others, and nesting
+// deeper than kMaxBlockDepth add nothing.
 constexpr int kMaxBlockDepth = 64;
 std::uint64_t BlockSegments(BlockTable& blocks, const std::string& name, int depth)
 {
@@ -207,11 +208,6 @@ std::uint64_t BlockSegments(BlockTable& blocks, const std::string& name, int dep
     std::uint64_t total = block.own;
     for (const auto& [child, times] : block.inserts)
         total = CountAdd(total, CountTimes(BlockSegments(blocks, child, depth + 1), times));
-    if (depth + 1 > kMaxBlockDepth && !block.inserts.empty())
-    {
-        block.state = 0; // cut by the depth limit here: not a value to keep
-        return total;
-    }
     block.state = 2;
     block.total = total;
     return total;
@@ -378,8 +374,7 @@ public:
         m_block = nullptr;
     }
 
-    // The segments of the inserts of the ENTITIES section, and whether the text held block
-    // definitions with entities.
+    // Adds the segments of the blocks the ENTITIES section inserts to the INSERT count.
     void Resolve()
     {
         for (const auto& [name, times] : m_entityInserts)
@@ -389,6 +384,7 @@ public:
             kind.segments = CountAdd(kind.segments, held);
         }
     }
+    // Whether the text held block definitions with entities.
     bool BlockEntitiesSeen() const { return m_blockEntities; }
 
 private:
@@ -429,9 +425,13 @@ private:
         case EntityKind::LwPolyline: CountSkipped(e.name, LwPolylineEdges()); return true;
         case EntityKind::Polyline: StartPolyline(); return true;
         case EntityKind::Insert:
+        {
             m_insertKind = CountSkipped(e.name, 0);
-            AddInsert(m_entityInserts);
+            auto [name, times] = InsertOf();
+            std::uint64_t& placed = m_entityInserts[std::move(name)];
+            placed = CountAdd(placed, times);
             return true;
+        }
         default: CountSkipped(e.name, 0); return true;
         }
     }
@@ -470,7 +470,7 @@ private:
             break;
         case EntityKind::LwPolyline: m_block->own = CountAdd(m_block->own, LwPolylineEdges()); break;
         case EntityKind::Polyline: StartPolyline(); break;
-        case EntityKind::Insert: AddInsert(m_block->inserts); break;
+        case EntityKind::Insert: m_block->inserts.push_back(InsertOf()); break;
         default: break;
         }
         return true;
@@ -517,21 +517,14 @@ private:
         return PolylineEdges(vertices, (e.FlagBits() & 1) != 0);
     }
 
-    void AddInsert(std::vector<std::pair<std::string, std::uint64_t>>& inserts)
+    // The block an INSERT names and how many times it places it.
+    std::pair<std::string, std::uint64_t> InsertOf() const
     {
         const Entity& e = m_entity;
         // A MINSERT's grid: 70 columns and 71 rows, one each when not given.
         const std::uint64_t columns = e.hasFlags ? std::max<std::uint64_t>(1, StatedCount(e.flags)) : 1;
         const std::uint64_t rows = e.hasRows ? std::max<std::uint64_t>(1, StatedCount(e.rows)) : 1;
-        std::string key = BlockKey(e.blockName);
-        const std::uint64_t times = CountTimes(columns, rows);
-        for (auto& [name, count] : inserts)
-            if (name == key)
-            {
-                count = CountAdd(count, times);
-                return;
-            }
-        inserts.emplace_back(std::move(key), times);
+        return {BlockKey(e.blockName), CountTimes(columns, rows)};
     }
 
     // A POLYLINE's vertices follow it as VERTEX entities up to SEQEND (or any other entity).
@@ -643,7 +636,7 @@ private:
     BlockContents* m_block = nullptr; // the block definition being walked
     bool m_blockEntities = false;
     Polyline m_polyline;
-    std::vector<std::pair<std::string, std::uint64_t>> m_entityInserts;
+    std::unordered_map<std::string, std::uint64_t> m_entityInserts; // block, times placed
     std::size_t m_insertKind = 0;
 };
 
