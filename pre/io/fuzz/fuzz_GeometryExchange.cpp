@@ -1,7 +1,9 @@
 // Fuzz target: one of the geometry exchange readers (FUZZ_GEOMETRY_dxf, _geoline, _geopolygon) on
-// arbitrary text; the DXF target also runs the polygon import's merge and arrangement. An
+// arbitrary text; the DXF target also writes the report of what it passed over and runs the polygon
+// import's merge and arrangement. An
 // unreadable file leaves an empty result; a result holds whole groups of finite values, and every
 // polygon ring whole, finite x, y pairs.
+#include "DxfEntities.h"
 #include "GeometryExchange.h"
 
 #include <cmath>
@@ -30,7 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 #else
     std::vector<double> segments;
 #if defined(FUZZ_GEOMETRY_dxf)
-    const bool ok = PreFormats::ReadGeometryDxf(text, segments, &error);
+    PreFormats::DxfImportReport report;
+    const bool ok = PreFormats::ReadGeometryDxf(text, segments, &error, &report);
+    if (!ok && error.reason.empty())
+        std::abort();
+    if (report.Text().empty() != report.Empty())
+        std::abort();
 #else
     const bool ok = PreFormats::ReadGeoLine(text, segments, &error);
 #endif

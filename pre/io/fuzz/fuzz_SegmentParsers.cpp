@@ -1,6 +1,7 @@
 // Fuzz target: the DXF parser (FUZZ_DXF) or the GeoLine parser on arbitrary text. A refusal gives
 // an empty list with the flag false and an error line; a result holds whole, finite segments of
-// positive length.
+// positive length. The DXF target also writes the report of what the parser passed over.
+#include "DxfEntities.h"
 #include "SegmentImport.h"
 
 #include <cmath>
@@ -14,7 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bool found = false;
     PreFormats::SegmentParseError error;
 #ifdef FUZZ_DXF
-    const auto segments = PreFormats::ParseDXFSegments(text, found, &error);
+    PreFormats::DxfImportReport report;
+    const auto segments = PreFormats::ParseDXFSegments(text, found, &error, &report);
+    if (report.Text().empty() != report.Empty())
+        std::abort();
+    if (!found && error.reason.empty())
+        std::abort();
 #else
     const auto segments = PreFormats::ParseGeoLineSegments(text, found, &error);
 #endif

@@ -10,10 +10,16 @@
 #include "DxfEntities.h"
 #include "GeometryExchange.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <sys/wait.h>
 
+#ifndef VOREX_DXF_READING_SCRIPT
+#error "VOREX_DXF_READING_SCRIPT must name ezdxf_reading.py"
+#endif
 #ifndef VOREX_VTK_CHECK_SCRIPT
 #error "VOREX_VTK_CHECK_SCRIPT must name check_vtk.py"
 #endif
@@ -124,8 +130,8 @@ TEST_F(FormatTest, EzdxfDrawingsReadThroughBothReadersAndTheLineImport)
         const std::string name = std::string("drawing_") + version + ".dxf";
         const std::string text = ReadBytes(Path(name));
         const std::string skipped = std::string(version) == "R12"
-                                        ? "未读取的图元: TEXT 1个, POINT 1个, POLYLINE 1个"
-                                        : "未读取的图元: TEXT 1个, POINT 1个, LWPOLYLINE 1个, SPLINE 1个";
+                                        ? "未读取的图元: TEXT 1个, POINT 1个, POLYLINE 1个（含线段2条）"
+                                        : "未读取的图元: TEXT 1个, POINT 1个, LWPOLYLINE 1个（含线段2条）, SPLINE 1个";
 
         std::vector<double> segments;
         PreFormats::SegmentParseError error;
@@ -166,4 +172,247 @@ TEST_F(FormatTest, EzdxfDrawingsReadThroughBothReadersAndTheLineImport)
     ExpectSegmentsNear(segments, circle, "last circle, geometry reader");
     bool found = false;
     ExpectSegmentsNear(PreFormats::ParseDXFSegments(cut, found), circle, "last circle, line parser");
+}
+
+namespace
+{
+
+// ezdxf's reading of a DXF file, as ezdxf_reading.py prints it.
+struct EzdxfReading
+{
+    std::vector<double> lines;              // x1, y1, x2, y2 each
+    std::vector<std::vector<double>> arcs;  // chord points, counter-clockwise on the page
+    std::vector<std::string> tilted;        // kinds
+    int badRadius = 0;
+    std::vector<PreFormats::DxfSkippedKind> skipped;
+    int paper = 0;
+    int model = 0;
+    int blockEntities = 0;
+
+    // The segments the drawing means: the lines, then the chords of each arc in turn.
+    std::vector<double> Segments() const
+    {
+        std::vector<double> out = lines;
+        for (const std::vector<double>& points : arcs)
+            for (std::size_t k = 0; k + 3 < points.size(); k += 2)
+                out.insert(out.end(), {points[k], points[k + 1], points[k + 2], points[k + 3]});
+        return out;
+    }
+    // The kinds the readers pass over: the skipped ones, then those tilted out of the plane.
+    std::vector<PreFormats::DxfSkippedKind> SkippedKinds() const
+    {
+        std::vector<PreFormats::DxfSkippedKind> out = skipped;
+        for (const std::string& kind : tilted)
+        {
+            const std::string name = kind + "（不在XY平面）";
+            auto found = std::find_if(out.begin(), out.end(), [&](const auto& k) { return k.name == name; });
+            if (found == out.end())
+                out.push_back({name, 1, 0});
+            else
+                ++found->count;
+        }
+        return out;
+    }
+};
+
+// Runs ezdxf_reading.py on the file; false when ezdxf is not installed (or the script failed).
+bool ReadWithEzdxf(const std::filesystem::path& path, EzdxfReading& reading)
+{
+    const std::string command = std::string("/usr/bin/python3 ") + VOREX_DXF_READING_SCRIPT + " " + path.string();
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return false;
+    std::string output;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, n);
+    const int status = ::pclose(pipe);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return false;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+    {
+        std::istringstream in(line);
+        std::string fact;
+        in >> fact;
+        if (fact == "LINE")
+        {
+            for (double v; in >> v;)
+                reading.lines.push_back(v);
+        }
+        else if (fact == "ARC")
+        {
+            int chords = 0;
+            in >> chords;
+            std::vector<double> points;
+            for (double v; in >> v;)
+                points.push_back(v);
+            EXPECT_EQ(points.size(), std::size_t(2 * chords + 2)) << line;
+            reading.arcs.push_back(points);
+        }
+        else if (fact == "TILTED")
+        {
+            std::string kind;
+            in >> kind;
+            reading.tilted.push_back(kind);
+        }
+        else if (fact == "BADRADIUS")
+        {
+            ++reading.badRadius;
+        }
+        else if (fact == "SKIPPED")
+        {
+            PreFormats::DxfSkippedKind kind;
+            in >> kind.name >> kind.count >> kind.segments;
+            reading.skipped.push_back(kind);
+        }
+        else if (fact == "PAPER")
+        {
+            in >> reading.paper;
+        }
+        else if (fact == "MODEL")
+        {
+            in >> reading.model;
+        }
+        else if (fact == "BLOCK")
+        {
+            std::string name;
+            int count = 0;
+            in >> name >> count;
+            reading.blockEntities += count;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// Drawings written by ezdxf in R12 and R2000 (make_dxf.py) read through both readers and the
+// fixed-line import as ezdxf reads them (ezdxf_reading.py): arcs and circles drawn with the
+// extrusion -Z at their world place with their sweep on the page, those tilted out of the plane
+// skipped; paper-space entities and circles of a radius not positive skipped and counted; the
+// segments of skipped polylines and inserts counted as the file states them.
+TEST_F(FormatTest, EzdxfDrawingsReadAsTheyAreDrawn)
+{
+    const std::string command = std::string("/usr/bin/python3 ") + VOREX_DXF_MAKE_SCRIPT + " " + dir.string();
+    const int status = std::system(command.c_str());
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (code == 77)
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    ASSERT_EQ(code, 0);
+
+    struct Case
+    {
+        const char* drawing;
+        std::string text; // the report's text, checked against ezdxf's numbers below as well
+    } cases[] = {
+        {"extrusion", "未读取的图元: ARC（不在XY平面） 1个, CIRCLE（不在XY平面） 1个"},
+        {"paper_space", "未读取的图元: 图纸空间图元 4个"},
+        {"bad_radius", "舍弃的记录: 半径无效的圆/圆弧 2个"},
+        {"skipped_geometry", ""},
+    };
+    CPreFixedLineStoreImpl& lines = *model.GetContext()->fixedLines;
+    LogObserver lineLog;
+    model.GetFixedLineStore().AddObserver(&lineLog);
+    for (const Case& c : cases)
+    {
+        for (const char* version : {"R12", "R2000"})
+        {
+            const std::string name = std::string(c.drawing) + "_" + version + ".dxf";
+            EzdxfReading ezdxf;
+            ASSERT_TRUE(ReadWithEzdxf(Path(name), ezdxf)) << name;
+            const std::vector<double> expected = ezdxf.Segments();
+            ASSERT_FALSE(expected.empty()) << name;
+            const std::string text = ReadBytes(Path(name));
+
+            std::vector<double> segments;
+            PreFormats::SegmentParseError error;
+            PreFormats::DxfImportReport report;
+            ASSERT_TRUE(PreFormats::ReadGeometryDxf(text, segments, &error, &report)) << name << " " << error.reason;
+            // The readers' chords take pi as 3.141592654: a few 1e-9 off ezdxf's points.
+            ASSERT_EQ(segments.size(), expected.size()) << name;
+            for (std::size_t k = 0; k < segments.size(); ++k)
+                EXPECT_NEAR(segments[k], expected[k], 1e-7) << name << " value " << k;
+            EXPECT_EQ(report.skippedKinds, ezdxf.SkippedKinds()) << name;
+            EXPECT_EQ(report.paperSpace, ezdxf.paper) << name;
+            EXPECT_EQ(report.badRadius, ezdxf.badRadius) << name;
+            EXPECT_EQ(report.incomplete, 0) << name;
+            if (std::string(c.drawing) != "skipped_geometry")
+            {
+                EXPECT_EQ(report.Text(), c.text) << name;
+            }
+
+            bool found = false;
+            PreFormats::DxfImportReport lineReport;
+            const std::vector<double> parsed = PreFormats::ParseDXFSegments(text, found, &error, &lineReport);
+            EXPECT_TRUE(found) << name;
+            ASSERT_EQ(parsed.size(), expected.size()) << name; // nothing here overlaps
+            for (std::size_t k = 0; k < parsed.size(); ++k)
+                EXPECT_NEAR(parsed[k], expected[k], 1e-7) << name << " value " << k;
+            EXPECT_EQ(lineReport.Text(), report.Text()) << name;
+
+            lineLog.log.clear();
+            model.GetFixedLineStore().ImportFile(Path(name));
+            ASSERT_FALSE(lines.ListGroups().empty()) << name;
+            const int g = lines.ListGroups().back().first;
+            EXPECT_EQ(lines.GetGroupMembers(g).size(), expected.size() / 4) << name;
+            EXPECT_EQ(lineLog.log, (std::vector<std::string>{"GroupCreated " + std::to_string(g),
+                                                             "Notice " + Path(name).string() + ": " + report.Text()}))
+                << name;
+        }
+    }
+    // What the skipped polylines and inserts held, as the import tells it.
+    std::vector<double> segments;
+    PreFormats::DxfImportReport report;
+    ASSERT_TRUE(PreFormats::ReadGeometryDxf(ReadBytes(Path("skipped_geometry_R2000.dxf")), segments, nullptr, &report));
+    EXPECT_EQ(report.Text(),
+              "未读取的图元: LWPOLYLINE 2个（含线段8条）, POLYLINE 1个（含线段3条）, INSERT 2个（含线段47条）");
+}
+
+// A binary DXF file and a file of block definitions only, which ezdxf reads, are refused by both
+// readers and the fixed-line import with the reason.
+TEST_F(FormatTest, EzdxfFilesRefusedWithTheirReason)
+{
+    const std::string command = std::string("/usr/bin/python3 ") + VOREX_DXF_MAKE_SCRIPT + " " + dir.string();
+    const int status = std::system(command.c_str());
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (code == 77)
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    ASSERT_EQ(code, 0);
+
+    EzdxfReading binary, blocks;
+    ASSERT_TRUE(ReadWithEzdxf(Path("binary_R2000.dxf"), binary));
+    EXPECT_EQ(binary.lines, (std::vector<double>{1, 2, 3, 4}));
+    ASSERT_TRUE(ReadWithEzdxf(Path("blocks_only_R2000.dxf"), blocks));
+    EXPECT_EQ(blocks.model, 0);
+    EXPECT_EQ(blocks.blockEntities, 3);
+
+    CPreFixedLineStoreImpl& lines = *model.GetContext()->fixedLines;
+    LogObserver lineLog;
+    model.GetFixedLineStore().AddObserver(&lineLog);
+    for (const auto& [name, reason] : {std::pair<std::string, std::string>{"binary_R2000.dxf",
+                                                                           "二进制DXF文件无法读取，请另存为文本DXF"},
+                                       {"blocks_only_R2000.dxf", "文件只含图块定义，没有图元"}})
+    {
+        const std::string text = ReadBytes(Path(name));
+        std::vector<double> segments;
+        PreFormats::SegmentParseError error;
+        EXPECT_FALSE(PreFormats::ReadGeometryDxf(text, segments, &error)) << name;
+        EXPECT_TRUE(segments.empty()) << name;
+        EXPECT_EQ(error.line, 0u) << name;
+        EXPECT_EQ(error.reason, reason) << name;
+
+        bool found = true;
+        PreFormats::SegmentParseError lineError;
+        EXPECT_TRUE(PreFormats::ParseDXFSegments(text, found, &lineError).empty()) << name;
+        EXPECT_FALSE(found) << name;
+        EXPECT_EQ(lineError.reason, reason) << name;
+
+        lineLog.log.clear();
+        model.GetFixedLineStore().ImportFile(Path(name));
+        EXPECT_TRUE(lines.ListGroups().empty()) << name;
+        ASSERT_EQ(lineLog.log.size(), 1u) << name;
+        EXPECT_NE(lineLog.log[0].find("文件数据错误:" + Path(name).string() + ": " + reason), std::string::npos)
+            << lineLog.log[0];
+    }
 }

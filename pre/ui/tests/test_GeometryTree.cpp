@@ -430,8 +430,8 @@ TEST_F(GeometryTree, EzdxfDrawingsImportAsSegmentsAndPolygons)
     for (const char* version : {"R12", "R2000", "R2010", "R2018"})
     {
         const QString name = QStringLiteral("drawing_%1").arg(QLatin1String(version));
-        const std::string skipped = std::string(version) == "R12" ? "TEXT 1个, POINT 1个, POLYLINE 1个"
-                                                                  : "TEXT 1个, POINT 1个, LWPOLYLINE 1个, SPLINE 1个";
+        const std::string skipped = std::string(version) == "R12" ? "TEXT 1个, POINT 1个, POLYLINE 1个（含线段2条）"
+                                                                  : "TEXT 1个, POINT 1个, LWPOLYLINE 1个（含线段2条）, SPLINE 1个";
         const QString report =
             QString::fromStdString(": 未读取的图元: " + skipped + "；舍弃的记录: 长度为零的线段 1条");
         driver.Prompt().QueueFileName(Path(name + ".dxf").toStdString());

@@ -203,8 +203,8 @@ TEST_P(LineGroupTest, ImportReadsEzdxfDrawingsAndLogsWhatItPassedOver)
             for (int i = 0; i < 4; ++i)
                 EXPECT_NEAR(v[i], expected[4 * k + i], 1e-9) << version << " segment " << k;
         }
-        const std::string skipped = std::string(version) == "R12" ? "TEXT 1个, POINT 1个, POLYLINE 1个"
-                                                                  : "TEXT 1个, POINT 1个, LWPOLYLINE 1个, SPLINE 1个";
+        const std::string skipped = std::string(version) == "R12" ? "TEXT 1个, POINT 1个, POLYLINE 1个（含线段2条）"
+                                                                  : "TEXT 1个, POINT 1个, LWPOLYLINE 1个（含线段2条）, SPLINE 1个";
         EXPECT_EQ(logged, QStringList({QString::fromStdString(file + ": 未读取的图元: " + skipped +
                                                               "；舍弃的记录: 长度为零的线段 1条")}))
             << version;
