@@ -3,6 +3,7 @@
 
 #include "CalculationTaskCheck.h"
 #include "ContactCodes.h"
+#include "KernelParallel.h"
 #include "SolverTolerances.h"
 
 #include <algorithm>
@@ -216,13 +217,17 @@ void FillBondContactCrackArrays(const CTaskModel& task, CSolverArrays& a)
     VOREX_BOND_SLOT_UPLOAD_FIELDS(VOREX_HOST_BOND_ARRAY)
 #undef VOREX_HOST_BOND_ARRAY
     const std::size_t contacts = static_cast<std::size_t>(a.ContactCapacity);
-#define VOREX_HOST_CONTACT_ARRAY(T, Name) Make(a.Name, contacts);
+    // The contact and crack slots (tens of arrays, four contact slots a disk at least) are made
+    // side by side: at 10^5 disks they took seconds on one thread.
+    CParallelAllocations jobs;
+#define VOREX_HOST_CONTACT_ARRAY(T, Name) jobs.Add([&] { Make(a.Name, contacts); });
     VOREX_CONTACT_SLOT_UPLOAD_FIELDS(VOREX_HOST_CONTACT_ARRAY)
 #undef VOREX_HOST_CONTACT_ARRAY
     const std::size_t cracks = static_cast<std::size_t>(a.MicroCrackCapacity);
-#define VOREX_MAKE_CRACK_ARRAY(T, Name) Make(a.Name, cracks);
+#define VOREX_MAKE_CRACK_ARRAY(T, Name) jobs.Add([&] { Make(a.Name, cracks); });
     VOREX_CRACK_SLOT_FIELDS(VOREX_MAKE_CRACK_ARRAY)
 #undef VOREX_MAKE_CRACK_ARRAY
+    jobs.Run();
 
     const int grade = task.Settings.CalculationDynamicGrade;
     ParallelOverDisks(a.DiskCount, [&](std::int32_t i) {
