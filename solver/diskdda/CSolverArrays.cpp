@@ -35,12 +35,15 @@ template <class Fn> void ParallelOverDisks(std::int32_t n, Fn&& fn)
 void FillDiskArrays(const CTaskModel& task, CSolverArrays& a)
 {
     const std::size_t n = static_cast<std::size_t>(a.DiskCount);
-#define VOREX_HOST_DISK_ARRAY(T, Name) Make(a.Name, n);
+    CParallelAllocations jobs;
+#define VOREX_HOST_DISK_ARRAY(T, Name) jobs.Add([&] { Make(a.Name, n); });
     VOREX_DISK_UPLOAD_FIELDS(VOREX_HOST_DISK_ARRAY)
 #undef VOREX_HOST_DISK_ARRAY
-    MakeAll(n, a.DiskReferenceX, a.DiskReferenceY);
-    MakeAll(n, a.DiskGroupId, a.DiskSelected, a.DiskBondStart, a.DiskBondCount, a.DiskContactStart, a.DiskContactCount,
-            a.DiskContactCountSaved, a.DiskContactCapacity, a.DiskCrackStart, a.DiskCrackCount);
+    jobs.AddTuple(std::tie(a.DiskReferenceX, a.DiskReferenceY, a.DiskGroupId, a.DiskSelected, a.DiskBondStart,
+                           a.DiskBondCount, a.DiskContactStart, a.DiskContactCount, a.DiskContactCountSaved,
+                           a.DiskContactCapacity, a.DiskCrackStart, a.DiskCrackCount),
+                  static_cast<std::int64_t>(n));
+    jobs.Run();
     const double dt = task.Settings.TimeStep;
     ParallelOverDisks(a.DiskCount, [&](std::int32_t i) {
         const CTaskDisk& d = task.TaskDisks[static_cast<std::size_t>(i)];
@@ -443,10 +446,13 @@ void BuildSolverArrays(const CTaskModel& task, CSolverArrays& a)
     LayOutSlots(task, a);
     FillBondContactCrackArrays(task, a);
     const std::size_t n = static_cast<std::size_t>(a.DiskCount);
-#define VOREX_MAKE_TERM_ARRAY(Host, Kernel) Make(a.DiskTerm##Host, n);
+    CParallelAllocations jobs;
+#define VOREX_MAKE_TERM_ARRAY(Host, Kernel) jobs.Add([&] { Make(a.DiskTerm##Host, n); });
     VOREX_EQUATION_TERMS(VOREX_MAKE_TERM_ARRAY)
 #undef VOREX_MAKE_TERM_ARRAY
-    MakeAll(n, a.DiskDisplacementIncrementX, a.DiskDisplacementIncrementY, a.DiskRotationIncrement);
+    jobs.AddTuple(std::tie(a.DiskDisplacementIncrementX, a.DiskDisplacementIncrementY, a.DiskRotationIncrement),
+                  static_cast<std::int64_t>(n));
+    jobs.Run();
     SetRunningValues(task, totals, a);
     BuildLines(task, a);
     BuildConstraintSets(task, a);

@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -171,7 +172,12 @@ public:
     template <class Fn> void Add(Fn&& fn) { m_jobs.emplace_back(std::forward<Fn>(fn)); }
     template <class Tuple> void AddTuple(Tuple arrays, int64_t n)
     {
-        std::apply([&](auto&... v) { (Add([&v, n] { v.resize(static_cast<std::size_t>(n)); }), ...); }, arrays);
+        // Each array is made anew, n zeros, whatever it held.
+        std::apply(
+            [&](auto&... v) {
+                (Add([&v, n] { std::remove_reference_t<decltype(v)>(static_cast<std::size_t>(n)).swap(v); }), ...);
+            },
+            arrays);
     }
     void Run()
     {

@@ -223,8 +223,14 @@ bool COperationWidget::LoadTask(const QString& taskPath)
         return false;
     }
     // The loaded task stays until the new one has loaded: a refused file costs the user nothing.
+    // A big task holds the window for seconds while it loads: the state says so first.
+    auto* state = m_pStateWidget->m_pStateLabel;
+    const QString shown = state->text();
+    state->setText(QStringLiteral("正在载入计算任务…"));
+    state->repaint();
     std::string message;
     CVOREXSolverBase* loaded = VOREXInterface::CreatVOREXSolver(WidePath(taskPath), message);
+    state->setText(shown);
     if (loaded == nullptr)
     {
         Warn(QStringLiteral("无法创建任务: ") + taskPath + QString::fromStdString(message));

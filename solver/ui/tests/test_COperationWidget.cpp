@@ -640,7 +640,14 @@ class CQuietStartSolver : public VOREXInterface::CVOREXSolverBase
 {
 public:
     std::string GetVersion() override { return "Quiet V1.1"; }
-    std::string LoadTaskFile(const std::filesystem::path&) override { return "Success"; }
+    std::string LoadTaskFile(const std::filesystem::path&) override
+    {
+        if (onLoad)
+            onLoad();
+        return "Success";
+    }
+    // Runs while the window loads the task (the window is held meanwhile).
+    static inline std::function<void()> onLoad;
     std::vector<std::string> GetTaskInformation() override { return {"2", "参数", "值", "圆盘数量", "1"}; }
     std::vector<std::string> GetCalculationStateInformation() override { return {"时步", "0"}; }
     std::string GetConvergenceCriteriaText() override { return "计算时间(s)："; }
@@ -656,9 +663,10 @@ private:
 };
 } // namespace
 
-// The stages of a start reach the state text: "启动计算中…（stage）" before the started label,
-// "正在计算…（stage）" after it, plain "正在计算…" from the first step on; they make no result row.
-TEST_F(OperationWidgetTest, AStartingRunShowsItsStageBesideTheState)
+// A load says that it is loading; the stages of a start reach the state text: "启动计算中…（stage）"
+// before the started label, "正在计算…（stage）" after it, plain "正在计算…" from the first step on;
+// they make no result row.
+TEST_F(OperationWidgetTest, LoadAndStartSayWhatTheWindowWaitsFor)
 {
     CSolverFactory::Instance().RegisterProduct(".QuietStart", new TProductRegistrar<CQuietStartSolver>());
     const QString task = m_dir.filePath(QStringLiteral("big.QuietStart"));
@@ -666,7 +674,12 @@ TEST_F(OperationWidgetTest, AStartingRunShowsItsStageBesideTheState)
         QFile file(task);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
+    // While the task loads, the state says so; afterwards it shows the loaded task.
+    std::string duringLoad;
+    CQuietStartSolver::onLoad = [&] { duringLoad = StateText().toStdString(); };
     ASSERT_TRUE(m_window->OpenTaskFile(task, false));
+    CQuietStartSolver::onLoad = nullptr;
+    EXPECT_EQ(duringLoad, "正在载入计算任务…");
     CSignalConverter* converter = m_window->SignalConverter();
     // Before a start a stage text changes nothing.
     converter->SendTextData("启动进度", "1/10 检查任务");
