@@ -182,6 +182,7 @@ void CDiskCalculation::CalculationThreadMain()
 void CDiskCalculation::RunCalculation(bool& prepared)
 {
     CTimeStepSequence& seq = *m_sequence;
+    seq.SendStartupStage(CTimeStepSequence::EStartupStage::TaskCheck);
     const std::string refused = CheckTaskForCalculation(m_task);
     if (!refused.empty())
         throw CRefusedTask(refused);

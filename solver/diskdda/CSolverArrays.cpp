@@ -3,6 +3,7 @@
 
 #include "CalculationTaskCheck.h"
 #include "ContactCodes.h"
+#include "KernelParallel.h"
 #include "SolverTolerances.h"
 
 #include <algorithm>
@@ -34,12 +35,15 @@ template <class Fn> void ParallelOverDisks(std::int32_t n, Fn&& fn)
 void FillDiskArrays(const CTaskModel& task, CSolverArrays& a)
 {
     const std::size_t n = static_cast<std::size_t>(a.DiskCount);
-#define VOREX_HOST_DISK_ARRAY(T, Name) Make(a.Name, n);
+    CParallelAllocations jobs;
+#define VOREX_HOST_DISK_ARRAY(T, Name) jobs.Add([&] { Make(a.Name, n); });
     VOREX_DISK_UPLOAD_FIELDS(VOREX_HOST_DISK_ARRAY)
 #undef VOREX_HOST_DISK_ARRAY
-    MakeAll(n, a.DiskReferenceX, a.DiskReferenceY);
-    MakeAll(n, a.DiskGroupId, a.DiskSelected, a.DiskBondStart, a.DiskBondCount, a.DiskContactStart, a.DiskContactCount,
-            a.DiskContactCountSaved, a.DiskContactCapacity, a.DiskCrackStart, a.DiskCrackCount);
+    jobs.AddTuple(std::tie(a.DiskReferenceX, a.DiskReferenceY, a.DiskGroupId, a.DiskSelected, a.DiskBondStart,
+                           a.DiskBondCount, a.DiskContactStart, a.DiskContactCount, a.DiskContactCountSaved,
+                           a.DiskContactCapacity, a.DiskCrackStart, a.DiskCrackCount),
+                  static_cast<std::int64_t>(n));
+    jobs.Run();
     const double dt = task.Settings.TimeStep;
     ParallelOverDisks(a.DiskCount, [&](std::int32_t i) {
         const CTaskDisk& d = task.TaskDisks[static_cast<std::size_t>(i)];
@@ -216,13 +220,17 @@ void FillBondContactCrackArrays(const CTaskModel& task, CSolverArrays& a)
     VOREX_BOND_SLOT_UPLOAD_FIELDS(VOREX_HOST_BOND_ARRAY)
 #undef VOREX_HOST_BOND_ARRAY
     const std::size_t contacts = static_cast<std::size_t>(a.ContactCapacity);
-#define VOREX_HOST_CONTACT_ARRAY(T, Name) Make(a.Name, contacts);
+    // The contact and crack slots (tens of arrays, four contact slots a disk at least) are made
+    // side by side: at 10^5 disks they took seconds on one thread.
+    CParallelAllocations jobs;
+#define VOREX_HOST_CONTACT_ARRAY(T, Name) jobs.Add([&] { Make(a.Name, contacts); });
     VOREX_CONTACT_SLOT_UPLOAD_FIELDS(VOREX_HOST_CONTACT_ARRAY)
 #undef VOREX_HOST_CONTACT_ARRAY
     const std::size_t cracks = static_cast<std::size_t>(a.MicroCrackCapacity);
-#define VOREX_MAKE_CRACK_ARRAY(T, Name) Make(a.Name, cracks);
+#define VOREX_MAKE_CRACK_ARRAY(T, Name) jobs.Add([&] { Make(a.Name, cracks); });
     VOREX_CRACK_SLOT_FIELDS(VOREX_MAKE_CRACK_ARRAY)
 #undef VOREX_MAKE_CRACK_ARRAY
+    jobs.Run();
 
     const int grade = task.Settings.CalculationDynamicGrade;
     ParallelOverDisks(a.DiskCount, [&](std::int32_t i) {
@@ -438,10 +446,13 @@ void BuildSolverArrays(const CTaskModel& task, CSolverArrays& a)
     LayOutSlots(task, a);
     FillBondContactCrackArrays(task, a);
     const std::size_t n = static_cast<std::size_t>(a.DiskCount);
-#define VOREX_MAKE_TERM_ARRAY(Host, Kernel) Make(a.DiskTerm##Host, n);
+    CParallelAllocations jobs;
+#define VOREX_MAKE_TERM_ARRAY(Host, Kernel) jobs.Add([&] { Make(a.DiskTerm##Host, n); });
     VOREX_EQUATION_TERMS(VOREX_MAKE_TERM_ARRAY)
 #undef VOREX_MAKE_TERM_ARRAY
-    MakeAll(n, a.DiskDisplacementIncrementX, a.DiskDisplacementIncrementY, a.DiskRotationIncrement);
+    jobs.AddTuple(std::tie(a.DiskDisplacementIncrementX, a.DiskDisplacementIncrementY, a.DiskRotationIncrement),
+                  static_cast<std::int64_t>(n));
+    jobs.Run();
     SetRunningValues(task, totals, a);
     BuildLines(task, a);
     BuildConstraintSets(task, a);

@@ -110,9 +110,20 @@ CTimeStepSequence::CTimeStepSequence(CTaskModel& task, CRunControl& control, CRu
 {
 }
 
+void CTimeStepSequence::SendStartupStage(EStartupStage stage)
+{
+    static const char* const names[] = {"检查任务",     "建立求解数组", "计算圆盘常量项", "准备线接触", "分配计算数组",
+                                         "传递初始数据", "准备锚杆",     "建立接触网格",   "准备接触数据", "写入计算过程文件头"};
+    constexpr int count = static_cast<int>(sizeof names / sizeof names[0]);
+    const int k = static_cast<int>(stage);
+    SendText(VOREXInterface::kStartupProgressKey, VOREXInterface::StartupProgressText(k + 1, count, names[k]));
+}
+
 void CTimeStepSequence::PrepareCalculation()
 {
+    SendStartupStage(EStartupStage::SolverArrays);
     BuildSolverArrays(m_task, Arrays);
+    SendStartupStage(EStartupStage::ConstantTerms);
     ComputeConstantDiskTerms(m_task, Arrays);
     m_firstStepDone = false;
     m_currentTime = 0;
@@ -129,10 +140,14 @@ void CTimeStepSequence::PrepareCalculation()
     m_unsettledSteps = 0;
     LineContactDisk.clear();
     HostPhaseTime.fill(0.0f);
+    SendStartupStage(EStartupStage::LineContacts);
     PrepareLineContacts(m_task, Arrays, m_lineContacts);
+    SendStartupStage(EStartupStage::KernelArrays);
     if (!AllocateKernelArrays(Kernel, KernelSizesOf(Arrays)))
         throw std::runtime_error("计算数组无法建立：网格或容量无效。");
+    SendStartupStage(EStartupStage::InitialData);
     Require(SendInitialDataToDevice(Kernel, InitialDataOf(Arrays)), "初始数据");
+    SendStartupStage(EStartupStage::Bolts);
     // Degenerate bolts would divide by zero in the segmentation and the tension law.
     const std::string bolts = CheckTaskBolts(m_task);
     if (bolts != "Success")
@@ -145,9 +160,11 @@ void CTimeStepSequence::PrepareCalculation()
 
 void CTimeStepSequence::PrepareKernelStages()
 {
+    SendStartupStage(EStartupStage::KernelGrid);
     BuildKernelGrid(Kernel);
     if (!JointSideCodesValid(Kernel))
         throw std::runtime_error("节理侧编号 1 无法与未定侧 -1 区分，任务不能计算。");
+    SendStartupStage(EStartupStage::ContactWork);
     PrepareContactWork(Kernel, m_contactWork);
 }
 
@@ -203,6 +220,7 @@ void CTimeStepSequence::WriteProcessFileHeader(bool firstStep)
     if (!firstStep)
         return;
     Timed(HostPhaseTime[kPhaseOutput], [&] {
+        SendStartupStage(EStartupStage::ProcessFileHeader);
         if (m_outputs)
             m_outputs->WriteProcessFileHeader(*this);
         Probe(ERunEvent::ProcessFileHeader);

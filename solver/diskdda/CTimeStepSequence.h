@@ -143,6 +143,21 @@ public:
     }
 
     void SendProgress();
+    // The stages of a run's start, reported to the observers as they begin (kStartupProgressKey).
+    enum class EStartupStage
+    {
+        TaskCheck,
+        SolverArrays,
+        ConstantTerms,
+        LineContacts,
+        KernelArrays,
+        InitialData,
+        Bolts,
+        KernelGrid,
+        ContactWork,
+        ProcessFileHeader, // the first step, after the started label
+    };
+    void SendStartupStage(EStartupStage stage);
     void NotifyCalculationStateLabel(ECalculationLabel label);
     void SendText(const std::string& key, const std::string& value);
 

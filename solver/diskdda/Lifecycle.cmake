@@ -1,13 +1,12 @@
 # The calculation of the disk DDA solver: solver arrays, host equation terms, velocity histories,
-# the time-step sequence (the step function), the run outputs, thread tuning and the calculation
-# thread.
+# the time-step sequence (the step function), the run outputs and the calculation thread (its
+# thread tuning is the kernels' CThreadTuning).
 target_sources(vorex_diskdda PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CalculationTaskCheck.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CSolverArrays.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DiskEquationTerms.cpp
   ${CMAKE_CURRENT_LIST_DIR}/VelocityHistories.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CTimeStepSequence.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/CThreadTuning.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CDiskCalculation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CRunOutputs.cpp)
 target_link_libraries(vorex_diskdda PUBLIC vorex_kernels)
@@ -17,7 +16,6 @@ vorex_add_gtest(test_diskdda_calculation
     ${CMAKE_CURRENT_LIST_DIR}/tests/CalculationTestSupport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_SolverArrays.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_DiskEquationTerms.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/tests/test_ThreadTuning.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_CDiskCalculation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/TaskTestWriter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_CDiskDDARun.cpp

@@ -6,6 +6,8 @@
 #include "CVOREXObserverBase.h"
 #include "CVOREXSolverBase.h"
 
+#include <string>
+
 namespace VOREXInterface
 {
 
@@ -24,5 +26,16 @@ enum class ECalculationLabel : int
     Finished = LabelFinished,
     Started = LabelStarted,
 };
+
+// Key of the text datum with which a solver reports the stage its start has reached, before the
+// started label and up to its first step: "k/n stage" (stage k of n). A big task takes seconds
+// to prepare; the window shows the stage beside its state.
+inline const char* const kStartupProgressKey = "启动进度";
+
+// The value of a start-up stage text: "k/n stage".
+inline std::string StartupProgressText(int stage, int stages, const std::string& name)
+{
+    return std::to_string(stage) + "/" + std::to_string(stages) + " " + name;
+}
 
 } // namespace VOREXInterface

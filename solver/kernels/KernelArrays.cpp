@@ -29,6 +29,7 @@ template <class Tuple> void ResizeTuple(Tuple&& arrays, int64_t n)
     std::apply([n](auto&... v) { (v.resize(static_cast<size_t>(n)), ...); }, arrays);
 }
 
+
 template <class Tuple> void ReleaseTuple(Tuple&& arrays)
 {
     std::apply([](auto&... v) { ReleaseAll(v...); }, arrays);
@@ -102,12 +103,13 @@ bool SizesValid(const CKernelSizes& z)
 void AllocateValidated(CKernelArrays& s, const CKernelSizes& z)
 {
     const int64_t n = z.DiskCount;
+    CParallelAllocations jobs;
 
     s.d_PhaseTime.fill(0.0f);
 
     s.d_DiskCount = z.DiskCount;
-#define VOREX_MAKE_HOST_FIELD(T, Name) Make(s.d_##Name, n);
-#define VOREX_MAKE_OWN_ARRAY(T, name)  Make(s.name, n);
+#define VOREX_MAKE_HOST_FIELD(T, Name) jobs.Add([&] { Make(s.d_##Name, n); });
+#define VOREX_MAKE_OWN_ARRAY(T, name)  jobs.Add([&] { Make(s.name, n); });
     VOREX_DISK_UPLOAD_FIELDS(VOREX_MAKE_HOST_FIELD)
     VOREX_KERNEL_DISK_ARRAYS(VOREX_MAKE_OWN_ARRAY)
 #undef VOREX_MAKE_HOST_FIELD
@@ -123,10 +125,11 @@ void AllocateValidated(CKernelArrays& s, const CKernelSizes& z)
     s.d_GridRows = z.GridRows;
     s.d_GridColumns = z.GridColumns;
     s.d_GridCellCount = z.GridCellCount;
-    MakeAll(z.GridCellCount, s.d_CellNeighbour0, s.d_CellNeighbour1, s.d_CellNeighbour2, s.d_CellNeighbour3,
-            s.d_CellNeighbour4, s.d_CellNeighbour5, s.d_CellNeighbour6, s.d_CellNeighbour7, s.d_CellListStart,
-            s.d_CellListCount, s.d_CellListCapacity);
-    Make(s.d_CellDiskList, 9 * n);
+    jobs.AddTuple(std::tie(s.d_CellNeighbour0, s.d_CellNeighbour1, s.d_CellNeighbour2, s.d_CellNeighbour3,
+                           s.d_CellNeighbour4, s.d_CellNeighbour5, s.d_CellNeighbour6, s.d_CellNeighbour7,
+                           s.d_CellListStart, s.d_CellListCount, s.d_CellListCapacity),
+                  z.GridCellCount);
+    jobs.Add([&] { Make(s.d_CellDiskList, 9 * n); });
 
     s.d_BondCount = z.BondCapacity;
     if (z.BondCapacity > 0)
@@ -136,29 +139,30 @@ void AllocateValidated(CKernelArrays& s, const CKernelSizes& z)
                 s.d_BondType, s.d_BondState);
 
     s.d_ContactSlotCount = z.ContactCapacity;
-    ResizeTuple(s.ContactDoubleArrays(), z.ContactCapacity);
-    ResizeTuple(s.ContactIntArrays(), z.ContactCapacity);
-    s.m_ContactTangentTerms.assign(static_cast<size_t>(z.ContactCapacity), 0);
+    jobs.AddTuple(s.ContactDoubleArrays(), z.ContactCapacity);
+    jobs.AddTuple(s.ContactIntArrays(), z.ContactCapacity);
+    jobs.Add([&] { s.m_ContactTangentTerms.assign(static_cast<size_t>(z.ContactCapacity), 0); });
     s.d_ContactGrowthFactor = 0.0;
     s.d_ContactOverflow = 0;
 
     s.d_PairCapacity = z.ContactCapacity;
-    ResizeTuple(s.PairArrays(), z.ContactCapacity);
+    jobs.AddTuple(s.PairArrays(), z.ContactCapacity);
     s.d_PairGrowthFactor = 0.0;
     s.d_PairOverflow = 0;
 
     s.d_MirrorCapacity = z.ContactCapacity;
-    ResizeTuple(s.MirrorArrays(), z.ContactCapacity);
+    jobs.AddTuple(s.MirrorArrays(), z.ContactCapacity);
     s.d_MirrorGrowthFactor = 0.0;
     s.d_MirrorOverflow = 0;
 
     s.d_MicroCrackCount = z.MicroCrackCapacity;
     if (z.MicroCrackCapacity > 0)
     {
-#define VOREX_MAKE_CRACK_FIELD(T, Name) Make(s.d_##Name, z.MicroCrackCapacity);
+#define VOREX_MAKE_CRACK_FIELD(T, Name) jobs.Add([&] { Make(s.d_##Name, z.MicroCrackCapacity); });
         VOREX_CRACK_SLOT_FIELDS(VOREX_MAKE_CRACK_FIELD)
 #undef VOREX_MAKE_CRACK_FIELD
     }
+    jobs.Run();
 
     s.d_HasBolts = 0;
     s.d_BoltCount = s.d_BoltSegmentCount = s.d_BoltLinkCount = 0;

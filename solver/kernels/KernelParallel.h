@@ -1,7 +1,13 @@
 // Parallel loop and reduction helpers shared by the equation kernels.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <functional>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <omp.h>
@@ -154,5 +160,46 @@ template <class Fn> CSumPair BlockSum2(int64_t n, int blockChunk, std::vector<do
     }
     return total;
 }
+
+// Runs the allocations of a run's start side by side: each array is zero-filled by the thread
+// that makes it, so the page faults and fills of the tens of arrays of a big model are shared by
+// the team (at 10^5 disks the kernel's contact slots alone took a second on one thread). A
+// failed allocation (or any exception of a job) is rethrown on the calling thread once all have
+// ended. Each job must touch only its own array.
+class CParallelAllocations
+{
+public:
+    template <class Fn> void Add(Fn&& fn) { m_jobs.emplace_back(std::forward<Fn>(fn)); }
+    template <class Tuple> void AddTuple(Tuple arrays, int64_t n)
+    {
+        // Each array is made anew, n zeros, whatever it held.
+        std::apply(
+            [&](auto&... v) {
+                (Add([&v, n] { std::remove_reference_t<decltype(v)>(static_cast<std::size_t>(n)).swap(v); }), ...);
+            },
+            arrays);
+    }
+    void Run()
+    {
+        std::exception_ptr failure;
+        ParallelFor(static_cast<int64_t>(m_jobs.size()), 1, [&](int64_t k) {
+            try
+            {
+                m_jobs[static_cast<std::size_t>(k)]();
+            }
+            catch (...)
+            {
+#pragma omp critical(vorex_parallel_allocations)
+                failure = std::current_exception();
+            }
+        });
+        m_jobs.clear();
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+
+private:
+    std::vector<std::function<void()>> m_jobs;
+};
 
 } // namespace DiskDDASolver

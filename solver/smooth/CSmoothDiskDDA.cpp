@@ -14,8 +14,10 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace SmoothDiskDDASolver
@@ -27,6 +29,9 @@ using VOREXInterface::DoubleToSmartString;
 const std::string kCalculationRunning = "计算正在进行，不能载入新的任务。";
 const std::string kGridTooLarge = "文件读取失败：接触网格过大（圆盘太小或区域范围太大）。";
 const std::string kLinePairsTooMany = "文件读取失败：固定线与网格的配对过多。";
+// Steps between thread-count tuning cycles, and timed steps per candidate count in a cycle.
+constexpr int kThreadTuningPeriod = 1000;
+constexpr int kTimedStepsPerCandidate = 2;
 
 std::string FixedText(double value, int digits)
 {
@@ -218,7 +223,10 @@ void CSmoothDiskDDA::SendProgress()
 void CSmoothDiskDDA::CalculationThreadMain()
 {
     bool prepared = false;
-    // The run's loops use the thread count of the thread that started it.
+    // The run's loops use at most the thread count of the thread that started it, and fewer when
+    // timed steps show fewer to be faster (a busy machine, or a model too small to share).
+    m_tuning = DiskDDASolver::CThreadTuning(m_threadCount, m_threadCount);
+    m_tuning.ThreadTuningPeriod = kThreadTuningPeriod;
     omp_set_num_threads(m_threadCount);
     try
     {
@@ -256,9 +264,35 @@ void CSmoothDiskDDA::RunLoop()
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;
         }
-        if (!RunTimeStep())
+        if (!RunTunedPass())
             break;
     }
+}
+
+bool CSmoothDiskDDA::RunTunedPass()
+{
+    const DiskDDASolver::CThreadTuning::CPass pass = m_tuning.NextPass(m_step);
+    if (pass.Threads > 0)
+        omp_set_num_threads(pass.Threads);
+    if (pass.Kind == DiskDDASolver::CThreadTuning::EPass::Step)
+        return RunTimeStep();
+    // A candidate count is timed by the faster of two steps, so that a step which searched the
+    // contacts again, or lost its core for a moment, does not decide alone.
+    int64_t fastest = std::numeric_limits<int64_t>::max();
+    bool going = true;
+    for (int k = 0; k < kTimedStepsPerCandidate && going; ++k)
+    {
+        if (k > 0 && (m_quietCount >= m_task.ConvergenceCount ||
+                      m_state.load() != VOREXInterface::ERunState::Running))
+            break;
+        const auto start = std::chrono::steady_clock::now();
+        going = RunTimeStep();
+        fastest = std::min<int64_t>(fastest, std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                 std::chrono::steady_clock::now() - start)
+                                                 .count());
+    }
+    m_tuning.ReportTimedStep(static_cast<float>(fastest) / 1000.0f);
+    return going;
 }
 
 bool CSmoothDiskDDA::RunTimeStep()
@@ -378,9 +412,11 @@ void CSmoothDiskDDA::FinishRun(bool prepared)
                           "每步毫秒: 搜索 " + ms(p.SearchNs) + ", 线接触 " + ms(p.LineNs) + ", 组装 " +
                               ms(p.AssembleNs) + ", 求解 " + ms(p.SolveNs) + ", 更新 " + ms(p.UpdateNs) +
                               "; 每步迭代 " + FixedText(static_cast<double>(p.Iterations) / steps, 2) + "; 搜索次数 " +
-                              std::to_string(p.Searches) + "; 迭代达上限 " + std::to_string(p.CappedSolves));
+                              std::to_string(p.Searches) + "; 迭代达上限 " + std::to_string(p.CappedSolves) +
+                              "; 线程 " + std::to_string(m_tuning.ThreadCount));
     }
     m_lastProfile = p;
+    m_lastThreadCount = m_tuning.ThreadCount;
     m_kernels = CSmoothKernelArrays{};
     m_state.store(VOREXInterface::ERunState::Ended);
     m_threadDone.store(true);

@@ -12,6 +12,7 @@
 // own, so several solvers may run at once.
 #pragma once
 
+#include "CThreadTuning.h"
 #include "CVOREXSolverBase.h"
 #include "EnlargementSchedule.h"
 #include "RunStates.h"
@@ -87,6 +88,8 @@ public:
     const std::vector<double>& DiskR() const { return m_diskR; }
     const std::set<std::string>& OutputQuantitySet() const { return m_outputQuantitySet; }
     const CSmoothProfile& LastProfile() const { return m_lastProfile; }
+    // OpenMP threads the last run used at its end (tuned between one and the count at its start).
+    int LastThreadCount() const { return m_lastThreadCount; }
     long long StepCount() const { return m_step; }
     int QuietCount() const { return m_quietCount; }
     double SolidFraction() const { return m_solidFraction; }
@@ -98,6 +101,7 @@ private:
     void JoinFinishedThread();
     void CalculationThreadMain();
     void RunLoop();
+    bool RunTunedPass();
     bool RunTimeStep();
     void FloatingDiskPass();
     void FinishRun(bool prepared);
@@ -122,6 +126,7 @@ private:
     // Run values (calculation thread).
     CSmoothKernelArrays m_kernels;
     CSmoothProfile m_lastProfile;
+    int m_lastThreadCount = 1;
     double m_time = 0.0;
     long long m_step = 0;
     int m_quietCount = 0;
@@ -141,7 +146,9 @@ private:
     std::vector<float> m_diskBuffer;
     std::vector<float> m_lineBuffer;
 
-    int m_threadCount = 1; // OpenMP threads of the starting thread, used by the run
+    int m_threadCount = 1; // OpenMP threads of the starting thread: the most the run uses
+    // The run's thread count within 1 .. m_threadCount, from timed steps (calculation thread).
+    DiskDDASolver::CThreadTuning m_tuning{1};
     std::atomic<bool> m_threadDone{true};
     std::thread m_thread;
 };

@@ -15,7 +15,7 @@ namespace
 {
 using DiskDDASolver::BlockSum;
 using DiskDDASolver::kReductionBlock;
-using DiskDDASolver::ParallelFor;
+using DiskDDASolver::ParallelForOverBlocks;
 using DiskDDASolver::ParallelForBlocks;
 using DiskDDASolver::ReductionBlockCount;
 
@@ -170,7 +170,10 @@ double MoveSmoothDisks(CSmoothKernelArrays& s)
     const int64_t n = s.DiskCount;
     const int64_t blocks = ReductionBlockCount(n);
     // Per block: the largest squared increment and whether a disk passed the re-detection limit.
-    ParallelFor(blocks, 0, [&](int64_t b) {
+    // Like every per-disk loop, no team below a few blocks and none larger than the blocks: on a
+    // busy machine a team of eight for the two blocks of 1000 disks took 3 ms a step, against
+    // 0.005 ms on the calling thread alone.
+    ParallelForOverBlocks(blocks, 0, [&](int64_t b) {
         const int64_t end = std::min(n, (b + 1) * kReductionBlock);
         double largest = 0.0, moved = 0.0;
         for (int64_t i = b * kReductionBlock; i < end; ++i)

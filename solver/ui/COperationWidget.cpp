@@ -4,6 +4,7 @@
 #include "CStatusPanels.h"
 #include "CVOREXSolverBase.h"
 #include "GraphicsWidget.h"
+#include "RunStates.h"
 #include "VOREXSolverFunctions.h"
 
 #include <QCloseEvent>
@@ -34,6 +35,12 @@ const char* const kDisabledButtonStyle = "QPushButton:disabled { background-colo
 const char* const kErrorKeys[] = {"Error", "错误"};
 
 std::filesystem::path WidePath(const QString& path) { return std::filesystem::path(path.toStdWString()); }
+
+// The start-up stage as shown after a state text: "（k/n stage）", or nothing.
+QString StageSuffix(const QString& stage)
+{
+    return stage.isEmpty() ? QString() : QStringLiteral("（") + stage + QStringLiteral("）");
+}
 
 QString WindowTitle()
 {
@@ -216,8 +223,14 @@ bool COperationWidget::LoadTask(const QString& taskPath)
         return false;
     }
     // The loaded task stays until the new one has loaded: a refused file costs the user nothing.
+    // A big task holds the window for seconds while it loads: the state says so first.
+    auto* state = m_pStateWidget->m_pStateLabel;
+    const QString shown = state->text();
+    state->setText(QStringLiteral("正在载入计算任务…"));
+    state->repaint();
     std::string message;
     CVOREXSolverBase* loaded = VOREXInterface::CreatVOREXSolver(WidePath(taskPath), message);
+    state->setText(shown);
     if (loaded == nullptr)
     {
         Warn(QStringLiteral("无法创建任务：") + taskPath + QStringLiteral("：") + QString::fromStdString(message));
@@ -289,6 +302,8 @@ void COperationWidget::ResetWidgets()
     m_pElapsedTimeWidget->Reset();
     m_runStarted = false;
     m_runFinished = false;
+    m_startedLabel = false;
+    m_startupStage.clear();
     m_lastStep = -1;
     m_lastTime = 0.0;
 }
@@ -316,8 +331,24 @@ void COperationWidget::ShowViewStatus()
     if (m_runFinished)
         text += QStringLiteral(" 计算已结束…");
     else if (text.isEmpty())
-        text = m_runStarted ? QStringLiteral(" 启动计算中…") : QStringLiteral(" 等待启动计算");
+        text = m_runStarted ? QStringLiteral(" 启动计算中…") + StageSuffix(m_startupStage)
+                            : QStringLiteral(" 等待启动计算");
     m_pGraphicsWidget->statusBar()->showMessage(text);
+}
+
+// A big task takes seconds from the start to its first step: the state says which stage it is in.
+void COperationWidget::ShowStartupStage()
+{
+    if (!m_runStarted || m_runFinished)
+        return;
+    auto* state = m_pStateWidget->m_pStateLabel;
+    const QString text = state->text();
+    if (m_startedLabel && text.startsWith(QStringLiteral("正在计算…")))
+        state->setText(QStringLiteral("正在计算…") + StageSuffix(m_startupStage));
+    else if (!m_startedLabel && text.startsWith(QStringLiteral("启动计算中…")))
+        state->setText(QStringLiteral("启动计算中…") + StageSuffix(m_startupStage));
+    if (!m_viewHidden)
+        ShowViewStatus();
 }
 
 void COperationWidget::HandlePushButtonReadFileClicked()
@@ -446,6 +477,7 @@ void COperationWidget::HandleCalculationStateLabelChanged(int iCalculationStateL
     switch (iCalculationStateLabel)
     {
     case VOREXInterface::LabelStarted:
+        m_startedLabel = true;
         m_pElapsedTimer->start();
         m_pStartButton->setEnabled(true);
         m_pStartButton->setText(QStringLiteral("暂停计算"));
@@ -497,6 +529,12 @@ void COperationWidget::HandleCalculationProgressChanged(qlonglong lFinishedStep,
 {
     m_lastStep = lFinishedStep;
     m_lastTime = dFinishedTime;
+    if (!m_startupStage.isEmpty())
+    {
+        // The first step is done: the start is over.
+        m_startupStage.clear();
+        ShowStartupStage();
+    }
     if (m_viewHidden)
         return;
     ShowViewStatus();
@@ -504,6 +542,12 @@ void COperationWidget::HandleCalculationProgressChanged(qlonglong lFinishedStep,
 
 void COperationWidget::HandleTextDataChanged(std::string Name, std::string Value)
 {
+    if (Name == VOREXInterface::kStartupProgressKey)
+    {
+        m_startupStage = QString::fromStdString(Value);
+        ShowStartupStage();
+        return;
+    }
     bool isError = false;
     for (const char* key : kErrorKeys)
         isError = isError || Name == key;

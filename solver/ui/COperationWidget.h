@@ -96,6 +96,7 @@ private slots:
 private:
     bool LoadTask(const QString& taskPath);
     void ShowLoadedTask(const QString& taskPath);
+    void ShowStartupStage();
     void ResetWidgets();
     // The finished state of the state table: label, buttons, edit, timer and the view's status.
     void ShowFinishedState();
@@ -128,6 +129,10 @@ private:
     // The last progress the run reported (step -1: none yet).
     qlonglong m_lastStep = -1;
     double m_lastTime = 0.0;
+    // The stage a starting run reported last ("启动进度"), shown beside the state until the first
+    // step is done; empty otherwise.
+    QString m_startupStage;
+    bool m_startedLabel = false;
 
     bool m_finishExitMode = false;
     bool m_runFailed = false;

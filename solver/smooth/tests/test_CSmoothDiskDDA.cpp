@@ -408,6 +408,9 @@ TEST_F(SmoothRun, OneAndEightThreadsAgreeAfterFiftySteps)
         solver->StartCalculation(ProcessPath("threads" + std::to_string(threads)));
         Smooth(*solver).WaitForCalculation();
         EXPECT_EQ(Smooth(*solver).StepCount(), 50);
+        // The tuned count never exceeds the count the run started with.
+        EXPECT_GE(Smooth(*solver).LastThreadCount(), 1);
+        EXPECT_LE(Smooth(*solver).LastThreadCount(), threads);
         std::vector<double> v = Smooth(*solver).DiskX();
         v.insert(v.end(), Smooth(*solver).DiskY().begin(), Smooth(*solver).DiskY().end());
         v.insert(v.end(), Smooth(*solver).DiskR().begin(), Smooth(*solver).DiskR().end());

@@ -2,6 +2,7 @@
 // replacing tasks, refused files, the start / pause / continue / end states, the convergence
 // edit, error texts and closing during a run.
 #include "COperationWidget.h"
+#include "CSolverFactory.h"
 #include "CSolverPlatform.h"
 #include "CScriptedPrompt.h"
 #include "CStatusPanels.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -629,4 +631,106 @@ TEST_F(OperationWidgetTest, TheRunsTimingReportNamesEachFigureInMilliseconds)
     EXPECT_TRUE(kernelTitle);
     EXPECT_TRUE(hostTitle);
     EXPECT_EQ(figures, 36 + 19);
+}
+
+namespace
+{
+// A solver whose start does nothing by itself: the test sends its notifications through the
+// window's observer bridge, in the order a starting solver sends them.
+class CQuietStartSolver : public VOREXInterface::CVOREXSolverBase
+{
+public:
+    std::string GetVersion() override { return "Quiet V1.1"; }
+    std::string LoadTaskFile(const std::filesystem::path&) override
+    {
+        if (onLoad)
+            onLoad();
+        return "Success";
+    }
+    // Runs while the window loads the task (the window is held meanwhile).
+    static inline std::function<void()> onLoad;
+    std::vector<std::string> GetTaskInformation() override { return {"2", "参数", "值", "圆盘数量", "1"}; }
+    std::vector<std::string> GetCalculationStateInformation() override { return {"时步", "0"}; }
+    std::string GetConvergenceCriteriaText() override { return "计算时间(s)："; }
+    double GetConvergenceCriteriaValue() override { return 1.0; }
+    int GetUpdateViewInterval() override { return 10; }
+    int GetCalculationState() override { return m_state; }
+    void StartCalculation(const std::filesystem::path&) override { m_state = VOREXInterface::StateRunning; }
+    void EndCalculation() override { m_state = VOREXInterface::StateEnded; }
+    bool TryLockViewData() override { return true; }
+
+private:
+    int m_state = VOREXInterface::StateIdle;
+};
+} // namespace
+
+// A load says that it is loading; the stages of a start reach the state text: "启动计算中…（stage）"
+// before the started label, "正在计算…（stage）" after it, plain "正在计算…" from the first step on;
+// they make no result row.
+TEST_F(OperationWidgetTest, LoadAndStartSayWhatTheWindowWaitsFor)
+{
+    CSolverFactory::Instance().RegisterProduct(".QuietStart", new TProductRegistrar<CQuietStartSolver>());
+    const QString task = m_dir.filePath(QStringLiteral("big.QuietStart"));
+    {
+        QFile file(task);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    // While the task loads, the state says so; afterwards it shows the loaded task.
+    std::string duringLoad;
+    CQuietStartSolver::onLoad = [&] { duringLoad = StateText().toStdString(); };
+    ASSERT_TRUE(m_window->OpenTaskFile(task, false));
+    CQuietStartSolver::onLoad = nullptr;
+    EXPECT_EQ(duringLoad, "正在载入计算任务…");
+    CSignalConverter* converter = m_window->SignalConverter();
+    // Before a start a stage text changes nothing.
+    converter->SendTextData("启动进度", "1/10 检查任务");
+    EXPECT_EQ(StateText().toStdString(), "未启动计算");
+
+    ClickStart();
+    EXPECT_EQ(StateText().toStdString(), "启动计算中…");
+    const struct
+    {
+        const char* stage;
+        const char* state;
+    } beforeLabel[] = {{"1/10 检查任务", "启动计算中…（1/10 检查任务）"},
+                       {"2/10 建立求解数组", "启动计算中…（2/10 建立求解数组）"},
+                       {"5/10 分配计算数组", "启动计算中…（5/10 分配计算数组）"}};
+    for (const auto& row : beforeLabel)
+    {
+        converter->SendTextData("启动进度", row.stage);
+        EXPECT_EQ(StateText().toStdString(), row.state);
+    }
+    converter->SendCalculationStateLabel(VOREXInterface::LabelStarted);
+    EXPECT_EQ(StateText().toStdString(), "正在计算…");
+    converter->SendTextData("启动进度", "10/10 写入计算过程文件头");
+    EXPECT_EQ(StateText().toStdString(), "正在计算…（10/10 写入计算过程文件头）");
+    converter->SendCalculationProgressData(1, 0.001);
+    EXPECT_EQ(StateText().toStdString(), "正在计算…");
+    EXPECT_TRUE(m_window->StatePanel()->Results().empty());
+    EXPECT_TRUE(m_prompt.Messages().empty());
+}
+
+// A real start sends its stages through the observer bridge in order, all but the last (the
+// process file's header, in the first step) before the started label.
+TEST_F(OperationWidgetTest, ARealStartReportsEveryStageInOrder)
+{
+    ASSERT_TRUE(m_window->OpenTaskFile(Task("stages.Sol2", 12, 30), false));
+    std::vector<std::string> events;
+    CSignalConverter* converter = m_window->SignalConverter();
+    QObject::connect(converter, &CSignalConverter::TextDataChanged, m_window.get(),
+                     [&](std::string key, std::string value) {
+                         if (key == "启动进度")
+                             events.push_back(value);
+                     });
+    QObject::connect(converter, &CSignalConverter::CalculationStateLabelChanged, m_window.get(),
+                     [&](int label) { events.push_back("label " + std::to_string(label)); });
+    QSignalSpy finished(m_window.get(), &COperationWidget::CalculationFinished);
+    ClickStart();
+    ASSERT_TRUE(WaitFor([&] { return finished.count() == 1; }));
+    const std::vector<std::string> expected{
+        "1/10 检查任务",     "2/10 建立求解数组", "3/10 计算圆盘常量项", "4/10 准备线接触",
+        "5/10 分配计算数组", "6/10 传递初始数据", "7/10 准备锚杆",       "8/10 建立接触网格",
+        "9/10 准备接触数据", "label 10",          "10/10 写入计算过程文件头", "label 3"};
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(StateText().toStdString(), "计算已结束…");
 }

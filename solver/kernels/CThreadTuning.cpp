@@ -12,6 +12,12 @@ CThreadTuning::CThreadTuning(int processorCount)
 {
 }
 
+CThreadTuning::CThreadTuning(int processorCount, int startThreads) : CThreadTuning(processorCount)
+{
+    ThreadCount = std::clamp(startThreads, 1, ProcessorCount);
+    TuningThreadCount = ThreadCount;
+}
+
 void CThreadTuning::BeginCycle()
 {
     TuningMinThreads = std::max(2, static_cast<int>(ThreadCount * 0.5));

@@ -108,3 +108,37 @@ TEST(ThreadTuning, ACycleNeverRestartsAtTheSameStepCount)
     EXPECT_FALSE(tuning.TuningActive);
     EXPECT_EQ(tuning.ThreadCount, 10);
 }
+
+// A run that may use at most its starting count (the enlargement solver's): it starts there,
+// never tries more, and falls to fewer threads, down to one, when they are faster.
+TEST(ThreadTuning, AStartingCountIsTheMostACycleTries)
+{
+    const struct
+    {
+        int most;
+        float (*cost)(int);
+        std::vector<int> timed;
+        int kept;
+    } cases[] = {
+        {8, [](int threads) { return 100.0f / static_cast<float>(threads); }, {8, 7, 6, 5, 4, 1}, 8},
+        {8, [](int threads) { return 50.0f + 10.0f * static_cast<float>(threads); }, {8, 7, 6, 5, 4, 1}, 1},
+        {4, FlatCost, {4, 3, 2, 1}, 4},
+        {2, [](int threads) { return static_cast<float>(threads); }, {2, 1}, 1},
+        {1, FlatCost, {}, 1},
+    };
+    for (const auto& c : cases)
+    {
+        CThreadTuning tuning(c.most, c.most);
+        EXPECT_EQ(tuning.ThreadCount, c.most);
+        std::int64_t steps = 1;
+        EXPECT_EQ(RunSteps(tuning, steps, 12, c.cost), c.timed) << c.most;
+        EXPECT_EQ(tuning.ThreadCount, c.kept) << c.most;
+        // Later cycles stay within the starting count.
+        steps = 1001;
+        for (int threads : RunSteps(tuning, steps, 12, c.cost))
+            EXPECT_LE(threads, c.most);
+    }
+    // A start outside 1 .. the most is clamped into it.
+    EXPECT_EQ(CThreadTuning(4, 9).ThreadCount, 4);
+    EXPECT_EQ(CThreadTuning(4, 0).ThreadCount, 1);
+}

@@ -15,6 +15,8 @@ class CThreadTuning
 public:
     // Starts with half the processors, at least 1.
     explicit CThreadTuning(int processorCount);
+    // Tunes within 1 .. processorCount, starting at startThreads (clamped into that range).
+    CThreadTuning(int processorCount, int startThreads);
 
     enum class EPass
     {
