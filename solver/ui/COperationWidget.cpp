@@ -410,6 +410,14 @@ void COperationWidget::HandlePushButtonModifyConvergenceCriteriaValueClicked()
         ShowConvergenceValue();
         return;
     }
+    // A value the run has already passed would end it at once: refused, the run stays paused.
+    const std::string refusal = m_pSolver->ConvergenceCriteriaValueRefusal(value);
+    if (!refusal.empty())
+    {
+        m_prompt.Get().Warning("警告", refusal);
+        ShowConvergenceValue();
+        return;
+    }
     m_pSolver->ModifyConvergenceCriteriaValue(value);
     // The task table shows the criterion the solver now runs to.
     ShowTaskInformation();

@@ -1,7 +1,9 @@
 // The operation window driving the real disk DDA solver through a scripted prompt: loading and
 // replacing tasks, refused files, the start / pause / continue / end states, the convergence
 // edit, error texts and closing during a run.
+#include "CDiskDDA.h"
 #include "COperationWidget.h"
+#include "DoubleToSmartString.h"
 #include "CSolverPlatform.h"
 #include "CScriptedPrompt.h"
 #include "CStatusPanels.h"
@@ -511,14 +513,75 @@ TEST_F(OperationWidgetTest, TheTaskTableShowsTheCriterionTheSolverRuns)
     ASSERT_TRUE(WaitForState("正在计算…"));
     ClickStart(); // pause
     ASSERT_TRUE(WaitForState("暂停计算…"));
-    edit->setText(QStringLiteral("0.001")); // 100 steps
+    // 100 steps after the time the run has reached (an end already passed is refused).
+    auto* solver = dynamic_cast<DiskDDASolver::CDiskDDA*>(m_window->Solver());
+    ASSERT_NE(solver, nullptr);
+    const double end = solver->Calculation().ReachedTime() + 0.001;
+    edit->setText(QString::number(end, 'f', 5));
     modify->click();
-    EXPECT_EQ(TaskRow(table, "收敛标准"), "总计算时间(s)：0.001");
+    const std::string row = "总计算时间(s)：" + VOREXInterface::DoubleToSmartString(QString::number(end, 'f', 5).toDouble());
+    EXPECT_EQ(TaskRow(table, "收敛标准"), row);
     ClickStart(); // continue to the new end
     ASSERT_TRUE(WaitFor([&] { return finished.count() == 1; }));
-    EXPECT_EQ(TaskRow(table, "收敛标准"), "总计算时间(s)：0.001");
+    EXPECT_EQ(TaskRow(table, "收敛标准"), row);
     m_window->ShowTaskInformation();
-    EXPECT_EQ(TaskRow(table, "收敛标准"), "总计算时间(s)：0.001");
+    EXPECT_EQ(TaskRow(table, "收敛标准"), row);
+}
+
+// "修改" to an end time the paused run has already passed (a typo: 0.2 at 1.49 s of 10 s) would
+// end the run at once and lose it: the window refuses it with a notice naming the current time,
+// the run stays paused with its end time, and a later end time is taken as before.
+TEST_F(OperationWidgetTest, AnEndTimeAlreadyPassedIsRefusedAndTheRunStaysPaused)
+{
+    CSettlingTaskOptions options;
+    options.endTime = true;
+    ASSERT_TRUE(m_window->OpenTaskFile(Task("passed.Sol2", 12, 100000, options), false)); // 1 s
+    auto* solver = dynamic_cast<DiskDDASolver::CDiskDDA*>(m_window->Solver());
+    ASSERT_NE(solver, nullptr);
+    QSignalSpy finished(m_window.get(), &COperationWidget::CalculationFinished);
+    ClickStart();
+    ASSERT_TRUE(WaitForState("正在计算…"));
+    ASSERT_TRUE(WaitFor([&] { return solver->Calculation().ReachedTime() > 5e-5; }));
+    ClickStart(); // pause
+    ASSERT_TRUE(WaitForState("暂停计算…"));
+    const double reached = solver->Calculation().ReachedTime();
+    const double endTime = solver->GetConvergenceCriteriaValue();
+    auto* edit = m_window->StatePanel()->m_pConvergenceEdit;
+    auto* modify = m_window->StatePanel()->m_pModifyButton;
+    const std::string notice = "当前时间(s)：" + VOREXInterface::DoubleToSmartString(reached);
+    for (const QString& typed : {QStringLiteral("0.00001"), QString::number(reached, 'f', 5), QStringLiteral("0")})
+    {
+        SCOPED_TRACE(typed.toStdString());
+        const std::size_t before = m_prompt.Messages().size();
+        edit->setText(typed);
+        modify->click();
+        EXPECT_EQ(solver->GetConvergenceCriteriaValue(), endTime);
+        ASSERT_EQ(m_prompt.Messages().size(), before + 1);
+        EXPECT_EQ(m_prompt.Messages().back().kind, CScriptedPrompt::Kind::Warning);
+        EXPECT_EQ(m_prompt.Messages().back().title, "警告");
+        EXPECT_NE(m_prompt.Messages().back().text.find(notice), std::string::npos) << m_prompt.Messages().back().text;
+        EXPECT_EQ(edit->text(), QString::number(endTime, 'g', 6));
+        EXPECT_EQ(TaskRow(m_window->TaskTable(), "收敛标准"), "总计算时间(s)：1");
+    }
+    // The paused run went on testing its criterion: nothing ended it.
+    WaitFor([] { return false; }, 200);
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_EQ(solver->GetCalculationState(), 2);
+    EXPECT_EQ(StateText().toStdString(), "暂停计算…");
+    EXPECT_EQ(m_window->StartButton()->text().toStdString(), "继续计算");
+    EXPECT_TRUE(m_window->StartButton()->isEnabled());
+    EXPECT_TRUE(modify->isEnabled());
+
+    // A later end time is taken, and the run continues to it.
+    const std::size_t before = m_prompt.Messages().size();
+    const QString later = QString::number(reached + 2e-4, 'f', 5);
+    edit->setText(later);
+    modify->click();
+    EXPECT_EQ(m_prompt.Messages().size(), before);
+    EXPECT_EQ(TaskRow(m_window->TaskTable(), "收敛标准"), "总计算时间(s)：" + VOREXInterface::DoubleToSmartString(later.toDouble()));
+    ClickStart(); // continue
+    ASSERT_TRUE(WaitFor([&] { return finished.count() == 1; }));
+    EXPECT_NEAR(solver->Calculation().ReachedTime(), later.toDouble(), 1e-9);
 }
 
 // The live view opened only after the run has ended shows the end: the last step and time and the
