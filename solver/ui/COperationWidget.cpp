@@ -281,6 +281,7 @@ void COperationWidget::ResetWidgets()
     m_pTaskTable->setRowCount(0);
     m_pTaskTable->setColumnCount(0);
     m_pTaskTable->setFixedHeight(0);
+    m_pTaskTable->setMinimumWidth(0);
     m_pStateWidget->Reset();
     m_pStartButton->setEnabled(false);
     m_pEndButton->setEnabled(false);
@@ -515,16 +516,8 @@ void COperationWidget::HandleTextDataChanged(std::string Name, std::string Value
     bool isError = false;
     for (const char* key : kErrorKeys)
         isError = isError || Name == key;
-    const auto& keys = m_pStateWidget->m_keyColumns;
-    if (const auto it = keys.find(Name); it != keys.end())
-    {
-        if (QTableWidgetItem* cell = m_pStateWidget->m_pStateTable->item(0, it->second))
-            cell->setText(QString::fromStdString(Value));
-    }
-    else if (!isError && m_pSolver != nullptr)
-    {
+    if (!m_pStateWidget->ShowStateValue(Name, Value) && !isError && m_pSolver != nullptr)
         m_pStateWidget->ShowResult(Name, Value);
-    }
     if (!isError)
         return;
     if (m_finishExitMode)

@@ -18,6 +18,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -613,6 +615,68 @@ TEST_F(OperationWidgetTest, TheIntervalBoxShowsTheTasksViewInterval)
         EXPECT_EQ(m_window->Graphics()->IntervalSpinBox()->value(), interval);
         EXPECT_EQ(m_window->Graphics()->GetUpdateViewInterval(), interval);
     }
+}
+
+namespace
+{
+// Every column of a shown table is at least as wide as its title (in the header's bold font) and
+// every cell's text, lies inside the table's viewport, and every row is as high as the others.
+void ExpectColumnsReadWhole(const QTableWidget* table)
+{
+    SCOPED_TRACE(table->objectName().toStdString());
+    ASSERT_GT(table->columnCount(), 0);
+    const QFontMetrics headerText(table->horizontalHeader()->font());
+    const QFontMetrics cellText(table->font());
+    EXPECT_TRUE(table->horizontalHeader()->font().bold());
+    for (int c = 0; c < table->columnCount(); ++c)
+    {
+        const QString title = table->horizontalHeaderItem(c)->text();
+        SCOPED_TRACE(title.toStdString());
+        EXPECT_GE(table->columnWidth(c), headerText.horizontalAdvance(title));
+        for (int r = 0; r < table->rowCount(); ++r)
+            EXPECT_GE(table->columnWidth(c), cellText.horizontalAdvance(table->item(r, c)->text()))
+                << table->item(r, c)->text().toStdString();
+    }
+    const int last = table->columnCount() - 1;
+    EXPECT_LE(table->columnViewportPosition(last) + table->columnWidth(last), table->viewport()->width());
+    for (int r = 0; r < table->rowCount(); ++r)
+    {
+        EXPECT_EQ(table->rowHeight(r), table->rowHeight(0)) << "row " << r + 1;
+        EXPECT_GE(table->rowHeight(r), cellText.height());
+    }
+    // The table shows its header and every row, nothing cut below.
+    EXPECT_GE(table->height(),
+              table->horizontalHeader()->height() + table->rowCount() * table->rowHeight(0) + 2 * table->frameWidth());
+}
+} // namespace
+
+// At the window's default size the enlargement task's tables read whole: the state table's titles
+// ("连续时步:::最大位移增量") and values as they grow during a run, the task information's labels
+// and values; their rows are all of one height.
+TEST_F(OperationWidgetTest, TheTablesReadWholeAtTheDefaultSize)
+{
+    const QString grow = m_dir.filePath(QStringLiteral("wide.RUD2"));
+    WriteEnlargementTask(grow.toStdString(), 20);
+    ASSERT_TRUE(m_window->OpenTaskFile(grow, false));
+    m_window->show();
+    auto* taskInformation = m_window->findChild<CCalculationTaskInformationWidget*>();
+    ASSERT_NE(taskInformation, nullptr);
+    taskInformation->m_pFoldButton->click(); // unfold
+    ASSERT_FALSE(m_window->TaskTable()->isHidden());
+    m_window->SignalConverter()->SendTextData("时步", "1234567");
+    m_window->SignalConverter()->SendTextData("连续时步:::最大位移增量", "123456 ::: 1.23e-05");
+    m_window->SignalConverter()->SendTextData("Rmin ::: Rmax", "0.00123 ::: 0.00456");
+    m_window->SignalConverter()->SendTextData("密实度", "0.812345");
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    CCalculationStateInformationWidget* panel = m_window->StatePanel();
+    ASSERT_EQ(panel->m_pStateTable->columnCount(), 4);
+    EXPECT_EQ(panel->m_pStateTable->item(0, 1)->text().toStdString(), "123456 ::: 1.23e-05");
+    ExpectColumnsReadWhole(panel->m_pStateTable);
+    ExpectColumnsReadWhole(m_window->TaskTable());
+    // Both tables lie inside the window.
+    for (const QTableWidget* table : {panel->m_pStateTable, m_window->TaskTable()})
+        EXPECT_LE(table->mapTo(m_window.get(), QPoint(table->width(), 0)).x(), m_window->width());
 }
 
 // The enlargement run names the file it wrote (and its statistics) in the window, in rows of the
