@@ -12,7 +12,8 @@ namespace VOREX2DView
 
 // Created, used and destroyed with the view's context current. A view keeps each finished full
 // picture (Keep, at the end of its paint); while a pan is dragged it paints DrawShifted instead
-// of the model, and paints the model again in full when the drag ends. The kept picture only
+// of the model, and paints the model again in full when the drag ends or new data arrives
+// (Forget; the full paint keeps the new picture for the rest of the drag). The kept picture only
 // stands for the current view when the camera differs from the kept one by a shift: another
 // zoom, turn or viewport size refuses (DrawShifted returns false and the view draws in full).
 class CGL2DDragPicture

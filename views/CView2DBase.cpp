@@ -65,6 +65,12 @@ void CView2DBase::ReleaseSharedObjects()
     m_background.reset();
 }
 
+void CView2DBase::ForgetKeptPicture()
+{
+    if (m_dragPicture)
+        m_dragPicture->Forget();
+}
+
 void CView2DBase::ReleaseDrawingObjects()
 {
     if (!HasDrawingObjects())

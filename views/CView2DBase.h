@@ -101,11 +101,15 @@ protected:
     void ReleaseDrawingObjects();
 
     // Runs `work` with the context current when the GL objects exist; false (nothing run)
-    // otherwise. The context is released on every path.
+    // otherwise. The context is released on every path. What is done with the context current
+    // changes what the view draws (new layers or drawables, settings, colours), so the picture
+    // kept for a pan no longer stands for the view: a pan in progress draws the new data at its
+    // next paint and moves that picture from then on.
     template <class Work> bool WithContext(Work&& work)
     {
         if (!HasDrawingObjects())
             return false;
+        ForgetKeptPicture();
         ContextScope scope(*this);
         work();
         return true;
@@ -150,6 +154,7 @@ private:
     };
 
     void ReleaseSharedObjects();
+    void ForgetKeptPicture();
     void EnsureViewport();
     // A position in logical pixels of this widget in its device pixels.
     glm::dvec2 DevicePosition(const QPointF& logical) const;

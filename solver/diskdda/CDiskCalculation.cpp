@@ -61,6 +61,7 @@ bool CDiskCalculation::StartCalculation(const std::filesystem::path& processFile
                                                 (settings.CalSpanContMode == 0 ? settings.TimeStep * 0.0001 : 0.0),
                                             std::memory_order_release);
     m_control.RunningUVI.store(settings.UVI, std::memory_order_release);
+    m_control.ReachedTime.store(0.0, std::memory_order_release);
     m_control.ViewUpdateRequested.store(0, std::memory_order_release);
     m_failed.store(false, std::memory_order_release);
     {
@@ -123,12 +124,21 @@ bool CDiskCalculation::ResetToIdle()
     return CompareAndSwap(m_control.State, ERunState::Ended, ERunState::Idle);
 }
 
-void CDiskCalculation::ModifyRunningConvergenceValue(double value)
+bool CDiskCalculation::EndTimePassed(double value) const
 {
+    // The same test as the stop criterion's, on the value the loop would run to.
+    return m_task.Settings.CalSpanContMode == 0 && !(value - 0.0001 * m_task.Settings.TimeStep > ReachedTime());
+}
+
+bool CDiskCalculation::ModifyRunningConvergenceValue(double value)
+{
+    if (EndTimePassed(value))
+        return false;
     m_givenConvergenceValue.store(value, std::memory_order_release);
     if (m_task.Settings.CalSpanContMode == 0)
         value -= 0.0001 * m_task.Settings.TimeStep;
     m_control.RunningConvergenceValue.store(value, std::memory_order_release);
+    return true;
 }
 
 void CDiskCalculation::ModifyRunningUVI(int steps) { m_control.RunningUVI.store(steps, std::memory_order_release); }

@@ -69,8 +69,14 @@ public:
     // The stop value of the run as the user gave it (without the total-time tolerance).
     double RunningConvergenceValueAsGiven() const { return m_givenConvergenceValue.load(std::memory_order_acquire); }
     int RunningUVI() const { return m_control.RunningUVI.load(std::memory_order_acquire); }
-    // While running: the new stop value, less 1e-4 time steps in the total-time mode.
-    void ModifyRunningConvergenceValue(double value);
+    // The time the last started run has computed (0 before its first step).
+    double ReachedTime() const { return m_control.ReachedTime.load(std::memory_order_acquire); }
+    // Whether the total-time stop value `value` lies at or below the time the run has computed,
+    // so that taking it would end the run at its next test.
+    bool EndTimePassed(double value) const;
+    // While running: the new stop value, less 1e-4 time steps in the total-time mode. An end
+    // time the run has already passed is refused (false, nothing changed).
+    bool ModifyRunningConvergenceValue(double value);
     void ModifyRunningUVI(int steps);
     // n >= 0 while running: stores n as view interval and, when n >= 1 in state 1, asks for a view
     // export at the end of the current step.

@@ -10,6 +10,7 @@
 #include "CTaskInformation.h"
 #include "CTaskModelCheck.h"
 #include "CTaskStreamReader.h"
+#include "DoubleToSmartString.h"
 #include "TaskLoadMessages.h"
 
 #include <exception>
@@ -159,6 +160,15 @@ void CDiskDDA::ModifyConvergenceCriteriaValue(double value)
         return;
     }
     m_calculation.ModifyRunningConvergenceValue(value);
+}
+
+std::string CDiskDDA::ConvergenceCriteriaValueRefusal(double value)
+{
+    const ERunState state = m_calculation.RunState();
+    if ((state != ERunState::Running && state != ERunState::Paused) || !m_calculation.EndTimePassed(value))
+        return {};
+    return "总计算时间须大于已计算的时间（当前时间(s)：" +
+           VOREXInterface::DoubleToSmartString(m_calculation.ReachedTime()) + "）";
 }
 
 void CDiskDDA::ModifyUpdateViewInterval(int steps)

@@ -35,7 +35,10 @@ public:
     std::vector<std::string> GetCalculationStateInformation() override;
     std::string GetConvergenceCriteriaText() override;
     double GetConvergenceCriteriaValue() override;
+    // In the total-time mode an end time at or below the time a started run has computed is
+    // refused: the run keeps its end time (it would otherwise end at once and write its results).
     void ModifyConvergenceCriteriaValue(double value) override;
+    std::string ConvergenceCriteriaValueRefusal(double value) override;
     void ModifyUpdateViewInterval(int steps) override;
     int GetUpdateViewInterval() override;
     int GetCalculationState() override { return m_calculation.GetCalculationState(); }

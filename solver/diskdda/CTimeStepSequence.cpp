@@ -128,6 +128,7 @@ void CTimeStepSequence::PrepareCalculation()
     m_firstStepDone = false;
     m_currentTime = 0;
     m_stepCount = 0;
+    m_control.ReachedTime.store(0.0, std::memory_order_release);
     m_consecutiveStepCount = 0;
     LineContactRedetectFlag = 1;
     LineContactChanged = 0;
@@ -485,6 +486,7 @@ void CTimeStepSequence::AdvanceStepCounters()
 {
     m_currentTime += Arrays.TimeStepCopy;
     m_stepCount += 1;
+    m_control.ReachedTime.store(m_currentTime, std::memory_order_release);
 }
 
 void CTimeStepSequence::ReportEscapedDisks()

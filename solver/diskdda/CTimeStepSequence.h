@@ -44,6 +44,9 @@ struct CRunControl
     std::atomic<int> ViewUpdateRequested{0};
     std::atomic<double> RunningConvergenceValue{0};
     std::atomic<int> RunningUVI{0};
+    // The time the run has computed so far, published by the calculation thread after each step
+    // for the window's thread (which refuses an end time already passed).
+    std::atomic<double> ReachedTime{0};
 };
 
 // Calls fn on every observer in list order.

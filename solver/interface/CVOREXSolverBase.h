@@ -46,7 +46,16 @@ public:
     virtual void PauseCalculation() {}
     virtual void ContinueCalculation() {}
     virtual void EndCalculation() {}
+    // A solver may refuse a value that would end the run at once (an end time already passed):
+    // it keeps the value it had, and ConvergenceCriteriaValueRefusal says why.
     virtual void ModifyConvergenceCriteriaValue(double value) { (void)value; }
+    // Why ModifyConvergenceCriteriaValue would refuse `value` now (UTF-8, naming what the run has
+    // reached), or "" when it would take it.
+    virtual std::string ConvergenceCriteriaValueRefusal(double value)
+    {
+        (void)value;
+        return {};
+    }
     virtual void ModifyUpdateViewInterval(int steps) { (void)steps; }
     // steps < 0: export every view layer at once on the caller's thread.
     virtual void UpdateViewImmediately(int steps) { (void)steps; }

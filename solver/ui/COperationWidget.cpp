@@ -294,6 +294,7 @@ void COperationWidget::ResetWidgets()
     m_pTaskTable->setRowCount(0);
     m_pTaskTable->setColumnCount(0);
     m_pTaskTable->setFixedHeight(0);
+    m_pTaskTable->setMinimumWidth(0);
     m_pStateWidget->Reset();
     m_pStartButton->setEnabled(false);
     m_pEndButton->setEnabled(false);
@@ -441,6 +442,14 @@ void COperationWidget::HandlePushButtonModifyConvergenceCriteriaValueClicked()
         ShowConvergenceValue();
         return;
     }
+    // A value the run has already passed would end it at once: refused, the run stays paused.
+    const std::string refusal = m_pSolver->ConvergenceCriteriaValueRefusal(value);
+    if (!refusal.empty())
+    {
+        m_prompt.Get().Warning("警告", refusal);
+        ShowConvergenceValue();
+        return;
+    }
     m_pSolver->ModifyConvergenceCriteriaValue(value);
     // The task table shows the criterion the solver now runs to.
     ShowTaskInformation();
@@ -551,16 +560,8 @@ void COperationWidget::HandleTextDataChanged(std::string Name, std::string Value
     bool isError = false;
     for (const char* key : kErrorKeys)
         isError = isError || Name == key;
-    const auto& keys = m_pStateWidget->m_keyColumns;
-    if (const auto it = keys.find(Name); it != keys.end())
-    {
-        if (QTableWidgetItem* cell = m_pStateWidget->m_pStateTable->item(0, it->second))
-            cell->setText(QString::fromStdString(Value));
-    }
-    else if (!isError && m_pSolver != nullptr)
-    {
+    if (!m_pStateWidget->ShowStateValue(Name, Value) && !isError && m_pSolver != nullptr)
         m_pStateWidget->ShowResult(Name, Value);
-    }
     if (!isError)
         return;
     if (m_finishExitMode)

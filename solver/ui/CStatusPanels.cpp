@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <charconv>
 
 namespace
@@ -68,6 +69,14 @@ void BoldHeader(QTableWidget* table)
     table->horizontalHeader()->setFont(font);
 }
 
+// The width a column needs to show its bold title and every cell whole (the header's and the
+// view's own size hints, which the resize-to-contents mode takes as well).
+int ColumnWidthForText(const QTableWidget* table, int column)
+{
+    const auto* view = static_cast<const QAbstractItemView*>(table);
+    return std::max(table->horizontalHeader()->sectionSizeHint(column), view->sizeHintForColumn(column));
+}
+
 // A positive column count written in plain decimal digits; 0 for anything else.
 int ParseColumnCount(const std::string& text)
 {
@@ -79,6 +88,31 @@ int ParseColumnCount(const std::string& text)
     return value > 0 ? value : 0;
 }
 } // namespace
+
+int TableWidthForText(const QTableWidget* table)
+{
+    int width = 2 * table->frameWidth();
+    if (!table->verticalHeader()->isHidden())
+        width += table->verticalHeader()->sizeHint().width();
+    for (int column = 0; column < table->columnCount(); ++column)
+        width += ColumnWidthForText(table, column);
+    return width;
+}
+
+void FitTableToText(QTableWidget* table)
+{
+    QHeaderView* header = table->horizontalHeader();
+    // Each column as wide as its text, the last one taking what is left: no column is shared out
+    // equally and cut, and the window is never narrower than the texts.
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setStretchLastSection(true);
+    table->setMinimumWidth(TableWidthForText(table));
+    // Every row as high as the others, the table exactly as high as its header and rows.
+    const int rowHeight = table->verticalHeader()->defaultSectionSize();
+    for (int row = 0; row < table->rowCount(); ++row)
+        table->setRowHeight(row, rowHeight);
+    table->setFixedHeight(header->sizeHint().height() + table->rowCount() * rowHeight + 2 * table->frameWidth());
+}
 
 CCalculationTaskFileWidget::CCalculationTaskFileWidget(QWidget* parent) : QWidget(parent)
 {
@@ -246,7 +280,8 @@ CCalculationStateInformationWidget::CCalculationStateInformationWidget(QWidget* 
     m_pStateTable = new QTableWidget(this);
     m_pStateTable->verticalHeader()->hide();
     m_pStateTable->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    m_pStateTable->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_pStateTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_pStateTable->horizontalHeader()->setStretchLastSection(true);
     // Results hold paths: the value column takes the width left, long values lose their middle
     // on screen and show whole as a tool tip (Ctrl+C copies the current cell).
     m_pResultTable = new QTableWidget(0, 2, this);
@@ -305,10 +340,25 @@ void CCalculationStateInformationWidget::ShowStateInformation(const std::vector<
     m_pStateTable->setHorizontalHeaderLabels(titles);
     for (int j = 0; j < n; ++j)
         m_pStateTable->setItem(0, j, CentredItem(items[n + j]));
-    const int h = m_pStateTable->horizontalHeader()->height();
-    m_pStateTable->setRowHeight(0, h);
-    m_pStateTable->setFixedHeight(2 * h);
     BoldHeader(m_pStateTable);
+    FitTableToText(m_pStateTable);
+}
+
+bool CCalculationStateInformationWidget::ShowStateValue(const std::string& key, const std::string& value)
+{
+    const auto it = m_keyColumns.find(key);
+    if (it == m_keyColumns.end())
+        return false;
+    QTableWidgetItem* cell = m_pStateTable->item(0, it->second);
+    if (cell == nullptr)
+        return true;
+    cell->setText(QString::fromStdString(value));
+    // A longer value widens the table (and the window); a shorter one leaves it, so the window
+    // does not twitch with every step.
+    const int width = TableWidthForText(m_pStateTable);
+    if (width > m_pStateTable->minimumWidth())
+        m_pStateTable->setMinimumWidth(width);
+    return true;
 }
 
 void CCalculationStateInformationWidget::Reset()
@@ -321,6 +371,7 @@ void CCalculationStateInformationWidget::Reset()
     m_pStateTable->setRowCount(0);
     m_pStateTable->setColumnCount(0);
     m_pStateTable->setFixedHeight(0);
+    m_pStateTable->setMinimumWidth(0);
     m_pStateTable->hide();
     m_keyColumns.clear();
     m_pResultTable->setRowCount(0);
@@ -408,6 +459,7 @@ void FillTaskInformationTable(QTableWidget* table, const std::vector<std::string
 {
     table->setRowCount(0);
     table->setColumnCount(0);
+    table->setMinimumWidth(0);
     if (report.empty())
         return;
     const int n = ParseColumnCount(report[0]);
@@ -423,10 +475,6 @@ void FillTaskInformationTable(QTableWidget* table, const std::vector<std::string
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < n; ++c)
             table->setItem(r, c, CentredItem(report[1 + n + static_cast<std::size_t>(r) * n + c]));
-    const int h = table->horizontalHeader()->height();
-    if (rows > 0)
-        table->setRowHeight(0, h);
-    table->setFixedHeight((rows + 2) * h);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     BoldHeader(table);
+    FitTableToText(table);
 }

@@ -74,6 +74,8 @@ public:
 
     // Fills the one-row state table from n titles followed by their n values, and the key map.
     void ShowStateInformation(const std::vector<std::string>& items);
+    // Shows a value in the column of its key; false when the key has no column.
+    bool ShowStateValue(const std::string& key, const std::string& value);
     // The no-task look; the key map is emptied, so no key of a former task finds a column, and
     // the result rows go.
     void Reset();
@@ -117,3 +119,10 @@ public slots:
 // row by row. A report whose first element is not a positive integer, or that is shorter than
 // 1 + n elements, leaves an empty table.
 void FillTaskInformationTable(QTableWidget* table, const std::vector<std::string>& report);
+
+// Sizes a filled table to its texts: every column at least as wide as its bold title and its
+// cells (the last takes the width left), the table's minimum width their sum, every row of the
+// same height and the table exactly as high as its header and rows.
+void FitTableToText(QTableWidget* table);
+// The width a table needs to show every title and cell whole (frame included).
+int TableWidthForText(const QTableWidget* table);

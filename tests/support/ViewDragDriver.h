@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 struct ViewDragStep
@@ -37,9 +38,20 @@ public:
     }
 };
 
+// Runs the event loop until the view has painted after `before` paints (a bounded number of
+// passes, no clock); whether it did.
+inline bool WaitForPaint(const ViewPaintCounter& counter, int before)
+{
+    for (int pass = 0; pass < 200 && counter.paints == before; ++pass)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return counter.paints > before;
+}
+
 // Moves from `from` to `to` in `steps` equal moves with the middle button held. The event loop
-// runs after each move until the view has painted (a bounded number of passes, no clock).
-inline std::vector<ViewDragStep> MiddleButtonDrag(QOpenGLWidget& view, QPoint from, QPoint to, int steps)
+// runs after each move until the view has painted. `afterMove(step)`, when given, runs after
+// each move's paint with the button still held (step counts from 1).
+inline std::vector<ViewDragStep> MiddleButtonDrag(QOpenGLWidget& view, QPoint from, QPoint to, int steps,
+                                                  const std::function<void(int)>& afterMove = {})
 {
     ViewPaintCounter counter;
     view.installEventFilter(&counter);
@@ -50,9 +62,10 @@ inline std::vector<ViewDragStep> MiddleButtonDrag(QOpenGLWidget& view, QPoint fr
         const QPoint pointer = from + (to - from) * step / steps;
         const int before = counter.paints;
         QTest::mouseMove(&view, pointer);
-        for (int pass = 0; pass < 200 && counter.paints == before; ++pass)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        result.push_back({pointer, counter.paints > before, view.grabFramebuffer()});
+        const bool painted = WaitForPaint(counter, before);
+        result.push_back({pointer, painted, view.grabFramebuffer()});
+        if (afterMove)
+            afterMove(step);
     }
     QTest::mouseRelease(&view, Qt::MiddleButton, Qt::NoModifier, to);
     view.removeEventFilter(&counter);
@@ -92,4 +105,42 @@ inline void ExpectPanFollowsThePointer(QOpenGLWidget& view, QPoint diskA, QPoint
     const QImage after = view.grabFramebuffer();
     EXPECT_TRUE(SamePixel(after.pixel(diskB), diskColour)) << "disk B after the release";
     EXPECT_TRUE(SamePixel(after.pixel(diskA + shift), diskColour)) << "disk A after the release";
+}
+
+// The check that new data shows while a pan is held, shared by all three programs' views (device
+// pixels = logical pixels): the view shows a model whose colour is at `shown` and background at
+// `loaded`. A middle-button drag moves the picture by `shift`; then, the button still held,
+// `load` brings new data that the view, as it now stands, draws at `loaded`: the next picture
+// shows it there at once (not the kept picture of the old data moved), and a second move by
+// `shift` moves the new picture. A frame replaces the old model (`shown + shift` is background
+// after the load); added data keeps it (`oldModelStays`: still drawn there).
+inline void ExpectDataLoadedDuringPanShows(QOpenGLWidget& view, QPoint shown, QPoint shift, QPoint loaded,
+                                           const std::function<void()>& load, bool oldModelStays = false)
+{
+    const QImage before = view.grabFramebuffer();
+    const QRgb modelColour = before.pixel(shown);
+    const QRgb background = before.pixel(loaded);
+    ASSERT_FALSE(SamePixel(modelColour, background)) << "the model is not drawn at the start";
+    QImage duringPan;
+    bool paintedAfterLoad = false;
+    const std::vector<ViewDragStep> steps =
+        MiddleButtonDrag(view, shown, shown + shift * 2, 2, [&](int step) {
+            if (step != 1)
+                return;
+            ViewPaintCounter counter;
+            view.installEventFilter(&counter);
+            load();
+            paintedAfterLoad = WaitForPaint(counter, 0);
+            view.removeEventFilter(&counter);
+            duringPan = view.grabFramebuffer();
+        });
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_TRUE(SamePixel(steps[0].picture.pixel(shown + shift), modelColour)) << "the old picture before the load";
+    EXPECT_TRUE(paintedAfterLoad) << "the load repaints during the pan";
+    EXPECT_TRUE(SamePixel(duringPan.pixel(loaded), modelColour)) << "the new data during the pan";
+    EXPECT_TRUE(SamePixel(duringPan.pixel(shown + shift), oldModelStays ? modelColour : background))
+        << "the old model after the load";
+    EXPECT_TRUE(steps[1].painted);
+    EXPECT_TRUE(SamePixel(steps[1].picture.pixel(loaded + shift), modelColour)) << "the new picture moved";
+    EXPECT_TRUE(SamePixel(steps[1].picture.pixel(loaded), background)) << "the new picture moved";
 }

@@ -1,7 +1,8 @@
 // What the solver's and the post-processor's views do alike through the shared model view
 // (CModelView2D), checked on each program's own view with its own settings and dialog: layers
 // kept until the context exists, the fit to the calculation area and to the default box, the
-// display dialog's preview and cancel, hidden disks and bonds, and the automatic-range layer.
+// display dialog's preview and cancel, hidden disks and bonds, the automatic-range layer, and a
+// frame loaded during a pan.
 //
 // A program's view test instantiates the suite once with a traits type:
 //   struct Traits { using View = …; using GraphDialog = …; static constexpr QRgb kDiskColour = …; };
@@ -11,6 +12,7 @@
 #pragma once
 
 #include "ColorComboBox.h"
+#include "ViewDragDriver.h"
 #include "ViewTestHarness.h"
 
 #include <QComboBox>
@@ -169,8 +171,24 @@ TYPED_TEST_P(ModelViewBehaviour, ShortRangeLayersAreIgnoredAndWithoutAQuantityTh
     EXPECT_FALSE(this->view->DiskColorBarValue().has_value());
 }
 
+// A frame that arrives while the middle button is held (the solver's live view, the post-
+// processor's replay) is drawn at once, and the pan goes on moving the new picture: disk A at the
+// centre, a pan by 100 pixels, the new frame's disk at (10, 0) shown at (500, 300).
+TYPED_TEST_P(ModelViewBehaviour, AFrameLoadedDuringAPanShowsDuringThePan)
+{
+    using View = typename TypeParam::View;
+    REQUIRE_GL();
+    this->Load(&View::LoadDiskData, DiskAt(0, 0, 3));
+    this->view->SetViewAngle(0, 0, 40);
+    ExpectDataLoadedDuringPanShows(*this->view, QPoint(400, 300), QPoint(-100, 0), QPoint(500, 300),
+                                   [this] { this->Load(&View::LoadDiskData, DiskAt(10, 0, 3)); });
+    // The release draws the new frame where the pan (by 200 pixels in all) left it.
+    EXPECT_TRUE(this->IsDiskColour(this->Grab().pixel(400, 300)));
+}
+
 REGISTER_TYPED_TEST_SUITE_P(ModelViewBehaviour, LayersBeforeTheContextAreKeptAndDrawn,
                             FitShowsTheCalculationAreaAndEmptiedAreaFitsTheDefaultBox,
                             PreviewThenCancelRestoresMapAndPicturePixelForPixel,
                             HiddenDisksLeaveTheBondAndHiddenBondsLeaveNothing,
-                            ShortRangeLayersAreIgnoredAndWithoutAQuantityTheRangesAreOnlyKept);
+                            ShortRangeLayersAreIgnoredAndWithoutAQuantityTheRangesAreOnlyKept,
+                            AFrameLoadedDuringAPanShowsDuringThePan);

@@ -267,6 +267,24 @@ TEST_F(View2D, MiddleDragMovesThePictureWithThePointer)
     EXPECT_FLOAT_EQ(view->MoveX(), -10.0f);
 }
 
+// A frame that arrives while the middle button is held is drawn at once (not the last picture of
+// the former frame moved), and the pan goes on moving the new picture. 20 device pixels per model
+// unit: disk A (radius 3) at the centre; the pan by 100 pixels brings it to (300, 300); the new
+// frame's disk at (10, 0) shows at (500, 300).
+TEST_F(View2D, AFrameLoadedDuringAPanShowsDuringThePan)
+{
+    REQUIRE_GL();
+    Load(&DiskView::LoadDiskData, DiskAt(0, 0, 3));
+    view->SetViewAngle(0, 0, 40);
+    ExpectDataLoadedDuringPanShows(*view, QPoint(400, 300), QPoint(-100, 0), QPoint(500, 300),
+                                   [this] { Load(&DiskView::LoadDiskData, DiskAt(10, 0, 3)); });
+    // The release draws the new frame where the pan (by 200 pixels in all) left it.
+    const QImage released = Grab();
+    EXPECT_TRUE(IsRed(released.pixel(400, 300)));
+    EXPECT_TRUE(IsWhite(released.pixel(500, 300)));
+    EXPECT_TRUE(IsWhite(released.pixel(200, 300)));
+}
+
 // A view whose own pixel ratio (2) differs from the primary screen's: the viewport, the fit,
 // the wheel and the selection path all take the widget's ratio.
 TEST_F(View2DDoubleDensity, TheViewTakesItsOwnPixelRatioNotThePrimaryScreens)

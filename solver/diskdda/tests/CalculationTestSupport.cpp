@@ -34,7 +34,11 @@ void CRecordingObserver::SendCalculationStateLabel(int label)
     m_labels.push_back(label);
 }
 
-void CRecordingObserver::SendCalculationProgressData(long long steps, double) { m_lastSteps.store(steps); }
+void CRecordingObserver::SendCalculationProgressData(long long steps, double seconds)
+{
+    m_lastSeconds.store(seconds);
+    m_lastSteps.store(steps);
+}
 
 void CRecordingObserver::SendTextData(const std::string& key, const std::string& value)
 {

@@ -29,6 +29,7 @@ public:
     std::vector<int> Labels() const;
     std::vector<std::pair<std::string, std::string>> Texts() const;
     long long LastSteps() const { return m_lastSteps.load(); }
+    double LastSeconds() const { return m_lastSeconds.load(); }
     int CountLabel(int label) const;
     std::string TextOf(const std::string& key) const; // the last value sent under the key
 
@@ -37,6 +38,7 @@ private:
     std::vector<int> m_labels;
     std::vector<std::pair<std::string, std::string>> m_texts;
     std::atomic<long long> m_lastSteps{0};
+    std::atomic<double> m_lastSeconds{0};
 };
 
 // A notifier that calls one observer.

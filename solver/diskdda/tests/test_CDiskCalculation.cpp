@@ -237,17 +237,56 @@ TEST(CDiskCalculation, EndingWhilePausedSendsNoSecondPauseLabel)
     EXPECT_EQ(run.observer.Labels(), (std::vector<int>{10, 2, 3}));
 }
 
-TEST(CDiskCalculation, LoweringTheStopValueWhilePausedEndsTheRun)
+// The stop tests run while paused too: a step limit lowered below the steps done ends the run
+// there.
+TEST(CDiskCalculation, LoweringTheStepLimitWhilePausedEndsTheRun)
 {
-    CRun run(FallingDiskTask(2, 1e-5, 0, 1e6));
+    CRun run(FallingDiskTask(2, 1e-5, 1, 1e6));
     run.Start();
     ASSERT_TRUE(WaitFor([&] { return run.observer.LastSteps() > 5; }));
     ASSERT_TRUE(run.calculation->PauseCalculation());
     ASSERT_TRUE(WaitFor([&] { return run.observer.CountLabel(2) == 1; }));
-    run.calculation->ModifyRunningConvergenceValue(1e-5);
-    EXPECT_DOUBLE_EQ(run.calculation->RunningConvergenceValue(), 1e-5 - 1e-9);
+    EXPECT_TRUE(run.calculation->ModifyRunningConvergenceValue(1));
+    EXPECT_DOUBLE_EQ(run.calculation->RunningConvergenceValue(), 1);
     run.calculation->WaitForEnd();
     EXPECT_EQ(run.observer.Labels().back(), 3);
+    EXPECT_EQ(run.probe.autosaves, 1);
+}
+
+// An end time at or below the time computed would end the run at once (one typo would lose it):
+// it is refused, the run stays paused with its end time; a later end time is taken and the run
+// continues to it.
+TEST(CDiskCalculation, AnEndTimeAlreadyPassedIsRefusedAndTheRunStaysPaused)
+{
+    CRun run(FallingDiskTask(2, 1e-5, 0, 10.0));
+    run.Start();
+    ASSERT_TRUE(WaitFor([&] { return run.observer.LastSteps() > 5; }));
+    CDiskCalculation& c = *run.calculation;
+    ASSERT_TRUE(c.PauseCalculation());
+    ASSERT_TRUE(WaitFor([&] { return run.observer.CountLabel(2) == 1; }));
+    const double reached = c.ReachedTime();
+    EXPECT_DOUBLE_EQ(reached, run.observer.LastSeconds());
+    const double running = c.RunningConvergenceValue();
+    for (const double passed : {0.0, 2e-5, reached, reached + 0.5e-9})
+    {
+        SCOPED_TRACE(passed);
+        EXPECT_TRUE(c.EndTimePassed(passed));
+        EXPECT_FALSE(c.ModifyRunningConvergenceValue(passed));
+        EXPECT_EQ(c.RunningConvergenceValue(), running);
+        EXPECT_EQ(c.RunningConvergenceValueAsGiven(), 10.0);
+    }
+    // The paused thread went on testing its stop criterion: a taken value would have ended it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(c.GetCalculationState(), 2);
+    EXPECT_EQ(run.observer.Labels(), (std::vector<int>{10, 2}));
+
+    const double later = reached + 5e-5; // five more steps
+    EXPECT_FALSE(c.EndTimePassed(later));
+    EXPECT_TRUE(c.ModifyRunningConvergenceValue(later));
+    ASSERT_TRUE(c.ContinueCalculation());
+    c.WaitForEnd();
+    EXPECT_EQ(run.observer.Labels(), (std::vector<int>{10, 2, 1, 3}));
+    EXPECT_NEAR(run.observer.LastSeconds(), later, 1e-9);
     EXPECT_EQ(run.probe.autosaves, 1);
 }
 

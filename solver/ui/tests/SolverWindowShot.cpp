@@ -1,7 +1,9 @@
-// solverui_window_shot TASK OUT.png: runs TASK in the solver window with the live view open and
-// saves a picture of both windows side by side after a few seconds of the run (for the docs;
-// needs a display).
+// solverui_window_shot TASK OUT.png [--default-size]: runs TASK in the solver window with the live
+// view open and saves a picture of both windows side by side after a few seconds of the run (for
+// the docs; needs a display). With --default-size the solver window keeps the size it takes by
+// itself and shows the task information unfolded.
 #include "COperationWidget.h"
+#include "CStatusPanels.h"
 #include "GraphicsWidget.h"
 #include "HardwareProbe.h"
 #include "RegisterSolvers.h"
@@ -11,6 +13,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTimer>
 
 #include <thread>
@@ -27,16 +30,23 @@ int main(int argc, char** argv)
     window.SetHardwareInformation(ParseProcessorText(hardware.processorOutput),
                                   ParseGraphicsText(hardware.graphicsOutput),
                                   static_cast<int>(std::thread::hardware_concurrency()));
-    window.resize(520, 720);
+    const bool defaultSize = argc > 3 && QString::fromLocal8Bit(argv[3]) == QStringLiteral("--default-size");
+    if (!defaultSize)
+        window.resize(520, 720);
     window.move(0, 0);
     window.show();
     if (!window.OpenTaskFile(QString::fromLocal8Bit(argv[1]), false))
         return 1;
+    if (defaultSize)
+    {
+        if (auto* taskInformation = window.findChild<CCalculationTaskInformationWidget*>())
+            taskInformation->m_pFoldButton->click();
+    }
     window.Graphics()->resize(760, 720);
     window.OpenViewButton()->click();
     window.Graphics()->showNormal();
     window.Graphics()->resize(760, 720);
-    window.Graphics()->move(530, 0);
+    window.Graphics()->move(window.frameGeometry().width() + 10, 0);
     window.StartButton()->click();
     const QString out = QString::fromLocal8Bit(argv[2]);
     QTimer::singleShot(4000, &window, [&] {

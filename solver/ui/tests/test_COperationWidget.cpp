@@ -1,8 +1,10 @@
 // The operation window driving the real disk DDA solver through a scripted prompt: loading and
 // replacing tasks, refused files, the start / pause / continue / end states, the convergence
 // edit, error texts and closing during a run.
+#include "CDiskDDA.h"
 #include "COperationWidget.h"
 #include "CSolverFactory.h"
+#include "DoubleToSmartString.h"
 #include "CSolverPlatform.h"
 #include "CScriptedPrompt.h"
 #include "CStatusPanels.h"
@@ -18,6 +20,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -514,14 +518,75 @@ TEST_F(OperationWidgetTest, TheTaskTableShowsTheCriterionTheSolverRuns)
     ASSERT_TRUE(WaitForState("正在计算…"));
     ClickStart(); // pause
     ASSERT_TRUE(WaitForState("暂停计算…"));
-    edit->setText(QStringLiteral("0.001")); // 100 steps
+    // 100 steps after the time the run has reached (an end already passed is refused).
+    auto* solver = dynamic_cast<DiskDDASolver::CDiskDDA*>(m_window->Solver());
+    ASSERT_NE(solver, nullptr);
+    const double end = solver->Calculation().ReachedTime() + 0.001;
+    edit->setText(QString::number(end, 'f', 5));
     modify->click();
-    EXPECT_EQ(TaskRow(table, "收敛标准"), "总计算时间(s)：0.001");
+    const std::string row = "总计算时间(s)：" + VOREXInterface::DoubleToSmartString(QString::number(end, 'f', 5).toDouble());
+    EXPECT_EQ(TaskRow(table, "收敛标准"), row);
     ClickStart(); // continue to the new end
     ASSERT_TRUE(WaitFor([&] { return finished.count() == 1; }));
-    EXPECT_EQ(TaskRow(table, "收敛标准"), "总计算时间(s)：0.001");
+    EXPECT_EQ(TaskRow(table, "收敛标准"), row);
     m_window->ShowTaskInformation();
-    EXPECT_EQ(TaskRow(table, "收敛标准"), "总计算时间(s)：0.001");
+    EXPECT_EQ(TaskRow(table, "收敛标准"), row);
+}
+
+// "修改" to an end time the paused run has already passed (a typo: 0.2 at 1.49 s of 10 s) would
+// end the run at once and lose it: the window refuses it with a notice naming the current time,
+// the run stays paused with its end time, and a later end time is taken as before.
+TEST_F(OperationWidgetTest, AnEndTimeAlreadyPassedIsRefusedAndTheRunStaysPaused)
+{
+    CSettlingTaskOptions options;
+    options.endTime = true;
+    ASSERT_TRUE(m_window->OpenTaskFile(Task("passed.Sol2", 12, 100000, options), false)); // 1 s
+    auto* solver = dynamic_cast<DiskDDASolver::CDiskDDA*>(m_window->Solver());
+    ASSERT_NE(solver, nullptr);
+    QSignalSpy finished(m_window.get(), &COperationWidget::CalculationFinished);
+    ClickStart();
+    ASSERT_TRUE(WaitForState("正在计算…"));
+    ASSERT_TRUE(WaitFor([&] { return solver->Calculation().ReachedTime() > 5e-5; }));
+    ClickStart(); // pause
+    ASSERT_TRUE(WaitForState("暂停计算…"));
+    const double reached = solver->Calculation().ReachedTime();
+    const double endTime = solver->GetConvergenceCriteriaValue();
+    auto* edit = m_window->StatePanel()->m_pConvergenceEdit;
+    auto* modify = m_window->StatePanel()->m_pModifyButton;
+    const std::string notice = "当前时间(s)：" + VOREXInterface::DoubleToSmartString(reached);
+    for (const QString& typed : {QStringLiteral("0.00001"), QString::number(reached, 'f', 5), QStringLiteral("0")})
+    {
+        SCOPED_TRACE(typed.toStdString());
+        const std::size_t before = m_prompt.Messages().size();
+        edit->setText(typed);
+        modify->click();
+        EXPECT_EQ(solver->GetConvergenceCriteriaValue(), endTime);
+        ASSERT_EQ(m_prompt.Messages().size(), before + 1);
+        EXPECT_EQ(m_prompt.Messages().back().kind, CScriptedPrompt::Kind::Warning);
+        EXPECT_EQ(m_prompt.Messages().back().title, "警告");
+        EXPECT_NE(m_prompt.Messages().back().text.find(notice), std::string::npos) << m_prompt.Messages().back().text;
+        EXPECT_EQ(edit->text(), QString::number(endTime, 'g', 6));
+        EXPECT_EQ(TaskRow(m_window->TaskTable(), "收敛标准"), "总计算时间(s)：1");
+    }
+    // The paused run went on testing its criterion: nothing ended it.
+    WaitFor([] { return false; }, 200);
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_EQ(solver->GetCalculationState(), 2);
+    EXPECT_EQ(StateText().toStdString(), "暂停计算…");
+    EXPECT_EQ(m_window->StartButton()->text().toStdString(), "继续计算");
+    EXPECT_TRUE(m_window->StartButton()->isEnabled());
+    EXPECT_TRUE(modify->isEnabled());
+
+    // A later end time is taken, and the run continues to it.
+    const std::size_t before = m_prompt.Messages().size();
+    const QString later = QString::number(reached + 2e-4, 'f', 5);
+    edit->setText(later);
+    modify->click();
+    EXPECT_EQ(m_prompt.Messages().size(), before);
+    EXPECT_EQ(TaskRow(m_window->TaskTable(), "收敛标准"), "总计算时间(s)：" + VOREXInterface::DoubleToSmartString(later.toDouble()));
+    ClickStart(); // continue
+    ASSERT_TRUE(WaitFor([&] { return finished.count() == 1; }));
+    EXPECT_NEAR(solver->Calculation().ReachedTime(), later.toDouble(), 1e-9);
 }
 
 // The live view opened only after the run has ended shows the end: the last step and time and the
@@ -553,6 +618,68 @@ TEST_F(OperationWidgetTest, TheIntervalBoxShowsTheTasksViewInterval)
         EXPECT_EQ(m_window->Graphics()->IntervalSpinBox()->value(), interval);
         EXPECT_EQ(m_window->Graphics()->GetUpdateViewInterval(), interval);
     }
+}
+
+namespace
+{
+// Every column of a shown table is at least as wide as its title (in the header's bold font) and
+// every cell's text, lies inside the table's viewport, and every row is as high as the others.
+void ExpectColumnsReadWhole(const QTableWidget* table)
+{
+    SCOPED_TRACE(table->objectName().toStdString());
+    ASSERT_GT(table->columnCount(), 0);
+    const QFontMetrics headerText(table->horizontalHeader()->font());
+    const QFontMetrics cellText(table->font());
+    EXPECT_TRUE(table->horizontalHeader()->font().bold());
+    for (int c = 0; c < table->columnCount(); ++c)
+    {
+        const QString title = table->horizontalHeaderItem(c)->text();
+        SCOPED_TRACE(title.toStdString());
+        EXPECT_GE(table->columnWidth(c), headerText.horizontalAdvance(title));
+        for (int r = 0; r < table->rowCount(); ++r)
+            EXPECT_GE(table->columnWidth(c), cellText.horizontalAdvance(table->item(r, c)->text()))
+                << table->item(r, c)->text().toStdString();
+    }
+    const int last = table->columnCount() - 1;
+    EXPECT_LE(table->columnViewportPosition(last) + table->columnWidth(last), table->viewport()->width());
+    for (int r = 0; r < table->rowCount(); ++r)
+    {
+        EXPECT_EQ(table->rowHeight(r), table->rowHeight(0)) << "row " << r + 1;
+        EXPECT_GE(table->rowHeight(r), cellText.height());
+    }
+    // The table shows its header and every row, nothing cut below.
+    EXPECT_GE(table->height(),
+              table->horizontalHeader()->height() + table->rowCount() * table->rowHeight(0) + 2 * table->frameWidth());
+}
+} // namespace
+
+// At the window's default size the enlargement task's tables read whole: the state table's titles
+// ("连续时步:::最大位移增量") and values as they grow during a run, the task information's labels
+// and values; their rows are all of one height.
+TEST_F(OperationWidgetTest, TheTablesReadWholeAtTheDefaultSize)
+{
+    const QString grow = m_dir.filePath(QStringLiteral("wide.RUD2"));
+    WriteEnlargementTask(grow.toStdString(), 20);
+    ASSERT_TRUE(m_window->OpenTaskFile(grow, false));
+    m_window->show();
+    auto* taskInformation = m_window->findChild<CCalculationTaskInformationWidget*>();
+    ASSERT_NE(taskInformation, nullptr);
+    taskInformation->m_pFoldButton->click(); // unfold
+    ASSERT_FALSE(m_window->TaskTable()->isHidden());
+    m_window->SignalConverter()->SendTextData("时步", "1234567");
+    m_window->SignalConverter()->SendTextData("连续时步:::最大位移增量", "123456 ::: 1.23e-05");
+    m_window->SignalConverter()->SendTextData("Rmin ::: Rmax", "0.00123 ::: 0.00456");
+    m_window->SignalConverter()->SendTextData("密实度", "0.812345");
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    CCalculationStateInformationWidget* panel = m_window->StatePanel();
+    ASSERT_EQ(panel->m_pStateTable->columnCount(), 4);
+    EXPECT_EQ(panel->m_pStateTable->item(0, 1)->text().toStdString(), "123456 ::: 1.23e-05");
+    ExpectColumnsReadWhole(panel->m_pStateTable);
+    ExpectColumnsReadWhole(m_window->TaskTable());
+    // Both tables lie inside the window.
+    for (const QTableWidget* table : {panel->m_pStateTable, m_window->TaskTable()})
+        EXPECT_LE(table->mapTo(m_window.get(), QPoint(table->width(), 0)).x(), m_window->width());
 }
 
 // The enlargement run names the file it wrote (and its statistics) in the window, in rows of the

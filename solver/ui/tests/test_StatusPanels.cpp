@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,21 +23,42 @@ protected:
     void SetUp() override { SolverUiApp(); }
 };
 
-TEST_F(StatusPanelsTest, TaskReportFillsTheTableFourHeaderHeightsHigh)
+// Every row of one height (the first too), the table as high as its header and rows; every
+// column at least as wide as its bold title and its cells, the table never narrower than them.
+TEST_F(StatusPanelsTest, TaskReportFillsTheTableWithRowsOfOneHeightAndWholeColumns)
 {
     QTableWidget table;
-    FillTaskInformationTable(&table, {"2", "项目", "数值", "颗粒数", "20", "时步", "1e-05"});
-    ASSERT_EQ(table.columnCount(), 2);
+    FillTaskInformationTable(&table, {"3", "项目", "数值", "连续时步:::最大位移增量", "颗粒数", "20", "x", "时步",
+                                      "1e-05", "连续10时步位移增量低于0.0001m"});
+    ASSERT_EQ(table.columnCount(), 3);
     ASSERT_EQ(table.rowCount(), 2);
     EXPECT_EQ(table.horizontalHeaderItem(1)->text().toStdString(), "数值");
     EXPECT_EQ(table.item(1, 1)->text().toStdString(), "1e-05");
     EXPECT_EQ(table.item(0, 0)->textAlignment(), int(Qt::AlignCenter));
-    // h is the header's height when the table is filled (before its font turns bold).
-    const int h = table.rowHeight(0);
-    EXPECT_GT(h, 0);
-    EXPECT_EQ(table.maximumHeight(), 4 * h);
-    EXPECT_EQ(table.minimumHeight(), 4 * h);
     EXPECT_TRUE(table.horizontalHeader()->font().bold());
+    const int h = table.rowHeight(0);
+    EXPECT_GE(h, QFontMetrics(table.font()).height());
+    EXPECT_EQ(table.rowHeight(1), h);
+    const int height = table.horizontalHeader()->sizeHint().height() + 2 * h + 2 * table.frameWidth();
+    EXPECT_EQ(table.maximumHeight(), height);
+    EXPECT_EQ(table.minimumHeight(), height);
+
+    // Shown at its smallest width, no column is cut.
+    table.resize(table.minimumWidth(), height);
+    table.show();
+    QCoreApplication::processEvents();
+    const QFontMetrics titles(table.horizontalHeader()->font());
+    const QFontMetrics cells(table.font());
+    int right = 0;
+    for (int c = 0; c < 3; ++c)
+    {
+        SCOPED_TRACE(c);
+        EXPECT_GE(table.columnWidth(c), titles.horizontalAdvance(table.horizontalHeaderItem(c)->text()));
+        for (int r = 0; r < 2; ++r)
+            EXPECT_GE(table.columnWidth(c), cells.horizontalAdvance(table.item(r, c)->text()));
+        right = std::max(right, table.columnViewportPosition(c) + table.columnWidth(c));
+    }
+    EXPECT_LE(right, table.viewport()->width());
 }
 
 TEST_F(StatusPanelsTest, InvalidTaskReportLeavesAnEmptyTable)
@@ -62,7 +87,17 @@ TEST_F(StatusPanelsTest, StateReportAndItsKeysBelongToTheCurrentTask)
     ASSERT_EQ(panel.m_pStateTable->rowCount(), 1);
     EXPECT_EQ(panel.m_pStateTable->item(0, 1)->text().toStdString(), "0.0");
     EXPECT_EQ(panel.m_keyColumns.at("时间"), 1);
-    EXPECT_EQ(panel.m_pStateTable->maximumHeight(), 2 * panel.m_pStateTable->rowHeight(0));
+    QTableWidget* states = panel.m_pStateTable;
+    EXPECT_EQ(states->maximumHeight(),
+              states->horizontalHeader()->sizeHint().height() + states->rowHeight(0) + 2 * states->frameWidth());
+    // A longer value widens the table; a shorter one leaves its width.
+    const int narrow = states->minimumWidth();
+    EXPECT_TRUE(panel.ShowStateValue("时间", "123456.789 ::: 0.000123456"));
+    const int wide = states->minimumWidth();
+    EXPECT_GT(wide, narrow);
+    EXPECT_TRUE(panel.ShowStateValue("时间", "1"));
+    EXPECT_EQ(states->minimumWidth(), wide);
+    EXPECT_FALSE(panel.ShowStateValue("未知", "1"));
 
     panel.ShowStateInformation({"Step", "0"});
     EXPECT_EQ(panel.m_keyColumns.size(), 1u);

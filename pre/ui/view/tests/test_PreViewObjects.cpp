@@ -1,6 +1,7 @@
 // Showing tree objects on the real view (Xvfb, Mesa, framebuffer read back): add, update,
 // remove and clear from property maps; ids, stores and global-style sets; the fit; the
-// micro-crack layers; restyling by the colour settings; the colour bar; pixel probes.
+// micro-crack layers; restyling by the colour settings; the colour bar; pixel probes; a drawable
+// added during a pan.
 // The tables here are laid out by hand, one row a line.
 // clang-format off
 #include "COpenGLView2D.h"
@@ -14,6 +15,7 @@
 #include "GL2DSimpleSegment.h"
 #include "GuiTestApp.h"
 #include "MGGraphicsWidget.h"
+#include "ViewDragDriver.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -573,6 +575,29 @@ TEST_F(PreViewObjects, MousePicksLandInModelCoordinatesAtAnyZoom)
     const glm::dvec2 under = view.ScreenToWorld(to.x() * ratio, to.y() * ratio);
     EXPECT_NEAR(under.x, 0.0, 1e-3);
     EXPECT_NEAR(under.y, 0.0, 1e-3);
+}
+
+// A drawable added while the middle button is held is drawn at once (not the last picture moved),
+// and the pan goes on moving the new picture. 20 pixels per model unit: the first square (4 × 4)
+// at the centre, a pan by 100 pixels, the new square at (8, 0) shown 60 pixels right of the centre
+// beside the first.
+TEST_F(PreViewObjects, ADrawableAddedDuringAPanShowsDuringThePan)
+{
+    REQUIRE_GL();
+    QVariantMap first = Item(0, Square(-2, -2, 2, 2));
+    widget->AddRenderObject(first);
+    widget->UpdateRenderObject(first);
+    COpenGLView2D& view = View();
+    view.SetViewAngle(0, 0, 40);
+    const QPoint centre(view.width() / 2, view.height() / 2);
+    QVariantMap added = Item(0, Square(6, -2, 10, 2));
+    ExpectDataLoadedDuringPanShows(
+        view, centre, QPoint(-100, 0), centre + QPoint(60, 0),
+        [&] {
+            widget->AddRenderObject(added);
+            widget->UpdateRenderObject(added);
+        },
+        true);
 }
 
 TEST_F(PreViewObjects, OperationsLeaveNoContextCurrent)
