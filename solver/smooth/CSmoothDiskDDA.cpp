@@ -29,7 +29,10 @@ using VOREXInterface::DoubleToSmartString;
 const std::string kCalculationRunning = "计算正在进行，不能载入新的任务。";
 const std::string kGridTooLarge = "文件读取失败：接触网格过大（圆盘太小或区域范围太大）。";
 const std::string kLinePairsTooMany = "文件读取失败：固定线与网格的配对过多。";
-// Steps between thread-count tuning cycles, and timed steps per candidate count in a cycle.
+// Steps between thread-count tuning cycles: the first cycles come soon and then ever later, since
+// a step's cost changes most while the disks first meet (from one CG iteration a step to ten and
+// more); from then on every kThreadTuningPeriod steps. Timed steps per candidate count.
+constexpr int kFirstThreadTuningPeriod = 50;
 constexpr int kThreadTuningPeriod = 1000;
 constexpr int kTimedStepsPerCandidate = 2;
 
@@ -226,7 +229,7 @@ void CSmoothDiskDDA::CalculationThreadMain()
     // The run's loops use at most the thread count of the thread that started it, and fewer when
     // timed steps show fewer to be faster (a busy machine, or a model too small to share).
     m_tuning = DiskDDASolver::CThreadTuning(m_threadCount, m_threadCount);
-    m_tuning.ThreadTuningPeriod = kThreadTuningPeriod;
+    m_tuning.ThreadTuningPeriod = kFirstThreadTuningPeriod;
     omp_set_num_threads(m_threadCount);
     try
     {
@@ -271,7 +274,12 @@ void CSmoothDiskDDA::RunLoop()
 
 bool CSmoothDiskDDA::RunTunedPass()
 {
+    const int period = m_tuning.ThreadTuningPeriod;
     const DiskDDASolver::CThreadTuning::CPass pass = m_tuning.NextPass(m_step);
+    // A cycle began at this step (1 + a multiple of the period): the next one comes after twice
+    // as many steps, up to the full period; 1 + a multiple of the doubled period is the next.
+    if (m_step % period == 1 && period < kThreadTuningPeriod)
+        m_tuning.ThreadTuningPeriod = std::min(2 * period, kThreadTuningPeriod);
     if (pass.Threads > 0)
         omp_set_num_threads(pass.Threads);
     if (pass.Kind == DiskDDASolver::CThreadTuning::EPass::Step)
