@@ -228,9 +228,13 @@ void CSmoothDiskDDA::CalculationThreadMain()
     bool prepared = false;
     // The run's loops use at most the thread count of the thread that started it, and fewer when
     // timed steps show fewer to be faster (a busy machine, or a model too small to share).
-    m_tuning = DiskDDASolver::CThreadTuning(m_threadCount, m_threadCount);
+    // The run starts on one thread and climbs while more are faster: a cycle from one thread
+    // tries only two more, while one from the full count would time every count down to half of
+    // it, which on a busy machine costs more than a short run gains. Below four threads the
+    // cycles cannot climb from one, so such a run starts at its full count.
+    m_tuning = DiskDDASolver::CThreadTuning(m_threadCount, m_threadCount >= 4 ? 1 : m_threadCount);
     m_tuning.ThreadTuningPeriod = kFirstThreadTuningPeriod;
-    omp_set_num_threads(m_threadCount);
+    omp_set_num_threads(m_tuning.ThreadCount);
     try
     {
         PrepareSmoothKernelArrays(m_kernels, m_task, m_schedule, m_grid);
