@@ -48,7 +48,7 @@ run() {
   local dir="$1" t="$2" task="$3" log="$4" start end
   start="$(date +%s.%N)"
   if [ -n "$steps" ]; then
-    "$dir/solver/bench/vorex_run_task" "$task" --threads "$t" --steps "$steps" >"$log" 2>&1 || true
+    OMP_NUM_THREADS="$t" "$dir/solver/bench/vorex_run_task" "$task" --threads "$t" --steps "$steps" >"$log" 2>&1 || true
   else
     OMP_NUM_THREADS="$t" QT_QPA_PLATFORM=offscreen "$dir/solver/ui/VOREXSolver2D_CPU" "$task" --FinishExit \
       >"$log" 2>&1 || true

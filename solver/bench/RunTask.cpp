@@ -504,6 +504,9 @@ int main(int argc, char** argv)
 
     CPinnedPlatform platform(threads, o.Timing);
     SetSolverPlatform(&platform);
+    // The enlargement solver runs with at most the count of the thread that starts it.
+    if (threads > 0)
+        platform.SetDefaultThreadCount(threads);
     DiskDDASolver::RegisterDiskDDASolver();
     SmoothDiskDDASolver::RegisterSmoothDiskDDASolver();
 

@@ -29,7 +29,10 @@ using VOREXInterface::DoubleToSmartString;
 const std::string kCalculationRunning = "计算正在进行，不能载入新的任务。";
 const std::string kGridTooLarge = "文件读取失败：接触网格过大（圆盘太小或区域范围太大）。";
 const std::string kLinePairsTooMany = "文件读取失败：固定线与网格的配对过多。";
-// Steps between thread-count tuning cycles, and timed steps per candidate count in a cycle.
+// Steps between thread-count tuning cycles: the first cycles come soon and then ever later, since
+// a step's cost changes most while the disks first meet (from one CG iteration a step to ten and
+// more); from then on every kThreadTuningPeriod steps. Timed steps per candidate count.
+constexpr int kFirstThreadTuningPeriod = 50;
 constexpr int kThreadTuningPeriod = 1000;
 constexpr int kTimedStepsPerCandidate = 2;
 
@@ -225,9 +228,13 @@ void CSmoothDiskDDA::CalculationThreadMain()
     bool prepared = false;
     // The run's loops use at most the thread count of the thread that started it, and fewer when
     // timed steps show fewer to be faster (a busy machine, or a model too small to share).
-    m_tuning = DiskDDASolver::CThreadTuning(m_threadCount, m_threadCount);
-    m_tuning.ThreadTuningPeriod = kThreadTuningPeriod;
-    omp_set_num_threads(m_threadCount);
+    // The run starts on one thread and climbs while more are faster: a cycle from one thread
+    // tries only two more, while one from the full count would time every count down to half of
+    // it, which on a busy machine costs more than a short run gains. Below four threads the
+    // cycles cannot climb from one, so such a run starts at its full count.
+    m_tuning = DiskDDASolver::CThreadTuning(m_threadCount, m_threadCount >= 4 ? 1 : m_threadCount);
+    m_tuning.ThreadTuningPeriod = kFirstThreadTuningPeriod;
+    omp_set_num_threads(m_tuning.ThreadCount);
     try
     {
         PrepareSmoothKernelArrays(m_kernels, m_task, m_schedule, m_grid);
@@ -271,7 +278,12 @@ void CSmoothDiskDDA::RunLoop()
 
 bool CSmoothDiskDDA::RunTunedPass()
 {
+    const int period = m_tuning.ThreadTuningPeriod;
     const DiskDDASolver::CThreadTuning::CPass pass = m_tuning.NextPass(m_step);
+    // A cycle began at this step (1 + a multiple of the period): the next one comes after twice
+    // as many steps, up to the full period; 1 + a multiple of the doubled period is the next.
+    if (m_step % period == 1 && period < kThreadTuningPeriod)
+        m_tuning.ThreadTuningPeriod = std::min(2 * period, kThreadTuningPeriod);
     if (pass.Threads > 0)
         omp_set_num_threads(pass.Threads);
     if (pass.Kind == DiskDDASolver::CThreadTuning::EPass::Step)
