@@ -10,7 +10,9 @@
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <ostream>
 #include <random>
+#include <string>
 
 using namespace DiskDDASolver;
 using namespace LineContactTest;
@@ -288,6 +290,11 @@ struct CMatrixCase
     bool Rests;
 };
 
+void PrintTo(const CMatrixCase& c, std::ostream* out)
+{
+    *out << c.Stiffness << " N/m, " << c.TimeStep << " s a step, " << c.Seconds << " s";
+}
+
 class StiffnessStepMatrix : public ::testing::TestWithParam<CMatrixCase>
 {
 };
@@ -344,6 +351,11 @@ TEST_P(StiffnessStepMatrix, NeverCreatesEnergyAndComesToRest)
     EXPECT_GT(peak, 1.0) << "the pile fell";
     if (c.Rests)
         EXPECT_GE(run.Sequence().ConsecutiveStepCount(), 50) << "at rest";
+    // Steps that ended with contacts unsettled are told in the cap row.
+    if (const std::int64_t unsettled = run.Sequence().UnsettledStepCount(); unsettled > 0)
+        EXPECT_NE(run.Text(kIterationCapKey).find("，" + std::to_string(unsettled) + " 时步留有未稳定接触"),
+                  std::string::npos)
+            << run.Text(kIterationCapKey);
 }
 
 // At 1e11 N/m and two milliseconds a step (and at half a millisecond), disks on the floor keep creeping: a disk-line
@@ -353,5 +365,10 @@ TEST_P(StiffnessStepMatrix, NeverCreatesEnergyAndComesToRest)
 INSTANTIATE_TEST_SUITE_P(Piles, StiffnessStepMatrix,
                          ::testing::Values(CMatrixCase{1e8, 2e-3, 2, true}, CMatrixCase{1e9, 2e-3, 2, true},
                                            CMatrixCase{1e10, 1e-3, 2, true}, CMatrixCase{1e10, 2e-3, 2, true},
-                                           CMatrixCase{1e11, 1e-3, 2, true},
-                                           CMatrixCase{1e11, 2e-3, 2, false}));
+                                           CMatrixCase{1e11, 1e-3, 1.5, true},
+                                           CMatrixCase{1e11, 2e-3, 1.5, false}),
+                         [](const ::testing::TestParamInfo<CMatrixCase>& info) {
+                             // "Stiffness1e10Step1000us"
+                             return "Stiffness1e" + std::to_string(std::lround(std::log10(info.param.Stiffness))) +
+                                    "Step" + std::to_string(std::lround(info.param.TimeStep * 1e6)) + "us";
+                         });

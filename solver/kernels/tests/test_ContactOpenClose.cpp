@@ -106,6 +106,34 @@ TEST_F(OpenCloseCheck, WithoutTheGapLoadOnlyTheStiffnessIsAdded)
     EXPECT_EQ(s.d_LoadU[1], load[1]);
 }
 
+// A contact closed from a gap and opened again whenever the trial leaves it short of touching: after
+// the six changes a step allows it, it stays closed though stretched, and the check counts it as
+// unsettled until a trial compresses it.
+TEST_F(OpenCloseCheck, AContactLeftStretchedAtItsChangeCapCountsAsUnsettled)
+{
+    for (int cycle = 0; cycle < 6; ++cycle)
+    {
+        s.d_DiskDisplacementX[1] = -gap - 0.01;
+        CheckDiskContactStates(s, w);
+        ASSERT_EQ(s.d_ContactState[c], 5) << "cycle " << cycle;
+        s.d_DiskDisplacementX[1] = -gap + 0.01;
+        CheckDiskContactStates(s, w);
+        ASSERT_EQ(s.d_ContactState[c], 0) << "cycle " << cycle;
+        EXPECT_EQ(s.d_UnsettledContactCount, 0);
+    }
+    s.d_DiskDisplacementX[1] = -gap - 0.01;
+    CheckDiskContactStates(s, w);
+    ASSERT_EQ(s.d_ContactState[c], 5);
+    s.d_DiskDisplacementX[1] = -gap + 0.01;
+    CheckDiskContactStates(s, w);
+    EXPECT_EQ(s.d_ContactState[c], 5);
+    EXPECT_EQ(s.d_ContactStateChanged, 0);
+    EXPECT_EQ(s.d_UnsettledContactCount, 1);
+    s.d_DiskDisplacementX[1] = -gap - 0.001;
+    CheckDiskContactStates(s, w);
+    EXPECT_EQ(s.d_UnsettledContactCount, 0);
+}
+
 // The step's first solve lays out the compact rows; a later pass keeps them and rebuilds only the
 // rows of the contacts the check closed, so it must solve exactly as a fresh layout does.
 TEST(OpenCloseLaterPass, RebuildsTheRowsOfClosedContacts)
