@@ -358,10 +358,10 @@ TEST_P(StiffnessStepMatrix, NeverCreatesEnergyAndComesToRest)
             << run.Text(kIterationCapKey);
 }
 
-// At 1e11 N/m and two milliseconds a step (and at half a millisecond), disks on the floor keep creeping: a disk-line
-// contact whose sliding starts gets no friction in that step, and the disk turns freely by the
-// angular velocity its contact vibration leaves (every fourth step, by ω·Δt); those cells check the
-// energy alone.
+// At 1e11 N/m and two milliseconds a step (and at half a millisecond), disks on the floor keep
+// creeping: every fourth step such a disk turns by the angular velocity its contact vibration leaves
+// (ω·Δt, about 1e-3 rad at half a millisecond) and rolls that far along the floor without slip;
+// those cells check the energy alone.
 INSTANTIATE_TEST_SUITE_P(Piles, StiffnessStepMatrix,
                          ::testing::Values(CMatrixCase{1e8, 2e-3, 2, true}, CMatrixCase{1e9, 2e-3, 2, true},
                                            CMatrixCase{1e10, 1e-3, 2, true}, CMatrixCase{1e10, 2e-3, 2, true},
