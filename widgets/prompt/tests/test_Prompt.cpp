@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -372,8 +371,7 @@ TEST(QtPrompt, AProgressWithoutACancelTextCannotBeWalkedAwayFrom)
     for (QPushButton* button : dialog->findChildren<QPushButton*>())
         EXPECT_FALSE(button->isVisible()) << "a button \"" << button->text().toStdString() << "\"";
     EXPECT_FALSE(dialog->windowFlags().testFlag(Qt::WindowCloseButtonHint));
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(dialog, &escape);
+    dialog->reject(); // what a dialog's Escape key calls
     EXPECT_TRUE(dialog->isVisible()) << "Escape";
     dialog->close();
     EXPECT_TRUE(dialog->isVisible()) << "the close box";
@@ -397,10 +395,7 @@ TEST(QtPrompt, ACancelKeepsTheBoxUpUntilTheWorkHasStopped)
             buttons[0]->click();
         },
         [](QProgressDialog& d) { d.close(); },
-        [](QProgressDialog& d) {
-            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(&d, &escape);
-        },
+        [](QProgressDialog& d) { d.reject(); }, // what a dialog's Escape key calls
     };
     for (std::size_t way = 0; way < std::size(ways); ++way)
     {
