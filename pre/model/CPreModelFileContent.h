@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -101,5 +102,8 @@ std::unique_ptr<CPreModelFileRead> ReadModelFileApart(const void* data, std::siz
 // exchanged with the read model's, which then holds the old content (to be discarded, on any
 // thread), the contacts read are linked and the settings list becomes the file's; handles and
 // observers stay. Then the model observers and each store's observers are told that the model
-// was reloaded, in that order.
-void AdoptModelFile(CPreModel& model, CPreModelFileRead& read);
+// was reloaded, in that order. `afterEachStore`, when given, is called after each store with the
+// stores done and their number: a progress bar over the tree's rebuild, which at many disks
+// takes seconds.
+void AdoptModelFile(CPreModel& model, CPreModelFileRead& read,
+                    const std::function<void(std::size_t done, std::size_t total)>& afterEachStore = {});

@@ -602,7 +602,8 @@ std::unique_ptr<CPreModelFileRead> ReadModelFileApart(const void* data, std::siz
     return nullptr;
 }
 
-void AdoptModelFile(CPreModel& model, CPreModelFileRead& read)
+void AdoptModelFile(CPreModel& model, CPreModelFileRead& read,
+                    const std::function<void(std::size_t done, std::size_t total)>& afterEachStore)
 {
     CPreModel& from = *read.model;
     // The old contacts link the old elements: they go before those leave.
@@ -626,7 +627,14 @@ void AdoptModelFile(CPreModel& model, CPreModelFileRead& read)
     model.SetSolverSettingsList(from.GetSolverSettingsList());
     from.SetSolverSettingsList(std::move(settings));
     model.NotifyModelObserversReloaded();
-    model.NotifyStoresReloaded();
+    // As CPreModel::NotifyStoresReloaded, with the progress after each store.
+    const std::vector<CPreStoreImplBase*> stores = model.ReloadOrder();
+    for (std::size_t i = 0; i < stores.size(); ++i)
+    {
+        stores[i]->NotifyModelReloaded();
+        if (afterEachStore)
+            afterEachStore(i + 1, stores.size());
+    }
 }
 
 bool CPreModel::ImportModelFile(const std::filesystem::path& path)

@@ -95,15 +95,18 @@ private:
     bool& m_running;
 };
 
-// The steps of the progress bars over a model-file read and a project write.
+// The steps of the progress bars over a model-file read and a project write. A model file's read
+// (off the GUI thread) takes the bar to kReadShare; the tree and the view, rebuilt store by store
+// on the GUI thread, take it on to kReadSteps, the window drawing again after each store.
 constexpr std::int64_t kReadSteps = 1000;
+constexpr std::int64_t kReadShare = 600;
 constexpr std::int64_t kWriteSteps = 1000;
 
 std::int64_t StepsDone(const CPreReadProgress& progress)
 {
     const std::int64_t total = progress.total.load(std::memory_order_relaxed);
     const std::int64_t done = progress.done.load(std::memory_order_relaxed);
-    return total <= 0 ? 0 : std::min(kReadSteps, done * kReadSteps / total);
+    return total <= 0 ? 0 : std::min(kReadShare, done * kReadShare / total);
 }
 
 // Runs `work` on a thread of its own while the GUI thread goes on drawing the window behind the
@@ -277,7 +280,10 @@ bool MGProjectWidget::OpenProject()
     }
     else
     {
-        AdoptModelFile(*m_model, *modelFile);
+        AdoptModelFile(*m_model, *modelFile, [&prompt](std::size_t done, std::size_t total) {
+            prompt.SetProgress(kReadShare + (kReadSteps - kReadShare) * static_cast<std::int64_t>(done) /
+                                                static_cast<std::int64_t>(total));
+        });
         // The old content left with the model read; it goes off the GUI thread too.
         RunOffGuiThread(
             prompt, [] { return kReadSteps; }, [&modelFile] { modelFile.reset(); });

@@ -2,18 +2,10 @@
 #include "SaveFileNames.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 namespace
 {
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 // The patterns between the entry's last parentheses, for example {"*.Disk2", "*.DiskC2"}.
 std::vector<std::string> Patterns(const std::string& entry)
 {
@@ -35,36 +27,20 @@ std::vector<std::string> Patterns(const std::string& entry)
 }
 } // namespace
 
-std::string WithChosenExtension(const std::string& name, const std::string& filter, const std::string& chosenEntry)
+std::string WithChosenExtension(const std::string& name, const std::string& chosenEntry)
 {
     if (name.empty())
         return name;
     const std::size_t slash = name.find_last_of("/\\");
-    const std::string fileName = Lower(slash == std::string::npos ? name : name.substr(slash + 1));
-    const auto extensionOf = [](const std::string& pattern) {
-        return pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0 && pattern != "*.*" ? pattern.substr(1)
-                                                                                            : std::string();
-    };
-    // Already one of the dialog's types?
-    for (std::size_t at = 0; at <= filter.size();)
-    {
-        const std::size_t end = std::min(filter.find(";;", at), filter.size());
-        for (const std::string& pattern : Patterns(filter.substr(at, end - at)))
-        {
-            const std::string extension = Lower(extensionOf(pattern));
-            if (!extension.empty() && fileName.size() > extension.size() &&
-                fileName.compare(fileName.size() - extension.size(), extension.size(), extension) == 0)
-                return name;
-        }
-        at = end + 2;
-    }
+    const std::string fileName = slash == std::string::npos ? name : name.substr(slash + 1);
+    if (fileName.find('.') != std::string::npos)
+        return name;
     for (const std::string& pattern : Patterns(chosenEntry.substr(0, chosenEntry.find(";;"))))
     {
         if (pattern == "*" || pattern == "*.*")
             return name;
-        const std::string extension = extensionOf(pattern);
-        if (!extension.empty())
-            return name + extension;
+        if (pattern.size() > 2 && pattern.compare(0, 2, "*.") == 0)
+            return name + pattern.substr(1);
     }
     return name;
 }
@@ -72,12 +48,12 @@ std::string WithChosenExtension(const std::string& name, const std::string& filt
 std::string AskSaveFileName(IPrompt& prompt, const std::string& caption, const std::string& directory,
                             const std::string& filter)
 {
-    return WithChosenExtension(prompt.GetSaveFileName(caption, directory, filter), filter, filter);
+    return WithChosenExtension(prompt.GetSaveFileName(caption, directory, filter), filter);
 }
 
 std::string AskSaveFileName(IPrompt& prompt, const std::string& caption, const std::string& directory,
                             const std::string& filter, std::string& selectedFilter)
 {
     const std::string name = prompt.GetSaveFileName(caption, directory, filter, selectedFilter);
-    return WithChosenExtension(name, filter, selectedFilter.empty() ? filter : selectedFilter);
+    return WithChosenExtension(name, selectedFilter.empty() ? filter : selectedFilter);
 }

@@ -300,23 +300,25 @@ TEST_F(GeometryTree, ExportsWriteTheFormatsAndLog)
     driver.Trigger("创建多条线段");
     auto* segments = static_cast<MGGeoSegemnetTreeItem*>(Child("线段"));
     const int logLines = driver.LogLines().size();
+    driver.Prompt().QueueFileName(Path("s.GeoPolygon").toStdString());
+    segments->ExportGeometry();
     driver.Prompt().QueueFileName(Path("missing/s.dxf").toStdString());
     segments->ExportGeometry();
-    EXPECT_EQ(Warnings(), (std::vector<std::string>{"错误|无法写入文件"}));
+    EXPECT_EQ(Warnings(), (std::vector<std::string>{"错误|不支持的文件格式！", "错误|无法写入文件"}));
+    EXPECT_FALSE(QFile::exists(Path("s.GeoPolygon")));
     EXPECT_EQ(driver.LogLines().size(), logLines);
-    // A name without one of the dialog's extensions gets the chosen type's: the first, or the one
-    // the user picked.
+    // A name typed without an extension gets the chosen type's: the first, or the one picked.
     driver.Prompt().QueueFileName(Path("s").toStdString());
     segments->ExportGeometry();
     EXPECT_TRUE(ReadText("s.dxf").contains("AcDbLine"));
-    driver.Prompt().QueueFileName(Path("s.GeoPolygon").toStdString());
+    driver.Prompt().QueueFileName(Path("t").toStdString());
     driver.Prompt().QueueSelectedFilter("GeoLine 文件 (*.GeoLine)");
     segments->ExportGeometry();
-    EXPECT_FALSE(QFile::exists(Path("s.GeoPolygon")));
-    const QByteArray geoLine = ReadText("s.GeoPolygon.GeoLine"); // plain numbers, no DXF
+    const QByteArray geoLine = ReadText("t.GeoLine"); // plain numbers, no DXF
     EXPECT_FALSE(geoLine.isEmpty());
     EXPECT_FALSE(geoLine.contains("AcDb"));
-    EXPECT_EQ(Warnings(), (std::vector<std::string>{"错误|无法写入文件"}));
+    EXPECT_FALSE(QFile::exists(Path("s")) || QFile::exists(Path("t")));
+    EXPECT_EQ(Warnings().size(), 2u);
     EXPECT_EQ(driver.LogLines().size(), logLines + 2);
     const auto& records = driver.Prompt().Records();
     const auto saveDialog = std::find_if(records.rbegin(), records.rend(),

@@ -224,34 +224,29 @@ public:
     int refused = 0;
 };
 
-// A name typed without the chosen type's extension gets it; one of the dialog's types is kept.
+// A name typed without an extension gets the chosen type's; one with an extension is kept.
 TEST(SaveFileNames, TheChosenTypesExtensionIsAddedWhenMissing)
 {
     const std::string sphere = "Sphere 文档 (*.Sphere);;所有文件(*.*)";
-    const std::string lines = "DXF 文件 (*.dxf);;GeoLine 文件 (*.GeoLine)";
-    const std::string disks = "Disk2文件(*.Disk2);;DiskC2文件(*.DiskC2)";
     const struct
     {
         const char* typed;
-        std::string filter;
         std::string chosen;
         const char* written;
     } cases[] = {
-        {"/d/hist1", sphere, "Sphere 文档 (*.Sphere)", "/d/hist1.Sphere"},
-        {"/d/hist1.sphere", sphere, "Sphere 文档 (*.Sphere)", "/d/hist1.sphere"},
-        {"/d/hist1", sphere, "所有文件(*.*)", "/d/hist1"},
-        {"/d/run.1", sphere, "Sphere 文档 (*.Sphere)", "/d/run.1.Sphere"},
-        {"/d.x/s", lines, "GeoLine 文件 (*.GeoLine)", "/d.x/s.GeoLine"},
-        {"/d/s.DXF", lines, "GeoLine 文件 (*.GeoLine)", "/d/s.DXF"},
-        {"/d/s.GeoPolygon", lines, "DXF 文件 (*.dxf)", "/d/s.GeoPolygon.dxf"},
-        {"/d/g", disks, "DiskC2文件(*.DiskC2)", "/d/g.DiskC2"},
-        {"/d/g.Disk2", disks, "DiskC2文件(*.DiskC2)", "/d/g.Disk2"},
-        {"/d/v", "JSON文件 (*.json)", "JSON文件 (*.json)", "/d/v.json"},
-        {"/d/v", "*.txt", "*.txt", "/d/v"}, // no entry with patterns in parentheses
-        {"", sphere, "Sphere 文档 (*.Sphere)", ""},
+        {"/d/hist1", "Sphere 文档 (*.Sphere)", "/d/hist1.Sphere"},
+        {"/d/hist1", sphere, "/d/hist1.Sphere"}, // the whole filter: its first entry
+        {"/d/hist1.sphere", "Sphere 文档 (*.Sphere)", "/d/hist1.sphere"},
+        {"/d/hist1", "所有文件(*.*)", "/d/hist1"},
+        {"/d/x.txt", "Sphere 文档 (*.Sphere)", "/d/x.txt"}, // the user's own extension, refused by the caller
+        {"/d.x/s", "GeoLine 文件 (*.GeoLine)", "/d.x/s.GeoLine"},
+        {"/d/g", "DiskC2文件(*.DiskC2)", "/d/g.DiskC2"},
+        {"/d/m", "模型文件 (*.VX2D *.VXF2)", "/d/m.VX2D"},
+        {"/d/v", "*.txt", "/d/v"}, // no entry with patterns in parentheses
+        {"", "Sphere 文档 (*.Sphere)", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(WithChosenExtension(c.typed, c.filter, c.chosen), c.written) << c.typed << " " << c.chosen;
+        EXPECT_EQ(WithChosenExtension(c.typed, c.chosen), c.written) << c.typed << " " << c.chosen;
 
     // Through the prompt: the plain dialog's type is its first entry, the other reports the chosen one.
     CScriptedPrompt prompt;

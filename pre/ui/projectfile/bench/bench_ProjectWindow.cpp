@@ -7,7 +7,10 @@
 //                                                      model-file writer
 //   bench_preui_projectwindow open <file>              "打开文件" on a .VXF2 or .VX2D
 //   bench_preui_projectwindow save <file> <out.VX2D>   opens the file, then "另存文件"
-// Each prints the seconds of the operation, from the command to its last message box.
+// Each prints the seconds of the operation, from the command to its last message box. The open
+// also prints when its progress bar was last seen and the longest time the GUI thread processed
+// no events (a timer ticks every 5 ms; the progress bar processes events as the real one does):
+// the interval in which the window is frozen.
 // The solver's headers come before Qt's.
 #include "CDiskDDA.h"
 #include "CModelFileWriter.h"
@@ -21,6 +24,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <cmath>
 #include <cstdio>
@@ -76,7 +80,60 @@ int Make(int count, const std::string& path)
     return 0;
 }
 
+// The scripted prompt whose progress bar processes events while it is moved, as QProgressDialog does.
+class CEventLoopPrompt : public CScriptedPrompt
+{
+public:
+    bool SetProgress(std::int64_t value) override
+    {
+        QCoreApplication::processEvents();
+        return CScriptedPrompt::SetProgress(value);
+    }
+};
+
 bool Open(PreShellTestDriver& driver, const std::string& path)
+{
+    CEventLoopPrompt prompt;
+    MGProjectWidget& project = *driver.Window().GetProjectWidget();
+    project.SetPrompt(&prompt);
+    prompt.QueueFileName(QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString());
+    QElapsedTimer clock;
+    clock.start();
+    // The GUI thread's heartbeat: the longest gap between two ticks, and the last tick with the bar shown.
+    qint64 last = 0, longest = 0, longestEnd = 0, barSeen = 0;
+    QTimer heartbeat;
+    heartbeat.setInterval(5);
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        if (now - last > longest)
+        {
+            longest = now - last;
+            longestEnd = now;
+        }
+        last = now;
+        if (prompt.ProgressShown())
+            barSeen = now;
+    });
+    heartbeat.start();
+    const bool opened = project.OpenProject();
+    const qint64 total = clock.nsecsElapsed();
+    if (total - last > longest)
+    {
+        longest = total - last;
+        longestEnd = total;
+    }
+    heartbeat.stop();
+    project.SetPrompt(nullptr);
+    std::printf("open %s: %.3f s\n", opened ? "ok" : "refused", total * 1e-9);
+    std::printf("progress bar last seen at %.3f s; longest frozen interval %.3f s, from %.3f s to %.3f s\n",
+                barSeen * 1e-9, longest * 1e-9, (longestEnd - longest) * 1e-9, longestEnd * 1e-9);
+    for (const auto& r : prompt.Records())
+        if (r.kind == CScriptedPrompt::Kind::Critical)
+            std::printf("%s\n", r.text.c_str());
+    return opened;
+}
+
+bool OpenScripted(PreShellTestDriver& driver, const std::string& path)
 {
     driver.Prompt().QueueFileName(QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString());
     QElapsedTimer clock;
@@ -100,10 +157,10 @@ int main(int argc, char** argv)
         PreShellApp();
         PreShellTestDriver driver;
         driver.Window().show();
-        if (!Open(driver, argv[2]))
-            return 1;
         if (mode == "open")
-            return 0;
+            return Open(driver, argv[2]) ? 0 : 1;
+        if (!OpenScripted(driver, argv[2]))
+            return 1;
         const QString out = QFileInfo(QString::fromUtf8(argv[3])).absoluteFilePath();
         driver.Prompt().QueueFileName(out.toStdString());
         QElapsedTimer clock;

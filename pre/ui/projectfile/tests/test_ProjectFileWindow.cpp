@@ -42,6 +42,7 @@
 #include <QVector3D>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -389,6 +390,12 @@ TEST_F(ProjectFileWindow, AModelFileReadsBehindAProgressBarAndARefusalSaysWhy)
     EXPECT_EQ(bars.back(), "正在加载文件，请稍候...|0..1000");
     ASSERT_FALSE(driver.Prompt().ProgressValues().empty());
     EXPECT_EQ(driver.Prompt().ProgressValues().back(), 1000);
+    // The read takes the bar to 600; the tree and the view, rebuilt store by store on the GUI
+    // thread, move it on to 1000, so the window is drawn again between the stores.
+    const std::vector<std::int64_t> values = driver.Prompt().ProgressValues();
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    EXPECT_NE(std::find(values.begin(), values.end(), 600), values.end());
+    EXPECT_GE(std::count_if(values.begin(), values.end(), [](std::int64_t v) { return v > 600 && v < 1000; }), 10);
     EXPECT_FALSE(driver.Prompt().ProgressShown());
 }
 
