@@ -350,12 +350,16 @@ TEST_P(StiffnessStepMatrix, NeverCreatesEnergyAndComesToRest)
     EXPECT_LE(worst, 0.0) << "at step " << worstStep;
     EXPECT_GT(peak, 1.0) << "the pile fell";
     if (c.Rests)
+    {
         EXPECT_GE(run.Sequence().ConsecutiveStepCount(), 50) << "at rest";
+    }
     // Steps that ended with contacts unsettled are told in the cap row.
     if (const std::int64_t unsettled = run.Sequence().UnsettledStepCount(); unsettled > 0)
+    {
         EXPECT_NE(run.Text(kIterationCapKey).find("，" + std::to_string(unsettled) + " 时步留有未稳定接触"),
                   std::string::npos)
             << run.Text(kIterationCapKey);
+    }
 }
 
 // At 1e11 N/m and two milliseconds a step (and at half a millisecond), disks on the floor keep
