@@ -254,7 +254,7 @@ bool MGProjectWidget::OpenProject()
         staged = ReadFileBytes(ToPath(path), bytes, error) &&
                  StageProjectFile(bytes.data(), bytes.size(), wrapper, modelPartEnd, error);
     else
-        prompt.SetProgress(kReadSteps);
+        prompt.SetProgress(kReadShare); // the read took the bar this far; the rebuild goes on from here
     if (!staged)
     {
         busy.Close();

@@ -233,7 +233,7 @@ bool COperationWidget::LoadTask(const QString& taskPath)
     state->setText(shown);
     if (loaded == nullptr)
     {
-        Warn(QStringLiteral("无法创建任务：") + taskPath + QStringLiteral("：") + QString::fromStdString(message));
+        Warn(QStringLiteral("无法创建任务: ") + taskPath + QStringLiteral("：") + QString::fromStdString(message));
         return false;
     }
     ResetWidgets();

@@ -27,12 +27,18 @@
 namespace
 {
 
+// Runs python3 with the given script and arguments and returns its exit code (-1 when it did not
+// exit); the scripts exit with 77 when the Python package they need (VTK, ezdxf) is missing.
+int RunPython(const std::string& arguments)
+{
+    const int status = std::system(("/usr/bin/python3 " + arguments).c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // The checker's exit status: 0 pass, 1 fail, 77 VTK missing.
 int RunChecker(const std::string& arguments)
 {
-    const std::string command = std::string("/usr/bin/python3 ") + VOREX_VTK_CHECK_SCRIPT + " " + arguments;
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return RunPython(std::string(VOREX_VTK_CHECK_SCRIPT) + " " + arguments);
 }
 
 } // namespace
@@ -66,10 +72,8 @@ TEST_F(FormatTest, DxfFilesReadInEzdxf)
     lines.AddFixedLineToGroup(0.1, 1e-5, 1234567.25, -2, g);
     lines.AddFixedLineToGroup(1.0 / 3.0, 2, 3, 4, g);
     CPreFixedLineDXFFileIO().Export(Path("a.dxf"), model.GetContext(), lines.GetGroupMembers(g));
-    const std::string command = std::string("/usr/bin/python3 ") + VOREX_DXF_CHECK_SCRIPT + " " +
-                                Path("a.dxf").string() + " 0.1 1e-05 1234567.25 -2 0.33333333333333331 2 3 4";
-    const int status = std::system(command.c_str());
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int code = RunPython(std::string(VOREX_DXF_CHECK_SCRIPT) + " " + Path("a.dxf").string() +
+                               " 0.1 1e-05 1234567.25 -2 0.33333333333333331 2 3 4");
     if (code == 77)
         GTEST_SKIP() << "python3-ezdxf is not installed";
     EXPECT_EQ(code, 0);
@@ -107,9 +111,7 @@ void ExpectSegmentsNear(const std::vector<double>& actual, const std::vector<dou
 // fixed-line import; each gives the drawing's segments and tells what it passed over.
 TEST_F(FormatTest, EzdxfDrawingsReadThroughBothReadersAndTheLineImport)
 {
-    const std::string command = std::string("/usr/bin/python3 ") + VOREX_DXF_MAKE_SCRIPT + " " + dir.string();
-    const int status = std::system(command.c_str());
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int code = RunPython(std::string(VOREX_DXF_MAKE_SCRIPT) + " " + dir.string());
     if (code == 77)
         GTEST_SKIP() << "python3-ezdxf is not installed";
     ASSERT_EQ(code, 0);
@@ -294,9 +296,7 @@ bool ReadWithEzdxf(const std::filesystem::path& path, EzdxfReading& reading)
 // segments of skipped polylines and inserts counted as the file states them.
 TEST_F(FormatTest, EzdxfDrawingsReadAsTheyAreDrawn)
 {
-    const std::string command = std::string("/usr/bin/python3 ") + VOREX_DXF_MAKE_SCRIPT + " " + dir.string();
-    const int status = std::system(command.c_str());
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int code = RunPython(std::string(VOREX_DXF_MAKE_SCRIPT) + " " + dir.string());
     if (code == 77)
         GTEST_SKIP() << "python3-ezdxf is not installed";
     ASSERT_EQ(code, 0);
@@ -373,9 +373,7 @@ TEST_F(FormatTest, EzdxfDrawingsReadAsTheyAreDrawn)
 // readers and the fixed-line import with the reason.
 TEST_F(FormatTest, EzdxfFilesRefusedWithTheirReason)
 {
-    const std::string command = std::string("/usr/bin/python3 ") + VOREX_DXF_MAKE_SCRIPT + " " + dir.string();
-    const int status = std::system(command.c_str());
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int code = RunPython(std::string(VOREX_DXF_MAKE_SCRIPT) + " " + dir.string());
     if (code == 77)
         GTEST_SKIP() << "python3-ezdxf is not installed";
     ASSERT_EQ(code, 0);

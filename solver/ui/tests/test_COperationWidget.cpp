@@ -213,7 +213,7 @@ TEST_F(OperationWidgetTest, LoadingReplacingAndRefusingTasks)
     file.close();
     const int taskRows = m_window->TaskTable()->rowCount();
     // The path and the reason after it are separated.
-    const std::string prefix = ("无法创建任务：" + damaged + "：").toStdString();
+    const std::string prefix = ("无法创建任务: " + damaged + "：").toStdString();
     const std::function<void()> refusals[] = {
         [&] {
             m_prompt.QueueAnswer(true);

@@ -6,7 +6,7 @@
 #include "SolverModelFileFixture.h"
 #endif
 
-#include "PreShellTestDriver.h"
+#include "ProjectWindowTest.h"
 
 #include "COpenGLView2D.h"
 #include "CDataStream.h"
@@ -96,18 +96,9 @@ QStringList ViewDump(MGProjectWidget& project)
     return out;
 }
 
-class FileCommandsInTheWindow : public ::testing::Test
+class FileCommandsInTheWindow : public ProjectWindowTest
 {
 protected:
-    PreShellTestDriver driver;
-    MGProjectWidget& project = *driver.Window().GetProjectWidget();
-    MGModelTreeItem& root = *project.GetRootItem();
-    MGGeoManagerTreeItem& manager = *root.GetGeoManager();
-    QTemporaryDir dir;
-    void SetUp() override { ASSERT_TRUE(dir.isValid()) << dir.errorString().toStdString(); }
-    ~FileCommandsInTheWindow() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-    QString Path(const QString& name) const { return dir.filePath(name); }
     static void Trigger(PreShellTestDriver& d, const char* text)
     {
         ASSERT_TRUE(d.Trigger(QString::fromUtf8(text))) << text;

@@ -5,7 +5,7 @@
 #include "SolverModelFileFixture.h"
 #endif
 
-#include "PreShellTestDriver.h"
+#include "ProjectWindowTest.h"
 
 #include "CPreModel.h"
 #include "IPreView.h"
@@ -70,19 +70,9 @@ QStringList MapDiff(const std::vector<QVariantMap>& a, const std::vector<QVarian
     return out;
 }
 
-class ProjectFileWindow : public ::testing::Test
+class ProjectFileWindow : public ProjectWindowTest
 {
 protected:
-    PreShellTestDriver driver;
-    MGProjectWidget& project = *driver.Window().GetProjectWidget();
-    MGModelTreeItem& root = *project.GetRootItem();
-    MGGeoManagerTreeItem& manager = *root.GetGeoManager();
-    QTemporaryDir dir;
-    void SetUp() override { ASSERT_TRUE(dir.isValid()) << dir.errorString().toStdString(); }
-
-    ~ProjectFileWindow() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
-    QString Path(const QString& name) const { return dir.filePath(name); }
     void Trigger(const char* text) { ASSERT_TRUE(driver.Trigger(QString::fromUtf8(text))) << text; }
     // Texts, check states and maps of every node below the root, depth first.
     QStringList TreeDump() const
