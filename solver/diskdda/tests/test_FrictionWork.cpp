@@ -115,6 +115,30 @@ CEnergy EnergyOf(const CSolverArrays& a)
     return e;
 }
 
+// Watches a run step by step: the largest kinetic energy, and the largest excess of the kinetic
+// energy over the potential energy released since the start (with a small allowance for round-off
+// against the total potential energy) and the step it came at.
+struct CEnergyWatch
+{
+    double Start = 0, Worst = -1e300, Peak = 0;
+    std::int64_t WorstStep = -1;
+
+    explicit CEnergyWatch(CLineContactRun& run) : Start(EnergyOf(run.Arrays()).Potential)
+    {
+        run.Sequence().SetProbe([this](ERunEvent event, const CTimeStepSequence& s) {
+            if (event != ERunEvent::StepStarted || s.StepCount() == 0)
+                return;
+            const CEnergy e = EnergyOf(s.Arrays);
+            Peak = std::max(Peak, e.Kinetic);
+            const double excess = e.Kinetic - (Start - e.Potential) - 1e-9 * Start;
+            if (excess > Worst)
+                Worst = excess, WorstStep = s.StepCount();
+        });
+    }
+    CEnergyWatch(const CEnergyWatch&) = delete;
+    CEnergyWatch& operator=(const CEnergyWatch&) = delete;
+};
+
 struct CPileCase
 {
     int Columns, Rows;
@@ -136,20 +160,9 @@ TEST_P(SettlingPileEnergy, NeverGainsMoreKineticEnergyThanItReleased)
 {
     const CPileCase& c = GetParam();
     CLineContactRun run(PileTask(c.Columns, c.Rows, 1e10, 0.5, c.TimeStep, c.MovableWalls));
-    const double start = EnergyOf(run.Arrays()).Potential;
-    double worst = -1e300, peak = 0;
-    std::int64_t worstStep = -1;
-    run.Sequence().SetProbe([&](ERunEvent event, const CTimeStepSequence& s) {
-        if (event != ERunEvent::StepStarted || s.StepCount() == 0)
-            return;
-        const CEnergy e = EnergyOf(s.Arrays);
-        const double released = start - e.Potential;
-        peak = std::max(peak, e.Kinetic);
-        // A small allowance for round-off against the total potential energy.
-        const double excess = e.Kinetic - released - 1e-9 * start;
-        if (excess > worst)
-            worst = excess, worstStep = s.StepCount();
-    });
+    const CEnergyWatch watch(run);
+    const double &worst = watch.Worst, &peak = watch.Peak;
+    const std::int64_t& worstStep = watch.WorstStep;
     run.Steps(c.Steps);
     std::printf("kinetic energy peak %.4g J; largest excess over the released energy %.4g J (step %lld)\n", peak, worst,
                 static_cast<long long>(worstStep));
@@ -318,20 +331,10 @@ TEST_P(StiffnessStepMatrix, NeverCreatesEnergyAndComesToRest)
     task.Settings.ConvergenceValue = 0.02 * c.TimeStep;
     task.Settings.ConvergenceMonitoringStep = 50;
     CLineContactRun run(task);
-    const double start = EnergyOf(run.Arrays()).Potential;
     const std::int32_t n = run.Arrays().DiskCount;
-    double worst = -1e300, peak = 0;
-    std::int64_t worstStep = -1;
-    run.Sequence().SetProbe([&](ERunEvent event, const CTimeStepSequence& s) {
-        if (event != ERunEvent::StepStarted || s.StepCount() == 0)
-            return;
-        const CEnergy e = EnergyOf(s.Arrays);
-        peak = std::max(peak, e.Kinetic);
-        // A small allowance for round-off against the total potential energy.
-        const double excess = e.Kinetic - (start - e.Potential) - 1e-9 * start;
-        if (excess > worst)
-            worst = excess, worstStep = s.StepCount();
-    });
+    const CEnergyWatch watch(run);
+    const double &worst = watch.Worst, &peak = watch.Peak;
+    const std::int64_t& worstStep = watch.WorstStep;
     run.Steps(static_cast<int>(std::lround(c.Seconds / c.TimeStep)));
     const CSolverArrays& a = run.Arrays();
     double stepKinetic = 0;
