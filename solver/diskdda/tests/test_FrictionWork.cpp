@@ -147,6 +147,12 @@ struct CPileCase
     bool MovableWalls;
 };
 
+void PrintTo(const CPileCase& c, std::ostream* out)
+{
+    *out << c.Columns << " x " << c.Rows << " disks, " << c.TimeStep << " s a step, " << c.Steps << " steps"
+         << (c.MovableWalls ? ", movable walls" : "");
+}
+
 class SettlingPileEnergy : public ::testing::TestWithParam<CPileCase>
 {
 };
