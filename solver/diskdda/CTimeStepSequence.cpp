@@ -139,6 +139,7 @@ void CTimeStepSequence::PrepareCalculation()
     m_solveStreamedBytes = 0.0;
     m_solveCapStops = m_openCloseCapStops = m_reportedCapStops = 0;
     m_unsettledSteps = 0;
+    m_subSteppedSteps = m_subSteps = 0;
     LineContactDisk.clear();
     HostPhaseTime.fill(0.0f);
     SendStartupStage(EStartupStage::LineContacts);
@@ -174,8 +175,25 @@ void CTimeStepSequence::PrepareKernelStages()
 void CTimeStepSequence::RunTimeStep()
 {
     const bool first = BeginStep();
+    WriteProcessFileHeader(first); // first step only
+    const int parts = SubStepsOfStep();
+    if (parts > 1)
+        RunSubSteps(first, parts);
+    else
+        RunStepStages(first);
+    AdvanceStepCounters();
+    ReportEscapedDisks(); // when the count changed
+    ReportCapStops();     // when a count changed
+    // Outputs: process frame, view export at its interval, convergence row, progress, a pause's or
+    // the window's view request.
+    WriteOutputs();
+}
+
+// The stages of one step of length Arrays.TimeStepCopy from m_currentTime, from the loads to the
+// disks' new state.
+void CTimeStepSequence::RunStepStages(bool first)
+{
     // Host terms of the step.
-    WriteProcessFileHeader(first);  // first step only
     ApplyBoundaryHistories();       // prescribed velocities to the kernels
     UpdateDiskGridCells(first);     // first step or re-detection
     DetectFixedLineContacts(first); // first step or re-detection
@@ -200,12 +218,53 @@ void CTimeStepSequence::RunTimeStep()
     UpdateDisks();     // contacts, bonds, bolts and disks (StepStages.h)
     UpdateAfterStep(); // constraint displacements, line contacts
     FetchDiskState();
-    AdvanceStepCounters();
-    ReportEscapedDisks(); // when the count changed
-    ReportCapStops();     // when a count changed
-    // Outputs: process frame, view export at its interval, convergence row, progress, a pause's or
-    // the window's view request.
-    WriteOutputs();
+}
+
+// Sub-steps the step needs so that no disk travels more than kSubStepTravelShare of the smallest
+// radius in one of them, at the disks' speeds at the start of the step (1: the step as it is).
+int CTimeStepSequence::SubStepsOfStep() const
+{
+    if (Kernel.d_DynamicLevel <= 1 || !(Arrays.MinRadiusCopy > 0.0))
+        return 1;
+    const double travel = std::sqrt(MaxDiskSpeedSquared(Kernel)) * Arrays.TimeStepCopy;
+    const double reach = kSubStepTravelShare * Arrays.MinRadiusCopy;
+    if (!(travel > reach))
+        return 1;
+    if (!(travel < reach * kMaxSubSteps))
+        return kMaxSubSteps;
+    return static_cast<int>(std::ceil(travel / reach));
+}
+
+// The step as `parts` equal sub-steps that sum to the task's step; the counters, the outputs and
+// the step's length after it are the task's.
+void CTimeStepSequence::RunSubSteps(bool first, int parts)
+{
+    const double step = Arrays.TimeStepCopy;
+    const double start = m_currentTime;
+    const double part = step / parts;
+    SetStepLength(part);
+    for (int j = 0; j < parts; ++j)
+    {
+        m_currentTime = start + part * j;
+        RunStepStages(first && j == 0);
+    }
+    m_currentTime = start;
+    SetStepLength(step);
+    ++m_subSteppedSteps;
+    m_subSteps += parts;
+}
+
+// Gives every term that holds the step's length the length dt: the disks' inertia terms, the
+// constant terms of the system (inertia, constraints, non-reflecting dashpots) and the kernels' step.
+void CTimeStepSequence::SetStepLength(double dt)
+{
+    Arrays.TimeStepCopy = dt;
+    Kernel.d_TimeStep = dt;
+    SetDiskInertiaTerms(Arrays);
+    // The host's term arrays are free between steps (every step clears them before use).
+    ComputeConstantDiskTerms(m_task, Arrays);
+    Require(SendStepLengthTermsToDevice(Kernel, Arrays.DiskMassTerm, Arrays.DiskInertiaTerm, TermsOf(Arrays)),
+            "时步长度");
 }
 
 bool CTimeStepSequence::BeginStep()
@@ -585,7 +644,7 @@ void CTimeStepSequence::FinishProcessFile(bool keep)
 
 void CTimeStepSequence::ReportCapStops()
 {
-    const std::int64_t total = m_solveCapStops + m_openCloseCapStops + m_unsettledSteps;
+    const std::int64_t total = m_solveCapStops + m_openCloseCapStops + m_unsettledSteps + m_subSteppedSteps;
     if (total == m_reportedCapStops)
         return;
     m_reportedCapStops = total;
@@ -593,6 +652,8 @@ void CTimeStepSequence::ReportCapStops()
                        std::to_string(m_openCloseCapStops) + " 次达到上限";
     if (m_unsettledSteps > 0)
         text += "，" + std::to_string(m_unsettledSteps) + " 时步留有未稳定接触";
+    if (m_subSteppedSteps > 0)
+        text += "，" + std::to_string(m_subSteppedSteps) + " 时步分为 " + std::to_string(m_subSteps) + " 个子步";
     SendText(kIterationCapKey, text);
 }
 
@@ -626,7 +687,7 @@ std::string CTimeStepSequence::SolveStatisticsLine() const
     std::snprintf(text, sizeof text,
                   "Solve statistics: %lld steps, %lld solves (%.3g per step), %lld PCG iterations (%.4g per step, "
                   "%.4g per solve, %.4g bytes per disk per iteration), %lld solves at the iteration cap, %lld steps "
-                  "at the open-close cap, %lld steps with unsettled contacts",
+                  "at the open-close cap, %lld steps with unsettled contacts, %lld steps in %lld sub-steps",
                   static_cast<long long>(m_stepCount), static_cast<long long>(m_solveCount), m_solveCount / steps,
                   static_cast<long long>(m_solveIterationCount), m_solveIterationCount / steps,
                   m_solveCount > 0 ? static_cast<double>(m_solveIterationCount) / m_solveCount : 0.0,
@@ -634,7 +695,8 @@ std::string CTimeStepSequence::SolveStatisticsLine() const
                       ? m_solveStreamedBytes / static_cast<double>(m_solveIterationCount) / Kernel.d_DiskCount
                       : 0.0,
                   static_cast<long long>(m_solveCapStops), static_cast<long long>(m_openCloseCapStops),
-                  static_cast<long long>(m_unsettledSteps));
+                  static_cast<long long>(m_unsettledSteps), static_cast<long long>(m_subSteppedSteps),
+                  static_cast<long long>(m_subSteps));
     return text;
 }
 

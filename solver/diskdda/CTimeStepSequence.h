@@ -91,6 +91,15 @@ inline constexpr int kMaxOpenCloseIterations = 1000;
 inline constexpr double kLooseOpenClosePassTolerance = 1e-4;
 inline constexpr int kLooseOpenClosePasses = 2;
 
+// A disk may travel at most this share of the smallest radius in one step: the contact lists are
+// searched kSearchDistance = 2 · (smallest radius) around each disk and searched again once a disk
+// has travelled the smallest radius, so a step that carries a disk further reaches partners that
+// are not listed, whose overlap the next step turns into energy from nowhere. A step whose disks
+// would travel further at their speeds is made of equal sub-steps that each keep to the share
+// (at most kMaxSubSteps of them).
+inline constexpr double kSubStepTravelShare = 1.0;
+inline constexpr int kMaxSubSteps = 64;
+
 class CRunOutputs;
 class CTimeStepSequence;
 
@@ -209,6 +218,9 @@ public:
     // Steps whose open-close passes ended with disk-disk contacts unsettled: closed from a gap and
     // left stretched after every change a step allows them (d_UnsettledContactCount).
     std::int64_t UnsettledStepCount() const { return m_unsettledSteps; }
+    // Steps made of sub-steps (kSubStepTravelShare), and their sub-steps in all.
+    std::int64_t SubSteppedStepCount() const { return m_subSteppedSteps; }
+    std::int64_t SubStepCount() const { return m_subSteps; }
     // Open-close passes of one step at most (kMaxOpenCloseIterations unless set; at least 1).
     void SetOpenCloseIterationLimit(int passes) { m_openCloseLimit = passes > 1 ? passes : 1; }
 
@@ -219,6 +231,10 @@ private:
     // The stages of a step, in the order RunTimeStep calls them.
     bool BeginStep();
     void WriteProcessFileHeader(bool firstStep);
+    int SubStepsOfStep() const;
+    void RunSubSteps(bool firstStep, int parts);
+    void SetStepLength(double dt);
+    void RunStepStages(bool firstStep);
     void ApplyBoundaryHistories();
     void UpdateDiskGridCells(bool firstStep);
     void DetectFixedLineContacts(bool firstStep);
@@ -278,7 +294,9 @@ private:
     std::int64_t m_solveCapStops = 0;
     std::int64_t m_openCloseCapStops = 0;
     std::int64_t m_unsettledSteps = 0;
-    std::int64_t m_reportedCapStops = 0; // the sum of the three when the row was last sent
+    std::int64_t m_subSteppedSteps = 0;
+    std::int64_t m_subSteps = 0;
+    std::int64_t m_reportedCapStops = 0; // the sum of the four when the row was last sent
 };
 
 } // namespace DiskDDASolver

@@ -21,6 +21,15 @@ template <class Fn> void ParallelRecords(std::size_t n, Fn&& fn)
 
 } // namespace
 
+void SetDiskInertiaTerms(CSolverArrays& a)
+{
+    const double dt = a.TimeStepCopy;
+    ParallelRecords(static_cast<std::size_t>(a.DiskCount), [&](std::size_t i) {
+        a.DiskMassTerm[i] = (a.DiskMass[i] + a.DiskMass[i]) / dt;
+        a.DiskInertiaTerm[i] = a.DiskMassTerm[i] * 0.5 * a.DiskRadius[i] * a.DiskRadius[i];
+    });
+}
+
 void ComputeConstantDiskTerms(const CTaskModel& task, CSolverArrays& a)
 {
     const double dt = a.TimeStepCopy;

@@ -13,6 +13,10 @@
 namespace DiskDDASolver
 {
 
+// The disks' inertia terms for a step of a.TimeStepCopy: DiskMassTerm = 2m/dt and DiskInertiaTerm,
+// its share for the rotation (moment of inertia m r^2 / 2).
+void SetDiskInertiaTerms(CSolverArrays& arrays);
+
 // The constant terms, written over the nine arrays: with A = 2m/dt, Kuu = Kvv = A/dt,
 // Krr = A·R²/2/dt, Fu = m·gx + Px, Fv = m·gy + Py; plus the static stiffness of directional
 // (c·n nᵀ) and point (k·I) constraints and the dashpot stiffness 2c/dt of non-reflecting disks.

@@ -23,6 +23,18 @@ double ComputeMaxDisplacementIncrementSquared(CKernelArrays& s)
     return best;
 }
 
+double MaxDiskSpeedSquared(const CKernelArrays& s)
+{
+    const int64_t n = s.d_DiskCount;
+    const double* vx = s.d_DiskVelocityX.data();
+    const double* vy = s.d_DiskVelocityY.data();
+    double best = 0.0;
+#pragma omp parallel for schedule(static) reduction(max : best) num_threads(TeamForItems(n)) if (TeamForItems(n) > 1)
+    for (int64_t i = 0; i < n; ++i)
+        best = std::max(best, vx[i] * vx[i] + vy[i] * vy[i]);
+    return best;
+}
+
 void MoveDisksKernel(CKernelArrays& s)
 {
     const int64_t n = s.d_DiskCount;

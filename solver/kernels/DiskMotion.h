@@ -16,6 +16,8 @@ void UpdateDiskPositions(CKernelArrays& state);
 
 // Largest dx² + dy² over the disks (0 with no disks); order-independent, hence deterministic.
 double ComputeMaxDisplacementIncrementSquared(CKernelArrays& state);
+// Largest vx² + vy² over the disks (0 with no disks); order-independent, hence deterministic.
+double MaxDiskSpeedSquared(const CKernelArrays& state);
 
 // Per disk: at levels above 1 the velocity becomes 2·d/dt - v (the end-of-step velocity of the
 // step's constant acceleration), levels 0 and 1 keep it; centre += (dx, dy); a joint normal of a

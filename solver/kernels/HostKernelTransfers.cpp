@@ -178,6 +178,21 @@ bool SendEquationDataToDevice(CKernelArrays& s, const CHostEquationTerms& t)
     return true;
 }
 
+bool SendStepLengthTermsToDevice(CKernelArrays& s, std::span<const double> massTerm,
+                                 std::span<const double> inertiaTerm, const CHostEquationTerms& t)
+{
+    const int64_t n = s.d_DiskCount;
+    if (!s.d_Allocated || !AllFit(n, massTerm, inertiaTerm) || !TermsFit(t, n))
+        return false;
+    CScopedPhase phase(s, EKernelTimer::Other);
+    In(s.d_DiskMassTerm, massTerm, n);
+    In(s.d_DiskInertiaTerm, inertiaTerm, n);
+#define VOREX_BASE_TERM_IN(Host, Kernel) In(s.d_Base##Kernel, t.DiskTerm##Host, n);
+    VOREX_EQUATION_TERMS(VOREX_BASE_TERM_IN)
+#undef VOREX_BASE_TERM_IN
+    return true;
+}
+
 bool ExchangeEquationDataWithDevice(CKernelArrays& s, const CHostEquationTermArrays& t)
 {
     const size_t n = static_cast<size_t>(s.d_DiskCount);

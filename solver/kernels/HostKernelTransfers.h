@@ -123,6 +123,10 @@ bool SendBoltDataToDevice(CKernelArrays& state, const CHostBoltArrays& host);
 bool SendBoundaryDiskValuesToDevice(CKernelArrays& state, std::span<const double> velocityX,
                                     std::span<const double> velocityY);
 bool SendEquationDataToDevice(CKernelArrays& state, const CHostEquationTerms& terms);
+// A new length of step: the disks' inertia terms (2m/dt and their rotational share) and the
+// constant terms of the system.
+bool SendStepLengthTermsToDevice(CKernelArrays& state, std::span<const double> massTerm,
+                                 std::span<const double> inertiaTerm, const CHostEquationTerms& constantTerms);
 // The nine step-term arrays the host fills each step, in upload order, exchanged with the kernel's
 // step arrays instead of copied: afterwards the kernels hold the host's terms and the host holds
 // the arrays of the step before, which it clears before it adds the next step's terms. False,

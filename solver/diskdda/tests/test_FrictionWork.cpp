@@ -302,16 +302,20 @@ namespace
 {
 
 // One cell of the stiffness-by-step matrix: contact stiffness (N/m), time step (s), simulated time
-// (s), and whether the pile must be at rest at the end.
+// (s), whether the pile must be at rest at the end, and the pile (columns, rows, friction).
 struct CMatrixCase
 {
     double Stiffness, TimeStep, Seconds;
     bool Rests;
+    int Columns = 4, Rows = 15;
+    double Friction = 0.5;
+    double SolverError = 1e-10;
 };
 
 void PrintTo(const CMatrixCase& c, std::ostream* out)
 {
-    *out << c.Stiffness << " N/m, " << c.TimeStep << " s a step, " << c.Seconds << " s";
+    *out << c.Stiffness << " N/m, " << c.TimeStep << " s a step, " << c.Seconds << " s, " << c.Columns << " x "
+         << c.Rows << " disks, friction " << c.Friction << ", solver error " << c.SolverError;
 }
 
 class StiffnessStepMatrix : public ::testing::TestWithParam<CMatrixCase>
@@ -331,8 +335,9 @@ class StiffnessStepMatrix : public ::testing::TestWithParam<CMatrixCase>
 TEST_P(StiffnessStepMatrix, NeverCreatesEnergyAndComesToRest)
 {
     const CMatrixCase& c = GetParam();
-    const int columns = 4, rows = 15;
-    CTaskModel task = PileTask(columns, rows, c.Stiffness, 0.5, c.TimeStep);
+    const int columns = c.Columns, rows = c.Rows;
+    CTaskModel task = PileTask(columns, rows, c.Stiffness, c.Friction, c.TimeStep);
+    task.Settings.SolverError = c.SolverError;
     task.Settings.CalSpanContMode = 2;
     task.Settings.ConvergenceValue = 0.02 * c.TimeStep;
     task.Settings.ConvergenceMonitoringStep = 50;
@@ -379,9 +384,49 @@ INSTANTIATE_TEST_SUITE_P(Piles, StiffnessStepMatrix,
                          ::testing::Values(CMatrixCase{1e8, 2e-3, 2, true}, CMatrixCase{1e9, 2e-3, 2, true},
                                            CMatrixCase{1e10, 1e-3, 2, true}, CMatrixCase{1e10, 2e-3, 2, true},
                                            CMatrixCase{1e11, 1e-3, 1.5, true},
-                                           CMatrixCase{1e11, 2e-3, 1.5, false}),
+                                           CMatrixCase{1e11, 2e-3, 1.5, false},
+                                           // Steps so long that falling disks travel further
+                                           // than the contact search reaches: such steps are made
+                                           // of sub-steps.
+                                           CMatrixCase{1e8, 5e-3, 1.5, false, 15, 14, 0.5}),
                          [](const ::testing::TestParamInfo<CMatrixCase>& info) {
                              // "Stiffness1e10Step1000us"
-                             return "Stiffness1e" + std::to_string(std::lround(std::log10(info.param.Stiffness))) +
-                                    "Step" + std::to_string(std::lround(info.param.TimeStep * 1e6)) + "us";
+                             const CMatrixCase& c = info.param;
+                             std::string name = "Stiffness1e" + std::to_string(std::lround(std::log10(c.Stiffness))) +
+                                                "Step" + std::to_string(std::lround(c.TimeStep * 1e6)) + "us";
+                             if (c.Columns != 4 || c.Rows != 15)
+                                 name += "Pile" + std::to_string(c.Columns) + "x" + std::to_string(c.Rows) +
+                                         (c.Friction > 0 ? "Friction" : "Frictionless");
+                             if (c.SolverError != 1e-10)
+                                 name += "SolverError1em" + std::to_string(std::lround(-std::log10(c.SolverError)));
+                             return name;
                          });
+
+// A step that would carry a disk further than the smallest radius reaches partners the contact
+// lists do not hold; the overlap it leaves comes back as energy from nowhere, and at rock
+// stiffness it throws disks out of the box. Such steps are made of sub-steps, told in the cap row.
+TEST(LongSteps, DisksThatWouldTravelPastTheContactSearchTakeSubSteps)
+{
+    const int columns = 15, rows = 14;
+    const double step = 5e-3;
+    CTaskModel task = PileTask(columns, rows, 1e11, 0.5, step);
+    task.Settings.SolverError = 1e-8;
+    CLineContactRun run(task);
+    run.Steps(static_cast<int>(std::lround(0.5 / step)));
+    const CSolverArrays& a = run.Arrays();
+    for (std::int32_t i = 0; i < a.DiskCount; ++i)
+    {
+        ASSERT_LT(a.DiskY[i], 2 * rows * 0.065) << "disk " << i << " left the box";
+        ASSERT_GT(a.DiskY[i], 0.0) << "disk " << i << " left the box";
+        ASSERT_GT(a.DiskX[i], 0.0) << "disk " << i << " left the box";
+        ASSERT_LT(a.DiskX[i], columns * 0.065) << "disk " << i << " left the box";
+    }
+    const std::int64_t parts = run.Sequence().SubStepCount(), steps = run.Sequence().SubSteppedStepCount();
+    std::printf("%lld steps made of %lld sub-steps\n", static_cast<long long>(steps), static_cast<long long>(parts));
+    ASSERT_GT(steps, 0);
+    EXPECT_GE(parts, 2 * steps);
+    EXPECT_NE(run.Text(kIterationCapKey).find(std::to_string(steps) + " 时步分为 " + std::to_string(parts) + " 个子步"),
+              std::string::npos)
+        << run.Text(kIterationCapKey);
+    EXPECT_DOUBLE_EQ(run.Sequence().Arrays.TimeStepCopy, step) << "the task's step after sub-steps";
+}
