@@ -133,20 +133,21 @@ void Ui_MGColorBarSettingDialog::BuildQuantitySection(QDialog* dialog)
     QWidget* range = widgetValueRange;
     auto* rangeLayout = new QVBoxLayout(range);
     rangeLayout->setContentsMargins(0, 0, 0, 0);
-    AddRows(rangeLayout,
-            {{{Caption(range, "关联单元：")},
-              {checkBoxShowDisk = Named(new QCheckBox(Tr("颗粒"), range), "checkBoxShowDisk"), 1},
-              {checkBoxShowBond = Named(new QCheckBox(Tr("粘结单元"), range), "checkBoxShowBond"), 1},
-              {checkBoxShowMovabeLine = Named(new QCheckBox(Tr("可动线"), range), "checkBoxShowMovabeLine"), 1}},
-             {{checkBoxAutoNumericalRange = Named(new QCheckBox(Tr("自动数值范围"), range), "checkBoxAutoNumericalRange")}},
-             {{Caption(range, "数值范围：")},
-              {lineEditValueMin = Named(new QLineEdit(range), "lineEditValueMin")},
-              {new QLabel(QStringLiteral("~"), range)},
-              {lineEditValueMax = Named(new QLineEdit(range), "lineEditValueMax")}},
-             {{Caption(range, "保留小数位：")},
-              {SpinBoxSignificantFigure = Named(new QSpinBox(range), "SpinBoxSignificantFigure"), 1}},
-             {{checkBoxUseScientificNotation =
-                   Named(new QCheckBox(Tr("使用科学计数法"), range), "checkBoxUseScientificNotation")}}});
+    AddRows(
+        rangeLayout,
+        {{{Caption(range, "关联单元：")},
+          {checkBoxShowDisk = Named(new QCheckBox(Tr("颗粒"), range), "checkBoxShowDisk"), 1},
+          {checkBoxShowBond = Named(new QCheckBox(Tr("粘结单元"), range), "checkBoxShowBond"), 1},
+          {checkBoxShowMovabeLine = Named(new QCheckBox(Tr("可动线"), range), "checkBoxShowMovabeLine"), 1}},
+         {{checkBoxAutoNumericalRange = Named(new QCheckBox(Tr("自动数值范围"), range), "checkBoxAutoNumericalRange")}},
+         {{Caption(range, "数值范围：")},
+          {lineEditValueMin = Named(new QLineEdit(range), "lineEditValueMin")},
+          {new QLabel(QStringLiteral("~"), range)},
+          {lineEditValueMax = Named(new QLineEdit(range), "lineEditValueMax")}},
+         {{Caption(range, "保留小数位：")},
+          {SpinBoxSignificantFigure = Named(new QSpinBox(range), "SpinBoxSignificantFigure"), 1}},
+         {{checkBoxUseScientificNotation =
+               Named(new QCheckBox(Tr("使用科学计数法"), range), "checkBoxUseScientificNotation")}}});
 }
 
 void Ui_MGColorBarSettingDialog::BuildColourSection(QDialog* dialog)
@@ -161,8 +162,9 @@ void Ui_MGColorBarSettingDialog::BuildColourSection(QDialog* dialog)
     comboBoxColorMode->addItem(Tr("离散"));
     spinBoxSegement = Named(new QSpinBox(widgetColor), "spinBoxSegement");
     checkBoxColorInversion = Named(new QCheckBox(Tr("颜色倒置"), widgetColor), "checkBoxColorInversion");
-    AddGridRows(colorGrid, widgetColor,
-                {{"配色方案:", {comboBoxColorScheme}}, {"显示模式:", {comboBoxColorMode}}, {"分段数:", {spinBoxSegement}}});
+    AddGridRows(
+        colorGrid, widgetColor,
+        {{"配色方案:", {comboBoxColorScheme}}, {"显示模式:", {comboBoxColorMode}}, {"分段数:", {spinBoxSegement}}});
     colorGrid->addWidget(checkBoxColorInversion, 3, 0, 1, 2);
 }
 

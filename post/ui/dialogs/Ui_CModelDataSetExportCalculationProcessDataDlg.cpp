@@ -172,8 +172,9 @@ void Ui_CModelDataSetExportCalculationProcessDataDlg::BuildTimePage()
     AddFieldRows(column, {{"起始时间：", doubleSpinBoxStartTime, {"s"}},
                           {"结束时间：", doubleSpinBoxEndTime, {"s"}},
                           {"导出间隔：", spinBoxTimeInterval, {"×", LabelSaveDataTimeInterval, "s"}}});
-    AddRangeNote(column, page,
-                 {"注:有效时间范围:[", LabelMinTime, "LabelMinTime", "0.05", LabelMaxTime, "LabelMaxTime", "0.8", "]s"});
+    AddRangeNote(
+        column, page,
+        {"注:有效时间范围:[", LabelMinTime, "LabelMinTime", "0.05", LabelMaxTime, "LabelMaxTime", "0.8", "]s"});
     stackedWidget->addWidget(page);
 }
 

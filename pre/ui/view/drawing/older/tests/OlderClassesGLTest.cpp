@@ -27,7 +27,8 @@ namespace
 static_assert(std::is_member_function_pointer_v<decltype(&VOREX2DView::CGL2DBond::SetShowBond)>);
 static_assert(std::is_member_function_pointer_v<decltype(&VOREX2DView::CGL2DDisk::SetDiskHollow)>);
 static_assert(std::is_member_function_pointer_v<decltype(&VOREX2DView::CGL2DSegment::SetVertShow)>);
-static_assert(!std::is_same_v<VOREX2DView::CGL2DBond, CGL2DBond> && !std::is_same_v<VOREX2DView::CGL2DDisk, CGL2DDisk> &&
+static_assert(!std::is_same_v<VOREX2DView::CGL2DBond, CGL2DBond> &&
+              !std::is_same_v<VOREX2DView::CGL2DDisk, CGL2DDisk> &&
               !std::is_same_v<VOREX2DView::CGL2DSegment, CGL2DSegment>);
 
 static_assert(!std::is_copy_constructible_v<CGL2DBond> && !std::is_copy_assignable_v<CGL2DBond>);
