@@ -53,12 +53,17 @@ QLabel* Caption(QWidget* parent, const char* text) { return new QLabel(Tr(text),
 // One widget of a row and its stretch factor.
 struct Cell
 {
-    QWidget* widget;
+    Cell(QWidget* widget, int stretch = 0) : widget(widget), stretch(stretch) {}
+    // A label of untranslated text, made when the rows are laid out.
+    Cell(const char* text) : text(text) {}
+    QWidget* widget = nullptr;
     int stretch = 0;
+    const char* text = nullptr;
 };
 
 // A section's rows, top to bottom: a row of one cell stands alone in the column, longer rows are
-// laid out left to right. The cells are made in the order they are listed.
+// laid out left to right. Widget cells are made in the order they are listed, text cells after
+// all of them, in the section's widget.
 void AddRows(QBoxLayout* column, std::initializer_list<std::initializer_list<Cell>> rows)
 {
     for (const std::initializer_list<Cell>& cells : rows)
@@ -70,7 +75,10 @@ void AddRows(QBoxLayout* column, std::initializer_list<std::initializer_list<Cel
         }
         QHBoxLayout* row = Row(column);
         for (const Cell& cell : cells)
-            row->addWidget(cell.widget, cell.stretch);
+        {
+            QWidget* widget = cell.text ? new QLabel(QLatin1String(cell.text), column->parentWidget()) : cell.widget;
+            row->addWidget(widget, cell.stretch);
+        }
     }
 }
 
@@ -142,12 +150,12 @@ void Ui_MGColorBarSettingDialog::BuildQuantitySection(QDialog* dialog)
          {{checkBoxAutoNumericalRange = Named(new QCheckBox(Tr("自动数值范围"), range), "checkBoxAutoNumericalRange")}},
          {{Caption(range, "数值范围：")},
           {lineEditValueMin = Named(new QLineEdit(range), "lineEditValueMin")},
-          {new QLabel(QStringLiteral("~"), range)},
-          {lineEditValueMax = Named(new QLineEdit(range), "lineEditValueMax")}},
-         {{Caption(range, "保留小数位：")},
-          {SpinBoxSignificantFigure = Named(new QSpinBox(range), "SpinBoxSignificantFigure"), 1}},
-         {{checkBoxUseScientificNotation =
-               Named(new QCheckBox(Tr("使用科学计数法"), range), "checkBoxUseScientificNotation")}}});
+          {"~"},
+          {lineEditValueMax = Named(new QLineEdit(range), "lineEditValueMax")}}});
+    AddRows(rangeLayout, {{{Caption(range, "保留小数位：")},
+                           {SpinBoxSignificantFigure = Named(new QSpinBox(range), "SpinBoxSignificantFigure"), 1}},
+                          {{checkBoxUseScientificNotation =
+                                Named(new QCheckBox(Tr("使用科学计数法"), range), "checkBoxUseScientificNotation")}}});
 }
 
 void Ui_MGColorBarSettingDialog::BuildColourSection(QDialog* dialog)
