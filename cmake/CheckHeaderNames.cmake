@@ -2,12 +2,19 @@
 # finds the first match, so which header it takes would hang on the order of the include path.
 # The shared libraries' headers (every folder but pre/, solver/ and post/) reach every program and
 # so need names no other header has; each program's own headers need names distinct within it.
-# Usage: cmake -DROOT=<source folder> -P CheckHeaderNames.cmake
+# Build trees (build/, build-*/ and the given BUILD folder) and generated headers are left out.
+# Usage: cmake -DROOT=<source folder> [-DBUILD=<build folder>] -P CheckHeaderNames.cmake
 
 cmake_policy(VERSION 3.25)
 
 file(GLOB_RECURSE headers RELATIVE ${ROOT} ${ROOT}/*.h)
-list(FILTER headers EXCLUDE REGEX "^build/|/generated")
+list(FILTER headers EXCLUDE REGEX "^build/|^build-[^/]*/|/generated")
+if(BUILD)
+  file(RELATIVE_PATH build_folder ${ROOT} ${BUILD})
+  if(NOT build_folder MATCHES "^\\.\\.")
+    list(FILTER headers EXCLUDE REGEX "^${build_folder}/")
+  endif()
+endif()
 
 set(names "")
 foreach(header IN LISTS headers)
