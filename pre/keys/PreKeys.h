@@ -36,6 +36,7 @@ VOREX_PRE_KEY(LocationY)
 VOREX_PRE_KEY(LocationY2)
 VOREX_PRE_KEY(MeshL)
 VOREX_PRE_KEY(MeshNum)
+VOREX_PRE_KEY(MeshVertData)
 VOREX_PRE_KEY(MeshW)
 VOREX_PRE_KEY(OutsideCircleRadius)
 VOREX_PRE_KEY(RectangleLength)
@@ -251,6 +252,53 @@ VOREX_PRE_KEY(ModelFilePath)
 VOREX_PRE_KEY(ModelInfo)
 VOREX_PRE_KEY(ModelSaveTime)
 } // namespace Model
+
+// What the pre-processor's view writes into every item it draws: the id of the item's drawable.
+namespace View
+{
+VOREX_PRE_KEY(RenderObjectId)
+} // namespace View
+
+// The pre-processor view's display settings: the look of each kind of item drawn in the view's
+// look (an item in its own look carries its Custom* keys), the background and the quantity the
+// colour bar shows.
+namespace ViewSetting
+{
+VOREX_PRE_KEY(BackgroundBottomColor)
+VOREX_PRE_KEY(BackgroundTopColor)
+VOREX_PRE_KEY(BackgroundType)
+VOREX_PRE_KEY(BondLineWidth)
+VOREX_PRE_KEY(BondScaleLength)
+VOREX_PRE_KEY(BondScaleWidth)
+VOREX_PRE_KEY(BondShow)
+VOREX_PRE_KEY(CalculationAreaLineColor)
+VOREX_PRE_KEY(CalculationAreaLineWidth)
+VOREX_PRE_KEY(EnlargeInitialDiskColor)
+VOREX_PRE_KEY(FixedLineWidth)
+VOREX_PRE_KEY(GeoMeshFaceColor)
+VOREX_PRE_KEY(GeoMeshLineColor)
+VOREX_PRE_KEY(GeoMeshLineWidth)
+VOREX_PRE_KEY(GeoMeshShowType)
+VOREX_PRE_KEY(GeoPolygonFaceColor)
+VOREX_PRE_KEY(GeoPolygonLineColor)
+VOREX_PRE_KEY(GeoPolygonLineWidth)
+VOREX_PRE_KEY(GeoPolygonShowType)
+VOREX_PRE_KEY(GeoSegmentColor)
+VOREX_PRE_KEY(GeoSegmentWidth)
+VOREX_PRE_KEY(MovableLineWidth)
+VOREX_PRE_KEY(RockBoltWidth)
+VOREX_PRE_KEY(SelectBondColor)
+VOREX_PRE_KEY(SelectDiskColor)
+VOREX_PRE_KEY(SelectFixedLineColor)
+VOREX_PRE_KEY(SelectMovableLineColor)
+VOREX_PRE_KEY(SelectRockBoltColor)
+VOREX_PRE_KEY(ShowedPhysicalQuantity)
+VOREX_PRE_KEY(UnSelectBondColor)
+VOREX_PRE_KEY(UnSelectDiskColor)
+VOREX_PRE_KEY(UnSelectFixedLineColor)
+VOREX_PRE_KEY(UnSelectMovableLineColor)
+VOREX_PRE_KEY(UnSelectRockBoltColor)
+} // namespace ViewSetting
 } // namespace PreKeys
 
 #undef VOREX_PRE_KEY

@@ -31,6 +31,7 @@ public:
 
 public slots:
     void SetGraphicsShow();
+    // Slots of the view's interface that do nothing.
     void Test();
     void Test2();
     void LoadCalculationAreaData(int iDataNum, const float* pViewData);

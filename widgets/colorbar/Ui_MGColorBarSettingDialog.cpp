@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 namespace
 {
 QString Tr(const char* text) { return QCoreApplication::translate("MGColorBarSettingDialog", text); }
@@ -45,70 +47,119 @@ QToolButton* StyleButton(QWidget* parent, const char* name, const char* text, bo
     }
     return button;
 }
+
+QLabel* Caption(QWidget* parent, const char* text) { return new QLabel(Tr(text), parent); }
+
+// One widget of a row and its stretch factor.
+struct Cell
+{
+    Cell(QWidget* widget, int stretch = 0) : widget(widget), stretch(stretch) {}
+    // A label of untranslated text, made when the rows are laid out.
+    Cell(const char* text) : text(text) {}
+    QWidget* widget = nullptr;
+    int stretch = 0;
+    const char* text = nullptr;
+};
+
+// A section's rows, top to bottom: a row of one cell stands alone in the column, longer rows are
+// laid out left to right. Widget cells are made in the order they are listed, text cells after
+// all of them, in the section's widget.
+void AddRows(QBoxLayout* column, std::initializer_list<std::initializer_list<Cell>> rows)
+{
+    for (const std::initializer_list<Cell>& cells : rows)
+    {
+        if (cells.size() == 1)
+        {
+            column->addWidget(cells.begin()->widget);
+            continue;
+        }
+        QHBoxLayout* row = Row(column);
+        for (const Cell& cell : cells)
+        {
+            QWidget* widget = cell.text ? new QLabel(QLatin1String(cell.text), column->parentWidget()) : cell.widget;
+            row->addWidget(widget, cell.stretch);
+        }
+    }
+}
+
+// A grid's rows: the caption in column 0, then its widgets in columns 1, 2, ...
+struct GridRow
+{
+    const char* caption;
+    std::initializer_list<QWidget*> widgets;
+};
+
+void AddGridRows(QGridLayout* grid, QWidget* parent, std::initializer_list<GridRow> rows)
+{
+    int r = 0;
+    for (const GridRow& row : rows)
+    {
+        grid->addWidget(Caption(parent, row.caption), r, 0);
+        int column = 1;
+        for (QWidget* widget : row.widgets)
+            grid->addWidget(widget, r, column++);
+        ++r;
+    }
+}
 } // namespace
 
 void Ui_MGColorBarSettingDialog::setupUi(QDialog* dialog)
 {
     dialog->setObjectName(QStringLiteral("MGColorBarSettingDialog"));
     auto* main = new QVBoxLayout(dialog);
+    BuildQuantitySection(dialog);
+    main->addWidget(DrawerWidgetValue);
+    BuildColourSection(dialog);
+    main->addWidget(DrawerWidgetColor);
+    BuildLayoutSection(dialog);
+    main->addWidget(DrawerWidgetlayout);
 
-    // Quantity section.
+    main->addStretch();
+    QHBoxLayout* buttons = Row(main);
+    buttons->addStretch();
+    pushButtonOk = Named(new QPushButton(Tr("确定"), dialog), "pushButtonOk");
+    pushButtonCancel = Named(new QPushButton(Tr("取消"), dialog), "pushButtonCancel");
+    buttons->addWidget(pushButtonOk);
+    buttons->addWidget(pushButtonCancel);
+}
+
+void Ui_MGColorBarSettingDialog::BuildQuantitySection(QDialog* dialog)
+{
     DrawerWidgetValue = Named(new DrawerWidget(dialog), "DrawerWidgetValue");
     widgetValueShow = Named(new QWidget(dialog), "widgetValueShow");
+    QWidget* show = widgetValueShow;
     auto* valueLayout = new QVBoxLayout(widgetValueShow);
-    {
-        QHBoxLayout* row = Row(valueLayout);
-        row->addWidget(new QLabel(Tr("显示物理量："), widgetValueShow));
-        comboBoxShowedPhysicalQuantity = Named(new QComboBox(widgetValueShow), "comboBoxShowedPhysicalQuantity");
-        for (const char* item : {"无", "组号", "速度", "位移", "速度X", "速度Y", "位移X", "位移Y"})
-            comboBoxShowedPhysicalQuantity->addItem(Tr(item));
-        row->addWidget(comboBoxShowedPhysicalQuantity, 1);
-    }
-    {
-        QHBoxLayout* row = Row(valueLayout);
-        labelTitleContent = Named(new QLabel(Tr("标题内容："), widgetValueShow), "labelTitleContent");
-        lineEditTitle = Named(new QLineEdit(widgetValueShow), "lineEditTitle");
-        row->addWidget(labelTitleContent);
-        row->addWidget(lineEditTitle);
-    }
-    widgetValueRange = Named(new QWidget(widgetValueShow), "widgetValueRange");
-    valueLayout->addWidget(widgetValueRange);
-    auto* rangeLayout = new QVBoxLayout(widgetValueRange);
-    rangeLayout->setContentsMargins(0, 0, 0, 0);
-    {
-        QHBoxLayout* row = Row(rangeLayout);
-        row->addWidget(new QLabel(Tr("关联单元："), widgetValueRange));
-        checkBoxShowDisk = Named(new QCheckBox(Tr("颗粒"), widgetValueRange), "checkBoxShowDisk");
-        checkBoxShowBond = Named(new QCheckBox(Tr("粘结单元"), widgetValueRange), "checkBoxShowBond");
-        checkBoxShowMovabeLine = Named(new QCheckBox(Tr("可动线"), widgetValueRange), "checkBoxShowMovabeLine");
-        row->addWidget(checkBoxShowDisk, 1);
-        row->addWidget(checkBoxShowBond, 1);
-        row->addWidget(checkBoxShowMovabeLine, 1);
-    }
-    checkBoxAutoNumericalRange =
-        Named(new QCheckBox(Tr("自动数值范围"), widgetValueRange), "checkBoxAutoNumericalRange");
-    rangeLayout->addWidget(checkBoxAutoNumericalRange);
-    {
-        QHBoxLayout* row = Row(rangeLayout);
-        row->addWidget(new QLabel(Tr("数值范围："), widgetValueRange));
-        lineEditValueMin = Named(new QLineEdit(widgetValueRange), "lineEditValueMin");
-        lineEditValueMax = Named(new QLineEdit(widgetValueRange), "lineEditValueMax");
-        row->addWidget(lineEditValueMin);
-        row->addWidget(new QLabel(QStringLiteral("~"), widgetValueRange));
-        row->addWidget(lineEditValueMax);
-    }
-    {
-        QHBoxLayout* row = Row(rangeLayout);
-        row->addWidget(new QLabel(Tr("保留小数位："), widgetValueRange));
-        SpinBoxSignificantFigure = Named(new QSpinBox(widgetValueRange), "SpinBoxSignificantFigure");
-        row->addWidget(SpinBoxSignificantFigure, 1);
-    }
-    checkBoxUseScientificNotation =
-        Named(new QCheckBox(Tr("使用科学计数法"), widgetValueRange), "checkBoxUseScientificNotation");
-    rangeLayout->addWidget(checkBoxUseScientificNotation);
-    main->addWidget(DrawerWidgetValue);
+    AddRows(valueLayout,
+            {{{Caption(show, "显示物理量：")},
+              {comboBoxShowedPhysicalQuantity = Named(new QComboBox(show), "comboBoxShowedPhysicalQuantity"), 1}},
+             {{labelTitleContent = Named(new QLabel(Tr("标题内容："), show), "labelTitleContent")},
+              {lineEditTitle = Named(new QLineEdit(show), "lineEditTitle")}},
+             {{widgetValueRange = Named(new QWidget(show), "widgetValueRange")}}});
+    for (const char* item : {"无", "组号", "速度", "位移", "速度X", "速度Y", "位移X", "位移Y"})
+        comboBoxShowedPhysicalQuantity->addItem(Tr(item));
 
-    // Colour section.
+    QWidget* range = widgetValueRange;
+    auto* rangeLayout = new QVBoxLayout(range);
+    rangeLayout->setContentsMargins(0, 0, 0, 0);
+    AddRows(
+        rangeLayout,
+        {{{Caption(range, "关联单元：")},
+          {checkBoxShowDisk = Named(new QCheckBox(Tr("颗粒"), range), "checkBoxShowDisk"), 1},
+          {checkBoxShowBond = Named(new QCheckBox(Tr("粘结单元"), range), "checkBoxShowBond"), 1},
+          {checkBoxShowMovabeLine = Named(new QCheckBox(Tr("可动线"), range), "checkBoxShowMovabeLine"), 1}},
+         {{checkBoxAutoNumericalRange = Named(new QCheckBox(Tr("自动数值范围"), range), "checkBoxAutoNumericalRange")}},
+         {{Caption(range, "数值范围：")},
+          {lineEditValueMin = Named(new QLineEdit(range), "lineEditValueMin")},
+          {"~"},
+          {lineEditValueMax = Named(new QLineEdit(range), "lineEditValueMax")}}});
+    AddRows(rangeLayout, {{{Caption(range, "保留小数位：")},
+                           {SpinBoxSignificantFigure = Named(new QSpinBox(range), "SpinBoxSignificantFigure"), 1}},
+                          {{checkBoxUseScientificNotation =
+                                Named(new QCheckBox(Tr("使用科学计数法"), range), "checkBoxUseScientificNotation")}}});
+}
+
+void Ui_MGColorBarSettingDialog::BuildColourSection(QDialog* dialog)
+{
     DrawerWidgetColor = Named(new DrawerWidget(dialog), "DrawerWidgetColor");
     widgetColor = Named(new QWidget(dialog), "widgetColor");
     auto* colorGrid = new QGridLayout(widgetColor);
@@ -119,16 +170,14 @@ void Ui_MGColorBarSettingDialog::setupUi(QDialog* dialog)
     comboBoxColorMode->addItem(Tr("离散"));
     spinBoxSegement = Named(new QSpinBox(widgetColor), "spinBoxSegement");
     checkBoxColorInversion = Named(new QCheckBox(Tr("颜色倒置"), widgetColor), "checkBoxColorInversion");
-    colorGrid->addWidget(new QLabel(Tr("配色方案:"), widgetColor), 0, 0);
-    colorGrid->addWidget(comboBoxColorScheme, 0, 1);
-    colorGrid->addWidget(new QLabel(Tr("显示模式:"), widgetColor), 1, 0);
-    colorGrid->addWidget(comboBoxColorMode, 1, 1);
-    colorGrid->addWidget(new QLabel(Tr("分段数:"), widgetColor), 2, 0);
-    colorGrid->addWidget(spinBoxSegement, 2, 1);
+    AddGridRows(
+        colorGrid, widgetColor,
+        {{"配色方案:", {comboBoxColorScheme}}, {"显示模式:", {comboBoxColorMode}}, {"分段数:", {spinBoxSegement}}});
     colorGrid->addWidget(checkBoxColorInversion, 3, 0, 1, 2);
-    main->addWidget(DrawerWidgetColor);
+}
 
-    // Layout section.
+void Ui_MGColorBarSettingDialog::BuildLayoutSection(QDialog* dialog)
+{
     DrawerWidgetlayout = Named(new DrawerWidget(dialog), "DrawerWidgetlayout");
     widgetLayout = Named(new QWidget(dialog), "widgetLayout");
     auto* layoutLayout = new QVBoxLayout(widgetLayout);
@@ -138,27 +187,27 @@ void Ui_MGColorBarSettingDialog::setupUi(QDialog* dialog)
     for (int column = 1; column <= 4; ++column)
         posGrid->setColumnStretch(column, 1);
     QWidget* pos = widgetTitleAndLablePos;
-    radioButtonVertical = Named(new QRadioButton(Tr("垂直"), pos), "radioButtonVertical");
-    radioButtonHorizontal = Named(new QRadioButton(Tr("水平"), pos), "radioButtonHorizontal");
-    radioButtonTitleTop = Named(new QRadioButton(Tr("上侧"), pos), "radioButtonTitleTop");
-    radioButtonTitleBottom = Named(new QRadioButton(Tr("下侧"), pos), "radioButtonTitleBottom");
-    radioButtonLabelLeft = Named(new QRadioButton(Tr("左侧"), pos), "radioButtonLabelLeft");
-    radioButtonLabelRight = Named(new QRadioButton(Tr("右侧"), pos), "radioButtonLabelRight");
-    radioButtonLabelTop = Named(new QRadioButton(Tr("上侧"), pos), "radioButtonLabelTop");
-    radioButtonLableBottom = Named(new QRadioButton(Tr("下侧"), pos), "radioButtonLableBottom");
-    posGrid->addWidget(new QLabel(Tr("颜色条布局："), pos), 0, 0);
-    posGrid->addWidget(radioButtonVertical, 0, 1);
-    posGrid->addWidget(radioButtonHorizontal, 0, 2);
-    posGrid->addWidget(new QLabel(Tr("标题布局："), pos), 1, 0);
-    posGrid->addWidget(radioButtonTitleTop, 1, 1);
-    posGrid->addWidget(radioButtonTitleBottom, 1, 2);
-    posGrid->addWidget(new QLabel(Tr("标签布局："), pos), 2, 0);
-    posGrid->addWidget(radioButtonLabelLeft, 2, 1);
-    posGrid->addWidget(radioButtonLabelRight, 2, 2);
-    posGrid->addWidget(radioButtonLabelTop, 2, 3);
-    posGrid->addWidget(radioButtonLableBottom, 2, 4);
+    auto radio = [pos](QRadioButton*& button, const char* text, const char* name) {
+        return button = Named(new QRadioButton(Tr(text), pos), name);
+    };
+    AddGridRows(posGrid, pos,
+                {{"颜色条布局：",
+                  {radio(radioButtonVertical, "垂直", "radioButtonVertical"),
+                   radio(radioButtonHorizontal, "水平", "radioButtonHorizontal")}},
+                 {"标题布局：",
+                  {radio(radioButtonTitleTop, "上侧", "radioButtonTitleTop"),
+                   radio(radioButtonTitleBottom, "下侧", "radioButtonTitleBottom")}},
+                 {"标签布局：",
+                  {radio(radioButtonLabelLeft, "左侧", "radioButtonLabelLeft"),
+                   radio(radioButtonLabelRight, "右侧", "radioButtonLabelRight"),
+                   radio(radioButtonLabelTop, "上侧", "radioButtonLabelTop"),
+                   radio(radioButtonLableBottom, "下侧", "radioButtonLableBottom")}}});
     layoutLayout->addWidget(widgetTitleAndLablePos);
+    BuildFontRows(layoutLayout);
+}
 
+void Ui_MGColorBarSettingDialog::BuildFontRows(QVBoxLayout* layoutLayout)
+{
     struct FontRow
     {
         const char* label;
@@ -184,7 +233,7 @@ void Ui_MGColorBarSettingDialog::setupUi(QDialog* dialog)
     for (const FontRow& r : rows)
     {
         QHBoxLayout* row = Row(layoutLayout);
-        row->addWidget(new QLabel(Tr(r.label), widgetLayout));
+        row->addWidget(Caption(widgetLayout, r.label));
         *r.font = Named(new QFontComboBox(widgetLayout), r.fontName);
         *r.colour = Named(new ColorComboBox(widgetLayout), r.colourName);
         (*r.colour)->setMaximumWidth(80);
@@ -197,13 +246,4 @@ void Ui_MGColorBarSettingDialog::setupUi(QDialog* dialog)
         row->addWidget(*r.bold);
         row->addWidget(*r.italic);
     }
-    main->addWidget(DrawerWidgetlayout);
-
-    main->addStretch();
-    QHBoxLayout* buttons = Row(main);
-    buttons->addStretch();
-    pushButtonOk = Named(new QPushButton(Tr("确定"), dialog), "pushButtonOk");
-    pushButtonCancel = Named(new QPushButton(Tr("取消"), dialog), "pushButtonCancel");
-    buttons->addWidget(pushButtonOk);
-    buttons->addWidget(pushButtonCancel);
 }

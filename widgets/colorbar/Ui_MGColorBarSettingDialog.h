@@ -16,6 +16,7 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 class Ui_MGColorBarSettingDialog
@@ -69,4 +70,10 @@ public:
 
     QPushButton* pushButtonOk = nullptr;
     QPushButton* pushButtonCancel = nullptr;
+
+private:
+    void BuildQuantitySection(QDialog* dialog);
+    void BuildColourSection(QDialog* dialog);
+    void BuildLayoutSection(QDialog* dialog);
+    void BuildFontRows(QVBoxLayout* layoutLayout);
 };

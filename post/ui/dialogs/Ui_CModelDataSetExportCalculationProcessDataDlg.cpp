@@ -17,6 +17,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+#include <vector>
+
 namespace
 {
 QString Tr(const char* text)
@@ -52,24 +55,64 @@ QLabel* NoteLabel(QWidget* parent, const QString& text, const char* name = nullp
     return label;
 }
 
-// A row of a page: label, field (with the stretch), then trailing widgets.
-void FieldRow(QVBoxLayout* page, const QString& label, QWidget* field, const std::vector<QWidget*>& trailing)
+// What follows a field in its row: a label made from a text, or a widget made before.
+struct After
 {
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(label, field->parentWidget()));
-    row->addWidget(field, 1);
-    for (QWidget* widget : trailing)
-        row->addWidget(widget);
-    page->addLayout(row);
+    After(const char* text) : text(text) {}
+    After(QWidget* widget) : widget(widget) {}
+    const char* text = nullptr;
+    QWidget* widget = nullptr;
+};
+
+// A row of a range page: caption, field (with the stretch), then what follows it.
+struct FieldRow
+{
+    const char* caption;
+    QWidget* field;
+    std::initializer_list<After> after;
+};
+
+// The note under a page's fields: "opening", the lower bound, "~", the upper bound, "closing",
+// in bold; the bounds are named labels the dialog fills.
+struct RangeNote
+{
+    const char* opening;
+    QLabel*& minimum;
+    const char* minimumName;
+    const char* minimumText;
+    QLabel*& maximum;
+    const char* maximumName;
+    const char* maximumText;
+    const char* closing;
+};
+
+void AddFieldRows(QVBoxLayout* column, std::initializer_list<FieldRow> rows)
+{
+    for (const FieldRow& spec : rows)
+    {
+        QWidget* parent = spec.field->parentWidget();
+        std::vector<QWidget*> after;
+        for (const After& item : spec.after)
+            after.push_back(item.widget ? item.widget : new QLabel(Tr(item.text), parent));
+        auto* row = new QHBoxLayout;
+        row->addWidget(new QLabel(Tr(spec.caption), parent));
+        row->addWidget(spec.field, 1);
+        for (QWidget* widget : after)
+            row->addWidget(widget);
+        column->addLayout(row);
+    }
 }
 
-void NoteRow(QVBoxLayout* page, const std::vector<QLabel*>& labels)
+void AddRangeNote(QVBoxLayout* column, QWidget* page, const RangeNote& note)
 {
+    note.minimum = NoteLabel(page, QLatin1String(note.minimumText), note.minimumName);
+    note.maximum = NoteLabel(page, QLatin1String(note.maximumText), note.maximumName);
     auto* row = new QHBoxLayout;
-    for (QLabel* label : labels)
+    for (QLabel* label : {NoteLabel(page, Tr(note.opening)), note.minimum, NoteLabel(page, Tr("~")), note.maximum,
+                          NoteLabel(page, Tr(note.closing))})
         row->addWidget(label);
     row->addStretch(1);
-    page->addLayout(row);
+    column->addLayout(row);
 }
 
 QComboBox* ElementChoice(QWidget* parent, const char* name)
@@ -88,8 +131,18 @@ void Ui_CModelDataSetExportCalculationProcessDataDlg::setupUi(QDialog* dialog)
     dialog->setObjectName(QStringLiteral("CModelDataSetExportCalculationProcessDataDlg"));
     dialog->resize(849, 955);
     verticalLayout_7 = Named(new QVBoxLayout(dialog), "verticalLayout_7");
+    BuildRangeGroup(dialog);
+    verticalLayout_7->addWidget(groupBox);
+    BuildElementGroup(dialog);
+    verticalLayout_7->addWidget(groupBox_2);
+    BuildQuantityGroup(dialog);
+    verticalLayout_7->addWidget(groupBox_3);
+    BuildPathAndButtons(dialog);
+}
 
-    // Range options.
+// Range options: the span type above one page per type.
+void Ui_CModelDataSetExportCalculationProcessDataDlg::BuildRangeGroup(QDialog* dialog)
+{
     groupBox = Named(new QGroupBox(Tr("导出范围选项"), dialog), "groupBox");
     auto* rangeColumn = new QVBoxLayout(groupBox);
     auto* spanRow = new QHBoxLayout;
@@ -102,130 +155,135 @@ void Ui_CModelDataSetExportCalculationProcessDataDlg::setupUi(QDialog* dialog)
     rangeColumn->addLayout(spanRow);
     stackedWidget = Named(new QStackedWidget(groupBox), "stackedWidget");
     rangeColumn->addWidget(stackedWidget);
-
-    page = Named(new QWidget, "page");
-    {
-        auto* column = new QVBoxLayout(page);
-        doubleSpinBoxStartTime = Named(new QDoubleSpinBox(page), "doubleSpinBoxStartTime");
-        doubleSpinBoxEndTime = Named(new QDoubleSpinBox(page), "doubleSpinBoxEndTime");
-        spinBoxTimeInterval = Named(new QSpinBox(page), "spinBoxTimeInterval");
-        LabelSaveDataTimeInterval = Named(new QLabel(QStringLiteral("0.01"), page), "LabelSaveDataTimeInterval");
-        FieldRow(column, Tr("起始时间："), doubleSpinBoxStartTime, {new QLabel(Tr("s"), page)});
-        FieldRow(column, Tr("结束时间："), doubleSpinBoxEndTime, {new QLabel(Tr("s"), page)});
-        FieldRow(column, Tr("导出间隔："), spinBoxTimeInterval,
-                 {new QLabel(Tr("×"), page), LabelSaveDataTimeInterval, new QLabel(Tr("s"), page)});
-        LabelMinTime = NoteLabel(page, QStringLiteral("0.05"), "LabelMinTime");
-        LabelMaxTime = NoteLabel(page, QStringLiteral("0.8"), "LabelMaxTime");
-        NoteRow(column, {NoteLabel(page, Tr("注:有效时间范围:[")), LabelMinTime, NoteLabel(page, Tr("~")), LabelMaxTime,
-                         NoteLabel(page, Tr("]s"))});
-    }
-    stackedWidget->addWidget(page);
-
-    page_2 = Named(new QWidget, "page_2");
-    {
-        auto* column = new QVBoxLayout(page_2);
-        spinBoxStartTimeStep = WholeNumberField(page_2, "spinBoxStartTimeStep");
-        spinBoxEndTimeStep = WholeNumberField(page_2, "spinBoxEndTimeStep");
-        spinBoxEndTimeStep->setMinimumWidth(100);
-        spinBoxTimeStepInterval = Named(new QSpinBox(page_2), "spinBoxTimeStepInterval");
-        spinBoxTimeStepInterval->setMinimumWidth(100);
-        labelSaveTimeStepInterval = Named(new QLabel(QStringLiteral("10"), page_2), "labelSaveTimeStepInterval");
-        FieldRow(column, Tr("起始时步："), spinBoxStartTimeStep, {});
-        FieldRow(column, Tr("结束时步："), spinBoxEndTimeStep, {});
-        FieldRow(column, Tr("导出间隔："), spinBoxTimeStepInterval,
-                 {new QLabel(Tr("×"), page_2), labelSaveTimeStepInterval});
-        LabelMinTimeStep = NoteLabel(page_2, QStringLiteral("0.05"), "LabelMinTimeStep");
-        LabelMaxTimeStep = NoteLabel(page_2, QStringLiteral("0.8"), "LabelMaxTimeStep");
-        NoteRow(column, {NoteLabel(page_2, Tr("注:有效计算步范围:[")), LabelMinTimeStep, NoteLabel(page_2, Tr("~")),
-                         LabelMaxTimeStep, NoteLabel(page_2, Tr("]"))});
-    }
-    stackedWidget->addWidget(page_2);
-
-    page_3 = Named(new QWidget, "page_3");
-    {
-        auto* column = new QVBoxLayout(page_3);
-        spinBoxStartFrame = WholeNumberField(page_3, "spinBoxStartFrame");
-        spinBoxEndFrame = WholeNumberField(page_3, "spinBoxEndFrame");
-        spinBoxFrameInterval = Named(new QSpinBox(page_3), "spinBoxFrameInterval");
-        FieldRow(column, Tr("起始帧号："), spinBoxStartFrame, {});
-        FieldRow(column, Tr("结束帧号："), spinBoxEndFrame, {});
-        FieldRow(column, Tr("导出间隔："), spinBoxFrameInterval, {});
-        LabelMinFrame = NoteLabel(page_3, QStringLiteral("0"), "LabelMinFrame");
-        LabelMaxFrame = NoteLabel(page_3, QStringLiteral("0.8"), "LabelMaxFrame");
-        NoteRow(column, {NoteLabel(page_3, Tr("注:有效帧范围:[")), LabelMinFrame, NoteLabel(page_3, Tr("~")),
-                         LabelMaxFrame, NoteLabel(page_3, Tr("]"))});
-    }
-    stackedWidget->addWidget(page_3);
+    BuildTimePage();
+    BuildTimeStepPage();
+    BuildFramePage();
     stackedWidget->setCurrentIndex(0);
-    verticalLayout_7->addWidget(groupBox);
+}
 
-    // Element options.
+void Ui_CModelDataSetExportCalculationProcessDataDlg::BuildTimePage()
+{
+    page = Named(new QWidget, "page");
+    auto* column = new QVBoxLayout(page);
+    doubleSpinBoxStartTime = Named(new QDoubleSpinBox(page), "doubleSpinBoxStartTime");
+    doubleSpinBoxEndTime = Named(new QDoubleSpinBox(page), "doubleSpinBoxEndTime");
+    spinBoxTimeInterval = Named(new QSpinBox(page), "spinBoxTimeInterval");
+    LabelSaveDataTimeInterval = Named(new QLabel(QStringLiteral("0.01"), page), "LabelSaveDataTimeInterval");
+    AddFieldRows(column, {{"起始时间：", doubleSpinBoxStartTime, {"s"}},
+                          {"结束时间：", doubleSpinBoxEndTime, {"s"}},
+                          {"导出间隔：", spinBoxTimeInterval, {"×", LabelSaveDataTimeInterval, "s"}}});
+    AddRangeNote(
+        column, page,
+        {"注:有效时间范围:[", LabelMinTime, "LabelMinTime", "0.05", LabelMaxTime, "LabelMaxTime", "0.8", "]s"});
+    stackedWidget->addWidget(page);
+}
+
+void Ui_CModelDataSetExportCalculationProcessDataDlg::BuildTimeStepPage()
+{
+    page_2 = Named(new QWidget, "page_2");
+    auto* column = new QVBoxLayout(page_2);
+    spinBoxStartTimeStep = WholeNumberField(page_2, "spinBoxStartTimeStep");
+    spinBoxEndTimeStep = WholeNumberField(page_2, "spinBoxEndTimeStep");
+    spinBoxEndTimeStep->setMinimumWidth(100);
+    spinBoxTimeStepInterval = Named(new QSpinBox(page_2), "spinBoxTimeStepInterval");
+    spinBoxTimeStepInterval->setMinimumWidth(100);
+    labelSaveTimeStepInterval = Named(new QLabel(QStringLiteral("10"), page_2), "labelSaveTimeStepInterval");
+    AddFieldRows(column, {{"起始时步：", spinBoxStartTimeStep, {}},
+                          {"结束时步：", spinBoxEndTimeStep, {}},
+                          {"导出间隔：", spinBoxTimeStepInterval, {"×", labelSaveTimeStepInterval}}});
+    AddRangeNote(column, page_2,
+                 {"注:有效计算步范围:[", LabelMinTimeStep, "LabelMinTimeStep", "0.05", LabelMaxTimeStep,
+                  "LabelMaxTimeStep", "0.8", "]"});
+    stackedWidget->addWidget(page_2);
+}
+
+void Ui_CModelDataSetExportCalculationProcessDataDlg::BuildFramePage()
+{
+    page_3 = Named(new QWidget, "page_3");
+    auto* column = new QVBoxLayout(page_3);
+    spinBoxStartFrame = WholeNumberField(page_3, "spinBoxStartFrame");
+    spinBoxEndFrame = WholeNumberField(page_3, "spinBoxEndFrame");
+    spinBoxFrameInterval = Named(new QSpinBox(page_3), "spinBoxFrameInterval");
+    AddFieldRows(column, {{"起始帧号：", spinBoxStartFrame, {}},
+                          {"结束帧号：", spinBoxEndFrame, {}},
+                          {"导出间隔：", spinBoxFrameInterval, {}}});
+    AddRangeNote(column, page_3,
+                 {"注:有效帧范围:[", LabelMinFrame, "LabelMinFrame", "0", LabelMaxFrame, "LabelMaxFrame", "0.8", "]"});
+    stackedWidget->addWidget(page_3);
+}
+
+// Element options: which disks and lines the subset keeps.
+void Ui_CModelDataSetExportCalculationProcessDataDlg::BuildElementGroup(QDialog* dialog)
+{
     groupBox_2 = Named(new QGroupBox(Tr("导出单元选项"), dialog), "groupBox_2");
+    auto* grid = new QGridLayout(groupBox_2);
+    const struct
     {
-        auto* grid = new QGridLayout(groupBox_2);
-        comboBoxParticleSelect = ElementChoice(groupBox_2, "comboBoxParticleSelect");
-        comboBoxFixedLineSelect = ElementChoice(groupBox_2, "comboBoxFixedLineSelect");
-        comboBoxMovableLineSelect = ElementChoice(groupBox_2, "comboBoxMovableLineSelect");
-        grid->addWidget(new QLabel(Tr("颗粒输出选择："), groupBox_2), 0, 0);
-        grid->addWidget(comboBoxParticleSelect, 0, 1);
-        grid->addWidget(new QLabel(Tr("固定线输出选择："), groupBox_2), 1, 0);
-        grid->addWidget(comboBoxFixedLineSelect, 1, 1);
-        grid->addWidget(new QLabel(Tr("可动线输出选择："), groupBox_2), 2, 0);
-        grid->addWidget(comboBoxMovableLineSelect, 2, 1);
-        grid->setColumnStretch(1, 1);
+        const char* caption;
+        QComboBox* choice;
+    } rows[] = {
+        {"颗粒输出选择：", comboBoxParticleSelect = ElementChoice(groupBox_2, "comboBoxParticleSelect")},
+        {"固定线输出选择：", comboBoxFixedLineSelect = ElementChoice(groupBox_2, "comboBoxFixedLineSelect")},
+        {"可动线输出选择：", comboBoxMovableLineSelect = ElementChoice(groupBox_2, "comboBoxMovableLineSelect")},
+    };
+    int r = 0;
+    for (const auto& row : rows)
+    {
+        grid->addWidget(new QLabel(Tr(row.caption), groupBox_2), r, 0);
+        grid->addWidget(row.choice, r, 1);
+        ++r;
     }
-    verticalLayout_7->addWidget(groupBox_2);
+    grid->setColumnStretch(1, 1);
+}
 
-    // Optional per-frame quantities: row 0 selects all, row r stands for quantity r - 1. Every
-    // row is checkable by the user, none is user-tristate: only the handler shows row 0 partial.
+// Optional per-frame quantities: row 0 selects all, row r stands for quantity r - 1. Every row is
+// checkable by the user, none is user-tristate: only the handler shows row 0 partial.
+void Ui_CModelDataSetExportCalculationProcessDataDlg::BuildQuantityGroup(QDialog* dialog)
+{
     groupBox_3 = Named(new QGroupBox(Tr("导出数据选项"), dialog), "groupBox_3");
+    auto* column = new QVBoxLayout(groupBox_3);
+    listWidgetFieldOutput = Named(new QListWidget(groupBox_3), "listWidgetFieldOutput");
+    static const char* const rows[] = {"全选",
+                                       "颗粒位移增量",
+                                       "颗粒速度",
+                                       "颗粒温度",
+                                       "微裂纹",
+                                       "粘结位置",
+                                       "粘结力",
+                                       "可动线速度",
+                                       "颗粒-颗粒接触力",
+                                       "颗粒-固定线接触力",
+                                       "颗粒-可动线接触力",
+                                       "颗粒材料自定义数据",
+                                       "粘结材料自定义数据",
+                                       "线单元材料自定义数据",
+                                       "求解设置自定义数据"};
+    for (const char* text : rows)
     {
-        auto* column = new QVBoxLayout(groupBox_3);
-        listWidgetFieldOutput = Named(new QListWidget(groupBox_3), "listWidgetFieldOutput");
-        static const char* const rows[] = {"全选",
-                                           "颗粒位移增量",
-                                           "颗粒速度",
-                                           "颗粒温度",
-                                           "微裂纹",
-                                           "粘结位置",
-                                           "粘结力",
-                                           "可动线速度",
-                                           "颗粒-颗粒接触力",
-                                           "颗粒-固定线接触力",
-                                           "颗粒-可动线接触力",
-                                           "颗粒材料自定义数据",
-                                           "粘结材料自定义数据",
-                                           "线单元材料自定义数据",
-                                           "求解设置自定义数据"};
-        for (const char* text : rows)
-        {
-            auto* item = new QListWidgetItem(Tr(text), listWidgetFieldOutput);
-            item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
-            item->setCheckState(Qt::Checked);
-        }
-        column->addWidget(listWidgetFieldOutput);
+        auto* item = new QListWidgetItem(Tr(text), listWidgetFieldOutput);
+        item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+        item->setCheckState(Qt::Checked);
     }
-    verticalLayout_7->addWidget(groupBox_3);
+    column->addWidget(listWidgetFieldOutput);
+}
 
-    // Output path: chosen only through the button.
-    {
-        auto* row = new QHBoxLayout;
-        row->addWidget(new QLabel(Tr("导出路径："), dialog));
-        lineEditFilePath = Named(new QLineEdit(dialog), "lineEditFilePath");
-        row->addWidget(lineEditFilePath, 1);
-        toolButtonSelectFilePath = Named(new QToolButton(dialog), "toolButtonSelectFilePath");
-        toolButtonSelectFilePath->setText(Tr("..."));
-        row->addWidget(toolButtonSelectFilePath);
-        verticalLayout_7->addLayout(row);
-    }
+// The output path, chosen only through the button, then "导出" and "取消" at the right.
+void Ui_CModelDataSetExportCalculationProcessDataDlg::BuildPathAndButtons(QDialog* dialog)
+{
+    auto* pathRow = new QHBoxLayout;
+    pathRow->addWidget(new QLabel(Tr("导出路径："), dialog));
+    lineEditFilePath = Named(new QLineEdit(dialog), "lineEditFilePath");
+    pathRow->addWidget(lineEditFilePath, 1);
+    toolButtonSelectFilePath = Named(new QToolButton(dialog), "toolButtonSelectFilePath");
+    toolButtonSelectFilePath->setText(Tr("..."));
+    pathRow->addWidget(toolButtonSelectFilePath);
+    verticalLayout_7->addLayout(pathRow);
     verticalLayout_7->addStretch(1);
-    {
-        auto* row = new QHBoxLayout;
-        row->addStretch(1);
-        pushButtonOK = Named(new QPushButton(Tr("导出"), dialog), "pushButtonOK");
-        pushButtonCancel = Named(new QPushButton(Tr("取消"), dialog), "pushButtonCancel");
-        row->addWidget(pushButtonOK);
-        row->addWidget(pushButtonCancel);
-        verticalLayout_7->addLayout(row);
-    }
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
+    pushButtonOK = Named(new QPushButton(Tr("导出"), dialog), "pushButtonOK");
+    pushButtonCancel = Named(new QPushButton(Tr("取消"), dialog), "pushButtonCancel");
+    buttonRow->addWidget(pushButtonOK);
+    buttonRow->addWidget(pushButtonCancel);
+    verticalLayout_7->addLayout(buttonRow);
 }

@@ -69,4 +69,13 @@ public:
 
     QPushButton* pushButtonOK = nullptr;
     QPushButton* pushButtonCancel = nullptr;
+
+private:
+    void BuildRangeGroup(QDialog* dialog);
+    void BuildTimePage();
+    void BuildTimeStepPage();
+    void BuildFramePage();
+    void BuildElementGroup(QDialog* dialog);
+    void BuildQuantityGroup(QDialog* dialog);
+    void BuildPathAndButtons(QDialog* dialog);
 };

@@ -4,6 +4,7 @@
 #include "ColorComboBox.h"
 #include "DrawerWidget.h"
 #include "GraphSettingParts.h"
+#include "PreKeys.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -21,6 +22,7 @@ using namespace GraphSettingParts;
 namespace
 {
 using F = MGGraphSettingDialog::Form;
+namespace SettingKey = PreKeys::ViewSetting;
 
 // The three line kinds of the line page: each a drawer with its unselected and selected colours
 // and its width pair, and their keys.
@@ -39,15 +41,17 @@ struct LineKind
     const char* widthKey;
 };
 const LineKind kLineKinds[] = {
-    {"固定线", &F::ComboBoxUnSelectFixedLineColor, "ComboBoxUnSelectFixedLineColor", "UnSelectFixedLineColor",
-     &F::ComboBoxSelectFixedLineColor, "ComboBoxSelectFixedLineColor", "SelectFixedLineColor",
-     MGGraphSettingDialog::FixedLine, "QSliderFixedLineWidth", "doubleSpinBoxFixedLineWidth", "FixedLineWidth"},
-    {"可动线", &F::ComboBoxUnSelectMovableLineColor, "ComboBoxUnSelectMovableLineColor", "UnSelectMovableLineColor",
-     &F::ComboBoxSelectMovableLineColor, "ComboBoxSelectMovableLineColor", "SelectMovableLineColor",
-     MGGraphSettingDialog::MovableLine, "QSliderMovableLineWidth", "doubleSpinBoxMovableLineWidth", "MovableLineWidth"},
-    {"杆单元", &F::ComboBoxUnSelectRockBoltColor, "ComboBoxUnSelectRockBoltColor", "UnSelectRockBoltColor",
-     &F::ComboBoxSelectRockBoltColor, "ComboBoxSelectRockBoltColor", "SelectRockBoltColor",
-     MGGraphSettingDialog::RockBolt, "QSliderRockBoltWidth", "doubleSpinBoxRockBoltWidth", "RockBoltWidth"}};
+    {"固定线", &F::ComboBoxUnSelectFixedLineColor, "ComboBoxUnSelectFixedLineColor", SettingKey::UnSelectFixedLineColor,
+     &F::ComboBoxSelectFixedLineColor, "ComboBoxSelectFixedLineColor", SettingKey::SelectFixedLineColor,
+     MGGraphSettingDialog::FixedLine, "QSliderFixedLineWidth", "doubleSpinBoxFixedLineWidth",
+     SettingKey::FixedLineWidth},
+    {"可动线", &F::ComboBoxUnSelectMovableLineColor, "ComboBoxUnSelectMovableLineColor",
+     SettingKey::UnSelectMovableLineColor, &F::ComboBoxSelectMovableLineColor, "ComboBoxSelectMovableLineColor",
+     SettingKey::SelectMovableLineColor, MGGraphSettingDialog::MovableLine, "QSliderMovableLineWidth",
+     "doubleSpinBoxMovableLineWidth", SettingKey::MovableLineWidth},
+    {"杆单元", &F::ComboBoxUnSelectRockBoltColor, "ComboBoxUnSelectRockBoltColor", SettingKey::UnSelectRockBoltColor,
+     &F::ComboBoxSelectRockBoltColor, "ComboBoxSelectRockBoltColor", SettingKey::SelectRockBoltColor,
+     MGGraphSettingDialog::RockBolt, "QSliderRockBoltWidth", "doubleSpinBoxRockBoltWidth", SettingKey::RockBoltWidth}};
 
 // A page of sections inside a scroll area: a section with a title is an unfolded drawer, one
 // without is its plain form.
@@ -229,28 +233,28 @@ std::vector<CGraphSettingDialog::Row> MGGraphSettingDialog::Rows() const
     auto width = [&f](WidthPair pair, const char* key) {
         return Row{K::Width, key, f.widths[pair].spin, f.widths[pair].slider};
     };
-    std::vector<Row> rows = {{K::Index, "BackgroundType", f.ComboBoxBackgroundType},
-                             colour("BackgroundTopColor", f.ComboBoxTopColor),
-                             colour("BackgroundBottomColor", f.ComboBoxBottomColor),
-                             {K::Index, "GeoPolygonShowType", f.comboBoxGeoPolygonPlan},
-                             colour("GeoPolygonFaceColor", f.ComboBoxGeoFaceColor),
-                             colour("GeoPolygonLineColor", f.ComboBoxGeoLineColor),
-                             width(GeoLine, "GeoPolygonLineWidth"),
-                             colour("GeoSegmentColor", f.ComboBoxSegmentColor),
-                             width(Segment, "GeoSegmentWidth")};
+    std::vector<Row> rows = {{K::Index, SettingKey::BackgroundType, f.ComboBoxBackgroundType},
+                             colour(SettingKey::BackgroundTopColor, f.ComboBoxTopColor),
+                             colour(SettingKey::BackgroundBottomColor, f.ComboBoxBottomColor),
+                             {K::Index, SettingKey::GeoPolygonShowType, f.comboBoxGeoPolygonPlan},
+                             colour(SettingKey::GeoPolygonFaceColor, f.ComboBoxGeoFaceColor),
+                             colour(SettingKey::GeoPolygonLineColor, f.ComboBoxGeoLineColor),
+                             width(GeoLine, SettingKey::GeoPolygonLineWidth),
+                             colour(SettingKey::GeoSegmentColor, f.ComboBoxSegmentColor),
+                             width(Segment, SettingKey::GeoSegmentWidth)};
     for (const LineKind& k : kLineKinds)
     {
         rows.push_back(colour(k.unselectedKey, f.*k.unselected));
         rows.push_back(colour(k.selectedKey, f.*k.selected));
         rows.push_back(width(k.pair, k.widthKey));
     }
-    const std::vector<Row> rest = {colour("UnSelectDiskColor", f.ComboBoxUnSelectDiskColor),
-                                   colour("SelectDiskColor", f.ComboBoxSelectDiskColor),
-                                   colour("UnSelectBondColor", f.ComboBoxUnSelectBondColor),
-                                   colour("SelectBondColor", f.ComboBoxSelectBondColor),
-                                   colour("CalculationAreaLineColor", f.ComboBoxCalculationAreaLineColor),
-                                   width(CalculationAreaLine, "CalculationAreaLineWidth"),
-                                   colour("EnlargeInitialDiskColor", f.ComboBoxInitialDiskColor)};
+    const std::vector<Row> rest = {colour(SettingKey::UnSelectDiskColor, f.ComboBoxUnSelectDiskColor),
+                                   colour(SettingKey::SelectDiskColor, f.ComboBoxSelectDiskColor),
+                                   colour(SettingKey::UnSelectBondColor, f.ComboBoxUnSelectBondColor),
+                                   colour(SettingKey::SelectBondColor, f.ComboBoxSelectBondColor),
+                                   colour(SettingKey::CalculationAreaLineColor, f.ComboBoxCalculationAreaLineColor),
+                                   width(CalculationAreaLine, SettingKey::CalculationAreaLineWidth),
+                                   colour(SettingKey::EnlargeInitialDiskColor, f.ComboBoxInitialDiskColor)};
     rows.insert(rows.end(), rest.begin(), rest.end());
     return rows;
 }

@@ -20,6 +20,9 @@
 using namespace VOREX2DView;
 using namespace PreViewSettings;
 using K = EDrawableKind;
+namespace GeoKey = PreKeys::Geo;
+namespace GroupKey = PreKeys::Group;
+namespace SettingKey = PreKeys::ViewSetting;
 
 namespace
 {
@@ -30,7 +33,7 @@ bool CreatesDrawable(std::optional<K> kind) { return kind && *kind != K::MicroCr
 bool FillShown(int choice) { return choice == 0 || choice == 1; }
 bool EdgeShown(int choice) { return choice == 0 || choice == 2; }
 
-template <class T> void LoadFloats(T& object, const QVariantMap& item, const char* key = PreKeys::Geo::VertData)
+template <class T> void LoadFloats(T& object, const QVariantMap& item, const char* key = GeoKey::VertData)
 {
     const QList<float> floats = Floats(item.value(QLatin1String(key)));
     object.LoadViewData(static_cast<int>(floats.size()), floats.constData());
@@ -47,9 +50,11 @@ LineKeys LineKeysOf(K kind)
 {
     switch (kind)
     {
-    case K::MovableLine: return {"SelectMovableLineColor", "UnSelectMovableLineColor", "MovableLineWidth"};
-    case K::RockBolt: return {"SelectRockBoltColor", "UnSelectRockBoltColor", "RockBoltWidth"};
-    default: return {"SelectFixedLineColor", "UnSelectFixedLineColor", "FixedLineWidth"};
+    case K::MovableLine:
+        return {SettingKey::SelectMovableLineColor, SettingKey::UnSelectMovableLineColor, SettingKey::MovableLineWidth};
+    case K::RockBolt:
+        return {SettingKey::SelectRockBoltColor, SettingKey::UnSelectRockBoltColor, SettingKey::RockBoltWidth};
+    default: return {SettingKey::SelectFixedLineColor, SettingKey::UnSelectFixedLineColor, SettingKey::FixedLineWidth};
     }
 }
 
@@ -113,9 +118,9 @@ void MGGraphicsWidget::AddDrawable(const QVariantMap& item, EDrawableKind kind, 
     case K::Polygon: {
         auto polygon = std::make_unique<GL2DSimplePolygon>();
         polygon->SetTriangulator(KernelPolygonTriangulator());
-        polygon->SetPolygonFillColor(Vec(s, "GeoPolygonFaceColor"));
-        polygon->SetPolygonEdgeColor(Vec(s, "GeoPolygonLineColor"));
-        polygon->SetPolygonEdgeWidth(Real(s, "GeoPolygonLineWidth"));
+        polygon->SetPolygonFillColor(Vec(s, SettingKey::GeoPolygonFaceColor));
+        polygon->SetPolygonEdgeColor(Vec(s, SettingKey::GeoPolygonLineColor));
+        polygon->SetPolygonEdgeWidth(Real(s, SettingKey::GeoPolygonLineWidth));
         LoadFloats(*polygon, item);
         stores.polygons[id] = std::move(polygon);
         break;
@@ -124,19 +129,19 @@ void MGGraphicsWidget::AddDrawable(const QVariantMap& item, EDrawableKind kind, 
     case K::SolverOutline: {
         const bool outline = kind == K::SolverOutline;
         auto segment = std::make_unique<GL2DSimpleSegment>();
-        segment->SetSegmentColor(Vec(s, outline ? "CalculationAreaLineColor" : "GeoSegmentColor"));
-        segment->SetLineWidth(Real(s, outline ? "CalculationAreaLineWidth" : "GeoSegmentWidth"));
+        segment->SetSegmentColor(Vec(s, outline ? SettingKey::CalculationAreaLineColor : SettingKey::GeoSegmentColor));
+        segment->SetLineWidth(Real(s, outline ? SettingKey::CalculationAreaLineWidth : SettingKey::GeoSegmentWidth));
         LoadFloats(*segment, item);
         SegmentStore(stores, kind)[id] = std::move(segment);
         break;
     }
     case K::Mesh: {
         auto mesh = std::make_unique<GL2DSimpleMesh>();
-        mesh->SetMeshFillColor(Vec(s, "GeoMeshFaceColor"));
-        mesh->SetMeshEdgeColor(Vec(s, "GeoMeshLineColor"));
-        mesh->SetMeshEdgeWidth(Real(s, "GeoMeshLineWidth"));
-        const QList<float> floats = Floats(item.value(PreKeys::Geo::VertData));
-        auto cells = item.value(QStringLiteral("MeshVertData")).value<std::vector<std::vector<int>>>();
+        mesh->SetMeshFillColor(Vec(s, SettingKey::GeoMeshFaceColor));
+        mesh->SetMeshEdgeColor(Vec(s, SettingKey::GeoMeshLineColor));
+        mesh->SetMeshEdgeWidth(Real(s, SettingKey::GeoMeshLineWidth));
+        const QList<float> floats = Floats(item.value(GeoKey::VertData));
+        auto cells = item.value(GeoKey::MeshVertData).value<std::vector<std::vector<int>>>();
         mesh->LoadViewData(static_cast<int>(floats.size()), floats.constData(), cells);
         stores.meshes[id] = std::move(mesh);
         break;
@@ -158,18 +163,19 @@ void MGGraphicsWidget::AddDrawable(const QVariantMap& item, EDrawableKind kind, 
     case K::EnlargedInitialDisks: {
         const bool enlarged = kind == K::EnlargedInitialDisks;
         auto disk = std::make_unique<GL2DSimpleDisk>();
-        disk->SetSelectedColor(Vec(s, enlarged ? "EnlargeInitialDiskColor" : "SelectDiskColor"));
-        disk->SetColor(Vec(s, enlarged ? "EnlargeInitialDiskColor" : "UnSelectDiskColor"));
+        disk->SetSelectedColor(Vec(s, enlarged ? SettingKey::EnlargeInitialDiskColor : SettingKey::SelectDiskColor));
+        disk->SetColor(Vec(s, enlarged ? SettingKey::EnlargeInitialDiskColor : SettingKey::UnSelectDiskColor));
         LoadFloats(*disk, item);
         DiskStore(stores, kind)[id] = std::move(disk);
         break;
     }
     case K::BondGroup: {
         auto bond = std::make_unique<GL2DSimpleBond>();
-        bond->SetSelectedColor(Vec(s, "SelectBondColor"));
-        bond->SetUnSelectedColor(Vec(s, "UnSelectBondColor"));
-        bond->SetLineWidth(Real(s, "BondLineWidth"));
-        bond->SetShowBond(Whole(s, "BondShow"), Real(s, "BondScaleLength"), Real(s, "BondScaleWidth"));
+        bond->SetSelectedColor(Vec(s, SettingKey::SelectBondColor));
+        bond->SetUnSelectedColor(Vec(s, SettingKey::UnSelectBondColor));
+        bond->SetLineWidth(Real(s, SettingKey::BondLineWidth));
+        bond->SetShowBond(Whole(s, SettingKey::BondShow), Real(s, SettingKey::BondScaleLength),
+                          Real(s, SettingKey::BondScaleWidth));
         LoadFloats(*bond, item);
         stores.bondGroups[id] = std::move(bond);
         break;
@@ -187,38 +193,38 @@ void WriteCreationStyle(QVariantMap& item, const QVariantMap& s, K kind)
     switch (kind)
     {
     case K::Polygon:
-        copy("CustomFaceColor", "GeoPolygonFaceColor");
-        copy("CustomLineColor", "GeoPolygonLineColor");
-        copy("CustomLineWidth", "GeoPolygonLineWidth");
+        copy(GeoKey::CustomFaceColor, SettingKey::GeoPolygonFaceColor);
+        copy(GeoKey::CustomLineColor, SettingKey::GeoPolygonLineColor);
+        copy(GeoKey::CustomLineWidth, SettingKey::GeoPolygonLineWidth);
         break;
     case K::SegmentSet:
-        copy("CustomLineColor", "GeoSegmentColor");
-        copy("CustomLineWidth", "GeoSegmentWidth");
+        copy(GeoKey::CustomLineColor, SettingKey::GeoSegmentColor);
+        copy(GeoKey::CustomLineWidth, SettingKey::GeoSegmentWidth);
         break;
     case K::Mesh:
-        copy("CustomFaceColor", "GeoMeshFaceColor");
-        copy("CustomLineColor", "GeoMeshLineColor");
-        copy("CustomLineWidth", "GeoMeshLineWidth");
+        copy(GeoKey::CustomFaceColor, SettingKey::GeoMeshFaceColor);
+        copy(GeoKey::CustomLineColor, SettingKey::GeoMeshLineColor);
+        copy(GeoKey::CustomLineWidth, SettingKey::GeoMeshLineWidth);
         break;
     case K::FixedLine:
     case K::MovableLine:
     case K::RockBolt: {
         const LineKeys keys = LineKeysOf(kind);
-        copy("CustomLineColor", keys.unselected);
-        copy("CustomLineWidth", keys.width);
+        copy(GroupKey::CustomLineColor, keys.unselected);
+        copy(GroupKey::CustomLineWidth, keys.width);
         break;
     }
     case K::DiskMaterialGroup:
-    case K::DiskFreeGroup: copy("CustomDiskColor", "UnSelectDiskColor"); break;
+    case K::DiskFreeGroup: copy(GroupKey::CustomDiskColor, SettingKey::UnSelectDiskColor); break;
     case K::BondGroup:
-        copy("CustomBondColor", "UnSelectBondColor");
-        copy("BondLineWidth", "BondLineWidth");
-        copy("BondScaleLength", "BondScaleLength");
-        copy("BondScaleWidth", "BondScaleWidth");
+        copy(GroupKey::CustomBondColor, SettingKey::UnSelectBondColor);
+        copy(GroupKey::BondLineWidth, SettingKey::BondLineWidth);
+        copy(GroupKey::BondScaleLength, SettingKey::BondScaleLength);
+        copy(GroupKey::BondScaleWidth, SettingKey::BondScaleWidth);
         break;
     case K::SolverOutline:
-        copy("CustomLineColor", "CalculationAreaLineColor");
-        copy("CustomLineWidth", "CalculationAreaLineWidth");
+        copy(GeoKey::CustomLineColor, SettingKey::CalculationAreaLineColor);
+        copy(GeoKey::CustomLineWidth, SettingKey::CalculationAreaLineWidth);
         break;
     default: break;
     }
@@ -230,20 +236,20 @@ void WriteGlobalColour(QVariantMap& item, const QVariantMap& s, K kind, bool cus
     auto copy = [&](const char* to, const char* from) { item.insert(QLatin1String(to), s.value(QLatin1String(from))); };
     if (kind == K::SolverOutline)
     {
-        copy("CustomLineColor", "CalculationAreaLineColor");
+        copy(GeoKey::CustomLineColor, SettingKey::CalculationAreaLineColor);
         return;
     }
     if (custom)
         return;
     switch (kind)
     {
-    case K::SegmentSet: copy("CustomLineColor", "GeoSegmentColor"); break;
+    case K::SegmentSet: copy(GeoKey::CustomLineColor, SettingKey::GeoSegmentColor); break;
     case K::FixedLine:
     case K::MovableLine:
-    case K::RockBolt: copy("CustomLineColor", LineKeysOf(kind).unselected); break;
+    case K::RockBolt: copy(GroupKey::CustomLineColor, LineKeysOf(kind).unselected); break;
     case K::DiskMaterialGroup:
-    case K::DiskFreeGroup: copy("CustomDiskColor", "UnSelectDiskColor"); break;
-    case K::BondGroup: copy("CustomBondColor", "UnSelectBondColor"); break;
+    case K::DiskFreeGroup: copy(GroupKey::CustomDiskColor, SettingKey::UnSelectDiskColor); break;
+    case K::BondGroup: copy(GroupKey::CustomBondColor, SettingKey::UnSelectBondColor); break;
     default: break;
     }
 }
@@ -251,20 +257,20 @@ void WriteGlobalColour(QVariantMap& item, const QVariantMap& s, K kind, bool cus
 
 void MGGraphicsWidget::AddRenderObject(QVariantMap& itemData)
 {
-    if (!itemData.contains(QStringLiteral("GeoShowType")))
+    if (!itemData.contains(GeoKey::GeoShowType))
         return;
     const std::optional<EDrawableKind> kindOrNone = DrawableKindOf(itemData);
     int id = -1;
     // A new item starts with the view's look; an item in its own look (a saved one drawn again,
     // say on reopening the project) keeps the colours and widths it was given and is drawn so.
-    const bool custom = itemData.value(QStringLiteral("UseCustomShow")).toInt() != 0;
+    const bool custom = itemData.value(GeoKey::UseCustomShow).toInt() != 0;
     const K kind = kindOrNone.value_or(K::MicroCracks);
     if (CreatesDrawable(kindOrNone))
     {
         id = m_nextRenderObjectId++;
         if (!custom)
             WriteCreationStyle(itemData, m_settings, kind);
-        itemData.insert(QStringLiteral("RenderObjectId"), id);
+        itemData.insert(PreKeys::View::RenderObjectId, id);
         m_liveIds[id] = kind;
         if (HasGlobalStyle(kind) && !custom)
             m_globalStyle[GlobalStyleSetOf(kind)].insert(id);
@@ -280,7 +286,7 @@ void MGGraphicsWidget::AddRenderObject(QVariantMap& itemData)
         }
         if (!hadData && m_view->HasRenderData())
             m_view->FitModelToView();
-        if (Whole(m_settings, "ShowedPhysicalQuantity") >= 2)
+        if (Whole(m_settings, SettingKey::ShowedPhysicalQuantity) >= 2)
         {
             ApplyColorBarToDrawables();
             UpdateColorBarRange();
@@ -317,10 +323,13 @@ FillStyle FillStyleOf(const UpdateArgs& a, bool polygon)
     const QVariantMap& s = a.s;
     const QVariantMap& item = a.item;
     const bool custom = a.custom;
-    return {custom ? a.useCustom - 1 : Whole(s, polygon ? "GeoPolygonShowType" : "GeoMeshShowType"),
-            custom ? Vec(item, "CustomFaceColor") : Vec(s, polygon ? "GeoPolygonFaceColor" : "GeoMeshFaceColor"),
-            custom ? Vec(item, "CustomLineColor") : Vec(s, polygon ? "GeoPolygonLineColor" : "GeoMeshLineColor"),
-            custom ? Real(item, "CustomLineWidth") : Real(s, polygon ? "GeoPolygonLineWidth" : "GeoMeshLineWidth")};
+    return {custom ? a.useCustom - 1 : Whole(s, polygon ? SettingKey::GeoPolygonShowType : SettingKey::GeoMeshShowType),
+            custom ? Vec(item, GeoKey::CustomFaceColor)
+                   : Vec(s, polygon ? SettingKey::GeoPolygonFaceColor : SettingKey::GeoMeshFaceColor),
+            custom ? Vec(item, GeoKey::CustomLineColor)
+                   : Vec(s, polygon ? SettingKey::GeoPolygonLineColor : SettingKey::GeoMeshLineColor),
+            custom ? Real(item, GeoKey::CustomLineWidth)
+                   : Real(s, polygon ? SettingKey::GeoPolygonLineWidth : SettingKey::GeoMeshLineWidth)};
 }
 
 // The style setters of a fill-and-edge drawable: fill colour, edge colour, edge width, and
@@ -349,8 +358,8 @@ void LoadFilledData(GL2DSimplePolygon& o, const QVariantMap& item) { LoadFloats(
 // A mesh's vertex data and cells.
 void LoadFilledData(GL2DSimpleMesh& o, const QVariantMap& item)
 {
-    const QList<float> floats = Floats(item.value(PreKeys::Geo::VertData));
-    auto cells = item.value(QStringLiteral("MeshVertData")).value<std::vector<std::vector<int>>>();
+    const QList<float> floats = Floats(item.value(GeoKey::VertData));
+    auto cells = item.value(GeoKey::MeshVertData).value<std::vector<std::vector<int>>>();
     o.LoadViewData(static_cast<int>(floats.size()), floats.constData(), cells);
 }
 
@@ -374,10 +383,10 @@ void UpdateSegments(PreViewStores& stores, const UpdateArgs& a, K kind)
     const bool outline = kind == K::SolverOutline;
     const bool own = a.custom && !outline;
     GL2DSimpleSegment& o = *SegmentStore(stores, kind).at(a.id);
-    o.SetSegmentColor(own ? Vec(a.item, "CustomLineColor")
-                          : Vec(s, outline ? "CalculationAreaLineColor" : "GeoSegmentColor"));
-    o.SetLineWidth(own ? Real(a.item, "CustomLineWidth")
-                       : Real(s, outline ? "CalculationAreaLineWidth" : "GeoSegmentWidth"));
+    o.SetSegmentColor(own ? Vec(a.item, GeoKey::CustomLineColor)
+                          : Vec(s, outline ? SettingKey::CalculationAreaLineColor : SettingKey::GeoSegmentColor));
+    o.SetLineWidth(own ? Real(a.item, GeoKey::CustomLineWidth)
+                       : Real(s, outline ? SettingKey::CalculationAreaLineWidth : SettingKey::GeoSegmentWidth));
     LoadFloats(o, a.item);
     o.SetGeoShow(a.shown);
 }
@@ -389,8 +398,8 @@ void UpdateLine(PreViewStores& stores, const UpdateArgs& a, K kind)
     const LineKeys keys = LineKeysOf(kind);
     GL2DSimpleFixedLine& o = *LineStore(stores, kind).at(a.id);
     o.SetSelectedColor(Vec(s, keys.selected));
-    o.SetUnSelectedColor(a.custom ? Vec(a.item, "CustomLineColor") : Vec(s, keys.unselected));
-    o.SetLineWidth(a.custom ? Real(a.item, "CustomLineWidth") : Real(s, keys.width));
+    o.SetUnSelectedColor(a.custom ? Vec(a.item, GroupKey::CustomLineColor) : Vec(s, keys.unselected));
+    o.SetLineWidth(a.custom ? Real(a.item, GroupKey::CustomLineWidth) : Real(s, keys.width));
     LoadFloats(o, a.item);
     o.SetGeoShow(a.shown);
 }
@@ -401,9 +410,10 @@ void UpdateDisks(PreViewStores& stores, const UpdateArgs& a, K kind)
     const QVariantMap& s = a.s;
     const bool enlarged = kind == K::EnlargedInitialDisks;
     GL2DSimpleDisk& o = *DiskStore(stores, kind).at(a.id);
-    o.SetSelectedColor(Vec(s, enlarged ? "EnlargeInitialDiskColor" : "SelectDiskColor"));
-    o.SetColor(a.custom && !enlarged ? Vec(a.item, "CustomDiskColor")
-                                     : Vec(s, enlarged ? "EnlargeInitialDiskColor" : "UnSelectDiskColor"));
+    o.SetSelectedColor(Vec(s, enlarged ? SettingKey::EnlargeInitialDiskColor : SettingKey::SelectDiskColor));
+    o.SetColor(a.custom && !enlarged
+                   ? Vec(a.item, GroupKey::CustomDiskColor)
+                   : Vec(s, enlarged ? SettingKey::EnlargeInitialDiskColor : SettingKey::UnSelectDiskColor));
     o.SetGeoShow(a.shown);
     LoadFloats(o, a.item);
 }
@@ -413,12 +423,13 @@ void UpdateBonds(PreViewStores& stores, const UpdateArgs& a)
 {
     const QVariantMap& s = a.s;
     GL2DSimpleBond& o = *stores.bondGroups.at(a.id);
-    const QVariantMap& styleSource = a.custom ? a.item : s;
-    o.SetSelectedColor(Vec(s, "SelectBondColor"));
-    o.SetUnSelectedColor(a.custom ? Vec(a.item, "CustomBondColor") : Vec(s, "UnSelectBondColor"));
-    o.SetLineWidth(Real(styleSource, "BondLineWidth"));
-    o.SetShowBond(a.custom ? a.useCustom - 1 : Whole(s, "BondShow"), Real(styleSource, "BondScaleLength"),
-                  Real(styleSource, "BondScaleWidth"));
+    const QVariantMap& item = a.item;
+    o.SetSelectedColor(Vec(s, SettingKey::SelectBondColor));
+    o.SetUnSelectedColor(a.custom ? Vec(item, GroupKey::CustomBondColor) : Vec(s, SettingKey::UnSelectBondColor));
+    o.SetLineWidth(a.custom ? Real(item, GroupKey::BondLineWidth) : Real(s, SettingKey::BondLineWidth));
+    o.SetShowBond(a.custom ? a.useCustom - 1 : Whole(s, SettingKey::BondShow),
+                  a.custom ? Real(item, GroupKey::BondScaleLength) : Real(s, SettingKey::BondScaleLength),
+                  a.custom ? Real(item, GroupKey::BondScaleWidth) : Real(s, SettingKey::BondScaleWidth));
     o.SetGeoShow(a.shown);
     LoadFloats(o, a.item);
 }
@@ -434,10 +445,12 @@ void UpdateMicroCracks(COpenGLView2D& view, const QVariantMap& item)
         const char* colour;
         const char* width;
     };
-    static constexpr Layer layers[] = {
-        {COpenGLView2D::PrimaryCracks, "VertData1", "PrimaryCrackShow", "PrimaryCrackColor", "PrimaryCrackWidth"},
-        {COpenGLView2D::ShearCracks, "VertData2", "ShearCrackShow", "ShearCrackColor", "ShearCrackWidth"},
-        {COpenGLView2D::TensileCracks, "VertData3", "TensileCrackShow", "TensileCrackColor", "TensileCrackWidth"}};
+    static constexpr Layer layers[] = {{COpenGLView2D::PrimaryCracks, GroupKey::VertData1, GroupKey::PrimaryCrackShow,
+                                        GroupKey::PrimaryCrackColor, GroupKey::PrimaryCrackWidth},
+                                       {COpenGLView2D::ShearCracks, GroupKey::VertData2, GroupKey::ShearCrackShow,
+                                        GroupKey::ShearCrackColor, GroupKey::ShearCrackWidth},
+                                       {COpenGLView2D::TensileCracks, GroupKey::VertData3, GroupKey::TensileCrackShow,
+                                        GroupKey::TensileCrackColor, GroupKey::TensileCrackWidth}};
     for (const Layer& layer : layers)
     {
         GL2DSimpleSegment& o = *view.MicroCracks(layer.layer);
@@ -454,9 +467,9 @@ void UpdateMicroCracks(COpenGLView2D& view, const QVariantMap& item)
 void MGGraphicsWidget::UpdateDrawable(const QVariantMap& item, EDrawableKind kind)
 {
     PreViewStores& stores = m_view->Stores();
-    const int useCustom = item.value(QStringLiteral("UseCustomShow")).toInt();
-    const UpdateArgs a{item,      m_settings,     item.value(QStringLiteral("RenderObjectId")).toInt(),
-                       useCustom, useCustom != 0, item.value(QStringLiteral("GeoShow")).toBool()};
+    const int useCustom = item.value(GeoKey::UseCustomShow).toInt();
+    const UpdateArgs a{item,      m_settings,     item.value(PreKeys::View::RenderObjectId).toInt(),
+                       useCustom, useCustom != 0, item.value(GeoKey::GeoShow).toBool()};
     switch (kind)
     {
     case K::Polygon: UpdateFilled(*stores.polygons.at(a.id), kPolygonSetters, a); break;
@@ -477,7 +490,7 @@ void MGGraphicsWidget::UpdateDrawable(const QVariantMap& item, EDrawableKind kin
 
 void MGGraphicsWidget::UpdateRenderObject(QVariantMap& itemData)
 {
-    if (!itemData.contains(QStringLiteral("GeoShowType")))
+    if (!itemData.contains(GeoKey::GeoShowType))
         return;
     const std::optional<EDrawableKind> kindOrNone = DrawableKindOf(itemData);
     if (!kindOrNone)
@@ -486,10 +499,10 @@ void MGGraphicsWidget::UpdateRenderObject(QVariantMap& itemData)
         return;
     }
     const K kind = *kindOrNone;
-    const int id = itemData.value(QStringLiteral("RenderObjectId"), -1).toInt();
+    const int id = itemData.value(PreKeys::View::RenderObjectId, -1).toInt();
     if (kind != K::MicroCracks && !(m_liveIds.count(id) != 0 && m_liveIds.at(id) == kind))
         return;
-    const bool custom = itemData.value(QStringLiteral("UseCustomShow")).toInt() != 0;
+    const bool custom = itemData.value(GeoKey::UseCustomShow).toInt() != 0;
     WriteGlobalColour(itemData, m_settings, kind, custom);
     if (HasGlobalStyle(kind))
     {
@@ -513,7 +526,7 @@ void MGGraphicsWidget::UpdateRenderObject(QVariantMap& itemData)
 
 void MGGraphicsWidget::RemoveRenderObject(QVariantMap& itemData)
 {
-    if (!itemData.contains(QStringLiteral("GeoShowType")))
+    if (!itemData.contains(GeoKey::GeoShowType))
         return;
     const std::optional<EDrawableKind> kindOrNone = DrawableKindOf(itemData);
     if (!kindOrNone)
@@ -522,7 +535,7 @@ void MGGraphicsWidget::RemoveRenderObject(QVariantMap& itemData)
         return;
     }
     const K kind = *kindOrNone;
-    const int id = itemData.value(QStringLiteral("RenderObjectId"), -1).toInt();
+    const int id = itemData.value(PreKeys::View::RenderObjectId, -1).toInt();
     if (kind != K::MicroCracks)
     {
         if (m_liveIds.count(id) != 0 && m_liveIds.at(id) == kind)

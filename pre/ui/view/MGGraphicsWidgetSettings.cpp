@@ -14,6 +14,7 @@
 #include "GL2DSimpleSegment.h"
 #include "MGColorBarSettingDialog.h"
 #include "MGGraphSettingDialog.h"
+#include "PreKeys.h"
 #include "PreViewSettingsAccess.h"
 #include "ViewColorBarNumbers.h"
 
@@ -21,44 +22,45 @@
 
 using namespace VOREX2DView;
 using namespace PreViewSettings;
+namespace SettingKey = PreKeys::ViewSetting;
 
 void MGGraphicsWidget::InitGraphicsSetting()
 {
     const QVector3D face(1, 0.9f, 0.7f), edge(0.8f, 0.4f, 0), black(0, 0, 0), red(1, 0, 0), blue(0, 0, 1);
     QVariantMap& s = m_settings;
-    s.insert("BackgroundType", 1);
-    s.insert("BackgroundTopColor", QVector3D(0.529f, 0.8078f, 0.92157f));
-    s.insert("BackgroundBottomColor", QVector3D(1, 1, 1));
-    s.insert("GeoPolygonShowType", 0);
-    s.insert("GeoPolygonFaceColor", face);
-    s.insert("GeoPolygonLineColor", edge);
-    s.insert("GeoPolygonLineWidth", 5.0f);
-    s.insert("GeoMeshShowType", 0);
-    s.insert("GeoMeshFaceColor", face);
-    s.insert("GeoMeshLineColor", edge);
-    s.insert("GeoMeshLineWidth", 5.0f);
-    s.insert("GeoSegmentColor", black);
-    s.insert("GeoSegmentWidth", 5.0f);
-    s.insert("UnSelectFixedLineColor", QVector3D(0, 1, 0));
-    s.insert("SelectFixedLineColor", red);
-    s.insert("FixedLineWidth", 5.0f);
-    s.insert("UnSelectMovableLineColor", blue);
-    s.insert("SelectMovableLineColor", red);
-    s.insert("MovableLineWidth", 5.0f);
-    s.insert("UnSelectRockBoltColor", blue);
-    s.insert("SelectRockBoltColor", red);
-    s.insert("RockBoltWidth", 5.0f);
-    s.insert("UnSelectDiskColor", blue);
-    s.insert("SelectDiskColor", red);
-    s.insert("BondShow", 0);
-    s.insert("UnSelectBondColor", QVector3D(0.5f, 0.5f, 0.5f));
-    s.insert("SelectBondColor", red);
-    s.insert("BondLineWidth", 1.0f);
-    s.insert("BondScaleLength", 1.0f);
-    s.insert("BondScaleWidth", 1.0f);
-    s.insert("CalculationAreaLineColor", black);
-    s.insert("CalculationAreaLineWidth", 5.0f);
-    s.insert("EnlargeInitialDiskColor", QVector3D(0, 1, 0));
+    s.insert(SettingKey::BackgroundType, 1);
+    s.insert(SettingKey::BackgroundTopColor, QVector3D(0.529f, 0.8078f, 0.92157f));
+    s.insert(SettingKey::BackgroundBottomColor, QVector3D(1, 1, 1));
+    s.insert(SettingKey::GeoPolygonShowType, 0);
+    s.insert(SettingKey::GeoPolygonFaceColor, face);
+    s.insert(SettingKey::GeoPolygonLineColor, edge);
+    s.insert(SettingKey::GeoPolygonLineWidth, 5.0f);
+    s.insert(SettingKey::GeoMeshShowType, 0);
+    s.insert(SettingKey::GeoMeshFaceColor, face);
+    s.insert(SettingKey::GeoMeshLineColor, edge);
+    s.insert(SettingKey::GeoMeshLineWidth, 5.0f);
+    s.insert(SettingKey::GeoSegmentColor, black);
+    s.insert(SettingKey::GeoSegmentWidth, 5.0f);
+    s.insert(SettingKey::UnSelectFixedLineColor, QVector3D(0, 1, 0));
+    s.insert(SettingKey::SelectFixedLineColor, red);
+    s.insert(SettingKey::FixedLineWidth, 5.0f);
+    s.insert(SettingKey::UnSelectMovableLineColor, blue);
+    s.insert(SettingKey::SelectMovableLineColor, red);
+    s.insert(SettingKey::MovableLineWidth, 5.0f);
+    s.insert(SettingKey::UnSelectRockBoltColor, blue);
+    s.insert(SettingKey::SelectRockBoltColor, red);
+    s.insert(SettingKey::RockBoltWidth, 5.0f);
+    s.insert(SettingKey::UnSelectDiskColor, blue);
+    s.insert(SettingKey::SelectDiskColor, red);
+    s.insert(SettingKey::BondShow, 0);
+    s.insert(SettingKey::UnSelectBondColor, QVector3D(0.5f, 0.5f, 0.5f));
+    s.insert(SettingKey::SelectBondColor, red);
+    s.insert(SettingKey::BondLineWidth, 1.0f);
+    s.insert(SettingKey::BondScaleLength, 1.0f);
+    s.insert(SettingKey::BondScaleWidth, 1.0f);
+    s.insert(SettingKey::CalculationAreaLineColor, black);
+    s.insert(SettingKey::CalculationAreaLineWidth, 5.0f);
+    s.insert(SettingKey::EnlargeInitialDiskColor, QVector3D(0, 1, 0));
     ColorBarViewSettings::InsertDefaults(s);
 }
 
@@ -76,9 +78,9 @@ void MGGraphicsWidget::SetGraphicsShow()
 void MGGraphicsWidget::ApplyGraphicsSettings()
 {
     const QVariantMap& s = m_settings;
-    const QVector3D top = s.value(QStringLiteral("BackgroundTopColor")).value<QVector3D>();
+    const QVector3D top = s.value(SettingKey::BackgroundTopColor).value<QVector3D>();
     const QVector3D bottom =
-        Whole(s, "BackgroundType") == 1 ? s.value(QStringLiteral("BackgroundBottomColor")).value<QVector3D>() : top;
+        Whole(s, SettingKey::BackgroundType) == 1 ? s.value(SettingKey::BackgroundBottomColor).value<QVector3D>() : top;
     m_view->SetBackground(top, bottom);
     m_view->RunWithContext([this] { RestyleGlobalDrawables(); });
     m_view->update();
@@ -94,22 +96,22 @@ void MGGraphicsWidget::RestyleGlobalDrawables()
             if (auto it = store.find(id); it != store.end())
                 f(*it->second);
     };
-    const int polygonChoice = Whole(s, "GeoPolygonShowType");
+    const int polygonChoice = Whole(s, SettingKey::GeoPolygonShowType);
     each(Polygons, stores.polygons, [&](GL2DSimplePolygon& o) {
-        o.SetPolygonFillColor(Vec(s, "GeoPolygonFaceColor"));
-        o.SetPolygonEdgeColor(Vec(s, "GeoPolygonLineColor"));
-        o.SetPolygonEdgeWidth(Real(s, "GeoPolygonLineWidth"));
+        o.SetPolygonFillColor(Vec(s, SettingKey::GeoPolygonFaceColor));
+        o.SetPolygonEdgeColor(Vec(s, SettingKey::GeoPolygonLineColor));
+        o.SetPolygonEdgeWidth(Real(s, SettingKey::GeoPolygonLineWidth));
         o.SetPolygonFillShow(polygonChoice == 0 || polygonChoice == 1);
         o.SetPolygonEdgeShow(polygonChoice == 0 || polygonChoice == 2);
     });
     each(SegmentSets, stores.segmentSets, [&](GL2DSimpleSegment& o) {
-        o.SetSegmentColor(Vec(s, "GeoSegmentColor"));
-        o.SetLineWidth(Real(s, "GeoSegmentWidth"));
+        o.SetSegmentColor(Vec(s, SettingKey::GeoSegmentColor));
+        o.SetLineWidth(Real(s, SettingKey::GeoSegmentWidth));
     });
     each(Meshes, stores.meshes, [&](GL2DSimpleMesh& o) {
-        o.SetMeshFillColor(Vec(s, "GeoMeshFaceColor"));
-        o.SetMeshEdgeColor(Vec(s, "GeoMeshLineColor"));
-        o.SetMeshEdgeWidth(Real(s, "GeoMeshLineWidth"));
+        o.SetMeshFillColor(Vec(s, SettingKey::GeoMeshFaceColor));
+        o.SetMeshEdgeColor(Vec(s, SettingKey::GeoMeshLineColor));
+        o.SetMeshEdgeWidth(Real(s, SettingKey::GeoMeshLineWidth));
     });
     auto lines = [&](const char* selected, const char* unselected, const char* width) {
         return [&s, selected, unselected, width](GL2DSimpleFixedLine& o) {
@@ -118,29 +120,31 @@ void MGGraphicsWidget::RestyleGlobalDrawables()
             o.SetLineWidth(Real(s, width));
         };
     };
-    each(FixedLines, stores.fixedLines, lines("SelectFixedLineColor", "UnSelectFixedLineColor", "FixedLineWidth"));
+    each(FixedLines, stores.fixedLines,
+         lines(SettingKey::SelectFixedLineColor, SettingKey::UnSelectFixedLineColor, SettingKey::FixedLineWidth));
     each(MovableLines, stores.movableLines,
-         lines("SelectMovableLineColor", "UnSelectMovableLineColor", "MovableLineWidth"));
-    each(RockBolts, stores.rockBolts, lines("SelectRockBoltColor", "UnSelectRockBoltColor", "RockBoltWidth"));
+         lines(SettingKey::SelectMovableLineColor, SettingKey::UnSelectMovableLineColor, SettingKey::MovableLineWidth));
+    each(RockBolts, stores.rockBolts,
+         lines(SettingKey::SelectRockBoltColor, SettingKey::UnSelectRockBoltColor, SettingKey::RockBoltWidth));
     each(BondGroups, stores.bondGroups, [&](GL2DSimpleBond& o) {
-        o.SetSelectedColor(Vec(s, "SelectBondColor"));
-        o.SetUnSelectedColor(Vec(s, "UnSelectBondColor"));
+        o.SetSelectedColor(Vec(s, SettingKey::SelectBondColor));
+        o.SetUnSelectedColor(Vec(s, SettingKey::UnSelectBondColor));
     });
     auto disks = [&](GL2DSimpleDisk& o) {
-        o.SetSelectedColor(Vec(s, "SelectDiskColor"));
-        o.SetColor(Vec(s, "UnSelectDiskColor"));
+        o.SetSelectedColor(Vec(s, SettingKey::SelectDiskColor));
+        o.SetColor(Vec(s, SettingKey::UnSelectDiskColor));
     };
     each(DiskMaterialGroups, stores.diskMaterialGroups, disks);
     each(DiskFreeGroups, stores.diskFreeGroups, disks);
     for (auto& [id, o] : stores.solverOutlines)
     {
-        o->SetSegmentColor(Vec(s, "CalculationAreaLineColor"));
-        o->SetLineWidth(Real(s, "CalculationAreaLineWidth"));
+        o->SetSegmentColor(Vec(s, SettingKey::CalculationAreaLineColor));
+        o->SetLineWidth(Real(s, SettingKey::CalculationAreaLineWidth));
     }
     for (auto& [id, o] : stores.enlargedInitialDisks)
     {
-        o->SetSelectedColor(Vec(s, "EnlargeInitialDiskColor"));
-        o->SetColor(Vec(s, "EnlargeInitialDiskColor"));
+        o->SetSelectedColor(Vec(s, SettingKey::EnlargeInitialDiskColor));
+        o->SetColor(Vec(s, SettingKey::EnlargeInitialDiskColor));
     }
 }
 
@@ -158,8 +162,8 @@ void MGGraphicsWidget::SetShowColorBar()
 void MGGraphicsWidget::ApplyColorBarSettings()
 {
     const QVariantMap& s = m_settings;
-    const int scheme =
-        ColorBarScheme(Whole(s, "ShowedPhysicalQuantity"), Whole(s, "ColorBarMode"), Flag(s, "ColorInversion"));
+    const int scheme = ColorBarScheme(Whole(s, SettingKey::ShowedPhysicalQuantity), Whole(s, "ColorBarMode"),
+                                      Flag(s, "ColorInversion"));
     ConfigureColorBarFromSettings(*m_view->ColorBar(), s, scheme,
                                   ColorBarLabelAlignment(Whole(s, "ColorBarLabelLayout")));
     m_view->RunWithContext([this] { ApplyColorBarToDrawables(); });
@@ -169,7 +173,7 @@ void MGGraphicsWidget::ApplyColorBarSettings()
 void MGGraphicsWidget::ApplyColorBarToDrawables()
 {
     const QVariantMap& s = m_settings;
-    const int q = Whole(s, "ShowedPhysicalQuantity");
+    const int q = Whole(s, SettingKey::ShowedPhysicalQuantity);
     const float minimum = Real(s, "ColorBarValueMin");
     const float maximum = Real(s, "ColorBarValueMax");
     const int segments = Whole(s, "ColorSegement");
@@ -224,7 +228,7 @@ void MGGraphicsWidget::UpdateColorBarRange()
         return;
     m_settings.insert(QStringLiteral("ColorBarAutoNumerical"),
                       QVariant::fromValue(QList<float>(ranges.begin(), ranges.begin() + 12)));
-    const int q = Whole(m_settings, "ShowedPhysicalQuantity");
+    const int q = Whole(m_settings, SettingKey::ShowedPhysicalQuantity);
     if (!Flag(m_settings, "AutoNumericalRange") || q <= 1)
         return;
     const int pair = AutoRangePairIndex(q);

@@ -1,5 +1,5 @@
 // Vertices and indices of the older bond drawing.
-#include "OlderBondData.h"
+#include "older/OlderBondData.h"
 
 #include <cmath>
 

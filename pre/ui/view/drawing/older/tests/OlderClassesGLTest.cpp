@@ -1,11 +1,16 @@
 // The pre-processor's older drawing classes, alone in their own namespace and target:
 // bond values and loads, the colour ramps read back, fill and outline switches, point-sprite
-// disks, plain segments, and release of what they create.
+// disks, plain segments, and release of what they create. The target puts the older classes'
+// folder ahead of the drawing library on its include path, so the library's headers below are
+// found by their own names only while no older header shares one of them.
+#include "CGL2DBond.h"
+#include "CGL2DDisk.h"
+#include "CGL2DSegment.h"
 #include "CGL2DSegmentLayout.h"
 #include "SimpleDrawingTestData.h"
-#include "older/CGL2DBond.h"
-#include "older/CGL2DDisk.h"
-#include "older/CGL2DSegment.h"
+#include "older/OlderCGL2DBond.h"
+#include "older/OlderCGL2DDisk.h"
+#include "older/OlderCGL2DSegment.h"
 #include "older/OlderBondData.h"
 
 #include <epoxy/gl.h>
@@ -17,6 +22,14 @@ using namespace VOREXTest;
 
 namespace
 {
+
+// The library's classes, declared by the library's headers, beside the older ones.
+static_assert(std::is_member_function_pointer_v<decltype(&VOREX2DView::CGL2DBond::SetShowBond)>);
+static_assert(std::is_member_function_pointer_v<decltype(&VOREX2DView::CGL2DDisk::SetDiskHollow)>);
+static_assert(std::is_member_function_pointer_v<decltype(&VOREX2DView::CGL2DSegment::SetVertShow)>);
+static_assert(!std::is_same_v<VOREX2DView::CGL2DBond, CGL2DBond> &&
+              !std::is_same_v<VOREX2DView::CGL2DDisk, CGL2DDisk> &&
+              !std::is_same_v<VOREX2DView::CGL2DSegment, CGL2DSegment>);
 
 static_assert(!std::is_copy_constructible_v<CGL2DBond> && !std::is_copy_assignable_v<CGL2DBond>);
 static_assert(!std::is_copy_constructible_v<CGL2DDisk> && !std::is_copy_assignable_v<CGL2DDisk>);

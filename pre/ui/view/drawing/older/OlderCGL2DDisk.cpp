@@ -1,5 +1,5 @@
 // Older disk drawing: one point sprite per disk, cut to its circle per fragment.
-#include "older/CGL2DDisk.h"
+#include "older/OlderCGL2DDisk.h"
 
 #include "CGL2DSegmentLayout.h"
 #include "CGL2DShaderProgram.h"

@@ -1,6 +1,6 @@
 // Older segment drawing: the segment layers' planar upload and vertex stage of the drawing
 // library, widened by the plain coloured band (no end squares).
-#include "older/CGL2DSegment.h"
+#include "older/OlderCGL2DSegment.h"
 
 #include "CGL2DSegmentLayout.h"
 #include "CGL2DSegmentThickLine.h"

@@ -1,6 +1,6 @@
 // Older bond drawing: quads from the given corners, filled and outlined through the
 // drawing library's thick-line stage.
-#include "older/CGL2DBond.h"
+#include "older/OlderCGL2DBond.h"
 
 #include "CGL2DSegmentLayout.h"
 #include "CGL2DSegmentThickLine.h"

@@ -1,0 +1,62 @@
+# Fails when two headers share a file name where one include path can see both: a quoted include
+# finds the first match, so which header it takes would hang on the order of the include path.
+# The shared libraries' headers (every folder but pre/, solver/ and post/) reach every program and
+# so need names no other header has; each program's own headers need names distinct within it.
+# Build trees (build/, build-*/ and the given BUILD folder) and generated headers are left out.
+# Usage: cmake -DROOT=<source folder> [-DBUILD=<build folder>] -P CheckHeaderNames.cmake
+
+cmake_policy(VERSION 3.25)
+
+file(GLOB_RECURSE headers RELATIVE ${ROOT} ${ROOT}/*.h)
+list(FILTER headers EXCLUDE REGEX "^build/|^build-[^/]*/|/generated")
+if(BUILD)
+  file(RELATIVE_PATH build_folder ${ROOT} ${BUILD})
+  if(NOT build_folder MATCHES "^\\.\\.")
+    list(FILTER headers EXCLUDE REGEX "^${build_folder}/")
+  endif()
+endif()
+
+set(names "")
+foreach(header IN LISTS headers)
+  get_filename_component(name ${header} NAME)
+  string(REGEX MATCH "^[^/]+" top ${header})
+  if(top STREQUAL "pre" OR top STREQUAL "solver" OR top STREQUAL "post")
+    set(reach ${top})
+  else()
+    set(reach shared)
+  endif()
+  string(MAKE_C_IDENTIFIER "${name}" key)
+  list(APPEND seen_${key} "${reach}|${header}")
+  list(APPEND names ${key})
+endforeach()
+list(REMOVE_DUPLICATES names)
+
+set(clashes "")
+foreach(key IN LISTS names)
+  list(LENGTH seen_${key} count)
+  if(count LESS 2)
+    continue()
+  endif()
+  set(reaches "")
+  set(paths "")
+  foreach(entry IN LISTS seen_${key})
+    string(REPLACE "|" ";" parts "${entry}")
+    list(GET parts 0 reach)
+    list(GET parts 1 path)
+    list(APPEND reaches ${reach})
+    list(APPEND paths ${path})
+  endforeach()
+  list(LENGTH reaches all)
+  list(REMOVE_DUPLICATES reaches)
+  list(LENGTH reaches distinct)
+  if(NOT all EQUAL distinct OR "shared" IN_LIST reaches)
+    string(REPLACE ";" " " paths "${paths}")
+    string(APPEND clashes "  ${paths}\n")
+  endif()
+endforeach()
+
+if(clashes)
+  message(FATAL_ERROR "Headers sharing a file name where one include path sees both:\n${clashes}")
+endif()
+list(LENGTH headers checked)
+message(STATUS "${checked} header names checked")
