@@ -31,10 +31,17 @@ const std::string kGridTooLarge = "文件读取失败：接触网格过大（圆
 const std::string kLinePairsTooMany = "文件读取失败：固定线与网格的配对过多。";
 // Steps between thread-count tuning cycles: the first cycles come soon and then ever later, since
 // a step's cost changes most while the disks first meet (from one CG iteration a step to ten and
-// more); from then on every kThreadTuningPeriod steps. Timed steps per candidate count.
+// more); from then on every kThreadTuningPeriod steps. Timed steps per candidate count: their
+// mean time without their contact searches decides. The mean, since on a busy machine a team's
+// steps are now and then held up for milliseconds at a barrier, waiting for a thread that another
+// program's work has put aside, and that cost is the team's; without the searches, since a step
+// that searched the contacts again costs several plain steps, and one candidate's steps may hold
+// one while another's hold none.
 constexpr int kFirstThreadTuningPeriod = 50;
 constexpr int kThreadTuningPeriod = 1000;
-constexpr int kTimedStepsPerCandidate = 2;
+constexpr int kTimedStepsPerCandidate = 4;
+// A team must beat fewer threads by this fraction of a step to be kept.
+constexpr float kFewerThreadsMargin = 0.1f;
 
 std::string FixedText(double value, int digits)
 {
@@ -228,12 +235,13 @@ void CSmoothDiskDDA::CalculationThreadMain()
     bool prepared = false;
     // The run's loops use at most the thread count of the thread that started it, and fewer when
     // timed steps show fewer to be faster (a busy machine, or a model too small to share).
-    // The run starts on one thread and climbs while more are faster: a cycle from one thread
-    // tries only two more, while one from the full count would time every count down to half of
-    // it, which on a busy machine costs more than a short run gains. Below four threads the
-    // cycles cannot climb from one, so such a run starts at its full count.
-    m_tuning = DiskDDASolver::CThreadTuning(m_threadCount, m_threadCount >= 4 ? 1 : m_threadCount);
+    // The run starts on one thread and climbs while more are clearly faster: a cycle from one
+    // thread tries only two more, while one from the full count would time every count down to
+    // half of it, which on a busy machine costs more than a short run gains.
+    m_tuning = DiskDDASolver::CThreadTuning(m_threadCount, 1);
     m_tuning.ThreadTuningPeriod = kFirstThreadTuningPeriod;
+    m_tuning.FewerThreadsMargin = kFewerThreadsMargin;
+    m_tuning.ClimbOnFewProcessors = true;
     omp_set_num_threads(m_tuning.ThreadCount);
     try
     {
@@ -288,22 +296,24 @@ bool CSmoothDiskDDA::RunTunedPass()
         omp_set_num_threads(pass.Threads);
     if (pass.Kind == DiskDDASolver::CThreadTuning::EPass::Step)
         return RunTimeStep();
-    // A candidate count is timed by the faster of two steps, so that a step which searched the
-    // contacts again, or lost its core for a moment, does not decide alone.
-    int64_t fastest = std::numeric_limits<int64_t>::max();
+    // A candidate count is timed by the mean of its timed steps less their searches (see
+    // kTimedStepsPerCandidate); a run that ends or pauses among them is timed by those it made.
+    int64_t total = 0;
+    int timed = 0;
     bool going = true;
     for (int k = 0; k < kTimedStepsPerCandidate && going; ++k)
     {
         if (k > 0 && (m_quietCount >= m_task.ConvergenceCount ||
                       m_state.load() != VOREXInterface::ERunState::Running))
             break;
+        const int64_t searched = m_kernels.Profile.SearchNs;
         const auto start = std::chrono::steady_clock::now();
         going = RunTimeStep();
-        fastest = std::min<int64_t>(fastest, std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                                 std::chrono::steady_clock::now() - start)
-                                                 .count());
+        total += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count() -
+                 (m_kernels.Profile.SearchNs - searched);
+        ++timed;
     }
-    m_tuning.ReportTimedStep(static_cast<float>(fastest) / 1000.0f);
+    m_tuning.ReportTimedStep(static_cast<float>(total) / static_cast<float>(timed) / 1000.0f);
     return going;
 }
 
