@@ -42,6 +42,12 @@ constexpr int kThreadTuningPeriod = 1000;
 constexpr int kTimedStepsPerCandidate = 4;
 // A team must beat fewer threads by this fraction of a step to be kept.
 constexpr float kFewerThreadsMargin = 0.1f;
+// A team that a cycle chose runs on probation in windows of this many steps: when a window's
+// mean step time without searches is more than kFewerThreadsMargin above the cycle's one-thread
+// time, the run goes back to one thread until the next cycle. On a busy machine a few timed
+// steps of a team can be lucky while most of its steps wait at barriers for a thread that
+// another program holds, and the load of the machine changes while a run goes on.
+constexpr int kProbationSteps = 16;
 
 std::string FixedText(double value, int digits)
 {
@@ -242,6 +248,8 @@ void CSmoothDiskDDA::CalculationThreadMain()
     m_tuning.ThreadTuningPeriod = kFirstThreadTuningPeriod;
     m_tuning.FewerThreadsMargin = kFewerThreadsMargin;
     m_tuning.ClimbOnFewProcessors = true;
+    m_probationLeft = 0;
+    m_oneThreadStepNs = 0.0;
     omp_set_num_threads(m_tuning.ThreadCount);
     try
     {
@@ -284,6 +292,15 @@ void CSmoothDiskDDA::RunLoop()
     }
 }
 
+int64_t CSmoothDiskDDA::RunMeasuredStep(bool& going)
+{
+    const int64_t searched = m_kernels.Profile.SearchNs;
+    const auto start = std::chrono::steady_clock::now();
+    going = RunTimeStep();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count() -
+           (m_kernels.Profile.SearchNs - searched);
+}
+
 bool CSmoothDiskDDA::RunTunedPass()
 {
     const int period = m_tuning.ThreadTuningPeriod;
@@ -294,26 +311,63 @@ bool CSmoothDiskDDA::RunTunedPass()
         m_tuning.ThreadTuningPeriod = std::min(2 * period, kThreadTuningPeriod);
     if (pass.Threads > 0)
         omp_set_num_threads(pass.Threads);
+    bool going = true;
     if (pass.Kind == DiskDDASolver::CThreadTuning::EPass::Step)
-        return RunTimeStep();
+    {
+        // A cycle that ended on a team puts it on probation (see kProbationSteps).
+        if (pass.Threads > 1)
+        {
+            m_probationLeft = kProbationSteps;
+            m_probationNs = 0;
+        }
+        const int64_t ns = RunMeasuredStep(going);
+        // Steps on one thread keep its step time current for the teams' early stop below.
+        if (m_tuning.ThreadCount == 1)
+            m_oneThreadStepNs = m_oneThreadStepNs > 0.0 ? 0.9 * m_oneThreadStepNs + 0.1 * static_cast<double>(ns)
+                                                        : static_cast<double>(ns);
+        if (m_probationLeft > 0)
+        {
+            m_probationNs += ns;
+            if (--m_probationLeft == 0)
+            {
+                if (static_cast<double>(m_probationNs) / kProbationSteps >
+                    m_oneThreadStepNs * (1.0 + kFewerThreadsMargin))
+                {
+                    m_tuning.ThreadCount = 1;
+                    omp_set_num_threads(1);
+                }
+                else
+                {
+                    // The machine's load changes: the team stays on probation, window by window.
+                    m_probationLeft = kProbationSteps;
+                    m_probationNs = 0;
+                }
+            }
+        }
+        return going;
+    }
     // A candidate count is timed by the mean of its timed steps less their searches (see
     // kTimedStepsPerCandidate); a run that ends or pauses among them is timed by those it made.
+    // A team whose steps already cost half again a step on one thread is timed no further: on a
+    // busy machine each of its steps costs several of one thread.
+    m_probationLeft = 0;
     int64_t total = 0;
     int timed = 0;
-    bool going = true;
     for (int k = 0; k < kTimedStepsPerCandidate && going; ++k)
     {
         if (k > 0 && (m_quietCount >= m_task.ConvergenceCount ||
                       m_state.load() != VOREXInterface::ERunState::Running))
             break;
-        const int64_t searched = m_kernels.Profile.SearchNs;
-        const auto start = std::chrono::steady_clock::now();
-        going = RunTimeStep();
-        total += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count() -
-                 (m_kernels.Profile.SearchNs - searched);
+        total += RunMeasuredStep(going);
         ++timed;
+        if (pass.Threads > 1 && m_oneThreadStepNs > 0.0 &&
+            static_cast<double>(total) > 1.5 * m_oneThreadStepNs * timed)
+            break;
     }
-    m_tuning.ReportTimedStep(static_cast<float>(total) / static_cast<float>(timed) / 1000.0f);
+    const double mean = static_cast<double>(total) / timed;
+    if (pass.Threads == 1)
+        m_oneThreadStepNs = mean;
+    m_tuning.ReportTimedStep(static_cast<float>(mean / 1000.0));
     return going;
 }
 
