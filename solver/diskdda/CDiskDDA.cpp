@@ -12,7 +12,9 @@
 #include "CTaskStreamReader.h"
 #include "DoubleToSmartString.h"
 #include "TaskLoadMessages.h"
+#include "VOREXSolverFunctions.h"
 
+#include <algorithm>
 #include <exception>
 #include <fstream>
 #include <thread>
@@ -68,11 +70,19 @@ std::string CDiskDDA::LoadTaskFile(const std::filesystem::path& taskFile)
     if (static_cast<std::uint64_t>(size) > CDataStream::kMaxBytes)
         return TaskLoadMessages::kTooLarge;
     std::vector<char> bytes(static_cast<std::size_t>(size));
-    // A short or failed read fails the load: zero-filled data would pass for a valid task.
-    if (!bytes.empty() && !file.read(bytes.data(), size))
+    // A short or failed read fails the load: zero-filled data would pass for a valid task. Read in
+    // pieces, so that a window waiting for a big task sees the reading move.
+    constexpr std::streamoff kReadPiece = std::streamoff{16} << 20;
+    for (std::streamoff at = 0; at < size; at += kReadPiece)
     {
-        SolverPlatform().ConsoleWrite(TaskLoadMessages::kReadFailedConsole);
-        return TaskLoadMessages::kReadFailed;
+        const std::streamoff piece = std::min(kReadPiece, size - at);
+        if (!file.read(bytes.data() + at, piece))
+        {
+            SolverPlatform().ConsoleWrite(TaskLoadMessages::kReadFailedConsole);
+            return TaskLoadMessages::kReadFailed;
+        }
+        VOREXInterface::SetTaskLoadProgress(
+            static_cast<int>(kTaskLoadReadEnd * static_cast<double>(at + piece) / static_cast<double>(size)));
     }
     CDataStream stream;
     stream.Assign(std::move(bytes));
@@ -109,6 +119,7 @@ std::string CDiskDDA::ParseTaskFile(CDataStream& stream)
     std::string result = ReadTaskStream(stream, ETaskLayout::SolverTask, SolverVersion, loaded);
     if (result == TaskLoadMessages::kSuccess)
         result = CheckAndNormaliseTask(loaded);
+    VOREXInterface::SetTaskLoadProgress((kTaskLoadDisksEnd + VOREXInterface::kTaskLoadProgressEnd) / 2);
     if (result == TaskLoadMessages::kSuccess)
         result = CheckAndTidyBoundaryTaskValues(loaded);
     // Bolt definitions that cannot be segmented whatever the disks are refused here; whether a

@@ -4,6 +4,7 @@
 
 #include "CStreamCursor.h"
 #include "TaskLoadMessages.h"
+#include "VOREXSolverFunctions.h"
 
 #include <stdexcept>
 
@@ -144,7 +145,12 @@ std::string ReadTaskStream(CDataStream& stream, ETaskLayout layout, const std::s
             break;
         in.SetRecord("颗粒", static_cast<std::int64_t>(i));
         ReadDisk(in, model.TaskDisks[i]);
+        if (i % 4096 == 4095)
+            VOREXInterface::SetTaskLoadProgress(
+                kTaskLoadReadEnd + static_cast<int>((kTaskLoadDisksEnd - kTaskLoadReadEnd) * static_cast<double>(i + 1) /
+                                                    static_cast<double>(model.TaskDisks.size())));
     }
+    VOREXInterface::SetTaskLoadProgress(kTaskLoadDisksEnd);
     in.ClearRecord();
     in.Records(model.TaskFixedLines, RecordBytes::kFixedLine, "固定线");
     in.Records(model.TaskMovableLines, RecordBytes::kMovableLine, "可动线");

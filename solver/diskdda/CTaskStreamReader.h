@@ -15,6 +15,12 @@ namespace DiskDDASolver
 std::string ReadTaskStream(CDataStream& stream, ETaskLayout layout, const std::string& solverVersion,
                            CTaskModel& model);
 
+// Where a solver's task load stands when it has read the file, and when ReadTaskStream has read
+// the disk records (thousandths of VOREXInterface::TaskLoadProgress): the disks are most of a
+// big task's bytes and of its reading time; the checks that follow take the rest.
+inline constexpr int kTaskLoadReadEnd = 200;
+inline constexpr int kTaskLoadDisksEnd = 800;
+
 // Text after the last 'V' (the whole text when there is none).
 std::string VersionNumber(const std::string& versionText);
 

@@ -8,6 +8,9 @@
 // starts the program again with passive waiting after a short spin (GOMP_SPINCOUNT 10000, some
 // microseconds; kept when the user set it): barriers of a team on free cores take a few
 // microseconds, and a thread waiting beside other work gives its core up almost at once. The
-// runtime reads both once, when it starts. Call it first in main, before any OpenMP use; it
+// same restart has malloc ask for transparent huge pages for its big blocks (GLIBC_TUNABLES
+// glibc.malloc.hugetlb=1, added unless the user's tunables name it): a run's start fills
+// gigabytes of fresh arrays at 10^6 disks, and with 4 KiB pages most of that time went to page
+// faults (a task's load took three times as long). The runtimes read both once, when they start. Call it first in main, before any OpenMP use; it
 // returns only when the program goes on as it is.
 void RestartWithPassiveOpenMPWaitUnlessChosen(char** argv);

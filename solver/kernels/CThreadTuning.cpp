@@ -22,8 +22,9 @@ void CThreadTuning::BeginCycle()
 {
     TuningMinThreads = std::max(2, static_cast<int>(ThreadCount * 0.5));
     TuningThreadCount = std::min(ProcessorCount, static_cast<int>(ThreadCount * 1.5));
-    // From one thread the next cycle tries a team of two again (on four processors or more).
-    if (ProcessorCount >= 4)
+    // From one thread the next cycle tries a team of two again (on four processors or more, or on
+    // two or three when asked).
+    if (ProcessorCount >= 4 || (ClimbOnFewProcessors && ProcessorCount >= 2))
         TuningThreadCount = std::max(TuningThreadCount, 2);
     TuningBestStepTime = 3.4e38f;
     TuningActive = true;
@@ -56,11 +57,9 @@ CThreadTuning::CPass CThreadTuning::NextPass(std::int64_t stepCount)
 
 void CThreadTuning::ReportTimedStep(float microseconds)
 {
-    if (TuningBestStepTime > microseconds)
-    {
-        TuningBestStepTime = microseconds;
+    if (microseconds < TuningBestStepTime * (1.0f + FewerThreadsMargin))
         ThreadCount = TuningThreadCount;
-    }
+    TuningBestStepTime = std::min(TuningBestStepTime, microseconds);
     --TuningThreadCount;
 }
 

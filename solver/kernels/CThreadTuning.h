@@ -1,8 +1,9 @@
 // CThreadTuning: keeps the OpenMP thread count of a calculation tuned to the machine by timing
 // real steps. A cycle starts every ThreadTuningPeriod steps (at step counts one more than a
 // multiple of it) and tries the candidates from 1.5 times down to half the current count, then one
-// thread, one timed step each; the fastest becomes the thread count (a tie keeps the larger count).
-// One thread is always a candidate: on a busy machine or a small model a team can lose to it.
+// thread, one timed step each; the fastest becomes the thread count (a tie keeps the larger count,
+// unless FewerThreadsMargin asks fewer threads to lose by more than a tie). One thread is always a
+// candidate: on a busy machine or a small model a team can lose to it.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +44,14 @@ public:
     float TuningBestStepTime = 3.4e38f;
     bool TuningActive = true;
     int ThreadTuningPeriod = 1000;
+    // A smaller candidate (they come in falling order) takes the place of the fastest so far
+    // unless it is slower by more than this fraction of the fastest time: a team must earn its
+    // threads by a clear margin, where its timed steps may have been luckier than its later ones
+    // (a busy machine). 0: the strictly faster wins, a tie keeps the larger count.
+    float FewerThreadsMargin = 0.0f;
+    // Cycles from one thread try a team of two also on two or three processors (by default only
+    // from four on, where half the processors are two).
+    bool ClimbOnFewProcessors = false;
 
 private:
     void BeginCycle();

@@ -31,10 +31,23 @@ const std::string kGridTooLarge = "文件读取失败：接触网格过大（圆
 const std::string kLinePairsTooMany = "文件读取失败：固定线与网格的配对过多。";
 // Steps between thread-count tuning cycles: the first cycles come soon and then ever later, since
 // a step's cost changes most while the disks first meet (from one CG iteration a step to ten and
-// more); from then on every kThreadTuningPeriod steps. Timed steps per candidate count.
+// more); from then on every kThreadTuningPeriod steps. Timed steps per candidate count: their
+// mean time without their contact searches decides. The mean, since on a busy machine a team's
+// steps are now and then held up for milliseconds at a barrier, waiting for a thread that another
+// program's work has put aside, and that cost is the team's; without the searches, since a step
+// that searched the contacts again costs several plain steps, and one candidate's steps may hold
+// one while another's hold none.
 constexpr int kFirstThreadTuningPeriod = 50;
 constexpr int kThreadTuningPeriod = 1000;
-constexpr int kTimedStepsPerCandidate = 2;
+constexpr int kTimedStepsPerCandidate = 4;
+// A team must beat fewer threads by this fraction of a step to be kept.
+constexpr float kFewerThreadsMargin = 0.1f;
+// A team that a cycle chose runs on probation in windows of this many steps: when a window's
+// mean step time without searches is more than kFewerThreadsMargin above the cycle's one-thread
+// time, the run goes back to one thread until the next cycle. On a busy machine a few timed
+// steps of a team can be lucky while most of its steps wait at barriers for a thread that
+// another program holds, and the load of the machine changes while a run goes on.
+constexpr int kProbationSteps = 16;
 
 std::string FixedText(double value, int digits)
 {
@@ -228,12 +241,15 @@ void CSmoothDiskDDA::CalculationThreadMain()
     bool prepared = false;
     // The run's loops use at most the thread count of the thread that started it, and fewer when
     // timed steps show fewer to be faster (a busy machine, or a model too small to share).
-    // The run starts on one thread and climbs while more are faster: a cycle from one thread
-    // tries only two more, while one from the full count would time every count down to half of
-    // it, which on a busy machine costs more than a short run gains. Below four threads the
-    // cycles cannot climb from one, so such a run starts at its full count.
-    m_tuning = DiskDDASolver::CThreadTuning(m_threadCount, m_threadCount >= 4 ? 1 : m_threadCount);
+    // The run starts on one thread and climbs while more are clearly faster: a cycle from one
+    // thread tries only two more, while one from the full count would time every count down to
+    // half of it, which on a busy machine costs more than a short run gains.
+    m_tuning = DiskDDASolver::CThreadTuning(m_threadCount, 1);
     m_tuning.ThreadTuningPeriod = kFirstThreadTuningPeriod;
+    m_tuning.FewerThreadsMargin = kFewerThreadsMargin;
+    m_tuning.ClimbOnFewProcessors = true;
+    m_probationLeft = 0;
+    m_oneThreadStepNs = 0.0;
     omp_set_num_threads(m_tuning.ThreadCount);
     try
     {
@@ -276,6 +292,15 @@ void CSmoothDiskDDA::RunLoop()
     }
 }
 
+int64_t CSmoothDiskDDA::RunMeasuredStep(bool& going)
+{
+    const int64_t searched = m_kernels.Profile.SearchNs;
+    const auto start = std::chrono::steady_clock::now();
+    going = RunTimeStep();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count() -
+           (m_kernels.Profile.SearchNs - searched);
+}
+
 bool CSmoothDiskDDA::RunTunedPass()
 {
     const int period = m_tuning.ThreadTuningPeriod;
@@ -286,24 +311,63 @@ bool CSmoothDiskDDA::RunTunedPass()
         m_tuning.ThreadTuningPeriod = std::min(2 * period, kThreadTuningPeriod);
     if (pass.Threads > 0)
         omp_set_num_threads(pass.Threads);
-    if (pass.Kind == DiskDDASolver::CThreadTuning::EPass::Step)
-        return RunTimeStep();
-    // A candidate count is timed by the faster of two steps, so that a step which searched the
-    // contacts again, or lost its core for a moment, does not decide alone.
-    int64_t fastest = std::numeric_limits<int64_t>::max();
     bool going = true;
+    if (pass.Kind == DiskDDASolver::CThreadTuning::EPass::Step)
+    {
+        // A cycle that ended on a team puts it on probation (see kProbationSteps).
+        if (pass.Threads > 1)
+        {
+            m_probationLeft = kProbationSteps;
+            m_probationNs = 0;
+        }
+        const int64_t ns = RunMeasuredStep(going);
+        // Steps on one thread keep its step time current for the teams' early stop below.
+        if (m_tuning.ThreadCount == 1)
+            m_oneThreadStepNs = m_oneThreadStepNs > 0.0 ? 0.9 * m_oneThreadStepNs + 0.1 * static_cast<double>(ns)
+                                                        : static_cast<double>(ns);
+        if (m_probationLeft > 0)
+        {
+            m_probationNs += ns;
+            if (--m_probationLeft == 0)
+            {
+                if (static_cast<double>(m_probationNs) / kProbationSteps >
+                    m_oneThreadStepNs * (1.0 + kFewerThreadsMargin))
+                {
+                    m_tuning.ThreadCount = 1;
+                    omp_set_num_threads(1);
+                }
+                else
+                {
+                    // The machine's load changes: the team stays on probation, window by window.
+                    m_probationLeft = kProbationSteps;
+                    m_probationNs = 0;
+                }
+            }
+        }
+        return going;
+    }
+    // A candidate count is timed by the mean of its timed steps less their searches (see
+    // kTimedStepsPerCandidate); a run that ends or pauses among them is timed by those it made.
+    // A team whose steps already cost half again a step on one thread is timed no further: on a
+    // busy machine each of its steps costs several of one thread.
+    m_probationLeft = 0;
+    int64_t total = 0;
+    int timed = 0;
     for (int k = 0; k < kTimedStepsPerCandidate && going; ++k)
     {
         if (k > 0 && (m_quietCount >= m_task.ConvergenceCount ||
                       m_state.load() != VOREXInterface::ERunState::Running))
             break;
-        const auto start = std::chrono::steady_clock::now();
-        going = RunTimeStep();
-        fastest = std::min<int64_t>(fastest, std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                                 std::chrono::steady_clock::now() - start)
-                                                 .count());
+        total += RunMeasuredStep(going);
+        ++timed;
+        if (pass.Threads > 1 && m_oneThreadStepNs > 0.0 &&
+            static_cast<double>(total) > 1.5 * m_oneThreadStepNs * timed)
+            break;
     }
-    m_tuning.ReportTimedStep(static_cast<float>(fastest) / 1000.0f);
+    const double mean = static_cast<double>(total) / timed;
+    if (pass.Threads == 1)
+        m_oneThreadStepNs = mean;
+    m_tuning.ReportTimedStep(static_cast<float>(mean / 1000.0));
     return going;
 }
 

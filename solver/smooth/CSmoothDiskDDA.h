@@ -102,6 +102,8 @@ private:
     void CalculationThreadMain();
     void RunLoop();
     bool RunTunedPass();
+    // One step; returns its time without its contact search (ns), going as RunTimeStep's result.
+    int64_t RunMeasuredStep(bool& going);
     bool RunTimeStep();
     void FloatingDiskPass();
     void FinishRun(bool prepared);
@@ -149,6 +151,9 @@ private:
     int m_threadCount = 1; // OpenMP threads of the starting thread: the most the run uses
     // The run's thread count within 1 .. m_threadCount, from timed steps (calculation thread).
     DiskDDASolver::CThreadTuning m_tuning{1};
+    double m_oneThreadStepNs = 0.0; // a step on one thread without searches (ns): last cycle, then mean
+    int m_probationLeft = 0;        // steps left of a chosen team's probation window
+    int64_t m_probationNs = 0;      // their time so far without searches
     std::atomic<bool> m_threadDone{true};
     std::thread m_thread;
 };

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cmath>
 
+#include <omp.h>
+
 namespace SmoothDiskDDASolver
 {
 namespace
@@ -74,90 +76,181 @@ void AssembleSmoothSystem(CSmoothKernelArrays& s)
     s.Profile.AssembleNs += NowNs() - start;
 }
 
-double MultiplySmoothSystem(CSmoothKernelArrays& s, const double* inU, const double* inV, double* outU, double* outV)
+namespace
+{
+// The block b of a per-disk loop: [b·kReductionBlock, min(n, (b + 1)·kReductionBlock)).
+int64_t BlockEnd(int64_t b, int64_t n) { return std::min(n, (b + 1) * kReductionBlock); }
+
+// out = A·in over the blocks of the enclosing team (or of the calling thread alone), in·out of
+// block b into partial[b]. Ends with the loop's barrier: every out and partial is written.
+void MultiplyBlocks(const CSmoothKernelArrays& s, const double* inU, const double* inV, double* outU, double* outV,
+                    double* partial)
 {
     const double k = kDiskContactStiffness;
-    return BlockSum(s.DiskCount, 0, s.Scratch, [&](int64_t i) {
-        double u = s.Dxx[i] * inU[i] + s.Dxy[i] * inV[i];
-        double v = s.Dxy[i] * inU[i] + s.Dyy[i] * inV[i];
-        for (int64_t e = s.ContactStart[i]; e < s.ContactStart[i + 1]; ++e)
+    const int64_t n = s.DiskCount, blocks = ReductionBlockCount(n);
+#pragma omp for schedule(static)
+    for (int64_t b = 0; b < blocks; ++b)
+    {
+        double sum = 0.0;
+        for (int64_t i = b * kReductionBlock; i < BlockEnd(b, n); ++i)
         {
-            const int32_t j = s.ContactOther[e];
-            const double nx = s.ContactNx[e], ny = s.ContactNy[e];
-            const double along = k * (nx * inU[j] + ny * inV[j]);
-            u -= along * nx;
-            v -= along * ny;
+            double u = s.Dxx[i] * inU[i] + s.Dxy[i] * inV[i];
+            double v = s.Dxy[i] * inU[i] + s.Dyy[i] * inV[i];
+            for (int64_t e = s.ContactStart[i]; e < s.ContactStart[i + 1]; ++e)
+            {
+                const int32_t j = s.ContactOther[e];
+                const double nx = s.ContactNx[e], ny = s.ContactNy[e];
+                const double along = k * (nx * inU[j] + ny * inV[j]);
+                u -= along * nx;
+                v -= along * ny;
+            }
+            outU[i] = u;
+            outV[i] = v;
+            sum += inU[i] * u + inV[i] * v;
         }
-        outU[i] = u;
-        outV[i] = v;
-        return inU[i] * u + inV[i] * v;
-    });
+        partial[b] = sum;
+    }
 }
 
+// The sum of the block partials in block order: every thread of a team adds the same numbers in
+// the same order, so all reach the same bits and take the same branches.
+double SumOfBlocks(const double* partial, int64_t blocks)
+{
+    double total = 0.0;
+    for (int64_t b = 0; b < blocks; ++b)
+        total += partial[b];
+    return total;
+}
+
+// Blocks each thread of the solve's team gets at least: an iteration's three loops are light
+// (a few flops per disk besides the contacts), and a thread with less waits more at the
+// barriers than it computes.
+constexpr int64_t kSolveBlocksPerThread = 4;
+
+// The solve's team for n disks: none below kParallelMinimumBlocks blocks, else at most one thread
+// per kSolveBlocksPerThread blocks.
+int SolveTeam(int64_t n)
+{
+    const int64_t blocks = ReductionBlockCount(n);
+    if (blocks < DiskDDASolver::kParallelMinimumBlocks)
+        return 1;
+    return static_cast<int>(std::clamp<int64_t>(blocks / kSolveBlocksPerThread, 1, omp_get_max_threads()));
+}
+
+} // namespace
+
+double MultiplySmoothSystem(CSmoothKernelArrays& s, const double* inU, const double* inV, double* outU, double* outV)
+{
+    const int64_t blocks = ReductionBlockCount(s.DiskCount);
+    const int team = SolveTeam(s.DiskCount);
+#pragma omp parallel num_threads(team) if (team > 1)
+    MultiplyBlocks(s, inU, inV, outU, outV, s.Scratch.data());
+    return SumOfBlocks(s.Scratch.data(), blocks);
+}
+
+// The whole solve is one parallel region: a region's start wakes its team (tens of microseconds
+// each when the threads sleep between regions, as they do under passive waiting), while within it
+// an iteration costs three barriers of a team already awake. Every thread runs the scalar
+// recurrence itself from the block partials, so no thread waits for another to publish it. The
+// multiply's partials (first half of Scratch) and the update's (second half) alternate: a half
+// is written again only after a barrier that every thread passes after reading it.
 CSmoothSolveReport SolveSmoothSystemPCG(CSmoothKernelArrays& s)
 {
     const int64_t start = NowNs();
+    const int64_t n = s.DiskCount, blocks = ReductionBlockCount(n);
+    double* first = s.Scratch.data();
+    double* second = first + blocks;
+    const int team = SolveTeam(n);
     CSmoothSolveReport report;
-    const int64_t n = s.DiskCount;
-    // r = A·x − F, preconditioner = inverse diagonal block, z = P·r, p = −z.
-    MultiplySmoothSystem(s, s.Xu.data(), s.Xv.data(), s.Ru.data(), s.Rv.data());
-    double rz = BlockSum(n, 0, s.Scratch, [&](int64_t i) {
-        const double det = s.Dxx[i] * s.Dyy[i] - s.Dxy[i] * s.Dxy[i];
-        s.Pxx[i] = s.Dyy[i] / det;
-        s.Pxy[i] = -s.Dxy[i] / det;
-        s.Pyy[i] = s.Dxx[i] / det;
-        s.Ru[i] -= s.Fx[i];
-        s.Rv[i] -= s.Fy[i];
-        s.Zu[i] = s.Pxx[i] * s.Ru[i] + s.Pxy[i] * s.Rv[i];
-        s.Zv[i] = s.Pxy[i] * s.Ru[i] + s.Pyy[i] * s.Rv[i];
-        s.Pu[i] = -s.Zu[i];
-        s.Pv[i] = -s.Zv[i];
-        return s.Ru[i] * s.Zu[i] + s.Rv[i] * s.Zv[i];
-    });
-    while (true)
+#pragma omp parallel num_threads(team) if (team > 1)
     {
-        if (!std::isfinite(rz))
+        // r = A·x − F, preconditioner = inverse diagonal block, z = P·r, p = −z.
+        MultiplyBlocks(s, s.Xu.data(), s.Xv.data(), s.Ru.data(), s.Rv.data(), first);
+#pragma omp for schedule(static)
+        for (int64_t b = 0; b < blocks; ++b)
         {
-            report.Status = ESmoothSolveStatus::NotFinite;
-            break;
+            double sum = 0.0;
+            for (int64_t i = b * kReductionBlock; i < BlockEnd(b, n); ++i)
+            {
+                const double det = s.Dxx[i] * s.Dyy[i] - s.Dxy[i] * s.Dxy[i];
+                s.Pxx[i] = s.Dyy[i] / det;
+                s.Pxy[i] = -s.Dxy[i] / det;
+                s.Pyy[i] = s.Dxx[i] / det;
+                s.Ru[i] -= s.Fx[i];
+                s.Rv[i] -= s.Fy[i];
+                s.Zu[i] = s.Pxx[i] * s.Ru[i] + s.Pxy[i] * s.Rv[i];
+                s.Zv[i] = s.Pxy[i] * s.Ru[i] + s.Pyy[i] * s.Rv[i];
+                s.Pu[i] = -s.Zu[i];
+                s.Pv[i] = -s.Zv[i];
+                sum += s.Ru[i] * s.Zu[i] + s.Rv[i] * s.Zv[i];
+            }
+            second[b] = sum;
         }
-        if (!(rz > s.SolveError))
-            break;
-        if (report.Iterations >= s.IterationCap)
+        double rz = SumOfBlocks(second, blocks);
+        ESmoothSolveStatus status = ESmoothSolveStatus::Converged;
+        int64_t iterations = 0;
+        while (true)
         {
-            report.Status = ESmoothSolveStatus::IterationLimit;
-            break;
+            if (!std::isfinite(rz))
+            {
+                status = ESmoothSolveStatus::NotFinite;
+                break;
+            }
+            if (!(rz > s.SolveError))
+                break;
+            if (iterations >= s.IterationCap)
+            {
+                status = ESmoothSolveStatus::IterationLimit;
+                break;
+            }
+            MultiplyBlocks(s, s.Pu.data(), s.Pv.data(), s.Qu.data(), s.Qv.data(), first);
+            const double pq = SumOfBlocks(first, blocks);
+            if (!std::isfinite(pq))
+            {
+                status = ESmoothSolveStatus::NotFinite;
+                break;
+            }
+            if (pq <= 0.0)
+            {
+                status = ESmoothSolveStatus::Breakdown;
+                break;
+            }
+            const double alpha = rz / pq;
+#pragma omp for schedule(static)
+            for (int64_t b = 0; b < blocks; ++b)
+            {
+                double sum = 0.0;
+                for (int64_t i = b * kReductionBlock; i < BlockEnd(b, n); ++i)
+                {
+                    s.Xu[i] += alpha * s.Pu[i];
+                    s.Xv[i] += alpha * s.Pv[i];
+                    s.Ru[i] += alpha * s.Qu[i];
+                    s.Rv[i] += alpha * s.Qv[i];
+                    s.Zu[i] = s.Pxx[i] * s.Ru[i] + s.Pxy[i] * s.Rv[i];
+                    s.Zv[i] = s.Pxy[i] * s.Ru[i] + s.Pyy[i] * s.Rv[i];
+                    sum += s.Ru[i] * s.Zu[i] + s.Rv[i] * s.Zv[i];
+                }
+                second[b] = sum;
+            }
+            const double rzNew = SumOfBlocks(second, blocks);
+            const double beta = rzNew / rz;
+#pragma omp for schedule(static)
+            for (int64_t i = 0; i < n; ++i)
+            {
+                s.Pu[i] = beta * s.Pu[i] - s.Zu[i];
+                s.Pv[i] = beta * s.Pv[i] - s.Zv[i];
+            }
+            rz = rzNew;
+            ++iterations;
         }
-        const double pq = MultiplySmoothSystem(s, s.Pu.data(), s.Pv.data(), s.Qu.data(), s.Qv.data());
-        if (!std::isfinite(pq))
+        // Every thread holds the same values; one writes them.
+#pragma omp single nowait
         {
-            report.Status = ESmoothSolveStatus::NotFinite;
-            break;
+            report.Status = status;
+            report.Iterations = iterations;
+            report.FinalProduct = rz;
         }
-        if (pq <= 0.0)
-        {
-            report.Status = ESmoothSolveStatus::Breakdown;
-            break;
-        }
-        const double alpha = rz / pq;
-        const double rzNew = BlockSum(n, 0, s.Scratch, [&](int64_t i) {
-            s.Xu[i] += alpha * s.Pu[i];
-            s.Xv[i] += alpha * s.Pv[i];
-            s.Ru[i] += alpha * s.Qu[i];
-            s.Rv[i] += alpha * s.Qv[i];
-            s.Zu[i] = s.Pxx[i] * s.Ru[i] + s.Pxy[i] * s.Rv[i];
-            s.Zv[i] = s.Pxy[i] * s.Ru[i] + s.Pyy[i] * s.Rv[i];
-            return s.Ru[i] * s.Zu[i] + s.Rv[i] * s.Zv[i];
-        });
-        const double beta = rzNew / rz;
-        ParallelForBlocks(n, 0, [&](int64_t i) {
-            s.Pu[i] = beta * s.Pu[i] - s.Zu[i];
-            s.Pv[i] = beta * s.Pv[i] - s.Zv[i];
-        });
-        rz = rzNew;
-        ++report.Iterations;
     }
-    report.FinalProduct = rz;
     s.Profile.Iterations += report.Iterations;
     s.Profile.CappedSolves += report.Status == ESmoothSolveStatus::IterationLimit ? 1 : 0;
     s.Profile.SolveNs += NowNs() - start;

@@ -4,6 +4,7 @@
 #include "CStatusPanels.h"
 #include "CVOREXSolverBase.h"
 #include "GraphicsWidget.h"
+#include "ProgressJob.h"
 #include "RunStates.h"
 #include "VOREXSolverFunctions.h"
 
@@ -23,6 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 
@@ -223,13 +226,33 @@ bool COperationWidget::LoadTask(const QString& taskPath)
         return false;
     }
     // The loaded task stays until the new one has loaded: a refused file costs the user nothing.
-    // A big task holds the window for seconds while it loads: the state says so first.
+    // A big task takes seconds to load: it loads on a thread of its own while a bar without a
+    // cancel button follows the solver's load progress and the window takes no input. A batch run
+    // (which shows no boxes either) loads without the bar.
     auto* state = m_pStateWidget->m_pStateLabel;
     const QString shown = state->text();
     state->setText(QStringLiteral("正在载入计算任务…"));
     state->repaint();
     std::string message;
-    CVOREXSolverBase* loaded = VOREXInterface::CreatVOREXSolver(WidePath(taskPath), message);
+    CVOREXSolverBase* loaded = nullptr;
+    const std::filesystem::path path = WidePath(taskPath);
+    if (m_finishExitMode)
+        loaded = VOREXInterface::CreatVOREXSolver(path, message);
+    else
+    {
+        IPrompt& prompt = m_prompt.Get();
+        VOREXInterface::SetTaskLoadProgress(0); // not the end of the last load
+        prompt.BeginProgress(QStringLiteral("正在载入计算任务，请稍候...").toStdString(), std::string(), 0,
+                             VOREXInterface::kTaskLoadProgressEnd);
+        struct CEndBar
+        {
+            IPrompt& prompt;
+            ~CEndBar() { prompt.EndProgress(); }
+        } endBar{prompt};
+        WaitForJob(
+            prompt, [&](const std::atomic<bool>&) { loaded = VOREXInterface::CreatVOREXSolver(path, message); },
+            [] { return static_cast<std::int64_t>(VOREXInterface::TaskLoadProgress()); });
+    }
     state->setText(shown);
     if (loaded == nullptr)
     {

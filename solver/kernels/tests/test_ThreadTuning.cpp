@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 using DiskDDASolver::CThreadTuning;
@@ -141,4 +142,63 @@ TEST(ThreadTuning, AStartingCountIsTheMostACycleTries)
     // A start outside 1 .. the most is clamped into it.
     EXPECT_EQ(CThreadTuning(4, 9).ThreadCount, 4);
     EXPECT_EQ(CThreadTuning(4, 0).ThreadCount, 1);
+}
+
+// With a margin a team is kept only when it beats every smaller candidate by more than that
+// fraction of the fastest time; the candidates come in falling order, so a smaller one within
+// the margin takes the place of the larger.
+TEST(ThreadTuning, ATeamMustBeatFewerThreadsByTheMargin)
+{
+    const struct
+    {
+        float (*cost)(int);
+        int kept;
+    } cases[] = {
+        // Three threads 8 % faster than one: within 10 %, one thread is kept.
+        {[](int threads) { return threads == 3 ? 100.0f : threads == 2 ? 105.0f : 108.0f; }, 1},
+        // Three threads 20 % faster than two and one: three are kept.
+        {[](int threads) { return threads == 3 ? 80.0f : 100.0f; }, 3},
+        // Two threads clearly faster than one, three no faster than two: two.
+        {[](int threads) { return threads == 1 ? 150.0f : 100.0f; }, 2},
+        // A team slower than one thread never wins.
+        {[](int threads) { return 90.0f + 10.0f * static_cast<float>(threads); }, 1},
+    };
+    for (std::size_t k = 0; k < std::size(cases); ++k)
+    {
+        CThreadTuning tuning(3, 3);
+        tuning.FewerThreadsMargin = 0.1f;
+        std::int64_t steps = 1;
+        EXPECT_EQ(RunSteps(tuning, steps, 6, cases[k].cost), (std::vector<int>{3, 2, 1})) << k;
+        EXPECT_EQ(tuning.ThreadCount, cases[k].kept) << k;
+    }
+}
+
+// A run that starts on one thread climbs to two also on two or three processors when asked, and
+// stays on one where the team loses.
+TEST(ThreadTuning, TwoOrThreeProcessorsClimbFromOneWhenAsked)
+{
+    for (int processors : {2, 3})
+    {
+        CThreadTuning tuning(processors, 1);
+        tuning.ClimbOnFewProcessors = true;
+        std::int64_t steps = 1;
+        EXPECT_EQ(RunSteps(tuning, steps, 5, [](int threads) { return 100.0f / static_cast<float>(threads); }),
+                  (std::vector<int>{2, 1}))
+            << processors;
+        EXPECT_EQ(tuning.ThreadCount, 2) << processors;
+        // From two the next cycle tries up to three where there are three.
+        steps = 1001;
+        EXPECT_EQ(RunSteps(tuning, steps, 5, [](int threads) { return 100.0f / static_cast<float>(threads); }),
+                  processors == 3 ? (std::vector<int>{3, 2, 1}) : (std::vector<int>{2, 1}))
+            << processors;
+        EXPECT_EQ(tuning.ThreadCount, processors) << processors;
+
+        CThreadTuning losing(processors, 1);
+        losing.ClimbOnFewProcessors = true;
+        steps = 1;
+        EXPECT_EQ(RunSteps(losing, steps, 5, [](int threads) { return 50.0f + 10.0f * static_cast<float>(threads); }),
+                  (std::vector<int>{2, 1}))
+            << processors;
+        EXPECT_EQ(losing.ThreadCount, 1) << processors;
+    }
 }

@@ -13,6 +13,7 @@
 #include "RegisterSolvers.h"
 #include "SolverAppTestTask.h"
 #include "SolverUiTestApp.h"
+#include "VOREXSolverFunctions.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -350,9 +353,9 @@ TEST_F(OperationWidgetTest, ClosingWhileRunningAsksAndEndsTheRunWithItsFiles)
 
     m_prompt.QueueAnswer(false);
     EXPECT_FALSE(m_window->close());
-    ASSERT_EQ(m_prompt.Records().size(), 1u);
-    EXPECT_EQ(m_prompt.Records()[0].title, "关闭软件");
-    EXPECT_EQ(m_prompt.Records()[0].text, "确定强制结束计算并关闭软件吗？");
+    ASSERT_EQ(m_prompt.Messages().size(), 1u);
+    EXPECT_EQ(m_prompt.Messages()[0].title, "关闭软件");
+    EXPECT_EQ(m_prompt.Messages()[0].text, "确定强制结束计算并关闭软件吗？");
     EXPECT_EQ(m_window->Solver()->GetCalculationState(), VOREXInterface::StateRunning);
 
     m_prompt.QueueAnswer(true);
@@ -834,6 +837,59 @@ TEST_F(OperationWidgetTest, LoadAndStartSayWhatTheWindowWaitsFor)
     converter->SendCalculationProgressData(1, 0.001);
     EXPECT_EQ(StateText().toStdString(), "正在计算…");
     EXPECT_TRUE(m_window->StatePanel()->Results().empty());
+    EXPECT_TRUE(m_prompt.Messages().empty());
+}
+
+// A task loads on a thread of its own behind a bar without a cancel button that follows the
+// solver's load progress; the bar is gone when the task is shown.
+TEST_F(OperationWidgetTest, ATaskLoadsBehindABarThatFollowsTheSolversProgress)
+{
+    CSolverFactory::Instance().RegisterProduct(".QuietStart", new TProductRegistrar<CQuietStartSolver>());
+    const QString task = m_dir.filePath(QStringLiteral("slow.QuietStart"));
+    {
+        QFile file(task);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    // The solver moves its progress and goes on only once the bar has shown it (a window that
+    // never shows it lets the load go on after 30 s, and the values below then miss it).
+    std::atomic<std::int64_t> shown{-1};
+    m_prompt.OnProgress([&](int) { shown = m_prompt.ProgressValues().back(); });
+    CQuietStartSolver::onLoad = [&] {
+        for (int value : {250, 600})
+        {
+            VOREXInterface::SetTaskLoadProgress(value);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (shown.load() != value && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    ASSERT_TRUE(m_window->OpenTaskFile(task, false));
+    CQuietStartSolver::onLoad = nullptr;
+    m_prompt.OnProgress({});
+    const std::vector<std::int64_t> values = m_prompt.ProgressValues();
+    EXPECT_NE(std::find(values.begin(), values.end(), 250), values.end());
+    EXPECT_NE(std::find(values.begin(), values.end(), 600), values.end());
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    const std::vector<CScriptedPrompt::Record>& records = m_prompt.Records();
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.back().kind, CScriptedPrompt::Kind::Progress);
+    EXPECT_EQ(records.back().title, "正在载入计算任务，请稍候...");
+    EXPECT_EQ(records.back().text, "0..1000");
+    EXPECT_TRUE(m_prompt.ProgressCancelText().empty());
+    EXPECT_FALSE(m_prompt.ProgressShown());
+    EXPECT_EQ(StateText().toStdString(), "未启动计算");
+
+    // A real task of many disks: its reading moves the bar forward only, within its range, and
+    // the load ends at the whole.
+    ASSERT_TRUE(m_window->OpenTaskFile(Task("many.Sol2", 9000, 1), false));
+    const std::vector<std::int64_t> real = m_prompt.ProgressValues();
+    ASSERT_FALSE(real.empty());
+    EXPECT_TRUE(std::is_sorted(real.begin(), real.end()));
+    EXPECT_GE(real.front(), 0);
+    EXPECT_LE(real.back(), VOREXInterface::kTaskLoadProgressEnd);
+    EXPECT_EQ(VOREXInterface::TaskLoadProgress(), VOREXInterface::kTaskLoadProgressEnd);
+    EXPECT_FALSE(m_prompt.ProgressShown());
+    EXPECT_EQ(StateText().toStdString(), "未启动计算");
     EXPECT_TRUE(m_prompt.Messages().empty());
 }
 
