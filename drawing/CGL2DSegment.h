@@ -1,6 +1,7 @@
 // CGL2DSegment: draws a segment layer ("FixedLine", "Bolt", "CalculationArea"; 6 floats per
 // segment) as bands of a fixed width in pixels, coloured by selection state or by a random
-// colour per segment, with optional black squares on the end points.
+// colour per segment, with optional black squares on the end points: a segment band
+// (CGL2DSegmentBand) with the segment stages and every show flag.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -10,6 +11,8 @@
 
 namespace VOREX2DView
 {
+
+class CGL2DSegmentBand;
 
 // Created, fed, drawn and destroyed with the view's context current. No call throws.
 class CGL2DSegment
@@ -47,8 +50,7 @@ public:
     void GetAABB(glm::vec2& minimum, glm::vec2& maximum) const;
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> m_impl;
+    std::unique_ptr<CGL2DSegmentBand> m_band;
 };
 
 } // namespace VOREX2DView

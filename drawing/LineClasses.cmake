@@ -22,6 +22,7 @@ add_custom_command(
 target_sources(vorex_drawing PRIVATE
   CGL2DSegmentThickLine.cpp
   CGL2DSegmentLayout.cpp
+  CGL2DSegmentBand.cpp
   CGL2DSegment.cpp
   CGL2DMovableLine.cpp
   CGL2DBondGeometry.cpp

@@ -1,13 +1,10 @@
-// CGL2DPostSegment: planar upload, thick bands and selection squares.
+// CGL2DPostSegment: the segment band with its own stages (selection squares on both ends and
+// the middle) and the selection colours.
 #include "CGL2DPostSegment.h"
 
+#include "CGL2DSegmentBand.h"
 #include "CGL2DSegmentLayout.h"
 #include "CGL2DSegmentThickLine.h"
-#include "CGL2DShaderProgram.h"
-#include "GL2DObjects.h"
-
-#include <iostream>
-#include <new>
 
 namespace VOREX2DView
 {
@@ -92,113 +89,53 @@ void main()
 // Band (4) and three squares (4 each).
 constexpr int kGeometryVertices = 16;
 
+// An empty load empties the box too: a closed file must not be fitted.
+CGL2DBandConfig PostSegmentConfig()
+{
+    CGL2DBandConfig config;
+    config.name = "CGL2DPostSegment";
+    config.vertexText = kVertexText;
+    config.geometryText = ThickLineGeometryText(kGeometryVertices, kGeometryIo, kGeometryMain);
+    config.fragmentText = kFragmentText;
+    config.uniforms = kBandSelectionColours;
+    config.unselectedColor = {0.0f, 1.0f, 0.0f};
+    config.emptyLoadKeepsBox = false;
+    return config;
+}
+
 } // namespace
 
-struct CGL2DPostSegment::Impl
-{
-    GL2DVertexArray vertexArray;
-    GL2DBuffer vertexBuffer;
-    CGL2DShaderProgram program;
-    float lineWidth = 1.0f;
-    int segmentCount = 0;
-    glm::vec2 viewportSize{1.0f, 1.0f};
-    bool segmentShow = true;
-    glm::vec3 unselectedColor{0.0f, 1.0f, 0.0f};
-    glm::vec3 selectedColor{1.0f, 0.0f, 0.0f};
-    glm::vec2 aabbMin{1e30f, 1e30f};
-    glm::vec2 aabbMax{-1e30f, -1e30f};
-
-    Impl()
-    {
-        program.AddShaderFromSourceCode(CGL2DShaderType::Vertex, kVertexText);
-        program.AddShaderFromSourceCode(CGL2DShaderType::Fragment, kFragmentText);
-        program.AddShaderFromSourceCode(CGL2DShaderType::Geometry,
-                                        ThickLineGeometryText(kGeometryVertices, kGeometryIo, kGeometryMain));
-        if (!program.Link())
-            program.PrintLog();
-    }
-};
-
-CGL2DPostSegment::CGL2DPostSegment() : m_impl(std::make_unique<Impl>()) {}
+CGL2DPostSegment::CGL2DPostSegment() : m_band(std::make_unique<CGL2DSegmentBand>(PostSegmentConfig())) {}
 
 CGL2DPostSegment::~CGL2DPostSegment() = default;
 
-void CGL2DPostSegment::LoadViewData(int floatCount, const float* data)
-{
-    Impl& d = *m_impl;
-    CGL2DSegmentLayout layout;
-    try
-    {
-        layout = BuildSegmentLayout(floatCount, data);
-    }
-    catch (const std::bad_alloc&)
-    {
-        std::cout << "CGL2DPostSegment: not enough memory for " << floatCount / kSegmentFloats
-                  << " segments; the layer is left empty" << std::endl;
-        layout = CGL2DSegmentLayout();
-    }
-    // An empty load empties the layer and its box: a closed file must not be fitted.
-    d.segmentCount = static_cast<int>(layout.segmentCount);
-    d.aabbMin = layout.boundsMin;
-    d.aabbMax = layout.boundsMax;
-    if (layout.segmentCount == 0)
-        return;
+void CGL2DPostSegment::LoadViewData(int floatCount, const float* data) { m_band->LoadSegmentLayer(floatCount, data); }
 
-    d.vertexArray.Bind();
-    d.vertexBuffer.Bind(GL_ARRAY_BUFFER);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(layout.planar.size() * sizeof(float)), layout.planar.data(),
-                 GL_STATIC_DRAW);
-    GL2DFloatAttribute(0, 2, 2 * sizeof(float), 0);                                        // aPos
-    GL2DFloatAttribute(1, 1, sizeof(float), layout.ValuesOffsetFloats() * sizeof(float));  // Value
-    GL2DFloatAttribute(2, 1, sizeof(float), layout.SelectsOffsetFloats() * sizeof(float)); // Select
-    glBindVertexArray(0);
-}
-
-void CGL2DPostSegment::RenderSegment(glm::mat4& projection, glm::mat4& model)
-{
-    Impl& d = *m_impl;
-    if (d.segmentCount == 0 || !d.segmentShow)
-        return;
-    d.program.Bind();
-    d.program.SetUniformValue("Projection", projection);
-    d.program.SetUniformValue("Model", model);
-    d.program.SetUniformValue("u_viewportSize", d.viewportSize);
-    d.program.SetUniformValue("u_thickness", static_cast<double>(d.lineWidth));
-    d.program.SetUniformValue("SelectedColor", d.selectedColor);
-    d.program.SetUniformValue("UnselectedColor", d.unselectedColor);
-    d.vertexArray.Bind();
-    glDrawArrays(GL_LINES, 0, 2 * d.segmentCount);
-    glBindVertexArray(0);
-    d.program.UnBind();
-}
+void CGL2DPostSegment::RenderSegment(glm::mat4& projection, glm::mat4& model) { m_band->Render(projection, model); }
 
 void CGL2DPostSegment::SetSegmentColor(const glm::vec3& selected, const glm::vec3& unselected)
 {
-    m_impl->selectedColor = selected;
-    m_impl->unselectedColor = unselected;
+    m_band->Style().selectedColor = selected;
+    m_band->Style().unselectedColor = unselected;
 }
 
 void CGL2DPostSegment::SetSegmentColor(const glm::vec3& colour) { SetSegmentColor(colour, colour); }
 
-void CGL2DPostSegment::SetSegmentShow(bool show) { m_impl->segmentShow = show; }
+void CGL2DPostSegment::SetSegmentShow(bool show) { m_band->Style().visible = show; }
 
-bool CGL2DPostSegment::GetSegmentShow() const { return m_impl->segmentShow; }
+bool CGL2DPostSegment::GetSegmentShow() const { return m_band->Style().visible; }
 
-void CGL2DPostSegment::SetLineWidth(float pixels) { m_impl->lineWidth = pixels; }
+void CGL2DPostSegment::SetLineWidth(float pixels) { m_band->Style().lineWidth = pixels; }
 
-float CGL2DPostSegment::GetLineWidth() const { return m_impl->lineWidth; }
+float CGL2DPostSegment::GetLineWidth() const { return m_band->Style().lineWidth; }
 
-void CGL2DPostSegment::SetViewPortSize(const glm::vec2& size) { m_impl->viewportSize = size; }
+void CGL2DPostSegment::SetViewPortSize(const glm::vec2& size) { m_band->Style().viewportSize = size; }
 
-void CGL2DPostSegment::GetAABB(glm::vec2& minimum, glm::vec2& maximum) const
-{
-    minimum = m_impl->aabbMin;
-    maximum = m_impl->aabbMax;
-}
+void CGL2DPostSegment::GetAABB(glm::vec2& minimum, glm::vec2& maximum) const { m_band->GetBox(minimum, maximum); }
 
-bool CGL2DPostSegment::HasData() const { return m_impl->segmentCount > 0; }
+bool CGL2DPostSegment::HasData() const { return m_band->SegmentCount() > 0; }
 
-int CGL2DPostSegment::SegmentCount() const { return m_impl->segmentCount; }
+int CGL2DPostSegment::SegmentCount() const { return m_band->SegmentCount(); }
 
 void CGL2DPostSegment::LoadData(std::vector<glm::vec2>&) {}
 

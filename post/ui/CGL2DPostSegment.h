@@ -18,6 +18,9 @@
 namespace VOREX2DView
 {
 
+class CGL2DSegmentBand;
+
+// A segment band (CGL2DSegmentBand) with its own stages.
 class CGL2DPostSegment
 {
 public:
@@ -49,8 +52,7 @@ public:
     void LoadTestData();
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> m_impl;
+    std::unique_ptr<CGL2DSegmentBand> m_band;
 };
 
 } // namespace VOREX2DView

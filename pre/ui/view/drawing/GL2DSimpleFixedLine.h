@@ -1,6 +1,7 @@
 // GL2DSimpleFixedLine: draws line objects (fixed lines, movable lines, bolts, joints) as
 // thick lines of a fixed width in pixels, coloured by each segment's selection flag, with
 // three black squares on the ends and the middle of every selected segment.
+// A segment band (CGL2DSegmentBand) over vertices of x, y and the select flag.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -9,6 +10,8 @@
 
 namespace VOREX2DView
 {
+
+class CGL2DSegmentBand;
 
 // Created, fed, drawn and destroyed with the view's context current; the destructor
 // deletes the vertex array, buffer and program. Not copyable. No call throws.
@@ -38,8 +41,7 @@ public:
     void LoadTestData();
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> m_impl;
+    std::unique_ptr<CGL2DSegmentBand> m_band;
 };
 
 } // namespace VOREX2DView

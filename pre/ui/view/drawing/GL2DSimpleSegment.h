@@ -1,5 +1,6 @@
 // GL2DSimpleSegment: draws a plain segment set (line geometry, the view's auxiliary
 // segments) as thick lines of a fixed width in pixels in one colour.
+// A segment band (CGL2DSegmentBand) over the segments' own floats.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -8,6 +9,8 @@
 
 namespace VOREX2DView
 {
+
+class CGL2DSegmentBand;
 
 // Created, fed, drawn and destroyed with the view's context current; the destructor
 // deletes the vertex array, buffer and program. Not copyable. No call throws.
@@ -39,8 +42,9 @@ public:
     void LoadTestData();
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> m_impl;
+    std::unique_ptr<CGL2DSegmentBand> m_band;
+    bool m_segmentShow = true;
+    bool m_geoShow = true;
 };
 
 } // namespace VOREX2DView
