@@ -26,6 +26,7 @@ target_sources(vorex_drawing PRIVATE
   CGL2DSegment.cpp
   CGL2DMovableLine.cpp
   CGL2DBondGeometry.cpp
+  CGL2DBondShapes.cpp
   CGL2DBond.cpp
   CGL2DMicroCrackLayout.cpp
   CGL2DMicroCrack.cpp
