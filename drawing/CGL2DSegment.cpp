@@ -21,10 +21,11 @@ CGL2DBandConfig SegmentConfig()
     CGL2DBandConfig config;
     config.name = "CGL2DSegment";
     config.vertexText = ShaderText::segment_vert;
-    config.geometryText = ThickLineGeometryText(kSegmentGeometryVertices, ShaderText::thickline_color_io_glsl,
-                                                ShaderText::segment_main_glsl);
+    config.geometryText = ThickLineSquaresGeometryText(
+        kSegmentGeometryVertices, ShaderText::thickline_color_io_glsl, ShaderText::segment_main_glsl);
     config.fragmentText = ColoredThickLineFragmentText();
     config.uniforms = kBandSelectionColours | kBandShowFlags;
+    config.squareScale = 6.0f;
     return config;
 }
 

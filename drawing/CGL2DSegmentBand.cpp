@@ -41,6 +41,8 @@ struct CGL2DSegmentBand::Impl
         program.SetUniformValue("Model", model);
         program.SetUniformValue("u_viewportSize", style.viewportSize);
         program.SetUniformValue("u_thickness", static_cast<double>(style.lineWidth));
+        if (config.squareScale > 0.0f)
+            program.SetUniformValue("u_rectScale", static_cast<double>(config.squareScale));
         if (config.uniforms & kBandSelectionColours)
         {
             program.SetUniformValue("SelectedColor", style.selectedColor);

@@ -41,6 +41,8 @@ struct CGL2DBandConfig
     std::string fragmentText;
     unsigned uniforms = 0;
     float lineWidth = 1.0f;
+    // u_rectScale of a stage with squares (sent when above 0).
+    float squareScale = 0.0f;
     glm::vec3 selectedColor{1.0f, 0.0f, 0.0f};
     glm::vec3 unselectedColor{0.0f, 0.0f, 1.0f};
     // The box reported before the first load with a segment.

@@ -3,7 +3,7 @@
 
 set(VOREX_LINE_SHADERS
   thickline_band.glsl thickline_color_io.glsl thickline_main.glsl thickline_color.frag
-  segment.vert segment_main.glsl
+  thickline_square.glsl segment.vert segment_main.glsl selectline.vert selectline_main.glsl
   bond.vert bond_fill.frag
   microcrack.vert microcrack_main.glsl
   polygon.vert polygon.frag)

@@ -20,11 +20,11 @@ namespace VOREX2DView
 
 class CGL2DSegmentBand;
 
-// A segment band (CGL2DSegmentBand) with its own stages.
+// A segment band (CGL2DSegmentBand) with the selectable-line stages.
 class CGL2DPostSegment
 {
 public:
-    // Squares are the line width times this a side, in the units of the geometry stage.
+    // Squares are the line width times this a side, in the half-pixel units of the band.
     static constexpr float kRectScale = 4.0f;
 
     CGL2DPostSegment();

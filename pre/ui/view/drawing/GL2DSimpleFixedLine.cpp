@@ -1,12 +1,11 @@
-// GL2DSimpleFixedLine: the drawing library's segment band with the fixed-line stages (squares on
-// selected segments) over vertices of x, y and the select flag.
+// GL2DSimpleFixedLine: the drawing library's segment band with the selectable-line stages,
+// black squares, over vertices of x, y and the select flag.
 #include "GL2DSimpleFixedLine.h"
 
 #include "CGL2DSegmentBand.h"
 #include "CGL2DSegmentLayout.h"
 #include "CGL2DSegmentThickLine.h"
 #include "GL2DSimpleLineData.h"
-#include "GL2DSimpleShaderSources.h"
 
 #include <new>
 #include <vector>
@@ -22,10 +21,11 @@ CGL2DBandConfig FixedLineConfig()
 {
     CGL2DBandConfig config;
     config.name = "GL2DSimpleFixedLine";
-    config.vertexText = ShaderText::simple_fixedline_vert;
-    config.geometryText = ThickLineGeometryText(16, "", ShaderText::simple_fixedline_geom_glsl);
+    config.vertexText = SelectLineVertexText();
+    config.geometryText = SelectLineGeometryText("vec3(0.0)");
     config.fragmentText = ColoredThickLineFragmentText();
     config.uniforms = kBandSelectionColours;
+    config.squareScale = 4.0f;
     config.boxMin = config.boxMax = glm::vec2(0.0f);
     return config;
 }
@@ -52,7 +52,7 @@ void GL2DSimpleFixedLine::LoadViewData(int floatCount, const float* data)
         return;
     }
     constexpr int stride = kSimpleFixedLineVertexFloats;
-    m_band->Upload(count, vertices.data(), vertices.size(), {{0, 2, stride, 0}, {1, 1, stride, 2}}, box.min, box.max);
+    m_band->Upload(count, vertices.data(), vertices.size(), {{0, 2, stride, 0}, {2, 1, stride, 2}}, box.min, box.max);
 }
 
 void GL2DSimpleFixedLine::RenderFixedLine(glm::mat4& projection, glm::mat4& model) { m_band->Render(projection, model); }

@@ -1,0 +1,31 @@
+
+// Selectable lines: the band in the colour of its first vertex, then for a selected segment
+// three squares on both ends and the middle, in SELECTION_SQUARE_COLOUR (defined by the stage).
+in vec3 VertColor[];
+in float SegementSelect[];
+out vec3 fColor;
+flat out int Discard;
+
+void ThickLineVertexOutputs()
+{
+    fColor = VertColor[0];
+    Discard = 0;
+}
+
+void ThickLineSquareOutputs()
+{
+    fColor = SELECTION_SQUARE_COLOUR;
+    Discard = 0;
+}
+
+void main()
+{
+    vec4 p1 = gl_in[0].gl_Position;
+    vec4 p2 = gl_in[1].gl_Position;
+    EmitThickLine(p1, p2);
+    if (SegementSelect[0] > 0.5) {
+        EmitSquare(p1);
+        EmitSquare(p2);
+        EmitSquare((p1 + p2) * 0.5);
+    }
+}
