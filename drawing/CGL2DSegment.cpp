@@ -25,7 +25,6 @@ CGL2DBandConfig SegmentConfig()
         kSegmentGeometryVertices, ShaderText::thickline_color_io_glsl, ShaderText::segment_main_glsl);
     config.fragmentText = ColoredThickLineFragmentText();
     config.uniforms = kBandSelectionColours | kBandShowFlags;
-    config.squareScale = 6.0f;
     return config;
 }
 

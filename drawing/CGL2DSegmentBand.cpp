@@ -3,6 +3,7 @@
 #include "CGL2DSegmentBand.h"
 
 #include "CGL2DSegmentLayout.h"
+#include "CGL2DSegmentThickLine.h"
 #include "CGL2DShaderProgram.h"
 #include "GL2DObjects.h"
 
@@ -11,6 +12,17 @@
 
 namespace VOREX2DView
 {
+
+CGL2DBandConfig SelectLineBandConfig(const char* name, const char* squareColour)
+{
+    CGL2DBandConfig config;
+    config.name = name;
+    config.vertexText = SelectLineVertexText();
+    config.geometryText = SelectLineGeometryText(squareColour);
+    config.fragmentText = ColoredThickLineFragmentText();
+    config.uniforms = kBandSelectionColours;
+    return config;
+}
 
 struct CGL2DSegmentBand::Impl
 {
@@ -41,8 +53,6 @@ struct CGL2DSegmentBand::Impl
         program.SetUniformValue("Model", model);
         program.SetUniformValue("u_viewportSize", style.viewportSize);
         program.SetUniformValue("u_thickness", static_cast<double>(style.lineWidth));
-        if (config.squareScale > 0.0f)
-            program.SetUniformValue("u_rectScale", static_cast<double>(config.squareScale));
         if (config.uniforms & kBandSelectionColours)
         {
             program.SetUniformValue("SelectedColor", style.selectedColor);

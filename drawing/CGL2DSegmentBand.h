@@ -41,8 +41,6 @@ struct CGL2DBandConfig
     std::string fragmentText;
     unsigned uniforms = 0;
     float lineWidth = 1.0f;
-    // u_rectScale of a stage with squares (sent when above 0).
-    float squareScale = 0.0f;
     glm::vec3 selectedColor{1.0f, 0.0f, 0.0f};
     glm::vec3 unselectedColor{0.0f, 0.0f, 1.0f};
     // The box reported before the first load with a segment.
@@ -51,6 +49,11 @@ struct CGL2DBandConfig
     // A load without a segment keeps the last box (otherwise the box above comes back).
     bool emptyLoadKeepsBox = true;
 };
+
+// The configuration of a selectable line layer (SelectLineVertexText, SelectLineGeometryText
+// with `squareColour`, the coloured-band fragment stage; the selection colours). The caller
+// sets its colours and box rule.
+CGL2DBandConfig SelectLineBandConfig(const char* name, const char* squareColour);
 
 // What the class's setters change; sent to the program at every draw.
 struct CGL2DBandStyle

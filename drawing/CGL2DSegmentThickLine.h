@@ -24,13 +24,12 @@ std::string PlainThickLineGeometryText();
 std::string ColoredThickLineGeometryText();
 
 // A stage whose main draws squares too: ThickLineGeometryText with the shared square text
-// (EmitSquare(q), the uniform u_rectScale; the stage defines ThickLineSquareOutputs()) ahead
-// of `mainText`.
+// (EmitSquare(q, side); the stage defines ThickLineSquareOutputs()) ahead of `mainText`.
 std::string ThickLineSquaresGeometryText(int maxVertices, std::string_view io, std::string_view mainText);
 
 // The stages of a selectable line layer: vertices (aPos at 0, Select at 2) coloured by
-// SelectedColor and UnselectedColor, bands in that colour, and three squares on both ends
-// and the middle of a selected segment in `squareColour` (a GLSL expression, e.g.
+// SelectedColor and UnselectedColor, bands in that colour, and three squares (u_rectScale 4)
+// on both ends and the middle of a selected segment in `squareColour` (a GLSL expression, e.g.
 // "VertColor[0]" for the segment's colour). The bands pass the discard flag 0 on, for the
 // fragment stage below.
 const char* SelectLineVertexText();

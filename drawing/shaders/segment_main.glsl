@@ -1,6 +1,8 @@
 
-// End squares: black, centred on each end point; hidden with their segment.
+// End squares: black, u_thickness * u_rectScale / 2 pixels a side (three line widths with
+// the default scale), centred on each end point; hidden with their segment.
 uniform bool ShowVertRect = false;
+uniform float u_rectScale = 6.0;
 
 void ThickLineSquareOutputs()
 {
@@ -12,7 +14,7 @@ void main()
 {
     EmitThickLine(gl_in[0].gl_Position, gl_in[1].gl_Position);
     if (ShowVertRect) {
-        EmitSquare(gl_in[0].gl_Position);
-        EmitSquare(gl_in[1].gl_Position);
+        EmitSquare(gl_in[0].gl_Position, u_thickness * u_rectScale);
+        EmitSquare(gl_in[1].gl_Position, u_thickness * u_rectScale);
     }
 }

@@ -1,14 +1,12 @@
 
-// Squares of the thick-line stage: u_thickness * u_rectScale / 2 pixels a side (half-pixel
-// units, as the band's offset), centred on a point. The stage that includes this text
-// defines ThickLineSquareOutputs(), which writes its per-vertex outputs before each corner.
-uniform float u_rectScale;
-
+// Squares of the thick-line stage: `side` half-pixel units a side (the units of the band's
+// offset), centred on a point. The stage that includes this text defines
+// ThickLineSquareOutputs(), which writes its per-vertex outputs before each corner.
 void ThickLineSquareOutputs();
 
-void EmitSquare(vec4 q)
+void EmitSquare(vec4 q, float side)
 {
-    float h = u_thickness * u_rectScale * 0.5;
+    float h = side * 0.5;
     vec2 c = (q.xy / q.w) * u_viewportSize;
     vec2 corners[4] = vec2[4](c + vec2(-h, h), c + vec2(-h, -h), c + vec2(h, h), c + vec2(h, -h));
     for (int i = 0; i < 4; ++i) {

@@ -4,7 +4,6 @@
 
 #include "CGL2DSegmentBand.h"
 #include "CGL2DSegmentLayout.h"
-#include "CGL2DSegmentThickLine.h"
 
 namespace VOREX2DView
 {
@@ -15,13 +14,7 @@ namespace
 // An empty load empties the box too: a closed file must not be fitted.
 CGL2DBandConfig PostSegmentConfig()
 {
-    CGL2DBandConfig config;
-    config.name = "CGL2DPostSegment";
-    config.vertexText = SelectLineVertexText();
-    config.geometryText = SelectLineGeometryText("VertColor[0]");
-    config.fragmentText = ColoredThickLineFragmentText();
-    config.uniforms = kBandSelectionColours;
-    config.squareScale = CGL2DPostSegment::kRectScale;
+    CGL2DBandConfig config = SelectLineBandConfig("CGL2DPostSegment", "VertColor[0]");
     config.unselectedColor = {0.0f, 1.0f, 0.0f};
     config.emptyLoadKeepsBox = false;
     return config;

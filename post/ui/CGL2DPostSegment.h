@@ -24,7 +24,8 @@ class CGL2DSegmentBand;
 class CGL2DPostSegment
 {
 public:
-    // Squares are the line width times this a side, in the half-pixel units of the band.
+    // Squares are the line width times this a side, in the half-pixel units of the band (the
+    // selectable-line stages' u_rectScale).
     static constexpr float kRectScale = 4.0f;
 
     CGL2DPostSegment();

@@ -4,7 +4,6 @@
 
 #include "CGL2DSegmentBand.h"
 #include "CGL2DSegmentLayout.h"
-#include "CGL2DSegmentThickLine.h"
 #include "GL2DSimpleLineData.h"
 
 #include <new>
@@ -19,13 +18,7 @@ namespace
 // A load without a whole segment keeps the buffer's box.
 CGL2DBandConfig FixedLineConfig()
 {
-    CGL2DBandConfig config;
-    config.name = "GL2DSimpleFixedLine";
-    config.vertexText = SelectLineVertexText();
-    config.geometryText = SelectLineGeometryText("vec3(0.0)");
-    config.fragmentText = ColoredThickLineFragmentText();
-    config.uniforms = kBandSelectionColours;
-    config.squareScale = 4.0f;
+    CGL2DBandConfig config = SelectLineBandConfig("GL2DSimpleFixedLine", "vec3(0.0)");
     config.boxMin = config.boxMax = glm::vec2(0.0f);
     return config;
 }
