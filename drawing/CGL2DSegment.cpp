@@ -24,13 +24,14 @@ CGL2DBandConfig SegmentConfig()
     config.geometryText = ThickLineSquaresGeometryText(
         kSegmentGeometryVertices, ShaderText::thickline_color_io_glsl, ShaderText::segment_main_glsl);
     config.fragmentText = ColoredThickLineFragmentText();
-    config.uniforms = kBandSelectionColours | kBandShowFlags;
+    config.selectionColours = true;
+    config.showFlags = true;
     return config;
 }
 
 } // namespace
 
-CGL2DSegment::CGL2DSegment() : m_band(std::make_unique<CGL2DSegmentBand>(SegmentConfig())) {}
+CGL2DSegment::CGL2DSegment() : CGL2DBandLayer(SegmentConfig()) {}
 
 CGL2DSegment::~CGL2DSegment() = default;
 
@@ -45,10 +46,6 @@ void CGL2DSegment::LoadTestData()
 }
 
 void CGL2DSegment::RenderSegment(glm::mat4& projection, glm::mat4& model) { m_band->Render(projection, model); }
-
-void CGL2DSegment::SetLineWidth(float pixels) { m_band->Style().lineWidth = pixels; }
-
-float CGL2DSegment::GetLineWidth() const { return m_band->Style().lineWidth; }
 
 void CGL2DSegment::SetSelectedShow(const glm::vec3& color, bool show)
 {
@@ -81,9 +78,5 @@ bool CGL2DSegment::GetOpenRandom() const { return m_band->Style().randomColor; }
 void CGL2DSegment::SetVertShow(bool show) { m_band->Style().endSquares = show; }
 
 bool CGL2DSegment::GetVertShow() const { return m_band->Style().endSquares; }
-
-void CGL2DSegment::SetViewPortSize(const glm::vec2& size) { m_band->Style().viewportSize = size; }
-
-void CGL2DSegment::GetAABB(glm::vec2& minimum, glm::vec2& maximum) const { m_band->GetBox(minimum, maximum); }
 
 } // namespace VOREX2DView

@@ -4,6 +4,8 @@
 // (CGL2DSegmentBand) with the segment stages and every show flag.
 #pragma once
 
+#include "CGL2DSegmentBand.h"
+
 #include <glm/glm.hpp>
 
 #include <memory>
@@ -12,10 +14,8 @@
 namespace VOREX2DView
 {
 
-class CGL2DSegmentBand;
-
 // Created, fed, drawn and destroyed with the view's context current. No call throws.
-class CGL2DSegment
+class CGL2DSegment : public CGL2DBandLayer
 {
 public:
     CGL2DSegment();
@@ -25,7 +25,8 @@ public:
 
     // Replaces the segments with the floatCount / 6 whole records of `data` (read only
     // during the call). A layer with no whole record (count <= 0 or null data) draws
-    // nothing afterwards and keeps the earlier bounds.
+    // nothing afterwards and keeps the earlier bounds (GetAABB: those of the last non-empty
+    // load; (1e30, 1e30) and (-1e30, -1e30) before any).
     void LoadViewData(int floatCount, const float* data);
     // Kept for the views' interface; has no effect.
     void LoadData(std::vector<glm::vec2>& points);
@@ -33,8 +34,6 @@ public:
     void LoadTestData();
     void RenderSegment(glm::mat4& projection, glm::mat4& model);
 
-    void SetLineWidth(float pixels);
-    float GetLineWidth() const;
     void SetSelectedShow(const glm::vec3& color, bool show);
     void GetSelectedShow(glm::vec3& color, bool& show) const;
     void SetUnSelectedShow(const glm::vec3& color, bool show);
@@ -44,13 +43,6 @@ public:
     // End squares, u_rectScale / 2 (three) line widths a side.
     void SetVertShow(bool show);
     bool GetVertShow() const;
-    // Framebuffer size in pixels; set before every draw.
-    void SetViewPortSize(const glm::vec2& size);
-    // Bounds of the last non-empty load; (1e30, 1e30) and (-1e30, -1e30) before any.
-    void GetAABB(glm::vec2& minimum, glm::vec2& maximum) const;
-
-private:
-    std::unique_ptr<CGL2DSegmentBand> m_band;
 };
 
 } // namespace VOREX2DView

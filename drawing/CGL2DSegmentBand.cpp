@@ -20,7 +20,7 @@ CGL2DBandConfig SelectLineBandConfig(const char* name, const char* squareColour)
     config.vertexText = SelectLineVertexText();
     config.geometryText = SelectLineGeometryText(squareColour);
     config.fragmentText = ColoredThickLineFragmentText();
-    config.uniforms = kBandSelectionColours;
+    config.selectionColours = true;
     return config;
 }
 
@@ -53,19 +53,19 @@ struct CGL2DSegmentBand::Impl
         program.SetUniformValue("Model", model);
         program.SetUniformValue("u_viewportSize", style.viewportSize);
         program.SetUniformValue("u_thickness", static_cast<double>(style.lineWidth));
-        if (config.uniforms & kBandSelectionColours)
+        if (config.selectionColours)
         {
             program.SetUniformValue("SelectedColor", style.selectedColor);
             program.SetUniformValue("UnselectedColor", style.unselectedColor);
         }
-        if (config.uniforms & kBandShowFlags)
+        if (config.showFlags)
         {
             program.SetUniformValue("OpenRandomColor", style.randomColor);
             program.SetUniformValue("ShowSelected", style.showSelected);
             program.SetUniformValue("ShowUnselected", style.showUnselected);
             program.SetUniformValue("ShowVertRect", style.endSquares);
         }
-        if (config.uniforms & kBandSingleColour)
+        if (config.singleColour)
             program.SetUniformValue("Color", style.unselectedColor);
     }
 };
@@ -156,5 +156,19 @@ void CGL2DSegmentBand::GetBox(glm::vec2& minimum, glm::vec2& maximum) const
     minimum = m_impl->boxMin;
     maximum = m_impl->boxMax;
 }
+
+CGL2DBandLayer::CGL2DBandLayer(const CGL2DBandConfig& config) : m_band(std::make_unique<CGL2DSegmentBand>(config)) {}
+
+CGL2DBandLayer::~CGL2DBandLayer() = default;
+
+void CGL2DBandLayer::SetLineWidth(float pixels) { m_band->Style().lineWidth = pixels; }
+
+float CGL2DBandLayer::GetLineWidth() const { return m_band->Style().lineWidth; }
+
+void CGL2DBandLayer::SetViewPortSize(const glm::vec2& size) { m_band->Style().viewportSize = size; }
+
+void CGL2DBandLayer::GetAABB(glm::vec2& minimum, glm::vec2& maximum) const { m_band->GetBox(minimum, maximum); }
+
+bool CGL2DBandLayer::HasData() const { return m_band->SegmentCount() > 0; }
 
 } // namespace VOREX2DView

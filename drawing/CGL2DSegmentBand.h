@@ -20,18 +20,6 @@ namespace VOREX2DView
 
 class CGL2DShaderProgram;
 
-// The groups of uniforms a band class's program reads besides Projection, Model,
-// u_viewportSize and u_thickness.
-enum CGL2DBandUniforms : unsigned
-{
-    // SelectedColor and UnselectedColor.
-    kBandSelectionColours = 1u,
-    // ShowSelected, ShowUnselected, OpenRandomColor and ShowVertRect.
-    kBandShowFlags = 2u,
-    // Color: the one colour of the band (the style's unselected colour).
-    kBandSingleColour = 4u
-};
-
 struct CGL2DBandConfig
 {
     // The class's name, at the head of its messages.
@@ -39,7 +27,12 @@ struct CGL2DBandConfig
     std::string vertexText;
     std::string geometryText;
     std::string fragmentText;
-    unsigned uniforms = 0;
+    // The uniforms the program reads besides Projection, Model, u_viewportSize and u_thickness:
+    // SelectedColor and UnselectedColor; ShowSelected, ShowUnselected, OpenRandomColor and
+    // ShowVertRect; Color, the one colour of the band (the style's unselected colour).
+    bool selectionColours = false;
+    bool showFlags = false;
+    bool singleColour = false;
     float lineWidth = 1.0f;
     glm::vec3 selectedColor{1.0f, 0.0f, 0.0f};
     glm::vec3 unselectedColor{0.0f, 0.0f, 1.0f};
@@ -114,6 +107,27 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
+};
+
+// The calls every segment class has, over its band: a class derives from it and hands its
+// configuration to the constructor.
+class CGL2DBandLayer
+{
+public:
+    void SetLineWidth(float pixels);
+    float GetLineWidth() const;
+    // Framebuffer size in pixels; set before every draw.
+    void SetViewPortSize(const glm::vec2& size);
+    void GetAABB(glm::vec2& minimum, glm::vec2& maximum) const;
+    bool HasData() const;
+
+protected:
+    explicit CGL2DBandLayer(const CGL2DBandConfig& config);
+    ~CGL2DBandLayer();
+    CGL2DBandLayer(const CGL2DBandLayer&) = delete;
+    CGL2DBandLayer& operator=(const CGL2DBandLayer&) = delete;
+
+    std::unique_ptr<CGL2DSegmentBand> m_band;
 };
 
 } // namespace VOREX2DView

@@ -22,7 +22,7 @@ CGL2DBandConfig PostSegmentConfig()
 
 } // namespace
 
-CGL2DPostSegment::CGL2DPostSegment() : m_band(std::make_unique<CGL2DSegmentBand>(PostSegmentConfig())) {}
+CGL2DPostSegment::CGL2DPostSegment() : CGL2DBandLayer(PostSegmentConfig()) {}
 
 CGL2DPostSegment::~CGL2DPostSegment() = default;
 
@@ -41,16 +41,6 @@ void CGL2DPostSegment::SetSegmentColor(const glm::vec3& colour) { SetSegmentColo
 void CGL2DPostSegment::SetSegmentShow(bool show) { m_band->Style().visible = show; }
 
 bool CGL2DPostSegment::GetSegmentShow() const { return m_band->Style().visible; }
-
-void CGL2DPostSegment::SetLineWidth(float pixels) { m_band->Style().lineWidth = pixels; }
-
-float CGL2DPostSegment::GetLineWidth() const { return m_band->Style().lineWidth; }
-
-void CGL2DPostSegment::SetViewPortSize(const glm::vec2& size) { m_band->Style().viewportSize = size; }
-
-void CGL2DPostSegment::GetAABB(glm::vec2& minimum, glm::vec2& maximum) const { m_band->GetBox(minimum, maximum); }
-
-bool CGL2DPostSegment::HasData() const { return m_band->SegmentCount() > 0; }
 
 int CGL2DPostSegment::SegmentCount() const { return m_band->SegmentCount(); }
 

@@ -25,7 +25,7 @@ CGL2DBandConfig FixedLineConfig()
 
 } // namespace
 
-GL2DSimpleFixedLine::GL2DSimpleFixedLine() : m_band(std::make_unique<CGL2DSegmentBand>(FixedLineConfig())) {}
+GL2DSimpleFixedLine::GL2DSimpleFixedLine() : CGL2DBandLayer(FixedLineConfig()) {}
 
 GL2DSimpleFixedLine::~GL2DSimpleFixedLine() = default;
 
@@ -54,19 +54,9 @@ void GL2DSimpleFixedLine::SetSelectedColor(const glm::vec3& color) { m_band->Sty
 
 void GL2DSimpleFixedLine::SetUnSelectedColor(const glm::vec3& color) { m_band->Style().unselectedColor = color; }
 
-void GL2DSimpleFixedLine::SetLineWidth(float pixels) { m_band->Style().lineWidth = pixels; }
-
-float GL2DSimpleFixedLine::GetLineWidth() const { return m_band->Style().lineWidth; }
-
-void GL2DSimpleFixedLine::SetViewPortSize(const glm::vec2& size) { m_band->Style().viewportSize = size; }
-
 void GL2DSimpleFixedLine::SetGeoShow(bool show) { m_band->Style().visible = show; }
 
 bool GL2DSimpleFixedLine::GetGeoShow() const { return m_band->Style().visible; }
-
-bool GL2DSimpleFixedLine::HasData() const { return m_band->SegmentCount() != 0; }
-
-void GL2DSimpleFixedLine::GetAABB(glm::vec2& min, glm::vec2& max) const { m_band->GetBox(min, max); }
 
 void GL2DSimpleFixedLine::LoadTestData()
 {

@@ -4,6 +4,8 @@
 // A segment band (CGL2DSegmentBand) over vertices of x, y and the select flag.
 #pragma once
 
+#include "CGL2DSegmentBand.h"
+
 #include <glm/glm.hpp>
 
 #include <memory>
@@ -11,11 +13,9 @@
 namespace VOREX2DView
 {
 
-class CGL2DSegmentBand;
-
 // Created, fed, drawn and destroyed with the view's context current; the destructor
 // deletes the vertex array, buffer and program. Not copyable. No call throws.
-class GL2DSimpleFixedLine
+class GL2DSimpleFixedLine : public CGL2DBandLayer
 {
 public:
     GL2DSimpleFixedLine();
@@ -30,18 +30,10 @@ public:
 
     void SetSelectedColor(const glm::vec3& color);
     void SetUnSelectedColor(const glm::vec3& color);
-    void SetLineWidth(float pixels);
-    float GetLineWidth() const;
-    void SetViewPortSize(const glm::vec2& size);
     void SetGeoShow(bool show);
     bool GetGeoShow() const;
-    bool HasData() const;
-    void GetAABB(glm::vec2& min, glm::vec2& max) const;
     // One selected segment from (0, 0) to (5, 5).
     void LoadTestData();
-
-private:
-    std::unique_ptr<CGL2DSegmentBand> m_band;
 };
 
 } // namespace VOREX2DView

@@ -22,7 +22,7 @@ CGL2DBandConfig PlainSegmentConfig()
     config.vertexText = PlainPositionVertexText();
     config.geometryText = PlainThickLineGeometryText();
     config.fragmentText = UniformColorFragmentText();
-    config.uniforms = kBandSingleColour;
+    config.singleColour = true;
     config.lineWidth = 5.0f;
     config.unselectedColor = glm::vec3(0.0f);
     config.boxMin = config.boxMax = glm::vec2(0.0f);
@@ -32,7 +32,7 @@ CGL2DBandConfig PlainSegmentConfig()
 
 } // namespace
 
-GL2DSimpleSegment::GL2DSimpleSegment() : m_band(std::make_unique<CGL2DSegmentBand>(PlainSegmentConfig())) {}
+GL2DSimpleSegment::GL2DSimpleSegment() : CGL2DBandLayer(PlainSegmentConfig()) {}
 
 GL2DSimpleSegment::~GL2DSimpleSegment() = default;
 
@@ -49,12 +49,6 @@ void GL2DSimpleSegment::SetSegmentColor(const glm::vec3& color) { m_band->Style(
 
 glm::vec3 GL2DSimpleSegment::GetSegmentColor() const { return m_band->Style().unselectedColor; }
 
-void GL2DSimpleSegment::SetLineWidth(float pixels) { m_band->Style().lineWidth = pixels; }
-
-float GL2DSimpleSegment::GetLineWidth() const { return m_band->Style().lineWidth; }
-
-void GL2DSimpleSegment::SetViewPortSize(const glm::vec2& size) { m_band->Style().viewportSize = size; }
-
 void GL2DSimpleSegment::SetSegmentShow(bool show)
 {
     m_segmentShow = show;
@@ -70,10 +64,6 @@ void GL2DSimpleSegment::SetGeoShow(bool show)
 }
 
 bool GL2DSimpleSegment::GetGeoShow() const { return m_geoShow; }
-
-bool GL2DSimpleSegment::HasData() const { return m_band->SegmentCount() != 0; }
-
-void GL2DSimpleSegment::GetAABB(glm::vec2& min, glm::vec2& max) const { m_band->GetBox(min, max); }
 
 void GL2DSimpleSegment::LoadTestData()
 {
