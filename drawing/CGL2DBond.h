@@ -1,6 +1,7 @@
 // CGL2DBond: draws the "Bond" layer (12 floats per bond) as contact quads, gap bars or
 // centre lines, coloured by selection, group or a quantity through the colour bar. Quad
-// outlines and centre lines are bands of a fixed width in pixels.
+// outlines and centre lines are bands of a fixed width in pixels: the bond shapes
+// (CGL2DBondShapes) of the layer's record.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -9,6 +10,8 @@
 
 namespace VOREX2DView
 {
+
+class CGL2DBondShapes;
 
 // Created, fed, drawn and destroyed with the view's context current. No call throws.
 class CGL2DBond
@@ -52,8 +55,7 @@ public:
     void OpenRandomColor(bool open);
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> m_impl;
+    std::unique_ptr<CGL2DBondShapes> m_bonds;
 };
 
 } // namespace VOREX2DView

@@ -1,10 +1,9 @@
-// CGL2DDisk: one instanced draw of the shared unit square, cut to a circle per fragment.
+// CGL2DDisk: the disk instances with the disk stages and the shared colour-bar value stage.
 #include "CGL2DDisk.h"
 
+#include "CGL2DDiskInstances.h"
 #include "CGL2DShaderProgram.h"
 #include "GL2DColorMap.h"
-#include "GL2DObjects.h"
-#include "GL2DPixelSize.h"
 #include "GL2DShaderSources.h"
 
 #include <iostream>
@@ -17,119 +16,74 @@ namespace VOREX2DView
 namespace
 {
 
-constexpr float kSquareCorners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
-constexpr GLsizei kDiskStride = kDiskFloats * sizeof(float);
+std::unique_ptr<CGL2DDiskInstances> MakeDisks()
+{
+    CGL2DDiskInstances::Programs programs;
+    for (CGL2DShaderProgram* program :
+         BuildColorMapPrograms(ShaderText::disk_vert, ShaderText::disk_frag, std::string()))
+        programs.emplace_back(program);
+    CGL2DColorBarState colorBar;
+    colorBar.invert = true;
+    return std::make_unique<CGL2DDiskInstances>(kDiskFloats, true, std::move(programs), colorBar);
+}
 
 } // namespace
 
-struct CGL2DDisk::Impl
-{
-    GL2DVertexArray vertexArray;
-    GL2DBuffer squareBuffer;
-    GL2DBuffer instanceBuffer;
-    int diskCount = 0;
-    std::vector<std::unique_ptr<CGL2DShaderProgram>> programs;
-    CGL2DColorBarState colorBar;
-    glm::vec2 viewportSize{800.0f, 600.0f};
-    bool randomColor = false;
-    bool hollow = false;
-
-    Impl()
-    {
-        colorBar.invert = true;
-        for (CGL2DShaderProgram* program :
-             BuildColorMapPrograms(ShaderText::disk_vert, ShaderText::disk_frag, std::string()))
-            programs.emplace_back(program);
-    }
-};
-
-CGL2DDisk::CGL2DDisk() : m_impl(std::make_unique<Impl>()) {}
+CGL2DDisk::CGL2DDisk() : m_disks(MakeDisks()) {}
 
 CGL2DDisk::~CGL2DDisk() = default;
 
 void CGL2DDisk::LoadViewData(int floatCount, const float* data)
 {
-    const int count = (data != nullptr && floatCount > 0) ? floatCount / kDiskFloats : 0;
-    m_impl->diskCount = count;
-    if (count == 0)
-        return;
-
-    m_impl->vertexArray.Bind();
-    m_impl->squareBuffer.Bind(GL_ARRAY_BUFFER);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(kSquareCorners), kSquareCorners, GL_STATIC_DRAW);
-    GL2DFloatAttribute(0, 2, 2 * sizeof(float), 0);
-
-    // Only complete records are uploaded; a trailing partial record is never drawn.
-    m_impl->instanceBuffer.Bind(GL_ARRAY_BUFFER);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * kDiskStride, data, GL_STATIC_DRAW);
-    GL2DFloatAttribute(1, 2, kDiskStride, 0);               // Center
-    for (GLuint attribute = 2; attribute <= 8; ++attribute) // R, Vx, Vy, Dx, Dy, Group, Select
-        GL2DFloatAttribute(attribute, 1, kDiskStride, (attribute) * sizeof(float));
-    for (GLuint attribute = 1; attribute <= 8; ++attribute)
-        glVertexAttribDivisor(attribute, 1);
+    m_disks->Load((data != nullptr && floatCount > 0) ? static_cast<size_t>(floatCount / kDiskFloats) : 0, data);
 }
 
-void CGL2DDisk::RenderDisk(glm::mat4& projection, glm::mat4& model)
-{
-    if (m_impl->diskCount == 0)
-        return;
-    CGL2DShaderProgram& program = *m_impl->programs[m_impl->colorBar.programIndex];
-    program.Bind();
-    program.SetUniformValue("Projection", projection);
-    program.SetUniformValue("Model", model);
-    program.SetUniformValue("EnableDiskHollow", m_impl->hollow);
-    // Disks narrower than a pixel are drawn one pixel wide (see disk.vert).
-    program.SetUniformValue("PixelHalfWidth", GL2DHalfPixelInModelUnits(projection, model));
-    m_impl->colorBar.SendUniforms(program);
-    m_impl->vertexArray.Bind();
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, m_impl->diskCount);
-    program.UnBind();
-}
+void CGL2DDisk::RenderDisk(glm::mat4& projection, glm::mat4& model) { m_disks->Render(projection, model); }
 
 void CGL2DDisk::SetColorBarMode(int colorMap, int valueType, int segmentNums, int segmentMode)
 {
-    m_impl->colorBar.SetColorBarMode(colorMap, valueType, segmentNums, segmentMode);
+    m_disks->ColorBar().SetColorBarMode(colorMap, valueType, segmentNums, segmentMode);
 }
 
-void CGL2DDisk::SetColorBarValue(float min, float max) { m_impl->colorBar.SetColorBarValue(min, max); }
+void CGL2DDisk::SetColorBarValue(float min, float max) { m_disks->ColorBar().SetColorBarValue(min, max); }
 
-int CGL2DDisk::GetColorType() const { return m_impl->colorBar.programIndex; }
+int CGL2DDisk::GetColorType() const { return m_disks->ColorBar().programIndex; }
 
-float CGL2DDisk::GetBarValueMin() const { return m_impl->colorBar.barMin; }
+float CGL2DDisk::GetBarValueMin() const { return m_disks->ColorBar().barMin; }
 
-float CGL2DDisk::GetBarValueMax() const { return m_impl->colorBar.barMax; }
+float CGL2DDisk::GetBarValueMax() const { return m_disks->ColorBar().barMax; }
 
 void CGL2DDisk::SetSelectedShow(const glm::vec3& color, bool show)
 {
-    m_impl->colorBar.selectedColor = color;
-    m_impl->colorBar.showSelected = show;
+    m_disks->ColorBar().selectedColor = color;
+    m_disks->ColorBar().showSelected = show;
 }
 
 void CGL2DDisk::SetUnselectedShow(const glm::vec3& color, bool show)
 {
-    m_impl->colorBar.unselectedColor = color;
-    m_impl->colorBar.showUnselected = show;
+    m_disks->ColorBar().unselectedColor = color;
+    m_disks->ColorBar().showUnselected = show;
 }
 
 void CGL2DDisk::GetSelectedShow(glm::vec3& color, bool& show) const
 {
-    color = m_impl->colorBar.selectedColor;
-    show = m_impl->colorBar.showSelected;
+    color = m_disks->ColorBar().selectedColor;
+    show = m_disks->ColorBar().showSelected;
 }
 
 void CGL2DDisk::GetUnselectedShow(glm::vec3& color, bool& show) const
 {
-    color = m_impl->colorBar.unselectedColor;
-    show = m_impl->colorBar.showUnselected;
+    color = m_disks->ColorBar().unselectedColor;
+    show = m_disks->ColorBar().showUnselected;
 }
 
-void CGL2DDisk::SetDiskHollow(bool hollow) { m_impl->hollow = hollow; }
+void CGL2DDisk::SetDiskHollow(bool hollow) { m_disks->SetHollow(hollow); }
 
-void CGL2DDisk::OpenRandomColor(bool open) { m_impl->randomColor = open; }
+void CGL2DDisk::OpenRandomColor(bool open) { m_randomColor = open; }
 
-bool CGL2DDisk::GetOpenRandom() const { return m_impl->randomColor; }
+bool CGL2DDisk::GetOpenRandom() const { return m_randomColor; }
 
-void CGL2DDisk::SetViewPortSize(const glm::vec2& size) { m_impl->viewportSize = size; }
+void CGL2DDisk::SetViewPortSize(const glm::vec2&) {}
 
 void CGL2DDisk::LoadTestData()
 {

@@ -1,5 +1,6 @@
 // CGL2DDisk: draws the "Disk" layer (9 floats per disk) as instanced, per-fragment cut
-// circles, coloured by selection, group or a quantity through the colour bar.
+// circles, coloured by selection, group or a quantity through the colour bar: disk instances
+// (CGL2DDiskInstances) of the layer's record with the hollow switch.
 #pragma once
 
 #include "ViewLayerLayout.h"
@@ -10,6 +11,8 @@
 
 namespace VOREX2DView
 {
+
+class CGL2DDiskInstances;
 
 // Disk record of the "Disk" layer: Cx, Cy, R, Vx, Vy, Dx, Dy, Group, Select (> 0.5 selected).
 using ViewLayerLayout::kDiskFloats;
@@ -41,14 +44,15 @@ public:
     void SetDiskHollow(bool hollow);
     void OpenRandomColor(bool open);
     bool GetOpenRandom() const;
+    // Kept for the views' interface; no effect.
     void SetViewPortSize(const glm::vec2& size);
 
     // Loads a grid of 1000 x 1000 test disks.
     void LoadTestData();
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> m_impl;
+    std::unique_ptr<CGL2DDiskInstances> m_disks;
+    bool m_randomColor = false;
 };
 
 } // namespace VOREX2DView

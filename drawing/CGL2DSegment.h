@@ -1,7 +1,10 @@
 // CGL2DSegment: draws a segment layer ("FixedLine", "Bolt", "CalculationArea"; 6 floats per
 // segment) as bands of a fixed width in pixels, coloured by selection state or by a random
-// colour per segment, with optional black squares on the end points.
+// colour per segment, with optional black squares on the end points: a segment band
+// (CGL2DSegmentBand) with the segment stages and every show flag.
 #pragma once
+
+#include "CGL2DSegmentBand.h"
 
 #include <glm/glm.hpp>
 
@@ -12,7 +15,7 @@ namespace VOREX2DView
 {
 
 // Created, fed, drawn and destroyed with the view's context current. No call throws.
-class CGL2DSegment
+class CGL2DSegment : public CGL2DBandLayer
 {
 public:
     CGL2DSegment();
@@ -22,7 +25,8 @@ public:
 
     // Replaces the segments with the floatCount / 6 whole records of `data` (read only
     // during the call). A layer with no whole record (count <= 0 or null data) draws
-    // nothing afterwards and keeps the earlier bounds.
+    // nothing afterwards and keeps the earlier bounds (GetAABB: those of the last non-empty
+    // load; (1e30, 1e30) and (-1e30, -1e30) before any).
     void LoadViewData(int floatCount, const float* data);
     // Kept for the views' interface; has no effect.
     void LoadData(std::vector<glm::vec2>& points);
@@ -30,8 +34,6 @@ public:
     void LoadTestData();
     void RenderSegment(glm::mat4& projection, glm::mat4& model);
 
-    void SetLineWidth(float pixels);
-    float GetLineWidth() const;
     void SetSelectedShow(const glm::vec3& color, bool show);
     void GetSelectedShow(glm::vec3& color, bool& show) const;
     void SetUnSelectedShow(const glm::vec3& color, bool show);
@@ -41,14 +43,6 @@ public:
     // End squares, u_rectScale / 2 (three) line widths a side.
     void SetVertShow(bool show);
     bool GetVertShow() const;
-    // Framebuffer size in pixels; set before every draw.
-    void SetViewPortSize(const glm::vec2& size);
-    // Bounds of the last non-empty load; (1e30, 1e30) and (-1e30, -1e30) before any.
-    void GetAABB(glm::vec2& minimum, glm::vec2& maximum) const;
-
-private:
-    struct Impl;
-    std::unique_ptr<Impl> m_impl;
 };
 
 } // namespace VOREX2DView

@@ -23,6 +23,18 @@ std::string PlainThickLineGeometryText();
 // the flat discard flag on (inputs VertColor[] and iDiscard[], outputs fColor and Discard).
 std::string ColoredThickLineGeometryText();
 
+// A stage whose main draws squares too: ThickLineGeometryText with the shared square text
+// (EmitSquare(q, side); the stage defines ThickLineSquareOutputs()) ahead of `mainText`.
+std::string ThickLineSquaresGeometryText(int maxVertices, std::string_view io, std::string_view mainText);
+
+// The stages of a selectable line layer: vertices (aPos at 0, Select at 2) coloured by
+// SelectedColor and UnselectedColor, bands in that colour, and three squares (u_rectScale 4)
+// on both ends and the middle of a selected segment in `squareColour` (a GLSL expression, e.g.
+// "VertColor[0]" for the segment's colour). The bands pass the discard flag 0 on, for the
+// fragment stage below.
+const char* SelectLineVertexText();
+std::string SelectLineGeometryText(std::string_view squareColour);
+
 // The fragment stage for those bands.
 const char* ColoredThickLineFragmentText();
 

@@ -3,7 +3,7 @@
 
 set(VOREX_LINE_SHADERS
   thickline_band.glsl thickline_color_io.glsl thickline_main.glsl thickline_color.frag
-  segment.vert segment_main.glsl
+  thickline_square.glsl segment.vert segment_main.glsl selectline.vert selectline_main.glsl
   bond.vert bond_fill.frag
   microcrack.vert microcrack_main.glsl
   polygon.vert polygon.frag)
@@ -22,9 +22,11 @@ add_custom_command(
 target_sources(vorex_drawing PRIVATE
   CGL2DSegmentThickLine.cpp
   CGL2DSegmentLayout.cpp
+  CGL2DSegmentBand.cpp
   CGL2DSegment.cpp
   CGL2DMovableLine.cpp
   CGL2DBondGeometry.cpp
+  CGL2DBondShapes.cpp
   CGL2DBond.cpp
   CGL2DMicroCrackLayout.cpp
   CGL2DMicroCrack.cpp

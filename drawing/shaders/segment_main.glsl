@@ -4,25 +4,17 @@
 uniform bool ShowVertRect = false;
 uniform float u_rectScale = 6.0;
 
-void EmitEndSquare(vec4 p)
+void ThickLineSquareOutputs()
 {
-    float h = u_thickness * u_rectScale * 0.5;
-    vec2 c = (p.xy / p.w) * u_viewportSize;
-    vec2 corners[4] = vec2[4](c + vec2(-h, h), c + vec2(-h, -h), c + vec2(h, h), c + vec2(h, -h));
-    for (int i = 0; i < 4; ++i) {
-        fColor = vec3(0.0);
-        Discard = iDiscard[0];
-        gl_Position = vec4(corners[i] / u_viewportSize * p.w, p.z, p.w);
-        EmitVertex();
-    }
-    EndPrimitive();
+    fColor = vec3(0.0);
+    Discard = iDiscard[0];
 }
 
 void main()
 {
     EmitThickLine(gl_in[0].gl_Position, gl_in[1].gl_Position);
     if (ShowVertRect) {
-        EmitEndSquare(gl_in[0].gl_Position);
-        EmitEndSquare(gl_in[1].gl_Position);
+        EmitSquare(gl_in[0].gl_Position, u_thickness * u_rectScale);
+        EmitSquare(gl_in[1].gl_Position, u_thickness * u_rectScale);
     }
 }

@@ -10,6 +10,8 @@
 // the destructor frees the vertex array, buffer and program. Not copyable.
 #pragma once
 
+#include "CGL2DSegmentBand.h"
+
 #include <glm/glm.hpp>
 
 #include <memory>
@@ -18,10 +20,12 @@
 namespace VOREX2DView
 {
 
-class CGL2DPostSegment
+// A segment band (CGL2DSegmentBand) with the selectable-line stages.
+class CGL2DPostSegment : public CGL2DBandLayer
 {
 public:
-    // Squares are the line width times this a side, in the units of the geometry stage.
+    // Squares are the line width times this a side, in the half-pixel units of the band (the
+    // selectable-line stages' u_rectScale).
     static constexpr float kRectScale = 4.0f;
 
     CGL2DPostSegment();
@@ -36,21 +40,11 @@ public:
     void SetSegmentColor(const glm::vec3& colour);
     void SetSegmentShow(bool show);
     bool GetSegmentShow() const;
-    void SetLineWidth(float pixels);
-    float GetLineWidth() const;
-    void SetViewPortSize(const glm::vec2& size);
-    // (1e30, 1e30) and (-1e30, -1e30) while the layer holds no segment.
-    void GetAABB(glm::vec2& minimum, glm::vec2& maximum) const;
-    bool HasData() const;
     int SegmentCount() const;
 
     void LoadData(std::vector<glm::vec2>& points);
     // One unselected segment from (0, 0) to (50, 50).
     void LoadTestData();
-
-private:
-    struct Impl;
-    std::unique_ptr<Impl> m_impl;
 };
 
 } // namespace VOREX2DView

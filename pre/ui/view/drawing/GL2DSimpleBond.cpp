@@ -1,17 +1,14 @@
-// GL2DSimpleBond: geometry built on the CPU once per load or geometry change, drawn with
-// the colour-map sets, filled or through the drawing library's thick-line stage.
+// GL2DSimpleBond: the drawing library's bond shapes with this processor's bond stages, value
+// table and geometry builder, and the group's box.
 #include "GL2DSimpleBond.h"
 
-#include "CGL2DSegmentLayout.h"
+#include "CGL2DBondShapes.h"
 #include "CGL2DSegmentThickLine.h"
 #include "CGL2DShaderProgram.h"
-#include "GL2DObjects.h"
 #include "GL2DSimpleBondGeometry.h"
 #include "GL2DSimpleColorMap.h"
 #include "GL2DSimpleShaderSources.h"
 
-#include <iostream>
-#include <new>
 #include <vector>
 
 namespace VOREX2DView
@@ -20,184 +17,73 @@ namespace VOREX2DView
 namespace
 {
 
-constexpr GLsizei kVertexStride = kSimpleBondVertexFloats * sizeof(float);
-
-void SetVertexAttributes()
+std::unique_ptr<CGL2DBondShapes> MakeBonds()
 {
-    for (GLuint attribute = 0; attribute < kSimpleBondVertexFloats; ++attribute)
-        GL2DFloatAttribute(attribute, 1, kVertexStride, attribute * sizeof(float));
+    return std::make_unique<CGL2DBondShapes>(
+        "GL2DSimpleBond", kSimpleBondFloats, kSimpleBondVertexFloats,
+        BuildSimpleColorMapSet(ShaderText::simple_bond_fill_vert, ShaderText::simple_vertcolor_frag, std::string(),
+                               GL2DSimpleValueTable::Bond),
+        BuildSimpleColorMapSet(ShaderText::simple_bond_line_vert, ColoredThickLineFragmentText(),
+                               ColoredThickLineGeometryText(), GL2DSimpleValueTable::Bond),
+        MakeSimpleColorBarState({1.0f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.5f}));
 }
 
-template <typename T> void UploadArray(GLenum target, const GL2DBuffer& buffer, const GL2DBuiltArray<T>& values)
+void Rebuild(CGL2DBondShapes& bonds)
 {
-    buffer.Bind(target);
-    glBufferData(target, static_cast<GLsizeiptr>(values.size() * sizeof(T)), values.data(), GL_STATIC_DRAW);
+    bonds.Rebuild([](const float* records, size_t count, const CGL2DBondShow& show) {
+        return BuildSimpleBondArrays(records, count, show.geometry, show.lengthScale, show.widthScale);
+    });
 }
 
 } // namespace
 
-struct GL2DSimpleBond::Impl
-{
-    GL2DVertexArray quadVertexArray;
-    GL2DBuffer quadVertexBuffer;
-    GL2DBuffer fillIndexBuffer;
-    GL2DBuffer outlineIndexBuffer;
-    GL2DVertexArray lineVertexArray;
-    GL2DBuffer lineVertexBuffer;
-    int bondCount = 0;
-    // Bonds in the buffers of the current geometry (0 after a failed rebuild).
-    int builtCount = 0;
-    GL2DSimpleBondShow show;
-    float lineWidth = 1.0f;
-    glm::vec2 viewportSize{1.0f, 1.0f};
-    GL2DProgramSet fillPrograms;
-    GL2DProgramSet linePrograms;
-    CGL2DColorBarState colorBar = MakeSimpleColorBarState({1.0f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.5f});
-    glm::vec2 aabbMin{0.0f}, aabbMax{0.0f};
-    std::vector<float> data;
-
-    Impl()
-    {
-        fillPrograms = BuildSimpleColorMapSet(ShaderText::simple_bond_fill_vert, ShaderText::simple_vertcolor_frag,
-                                              std::string(), GL2DSimpleValueTable::Bond);
-        linePrograms = BuildSimpleColorMapSet(ShaderText::simple_bond_line_vert, ColoredThickLineFragmentText(),
-                                              ColoredThickLineGeometryText(), GL2DSimpleValueTable::Bond);
-    }
-
-    void Rebuild();
-};
-
-void GL2DSimpleBond::Impl::Rebuild()
-{
-    const size_t count = data.size() / kSimpleBondFloats;
-    bondCount = static_cast<int>(count);
-    builtCount = 0;
-    if (count == 0)
-        return;
-    GL2DSimpleBondArrays arrays;
-    try
-    {
-        arrays = BuildSimpleBondArrays(data.data(), count, show.geometry, show.lengthScale, show.widthScale);
-    }
-    catch (const std::bad_alloc&)
-    {
-        std::cout << "GL2DSimpleBond: not enough memory for the geometry of " << count << " bonds; they are not drawn"
-                  << std::endl;
-        return;
-    }
-    if (show.geometry == GL2DSimpleBondGeometryKind::CentreLines)
-    {
-        lineVertexArray.Bind();
-        UploadArray(GL_ARRAY_BUFFER, lineVertexBuffer, arrays.vertices);
-        SetVertexAttributes();
-    }
-    else
-    {
-        quadVertexArray.Bind();
-        UploadArray(GL_ARRAY_BUFFER, quadVertexBuffer, arrays.vertices);
-        SetVertexAttributes();
-        glBindVertexArray(0);
-        UploadArray(GL_ELEMENT_ARRAY_BUFFER, fillIndexBuffer, arrays.fillIndices);
-        UploadArray(GL_ELEMENT_ARRAY_BUFFER, outlineIndexBuffer, arrays.outlineIndices);
-    }
-    glBindVertexArray(0);
-    builtCount = bondCount;
-}
-
-GL2DSimpleBond::GL2DSimpleBond() : m_impl(std::make_unique<Impl>()) {}
+GL2DSimpleBond::GL2DSimpleBond() : m_bonds(MakeBonds()) {}
 
 GL2DSimpleBond::~GL2DSimpleBond() = default;
 
 void GL2DSimpleBond::LoadViewData(int floatCount, const float* data)
 {
-    Impl& d = *m_impl;
-    const size_t count = LayerRecordCount(floatCount, data, kSimpleBondFloats);
-    if (count == 0)
-    {
-        d.bondCount = d.builtCount = 0;
-        d.aabbMin = d.aabbMax = glm::vec2(0.0f);
-        std::vector<float>().swap(d.data);
-        return;
-    }
-    try
-    {
-        d.data.assign(data, data + count * kSimpleBondFloats);
-    }
-    catch (const std::bad_alloc&)
-    {
-        std::cout << "GL2DSimpleBond: not enough memory for " << count << " bonds; they are not drawn" << std::endl;
-        d.data.clear();
-        d.bondCount = d.builtCount = 0;
-        return;
-    }
-    SimpleBondBox(d.data.data(), count, d.aabbMin, d.aabbMax);
-    d.Rebuild();
+    // Without the memory for the copy the box stays that of the last load.
+    if (m_bonds->KeepRecords(floatCount, data))
+        SimpleBondBox(m_bonds->Records(), m_bonds->RecordCount(), m_aabbMin, m_aabbMax);
+    Rebuild(*m_bonds);
 }
 
-void GL2DSimpleBond::RenderBond(glm::mat4& projection, glm::mat4& model)
-{
-    Impl& d = *m_impl;
-    if (d.builtCount == 0 || !d.show.geoShow)
-        return;
-    const bool lines = d.show.geometry == GL2DSimpleBondGeometryKind::CentreLines;
-    const bool thick = lines || d.show.outline;
-    CGL2DShaderProgram& program =
-        BindSimpleColorMapProgram(thick ? d.linePrograms : d.fillPrograms, d.colorBar, projection, model);
-    if (thick)
-    {
-        program.SetUniformValue("u_viewportSize", d.viewportSize);
-        program.SetUniformValue("u_thickness", static_cast<double>(d.lineWidth));
-    }
-    if (lines)
-    {
-        d.lineVertexArray.Bind();
-        glDrawArrays(GL_LINES, 0, 2 * d.builtCount);
-    }
-    else
-    {
-        d.quadVertexArray.Bind();
-        const GL2DBuffer& indices = d.show.outline ? d.outlineIndexBuffer : d.fillIndexBuffer;
-        indices.Bind(GL_ELEMENT_ARRAY_BUFFER);
-        glDrawElements(d.show.outline ? GL_LINES : GL_TRIANGLES, (d.show.outline ? 8 : 6) * d.builtCount,
-                       GL_UNSIGNED_INT, nullptr);
-    }
-    glBindVertexArray(0);
-    program.UnBind();
-}
+void GL2DSimpleBond::RenderBond(glm::mat4& projection, glm::mat4& model) { m_bonds->Render(projection, model); }
 
 void GL2DSimpleBond::SetShowBond(int mode, float lengthScale, float widthScale)
 {
-    if (m_impl->show.SetShowBond(mode, lengthScale, widthScale))
-        m_impl->Rebuild();
+    if (m_bonds->Show().SetShowBond(mode, lengthScale, widthScale))
+        Rebuild(*m_bonds);
 }
 
 void GL2DSimpleBond::SetColorBarMode(int colorMap, int valueType, int segmentNums, int segmentMode)
 {
-    SetSimpleColorBarMode(m_impl->colorBar, colorMap, valueType, segmentNums, segmentMode);
+    SetSimpleColorBarMode(m_bonds->ColorBar(), colorMap, valueType, segmentNums, segmentMode);
 }
 
-void GL2DSimpleBond::SetColorBarValue(float min, float max) { m_impl->colorBar.SetColorBarValue(min, max); }
+void GL2DSimpleBond::SetColorBarValue(float min, float max) { m_bonds->ColorBar().SetColorBarValue(min, max); }
 
-void GL2DSimpleBond::SetSelectedColor(const glm::vec3& color) { m_impl->colorBar.selectedColor = color; }
+void GL2DSimpleBond::SetSelectedColor(const glm::vec3& color) { m_bonds->ColorBar().selectedColor = color; }
 
-void GL2DSimpleBond::SetUnSelectedColor(const glm::vec3& color) { m_impl->colorBar.unselectedColor = color; }
+void GL2DSimpleBond::SetUnSelectedColor(const glm::vec3& color) { m_bonds->ColorBar().unselectedColor = color; }
 
-void GL2DSimpleBond::SetLineWidth(float pixels) { m_impl->lineWidth = pixels; }
+void GL2DSimpleBond::SetLineWidth(float pixels) { m_bonds->SetLineWidth(pixels); }
 
-void GL2DSimpleBond::SetViewPortSize(const glm::vec2& size) { m_impl->viewportSize = size; }
+void GL2DSimpleBond::SetViewPortSize(const glm::vec2& size) { m_bonds->SetViewPortSize(size); }
 
-void GL2DSimpleBond::SetGeoShow(bool show) { m_impl->show.geoShow = show; }
+void GL2DSimpleBond::SetGeoShow(bool show) { m_bonds->Show().geoShow = show; }
 
-bool GL2DSimpleBond::GetGeoShow() const { return m_impl->show.geoShow; }
+bool GL2DSimpleBond::GetGeoShow() const { return m_bonds->Show().geoShow; }
 
-int GL2DSimpleBond::GetColorType() const { return m_impl->colorBar.programIndex; }
+int GL2DSimpleBond::GetColorType() const { return m_bonds->ColorBar().programIndex; }
 
-bool GL2DSimpleBond::HasData() const { return m_impl->bondCount != 0; }
+bool GL2DSimpleBond::HasData() const { return m_bonds->RecordCount() != 0; }
 
 void GL2DSimpleBond::GetAABB(glm::vec2& min, glm::vec2& max) const
 {
-    min = m_impl->aabbMin;
-    max = m_impl->aabbMax;
+    min = m_aabbMin;
+    max = m_aabbMax;
 }
 
 void GL2DSimpleBond::OpenRandomColor(bool) {}

@@ -1,6 +1,7 @@
 // GL2DSimpleBond: draws the bonds of one pre-processor bond group as contact quads, scaled
 // rectangles or centre lines, quads filled or as thick outlines, coloured by selection
-// state or through the colour bar.
+// state or through the colour bar: the drawing library's bond shapes (CGL2DBondShapes)
+// with this processor's record, value table and geometry builder.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -9,6 +10,8 @@
 
 namespace VOREX2DView
 {
+
+class CGL2DBondShapes;
 
 // Created, fed, drawn and destroyed with the view's context current; the destructor
 // deletes the vertex arrays, buffers and programs. Not copyable. No call throws.
@@ -44,8 +47,9 @@ public:
     void LoadTestData();
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> m_impl;
+    std::unique_ptr<CGL2DBondShapes> m_bonds;
+    glm::vec2 m_aabbMin{0.0f};
+    glm::vec2 m_aabbMax{0.0f};
 };
 
 } // namespace VOREX2DView

@@ -20,11 +20,6 @@ void PutVertex(float* out, const float* bond, float x, float y)
         out[2 + k] = bond[6 + k];
 }
 
-bool FactorChanged(float stored, float wanted)
-{
-    return !(std::fabs(static_cast<double>(stored) - static_cast<double>(wanted)) < 1e-6);
-}
-
 } // namespace
 
 GL2DSimpleBondArrays BuildSimpleBondArrays(const float* bonds, size_t bondCount, GL2DSimpleBondGeometryKind kind,
@@ -91,41 +86,6 @@ void SimpleBondBox(const float* bonds, size_t bondCount, glm::vec2& min, glm::ve
     box.ZeroIfEmpty();
     min = box.min;
     max = box.max;
-}
-
-bool GL2DSimpleBondShow::SetShowBond(int mode, float length, float width)
-{
-    using Kind = GL2DSimpleBondGeometryKind;
-    if (mode < 0 || mode > 4)
-    {
-        geoShow = false;
-        return false;
-    }
-    geoShow = true;
-    const Kind before = geometry;
-    bool rebuild = false;
-    switch (mode)
-    {
-    case 0:
-    case 1:
-        geometry = Kind::ContactQuads;
-        outline = mode == 1;
-        rebuild = before != geometry;
-        break;
-    case 2:
-    case 3:
-        geometry = Kind::ScaledRectangles;
-        outline = mode == 3;
-        rebuild = before != geometry || FactorChanged(lengthScale, length) || FactorChanged(widthScale, width);
-        lengthScale = length;
-        widthScale = width;
-        break;
-    default:
-        geometry = Kind::CentreLines;
-        rebuild = before != geometry;
-        break;
-    }
-    return rebuild;
 }
 
 } // namespace VOREX2DView

@@ -1,7 +1,8 @@
 // CPU side of the pre-processor's bond drawing: the vertices and indices of the three bond
-// geometries (11 floats per bond: x1, y1, R1, x2, y2, R2, Vx, Vy, Dx, Dy, Select), the box,
-// and the choice of geometry by display mode.
+// geometries (11 floats per bond: x1, y1, R1, x2, y2, R2, Vx, Vy, Dx, Dy, Select) and the box.
 #pragma once
+
+#include "CGL2DBondShapes.h"
 
 #include <glm/glm.hpp>
 
@@ -18,12 +19,9 @@ inline constexpr int kSimpleBondFloats = 11;
 // A vertex: PosX, PosY, then the bond's Vx, Vy, Dx, Dy, Select.
 inline constexpr int kSimpleBondVertexFloats = 7;
 
-enum class GL2DSimpleBondGeometryKind
-{
-    ContactQuads = 0,
-    ScaledRectangles = 1,
-    CentreLines = 2
-};
+// The geometries and the display-mode rule are the drawing library's.
+using GL2DSimpleBondGeometryKind = CGL2DBondShapeKind;
+using GL2DSimpleBondShow = CGL2DBondShow;
 
 // Leaves new elements uninitialised, so that sizing an array that the parallel pass
 // fills completely costs no serial zeroing (and its pages are first touched in parallel).
@@ -61,21 +59,5 @@ GL2DSimpleBondArrays BuildSimpleBondArrays(const float* bonds, size_t bondCount,
 
 // Box over both centres of every bond (radii not added); (0, 0)-(0, 0) for no bond.
 void SimpleBondBox(const float* bonds, size_t bondCount, glm::vec2& min, glm::vec2& max);
-
-// Geometry, fill or outline and visibility chosen by SetShowBond's mode.
-struct GL2DSimpleBondShow
-{
-    GL2DSimpleBondGeometryKind geometry = GL2DSimpleBondGeometryKind::ContactQuads;
-    float lengthScale = 1.0f;
-    float widthScale = 1.0f;
-    bool outline = false;
-    bool geoShow = true;
-
-    // Mode 0 filled contact quads, 1 outlined contact quads, 2 filled scaled rectangles,
-    // 3 outlined scaled rectangles, 4 centre lines, anything else hides. Returns whether
-    // the geometry must be rebuilt (another geometry, or a scale factor of modes 2 and 3
-    // changed by 1e-6 or more).
-    bool SetShowBond(int mode, float lengthScale, float widthScale);
-};
 
 } // namespace VOREX2DView

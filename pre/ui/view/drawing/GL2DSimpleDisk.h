@@ -1,6 +1,7 @@
 // GL2DSimpleDisk: draws the disks of one pre-processor disk group as filled circles,
 // coloured by selection state or through the colour bar by a per-disk quantity, and
-// reports their box and value ranges.
+// reports their box and value ranges: the drawing library's disk instances
+// (CGL2DDiskInstances) with this processor's record and value table.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -10,6 +11,9 @@
 
 namespace VOREX2DView
 {
+
+class CGL2DDiskInstances;
+struct GL2DSimpleDiskSummary;
 
 // Created, fed, drawn and destroyed with the view's context current; the destructor
 // deletes the vertex array, buffers and programs. Not copyable. No call throws.
@@ -44,8 +48,8 @@ public:
     void LoadTestData();
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> m_impl;
+    std::unique_ptr<CGL2DDiskInstances> m_disks;
+    std::unique_ptr<GL2DSimpleDiskSummary> m_summary;
 };
 
 } // namespace VOREX2DView

@@ -1,7 +1,10 @@
 // GL2DSimpleFixedLine: draws line objects (fixed lines, movable lines, bolts, joints) as
 // thick lines of a fixed width in pixels, coloured by each segment's selection flag, with
 // three black squares on the ends and the middle of every selected segment.
+// A segment band (CGL2DSegmentBand) over vertices of x, y and the select flag.
 #pragma once
+
+#include "CGL2DSegmentBand.h"
 
 #include <glm/glm.hpp>
 
@@ -12,7 +15,7 @@ namespace VOREX2DView
 
 // Created, fed, drawn and destroyed with the view's context current; the destructor
 // deletes the vertex array, buffer and program. Not copyable. No call throws.
-class GL2DSimpleFixedLine
+class GL2DSimpleFixedLine : public CGL2DBandLayer
 {
 public:
     GL2DSimpleFixedLine();
@@ -27,19 +30,10 @@ public:
 
     void SetSelectedColor(const glm::vec3& color);
     void SetUnSelectedColor(const glm::vec3& color);
-    void SetLineWidth(float pixels);
-    float GetLineWidth() const;
-    void SetViewPortSize(const glm::vec2& size);
     void SetGeoShow(bool show);
     bool GetGeoShow() const;
-    bool HasData() const;
-    void GetAABB(glm::vec2& min, glm::vec2& max) const;
     // One selected segment from (0, 0) to (5, 5).
     void LoadTestData();
-
-private:
-    struct Impl;
-    std::unique_ptr<Impl> m_impl;
 };
 
 } // namespace VOREX2DView

@@ -1,6 +1,9 @@
 // GL2DSimpleSegment: draws a plain segment set (line geometry, the view's auxiliary
 // segments) as thick lines of a fixed width in pixels in one colour.
+// A segment band (CGL2DSegmentBand) over the segments' own floats.
 #pragma once
+
+#include "CGL2DSegmentBand.h"
 
 #include <glm/glm.hpp>
 
@@ -11,7 +14,7 @@ namespace VOREX2DView
 
 // Created, fed, drawn and destroyed with the view's context current; the destructor
 // deletes the vertex array, buffer and program. Not copyable. No call throws.
-class GL2DSimpleSegment
+class GL2DSimpleSegment : public CGL2DBandLayer
 {
 public:
     GL2DSimpleSegment();
@@ -26,21 +29,16 @@ public:
 
     void SetSegmentColor(const glm::vec3& color);
     glm::vec3 GetSegmentColor() const;
-    void SetLineWidth(float pixels);
-    float GetLineWidth() const;
-    void SetViewPortSize(const glm::vec2& size);
     void SetSegmentShow(bool show);
     bool GetSegmentShow() const;
     void SetGeoShow(bool show);
     bool GetGeoShow() const;
-    bool HasData() const;
-    void GetAABB(glm::vec2& min, glm::vec2& max) const;
     // One segment from (0, 0) to (5, 5).
     void LoadTestData();
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> m_impl;
+    bool m_segmentShow = true;
+    bool m_geoShow = true;
 };
 
 } // namespace VOREX2DView

@@ -1,7 +1,7 @@
 // Showing tree objects on the real view (Xvfb, Mesa, framebuffer read back): add, update,
 // remove and clear from property maps; ids, stores and global-style sets; the fit; the
 // micro-crack layers; restyling by the colour settings; the colour bar; pixel probes; a drawable
-// added during a pan.
+// added during a pan; the whole view at 10^3 disks as its golden pictures.
 // The tables here are laid out by hand, one row a line.
 // clang-format off
 #include "COpenGLView2D.h"
@@ -16,6 +16,7 @@
 #include "GuiTestApp.h"
 #include "MGGraphicsWidget.h"
 #include "ViewDragDriver.h"
+#include "ViewPictures.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -28,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -642,4 +645,98 @@ TEST_F(PreViewObjects, OddVertexDataNeverBreaksTheView)
     View().grabFramebuffer();
     widget->ClearRenderObjects();
     EXPECT_FALSE(View().HasRenderData());
+}
+
+// ---- the whole view at 10^3 disks, pixel for pixel as its goldens (ViewPictures.h) ----
+
+namespace
+{
+using namespace ViewPictures;
+
+// The pile's disks of rows [firstRow, endRow): Cx, Cy, R, Vx, Vy, Dx, Dy, Select.
+Floats DiskRows(int firstRow, int endRow)
+{
+    Floats floats;
+    for (int row = firstRow; row < endRow; ++row)
+        for (int column = 0; column < kColumns; ++column)
+            floats << float(column) << float(row) << kRadius << VelocityX(column, row) << VelocityY(column, row)
+                   << DisplacementX(column, row) << DisplacementY(column, row) << (Selected(column, row) ? 1.0f : 0.0f);
+    return floats;
+}
+
+// x1, y1, R1, x2, y2, R2, Vx, Vy, Dx, Dy, Select.
+Floats BondFloats()
+{
+    Floats floats;
+    ForEachBond([&](int c1, int r1, int c2, int r2) {
+        floats << float(c1) << float(r1) << kRadius << float(c2) << float(r2) << kRadius << VelocityX(c1, r1)
+               << VelocityY(c1, r1) << DisplacementX(c1, r1) << DisplacementY(c1, r1) << (Selected(c2, r2) ? 1.0f : 0.0f);
+    });
+    return floats;
+}
+
+// The first `floatsPerRow` floats of each row: 5 for line objects (x1, y1, x2, y2, select),
+// 4 for segment sets (x1, y1, x2, y2).
+Floats RowFloats(const std::vector<std::vector<float>>& rows, int floatsPerRow)
+{
+    Floats floats;
+    for (const std::vector<float>& r : rows)
+        for (int k = 0; k < floatsPerRow; ++k)
+            floats << r[size_t(k)];
+    return floats;
+}
+
+// Every kind of drawable around and over the pile; returns the bond group's item.
+QVariantMap& AddPile(MGGraphicsWidget& widget, std::vector<QVariantMap>& items)
+{
+    const std::vector<std::vector<float>> outline{{-3, -3, 42, -3}, {42, -3, 42, 28}, {42, 28, -3, 28}, {-3, 28, -3, -3}};
+    const std::vector<QVariantMap> pile{
+        Item(0, RowFloats(outline, 4)),
+        Item(11, RowFloats(AreaRows(), 4)),
+        Item(1, RowFloats({{2, 12, 18, 22}, {18, 22, 30, 2}}, 4)),
+        Item(3, RowFloats(FixedRows(), 5)),
+        Item(4, RowFloats(MovableRows(), 5)),
+        Item(5, RowFloats(BoltRows(), 5)),
+        Item(6, DiskRows(0, 15)),
+        Item(7, DiskRows(15, kRows)),
+        Item(10, Floats{10, 26.5f, 0.8f, 0, 0, 0, 0, 0, 30, 26.5f, 0.8f, 0, 0, 0, 0, 1}),
+        Item(8, BondFloats())};
+    items = pile;
+    for (QVariantMap& item : items)
+        widget.AddRenderObject(item);
+    widget.FitModelToView();
+    return items.back();
+}
+} // namespace
+
+TEST_F(PreViewObjects, PileWithEveryDrawableInEachBondModeMatchesItsGoldens)
+{
+    REQUIRE_GL();
+    std::vector<QVariantMap> items;
+    QVariantMap& bonds = AddPile(*widget, items);
+    auto expectGolden = [this](const std::string& picture) {
+        EXPECT_TRUE(ViewPictures::MatchesGolden(View().grabFramebuffer(), ("pre_" + picture).c_str()));
+    };
+    auto showBonds = [&](int mode) {
+        widget->Settings().insert("BondShow", mode);
+        widget->Settings().insert("BondLineWidth", 3.0f);
+        widget->UpdateRenderObject(bonds);
+    };
+    expectGolden("selection");
+    const char* const modes[] = {"quads", "quad_outlines", "bars", "bar_outlines", "centre_lines"};
+    for (int mode = 0; mode < 5; ++mode) {
+        showBonds(mode);
+        expectGolden(modes[mode]);
+    }
+    // Disks and bonds coloured by their displacement.
+    QVariantMap& s = widget->Settings();
+    s.insert("ShowedPhysicalQuantity", 3);
+    s.insert("ColorBarValueMin", 0.0f);
+    s.insert("ColorBarValueMax", 0.6f);
+    widget->ApplyColorBarSettings();
+    expectGolden("colour_bar_centre_lines");
+    showBonds(1);
+    expectGolden("colour_bar_quad_outlines");
+    showBonds(0);
+    expectGolden("colour_bar_quads");
 }

@@ -1,7 +1,7 @@
 #version 330 core
-// Fixed lines: two vertices per segment, coloured by the segment's selection flag.
+// Selectable lines: two vertices per segment, coloured by the segment's selection flag.
 layout (location = 0) in vec2 aPos;
-layout (location = 1) in float Select;
+layout (location = 2) in float Select;
 
 uniform mat4 Projection;
 uniform mat4 Model;
