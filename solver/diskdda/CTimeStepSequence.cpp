@@ -226,7 +226,10 @@ int CTimeStepSequence::SubStepsOfStep() const
 {
     if (Kernel.d_DynamicLevel <= 1 || !(Arrays.MinRadiusCopy > 0.0))
         return 1;
-    const double travel = std::sqrt(MaxDiskSpeedSquared(Kernel)) * Arrays.TimeStepCopy;
+    // The last motion's largest speed (the velocities of the disks that move by the solution),
+    // or all the disks' before the first.
+    const double speed = Kernel.d_MaxSpeedSquared >= 0.0 ? Kernel.d_MaxSpeedSquared : MaxDiskSpeedSquared(Kernel);
+    const double travel = std::sqrt(speed) * Arrays.TimeStepCopy;
     const double reach = kSubStepTravelShare * Arrays.MinRadiusCopy;
     if (!(travel > reach))
         return 1;

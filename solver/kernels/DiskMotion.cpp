@@ -42,8 +42,9 @@ void MoveDisksKernel(CKernelArrays& s)
     const double dt = s.d_TimeStep;
     const double limit = s.d_RedetectDistanceSquared;
     int32_t redetect = 0;
-#pragma omp parallel for schedule(static) reduction(max                                                                \
-                                                    : redetect) num_threads(TeamForItems(n)) if (TeamForItems(n) > 1)
+    double speed = 0.0;
+#pragma omp parallel for schedule(static) reduction(max : redetect, speed) num_threads(TeamForItems(n))                \
+    if (TeamForItems(n) > 1)
     for (int64_t i = 0; i < n; ++i)
     {
         const double dx = s.d_DiskDisplacementX[i];
@@ -51,9 +52,12 @@ void MoveDisksKernel(CKernelArrays& s)
         const double dr = s.d_DiskRotation[i];
         if (level > 1)
         {
-            s.d_DiskVelocityX[i] = 2.0 * dx / dt - s.d_DiskVelocityX[i];
-            s.d_DiskVelocityY[i] = 2.0 * dy / dt - s.d_DiskVelocityY[i];
+            const double vx = 2.0 * dx / dt - s.d_DiskVelocityX[i];
+            const double vy = 2.0 * dy / dt - s.d_DiskVelocityY[i];
+            s.d_DiskVelocityX[i] = vx;
+            s.d_DiskVelocityY[i] = vy;
             s.d_DiskAngularVelocity[i] = 2.0 * dr / dt - s.d_DiskAngularVelocity[i];
+            speed = std::max(speed, vx * vx + vy * vy);
         }
         const double oldX = s.d_DiskX[i];
         const double oldY = s.d_DiskY[i];
@@ -90,6 +94,8 @@ void MoveDisksKernel(CKernelArrays& s)
     }
     if (redetect > 0 && s.d_RedetectFlag < 1)
         s.d_RedetectFlag = 1;
+    if (level > 1)
+        s.d_MaxSpeedSquared = speed;
 }
 
 void ComputeDiskCellsKernel(CKernelArrays& s)

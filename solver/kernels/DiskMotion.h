@@ -20,7 +20,8 @@ double ComputeMaxDisplacementIncrementSquared(CKernelArrays& state);
 double MaxDiskSpeedSquared(const CKernelArrays& state);
 
 // Per disk: at levels above 1 the velocity becomes 2·d/dt - v (the end-of-step velocity of the
-// step's constant acceleration), levels 0 and 1 keep it; centre += (dx, dy); a joint normal of a
+// step's constant acceleration) and d_MaxSpeedSquared the largest vx² + vy² of them, levels 0 and
+// 1 keep it; centre += (dx, dy); a joint normal of a
 // disk whose side code is beyond ±10 turns by dθ; the disk's micro-crack copies turn by dθ about
 // the old centre and follow it; the accumulated displacement grows by (dx, dy), and when its
 // length passes the re-detection distance (strictly) d_RedetectFlag becomes 1.

@@ -180,6 +180,7 @@ void AllocateValidated(CKernelArrays& s, const CKernelSizes& z)
     s.d_LineContactCount = 0;
 
     s.d_RedetectFlag = 1;
+    s.d_MaxSpeedSquared = -1.0;
     s.d_MaxDisplacementIncrementSquared = s.d_RedetectDistanceSquared;
     s.d_EscapedDiskCount = 0;
 

@@ -128,6 +128,9 @@ struct CKernelArrays
     int32_t d_DynamicLevel = 0;
     int32_t d_StopMode = 0;
     int32_t d_RedetectFlag = 1;
+    // Largest vx² + vy² the last disk motion left (MoveDisksKernel at levels above 1); below 0
+    // before the first.
+    double d_MaxSpeedSquared = -1.0;
     int32_t d_ContactStateChanged = 1;
     // Contacts the last open-close check left unsettled: closed from a gap in this step, their
     // spring stretched at the trial solution and not opened again because their change cap was
