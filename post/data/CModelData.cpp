@@ -191,7 +191,7 @@ bool CModelData::OpenFile(const std::string& path)
         return false;
     }
     std::string error;
-    if (!ParseHeader(header, error))
+    if (!ReadHeader(header, error))
     {
         RefuseFile("无法解析文件：文件头数据已损坏。\n" + error);
         return false;

@@ -1,4 +1,4 @@
-// CModelData: loading one frame of the open file and the per-disk first-index tables.
+// CModelData: loading one frame of the open file and building its per-disk first-index tables.
 //
 // A frame is parsed twice over the same block: a checking pass that reads every value, checks
 // every count against the bytes left and every index against the header's element counts, and
@@ -47,7 +47,7 @@ bool CModelData::LoadFrame(qint64 FrameIndex)
         return false;
     }
     std::string error;
-    if (!ParseFrame(data, size, error))
+    if (!ReadFrame(data, size, error))
     {
         m_strFrameError = "帧 " + std::to_string(FrameIndex) + " 数据已损坏：" + error;
         return false;
@@ -56,11 +56,14 @@ bool CModelData::LoadFrame(qint64 FrameIndex)
     return true;
 }
 
-bool CModelData::ParseFrame(const char* data, std::size_t size, std::string& error)
+bool CModelData::ReadFrame(const char* data, std::size_t size, std::string& error)
 {
     // The frame's bytes go into a stream kept between frames, so its buffer is reused.
     m_frameStream.Assign(data, size);
-    return ParseFramePass(m_frameStream, false, error) && ParseFramePass(m_frameStream, true, error);
+    if (!ParseFramePass(m_frameStream, false, error) || !ParseFramePass(m_frameStream, true, error))
+        return false;
+    BuildDiskTables();
+    return true;
 }
 
 bool CModelData::ParseFramePass(CDataStream& frame, bool apply, std::string& error)
@@ -226,37 +229,24 @@ void CModelData::BuildDiskInitialBondOffsets()
     BuildOffsets(m_Header.DiskInitialBondStart, r.data(), CountOf(r), [](const CPostBond& b) { return b.Disk1; });
 }
 
-void CModelData::BuildDiskBondOffsets()
+// The five per-disk tables of the loaded frame, built with the frame so that every reader of
+// the model finds them describing the frame it reads.
+void CModelData::BuildDiskTables()
 {
-    const std::vector<CPostBondState>& r = m_Frame.Bonds;
-    BuildOffsets(m_Frame.DiskBondStart, r.data(), CountOf(r), [](const CPostBondState& b) { return b.Disk1; });
-}
-
-void CModelData::BuildDiskParticleContactOffsets()
-{
-    const std::vector<CPostParticleContact>& r = m_Frame.PPContacts;
-    BuildOffsets(m_Frame.DiskPPContactStart, r.data(), CountOf(r),
+    const auto& bonds = m_Frame.Bonds;
+    BuildOffsets(m_Frame.DiskBondStart, bonds.data(), CountOf(bonds), [](const CPostBondState& b) { return b.Disk1; });
+    const auto& pp = m_Frame.PPContacts;
+    BuildOffsets(m_Frame.DiskPPContactStart, pp.data(), CountOf(pp),
                  [](const CPostParticleContact& c) { return c.Disk1; });
-}
-
-void CModelData::BuildDiskFixedLineContactOffsets()
-{
-    const std::vector<CPostFixedLineContact>& r = m_Frame.PFLContacts;
-    BuildOffsets(m_Frame.DiskPFLContactStart, r.data(), CountOf(r),
+    const auto& pfl = m_Frame.PFLContacts;
+    BuildOffsets(m_Frame.DiskPFLContactStart, pfl.data(), CountOf(pfl),
                  [](const CPostFixedLineContact& c) { return c.Disk; });
-}
-
-void CModelData::BuildDiskMovableLineContactOffsets()
-{
-    const std::vector<CPostMovableLineContact>& r = m_Frame.PMLContacts;
-    BuildOffsets(m_Frame.DiskPMLContactStart, r.data(), CountOf(r),
+    const auto& pml = m_Frame.PMLContacts;
+    BuildOffsets(m_Frame.DiskPMLContactStart, pml.data(), CountOf(pml),
                  [](const CPostMovableLineContact& c) { return c.Disk; });
-}
-
-void CModelData::BuildDiskMicroCrackOffsets()
-{
-    const std::vector<CPostMicroCrack>& r = m_Frame.MicroCracks;
-    BuildOffsets(m_Frame.DiskMicroCrackStart, r.data(), CountOf(r), [](const CPostMicroCrack& c) { return c.Disk; });
+    const auto& cracks = m_Frame.MicroCracks;
+    BuildOffsets(m_Frame.DiskMicroCrackStart, cracks.data(), CountOf(cracks),
+                 [](const CPostMicroCrack& c) { return c.Disk; });
 }
 
 int FindHeaderBond(const CPostHeader& header, int disk1, int disk2)

@@ -54,8 +54,6 @@ void ParseFrameAndPack(CModelData& model, const std::uint8_t* data, std::size_t 
     for (int i = 0; i < model.Header().DiskCount(); ++i)
         model.Header().Disks[i].Selected = i % 2;
     model.RebuildSelectedDiskList();
-    model.BuildDiskBondOffsets();
-    model.BuildDiskParticleContactOffsets();
     for (auto writer : {WriteDiskText, WriteDiskGText, WriteDisk2Stream, WriteDiskG2Stream, WriteDiskF2Stream})
     {
         QByteArray bytes;
@@ -68,9 +66,6 @@ void ParseFrameAndPack(CModelData& model, const std::uint8_t* data, std::size_t 
         __builtin_trap();
 
     // The current-frame text exports, the line forces and the model file.
-    model.BuildDiskMicroCrackOffsets();
-    model.BuildDiskFixedLineContactOffsets();
-    model.BuildDiskMovableLineContactOffsets();
     model.Selection().SelectedBolts.clear();
     for (int i = 0; i < CountOf(model.Header().Bolts); ++i)
         model.Selection().SelectedBolts.push_back(i);
