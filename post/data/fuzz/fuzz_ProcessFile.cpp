@@ -59,7 +59,7 @@ void ParseFrameAndPack(CModelData& model, const std::uint8_t* data, std::size_t 
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        if (!writer(buffer, model))
+        if (!writer(buffer, model.Values()))
             __builtin_trap(); // a buffer never refuses bytes
     }
     if (BuildDiskC2Bytes(model.Values()).Size() < 10)
