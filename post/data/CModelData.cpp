@@ -59,6 +59,7 @@ void CModelData::ClearModel()
     m_Header = CPostHeader{};
     m_Header.TaskDataBlock = std::move(taskDataBlock);
     m_Frame = CPostFrame{};
+    m_frameIndexed = true; // no frame, no tables
     m_Selection.ClearElements();
     m_lTotalFrames = 0;
     m_lCurrentFrame = 0;

@@ -5,9 +5,10 @@
 // selection value (PostModelValues.h), and one packed float buffer per view layer. The selection
 // operations and exports read and write the values through Header(), Frame() and Selection();
 // every list there carries its own count. Outside this library the three values are read-only:
-// they change only through the model's operations, and a frame load builds the frame's per-disk
-// tables with it, so a reader always finds them describing the loaded frame. The model asks the
-// user nothing: its operations take
+// they change only through the model's operations. The per-disk tables of the loaded frame are
+// the model's own: a frame load leaves them to be built on their first read through Frame() or
+// Values(), so a reader always finds them describing the loaded frame and a replay that reads
+// none builds none. The model asks the user nothing: its operations take
 // the path or the values a dialog accepted (the window's CModelDataController asks first), and
 // report their outcome as notices through the prompt. Every operation runs on the GUI thread;
 // the view-layer packing uses OpenMP loops inside a call.
@@ -171,14 +172,22 @@ public:
     // The selected elements, the selection and cutting shapes and the selection dialogs' values.
     const CPostSelection& Selection() const { return m_Selection; }
     // The loaded frame's step, time, bonds, contacts, micro-cracks and per-disk tables.
-    const CPostFrame& Frame() const { return m_Frame; }
+    const CPostFrame& Frame() const
+    {
+        IndexFrame();
+        return m_Frame;
+    }
 #ifdef VOREX_POSTDATA_EDIT
     // For this library's tests, benchmarks and fuzz target only (the definition comes with the
     // vorex_postdata_edit target): writable values for scenes built by hand, the parsers on an
     // in-memory block, and the per-disk tables built again after the lists were edited by hand.
     CPostHeader& Header() { return m_Header; }
     CPostSelection& Selection() { return m_Selection; }
-    CPostFrame& Frame() { return m_Frame; }
+    CPostFrame& Frame()
+    {
+        IndexFrame();
+        return m_Frame;
+    }
     // ParseHeader reads the header values that follow the version text, from the block's read
     // position; it fills the model only when the whole header is sound, otherwise it returns
     // false with the reason and the model is unchanged. ParseFrame is LoadFrame's parse of one
@@ -189,11 +198,16 @@ public:
     {
         BuildDiskInitialBondOffsets();
         BuildDiskTables();
+        m_frameIndexed = true;
     }
 #endif
     // The three values as the exports read them (the disk-file writers, the current-frame
     // quantities and the line forces take this view).
-    CPostValues Values() const { return {m_Header, m_Frame, m_Selection}; }
+    CPostValues Values() const
+    {
+        IndexFrame();
+        return {m_Header, m_Frame, m_Selection};
+    }
 
     // Calculation-process subset export (CModelDataSubsetExport.h): writes the chosen part of
     // the open file as a new process file under a modal progress, reports through the prompt,
@@ -339,6 +353,8 @@ private:
     // frame's bonds, contacts and micro-cracks when a frame is read.
     void BuildDiskInitialBondOffsets();
     void BuildDiskTables();
+    // Builds the loaded frame's tables when a load has left them to be built (GUI thread).
+    void IndexFrame() const;
     int RebuildSelectedFixedLineList();
     int RebuildSelectedMovableLineList();
     int RebuildSelectedBoltList();
@@ -391,6 +407,7 @@ private:
     CCalculationProcessFileReader m_FileReader;
     CPostHeader m_Header;
     CPostFrame m_Frame;
+    mutable bool m_frameIndexed = true; // false from a frame load to the first read of its tables
     CPostSelection m_Selection;
     std::array<ViewDataBuffer, kViewLayerCount> m_ViewData;
     std::vector<int> m_vIntactBoltScratch, m_vBrokenBoltScratch; // reused by the bolt packing

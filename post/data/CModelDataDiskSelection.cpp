@@ -235,7 +235,7 @@ void CModelData::SelectDisksByBondCount(int bondCount)
 {
     if (!Require(Requirement::Bonds))
         return;
-    ReportSelection(DiskSelections::ByBondCount(m_Header, m_Frame, m_Selection, bondCount));
+    ReportSelection(DiskSelections::ByBondCount(m_Header, Frame(), m_Selection, bondCount));
 }
 
 void CModelData::SetSelectedDiskGroup(int groupId)

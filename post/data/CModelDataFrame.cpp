@@ -62,7 +62,7 @@ bool CModelData::ReadFrame(const char* data, std::size_t size, std::string& erro
     m_frameStream.Assign(data, size);
     if (!ParseFramePass(m_frameStream, false, error) || !ParseFramePass(m_frameStream, true, error))
         return false;
-    BuildDiskTables();
+    m_frameIndexed = false;
     return true;
 }
 
@@ -206,20 +206,36 @@ void CModelData::ReadFrameBolts(CFieldReader& r, bool apply)
 
 // Entry d of the table is the first record of disk d, so disk d's records are
 // [table[d], table[d + 1]). Records are expected in ascending disk order, as the solver writes
-// them; a record out of order ends its disk's run early.
+// them; the table covers the leading records in that order, and a record out of order ends the
+// runs of its disk and of every later disk (they stay empty).
+//
+// Entry d is the number of covered records of disks before d: record k is the first of every
+// disk after its predecessor's and up to its own, the end of the covered records the first of
+// every disk after the last one's. Each entry is written once, in two parallel passes over the
+// records, so the table is the same at any thread count.
 template <class Record, class DiskOf>
 void CModelData::BuildOffsets(std::vector<int>& table, const Record* records, int count, DiskOf diskOf)
 {
     const int n = m_Header.DiskCount();
     if (n < 0)
         return;
-    table.assign(static_cast<std::size_t>(n) + 1, 0);
-    int j = 0;
-    for (int d = 0; d <= n; ++d)
+    table.resize(static_cast<std::size_t>(n) + 1);
+    int covered = count;
+#pragma omp parallel for reduction(min : covered)
+    for (int k = 0; k < count; ++k)
     {
-        table[d] = j;
-        while (j < count && diskOf(records[j]) == d)
-            ++j;
+        const int previous = k > 0 ? diskOf(records[k - 1]) : 0;
+        if (diskOf(records[k]) < previous)
+            covered = std::min(covered, k);
+    }
+    int* const start = table.data();
+#pragma omp parallel for schedule(dynamic, 4096)
+    for (int k = 0; k <= covered; ++k)
+    {
+        const int from = k > 0 ? std::min(diskOf(records[k - 1]), n) + 1 : 0;
+        const int to = k < covered ? std::min(diskOf(records[k]), n) : n;
+        for (int d = from; d <= to; ++d)
+            start[d] = k;
     }
 }
 
@@ -229,8 +245,17 @@ void CModelData::BuildDiskInitialBondOffsets()
     BuildOffsets(m_Header.DiskInitialBondStart, r.data(), CountOf(r), [](const CPostBond& b) { return b.Disk1; });
 }
 
-// The five per-disk tables of the loaded frame, built with the frame so that every reader of
-// the model finds them describing the frame it reads.
+// The five per-disk tables of the loaded frame. Built on their first read rather than with the
+// frame: each is a pass over its records, which a replay that reads no table would pay per frame.
+void CModelData::IndexFrame() const
+{
+    if (m_frameIndexed)
+        return;
+    // The model itself is never const while a frame is loaded (only a load clears the flag).
+    const_cast<CModelData*>(this)->BuildDiskTables();
+    m_frameIndexed = true;
+}
+
 void CModelData::BuildDiskTables()
 {
     const auto& bonds = m_Frame.Bonds;
