@@ -59,6 +59,7 @@ void CModelData::ClearModel()
     m_Header = CPostHeader{};
     m_Header.TaskDataBlock = std::move(taskDataBlock);
     m_Frame = CPostFrame{};
+    m_frameIndexed = true; // no frame, no tables
     m_Selection.ClearElements();
     m_lTotalFrames = 0;
     m_lCurrentFrame = 0;
@@ -191,7 +192,7 @@ bool CModelData::OpenFile(const std::string& path)
         return false;
     }
     std::string error;
-    if (!ParseHeader(header, error))
+    if (!ReadHeader(header, error))
     {
         RefuseFile("无法解析文件：文件头数据已损坏。\n" + error);
         return false;

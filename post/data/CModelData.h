@@ -4,7 +4,11 @@
 // lists of the file header), one frame value (the element states of the one loaded frame), one
 // selection value (PostModelValues.h), and one packed float buffer per view layer. The selection
 // operations and exports read and write the values through Header(), Frame() and Selection();
-// every list there carries its own count. The model asks the user nothing: its operations take
+// every list there carries its own count. Outside this library the three values are read-only:
+// they change only through the model's operations. The per-disk tables of the loaded frame are
+// the model's own: a frame load leaves them to be built on their first read through Frame() or
+// Values(), so a reader always finds them describing the loaded frame and a replay that reads
+// none builds none. The model asks the user nothing: its operations take
 // the path or the values a dialog accepted (the window's CModelDataController asks first), and
 // report their outcome as notices through the prompt. Every operation runs on the GUI thread;
 // the view-layer packing uses OpenMP loops inside a call.
@@ -83,7 +87,6 @@ public:
         Bolt,
     };
     static constexpr int kViewLayerCount = 11;
-    static const char* ViewLayerName(ViewLayer layer);
 
     CModelData();
     ~CModelData() override;
@@ -140,20 +143,11 @@ public:
     // is reported and leaves no file open. True when the file is open afterwards.
     bool OpenFile(const std::string& path);
 
-    // Parses one frame block into the frame fields. On failure nothing changes and the reason
-    // is in LastFrameError().
+    // Parses one frame block into the frame fields and builds the frame's per-disk tables. On
+    // failure nothing changes and the reason is in LastFrameError().
     bool LoadFrame(qint64 FrameIndex);
     const std::string& LastFrameError() const { return m_strFrameError; }
     void UpdateViewData(const std::string& strDataType);
-    void ClearModel();
-
-    // Header and frame parsers on an in-memory block (used by the open and by the fuzz target).
-    // ParseHeader reads the header values that follow the version text, from the block's read
-    // position; it fills the model only when the whole header is sound, otherwise it returns
-    // false with the reason and the model is unchanged. ParseFrame is LoadFrame's parse of one
-    // frame block, with the same all-or-nothing rule.
-    bool ParseHeader(const CDataStream& block, std::string& error);
-    bool ParseFrame(const char* data, std::size_t size, std::string& error);
 
     bool HasParticleVelocityData() const { return HasQuantity("ParticleVelocity"); }
     bool HasParticleDisplacementIncrementData() const { return HasQuantity("ParticleDisplacementIncrement"); }
@@ -165,15 +159,9 @@ public:
     bool HasParticleMicroCrackData() const { return HasQuantity("ParticleMicroCrack"); }
     bool HasMovableLineVelocityData() const { return HasQuantity("MovableLineVelocity"); }
 
-    void BuildDiskInitialBondOffsets();
-    void BuildDiskBondOffsets();
     // The first header bond listed under disk1 whose second disk is disk2, or -1. A frame bond
     // without one has no stiffness or strength values.
     int FindHeaderBond(int disk1, int disk2) const;
-    void BuildDiskParticleContactOffsets();
-    void BuildDiskFixedLineContactOffsets();
-    void BuildDiskMovableLineContactOffsets();
-    void BuildDiskMicroCrackOffsets();
 
     const ViewDataBuffer& GetViewData(ViewLayer layer) const { return m_ViewData[static_cast<int>(layer)]; }
     const CCalculationProcessFileReader& GetFileReader() const { return m_FileReader; }
@@ -181,16 +169,45 @@ public:
     // The run settings and elements of the open file's header; the disks, lines and bolts hold
     // their state in the loaded frame.
     const CPostHeader& Header() const { return m_Header; }
-    CPostHeader& Header() { return m_Header; }
     // The selected elements, the selection and cutting shapes and the selection dialogs' values.
     const CPostSelection& Selection() const { return m_Selection; }
+    // The loaded frame's step, time, bonds, contacts, micro-cracks and per-disk tables.
+    const CPostFrame& Frame() const
+    {
+        IndexFrame();
+        return m_Frame;
+    }
+#ifdef VOREX_POSTDATA_EDIT
+    // For this library's tests, benchmarks and fuzz target only (the definition comes with the
+    // vorex_postdata_edit target): writable values for scenes built by hand, the parsers on an
+    // in-memory block, and the per-disk tables built again after the lists were edited by hand.
+    CPostHeader& Header() { return m_Header; }
     CPostSelection& Selection() { return m_Selection; }
-    // The loaded frame's step, time, bonds, contacts and micro-cracks.
-    const CPostFrame& Frame() const { return m_Frame; }
-    CPostFrame& Frame() { return m_Frame; }
+    CPostFrame& Frame()
+    {
+        IndexFrame();
+        return m_Frame;
+    }
+    // ParseHeader reads the header values that follow the version text, from the block's read
+    // position; it fills the model only when the whole header is sound, otherwise it returns
+    // false with the reason and the model is unchanged. ParseFrame is LoadFrame's parse of one
+    // frame block, with the same all-or-nothing rule.
+    bool ParseHeader(const CDataStream& block, std::string& error) { return ReadHeader(block, error); }
+    bool ParseFrame(const char* data, std::size_t size, std::string& error) { return ReadFrame(data, size, error); }
+    void RebuildDiskTables()
+    {
+        BuildDiskInitialBondOffsets();
+        BuildDiskTables();
+        m_frameIndexed = true;
+    }
+#endif
     // The three values as the exports read them (the disk-file writers, the current-frame
     // quantities and the line forces take this view).
-    CPostValues Values() const { return {m_Header, m_Frame, m_Selection}; }
+    CPostValues Values() const
+    {
+        IndexFrame();
+        return {m_Header, m_Frame, m_Selection};
+    }
 
     // Calculation-process subset export (CModelDataSubsetExport.h): writes the chosen part of
     // the open file as a new process file under a modal progress, reports through the prompt,
@@ -226,8 +243,6 @@ public:
     void SelectDisksByCoordinateSpan(const SpanParameters& span);
     void SelectDisksByCircle(const CircleParameters& circle);
     void SelectDisksByRadiusRange(const RadiusRangeParameters& range);
-    // Mode 0 coordinate span, 1 circle, 2 radius range, with the stored values and options.
-    void SelectDisksInRegion(int mode);
     void SelectDisksByGroupRange(const GroupRangeParameters& range);
     void SelectDisksByBondCount(int bondCount);
     void SetSelectedDiskGroup(int groupId);
@@ -249,11 +264,8 @@ public:
     void SelectBoltsInRectangle(double xa, double ya, double xb, double yb, bool add);
     void SelectBoltsInCircle(double cx, double cy, double radius, bool add);
     void SelectBoltsInPolygon(const std::vector<double>& edges, bool add);
-    // Each rebuilds its list from the flags in index order and returns the new size.
+    // Rebuilds the selected-disk list from the flags in index order and returns its size.
     int RebuildSelectedDiskList();
-    int RebuildSelectedFixedLineList();
-    int RebuildSelectedMovableLineList();
-    int RebuildSelectedBoltList();
 
     // Selection of bolts and lines with the values of the "设置选择方式" dialog.
     void SelectElements(ElementKind kind, const ElementSelectionParameters& parameters);
@@ -284,7 +296,7 @@ public:
     bool WriteDiskF2File(const std::string& path);
 
     // Appends the loaded frame to out as a model file (.VXF2) in the layout the solver writes and
-    // the model-file import reads. Rebuilds the per-disk tables of the loaded frame.
+    // the model-file import reads.
     void WriteModelFile(CDataStream& out);
     // Advanced function "当前数据按.VXF2文件导出": the loaded frame as a model file, written
     // atomically; returns whether it was written.
@@ -305,7 +317,6 @@ public:
 
     // Counts and extents of the loaded frame in an information box titled "模型信息".
     void ShowModelInformation();
-    std::string ModelInformationText() const;
 
 signals:
     void FilePathNameChanged(QString strFilePathName);
@@ -334,6 +345,20 @@ public:
     qint64 m_lCurrentFrame = 0;
 
 private:
+    static const char* ViewLayerName(ViewLayer layer);
+    void ClearModel();
+    bool ReadHeader(const CDataStream& block, std::string& error);
+    bool ReadFrame(const char* data, std::size_t size, std::string& error);
+    // The per-disk first-index tables: the header's initial bonds when the header is read, the
+    // frame's bonds, contacts and micro-cracks when a frame is read.
+    void BuildDiskInitialBondOffsets();
+    void BuildDiskTables();
+    // Builds the loaded frame's tables when a load has left them to be built (GUI thread).
+    void IndexFrame() const;
+    int RebuildSelectedFixedLineList();
+    int RebuildSelectedMovableLineList();
+    int RebuildSelectedBoltList();
+    std::string ModelInformationText() const;
     bool HasQuantity(const char* name) const { return m_Header.OutputQuantitySet.count(name) != 0; }
     void ShowTitledWarning(const std::string& title, const std::string& text);
     void ReportSelection(const SelectionOutcome& outcome);
@@ -382,6 +407,7 @@ private:
     CCalculationProcessFileReader m_FileReader;
     CPostHeader m_Header;
     CPostFrame m_Frame;
+    mutable bool m_frameIndexed = true; // false from a frame load to the first read of its tables
     CPostSelection m_Selection;
     std::array<ViewDataBuffer, kViewLayerCount> m_ViewData;
     std::vector<int> m_vIntactBoltScratch, m_vBrokenBoltScratch; // reused by the bolt packing

@@ -44,8 +44,6 @@ bool CModelData::ExportSelectedDiskCurrentData(int dataType, const std::string& 
 {
     if (!Require(Requirement::SelectedDisks))
         return false;
-    BuildDiskBondOffsets();
-    BuildDiskMicroCrackOffsets();
     return CommitFile(path, [&](QIODevice& out) { return WriteDiskQuantity(out, Values(), dataType); });
 }
 

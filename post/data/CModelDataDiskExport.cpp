@@ -28,8 +28,6 @@ bool CModelData::SaveDiskFile(const std::string& path, bool (*writer)(QIODevice&
 {
     if (!Require(Requirement::SelectedDisks))
         return false;
-    BuildDiskBondOffsets();
-    BuildDiskParticleContactOffsets();
     return CommitFile(path, [this, writer](QIODevice& out) { return writer(out, Values()); });
 }
 
@@ -62,7 +60,6 @@ bool CModelData::WriteDiskC2File(const std::string& path)
 {
     if (!Require(Requirement::SelectedDisks))
         return false;
-    BuildDiskBondOffsets();
     const CDataStream bytes = BuildDiskC2Bytes(Values());
     std::string error;
     const std::filesystem::path target(std::u8string(path.begin(), path.end()));

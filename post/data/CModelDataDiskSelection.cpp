@@ -226,11 +226,6 @@ void CModelData::SelectDisksByRadiusRange(const RadiusRangeParameters& range)
     ReportSelection(DiskSelections::ByRadiusRange(m_Header, m_Selection, range));
 }
 
-void CModelData::SelectDisksInRegion(int mode)
-{
-    ReportSelection(DiskSelections::InRegion(m_Header, m_Selection, mode));
-}
-
 void CModelData::SelectDisksByGroupRange(const GroupRangeParameters& range)
 {
     ReportSelection(DiskSelections::ByGroupRange(m_Header, m_Selection, range));
@@ -240,8 +235,7 @@ void CModelData::SelectDisksByBondCount(int bondCount)
 {
     if (!Require(Requirement::Bonds))
         return;
-    BuildDiskBondOffsets();
-    ReportSelection(DiskSelections::ByBondCount(m_Header, m_Frame, m_Selection, bondCount));
+    ReportSelection(DiskSelections::ByBondCount(m_Header, Frame(), m_Selection, bondCount));
 }
 
 void CModelData::SetSelectedDiskGroup(int groupId)

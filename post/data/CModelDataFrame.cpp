@@ -1,4 +1,4 @@
-// CModelData: loading one frame of the open file and the per-disk first-index tables.
+// CModelData: loading one frame of the open file and building its per-disk first-index tables.
 //
 // A frame is parsed twice over the same block: a checking pass that reads every value, checks
 // every count against the bytes left and every index against the header's element counts, and
@@ -47,7 +47,7 @@ bool CModelData::LoadFrame(qint64 FrameIndex)
         return false;
     }
     std::string error;
-    if (!ParseFrame(data, size, error))
+    if (!ReadFrame(data, size, error))
     {
         m_strFrameError = "帧 " + std::to_string(FrameIndex) + " 数据已损坏：" + error;
         return false;
@@ -56,11 +56,14 @@ bool CModelData::LoadFrame(qint64 FrameIndex)
     return true;
 }
 
-bool CModelData::ParseFrame(const char* data, std::size_t size, std::string& error)
+bool CModelData::ReadFrame(const char* data, std::size_t size, std::string& error)
 {
     // The frame's bytes go into a stream kept between frames, so its buffer is reused.
     m_frameStream.Assign(data, size);
-    return ParseFramePass(m_frameStream, false, error) && ParseFramePass(m_frameStream, true, error);
+    if (!ParseFramePass(m_frameStream, false, error) || !ParseFramePass(m_frameStream, true, error))
+        return false;
+    m_frameIndexed = false;
+    return true;
 }
 
 bool CModelData::ParseFramePass(CDataStream& frame, bool apply, std::string& error)
@@ -203,20 +206,36 @@ void CModelData::ReadFrameBolts(CFieldReader& r, bool apply)
 
 // Entry d of the table is the first record of disk d, so disk d's records are
 // [table[d], table[d + 1]). Records are expected in ascending disk order, as the solver writes
-// them; a record out of order ends its disk's run early.
+// them; the table covers the leading records in that order, and a record out of order ends the
+// runs of its disk and of every later disk (they stay empty).
+//
+// Entry d is the number of covered records of disks before d: record k is the first of every
+// disk after its predecessor's and up to its own, the end of the covered records the first of
+// every disk after the last one's. Each entry is written once, in two parallel passes over the
+// records, so the table is the same at any thread count.
 template <class Record, class DiskOf>
 void CModelData::BuildOffsets(std::vector<int>& table, const Record* records, int count, DiskOf diskOf)
 {
     const int n = m_Header.DiskCount();
     if (n < 0)
         return;
-    table.assign(static_cast<std::size_t>(n) + 1, 0);
-    int j = 0;
-    for (int d = 0; d <= n; ++d)
+    table.resize(static_cast<std::size_t>(n) + 1);
+    int covered = count;
+#pragma omp parallel for reduction(min : covered)
+    for (int k = 0; k < count; ++k)
     {
-        table[d] = j;
-        while (j < count && diskOf(records[j]) == d)
-            ++j;
+        const int previous = k > 0 ? diskOf(records[k - 1]) : 0;
+        if (diskOf(records[k]) < previous)
+            covered = std::min(covered, k);
+    }
+    int* const start = table.data();
+#pragma omp parallel for schedule(dynamic, 4096)
+    for (int k = 0; k <= covered; ++k)
+    {
+        const int from = k > 0 ? std::min(diskOf(records[k - 1]), n) + 1 : 0;
+        const int to = k < covered ? std::min(diskOf(records[k]), n) : n;
+        for (int d = from; d <= to; ++d)
+            start[d] = k;
     }
 }
 
@@ -226,37 +245,33 @@ void CModelData::BuildDiskInitialBondOffsets()
     BuildOffsets(m_Header.DiskInitialBondStart, r.data(), CountOf(r), [](const CPostBond& b) { return b.Disk1; });
 }
 
-void CModelData::BuildDiskBondOffsets()
+// The five per-disk tables of the loaded frame. Built on their first read rather than with the
+// frame: each is a pass over its records, which a replay that reads no table would pay per frame.
+void CModelData::IndexFrame() const
 {
-    const std::vector<CPostBondState>& r = m_Frame.Bonds;
-    BuildOffsets(m_Frame.DiskBondStart, r.data(), CountOf(r), [](const CPostBondState& b) { return b.Disk1; });
+    if (m_frameIndexed)
+        return;
+    // The model itself is never const while a frame is loaded (only a load clears the flag).
+    const_cast<CModelData*>(this)->BuildDiskTables();
+    m_frameIndexed = true;
 }
 
-void CModelData::BuildDiskParticleContactOffsets()
+void CModelData::BuildDiskTables()
 {
-    const std::vector<CPostParticleContact>& r = m_Frame.PPContacts;
-    BuildOffsets(m_Frame.DiskPPContactStart, r.data(), CountOf(r),
+    const auto& bonds = m_Frame.Bonds;
+    BuildOffsets(m_Frame.DiskBondStart, bonds.data(), CountOf(bonds), [](const CPostBondState& b) { return b.Disk1; });
+    const auto& pp = m_Frame.PPContacts;
+    BuildOffsets(m_Frame.DiskPPContactStart, pp.data(), CountOf(pp),
                  [](const CPostParticleContact& c) { return c.Disk1; });
-}
-
-void CModelData::BuildDiskFixedLineContactOffsets()
-{
-    const std::vector<CPostFixedLineContact>& r = m_Frame.PFLContacts;
-    BuildOffsets(m_Frame.DiskPFLContactStart, r.data(), CountOf(r),
+    const auto& pfl = m_Frame.PFLContacts;
+    BuildOffsets(m_Frame.DiskPFLContactStart, pfl.data(), CountOf(pfl),
                  [](const CPostFixedLineContact& c) { return c.Disk; });
-}
-
-void CModelData::BuildDiskMovableLineContactOffsets()
-{
-    const std::vector<CPostMovableLineContact>& r = m_Frame.PMLContacts;
-    BuildOffsets(m_Frame.DiskPMLContactStart, r.data(), CountOf(r),
+    const auto& pml = m_Frame.PMLContacts;
+    BuildOffsets(m_Frame.DiskPMLContactStart, pml.data(), CountOf(pml),
                  [](const CPostMovableLineContact& c) { return c.Disk; });
-}
-
-void CModelData::BuildDiskMicroCrackOffsets()
-{
-    const std::vector<CPostMicroCrack>& r = m_Frame.MicroCracks;
-    BuildOffsets(m_Frame.DiskMicroCrackStart, r.data(), CountOf(r), [](const CPostMicroCrack& c) { return c.Disk; });
+    const auto& cracks = m_Frame.MicroCracks;
+    BuildOffsets(m_Frame.DiskMicroCrackStart, cracks.data(), CountOf(cracks),
+                 [](const CPostMicroCrack& c) { return c.Disk; });
 }
 
 int FindHeaderBond(const CPostHeader& header, int disk1, int disk2)

@@ -71,7 +71,7 @@ template <class Record> void CollectSelected(std::vector<int>& list, const std::
 }
 } // namespace
 
-bool CModelData::ParseHeader(const CDataStream& block, std::string& error)
+bool CModelData::ReadHeader(const CDataStream& block, std::string& error)
 {
     CDataStream header;
     header.Assign(block.Data() + block.Position(), block.Remaining());

@@ -152,8 +152,6 @@ bool CModelData::ExportCuttingLineHistoryForceData(int dataType, const std::stri
         return false;
     HistoryWalk walk;
     walk.Frame = [&](QIODevice& out, qint64) {
-        BuildDiskBondOffsets();
-        BuildDiskParticleContactOffsets();
         return PutFixedLine(out, CuttingLineForceValue(Values(), ComputeCuttingLineForce(Values()), dataType));
     };
     return WriteHistoryFile(path, walk);
@@ -165,7 +163,6 @@ bool CModelData::ExportFixedLineHistoryForceData(int dataType, const std::string
         return false;
     HistoryWalk walk;
     walk.Frame = [&](QIODevice& out, qint64) {
-        BuildDiskFixedLineContactOffsets();
         return PutFixedLine(out, LineForceValue(ComputeFixedLineForce(Values()), dataType));
     };
     return WriteHistoryFile(path, walk);
@@ -177,7 +174,6 @@ bool CModelData::ExportMovableLineHistoryForceData(int dataType, const std::stri
         return false;
     HistoryWalk walk;
     walk.Frame = [&](QIODevice& out, qint64) {
-        BuildDiskMovableLineContactOffsets();
         return PutFixedLine(out, LineForceValue(ComputeMovableLineForce(Values()), dataType));
     };
     return WriteHistoryFile(path, walk);
@@ -222,8 +218,6 @@ bool CModelData::ExportSelectedDiskHistoryData(int dataType, const std::string& 
         const qint64 perFrame = CountDiskF2Blocks(Values());
         walk.Head = [this, perFrame](QIODevice& out) { return PutInt32(out, m_FileReader.GetFrameCount() * perFrame); };
         walk.Frame = [this, perFrame](QIODevice& out, qint64 f) {
-            BuildDiskBondOffsets();
-            BuildDiskParticleContactOffsets();
             return WriteDiskF2Blocks(out, Values(), static_cast<qint32>(f * perFrame));
         };
         // The count names the blocks written when a damaged frame ended the walk.
@@ -235,8 +229,6 @@ bool CModelData::ExportSelectedDiskHistoryData(int dataType, const std::string& 
     }
     default:
         walk.Frame = [this, dataType](QIODevice& out, qint64) {
-            BuildDiskBondOffsets();
-            BuildDiskMicroCrackOffsets();
             return WriteDiskQuantity(out, Values(), dataType);
         };
         break;

@@ -38,8 +38,6 @@ bool CModelData::ExportCuttingLineCurrentForceData(int dataType, const std::stri
 {
     if (!CheckLineForceGuards(ExportKind::CuttingLines))
         return false;
-    BuildDiskBondOffsets();
-    BuildDiskParticleContactOffsets();
     return WriteForceValue(path, CuttingLineForceValue(Values(), ComputeCuttingLineForce(Values()), dataType));
 }
 
@@ -47,7 +45,6 @@ bool CModelData::ExportFixedLineCurrentForceData(int dataType, const std::string
 {
     if (!CheckLineForceGuards(ExportKind::FixedLines))
         return false;
-    BuildDiskFixedLineContactOffsets();
     return WriteForceValue(path, LineForceValue(ComputeFixedLineForce(Values()), dataType));
 }
 
@@ -55,6 +52,5 @@ bool CModelData::ExportMovableLineCurrentForceData(int dataType, const std::stri
 {
     if (!CheckLineForceGuards(ExportKind::MovableLines))
         return false;
-    BuildDiskMovableLineContactOffsets();
     return WriteForceValue(path, LineForceValue(ComputeMovableLineForce(Values()), dataType));
 }

@@ -222,11 +222,6 @@ void WriteSettings(CDataStream& out, const CModelData& m)
 
 void CModelData::WriteModelFile(CDataStream& out)
 {
-    BuildDiskBondOffsets();
-    BuildDiskParticleContactOffsets();
-    BuildDiskFixedLineContactOffsets();
-    BuildDiskMovableLineContactOffsets();
-    BuildDiskMicroCrackOffsets();
 
     out.WriteString(m_strSolverVersion);
     out.WriteString(m_strPreVersion);

@@ -80,8 +80,6 @@ bool CModelData::ExportSelectedDiskHistoryTable(const std::string& path)
     walk.Head = [](QIODevice& out) { return Put(out, kTableHeader); };
     std::string line;
     walk.Frame = [this, &line](QIODevice& out, qint64) {
-        BuildDiskFixedLineContactOffsets();
-        BuildDiskMovableLineContactOffsets();
         const std::string time = QString::number(m_Frame.CurrentTime, 'g', 6).toStdString();
         bool ok = true;
         for (int i : m_Selection.SelectedDisks)

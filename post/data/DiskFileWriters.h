@@ -26,7 +26,7 @@ bool WriteDiskText(QIODevice& out, const CPostValues& values);
 bool WriteDiskGText(QIODevice& out, const CPostValues& values);
 bool WriteDisk2Stream(QIODevice& out, const CPostValues& values);
 bool WriteDiskG2Stream(QIODevice& out, const CPostValues& values);
-// Needs the model's bond table built for the loaded frame (CModelData::BuildDiskBondOffsets).
+// Reads the per-disk bond table of the loaded frame, as the model's Values() hands it out.
 CDataStream BuildDiskC2Bytes(const CPostValues& values);
 // Needs the bond and particle-contact tables built for the loaded frame. A frame bond without
 // a header bond of the same pair under its first disk is left out, and the counts count what

@@ -48,7 +48,7 @@ Outcome ByRadiusRange(CPostHeader& header, CPostSelection& selection, const Radi
 // Mode 0 coordinate span, 1 circle, 2 radius range, with the stored values and options.
 Outcome InRegion(CPostHeader& header, CPostSelection& selection, int mode);
 Outcome ByGroupRange(CPostHeader& header, CPostSelection& selection, const GroupRangeParameters& range);
-// Needs the frame's per-disk bond table (CModelData::BuildDiskBondOffsets).
+// Reads the frame's per-disk bond table, as the model's Frame() hands it out.
 Outcome ByBondCount(CPostHeader& header, const CPostFrame& frame, CPostSelection& selection, int bondCount);
 Outcome SetGroup(CPostHeader& header, const CPostSelection& selection, int groupId);
 // Add the disks whose centre lies at most the threshold from a selection line; the disks that

@@ -60,9 +60,7 @@ inline CModelData& Model()
             m->Frame().PPContacts[k].Disk2 = m->Header().InitialBonds[k].Disk2 = bonds[k].Disk2;
         }
         m->Frame().Bonds = bonds;
-        m->BuildDiskInitialBondOffsets();
-        m->BuildDiskBondOffsets();
-        m->BuildDiskParticleContactOffsets();
+        m->RebuildDiskTables();
         const CPostSelectionLine lines[] = {MakeSelectionLine(10, 10, 500, 300), MakeSelectionLine(500, 300, 990, 10),
                                             MakeSelectionLine(200, 0, 201, 999), MakeSelectionLine(700, 900, 900, 500)};
         m->Selection().SelectionLines.assign(std::begin(lines), std::end(lines));

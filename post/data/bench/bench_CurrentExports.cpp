@@ -83,7 +83,7 @@ void BM_FixedLineForce(benchmark::State& state)
         m.Frame().PFLContacts.assign(BenchModel::kColumns, CPostFixedLineContact{});
         for (int i = 0; i < BenchModel::kColumns; ++i)
             m.Frame().PFLContacts[i].Disk = i;
-        m.BuildDiskFixedLineContactOffsets();
+        m.RebuildDiskTables();
     }
     omp_set_num_threads(static_cast<int>(state.range(0)));
     for (auto _ : state)

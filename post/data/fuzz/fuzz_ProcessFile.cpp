@@ -54,23 +54,18 @@ void ParseFrameAndPack(CModelData& model, const std::uint8_t* data, std::size_t 
     for (int i = 0; i < model.Header().DiskCount(); ++i)
         model.Header().Disks[i].Selected = i % 2;
     model.RebuildSelectedDiskList();
-    model.BuildDiskBondOffsets();
-    model.BuildDiskParticleContactOffsets();
     for (auto writer : {WriteDiskText, WriteDiskGText, WriteDisk2Stream, WriteDiskG2Stream, WriteDiskF2Stream})
     {
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        if (!writer(buffer, model))
+        if (!writer(buffer, model.Values()))
             __builtin_trap(); // a buffer never refuses bytes
     }
     if (BuildDiskC2Bytes(model.Values()).Size() < 10)
         __builtin_trap();
 
     // The current-frame text exports, the line forces and the model file.
-    model.BuildDiskMicroCrackOffsets();
-    model.BuildDiskFixedLineContactOffsets();
-    model.BuildDiskMovableLineContactOffsets();
     model.Selection().SelectedBolts.clear();
     for (int i = 0; i < CountOf(model.Header().Bolts); ++i)
         model.Selection().SelectedBolts.push_back(i);

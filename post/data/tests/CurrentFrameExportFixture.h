@@ -93,8 +93,6 @@ protected:
 
     std::string Quantity(int dataType)
     {
-        model.BuildDiskBondOffsets();
-        model.BuildDiskMicroCrackOffsets();
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);

@@ -27,8 +27,6 @@ protected:
                                   {0, 2, 2, 1, 0.4, 0.02, 1, 0, 0, 0.6, 6.0},
                                   {1, 2, 3, 2, 0.7, 0.03, 1, 0, 0, 0.9, 7.0}};
         OpenScene();
-        model.BuildDiskBondOffsets();
-        model.BuildDiskParticleContactOffsets();
     }
 
     // Selects disk 2, then disk 0: the list is {2, 0}, index order {0, 2}.

@@ -28,10 +28,6 @@ protected:
     {
         OpenScene();
         model.SelectAllDisks();
-        model.BuildDiskBondOffsets();
-        model.BuildDiskParticleContactOffsets();
-        model.BuildDiskFixedLineContactOffsets();
-        model.BuildDiskMovableLineContactOffsets();
         ClearAll();
     }
 };

@@ -109,8 +109,6 @@ TEST_F(DiskQuantities, TableOfQuantities)
 TEST_F(DiskQuantities, EveryWriterReportsADeviceThatFailsMidWrite)
 {
     OpenDisks();
-    model.BuildDiskBondOffsets();
-    model.BuildDiskMicroCrackOffsets();
     std::vector<std::pair<std::string, std::function<bool(QIODevice&)>>> writers;
     for (int index = 6; index <= 41; ++index)
         writers.emplace_back("disk quantity " + std::to_string(index),

@@ -76,8 +76,6 @@ TEST_F(HistoryExport, DiskLayoutsOverTheRun)
         for (qint64 f = 0; f < kFrames; ++f)
         {
             EXPECT_TRUE(model.LoadFrame(f));
-            model.BuildDiskBondOffsets();
-            model.BuildDiskParticleContactOffsets();
             all += part();
         }
         EXPECT_TRUE(model.LoadFrame(shown));
@@ -147,8 +145,6 @@ TEST_F(HistoryExport, DiskF2HistoryCountsEveryBlockAndShiftsPositionsPerFrame)
     for (qint64 f = 0; f < 2; ++f)
     {
         ASSERT_TRUE(model.LoadFrame(f));
-        model.BuildDiskBondOffsets();
-        model.BuildDiskParticleContactOffsets();
         if (f == 1)
             frameOneStart = expected.size();
         expected +=

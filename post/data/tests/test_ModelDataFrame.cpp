@@ -290,11 +290,6 @@ TEST_F(ModelDataFrame, PerDiskTablesDescribeTheFrameTheyWereBuiltFor)
 {
     OpenSample(AllQuantities());
     ASSERT_TRUE(model.LoadFrame(1)); // bonds (1,2) (2,3) (3,4)
-    model.BuildDiskBondOffsets();
-    model.BuildDiskParticleContactOffsets();
-    model.BuildDiskFixedLineContactOffsets();
-    model.BuildDiskMovableLineContactOffsets();
-    model.BuildDiskMicroCrackOffsets();
     EXPECT_EQ(model.Frame().DiskBondStart, (std::vector<int>{0, 0, 1, 2, 3, 3}));
     EXPECT_EQ(model.Frame().DiskPPContactStart, (std::vector<int>{0, 1, 2, 3, 4, 4}));
     EXPECT_EQ(model.Frame().DiskPFLContactStart, (std::vector<int>{0, 1, 1, 1, 1, 2}));
@@ -302,8 +297,6 @@ TEST_F(ModelDataFrame, PerDiskTablesDescribeTheFrameTheyWereBuiltFor)
     EXPECT_EQ(model.Frame().DiskMicroCrackStart, (std::vector<int>{0, 1, 2, 2, 2, 2}));
 
     ASSERT_TRUE(model.LoadFrame(3)); // bonds (3,4) only
-    EXPECT_EQ(model.Frame().DiskBondStart, (std::vector<int>{0, 0, 1, 2, 3, 3})) << "not rebuilt by a load";
-    model.BuildDiskBondOffsets();
     EXPECT_EQ(model.Frame().DiskBondStart, (std::vector<int>{0, 0, 0, 0, 1, 1}));
 }
 
