@@ -19,6 +19,7 @@
 #include "CDataStream.h"
 #include "PostModelValues.h"
 #include "PostRecords.h"
+#include "ProcessFileNames.h"
 #include "SelectionParameters.h"
 
 #include <QObject>
@@ -34,11 +35,6 @@
 
 class CStreamCursor;
 struct SelectionOutcome;
-namespace ProcessFile
-{
-class CFieldReader;
-struct CFrameContent;
-} // namespace ProcessFile
 class QIODevice;
 class IPrompt;
 struct CalculationProcessExportDialogValues;
@@ -155,15 +151,27 @@ public:
     bool ParseHeader(const CDataStream& block, std::string& error);
     bool ParseFrame(const char* data, std::size_t size, std::string& error);
 
-    bool HasParticleVelocityData() const { return HasQuantity("ParticleVelocity"); }
-    bool HasParticleDisplacementIncrementData() const { return HasQuantity("ParticleDisplacementIncrement"); }
-    bool HasParticleBondPositionData() const { return HasQuantity("ParticleBondPosition"); }
-    bool HasParticleBondForceData() const { return HasQuantity("ParticleBondForce"); }
-    bool HasParticleParticleContactForceData() const { return HasQuantity("ParticleParticleContactForce"); }
-    bool HasParticleFixedLineContactForceData() const { return HasQuantity("ParticleFixedLineContactForce"); }
-    bool HasParticleMovableLineContactForceData() const { return HasQuantity("ParticleMovableLineContactForce"); }
-    bool HasParticleMicroCrackData() const { return HasQuantity("ParticleMicroCrack"); }
-    bool HasMovableLineVelocityData() const { return HasQuantity("MovableLineVelocity"); }
+    bool HasParticleVelocityData() const { return HasQuantity(ProcessFile::Names::kParticleVelocity); }
+    bool HasParticleDisplacementIncrementData() const
+    {
+        return HasQuantity(ProcessFile::Names::kParticleDisplacementIncrement);
+    }
+    bool HasParticleBondPositionData() const { return HasQuantity(ProcessFile::Names::kParticleBondPosition); }
+    bool HasParticleBondForceData() const { return HasQuantity(ProcessFile::Names::kParticleBondForce); }
+    bool HasParticleParticleContactForceData() const
+    {
+        return HasQuantity(ProcessFile::Names::kParticleParticleContactForce);
+    }
+    bool HasParticleFixedLineContactForceData() const
+    {
+        return HasQuantity(ProcessFile::Names::kParticleFixedLineContactForce);
+    }
+    bool HasParticleMovableLineContactForceData() const
+    {
+        return HasQuantity(ProcessFile::Names::kParticleMovableLineContactForce);
+    }
+    bool HasParticleMicroCrackData() const { return HasQuantity(ProcessFile::Names::kParticleMicroCrack); }
+    bool HasMovableLineVelocityData() const { return HasQuantity(ProcessFile::Names::kMovableLineVelocity); }
 
     void BuildDiskInitialBondOffsets();
     void BuildDiskBondOffsets();
@@ -326,7 +334,7 @@ public slots:
 public:
     std::mutex m_FrameMutex;
     std::string m_strFilePathName;
-    const std::string m_strPostVersion = "KELMORATH.2D-Post V1.1";
+    const std::string m_strPostVersion = ProcessFile::Names::kPostVersion;
     const std::string m_strSolverVersion = "KELMORATH.2D-Solver V1.1";
     const std::string m_strPreVersion = "KELMORATH.2D-Pre V1.1";
 
@@ -355,15 +363,6 @@ private:
     // One pass over a frame block; with apply false it only checks, with apply true it writes.
     bool ParseFramePass(CDataStream& frame, bool apply, std::string& error);
     CDataStream m_frameStream; // the bytes of the frame being parsed
-    void ReadFrameDisks(ProcessFile::CFieldReader& r, const ProcessFile::CFrameContent& content, bool apply);
-    void ReadFrameBonds(ProcessFile::CFieldReader& r, const ProcessFile::CFrameContent& content, bool apply);
-    void ReadFrameContacts(ProcessFile::CFieldReader& r, const ProcessFile::CFrameContent& content, bool apply);
-    void ReadFrameMovableLines(ProcessFile::CFieldReader& r, const ProcessFile::CFrameContent& content, bool apply);
-    void ReadFrameBolts(ProcessFile::CFieldReader& r, bool apply);
-    template <class Layout, class Record>
-    void ReadFrameBlock(ProcessFile::CFieldReader& r, const char* name, Record* records, int count, bool apply);
-    template <class Layout, class Record>
-    void ReadFrameList(ProcessFile::CFieldReader& r, const char* name, std::vector<Record>& records, bool apply);
     template <class Record, class DiskOf>
     void BuildOffsets(std::vector<int>& table, const Record* records, int count, DiskOf diskOf);
 

@@ -31,7 +31,7 @@ CSettings SettingsOf(const CTaskModel& task)
                      .CustomVariableValues = s.CustomVariableValues};
 }
 
-void AppendHeaderLines(const CProcessOutputSource& src, const COutputSelection& sel, CStreamWriter& w)
+void AppendHeaderFixedLines(const CProcessOutputSource& src, const COutputSelection& sel, CStreamWriter& w)
 {
     w.Count(sel.OutputFixedLines().size());
     for (int k : sel.OutputFixedLines())
@@ -47,6 +47,10 @@ void AppendHeaderLines(const CProcessOutputSource& src, const COutputSelection& 
                                                 .VelocityReductionIndex = l.VelocityReductionIndex,
                                                 .AntiRollingCoefficient = l.AntiRollingCoefficient});
     }
+}
+
+void AppendHeaderMovableLines(const CProcessOutputSource& src, const COutputSelection& sel, CStreamWriter& w)
+{
     w.Count(sel.OutputMovableLines().size());
     for (int k : sel.OutputMovableLines())
     {
@@ -163,17 +167,27 @@ void CProcessHeaderBuilder::AppendHeaderBonds(const CProcessOutputSource& src, c
 
 void CProcessHeaderBuilder::Append(const CProcessOutputSource& src, const COutputSelection& sel, CDataStream& out)
 {
-    const CTaskModel& task = *src.Task;
-    CStreamWriter w(out);
-    out.WriteString(kPostVersion);
-    out << task.OutputQuantitySet;
-    w.Write<Settings>(SettingsOf(task));
-    AppendHeaderLines(src, sel, w);
-    AppendHeaderDisks(src, sel, w);
-    if (CFrameContent::Of(task.OutputQuantitySet).Bonds)
-        AppendHeaderBonds(src, sel, w);
-    AppendHeaderBolts(src, w);
-    out << task.CustomData;
+    // The header's blocks in the file's order, each from the source's arrays.
+    struct CHeaderBlocks
+    {
+        CProcessHeaderBuilder& builder;
+        const CProcessOutputSource& src;
+        const COutputSelection& sel;
+        CDataStream& out;
+        CStreamWriter w{out};
+
+        CFrameContent Content() const { return CFrameContent::Of(src.Task->OutputQuantitySet); }
+        void operator()(HeaderBlock::Version) { out.WriteString(kPostVersion); }
+        void operator()(HeaderBlock::Quantities) { out << src.Task->OutputQuantitySet; }
+        void operator()(HeaderBlock::RunSettings) { w.Write<Settings>(SettingsOf(*src.Task)); }
+        void operator()(HeaderBlock::FixedLines) { AppendHeaderFixedLines(src, sel, w); }
+        void operator()(HeaderBlock::MovableLines) { AppendHeaderMovableLines(src, sel, w); }
+        void operator()(HeaderBlock::Disks) { AppendHeaderDisks(src, sel, w); }
+        void operator()(HeaderBlock::Bonds) { builder.AppendHeaderBonds(src, sel, w); }
+        void operator()(HeaderBlock::Bolts) { AppendHeaderBolts(src, w); }
+        void operator()(HeaderBlock::Task) { out << src.Task->CustomData; }
+    };
+    WalkHeader(CHeaderBlocks{*this, src, sel, out});
 }
 
 } // namespace DiskDDASolver

@@ -34,8 +34,8 @@ using DiskDDASolver::Testing::CProcessSourceFixture;
 fs::path Scratch()
 {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path dir = fs::temp_directory_path() /
-                   ("vorex_golden_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+    fs::path dir =
+        fs::temp_directory_path() / ("vorex_golden_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -238,9 +238,8 @@ TEST(WriterGoldenFiles, PostModelFileExport)
     for (const auto& [index, frame] : cases)
     {
         const ProcessCase& c = sources[static_cast<std::size_t>(index)];
-        const std::string golden =
-            "post_model_" + std::string(c.golden).substr(0, std::string(c.golden).find('.')) + "_frame" +
-            std::to_string(frame) + ".VXF2";
+        const std::string golden = "post_model_" + std::string(c.golden).substr(0, std::string(c.golden).find('.')) +
+                                   "_frame" + std::to_string(frame) + ".VXF2";
         SCOPED_TRACE(golden);
         CProcessSourceFixture f = RunModel(c.names, c.selection);
         WriteProcessFile(f, dir / c.golden, 4);
