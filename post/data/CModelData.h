@@ -20,6 +20,7 @@
 #include "PostModelValues.h"
 #include "PostRecords.h"
 #include "ProcessFileNames.h"
+#include "TaskFileRecords.h"
 #include "SelectionParameters.h"
 
 #include <QObject>
@@ -335,8 +336,8 @@ public:
     std::mutex m_FrameMutex;
     std::string m_strFilePathName;
     const std::string m_strPostVersion = ProcessFile::Names::kPostVersion;
-    const std::string m_strSolverVersion = "KELMORATH.2D-Solver V1.1";
-    const std::string m_strPreVersion = "KELMORATH.2D-Pre V1.1";
+    const std::string m_strSolverVersion = TaskFile::kSolverVersion;
+    const std::string m_strPreVersion = TaskFile::kPreVersion;
 
     qint64 m_lTotalFrames = 999; // index of the last frame
     qint64 m_lCurrentFrame = 0;
