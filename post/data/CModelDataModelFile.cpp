@@ -13,6 +13,7 @@
 #include "CStreamCursor.h"
 #include "FileBytes.h"
 #include "TaskFileRecords.h"
+#include "TaskProcessSettings.h"
 
 #include <QString>
 
@@ -230,21 +231,7 @@ void WriteSettings(CStreamRecordWriter& out, const CModelData& m)
     out.Double(s.CPLIT);
     out.Count(0); // load curves
     out.Count(0); // velocity curves
-    WriteRecord(out, CTaskSettings{.CalculationDynamicGrade = s.CalculationDynamicGrade,
-                                   .CalSpanContMode = s.CalSpanContMode,
-                                   .ConvergenceValue = s.ConvergenceValue,
-                                   .ConvergenceMonitoringStep = s.ConvergenceMonitoringStep,
-                                   .TimeStep = s.TimeStep,
-                                   .SaveIntervalTime = s.SaveInterval,
-                                   .UVI = s.UVI,
-                                   .CAX1 = s.CAX1,
-                                   .CAY1 = s.CAY1,
-                                   .CAX2 = s.CAX2,
-                                   .CAY2 = s.CAY2,
-                                   .SolverError = s.SolverError,
-                                   .FileOutput = 1, // the solver's setting
-                                   .SpecialSetting = s.SpecialSetting,
-                                   .CustomVariableValues = s.CustomVariableValues});
+    WriteRecord(out, TaskSettingsOf(s));
     out.Stream() << m.Header().TaskDataBlock;
 }
 

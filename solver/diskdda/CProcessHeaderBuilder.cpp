@@ -3,6 +3,7 @@
 
 #include "BondValueConversion.h"
 #include "ProcessOutputNames.h"
+#include "TaskProcessSettings.h"
 
 namespace DiskDDASolver
 {
@@ -10,26 +11,6 @@ namespace
 {
 
 using namespace ProcessFile;
-
-CSettings SettingsOf(const CTaskModel& task)
-{
-    const CTaskSettings& s = task.Settings;
-    return CSettings{.CPLIT = task.CPLIT,
-                     .CalculationDynamicGrade = s.CalculationDynamicGrade,
-                     .CalSpanContMode = s.CalSpanContMode,
-                     .ConvergenceValue = s.ConvergenceValue,
-                     .ConvergenceMonitoringStep = s.ConvergenceMonitoringStep,
-                     .TimeStep = s.TimeStep,
-                     .SaveInterval = s.SaveIntervalTime,
-                     .UVI = s.UVI,
-                     .CAX1 = s.CAX1,
-                     .CAY1 = s.CAY1,
-                     .CAX2 = s.CAX2,
-                     .CAY2 = s.CAY2,
-                     .SolverError = s.SolverError,
-                     .SpecialSetting = s.SpecialSetting,
-                     .CustomVariableValues = s.CustomVariableValues};
-}
 
 void AppendHeaderFixedLines(const CProcessOutputSource& src, const COutputSelection& sel, CStreamWriter& w)
 {
@@ -179,7 +160,10 @@ void CProcessHeaderBuilder::Append(const CProcessOutputSource& src, const COutpu
         CFrameContent Content() const { return CFrameContent::Of(src.Task->OutputQuantitySet); }
         void operator()(HeaderBlock::Version) { out.WriteString(kPostVersion); }
         void operator()(HeaderBlock::Quantities) { out << src.Task->OutputQuantitySet; }
-        void operator()(HeaderBlock::RunSettings) { w.Write<Settings>(SettingsOf(*src.Task)); }
+        void operator()(HeaderBlock::RunSettings)
+        {
+            w.Write<Settings>(TaskFile::ProcessSettingsOf(src.Task->Settings, src.Task->CPLIT));
+        }
         void operator()(HeaderBlock::FixedLines) { AppendHeaderFixedLines(src, sel, w); }
         void operator()(HeaderBlock::MovableLines) { AppendHeaderMovableLines(src, sel, w); }
         void operator()(HeaderBlock::Disks) { AppendHeaderDisks(src, sel, w); }
