@@ -1,17 +1,11 @@
-// Golden files of every writer of the calculation-process and task layouts: the solver's process
-// file (header and frames, for several quantity sets and an output selection), the
-// post-processor's subset export and model-file export of such files, the pre-processor's task
-// export and the solver's model file. Each file written is compared byte for byte with the one
-// kept in golden/; a deliberate change of a layout rewrites them with VOREX_UPDATE_GOLDEN=1 and
-// says why in its commit.
-#include "ProjectModelFixture.h"
-#include "TaskModelFixture.h"
+// Golden files of the calculation-process file's writers: the solver's process file (header and
+// frames, for several quantity sets and an output selection) and the post-processor's subset
+// export and model-file export of such files (the task writers' are in test_WriterGoldenBytes).
+#include "GoldenFiles.h"
 
 #include "CCalculationProcessFileWriter.h"
-#include "CDiskDDA.h"
 #include "CModelData.h"
 #include "CModelDataSubsetExport.h"
-#include "CModelFileWriter.h"
 #include "CScriptedPrompt.h"
 #include "ProcessSourceFixture.h"
 
@@ -40,37 +34,6 @@ fs::path Scratch()
     fs::create_directories(dir);
     return dir;
 }
-
-std::string Bytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The first differing byte of two byte strings, for the failure message.
-std::string FirstDifference(const std::string& actual, const std::string& expected)
-{
-    std::size_t i = 0;
-    while (i < actual.size() && i < expected.size() && actual[i] == expected[i])
-        ++i;
-    return "sizes " + std::to_string(actual.size()) + " (now) and " + std::to_string(expected.size()) +
-           " (golden), first difference at byte " + std::to_string(i);
-}
-
-void ExpectGolden(const std::string& actual, const std::string& name)
-{
-    const fs::path golden = fs::path(VOREX_GOLDEN_DIR) / name;
-    if (const char* update = std::getenv("VOREX_UPDATE_GOLDEN"); update && std::string(update) == "1")
-    {
-        std::ofstream(golden, std::ios::binary).write(actual.data(), static_cast<std::streamsize>(actual.size()));
-        return;
-    }
-    ASSERT_TRUE(fs::exists(golden)) << golden;
-    const std::string expected = Bytes(golden);
-    EXPECT_TRUE(actual == expected) << name << ": " << FirstDifference(actual, expected);
-}
-
-std::string BytesOf(const CDataStream& s) { return std::string(s.Data(), s.Size()); }
 
 // --- the solver's process file ---------------------------------------------------------------
 
@@ -252,46 +215,6 @@ TEST(WriterGoldenFiles, PostModelFileExport)
         ExpectGolden(Bytes(dir / golden), golden);
     }
     fs::remove_all(dir);
-}
-
-// --- the pre-processor's task export and the solver's model file ------------------------------
-
-CDataStream ExportedTask(CPreModel& model)
-{
-    CDataStream s;
-    std::string error;
-    EXPECT_TRUE(model.BuildSolverTask(CPreDiskDDASolverSettings{}, s, error)) << error;
-    return s;
-}
-
-CDataStream SolverModelFileOf(const CDataStream& task)
-{
-    CDataStream in;
-    in.Assign(task.Data(), task.Size());
-    DiskDDASolver::CDiskDDA solver;
-    EXPECT_EQ(solver.ParseTaskFile(in), "Success");
-    const DiskDDASolver::CTaskModel& t = solver.Task();
-    CDataStream out;
-    DiskDDASolver::WriteTaskModel(t, DiskDDASolver::ETaskLayout::ModelFile, "KELMORATH.2D-Solver V1.1", t.TaskOldBolts,
-                                  out);
-    return out;
-}
-
-TEST(WriterGoldenFiles, PreTaskExportAndSolverModelFile)
-{
-    CPreModel model;
-    const WorkedModel worked(model);
-    const CDataStream task = ExportedTask(model);
-    ExpectGolden(BytesOf(task), "pre_task_worked.Sol2");
-    const CDataStream file = SolverModelFileOf(task);
-    ExpectGolden(BytesOf(file), "solver_model_worked.VXF2");
-
-    // The same through an import of that model file: lists, old bolts and extras read back.
-    CPreModel imported;
-    ASSERT_TRUE(imported.ImportModelFileBytes(file.Data(), file.Size(), "worked.VXF2"));
-    const CDataStream again = ExportedTask(imported);
-    ExpectGolden(BytesOf(again), "pre_task_imported.Sol2");
-    ExpectGolden(BytesOf(SolverModelFileOf(again)), "solver_model_imported.VXF2");
 }
 
 } // namespace
