@@ -128,14 +128,21 @@ private:
     // scratch record when checking.
     template <class Layout, class Record> void PerElement(const char* name, Record* records, int count)
     {
-        m_r.Expect<Layout>(count, name);
+        ReadBlock<Layout>(m_r, name, records, count, m_apply);
+    }
+
+    // One block's loop on its own, so it is compiled apart from the walk around it.
+    template <class Layout, class Record>
+    [[gnu::noinline]] static void ReadBlock(CFieldReader& r, const char* name, Record* records, int count, bool apply)
+    {
+        r.Expect<Layout>(count, name);
         Record scratch{};
-        for (int i = 0; i < count && m_r.Cursor().Ok(); ++i)
+        for (int i = 0; i < count && r.Cursor().Ok(); ++i)
         {
-            m_r.Cursor().SetRecord(name, i);
-            m_r.Read<Layout>(m_apply ? records[i] : scratch);
+            r.Cursor().SetRecord(name, i);
+            r.Read<Layout>(apply ? records[i] : scratch);
         }
-        m_r.Cursor().ClearRecord();
+        r.Cursor().ClearRecord();
     }
 
     // A counted list block; the array takes the new count only when applying.
