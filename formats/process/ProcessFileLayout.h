@@ -4,13 +4,8 @@
 // and kind of every value; every encoded record size derives from them.
 //
 // File: an 8-byte little-endian length and a CDataStream block (byte-order flag 1) for the
-// header, then the same for each saved frame. Header block: STRING version, SET quantity names,
-// `Settings`, then INT32 counts, each followed by its records: `HeaderFixedLine`,
-// `HeaderMovableLine`, `HeaderDisk`, `HeaderBond` (only with "ParticleBondPosition"),
-// `HeaderBolt`; last the task's CUSTOM block. Frame block: `FrameTime`, one `FrameDiskPosition`
-// per header disk, then the blocks of `CFrameContent` in the order of its members (per-disk and
-// per-line blocks have no count; list blocks have an INT32 count), one `FrameMovableLineState`
-// per header movable line after the micro-cracks, one `FrameBolt` per header bolt entry last.
+// header, then the same for each saved frame. The order of the blocks of a header and of a
+// frame is declared once in ProcessFileWalk.h (WalkHeader, WalkFrame).
 //
 // A new field of the file is declared here, in its record's Visit, and nowhere else.
 //

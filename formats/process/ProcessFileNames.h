@@ -15,6 +15,12 @@ inline constexpr const char* kParticleFixedLineContactForce = "ParticleFixedLine
 inline constexpr const char* kParticleMovableLineContactForce = "ParticleMovableLineContactForce";
 inline constexpr const char* kParticleMicroCrack = "ParticleMicroCrack";
 inline constexpr const char* kMovableLineVelocity = "MovableLineVelocity";
+// Quantities a task may name that have no block in the file.
+inline constexpr const char* kParticleTemperature = "ParticleTemperature";
+inline constexpr const char* kParticleUserProperty = "ParticleUserProperty";
+inline constexpr const char* kBondUserProperty = "BondUserProperty";
+inline constexpr const char* kLineUserProperty = "LineUserProperty";
+inline constexpr const char* kSolverUserProperty = "SolverUserProperty";
 
 inline constexpr const char* kPostVersion = "KELMORATH.2D-Post V1.1";
 

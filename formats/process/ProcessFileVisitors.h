@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ProcessFileLayout.h"
+#include "ProcessFileWalk.h"
 
 #include "CDataStream.h"
 #include "CStreamCursor.h"

@@ -23,6 +23,8 @@
 #include "CDataStream.h"
 #include "PostModelValues.h"
 #include "PostRecords.h"
+#include "ProcessFileNames.h"
+#include "TaskFileRecords.h"
 #include "SelectionParameters.h"
 
 #include <QObject>
@@ -38,11 +40,6 @@
 
 class CStreamCursor;
 struct SelectionOutcome;
-namespace ProcessFile
-{
-class CFieldReader;
-struct CFrameContent;
-} // namespace ProcessFile
 class QIODevice;
 class IPrompt;
 struct CalculationProcessExportDialogValues;
@@ -149,15 +146,27 @@ public:
     const std::string& LastFrameError() const { return m_strFrameError; }
     void UpdateViewData(const std::string& strDataType);
 
-    bool HasParticleVelocityData() const { return HasQuantity("ParticleVelocity"); }
-    bool HasParticleDisplacementIncrementData() const { return HasQuantity("ParticleDisplacementIncrement"); }
-    bool HasParticleBondPositionData() const { return HasQuantity("ParticleBondPosition"); }
-    bool HasParticleBondForceData() const { return HasQuantity("ParticleBondForce"); }
-    bool HasParticleParticleContactForceData() const { return HasQuantity("ParticleParticleContactForce"); }
-    bool HasParticleFixedLineContactForceData() const { return HasQuantity("ParticleFixedLineContactForce"); }
-    bool HasParticleMovableLineContactForceData() const { return HasQuantity("ParticleMovableLineContactForce"); }
-    bool HasParticleMicroCrackData() const { return HasQuantity("ParticleMicroCrack"); }
-    bool HasMovableLineVelocityData() const { return HasQuantity("MovableLineVelocity"); }
+    bool HasParticleVelocityData() const { return HasQuantity(ProcessFile::Names::kParticleVelocity); }
+    bool HasParticleDisplacementIncrementData() const
+    {
+        return HasQuantity(ProcessFile::Names::kParticleDisplacementIncrement);
+    }
+    bool HasParticleBondPositionData() const { return HasQuantity(ProcessFile::Names::kParticleBondPosition); }
+    bool HasParticleBondForceData() const { return HasQuantity(ProcessFile::Names::kParticleBondForce); }
+    bool HasParticleParticleContactForceData() const
+    {
+        return HasQuantity(ProcessFile::Names::kParticleParticleContactForce);
+    }
+    bool HasParticleFixedLineContactForceData() const
+    {
+        return HasQuantity(ProcessFile::Names::kParticleFixedLineContactForce);
+    }
+    bool HasParticleMovableLineContactForceData() const
+    {
+        return HasQuantity(ProcessFile::Names::kParticleMovableLineContactForce);
+    }
+    bool HasParticleMicroCrackData() const { return HasQuantity(ProcessFile::Names::kParticleMicroCrack); }
+    bool HasMovableLineVelocityData() const { return HasQuantity(ProcessFile::Names::kMovableLineVelocity); }
 
     // The first header bond listed under disk1 whose second disk is disk2, or -1. A frame bond
     // without one has no stiffness or strength values.
@@ -337,9 +346,9 @@ public slots:
 public:
     std::mutex m_FrameMutex;
     std::string m_strFilePathName;
-    const std::string m_strPostVersion = "KELMORATH.2D-Post V1.1";
-    const std::string m_strSolverVersion = "KELMORATH.2D-Solver V1.1";
-    const std::string m_strPreVersion = "KELMORATH.2D-Pre V1.1";
+    const std::string m_strPostVersion = ProcessFile::Names::kPostVersion;
+    const std::string m_strSolverVersion = TaskFile::kSolverVersion;
+    const std::string m_strPreVersion = TaskFile::kPreVersion;
 
     qint64 m_lTotalFrames = 999; // index of the last frame
     qint64 m_lCurrentFrame = 0;
@@ -380,15 +389,6 @@ private:
     // One pass over a frame block; with apply false it only checks, with apply true it writes.
     bool ParseFramePass(CDataStream& frame, bool apply, std::string& error);
     CDataStream m_frameStream; // the bytes of the frame being parsed
-    void ReadFrameDisks(ProcessFile::CFieldReader& r, const ProcessFile::CFrameContent& content, bool apply);
-    void ReadFrameBonds(ProcessFile::CFieldReader& r, const ProcessFile::CFrameContent& content, bool apply);
-    void ReadFrameContacts(ProcessFile::CFieldReader& r, const ProcessFile::CFrameContent& content, bool apply);
-    void ReadFrameMovableLines(ProcessFile::CFieldReader& r, const ProcessFile::CFrameContent& content, bool apply);
-    void ReadFrameBolts(ProcessFile::CFieldReader& r, bool apply);
-    template <class Layout, class Record>
-    void ReadFrameBlock(ProcessFile::CFieldReader& r, const char* name, Record* records, int count, bool apply);
-    template <class Layout, class Record>
-    void ReadFrameList(ProcessFile::CFieldReader& r, const char* name, std::vector<Record>& records, bool apply);
     template <class Record, class DiskOf>
     void BuildOffsets(std::vector<int>& table, const Record* records, int count, DiskOf diskOf);
 

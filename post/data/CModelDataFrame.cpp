@@ -22,6 +22,150 @@ template <class Record> void ResizeRecords(std::vector<Record>& records, int new
     if (newCount != CountOf(records))
         records.assign(static_cast<std::size_t>(newCount), Record{});
 }
+
+// One pass over a frame's blocks: with apply it writes the model's header and frame records,
+// without it reads every value into scratch records and only checks.
+class CFrameReader
+{
+public:
+    CFrameReader(CFieldReader& r, CPostHeader& header, CPostFrame& frame, bool apply)
+        : m_r(r), m_header(header), m_frame(frame), m_apply(apply)
+    {
+    }
+
+    void operator()(FrameBlock::Time b)
+    {
+        CFrameTime time;
+        m_r.SetRecord(b.Name);
+        m_r.Read<FrameTime>(time);
+        if (m_apply)
+        {
+            m_frame.CurrentStep = time.Step;
+            m_frame.CurrentTime = time.Time;
+        }
+    }
+
+    // Positions, with the displacements from the start and the radius range of the frame.
+    void operator()(FrameBlock::DiskPositions b)
+    {
+        PerElement<FrameDiskPosition>(b.Name, m_header.Disks.data(), m_header.DiskCount());
+        if (!m_apply || !m_r.Cursor().Ok())
+            return;
+        m_frame.MinRadius = 1e30;
+        m_frame.MaxRadius = -1e30;
+        for (CPostDisk& d : m_header.Disks)
+        {
+            d.DisplacementX = d.X - d.InitialX;
+            d.DisplacementY = d.Y - d.InitialY;
+            m_frame.MinRadius = std::min(m_frame.MinRadius, d.Radius);
+            m_frame.MaxRadius = std::max(m_frame.MaxRadius, d.Radius);
+        }
+    }
+
+    void operator()(FrameBlock::DiskVelocities b)
+    {
+        PerElement<FrameDiskVelocity>(b.Name, m_header.Disks.data(), m_header.DiskCount());
+    }
+
+    void operator()(FrameBlock::DiskIncrements b)
+    {
+        PerElement<FrameDiskIncrement>(b.Name, m_header.Disks.data(), m_header.DiskCount());
+    }
+
+    // The bond list; the bond forces follow it in the same frame and exist only with it.
+    void operator()(FrameBlock::BondPairs b)
+    {
+        const int n = m_r.Count<FrameBondPair>(b.Name);
+        if (n > std::numeric_limits<int>::max() / 12) // the packed bond layer must stay countable
+            m_r.Cursor().Fail(b.Name, "数量超出范围");
+        m_bondCount = n;
+        // The list keeps its capacity, so a frame with no more bonds than any before reuses it.
+        if (m_apply && m_r.Cursor().Ok())
+            m_frame.Bonds.resize(static_cast<std::size_t>(n));
+        CPostBondState scratch;
+        for (int k = 0; k < n && m_r.Cursor().Ok(); ++k)
+        {
+            m_r.Cursor().SetRecord(b.Name, k);
+            m_r.Read<FrameBondPair>(m_apply ? m_frame.Bonds[k] : scratch);
+        }
+        m_r.Cursor().ClearRecord();
+    }
+
+    void operator()(FrameBlock::BondForces b) { PerElement<FrameBondForce>(b.Name, m_frame.Bonds.data(), m_bondCount); }
+    void operator()(FrameBlock::ParticleContacts b) { List<FrameParticleContact>(b.Name, m_frame.PPContacts); }
+    void operator()(FrameBlock::FixedLineContacts b) { List<FrameFixedLineContact>(b.Name, m_frame.PFLContacts); }
+    void operator()(FrameBlock::MovableLineContacts b) { List<FrameMovableLineContact>(b.Name, m_frame.PMLContacts); }
+    void operator()(FrameBlock::MicroCracks b) { List<FrameMicroCrack>(b.Name, m_frame.MicroCracks); }
+
+    void operator()(FrameBlock::MovableLineStates b)
+    {
+        PerElement<FrameMovableLineState>(b.Name, m_header.MovableLines.data(), CountOf(m_header.MovableLines));
+    }
+
+    void operator()(FrameBlock::MovableLineVelocities b)
+    {
+        const int count = CountOf(m_header.MovableLines);
+        m_r.Expect<FrameMovableLineVelocity>(count, b.Name);
+        CPostMovableLineVelocity scratch;
+        for (int i = 0; i < count && m_r.Cursor().Ok(); ++i)
+        {
+            m_r.Cursor().SetRecord(b.Name, i);
+            m_r.Read<FrameMovableLineVelocity>(m_apply ? m_header.MovableLines[i].VelocityValues : scratch);
+        }
+        m_r.Cursor().ClearRecord();
+    }
+
+    // The state names the bolt the segment belongs to (its complement when the segment is
+    // broken). A bolt may have no segments, so the index can pass the entry count: it is kept as
+    // a label and never used to index the entries.
+    void operator()(FrameBlock::Bolts b)
+    {
+        PerElement<FrameBolt>(b.Name, m_header.Bolts.data(), CountOf(m_header.Bolts));
+    }
+
+private:
+    // Reads count records of a per-element block into records[0, count) when applying, into a
+    // scratch record when checking.
+    template <class Layout, class Record> void PerElement(const char* name, Record* records, int count)
+    {
+        ReadBlock<Layout>(m_r, name, records, count, m_apply);
+    }
+
+    // One block's loop on its own, so it is compiled apart from the walk around it.
+    template <class Layout, class Record>
+    [[gnu::noinline]] static void ReadBlock(CFieldReader& r, const char* name, Record* records, int count, bool apply)
+    {
+        r.Expect<Layout>(count, name);
+        Record scratch{};
+        for (int i = 0; i < count && r.Cursor().Ok(); ++i)
+        {
+            r.Cursor().SetRecord(name, i);
+            r.Read<Layout>(apply ? records[i] : scratch);
+        }
+        r.Cursor().ClearRecord();
+    }
+
+    // A counted list block; the array takes the new count only when applying.
+    template <class Layout, class Record> void List(const char* name, std::vector<Record>& records)
+    {
+        const int n = m_r.Count<Layout>(name);
+        if (m_apply)
+            ResizeRecords(records, n);
+        Record scratch{};
+        for (int k = 0; k < n && m_r.Cursor().Ok(); ++k)
+        {
+            m_r.Cursor().SetRecord(name, k);
+            m_r.Read<Layout>(m_apply ? records[k] : scratch);
+        }
+        m_r.Cursor().ClearRecord();
+    }
+
+    CFieldReader& m_r;
+    CPostHeader& m_header;
+    CPostFrame& m_frame;
+    const bool m_apply;
+    int m_bondCount = 0; // entries of the bond-pair block, which the force block repeats
+};
 } // namespace
 
 void CModelData::PlayDesignatedFrame(int lFrameIn)
@@ -71,137 +215,11 @@ bool CModelData::ParseFramePass(CDataStream& frame, bool apply, std::string& err
     frame.SetPosition(0);
     CStreamCursor c(frame);
     CFieldReader r(c, m_Header.DiskCount(), CountOf(m_Header.FixedLines), CountOf(m_Header.MovableLines));
-    const CFrameContent content = CFrameContent::Of(m_Header.OutputQuantitySet);
-    ReadFrameDisks(r, content, apply);
-    if (content.Bonds)
-        ReadFrameBonds(r, content, apply);
-    ReadFrameContacts(r, content, apply);
-    if (content.MicroCracks)
-        ReadFrameList<FrameMicroCrack>(r, "微裂纹", m_Frame.MicroCracks, apply);
-    ReadFrameMovableLines(r, content, apply);
-    ReadFrameBolts(r, apply);
+    WalkFrame(CFrameContent::Of(m_Header.OutputQuantitySet), CFrameReader(r, m_Header, m_Frame, apply));
     c.ExpectEnd();
     if (!c.Ok())
         error = c.Message();
     return c.Ok();
-}
-
-// Reads count records of a per-element block into records[0, count) when applying, into a
-// scratch record when checking.
-template <class Layout, class Record>
-void CModelData::ReadFrameBlock(CFieldReader& r, const char* name, Record* records, int count, bool apply)
-{
-    r.Expect<Layout>(count, name);
-    Record scratch{};
-    for (int i = 0; i < count && r.Cursor().Ok(); ++i)
-    {
-        r.Cursor().SetRecord(name, i);
-        r.Read<Layout>(apply ? records[i] : scratch);
-    }
-    r.Cursor().ClearRecord();
-}
-
-// A counted list block; the array takes the new count only when applying.
-template <class Layout, class Record>
-void CModelData::ReadFrameList(CFieldReader& r, const char* name, std::vector<Record>& records, bool apply)
-{
-    const int n = r.Count<Layout>(name);
-    if (apply)
-        ResizeRecords(records, n);
-    Record scratch{};
-    for (int k = 0; k < n && r.Cursor().Ok(); ++k)
-    {
-        r.Cursor().SetRecord(name, k);
-        r.Read<Layout>(apply ? records[k] : scratch);
-    }
-    r.Cursor().ClearRecord();
-}
-
-// Step, time, and the per-disk blocks of positions, velocities and displacement increments.
-void CModelData::ReadFrameDisks(CFieldReader& r, const CFrameContent& content, bool apply)
-{
-    CFrameTime time;
-    r.SetRecord("步数与时间");
-    r.Read<FrameTime>(time);
-    if (apply)
-    {
-        m_Frame.CurrentStep = time.Step;
-        m_Frame.CurrentTime = time.Time;
-    }
-    ReadFrameBlock<FrameDiskPosition>(r, "颗粒位置", m_Header.Disks.data(), m_Header.DiskCount(), apply);
-    if (apply && r.Cursor().Ok())
-    {
-        m_Frame.MinRadius = 1e30;
-        m_Frame.MaxRadius = -1e30;
-        for (int i = 0; i < m_Header.DiskCount(); ++i)
-        {
-            CPostDisk& d = m_Header.Disks[i];
-            d.DisplacementX = d.X - d.InitialX;
-            d.DisplacementY = d.Y - d.InitialY;
-            m_Frame.MinRadius = std::min(m_Frame.MinRadius, d.Radius);
-            m_Frame.MaxRadius = std::max(m_Frame.MaxRadius, d.Radius);
-        }
-    }
-    if (content.Velocity)
-        ReadFrameBlock<FrameDiskVelocity>(r, "颗粒速度", m_Header.Disks.data(), m_Header.DiskCount(), apply);
-    if (content.Increment)
-        ReadFrameBlock<FrameDiskIncrement>(r, "颗粒位移增量", m_Header.Disks.data(),
-                                           m_Header.DiskCount(), apply);
-}
-
-// The bond list; the bond forces follow it in the same frame and exist only with it.
-void CModelData::ReadFrameBonds(CFieldReader& r, const CFrameContent& content, bool apply)
-{
-    const int n = r.Count<FrameBondPair>("粘结");
-    if (n > std::numeric_limits<int>::max() / 12) // the packed bond layer must stay countable
-        r.Cursor().Fail("粘结", "数量超出范围");
-    // The list keeps its capacity, so a frame with no more bonds than any before reuses it.
-    if (apply && r.Cursor().Ok())
-        m_Frame.Bonds.resize(static_cast<std::size_t>(n));
-    CPostBondState scratch;
-    for (int k = 0; k < n && r.Cursor().Ok(); ++k)
-    {
-        r.Cursor().SetRecord("粘结", k);
-        r.Read<FrameBondPair>(apply ? m_Frame.Bonds[k] : scratch);
-    }
-    r.Cursor().ClearRecord();
-    if (content.BondForces)
-        ReadFrameBlock<FrameBondForce>(r, "粘结力", m_Frame.Bonds.data(), n, apply);
-}
-
-void CModelData::ReadFrameContacts(CFieldReader& r, const CFrameContent& content, bool apply)
-{
-    if (content.ParticleContacts)
-        ReadFrameList<FrameParticleContact>(r, "颗粒接触", m_Frame.PPContacts, apply);
-    if (content.FixedLineContacts)
-        ReadFrameList<FrameFixedLineContact>(r, "固定线接触", m_Frame.PFLContacts, apply);
-    if (content.MovableLineContacts)
-        ReadFrameList<FrameMovableLineContact>(r, "可动线接触", m_Frame.PMLContacts, apply);
-}
-
-// Positions and phase of every movable line, then their velocities when the file has them.
-void CModelData::ReadFrameMovableLines(CFieldReader& r, const CFrameContent& content, bool apply)
-{
-    ReadFrameBlock<FrameMovableLineState>(r, "可动线状态", m_Header.MovableLines.data(),
-                                          CountOf(m_Header.MovableLines), apply);
-    if (!content.LineVelocities)
-        return;
-    r.Expect<FrameMovableLineVelocity>(CountOf(m_Header.MovableLines), "可动线速度");
-    CPostMovableLineVelocity scratch;
-    for (int i = 0; i < CountOf(m_Header.MovableLines) && r.Cursor().Ok(); ++i)
-    {
-        r.Cursor().SetRecord("可动线速度", i);
-        r.Read<FrameMovableLineVelocity>(apply ? m_Header.MovableLines[i].VelocityValues : scratch);
-    }
-    r.Cursor().ClearRecord();
-}
-
-// The state names the bolt the segment belongs to (its complement when the segment is broken).
-// A bolt may have no segments, so the index can pass the entry count: it is kept as a label and
-// never used to index the entries.
-void CModelData::ReadFrameBolts(CFieldReader& r, bool apply)
-{
-    ReadFrameBlock<FrameBolt>(r, "锚杆", m_Header.Bolts.data(), CountOf(m_Header.Bolts), apply);
 }
 
 // Entry d of the table is the first record of disk d, so disk d's records are

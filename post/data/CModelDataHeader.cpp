@@ -14,7 +14,7 @@ namespace
 using namespace ProcessFile;
 
 // A counted list of header records, each read through its table.
-template <class Layout, class Record> void ReadList(CFieldReader& r, const char* name, std::vector<Record>& records)
+template <class Layout, class Record> void ReadList(CFieldReader&& r, const char* name, std::vector<Record>& records)
 {
     const int count = r.Count<Layout>(name);
     records.assign(static_cast<std::size_t>(std::max(count, 0)), Record{});
@@ -43,24 +43,56 @@ void CompleteFixedLines(CPostHeader& h)
     }
 }
 
-// The lists after the settings; a bond's two disks must be header disks.
-void ReadHeaderLists(CStreamCursor& c, CPostHeader& h)
+// The header's blocks into a fresh header; a bond's two disks must be header disks.
+class CHeaderReader
 {
-    CFieldReader lines(c, 0, 0, 0);
-    ReadList<HeaderFixedLine>(lines, "固定线", h.FixedLines);
-    ReadList<HeaderMovableLine>(lines, "可动线", h.MovableLines);
-    ReadList<HeaderDisk>(lines, "颗粒", h.Disks);
-    for (CPostDisk& d : h.Disks)
+public:
+    CHeaderReader(CStreamCursor& c, CPostHeader& h) : m_c(c), m_h(h) {}
+
+    CFrameContent Content() const { return CFrameContent::Of(m_h.OutputQuantitySet); }
+    void operator()(HeaderBlock::Version) {} // read and checked by OpenFile before the header
+    void operator()(HeaderBlock::Quantities b) { m_c.Take(m_h.OutputQuantitySet, b.Name); }
+    void operator()(HeaderBlock::RunSettings b)
     {
-        d.X = d.InitialX;
-        d.Y = d.InitialY;
+        CFieldReader r(m_c, 0, 0, 0);
+        r.SetRecord(b.Name);
+        r.Read<Settings>(m_h.Settings);
     }
-    CFieldReader bonds(c, h.DiskCount(), CountOf(h.FixedLines), CountOf(h.MovableLines));
-    if (CFrameContent::Of(h.OutputQuantitySet).Bonds)
-        ReadList<HeaderBond>(bonds, "粘结", h.InitialBonds);
-    ReadList<HeaderBolt>(bonds, "锚杆", h.Bolts);
-    CompleteFixedLines(h);
-}
+    void operator()(HeaderBlock::FixedLines b) { ReadList<HeaderFixedLine>(Unreferenced(), b.Name, m_h.FixedLines); }
+    void operator()(HeaderBlock::MovableLines b)
+    {
+        ReadList<HeaderMovableLine>(Unreferenced(), b.Name, m_h.MovableLines);
+    }
+    // A disk stands at its initial centre until a frame moves it.
+    void operator()(HeaderBlock::Disks b)
+    {
+        ReadList<HeaderDisk>(Unreferenced(), b.Name, m_h.Disks);
+        for (CPostDisk& d : m_h.Disks)
+        {
+            d.X = d.InitialX;
+            d.Y = d.InitialY;
+        }
+    }
+    void operator()(HeaderBlock::Bonds b) { ReadList<HeaderBond>(Referenced(), b.Name, m_h.InitialBonds); }
+    void operator()(HeaderBlock::Bolts b) { ReadList<HeaderBolt>(Referenced(), b.Name, m_h.Bolts); }
+    void operator()(HeaderBlock::Task b)
+    {
+        m_h.TaskDataBlock = m_c.Custom(b.Name);
+        m_h.TaskDataBlock.SetByteOrderFlag(1);
+    }
+
+private:
+    // Records before the element lists are complete refer to nothing; later ones are checked
+    // against the header's counts.
+    CFieldReader Unreferenced() const { return CFieldReader(m_c, 0, 0, 0); }
+    CFieldReader Referenced() const
+    {
+        return CFieldReader(m_c, m_h.DiskCount(), CountOf(m_h.FixedLines), CountOf(m_h.MovableLines));
+    }
+
+    CStreamCursor& m_c;
+    CPostHeader& m_h;
+};
 
 template <class Record> void CollectSelected(std::vector<int>& list, const std::vector<Record>& records)
 {
@@ -77,13 +109,8 @@ bool CModelData::ReadHeader(const CDataStream& block, std::string& error)
     header.Assign(block.Data() + block.Position(), block.Remaining());
     CStreamCursor c(header);
     CPostHeader h;
-    c.Take(h.OutputQuantitySet, "输出量名称");
-    CFieldReader settings(c, 0, 0, 0);
-    settings.SetRecord("计算设置");
-    settings.Read<Settings>(h.Settings);
-    ReadHeaderLists(c, h);
-    h.TaskDataBlock = c.Custom("任务数据块");
-    h.TaskDataBlock.SetByteOrderFlag(1);
+    WalkHeader(CHeaderReader(c, h));
+    CompleteFixedLines(h);
     c.ExpectEnd();
     if (!c.Ok())
     {

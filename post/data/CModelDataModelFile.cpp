@@ -1,7 +1,8 @@
 // CModelData: the loaded frame as a model file (.VXF2), in the layout the solver writes at the
 // end of a run and the pre-processor's model-file import reads.
 //
-// Every value list of that layout is written empty (INT32 0). A frame bond without a header
+// Every record goes through the task file's field tables; every value list of that layout is
+// written empty (INT32 0). A frame bond without a header
 // bond of the same pair under its first disk has no strength values to write; it is left out
 // and the disk's bond count counts what is written. The movable-line record carries its line
 // equation computed from the frame's end points, MoveMode right after the fourteen doubles and
@@ -9,7 +10,10 @@
 #include "CModelData.h"
 #include "DiskRecordRange.h"
 
+#include "CStreamCursor.h"
 #include "FileBytes.h"
+#include "TaskFileRecords.h"
+#include "TaskProcessSettings.h"
 
 #include <QString>
 
@@ -29,193 +33,206 @@ const char* const CModelData::kModelFileNote =
 
 namespace
 {
+using namespace TaskFile;
 
-void Doubles(CDataStream& out, std::initializer_list<double> values)
+// One record through its table.
+template <class Record> void WriteRecord(CStreamRecordWriter& out, const Record& record) { VisitFields(out, record); }
+
+CTaskDisk TaskDiskOf(const CPostDisk& d)
 {
-    for (double v : values)
-        out.WriteDouble(v);
+    return CTaskDisk{.GroupId = d.GroupId,
+                     .Selected = d.Selected,
+                     .X = d.X,
+                     .Y = d.Y,
+                     .Radius = d.Radius,
+                     .Density = d.Density,
+                     .YoungModulus = d.YoungModulus,
+                     .FrictionalCoefficient = d.FrictionalCoefficient,
+                     .VelocityReductionIndex = d.VelocityReductionIndex,
+                     .AntiRollingCoefficient = d.AntiRollingCoefficient,
+                     .Cohesion = d.Cohesion,
+                     .InitVelocityX = d.VelocityX,
+                     .InitVelocityY = d.VelocityY,
+                     .InitRotationVelocity = d.AngularVelocity,
+                     .GravityX = d.GravityX,
+                     .GravityY = d.GravityY,
+                     .InitDisplacementX = d.DisplacementX,
+                     .InitDisplacementY = d.DisplacementY,
+                     .WaveVelocityX = d.StaticValueA,
+                     .WaveVelocityY = d.StaticValueB,
+                     .JointSide = d.StaticIndex,
+                     .JointWidth = d.StaticValueC,
+                     .JointFrictionFactor = d.StaticValueD,
+                     .JointYoungModulus = d.StaticValueE};
 }
 
+CTaskDiskDiskContact TaskRecordOf(const CPostParticleContact& c)
+{
+    return CTaskDiskDiskContact{.OtherDisk = c.Disk2,
+                                .ContactState = c.ContactInts[0],
+                                .JointType = c.ContactInts[1],
+                                .ReferenceDistance = c.ContactValues[0],
+                                .ShearDisplacement = c.ContactValues[1],
+                                .SlideDirectionX = c.ContactValues[2],
+                                .SlideDirectionY = c.ContactValues[3],
+                                .RollingMode = c.ContactState,
+                                .RelativeRotation = c.ContactValues2[0],
+                                .MinNormalForce = c.ContactValues2[1]};
+}
+
+CTaskDiskFixedLineContact TaskRecordOf(const CPostFixedLineContact& c)
+{
+    return CTaskDiskFixedLineContact{.Line = c.Line,
+                                     .ContactState = c.ContactInt,
+                                     .ReferenceDistance = c.ContactValues[0],
+                                     .ShearDisplacement = c.ContactValues[1],
+                                     .SlideDirectionX = c.ContactValues[2],
+                                     .SlideDirectionY = c.ContactValues[3],
+                                     .RollingMode = c.ContactState,
+                                     .RelativeRotation = c.ContactValue2};
+}
+
+CTaskDiskMovableLineContact TaskRecordOf(const CPostMovableLineContact& c)
+{
+    return CTaskDiskMovableLineContact{.Line = c.Line, .ReferenceDistance = c.ContactValue};
+}
+
+CTaskMicroCrack TaskRecordOf(const CPostMicroCrack& c)
+{
+    return CTaskMicroCrack{.CrackType = c.CrackType, .X1 = c.X1, .Y1 = c.Y1, .X2 = c.X2, .Y2 = c.Y2};
+}
+
+// A frame bond with the strength values of its header bond.
+CTaskBond TaskBondOf(const CPostBondState& s, const CPostBond& h)
+{
+    return CTaskBond{.OtherDisk = s.Disk2,
+                     .BondType = h.BondFlags[0],
+                     .BondLength = s.BondForce[0],
+                     .NormalStiffness = h.BondParameters[0],
+                     .ShearStiffness = h.BondParameters[1],
+                     .BondState = h.BondFlags[1],
+                     .TensileStrength = h.BondParameters[2],
+                     .InternalFrictionAngle = h.BondParameters[3],
+                     .Cohesion = h.BondParameters[4],
+                     .VelocityReductionIndex = h.BondParameters[5],
+                     .ShearDeformation = s.BondForce[1],
+                     .NormalDeformation1 = s.BondForce[2],
+                     .NormalDeformation2 = s.BondForce[3]};
+}
+
+// The records of disk i in a per-disk list: a count, then each through its table.
+template <class Record>
+void WriteDiskList(CStreamRecordWriter& out, const std::vector<Record>& records, const std::vector<int>& start, int i)
+{
+    const auto [begin, end] = DiskRecordRange(start.data(), i, CountOf(records));
+    out.Count(static_cast<std::size_t>(end - begin));
+    for (int k = begin; k < end; ++k)
+        WriteRecord(out, TaskRecordOf(records[k]));
+}
 
 // One disk with its contacts, bonds (those with a header bond of the same pair) and cracks.
-void WriteDiskRecord(CDataStream& out, const CModelData& m, int i, std::vector<std::pair<int, int>>& bonds)
+void WriteDiskRecord(CStreamRecordWriter& out, const CModelData& m, int i, std::vector<std::pair<int, int>>& bonds)
 {
-    const CPostDisk& d = m.Header().Disks[i];
-    out.WriteInt32(d.GroupId);
-    out.WriteInt32(d.Selected);
-    Doubles(out, {d.X,
-                  d.Y,
-                  d.Radius,
-                  d.Density,
-                  d.YoungModulus,
-                  d.FrictionalCoefficient,
-                  d.VelocityReductionIndex,
-                  d.AntiRollingCoefficient,
-                  d.Cohesion,
-                  d.VelocityX,
-                  d.VelocityY,
-                  d.AngularVelocity,
-                  d.GravityX,
-                  d.GravityY,
-                  d.DisplacementX,
-                  d.DisplacementY,
-                  0,
-                  0,
-                  0,
-                  1.0,
-                  0,
-                  0,
-                  0,
-                  0,
-                  0,
-                  d.StaticValueA,
-                  d.StaticValueB,
-                  0,
-                  0});
-    out.WriteInt32(d.StaticIndex);
-    Doubles(out, {0, 0, d.StaticValueC, d.StaticValueD, d.StaticValueE});
-    out.WriteInt32(0);
-
-    const auto [pcBegin, pcEnd] =
-        DiskRecordRange(m.Frame().DiskPPContactStart.data(), i, CountOf(m.Frame().PPContacts));
-    out.WriteInt32(pcEnd - pcBegin);
-    for (int k = pcBegin; k < pcEnd; ++k)
-    {
-        const CPostParticleContact& c = m.Frame().PPContacts[k];
-        out.WriteInt32(c.Disk2);
-        out.WriteInt32(c.ContactInts[0]);
-        out.WriteInt32(c.ContactInts[1]);
-        Doubles(out, {c.ContactValues[0], c.ContactValues[1], c.ContactValues[2], c.ContactValues[3]});
-        out.WriteInt32(c.ContactState);
-        Doubles(out, {c.ContactValues2[0], c.ContactValues2[1]});
-        out.WriteInt32(0);
-    }
-    const auto [flBegin, flEnd] =
-        DiskRecordRange(m.Frame().DiskPFLContactStart.data(), i, CountOf(m.Frame().PFLContacts));
-    out.WriteInt32(flEnd - flBegin);
-    for (int k = flBegin; k < flEnd; ++k)
-    {
-        const CPostFixedLineContact& c = m.Frame().PFLContacts[k];
-        out.WriteInt32(c.Line);
-        out.WriteInt32(c.ContactInt);
-        Doubles(out, {c.ContactValues[0], c.ContactValues[1], c.ContactValues[2], c.ContactValues[3]});
-        out.WriteInt32(c.ContactState);
-        out.WriteDouble(c.ContactValue2);
-        out.WriteInt32(0);
-    }
-    const auto [mlBegin, mlEnd] =
-        DiskRecordRange(m.Frame().DiskPMLContactStart.data(), i, CountOf(m.Frame().PMLContacts));
-    out.WriteInt32(mlEnd - mlBegin);
-    for (int k = mlBegin; k < mlEnd; ++k)
-    {
-        out.WriteInt32(m.Frame().PMLContacts[k].Line);
-        out.WriteDouble(m.Frame().PMLContacts[k].ContactValue);
-        out.WriteInt32(0);
-    }
-
+    const CPostFrame& f = m.Frame();
+    WriteRecord(out, TaskDiskOf(m.Header().Disks[i]));
+    WriteDiskList(out, f.PPContacts, f.DiskPPContactStart, i);
+    WriteDiskList(out, f.PFLContacts, f.DiskPFLContactStart, i);
+    WriteDiskList(out, f.PMLContacts, f.DiskPMLContactStart, i);
     bonds.clear();
-    const auto [bBegin, bEnd] = DiskRecordRange(m.Frame().DiskBondStart.data(), i, CountOf(m.Frame().Bonds));
+    const auto [bBegin, bEnd] = DiskRecordRange(f.DiskBondStart.data(), i, CountOf(f.Bonds));
     for (int b = bBegin; b < bEnd; ++b)
-        if (const int h = m.FindHeaderBond(i, m.Frame().Bonds[b].Disk2); h >= 0)
+        if (const int h = m.FindHeaderBond(i, f.Bonds[b].Disk2); h >= 0)
             bonds.emplace_back(b, h);
-    out.WriteInt32(static_cast<std::int32_t>(bonds.size()));
+    out.Count(bonds.size());
     for (const auto& [b, h] : bonds)
-    {
-        const CPostBondState& s = m.Frame().Bonds[b];
-        const CPostBond& hb = m.Header().InitialBonds[h];
-        out.WriteInt32(s.Disk2);
-        out.WriteInt32(hb.BondFlags[0]);
-        Doubles(out, {s.BondForce[0], hb.BondParameters[0], hb.BondParameters[1]});
-        out.WriteInt32(hb.BondFlags[1]);
-        Doubles(out, {hb.BondParameters[2], hb.BondParameters[3], hb.BondParameters[4], hb.BondParameters[5],
-                      s.BondForce[1], s.BondForce[2], s.BondForce[3]});
-        out.WriteInt32(0);
-    }
-    const auto [cBegin, cEnd] =
-        DiskRecordRange(m.Frame().DiskMicroCrackStart.data(), i, CountOf(m.Frame().MicroCracks));
-    out.WriteInt32(cEnd - cBegin);
-    for (int k = cBegin; k < cEnd; ++k)
-    {
-        const CPostMicroCrack& c = m.Frame().MicroCracks[k];
-        out.WriteInt32(c.CrackType);
-        Doubles(out, {c.X1, c.Y1, c.X2, c.Y2});
-    }
+        WriteRecord(out, TaskBondOf(f.Bonds[b], m.Header().InitialBonds[h]));
+    WriteDiskList(out, f.MicroCracks, f.DiskMicroCrackStart, i);
 }
 
-// Fixed lines, movable lines (line equation from the frame's end points) and bolt segments.
-void WriteLineAndBoltRecords(CDataStream& out, const CModelData& m)
+CTaskFixedLine TaskFixedLineOf(const CPostFixedLine& l)
 {
-    out.WriteInt32(CountOf(m.Header().FixedLines));
-    for (int i = 0; i < CountOf(m.Header().FixedLines); ++i)
-    {
-        const CPostFixedLine& l = m.Header().FixedLines[i];
-        out.WriteInt32(l.GroupId);
-        out.WriteInt32(l.Selected);
-        Doubles(out, {l.X1, l.Y1, l.X2, l.Y2, l.NormalX, l.NormalY, l.LineOffset, l.Length, l.DirectionX, l.DirectionY,
-                      l.YoungModulus, l.FrictionalCoefficient, l.VelocityReductionIndex, l.AntiRollingCoefficient});
-        out.WriteInt32(0);
-    }
+    return CTaskFixedLine{.GroupId = l.GroupId,
+                          .Selected = l.Selected,
+                          .X1 = l.X1,
+                          .Y1 = l.Y1,
+                          .X2 = l.X2,
+                          .Y2 = l.Y2,
+                          .NormalX = l.NormalX,
+                          .NormalY = l.NormalY,
+                          .Offset = l.LineOffset,
+                          .Length = l.Length,
+                          .DX = l.DirectionX,
+                          .DY = l.DirectionY,
+                          .YoungModulus = l.YoungModulus,
+                          .FrictionalCoefficient = l.FrictionalCoefficient,
+                          .VelocityReductionIndex = l.VelocityReductionIndex,
+                          .AntiRollingCoefficient = l.AntiRollingCoefficient};
+}
 
-    out.WriteInt32(CountOf(m.Header().MovableLines));
-    for (int i = 0; i < CountOf(m.Header().MovableLines); ++i)
-    {
-        const CPostMovableLine& l = m.Header().MovableLines[i];
-        const double dx = l.X2 - l.X1, dy = l.Y2 - l.Y1, length = std::hypot(dx, dy);
-        const bool line = length > 0 && std::isfinite(length);
-        out.WriteInt32(l.GroupId);
-        out.WriteInt32(l.Selected);
-        Doubles(out, {l.X1, l.Y1, l.X2, l.Y2, line ? dy / length : 0, line ? -dx / length : 0,
-                      line ? (l.X2 * l.Y1 - l.X1 * l.Y2) / length : 0, length, dx, dy, l.YoungModulus,
-                      l.FrictionalCoefficient, l.VelocityReductionIndex, l.AntiRollingCoefficient});
-        out.WriteInt32(l.MoveMode);
-        Doubles(out, {l.ModeParameters[0], l.ModeParameters[1], l.ModeParameters[2]});
-        out.WriteBool(l.Active);
-        Doubles(out, {l.ModeParameters[3], l.ModeParameters[4], l.ModeParameters[5]});
-        out.WriteInt32(l.ModeFlag);
-        const CPostMovableLineVelocity& v = l.VelocityValues;
-        Doubles(out, {v.ModeLoadVelocityX, v.ModeLoadVelocityY, v.End1VelocityX, v.End1VelocityY, v.End2VelocityX,
-                      v.End2VelocityY, l.StartTime, l.EndTime});
-        out.WriteInt32(0);
-    }
+// The line equation from the frame's end points.
+CTaskMovableLine TaskMovableLineOf(const CPostMovableLine& l)
+{
+    const double dx = l.X2 - l.X1, dy = l.Y2 - l.Y1, length = std::hypot(dx, dy);
+    const bool line = length > 0 && std::isfinite(length);
+    CTaskMovableLine t;
+    static_cast<CTaskFixedLine&>(t) = CTaskFixedLine{.GroupId = l.GroupId,
+                                                     .Selected = l.Selected,
+                                                     .X1 = l.X1,
+                                                     .Y1 = l.Y1,
+                                                     .X2 = l.X2,
+                                                     .Y2 = l.Y2,
+                                                     .NormalX = line ? dy / length : 0,
+                                                     .NormalY = line ? -dx / length : 0,
+                                                     .Offset = line ? (l.X2 * l.Y1 - l.X1 * l.Y2) / length : 0,
+                                                     .Length = length,
+                                                     .DX = dx,
+                                                     .DY = dy,
+                                                     .YoungModulus = l.YoungModulus,
+                                                     .FrictionalCoefficient = l.FrictionalCoefficient,
+                                                     .VelocityReductionIndex = l.VelocityReductionIndex,
+                                                     .AntiRollingCoefficient = l.AntiRollingCoefficient};
+    t.MoveMode = l.MoveMode;
+    t.ModeParameter = l.ModeParameters;
+    t.MovePhase = l.Active;
+    t.UseModeLoad = l.ModeFlag;
+    const CPostMovableLineVelocity& v = l.VelocityValues;
+    t.ModeLoadVx = v.ModeLoadVelocityX, t.ModeLoadVy = v.ModeLoadVelocityY;
+    t.End1VelocityX = v.End1VelocityX, t.End1VelocityY = v.End1VelocityY;
+    t.End2VelocityX = v.End2VelocityX, t.End2VelocityY = v.End2VelocityY;
+    t.StartTime = l.StartTime, t.EndTime = l.EndTime;
+    return t;
+}
 
-    out.WriteInt32(CountOf(m.Header().Bolts));
-    for (int i = 0; i < CountOf(m.Header().Bolts); ++i)
-    {
-        const CPostBolt& b = m.Header().Bolts[i];
-        out.WriteInt32(b.GroupId);
-        out.WriteInt32(b.Selected);
-        out.WriteInt32(b.BoltType);
-        for (double p : b.BoltParameters)
-            out.WriteDouble(p);
-        out.WriteInt32(b.State);
-        const auto& s = b.SegmentParameters;
-        Doubles(out, {s[0], b.AxialForce, s[1], b.X1, b.Y1, b.X2, b.Y2, b.BreakX1, b.BreakY1, b.BreakX2, b.BreakY2});
-        for (int k = 2; k < 10; ++k)
-            out.WriteDouble(s[k]);
-    }
+// A bolt entry as a carried-over segment: its bolt's values, its state and its segment values.
+CTaskOldBolt TaskOldBoltOf(const CPostBolt& b)
+{
+    const auto& s = b.SegmentParameters;
+    return CTaskOldBolt{.GroupId = b.GroupId,
+                        .Selected = b.Selected,
+                        .BoltType = b.BoltType,
+                        .BoltValues = b.BoltParameters,
+                        .BoltCode = b.State,
+                        .SegmentValues = {s[0], b.AxialForce, s[1], b.X1, b.Y1, b.X2, b.Y2, b.BreakX1, b.BreakY1,
+                                          b.BreakX2, b.BreakY2, s[2], s[3], s[4], s[5], s[6], s[7], s[8], s[9]}};
+}
+
+template <class Record, class Convert>
+void WriteList(CStreamRecordWriter& out, const std::vector<Record>& records, Convert convert)
+{
+    out.Count(records.size());
+    for (const Record& r : records)
+        WriteRecord(out, convert(r));
 }
 
 // CPLIT, the two empty curve lists, the run settings, the custom values and the task block.
-void WriteSettings(CDataStream& out, const CModelData& m)
+void WriteSettings(CStreamRecordWriter& out, const CModelData& m)
 {
     const ProcessFile::CSettings& s = m.Header().Settings;
-    out.WriteDouble(s.CPLIT);
-    out.WriteInt32(0); // load curves
-    out.WriteInt32(0); // velocity curves
-    out.WriteInt32(s.CalculationDynamicGrade);
-    out.WriteInt32(s.CalSpanContMode);
-    out.WriteDouble(s.ConvergenceValue);
-    out.WriteInt32(s.ConvergenceMonitoringStep);
-    out.WriteDouble(s.TimeStep);
-    out.WriteDouble(s.SaveInterval);
-    out.WriteInt32(s.UVI);
-    Doubles(out, {s.CAX1, s.CAY1, s.CAX2, s.CAY2, s.SolverError});
-    out.WriteInt32(1); // the solver's FileOutput setting
-    out.WriteInt32(s.SpecialSetting);
-    out.WriteInt32(static_cast<std::int32_t>(s.CustomVariableValues.size()));
-    for (double v : s.CustomVariableValues)
-        out.WriteDouble(v);
-    out << m.Header().TaskDataBlock;
+    out.Double(s.CPLIT);
+    out.Count(0); // load curves
+    out.Count(0); // velocity curves
+    WriteRecord(out, TaskSettingsOf(s));
+    out.Stream() << m.Header().TaskDataBlock;
 }
 
 } // namespace
@@ -223,15 +240,18 @@ void WriteSettings(CDataStream& out, const CModelData& m)
 void CModelData::WriteModelFile(CDataStream& out)
 {
 
+    CStreamRecordWriter w(out);
     out.WriteString(m_strSolverVersion);
     out.WriteString(m_strPreVersion);
     out << m_Header.OutputQuantitySet;
-    out.WriteInt32(m_Header.DiskCount());
+    w.Count(m_Header.Disks.size());
     std::vector<std::pair<int, int>> bonds; // (frame bond, header bond) of one disk, reused
     for (int i = 0; i < m_Header.DiskCount(); ++i)
-        WriteDiskRecord(out, *this, i, bonds);
-    WriteLineAndBoltRecords(out, *this);
-    WriteSettings(out, *this);
+        WriteDiskRecord(w, *this, i, bonds);
+    WriteList(w, m_Header.FixedLines, TaskFixedLineOf);
+    WriteList(w, m_Header.MovableLines, TaskMovableLineOf);
+    WriteList(w, m_Header.Bolts, TaskOldBoltOf);
+    WriteSettings(w, *this);
 }
 
 bool CModelData::ExportCurrentModelFile(const std::string& path)

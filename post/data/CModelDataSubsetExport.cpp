@@ -35,20 +35,20 @@ struct QuantityEntry
     bool written;
 };
 constexpr QuantityEntry kQuantities[kSubsetExportQuantityCount] = {
-    {"ParticleDisplacementIncrement", true},
-    {"ParticleVelocity", true},
-    {"ParticleTemperature", false},
-    {"ParticleMicroCrack", true},
-    {"ParticleBondPosition", true},
-    {"ParticleBondForce", true},
-    {"MovableLineVelocity", true},
-    {"ParticleParticleContactForce", true},
-    {"ParticleFixedLineContactForce", true},
-    {"ParticleMovableLineContactForce", true},
-    {"ParticleUserProperty", false},
-    {"BondUserProperty", false},
-    {"LineUserProperty", false},
-    {"SolverUserProperty", false},
+    {ProcessFile::Names::kParticleDisplacementIncrement, true},
+    {ProcessFile::Names::kParticleVelocity, true},
+    {ProcessFile::Names::kParticleTemperature, false},
+    {ProcessFile::Names::kParticleMicroCrack, true},
+    {ProcessFile::Names::kParticleBondPosition, true},
+    {ProcessFile::Names::kParticleBondForce, true},
+    {ProcessFile::Names::kMovableLineVelocity, true},
+    {ProcessFile::Names::kParticleParticleContactForce, true},
+    {ProcessFile::Names::kParticleFixedLineContactForce, true},
+    {ProcessFile::Names::kParticleMovableLineContactForce, true},
+    {ProcessFile::Names::kParticleUserProperty, false},
+    {ProcessFile::Names::kBondUserProperty, false},
+    {ProcessFile::Names::kLineUserProperty, false},
+    {ProcessFile::Names::kSolverUserProperty, false},
 };
 
 fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
@@ -95,7 +95,7 @@ ExportPlan MakePlan(const CModelData& m, const CalculationProcessSubsetChoices& 
         MapElements(choices.FixedLineChoice, m.Header().FixedLines.data(), CountOf(m.Header().FixedLines));
     plan.movableLines =
         MapElements(choices.MovableLineChoice, m.Header().MovableLines.data(), CountOf(m.Header().MovableLines));
-    plan.quantities.insert("BasicData");
+    plan.quantities.insert(ProcessFile::Names::kBasicData);
     for (int index : choices.QuantityIndices)
     {
         // A quantity the open file lacks has no data to copy, so it does not enter either.
@@ -106,153 +106,183 @@ ExportPlan MakePlan(const CModelData& m, const CalculationProcessSubsetChoices& 
     return plan;
 }
 
-// Writes the exported records of a header or frame list through its table, each with its
-// element references renumbered by remap; with a count first when counted.
-template <class Layout, class Record, class Remap>
-void WriteExported(ProcessFile::CStreamWriter& w, const Record* records, const std::vector<int>& exported, bool counted,
-                   Remap remap)
+// Which records of a list an export keeps: those whose references all name exported elements,
+// and how it renumbers them.
+bool Kept(const ExportPlan& p, const CPostBond& b) { return p.disks.Has(b.Disk1) && p.disks.Has(b.Disk2); }
+bool Kept(const ExportPlan& p, const CPostBondState& b) { return p.disks.Has(b.Disk1) && p.disks.Has(b.Disk2); }
+bool Kept(const ExportPlan& p, const CPostParticleContact& c) { return p.disks.Has(c.Disk1) && p.disks.Has(c.Disk2); }
+bool Kept(const ExportPlan& p, const CPostFixedLineContact& c)
 {
-    if (counted)
-        w.Count(exported.size());
-    for (int i : exported)
+    return p.disks.Has(c.Disk) && p.fixedLines.Has(c.Line);
+}
+bool Kept(const ExportPlan& p, const CPostMovableLineContact& c)
+{
+    return p.disks.Has(c.Disk) && p.movableLines.Has(c.Line);
+}
+// A crack whose other disk is left out keeps its one record.
+bool Kept(const ExportPlan& p, const CPostMicroCrack& c) { return p.disks.Has(c.Disk); }
+
+template <class Record>
+requires requires(Record r) { r.Disk1, r.Disk2; }
+void Renumber(const ExportPlan& p, Record& r)
+{
+    r.Disk1 = p.disks[r.Disk1];
+    r.Disk2 = p.disks[r.Disk2];
+}
+void Renumber(const ExportPlan& p, CPostFixedLineContact& c)
+{
+    c.Disk = p.disks[c.Disk];
+    c.Line = p.fixedLines[c.Line];
+}
+void Renumber(const ExportPlan& p, CPostMovableLineContact& c)
+{
+    c.Disk = p.disks[c.Disk];
+    c.Line = p.movableLines[c.Line];
+}
+void Renumber(const ExportPlan& p, CPostMicroCrack& c) { c.Disk = p.disks[c.Disk]; }
+
+// The records of the last list kept, by index; a following block of the same list (the bond
+// forces after the bond pairs) writes the same records.
+class KeptRecords
+{
+public:
+    template <class Record> std::size_t Keep(const ExportPlan& plan, const std::vector<Record>& records)
     {
-        Record r = records[i];
-        remap(r);
-        w.Write<Layout>(r);
+        m_kept.clear();
+        for (std::size_t k = 0; k < records.size(); ++k)
+            if (Kept(plan, records[k]))
+                m_kept.push_back(k);
+        return m_kept.size();
     }
-}
+    // Each kept record renumbered, through the table.
+    template <class Layout, class Record>
+    void Write(ProcessFile::CStreamWriter& w, const ExportPlan& plan, const std::vector<Record>& records) const
+    {
+        for (std::size_t k : m_kept)
+        {
+            Record r = records[k];
+            Renumber(plan, r);
+            w.Write<Layout>(r);
+        }
+    }
 
-// The records of a list whose references all name exported elements, renumbered.
-template <class Record, class Keep> std::vector<int> KeptRecords(const Record* records, int count, Keep keep)
-{
-    std::vector<int> kept;
-    for (int k = 0; k < count; ++k)
-        if (keep(records[k]))
-            kept.push_back(k);
-    return kept;
-}
-
-const auto kAsIs = [](auto&) {};
+private:
+    std::vector<std::size_t> m_kept;
+};
 
 // The header in the layout the solver writes, with the open file's settings and task block.
-void WriteHeader(const CModelData& m, const ExportPlan& plan, CDataStream& s)
+class CHeaderExport
 {
-    using namespace ProcessFile;
-    CStreamWriter w(s);
-    s.WriteString(m.m_strPostVersion);
-    s << plan.quantities;
-    w.Write<Settings>(m.Header().Settings);
-    WriteExported<HeaderFixedLine>(w, m.Header().FixedLines.data(), plan.fixedLines.exported, true, kAsIs);
-    WriteExported<HeaderMovableLine>(w, m.Header().MovableLines.data(), plan.movableLines.exported, true, kAsIs);
-    WriteExported<HeaderDisk>(w, m.Header().Disks.data(), plan.disks.exported, true, kAsIs);
-    if (plan.content.Bonds)
+public:
+    CHeaderExport(const CModelData& m, const ExportPlan& plan, CDataStream& s) : m_h(m.Header()), m_plan(plan), m_s(s)
     {
-        const CPostBond* bonds = m.Header().InitialBonds.data();
-        const std::vector<int> kept = KeptRecords(bonds, CountOf(m.Header().InitialBonds), [&](const CPostBond& b) {
-            return plan.disks.Has(b.Disk1) && plan.disks.Has(b.Disk2);
-        });
-        WriteExported<HeaderBond>(w, bonds, kept, true, [&](CPostBond& b) {
-            b.Disk1 = plan.disks[b.Disk1];
-            b.Disk2 = plan.disks[b.Disk2];
-        });
+    }
+
+    ProcessFile::CFrameContent Content() const { return m_plan.content; }
+    void operator()(ProcessFile::HeaderBlock::Version) { m_s.WriteString(ProcessFile::Names::kPostVersion); }
+    void operator()(ProcessFile::HeaderBlock::Quantities) { m_s << m_plan.quantities; }
+    void operator()(ProcessFile::HeaderBlock::RunSettings) { m_w.Write<ProcessFile::Settings>(m_h.Settings); }
+    void operator()(ProcessFile::HeaderBlock::FixedLines b) { Exported(b, m_h.FixedLines, m_plan.fixedLines); }
+    void operator()(ProcessFile::HeaderBlock::MovableLines b) { Exported(b, m_h.MovableLines, m_plan.movableLines); }
+    void operator()(ProcessFile::HeaderBlock::Disks b) { Exported(b, m_h.Disks, m_plan.disks); }
+    void operator()(ProcessFile::HeaderBlock::Bonds)
+    {
+        m_w.Count(m_kept.Keep(m_plan, m_h.InitialBonds));
+        m_kept.Write<ProcessFile::HeaderBond>(m_w, m_plan, m_h.InitialBonds);
     }
     // Bolts are kept whole whatever the element choices.
-    w.Count(static_cast<std::size_t>(std::max(CountOf(m.Header().Bolts), 0)));
-    for (int i = 0; i < CountOf(m.Header().Bolts); ++i)
-        w.Write<HeaderBolt>(m.Header().Bolts[i]);
-    s << m.Header().TaskDataBlock;
-}
+    void operator()(ProcessFile::HeaderBlock::Bolts)
+    {
+        m_w.Count(m_h.Bolts.size());
+        for (const CPostBolt& b : m_h.Bolts)
+            m_w.Write<ProcessFile::HeaderBolt>(b);
+    }
+    void operator()(ProcessFile::HeaderBlock::Task) { m_s << m_h.TaskDataBlock; }
 
-void WriteFrameBonds(const CModelData& m, const ExportPlan& plan, ProcessFile::CStreamWriter& w)
-{
-    using namespace ProcessFile;
-    const CPostBondState* bonds = m.Frame().Bonds.data();
-    const std::vector<int> kept = KeptRecords(bonds, CountOf(m.Frame().Bonds), [&](const CPostBondState& b) {
-        return plan.disks.Has(b.Disk1) && plan.disks.Has(b.Disk2);
-    });
-    WriteExported<FrameBondPair>(w, bonds, kept, true, [&](CPostBondState& b) {
-        b.Disk1 = plan.disks[b.Disk1];
-        b.Disk2 = plan.disks[b.Disk2];
-    });
-    // The forces follow the listed bonds in the same order; without the list there are none.
-    if (plan.content.BondForces)
-        WriteExported<FrameBondForce>(w, bonds, kept, false, kAsIs);
-}
+private:
+    template <class Block, class Record> void Exported(Block, const std::vector<Record>& records, const ElementMap& map)
+    {
+        m_w.Count(map.exported.size());
+        for (int i : map.exported)
+            m_w.Write<typename Block::Layout>(records[static_cast<std::size_t>(i)]);
+    }
 
-void WriteFrameContacts(const CModelData& m, const ExportPlan& plan, ProcessFile::CStreamWriter& w)
-{
-    using namespace ProcessFile;
-    if (plan.content.ParticleContacts)
-    {
-        const CPostParticleContact* contacts = m.Frame().PPContacts.data();
-        const std::vector<int> kept =
-            KeptRecords(contacts, CountOf(m.Frame().PPContacts), [&](const CPostParticleContact& c) {
-                return plan.disks.Has(c.Disk1) && plan.disks.Has(c.Disk2);
-            });
-        WriteExported<FrameParticleContact>(w, contacts, kept, true, [&](CPostParticleContact& c) {
-            c.Disk1 = plan.disks[c.Disk1];
-            c.Disk2 = plan.disks[c.Disk2];
-        });
-    }
-    if (plan.content.FixedLineContacts)
-    {
-        const CPostFixedLineContact* contacts = m.Frame().PFLContacts.data();
-        const std::vector<int> kept =
-            KeptRecords(contacts, CountOf(m.Frame().PFLContacts), [&](const CPostFixedLineContact& c) {
-                return plan.disks.Has(c.Disk) && plan.fixedLines.Has(c.Line);
-            });
-        WriteExported<FrameFixedLineContact>(w, contacts, kept, true, [&](CPostFixedLineContact& c) {
-            c.Disk = plan.disks[c.Disk];
-            c.Line = plan.fixedLines[c.Line];
-        });
-    }
-    if (plan.content.MovableLineContacts)
-    {
-        const CPostMovableLineContact* contacts = m.Frame().PMLContacts.data();
-        const std::vector<int> kept =
-            KeptRecords(contacts, CountOf(m.Frame().PMLContacts), [&](const CPostMovableLineContact& c) {
-                return plan.disks.Has(c.Disk) && plan.movableLines.Has(c.Line);
-            });
-        WriteExported<FrameMovableLineContact>(w, contacts, kept, true, [&](CPostMovableLineContact& c) {
-            c.Disk = plan.disks[c.Disk];
-            c.Line = plan.movableLines[c.Line];
-        });
-    }
-    if (plan.content.MicroCracks)
-    {
-        // A crack whose other disk is left out keeps its one record.
-        const CPostMicroCrack* cracks = m.Frame().MicroCracks.data();
-        const std::vector<int> kept = KeptRecords(cracks, CountOf(m.Frame().MicroCracks),
-                                                  [&](const CPostMicroCrack& c) { return plan.disks.Has(c.Disk); });
-        WriteExported<FrameMicroCrack>(w, cracks, kept, true, [&](CPostMicroCrack& c) { c.Disk = plan.disks[c.Disk]; });
-    }
-}
+    const CPostHeader& m_h;
+    const ExportPlan& m_plan;
+    CDataStream& m_s;
+    ProcessFile::CStreamWriter m_w{m_s};
+    KeptRecords m_kept;
+};
 
 // The loaded frame in the layout the solver writes.
+class CFrameExport
+{
+public:
+    CFrameExport(const CModelData& m, const ExportPlan& plan, CDataStream& s)
+        : m_h(m.Header()), m_f(m.Frame()), m_plan(plan), m_w(s)
+    {
+    }
+
+    void operator()(ProcessFile::FrameBlock::Time)
+    {
+        m_w.Write<ProcessFile::FrameTime>(ProcessFile::CFrameTime{m_f.CurrentStep, m_f.CurrentTime});
+    }
+    template <class Block>
+    requires std::is_same_v<typename Block::Layout::Record, CPostDisk>
+    void operator()(Block)
+    {
+        for (int i : m_plan.disks.exported)
+            m_w.Write<typename Block::Layout>(m_h.Disks[static_cast<std::size_t>(i)]);
+    }
+    // The forces follow the listed bonds in the same order.
+    void operator()(ProcessFile::FrameBlock::BondPairs b) { List(b, m_f.Bonds); }
+    void operator()(ProcessFile::FrameBlock::BondForces)
+    {
+        m_kept.Write<ProcessFile::FrameBondForce>(m_w, m_plan, m_f.Bonds);
+    }
+    void operator()(ProcessFile::FrameBlock::ParticleContacts b) { List(b, m_f.PPContacts); }
+    void operator()(ProcessFile::FrameBlock::FixedLineContacts b) { List(b, m_f.PFLContacts); }
+    void operator()(ProcessFile::FrameBlock::MovableLineContacts b) { List(b, m_f.PMLContacts); }
+    void operator()(ProcessFile::FrameBlock::MicroCracks b) { List(b, m_f.MicroCracks); }
+    void operator()(ProcessFile::FrameBlock::MovableLineStates)
+    {
+        for (int i : m_plan.movableLines.exported)
+            m_w.Write<ProcessFile::FrameMovableLineState>(m_h.MovableLines[static_cast<std::size_t>(i)]);
+    }
+    void operator()(ProcessFile::FrameBlock::MovableLineVelocities)
+    {
+        for (int i : m_plan.movableLines.exported)
+            m_w.Write<ProcessFile::FrameMovableLineVelocity>(
+                m_h.MovableLines[static_cast<std::size_t>(i)].VelocityValues);
+    }
+    void operator()(ProcessFile::FrameBlock::Bolts)
+    {
+        for (const CPostBolt& b : m_h.Bolts)
+            m_w.Write<ProcessFile::FrameBolt>(b);
+    }
+
+private:
+    template <class Block, class Record> void List(Block, const std::vector<Record>& records)
+    {
+        m_w.Count(m_kept.Keep(m_plan, records));
+        m_kept.Write<typename Block::Layout>(m_w, m_plan, records);
+    }
+
+    const CPostHeader& m_h;
+    const CPostFrame& m_f;
+    const ExportPlan& m_plan;
+    ProcessFile::CStreamWriter m_w;
+    KeptRecords m_kept;
+};
+
+void WriteHeader(const CModelData& m, const ExportPlan& plan, CDataStream& s)
+{
+    ProcessFile::WalkHeader(CHeaderExport(m, plan, s));
+}
+
 void WriteFrame(const CModelData& m, const ExportPlan& plan, CDataStream& s)
 {
-    using namespace ProcessFile;
-    CStreamWriter w(s);
-    w.Write<FrameTime>(CFrameTime{m.Frame().CurrentStep, m.Frame().CurrentTime});
-    const std::vector<int>& disks = plan.disks.exported;
-    for (int i : disks)
-        w.Write<FrameDiskPosition>(m.Header().Disks[i]);
-    if (plan.content.Velocity)
-        for (int i : disks)
-            w.Write<FrameDiskVelocity>(m.Header().Disks[i]);
-    if (plan.content.Increment)
-        for (int i : disks)
-            w.Write<FrameDiskIncrement>(m.Header().Disks[i]);
-    if (plan.content.Bonds)
-        WriteFrameBonds(m, plan, w);
-    WriteFrameContacts(m, plan, w);
-    for (int i : plan.movableLines.exported)
-        w.Write<FrameMovableLineState>(m.Header().MovableLines[i]);
-    if (plan.content.LineVelocities)
-        for (int i : plan.movableLines.exported)
-            w.Write<FrameMovableLineVelocity>(m.Header().MovableLines[i].VelocityValues);
-    for (int i = 0; i < CountOf(m.Header().Bolts); ++i)
-        w.Write<FrameBolt>(m.Header().Bolts[i]);
+    ProcessFile::WalkFrame(plan.content, CFrameExport(m, plan, s));
 }
 
 // One record: the 8-byte little-endian length, then the stream's bytes.

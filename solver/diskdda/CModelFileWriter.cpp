@@ -30,25 +30,6 @@ void WriteTimeHistories(CRecordWriter& out, CDataStream& stream, const std::vect
     }
 }
 
-void WriteSettings(CRecordWriter& out, const CTaskSettings& s)
-{
-    out.Int(s.CalculationDynamicGrade);
-    out.Int(s.CalSpanContMode);
-    out.Double(s.ConvergenceValue);
-    out.Int(s.ConvergenceMonitoringStep);
-    out.Double(s.TimeStep);
-    out.Double(s.SaveIntervalTime);
-    out.Int(s.UVI);
-    out.Double(s.CAX1);
-    out.Double(s.CAY1);
-    out.Double(s.CAX2);
-    out.Double(s.CAY2);
-    out.Double(s.SolverError);
-    out.Int(s.FileOutput);
-    out.Int(s.SpecialSetting);
-    out.Extra(s.CustomVariableValues);
-}
-
 } // namespace
 
 void WriteTaskModel(const CTaskModel& model, ETaskLayout layout, const std::string& solverVersion,
@@ -76,7 +57,7 @@ void WriteTaskModel(const CTaskModel& model, ETaskLayout layout, const std::stri
     stream.WriteDouble(model.CPLIT);
     WriteTimeHistories(out, stream, model.TimeDependentLoads);
     WriteTimeHistories(out, stream, model.TimeDependentVelocities);
-    WriteSettings(out, model.Settings);
+    VisitFields(out, model.Settings);
     stream << model.CustomData;
 }
 

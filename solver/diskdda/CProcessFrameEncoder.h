@@ -42,29 +42,19 @@ public:
     // unchanged) when the frame would exceed the 2,147,483,647 bytes a stream can hold.
     bool Encode(const CProcessOutputSource& source, const COutputSelection& selection, CRecordBytes& out);
 
+    // Pair entries of a frame: owner's output position and slot (bonds, contacts) or the index
+    // of a line-contact node; the first crack entry of each output disk.
+    struct CFramePairs
+    {
+        std::vector<int> BondOwner, BondSlot, ContactOwner, ContactSlot, FixedLineContacts, MovableLineContacts;
+        std::vector<std::size_t> CrackStart;
+    };
+
 private:
-    using CFrameContent = ProcessFile::CFrameContent;
-
     void CollectPairs(const CProcessOutputSource& source, const COutputSelection& selection,
-                      const CFrameContent& content);
-    std::size_t FrameBytes(const CProcessOutputSource& source, const COutputSelection& selection,
-                           const CFrameContent& content) const;
-    // Each writes its blocks at p (sized by FrameBytes) and returns the end of what it wrote.
-    char* PutDisks(char* p, const CProcessOutputSource& source, const COutputSelection& selection,
-                   const CFrameContent& content) const;
-    char* PutPairs(char* p, const CProcessOutputSource& source, const COutputSelection& selection,
-                   const CFrameContent& content) const;
-    char* PutLineContacts(char* p, const CProcessOutputSource& source, const COutputSelection& selection,
-                          const CFrameContent& content) const;
-    char* PutCracks(char* p, const CProcessOutputSource& source, const COutputSelection& selection,
-                    const CFrameContent& content) const;
-    char* PutLinesAndBolts(char* p, const CProcessOutputSource& source, const COutputSelection& selection,
-                           const CFrameContent& content) const;
+                      const ProcessFile::CFrameContent& content);
 
-    // Pair entries of the frame: owner's output position and slot (bonds, contacts) or the
-    // index of a line-contact node.
-    std::vector<int> m_bondOwner, m_bondSlot, m_contactOwner, m_contactSlot, m_fixedLineContacts, m_movableLineContacts;
-    std::vector<std::size_t> m_crackStart; // per output disk, its first crack entry
+    CFramePairs m_pairs; // kept between frames, so their storage is reused
 };
 
 } // namespace DiskDDASolver

@@ -3,6 +3,7 @@
 
 #include "BondValueConversion.h"
 #include "ProcessOutputNames.h"
+#include "TaskProcessSettings.h"
 
 namespace DiskDDASolver
 {
@@ -11,27 +12,7 @@ namespace
 
 using namespace ProcessFile;
 
-CSettings SettingsOf(const CTaskModel& task)
-{
-    const CTaskSettings& s = task.Settings;
-    return CSettings{.CPLIT = task.CPLIT,
-                     .CalculationDynamicGrade = s.CalculationDynamicGrade,
-                     .CalSpanContMode = s.CalSpanContMode,
-                     .ConvergenceValue = s.ConvergenceValue,
-                     .ConvergenceMonitoringStep = s.ConvergenceMonitoringStep,
-                     .TimeStep = s.TimeStep,
-                     .SaveInterval = s.SaveIntervalTime,
-                     .UVI = s.UVI,
-                     .CAX1 = s.CAX1,
-                     .CAY1 = s.CAY1,
-                     .CAX2 = s.CAX2,
-                     .CAY2 = s.CAY2,
-                     .SolverError = s.SolverError,
-                     .SpecialSetting = s.SpecialSetting,
-                     .CustomVariableValues = s.CustomVariableValues};
-}
-
-void AppendHeaderLines(const CProcessOutputSource& src, const COutputSelection& sel, CStreamWriter& w)
+void AppendHeaderFixedLines(const CProcessOutputSource& src, const COutputSelection& sel, CStreamWriter& w)
 {
     w.Count(sel.OutputFixedLines().size());
     for (int k : sel.OutputFixedLines())
@@ -47,6 +28,10 @@ void AppendHeaderLines(const CProcessOutputSource& src, const COutputSelection& 
                                                 .VelocityReductionIndex = l.VelocityReductionIndex,
                                                 .AntiRollingCoefficient = l.AntiRollingCoefficient});
     }
+}
+
+void AppendHeaderMovableLines(const CProcessOutputSource& src, const COutputSelection& sel, CStreamWriter& w)
+{
     w.Count(sel.OutputMovableLines().size());
     for (int k : sel.OutputMovableLines())
     {
@@ -163,17 +148,30 @@ void CProcessHeaderBuilder::AppendHeaderBonds(const CProcessOutputSource& src, c
 
 void CProcessHeaderBuilder::Append(const CProcessOutputSource& src, const COutputSelection& sel, CDataStream& out)
 {
-    const CTaskModel& task = *src.Task;
-    CStreamWriter w(out);
-    out.WriteString(kPostVersion);
-    out << task.OutputQuantitySet;
-    w.Write<Settings>(SettingsOf(task));
-    AppendHeaderLines(src, sel, w);
-    AppendHeaderDisks(src, sel, w);
-    if (CFrameContent::Of(task.OutputQuantitySet).Bonds)
-        AppendHeaderBonds(src, sel, w);
-    AppendHeaderBolts(src, w);
-    out << task.CustomData;
+    // The header's blocks in the file's order, each from the source's arrays.
+    struct CHeaderBlocks
+    {
+        CProcessHeaderBuilder& builder;
+        const CProcessOutputSource& src;
+        const COutputSelection& sel;
+        CDataStream& out;
+        CStreamWriter w{out};
+
+        CFrameContent Content() const { return CFrameContent::Of(src.Task->OutputQuantitySet); }
+        void operator()(HeaderBlock::Version) { out.WriteString(kPostVersion); }
+        void operator()(HeaderBlock::Quantities) { out << src.Task->OutputQuantitySet; }
+        void operator()(HeaderBlock::RunSettings)
+        {
+            w.Write<Settings>(TaskFile::ProcessSettingsOf(src.Task->Settings, src.Task->CPLIT));
+        }
+        void operator()(HeaderBlock::FixedLines) { AppendHeaderFixedLines(src, sel, w); }
+        void operator()(HeaderBlock::MovableLines) { AppendHeaderMovableLines(src, sel, w); }
+        void operator()(HeaderBlock::Disks) { AppendHeaderDisks(src, sel, w); }
+        void operator()(HeaderBlock::Bonds) { builder.AppendHeaderBonds(src, sel, w); }
+        void operator()(HeaderBlock::Bolts) { AppendHeaderBolts(src, w); }
+        void operator()(HeaderBlock::Task) { out << src.Task->CustomData; }
+    };
+    WalkHeader(CHeaderBlocks{*this, src, sel, out});
 }
 
 } // namespace DiskDDASolver

@@ -13,27 +13,9 @@
 namespace DiskDDASolver
 {
 
-// The run settings, in the order the task gives them; the names are the pre-processor's keys.
-struct CTaskSettings
-{
-    int CalculationDynamicGrade = 2; // 0 static, 1 quasi-static, 2 to 6 dynamic of rising speed
-    int CalSpanContMode = 0;         // 0 total time, 1 total steps, 2 or more consecutive small steps
-    double ConvergenceValue = 5e-7;
-    int ConvergenceMonitoringStep = 10;
-    double TimeStep = 1e-5;                        // seconds
-    double SaveIntervalTime = 0.01;                // seconds between frames of the process file
-    int UVI = 100;                                 // view update interval in steps
-    double CAX1 = 0, CAY1 = 0, CAX2 = 0, CAY2 = 0; // calculation area corners
-    double SolverError = 1e-12;
-    int FileOutput = 1;
-    int SpecialSetting = 0;
-    std::vector<double> CustomVariableValues;
-    bool operator==(const CTaskSettings&) const = default;
-};
-
 struct CTaskModel
 {
-    std::string PreVersion = "KELMORATH.2D-Pre V1.1";
+    std::string PreVersion = kPreVersion;
     std::set<std::string> OutputQuantitySet;
     std::vector<CTaskDisk> TaskDisks;
     std::vector<CTaskFixedLine> TaskFixedLines;

@@ -85,21 +85,7 @@ void ReadTimeHistories(CStrictReader& in, std::vector<CTaskTimeHistory>& histori
 void ReadSettings(CStrictReader& in, CTaskSettings& s)
 {
     in.SetSection("计算设置");
-    in.Int(s.CalculationDynamicGrade);
-    in.Int(s.CalSpanContMode);
-    in.Double(s.ConvergenceValue);
-    in.Int(s.ConvergenceMonitoringStep);
-    in.Double(s.TimeStep);
-    in.Double(s.SaveIntervalTime);
-    in.Int(s.UVI);
-    in.Double(s.CAX1);
-    in.Double(s.CAY1);
-    in.Double(s.CAX2);
-    in.Double(s.CAY2);
-    in.Double(s.SolverError);
-    in.Int(s.FileOutput);
-    in.Int(s.SpecialSetting);
-    in.Extra(s.CustomVariableValues);
+    VisitFields(in, s);
     in.SetSection(nullptr);
 }
 

@@ -2,6 +2,7 @@
 // the project file's model part, the solver task (".Sol2"), the model file written from that task
 // and, after importing it, the model part and the task written again. A change of any byte in any
 // of them fails here; a deliberate change of a layout updates the figures with the reason.
+#include "GoldenFiles.h"
 #include "ProjectModelFixture.h"
 #include "TaskModelFixture.h"
 
@@ -114,6 +115,24 @@ TEST(WriterGoldenBytes, ModelFileImportWrittenAgain)
     const CDataStream task = ExportedTask(model);
     ExpectBytes(task, {5423, 0xaf497a0f2c9fae23ull}, "solver task of the imported model");
     ExpectBytes(ModelFileOf(task), {5418, 0x9b64c33a67835c05ull}, "model file of the imported model");
+}
+
+// The same files byte for byte against the golden files: a changed byte shows where it stands.
+TEST(WriterGoldenFiles, PreTaskExportAndSolverModelFile)
+{
+    CPreModel model;
+    const WorkedModel worked(model);
+    const CDataStream task = ExportedTask(model);
+    ExpectGolden(BytesOf(task), "pre_task_worked.Sol2");
+    const CDataStream file = ModelFileOf(task);
+    ExpectGolden(BytesOf(file), "solver_model_worked.VXF2");
+
+    // The same through an import of that model file: lists, old bolts and extras read back.
+    CPreModel imported;
+    ASSERT_TRUE(imported.ImportModelFileBytes(file.Data(), file.Size(), "worked.VXF2"));
+    const CDataStream again = ExportedTask(imported);
+    ExpectGolden(BytesOf(again), "pre_task_imported.Sol2");
+    ExpectGolden(BytesOf(ModelFileOf(again)), "solver_model_imported.VXF2");
 }
 
 } // namespace
