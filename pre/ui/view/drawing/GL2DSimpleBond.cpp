@@ -10,6 +10,8 @@
 #include "GL2DSimpleColorMap.h"
 #include "GL2DSimpleShaderSources.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <iostream>
 #include <new>
 #include <vector>
@@ -28,11 +30,25 @@ void SetVertexAttributes()
         GL2DFloatAttribute(attribute, 1, kVertexStride, attribute * sizeof(float));
 }
 
-template <typename T> void UploadArray(GLenum target, const GL2DBuffer& buffer, const GL2DBuiltArray<T>& values)
+// Geometry of the same kind and scales: arrays built for one serve the other.
+bool SameGeometry(const GL2DSimpleBondShow& a, const GL2DSimpleBondShow& b)
 {
-    buffer.Bind(target);
-    glBufferData(target, static_cast<GLsizeiptr>(values.size() * sizeof(T)), values.data(), GL_STATIC_DRAW);
+    if (a.geometry != b.geometry)
+        return false;
+    return a.geometry != GL2DSimpleBondGeometryKind::ScaledRectangles ||
+           (a.lengthScale == b.lengthScale && a.widthScale == b.widthScale);
 }
+
+// One buffer's bytes still to send.
+struct PendingBuffer
+{
+    GLenum target;
+    const GL2DBuffer* buffer;
+    const char* bytes;
+    size_t size;
+    size_t sent;
+    bool sized;
+};
 
 } // namespace
 
@@ -55,6 +71,9 @@ struct GL2DSimpleBond::Impl
     CGL2DColorBarState colorBar = MakeSimpleColorBarState({1.0f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.5f});
     glm::vec2 aabbMin{0.0f}, aabbMax{0.0f};
     std::vector<float> data;
+    // The geometry being sent, and what of it is still to send.
+    GL2DSimpleBondArrays sending;
+    std::vector<PendingBuffer> pending;
 
     Impl()
     {
@@ -64,44 +83,110 @@ struct GL2DSimpleBond::Impl
                                               ColoredThickLineGeometryText(), GL2DSimpleValueTable::Bond);
     }
 
+    // Builds the geometry for `show` from `data` and sends it whole.
     void Rebuild();
+    void ReportNoGeometry(size_t count);
+    void DropPending();
+    void BeginUpload(size_t count, GL2DSimpleBondArrays&& arrays);
+    bool SendPiece(size_t maxBytes);
 };
 
 void GL2DSimpleBond::Impl::Rebuild()
 {
     const size_t count = data.size() / kSimpleBondFloats;
+    GL2DSimpleBondArrays arrays;
+    try
+    {
+        if (count != 0)
+            arrays = BuildSimpleBondArrays(data.data(), count, show.geometry, show.lengthScale, show.widthScale);
+    }
+    catch (const std::bad_alloc&)
+    {
+        ReportNoGeometry(count);
+        return;
+    }
+    BeginUpload(count, std::move(arrays));
+    SendPiece(SIZE_MAX);
+}
+
+void GL2DSimpleBond::Impl::ReportNoGeometry(size_t count)
+{
+    std::cout << "GL2DSimpleBond: not enough memory for the geometry of " << count << " bonds; they are not drawn"
+              << std::endl;
+    DropPending();
+    bondCount = static_cast<int>(count);
+    builtCount = 0;
+}
+
+void GL2DSimpleBond::Impl::DropPending()
+{
+    pending.clear();
+    sending = GL2DSimpleBondArrays{};
+}
+
+// Lists the buffers of the geometry and links the vertex attributes; SendPiece sizes and fills them.
+void GL2DSimpleBond::Impl::BeginUpload(size_t count, GL2DSimpleBondArrays&& arrays)
+{
+    DropPending();
     bondCount = static_cast<int>(count);
     builtCount = 0;
     if (count == 0)
         return;
-    GL2DSimpleBondArrays arrays;
-    try
-    {
-        arrays = BuildSimpleBondArrays(data.data(), count, show.geometry, show.lengthScale, show.widthScale);
-    }
-    catch (const std::bad_alloc&)
-    {
-        std::cout << "GL2DSimpleBond: not enough memory for the geometry of " << count << " bonds; they are not drawn"
-                  << std::endl;
-        return;
-    }
+    sending = std::move(arrays);
+    const auto add = [this](GLenum target, const GL2DBuffer& buffer, const auto& values) {
+        buffer.Bind(target);
+        pending.push_back({target, &buffer, reinterpret_cast<const char*>(values.data()),
+                           values.size() * sizeof(values[0]), 0, false});
+    };
     if (show.geometry == GL2DSimpleBondGeometryKind::CentreLines)
     {
         lineVertexArray.Bind();
-        UploadArray(GL_ARRAY_BUFFER, lineVertexBuffer, arrays.vertices);
+        add(GL_ARRAY_BUFFER, lineVertexBuffer, sending.vertices);
         SetVertexAttributes();
     }
     else
     {
         quadVertexArray.Bind();
-        UploadArray(GL_ARRAY_BUFFER, quadVertexBuffer, arrays.vertices);
+        add(GL_ARRAY_BUFFER, quadVertexBuffer, sending.vertices);
         SetVertexAttributes();
         glBindVertexArray(0);
-        UploadArray(GL_ELEMENT_ARRAY_BUFFER, fillIndexBuffer, arrays.fillIndices);
-        UploadArray(GL_ELEMENT_ARRAY_BUFFER, outlineIndexBuffer, arrays.outlineIndices);
+        add(GL_ELEMENT_ARRAY_BUFFER, fillIndexBuffer, sending.fillIndices);
+        add(GL_ELEMENT_ARRAY_BUFFER, outlineIndexBuffer, sending.outlineIndices);
     }
     glBindVertexArray(0);
-    builtCount = bondCount;
+}
+
+bool GL2DSimpleBond::Impl::SendPiece(size_t maxBytes)
+{
+    // No vertex array is bound: the index buffers' binding must not change one.
+    glBindVertexArray(0);
+    while (!pending.empty() && maxBytes > 0)
+    {
+        PendingBuffer& p = pending.front();
+        p.buffer->Bind(p.target);
+        if (!p.sized)
+        {
+            // Sizing a buffer costs about as much as filling it (the driver may clear it).
+            glBufferData(p.target, static_cast<GLsizeiptr>(p.size), nullptr, GL_STATIC_DRAW);
+            p.sized = true;
+            maxBytes -= std::min(maxBytes, p.size);
+            continue;
+        }
+        const size_t n = std::min(maxBytes, p.size - p.sent);
+        glBufferSubData(p.target, static_cast<GLintptr>(p.sent), static_cast<GLsizeiptr>(n), p.bytes + p.sent);
+        p.sent += n;
+        maxBytes -= n;
+        if (p.sent == p.size)
+            pending.erase(pending.begin());
+    }
+    if (!pending.empty())
+        return false;
+    if (sending.bondCount != 0)
+    {
+        sending = GL2DSimpleBondArrays{};
+        builtCount = bondCount;
+    }
+    return true;
 }
 
 GL2DSimpleBond::GL2DSimpleBond() : m_impl(std::make_unique<Impl>()) {}
@@ -110,29 +195,65 @@ GL2DSimpleBond::~GL2DSimpleBond() = default;
 
 void GL2DSimpleBond::LoadViewData(int floatCount, const float* data)
 {
-    Impl& d = *m_impl;
-    const size_t count = LayerRecordCount(floatCount, data, kSimpleBondFloats);
-    if (count == 0)
+    LoadPreparedData(PrepareViewData(floatCount, data, m_impl->show));
+    UploadPiece(SIZE_MAX);
+}
+
+GL2DSimpleBondPrepared GL2DSimpleBond::PrepareViewData(int floatCount, const float* data,
+                                                       const GL2DSimpleBondShow& show)
+{
+    GL2DSimpleBondPrepared prepared;
+    prepared.show = show;
+    prepared.bondCount = LayerRecordCount(floatCount, data, kSimpleBondFloats);
+    if (prepared.bondCount == 0)
+        return prepared;
+    try
     {
+        prepared.data.assign(data, data + prepared.bondCount * kSimpleBondFloats);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return prepared;
+    }
+    SimpleBondBox(prepared.data.data(), prepared.bondCount, prepared.aabbMin, prepared.aabbMax);
+    try
+    {
+        prepared.arrays = BuildSimpleBondArrays(prepared.data.data(), prepared.bondCount, show.geometry,
+                                                show.lengthScale, show.widthScale);
+        prepared.built = true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        prepared.arrays = GL2DSimpleBondArrays{};
+    }
+    return prepared;
+}
+
+void GL2DSimpleBond::LoadPreparedData(GL2DSimpleBondPrepared&& prepared)
+{
+    Impl& d = *m_impl;
+    d.DropPending();
+    const size_t count = prepared.bondCount;
+    if (count == 0 || prepared.data.empty())
+    {
+        if (count != 0)
+            std::cout << "GL2DSimpleBond: not enough memory for " << count << " bonds; they are not drawn" << std::endl;
         d.bondCount = d.builtCount = 0;
         d.aabbMin = d.aabbMax = glm::vec2(0.0f);
         std::vector<float>().swap(d.data);
         return;
     }
-    try
-    {
-        d.data.assign(data, data + count * kSimpleBondFloats);
-    }
-    catch (const std::bad_alloc&)
-    {
-        std::cout << "GL2DSimpleBond: not enough memory for " << count << " bonds; they are not drawn" << std::endl;
-        d.data.clear();
-        d.bondCount = d.builtCount = 0;
-        return;
-    }
-    SimpleBondBox(d.data.data(), count, d.aabbMin, d.aabbMax);
-    d.Rebuild();
+    d.data.swap(prepared.data);
+    d.aabbMin = prepared.aabbMin;
+    d.aabbMax = prepared.aabbMax;
+    if (!SameGeometry(prepared.show, d.show))
+        return d.Rebuild();
+    if (!prepared.built)
+        return d.ReportNoGeometry(count);
+    d.BeginUpload(count, std::move(prepared.arrays));
 }
+
+bool GL2DSimpleBond::UploadPiece(size_t maxBytes) { return m_impl->SendPiece(maxBytes); }
 
 void GL2DSimpleBond::RenderBond(glm::mat4& projection, glm::mat4& model)
 {
