@@ -21,6 +21,17 @@ bool FactorChanged(float stored, float wanted)
     return !(std::fabs(static_cast<double>(stored) - static_cast<double>(wanted)) < 1e-6);
 }
 
+// One buffer's bytes still to send.
+struct PendingBuffer
+{
+    GLenum target;
+    const GL2DBuffer* buffer;
+    const char* bytes;
+    size_t size;
+    size_t sent;
+    bool sized;
+};
+
 } // namespace
 
 bool CGL2DBondShow::SetShowBond(int mode, float length, float width)
@@ -80,12 +91,23 @@ struct CGL2DBondShapes::Impl
     int builtCount = 0;
     size_t fillIndexCount = 0;
     size_t outlineIndexCount = 0;
+    // The shape being sent: the bonds it draws once sent, the arrays' holder and what is still to send.
+    int sendingCount = 0;
+    std::shared_ptr<const void> sending;
+    std::vector<PendingBuffer> pending;
 
     Impl(const char* name_, int recordFloats_, int vertexFloats_, Programs fill, Programs line,
          const CGL2DColorBarState& colorBar_)
         : name(name_), recordFloats(recordFloats_), vertexFloats(vertexFloats_), fillPrograms(std::move(fill)),
           linePrograms(std::move(line)), colorBar(colorBar_)
     {
+    }
+
+    void DropPending()
+    {
+        pending.clear();
+        sending.reset();
+        sendingCount = 0;
     }
 
     void SetVertexAttributes() const
@@ -108,6 +130,7 @@ CGL2DBondShapes::~CGL2DBondShapes() = default;
 bool CGL2DBondShapes::KeepRecords(int floatCount, const float* data)
 {
     Impl& d = *m_impl;
+    d.DropPending();
     const size_t count = LayerRecordCount(floatCount, data, d.recordFloats);
     try
     {
@@ -129,38 +152,94 @@ const float* CGL2DBondShapes::Records() const { return m_impl->records.data(); }
 
 size_t CGL2DBondShapes::RecordCount() const { return m_impl->records.size() / static_cast<size_t>(m_impl->recordFloats); }
 
-void CGL2DBondShapes::ClearBuilt() { m_impl->builtCount = 0; }
+void CGL2DBondShapes::TakeRecords(std::vector<float>&& records)
+{
+    Impl& d = *m_impl;
+    d.DropPending();
+    d.records.swap(records);
+    d.records.resize(d.records.size() / static_cast<size_t>(d.recordFloats) * static_cast<size_t>(d.recordFloats));
+}
 
-void CGL2DBondShapes::Upload(size_t bondCount, const float* vertices, size_t vertexFloatCount,
-                             const uint32_t* fillIndices, size_t fillCount, const uint32_t* outlineIndices,
-                             size_t outlineCount)
+void CGL2DBondShapes::ClearBuilt()
+{
+    m_impl->DropPending();
+    m_impl->builtCount = 0;
+}
+
+void CGL2DBondShapes::BeginUpload(size_t bondCount, std::shared_ptr<const void> keep, const float* vertices,
+                                  size_t vertexFloatCount, const uint32_t* fillIndices, size_t fillCount,
+                                  const uint32_t* outlineIndices, size_t outlineCount)
 {
     Impl& d = *m_impl;
     const bool lines = d.show.geometry == CGL2DBondShapeKind::CentreLines;
+    d.pending.reserve(3); // may throw before anything changed
+    const auto add = [&d](GLenum target, const GL2DBuffer& buffer, const void* bytes, size_t size) {
+        d.pending.push_back({target, &buffer, static_cast<const char*>(bytes), size, 0, false});
+    };
+    const GL2DBuffer& vertexBuffer = lines ? d.lineVertexBuffer : d.quadVertexBuffer;
     (lines ? d.lineVertexArray : d.quadVertexArray).Bind();
-    (lines ? d.lineVertexBuffer : d.quadVertexBuffer).Bind(GL_ARRAY_BUFFER);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexFloatCount * sizeof(float)), vertices,
-                 GL_STATIC_DRAW);
+    vertexBuffer.Bind(GL_ARRAY_BUFFER);
     d.SetVertexAttributes();
     glBindVertexArray(0);
+    add(GL_ARRAY_BUFFER, vertexBuffer, vertices, vertexFloatCount * sizeof(float));
     if (!lines)
     {
-        d.fillIndexBuffer.Bind(GL_ELEMENT_ARRAY_BUFFER);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(fillCount * sizeof(uint32_t)), fillIndices,
-                     GL_STATIC_DRAW);
-        d.outlineIndexBuffer.Bind(GL_ELEMENT_ARRAY_BUFFER);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(outlineCount * sizeof(uint32_t)),
-                     outlineIndices, GL_STATIC_DRAW);
+        add(GL_ELEMENT_ARRAY_BUFFER, d.fillIndexBuffer, fillIndices, fillCount * sizeof(uint32_t));
+        add(GL_ELEMENT_ARRAY_BUFFER, d.outlineIndexBuffer, outlineIndices, outlineCount * sizeof(uint32_t));
         d.fillIndexCount = fillCount;
         d.outlineIndexCount = outlineCount;
     }
-    d.builtCount = static_cast<int>(bondCount);
+    d.sending = std::move(keep);
+    d.sendingCount = static_cast<int>(bondCount);
+}
+
+bool CGL2DBondShapes::UploadPiece(size_t maxBytes)
+{
+    Impl& d = *m_impl;
+    // No vertex array is bound: the index buffers' binding must not change one.
+    glBindVertexArray(0);
+    while (!d.pending.empty() && maxBytes > 0)
+    {
+        PendingBuffer& p = d.pending.front();
+        p.buffer->Bind(p.target);
+        if (!p.sized && p.size <= maxBytes)
+        {
+            // Fits whole: sized and filled in one call.
+            glBufferData(p.target, static_cast<GLsizeiptr>(p.size), p.bytes, GL_STATIC_DRAW);
+            maxBytes -= p.size;
+            d.pending.erase(d.pending.begin());
+            continue;
+        }
+        if (!p.sized)
+        {
+            // Sizing a buffer costs about as much as filling it (the driver may clear it).
+            glBufferData(p.target, static_cast<GLsizeiptr>(p.size), nullptr, GL_STATIC_DRAW);
+            p.sized = true;
+            maxBytes -= std::min(maxBytes, p.size);
+            continue;
+        }
+        const size_t n = std::min(maxBytes, p.size - p.sent);
+        if (n != 0)
+            glBufferSubData(p.target, static_cast<GLintptr>(p.sent), static_cast<GLsizeiptr>(n), p.bytes + p.sent);
+        p.sent += n;
+        maxBytes -= n;
+        if (p.sent == p.size)
+            d.pending.erase(d.pending.begin());
+    }
+    if (!d.pending.empty())
+        return false;
+    if (d.sendingCount != 0)
+    {
+        d.builtCount = d.sendingCount;
+        d.DropPending();
+    }
+    return true;
 }
 
 void CGL2DBondShapes::ReportNoMemory(size_t bondCount)
 {
     std::cout << m_impl->name << ": not enough memory for " << bondCount << " bonds; they are not drawn" << std::endl;
-    m_impl->builtCount = 0;
+    ClearBuilt();
 }
 
 void CGL2DBondShapes::Render(const glm::mat4& projection, const glm::mat4& model)

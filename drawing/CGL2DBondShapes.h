@@ -6,7 +6,7 @@
 // A bond class is a configuration of it: its record (floats a bond), its vertex (floats a
 // vertex, each its own attribute from 0), its fill and line program sets and its colour-bar
 // state, and the builder of its shapes (handed to Rebuild). The shapes are built on the CPU once
-// a load or a change of shape.
+// a load or a change of shape, or handed over built and sent to the GPU in pieces.
 #pragma once
 
 #include "GL2DColorMap.h"
@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 namespace VOREX2DView
@@ -80,14 +81,44 @@ public:
         try
         {
             const auto arrays = build(Records(), count, Show());
-            Upload(count, arrays.vertices.data(), arrays.vertices.size(), arrays.fillIndices.data(),
-                   arrays.fillIndices.size(), arrays.outlineIndices.data(), arrays.outlineIndices.size());
+            BeginUpload(count, nullptr, arrays.vertices.data(), arrays.vertices.size(), arrays.fillIndices.data(),
+                        arrays.fillIndices.size(), arrays.outlineIndices.data(), arrays.outlineIndices.size());
+            UploadPiece(SIZE_MAX);
         }
         catch (const std::bad_alloc&)
         {
             ReportNoMemory(count);
         }
     }
+
+    // A load whose records and shape were made elsewhere (on any thread, for the current shape):
+    // TakeRecords takes the records over, TakeBuilt the arrays built from them (as a builder of
+    // Rebuild returns them), and UploadPiece then sizes and fills the buffers at most `maxBytes`
+    // a call, true once all is sent. The bonds are drawn from then on, not before; a new load
+    // (KeepRecords, TakeRecords) or rebuild drops what was still to send.
+    void TakeRecords(std::vector<float>&& records);
+    template <class Arrays> void TakeBuilt(Arrays&& arrays)
+    {
+        ClearBuilt();
+        const size_t count = RecordCount();
+        if (count == 0)
+            return;
+        try
+        {
+            auto held = std::make_shared<std::decay_t<Arrays>>(std::move(arrays));
+            const auto& a = *held;
+            BeginUpload(count, std::move(held), a.vertices.data(), a.vertices.size(), a.fillIndices.data(),
+                        a.fillIndices.size(), a.outlineIndices.data(), a.outlineIndices.size());
+        }
+        catch (const std::bad_alloc&)
+        {
+            ReportNoMemory(count);
+        }
+    }
+    bool UploadPiece(size_t maxBytes);
+    // Says on standard output that there was no memory for `bondCount` bonds; none is drawn until
+    // the next rebuild or load.
+    void ReportNoMemory(size_t bondCount);
 
     void Render(const glm::mat4& projection, const glm::mat4& model);
 
@@ -101,9 +132,11 @@ public:
 
 private:
     void ClearBuilt();
-    void Upload(size_t bondCount, const float* vertices, size_t vertexFloatCount, const uint32_t* fillIndices,
-                size_t fillCount, const uint32_t* outlineIndices, size_t outlineCount);
-    void ReportNoMemory(size_t bondCount);
+    // Lists the buffers of the current shape to send from the arrays, which `keep` (when not
+    // null) holds until they are sent; UploadPiece sends them.
+    void BeginUpload(size_t bondCount, std::shared_ptr<const void> keep, const float* vertices, size_t vertexFloatCount,
+                     const uint32_t* fillIndices, size_t fillCount, const uint32_t* outlineIndices,
+                     size_t outlineCount);
 
     struct Impl;
     std::unique_ptr<Impl> m_impl;

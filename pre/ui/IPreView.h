@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+
 class MGProjectWidget;
 class QWidget;
 
@@ -25,6 +27,14 @@ public:
     virtual void UpdateRenderObject(QVariantMap& properties) = 0;
     virtual void RemoveRenderObject(QVariantMap& properties) = 0;
     virtual void ClearRenderObjects() = 0;
+    // While a load runs behind its progress box: `offGuiThread(work)` runs work on a worker while
+    // the window draws, `letDraw()` lets it draw between pieces of the work left on the GUI
+    // thread. Empty functions (after the load) do everything here and now. A view without such
+    // work ignores them.
+    virtual void SetLoadRunner(std::function<void(const std::function<void()>&)> /*offGuiThread*/,
+                               std::function<void()> /*letDraw*/)
+    {
+    }
     // Fits the whole model into the view.
     virtual void FitView() = 0;
     virtual void ConnectSelections(MGProjectWidget* project) = 0;

@@ -12,6 +12,7 @@
 #include "frame/MGDock.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -74,6 +75,10 @@ public:
 
     // Holds every store of the model (in reload order) for the lifetime of the result.
     std::unique_ptr<CPreBulkChange> HoldStores() const;
+    // Runs `work` on a worker while the window draws when a model file's content is being taken
+    // in behind its progress box; anywhere else here and now. The work may read the model and
+    // must touch no widget and no tree item.
+    void RunLoadWork(const std::function<void()>& work);
 
 public slots:
     void HandleMousePointSelectObject(const QString& name, double x, double y, bool add);
@@ -86,6 +91,8 @@ signals:
     void ClearMessage();
 
 private:
+    class CLoadRunnerScope;
+
     void ApplyTreeLook();
     void OnContextMenuRequested(const QPoint& position);
     void OnItemChanged(QTreeWidgetItem* item, int column);
@@ -102,6 +109,8 @@ private:
     std::uint64_t m_changeCount = 0;
     // An open or a save works behind its progress box: another file command is refused meanwhile.
     bool m_fileWorkRunning = false;
+    // Set while a model file's content is taken in (see RunLoadWork).
+    std::function<void(const std::function<void()>&)> m_loadOffGuiThread;
     QString m_projectPath;
     IPrompt* m_injectedPrompt = nullptr;
     std::unique_ptr<IPrompt> m_ownPrompt;

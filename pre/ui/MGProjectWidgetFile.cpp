@@ -177,6 +177,40 @@ bool WriteInPieces(const QString& path, const CDataStream& bytes, std::atomic<st
     return true;
 }
 
+} // namespace
+
+// Lends the project widget and the view a way to run work off the GUI thread behind the progress
+// box of a load, at the bar's `shown` step, for as long as it lives.
+class MGProjectWidget::CLoadRunnerScope
+{
+public:
+    CLoadRunnerScope(MGProjectWidget& project, IPreView* view, IPrompt& prompt, const std::int64_t& shown)
+        : m_project(project), m_view(view)
+    {
+        const auto offGuiThread = [&prompt, &shown](const std::function<void()>& work) {
+            RunOffGuiThread(
+                prompt, [&shown] { return shown; }, work);
+        };
+        m_project.m_loadOffGuiThread = offGuiThread;
+        if (m_view != nullptr)
+            m_view->SetLoadRunner(offGuiThread, [&prompt, &shown] { prompt.SetProgress(shown); });
+    }
+    ~CLoadRunnerScope()
+    {
+        m_project.m_loadOffGuiThread = nullptr;
+        if (m_view != nullptr)
+            m_view->SetLoadRunner(nullptr, nullptr);
+    }
+    CLoadRunnerScope(const CLoadRunnerScope&) = delete;
+    CLoadRunnerScope& operator=(const CLoadRunnerScope&) = delete;
+
+private:
+    MGProjectWidget& m_project;
+    IPreView* m_view;
+};
+
+namespace
+{
 enum class EFileKind
 {
     Project,
@@ -194,6 +228,14 @@ EFileKind KindOf(const QString& path)
     return EFileKind::Other;
 }
 } // namespace
+
+void MGProjectWidget::RunLoadWork(const std::function<void()>& work)
+{
+    if (m_loadOffGuiThread)
+        m_loadOffGuiThread(work);
+    else
+        work();
+}
 
 void MGProjectWidget::SelectRootAfterLoad()
 {
@@ -280,9 +322,14 @@ bool MGProjectWidget::OpenProject()
     }
     else
     {
-        AdoptModelFile(*m_model, *modelFile, [&prompt](std::size_t done, std::size_t total) {
-            prompt.SetProgress(kReadShare + (kReadSteps - kReadShare) * static_cast<std::int64_t>(done) /
-                                                static_cast<std::int64_t>(total));
+        // The stores' largest groups are computed on a worker, their drawings built there and sent
+        // to the GPU in pieces, the window drawing meanwhile behind the box.
+        std::int64_t shown = kReadShare;
+        const CLoadRunnerScope runner(*this, m_view, prompt, shown);
+        AdoptModelFile(*m_model, *modelFile, [&prompt, &shown](std::size_t done, std::size_t total) {
+            shown = kReadShare +
+                    (kReadSteps - kReadShare) * static_cast<std::int64_t>(done) / static_cast<std::int64_t>(total);
+            prompt.SetProgress(shown);
         });
         // The old content left with the model read; it goes off the GUI thread too.
         RunOffGuiThread(

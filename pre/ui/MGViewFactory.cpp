@@ -43,6 +43,12 @@ public:
         if (m_widget)
             m_widget->FitModelToView();
     }
+    void SetLoadRunner(std::function<void(const std::function<void()>&)> offGuiThread,
+                       std::function<void()> letDraw) override
+    {
+        if (m_widget)
+            m_widget->SetLoadRunner(std::move(offGuiThread), std::move(letDraw));
+    }
     void ConnectSelections(MGProjectWidget* project) override
     {
         if (!m_widget || project == nullptr)

@@ -76,6 +76,9 @@ public:
     // Runs work with the context current (released on every path), or keeps it for
     // initializeGL when there are no GL objects yet. Work runs in the order it was given.
     void RunWithContext(std::function<void()> work);
+    // Runs work with the context current when the GL objects exist, and nothing is kept for
+    // later; false (nothing run) otherwise.
+    bool RunNowWithContext(const std::function<void()>& work) { return WithContext(work); }
 
     bool HasRenderData() const;
 

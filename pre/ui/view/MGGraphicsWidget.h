@@ -18,6 +18,7 @@
 #include <QVariantMap>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -78,6 +79,11 @@ public:
     void RemoveRenderObject(QVariantMap& itemData);
     void ClearRenderObjects();
     void FitModelToView();
+    // While a load runs behind its progress box, which the window cannot be used past: a bond
+    // group's geometry is built by `offGuiThread(work)` (work on a worker while the window draws)
+    // and sent to the GPU in pieces with `letDraw()` between them. Empty functions (the default,
+    // and after the load) do all of an add here and now.
+    void SetLoadRunner(std::function<void(const std::function<void()>&)> offGuiThread, std::function<void()> letDraw);
 
     void InitGraphicsSetting();
     void SetGraphicsShow();
@@ -122,6 +128,10 @@ private:
     void ApplyColorBarToDrawables();
     void AddDrawable(const QVariantMap& itemData, EDrawableKind kind, int id);
     void UpdateDrawable(const QVariantMap& itemData, EDrawableKind kind);
+    // What follows a drawable's creation: its own look, the fit of a first drawing, the colour bar.
+    void FinishAdd(const QVariantMap& itemData, EDrawableKind kind, int id, bool custom, bool hadData);
+    // A bond group through the load runner; false (nothing done) when the view cannot draw yet.
+    bool AddBondsInPieces(const QVariantMap& itemData, int id, bool custom);
     static GlobalStyleSet GlobalStyleSetOf(EDrawableKind kind) { return static_cast<GlobalStyleSet>(kind); }
     void RestyleGlobalDrawables();
 
@@ -141,5 +151,7 @@ private:
     QToolButton* m_pickButton = nullptr;
     QMenu* m_pickMenu = nullptr;
     std::optional<ColorBarMode> m_diskColorBarMode;
+    std::function<void(const std::function<void()>&)> m_loadOffGuiThread;
+    std::function<void()> m_loadLetDraw;
     CPromptSlot m_prompt;
 };

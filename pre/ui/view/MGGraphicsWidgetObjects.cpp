@@ -106,6 +106,21 @@ bool StoreHolds(PreViewStores& stores, K kind, int id)
 {
     return WithStoreOf(stores, kind, [id](auto& store) { return store.count(id) != 0; });
 }
+
+// A bond drawable in the settings' look, without bonds yet.
+std::unique_ptr<GL2DSimpleBond> NewBondDrawable(const QVariantMap& s)
+{
+    auto bond = std::make_unique<GL2DSimpleBond>();
+    bond->SetSelectedColor(Vec(s, SettingKey::SelectBondColor));
+    bond->SetUnSelectedColor(Vec(s, SettingKey::UnSelectBondColor));
+    bond->SetLineWidth(Real(s, SettingKey::BondLineWidth));
+    bond->SetShowBond(Whole(s, SettingKey::BondShow), Real(s, SettingKey::BondScaleLength),
+                      Real(s, SettingKey::BondScaleWidth));
+    return bond;
+}
+
+// The most a bond group sends to the GPU between two chances of the window to draw, during a load.
+constexpr size_t kBondUploadPiece = size_t(16) << 20;
 } // namespace
 
 // Style at creation (and the item's custom keys that mirror it), then the data.
@@ -170,12 +185,7 @@ void MGGraphicsWidget::AddDrawable(const QVariantMap& item, EDrawableKind kind, 
         break;
     }
     case K::BondGroup: {
-        auto bond = std::make_unique<GL2DSimpleBond>();
-        bond->SetSelectedColor(Vec(s, SettingKey::SelectBondColor));
-        bond->SetUnSelectedColor(Vec(s, SettingKey::UnSelectBondColor));
-        bond->SetLineWidth(Real(s, SettingKey::BondLineWidth));
-        bond->SetShowBond(Whole(s, SettingKey::BondShow), Real(s, SettingKey::BondScaleLength),
-                          Real(s, SettingKey::BondScaleWidth));
+        auto bond = NewBondDrawable(s);
         LoadFloats(*bond, item);
         stores.bondGroups[id] = std::move(bond);
         break;
@@ -276,23 +286,76 @@ void MGGraphicsWidget::AddRenderObject(QVariantMap& itemData)
             m_globalStyle[GlobalStyleSetOf(kind)].insert(id);
     }
     const QVariantMap item = itemData; // shared, not copied: the data is only read
+    if (id >= 0 && kind == K::BondGroup && m_loadOffGuiThread && m_loadLetDraw && m_view->HasDrawingObjects() &&
+        AddBondsInPieces(item, id, custom))
+    {
+        m_view->update();
+        return;
+    }
     m_view->RunWithContext([this, item, kind, id, custom] {
         const bool hadData = m_view->HasRenderData();
         if (id >= 0)
-        {
             AddDrawable(item, kind, id);
-            if (custom)
-                UpdateDrawable(item, kind);
-        }
-        if (!hadData && m_view->HasRenderData())
-            m_view->FitModelToView();
-        if (Whole(m_settings, SettingKey::ShowedPhysicalQuantity) >= 2)
-        {
-            ApplyColorBarToDrawables();
-            UpdateColorBarRange();
-        }
+        FinishAdd(item, kind, id, custom, hadData);
     });
     m_view->update();
+}
+
+void MGGraphicsWidget::FinishAdd(const QVariantMap& item, EDrawableKind kind, int id, bool custom, bool hadData)
+{
+    if (id >= 0 && custom)
+        UpdateDrawable(item, kind);
+    if (!hadData && m_view->HasRenderData())
+        m_view->FitModelToView();
+    if (Whole(m_settings, SettingKey::ShowedPhysicalQuantity) >= 2)
+    {
+        ApplyColorBarToDrawables();
+        UpdateColorBarRange();
+    }
+}
+
+void MGGraphicsWidget::SetLoadRunner(std::function<void(const std::function<void()>&)> offGuiThread,
+                                     std::function<void()> letDraw)
+{
+    m_loadOffGuiThread = std::move(offGuiThread);
+    m_loadLetDraw = std::move(letDraw);
+}
+
+bool MGGraphicsWidget::AddBondsInPieces(const QVariantMap& item, int id, bool custom)
+{
+    GL2DSimpleBondShow show;
+    show.SetShowBond(Whole(m_settings, SettingKey::BondShow), Real(m_settings, SettingKey::BondScaleLength),
+                     Real(m_settings, SettingKey::BondScaleWidth));
+    GL2DSimpleBondPrepared prepared;
+    {
+        const QList<float> floats = Floats(item.value(GeoKey::VertData));
+        m_loadOffGuiThread([&prepared, &floats, &show] {
+            prepared = GL2DSimpleBond::PrepareViewData(static_cast<int>(floats.size()), floats.constData(), show);
+        });
+    }
+    PreViewStores& stores = m_view->Stores();
+    bool hadData = false;
+    // The drawable joins its store at once and is drawn once its last piece is sent.
+    if (!m_view->RunNowWithContext([&] {
+            hadData = m_view->HasRenderData();
+            auto bond = NewBondDrawable(m_settings);
+            bond->LoadPreparedData(std::move(prepared));
+            stores.bondGroups[id] = std::move(bond);
+        }))
+        return false;
+    for (bool sent = false; !sent;)
+    {
+        // Nothing takes the drawable away during a load; were it gone, so is the work.
+        const auto it = stores.bondGroups.find(id);
+        if (it == stores.bondGroups.end() || !m_view->RunNowWithContext([&sent, bond = it->second.get()] {
+                sent = bond->UploadPiece(kBondUploadPiece);
+            }))
+            return true;
+        if (!sent)
+            m_loadLetDraw();
+    }
+    m_view->RunWithContext([this, item, id, custom, hadData] { FinishAdd(item, K::BondGroup, id, custom, hadData); });
+    return true;
 }
 
 namespace

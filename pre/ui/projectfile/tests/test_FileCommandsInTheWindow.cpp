@@ -22,6 +22,8 @@
 #include "MGProjectWidget.h"
 #include "MGTreeItemPropertyWidget.h"
 #include "frame/MGDock.h"
+#include "bonds/MGBondTreeItem.h"
+#include "top/MGBondManagerTreeItem.h"
 #include "top/MGGeoManagerTreeItem.h"
 #include "tree/MGModelTreeItem.h"
 
@@ -208,6 +210,37 @@ TEST_F(FileCommandsInTheWindow, AnOpenLeavesInTheViewWhatAFreshWindowShows)
             EXPECT_TRUE(window.grab().save(qEnvironmentVariable("VOREX_OPEN_SCREENSHOT"), "PNG"));
         }
     }
+}
+
+// A model file opened into a view that draws has its bond groups built off the GUI thread and
+// sent in pieces; the picture is the one the same bonds give when reloaded at once.
+TEST_F(FileCommandsInTheWindow, AModelFileOpenedIntoADrawingViewDrawsItsBondsAsAReloadAtOnce)
+{
+    COpenGLView2D& view = *GraphicsOf(project).View();
+    view.grabFramebuffer(); // the GL objects exist before the open
+    ASSERT_TRUE(view.HasDrawingObjects());
+    OpenThroughTheMenu(driver, WriteFile(Path(QStringLiteral("run.VXF2")), ModelFileWithOldBolts()));
+    ASSERT_EQ(Count(driver, CScriptedPrompt::Kind::Critical), 0u);
+    // Only the bonds are drawn, and fill the view.
+    PreViewStores& s = view.Stores();
+    const auto hide = [](auto& store) {
+        for (auto& [id, drawing] : store)
+            drawing->SetGeoShow(false);
+    };
+    hide(s.polygons), hide(s.segmentSets), hide(s.meshes), hide(s.fixedLines), hide(s.movableLines);
+    hide(s.rockBolts), hide(s.diskMaterialGroups), hide(s.diskFreeGroups), hide(s.enlargedInitialDisks);
+    hide(s.solverOutlines);
+    ASSERT_FALSE(s.bondGroups.empty());
+    view.FitModelToView();
+    const QImage opened = view.grabFramebuffer();
+    hide(s.bondGroups);
+    EXPECT_FALSE(view.grabFramebuffer() == opened);
+
+    MGBondManagerTreeItem& manager = *project.GetRootItem()->GetBondManager();
+    ASSERT_EQ(manager.GetBondGroupItems().size(), s.bondGroups.size());
+    for (MGTreeItemBase* item : manager.GetBondGroupItems())
+        static_cast<MGBondTreeItem*>(item)->Refresh(); // shown again, reloaded at once
+    EXPECT_TRUE(view.grabFramebuffer() == opened);
 }
 
 // The read of a model file into a model apart can be cancelled; a cancel leaves the window as it

@@ -16,7 +16,22 @@
 #include <QSignalBlocker>
 #include <QVector3D>
 
+namespace
+{
+CBondGroupStatistics StatisticsOf(MGBondManagerTreeItem* manager, int groupId)
+{
+    CPreModel* model = manager != nullptr ? manager->Model() : nullptr;
+    return model != nullptr ? ComputeBondGroupStatistics(*model, groupId) : CBondGroupStatistics{};
+}
+} // namespace
+
 MGBondTreeItem::MGBondTreeItem(MGBondManagerTreeItem* manager, const QString& name, int groupId)
+    : MGBondTreeItem(manager, name, groupId, StatisticsOf(manager, groupId))
+{
+}
+
+MGBondTreeItem::MGBondTreeItem(MGBondManagerTreeItem* manager, const QString& name, int groupId,
+                               CBondGroupStatistics&& stats)
     : MGTreeItemBase(manager), m_manager(manager), m_groupId(groupId)
 {
     if (manager != nullptr)
@@ -39,7 +54,8 @@ MGBondTreeItem::MGBondTreeItem(MGBondManagerTreeItem* manager, const QString& na
     map.insert(PreKeys::Group::BondLineWidth, 5.0f);
     map.insert(PreKeys::Group::BondScaleLength, 1.0f);
     map.insert(PreKeys::Group::BondScaleWidth, 1.0f);
-    UpdateBondGroup();
+    if (m_model != nullptr)
+        ShowStatistics(std::move(stats));
     m_menu = std::make_unique<QMenu>();
     connect(m_menu->addAction(tr("重命名")), &QAction::triggered, this, [this] { OnRename(); });
     m_menu->addAction(tr("导出"));
@@ -94,7 +110,11 @@ void MGBondTreeItem::UpdateBondGroup()
     qDebug() << "MGBondTreeItem::UpdateBondGroup()";
     if (m_model == nullptr)
         return;
-    CBondGroupStatistics stats = ComputeBondGroupStatistics(*m_model, m_groupId);
+    ShowStatistics(ComputeBondGroupStatistics(*m_model, m_groupId));
+}
+
+void MGBondTreeItem::ShowStatistics(CBondGroupStatistics&& stats)
+{
     QVariantMap& map = GetProperties();
     map.insert(PreKeys::Group::MatId, stats.materialId);
     map.insert(PreKeys::Group::BondNum, stats.bondCount);

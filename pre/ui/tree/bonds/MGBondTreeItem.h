@@ -7,6 +7,7 @@
 #include <memory>
 
 class CPreModel;
+struct CBondGroupStatistics;
 class MGBondManagerTreeItem;
 class QMenu;
 
@@ -16,6 +17,8 @@ class MGBondTreeItem : public MGTreeItemBase
 
 public:
     MGBondTreeItem(MGBondManagerTreeItem* manager, const QString& name, int groupId);
+    // The same with the group's statistics already computed (ComputeBondGroupStatistics).
+    MGBondTreeItem(MGBondManagerTreeItem* manager, const QString& name, int groupId, CBondGroupStatistics&& stats);
     ~MGBondTreeItem() override;
 
     int GetGroupId() const { return m_groupId; }
@@ -28,6 +31,8 @@ public:
     MGTreeItemBase* GetBondMaterialManager() const;
 
     void UpdateBondGroup();
+    // Writes the statistics and the drawing floats into the item's map.
+    void ShowStatistics(CBondGroupStatistics&& stats);
     // Statistics, then the view.
     void Refresh();
     void OnRename();

@@ -272,8 +272,36 @@ void MGDiskGroupTopTreeItem::OnModelReloaded()
         return;
     const CPreGroupList groups =
         m_freeGroups ? m_model->GetDiskStore().ListFreeGroups() : m_model->GetDiskStore().ListMaterialGroups();
+    // The groups' statistics and drawing floats, off the GUI thread during a load; the items take them.
+    m_preparedIds.clear();
+    for (const auto& [id, name] : groups)
+        m_preparedIds.push_back(id);
+    std::vector<CDiskGroupStatistics> stats(groups.size());
+    const auto compute = [this, &stats] {
+        for (std::size_t k = 0; k < m_preparedIds.size(); ++k)
+            stats[k] = ComputeDiskGroupStatistics(*m_model, m_freeGroups, m_preparedIds[k]);
+    };
+    if (MGProjectWidget* project = GetProjectWidget())
+        project->RunLoadWork(compute);
+    else
+        compute();
+    m_prepared = std::move(stats);
     for (const auto& [id, name] : groups)
         AddGroupItem(QString::fromStdString(name), id);
+    m_preparedIds.clear();
+    m_prepared.clear();
+}
+
+bool MGDiskGroupTopTreeItem::TakePreparedStatistics(int groupId, CDiskGroupStatistics& stats)
+{
+    for (std::size_t k = 0; k < m_preparedIds.size(); ++k)
+        if (m_preparedIds[k] == groupId)
+        {
+            stats = std::move(m_prepared[k]);
+            m_preparedIds[k] = -1; // handed over
+            return true;
+        }
+    return false;
 }
 
 void MGDiskGroupTopTreeItem::OnAllRemoved()
@@ -372,7 +400,11 @@ MGDiskGroupTreeItem::~MGDiskGroupTreeItem() = default;
 
 void MGDiskGroupTreeItem::FinishConstruction(const QString& deleteText)
 {
-    UpdateDiskGroup();
+    CDiskGroupStatistics prepared;
+    if (m_model != nullptr && m_node->TakePreparedStatistics(m_groupId, prepared))
+        ApplyStatistics(std::move(prepared));
+    else
+        UpdateDiskGroup();
     m_menu = std::make_unique<QMenu>();
     connect(m_menu->addAction(tr("重命名")), &QAction::triggered, this, [this] { OnRename(); });
     connect(m_menu->addAction(tr("导出")), &QAction::triggered, this, [this] { OnExport(); });

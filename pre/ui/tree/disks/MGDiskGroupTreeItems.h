@@ -18,6 +18,7 @@
 class CPreModel;
 struct CDiskGroupStatistics;
 class CustomIconStyle;
+struct CDiskGroupStatistics;
 class MGDiskGroupTreeItem;
 class MGDiskSetTopTreeItem;
 class QMenu;
@@ -47,6 +48,9 @@ public:
     MGDiskGroupTreeItem* AddGroupItem(const QString& name, int groupId);
     // Statistics of the items (computed together), then the view of each.
     void RefreshItems(const std::vector<MGDiskGroupTreeItem*>& items);
+    // The statistics of a group computed ahead (on a reload) for its item being made, handed over
+    // once; false when there are none.
+    bool TakePreparedStatistics(int groupId, CDiskGroupStatistics& stats);
 
     void OnExportGroups();
     void ShowContextMenu(const QPoint& globalPos) override;
@@ -73,6 +77,8 @@ private:
     MGDiskSetTopTreeItem* m_diskSet = nullptr;
     std::unique_ptr<CustomIconStyle> m_iconStyle;
     std::unique_ptr<QMenu> m_menu;
+    std::vector<int> m_preparedIds;
+    std::vector<CDiskGroupStatistics> m_prepared;
 };
 
 class MGDiskMaterialGroupTopTreeItem : public MGDiskGroupTopTreeItem

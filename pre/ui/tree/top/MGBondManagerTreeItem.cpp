@@ -10,6 +10,7 @@
 #include "MGMergeDialog.h"
 #include "MGModelTreeItem.h"
 #include "MGProjectWidget.h"
+#include "DiskTreeData.h"
 #include "bonds/MGBondTreeItem.h"
 #include "bonds/MGCrackTreeItem.h"
 #include "disks/GeometryOutlines.h"
@@ -380,8 +381,19 @@ void MGBondManagerTreeItem::OnModelReloaded()
 {
     if (IgnoresNotices() || m_model == nullptr)
         return;
-    for (const auto& [id, name] : m_model->GetBondStore().ListGroups())
-        new MGBondTreeItem(this, QString::fromStdString(name), id);
+    // The groups' statistics and drawing floats, in one pass per group, off the GUI thread during a load.
+    const CPreGroupList groups = m_model->GetBondStore().ListGroups();
+    std::vector<CBondGroupStatistics> stats(groups.size());
+    const auto compute = [this, &groups, &stats] {
+        for (std::size_t k = 0; k < groups.size(); ++k)
+            stats[k] = ComputeBondGroupStatistics(*m_model, groups[k].first);
+    };
+    if (MGProjectWidget* project = GetProjectWidget())
+        project->RunLoadWork(compute);
+    else
+        compute();
+    for (std::size_t k = 0; k < groups.size(); ++k)
+        new MGBondTreeItem(this, QString::fromStdString(groups[k].second), groups[k].first, std::move(stats[k]));
 }
 
 void MGBondManagerTreeItem::OnAllRemoved()

@@ -3,12 +3,14 @@
 #include "GL2DSimpleBond.h"
 
 #include "CGL2DBondShapes.h"
+#include "CGL2DSegmentLayout.h"
 #include "CGL2DSegmentThickLine.h"
 #include "CGL2DShaderProgram.h"
 #include "GL2DSimpleBondGeometry.h"
 #include "GL2DSimpleColorMap.h"
 #include "GL2DSimpleShaderSources.h"
 
+#include <new>
 #include <vector>
 
 namespace VOREX2DView
@@ -26,6 +28,15 @@ std::unique_ptr<CGL2DBondShapes> MakeBonds()
         BuildSimpleColorMapSet(ShaderText::simple_bond_line_vert, ColoredThickLineFragmentText(),
                                ColoredThickLineGeometryText(), GL2DSimpleValueTable::Bond),
         MakeSimpleColorBarState({1.0f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.5f}));
+}
+
+// Geometry of the same kind and scales: arrays built for one serve the other.
+bool SameGeometry(const GL2DSimpleBondShow& a, const GL2DSimpleBondShow& b)
+{
+    if (a.geometry != b.geometry)
+        return false;
+    return a.geometry != GL2DSimpleBondGeometryKind::ScaledRectangles ||
+           (a.lengthScale == b.lengthScale && a.widthScale == b.widthScale);
 }
 
 void Rebuild(CGL2DBondShapes& bonds)
@@ -48,6 +59,58 @@ void GL2DSimpleBond::LoadViewData(int floatCount, const float* data)
         SimpleBondBox(m_bonds->Records(), m_bonds->RecordCount(), m_aabbMin, m_aabbMax);
     Rebuild(*m_bonds);
 }
+
+GL2DSimpleBondPrepared GL2DSimpleBond::PrepareViewData(int floatCount, const float* data,
+                                                       const GL2DSimpleBondShow& show)
+{
+    GL2DSimpleBondPrepared prepared;
+    prepared.show = show;
+    prepared.bondCount = LayerRecordCount(floatCount, data, kSimpleBondFloats);
+    if (prepared.bondCount == 0)
+        return prepared;
+    try
+    {
+        prepared.data.assign(data, data + prepared.bondCount * kSimpleBondFloats);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return prepared;
+    }
+    SimpleBondBox(prepared.data.data(), prepared.bondCount, prepared.aabbMin, prepared.aabbMax);
+    try
+    {
+        prepared.arrays = BuildSimpleBondArrays(prepared.data.data(), prepared.bondCount, show.geometry,
+                                                show.lengthScale, show.widthScale);
+        prepared.built = true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        prepared.arrays = GL2DSimpleBondArrays{};
+    }
+    return prepared;
+}
+
+void GL2DSimpleBond::LoadPreparedData(GL2DSimpleBondPrepared&& prepared)
+{
+    const size_t count = prepared.bondCount;
+    if (count != 0 && prepared.data.empty())
+    {
+        // As a load without the memory for its copy: no bond, the box that of the last load.
+        m_bonds->TakeRecords({});
+        m_bonds->ReportNoMemory(count);
+        return;
+    }
+    m_bonds->TakeRecords(std::move(prepared.data));
+    m_aabbMin = prepared.aabbMin;
+    m_aabbMax = prepared.aabbMax;
+    if (!SameGeometry(prepared.show, m_bonds->Show()))
+        return Rebuild(*m_bonds);
+    if (count != 0 && !prepared.built)
+        return m_bonds->ReportNoMemory(count);
+    m_bonds->TakeBuilt(std::move(prepared.arrays));
+}
+
+bool GL2DSimpleBond::UploadPiece(size_t maxBytes) { return m_bonds->UploadPiece(maxBytes); }
 
 void GL2DSimpleBond::RenderBond(glm::mat4& projection, glm::mat4& model) { m_bonds->Render(projection, model); }
 

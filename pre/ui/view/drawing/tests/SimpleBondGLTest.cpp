@@ -4,6 +4,8 @@
 #include "GL2DSimpleBond.h"
 #include "SimpleDrawingTestData.h"
 
+#include <algorithm>
+
 using namespace VOREX2DView;
 using namespace VOREXTest;
 
@@ -122,6 +124,94 @@ TEST_F(SimpleBondGL, LoadsCountsAndBox)
     bond.GetAABB(min, max);
     EXPECT_EQ(min, glm::vec2(0, 0));
     EXPECT_EQ(max, glm::vec2(2, 0));
+}
+
+// A grid of bonds over the whole frame, a few thousand bytes of geometry in each buffer.
+std::vector<float> BondGrid()
+{
+    std::vector<SimpleBond> bonds;
+    for (int row = 0; row < 12; ++row)
+        for (int col = 0; col < 6; ++col)
+        {
+            const float x = 6.0f + 20.0f * col, y = 6.0f + 10.0f * row;
+            SimpleBond b{x, y, 3, x + 12, y + 2, 4};
+            b.select = float((row + col) % 2);
+            bonds.push_back(b);
+        }
+    return SimpleBondFloats(bonds);
+}
+
+bool SameFrame(const std::vector<Rgba8>& a, const std::vector<Rgba8>& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const Rgba8& p, const Rgba8& q) {
+               return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
+           });
+}
+
+// Prepared off the drawable and sent in small pieces, the bonds draw exactly as one load of the
+// same floats, and not at all before their last piece; prepared for another geometry, they are
+// built again for the drawable's own; a new load drops what an earlier one still had to send.
+TEST_F(SimpleBondGL, PreparedLoadInPiecesDrawsAsOneLoad)
+{
+    const std::vector<float> floats = BondGrid();
+    const int count = int(floats.size());
+    struct Case
+    {
+        int mode;
+        float lengthScale, widthScale;
+        int preparedMode; // the mode the data was prepared for
+        bool inPieces;    // false: built again and sent whole
+    };
+    const Case cases[] = {
+        {0, 1, 1, 0, true}, {2, 0.5f, 2, 3, true}, {4, 1, 1, 4, true}, {0, 1, 1, 4, false}, {2, 0.5f, 1, 2, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", prepared for " << c.preparedMode);
+        const auto setUp = [&](GL2DSimpleBond& bond) {
+            bond.SetViewPortSize(viewport);
+            bond.SetLineWidth(2);
+            bond.SetSelectedColor({1, 1, 0});
+            bond.SetShowBond(c.mode, c.lengthScale, c.widthScale);
+        };
+        GL2DSimpleBond whole;
+        setUp(whole);
+        whole.LoadViewData(count, floats.data());
+        Draw(whole);
+        const std::vector<Rgba8> expected = Context().ReadPixels();
+
+        GL2DSimpleBond pieces;
+        setUp(pieces);
+        GL2DSimpleBondShow show;
+        show.SetShowBond(c.preparedMode, c.lengthScale, c.inPieces ? c.widthScale : c.widthScale + 1);
+        pieces.LoadPreparedData(GL2DSimpleBond::PrepareViewData(count, floats.data(), show));
+        int calls = 1;
+        while (!pieces.UploadPiece(500))
+        {
+            ++calls;
+            Draw(pieces);
+            ASSERT_TRUE(ShowsClear(int(floats[0]) + 6, int(floats[1]) + 1)) << "drawn after " << calls << " pieces";
+        }
+        EXPECT_EQ(calls > 3, c.inPieces) << calls << " calls";
+        EXPECT_TRUE(pieces.HasData());
+        glm::vec2 min, max, wholeMin, wholeMax;
+        pieces.GetAABB(min, max);
+        whole.GetAABB(wholeMin, wholeMax);
+        EXPECT_EQ(min, wholeMin);
+        EXPECT_EQ(max, wholeMax);
+        Draw(pieces);
+        EXPECT_TRUE(SameFrame(Context().ReadPixels(), expected));
+        EXPECT_TRUE(pieces.UploadPiece(500)); // nothing left
+    }
+
+    GL2DSimpleBond bond;
+    bond.SetViewPortSize(viewport);
+    bond.LoadPreparedData(GL2DSimpleBond::PrepareViewData(count, floats.data(), GL2DSimpleBondShow{}));
+    EXPECT_FALSE(bond.UploadPiece(500));
+    Load(bond); // one bond, sent whole
+    Draw(bond);
+    EXPECT_TRUE(Shows(30, 64, kGrey));
+    EXPECT_TRUE(ShowsClear(int(floats[0]) + 6, int(floats[1]) + 1));
+    EXPECT_TRUE(bond.UploadPiece(500));
 }
 
 } // namespace
