@@ -18,6 +18,8 @@
 
 class CPreBulkChange;
 class CPreModel;
+struct CPreModelFileRead;
+struct CProjectWrapper;
 class IDialogRunner;
 class IPreView;
 class IPrompt;
@@ -98,6 +100,12 @@ private:
     void OnItemChanged(QTreeWidgetItem* item, int column);
     // Makes the root the current item again, its panel rebuilt (after a load or a save).
     void SelectRootAfterLoad();
+    // The steps of an open after the tree was emptied: a model file's content taken in, a
+    // project's items and settings taken over, or the path forgotten (an imported model, or a
+    // load that failed) so that a later save must ask for a name.
+    void AdoptOpenedModelFile(IPrompt& prompt, std::unique_ptr<CPreModelFileRead>& modelFile);
+    void TakeOpenedProject(const CProjectWrapper& wrapper, const QString& path);
+    void ForgetProjectPath();
 
     std::unique_ptr<CPreModel> m_model;
     IPreView* m_view = nullptr;

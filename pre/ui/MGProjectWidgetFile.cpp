@@ -243,6 +243,42 @@ void MGProjectWidget::SelectRootAfterLoad()
     HandleItemClicked(m_rootItem);
 }
 
+void MGProjectWidget::AdoptOpenedModelFile(IPrompt& prompt, std::unique_ptr<CPreModelFileRead>& modelFile)
+{
+    // The stores' largest groups are computed on a worker, their drawings built there and sent to
+    // the GPU in pieces, the window drawing meanwhile behind the box.
+    std::int64_t shown = kReadShare;
+    const CLoadRunnerScope runner(*this, m_view, prompt, shown);
+    AdoptModelFile(*m_model, *modelFile, [&prompt, &shown](std::size_t done, std::size_t total) {
+        shown = kReadShare +
+                (kReadSteps - kReadShare) * static_cast<std::int64_t>(done) / static_cast<std::int64_t>(total);
+        prompt.SetProgress(shown);
+    });
+    // The old content left with the model read; it goes off the GUI thread too.
+    RunOffGuiThread(
+        prompt, [] { return kReadSteps; }, [&modelFile] { modelFile.reset(); });
+}
+
+void MGProjectWidget::TakeOpenedProject(const CProjectWrapper& wrapper, const QString& path)
+{
+    for (const CProjectItemRecord& record : wrapper.geometryItems)
+        MGGeoManagerTreeItem::CreateGeoItem(m_rootItem->GetGeoManager(), record.text, record.map);
+    for (const CProjectItemRecord& record : wrapper.solverItems)
+        m_rootItem->GetSolverManager()->CreateSolverItem(m_rootItem->GetSolverManager(), record.text, record.map);
+    m_rootItem->GetProperties() = wrapper.settings;
+    m_projectPath = path;
+    m_rootItem->SetModelFilePath(path);
+    m_modified = false;
+    m_rootItem->SetModifiedMark(false);
+}
+
+void MGProjectWidget::ForgetProjectPath()
+{
+    m_projectPath.clear();
+    m_rootItem->SetModelFilePath(QString());
+    MarkModified();
+}
+
 bool MGProjectWidget::OpenProject()
 {
     if (m_fileWorkRunning)
@@ -322,48 +358,20 @@ bool MGProjectWidget::OpenProject()
     }
     else
     {
-        // The stores' largest groups are computed on a worker, their drawings built there and sent
-        // to the GPU in pieces, the window drawing meanwhile behind the box.
-        std::int64_t shown = kReadShare;
-        const CLoadRunnerScope runner(*this, m_view, prompt, shown);
-        AdoptModelFile(*m_model, *modelFile, [&prompt, &shown](std::size_t done, std::size_t total) {
-            shown = kReadShare +
-                    (kReadSteps - kReadShare) * static_cast<std::int64_t>(done) / static_cast<std::int64_t>(total);
-            prompt.SetProgress(shown);
-        });
-        // The old content left with the model read; it goes off the GUI thread too.
-        RunOffGuiThread(
-            prompt, [] { return kReadSteps; }, [&modelFile] { modelFile.reset(); });
+        AdoptOpenedModelFile(prompt, modelFile);
     }
     if (!loaded)
     {
         // The file read whole a moment ago; only a lack of memory gets here. The project is no
-        // longer what the path names, so a later save must ask for a name.
-        m_projectPath.clear();
-        m_rootItem->SetModelFilePath(QString());
-        MarkModified();
+        // longer what the path names.
+        ForgetProjectPath();
         busy.Close();
         return refuse(std::string());
     }
     if (kind == EFileKind::Project)
-    {
-        for (const CProjectItemRecord& record : wrapper.geometryItems)
-            MGGeoManagerTreeItem::CreateGeoItem(m_rootItem->GetGeoManager(), record.text, record.map);
-        for (const CProjectItemRecord& record : wrapper.solverItems)
-            m_rootItem->GetSolverManager()->CreateSolverItem(m_rootItem->GetSolverManager(), record.text, record.map);
-        m_rootItem->GetProperties() = wrapper.settings;
-        m_projectPath = path;
-        m_rootItem->SetModelFilePath(path);
-        m_modified = false;
-        m_rootItem->SetModifiedMark(false);
-    }
+        TakeOpenedProject(wrapper, path);
     else
-    {
-        // An imported model starts an untitled project: saving must not overwrite the last one.
-        m_projectPath.clear();
-        m_rootItem->SetModelFilePath(QString());
-        MarkModified();
-    }
+        ForgetProjectPath(); // an imported model starts an untitled project: saving must not overwrite the last one
     SelectRootAfterLoad();
     emit SendMessage(tr("已成功从:") + path + tr("导入数据"));
     if (m_view != nullptr)

@@ -11,28 +11,29 @@
 namespace DiskDDASolver
 {
 
-double ComputeMaxDisplacementIncrementSquared(CKernelArrays& s)
+namespace
 {
-    const int64_t n = s.d_DiskCount;
-    const double* dx = s.d_DiskDisplacementX.data();
-    const double* dy = s.d_DiskDisplacementY.data();
+
+// Largest x² + y² over the n pairs (0 for none); order-independent, hence deterministic.
+double LargestSquaredLength(int64_t n, const double* x, const double* y)
+{
     double best = 0.0;
 #pragma omp parallel for schedule(static) reduction(max : best) num_threads(TeamForItems(n)) if (TeamForItems(n) > 1)
     for (int64_t i = 0; i < n; ++i)
-        best = std::max(best, dx[i] * dx[i] + dy[i] * dy[i]);
+        best = std::max(best, x[i] * x[i] + y[i] * y[i]);
     return best;
+}
+
+} // namespace
+
+double ComputeMaxDisplacementIncrementSquared(CKernelArrays& s)
+{
+    return LargestSquaredLength(s.d_DiskCount, s.d_DiskDisplacementX.data(), s.d_DiskDisplacementY.data());
 }
 
 double MaxDiskSpeedSquared(const CKernelArrays& s)
 {
-    const int64_t n = s.d_DiskCount;
-    const double* vx = s.d_DiskVelocityX.data();
-    const double* vy = s.d_DiskVelocityY.data();
-    double best = 0.0;
-#pragma omp parallel for schedule(static) reduction(max : best) num_threads(TeamForItems(n)) if (TeamForItems(n) > 1)
-    for (int64_t i = 0; i < n; ++i)
-        best = std::max(best, vx[i] * vx[i] + vy[i] * vy[i]);
-    return best;
+    return LargestSquaredLength(s.d_DiskCount, s.d_DiskVelocityX.data(), s.d_DiskVelocityY.data());
 }
 
 void MoveDisksKernel(CKernelArrays& s)
