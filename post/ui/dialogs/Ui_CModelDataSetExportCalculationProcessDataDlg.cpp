@@ -1,6 +1,8 @@
 // Ui_CModelDataSetExportCalculationProcessDataDlg: building the form.
 #include "Ui_CModelDataSetExportCalculationProcessDataDlg.h"
 
+#include "ProcessFileNames.h"
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -18,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <initializer_list>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -243,21 +246,9 @@ void Ui_CModelDataSetExportCalculationProcessDataDlg::BuildQuantityGroup(QDialog
     groupBox_3 = Named(new QGroupBox(Tr("导出数据选项"), dialog), "groupBox_3");
     auto* column = new QVBoxLayout(groupBox_3);
     listWidgetFieldOutput = Named(new QListWidget(groupBox_3), "listWidgetFieldOutput");
-    static const char* const rows[] = {"全选",
-                                       "颗粒位移增量",
-                                       "颗粒速度",
-                                       "颗粒温度",
-                                       "微裂纹",
-                                       "粘结位置",
-                                       "粘结力",
-                                       "可动线速度",
-                                       "颗粒-颗粒接触力",
-                                       "颗粒-固定线接触力",
-                                       "颗粒-可动线接触力",
-                                       "颗粒材料自定义数据",
-                                       "粘结材料自定义数据",
-                                       "线单元材料自定义数据",
-                                       "求解设置自定义数据"};
+    std::vector<const char*> rows{"全选"};
+    rows.insert(rows.end(), std::begin(ProcessFile::Names::kFieldOutputTexts),
+                std::end(ProcessFile::Names::kFieldOutputTexts));
     for (const char* text : rows)
     {
         auto* item = new QListWidgetItem(Tr(text), listWidgetFieldOutput);

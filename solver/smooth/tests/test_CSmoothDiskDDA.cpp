@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 
@@ -33,12 +34,16 @@ class CRecorder : public VOREXInterface::CVOREXObserverBase
 public:
     void SendCalculationStateLabel(int label) override
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        Labels.push_back(label);
-        Events.push_back("label " + std::to_string(label));
-        if (label == 2)
-            PausedStep = Step;
-        m_changed.notify_all();
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            Labels.push_back(label);
+            Events.push_back("label " + std::to_string(label));
+            if (label == 2)
+                PausedStep = Step;
+            m_changed.notify_all();
+        }
+        if (OnLabel)
+            OnLabel(label);
     }
     void SendViewData(const std::string& layer, int count, const float* data) override
     {
@@ -81,6 +86,7 @@ public:
     bool HasText(const std::string& key) { return !LastText(key).empty(); }
 
     std::function<void(long long)> OnStep;
+    std::function<void(int)> OnLabel;
     std::vector<int> Labels;
     std::vector<std::string> Events;
     std::vector<std::pair<std::string, int>> Layers;
@@ -448,11 +454,20 @@ TEST_F(SmoothRun, DestroyingMidRunOrPausedAndEndingRightAfterStartAreClean)
         EXPECT_EQ(recorder.Labels, (std::vector<int>{10, 2, 3}));
     }
     {
+        // The run is held at its start label until the end is asked for, so the end comes before
+        // the first step however the threads are scheduled.
         std::unique_ptr<CVOREXSolverBase> solver = Create(EndlessTask(50));
         CRecorder recorder;
+        std::promise<void> endAsked;
+        std::shared_future<void> asked = endAsked.get_future().share();
+        recorder.OnLabel = [asked](int label) {
+            if (label == 10)
+                asked.wait();
+        };
         solver->AddObserver(&recorder);
         solver->StartCalculation(ProcessPath());
         solver->EndCalculation();
+        endAsked.set_value();
         Smooth(*solver).WaitForCalculation();
         EXPECT_EQ(recorder.Labels, (std::vector<int>{10, 3}));
         EXPECT_EQ(Smooth(*solver).StepCount(), 0);

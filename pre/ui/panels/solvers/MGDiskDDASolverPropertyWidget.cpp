@@ -5,6 +5,7 @@
 #include "DrawerWidget.h"
 #include "NamedWidget.h"
 #include "PreKeys.h"
+#include "ProcessFileNames.h"
 #include "StringCellTableModel.h"
 #include "tree/solvers/MGDiskDDASolverTreeItem.h"
 
@@ -25,7 +26,7 @@
 
 namespace
 {
-constexpr int kOutputCount = 14;
+constexpr int kOutputCount = ProcessFile::Names::kFieldOutputCount;
 
 QSpinBox* Spin(QWidget* parent, const char* name, int minimum, int maximum, int step)
 {
@@ -332,24 +333,12 @@ QWidget* MGDiskDDASolverPropertyWidget::BuildFieldOutputPage()
     m_fieldOutput = new QListWidget(page);
     m_fieldOutput->setObjectName(QStringLiteral("listWidgetFieldOutput"));
     m_fieldOutput->setMinimumHeight(200);
-    const char* const texts[] = {"全选",
-                                 "颗粒位移增量",
-                                 "颗粒速度",
-                                 "颗粒温度",
-                                 "微裂纹",
-                                 "粘结位置",
-                                 "粘结力",
-                                 "可动线速度",
-                                 "颗粒-颗粒接触力",
-                                 "颗粒-固定线接触力",
-                                 "颗粒-可动线接触力",
-                                 "颗粒材料自定义数据",
-                                 "粘结材料自定义数据",
-                                 "线单元材料自定义数据",
-                                 "求解设置自定义数据"};
+    const auto text = [](int k) {
+        return QString::fromUtf8(k == 0 ? "全选" : ProcessFile::Names::kFieldOutputTexts[k - 1]);
+    };
     for (int k = 0; k <= kOutputCount; ++k)
     {
-        auto* entry = new QListWidgetItem(QString::fromUtf8(texts[k]), m_fieldOutput);
+        auto* entry = new QListWidgetItem(text(k), m_fieldOutput);
         const bool offered = k == 0 || OutputSupported(k - 1);
         entry->setFlags(offered ? Qt::ItemIsUserCheckable | Qt::ItemIsEnabled : Qt::ItemIsUserCheckable);
         entry->setCheckState(offered ? Qt::Checked : Qt::Unchecked);
