@@ -425,6 +425,7 @@ void CTimeStepSequence::SolveTimeStep()
 {
     AddDiskEquationData(Kernel);
     Kernel.d_SolveStepReference = 0.0;
+    Kernel.d_SolveStepEnergyReference = 0.0;
     // The step's first solve lays out the compact rows of the new assembly; the open-close passes
     // after it change only the rows of the contacts they close, diagonal blocks and loads.
     Kernel.d_SolveReuseRows = 0;
@@ -448,6 +449,7 @@ void CTimeStepSequence::SolveTimeStep()
         if (m_lastOpenCloseIterations == 1)
         {
             Kernel.d_SolveStepReference = std::abs(Kernel.d_LastSolve.InitialProduct);
+            Kernel.d_SolveStepEnergyReference = Kernel.d_LastSolve.EnergyDrop;
             Kernel.d_SolveReuseRows = 1;
         }
         LineContactChanged = 0;

@@ -44,6 +44,23 @@ enum class ESolveStatus
     Breakdown,      // p·Kp <= 0: the assembled matrix is not positive definite
 };
 
+// What a solve's iterations tell of its error in the energy norm, (x* - x)·K·(x* - x), whatever the
+// preconditioner: each conjugate-gradient iteration lowers it by alpha·g·z, so the drops add up to
+// the start's error less what is left, and the last drop bounds from below what was left before it.
+// StiffnessRatio: the largest ratio of a disk's diagonal block to its inertia over the step (0 in a
+// static step), from the solve's start.
+struct CSolveEnergyDrops
+{
+    double Total = 0.0;
+    double Last = 0.0;
+    double StiffnessRatio = 0.0;
+    void Add(double drop)
+    {
+        Total += drop;
+        Last = drop;
+    }
+};
+
 struct CSolveReport
 {
     ESolveStatus Status = ESolveStatus::Converged;
@@ -57,8 +74,12 @@ struct CSolveReport
     // record, inverse block, q, t and p: 168; the update's diagonal block, x, r, z and q: 216) and 80
     // per entry, each read once by one of the sweeps; columns met again in a row are taken as cached.
     int64_t BytesPerIteration = 0;
-    // The solve stopped at d_SolvePassTolerance's bound with g·z still above d_SolveTolerance's.
+    // The solve stopped at d_SolvePassTolerance's bound with g·z or its energy-norm error still
+    // above d_SolveTolerance's.
     bool LooseStop = false;
+    // The energy-norm drops of this solve's iterations, from its start (a solve that goes on adds
+    // to the one it goes on from).
+    double EnergyDrop = 0.0;
     // Where round-off decides, d_SolveRelativeTolerance·max(F·D^-1·F, first g·z): a solve whose
     // start already holds the solution ends here rather than at the task's tolerance.
     double RoundOffFloor = 0.0;
@@ -154,6 +175,10 @@ struct CKernelArrays
     // are solved to the step's accuracy, d_SolveTolerance of this value, not to a fraction of that
     // change.
     double d_SolveStepReference = 0.0;
+    // The energy-norm drops of the time step's first solve (CSolveReport::EnergyDrop), or 0 before
+    // it: a later pass's error in the energy norm is bounded against this as its g·z is against
+    // d_SolveStepReference.
+    double d_SolveStepEnergyReference = 0.0;
     // Set by the caller for a pass whose solution decides only which contacts close and is solved
     // again before it is kept: when above d_SolveTolerance, the solve stops once g·z is below this
     // fraction of the same reference (CSolveReport::LooseStop then says it stopped short). 0: none.
@@ -301,6 +326,7 @@ struct CKernelArrays
         bool Valid = false;
         double FirstProduct = 0.0, Product = 0.0, LoadProduct = 0.0, Beta = 0.0;
         int64_t Entries = 0, InnerEntries = 0;
+        CSolveEnergyDrops Drops;
     } m_SolveResumePoint;
 
     // Until the gather folds it into its disk's row, a mirror entry carries what its pair adds to the

@@ -107,6 +107,19 @@ inline void InvertDiagonalBlock(CKernelArrays& s, int64_t i)
                                                 (k02 * k01 - k12 * k00) * inverse, (k11 * k00 - k01 * k01) * inverse};
 }
 
+// How much stiffer the disk's diagonal block is than its inertia over the step, (2m/Δt²): 0 where
+// the disk has no inertia term (a static step).
+inline double StiffnessToInertia(const CKernelArrays& s, int64_t i)
+{
+    if (!(s.d_TimeStep > 0.0) || static_cast<int64_t>(s.d_DiskMassTerm.size()) <= i)
+        return 0.0;
+    const double inertia = s.d_DiskMassTerm[i] / s.d_TimeStep;
+    if (!(inertia > 0.0))
+        return 0.0;
+    const CSolveBlock& block = s.m_SolveDiagonal[static_cast<size_t>(i)];
+    return std::max(block.UU, block.VV) / inertia;
+}
+
 } // namespace
 
 double MultiplyKernelMatrix(CKernelArrays& s, const double* inU, const double* inV, const double* inR, double* outU,
@@ -627,12 +640,13 @@ void StartIteration(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& b
             }
         }
         int64_t inner = 0, used = 0;
-        double fmf = 0.0;
+        double fmf = 0.0, stiffness = 0.0;
         for (int64_t i = begin; i < end; ++i)
         {
             const uint8_t changed = s.m_SolveRowChanged[i];
             if (!reuse || (changed & kSolveRowDiagonalChanged))
                 InvertDiagonalBlock(s, i);
+            stiffness = std::max(stiffness, StiffnessToInertia(s, i));
             s.m_SolveRowChanged[i] = 0;
             inner += s.m_SolveRows[static_cast<size_t>(i)].Inner;
             used += s.m_SolveRows[static_cast<size_t>(i)].Count;
@@ -643,6 +657,7 @@ void StartIteration(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& b
         }
         counts[d] = static_cast<double>(inner);
         counts[domains + d] = static_cast<double>(used);
+        counts[2 * domains + d] = stiffness;
         pairs[2 * d + 1] = fmf;
     });
     barrier.Wait(share.Team);
@@ -741,21 +756,48 @@ double UpdateSolution(CKernelArrays& s, const CDomainShare& share, CTeamBarrier&
 // to the same fraction of the step's first g·z. Below d_SolveRelativeTolerance·max(F·D^-1·F, first
 // g·z) round-off decides, and the solve ends there (the diagonal blocks give the load's scale as
 // well as M does, for a fraction of the work).
+//
+// g·z alone is not enough where contacts are far stiffer than the disks' inertia over the step:
+// the preconditioner holds the contacts, so an error in the motion of a group of disks as a whole
+// shows in g·z reduced by up to that ratio, and comes back in the next steps as forces no other disk
+// balances, energy from nowhere (a 210-disk pile at kn 1e11 N/m, Δt 2e-3 s and the tolerance 1e-8
+// gained 30 J). Where a diagonal block is more than kEnergyCheckStiffnessRatio times the disk's
+// inertia, the solve also goes on until its last energy-norm drop is within the same fraction of
+// the drops from its start (or of the step's first solve's, for a later pass); below that ratio the
+// g·z bound already holds the energy-norm error to the tolerance times the ratio.
 struct CSolveBounds
 {
-    double RoundOff = 0.0; // the round-off floor
-    double Bound = 0.0;    // the task's tolerance
-    double Stop = 0.0;     // where this solve stops: a pass the caller solves again may stop looser
+    double RoundOff = 0.0;        // the round-off floor
+    double Bound = 0.0;           // the task's tolerance
+    double Stop = 0.0;            // where this solve stops: a pass the caller solves again may stop looser
+    double BoundFraction = 0.0;   // the task's tolerance as a fraction
+    double StopFraction = 0.0;    // this solve's
+    double EnergyReference = 0.0; // the step's first solve's energy-norm drops
     CSolveBounds(const CKernelArrays& s, double rho, double fmf)
     {
         const double scale = std::max(std::abs(fmf), std::abs(rho));
         const double reference = std::max(std::abs(rho), s.d_SolveStepReference);
         RoundOff = s.d_SolveRelativeTolerance * scale;
-        Bound = std::max(s.d_SolveTolerance * reference, RoundOff);
-        Stop = std::max(std::max(s.d_SolvePassTolerance, s.d_SolveTolerance) * reference, RoundOff);
+        BoundFraction = s.d_SolveTolerance;
+        StopFraction = std::max(s.d_SolvePassTolerance, s.d_SolveTolerance);
+        Bound = std::max(BoundFraction * reference, RoundOff);
+        Stop = std::max(StopFraction * reference, RoundOff);
+        EnergyReference = s.d_SolveStepEnergyReference;
     }
     // g·z below zero beyond round-off means a diagonal block is not positive definite.
     bool Indefinite(double value) const { return value < 0.0 && -value > Bound; }
+    bool Within(double rho, const CSolveEnergyDrops& drops, double bound, double fraction) const
+    {
+        if (rho <= RoundOff)
+            return true;
+        if (rho > bound)
+            return false;
+        return drops.StiffnessRatio <= kEnergyCheckStiffnessRatio ||
+               drops.Last <= fraction * std::max(drops.Total, EnergyReference);
+    }
+    // Where this solve may stop, and where it meets the task's tolerance.
+    bool Stops(double rho, const CSolveEnergyDrops& drops) const { return Within(rho, drops, Stop, StopFraction); }
+    bool Meets(double rho, const CSolveEnergyDrops& drops) const { return Within(rho, drops, Bound, BoundFraction); }
 };
 
 // The conjugate-gradient iterations from the started state (rho = r·z), run by every thread of
@@ -765,10 +807,10 @@ struct CSolveBounds
 // iteration on.
 ESolveStatus Iterate(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, const CSolveBounds& bounds,
                      int64_t limit, bool apart, bool resumed, int64_t& sweep, double& rho, double& beta,
-                     CSolveReport& report)
+                     CSolveEnergyDrops& drops, CSolveReport& report)
 {
     const bool first = share.Thread == 0;
-    while (rho > bounds.Stop)
+    while (!bounds.Stops(rho, drops))
     {
         if (report.Iterations >= limit)
             return ESolveStatus::IterationLimit;
@@ -779,17 +821,19 @@ ESolveStatus Iterate(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& 
         }
         if (!std::isfinite(pq))
             return ESolveStatus::NotFinite;
+        // Once g·z is within its bound, a direction that round-off has emptied ends the solve.
         if (pq <= 0.0)
-            return ESolveStatus::Breakdown;
+            return rho <= bounds.Stop ? ESolveStatus::Converged : ESolveStatus::Breakdown;
         const double alpha = rho / pq;
         if (!std::isfinite(alpha))
-            return ESolveStatus::NotFinite;
+            return rho <= bounds.Stop ? ESolveStatus::Converged : ESolveStatus::NotFinite;
         double rhoNext = 0.0;
         {
             CTeamPhase phase(s, EKernelTimer::SolveUpdateSolution, first);
             rhoNext = UpdateSolution(s, share, barrier, alpha);
         }
         ++report.Iterations;
+        drops.Add(alpha * rho);
         if (!std::isfinite(rhoNext))
         {
             rho = rhoNext;
@@ -832,6 +876,7 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
     // A solve that goes on starts where the last one stopped; any other lays out and starts afresh.
     const CSolveResumePoint& from = s.m_SolveResumePoint;
     double firstRho = from.FirstProduct, rho = from.Product, fmf = from.LoadProduct, beta = from.Beta;
+    CSolveEnergyDrops drops = shared.Resume ? from.Drops : CSolveEnergyDrops{};
     CSolveReport report;
     report.Entries = from.Entries;
     report.InnerEntries = from.InnerEntries;
@@ -855,6 +900,9 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
         beta = 0.0;
         report.InnerEntries = static_cast<int64_t>(DomainTotal(domains, counts, 1, 0));
         report.Entries = static_cast<int64_t>(DomainTotal(domains, counts + domains, 1, 0));
+        drops.StiffnessRatio = 0.0;
+        for (int64_t d = 0; d < domains; ++d)
+            drops.StiffnessRatio = std::max(drops.StiffnessRatio, counts[2 * domains + d]);
     }
     const CDomainShare share{s.m_SolveColourDomains.data(), s.m_SolveColourStart.data(), s.m_SolveColourCount,
                              omp_get_thread_num(), team};
@@ -871,16 +919,17 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
         status = ESolveStatus::Breakdown;
     else
         status = Iterate(s, share, barrier, bounds, limit, report.Entries > report.InnerEntries, shared.Resume, sweep,
-                         rho, beta, report);
+                         rho, beta, drops, report);
     if (first)
     {
         shared.Sweeps = sweep;
         report.Status = status;
         report.FinalProduct = rho;
-        report.LooseStop = status == ESolveStatus::Converged && rho > bounds.Bound;
+        report.LooseStop = status == ESolveStatus::Converged && !bounds.Meets(rho, drops);
+        report.EnergyDrop = drops.Total;
         shared.Report = report;
         shared.Rho = rho;
-        shared.Next = {report.LooseStop, firstRho, rho, fmf, beta, report.Entries, report.InnerEntries};
+        shared.Next = {report.LooseStop, firstRho, rho, fmf, beta, report.Entries, report.InnerEntries, drops};
     }
 }
 
@@ -899,7 +948,7 @@ CSolveReport SolveKernelSystem(CKernelArrays& s)
     const int64_t n = s.d_DiskCount;
     const int64_t limit = s.d_SolveIterationLimit > 0 ? s.d_SolveIterationLimit : std::max<int64_t>(1000, 3 * n);
     const int64_t domains = SolveDomainCount(n);
-    const auto needed = static_cast<size_t>(5 * domains + 2);
+    const auto needed = static_cast<size_t>(6 * domains + 2);
     if (s.m_ReductionScratch.size() < needed)
         s.m_ReductionScratch.resize(needed);
     const auto rows = static_cast<size_t>(n);

@@ -59,6 +59,11 @@ inline int64_t SolveDomainCount(int64_t diskCount) { return (diskCount + kSolveD
 // waits an iteration, a smaller system is solved faster by one thread than by a team.
 inline constexpr int64_t kParallelSolveMinimumBlocks = 8;
 
+// The ratio of a disk's diagonal block to its inertia over the step (2m/Δt²) above which a solve
+// also bounds its error in the energy norm (CSolveEnergyDrops): a pile at 1e8 N/m and Δt 5e-4 s has
+// 10 to 100, one at 1e9 N/m and Δt 2e-3 s about 5e3, one at 1e11 N/m more than 1e5.
+inline constexpr double kEnergyCheckStiffnessRatio = 1e3;
+
 // The team of a solve of diskCount disks: 1 below kParallelSolveMinimumBlocks blocks, else the
 // OpenMP thread count but no more threads than blocks.
 int SolveTeamSize(int64_t diskCount);

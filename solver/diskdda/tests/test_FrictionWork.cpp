@@ -388,7 +388,15 @@ INSTANTIATE_TEST_SUITE_P(Piles, StiffnessStepMatrix,
                                            // Steps so long that falling disks travel further
                                            // than the contact search reaches: such steps are made
                                            // of sub-steps.
-                                           CMatrixCase{1e8, 5e-3, 1.5, false, 15, 14, 0.5}),
+                                           CMatrixCase{1e8, 5e-3, 1.5, false, 15, 14, 0.5},
+                                           // The solver error users start from: the solve's g·z,
+                                           // measured through the preconditioner, hides errors in
+                                           // the motion of groups of disks held by contacts far
+                                           // stiffer than their inertia (these piles gained 19 J,
+                                           // 33 J and 973 J when the solve stopped on g·z alone).
+                                           CMatrixCase{1e11, 2e-3, 0.6, false, 4, 15, 0.5, 1e-8},
+                                           CMatrixCase{1e11, 2e-3, 0.6, false, 15, 14, 0.5, 1e-8},
+                                           CMatrixCase{1e11, 2e-3, 0.6, false, 15, 14, 0.0, 1e-8}),
                          [](const ::testing::TestParamInfo<CMatrixCase>& info) {
                              // "Stiffness1e10Step1000us"
                              const CMatrixCase& c = info.param;
