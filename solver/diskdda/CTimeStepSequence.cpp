@@ -25,6 +25,7 @@
 #include "ProcessOutputAdapters.h"
 #include "VelocityHistories.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
@@ -139,6 +140,7 @@ void CTimeStepSequence::PrepareCalculation()
     m_solveStreamedBytes = 0.0;
     m_solveCapStops = m_openCloseCapStops = m_reportedCapStops = 0;
     m_unsettledSteps = 0;
+    m_stepUnsettled = false;
     m_subSteppedSteps = m_subSteps = 0;
     LineContactDisk.clear();
     HostPhaseTime.fill(0.0f);
@@ -177,10 +179,13 @@ void CTimeStepSequence::RunTimeStep()
     const bool first = BeginStep();
     WriteProcessFileHeader(first); // first step only
     const int parts = SubStepsOfStep();
+    m_stepUnsettled = false; // set by any (sub-)step's passes that leave contacts unsettled
     if (parts > 1)
         RunSubSteps(first, parts);
     else
         RunStepStages(first);
+    if (m_stepUnsettled)
+        ++m_unsettledSteps;
     AdvanceStepCounters();
     ReportEscapedDisks(); // when the count changed
     ReportCapStops();     // when a count changed
@@ -221,21 +226,23 @@ void CTimeStepSequence::RunStepStages(bool first)
 }
 
 // Sub-steps the step needs so that no disk travels more than kSubStepTravelShare of the smallest
-// radius in one of them, at the disks' speeds at the start of the step (1: the step as it is).
+// radius in one of them, at the disks' speeds at the start of the step, and at least
+// kUnsettledSubSteps after a step whose passes left contacts unsettled (1: the step as it is).
 int CTimeStepSequence::SubStepsOfStep() const
 {
     if (Kernel.d_DynamicLevel <= 1 || !(Arrays.MinRadiusCopy > 0.0))
         return 1;
+    const int least = m_stepUnsettled ? kUnsettledSubSteps : 1;
     // The last motion's largest speed (the velocities of the disks that move by the solution),
     // or all the disks' before the first.
     const double speed = Kernel.d_MaxSpeedSquared >= 0.0 ? Kernel.d_MaxSpeedSquared : MaxDiskSpeedSquared(Kernel);
     const double travel = std::sqrt(speed) * Arrays.TimeStepCopy;
     const double reach = kSubStepTravelShare * Arrays.MinRadiusCopy;
     if (!(travel > reach))
-        return 1;
+        return least;
     if (!(travel < reach * kMaxSubSteps))
         return kMaxSubSteps;
-    return static_cast<int>(std::ceil(travel / reach));
+    return std::max(least, static_cast<int>(std::ceil(travel / reach)));
 }
 
 // The step as `parts` equal sub-steps that sum to the task's step; the counters, the outputs and
@@ -497,7 +504,7 @@ void CTimeStepSequence::SolveTimeStep()
 void CTimeStepSequence::CountUnsettledContacts()
 {
     if (Kernel.d_UnsettledContactCount > 0)
-        ++m_unsettledSteps;
+        m_stepUnsettled = true;
 }
 
 CLineContactEntryTerms CTimeStepSequence::LineContactTerms()

@@ -100,6 +100,13 @@ inline constexpr int kLooseOpenClosePasses = 2;
 inline constexpr double kSubStepTravelShare = 1.0;
 inline constexpr int kMaxSubSteps = 64;
 
+// A step after one whose open-close passes left disk-disk contacts unsettled (closed from a gap,
+// stretched after every change a step allows them) is made of at least this many sub-steps: at
+// rock stiffness and long steps such steps come one after another once a pile lies at rest, and a
+// 1000-disk pile at kn 1e11 N/m and Δt 2e-3 s then gained tens of kilojoules in a single step;
+// made of four sub-steps until its passes settle, it loses energy throughout.
+inline constexpr int kUnsettledSubSteps = 4;
+
 class CRunOutputs;
 class CTimeStepSequence;
 
@@ -215,8 +222,9 @@ public:
     // open-close loop stopped at kMaxOpenCloseIterations passes.
     std::int64_t SolveCapStopCount() const { return m_solveCapStops; }
     std::int64_t OpenCloseCapStopCount() const { return m_openCloseCapStops; }
-    // Steps whose open-close passes ended with disk-disk contacts unsettled: closed from a gap and
-    // left stretched after every change a step allows them (d_UnsettledContactCount).
+    // Steps whose open-close passes (in any of their sub-steps) ended with disk-disk contacts
+    // unsettled: closed from a gap and left stretched after every change a step allows them
+    // (d_UnsettledContactCount). The step after such a step is made of kUnsettledSubSteps.
     std::int64_t UnsettledStepCount() const { return m_unsettledSteps; }
     // Steps made of sub-steps (kSubStepTravelShare), and their sub-steps in all.
     std::int64_t SubSteppedStepCount() const { return m_subSteppedSteps; }
@@ -294,6 +302,7 @@ private:
     std::int64_t m_solveCapStops = 0;
     std::int64_t m_openCloseCapStops = 0;
     std::int64_t m_unsettledSteps = 0;
+    bool m_stepUnsettled = false; // the last step's passes left contacts unsettled
     std::int64_t m_subSteppedSteps = 0;
     std::int64_t m_subSteps = 0;
     std::int64_t m_reportedCapStops = 0; // the sum of the four when the row was last sent

@@ -367,12 +367,15 @@ TEST_P(StiffnessStepMatrix, NeverCreatesEnergyAndComesToRest)
     {
         EXPECT_GE(run.Sequence().ConsecutiveStepCount(), 50) << "at rest";
     }
-    // Steps that ended with contacts unsettled are told in the cap row.
+    // Steps that ended with contacts unsettled are told in the cap row, and the step after each of
+    // them is made of sub-steps.
     if (const std::int64_t unsettled = run.Sequence().UnsettledStepCount(); unsettled > 0)
     {
         EXPECT_NE(run.Text(kIterationCapKey).find("，" + std::to_string(unsettled) + " 时步留有未稳定接触"),
                   std::string::npos)
             << run.Text(kIterationCapKey);
+        EXPECT_GE(run.Sequence().SubSteppedStepCount(), unsettled - 1);
+        EXPECT_GE(run.Sequence().SubStepCount(), kUnsettledSubSteps * run.Sequence().SubSteppedStepCount());
     }
 }
 
