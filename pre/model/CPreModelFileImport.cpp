@@ -4,7 +4,7 @@
 // one's, store by store, and the contacts read are linked to the elements that moved in.
 #include "CDataStream.h"
 #include "CStreamCursor.h"
-#include "PreTaskRecords.h"
+#include "PreTaskRecordMap.h"
 #include "CPreBoltStoreImpl.h"
 #include "CPreBondStoreImpl.h"
 #include "CPreBoundaryConditionStoreImpl.h"
@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 namespace
 {
@@ -68,41 +69,39 @@ void ThrowIfFailed(const CStreamCursor& in)
         throw CReadFailure(in.Message());
 }
 
-// The fewest bytes of a disk record: group, selection flag, values and five empty lists.
-std::size_t MinDiskRecordBytes()
+using namespace PreTaskRecords;
+namespace RecordBytes = TaskFile::RecordBytes;
+
+// One object from its task record, read into the scratch record of its kind.
+template <class TObject> void ReadRecord(CStreamCursor& in, CScratchRecords& scratch, TObject& object)
 {
-    CPreRecordSize size;
-    const CPreDiskData values;
-    VisitDiskValues(size, values);
-    return 2 * CStreamCursor::kInt32Bytes + size.Bytes() + 5 * CStreamCursor::kInt32Bytes;
+    RecordOf<TObject>& record = ScratchFor<TObject>(scratch);
+    VisitFields(in, record);
+    FromTask(std::as_const(record), object);
 }
 
-// The fewest bytes of a bond record: the other disk's index and the values.
-std::size_t MinBondRecordBytes()
+// A counted list of records of at least minBytes each that belongs to the record being read (a
+// disk's contacts, bonds, cracks); `field` names the count in the failure text.
+template <class TObject>
+void ReadRecords(CStreamCursor& in, CScratchRecords& scratch, std::vector<TObject>& objects, std::size_t minBytes,
+                 const char* field)
 {
-    CPreRecordSize size;
-    const CPreBond values;
-    VisitBondValues(size, values);
-    return CStreamCursor::kInt32Bytes + size.Bytes();
-}
-
-// A counted list of records, named for the failure text (`list` when the list is one of the
-// file's own, `field` when it belongs to the record being read, such as a disk's contacts).
-template <class TRecord> void ReadRecords(CStreamCursor& in, std::vector<TRecord>& records, const char* name)
-{
-    records.resize(static_cast<std::size_t>(in.Count(MinTaskRecordBytes<TRecord>(), name)));
-    for (TRecord& r : records)
+    objects.resize(static_cast<std::size_t>(in.Count(minBytes, field)));
+    for (TObject& object : objects)
         if (in.Ok())
-            VisitTaskFields(in, r);
+            ReadRecord(in, scratch, object);
 }
 
-template <class TRecord> void ReadList(CStreamCursor& in, std::vector<TRecord>& records, const char* list)
+// A list of the file's own: the count and each record named in the failure text.
+template <class TObject>
+void ReadList(CStreamCursor& in, CScratchRecords& scratch, std::vector<TObject>& objects, std::size_t minBytes,
+              const char* list)
 {
-    records.resize(static_cast<std::size_t>(in.Count(MinTaskRecordBytes<TRecord>(), list)));
-    for (std::size_t i = 0; i < records.size() && in.Ok(); ++i)
+    objects.resize(static_cast<std::size_t>(in.Count(minBytes, list)));
+    for (std::size_t i = 0; i < objects.size() && in.Ok(); ++i)
     {
         in.SetRecord(list, static_cast<std::int64_t>(i));
-        VisitTaskFields(in, records[i]);
+        ReadRecord(in, scratch, objects[i]);
     }
     in.ClearRecord();
 }
@@ -110,9 +109,9 @@ template <class TRecord> void ReadList(CStreamCursor& in, std::vector<TRecord>& 
 // --- reading stages -----------------------------------------------------------------------------
 
 // Disks with their five lists. Imported disks start unselected, with their values in the stored block.
-void ReadDisks(CStreamCursor& in, CPreModelFileContent& content, CPreReadProgress* progress)
+void ReadDisks(CStreamCursor& in, CScratchRecords& scratch, CPreModelFileContent& content, CPreReadProgress* progress)
 {
-    content.disks.resize(static_cast<std::size_t>(in.Count(MinDiskRecordBytes(), "颗粒")));
+    content.disks.resize(static_cast<std::size_t>(in.Count(RecordBytes::kDisk, "颗粒")));
     if (progress != nullptr)
         progress->total.store(3 * static_cast<std::int64_t>(content.disks.size()), std::memory_order_relaxed);
     for (std::size_t i = 0; i < content.disks.size() && in.Ok(); ++i)
@@ -121,24 +120,17 @@ void ReadDisks(CStreamCursor& in, CPreModelFileContent& content, CPreReadProgres
         in.SetRecord("颗粒", static_cast<std::int64_t>(i));
         CPreModelFileDisk& rd = content.disks[i];
         rd.disk = std::make_unique<CPreDisk>();
-        CPreDiskData& d = rd.disk->Current;
-        in.Int(d.MaterialGroupId);
-        in.Int32("选中标记");
-        VisitDiskValues(in, d);
+        ReadRecord(in, scratch, rd.disk->Current);
         rd.disk->Id = static_cast<int>(i);
-        d.Selected = 0;
+        rd.disk->Current.Selected = 0;
         PreTaskExport::StoreWorkingValues(*rd.disk);
-        ReadRecords(in, rd.contacts.diskDisk, "颗粒接触");
-        ReadRecords(in, rd.contacts.fixedLine, "固定线接触");
-        ReadRecords(in, rd.contacts.movableLine, "可动线接触");
-        rd.bonds.resize(static_cast<std::size_t>(in.Count(MinBondRecordBytes(), "粘结")));
+        ReadRecords(in, scratch, rd.contacts.diskDisk, RecordBytes::kDiskDiskContact, "颗粒接触");
+        ReadRecords(in, scratch, rd.contacts.fixedLine, RecordBytes::kDiskFixedLineContact, "固定线接触");
+        ReadRecords(in, scratch, rd.contacts.movableLine, RecordBytes::kDiskMovableLineContact, "可动线接触");
+        ReadRecords(in, scratch, rd.bonds, RecordBytes::kBond, "粘结");
         for (CPreBond& b : rd.bonds)
-        {
-            in.Int(b.SecondDiskId);
-            VisitBondValues(in, b);
             b.FirstDiskId = static_cast<int>(i);
-        }
-        ReadRecords(in, rd.cracks, "微裂纹");
+        ReadRecords(in, scratch, rd.cracks, RecordBytes::kMicroCrack, "微裂纹");
         for (CPreCrack& c : rd.cracks)
         {
             c.ElementKey = static_cast<int>(i);
@@ -167,22 +159,9 @@ void SkipTimeTables(CStreamCursor& in)
 void ReadSettings(CStreamCursor& in, double cplit, std::set<std::string> outputNames,
                   CPreDiskDDASolverSettings& settings)
 {
-    settings.SetCalculationDynamicGrade(in.Int32());
-    settings.SetCalSpanContMode(in.Int32());
-    settings.SetConvergenceValue(in.Double());
-    settings.SetConvergenceMonitoringStep(in.Int32());
-    settings.SetTimeStep(in.Double());
-    settings.SetSaveIntervalTime(in.Double());
-    settings.SetUVI(in.Int32());
-    settings.SetCAX1(in.Double());
-    settings.SetCAY1(in.Double());
-    settings.SetCAX2(in.Double());
-    settings.SetCAY2(in.Double());
-    settings.SetSolverError(in.Double());
-    settings.SetFileOutput(in.Int32());
-    settings.SetSpecialSetting(in.Int32());
-    std::vector<double> customValues;
-    in.Extra(customValues);
+    TaskFile::CTaskSettings record;
+    VisitFields(in, record);
+    FromTask(std::as_const(record), settings);
     settings.SetCPLIT(cplit);
     settings.SetOutputQuantitySet(std::move(outputNames));
 }
@@ -251,23 +230,26 @@ void ReadNestedBlock(CStreamCursor& in, CPreModelFileContent& content)
     content.materialGroups = ReadGroups(in, "颗粒材料分组", true, disks, content.diskMaterials.size(), false);
     content.freeGroups = ReadGroups(in, "颗粒自由分组", false, disks, 0, false);
     content.bondGroups = ReadGroups(in, "粘结分组", true, disks, content.bondMaterials.size(), true);
-    content.fixedGroups = ReadGroups(in, "固定线分组", true, content.fixedLines.size(), content.lineMaterials.size(), false);
-    content.movableGroups = ReadGroups(in, "可动线分组", true, content.movableLines.size(), content.lineMaterials.size(), false);
+    content.fixedGroups =
+        ReadGroups(in, "固定线分组", true, content.fixedLines.size(), content.lineMaterials.size(), false);
+    content.movableGroups =
+        ReadGroups(in, "可动线分组", true, content.movableLines.size(), content.lineMaterials.size(), false);
 }
 
 // The whole body after the two version texts.
 void ReadBody(CDataStream& stream, CPreModelFileContent& content, CPreReadProgress* progress)
 {
     CStreamCursor in(stream);
+    CScratchRecords scratch;
     in.Take(content.outputNames, "输出量名称");
-    ReadDisks(in, content, progress);
-    ReadList(in, content.fixedLines, "固定线");
+    ReadDisks(in, scratch, content, progress);
+    ReadList(in, scratch, content.fixedLines, RecordBytes::kFixedLine, "固定线");
     for (CPreFixedLine& l : content.fixedLines)
         l.Selected = l.Selected != 0 ? 1 : 0;
-    ReadList(in, content.movableLines, "可动线");
+    ReadList(in, scratch, content.movableLines, RecordBytes::kMovableLine, "可动线");
     for (CPreMovableLine& l : content.movableLines)
         l.Selected = l.Selected != 0 ? 1 : 0;
-    ReadList(in, content.oldBolts, "锚杆");
+    ReadList(in, scratch, content.oldBolts, RecordBytes::kOldBolt, "锚杆");
     const double cplit = in.Double("计算参数 CPLIT");
     SkipTimeTables(in);
     ReadSettings(in, cplit, content.outputNames, content.settings);

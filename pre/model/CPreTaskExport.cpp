@@ -7,7 +7,7 @@
 #include "CPreModelContext.h"
 #include "CPreTaskBuild.h"
 #include "CStreamCursor.h"
-#include "PreTaskRecords.h"
+#include "PreTaskRecordMap.h"
 #include "CPreBoltStoreImpl.h"
 #include "CPreBondStoreImpl.h"
 #include "CPreBoundaryConditionStoreImpl.h"
@@ -27,6 +27,7 @@
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace PreTaskExport
 {
@@ -132,43 +133,72 @@ void ApplyMaterial(CPreBolt& bolt, const CPreBoltMaterial& m)
 
 } // namespace PreTaskExport
 
+namespace PreTaskRecords
+{
+
+TaskFile::CTaskSettings ToTask(const CPreDiskDDASolverSettings& settings)
+{
+    TaskFile::CTaskSettings r;
+    r.CalculationDynamicGrade = settings.GetCalculationDynamicGrade();
+    r.CalSpanContMode = settings.GetCalSpanContMode();
+    r.ConvergenceValue = settings.GetConvergenceValue();
+    r.ConvergenceMonitoringStep = settings.GetConvergenceMonitoringStep();
+    r.TimeStep = settings.GetTimeStep();
+    r.SaveIntervalTime = settings.GetSaveIntervalTime();
+    r.UVI = settings.GetUVI();
+    r.CAX1 = settings.GetCAX1(), r.CAY1 = settings.GetCAY1(), r.CAX2 = settings.GetCAX2(), r.CAY2 = settings.GetCAY2();
+    r.SolverError = settings.GetSolverError();
+    r.FileOutput = settings.GetFileOutput();
+    r.SpecialSetting = settings.GetSpecialSetting();
+    r.CustomVariableValues = PreTaskExport::ValuesOf(settings.GetCustomVariables());
+    return r;
+}
+
+void FromTask(const TaskFile::CTaskSettings& r, CPreDiskDDASolverSettings& settings)
+{
+    settings.SetCalculationDynamicGrade(r.CalculationDynamicGrade);
+    settings.SetCalSpanContMode(r.CalSpanContMode);
+    settings.SetConvergenceValue(r.ConvergenceValue);
+    settings.SetConvergenceMonitoringStep(r.ConvergenceMonitoringStep);
+    settings.SetTimeStep(r.TimeStep);
+    settings.SetSaveIntervalTime(r.SaveIntervalTime);
+    settings.SetUVI(r.UVI);
+    settings.SetCAX1(r.CAX1), settings.SetCAY1(r.CAY1), settings.SetCAX2(r.CAX2), settings.SetCAY2(r.CAY2);
+    settings.SetSolverError(r.SolverError);
+    settings.SetFileOutput(r.FileOutput);
+    settings.SetSpecialSetting(r.SpecialSetting);
+}
+
+} // namespace PreTaskRecords
+
 namespace
 {
 
 using namespace PreTaskExport;
+using namespace PreTaskRecords;
 
-constexpr const char* kSolverVersion = "KELMORATH.2D-Solver V1.1";
-constexpr const char* kPreVersion = "KELMORATH.2D-Pre V1.1";
-
-void WriteSettings(CStreamRecordWriter& out, const CPreDiskDDASolverSettings& settings)
+// One object as its task record, through the scratch record of its kind.
+template <class TObject> void WriteRecord(CStreamRecordWriter& out, CScratchRecords& scratch, const TObject& object)
 {
-    out.Int(settings.GetCalculationDynamicGrade());
-    out.Int(settings.GetCalSpanContMode());
-    out.Double(settings.GetConvergenceValue());
-    out.Int(settings.GetConvergenceMonitoringStep());
-    out.Double(settings.GetTimeStep());
-    out.Double(settings.GetSaveIntervalTime());
-    out.Int(settings.GetUVI());
-    for (double v :
-         {settings.GetCAX1(), settings.GetCAY1(), settings.GetCAX2(), settings.GetCAY2(), settings.GetSolverError()})
-        out.Double(v);
-    out.Int(settings.GetFileOutput());
-    out.Int(settings.GetSpecialSetting());
-    out.Extra(ValuesOf(settings.GetCustomVariables()));
+    RecordOf<TObject>& record = ScratchFor<TObject>(scratch);
+    ToTask(object, record);
+    VisitFields(out, std::as_const(record));
 }
 
-template <class TRecord> void WriteRecords(CStreamRecordWriter& out, const std::vector<TRecord*>& records)
+template <class TObject>
+void WriteRecords(CStreamRecordWriter& out, CScratchRecords& scratch, const std::vector<TObject*>& objects)
 {
-    out.Count(records.size());
-    for (const TRecord* r : records)
-        VisitTaskFields(out, *r);
+    out.Count(objects.size());
+    for (const TObject* object : objects)
+        WriteRecord(out, scratch, *object);
 }
 
-template <class TRecord> void WriteRecords(CStreamRecordWriter& out, const std::vector<TRecord>& records)
+template <class TObject>
+void WriteRecords(CStreamRecordWriter& out, CScratchRecords& scratch, const std::vector<TObject>& objects)
 {
-    out.Count(records.size());
-    for (const TRecord& r : records)
-        VisitTaskFields(out, r);
+    out.Count(objects.size());
+    for (const TObject& object : objects)
+        WriteRecord(out, scratch, object);
 }
 
 // A material section of the nested block: the used materials in ascending id.
@@ -186,51 +216,56 @@ template <class TStore> void WriteUsedMaterials(CDataStream& nested, const TStor
 void CPreTaskBuild::Write(const CPreDiskDDASolverSettings& settings, CDataStream& task) const
 {
     CStreamRecordWriter out(task);
-    task.WriteString(kSolverVersion);
-    task.WriteString(kPreVersion);
+    CScratchRecords scratch;
+    task.WriteString(TaskFile::kSolverVersion);
+    task.WriteString(TaskFile::kPreVersion);
     task << (CPreModel::HasBasicDataOutput(settings.GetOutputQuantitySet()) ? settings.GetOutputQuantitySet()
                                                                             : std::set<std::string>{});
-    WriteDisks(out);
-    WriteRecords(out, m_fixedLines);
-    WriteRecords(out, m_movableLines);
-    WriteRecords(out, m_bolts);
-    WriteRecords(out, m_context.bolts->GetOldBolts());
+    WriteDisks(out, scratch);
+    WriteRecords(out, scratch, m_fixedLines);
+    WriteRecords(out, scratch, m_movableLines);
+    WriteRecords(out, scratch, m_bolts);
+    WriteRecords(out, scratch, m_context.bolts->GetOldBolts());
     out.Double(settings.GetCPLIT());
     WriteTimeTables(out);
-    WriteSettings(out, settings);
+    const TaskFile::CTaskSettings record = ToTask(settings);
+    VisitFields(out, record);
     CDataStream nested;
     WriteNestedBlock(nested);
     task << nested;
 }
 
-// Each disk: material group, the selection flag (always 1), the values, then its contacts of the
-// three kinds, the bonds it is the first disk of (the other disk by task index) and its cracks.
-void CPreTaskBuild::WriteDisks(CStreamRecordWriter& out) const
+// Each disk: its record (material group, selected, values), then its contacts of the three kinds,
+// the bonds it is the first disk of (the other disk by task index) and its cracks.
+void CPreTaskBuild::WriteDisks(CStreamRecordWriter& out, PreTaskRecords::CScratchRecords& scratch) const
 {
     std::unordered_map<int, std::vector<const CPreCrack*>> cracksOfDisk;
     for (const CPreCrack& crack : m_context.cracks->GetCracks())
         cracksOfDisk[crack.ElementKey].push_back(&crack);
+    const std::vector<const CPreCrack*> noCracks;
+    std::vector<const CPreBond*> bonds;
+    TaskFile::CTaskBond& bondRecord = ScratchFor<CPreBond>(scratch);
     out.Count(m_disks.size());
     for (std::size_t i = 0; i < m_disks.size(); ++i)
     {
         const CPreDisk& disk = *m_disks[i];
-        out.Int(disk.Current.MaterialGroupId), out.Int(1);
-        VisitDiskValues(out, disk.Current);
-        WriteRecords(out, m_lists[i].diskDisk);
-        WriteRecords(out, m_lists[i].fixedLine);
-        WriteRecords(out, m_lists[i].movableLine);
-        std::vector<const CPreBond*> bonds;
+        WriteRecord(out, scratch, disk.Current);
+        WriteRecords(out, scratch, m_lists[i].diskDisk);
+        WriteRecords(out, scratch, m_lists[i].fixedLine);
+        WriteRecords(out, scratch, m_lists[i].movableLine);
+        bonds.clear();
         for (const CPreBond* bond : m_context.bonds->GetBondsOfDisk(disk.Id))
             if (bond->FirstDiskId == disk.Id)
                 bonds.push_back(bond);
         out.Count(bonds.size());
         for (const CPreBond* b : bonds)
         {
-            out.Int(DiskIndex(b->SecondDiskId));
-            VisitBondValues(out, *b);
+            ToTask(*b, bondRecord);
+            bondRecord.OtherDisk = DiskIndex(b->SecondDiskId);
+            VisitFields(out, std::as_const(bondRecord));
         }
         const auto cracks = cracksOfDisk.find(disk.Id);
-        WriteRecords(out, cracks == cracksOfDisk.end() ? std::vector<const CPreCrack*>{} : cracks->second);
+        WriteRecords(out, scratch, cracks == cracksOfDisk.end() ? noCracks : cracks->second);
     }
 }
 
