@@ -5,6 +5,7 @@
 #include "CDataStream.h"
 #include "CStreamCursor.h"
 #include "PreTaskRecordMap.h"
+#include "TaskFileWalk.h"
 #include "CPreBoltStoreImpl.h"
 #include "CPreBondStoreImpl.h"
 #include "CPreBoundaryConditionStoreImpl.h"
@@ -108,6 +109,44 @@ void ReadList(CStreamCursor& in, CScratchRecords& scratch, std::vector<TObject>&
 
 // --- reading stages -----------------------------------------------------------------------------
 
+// A disk's five lists into its record of the content, in the walk's order.
+struct CDiskListReader
+{
+    CStreamCursor& in;
+    CScratchRecords& scratch;
+    CPreModelFileDisk& disk;
+    int index;
+
+    void operator()(TaskFile::DiskList::DiskDiskContacts l)
+    {
+        ReadRecords(in, scratch, disk.contacts.diskDisk, l.MinBytes, "颗粒接触");
+    }
+    void operator()(TaskFile::DiskList::FixedLineContacts l)
+    {
+        ReadRecords(in, scratch, disk.contacts.fixedLine, l.MinBytes, "固定线接触");
+    }
+    void operator()(TaskFile::DiskList::MovableLineContacts l)
+    {
+        ReadRecords(in, scratch, disk.contacts.movableLine, l.MinBytes, "可动线接触");
+    }
+    void operator()(TaskFile::DiskList::Bonds l)
+    {
+        ReadRecords(in, scratch, disk.bonds, l.MinBytes, "粘结");
+        for (CPreBond& b : disk.bonds)
+            b.FirstDiskId = index;
+    }
+    void operator()(TaskFile::DiskList::MicroCracks l)
+    {
+        ReadRecords(in, scratch, disk.cracks, l.MinBytes, "微裂纹");
+        for (CPreCrack& c : disk.cracks)
+        {
+            c.ElementKey = index;
+            if (in.Ok() && (c.Type < CPreCrack::kPrimary || c.Type > CPreCrack::kTensile))
+                in.Fail("微裂纹", "未知的微裂纹类型");
+        }
+    }
+};
+
 // Disks with their five lists. Imported disks start unselected, with their values in the stored block.
 void ReadDisks(CStreamCursor& in, CScratchRecords& scratch, CPreModelFileContent& content, CPreReadProgress* progress)
 {
@@ -124,36 +163,22 @@ void ReadDisks(CStreamCursor& in, CScratchRecords& scratch, CPreModelFileContent
         rd.disk->Id = static_cast<int>(i);
         rd.disk->Current.Selected = 0;
         PreTaskExport::StoreWorkingValues(*rd.disk);
-        ReadRecords(in, scratch, rd.contacts.diskDisk, RecordBytes::kDiskDiskContact, "颗粒接触");
-        ReadRecords(in, scratch, rd.contacts.fixedLine, RecordBytes::kDiskFixedLineContact, "固定线接触");
-        ReadRecords(in, scratch, rd.contacts.movableLine, RecordBytes::kDiskMovableLineContact, "可动线接触");
-        ReadRecords(in, scratch, rd.bonds, RecordBytes::kBond, "粘结");
-        for (CPreBond& b : rd.bonds)
-            b.FirstDiskId = static_cast<int>(i);
-        ReadRecords(in, scratch, rd.cracks, RecordBytes::kMicroCrack, "微裂纹");
-        for (CPreCrack& c : rd.cracks)
-        {
-            c.ElementKey = static_cast<int>(i);
-            if (in.Ok() && (c.Type < CPreCrack::kPrimary || c.Type > CPreCrack::kTensile))
-                in.Fail("微裂纹", "未知的微裂纹类型");
-        }
+        TaskFile::WalkDiskLists(CDiskListReader{in, scratch, rd, static_cast<int>(i)});
     }
     in.ClearRecord();
 }
 
-// The time-dependent loads and velocities: carried by the file for the solver, not kept here.
-void SkipTimeTables(CStreamCursor& in)
+// A list of time-dependent loads or velocities: carried by the file for the solver, not kept here.
+void SkipTimeTable(CStreamCursor& in)
 {
-    constexpr std::size_t kMinEntryBytes = 2 * CStreamCursor::kInt32Bytes + 2 * CStreamCursor::kDoubleBytes;
-    for (int list = 0; list < 2; ++list)
-        for (int n = in.Count(kMinEntryBytes, "时间表"); n > 0 && in.Ok(); --n)
-        {
-            for (int k = in.Count(CStreamCursor::kInt32Bytes, "时间表的颗粒"); k > 0; --k)
-                in.Int32();
-            in.Double(), in.Double();
-            for (int k = 2 * in.Count(2 * CStreamCursor::kDoubleBytes, "时间表的数值"); k > 0; --k)
-                in.Double();
-        }
+    for (int n = in.Count(RecordBytes::kTimeHistory, "时间表"); n > 0 && in.Ok(); --n)
+    {
+        for (int k = in.Count(CStreamCursor::kInt32Bytes, "时间表的颗粒"); k > 0; --k)
+            in.Int32();
+        in.Double(), in.Double();
+        for (int k = 2 * in.Count(2 * CStreamCursor::kDoubleBytes, "时间表的数值"); k > 0; --k)
+            in.Double();
+    }
 }
 
 void ReadSettings(CStreamCursor& in, double cplit, std::set<std::string> outputNames,
@@ -236,29 +261,58 @@ void ReadNestedBlock(CStreamCursor& in, CPreModelFileContent& content)
         ReadGroups(in, "可动线分组", true, content.movableLines.size(), content.lineMaterials.size(), false);
 }
 
-// The whole body after the two version texts.
-void ReadBody(CDataStream& stream, CPreModelFileContent& content, CPreReadProgress* progress)
+// The whole body after the two version texts, in the walk's order; the first failure throws.
+class CBodyReader
 {
-    CStreamCursor in(stream);
-    CScratchRecords scratch;
-    in.Take(content.outputNames, "输出量名称");
-    ReadDisks(in, scratch, content, progress);
-    ReadList(in, scratch, content.fixedLines, RecordBytes::kFixedLine, "固定线");
-    for (CPreFixedLine& l : content.fixedLines)
-        l.Selected = l.Selected != 0 ? 1 : 0;
-    ReadList(in, scratch, content.movableLines, RecordBytes::kMovableLine, "可动线");
-    for (CPreMovableLine& l : content.movableLines)
-        l.Selected = l.Selected != 0 ? 1 : 0;
-    ReadList(in, scratch, content.oldBolts, RecordBytes::kOldBolt, "锚杆");
-    const double cplit = in.Double("计算参数 CPLIT");
-    SkipTimeTables(in);
-    ReadSettings(in, cplit, content.outputNames, content.settings);
-    CDataStream nestedStream = in.Custom("材料、边界条件与分组数据块");
-    ThrowIfFailed(in);
-    CStreamCursor nested(nestedStream);
-    ReadNestedBlock(nested, content);
-    ThrowIfFailed(nested);
-}
+public:
+    CBodyReader(CDataStream& stream, CPreModelFileContent& content, CPreReadProgress* progress)
+        : m_in(stream), m_content(content), m_progress(progress)
+    {
+    }
+
+    void operator()(TaskFile::TaskSection::Quantities) { m_in.Take(m_content.outputNames, "输出量名称"); }
+    void operator()(TaskFile::TaskSection::Disks) { ReadDisks(m_in, m_scratch, m_content, m_progress); }
+    void operator()(TaskFile::TaskSection::FixedLines s)
+    {
+        ReadList(m_in, m_scratch, m_content.fixedLines, s.MinBytes, "固定线");
+        for (CPreFixedLine& l : m_content.fixedLines)
+            l.Selected = l.Selected != 0 ? 1 : 0;
+    }
+    void operator()(TaskFile::TaskSection::MovableLines s)
+    {
+        ReadList(m_in, m_scratch, m_content.movableLines, s.MinBytes, "可动线");
+        for (CPreMovableLine& l : m_content.movableLines)
+            l.Selected = l.Selected != 0 ? 1 : 0;
+    }
+    // A model file carries no bolt definitions: the walk of one never asks for them.
+    void operator()(TaskFile::TaskSection::Bolts) {}
+    void operator()(TaskFile::TaskSection::OldBolts s)
+    {
+        ReadList(m_in, m_scratch, m_content.oldBolts, s.MinBytes, "锚杆");
+    }
+    void operator()(TaskFile::TaskSection::Cplit) { m_cplit = m_in.Double("计算参数 CPLIT"); }
+    void operator()(TaskFile::TaskSection::TimeDependentLoads) { SkipTimeTable(m_in); }
+    void operator()(TaskFile::TaskSection::TimeDependentVelocities) { SkipTimeTable(m_in); }
+    void operator()(TaskFile::TaskSection::Settings)
+    {
+        ReadSettings(m_in, m_cplit, m_content.outputNames, m_content.settings);
+    }
+    void operator()(TaskFile::TaskSection::Custom)
+    {
+        CDataStream nestedStream = m_in.Custom("材料、边界条件与分组数据块");
+        ThrowIfFailed(m_in);
+        CStreamCursor nested(nestedStream);
+        ReadNestedBlock(nested, m_content);
+        ThrowIfFailed(nested);
+    }
+
+private:
+    CStreamCursor m_in;
+    CScratchRecords m_scratch;
+    CPreModelFileContent& m_content;
+    CPreReadProgress* m_progress;
+    double m_cplit = 0;
+};
 
 // Every disk in exactly one material group; contacts and bonds name other disks or lines that exist.
 void CheckIndexes(CPreModelFileContent& content)
@@ -508,7 +562,7 @@ bool ReadModelFileContent(CDataStream& stream, CPreModelFileContent& content, st
 {
     try
     {
-        ReadBody(stream, content, progress);
+        TaskFile::WalkTaskBody(CBodyReader(stream, content, progress), false);
         CheckIndexes(content);
         return true;
     }

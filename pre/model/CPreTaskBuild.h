@@ -23,6 +23,7 @@
 #include <vector>
 
 class CBoundaryConditionBase;
+enum class EConditionKind : int;
 class CDataStream;
 class CPreDiskDDASolverSettings;
 class CStreamRecordWriter;
@@ -77,7 +78,7 @@ private:
     void AddStoredContacts();
     void AddDiskDiskContact(int p, int q, const CPreDiskDiskContact& contact);
     void WriteDisks(CStreamRecordWriter& out, PreTaskRecords::CScratchRecords& scratch) const;
-    void WriteTimeTables(CStreamRecordWriter& out) const;
+    void WriteTimeTables(CStreamRecordWriter& out, EConditionKind kind) const;
     void WriteNestedBlock(CDataStream& nested) const;
 
     const CPreModelContext& m_context;

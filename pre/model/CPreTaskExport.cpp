@@ -8,6 +8,7 @@
 #include "CPreTaskBuild.h"
 #include "CStreamCursor.h"
 #include "PreTaskRecordMap.h"
+#include "TaskFileWalk.h"
 #include "CPreBoltStoreImpl.h"
 #include "CPreBondStoreImpl.h"
 #include "CPreBoundaryConditionStoreImpl.h"
@@ -215,85 +216,133 @@ template <class TStore> void WriteUsedMaterials(CDataStream& nested, const TStor
 
 void CPreTaskBuild::Write(const CPreDiskDDASolverSettings& settings, CDataStream& task) const
 {
-    CStreamRecordWriter out(task);
-    CScratchRecords scratch;
+    // The task's sections in the file's order, from the stages' findings and the model.
+    struct CSections
+    {
+        const CPreTaskBuild& build;
+        const CPreDiskDDASolverSettings& settings;
+        CDataStream& task;
+        CStreamRecordWriter out{task};
+        CScratchRecords scratch{};
+
+        void operator()(TaskFile::TaskSection::Quantities)
+        {
+            const std::set<std::string>& names = settings.GetOutputQuantitySet();
+            task << (CPreModel::HasBasicDataOutput(names) ? names : std::set<std::string>{});
+        }
+        void operator()(TaskFile::TaskSection::Disks) { build.WriteDisks(out, scratch); }
+        void operator()(TaskFile::TaskSection::FixedLines) { WriteRecords(out, scratch, build.m_fixedLines); }
+        void operator()(TaskFile::TaskSection::MovableLines) { WriteRecords(out, scratch, build.m_movableLines); }
+        void operator()(TaskFile::TaskSection::Bolts) { WriteRecords(out, scratch, build.m_bolts); }
+        void operator()(TaskFile::TaskSection::OldBolts)
+        {
+            WriteRecords(out, scratch, build.m_context.bolts->GetOldBolts());
+        }
+        void operator()(TaskFile::TaskSection::Cplit) { out.Double(settings.GetCPLIT()); }
+        void operator()(TaskFile::TaskSection::TimeDependentLoads)
+        {
+            build.WriteTimeTables(out, EConditionKind::TimeDependentLoad);
+        }
+        void operator()(TaskFile::TaskSection::TimeDependentVelocities)
+        {
+            build.WriteTimeTables(out, EConditionKind::TimeDependentVelocity);
+        }
+        void operator()(TaskFile::TaskSection::Settings)
+        {
+            const TaskFile::CTaskSettings record = ToTask(settings);
+            VisitFields(out, record);
+        }
+        void operator()(TaskFile::TaskSection::Custom)
+        {
+            CDataStream nested;
+            build.WriteNestedBlock(nested);
+            task << nested;
+        }
+    };
     task.WriteString(TaskFile::kSolverVersion);
     task.WriteString(TaskFile::kPreVersion);
-    task << (CPreModel::HasBasicDataOutput(settings.GetOutputQuantitySet()) ? settings.GetOutputQuantitySet()
-                                                                            : std::set<std::string>{});
-    WriteDisks(out, scratch);
-    WriteRecords(out, scratch, m_fixedLines);
-    WriteRecords(out, scratch, m_movableLines);
-    WriteRecords(out, scratch, m_bolts);
-    WriteRecords(out, scratch, m_context.bolts->GetOldBolts());
-    out.Double(settings.GetCPLIT());
-    WriteTimeTables(out);
-    const TaskFile::CTaskSettings record = ToTask(settings);
-    VisitFields(out, record);
-    CDataStream nested;
-    WriteNestedBlock(nested);
-    task << nested;
+    TaskFile::WalkTaskBody(CSections{*this, settings, task}, true);
 }
 
-// Each disk: its record (material group, selected, values), then its contacts of the three kinds,
-// the bonds it is the first disk of (the other disk by task index) and its cracks.
+// Each disk: its record (material group, selected, values), then its lists: its contacts of the
+// three kinds, the bonds it is the first disk of (the other disk by task index) and its cracks.
 void CPreTaskBuild::WriteDisks(CStreamRecordWriter& out, PreTaskRecords::CScratchRecords& scratch) const
 {
     std::unordered_map<int, std::vector<const CPreCrack*>> cracksOfDisk;
     for (const CPreCrack& crack : m_context.cracks->GetCracks())
         cracksOfDisk[crack.ElementKey].push_back(&crack);
-    const std::vector<const CPreCrack*> noCracks;
-    std::vector<const CPreBond*> bonds;
-    TaskFile::CTaskBond& bondRecord = ScratchFor<CPreBond>(scratch);
+    struct CLists
+    {
+        const CPreTaskBuild& build;
+        const std::unordered_map<int, std::vector<const CPreCrack*>>& cracksOfDisk;
+        CStreamRecordWriter& out;
+        CScratchRecords& scratch;
+        const std::vector<const CPreCrack*> noCracks{};
+        std::vector<const CPreBond*> bonds{}; // of one disk, reused
+        std::size_t i = 0;
+        const CPreDisk* disk = nullptr;
+
+        void operator()(TaskFile::DiskList::DiskDiskContacts) { WriteRecords(out, scratch, build.m_lists[i].diskDisk); }
+        void operator()(TaskFile::DiskList::FixedLineContacts)
+        {
+            WriteRecords(out, scratch, build.m_lists[i].fixedLine);
+        }
+        void operator()(TaskFile::DiskList::MovableLineContacts)
+        {
+            WriteRecords(out, scratch, build.m_lists[i].movableLine);
+        }
+        void operator()(TaskFile::DiskList::Bonds)
+        {
+            bonds.clear();
+            for (const CPreBond* bond : build.m_context.bonds->GetBondsOfDisk(disk->Id))
+                if (bond->FirstDiskId == disk->Id)
+                    bonds.push_back(bond);
+            TaskFile::CTaskBond& record = ScratchFor<CPreBond>(scratch);
+            out.Count(bonds.size());
+            for (const CPreBond* b : bonds)
+            {
+                ToTask(*b, record);
+                record.OtherDisk = build.DiskIndex(b->SecondDiskId);
+                VisitFields(out, std::as_const(record));
+            }
+        }
+        void operator()(TaskFile::DiskList::MicroCracks)
+        {
+            const auto cracks = cracksOfDisk.find(disk->Id);
+            WriteRecords(out, scratch, cracks == cracksOfDisk.end() ? noCracks : cracks->second);
+        }
+    };
+    CLists lists{*this, cracksOfDisk, out, scratch};
     out.Count(m_disks.size());
     for (std::size_t i = 0; i < m_disks.size(); ++i)
     {
-        const CPreDisk& disk = *m_disks[i];
-        WriteRecord(out, scratch, disk.Current);
-        WriteRecords(out, scratch, m_lists[i].diskDisk);
-        WriteRecords(out, scratch, m_lists[i].fixedLine);
-        WriteRecords(out, scratch, m_lists[i].movableLine);
-        bonds.clear();
-        for (const CPreBond* bond : m_context.bonds->GetBondsOfDisk(disk.Id))
-            if (bond->FirstDiskId == disk.Id)
-                bonds.push_back(bond);
-        out.Count(bonds.size());
-        for (const CPreBond* b : bonds)
-        {
-            ToTask(*b, bondRecord);
-            bondRecord.OtherDisk = DiskIndex(b->SecondDiskId);
-            VisitFields(out, std::as_const(bondRecord));
-        }
-        const auto cracks = cracksOfDisk.find(disk.Id);
-        WriteRecords(out, scratch, cracks == cracksOfDisk.end() ? noCracks : cracks->second);
+        lists.i = i, lists.disk = m_disks[i];
+        WriteRecord(out, scratch, lists.disk->Current);
+        TaskFile::WalkDiskLists(lists);
     }
 }
 
-// The time-dependent loads, then the velocities: per condition its disks' task indexes, its
+// The time-dependent loads or velocities (`kind`): per condition its disks' task indexes, its
 // direction and its (time, value) pairs.
-void CPreTaskBuild::WriteTimeTables(CStreamRecordWriter& out) const
+void CPreTaskBuild::WriteTimeTables(CStreamRecordWriter& out, EConditionKind kind) const
 {
-    for (EConditionKind kind : {EConditionKind::TimeDependentLoad, EConditionKind::TimeDependentVelocity})
+    std::vector<std::pair<const CBoundaryConditionBase*, const std::set<int>*>> entries;
+    for (const auto& [conditionId, members] : m_timedDisks)
+        if (const CBoundaryConditionBase* c = m_context.boundaryConditions->Get(conditionId); c && c->GetKind() == kind)
+            entries.emplace_back(c, &members);
+    out.Count(entries.size());
+    for (const auto& [c, members] : entries)
     {
-        std::vector<std::pair<const CBoundaryConditionBase*, const std::set<int>*>> entries;
-        for (const auto& [conditionId, members] : m_timedDisks)
-            if (const CBoundaryConditionBase* c = m_context.boundaryConditions->Get(conditionId);
-                c && c->GetKind() == kind)
-                entries.emplace_back(c, &members);
-        out.Count(entries.size());
-        for (const auto& [c, members] : entries)
-        {
-            out.Count(members->size());
-            for (int index : *members)
-                out.Int(index);
-            const std::vector<double> v = c->GetValues();
-            out.Double(v[0]), out.Double(v[1]);
-            const std::vector<double>& table = *TimeTableOf(c);
-            const std::size_t pairs = table.size() / 2;
-            out.Count(pairs);
-            for (std::size_t k = 0; k < 2 * pairs; ++k)
-                out.Double(table[k]);
-        }
+        out.Count(members->size());
+        for (int index : *members)
+            out.Int(index);
+        const std::vector<double> v = c->GetValues();
+        out.Double(v[0]), out.Double(v[1]);
+        const std::vector<double>& table = *TimeTableOf(c);
+        const std::size_t pairs = table.size() / 2;
+        out.Count(pairs);
+        for (std::size_t k = 0; k < 2 * pairs; ++k)
+            out.Double(table[k]);
     }
 }
 
