@@ -1,7 +1,8 @@
 // The records of a disk DDA task and model file (".Sol2", ".VXF2": disks with their five lists,
 // lines, bolts, time histories, run settings) with their defaults, and one field table per record
-// that the solver's task reader and model-file writer and the post-processor's model-file export
-// all walk, so they always agree on the order of the values. Plain C++.
+// that the pre-processor's task export and model-file import, the solver's task reader and
+// model-file writer and the post-processor's model-file export all walk, so they always agree on
+// the order of the values. Plain C++.
 #pragma once
 
 #include <array>
@@ -221,28 +222,37 @@ struct CTaskSettings
 template <class R, class T>
 concept TaskRecordOf = std::same_as<std::remove_const_t<R>, T>;
 
-template <class V, TaskRecordOf<CTaskDiskDiskContact> R> void VisitFields(V& v, R& r)
+// A contact's state: the values between the other element and the extra values. The
+// pre-processor's project file keeps the initial contacts with these values too.
+template <class V, TaskRecordOf<CTaskDiskDiskContact> R> void VisitContactState(V& v, R& r)
 {
-    v.Int(r.OtherDisk), v.Int(r.ContactState), v.Int(r.JointType);
+    v.Int(r.ContactState), v.Int(r.JointType);
     v.Double(r.ReferenceDistance), v.Double(r.ShearDisplacement);
     v.Double(r.SlideDirectionX), v.Double(r.SlideDirectionY);
     v.Int(r.RollingMode), v.Double(r.RelativeRotation), v.Double(r.MinNormalForce);
-    v.Extra(r.ExtraValues);
 }
 
-template <class V, TaskRecordOf<CTaskDiskFixedLineContact> R> void VisitFields(V& v, R& r)
+template <class V, TaskRecordOf<CTaskDiskFixedLineContact> R> void VisitContactState(V& v, R& r)
 {
-    v.Int(r.Line), v.Int(r.ContactState);
+    v.Int(r.ContactState);
     v.Double(r.ReferenceDistance), v.Double(r.ShearDisplacement);
     v.Double(r.SlideDirectionX), v.Double(r.SlideDirectionY);
     v.Int(r.RollingMode), v.Double(r.RelativeRotation);
-    v.Extra(r.ExtraValues);
 }
 
-template <class V, TaskRecordOf<CTaskDiskMovableLineContact> R> void VisitFields(V& v, R& r)
+template <class V, TaskRecordOf<CTaskDiskMovableLineContact> R> void VisitContactState(V& v, R& r)
 {
-    v.Int(r.Line), v.Double(r.ReferenceDistance), v.Extra(r.ExtraValues);
+    v.Double(r.ReferenceDistance);
 }
+
+template <class V, TaskRecordOf<CTaskDiskDiskContact> R> void VisitFields(V& v, R& r)
+{
+    v.Int(r.OtherDisk), VisitContactState(v, r), v.Extra(r.ExtraValues);
+}
+
+template <class V, class R>
+requires TaskRecordOf<R, CTaskDiskFixedLineContact> || TaskRecordOf<R, CTaskDiskMovableLineContact>
+void VisitFields(V& v, R& r) { v.Int(r.Line), VisitContactState(v, r), v.Extra(r.ExtraValues); }
 
 template <class V, TaskRecordOf<CTaskBond> R> void VisitFields(V& v, R& r)
 {

@@ -13,6 +13,7 @@
 #include "CStreamCursor.h"
 #include "FileBytes.h"
 #include "TaskFileRecords.h"
+#include "TaskFileWalk.h"
 #include "TaskProcessSettings.h"
 
 #include <QString>
@@ -130,24 +131,32 @@ void WriteDiskList(CStreamRecordWriter& out, const std::vector<Record>& records,
         WriteRecord(out, TaskRecordOf(records[k]));
 }
 
-// One disk with its contacts, bonds (those with a header bond of the same pair) and cracks.
-void WriteDiskRecord(CStreamRecordWriter& out, const CModelData& m, int i, std::vector<std::pair<int, int>>& bonds)
+// One disk's lists, in the walk's order: its contacts, its bonds (those with a header bond of the
+// same pair) and its cracks.
+struct CDiskLists
 {
-    const CPostFrame& f = m.Frame();
-    WriteRecord(out, TaskDiskOf(m.Header().Disks[i]));
-    WriteDiskList(out, f.PPContacts, f.DiskPPContactStart, i);
-    WriteDiskList(out, f.PFLContacts, f.DiskPFLContactStart, i);
-    WriteDiskList(out, f.PMLContacts, f.DiskPMLContactStart, i);
-    bonds.clear();
-    const auto [bBegin, bEnd] = DiskRecordRange(f.DiskBondStart.data(), i, CountOf(f.Bonds));
-    for (int b = bBegin; b < bEnd; ++b)
-        if (const int h = m.FindHeaderBond(i, f.Bonds[b].Disk2); h >= 0)
-            bonds.emplace_back(b, h);
-    out.Count(bonds.size());
-    for (const auto& [b, h] : bonds)
-        WriteRecord(out, TaskBondOf(f.Bonds[b], m.Header().InitialBonds[h]));
-    WriteDiskList(out, f.MicroCracks, f.DiskMicroCrackStart, i);
-}
+    CStreamRecordWriter& out;
+    const CModelData& m;
+    const CPostFrame& f;
+    std::vector<std::pair<int, int>>& bonds; // (frame bond, header bond) of the disk, reused
+    int i;
+
+    void operator()(DiskList::DiskDiskContacts) { WriteDiskList(out, f.PPContacts, f.DiskPPContactStart, i); }
+    void operator()(DiskList::FixedLineContacts) { WriteDiskList(out, f.PFLContacts, f.DiskPFLContactStart, i); }
+    void operator()(DiskList::MovableLineContacts) { WriteDiskList(out, f.PMLContacts, f.DiskPMLContactStart, i); }
+    void operator()(DiskList::Bonds)
+    {
+        bonds.clear();
+        const auto [bBegin, bEnd] = DiskRecordRange(f.DiskBondStart.data(), i, CountOf(f.Bonds));
+        for (int b = bBegin; b < bEnd; ++b)
+            if (const int h = m.FindHeaderBond(i, f.Bonds[b].Disk2); h >= 0)
+                bonds.emplace_back(b, h);
+        out.Count(bonds.size());
+        for (const auto& [b, h] : bonds)
+            WriteRecord(out, TaskBondOf(f.Bonds[b], m.Header().InitialBonds[h]));
+    }
+    void operator()(DiskList::MicroCracks) { WriteDiskList(out, f.MicroCracks, f.DiskMicroCrackStart, i); }
+};
 
 CTaskFixedLine TaskFixedLineOf(const CPostFixedLine& l)
 {
@@ -224,34 +233,44 @@ void WriteList(CStreamRecordWriter& out, const std::vector<Record>& records, Con
         WriteRecord(out, convert(r));
 }
 
-// CPLIT, the two empty curve lists, the run settings, the custom values and the task block.
-void WriteSettings(CStreamRecordWriter& out, const CModelData& m)
-{
-    const ProcessFile::CSettings& s = m.Header().Settings;
-    out.Double(s.CPLIT);
-    out.Count(0); // load curves
-    out.Count(0); // velocity curves
-    WriteRecord(out, TaskSettingsOf(s));
-    out.Stream() << m.Header().TaskDataBlock;
-}
-
 } // namespace
 
 void CModelData::WriteModelFile(CDataStream& out)
 {
+    // The file's sections in its order, from the header and the loaded frame. The time histories
+    // are not in a process file: both lists are written empty.
+    struct CSections
+    {
+        const CModelData& m;
+        CDataStream& out;
+        CStreamRecordWriter w{out};
+        std::vector<std::pair<int, int>> bonds{}; // (frame bond, header bond) of one disk, reused
 
-    CStreamRecordWriter w(out);
+        void operator()(TaskSection::Quantities) { out << m.Header().OutputQuantitySet; }
+        void operator()(TaskSection::Disks)
+        {
+            const CPostFrame& f = m.Frame();
+            w.Count(m.Header().Disks.size());
+            for (int i = 0; i < m.Header().DiskCount(); ++i)
+            {
+                WriteRecord(w, TaskDiskOf(m.Header().Disks[i]));
+                WalkDiskLists(CDiskLists{w, m, f, bonds, i});
+            }
+        }
+        void operator()(TaskSection::FixedLines) { WriteList(w, m.Header().FixedLines, TaskFixedLineOf); }
+        void operator()(TaskSection::MovableLines) { WriteList(w, m.Header().MovableLines, TaskMovableLineOf); }
+        // A model file carries no bolt definitions: the walk of one never asks for them.
+        void operator()(TaskSection::Bolts) {}
+        void operator()(TaskSection::OldBolts) { WriteList(w, m.Header().Bolts, TaskOldBoltOf); }
+        void operator()(TaskSection::Cplit) { w.Double(m.Header().Settings.CPLIT); }
+        void operator()(TaskSection::TimeDependentLoads) { w.Count(0); }
+        void operator()(TaskSection::TimeDependentVelocities) { w.Count(0); }
+        void operator()(TaskSection::Settings) { WriteRecord(w, TaskSettingsOf(m.Header().Settings)); }
+        void operator()(TaskSection::Custom) { out << m.Header().TaskDataBlock; }
+    };
     out.WriteString(m_strSolverVersion);
     out.WriteString(m_strPreVersion);
-    out << m_Header.OutputQuantitySet;
-    w.Count(m_Header.Disks.size());
-    std::vector<std::pair<int, int>> bonds; // (frame bond, header bond) of one disk, reused
-    for (int i = 0; i < m_Header.DiskCount(); ++i)
-        WriteDiskRecord(w, *this, i, bonds);
-    WriteList(w, m_Header.FixedLines, TaskFixedLineOf);
-    WriteList(w, m_Header.MovableLines, TaskMovableLineOf);
-    WriteList(w, m_Header.Bolts, TaskOldBoltOf);
-    WriteSettings(w, *this);
+    WalkTaskBody(CSections{*this, out}, false);
 }
 
 bool CModelData::ExportCurrentModelFile(const std::string& path)

@@ -6,7 +6,7 @@
 #include "CPreFixedLineStoreImpl.h"
 #include "CPreModelContext.h"
 #include "CPreMovableLineStoreImpl.h"
-#include "PreTaskRecords.h"
+#include "PreTaskRecordMap.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -243,16 +243,39 @@ std::vector<const CPreDiskMovableLineContact*> CPreContactStore::GetContactsOfMo
 
 // --- project section ----------------------------------------------------------------------------
 
+namespace
+{
+
+// A contact's state values, written through its task record (the scratch `record`).
+template <class TContact>
+void WriteState(CStreamRecordWriter& out, const TContact& c, PreTaskRecords::RecordOf<TContact>& record)
+{
+    PreTaskRecords::ToTask(c, record);
+    TaskFile::VisitContactState(out, std::as_const(record));
+}
+
+// A contact's state values as far as they stand in the section; the others keep the contact's.
+template <class TContact> void ReadState(CStreamOptionalFields& in, TContact& c)
+{
+    PreTaskRecords::RecordOf<TContact> record;
+    PreTaskRecords::ToTask(c, record);
+    TaskFile::VisitContactState(in, record);
+    PreTaskRecords::FromTask(std::as_const(record), c);
+}
+
+} // namespace
+
 void CPreContactStore::Save(CDataStream& stream) const
 {
     // Each record: the two ids, the state through its field table, the extra values as a VECTOR.
     CStreamRecordWriter out(stream);
+    PreTaskRecords::CScratchRecords scratch;
     const std::vector<const CPreDiskDiskContact*> diskDisk = GetDiskDiskContacts();
     out.Count(diskDisk.size());
     for (const CPreDiskDiskContact* c : diskDisk)
     {
         out.Int(c->FirstDiskId), out.Int(c->SecondDiskId);
-        VisitContactState(out, *c);
+        WriteState(out, *c, PreTaskRecords::ScratchFor<CPreDiskDiskContact>(scratch));
         stream << c->ExtraValues;
     }
     const std::vector<const CPreDiskFixedLineContact*> fixedLine = GetDiskFixedLineContacts();
@@ -260,7 +283,7 @@ void CPreContactStore::Save(CDataStream& stream) const
     for (const CPreDiskFixedLineContact* c : fixedLine)
     {
         out.Int(c->DiskId), out.Int(c->Line->Id);
-        VisitContactState(out, *c);
+        WriteState(out, *c, PreTaskRecords::ScratchFor<CPreDiskFixedLineContact>(scratch));
         stream << c->ExtraValues;
     }
     const std::vector<const CPreDiskMovableLineContact*> movableLine = GetDiskMovableLineContacts();
@@ -268,7 +291,7 @@ void CPreContactStore::Save(CDataStream& stream) const
     for (const CPreDiskMovableLineContact* c : movableLine)
     {
         out.Int(c->DiskId), out.Int(c->Line->Id);
-        VisitContactState(out, *c);
+        WriteState(out, *c, PreTaskRecords::ScratchFor<CPreDiskMovableLineContact>(scratch));
         stream << c->ExtraValues;
     }
 }
@@ -286,7 +309,7 @@ bool CPreContactStore::ReadSection(CDataStream& stream)
     {
         auto c = std::make_unique<CPreDiskDiskContact>();
         in.Int(c->FirstDiskId), in.Int(c->SecondDiskId);
-        VisitContactState(state, *c);
+        ReadState(state, *c);
         in.Optional(c->ExtraValues);
         c->FirstDisk = findDisk(c->FirstDiskId);
         c->SecondDisk = findDisk(c->SecondDiskId);
@@ -297,7 +320,7 @@ bool CPreContactStore::ReadSection(CDataStream& stream)
     {
         auto c = std::make_unique<CPreDiskFixedLineContact>();
         in.Int(c->DiskId), in.Int(c->LineId);
-        VisitContactState(state, *c);
+        ReadState(state, *c);
         in.Optional(c->ExtraValues);
         c->Disk = findDisk(c->DiskId);
         c->Line = fixedLines ? fixedLines->FindElement(c->LineId) : nullptr;
@@ -308,7 +331,7 @@ bool CPreContactStore::ReadSection(CDataStream& stream)
     {
         auto c = std::make_unique<CPreDiskMovableLineContact>();
         in.Int(c->DiskId), in.Int(c->LineId);
-        VisitContactState(state, *c);
+        ReadState(state, *c);
         in.Optional(c->ExtraValues);
         c->Disk = findDisk(c->DiskId);
         c->Line = movableLines ? movableLines->FindElement(c->LineId) : nullptr;

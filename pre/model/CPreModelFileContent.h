@@ -14,7 +14,7 @@
 #include "CPreMaterial.h"
 #include "CPreModel.h"
 #include "CPreMovableLine.h"
-#include "PreTaskRecords.h"
+#include "PreTaskRecordMap.h"
 
 #include <atomic>
 #include <cstddef>

@@ -4,7 +4,8 @@
 // one's, store by store, and the contacts read are linked to the elements that moved in.
 #include "CDataStream.h"
 #include "CStreamCursor.h"
-#include "PreTaskRecords.h"
+#include "PreTaskRecordMap.h"
+#include "TaskFileWalk.h"
 #include "CPreBoltStoreImpl.h"
 #include "CPreBondStoreImpl.h"
 #include "CPreBoundaryConditionStoreImpl.h"
@@ -26,6 +27,7 @@
 #include <cstdint>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 namespace
 {
@@ -68,51 +70,87 @@ void ThrowIfFailed(const CStreamCursor& in)
         throw CReadFailure(in.Message());
 }
 
-// The fewest bytes of a disk record: group, selection flag, values and five empty lists.
-std::size_t MinDiskRecordBytes()
+using namespace PreTaskRecords;
+namespace RecordBytes = TaskFile::RecordBytes;
+
+// One object from its task record, read into the scratch record of its kind.
+template <class TObject> void ReadRecord(CStreamCursor& in, CScratchRecords& scratch, TObject& object)
 {
-    CPreRecordSize size;
-    const CPreDiskData values;
-    VisitDiskValues(size, values);
-    return 2 * CStreamCursor::kInt32Bytes + size.Bytes() + 5 * CStreamCursor::kInt32Bytes;
+    RecordOf<TObject>& record = ScratchFor<TObject>(scratch);
+    VisitFields(in, record);
+    FromTask(std::as_const(record), object);
 }
 
-// The fewest bytes of a bond record: the other disk's index and the values.
-std::size_t MinBondRecordBytes()
+// A counted list of records of at least minBytes each that belongs to the record being read (a
+// disk's contacts, bonds, cracks); `field` names the count in the failure text.
+template <class TObject>
+void ReadRecords(CStreamCursor& in, CScratchRecords& scratch, std::vector<TObject>& objects, std::size_t minBytes,
+                 const char* field)
 {
-    CPreRecordSize size;
-    const CPreBond values;
-    VisitBondValues(size, values);
-    return CStreamCursor::kInt32Bytes + size.Bytes();
-}
-
-// A counted list of records, named for the failure text (`list` when the list is one of the
-// file's own, `field` when it belongs to the record being read, such as a disk's contacts).
-template <class TRecord> void ReadRecords(CStreamCursor& in, std::vector<TRecord>& records, const char* name)
-{
-    records.resize(static_cast<std::size_t>(in.Count(MinTaskRecordBytes<TRecord>(), name)));
-    for (TRecord& r : records)
+    objects.resize(static_cast<std::size_t>(in.Count(minBytes, field)));
+    for (TObject& object : objects)
         if (in.Ok())
-            VisitTaskFields(in, r);
+            ReadRecord(in, scratch, object);
 }
 
-template <class TRecord> void ReadList(CStreamCursor& in, std::vector<TRecord>& records, const char* list)
+// A list of the file's own: the count and each record named in the failure text.
+template <class TObject>
+void ReadList(CStreamCursor& in, CScratchRecords& scratch, std::vector<TObject>& objects, std::size_t minBytes,
+              const char* list)
 {
-    records.resize(static_cast<std::size_t>(in.Count(MinTaskRecordBytes<TRecord>(), list)));
-    for (std::size_t i = 0; i < records.size() && in.Ok(); ++i)
+    objects.resize(static_cast<std::size_t>(in.Count(minBytes, list)));
+    for (std::size_t i = 0; i < objects.size() && in.Ok(); ++i)
     {
         in.SetRecord(list, static_cast<std::int64_t>(i));
-        VisitTaskFields(in, records[i]);
+        ReadRecord(in, scratch, objects[i]);
     }
     in.ClearRecord();
 }
 
 // --- reading stages -----------------------------------------------------------------------------
 
-// Disks with their five lists. Imported disks start unselected, with their values in the stored block.
-void ReadDisks(CStreamCursor& in, CPreModelFileContent& content, CPreReadProgress* progress)
+// A disk's five lists into its record of the content, in the walk's order.
+struct CDiskListReader
 {
-    content.disks.resize(static_cast<std::size_t>(in.Count(MinDiskRecordBytes(), "颗粒")));
+    CStreamCursor& in;
+    CScratchRecords& scratch;
+    CPreModelFileDisk& disk;
+    int index;
+
+    void operator()(TaskFile::DiskList::DiskDiskContacts l)
+    {
+        ReadRecords(in, scratch, disk.contacts.diskDisk, l.MinBytes, "颗粒接触");
+    }
+    void operator()(TaskFile::DiskList::FixedLineContacts l)
+    {
+        ReadRecords(in, scratch, disk.contacts.fixedLine, l.MinBytes, "固定线接触");
+    }
+    void operator()(TaskFile::DiskList::MovableLineContacts l)
+    {
+        ReadRecords(in, scratch, disk.contacts.movableLine, l.MinBytes, "可动线接触");
+    }
+    void operator()(TaskFile::DiskList::Bonds l)
+    {
+        ReadRecords(in, scratch, disk.bonds, l.MinBytes, "粘结");
+        for (CPreBond& b : disk.bonds)
+            b.FirstDiskId = index;
+    }
+    void operator()(TaskFile::DiskList::MicroCracks l)
+    {
+        ReadRecords(in, scratch, disk.cracks, l.MinBytes, "微裂纹");
+        for (CPreCrack& c : disk.cracks)
+        {
+            c.ElementKey = index;
+            if (in.Ok() && (c.Type < CPreCrack::kPrimary || c.Type > CPreCrack::kTensile))
+                in.Fail("微裂纹", "未知的微裂纹类型");
+        }
+    }
+};
+
+// Disks with their five lists. Imported disks start unselected, with their values in the stored block.
+void ReadDisks(CStreamCursor& in, CScratchRecords& scratch, CPreModelFileContent& content, CPreReadProgress* progress)
+{
+    content.disks.resize(static_cast<std::size_t>(in.Count(RecordBytes::kDisk, "颗粒")));
     if (progress != nullptr)
         progress->total.store(3 * static_cast<std::int64_t>(content.disks.size()), std::memory_order_relaxed);
     for (std::size_t i = 0; i < content.disks.size() && in.Ok(); ++i)
@@ -121,68 +159,34 @@ void ReadDisks(CStreamCursor& in, CPreModelFileContent& content, CPreReadProgres
         in.SetRecord("颗粒", static_cast<std::int64_t>(i));
         CPreModelFileDisk& rd = content.disks[i];
         rd.disk = std::make_unique<CPreDisk>();
-        CPreDiskData& d = rd.disk->Current;
-        in.Int(d.MaterialGroupId);
-        in.Int32("选中标记");
-        VisitDiskValues(in, d);
+        ReadRecord(in, scratch, rd.disk->Current);
         rd.disk->Id = static_cast<int>(i);
-        d.Selected = 0;
+        rd.disk->Current.Selected = 0;
         PreTaskExport::StoreWorkingValues(*rd.disk);
-        ReadRecords(in, rd.contacts.diskDisk, "颗粒接触");
-        ReadRecords(in, rd.contacts.fixedLine, "固定线接触");
-        ReadRecords(in, rd.contacts.movableLine, "可动线接触");
-        rd.bonds.resize(static_cast<std::size_t>(in.Count(MinBondRecordBytes(), "粘结")));
-        for (CPreBond& b : rd.bonds)
-        {
-            in.Int(b.SecondDiskId);
-            VisitBondValues(in, b);
-            b.FirstDiskId = static_cast<int>(i);
-        }
-        ReadRecords(in, rd.cracks, "微裂纹");
-        for (CPreCrack& c : rd.cracks)
-        {
-            c.ElementKey = static_cast<int>(i);
-            if (in.Ok() && (c.Type < CPreCrack::kPrimary || c.Type > CPreCrack::kTensile))
-                in.Fail("微裂纹", "未知的微裂纹类型");
-        }
+        TaskFile::WalkDiskLists(CDiskListReader{in, scratch, rd, static_cast<int>(i)});
     }
     in.ClearRecord();
 }
 
-// The time-dependent loads and velocities: carried by the file for the solver, not kept here.
-void SkipTimeTables(CStreamCursor& in)
+// A list of time-dependent loads or velocities: carried by the file for the solver, not kept here.
+void SkipTimeTable(CStreamCursor& in)
 {
-    constexpr std::size_t kMinEntryBytes = 2 * CStreamCursor::kInt32Bytes + 2 * CStreamCursor::kDoubleBytes;
-    for (int list = 0; list < 2; ++list)
-        for (int n = in.Count(kMinEntryBytes, "时间表"); n > 0 && in.Ok(); --n)
-        {
-            for (int k = in.Count(CStreamCursor::kInt32Bytes, "时间表的颗粒"); k > 0; --k)
-                in.Int32();
-            in.Double(), in.Double();
-            for (int k = 2 * in.Count(2 * CStreamCursor::kDoubleBytes, "时间表的数值"); k > 0; --k)
-                in.Double();
-        }
+    for (int n = in.Count(RecordBytes::kTimeHistory, "时间表"); n > 0 && in.Ok(); --n)
+    {
+        for (int k = in.Count(CStreamCursor::kInt32Bytes, "时间表的颗粒"); k > 0; --k)
+            in.Int32();
+        in.Double(), in.Double();
+        for (int k = 2 * in.Count(2 * CStreamCursor::kDoubleBytes, "时间表的数值"); k > 0; --k)
+            in.Double();
+    }
 }
 
 void ReadSettings(CStreamCursor& in, double cplit, std::set<std::string> outputNames,
                   CPreDiskDDASolverSettings& settings)
 {
-    settings.SetCalculationDynamicGrade(in.Int32());
-    settings.SetCalSpanContMode(in.Int32());
-    settings.SetConvergenceValue(in.Double());
-    settings.SetConvergenceMonitoringStep(in.Int32());
-    settings.SetTimeStep(in.Double());
-    settings.SetSaveIntervalTime(in.Double());
-    settings.SetUVI(in.Int32());
-    settings.SetCAX1(in.Double());
-    settings.SetCAY1(in.Double());
-    settings.SetCAX2(in.Double());
-    settings.SetCAY2(in.Double());
-    settings.SetSolverError(in.Double());
-    settings.SetFileOutput(in.Int32());
-    settings.SetSpecialSetting(in.Int32());
-    std::vector<double> customValues;
-    in.Extra(customValues);
+    TaskFile::CTaskSettings record;
+    VisitFields(in, record);
+    FromTask(std::as_const(record), settings);
     settings.SetCPLIT(cplit);
     settings.SetOutputQuantitySet(std::move(outputNames));
 }
@@ -251,32 +255,64 @@ void ReadNestedBlock(CStreamCursor& in, CPreModelFileContent& content)
     content.materialGroups = ReadGroups(in, "颗粒材料分组", true, disks, content.diskMaterials.size(), false);
     content.freeGroups = ReadGroups(in, "颗粒自由分组", false, disks, 0, false);
     content.bondGroups = ReadGroups(in, "粘结分组", true, disks, content.bondMaterials.size(), true);
-    content.fixedGroups = ReadGroups(in, "固定线分组", true, content.fixedLines.size(), content.lineMaterials.size(), false);
-    content.movableGroups = ReadGroups(in, "可动线分组", true, content.movableLines.size(), content.lineMaterials.size(), false);
+    content.fixedGroups =
+        ReadGroups(in, "固定线分组", true, content.fixedLines.size(), content.lineMaterials.size(), false);
+    content.movableGroups =
+        ReadGroups(in, "可动线分组", true, content.movableLines.size(), content.lineMaterials.size(), false);
 }
 
-// The whole body after the two version texts.
-void ReadBody(CDataStream& stream, CPreModelFileContent& content, CPreReadProgress* progress)
+// The whole body after the two version texts, in the walk's order; the first failure throws.
+class CBodyReader
 {
-    CStreamCursor in(stream);
-    in.Take(content.outputNames, "输出量名称");
-    ReadDisks(in, content, progress);
-    ReadList(in, content.fixedLines, "固定线");
-    for (CPreFixedLine& l : content.fixedLines)
-        l.Selected = l.Selected != 0 ? 1 : 0;
-    ReadList(in, content.movableLines, "可动线");
-    for (CPreMovableLine& l : content.movableLines)
-        l.Selected = l.Selected != 0 ? 1 : 0;
-    ReadList(in, content.oldBolts, "锚杆");
-    const double cplit = in.Double("计算参数 CPLIT");
-    SkipTimeTables(in);
-    ReadSettings(in, cplit, content.outputNames, content.settings);
-    CDataStream nestedStream = in.Custom("材料、边界条件与分组数据块");
-    ThrowIfFailed(in);
-    CStreamCursor nested(nestedStream);
-    ReadNestedBlock(nested, content);
-    ThrowIfFailed(nested);
-}
+public:
+    CBodyReader(CDataStream& stream, CPreModelFileContent& content, CPreReadProgress* progress)
+        : m_in(stream), m_content(content), m_progress(progress)
+    {
+    }
+
+    void operator()(TaskFile::TaskSection::Quantities) { m_in.Take(m_content.outputNames, "输出量名称"); }
+    void operator()(TaskFile::TaskSection::Disks) { ReadDisks(m_in, m_scratch, m_content, m_progress); }
+    void operator()(TaskFile::TaskSection::FixedLines s)
+    {
+        ReadList(m_in, m_scratch, m_content.fixedLines, s.MinBytes, "固定线");
+        for (CPreFixedLine& l : m_content.fixedLines)
+            l.Selected = l.Selected != 0 ? 1 : 0;
+    }
+    void operator()(TaskFile::TaskSection::MovableLines s)
+    {
+        ReadList(m_in, m_scratch, m_content.movableLines, s.MinBytes, "可动线");
+        for (CPreMovableLine& l : m_content.movableLines)
+            l.Selected = l.Selected != 0 ? 1 : 0;
+    }
+    // A model file carries no bolt definitions: the walk of one never asks for them.
+    void operator()(TaskFile::TaskSection::Bolts) {}
+    void operator()(TaskFile::TaskSection::OldBolts s)
+    {
+        ReadList(m_in, m_scratch, m_content.oldBolts, s.MinBytes, "锚杆");
+    }
+    void operator()(TaskFile::TaskSection::Cplit) { m_cplit = m_in.Double("计算参数 CPLIT"); }
+    void operator()(TaskFile::TaskSection::TimeDependentLoads) { SkipTimeTable(m_in); }
+    void operator()(TaskFile::TaskSection::TimeDependentVelocities) { SkipTimeTable(m_in); }
+    void operator()(TaskFile::TaskSection::Settings)
+    {
+        ReadSettings(m_in, m_cplit, m_content.outputNames, m_content.settings);
+    }
+    void operator()(TaskFile::TaskSection::Custom)
+    {
+        CDataStream nestedStream = m_in.Custom("材料、边界条件与分组数据块");
+        ThrowIfFailed(m_in);
+        CStreamCursor nested(nestedStream);
+        ReadNestedBlock(nested, m_content);
+        ThrowIfFailed(nested);
+    }
+
+private:
+    CStreamCursor m_in;
+    CScratchRecords m_scratch;
+    CPreModelFileContent& m_content;
+    CPreReadProgress* m_progress;
+    double m_cplit = 0;
+};
 
 // Every disk in exactly one material group; contacts and bonds name other disks or lines that exist.
 void CheckIndexes(CPreModelFileContent& content)
@@ -526,7 +562,7 @@ bool ReadModelFileContent(CDataStream& stream, CPreModelFileContent& content, st
 {
     try
     {
-        ReadBody(stream, content, progress);
+        TaskFile::WalkTaskBody(CBodyReader(stream, content, progress), false);
         CheckIndexes(content);
         return true;
     }

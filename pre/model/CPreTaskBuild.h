@@ -12,7 +12,7 @@
 // into the model's stores (through the context) and must not outlive a change to them.
 #pragma once
 
-#include "PreTaskRecords.h"
+#include "PreTaskRecordMap.h"
 
 #include <map>
 #include <set>
@@ -23,6 +23,7 @@
 #include <vector>
 
 class CBoundaryConditionBase;
+enum class EConditionKind : int;
 class CDataStream;
 class CPreDiskDDASolverSettings;
 class CStreamRecordWriter;
@@ -76,8 +77,8 @@ private:
     void AddFoundContacts();
     void AddStoredContacts();
     void AddDiskDiskContact(int p, int q, const CPreDiskDiskContact& contact);
-    void WriteDisks(CStreamRecordWriter& out) const;
-    void WriteTimeTables(CStreamRecordWriter& out) const;
+    void WriteDisks(CStreamRecordWriter& out, PreTaskRecords::CScratchRecords& scratch) const;
+    void WriteTimeTables(CStreamRecordWriter& out, EConditionKind kind) const;
     void WriteNestedBlock(CDataStream& nested) const;
 
     const CPreModelContext& m_context;

@@ -7,7 +7,8 @@
 #include "CPreModelContext.h"
 #include "CPreTaskBuild.h"
 #include "CStreamCursor.h"
-#include "PreTaskRecords.h"
+#include "PreTaskRecordMap.h"
+#include "TaskFileWalk.h"
 #include "CPreBoltStoreImpl.h"
 #include "CPreBondStoreImpl.h"
 #include "CPreBoundaryConditionStoreImpl.h"
@@ -27,6 +28,7 @@
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace PreTaskExport
 {
@@ -132,43 +134,72 @@ void ApplyMaterial(CPreBolt& bolt, const CPreBoltMaterial& m)
 
 } // namespace PreTaskExport
 
+namespace PreTaskRecords
+{
+
+TaskFile::CTaskSettings ToTask(const CPreDiskDDASolverSettings& settings)
+{
+    TaskFile::CTaskSettings r;
+    r.CalculationDynamicGrade = settings.GetCalculationDynamicGrade();
+    r.CalSpanContMode = settings.GetCalSpanContMode();
+    r.ConvergenceValue = settings.GetConvergenceValue();
+    r.ConvergenceMonitoringStep = settings.GetConvergenceMonitoringStep();
+    r.TimeStep = settings.GetTimeStep();
+    r.SaveIntervalTime = settings.GetSaveIntervalTime();
+    r.UVI = settings.GetUVI();
+    r.CAX1 = settings.GetCAX1(), r.CAY1 = settings.GetCAY1(), r.CAX2 = settings.GetCAX2(), r.CAY2 = settings.GetCAY2();
+    r.SolverError = settings.GetSolverError();
+    r.FileOutput = settings.GetFileOutput();
+    r.SpecialSetting = settings.GetSpecialSetting();
+    r.CustomVariableValues = PreTaskExport::ValuesOf(settings.GetCustomVariables());
+    return r;
+}
+
+void FromTask(const TaskFile::CTaskSettings& r, CPreDiskDDASolverSettings& settings)
+{
+    settings.SetCalculationDynamicGrade(r.CalculationDynamicGrade);
+    settings.SetCalSpanContMode(r.CalSpanContMode);
+    settings.SetConvergenceValue(r.ConvergenceValue);
+    settings.SetConvergenceMonitoringStep(r.ConvergenceMonitoringStep);
+    settings.SetTimeStep(r.TimeStep);
+    settings.SetSaveIntervalTime(r.SaveIntervalTime);
+    settings.SetUVI(r.UVI);
+    settings.SetCAX1(r.CAX1), settings.SetCAY1(r.CAY1), settings.SetCAX2(r.CAX2), settings.SetCAY2(r.CAY2);
+    settings.SetSolverError(r.SolverError);
+    settings.SetFileOutput(r.FileOutput);
+    settings.SetSpecialSetting(r.SpecialSetting);
+}
+
+} // namespace PreTaskRecords
+
 namespace
 {
 
 using namespace PreTaskExport;
+using namespace PreTaskRecords;
 
-constexpr const char* kSolverVersion = "KELMORATH.2D-Solver V1.1";
-constexpr const char* kPreVersion = "KELMORATH.2D-Pre V1.1";
-
-void WriteSettings(CStreamRecordWriter& out, const CPreDiskDDASolverSettings& settings)
+// One object as its task record, through the scratch record of its kind.
+template <class TObject> void WriteRecord(CStreamRecordWriter& out, CScratchRecords& scratch, const TObject& object)
 {
-    out.Int(settings.GetCalculationDynamicGrade());
-    out.Int(settings.GetCalSpanContMode());
-    out.Double(settings.GetConvergenceValue());
-    out.Int(settings.GetConvergenceMonitoringStep());
-    out.Double(settings.GetTimeStep());
-    out.Double(settings.GetSaveIntervalTime());
-    out.Int(settings.GetUVI());
-    for (double v :
-         {settings.GetCAX1(), settings.GetCAY1(), settings.GetCAX2(), settings.GetCAY2(), settings.GetSolverError()})
-        out.Double(v);
-    out.Int(settings.GetFileOutput());
-    out.Int(settings.GetSpecialSetting());
-    out.Extra(ValuesOf(settings.GetCustomVariables()));
+    RecordOf<TObject>& record = ScratchFor<TObject>(scratch);
+    ToTask(object, record);
+    VisitFields(out, std::as_const(record));
 }
 
-template <class TRecord> void WriteRecords(CStreamRecordWriter& out, const std::vector<TRecord*>& records)
+template <class TObject>
+void WriteRecords(CStreamRecordWriter& out, CScratchRecords& scratch, const std::vector<TObject*>& objects)
 {
-    out.Count(records.size());
-    for (const TRecord* r : records)
-        VisitTaskFields(out, *r);
+    out.Count(objects.size());
+    for (const TObject* object : objects)
+        WriteRecord(out, scratch, *object);
 }
 
-template <class TRecord> void WriteRecords(CStreamRecordWriter& out, const std::vector<TRecord>& records)
+template <class TObject>
+void WriteRecords(CStreamRecordWriter& out, CScratchRecords& scratch, const std::vector<TObject>& objects)
 {
-    out.Count(records.size());
-    for (const TRecord& r : records)
-        VisitTaskFields(out, r);
+    out.Count(objects.size());
+    for (const TObject& object : objects)
+        WriteRecord(out, scratch, object);
 }
 
 // A material section of the nested block: the used materials in ascending id.
@@ -185,80 +216,133 @@ template <class TStore> void WriteUsedMaterials(CDataStream& nested, const TStor
 
 void CPreTaskBuild::Write(const CPreDiskDDASolverSettings& settings, CDataStream& task) const
 {
-    CStreamRecordWriter out(task);
-    task.WriteString(kSolverVersion);
-    task.WriteString(kPreVersion);
-    task << (CPreModel::HasBasicDataOutput(settings.GetOutputQuantitySet()) ? settings.GetOutputQuantitySet()
-                                                                            : std::set<std::string>{});
-    WriteDisks(out);
-    WriteRecords(out, m_fixedLines);
-    WriteRecords(out, m_movableLines);
-    WriteRecords(out, m_bolts);
-    WriteRecords(out, m_context.bolts->GetOldBolts());
-    out.Double(settings.GetCPLIT());
-    WriteTimeTables(out);
-    WriteSettings(out, settings);
-    CDataStream nested;
-    WriteNestedBlock(nested);
-    task << nested;
+    // The task's sections in the file's order, from the stages' findings and the model.
+    struct CSections
+    {
+        const CPreTaskBuild& build;
+        const CPreDiskDDASolverSettings& settings;
+        CDataStream& task;
+        CStreamRecordWriter out{task};
+        CScratchRecords scratch{};
+
+        void operator()(TaskFile::TaskSection::Quantities)
+        {
+            const std::set<std::string>& names = settings.GetOutputQuantitySet();
+            task << (CPreModel::HasBasicDataOutput(names) ? names : std::set<std::string>{});
+        }
+        void operator()(TaskFile::TaskSection::Disks) { build.WriteDisks(out, scratch); }
+        void operator()(TaskFile::TaskSection::FixedLines) { WriteRecords(out, scratch, build.m_fixedLines); }
+        void operator()(TaskFile::TaskSection::MovableLines) { WriteRecords(out, scratch, build.m_movableLines); }
+        void operator()(TaskFile::TaskSection::Bolts) { WriteRecords(out, scratch, build.m_bolts); }
+        void operator()(TaskFile::TaskSection::OldBolts)
+        {
+            WriteRecords(out, scratch, build.m_context.bolts->GetOldBolts());
+        }
+        void operator()(TaskFile::TaskSection::Cplit) { out.Double(settings.GetCPLIT()); }
+        void operator()(TaskFile::TaskSection::TimeDependentLoads)
+        {
+            build.WriteTimeTables(out, EConditionKind::TimeDependentLoad);
+        }
+        void operator()(TaskFile::TaskSection::TimeDependentVelocities)
+        {
+            build.WriteTimeTables(out, EConditionKind::TimeDependentVelocity);
+        }
+        void operator()(TaskFile::TaskSection::Settings)
+        {
+            const TaskFile::CTaskSettings record = ToTask(settings);
+            VisitFields(out, record);
+        }
+        void operator()(TaskFile::TaskSection::Custom)
+        {
+            CDataStream nested;
+            build.WriteNestedBlock(nested);
+            task << nested;
+        }
+    };
+    task.WriteString(TaskFile::kSolverVersion);
+    task.WriteString(TaskFile::kPreVersion);
+    TaskFile::WalkTaskBody(CSections{*this, settings, task}, true);
 }
 
-// Each disk: material group, the selection flag (always 1), the values, then its contacts of the
+// Each disk: its record (material group, selected, values), then its lists: its contacts of the
 // three kinds, the bonds it is the first disk of (the other disk by task index) and its cracks.
-void CPreTaskBuild::WriteDisks(CStreamRecordWriter& out) const
+void CPreTaskBuild::WriteDisks(CStreamRecordWriter& out, PreTaskRecords::CScratchRecords& scratch) const
 {
     std::unordered_map<int, std::vector<const CPreCrack*>> cracksOfDisk;
     for (const CPreCrack& crack : m_context.cracks->GetCracks())
         cracksOfDisk[crack.ElementKey].push_back(&crack);
+    struct CLists
+    {
+        const CPreTaskBuild& build;
+        const std::unordered_map<int, std::vector<const CPreCrack*>>& cracksOfDisk;
+        CStreamRecordWriter& out;
+        CScratchRecords& scratch;
+        const std::vector<const CPreCrack*> noCracks{};
+        std::vector<const CPreBond*> bonds{}; // of one disk, reused
+        std::size_t i = 0;
+        const CPreDisk* disk = nullptr;
+
+        void operator()(TaskFile::DiskList::DiskDiskContacts) { WriteRecords(out, scratch, build.m_lists[i].diskDisk); }
+        void operator()(TaskFile::DiskList::FixedLineContacts)
+        {
+            WriteRecords(out, scratch, build.m_lists[i].fixedLine);
+        }
+        void operator()(TaskFile::DiskList::MovableLineContacts)
+        {
+            WriteRecords(out, scratch, build.m_lists[i].movableLine);
+        }
+        void operator()(TaskFile::DiskList::Bonds)
+        {
+            bonds.clear();
+            for (const CPreBond* bond : build.m_context.bonds->GetBondsOfDisk(disk->Id))
+                if (bond->FirstDiskId == disk->Id)
+                    bonds.push_back(bond);
+            TaskFile::CTaskBond& record = ScratchFor<CPreBond>(scratch);
+            out.Count(bonds.size());
+            for (const CPreBond* b : bonds)
+            {
+                ToTask(*b, record);
+                record.OtherDisk = build.DiskIndex(b->SecondDiskId);
+                VisitFields(out, std::as_const(record));
+            }
+        }
+        void operator()(TaskFile::DiskList::MicroCracks)
+        {
+            const auto cracks = cracksOfDisk.find(disk->Id);
+            WriteRecords(out, scratch, cracks == cracksOfDisk.end() ? noCracks : cracks->second);
+        }
+    };
+    CLists lists{*this, cracksOfDisk, out, scratch};
     out.Count(m_disks.size());
     for (std::size_t i = 0; i < m_disks.size(); ++i)
     {
-        const CPreDisk& disk = *m_disks[i];
-        out.Int(disk.Current.MaterialGroupId), out.Int(1);
-        VisitDiskValues(out, disk.Current);
-        WriteRecords(out, m_lists[i].diskDisk);
-        WriteRecords(out, m_lists[i].fixedLine);
-        WriteRecords(out, m_lists[i].movableLine);
-        std::vector<const CPreBond*> bonds;
-        for (const CPreBond* bond : m_context.bonds->GetBondsOfDisk(disk.Id))
-            if (bond->FirstDiskId == disk.Id)
-                bonds.push_back(bond);
-        out.Count(bonds.size());
-        for (const CPreBond* b : bonds)
-        {
-            out.Int(DiskIndex(b->SecondDiskId));
-            VisitBondValues(out, *b);
-        }
-        const auto cracks = cracksOfDisk.find(disk.Id);
-        WriteRecords(out, cracks == cracksOfDisk.end() ? std::vector<const CPreCrack*>{} : cracks->second);
+        lists.i = i, lists.disk = m_disks[i];
+        WriteRecord(out, scratch, lists.disk->Current);
+        TaskFile::WalkDiskLists(lists);
     }
 }
 
-// The time-dependent loads, then the velocities: per condition its disks' task indexes, its
+// The time-dependent loads or velocities (`kind`): per condition its disks' task indexes, its
 // direction and its (time, value) pairs.
-void CPreTaskBuild::WriteTimeTables(CStreamRecordWriter& out) const
+void CPreTaskBuild::WriteTimeTables(CStreamRecordWriter& out, EConditionKind kind) const
 {
-    for (EConditionKind kind : {EConditionKind::TimeDependentLoad, EConditionKind::TimeDependentVelocity})
+    std::vector<std::pair<const CBoundaryConditionBase*, const std::set<int>*>> entries;
+    for (const auto& [conditionId, members] : m_timedDisks)
+        if (const CBoundaryConditionBase* c = m_context.boundaryConditions->Get(conditionId); c && c->GetKind() == kind)
+            entries.emplace_back(c, &members);
+    out.Count(entries.size());
+    for (const auto& [c, members] : entries)
     {
-        std::vector<std::pair<const CBoundaryConditionBase*, const std::set<int>*>> entries;
-        for (const auto& [conditionId, members] : m_timedDisks)
-            if (const CBoundaryConditionBase* c = m_context.boundaryConditions->Get(conditionId);
-                c && c->GetKind() == kind)
-                entries.emplace_back(c, &members);
-        out.Count(entries.size());
-        for (const auto& [c, members] : entries)
-        {
-            out.Count(members->size());
-            for (int index : *members)
-                out.Int(index);
-            const std::vector<double> v = c->GetValues();
-            out.Double(v[0]), out.Double(v[1]);
-            const std::vector<double>& table = *TimeTableOf(c);
-            const std::size_t pairs = table.size() / 2;
-            out.Count(pairs);
-            for (std::size_t k = 0; k < 2 * pairs; ++k)
-                out.Double(table[k]);
-        }
+        out.Count(members->size());
+        for (int index : *members)
+            out.Int(index);
+        const std::vector<double> v = c->GetValues();
+        out.Double(v[0]), out.Double(v[1]);
+        const std::vector<double>& table = *TimeTableOf(c);
+        const std::size_t pairs = table.size() / 2;
+        out.Count(pairs);
+        for (std::size_t k = 0; k < 2 * pairs; ++k)
+            out.Double(table[k]);
     }
 }
 

@@ -11,6 +11,7 @@ vorex_add_gtest(test_pretaskexport
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_ContactDetection.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_TaskExport.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_TaskBuildStages.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/test_TaskRecordMap.cpp
   LIBS vorex_premodel)
 
 if(VOREX_BUILD_BENCHMARKS)

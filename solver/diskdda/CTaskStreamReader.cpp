@@ -3,6 +3,7 @@
 #include "CTaskStreamReader.h"
 
 #include "CStreamCursor.h"
+#include "TaskFileWalk.h"
 #include "TaskLoadMessages.h"
 #include "VOREXSolverFunctions.h"
 
@@ -49,11 +50,7 @@ private:
 void ReadDisk(CStrictReader& in, CTaskDisk& disk)
 {
     VisitFields(in, disk);
-    in.Records(disk.DiskDiskContacts, RecordBytes::kDiskDiskContact);
-    in.Records(disk.DiskFixedLineContacts, RecordBytes::kDiskFixedLineContact);
-    in.Records(disk.DiskMovableLineContacts, RecordBytes::kDiskMovableLineContact);
-    in.Records(disk.Bonds, RecordBytes::kBond);
-    in.Records(disk.MicroCracks, RecordBytes::kMicroCrack);
+    WalkDiskLists([&](auto list) { in.Records(list.Of(disk), list.MinBytes); });
 }
 
 void ReadTimeHistories(CStrictReader& in, std::vector<CTaskTimeHistory>& histories, const char* list)
@@ -99,6 +96,89 @@ bool HasSolverPrefix(const std::string& text, const std::string& solverVersion)
     return v == sv && text.compare(0, v, solverVersion, 0, sv) == 0;
 }
 
+// The body's sections into the model, in the walk's order. The first failure is kept; the
+// sections after it read nothing. Result() is the loader's text for what was read.
+class CBodyReader
+{
+public:
+    CBodyReader(CDataStream& stream, CTaskModel& model) : m_stream(stream), m_in(stream), m_model(model) {}
+
+    CStrictReader& Cursor() { return m_in; }
+    const std::string& Result() const { return m_result; }
+
+    // The pre-processor writes the output-name set always; older writers left it out when empty.
+    void operator()(TaskSection::Quantities)
+    {
+        if (!m_in.Failed() && m_stream.Position() < m_stream.Size() &&
+            static_cast<unsigned char>(m_stream.Data()[m_stream.Position()]) == CDataStream::SET &&
+            !m_stream.Read(m_model.OutputQuantitySet))
+            m_in.Fail(TaskLoadMessages::Damaged("输出量名称", m_stream.Position()));
+    }
+    void operator()(TaskSection::Disks)
+    {
+        std::vector<CTaskDisk>& disks = m_model.TaskDisks;
+        disks.assign(static_cast<std::size_t>(m_in.Count(RecordBytes::kDisk, "颗粒")), CTaskDisk{});
+        for (std::size_t i = 0; i < disks.size(); ++i)
+        {
+            if (m_in.Failed())
+                break;
+            m_in.SetRecord("颗粒", static_cast<std::int64_t>(i));
+            ReadDisk(m_in, disks[i]);
+            if (i % 4096 == 4095)
+                VOREXInterface::SetTaskLoadProgress(
+                    kTaskLoadReadEnd +
+                    static_cast<int>((kTaskLoadDisksEnd - kTaskLoadReadEnd) * static_cast<double>(i + 1) /
+                                     static_cast<double>(disks.size())));
+        }
+        VOREXInterface::SetTaskLoadProgress(kTaskLoadDisksEnd);
+        m_in.ClearRecord();
+    }
+    void operator()(TaskSection::FixedLines)
+    {
+        m_in.Records(m_model.TaskFixedLines, RecordBytes::kFixedLine, "固定线");
+    }
+    void operator()(TaskSection::MovableLines)
+    {
+        m_in.Records(m_model.TaskMovableLines, RecordBytes::kMovableLine, "可动线");
+    }
+    void operator()(TaskSection::Bolts) { m_in.Records(m_model.TaskBolts, RecordBytes::kBolt, "锚杆"); }
+    void operator()(TaskSection::OldBolts) { m_in.Records(m_model.TaskOldBolts, RecordBytes::kOldBolt, "原有锚杆"); }
+    void operator()(TaskSection::Cplit) { m_in.Double(m_model.CPLIT); }
+    void operator()(TaskSection::TimeDependentLoads)
+    {
+        ReadTimeHistories(m_in, m_model.TimeDependentLoads, "随时间变化的荷载");
+    }
+    void operator()(TaskSection::TimeDependentVelocities)
+    {
+        ReadTimeHistories(m_in, m_model.TimeDependentVelocities, "随时间变化的速度");
+    }
+    void operator()(TaskSection::Settings) { ReadSettings(m_in, m_model.Settings); }
+    void operator()(TaskSection::Custom)
+    {
+        if (m_in.Failed())
+        {
+            m_result = m_in.Error();
+            return;
+        }
+        const std::uint64_t customAt = m_stream.Position();
+        try
+        {
+            m_model.CustomData = m_stream.ReadCustom();
+            m_result = TaskLoadMessages::kSuccess;
+        }
+        catch (const std::runtime_error& error)
+        {
+            m_result = TaskLoadMessages::BadNestedBlock(error.what(), customAt);
+        }
+    }
+
+private:
+    CDataStream& m_stream;
+    CStrictReader m_in;
+    CTaskModel& m_model;
+    std::string m_result;
+};
+
 } // namespace
 
 std::string VersionNumber(const std::string& versionText)
@@ -116,50 +196,10 @@ std::string ReadTaskStream(CDataStream& stream, ETaskLayout layout, const std::s
     if (!HasSolverPrefix(writerVersion, solverVersion))
         return TaskLoadMessages::kNotATask;
 
-    CStrictReader in(stream);
-    in.String(model.PreVersion);
-    // The pre-processor writes the output-name set always; older writers left it out when empty.
-    if (!in.Failed() && stream.Position() < stream.Size() &&
-        static_cast<unsigned char>(stream.Data()[stream.Position()]) == CDataStream::SET &&
-        !stream.Read(model.OutputQuantitySet))
-        in.Fail(TaskLoadMessages::Damaged("输出量名称", stream.Position()));
-
-    model.TaskDisks.assign(static_cast<std::size_t>(in.Count(RecordBytes::kDisk, "颗粒")), CTaskDisk{});
-    for (std::size_t i = 0; i < model.TaskDisks.size(); ++i)
-    {
-        if (in.Failed())
-            break;
-        in.SetRecord("颗粒", static_cast<std::int64_t>(i));
-        ReadDisk(in, model.TaskDisks[i]);
-        if (i % 4096 == 4095)
-            VOREXInterface::SetTaskLoadProgress(
-                kTaskLoadReadEnd + static_cast<int>((kTaskLoadDisksEnd - kTaskLoadReadEnd) * static_cast<double>(i + 1) /
-                                                    static_cast<double>(model.TaskDisks.size())));
-    }
-    VOREXInterface::SetTaskLoadProgress(kTaskLoadDisksEnd);
-    in.ClearRecord();
-    in.Records(model.TaskFixedLines, RecordBytes::kFixedLine, "固定线");
-    in.Records(model.TaskMovableLines, RecordBytes::kMovableLine, "可动线");
-    if (layout == ETaskLayout::SolverTask)
-        in.Records(model.TaskBolts, RecordBytes::kBolt, "锚杆");
-    in.Records(model.TaskOldBolts, RecordBytes::kOldBolt, "原有锚杆");
-    in.Double(model.CPLIT);
-    ReadTimeHistories(in, model.TimeDependentLoads, "随时间变化的荷载");
-    ReadTimeHistories(in, model.TimeDependentVelocities, "随时间变化的速度");
-    ReadSettings(in, model.Settings);
-    if (in.Failed())
-        return in.Error();
-
-    const std::uint64_t customAt = stream.Position();
-    try
-    {
-        model.CustomData = stream.ReadCustom();
-    }
-    catch (const std::runtime_error& error)
-    {
-        return TaskLoadMessages::BadNestedBlock(error.what(), customAt);
-    }
-    return TaskLoadMessages::kSuccess;
+    CBodyReader body(stream, model);
+    body.Cursor().String(model.PreVersion);
+    WalkTaskBody(body, layout == ETaskLayout::SolverTask);
+    return body.Result();
 }
 
 } // namespace DiskDDASolver
