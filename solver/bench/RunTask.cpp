@@ -1,13 +1,14 @@
 // vorex_run_task: runs one solver task headless through the exported solver interface and
 // reports what the run did and how fast it went.
 //
-//   vorex_run_task TASK.Sol2 [--threads N] [--steps N] [--process FILE] [--timing]
+//   vorex_run_task TASK.Sol2 [--threads N] [--steps N] [--process FILE] [--timing] [--energy]
 //
 // --threads pins the OpenMP thread count (at most the processor count; the solver's own tuning
 // is then held at it); --steps ends the run after exactly N steps (earlier when the task's own
 // end comes first); --process names the calculation-process file (default: the task path with
 // the extension .VXFP2; never the task itself); --timing prints the solver's per-phase timing
-// report on standard error (each phase by name, in milliseconds over the whole run). Prints the state rows the solver reports and a summary: simulated
+// report on standard error (each phase by name, in milliseconds over the whole run); --energy
+// audits the disks' energy after every step (see CEnergyAudit). Prints the state rows the solver reports and a summary: simulated
 // time, steps, wall time, disk-steps per second, the largest speed and the largest overlap at the
 // end, disks that left the calculation area, and the files this run wrote. Exit code 0 when the
 // run finished without an error row, 1 otherwise, 2 for a bad command line or task. Unless
@@ -189,12 +190,60 @@ struct CRestWatch
     }
 };
 
+// Audits a run's energy after every step: the disks' kinetic energy (moving and turning) against
+// the potential energy they released under their own gravity since the first step. A step that
+// makes the kinetic energy exceed what was released, or that raises kinetic plus potential energy,
+// created energy from nowhere; the largest excess and the largest one-step rise are kept with
+// their steps.
+struct CEnergyAudit
+{
+    const DiskDDASolver::CTaskModel* Task = nullptr; // the disks' gravity, in the order of the arrays
+    double StartPotential = 0.0, LastTotal = 0.0;
+    double Excess = -1e300, Rise = -1e300;
+    long long ExcessStep = -1, RiseStep = -1;
+
+    void Watch(const DiskDDASolver::CTimeStepSequence& seq)
+    {
+        const DiskDDASolver::CSolverArrays& a = seq.Arrays;
+        double kinetic = 0.0, potential = 0.0;
+        for (std::int32_t i = 0; i < a.DiskCount; ++i)
+        {
+            const double m = a.DiskMass[i], r = a.DiskRadius[i];
+            kinetic += 0.5 * m * (a.DiskVelocityX[i] * a.DiskVelocityX[i] + a.DiskVelocityY[i] * a.DiskVelocityY[i]) +
+                       0.25 * m * r * r * a.DiskAngularVelocity[i] * a.DiskAngularVelocity[i];
+            const DiskDDASolver::CTaskDisk& d = Task->TaskDisks[static_cast<std::size_t>(i)];
+            potential -= m * (d.GravityX * a.DiskX[i] + d.GravityY * a.DiskY[i]);
+        }
+        const long long step = seq.StepCount();
+        if (step == 0)
+        {
+            StartPotential = potential;
+            LastTotal = kinetic + potential;
+            return;
+        }
+        const double excess = kinetic - (StartPotential - potential);
+        if (excess > Excess)
+            Excess = excess, ExcessStep = step;
+        const double total = kinetic + potential;
+        if (total - LastTotal > Rise)
+            Rise = total - LastTotal, RiseStep = step;
+        LastTotal = total;
+    }
+    void Print() const
+    {
+        if (Task != nullptr && ExcessStep >= 0)
+            std::printf("  energy: largest excess of the kinetic energy over the potential energy released %.4g J "
+                        "(step %lld); largest rise of kinetic plus potential energy in a step %.4g J (step %lld)\n",
+                        Excess, ExcessStep, Rise, RiseStep);
+    }
+};
+
 int Usage(const std::string& problem)
 {
     if (!problem.empty())
         std::cerr << "vorex_run_task: " << problem << '\n';
     std::cerr << "usage: vorex_run_task TASK.Sol2 [--threads N] [--steps N] [--process FILE] [--timing] "
-                 "[--rest-energy F [--tops N]]\n"
+                 "[--rest-energy F [--tops N]] [--energy]\n"
                  "       vorex_run_task --summary MODEL.VXF2\n"
                  "  --threads N   OpenMP threads, 1 to the processor count\n"
                  "  --steps N     end after exactly N steps (N >= 1)\n"
@@ -202,6 +251,8 @@ int Usage(const std::string& problem)
                  "                F * N * mean mass * 9.81 m/s^2 * 0.02 m (a disk task; checked every 10 steps)\n"
                  "  --tops N      with --rest-energy: every N steps (a multiple of 10) print the 99th percentile\n"
                  "                of the disks' tops, the highest top and the kinetic energy\n"
+                 "  --energy      after every step, compare the kinetic energy with the potential energy the\n"
+                 "                disks released; print the largest excess and the largest rise of the total\n"
                  "  --process F   calculation-process file (default TASK with .VXFP2), not the task itself\n"
                  "  --timing      print the solver's per-phase timing report (milliseconds per phase over the\n"
                  "                whole run) on standard error\n"
@@ -375,6 +426,7 @@ struct CRunOptions
     bool Timing = false;
     double RestEnergy = 0.0;
     long long TopsEvery = 0;
+    bool Energy = false;
     std::filesystem::path ProcessFile;
 };
 
@@ -386,9 +438,9 @@ static int ParseRunOptions(int argc, char** argv, CRunOptions& o)
     for (int i = 2; i < argc; ++i)
     {
         const std::string_view arg = argv[i];
-        if (arg == "--timing")
+        if (arg == "--timing" || arg == "--energy")
         {
-            o.Timing = true;
+            (arg == "--timing" ? o.Timing : o.Energy) = true;
             continue;
         }
         if (arg != "--threads" && arg != "--steps" && arg != "--process" && arg != "--rest-energy" && arg != "--tops")
@@ -528,18 +580,26 @@ int main(int argc, char** argv)
     const auto processBefore = ModifiedTime(processFile);
     const auto start = std::chrono::steady_clock::now();
     CRestWatch rest;
-    if (restEnergy > 0)
+    CEnergyAudit audit;
+    if (restEnergy > 0 || o.Energy)
     {
         auto* dda = dynamic_cast<DiskDDASolver::CDiskDDA*>(solver.get());
         if (dda == nullptr)
-            return Usage("--rest-energy needs a disk DDA task (.Sol2)");
+            return Usage("--rest-energy and --energy need a disk DDA task (.Sol2)");
         rest.Fraction = restEnergy;
         rest.TopsEvery = o.TopsEvery;
         rest.Start = start;
-        dda->SetRunProbe([&rest, &solver](DiskDDASolver::ERunEvent event, const DiskDDASolver::CTimeStepSequence& seq) {
-            if (event == DiskDDASolver::ERunEvent::StepStarted && rest.Watch(seq))
-                solver->EndCalculation();
-        });
+        if (o.Energy)
+            audit.Task = &dda->Task();
+        dda->SetRunProbe(
+            [&rest, &audit, &solver](DiskDDASolver::ERunEvent event, const DiskDDASolver::CTimeStepSequence& seq) {
+                if (event != DiskDDASolver::ERunEvent::StepStarted)
+                    return;
+                if (audit.Task != nullptr)
+                    audit.Watch(seq);
+                if (rest.Fraction > 0 && rest.Watch(seq))
+                    solver->EndCalculation();
+            });
     }
     solver->StartCalculation(processFile);
     while (!observer.finished)
@@ -550,5 +610,6 @@ int main(int argc, char** argv)
     SetSolverPlatform(nullptr);
 
     PrintRunSummary(observer, rest, restEnergy, seconds, disks, processFile, processBefore);
+    audit.Print();
     return observer.failed ? 1 : 0;
 }

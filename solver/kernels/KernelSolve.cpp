@@ -765,23 +765,34 @@ double UpdateSolution(CKernelArrays& s, const CDomainShare& share, CTeamBarrier&
 // inertia, the solve also goes on until its last energy-norm drop is within the same fraction of
 // the drops from its start (or of the step's first solve's, for a later pass); below that ratio the
 // g·z bound already holds the energy-norm error to the tolerance times the ratio.
+//
+// A loose tolerance loosens both: at 1e-5 a 1000-disk pile at kn 1e11 N/m and Δt 2e-3 s gained
+// 38 J over the energy it released, and at 0.1 an open-close pass whose g·z already lay below the
+// bound closed contacts without a single iteration. So the check also runs wherever the tolerance
+// times the ratio exceeds kEnergyCheckErrorBound, and where it runs the g·z bound is never looser
+// than kCheckedSolveTolerance nor the energy check's fraction looser than kEnergyNormTolerance.
 struct CSolveBounds
 {
     double RoundOff = 0.0;        // the round-off floor
     double Bound = 0.0;           // the task's tolerance
     double Stop = 0.0;            // where this solve stops: a pass the caller solves again may stop looser
-    double BoundFraction = 0.0;   // the task's tolerance as a fraction
+    double BoundFraction = 0.0;   // the energy check's fraction at the task's tolerance
     double StopFraction = 0.0;    // this solve's
     double EnergyReference = 0.0; // the step's first solve's energy-norm drops
-    CSolveBounds(const CKernelArrays& s, double rho, double fmf)
+    bool EnergyCheck = false;     // whether the solve also bounds its energy-norm error
+    CSolveBounds(const CKernelArrays& s, double rho, double fmf, double stiffnessRatio)
     {
         const double scale = std::max(std::abs(fmf), std::abs(rho));
         const double reference = std::max(std::abs(rho), s.d_SolveStepReference);
+        const double tolerance = s.d_SolveTolerance;
+        EnergyCheck = stiffnessRatio > kEnergyCheckStiffnessRatio ||
+                      (tolerance > 0.0 && stiffnessRatio > kEnergyCheckErrorBound / tolerance);
+        const double fraction = EnergyCheck ? std::min(tolerance, kCheckedSolveTolerance) : tolerance;
         RoundOff = s.d_SolveRelativeTolerance * scale;
-        BoundFraction = s.d_SolveTolerance;
-        StopFraction = std::max(s.d_SolvePassTolerance, s.d_SolveTolerance);
-        Bound = std::max(BoundFraction * reference, RoundOff);
-        Stop = std::max(StopFraction * reference, RoundOff);
+        Bound = std::max(fraction * reference, RoundOff);
+        Stop = std::max(std::max(s.d_SolvePassTolerance, fraction) * reference, RoundOff);
+        BoundFraction = std::min(tolerance, kEnergyNormTolerance);
+        StopFraction = std::max(s.d_SolvePassTolerance, BoundFraction);
         EnergyReference = s.d_SolveStepEnergyReference;
     }
     // g·z below zero beyond round-off means a diagonal block is not positive definite.
@@ -792,8 +803,7 @@ struct CSolveBounds
             return true;
         if (rho > bound)
             return false;
-        return drops.StiffnessRatio <= kEnergyCheckStiffnessRatio ||
-               drops.Last <= fraction * std::max(drops.Total, EnergyReference);
+        return !EnergyCheck || drops.Last <= fraction * std::max(drops.Total, EnergyReference);
     }
     // Where this solve may stop, and where it meets the task's tolerance.
     bool Stops(double rho, const CSolveEnergyDrops& drops) const { return Within(rho, drops, Stop, StopFraction); }
@@ -909,7 +919,7 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
     report.InitialProduct = rho;
     report.BytesPerIteration = 576 * n + 80 * report.Entries;
     // A solve that goes on keeps the bounds of the solve it goes on from (its first g·z).
-    const CSolveBounds bounds(s, firstRho, fmf);
+    const CSolveBounds bounds(s, firstRho, fmf, drops.StiffnessRatio);
     report.RoundOffFloor = bounds.RoundOff;
 
     ESolveStatus status = ESolveStatus::Converged;

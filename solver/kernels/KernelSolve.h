@@ -63,6 +63,15 @@ inline constexpr int64_t kParallelSolveMinimumBlocks = 8;
 // also bounds its error in the energy norm (CSolveEnergyDrops): a pile at 1e8 N/m and Δt 5e-4 s has
 // 10 to 100, one at 1e9 N/m and Δt 2e-3 s about 5e3, one at 1e11 N/m more than 1e5.
 inline constexpr double kEnergyCheckStiffnessRatio = 1e3;
+// Below kEnergyCheckStiffnessRatio the g·z bound holds the energy-norm error to the tolerance times
+// the ratio; where that product exceeds this (as it does at a loose tolerance) the check runs too,
+// so at the tolerance 1e-8 it runs above the ratio 1e3 alone.
+inline constexpr double kEnergyCheckErrorBound = 1e-5;
+// Where the energy check runs, the loosest g·z bound (a fraction of the step's first g·z) and the
+// loosest fraction of the drops the last drop may be, whatever the task's tolerance: piles at kn
+// 1e10 to 1e11 N/m gain energy at the tolerance 1e-5, none at 1e-6.
+inline constexpr double kCheckedSolveTolerance = 1e-6;
+inline constexpr double kEnergyNormTolerance = 1e-7;
 
 // The team of a solve of diskCount disks: 1 below kParallelSolveMinimumBlocks blocks, else the
 // OpenMP thread count but no more threads than blocks.

@@ -368,14 +368,16 @@ TEST_P(StiffnessStepMatrix, NeverCreatesEnergyAndComesToRest)
         EXPECT_GE(run.Sequence().ConsecutiveStepCount(), 50) << "at rest";
     }
     // Steps that ended with contacts unsettled are told in the cap row, and the step after each of
-    // them is made of sub-steps.
+    // them is made of at least kUnsettledSubSteps sub-steps (a step sub-stepped only because disks
+    // move fast has two or more).
     if (const std::int64_t unsettled = run.Sequence().UnsettledStepCount(); unsettled > 0)
     {
         EXPECT_NE(run.Text(kIterationCapKey).find("，" + std::to_string(unsettled) + " 时步留有未稳定接触"),
                   std::string::npos)
             << run.Text(kIterationCapKey);
-        EXPECT_GE(run.Sequence().SubSteppedStepCount(), unsettled - 1);
-        EXPECT_GE(run.Sequence().SubStepCount(), kUnsettledSubSteps * run.Sequence().SubSteppedStepCount());
+        const std::int64_t subStepped = run.Sequence().SubSteppedStepCount(), followed = unsettled - 1;
+        EXPECT_GE(subStepped, followed);
+        EXPECT_GE(run.Sequence().SubStepCount(), kUnsettledSubSteps * followed + 2 * (subStepped - followed));
     }
 }
 
@@ -399,7 +401,15 @@ INSTANTIATE_TEST_SUITE_P(Piles, StiffnessStepMatrix,
                                            // 33 J and 973 J when the solve stopped on g·z alone).
                                            CMatrixCase{1e11, 2e-3, 0.6, false, 4, 15, 0.5, 1e-8},
                                            CMatrixCase{1e11, 2e-3, 0.6, false, 15, 14, 0.5, 1e-8},
-                                           CMatrixCase{1e11, 2e-3, 0.6, false, 15, 14, 0.0, 1e-8}),
+                                           CMatrixCase{1e11, 2e-3, 0.6, false, 15, 14, 0.0, 1e-8},
+                                           // Loose solver errors, as users may enter them for
+                                           // speed: at 1e-5, 1e-3 and 0.1 these piles gained 158 J,
+                                           // 4 J and 926 kJ when the solve stopped at the task's
+                                           // tolerance (at 0.1 an open-close pass whose g·z lay
+                                           // within it closed contacts without an iteration).
+                                           CMatrixCase{1e11, 2e-3, 0.6, false, 15, 14, 0.5, 1e-5},
+                                           CMatrixCase{1e8, 2e-3, 0.6, false, 15, 14, 0.5, 1e-3},
+                                           CMatrixCase{1e10, 1e-3, 0.6, false, 15, 14, 0.5, 1e-1}),
                          [](const ::testing::TestParamInfo<CMatrixCase>& info) {
                              // "Stiffness1e10Step1000us"
                              const CMatrixCase& c = info.param;

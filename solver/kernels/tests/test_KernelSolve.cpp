@@ -158,9 +158,31 @@ TEST(KernelSolve, EntriesWithPositiveFlagAreSkippedAndMinusOneCounts) {
     EXPECT_EQ(KernelProduct(s, x), before);
 }
 
+// In a static step (no inertia) the task's tolerance alone decides; where the disks' inertia over
+// the step is far below their stiffness, or the tolerance is so loose that g·z says little of the
+// error in the energy norm, the solve still goes on to the energy check's accuracy.
+TEST(KernelSolve, ALooseToleranceBoundsTheEnergyNormErrorWhereInertiaIsSmall) {
+    const struct {
+        double TimeStep, Tolerance;
+    } cases[] = {{1e4, 1e-2}, {1.0, 1e300}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.TimeStep);
+        CKernelArrays s;
+        CDenseSystem dense;
+        BuildRandomBlockSystem(s, {40, 3, false, 0.2, 1}, &dense);
+        s.d_TimeStep = c.TimeStep;
+        s.d_SolveTolerance = c.Tolerance;
+        const CSolveReport report = SolveKernelSystem(s);
+        EXPECT_EQ(report.Status, ESolveStatus::Converged);
+        EXPECT_GT(report.Iterations, 0);
+        ExpectVectorsNear(Solution(s), Testing::DenseSolve(dense), 1e-3);
+    }
+}
+
 TEST(KernelSolve, InitialProductAtToleranceRunsNoIteration) {
     CKernelArrays s;
     BuildRandomBlockSystem(s, {30, 2, false, 0.0, 7}, nullptr);
+    s.d_TimeStep = 0.0; // a static step: no energy check
     s.d_DiskDisplacementX[3] = 0.25;
     s.d_SolveTolerance = 1e300;
     const CSolveReport report = SolveKernelSystem(s);
