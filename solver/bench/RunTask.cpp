@@ -191,10 +191,11 @@ struct CRestWatch
 };
 
 // Audits a run's energy after every step: the disks' kinetic energy (moving and turning) against
-// the potential energy they released under their own gravity since the first step. A step that
-// makes the kinetic energy exceed what was released, or that raises kinetic plus potential energy,
-// created energy from nowhere; the largest excess and the largest one-step rise are kept with
-// their steps.
+// the potential energy they released under their own gravity since the first step. Contacts store
+// and dissipate energy but never make it, so a kinetic energy above what was released is energy
+// from nowhere; the largest excess is kept with its step. The largest rise of kinetic plus
+// potential energy in one step is kept too: energy stored in compressed contacts comes back as such
+// a rise, so it is a measure of how violently a step moved, not a fault by itself.
 struct CEnergyAudit
 {
     const DiskDDASolver::CTaskModel* Task = nullptr; // the disks' gravity, in the order of the arrays
