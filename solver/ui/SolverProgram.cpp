@@ -3,6 +3,7 @@
 
 #include "COpenGLView2DSetColorBarDlg.h"
 #include "COperationWidget.h"
+#include "QtChineseTranslation.h"
 #include "ViewDisplayDialogTypes.h"
 
 #include <QApplication>
@@ -33,6 +34,8 @@ int RunSolverProgram(const QStringList& arguments, const HardwareProbe& probe, I
     const QString processorText = ParseProcessorText(hardware.processorOutput);
     const QString graphicsText = ParseGraphicsText(hardware.graphicsOutput);
     const unsigned processorCount = std::thread::hardware_concurrency();
+    // Qt's own dialogs and buttons in Chinese, like the program's texts (English without it).
+    const CQtChineseTranslation qtTexts;
     // The view's display dialogs, made by name, in the solver's colour-bar form.
     COpenGLView2DSetColorBarDlg::UseForm(COpenGLView2DSetColorBarDlg::Form::Solver);
     RegisterViewDisplayDialogTypes(ViewDisplayDialogSet::WithBolt);

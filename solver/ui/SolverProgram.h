@@ -1,6 +1,6 @@
-// The solver program's start-up: hardware texts, the operation window, the command line and the
-// event loop. The program's main creates the application object, registers the solvers and
-// calls RunSolverProgram.
+// The solver program's start-up: hardware texts, Qt's own texts in Chinese, the operation window,
+// the command line and the event loop. The program's main creates the application object,
+// registers the solvers and calls RunSolverProgram.
 //
 // Command line: argument 1 is always the task path; from argument 2 on an argument containing
 // "--FinishExit" (case-sensitive) quits after the calculation's finished label, one containing
