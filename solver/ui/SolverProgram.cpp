@@ -8,6 +8,7 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <thread>
 
 CSolverCommandLine ParseSolverCommandLine(const QStringList& arguments)
@@ -25,6 +26,38 @@ CSolverCommandLine ParseSolverCommandLine(const QStringList& arguments)
             line.start = false;
     }
     return line;
+}
+
+bool PrepareSolverDisplay(int argc, char** argv)
+{
+#if defined(Q_OS_LINUX)
+    const bool screenNamed = !qEnvironmentVariableIsEmpty("DISPLAY") ||
+                             !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+                             !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    if (screenNamed)
+        return true;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const CSolverCommandLine line = ParseSolverCommandLine(arguments);
+    if (line.hasTask && line.finishExit)
+    {
+        // The live view is made and hidden at once, never drawn, so a batch run needs no screen.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return true;
+    }
+    std::fprintf(stderr, "%s\n",
+                 QStringLiteral("无法打开计算窗口：没有可用的显示（DISPLAY、WAYLAND_DISPLAY 与 QT_QPA_PLATFORM 均未设置）。"
+                                "无显示的批量计算请使用：VOREXSolver2D_CPU 任务文件 --FinishExit")
+                     .toUtf8()
+                     .constData());
+    std::fflush(stderr);
+    return false;
+#else
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    return true;
+#endif
 }
 
 int RunSolverProgram(const QStringList& arguments, const HardwareProbe& probe, IPrompt* prompt,
