@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev libqt6opengl6-dev qt6-svg-dev libqt6svg6
   libglm-dev libepoxy-dev libegl-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core fonts-wqy-microhei
+  xvfb xauth libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core fonts-wqy-microhei qt6-translations-l10n
   python3-vtk9 python3-ezdxf
 )
 if [ "${1:-}" = "--fuzz" ]; then

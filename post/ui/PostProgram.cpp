@@ -3,6 +3,7 @@
 
 #include "CMainWindow.h"
 #include "COpenGLView2DSetColorBarDlg.h"
+#include "QtChineseTranslation.h"
 #include "QtWheelEventEater.h"
 #include "ViewDisplayDialogTypes.h"
 
@@ -13,6 +14,8 @@ int RunPostProgram(IPrompt* prompt, const std::function<void(CMainWindow&)>& bef
     // Combo boxes, spin boxes and sliders ignore the mouse wheel everywhere, while the program runs.
     QtWheelEventEater wheelEventEater;
     qApp->installEventFilter(&wheelEventEater);
+    // Qt's own dialogs and buttons in Chinese, like the program's texts (English without it).
+    const CQtChineseTranslation qtTexts;
     COpenGLView2DSetColorBarDlg::UseForm(COpenGLView2DSetColorBarDlg::Form::PreOrPostProcessor);
     RegisterViewDisplayDialogTypes(ViewDisplayDialogSet::WithBolt);
     int exitCode = 0;

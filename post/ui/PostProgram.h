@@ -1,5 +1,5 @@
-// The post-processor program's start-up: the wheel filter on the application, the main window
-// shown maximized and the event loop. The program reads no command line.
+// The post-processor program's start-up: the wheel filter on the application, Qt's own texts in
+// Chinese, the main window shown maximized and the event loop. The program reads no command line.
 #pragma once
 
 #include <functional>

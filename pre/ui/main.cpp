@@ -2,6 +2,7 @@
 #include "CQtPrompt.h"
 #include "MGMainWindow.h"
 #include "PreProgram.h"
+#include "QtChineseTranslation.h"
 #include "QtWheelEventEater.h"
 
 #include <QApplication>
@@ -11,6 +12,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("VOREX"));
     QCoreApplication::setApplicationName(QStringLiteral("VOREXPre2D"));
+    // Qt's own dialogs and buttons in Chinese, like the program's texts (English without it).
+    const CQtChineseTranslation qtTexts;
     // The wheel changes no combo box, spin box or slider of a panel or dialog.
     QtWheelEventEater wheelEater;
     app.installEventFilter(&wheelEater);

@@ -243,8 +243,10 @@ void CSmoothDiskDDA::CalculationThreadMain()
     // timed steps show fewer to be faster (a busy machine, or a model too small to share).
     // The run starts on one thread and climbs while more are clearly faster: a cycle from one
     // thread tries only two more, while one from the full count would time every count down to
-    // half of it, which on a busy machine costs more than a short run gains.
-    m_tuning = DiskDDASolver::CThreadTuning(m_threadCount, 1);
+    // half of it, which on a busy machine costs more than a short run gains. A fixed count
+    // (FixThreadCount) is used as it is: its run makes no tuned passes.
+    m_tuning = m_fixedThreadCount > 0 ? DiskDDASolver::CThreadTuning(m_fixedThreadCount, m_fixedThreadCount)
+                                      : DiskDDASolver::CThreadTuning(m_threadCount, 1);
     m_tuning.ThreadTuningPeriod = kFirstThreadTuningPeriod;
     m_tuning.FewerThreadsMargin = kFewerThreadsMargin;
     m_tuning.ClimbOnFewProcessors = true;
@@ -287,7 +289,7 @@ void CSmoothDiskDDA::RunLoop()
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;
         }
-        if (!RunTunedPass())
+        if (!(m_fixedThreadCount > 0 ? RunTimeStep() : RunTunedPass()))
             break;
     }
 }

@@ -78,6 +78,10 @@ public:
     int WriteDiskC2File(const std::filesystem::path& path, std::string* error = nullptr);
     // Waits until the calculation thread of the last start has returned.
     void WaitForCalculation();
+    // Runs started from now on use exactly this many OpenMP threads throughout, untuned, so that a
+    // comparison of thread counts gets the teams it names (0, the default: a run starts on one
+    // thread and tunes up to the starting thread's count).
+    void FixThreadCount(int threads) { m_fixedThreadCount = threads; }
 
     // Read these only while no calculation thread runs.
     const CSmoothTask& Task() const { return m_task; }
@@ -148,7 +152,8 @@ private:
     std::vector<float> m_diskBuffer;
     std::vector<float> m_lineBuffer;
 
-    int m_threadCount = 1; // OpenMP threads of the starting thread: the most the run uses
+    int m_threadCount = 1;      // OpenMP threads of the starting thread: the most the run uses
+    int m_fixedThreadCount = 0; // > 0: every run uses this many threads, untuned
     // The run's thread count within 1 .. m_threadCount, from timed steps (calculation thread).
     DiskDDASolver::CThreadTuning m_tuning{1};
     double m_oneThreadStepNs = 0.0; // a step on one thread without searches (ns): last cycle, then mean

@@ -25,6 +25,9 @@ struct CSmoothProfile
 {
     int64_t SearchNs = 0, LineNs = 0, AssembleNs = 0, SolveNs = 0, UpdateNs = 0;
     int64_t Steps = 0, Searches = 0, Iterations = 0, CappedSolves = 0;
+    // The most threads a solve's parallel region ran on. The solve asks for the smallest team of the
+    // step's loops (a thread per four blocks of disks), so the others ran on at least as many.
+    int LargestSolveTeam = 0;
 };
 
 // One run's arrays. Indices, not pointers; -1 is the only "none". A disk's contacts are the slice

@@ -249,10 +249,12 @@ CSmoothSolveReport SolveSmoothSystemPCG(CSmoothKernelArrays& s)
             report.Status = status;
             report.Iterations = iterations;
             report.FinalProduct = rz;
+            report.Team = omp_get_num_threads();
         }
     }
     s.Profile.Iterations += report.Iterations;
     s.Profile.CappedSolves += report.Status == ESmoothSolveStatus::IterationLimit ? 1 : 0;
+    s.Profile.LargestSolveTeam = std::max(s.Profile.LargestSolveTeam, report.Team);
     s.Profile.SolveNs += NowNs() - start;
     return report;
 }

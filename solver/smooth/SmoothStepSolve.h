@@ -19,6 +19,7 @@ struct CSmoothSolveReport
     ESmoothSolveStatus Status = ESmoothSolveStatus::Converged;
     int64_t Iterations = 0;
     double FinalProduct = 0.0; // r·z when the solve stopped
+    int Team = 1;              // threads the solve's parallel region ran on
 };
 
 // Contact search and line detection when the re-detection flag is set (returns whether it ran),

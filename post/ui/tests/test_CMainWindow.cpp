@@ -18,6 +18,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QToolBar>
@@ -526,6 +527,10 @@ TEST_F(PostWindow, ViewAnglesAboutBoxAndTheProgramEntry)
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(box, &wheel);
         eaten = box->currentIndex() == 2;
+        // Qt's own buttons speak Chinese (Qt's translation is installed with the project's
+        // dependencies).
+        QMessageBox question(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+        EXPECT_EQ(question.button(QMessageBox::Yes)->text(), QStringLiteral("是(&Y)"));
         // Every display dialog of the view can be made by name, the colour bar's in this form.
         ExpectDisplayDialogsMadeByName(true, COpenGLView2DSetColorBarDlg::Form::PreOrPostProcessor);
         QMetaObject::invokeMethod(shown.Action(QStringLiteral("退出程序")), &QAction::trigger, Qt::QueuedConnection);

@@ -8,6 +8,7 @@
 #include "ContactTestScenes.h"
 #include "DiskMotion.h"
 #include "KernelGrid.h"
+#include "KernelParallel.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -171,10 +172,12 @@ INSTANTIATE_TEST_SUITE_P(Packings, DetectionOracle,
                                     std::to_string(info.param.Reserve);
                          });
 
+// The pile, with its floor and walls, fills eight reduction blocks: the detection's loops form
+// the team of eight they are compared at.
 TEST(ContactLists, ResultsDoNotDependOnTheThreadCount) {
     auto run = [](int threads) {
         omp_set_num_threads(threads);
-        const auto disks = Testing::MakePile(600, 0.4, 0.6, 0.5, 7);
+        const auto disks = Testing::MakePile(8 * static_cast<int32_t>(kReductionBlock) - 500, 0.4, 0.6, 0.5, 7);
         std::vector<CSceneDisk> shaken = disks;
         std::mt19937_64 rng(3);
         std::uniform_real_distribution<double> u(-0.3, 0.3);
@@ -185,6 +188,7 @@ TEST(ContactLists, ResultsDoNotDependOnTheThreadCount) {
         CSceneOptions o;
         o.ContactReservePerDisk = 1;
         EXPECT_TRUE(Testing::BuildScene(*s, w, shaken, {}, o));
+        EXPECT_EQ(TeamForItems(s->d_DiskCount), threads) << "the team did not form";
         RedetectDiskContacts(*s, w);
         return s;
     };

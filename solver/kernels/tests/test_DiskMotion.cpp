@@ -5,6 +5,7 @@
 #include "HostKernelTransfers.h"
 #include "KernelAssembly.h"
 #include "KernelGrid.h"
+#include "KernelParallel.h"
 #include "KernelSolve.h"
 #include "StepStages.h"
 #include "KernelTestSystems.h"
@@ -289,9 +290,13 @@ TEST(DiskMotion, CoupledStepsGiveTheSameBitsAtOneAndEightThreads) {
     const int saved = omp_get_max_threads();
     std::vector<double> x[2], vy[2];
     for (int k = 0; k < 2; ++k) {
-        omp_set_num_threads(k == 0 ? 1 : 8);
+        const int threads = k == 0 ? 1 : 8;
+        omp_set_num_threads(threads);
         CKernelArrays s;
         Testing::BuildRandomBlockSystem(s, {4000, 2, true, 0.1, 5}, nullptr);
+        // Large enough that the solve and the motion's loops form the team this compares.
+        ASSERT_EQ(SolveTeamSize(s.d_DiskCount), threads);
+        ASSERT_EQ(TeamForItems(s.d_DiskCount), threads);
         s.d_SolveTolerance = 0.0;
         s.d_StopMode = 2;
         for (int step = 0; step < 3; ++step) {

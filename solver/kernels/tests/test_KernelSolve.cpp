@@ -550,6 +550,8 @@ TEST(KernelSolve, SameBitsAtOneAndEightThreads) {
         const int threads[2] = {1, 8};
         for (int k = 0; k < 2; ++k) {
             omp_set_num_threads(threads[k]);
+            // The system is large enough that the solve forms the team this compares.
+            ASSERT_EQ(SolveTeamSize(options.DiskCount), threads[k]) << options.DiskCount;
             CKernelArrays s;
             BuildRandomBlockSystem(s, options, nullptr);
             s.d_SolveTolerance = 0.0;

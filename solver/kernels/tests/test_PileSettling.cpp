@@ -1,5 +1,8 @@
 // A pile of disks in a box of fixed disks settles under gravity; results do not depend on threads.
+#include "ContactCodes.h"
 #include "ContactTestScenes.h"
+#include "KernelParallel.h"
+#include "KernelSolve.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -25,6 +28,12 @@ CSceneOptions PileOptions()
     o.ContactReservePerDisk = 4;
     return o;
 }
+
+// Free disks of the thread comparison's pile: with its floor, eight reduction blocks, the fewest
+// on which every loop of a step forms a team of eight; and its steps: the rows, 2 cm apart, meet
+// the floor and each other after some six steps of 10 ms, and then press, slide and part.
+constexpr int32_t kTeamPileDisks = 8 * static_cast<int32_t>(kReductionBlock) - 500;
+constexpr int kTeamPileSteps = 30;
 
 TEST(PileSettling, ThousandDisksComeToRestWithoutPassingThroughEachOther)
 {
@@ -68,15 +77,18 @@ TEST(PileSettling, ThousandDisksComeToRestWithoutPassingThroughEachOther)
     }
 }
 
+// The pile is large enough that the step's loops and its solve form the team they are run with.
 TEST(PileSettling, StepsGiveTheSameBitsWithOneAndEightThreads)
 {
     auto run = [](int threads) {
         omp_set_num_threads(threads);
-        const auto disks = Testing::MakePile(200, 0.45, 0.55, 0.5, 5);
+        const auto disks = Testing::MakePile(kTeamPileDisks, 0.45, 0.55, 0.5, 5);
         auto s = std::make_unique<CKernelArrays>();
         CContactWork w;
         EXPECT_TRUE(Testing::BuildScene(*s, w, disks, {}, PileOptions()));
-        for (int step = 0; step < 150; ++step)
+        EXPECT_EQ(TeamForItems(s->d_DiskCount), threads) << "the loops' team did not form";
+        EXPECT_EQ(SolveTeamSize(s->d_DiskCount), threads) << "the solve's team did not form";
+        for (int step = 0; step < kTeamPileSteps; ++step)
             EXPECT_TRUE(Testing::StepScene(*s, w).SolvedOk);
         return s;
     };
@@ -89,6 +101,12 @@ TEST(PileSettling, StepsGiveTheSameBitsWithOneAndEightThreads)
     EXPECT_EQ(one->d_DiskVelocityX, eight->d_DiskVelocityX);
     EXPECT_EQ(one->d_ContactState, eight->d_ContactState);
     EXPECT_EQ(one->d_ContactShearDisplacement, eight->d_ContactShearDisplacement);
+    const auto stuck = std::count(one->d_ContactState.begin(), one->d_ContactState.end(),
+                                  static_cast<int32_t>(EContactState::Stuck));
+    const auto sliding = std::count(one->d_ContactState.begin(), one->d_ContactState.end(),
+                                    static_cast<int32_t>(EContactState::Sliding));
+    EXPECT_GT(stuck, 100) << "the rows have met";
+    EXPECT_GT(sliding, 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // file; pause, continue and end; thread counts; destruction mid-run; failed writes and solves.
 #include "CSmoothDiskDDA.h"
 #include "CSolverPlatform.h"
+#include "KernelParallel.h"
 #include "SmoothTaskBytes.h"
 #include "VOREXSolverFunctions.h"
 
@@ -396,14 +397,17 @@ TEST_F(SmoothRun, APauseWithdrawnWithinTheStepSendsNoPausedLabel)
     EXPECT_EQ(recorder.Labels, (std::vector<int>{10, 1, 3}));
 }
 
+// Run at fixed counts: a tuned run starts on one thread and keeps it where teams do not pay. The
+// model is large enough that even the solve, whose team is the smallest of a step's loops (a thread
+// per four blocks of disks), forms a team of eight.
 TEST_F(SmoothRun, OneAndEightThreadsAgreeAfterFiftySteps)
 {
+    constexpr int kDisks = 8 * 4 * static_cast<int>(DiskDDASolver::kReductionBlock);
     std::vector<std::vector<double>> results;
-    const int saved = omp_get_max_threads();
     for (int threads : {1, 8})
     {
-        omp_set_num_threads(threads);
-        std::unique_ptr<CVOREXSolverBase> solver = Create(EndlessTask(300), "threads" + std::to_string(threads));
+        std::unique_ptr<CVOREXSolverBase> solver = Create(EndlessTask(kDisks), "threads" + std::to_string(threads));
+        Smooth(*solver).FixThreadCount(threads);
         CRecorder recorder;
         CVOREXSolverBase* s = solver.get();
         recorder.OnStep = [s](long long step) {
@@ -414,18 +418,33 @@ TEST_F(SmoothRun, OneAndEightThreadsAgreeAfterFiftySteps)
         solver->StartCalculation(ProcessPath("threads" + std::to_string(threads)));
         Smooth(*solver).WaitForCalculation();
         EXPECT_EQ(Smooth(*solver).StepCount(), 50);
-        // The tuned count never exceeds the count the run started with.
-        EXPECT_GE(Smooth(*solver).LastThreadCount(), 1);
-        EXPECT_LE(Smooth(*solver).LastThreadCount(), threads);
+        EXPECT_EQ(Smooth(*solver).LastThreadCount(), threads);
+        EXPECT_EQ(Smooth(*solver).LastProfile().LargestSolveTeam, threads) << "the team did not form";
         std::vector<double> v = Smooth(*solver).DiskX();
         v.insert(v.end(), Smooth(*solver).DiskY().begin(), Smooth(*solver).DiskY().end());
         v.insert(v.end(), Smooth(*solver).DiskR().begin(), Smooth(*solver).DiskR().end());
         results.push_back(v);
     }
-    omp_set_num_threads(saved);
     ASSERT_EQ(results[0].size(), results[1].size());
     for (std::size_t i = 0; i < results[0].size(); ++i)
         EXPECT_NEAR(results[0][i], results[1][i], 1e-12 * std::fabs(results[0][i]) + 1e-15) << i;
+
+    // A tuned run never uses more threads than the thread that started it had.
+    const int saved = omp_get_max_threads();
+    omp_set_num_threads(2);
+    std::unique_ptr<CVOREXSolverBase> solver = Create(EndlessTask(300), "tuned");
+    CVOREXSolverBase* s = solver.get();
+    CRecorder recorder;
+    recorder.OnStep = [s](long long step) {
+        if (step == 60)
+            s->EndCalculation();
+    };
+    solver->AddObserver(&recorder);
+    solver->StartCalculation(ProcessPath("tuned"));
+    Smooth(*solver).WaitForCalculation();
+    omp_set_num_threads(saved);
+    EXPECT_GE(Smooth(*solver).LastThreadCount(), 1);
+    EXPECT_LE(Smooth(*solver).LastThreadCount(), 2);
 }
 
 TEST_F(SmoothRun, DestroyingMidRunOrPausedAndEndingRightAfterStartAreClean)

@@ -1,13 +1,19 @@
 # Runs the solver program in batch mode (cmake -P): PROGRAM, MAKE_TASK, MAKE_ENLARGEMENT_TASK, WORK.
-# Headless: the offscreen platform and no X display (the live view is created and hidden at once,
-# never drawn).
+# Headless: no X or Wayland display; the platform is Qt's offscreen one, named (platform) or, as on
+# a server reached over ssh, not named at all (platform "none": the program chooses it for a batch
+# run and refuses any other start). The live view is created and hidden at once, never drawn.
 set(platform offscreen)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
 function(run_program out_rc out_err)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY QT_QPA_PLATFORM=${platform} OMP_NUM_THREADS=2
-                          "${PROGRAM}" ${ARGN}
+  if(platform STREQUAL "none")
+    set(platform_setting --unset=QT_QPA_PLATFORM)
+  else()
+    set(platform_setting QT_QPA_PLATFORM=${platform})
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY ${platform_setting}
+                          OMP_NUM_THREADS=2 "${PROGRAM}" ${ARGN}
                   RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE out TIMEOUT 120)
   set(${out_rc} "${rc}" PARENT_SCOPE)
   set(${out_err} "${err}" PARENT_SCOPE)
@@ -35,6 +41,52 @@ message(STATUS "model file: ${model_files}")
 if(NOT run_output MATCHES "最终模型文件: [^\n]*Autosave_[^\n]*\\.VXF2")
   message(FATAL_ERROR "the batch run did not name its final model file:\n${run_output}")
 endif()
+
+# Without any display variable the same batch run gives the same exit code, files and rows.
+file(MAKE_DIRECTORY "${WORK}/server")
+file(COPY "${WORK}/settle.Sol2" DESTINATION "${WORK}/server")
+set(offscreen_output "${run_output}")
+set(platform none)
+run_program(rc err "${WORK}/server/settle.Sol2" --FinishExit)
+if(NOT "${rc}" STREQUAL "0")
+  message(FATAL_ERROR "batch run without a display ended with '${rc}':\n${err}")
+endif()
+file(GLOB server_process_files "${WORK}/server/settle (*).VXFP2")
+file(GLOB server_model_files "${WORK}/server/*Autosave_*.VXF2")
+list(LENGTH process_files process_count)
+list(LENGTH server_process_files server_process_count)
+list(LENGTH model_files model_count)
+list(LENGTH server_model_files server_model_count)
+if(NOT process_count EQUAL server_process_count OR NOT model_count EQUAL server_model_count)
+  message(FATAL_ERROR "without a display: ${server_process_files} ${server_model_files}")
+endif()
+foreach(output IN ITEMS offscreen_output run_output)
+  string(REGEX MATCHALL "(^|\n)[^\n:]+: " keys "${${output}}")
+  set(${output}_keys "${keys}")
+endforeach()
+if(NOT offscreen_output_keys STREQUAL run_output_keys)
+  message(FATAL_ERROR "rows differ without a display:\n${offscreen_output}\n---\n${run_output}")
+endif()
+
+# Without a display any start other than a batch run ends at once with exit code 1 and the reason
+# in Chinese on standard error, before a window or a file is made.
+foreach(arguments IN ITEMS "" "settle.Sol2" "settle.Sol2;--LoadDataOnly")
+  set(start_arguments)
+  foreach(argument IN LISTS arguments)
+    if(argument MATCHES "Sol2$")
+      list(APPEND start_arguments "${WORK}/server/${argument}")
+    else()
+      list(APPEND start_arguments "${argument}")
+    endif()
+  endforeach()
+  file(GLOB before "${WORK}/server/*")
+  run_program(rc err ${start_arguments})
+  file(GLOB after "${WORK}/server/*")
+  if(NOT "${rc}" STREQUAL "1" OR NOT err MATCHES "没有可用的显示" OR NOT before STREQUAL after)
+    message(FATAL_ERROR "start '${arguments}' without a display: '${rc}' '${err}'")
+  endif()
+endforeach()
+set(platform offscreen)
 
 # A small enlargement task runs to its end and leaves its final disk file.
 execute_process(COMMAND "${MAKE_ENLARGEMENT_TASK}" "${WORK}/grow.RUD2" 40 RESULT_VARIABLE rc)

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -98,6 +99,11 @@ TEST_F(SolverProgramTest, NoArgumentsOpensTheWindowWithoutATask)
                       EXPECT_EQ(window.HardwarePanel()->m_pProcessorBox->itemText(0).toStdString(), "Probe CPU");
                       EXPECT_EQ(window.HardwarePanel()->m_pGraphicsBox->itemText(0).toStdString(), "Probe GPU");
                       EXPECT_GE(window.HardwarePanel()->m_pCoreSpinBox->maximum(), 0);
+                      // Qt's own buttons speak Chinese (Qt's translation is installed with the
+                      // project's dependencies).
+                      QMessageBox question(QMessageBox::Question, QString(), QString(),
+                                           QMessageBox::Yes | QMessageBox::No);
+                      EXPECT_EQ(question.button(QMessageBox::Yes)->text(), QStringLiteral("是(&Y)"));
                   }),
               0);
     EXPECT_TRUE(inspected);

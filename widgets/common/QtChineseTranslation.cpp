@@ -1,0 +1,33 @@
+// Qt's own texts in Chinese while the object lives.
+#include "QtChineseTranslation.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <memory>
+
+CQtChineseTranslation::CQtChineseTranslation()
+    : CQtChineseTranslation(QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+{
+}
+
+CQtChineseTranslation::CQtChineseTranslation(const QString& folder)
+{
+    // The programs speak Chinese whatever the system's language, so the file is named, not
+    // looked up by the system locale.
+    auto translator = std::make_unique<QTranslator>();
+    if (QCoreApplication::instance() == nullptr || !translator->load(QStringLiteral("qtbase_zh_CN"), folder))
+        return;
+    if (QCoreApplication::installTranslator(translator.get()))
+        m_translator = translator.release();
+}
+
+CQtChineseTranslation::~CQtChineseTranslation()
+{
+    if (m_translator == nullptr)
+        return;
+    if (QCoreApplication::instance() != nullptr)
+        QCoreApplication::removeTranslator(m_translator);
+    delete m_translator;
+}
