@@ -169,8 +169,8 @@ void ReadDisks(CStreamCursor& in, CScratchRecords& scratch, CPreModelFileContent
     in.ClearRecord();
 }
 
-// A list of time-dependent loads or velocities: carried by the file for the solver, not kept here.
-// A list of time-dependent entries, named `list` in the failure text.
+// A list of time-dependent loads or velocities, named `list` in the failure text: carried by the
+// file for the solver, not kept here.
 void SkipTimeTable(CStreamCursor& in, const char* list)
 {
     const int n = in.Count(RecordBytes::kTimeHistory, list);
