@@ -24,9 +24,11 @@
 #include <string_view>
 #include <vector>
 
-// The texts of a broken CUSTOM block: no block where one belongs, or a length the bytes left cannot hold.
-inline constexpr const char* kCustomMissingText = "缺少嵌套数据块";
-inline constexpr const char* kCustomLengthText = "嵌套数据块的长度无效";
+// The texts of a broken CUSTOM block: no block where one belongs, or a length the bytes left cannot
+// hold. The readers name the block before them, so the texts speak of it as the user's data, not
+// of the stream's nesting.
+inline constexpr const char* kCustomMissingText = "数据缺失或类型不符";
+inline constexpr const char* kCustomLengthText = "长度无效或超出文件剩余数据";
 
 class CDataStream
 {

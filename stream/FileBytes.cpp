@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <random>
+#include <system_error>
 #include <unistd.h>
 
 std::string SystemErrorText(int code)
@@ -26,7 +27,8 @@ std::string SystemErrorText(int code)
     case EIO: return "输入输出错误";
     case EFBIG: return "文件过大";
     case ENOMEM: return "内存不足";
-    default: return "系统错误 " + std::to_string(code);
+    // The rest in the system's own words, with the number to look up or report.
+    default: return "系统错误 " + std::to_string(code) + "：" + std::generic_category().message(code);
     }
 }
 

@@ -14,7 +14,8 @@ inline constexpr const char* kFileOpenForWritingFailedText = "无法打开文件
 inline constexpr const char* kFileWriteFailedText = "文件写入失败";
 inline constexpr const char* kFileReplaceFailedText = "无法替换文件";
 
-// The system's reason for the last failed call (errno) in the user's words.
+// The system's reason for the last failed call (errno) in the user's words: the common ones in
+// Chinese, any other as "系统错误 N：" and the system's own text.
 std::string SystemErrorText(int code);
 // what + "：" + path + "（" + the reason of errno + "）".
 std::string FileFailureText(const char* what, const std::filesystem::path& path, int code);

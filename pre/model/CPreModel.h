@@ -94,6 +94,11 @@ public:
     // --- project file (model part) ----------------------------------------------------------
     // The version text the model part starts with.
     static constexpr const char* kProjectVersion = "KELMORATH.2D-Pre V1.1";
+    // Reads the version text a project or model file starts with and checks it: the text after
+    // its last "V" (all of it when there is none), trimmed of blanks, tabs and line ends, must be
+    // "1.1". True when it is; otherwise `number` holds that trimmed text and `why` says for the
+    // user what was wrong with it and at which byte, and the stream's position is unspecified.
+    static bool ReadVersion(CDataStream& stream, std::string& number, std::string& why);
     // Appends the model part: the version, the four material sections, the conditions, joints,
     // fixed lines, movable lines, bolts, disks, bonds, micro-cracks and initial contacts. Changes
     // nothing and sends nothing.

@@ -52,17 +52,34 @@ bool CPreModel::Load(CDataStream& stream)
 
 bool CPreModel::Load(CDataStream& stream, std::string& reason)
 {
-    std::string text;
-    if (!stream.ReadString(text))
-        text.clear();
-    const std::string number = VersionNumber(text);
-    if (number != "1.1")
+    std::string number, why;
+    if (!ReadVersion(stream, number, why))
     {
-        reason = kVersionMessage + number;
+        // A version the user can read is named alone; without one, what stands there instead.
+        reason = kVersionMessage + (number.empty() ? why : number);
         ReportError(reason);
         return false;
     }
     return LoadSections(stream, reason);
+}
+
+bool CPreModel::ReadVersion(CDataStream& stream, std::string& number, std::string& why)
+{
+    const std::uint64_t at = stream.Position();
+    const std::string position = "（字节位置 " + std::to_string(at) + "）";
+    std::string text;
+    if (!stream.ReadString(text))
+    {
+        number.clear();
+        why = "文件开头的版本文字缺失或类型不符" + position;
+        return false;
+    }
+    number = VersionNumber(text);
+    if (number == "1.1")
+        return true;
+    why = number.empty() ? "文件开头的版本文字中没有版本号" + position
+                         : "版本号 " + number + " 不是本程序能读取的 1.1" + position;
+    return false;
 }
 
 bool CPreModel::LoadSections(CDataStream& stream)

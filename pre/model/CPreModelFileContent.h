@@ -91,8 +91,10 @@ struct CPreModelFileRead
 // Reads a model file's bytes once: the version first, then the whole body into plain records,
 // checked, then applied to a new model. Touches no other model, so it may run on a worker thread
 // while the window goes on. Null on a refusal, with the text the import reports in `error`:
-// "无法识别版本信息:" and the source, or the damage message and, on the next line, the reason
-// found (for example which disk lacks a material group). `progress`, when given, counts three
+// "无法识别版本信息:" and the source, then on the next line what was wrong with the version and at
+// which byte (without a source, that line alone follows the colon), or the damage message and, on
+// the next line, the reason found (for example which disk lacks a material group, or which data
+// is damaged at which byte). `progress`, when given, counts three
 // steps a disk (reading, disks, bonds) and ends at its total; a cancel it carries stops the read,
 // which then gives null with an empty error.
 std::unique_ptr<CPreModelFileRead> ReadModelFileApart(const void* data, std::size_t size, const std::string& source,

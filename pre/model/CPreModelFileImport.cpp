@@ -35,8 +35,9 @@ namespace
 constexpr const char* kOpenMessage = "无法打开文件:";
 constexpr const char* kVersionMessage = "无法识别版本信息:";
 constexpr const char* kDamagedMessage = "模型文件数据错误，无法读取，模型未改变！";
-constexpr const char* kPreVersionMissing = "缺少前处理器版本信息";
+constexpr const char* kPreVersionText = "前处理器版本信息";
 constexpr const char* kDefaultGroup = "默认分组";
+constexpr const char* kSettingsText = "计算设置";
 
 struct CReadFailure : std::runtime_error
 {
@@ -168,17 +169,21 @@ void ReadDisks(CStreamCursor& in, CScratchRecords& scratch, CPreModelFileContent
     in.ClearRecord();
 }
 
-// A list of time-dependent loads or velocities: carried by the file for the solver, not kept here.
-void SkipTimeTable(CStreamCursor& in)
+// A list of time-dependent loads or velocities, named `list` in the failure text: carried by the
+// file for the solver, not kept here.
+void SkipTimeTable(CStreamCursor& in, const char* list)
 {
-    for (int n = in.Count(RecordBytes::kTimeHistory, "时间表"); n > 0 && in.Ok(); --n)
+    const int n = in.Count(RecordBytes::kTimeHistory, list);
+    for (int i = 0; i < n && in.Ok(); ++i)
     {
-        for (int k = in.Count(CStreamCursor::kInt32Bytes, "时间表的颗粒"); k > 0; --k)
-            in.Int32();
-        in.Double(), in.Double();
-        for (int k = 2 * in.Count(2 * CStreamCursor::kDoubleBytes, "时间表的数值"); k > 0; --k)
-            in.Double();
+        in.SetRecord(list, i);
+        for (int k = in.Count(CStreamCursor::kInt32Bytes, "颗粒序号"); k > 0; --k)
+            in.Int32("颗粒序号");
+        in.Double("方向"), in.Double("方向");
+        for (int k = 2 * in.Count(2 * CStreamCursor::kDoubleBytes, "时间与数值"); k > 0; --k)
+            in.Double("时间与数值");
     }
+    in.ClearRecord();
 }
 
 void ReadSettings(CStreamCursor& in, double cplit, std::set<std::string> outputNames,
@@ -272,30 +277,44 @@ public:
 
     void operator()(TaskFile::TaskSection::Quantities) { m_in.Take(m_content.outputNames, "输出量名称"); }
     void operator()(TaskFile::TaskSection::Disks) { ReadDisks(m_in, m_scratch, m_content, m_progress); }
+    // Lines start unselected, as disks do: the flag in a model file is the task's (every line of a
+    // task is written selected) or another program's selection, never one made in this model, and
+    // a line taken for selected is drawn in the selected colour with its end marks, not in the
+    // look its group's panel shows. (A task takes every line's flag as 1 again when written.)
     void operator()(TaskFile::TaskSection::FixedLines s)
     {
         ReadList(m_in, m_scratch, m_content.fixedLines, s.MinBytes, "固定线");
         for (CPreFixedLine& l : m_content.fixedLines)
-            l.Selected = l.Selected != 0 ? 1 : 0;
+            l.Selected = 0;
     }
     void operator()(TaskFile::TaskSection::MovableLines s)
     {
         ReadList(m_in, m_scratch, m_content.movableLines, s.MinBytes, "可动线");
         for (CPreMovableLine& l : m_content.movableLines)
-            l.Selected = l.Selected != 0 ? 1 : 0;
+            l.Selected = 0;
     }
     // A model file carries no bolt definitions: the walk of one never asks for them.
     void operator()(TaskFile::TaskSection::Bolts) {}
+    // Carried-over bolts too: their second integer is drawn as the selection flag.
     void operator()(TaskFile::TaskSection::OldBolts s)
     {
         ReadList(m_in, m_scratch, m_content.oldBolts, s.MinBytes, "锚杆");
+        for (CPreOldBolt& b : m_content.oldBolts)
+            b.IntegerValues[1] = 0;
     }
-    void operator()(TaskFile::TaskSection::Cplit) { m_cplit = m_in.Double("计算参数 CPLIT"); }
-    void operator()(TaskFile::TaskSection::TimeDependentLoads) { SkipTimeTable(m_in); }
-    void operator()(TaskFile::TaskSection::TimeDependentVelocities) { SkipTimeTable(m_in); }
+    void operator()(TaskFile::TaskSection::Cplit)
+    {
+        m_in.SetSection(kSettingsText);
+        m_cplit = m_in.Double("恒定荷载增加时间");
+        m_in.SetSection(nullptr);
+    }
+    void operator()(TaskFile::TaskSection::TimeDependentLoads) { SkipTimeTable(m_in, "随时间变化的荷载"); }
+    void operator()(TaskFile::TaskSection::TimeDependentVelocities) { SkipTimeTable(m_in, "随时间变化的速度"); }
     void operator()(TaskFile::TaskSection::Settings)
     {
+        m_in.SetSection(kSettingsText);
         ReadSettings(m_in, m_cplit, m_content.outputNames, m_content.settings);
+        m_in.SetSection(nullptr);
     }
     void operator()(TaskFile::TaskSection::Custom)
     {
@@ -543,18 +562,6 @@ void ApplyAllButContacts(const CPreModelContext& model, CPreModelFileContent& co
         model.bolts->AppendOldBolt(o);
 }
 
-bool VersionAccepted(const std::string& text)
-{
-    const std::size_t v = text.rfind('V');
-    std::string number = v == std::string::npos ? text : text.substr(v + 1);
-    const char* blanks = " \t\r\n";
-    const std::size_t first = number.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return false;
-    number = number.substr(first, number.find_last_not_of(blanks) - first + 1);
-    return number == "1.1";
-}
-
 } // namespace
 
 bool ReadModelFileContent(CDataStream& stream, CPreModelFileContent& content, std::string& error,
@@ -598,15 +605,19 @@ std::unique_ptr<CPreModelFileRead> ReadModelFileApart(const void* data, std::siz
 {
     CDataStream stream;
     stream.Assign(data, size);
-    std::string version, preVersion;
-    if (!stream.ReadString(version) || !VersionAccepted(version))
+    std::string number, why;
+    if (!CPreModel::ReadVersion(stream, number, why))
     {
-        error = kVersionMessage + source;
+        // A caller that names the file itself gives no source, and the text does not name it again.
+        error = kVersionMessage + (source.empty() ? why : source + "\n" + why);
         return nullptr;
     }
-    if (!stream.ReadString(preVersion))
+    // The second text (the version of the program that made the task) is read and not used.
+    CStreamCursor second(stream);
+    second.String(kPreVersionText);
+    if (second.Failed())
     {
-        error = std::string(kDamagedMessage) + "\n" + kPreVersionMissing;
+        error = std::string(kDamagedMessage) + "\n" + second.Message();
         return nullptr;
     }
     std::string reason;

@@ -134,7 +134,8 @@ std::unique_ptr<CPreModelFileRead> ReadModelFileOffGuiThread(IPrompt& prompt, co
             {
                 std::vector<char> bytes;
                 if (ReadFileBytes(ToPath(path), bytes, error))
-                    read = ReadModelFileApart(bytes.data(), bytes.size(), Std(path), error, &progress);
+                    // The refusal's first line names the file; the reason does not name it again.
+                    read = ReadModelFileApart(bytes.data(), bytes.size(), std::string(), error, &progress);
             }
             catch (const std::exception& failure) // no memory for the file or its model
             {

@@ -143,7 +143,12 @@ public:
     }
     void operator()(TaskSection::Bolts) { m_in.Records(m_model.TaskBolts, RecordBytes::kBolt, "锚杆"); }
     void operator()(TaskSection::OldBolts) { m_in.Records(m_model.TaskOldBolts, RecordBytes::kOldBolt, "原有锚杆"); }
-    void operator()(TaskSection::Cplit) { m_in.Double(m_model.CPLIT); }
+    void operator()(TaskSection::Cplit)
+    {
+        m_in.SetSection("计算设置");
+        m_in.Take(m_model.CPLIT, "恒定荷载增加时间");
+        m_in.SetSection(nullptr);
+    }
     void operator()(TaskSection::TimeDependentLoads)
     {
         ReadTimeHistories(m_in, m_model.TimeDependentLoads, "随时间变化的荷载");

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -75,10 +76,17 @@ protected:
 TEST_F(ModelFileImport, VersionIsCheckedBeforeAnythingChanges)
 {
     const DiskDDASolver::CTaskModel task = WorkedTask();
-    for (const char* version : {"KELMORATH.2D-Solver V1.2", "no version", "V", ""})
+    // The path, then what is wrong with the version and where.
+    const std::pair<const char*, const char*> refused[] = {
+        {"KELMORATH.2D-Solver V1.2", "版本号 1.2 不是本程序能读取的 1.1（字节位置 0）"},
+        {"no version", "版本号 no version 不是本程序能读取的 1.1（字节位置 0）"},
+        {"V", "文件开头的版本文字中没有版本号（字节位置 0）"},
+        {"", "文件开头的版本文字中没有版本号（字节位置 0）"},
+    };
+    for (const auto& [version, why] : refused)
     {
         ExpectRefused(ModelFile(task, version), version);
-        EXPECT_EQ(log.back(), "disks:Error -1 无法识别版本信息:bad.VXF2");
+        EXPECT_EQ(log.back(), std::string("disks:Error -1 无法识别版本信息:bad.VXF2\n") + why);
     }
     CPreModel other;
     for (const char* version : {"KELMORATH.2D-Solver V 1.1\r\n", "1.1"})

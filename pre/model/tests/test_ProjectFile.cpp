@@ -123,7 +123,9 @@ TEST(ProjectFile, TheVersionIsTheTrimmedTextAfterTheLastV)
             EXPECT_EQ(SavedBytes(model), emptyBytes) << c.text;
         else
         {
-            EXPECT_EQ(observed.log, (Log{"disks:Error -1 无法识别版本信息:" + c.number})) << c.text;
+            // Without a version number the text says what stands there instead, and where.
+            const std::string shown = c.number.empty() ? "文件开头的版本文字中没有版本号（字节位置 0）" : c.number;
+            EXPECT_EQ(observed.log, (Log{"disks:Error -1 无法识别版本信息:" + shown})) << c.text;
             EXPECT_EQ(SavedBytes(model), before) << c.text;
         }
     }
@@ -138,7 +140,7 @@ TEST(ProjectFile, TheVersionIsTheTrimmedTextAfterTheLastV)
         CPreModel model;
         ObservedModel observed(model);
         EXPECT_FALSE(model.Load(stream));
-        EXPECT_EQ(observed.log, (Log{"disks:Error -1 无法识别版本信息:"}));
+        EXPECT_EQ(observed.log, (Log{"disks:Error -1 无法识别版本信息:文件开头的版本文字缺失或类型不符（字节位置 0）"}));
     }
 }
 

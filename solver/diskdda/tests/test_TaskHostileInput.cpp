@@ -73,7 +73,7 @@ TEST(TaskHostileInput, TextsNameTheBlockAndKeepTheByte)
     EXPECT_EQ(TaskLoadMessages::Damaged("计算设置", 120), "文件读取失败：计算设置：数据不完整或已损坏（字节位置 120）。");
     EXPECT_EQ(TaskLoadMessages::BadCount("颗粒", 1000, 57), "文件读取失败：颗粒：数量 1000 超出文件剩余数据（字节位置 57）。");
     EXPECT_EQ(TaskLoadMessages::BadNestedBlock(kCustomLengthText, 590270),
-              "文件读取失败：任务数据块：嵌套数据块的长度无效（字节位置 590270）。");
+              "文件读取失败：任务数据块：长度无效或超出文件剩余数据（字节位置 590270）。");
 }
 
 TEST(TaskHostileInput, HugeAndNegativeCountsAreRefusedBeforeAllocation)

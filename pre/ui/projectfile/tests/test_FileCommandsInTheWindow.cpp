@@ -9,6 +9,7 @@
 #include "ProjectWindowTest.h"
 
 #include "COpenGLView2D.h"
+#include "ColorComboBox.h"
 #include "CDataStream.h"
 #include "CPreModel.h"
 #include "GL2DSimpleBond.h"
@@ -24,9 +25,13 @@
 #include "frame/MGDock.h"
 #include "bonds/MGBondTreeItem.h"
 #include "top/MGBondManagerTreeItem.h"
+#include "top/MGBoltManagerTreeItem.h"
+#include "top/MGFixedLineMangerTreeItem.h"
 #include "top/MGGeoManagerTreeItem.h"
+#include "top/MGMovableLineMangerTreeItem.h"
 #include "tree/MGModelTreeItem.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +41,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <ostream>
 
@@ -241,6 +247,89 @@ TEST_F(FileCommandsInTheWindow, AModelFileOpenedIntoADrawingViewDrawsItsBondsAsA
     for (MGTreeItemBase* item : manager.GetBondGroupItems())
         static_cast<MGBondTreeItem*>(item)->Refresh(); // shown again, reloaded at once
     EXPECT_TRUE(view.grabFramebuffer() == opened);
+}
+
+// The line groups of an opened model file are drawn in the look their panels show: for each
+// fixed-line, movable-line and bolt group (the carried-over bolts too), clicked in the tree, the
+// view alone with that group's drawing shows the panel's colour, and neither the selected colour
+// nor the black marks of selected lines.
+TEST_F(FileCommandsInTheWindow, AModelFilesLineGroupsAreDrawnInThePanelsColour)
+{
+    OpenThroughTheMenu(driver, WriteFile(Path(QStringLiteral("run.VXF2")), ModelFileWithOldBolts()));
+    ASSERT_EQ(Count(driver, CScriptedPrompt::Kind::Critical), 0u);
+    auto* dock = driver.Window().findChild<MGDock*>(QStringLiteral("属性窗口"));
+    ASSERT_NE(dock, nullptr);
+    const auto click = [&](QTreeWidgetItem* item) {
+        project.scrollToItem(item);
+        QTest::mouseClick(project.viewport(), Qt::LeftButton, {}, project.visualItemRect(item).center());
+    };
+    // A picture of the window as the user sees it, the fixed-line group's panel shown.
+    if (const QByteArray shot = qgetenv("VOREX_LINES_SCREENSHOT"); !shot.isEmpty())
+    {
+        ASSERT_GT(root.GetFixedLineManager()->childCount(), 0);
+        click(root.GetFixedLineManager()->child(0));
+        MGMainWindow& window = driver.Window();
+        window.showNormal();
+        window.resize(1400, 900);
+        // On the disks and the lines about them (the carried-over bolts lie far off).
+        GraphicsOf(project).View()->SetViewAngle(-5.5f, -0.5f, 80.0f);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(window.grab().save(QString::fromLocal8Bit(shot), "PNG"));
+    }
+    COpenGLView2D& view = *GraphicsOf(project).View();
+    PreViewStores& s = view.Stores();
+    // Only the drawing `id` is shown.
+    const auto showOnly = [&](int id) {
+        const auto each = [id](auto& store) {
+            for (auto& [key, drawing] : store)
+                drawing->SetGeoShow(key == id);
+        };
+        each(s.polygons), each(s.segmentSets), each(s.meshes), each(s.fixedLines), each(s.movableLines);
+        each(s.rockBolts), each(s.diskMaterialGroups), each(s.diskFreeGroups), each(s.bondGroups);
+        each(s.enlargedInitialDisks), each(s.solverOutlines);
+        for (auto layer : {COpenGLView2D::PrimaryCracks, COpenGLView2D::ShearCracks, COpenGLView2D::TensileCracks})
+            view.MicroCracks(layer)->SetGeoShow(false);
+    };
+    const auto pixelsNear = [](const QImage& image, QColor colour) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+            {
+                const QColor c = image.pixelColor(x, y);
+                n += std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                             std::abs(c.blue() - colour.blue()) <
+                         24
+                         ? 1
+                         : 0;
+            }
+        return n;
+    };
+    int checked = 0;
+    const MGTreeItemBase* lineManagers[] = {root.GetFixedLineManager(), root.GetMovableLineManager(),
+                                            root.GetBoltManager()};
+    for (const MGTreeItemBase* lineManager : lineManagers)
+        for (int i = 0; i < lineManager->childCount(); ++i)
+        {
+            auto* group = static_cast<MGTreeItemBase*>(lineManager->child(i));
+            SCOPED_TRACE(group->text(0).toStdString());
+            click(group);
+            auto* panel = dock->Content();
+            ASSERT_NE(panel, nullptr);
+            auto* scheme = panel->findChild<QComboBox*>(QStringLiteral("comboBoxColorPlan"));
+            auto* colour = panel->findChild<ColorComboBox*>(QStringLiteral("ComboBoxLineColor"));
+            ASSERT_TRUE(scheme != nullptr && colour != nullptr);
+            EXPECT_EQ(scheme->currentText(), QStringLiteral("默认"));
+            const QColor shown = colour->currentColor();
+
+            showOnly(group->GetProperties().value(QStringLiteral("RenderObjectId"), -1).toInt());
+            view.FitModelToView();
+            const QImage image = view.grabFramebuffer();
+            EXPECT_GT(pixelsNear(image, shown), 0) << shown.name().toStdString();
+            EXPECT_EQ(pixelsNear(image, Qt::red), 0) << "drawn in the selected colour";
+            EXPECT_EQ(pixelsNear(image, Qt::black), 0) << "marked as selected";
+            ++checked;
+        }
+    EXPECT_EQ(checked, 3); // the floor, the piston and the carried-over bolts
 }
 
 // The read of a model file into a model apart can be cancelled; a cancel leaves the window as it

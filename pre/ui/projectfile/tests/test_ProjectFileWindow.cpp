@@ -34,6 +34,7 @@
 #include <QComboBox>
 #include <QDebug>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -44,11 +45,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <iostream>
 #include <set>
+#include <system_error>
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
@@ -432,7 +435,27 @@ TEST_F(ProjectFileWindow, DamagedFilesAreRefusedNamingTheBlockRecordAndByte)
     std::memcpy(longNested.data() + nested + 3, &tooLong, sizeof tooLong);
     std::vector<char> wrongType = bytes; // a DOUBLE where the first disk's material group belongs
     wrongType[diskCount + 5] = CDataStream::DOUBLE;
+    // A solver task of a model without bolts, renamed: its second bolt list's count stands where
+    // the model file has the calculation settings' ramp time.
+    CDataStream task;
+    {
+        CPreModel scratch;
+        const WorkedModel worked(scratch);
+        CPreBoltStore& bolts = scratch.GetBoltStore();
+        std::vector<int> ids;
+        for (const auto& [id, name] : bolts.ListGroups())
+            for (const CPreBolt* b : bolts.GetBoltsOfGroup(id))
+                ids.push_back(b->Id);
+        bolts.DeleteBolts(ids);
+        bolts.ClearOldBolts();
+        std::string error;
+        ASSERT_TRUE(scratch.BuildSolverTask(CPreDiskDDASolverSettings{}, task, error)) << error;
+    }
+    // The first version text alone, then nothing.
+    CDataStream first;
+    first.WriteString("KELMORATH.2D-Solver V1.1");
     const std::string modelDamaged = "模型文件数据错误，无法读取，模型未改变！\n";
+    const std::string noVersion = "无法识别版本信息:文件开头的版本文字缺失或类型不符（字节位置 0）";
     const struct
     {
         const char* name;
@@ -442,7 +465,14 @@ TEST_F(ProjectFileWindow, DamagedFilesAreRefusedNamingTheBlockRecordAndByte)
         {"manydisks.VXF2", manyDisks,
          modelDamaged + "颗粒：数量 1000000 超出文件剩余数据（字节位置 " + std::to_string(diskCount) + "）"},
         {"nested.VXF2", longNested,
-         modelDamaged + "材料、边界条件与分组数据块：嵌套数据块的长度无效（字节位置 " + std::to_string(nested) + "）"},
+         modelDamaged + "材料、边界条件与分组数据块：长度无效或超出文件剩余数据（字节位置 " + std::to_string(nested) +
+             "）"},
+        {"task.VXF2", std::vector<char>(task.Data(), task.Data() + task.Size()),
+         "^" + modelDamaged + "计算设置，恒定荷载增加时间：数据缺失或类型不符（字节位置 [0-9]+）$"},
+        {"cut.VXF2", std::vector<char>(bytes.begin(), bytes.begin() + 6), noVersion},
+        {"cut.VX2D", std::vector<char>(saved.begin(), saved.begin() + 6), "模型数据无法读取：" + noVersion},
+        {"first.VXF2", std::vector<char>(first.Data(), first.Data() + first.Size()),
+         modelDamaged + "前处理器版本信息：数据缺失或类型不符（字节位置 " + std::to_string(first.Size()) + "）"},
         {"wrongtype.VXF2", wrongType,
          modelDamaged + "颗粒 第 1 条：数据缺失或类型不符（字节位置 " + std::to_string(diskCount + 5) + "）"},
         {"cutmodel.VX2D", std::vector<char>(saved.begin(), saved.begin() + 60),
@@ -467,9 +497,38 @@ TEST_F(ProjectFileWindow, DamagedFilesAreRefusedNamingTheBlockRecordAndByte)
         else
             EXPECT_EQ(reason, row.reason);
         EXPECT_FALSE(QString::fromStdString(reason).contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << reason;
+        // A picture of the box the program shows for the renamed task, as the window's prompt builds it.
+        if (const QByteArray shot = qgetenv("VOREX_REFUSAL_SCREENSHOT"); !shot.isEmpty() && row.name == std::string("task.VXF2"))
+        {
+            const QString title = QString::fromStdString(critical.back().substr(0, critical.back().find('|')));
+            const QString text = QString::fromStdString(critical.back().substr(critical.back().find('|') + 1));
+            QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, &driver.Window());
+            box.show();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(box.grab().save(QString::fromLocal8Bit(shot), "PNG"));
+        }
     }
 }
 #endif
+
+// A file the system refuses for a reason without a text of the program's own is refused in the
+// system's words, with the error's number.
+TEST_F(ProjectFileWindow, AnUncommonSystemErrorIsShownInTheSystemsOwnWords)
+{
+    for (const char* name : {"loop.VXF2", "loop.VX2D"})
+    {
+        SCOPED_TRACE(name);
+        const QString path = Path(QString::fromUtf8(name));
+        ASSERT_TRUE(QFile::link(path, path)); // a link to itself: too many levels of links
+        driver.Prompt().ClearRecords();
+        EXPECT_FALSE(Open(path));
+        const auto critical = Boxes(CScriptedPrompt::Kind::Critical);
+        ASSERT_EQ(critical.size(), 1u);
+        const std::string reason =
+            "（系统错误 " + std::to_string(ELOOP) + "：" + std::generic_category().message(ELOOP) + "）";
+        EXPECT_EQ(critical.back(), "错误|无法打开文件:" + path.toStdString() + "\n无法打开文件：" + path.toStdString() + reason);
+    }
+}
 
 // A save writes and syncs the file behind a progress bar that runs to its end and closes before
 // the success box; a failed one closes it too.

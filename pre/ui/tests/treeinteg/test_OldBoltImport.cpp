@@ -28,7 +28,8 @@
 namespace
 {
 
-const QList<float> kOldVertices{103, 104, 105, 106, 1, 103, 104, 107, 108, 0, 105, 106, 109, 110, 0};
+// The file's first bolt is flagged selected; the import takes the bolts unselected.
+const QList<float> kOldVertices{103, 104, 105, 106, 0, 103, 104, 107, 108, 0, 105, 106, 109, 110, 0};
 
 } // namespace
 
