@@ -23,6 +23,9 @@ public:
     ~CCalculationProcessFileReader() = default;
     CCalculationProcessFileReader(const CCalculationProcessFileReader&) = delete;
     CCalculationProcessFileReader& operator=(const CCalculationProcessFileReader&) = delete;
+    // An open reads into a reader apart, which the model's takes once the file proved sound.
+    CCalculationProcessFileReader(CCalculationProcessFileReader&&) = default;
+    CCalculationProcessFileReader& operator=(CCalculationProcessFileReader&&) = default;
 
     // Opens the file and indexes its complete frame blocks. True also when no frame is indexed.
     // A failure leaves the reader empty, with the reason in GetError().
