@@ -196,17 +196,26 @@ struct CModelData::COpenRead
     static constexpr std::int64_t kHeaderRead = 400, kHeaderParsed = 800, kFrameRead = 900, kTaken = 950,
                                   kOpenSteps = 1000;
     std::atomic<std::int64_t> stage{0};
-    std::atomic<std::uint64_t> headerBytes{0}, headerParsed{0};
+    std::atomic<std::uint64_t> headerBytes{0}, headerRead{0}, headerParsed{0};
 
     std::int64_t Steps() const
     {
         const std::int64_t at = stage.load(std::memory_order_relaxed);
         const std::uint64_t total = headerBytes.load(std::memory_order_relaxed);
-        if (at != kHeaderRead || total == 0)
-            return at;
-        const std::uint64_t parsed = std::min(headerParsed.load(std::memory_order_relaxed), total);
-        return kHeaderRead + static_cast<std::int64_t>(static_cast<double>(kHeaderParsed - kHeaderRead) *
-                                                       static_cast<double>(parsed) / static_cast<double>(total));
+        if (at == 0 && total > 0)
+            return Share(0, kHeaderRead, headerRead, total);
+        if (at == kHeaderRead && total > 0)
+            return Share(kHeaderRead, kHeaderParsed, headerParsed, total);
+        return at;
+    }
+
+private:
+    static std::int64_t Share(std::int64_t from, std::int64_t to, const std::atomic<std::uint64_t>& done,
+                              std::uint64_t total)
+    {
+        const double part = static_cast<double>(std::min(done.load(std::memory_order_relaxed), total)) /
+                            static_cast<double>(total);
+        return from + static_cast<std::int64_t>(static_cast<double>(to - from) * part);
     }
 };
 
@@ -220,13 +229,15 @@ void CModelData::ReadOpenedFile(const std::string& path, COpenRead& read)
     const std::filesystem::path filePath(std::u8string(path.begin(), path.end()));
     if (!read.reader.Open(filePath) || read.reader.GetFrameCount() == 0)
         return;
+    read.headerBytes = static_cast<std::uint64_t>(read.reader.GetHeaderLength());
     CDataStream header;
     header.SetByteOrderFlag(1);
-    if (!read.reader.ReadHeaderBlock(header))
+    if (!read.reader.ReadHeaderBlock(header, &read.headerRead))
         return refuse("文件无法打开！");
     std::string version;
     if (!header.ReadString(version) || VersionNumber(version) != VersionNumber(ProcessFile::Names::kPostVersion))
         return refuse("无法解析文件：后处理器版本号不相符。");
+    // The parse's share counts the bytes after the version text.
     read.headerBytes = header.Remaining();
     read.stage = COpenRead::kHeaderRead;
     std::string error;
