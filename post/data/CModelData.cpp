@@ -213,8 +213,8 @@ private:
     static std::int64_t Share(std::int64_t from, std::int64_t to, const std::atomic<std::uint64_t>& done,
                               std::uint64_t total)
     {
-        const double part = static_cast<double>(std::min(done.load(std::memory_order_relaxed), total)) /
-                            static_cast<double>(total);
+        const double part =
+            static_cast<double>(std::min(done.load(std::memory_order_relaxed), total)) / static_cast<double>(total);
         return from + static_cast<std::int64_t>(static_cast<double>(to - from) * part);
     }
 };

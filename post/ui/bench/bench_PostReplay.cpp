@@ -297,8 +297,7 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     std::error_code ec;
     for (int disks : {100000, 1000000})
-        std::filesystem::remove(std::filesystem::temp_directory_path() /
-                                    ("vorex_bench_open_" + std::to_string(disks) + ".VXFP2"),
-                                ec);
+        std::filesystem::remove(
+            std::filesystem::temp_directory_path() / ("vorex_bench_open_" + std::to_string(disks) + ".VXFP2"), ec);
     return 0;
 }
