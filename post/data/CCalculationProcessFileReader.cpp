@@ -3,6 +3,7 @@
 
 #include "CDataStream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 
@@ -83,14 +84,14 @@ void CCalculationProcessFileReader::Reset()
     m_blockSize = 0;
 }
 
-bool CCalculationProcessFileReader::ReadHeaderBlock(CDataStream& out)
+bool CCalculationProcessFileReader::ReadHeaderBlock(CDataStream& out, std::atomic<std::uint64_t>* bytesRead)
 {
     if (!m_pStream)
     {
         m_strError = "没有打开的文件";
         return false;
     }
-    if (!ReadBlock(kLengthBytes, m_lHeaderLength))
+    if (!ReadBlock(kLengthBytes, m_lHeaderLength, bytesRead))
         return false;
     out.Assign(m_pBlock.get(), m_blockSize);
     return true;
@@ -135,8 +136,10 @@ bool CCalculationProcessFileReader::ReadLastFrameBlock(CDataStream& out)
     return ReadFrameBlock(GetFrameCount() - 1, out);
 }
 
-// Reads into the reader's block buffer, grown only when a block is larger than any before.
-bool CCalculationProcessFileReader::ReadBlock(std::int64_t offset, std::int64_t size)
+// Reads into the reader's block buffer, grown only when a block is larger than any before; with
+// a counter, in pieces, counting the bytes read.
+bool CCalculationProcessFileReader::ReadBlock(std::int64_t offset, std::int64_t size,
+                                              std::atomic<std::uint64_t>* bytesRead)
 {
     if (offset < 0 || size < 1)
     {
@@ -157,8 +160,19 @@ bool CCalculationProcessFileReader::ReadBlock(std::int64_t offset, std::int64_t 
     m_blockSize = 0;
     m_pStream->clear();
     m_pStream->seekg(offset);
-    m_pStream->read(m_pBlock.get(), size);
-    if (!*m_pStream || m_pStream->gcount() != size)
+    constexpr std::int64_t kPiece = std::int64_t(8) << 20;
+    std::int64_t done = 0;
+    while (done < size && *m_pStream)
+    {
+        const std::int64_t n = bytesRead != nullptr ? std::min(kPiece, size - done) : size;
+        m_pStream->read(m_pBlock.get() + done, n);
+        if (m_pStream->gcount() != n)
+            break;
+        done += n;
+        if (bytesRead != nullptr)
+            bytesRead->store(static_cast<std::uint64_t>(done), std::memory_order_relaxed);
+    }
+    if (!*m_pStream || done != size)
     {
         m_pStream->clear();
         m_strError = "数据块读取失败（字节位置 " + std::to_string(offset) + "）";

@@ -7,6 +7,7 @@
 // warning. The reader keeps the file open until Reset; reads must not overlap (one thread).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,9 @@ public:
     ~CCalculationProcessFileReader() = default;
     CCalculationProcessFileReader(const CCalculationProcessFileReader&) = delete;
     CCalculationProcessFileReader& operator=(const CCalculationProcessFileReader&) = delete;
+    // An open reads into a reader apart, which the model's takes once the file proved sound.
+    CCalculationProcessFileReader(CCalculationProcessFileReader&&) = default;
+    CCalculationProcessFileReader& operator=(CCalculationProcessFileReader&&) = default;
 
     // Opens the file and indexes its complete frame blocks. True also when no frame is indexed.
     // A failure leaves the reader empty, with the reason in GetError().
@@ -36,7 +40,8 @@ public:
 
     // Each read replaces out's buffer with the block's bytes (position 0, flag unchanged) and
     // leaves out untouched on failure.
-    bool ReadHeaderBlock(CDataStream& out);
+    // `bytesRead` (when given) follows the header's bytes read so far, for a progress bar.
+    bool ReadHeaderBlock(CDataStream& out, std::atomic<std::uint64_t>* bytesRead = nullptr);
     bool ReadFrameBlock(std::int64_t FrameIndex, CDataStream& out);
     bool ReadLastFrameBlock(CDataStream& out);
     // Reads frame block FrameIndex into the reader's own buffer, which is reused from frame to
@@ -51,7 +56,7 @@ public:
     std::int64_t GetFrameOffset(std::int64_t i) const { return m_vFrameOffsets.at(static_cast<std::size_t>(i)); }
 
 private:
-    bool ReadBlock(std::int64_t offset, std::int64_t size);
+    bool ReadBlock(std::int64_t offset, std::int64_t size, std::atomic<std::uint64_t>* bytesRead = nullptr);
     bool FrameExtent(std::int64_t FrameIndex, std::int64_t& offset, std::int64_t& size);
     bool ReadLength(std::int64_t offset, std::int64_t& length);
 

@@ -2,10 +2,14 @@
 #include "CModelData.h"
 
 #include "IPrompt.h"
+#include "ProgressJob.h"
 
 #include <QDebug>
 
+#include <algorithm>
 #include <chrono>
+#include <exception>
+#include <filesystem>
 #include <iostream>
 
 namespace
@@ -148,69 +152,199 @@ void CModelData::ShowTitledWarning(const std::string& title, const std::string& 
     m_pPrompt->Warning(title, text);
 }
 
+// No file stays open: the view is emptied and the window told that no file is named.
 void CModelData::CloseCalculationProcessFile()
 {
     m_FileReader.Reset();
     ClearModel();
     UpdateViewData("All");
     emit InitDataChanged(0, 0, 0.0, 0.0, 0);
+    emit FilePathNameChanged(QString());
 }
 
 // A file that was indexed but cannot be used: no file stays open and the view is emptied.
 void CModelData::RefuseFile(const std::string& message)
 {
     ShowMessage(true, message);
-    m_FileReader.Reset();
-    ClearModel();
-    UpdateViewData("All");
-    emit InitDataChanged(0, 0, 0.0, 0.0, 0);
+    CloseCalculationProcessFile();
+}
+
+// What an open reads before the model takes it. Only the steps are shared with the GUI thread
+// while the read runs.
+struct CModelData::COpenRead
+{
+    enum class EOutcome
+    {
+        NotOpened, // "文件无法打开！", the model as it was
+        Refused,   // the message in `refusal`; no file stays open
+        Read,
+    };
+
+    CCalculationProcessFileReader reader;
+    CPostHeader header;
+    CPostFrame frame;
+    CDataStream frameStream;
+    EOutcome outcome = EOutcome::NotOpened;
+    std::string refusal;
+    std::string failure; // why the file did not open, when it is known
+    qint64 lastFrame = 0;
+    std::chrono::steady_clock::duration frameTime{};
+
+    // The bar's steps of an open: the index and the header block's bytes to kHeaderRead, the
+    // header's parse on to kHeaderParsed, the last frame to kFrameRead, the model's take and the
+    // view layers on the GUI thread to kOpenSteps.
+    static constexpr std::int64_t kHeaderRead = 400, kHeaderParsed = 800, kFrameRead = 900, kTaken = 950,
+                                  kOpenSteps = 1000;
+    std::atomic<std::int64_t> stage{0};
+    std::atomic<std::uint64_t> headerBytes{0}, headerRead{0}, headerParsed{0};
+
+    std::int64_t Steps() const
+    {
+        const std::int64_t at = stage.load(std::memory_order_relaxed);
+        const std::uint64_t total = headerBytes.load(std::memory_order_relaxed);
+        if (at == 0 && total > 0)
+            return Share(0, kHeaderRead, headerRead, total);
+        if (at == kHeaderRead && total > 0)
+            return Share(kHeaderRead, kHeaderParsed, headerParsed, total);
+        return at;
+    }
+
+private:
+    static std::int64_t Share(std::int64_t from, std::int64_t to, const std::atomic<std::uint64_t>& done,
+                              std::uint64_t total)
+    {
+        const double part =
+            static_cast<double>(std::min(done.load(std::memory_order_relaxed), total)) / static_cast<double>(total);
+        return from + static_cast<std::int64_t>(static_cast<double>(to - from) * part);
+    }
+};
+
+void CModelData::ReadOpenedFile(const std::string& path, COpenRead& read)
+{
+    using EOutcome = COpenRead::EOutcome;
+    const auto refuse = [&read](const std::string& message) {
+        read.outcome = EOutcome::Refused;
+        read.refusal = message;
+    };
+    const std::filesystem::path filePath(std::u8string(path.begin(), path.end()));
+    if (!read.reader.Open(filePath) || read.reader.GetFrameCount() == 0)
+        return;
+    read.headerBytes = static_cast<std::uint64_t>(read.reader.GetHeaderLength());
+    CDataStream header;
+    header.SetByteOrderFlag(1);
+    if (!read.reader.ReadHeaderBlock(header, &read.headerRead))
+        return refuse("文件无法打开！");
+    std::string version;
+    if (!header.ReadString(version) || VersionNumber(version) != VersionNumber(ProcessFile::Names::kPostVersion))
+        return refuse("无法解析文件：后处理器版本号不相符。");
+    // The parse's share counts the bytes after the version text.
+    read.headerBytes = header.Remaining();
+    read.stage = COpenRead::kHeaderRead;
+    std::string error;
+    if (!ParseHeaderInto(header, read.header, error, &read.headerParsed))
+        return refuse("无法解析文件：文件头数据已损坏。\n" + error);
+    read.stage = COpenRead::kHeaderParsed;
+
+    // Room for the header's bonds, as the model's own frame gets when it takes a header.
+    read.frame.Bonds.reserve(read.header.InitialBonds.size());
+    read.lastFrame = read.reader.GetFrameCount() - 1;
+    const auto start = std::chrono::steady_clock::now();
+    const char* data = nullptr;
+    std::size_t size = 0;
+    if (!read.reader.ReadFrameBytes(read.lastFrame, data, size))
+        return refuse("无法解析文件：最后一帧数据已损坏。\n" + read.reader.GetError());
+    if (!ParseFrameInto(data, size, read.frameStream, read.header, read.frame, error))
+        return refuse("无法解析文件：最后一帧数据已损坏。\n帧 " + std::to_string(read.lastFrame) + " 数据已损坏：" +
+                      error);
+    read.frameTime = std::chrono::steady_clock::now() - start;
+    read.stage = COpenRead::kFrameRead;
+    read.outcome = EOutcome::Read;
+}
+
+// Without a prompt the read runs here; with one, on a thread of its own behind the bar already
+// begun, which the GUI thread moves meanwhile.
+void CModelData::RunOpenRead(const std::string& path, COpenRead& read)
+{
+    const auto work = [&path, &read] {
+        try
+        {
+            ReadOpenedFile(path, read);
+        }
+        catch (const std::exception& failure) // no memory for the file's lists
+        {
+            read.outcome = COpenRead::EOutcome::NotOpened;
+            read.failure = failure.what();
+        }
+    };
+    if (m_pPrompt == nullptr)
+        return work();
+    WaitForJob(
+        *m_pPrompt, [&work](const std::atomic<bool>&) { work(); }, [&read] { return read.Steps(); });
+}
+
+void CModelData::TakeOpenedFile(COpenRead& read)
+{
+    m_FileReader = std::move(read.reader);
+    TakeHeader(std::move(read.header));
+    m_Frame = std::move(read.frame);
+    m_frameStream = std::move(read.frameStream);
+    m_frameIndexed = false;
+    m_lCurrentFrame = read.lastFrame;
+    m_lTotalFrames = read.lastFrame;
 }
 
 bool CModelData::OpenFile(const std::string& path)
 {
     if (!Require(Requirement::NoFileOpen))
         return false;
-    const std::filesystem::path filePath(std::u8string(path.begin(), path.end()));
-    if (!m_FileReader.Open(filePath) || m_FileReader.GetFrameCount() == 0)
+    COpenRead read;
+    int readFrameCostTime = 0;
     {
+        // The bar goes however the open ends, before any message.
+        struct CEndBar
+        {
+            IPrompt* prompt;
+            ~CEndBar()
+            {
+                if (prompt != nullptr)
+                    prompt->EndProgress();
+            }
+        } bar{m_pPrompt};
+        if (m_pPrompt != nullptr)
+            m_pPrompt->BeginProgress("正在加载文件，请稍候...", std::string(), 0, COpenRead::kOpenSteps);
+        RunOpenRead(path, read);
+        if (read.outcome == COpenRead::EOutcome::Read)
+        {
+            TakeOpenedFile(read);
+            m_strFilePathName = path;
+            qDebug() << "m_iDN==" << m_Header.DiskCount();
+            if (m_pPrompt != nullptr)
+                m_pPrompt->SetProgress(COpenRead::kTaken);
+            const auto start = std::chrono::steady_clock::now();
+            UpdateViewData("All");
+            const auto elapsed = read.frameTime + (std::chrono::steady_clock::now() - start);
+            readFrameCostTime =
+                static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+            if (m_pPrompt != nullptr)
+                m_pPrompt->SetProgress(COpenRead::kOpenSteps);
+        }
+    }
+    if (read.outcome != COpenRead::EOutcome::Read)
+    {
+        // The reader's texts of the failure stay to be read; its file and index go.
+        m_FileReader = std::move(read.reader);
         m_FileReader.Reset();
-        ShowMessage(false, "文件无法打开！");
-        return false;
     }
-
-    CDataStream header;
-    header.SetByteOrderFlag(1);
-    if (!m_FileReader.ReadHeaderBlock(header))
+    if (read.outcome == COpenRead::EOutcome::NotOpened)
     {
-        RefuseFile("文件无法打开！");
+        ShowMessage(false, read.failure.empty() ? "文件无法打开！" : "文件无法打开！\n" + read.failure);
         return false;
     }
-    std::string version;
-    if (!header.ReadString(version) || VersionNumber(version) != VersionNumber(m_strPostVersion))
+    if (read.outcome == COpenRead::EOutcome::Refused)
     {
-        RefuseFile("无法解析文件：后处理器版本号不相符。");
+        RefuseFile(read.refusal);
         return false;
     }
-    std::string error;
-    if (!ReadHeader(header, error))
-    {
-        RefuseFile("无法解析文件：文件头数据已损坏。\n" + error);
-        return false;
-    }
-    m_strFilePathName = path;
-    m_lTotalFrames = m_FileReader.GetFrameCount() - 1;
-    qDebug() << "m_iDN==" << m_Header.DiskCount();
-
-    const auto start = std::chrono::steady_clock::now();
-    if (!LoadFrame(m_lTotalFrames))
-    {
-        RefuseFile("无法解析文件：最后一帧数据已损坏。\n" + m_strFrameError);
-        return false;
-    }
-    UpdateViewData("All");
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    const int readFrameCostTime =
-        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 
     emit InitDataChanged(m_lTotalFrames, m_Frame.CurrentStep, m_Frame.CurrentTime, m_Header.Settings.SaveInterval,
                          readFrameCostTime);

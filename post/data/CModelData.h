@@ -10,7 +10,8 @@
 // Values(), so a reader always finds them describing the loaded frame and a replay that reads
 // none builds none. The model asks the user nothing: its operations take
 // the path or the values a dialog accepted (the window's CModelDataController asks first), and
-// report their outcome as notices through the prompt. Every operation runs on the GUI thread;
+// report their outcome as notices through the prompt. Every operation runs on the GUI thread
+// (an open reads and parses its file on a thread of its own meanwhile, into objects apart);
 // the view-layer packing uses OpenMP loops inside a call.
 //
 // File input is strict: every value must be present with its tag, every count must fit in
@@ -31,6 +32,8 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -137,7 +140,10 @@ public:
     bool IsFileOpen() const { return m_FileReader.GetFrameCount() > 0; }
 
     // Opens the given file (refused while a file is open). A file that cannot be read or parsed
-    // is reported and leaves no file open. True when the file is open afterwards.
+    // is reported and leaves no file open. True when the file is open afterwards. With a prompt,
+    // a modal bar without a button follows the open: the file is read and parsed on a thread of
+    // its own into objects apart, so the window goes on drawing, and the model takes them on the
+    // GUI thread once the whole header and the last frame are sound.
     bool OpenFile(const std::string& path);
 
     // Parses one frame block into the frame fields and builds the frame's per-disk tables. On
@@ -341,6 +347,7 @@ signals:
 
 public slots:
     void PlayDesignatedFrame(int lFrameIn);
+    // Closes the open file: empty view layers, zero frame range and an empty file path.
     void CloseCalculationProcessFile();
 
 public:
@@ -356,8 +363,22 @@ public:
 private:
     static const char* ViewLayerName(ViewLayer layer);
     void ClearModel();
+    // An open's read into objects apart (CModelData.cpp): ReadOpenedFile touches nothing of the
+    // model and runs off the GUI thread; TakeOpenedFile makes a sound read the model's.
+    struct COpenRead;
+    static void ReadOpenedFile(const std::string& path, COpenRead& read);
+    void RunOpenRead(const std::string& path, COpenRead& read);
+    void TakeOpenedFile(COpenRead& read);
     bool ReadHeader(const CDataStream& block, std::string& error);
+    // The header into h alone; `parsed` (when given) follows the bytes parsed so far.
+    static bool ParseHeaderInto(const CDataStream& block, CPostHeader& h, std::string& error,
+                                std::atomic<std::uint64_t>* parsed = nullptr);
+    void TakeHeader(CPostHeader&& h);
     bool ReadFrame(const char* data, std::size_t size, std::string& error);
+    // Both passes over a frame block kept in `stream`, writing header and frame only when the
+    // checking pass succeeded.
+    static bool ParseFrameInto(const char* data, std::size_t size, CDataStream& stream, CPostHeader& header,
+                               CPostFrame& frame, std::string& error);
     // The per-disk first-index tables: the header's initial bonds when the header is read, the
     // frame's bonds, contacts and micro-cracks when a frame is read.
     void BuildDiskInitialBondOffsets();
@@ -387,7 +408,8 @@ private:
     int ImportSegmentFile(const std::string& path, bool cutting);
     void RefuseFile(const std::string& message);
     // One pass over a frame block; with apply false it only checks, with apply true it writes.
-    bool ParseFramePass(CDataStream& frame, bool apply, std::string& error);
+    static bool ParseFramePass(CDataStream& stream, CPostHeader& header, CPostFrame& frame, bool apply,
+                               std::string& error);
     CDataStream m_frameStream; // the bytes of the frame being parsed
     template <class Record, class DiskOf>
     void BuildOffsets(std::vector<int>& table, const Record* records, int count, DiskOf diskOf);

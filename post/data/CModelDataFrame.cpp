@@ -203,19 +203,26 @@ bool CModelData::LoadFrame(qint64 FrameIndex)
 bool CModelData::ReadFrame(const char* data, std::size_t size, std::string& error)
 {
     // The frame's bytes go into a stream kept between frames, so its buffer is reused.
-    m_frameStream.Assign(data, size);
-    if (!ParseFramePass(m_frameStream, false, error) || !ParseFramePass(m_frameStream, true, error))
+    if (!ParseFrameInto(data, size, m_frameStream, m_Header, m_Frame, error))
         return false;
     m_frameIndexed = false;
     return true;
 }
 
-bool CModelData::ParseFramePass(CDataStream& frame, bool apply, std::string& error)
+bool CModelData::ParseFrameInto(const char* data, std::size_t size, CDataStream& stream, CPostHeader& header,
+                                CPostFrame& frame, std::string& error)
 {
-    frame.SetPosition(0);
-    CStreamCursor c(frame);
-    CFieldReader r(c, m_Header.DiskCount(), CountOf(m_Header.FixedLines), CountOf(m_Header.MovableLines));
-    WalkFrame(CFrameContent::Of(m_Header.OutputQuantitySet), CFrameReader(r, m_Header, m_Frame, apply));
+    stream.Assign(data, size);
+    return ParseFramePass(stream, header, frame, false, error) && ParseFramePass(stream, header, frame, true, error);
+}
+
+bool CModelData::ParseFramePass(CDataStream& stream, CPostHeader& header, CPostFrame& frame, bool apply,
+                                std::string& error)
+{
+    stream.SetPosition(0);
+    CStreamCursor c(stream);
+    CFieldReader r(c, header.DiskCount(), CountOf(header.FixedLines), CountOf(header.MovableLines));
+    WalkFrame(CFrameContent::Of(header.OutputQuantitySet), CFrameReader(r, header, frame, apply));
     c.ExpectEnd();
     if (!c.Ok())
         error = c.Message();

@@ -13,8 +13,10 @@ namespace
 {
 using namespace ProcessFile;
 
-// A counted list of header records, each read through its table.
-template <class Layout, class Record> void ReadList(CFieldReader&& r, const char* name, std::vector<Record>& records)
+// A counted list of header records, each read through its table; `parsed` follows the cursor's
+// position every few thousand records.
+template <class Layout, class Record>
+void ReadList(CFieldReader&& r, const char* name, std::vector<Record>& records, std::atomic<std::uint64_t>* parsed)
 {
     const int count = r.Count<Layout>(name);
     records.assign(static_cast<std::size_t>(std::max(count, 0)), Record{});
@@ -22,6 +24,8 @@ template <class Layout, class Record> void ReadList(CFieldReader&& r, const char
     {
         r.Cursor().SetRecord(name, i);
         r.Read<Layout>(records[i]);
+        if (parsed != nullptr && i % 4096 == 4095)
+            parsed->store(r.Cursor().Position(), std::memory_order_relaxed);
     }
     r.Cursor().ClearRecord();
 }
@@ -47,7 +51,10 @@ void CompleteFixedLines(CPostHeader& h)
 class CHeaderReader
 {
 public:
-    CHeaderReader(CStreamCursor& c, CPostHeader& h) : m_c(c), m_h(h) {}
+    CHeaderReader(CStreamCursor& c, CPostHeader& h, std::atomic<std::uint64_t>* parsed)
+        : m_c(c), m_h(h), m_parsed(parsed)
+    {
+    }
 
     CFrameContent Content() const { return CFrameContent::Of(m_h.OutputQuantitySet); }
     void operator()(HeaderBlock::Version) {} // read and checked by OpenFile before the header
@@ -58,23 +65,26 @@ public:
         r.SetRecord(b.Name);
         r.Read<Settings>(m_h.Settings);
     }
-    void operator()(HeaderBlock::FixedLines b) { ReadList<HeaderFixedLine>(Unreferenced(), b.Name, m_h.FixedLines); }
+    void operator()(HeaderBlock::FixedLines b)
+    {
+        ReadList<HeaderFixedLine>(Unreferenced(), b.Name, m_h.FixedLines, m_parsed);
+    }
     void operator()(HeaderBlock::MovableLines b)
     {
-        ReadList<HeaderMovableLine>(Unreferenced(), b.Name, m_h.MovableLines);
+        ReadList<HeaderMovableLine>(Unreferenced(), b.Name, m_h.MovableLines, m_parsed);
     }
     // A disk stands at its initial centre until a frame moves it.
     void operator()(HeaderBlock::Disks b)
     {
-        ReadList<HeaderDisk>(Unreferenced(), b.Name, m_h.Disks);
+        ReadList<HeaderDisk>(Unreferenced(), b.Name, m_h.Disks, m_parsed);
         for (CPostDisk& d : m_h.Disks)
         {
             d.X = d.InitialX;
             d.Y = d.InitialY;
         }
     }
-    void operator()(HeaderBlock::Bonds b) { ReadList<HeaderBond>(Referenced(), b.Name, m_h.InitialBonds); }
-    void operator()(HeaderBlock::Bolts b) { ReadList<HeaderBolt>(Referenced(), b.Name, m_h.Bolts); }
+    void operator()(HeaderBlock::Bonds b) { ReadList<HeaderBond>(Referenced(), b.Name, m_h.InitialBonds, m_parsed); }
+    void operator()(HeaderBlock::Bolts b) { ReadList<HeaderBolt>(Referenced(), b.Name, m_h.Bolts, m_parsed); }
     void operator()(HeaderBlock::Task b)
     {
         m_h.TaskDataBlock = m_c.Custom(b.Name);
@@ -92,6 +102,7 @@ private:
 
     CStreamCursor& m_c;
     CPostHeader& m_h;
+    std::atomic<std::uint64_t>* m_parsed;
 };
 
 template <class Record> void CollectSelected(std::vector<int>& list, const std::vector<Record>& records)
@@ -105,11 +116,20 @@ template <class Record> void CollectSelected(std::vector<int>& list, const std::
 
 bool CModelData::ReadHeader(const CDataStream& block, std::string& error)
 {
+    CPostHeader h;
+    if (!ParseHeaderInto(block, h, error))
+        return false;
+    TakeHeader(std::move(h));
+    return true;
+}
+
+bool CModelData::ParseHeaderInto(const CDataStream& block, CPostHeader& h, std::string& error,
+                                 std::atomic<std::uint64_t>* parsed)
+{
     CDataStream header;
     header.Assign(block.Data() + block.Position(), block.Remaining());
     CStreamCursor c(header);
-    CPostHeader h;
-    WalkHeader(CHeaderReader(c, h));
+    WalkHeader(CHeaderReader(c, h, parsed));
     CompleteFixedLines(h);
     c.ExpectEnd();
     if (!c.Ok())
@@ -117,8 +137,12 @@ bool CModelData::ReadHeader(const CDataStream& block, std::string& error)
         error = c.Message();
         return false;
     }
+    return true;
+}
 
-    // Everything was read: the model takes the header.
+// Everything was read: the model takes the header.
+void CModelData::TakeHeader(CPostHeader&& h)
+{
     m_Header = std::move(h);
     BuildDiskInitialBondOffsets();
     // Room for the header's bonds, so frames with no more bonds than that reuse the list.
@@ -130,5 +154,4 @@ bool CModelData::ReadHeader(const CDataStream& block, std::string& error)
     CollectSelected(m_Selection.SelectedFixedLines, m_Header.FixedLines);
     CollectSelected(m_Selection.SelectedMovableLines, m_Header.MovableLines);
     CollectSelected(m_Selection.SelectedBolts, m_Header.Bolts);
-    return true;
 }

@@ -18,6 +18,11 @@
 #include <QTimer>
 #include <QUrl>
 
+namespace
+{
+const QString kBaseTitle = QStringLiteral("KELMORATH.2D-Pre V1.1");
+} // namespace
+
 MGMainWindow::MGMainWindow(IPrompt* prompt, QWidget* parent) : QMainWindow(parent)
 {
     m_ribbonBar = new MGRibbonBar(this);
@@ -35,12 +40,16 @@ MGMainWindow::MGMainWindow(IPrompt* prompt, QWidget* parent) : QMainWindow(paren
 
     connect(m_projectWidget, &MGProjectWidget::SendMessage, m_messageWidget, &MGMessageWidget::AppendMessage);
     connect(m_projectWidget, &MGProjectWidget::ClearMessage, m_messageWidget, &MGMessageWidget::CleanTextEdit);
+    // The title names the file on show after the program's name, and nothing else without one.
+    connect(m_projectWidget, &MGProjectWidget::OpenFileChanged, this, [this](const QString& path) {
+        setWindowTitle(path.isEmpty() ? kBaseTitle : kBaseTitle + QLatin1Char(' ') + path);
+    });
     m_view->ConnectSelections(m_projectWidget);
 
     setWindowIcon(QIcon(QStringLiteral(":/VOREXPre2D.ico")));
     CreateDocks();
     CreateRibbon();
-    setWindowTitle(QStringLiteral("KELMORATH.2D-Pre V1.1"));
+    setWindowTitle(kBaseTitle);
     showMaximized();
 }
 

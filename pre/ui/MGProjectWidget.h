@@ -91,6 +91,9 @@ public slots:
 signals:
     void SendMessage(QString TextData);
     void ClearMessage();
+    // The file the window shows changed: the opened or saved project, the opened model file, or
+    // none (an empty path) when what is shown no longer comes from a file.
+    void OpenFileChanged(QString path);
 
 private:
     class CLoadRunnerScope;

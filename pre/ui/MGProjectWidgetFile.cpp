@@ -271,6 +271,7 @@ void MGProjectWidget::TakeOpenedProject(const CProjectWrapper& wrapper, const QS
     m_rootItem->SetModelFilePath(path);
     m_modified = false;
     m_rootItem->SetModifiedMark(false);
+    emit OpenFileChanged(path);
 }
 
 void MGProjectWidget::ForgetProjectPath()
@@ -278,6 +279,7 @@ void MGProjectWidget::ForgetProjectPath()
     m_projectPath.clear();
     m_rootItem->SetModelFilePath(QString());
     MarkModified();
+    emit OpenFileChanged(QString());
 }
 
 bool MGProjectWidget::OpenProject()
@@ -372,7 +374,10 @@ bool MGProjectWidget::OpenProject()
     if (kind == EFileKind::Project)
         TakeOpenedProject(wrapper, path);
     else
+    {
         ForgetProjectPath(); // an imported model starts an untitled project: saving must not overwrite the last one
+        emit OpenFileChanged(path);
+    }
     SelectRootAfterLoad();
     emit SendMessage(tr("已成功从:") + path + tr("导入数据"));
     if (m_view != nullptr)
@@ -463,6 +468,7 @@ bool MGProjectWidget::WriteProjectFile(const QString& path)
         settings.insert(QString::fromLatin1(key), wrapper.settings.value(QString::fromLatin1(key)));
     m_rootItem->SetModelFilePath(path);
     m_projectPath = path;
+    emit OpenFileChanged(path);
     const bool changedMeanwhile = m_changeCount != changesBefore;
     m_modified = changedMeanwhile;
     m_rootItem->SetModifiedMark(changedMeanwhile);

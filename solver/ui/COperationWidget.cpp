@@ -275,6 +275,7 @@ void COperationWidget::ShowLoadedTask(const QString& taskPath)
     m_pSolver->AddObserver(m_pSignalConverter);
     m_taskPath = taskPath;
     m_pTaskFileWidget->m_pTaskPathEdit->setText(taskPath);
+    setWindowTitle(WindowTitle() + QLatin1Char(' ') + taskPath);
     m_pGraphicsWidget->setWindowTitle(QStringLiteral("视图：") + taskPath);
     ShowViewStatus(); // the run values were reset with the widgets
     m_pGraphicsWidget->SetUpdateViewInterval(m_pSolver->GetUpdateViewInterval());
@@ -314,6 +315,7 @@ void COperationWidget::ResetWidgets()
     m_viewHidden = true;
     m_taskPath.clear();
     m_pTaskFileWidget->m_pTaskPathEdit->setText(m_taskPath);
+    setWindowTitle(WindowTitle()); // no task: the program's name alone
     m_pTaskTable->setRowCount(0);
     m_pTaskTable->setColumnCount(0);
     m_pTaskTable->setFixedHeight(0);

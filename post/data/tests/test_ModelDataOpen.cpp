@@ -19,7 +19,12 @@ TEST_F(ModelDataOpen, ReadsEveryHeaderValueAndShowsTheLastFrame)
     const Header h = MakeSampleHeader(4, AllQuantities());
     ASSERT_TRUE(Open(SampleFile(h, 3)));
     EXPECT_TRUE(prompt.Messages().empty());
-    EXPECT_TRUE(prompt.Records().empty()) << "the model asks for nothing";
+    // The model asks for nothing: its one record is the bar its read runs behind.
+    ASSERT_EQ(prompt.Records().size(), 1u);
+    EXPECT_EQ(prompt.Records()[0].kind, CScriptedPrompt::Kind::Progress);
+    EXPECT_EQ(prompt.Records()[0].title, "正在加载文件，请稍候...");
+    EXPECT_FALSE(prompt.ProgressShown());
+    EXPECT_EQ(prompt.ProgressValues().back(), 1000);
 
     ASSERT_EQ(inits.size(), 1u);
     EXPECT_EQ(inits[0].totalFrames, 2);
@@ -266,5 +271,5 @@ TEST_F(ModelDataOpen, CloseReturnsToTheNoFileState)
     EXPECT_DOUBLE_EQ(inits[0].saveInterval, 0.0);
     EXPECT_EQ(layers.at("CalculationArea"), std::vector<float>(24, 0.0f));
     EXPECT_TRUE(layers.at("Bolt").empty());
-    EXPECT_TRUE(paths.empty()) << "a close does not announce a path";
+    EXPECT_EQ(paths, std::vector<QString>{QString()}) << "a close names no file";
 }

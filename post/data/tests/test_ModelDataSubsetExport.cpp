@@ -572,7 +572,9 @@ TEST_F(SubsetExport, OpenFileAsTargetIsRefusedUnderAnyName)
         prompt.ClearRecords();
         EXPECT_EQ(model.ExportCalculationProcessSubset(AllOf(target)), SubsetExportResult::Refused);
         EXPECT_EQ(LastMessage(), "导出路径不能是当前打开的文件！");
-        EXPECT_TRUE(prompt.ProgressValues().empty());
+        // No bar begun (the last one the prompt saw was the open's).
+        for (const CScriptedPrompt::Record& r : prompt.Records())
+            EXPECT_NE(r.kind, CScriptedPrompt::Kind::Progress);
         EXPECT_EQ(Bytes(source), before) << "the source stays byte-identical";
         ExpectShownFrameKept();
     }

@@ -4,15 +4,24 @@
 // to the painted frame, and its parts apart (frame load, packing and upload of the changing
 // layers, paintGL with the read-back of the image); and from a box pick over half the disks to
 // the refreshed, painted disk layer.
+// Also "打开计算过程文件…" from the File menu on a generated file of 10^5 and 10^6 disks (header
+// and one frame, as a run saved once): the open's wall time and the longest interval in which the
+// GUI thread processed no events (a timer ticks every 5 ms; the prompt's progress bar processes
+// events as the real one does), the time the window is frozen.
 // Needs a display (Xvfb with Mesa).
 #include "CMainWindow.h"
 #include "CModelData.h"
 #include "COpenGLView2D.h"
 #include "CReshowController.h"
 #include "GuiTestApp.h"
+#include "CScriptedPrompt.h"
 #include "IPrompt.h"
+#include "ProcessFileTestWriter.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QSlider>
@@ -22,6 +31,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <memory>
 
 namespace
@@ -177,6 +188,99 @@ void BM_BoxPickOverHalfTheDisksToPaintedLayer(benchmark::State& state)
     strategy->setCurrentIndex(0);
 }
 
+// The scripted prompt whose progress bar processes events while it is moved, as QProgressDialog does.
+// It notes when the bar first reached each step.
+class CEventLoopPrompt : public CScriptedPrompt
+{
+public:
+    bool SetProgress(std::int64_t value) override
+    {
+        if (clock != nullptr)
+            firstAt.emplace(value, clock->nsecsElapsed());
+        QCoreApplication::processEvents();
+        return CScriptedPrompt::SetProgress(value);
+    }
+    // Milliseconds from the command to the bar's first value at least `step`; 0 if never.
+    double MillisecondsTo(std::int64_t step) const
+    {
+        const auto at = firstAt.lower_bound(step);
+        return at == firstAt.end() ? 0.0 : static_cast<double>(at->second) * 1e-6;
+    }
+
+    const QElapsedTimer* clock = nullptr;
+    std::map<std::int64_t, qint64> firstAt;
+};
+
+// A process file of `disks` disks with the basic data only and one frame, in the temporary
+// directory until the benchmark ends.
+const std::filesystem::path& OpenBenchFile(int disks)
+{
+    static std::map<int, std::filesystem::path> files;
+    auto& path = files[disks];
+    if (path.empty())
+    {
+        path = std::filesystem::temp_directory_path() / ("vorex_bench_open_" + std::to_string(disks) + ".VXFP2");
+        const ProcessFileTest::Header h = ProcessFileTest::MakeSampleHeader(disks, {"BasicData"});
+        ProcessFileTest::SaveBytes(path, ProcessFileTest::WriteFile(h, {ProcessFileTest::MakeSampleFrame(h, 1)}));
+    }
+    return path;
+}
+
+void BM_OpenFromTheFileMenu(benchmark::State& state)
+{
+    GuiTestApp();
+    if (!HasDisplay())
+    {
+        state.SkipWithError("needs a display");
+        return;
+    }
+    const std::filesystem::path& path = OpenBenchFile(static_cast<int>(state.range(0)));
+    CEventLoopPrompt prompt;
+    CMainWindow window;
+    window.SetPrompt(&prompt);
+    window.resize(1280, 900);
+    window.show();
+    (void)QTest::qWaitForWindowExposed(&window);
+    qint64 longest = 0, barSteps = 0;
+    for (auto _ : state)
+    {
+        prompt.QueueFileName(path.string());
+        QElapsedTimer clock;
+        clock.start();
+        prompt.firstAt.clear();
+        prompt.clock = &clock;
+        // The GUI thread's heartbeat: the longest gap between two ticks.
+        qint64 last = 0;
+        QTimer heartbeat;
+        heartbeat.setInterval(5);
+        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+            longest = std::max(longest, clock.nsecsElapsed() - last);
+            last = clock.nsecsElapsed();
+        });
+        heartbeat.start();
+        window.Action(QStringLiteral("打开文件"))->trigger();
+        longest = std::max(longest, clock.nsecsElapsed() - last);
+        heartbeat.stop();
+        prompt.clock = nullptr;
+        state.PauseTiming();
+        if (!window.Model()->IsFileOpen())
+            state.SkipWithError("the file does not open");
+        barSteps = static_cast<qint64>(prompt.ProgressValues().size());
+        window.Action(QStringLiteral("关闭文件"))->trigger();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    // When the last open's bar reached the end of the header's parse, of the read (the model
+    // then takes the file on the GUI thread) and of the view layers.
+    state.counters["header_ms"] = prompt.MillisecondsTo(800);
+    state.counters["read_ms"] = prompt.MillisecondsTo(950);
+    state.counters["layers_ms"] = prompt.MillisecondsTo(1000);
+    state.counters["longest_frozen_ms"] = static_cast<double>(longest) * 1e-6;
+    state.counters["bar_steps"] = static_cast<double>(barSteps);
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(path)) * 1e-6;
+}
+
+BENCHMARK(BM_OpenFromTheFileMenu)->Arg(100000)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SliderStepToPaintedFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PackAndUploadChangingLayers)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -184,4 +288,16 @@ BENCHMARK(BM_PaintGLWithReadBack)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_BoxPickOverHalfTheDisksToPaintedLayer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ec;
+    for (int disks : {100000, 1000000})
+        std::filesystem::remove(
+            std::filesystem::temp_directory_path() / ("vorex_bench_open_" + std::to_string(disks) + ".VXFP2"), ec);
+    return 0;
+}

@@ -22,9 +22,11 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -386,6 +388,130 @@ TEST_F(PostWindow, ColouringBySpeedOfAFileWithoutSpeedsSaysSo)
     open(s_run->ProcessFile());
     EXPECT_TRUE(model().HasParticleVelocityData());
     EXPECT_EQ(notices(), 0);
+}
+
+// The open of a file of many disks runs behind a bar without a button: the bar is up from the
+// start of the read to its end and only moves forward, and the window goes on processing its
+// events while the file is still being read (the real bar processes them at every move).
+TEST_F(PostWindow, OpeningAFileOfManyDisksRunsBehindABarWhileTheWindowGoesOn)
+{
+    REQUIRE_DISPLAY();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const ProcessFileTest::Header header = ProcessFileTest::MakeSampleHeader(20000, {"BasicData"});
+    const auto many = s_run->Folder() / "many-disks.VXFP2";
+    ProcessFileTest::SaveBytes(many, ProcessFileTest::WriteFile(header, {ProcessFileTest::MakeSampleFrame(header, 1)}));
+
+    prompt.OnProgress([](int) { QCoreApplication::processEvents(); });
+    bool eventsDuringRead = false;
+    QTimer::singleShot(0, window.get(), [&] { eventsDuringRead = prompt.ProgressShown() && !model().IsFileOpen(); });
+    prompt.QueueFileName(many.string());
+    MenuEntry("文件(&F)", "打开计算过程文件…")->trigger();
+    prompt.OnProgress({});
+
+    ASSERT_TRUE(model().IsFileOpen());
+    EXPECT_EQ(model().Header().DiskCount(), 20000);
+    EXPECT_TRUE(eventsDuringRead) << "the window processed no event while the file was read";
+    std::vector<CScriptedPrompt::Record> bars;
+    for (const CScriptedPrompt::Record& r : prompt.Records())
+        if (r.kind == CScriptedPrompt::Kind::Progress)
+            bars.push_back(r);
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_EQ(bars[0].title, "正在加载文件，请稍候...");
+    EXPECT_EQ(bars[0].text, "0..1000");
+    EXPECT_EQ(prompt.ProgressCancelText(), "");
+    EXPECT_FALSE(prompt.ProgressShown());
+    const std::vector<std::int64_t>& steps = prompt.ProgressValues();
+    ASSERT_GE(steps.size(), 3u) << "moved during the read and while the view took the layers";
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+    EXPECT_GE(steps.front(), 0);
+    EXPECT_EQ(steps.back(), 1000);
+    EXPECT_EQ(view().LastLayerLoad(Layer::DiskLayer).floatCount, 9 * 20000);
+    EXPECT_TRUE(prompt.Messages().empty());
+}
+
+// An open that fails says why once, and leaves no bar up, no file open, the view empty and the
+// title bare.
+TEST_F(PostWindow, AFailedOpenLeavesNoBarNoFileAndTheBareTitle)
+{
+    REQUIRE_DISPLAY();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    std::vector<char> bytes;
+    {
+        QFile run(QString::fromStdString(s_run->ProcessFile().string()));
+        ASSERT_TRUE(run.open(QIODevice::ReadOnly));
+        const QByteArray all = run.readAll();
+        bytes.assign(all.begin(), all.end());
+    }
+    // Every length kept, the header's values after its version text zeroed: indexed, then
+    // refused while the header is parsed.
+    ASSERT_GT(bytes.size(), 8u);
+    std::uint64_t headerLength = 0;
+    for (int i = 7; i >= 0; --i)
+        headerLength = headerLength << 8 | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
+    ASSERT_LT(8 + headerLength, bytes.size());
+    std::fill(bytes.begin() + 48, bytes.begin() + 8 + static_cast<std::ptrdiff_t>(headerLength), '\0');
+    const auto damaged = s_run->Folder() / "damaged-header.VXFP2";
+    ProcessFileTest::SaveBytes(damaged, bytes);
+    const struct
+    {
+        std::filesystem::path file;
+        CScriptedPrompt::Kind kind;
+        const char* textStart;
+    } cases[] = {
+        {s_run->Folder() / "missing.VXFP2", CScriptedPrompt::Kind::Information, "文件无法打开！"},
+        {damaged, CScriptedPrompt::Kind::Warning, "无法解析文件"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file.string());
+        prompt.ClearRecords();
+        prompt.QueueFileName(c.file.string());
+        MenuEntry("文件(&F)", "打开计算过程文件…")->trigger();
+        EXPECT_FALSE(prompt.ProgressShown());
+        EXPECT_FALSE(model().IsFileOpen());
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("KELMORATH.2D-Post V1.1 "));
+        const std::vector<CScriptedPrompt::Record> messages = prompt.Messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].kind, c.kind);
+        EXPECT_EQ(messages[0].text.rfind(c.textStart, 0), 0u) << messages[0].text;
+        EXPECT_EQ(view().LastLayerLoad(Layer::DiskLayer).floatCount, 0);
+    }
+}
+
+// The title names the open file after the base title, and the base title alone once none is open.
+TEST_F(PostWindow, TheTitleFollowsTheOpenFile)
+{
+    REQUIRE_DISPLAY();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QString base = QStringLiteral("KELMORATH.2D-Post V1.1 ");
+    const QString run = QString::fromStdString(s_run->ProcessFile().string());
+    const auto missing = s_run->Folder() / "not-there.VXFP2";
+    const struct
+    {
+        const char* command;
+        std::string file; // answered to the open dialog
+        QString title;
+    } steps[] = {
+        {"打开计算过程文件…", s_run->ProcessFile().string(), base + run},
+        {"关闭计算过程文件…", "", base},
+        {"打开计算过程文件…", missing.string(), base},
+        {"打开计算过程文件…", s_run->ProcessFile().string(), base + run},
+        {"打开计算过程文件…", "", base + run}, // refused while a file is open, nothing asked
+        {"关闭计算过程文件…", "", base},
+        {"关闭计算过程文件…", "", base},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(std::string(step.command) + " " + step.file);
+        if (!step.file.empty())
+            prompt.QueueFileName(step.file);
+        MenuEntry("文件(&F)", step.command)->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window->windowTitle(), step.title);
+    }
 }
 
 // Mouse picks drawn on the view, through the pick-mode, strategy and target controls.

@@ -15,9 +15,12 @@ TEST_F(ModelDataOpenDialogs, OpenAsksForTheFileWithItsCaptionAndFilter)
 {
     ASSERT_TRUE(Open(SampleFile(MakeSampleHeader(4, AllQuantities()), 3)));
     EXPECT_TRUE(prompt.Messages().empty());
-    ASSERT_EQ(prompt.Records().size(), 1u);
+    // The open dialog, then the bar of the read.
+    ASSERT_EQ(prompt.Records().size(), 2u);
+    EXPECT_EQ(prompt.Records()[0].kind, CScriptedPrompt::Kind::OpenFile);
     EXPECT_EQ(prompt.Records()[0].title, "打开");
     EXPECT_EQ(prompt.Records()[0].text, "VXFP2 文档 (*.VXFP2);;所有文件(*.*)");
+    EXPECT_EQ(prompt.Records()[1].kind, CScriptedPrompt::Kind::Progress);
     EXPECT_EQ(inits.size(), 1u);
 }
 

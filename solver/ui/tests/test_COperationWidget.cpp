@@ -149,6 +149,40 @@ TEST_F(OperationWidgetTest, TitleAndOpenFilter)
     EXPECT_EQ(StateText().toStdString(), "未加载计算任务");
 }
 
+// The title names the loaded task after the program's name; a refused task keeps the title of
+// the task that stays, and without a task the name stands alone.
+TEST_F(OperationWidgetTest, TheTitleFollowsTheLoadedTask)
+{
+    const QString base = QStringLiteral("KELMORATH.2D-Solver V1.1");
+    const QString first = Task("first.Sol2", 12, 100);
+    const QString second = Task("second.Sol2", 12, 100);
+    const QString damaged = m_dir.filePath(QStringLiteral("damaged.Sol2"));
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a task at all");
+    file.close();
+    const struct
+    {
+        QString task;
+        QString title;
+    } steps[] = {
+        {damaged, base},
+        {first, base + QLatin1Char(' ') + first},
+        {damaged, base + QLatin1Char(' ') + first},
+        {second, base + QLatin1Char(' ') + second},
+    };
+    EXPECT_EQ(m_window->windowTitle(), base);
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.task.toStdString());
+        if (m_window->Solver() != nullptr)
+            m_prompt.QueueAnswer(true); // replace the loaded task
+        m_prompt.QueueFileName(step.task.toStdString());
+        m_window->TaskFilePanel()->m_pReadFileButton->click();
+        EXPECT_EQ(m_window->windowTitle(), step.title);
+    }
+}
+
 TEST_F(OperationWidgetTest, ProcessFileIsNamedOnThePathParts)
 {
     const QDateTime when(QDate(2026, 1, 2), QTime(15, 4, 5));

@@ -451,6 +451,44 @@ TEST_F(FileCommandsInTheWindow, FileWorkCannotBeCancelledNorInterleaved)
     Trigger("保存文件");
     EXPECT_FALSE(project.IsModified());
 }
+
+// The window's title names the file on show after the program's name: the saved or opened
+// project, the opened model file; a refused open keeps it, and a fresh window names none.
+TEST_F(FileCommandsInTheWindow, TheTitleFollowsTheFileOnShow)
+{
+    const QString base = QStringLiteral("KELMORATH.2D-Pre V1.1");
+    const QString project1 = Path(QStringLiteral("one.VX2D"));
+    const QString project2 = Path(QStringLiteral("two.VX2D"));
+    const QString modelFile = WriteFile(Path(QStringLiteral("run.VXF2")), ModelFileWithOldBolts());
+    const QString other = Path(QStringLiteral("notes.txt"));
+    const struct
+    {
+        const char* command;
+        QString file; // answered to the file dialog
+        QString title;
+    } steps[] = {
+        {"创建矩形", QString(), base},
+        {"保存文件", project1, base + QLatin1Char(' ') + project1},
+        {"打开文件", modelFile, base + QLatin1Char(' ') + modelFile},
+        {"打开文件", other, base + QLatin1Char(' ') + modelFile}, // refused before anything changes
+        {"另存文件", project2, base + QLatin1Char(' ') + project2},
+        {"打开文件", project1, base + QLatin1Char(' ') + project1},
+    };
+    EXPECT_EQ(driver.Window().windowTitle(), base);
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(std::string(step.command) + " " + step.file.toStdString());
+        if (QString::fromUtf8(step.command) == QStringLiteral("打开文件"))
+            OpenThroughTheMenu(driver, step.file);
+        else
+        {
+            if (!step.file.isEmpty())
+                driver.Prompt().QueueFileName(step.file.toStdString());
+            Trigger(step.command);
+        }
+        EXPECT_EQ(driver.Window().windowTitle(), step.title);
+    }
+}
 #endif
 
 // The tree's highlight and the shown panel, after file commands, panel saves and "隐藏全部几何":
