@@ -245,7 +245,7 @@ void CModelData::ReadOpenedFile(const std::string& path, COpenRead& read)
         return refuse("无法解析文件：文件头数据已损坏。\n" + error);
     read.stage = COpenRead::kHeaderParsed;
 
-    // Room for the header's bonds, as the model's own frame gets when it takes a header.
+    // Room for the header's bonds, as a header read into the model gives its frame.
     read.frame.Bonds.reserve(read.header.InitialBonds.size());
     read.lastFrame = read.reader.GetFrameCount() - 1;
     const auto start = std::chrono::steady_clock::now();

@@ -120,6 +120,10 @@ bool CModelData::ReadHeader(const CDataStream& block, std::string& error)
     if (!ParseHeaderInto(block, h, error))
         return false;
     TakeHeader(std::move(h));
+    // Room for the header's bonds, so frames with no more bonds than that reuse the list (an open
+    // gives the frame it read, made with that room).
+    m_Frame.Bonds = std::vector<CPostBondState>();
+    m_Frame.Bonds.reserve(m_Header.InitialBonds.size());
     return true;
 }
 
@@ -145,9 +149,6 @@ void CModelData::TakeHeader(CPostHeader&& h)
 {
     m_Header = std::move(h);
     BuildDiskInitialBondOffsets();
-    // Room for the header's bonds, so frames with no more bonds than that reuse the list.
-    m_Frame.Bonds = std::vector<CPostBondState>();
-    m_Frame.Bonds.reserve(m_Header.InitialBonds.size());
 
     // Every selection list holds exactly the elements whose flag is 1.
     m_Selection.SelectedDisks.clear();

@@ -20,14 +20,11 @@ CQtChineseTranslation::CQtChineseTranslation(const QString& folder)
     if (QCoreApplication::instance() == nullptr || !translator->load(QStringLiteral("qtbase_zh_CN"), folder))
         return;
     if (QCoreApplication::installTranslator(translator.get()))
-        m_translator = translator.release();
+        m_translator = std::move(translator);
 }
 
 CQtChineseTranslation::~CQtChineseTranslation()
 {
-    if (m_translator == nullptr)
-        return;
-    if (QCoreApplication::instance() != nullptr)
-        QCoreApplication::removeTranslator(m_translator);
-    delete m_translator;
+    if (m_translator != nullptr && QCoreApplication::instance() != nullptr)
+        QCoreApplication::removeTranslator(m_translator.get());
 }

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class QTranslator;
 
 class CQtChineseTranslation
@@ -24,5 +26,5 @@ public:
     bool Installed() const { return m_translator != nullptr; }
 
 private:
-    QTranslator* m_translator = nullptr; // owned; set only while installed
+    std::unique_ptr<QTranslator> m_translator; // set only while installed
 };
