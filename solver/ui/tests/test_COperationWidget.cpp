@@ -313,8 +313,11 @@ TEST_F(OperationWidgetTest, StartPauseContinueEndFollowTheStateTable)
     EXPECT_TRUE(m_window->EndButton()->isEnabled());
     EXPECT_TRUE(m_window->ElapsedTimer()->isActive());
     EXPECT_NE(m_window->ElapsedPanel()->m_pStartTimeLabel->text().toStdString(), "尚未启动计算");
-    // While the run goes on, its process file is the working file beside the target.
-    EXPECT_EQ(FilesMatching(m_dir.path(), QStringLiteral("long (??????????????).VXFP2.part")).size(), 1);
+    // While the run goes on, its process file is the working file beside the target. The run
+    // reports its start before its first step, which writes the file's header: wait for that.
+    EXPECT_TRUE(WaitFor([&] {
+        return FilesMatching(m_dir.path(), QStringLiteral("long (??????????????).VXFP2.part")).size() == 1;
+    }));
 
     ClickStart(); // pause
     EXPECT_EQ(StateText().toStdString(), "暂停计算中…");
