@@ -104,49 +104,61 @@ bool AddOrRefreshContact(CKernelArrays& s, int32_t a, int32_t b, int32_t existin
     return false;
 }
 
+// Finds the pairs of disk a with the higher-numbered disks of its own and the eight neighbouring
+// cells that lie within the search distance and are not bonded, and lists or refreshes them in a's
+// slots; true when a's slots ran out.
+bool DetectContactsOfDisk(CKernelArrays& s, int32_t a)
+{
+    const int64_t rows = s.d_GridRows, columns = s.d_GridColumns;
+    const double search = s.d_SearchDistance;
+    const int32_t existing = s.d_DiskContactCount[a];
+    const double xa = s.d_DiskX[a], ya = s.d_DiskY[a], ra = s.d_DiskRadius[a];
+    const int64_t cell = s.d_DiskListedCellIndex[a];
+    const int64_t row = cell / columns, column = cell % columns;
+    bool overflow = false;
+    for (int64_t r = std::max<int64_t>(0, row - 1); r <= std::min(rows - 1, row + 1); ++r)
+    {
+        for (int64_t k = std::max<int64_t>(0, column - 1); k <= std::min(columns - 1, column + 1); ++k)
+        {
+            const int64_t cc = r * columns + k;
+            const int32_t begin = s.d_CellListStart[cc];
+            const int32_t end = begin + s.d_CellListCount[cc];
+            for (int32_t e = begin; e < end; ++e)
+            {
+                const int32_t b = s.d_CellDiskList[e];
+                if (b <= a)
+                    continue;
+                const double dx = s.d_DiskX[b] - xa, dy = s.d_DiskY[b] - ya;
+                const double gap = std::sqrt(dx * dx + dy * dy) - (ra + s.d_DiskRadius[b]);
+                if (!(gap < search))
+                    continue;
+                if (Bonded(s, a, b))
+                    continue;
+                if (AddOrRefreshContact(s, a, b, existing))
+                    overflow = true;
+            }
+        }
+    }
+    return overflow;
+}
+
 } // namespace
 
 void DetectDiskContactsKernel(CKernelArrays& s)
 {
     CScopedPhase phase(s, EKernelTimer::DetectContacts);
     const int64_t n = s.d_DiskCount;
-    const int64_t rows = s.d_GridRows, columns = s.d_GridColumns;
-    const double search = s.d_SearchDistance;
-    if (n <= 0 || columns <= 0)
+    if (n <= 0 || s.d_GridColumns <= 0)
         return;
     int32_t overflow = 0;
     const int team = TeamForItems(n);
-#pragma omp parallel for schedule(dynamic, 256) reduction(max : overflow) num_threads(team) if (team > 1)
-    for (int64_t ia = 0; ia < n; ++ia)
+#pragma omp parallel reduction(max : overflow) num_threads(team) if (team > 1)
     {
-        const int32_t a = static_cast<int32_t>(ia);
-        const int32_t existing = s.d_DiskContactCount[a];
-        const double xa = s.d_DiskX[a], ya = s.d_DiskY[a], ra = s.d_DiskRadius[a];
-        const int64_t cell = s.d_DiskListedCellIndex[a];
-        const int64_t row = cell / columns, column = cell % columns;
-        for (int64_t r = std::max<int64_t>(0, row - 1); r <= std::min(rows - 1, row + 1); ++r)
-        {
-            for (int64_t k = std::max<int64_t>(0, column - 1); k <= std::min(columns - 1, column + 1); ++k)
-            {
-                const int64_t cc = r * columns + k;
-                const int32_t begin = s.d_CellListStart[cc];
-                const int32_t end = begin + s.d_CellListCount[cc];
-                for (int32_t e = begin; e < end; ++e)
-                {
-                    const int32_t b = s.d_CellDiskList[e];
-                    if (b <= a)
-                        continue;
-                    const double dx = s.d_DiskX[b] - xa, dy = s.d_DiskY[b] - ya;
-                    const double gap = std::sqrt(dx * dx + dy * dy) - (ra + s.d_DiskRadius[b]);
-                    if (!(gap < search))
-                        continue;
-                    if (Bonded(s, a, b))
-                        continue;
-                    if (AddOrRefreshContact(s, a, b, existing))
-                        overflow = 1;
-                }
-            }
-        }
+        NoteTeamThatFormed(s.d_LargestTeam);
+#pragma omp for schedule(dynamic, 256)
+        for (int64_t a = 0; a < n; ++a)
+            if (DetectContactsOfDisk(s, static_cast<int32_t>(a)))
+                overflow = 1;
     }
     if (overflow > s.d_ContactOverflow)
         s.d_ContactOverflow = overflow;

@@ -274,6 +274,10 @@ struct CKernelArrays
     std::array<float, kPhaseTimerCount> d_PhaseTime{};
     int64_t d_PhaseStartStamp = 0;
     int64_t d_PhaseEndStamp = 0;
+    // The largest team that formed in a solve's or a contact detection's parallel region since the
+    // caller last set this to 0 (NoteTeamThatFormed): what ran, where SolveTeamSize and
+    // TeamForItems tell what was asked for.
+    int32_t d_LargestTeam = 0;
 
     // OpenMP schedules, in the chunk convention of ParallelFor (0 static, k > 0 dynamic chunks of k):
     // for loops over blocks of disks whose rows differ in length (products, assembly, gather), and

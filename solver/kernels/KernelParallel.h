@@ -55,6 +55,15 @@ inline int TeamForItems(int64_t n)
     return static_cast<int>(blocks < omp_get_max_threads() ? blocks : omp_get_max_threads());
 }
 
+// Called by every thread of a parallel region: thread 0 raises `largest` to the size of the team
+// that formed. The team asked for (TeamForItems, num_threads) is an upper bound only: a thread
+// limit (OMP_THREAD_LIMIT), dynamic teams or a nested region form fewer threads.
+inline void NoteTeamThatFormed(int32_t& largest)
+{
+    if (omp_get_thread_num() == 0 && omp_get_num_threads() > largest)
+        largest = omp_get_num_threads();
+}
+
 // Runs fn(i) for i in [0, n) where an index is one disk, cell or other light item: with the team of
 // TeamForItems(n), so a small model's step never forms a team for work that one thread does
 // faster.

@@ -880,6 +880,7 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
     const int64_t domains = SolveDomainCount(n);
     const bool first = omp_get_thread_num() == 0;
     const int team = omp_get_num_threads();
+    NoteTeamThatFormed(s.d_LargestTeam);
     CTeamBarrier& barrier = shared.Barrier;
     // Every thread numbers the sweeps alike, on from the last solve's, so epochs only grow.
     int64_t sweep = s.m_SolveSweeps;

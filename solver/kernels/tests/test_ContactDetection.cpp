@@ -9,9 +9,9 @@
 #include "DiskMotion.h"
 #include "KernelGrid.h"
 #include "KernelParallel.h"
+#include "ScopedThreadCount.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Packings, DetectionOracle,
 // the team of eight they are compared at.
 TEST(ContactLists, ResultsDoNotDependOnTheThreadCount) {
     auto run = [](int threads) {
-        omp_set_num_threads(threads);
+        const Testing::CScopedThreadCount count(threads);
         const auto disks = Testing::MakePile(8 * static_cast<int32_t>(kReductionBlock) - 500, 0.4, 0.6, 0.5, 7);
         std::vector<CSceneDisk> shaken = disks;
         std::mt19937_64 rng(3);
@@ -188,14 +188,13 @@ TEST(ContactLists, ResultsDoNotDependOnTheThreadCount) {
         CSceneOptions o;
         o.ContactReservePerDisk = 1;
         EXPECT_TRUE(Testing::BuildScene(*s, w, shaken, {}, o));
-        EXPECT_EQ(TeamForItems(s->d_DiskCount), threads) << "the team did not form";
+        s->d_LargestTeam = 0;
         RedetectDiskContacts(*s, w);
+        EXPECT_EQ(s->d_LargestTeam, threads) << "the detection's team did not form";
         return s;
     };
-    const int before = omp_get_max_threads();
     auto one = run(1);
     auto many = run(8);
-    omp_set_num_threads(before);
     EXPECT_EQ(one->d_DiskContactStart, many->d_DiskContactStart);
     EXPECT_EQ(one->d_DiskContactCount, many->d_DiskContactCount);
     EXPECT_EQ(one->d_ContactOtherDisk, many->d_ContactOtherDisk);

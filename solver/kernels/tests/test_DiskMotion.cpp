@@ -9,9 +9,9 @@
 #include "KernelSolve.h"
 #include "StepStages.h"
 #include "KernelTestSystems.h"
+#include "ScopedThreadCount.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <cmath>
 
@@ -287,20 +287,20 @@ TEST(DiskMotion, NoDisksGiveZeroLargestIncrement) {
 }
 
 TEST(DiskMotion, CoupledStepsGiveTheSameBitsAtOneAndEightThreads) {
-    const int saved = omp_get_max_threads();
     std::vector<double> x[2], vy[2];
     for (int k = 0; k < 2; ++k) {
         const int threads = k == 0 ? 1 : 8;
-        omp_set_num_threads(threads);
+        const Testing::CScopedThreadCount count(threads);
         CKernelArrays s;
         Testing::BuildRandomBlockSystem(s, {4000, 2, true, 0.1, 5}, nullptr);
-        // Large enough that the solve and the motion's loops form the team this compares.
-        ASSERT_EQ(SolveTeamSize(s.d_DiskCount), threads);
+        // Large enough that the solve and the motion's loops form the team this compares: the
+        // motion's loops ask for it, the solve records the team that formed.
         ASSERT_EQ(TeamForItems(s.d_DiskCount), threads);
         s.d_SolveTolerance = 0.0;
         s.d_StopMode = 2;
         for (int step = 0; step < 3; ++step) {
             ASSERT_EQ(SolveKernelSystem(s).Status, ESolveStatus::Converged);
+            ASSERT_EQ(s.d_LargestTeam, threads) << "the solve's team did not form";
             UpdateDiskPositions(s);
             InitializeDiskBlocksKernel(s);  // new inertia loads from the new velocities
         }
@@ -308,7 +308,6 @@ TEST(DiskMotion, CoupledStepsGiveTheSameBitsAtOneAndEightThreads) {
         vy[k] = s.d_DiskVelocityY;
         x[k].push_back(s.d_MaxDisplacementIncrementSquared);
     }
-    omp_set_num_threads(saved);
     EXPECT_EQ(x[0], x[1]);
     EXPECT_EQ(vy[0], vy[1]);
 }

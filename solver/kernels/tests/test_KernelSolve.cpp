@@ -4,9 +4,9 @@
 #include "KernelAssembly.h"
 #include "KernelSolve.h"
 #include "KernelTestSystems.h"
+#include "ScopedThreadCount.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -541,27 +541,25 @@ TEST(KernelSolve, ALaterPassThatKeepsTheLayoutSolvesAsAFreshOne) {
 // Each thread sweeps its own share of every colour's domains, so the shares change with the team;
 // the order of the sweep and of every sum must not. A lattice needs two colours; random couplings
 // between any two disks run out of colours.
+// The systems are large enough that the solve forms the team this compares.
 TEST(KernelSolve, SameBitsAtOneAndEightThreads) {
-    const int saved = omp_get_max_threads();
     for (const CRandomSystemOptions& options :
          {CRandomSystemOptions{9000, 3, true, 0.1, 17}, CRandomSystemOptions{6000, 3, false, 0.2, 18}}) {
         std::vector<double> results[2];
         int64_t iterations[2] = {};
         const int threads[2] = {1, 8};
         for (int k = 0; k < 2; ++k) {
-            omp_set_num_threads(threads[k]);
-            // The system is large enough that the solve forms the team this compares.
-            ASSERT_EQ(SolveTeamSize(options.DiskCount), threads[k]) << options.DiskCount;
+            const Testing::CScopedThreadCount count(threads[k]);
             CKernelArrays s;
             BuildRandomBlockSystem(s, options, nullptr);
             s.d_SolveTolerance = 0.0;
             iterations[k] = SolveKernelSystem(s).Iterations;
+            ASSERT_EQ(s.d_LargestTeam, threads[k]) << options.DiskCount << " disks: the solve's team did not form";
             results[k] = Solution(s);
         }
         EXPECT_EQ(iterations[0], iterations[1]) << options.DiskCount;
         EXPECT_EQ(results[0], results[1]) << options.DiskCount;
     }
-    omp_set_num_threads(saved);
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include "ContactTestScenes.h"
 #include "KernelParallel.h"
 #include "KernelSolve.h"
+#include "ScopedThreadCount.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -81,21 +81,26 @@ TEST(PileSettling, ThousandDisksComeToRestWithoutPassingThroughEachOther)
 TEST(PileSettling, StepsGiveTheSameBitsWithOneAndEightThreads)
 {
     auto run = [](int threads) {
-        omp_set_num_threads(threads);
+        const Testing::CScopedThreadCount count(threads);
         const auto disks = Testing::MakePile(kTeamPileDisks, 0.45, 0.55, 0.5, 5);
         auto s = std::make_unique<CKernelArrays>();
         CContactWork w;
         EXPECT_TRUE(Testing::BuildScene(*s, w, disks, {}, PileOptions()));
-        EXPECT_EQ(TeamForItems(s->d_DiskCount), threads) << "the loops' team did not form";
-        EXPECT_EQ(SolveTeamSize(s->d_DiskCount), threads) << "the solve's team did not form";
+        EXPECT_EQ(TeamForItems(s->d_DiskCount), threads) << "the loops ask for another team";
+        EXPECT_EQ(SolveTeamSize(s->d_DiskCount), threads) << "the solve asks for another team";
+        // The team that formed in every step, where the counts above only tell what was asked for.
+        int32_t smallestTeam = threads;
         for (int step = 0; step < kTeamPileSteps; ++step)
+        {
+            s->d_LargestTeam = 0;
             EXPECT_TRUE(Testing::StepScene(*s, w).SolvedOk);
+            smallestTeam = std::min(smallestTeam, s->d_LargestTeam);
+        }
+        EXPECT_EQ(smallestTeam, threads) << "the team did not form in every step";
         return s;
     };
-    const int before = omp_get_max_threads();
     auto one = run(1);
     auto eight = run(8);
-    omp_set_num_threads(before);
     EXPECT_EQ(one->d_DiskX, eight->d_DiskX);
     EXPECT_EQ(one->d_DiskY, eight->d_DiskY);
     EXPECT_EQ(one->d_DiskVelocityX, eight->d_DiskVelocityX);
