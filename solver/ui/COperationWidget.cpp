@@ -53,13 +53,14 @@ QString WindowTitle()
 }
 } // namespace
 
-COperationWidget::COperationWidget(QWidget* parent) : QWidget(parent)
+COperationWidget::COperationWidget(QWidget* parent, bool withView) : QWidget(parent)
 {
     setWindowTitle(WindowTitle());
 
     m_pSignalConverter = new CSignalConverter;
-    m_pGraphicsWidget = new GraphicsWidget;
-    m_pGraphicsWidget->show();
+    m_pGraphicsWidget = new GraphicsWidget(nullptr, withView);
+    if (withView)
+        m_pGraphicsWidget->show();
     m_pGraphicsWidget->HideView();
     m_viewHidden = true;
 

@@ -40,7 +40,9 @@ class COperationWidget : public QWidget
     Q_OBJECT
 
 public:
-    explicit COperationWidget(QWidget* parent = nullptr);
+    // `withView` false: for a run that no screen shows, the live-view window is made without its
+    // OpenGL view and is never shown (GraphicsWidget).
+    explicit COperationWidget(QWidget* parent = nullptr, bool withView = true);
     // Ends a running or paused calculation before the solver goes; the solver's destructor
     // waits for its calculation thread, so the run's final files are written.
     ~COperationWidget() override;

@@ -28,11 +28,14 @@ struct GraphicsWidget::Private
     ViewAngleMap viewAngles;
 };
 
-GraphicsWidget::GraphicsWidget(QWidget* parent) : QMainWindow(parent), d(std::make_unique<Private>())
+GraphicsWidget::GraphicsWidget(QWidget* parent, bool withView) : QMainWindow(parent), d(std::make_unique<Private>())
 {
     setWindowState(Qt::WindowMaximized);
-    d->view = new COpenGLView2D(this);
-    setCentralWidget(d->view);
+    if (withView)
+    {
+        d->view = new COpenGLView2D(this);
+        setCentralWidget(d->view);
+    }
     CreateActions();
     CreateToolBars();
     statusBar()->showMessage(QString());
@@ -43,7 +46,8 @@ GraphicsWidget::~GraphicsWidget() = default;
 void GraphicsWidget::SetPrompt(IPrompt* prompt)
 {
     m_prompt.Set(prompt);
-    d->view->SetPrompt(prompt);
+    if (d->view != nullptr)
+        d->view->SetPrompt(prompt);
 }
 
 void GraphicsWidget::CreateActions()
@@ -76,6 +80,8 @@ void GraphicsWidget::CreateActions()
             action->setWhatsThis(tr(row.whatsThis));
         d->actions.insert(tr(row.key), action);
     }
+    if (d->view == nullptr)
+        return;
     connect(d->actions.value(tr("坐标轴")), &QAction::triggered, d->view, &COpenGLView2D::SetShowAxes);
     connect(d->actions.value(tr("颜色设置")), &QAction::triggered, d->view, &COpenGLView2D::SetGraphicsShow);
     connect(d->actions.value(tr("颜色条")), &QAction::triggered, d->view, &COpenGLView2D::SetShowColorBar);
@@ -145,13 +151,22 @@ GraphicsWidget::LayerSlot GraphicsWidget::ViewSlotFor(const std::string& layer)
 
 void GraphicsWidget::DispatchViewData(const std::string& layer, int count, const float* data)
 {
-    if (const LayerSlot slot = ViewSlotFor(layer))
+    const LayerSlot slot = ViewSlotFor(layer);
+    if (slot != nullptr && d->view != nullptr)
         (d->view->*slot)(count, data);
 }
 
-void GraphicsWidget::CleanViewModelData() { d->view->CleanViewModelData(); }
+void GraphicsWidget::CleanViewModelData()
+{
+    if (d->view != nullptr)
+        d->view->CleanViewModelData();
+}
 
-void GraphicsWidget::FitModelToView() { d->view->FitModelToView(); }
+void GraphicsWidget::FitModelToView()
+{
+    if (d->view != nullptr)
+        d->view->FitModelToView();
+}
 
 int GraphicsWidget::GetUpdateViewInterval() const { return d->updateInterval; }
 
@@ -206,6 +221,8 @@ void GraphicsWidget::showEvent(QShowEvent* event)
 
 void GraphicsWidget::EditViewAngle()
 {
+    if (d->view == nullptr)
+        return;
     COpenGLView2DEditViewAngleDialog dialog;
     dialog.SetPrompt(m_prompt.Injected());
     dialog.SetViewAngles(d->viewAngles);
@@ -221,6 +238,8 @@ void GraphicsWidget::EditViewAngle()
 
 void GraphicsWidget::AddViewAngle()
 {
+    if (d->view == nullptr)
+        return;
     COpenGLView2DAddViewDialog dialog;
     dialog.SetPrompt(m_prompt.Injected());
     dialog.SetViewAngleMap(d->viewAngles);

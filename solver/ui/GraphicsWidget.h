@@ -6,6 +6,9 @@
 // the caller holds the solver's view-data lock during the call. Closing only hides the window,
 // which keeps its size, view content, interval and view angles while hidden. Questions go
 // through the injected IPrompt (by default a Qt prompt without a parent window).
+//
+// Made without its view (`withView` false) for a run that no screen shows: there is then no
+// OpenGL view (View() is null), the view's actions do nothing and view data is dropped.
 #pragma once
 
 #include "CPromptSlot.h"
@@ -28,7 +31,7 @@ class GraphicsWidget : public QMainWindow
     Q_OBJECT
 
 public:
-    explicit GraphicsWidget(QWidget* parent = nullptr);
+    explicit GraphicsWidget(QWidget* parent = nullptr, bool withView = true);
     ~GraphicsWidget() override;
 
     // Also hands the prompt to the view.
@@ -46,7 +49,7 @@ public:
     void EditViewAngle();
     void AddViewAngle();
 
-    COpenGLView2D* View() const;
+    COpenGLView2D* View() const; // null when made without its view
     QAction* Action(const QString& key) const;
     QSpinBox* IntervalSpinBox() const;
     QToolButton* IntervalButton() const;

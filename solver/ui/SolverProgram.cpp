@@ -11,6 +11,22 @@
 #include <cstdio>
 #include <thread>
 
+namespace
+{
+QtMessageHandler previousMessageHandler = nullptr;
+
+// Without a desktop session there is no XDG_RUNTIME_DIR: Qt's application object then uses a
+// private directory of its own, as the XDG base directory rules ask, and says so on standard
+// error. The notice speaks to desktop sessions, not to a batch run; every other message of Qt
+// goes on to the handler before.
+void DropRuntimeDirectoryNotice(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    previousMessageHandler(type, context, message);
+}
+} // namespace
+
 CSolverCommandLine ParseSolverCommandLine(const QStringList& arguments)
 {
     CSolverCommandLine line;
@@ -31,18 +47,21 @@ CSolverCommandLine ParseSolverCommandLine(const QStringList& arguments)
 bool PrepareSolverDisplay(int argc, char** argv)
 {
 #if defined(Q_OS_LINUX)
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const CSolverCommandLine line = ParseSolverCommandLine(arguments);
+    if (line.IsBatchRun())
+        previousMessageHandler = qInstallMessageHandler(DropRuntimeDirectoryNotice);
     const bool screenNamed = !qEnvironmentVariableIsEmpty("DISPLAY") ||
                              !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
                              !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
     if (screenNamed)
         return true;
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    const CSolverCommandLine line = ParseSolverCommandLine(arguments);
-    if (line.hasTask && line.finishExit)
+    // A run that is only loaded waits for the start button, which nobody can press without a screen.
+    if (line.IsBatchRun())
     {
-        // The live view is made and hidden at once, never drawn, so a batch run needs no screen.
+        // A batch run on the offscreen platform shows no window and makes no view (RunSolverProgram).
         qputenv("QT_QPA_PLATFORM", "offscreen");
         return true;
     }
@@ -73,13 +92,17 @@ int RunSolverProgram(const QStringList& arguments, const HardwareProbe& probe, I
     COpenGLView2DSetColorBarDlg::UseForm(COpenGLView2DSetColorBarDlg::Form::Solver);
     RegisterViewDisplayDialogTypes(ViewDisplayDialogSet::WithBolt);
 
-    COperationWidget window(nullptr);
+    const CSolverCommandLine line = ParseSolverCommandLine(arguments);
+    // Nothing on the offscreen platform is ever seen: a batch run there shows no window and makes
+    // no OpenGL view, which that platform cannot draw (Qt would only warn that it cannot).
+    const bool unseen = line.IsBatchRun() && QGuiApplication::platformName() == QLatin1String("offscreen");
+    COperationWidget window(nullptr, !unseen);
     if (prompt != nullptr)
         window.SetPrompt(prompt);
     window.SetHardwareInformation(processorText, graphicsText, static_cast<int>(processorCount));
-    window.show();
+    if (!unseen)
+        window.show();
 
-    const CSolverCommandLine line = ParseSolverCommandLine(arguments);
     if (line.hasTask)
     {
         if (line.finishExit)

@@ -1,7 +1,7 @@
 # Runs the solver program in batch mode (cmake -P): PROGRAM, MAKE_TASK, MAKE_ENLARGEMENT_TASK, WORK.
 # Headless: no X or Wayland display; the platform is Qt's offscreen one, named (platform) or, as on
 # a server reached over ssh, not named at all (platform "none": the program chooses it for a batch
-# run and refuses any other start). The live view is created and hidden at once, never drawn.
+# run and refuses any other start). There the program shows no window and makes no OpenGL view.
 set(platform offscreen)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
@@ -12,12 +12,24 @@ function(run_program out_rc out_err)
   else()
     set(platform_setting QT_QPA_PLATFORM=${platform})
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY ${platform_setting}
+  # No desktop session either, so no XDG_RUNTIME_DIR.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=XDG_RUNTIME_DIR
+                          ${platform_setting}
                           OMP_NUM_THREADS=2 "${PROGRAM}" ${ARGN}
                   RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE out TIMEOUT 120)
   set(${out_rc} "${rc}" PARENT_SCOPE)
   set(${out_err} "${err}" PARENT_SCOPE)
   set(run_output "${out}" PARENT_SCOPE)
+endfunction()
+
+# Standard error of a batch run without a display carries the program's own rows only: none of Qt's
+# platform warnings about a view it cannot draw ("QOpenGLWidget is not supported on this platform",
+# "QOpenGLWidget: Failed to create context"), windows it cannot size ("This plugin does not support
+# propagateSizeHints()") or a missing desktop session ("XDG_RUNTIME_DIR not set").
+function(expect_own_rows_only what err)
+  if(err MATCHES "QOpenGL|propagateSizeHints|XDG_RUNTIME_DIR|QStandardPaths")
+    message(FATAL_ERROR "${what}: Qt's platform warnings on standard error:\n${err}")
+  endif()
 endfunction()
 
 # A small settling task runs to its end; the program quits by itself with exit code 0.
@@ -29,6 +41,7 @@ run_program(rc err "${WORK}/settle.Sol2" --FinishExit)
 if(NOT "${rc}" STREQUAL "0")
   message(FATAL_ERROR "batch run ended with '${rc}':\n${err}")
 endif()
+expect_own_rows_only("offscreen batch run" "${err}")
 file(GLOB process_files "${WORK}/settle (*).VXFP2")
 file(GLOB model_files "${WORK}/*Autosave_*.VXF2")
 if(NOT process_files OR NOT model_files)
@@ -51,6 +64,7 @@ run_program(rc err "${WORK}/server/settle.Sol2" --FinishExit)
 if(NOT "${rc}" STREQUAL "0")
   message(FATAL_ERROR "batch run without a display ended with '${rc}':\n${err}")
 endif()
+expect_own_rows_only("batch run without a display" "${err}")
 file(GLOB server_process_files "${WORK}/server/settle (*).VXFP2")
 file(GLOB server_model_files "${WORK}/server/*Autosave_*.VXF2")
 list(LENGTH process_files process_count)
@@ -69,8 +83,9 @@ if(NOT offscreen_output_keys STREQUAL run_output_keys)
 endif()
 
 # Without a display any start other than a batch run ends at once with exit code 1 and the reason
-# in Chinese on standard error, before a window or a file is made.
-foreach(arguments IN ITEMS "" "settle.Sol2" "settle.Sol2;--LoadDataOnly")
+# in Chinese on standard error, before a window or a file is made: also a task only loaded, whose
+# start nobody could press, though the program would quit after it.
+foreach(arguments IN ITEMS "" "settle.Sol2" "settle.Sol2;--LoadDataOnly" "settle.Sol2;--LoadDataOnly;--FinishExit")
   set(start_arguments)
   foreach(argument IN LISTS arguments)
     if(argument MATCHES "Sol2$")
@@ -97,6 +112,7 @@ run_program(rc err "${WORK}/grow.RUD2" --FinishExit)
 if(NOT "${rc}" STREQUAL "0")
   message(FATAL_ERROR "enlargement batch run ended with '${rc}':\n${err}")
 endif()
+expect_own_rows_only("enlargement batch run" "${err}")
 file(GLOB disk_files "${WORK}/grow*.DiskC2")
 if(NOT disk_files)
   file(GLOB all "${WORK}/*")
