@@ -185,12 +185,13 @@ TEST(KernelSolve, ALooseToleranceBoundsTheEnergyNormErrorWhereInertiaIsSmall) {
 TEST(KernelSolve, WhereTheEnergyBoundAppliesALooseToleranceSolvesAsTheDefault) {
     const struct {
         double TimeStep, Tolerance;
-    } cases[] = {{1e4, 1e-5}, {1e4, 1e-7}, {1.0, 1e-2}, {1.0, 1e300}};
+        int32_t Disks;
+    } cases[] = {{1e4, 1e-5, 2000}, {1e4, 1e-7, 2000}, {1.0, 1e-2, 40}, {1.0, 1e300, 40}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.TimeStep << " s, tolerance " << c.Tolerance);
+        SCOPED_TRACE(testing::Message() << c.TimeStep << " s, tolerance " << c.Tolerance << ", disks " << c.Disks);
         CKernelArrays loose, reference;
         for (CKernelArrays* s : {&loose, &reference}) {
-            BuildRandomBlockSystem(*s, {40, 3, false, 0.2, 1}, nullptr);
+            BuildRandomBlockSystem(*s, {c.Disks, 3, false, 0.2, 1}, nullptr);
             s->d_TimeStep = c.TimeStep;
         }
         loose.d_SolveTolerance = c.Tolerance;
