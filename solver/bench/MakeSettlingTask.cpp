@@ -8,6 +8,7 @@
 //   --time-step S     the time step in seconds [5e-4]
 //   --end-time S      simulated seconds the run lasts when STEPS is not given [0.6]
 //   --radius MIN MAX  disk radii, uniform between MIN and MAX metres [0.01 0.03]
+//   --two-sizes       each disk's radius is MIN or MAX instead, with even chances (a two-size pile)
 //   --spacing S       grid spacing in metres, at least 2·MAX [0.065]
 //   --columns C       disks per grid row [the square root of N, rounded up]
 //   --density D       kg/m³ [2600]
@@ -53,6 +54,7 @@ struct COptions
     double TimeStep = 5e-4;
     double EndTime = 0.6;
     double RadiusMin = 0.01, RadiusMax = 0.03;
+    bool TwoSizes = false; // radii MIN or MAX, with even chances, in place of uniform between them
     double Spacing = 0.065;
     double Density = 2600;
     double Stiffness = 1e8;
@@ -69,8 +71,8 @@ int Usage(const char* problem)
     if (problem)
         std::fprintf(stderr, "vorex_make_settling_task: %s\n", problem);
     std::fprintf(stderr, "usage: vorex_make_settling_task OUT.Sol2 [N] [STEPS] [--time-step S] [--end-time S]\n"
-                         "       [--radius MIN MAX] [--spacing S] [--columns C] [--density D] [--stiffness K]\n"
-                         "       [--friction F] [--velocity-reduction V]\n"
+                         "       [--radius MIN MAX] [--two-sizes] [--spacing S] [--columns C] [--density D]\n"
+                         "       [--stiffness K] [--friction F] [--velocity-reduction V]\n"
                          "       [--solver-error E]\n"
                          "       [--seed N] [--until-rest V]\n");
     return 2;
@@ -189,6 +191,8 @@ int ParseOptions(int argc, char** argv, COptions& o)
         else if (arg == "--radius")
             ok = value(o.RadiusMin) && value(o.RadiusMax) && o.RadiusMin > 0 && o.RadiusMax >= o.RadiusMin &&
                  std::isfinite(o.RadiusMax);
+        else if (arg == "--two-sizes")
+            o.TwoSizes = true;
         else if (arg == "--spacing")
             ok = value(o.Spacing) && std::isfinite(o.Spacing);
         else if (arg == "--columns")
@@ -232,11 +236,12 @@ void PlaceDisksAndWalls(const COptions& o, int columns, double width, double hei
 {
     std::mt19937 random(o.Seed);
     std::uniform_real_distribution<double> size(o.RadiusMin, o.RadiusMax), unit(-1.0, 1.0);
+    std::bernoulli_distribution large(0.5);
     task.TaskDisks.reserve(static_cast<std::size_t>(o.Count));
     for (int k = 0; k < o.Count; ++k)
     {
         const int r = k / columns, c = k % columns;
-        const double radius = size(random);
+        const double radius = o.TwoSizes ? (large(random) ? o.RadiusMax : o.RadiusMin) : size(random);
         // Room left between the disk and its cell's sides, of which the jitter takes at most 90 %.
         const double room = 0.9 * (0.5 * o.Spacing - radius);
         const double x = o.Spacing * (c + 0.5) + room * unit(random);
@@ -312,8 +317,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vorex_make_settling_task: cannot write %s: %s\n", argv[1], error.c_str());
         return 1;
     }
-    std::printf("wrote %s: %d disks (r %g-%g m) in a %.3g x %.3g m box, time step %g s, ", argv[1], o.Count,
-                o.RadiusMin, o.RadiusMax, width, height, o.TimeStep);
+    std::printf("wrote %s: %d disks (r %g%s%g m) in a %.3g x %.3g m box, time step %g s, ", argv[1], o.Count,
+                o.RadiusMin, o.TwoSizes ? " or " : "-", o.RadiusMax, width, height, o.TimeStep);
     if (o.RestSpeed > 0)
         std::printf("until no disk moves faster than %g m/s for 50 steps\n", o.RestSpeed);
     else if (o.Steps > 0)

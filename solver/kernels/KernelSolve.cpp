@@ -768,30 +768,35 @@ double UpdateSolution(CKernelArrays& s, const CDomainShare& share, CTeamBarrier&
 //
 // A loose tolerance loosens both: at 1e-5 a 1000-disk pile at kn 1e11 N/m and Δt 2e-3 s gained
 // 38 J over the energy it released, and at 0.1 an open-close pass whose g·z already lay below the
-// bound closed contacts without a single iteration. So the check also runs wherever the tolerance
-// times the ratio exceeds kEnergyCheckErrorBound, and where it runs the g·z bound is never looser
-// than kCheckedSolveTolerance nor the energy check's fraction looser than kEnergyNormTolerance.
+// bound closed contacts without a single iteration. Bounds between (g·z to 1e-6 and the last drop
+// to 1e-7) still let single steps throw light disks (11 J in one step in that pile): the bound is a
+// fraction of the whole step's first g·z, so a later pass that closes or frees one light disk's
+// contact may leave a residual within it and run few or no iterations, and the open-close checks
+// then decide on the rougher solutions. So wherever the tolerance times the ratio exceeds
+// kEnergyCheckErrorBound, and wherever the energy check runs, the solve works to no looser than
+// kCheckedSolveTolerance, the default solver error, in g·z and in the drops: there it decides as
+// at the default.
 struct CSolveBounds
 {
     double RoundOff = 0.0;        // the round-off floor
-    double Bound = 0.0;           // the task's tolerance
+    double Bound = 0.0;           // the g·z the step's solution must reach (the task's tolerance or the cap)
     double Stop = 0.0;            // where this solve stops: a pass the caller solves again may stop looser
-    double BoundFraction = 0.0;   // the energy check's fraction at the task's tolerance
+    double BoundFraction = 0.0;   // the fraction of the drops the step's last drop must reach
     double StopFraction = 0.0;    // this solve's
     double EnergyReference = 0.0; // the step's first solve's energy-norm drops
-    bool EnergyCheck = false;     // whether the solve also bounds its energy-norm error
+    bool EnergyCheck = false;     // whether the solve also bounds its error in the energy norm
     CSolveBounds(const CKernelArrays& s, double rho, double fmf, double stiffnessRatio)
     {
         const double scale = std::max(std::abs(fmf), std::abs(rho));
         const double reference = std::max(std::abs(rho), s.d_SolveStepReference);
         const double tolerance = s.d_SolveTolerance;
-        EnergyCheck = stiffnessRatio > kEnergyCheckStiffnessRatio ||
-                      (tolerance > 0.0 && stiffnessRatio > kEnergyCheckErrorBound / tolerance);
-        const double fraction = EnergyCheck ? std::min(tolerance, kCheckedSolveTolerance) : tolerance;
+        EnergyCheck = stiffnessRatio > kEnergyCheckStiffnessRatio;
+        const bool capped = EnergyCheck || (tolerance > 0.0 && stiffnessRatio > kEnergyCheckErrorBound / tolerance);
+        const double fraction = capped ? std::min(tolerance, kCheckedSolveTolerance) : tolerance;
         RoundOff = s.d_SolveRelativeTolerance * scale;
         Bound = std::max(fraction * reference, RoundOff);
         Stop = std::max(std::max(s.d_SolvePassTolerance, fraction) * reference, RoundOff);
-        BoundFraction = std::min(tolerance, kEnergyNormTolerance);
+        BoundFraction = fraction;
         StopFraction = std::max(s.d_SolvePassTolerance, BoundFraction);
         EnergyReference = s.d_SolveStepEnergyReference;
     }

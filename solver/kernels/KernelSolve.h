@@ -32,10 +32,12 @@ void AddLineContactTermsToDisks(CKernelArrays& state);
 // max(d_SolveTolerance·max(first rho, d_SolveStepReference),
 //     d_SolveRelativeTolerance·max(F·D^-1·F, first rho)): the allowed error is relative to the
 // system's own scale, so whether a disk moves never depends on its mass or on the time step (a pass
-// the caller will solve again may stop at d_SolvePassTolerance in place of d_SolveTolerance). It
-// runs for at most d_SolveIterationLimit iterations (0: max(1000, 3N)). A non-finite rho or step
-// length, p·Kp <= 0, or a clearly negative rho (an indefinite diagonal block) stops it with an
-// error status; the caller must then end the step instead of using x.
+// the caller will solve again may stop at d_SolvePassTolerance in place of d_SolveTolerance; where
+// the disks' stiffness far exceeds their inertia over the step, d_SolveTolerance counts as no looser
+// than kCheckedSolveTolerance and the energy-norm error is bounded too). It runs for at most
+// d_SolveIterationLimit iterations (0: max(1000, 3N)). A non-finite rho or step length, p·Kp <= 0,
+// or a clearly negative rho (an indefinite diagonal block) stops it with an error status; the
+// caller must then end the step instead of using x.
 // Every reduction is summed per domain and added in domain order, and the domains and colours
 // depend on the system alone, so x is the same at any thread count. The solve runs in one parallel
 // region with a team of SolveTeamSize threads.
@@ -64,14 +66,17 @@ inline constexpr int64_t kParallelSolveMinimumBlocks = 8;
 // 10 to 100, one at 1e9 N/m and Δt 2e-3 s about 5e3, one at 1e11 N/m more than 1e5.
 inline constexpr double kEnergyCheckStiffnessRatio = 1e3;
 // Below kEnergyCheckStiffnessRatio the g·z bound holds the energy-norm error to the tolerance times
-// the ratio; where that product exceeds this (as it does at a loose tolerance) the check runs too,
-// so at the tolerance 1e-8 it runs above the ratio 1e3 alone.
+// the ratio; where that product exceeds this (as it does at a loose tolerance), or where the energy
+// check runs, the solve works to kCheckedSolveTolerance, so at the tolerance 1e-8 the tolerance
+// alone decides.
 inline constexpr double kEnergyCheckErrorBound = 1e-5;
-// Where the energy check runs, the loosest g·z bound (a fraction of the step's first g·z) and the
-// loosest fraction of the drops the last drop may be, whatever the task's tolerance: piles at kn
-// 1e10 to 1e11 N/m gain energy at the tolerance 1e-5, none at 1e-6.
-inline constexpr double kCheckedSolveTolerance = 1e-6;
-inline constexpr double kEnergyNormTolerance = 1e-7;
+// The loosest g·z bound (a fraction of the step's first g·z), and the loosest fraction of the drops
+// the last drop may be where the energy check runs, wherever kEnergyCheckErrorBound or the check
+// applies: the default solver error, so that there a loose tolerance decides as the default does.
+// Bounds of 1e-6 and 1e-7 let single steps throw light disks (a 1000-disk pile at kn 1e11 N/m and
+// Δt 2e-3 s rose by 11 J in one step at the tolerance 1e-5, by 1.3 J at 1e-7, by 7e-11 J at 1e-8)
+// and saved no time: fewer iterations a solve came with more open-close passes and sub-steps.
+inline constexpr double kCheckedSolveTolerance = 1e-8;
 
 // The team of a solve of diskCount disks: 1 below kParallelSolveMinimumBlocks blocks, else the
 // OpenMP thread count but no more threads than blocks.

@@ -61,19 +61,32 @@ CTaskModel Task(double timeStep, double width, double height)
     return task;
 }
 
-// columns x rows disks of radius 0.01 to 0.03 m on a jittered grid of pitch 0.065 m, at rest in a
-// box of four fixed lines (or movable lines held still) as wide as the grid and twice as high; contacts of
-// stiffness k.
-CTaskModel PileTask(int columns, int rows, double k, double friction, double timeStep, bool movableWalls = false)
+// The disks' radii: uniform between Small and Large m, or (TwoSizes) each Small or Large with even
+// chances; the grid's pitch (m), more than twice Large.
+struct CDiskSizes
 {
-    const double pitch = 0.065, width = columns * pitch, height = 2 * rows * pitch;
+    double Small = 0.01, Large = 0.03, Pitch = 0.065;
+    bool TwoSizes = false;
+};
+
+// Disks of 2 cm and 10 cm, about half each.
+constexpr CDiskSizes kTwoSizes{0.02, 0.1, 0.21, true};
+
+// columns x rows disks of the given sizes on a jittered grid, at rest in a box of four fixed lines
+// (or movable lines held still) as wide as the grid and twice as high; contacts of stiffness k.
+CTaskModel PileTask(int columns, int rows, double k, double friction, double timeStep, bool movableWalls = false,
+                    const CDiskSizes& sizes = {})
+{
+    const double pitch = sizes.Pitch, width = columns * pitch, height = 2 * rows * pitch;
     CTaskModel task = Task(timeStep, width, height);
     std::mt19937 random(7);
-    std::uniform_real_distribution<double> size(0.01, 0.03), unit(-1.0, 1.0);
+    std::uniform_real_distribution<double> size(sizes.Small, sizes.Large), unit(-1.0, 1.0);
+    std::bernoulli_distribution large(0.5);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
         {
-            const double radius = size(random), room = 0.9 * (0.5 * pitch - radius);
+            const double radius = sizes.TwoSizes ? (large(random) ? sizes.Large : sizes.Small) : size(random);
+            const double room = 0.9 * (0.5 * pitch - radius);
             task.TaskDisks.push_back(Disk(pitch * (c + 0.5) + room * unit(random),
                                           pitch * (r + 0.5) + room * unit(random), radius, k, friction));
         }
@@ -115,16 +128,19 @@ CEnergy EnergyOf(const CSolverArrays& a)
     return e;
 }
 
-// Watches a run step by step: the largest kinetic energy, and the largest excess of the kinetic
+// Watches a run step by step: the largest kinetic energy, the largest excess of the kinetic
 // energy over the potential energy released since the start (with a small allowance for round-off
-// against the total potential energy) and the step it came at.
+// against the total potential energy) and the step it came at, and the largest rise of kinetic plus
+// potential energy in one step and its step.
 struct CEnergyWatch
 {
-    double Start = 0, Worst = -1e300, Peak = 0;
-    std::int64_t WorstStep = -1;
+    double Start = 0, Worst = -1e300, Peak = 0, Last = 0, Rise = -1e300;
+    std::int64_t WorstStep = -1, RiseStep = -1;
 
     explicit CEnergyWatch(CLineContactRun& run) : Start(EnergyOf(run.Arrays()).Potential)
     {
+        const CEnergy e = EnergyOf(run.Arrays());
+        Last = e.Kinetic + e.Potential;
         run.Sequence().SetProbe([this](ERunEvent event, const CTimeStepSequence& s) {
             if (event != ERunEvent::StepStarted || s.StepCount() == 0)
                 return;
@@ -133,6 +149,9 @@ struct CEnergyWatch
             const double excess = e.Kinetic - (Start - e.Potential) - 1e-9 * Start;
             if (excess > Worst)
                 Worst = excess, WorstStep = s.StepCount();
+            if (e.Kinetic + e.Potential - Last > Rise)
+                Rise = e.Kinetic + e.Potential - Last, RiseStep = s.StepCount();
+            Last = e.Kinetic + e.Potential;
         });
     }
     CEnergyWatch(const CEnergyWatch&) = delete;
@@ -302,7 +321,9 @@ namespace
 {
 
 // One cell of the stiffness-by-step matrix: contact stiffness (N/m), time step (s), simulated time
-// (s), whether the pile must be at rest at the end, and the pile (columns, rows, friction).
+// (s), whether the pile must be at rest at the end, the pile (columns, rows, friction, sizes), the
+// solver error, and whether its largest rise in one step is held to the same pile's at the default
+// solver error (a second run).
 struct CMatrixCase
 {
     double Stiffness, TimeStep, Seconds;
@@ -310,12 +331,29 @@ struct CMatrixCase
     int Columns = 4, Rows = 15;
     double Friction = 0.5;
     double SolverError = 1e-10;
+    CDiskSizes Sizes = {};
+    bool RiseAsAtTheDefault = false;
 };
+
+// The solver error the pre-processor starts a task with.
+constexpr double kDefaultSolverError = 1e-8;
 
 void PrintTo(const CMatrixCase& c, std::ostream* out)
 {
     *out << c.Stiffness << " N/m, " << c.TimeStep << " s a step, " << c.Seconds << " s, " << c.Columns << " x "
-         << c.Rows << " disks, friction " << c.Friction << ", solver error " << c.SolverError;
+         << c.Rows << " disks" << (c.Sizes.TwoSizes ? " of two sizes" : "") << ", friction " << c.Friction
+         << ", solver error " << c.SolverError;
+}
+
+// The cell's pile at the given solver error, ending by the task's displacement stop mode.
+CTaskModel MatrixTask(const CMatrixCase& c, double solverError)
+{
+    CTaskModel task = PileTask(c.Columns, c.Rows, c.Stiffness, c.Friction, c.TimeStep, false, c.Sizes);
+    task.Settings.SolverError = solverError;
+    task.Settings.CalSpanContMode = 2;
+    task.Settings.ConvergenceValue = 0.02 * c.TimeStep;
+    task.Settings.ConvergenceMonitoringStep = 50;
+    return task;
 }
 
 class StiffnessStepMatrix : public ::testing::TestWithParam<CMatrixCase>
@@ -335,31 +373,28 @@ class StiffnessStepMatrix : public ::testing::TestWithParam<CMatrixCase>
 TEST_P(StiffnessStepMatrix, NeverCreatesEnergyAndComesToRest)
 {
     const CMatrixCase& c = GetParam();
-    const int columns = c.Columns, rows = c.Rows;
-    CTaskModel task = PileTask(columns, rows, c.Stiffness, c.Friction, c.TimeStep);
-    task.Settings.SolverError = c.SolverError;
-    task.Settings.CalSpanContMode = 2;
-    task.Settings.ConvergenceValue = 0.02 * c.TimeStep;
-    task.Settings.ConvergenceMonitoringStep = 50;
-    CLineContactRun run(task);
+    const int rows = c.Rows, steps = static_cast<int>(std::lround(c.Seconds / c.TimeStep));
+    const double pitch = c.Sizes.Pitch;
+    CLineContactRun run(MatrixTask(c, c.SolverError));
     const std::int32_t n = run.Arrays().DiskCount;
     const CEnergyWatch watch(run);
     const double &worst = watch.Worst, &peak = watch.Peak;
     const std::int64_t& worstStep = watch.WorstStep;
-    run.Steps(static_cast<int>(std::lround(c.Seconds / c.TimeStep)));
+    run.Steps(steps);
     const CSolverArrays& a = run.Arrays();
     double stepKinetic = 0;
     for (std::int32_t i = 0; i < n; ++i)
     {
         const double ux = a.DiskDisplacementIncrementX[i] / c.TimeStep, uy = a.DiskDisplacementIncrementY[i] / c.TimeStep;
         stepKinetic += 0.5 * a.DiskMass[i] * (ux * ux + uy * uy);
-        ASSERT_LT(a.DiskY[i], 2 * rows * 0.065) << "disk " << i << " left the box";
+        ASSERT_LT(a.DiskY[i], 2 * rows * pitch) << "disk " << i << " left the box";
         ASSERT_GT(a.DiskY[i], 0.0) << "disk " << i << " left the box";
     }
     std::printf("kinetic energy peak %.4g J, at the end %.4g J (of the step's motion %.3g J); largest excess over the "
-                "released energy %.4g J (step %lld); %lld steps at rest, %lld with unsettled contacts\n",
-                peak, EnergyOf(a).Kinetic, stepKinetic, worst, static_cast<long long>(worstStep),
-                static_cast<long long>(run.Sequence().ConsecutiveStepCount()),
+                "released energy %.4g J (step %lld), largest rise in a step %.4g J (step %lld); %lld steps at rest, "
+                "%lld with unsettled contacts\n",
+                peak, EnergyOf(a).Kinetic, stepKinetic, worst, static_cast<long long>(worstStep), watch.Rise,
+                static_cast<long long>(watch.RiseStep), static_cast<long long>(run.Sequence().ConsecutiveStepCount()),
                 static_cast<long long>(run.Sequence().UnsettledStepCount()));
     EXPECT_LE(worst, 0.0) << "at step " << worstStep;
     EXPECT_GT(peak, 1.0) << "the pile fell";
@@ -368,16 +403,26 @@ TEST_P(StiffnessStepMatrix, NeverCreatesEnergyAndComesToRest)
         EXPECT_GE(run.Sequence().ConsecutiveStepCount(), 50) << "at rest";
     }
     // Steps that ended with contacts unsettled are told in the cap row, and the step after each of
-    // them is made of at least kUnsettledSubSteps sub-steps (a step sub-stepped only because disks
-    // move fast has two or more).
+    // them is made of sub-steps, each such step of at least kUnsettledSubSteps.
     if (const std::int64_t unsettled = run.Sequence().UnsettledStepCount(); unsettled > 0)
     {
         EXPECT_NE(run.Text(kIterationCapKey).find("，" + std::to_string(unsettled) + " 时步留有未稳定接触"),
                   std::string::npos)
             << run.Text(kIterationCapKey);
-        const std::int64_t subStepped = run.Sequence().SubSteppedStepCount(), followed = unsettled - 1;
-        EXPECT_GE(subStepped, followed);
-        EXPECT_GE(run.Sequence().SubStepCount(), kUnsettledSubSteps * followed + 2 * (subStepped - followed));
+        EXPECT_GE(run.Sequence().SubSteppedStepCount(), unsettled - 1);
+        EXPECT_GE(run.Sequence().SubStepCount(), kUnsettledSubSteps * run.Sequence().SubSteppedStepCount());
+    }
+    // At a solver error looser than the default no step may move the disks more violently than at
+    // the default: the largest rise of kinetic plus potential energy in one step (stored contact
+    // energy coming back) is no larger than the same pile's at the default error, up to round-off.
+    if (c.RiseAsAtTheDefault)
+    {
+        CLineContactRun reference(MatrixTask(c, kDefaultSolverError));
+        const CEnergyWatch referenceWatch(reference);
+        reference.Steps(steps);
+        std::printf("at the default solver error: largest rise in a step %.4g J (step %lld)\n", referenceWatch.Rise,
+                    static_cast<long long>(referenceWatch.RiseStep));
+        EXPECT_LE(watch.Rise, referenceWatch.Rise + 1e-9 * watch.Start) << "at step " << watch.RiseStep;
     }
 }
 
@@ -409,7 +454,12 @@ INSTANTIATE_TEST_SUITE_P(Piles, StiffnessStepMatrix,
                                            // within it closed contacts without an iteration).
                                            CMatrixCase{1e11, 2e-3, 0.6, false, 15, 14, 0.5, 1e-5},
                                            CMatrixCase{1e8, 2e-3, 0.6, false, 15, 14, 0.5, 1e-3},
-                                           CMatrixCase{1e10, 1e-3, 0.6, false, 15, 14, 0.5, 1e-1}),
+                                           CMatrixCase{1e10, 1e-3, 0.6, false, 15, 14, 0.5, 1e-1},
+                                           // Disks of 2 cm and 10 cm: with g·z bounded to 1e-6 and
+                                           // the energy-norm drops to 1e-7 at 1e-5, a single step
+                                           // threw small disks (a rise of 0.42 J in one step, 1e-10 J
+                                           // at the default error).
+                                           CMatrixCase{1e11, 1e-3, 0.6, false, 15, 14, 0.5, 1e-5, kTwoSizes, true}),
                          [](const ::testing::TestParamInfo<CMatrixCase>& info) {
                              // "Stiffness1e10Step1000us"
                              const CMatrixCase& c = info.param;
@@ -418,6 +468,8 @@ INSTANTIATE_TEST_SUITE_P(Piles, StiffnessStepMatrix,
                              if (c.Columns != 4 || c.Rows != 15)
                                  name += "Pile" + std::to_string(c.Columns) + "x" + std::to_string(c.Rows) +
                                          (c.Friction > 0 ? "Friction" : "Frictionless");
+                             if (c.Sizes.TwoSizes)
+                                 name += "TwoSizes";
                              if (c.SolverError != 1e-10)
                                  name += "SolverError1em" + std::to_string(std::lround(-std::log10(c.SolverError)));
                              return name;

@@ -160,7 +160,7 @@ TEST(KernelSolve, EntriesWithPositiveFlagAreSkippedAndMinusOneCounts) {
 
 // In a static step (no inertia) the task's tolerance alone decides; where the disks' inertia over
 // the step is far below their stiffness, or the tolerance is so loose that g·z says little of the
-// error in the energy norm, the solve still goes on to the energy check's accuracy.
+// error in the energy norm, the solve still goes on to the default's accuracy.
 TEST(KernelSolve, ALooseToleranceBoundsTheEnergyNormErrorWhereInertiaIsSmall) {
     const struct {
         double TimeStep, Tolerance;
@@ -176,6 +176,30 @@ TEST(KernelSolve, ALooseToleranceBoundsTheEnergyNormErrorWhereInertiaIsSmall) {
         EXPECT_EQ(report.Status, ESolveStatus::Converged);
         EXPECT_GT(report.Iterations, 0);
         ExpectVectorsNear(Solution(s), Testing::DenseSolve(dense), 1e-3);
+    }
+}
+
+// Where the tolerance times the stiffness ratio exceeds the energy check's bound, or the check runs,
+// a loose tolerance decides as the default 1e-8 does: the same iterations, the same bits (looser
+// bounds there let single steps throw light disks out of a pile).
+TEST(KernelSolve, WhereTheEnergyBoundAppliesALooseToleranceSolvesAsTheDefault) {
+    const struct {
+        double TimeStep, Tolerance;
+        int32_t Disks;
+    } cases[] = {{1e4, 1e-5, 2000}, {1e4, 1e-7, 2000}, {1.0, 1e-2, 40}, {1.0, 1e300, 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.TimeStep << " s, tolerance " << c.Tolerance << ", disks " << c.Disks);
+        CKernelArrays loose, reference;
+        for (CKernelArrays* s : {&loose, &reference}) {
+            BuildRandomBlockSystem(*s, {c.Disks, 3, false, 0.2, 1}, nullptr);
+            s->d_TimeStep = c.TimeStep;
+        }
+        loose.d_SolveTolerance = c.Tolerance;
+        reference.d_SolveTolerance = 1e-8;
+        const CSolveReport looseReport = SolveKernelSystem(loose), referenceReport = SolveKernelSystem(reference);
+        EXPECT_EQ(looseReport.Status, ESolveStatus::Converged);
+        EXPECT_EQ(looseReport.Iterations, referenceReport.Iterations);
+        EXPECT_EQ(Solution(loose), Solution(reference));
     }
 }
 
