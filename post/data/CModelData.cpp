@@ -301,17 +301,7 @@ bool CModelData::OpenFile(const std::string& path)
     int readFrameCostTime = 0;
     {
         // The bar goes however the open ends, before any message.
-        struct CEndBar
-        {
-            IPrompt* prompt;
-            ~CEndBar()
-            {
-                if (prompt != nullptr)
-                    prompt->EndProgress();
-            }
-        } bar{m_pPrompt};
-        if (m_pPrompt != nullptr)
-            m_pPrompt->BeginProgress("正在加载文件，请稍候...", std::string(), 0, COpenRead::kOpenSteps);
+        const CProgressScope bar(m_pPrompt, "正在加载文件，请稍候...", std::string(), 0, COpenRead::kOpenSteps);
         RunOpenRead(path, read);
         if (read.outcome == COpenRead::EOutcome::Read)
         {
