@@ -208,7 +208,7 @@ public:
     // false with the reason and the model is unchanged. ParseFrame is LoadFrame's parse of one
     // frame block, with the same all-or-nothing rule.
     bool ParseHeader(const CDataStream& block, std::string& error) { return ReadHeader(block, error); }
-    bool ParseFrame(const char* data, std::size_t size, std::string& error) { return ReadFrame(data, size, error); }
+    bool ParseFrame(const char* data, std::size_t size, std::string& error) { return ReadFrame(data, size, 0, error); }
     void RebuildDiskTables()
     {
         BuildDiskInitialBondOffsets();
@@ -370,15 +370,17 @@ private:
     void RunOpenRead(const std::string& path, COpenRead& read);
     void TakeOpenedFile(COpenRead& read);
     bool ReadHeader(const CDataStream& block, std::string& error);
-    // The header into h alone; `parsed` (when given) follows the bytes parsed so far.
-    static bool ParseHeaderInto(const CDataStream& block, CPostHeader& h, std::string& error,
-                                std::atomic<std::uint64_t>* parsed = nullptr);
+    // The header into h alone, read in place from the block's read position on; `parsed` (when
+    // given) follows the block's bytes parsed so far. `fileOffset` is where the block's first
+    // byte stands in the file, so that a refusal names the file's byte.
+    static bool ParseHeaderInto(CDataStream& block, CPostHeader& h, std::string& error,
+                                std::atomic<std::uint64_t>* parsed, std::uint64_t fileOffset);
     void TakeHeader(CPostHeader&& h);
-    bool ReadFrame(const char* data, std::size_t size, std::string& error);
+    bool ReadFrame(const char* data, std::size_t size, std::uint64_t fileOffset, std::string& error);
     // Both passes over a frame block kept in `stream`, writing header and frame only when the
-    // checking pass succeeded.
-    static bool ParseFrameInto(const char* data, std::size_t size, CDataStream& stream, CPostHeader& header,
-                               CPostFrame& frame, std::string& error);
+    // checking pass succeeded; `fileOffset` as for the header.
+    static bool ParseFrameInto(const char* data, std::size_t size, std::uint64_t fileOffset, CDataStream& stream,
+                               CPostHeader& header, CPostFrame& frame, std::string& error);
     // The per-disk first-index tables: the header's initial bonds when the header is read, the
     // frame's bonds, contacts and micro-cracks when a frame is read.
     void BuildDiskInitialBondOffsets();
@@ -408,8 +410,8 @@ private:
     int ImportSegmentFile(const std::string& path, bool cutting);
     void RefuseFile(const std::string& message);
     // One pass over a frame block; with apply false it only checks, with apply true it writes.
-    static bool ParseFramePass(CDataStream& stream, CPostHeader& header, CPostFrame& frame, bool apply,
-                               std::string& error);
+    static bool ParseFramePass(CDataStream& stream, std::uint64_t fileOffset, CPostHeader& header,
+                               CPostFrame& frame, bool apply, std::string& error);
     CDataStream m_frameStream; // the bytes of the frame being parsed
     template <class Record, class DiskOf>
     void BuildOffsets(std::vector<int>& table, const Record* records, int count, DiskOf diskOf);

@@ -128,7 +128,7 @@ std::unique_ptr<CPreModelFileRead> ReadModelFileOffGuiThread(IPrompt& prompt, co
             catch (const std::exception& failure) // no memory for the file or its model
             {
                 read.reset();
-                error = failure.what();
+                error = ExceptionText(failure);
             }
         },
         steps);
@@ -429,7 +429,7 @@ bool MGProjectWidget::WriteProjectFile(const QString& path)
         }
         catch (const std::exception& failure) // a project beyond the stream's 2 GiB, or no memory
         {
-            error = failure.what();
+            error = ExceptionText(failure);
         }
         // Writing and syncing a large file takes seconds: the window goes on meanwhile.
         std::atomic<std::uint64_t> written{0};
