@@ -48,6 +48,7 @@ class IPrompt;
 struct CalculationProcessExportDialogValues;
 struct CalculationProcessSubsetChoices;
 struct HistoryWalk;
+struct HistoryWalkOutcome;
 enum class SubsetExportResult;
 
 // One packed view layer: float count and the floats, owned by the model.
@@ -237,7 +238,9 @@ public:
     // Whole-run exports. The histories write per frame what their current-frame twins write; each
     // takes the data-type index and the path and returns true when every frame was written. A walk
     // loads the frames with LoadFrame (no frame mutex, no view update) and loads the frame on
-    // screen again at its end, whatever the outcome; a damaged frame ends it with a warning
+    // screen again at its end, whatever the outcome. With a prompt the walk runs on a thread of
+    // its own behind a modal bar over the frames, without a button, and the model is the walk's
+    // until it ends; without one it runs in the call. A damaged frame ends it with a warning
     // naming the frame (the frames before it stay written), a failed write keeps any previous
     // file and names the file.
     bool ExportSelectedBoltHistoryData(int dataType, const std::string& path);
@@ -405,6 +408,7 @@ private:
     // failed write (naming the file) and returns whether the file was committed.
     bool CommitFile(const std::string& path, const std::function<bool(QIODevice&)>& write);
     bool WriteHistoryFile(const std::string& path, const HistoryWalk& walk);
+    void ShowWalkOutcome(const std::string& path, const HistoryWalkOutcome& outcome);
     bool ExportStrainHistory(bool horizontal, const std::string& path);
     bool WriteForceValue(const std::string& path, double value);
     int ImportSegmentFile(const std::string& path, bool cutting);
@@ -437,4 +441,8 @@ private:
     std::vector<int> m_vIntactBoltScratch, m_vBrokenBoltScratch; // reused by the bolt packing
     std::string m_strFrameError;
     IPrompt* m_pPrompt = nullptr;
+    // GUI thread only. True while a whole-run walk loads frames into the model on a thread of
+    // its own; a frame asked for meanwhile (the replay's timer goes on) waits for the walk's end.
+    bool m_walking = false;
+    qint64 m_frameAskedDuringWalk = -1;
 };

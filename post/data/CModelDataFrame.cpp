@@ -170,6 +170,11 @@ private:
 
 void CModelData::PlayDesignatedFrame(int lFrameIn)
 {
+    if (m_walking)
+    {
+        m_frameAskedDuringWalk = lFrameIn; // shown when the walk has given the model back
+        return;
+    }
     bool loaded;
     {
         std::lock_guard<std::mutex> lock(m_FrameMutex);
