@@ -54,7 +54,7 @@ void CStreamCursor::SetFailure(EFailure failure, const char* field, std::uint64_
         return;
     m_failure = failure;
     m_failureField = field ? field : "";
-    m_failurePosition = at;
+    m_failurePosition = m_fileOffset + at;
     m_failureValue = value;
     m_failureRecord = m_record;
     m_failureRecordList = m_recordList ? m_recordList : "";

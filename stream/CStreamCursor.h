@@ -49,8 +49,12 @@ public:
     bool Ok() const { return m_failure == EFailure::None; }
     bool Failed() const { return !Ok(); }
     EFailure Failure() const { return m_failure; }
-    // The byte at which the failing value, count or index starts.
+    // The byte at which the failing value, count or index starts, counted from the file's start
+    // when the stream's file offset was set.
     std::uint64_t FailurePosition() const { return m_failurePosition; }
+    // Where the stream's first byte stands in its file, for a stream that holds one block of a
+    // larger file: the failure position is then the byte's offset in the file. 0 by default.
+    void SetFileOffset(std::uint64_t offset) { m_fileOffset = offset; }
     // The name of the failing field ("" when the read named none).
     const std::string& FailureField() const { return m_failureField; }
     // The refused count or index.
@@ -183,6 +187,7 @@ private:
     CDataStream& m_stream;
     EFailure m_failure = EFailure::None;
     std::uint64_t m_failurePosition = 0;
+    std::uint64_t m_fileOffset = 0;
     std::int64_t m_failureValue = 0;
     const char* m_section = nullptr;
     std::string m_failureSection;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <new>
 #include <random>
 #include <system_error>
 #include <unistd.h>
@@ -30,6 +31,13 @@ std::string SystemErrorText(int code)
     // The rest in the system's own words, with the number to look up or report.
     default: return "系统错误 " + std::to_string(code) + "：" + std::generic_category().message(code);
     }
+}
+
+std::string ExceptionText(const std::exception& failure)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr)
+        return SystemErrorText(ENOMEM);
+    return failure.what();
 }
 
 std::string FileFailureText(const char* what, const std::filesystem::path& path, int code)

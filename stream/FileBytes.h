@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ inline constexpr const char* kFileReplaceFailedText = "无法替换文件";
 // The system's reason for the last failed call (errno) in the user's words: the common ones in
 // Chinese, any other as "系统错误 N：" and the system's own text.
 std::string SystemErrorText(int code);
+// The reason of a failure that ended a read or a write, in the user's words: "内存不足" when
+// memory ran out (std::bad_alloc), otherwise the exception's own text.
+std::string ExceptionText(const std::exception& failure);
 // what + "：" + path + "（" + the reason of errno + "）".
 std::string FileFailureText(const char* what, const std::filesystem::path& path, int code);
 

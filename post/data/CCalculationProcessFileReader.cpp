@@ -91,7 +91,7 @@ bool CCalculationProcessFileReader::ReadHeaderBlock(CDataStream& out, std::atomi
         m_strError = "没有打开的文件";
         return false;
     }
-    if (!ReadBlock(kLengthBytes, m_lHeaderLength, bytesRead))
+    if (!ReadBlock(GetHeaderOffset(), m_lHeaderLength, bytesRead))
         return false;
     out.Assign(m_pBlock.get(), m_blockSize);
     return true;

@@ -52,7 +52,9 @@ public:
     // The warning of the last Open about a damaged last block; empty when there was none.
     const std::string& GetWarning() const { return m_strWarning; }
 
-    // Byte offset of frame i's data (just past its length); for tests and diagnostics.
+    // Byte offset of the header's data (just past its length).
+    static constexpr std::int64_t GetHeaderOffset() { return 8; }
+    // Byte offset of frame i's data (just past its length).
     std::int64_t GetFrameOffset(std::int64_t i) const { return m_vFrameOffsets.at(static_cast<std::size_t>(i)); }
 
 private:

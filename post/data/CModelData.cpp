@@ -1,6 +1,7 @@
 // CModelData: construction, clearing, and opening and closing a calculation-process file.
 #include "CModelData.h"
 
+#include "FileBytes.h"
 #include "IPrompt.h"
 #include "ProgressJob.h"
 
@@ -237,11 +238,13 @@ void CModelData::ReadOpenedFile(const std::string& path, COpenRead& read)
     std::string version;
     if (!header.ReadString(version) || VersionNumber(version) != VersionNumber(ProcessFile::Names::kPostVersion))
         return refuse("无法解析文件：后处理器版本号不相符。");
-    // The parse's share counts the bytes after the version text.
-    read.headerBytes = header.Remaining();
+    // The parse's share follows the read position in the block, which starts past the version text.
+    read.headerBytes = header.Size();
+    read.headerParsed = header.Position();
     read.stage = COpenRead::kHeaderRead;
     std::string error;
-    if (!ParseHeaderInto(header, read.header, error, &read.headerParsed))
+    if (!ParseHeaderInto(header, read.header, error, &read.headerParsed,
+                         static_cast<std::uint64_t>(read.reader.GetHeaderOffset())))
         return refuse("无法解析文件：文件头数据已损坏。\n" + error);
     read.stage = COpenRead::kHeaderParsed;
 
@@ -253,7 +256,8 @@ void CModelData::ReadOpenedFile(const std::string& path, COpenRead& read)
     std::size_t size = 0;
     if (!read.reader.ReadFrameBytes(read.lastFrame, data, size))
         return refuse("无法解析文件：最后一帧数据已损坏。\n" + read.reader.GetError());
-    if (!ParseFrameInto(data, size, read.frameStream, read.header, read.frame, error))
+    if (!ParseFrameInto(data, size, static_cast<std::uint64_t>(read.reader.GetFrameOffset(read.lastFrame)),
+                        read.frameStream, read.header, read.frame, error))
         return refuse("无法解析文件：最后一帧数据已损坏。\n帧 " + std::to_string(read.lastFrame) + " 数据已损坏：" +
                       error);
     read.frameTime = std::chrono::steady_clock::now() - start;
@@ -273,7 +277,7 @@ void CModelData::RunOpenRead(const std::string& path, COpenRead& read)
         catch (const std::exception& failure) // no memory for the file's lists
         {
             read.outcome = COpenRead::EOutcome::NotOpened;
-            read.failure = failure.what();
+            read.failure = ExceptionText(failure);
         }
     };
     if (m_pPrompt == nullptr)
@@ -301,17 +305,7 @@ bool CModelData::OpenFile(const std::string& path)
     int readFrameCostTime = 0;
     {
         // The bar goes however the open ends, before any message.
-        struct CEndBar
-        {
-            IPrompt* prompt;
-            ~CEndBar()
-            {
-                if (prompt != nullptr)
-                    prompt->EndProgress();
-            }
-        } bar{m_pPrompt};
-        if (m_pPrompt != nullptr)
-            m_pPrompt->BeginProgress("正在加载文件，请稍候...", std::string(), 0, COpenRead::kOpenSteps);
+        const CProgressScope bar(m_pPrompt, "正在加载文件，请稍候...", std::string(), 0, COpenRead::kOpenSteps);
         RunOpenRead(path, read);
         if (read.outcome == COpenRead::EOutcome::Read)
         {

@@ -48,6 +48,7 @@ class IPrompt;
 struct CalculationProcessExportDialogValues;
 struct CalculationProcessSubsetChoices;
 struct HistoryWalk;
+struct HistoryWalkOutcome;
 enum class SubsetExportResult;
 
 // One packed view layer: float count and the floats, owned by the model.
@@ -208,7 +209,7 @@ public:
     // false with the reason and the model is unchanged. ParseFrame is LoadFrame's parse of one
     // frame block, with the same all-or-nothing rule.
     bool ParseHeader(const CDataStream& block, std::string& error) { return ReadHeader(block, error); }
-    bool ParseFrame(const char* data, std::size_t size, std::string& error) { return ReadFrame(data, size, error); }
+    bool ParseFrame(const char* data, std::size_t size, std::string& error) { return ReadFrame(data, size, 0, error); }
     void RebuildDiskTables()
     {
         BuildDiskInitialBondOffsets();
@@ -237,7 +238,9 @@ public:
     // Whole-run exports. The histories write per frame what their current-frame twins write; each
     // takes the data-type index and the path and returns true when every frame was written. A walk
     // loads the frames with LoadFrame (no frame mutex, no view update) and loads the frame on
-    // screen again at its end, whatever the outcome; a damaged frame ends it with a warning
+    // screen again at its end, whatever the outcome. With a prompt the walk runs on a thread of
+    // its own behind a modal bar over the frames, without a button, and the model is the walk's
+    // until it ends; without one it runs in the call. A damaged frame ends it with a warning
     // naming the frame (the frames before it stay written), a failed write keeps any previous
     // file and names the file.
     bool ExportSelectedBoltHistoryData(int dataType, const std::string& path);
@@ -370,15 +373,17 @@ private:
     void RunOpenRead(const std::string& path, COpenRead& read);
     void TakeOpenedFile(COpenRead& read);
     bool ReadHeader(const CDataStream& block, std::string& error);
-    // The header into h alone; `parsed` (when given) follows the bytes parsed so far.
-    static bool ParseHeaderInto(const CDataStream& block, CPostHeader& h, std::string& error,
-                                std::atomic<std::uint64_t>* parsed = nullptr);
+    // The header into h alone, read in place from the block's read position on; `parsed` (when
+    // given) follows the block's bytes parsed so far. `fileOffset` is where the block's first
+    // byte stands in the file, so that a refusal names the file's byte.
+    static bool ParseHeaderInto(CDataStream& block, CPostHeader& h, std::string& error,
+                                std::atomic<std::uint64_t>* parsed, std::uint64_t fileOffset);
     void TakeHeader(CPostHeader&& h);
-    bool ReadFrame(const char* data, std::size_t size, std::string& error);
+    bool ReadFrame(const char* data, std::size_t size, std::uint64_t fileOffset, std::string& error);
     // Both passes over a frame block kept in `stream`, writing header and frame only when the
-    // checking pass succeeded.
-    static bool ParseFrameInto(const char* data, std::size_t size, CDataStream& stream, CPostHeader& header,
-                               CPostFrame& frame, std::string& error);
+    // checking pass succeeded; `fileOffset` as for the header.
+    static bool ParseFrameInto(const char* data, std::size_t size, std::uint64_t fileOffset, CDataStream& stream,
+                               CPostHeader& header, CPostFrame& frame, std::string& error);
     // The per-disk first-index tables: the header's initial bonds when the header is read, the
     // frame's bonds, contacts and micro-cracks when a frame is read.
     void BuildDiskInitialBondOffsets();
@@ -403,13 +408,14 @@ private:
     // failed write (naming the file) and returns whether the file was committed.
     bool CommitFile(const std::string& path, const std::function<bool(QIODevice&)>& write);
     bool WriteHistoryFile(const std::string& path, const HistoryWalk& walk);
+    void ShowWalkOutcome(const std::string& path, const HistoryWalkOutcome& outcome);
     bool ExportStrainHistory(bool horizontal, const std::string& path);
     bool WriteForceValue(const std::string& path, double value);
     int ImportSegmentFile(const std::string& path, bool cutting);
     void RefuseFile(const std::string& message);
     // One pass over a frame block; with apply false it only checks, with apply true it writes.
-    static bool ParseFramePass(CDataStream& stream, CPostHeader& header, CPostFrame& frame, bool apply,
-                               std::string& error);
+    static bool ParseFramePass(CDataStream& stream, std::uint64_t fileOffset, CPostHeader& header,
+                               CPostFrame& frame, bool apply, std::string& error);
     CDataStream m_frameStream; // the bytes of the frame being parsed
     template <class Record, class DiskOf>
     void BuildOffsets(std::vector<int>& table, const Record* records, int count, DiskOf diskOf);
@@ -435,4 +441,8 @@ private:
     std::vector<int> m_vIntactBoltScratch, m_vBrokenBoltScratch; // reused by the bolt packing
     std::string m_strFrameError;
     IPrompt* m_pPrompt = nullptr;
+    // GUI thread only. True while a whole-run walk loads frames into the model on a thread of
+    // its own; a frame asked for meanwhile (the replay's timer goes on) waits for the walk's end.
+    bool m_walking = false;
+    qint64 m_frameAskedDuringWalk = -1;
 };

@@ -170,6 +170,11 @@ private:
 
 void CModelData::PlayDesignatedFrame(int lFrameIn)
 {
+    if (m_walking)
+    {
+        m_frameAskedDuringWalk = lFrameIn; // shown when the walk has given the model back
+        return;
+    }
     bool loaded;
     {
         std::lock_guard<std::mutex> lock(m_FrameMutex);
@@ -191,7 +196,7 @@ bool CModelData::LoadFrame(qint64 FrameIndex)
         return false;
     }
     std::string error;
-    if (!ReadFrame(data, size, error))
+    if (!ReadFrame(data, size, static_cast<std::uint64_t>(m_FileReader.GetFrameOffset(FrameIndex)), error))
     {
         m_strFrameError = "帧 " + std::to_string(FrameIndex) + " 数据已损坏：" + error;
         return false;
@@ -200,27 +205,29 @@ bool CModelData::LoadFrame(qint64 FrameIndex)
     return true;
 }
 
-bool CModelData::ReadFrame(const char* data, std::size_t size, std::string& error)
+bool CModelData::ReadFrame(const char* data, std::size_t size, std::uint64_t fileOffset, std::string& error)
 {
     // The frame's bytes go into a stream kept between frames, so its buffer is reused.
-    if (!ParseFrameInto(data, size, m_frameStream, m_Header, m_Frame, error))
+    if (!ParseFrameInto(data, size, fileOffset, m_frameStream, m_Header, m_Frame, error))
         return false;
     m_frameIndexed = false;
     return true;
 }
 
-bool CModelData::ParseFrameInto(const char* data, std::size_t size, CDataStream& stream, CPostHeader& header,
-                                CPostFrame& frame, std::string& error)
+bool CModelData::ParseFrameInto(const char* data, std::size_t size, std::uint64_t fileOffset, CDataStream& stream,
+                                CPostHeader& header, CPostFrame& frame, std::string& error)
 {
     stream.Assign(data, size);
-    return ParseFramePass(stream, header, frame, false, error) && ParseFramePass(stream, header, frame, true, error);
+    return ParseFramePass(stream, fileOffset, header, frame, false, error) &&
+           ParseFramePass(stream, fileOffset, header, frame, true, error);
 }
 
-bool CModelData::ParseFramePass(CDataStream& stream, CPostHeader& header, CPostFrame& frame, bool apply,
-                                std::string& error)
+bool CModelData::ParseFramePass(CDataStream& stream, std::uint64_t fileOffset, CPostHeader& header,
+                                CPostFrame& frame, bool apply, std::string& error)
 {
     stream.SetPosition(0);
     CStreamCursor c(stream);
+    c.SetFileOffset(fileOffset);
     CFieldReader r(c, header.DiskCount(), CountOf(header.FixedLines), CountOf(header.MovableLines));
     WalkFrame(CFrameContent::Of(header.OutputQuantitySet), CFrameReader(r, header, frame, apply));
     c.ExpectEnd();

@@ -14,16 +14,19 @@ namespace
 using namespace ProcessFile;
 
 // A counted list of header records, each read through its table; `parsed` follows the cursor's
-// position every few thousand records.
+// position every few thousand records. The list is reserved, not filled, before the records:
+// each record's memory is first touched when it is read, so the parse reports from the list's
+// first records on (filling 10^6 disks first held the bar for a second) and passes once over it.
 template <class Layout, class Record>
 void ReadList(CFieldReader&& r, const char* name, std::vector<Record>& records, std::atomic<std::uint64_t>* parsed)
 {
     const int count = r.Count<Layout>(name);
-    records.assign(static_cast<std::size_t>(std::max(count, 0)), Record{});
+    records.clear();
+    records.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int i = 0; i < count && r.Cursor().Ok(); ++i)
     {
         r.Cursor().SetRecord(name, i);
-        r.Read<Layout>(records[i]);
+        r.Read<Layout>(records.emplace_back());
         if (parsed != nullptr && i % 4096 == 4095)
             parsed->store(r.Cursor().Position(), std::memory_order_relaxed);
     }
@@ -116,8 +119,11 @@ template <class Record> void CollectSelected(std::vector<int>& list, const std::
 
 bool CModelData::ReadHeader(const CDataStream& block, std::string& error)
 {
+    CDataStream bytes;
+    bytes.Assign(block.Data(), block.Size());
+    bytes.SetPosition(block.Position());
     CPostHeader h;
-    if (!ParseHeaderInto(block, h, error))
+    if (!ParseHeaderInto(bytes, h, error, nullptr, 0))
         return false;
     TakeHeader(std::move(h));
     // Room for the header's bonds, so frames with no more bonds than that reuse the list (an open
@@ -127,12 +133,11 @@ bool CModelData::ReadHeader(const CDataStream& block, std::string& error)
     return true;
 }
 
-bool CModelData::ParseHeaderInto(const CDataStream& block, CPostHeader& h, std::string& error,
-                                 std::atomic<std::uint64_t>* parsed)
+bool CModelData::ParseHeaderInto(CDataStream& block, CPostHeader& h, std::string& error,
+                                 std::atomic<std::uint64_t>* parsed, std::uint64_t fileOffset)
 {
-    CDataStream header;
-    header.Assign(block.Data() + block.Position(), block.Remaining());
-    CStreamCursor c(header);
+    CStreamCursor c(block);
+    c.SetFileOffset(fileOffset);
     WalkHeader(CHeaderReader(c, h, parsed));
     CompleteFixedLines(h);
     c.ExpectEnd();

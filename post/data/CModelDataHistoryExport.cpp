@@ -3,19 +3,26 @@
 // Each history writes, for every frame of the open file, what its current-frame twin writes
 // with that frame loaded, by calling the same writer. The walk loads the frames with LoadFrame
 // (no frame mutex, no signals, no repacking) into a file committed through QSaveFile, and
-// loads the frame on screen again at the end whatever happened. A frame that cannot be loaded
-// ends the walk: the frames before it stay in the file and a warning names the frame, so no
-// frame is ever written with the values of the one before.
+// loads the frame on screen again at the end whatever happened; with a prompt it runs on a
+// worker thread behind the prompt's bar, and the GUI thread gives the messages once the bar is
+// gone. A frame that cannot be loaded ends the walk: the frames before it stay in the file and
+// a warning names the frame, so no frame is ever written with the values of the one before.
 #include "CModelData.h"
 
 #include "CurrentFrameExports.h"
 #include "DiskFileWriters.h"
+#include "FileBytes.h"
 #include "HistoryWalk.h"
 #include "LineForces.h"
+#include "ProgressJob.h"
 
 #include <QDataStream>
 #include <QSaveFile>
 #include <QString>
+
+#include <atomic>
+#include <exception>
+#include <utility>
 
 namespace
 {
@@ -25,6 +32,8 @@ bool Put(QIODevice& out, const std::string& text)
 }
 
 bool PutFixedLine(QIODevice& out, double value) { return Put(out, FormatFixed(value, 15) + "\n"); }
+
+const char* const kHistoryProgressLabel = "正在导出全程数据，请稍候...";
 
 // Disk-history choices of the whole-run disk-data dialog below the quantities (its choice 2 reads
 // "以.Sphere文件格式").
@@ -47,6 +56,9 @@ bool PutInt32(QIODevice& out, qint64 value)
 }
 } // namespace
 
+// The file is opened here, before any box; the frames are walked behind a bar without a button
+// that follows them, on a thread of its own, while the window goes on drawing. Only the walk
+// touches the model meanwhile: the box takes all input, and a frame the replay asks for waits.
 bool CModelData::WriteHistoryFile(const std::string& path, const HistoryWalk& walk)
 {
     QSaveFile file(QString::fromStdString(path));
@@ -57,39 +69,86 @@ bool CModelData::WriteHistoryFile(const std::string& path, const HistoryWalk& wa
     }
     const qint64 shown = m_lCurrentFrame;
     const qint64 frames = m_FileReader.GetFrameCount();
-    bool ok = !walk.Head || walk.Head(file);
-    qint64 damaged = -1;
-    std::string damage;
-    for (qint64 f = 0; ok && f < frames; ++f)
-    {
-        if (!LoadFrame(f))
+    std::atomic<qint64> framesDone{0};
+    HistoryWalkOutcome outcome;
+    const auto work = [&] {
+        try
         {
-            damaged = f;
-            damage = m_strFrameError;
-            break;
+            bool ok = !walk.Head || walk.Head(file);
+            for (qint64 f = 0; ok && f < frames; ++f)
+            {
+                if (!LoadFrame(f))
+                {
+                    outcome.damaged = f;
+                    outcome.damage = m_strFrameError;
+                    break;
+                }
+                ok = walk.Frame(file, f);
+                framesDone.store(f + 1, std::memory_order_relaxed);
+            }
+            if (ok && outcome.damaged >= 0 && walk.Stopped)
+                ok = walk.Stopped(file, outcome.damaged);
+            // The buffered bytes must reach the file before the commit: a failing flush is a failed write.
+            outcome.written = ok && file.flush() && file.error() == QFileDevice::NoError && file.commit();
+            if (!outcome.written)
+                outcome.writeFailure = file.errorString();
         }
-        ok = walk.Frame(file, f);
-    }
-    if (ok && damaged >= 0 && walk.Stopped)
-        ok = walk.Stopped(file, damaged);
-    const bool back = frames < 1 || LoadFrame(shown);
-    // The buffered bytes must reach the file before the commit: a failing flush is a failed write.
-    if (!ok || !file.flush() || file.error() != QFileDevice::NoError || !file.commit())
+        catch (const std::exception& failure)
+        {
+            outcome.written = false;
+            outcome.failure = ExceptionText(failure);
+        }
+        if (!outcome.written)
+            file.cancelWriting();
+        try
+        {
+            outcome.back = frames < 1 || LoadFrame(shown);
+            if (!outcome.back)
+                outcome.backError = m_strFrameError;
+        }
+        catch (const std::exception& failure)
+        {
+            outcome.back = false;
+            outcome.backError = ExceptionText(failure);
+        }
+    };
+    if (m_pPrompt == nullptr)
+        work();
+    else
     {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+        const CProgressScope bar(m_pPrompt, kHistoryProgressLabel, std::string(), 0, frames);
+        m_walking = true;
+        m_frameAskedDuringWalk = -1;
+        WaitForJob(
+            *m_pPrompt, [&work](const std::atomic<bool>&) { work(); },
+            [&framesDone] { return framesDone.load(std::memory_order_relaxed); });
+        m_pPrompt->SetProgress(framesDone.load());
+        m_walking = false;
+    }
+
+    ShowWalkOutcome(path, outcome);
+    if (m_frameAskedDuringWalk >= 0)
+        PlayDesignatedFrame(static_cast<int>(std::exchange(m_frameAskedDuringWalk, -1)));
+    return outcome.written && outcome.damaged < 0;
+}
+
+void CModelData::ShowWalkOutcome(const std::string& path, const HistoryWalkOutcome& outcome)
+{
+    if (!outcome.written)
+    {
         QString text = QString::fromUtf8("文件写入失败：%1").arg(QString::fromStdString(path));
+        const QString reason = outcome.failure.empty() ? outcome.writeFailure : QString::fromStdString(outcome.failure);
         if (!reason.isEmpty())
             text += QChar('\n') + reason;
         ShowMessage(true, text.toStdString());
-        return false;
+        return;
     }
-    if (damaged >= 0)
-        ShowMessage(true, "第 " + std::to_string(damaged) +
-                              " 帧无法读取，导出在此帧前结束，此前各帧的数据已写入文件：" + path + "\n" + damage);
-    if (!back)
-        ShowMessage(true, "无法重新读取当前帧数据。\n" + m_strFrameError);
-    return damaged < 0;
+    if (outcome.damaged >= 0)
+        ShowMessage(true, "第 " + std::to_string(outcome.damaged) +
+                              " 帧无法读取，导出在此帧前结束，此前各帧的数据已写入文件：" + path + "\n" +
+                              outcome.damage);
+    if (!outcome.back)
+        ShowMessage(true, "无法重新读取当前帧数据。\n" + outcome.backError);
 }
 
 // The guards of the table of history exports, in order; true when the export may go on.

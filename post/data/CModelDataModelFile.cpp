@@ -289,7 +289,7 @@ bool CModelData::ExportCurrentModelFile(const std::string& path)
     }
     catch (const std::exception& e)
     {
-        error = e.what();
+        error = ExceptionText(e);
     }
     if (!written)
     {

@@ -11,6 +11,7 @@
 #include "CAtomicFileWriter.h"
 #include "ProcessFileVisitors.h"
 #include "IPrompt.h"
+#include "ProgressJob.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -459,14 +460,12 @@ SubsetExportResult CModelData::ExportCalculationProcessSubset(const CalculationP
         return SubsetExportResult::Failed;
     }
 
-    if (m_pPrompt)
-        m_pPrompt->BeginProgress(kProgressLabel, kProgressCancel, start == end ? start - 1 : start, end);
+    CProgressScope bar(m_pPrompt, kProgressLabel, kProgressCancel, start == end ? start - 1 : start, end);
     const qint64 shownFrame = m_lCurrentFrame;
     WalkOutcome walk = WriteFrames(*this, plan, {start, end, std::max(choices.Interval, 1)}, file, record, m_pPrompt);
     FinishFile(file, walk);
     LoadFrame(shownFrame);
-    if (m_pPrompt)
-        m_pPrompt->EndProgress();
+    bar.End();
 
     if (walk.result == SubsetExportResult::Written)
         ShowMessage(false, kSuccessText);

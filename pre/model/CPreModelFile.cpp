@@ -2,6 +2,7 @@
 #include "CPreModel.h"
 
 #include "CDataStream.h"
+#include "FileBytes.h"
 #include "CPreBoltStoreImpl.h"
 #include "CPreBondStoreImpl.h"
 #include "CPreBoundaryConditionStoreImpl.h"
@@ -110,7 +111,7 @@ CPreModel::ELoadResult CPreModel::LoadInTwoPasses(CDataStream& stream, PartReade
     }
     catch (const std::exception& e)
     {
-        error = e.what();
+        error = ExceptionText(e);
     }
     stream.SetPosition(start);
     if (!valid)

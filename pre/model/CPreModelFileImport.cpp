@@ -575,7 +575,7 @@ bool ReadModelFileContent(CDataStream& stream, CPreModelFileContent& content, st
     }
     catch (const std::exception& e)
     {
-        error = e.what();
+        error = ExceptionText(e);
         return false;
     }
 }
@@ -595,7 +595,7 @@ bool CPreModel::ReadTaskData(CDataStream& stream, std::string& error)
     }
     catch (const std::exception& e)
     {
-        error = e.what();
+        error = ExceptionText(e);
         return false;
     }
 }
@@ -638,7 +638,7 @@ std::unique_ptr<CPreModelFileRead> ReadModelFileApart(const void* data, std::siz
     }
     catch (const std::exception& e)
     {
-        reason = e.what();
+        reason = ExceptionText(e);
     }
     catch (const CReadCancelled&)
     {

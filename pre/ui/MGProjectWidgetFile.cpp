@@ -60,26 +60,14 @@ std::vector<CProjectItemRecord> ChildRecords(const MGTreeItemBase* node)
 // The progress box of a load, a busy bar without steps (0 to 0) or a bar over `steps`; it closes
 // however the load ends. Only a read into a model apart can be cancelled (`cancelText`); the rest
 // of a load cannot, and its box has no button and no close box.
-class CBusyDialog
+class CBusyDialog : public CProgressScope
 {
 public:
     CBusyDialog(IPrompt& prompt, std::int64_t steps, const std::string& cancelText = std::string())
-        : m_prompt(prompt)
+        : CProgressScope(prompt, Std(QObject::tr("正在加载文件，请稍候...")), cancelText, 0, steps)
     {
-        m_prompt.BeginProgress(Std(QObject::tr("正在加载文件，请稍候...")), cancelText, 0, steps);
         QApplication::processEvents();
     }
-    ~CBusyDialog() { Close(); }
-    void Close()
-    {
-        if (m_open)
-            m_prompt.EndProgress();
-        m_open = false;
-    }
-
-private:
-    IPrompt& m_prompt;
-    bool m_open = true;
 };
 
 // Marks a file command's work as running for as long as it lives.
@@ -140,7 +128,7 @@ std::unique_ptr<CPreModelFileRead> ReadModelFileOffGuiThread(IPrompt& prompt, co
             catch (const std::exception& failure) // no memory for the file or its model
             {
                 read.reset();
-                error = failure.what();
+                error = ExceptionText(failure);
             }
         },
         steps);
@@ -338,7 +326,7 @@ bool MGProjectWidget::OpenProject()
         prompt.SetProgress(kReadShare); // the read took the bar this far; the rebuild goes on from here
     if (!staged)
     {
-        busy.Close();
+        busy.End();
         return refuse(error);
     }
 
@@ -368,7 +356,7 @@ bool MGProjectWidget::OpenProject()
         // The file read whole a moment ago; only a lack of memory gets here. The project is no
         // longer what the path names.
         ForgetProjectPath();
-        busy.Close();
+        busy.End();
         return refuse(std::string());
     }
     if (kind == EFileKind::Project)
@@ -382,7 +370,7 @@ bool MGProjectWidget::OpenProject()
     emit SendMessage(tr("已成功从:") + path + tr("导入数据"));
     if (m_view != nullptr)
         m_view->FitView();
-    busy.Close();
+    busy.End();
     prompt.Information(Std(tr("提示")), Std(tr("导入成功！")));
     return true;
 }
@@ -429,7 +417,7 @@ bool MGProjectWidget::WriteProjectFile(const QString& path)
 
     IPrompt& prompt = Prompt();
     // A write cannot be cancelled: its box has no button and no close box.
-    prompt.BeginProgress(Std(tr("正在保存文件，请稍候...")), std::string(), 0, kWriteSteps);
+    CProgressScope bar(prompt, Std(tr("正在保存文件，请稍候...")), std::string(), 0, kWriteSteps);
     QApplication::processEvents();
     std::string error;
     {
@@ -441,7 +429,7 @@ bool MGProjectWidget::WriteProjectFile(const QString& path)
         }
         catch (const std::exception& failure) // a project beyond the stream's 2 GiB, or no memory
         {
-            error = failure.what();
+            error = ExceptionText(failure);
         }
         // Writing and syncing a large file takes seconds: the window goes on meanwhile.
         std::atomic<std::uint64_t> written{0};
@@ -455,7 +443,7 @@ bool MGProjectWidget::WriteProjectFile(const QString& path)
             prompt.SetProgress(steps());
         }
     }
-    prompt.EndProgress();
+    bar.End();
     if (!error.empty())
     {
         prompt.Critical(Std(tr("错误")), Std(tr("无法保存文件:") + path) + "\n" + error);

@@ -243,13 +243,8 @@ bool COperationWidget::LoadTask(const QString& taskPath)
     {
         IPrompt& prompt = m_prompt.Get();
         VOREXInterface::SetTaskLoadProgress(0); // not the end of the last load
-        prompt.BeginProgress(QStringLiteral("正在载入计算任务，请稍候...").toStdString(), std::string(), 0,
-                             VOREXInterface::kTaskLoadProgressEnd);
-        struct CEndBar
-        {
-            IPrompt& prompt;
-            ~CEndBar() { prompt.EndProgress(); }
-        } endBar{prompt};
+        const CProgressScope bar(prompt, QStringLiteral("正在载入计算任务，请稍候...").toStdString(), std::string(), 0,
+                                 VOREXInterface::kTaskLoadProgressEnd);
         WaitForJob(
             prompt, [&](const std::atomic<bool>&) { loaded = VOREXInterface::CreatVOREXSolver(path, message); },
             [] { return static_cast<std::int64_t>(VOREXInterface::TaskLoadProgress()); });

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <new>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -62,4 +66,33 @@ TEST_F(FileBytesTest, ReadErrorsNameTheFile)
     EXPECT_FALSE(ReadFileBytes(big, out, error, 99));
     EXPECT_TRUE(ReadFileBytes(big, out, error, 100));
     EXPECT_EQ(out.size(), 100u);
+}
+
+// What ended a read or a write, as the user reads it: a lack of memory in the words of the
+// system's own texts, never the library's English name; any other failure in its own text.
+TEST(ExceptionTextTest, AMemoryFailureIsSaidInChinese)
+{
+    const struct
+    {
+        const char* what;
+        std::exception_ptr failure;
+        std::string text;
+    } cases[] = {
+        {"bad_alloc", std::make_exception_ptr(std::bad_alloc()), "内存不足"},
+        {"bad_array_new_length", std::make_exception_ptr(std::bad_array_new_length()), "内存不足"},
+        {"a reader's own failure", std::make_exception_ptr(std::runtime_error("数据缺失或类型不符")),
+         "数据缺失或类型不符"},
+    };
+    for (const auto& c : cases)
+    {
+        try
+        {
+            std::rethrow_exception(c.failure);
+        }
+        catch (const std::exception& e)
+        {
+            EXPECT_EQ(ExceptionText(e), c.text) << c.what;
+        }
+    }
+    EXPECT_EQ(ExceptionText(std::bad_alloc()), SystemErrorText(ENOMEM));
 }

@@ -6,6 +6,21 @@
 #include <future>
 #include <thread>
 
+CProgressScope::CProgressScope(IPrompt* prompt, const std::string& label, const std::string& cancelText,
+                               std::int64_t minimum, std::int64_t maximum)
+    : m_prompt(prompt)
+{
+    if (m_prompt != nullptr)
+        m_prompt->BeginProgress(label, cancelText, minimum, maximum);
+}
+
+void CProgressScope::End()
+{
+    if (m_prompt != nullptr)
+        m_prompt->EndProgress();
+    m_prompt = nullptr;
+}
+
 bool WaitForJob(IPrompt& prompt, const ProgressJobWork& job, const std::function<std::int64_t()>& progress)
 {
     std::atomic<bool> cancelled{false};
@@ -41,11 +56,6 @@ bool RunJobWithProgress(IPrompt& prompt, const std::string& label, const std::st
                         const ProgressJobWork& job)
 {
     // A busy bar (no maximum): the ticks of WaitForJob move it.
-    prompt.BeginProgress(label, cancelText, 0, 0);
-    struct EndBar
-    {
-        IPrompt& prompt;
-        ~EndBar() { prompt.EndProgress(); }
-    } end{prompt};
+    const CProgressScope bar(prompt, label, cancelText, 0, 0);
     return WaitForJob(prompt, job);
 }

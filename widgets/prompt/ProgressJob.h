@@ -1,5 +1,5 @@
 // ProgressJob: a long computation on a worker thread while the GUI thread keeps a modal progress
-// bar moving through the prompt, so the window stays drawn.
+// bar moving through the prompt, so the window stays drawn; and the scope of one progress box.
 #pragma once
 
 #include "IPrompt.h"
@@ -8,6 +8,30 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+
+// One progress box of the prompt: begun when constructed, ended by End or when the scope is
+// left, however the work ends (a return, an exception), so that no box stays up over the window.
+// Without a prompt nothing is shown. GUI thread only.
+class CProgressScope
+{
+public:
+    CProgressScope(IPrompt* prompt, const std::string& label, const std::string& cancelText, std::int64_t minimum,
+                   std::int64_t maximum);
+    CProgressScope(IPrompt& prompt, const std::string& label, const std::string& cancelText, std::int64_t minimum,
+                   std::int64_t maximum)
+        : CProgressScope(&prompt, label, cancelText, minimum, maximum)
+    {
+    }
+    ~CProgressScope() { End(); }
+    CProgressScope(const CProgressScope&) = delete;
+    CProgressScope& operator=(const CProgressScope&) = delete;
+
+    // Ends the box now, before the messages that follow the work; later calls do nothing.
+    void End();
+
+private:
+    IPrompt* m_prompt;
+};
 
 // The work of a job. The flag is set when the user cancels; a job that can stop early polls it,
 // and its caller then throws the result away. The job must touch nothing the GUI thread uses

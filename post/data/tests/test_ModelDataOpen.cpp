@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,80 @@ TEST_F(ModelDataOpen, ATruncatedHeaderFailsTheOpen)
                         .match(QString::fromStdString(text))
                         .hasMatch())
             << text;
+    }
+}
+
+// A refusal names the damaged byte by its offset in the file, whether in the header or in a
+// frame, a value's tag changed or the block ending before a value.
+TEST_F(ModelDataOpen, ARefusalNamesTheDamagedByteByItsOffsetInTheFile)
+{
+    Header h = MakeSampleHeader(6, AllQuantities());
+    h.disks[3].density = 1234.5678125; // each marker value stands once in the file
+    std::vector<Frame> frames = {MakeSampleFrame(h, 0), MakeSampleFrame(h, 1)};
+    frames[0].disks[2].x = 9876.0625;
+    frames[1].disks[2].x = 8765.0625;
+    const std::vector<char> sound = WriteFile(h, frames);
+    // The file offset of the DOUBLE holding v (its tag byte).
+    const auto offsetOf = [&sound](double v) {
+        char pattern[9] = {5};
+        std::memcpy(pattern + 1, &v, sizeof v);
+        const auto at = std::search(sound.begin(), sound.end(), pattern, pattern + sizeof pattern);
+        EXPECT_TRUE(at != sound.end() && std::search(at + 1, sound.end(), pattern, pattern + sizeof pattern) ==
+                                             sound.end());
+        return static_cast<std::size_t>(at - sound.begin());
+    };
+    // The header record cut just before its task block (a CHAR, a tagged INT64 and its bytes).
+    const CDataStream header = WriteHeader(h);
+    const std::size_t taskBlockBytes = 2 + 9 + h.customData.size();
+    CDataStream cutHeader;
+    cutHeader.WriteRaw(header.Data(), header.Size() - taskBlockBytes);
+    std::vector<char> cut;
+    AppendRecord(cut, cutHeader);
+    for (const Frame& f : frames)
+        AppendRecord(cut, WriteFrame(h, f));
+
+    const auto flipped = [&sound](std::size_t at) {
+        std::vector<char> bytes = sound;
+        bytes[at] = '\x7f'; // no value has this tag
+        return bytes;
+    };
+    const struct
+    {
+        const char* what;
+        std::vector<char> bytes;
+        std::size_t offset; // the byte the refusal must name
+        const char* start;  // the refusal's first line; nullptr: the open succeeds and frame 0 is refused
+    } cases[] = {
+        {"a header value's tag", flipped(offsetOf(1234.5678125)), offsetOf(1234.5678125), kBadHeader},
+        {"the header cut before its task block", cut, 8 + cutHeader.Size(), kBadHeader},
+        {"a last frame value's tag", flipped(offsetOf(8765.0625)), offsetOf(8765.0625),
+         "无法解析文件：最后一帧数据已损坏。"},
+        {"a first frame value's tag", flipped(offsetOf(9876.0625)), offsetOf(9876.0625), nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ClearRecords();
+        model.CloseCalculationProcessFile();
+        const bool opened = Open(c.bytes);
+        std::string text;
+        if (c.start != nullptr)
+        {
+            EXPECT_FALSE(opened);
+            ASSERT_EQ(prompt.Messages().size(), 1u);
+            text = prompt.Messages()[0].text;
+            EXPECT_TRUE(StartsWith(text, c.start)) << text;
+        }
+        else
+        {
+            ASSERT_TRUE(opened);
+            EXPECT_FALSE(model.LoadFrame(0));
+            text = model.LastFrameError();
+        }
+        const std::string position = "（字节位置 " + std::to_string(c.offset) + "）";
+        EXPECT_TRUE(text.size() >= position.size() && text.compare(text.size() - position.size(), position.size(),
+                                                                   position) == 0)
+            << text << "\nexpected the end " << position;
     }
 }
 

@@ -8,6 +8,8 @@
 // and one frame, as a run saved once): the open's wall time and the longest interval in which the
 // GUI thread processed no events (a timer ticks every 5 ms; the prompt's progress bar processes
 // events as the real one does), the time the window is frozen.
+// And a whole-run history export of a generated 10^5-disk, 100-frame run on the window's model:
+// its wall time and the longest interval without events.
 // Needs a display (Xvfb with Mesa).
 #include "CMainWindow.h"
 #include "CModelData.h"
@@ -32,6 +34,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 
@@ -226,22 +229,57 @@ const std::filesystem::path& OpenBenchFile(int disks)
     return path;
 }
 
-void BM_OpenFromTheFileMenu(benchmark::State& state)
+// The window of a command's benchmark, shown with the prompt; false (the benchmark skipped)
+// without a display.
+bool ShowWindow(benchmark::State& state, CMainWindow& window, IPrompt& prompt)
 {
-    GuiTestApp();
     if (!HasDisplay())
     {
         state.SkipWithError("needs a display");
-        return;
+        return false;
     }
-    const std::filesystem::path& path = OpenBenchFile(static_cast<int>(state.range(0)));
-    CEventLoopPrompt prompt;
-    CMainWindow window;
     window.SetPrompt(&prompt);
     window.resize(1280, 900);
     window.show();
     (void)QTest::qWaitForWindowExposed(&window);
-    qint64 longest = 0, barSteps = 0;
+    return true;
+}
+
+// The GUI thread's heartbeat while it lives: a timer that ticks every 5 ms when events are
+// processed; `longest` keeps the longest gap between two ticks, the end included.
+class CHeartbeat
+{
+public:
+    CHeartbeat(const QElapsedTimer& clock, qint64& longest) : m_clock(clock), m_longest(longest)
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Tick(); });
+        m_timer.start();
+    }
+    ~CHeartbeat() { Tick(); }
+
+private:
+    void Tick()
+    {
+        m_longest = std::max(m_longest, m_clock.nsecsElapsed() - m_last);
+        m_last = m_clock.nsecsElapsed();
+    }
+
+    const QElapsedTimer& m_clock;
+    qint64& m_longest;
+    qint64 m_last = 0;
+    QTimer m_timer;
+};
+
+void BM_OpenFromTheFileMenu(benchmark::State& state)
+{
+    GuiTestApp();
+    CEventLoopPrompt prompt;
+    CMainWindow window;
+    if (!ShowWindow(state, window, prompt))
+        return;
+    const std::filesystem::path& path = OpenBenchFile(static_cast<int>(state.range(0)));
+    qint64 longest = 0, barSteps = 0, parseSteps = 0;
     for (auto _ : state)
     {
         prompt.QueueFileName(path.string());
@@ -249,23 +287,17 @@ void BM_OpenFromTheFileMenu(benchmark::State& state)
         clock.start();
         prompt.firstAt.clear();
         prompt.clock = &clock;
-        // The GUI thread's heartbeat: the longest gap between two ticks.
-        qint64 last = 0;
-        QTimer heartbeat;
-        heartbeat.setInterval(5);
-        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
-            longest = std::max(longest, clock.nsecsElapsed() - last);
-            last = clock.nsecsElapsed();
-        });
-        heartbeat.start();
-        window.Action(QStringLiteral("打开文件"))->trigger();
-        longest = std::max(longest, clock.nsecsElapsed() - last);
-        heartbeat.stop();
+        {
+            const CHeartbeat heartbeat(clock, longest);
+            window.Action(QStringLiteral("打开文件"))->trigger();
+        }
         prompt.clock = nullptr;
         state.PauseTiming();
         if (!window.Model()->IsFileOpen())
             state.SkipWithError("the file does not open");
         barSteps = static_cast<qint64>(prompt.ProgressValues().size());
+        const std::vector<std::int64_t>& values = prompt.ProgressValues();
+        parseSteps = std::count_if(values.begin(), values.end(), [](std::int64_t v) { return v > 400 && v < 800; });
         window.Action(QStringLiteral("关闭文件"))->trigger();
         QCoreApplication::processEvents();
         state.ResumeTiming();
@@ -277,9 +309,78 @@ void BM_OpenFromTheFileMenu(benchmark::State& state)
     state.counters["layers_ms"] = prompt.MillisecondsTo(1000);
     state.counters["longest_frozen_ms"] = static_cast<double>(longest) * 1e-6;
     state.counters["bar_steps"] = static_cast<double>(barSteps);
+    // Values the bar took inside the header's parse (between 40 % and 80 %).
+    state.counters["parse_steps"] = static_cast<double>(parseSteps);
     state.counters["MB"] = static_cast<double>(std::filesystem::file_size(path)) * 1e-6;
 }
 
+// A run of `disks` disks with every quantity and `frames` frames (two frames written in turn), in
+// the temporary directory until the benchmark ends.
+const std::filesystem::path& HistoryBenchFile(int disks, int frames)
+{
+    static std::filesystem::path path;
+    if (path.empty())
+    {
+        path = std::filesystem::temp_directory_path() /
+               ("vorex_bench_window_history_" + std::to_string(disks) + "x" + std::to_string(frames) + ".VXFP2");
+        const ProcessFileTest::Header h = ProcessFileTest::MakeSampleHeader(disks, ProcessFileTest::AllQuantities());
+        std::vector<char> header, even, odd;
+        ProcessFileTest::AppendRecord(header, ProcessFileTest::WriteHeader(h));
+        ProcessFileTest::AppendRecord(even, ProcessFileTest::WriteFrame(h, ProcessFileTest::MakeSampleFrame(h, 1)));
+        ProcessFileTest::AppendRecord(odd, ProcessFileTest::WriteFrame(h, ProcessFileTest::MakeSampleFrame(h, 2)));
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(header.data(), static_cast<std::streamsize>(header.size()));
+        for (int k = 0; k < frames; ++k)
+        {
+            const std::vector<char>& f = k % 2 ? odd : even;
+            out.write(f.data(), static_cast<std::streamsize>(f.size()));
+        }
+    }
+    return path;
+}
+
+// The whole-run history of the mean X of every disk ("导出全程数据" → "圆盘数据", the choice after
+// the dialogs) on the window's model with the window's prompt: the export's wall time and the
+// longest interval in which the GUI thread processed no events.
+void BM_WholeRunExportThroughTheWindow(benchmark::State& state)
+{
+    GuiTestApp();
+    CEventLoopPrompt prompt;
+    CMainWindow window;
+    if (!ShowWindow(state, window, prompt))
+        return;
+    const std::filesystem::path& path =
+        HistoryBenchFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const std::filesystem::path target = std::filesystem::temp_directory_path() / "vorex_bench_window_history.txt";
+    CModelData& model = *window.Model();
+    if (!model.OpenFile(path.string()))
+    {
+        state.SkipWithError("the file does not open");
+        return;
+    }
+    model.SelectAllDisks();
+    QCoreApplication::processEvents();
+    qint64 longest = 0;
+    for (auto _ : state)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        const CHeartbeat heartbeat(clock, longest);
+        if (!model.ExportSelectedDiskHistoryData(16, target.string())) // mean X
+            state.SkipWithError("the export failed");
+    }
+    state.counters["longest_frozen_ms"] = static_cast<double>(longest) * 1e-6;
+    state.counters["bar_steps"] = static_cast<double>(prompt.ProgressValues().size());
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(path)) * 1e-6;
+    std::error_code ec;
+    std::filesystem::remove(target, ec);
+}
+
+BENCHMARK(BM_WholeRunExportThroughTheWindow)
+    ->Args({100000, 100})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_OpenFromTheFileMenu)->Arg(100000)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SliderStepToPaintedFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FrameLoad)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -296,6 +397,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::error_code ec;
+    std::filesystem::remove(std::filesystem::temp_directory_path() / "vorex_bench_window_history_100000x100.VXFP2", ec);
     for (int disks : {100000, 1000000})
         std::filesystem::remove(
             std::filesystem::temp_directory_path() / ("vorex_bench_open_" + std::to_string(disks) + ".VXFP2"), ec);

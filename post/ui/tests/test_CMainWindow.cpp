@@ -430,6 +430,78 @@ TEST_F(PostWindow, OpeningAFileOfManyDisksRunsBehindABarWhileTheWindowGoesOn)
     EXPECT_TRUE(prompt.Messages().empty());
 }
 
+// A whole-run export of a file of many disks walks its frames behind one bar over the frames,
+// which only rises, while the window processes its events; a frame the replay asks for meanwhile
+// waits for the walk, and the file is the one the export writes without a window.
+TEST_F(PostWindow, AWholeRunExportRunsBehindABarOverTheFramesWhileTheWindowGoesOn)
+{
+    REQUIRE_DISPLAY();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    constexpr int kFrames = 6;
+    const ProcessFileTest::Header header = ProcessFileTest::MakeSampleHeader(20000, {"BasicData"});
+    std::vector<ProcessFileTest::Frame> frames;
+    for (int k = 0; k < kFrames; ++k)
+        frames.push_back(ProcessFileTest::MakeSampleFrame(header, k));
+    const auto many = s_run->Folder() / "many-disks-history.VXFP2";
+    ProcessFileTest::SaveBytes(many, ProcessFileTest::WriteFile(header, frames));
+    const auto expected = s_run->Folder() / "many-disks-history-direct.Disk";
+    const auto exported = s_run->Folder() / "many-disks-history.Disk";
+    {
+        CModelData direct; // no prompt: the walk runs in the call
+        ASSERT_TRUE(direct.OpenFile(many.string()));
+        direct.SelectAllDisks();
+        ASSERT_TRUE(direct.ExportSelectedDiskHistoryData(0, expected.string()));
+    }
+    prompt.QueueFileName(many.string());
+    MenuEntry("文件(&F)", "打开计算过程文件…")->trigger();
+    ASSERT_TRUE(model().IsFileOpen());
+    model().SelectAllDisks();
+    prompt.ClearRecords();
+
+    bool eventsDuringWalk = false;
+    prompt.OnProgress([&](int step) {
+        if (step == 1) // the bar is up: an event for the window while the frames are walked
+            QTimer::singleShot(0, window.get(), [&] {
+                eventsDuringWalk = prompt.ProgressShown();
+                bar().Slider()->setValue(0); // the replay asks for frame 0 while the walk holds the model
+            });
+        QCoreApplication::processEvents();
+    });
+    AnswerNextModalDialog([](QDialog* d) {
+        d->findChild<QComboBox*>()->setCurrentIndex(0); // ".Disk"
+        ClickButton(d, "pushButtonOK");
+    });
+    prompt.QueueFileName(exported.string());
+    DoubleClick(window->TreeItem(29)); // "导出全程数据" → "圆盘数据"
+    prompt.OnProgress({});
+
+    EXPECT_TRUE(eventsDuringWalk) << "the window processed no event while the frames were walked";
+    std::vector<CScriptedPrompt::Record> bars;
+    for (const CScriptedPrompt::Record& r : prompt.Records())
+        if (r.kind == CScriptedPrompt::Kind::Progress)
+            bars.push_back(r);
+    ASSERT_EQ(bars.size(), 1u);
+    EXPECT_EQ(bars[0].title, "正在导出全程数据，请稍候...");
+    EXPECT_EQ(bars[0].text, "0.." + std::to_string(kFrames));
+    EXPECT_EQ(prompt.ProgressCancelText(), "");
+    EXPECT_FALSE(prompt.ProgressShown());
+    const std::vector<std::int64_t>& steps = prompt.ProgressValues();
+    ASSERT_FALSE(steps.empty());
+    EXPECT_TRUE(std::is_sorted(steps.begin(), steps.end()));
+    EXPECT_GE(steps.front(), 0);
+    EXPECT_EQ(steps.back(), kFrames);
+    EXPECT_TRUE(prompt.Messages().empty());
+    QFile want(QString::fromStdString(expected.string())), got(QString::fromStdString(exported.string()));
+    ASSERT_TRUE(want.open(QIODevice::ReadOnly) && got.open(QIODevice::ReadOnly));
+    const QByteArray wantBytes = want.readAll();
+    EXPECT_GT(wantBytes.count('\n'), 20000 * kFrames);
+    EXPECT_TRUE(got.readAll() == wantBytes) << "the file differs from the export without a window";
+    // The frame the replay asked for is on show once the walk gave the model back.
+    EXPECT_EQ(model().m_lCurrentFrame, 0);
+    EXPECT_EQ(model().Frame().CurrentStep, frames[0].step);
+}
+
 // An open that fails says why once, and leaves no bar up, no file open, the view empty and the
 // title bare.
 TEST_F(PostWindow, AFailedOpenLeavesNoBarNoFileAndTheBareTitle)
