@@ -12,6 +12,7 @@
 #include "CPreDiskStore.h"
 #include "CPreDiskStoreImpl.h"
 #include "CPreModelContext.h"
+#include "PassiveOpenMPWait.h"
 
 #include <benchmark/benchmark.h>
 #include <omp.h>
@@ -167,4 +168,14 @@ BENCHMARK(BM_SelectRectangle)->Arg(1000)->Apply(Sizes);
 BENCHMARK(BM_SelectCircle)->Apply(Sizes);
 BENCHMARK(BM_SelectPolygon)->Apply(Sizes);
 
-BENCHMARK_MAIN();
+// As the programs start: passive OpenMP waiting after a short spin unless the user chose a policy.
+int main(int argc, char** argv)
+{
+    RestartWithPassiveOpenMPWaitUnlessChosen(argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
