@@ -6,8 +6,8 @@
 // the end. Not run by ctest. Compare OMP_NUM_THREADS=1 with the default, on a quiet machine and
 // beside busy processes.
 #include "CModelData.h"
-#include "PassiveOpenMPWait.h"
 #include "ProcessFileTestWriter.h"
+#include "ProgramBenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -128,14 +128,4 @@ BENCHMARK(BM_History_DiskFile)
     ->UseRealTime();
 BENCHMARK(BM_History_FixedLineForce)->Args({100000, 100})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-// As the programs start: passive OpenMP waiting after a short spin unless the user chose a policy.
-int main(int argc, char** argv)
-{
-    RestartWithPassiveOpenMPWaitUnlessChosen(argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksAsTheProgramsStart(argc, argv); }

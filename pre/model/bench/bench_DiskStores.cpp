@@ -12,7 +12,7 @@
 #include "CPreDiskStore.h"
 #include "CPreDiskStoreImpl.h"
 #include "CPreModelContext.h"
-#include "PassiveOpenMPWait.h"
+#include "ProgramBenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
 #include <omp.h>
@@ -168,14 +168,4 @@ BENCHMARK(BM_SelectRectangle)->Arg(1000)->Apply(Sizes);
 BENCHMARK(BM_SelectCircle)->Apply(Sizes);
 BENCHMARK(BM_SelectPolygon)->Apply(Sizes);
 
-// As the programs start: passive OpenMP waiting after a short spin unless the user chose a policy.
-int main(int argc, char** argv)
-{
-    RestartWithPassiveOpenMPWaitUnlessChosen(argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarksAsTheProgramsStart(argc, argv); }
