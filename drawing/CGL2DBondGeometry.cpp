@@ -1,6 +1,7 @@
 // Bond shapes on the CPU, one parallel pass over the bonds; each bond writes only its own
 // slices of the vertex and index arrays.
 #include "CGL2DBondGeometry.h"
+#include "ParallelTeam.h"
 
 #include <glm/glm.hpp>
 
@@ -54,7 +55,7 @@ CGL2DBondGeometry AllocateQuads(size_t bondCount)
 template <typename QuadCorners> void BuildQuads(CGL2DBondGeometry& geometry, const float* bonds, QuadCorners corners)
 {
     const auto count = static_cast<std::ptrdiff_t>(geometry.bondCount);
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) num_threads(VorexParallel::TeamFor(count))
     for (std::ptrdiff_t i = 0; i < count; ++i)
     {
         const float* bond = bonds + kBondFloats * i;
@@ -131,7 +132,7 @@ CGL2DBondGeometry BuildBondLines(const float* bonds, size_t bondCount)
     geometry.bondCount = bondCount;
     geometry.vertices.assign(2 * kBondVertexFloats * bondCount, 0.0f);
     const auto count = static_cast<std::ptrdiff_t>(bondCount);
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) num_threads(VorexParallel::TeamFor(count))
     for (std::ptrdiff_t i = 0; i < count; ++i)
     {
         const float* bond = bonds + kBondFloats * i;

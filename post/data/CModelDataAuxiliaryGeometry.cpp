@@ -6,6 +6,7 @@
 // only its own flag; the list is rebuilt from the flags afterwards, so the result does not
 // depend on the thread count.
 #include "CModelData.h"
+#include "ParallelTeam.h"
 #include "PostSelections.h"
 #include "PostTolerances.h"
 
@@ -19,8 +20,6 @@
 
 namespace
 {
-constexpr int kParallelThreshold = 4096;
-
 template <class Record> void AppendRecords(std::vector<Record>& records, const std::vector<Record>& added)
 {
     records.insert(records.end(), added.begin(), added.end());
@@ -147,7 +146,7 @@ SelectionOutcome BySelectionLineDistance(CPostHeader& header, CPostSelection& se
     const int n = header.DiskCount(), lineCount = CountOf(selection.SelectionLines);
     CPostDisk* disks = header.Disks.data();
     const CPostSelectionLine* lines = selection.SelectionLines.data();
-#pragma omp parallel for schedule(dynamic, 256) if (n > kParallelThreshold)
+#pragma omp parallel for schedule(dynamic, 256) num_threads(VorexParallel::TeamFor(std::int64_t{n} * lineCount))
     for (int i = 0; i < n; ++i)
     {
         CPostDisk& disk = disks[i];
@@ -183,7 +182,7 @@ SelectionOutcome BySelectionLineScan(CPostHeader& header, CPostSelection& select
     const int n = header.DiskCount(), lineCount = CountOf(selection.SelectionLines);
     CPostDisk* disks = header.Disks.data();
     const CPostSelectionLine* lines = selection.SelectionLines.data();
-#pragma omp parallel for schedule(dynamic, 256) if (n > kParallelThreshold)
+#pragma omp parallel for schedule(dynamic, 256) num_threads(VorexParallel::TeamFor(std::int64_t{n} * lineCount))
     for (int i = 0; i < n; ++i)
     {
         CPostDisk& disk = disks[i];
@@ -223,7 +222,7 @@ SelectionOutcome BySelectionSquares(CPostHeader& header, CPostSelection& selecti
     const int n = header.DiskCount(), squareCount = CountOf(selection.SelectionSquares);
     CPostDisk* disks = header.Disks.data();
     const CPostSelectionSquare* squares = selection.SelectionSquares.data();
-#pragma omp parallel for schedule(dynamic, 256) if (n > kParallelThreshold)
+#pragma omp parallel for schedule(dynamic, 256) num_threads(VorexParallel::TeamFor(std::int64_t{n} * squareCount))
     for (int i = 0; i < n; ++i)
     {
         CPostDisk& disk = disks[i];

@@ -2,6 +2,7 @@
 // group range, bond count) and setting the group of the selected disks, as functions over the
 // header, frame and selection values (PostSelections.h), and the model's forms that report them.
 #include "CModelData.h"
+#include "ParallelTeam.h"
 #include "PostSelections.h"
 
 #include "SelectionText.h"
@@ -153,7 +154,7 @@ Outcome ByBondCount(CPostHeader& header, const CPostFrame& frame, CPostSelection
     std::vector<int> count(static_cast<std::size_t>(std::max(n, 0)));
     std::vector<unsigned char> added(count.size());
     const int* start = frame.DiskBondStart.data();
-#pragma omp parallel for schedule(dynamic, 1024)
+#pragma omp parallel for schedule(dynamic, 1024) num_threads(VorexParallel::TeamFor(n))
     for (int i = 0; i < n; ++i)
         count[i] = start[i + 1] - start[i];
     for (int b = 0; b < start[n]; ++b)
@@ -163,7 +164,7 @@ Outcome ByBondCount(CPostHeader& header, const CPostFrame& frame, CPostSelection
             ++count[j];
     }
     CPostDisk* disks = header.Disks.data();
-#pragma omp parallel for schedule(dynamic, 1024)
+#pragma omp parallel for schedule(dynamic, 1024) num_threads(VorexParallel::TeamFor(n))
     for (int i = 0; i < n; ++i)
     {
         if (disks[i].Selected != 1 && count[i] == bondCount)

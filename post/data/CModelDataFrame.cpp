@@ -7,6 +7,7 @@
 // when their counts change, the frame bond array only when a frame holds more bonds than any before.
 #include "CModelData.h"
 
+#include "ParallelTeam.h"
 #include "ProcessFileVisitors.h"
 
 #include <algorithm>
@@ -253,7 +254,7 @@ void CModelData::BuildOffsets(std::vector<int>& table, const Record* records, in
         return;
     table.resize(static_cast<std::size_t>(n) + 1);
     int covered = count;
-#pragma omp parallel for reduction(min : covered)
+#pragma omp parallel for reduction(min : covered) num_threads(VorexParallel::TeamFor(count))
     for (int k = 0; k < count; ++k)
     {
         const int previous = k > 0 ? diskOf(records[k - 1]) : 0;
@@ -261,7 +262,7 @@ void CModelData::BuildOffsets(std::vector<int>& table, const Record* records, in
             covered = std::min(covered, k);
     }
     int* const start = table.data();
-#pragma omp parallel for schedule(dynamic, 4096)
+#pragma omp parallel for schedule(dynamic, 4096) num_threads(VorexParallel::TeamFor(std::int64_t{count} + n))
     for (int k = 0; k <= covered; ++k)
     {
         const int from = k > 0 ? std::min(diskOf(records[k - 1]), n) + 1 : 0;

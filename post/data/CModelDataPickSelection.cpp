@@ -6,6 +6,7 @@
 // rectangle, circle and polygon picks run as a parallel loop in which each disk writes only
 // its own flag; the result does not depend on the thread count.
 #include "CModelData.h"
+#include "ParallelTeam.h"
 #include "PostSelections.h"
 
 #include "SelectionGeometry.h"
@@ -18,7 +19,6 @@ namespace
 {
 constexpr double kPolygonTolerance = 0.001;
 constexpr double kLinePickFactor = 0.3; // of the smallest disk radius
-constexpr int kParallelThreshold = 4096;
 
 SegmentEnds Ends(double x1, double y1, double x2, double y2) { return SegmentEnds{x1, y1, x2, y2}; }
 template <class Record> SegmentEnds Ends(const Record& r) { return SegmentEnds{r.X1, r.Y1, r.X2, r.Y2}; }
@@ -72,7 +72,7 @@ void CModelData::PickDisks(bool add, const std::function<bool(const CPostDisk&)>
     const int want = add ? 1 : 0;
     const int n = m_Header.DiskCount();
     CPostDisk* disks = m_Header.Disks.data();
-#pragma omp parallel for schedule(dynamic, 1024) if (parallel && n > kParallelThreshold)
+#pragma omp parallel for schedule(dynamic, 1024) num_threads(parallel ? VorexParallel::TeamFor(n) : 1)
     for (int i = 0; i < n; ++i)
     {
         if (disks[i].Selected != want && hit(disks[i]))

@@ -1,18 +1,17 @@
 // CModelData: packing the model into the float layers the post-processor's view draws.
 //
 // Each layer's buffer is reused and reallocated only when its float count changes. The element
-// loops are OpenMP parallel; element i writes only its own floats, so they need no locks.
+// loops are OpenMP parallel, each with the team TeamFor gives its element count (the calling thread
+// alone for a small layer); element i writes only its own floats, so they need no locks.
 #include "CModelData.h"
 
+#include "ParallelTeam.h"
 #include "ViewLayerLayout.h"
 
 #include <cmath>
 
 namespace
 {
-// Small layers are packed serially: a parallel region costs more than it saves.
-constexpr int kParallelThreshold = 4096;
-
 enum LayerUse : unsigned
 {
     ForChangeableData = 1u,
@@ -134,7 +133,7 @@ void CModelData::PackDisks()
     b.Resize(n * kDiskFloats);
     float* out = b.Data.get();
     const CPostDisk* disks = m_Header.Disks.data();
-#pragma omp parallel for schedule(static) if (n > kParallelThreshold)
+#pragma omp parallel for schedule(static) num_threads(VorexParallel::TeamFor(n))
     for (int i = 0; i < n; ++i)
     {
         const CPostDisk& d = disks[i];
@@ -168,7 +167,7 @@ void CModelData::PackSelectionLines(ViewLayer layer, const CPostSelectionLine* l
     ViewDataBuffer& b = m_ViewData[static_cast<int>(layer)];
     b.Resize(count * kSegmentFloats);
     float* out = b.Data.get();
-#pragma omp parallel for schedule(static) if (count > kParallelThreshold)
+#pragma omp parallel for schedule(static) num_threads(VorexParallel::TeamFor(count))
     for (int i = 0; i < count; ++i)
     {
         const CPostSelectionLine& l = lines[i];
@@ -183,7 +182,7 @@ void CModelData::PackSelectionSquares()
     b.Resize(n * 4 * kSegmentFloats);
     float* out = b.Data.get();
     const CPostSelectionSquare* squares = m_Selection.SelectionSquares.data();
-#pragma omp parallel for schedule(static) if (n > kParallelThreshold)
+#pragma omp parallel for schedule(static) num_threads(VorexParallel::TeamFor(n))
     for (int i = 0; i < n; ++i)
     {
         const CPostSelectionSquare& s = squares[i];
@@ -202,7 +201,7 @@ void CModelData::PackFixedLines()
     b.Resize(n * kSegmentFloats);
     float* out = b.Data.get();
     const CPostFixedLine* lines = m_Header.FixedLines.data();
-#pragma omp parallel for schedule(static) if (n > kParallelThreshold)
+#pragma omp parallel for schedule(static) num_threads(VorexParallel::TeamFor(n))
     for (int i = 0; i < n; ++i)
     {
         const CPostFixedLine& l = lines[i];
@@ -220,7 +219,7 @@ void CModelData::PackMovableLines()
     const CPostMovableLine* lines = m_Header.MovableLines.data();
     const double t = m_Frame.CurrentTime;
     const double hideX = m_Header.Settings.CAX2, hideY = m_Header.Settings.CAY2;
-#pragma omp parallel for schedule(static) if (n > kParallelThreshold)
+#pragma omp parallel for schedule(static) num_threads(VorexParallel::TeamFor(n))
     for (int i = 0; i < n; ++i)
     {
         const CPostMovableLine& l = lines[i];
@@ -241,7 +240,7 @@ void CModelData::PackBonds()
     float* out = b.Data.get();
     const CPostBondState* bonds = m_Frame.Bonds.data();
     const CPostDisk* disks = m_Header.Disks.data();
-#pragma omp parallel for schedule(static) if (n > kParallelThreshold)
+#pragma omp parallel for schedule(static) num_threads(VorexParallel::TeamFor(n))
     for (int k = 0; k < n; ++k)
     {
         const CPostDisk& a = disks[bonds[k].Disk1];
@@ -269,7 +268,7 @@ void CModelData::PackMicroCracks()
     b.Resize(n * kMicroCrackFloats);
     float* out = b.Data.get();
     const CPostMicroCrack* cracks = m_Frame.MicroCracks.data();
-#pragma omp parallel for schedule(static) if (n > kParallelThreshold)
+#pragma omp parallel for schedule(static) num_threads(VorexParallel::TeamFor(n))
     for (int k = 0; k < n; ++k)
     {
         const CPostMicroCrack& m = cracks[k];
@@ -296,13 +295,13 @@ void CModelData::PackBolts()
     b.Resize((nIntact + 2 * nBroken) * kSegmentFloats);
     float* out = b.Data.get();
     const CPostBolt* bolts = m_Header.Bolts.data();
-#pragma omp parallel for schedule(static) if (nIntact > kParallelThreshold)
+#pragma omp parallel for schedule(static) num_threads(VorexParallel::TeamFor(nIntact))
     for (int k = 0; k < nIntact; ++k)
     {
         const CPostBolt& t = bolts[intact[k]];
         PutSegment(out + kSegmentFloats * static_cast<std::size_t>(k), t.X1, t.Y1, t.X2, t.Y2, t.GroupId, t.Selected);
     }
-#pragma omp parallel for schedule(static) if (nBroken > kParallelThreshold)
+#pragma omp parallel for schedule(static) num_threads(VorexParallel::TeamFor(nBroken))
     for (int k = 0; k < nBroken; ++k)
     {
         const CPostBolt& t = bolts[broken[k]];

@@ -1,5 +1,6 @@
 // Forces of the loaded frame on cutting lines, fixed lines and movable lines.
 #include "LineForces.h"
+#include "ParallelTeam.h"
 #include "PostTolerances.h"
 
 #include "DiskRecordRange.h"
@@ -332,7 +333,8 @@ template <class Force, class PerDisk> Force SumOverSelection(const CPostValues& 
     const std::vector<int> disks = SelectedDisks(m);
     const int n = static_cast<int>(disks.size());
     std::vector<Force> shares(disks.size());
-#pragma omp parallel for schedule(dynamic, 64)
+#pragma omp parallel for schedule(dynamic, 64)                                                                         \
+    num_threads(VorexParallel::TeamFor(n, VorexParallel::kMediumItemsPerThread))
     for (int k = 0; k < n; ++k)
         shares[k] = perDisk(disks[k]);
     Force total;

@@ -2,6 +2,7 @@
 #include "CPreBondGrid.h"
 
 #include "CPreBond.h"
+#include "ParallelTeam.h"
 
 #include <omp.h>
 
@@ -123,7 +124,7 @@ std::vector<CPreTouchingPair> FindTouchingPairs(const std::vector<CPreGridCircle
         table.Insert(sorted[cellStart[c]].first, static_cast<std::uint32_t>(c));
 
     std::vector<std::vector<CPreTouchingPair>> found(static_cast<std::size_t>(omp_get_max_threads()));
-#pragma omp parallel
+#pragma omp parallel num_threads(VorexParallel::TeamFor(cellCount, VorexParallel::kMediumItemsPerThread))
     {
         std::vector<CPreTouchingPair>& out = found[static_cast<std::size_t>(omp_get_thread_num())];
         const auto test = [&](std::uint32_t t, std::uint32_t v) {

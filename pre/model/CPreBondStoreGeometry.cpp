@@ -9,6 +9,7 @@
 #include "CPreDiskGeometry.h"
 #include "CPreDiskStoreImpl.h"
 #include "CPreModelContext.h"
+#include "ParallelTeam.h"
 #include "IsPointInPolygon.h"
 
 #include <algorithm>
@@ -20,10 +21,13 @@ namespace
 // Two disks whose rims are closer than this are taken as touching.
 constexpr double kTouchGap = 2e-8;
 
-template <class Test> void SelectWhere(const std::vector<CPreBond*>& bonds, int value, const Test& test)
+// testCost: the test's work in light items (the edges or segments it walks), which sizes the team.
+template <class Test>
+void SelectWhere(const std::vector<CPreBond*>& bonds, int value, const Test& test, std::int64_t testCost = 1)
 {
     const std::int64_t count = static_cast<std::int64_t>(bonds.size());
-#pragma omp parallel for schedule(static)
+    const int team = VorexParallel::TeamFor(count * testCost);
+#pragma omp parallel for schedule(static) num_threads(team)
     for (std::int64_t i = 0; i < count; ++i)
     {
         CPreBond& bond = *bonds[static_cast<std::size_t>(i)];
@@ -164,10 +168,13 @@ void CPreBondStoreImpl::SelectByPolygon(int groupId, const std::vector<double>& 
 {
     if (edges.size() < 4)
         return;
-    SelectWhere(GetBondsOfGroup(groupId), value ? 1 : 0, [&](const CPreDiskData& a, const CPreDiskData& b) {
-        return IsPointInPolygon(a.X, a.Y, edges, kPolygonEdgeTolerance) &&
-               IsPointInPolygon(b.X, b.Y, edges, kPolygonEdgeTolerance);
-    });
+    SelectWhere(
+        GetBondsOfGroup(groupId), value ? 1 : 0,
+        [&](const CPreDiskData& a, const CPreDiskData& b) {
+            return IsPointInPolygon(a.X, a.Y, edges, kPolygonEdgeTolerance) &&
+                   IsPointInPolygon(b.X, b.Y, edges, kPolygonEdgeTolerance);
+        },
+        static_cast<std::int64_t>(edges.size() / 2 + 1));
 }
 
 void CPreBondStoreImpl::SelectByRectangle(int groupId, double xmin, double ymin, double xmax, double ymax, bool value)
@@ -182,6 +189,8 @@ void CPreBondStoreImpl::SelectByCuttingLines(int groupId, const std::vector<doub
 {
     if (segments.size() < 4)
         return;
-    SelectWhere(GetBondsOfGroup(groupId), value ? 1 : 0,
-                [&](const CPreDiskData& a, const CPreDiskData& b) { return CrossedBySegments(a, b, segments); });
+    SelectWhere(
+        GetBondsOfGroup(groupId), value ? 1 : 0,
+        [&](const CPreDiskData& a, const CPreDiskData& b) { return CrossedBySegments(a, b, segments); },
+        static_cast<std::int64_t>(segments.size() / 4 + 1));
 }

@@ -10,6 +10,7 @@
 #include "CPreCrackStoreImpl.h"
 #include "CPreDiskGeometry.h"
 #include "CPreModelContext.h"
+#include "ParallelTeam.h"
 #include "IsPointInPolygon.h"
 
 #include <algorithm>
@@ -20,11 +21,14 @@
 
 namespace
 {
-// Gives the value to every disk that does not have it yet and passes the test.
-template <class Test> void SelectWhere(const std::vector<CPreDisk*>& disks, int value, const Test& test)
+// Gives the value to every disk that does not have it yet and passes the test. testCost is the
+// test's work in light items (the edges or segments it walks), which sizes the team.
+template <class Test>
+void SelectWhere(const std::vector<CPreDisk*>& disks, int value, const Test& test, std::int64_t testCost = 1)
 {
     const std::int64_t count = static_cast<std::int64_t>(disks.size());
-#pragma omp parallel for schedule(static)
+    const int team = VorexParallel::TeamFor(count * testCost);
+#pragma omp parallel for schedule(static) num_threads(team)
     for (std::int64_t i = 0; i < count; ++i)
     {
         CPreDiskData& d = disks[static_cast<std::size_t>(i)]->Current;
@@ -51,7 +55,7 @@ void CPreDiskStoreImpl::InvertGroupSelection(bool isFreeGroup, int groupId)
         return;
     const std::vector<CPreDisk*>& disks = *members;
     const std::int64_t count = static_cast<std::int64_t>(disks.size());
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) num_threads(VorexParallel::TeamFor(count))
     for (std::int64_t i = 0; i < count; ++i)
     {
         CPreDiskData& d = disks[static_cast<std::size_t>(i)]->Current;
@@ -88,15 +92,18 @@ void CPreDiskStoreImpl::SelectByPolyline(bool isFreeGroup, int groupId, const st
     const std::size_t segmentCount = segments.size() / 4;
     if (!disks || segmentCount == 0)
         return;
-    SelectWhere(*disks, value ? 1 : 0, [&](const CPreDiskData& d) {
-        for (std::size_t s = 0; s < segmentCount; ++s)
-        {
-            const double* p = &segments[4 * s];
-            if (SegmentTouchesDisk(d.X, d.Y, d.Radius, p[0], p[1], p[2], p[3]))
-                return true;
-        }
-        return false;
-    });
+    SelectWhere(
+        *disks, value ? 1 : 0,
+        [&](const CPreDiskData& d) {
+            for (std::size_t s = 0; s < segmentCount; ++s)
+            {
+                const double* p = &segments[4 * s];
+                if (SegmentTouchesDisk(d.X, d.Y, d.Radius, p[0], p[1], p[2], p[3]))
+                    return true;
+            }
+            return false;
+        },
+        static_cast<std::int64_t>(segmentCount));
 }
 
 void CPreDiskStoreImpl::SelectByPolygon(bool isFreeGroup, int groupId, const std::vector<double>& edges, bool value)
@@ -105,8 +112,10 @@ void CPreDiskStoreImpl::SelectByPolygon(bool isFreeGroup, int groupId, const std
     // A material group's polygon needs three edges; a free group's runs with what it gets.
     if (!disks || (!isFreeGroup && edges.size() < 12))
         return;
-    SelectWhere(*disks, value ? 1 : 0,
-                [&](const CPreDiskData& d) { return IsPointInPolygon(d.X, d.Y, edges, kPolygonEdgeTolerance); });
+    SelectWhere(
+        *disks, value ? 1 : 0,
+        [&](const CPreDiskData& d) { return IsPointInPolygon(d.X, d.Y, edges, kPolygonEdgeTolerance); },
+        static_cast<std::int64_t>(edges.size() / 4 + 1));
 }
 
 void CPreDiskStoreImpl::SelectByRectangle(bool isFreeGroup, int groupId, double x1, double y1, double x2, double y2,

@@ -16,7 +16,7 @@ if(TARGET vorex_geometry)
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/enlarge/tests/test_RadiusDistribution.cpp
       ${CMAKE_CURRENT_LIST_DIR}/enlarge/tests/test_EnlargeDiskGeneration.cpp
-    LIBS vorex_enlargegen)
+    LIBS vorex_enlargegen vorex_parallel)
   vorex_add_gtest(test_enlargegen_qt
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/enlarge/tests/test_EnlargeItemMap.cpp
     LIBS vorex_enlargegen_qt)

@@ -1,6 +1,7 @@
 // VOREXPre2D: the pre-processor program: builds the main window and runs the event loop.
 #include "CQtPrompt.h"
 #include "MGMainWindow.h"
+#include "PassiveOpenMPWait.h"
 #include "PreProgram.h"
 #include "QtChineseTranslation.h"
 #include "QtWheelEventEater.h"
@@ -9,6 +10,7 @@
 
 int main(int argc, char** argv)
 {
+    RestartWithPassiveOpenMPWaitUnlessChosen(argv);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("VOREX"));
     QCoreApplication::setApplicationName(QStringLiteral("VOREXPre2D"));

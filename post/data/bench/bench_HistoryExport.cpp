@@ -1,10 +1,13 @@
 // Time of whole-run history walks over a generated run (all quantities, every disk selected):
 // a disk-quantity history (one mean per frame), the .Disk history (one line per disk and
-// frame) and the fixed-line force history. Reports frames/s and MB/s of the source parsed.
-// The source file is generated into the temporary directory once and removed at the end.
-// Not run by ctest.
+// frame) and the fixed-line force history; and of a frame's load with the first read of its
+// per-disk tables, as a replay or an export pays it per frame. Reports frames/s and MB/s of the
+// source parsed. The source file is generated into the temporary directory once and removed at
+// the end. Not run by ctest. Compare OMP_NUM_THREADS=1 with the default, on a quiet machine and
+// beside busy processes.
 #include "CModelData.h"
 #include "ProcessFileTestWriter.h"
+#include "ProgramBenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -80,6 +83,28 @@ void RunWalk(benchmark::State& state, Walk walk)
     fs::remove(source);
 }
 
+// LoadFrame of frames in turn plus the first read of the loaded frame (its per-disk tables).
+void BM_FrameLoad(benchmark::State& state)
+{
+    const int disks = static_cast<int>(state.range(0)), frames = 4;
+    const fs::path source = GenerateRun(disks, frames);
+    CModelData model;
+    if (!model.OpenFile(source.string()))
+    {
+        state.SkipWithError("open failed");
+        return;
+    }
+    qint64 frame = 0;
+    for (auto _ : state)
+    {
+        if (!model.LoadFrame(frame))
+            state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(model.Frame().DiskBondStart.data());
+        frame = (frame + 1) % frames;
+    }
+    fs::remove(source);
+}
+
 void BM_History_DiskMean(benchmark::State& state) { RunWalk(state, DiskMean); }
 void BM_History_DiskFile(benchmark::State& state) { RunWalk(state, DiskFile); }
 void BM_History_FixedLineForce(benchmark::State& state) { RunWalk(state, FixedLineForce); }
@@ -91,7 +116,11 @@ BENCHMARK(BM_History_DiskMean)
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
+BENCHMARK(BM_FrameLoad)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_History_DiskFile)
+    ->Args({1000, 36})
+    ->Args({100000, 10})
+    ->Args({1000000, 2})
     ->Args({100000, 100})
     ->Args({1000, 10000})
     ->Iterations(1)
@@ -99,4 +128,4 @@ BENCHMARK(BM_History_DiskFile)
     ->UseRealTime();
 BENCHMARK(BM_History_FixedLineForce)->Args({100000, 100})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunBenchmarksAsTheProgramsStart(argc, argv); }

@@ -3,6 +3,7 @@
 // parallel selections give the same lists at any thread count.
 #include "SelectionFixture.h"
 #include "AuxiliaryGeometryFixture.h"
+#include "ParallelTeam.h"
 
 #include <omp.h>
 
@@ -133,6 +134,7 @@ TEST_F(AuxiliaryGeometry, ParallelSelectionsDoNotDependOnTheThreadCount)
     model.ImportSelectionSquares(WriteText("q.SS", "100 100 30\n250 60 17.5\n"));
 
     const int savedThreads = omp_get_max_threads();
+    const VorexParallel::CFullTeamsForTests fullTeams; // small loops too, at any load
     auto run = [&](int threads, const std::function<void()>& select) {
         omp_set_num_threads(threads);
         model.DeselectAllDisks();

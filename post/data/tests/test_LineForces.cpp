@@ -2,6 +2,7 @@
 // forms, and the same at one thread and eight.
 #include "DiskFileWriters.h"
 #include "LineForces.h"
+#include "ParallelTeam.h"
 #include "SelectionFixture.h"
 #include "LineForcesFixture.h"
 
@@ -157,6 +158,7 @@ TEST_F(LineForces, SumsAreTheSameAtOneAndEightThreads)
     OpenAndSelectAllDisks();
     model.ImportCuttingLines(files.Write("c.CutL2", {'1', '0', ' ', '-', '5', ' ', '1', '0', ' ', '5'}).string());
     const int saved = omp_get_max_threads();
+    const VorexParallel::CFullTeamsForTests fullTeams; // small loops too, at any load
     auto all = [&] {
         const LineForce a = ComputeFixedLineForce(model.Values()), b = ComputeMovableLineForce(model.Values());
         const CuttingLineForce c = ComputeCuttingLineForce(model.Values());

@@ -2,6 +2,9 @@
 // The tables here are laid out by hand, one row a line.
 // clang-format off
 #include "ModelDataFixture.h"
+#include "ProcessThreads.h"
+
+#include <omp.h>
 
 using namespace ProcessFileTest;
 
@@ -298,6 +301,26 @@ TEST_F(ModelDataFrame, PerDiskTablesDescribeTheFrameTheyWereBuiltFor)
 
     ASSERT_TRUE(model.LoadFrame(3)); // bonds (3,4) only
     EXPECT_EQ(model.Frame().DiskBondStart, (std::vector<int>{0, 0, 0, 0, 1, 1}));
+}
+
+// A small run forms no OpenMP team: its open (the header's tables, the last frame and every
+// layer), a frame's load with its per-disk tables and repack, and a selection over its disks run
+// on the calling thread alone, a team's start and barriers costing more than such loops (and a
+// hundred times more beside other work). The open's own thread has ended when it returns.
+TEST_F(ModelDataFrame, ASmallRunsReplayStartsNoThread)
+{
+    header = MakeSampleHeader(1000, AllQuantities());
+    frames = {MakeSampleFrame(header, 0), MakeSampleFrame(header, 1)};
+    const std::vector<char> file = WriteFile(header, frames);
+    const int threads = omp_get_max_threads();
+    omp_set_num_threads(8);
+    const std::set<std::string> before = ProcessThreadIds();
+    ASSERT_TRUE(Open(file));
+    model.PlayDesignatedFrame(0);
+    EXPECT_EQ(model.Frame().DiskBondStart.size(), 1001u);
+    model.SelectDisksByBondCount(1);
+    EXPECT_EQ(ThreadsStartedSince(before).size(), 0u);
+    omp_set_num_threads(threads);
 }
 
 TEST_F(ModelDataFrame, OneDiskGivesEqualRadiusLimits)

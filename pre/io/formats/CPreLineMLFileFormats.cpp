@@ -6,6 +6,7 @@
 #include "CPreMovableLineStoreImpl.h"
 #include "DefaultGroupNames.h"
 #include "FormatFiles.h"
+#include "ParallelTeam.h"
 #include "NumberScanner.h"
 
 #include <charconv>
@@ -187,7 +188,7 @@ std::vector<CPreMovableLine> BuildRecords(const std::vector<double>& s, int mode
     const long long n = static_cast<long long>(s.size() / 4);
     std::vector<CPreMovableLine> records(static_cast<std::size_t>(n));
     const std::size_t used = mode == 3 ? 6 : mode == 5 ? 4 : 3;
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) num_threads(VorexParallel::TeamFor(n))
     for (long long i = 0; i < n; ++i)
     {
         CPreMovableLine& r = records[static_cast<std::size_t>(i)];

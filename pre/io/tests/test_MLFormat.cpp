@@ -5,6 +5,7 @@
 #include "CPreFixedLineStoreImpl.h"
 #include "CPreLineMLFileFormats.h"
 #include "CPreMovableLineStoreImpl.h"
+#include "ParallelTeam.h"
 
 #include <omp.h>
 
@@ -221,6 +222,7 @@ TEST_F(MLFormatTest, IdsFollowFileOrderAtAnyThreadCount)
         text += std::to_string(k) + " 0 " + std::to_string(k) + " 1\n";
     std::vector<std::vector<double>> results;
     const int saved = omp_get_max_threads();
+    const VorexParallel::CFullTeamsForTests fullTeams; // small loops too, at any load
     for (int threads : {1, 8})
     {
         omp_set_num_threads(threads);

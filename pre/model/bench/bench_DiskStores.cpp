@@ -1,5 +1,5 @@
 // Benchmarks of the disk and bond stores: bond generation and group selections on 10^5 and 10^6
-// disks. The disks sit on a slightly compressed hexagonal lattice, so every inner disk touches six
+// disks (the rectangle selection also on 10^3). The disks sit on a slightly compressed hexagonal lattice, so every inner disk touches six
 // neighbours and generation makes about three bonds per disk.
 #include "CPreBondGrid.h"
 #include "CPreBondStore.h"
@@ -12,6 +12,7 @@
 #include "CPreDiskStore.h"
 #include "CPreDiskStoreImpl.h"
 #include "CPreModelContext.h"
+#include "ProgramBenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
 #include <omp.h>
@@ -163,8 +164,8 @@ void Sizes(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_BondDisks)->Apply(Sizes)->Iterations(3);
 BENCHMARK(BM_FindTouchingPairs)->Apply(Sizes);
-BENCHMARK(BM_SelectRectangle)->Apply(Sizes);
+BENCHMARK(BM_SelectRectangle)->Arg(1000)->Apply(Sizes);
 BENCHMARK(BM_SelectCircle)->Apply(Sizes);
 BENCHMARK(BM_SelectPolygon)->Apply(Sizes);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) { return RunBenchmarksAsTheProgramsStart(argc, argv); }

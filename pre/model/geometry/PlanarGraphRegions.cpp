@@ -3,6 +3,7 @@
 
 #include "BoxPointIndex.h"
 #include "GeometryDiagnostics.h"
+#include "ParallelTeam.h"
 
 #include <string>
 #include <unordered_set>
@@ -36,7 +37,8 @@ void PlanarGraph2D::FindContainers(bool matchingTwins, std::vector<int>& contain
     const int outerCount = static_cast<int>(outerLoops.size());
     const int innerCount = static_cast<int>(innerLoops.size());
     std::vector<SegmentPolygon2D> outlines(static_cast<size_t>(outerCount));
-#pragma omp parallel for schedule(dynamic, 1) if (outerCount > kParallelMinimum)
+#pragma omp parallel for schedule(dynamic, 1)                                                                          \
+    num_threads(VorexParallel::TeamFor(outerCount, 1)) if (outerCount > kParallelMinimum)
     for (int o = 0; o < outerCount; ++o)
         outlines[static_cast<size_t>(o)] = LoopOutline(outerLoops[static_cast<size_t>(o)]);
     const BoxPointIndex index(BoxesOf(outerLoops), eps);
@@ -44,7 +46,7 @@ void PlanarGraph2D::FindContainers(bool matchingTwins, std::vector<int>& contain
     twin.assign(static_cast<size_t>(innerCount), -1);
     lost.assign(static_cast<size_t>(innerCount), 0);
 
-#pragma omp parallel for schedule(dynamic, 1) if (innerCount > 16)
+#pragma omp parallel for schedule(dynamic, 1) num_threads(VorexParallel::TeamFor(innerCount, 1)) if (innerCount > 16)
     for (int i = 0; i < innerCount; ++i)
     {
         const Loop2D& inner = innerLoops[static_cast<size_t>(i)];
@@ -208,7 +210,8 @@ void PlanarGraph2D::AssignDanglingEdges()
     const double eps = KernelTolerance;
     const int regionCount = static_cast<int>(regions.size());
     std::vector<SegmentPolygon2D> outlines(static_cast<size_t>(regionCount));
-#pragma omp parallel for schedule(dynamic, 1) if (regionCount > kParallelMinimum)
+#pragma omp parallel for schedule(dynamic, 1)                                                                          \
+    num_threads(VorexParallel::TeamFor(regionCount, 1)) if (regionCount > kParallelMinimum)
     for (int r = 0; r < regionCount; ++r)
         outlines[static_cast<size_t>(r)] = RegionOutline(regions[static_cast<size_t>(r)]);
     std::vector<Box2D> boxes;
@@ -219,7 +222,8 @@ void PlanarGraph2D::AssignDanglingEdges()
 
     const int edgeCount = static_cast<int>(danglingEdges.size());
     std::vector<int> owner(static_cast<size_t>(edgeCount), -1);
-#pragma omp parallel for schedule(dynamic, 16) if (edgeCount > kParallelMinimum)
+#pragma omp parallel for schedule(dynamic, 16)                                                                         \
+    num_threads(VorexParallel::TeamFor(edgeCount, 1)) if (edgeCount > kParallelMinimum)
     for (int k = 0; k < edgeCount; ++k)
     {
         const Edge2D& e = danglingEdges[static_cast<size_t>(k)];

@@ -1,6 +1,7 @@
 // Disk-generation kernels of the enlargement solver.
 #include "SeedKernels.h"
 
+#include "ParallelTeam.h"
 #include "PolygonTriangulation.h"
 
 #include <algorithm>
@@ -61,7 +62,7 @@ std::vector<Box2D> BuildGridCells(const Box2D& bounds, double size)
         return {};
     const long long rows = static_cast<long long>(rowsD), cols = static_cast<long long>(colsD);
     std::vector<Box2D> cells(static_cast<size_t>(rows * cols));
-#pragma omp parallel for schedule(dynamic, 1) if (cols > 16)
+#pragma omp parallel for schedule(dynamic, 1) num_threads(VorexParallel::TeamFor(cols, 1)) if (cols > 16)
     for (long long i = 0; i < cols; ++i)
         for (long long j = 0; j < rows; ++j)
             cells[static_cast<size_t>(i * rows + j)] = {bounds.minX + i * size, bounds.minY + j * size,
@@ -136,7 +137,7 @@ void MarkCellsInsidePolygon(std::vector<int>& flags, const std::vector<Box2D>& c
             groupStart.push_back(k);
     groupStart.push_back(n);
     const long long groups = static_cast<long long>(groupStart.size()) - 1;
-#pragma omp parallel for schedule(dynamic, 1) if (groups > 8)
+#pragma omp parallel for schedule(dynamic, 1) num_threads(VorexParallel::TeamFor(groups, 1)) if (groups > 8)
     for (long long g = 0; g < groups; ++g)
     {
         // Heights: minY, maxY, centre and minY + size; maxY and the centre may differ per cell
@@ -230,7 +231,7 @@ void MarkFractureStripRegions(std::vector<int>& flags, const std::vector<Region2
                               const std::vector<OrientedStrip2D>& strips)
 {
     const long long n = static_cast<long long>(std::min(regions.size(), flags.size()));
-#pragma omp parallel for schedule(static) if (n > 64)
+#pragma omp parallel for schedule(static) num_threads(VorexParallel::TeamFor(n, 1)) if (n > 64)
     for (long long j = 0; j < n; ++j)
     {
         const Region2D& region = regions[static_cast<size_t>(j)];

@@ -1,5 +1,6 @@
 // The pair pass of the planar arrangement: where segments cross or overlap each other.
 #include "PlanarGraph2D.h"
+#include "ParallelTeam.h"
 
 #include <algorithm>
 #include <cmath>
@@ -134,7 +135,7 @@ void PlanarGraph2D::IntersectSegments()
     // to the segments afterwards and sorted, so the result does not depend on the thread count.
     std::vector<std::vector<PairSplit>> found(static_cast<size_t>(n));
     const double eps = KernelTolerance;
-#pragma omp parallel for schedule(dynamic, 64) if (n > kParallelMinimum)
+#pragma omp parallel for schedule(dynamic, 64) num_threads(VorexParallel::TeamFor(n, 1)) if (n > kParallelMinimum)
     for (int k = 0; k < n; ++k)
     {
         const int i = order[static_cast<size_t>(k)];
@@ -164,7 +165,7 @@ void PlanarGraph2D::IntersectSegments()
 void PlanarGraph2D::PairPassFinish()
 {
     const int n = static_cast<int>(segments.size());
-#pragma omp parallel for schedule(dynamic, 1) if (n > kParallelMinimum)
+#pragma omp parallel for schedule(dynamic, 1) num_threads(VorexParallel::TeamFor(n, 1)) if (n > kParallelMinimum)
     for (int i = 0; i < n; ++i)
     {
         Segment2D& s = segments[static_cast<size_t>(i)];

@@ -2,6 +2,7 @@
 // degenerate and hostile inputs.
 #include "CPreBond.h"
 #include "CPreBondGrid.h"
+#include "ParallelTeam.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -72,6 +73,7 @@ TEST(BondGrid, SameResultOnOneAndEightThreads)
     for (int i = 0; i < 5000; ++i)
         circles.push_back({coordinate(random), coordinate(random), 0.5, i});
     const int before = omp_get_max_threads();
+    const VorexParallel::CFullTeamsForTests fullTeams; // small loops too, at any load
     omp_set_num_threads(1);
     const auto one = FindTouchingPairs(circles, kGap, nullptr);
     omp_set_num_threads(8);

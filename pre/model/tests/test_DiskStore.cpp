@@ -5,6 +5,8 @@
 
 #include "CPreFixedLine.h"
 #include "CPreModel.h"
+#include "ParallelTeam.h"
+#include "ProcessThreads.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -321,6 +323,7 @@ TEST(DiskSelectionRules, SameResultOnOneAndEightThreads)
         },
         [&] { m.disks.InvertMaterialGroupSelection(g); }};
     const int threadsBefore = omp_get_max_threads();
+    const VorexParallel::CFullTeamsForTests fullTeams; // small loops too, at any load
     for (std::size_t s = 0; s < selections.size(); ++s)
     {
         std::vector<int> results[2];
@@ -335,6 +338,27 @@ TEST(DiskSelectionRules, SameResultOnOneAndEightThreads)
         EXPECT_EQ(results[0], results[1]) << "selection " << s;
         EXPECT_FALSE(results[0].empty()) << "selection " << s;
     }
+    omp_set_num_threads(threadsBefore);
+}
+
+// A small group's selections form no OpenMP team: a team's start and barriers cost more than a
+// thousand disks' tests, and a hundred times more beside other work.
+TEST(DiskSelectionRules, SmallGroupSelectionsStartNoThread)
+{
+    DiskModel m;
+    const int g = m.disks.AddMaterialGroup("g");
+    for (int i = 0; i < 1000; ++i)
+        m.disks.AddDisk(i % 40, i / 40, 0.4, g);
+    const int threadsBefore = omp_get_max_threads();
+    omp_set_num_threads(8);
+    const std::set<std::string> before = ProcessThreadIds();
+    m.disks.SelectMaterialGroupByRectangle(g, 0, 0, 20, 30, true);
+    m.disks.SelectMaterialGroupByCircle(g, 20, 10, 5, true);
+    m.disks.InvertMaterialGroupSelection(g);
+    const std::size_t selected = SelectedIds(m.disks, g).size();
+    EXPECT_GT(selected, 0u);
+    EXPECT_LT(selected, 1000u);
+    EXPECT_EQ(ThreadsStartedSince(before).size(), 0u);
     omp_set_num_threads(threadsBefore);
 }
 

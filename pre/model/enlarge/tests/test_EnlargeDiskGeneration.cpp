@@ -3,6 +3,7 @@
 // The tables here are laid out by hand, one row a line.
 // clang-format off
 #include "EnlargeDiskGeneration.h"
+#include "ParallelTeam.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -264,6 +265,7 @@ TEST(EnlargeDiskGeneration, OneSeedOneResultAtAnyThreadCount) {
     s.FractureWidth = 0.5;
     s.DiskDistributionType = 1;
     const int threads = omp_get_max_threads();
+    const VorexParallel::CFullTeamsForTests fullTeams; // small loops too, at any load
     omp_set_num_threads(1);
     const CEnlargeGenerationResult one = GenerateEnlargementDisks(s, 77u);
     omp_set_num_threads(8);

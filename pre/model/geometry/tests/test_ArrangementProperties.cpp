@@ -1,6 +1,7 @@
 // Property tests of the planar arrangement: random chords across a square, at several scales.
 #include "ArrangementTestSupport.h"
 #include "GeometryDiagnostics.h"
+#include "ParallelTeam.h"
 #include "PlanarGraph2D.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,7 @@ TEST(ArrangementProperties, SameRegionsAtOneAndEightThreads)
 {
     const auto segs = RandomSegments(2000, 30, 4, 11);
     const int threads = omp_get_max_threads();
+    const VorexParallel::CFullTeamsForTests fullTeams; // small loops too, at any load
     DiagnosticsCapture capture;
     omp_set_num_threads(1);
     PlanarGraph2D one = PlanarGraph2D::CreateUnbounded();

@@ -3,6 +3,7 @@
 // clang-format off
 #include "ArrangementTestSupport.h"
 #include "GeometryDiagnostics.h"
+#include "ParallelTeam.h"
 #include "SeedKernels.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,7 @@ TEST(SeedKernels, SeedPointsRepeatAndIgnoreTheThreadCount) {
     const SegmentPolygon2D square = SquareOutline(10);
     const std::vector<ObstacleSegment> obstacles{{0, 1, 1, 9, 7}, {0, 5, 0, 5, 10}};
     const int threads = omp_get_max_threads();
+    const VorexParallel::CFullTeamsForTests fullTeams; // small loops too, at any load
     std::vector<std::vector<Point2D>> runs;
     for (int t : {1, 8, 1}) {
         omp_set_num_threads(t);

@@ -4,6 +4,7 @@
 // clang-format off
 #include "ArrangementTestSupport.h"
 #include "GeometryDiagnostics.h"
+#include "ParallelTeam.h"
 #include "PlanarGraph2D.h"
 #include "SegmentCleanup.h"
 
@@ -85,6 +86,7 @@ TEST(SegmentSplitting, SweepMatchesAllPairsAtAnyThreadCount) {
                                    {RandomSegments(200, 1e4, 5e3, 3), "large"},
                                    {grid, "grid"}};
     const int threads = omp_get_max_threads();
+    const VorexParallel::CFullTeamsForTests fullTeams; // small loops too, at any load
     for (const Set& set : sets) {
         PlanarGraph2D oracle = PlanarGraph2D::CreateUnbounded();
         PlanarGraph2D one = PlanarGraph2D::CreateUnbounded();

@@ -3,6 +3,7 @@
 
 #include "CGL2DBondGeometry.h"
 #include "GL2DSimpleBox.h"
+#include "ParallelTeam.h"
 
 #include <cmath>
 
@@ -32,7 +33,7 @@ GL2DSimpleBondArrays BuildSimpleBondArrays(const float* bonds, size_t bondCount,
     {
         arrays.vertices.resize(2 * kSimpleBondVertexFloats * bondCount);
         float* vertices = arrays.vertices.data();
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) num_threads(VorexParallel::TeamFor(count))
         for (std::ptrdiff_t i = 0; i < count; ++i)
         {
             const float* bond = bonds + kSimpleBondFloats * i;
@@ -50,7 +51,7 @@ GL2DSimpleBondArrays BuildSimpleBondArrays(const float* bonds, size_t bondCount,
     uint32_t* fill = arrays.fillIndices.data();
     uint32_t* outline = arrays.outlineIndices.data();
     const bool contact = kind == GL2DSimpleBondGeometryKind::ContactQuads;
-#pragma omp parallel for schedule(static)
+#pragma omp parallel for schedule(static) num_threads(VorexParallel::TeamFor(count))
     for (std::ptrdiff_t i = 0; i < count; ++i)
     {
         const float* bond = bonds + kSimpleBondFloats * i;

@@ -1,6 +1,7 @@
 // Bond geometries of the pre-processor on the CPU: corners, vertex values, indices, the
 // box, thread independence, and the geometry choice of SetShowBond.
 #include "GL2DSimpleBondGeometry.h"
+#include "ParallelTeam.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -117,6 +118,7 @@ TEST(SimpleBondGeometry, SameArraysAtOneAndManyThreads)
                          float(i % 2)});
     const std::vector<float> floats = Floats(bonds);
     const int threads = omp_get_max_threads();
+    const VorexParallel::CFullTeamsForTests fullTeams; // small loops too, at any load
     for (Kind kind : {Kind::ContactQuads, Kind::ScaledRectangles, Kind::CentreLines})
     {
         omp_set_num_threads(1);

@@ -1,5 +1,4 @@
-// Passive OpenMP waiting, after a short spin, and huge pages for big arrays, for the programs that
-// run the solver.
+// Passive OpenMP waiting, after a short spin, and huge pages for big arrays, for the three programs.
 #include "PassiveOpenMPWait.h"
 
 #include <cstdlib>
@@ -8,14 +7,14 @@
 
 #include <unistd.h>
 
-void RestartWithPassiveOpenMPWaitUnlessChosen(char** argv)
+bool ChoosePassiveOpenMPWait()
 {
-    bool restart = false;
+    bool changed = false;
     if (std::getenv("OMP_WAIT_POLICY") == nullptr)
     {
         if (setenv("OMP_WAIT_POLICY", "passive", 0) != 0 || setenv("GOMP_SPINCOUNT", "10000", 0) != 0)
-            return;
-        restart = true;
+            return false;
+        changed = true;
     }
     const char* tunables = std::getenv("GLIBC_TUNABLES");
     if (tunables == nullptr || std::strstr(tunables, "glibc.malloc.hugetlb") == nullptr)
@@ -23,10 +22,15 @@ void RestartWithPassiveOpenMPWaitUnlessChosen(char** argv)
         const std::string hugePages = "glibc.malloc.hugetlb=1";
         const std::string value = tunables == nullptr || *tunables == '\0' ? hugePages : tunables + (":" + hugePages);
         if (setenv("GLIBC_TUNABLES", value.c_str(), 1) != 0)
-            return;
-        restart = true;
+            return false;
+        changed = true;
     }
-    if (restart)
+    return changed;
+}
+
+void RestartWithPassiveOpenMPWaitUnlessChosen(char** argv)
+{
+    if (ChoosePassiveOpenMPWait())
         execv("/proc/self/exe", argv);
     // Not started again (no /proc): run on with the policy the runtime already has.
 }
