@@ -19,6 +19,7 @@
 #include "CScriptedPrompt.h"
 #include "IPrompt.h"
 #include "ProcessFileTestWriter.h"
+#include "ProgramBenchmarkMain.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -391,15 +392,11 @@ BENCHMARK(BM_BoxPickOverHalfTheDisksToPaintedLayer)->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int code = RunBenchmarksAsTheProgramsStart(argc, argv);
     std::error_code ec;
     std::filesystem::remove(std::filesystem::temp_directory_path() / "vorex_bench_window_history_100000x100.VXFP2", ec);
     for (int disks : {100000, 1000000})
         std::filesystem::remove(
             std::filesystem::temp_directory_path() / ("vorex_bench_open_" + std::to_string(disks) + ".VXFP2"), ec);
-    return 0;
+    return code;
 }
