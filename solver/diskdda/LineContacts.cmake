@@ -8,6 +8,7 @@ target_sources(vorex_diskdda PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LineContactGrid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LineContactLists.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LineContactOutput.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LineContactReach.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LineContactStepUpdate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MovableLineContactDetection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MovableLineMotion.cpp)
@@ -26,6 +27,7 @@ vorex_add_gtest(test_diskdda_linecontacts
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_LineContactSettlingBox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_FrictionWork.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_MovableLineClosing.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/test_ContactReach.cpp
   LIBS vorex_diskdda)
 
 if(VOREX_BUILD_BENCHMARKS)
