@@ -280,6 +280,13 @@ void CTimeStepSequence::RepeatStep(bool first, int depth)
                            std::hypot(line.StepMotionX2, line.StepMotionY2)});
     RestoreContactStepState(Kernel, m_contactWork);
     RestoreLineContactStep(Arrays, m_lineContacts, m_lineContactsAtStepStart);
+    // The discarded first step took the initial point loads: its first sub-step takes them again.
+    if (first)
+        for (std::size_t i = 0; i < m_initialPointLoadX.size(); ++i)
+        {
+            m_task.TaskDisks[i].InitPointLoadX = m_initialPointLoadX[i];
+            m_task.TaskDisks[i].InitPointLoadY = m_initialPointLoadY[i];
+        }
     const double reach = kRepeatTravelShare * Arrays.MinRadiusCopy;
     int parts = kRepeatSubSteps;
     if (reach > 0.0 && travel > reach * parts)
@@ -433,8 +440,19 @@ void CTimeStepSequence::ClearEquationTerms()
 
 void CTimeStepSequence::AddInitialPointLoads(bool firstStep)
 {
-    if (firstStep)
-        Timed(HostPhaseTime[kPhaseOutput], [&] { LoadInitialPointLoads(m_task, Arrays); });
+    if (!firstStep)
+        return;
+    Timed(HostPhaseTime[kPhaseOutput], [&] {
+        const std::size_t n = static_cast<std::size_t>(Arrays.DiskCount);
+        m_initialPointLoadX.resize(n);
+        m_initialPointLoadY.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            m_initialPointLoadX[i] = m_task.TaskDisks[i].InitPointLoadX;
+            m_initialPointLoadY[i] = m_task.TaskDisks[i].InitPointLoadY;
+        }
+        LoadInitialPointLoads(m_task, Arrays);
+    });
 }
 
 void CTimeStepSequence::AssembleDiskLineContacts()

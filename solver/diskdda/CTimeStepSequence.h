@@ -333,6 +333,9 @@ private:
     std::int64_t m_repeatSubSteps = 0;
     bool m_rebuildListsEachStep = false; // inside a step taken again
     CLineContactStepCopy m_lineContactsAtStepStart;
+    // The task's initial point loads as the first step took them (it clears them in the task), for
+    // a first step taken again.
+    std::vector<double> m_initialPointLoadX, m_initialPointLoadY;
     std::int64_t m_reportedCapStops = 0; // the sum of the four when the row was last sent
 };
 

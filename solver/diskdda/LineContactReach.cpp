@@ -3,6 +3,7 @@
 #include "LineContactReach.h"
 
 #include "KernelTolerances.h"
+#include "LineContactGrid.h"
 #include "SolverTolerances.h"
 
 #include <algorithm>
@@ -12,6 +13,10 @@ namespace DiskDDASolver
 {
 namespace
 {
+
+// Cells of a disk's path above which the fixed-line test of the disk takes every fixed line rather
+// than the lines linked to the cells.
+constexpr std::int64_t kSweptCellLimit = 64;
 
 struct CSegment
 {
@@ -58,33 +63,74 @@ template <class Record> bool HasRecord(const std::vector<Record>& list, std::int
 
 bool FixedLineContactUnseen(const CSolverArrays& a, const CLineContactState& state)
 {
-    const std::int64_t runs = static_cast<std::int64_t>(state.FixedLinkRunStart.size()) - 1;
-    if (a.DiskDisplacementIncrementX.size() < a.DiskX.size())
+    const std::int64_t n = static_cast<std::int64_t>(a.DiskX.size());
+    if (a.DiskDisplacementIncrementX.size() < a.DiskX.size() || a.GridRows < 3 || a.GridColumns < 3 ||
+        !(a.GridCellSize > 0) || state.FixedLinkRunStart.size() < 2)
         return false;
+    const std::int64_t runs = static_cast<std::int64_t>(state.FixedLinkRunStart.size()) - 1;
+    const double h = a.GridCellSize;
+    const auto row = [&](double y) {
+        return std::clamp<std::int64_t>(GridIndexOf(y, a.GridOriginY, h), 1, a.GridRows - 2);
+    };
+    const auto column = [&](double x) {
+        return std::clamp<std::int64_t>(GridIndexOf(x, a.GridOriginX, h), 1, a.GridColumns - 2);
+    };
     int unseen = 0;
-#pragma omp parallel for schedule(dynamic, 16) reduction(max : unseen) if (runs > kParallelCellMinimum)
-    for (std::int64_t r = 0; r < runs; ++r)
+#pragma omp parallel for schedule(dynamic, 256) reduction(max : unseen) if (n > kParallelDiskMinimum)
+    for (std::int64_t i = 0; i < n; ++i)
     {
-        const std::int64_t first = state.FixedLinkRunStart[static_cast<std::size_t>(r)];
-        const std::int64_t end = state.FixedLinkRunStart[static_cast<std::size_t>(r) + 1];
-        const std::size_t cell =
-            static_cast<std::size_t>(state.FixedLineCellLinks[static_cast<std::size_t>(first)].Cell);
-        if (cell + 1 >= state.CellDiskStart.size())
+        const std::size_t d = static_cast<std::size_t>(i);
+        const double r = a.DiskRadius[d];
+        const double x0 = a.DiskX[d], y0 = a.DiskY[d];
+        const double x1 = x0 + a.DiskDisplacementIncrementX[d], y1 = y0 + a.DiskDisplacementIncrementY[d];
+        if (!std::isfinite(x1) || !std::isfinite(y1))
             continue;
-        for (std::int32_t k = state.CellDiskStart[cell]; k < state.CellDiskStart[cell + 1]; ++k)
+        const auto meets = [&](std::int32_t index) {
+            const CSolverLine& line = a.SolverLines[static_cast<std::size_t>(index)];
+            const CSegment s{line.X1, line.Y1, line.X2, line.Y2};
+            return MeetsUnseen(s, s, x0, y0, x1, y1, r) && !HasRecord(state.FixedContacts[d], index);
+        };
+        // The cells of the box around the disk's path, widened by its radius: a line the disk
+        // touches at its end, or crosses on the way, passes through one of them and is linked to it.
+        const std::int64_t rowMin = row(std::min(y0, y1) - r), rowMax = row(std::max(y0, y1) + r);
+        const std::int64_t columnMin = column(std::min(x0, x1) - r), columnMax = column(std::max(x0, x1) + r);
+        bool found = false;
+        if ((rowMax - rowMin + 1) * (columnMax - columnMin + 1) > kSweptCellLimit)
         {
-            const std::size_t d = static_cast<std::size_t>(state.CellDisks[static_cast<std::size_t>(k)]);
-            const double x0 = a.DiskX[d], y0 = a.DiskY[d];
-            const double x1 = x0 + a.DiskDisplacementIncrementX[d], y1 = y0 + a.DiskDisplacementIncrementY[d];
-            for (std::int64_t l = first; l < end; ++l)
-            {
-                const std::int32_t index = state.FixedLineCellLinks[static_cast<std::size_t>(l)].LineIndex;
-                const CSolverLine& line = a.SolverLines[static_cast<std::size_t>(index)];
-                const CSegment s{line.X1, line.Y1, line.X2, line.Y2};
-                if (MeetsUnseen(s, s, x0, y0, x1, y1, a.DiskRadius[d]) && !HasRecord(state.FixedContacts[d], index))
-                    unseen = 1;
-            }
+            // A path across many cells: every fixed line (a few disks of a step at most).
+            for (std::int64_t l = 0; l < static_cast<std::int64_t>(a.SolverLines.size()) && !found; ++l)
+                found = a.SolverLines[static_cast<std::size_t>(l)].Length > kZeroLength &&
+                        meets(static_cast<std::int32_t>(l));
         }
+        else
+        {
+            for (std::int64_t q = rowMin; q <= rowMax && !found; ++q)
+                for (std::int64_t c = columnMin; c <= columnMax && !found; ++c)
+                {
+                    const std::int64_t cell = q * a.GridColumns + c;
+                    // The cell's run of links, if it has one (runs sorted by cell).
+                    std::int64_t lo = 0, hi = runs;
+                    while (lo < hi)
+                    {
+                        const std::int64_t mid = (lo + hi) / 2;
+                        const std::int64_t first = state.FixedLinkRunStart[static_cast<std::size_t>(mid)];
+                        if (state.FixedLineCellLinks[static_cast<std::size_t>(first)].Cell < cell)
+                            lo = mid + 1;
+                        else
+                            hi = mid;
+                    }
+                    if (lo == runs)
+                        continue;
+                    const std::int64_t first = state.FixedLinkRunStart[static_cast<std::size_t>(lo)];
+                    if (state.FixedLineCellLinks[static_cast<std::size_t>(first)].Cell != cell)
+                        continue;
+                    const std::int64_t end = state.FixedLinkRunStart[static_cast<std::size_t>(lo) + 1];
+                    for (std::int64_t l = first; l < end && !found; ++l)
+                        found = meets(state.FixedLineCellLinks[static_cast<std::size_t>(l)].LineIndex);
+                }
+        }
+        if (found)
+            unseen = 1;
     }
     return unseen > 0;
 }

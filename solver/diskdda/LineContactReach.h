@@ -15,9 +15,10 @@
 namespace DiskDDASolver
 {
 
-// True when some disk filed in a cell linked to a fixed line, moved by the step's displacement
-// increments (DiskDisplacementIncrementX/Y), overlaps the line's segment beyond round-off or has
-// crossed it, without a record of that line.
+// True when some disk, moved by the step's displacement increments (DiskDisplacementIncrementX/Y),
+// overlaps a fixed line's segment beyond round-off or has crossed it, without a record of that
+// line. Looked for among the lines linked to the cells the disk's path passes (every fixed line for
+// a disk whose path spans many cells), however far the disk moved in the step.
 bool FixedLineContactUnseen(const CSolverArrays& a, const CLineContactState& state);
 
 // True when some disk, moved by the step's displacement increments, overlaps an active movable

@@ -1,12 +1,14 @@
 // Disks and lines meet only through contacts the step's solve holds: a step that carries a disk
 // further than the contact lists reach is taken again, so no two disks end a step overlapped, and no
 // disk ends a step in or past a line, without a contact in that step's solve.
+#include "../../kernels/tests/ScopedThreadCount.h"
 #include "LineContactRun.h"
 #include "SettlingBoxTask.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
@@ -121,7 +123,9 @@ TEST_P(HeadOnPair, MeetsWithinItsSpringAndNoFasterApart)
     EXPECT_LE(fastest, c.Speed * (1 + 1e-9)) << "a disk left faster than it came";
     EXPECT_LE(largestOverlap, 1.5 * springOverlap + 1e-3 * kRadius);
     if (c.YoungModulus >= 1e9)
+    {
         EXPECT_LT(largestOverlap, 0.1 * kRadius);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HeadOnPair,
@@ -205,59 +209,201 @@ TEST(ContactReach, ADiskFallingFastOntoALineStopsOnIt)
     }
 }
 
+// A disk at rest 9 cm above a fixed line falls through more than a grid cell (4 cm) in each long
+// step: it stops on the line, whichever cells it passes on the way.
+TEST(ContactReach, ADiskFallingMoreThanACellInAStepStopsOnAFixedLine)
+{
+    const double lineY = 1.0;
+    for (const double dt : {0.1, 0.15, 0.2})
+    {
+        SCOPED_TRACE("step " + std::to_string(dt) + " s");
+        CTaskModel task = Task(dt);
+        CTaskDisk disk = Disk(2.0, lineY + 0.09, 0, 0, 0.5e9);
+        disk.GravityY = -9.8;
+        task.TaskDisks = {disk};
+        task.TaskFixedLines = {Line(2.5, lineY, 1.5, lineY, 0.5e9)};
+        CLineContactRun run(task);
+        const CSolverArrays& a = run.Arrays();
+        double lowest = 1e9, farthest = 0, last = a.DiskY[0];
+        for (int k = 0; k < 6; ++k)
+        {
+            run.Step();
+            lowest = std::min(lowest, a.DiskY[0] - lineY);
+            farthest = std::max(farthest, std::abs(a.DiskY[0] - last));
+            last = a.DiskY[0];
+        }
+        EXPECT_GT(farthest, run.Arrays().GridCellSize) << "the fixture moves the disk less than a cell in a step";
+        EXPECT_GT(lowest, 0.5 * kRadius) << "the disk sank into the line or passed it";
+    }
+}
+
+// A first step taken again applies the initial point loads once: a disk at rest thrown by its
+// load into a disk 2.5 cm away (beyond the contact lists' reach) within the first step. The pair
+// then carries the momentum of the load's impulse over the sub-step that took it, as a lone disk
+// with that load does in a step of that length.
+TEST(ContactReach, AFirstStepTakenAgainKeepsItsInitialPointLoads)
+{
+    const double dt = 1e-3, load = 1e5;
+    CTaskModel task = Task(dt);
+    task.TaskDisks = {Disk(1.0, 2.0, 0, 0, 1e10), Disk(1.0 + 2 * kRadius + 0.025, 2.0, 0, 0, 1e10)};
+    task.TaskDisks[0].InitPointLoadX = load;
+    CLineContactRun run(task);
+    run.Step();
+    ASSERT_EQ(run.Sequence().RepeatedStepCount(), 1) << "the first step is to be taken again, once";
+    const double subStep = dt / static_cast<double>(run.Sequence().RepeatSubStepCount());
+    const CSolverArrays& a = run.Arrays();
+    const double mass = kDensity * M_PI * kRadius * kRadius;
+    const double momentum = mass * (a.DiskVelocityX[0] + a.DiskVelocityX[1]);
+
+    CTaskModel lone = Task(subStep);
+    lone.TaskDisks = {Disk(1.0, 2.0, 0, 0, 1e10)};
+    lone.TaskDisks[0].InitPointLoadX = load;
+    CLineContactRun alone(lone);
+    alone.Step();
+    const double impulse = mass * alone.Arrays().DiskVelocityX[0];
+    ASSERT_GT(impulse, 0.0);
+    EXPECT_NEAR(momentum, impulse, 1e-6 * impulse);
+}
+
 namespace
 {
 
 // Pairs of disks overlapped beyond round-off at the end of the last step that have no contact in
-// the kernels' lists (which hold the contacts of the step's solve), by a search over all pairs.
-int UnlistedOverlaps(const CKernelArrays& k)
+// the kernels' lists (which hold the contacts of the step's solve, the frame before's contacts and
+// those the step's re-detection found), by a search over all pairs; the deepest such overlap, as a
+// share of the smaller radius, in `deepest`.
+int UnlistedOverlaps(const CKernelArrays& k, double& deepest)
 {
     int found = 0;
     for (int32_t i = 0; i < k.d_DiskCount; ++i)
         for (int32_t j = i + 1; j < k.d_DiskCount; ++j)
         {
             const double sum = k.d_DiskRadius[i] + k.d_DiskRadius[j];
-            if (!(sum - std::hypot(k.d_DiskX[j] - k.d_DiskX[i], k.d_DiskY[j] - k.d_DiskY[i]) > 1e-9 * sum))
+            const double depth = sum - std::hypot(k.d_DiskX[j] - k.d_DiskX[i], k.d_DiskY[j] - k.d_DiskY[i]);
+            if (!(depth > 1e-9 * sum))
                 continue;
             const int32_t end = k.d_DiskContactStart[i] + k.d_DiskContactCount[i];
             bool listed = false;
             for (int32_t c = k.d_DiskContactStart[i]; c < end; ++c)
                 listed = listed || k.d_ContactOtherDisk[c] == j;
-            found += listed ? 0 : 1;
+            if (!listed)
+            {
+                ++found;
+                deepest = std::max(deepest, depth / std::min(k.d_DiskRadius[i], k.d_DiskRadius[j]));
+            }
         }
     return found;
 }
 
+// A pile as the settling benchmark lays it out (radii 1 to 3 cm on a jittered 6.5 cm grid, in a
+// box of fixed lines twice its height, density 2600, friction 0.5, no damping), its bottom row
+// 5 cm above the floor and every disk falling at `speed` (4.43 m/s: after a drop of a metre).
+CTaskModel DroppedPileTask(int count, int columns, double stiffness, double speed, double timeStep)
+{
+    const double spacing = 0.065, drop = 0.05;
+    const int rows = (count + columns - 1) / columns;
+    const double width = columns * spacing, height = 2.0 * rows * spacing + drop;
+    std::uint32_t seed = 12345;
+    const auto unit = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<double>(seed >> 8) / static_cast<double>(1u << 24);
+    };
+    CTaskModel task = Task(timeStep);
+    task.Settings.SolverError = 1e-8;
+    task.Settings.UVI = 100;
+    for (int k = 0; k < count; ++k)
+    {
+        const double radius = 0.01 + 0.02 * unit();
+        const double room = 0.9 * (0.5 * spacing - radius);
+        const double x = spacing * (k % columns + 0.5) + room * (2 * unit() - 1);
+        const double y = spacing * (k / columns + 0.5) + room * (2 * unit() - 1) + drop;
+        CTaskDisk d = Disk(x, y, 0, -speed, stiffness);
+        d.Radius = radius, d.Density = 2600, d.FrictionalCoefficient = 0.5, d.GravityY = -9.8;
+        task.TaskDisks.push_back(d);
+    }
+    const auto wall = [&](double x1, double y1, double x2, double y2) {
+        CTaskFixedLine l = Line(x1, y1, x2, y2, 0.5 * stiffness);
+        l.FrictionalCoefficient = 0.5;
+        return l;
+    };
+    task.TaskFixedLines = {wall(0, 0, width, 0), wall(width, 0, width, height), wall(width, height, 0, height),
+                           wall(0, height, 0, 0)};
+    task.Settings.CAX1 = -spacing, task.Settings.CAY1 = -spacing;
+    task.Settings.CAX2 = width + spacing, task.Settings.CAY2 = height + spacing;
+    return task;
+}
+
+struct CPileCase
+{
+    double Speed;     // m/s, every disk falling at the start
+    double Stiffness; // N/m, the disks' normal contact stiffness
+};
+
+void PrintTo(const CPileCase& c, std::ostream* os) { *os << c.Speed << " m/s, kn " << c.Stiffness; }
+
+class PileAtALongStep : public ::testing::TestWithParam<CPileCase>
+{
+};
+
 } // namespace
 
-// A pile of rock-stiff disks dropped into a box at a long step: no pair ever ends a step overlapped
-// without a contact in that step's solve.
-TEST(ContactReach, APileAtALongStepOverlapsOnlyThroughItsContacts)
+// A pile of 100 disks lands on its floor at a 2 ms step and packs: no pair ever ends a step
+// overlapped beyond round-off without a contact in that step's solve.
+TEST_P(PileAtALongStep, OverlapsOnlyThroughItsContacts)
 {
-    const int columns = 12, rows = 16;
-    CTaskModel task = SettlingBoxTask(columns, rows, 2e-3, 0);
-    task.TaskMovableLines.clear();
-    for (std::size_t k = 0; k < task.TaskDisks.size(); ++k)
-    {
-        CTaskDisk& d = task.TaskDisks[k];
-        d.YoungModulus = 1e10;
-        d.VelocityReductionIndex = 0;
-        d.Y += 0.5 + 0.3 * ((k * 7) % 5) / 5.0; // dropped from half a metre and more, unevenly
-        d.InitVelocityX = 0.5 * (static_cast<double>((k * 13) % 7) - 3.0);
-    }
-    for (CTaskFixedLine& l : task.TaskFixedLines)
-        l.YoungModulus = 1e10;
-    task.Settings.CAY2 += 1.0;
-    CLineContactRun run(task);
+    const CPileCase& c = GetParam();
+    CLineContactRun run(DroppedPileTask(100, 10, c.Stiffness, c.Speed, 2e-3));
     int unseen = 0, firstStep = 0;
-    for (int k = 0; k < 150; ++k)
+    double deepest = 0;
+    for (int k = 0; k < 60; ++k)
     {
         run.Step();
-        const int now = UnlistedOverlaps(run.Sequence().Kernel);
+        const int now = UnlistedOverlaps(run.Sequence().Kernel, deepest);
         if (now > 0 && firstStep == 0)
             firstStep = k + 1;
         unseen += now;
     }
     std::printf("%lld steps taken again\n", static_cast<long long>(run.Sequence().RepeatedStepCount()));
-    EXPECT_EQ(unseen, 0) << "the first in step " << firstStep;
+    EXPECT_EQ(unseen, 0) << "the first in step " << firstStep << ", the deepest " << deepest
+                         << " of the smaller radius";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PileAtALongStep,
+                         ::testing::Values(CPileCase{3.0, 1e10}, CPileCase{4.0, 1e10}, CPileCase{4.43, 1e10},
+                                           CPileCase{4.43, 1e11}),
+                         [](const ::testing::TestParamInfo<CPileCase>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
+
+// Steps taken again give the same bits with one and eight threads: a pile wide enough that the
+// kernels' loops form a team of eight, in the steps where it lands.
+TEST(ContactReach, StepsTakenAgainGiveTheSameBitsWithOneAndEightThreads)
+{
+    const auto run = [](int threads) {
+        const Testing::CScopedThreadCount count(threads);
+        auto pile = std::make_unique<CLineContactRun>(DroppedPileTask(3600, 120, 1e10, 4.43, 2e-3), threads);
+        CKernelArrays& k = pile->Sequence().Kernel;
+        int32_t smallestTeam = threads;
+        for (int step = 0; step < 12; ++step)
+        {
+            k.d_LargestTeam = 0;
+            pile->Step();
+            smallestTeam = std::min(smallestTeam, k.d_LargestTeam);
+        }
+        EXPECT_EQ(smallestTeam, threads) << "the team did not form in every step";
+        EXPECT_GT(pile->Sequence().RepeatedStepCount(), 0) << "no step was taken again";
+        return pile;
+    };
+    const auto one = run(1);
+    const auto eight = run(8);
+    const CKernelArrays& a = one->Sequence().Kernel;
+    const CKernelArrays& b = eight->Sequence().Kernel;
+    EXPECT_EQ(one->Sequence().RepeatedStepCount(), eight->Sequence().RepeatedStepCount());
+    EXPECT_EQ(one->Sequence().RepeatSubStepCount(), eight->Sequence().RepeatSubStepCount());
+    EXPECT_EQ(a.d_DiskX, b.d_DiskX);
+    EXPECT_EQ(a.d_DiskY, b.d_DiskY);
+    EXPECT_EQ(a.d_DiskVelocityX, b.d_DiskVelocityX);
+    EXPECT_EQ(a.d_DiskVelocityY, b.d_DiskVelocityY);
+    EXPECT_EQ(a.d_ContactState, b.d_ContactState);
+    EXPECT_EQ(a.d_ContactShearDisplacement, b.d_ContactShearDisplacement);
 }
