@@ -9,6 +9,7 @@
 #include <string>
 
 #include <sys/auxv.h>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
@@ -40,5 +41,9 @@ int main(int argc, char** argv)
                 policy == nullptr ? "none" : policy);
     for (int k = 0; k < argc; ++k)
         std::printf("arg %s\n", argv[k]);
+    std::fflush(stdout);
+    // A sanitizer build's leak check at exit cannot stop the threads of a set-user-ID process.
+    if (getauxval(AT_SECURE) != 0)
+        _exit(0);
     return 0;
 }

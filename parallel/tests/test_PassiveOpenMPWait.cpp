@@ -131,16 +131,23 @@ struct ProbeRun
     }
 };
 
+std::string NameOf(const std::string& entry)
+{
+    return entry.substr(0, entry.find('='));
+}
+
 // Runs `command` with this process's environment less what the start chooses and the probe reads,
-// plus `added`; waits for it to end.
+// with `added` in place of the same variables of this process; waits for it to end.
 ProbeRun RunProbe(const std::vector<std::string>& command, const std::vector<std::string>& added)
 {
     std::vector<std::string> entries;
     for (char** e = environ; *e != nullptr; ++e)
     {
         const std::string entry = *e;
-        const std::string name = entry.substr(0, entry.find('='));
-        if (name != "OMP_WAIT_POLICY" && name != "GOMP_SPINCOUNT" && name != "GLIBC_TUNABLES" &&
+        const std::string name = NameOf(entry);
+        const bool replaced =
+            std::any_of(added.begin(), added.end(), [&](const std::string& a) { return NameOf(a) == name; });
+        if (!replaced && name != "OMP_WAIT_POLICY" && name != "GOMP_SPINCOUNT" && name != "GLIBC_TUNABLES" &&
             name.rfind("RESTART_PROBE_", 0) != 0 && name.rfind("VOREX_", 0) != 0)
             entries.push_back(entry);
     }
