@@ -123,7 +123,7 @@ void RestartWithPassiveOpenMPWaitUnlessChosen(char** argv)
     }
     std::vector<std::string> started;
     if (!ReadStartArguments(started) || !EndsWithProgramArguments(started, argv) || !ChoosePassiveOpenMPWait())
-        return; // without /proc the program cannot start again: it runs on as it is
+        return; // nothing to choose, or no /proc to start again by: the program runs on as it is
     char name[16] = {};
     prctl(PR_GET_NAME, name);
     if (setenv(kStartedAgain, name, 1) != 0)
