@@ -1,15 +1,16 @@
-// Test support: a scope that runs the kernels at a fixed OpenMP thread count.
+// Test support: a scope that runs parallel loops at a fixed OpenMP thread count.
 #pragma once
 
 #include <omp.h>
 
-namespace DiskDDASolver::Testing
+namespace VorexParallel::Testing
 {
 
 // Asks OpenMP for `threads` threads, with dynamic teams off so that a region forms the team it asks
 // for whenever the thread limit lets it, and restores the count and the dynamic setting it found
 // when the scope ends, also when a failed assertion leaves the scope early. Whether the team
-// formed is for the test to check (CKernelArrays::d_LargestTeam): OMP_THREAD_LIMIT caps it.
+// formed is for the test to check (the kernels' CKernelArrays::d_LargestTeam, the pre- and
+// post-processor's CFullTeamsForTests::LargestTeam): OMP_THREAD_LIMIT caps it.
 class CScopedThreadCount
 {
 public:
@@ -31,4 +32,4 @@ private:
     int m_SavedDynamic;
 };
 
-} // namespace DiskDDASolver::Testing
+} // namespace VorexParallel::Testing
