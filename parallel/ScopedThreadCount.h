@@ -1,6 +1,8 @@
 // Test support: a scope that runs parallel loops at a fixed OpenMP thread count.
 #pragma once
 
+#include "ParallelTeam.h"
+
 #include <omp.h>
 
 namespace VorexParallel::Testing
@@ -31,5 +33,16 @@ private:
     int m_SavedThreads;
     int m_SavedDynamic;
 };
+
+// Runs `work` at `threads` threads with full teams (CFullTeamsForTests) and gives the largest team
+// that formed in the pre- and post-processor's loops it ran: `threads` for work with a loop of that
+// many items, fewer under a thread limit or where the loops ran on one thread, 0 where none ran.
+template <class Work> int LargestTeamAt(int threads, Work&& work)
+{
+    const CScopedThreadCount count(threads);
+    const CFullTeamsForTests fullTeams; // small loops too, at any load
+    work();
+    return fullTeams.LargestTeam();
+}
 
 } // namespace VorexParallel::Testing

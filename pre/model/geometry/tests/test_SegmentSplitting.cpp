@@ -4,12 +4,11 @@
 // clang-format off
 #include "ArrangementTestSupport.h"
 #include "GeometryDiagnostics.h"
-#include "ParallelTeam.h"
 #include "PlanarGraph2D.h"
+#include "ScopedThreadCount.h"
 #include "SegmentCleanup.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
 using namespace Geometry2D;
 using namespace GeometryTest;
@@ -85,19 +84,14 @@ TEST(SegmentSplitting, SweepMatchesAllPairsAtAnyThreadCount) {
                                    {RandomSegments(200, 1e-3, 1e-3, 2), "millimetres"},
                                    {RandomSegments(200, 1e4, 5e3, 3), "large"},
                                    {grid, "grid"}};
-    const int threads = omp_get_max_threads();
-    const VorexParallel::CFullTeamsForTests fullTeams; // small loops too, at any load
     for (const Set& set : sets) {
         PlanarGraph2D oracle = PlanarGraph2D::CreateUnbounded();
         PlanarGraph2D one = PlanarGraph2D::CreateUnbounded();
         PlanarGraph2D many = PlanarGraph2D::CreateUnbounded();
         DiagnosticsCapture capture;
         RunUnbounded(oracle, set.segs, true);
-        omp_set_num_threads(1);
-        RunUnbounded(one, set.segs);
-        omp_set_num_threads(8);
-        RunUnbounded(many, set.segs);
-        omp_set_num_threads(threads);
+        EXPECT_EQ(VorexParallel::Testing::LargestTeamAt(1, [&] { RunUnbounded(one, set.segs); }), 1) << set.name;
+        EXPECT_EQ(VorexParallel::Testing::LargestTeamAt(8, [&] { RunUnbounded(many, set.segs); }), 8) << set.name << ": the team did not form";
         size_t total = 0;
         for (size_t i = 0; i < set.segs.size(); ++i) {
             const auto& o = oracle.segments[i].splits;
