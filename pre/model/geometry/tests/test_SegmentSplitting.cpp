@@ -72,6 +72,7 @@ TEST(SegmentSplitting, SweepMatchesAllPairsAtAnyThreadCount) {
     struct Set {
         std::vector<Seg> segs;
         const char* name;
+        int team; // at eight threads: the grid is below every loop's least size for a team
     };
     std::vector<Seg> grid;
     for (int i = 0; i <= 6; ++i)
@@ -80,10 +81,10 @@ TEST(SegmentSplitting, SweepMatchesAllPairsAtAnyThreadCount) {
             grid.push_back({double(i), double(j), double(i), double(j + 1)});
         }
     grid.push_back({0, 0, 6, 6});
-    const std::vector<Set> sets = {{RandomSegments(300, 10, 3, 1), "random"},
-                                   {RandomSegments(200, 1e-3, 1e-3, 2), "millimetres"},
-                                   {RandomSegments(200, 1e4, 5e3, 3), "large"},
-                                   {grid, "grid"}};
+    const std::vector<Set> sets = {{RandomSegments(300, 10, 3, 1), "random", 8},
+                                   {RandomSegments(200, 1e-3, 1e-3, 2), "millimetres", 8},
+                                   {RandomSegments(200, 1e4, 5e3, 3), "large", 8},
+                                   {grid, "grid", 1}};
     for (const Set& set : sets) {
         PlanarGraph2D oracle = PlanarGraph2D::CreateUnbounded();
         PlanarGraph2D one = PlanarGraph2D::CreateUnbounded();
@@ -91,7 +92,8 @@ TEST(SegmentSplitting, SweepMatchesAllPairsAtAnyThreadCount) {
         DiagnosticsCapture capture;
         RunUnbounded(oracle, set.segs, true);
         EXPECT_EQ(VorexParallel::Testing::LargestTeamAt(1, [&] { RunUnbounded(one, set.segs); }), 1) << set.name;
-        EXPECT_EQ(VorexParallel::Testing::LargestTeamAt(8, [&] { RunUnbounded(many, set.segs); }), 8) << set.name << ": the team did not form";
+        EXPECT_EQ(VorexParallel::Testing::LargestTeamAt(8, [&] { RunUnbounded(many, set.segs); }), set.team)
+            << set.name << ": the team did not form";
         size_t total = 0;
         for (size_t i = 0; i < set.segs.size(); ++i) {
             const auto& o = oracle.segments[i].splits;
