@@ -58,7 +58,7 @@ template <typename QuadCorners> void BuildQuads(CGL2DBondGeometry& geometry, con
 #pragma omp parallel num_threads(VorexParallel::TeamFor(count))
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(static)
+#pragma omp for schedule(static) nowait
         for (std::ptrdiff_t i = 0; i < count; ++i)
         {
             const float* bond = bonds + kBondFloats * i;
@@ -139,7 +139,7 @@ CGL2DBondGeometry BuildBondLines(const float* bonds, size_t bondCount)
 #pragma omp parallel num_threads(VorexParallel::TeamFor(count))
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(static)
+#pragma omp for schedule(static) nowait
         for (std::ptrdiff_t i = 0; i < count; ++i)
         {
             const float* bond = bonds + kBondFloats * i;

@@ -37,7 +37,8 @@ int TeamFor(std::int64_t items, std::int64_t itemsPerThread, CFreeCoreMeasure& m
 int FreeCores();
 
 // Called by every thread of a parallel region whose team TeamFor chose, first in the region (a
-// loop is written `parallel num_threads(team)` { NoteTeamThatFormed(); `for` ... }): while a
+// loop is written `parallel num_threads(team)` { NoteTeamThatFormed(); `for nowait` ... }, the
+// region's end being the loop's one barrier): while a
 // CFullTeamsForTests lives, thread 0 raises its record of the largest team that formed. The team
 // TeamFor asks for is an upper bound only: a thread limit (OMP_THREAD_LIMIT), dynamic teams or a
 // nested region form fewer threads. Costs one relaxed load per thread and region otherwise.

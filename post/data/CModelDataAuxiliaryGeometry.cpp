@@ -149,7 +149,7 @@ SelectionOutcome BySelectionLineDistance(CPostHeader& header, CPostSelection& se
 #pragma omp parallel num_threads(VorexParallel::TeamFor(std::int64_t{n} * lineCount))
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(dynamic, 256)
+#pragma omp for schedule(dynamic, 256) nowait
         for (int i = 0; i < n; ++i)
         {
             CPostDisk& disk = disks[i];
@@ -189,7 +189,7 @@ SelectionOutcome BySelectionLineScan(CPostHeader& header, CPostSelection& select
 #pragma omp parallel num_threads(VorexParallel::TeamFor(std::int64_t{n} * lineCount))
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(dynamic, 256)
+#pragma omp for schedule(dynamic, 256) nowait
         for (int i = 0; i < n; ++i)
         {
             CPostDisk& disk = disks[i];
@@ -233,7 +233,7 @@ SelectionOutcome BySelectionSquares(CPostHeader& header, CPostSelection& selecti
 #pragma omp parallel num_threads(VorexParallel::TeamFor(std::int64_t{n} * squareCount))
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(dynamic, 256)
+#pragma omp for schedule(dynamic, 256) nowait
         for (int i = 0; i < n; ++i)
         {
             CPostDisk& disk = disks[i];

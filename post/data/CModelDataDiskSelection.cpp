@@ -157,7 +157,7 @@ Outcome ByBondCount(CPostHeader& header, const CPostFrame& frame, CPostSelection
 #pragma omp parallel num_threads(VorexParallel::TeamFor(n))
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(dynamic, 1024)
+#pragma omp for schedule(dynamic, 1024) nowait
         for (int i = 0; i < n; ++i)
             count[i] = start[i + 1] - start[i];
     }
@@ -171,7 +171,7 @@ Outcome ByBondCount(CPostHeader& header, const CPostFrame& frame, CPostSelection
 #pragma omp parallel num_threads(VorexParallel::TeamFor(n))
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(dynamic, 1024)
+#pragma omp for schedule(dynamic, 1024) nowait
         for (int i = 0; i < n; ++i)
         {
             if (disks[i].Selected != 1 && count[i] == bondCount)

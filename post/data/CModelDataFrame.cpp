@@ -257,7 +257,7 @@ void CModelData::BuildOffsets(std::vector<int>& table, const Record* records, in
 #pragma omp parallel reduction(min : covered) num_threads(VorexParallel::TeamFor(count))
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for
+#pragma omp for nowait
         for (int k = 0; k < count; ++k)
         {
             const int previous = k > 0 ? diskOf(records[k - 1]) : 0;
@@ -269,7 +269,7 @@ void CModelData::BuildOffsets(std::vector<int>& table, const Record* records, in
 #pragma omp parallel num_threads(VorexParallel::TeamFor(std::int64_t{count} + n))
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(dynamic, 4096)
+#pragma omp for schedule(dynamic, 4096) nowait
         for (int k = 0; k <= covered; ++k)
         {
             const int from = k > 0 ? std::min(diskOf(records[k - 1]), n) + 1 : 0;

@@ -75,7 +75,7 @@ void CModelData::PickDisks(bool add, const std::function<bool(const CPostDisk&)>
 #pragma omp parallel num_threads(parallel ? VorexParallel::TeamFor(n) : 1)
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(dynamic, 1024)
+#pragma omp for schedule(dynamic, 1024) nowait
         for (int i = 0; i < n; ++i)
         {
             if (disks[i].Selected != want && hit(disks[i]))

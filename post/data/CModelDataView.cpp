@@ -136,7 +136,7 @@ void CModelData::PackDisks()
 #pragma omp parallel num_threads(VorexParallel::TeamFor(n))
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(static)
+#pragma omp for schedule(static) nowait
         for (int i = 0; i < n; ++i)
         {
             const CPostDisk& d = disks[i];
@@ -174,7 +174,7 @@ void CModelData::PackSelectionLines(ViewLayer layer, const CPostSelectionLine* l
 #pragma omp parallel num_threads(VorexParallel::TeamFor(count))
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(static)
+#pragma omp for schedule(static) nowait
         for (int i = 0; i < count; ++i)
         {
             const CPostSelectionLine& l = lines[i];
@@ -193,7 +193,7 @@ void CModelData::PackSelectionSquares()
 #pragma omp parallel num_threads(VorexParallel::TeamFor(n))
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(static)
+#pragma omp for schedule(static) nowait
         for (int i = 0; i < n; ++i)
         {
             const CPostSelectionSquare& s = squares[i];
@@ -216,7 +216,7 @@ void CModelData::PackFixedLines()
 #pragma omp parallel num_threads(VorexParallel::TeamFor(n))
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(static)
+#pragma omp for schedule(static) nowait
         for (int i = 0; i < n; ++i)
         {
             const CPostFixedLine& l = lines[i];
@@ -239,7 +239,7 @@ void CModelData::PackMovableLines()
 #pragma omp parallel num_threads(VorexParallel::TeamFor(n))
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(static)
+#pragma omp for schedule(static) nowait
         for (int i = 0; i < n; ++i)
         {
             const CPostMovableLine& l = lines[i];
@@ -264,7 +264,7 @@ void CModelData::PackBonds()
 #pragma omp parallel num_threads(VorexParallel::TeamFor(n))
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(static)
+#pragma omp for schedule(static) nowait
         for (int k = 0; k < n; ++k)
         {
             const CPostDisk& a = disks[bonds[k].Disk1];
@@ -296,7 +296,7 @@ void CModelData::PackMicroCracks()
 #pragma omp parallel num_threads(VorexParallel::TeamFor(n))
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(static)
+#pragma omp for schedule(static) nowait
         for (int k = 0; k < n; ++k)
         {
             const CPostMicroCrack& m = cracks[k];
@@ -327,7 +327,7 @@ void CModelData::PackBolts()
 #pragma omp parallel num_threads(VorexParallel::TeamFor(nIntact))
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(static)
+#pragma omp for schedule(static) nowait
         for (int k = 0; k < nIntact; ++k)
         {
             const CPostBolt& t = bolts[intact[k]];
@@ -338,7 +338,7 @@ void CModelData::PackBolts()
 #pragma omp parallel num_threads(VorexParallel::TeamFor(nBroken))
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(static)
+#pragma omp for schedule(static) nowait
         for (int k = 0; k < nBroken; ++k)
         {
             const CPostBolt& t = bolts[broken[k]];

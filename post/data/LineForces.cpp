@@ -336,7 +336,7 @@ template <class Force, class PerDisk> Force SumOverSelection(const CPostValues& 
 #pragma omp parallel num_threads(VorexParallel::TeamFor(n, VorexParallel::kMediumItemsPerThread))
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(dynamic, 64)
+#pragma omp for schedule(dynamic, 64) nowait
         for (int k = 0; k < n; ++k)
             shares[k] = perDisk(disks[k]);
     }

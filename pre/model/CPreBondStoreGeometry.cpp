@@ -30,7 +30,7 @@ void SelectWhere(const std::vector<CPreBond*>& bonds, int value, const Test& tes
 #pragma omp parallel num_threads(team)
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(static)
+#pragma omp for schedule(static) nowait
         for (std::int64_t i = 0; i < count; ++i)
         {
             CPreBond& bond = *bonds[static_cast<std::size_t>(i)];

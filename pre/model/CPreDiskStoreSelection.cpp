@@ -31,7 +31,7 @@ void SelectWhere(const std::vector<CPreDisk*>& disks, int value, const Test& tes
 #pragma omp parallel num_threads(team)
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(static)
+#pragma omp for schedule(static) nowait
         for (std::int64_t i = 0; i < count; ++i)
         {
             CPreDiskData& d = disks[static_cast<std::size_t>(i)]->Current;
@@ -62,7 +62,7 @@ void CPreDiskStoreImpl::InvertGroupSelection(bool isFreeGroup, int groupId)
 #pragma omp parallel num_threads(VorexParallel::TeamFor(count))
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(static)
+#pragma omp for schedule(static) nowait
         for (std::int64_t i = 0; i < count; ++i)
         {
             CPreDiskData& d = disks[static_cast<std::size_t>(i)]->Current;

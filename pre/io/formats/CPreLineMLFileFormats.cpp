@@ -191,7 +191,7 @@ std::vector<CPreMovableLine> BuildRecords(const std::vector<double>& s, int mode
 #pragma omp parallel num_threads(VorexParallel::TeamFor(n))
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(static)
+#pragma omp for schedule(static) nowait
         for (long long i = 0; i < n; ++i)
         {
             CPreMovableLine& r = records[static_cast<std::size_t>(i)];

@@ -40,7 +40,7 @@ void PlanarGraph2D::FindContainers(bool matchingTwins, std::vector<int>& contain
 #pragma omp parallel num_threads(VorexParallel::TeamFor(outerCount, 1)) if (outerCount > kParallelMinimum)
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(dynamic, 1)
+#pragma omp for schedule(dynamic, 1) nowait
         for (int o = 0; o < outerCount; ++o)
             outlines[static_cast<size_t>(o)] = LoopOutline(outerLoops[static_cast<size_t>(o)]);
     }
@@ -52,7 +52,7 @@ void PlanarGraph2D::FindContainers(bool matchingTwins, std::vector<int>& contain
 #pragma omp parallel num_threads(VorexParallel::TeamFor(innerCount, 1)) if (innerCount > 16)
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(dynamic, 1)
+#pragma omp for schedule(dynamic, 1) nowait
         for (int i = 0; i < innerCount; ++i)
         {
             const Loop2D& inner = innerLoops[static_cast<size_t>(i)];
@@ -220,7 +220,7 @@ void PlanarGraph2D::AssignDanglingEdges()
 #pragma omp parallel num_threads(VorexParallel::TeamFor(regionCount, 1)) if (regionCount > kParallelMinimum)
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(dynamic, 1)
+#pragma omp for schedule(dynamic, 1) nowait
         for (int r = 0; r < regionCount; ++r)
             outlines[static_cast<size_t>(r)] = RegionOutline(regions[static_cast<size_t>(r)]);
     }
@@ -235,7 +235,7 @@ void PlanarGraph2D::AssignDanglingEdges()
 #pragma omp parallel num_threads(VorexParallel::TeamFor(edgeCount, 1)) if (edgeCount > kParallelMinimum)
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(dynamic, 16)
+#pragma omp for schedule(dynamic, 16) nowait
         for (int k = 0; k < edgeCount; ++k)
         {
             const Edge2D& e = danglingEdges[static_cast<size_t>(k)];

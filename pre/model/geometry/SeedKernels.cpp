@@ -65,7 +65,7 @@ std::vector<Box2D> BuildGridCells(const Box2D& bounds, double size)
 #pragma omp parallel num_threads(VorexParallel::TeamFor(cols, 1)) if (cols > 16)
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(dynamic, 1)
+#pragma omp for schedule(dynamic, 1) nowait
         for (long long i = 0; i < cols; ++i)
             for (long long j = 0; j < rows; ++j)
                 cells[static_cast<size_t>(i * rows + j)] = {bounds.minX + i * size, bounds.minY + j * size,
@@ -144,7 +144,7 @@ void MarkCellsInsidePolygon(std::vector<int>& flags, const std::vector<Box2D>& c
 #pragma omp parallel num_threads(VorexParallel::TeamFor(groups, 1)) if (groups > 8)
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(dynamic, 1)
+#pragma omp for schedule(dynamic, 1) nowait
         for (long long g = 0; g < groups; ++g)
         {
             // Heights: minY, maxY, centre and minY + size; maxY and the centre may differ per cell
@@ -242,7 +242,7 @@ void MarkFractureStripRegions(std::vector<int>& flags, const std::vector<Region2
 #pragma omp parallel num_threads(VorexParallel::TeamFor(n, 1)) if (n > 64)
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(static)
+#pragma omp for schedule(static) nowait
         for (long long j = 0; j < n; ++j)
         {
             const Region2D& region = regions[static_cast<size_t>(j)];

@@ -138,7 +138,7 @@ void PlanarGraph2D::IntersectSegments()
 #pragma omp parallel num_threads(VorexParallel::TeamFor(n, 1)) if (n > kParallelMinimum)
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(dynamic, 64)
+#pragma omp for schedule(dynamic, 64) nowait
         for (int k = 0; k < n; ++k)
         {
             const int i = order[static_cast<size_t>(k)];
@@ -172,7 +172,7 @@ void PlanarGraph2D::PairPassFinish()
 #pragma omp parallel num_threads(VorexParallel::TeamFor(n, 1)) if (n > kParallelMinimum)
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(dynamic, 1)
+#pragma omp for schedule(dynamic, 1) nowait
         for (int i = 0; i < n; ++i)
         {
             Segment2D& s = segments[static_cast<size_t>(i)];

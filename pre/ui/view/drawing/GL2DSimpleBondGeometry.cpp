@@ -36,7 +36,7 @@ GL2DSimpleBondArrays BuildSimpleBondArrays(const float* bonds, size_t bondCount,
 #pragma omp parallel num_threads(VorexParallel::TeamFor(count))
         {
             VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(static)
+#pragma omp for schedule(static) nowait
             for (std::ptrdiff_t i = 0; i < count; ++i)
             {
                 const float* bond = bonds + kSimpleBondFloats * i;
@@ -58,7 +58,7 @@ GL2DSimpleBondArrays BuildSimpleBondArrays(const float* bonds, size_t bondCount,
 #pragma omp parallel num_threads(VorexParallel::TeamFor(count))
     {
         VorexParallel::NoteTeamThatFormed();
-#pragma omp for schedule(static)
+#pragma omp for schedule(static) nowait
         for (std::ptrdiff_t i = 0; i < count; ++i)
         {
             const float* bond = bonds + kSimpleBondFloats * i;
