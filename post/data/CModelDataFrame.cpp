@@ -254,21 +254,29 @@ void CModelData::BuildOffsets(std::vector<int>& table, const Record* records, in
         return;
     table.resize(static_cast<std::size_t>(n) + 1);
     int covered = count;
-#pragma omp parallel for reduction(min : covered) num_threads(VorexParallel::TeamFor(count))
-    for (int k = 0; k < count; ++k)
+#pragma omp parallel reduction(min : covered) num_threads(VorexParallel::TeamFor(count))
     {
-        const int previous = k > 0 ? diskOf(records[k - 1]) : 0;
-        if (diskOf(records[k]) < previous)
-            covered = std::min(covered, k);
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for nowait
+        for (int k = 0; k < count; ++k)
+        {
+            const int previous = k > 0 ? diskOf(records[k - 1]) : 0;
+            if (diskOf(records[k]) < previous)
+                covered = std::min(covered, k);
+        }
     }
     int* const start = table.data();
-#pragma omp parallel for schedule(dynamic, 4096) num_threads(VorexParallel::TeamFor(std::int64_t{count} + n))
-    for (int k = 0; k <= covered; ++k)
+#pragma omp parallel num_threads(VorexParallel::TeamFor(std::int64_t{count} + n))
     {
-        const int from = k > 0 ? std::min(diskOf(records[k - 1]), n) + 1 : 0;
-        const int to = k < covered ? std::min(diskOf(records[k]), n) : n;
-        for (int d = from; d <= to; ++d)
-            start[d] = k;
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for schedule(dynamic, 4096) nowait
+        for (int k = 0; k <= covered; ++k)
+        {
+            const int from = k > 0 ? std::min(diskOf(records[k - 1]), n) + 1 : 0;
+            const int to = k < covered ? std::min(diskOf(records[k]), n) : n;
+            for (int d = from; d <= to; ++d)
+                start[d] = k;
+        }
     }
 }
 
