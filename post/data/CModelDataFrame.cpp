@@ -169,11 +169,15 @@ private:
 };
 } // namespace
 
+// The counter, the step, the time and the picture all follow the frame that is loaded: the one
+// asked for, or the one on show before when it cannot be read, which is then said in a box once
+// the replay has stopped and shows that frame again.
 void CModelData::PlayDesignatedFrame(int lFrameIn)
 {
     if (m_walking)
     {
         m_frameAskedDuringWalk = lFrameIn; // shown when the walk has given the model back
+        emit CurrentFrameChanged(m_walkShownFrame);
         return;
     }
     bool loaded;
@@ -181,10 +185,15 @@ void CModelData::PlayDesignatedFrame(int lFrameIn)
         std::lock_guard<std::mutex> lock(m_FrameMutex);
         loaded = LoadFrame(static_cast<qint64>(lFrameIn));
     }
-    if (!loaded && IsFileOpen())
+    const bool refused = !loaded && IsFileOpen();
+    if (refused)
         emit FrameLoadFailed(lFrameIn, QString::fromStdString(m_strFrameError));
+    emit CurrentFrameChanged(m_lCurrentFrame);
     emit CurrentStepAndTimeChanged(m_Frame.CurrentStep, m_Frame.CurrentTime);
     UpdateViewData("ChangeableData");
+    if (refused)
+        ShowMessage(true, "无法显示第 " + std::to_string(lFrameIn) + " 帧，仍显示第 " +
+                              std::to_string(m_lCurrentFrame) + " 帧。\n" + m_strFrameError);
 }
 
 bool CModelData::LoadFrame(qint64 FrameIndex)
