@@ -55,16 +55,20 @@ CGL2DBondGeometry AllocateQuads(size_t bondCount)
 template <typename QuadCorners> void BuildQuads(CGL2DBondGeometry& geometry, const float* bonds, QuadCorners corners)
 {
     const auto count = static_cast<std::ptrdiff_t>(geometry.bondCount);
-#pragma omp parallel for schedule(static) num_threads(VorexParallel::TeamFor(count))
-    for (std::ptrdiff_t i = 0; i < count; ++i)
+#pragma omp parallel num_threads(VorexParallel::TeamFor(count))
     {
-        const float* bond = bonds + kBondFloats * i;
-        glm::vec2 v[4];
-        corners(ReadEnds(bond), v);
-        float* out = geometry.vertices.data() + 4 * kBondVertexFloats * i;
-        for (int k = 0; k < 4; ++k)
-            PutVertex(out + kBondVertexFloats * k, bond, v[k]);
-        PutQuadIndices(geometry, static_cast<size_t>(i));
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for schedule(static) nowait
+        for (std::ptrdiff_t i = 0; i < count; ++i)
+        {
+            const float* bond = bonds + kBondFloats * i;
+            glm::vec2 v[4];
+            corners(ReadEnds(bond), v);
+            float* out = geometry.vertices.data() + 4 * kBondVertexFloats * i;
+            for (int k = 0; k < 4; ++k)
+                PutVertex(out + kBondVertexFloats * k, bond, v[k]);
+            PutQuadIndices(geometry, static_cast<size_t>(i));
+        }
     }
 }
 
@@ -132,13 +136,17 @@ CGL2DBondGeometry BuildBondLines(const float* bonds, size_t bondCount)
     geometry.bondCount = bondCount;
     geometry.vertices.assign(2 * kBondVertexFloats * bondCount, 0.0f);
     const auto count = static_cast<std::ptrdiff_t>(bondCount);
-#pragma omp parallel for schedule(static) num_threads(VorexParallel::TeamFor(count))
-    for (std::ptrdiff_t i = 0; i < count; ++i)
+#pragma omp parallel num_threads(VorexParallel::TeamFor(count))
     {
-        const float* bond = bonds + kBondFloats * i;
-        float* out = geometry.vertices.data() + 2 * kBondVertexFloats * i;
-        PutVertex(out, bond, {bond[0], bond[1]});
-        PutVertex(out + kBondVertexFloats, bond, {bond[3], bond[4]});
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for schedule(static) nowait
+        for (std::ptrdiff_t i = 0; i < count; ++i)
+        {
+            const float* bond = bonds + kBondFloats * i;
+            float* out = geometry.vertices.data() + 2 * kBondVertexFloats * i;
+            PutVertex(out, bond, {bond[0], bond[1]});
+            PutVertex(out + kBondVertexFloats, bond, {bond[3], bond[4]});
+        }
     }
     return geometry;
 }

@@ -1,11 +1,93 @@
 // Passive OpenMP waiting, after a short spin, and huge pages for big arrays, for the three programs.
 #include "PassiveOpenMPWait.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
+#include <sys/auxv.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace
+{
+// Set in the environment of the started-again program only, to the name the first start ran under.
+// The loader keeps it even where it drops the variables chosen here (secure execution: a program
+// with file capabilities, or set-user-ID, started by another user), so the program starts again at
+// most once. The started-again program removes it, so the programs it starts choose for themselves.
+constexpr const char* kStartedAgain = "VOREX_STARTED_AGAIN";
+
+// The arguments the kernel started this process with (/proc/self/cmdline, one NUL after each):
+// the program's own ones, or, for a program started by hand through the dynamic loader, the
+// loader's argument 0, its options, the program's path and then the program's arguments.
+bool ReadStartArguments(std::vector<std::string>& arguments)
+{
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    if (!in)
+        return false;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty() || bytes.back() != '\0')
+        return false;
+    for (std::size_t begin = 0; begin < bytes.size();)
+    {
+        const std::size_t end = bytes.find('\0', begin);
+        arguments.push_back(bytes.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    return true;
+}
+
+// Whether the command the kernel started ends with the program's arguments after argument 0, which
+// the program must get again unchanged.
+bool EndsWithProgramArguments(const std::vector<std::string>& started, char** argv)
+{
+    std::size_t count = 0;
+    while (argv[count] != nullptr)
+        ++count;
+    if (count == 0 || started.size() < count)
+        return false;
+    const std::size_t first = started.size() - count;
+    for (std::size_t k = 1; k < count; ++k)
+        if (started[first + k] != argv[k])
+            return false;
+    return true;
+}
+
+bool SameFile(const char* path, const struct stat& image)
+{
+    struct stat other{};
+    return path != nullptr && *path != '\0' && stat(path, &other) == 0 && other.st_dev == image.st_dev &&
+           other.st_ino == image.st_ino;
+}
+
+// The path to start this process's image again by, so that the kernel names the new process as it
+// named this one (the last part of the path it was started by, /proc/PID/comm): that path when it
+// still names the image, else the image's own path, else /proc/self/exe (whose process is named
+// "exe" until the started-again program names itself, see kStartedAgain).
+std::string ImagePath()
+{
+    struct stat image{};
+    if (stat("/proc/self/exe", &image) != 0)
+        return "/proc/self/exe";
+    const char* startedBy = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+    if (SameFile(startedBy, image))
+        return startedBy;
+    char target[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", target, sizeof target - 1);
+    if (length > 0)
+    {
+        target[length] = '\0';
+        if (SameFile(target, image))
+            return target;
+    }
+    return "/proc/self/exe";
+}
+} // namespace
 
 bool ChoosePassiveOpenMPWait()
 {
@@ -30,7 +112,27 @@ bool ChoosePassiveOpenMPWait()
 
 void RestartWithPassiveOpenMPWaitUnlessChosen(char** argv)
 {
-    if (ChoosePassiveOpenMPWait())
-        execv("/proc/self/exe", argv);
-    // Not started again (no /proc): run on with the policy the runtime already has.
+    if (const char* name = std::getenv(kStartedAgain))
+    {
+        char current[16] = {};
+        prctl(PR_GET_NAME, current);
+        if (*name != '\0' && std::strncmp(current, name, 15) != 0)
+            prctl(PR_SET_NAME, name);
+        unsetenv(kStartedAgain);
+        return;
+    }
+    std::vector<std::string> started;
+    if (!ReadStartArguments(started) || !EndsWithProgramArguments(started, argv) || !ChoosePassiveOpenMPWait())
+        return; // nothing to choose, or no /proc to start again by: the program runs on as it is
+    char name[16] = {};
+    prctl(PR_GET_NAME, name);
+    if (setenv(kStartedAgain, name, 1) != 0)
+        return;
+    std::vector<char*> arguments;
+    for (std::string& argument : started)
+        arguments.push_back(argument.data());
+    arguments.push_back(nullptr);
+    execv(ImagePath().c_str(), arguments.data());
+    // Not started again: run on with the policy the runtime already has.
+    unsetenv(kStartedAgain);
 }

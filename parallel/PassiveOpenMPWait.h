@@ -19,6 +19,10 @@ bool ChoosePassiveOpenMPWait();
 
 // The OpenMP runtime and malloc read those variables once, when the program is loaded, so the
 // program must start again to use them: calls ChoosePassiveOpenMPWait and, when it set anything,
-// starts the program again (same arguments, the new environment). Call it first in main, before
-// any OpenMP use; it returns only when the program goes on as it is.
+// starts the program again, once, with the new environment and the command it was started with
+// (so argument 0 as the user gave it, and a program started by hand through the dynamic loader is
+// started through it again), under the same process name (/proc/PID/comm). The started-again
+// program runs on even where the loader dropped some of the variables (secure execution). `argv`
+// is main's; the program goes on as it is when it cannot start again (no /proc). Call it first in
+// main, before any OpenMP use or other thread; it returns only when the program goes on as it is.
 void RestartWithPassiveOpenMPWaitUnlessChosen(char** argv);

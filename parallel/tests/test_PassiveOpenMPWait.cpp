@@ -1,12 +1,28 @@
 // The start-up choice of OpenMP waiting: what it sets in the environment, with and without a
-// policy or tunables the user chose.
+// policy or tunables the user chose; and the start again that puts it in force, on a small program
+// that starts as the three programs do (its starts counted, its name, arguments and policy read
+// once it runs on).
 #include "PassiveOpenMPWait.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <elf.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace
 {
@@ -86,5 +102,222 @@ TEST_F(PassiveOpenMPWait, SetsPassiveWaitAndHugePagesOnlyWhereTheUserChoseNothin
         EXPECT_EQ(Get("OMP_WAIT_POLICY"), c.after.policy);
         EXPECT_EQ(Get("GOMP_SPINCOUNT"), c.after.spin);
         EXPECT_EQ(Get("GLIBC_TUNABLES"), c.after.tunables);
+    }
+}
+
+namespace
+{
+// What the probe wrote, a line each, and how it ended.
+struct ProbeRun
+{
+    std::vector<std::string> lines;
+    int status = -1;
+
+    long Count(const std::string& line) const { return std::count(lines.begin(), lines.end(), line); }
+    std::vector<std::string> Arguments() const
+    {
+        std::vector<std::string> arguments;
+        for (const std::string& line : lines)
+            if (line.rfind("arg ", 0) == 0)
+                arguments.push_back(line.substr(4));
+        return arguments;
+    }
+    std::string Value(const std::string& key) const
+    {
+        for (const std::string& line : lines)
+            if (line.rfind(key + " ", 0) == 0)
+                return line.substr(key.size() + 1);
+        return "(not written)";
+    }
+};
+
+std::string NameOf(const std::string& entry)
+{
+    return entry.substr(0, entry.find('='));
+}
+
+// Runs `command` with this process's environment less what the start chooses and the probe reads,
+// with `added` in place of the same variables of this process; waits for it to end.
+ProbeRun RunProbe(const std::vector<std::string>& command, const std::vector<std::string>& added)
+{
+    std::vector<std::string> entries;
+    for (char** e = environ; *e != nullptr; ++e)
+    {
+        const std::string entry = *e;
+        const std::string name = NameOf(entry);
+        const bool replaced =
+            std::any_of(added.begin(), added.end(), [&](const std::string& a) { return NameOf(a) == name; });
+        if (!replaced && name != "OMP_WAIT_POLICY" && name != "GOMP_SPINCOUNT" && name != "GLIBC_TUNABLES" &&
+            name.rfind("RESTART_PROBE_", 0) != 0 && name.rfind("VOREX_", 0) != 0)
+            entries.push_back(entry);
+    }
+    entries.insert(entries.end(), added.begin(), added.end());
+    std::vector<char*> envp, argv;
+    for (std::string& entry : entries)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> arguments = command;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    ProbeRun run;
+    int out[2];
+    if (pipe(out) != 0)
+        return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    close(out[0]);
+    if (spawned != 0)
+        return run;
+    waitpid(pid, &run.status, 0);
+    for (std::size_t begin = 0; begin < text.size();)
+    {
+        std::size_t end = text.find('\n', begin);
+        if (end == std::string::npos)
+            end = text.size();
+        run.lines.push_back(text.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    return run;
+}
+
+// The dynamic loader a program names (its PT_INTERP), or nothing for a static one.
+std::optional<std::string> LoaderOf(const std::string& program)
+{
+    std::ifstream in(program, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Elf64_Ehdr header{};
+    if (bytes.size() < sizeof header || bytes.compare(0, SELFMAG, ELFMAG) != 0 || bytes[EI_CLASS] != ELFCLASS64)
+        return std::nullopt;
+    std::copy_n(bytes.data(), sizeof header, reinterpret_cast<char*>(&header));
+    for (int k = 0; k < header.e_phnum; ++k)
+    {
+        Elf64_Phdr segment{};
+        const std::size_t at = header.e_phoff + static_cast<std::size_t>(k) * header.e_phentsize;
+        if (at + sizeof segment > bytes.size())
+            return std::nullopt;
+        std::copy_n(bytes.data() + at, sizeof segment, reinterpret_cast<char*>(&segment));
+        if (segment.p_type == PT_INTERP && segment.p_offset + segment.p_filesz <= bytes.size())
+            return std::string(bytes.c_str() + segment.p_offset);
+    }
+    return std::nullopt;
+}
+
+// The process name the kernel gives a program started by `path`: its last part, cut to 15 bytes.
+std::string NameFor(const std::string& path)
+{
+    return std::filesystem::path(path).filename().string().substr(0, 15);
+}
+
+// A copy of the probe in a folder of its own, removed with it by the destructor. As another user it
+// is set-user-ID and owned by nobody, so that started by root it runs in secure execution, where the
+// loader drops the malloc tunables; its path is empty when this process cannot make it so.
+class ProbeCopy
+{
+public:
+    explicit ProbeCopy(bool asAnotherUser)
+    {
+        if (asAnotherUser && geteuid() != 0)
+            return;
+        char folder[] = "/tmp/vorex_probe_XXXXXX";
+        if (mkdtemp(folder) == nullptr)
+            return;
+        m_folder = folder;
+        const std::string path = m_folder + "/RestartProbe";
+        std::error_code error;
+        std::filesystem::copy_file(VOREX_RESTART_PROBE, path, error);
+        if (!error && (!asAnotherUser || (chmod(folder, 0755) == 0 && chown(path.c_str(), 65534, 65534) == 0 &&
+                                          chmod(path.c_str(), 04755) == 0)))
+            m_path = path;
+    }
+    ~ProbeCopy()
+    {
+        if (!m_folder.empty())
+            std::filesystem::remove_all(m_folder);
+    }
+    ProbeCopy(const ProbeCopy&) = delete;
+    ProbeCopy& operator=(const ProbeCopy&) = delete;
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_folder, m_path;
+};
+
+struct StartCase
+{
+    const char* what;
+    std::vector<std::string> added = {};
+    bool throughLoader = false;
+    bool asAnotherUser = false;
+    bool fromACopy = false; // a copy the case may remove
+    long starts = 2;
+    const char* policy = "passive";
+};
+} // namespace
+
+TEST(ProgramRestart, StartsAgainOnceUnderItsOwnNameWithItsOwnArguments)
+{
+    const std::vector<std::string> arguments = {"first", "", "with blank", "--FinishExit"};
+    const std::optional<std::string> loader = LoaderOf(VOREX_RESTART_PROBE);
+    const StartCase cases[] = {
+        {.what = "plain start"},
+        {.what = "user chose everything",
+         .added = {"OMP_WAIT_POLICY=active", "GLIBC_TUNABLES=glibc.malloc.hugetlb=0"},
+         .starts = 1,
+         .policy = "active"},
+        {.what = "loader drops the tunables", .added = {"RESTART_PROBE_DROPS_TUNABLES=1"}},
+        {.what = "through the dynamic loader", .throughLoader = true},
+        {.what = "as another user (secure execution)", .asAnotherUser = true, .fromACopy = true},
+        {.what = "program file removed while it starts",
+         .added = {"RESTART_PROBE_REMOVES_ITSELF=1"},
+         .fromACopy = true},
+    };
+    for (const StartCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.throughLoader && (!loader || access(loader->c_str(), X_OK) != 0))
+        {
+            std::printf("skipped %s: no dynamic loader\n", c.what);
+            continue;
+        }
+        std::optional<ProbeCopy> copy;
+        if (c.fromACopy)
+            copy.emplace(c.asAnotherUser);
+        if (copy && copy->Path().empty())
+        {
+            std::printf("skipped %s: cannot make the probe's copy as this user\n", c.what);
+            continue;
+        }
+        const std::string program = copy ? copy->Path() : VOREX_RESTART_PROBE;
+        std::vector<std::string> command = {program};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        if (c.throughLoader)
+            command.insert(command.begin(), *loader);
+        const ProbeRun run = RunProbe(command, c.added);
+        if (c.asAnotherUser && run.Value("secure") == "0")
+        {
+            std::printf("skipped %s: set-user-ID has no effect here\n", c.what);
+            continue;
+        }
+        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "status " << run.status;
+        EXPECT_EQ(run.Count("start"), c.starts);
+        EXPECT_EQ(run.Count("ran"), 1);
+        // The name the kernel gave the first start: the loader's when started through it.
+        EXPECT_EQ(run.Value("comm"), NameFor(command.front()));
+        std::vector<std::string> expected = {program};
+        expected.insert(expected.end(), arguments.begin(), arguments.end());
+        EXPECT_EQ(run.Arguments(), expected);
+        EXPECT_EQ(run.Value("policy"), c.policy);
     }
 }

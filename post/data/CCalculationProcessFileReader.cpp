@@ -27,6 +27,7 @@ bool CCalculationProcessFileReader::Open(const std::filesystem::path& path)
 {
     Reset();
     m_strWarning.clear();
+    m_headerLengthInvalid = false;
     auto stream = std::make_unique<std::ifstream>(path, std::ios::binary);
     if (!stream->is_open())
     {
@@ -42,6 +43,7 @@ bool CCalculationProcessFileReader::Open(const std::filesystem::path& path)
         static_cast<std::uint64_t>(m_lHeaderLength) > CDataStream::kMaxBytes)
     {
         Reset();
+        m_headerLengthInvalid = true;
         m_strError = "文件头长度无效（字节位置 0）";
         return false;
     }

@@ -29,8 +29,11 @@ public:
     CCalculationProcessFileReader& operator=(CCalculationProcessFileReader&&) = default;
 
     // Opens the file and indexes its complete frame blocks. True also when no frame is indexed.
-    // A failure leaves the reader empty, with the reason in GetError().
+    // A failure leaves the reader empty, with the reason in GetError(); HeaderLengthInvalid()
+    // then tells a file that opened but cannot hold the header its first 8 bytes announce (cut
+    // inside its header, or a length below 1) from a file that could not be opened at all.
     bool Open(const std::filesystem::path& path);
+    bool HeaderLengthInvalid() const { return m_headerLengthInvalid; }
     // Closes the file and empties the index; the error and warning texts are kept.
     void Reset();
 
@@ -76,4 +79,5 @@ private:
     std::size_t m_blockSize = 0;
     std::string m_strError;
     std::string m_strWarning;
+    bool m_headerLengthInvalid = false; // the last Open failed on the header length
 };

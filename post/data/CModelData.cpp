@@ -16,6 +16,7 @@
 namespace
 {
 const char* const kTitleNotice = "提示";
+const char* const kBadHeader = "无法解析文件：文件头数据已损坏。";
 
 // The version number of a version text: what follows its last "V" (the whole text without one).
 std::string VersionNumber(const std::string& text)
@@ -228,7 +229,15 @@ void CModelData::ReadOpenedFile(const std::string& path, COpenRead& read)
         read.refusal = message;
     };
     const std::filesystem::path filePath(std::u8string(path.begin(), path.end()));
-    if (!read.reader.Open(filePath) || read.reader.GetFrameCount() == 0)
+    if (!read.reader.Open(filePath))
+    {
+        // A file that opened but cannot hold the header its length announces (cut inside its
+        // header) is a damaged header, said with its reason and byte as the header's other damage.
+        if (read.reader.HeaderLengthInvalid())
+            refuse(std::string(kBadHeader) + "\n" + read.reader.GetError());
+        return;
+    }
+    if (read.reader.GetFrameCount() == 0)
         return;
     read.headerBytes = static_cast<std::uint64_t>(read.reader.GetHeaderLength());
     CDataStream header;
@@ -245,7 +254,7 @@ void CModelData::ReadOpenedFile(const std::string& path, COpenRead& read)
     std::string error;
     if (!ParseHeaderInto(header, read.header, error, &read.headerParsed,
                          static_cast<std::uint64_t>(read.reader.GetHeaderOffset())))
-        return refuse("无法解析文件：文件头数据已损坏。\n" + error);
+        return refuse(std::string(kBadHeader) + "\n" + error);
     read.stage = COpenRead::kHeaderParsed;
 
     // Room for the header's bonds, as a header read into the model gives its frame.

@@ -134,7 +134,8 @@ public:
     };
     // The guards of the whole-run exports for a data-type index; true when the export may go on.
     bool CheckHistoryGuards(ExportKind kind, int dataType);
-    // The guards of the line-force exports (cutting, fixed or movable lines).
+    // The guards of the line-force exports (cutting, fixed or movable lines), the last of them
+    // that the file saved the contact records the export sums.
     bool CheckLineForceGuards(ExportKind kind);
 
     // A file is open exactly when the reader's frame index is not empty.
@@ -345,8 +346,13 @@ signals:
     void DataChanged(const int iViewDataNum, const float* pViewData, const std::string strDataType);
     void ReshowFinished();
     void UpdateView();
-    // A replayed frame could not be loaded; the previous frame stays shown.
+    // A replayed frame could not be loaded; the previous frame stays shown. Emitted before the
+    // frame on show is sent again and before the box that says why, so that the replay can stop.
     void FrameLoadFailed(qlonglong lFrame, QString strMessage);
+    // The index of the frame on show after a replay's ask: the frame asked for when it loaded, else
+    // the one shown before (also while a whole-run walk holds the model), so that the replay's
+    // counter shows the frame whose step, time and picture are shown.
+    void CurrentFrameChanged(qlonglong lFrame);
 
 public slots:
     void PlayDesignatedFrame(int lFrameIn);
@@ -411,6 +417,7 @@ private:
     void ShowWalkOutcome(const std::string& path, const HistoryWalkOutcome& outcome);
     bool ExportStrainHistory(bool horizontal, const std::string& path);
     bool WriteForceValue(const std::string& path, double value);
+    bool CheckContactData(ExportKind kind);
     int ImportSegmentFile(const std::string& path, bool cutting);
     void RefuseFile(const std::string& message);
     // One pass over a frame block; with apply false it only checks, with apply true it writes.
@@ -442,7 +449,9 @@ private:
     std::string m_strFrameError;
     IPrompt* m_pPrompt = nullptr;
     // GUI thread only. True while a whole-run walk loads frames into the model on a thread of
-    // its own; a frame asked for meanwhile (the replay's timer goes on) waits for the walk's end.
+    // its own and while its messages are shown; a frame asked for meanwhile (the replay's timer
+    // goes on) waits for their end.
     bool m_walking = false;
+    qint64 m_walkShownFrame = 0; // the frame on show while the walk holds the model
     qint64 m_frameAskedDuringWalk = -1;
 };

@@ -146,25 +146,29 @@ SelectionOutcome BySelectionLineDistance(CPostHeader& header, CPostSelection& se
     const int n = header.DiskCount(), lineCount = CountOf(selection.SelectionLines);
     CPostDisk* disks = header.Disks.data();
     const CPostSelectionLine* lines = selection.SelectionLines.data();
-#pragma omp parallel for schedule(dynamic, 256) num_threads(VorexParallel::TeamFor(std::int64_t{n} * lineCount))
-    for (int i = 0; i < n; ++i)
+#pragma omp parallel num_threads(VorexParallel::TeamFor(std::int64_t{n} * lineCount))
     {
-        CPostDisk& disk = disks[i];
-        if (disk.Selected == 1)
-            continue;
-        const double px = disk.X, py = disk.Y;
-        for (int k = 0; k < lineCount; ++k)
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for schedule(dynamic, 256) nowait
+        for (int i = 0; i < n; ++i)
         {
-            const CPostSelectionLine& l = lines[k];
-            if (!(std::fabs(l.NormalX * px + l.NormalY * py + l.LineOffset) <= d))
+            CPostDisk& disk = disks[i];
+            if (disk.Selected == 1)
                 continue;
-            const double t = ((py - l.Y1) * l.NormalX - (px - l.X1) * l.NormalY) / l.Length;
-            const bool hit = (t >= 0 && t <= 1) || (t > 1 && std::hypot(px - l.X2, py - l.Y2) <= d) ||
-                             (t < 0 && std::hypot(px - l.X1, py - l.Y1) <= d);
-            if (hit)
+            const double px = disk.X, py = disk.Y;
+            for (int k = 0; k < lineCount; ++k)
             {
-                disk.Selected = 1;
-                break;
+                const CPostSelectionLine& l = lines[k];
+                if (!(std::fabs(l.NormalX * px + l.NormalY * py + l.LineOffset) <= d))
+                    continue;
+                const double t = ((py - l.Y1) * l.NormalX - (px - l.X1) * l.NormalY) / l.Length;
+                const bool hit = (t >= 0 && t <= 1) || (t > 1 && std::hypot(px - l.X2, py - l.Y2) <= d) ||
+                                 (t < 0 && std::hypot(px - l.X1, py - l.Y1) <= d);
+                if (hit)
+                {
+                    disk.Selected = 1;
+                    break;
+                }
             }
         }
     }
@@ -182,35 +186,39 @@ SelectionOutcome BySelectionLineScan(CPostHeader& header, CPostSelection& select
     const int n = header.DiskCount(), lineCount = CountOf(selection.SelectionLines);
     CPostDisk* disks = header.Disks.data();
     const CPostSelectionLine* lines = selection.SelectionLines.data();
-#pragma omp parallel for schedule(dynamic, 256) num_threads(VorexParallel::TeamFor(std::int64_t{n} * lineCount))
-    for (int i = 0; i < n; ++i)
+#pragma omp parallel num_threads(VorexParallel::TeamFor(std::int64_t{n} * lineCount))
     {
-        CPostDisk& disk = disks[i];
-        if (disk.Selected == 1)
-            continue;
-        const double px = disk.X, py = disk.Y, r = disk.Radius;
-        for (int k = 0; k < lineCount; ++k)
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for schedule(dynamic, 256) nowait
+        for (int i = 0; i < n; ++i)
         {
-            const CPostSelectionLine& l = lines[k];
-            const double a = l.NormalX, b = l.NormalY;
-            bool hit = false;
-            if (std::fabs(a * px + b * py + l.LineOffset) < r)
+            CPostDisk& disk = disks[i];
+            if (disk.Selected == 1)
+                continue;
+            const double px = disk.X, py = disk.Y, r = disk.Radius;
+            for (int k = 0; k < lineCount; ++k)
             {
-                const double t = ((py - l.Y1) * a - (px - l.X1) * b) / l.Length;
-                hit = (t >= 0 && t <= 1) || (t < 0 && std::hypot(px - l.X1, py - l.Y1) < r) ||
-                      (t > 1 && std::hypot(px - l.X2, py - l.Y2) < r);
-            }
-            if (!hit)
-            {
-                const double facing = ux * a + uy * b;
-                hit = std::fabs(facing) >= PostTolerance::kZeroDirection &&
-                      (ux * (py - l.Y2) - uy * (px - l.X2)) * (ux * (py - l.Y1) - uy * (px - l.X1)) <= 0 &&
-                      (a * (px - l.X1) + b * (py - l.Y1)) * facing >= 0;
-            }
-            if (hit)
-            {
-                disk.Selected = 1;
-                break;
+                const CPostSelectionLine& l = lines[k];
+                const double a = l.NormalX, b = l.NormalY;
+                bool hit = false;
+                if (std::fabs(a * px + b * py + l.LineOffset) < r)
+                {
+                    const double t = ((py - l.Y1) * a - (px - l.X1) * b) / l.Length;
+                    hit = (t >= 0 && t <= 1) || (t < 0 && std::hypot(px - l.X1, py - l.Y1) < r) ||
+                          (t > 1 && std::hypot(px - l.X2, py - l.Y2) < r);
+                }
+                if (!hit)
+                {
+                    const double facing = ux * a + uy * b;
+                    hit = std::fabs(facing) >= PostTolerance::kZeroDirection &&
+                          (ux * (py - l.Y2) - uy * (px - l.X2)) * (ux * (py - l.Y1) - uy * (px - l.X1)) <= 0 &&
+                          (a * (px - l.X1) + b * (py - l.Y1)) * facing >= 0;
+                }
+                if (hit)
+                {
+                    disk.Selected = 1;
+                    break;
+                }
             }
         }
     }
@@ -222,19 +230,23 @@ SelectionOutcome BySelectionSquares(CPostHeader& header, CPostSelection& selecti
     const int n = header.DiskCount(), squareCount = CountOf(selection.SelectionSquares);
     CPostDisk* disks = header.Disks.data();
     const CPostSelectionSquare* squares = selection.SelectionSquares.data();
-#pragma omp parallel for schedule(dynamic, 256) num_threads(VorexParallel::TeamFor(std::int64_t{n} * squareCount))
-    for (int i = 0; i < n; ++i)
+#pragma omp parallel num_threads(VorexParallel::TeamFor(std::int64_t{n} * squareCount))
     {
-        CPostDisk& disk = disks[i];
-        if (disk.Selected == 1)
-            continue;
-        for (int k = 0; k < squareCount; ++k)
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for schedule(dynamic, 256) nowait
+        for (int i = 0; i < n; ++i)
         {
-            const CPostSelectionSquare& s = squares[k];
-            if (s.XMin < disk.X && disk.X < s.XMax && s.YMin < disk.Y && disk.Y < s.YMax)
+            CPostDisk& disk = disks[i];
+            if (disk.Selected == 1)
+                continue;
+            for (int k = 0; k < squareCount; ++k)
             {
-                disk.Selected = 1;
-                break;
+                const CPostSelectionSquare& s = squares[k];
+                if (s.XMin < disk.X && disk.X < s.XMax && s.YMin < disk.Y && disk.Y < s.YMax)
+                {
+                    disk.Selected = 1;
+                    break;
+                }
             }
         }
     }

@@ -154,9 +154,13 @@ Outcome ByBondCount(CPostHeader& header, const CPostFrame& frame, CPostSelection
     std::vector<int> count(static_cast<std::size_t>(std::max(n, 0)));
     std::vector<unsigned char> added(count.size());
     const int* start = frame.DiskBondStart.data();
-#pragma omp parallel for schedule(dynamic, 1024) num_threads(VorexParallel::TeamFor(n))
-    for (int i = 0; i < n; ++i)
-        count[i] = start[i + 1] - start[i];
+#pragma omp parallel num_threads(VorexParallel::TeamFor(n))
+    {
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for schedule(dynamic, 1024) nowait
+        for (int i = 0; i < n; ++i)
+            count[i] = start[i + 1] - start[i];
+    }
     for (int b = 0; b < start[n]; ++b)
     {
         const int j = frame.Bonds[b].Disk2;
@@ -164,13 +168,17 @@ Outcome ByBondCount(CPostHeader& header, const CPostFrame& frame, CPostSelection
             ++count[j];
     }
     CPostDisk* disks = header.Disks.data();
-#pragma omp parallel for schedule(dynamic, 1024) num_threads(VorexParallel::TeamFor(n))
-    for (int i = 0; i < n; ++i)
+#pragma omp parallel num_threads(VorexParallel::TeamFor(n))
     {
-        if (disks[i].Selected != 1 && count[i] == bondCount)
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for schedule(dynamic, 1024) nowait
+        for (int i = 0; i < n; ++i)
         {
-            disks[i].Selected = 1;
-            added[i] = 1;
+            if (disks[i].Selected != 1 && count[i] == bondCount)
+            {
+                disks[i].Selected = 1;
+                added[i] = 1;
+            }
         }
     }
     const std::size_t before = selection.SelectedDisks.size();

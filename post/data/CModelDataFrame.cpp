@@ -169,11 +169,15 @@ private:
 };
 } // namespace
 
+// The counter, the step, the time and the picture all follow the frame that is loaded: the one
+// asked for, or the one on show before when it cannot be read, which is then said in a box once
+// the replay has stopped and shows that frame again.
 void CModelData::PlayDesignatedFrame(int lFrameIn)
 {
     if (m_walking)
     {
         m_frameAskedDuringWalk = lFrameIn; // shown when the walk has given the model back
+        emit CurrentFrameChanged(m_walkShownFrame);
         return;
     }
     bool loaded;
@@ -181,10 +185,15 @@ void CModelData::PlayDesignatedFrame(int lFrameIn)
         std::lock_guard<std::mutex> lock(m_FrameMutex);
         loaded = LoadFrame(static_cast<qint64>(lFrameIn));
     }
-    if (!loaded && IsFileOpen())
+    const bool refused = !loaded && IsFileOpen();
+    if (refused)
         emit FrameLoadFailed(lFrameIn, QString::fromStdString(m_strFrameError));
+    emit CurrentFrameChanged(m_lCurrentFrame);
     emit CurrentStepAndTimeChanged(m_Frame.CurrentStep, m_Frame.CurrentTime);
     UpdateViewData("ChangeableData");
+    if (refused)
+        ShowMessage(true, "无法显示第 " + std::to_string(lFrameIn) + " 帧，仍显示第 " +
+                              std::to_string(m_lCurrentFrame) + " 帧。\n" + m_strFrameError);
 }
 
 bool CModelData::LoadFrame(qint64 FrameIndex)
@@ -254,21 +263,29 @@ void CModelData::BuildOffsets(std::vector<int>& table, const Record* records, in
         return;
     table.resize(static_cast<std::size_t>(n) + 1);
     int covered = count;
-#pragma omp parallel for reduction(min : covered) num_threads(VorexParallel::TeamFor(count))
-    for (int k = 0; k < count; ++k)
+#pragma omp parallel reduction(min : covered) num_threads(VorexParallel::TeamFor(count))
     {
-        const int previous = k > 0 ? diskOf(records[k - 1]) : 0;
-        if (diskOf(records[k]) < previous)
-            covered = std::min(covered, k);
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for nowait
+        for (int k = 0; k < count; ++k)
+        {
+            const int previous = k > 0 ? diskOf(records[k - 1]) : 0;
+            if (diskOf(records[k]) < previous)
+                covered = std::min(covered, k);
+        }
     }
     int* const start = table.data();
-#pragma omp parallel for schedule(dynamic, 4096) num_threads(VorexParallel::TeamFor(std::int64_t{count} + n))
-    for (int k = 0; k <= covered; ++k)
+#pragma omp parallel num_threads(VorexParallel::TeamFor(std::int64_t{count} + n))
     {
-        const int from = k > 0 ? std::min(diskOf(records[k - 1]), n) + 1 : 0;
-        const int to = k < covered ? std::min(diskOf(records[k]), n) : n;
-        for (int d = from; d <= to; ++d)
-            start[d] = k;
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for schedule(dynamic, 4096) nowait
+        for (int k = 0; k <= covered; ++k)
+        {
+            const int from = k > 0 ? std::min(diskOf(records[k - 1]), n) + 1 : 0;
+            const int to = k < covered ? std::min(diskOf(records[k]), n) : n;
+            for (int d = from; d <= to; ++d)
+                start[d] = k;
+        }
     }
 }
 

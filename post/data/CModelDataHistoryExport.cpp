@@ -17,6 +17,7 @@
 #include "ProgressJob.h"
 
 #include <QDataStream>
+#include <QScopeGuard>
 #include <QSaveFile>
 #include <QString>
 
@@ -58,7 +59,8 @@ bool PutInt32(QIODevice& out, qint64 value)
 
 // The file is opened here, before any box; the frames are walked behind a bar without a button
 // that follows them, on a thread of its own, while the window goes on drawing. Only the walk
-// touches the model meanwhile: the box takes all input, and a frame the replay asks for waits.
+// touches the model meanwhile: the box takes all input, and a frame the replay asks for waits
+// until the walk's messages are over.
 bool CModelData::WriteHistoryFile(const std::string& path, const HistoryWalk& walk)
 {
     QSaveFile file(QString::fromStdString(path));
@@ -112,23 +114,30 @@ bool CModelData::WriteHistoryFile(const std::string& path, const HistoryWalk& wa
             outcome.backError = ExceptionText(failure);
         }
     };
-    if (m_pPrompt == nullptr)
-        work();
-    else
+    qint64 asked = -1;
     {
-        const CProgressScope bar(m_pPrompt, kHistoryProgressLabel, std::string(), 0, frames);
+        // The model is the walk's until the walk and its messages are over: a frame the replay
+        // asks for meanwhile waits, with the frame on show named to the replay, and is shown after
+        // the messages. The guard gives the model back however the walk ends, a throw included.
         m_walking = true;
+        m_walkShownFrame = shown;
         m_frameAskedDuringWalk = -1;
-        WaitForJob(
-            *m_pPrompt, [&work](const std::atomic<bool>&) { work(); },
-            [&framesDone] { return framesDone.load(std::memory_order_relaxed); });
-        m_pPrompt->SetProgress(framesDone.load());
-        m_walking = false;
+        const auto giveBack = qScopeGuard([this] { m_walking = false; });
+        if (m_pPrompt == nullptr)
+            work();
+        else
+        {
+            const CProgressScope bar(m_pPrompt, kHistoryProgressLabel, std::string(), 0, frames);
+            WaitForJob(
+                *m_pPrompt, [&work](const std::atomic<bool>&) { work(); },
+                [&framesDone] { return framesDone.load(std::memory_order_relaxed); });
+            m_pPrompt->SetProgress(framesDone.load());
+        }
+        ShowWalkOutcome(path, outcome);
+        asked = std::exchange(m_frameAskedDuringWalk, -1);
     }
-
-    ShowWalkOutcome(path, outcome);
-    if (m_frameAskedDuringWalk >= 0)
-        PlayDesignatedFrame(static_cast<int>(std::exchange(m_frameAskedDuringWalk, -1)));
+    if (asked >= 0)
+        PlayDesignatedFrame(static_cast<int>(asked));
     return outcome.written && outcome.damaged < 0;
 }
 

@@ -23,7 +23,32 @@ bool CModelData::CheckLineForceGuards(ExportKind kind)
         ShowMessage(false, "无选中可动线。");
         return false;
     }
-    return true;
+    return CheckContactData(kind);
+}
+
+// The forces are sums over the contact records of the frames; a run that did not save the kind
+// an export sums (a run of basic data only, as a settling run) would give zeros that look like
+// measured values, so the export is refused before anything is asked or written. A file that
+// saved the records but holds none in a frame sums to a true zero.
+bool CModelData::CheckContactData(ExportKind kind)
+{
+    const char* missing = nullptr;
+    if (kind == ExportKind::CuttingLines && !HasParticleParticleContactForceData())
+        missing = "当前计算过程文件不含颗粒-颗粒接触力数据（计算时未输出“颗粒-颗粒接触力”），"
+                  "无法导出切割线受力数据，未导出文件。";
+    // Bonds across the line count too, where the file lists bonds.
+    else if (kind == ExportKind::CuttingLines && HasParticleBondPositionData() && !m_Header.InitialBonds.empty() &&
+             !HasParticleBondForceData())
+        missing = "当前计算过程文件不含粘结力数据（计算时未输出“粘结力”），无法导出切割线受力数据，未导出文件。";
+    else if (kind == ExportKind::FixedLines && !HasParticleFixedLineContactForceData())
+        missing = "当前计算过程文件不含颗粒-固定线接触力数据（计算时未输出“颗粒-固定线接触力”），"
+                  "无法导出固定线受力数据，未导出文件。";
+    else if (kind == ExportKind::MovableLines && !HasParticleMovableLineContactForceData())
+        missing = "当前计算过程文件不含颗粒-可动线接触力数据（计算时未输出“颗粒-可动线接触力”），"
+                  "无法导出可动线受力数据，未导出文件。";
+    if (missing != nullptr)
+        ShowMessage(false, missing);
+    return missing == nullptr;
 }
 
 bool CModelData::WriteForceValue(const std::string& path, double value)

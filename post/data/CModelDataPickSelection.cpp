@@ -72,11 +72,15 @@ void CModelData::PickDisks(bool add, const std::function<bool(const CPostDisk&)>
     const int want = add ? 1 : 0;
     const int n = m_Header.DiskCount();
     CPostDisk* disks = m_Header.Disks.data();
-#pragma omp parallel for schedule(dynamic, 1024) num_threads(parallel ? VorexParallel::TeamFor(n) : 1)
-    for (int i = 0; i < n; ++i)
+#pragma omp parallel num_threads(parallel ? VorexParallel::TeamFor(n) : 1)
     {
-        if (disks[i].Selected != want && hit(disks[i]))
-            disks[i].Selected = want;
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for schedule(dynamic, 1024) nowait
+        for (int i = 0; i < n; ++i)
+        {
+            if (disks[i].Selected != want && hit(disks[i]))
+                disks[i].Selected = want;
+        }
     }
     UpdateViewData("Disk");
     UpdateViewData("Bond");

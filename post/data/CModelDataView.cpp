@@ -133,20 +133,24 @@ void CModelData::PackDisks()
     b.Resize(n * kDiskFloats);
     float* out = b.Data.get();
     const CPostDisk* disks = m_Header.Disks.data();
-#pragma omp parallel for schedule(static) num_threads(VorexParallel::TeamFor(n))
-    for (int i = 0; i < n; ++i)
+#pragma omp parallel num_threads(VorexParallel::TeamFor(n))
     {
-        const CPostDisk& d = disks[i];
-        float* o = out + kDiskFloats * static_cast<std::size_t>(i);
-        o[0] = static_cast<float>(d.X);
-        o[1] = static_cast<float>(d.Y);
-        o[2] = static_cast<float>(d.Radius);
-        o[3] = static_cast<float>(d.VelocityX);
-        o[4] = static_cast<float>(d.VelocityY);
-        o[5] = static_cast<float>(d.DisplacementX);
-        o[6] = static_cast<float>(d.DisplacementY);
-        o[7] = static_cast<float>(d.GroupId);
-        o[8] = static_cast<float>(d.Selected);
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for schedule(static) nowait
+        for (int i = 0; i < n; ++i)
+        {
+            const CPostDisk& d = disks[i];
+            float* o = out + kDiskFloats * static_cast<std::size_t>(i);
+            o[0] = static_cast<float>(d.X);
+            o[1] = static_cast<float>(d.Y);
+            o[2] = static_cast<float>(d.Radius);
+            o[3] = static_cast<float>(d.VelocityX);
+            o[4] = static_cast<float>(d.VelocityY);
+            o[5] = static_cast<float>(d.DisplacementX);
+            o[6] = static_cast<float>(d.DisplacementY);
+            o[7] = static_cast<float>(d.GroupId);
+            o[8] = static_cast<float>(d.Selected);
+        }
     }
 }
 
@@ -167,11 +171,15 @@ void CModelData::PackSelectionLines(ViewLayer layer, const CPostSelectionLine* l
     ViewDataBuffer& b = m_ViewData[static_cast<int>(layer)];
     b.Resize(count * kSegmentFloats);
     float* out = b.Data.get();
-#pragma omp parallel for schedule(static) num_threads(VorexParallel::TeamFor(count))
-    for (int i = 0; i < count; ++i)
+#pragma omp parallel num_threads(VorexParallel::TeamFor(count))
     {
-        const CPostSelectionLine& l = lines[i];
-        PutSegment(out + kSegmentFloats * static_cast<std::size_t>(i), l.X1, l.Y1, l.X2, l.Y2, l.Value, 0);
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for schedule(static) nowait
+        for (int i = 0; i < count; ++i)
+        {
+            const CPostSelectionLine& l = lines[i];
+            PutSegment(out + kSegmentFloats * static_cast<std::size_t>(i), l.X1, l.Y1, l.X2, l.Y2, l.Value, 0);
+        }
     }
 }
 
@@ -182,15 +190,19 @@ void CModelData::PackSelectionSquares()
     b.Resize(n * 4 * kSegmentFloats);
     float* out = b.Data.get();
     const CPostSelectionSquare* squares = m_Selection.SelectionSquares.data();
-#pragma omp parallel for schedule(static) num_threads(VorexParallel::TeamFor(n))
-    for (int i = 0; i < n; ++i)
+#pragma omp parallel num_threads(VorexParallel::TeamFor(n))
     {
-        const CPostSelectionSquare& s = squares[i];
-        float* o = out + 4 * kSegmentFloats * static_cast<std::size_t>(i);
-        PutSegment(o, s.XMin, s.YMin, s.XMax, s.YMin, s.Value, s.Selected);
-        PutSegment(o + kSegmentFloats, s.XMax, s.YMin, s.XMax, s.YMax, s.Value, s.Selected);
-        PutSegment(o + 2 * kSegmentFloats, s.XMin, s.YMax, s.XMax, s.YMax, s.Value, s.Selected);
-        PutSegment(o + 3 * kSegmentFloats, s.XMin, s.YMin, s.XMin, s.YMax, s.Value, s.Selected);
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for schedule(static) nowait
+        for (int i = 0; i < n; ++i)
+        {
+            const CPostSelectionSquare& s = squares[i];
+            float* o = out + 4 * kSegmentFloats * static_cast<std::size_t>(i);
+            PutSegment(o, s.XMin, s.YMin, s.XMax, s.YMin, s.Value, s.Selected);
+            PutSegment(o + kSegmentFloats, s.XMax, s.YMin, s.XMax, s.YMax, s.Value, s.Selected);
+            PutSegment(o + 2 * kSegmentFloats, s.XMin, s.YMax, s.XMax, s.YMax, s.Value, s.Selected);
+            PutSegment(o + 3 * kSegmentFloats, s.XMin, s.YMin, s.XMin, s.YMax, s.Value, s.Selected);
+        }
     }
 }
 
@@ -201,11 +213,16 @@ void CModelData::PackFixedLines()
     b.Resize(n * kSegmentFloats);
     float* out = b.Data.get();
     const CPostFixedLine* lines = m_Header.FixedLines.data();
-#pragma omp parallel for schedule(static) num_threads(VorexParallel::TeamFor(n))
-    for (int i = 0; i < n; ++i)
+#pragma omp parallel num_threads(VorexParallel::TeamFor(n))
     {
-        const CPostFixedLine& l = lines[i];
-        PutSegment(out + kSegmentFloats * static_cast<std::size_t>(i), l.X1, l.Y1, l.X2, l.Y2, l.GroupId, l.Selected);
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for schedule(static) nowait
+        for (int i = 0; i < n; ++i)
+        {
+            const CPostFixedLine& l = lines[i];
+            PutSegment(out + kSegmentFloats * static_cast<std::size_t>(i), l.X1, l.Y1, l.X2, l.Y2, l.GroupId,
+                       l.Selected);
+        }
     }
 }
 
@@ -219,15 +236,19 @@ void CModelData::PackMovableLines()
     const CPostMovableLine* lines = m_Header.MovableLines.data();
     const double t = m_Frame.CurrentTime;
     const double hideX = m_Header.Settings.CAX2, hideY = m_Header.Settings.CAY2;
-#pragma omp parallel for schedule(static) num_threads(VorexParallel::TeamFor(n))
-    for (int i = 0; i < n; ++i)
+#pragma omp parallel num_threads(VorexParallel::TeamFor(n))
     {
-        const CPostMovableLine& l = lines[i];
-        float* o = out + kSegmentFloats * static_cast<std::size_t>(i);
-        if (t < l.StartTime || t >= l.EndTime)
-            PutSegment(o, hideX, hideY, hideX, hideY, l.GroupId, l.Selected);
-        else
-            PutSegment(o, l.X1, l.Y1, l.X2, l.Y2, l.GroupId, l.Selected);
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for schedule(static) nowait
+        for (int i = 0; i < n; ++i)
+        {
+            const CPostMovableLine& l = lines[i];
+            float* o = out + kSegmentFloats * static_cast<std::size_t>(i);
+            if (t < l.StartTime || t >= l.EndTime)
+                PutSegment(o, hideX, hideY, hideX, hideY, l.GroupId, l.Selected);
+            else
+                PutSegment(o, l.X1, l.Y1, l.X2, l.Y2, l.GroupId, l.Selected);
+        }
     }
 }
 
@@ -240,24 +261,28 @@ void CModelData::PackBonds()
     float* out = b.Data.get();
     const CPostBondState* bonds = m_Frame.Bonds.data();
     const CPostDisk* disks = m_Header.Disks.data();
-#pragma omp parallel for schedule(static) num_threads(VorexParallel::TeamFor(n))
-    for (int k = 0; k < n; ++k)
+#pragma omp parallel num_threads(VorexParallel::TeamFor(n))
     {
-        const CPostDisk& a = disks[bonds[k].Disk1];
-        const CPostDisk& c = disks[bonds[k].Disk2];
-        float* o = out + kBondFloats * static_cast<std::size_t>(k);
-        o[0] = static_cast<float>(a.X);
-        o[1] = static_cast<float>(a.Y);
-        o[2] = static_cast<float>(a.Radius);
-        o[3] = static_cast<float>(c.X);
-        o[4] = static_cast<float>(c.Y);
-        o[5] = static_cast<float>(c.Radius);
-        o[6] = static_cast<float>(a.VelocityX);
-        o[7] = static_cast<float>(a.VelocityY);
-        o[8] = static_cast<float>(a.DisplacementX);
-        o[9] = static_cast<float>(a.DisplacementY);
-        o[10] = static_cast<float>(a.GroupId);
-        o[11] = static_cast<float>(a.Selected);
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for schedule(static) nowait
+        for (int k = 0; k < n; ++k)
+        {
+            const CPostDisk& a = disks[bonds[k].Disk1];
+            const CPostDisk& c = disks[bonds[k].Disk2];
+            float* o = out + kBondFloats * static_cast<std::size_t>(k);
+            o[0] = static_cast<float>(a.X);
+            o[1] = static_cast<float>(a.Y);
+            o[2] = static_cast<float>(a.Radius);
+            o[3] = static_cast<float>(c.X);
+            o[4] = static_cast<float>(c.Y);
+            o[5] = static_cast<float>(c.Radius);
+            o[6] = static_cast<float>(a.VelocityX);
+            o[7] = static_cast<float>(a.VelocityY);
+            o[8] = static_cast<float>(a.DisplacementX);
+            o[9] = static_cast<float>(a.DisplacementY);
+            o[10] = static_cast<float>(a.GroupId);
+            o[11] = static_cast<float>(a.Selected);
+        }
     }
 }
 
@@ -268,16 +293,20 @@ void CModelData::PackMicroCracks()
     b.Resize(n * kMicroCrackFloats);
     float* out = b.Data.get();
     const CPostMicroCrack* cracks = m_Frame.MicroCracks.data();
-#pragma omp parallel for schedule(static) num_threads(VorexParallel::TeamFor(n))
-    for (int k = 0; k < n; ++k)
+#pragma omp parallel num_threads(VorexParallel::TeamFor(n))
     {
-        const CPostMicroCrack& m = cracks[k];
-        float* o = out + kMicroCrackFloats * static_cast<std::size_t>(k);
-        o[0] = static_cast<float>(m.CrackType);
-        o[1] = static_cast<float>(m.X1);
-        o[2] = static_cast<float>(m.Y1);
-        o[3] = static_cast<float>(m.X2);
-        o[4] = static_cast<float>(m.Y2);
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for schedule(static) nowait
+        for (int k = 0; k < n; ++k)
+        {
+            const CPostMicroCrack& m = cracks[k];
+            float* o = out + kMicroCrackFloats * static_cast<std::size_t>(k);
+            o[0] = static_cast<float>(m.CrackType);
+            o[1] = static_cast<float>(m.X1);
+            o[2] = static_cast<float>(m.Y1);
+            o[3] = static_cast<float>(m.X2);
+            o[4] = static_cast<float>(m.Y2);
+        }
     }
 }
 
@@ -295,18 +324,27 @@ void CModelData::PackBolts()
     b.Resize((nIntact + 2 * nBroken) * kSegmentFloats);
     float* out = b.Data.get();
     const CPostBolt* bolts = m_Header.Bolts.data();
-#pragma omp parallel for schedule(static) num_threads(VorexParallel::TeamFor(nIntact))
-    for (int k = 0; k < nIntact; ++k)
+#pragma omp parallel num_threads(VorexParallel::TeamFor(nIntact))
     {
-        const CPostBolt& t = bolts[intact[k]];
-        PutSegment(out + kSegmentFloats * static_cast<std::size_t>(k), t.X1, t.Y1, t.X2, t.Y2, t.GroupId, t.Selected);
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for schedule(static) nowait
+        for (int k = 0; k < nIntact; ++k)
+        {
+            const CPostBolt& t = bolts[intact[k]];
+            PutSegment(out + kSegmentFloats * static_cast<std::size_t>(k), t.X1, t.Y1, t.X2, t.Y2, t.GroupId,
+                       t.Selected);
+        }
     }
-#pragma omp parallel for schedule(static) num_threads(VorexParallel::TeamFor(nBroken))
-    for (int k = 0; k < nBroken; ++k)
+#pragma omp parallel num_threads(VorexParallel::TeamFor(nBroken))
     {
-        const CPostBolt& t = bolts[broken[k]];
-        float* o = out + kSegmentFloats * (static_cast<std::size_t>(nIntact) + 2 * static_cast<std::size_t>(k));
-        PutSegment(o, t.X1, t.Y1, t.BreakX1, t.BreakY1, t.GroupId, t.Selected);
-        PutSegment(o + kSegmentFloats, t.X2, t.Y2, t.BreakX2, t.BreakY2, t.GroupId, t.Selected);
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for schedule(static) nowait
+        for (int k = 0; k < nBroken; ++k)
+        {
+            const CPostBolt& t = bolts[broken[k]];
+            float* o = out + kSegmentFloats * (static_cast<std::size_t>(nIntact) + 2 * static_cast<std::size_t>(k));
+            PutSegment(o, t.X1, t.Y1, t.BreakX1, t.BreakY1, t.GroupId, t.Selected);
+            PutSegment(o + kSegmentFloats, t.X2, t.Y2, t.BreakX2, t.BreakY2, t.GroupId, t.Selected);
+        }
     }
 }

@@ -333,10 +333,13 @@ template <class Force, class PerDisk> Force SumOverSelection(const CPostValues& 
     const std::vector<int> disks = SelectedDisks(m);
     const int n = static_cast<int>(disks.size());
     std::vector<Force> shares(disks.size());
-#pragma omp parallel for schedule(dynamic, 64)                                                                         \
-    num_threads(VorexParallel::TeamFor(n, VorexParallel::kMediumItemsPerThread))
-    for (int k = 0; k < n; ++k)
-        shares[k] = perDisk(disks[k]);
+#pragma omp parallel num_threads(VorexParallel::TeamFor(n, VorexParallel::kMediumItemsPerThread))
+    {
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for schedule(dynamic, 64) nowait
+        for (int k = 0; k < n; ++k)
+            shares[k] = perDisk(disks[k]);
+    }
     Force total;
     for (const Force& s : shares)
     {

@@ -111,9 +111,13 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent), m_baseTitle(QSt
     connect(m_model, &CModelData::InitDataChanged, m_replayBar, &CReshowController::SetInitValue);
     connect(m_model, &CModelData::CurrentStepAndTimeChanged, m_replayBar, &CReshowController::SetCurrentStepAndTime);
     connect(m_replayBar->Slider(), &QSlider::valueChanged, m_model, &CModelData::PlayDesignatedFrame);
-    // A frame that cannot be read keeps the previous one on show; the reason goes to the status bar.
-    connect(m_model, &CModelData::FrameLoadFailed, this,
-            [this](qlonglong, const QString& message) { statusBar()->showMessage(message); });
+    connect(m_model, &CModelData::CurrentFrameChanged, m_replayBar, &CReshowController::SetCurrentFrame);
+    // A frame that cannot be read keeps the previous one on show: the replay stops before the
+    // model's box says why, and the reason stays in the status bar.
+    connect(m_model, &CModelData::FrameLoadFailed, this, [this](qlonglong, const QString& message) {
+        m_replayBar->StopPlayback();
+        statusBar()->showMessage(message);
+    });
 
     setWindowTitle(m_baseTitle);
     setWindowState(Qt::WindowMaximized);

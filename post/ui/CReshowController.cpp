@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
 #include <QStyleFactory>
@@ -196,6 +197,8 @@ void CReshowController::CreateWidgets()
         StopPlayback();
         m_slider->setValue(m_targetFrameSpinBox->value());
     });
+    // Connected before the window connects the model, so that a frame the model shows instead
+    // (SetCurrentFrame, called while the value is sent) has the last word on the counter.
     connect(m_slider, &QSlider::valueChanged, this,
             [this](int value) { m_currentFrameLabel->setText(QString::number(value)); });
     connect(m_speedComboBox, &QComboBox::currentIndexChanged, this, &CReshowController::SetSpeed);
@@ -382,6 +385,18 @@ void CReshowController::SetCurrentStepAndTime(qlonglong lCurrentStep, double dCu
 {
     m_currentTimeLabel->setText(TimeText(dCurrentTime));
     m_currentStepLabel->setText(QString::number(lCurrentStep));
+}
+
+void CReshowController::SetCurrentFrame(qlonglong lFrame)
+{
+    const int frame = static_cast<int>(std::clamp<qlonglong>(lFrame, m_slider->minimum(), m_slider->maximum()));
+    if (m_slider->value() != frame)
+    {
+        const QSignalBlocker quiet(m_slider);
+        m_slider->setValue(frame);
+        m_position = frame;
+    }
+    m_currentFrameLabel->setText(QString::number(frame));
 }
 
 void CReshowController::keyPressEvent(QKeyEvent* event)

@@ -69,6 +69,10 @@ public slots:
     void SetInitValue(qlonglong lTotalFrames, qlonglong lTotalStep, double dTotalTime, double dSDI,
                       int ReadFrameCostTime);
     void SetCurrentStepAndTime(qlonglong lCurrentStep, double dCurrentTime);
+    // The frame on show, when the model shows another than the slider asked for (a frame it
+    // cannot read, or one asked while it is busy): slider and counter go to it without asking
+    // for it again, and a fast replay goes on from it.
+    void SetCurrentFrame(qlonglong lFrame);
 
 public:
     void StopPlayback();

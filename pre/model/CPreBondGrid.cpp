@@ -126,6 +126,7 @@ std::vector<CPreTouchingPair> FindTouchingPairs(const std::vector<CPreGridCircle
     std::vector<std::vector<CPreTouchingPair>> found(static_cast<std::size_t>(omp_get_max_threads()));
 #pragma omp parallel num_threads(VorexParallel::TeamFor(cellCount, VorexParallel::kMediumItemsPerThread))
     {
+        VorexParallel::NoteTeamThatFormed();
         std::vector<CPreTouchingPair>& out = found[static_cast<std::size_t>(omp_get_thread_num())];
         const auto test = [&](std::uint32_t t, std::uint32_t v) {
             const CPreGridCircle& a = circles[t];

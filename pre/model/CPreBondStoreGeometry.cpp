@@ -27,12 +27,16 @@ void SelectWhere(const std::vector<CPreBond*>& bonds, int value, const Test& tes
 {
     const std::int64_t count = static_cast<std::int64_t>(bonds.size());
     const int team = VorexParallel::TeamFor(count * testCost);
-#pragma omp parallel for schedule(static) num_threads(team)
-    for (std::int64_t i = 0; i < count; ++i)
+#pragma omp parallel num_threads(team)
     {
-        CPreBond& bond = *bonds[static_cast<std::size_t>(i)];
-        if (bond.Selected != value && test(bond.FirstDisk->Current, bond.SecondDisk->Current))
-            bond.Selected = value;
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for schedule(static) nowait
+        for (std::int64_t i = 0; i < count; ++i)
+        {
+            CPreBond& bond = *bonds[static_cast<std::size_t>(i)];
+            if (bond.Selected != value && test(bond.FirstDisk->Current, bond.SecondDisk->Current))
+                bond.Selected = value;
+        }
     }
 }
 

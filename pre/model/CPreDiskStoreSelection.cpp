@@ -28,12 +28,16 @@ void SelectWhere(const std::vector<CPreDisk*>& disks, int value, const Test& tes
 {
     const std::int64_t count = static_cast<std::int64_t>(disks.size());
     const int team = VorexParallel::TeamFor(count * testCost);
-#pragma omp parallel for schedule(static) num_threads(team)
-    for (std::int64_t i = 0; i < count; ++i)
+#pragma omp parallel num_threads(team)
     {
-        CPreDiskData& d = disks[static_cast<std::size_t>(i)]->Current;
-        if (d.Selected != value && test(d))
-            d.Selected = value;
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for schedule(static) nowait
+        for (std::int64_t i = 0; i < count; ++i)
+        {
+            CPreDiskData& d = disks[static_cast<std::size_t>(i)]->Current;
+            if (d.Selected != value && test(d))
+                d.Selected = value;
+        }
     }
 }
 
@@ -55,11 +59,15 @@ void CPreDiskStoreImpl::InvertGroupSelection(bool isFreeGroup, int groupId)
         return;
     const std::vector<CPreDisk*>& disks = *members;
     const std::int64_t count = static_cast<std::int64_t>(disks.size());
-#pragma omp parallel for schedule(static) num_threads(VorexParallel::TeamFor(count))
-    for (std::int64_t i = 0; i < count; ++i)
+#pragma omp parallel num_threads(VorexParallel::TeamFor(count))
     {
-        CPreDiskData& d = disks[static_cast<std::size_t>(i)]->Current;
-        d.Selected = d.Selected != 0 ? 0 : 1;
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for schedule(static) nowait
+        for (std::int64_t i = 0; i < count; ++i)
+        {
+            CPreDiskData& d = disks[static_cast<std::size_t>(i)]->Current;
+            d.Selected = d.Selected != 0 ? 0 : 1;
+        }
     }
 }
 

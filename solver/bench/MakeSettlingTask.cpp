@@ -18,16 +18,17 @@
 //                     velocity reduction index of disks and walls: the contacts' damping [0]
 //   --solver-error E  the equation solve's tolerance [1e-8]
 //   --seed N          seed of the radii and the jitter [12345]
+//   --drop-height H   lift the grid H metres higher above the floor, the box as much taller [0]
 //   --until-rest V    end instead when no disk moved faster than V m/s for 50 consecutive steps
 //                     (the run-end mode of consecutive small displacement increments)
 //
 // Each disk keeps inside its own grid cell (the jitter never takes it closer than 0.05·(spacing -
 // 2·MAX) to its cell's side), so no two disks overlap and none crosses a wall at the start. The
-// box is as wide as the grid and twice as high, closed by four fixed lines. The task carries the
-// groups and materials the pre-processor's export writes for such a model (one disk material group
-// and one free group holding every disk, the walls as one fixed-line group), so its final model
-// files open in the pre-processor. Exit 0 when written, 1 when the file cannot be written, 2 for a
-// bad command line.
+// box is as wide as the grid and twice as high (and --drop-height taller), closed by four fixed
+// lines. The task carries the groups and materials the pre-processor's export writes for such a
+// model (one disk material group and one free group holding every disk, the walls as one fixed-line
+// group), so its final model files open in the pre-processor. Exit 0 when written, 1 when the file
+// cannot be written, 2 for a bad command line.
 #include "CModelFileWriter.h"
 #include "CPreMaterial.h"
 #include "FileBytes.h"
@@ -62,8 +63,9 @@ struct COptions
     double VelocityReduction = 0;
     double SolverError = 1e-8;
     unsigned Seed = 12345;
-    int Columns = 0;      // 0: as many as the square root of the count, rounded up
-    double RestSpeed = 0; // > 0: end at rest
+    int Columns = 0;       // 0: as many as the square root of the count, rounded up
+    double RestSpeed = 0;  // > 0: end at rest
+    double DropHeight = 0; // m the grid stands higher above the floor (and the box is taller)
 };
 
 int Usage(const char* problem)
@@ -74,7 +76,7 @@ int Usage(const char* problem)
                          "       [--radius MIN MAX] [--two-sizes] [--spacing S] [--columns C] [--density D]\n"
                          "       [--stiffness K] [--friction F] [--velocity-reduction V]\n"
                          "       [--solver-error E]\n"
-                         "       [--seed N] [--until-rest V]\n");
+                         "       [--seed N] [--until-rest V] [--drop-height H]\n");
     return 2;
 }
 
@@ -209,6 +211,8 @@ int ParseOptions(int argc, char** argv, COptions& o)
             ok = value(o.SolverError) && o.SolverError > 0 && o.SolverError < 1;
         else if (arg == "--seed")
             ok = value(o.Seed);
+        else if (arg == "--drop-height")
+            ok = value(o.DropHeight) && o.DropHeight >= 0 && std::isfinite(o.DropHeight);
         else if (arg == "--until-rest")
             ok = value(o.RestSpeed) && o.RestSpeed > 0 && std::isfinite(o.RestSpeed);
         else if (!arg.starts_with("--") && positional == 0)
@@ -245,7 +249,7 @@ void PlaceDisksAndWalls(const COptions& o, int columns, double width, double hei
         // Room left between the disk and its cell's sides, of which the jitter takes at most 90 %.
         const double room = 0.9 * (0.5 * o.Spacing - radius);
         const double x = o.Spacing * (c + 0.5) + room * unit(random);
-        const double y = o.Spacing * (r + 0.5) + room * unit(random);
+        const double y = o.DropHeight + o.Spacing * (r + 0.5) + room * unit(random);
         task.TaskDisks.push_back(Disk(x, y, radius, o));
     }
     task.TaskFixedLines = {Wall(0, 0, width, 0, o), Wall(width, 0, width, height, o), Wall(width, height, 0, height, o),
@@ -302,7 +306,7 @@ int main(int argc, char** argv)
                             ? std::min(o.Columns, o.Count)
                             : std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(o.Count)))));
     const int rows = (o.Count + columns - 1) / columns;
-    const double width = columns * o.Spacing, height = 2.0 * rows * o.Spacing;
+    const double width = columns * o.Spacing, height = 2.0 * rows * o.Spacing + o.DropHeight;
     DiskDDASolver::CTaskModel task;
     task.OutputQuantitySet = {"BasicData"};
     PlaceDisksAndWalls(o, columns, width, height, task);

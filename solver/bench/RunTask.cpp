@@ -8,7 +8,8 @@
 // end comes first); --process names the calculation-process file (default: the task path with
 // the extension .VXFP2; never the task itself); --timing prints the solver's per-phase timing
 // report on standard error (each phase by name, in milliseconds over the whole run); --energy
-// audits the disks' energy after every step (see CEnergyAudit). Prints the state rows the solver reports and a summary: simulated
+// audits the disks' and the contact springs' energy after every step (see CEnergyAudit). Prints
+// the state rows the solver reports and a summary: simulated
 // time, steps, wall time, disk-steps per second, the largest speed and the largest overlap at the
 // end, disks that left the calculation area, and the files this run wrote. Exit code 0 when the
 // run finished without an error row, 1 otherwise, 2 for a bad command line or task. Unless
@@ -25,6 +26,7 @@
 #include "CSmoothDiskDDA.h"
 #include "CTaskStreamReader.h"
 #include "CTimeStepSequence.h"
+#include "EnergyAudit.h"
 #include "FileBytes.h"
 
 #include <algorithm>
@@ -190,55 +192,6 @@ struct CRestWatch
     }
 };
 
-// Audits a run's energy after every step: the disks' kinetic energy (moving and turning) against
-// the potential energy they released under their own gravity since the first step. Contacts store
-// and dissipate energy but never make it, so a kinetic energy above what was released is energy
-// from nowhere; the largest excess is kept with its step. The largest rise of kinetic plus
-// potential energy in one step is kept too: energy stored in compressed contacts comes back as such
-// a rise, so it is a measure of how violently a step moved, not a fault by itself.
-struct CEnergyAudit
-{
-    const DiskDDASolver::CTaskModel* Task = nullptr; // the disks' gravity, in the order of the arrays
-    double StartPotential = 0.0, LastTotal = 0.0;
-    double Excess = -1e300, Rise = -1e300;
-    long long ExcessStep = -1, RiseStep = -1;
-
-    void Watch(const DiskDDASolver::CTimeStepSequence& seq)
-    {
-        const DiskDDASolver::CSolverArrays& a = seq.Arrays;
-        double kinetic = 0.0, potential = 0.0;
-        for (std::int32_t i = 0; i < a.DiskCount; ++i)
-        {
-            const double m = a.DiskMass[i], r = a.DiskRadius[i];
-            kinetic += 0.5 * m * (a.DiskVelocityX[i] * a.DiskVelocityX[i] + a.DiskVelocityY[i] * a.DiskVelocityY[i]) +
-                       0.25 * m * r * r * a.DiskAngularVelocity[i] * a.DiskAngularVelocity[i];
-            const DiskDDASolver::CTaskDisk& d = Task->TaskDisks[static_cast<std::size_t>(i)];
-            potential -= m * (d.GravityX * a.DiskX[i] + d.GravityY * a.DiskY[i]);
-        }
-        const long long step = seq.StepCount();
-        if (step == 0)
-        {
-            StartPotential = potential;
-            LastTotal = kinetic + potential;
-            return;
-        }
-        const double excess = kinetic - (StartPotential - potential);
-        if (excess > Excess)
-            Excess = excess, ExcessStep = step;
-        const double total = kinetic + potential;
-        if (total - LastTotal > Rise)
-            Rise = total - LastTotal, RiseStep = step;
-        LastTotal = total;
-    }
-    void Print() const
-    {
-        if (Task != nullptr && ExcessStep >= 0)
-            std::printf("  energy: largest excess of the kinetic energy over the potential energy released %.4g J "
-                        "(step %lld); largest rise of kinetic plus potential energy in a step %.4g J (step %lld)\n",
-                        Excess, ExcessStep, Rise, RiseStep);
-    }
-};
-
 int Usage(const std::string& problem)
 {
     if (!problem.empty())
@@ -253,7 +206,8 @@ int Usage(const std::string& problem)
                  "  --tops N      with --rest-energy: every N steps (a multiple of 10) print the 99th percentile\n"
                  "                of the disks' tops, the highest top and the kinetic energy\n"
                  "  --energy      after every step, compare the kinetic energy with the potential energy the\n"
-                 "                disks released; print the largest excess and the largest rise of the total\n"
+                 "                disks released; print the largest excess, the largest rise of the total and\n"
+                 "                the largest rise of the total with the contact springs' energy\n"
                  "  --process F   calculation-process file (default TASK with .VXFP2), not the task itself\n"
                  "  --timing      print the solver's per-phase timing report (milliseconds per phase over the\n"
                  "                whole run) on standard error\n"
@@ -581,7 +535,7 @@ int main(int argc, char** argv)
     const auto processBefore = ModifiedTime(processFile);
     const auto start = std::chrono::steady_clock::now();
     CRestWatch rest;
-    CEnergyAudit audit;
+    DiskDDASolver::CEnergyAudit audit;
     if (restEnergy > 0 || o.Energy)
     {
         auto* dda = dynamic_cast<DiskDDASolver::CDiskDDA*>(solver.get());

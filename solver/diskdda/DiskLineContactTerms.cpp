@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace DiskDDASolver
 {
@@ -671,6 +672,57 @@ bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state,
 {
     return CloseOpenLineContacts(a, state, lineContactDisk, {displacementX, displacementY, {}},
                                  {stiffnessUU, stiffnessUV, {}, stiffnessVV, {}, {}, loadU, loadV, {}});
+}
+
+double LineContactSpringEnergy(const CSolverArrays& a, const CLineContactState& state)
+{
+    double energy = 0.0;
+    std::vector<CDiskFixedLineContact> scratch;
+    // The acting records of one disk's list, at the disk's centre (x, y), each with its line.
+    const auto actingEnergy = [&](auto lineOf, double x, double y) {
+        for (CDiskFixedLineContact& c : scratch)
+        {
+            UpdateFixedContactGeometry(c, lineOf(c), x, y);
+            c.Candidate = c.Overlap > 0;
+        }
+        ResolveDuplicates(scratch, [](CDiskFixedLineContact& c) { c.Candidate = false; });
+        ForEachActing(scratch, [&](CDiskFixedLineContact& c) {
+            energy += 0.5 * c.NormalStiffness * c.Overlap * c.Overlap;
+            if (c.ContactState == 2)
+                energy += 0.5 * c.ShearStiffness * c.ShearDisplacement * c.ShearDisplacement;
+            if (c.RollingMode == 2 && c.ContactState >= 2 && c.ContactState <= 4)
+                energy += 0.5 * c.RollingStiffness * c.RelativeRotation * c.RelativeRotation;
+        });
+    };
+    const std::size_t disks = static_cast<std::size_t>(a.DiskCount);
+    for (std::size_t d = 0; d < std::min(disks, state.FixedContacts.size()); ++d)
+    {
+        scratch = state.FixedContacts[d];
+        actingEnergy([&](const CDiskFixedLineContact& c) -> const CSolverLine& { return LineOf(a, c); }, a.DiskX[d],
+                     a.DiskY[d]);
+    }
+    // A movable-line record as a fixed-line one of the line where it stands: normal spring only.
+    for (std::size_t d = 0; d < std::min(disks, state.MovableContacts.size()); ++d)
+    {
+        scratch.clear();
+        for (const CDiskMovableLineContact& m : state.MovableContacts[d])
+        {
+            if (LineOf(a, m).UseModeLoad == 1)
+                continue;
+            CDiskFixedLineContact c;
+            c.LineIndex = m.LineIndex;
+            c.ReferenceRadius = m.ReferenceRadius;
+            c.NormalStiffness = m.NormalStiffness;
+            c.ContactState = 1;
+            scratch.push_back(c);
+        }
+        actingEnergy(
+            [&](const CDiskFixedLineContact& c) -> const CSolverLine& {
+                return a.SolverMovableLines[static_cast<std::size_t>(c.LineIndex)];
+            },
+            a.DiskX[d], a.DiskY[d]);
+    }
+    return energy;
 }
 
 } // namespace DiskDDASolver

@@ -47,6 +47,15 @@ void ComputeDiskLineContactSubmatrix(CDiskFixedLineContact& c, const CDiskMotion
 // disk's nine equation arrays (a movable-line gap record adds nothing and gets state 0).
 void AssembleDiskLineContacts(CSolverArrays& a, CLineContactState& state);
 
+// The energy (J) the disk-line contact springs hold as the records stand between two steps, with the
+// disks (and the movable lines) where the last step left them: for each record the next assembly
+// makes act (its disk overlaps the line, of records with one normal the deepest, as the assembly
+// picks them), ½·kn·δ² of its overlap δ = Rc − distance (m); a fixed-line record that is locked
+// (state 2) adds ½·ks·s² of its shear displacement s (m), and one with a rolling spring (states 2
+// to 4, mode 2) ½·kr·θ² of its rolling rotation θ (rad). A movable-line record holds no shear
+// displacement, and a loading line (one that spreads a load) no spring. Reads the records only.
+double LineContactSpringEnergy(const CSolverArrays& a, const CLineContactState& state);
+
 // The terms one open-close pass adds to the block and loads of each entry's disk.
 struct CLineContactEntryTerms
 {

@@ -28,7 +28,7 @@ vorex_add_gtest(test_diskdda_linecontacts
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_FrictionWork.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_MovableLineClosing.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_ContactReach.cpp
-  LIBS vorex_diskdda)
+  LIBS vorex_diskdda vorex_parallel)
 
 if(VOREX_BUILD_BENCHMARKS)
   add_executable(bench_linecontacts ${CMAKE_CURRENT_LIST_DIR}/bench/bench_LineContactSettling.cpp)

@@ -19,7 +19,7 @@ vorex_add_gtest(test_contact_kernels
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_ContactOpenClose.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_ContactUpdate.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_PileSettling.cpp
-  LIBS vorex_kernels)
+  LIBS vorex_kernels vorex_parallel)
 
 if(VOREX_BUILD_BENCHMARKS)
   add_executable(bench_contact_settling

@@ -341,6 +341,57 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     s.d_ContactSlideDirectionY[c] = sy;
 }
 
+double ContactSpringEnergy(const CKernelArrays& s)
+{
+    double energy = 0.0;
+    for (int32_t i = 0; i < s.d_DiskCount; ++i)
+    {
+        const int32_t contactEnd = s.d_DiskContactStart[i] + s.d_DiskContactCount[i];
+        for (int32_t c = s.d_DiskContactStart[i]; c < contactEnd; ++c)
+        {
+            const int32_t joint = s.d_ContactJointType[c];
+            if (joint < 0)
+                continue;
+            const int32_t k = s.d_ContactOtherDisk[c];
+            // The normal of the terms (ContactGeometry), without writing the record: a joint
+            // contact apart, or one whose faces are not opposite, holds no spring.
+            const double dx = s.d_DiskX[k] - s.d_DiskX[i], dy = s.d_DiskY[k] - s.d_DiskY[i];
+            const double L = std::sqrt(dx * dx + dy * dy);
+            double nx = 0.0, ny = 1.0;
+            if (L > kDirectionlessDistance)
+                nx = dx / L, ny = dy / L;
+            if (joint == 1)
+            {
+                const double ax = s.d_DiskJointNormalX[i], ay = s.d_DiskJointNormalY[i];
+                const double bx = s.d_DiskJointNormalX[k], by = s.d_DiskJointNormalY[k];
+                if (L >= s.d_DiskRadius[i] + s.d_DiskRadius[k] || !(ax * bx + ay * by < -0.999))
+                    continue;
+                const double jx = ax - bx, jy = ay - by, jl = std::sqrt(jx * jx + jy * jy);
+                nx = jx / jl, ny = jy / jl;
+            }
+            const double kn = s.d_ContactNormalStiffness[c];
+            const double delta = nx * dx + ny * dy - s.d_ContactReferenceDistance[c];
+            const double Fn = kn * delta;
+            if (Fn >= 0.0 && (s.d_ContactMinNormalForce[c] >= 0.0 || Fn > s.d_ContactCohesion[c]))
+                continue;
+            energy += 0.5 * kn * delta * delta;
+            const int32_t state = s.d_ContactState[c];
+            if (state == Code(EContactState::Stuck))
+            {
+                const double h = s.d_ContactShearDisplacement[c];
+                energy += 0.5 * s.d_ContactShearStiffness[c] * h * h;
+            }
+            if (joint == 0 && s.d_ContactRollingMode[c] == Code(ERollingMode::Spring) &&
+                state >= Code(EContactState::Stuck) && state <= Code(EContactState::SlipDetected))
+            {
+                const double theta = s.d_ContactRelativeRotation[c];
+                energy += 0.5 * s.d_ContactRollingStiffness[c] * theta * theta;
+            }
+        }
+    }
+    return energy;
+}
+
 void AssembleBondContactTermsKernel(CKernelArrays& s)
 {
     CScopedPhase phase(s, EKernelTimer::BondContactTerms);

@@ -24,6 +24,16 @@ namespace DiskDDASolver
 // contact points, state, reference distance, least normal force and slide direction.
 void AddContactTerms(CKernelArrays& state, int32_t i, int32_t k, int32_t c, int32_t p, int32_t q);
 
+// The energy (J) the disk-disk contact springs hold as the records stand between two steps, with
+// the disks where the last step left them: for each contact whose normal spring the next step's
+// terms set up (in compression, or in tension held by its cohesion), ½·kn·δ² on the same
+// δ = n·(xk − xi) − d0 (m) the terms act on, the stored kn and the reference distance d0; for such
+// a contact that is locked (state 2) also ½·ks·h² of its stored shear displacement h (m), and for
+// an ordinary contact with a rolling spring (states 2 to 4, mode 2) ½·kr·θ² of its accumulated
+// relative rotation θ (rad). A pair without a contact record holds nothing, whatever its overlap.
+// Reads the records only; sums them in slot order on the calling thread.
+double ContactSpringEnergy(const CKernelArrays& state);
+
 // The term phase: for every disk, its bonds (AddBondTerms) and then its contacts (AddContactTerms).
 // Each disk's thread writes only its own block, its pair entries and their mirror entries.
 void AssembleBondContactTermsKernel(CKernelArrays& state);

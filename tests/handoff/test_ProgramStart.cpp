@@ -1,12 +1,14 @@
 // The three programs wait for OpenMP work alike: started without a wait policy each starts again
-// with passive waiting after a short spin; a policy the user chose stays as it is. Each program is
-// started (on the test's X server when there is one, else on Qt's offscreen platform) and its
-// environment read back (/proc/<pid>/environ) once it has started again, which its malloc tunables
-// show, then it is ended.
+// with passive waiting after a short spin; a policy the user chose stays as it is; and each keeps
+// its own process name, which ps, top and pgrep show. Each program is started (on the test's X
+// server when there is one, else on Qt's offscreen platform) and its environment
+// (/proc/<pid>/environ) and name (/proc/<pid>/comm) read back once it has started again, which its
+// malloc tunables show, then it is ended.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -69,9 +71,15 @@ std::vector<std::string> ChildEnvironment(const std::vector<std::string>& added)
     return entries;
 }
 
-// Starts the program and returns its environment once it has started again (its malloc tunables
-// set), or nothing when it never did within a minute or ended first. The program is ended.
-std::optional<Variables> EnvironmentAfterRestart(const std::string& path, const std::vector<std::string>& added)
+struct Started
+{
+    Variables environment;
+    std::string name; // its /proc/<pid>/comm, without the line feed
+};
+
+// Starts the program and returns its environment and name once it has started again (its malloc
+// tunables set), or nothing when it never did within a minute or ended first. The program is ended.
+std::optional<Started> StartedAgain(const std::string& path, const std::vector<std::string>& added)
 {
     std::vector<std::string> entries = ChildEnvironment(added);
     std::vector<char*> envp;
@@ -83,7 +91,7 @@ std::optional<Variables> EnvironmentAfterRestart(const std::string& path, const 
     pid_t pid = 0;
     if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
         return std::nullopt;
-    std::optional<Variables> seen;
+    std::optional<Started> seen;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (std::chrono::steady_clock::now() < deadline)
     {
@@ -93,7 +101,10 @@ std::optional<Variables> EnvironmentAfterRestart(const std::string& path, const 
         const Variables variables = EnvironmentOf(pid);
         if (Value(variables, "GLIBC_TUNABLES").value_or("").find("glibc.malloc.hugetlb") != std::string::npos)
         {
-            seen = variables;
+            std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+            std::string name;
+            std::getline(comm, name);
+            seen = Started{variables, name};
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -123,14 +134,21 @@ TEST(ProgramStart, EachProgramWaitsPassivelyUnlessTheUserChoseAPolicy)
         {"no policy", {}, "passive", "10000"},
         {"user's policy", {"OMP_WAIT_POLICY=active"}, "active", std::nullopt},
         {"user's spin count", {"GOMP_SPINCOUNT=500"}, "passive", "500"},
+        {"user chose everything (not started again)",
+         {"OMP_WAIT_POLICY=passive", "GLIBC_TUNABLES=glibc.malloc.hugetlb=1"},
+         "passive",
+         std::nullopt},
     };
     for (const auto& [name, path] : programs)
         for (const Case& c : cases)
         {
             SCOPED_TRACE(std::string(name) + ", " + c.what);
-            const std::optional<Variables> after = EnvironmentAfterRestart(path, c.user);
-            ASSERT_TRUE(after.has_value()) << "the program did not start again";
-            EXPECT_EQ(Value(*after, "OMP_WAIT_POLICY"), c.policy);
-            EXPECT_EQ(Value(*after, "GOMP_SPINCOUNT"), c.spin);
+            const std::optional<Started> after = StartedAgain(path, c.user);
+            ASSERT_TRUE(after.has_value()) << "the program never ran with its malloc tunables";
+            EXPECT_EQ(Value(after->environment, "OMP_WAIT_POLICY"), c.policy);
+            EXPECT_EQ(Value(after->environment, "GOMP_SPINCOUNT"), c.spin);
+            // The kernel names a process by the last part of the path it was started by, cut to
+            // 15 bytes ("VOREXSolver2D_C").
+            EXPECT_EQ(after->name, std::filesystem::path(path).filename().string().substr(0, 15));
         }
 }

@@ -39,12 +39,23 @@ bool WaitForJob(IPrompt& prompt, const ProgressJobWork& job, const std::function
         finished.set_value();
     });
     std::int64_t tick = 0;
-    for (;;)
+    try
     {
-        if (!prompt.SetProgress(progress ? progress() : ++tick))
-            cancelled = true;
-        if (done.wait_for(std::chrono::milliseconds(25)) == std::future_status::ready)
-            break;
+        for (;;)
+        {
+            if (!prompt.SetProgress(progress ? progress() : ++tick))
+                cancelled = true;
+            if (done.wait_for(std::chrono::milliseconds(25)) == std::future_status::ready)
+                break;
+        }
+    }
+    catch (...)
+    {
+        // A throw while the bar moves (from the prompt, or from an event it let the window
+        // process) leaves only once the job has ended: the job works on what the caller owns.
+        cancelled = true;
+        worker.join();
+        throw;
     }
     worker.join();
     if (failure)

@@ -42,7 +42,8 @@ using ProgressJobWork = std::function<void(const std::atomic<bool>& cancelled)>;
 // the calling (GUI) thread, moving the bar (which lets the window process its events) at least
 // once before the first wait and then every 25 ms, to what progress answers, or by one tick of a
 // busy bar without progress. True when the job ran to its end without a cancel. An exception the
-// job throws is thrown again here.
+// job throws is thrown again here; one thrown while the bar moves is thrown again once the job
+// has ended (it is asked to stop as a cancel does).
 bool WaitForJob(IPrompt& prompt, const ProgressJobWork& job, const std::function<std::int64_t()>& progress = {});
 
 // The same behind a busy bar of its own with a cancel button, hidden before this returns.

@@ -3,9 +3,7 @@
 // parallel selections give the same lists at any thread count.
 #include "SelectionFixture.h"
 #include "AuxiliaryGeometryFixture.h"
-#include "ParallelTeam.h"
-
-#include <omp.h>
+#include "ScopedThreadCount.h"
 
 #include <random>
 
@@ -133,12 +131,10 @@ TEST_F(AuxiliaryGeometry, ParallelSelectionsDoNotDependOnTheThreadCount)
     model.ImportSelectionLines(WriteText("l.SL", "10 10 50 30 90 10\n;\n300 200 350 120\n;\n200 0 201 249\n"));
     model.ImportSelectionSquares(WriteText("q.SS", "100 100 30\n250 60 17.5\n"));
 
-    const int savedThreads = omp_get_max_threads();
-    const VorexParallel::CFullTeamsForTests fullTeams; // small loops too, at any load
     auto run = [&](int threads, const std::function<void()>& select) {
-        omp_set_num_threads(threads);
         model.DeselectAllDisks();
-        select();
+        const int team = VorexParallel::Testing::LargestTeamAt(threads, select);
+        EXPECT_EQ(team, threads) << "the selection's team did not form";
         return model.Selection().SelectedDisks;
     };
     const std::pair<const char*, std::function<void()>> selections[] = {
@@ -156,6 +152,7 @@ TEST_F(AuxiliaryGeometry, ParallelSelectionsDoNotDependOnTheThreadCount)
     };
     for (const auto& [name, select] : selections)
     {
+        SCOPED_TRACE(name);
         const std::vector<int> one = run(1, select);
         const std::vector<int> eight = run(8, select);
         EXPECT_GT(one.size(), 100u) << name;
@@ -163,6 +160,5 @@ TEST_F(AuxiliaryGeometry, ParallelSelectionsDoNotDependOnTheThreadCount)
         EXPECT_EQ(one, eight) << name;
         ExpectListsMatchFlags();
     }
-    omp_set_num_threads(savedThreads);
 }
 } // namespace

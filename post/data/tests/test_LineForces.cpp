@@ -2,11 +2,9 @@
 // forms, and the same at one thread and eight.
 #include "DiskFileWriters.h"
 #include "LineForces.h"
-#include "ParallelTeam.h"
+#include "ScopedThreadCount.h"
 #include "SelectionFixture.h"
 #include "LineForcesFixture.h"
-
-#include <omp.h>
 
 #include <cmath>
 #include <fstream>
@@ -157,18 +155,14 @@ TEST_F(LineForces, SumsAreTheSameAtOneAndEightThreads)
     frame = ProcessFileTest::MakeSampleFrame(header, 1);
     OpenAndSelectAllDisks();
     model.ImportCuttingLines(files.Write("c.CutL2", {'1', '0', ' ', '-', '5', ' ', '1', '0', ' ', '5'}).string());
-    const int saved = omp_get_max_threads();
-    const VorexParallel::CFullTeamsForTests fullTeams; // small loops too, at any load
     auto all = [&] {
         const LineForce a = ComputeFixedLineForce(model.Values()), b = ComputeMovableLineForce(model.Values());
         const CuttingLineForce c = ComputeCuttingLineForce(model.Values());
         return std::vector<double>{a.Nx, a.Ny, a.Tx, a.Ty, b.Nx, b.Ny, b.Tx, b.Ty, c.Fx, c.Fy};
     };
-    omp_set_num_threads(1);
-    const std::vector<double> one = all();
-    omp_set_num_threads(8);
-    const std::vector<double> eight = all();
-    omp_set_num_threads(saved);
+    std::vector<double> one, eight;
+    EXPECT_EQ(VorexParallel::Testing::LargestTeamAt(1, [&] { one = all(); }), 1);
+    EXPECT_EQ(VorexParallel::Testing::LargestTeamAt(8, [&] { eight = all(); }), 8) << "the sums' team did not form";
     EXPECT_EQ(one, eight);
 }
 } // namespace

@@ -214,6 +214,47 @@ TEST_F(ModelDataOpen, ATruncatedHeaderFailsTheOpen)
     }
 }
 
+// A file that cannot hold the header its first 8 bytes announce (cut inside its header, or a
+// length below 1) is refused as a damaged header is, with the reason and the byte; a file that
+// cannot be opened at all is only "文件无法打开！".
+TEST_F(ModelDataOpen, AFileCutInsideItsHeaderSaysWhyAndWhere)
+{
+    const Header h = MakeSampleHeader(4, AllQuantities());
+    const std::vector<char> sound = SampleFile(h, 2);
+    const std::size_t headerEnd = 8 + WriteHeader(h).Size();
+    const auto cutTo = [&sound](std::size_t keep) {
+        return std::vector<char>(sound.begin(), sound.begin() + static_cast<std::ptrdiff_t>(keep));
+    };
+    std::vector<char> zeroLength = sound;
+    std::fill(zeroLength.begin(), zeroLength.begin() + 8, '\0');
+    const struct
+    {
+        const char* what;
+        std::vector<char> bytes;
+    } cases[] = {
+        {"an empty file", {}},
+        {"cut inside the header's length", cutTo(5)},
+        {"cut inside the header", cutTo(headerEnd / 2)},
+        {"cut one byte before the header's end", cutTo(headerEnd - 1)},
+        {"a header length of 0", zeroLength},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ClearRecords();
+        EXPECT_FALSE(Open(c.bytes));
+        EXPECT_EQ(MessageTexts(), std::vector<std::string>{std::string(kBadHeader) + "\n文件头长度无效（字节位置 0）"});
+        ASSERT_FALSE(prompt.Messages().empty());
+        EXPECT_EQ(prompt.Messages()[0].kind, CScriptedPrompt::Kind::Warning);
+        EXPECT_FALSE(model.IsFileOpen());
+        EXPECT_EQ(model.Header().DiskCount(), 0);
+    }
+    ClearRecords();
+    model.OpenFile(files.Write("marker", {}).parent_path().string() + "/missing.VXFP2");
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{kCannotOpen});
+    EXPECT_EQ(prompt.Messages()[0].kind, CScriptedPrompt::Kind::Information);
+}
+
 // A refusal names the damaged byte by its offset in the file, whether in the header or in a
 // frame, a value's tag changed or the block ending before a value.
 TEST_F(ModelDataOpen, ARefusalNamesTheDamagedByteByItsOffsetInTheFile)

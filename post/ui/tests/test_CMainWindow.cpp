@@ -28,7 +28,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -583,6 +588,238 @@ TEST_F(PostWindow, TheTitleFollowsTheOpenFile)
         MenuEntry("文件(&F)", step.command)->trigger();
         QCoreApplication::processEvents();
         EXPECT_EQ(window->windowTitle(), step.title);
+    }
+}
+
+// A small run of sample frames written as the solver writes them; `damagedFrame` (when not -1)
+// has the tag byte of one disk's x changed, whose offset in the file `damagedByte` receives.
+std::filesystem::path WriteSmallRun(const std::filesystem::path& file, int disks, int frameCount,
+                                    const std::set<std::string>& quantities,
+                                    std::vector<ProcessFileTest::Frame>& frames, int damagedFrame = -1,
+                                    std::size_t* damagedByte = nullptr)
+{
+    const ProcessFileTest::Header header = ProcessFileTest::MakeSampleHeader(disks, quantities);
+    frames.clear();
+    for (int k = 0; k < frameCount; ++k)
+        frames.push_back(ProcessFileTest::MakeSampleFrame(header, k));
+    constexpr double kMarker = 4321.0625; // stands once in the file
+    if (damagedFrame >= 0)
+        frames[static_cast<std::size_t>(damagedFrame)].disks[static_cast<std::size_t>(disks / 2)].x = kMarker;
+    std::vector<char> bytes = ProcessFileTest::WriteFile(header, frames);
+    if (damagedFrame >= 0)
+    {
+        char pattern[9] = {5}; // a DOUBLE's tag, then its bytes
+        std::memcpy(pattern + 1, &kMarker, sizeof kMarker);
+        const auto at = std::search(bytes.begin(), bytes.end(), pattern, pattern + sizeof pattern);
+        EXPECT_NE(at, bytes.end());
+        *damagedByte = static_cast<std::size_t>(at - bytes.begin());
+        bytes[*damagedByte] = '\x7f'; // no value has this tag
+    }
+    ProcessFileTest::SaveBytes(file, bytes);
+    return file;
+}
+
+// A damaged middle frame of a small run, reached with "下一帧" and with "播放" from the frame
+// before it: the counter, the slider, the time, the step and the picture stay together on the
+// frame before, the replay stops, and a box says which frame, why and at which byte, as the
+// open's refusals do. The frames after it still play.
+TEST_F(PostWindow, ADamagedMiddleFrameKeepsCounterTimeStepAndPictureTogetherAndIsSaidInABox)
+{
+    REQUIRE_DISPLAY();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    constexpr int kFrames = 6, kDamaged = 3;
+    std::vector<ProcessFileTest::Frame> frames;
+    std::size_t damagedByte = 0;
+    const auto file = WriteSmallRun(s_run->Folder() / "damaged-frame.VXFP2", 300, kFrames,
+                                    ProcessFileTest::AllQuantities(), frames, kDamaged, &damagedByte);
+    prompt.QueueFileName(file.string());
+    MenuEntry("文件(&F)", "打开计算过程文件…")->trigger();
+    ASSERT_TRUE(model().IsFileOpen());
+
+    const auto expectShown = [&](int frame) {
+        SCOPED_TRACE(frame);
+        EXPECT_EQ(model().m_lCurrentFrame, frame);
+        EXPECT_EQ(model().Frame().CurrentStep, frames[static_cast<std::size_t>(frame)].step);
+        EXPECT_EQ(bar().Slider()->value(), frame);
+        EXPECT_EQ(bar().CurrentFrameLabel()->text(), QString::number(frame));
+        EXPECT_EQ(bar().CurrentStepLabel()->text(), QString::number(frames[static_cast<std::size_t>(frame)].step));
+        EXPECT_EQ(bar().CurrentTimeLabel()->text(),
+                  CReshowController::TimeText(frames[static_cast<std::size_t>(frame)].time));
+        const ViewDataBuffer& packed = model().GetViewData(CModelData::ViewLayer::Disk);
+        const COpenGLView2D::LayerLoad& got = view().LastLayerLoad(Layer::DiskLayer);
+        ASSERT_EQ(got.floatCount, packed.Count);
+        EXPECT_EQ(got.first, packed.Data[0]);
+        EXPECT_EQ(got.last, packed.Data[packed.Count - 1]);
+    };
+    bar().TargetFrameSpinBox()->setValue(kDamaged - 1);
+    QTest::mouseClick(bar().ButtonAt(CReshowController::Jump), Qt::LeftButton);
+    expectShown(kDamaged - 1);
+    const std::string first = "无法显示第 3 帧，仍显示第 2 帧。\n帧 3 数据已损坏：";
+    const std::string position = "（字节位置 " + std::to_string(damagedByte) + "）";
+    const struct
+    {
+        const char* button;
+        std::function<void()> press;
+    } presses[] = {
+        {"下一帧", [&] { QTest::mouseClick(bar().ButtonAt(CReshowController::NextFrame), Qt::LeftButton); }},
+        {"播放",
+         [&] {
+             QTest::mouseClick(bar().ButtonAt(CReshowController::Play), Qt::LeftButton);
+             bar().OnTimerTick();
+             bar().OnTimerTick();
+         }},
+    };
+    for (const auto& p : presses)
+    {
+        SCOPED_TRACE(p.button);
+        prompt.ClearRecords();
+        p.press();
+        expectShown(kDamaged - 1);
+        EXPECT_TRUE(bar().IsStopped());
+        const std::vector<CScriptedPrompt::Record> messages = prompt.Messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].kind, CScriptedPrompt::Kind::Warning);
+        EXPECT_EQ(messages[0].title, "提示");
+        EXPECT_EQ(messages[0].text.compare(0, first.size(), first), 0) << messages[0].text;
+        EXPECT_TRUE(messages[0].text.size() > position.size() &&
+                    messages[0].text.compare(messages[0].text.size() - position.size(), position.size(), position) == 0)
+            << messages[0].text << "\nexpected the end " << position;
+    }
+    prompt.ClearRecords();
+    QTest::mouseClick(bar().ButtonAt(CReshowController::LastFrame), Qt::LeftButton);
+    expectShown(kFrames - 1);
+    EXPECT_TRUE(prompt.Messages().empty());
+}
+
+// While replay plays, a whole-run export holds the model: the replay's ticks meanwhile leave the
+// counter, the slider, the time and the step on the frame in the picture; once the export is
+// over, the frame asked for is shown, and counter, time, step and picture show the same frame.
+TEST_F(PostWindow, WhileAnExportWalksTheFramesTheReplaysCounterStaysWithThePicture)
+{
+    REQUIRE_DISPLAY();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    std::vector<ProcessFileTest::Frame> frames;
+    const auto file =
+        WriteSmallRun(s_run->Folder() / "replay-during-export.VXFP2", 300, 8, {"BasicData"}, frames);
+    prompt.QueueFileName(file.string());
+    MenuEntry("文件(&F)", "打开计算过程文件…")->trigger();
+    ASSERT_TRUE(model().IsFileOpen());
+    model().SelectAllDisks();
+    bar().TargetFrameSpinBox()->setValue(1);
+    QTest::mouseClick(bar().ButtonAt(CReshowController::Jump), Qt::LeftButton);
+    prompt.ClearRecords();
+
+    struct Readout
+    {
+        QString frame, step, time;
+        int slider, pictureLoads;
+    };
+    const auto readout = [&] {
+        return Readout{bar().CurrentFrameLabel()->text(), bar().CurrentStepLabel()->text(),
+                       bar().CurrentTimeLabel()->text(), bar().Slider()->value(),
+                       view().LastLayerLoad(Layer::DiskLayer).loads};
+    };
+    std::vector<Readout> duringWalk;
+    prompt.OnProgress([&](int step) {
+        if (step != 1)
+            return;
+        // The replay plays on behind the bar: its timer ticks while the frames are walked.
+        QTest::mouseClick(bar().ButtonAt(CReshowController::Play), Qt::LeftButton);
+        duringWalk.push_back(readout());
+        for (int tick = 0; tick < 3; ++tick)
+        {
+            bar().OnTimerTick();
+            QCoreApplication::processEvents();
+            duringWalk.push_back(readout());
+        }
+    });
+    AnswerNextModalDialog([](QDialog* d) {
+        d->findChild<QComboBox*>()->setCurrentIndex(0); // ".Disk"
+        ClickButton(d, "pushButtonOK");
+    });
+    prompt.QueueFileName((s_run->Folder() / "replay-during-export.Disk").string());
+    DoubleClick(window->TreeItem(29)); // "导出全程数据" → "圆盘数据"
+    prompt.OnProgress({});
+    EXPECT_TRUE(prompt.Messages().empty());
+
+    ASSERT_EQ(duringWalk.size(), 4u);
+    for (const Readout& r : duringWalk)
+    {
+        EXPECT_EQ(r.frame, QStringLiteral("1"));
+        EXPECT_EQ(r.slider, 1);
+        EXPECT_EQ(r.step, QString::number(frames[1].step));
+        EXPECT_EQ(r.time, CReshowController::TimeText(frames[1].time));
+        EXPECT_EQ(r.pictureLoads, duringWalk[0].pictureLoads) << "the picture changed during the walk";
+    }
+    // Paused once the export is over: everything shows the frame the model holds, a later one.
+    if (!bar().IsStopped())
+        QTest::mouseClick(bar().ButtonAt(CReshowController::Play), Qt::LeftButton);
+    const int shown = static_cast<int>(model().m_lCurrentFrame);
+    EXPECT_GE(shown, 2) << "the frame asked for during the walk was not shown";
+    EXPECT_EQ(model().Frame().CurrentStep, frames[static_cast<std::size_t>(shown)].step);
+    EXPECT_EQ(bar().Slider()->value(), shown);
+    EXPECT_EQ(bar().CurrentFrameLabel()->text(), QString::number(shown));
+    EXPECT_EQ(bar().CurrentStepLabel()->text(), QString::number(frames[static_cast<std::size_t>(shown)].step));
+    EXPECT_EQ(bar().CurrentTimeLabel()->text(), CReshowController::TimeText(frames[static_cast<std::size_t>(shown)].time));
+    const ViewDataBuffer& packed = model().GetViewData(CModelData::ViewLayer::Disk);
+    EXPECT_EQ(view().LastLayerLoad(Layer::DiskLayer).first, packed.Data[0]);
+    EXPECT_EQ(view().LastLayerLoad(Layer::DiskLayer).last, packed.Data[packed.Count - 1]);
+}
+
+// A run that saved basic data only, as the settling runs do: each line-force export of the tree,
+// of the frame on show and of the whole run, says in a box that the file holds no contacts of the
+// kind it sums, before any dialog, and writes nothing.
+TEST_F(PostWindow, LineForceExportsOfARunWithoutContactDataSaySoAndWriteNothing)
+{
+    REQUIRE_DISPLAY();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    std::vector<ProcessFileTest::Frame> frames;
+    const auto file = WriteSmallRun(s_run->Folder() / "basic-data.VXFP2", 50, 3, {"BasicData"}, frames);
+    prompt.QueueFileName(file.string());
+    MenuEntry("文件(&F)", "打开计算过程文件…")->trigger();
+    ASSERT_TRUE(model().IsFileOpen());
+    model().SelectAllDisks();
+    model().SelectElements(ElementKind::FixedLine, {});
+    model().SelectElements(ElementKind::MovableLine, {});
+    const auto cut = s_run->Folder() / "basic-data.CutL2";
+    ProcessFileTest::SaveBytes(cut, std::vector<char>{'0', ' ', '-', '9', ' ', '0', ' ', '9', '\n'});
+    ASSERT_EQ(model().ImportCuttingLines(cut.string()), 1);
+    ASSERT_FALSE(model().Selection().SelectedFixedLines.empty());
+    ASSERT_FALSE(model().Selection().SelectedMovableLines.empty());
+
+    const std::string fixedText = "当前计算过程文件不含颗粒-固定线接触力数据（计算时未输出“颗粒-固定线接触力”），"
+                                  "无法导出固定线受力数据，未导出文件。";
+    const std::string movableText = "当前计算过程文件不含颗粒-可动线接触力数据（计算时未输出“颗粒-可动线接触力”），"
+                                    "无法导出可动线受力数据，未导出文件。";
+    const std::string cuttingText = "当前计算过程文件不含颗粒-颗粒接触力数据（计算时未输出“颗粒-颗粒接触力”），"
+                                    "无法导出切割线受力数据，未导出文件。";
+    const struct
+    {
+        int item;
+        const std::string& text;
+    } rows[] = {{23, fixedText}, {24, movableText}, {26, cuttingText},
+                {30, fixedText}, {31, movableText}, {33, cuttingText}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.item);
+        prompt.ClearRecords();
+        const auto target = s_run->Folder() / ("basic-data-" + std::to_string(row.item) + ".txt");
+        AnswerNextModalDialog([](QDialog* d) { ClickButton(d, "pushButtonOK"); });
+        prompt.QueueFileName(target.string());
+        DoubleClick(window->TreeItem(row.item));
+        EXPECT_EQ(PendingModalAnswers(), 1) << "a dialog was asked for";
+        ClearModalAnswers();
+        const std::vector<CScriptedPrompt::Record>& records = prompt.Records();
+        ASSERT_EQ(records.size(), 1u) << "nothing but the box";
+        EXPECT_EQ(records[0].kind, CScriptedPrompt::Kind::Information);
+        EXPECT_EQ(records[0].title, "提示");
+        EXPECT_EQ(records[0].text, row.text);
+        EXPECT_FALSE(std::filesystem::exists(target));
+        if (prompt.GetSaveFileName("", "", "").empty())
+            ADD_FAILURE() << "the file name queued for the export was taken";
     }
 }
 

@@ -188,18 +188,22 @@ std::vector<CPreMovableLine> BuildRecords(const std::vector<double>& s, int mode
     const long long n = static_cast<long long>(s.size() / 4);
     std::vector<CPreMovableLine> records(static_cast<std::size_t>(n));
     const std::size_t used = mode == 3 ? 6 : mode == 5 ? 4 : 3;
-#pragma omp parallel for schedule(static) num_threads(VorexParallel::TeamFor(n))
-    for (long long i = 0; i < n; ++i)
+#pragma omp parallel num_threads(VorexParallel::TeamFor(n))
     {
-        CPreMovableLine& r = records[static_cast<std::size_t>(i)];
-        const double* v = s.data() + 4 * i;
-        r.X1 = v[0];
-        r.Y1 = v[1];
-        r.X2 = v[2];
-        r.Y2 = v[3];
-        r.MoveMode = mode;
-        for (std::size_t k = 0; k < used; ++k)
-            r.ModeParameter[k] = p[k];
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for schedule(static) nowait
+        for (long long i = 0; i < n; ++i)
+        {
+            CPreMovableLine& r = records[static_cast<std::size_t>(i)];
+            const double* v = s.data() + 4 * i;
+            r.X1 = v[0];
+            r.Y1 = v[1];
+            r.X2 = v[2];
+            r.Y2 = v[3];
+            r.MoveMode = mode;
+            for (std::size_t k = 0; k < used; ++k)
+                r.ModeParameter[k] = p[k];
+        }
     }
     return records;
 }

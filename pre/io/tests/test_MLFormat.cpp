@@ -5,9 +5,7 @@
 #include "CPreFixedLineStoreImpl.h"
 #include "CPreLineMLFileFormats.h"
 #include "CPreMovableLineStoreImpl.h"
-#include "ParallelTeam.h"
-
-#include <omp.h>
+#include "ScopedThreadCount.h"
 
 #include <sstream>
 
@@ -221,20 +219,18 @@ TEST_F(MLFormatTest, IdsFollowFileOrderAtAnyThreadCount)
     for (int k = 0; k < 500; ++k)
         text += std::to_string(k) + " 0 " + std::to_string(k) + " 1\n";
     std::vector<std::vector<double>> results;
-    const int saved = omp_get_max_threads();
-    const VorexParallel::CFullTeamsForTests fullTeams; // small loops too, at any load
     for (int threads : {1, 8})
     {
-        omp_set_num_threads(threads);
         CPreModel fresh;
         WriteBytes(Path("t.ML"), text);
-        fresh.GetMovableLineStore().ImportFile(Path("t.ML"));
+        const int team = VorexParallel::Testing::LargestTeamAt(
+            threads, [&] { fresh.GetMovableLineStore().ImportFile(Path("t.ML")); });
+        EXPECT_EQ(team, threads) << "the import's team did not form";
         std::vector<double> out;
         for (const CPreMovableLine* line : fresh.GetContext()->movableLines->GetAllElements())
             out.insert(out.end(), {double(line->Id), line->X1, line->ModeParameter[3]});
         results.push_back(out);
     }
-    omp_set_num_threads(saved);
     ASSERT_EQ(results[0].size(), 1500u);
     EXPECT_EQ(results[0], results[1]);
     for (int k = 0; k < 500; ++k)

@@ -37,95 +37,102 @@ void PlanarGraph2D::FindContainers(bool matchingTwins, std::vector<int>& contain
     const int outerCount = static_cast<int>(outerLoops.size());
     const int innerCount = static_cast<int>(innerLoops.size());
     std::vector<SegmentPolygon2D> outlines(static_cast<size_t>(outerCount));
-#pragma omp parallel for schedule(dynamic, 1)                                                                          \
-    num_threads(VorexParallel::TeamFor(outerCount, 1)) if (outerCount > kParallelMinimum)
-    for (int o = 0; o < outerCount; ++o)
-        outlines[static_cast<size_t>(o)] = LoopOutline(outerLoops[static_cast<size_t>(o)]);
+#pragma omp parallel num_threads(VorexParallel::TeamFor(outerCount, 1)) if (outerCount > kParallelMinimum)
+    {
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for schedule(dynamic, 1) nowait
+        for (int o = 0; o < outerCount; ++o)
+            outlines[static_cast<size_t>(o)] = LoopOutline(outerLoops[static_cast<size_t>(o)]);
+    }
     const BoxPointIndex index(BoxesOf(outerLoops), eps);
     container.assign(static_cast<size_t>(innerCount), -1);
     twin.assign(static_cast<size_t>(innerCount), -1);
     lost.assign(static_cast<size_t>(innerCount), 0);
 
-#pragma omp parallel for schedule(dynamic, 1) num_threads(VorexParallel::TeamFor(innerCount, 1)) if (innerCount > 16)
-    for (int i = 0; i < innerCount; ++i)
+#pragma omp parallel num_threads(VorexParallel::TeamFor(innerCount, 1)) if (innerCount > 16)
     {
-        const Loop2D& inner = innerLoops[static_cast<size_t>(i)];
-        if (inner.edges.empty())
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for schedule(dynamic, 1) nowait
+        for (int i = 0; i < innerCount; ++i)
         {
-            WriteDiagnosticOut("Error GetStartPointNo\n");
-            continue;
-        }
-        const Point2D p = points[static_cast<size_t>(inner.edges.front().from)];
-        std::unordered_set<uint64_t> innerPairs;
-        std::vector<int> candidates;
-        // Every outer loop whose box can hold the inner loop holds its first point.
-        index.Query(p, candidates);
-        int best = -1;
-        for (int o : candidates)
-        {
-            const Loop2D& outer = outerLoops[static_cast<size_t>(o)];
-            if (!inner.bounds.LiesWithin(outer.bounds, eps))
-                continue;
-            if (outer.bounds.LiesWithin(inner.bounds, eps))
+            const Loop2D& inner = innerLoops[static_cast<size_t>(i)];
+            if (inner.edges.empty())
             {
-                if (innerPairs.empty())
-                    for (const Edge2D& e : inner.edges)
-                        innerPairs.insert(UndirectedKey(e));
-                bool isTwin;
-                if (matchingTwins)
-                {
-                    isTwin = true;
-                    for (const Edge2D& e : outer.edges)
-                        if (!innerPairs.count(UndirectedKey(e)))
-                        {
-                            isTwin = false;
-                            break;
-                        }
-                }
-                else
-                {
-                    isTwin = false;
-                    for (const Edge2D& e : outer.edges)
-                        if (innerPairs.count(UndirectedKey(e)))
-                        {
-                            isTwin = true;
-                            break;
-                        }
-                    if (isTwin)
-                        twin[static_cast<size_t>(i)] = o;
-                }
-                if (isTwin)
+                WriteDiagnosticOut("Error GetStartPointNo\n");
+                continue;
+            }
+            const Point2D p = points[static_cast<size_t>(inner.edges.front().from)];
+            std::unordered_set<uint64_t> innerPairs;
+            std::vector<int> candidates;
+            // Every outer loop whose box can hold the inner loop holds its first point.
+            index.Query(p, candidates);
+            int best = -1;
+            for (int o : candidates)
+            {
+                const Loop2D& outer = outerLoops[static_cast<size_t>(o)];
+                if (!inner.bounds.LiesWithin(outer.bounds, eps))
                     continue;
-            }
-            // A container holds the inner loop's first point by the crossing rule, not only by
-            // its box; a point on the outline does not count.
-            if (ClassifyPoint(p, outlines[static_cast<size_t>(o)], eps) != OutlinePosition::Inside)
-                continue;
-            if (best < 0 || outer.area < outerLoops[static_cast<size_t>(best)].area)
-                best = o;
-        }
-        container[static_cast<size_t>(i)] = best;
-        if (best >= 0)
-            continue;
-        // No container: the outside walk of a piece that lies in no other loop (its vertices are
-        // on or outside every other outline), or a hole whose first point fell on its container's
-        // outline (another vertex lies strictly inside).
-        for (int o : candidates)
-        {
-            const Loop2D& outer = outerLoops[static_cast<size_t>(o)];
-            if (!inner.bounds.LiesWithin(outer.bounds, eps))
-                continue;
-            for (const Edge2D& e : inner.edges)
-            {
-                if (ClassifyPoint(points[static_cast<size_t>(e.from)], outlines[static_cast<size_t>(o)], eps) ==
-                    OutlinePosition::Inside)
+                if (outer.bounds.LiesWithin(inner.bounds, eps))
                 {
-                    lost[static_cast<size_t>(i)] = 1;
-                    break;
+                    if (innerPairs.empty())
+                        for (const Edge2D& e : inner.edges)
+                            innerPairs.insert(UndirectedKey(e));
+                    bool isTwin;
+                    if (matchingTwins)
+                    {
+                        isTwin = true;
+                        for (const Edge2D& e : outer.edges)
+                            if (!innerPairs.count(UndirectedKey(e)))
+                            {
+                                isTwin = false;
+                                break;
+                            }
+                    }
+                    else
+                    {
+                        isTwin = false;
+                        for (const Edge2D& e : outer.edges)
+                            if (innerPairs.count(UndirectedKey(e)))
+                            {
+                                isTwin = true;
+                                break;
+                            }
+                        if (isTwin)
+                            twin[static_cast<size_t>(i)] = o;
+                    }
+                    if (isTwin)
+                        continue;
                 }
+                // A container holds the inner loop's first point by the crossing rule, not only by
+                // its box; a point on the outline does not count.
+                if (ClassifyPoint(p, outlines[static_cast<size_t>(o)], eps) != OutlinePosition::Inside)
+                    continue;
+                if (best < 0 || outer.area < outerLoops[static_cast<size_t>(best)].area)
+                    best = o;
             }
-            if (lost[static_cast<size_t>(i)])
-                break;
+            container[static_cast<size_t>(i)] = best;
+            if (best >= 0)
+                continue;
+            // No container: the outside walk of a piece that lies in no other loop (its vertices are
+            // on or outside every other outline), or a hole whose first point fell on its container's
+            // outline (another vertex lies strictly inside).
+            for (int o : candidates)
+            {
+                const Loop2D& outer = outerLoops[static_cast<size_t>(o)];
+                if (!inner.bounds.LiesWithin(outer.bounds, eps))
+                    continue;
+                for (const Edge2D& e : inner.edges)
+                {
+                    if (ClassifyPoint(points[static_cast<size_t>(e.from)], outlines[static_cast<size_t>(o)], eps) ==
+                        OutlinePosition::Inside)
+                    {
+                        lost[static_cast<size_t>(i)] = 1;
+                        break;
+                    }
+                }
+                if (lost[static_cast<size_t>(i)])
+                    break;
+            }
         }
     }
 }
@@ -210,10 +217,13 @@ void PlanarGraph2D::AssignDanglingEdges()
     const double eps = KernelTolerance;
     const int regionCount = static_cast<int>(regions.size());
     std::vector<SegmentPolygon2D> outlines(static_cast<size_t>(regionCount));
-#pragma omp parallel for schedule(dynamic, 1)                                                                          \
-    num_threads(VorexParallel::TeamFor(regionCount, 1)) if (regionCount > kParallelMinimum)
-    for (int r = 0; r < regionCount; ++r)
-        outlines[static_cast<size_t>(r)] = RegionOutline(regions[static_cast<size_t>(r)]);
+#pragma omp parallel num_threads(VorexParallel::TeamFor(regionCount, 1)) if (regionCount > kParallelMinimum)
+    {
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for schedule(dynamic, 1) nowait
+        for (int r = 0; r < regionCount; ++r)
+            outlines[static_cast<size_t>(r)] = RegionOutline(regions[static_cast<size_t>(r)]);
+    }
     std::vector<Box2D> boxes;
     boxes.reserve(regions.size());
     for (const Region2D& r : regions)
@@ -222,32 +232,35 @@ void PlanarGraph2D::AssignDanglingEdges()
 
     const int edgeCount = static_cast<int>(danglingEdges.size());
     std::vector<int> owner(static_cast<size_t>(edgeCount), -1);
-#pragma omp parallel for schedule(dynamic, 16)                                                                         \
-    num_threads(VorexParallel::TeamFor(edgeCount, 1)) if (edgeCount > kParallelMinimum)
-    for (int k = 0; k < edgeCount; ++k)
+#pragma omp parallel num_threads(VorexParallel::TeamFor(edgeCount, 1)) if (edgeCount > kParallelMinimum)
     {
-        const Edge2D& e = danglingEdges[static_cast<size_t>(k)];
-        const Point2D a = points[static_cast<size_t>(e.from)];
-        const Point2D b = points[static_cast<size_t>(e.to)];
-        const Box2D box = Box2D::FromPoints(a, b);
-        const Point2D mid = 0.5 * (a + b);
-        std::vector<int> candidates;
-        index.Query(mid, candidates);
-        int best = -1;
-        for (int r : candidates)
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for schedule(dynamic, 16) nowait
+        for (int k = 0; k < edgeCount; ++k)
         {
-            const Region2D& region = regions[static_cast<size_t>(r)];
-            if (!box.LiesWithin(region.bounds, eps) || region.bounds.LiesWithin(box, eps))
-                continue;
-            const SegmentPolygon2D& outline = outlines[static_cast<size_t>(r)];
-            if (outline.count <= 0)
-                continue;
-            if (ClassifyPoint(mid, outline, eps) == OutlinePosition::Outside)
-                continue;
-            if (best < 0 || region.area < regions[static_cast<size_t>(best)].area)
-                best = r;
+            const Edge2D& e = danglingEdges[static_cast<size_t>(k)];
+            const Point2D a = points[static_cast<size_t>(e.from)];
+            const Point2D b = points[static_cast<size_t>(e.to)];
+            const Box2D box = Box2D::FromPoints(a, b);
+            const Point2D mid = 0.5 * (a + b);
+            std::vector<int> candidates;
+            index.Query(mid, candidates);
+            int best = -1;
+            for (int r : candidates)
+            {
+                const Region2D& region = regions[static_cast<size_t>(r)];
+                if (!box.LiesWithin(region.bounds, eps) || region.bounds.LiesWithin(box, eps))
+                    continue;
+                const SegmentPolygon2D& outline = outlines[static_cast<size_t>(r)];
+                if (outline.count <= 0)
+                    continue;
+                if (ClassifyPoint(mid, outline, eps) == OutlinePosition::Outside)
+                    continue;
+                if (best < 0 || region.area < regions[static_cast<size_t>(best)].area)
+                    best = r;
+            }
+            owner[static_cast<size_t>(k)] = best;
         }
-        owner[static_cast<size_t>(k)] = best;
     }
     for (int k = 0; k < edgeCount; ++k)
         if (owner[static_cast<size_t>(k)] >= 0)

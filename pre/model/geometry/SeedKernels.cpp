@@ -62,11 +62,15 @@ std::vector<Box2D> BuildGridCells(const Box2D& bounds, double size)
         return {};
     const long long rows = static_cast<long long>(rowsD), cols = static_cast<long long>(colsD);
     std::vector<Box2D> cells(static_cast<size_t>(rows * cols));
-#pragma omp parallel for schedule(dynamic, 1) num_threads(VorexParallel::TeamFor(cols, 1)) if (cols > 16)
-    for (long long i = 0; i < cols; ++i)
-        for (long long j = 0; j < rows; ++j)
-            cells[static_cast<size_t>(i * rows + j)] = {bounds.minX + i * size, bounds.minY + j * size,
-                                                        bounds.minX + (i + 1) * size, bounds.minY + (j + 1) * size};
+#pragma omp parallel num_threads(VorexParallel::TeamFor(cols, 1)) if (cols > 16)
+    {
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for schedule(dynamic, 1) nowait
+        for (long long i = 0; i < cols; ++i)
+            for (long long j = 0; j < rows; ++j)
+                cells[static_cast<size_t>(i * rows + j)] = {bounds.minX + i * size, bounds.minY + j * size,
+                                                            bounds.minX + (i + 1) * size, bounds.minY + (j + 1) * size};
+    }
     return cells;
 }
 
@@ -137,35 +141,39 @@ void MarkCellsInsidePolygon(std::vector<int>& flags, const std::vector<Box2D>& c
             groupStart.push_back(k);
     groupStart.push_back(n);
     const long long groups = static_cast<long long>(groupStart.size()) - 1;
-#pragma omp parallel for schedule(dynamic, 1) num_threads(VorexParallel::TeamFor(groups, 1)) if (groups > 8)
-    for (long long g = 0; g < groups; ++g)
+#pragma omp parallel num_threads(VorexParallel::TeamFor(groups, 1)) if (groups > 8)
     {
-        // Heights: minY, maxY, centre and minY + size; maxY and the centre may differ per cell
-        // only through rounding, so classifiers are made per distinct height, on demand.
-        std::vector<std::pair<double, HeightClassifier>> made;
-        const auto at = [&](double y) -> const HeightClassifier& {
-            for (const auto& [height, c] : made)
-                if (height == y || (std::isnan(height) && std::isnan(y)))
-                    return c;
-            made.emplace_back(y, HeightClassifier(y, polygon, eps));
-            return made.back().second;
-        };
-        for (size_t k = groupStart[static_cast<size_t>(g)]; k < groupStart[static_cast<size_t>(g) + 1]; ++k)
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for schedule(dynamic, 1) nowait
+        for (long long g = 0; g < groups; ++g)
         {
-            const size_t cell = order[k];
-            const Box2D& c = cells[cell];
-            const double cy = (c.minY + c.maxY) / 2;
-            if (at(cy).Classify((c.minX + c.maxX) / 2) != OutlinePosition::Inside)
-                continue;
-            if (at(c.maxY).Classify(c.maxX) == OutlinePosition::Outside)
-                continue;
-            if (at(c.minY).Classify(c.minX) == OutlinePosition::Outside)
-                continue;
-            if (at(c.minY).Classify(c.minX + size) == OutlinePosition::Outside)
-                continue;
-            if (at(c.minY + size).Classify(c.minX) == OutlinePosition::Outside)
-                continue;
-            flags[cell] = 1;
+            // Heights: minY, maxY, centre and minY + size; maxY and the centre may differ per cell
+            // only through rounding, so classifiers are made per distinct height, on demand.
+            std::vector<std::pair<double, HeightClassifier>> made;
+            const auto at = [&](double y) -> const HeightClassifier& {
+                for (const auto& [height, c] : made)
+                    if (height == y || (std::isnan(height) && std::isnan(y)))
+                        return c;
+                made.emplace_back(y, HeightClassifier(y, polygon, eps));
+                return made.back().second;
+            };
+            for (size_t k = groupStart[static_cast<size_t>(g)]; k < groupStart[static_cast<size_t>(g) + 1]; ++k)
+            {
+                const size_t cell = order[k];
+                const Box2D& c = cells[cell];
+                const double cy = (c.minY + c.maxY) / 2;
+                if (at(cy).Classify((c.minX + c.maxX) / 2) != OutlinePosition::Inside)
+                    continue;
+                if (at(c.maxY).Classify(c.maxX) == OutlinePosition::Outside)
+                    continue;
+                if (at(c.minY).Classify(c.minX) == OutlinePosition::Outside)
+                    continue;
+                if (at(c.minY).Classify(c.minX + size) == OutlinePosition::Outside)
+                    continue;
+                if (at(c.minY + size).Classify(c.minX) == OutlinePosition::Outside)
+                    continue;
+                flags[cell] = 1;
+            }
         }
     }
 }
@@ -231,32 +239,36 @@ void MarkFractureStripRegions(std::vector<int>& flags, const std::vector<Region2
                               const std::vector<OrientedStrip2D>& strips)
 {
     const long long n = static_cast<long long>(std::min(regions.size(), flags.size()));
-#pragma omp parallel for schedule(static) num_threads(VorexParallel::TeamFor(n, 1)) if (n > 64)
-    for (long long j = 0; j < n; ++j)
+#pragma omp parallel num_threads(VorexParallel::TeamFor(n, 1)) if (n > 64)
     {
-        const Region2D& region = regions[static_cast<size_t>(j)];
-        if (region.loops.empty())
-            continue;
-        std::set<uint32_t> ids;
-        for (const Edge2D& e : region.loops[0]->edges)
-            if (e.segment && e.segment->side == -1)
-                ids.insert(e.segment->id);
-        if (ids.empty())
-            continue;
-        Point2D p;
-        if (!region.InteriorPoint(p))
-            continue;
-        for (uint32_t g : ids)
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for schedule(static) nowait
+        for (long long j = 0; j < n; ++j)
         {
-            if (g >= strips.size())
+            const Region2D& region = regions[static_cast<size_t>(j)];
+            if (region.loops.empty())
                 continue;
-            const OrientedStrip2D& s = strips[g];
-            const Point2D d = p - s.centre;
-            if (region.area <= 1.01 * s.area && std::fabs(Dot(d, AsPoint(s.direction))) < s.halfLength &&
-                std::fabs(Dot(d, AsPoint(s.normal))) < s.halfWidth)
+            std::set<uint32_t> ids;
+            for (const Edge2D& e : region.loops[0]->edges)
+                if (e.segment && e.segment->side == -1)
+                    ids.insert(e.segment->id);
+            if (ids.empty())
+                continue;
+            Point2D p;
+            if (!region.InteriorPoint(p))
+                continue;
+            for (uint32_t g : ids)
             {
-                flags[static_cast<size_t>(j)] = 0;
-                break;
+                if (g >= strips.size())
+                    continue;
+                const OrientedStrip2D& s = strips[g];
+                const Point2D d = p - s.centre;
+                if (region.area <= 1.01 * s.area && std::fabs(Dot(d, AsPoint(s.direction))) < s.halfLength &&
+                    std::fabs(Dot(d, AsPoint(s.normal))) < s.halfWidth)
+                {
+                    flags[static_cast<size_t>(j)] = 0;
+                    break;
+                }
             }
         }
     }

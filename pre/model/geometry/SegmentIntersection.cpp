@@ -135,25 +135,29 @@ void PlanarGraph2D::IntersectSegments()
     // to the segments afterwards and sorted, so the result does not depend on the thread count.
     std::vector<std::vector<PairSplit>> found(static_cast<size_t>(n));
     const double eps = KernelTolerance;
-#pragma omp parallel for schedule(dynamic, 64) num_threads(VorexParallel::TeamFor(n, 1)) if (n > kParallelMinimum)
-    for (int k = 0; k < n; ++k)
+#pragma omp parallel num_threads(VorexParallel::TeamFor(n, 1)) if (n > kParallelMinimum)
     {
-        const int i = order[static_cast<size_t>(k)];
-        const double reach = sMaxX[static_cast<size_t>(k)] + eps;
-        const double low = sMinY[static_cast<size_t>(k)] - eps, high = sMaxY[static_cast<size_t>(k)] + eps;
-        std::vector<PairSplit>& mine = found[static_cast<size_t>(k)];
-        for (int m = k + 1; m < n && sMinX[static_cast<size_t>(m)] <= reach; ++m)
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for schedule(dynamic, 64) nowait
+        for (int k = 0; k < n; ++k)
         {
-            // Boxes apart in y by more than eps cannot meet (the pair test would skip them too).
-            if (sMinY[static_cast<size_t>(m)] > high || sMaxY[static_cast<size_t>(m)] < low)
-                continue;
-            const int j = order[static_cast<size_t>(m)];
-            const int lo = std::min(i, j);
-            const int hi = std::max(i, j);
-            PairSplits(segments[static_cast<size_t>(lo)], segments[static_cast<size_t>(hi)],
-                       [&](int which, const SegmentSplitPoint& sp) {
-                           mine.push_back({which == 0 ? lo : hi, sp});
-                       });
+            const int i = order[static_cast<size_t>(k)];
+            const double reach = sMaxX[static_cast<size_t>(k)] + eps;
+            const double low = sMinY[static_cast<size_t>(k)] - eps, high = sMaxY[static_cast<size_t>(k)] + eps;
+            std::vector<PairSplit>& mine = found[static_cast<size_t>(k)];
+            for (int m = k + 1; m < n && sMinX[static_cast<size_t>(m)] <= reach; ++m)
+            {
+                // Boxes apart in y by more than eps cannot meet (the pair test would skip them too).
+                if (sMinY[static_cast<size_t>(m)] > high || sMaxY[static_cast<size_t>(m)] < low)
+                    continue;
+                const int j = order[static_cast<size_t>(m)];
+                const int lo = std::min(i, j);
+                const int hi = std::max(i, j);
+                PairSplits(segments[static_cast<size_t>(lo)], segments[static_cast<size_t>(hi)],
+                           [&](int which, const SegmentSplitPoint& sp) {
+                               mine.push_back({which == 0 ? lo : hi, sp});
+                           });
+            }
         }
     }
     for (const auto& list : found)
@@ -165,12 +169,16 @@ void PlanarGraph2D::IntersectSegments()
 void PlanarGraph2D::PairPassFinish()
 {
     const int n = static_cast<int>(segments.size());
-#pragma omp parallel for schedule(dynamic, 1) num_threads(VorexParallel::TeamFor(n, 1)) if (n > kParallelMinimum)
-    for (int i = 0; i < n; ++i)
+#pragma omp parallel num_threads(VorexParallel::TeamFor(n, 1)) if (n > kParallelMinimum)
     {
-        Segment2D& s = segments[static_cast<size_t>(i)];
-        s.splits.push_back({s.end, 1.0});
-        std::sort(s.splits.begin(), s.splits.end(), SplitBefore);
+        VorexParallel::NoteTeamThatFormed();
+#pragma omp for schedule(dynamic, 1) nowait
+        for (int i = 0; i < n; ++i)
+        {
+            Segment2D& s = segments[static_cast<size_t>(i)];
+            s.splits.push_back({s.end, 1.0});
+            std::sort(s.splits.begin(), s.splits.end(), SplitBefore);
+        }
     }
 }
 

@@ -2,10 +2,9 @@
 // degenerate and hostile inputs.
 #include "CPreBond.h"
 #include "CPreBondGrid.h"
-#include "ParallelTeam.h"
+#include "ScopedThreadCount.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <cmath>
 #include <limits>
@@ -72,13 +71,10 @@ TEST(BondGrid, SameResultOnOneAndEightThreads)
     std::vector<CPreGridCircle> circles;
     for (int i = 0; i < 5000; ++i)
         circles.push_back({coordinate(random), coordinate(random), 0.5, i});
-    const int before = omp_get_max_threads();
-    const VorexParallel::CFullTeamsForTests fullTeams; // small loops too, at any load
-    omp_set_num_threads(1);
-    const auto one = FindTouchingPairs(circles, kGap, nullptr);
-    omp_set_num_threads(8);
-    const auto eight = FindTouchingPairs(circles, kGap, nullptr);
-    omp_set_num_threads(before);
+    std::vector<CPreTouchingPair> one, eight;
+    EXPECT_EQ(VorexParallel::Testing::LargestTeamAt(1, [&] { one = FindTouchingPairs(circles, kGap, nullptr); }), 1);
+    EXPECT_EQ(VorexParallel::Testing::LargestTeamAt(8, [&] { eight = FindTouchingPairs(circles, kGap, nullptr); }), 8)
+        << "the pair search's team did not form";
     ASSERT_EQ(one.size(), eight.size());
     for (std::size_t i = 0; i < one.size(); ++i)
         EXPECT_EQ(one[i].Key, eight[i].Key);

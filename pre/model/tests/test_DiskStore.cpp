@@ -5,11 +5,10 @@
 
 #include "CPreFixedLine.h"
 #include "CPreModel.h"
-#include "ParallelTeam.h"
 #include "ProcessThreads.h"
+#include "ScopedThreadCount.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <algorithm>
 #include <functional>
@@ -322,23 +321,20 @@ TEST(DiskSelectionRules, SameResultOnOneAndEightThreads)
             m.disks.SelectMaterialGroupByPolyline(g, {0, 0, 100, 100, 0, 100, 100, 0}, true);
         },
         [&] { m.disks.InvertMaterialGroupSelection(g); }};
-    const int threadsBefore = omp_get_max_threads();
-    const VorexParallel::CFullTeamsForTests fullTeams; // small loops too, at any load
     for (std::size_t s = 0; s < selections.size(); ++s)
     {
         std::vector<int> results[2];
         int run = 0;
         for (const int threads : {1, 8})
         {
-            omp_set_num_threads(threads);
             m.disks.ClearMaterialGroupSelection(g);
-            selections[s]();
+            EXPECT_EQ(VorexParallel::Testing::LargestTeamAt(threads, selections[s]), threads)
+                << "selection " << s << ": the team did not form";
             results[run++] = SelectedIds(m.disks, g);
         }
         EXPECT_EQ(results[0], results[1]) << "selection " << s;
         EXPECT_FALSE(results[0].empty()) << "selection " << s;
     }
-    omp_set_num_threads(threadsBefore);
 }
 
 // A small group's selections form no OpenMP team: a team's start and barriers cost more than a
@@ -349,8 +345,7 @@ TEST(DiskSelectionRules, SmallGroupSelectionsStartNoThread)
     const int g = m.disks.AddMaterialGroup("g");
     for (int i = 0; i < 1000; ++i)
         m.disks.AddDisk(i % 40, i / 40, 0.4, g);
-    const int threadsBefore = omp_get_max_threads();
-    omp_set_num_threads(8);
+    const VorexParallel::Testing::CScopedThreadCount threads(8);
     const std::set<std::string> before = ProcessThreadIds();
     m.disks.SelectMaterialGroupByRectangle(g, 0, 0, 20, 30, true);
     m.disks.SelectMaterialGroupByCircle(g, 20, 10, 5, true);
@@ -359,7 +354,6 @@ TEST(DiskSelectionRules, SmallGroupSelectionsStartNoThread)
     EXPECT_GT(selected, 0u);
     EXPECT_LT(selected, 1000u);
     EXPECT_EQ(ThreadsStartedSince(before).size(), 0u);
-    omp_set_num_threads(threadsBefore);
 }
 
 // --- deleting ---------------------------------------------------------------------------------------

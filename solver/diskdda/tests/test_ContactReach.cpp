@@ -1,8 +1,8 @@
 // Disks and lines meet only through contacts the step's solve holds: a step that carries a disk
 // further than the contact lists reach is taken again, so no two disks end a step overlapped, and no
 // disk ends a step in or past a line, without a contact in that step's solve.
-#include "../../kernels/tests/ScopedThreadCount.h"
 #include "LineContactRun.h"
+#include "ScopedThreadCount.h"
 #include "SettlingBoxTask.h"
 
 #include <gtest/gtest.h>
@@ -380,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PileAtALongStep,
 TEST(ContactReach, StepsTakenAgainGiveTheSameBitsWithOneAndEightThreads)
 {
     const auto run = [](int threads) {
-        const Testing::CScopedThreadCount count(threads);
+        const VorexParallel::Testing::CScopedThreadCount count(threads);
         auto pile = std::make_unique<CLineContactRun>(DroppedPileTask(3600, 120, 1e10, 4.43, 2e-3), threads);
         CKernelArrays& k = pile->Sequence().Kernel;
         int32_t smallestTeam = threads;

@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Packings, DetectionOracle,
 // the team of eight they are compared at.
 TEST(ContactLists, ResultsDoNotDependOnTheThreadCount) {
     auto run = [](int threads) {
-        const Testing::CScopedThreadCount count(threads);
+        const VorexParallel::Testing::CScopedThreadCount count(threads);
         const auto disks = Testing::MakePile(8 * static_cast<int32_t>(kReductionBlock) - 500, 0.4, 0.6, 0.5, 7);
         std::vector<CSceneDisk> shaken = disks;
         std::mt19937_64 rng(3);

@@ -290,7 +290,7 @@ TEST(DiskMotion, CoupledStepsGiveTheSameBitsAtOneAndEightThreads) {
     std::vector<double> x[2], vy[2];
     for (int k = 0; k < 2; ++k) {
         const int threads = k == 0 ? 1 : 8;
-        const Testing::CScopedThreadCount count(threads);
+        const VorexParallel::Testing::CScopedThreadCount count(threads);
         CKernelArrays s;
         Testing::BuildRandomBlockSystem(s, {4000, 2, true, 0.1, 5}, nullptr);
         // Large enough that the solve and the motion's loops form the team this compares: the

@@ -573,7 +573,7 @@ TEST(KernelSolve, SameBitsAtOneAndEightThreads) {
         int64_t iterations[2] = {};
         const int threads[2] = {1, 8};
         for (int k = 0; k < 2; ++k) {
-            const Testing::CScopedThreadCount count(threads[k]);
+            const VorexParallel::Testing::CScopedThreadCount count(threads[k]);
             CKernelArrays s;
             BuildRandomBlockSystem(s, options, nullptr);
             s.d_SolveTolerance = 0.0;

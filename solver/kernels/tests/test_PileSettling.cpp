@@ -81,7 +81,7 @@ TEST(PileSettling, ThousandDisksComeToRestWithoutPassingThroughEachOther)
 TEST(PileSettling, StepsGiveTheSameBitsWithOneAndEightThreads)
 {
     auto run = [](int threads) {
-        const Testing::CScopedThreadCount count(threads);
+        const VorexParallel::Testing::CScopedThreadCount count(threads);
         const auto disks = Testing::MakePile(kTeamPileDisks, 0.45, 0.55, 0.5, 5);
         auto s = std::make_unique<CKernelArrays>();
         CContactWork w;

@@ -3,10 +3,9 @@
 // The tables here are laid out by hand, one row a line.
 // clang-format off
 #include "EnlargeDiskGeneration.h"
-#include "ParallelTeam.h"
+#include "ScopedThreadCount.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -264,14 +263,13 @@ TEST(EnlargeDiskGeneration, OneSeedOneResultAtAnyThreadCount) {
     s.FractureWidthType = 1;
     s.FractureWidth = 0.5;
     s.DiskDistributionType = 1;
-    const int threads = omp_get_max_threads();
-    const VorexParallel::CFullTeamsForTests fullTeams; // small loops too, at any load
-    omp_set_num_threads(1);
-    const CEnlargeGenerationResult one = GenerateEnlargementDisks(s, 77u);
-    omp_set_num_threads(8);
-    const CEnlargeGenerationResult eight = GenerateEnlargementDisks(s, 77u);
-    const CEnlargeGenerationResult other = GenerateEnlargementDisks(s, 78u);
-    omp_set_num_threads(threads);
+    CEnlargeGenerationResult one, eight, other;
+    EXPECT_EQ(VorexParallel::Testing::LargestTeamAt(1, [&] { one = GenerateEnlargementDisks(s, 77u); }), 1);
+    const int team = VorexParallel::Testing::LargestTeamAt(8, [&] {
+        eight = GenerateEnlargementDisks(s, 77u);
+        other = GenerateEnlargementDisks(s, 78u);
+    });
+    EXPECT_EQ(team, 8) << "the generation's team did not form";
     ASSERT_EQ(one.status, EnlargeGenerationStatus::Generated) << one.error;
     EXPECT_GT(one.DiskNum, 1500);
     EXPECT_EQ(one.Disk, eight.Disk);

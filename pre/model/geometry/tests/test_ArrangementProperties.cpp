@@ -1,11 +1,10 @@
 // Property tests of the planar arrangement: random chords across a square, at several scales.
 #include "ArrangementTestSupport.h"
 #include "GeometryDiagnostics.h"
-#include "ParallelTeam.h"
 #include "PlanarGraph2D.h"
+#include "ScopedThreadCount.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <cmath>
 
@@ -121,20 +120,21 @@ TEST(ArrangementProperties, RandomChordsAcrossASquare)
 TEST(ArrangementProperties, SameRegionsAtOneAndEightThreads)
 {
     const auto segs = RandomSegments(2000, 30, 4, 11);
-    const int threads = omp_get_max_threads();
-    const VorexParallel::CFullTeamsForTests fullTeams; // small loops too, at any load
     DiagnosticsCapture capture;
-    omp_set_num_threads(1);
     PlanarGraph2D one = PlanarGraph2D::CreateUnbounded();
-    RunUnbounded(one, segs);
     PlanarGraph2D oneMatching = PlanarGraph2D::CreateUnbounded();
-    RunUnbounded(oneMatching, segs, false, true);
-    omp_set_num_threads(8);
+    const int oneTeam = VorexParallel::Testing::LargestTeamAt(1, [&] {
+        RunUnbounded(one, segs);
+        RunUnbounded(oneMatching, segs, false, true);
+    });
+    EXPECT_EQ(oneTeam, 1);
     PlanarGraph2D many = PlanarGraph2D::CreateUnbounded();
-    RunUnbounded(many, segs);
     PlanarGraph2D manyMatching = PlanarGraph2D::CreateUnbounded();
-    RunUnbounded(manyMatching, segs, false, true);
-    omp_set_num_threads(threads);
+    const int team = VorexParallel::Testing::LargestTeamAt(8, [&] {
+        RunUnbounded(many, segs);
+        RunUnbounded(manyMatching, segs, false, true);
+    });
+    EXPECT_EQ(team, 8) << "the arrangement's team did not form";
     EXPECT_GT(one.regions.size(), 300u); // enough for every parallel loop to fork
     EXPECT_GT(one.danglingEdges.size(), 300u);
     EXPECT_EQ(RegionSet(one), RegionSet(many));

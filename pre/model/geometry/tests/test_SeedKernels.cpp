@@ -3,11 +3,10 @@
 // clang-format off
 #include "ArrangementTestSupport.h"
 #include "GeometryDiagnostics.h"
-#include "ParallelTeam.h"
+#include "ScopedThreadCount.h"
 #include "SeedKernels.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <cmath>
 
@@ -150,16 +149,15 @@ TEST(SeedKernels, SeedPointTable) {
 TEST(SeedKernels, SeedPointsRepeatAndIgnoreTheThreadCount) {
     const SegmentPolygon2D square = SquareOutline(10);
     const std::vector<ObstacleSegment> obstacles{{0, 1, 1, 9, 7}, {0, 5, 0, 5, 10}};
-    const int threads = omp_get_max_threads();
-    const VorexParallel::CFullTeamsForTests fullTeams; // small loops too, at any load
     std::vector<std::vector<Point2D>> runs;
     for (int t : {1, 8, 1}) {
-        omp_set_num_threads(t);
-        std::mt19937 engine(123);
-        double radius = 0.05;
-        runs.push_back(GenerateRandomSeedPoints(square, obstacles, radius, 3000, &engine));
+        const int team = VorexParallel::Testing::LargestTeamAt(t, [&] {
+            std::mt19937 engine(123);
+            double radius = 0.05;
+            runs.push_back(GenerateRandomSeedPoints(square, obstacles, radius, 3000, &engine));
+        });
+        EXPECT_EQ(team, t) << "the seeding's team did not form";
     }
-    omp_set_num_threads(threads);
     EXPECT_EQ(runs[0].size(), 3000u);
     EXPECT_EQ(runs[0], runs[1]);
     EXPECT_EQ(runs[0], runs[2]);

@@ -4,12 +4,11 @@
 // clang-format off
 #include "ArrangementTestSupport.h"
 #include "GeometryDiagnostics.h"
-#include "ParallelTeam.h"
 #include "PlanarGraph2D.h"
+#include "ScopedThreadCount.h"
 #include "SegmentCleanup.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
 using namespace Geometry2D;
 using namespace GeometryTest;
@@ -73,6 +72,7 @@ TEST(SegmentSplitting, SweepMatchesAllPairsAtAnyThreadCount) {
     struct Set {
         std::vector<Seg> segs;
         const char* name;
+        int team; // at eight threads: the grid is below every loop's least size for a team
     };
     std::vector<Seg> grid;
     for (int i = 0; i <= 6; ++i)
@@ -81,23 +81,19 @@ TEST(SegmentSplitting, SweepMatchesAllPairsAtAnyThreadCount) {
             grid.push_back({double(i), double(j), double(i), double(j + 1)});
         }
     grid.push_back({0, 0, 6, 6});
-    const std::vector<Set> sets = {{RandomSegments(300, 10, 3, 1), "random"},
-                                   {RandomSegments(200, 1e-3, 1e-3, 2), "millimetres"},
-                                   {RandomSegments(200, 1e4, 5e3, 3), "large"},
-                                   {grid, "grid"}};
-    const int threads = omp_get_max_threads();
-    const VorexParallel::CFullTeamsForTests fullTeams; // small loops too, at any load
+    const std::vector<Set> sets = {{RandomSegments(300, 10, 3, 1), "random", 8},
+                                   {RandomSegments(200, 1e-3, 1e-3, 2), "millimetres", 8},
+                                   {RandomSegments(200, 1e4, 5e3, 3), "large", 8},
+                                   {grid, "grid", 1}};
     for (const Set& set : sets) {
         PlanarGraph2D oracle = PlanarGraph2D::CreateUnbounded();
         PlanarGraph2D one = PlanarGraph2D::CreateUnbounded();
         PlanarGraph2D many = PlanarGraph2D::CreateUnbounded();
         DiagnosticsCapture capture;
         RunUnbounded(oracle, set.segs, true);
-        omp_set_num_threads(1);
-        RunUnbounded(one, set.segs);
-        omp_set_num_threads(8);
-        RunUnbounded(many, set.segs);
-        omp_set_num_threads(threads);
+        EXPECT_EQ(VorexParallel::Testing::LargestTeamAt(1, [&] { RunUnbounded(one, set.segs); }), 1) << set.name;
+        EXPECT_EQ(VorexParallel::Testing::LargestTeamAt(8, [&] { RunUnbounded(many, set.segs); }), set.team)
+            << set.name << ": the team did not form";
         size_t total = 0;
         for (size_t i = 0; i < set.segs.size(); ++i) {
             const auto& o = oracle.segments[i].splits;

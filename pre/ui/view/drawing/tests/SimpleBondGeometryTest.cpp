@@ -1,10 +1,9 @@
 // Bond geometries of the pre-processor on the CPU: corners, vertex values, indices, the
 // box, thread independence, and the geometry choice of SetShowBond.
 #include "GL2DSimpleBondGeometry.h"
-#include "ParallelTeam.h"
+#include "ScopedThreadCount.h"
 
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <random>
 #include <vector>
@@ -117,15 +116,13 @@ TEST(SimpleBondGeometry, SameArraysAtOneAndManyThreads)
                          radius(random), position(random), position(random), position(random), position(random),
                          float(i % 2)});
     const std::vector<float> floats = Floats(bonds);
-    const int threads = omp_get_max_threads();
-    const VorexParallel::CFullTeamsForTests fullTeams; // small loops too, at any load
     for (Kind kind : {Kind::ContactQuads, Kind::ScaledRectangles, Kind::CentreLines})
     {
-        omp_set_num_threads(1);
-        const GL2DSimpleBondArrays one = BuildSimpleBondArrays(floats.data(), bonds.size(), kind, 1.5f, 0.5f);
-        omp_set_num_threads(4);
-        const GL2DSimpleBondArrays many = BuildSimpleBondArrays(floats.data(), bonds.size(), kind, 1.5f, 0.5f);
-        omp_set_num_threads(threads);
+        GL2DSimpleBondArrays one, many;
+        const auto build = [&] { return BuildSimpleBondArrays(floats.data(), bonds.size(), kind, 1.5f, 0.5f); };
+        EXPECT_EQ(VorexParallel::Testing::LargestTeamAt(1, [&] { one = build(); }), 1);
+        EXPECT_EQ(VorexParallel::Testing::LargestTeamAt(4, [&] { many = build(); }), 4)
+            << "the arrays' team did not form";
         EXPECT_EQ(one.vertices, many.vertices);
         EXPECT_EQ(one.fillIndices, many.fillIndices);
         EXPECT_EQ(one.outlineIndices, many.outlineIndices);

@@ -1,0 +1,49 @@
+// A program that starts as the three programs do, for the tests of that start. It writes "start"
+// at each start and, once it runs on, "ran" with its process name, whether it was started in secure
+// execution, its wait policy and its arguments, a line each.
+#include "PassiveOpenMPWait.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include <sys/auxv.h>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    // Stands in for the loader of a secure-execution start, which drops the malloc tunables from
+    // the environment before the program runs.
+    if (std::getenv("RESTART_PROBE_DROPS_TUNABLES") != nullptr)
+        unsetenv("GLIBC_TUNABLES");
+    const char* counted = std::getenv("RESTART_PROBE_STARTS");
+    const int starts = (counted == nullptr ? 0 : std::atoi(counted)) + 1;
+    std::printf("start\n");
+    std::fflush(stdout);
+    if (starts > 5)
+    {
+        std::printf("too many starts\n");
+        return 3;
+    }
+    setenv("RESTART_PROBE_STARTS", std::to_string(starts).c_str(), 1);
+    // Stands in for an update that replaces the program's file while it starts.
+    if (starts == 1 && std::getenv("RESTART_PROBE_REMOVES_ITSELF") != nullptr)
+        std::remove(argv[0]);
+
+    RestartWithPassiveOpenMPWaitUnlessChosen(argv);
+
+    std::ifstream comm("/proc/self/comm");
+    std::string name;
+    std::getline(comm, name);
+    const char* policy = std::getenv("OMP_WAIT_POLICY");
+    std::printf("ran\ncomm %s\nsecure %lu\npolicy %s\n", name.c_str(), getauxval(AT_SECURE),
+                policy == nullptr ? "none" : policy);
+    for (int k = 0; k < argc; ++k)
+        std::printf("arg %s\n", argv[k]);
+    std::fflush(stdout);
+    // A sanitizer build's leak check at exit cannot stop the threads of a set-user-ID process.
+    if (getauxval(AT_SECURE) != 0)
+        _exit(0);
+    return 0;
+}

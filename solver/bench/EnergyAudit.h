@@ -1,0 +1,43 @@
+// The energy audit of a disk DDA run (vorex_run_task --energy): after every step, the disks' kinetic
+// and potential energy and the energy the contact springs hold.
+#pragma once
+
+#include "CTaskModel.h"
+#include "CTimeStepSequence.h"
+
+namespace DiskDDASolver
+{
+
+// The energy (J) the contact springs of a run hold between two steps, disk-disk and disk-line, as
+// the solver's own contact records hold it (ContactSpringEnergy, LineContactSpringEnergy).
+double StoredContactEnergy(const CTimeStepSequence& seq);
+
+// Audits a run's energy after every step: the disks' kinetic energy (moving and turning) against
+// the potential energy they released under their own gravity since the first step. Contacts store
+// and dissipate energy but never make it, so a kinetic energy above what was released is energy
+// from nowhere; the largest excess is kept with its step. The largest rise of kinetic plus
+// potential energy in one step is kept too: energy stored in compressed contacts comes back as such
+// a rise, so it is a measure of how violently a step moved, not a fault by itself. Adding the
+// energy the contact springs hold gives a total that no step may raise beyond round-off; its
+// largest rise is kept with its step and what each part added. The total is followed from the end
+// of the first step on: the first step finds the contacts the task starts with, whose overlaps are
+// the task's own energy.
+struct CEnergyAudit
+{
+    const CTaskModel* Task = nullptr; // the disks' gravity, in the order of the arrays
+    double StartPotential = 0.0, LastTotal = 0.0;
+    double Excess = -1e300, Rise = -1e300;
+    long long ExcessStep = -1, RiseStep = -1;
+    // Kinetic, potential and stored energy after the last step; the largest rise of their sum in a
+    // step after the first, its step and the change of each part in it.
+    double LastKinetic = 0.0, LastPotential = 0.0, LastStored = 0.0;
+    double TotalRise = -1e300, RiseKinetic = 0.0, RisePotential = 0.0, RiseStored = 0.0;
+    long long TotalRiseStep = -1;
+
+    // At the start of a step (seq.StepCount(): the steps done).
+    void Watch(const CTimeStepSequence& seq);
+    // The audit's lines on standard output (none before the first step).
+    void Print() const;
+};
+
+} // namespace DiskDDASolver
