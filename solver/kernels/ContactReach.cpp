@@ -14,23 +14,36 @@
 namespace DiskDDASolver
 {
 
+// The test of every step and the copy of the contacts every step are light streaming work: on the
+// calling thread they cost a few microseconds per thousand disks, less than waking a team does,
+// which pays only for many disks.
+constexpr int64_t kStepCopyTeamDisks = 64 * kReductionBlock;
+
 bool StepPassesListReach(const CKernelArrays& s)
 {
     if (s.d_DynamicLevel == 0)
         return false;
     const int64_t n = s.d_DiskCount;
     const double limit = s.d_RedetectDistanceSquared;
-    int32_t passes = 0;
-    const int team = TeamForItems(n);
-#pragma omp parallel for schedule(static) reduction(max : passes) num_threads(team) if (team > 1)
-    for (int64_t i = 0; i < n; ++i)
-    {
+    const auto passes = [&](int64_t i) {
         const double ax = s.d_DiskAccumulatedX[i] + s.d_DiskDisplacementX[i];
         const double ay = s.d_DiskAccumulatedY[i] + s.d_DiskDisplacementY[i];
-        if (ax * ax + ay * ay > limit)
-            passes = 1;
+        return ax * ax + ay * ay > limit;
+    };
+    if (n < kStepCopyTeamDisks)
+    {
+        for (int64_t i = 0; i < n; ++i)
+            if (passes(i))
+                return true;
+        return false;
     }
-    return passes > 0;
+    int32_t any = 0;
+    const int team = TeamForItems(n);
+#pragma omp parallel for schedule(static) reduction(max : any) num_threads(team) if (team > 1)
+    for (int64_t i = 0; i < n; ++i)
+        if (passes(i))
+            any = 1;
+    return any > 0;
 }
 
 namespace
@@ -124,6 +137,18 @@ auto StepContactFields(CKernelArrays& s)
 
 auto StepContactIntFields(CKernelArrays& s) { return std::tie(s.d_ContactState, s.d_ContactJointType); }
 
+// fn(i) for every disk: on the calling thread below kStepCopyTeamDisks disks, in fixed blocks above.
+template <class Fn> void ForStepCopy(const CKernelArrays& s, Fn&& fn)
+{
+    if (s.d_DiskCount < kStepCopyTeamDisks)
+    {
+        for (int64_t i = 0; i < s.d_DiskCount; ++i)
+            fn(i);
+        return;
+    }
+    ParallelForBlocks(s.d_DiskCount, s.m_RowChunk, fn);
+}
+
 } // namespace
 
 void SaveContactStepState(CKernelArrays& s, CContactWork& w)
@@ -135,33 +160,29 @@ void SaveContactStepState(CKernelArrays& s, CContactWork& w)
     for (auto& v : w.StepContactInts)
         if (v.size() < slots)
             v.resize(slots);
+    // Every slot, the unused ones of each disk's reserve too: one stream per field copies faster
+    // than the disks' runs one by one.
     auto doubles = StepContactFields(s);
     auto ints = StepContactIntFields(s);
-    ParallelForBlocks(s.d_DiskCount, s.m_RowChunk, [&](int64_t i) {
-        const int32_t from = s.d_DiskContactStart[i];
-        const int32_t count = s.d_DiskContactCount[i];
-        if (count <= 0)
-            return;
-        std::apply(
-            [&](auto&... v) {
-                size_t k = 0;
-                ((std::copy_n(v.begin() + from, count, w.StepContactDoubles[k++].begin() + from)), ...);
-            },
-            doubles);
-        std::apply(
-            [&](auto&... v) {
-                size_t k = 0;
-                ((std::copy_n(v.begin() + from, count, w.StepContactInts[k++].begin() + from)), ...);
-            },
-            ints);
-    });
+    std::apply(
+        [&](auto&... v) {
+            size_t k = 0;
+            ((std::copy_n(v.begin(), slots, w.StepContactDoubles[k++].begin())), ...);
+        },
+        doubles);
+    std::apply(
+        [&](auto&... v) {
+            size_t k = 0;
+            ((std::copy_n(v.begin(), slots, w.StepContactInts[k++].begin())), ...);
+        },
+        ints);
 }
 
 void RestoreContactStepState(CKernelArrays& s, const CContactWork& w)
 {
     auto doubles = StepContactFields(s);
     auto ints = StepContactIntFields(s);
-    ParallelForBlocks(s.d_DiskCount, s.m_RowChunk, [&](int64_t i) {
+    ForStepCopy(s, [&](int64_t i) {
         const int32_t from = s.d_DiskContactStart[i];
         const int32_t count = s.d_DiskContactCount[i];
         if (count <= 0)
