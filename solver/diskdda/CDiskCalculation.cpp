@@ -304,6 +304,7 @@ void CDiskCalculation::FinishCalculation(bool prepared)
             for (const std::string& line : FreeKernelArraysAndReportTiming(seq.Kernel))
                 platform.DebugLine(line);
             platform.DebugLine(seq.SolveStatisticsLine());
+            platform.DebugLine(seq.RepeatedStepsLine());
         });
         attempt([&] { seq.UpdateTaskModelFromResults(); });
     }

@@ -7,6 +7,7 @@
 #include "CRunOutputs.h"
 #include "CSolverPlatform.h"
 #include "ContactOpenClose.h"
+#include "ContactReach.h"
 #include "DiskEquationTerms.h"
 #include "DiskLineContactTerms.h"
 #include "DiskMotion.h"
@@ -19,6 +20,7 @@
 #include "LineContactGrid.h"
 #include "LineContactLists.h"
 #include "LineContactPreparation.h"
+#include "LineContactReach.h"
 #include "LineContactStepUpdate.h"
 #include "MovableLineContactDetection.h"
 #include "MovableLineMotion.h"
@@ -113,8 +115,9 @@ CTimeStepSequence::CTimeStepSequence(CTaskModel& task, CRunControl& control, CRu
 
 void CTimeStepSequence::SendStartupStage(EStartupStage stage)
 {
-    static const char* const names[] = {"检查任务",     "建立求解数组", "计算圆盘常量项", "准备线接触", "分配计算数组",
-                                         "传递初始数据", "准备锚杆",     "建立接触网格",   "准备接触数据", "写入计算过程文件头"};
+    static const char* const names[] = {"检查任务",     "建立求解数组",      "计算圆盘常量项", "准备线接触",
+                                        "分配计算数组", "传递初始数据",      "准备锚杆",       "建立接触网格",
+                                        "准备接触数据", "写入计算过程文件头"};
     constexpr int count = static_cast<int>(sizeof names / sizeof names[0]);
     const int k = static_cast<int>(stage);
     SendText(VOREXInterface::kStartupProgressKey, VOREXInterface::StartupProgressText(k + 1, count, names[k]));
@@ -142,6 +145,8 @@ void CTimeStepSequence::PrepareCalculation()
     m_unsettledSteps = 0;
     m_stepUnsettled = false;
     m_subSteppedSteps = m_subSteps = 0;
+    m_repeatedSteps = m_repeatSubSteps = 0;
+    m_rebuildListsEachStep = false;
     LineContactDisk.clear();
     HostPhaseTime.fill(0.0f);
     SendStartupStage(EStartupStage::LineContacts);
@@ -195,9 +200,19 @@ void CTimeStepSequence::RunTimeStep()
 }
 
 // The stages of one step of length Arrays.TimeStepCopy from m_currentTime, from the loads to the
-// disks' new state.
-void CTimeStepSequence::RunStepStages(bool first)
+// disks' new state. A step whose solution leaves the reach of its contacts is taken again from its
+// start in sub-steps (RepeatStep), `depth` levels down at most kMaxRepeatDepth.
+void CTimeStepSequence::RunStepStages(bool first, int depth)
 {
+    // Inside a step taken again every (sub-)step rebuilds its lists where the disks stand.
+    if (m_rebuildListsEachStep)
+    {
+        RequestListRebuild(Kernel);
+        FetchDiskState(); // the disks' cells and the re-detection flag to the host
+    }
+    // What the line-contact stages change before the update, should the step be taken again.
+    if (Kernel.d_DynamicLevel != 0)
+        SaveLineContactStep(Arrays, m_lineContacts, m_lineContactsAtStepStart);
     // Host terms of the step.
     ApplyBoundaryHistories();       // prescribed velocities to the kernels
     UpdateDiskGridCells(first);     // first step or re-detection
@@ -219,11 +234,82 @@ void CTimeStepSequence::RunStepStages(bool first)
     AssembleKernelSystem();
     // Solve with open-close passes over line and disk-disk contacts.
     SolveTimeStep();
+    // A solution that meets disks or lines outside the contacts it was solved with is not kept.
+    if (depth < kMaxRepeatDepth && StepLeavesContactReach())
+    {
+        RepeatStep(first, depth);
+        return;
+    }
     // Update and read back.
     UpdateDisks();     // contacts, bonds, bolts and disks (StepStages.h)
     UpdateAfterStep(); // constraint displacements, line contacts
     FetchDiskState();
 }
+
+// Whether the step's solution, before the update, leaves two disks overlapped or a disk in or past
+// a line with no contact in the solve. Nothing the run keeps is changed. While no disk passes the
+// re-detection distance the lists reach every disk-disk and disk-fixed-line meeting, so those are
+// looked for only then; a movable line moves every step, so it is looked at in every step.
+bool CTimeStepSequence::StepLeavesContactReach()
+{
+    if (Kernel.d_DynamicLevel == 0)
+        return false;
+    const bool passes = StepPassesListReach(Kernel);
+    if (passes && CountUnlistedOverlaps(Kernel, m_contactWork) > 0)
+        return true;
+    const bool movableLines = SolverMovableLineCount() > 0;
+    if (!passes && !movableLines)
+        return false;
+    CSolverArrays& a = Arrays;
+    Require(GetDisplacementIncrementsFromDevice(Kernel, a.DiskDisplacementIncrementX, a.DiskDisplacementIncrementY,
+                                                a.DiskRotationIncrement),
+            "位移增量");
+    if (passes && FixedLineContactUnseen(a, m_lineContacts))
+        return true;
+    return movableLines && MovableLineContactUnseen(a, m_lineContacts);
+}
+
+// Takes the step again from its start: the contacts and line records as the step found them, then
+// equal sub-steps that each rebuild the lists where the disks stand and are to move a disk at most
+// kRepeatTravelShare of the smallest radius at the motion the discarded solution had.
+void CTimeStepSequence::RepeatStep(bool first, int depth)
+{
+    double travel = std::sqrt(ComputeMaxDisplacementIncrementSquared(Kernel));
+    for (const CSolverMovableLine& line : Arrays.SolverMovableLines)
+        travel = std::max({travel, std::hypot(line.StepMotionX1, line.StepMotionY1),
+                           std::hypot(line.StepMotionX2, line.StepMotionY2)});
+    RestoreContactStepState(Kernel, m_contactWork);
+    RestoreLineContactStep(Arrays, m_lineContacts, m_lineContactsAtStepStart);
+    // The discarded first step took the initial point loads: its first sub-step takes them again.
+    if (first)
+        for (std::size_t i = 0; i < m_initialPointLoadX.size(); ++i)
+        {
+            m_task.TaskDisks[i].InitPointLoadX = m_initialPointLoadX[i];
+            m_task.TaskDisks[i].InitPointLoadY = m_initialPointLoadY[i];
+        }
+    const double reach = kRepeatTravelShare * Arrays.MinRadiusCopy;
+    int parts = kRepeatSubSteps;
+    if (reach > 0.0 && travel > reach * parts)
+        parts = travel < reach * kMaxRepeatSubSteps ? static_cast<int>(std::ceil(travel / reach)) : kMaxRepeatSubSteps;
+    const double step = Arrays.TimeStepCopy;
+    const double start = m_currentTime;
+    const double part = step / parts;
+    const bool rebuilding = m_rebuildListsEachStep;
+    m_rebuildListsEachStep = true;
+    SetStepLength(part);
+    for (int j = 0; j < parts; ++j)
+    {
+        m_currentTime = start + part * j;
+        RunStepStages(first && j == 0, depth + 1);
+    }
+    m_currentTime = start;
+    SetStepLength(step);
+    m_rebuildListsEachStep = rebuilding;
+    ++m_repeatedSteps;
+    m_repeatSubSteps += parts;
+}
+
+std::int64_t CTimeStepSequence::UnlistedOverlapCount() { return CountUnlistedOverlaps(Kernel, m_contactWork, false); }
 
 // Sub-steps the step needs so that no disk travels more than kSubStepTravelShare of the smallest
 // radius in one of them, at the disks' speeds at the start of the step, and at least
@@ -354,8 +440,19 @@ void CTimeStepSequence::ClearEquationTerms()
 
 void CTimeStepSequence::AddInitialPointLoads(bool firstStep)
 {
-    if (firstStep)
-        Timed(HostPhaseTime[kPhaseOutput], [&] { LoadInitialPointLoads(m_task, Arrays); });
+    if (!firstStep)
+        return;
+    Timed(HostPhaseTime[kPhaseOutput], [&] {
+        const std::size_t n = static_cast<std::size_t>(Arrays.DiskCount);
+        m_initialPointLoadX.resize(n);
+        m_initialPointLoadY.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            m_initialPointLoadX[i] = m_task.TaskDisks[i].InitPointLoadX;
+            m_initialPointLoadY[i] = m_task.TaskDisks[i].InitPointLoadY;
+        }
+        LoadInitialPointLoads(m_task, Arrays);
+    });
 }
 
 void CTimeStepSequence::AssembleDiskLineContacts()
@@ -710,6 +807,14 @@ std::string CTimeStepSequence::SolveStatisticsLine() const
                   static_cast<long long>(m_unsettledSteps), static_cast<long long>(m_subSteppedSteps),
                   static_cast<long long>(m_subSteps));
     return text;
+}
+
+std::string CTimeStepSequence::RepeatedStepsLine() const
+{
+    return "Steps taken again (their solution left disks overlapped, or in or past a line, outside the contacts "
+           "of their solve): " +
+           std::to_string(m_repeatedSteps) + " steps or sub-steps, taken again in " + std::to_string(m_repeatSubSteps) +
+           " sub-steps";
 }
 
 std::vector<std::string> CTimeStepSequence::HostTimingReport() const

@@ -11,6 +11,7 @@
 #include "DiskLineContactTerms.h"
 #include "ContactWork.h"
 #include "KernelArrays.h"
+#include "LineContactReach.h"
 #include "LineContactRecords.h"
 #include "RunStates.h"
 #include "StepStages.h"
@@ -107,6 +108,17 @@ inline constexpr int kMaxSubSteps = 64;
 // made of four sub-steps until its passes settle, it loses energy throughout.
 inline constexpr int kUnsettledSubSteps = 4;
 
+// A step whose solution would leave two disks overlapped, or a disk in or past a line, with no
+// contact in the step's solve (the contact lists reach only so far) is taken again from its start,
+// with the lists rebuilt before each of at least kRepeatSubSteps sub-steps (more when its motion
+// asks: each sub-step is to move a disk at most kRepeatTravelShare of the smallest radius, up to
+// kMaxRepeatSubSteps). A sub-step may itself be taken again, kMaxRepeatDepth deep at most; the
+// deepest sub-steps stand as they come.
+inline constexpr int kRepeatSubSteps = 2;
+inline constexpr double kRepeatTravelShare = 0.5;
+inline constexpr int kMaxRepeatSubSteps = 16;
+inline constexpr int kMaxRepeatDepth = 3;
+
 class CRunOutputs;
 class CTimeStepSequence;
 
@@ -186,6 +198,8 @@ public:
     std::vector<std::string> HostTimingReport() const;
     // One line: steps, equation solves and PCG iterations, in total and per step.
     std::string SolveStatisticsLine() const;
+    // One line: the steps taken again (RepeatedStepCount) and their sub-steps.
+    std::string RepeatedStepsLine() const;
 
     CTaskModel& Task() { return m_task; }
     CRunControl& Control() { return m_control; }
@@ -229,6 +243,14 @@ public:
     // Steps made of sub-steps (kSubStepTravelShare), and their sub-steps in all.
     std::int64_t SubSteppedStepCount() const { return m_subSteppedSteps; }
     std::int64_t SubStepCount() const { return m_subSteps; }
+    // Steps (or sub-steps) taken again because their solution left disks overlapped, or in or past
+    // a line, outside the contacts of their solve (kRepeatSubSteps), and the sub-steps they were
+    // taken again in.
+    std::int64_t RepeatedStepCount() const { return m_repeatedSteps; }
+    std::int64_t RepeatSubStepCount() const { return m_repeatSubSteps; }
+    // The same test, run after a step's update: pairs of disks overlapped beyond round-off that the
+    // contact lists do not hold (0 when the lists reach every overlap).
+    std::int64_t UnlistedOverlapCount();
     // Open-close passes of one step at most (kMaxOpenCloseIterations unless set; at least 1).
     void SetOpenCloseIterationLimit(int passes) { m_openCloseLimit = passes > 1 ? passes : 1; }
 
@@ -242,7 +264,9 @@ private:
     int SubStepsOfStep() const;
     void RunSubSteps(bool firstStep, int parts);
     void SetStepLength(double dt);
-    void RunStepStages(bool firstStep);
+    void RunStepStages(bool firstStep, int depth = 0);
+    bool StepLeavesContactReach();
+    void RepeatStep(bool firstStep, int depth);
     void ApplyBoundaryHistories();
     void UpdateDiskGridCells(bool firstStep);
     void DetectFixedLineContacts(bool firstStep);
@@ -305,6 +329,13 @@ private:
     bool m_stepUnsettled = false; // the last step's passes left contacts unsettled
     std::int64_t m_subSteppedSteps = 0;
     std::int64_t m_subSteps = 0;
+    std::int64_t m_repeatedSteps = 0;
+    std::int64_t m_repeatSubSteps = 0;
+    bool m_rebuildListsEachStep = false; // inside a step taken again
+    CLineContactStepCopy m_lineContactsAtStepStart;
+    // The task's initial point loads as the first step took them (it clears them in the task), for
+    // a first step taken again.
+    std::vector<double> m_initialPointLoadX, m_initialPointLoadY;
     std::int64_t m_reportedCapStops = 0; // the sum of the four when the row was last sent
 };
 

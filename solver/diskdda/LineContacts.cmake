@@ -8,6 +8,7 @@ target_sources(vorex_diskdda PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LineContactGrid.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LineContactLists.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LineContactOutput.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LineContactReach.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LineContactStepUpdate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MovableLineContactDetection.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MovableLineMotion.cpp)
@@ -26,7 +27,8 @@ vorex_add_gtest(test_diskdda_linecontacts
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_LineContactSettlingBox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_FrictionWork.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_MovableLineClosing.cpp
-  LIBS vorex_diskdda)
+    ${CMAKE_CURRENT_LIST_DIR}/tests/test_ContactReach.cpp
+  LIBS vorex_diskdda vorex_parallel)
 
 if(VOREX_BUILD_BENCHMARKS)
   add_executable(bench_linecontacts ${CMAKE_CURRENT_LIST_DIR}/bench/bench_LineContactSettling.cpp)

@@ -33,7 +33,13 @@ CMovableLineHit TestDiskAgainstMovableLine(const CSolverMovableLine& line, doubl
     CMovableLineHit hit;
     if (!(line.Length > kZeroLength))
         return hit;
-    const double distance = std::abs(line.NormalX * x + line.NormalY * y + line.Offset);
+    // The disk's side is the one it was on where the line stood at the start of the step: a line
+    // that moved past the disk's centre in this step has the centre behind it, and pushes it on.
+    const double signedDistance = line.NormalX * x + line.NormalY * y + line.Offset;
+    const double startSide =
+        (y - (line.Y1 - line.StepMotionY1)) * line.NormalY + (x - (line.X1 - line.StepMotionX1)) * line.NormalX;
+    const bool positiveSide = startSide != 0 ? startSide > 0 : signedDistance > 0;
+    const double distance = positiveSide ? signedDistance : -signedDistance;
     hit.Penetration = radius - distance;
     if (!(hit.Penetration > -reach))
         return hit;
@@ -41,7 +47,6 @@ CMovableLineHit TestDiskAgainstMovableLine(const CSolverMovableLine& line, doubl
     if (s >= 0 && s <= 1)
     {
         hit.OnSegment = true;
-        const bool positiveSide = (y - line.Y1) * line.NormalY + (x - line.X1) * line.NormalX > 0;
         hit.NormalX = positiveSide ? line.NormalX : -line.NormalX;
         hit.NormalY = positiveSide ? line.NormalY : -line.NormalY;
         hit.ContactX = line.X1 + s * line.DX;

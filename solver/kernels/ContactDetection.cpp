@@ -61,10 +61,7 @@ void SetNewContactMaterial(CKernelArrays& s, int32_t c, int32_t a, int32_t b)
     }
 }
 
-namespace
-{
-
-bool Bonded(const CKernelArrays& s, int32_t a, int32_t b)
+bool DisksBonded(const CKernelArrays& s, int32_t a, int32_t b)
 {
     // Bonds belong to the lower-index disk; the higher disk's list is searched too, so that a task
     // listing a bond under its other disk still keeps the pair from getting a contact.
@@ -78,6 +75,9 @@ bool Bonded(const CKernelArrays& s, int32_t a, int32_t b)
             return true;
     return false;
 }
+
+namespace
+{
 
 // Marks or creates the contact of a with b; returns true when a's list was full.
 bool AddOrRefreshContact(CKernelArrays& s, int32_t a, int32_t b, int32_t existing)
@@ -132,7 +132,7 @@ bool DetectContactsOfDisk(CKernelArrays& s, int32_t a)
                 const double gap = std::sqrt(dx * dx + dy * dy) - (ra + s.d_DiskRadius[b]);
                 if (!(gap < search))
                     continue;
-                if (Bonded(s, a, b))
+                if (DisksBonded(s, a, b))
                     continue;
                 if (AddOrRefreshContact(s, a, b, existing))
                     overflow = true;

@@ -27,6 +27,9 @@ double JointContactFriction(const CKernelArrays& state, int32_t a, int32_t b);
 // The caller sets the state, reference distance and least normal force.
 void SetNewContactMaterial(CKernelArrays& state, int32_t c, int32_t a, int32_t b);
 
+// True when disks a and b are bonded (a bond listed under either of them).
+bool DisksBonded(const CKernelArrays& state, int32_t a, int32_t b);
+
 // One detection pass (d_ContactOverflow = 0 first). For every disk a, every disk b > a in the 3x3
 // cells around a's cell whose gap (centre distance - ra - rb) is below d_SearchDistance and that
 // is not bonded to a: an existing contact of a with b (among the contacts a had when the pass

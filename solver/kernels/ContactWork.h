@@ -41,6 +41,17 @@ struct CContactWork
     // solved again (CheckDiskContactStates).
     bool CheckSlidingInPasses = true;
 
+    // What the step's assembly and open-close passes change of each listed contact, kept once the
+    // step's lists are final so that a step taken again starts from the same contacts
+    // (SaveContactStepState): 5 double and 2 int32 arrays over the contact slots.
+    std::array<std::vector<double>, 5> StepContactDoubles;
+    std::array<std::vector<int32_t>, 2> StepContactInts;
+    // The positions a step's solution gives and their cell sort over the kernel grid
+    // (CountUnlistedOverlaps): per disk, and per cell (one more entry for the end).
+    std::vector<double> ReachX, ReachY;
+    std::vector<int64_t> ReachCell;
+    std::vector<int32_t> ReachCellStart, ReachCellDisks;
+
     // Statistics of the last re-detection, for tests and the benchmark.
     int32_t DetectionPasses = 0;
     int32_t ContactRegrowths = 0;

@@ -24,4 +24,8 @@ inline constexpr double kFrictionlessBrokenBond = 1e-14;
 // contact gets the rolling spring.
 inline constexpr double kNoRollingArm = 1e-14;
 
+// A pair of disks without a contact counts as overlapped at the end of a step only beyond this
+// share of its radius sum: less is the round-off of positions that touch.
+inline constexpr double kUnlistedOverlapShare = 1e-9;
+
 } // namespace DiskDDASolver

@@ -2,6 +2,7 @@
 #include "StepStages.h"
 
 #include "ContactLists.h"
+#include "ContactReach.h"
 #include "ContactTerms.h"
 #include "ContactUpdate.h"
 #include "DiskMotion.h"
@@ -32,6 +33,8 @@ void AssembleStepSystem(const CKernelStep& step)
         if (bolts)
             AssignBoltPairEntries(s, *step.Contacts, *step.Bolts);
     }
+    if (step.Contacts)
+        SaveContactStepState(s, *step.Contacts);
     ApplyBoundaryDiskVelocitiesKernel(s);
     InitializeDiskBlocksKernel(s);
     if (step.Contacts)

@@ -23,7 +23,8 @@ struct CKernelStep
 //  1. when d_RedetectFlag is set: the accumulated displacements are cleared, the cell, contact,
 //     pair and mirror lists rebuilt (RedetectDiskContacts) and the bolt segments given their
 //     pair entries;
-//  2. every step: the prescribed velocities, the base and inertia terms, the bond and contact
+//  2. every step: what the terms and the open-close passes change of the listed contacts is kept
+//     (SaveContactStepState, so that the step can be taken again); the prescribed velocities, the base and inertia terms, the bond and contact
 //     terms, the bolt segment terms and the mirror gather.
 // The flag itself is cleared by the disk update, not here.
 void AssembleStepSystem(const CKernelStep& step);

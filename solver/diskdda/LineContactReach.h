@@ -1,0 +1,46 @@
+// The reach of the disk-line contact records over one step. A disk meets a line in a step's solve
+// only through a record of that line in its lists; fixed-line records are found again once a disk
+// has travelled the re-detection distance, movable-line records in every step at the line's new
+// place. A step whose solution carries a disk further than those searches reach may put the disk
+// into a line, or past it, with no record: these functions tell such a step before its update, and
+// keep what a step changes of the records and the movable lines, so that it can be taken again.
+#pragma once
+
+#include "CSolverArrays.h"
+#include "LineContactRecords.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace DiskDDASolver
+{
+
+// True when some disk, moved by the step's displacement increments (DiskDisplacementIncrementX/Y),
+// overlaps a fixed line's segment beyond round-off or has crossed it, without a record of that
+// line. Looked for among the lines linked to the cells the disk's path passes (every fixed line for
+// a disk whose path spans many cells), however far the disk moved in the step.
+bool FixedLineContactUnseen(const CSolverArrays& a, const CLineContactState& state);
+
+// True when some disk, moved by the step's displacement increments, overlaps an active movable
+// line's segment where this step's move put it, or lies on the other side of it than at the start
+// of the step (against the line where it stood then), without a record of that line. Loading
+// lines, which only spread a load over the disks they touch, are left out.
+bool MovableLineContactUnseen(const CSolverArrays& a, const CLineContactState& state);
+
+// The records of the disks with line contacts and the movable lines at the start of a step.
+struct CLineContactStepCopy
+{
+    std::vector<std::int32_t> Disks;
+    std::vector<std::vector<CDiskFixedLineContact>> Fixed;
+    std::vector<std::vector<CDiskMovableLineContact>> Movable;
+    std::vector<CSolverMovableLine> Lines;
+    std::int64_t NewRecordCount = 0;
+};
+
+// Keeps the lists of DisksWithLineContacts (every disk with a record) and the movable lines; the
+// buffers are reused from step to step.
+void SaveLineContactStep(const CSolverArrays& a, const CLineContactState& state, CLineContactStepCopy& copy);
+// Puts them back: every other disk's lists are emptied.
+void RestoreLineContactStep(CSolverArrays& a, CLineContactState& state, const CLineContactStepCopy& copy);
+
+} // namespace DiskDDASolver

@@ -1,0 +1,409 @@
+// Disks and lines meet only through contacts the step's solve holds: a step that carries a disk
+// further than the contact lists reach is taken again, so no two disks end a step overlapped, and no
+// disk ends a step in or past a line, without a contact in that step's solve.
+#include "LineContactRun.h"
+#include "ScopedThreadCount.h"
+#include "SettlingBoxTask.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+
+using namespace DiskDDASolver;
+using namespace LineContactTest;
+
+namespace
+{
+
+constexpr double kRadius = 0.01;
+constexpr double kDensity = 2650;
+
+CTaskModel Task(double timeStep)
+{
+    CTaskModel task;
+    task.Settings.CalculationDynamicGrade = 2;
+    task.Settings.TimeStep = timeStep;
+    task.Settings.SaveIntervalTime = timeStep;
+    task.Settings.CalSpanContMode = 1;
+    task.Settings.ConvergenceValue = 1e9;
+    task.Settings.UVI = 0;
+    task.Settings.SolverError = 1e-12;
+    task.Settings.CAX1 = 0, task.Settings.CAY1 = 0, task.Settings.CAX2 = 4, task.Settings.CAY2 = 4;
+    return task;
+}
+
+// A disk of radius 1 cm without gravity, friction, damping or rolling resistance.
+CTaskDisk Disk(double x, double y, double vx, double vy, double youngModulus)
+{
+    CTaskDisk d;
+    d.X = x, d.Y = y, d.Radius = kRadius, d.Density = kDensity, d.YoungModulus = youngModulus;
+    d.FrictionalCoefficient = 0, d.VelocityReductionIndex = 0, d.AntiRollingCoefficient = 0;
+    d.GravityX = 0, d.GravityY = 0;
+    d.InitVelocityX = vx, d.InitVelocityY = vy;
+    return d;
+}
+
+CTaskFixedLine Line(double x1, double y1, double x2, double y2, double youngModulus)
+{
+    CTaskFixedLine line = FixedLineBetween(x1, y1, x2, y2);
+    line.DX = x2 - x1, line.DY = y2 - y1;
+    line.YoungModulus = youngModulus;
+    line.FrictionalCoefficient = 0, line.VelocityReductionIndex = 0, line.AntiRollingCoefficient = 0;
+    return line;
+}
+
+// A movable line in straight motion at (vx, vy).
+CTaskMovableLine MovableLine(const CTaskFixedLine& shape, double vx, double vy)
+{
+    CTaskMovableLine line;
+    static_cast<CTaskFixedLine&>(line) = shape;
+    line.MoveMode = 1;
+    line.ModeParameter = {1.0, vx, vy, 0, 0, 0};
+    line.End1VelocityX = line.End2VelocityX = vx;
+    line.End1VelocityY = line.End2VelocityY = vy;
+    return line;
+}
+
+struct CHeadOnCase
+{
+    double Speed;    // m/s, each disk towards the other
+    double TimeStep; // s
+    double YoungModulus;
+};
+
+void PrintTo(const CHeadOnCase& c, std::ostream* os)
+{
+    *os << c.Speed << " m/s each, step " << c.TimeStep << " s (" << c.Speed * c.TimeStep / kRadius
+        << " radii a step), E " << c.YoungModulus;
+}
+
+class HeadOnPair : public ::testing::TestWithParam<CHeadOnCase>
+{
+};
+
+} // namespace
+
+// Two disks 3 cm apart fly at each other: they never pass into or through each other, no disk
+// moves faster than it came, and the pair keeps its momentum. (At steps far longer than the contact
+// lasts the scheme leaves little of the rebound: restitution is bounded from above only.)
+TEST_P(HeadOnPair, MeetsWithinItsSpringAndNoFasterApart)
+{
+    const CHeadOnCase& c = GetParam();
+    CTaskModel task = Task(c.TimeStep);
+    const double gap = 0.03;
+    task.TaskDisks = {Disk(1.0, 2.0, c.Speed, 0, c.YoungModulus),
+                      Disk(1.0 + 2 * kRadius + gap, 2.0, -c.Speed, 0, c.YoungModulus)};
+    CLineContactRun run(task);
+    const CSolverArrays& a = run.Arrays();
+    // Two equal disks: kn = 2·E·g/R = E, the pair's mass m/2; an undamped spring meeting 2v stops it at
+    // 2v·sqrt(m / (2·kn)).
+    const double mass = kDensity * M_PI * kRadius * kRadius;
+    const double springOverlap = 2 * c.Speed * std::sqrt(mass / 2 / c.YoungModulus);
+    const int steps = static_cast<int>(std::ceil(gap / (2 * c.Speed * c.TimeStep))) + 12;
+    double largestOverlap = 0, fastest = 0;
+    for (int k = 0; k < steps; ++k)
+    {
+        run.Step();
+        const double apart = a.DiskX[1] - a.DiskX[0];
+        ASSERT_GT(apart, 0.0) << "the disks passed through each other in step " << k + 1;
+        largestOverlap = std::max(largestOverlap, 2 * kRadius - apart);
+        fastest = std::max({fastest, std::abs(a.DiskVelocityX[0]), std::abs(a.DiskVelocityX[1])});
+        EXPECT_NEAR(a.DiskVelocityX[0] + a.DiskVelocityX[1], 0.0, 1e-9 * c.Speed) << "momentum, step " << k + 1;
+    }
+    const double restitution = (a.DiskVelocityX[1] - a.DiskVelocityX[0]) / (2 * c.Speed);
+    std::printf("largest overlap %.4g of the radius (a spring gives %.4g), restitution %.6f, fastest %.6g m/s, "
+                "%lld steps taken again\n",
+                largestOverlap / kRadius, springOverlap / kRadius, restitution, fastest,
+                static_cast<long long>(run.Sequence().RepeatedStepCount()));
+    EXPECT_LE(restitution, 1.0 + 1e-9);
+    EXPECT_LE(fastest, c.Speed * (1 + 1e-9)) << "a disk left faster than it came";
+    EXPECT_LE(largestOverlap, 1.5 * springOverlap + 1e-3 * kRadius);
+    if (c.YoungModulus >= 1e9)
+    {
+        EXPECT_LT(largestOverlap, 0.1 * kRadius);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HeadOnPair,
+                         ::testing::Values(CHeadOnCase{2, 1e-3, 1e9}, CHeadOnCase{8, 1e-3, 1e8},
+                                           CHeadOnCase{20, 1e-3, 1e10}, CHeadOnCase{5, 5e-3, 1e9},
+                                           CHeadOnCase{30, 1e-3, 1e11}, CHeadOnCase{15, 1e-3, 1e12}),
+                         [](const ::testing::TestParamInfo<CHeadOnCase>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
+
+namespace
+{
+
+struct CPlateCase
+{
+    double Speed; // m/s, the plate moving up towards the disk
+};
+
+void PrintTo(const CPlateCase& c, std::ostream* os) { *os << "plate at " << c.Speed << " m/s"; }
+
+class PlateOntoDisk : public ::testing::TestWithParam<CPlateCase>
+{
+};
+
+} // namespace
+
+// A plate (a movable line) moving up at 1 to 3 radii a step towards a disk at rest 2.5 cm above it:
+// the disk stays above the plate and never moves faster than an elastic bounce gives (twice the
+// plate's speed).
+TEST_P(PlateOntoDisk, PushesTheDiskAheadOfIt)
+{
+    const CPlateCase& c = GetParam();
+    const double dt = 1e-3, plateY = 1.0;
+    CTaskModel task = Task(dt);
+    task.TaskDisks = {Disk(2.0, plateY + 0.025, 0, 0, 0.5e9)};
+    task.TaskMovableLines = {MovableLine(Line(2.5, plateY, 1.5, plateY, 0.5e9), 0, c.Speed)};
+    CLineContactRun run(task);
+    const CSolverArrays& a = run.Arrays();
+    double fastest = 0;
+    for (int k = 0; k < 12; ++k)
+    {
+        run.Step();
+        const double plate = a.SolverMovableLines[0].Y1;
+        ASSERT_GT(a.DiskY[0], plate) << "the disk is behind the plate after step " << k + 1;
+        fastest = std::max(fastest, std::hypot(a.DiskVelocityX[0], a.DiskVelocityY[0]));
+    }
+    std::printf("fastest %.6g m/s, %lld steps taken again\n", fastest,
+                static_cast<long long>(run.Sequence().RepeatedStepCount()));
+    EXPECT_LE(fastest, 2 * c.Speed * (1 + 1e-6));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlateOntoDisk, ::testing::Values(CPlateCase{10}, CPlateCase{20}, CPlateCase{30}),
+                         [](const ::testing::TestParamInfo<CPlateCase>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
+
+// A disk falling at 2 radii a step onto a fixed line and onto a movable line held still stops on it.
+TEST(ContactReach, ADiskFallingFastOntoALineStopsOnIt)
+{
+    for (const bool movable : {false, true})
+    {
+        SCOPED_TRACE(movable ? "movable line held still" : "fixed line");
+        const double dt = 1e-3, speed = 20, lineY = 1.0;
+        CTaskModel task = Task(dt);
+        task.TaskDisks = {Disk(2.0, lineY + 0.055, 0, -speed, 0.5e9)};
+        const CTaskFixedLine shape = Line(2.5, lineY, 1.5, lineY, 0.5e9);
+        if (movable)
+            task.TaskMovableLines = {MovableLine(shape, 0, 0)};
+        else
+            task.TaskFixedLines = {shape};
+        CLineContactRun run(task);
+        const CSolverArrays& a = run.Arrays();
+        double lowest = 1e9;
+        for (int k = 0; k < 10; ++k)
+        {
+            run.Step();
+            lowest = std::min(lowest, a.DiskY[0] - lineY);
+            EXPECT_LE(std::abs(a.DiskVelocityY[0]), speed * (1 + 1e-9)) << "step " << k + 1;
+        }
+        EXPECT_GT(lowest, 0.5 * kRadius) << "the disk sank into the line";
+    }
+}
+
+// A disk at rest 9 cm above a fixed line falls through more than a grid cell (4 cm) in each long
+// step: it stops on the line, whichever cells it passes on the way.
+TEST(ContactReach, ADiskFallingMoreThanACellInAStepStopsOnAFixedLine)
+{
+    const double lineY = 1.0;
+    for (const double dt : {0.1, 0.15, 0.2})
+    {
+        SCOPED_TRACE("step " + std::to_string(dt) + " s");
+        CTaskModel task = Task(dt);
+        CTaskDisk disk = Disk(2.0, lineY + 0.09, 0, 0, 0.5e9);
+        disk.GravityY = -9.8;
+        task.TaskDisks = {disk};
+        task.TaskFixedLines = {Line(2.5, lineY, 1.5, lineY, 0.5e9)};
+        CLineContactRun run(task);
+        const CSolverArrays& a = run.Arrays();
+        double lowest = 1e9, farthest = 0, last = a.DiskY[0];
+        for (int k = 0; k < 6; ++k)
+        {
+            run.Step();
+            lowest = std::min(lowest, a.DiskY[0] - lineY);
+            farthest = std::max(farthest, std::abs(a.DiskY[0] - last));
+            last = a.DiskY[0];
+        }
+        EXPECT_GT(farthest, run.Arrays().GridCellSize) << "the fixture moves the disk less than a cell in a step";
+        EXPECT_GT(lowest, 0.5 * kRadius) << "the disk sank into the line or passed it";
+    }
+}
+
+// A first step taken again applies the initial point loads once: a disk at rest thrown by its
+// load into a disk 2.5 cm away (beyond the contact lists' reach) within the first step. The pair
+// then carries the momentum of the load's impulse over the sub-step that took it, as a lone disk
+// with that load does in a step of that length.
+TEST(ContactReach, AFirstStepTakenAgainKeepsItsInitialPointLoads)
+{
+    const double dt = 1e-3, load = 1e5;
+    CTaskModel task = Task(dt);
+    task.TaskDisks = {Disk(1.0, 2.0, 0, 0, 1e10), Disk(1.0 + 2 * kRadius + 0.025, 2.0, 0, 0, 1e10)};
+    task.TaskDisks[0].InitPointLoadX = load;
+    CLineContactRun run(task);
+    run.Step();
+    ASSERT_EQ(run.Sequence().RepeatedStepCount(), 1) << "the first step is to be taken again, once";
+    const double subStep = dt / static_cast<double>(run.Sequence().RepeatSubStepCount());
+    const CSolverArrays& a = run.Arrays();
+    const double mass = kDensity * M_PI * kRadius * kRadius;
+    const double momentum = mass * (a.DiskVelocityX[0] + a.DiskVelocityX[1]);
+
+    CTaskModel lone = Task(subStep);
+    lone.TaskDisks = {Disk(1.0, 2.0, 0, 0, 1e10)};
+    lone.TaskDisks[0].InitPointLoadX = load;
+    CLineContactRun alone(lone);
+    alone.Step();
+    const double impulse = mass * alone.Arrays().DiskVelocityX[0];
+    ASSERT_GT(impulse, 0.0);
+    EXPECT_NEAR(momentum, impulse, 1e-6 * impulse);
+}
+
+namespace
+{
+
+// Pairs of disks overlapped beyond round-off at the end of the last step that have no contact in
+// the kernels' lists (which hold the contacts of the step's solve, the frame before's contacts and
+// those the step's re-detection found), by a search over all pairs; the deepest such overlap, as a
+// share of the smaller radius, in `deepest`.
+int UnlistedOverlaps(const CKernelArrays& k, double& deepest)
+{
+    int found = 0;
+    for (int32_t i = 0; i < k.d_DiskCount; ++i)
+        for (int32_t j = i + 1; j < k.d_DiskCount; ++j)
+        {
+            const double sum = k.d_DiskRadius[i] + k.d_DiskRadius[j];
+            const double depth = sum - std::hypot(k.d_DiskX[j] - k.d_DiskX[i], k.d_DiskY[j] - k.d_DiskY[i]);
+            if (!(depth > 1e-9 * sum))
+                continue;
+            const int32_t end = k.d_DiskContactStart[i] + k.d_DiskContactCount[i];
+            bool listed = false;
+            for (int32_t c = k.d_DiskContactStart[i]; c < end; ++c)
+                listed = listed || k.d_ContactOtherDisk[c] == j;
+            if (!listed)
+            {
+                ++found;
+                deepest = std::max(deepest, depth / std::min(k.d_DiskRadius[i], k.d_DiskRadius[j]));
+            }
+        }
+    return found;
+}
+
+// A pile as the settling benchmark lays it out (radii 1 to 3 cm on a jittered 6.5 cm grid, in a
+// box of fixed lines twice its height, density 2600, friction 0.5, no damping), its bottom row
+// 5 cm above the floor and every disk falling at `speed` (4.43 m/s: after a drop of a metre).
+CTaskModel DroppedPileTask(int count, int columns, double stiffness, double speed, double timeStep)
+{
+    const double spacing = 0.065, drop = 0.05;
+    const int rows = (count + columns - 1) / columns;
+    const double width = columns * spacing, height = 2.0 * rows * spacing + drop;
+    std::uint32_t seed = 12345;
+    const auto unit = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<double>(seed >> 8) / static_cast<double>(1u << 24);
+    };
+    CTaskModel task = Task(timeStep);
+    task.Settings.SolverError = 1e-8;
+    task.Settings.UVI = 100;
+    for (int k = 0; k < count; ++k)
+    {
+        const double radius = 0.01 + 0.02 * unit();
+        const double room = 0.9 * (0.5 * spacing - radius);
+        const double x = spacing * (k % columns + 0.5) + room * (2 * unit() - 1);
+        const double y = spacing * (k / columns + 0.5) + room * (2 * unit() - 1) + drop;
+        CTaskDisk d = Disk(x, y, 0, -speed, stiffness);
+        d.Radius = radius, d.Density = 2600, d.FrictionalCoefficient = 0.5, d.GravityY = -9.8;
+        task.TaskDisks.push_back(d);
+    }
+    const auto wall = [&](double x1, double y1, double x2, double y2) {
+        CTaskFixedLine l = Line(x1, y1, x2, y2, 0.5 * stiffness);
+        l.FrictionalCoefficient = 0.5;
+        return l;
+    };
+    task.TaskFixedLines = {wall(0, 0, width, 0), wall(width, 0, width, height), wall(width, height, 0, height),
+                           wall(0, height, 0, 0)};
+    task.Settings.CAX1 = -spacing, task.Settings.CAY1 = -spacing;
+    task.Settings.CAX2 = width + spacing, task.Settings.CAY2 = height + spacing;
+    return task;
+}
+
+struct CPileCase
+{
+    double Speed;     // m/s, every disk falling at the start
+    double Stiffness; // N/m, the disks' normal contact stiffness
+};
+
+void PrintTo(const CPileCase& c, std::ostream* os) { *os << c.Speed << " m/s, kn " << c.Stiffness; }
+
+class PileAtALongStep : public ::testing::TestWithParam<CPileCase>
+{
+};
+
+} // namespace
+
+// A pile of 100 disks lands on its floor at a 2 ms step and packs: no pair ever ends a step
+// overlapped beyond round-off without a contact in that step's solve.
+TEST_P(PileAtALongStep, OverlapsOnlyThroughItsContacts)
+{
+    const CPileCase& c = GetParam();
+    CLineContactRun run(DroppedPileTask(100, 10, c.Stiffness, c.Speed, 2e-3));
+    int unseen = 0, firstStep = 0;
+    double deepest = 0;
+    for (int k = 0; k < 60; ++k)
+    {
+        run.Step();
+        const int now = UnlistedOverlaps(run.Sequence().Kernel, deepest);
+        if (now > 0 && firstStep == 0)
+            firstStep = k + 1;
+        unseen += now;
+    }
+    std::printf("%lld steps taken again\n", static_cast<long long>(run.Sequence().RepeatedStepCount()));
+    EXPECT_EQ(unseen, 0) << "the first in step " << firstStep << ", the deepest " << deepest
+                         << " of the smaller radius";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PileAtALongStep,
+                         ::testing::Values(CPileCase{3.0, 1e10}, CPileCase{4.0, 1e10}, CPileCase{4.43, 1e10},
+                                           CPileCase{4.43, 1e11}),
+                         [](const ::testing::TestParamInfo<CPileCase>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
+
+// Steps taken again give the same bits with one and eight threads: a pile wide enough that the
+// kernels' loops form a team of eight, in the steps where it lands.
+TEST(ContactReach, StepsTakenAgainGiveTheSameBitsWithOneAndEightThreads)
+{
+    const auto run = [](int threads) {
+        const VorexParallel::Testing::CScopedThreadCount count(threads);
+        auto pile = std::make_unique<CLineContactRun>(DroppedPileTask(3600, 120, 1e10, 4.43, 2e-3), threads);
+        CKernelArrays& k = pile->Sequence().Kernel;
+        int32_t smallestTeam = threads;
+        for (int step = 0; step < 12; ++step)
+        {
+            k.d_LargestTeam = 0;
+            pile->Step();
+            smallestTeam = std::min(smallestTeam, k.d_LargestTeam);
+        }
+        EXPECT_EQ(smallestTeam, threads) << "the team did not form in every step";
+        EXPECT_GT(pile->Sequence().RepeatedStepCount(), 0) << "no step was taken again";
+        return pile;
+    };
+    const auto one = run(1);
+    const auto eight = run(8);
+    const CKernelArrays& a = one->Sequence().Kernel;
+    const CKernelArrays& b = eight->Sequence().Kernel;
+    EXPECT_EQ(one->Sequence().RepeatedStepCount(), eight->Sequence().RepeatedStepCount());
+    EXPECT_EQ(one->Sequence().RepeatSubStepCount(), eight->Sequence().RepeatSubStepCount());
+    EXPECT_EQ(a.d_DiskX, b.d_DiskX);
+    EXPECT_EQ(a.d_DiskY, b.d_DiskY);
+    EXPECT_EQ(a.d_DiskVelocityX, b.d_DiskVelocityX);
+    EXPECT_EQ(a.d_DiskVelocityY, b.d_DiskVelocityY);
+    EXPECT_EQ(a.d_ContactState, b.d_ContactState);
+    EXPECT_EQ(a.d_ContactShearDisplacement, b.d_ContactShearDisplacement);
+}

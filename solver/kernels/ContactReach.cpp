@@ -1,0 +1,205 @@
+// The reach of the disk-disk contact list over one step: the test after the solve, the overlaps
+// outside the list, and what a step taken again starts from.
+#include "ContactReach.h"
+
+#include "ContactDetection.h"
+#include "DiskMotion.h"
+#include "KernelGrid.h"
+#include "KernelParallel.h"
+#include "KernelTolerances.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace DiskDDASolver
+{
+
+// The test of every step and the copy of the contacts every step are light streaming work: on the
+// calling thread they cost a few microseconds per thousand disks, less than waking a team does,
+// which pays only for many disks.
+constexpr int64_t kStepCopyTeamDisks = 64 * kReductionBlock;
+
+bool StepPassesListReach(const CKernelArrays& s)
+{
+    if (s.d_DynamicLevel == 0)
+        return false;
+    const int64_t n = s.d_DiskCount;
+    const double limit = s.d_RedetectDistanceSquared;
+    const auto passes = [&](int64_t i) {
+        const double ax = s.d_DiskAccumulatedX[i] + s.d_DiskDisplacementX[i];
+        const double ay = s.d_DiskAccumulatedY[i] + s.d_DiskDisplacementY[i];
+        return ax * ax + ay * ay > limit;
+    };
+    if (n < kStepCopyTeamDisks)
+    {
+        for (int64_t i = 0; i < n; ++i)
+            if (passes(i))
+                return true;
+        return false;
+    }
+    int32_t any = 0;
+    const int team = TeamForItems(n);
+#pragma omp parallel for schedule(static) reduction(max : any) num_threads(team) if (team > 1)
+    for (int64_t i = 0; i < n; ++i)
+        if (passes(i))
+            any = 1;
+    return any > 0;
+}
+
+namespace
+{
+
+bool Listed(const CKernelArrays& s, int32_t a, int32_t b)
+{
+    const int32_t end = s.d_DiskContactStart[a] + s.d_DiskContactCount[a];
+    for (int32_t c = s.d_DiskContactStart[a]; c < end; ++c)
+        if (s.d_ContactOtherDisk[c] == b)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int64_t CountUnlistedOverlaps(CKernelArrays& s, CContactWork& w, bool withSolution)
+{
+    const int64_t n = s.d_DiskCount;
+    const int64_t cells = s.d_GridCellCount;
+    if (n <= 0 || s.d_GridColumns <= 0 || static_cast<int64_t>(w.ReachX.size()) < n ||
+        static_cast<int64_t>(w.ReachCellStart.size()) < cells + 1)
+        return 0;
+    ParallelForItems(n, s.m_StreamChunk, [&](int64_t i) {
+        const double x = withSolution ? s.d_DiskX[i] + s.d_DiskDisplacementX[i] : s.d_DiskX[i];
+        const double y = withSolution ? s.d_DiskY[i] + s.d_DiskDisplacementY[i] : s.d_DiskY[i];
+        w.ReachX[i] = x;
+        w.ReachY[i] = y;
+        w.ReachCell[i] = KernelCellOfPoint(s, x, y);
+    });
+    // Counting sort of the new positions: each cell's disks in ascending order.
+    int32_t* start = w.ReachCellStart.data();
+    std::fill(start, start + cells + 1, 0);
+    for (int64_t i = 0; i < n; ++i)
+        ++start[w.ReachCell[i] + 1];
+    for (int64_t c = 0; c < cells; ++c)
+        start[c + 1] += start[c];
+    for (int64_t i = 0; i < n; ++i)
+        w.ReachCellDisks[start[w.ReachCell[i]]++] = static_cast<int32_t>(i);
+    for (int64_t c = cells; c > 0; --c)
+        start[c] = start[c - 1];
+    start[0] = 0;
+
+    const int64_t rows = s.d_GridRows, columns = s.d_GridColumns;
+    int64_t found = 0;
+    const int team = TeamForItems(n);
+#pragma omp parallel for schedule(dynamic, 256) reduction(+ : found) num_threads(team) if (team > 1)
+    for (int64_t ia = 0; ia < n; ++ia)
+    {
+        const int32_t a = static_cast<int32_t>(ia);
+        const double xa = w.ReachX[a], ya = w.ReachY[a], ra = s.d_DiskRadius[a];
+        const int64_t cell = w.ReachCell[a];
+        const int64_t row = cell / columns, column = cell % columns;
+        for (int64_t r = std::max<int64_t>(0, row - 1); r <= std::min(rows - 1, row + 1); ++r)
+            for (int64_t k = std::max<int64_t>(0, column - 1); k <= std::min(columns - 1, column + 1); ++k)
+            {
+                const int64_t cc = r * columns + k;
+                for (int32_t e = start[cc]; e < start[cc + 1]; ++e)
+                {
+                    const int32_t b = w.ReachCellDisks[e];
+                    if (b <= a)
+                        continue;
+                    const double sum = ra + s.d_DiskRadius[b];
+                    const double dx = w.ReachX[b] - xa, dy = w.ReachY[b] - ya;
+                    const double depth = sum - std::sqrt(dx * dx + dy * dy);
+                    if (!(depth > kUnlistedOverlapShare * sum))
+                        continue;
+                    if (Listed(s, a, b) || DisksBonded(s, a, b))
+                        continue;
+                    ++found;
+                }
+            }
+    }
+    return found;
+}
+
+void RequestListRebuild(CKernelArrays& s)
+{
+    ComputeDiskCellsKernel(s);
+    s.d_RedetectFlag = 1;
+}
+
+namespace
+{
+
+auto StepContactFields(CKernelArrays& s)
+{
+    return std::tie(s.d_ContactShearDisplacement, s.d_ContactSlideDirectionX, s.d_ContactSlideDirectionY,
+                    s.d_ContactMinNormalForce, s.d_ContactReferenceDistance);
+}
+
+auto StepContactIntFields(CKernelArrays& s) { return std::tie(s.d_ContactState, s.d_ContactJointType); }
+
+// fn(i) for every disk: on the calling thread below kStepCopyTeamDisks disks, in fixed blocks above.
+template <class Fn> void ForStepCopy(const CKernelArrays& s, Fn&& fn)
+{
+    if (s.d_DiskCount < kStepCopyTeamDisks)
+    {
+        for (int64_t i = 0; i < s.d_DiskCount; ++i)
+            fn(i);
+        return;
+    }
+    ParallelForBlocks(s.d_DiskCount, s.m_RowChunk, fn);
+}
+
+} // namespace
+
+void SaveContactStepState(CKernelArrays& s, CContactWork& w)
+{
+    const size_t slots = static_cast<size_t>(std::max(0, s.d_ContactSlotCount));
+    for (auto& v : w.StepContactDoubles)
+        if (v.size() < slots)
+            v.resize(slots);
+    for (auto& v : w.StepContactInts)
+        if (v.size() < slots)
+            v.resize(slots);
+    // Every slot, the unused ones of each disk's reserve too: one stream per field copies faster
+    // than the disks' runs one by one.
+    auto doubles = StepContactFields(s);
+    auto ints = StepContactIntFields(s);
+    std::apply(
+        [&](auto&... v) {
+            size_t k = 0;
+            ((std::copy_n(v.begin(), slots, w.StepContactDoubles[k++].begin())), ...);
+        },
+        doubles);
+    std::apply(
+        [&](auto&... v) {
+            size_t k = 0;
+            ((std::copy_n(v.begin(), slots, w.StepContactInts[k++].begin())), ...);
+        },
+        ints);
+}
+
+void RestoreContactStepState(CKernelArrays& s, const CContactWork& w)
+{
+    auto doubles = StepContactFields(s);
+    auto ints = StepContactIntFields(s);
+    ForStepCopy(s, [&](int64_t i) {
+        const int32_t from = s.d_DiskContactStart[i];
+        const int32_t count = s.d_DiskContactCount[i];
+        if (count <= 0)
+            return;
+        std::apply(
+            [&](auto&... v) {
+                size_t k = 0;
+                ((std::copy_n(w.StepContactDoubles[k++].begin() + from, count, v.begin() + from)), ...);
+            },
+            doubles);
+        std::apply(
+            [&](auto&... v) {
+                size_t k = 0;
+                ((std::copy_n(w.StepContactInts[k++].begin() + from, count, v.begin() + from)), ...);
+            },
+            ints);
+    });
+}
+
+} // namespace DiskDDASolver

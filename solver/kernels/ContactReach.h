@@ -1,0 +1,39 @@
+// The reach of the disk-disk contact list over one step. The list holds every pair closer than the
+// search distance (twice the re-detection distance) when it was built and is built again once a
+// disk has travelled the re-detection distance; while no disk has, no pair outside the list can
+// overlap. A step whose solution carries a disk past that distance may bring disks together that
+// the step's solve never saw: these kernels tell such a step before its update, and keep what the
+// step's assembly and open-close passes change of the contacts, so that the step can be taken again.
+#pragma once
+
+#include "ContactWork.h"
+#include "KernelArrays.h"
+
+#include <cstdint>
+
+namespace DiskDDASolver
+{
+
+// True when some disk's displacement since the last list rebuild, with this step's solution
+// (d_DiskDisplacementX/Y) added, is longer than the re-detection distance. At dynamic level 0 the
+// disks do not move: false.
+bool StepPassesListReach(const CKernelArrays& state);
+
+// Pairs of disks that overlap (by more than kUnlistedOverlapShare of their radius sum) at the
+// positions this step's solution gives (or where they stand, without withSolution), are not bonded and have no contact in the list the step
+// was solved with. Read-only for the kernel state; works in the reach buffers of the contact work
+// (a cell sort of the new positions over the kernel grid). Deterministic at any thread count.
+int64_t CountUnlistedOverlaps(CKernelArrays& state, CContactWork& work, bool withSolution = true);
+
+// Makes the next assembly rebuild the lists at the disks' present positions: every disk's cell is
+// computed and d_RedetectFlag set.
+void RequestListRebuild(CKernelArrays& state);
+
+// Keeps, for every listed contact, the fields the assembly's terms and the open-close passes change
+// (state, shear displacement, slide direction, least normal force, reference distance, joint type);
+// called by the assembly once the lists of the step are final.
+void SaveContactStepState(CKernelArrays& state, CContactWork& work);
+// Puts back what SaveContactStepState kept (the lists have not changed since).
+void RestoreContactStepState(CKernelArrays& state, const CContactWork& work);
+
+} // namespace DiskDDASolver
