@@ -813,8 +813,8 @@ std::string CTimeStepSequence::RepeatedStepsLine() const
 {
     return "Steps taken again (their solution left disks overlapped, or in or past a line, outside the contacts "
            "of their solve): " +
-           std::to_string(m_repeatedSteps) + " steps or sub-steps, taken again in " + std::to_string(m_repeatSubSteps) +
-           " sub-steps";
+           std::to_string(m_repeatedSteps) + " (steps and sub-steps), taken again in " +
+           std::to_string(m_repeatSubSteps) + " sub-steps";
 }
 
 std::vector<std::string> CTimeStepSequence::HostTimingReport() const

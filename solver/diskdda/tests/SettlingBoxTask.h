@@ -24,6 +24,20 @@ inline DiskDDASolver::CTaskFixedLine FixedLineBetween(double x1, double y1, doub
     return line;
 }
 
+// A movable line of the shape `shape` in straight motion (mode 1) at velocity (vx, vy); (0, 0)
+// holds it still.
+inline DiskDDASolver::CTaskMovableLine StraightMovingLine(const DiskDDASolver::CTaskFixedLine& shape, double vx,
+                                                          double vy)
+{
+    DiskDDASolver::CTaskMovableLine line;
+    static_cast<DiskDDASolver::CTaskFixedLine&>(line) = shape;
+    line.MoveMode = 1;
+    line.ModeParameter = {1.0, vx, vy, 0, 0, 0};
+    line.End1VelocityX = line.End2VelocityX = vx;
+    line.End1VelocityY = line.End2VelocityY = vy;
+    return line;
+}
+
 // columns x rows disks of radius about 0.05 (varied by up to 10 %) on a 0.11 pitch, the bottom row
 // resting on the floor; the plate spans the box above the top row and presses towards plateForce.
 inline DiskDDASolver::CTaskModel SettlingBoxTask(int columns, int rows, double timeStep, double plateForce)

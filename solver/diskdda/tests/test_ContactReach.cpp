@@ -56,17 +56,6 @@ CTaskFixedLine Line(double x1, double y1, double x2, double y2, double youngModu
     return line;
 }
 
-// A movable line in straight motion at (vx, vy).
-CTaskMovableLine MovableLine(const CTaskFixedLine& shape, double vx, double vy)
-{
-    CTaskMovableLine line;
-    static_cast<CTaskFixedLine&>(line) = shape;
-    line.MoveMode = 1;
-    line.ModeParameter = {1.0, vx, vy, 0, 0, 0};
-    line.End1VelocityX = line.End2VelocityX = vx;
-    line.End1VelocityY = line.End2VelocityY = vy;
-    return line;
-}
 
 struct CHeadOnCase
 {
@@ -161,7 +150,7 @@ TEST_P(PlateOntoDisk, PushesTheDiskAheadOfIt)
     const double dt = 1e-3, plateY = 1.0;
     CTaskModel task = Task(dt);
     task.TaskDisks = {Disk(2.0, plateY + 0.025, 0, 0, 0.5e9)};
-    task.TaskMovableLines = {MovableLine(Line(2.5, plateY, 1.5, plateY, 0.5e9), 0, c.Speed)};
+    task.TaskMovableLines = {StraightMovingLine(Line(2.5, plateY, 1.5, plateY, 0.5e9), 0, c.Speed)};
     CLineContactRun run(task);
     const CSolverArrays& a = run.Arrays();
     double fastest = 0;
@@ -193,7 +182,7 @@ TEST(ContactReach, ADiskFallingFastOntoALineStopsOnIt)
         task.TaskDisks = {Disk(2.0, lineY + 0.055, 0, -speed, 0.5e9)};
         const CTaskFixedLine shape = Line(2.5, lineY, 1.5, lineY, 0.5e9);
         if (movable)
-            task.TaskMovableLines = {MovableLine(shape, 0, 0)};
+            task.TaskMovableLines = {StraightMovingLine(shape, 0, 0)};
         else
             task.TaskFixedLines = {shape};
         CLineContactRun run(task);

@@ -70,17 +70,6 @@ CTaskFixedLine Line(double x1, double y1, double x2, double y2)
     return line;
 }
 
-// A movable line in straight motion (mode 1) at velocity (vx, vy); (0, 0) holds it still.
-CTaskMovableLine MovableLine(const CTaskFixedLine& shape, double vx, double vy)
-{
-    CTaskMovableLine line;
-    static_cast<CTaskFixedLine&>(line) = shape;
-    line.MoveMode = 1;
-    line.ModeParameter = {1.0, vx, vy, 0, 0, 0};
-    line.End1VelocityX = line.End2VelocityX = vx;
-    line.End1VelocityY = line.End2VelocityY = vy;
-    return line;
-}
 
 struct CClosingCase
 {
@@ -110,7 +99,7 @@ CRebound Rebound(const CClosingCase& c, bool movable)
     const double wall = 5 + kRadius + gap;
     const CTaskFixedLine shape = Line(wall, 4, wall, 6);
     if (movable)
-        task.TaskMovableLines = {MovableLine(shape, vx, vy)};
+        task.TaskMovableLines = {StraightMovingLine(shape, vx, vy)};
     else
         task.TaskFixedLines = {shape};
     CLineContactRun run(task);
@@ -188,7 +177,7 @@ std::vector<double> RowOnARisingPlate(int threads)
     }
     CTaskFixedLine shape = Line(width + 0.7, plate, 0.3, plate);
     shape.YoungModulus = 0.5e6;
-    task.TaskMovableLines = {MovableLine(shape, 0, 0.3)};
+    task.TaskMovableLines = {StraightMovingLine(shape, 0, 0.3)};
     CLineContactRun run(task, threads);
     run.Steps(12);
     const CSolverArrays& a = run.Arrays();
