@@ -14,7 +14,7 @@
 namespace DiskDDASolver
 {
 
-// The test of every step and the copy of the contacts every step are light streaming work: on the
+// The test of every step and the restore of a step taken again are light streaming work: on the
 // calling thread they cost a few microseconds per thousand disks, less than waking a team does,
 // which pays only for many disks.
 constexpr int64_t kStepCopyTeamDisks = 64 * kReductionBlock;
@@ -129,29 +129,35 @@ void RequestListRebuild(CKernelArrays& s)
 namespace
 {
 
-auto StepContactFields(CKernelArrays& s)
+// Disk i's listed contacts between the kernel arrays and the step's copy: to the copy when
+// ToCopy, back otherwise. The one list of the fields a step taken again starts from.
+template <bool ToCopy, class State, class Work> void CopyContactsOfDisk(State& s, Work& w, int64_t i)
 {
-    return std::tie(s.d_ContactShearDisplacement, s.d_ContactSlideDirectionX, s.d_ContactSlideDirectionY,
-                    s.d_ContactMinNormalForce, s.d_ContactReferenceDistance);
-}
-
-auto StepContactIntFields(CKernelArrays& s) { return std::tie(s.d_ContactState, s.d_ContactJointType); }
-
-// fn(i) for every disk: on the calling thread below kStepCopyTeamDisks disks, in fixed blocks above.
-template <class Fn> void ForStepCopy(const CKernelArrays& s, Fn&& fn)
-{
-    if (s.d_DiskCount < kStepCopyTeamDisks)
+    const int32_t from = s.d_DiskContactStart[i];
+    const int32_t end = from + s.d_DiskContactCount[i];
+    const auto move = [](auto& kernel, auto& copy, int32_t c) {
+        if constexpr (ToCopy)
+            copy[c] = kernel[c];
+        else
+            kernel[c] = copy[c];
+    };
+    auto& d = w.StepContactDoubles;
+    auto& n = w.StepContactInts;
+    for (int32_t c = from; c < end; ++c)
     {
-        for (int64_t i = 0; i < s.d_DiskCount; ++i)
-            fn(i);
-        return;
+        move(s.d_ContactShearDisplacement, d[0], c);
+        move(s.d_ContactSlideDirectionX, d[1], c);
+        move(s.d_ContactSlideDirectionY, d[2], c);
+        move(s.d_ContactMinNormalForce, d[3], c);
+        move(s.d_ContactReferenceDistance, d[4], c);
+        move(s.d_ContactState, n[0], c);
+        move(s.d_ContactJointType, n[1], c);
     }
-    ParallelForBlocks(s.d_DiskCount, s.m_RowChunk, fn);
 }
 
 } // namespace
 
-void SaveContactStepState(CKernelArrays& s, CContactWork& w)
+void SizeContactStepCopy(const CKernelArrays& s, CContactWork& w)
 {
     const size_t slots = static_cast<size_t>(std::max(0, s.d_ContactSlotCount));
     for (auto& v : w.StepContactDoubles)
@@ -160,46 +166,18 @@ void SaveContactStepState(CKernelArrays& s, CContactWork& w)
     for (auto& v : w.StepContactInts)
         if (v.size() < slots)
             v.resize(slots);
-    // Every slot, the unused ones of each disk's reserve too: one stream per field copies faster
-    // than the disks' runs one by one.
-    auto doubles = StepContactFields(s);
-    auto ints = StepContactIntFields(s);
-    std::apply(
-        [&](auto&... v) {
-            size_t k = 0;
-            ((std::copy_n(v.begin(), slots, w.StepContactDoubles[k++].begin())), ...);
-        },
-        doubles);
-    std::apply(
-        [&](auto&... v) {
-            size_t k = 0;
-            ((std::copy_n(v.begin(), slots, w.StepContactInts[k++].begin())), ...);
-        },
-        ints);
 }
+
+void SaveContactsOfDisk(const CKernelArrays& s, CContactWork& w, int32_t i) { CopyContactsOfDisk<true>(s, w, i); }
 
 void RestoreContactStepState(CKernelArrays& s, const CContactWork& w)
 {
-    auto doubles = StepContactFields(s);
-    auto ints = StepContactIntFields(s);
-    ForStepCopy(s, [&](int64_t i) {
-        const int32_t from = s.d_DiskContactStart[i];
-        const int32_t count = s.d_DiskContactCount[i];
-        if (count <= 0)
-            return;
-        std::apply(
-            [&](auto&... v) {
-                size_t k = 0;
-                ((std::copy_n(w.StepContactDoubles[k++].begin() + from, count, v.begin() + from)), ...);
-            },
-            doubles);
-        std::apply(
-            [&](auto&... v) {
-                size_t k = 0;
-                ((std::copy_n(w.StepContactInts[k++].begin() + from, count, v.begin() + from)), ...);
-            },
-            ints);
-    });
+    const auto restore = [&](int64_t i) { CopyContactsOfDisk<false>(s, w, i); };
+    if (s.d_DiskCount < kStepCopyTeamDisks)
+        for (int64_t i = 0; i < s.d_DiskCount; ++i)
+            restore(i);
+    else
+        ParallelForBlocks(s.d_DiskCount, s.m_RowChunk, restore);
 }
 
 } // namespace DiskDDASolver

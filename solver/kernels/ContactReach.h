@@ -29,11 +29,14 @@ int64_t CountUnlistedOverlaps(CKernelArrays& state, CContactWork& work, bool wit
 // computed and d_RedetectFlag set.
 void RequestListRebuild(CKernelArrays& state);
 
-// Keeps, for every listed contact, the fields the assembly's terms and the open-close passes change
-// (state, shear displacement, slide direction, least normal force, reference distance, joint type);
-// called by the assembly once the lists of the step are final.
-void SaveContactStepState(CKernelArrays& state, CContactWork& work);
-// Puts back what SaveContactStepState kept (the lists have not changed since).
+// What the assembly's terms and the open-close passes change of a listed contact (state, shear
+// displacement, slide direction, least normal force, reference distance, joint type) is kept as the
+// step's terms are assembled: SizeContactStepCopy makes room for every slot once the step's lists
+// are final (it allocates only when the slots grew), and SaveContactsOfDisk keeps disk i's contacts
+// just before the contact-terms kernel changes them, while they are in cache.
+void SizeContactStepCopy(const CKernelArrays& state, CContactWork& work);
+void SaveContactsOfDisk(const CKernelArrays& state, CContactWork& work, int32_t i);
+// Puts back what SaveContactsOfDisk kept (the lists have not changed since).
 void RestoreContactStepState(CKernelArrays& state, const CContactWork& work);
 
 } // namespace DiskDDASolver

@@ -3,6 +3,7 @@
 
 #include "BondTerms.h"
 #include "ContactCodes.h"
+#include "ContactReach.h"
 #include "ContactWork.h"
 #include "KernelParallel.h"
 #include "KernelTiming.h"
@@ -392,7 +393,7 @@ double ContactSpringEnergy(const CKernelArrays& s)
     return energy;
 }
 
-void AssembleBondContactTermsKernel(CKernelArrays& s)
+void AssembleBondContactTermsKernel(CKernelArrays& s, CContactWork* stepCopy)
 {
     CScopedPhase phase(s, EKernelTimer::BondContactTerms);
     ParallelForBlocks(s.d_DiskCount, s.m_RowChunk, [&](int64_t ii) {
@@ -403,6 +404,8 @@ void AssembleBondContactTermsKernel(CKernelArrays& s)
             const int32_t p = s.d_BondPairSlot[b];
             AddBondTerms(s, i, s.d_BondOtherDisk[b], b, p, s.d_PairMirrorSlot[p]);
         }
+        if (stepCopy != nullptr)
+            SaveContactsOfDisk(s, *stepCopy, i);
         const int32_t contactEnd = s.d_DiskContactStart[i] + s.d_DiskContactCount[i];
         for (int32_t c = s.d_DiskContactStart[i]; c < contactEnd; ++c)
         {

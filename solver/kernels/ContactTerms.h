@@ -35,7 +35,10 @@ void AddContactTerms(CKernelArrays& state, int32_t i, int32_t k, int32_t c, int3
 double ContactSpringEnergy(const CKernelArrays& state);
 
 // The term phase: for every disk, its bonds (AddBondTerms) and then its contacts (AddContactTerms).
-// Each disk's thread writes only its own block, its pair entries and their mirror entries.
-void AssembleBondContactTermsKernel(CKernelArrays& state);
+// Each disk's thread writes only its own block, its pair entries and their mirror entries. With a
+// step copy (sized by SizeContactStepCopy), each disk's contacts are kept there first, as they
+// were before the step's terms (SaveContactsOfDisk), so that the step can be taken again.
+struct CContactWork;
+void AssembleBondContactTermsKernel(CKernelArrays& state, CContactWork* stepCopy = nullptr);
 
 } // namespace DiskDDASolver

@@ -43,7 +43,7 @@ struct CContactWork
 
     // What the step's assembly and open-close passes change of each listed contact, kept once the
     // step's lists are final so that a step taken again starts from the same contacts
-    // (SaveContactStepState): 5 double and 2 int32 arrays over the contact slots.
+    // (SaveContactsOfDisk): 5 double and 2 int32 arrays over the contact slots.
     std::array<std::vector<double>, 5> StepContactDoubles;
     std::array<std::vector<int32_t>, 2> StepContactInts;
     // The positions a step's solution gives and their cell sort over the kernel grid

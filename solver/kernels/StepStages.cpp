@@ -34,11 +34,11 @@ void AssembleStepSystem(const CKernelStep& step)
             AssignBoltPairEntries(s, *step.Contacts, *step.Bolts);
     }
     if (step.Contacts)
-        SaveContactStepState(s, *step.Contacts);
+        SizeContactStepCopy(s, *step.Contacts);
     ApplyBoundaryDiskVelocitiesKernel(s);
     InitializeDiskBlocksKernel(s);
     if (step.Contacts)
-        AssembleBondContactTermsKernel(s);
+        AssembleBondContactTermsKernel(s, step.Contacts);
     if (bolts)
     {
         CScopedPhase phase(s, EKernelTimer::BondContactTerms);

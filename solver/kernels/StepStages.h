@@ -24,8 +24,9 @@ struct CKernelStep
 //     pair and mirror lists rebuilt (RedetectDiskContacts) and the bolt segments given their
 //     pair entries;
 //  2. every step: what the terms and the open-close passes change of the listed contacts is kept
-//     (SaveContactStepState, so that the step can be taken again); the prescribed velocities, the base and inertia terms, the bond and contact
-//     terms, the bolt segment terms and the mirror gather.
+//     (SaveContactsOfDisk, as the contact terms are assembled, so that the step can be taken
+//     again); the prescribed velocities, the base and inertia terms, the bond and contact terms,
+//     the bolt segment terms and the mirror gather.
 // The flag itself is cleared by the disk update, not here.
 void AssembleStepSystem(const CKernelStep& step);
 
