@@ -145,7 +145,7 @@ void CTimeStepSequence::PrepareCalculation()
     m_unsettledSteps = 0;
     m_stepUnsettled = false;
     m_subSteppedSteps = m_subSteps = 0;
-    m_repeatedSteps = m_repeatSubSteps = 0;
+    m_repeatedSteps = m_repeatSubSteps = m_repeatsFromSolvedContacts = 0;
     m_rebuildListsEachStep = false;
     LineContactDisk.clear();
     HostPhaseTime.fill(0.0f);
@@ -175,6 +175,10 @@ void CTimeStepSequence::PrepareKernelStages()
         throw std::runtime_error("节理侧编号 1 无法与未定侧 -1 区分，任务不能计算。");
     SendStartupStage(EStartupStage::ContactWork);
     PrepareContactWork(Kernel, m_contactWork);
+    // A movable line can carry a disk past the list's reach at any speed of the disks: such a task
+    // keeps every step's contacts.
+    m_contactWork.StepCopyRule = SolverMovableLineCount() > 0 ? EStepContactCopy::Always
+                                                               : EStepContactCopy::WhereTheStepMayPassTheReach;
 }
 
 // One whole time step. Every stage is listed here in its order; each returns at once when it has
@@ -278,7 +282,10 @@ void CTimeStepSequence::RepeatStep(bool first, int depth)
     for (const CSolverMovableLine& line : Arrays.SolverMovableLines)
         travel = std::max({travel, std::hypot(line.StepMotionX1, line.StepMotionY1),
                            std::hypot(line.StepMotionX2, line.StepMotionY2)});
-    RestoreContactStepState(Kernel, m_contactWork);
+    if (m_contactWork.StepCopyKept)
+        RestoreContactStepState(Kernel, m_contactWork);
+    else
+        ++m_repeatsFromSolvedContacts;
     RestoreLineContactStep(Arrays, m_lineContacts, m_lineContactsAtStepStart);
     // The discarded first step took the initial point loads: its first sub-step takes them again.
     if (first)
@@ -296,6 +303,10 @@ void CTimeStepSequence::RepeatStep(bool first, int depth)
     const double part = step / parts;
     const bool rebuilding = m_rebuildListsEachStep;
     m_rebuildListsEachStep = true;
+    // Each sub-step keeps its contacts, should it be taken again in turn.
+    const EStepContactCopy copyRule = m_contactWork.StepCopyRule;
+    if (copyRule != EStepContactCopy::Never)
+        m_contactWork.StepCopyRule = EStepContactCopy::Always;
     SetStepLength(part);
     for (int j = 0; j < parts; ++j)
     {
@@ -305,6 +316,7 @@ void CTimeStepSequence::RepeatStep(bool first, int depth)
     m_currentTime = start;
     SetStepLength(step);
     m_rebuildListsEachStep = rebuilding;
+    m_contactWork.StepCopyRule = copyRule;
     ++m_repeatedSteps;
     m_repeatSubSteps += parts;
 }
@@ -814,7 +826,8 @@ std::string CTimeStepSequence::RepeatedStepsLine() const
     return "Steps taken again (their solution left disks overlapped, or in or past a line, outside the contacts "
            "of their solve): " +
            std::to_string(m_repeatedSteps) + " (steps and sub-steps), taken again in " +
-           std::to_string(m_repeatSubSteps) + " sub-steps";
+           std::to_string(m_repeatSubSteps) + " sub-steps, " + std::to_string(m_repeatsFromSolvedContacts) +
+           " of them from the contacts their first solve left";
 }
 
 std::vector<std::string> CTimeStepSequence::HostTimingReport() const

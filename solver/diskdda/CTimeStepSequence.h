@@ -248,6 +248,11 @@ public:
     // taken again in.
     std::int64_t RepeatedStepCount() const { return m_repeatedSteps; }
     std::int64_t RepeatSubStepCount() const { return m_repeatSubSteps; }
+    // Of those, the ones whose step had not kept its contacts (EStepContactCopy): taken again from
+    // the contacts their first solve left.
+    std::int64_t RepeatFromSolvedContactsCount() const { return m_repeatsFromSolvedContacts; }
+    // Which steps keep their contacts for a step taken again (set when the calculation is prepared).
+    void SetStepContactCopy(EStepContactCopy rule) { m_contactWork.StepCopyRule = rule; }
     // The same test, run after a step's update: pairs of disks overlapped beyond round-off that the
     // contact lists do not hold (0 when the lists reach every overlap).
     std::int64_t UnlistedOverlapCount();
@@ -331,6 +336,7 @@ private:
     std::int64_t m_subSteps = 0;
     std::int64_t m_repeatedSteps = 0;
     std::int64_t m_repeatSubSteps = 0;
+    std::int64_t m_repeatsFromSolvedContacts = 0;
     bool m_rebuildListsEachStep = false; // inside a step taken again
     CLineContactStepCopy m_lineContactsAtStepStart;
     // The task's initial point loads as the first step took them (it clears them in the task), for

@@ -14,36 +14,35 @@
 namespace DiskDDASolver
 {
 
-// The test of every step and the restore of a step taken again are light streaming work: on the
-// calling thread they cost a few microseconds per thousand disks, less than waking a team does,
-// which pays only for many disks.
+// The restore of a step taken again is light streaming work: on the calling thread it costs a few
+// microseconds per thousand disks, less than waking a team does, which pays only for many disks.
 constexpr int64_t kStepCopyTeamDisks = 64 * kReductionBlock;
+
+// A disk's displacement in a step is taken to stay within this many times what the fastest disk
+// travels over it at its speed at the start: a collision at most reverses a velocity, and hands a
+// disk at rest no more than the other's. A step that goes further all the same is still taken
+// again, from the contacts its solve left.
+constexpr double kReachTravelFactor = 3.0;
 
 bool StepPassesListReach(const CKernelArrays& s)
 {
     if (s.d_DynamicLevel == 0)
         return false;
     const int64_t n = s.d_DiskCount;
-    const double limit = s.d_RedetectDistanceSquared;
-    const auto passes = [&](int64_t i) {
-        const double ax = s.d_DiskAccumulatedX[i] + s.d_DiskDisplacementX[i];
-        const double ay = s.d_DiskAccumulatedY[i] + s.d_DiskDisplacementY[i];
-        return ax * ax + ay * ay > limit;
-    };
-    if (n < kStepCopyTeamDisks)
-    {
-        for (int64_t i = 0; i < n; ++i)
-            if (passes(i))
-                return true;
-        return false;
-    }
-    int32_t any = 0;
+    const double* ax = s.d_DiskAccumulatedX.data();
+    const double* ay = s.d_DiskAccumulatedY.data();
+    const double* dx = s.d_DiskDisplacementX.data();
+    const double* dy = s.d_DiskDisplacementY.data();
+    // The longest squared path: a maximum, the same at any team and in any order.
+    double longest = 0.0;
     const int team = TeamForItems(n);
-#pragma omp parallel for schedule(static) reduction(max : any) num_threads(team) if (team > 1)
+#pragma omp parallel for simd schedule(static) reduction(max : longest) num_threads(team) if (team > 1)
     for (int64_t i = 0; i < n; ++i)
-        if (passes(i))
-            any = 1;
-    return any > 0;
+    {
+        const double x = ax[i] + dx[i], y = ay[i] + dy[i];
+        longest = std::max(longest, x * x + y * y);
+    }
+    return longest > s.d_RedetectDistanceSquared;
 }
 
 namespace
@@ -166,6 +165,26 @@ void SizeContactStepCopy(const CKernelArrays& s, CContactWork& w)
     for (auto& v : w.StepContactInts)
         if (v.size() < slots)
             v.resize(slots);
+}
+
+bool StepMayPassListReach(const CKernelArrays& s)
+{
+    if (s.d_DynamicLevel == 0)
+        return false;
+    if (s.d_DynamicLevel < 2 || s.d_MaxSpeedSquared < 0.0 || s.d_BoundaryDiskCount > 0)
+        return true;
+    const double travel = std::sqrt(s.d_LongestAccumulatedSquared) +
+                          kReachTravelFactor * std::sqrt(s.d_MaxSpeedSquared) * s.d_TimeStep;
+    return !(travel * travel <= s.d_RedetectDistanceSquared);
+}
+
+bool KeepStepContacts(const CKernelArrays& s, CContactWork& w)
+{
+    const bool keep = w.StepCopyRule == EStepContactCopy::Always ||
+                      (w.StepCopyRule == EStepContactCopy::WhereTheStepMayPassTheReach && StepMayPassListReach(s));
+    if (keep)
+        SizeContactStepCopy(s, w);
+    return keep;
 }
 
 void SaveContactsOfDisk(const CKernelArrays& s, CContactWork& w, int32_t i) { CopyContactsOfDisk<true>(s, w, i); }

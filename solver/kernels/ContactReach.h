@@ -35,6 +35,13 @@ void RequestListRebuild(CKernelArrays& state);
 // are final (it allocates only when the slots grew), and SaveContactsOfDisk keeps disk i's contacts
 // just before the contact-terms kernel changes them, while they are in cache.
 void SizeContactStepCopy(const CKernelArrays& state, CContactWork& work);
+// Whether this step's solution may carry a disk past the re-detection distance: the longest
+// displacement since the lists were built plus kReachTravelFactor times the fastest disk's travel
+// over the step at its speed at the start passes it, or the speeds are not known (the first step,
+// levels below 2, prescribed disk velocities).
+bool StepMayPassListReach(const CKernelArrays& state);
+// Whether the step keeps its contacts (the work's StepCopyRule); sizes the copy when it does.
+bool KeepStepContacts(const CKernelArrays& state, CContactWork& work);
 void SaveContactsOfDisk(const CKernelArrays& state, CContactWork& work, int32_t i);
 // Puts back what SaveContactsOfDisk kept (the lists have not changed since).
 void RestoreContactStepState(CKernelArrays& state, const CContactWork& work);

@@ -20,6 +20,13 @@ inline constexpr double kNoMinNormalForce = 888888.8;
 
 // Buffers the contact kernels reuse from step to step, sized by PrepareContactWork and only grown
 // when the contact slot arrays grow. Owned next to the kernel state by the same owner.
+enum class EStepContactCopy
+{
+    WhereTheStepMayPassTheReach,
+    Always,
+    Never,
+};
+
 struct CContactWork
 {
     // The previous contact layout while a regrowth moves records (20 double and 5 int32 arrays, in
@@ -46,6 +53,12 @@ struct CContactWork
     // (SaveContactsOfDisk): 5 double and 2 int32 arrays over the contact slots.
     std::array<std::vector<double>, 5> StepContactDoubles;
     std::array<std::vector<int32_t>, 2> StepContactInts;
+    // Which steps keep their contacts so (keeping them costs a few per cent of a light step): the
+    // steps whose solution may carry a disk past the re-detection distance (StepMayPassListReach),
+    // every step, or none. A step taken again without them starts from the contacts its first
+    // solve left: the same lists, their states a guess for the passes.
+    EStepContactCopy StepCopyRule = EStepContactCopy::WhereTheStepMayPassTheReach;
+    bool StepCopyKept = false; // this step's contacts were kept
     // The positions a step's solution gives and their cell sort over the kernel grid
     // (CountUnlistedOverlaps): per disk, and per cell (one more entry for the end).
     std::vector<double> ReachX, ReachY;

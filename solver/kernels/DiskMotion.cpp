@@ -43,8 +43,8 @@ void MoveDisksKernel(CKernelArrays& s)
     const double dt = s.d_TimeStep;
     const double limit = s.d_RedetectDistanceSquared;
     int32_t redetect = 0;
-    double speed = 0.0;
-#pragma omp parallel for schedule(static) reduction(max : redetect, speed) num_threads(TeamForItems(n))                \
+    double speed = 0.0, accumulated = 0.0;
+#pragma omp parallel for schedule(static) reduction(max : redetect, speed, accumulated) num_threads(TeamForItems(n))   \
     if (TeamForItems(n) > 1)
     for (int64_t i = 0; i < n; ++i)
     {
@@ -90,9 +90,12 @@ void MoveDisksKernel(CKernelArrays& s)
 
         const double ax = s.d_DiskAccumulatedX[i] += dx;
         const double ay = s.d_DiskAccumulatedY[i] += dy;
-        if (ax * ax + ay * ay > limit)
+        const double length = ax * ax + ay * ay;
+        accumulated = std::max(accumulated, length);
+        if (length > limit)
             redetect = 1;
     }
+    s.d_LongestAccumulatedSquared = accumulated;
     if (redetect > 0 && s.d_RedetectFlag < 1)
         s.d_RedetectFlag = 1;
     if (level > 1)

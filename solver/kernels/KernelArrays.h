@@ -152,6 +152,9 @@ struct CKernelArrays
     // Largest vx² + vy² the last disk motion left (MoveDisksKernel at levels above 1); below 0
     // before the first.
     double d_MaxSpeedSquared = -1.0;
+    // Largest squared length of a disk's displacement since the contact lists were last built
+    // (MoveDisksKernel; 0 once they are built again).
+    double d_LongestAccumulatedSquared = 0.0;
     int32_t d_ContactStateChanged = 1;
     // Contacts the last open-close check left unsettled: closed from a gap in this step, their
     // spring stretched at the trial solution and not opened again because their change cap was

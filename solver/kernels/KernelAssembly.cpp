@@ -14,6 +14,7 @@ void ZeroAccumulatedDisplacementKernel(CKernelArrays& s)
         s.d_DiskAccumulatedX[i] = 0.0;
         s.d_DiskAccumulatedY[i] = 0.0;
     });
+    s.d_LongestAccumulatedSquared = 0.0;
 }
 
 void ApplyBoundaryDiskVelocitiesKernel(CKernelArrays& s)

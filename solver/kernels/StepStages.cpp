@@ -33,12 +33,13 @@ void AssembleStepSystem(const CKernelStep& step)
         if (bolts)
             AssignBoltPairEntries(s, *step.Contacts, *step.Bolts);
     }
+    CContactWork* stepCopy = step.Contacts != nullptr && KeepStepContacts(s, *step.Contacts) ? step.Contacts : nullptr;
     if (step.Contacts)
-        SizeContactStepCopy(s, *step.Contacts);
+        step.Contacts->StepCopyKept = stepCopy != nullptr;
     ApplyBoundaryDiskVelocitiesKernel(s);
     InitializeDiskBlocksKernel(s);
     if (step.Contacts)
-        AssembleBondContactTermsKernel(s, step.Contacts);
+        AssembleBondContactTermsKernel(s, stepCopy);
     if (bolts)
     {
         CScopedPhase phase(s, EKernelTimer::BondContactTerms);

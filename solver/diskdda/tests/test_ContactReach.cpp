@@ -62,12 +62,15 @@ struct CHeadOnCase
     double Speed;    // m/s, each disk towards the other
     double TimeStep; // s
     double YoungModulus;
+    // Which steps keep their contacts: a step taken again without them starts from the contacts
+    // its first solve left, and must miss nothing all the same.
+    EStepContactCopy Copy = EStepContactCopy::WhereTheStepMayPassTheReach;
 };
 
 void PrintTo(const CHeadOnCase& c, std::ostream* os)
 {
     *os << c.Speed << " m/s each, step " << c.TimeStep << " s (" << c.Speed * c.TimeStep / kRadius
-        << " radii a step), E " << c.YoungModulus;
+        << " radii a step), E " << c.YoungModulus << (c.Copy == EStepContactCopy::Never ? ", no step keeps its contacts" : "");
 }
 
 class HeadOnPair : public ::testing::TestWithParam<CHeadOnCase>
@@ -87,6 +90,7 @@ TEST_P(HeadOnPair, MeetsWithinItsSpringAndNoFasterApart)
     task.TaskDisks = {Disk(1.0, 2.0, c.Speed, 0, c.YoungModulus),
                       Disk(1.0 + 2 * kRadius + gap, 2.0, -c.Speed, 0, c.YoungModulus)};
     CLineContactRun run(task);
+    run.Sequence().SetStepContactCopy(c.Copy);
     const CSolverArrays& a = run.Arrays();
     // Two equal disks: kn = 2·E·g/R = E, the pair's mass m/2; an undamped spring meeting 2v stops it at
     // 2v·sqrt(m / (2·kn)).
@@ -115,12 +119,18 @@ TEST_P(HeadOnPair, MeetsWithinItsSpringAndNoFasterApart)
     {
         EXPECT_LT(largestOverlap, 0.1 * kRadius);
     }
+    if (c.Copy == EStepContactCopy::Never)
+    {
+        EXPECT_GT(run.Sequence().RepeatFromSolvedContactsCount(), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HeadOnPair,
                          ::testing::Values(CHeadOnCase{2, 1e-3, 1e9}, CHeadOnCase{8, 1e-3, 1e8},
                                            CHeadOnCase{20, 1e-3, 1e10}, CHeadOnCase{5, 5e-3, 1e9},
-                                           CHeadOnCase{30, 1e-3, 1e11}, CHeadOnCase{15, 1e-3, 1e12}),
+                                           CHeadOnCase{30, 1e-3, 1e11}, CHeadOnCase{15, 1e-3, 1e12},
+                                           CHeadOnCase{20, 1e-3, 1e10, EStepContactCopy::Never},
+                                           CHeadOnCase{8, 1e-3, 1e8, EStepContactCopy::Never}),
                          [](const ::testing::TestParamInfo<CHeadOnCase>& info) {
                              return "Case" + std::to_string(info.index);
                          });
@@ -326,9 +336,13 @@ struct CPileCase
 {
     double Speed;     // m/s, every disk falling at the start
     double Stiffness; // N/m, the disks' normal contact stiffness
+    EStepContactCopy Copy = EStepContactCopy::WhereTheStepMayPassTheReach;
 };
 
-void PrintTo(const CPileCase& c, std::ostream* os) { *os << c.Speed << " m/s, kn " << c.Stiffness; }
+void PrintTo(const CPileCase& c, std::ostream* os)
+{
+    *os << c.Speed << " m/s, kn " << c.Stiffness << (c.Copy == EStepContactCopy::Never ? ", no step keeps its contacts" : "");
+}
 
 class PileAtALongStep : public ::testing::TestWithParam<CPileCase>
 {
@@ -342,6 +356,7 @@ TEST_P(PileAtALongStep, OverlapsOnlyThroughItsContacts)
 {
     const CPileCase& c = GetParam();
     CLineContactRun run(DroppedPileTask(100, 10, c.Stiffness, c.Speed, 2e-3));
+    run.Sequence().SetStepContactCopy(c.Copy);
     int unseen = 0, firstStep = 0;
     double deepest = 0;
     for (int k = 0; k < 60; ++k)
@@ -355,11 +370,15 @@ TEST_P(PileAtALongStep, OverlapsOnlyThroughItsContacts)
     std::printf("%lld steps taken again\n", static_cast<long long>(run.Sequence().RepeatedStepCount()));
     EXPECT_EQ(unseen, 0) << "the first in step " << firstStep << ", the deepest " << deepest
                          << " of the smaller radius";
+    if (c.Copy == EStepContactCopy::Never)
+    {
+        EXPECT_GT(run.Sequence().RepeatFromSolvedContactsCount(), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PileAtALongStep,
                          ::testing::Values(CPileCase{3.0, 1e10}, CPileCase{4.0, 1e10}, CPileCase{4.43, 1e10},
-                                           CPileCase{4.43, 1e11}),
+                                           CPileCase{4.43, 1e11}, CPileCase{4.43, 1e11, EStepContactCopy::Never}),
                          [](const ::testing::TestParamInfo<CPileCase>& info) {
                              return "Case" + std::to_string(info.index);
                          });
