@@ -24,6 +24,25 @@ inline DiskDDASolver::CTaskFixedLine FixedLineBetween(double x1, double y1, doub
     return line;
 }
 
+// A dynamic task (grade 2) that saves every step, never ends by convergence and has no velocity
+// reduction, with the given solver error and calculation area (x1, y1)–(x2, y2); its elements are
+// the caller's.
+inline DiskDDASolver::CTaskModel FreeRunningTask(double timeStep, double solverError, double x1, double y1, double x2,
+                                                 double y2)
+{
+    DiskDDASolver::CTaskModel task;
+    DiskDDASolver::CTaskSettings& s = task.Settings;
+    s.CalculationDynamicGrade = 2;
+    s.TimeStep = timeStep;
+    s.SaveIntervalTime = timeStep;
+    s.CalSpanContMode = 1;
+    s.ConvergenceValue = 1e9;
+    s.UVI = 0;
+    s.SolverError = solverError;
+    s.CAX1 = x1, s.CAY1 = y1, s.CAX2 = x2, s.CAY2 = y2;
+    return task;
+}
+
 // A movable line of the shape `shape` in straight motion (mode 1) at velocity (vx, vy); (0, 0)
 // holds it still.
 inline DiskDDASolver::CTaskMovableLine StraightMovingLine(const DiskDDASolver::CTaskFixedLine& shape, double vx,

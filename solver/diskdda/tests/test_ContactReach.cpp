@@ -24,16 +24,7 @@ constexpr double kDensity = 2650;
 
 CTaskModel Task(double timeStep)
 {
-    CTaskModel task;
-    task.Settings.CalculationDynamicGrade = 2;
-    task.Settings.TimeStep = timeStep;
-    task.Settings.SaveIntervalTime = timeStep;
-    task.Settings.CalSpanContMode = 1;
-    task.Settings.ConvergenceValue = 1e9;
-    task.Settings.UVI = 0;
-    task.Settings.SolverError = 1e-12;
-    task.Settings.CAX1 = 0, task.Settings.CAY1 = 0, task.Settings.CAX2 = 4, task.Settings.CAY2 = 4;
-    return task;
+    return FreeRunningTask(timeStep, 1e-12, 0, 0, 4, 4);
 }
 
 // A disk of radius 1 cm without gravity, friction, damping or rolling resistance.

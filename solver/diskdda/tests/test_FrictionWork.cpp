@@ -48,17 +48,7 @@ CTaskFixedLine Line(double x1, double y1, double x2, double y2, double youngModu
 
 CTaskModel Task(double timeStep, double width, double height)
 {
-    CTaskModel task;
-    task.Settings.CalculationDynamicGrade = 2;
-    task.Settings.TimeStep = timeStep;
-    task.Settings.SaveIntervalTime = timeStep;
-    task.Settings.CalSpanContMode = 1;
-    task.Settings.ConvergenceValue = 1e9;
-    task.Settings.UVI = 0;
-    task.Settings.SolverError = 1e-10;
-    task.Settings.CAX1 = -1, task.Settings.CAY1 = -1;
-    task.Settings.CAX2 = width + 1, task.Settings.CAY2 = height + 1;
-    return task;
+    return FreeRunningTask(timeStep, 1e-10, -1, -1, width + 1, height + 1);
 }
 
 // The disks' radii: uniform between Small and Large m, or (TwoSizes) each Small or Large with even

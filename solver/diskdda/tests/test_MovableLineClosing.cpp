@@ -30,16 +30,7 @@ constexpr double kRadius = 0.1;
 
 CTaskModel Task(double timeStep, double size)
 {
-    CTaskModel task;
-    task.Settings.CalculationDynamicGrade = 2;
-    task.Settings.TimeStep = timeStep;
-    task.Settings.SaveIntervalTime = timeStep;
-    task.Settings.CalSpanContMode = 1;
-    task.Settings.ConvergenceValue = 1e9;
-    task.Settings.UVI = 0;
-    task.Settings.SolverError = 1e-20;
-    task.Settings.CAX1 = 0, task.Settings.CAY1 = 0, task.Settings.CAX2 = size, task.Settings.CAY2 = size;
-    return task;
+    return FreeRunningTask(timeStep, 1e-20, 0, 0, size, size);
 }
 
 // A disk without friction, damping, rolling resistance or gravity. With E 0.5e8 for the disk and

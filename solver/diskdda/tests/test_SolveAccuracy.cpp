@@ -1,6 +1,7 @@
 // Whole time steps of single disks against closed forms: free fall and a throw under gravity at the
 // pre-processor's default allowed error, over masses and time steps that span the practical range.
 #include "LineContactRun.h"
+#include "SettlingBoxTask.h"
 
 #include <gtest/gtest.h>
 
@@ -22,15 +23,7 @@ constexpr double kGravity = 9.8;
 // run for a number of steps with the allowed error the pre-processor writes by default.
 CTaskModel FallTask(double mass, double timeStep, double throwX, double throwY)
 {
-    CTaskModel task;
-    task.Settings.CalculationDynamicGrade = 2;
-    task.Settings.TimeStep = timeStep;
-    task.Settings.SaveIntervalTime = timeStep;
-    task.Settings.CalSpanContMode = 1;
-    task.Settings.ConvergenceValue = 1e9;
-    task.Settings.UVI = 0;
-    task.Settings.SolverError = 1e-8;
-    task.Settings.CAX1 = -20, task.Settings.CAY1 = -20, task.Settings.CAX2 = 20, task.Settings.CAY2 = 20;
+    CTaskModel task = FreeRunningTask(timeStep, 1e-8, -20, -20, 20, 20);
     CTaskDisk d;
     d.X = 0, d.Y = 0, d.Radius = 0.1;
     d.Density = mass / (std::numbers::pi * d.Radius * d.Radius);
