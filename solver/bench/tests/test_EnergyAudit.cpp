@@ -71,15 +71,7 @@ CPressedCase OnLine(const std::string& name, double alongSpeed)
 
 CTaskModel PressedTask(const CPressedCase& c)
 {
-    CTaskModel task;
-    task.Settings.CalculationDynamicGrade = 2;
-    task.Settings.TimeStep = 1e-5;
-    task.Settings.SaveIntervalTime = 1e-5;
-    task.Settings.CalSpanContMode = 1;
-    task.Settings.ConvergenceValue = 1e9;
-    task.Settings.UVI = 0;
-    task.Settings.SolverError = 1e-20;
-    task.Settings.CAX1 = 0, task.Settings.CAY1 = 0, task.Settings.CAX2 = 10, task.Settings.CAY2 = 10;
+    CTaskModel task = LineContactTest::FreeRunningTask(1e-5, 1e-20, 0, 0, 10, 10);
     task.TaskDisks = c.Disks;
     task.TaskFixedLines = c.Lines;
     return task;

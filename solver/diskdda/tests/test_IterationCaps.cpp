@@ -2,6 +2,7 @@
 // loops stopped at their pass cap are counted per run and reported in one text row. A step never
 // ends on its first open-close pass's shorter solution.
 #include "LineContactRun.h"
+#include "SettlingBoxTask.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +21,7 @@ using CRun = CLineContactRun;
 // damping; their gap closes in the second step.
 CTaskModel Collision()
 {
-    CTaskModel task;
-    task.Settings.CalculationDynamicGrade = 2;
-    task.Settings.TimeStep = 1e-4;
-    task.Settings.SaveIntervalTime = 1e-4;
-    task.Settings.CalSpanContMode = 1;
-    task.Settings.ConvergenceValue = 1e9;
-    task.Settings.UVI = 0;
-    task.Settings.SolverError = 1e-20;
-    task.Settings.CAX1 = 0, task.Settings.CAY1 = 0, task.Settings.CAX2 = 10, task.Settings.CAY2 = 10;
+    CTaskModel task = LineContactTest::FreeRunningTask(1e-4, 1e-20, 0, 0, 10, 10);
     CTaskDisk d;
     d.Y = 5, d.Radius = 0.1, d.Density = 2600, d.YoungModulus = 1e8;
     d.FrictionalCoefficient = 0, d.VelocityReductionIndex = 0, d.AntiRollingCoefficient = 0;
