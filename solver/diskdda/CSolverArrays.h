@@ -43,6 +43,10 @@ struct CSolverMovableLine : CSolverLine
     // How far the end points moved in this step's motion phase (0 for a line that did not move):
     // the line stood there at the start of the step.
     double StepMotionX1 = 0, StepMotionY1 = 0, StepMotionX2 = 0, StepMotionY2 = 0;
+    // The turn of this step's motion (mode 3: radians, counter-clockwise) about the point the line
+    // turned about at the start of the step; 0 for a line that only translated or whose ends moved
+    // on their own.
+    double StepTurn = 0, StepTurnCentreX = 0, StepTurnCentreY = 0;
     // Rectangle of grid cells the line can touch; -1 until the motion phase computes it.
     std::int64_t CellRowMin = -1, CellRowMax = -1, CellColumnMin = -1, CellColumnMax = -1;
 };

@@ -339,6 +339,19 @@ template <class Record> bool TrialWithinReach(const CSolverLine& line, const Rec
     return true;
 }
 
+// A movable line also reaches a disk whose centre it passed in the step: the centre lies behind
+// the line's new place, against the side the record's normal points to.
+bool TrialWithinReach(const CSolverLine& line, const CDiskMovableLineContact& c, double x, double y)
+{
+    if (c.OnSegment && line.Length > kZeroLength && (x - c.ContactX) * c.NormalX + (y - c.ContactY) * c.NormalY < 0)
+    {
+        const double t = SegmentParameter(line, x, y);
+        if (t >= 0 && t <= 1)
+            return true;
+    }
+    return TrialWithinReach<CDiskMovableLineContact>(line, c, x, y);
+}
+
 // The line of a record, and whether an open record may close in the passes: a fixed-line record
 // that does not overlap its line at the start of the step, a movable-line gap record (never one of
 // a loading line, which only spreads its load).

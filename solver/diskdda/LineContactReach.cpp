@@ -2,6 +2,7 @@
 // the records a step taken again starts from.
 #include "LineContactReach.h"
 
+#include "KernelParallel.h"
 #include "KernelTolerances.h"
 #include "LineContactGrid.h"
 #include "SolverTolerances.h"
@@ -17,6 +18,9 @@ namespace
 // Cells of a disk's path above which the fixed-line test of the disk takes every fixed line rather
 // than the lines linked to the cells.
 constexpr std::int64_t kSweptCellLimit = 64;
+
+// Halvings of a step at most in the search for the moment a movable line comes closest to a disk.
+constexpr int kSweepDepth = 40;
 
 struct CSegment
 {
@@ -34,13 +38,15 @@ double Foot(const CSegment& s, double x, double y)
     return l2 > 0 ? ((x - s.X1) * dx + (y - s.Y1) * dy) / l2 : 0.0;
 }
 
-// Penetration of a disk of radius r centred at (x, y) into the segment (its interior, or the nearer
-// end point).
-double Penetration(const CSegment& s, double x, double y, double r)
+// Distance from (x, y) to the segment (its interior, or the nearer end point).
+double DistanceTo(const CSegment& s, double x, double y)
 {
     const double t = std::clamp(Foot(s, x, y), 0.0, 1.0);
-    return r - std::hypot(x - (s.X1 + t * (s.X2 - s.X1)), y - (s.Y1 + t * (s.Y2 - s.Y1)));
+    return std::hypot(x - (s.X1 + t * (s.X2 - s.X1)), y - (s.Y1 + t * (s.Y2 - s.Y1)));
 }
+
+// Penetration of a disk of radius r centred at (x, y) into the segment.
+double Penetration(const CSegment& s, double x, double y, double r) { return r - DistanceTo(s, x, y); }
 
 // The disk moved from (x0, y0), against the segment `before`, to (x1, y1), against `after`.
 bool MeetsUnseen(const CSegment& before, const CSegment& after, double x0, double y0, double x1, double y1, double r)
@@ -135,35 +141,144 @@ bool FixedLineContactUnseen(const CSolverArrays& a, const CLineContactState& sta
     return unseen > 0;
 }
 
-bool MovableLineContactUnseen(const CSolverArrays& a, const CLineContactState& state)
+namespace
+{
+
+// The segment of a movable line at fraction tau of its step's motion.
+CSegment SweepAt(const CMovableLineSweep& w, double tau)
+{
+    if (w.Turn == 0)
+        return {w.StartX1 + tau * w.MoveX1, w.StartY1 + tau * w.MoveY1, w.StartX2 + tau * w.MoveX2,
+                w.StartY2 + tau * w.MoveY2};
+    const double c = std::cos(tau * w.Turn), s = std::sin(tau * w.Turn);
+    const double ox = w.CentreX + tau * w.MoveX1, oy = w.CentreY + tau * w.MoveY1;
+    const double x1 = w.StartX1 - w.CentreX, y1 = w.StartY1 - w.CentreY;
+    const double x2 = w.StartX2 - w.CentreX, y2 = w.StartY2 - w.CentreY;
+    return {ox + c * x1 - s * y1, oy + c * y1 + s * x1, ox + c * x2 - s * y2, oy + c * y2 + s * x2};
+}
+
+CMovableLineSweep SweepOf(const CSolverMovableLine& line)
+{
+    CMovableLineSweep w{};
+    w.Checked = line.UseModeLoad != 1 && line.Length > kZeroLength && line.CellRowMin <= line.CellRowMax &&
+                line.CellColumnMin <= line.CellColumnMax;
+    w.StartX1 = line.X1 - line.StepMotionX1, w.StartY1 = line.Y1 - line.StepMotionY1;
+    w.StartX2 = line.X2 - line.StepMotionX2, w.StartY2 = line.Y2 - line.StepMotionY2;
+    w.Turn = line.StepTurn;
+    double margin = 0;
+    if (w.Turn == 0)
+    {
+        w.MoveX1 = line.StepMotionX1, w.MoveY1 = line.StepMotionY1;
+        w.MoveX2 = line.StepMotionX2, w.MoveY2 = line.StepMotionY2;
+        w.Speed = std::max(std::hypot(w.MoveX1, w.MoveY1), std::hypot(w.MoveX2, w.MoveY2));
+    }
+    else
+    {
+        // The turning point's move: end 1's move less what the turn alone makes of it.
+        w.CentreX = line.StepTurnCentreX, w.CentreY = line.StepTurnCentreY;
+        const double c = std::cos(w.Turn), s = std::sin(w.Turn);
+        const double x1 = w.StartX1 - w.CentreX, y1 = w.StartY1 - w.CentreY;
+        w.MoveX1 = w.MoveX2 = line.X1 - w.CentreX - (c * x1 - s * y1);
+        w.MoveY1 = w.MoveY2 = line.Y1 - w.CentreY - (c * y1 + s * x1);
+        const double arm = std::max(std::hypot(x1, y1), std::hypot(w.StartX2 - w.CentreX, w.StartY2 - w.CentreY));
+        w.Speed = std::hypot(w.MoveX1, w.MoveY1) + std::abs(w.Turn) * arm;
+        // A turning point sways from the chord between its places by at most arm·(1 − cos(turn/2)).
+        const double turn = std::abs(w.Turn);
+        margin = turn < 1.5 ? arm * (1 - std::cos(0.5 * turn)) : 2 * arm;
+    }
+    w.BoxMinX = std::min({w.StartX1, w.StartX2, line.X1, line.X2}) - margin;
+    w.BoxMaxX = std::max({w.StartX1, w.StartX2, line.X1, line.X2}) + margin;
+    w.BoxMinY = std::min({w.StartY1, w.StartY2, line.Y1, line.Y2}) - margin;
+    w.BoxMaxY = std::max({w.StartY1, w.StartY2, line.Y1, line.Y2}) + margin;
+    return w;
+}
+
+// Whether the disk (radius r), moving straight from (x0, y0) by (u, v) over the step, comes closer
+// to the sweeping line than `closest` at some moment of the step. The distance between them changes
+// no faster than `rate` per whole step, which bounds it between two moments; an interval where the
+// bound leaves the answer open is halved.
+bool SweepMeets(const CMovableLineSweep& w, double x0, double y0, double u, double v, double closest, double rate, double ta,
+                double da, double tb, double db, int depth)
+{
+    if (da < closest || db < closest)
+        return true;
+    const double span = rate * (tb - ta);
+    if (0.5 * (da + db - span) >= closest || depth == 0 || span < 1e-9 * closest)
+        return false;
+    const double tm = 0.5 * (ta + tb);
+    const double dm = DistanceTo(SweepAt(w, tm), x0 + tm * u, y0 + tm * v);
+    return SweepMeets(w, x0, y0, u, v, closest, rate, ta, da, tm, dm, depth - 1) ||
+           SweepMeets(w, x0, y0, u, v, closest, rate, tm, dm, tb, db, depth - 1);
+}
+
+} // namespace
+
+bool MovableLineContactUnseen(const CSolverArrays& a, CLineContactState& state)
 {
     const std::int64_t n = static_cast<std::int64_t>(a.DiskX.size());
     if (a.DiskDisplacementIncrementX.size() < a.DiskX.size())
         return false;
-    int unseen = 0;
-    for (std::size_t k = 0; k < a.SolverMovableLines.size(); ++k)
+    std::vector<CMovableLineSweep>& sweeps = state.LineSweeps;
+    sweeps.resize(a.SolverMovableLines.size());
+    bool any = false;
+    for (std::size_t k = 0; k < sweeps.size(); ++k)
     {
-        const CSolverMovableLine& line = a.SolverMovableLines[k];
-        if (line.UseModeLoad == 1 || line.CellRowMin < 0 || !(line.Length > kZeroLength))
-            continue;
-        const CSegment after{line.X1, line.Y1, line.X2, line.Y2};
-        const CSegment before{line.X1 - line.StepMotionX1, line.Y1 - line.StepMotionY1, line.X2 - line.StepMotionX2,
-                              line.Y2 - line.StepMotionY2};
-        const std::int32_t index = static_cast<std::int32_t>(k);
-#pragma omp parallel for schedule(static) reduction(max : unseen) if (n > kParallelDiskMinimum)
-        for (std::int64_t i = 0; i < n; ++i)
-        {
-            const std::size_t d = static_cast<std::size_t>(i);
-            const double x0 = a.DiskX[d], y0 = a.DiskY[d];
-            const double x1 = x0 + a.DiskDisplacementIncrementX[d], y1 = y0 + a.DiskDisplacementIncrementY[d];
-            if (MeetsUnseen(before, after, x0, y0, x1, y1, a.DiskRadius[d]) &&
-                !HasRecord(state.MovableContacts[d], index))
-                unseen = 1;
-        }
-        if (unseen > 0)
-            return true;
+        sweeps[k] = SweepOf(a.SolverMovableLines[k]);
+        any = any || sweeps[k].Checked;
     }
-    return false;
+    if (!any)
+        return false;
+    const std::int64_t lines = static_cast<std::int64_t>(sweeps.size());
+    int unseen = 0;
+    // One pass over the disks for every line, with the team the disks' count asks for.
+    const int team = TeamForItems(n);
+#pragma omp parallel for schedule(static) num_threads(team) reduction(max : unseen) if (team > 1)
+    for (std::int64_t i = 0; i < n; ++i)
+    {
+        const std::size_t d = static_cast<std::size_t>(i);
+        const double r = a.DiskRadius[d];
+        const double x0 = a.DiskX[d], y0 = a.DiskY[d];
+        const double u = a.DiskDisplacementIncrementX[d], v = a.DiskDisplacementIncrementY[d];
+        if (!std::isfinite(u) || !std::isfinite(v))
+            continue;
+        const double x1 = x0 + u, y1 = y0 + v;
+        const double pathMinX = std::min(x0, x1) - r, pathMaxX = std::max(x0, x1) + r;
+        const double pathMinY = std::min(y0, y1) - r, pathMaxY = std::max(y0, y1) + r;
+        bool found = false;
+        for (std::int64_t k = 0; k < lines && !found; ++k)
+        {
+            const CMovableLineSweep& w = sweeps[static_cast<std::size_t>(k)];
+            if (!w.Checked || pathMaxX < w.BoxMinX || pathMinX > w.BoxMaxX || pathMaxY < w.BoxMinY ||
+                pathMinY > w.BoxMaxY)
+                continue;
+            const std::int32_t index = static_cast<std::int32_t>(k);
+            // A record that acts in the solve holds the disk against the line; the disk must end the
+            // step on the side its record's normal points to.
+            const auto acting = std::find_if(
+                state.MovableContacts[d].begin(), state.MovableContacts[d].end(),
+                [index](const CDiskMovableLineContact& c) { return c.LineIndex == index && c.ContactState > 0; });
+            if (acting != state.MovableContacts[d].end())
+            {
+                if (acting->OnSegment)
+                {
+                    const CSolverMovableLine& line = a.SolverMovableLines[static_cast<std::size_t>(k)];
+                    const double foot = Foot({line.X1, line.Y1, line.X2, line.Y2}, x1, y1);
+                    const double along = (x1 - line.X1) * acting->NormalX + (y1 - line.Y1) * acting->NormalY;
+                    found = foot >= 0 && foot <= 1 && along < 0;
+                }
+                continue;
+            }
+            // Any other disk the line meets on the way, from the start of the step to its end.
+            const double closest = r * (1 - kUnlistedOverlapShare);
+            const double rate = std::hypot(u, v) + w.Speed;
+            const double d0 = DistanceTo(SweepAt(w, 0.0), x0, y0);
+            const double d1 = DistanceTo(SweepAt(w, 1.0), x1, y1);
+            found = SweepMeets(w, x0, y0, u, v, closest, rate, 0, d0, 1, d1, kSweepDepth);
+        }
+        if (found)
+            unseen = 1;
+    }
+    return unseen > 0;
 }
 
 void SaveLineContactStep(const CSolverArrays& a, const CLineContactState& state, CLineContactStepCopy& copy)

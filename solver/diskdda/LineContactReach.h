@@ -21,11 +21,12 @@ namespace DiskDDASolver
 // a disk whose path spans many cells), however far the disk moved in the step.
 bool FixedLineContactUnseen(const CSolverArrays& a, const CLineContactState& state);
 
-// True when some disk, moved by the step's displacement increments, overlaps an active movable
-// line's segment where this step's move put it, or lies on the other side of it than at the start
-// of the step (against the line where it stood then), without a record of that line. Loading
-// lines, which only spread a load over the disks they touch, are left out.
-bool MovableLineContactUnseen(const CSolverArrays& a, const CLineContactState& state);
+// True when an active movable line meets a disk in the step, its motion (translating or turning)
+// and the disk's straight path by the step's displacement increments taken together, without a
+// record of that line acting in the solve; or when a disk whose record acted ends the step with its
+// centre behind the line. Loading lines, which only spread a load over the disks they touch, are
+// left out. One pass over the disks for all lines.
+bool MovableLineContactUnseen(const CSolverArrays& a, CLineContactState& state);
 
 // The records of the disks with line contacts and the movable lines at the start of a step.
 struct CLineContactStepCopy

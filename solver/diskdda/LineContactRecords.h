@@ -90,6 +90,19 @@ struct CCellLineLink
     bool operator<(const CCellLineLink& o) const { return Cell != o.Cell ? Cell < o.Cell : LineIndex < o.LineIndex; }
 };
 
+// A movable line's motion over one step: its ends move from where they stood at the start of the
+// step along straight paths (Move*), or, for a turning line, they turn by Turn about the turning
+// point (Centre*, where it stood at the start) as it moves by (MoveX1, MoveY1).
+struct CMovableLineSweep
+{
+    double StartX1 = 0, StartY1 = 0, StartX2 = 0, StartY2 = 0;
+    double MoveX1 = 0, MoveY1 = 0, MoveX2 = 0, MoveY2 = 0;
+    double Turn = 0, CentreX = 0, CentreY = 0;
+    double Speed = 0; // the fastest point of the segment: its path's length over the step at most
+    double BoxMinX = 0, BoxMinY = 0, BoxMaxX = 0, BoxMaxY = 0; // holds the segment throughout the step
+    bool Checked = false; // an active line that holds disks back (not a loading line)
+};
+
 // Everything the line-contact stages keep across the steps of one run.
 struct CLineContactState
 {
@@ -112,6 +125,8 @@ struct CLineContactState
     std::vector<double> ForceBlockSums;
     // Scratch of the collection: 1 for a disk that has any line contact.
     std::vector<std::uint8_t> DiskHasLineContact;
+    // Scratch of the movable-line reach check, one per movable line.
+    std::vector<CMovableLineSweep> LineSweeps;
     // New records made by the detections of the current step.
     std::int64_t NewRecordCount = 0;
 };

@@ -28,6 +28,7 @@ vorex_add_gtest(test_diskdda_linecontacts
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_FrictionWork.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_MovableLineClosing.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_ContactReach.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/test_MovableLineReach.cpp
   LIBS vorex_diskdda vorex_parallel)
 
 if(VOREX_BUILD_BENCHMARKS)

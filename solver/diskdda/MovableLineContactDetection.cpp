@@ -33,11 +33,13 @@ CMovableLineHit TestDiskAgainstMovableLine(const CSolverMovableLine& line, doubl
     CMovableLineHit hit;
     if (!(line.Length > kZeroLength))
         return hit;
-    // The disk's side is the one it was on where the line stood at the start of the step: a line
-    // that moved past the disk's centre in this step has the centre behind it, and pushes it on.
+    // The disk's side is the one it was on against the line where it stood at the start of the step
+    // (its end point and its direction then: a turning line's normal turned with it): a line that
+    // moved past the disk's centre in this step has the centre behind it, and pushes it on.
     const double signedDistance = line.NormalX * x + line.NormalY * y + line.Offset;
-    const double startSide =
-        (y - (line.Y1 - line.StepMotionY1)) * line.NormalY + (x - (line.X1 - line.StepMotionX1)) * line.NormalX;
+    const double startX1 = line.X1 - line.StepMotionX1, startY1 = line.Y1 - line.StepMotionY1;
+    const double startDX = line.X2 - line.StepMotionX2 - startX1, startDY = line.Y2 - line.StepMotionY2 - startY1;
+    const double startSide = (x - startX1) * startDY - (y - startY1) * startDX;
     const bool positiveSide = startSide != 0 ? startSide > 0 : signedDistance > 0;
     const double distance = positiveSide ? signedDistance : -signedDistance;
     hit.Penetration = radius - distance;

@@ -195,6 +195,7 @@ void MoveMovableLines(CSolverArrays& a, CLineContactState& state, double current
     {
         CSolverMovableLine& line = a.SolverMovableLines[k];
         line.StepMotionX1 = line.StepMotionY1 = line.StepMotionX2 = line.StepMotionY2 = 0;
+        line.StepTurn = 0;
         if (!(line.StartTime <= currentTime && currentTime < line.EndTime))
         {
             SetEmptyCellRectangle(line);
@@ -210,7 +211,11 @@ void MoveMovableLines(CSolverArrays& a, CLineContactState& state, double current
             break;
         }
         case 2: MoveReciprocating(line, dt); break;
-        case 3: RotateAboutMovingPoint(line, dt); break;
+        case 3:
+            line.StepTurnCentreX = line.ModeParameter[4], line.StepTurnCentreY = line.ModeParameter[5];
+            line.StepTurn = dt * line.ModeParameter[3];
+            RotateAboutMovingPoint(line, dt);
+            break;
         case 4: MoveStartToEnd(line, dt, currentTime); break;
         case 5: MoveAdaptive(line, dt, MovableLineNormalForce(a, state, static_cast<std::int32_t>(k))); break;
         default: break;

@@ -24,6 +24,26 @@ inline DiskDDASolver::CTaskFixedLine FixedLineBetween(double x1, double y1, doub
     return line;
 }
 
+// A disk at rest without friction, damping, rolling resistance or gravity.
+inline DiskDDASolver::CTaskDisk FreeDisk(double x, double y, double radius, double density, double youngModulus)
+{
+    DiskDDASolver::CTaskDisk d;
+    d.X = x, d.Y = y, d.Radius = radius, d.Density = density, d.YoungModulus = youngModulus;
+    d.FrictionalCoefficient = 0, d.VelocityReductionIndex = 0, d.AntiRollingCoefficient = 0;
+    d.GravityX = 0, d.GravityY = 0;
+    return d;
+}
+
+// A line from (x1, y1) to (x2, y2) without friction, damping or rolling resistance.
+inline DiskDDASolver::CTaskFixedLine FrictionlessLine(double x1, double y1, double x2, double y2, double youngModulus)
+{
+    DiskDDASolver::CTaskFixedLine line = FixedLineBetween(x1, y1, x2, y2);
+    line.DX = x2 - x1, line.DY = y2 - y1;
+    line.YoungModulus = youngModulus;
+    line.FrictionalCoefficient = 0, line.VelocityReductionIndex = 0, line.AntiRollingCoefficient = 0;
+    return line;
+}
+
 // A dynamic task (grade 2) that saves every step, never ends by convergence and has no velocity
 // reduction, with the given solver error and calculation area (x1, y1)–(x2, y2); its elements are
 // the caller's.

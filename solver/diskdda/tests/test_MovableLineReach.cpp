@@ -1,0 +1,209 @@
+// A movable line meets every disk its motion in a step sweeps over, translating or turning: the
+// disk is in that step's solve, or the step is taken again in sub-steps. A disk struck by a line
+// stays on the side it started on and never leaves faster than twice the line's speed at the point
+// struck (an elastic bounce off a rigid wall).
+#include "LineContactRun.h"
+#include "SettlingBoxTask.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+
+using namespace DiskDDASolver;
+using namespace LineContactTest;
+
+namespace
+{
+
+constexpr double kRadius = 0.01;
+constexpr double kDensity = 2650;
+// A disk and a line of E 0.5e9 meet with kn = 1e9.
+constexpr double kYoungModulus = 0.5e9;
+
+CTaskModel Task(double timeStep)
+{
+    return FreeRunningTask(timeStep, 1e-12, 0, 0, 4, 4);
+}
+
+CTaskDisk RestingDisk(double x, double y)
+{
+    return FreeDisk(x, y, kRadius, kDensity, kYoungModulus);
+}
+
+// Distance from (x, y) to the segment of a movable line as it stands.
+double DistanceToLine(const CSolverMovableLine& l, double x, double y)
+{
+    const double dx = l.X2 - l.X1, dy = l.Y2 - l.Y1;
+    const double t = std::clamp(((x - l.X1) * dx + (y - l.Y1) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    return std::hypot(x - (l.X1 + t * dx), y - (l.Y1 + t * dy));
+}
+
+struct CPlateCase
+{
+    const char* Name;
+    double Speed;    // m/s, the plate moving up towards the disk
+    double TimeStep; // s
+    double Apart;    // m, from the plate to the disk's centre at the start
+    int Steps;
+};
+
+void PrintTo(const CPlateCase& c, std::ostream* os) { *os << c.Name; }
+
+class FastPlateOntoDisk : public ::testing::TestWithParam<CPlateCase>
+{
+};
+
+} // namespace
+
+// A plate moving up several radii a step towards a disk at rest above it: the disk is struck and
+// stays above the plate, never faster than twice the plate's speed.
+TEST_P(FastPlateOntoDisk, StrikesTheDiskAndKeepsItAhead)
+{
+    const CPlateCase& c = GetParam();
+    const double plateY = 1.0;
+    CTaskModel task = Task(c.TimeStep);
+    task.TaskDisks = {RestingDisk(2.0, plateY + c.Apart)};
+    task.TaskMovableLines = {StraightMovingLine(FrictionlessLine(2.5, plateY, 1.5, plateY, kYoungModulus), 0, c.Speed)};
+    CLineContactRun run(task);
+    const CSolverArrays& a = run.Arrays();
+    double fastest = 0, deepest = 0, ahead = 0;
+    int behindStep = 0;
+    for (int k = 0; k < c.Steps; ++k)
+    {
+        run.Step();
+        ahead = a.DiskY[0] - a.SolverMovableLines[0].Y1;
+        if (!(ahead > 0) && behindStep == 0)
+            behindStep = k + 1;
+        deepest = std::max(deepest, kRadius - ahead);
+        fastest = std::max(fastest, std::hypot(a.DiskVelocityX[0], a.DiskVelocityY[0]));
+    }
+    std::printf("%s: last speed %.4g m/s, fastest %.4g m/s, the disk %s the plate (%.4g m), deepest overlap "
+                "%.4g of the radius, %lld steps taken again\n",
+                c.Name, std::hypot(a.DiskVelocityX[0], a.DiskVelocityY[0]), fastest, ahead > 0 ? "ahead of" : "behind",
+                ahead, deepest / kRadius, static_cast<long long>(run.Sequence().RepeatedStepCount()));
+    EXPECT_EQ(behindStep, 0) << "the disk is behind the plate after step " << behindStep;
+    EXPECT_GT(fastest, 0.5 * c.Speed) << "the plate never struck the disk";
+    EXPECT_LE(fastest, 2 * c.Speed * (1 + 1e-6)) << "faster than an elastic bounce";
+    EXPECT_LT(deepest, 0.1 * kRadius);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FastPlateOntoDisk,
+                         ::testing::Values(CPlateCase{"5 radii a step (50 m/s, 1 ms), 2.5 cm apart", 50, 1e-3, 0.025, 6},
+                                           CPlateCase{"8 radii a step (80 m/s, 1 ms), 2.5 cm apart", 80, 1e-3, 0.025, 6},
+                                           CPlateCase{"10 radii a step (20 m/s, 5 ms), 2.5 cm apart", 20, 5e-3, 0.025, 8},
+                                           CPlateCase{"10 radii a step (20 m/s, 5 ms), 5 cm apart", 20, 5e-3, 0.05, 8}),
+                         [](const ::testing::TestParamInfo<CPlateCase>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
+
+// A 2 cm plate sweeping along its own line at 5 radii a step passes, within one step, a disk at rest
+// whose centre is half a radius above that line: its end strikes the disk, which leaves no faster
+// than twice the plate's speed and never lies across the plate.
+TEST(MovableLineReach, APlateSweepingAlongItsLineStrikesADiskItPasses)
+{
+    const double speed = 50, dt = 1e-3, lineY = 1.0;
+    CTaskModel task = Task(dt);
+    task.TaskDisks = {RestingDisk(2.0, lineY + 0.5 * kRadius)};
+    task.TaskMovableLines = {
+        StraightMovingLine(FrictionlessLine(1.965, lineY, 1.985, lineY, kYoungModulus), speed, 0)};
+    CLineContactRun run(task);
+    const CSolverArrays& a = run.Arrays();
+    double fastest = 0, deepest = 0;
+    for (int k = 0; k < 3; ++k)
+    {
+        run.Step();
+        deepest = std::max(deepest, kRadius - DistanceToLine(a.SolverMovableLines[0], a.DiskX[0], a.DiskY[0]));
+        fastest = std::max(fastest, std::hypot(a.DiskVelocityX[0], a.DiskVelocityY[0]));
+    }
+    std::printf("last speed %.4g m/s, fastest %.4g m/s, the disk at (%.4g, %.4g), deepest overlap %.4g of the "
+                "radius, %lld steps taken again\n",
+                std::hypot(a.DiskVelocityX[0], a.DiskVelocityY[0]), fastest, a.DiskX[0], a.DiskY[0],
+                deepest / kRadius, static_cast<long long>(run.Sequence().RepeatedStepCount()));
+    EXPECT_GT(fastest, 0.1 * speed) << "the plate passed the disk untouched";
+    EXPECT_LE(fastest, 2 * speed * (1 + 1e-6)) << "faster than an elastic bounce";
+    EXPECT_GT(a.DiskY[0], lineY) << "the disk was pushed across the plate's line";
+    EXPECT_LT(deepest, 0.1 * kRadius);
+}
+
+namespace
+{
+
+struct CTurningCase
+{
+    const char* Name;
+    double TipTravel; // radii a step of the line's tips
+};
+
+void PrintTo(const CTurningCase& c, std::ostream* os) { *os << c.Name; }
+
+class TurningLineOntoDisk : public ::testing::TestWithParam<CTurningCase>
+{
+};
+
+} // namespace
+
+// A 0.2 m line turning counter-clockwise about its centre (mode 3, 1 ms steps) towards a disk at
+// rest 8 cm from the centre, 1 cm clear of the line: the disk is struck, stays ahead of the line
+// while the line can reach it, and never leaves faster than twice the line's speed where it can
+// touch the disk (ω times the disk's distance from the centre plus its radius).
+TEST_P(TurningLineOntoDisk, StrikesTheDiskAndKeepsItAhead)
+{
+    const CTurningCase& c = GetParam();
+    const double dt = 1e-3, cx = 2.0, cy = 2.0, half = 0.1, reach = 0.08;
+    const double omega = c.TipTravel * kRadius / dt / half;
+    const double angle = std::asin((2 * kRadius) / reach);
+    CTaskModel task = Task(dt);
+    task.TaskDisks = {RestingDisk(cx + reach * std::cos(angle), cy + reach * std::sin(angle))};
+    CTaskMovableLine line;
+    static_cast<CTaskFixedLine&>(line) = FrictionlessLine(cx - half, cy, cx + half, cy, kYoungModulus);
+    line.MoveMode = 3;
+    line.ModeParameter = {0, 0, 0, omega, cx, cy};
+    line.End1VelocityX = 0, line.End1VelocityY = -omega * half;
+    line.End2VelocityX = 0, line.End2VelocityY = omega * half;
+    task.TaskMovableLines = {line};
+    CLineContactRun run(task);
+    const CSolverArrays& a = run.Arrays();
+    double fastest = 0, bound = 0, deepest = 0;
+    int behindStep = 0;
+    bool ahead = true;
+    for (int k = 0; k < 8; ++k)
+    {
+        const double before = std::hypot(a.DiskX[0] - cx, a.DiskY[0] - cy);
+        run.Step();
+        const double after = std::hypot(a.DiskX[0] - cx, a.DiskY[0] - cy);
+        const CSolverMovableLine& l = a.SolverMovableLines[0];
+        // Ahead: counter-clockwise of the half of the line nearer the disk.
+        const double cross = (l.X2 - l.X1) * (a.DiskY[0] - l.Y1) - (l.Y2 - l.Y1) * (a.DiskX[0] - l.X1);
+        const bool nearEnd2 = (a.DiskX[0] - cx) * (l.X2 - l.X1) + (a.DiskY[0] - cy) * (l.Y2 - l.Y1) > 0;
+        ahead = nearEnd2 ? cross > 0 : cross < 0;
+        if (std::min(before, after) < half + kRadius)
+        {
+            if (!ahead && behindStep == 0)
+                behindStep = k + 1;
+            deepest = std::max(deepest, kRadius - DistanceToLine(l, a.DiskX[0], a.DiskY[0]));
+        }
+        const double speed = std::hypot(a.DiskVelocityX[0], a.DiskVelocityY[0]);
+        fastest = std::max(fastest, speed);
+        const double limit = 2 * omega * (std::min(std::max(before, after), half) + kRadius);
+        bound = std::max(bound, limit);
+        EXPECT_LE(speed, limit * (1 + 1e-6)) << "faster than an elastic bounce off the line, step " << k + 1;
+    }
+    std::printf("%s: last speed %.4g m/s, fastest %.4g m/s (twice the line's speed at the disk: %.4g m/s), the "
+                "disk %s the line, deepest overlap %.4g of the radius, %lld steps taken again\n",
+                c.Name, std::hypot(a.DiskVelocityX[0], a.DiskVelocityY[0]), fastest, bound,
+                ahead ? "ahead of" : "behind", deepest / kRadius,
+                static_cast<long long>(run.Sequence().RepeatedStepCount()));
+    EXPECT_EQ(behindStep, 0) << "the disk is behind the line after step " << behindStep;
+    EXPECT_GT(fastest, 0.5 * omega * reach) << "the line never struck the disk";
+    EXPECT_LT(deepest, 0.1 * kRadius);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TurningLineOntoDisk,
+                         ::testing::Values(CTurningCase{"tips at 1 radius a step (10 m/s)", 1},
+                                           CTurningCase{"tips at 3 radii a step (30 m/s)", 3}),
+                         [](const ::testing::TestParamInfo<CTurningCase>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
