@@ -19,8 +19,11 @@ namespace
 // than the lines linked to the cells.
 constexpr std::int64_t kSweptCellLimit = 64;
 
-// Halvings of a step at most in the search for the moment a movable line comes closest to a disk.
+// Halvings of a step at most in the search for the moment a movable line comes closest to a disk,
+// and the change of their distance, as a share of the disk's radius, below which an interval is not
+// halved again.
 constexpr int kSweepDepth = 40;
+constexpr double kSweepResolution = 1e-3;
 
 struct CSegment
 {
@@ -182,9 +185,9 @@ CMovableLineSweep SweepOf(const CSolverMovableLine& line)
         w.MoveY1 = w.MoveY2 = line.Y1 - w.CentreY - (c * y1 + s * x1);
         const double arm = std::max(std::hypot(x1, y1), std::hypot(w.StartX2 - w.CentreX, w.StartY2 - w.CentreY));
         w.Speed = std::hypot(w.MoveX1, w.MoveY1) + std::abs(w.Turn) * arm;
-        // A turning point sways from the chord between its places by at most arm·(1 − cos(turn/2)).
-        const double turn = std::abs(w.Turn);
-        margin = turn < 1.5 ? arm * (1 - std::cos(0.5 * turn)) : 2 * arm;
+        // Every point of the segment moves at most Speed over the step, so it stays within half of
+        // that of where it stood at the start or where it stands at the end.
+        margin = 0.5 * w.Speed;
     }
     w.BoxMinX = std::min({w.StartX1, w.StartX2, line.X1, line.X2}) - margin;
     w.BoxMaxX = std::max({w.StartX1, w.StartX2, line.X1, line.X2}) + margin;
@@ -196,14 +199,16 @@ CMovableLineSweep SweepOf(const CSolverMovableLine& line)
 // Whether the disk (radius r), moving straight from (x0, y0) by (u, v) over the step, comes closer
 // to the sweeping line than `closest` at some moment of the step. The distance between them changes
 // no faster than `rate` per whole step, which bounds it between two moments; an interval where the
-// bound leaves the answer open is halved.
-bool SweepMeets(const CMovableLineSweep& w, double x0, double y0, double u, double v, double closest, double rate, double ta,
-                double da, double tb, double db, int depth)
+// bound leaves the answer open is halved, down to intervals over which the distance changes by less
+// than kSweepResolution of the radius (a graze shallower than that between two moments goes
+// unseen; at the step's end every overlap is seen).
+bool SweepMeets(const CMovableLineSweep& w, double x0, double y0, double u, double v, double closest, double rate,
+                double ta, double da, double tb, double db, int depth)
 {
     if (da < closest || db < closest)
         return true;
     const double span = rate * (tb - ta);
-    if (0.5 * (da + db - span) >= closest || depth == 0 || span < 1e-9 * closest)
+    if (0.5 * (da + db - span) >= closest || depth == 0 || span < kSweepResolution * closest)
         return false;
     const double tm = 0.5 * (ta + tb);
     const double dm = DistanceTo(SweepAt(w, tm), x0 + tm * u, y0 + tm * v);

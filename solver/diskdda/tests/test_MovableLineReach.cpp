@@ -23,15 +23,9 @@ constexpr double kDensity = 2650;
 // A disk and a line of E 0.5e9 meet with kn = 1e9.
 constexpr double kYoungModulus = 0.5e9;
 
-CTaskModel Task(double timeStep)
-{
-    return FreeRunningTask(timeStep, 1e-12, 0, 0, 4, 4);
-}
+CTaskModel Task(double timeStep) { return FreeRunningTask(timeStep, 1e-12, 0, 0, 4, 4); }
 
-CTaskDisk RestingDisk(double x, double y)
-{
-    return FreeDisk(x, y, kRadius, kDensity, kYoungModulus);
-}
+CTaskDisk RestingDisk(double x, double y) { return FreeDisk(x, y, kRadius, kDensity, kYoungModulus); }
 
 // Distance from (x, y) to the segment of a movable line as it stands.
 double DistanceToLine(const CSolverMovableLine& l, double x, double y)
@@ -90,14 +84,13 @@ TEST_P(FastPlateOntoDisk, StrikesTheDiskAndKeepsItAhead)
     EXPECT_LT(deepest, 0.1 * kRadius);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FastPlateOntoDisk,
-                         ::testing::Values(CPlateCase{"5 radii a step (50 m/s, 1 ms), 2.5 cm apart", 50, 1e-3, 0.025, 6},
-                                           CPlateCase{"8 radii a step (80 m/s, 1 ms), 2.5 cm apart", 80, 1e-3, 0.025, 6},
-                                           CPlateCase{"10 radii a step (20 m/s, 5 ms), 2.5 cm apart", 20, 5e-3, 0.025, 8},
-                                           CPlateCase{"10 radii a step (20 m/s, 5 ms), 5 cm apart", 20, 5e-3, 0.05, 8}),
-                         [](const ::testing::TestParamInfo<CPlateCase>& info) {
-                             return "Case" + std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FastPlateOntoDisk,
+    ::testing::Values(CPlateCase{"5 radii a step (50 m/s, 1 ms), 2.5 cm apart", 50, 1e-3, 0.025, 6},
+                      CPlateCase{"8 radii a step (80 m/s, 1 ms), 2.5 cm apart", 80, 1e-3, 0.025, 6},
+                      CPlateCase{"10 radii a step (20 m/s, 5 ms), 2.5 cm apart", 20, 5e-3, 0.025, 8},
+                      CPlateCase{"10 radii a step (20 m/s, 5 ms), 5 cm apart", 20, 5e-3, 0.05, 8}),
+    [](const ::testing::TestParamInfo<CPlateCase>& info) { return "Case" + std::to_string(info.index); });
 
 // A 2 cm plate sweeping along its own line at 5 radii a step passes, within one step, a disk at rest
 // whose centre is half a radius above that line: its end strikes the disk, which leaves no faster
@@ -107,8 +100,7 @@ TEST(MovableLineReach, APlateSweepingAlongItsLineStrikesADiskItPasses)
     const double speed = 50, dt = 1e-3, lineY = 1.0;
     CTaskModel task = Task(dt);
     task.TaskDisks = {RestingDisk(2.0, lineY + 0.5 * kRadius)};
-    task.TaskMovableLines = {
-        StraightMovingLine(FrictionlessLine(1.965, lineY, 1.985, lineY, kYoungModulus), speed, 0)};
+    task.TaskMovableLines = {StraightMovingLine(FrictionlessLine(1.965, lineY, 1.985, lineY, kYoungModulus), speed, 0)};
     CLineContactRun run(task);
     const CSolverArrays& a = run.Arrays();
     double fastest = 0, deepest = 0;
@@ -120,8 +112,8 @@ TEST(MovableLineReach, APlateSweepingAlongItsLineStrikesADiskItPasses)
     }
     std::printf("last speed %.4g m/s, fastest %.4g m/s, the disk at (%.4g, %.4g), deepest overlap %.4g of the "
                 "radius, %lld steps taken again\n",
-                std::hypot(a.DiskVelocityX[0], a.DiskVelocityY[0]), fastest, a.DiskX[0], a.DiskY[0],
-                deepest / kRadius, static_cast<long long>(run.Sequence().RepeatedStepCount()));
+                std::hypot(a.DiskVelocityX[0], a.DiskVelocityY[0]), fastest, a.DiskX[0], a.DiskY[0], deepest / kRadius,
+                static_cast<long long>(run.Sequence().RepeatedStepCount()));
     EXPECT_GT(fastest, 0.1 * speed) << "the plate passed the disk untouched";
     EXPECT_LE(fastest, 2 * speed * (1 + 1e-6)) << "faster than an elastic bounce";
     EXPECT_GT(a.DiskY[0], lineY) << "the disk was pushed across the plate's line";
@@ -168,7 +160,7 @@ TEST_P(TurningLineOntoDisk, StrikesTheDiskAndKeepsItAhead)
     const CSolverArrays& a = run.Arrays();
     double fastest = 0, bound = 0, deepest = 0;
     int behindStep = 0;
-    bool ahead = true;
+    bool ahead = true; // the last step that ended with the disk within the line's reach
     for (int k = 0; k < 8; ++k)
     {
         const double before = std::hypot(a.DiskX[0] - cx, a.DiskY[0] - cy);
@@ -178,9 +170,9 @@ TEST_P(TurningLineOntoDisk, StrikesTheDiskAndKeepsItAhead)
         // Ahead: counter-clockwise of the half of the line nearer the disk.
         const double cross = (l.X2 - l.X1) * (a.DiskY[0] - l.Y1) - (l.Y2 - l.Y1) * (a.DiskX[0] - l.X1);
         const bool nearEnd2 = (a.DiskX[0] - cx) * (l.X2 - l.X1) + (a.DiskY[0] - cy) * (l.Y2 - l.Y1) > 0;
-        ahead = nearEnd2 ? cross > 0 : cross < 0;
         if (std::min(before, after) < half + kRadius)
         {
+            ahead = nearEnd2 ? cross > 0 : cross < 0;
             if (!ahead && behindStep == 0)
                 behindStep = k + 1;
             deepest = std::max(deepest, kRadius - DistanceToLine(l, a.DiskX[0], a.DiskY[0]));
@@ -192,7 +184,7 @@ TEST_P(TurningLineOntoDisk, StrikesTheDiskAndKeepsItAhead)
         EXPECT_LE(speed, limit * (1 + 1e-6)) << "faster than an elastic bounce off the line, step " << k + 1;
     }
     std::printf("%s: last speed %.4g m/s, fastest %.4g m/s (twice the line's speed at the disk: %.4g m/s), the "
-                "disk %s the line, deepest overlap %.4g of the radius, %lld steps taken again\n",
+                "disk %s the line while within its reach, deepest overlap %.4g of the radius, %lld steps taken again\n",
                 c.Name, std::hypot(a.DiskVelocityX[0], a.DiskVelocityY[0]), fastest, bound,
                 ahead ? "ahead of" : "behind", deepest / kRadius,
                 static_cast<long long>(run.Sequence().RepeatedStepCount()));
