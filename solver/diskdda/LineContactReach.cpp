@@ -200,20 +200,20 @@ CMovableLineSweep SweepOf(const CSolverMovableLine& line)
 // to the sweeping line than `closest` at some moment of the step. The distance between them changes
 // no faster than `rate` per whole step, which bounds it between two moments; an interval where the
 // bound leaves the answer open is halved, down to intervals over which the distance changes by less
-// than kSweepResolution of the radius (a graze shallower than that between two moments goes
-// unseen; at the step's end every overlap is seen).
+// than `resolution` (a graze shallower than half that between two moments goes unseen; at the
+// step's end every overlap is seen).
 bool SweepMeets(const CMovableLineSweep& w, double x0, double y0, double u, double v, double closest, double rate,
-                double ta, double da, double tb, double db, int depth)
+                double resolution, double ta, double da, double tb, double db, int depth)
 {
     if (da < closest || db < closest)
         return true;
     const double span = rate * (tb - ta);
-    if (0.5 * (da + db - span) >= closest || depth == 0 || span < kSweepResolution * closest)
+    if (0.5 * (da + db - span) >= closest || depth == 0 || span < resolution)
         return false;
     const double tm = 0.5 * (ta + tb);
     const double dm = DistanceTo(SweepAt(w, tm), x0 + tm * u, y0 + tm * v);
-    return SweepMeets(w, x0, y0, u, v, closest, rate, ta, da, tm, dm, depth - 1) ||
-           SweepMeets(w, x0, y0, u, v, closest, rate, tm, dm, tb, db, depth - 1);
+    return SweepMeets(w, x0, y0, u, v, closest, rate, resolution, ta, da, tm, dm, depth - 1) ||
+           SweepMeets(w, x0, y0, u, v, closest, rate, resolution, tm, dm, tb, db, depth - 1);
 }
 
 } // namespace
@@ -273,12 +273,15 @@ bool MovableLineContactUnseen(const CSolverArrays& a, CLineContactState& state)
                 }
                 continue;
             }
-            // Any other disk the line meets on the way, from the start of the step to its end.
-            const double closest = r * (1 - kUnlistedOverlapShare);
+            // Any other disk the line meets on the way, from the start of the step to its end; a disk
+            // that overlapped the line where it stood at the start (a line that draws back from it)
+            // only when the line cuts deeper into it.
             const double rate = std::hypot(u, v) + w.Speed;
             const double d0 = DistanceTo(SweepAt(w, 0.0), x0, y0);
             const double d1 = DistanceTo(SweepAt(w, 1.0), x1, y1);
-            found = SweepMeets(w, x0, y0, u, v, closest, rate, 0, d0, 1, d1, kSweepDepth);
+            const double closest = std::min(r * (1 - kUnlistedOverlapShare), d0 - kSweepResolution * r);
+            found = closest > 0 &&
+                    SweepMeets(w, x0, y0, u, v, closest, rate, kSweepResolution * r, 0, d0, 1, d1, kSweepDepth);
         }
         if (found)
             unseen = 1;
