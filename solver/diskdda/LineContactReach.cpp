@@ -8,6 +8,8 @@
 #include "SolverTolerances.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 
 namespace DiskDDASolver
@@ -216,6 +218,52 @@ bool SweepMeets(const CMovableLineSweep& w, double x0, double y0, double u, doub
            SweepMeets(w, x0, y0, u, v, closest, rate, resolution, tm, dm, tb, db, depth - 1);
 }
 
+// Whether a line meets disk d in the step without a record acting in the solve, or the disk ends the
+// step behind a line whose record acted.
+bool DiskMeetsALineUnseen(const CSolverArrays& a, const CLineContactState& state, std::size_t d)
+{
+    const double r = a.DiskRadius[d];
+    const double x0 = a.DiskX[d], y0 = a.DiskY[d];
+    const double u = a.DiskDisplacementIncrementX[d], v = a.DiskDisplacementIncrementY[d];
+    const double x1 = x0 + u, y1 = y0 + v;
+    const double pathMinX = std::min(x0, x1) - r, pathMaxX = std::max(x0, x1) + r;
+    const double pathMinY = std::min(y0, y1) - r, pathMaxY = std::max(y0, y1) + r;
+    for (std::size_t k = 0; k < state.LineSweeps.size(); ++k)
+    {
+        const CMovableLineSweep& w = state.LineSweeps[k];
+        if (!w.Checked || pathMaxX < w.BoxMinX || pathMinX > w.BoxMaxX || pathMaxY < w.BoxMinY || pathMinY > w.BoxMaxY)
+            continue;
+        const std::int32_t index = static_cast<std::int32_t>(k);
+        // A record that acts in the solve holds the disk against the line; the disk must end the step
+        // on the side its record's normal points to.
+        const auto acting = std::find_if(
+            state.MovableContacts[d].begin(), state.MovableContacts[d].end(),
+            [index](const CDiskMovableLineContact& c) { return c.LineIndex == index && c.ContactState > 0; });
+        if (acting != state.MovableContacts[d].end())
+        {
+            if (acting->OnSegment)
+            {
+                const CSolverMovableLine& line = a.SolverMovableLines[k];
+                const double foot = Foot({line.X1, line.Y1, line.X2, line.Y2}, x1, y1);
+                const double along = (x1 - line.X1) * acting->NormalX + (y1 - line.Y1) * acting->NormalY;
+                if (foot >= 0 && foot <= 1 && along < 0)
+                    return true;
+            }
+            continue;
+        }
+        // Any other disk the line meets on the way, from the start of the step to its end; a disk that
+        // overlapped the line where it stood at the start (a line that draws back from it) only when
+        // the line cuts deeper into it.
+        const double rate = std::hypot(u, v) + w.Speed;
+        const double d0 = DistanceTo(SweepAt(w, 0.0), x0, y0);
+        const double d1 = DistanceTo(SweepAt(w, 1.0), x1, y1);
+        const double closest = std::min(r * (1 - kUnlistedOverlapShare), d0 - kSweepResolution * r);
+        if (closest > 0 && SweepMeets(w, x0, y0, u, v, closest, rate, kSweepResolution * r, 0, d0, 1, d1, kSweepDepth))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool MovableLineContactUnseen(const CSolverArrays& a, CLineContactState& state)
@@ -233,60 +281,38 @@ bool MovableLineContactUnseen(const CSolverArrays& a, CLineContactState& state)
     }
     if (!any)
         return false;
-    const std::int64_t lines = static_cast<std::int64_t>(sweeps.size());
-    int unseen = 0;
-    // One pass over the disks for every line, with the team the disks' count asks for.
-    const int team = TeamForItems(n);
-#pragma omp parallel for schedule(static) num_threads(team) reduction(max : unseen) if (team > 1)
-    for (std::int64_t i = 0; i < n; ++i)
-    {
-        const std::size_t d = static_cast<std::size_t>(i);
-        const double r = a.DiskRadius[d];
-        const double x0 = a.DiskX[d], y0 = a.DiskY[d];
-        const double u = a.DiskDisplacementIncrementX[d], v = a.DiskDisplacementIncrementY[d];
-        if (!std::isfinite(u) || !std::isfinite(v))
-            continue;
-        const double x1 = x0 + u, y1 = y0 + v;
-        const double pathMinX = std::min(x0, x1) - r, pathMaxX = std::max(x0, x1) + r;
-        const double pathMinY = std::min(y0, y1) - r, pathMaxY = std::max(y0, y1) + r;
-        bool found = false;
-        for (std::int64_t k = 0; k < lines && !found; ++k)
+    const double* x = a.DiskX.data();
+    const double* y = a.DiskY.data();
+    const double* u = a.DiskDisplacementIncrementX.data();
+    const double* v = a.DiskDisplacementIncrementY.data();
+    const double* radius = a.DiskRadius.data();
+    std::atomic<int> unseen{0};
+    // One pass over the disks for all lines, block by block with the team the disks' count asks
+    // for: a branch-free pass per line marks the disks whose path's box meets the line's sweep (a
+    // non-finite path meets nothing), and only those are tested in full.
+    ParallelForOverBlocks(ReductionBlockCount(n), 0, [&](std::int64_t b) {
+        const std::int64_t begin = b * kReductionBlock;
+        const std::int64_t count = std::min(kReductionBlock, n - begin);
+        std::array<std::uint8_t, kReductionBlock> near{};
+        for (const CMovableLineSweep& w : sweeps)
         {
-            const CMovableLineSweep& w = sweeps[static_cast<std::size_t>(k)];
-            if (!w.Checked || pathMaxX < w.BoxMinX || pathMinX > w.BoxMaxX || pathMaxY < w.BoxMinY ||
-                pathMinY > w.BoxMaxY)
+            if (!w.Checked)
                 continue;
-            const std::int32_t index = static_cast<std::int32_t>(k);
-            // A record that acts in the solve holds the disk against the line; the disk must end the
-            // step on the side its record's normal points to.
-            const auto acting = std::find_if(
-                state.MovableContacts[d].begin(), state.MovableContacts[d].end(),
-                [index](const CDiskMovableLineContact& c) { return c.LineIndex == index && c.ContactState > 0; });
-            if (acting != state.MovableContacts[d].end())
+            for (std::int64_t j = 0; j < count; ++j)
             {
-                if (acting->OnSegment)
-                {
-                    const CSolverMovableLine& line = a.SolverMovableLines[static_cast<std::size_t>(k)];
-                    const double foot = Foot({line.X1, line.Y1, line.X2, line.Y2}, x1, y1);
-                    const double along = (x1 - line.X1) * acting->NormalX + (y1 - line.Y1) * acting->NormalY;
-                    found = foot >= 0 && foot <= 1 && along < 0;
-                }
-                continue;
+                const std::int64_t i = begin + j;
+                const double x1 = x[i] + u[i], y1 = y[i] + v[i], r = radius[i];
+                near[static_cast<std::size_t>(j)] |= static_cast<std::uint8_t>(
+                    (std::max(x[i], x1) + r >= w.BoxMinX) & (std::min(x[i], x1) - r <= w.BoxMaxX) &
+                    (std::max(y[i], y1) + r >= w.BoxMinY) & (std::min(y[i], y1) - r <= w.BoxMaxY));
             }
-            // Any other disk the line meets on the way, from the start of the step to its end; a disk
-            // that overlapped the line where it stood at the start (a line that draws back from it)
-            // only when the line cuts deeper into it.
-            const double rate = std::hypot(u, v) + w.Speed;
-            const double d0 = DistanceTo(SweepAt(w, 0.0), x0, y0);
-            const double d1 = DistanceTo(SweepAt(w, 1.0), x1, y1);
-            const double closest = std::min(r * (1 - kUnlistedOverlapShare), d0 - kSweepResolution * r);
-            found = closest > 0 &&
-                    SweepMeets(w, x0, y0, u, v, closest, rate, kSweepResolution * r, 0, d0, 1, d1, kSweepDepth);
         }
-        if (found)
-            unseen = 1;
-    }
-    return unseen > 0;
+        for (std::int64_t j = 0; j < count && unseen.load(std::memory_order_relaxed) == 0; ++j)
+            if (near[static_cast<std::size_t>(j)] != 0 &&
+                DiskMeetsALineUnseen(a, state, static_cast<std::size_t>(begin + j)))
+                unseen.store(1, std::memory_order_relaxed);
+    });
+    return unseen.load() > 0;
 }
 
 void SaveLineContactStep(const CSolverArrays& a, const CLineContactState& state, CLineContactStepCopy& copy)
