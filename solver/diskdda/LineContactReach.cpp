@@ -54,6 +54,39 @@ bool MeetsUnseen(const CSegment& before, const CSegment& after, double x0, doubl
     return (f0 >= 0 && f0 <= 1) || (f1 >= 0 && f1 <= 1);
 }
 
+// The squared distance of the point (x, y) from the segment.
+double DistanceSquaredToSegment(const CSegment& s, double x, double y)
+{
+    const double t = std::clamp(Foot(s, x, y), 0.0, 1.0);
+    const double ex = x - (s.X1 + t * (s.X2 - s.X1)), ey = y - (s.Y1 + t * (s.Y2 - s.Y1));
+    return ex * ex + ey * ey;
+}
+
+// How a disk of radius r moving straight from (x0, y0) to (x1, y1) meets a segment on the way:
+// its centre's path crosses the segment, or passes closer to it than the radius (by more than
+// kUnlistedOverlapShare of it), or neither.
+enum class EPathMeeting
+{
+    None,
+    Touches,
+    Crosses,
+};
+
+EPathMeeting PathMeetsSegment(const CSegment& s, double x0, double y0, double x1, double y1, double r)
+{
+    const double reach = (1.0 - kUnlistedOverlapShare) * r, reachSquared = reach * reach;
+    const CSegment path{x0, y0, x1, y1};
+    const double a0 = Side(s, x0, y0), a1 = Side(s, x1, y1);
+    const double b0 = Side(path, s.X1, s.Y1), b1 = Side(path, s.X2, s.Y2);
+    if (((a0 > 0 && a1 < 0) || (a0 < 0 && a1 > 0)) && ((b0 > 0 && b1 < 0) || (b0 < 0 && b1 > 0)))
+        return EPathMeeting::Crosses;
+    const bool touches = DistanceSquaredToSegment(s, x0, y0) < reachSquared ||
+                         DistanceSquaredToSegment(s, x1, y1) < reachSquared ||
+                         DistanceSquaredToSegment(path, s.X1, s.Y1) < reachSquared ||
+                         DistanceSquaredToSegment(path, s.X2, s.Y2) < reachSquared;
+    return touches ? EPathMeeting::Touches : EPathMeeting::None;
+}
+
 template <class Record> bool HasRecord(const std::vector<Record>& list, std::int32_t line)
 {
     return std::any_of(list.begin(), list.end(), [line](const Record& c) { return c.LineIndex == line; });
@@ -61,7 +94,7 @@ template <class Record> bool HasRecord(const std::vector<Record>& list, std::int
 
 } // namespace
 
-bool FixedLineContactUnseen(const CSolverArrays& a, const CLineContactState& state)
+bool FixedLineContactUnseen(const CSolverArrays& a, const CLineContactState& state, const CLineSearchReach& reach)
 {
     const std::int64_t n = static_cast<std::int64_t>(a.DiskX.size());
     if (a.DiskDisplacementIncrementX.size() < a.DiskX.size() || a.GridRows < 3 || a.GridColumns < 3 ||
@@ -82,13 +115,30 @@ bool FixedLineContactUnseen(const CSolverArrays& a, const CLineContactState& sta
         const std::size_t d = static_cast<std::size_t>(i);
         const double r = a.DiskRadius[d];
         const double x0 = a.DiskX[d], y0 = a.DiskY[d];
-        const double x1 = x0 + a.DiskDisplacementIncrementX[d], y1 = y0 + a.DiskDisplacementIncrementY[d];
+        const double ux = a.DiskDisplacementIncrementX[d], uy = a.DiskDisplacementIncrementY[d];
+        const double x1 = x0 + ux, y1 = y0 + uy;
         if (!std::isfinite(x1) || !std::isfinite(y1))
             continue;
+        if (reach.AccumulatedX != nullptr)
+        {
+            // The farther end of the path from where the disk stood at the search.
+            const double ax = reach.AccumulatedX[i], ay = reach.AccumulatedY[i];
+            const double ex = ax + ux, ey = ay + uy;
+            if (!(std::max(ax * ax + ay * ay, ex * ex + ey * ey) > reach.ToleranceSquared))
+                continue;
+        }
+        // A line the disk meets without a record of it, or crosses while its record stayed open
+        // through the passes (they close those the solution leaves the disk in).
         const auto meets = [&](std::int32_t index) {
             const CSolverLine& line = a.SolverLines[static_cast<std::size_t>(index)];
             const CSegment s{line.X1, line.Y1, line.X2, line.Y2};
-            return MeetsUnseen(s, s, x0, y0, x1, y1, r) && !HasRecord(state.FixedContacts[d], index);
+            const EPathMeeting meeting = PathMeetsSegment(s, x0, y0, x1, y1, r);
+            if (meeting == EPathMeeting::None)
+                return false;
+            const auto& records = state.FixedContacts[d];
+            const auto record = std::find_if(records.begin(), records.end(),
+                                             [index](const CDiskFixedLineContact& c) { return c.LineIndex == index; });
+            return record == records.end() || (meeting == EPathMeeting::Crosses && record->ContactState <= 0);
         };
         // The cells of the box around the disk's path, widened by its radius: a line the disk
         // touches at its end, or crosses on the way, passes through one of them and is linked to it.
