@@ -562,3 +562,30 @@ INSTANTIATE_TEST_SUITE_P(
                       CPathCase{EPathKind::Corner, 2000, 1e-3, 0.5, 2},
                       CPathCase{EPathKind::HeadOn, 2000, 1e-3, 0.5, 2, 0, 0}),
     [](const ::testing::TestParamInfo<CPathCase>& info) { return "Case" + std::to_string(info.index); });
+
+// A step taken again from the contacts its first solve left (the step did not keep them) starts
+// from the friction state the step began with: a locked contact that slid in the discarded passes
+// keeps its shear displacement. The dropped pile with friction, whose landing steps are taken
+// again, gives the same bits whether its steps keep their contacts or not.
+TEST(ContactReach, AStepTakenAgainFromItsSolvedContactsStartsFromTheFrictionItBeganWith)
+{
+    const auto run = [](EStepContactCopy copy) {
+        auto pile = std::make_unique<CLineContactRun>(DroppedPileTask(100, 10, 1e10, 4.43, 2e-3));
+        pile->Sequence().SetStepContactCopy(copy);
+        pile->Steps(40);
+        EXPECT_GT(pile->Sequence().RepeatedStepCount(), 0) << "no step was taken again";
+        return pile;
+    };
+    const auto kept = run(EStepContactCopy::Always);
+    const auto solved = run(EStepContactCopy::Never);
+    EXPECT_EQ(solved->Sequence().RepeatFromSolvedContactsCount(), solved->Sequence().RepeatedStepCount());
+    const CKernelArrays& a = kept->Sequence().Kernel;
+    const CKernelArrays& b = solved->Sequence().Kernel;
+    EXPECT_EQ(kept->Sequence().RepeatedStepCount(), solved->Sequence().RepeatedStepCount());
+    EXPECT_EQ(kept->Sequence().SolveIterationCount(), solved->Sequence().SolveIterationCount());
+    EXPECT_EQ(a.d_DiskX, b.d_DiskX);
+    EXPECT_EQ(a.d_DiskY, b.d_DiskY);
+    EXPECT_EQ(a.d_DiskVelocityX, b.d_DiskVelocityX);
+    EXPECT_EQ(a.d_ContactState, b.d_ContactState);
+    EXPECT_EQ(a.d_ContactShearDisplacement, b.d_ContactShearDisplacement);
+}
