@@ -418,7 +418,7 @@ enum class EPathKind
     ConstantLoad, // from rest, pushed by a constant load that moves it Travel radii in its first step
     HeadOn,       // disk 1 flying at disk 0 as fast
     ShortLine,    // a 2 cm fixed line across the way
-    Corner,       // two fixed lines meeting on the way, opening towards the disk
+    Corner,       // the outer corner of two 10 cm fixed lines (an L), the disk heading at it slantwise
 };
 
 struct CPathCase
@@ -477,10 +477,14 @@ CTaskModel PathTask(const CPathCase& c)
         task.TaskFixedLines = {Line(kLineX, kPathY - kRadius, kLineX, kPathY + kRadius, stiff)};
         break;
     case EPathKind::Corner:
-        task.TaskDisks = {Disk(x0, kPathY, c.Speed, 0, stiff)};
-        task.TaskFixedLines = {Line(kLineX - 0.1, kPathY + 0.1, kLineX, kPathY, stiff),
-                               Line(kLineX, kPathY, kLineX - 0.1, kPathY - 0.1, stiff)};
+    {
+        // Along the diagonal, from the lower left, at the corner point (kLineX, kPathY).
+        const double along = (kRadius + c.Gap) / std::sqrt(2.0), v = c.Speed / std::sqrt(2.0);
+        task.TaskDisks = {Disk(kLineX - along, kPathY - along, v, v, stiff)};
+        task.TaskFixedLines = {Line(kLineX, kPathY, kLineX, kPathY + 0.1, stiff),
+                               Line(kLineX + 0.1, kPathY, kLineX, kPathY, stiff)};
         break;
+    }
     }
     return task;
 }
@@ -513,7 +517,8 @@ TEST_P(PathThroughAStep, MeetsWhatLiesOnItsWay)
     for (int k = 0; k < c.Steps; ++k)
     {
         run.Step();
-        passed = passed || (pair ? a.DiskX[1] < a.DiskX[0] : a.DiskX[0] > kLineX);
+        const bool beyond = c.Kind == EPathKind::Corner ? a.DiskX[0] > kLineX && a.DiskY[0] > kPathY : a.DiskX[0] > kLineX;
+        passed = passed || (pair ? a.DiskX[1] < a.DiskX[0] : beyond);
         for (std::size_t i = 0; i < a.DiskX.size(); ++i)
             fastest = std::max(fastest, std::hypot(a.DiskVelocityX[i], a.DiskVelocityY[i]));
     }
