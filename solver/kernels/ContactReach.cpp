@@ -35,17 +35,19 @@ bool StepPassesListReach(const CKernelArrays& s)
     const double* ay = s.d_DiskAccumulatedY.data();
     const double* dx = s.d_DiskDisplacementX.data();
     const double* dy = s.d_DiskDisplacementY.data();
-    // The longest squared path: a maximum, the same at any team and in any order.
-    double longest = 0.0, step = 0.0;
+    // The longest squared path: a maximum, the same at any team and in any order. (The if clause
+    // names the parallel construct: unnamed it would switch the simd loop off with the team.)
+    double longest = 0.0;
     const int team = TeamForItems(n);
-#pragma omp parallel for simd schedule(static) reduction(max : longest, step) num_threads(team) if (team > 1)
+#pragma omp parallel for simd schedule(static) reduction(max : longest) num_threads(team) if (parallel : team > 1)
     for (int64_t i = 0; i < n; ++i)
     {
         const double x = ax[i] + dx[i], y = ay[i] + dy[i];
-        longest = std::max(longest, x * x + y * y);
-        step = std::max(step, dx[i] * dx[i] + dy[i] * dy[i]);
+        const double end = x * x + y * y, step = dx[i] * dx[i] + dy[i] * dy[i];
+        const double farther = end > step ? end : step;
+        longest = longest > farther ? longest : farther;
     }
-    return longest > s.d_RedetectDistanceSquared || step > s.d_RedetectDistanceSquared;
+    return longest > s.d_RedetectDistanceSquared;
 }
 
 namespace
@@ -100,7 +102,7 @@ int64_t CountUnlistedOverlaps(const CKernelArrays& s)
     double radius = 0.0, accumulated = 0.0, step = 0.0;
     const int team = TeamForItems(n);
 #pragma omp parallel for simd schedule(static) reduction(max : radius, accumulated, step) num_threads(team) \
-    if (team > 1)
+    if (parallel : team > 1)
     for (int64_t i = 0; i < n; ++i)
     {
         const double ax = s.d_DiskAccumulatedX[i], ay = s.d_DiskAccumulatedY[i];
