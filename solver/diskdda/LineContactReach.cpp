@@ -2,6 +2,7 @@
 // the records a step taken again starts from.
 #include "LineContactReach.h"
 
+#include "KernelParallel.h"
 #include "KernelTolerances.h"
 #include "LineContactGrid.h"
 #include "SolverTolerances.h"
@@ -109,7 +110,8 @@ bool FixedLineContactUnseen(const CSolverArrays& a, const CLineContactState& sta
         return std::clamp<std::int64_t>(GridIndexOf(x, a.GridOriginX, h), 1, a.GridColumns - 2);
     };
     int unseen = 0;
-#pragma omp parallel for schedule(dynamic, 256) reduction(max : unseen) if (n > kParallelDiskMinimum)
+    const int team = TeamForItems(n);
+#pragma omp parallel for schedule(dynamic, 256) reduction(max : unseen) num_threads(team) if (team > 1)
     for (std::int64_t i = 0; i < n; ++i)
     {
         const std::size_t d = static_cast<std::size_t>(i);
