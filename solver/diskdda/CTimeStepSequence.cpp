@@ -278,9 +278,7 @@ bool CTimeStepSequence::StepLeavesContactReach()
     Require(GetDisplacementIncrementsFromDevice(Kernel, a.DiskDisplacementIncrementX, a.DiskDisplacementIncrementY,
                                                 a.DiskRotationIncrement),
             "位移增量");
-    if (passes && FixedLineContactUnseen(a, m_lineContacts,
-                                         {Kernel.d_DiskAccumulatedX.data(), Kernel.d_DiskAccumulatedY.data(),
-                                          Kernel.d_RedetectDistanceSquared}))
+    if (passes && FixedLineContactUnseen(a, m_lineContacts, Kernel))
         return true;
     return movableLines && MovableLineContactUnseen(a, m_lineContacts);
 }

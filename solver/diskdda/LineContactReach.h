@@ -7,6 +7,7 @@
 #pragma once
 
 #include "CSolverArrays.h"
+#include "KernelArrays.h"
 #include "LineContactRecords.h"
 
 #include <cstdint>
@@ -15,24 +16,14 @@
 namespace DiskDDASolver
 {
 
-// How far each disk had come since the line records were last searched for (the kernels'
-// accumulated displacements, per disk), and the square of the search's tolerance: a disk whose
-// path through the step stays within it of where it stood then cannot meet a line it holds no
-// record of. Null arrays: every disk is looked at.
-struct CLineSearchReach
-{
-    const double* AccumulatedX = nullptr;
-    const double* AccumulatedY = nullptr;
-    double ToleranceSquared = 0.0;
-};
-
 // True when some disk, moving along the straight path of the step's displacement increments
 // (DiskDisplacementIncrementX/Y), comes into a fixed line's segment beyond round-off anywhere on its
 // way (touching it, crossing it, or passing an end point) without a record of that line, or crosses
-// it while its record stayed open through the step's passes. Looked for
-// among the lines linked to the cells the disk's path passes (every fixed line for a disk whose path
-// spans many cells), however far the disk moved in the step.
-bool FixedLineContactUnseen(const CSolverArrays& a, const CLineContactState& state, const CLineSearchReach& reach = {});
+// it while its record stayed open through the step's passes. Only disks whose path takes them
+// further than the search's tolerance from where they stood when the records were last searched
+// for (the kernels' accumulated displacements, `kernel`) can; each line looks at the disks the
+// kernels' cell lists hold in its band of cells, however far they move in the step.
+bool FixedLineContactUnseen(const CSolverArrays& a, const CLineContactState& state, const CKernelArrays& kernel);
 
 // True when some disk, moved by the step's displacement increments, overlaps an active movable
 // line's segment where this step's move put it, or lies on the other side of it than at the start

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 
 namespace DiskDDASolver
 {
@@ -63,15 +64,25 @@ int32_t ListedContact(const CKernelArrays& s, int32_t a, int32_t b)
     return -1;
 }
 
-// Whether disk i goes `reach` (squared) or further in the step: from where it stood when the lists
-// were built, along the straight path of the step's solution (its distance from a point is largest
-// at an end), or from where it stood at the step's start.
-bool Travels(const CKernelArrays& s, int64_t i, double reachSquared)
+// The motion the disks share in a step, taken out before telling which disks move against the
+// others: the middle of the range of their displacements since the lists were built (A) and of the
+// step's solution (D). A pair's motion against each other is the difference of what each moves
+// against the shared motion, whatever it is.
+struct CSharedMotion
 {
-    const double dx = s.d_DiskDisplacementX[i], dy = s.d_DiskDisplacementY[i];
-    const double ax = s.d_DiskAccumulatedX[i], ay = s.d_DiskAccumulatedY[i];
+    double Ax = 0.0, Ay = 0.0, Dx = 0.0, Dy = 0.0;
+    double Spread = 0.0; // the most any disk moves against it: half the ranges' diagonals
+};
+
+// The farthest disk i gets from where it stood when the lists were built, against the shared motion,
+// along the straight path of the step's solution (its distance from a point is largest at an end),
+// or in the step alone; squared.
+double PathAgainstShared(const CKernelArrays& s, int64_t i, const CSharedMotion& m)
+{
+    const double ax = s.d_DiskAccumulatedX[i] - m.Ax, ay = s.d_DiskAccumulatedY[i] - m.Ay;
+    const double dx = s.d_DiskDisplacementX[i] - m.Dx, dy = s.d_DiskDisplacementY[i] - m.Dy;
     const double ex = ax + dx, ey = ay + dy;
-    return std::max({ax * ax + ay * ay, ex * ex + ey * ey, dx * dx + dy * dy}) >= reachSquared;
+    return std::max({ax * ax + ay * ay, ex * ex + ey * ey, dx * dx + dy * dy});
 }
 
 // The least of |p + t·q| over the step (t from 0 to 1), squared: the closest two disks come whose
@@ -93,40 +104,50 @@ int64_t CountUnlistedOverlaps(const CKernelArrays& s)
     if (n <= 0 || columns <= 0 || static_cast<int64_t>(s.d_CellListStart.size()) < s.d_GridCellCount)
         return 0;
     // An unlisted pair stood further apart than the search distance when the lists were built, so
-    // one of its disks travels at least half of it from there on its path; a listed pair whose open
-    // contact the step passes through moves more than its radius sum against each other, so one of
-    // its disks moves at least half the search distance in the step: only such disks look for
-    // partners. The widening of their search: the largest radius, the longest way a disk had come
-    // since the build and the longest step of the solution.
+    // one of its disks moves at least half of it against the shared motion on its path; a listed
+    // pair whose open contact the step passes through moves more than its radius sum against each
+    // other in the step, so one of its disks moves at least half the search distance against the
+    // shared step: only such disks look for partners, around where they stood at the build.
     const double half = 0.5 * s.d_SearchDistance, halfSquared = half * half;
-    double radius = 0.0, accumulated = 0.0, step = 0.0;
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    double radius = 0.0, loAx = kNone, hiAx = -kNone, loAy = kNone, hiAy = -kNone, loDx = kNone, hiDx = -kNone,
+           loDy = kNone, hiDy = -kNone;
     const int team = TeamForItems(n);
-#pragma omp parallel for simd schedule(static) reduction(max : radius, accumulated, step) num_threads(team) \
-    if (parallel : team > 1)
+#pragma omp parallel for simd schedule(static) reduction(max : radius, hiAx, hiAy, hiDx, hiDy) \
+    reduction(min : loAx, loAy, loDx, loDy) num_threads(team) if (parallel : team > 1)
     for (int64_t i = 0; i < n; ++i)
     {
         const double ax = s.d_DiskAccumulatedX[i], ay = s.d_DiskAccumulatedY[i];
         const double dx = s.d_DiskDisplacementX[i], dy = s.d_DiskDisplacementY[i];
-        radius = std::max(radius, s.d_DiskRadius[i]);
-        accumulated = std::max(accumulated, ax * ax + ay * ay);
-        step = std::max(step, dx * dx + dy * dy);
+        radius = radius > s.d_DiskRadius[i] ? radius : s.d_DiskRadius[i];
+        loAx = loAx < ax ? loAx : ax, hiAx = hiAx > ax ? hiAx : ax;
+        loAy = loAy < ay ? loAy : ay, hiAy = hiAy > ay ? hiAy : ay;
+        loDx = loDx < dx ? loDx : dx, hiDx = hiDx > dx ? hiDx : dx;
+        loDy = loDy < dy ? loDy : dy, hiDy = hiDy > dy ? hiDy : dy;
     }
-    const double widen = radius + std::sqrt(accumulated) + std::sqrt(step);
+    CSharedMotion shared;
+    shared.Ax = 0.5 * (loAx + hiAx), shared.Ay = 0.5 * (loAy + hiAy);
+    shared.Dx = 0.5 * (loDx + hiDx), shared.Dy = 0.5 * (loDy + hiDy);
+    shared.Spread = 0.5 * (std::hypot(hiAx - loAx, hiAy - loAy) + std::hypot(hiDx - loDx, hiDy - loDy));
+    const double widen = radius + shared.Spread;
     int64_t found = 0;
 #pragma omp parallel for schedule(dynamic, 256) reduction(+ : found) num_threads(team) if (team > 1)
     for (int64_t ia = 0; ia < n; ++ia)
     {
-        if (!Travels(s, ia, halfSquared))
+        const double own = PathAgainstShared(s, ia, shared);
+        if (!(own >= halfSquared))
             continue;
         const int32_t a = static_cast<int32_t>(ia);
         const double xa = s.d_DiskX[a], ya = s.d_DiskY[a], ra = s.d_DiskRadius[a];
         const double dxa = s.d_DiskDisplacementX[a], dya = s.d_DiskDisplacementY[a];
         if (!std::isfinite(xa + dxa) || !std::isfinite(ya + dya))
             continue;
-        // Every partner's cell at the build lies in the box of a's path widened so.
-        const double w = ra + widen;
-        const int64_t low = KernelCellOfPoint(s, std::min(xa, xa + dxa) - w, std::min(ya, ya + dya) - w);
-        const int64_t high = KernelCellOfPoint(s, std::max(xa, xa + dxa) + w, std::max(ya, ya + dya) + w);
+        // A partner stood within the radius sum and both disks' motion against the shared one of
+        // a where the lists were built: its cell lies in that box around a's place then.
+        const double w = ra + widen + std::sqrt(own);
+        const double bx = xa - s.d_DiskAccumulatedX[a], by = ya - s.d_DiskAccumulatedY[a];
+        const int64_t low = KernelCellOfPoint(s, bx - w, by - w);
+        const int64_t high = KernelCellOfPoint(s, bx + w, by + w);
         const int64_t rowMin = low / columns, rowMax = std::min(rows - 1, high / columns);
         const int64_t columnMin = low % columns, columnMax = high % columns;
         for (int64_t r = rowMin; r <= rowMax; ++r)
@@ -139,7 +160,7 @@ int64_t CountUnlistedOverlaps(const CKernelArrays& s)
                 {
                     const int32_t b = s.d_CellDiskList[e];
                     // A pair of two travelling disks is counted by the lower one.
-                    if (b == a || (b < a && Travels(s, b, halfSquared)))
+                    if (b == a || (b < a && PathAgainstShared(s, b, shared) >= halfSquared))
                         continue;
                     const double sum = ra + s.d_DiskRadius[b];
                     const double reach = (1.0 - kUnlistedOverlapShare) * sum;
