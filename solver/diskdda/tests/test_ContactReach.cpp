@@ -374,6 +374,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, PileAtALongStep,
                              return "Case" + std::to_string(info.index);
                          });
 
+namespace
+{
+
+// The disks and their contacts of two runs, bit for bit.
+void ExpectTheSameBits(const CKernelArrays& a, const CKernelArrays& b)
+{
+    EXPECT_EQ(a.d_DiskX, b.d_DiskX);
+    EXPECT_EQ(a.d_DiskY, b.d_DiskY);
+    EXPECT_EQ(a.d_DiskVelocityX, b.d_DiskVelocityX);
+    EXPECT_EQ(a.d_DiskVelocityY, b.d_DiskVelocityY);
+    EXPECT_EQ(a.d_ContactState, b.d_ContactState);
+    EXPECT_EQ(a.d_ContactShearDisplacement, b.d_ContactShearDisplacement);
+}
+
+} // namespace
+
 // Steps taken again give the same bits with one and eight threads: a pile wide enough that the
 // kernels' loops form a team of eight, in the steps where it lands.
 TEST(ContactReach, StepsTakenAgainGiveTheSameBitsWithOneAndEightThreads)
@@ -399,12 +415,7 @@ TEST(ContactReach, StepsTakenAgainGiveTheSameBitsWithOneAndEightThreads)
     const CKernelArrays& b = eight->Sequence().Kernel;
     EXPECT_EQ(one->Sequence().RepeatedStepCount(), eight->Sequence().RepeatedStepCount());
     EXPECT_EQ(one->Sequence().RepeatSubStepCount(), eight->Sequence().RepeatSubStepCount());
-    EXPECT_EQ(a.d_DiskX, b.d_DiskX);
-    EXPECT_EQ(a.d_DiskY, b.d_DiskY);
-    EXPECT_EQ(a.d_DiskVelocityX, b.d_DiskVelocityX);
-    EXPECT_EQ(a.d_DiskVelocityY, b.d_DiskVelocityY);
-    EXPECT_EQ(a.d_ContactState, b.d_ContactState);
-    EXPECT_EQ(a.d_ContactShearDisplacement, b.d_ContactShearDisplacement);
+    ExpectTheSameBits(a, b);
 }
 
 namespace
@@ -588,9 +599,5 @@ TEST(ContactReach, AStepTakenAgainFromItsSolvedContactsStartsFromTheFrictionItBe
     const CKernelArrays& b = solved->Sequence().Kernel;
     EXPECT_EQ(kept->Sequence().RepeatedStepCount(), solved->Sequence().RepeatedStepCount());
     EXPECT_EQ(kept->Sequence().SolveIterationCount(), solved->Sequence().SolveIterationCount());
-    EXPECT_EQ(a.d_DiskX, b.d_DiskX);
-    EXPECT_EQ(a.d_DiskY, b.d_DiskY);
-    EXPECT_EQ(a.d_DiskVelocityX, b.d_DiskVelocityX);
-    EXPECT_EQ(a.d_ContactState, b.d_ContactState);
-    EXPECT_EQ(a.d_ContactShearDisplacement, b.d_ContactShearDisplacement);
+    ExpectTheSameBits(a, b);
 }
