@@ -23,10 +23,9 @@ bool StepPassesListReach(const CKernelArrays& state);
 // somewhere along the straight paths of this step's solution (d_DiskDisplacementX/Y, their motion
 // against each other), are not bonded and have no contact in the list the step was solved with, or
 // whose listed contact stayed open through the passes while they went through each other.
-// Only disks whose path takes them half the search distance from where they stood when the lists
-// were built can meet such a partner; each looks for it in the cells of the lists' grid that its
-// path's box, widened by the longest way any disk can have come, covers. Read-only; deterministic
-// at any thread count.
+// Only disks that move half the search distance against the motion all the disks share (since the
+// lists were built, or in the step) can meet such a partner; each looks for it in the cells of the
+// lists' grid around where it stood at the build. Read-only; deterministic at any thread count.
 int64_t CountUnlistedOverlaps(const CKernelArrays& state);
 
 // Makes the next assembly rebuild the lists at the disks' present positions: every disk's cell is
