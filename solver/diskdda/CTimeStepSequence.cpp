@@ -146,6 +146,8 @@ void CTimeStepSequence::PrepareCalculation()
     m_stepUnsettled = false;
     m_subSteppedSteps = m_subSteps = 0;
     m_repeatedSteps = m_repeatSubSteps = m_repeatsFromSolvedContacts = 0;
+    m_unseenContactSteps = 0;
+    m_stepLeftUnseen = false;
     m_rebuildListsEachStep = false;
     LineContactDisk.clear();
     HostPhaseTime.fill(0.0f);
@@ -189,12 +191,15 @@ void CTimeStepSequence::RunTimeStep()
     WriteProcessFileHeader(first); // first step only
     const int parts = SubStepsOfStep();
     m_stepUnsettled = false; // set by any (sub-)step's passes that leave contacts unsettled
+    m_stepLeftUnseen = false;
     if (parts > 1)
         RunSubSteps(first, parts);
     else
         RunStepStages(first);
     if (m_stepUnsettled)
         ++m_unsettledSteps;
+    if (m_stepLeftUnseen)
+        ++m_unseenContactSteps;
     AdvanceStepCounters();
     ReportEscapedDisks(); // when the count changed
     ReportCapStops();     // when a count changed
@@ -205,7 +210,7 @@ void CTimeStepSequence::RunTimeStep()
 
 // The stages of one step of length Arrays.TimeStepCopy from m_currentTime, from the loads to the
 // disks' new state. A step whose solution leaves the reach of its contacts is taken again from its
-// start in sub-steps (RepeatStep), `depth` levels down at most kMaxRepeatDepth.
+// start in sub-steps (RepeatStep), `depth` levels down at most kMaxRepeatDepth (SetRepeatDepthLimit).
 void CTimeStepSequence::RunStepStages(bool first, int depth)
 {
     // Inside a step taken again every (sub-)step rebuilds its lists where the disks stand.
@@ -238,11 +243,16 @@ void CTimeStepSequence::RunStepStages(bool first, int depth)
     AssembleKernelSystem();
     // Solve with open-close passes over line and disk-disk contacts.
     SolveTimeStep();
-    // A solution that meets disks or lines outside the contacts it was solved with is not kept.
-    if (depth < kMaxRepeatDepth && StepLeavesContactReach())
+    // A solution that meets disks or lines outside the contacts it was solved with is not kept; at
+    // the deepest level it stands, and the step is counted and said (ReportCapStops).
+    if (StepLeavesContactReach())
     {
-        RepeatStep(first, depth);
-        return;
+        if (depth < m_repeatDepthLimit)
+        {
+            RepeatStep(first, depth);
+            return;
+        }
+        m_stepLeftUnseen = true;
     }
     // Update and read back.
     UpdateDisks();     // contacts, bonds, bolts and disks (StepStages.h)
@@ -259,7 +269,7 @@ bool CTimeStepSequence::StepLeavesContactReach()
     if (Kernel.d_DynamicLevel == 0)
         return false;
     const bool passes = StepPassesListReach(Kernel);
-    if (passes && CountUnlistedOverlaps(Kernel, m_contactWork) > 0)
+    if (passes && CountUnlistedOverlaps(Kernel) > 0)
         return true;
     const bool movableLines = SolverMovableLineCount() > 0;
     if (!passes && !movableLines)
@@ -268,7 +278,7 @@ bool CTimeStepSequence::StepLeavesContactReach()
     Require(GetDisplacementIncrementsFromDevice(Kernel, a.DiskDisplacementIncrementX, a.DiskDisplacementIncrementY,
                                                 a.DiskRotationIncrement),
             "位移增量");
-    if (passes && FixedLineContactUnseen(a, m_lineContacts))
+    if (passes && FixedLineContactUnseen(a, m_lineContacts, Kernel))
         return true;
     return movableLines && MovableLineContactUnseen(a, m_lineContacts);
 }
@@ -285,7 +295,10 @@ void CTimeStepSequence::RepeatStep(bool first, int depth)
     if (m_contactWork.StepCopyKept)
         RestoreContactStepState(Kernel, m_contactWork);
     else
+    {
+        RestoreFrictionStart(Kernel);
         ++m_repeatsFromSolvedContacts;
+    }
     RestoreLineContactStep(Arrays, m_lineContacts, m_lineContactsAtStepStart);
     // The discarded first step took the initial point loads: its first sub-step takes them again.
     if (first)
@@ -320,8 +333,6 @@ void CTimeStepSequence::RepeatStep(bool first, int depth)
     ++m_repeatedSteps;
     m_repeatSubSteps += parts;
 }
-
-std::int64_t CTimeStepSequence::UnlistedOverlapCount() { return CountUnlistedOverlaps(Kernel, m_contactWork, false); }
 
 // Sub-steps the step needs so that no disk travels more than kSubStepTravelShare of the smallest
 // radius in one of them, at the disks' speeds at the start of the step, and at least
@@ -765,7 +776,8 @@ void CTimeStepSequence::FinishProcessFile(bool keep)
 
 void CTimeStepSequence::ReportCapStops()
 {
-    const std::int64_t total = m_solveCapStops + m_openCloseCapStops + m_unsettledSteps + m_subSteppedSteps;
+    const std::int64_t total =
+        m_solveCapStops + m_openCloseCapStops + m_unsettledSteps + m_subSteppedSteps + m_unseenContactSteps;
     if (total == m_reportedCapStops)
         return;
     m_reportedCapStops = total;
@@ -775,6 +787,8 @@ void CTimeStepSequence::ReportCapStops()
         text += "，" + std::to_string(m_unsettledSteps) + " 时步留有未稳定接触";
     if (m_subSteppedSteps > 0)
         text += "，" + std::to_string(m_subSteppedSteps) + " 时步分为 " + std::to_string(m_subSteps) + " 个子步";
+    if (m_unseenContactSteps > 0)
+        text += "，" + std::to_string(m_unseenContactSteps) + " 时步留有未检出接触";
     SendText(kIterationCapKey, text);
 }
 
@@ -827,7 +841,8 @@ std::string CTimeStepSequence::RepeatedStepsLine() const
            "of their solve): " +
            std::to_string(m_repeatedSteps) + " (steps and sub-steps), taken again in " +
            std::to_string(m_repeatSubSteps) + " sub-steps, " + std::to_string(m_repeatsFromSolvedContacts) +
-           " of them from the contacts their first solve left";
+           " of them from the contacts their first solve left; " + std::to_string(m_unseenContactSteps) +
+           " steps still left with contacts unseen after the deepest level of taking them again";
 }
 
 std::vector<std::string> CTimeStepSequence::HostTimingReport() const

@@ -30,7 +30,9 @@ namespace DiskDDASolver
 inline const std::string kEscapedDiskKey = "离开计算区域的圆盘数";
 
 // The text row that reports steps whose solution was taken at a cap rather than converged,
-// "方程求解 N 次达到迭代上限，开闭迭代 M 次达到上限": sent when either count changes.
+// "方程求解 N 次达到迭代上限，开闭迭代 M 次达到上限", followed by the steps with unsettled contacts,
+// the steps made of sub-steps and the steps left with contacts unseen ("K 时步留有未检出接触") once
+// there are any: sent when a count changes.
 inline const std::string kIterationCapKey = "达到迭代上限";
 
 using VOREXInterface::ECalculationLabel;
@@ -113,7 +115,8 @@ inline constexpr int kUnsettledSubSteps = 4;
 // with the lists rebuilt before each of at least kRepeatSubSteps sub-steps (more when its motion
 // asks: each sub-step is to move a disk at most kRepeatTravelShare of the smallest radius, up to
 // kMaxRepeatSubSteps). A sub-step may itself be taken again, kMaxRepeatDepth deep at most; the
-// deepest sub-steps stand as they come.
+// deepest sub-steps stand as they come, and a step whose deepest sub-step still leaves contacts
+// unseen is counted (UnseenContactStepCount) and said.
 inline constexpr int kRepeatSubSteps = 2;
 inline constexpr double kRepeatTravelShare = 0.5;
 inline constexpr int kMaxRepeatSubSteps = 16;
@@ -251,11 +254,15 @@ public:
     // Of those, the ones whose step had not kept its contacts (EStepContactCopy): taken again from
     // the contacts their first solve left.
     std::int64_t RepeatFromSolvedContactsCount() const { return m_repeatsFromSolvedContacts; }
+    // Steps in which a sub-step taken again kMaxRepeatDepth levels deep still left disks overlapped,
+    // or in or past a line, outside the contacts of its solve: its solution stood. Said in the cap
+    // row (kIterationCapKey) and the timing report's line of the steps taken again.
+    std::int64_t UnseenContactStepCount() const { return m_unseenContactSteps; }
     // Which steps keep their contacts for a step taken again (set when the calculation is prepared).
     void SetStepContactCopy(EStepContactCopy rule) { m_contactWork.StepCopyRule = rule; }
-    // The same test, run after a step's update: pairs of disks overlapped beyond round-off that the
-    // contact lists do not hold (0 when the lists reach every overlap).
-    std::int64_t UnlistedOverlapCount();
+    // Levels of taking a step again at most (kMaxRepeatDepth unless set; 0: none, every step is the
+    // deepest).
+    void SetRepeatDepthLimit(int levels) { m_repeatDepthLimit = levels > 0 ? levels : 0; }
     // Open-close passes of one step at most (kMaxOpenCloseIterations unless set; at least 1).
     void SetOpenCloseIterationLimit(int passes) { m_openCloseLimit = passes > 1 ? passes : 1; }
 
@@ -328,6 +335,7 @@ private:
     std::int64_t m_firstEscapeStep = 0;
     bool m_firstStepDone = false;
     int m_openCloseLimit = kMaxOpenCloseIterations;
+    int m_repeatDepthLimit = kMaxRepeatDepth;
     std::int64_t m_solveCapStops = 0;
     std::int64_t m_openCloseCapStops = 0;
     std::int64_t m_unsettledSteps = 0;
@@ -337,6 +345,8 @@ private:
     std::int64_t m_repeatedSteps = 0;
     std::int64_t m_repeatSubSteps = 0;
     std::int64_t m_repeatsFromSolvedContacts = 0;
+    std::int64_t m_unseenContactSteps = 0;
+    bool m_stepLeftUnseen = false; // a deepest (sub-)step of this step left contacts unseen
     bool m_rebuildListsEachStep = false; // inside a step taken again
     CLineContactStepCopy m_lineContactsAtStepStart;
     // The task's initial point loads as the first step took them (it clears them in the task), for

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "CSolverArrays.h"
+#include "KernelArrays.h"
 #include "LineContactRecords.h"
 
 #include <cstdint>
@@ -15,11 +16,14 @@
 namespace DiskDDASolver
 {
 
-// True when some disk, moved by the step's displacement increments (DiskDisplacementIncrementX/Y),
-// overlaps a fixed line's segment beyond round-off or has crossed it, without a record of that
-// line. Looked for among the lines linked to the cells the disk's path passes (every fixed line for
-// a disk whose path spans many cells), however far the disk moved in the step.
-bool FixedLineContactUnseen(const CSolverArrays& a, const CLineContactState& state);
+// True when some disk, moving along the straight path of the step's displacement increments
+// (DiskDisplacementIncrementX/Y), comes into a fixed line's segment beyond round-off anywhere on its
+// way (touching it, crossing it, or passing an end point) without a record of that line, or crosses
+// it while its record stayed open through the step's passes. Only disks whose path takes them
+// further than the search's tolerance from where they stood when the records were last searched
+// for (the kernels' accumulated displacements, `kernel`) can; each line looks at the disks the
+// kernels' cell lists hold in its band of cells, however far they move in the step.
+bool FixedLineContactUnseen(const CSolverArrays& a, const CLineContactState& state, const CKernelArrays& kernel);
 
 // True when an active movable line meets a disk in the step, its motion (translating or turning)
 // and the disk's straight path by the step's displacement increments taken together, without a

@@ -2,6 +2,7 @@
 #include "ContactOpenClose.h"
 
 #include "ContactCodes.h"
+#include "ContactReach.h"
 #include "KernelParallel.h"
 #include "KernelTiming.h"
 
@@ -199,6 +200,9 @@ bool CheckContactSliding(CKernelArrays& s, int32_t i, int32_t c, int32_t level)
     const double dux = (s.d_DiskDisplacementX[k] - pjy * rk) - (s.d_DiskDisplacementX[i] - piy * ri);
     const double duy = (s.d_DiskDisplacementY[k] + pjx * rk) - (s.d_DiskDisplacementY[i] + pix * ri);
     const double slip = duy * nx - dux * ny;
+    // The friction state before the step's first change of it (one whose sliding started in the
+    // assembly was noted there).
+    const bool firstChange = entry / kTangentChangeCount == 0 && held != Code(ETangentTerms::FrictionPending);
     if (locked)
     {
         const double h = s.d_ContactShearDisplacement[c];
@@ -206,6 +210,8 @@ bool CheckContactSliding(CKernelArrays& s, int32_t i, int32_t c, int32_t level)
         const double limit = s.d_ContactFriction[c] * std::max(0.0, -s.d_ContactNormalForce[c]);
         if (!(s.d_ContactShearStiffness[c] * std::abs(trial) > limit))
             return false;
+        if (firstChange)
+            NoteFrictionStart(s, c);
         SlideLockedContact(s, i, k, c, h, trial);
         return true;
     }
@@ -215,6 +221,8 @@ bool CheckContactSliding(CKernelArrays& s, int32_t i, int32_t c, int32_t level)
         !(dux * s.d_ContactSlideDirectionX[c] + duy * s.d_ContactSlideDirectionY[c] < 0.0) || slip == 0.0;
     if (!sticks && held != Code(ETangentTerms::FrictionPending))
         return false;
+    if (firstChange)
+        NoteFrictionStart(s, c);
     LockOrLoadSlidingContact(s, i, k, c, held, sticks);
     return true;
 }
@@ -356,6 +364,10 @@ int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad, bool checkSl
                 continue;
 
             changed = 1;
+            // Closed for the first time in the step: its state before (a contact opened again
+            // closes only with its change count raised).
+            if (!checkSliding || s.m_ContactTangentTerms[static_cast<size_t>(c)] < kClosedInPasses)
+                NoteFrictionStart(s, c);
             s.d_ContactState[c] = Code(EContactState::ClosedThisStep);
             if (checkSliding)
             {

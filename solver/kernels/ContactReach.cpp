@@ -2,6 +2,7 @@
 // outside the list, and what a step taken again starts from.
 #include "ContactReach.h"
 
+#include "ContactCodes.h"
 #include "ContactDetection.h"
 #include "DiskMotion.h"
 #include "KernelGrid.h"
@@ -9,7 +10,9 @@
 #include "KernelTolerances.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <limits>
 
 namespace DiskDDASolver
 {
@@ -33,14 +36,17 @@ bool StepPassesListReach(const CKernelArrays& s)
     const double* ay = s.d_DiskAccumulatedY.data();
     const double* dx = s.d_DiskDisplacementX.data();
     const double* dy = s.d_DiskDisplacementY.data();
-    // The longest squared path: a maximum, the same at any team and in any order.
+    // The longest squared path: a maximum, the same at any team and in any order. (The if clause
+    // names the parallel construct: unnamed it would switch the simd loop off with the team.)
     double longest = 0.0;
     const int team = TeamForItems(n);
-#pragma omp parallel for simd schedule(static) reduction(max : longest) num_threads(team) if (team > 1)
+#pragma omp parallel for simd schedule(static) reduction(max : longest) num_threads(team) if (parallel : team > 1)
     for (int64_t i = 0; i < n; ++i)
     {
         const double x = ax[i] + dx[i], y = ay[i] + dy[i];
-        longest = std::max(longest, x * x + y * y);
+        const double end = x * x + y * y, step = dx[i] * dx[i] + dy[i] * dy[i];
+        const double farther = end > step ? end : step;
+        longest = longest > farther ? longest : farther;
     }
     return longest > s.d_RedetectDistanceSquared;
 }
@@ -48,69 +54,135 @@ bool StepPassesListReach(const CKernelArrays& s)
 namespace
 {
 
-bool Listed(const CKernelArrays& s, int32_t a, int32_t b)
+// Disk a's contact with disk b in the list (a < b), or -1.
+int32_t ListedContact(const CKernelArrays& s, int32_t a, int32_t b)
 {
     const int32_t end = s.d_DiskContactStart[a] + s.d_DiskContactCount[a];
     for (int32_t c = s.d_DiskContactStart[a]; c < end; ++c)
         if (s.d_ContactOtherDisk[c] == b)
-            return true;
-    return false;
+            return c;
+    return -1;
+}
+
+// The motion the disks share in a step, taken out before telling which disks move against the
+// others: the middle of the range of their displacements since the lists were built (A) and of the
+// step's solution (D). A pair's motion against each other is the difference of what each moves
+// against the shared motion, whatever it is.
+struct CSharedMotion
+{
+    double Ax = 0.0, Ay = 0.0, Dx = 0.0, Dy = 0.0;
+    double Spread = 0.0; // the most any disk moves against it: half the ranges' diagonals
+};
+
+// The farthest disk i gets from where it stood when the lists were built, against the shared motion,
+// along the straight path of the step's solution (its distance from a point is largest at an end),
+// or in the step alone; squared.
+double PathAgainstShared(const CKernelArrays& s, int64_t i, const CSharedMotion& m)
+{
+    const double ax = s.d_DiskAccumulatedX[i] - m.Ax, ay = s.d_DiskAccumulatedY[i] - m.Ay;
+    const double dx = s.d_DiskDisplacementX[i] - m.Dx, dy = s.d_DiskDisplacementY[i] - m.Dy;
+    const double ex = ax + dx, ey = ay + dy;
+    return std::max({ax * ax + ay * ay, ex * ex + ey * ey, dx * dx + dy * dy});
+}
+
+// The least of |p + t·q| over the step (t from 0 to 1), squared: the closest two disks come whose
+// centres stand p apart at the start and move q against each other.
+double ClosestApproachSquared(double px, double py, double qx, double qy)
+{
+    const double qq = qx * qx + qy * qy;
+    const double t = qq > 0.0 ? std::clamp(-(px * qx + py * qy) / qq, 0.0, 1.0) : 0.0;
+    const double x = px + t * qx, y = py + t * qy;
+    return x * x + y * y;
 }
 
 } // namespace
 
-int64_t CountUnlistedOverlaps(CKernelArrays& s, CContactWork& w, bool withSolution)
+int64_t CountUnlistedOverlaps(const CKernelArrays& s)
 {
     const int64_t n = s.d_DiskCount;
-    const int64_t cells = s.d_GridCellCount;
-    if (n <= 0 || s.d_GridColumns <= 0 || static_cast<int64_t>(w.ReachX.size()) < n ||
-        static_cast<int64_t>(w.ReachCellStart.size()) < cells + 1)
-        return 0;
-    ParallelForItems(n, s.m_StreamChunk, [&](int64_t i) {
-        const double x = withSolution ? s.d_DiskX[i] + s.d_DiskDisplacementX[i] : s.d_DiskX[i];
-        const double y = withSolution ? s.d_DiskY[i] + s.d_DiskDisplacementY[i] : s.d_DiskY[i];
-        w.ReachX[i] = x;
-        w.ReachY[i] = y;
-        w.ReachCell[i] = KernelCellOfPoint(s, x, y);
-    });
-    // Counting sort of the new positions: each cell's disks in ascending order.
-    int32_t* start = w.ReachCellStart.data();
-    std::fill(start, start + cells + 1, 0);
-    for (int64_t i = 0; i < n; ++i)
-        ++start[w.ReachCell[i] + 1];
-    for (int64_t c = 0; c < cells; ++c)
-        start[c + 1] += start[c];
-    for (int64_t i = 0; i < n; ++i)
-        w.ReachCellDisks[start[w.ReachCell[i]]++] = static_cast<int32_t>(i);
-    for (int64_t c = cells; c > 0; --c)
-        start[c] = start[c - 1];
-    start[0] = 0;
-
     const int64_t rows = s.d_GridRows, columns = s.d_GridColumns;
-    int64_t found = 0;
+    if (n <= 0 || columns <= 0 || static_cast<int64_t>(s.d_CellListStart.size()) < s.d_GridCellCount)
+        return 0;
+    // An unlisted pair stood further apart than the search distance when the lists were built, so
+    // one of its disks moves at least half of it against the shared motion on its path; a listed
+    // pair whose open contact the step passes through moves more than its radius sum against each
+    // other in the step, so one of its disks moves at least half the search distance against the
+    // shared step: only such disks look for partners, around where they stood at the build.
+    const double half = 0.5 * s.d_SearchDistance, halfSquared = half * half;
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    double radius = 0.0, loAx = kNone, hiAx = -kNone, loAy = kNone, hiAy = -kNone, loDx = kNone, hiDx = -kNone,
+           loDy = kNone, hiDy = -kNone;
     const int team = TeamForItems(n);
+#pragma omp parallel for simd schedule(static) reduction(max : radius, hiAx, hiAy, hiDx, hiDy) \
+    reduction(min : loAx, loAy, loDx, loDy) num_threads(team) if (parallel : team > 1)
+    for (int64_t i = 0; i < n; ++i)
+    {
+        const double ax = s.d_DiskAccumulatedX[i], ay = s.d_DiskAccumulatedY[i];
+        const double dx = s.d_DiskDisplacementX[i], dy = s.d_DiskDisplacementY[i];
+        radius = radius > s.d_DiskRadius[i] ? radius : s.d_DiskRadius[i];
+        loAx = loAx < ax ? loAx : ax, hiAx = hiAx > ax ? hiAx : ax;
+        loAy = loAy < ay ? loAy : ay, hiAy = hiAy > ay ? hiAy : ay;
+        loDx = loDx < dx ? loDx : dx, hiDx = hiDx > dx ? hiDx : dx;
+        loDy = loDy < dy ? loDy : dy, hiDy = hiDy > dy ? hiDy : dy;
+    }
+    CSharedMotion shared;
+    shared.Ax = 0.5 * (loAx + hiAx), shared.Ay = 0.5 * (loAy + hiAy);
+    shared.Dx = 0.5 * (loDx + hiDx), shared.Dy = 0.5 * (loDy + hiDy);
+    shared.Spread = 0.5 * (std::hypot(hiAx - loAx, hiAy - loAy) + std::hypot(hiDx - loDx, hiDy - loDy));
+    const double widen = radius + shared.Spread;
+    int64_t found = 0;
 #pragma omp parallel for schedule(dynamic, 256) reduction(+ : found) num_threads(team) if (team > 1)
     for (int64_t ia = 0; ia < n; ++ia)
     {
+        const double own = PathAgainstShared(s, ia, shared);
+        if (!(own >= halfSquared))
+            continue;
         const int32_t a = static_cast<int32_t>(ia);
-        const double xa = w.ReachX[a], ya = w.ReachY[a], ra = s.d_DiskRadius[a];
-        const int64_t cell = w.ReachCell[a];
-        const int64_t row = cell / columns, column = cell % columns;
-        for (int64_t r = std::max<int64_t>(0, row - 1); r <= std::min(rows - 1, row + 1); ++r)
-            for (int64_t k = std::max<int64_t>(0, column - 1); k <= std::min(columns - 1, column + 1); ++k)
+        const double xa = s.d_DiskX[a], ya = s.d_DiskY[a], ra = s.d_DiskRadius[a];
+        const double dxa = s.d_DiskDisplacementX[a], dya = s.d_DiskDisplacementY[a];
+        if (!std::isfinite(xa + dxa) || !std::isfinite(ya + dya))
+            continue;
+        // A partner stood within the radius sum and both disks' motion against the shared one of
+        // a where the lists were built: its cell lies in that box around a's place then.
+        const double w = ra + widen + std::sqrt(own);
+        const double bx = xa - s.d_DiskAccumulatedX[a], by = ya - s.d_DiskAccumulatedY[a];
+        const int64_t low = KernelCellOfPoint(s, bx - w, by - w);
+        const int64_t high = KernelCellOfPoint(s, bx + w, by + w);
+        const int64_t rowMin = low / columns, rowMax = std::min(rows - 1, high / columns);
+        const int64_t columnMin = low % columns, columnMax = high % columns;
+        for (int64_t r = rowMin; r <= rowMax; ++r)
+            for (int64_t k = columnMin; k <= columnMax; ++k)
             {
                 const int64_t cc = r * columns + k;
-                for (int32_t e = start[cc]; e < start[cc + 1]; ++e)
+                const int32_t begin = s.d_CellListStart[cc];
+                const int32_t end = begin + s.d_CellListCount[cc];
+                for (int32_t e = begin; e < end; ++e)
                 {
-                    const int32_t b = w.ReachCellDisks[e];
-                    if (b <= a)
+                    const int32_t b = s.d_CellDiskList[e];
+                    // A pair of two travelling disks is counted by the lower one.
+                    if (b == a || (b < a && PathAgainstShared(s, b, shared) >= halfSquared))
                         continue;
                     const double sum = ra + s.d_DiskRadius[b];
-                    const double dx = w.ReachX[b] - xa, dy = w.ReachY[b] - ya;
-                    const double depth = sum - std::sqrt(dx * dx + dy * dy);
-                    if (!(depth > kUnlistedOverlapShare * sum))
+                    const double reach = (1.0 - kUnlistedOverlapShare) * sum;
+                    const double px = s.d_DiskX[b] - xa, py = s.d_DiskY[b] - ya;
+                    const double qx = s.d_DiskDisplacementX[b] - dxa, qy = s.d_DiskDisplacementY[b] - dya;
+                    if (!(ClosestApproachSquared(px, py, qx, qy) < reach * reach))
                         continue;
-                    if (Listed(s, a, b) || DisksBonded(s, a, b))
+                    const int32_t lo = std::min(a, b), hi = std::max(a, b);
+                    const int32_t c = ListedContact(s, lo, hi);
+                    if (c >= 0)
+                    {
+                        // A listed contact is in the solve unless it stayed open through the passes
+                        // (they close those the solution leaves overlapped): it is passed unseen
+                        // only by a pair that went through each other, the line of centres turned
+                        // by more than a right angle (a grazing pair keeps it).
+                        const int32_t state = s.d_ContactState[c];
+                        if (s.d_ContactJointType[c] != 0 ||
+                            (state != Code(EContactState::Open) && state != Code(EContactState::New)) ||
+                            !(px * (px + qx) + py * (py + qy) < 0.0))
+                            continue;
+                    }
+                    else if (DisksBonded(s, lo, hi))
                         continue;
                     ++found;
                 }
@@ -197,6 +269,40 @@ void RestoreContactStepState(CKernelArrays& s, const CContactWork& w)
             restore(i);
     else
         ParallelForBlocks(s.d_DiskCount, s.m_RowChunk, restore);
+}
+
+void StartFrictionNotes(CKernelArrays& s, bool note)
+{
+    s.m_FrictionStartCount = 0;
+    s.m_NoteFrictionStart = note;
+    const size_t slots = static_cast<size_t>(std::max(0, s.d_ContactSlotCount));
+    if (note && s.m_FrictionStart.size() < slots)
+        s.m_FrictionStart.resize(slots);
+}
+
+void NoteFrictionStart(CKernelArrays& s, int32_t c)
+{
+    if (!s.m_NoteFrictionStart)
+        return;
+    const int64_t e = std::atomic_ref<int64_t>(s.m_FrictionStartCount).fetch_add(1, std::memory_order_relaxed);
+    if (e < static_cast<int64_t>(s.m_FrictionStart.size()))
+        s.m_FrictionStart[static_cast<size_t>(e)] = {c, s.d_ContactState[c], s.d_ContactShearDisplacement[c],
+                                                     s.d_ContactSlideDirectionX[c], s.d_ContactSlideDirectionY[c]};
+}
+
+void RestoreFrictionStart(CKernelArrays& s)
+{
+    const int64_t count = std::min<int64_t>(s.m_FrictionStartCount, static_cast<int64_t>(s.m_FrictionStart.size()));
+    // Each contact is noted once a step: the order of the notes does not matter.
+    for (int64_t e = 0; e < count; ++e)
+    {
+        const CKernelArrays::CFrictionStart& f = s.m_FrictionStart[static_cast<size_t>(e)];
+        s.d_ContactState[f.Contact] = f.State;
+        s.d_ContactShearDisplacement[f.Contact] = f.Shear;
+        s.d_ContactSlideDirectionX[f.Contact] = f.SlideX;
+        s.d_ContactSlideDirectionY[f.Contact] = f.SlideY;
+    }
+    s.m_FrictionStartCount = 0;
 }
 
 } // namespace DiskDDASolver

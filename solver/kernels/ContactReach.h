@@ -15,15 +15,18 @@ namespace DiskDDASolver
 {
 
 // True when some disk's displacement since the last list rebuild, with this step's solution
-// (d_DiskDisplacementX/Y) added, is longer than the re-detection distance. At dynamic level 0 the
-// disks do not move: false.
+// (d_DiskDisplacementX/Y) added, or the solution's displacement alone, is longer than the
+// re-detection distance. At dynamic level 0 the disks do not move: false.
 bool StepPassesListReach(const CKernelArrays& state);
 
-// Pairs of disks that overlap (by more than kUnlistedOverlapShare of their radius sum) at the
-// positions this step's solution gives (or where they stand, without withSolution), are not bonded and have no contact in the list the step
-// was solved with. Read-only for the kernel state; works in the reach buffers of the contact work
-// (a cell sort of the new positions over the kernel grid). Deterministic at any thread count.
-int64_t CountUnlistedOverlaps(CKernelArrays& state, CContactWork& work, bool withSolution = true);
+// Pairs of disks that come closer than their radius sum (by more than kUnlistedOverlapShare of it)
+// somewhere along the straight paths of this step's solution (d_DiskDisplacementX/Y, their motion
+// against each other), are not bonded and have no contact in the list the step was solved with, or
+// whose listed contact stayed open through the passes while they went through each other.
+// Only disks that move half the search distance against the motion all the disks share (since the
+// lists were built, or in the step) can meet such a partner; each looks for it in the cells of the
+// lists' grid around where it stood at the build. Read-only; deterministic at any thread count.
+int64_t CountUnlistedOverlaps(const CKernelArrays& state);
 
 // Makes the next assembly rebuild the lists at the disks' present positions: every disk's cell is
 // computed and d_RedetectFlag set.
@@ -45,5 +48,17 @@ bool KeepStepContacts(const CKernelArrays& state, CContactWork& work);
 void SaveContactsOfDisk(const CKernelArrays& state, CContactWork& work, int32_t i);
 // Puts back what SaveContactsOfDisk kept (the lists have not changed since).
 void RestoreContactStepState(CKernelArrays& state, const CContactWork& work);
+
+// A step that does not keep its contacts notes instead the friction state of each contact its
+// assembly or open-close passes change (CKernelArrays::m_FrictionStart): StartFrictionNotes opens
+// the step's notes (sized with the contact slots, allocating only when they grew), NoteFrictionStart
+// notes contact c as it stands before its first change (safe from any thread), and
+// RestoreFrictionStart puts the noted states back, so that a step taken again from the contacts its
+// first solve left starts from the friction state the step began with: a locked contact that slid in
+// the discarded passes keeps its shear displacement. Every other field a step changes is worked out
+// again from the start positions by the next assembly.
+void StartFrictionNotes(CKernelArrays& state, bool note);
+void NoteFrictionStart(CKernelArrays& state, int32_t c);
+void RestoreFrictionStart(CKernelArrays& state);
 
 } // namespace DiskDDASolver

@@ -306,6 +306,7 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
         {
             // Sliding starts against the slip the stored shear displacement shows, without friction
             // in this step (the open-close passes give it its friction unless it locks).
+            NoteFrictionStart(s, c);
             if (h > 0.0)
             {
                 sx = ny;

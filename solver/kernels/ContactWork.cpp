@@ -10,11 +10,6 @@ void PrepareContactWork(const CKernelArrays& s, CContactWork& w)
 {
     const size_t n = static_cast<size_t>(std::max(0, s.d_DiskCount));
     w.ConvertedBondCount.assign(n, 0);
-    w.ReachX.assign(n, 0.0);
-    w.ReachY.assign(n, 0.0);
-    w.ReachCell.assign(n, 0);
-    w.ReachCellDisks.assign(n, 0);
-    w.ReachCellStart.assign(static_cast<size_t>(std::max<int64_t>(0, s.d_GridCellCount)) + 1, 0);
     const size_t slots = static_cast<size_t>(std::max(0, s.d_ContactSlotCount));
     for (auto& v : w.StepContactDoubles)
         v.assign(slots, 0.0);

@@ -59,11 +59,6 @@ struct CContactWork
     // solve left: the same lists, their states a guess for the passes.
     EStepContactCopy StepCopyRule = EStepContactCopy::WhereTheStepMayPassTheReach;
     bool StepCopyKept = false; // this step's contacts were kept
-    // The positions a step's solution gives and their cell sort over the kernel grid
-    // (CountUnlistedOverlaps): per disk, and per cell (one more entry for the end).
-    std::vector<double> ReachX, ReachY;
-    std::vector<int64_t> ReachCell;
-    std::vector<int32_t> ReachCellStart, ReachCellDisks;
 
     // Statistics of the last re-detection, for tests and the benchmark.
     int32_t DetectionPasses = 0;

@@ -63,6 +63,7 @@ void ReleaseEverything(CKernelArrays& s)
     ReleaseTuple(s.ContactDoubleArrays());
     ReleaseTuple(s.ContactIntArrays());
     Release(s.m_ContactTangentTerms);
+    Release(s.m_FrictionStart);
     ReleaseTuple(s.PairArrays());
     ReleaseTuple(s.MirrorArrays());
 #define VOREX_RELEASE_FIELD(T, Name) Release(s.d_##Name);

@@ -244,6 +244,20 @@ struct CKernelArrays
     // in the low two bits, kClosedInPasses for a contact the passes closed from a gap, and how often
     // the passes changed it in this step above. Sized with the contact slots.
     std::vector<uint8_t> m_ContactTangentTerms;
+    // The friction state a contact began the step with (state, shear displacement, slide
+    // direction), noted for the contacts whose friction state the step's assembly (a slip detected
+    // in the last update) or its open-close passes change, the first time they change it, in a step
+    // that did not keep its contacts whole (m_NoteFrictionStart): a step taken again from the
+    // contacts its first solve left starts from these (ContactReach.h). At most one entry per
+    // contact slot a step, in any order.
+    struct CFrictionStart
+    {
+        int32_t Contact = 0, State = 0;
+        double Shear = 0.0, SlideX = 0.0, SlideY = 0.0;
+    };
+    std::vector<CFrictionStart> m_FrictionStart;
+    int64_t m_FrictionStartCount = 0;
+    bool m_NoteFrictionStart = false;
     double d_ContactGrowthFactor = 0.0;
     int32_t d_ContactOverflow = 0;
 

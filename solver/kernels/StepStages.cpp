@@ -36,6 +36,8 @@ void AssembleStepSystem(const CKernelStep& step)
     CContactWork* stepCopy = step.Contacts != nullptr && KeepStepContacts(s, *step.Contacts) ? step.Contacts : nullptr;
     if (step.Contacts)
         step.Contacts->StepCopyKept = stepCopy != nullptr;
+    // A step that does not keep its contacts whole notes the friction state of those it changes.
+    StartFrictionNotes(s, step.Contacts != nullptr && stepCopy == nullptr && s.d_DynamicLevel != 0);
     ApplyBoundaryDiskVelocitiesKernel(s);
     InitializeDiskBlocksKernel(s);
     if (step.Contacts)

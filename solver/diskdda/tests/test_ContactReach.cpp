@@ -374,6 +374,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, PileAtALongStep,
                              return "Case" + std::to_string(info.index);
                          });
 
+namespace
+{
+
+// The disks and their contacts of two runs, bit for bit.
+void ExpectTheSameBits(const CKernelArrays& a, const CKernelArrays& b)
+{
+    EXPECT_EQ(a.d_DiskX, b.d_DiskX);
+    EXPECT_EQ(a.d_DiskY, b.d_DiskY);
+    EXPECT_EQ(a.d_DiskVelocityX, b.d_DiskVelocityX);
+    EXPECT_EQ(a.d_DiskVelocityY, b.d_DiskVelocityY);
+    EXPECT_EQ(a.d_ContactState, b.d_ContactState);
+    EXPECT_EQ(a.d_ContactShearDisplacement, b.d_ContactShearDisplacement);
+}
+
+} // namespace
+
 // Steps taken again give the same bits with one and eight threads: a pile wide enough that the
 // kernels' loops form a team of eight, in the steps where it lands.
 TEST(ContactReach, StepsTakenAgainGiveTheSameBitsWithOneAndEightThreads)
@@ -399,10 +415,189 @@ TEST(ContactReach, StepsTakenAgainGiveTheSameBitsWithOneAndEightThreads)
     const CKernelArrays& b = eight->Sequence().Kernel;
     EXPECT_EQ(one->Sequence().RepeatedStepCount(), eight->Sequence().RepeatedStepCount());
     EXPECT_EQ(one->Sequence().RepeatSubStepCount(), eight->Sequence().RepeatSubStepCount());
-    EXPECT_EQ(a.d_DiskX, b.d_DiskX);
-    EXPECT_EQ(a.d_DiskY, b.d_DiskY);
-    EXPECT_EQ(a.d_DiskVelocityX, b.d_DiskVelocityX);
-    EXPECT_EQ(a.d_DiskVelocityY, b.d_DiskVelocityY);
-    EXPECT_EQ(a.d_ContactState, b.d_ContactState);
-    EXPECT_EQ(a.d_ContactShearDisplacement, b.d_ContactShearDisplacement);
+    ExpectTheSameBits(a, b);
+}
+
+namespace
+{
+
+// A disk 0 that the step's start does not show travelling far: the first solve carries it many
+// radii, past or into what lies on its way.
+enum class EPathKind
+{
+    VelocityJump, // a time-dependent velocity condition jumping from 0 to Speed after the first step
+    ConstantLoad, // from rest, pushed by a constant load that moves it Travel radii in its first step
+    HeadOn,       // disk 1 flying at disk 0 as fast
+    ShortLine,    // a 2 cm fixed line across the way
+    Corner,       // the outer corner of two 10 cm fixed lines (an L), the disk heading at it slantwise
+};
+
+struct CPathCase
+{
+    EPathKind Kind;
+    double Speed;    // m/s (VelocityJump, HeadOn, ShortLine, Corner)
+    double TimeStep; // s
+    double Gap;      // m, surface to surface (or to the line) at the start
+    int Steps;
+    double Travel = 0;          // radii in the first step (ConstantLoad)
+    int RepeatDepthLimit = -1;  // levels of taking a step again (-1: the solver's own)
+};
+
+void PrintTo(const CPathCase& c, std::ostream* os)
+{
+    static const char* const kinds[] = {"velocity condition", "constant load", "head-on pair", "short line",
+                                        "corner"};
+    *os << kinds[static_cast<int>(c.Kind)] << ", step " << c.TimeStep << " s, ";
+    if (c.Kind == EPathKind::ConstantLoad)
+        *os << c.Travel << " radii in the first step";
+    else
+        *os << c.Speed * c.TimeStep / kRadius << " radii a step";
+    if (c.RepeatDepthLimit >= 0)
+        *os << ", taken again " << c.RepeatDepthLimit << " levels deep at most";
+}
+
+class PathThroughAStep : public ::testing::TestWithParam<CPathCase>
+{
+};
+
+constexpr double kMass = kDensity * M_PI * kRadius * kRadius;
+constexpr double kLineX = 5.0, kPathY = 2.0;
+
+CTaskModel PathTask(const CPathCase& c)
+{
+    CTaskModel task = FreeRunningTask(c.TimeStep, 1e-12, 0, 0, 10, 4);
+    const double stiff = 1e12;
+    const double x0 = kLineX - kRadius - c.Gap;
+    switch (c.Kind)
+    {
+    case EPathKind::VelocityJump:
+        task.TaskDisks = {Disk(x0, kPathY, 0, 0, stiff), Disk(x0 + 2 * kRadius + c.Gap, kPathY, 0, 0, stiff)};
+        task.TimeDependentVelocities = {
+            {.DiskIds = {0}, .DirectionX = 1, .DirectionY = 0, .Times = {0, c.TimeStep, 100}, .Values = {0, c.Speed, c.Speed}}};
+        break;
+    case EPathKind::ConstantLoad:
+        // From rest a load F moves a disk F·Δt²/(2m) in the first step.
+        task.TaskDisks = {Disk(x0, kPathY, 0, 0, stiff), Disk(x0 + 2 * kRadius + c.Gap, kPathY, 0, 0, stiff)};
+        task.TaskDisks[0].ConstantPointLoadX = c.Travel * kRadius * 2 * kMass / (c.TimeStep * c.TimeStep);
+        break;
+    case EPathKind::HeadOn:
+        task.TaskDisks = {Disk(x0, kPathY, c.Speed, 0, stiff), Disk(x0 + 2 * kRadius + c.Gap, kPathY, -c.Speed, 0, stiff)};
+        break;
+    case EPathKind::ShortLine:
+        task.TaskDisks = {Disk(x0, kPathY, c.Speed, 0, stiff)};
+        task.TaskFixedLines = {Line(kLineX, kPathY - kRadius, kLineX, kPathY + kRadius, stiff)};
+        break;
+    case EPathKind::Corner:
+    {
+        // Along the diagonal, from the lower left, at the corner point (kLineX, kPathY).
+        const double along = (kRadius + c.Gap) / std::sqrt(2.0), v = c.Speed / std::sqrt(2.0);
+        task.TaskDisks = {Disk(kLineX - along, kPathY - along, v, v, stiff)};
+        task.TaskFixedLines = {Line(kLineX, kPathY, kLineX, kPathY + 0.1, stiff),
+                               Line(kLineX + 0.1, kPathY, kLineX, kPathY, stiff)};
+        break;
+    }
+    }
+    return task;
+}
+
+double KineticEnergy(const CSolverArrays& a)
+{
+    double e = 0;
+    for (std::size_t i = 0; i < a.DiskX.size(); ++i)
+        e += 0.5 * kMass * (a.DiskVelocityX[i] * a.DiskVelocityX[i] + a.DiskVelocityY[i] * a.DiskVelocityY[i]);
+    return e;
+}
+
+} // namespace
+
+// A disk whose path through a step crosses another disk or a line meets it in that step's solve
+// (the step is taken again until it does): it never passes through, a struck disk moves on ahead,
+// no collision gains kinetic energy and a disk driven at a speed throws no disk faster than twice
+// that speed. Where the levels of taking a step again run out first, the step is counted and said.
+TEST_P(PathThroughAStep, MeetsWhatLiesOnItsWay)
+{
+    const CPathCase& c = GetParam();
+    CLineContactRun run(PathTask(c));
+    if (c.RepeatDepthLimit >= 0)
+        run.Sequence().SetRepeatDepthLimit(c.RepeatDepthLimit);
+    const CSolverArrays& a = run.Arrays();
+    const bool pair = c.Kind == EPathKind::VelocityJump || c.Kind == EPathKind::ConstantLoad || c.Kind == EPathKind::HeadOn;
+    const double startEnergy = KineticEnergy(a);
+    bool passed = false;
+    double fastest = 0;
+    for (int k = 0; k < c.Steps; ++k)
+    {
+        run.Step();
+        const bool beyond = c.Kind == EPathKind::Corner ? a.DiskX[0] > kLineX && a.DiskY[0] > kPathY : a.DiskX[0] > kLineX;
+        passed = passed || (pair ? a.DiskX[1] < a.DiskX[0] : beyond);
+        for (std::size_t i = 0; i < a.DiskX.size(); ++i)
+            fastest = std::max(fastest, std::hypot(a.DiskVelocityX[i], a.DiskVelocityY[i]));
+    }
+    const std::int64_t unseen = run.Sequence().UnseenContactStepCount();
+    std::printf("%s, disk 0 at %.4g m (line or partner at %.4g m), fastest %.6g m/s, kinetic energy %.6g J from "
+                "%.6g J, %lld steps taken again in %lld sub-steps, %lld steps left with contacts unseen\n",
+                passed ? "passed through" : "met", a.DiskX[0] - kLineX, pair ? a.DiskX[1] - kLineX : 0.0, fastest,
+                KineticEnergy(a), startEnergy, static_cast<long long>(run.Sequence().RepeatedStepCount()),
+                static_cast<long long>(run.Sequence().RepeatSubStepCount()), static_cast<long long>(unseen));
+    if (c.RepeatDepthLimit == 0)
+    {
+        // Nothing may be taken again: the pass is counted, in the cap row and the timing report.
+        EXPECT_GT(unseen, 0);
+        EXPECT_NE(run.Text(kIterationCapKey).find("，" + std::to_string(unseen) + " 时步留有未检出接触"),
+                  std::string::npos)
+            << run.Text(kIterationCapKey);
+        EXPECT_NE(run.Sequence().RepeatedStepsLine().find("; " + std::to_string(unseen) + " steps still left"),
+                  std::string::npos)
+            << run.Sequence().RepeatedStepsLine();
+        return;
+    }
+    EXPECT_FALSE(passed);
+    EXPECT_EQ(unseen, 0);
+    EXPECT_EQ(run.Text(kIterationCapKey).find("未检出接触"), std::string::npos) << run.Text(kIterationCapKey);
+    if (pair)
+    {
+        EXPECT_GT(a.DiskVelocityX[1], 0.0) << "the partner was never struck";
+    }
+    if (c.Kind == EPathKind::VelocityJump)
+    {
+        EXPECT_LE(fastest, 2 * c.Speed * (1 + 1e-6));
+    }
+    if (c.Kind == EPathKind::HeadOn || c.Kind == EPathKind::ShortLine || c.Kind == EPathKind::Corner)
+    {
+        EXPECT_LE(KineticEnergy(a), startEnergy * (1 + 1e-9)) << "a collision gained energy";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PathThroughAStep,
+    ::testing::Values(CPathCase{EPathKind::VelocityJump, 300, 1e-3, 0.18, 4},
+                      CPathCase{EPathKind::VelocityJump, 100, 10e-3, 0.18, 4},
+                      CPathCase{EPathKind::ConstantLoad, 0, 1e-3, 2.5 * kRadius, 3, 8},
+                      CPathCase{EPathKind::HeadOn, 2000, 1e-3, 0.5, 2},
+                      CPathCase{EPathKind::ShortLine, 2000, 1e-3, 0.5, 2},
+                      CPathCase{EPathKind::Corner, 2000, 1e-3, 0.5, 2},
+                      CPathCase{EPathKind::HeadOn, 2000, 1e-3, 0.5, 2, 0, 0}),
+    [](const ::testing::TestParamInfo<CPathCase>& info) { return "Case" + std::to_string(info.index); });
+
+// A step taken again from the contacts its first solve left (the step did not keep them) starts
+// from the friction state the step began with: a locked contact that slid in the discarded passes
+// keeps its shear displacement. The dropped pile with friction, whose landing steps are taken
+// again, gives the same bits whether its steps keep their contacts or not.
+TEST(ContactReach, AStepTakenAgainFromItsSolvedContactsStartsFromTheFrictionItBeganWith)
+{
+    const auto run = [](EStepContactCopy copy) {
+        auto pile = std::make_unique<CLineContactRun>(DroppedPileTask(100, 10, 1e10, 4.43, 2e-3));
+        pile->Sequence().SetStepContactCopy(copy);
+        pile->Steps(40);
+        EXPECT_GT(pile->Sequence().RepeatedStepCount(), 0) << "no step was taken again";
+        return pile;
+    };
+    const auto kept = run(EStepContactCopy::Always);
+    const auto solved = run(EStepContactCopy::Never);
+    EXPECT_EQ(solved->Sequence().RepeatFromSolvedContactsCount(), solved->Sequence().RepeatedStepCount());
+    const CKernelArrays& a = kept->Sequence().Kernel;
+    const CKernelArrays& b = solved->Sequence().Kernel;
+    EXPECT_EQ(kept->Sequence().RepeatedStepCount(), solved->Sequence().RepeatedStepCount());
+    EXPECT_EQ(kept->Sequence().SolveIterationCount(), solved->Sequence().SolveIterationCount());
+    ExpectTheSameBits(a, b);
 }
