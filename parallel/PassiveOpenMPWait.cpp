@@ -1,7 +1,6 @@
 // Passive OpenMP waiting, after a short spin, and huge pages for big arrays, for the three programs.
 #include "PassiveOpenMPWait.h"
 
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -9,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include <sys/auxv.h>
 #include <sys/prctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -56,36 +53,6 @@ bool EndsWithProgramArguments(const std::vector<std::string>& started, char** ar
         if (started[first + k] != argv[k])
             return false;
     return true;
-}
-
-bool SameFile(const char* path, const struct stat& image)
-{
-    struct stat other{};
-    return path != nullptr && *path != '\0' && stat(path, &other) == 0 && other.st_dev == image.st_dev &&
-           other.st_ino == image.st_ino;
-}
-
-// The path to start this process's image again by, so that the kernel names the new process as it
-// named this one (the last part of the path it was started by, /proc/PID/comm): that path when it
-// still names the image, else the image's own path, else /proc/self/exe (whose process is named
-// "exe" until the started-again program names itself, see kStartedAgain).
-std::string ImagePath()
-{
-    struct stat image{};
-    if (stat("/proc/self/exe", &image) != 0)
-        return "/proc/self/exe";
-    const char* startedBy = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
-    if (SameFile(startedBy, image))
-        return startedBy;
-    char target[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", target, sizeof target - 1);
-    if (length > 0)
-    {
-        target[length] = '\0';
-        if (SameFile(target, image))
-            return target;
-    }
-    return "/proc/self/exe";
 }
 } // namespace
 
@@ -132,7 +99,12 @@ void RestartWithPassiveOpenMPWaitUnlessChosen(char** argv)
     for (std::string& argument : started)
         arguments.push_back(argument.data());
     arguments.push_back(nullptr);
-    execv(ImagePath().c_str(), arguments.data());
+    // By the image this process runs, which no one can swap for another file: a path, even the one
+    // the kernel was given, may name another program by the time it is started (a link pointed
+    // elsewhere), which in a set-user-ID program would then run with its rights. The kernel names
+    // the new process "exe"; it names itself back (kStartedAgain). Started through the dynamic
+    // loader by hand, the image is the loader, which is given the program's path again as it was.
+    execv("/proc/self/exe", arguments.data());
     // Not started again: run on with the policy the runtime already has.
     unsetenv(kStartedAgain);
 }

@@ -21,8 +21,10 @@ bool ChoosePassiveOpenMPWait();
 // program must start again to use them: calls ChoosePassiveOpenMPWait and, when it set anything,
 // starts the program again, once, with the new environment and the command it was started with
 // (so argument 0 as the user gave it, and a program started by hand through the dynamic loader is
-// started through it again), under the same process name (/proc/PID/comm). The started-again
-// program runs on even where the loader dropped some of the variables (secure execution). `argv`
-// is main's; the program goes on as it is when it cannot start again (no /proc). Call it first in
-// main, before any OpenMP use or other thread; it returns only when the program goes on as it is.
+// started through it again), under the same process name (/proc/PID/comm). It starts the image
+// the process runs (/proc/self/exe), never a path, which could name another program by then. The
+// started-again program runs on even where the loader dropped some of the variables (secure
+// execution). `argv` is main's; the program goes on as it is when it cannot start again (no
+// /proc). Call it first in main, before any OpenMP use or other thread; it returns only when the
+// program goes on as it is.
 void RestartWithPassiveOpenMPWaitUnlessChosen(char** argv);

@@ -1,6 +1,6 @@
 // A program that starts as the three programs do, for the tests of that start. It writes "start"
-// at each start and, once it runs on, "ran" with its process name, whether it was started in secure
-// execution, its wait policy and its arguments, a line each.
+// at each start and, once it runs on, "ran" with its process name, the path it was started by,
+// whether it was started in secure execution, its wait policy and its arguments, a line each.
 #include "PassiveOpenMPWait.h"
 
 #include <cstdio>
@@ -10,6 +10,27 @@
 
 #include <sys/auxv.h>
 #include <unistd.h>
+
+extern char** environ;
+
+// The start again calls execv, which this program's own definition stands in for: asked to, it
+// first points the link named by RESTART_PROBE_SWAPS_LINK at the program named by
+// RESTART_PROBE_OTHER_PROGRAM, as someone could between the start's look at its own file and the
+// start itself, then starts the path it was given.
+extern "C" int execv(const char* path, char* const argv[])
+{
+    const char* link = std::getenv("RESTART_PROBE_SWAPS_LINK");
+    const char* other = std::getenv("RESTART_PROBE_OTHER_PROGRAM");
+    if (link != nullptr && other != nullptr)
+    {
+        const std::string swapped = std::string(link) + ".swapped";
+        if (symlink(other, swapped.c_str()) == 0 && std::rename(swapped.c_str(), link) == 0)
+            std::printf("link swapped\n");
+        std::fflush(stdout);
+        unsetenv("RESTART_PROBE_SWAPS_LINK");
+    }
+    return execve(path, argv, environ);
+}
 
 int main(int argc, char** argv)
 {
@@ -37,7 +58,8 @@ int main(int argc, char** argv)
     std::string name;
     std::getline(comm, name);
     const char* policy = std::getenv("OMP_WAIT_POLICY");
-    std::printf("ran\ncomm %s\nsecure %lu\npolicy %s\n", name.c_str(), getauxval(AT_SECURE),
+    std::printf("ran\ncomm %s\nstarted by %s\nsecure %lu\npolicy %s\n", name.c_str(),
+                reinterpret_cast<const char*>(getauxval(AT_EXECFN)), getauxval(AT_SECURE),
                 policy == nullptr ? "none" : policy);
     for (int k = 0; k < argc; ++k)
         std::printf("arg %s\n", argv[k]);

@@ -1,7 +1,8 @@
 // The start-up choice of OpenMP waiting: what it sets in the environment, with and without a
 // policy or tunables the user chose; and the start again that puts it in force, on a small program
-// that starts as the three programs do (its starts counted, its name, arguments and policy read
-// once it runs on).
+// that starts as the three programs do (its starts counted, its name, arguments, policy and the
+// path it was started by read once it runs on), also when the link it was started by is pointed at
+// another program just before it starts again.
 #include "PassiveOpenMPWait.h"
 
 #include <gtest/gtest.h>
@@ -220,14 +221,22 @@ std::string NameFor(const std::string& path)
     return std::filesystem::path(path).filename().string().substr(0, 15);
 }
 
-// A copy of the probe in a folder of its own, removed with it by the destructor. As another user it
-// is set-user-ID and owned by nobody, so that started by root it runs in secure execution, where the
-// loader drops the malloc tunables; its path is empty when this process cannot make it so.
-class ProbeCopy
+// The file a case starts the probe by, in a folder of its own removed with it by the destructor
+// (none for the probe's own file): a copy, which the case may remove; as another user, that copy
+// set-user-ID and owned by nobody, so that started by root it runs in secure execution, where the
+// loader drops the malloc tunables; through a link, a link to the probe (or to the copy) beside
+// another program, which the probe can point the link at (the folder is open to every user for
+// that). Its path is empty when this process cannot make it so.
+class ProbeFile
 {
 public:
-    explicit ProbeCopy(bool asAnotherUser)
+    ProbeFile(bool copy, bool asAnotherUser, bool throughLink)
     {
+        if (!copy && !throughLink)
+        {
+            m_path = VOREX_RESTART_PROBE;
+            return;
+        }
         if (asAnotherUser && geteuid() != 0)
             return;
         char folder[] = "/tmp/vorex_probe_XXXXXX";
@@ -235,23 +244,38 @@ public:
             return;
         m_folder = folder;
         const std::string path = m_folder + "/RestartProbe";
-        std::error_code error;
-        std::filesystem::copy_file(VOREX_RESTART_PROBE, path, error);
-        if (!error && (!asAnotherUser || (chmod(folder, 0755) == 0 && chown(path.c_str(), 65534, 65534) == 0 &&
-                                          chmod(path.c_str(), 04755) == 0)))
-            m_path = path;
+        std::string image = VOREX_RESTART_PROBE;
+        if (copy)
+        {
+            image = throughLink ? m_folder + "/image" : path;
+            std::error_code error;
+            std::filesystem::copy_file(VOREX_RESTART_PROBE, image, error);
+            if (error || (asAnotherUser && (chown(image.c_str(), 65534, 65534) != 0 || chmod(image.c_str(), 04755) != 0)))
+                return;
+        }
+        if (chmod(folder, throughLink ? 0777 : 0755) != 0)
+            return;
+        if (throughLink)
+        {
+            m_other = m_folder + "/OtherProgram";
+            std::ofstream(m_other) << "#!/bin/sh\necho other program\n";
+            if (chmod(m_other.c_str(), 0755) != 0 || symlink(image.c_str(), path.c_str()) != 0)
+                return;
+        }
+        m_path = path;
     }
-    ~ProbeCopy()
+    ~ProbeFile()
     {
         if (!m_folder.empty())
             std::filesystem::remove_all(m_folder);
     }
-    ProbeCopy(const ProbeCopy&) = delete;
-    ProbeCopy& operator=(const ProbeCopy&) = delete;
+    ProbeFile(const ProbeFile&) = delete;
+    ProbeFile& operator=(const ProbeFile&) = delete;
     const std::string& Path() const { return m_path; }
+    const std::string& Other() const { return m_other; }
 
 private:
-    std::string m_folder, m_path;
+    std::string m_folder, m_path, m_other;
 };
 
 struct StartCase
@@ -261,15 +285,54 @@ struct StartCase
     bool throughLoader = false;
     bool asAnotherUser = false;
     bool fromACopy = false; // a copy the case may remove
+    bool throughLink = false;
     long starts = 2;
     const char* policy = "passive";
 };
+
+// Starts the probe as the case says with `arguments`; empty, with the reason written, when it
+// cannot here.
+std::optional<ProbeRun> StartProbe(const StartCase& c, const std::vector<std::string>& arguments,
+                                   std::vector<std::string>& command)
+{
+    const std::optional<std::string> loader = LoaderOf(VOREX_RESTART_PROBE);
+    if (c.throughLoader && (!loader || access(loader->c_str(), X_OK) != 0))
+    {
+        std::printf("skipped %s: no dynamic loader\n", c.what);
+        return std::nullopt;
+    }
+    const ProbeFile file(c.fromACopy || c.asAnotherUser, c.asAnotherUser, c.throughLink);
+    if (file.Path().empty())
+    {
+        std::printf("skipped %s: cannot make the probe's file as this user\n", c.what);
+        return std::nullopt;
+    }
+    command = {file.Path()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    if (c.throughLoader)
+        command.insert(command.begin(), *loader);
+    std::vector<std::string> added = c.added;
+    if (c.throughLink)
+    {
+        added.push_back("RESTART_PROBE_SWAPS_LINK=" + file.Path());
+        added.push_back("RESTART_PROBE_OTHER_PROGRAM=" + file.Other());
+    }
+    ProbeRun run = RunProbe(command, added);
+    if (c.asAnotherUser && run.Value("secure") == "0")
+    {
+        std::printf("skipped %s: set-user-ID has no effect here\n", c.what);
+        return std::nullopt;
+    }
+    return run;
+}
 } // namespace
 
+// Each way of starting the probe: it starts again at most once, by the image it runs, under the
+// name and with the arguments of its first start, also when the link it was started by names
+// another program by then.
 TEST(ProgramRestart, StartsAgainOnceUnderItsOwnNameWithItsOwnArguments)
 {
     const std::vector<std::string> arguments = {"first", "", "with blank", "--FinishExit"};
-    const std::optional<std::string> loader = LoaderOf(VOREX_RESTART_PROBE);
     const StartCase cases[] = {
         {.what = "plain start"},
         {.what = "user chose everything",
@@ -278,46 +341,38 @@ TEST(ProgramRestart, StartsAgainOnceUnderItsOwnNameWithItsOwnArguments)
          .policy = "active"},
         {.what = "loader drops the tunables", .added = {"RESTART_PROBE_DROPS_TUNABLES=1"}},
         {.what = "through the dynamic loader", .throughLoader = true},
-        {.what = "as another user (secure execution)", .asAnotherUser = true, .fromACopy = true},
+        {.what = "as another user (secure execution)", .asAnotherUser = true},
         {.what = "program file removed while it starts",
          .added = {"RESTART_PROBE_REMOVES_ITSELF=1"},
          .fromACopy = true},
+        // Started by a link that the probe points at another program just before it starts again.
+        {.what = "link swapped", .throughLink = true},
+        {.what = "link to a copy of another user swapped (secure execution)",
+         .asAnotherUser = true,
+         .throughLink = true},
     };
     for (const StartCase& c : cases)
     {
         SCOPED_TRACE(c.what);
-        if (c.throughLoader && (!loader || access(loader->c_str(), X_OK) != 0))
-        {
-            std::printf("skipped %s: no dynamic loader\n", c.what);
+        std::vector<std::string> command;
+        const std::optional<ProbeRun> run = StartProbe(c, arguments, command);
+        if (!run)
             continue;
-        }
-        std::optional<ProbeCopy> copy;
-        if (c.fromACopy)
-            copy.emplace(c.asAnotherUser);
-        if (copy && copy->Path().empty())
-        {
-            std::printf("skipped %s: cannot make the probe's copy as this user\n", c.what);
-            continue;
-        }
-        const std::string program = copy ? copy->Path() : VOREX_RESTART_PROBE;
-        std::vector<std::string> command = {program};
-        command.insert(command.end(), arguments.begin(), arguments.end());
-        if (c.throughLoader)
-            command.insert(command.begin(), *loader);
-        const ProbeRun run = RunProbe(command, c.added);
-        if (c.asAnotherUser && run.Value("secure") == "0")
-        {
-            std::printf("skipped %s: set-user-ID has no effect here\n", c.what);
-            continue;
-        }
-        EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << "status " << run.status;
-        EXPECT_EQ(run.Count("start"), c.starts);
-        EXPECT_EQ(run.Count("ran"), 1);
+        EXPECT_EQ(run->Count("link swapped"), c.throughLink ? 1 : 0) << "the start again did not go through execv";
+        for (const std::string& line : run->lines)
+            EXPECT_EQ(line.rfind("other program", 0), std::string::npos) << line;
+        EXPECT_TRUE(WIFEXITED(run->status) && WEXITSTATUS(run->status) == 0) << "status " << run->status;
+        EXPECT_EQ(run->Count("start"), c.starts);
+        EXPECT_EQ(run->Count("ran"), 1);
         // The name the kernel gave the first start: the loader's when started through it.
-        EXPECT_EQ(run.Value("comm"), NameFor(command.front()));
+        EXPECT_EQ(run->Value("comm"), NameFor(command.front()));
+        // Started again by the image the process runs, which no one can swap for another file; the
+        // loader, started by hand, opens the program by the path it is given and says so.
+        const std::string program = command[command.size() - arguments.size() - 1];
+        EXPECT_EQ(run->Value("started by"), c.starts == 2 && !c.throughLoader ? "/proc/self/exe" : program);
         std::vector<std::string> expected = {program};
         expected.insert(expected.end(), arguments.begin(), arguments.end());
-        EXPECT_EQ(run.Arguments(), expected);
-        EXPECT_EQ(run.Value("policy"), c.policy);
+        EXPECT_EQ(run->Arguments(), expected);
+        EXPECT_EQ(run->Value("policy"), c.policy);
     }
 }

@@ -137,6 +137,10 @@ public:
     // The guards of the line-force exports (cutting, fixed or movable lines), the last of them
     // that the file saved the contact records the export sums.
     bool CheckLineForceGuards(ExportKind kind);
+    // The guards of the selected-disk table over the whole run: selected disks, else the warning
+    // and false. Then, where the file did not save the contact records a line-pressure column
+    // sums, a notice names the columns the table leaves empty (the export goes on).
+    bool CheckDiskTableGuards();
 
     // A file is open exactly when the reader's frame index is not empty.
     bool IsFileOpen() const { return m_FileReader.GetFrameCount() > 0; }
@@ -250,6 +254,7 @@ public:
     bool ExportMovableLineHistoryForceData(int dataType, const std::string& path);
     bool ExportOtherHistoryData(int dataType, const std::string& path);
     bool ExportSelectedDiskHistoryData(int dataType, const std::string& path);
+    // The table leaves empty each line-pressure column whose contact records the file lacks.
     bool ExportSelectedDiskHistoryTable(const std::string& path);
     bool ExportXStrainHistory(const std::string& path);
     bool ExportYStrainHistory(const std::string& path);

@@ -1,11 +1,25 @@
 // CModelData: exports of the forces of the loaded frame on the cutting lines and on the
-// selected fixed and movable lines.
+// selected fixed and movable lines, and what the exports of line forces need of the file.
 #include "CModelData.h"
 
 #include "DiskFileWriters.h"
 #include "LineForces.h"
 
 #include <QIODevice>
+
+#include <string>
+
+namespace
+{
+// The reasons of the notices of a file without the contact records an export sums.
+constexpr const char* kNoParticleContacts =
+    "当前计算过程文件不含颗粒-颗粒接触力数据（计算时未输出“颗粒-颗粒接触力”），";
+constexpr const char* kNoBondForces = "当前计算过程文件不含粘结力数据（计算时未输出“粘结力”），";
+constexpr const char* kNoFixedLineContacts =
+    "当前计算过程文件不含颗粒-固定线接触力数据（计算时未输出“颗粒-固定线接触力”），";
+constexpr const char* kNoMovableLineContacts =
+    "当前计算过程文件不含颗粒-可动线接触力数据（计算时未输出“颗粒-可动线接触力”），";
+} // namespace
 
 bool CModelData::CheckLineForceGuards(ExportKind kind)
 {
@@ -32,23 +46,39 @@ bool CModelData::CheckLineForceGuards(ExportKind kind)
 // saved the records but holds none in a frame sums to a true zero.
 bool CModelData::CheckContactData(ExportKind kind)
 {
-    const char* missing = nullptr;
+    std::string missing;
     if (kind == ExportKind::CuttingLines && !HasParticleParticleContactForceData())
-        missing = "当前计算过程文件不含颗粒-颗粒接触力数据（计算时未输出“颗粒-颗粒接触力”），"
-                  "无法导出切割线受力数据，未导出文件。";
+        missing = std::string(kNoParticleContacts) + "无法导出切割线受力数据，未导出文件。";
     // Bonds across the line count too, where the file lists bonds.
     else if (kind == ExportKind::CuttingLines && HasParticleBondPositionData() && !m_Header.InitialBonds.empty() &&
              !HasParticleBondForceData())
-        missing = "当前计算过程文件不含粘结力数据（计算时未输出“粘结力”），无法导出切割线受力数据，未导出文件。";
+        missing = std::string(kNoBondForces) + "无法导出切割线受力数据，未导出文件。";
     else if (kind == ExportKind::FixedLines && !HasParticleFixedLineContactForceData())
-        missing = "当前计算过程文件不含颗粒-固定线接触力数据（计算时未输出“颗粒-固定线接触力”），"
-                  "无法导出固定线受力数据，未导出文件。";
+        missing = std::string(kNoFixedLineContacts) + "无法导出固定线受力数据，未导出文件。";
     else if (kind == ExportKind::MovableLines && !HasParticleMovableLineContactForceData())
-        missing = "当前计算过程文件不含颗粒-可动线接触力数据（计算时未输出“颗粒-可动线接触力”），"
-                  "无法导出可动线受力数据，未导出文件。";
-    if (missing != nullptr)
+        missing = std::string(kNoMovableLineContacts) + "无法导出可动线受力数据，未导出文件。";
+    if (!missing.empty())
         ShowMessage(false, missing);
-    return missing == nullptr;
+    return missing.empty();
+}
+
+// The two line-pressure columns sum the frame's contact records with fixed and movable lines. A
+// run that did not save them (a settling run saves basic data only) would give a zero for every
+// disk, those on the floor too, which reads as "no force": such a column stays empty and the
+// guard says so before the save dialog. A file that saved the records but holds none for a disk
+// in a frame gives a true zero.
+bool CModelData::CheckDiskTableGuards()
+{
+    if (!Require(Requirement::SelectedDisksWarn))
+        return false;
+    std::string notice;
+    if (!HasParticleFixedLineContactForceData())
+        notice += std::string(kNoFixedLineContacts) + "无法填写“颗粒-固定线正压力”一列，该列将留空。\n";
+    if (!HasParticleMovableLineContactForceData())
+        notice += std::string(kNoMovableLineContacts) + "无法填写“颗粒-可动线正压力”一列，该列将留空。\n";
+    if (!notice.empty())
+        ShowMessage(false, notice + "其余各列照常导出。");
+    return true;
 }
 
 bool CModelData::WriteForceValue(const std::string& path, double value)

@@ -72,14 +72,18 @@ double MeanDisplacement(const CModelData& m, const std::vector<int>& group, bool
 }
 } // namespace
 
+// The two line-pressure columns stay empty where the file lacks the contact records they sum
+// (CheckDiskTableGuards).
 bool CModelData::ExportSelectedDiskHistoryTable(const std::string& path)
 {
     if (!Require(Requirement::SelectedDisksWarn))
         return false;
+    const bool fixedLineContacts = HasParticleFixedLineContactForceData();
+    const bool movableLineContacts = HasParticleMovableLineContactForceData();
     HistoryWalk walk;
     walk.Head = [](QIODevice& out) { return Put(out, kTableHeader); };
     std::string line;
-    walk.Frame = [this, &line](QIODevice& out, qint64) {
+    walk.Frame = [this, &line, fixedLineContacts, movableLineContacts](QIODevice& out, qint64) {
         const std::string time = QString::number(m_Frame.CurrentTime, 'g', 6).toStdString();
         bool ok = true;
         for (int i : m_Selection.SelectedDisks)
@@ -92,9 +96,14 @@ bool CModelData::ExportSelectedDiskHistoryTable(const std::string& path)
             line = time;
             line += ",  " + std::to_string(i) + ",  " + std::to_string(d.GroupId);
             for (double v :
-                 {d.X, d.Y, d.Radius, d.DisplacementX, d.DisplacementY, d.VelocityX, d.VelocityY, d.AngularVelocity,
-                  DiskFixedLineNormalForce(Values(), i), DiskMovableLineNormalForce(Values(), i)})
+                 {d.X, d.Y, d.Radius, d.DisplacementX, d.DisplacementY, d.VelocityX, d.VelocityY, d.AngularVelocity})
                 line += ",  " + FormatFixed(v, 15);
+            line += ",  ";
+            if (fixedLineContacts)
+                line += FormatFixed(DiskFixedLineNormalForce(Values(), i), 15);
+            line += ",  ";
+            if (movableLineContacts)
+                line += FormatFixed(DiskMovableLineNormalForce(Values(), i), 15);
             line += '\n';
             ok = Put(out, line);
         }

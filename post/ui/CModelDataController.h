@@ -76,7 +76,7 @@ public:
     void ExportCurrentModelFile();
 
     // Whole-run exports: the data-type dialog (none for the table and the strains), then the
-    // save dialog.
+    // save dialog. The table says first which line-pressure columns it leaves empty.
     void ExportSelectedBoltHistoryData();
     void ExportCuttingLineHistoryForceData();
     void ExportFixedLineHistoryForceData();

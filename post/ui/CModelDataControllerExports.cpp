@@ -216,7 +216,7 @@ void CModelDataController::ExportSelectedDiskHistoryData()
 
 void CModelDataController::ExportSelectedDiskHistoryTable()
 {
-    if (!m_model.Require(Requirement::SelectedDisksWarn))
+    if (!m_model.CheckDiskTableGuards())
         return;
     const std::string path = AskSaveFileName("导出已选圆盘全程数据", kTextFilter);
     if (!path.empty())

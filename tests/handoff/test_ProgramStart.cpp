@@ -78,7 +78,8 @@ struct Started
 };
 
 // Starts the program and returns its environment and name once it has started again (its malloc
-// tunables set), or nothing when it never did within a minute or ended first. The program is ended.
+// tunables set) and named itself, or nothing when it never started again within a minute or ended
+// first. The program is ended.
 std::optional<Started> StartedAgain(const std::string& path, const std::vector<std::string>& added)
 {
     std::vector<std::string> entries = ChildEnvironment(added);
@@ -105,7 +106,9 @@ std::optional<Started> StartedAgain(const std::string& path, const std::vector<s
             std::string name;
             std::getline(comm, name);
             seen = Started{variables, name};
-            break;
+            // Started again by its image, the program is named "exe" until its main names it back.
+            if (name != "exe")
+                break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

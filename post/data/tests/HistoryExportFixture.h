@@ -108,10 +108,11 @@ class TableAndStrain : public SelectionFixture
 {
 protected:
     // Disks at x = 0, 1, 2 on y = 0 (radius 0.1); frame k stretches x by 1 + 0.01 k. Disk 1
-    // touches the middle of fixed line 0 from above with overlap 0.01.
+    // touches the middle of fixed line 0 from above with overlap 0.01; no disk touches a movable
+    // line, and the file saves the contacts of both kinds.
     void OpenStretch(int frames)
     {
-        header.quantities = {"BasicData", "ParticleFixedLineContactForce"};
+        header.quantities = {"BasicData", "ParticleFixedLineContactForce", "ParticleMovableLineContactForce"};
         for (int i = 0; i < 3; ++i)
             AddDisk(i, 0, 0.1);
         AddFixedLine(0.5, -0.09, 1.5, -0.09);

@@ -30,6 +30,13 @@ protected:
         model.SelectAllDisks();
         ClearAll();
     }
+    // Opens the scene again as a file that saved the quantities named, with every disk selected.
+    void ReopenSaving(const std::set<std::string>& quantities)
+    {
+        model.CloseCalculationProcessFile();
+        header.quantities = quantities;
+        OpenAndSelectAllDisks();
+    }
 };
 
 class CuttingLineForces : public LineForces

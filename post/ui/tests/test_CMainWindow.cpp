@@ -823,6 +823,95 @@ TEST_F(PostWindow, LineForceExportsOfARunWithoutContactDataSaySoAndWriteNothing)
     }
 }
 
+// "高级功能" → "导出选定颗粒全程数据" of a run that saved basic data only: before the save dialog a
+// box says that its two line-pressure columns cannot be filled, and the table leaves them empty
+// (its first and last disks rest on fixed lines in every frame). A run that saved the line
+// contacts writes them, true zeros for the disks that touch no line, and says nothing.
+TEST_F(PostWindow, TheDiskTableOfARunWithoutLineContactsSaysSoAndLeavesThoseColumnsEmpty)
+{
+    REQUIRE_DISPLAY();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const std::string notice =
+        "当前计算过程文件不含颗粒-固定线接触力数据（计算时未输出“颗粒-固定线接触力”），"
+        "无法填写“颗粒-固定线正压力”一列，该列将留空。\n"
+        "当前计算过程文件不含颗粒-可动线接触力数据（计算时未输出“颗粒-可动线接触力”），"
+        "无法填写“颗粒-可动线正压力”一列，该列将留空。\n其余各列照常导出。";
+    constexpr int kDisks = 20, kFrames = 3;
+    const struct
+    {
+        const char* name;
+        std::set<std::string> quantities;
+        bool saved;
+    } runs[] = {
+        {"basic-data", {"BasicData"}, false},
+        {"line-contacts", {"BasicData", "ParticleFixedLineContactForce", "ParticleMovableLineContactForce"}, true},
+    };
+    for (const auto& run : runs)
+    {
+        SCOPED_TRACE(run.name);
+        std::vector<ProcessFileTest::Frame> frames;
+        const auto file = WriteSmallRun(s_run->Folder() / (std::string(run.name) + ".VXFP2"), kDisks, kFrames,
+                                        run.quantities, frames);
+        if (model().IsFileOpen())
+            model().CloseCalculationProcessFile();
+        prompt.QueueFileName(file.string());
+        MenuEntry("文件(&F)", "打开计算过程文件…")->trigger();
+        ASSERT_TRUE(model().IsFileOpen());
+        model().SelectAllDisks();
+        prompt.ClearRecords();
+
+        const auto target = s_run->Folder() / (std::string(run.name) + "-table.txt");
+        AnswerNextModalDialog([](QDialog* d) {
+            d->findChild<QComboBox*>()->setCurrentIndex(2); // "导出选定颗粒全程数据"
+            ClickButton(d, "pushButtonOK");
+        });
+        prompt.QueueFileName(target.string());
+        MenuEntry("帮助(&H)", "高级功能…")->trigger();
+        EXPECT_EQ(PendingModalAnswers(), 0);
+        const std::vector<CScriptedPrompt::Record>& records = prompt.Records();
+        const auto saveDialog = std::find_if(records.begin(), records.end(), [](const CScriptedPrompt::Record& r) {
+            return r.kind == CScriptedPrompt::Kind::SaveFile;
+        });
+        ASSERT_NE(saveDialog, records.end());
+        const std::vector<CScriptedPrompt::Record> messages = prompt.Messages();
+        EXPECT_EQ(messages.size(), run.saved ? 0u : 1u);
+        if (!run.saved && !messages.empty())
+        {
+            EXPECT_EQ(messages[0].kind, CScriptedPrompt::Kind::Information);
+            EXPECT_EQ(messages[0].title, "提示");
+            EXPECT_EQ(messages[0].text, notice);
+            EXPECT_EQ(records.front().text, notice) << "the box comes before the save dialog";
+        }
+
+        QFile table(QString::fromStdString(target.string()));
+        ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(table.readAll()).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 1 + kDisks * kFrames);
+        // The two line-pressure columns of the disks on a line and of the others, over every frame.
+        std::set<std::string> onALine, free;
+        for (int row = 1; row < lines.size(); ++row)
+        {
+            const QStringList columns = lines[row].split(QStringLiteral(",  "));
+            ASSERT_EQ(columns.size(), 13) << lines[row].toStdString();
+            EXPECT_FALSE(columns[10].isEmpty());
+            const int disk = (row - 1) % kDisks;
+            for (int column : {11, 12})
+                (disk == 0 || disk == kDisks - 1 ? onALine : free).insert(columns[column].toStdString());
+        }
+        if (run.saved)
+        {
+            EXPECT_EQ(free, std::set<std::string>{"0.000000000000000"});
+            EXPECT_EQ(onALine.count(""), 0u);
+        }
+        else
+        {
+            EXPECT_EQ(free, std::set<std::string>{""});
+            EXPECT_EQ(onALine, std::set<std::string>{""});
+        }
+    }
+}
+
 // Mouse picks drawn on the view, through the pick-mode, strategy and target controls.
 class PostWindowPicks : public PostWindow
 {
