@@ -152,6 +152,23 @@ protected:
         return texts;
     }
     MGTreeItemBase* LastGeo() const { return manager.GetChildNode(manager.childCount() - 1); }
+    // Opens a run's model file from the File menu and gives its solver item a calculation area
+    // around every disk, so that the task passes its checks; null when no solver item came.
+    MGDiskDDASolverTreeItem* OpenRunWithAnAreaAroundEveryDisk(const QString& modelFile)
+    {
+        driver.Prompt().QueueFileName(modelFile.toStdString());
+        EXPECT_TRUE(driver.Trigger(QStringLiteral("打开文件")));
+        if (root.GetSolverManager()->childCount() != 1)
+            return nullptr;
+        auto* solver = dynamic_cast<MGDiskDDASolverTreeItem*>(root.GetSolverManager()->GetChildNode(0));
+        if (solver == nullptr)
+            return nullptr;
+        for (const char* key : {"CAX1", "CAY1"})
+            solver->GetProperties().insert(QString::fromLatin1(key), QStringLiteral("-1000"));
+        for (const char* key : {"CAX2", "CAY2"})
+            solver->GetProperties().insert(QString::fromLatin1(key), QStringLiteral("1000"));
+        return solver;
+    }
 };
 
 TEST_F(ProjectFileWindow, StateTableAndSavedProjectReadsBackWhole)
@@ -294,16 +311,8 @@ TEST_F(ProjectFileWindow, ExportingATaskLeavesASavedProjectUnmodified)
         ASSERT_EQ(f.write(reinterpret_cast<const char*>(file.Data()), static_cast<qint64>(file.Size())),
                   static_cast<qint64>(file.Size()));
     }
-    driver.Prompt().QueueFileName(model.toStdString());
-    Trigger("打开文件");
-    ASSERT_EQ(root.GetSolverManager()->childCount(), 1);
-    auto* solver = dynamic_cast<MGDiskDDASolverTreeItem*>(root.GetSolverManager()->GetChildNode(0));
+    MGDiskDDASolverTreeItem* solver = OpenRunWithAnAreaAroundEveryDisk(model);
     ASSERT_NE(solver, nullptr);
-    // A calculation area around every disk, so that the task passes its checks.
-    for (const char* key : {"CAX1", "CAY1"})
-        solver->GetProperties().insert(QString::fromLatin1(key), QStringLiteral("-1000"));
-    for (const char* key : {"CAX2", "CAY2"})
-        solver->GetProperties().insert(QString::fromLatin1(key), QStringLiteral("1000"));
     ASSERT_TRUE(SaveAs(Path(QStringLiteral("saved.VX2D"))));
     ASSERT_FALSE(project.IsModified());
 
@@ -352,18 +361,10 @@ TEST_F(ProjectFileWindow, FilesUnderNamesOutsideAsciiOpenExportImportAndSave)
     ASSERT_TRUE(write(file(".VXF2"),
                       QByteArray(reinterpret_cast<const char*>(run.Data()), static_cast<qsizetype>(run.Size()))));
     ASSERT_FALSE(project.IsModified());
-    driver.Prompt().QueueFileName(file(".VXF2").toStdString());
-    Trigger("打开文件");
-    ASSERT_EQ(root.GetSolverManager()->childCount(), 1);
+    MGDiskDDASolverTreeItem* solver = OpenRunWithAnAreaAroundEveryDisk(file(".VXF2"));
+    ASSERT_NE(solver, nullptr);
     const int modelDisks = project.GetModel()->GetDiskStore().GetDiskCount();
     ASSERT_GT(modelDisks, 0);
-
-    auto* solver = dynamic_cast<MGDiskDDASolverTreeItem*>(root.GetSolverManager()->GetChildNode(0));
-    ASSERT_NE(solver, nullptr);
-    for (const char* key : {"CAX1", "CAY1"})
-        solver->GetProperties().insert(QString::fromLatin1(key), QStringLiteral("-1000"));
-    for (const char* key : {"CAX2", "CAY2"})
-        solver->GetProperties().insert(QString::fromLatin1(key), QStringLiteral("1000"));
     driver.Prompt().QueueFileName(file(".Sol2").toStdString());
     driver.Prompt().ClearRecords();
     solver->ExportSolverTask();
