@@ -12,6 +12,7 @@
 
 #include "SelectionFileParser.h"
 #include "SelectionText.h"
+#include "QtFilePath.h"
 
 #include <QFile>
 
@@ -28,7 +29,7 @@ template <class Record> void AppendRecords(std::vector<Record>& records, const s
 // The whole file as text, or false when it cannot be opened for reading.
 bool ReadTextFile(const std::string& path, QByteArray& text)
 {
-    QFile file(QString::fromStdString(path));
+    QFile file(ToQtFileName(path));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
     text = file.readAll();

@@ -8,6 +8,7 @@
 #include "DiskFileWriters.h"
 #include "FileBytes.h"
 #include "SelectionText.h"
+#include "QtFilePath.h"
 
 #include <QSaveFile>
 
@@ -33,7 +34,7 @@ bool CModelData::SaveDiskFile(const std::string& path, bool (*writer)(QIODevice&
 
 bool CModelData::CommitFile(const std::string& path, const std::function<bool(QIODevice&)>& write)
 {
-    QSaveFile file(QString::fromStdString(path));
+    QSaveFile file(ToQtFileName(path));
     if (!file.open(QIODevice::WriteOnly))
     {
         ShowMessage(false, "文件无法打开！");

@@ -15,6 +15,7 @@
 #include "HistoryWalk.h"
 #include "LineForces.h"
 #include "ProgressJob.h"
+#include "QtFilePath.h"
 
 #include <QDataStream>
 #include <QScopeGuard>
@@ -63,7 +64,7 @@ bool PutInt32(QIODevice& out, qint64 value)
 // until the walk's messages are over.
 bool CModelData::WriteHistoryFile(const std::string& path, const HistoryWalk& walk)
 {
-    QSaveFile file(QString::fromStdString(path));
+    QSaveFile file(ToQtFileName(path));
     if (!file.open(QIODevice::WriteOnly))
     {
         ShowMessage(false, "文件无法打开！");

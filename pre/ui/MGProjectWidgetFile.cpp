@@ -25,6 +25,7 @@
 #include "tree/MGModelTreeItem.h"
 #include "tree/top/MGGeoManagerTreeItem.h"
 #include "tree/top/MGSolverManagerTreeItem.h"
+#include "QtFilePath.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -40,8 +41,6 @@
 
 namespace
 {
-std::filesystem::path ToPath(const QString& path) { return std::filesystem::path(path.toStdString()); }
-
 std::string Std(const QString& text) { return text.toStdString(); }
 
 QString NowText() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
@@ -121,7 +120,7 @@ std::unique_ptr<CPreModelFileRead> ReadModelFileOffGuiThread(IPrompt& prompt, co
             try
             {
                 std::vector<char> bytes;
-                if (ReadFileBytes(ToPath(path), bytes, error))
+                if (ReadFileBytes(ToFileSystemPath(path), bytes, error))
                     // The refusal's first line names the file; the reason does not name it again.
                     read = ReadModelFileApart(bytes.data(), bytes.size(), std::string(), error, &progress);
             }
@@ -151,7 +150,7 @@ bool WriteInPieces(const QString& path, const CDataStream& bytes, std::atomic<st
 {
     constexpr std::size_t kPiece = std::size_t(8) << 20;
     CAtomicFileWriter out;
-    if (out.Open(ToPath(path)))
+    if (out.Open(ToFileSystemPath(path)))
         for (std::size_t at = 0; at < bytes.Size() && !out.Failed(); at += kPiece)
         {
             const std::size_t n = std::min(kPiece, bytes.Size() - at);
@@ -320,7 +319,7 @@ bool MGProjectWidget::OpenProject()
     CBusyDialog busy(prompt, kind == EFileKind::ModelFile ? kReadSteps : 0);
     bool staged = true;
     if (kind == EFileKind::Project)
-        staged = ReadFileBytes(ToPath(path), bytes, error) &&
+        staged = ReadFileBytes(ToFileSystemPath(path), bytes, error) &&
                  StageProjectFile(bytes.data(), bytes.size(), wrapper, modelPartEnd, error);
     else
         prompt.SetProgress(kReadShare); // the read took the bar this far; the rebuild goes on from here

@@ -5,6 +5,7 @@
 #include "CVOREXSolverBase.h"
 #include "GraphicsWidget.h"
 #include "ProgressJob.h"
+#include "QtFilePath.h"
 #include "RunStates.h"
 #include "VOREXSolverFunctions.h"
 
@@ -36,8 +37,6 @@ namespace
 const char* const kDisabledButtonStyle = "QPushButton:disabled { background-color: lightgray; color: darkgray; }";
 // The disk DDA solver reports a failed run under its own key; both mean the same.
 const char* const kErrorKeys[] = {"Error", "错误"};
-
-std::filesystem::path WidePath(const QString& path) { return std::filesystem::path(path.toStdWString()); }
 
 // The start-up stage as shown after a state text: "（k/n stage）", or nothing.
 QString StageSuffix(const QString& stage)
@@ -236,7 +235,7 @@ bool COperationWidget::LoadTask(const QString& taskPath)
     state->repaint();
     std::string message;
     CVOREXSolverBase* loaded = nullptr;
-    const std::filesystem::path path = WidePath(taskPath);
+    const std::filesystem::path path = ToFileSystemPath(taskPath);
     if (m_finishExitMode)
         loaded = VOREXInterface::CreatVOREXSolver(path, message);
     else
@@ -402,7 +401,7 @@ void COperationWidget::HandlePushButtonStartOrPauseOrContinueCalculationClicked(
         edit->setEnabled(false);
         modify->setEnabled(false);
         m_pStartButton->setEnabled(false);
-        m_pSolver->StartCalculation(WidePath(ProcessFilePath(m_taskPath, QDateTime::currentDateTime())));
+        m_pSolver->StartCalculation(ToFileSystemPath(ProcessFilePath(m_taskPath, QDateTime::currentDateTime())));
     }
     else if (text == QStringLiteral("暂停计算"))
     {

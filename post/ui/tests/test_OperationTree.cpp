@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 
 #include <cstdlib>
@@ -361,6 +363,56 @@ namespace
 {
 // The File menu's "导出计算过程数据…": the real dialog, filled from the open file, refuses the open
 // file as its target and writes the whole run under the proposed name.
+// A run under a name outside ASCII, in a folder of such a name, as on a Chinese desktop: it opens
+// from the File menu, takes its cutting lines from a file there, and every whole-run export and
+// the process export write there under the names given.
+TEST_F(OperationTree, ARunUnderNamesOutsideAsciiOpensAndExportsTheWholeRun)
+{
+    REQUIRE_DISPLAY();
+    const std::filesystem::path folder = s_run->Folder() / "计算 任务";
+    std::filesystem::create_directories(folder);
+    const QDir shown(QString::fromStdString(folder.string()));
+    const std::string name = "沉积 1";
+    const std::filesystem::path open = folder / (name + ".VXFP2");
+    std::filesystem::copy_file(s_run->ProcessFile(), open, std::filesystem::copy_options::overwrite_existing);
+    MenuEntry("文件(&F)", "关闭计算过程文件…")->trigger();
+    ASSERT_FALSE(model().IsFileOpen());
+    prompt.QueueFileName(open.string());
+    MenuEntry("文件(&F)", "打开计算过程文件…")->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(model().IsFileOpen());
+    EXPECT_EQ(model().m_strFilePathName, open.string());
+    prompt.QueueFileName(WriteText(folder / (name + ".CutL2"), "0.15 -0.1 0.15 0.5\n"));
+    DoubleClick(window->TreeItem(19)); // "从.CutL2文件导入"
+    ASSERT_EQ(CountOf(model().Selection().CuttingLines), 1);
+    for (int item = 29; item <= 34; ++item) // "导出全程数据": disks, lines, bolts, cutting lines, other
+    {
+        SCOPED_TRACE(item);
+        ResetSelection();
+        const QString base = QString::fromStdString(name + " " + std::to_string(item));
+        AnswerDialog(0);
+        prompt.QueueFileName(shown.filePath(base).toStdString());
+        DoubleClick(window->TreeItem(item));
+        const QStringList written = shown.entryList({base + QStringLiteral(".*")}, QDir::Files);
+        ASSERT_EQ(written.size(), 1) << (prompt.Messages().empty() ? "" : prompt.Messages().back().text);
+        EXPECT_GT(QFileInfo(shown.filePath(written[0])).size(), 0);
+    }
+    prompt.ClearRecords();
+    QString proposed;
+    AnswerNextModalDialog([&](QDialog* d) {
+        proposed = d->findChild<QLineEdit*>(QStringLiteral("lineEditFilePath"))->text();
+        ClickButton(d, "pushButtonOK");
+    });
+    MenuEntry("文件(&F)", "导出计算过程数据…")->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(proposed, shown.filePath(QString::fromStdString(name + "_Output.VXFP2")));
+    ASSERT_FALSE(prompt.Messages().empty());
+    EXPECT_EQ(prompt.Messages().back().text, "导出过程数据成功！");
+    CModelData copy;
+    ASSERT_TRUE(copy.OpenFile(proposed.toStdString()));
+    EXPECT_EQ(copy.GetFileReader().GetFrameCount(), CSolvedRun::kFrames);
+}
+
 TEST_F(OperationTree, CalculationProcessExportFromTheFileMenu)
 {
     REQUIRE_DISPLAY();

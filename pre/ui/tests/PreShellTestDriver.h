@@ -10,6 +10,7 @@
 #include "MGTreeItemBase.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QMenu>
 #include <QStringList>
 
@@ -52,6 +53,16 @@ private:
     CScriptedDialogRunner m_dialogs;
     std::unique_ptr<MGMainWindow> m_window;
 };
+
+// A DXF file of the given entities, and one line entity of it as the importers read it.
+inline QByteArray Dxf(const QByteArray& entities)
+{
+    return "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+}
+inline QByteArray DxfLine(const char* x1, const char* y1, const char* x2, const char* y2)
+{
+    return QByteArray("0\nAcDbLine\n\n") + x1 + "\n\n" + y1 + "\n\n\n\n" + x2 + "\n\n" + y2 + "\n";
+}
 
 // A view that counts its drawings per kind (the map's "Kind" text) and records every call.
 class CRecordingView : public IPreView

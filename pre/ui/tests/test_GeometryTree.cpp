@@ -93,13 +93,6 @@ protected:
     }
 };
 
-QByteArray Dxf(const QByteArray& entities) { return "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n"; }
-
-QByteArray DxfLine(const char* x1, const char* y1, const char* x2, const char* y2)
-{
-    return QByteArray("0\nAcDbLine\n\n") + x1 + "\n\n" + y1 + "\n\n\n\n" + x2 + "\n\n" + y2 + "\n";
-}
-
 // Segments compared as a set, within the six digits of the exchange files.
 void ExpectSameSegments(const QList<float>& a, const QList<float>& b, const std::string& what)
 {

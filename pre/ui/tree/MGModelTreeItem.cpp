@@ -15,6 +15,7 @@
 #include "top/MGMaterialTopTreeItem.h"
 #include "top/MGMovableLineMangerTreeItem.h"
 #include "top/MGSolverManagerTreeItem.h"
+#include "QtFilePath.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -177,8 +178,7 @@ void MGModelTreeItem::ImportModelFile()
                                                                  tr("VXF2 文档 (*.VXF2);;所有文件(*.*)").toStdString());
     if (chosen.empty())
         return;
-    const QString absolute = QFileInfo(QString::fromStdString(chosen)).absoluteFilePath();
-    project->GetModel()->ImportModelFile(std::filesystem::path(absolute.toStdString()));
+    project->GetModel()->ImportModelFile(ToAbsoluteFileSystemPath(QString::fromStdString(chosen)));
 }
 
 void MGModelTreeItem::ShowContextMenu(const QPoint&) { qDebug() << " RightClicked Model"; }

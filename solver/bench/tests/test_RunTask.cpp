@@ -188,6 +188,39 @@ TEST(RunTask, EachRunNamesAndKeepsItsOwnFinalModelFile)
     EXPECT_FALSE(fs::exists(other / "run.VXFP2.part"));
 }
 
+// Both tools take files under names outside ASCII, in a folder of such a name, in the "C" locale of
+// a machine without LANG: the generator writes the task, the runner reads it and writes the process
+// file and the final model file under the names given.
+TEST(RunTask, FilesUnderNamesOutsideAsciiInTheCLocale)
+{
+    const fs::path dir = Scratch() / "计算 任务";
+    fs::create_directories(dir);
+    const auto inCLocale = [&](const char* program, std::vector<std::string> args) {
+        args.insert(args.begin(), {"-u", "LANG", "-u", "LANGUAGE", "LC_ALL=C", program});
+        return RunProgram("env", args, dir);
+    };
+    for (const std::string name : {"沉积 1", "Осадка β-2"})
+    {
+        SCOPED_TRACE(name);
+        const fs::path task = dir / (name + ".Sol2");
+        const CRun made = inCLocale(VOREX_MAKE_SETTLING_TASK, {task.string(), "16", "--end-time", "0.05"});
+        ASSERT_EQ(made.ExitCode, 0) << made.Output;
+        ASSERT_TRUE(fs::is_regular_file(task)) << made.Output;
+        const fs::path process = dir / (name + " 过程.VXFP2");
+        const CRun run = inCLocale(VOREX_RUN_TASK, {task.string(), "--steps", "3", "--process", process.string()});
+        ASSERT_EQ(run.ExitCode, 0) << run.Output;
+        EXPECT_GT(fs::file_size(process), 0u) << run.Output;
+        const fs::path model = FinalModelOf(run.Output);
+        EXPECT_TRUE(fs::is_regular_file(model)) << run.Output;
+        EXPECT_EQ(model.parent_path(), dir);
+        EXPECT_EQ(model.filename().string().rfind(name + " 过程 (Autosave_", 0), 0u) << model;
+        // Without --process the process file takes the task's name.
+        const CRun named = inCLocale(VOREX_RUN_TASK, {task.string(), "--steps", "1"});
+        ASSERT_EQ(named.ExitCode, 0) << named.Output;
+        EXPECT_TRUE(fs::is_regular_file(dir / (name + ".VXFP2"))) << named.Output;
+    }
+}
+
 TEST(RunTask, ADeviceAsProcessFileNeverNamesAModelFile)
 {
     if (!fs::exists("/dev/full"))

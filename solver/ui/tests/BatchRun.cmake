@@ -6,6 +6,9 @@ set(platform offscreen)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
+# The locale of the run: the environment's own, or "C" as on a server or CI machine without LANG.
+set(locale_setting)
+
 function(run_program out_rc out_err)
   if(platform STREQUAL "none")
     set(platform_setting --unset=QT_QPA_PLATFORM)
@@ -14,7 +17,7 @@ function(run_program out_rc out_err)
   endif()
   # No desktop session either, so no XDG_RUNTIME_DIR.
   execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY --unset=XDG_RUNTIME_DIR
-                          ${platform_setting}
+                          ${platform_setting} ${locale_setting}
                           OMP_NUM_THREADS=2 "${PROGRAM}" ${ARGN}
                   RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_VARIABLE out TIMEOUT 120)
   set(${out_rc} "${rc}" PARENT_SCOPE)
@@ -32,28 +35,43 @@ function(expect_own_rows_only what err)
   endif()
 endfunction()
 
-# A small settling task runs to its end; the program quits by itself with exit code 0.
-execute_process(COMMAND "${MAKE_TASK}" "${WORK}/settle.Sol2" 20 60 RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "writing the task failed: ${rc}")
-endif()
-run_program(rc err "${WORK}/settle.Sol2" --FinishExit)
-if(NOT "${rc}" STREQUAL "0")
-  message(FATAL_ERROR "batch run ended with '${rc}':\n${err}")
-endif()
-expect_own_rows_only("offscreen batch run" "${err}")
-file(GLOB process_files "${WORK}/settle (*).VXFP2")
-file(GLOB model_files "${WORK}/*Autosave_*.VXF2")
-if(NOT process_files OR NOT model_files)
-  file(GLOB all "${WORK}/*")
-  message(FATAL_ERROR "missing output files; the folder holds: ${all}")
-endif()
-message(STATUS "process file: ${process_files}")
-message(STATUS "model file: ${model_files}")
-# The run names its final model file on standard output.
-if(NOT run_output MATCHES "最终模型文件: [^\n]*Autosave_[^\n]*\\.VXF2")
-  message(FATAL_ERROR "the batch run did not name its final model file:\n${run_output}")
-endif()
+# A small settling task runs to its end; the program quits by itself with exit code 0, leaves the
+# process file and the final model file beside the task, named after it, and names the model file
+# on standard output. So too under names outside ASCII, in a folder of such a name as on a Chinese
+# desktop, and in the "C" locale of a server or CI machine without LANG: the task tool writes the
+# task there and the program loads and runs it.
+file(MAKE_DIRECTORY "${WORK}/计算 任务")
+foreach(task IN ITEMS "计算 任务/沉积 1" "计算 任务/Осадка β-2" "settle")
+  if(task STREQUAL "settle")
+    set(locale_setting)
+  else()
+    set(locale_setting --unset=LANG --unset=LANGUAGE LC_ALL=C)
+  endif()
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env ${locale_setting} "${MAKE_TASK}" "${WORK}/${task}.Sol2" 20 60
+                  RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0 OR NOT EXISTS "${WORK}/${task}.Sol2")
+    message(FATAL_ERROR "writing the task '${task}' failed: ${rc}")
+  endif()
+  run_program(rc err "${WORK}/${task}.Sol2" --FinishExit)
+  if(NOT "${rc}" STREQUAL "0")
+    message(FATAL_ERROR "batch run of '${task}' ended with '${rc}':\n${err}")
+  endif()
+  expect_own_rows_only("offscreen batch run of '${task}'" "${err}")
+  file(GLOB process_files "${WORK}/${task} (*).VXFP2")
+  file(GLOB model_files "${WORK}/${task} *(Autosave_*).VXF2")
+  list(LENGTH process_files process_count)
+  list(LENGTH model_files model_count)
+  if(NOT process_count EQUAL 1 OR NOT model_count EQUAL 1)
+    file(GLOB all "${WORK}/*" "${WORK}/计算 任务/*")
+    message(FATAL_ERROR "batch run of '${task}': missing output files; the folders hold: ${all}")
+  endif()
+  message(STATUS "process file: ${process_files}")
+  message(STATUS "model file: ${model_files}")
+  if(NOT run_output MATCHES "最终模型文件: [^\n]*${task} +\\(Autosave_[0-9]+\\)\\.VXF2")
+    message(FATAL_ERROR "the batch run of '${task}' did not name its final model file:\n${run_output}")
+  endif()
+endforeach()
+set(locale_setting)
 
 # Without any display variable the same batch run gives the same exit code, files and rows.
 file(MAKE_DIRECTORY "${WORK}/server")

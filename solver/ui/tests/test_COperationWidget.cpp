@@ -10,6 +10,7 @@
 #include "CStatusPanels.h"
 #include "CVOREXSolverBase.h"
 #include "GraphicsWidget.h"
+#include "QtFilePath.h"
 #include "RegisterSolvers.h"
 #include "SolverAppTestTask.h"
 #include "SolverUiTestApp.h"
@@ -194,6 +195,30 @@ TEST_F(OperationWidgetTest, ProcessFileIsNamedOnThePathParts)
     };
     for (const auto& [task, expected] : cases)
         EXPECT_EQ(COperationWidget::ProcessFilePath(QString::fromUtf8(task), when).toStdString(), expected);
+}
+
+// A task under a name outside ASCII, in a folder of such a name, as on a Chinese desktop: chosen in
+// the open dialog, loaded and run, with the process file and the final model file beside the task
+// under its name, and the model file named in the result table.
+TEST_F(OperationWidgetTest, ATaskUnderANameOutsideAsciiLoadsAndRunsWithItsFiles)
+{
+    const QDir folder(m_dir.filePath(QStringLiteral("计算 任务")));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    const QString name = QStringLiteral("沉积 1");
+    const QString task = folder.filePath(name + QStringLiteral(".Sol2"));
+    WriteSettlingTask(ToFileSystemPath(task), 12, 10);
+    m_prompt.QueueFileName(task.toStdString());
+    m_window->TaskFilePanel()->m_pReadFileButton->click();
+    ASSERT_NE(m_window->Solver(), nullptr);
+    EXPECT_EQ(m_window->TaskPath(), task);
+    EXPECT_EQ(StateText().toStdString(), "未启动计算");
+    QSignalSpy finished(m_window.get(), &COperationWidget::CalculationFinished);
+    ClickStart();
+    ASSERT_TRUE(WaitFor([&] { return finished.count() == 1; }));
+    EXPECT_EQ(FilesMatching(folder.path(), name + QStringLiteral(" (??????????????).VXFP2")).size(), 1);
+    const QStringList models = FilesMatching(folder.path(), name + QStringLiteral(" *(Autosave_*).VXF2"));
+    ASSERT_EQ(models.size(), 1);
+    EXPECT_EQ(QString::fromStdString(ResultRow(m_window->StatePanel(), "最终模型文件")), folder.filePath(models[0]));
 }
 
 TEST_F(OperationWidgetTest, LoadingReplacingAndRefusingTasks)

@@ -5,6 +5,7 @@
 #include "DialogStyleSheet.h"
 #include "IPrompt.h"
 #include "TreeDialogParts.h"
+#include "QtFilePath.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
@@ -66,10 +67,7 @@ void MGExportDialog::SetItems(const QStringList& names) { AppendCheckableItems(m
 
 QStringList MGExportDialog::GetCheckedItems() const { return CheckedListTexts(m_list); }
 
-std::filesystem::path MGExportDialog::GetFilePath() const
-{
-    return QFileInfo(m_path->text()).filesystemAbsoluteFilePath();
-}
+std::filesystem::path MGExportDialog::GetFilePath() const { return ToAbsoluteFileSystemPath(m_path->text()); }
 
 void MGExportDialog::ChoosePath()
 {

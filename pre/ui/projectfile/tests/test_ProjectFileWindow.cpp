@@ -11,6 +11,8 @@
 #include "IPreView.h"
 #include "geo/MGGeoItemActions.h"
 #include "MGProjectWidget.h"
+#include "QtFilePath.h"
+#include "RegisterPreFileFormats.h"
 #include "geo/MGGeoItems.h"
 #include "disks/MGDiskGroupTreeItems.h"
 #include "projectfile/ProjectFileSeams.h"
@@ -30,6 +32,7 @@
 #include "tree/MGModelTreeItem.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QComboBox>
 #include <QDebug>
@@ -149,6 +152,23 @@ protected:
         return texts;
     }
     MGTreeItemBase* LastGeo() const { return manager.GetChildNode(manager.childCount() - 1); }
+    // Opens a run's model file from the File menu and gives its solver item a calculation area
+    // around every disk, so that the task passes its checks; null when no solver item came.
+    MGDiskDDASolverTreeItem* OpenRunWithAnAreaAroundEveryDisk(const QString& modelFile)
+    {
+        driver.Prompt().QueueFileName(modelFile.toStdString());
+        EXPECT_TRUE(driver.Trigger(QStringLiteral("打开文件")));
+        if (root.GetSolverManager()->childCount() != 1)
+            return nullptr;
+        auto* solver = dynamic_cast<MGDiskDDASolverTreeItem*>(root.GetSolverManager()->GetChildNode(0));
+        if (solver == nullptr)
+            return nullptr;
+        for (const char* key : {"CAX1", "CAY1"})
+            solver->GetProperties().insert(QString::fromLatin1(key), QStringLiteral("-1000"));
+        for (const char* key : {"CAX2", "CAY2"})
+            solver->GetProperties().insert(QString::fromLatin1(key), QStringLiteral("1000"));
+        return solver;
+    }
 };
 
 TEST_F(ProjectFileWindow, StateTableAndSavedProjectReadsBackWhole)
@@ -291,16 +311,8 @@ TEST_F(ProjectFileWindow, ExportingATaskLeavesASavedProjectUnmodified)
         ASSERT_EQ(f.write(reinterpret_cast<const char*>(file.Data()), static_cast<qint64>(file.Size())),
                   static_cast<qint64>(file.Size()));
     }
-    driver.Prompt().QueueFileName(model.toStdString());
-    Trigger("打开文件");
-    ASSERT_EQ(root.GetSolverManager()->childCount(), 1);
-    auto* solver = dynamic_cast<MGDiskDDASolverTreeItem*>(root.GetSolverManager()->GetChildNode(0));
+    MGDiskDDASolverTreeItem* solver = OpenRunWithAnAreaAroundEveryDisk(model);
     ASSERT_NE(solver, nullptr);
-    // A calculation area around every disk, so that the task passes its checks.
-    for (const char* key : {"CAX1", "CAY1"})
-        solver->GetProperties().insert(QString::fromLatin1(key), QStringLiteral("-1000"));
-    for (const char* key : {"CAX2", "CAY2"})
-        solver->GetProperties().insert(QString::fromLatin1(key), QStringLiteral("1000"));
     ASSERT_TRUE(SaveAs(Path(QStringLiteral("saved.VX2D"))));
     ASSERT_FALSE(project.IsModified());
 
@@ -329,6 +341,63 @@ TEST_F(ProjectFileWindow, ExportingATaskLeavesASavedProjectUnmodified)
     ASSERT_TRUE(driver.Trigger(QStringLiteral("退出程序")));
     ASSERT_EQ(driver.Prompt().Messages().size(), 1u);
     EXPECT_EQ(driver.Prompt().Messages()[0].text, "确认退出程序?");
+}
+
+// Files under a name outside ASCII, in a folder of such a name, as on a Chinese desktop: a run's
+// model file opens, the task exports, a DXF file and a disk file import, and the project saves and
+// opens again, each under the name the dialog gave.
+TEST_F(ProjectFileWindow, FilesUnderNamesOutsideAsciiOpenExportImportAndSave)
+{
+    RegisterPreFileFormats(); // as the program does at its start
+    const QDir folder(Path(QStringLiteral("计算 任务")));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    const CDataStream run = ModelFileWithOldBolts();
+    const auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    const QString name = QStringLiteral("沉积 1");
+    const auto file = [&](const char* suffix) { return folder.filePath(name + QString::fromUtf8(suffix)); };
+    ASSERT_TRUE(write(file(".VXF2"),
+                      QByteArray(reinterpret_cast<const char*>(run.Data()), static_cast<qsizetype>(run.Size()))));
+    ASSERT_FALSE(project.IsModified());
+    MGDiskDDASolverTreeItem* solver = OpenRunWithAnAreaAroundEveryDisk(file(".VXF2"));
+    ASSERT_NE(solver, nullptr);
+    const int modelDisks = project.GetModel()->GetDiskStore().GetDiskCount();
+    ASSERT_GT(modelDisks, 0);
+    driver.Prompt().QueueFileName(file(".Sol2").toStdString());
+    driver.Prompt().ClearRecords();
+    solver->ExportSolverTask();
+    ASSERT_FALSE(Boxes(CScriptedPrompt::Kind::Information).empty());
+    EXPECT_EQ(Boxes(CScriptedPrompt::Kind::Information).back(),
+              "导出成功|已成功导出求解文件至" + file(".Sol2").toStdString());
+    EXPECT_GT(QFileInfo(file(".Sol2")).size(), 0);
+
+    ASSERT_TRUE(write(file(".dxf"), Dxf(DxfLine("0", "0", "3", "0"))));
+    driver.Prompt().QueueFileName(file(".dxf").toStdString());
+    driver.Prompt().QueueFileName("");
+    Trigger("导入线段");
+    ASSERT_GT(manager.childCount(), 0);
+    EXPECT_EQ(LastGeo()->text(0), name);
+    EXPECT_EQ(LastGeo()->GetProperties().value("VertData").value<QList<float>>(), (QList<float>{0, 0, 3, 0}));
+
+    CPreModel source;
+    const int group = source.GetDiskStore().AddMaterialGroup("s");
+    source.GetDiskStore().AddDisk(50, 50, 0.5, group);
+    source.GetDiskStore().ExportMaterialGroup(ToFileSystemPath(file(".Disk")), group);
+    ASSERT_TRUE(QFileInfo::exists(file(".Disk")));
+    driver.Prompt().QueueFileName(file(".Disk").toStdString());
+    driver.Prompt().QueueFileName("");
+    Trigger("导入颗粒");
+    EXPECT_EQ(project.GetModel()->GetDiskStore().GetDiskCount(), modelDisks + 1);
+
+    ASSERT_TRUE(SaveAs(file(".VX2D")));
+    EXPECT_TRUE(QFileInfo::exists(file(".VX2D")));
+    const QStringList saved = TreeDump();
+    ASSERT_TRUE(Open(file(".VX2D")));
+    EXPECT_EQ(TreeDump(), saved);
+    EXPECT_EQ(root.text(0), QStringLiteral("模型(%1.VX2D)").arg(name));
+    EXPECT_EQ(project.GetModel()->GetDiskStore().GetDiskCount(), modelDisks + 1);
 }
 #endif
 

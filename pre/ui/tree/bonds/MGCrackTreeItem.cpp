@@ -9,6 +9,7 @@
 #include "MGProjectWidget.h"
 #include "PreKeys.h"
 #include "top/MGBondManagerTreeItem.h"
+#include "QtFilePath.h"
 
 #include <QFileInfo>
 #include <QIcon>
@@ -124,8 +125,7 @@ void MGCrackTreeItem::ExportMicroCracks()
         return;
     const std::string text = FormatMicroCrackLines(primary, shear, tensile);
     std::string error;
-    if (!WriteFileAtomically(QFileInfo(QString::fromStdString(chosen)).filesystemAbsoluteFilePath(), text.data(),
-                             text.size(), error))
+    if (!WriteFileAtomically(ToAbsoluteFileSystemPath(QString::fromStdString(chosen)), text.data(), text.size(), error))
         prompt.Critical(tr("导出失败").toStdString(), tr("文件打开失败").toStdString());
 }
 

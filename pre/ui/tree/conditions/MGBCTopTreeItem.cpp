@@ -9,6 +9,7 @@
 #include "MGBCTreeItems.h"
 #include "MGProjectWidget.h"
 #include "TimeTableFile.h"
+#include "QtFilePath.h"
 
 #include <QFile>
 #include <QIcon>
@@ -141,8 +142,7 @@ void MGBCTopTreeItem::ImportTimeTableFile(int typeId)
         return;
     CTimeTableData data;
     std::string reason;
-    const ETimeTableError error = ReadTimeTableFile(
-        std::filesystem::path(QFile::encodeName(QString::fromStdString(chosen)).toStdString()), data, reason);
+    const ETimeTableError error = ReadTimeTableFile(ToFileSystemPath(QString::fromStdString(chosen)), data, reason);
     if (error != ETimeTableError::None)
     {
         prompt.Critical(tr("文件错误").toStdString(), tr(ImportErrorText(error)).toStdString());

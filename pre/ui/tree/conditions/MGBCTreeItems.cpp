@@ -10,6 +10,7 @@
 #include "PreKeys.h"
 #include "TimeTableFile.h"
 #include "top/MGBCTopTreeItem.h"
+#include "QtFilePath.h"
 
 #include <QAction>
 #include <QDebug>
@@ -144,8 +145,7 @@ void MGTimeDependentLoadTreeItem::ExportTimeTable()
     if (!path.endsWith(extension, Qt::CaseInsensitive))
         path += extension;
     std::string error;
-    if (!WriteTimeTableFile(std::filesystem::path(QFile::encodeName(path).toStdString()), directionX, directionY, table,
-                            error))
+    if (!WriteTimeTableFile(ToFileSystemPath(path), directionX, directionY, table, error))
     {
         qDebug() << "文件打开失败:" << QString::fromStdString(error);
         prompt->Critical(tr("导出失败").toStdString(),

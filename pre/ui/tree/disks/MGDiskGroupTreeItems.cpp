@@ -19,6 +19,7 @@
 #include "top/MGJointMangerTreeItem.h"
 #include "top/MGMaterialTopTreeItem.h"
 #include "top/MGMovableLineMangerTreeItem.h"
+#include "QtFilePath.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -61,7 +62,7 @@ int IntOf(const QVariantMap& map, const char* key, int fallback)
 bool RunDiskExport(CPreModel& model, IPrompt& prompt, MGDiskGroupTopTreeItem* errorNode,
                    const std::filesystem::path& path, const std::function<void()>& exportCall)
 {
-    const QString shown = QString::fromStdU16String(path.u16string());
+    const QString shown = ToQtFileName(path);
     const std::vector<std::string> extensions = model.GetDiskStore().ListExportExtensions();
     if (!HasListedExtension(path, extensions))
     {
@@ -212,9 +213,8 @@ void MGDiskGroupTopTreeItem::OnExportGroups()
     for (const QString& name : dialog.GetCheckedItems())
         if (idOfName.contains(name))
             ids.push_back(idOfName.value(name));
-    const QString completed =
-        CompleteExportPath(QString::fromStdU16String(dialog.GetFilePath().u16string()), QString(), extensions);
-    const std::filesystem::path path = QFileInfo(completed).filesystemAbsoluteFilePath();
+    const QString completed = CompleteExportPath(ToQtFileName(dialog.GetFilePath()), QString(), extensions);
+    const std::filesystem::path path = ToAbsoluteFileSystemPath(completed);
     CPreDiskStore& store = m_model->GetDiskStore();
     MGDiskGroupTopTreeItem* errorNode =
         m_diskSet != nullptr ? static_cast<MGDiskGroupTopTreeItem*>(m_diskSet->GetMaterialGroupNode()) : nullptr;
@@ -474,7 +474,7 @@ void MGDiskGroupTreeItem::OnExport()
         return;
     const QString completed =
         CompleteExportPath(QString::fromStdString(chosen), QString::fromStdString(selectedFilter), extensions);
-    const std::filesystem::path path = QFileInfo(completed).filesystemAbsoluteFilePath();
+    const std::filesystem::path path = ToAbsoluteFileSystemPath(completed);
     MGDiskGroupTopTreeItem* errorNode =
         m_diskSet != nullptr ? static_cast<MGDiskGroupTopTreeItem*>(m_diskSet->GetMaterialGroupNode()) : nullptr;
     const bool written = RunDiskExport(*m_model, project->Prompt(), errorNode, path, [&] {

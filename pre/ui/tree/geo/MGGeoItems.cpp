@@ -11,6 +11,7 @@
 #include "MGGeoItemActions.h"
 #include "MGProjectWidget.h"
 #include "PreKeys.h"
+#include "QtFilePath.h"
 
 #include <QFileInfo>
 #include <QIcon>
@@ -90,7 +91,7 @@ void WriteItemFile(MGTreeItemBase& item, const GeoKindSpec& kind, const QString&
 {
     MGProjectWidget* project = item.GetProjectWidget();
     std::string error;
-    if (!WriteFileAtomically(std::filesystem::path(path.toStdU16String()), bytes.data(), bytes.size(), error))
+    if (!WriteFileAtomically(ToFileSystemPath(path), bytes.data(), bytes.size(), error))
     {
         if (project != nullptr)
             project->Prompt().Warning("错误", "无法写入文件");

@@ -15,6 +15,7 @@
 #include "MGModelTreeItem.h"
 #include "MGProjectWidget.h"
 #include "top/MGGeoManagerTreeItem.h"
+#include "QtFilePath.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -23,11 +24,6 @@
 
 #include <algorithm>
 #include <set>
-
-namespace
-{
-std::filesystem::path AbsolutePath(const QString& fileName) { return QFileInfo(fileName).filesystemAbsoluteFilePath(); }
-} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // The manager
@@ -376,7 +372,7 @@ void MGLineGroupManagerTreeItem::OnImport()
         (tr("选择") + m_kind.Word() + tr("数据文件")).toStdString(), std::string(), filter.toStdString());
     for (const std::string& file : files)
         if (!file.empty())
-            m_kind.store.importFile(*m_model, AbsolutePath(QString::fromStdString(file)));
+            m_kind.store.importFile(*m_model, ToAbsoluteFileSystemPath(QString::fromStdString(file)));
 }
 
 void MGLineGroupManagerTreeItem::OnExport()
@@ -422,7 +418,7 @@ void MGLineGroupManagerTreeItem::OnExport()
     const std::filesystem::path path = dialog.GetFilePath();
     ExportAndReport(
         path, [&] { m_kind.store.exportGroups(*m_model, path, groupIds); }, m_kind.Word() + tr("导出成功"),
-        tr("已成功导出至") + QString::fromStdString(path.string()));
+        tr("已成功导出至") + ToQtFileName(path));
 }
 
 bool MGLineGroupManagerTreeItem::ExportAndReport(const std::filesystem::path& path, const std::function<void()>& write,
@@ -435,7 +431,7 @@ bool MGLineGroupManagerTreeItem::ExportAndReport(const std::filesystem::path& pa
     const std::string key = CPreFileIORegistry::ExtensionKey(path);
     if (std::find(extensions.begin(), extensions.end(), key) == extensions.end())
     {
-        Refuse(tr("不支持导出此文件格式: ") + QString::fromStdString(path.string()));
+        Refuse(tr("不支持导出此文件格式: ") + ToQtFileName(path));
         return false;
     }
     m_errorsDuringCall = 0;
@@ -444,7 +440,7 @@ bool MGLineGroupManagerTreeItem::ExportAndReport(const std::filesystem::path& pa
     if (m_errorsDuringCall > 0)
     {
         if (!m_errorShownDuringCall)
-            Refuse(tr("导出失败: ") + QString::fromStdString(path.string()));
+            Refuse(tr("导出失败: ") + ToQtFileName(path));
         return false;
     }
     project->Prompt().Information(noticeTitle.toStdString(), noticeText.toStdString());

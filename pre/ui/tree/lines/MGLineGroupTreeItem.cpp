@@ -9,6 +9,7 @@
 #include "MGProjectWidget.h"
 #include "PreKeys.h"
 #include "TreeDialogParts.h"
+#include "QtFilePath.h"
 
 #include <QFileInfo>
 #include <QIcon>
@@ -148,7 +149,7 @@ void MGLineGroupTreeItem::OnExport()
         return;
     const QString fileName =
         TreeDialogParts::WithFilterSuffix(QString::fromStdString(chosen), QString::fromStdString(selectedFilter));
-    const std::filesystem::path path = QFileInfo(fileName).filesystemAbsoluteFilePath();
+    const std::filesystem::path path = ToAbsoluteFileSystemPath(fileName);
     const int groupId = m_groupId;
     CPreModel& model = *m_model;
     const CLineGroupKind& kind = m_kind;

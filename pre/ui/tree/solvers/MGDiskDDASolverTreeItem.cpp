@@ -15,6 +15,7 @@
 #include "top/MGDiskSetTopTreeItem.h"
 #include "top/MGFixedLineMangerTreeItem.h"
 #include "top/MGMovableLineMangerTreeItem.h"
+#include "QtFilePath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -135,7 +136,7 @@ void MGDiskDDASolverTreeItem::ExportSolverTask()
     if (chosen.empty())
         return;
     const QFileInfo target(WithTaskSuffix(QString::fromStdString(chosen), QStringLiteral(".Sol2")));
-    m_settings.SetTaskFilePath(target.filesystemAbsoluteFilePath());
+    m_settings.SetTaskFilePath(ToFileSystemPath(target.absoluteFilePath()));
     if (!project->GetModel()->ExportSolverTask(m_settings))
     {
         project->Prompt().Critical(tr("错误").toStdString(), tr("求解文件生成失败！").toStdString());

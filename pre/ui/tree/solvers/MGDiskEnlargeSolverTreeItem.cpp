@@ -13,6 +13,7 @@
 #include "MGModelTreeItem.h"
 #include "MGProjectWidget.h"
 #include "ProgressJob.h"
+#include "QtFilePath.h"
 
 #include <QDebug>
 #include <QDir>
@@ -125,7 +126,7 @@ void MGDiskEnlargeSolverTreeItem::ExportRUD2File()
     const CPreEnlargeTask task = EnlargeTaskFromMap(GetProperties());
     CPreEnlargeTaskBytes built;
     std::string error;
-    const bool written = WriteEnlargeTaskFile(target.filesystemAbsoluteFilePath(), task, built, error);
+    const bool written = WriteEnlargeTaskFile(ToFileSystemPath(target.absoluteFilePath()), task, built, error);
     if (!built.error.empty())
     {
         prompt.Critical(tr("错误").toStdString(), built.error);

@@ -15,6 +15,7 @@
 #include "disks/MGDiskGroupTreeItems.h"
 #include "top/MGBondManagerTreeItem.h"
 #include "top/MGGeoManagerTreeItem.h"
+#include "QtFilePath.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -215,7 +216,7 @@ void MGDiskSetTopTreeItem::OnImportDisks()
         project->Prompt().GetOpenFileNames(tr("选择圆盘数据文件").toStdString(), std::string(), filter.toStdString());
     for (const std::string& file : files)
         if (!file.empty())
-            m_model->GetDiskStore().ImportFile(QFileInfo(QString::fromStdString(file)).filesystemAbsoluteFilePath());
+            m_model->GetDiskStore().ImportFile(ToAbsoluteFileSystemPath(QString::fromStdString(file)));
 }
 
 void MGDiskSetTopTreeItem::OnExportDisks()

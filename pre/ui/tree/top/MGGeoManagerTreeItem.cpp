@@ -13,6 +13,7 @@
 #include "SegmentImport.h"
 #include "UniqueChildName.h"
 #include "geo/MGGeoItems.h"
+#include "QtFilePath.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -182,7 +183,7 @@ bool MGGeoManagerTreeItem::ReadFile(const QString& path, std::string& text, cons
         return false;
     std::vector<char> bytes;
     std::string error;
-    const std::filesystem::path file(QFileInfo(path).absoluteFilePath().toStdU16String());
+    const std::filesystem::path file = ToAbsoluteFileSystemPath(path);
     if (!ReadFileBytes(file, bytes, error, PreFormats::kMaxImportBytes))
     {
         if (cannotOpen != nullptr)
