@@ -27,14 +27,15 @@
 // box is as wide as the grid and twice as high (and --drop-height taller), closed by four fixed
 // lines. The task carries the groups and materials the pre-processor's export writes for such a
 // model (one disk material group and one free group holding every disk, the walls as one fixed-line
-// group), so its final model files open in the pre-processor. Exit 0 when written, 1 when the file
-// cannot be written, 2 for a bad command line.
+// group), so its final model files open in the pre-processor. --help or -h prints the usage and
+// writes nothing. Exit 0 when written, 1 when the file cannot be written, 2 for a bad command line
+// (an unknown option among them).
 #include "CModelFileWriter.h"
 #include "CPreMaterial.h"
 #include "FileBytes.h"
+#include "ToolCommandLine.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -68,23 +69,15 @@ struct COptions
     double DropHeight = 0; // m the grid stands higher above the floor (and the box is taller)
 };
 
-int Usage(const char* problem)
-{
-    if (problem)
-        std::fprintf(stderr, "vorex_make_settling_task: %s\n", problem);
-    std::fprintf(stderr, "usage: vorex_make_settling_task OUT.Sol2 [N] [STEPS] [--time-step S] [--end-time S]\n"
-                         "       [--radius MIN MAX] [--two-sizes] [--spacing S] [--columns C] [--density D]\n"
-                         "       [--stiffness K] [--friction F] [--velocity-reduction V]\n"
-                         "       [--solver-error E]\n"
-                         "       [--seed N] [--until-rest V] [--drop-height H]\n");
-    return 2;
-}
+const char* const kUsage = "usage: vorex_make_settling_task OUT.Sol2 [N] [STEPS] [--time-step S] [--end-time S]\n"
+                           "       [--radius MIN MAX] [--two-sizes] [--spacing S] [--columns C] [--density D]\n"
+                           "       [--stiffness K] [--friction F] [--velocity-reduction V]\n"
+                           "       [--solver-error E]\n"
+                           "       [--seed N] [--until-rest V] [--drop-height H]\n";
 
-template <class T> bool Parse(std::string_view text, T& value)
+int Usage(std::string_view problem)
 {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end;
+    return BenchTools::RefuseCommandLine("vorex_make_settling_task", problem, kUsage);
 }
 
 // Group ids as the pre-processor numbers a model's first groups.
@@ -184,7 +177,9 @@ int ParseOptions(int argc, char** argv, COptions& o)
     for (int i = 2; i < argc; ++i)
     {
         const std::string_view arg = argv[i];
-        const auto value = [&](auto& out) { return i + 1 < argc && Parse(std::string_view(argv[++i]), out); };
+        const auto value = [&](auto& out) {
+            return i + 1 < argc && BenchTools::ParseValue(std::string_view(argv[++i]), out);
+        };
         bool ok = true;
         if (arg == "--time-step")
             ok = value(o.TimeStep) && o.TimeStep > 0 && std::isfinite(o.TimeStep);
@@ -215,20 +210,22 @@ int ParseOptions(int argc, char** argv, COptions& o)
             ok = value(o.DropHeight) && o.DropHeight >= 0 && std::isfinite(o.DropHeight);
         else if (arg == "--until-rest")
             ok = value(o.RestSpeed) && o.RestSpeed > 0 && std::isfinite(o.RestSpeed);
-        else if (!arg.starts_with("--") && positional == 0)
+        else if (BenchTools::IsOption(arg))
+            return Usage("unknown option " + std::string(arg));
+        else if (positional == 0)
         {
-            ok = Parse(arg, o.Count) && o.Count > 0;
+            ok = BenchTools::ParseValue(arg, o.Count) && o.Count > 0;
             ++positional;
         }
-        else if (!arg.starts_with("--") && positional == 1)
+        else if (positional == 1)
         {
-            ok = Parse(arg, o.Steps) && o.Steps > 0;
+            ok = BenchTools::ParseValue(arg, o.Steps) && o.Steps > 0;
             ++positional;
         }
         else
-            return Usage(("unknown argument " + std::string(arg)).c_str());
+            return Usage("unknown argument " + std::string(arg));
         if (!ok)
-            return Usage(("bad value for " + std::string(arg)).c_str());
+            return Usage("bad value for " + std::string(arg));
     }
     if (!(o.Spacing > 2 * o.RadiusMax))
         return Usage("the spacing must exceed twice the largest radius");
@@ -296,8 +293,12 @@ void SetRunSettings(const COptions& o, double width, double height, DiskDDASolve
 
 int main(int argc, char** argv)
 {
+    if (const int asked = BenchTools::UsageIfAsked(argc, argv, kUsage); asked >= 0)
+        return asked;
     if (argc < 2)
-        return Usage(nullptr);
+        return Usage({});
+    if (BenchTools::IsOption(argv[1]))
+        return Usage("unknown option " + std::string(argv[1]) + " (the first argument is the task file to write)");
     COptions o;
     if (const int refused = ParseOptions(argc, argv, o); refused >= 0)
         return refused;

@@ -5,6 +5,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@ struct CRun
 {
     int ExitCode = -1;
     std::string Output; // standard output and standard error
+    std::string Stdout, Stderr;
 };
 
 std::string Quoted(const std::string& text)
@@ -47,18 +49,35 @@ std::string ReadAll(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-CRun RunProgram(const std::string& program, const std::vector<std::string>& args, const fs::path& dir)
+// Runs a program with its outputs in dir; in the folder workingDir when one is given.
+CRun RunProgram(const std::string& program, const std::vector<std::string>& args, const fs::path& dir,
+                const fs::path& workingDir = {})
 {
-    std::string command = Quoted(program);
+    std::string command;
+    if (!workingDir.empty())
+        command.append("cd ").append(Quoted(workingDir.string())).append(" && ");
+    command += Quoted(program);
     for (const std::string& a : args)
         command += " " + Quoted(a);
-    const fs::path output = dir / "output.txt";
-    command += " >" + Quoted(output.string()) + " 2>&1";
+    const fs::path output = dir / "output.txt", errors = dir / "errors.txt";
+    command += " >" + Quoted(output.string()) + " 2>" + Quoted(errors.string());
     const int status = std::system(command.c_str());
     CRun run;
     run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    run.Output = ReadAll(output);
+    run.Stdout = ReadAll(output);
+    run.Stderr = ReadAll(errors);
+    run.Output = run.Stdout + run.Stderr;
     return run;
+}
+
+// The names of a folder's entries, sorted.
+std::vector<std::string> Entries(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 CRun Runner(const std::vector<std::string>& args, const fs::path& dir) { return RunProgram(VOREX_RUN_TASK, args, dir); }
@@ -232,4 +251,56 @@ TEST(RunTask, TheGeneratedPileStartsWithoutOverlapsOrDisksInTheWalls)
         ASSERT_NE(at, std::string::npos) << run.Output;
         EXPECT_GT(std::atof(run.Output.c_str() + at + 13), 0.05) << run.Output;
     }
+}
+
+// Each tool prints its usage on standard output when asked (--help or -h, anywhere on the line),
+// and refuses an option it does not know with the usage on standard error; neither writes a file.
+TEST(RunTask, EveryToolPrintsItsUsageWhenAskedAndRefusesUnknownOptionsWritingNothing)
+{
+    const fs::path dir = Scratch();
+    const fs::path work = dir / "work";
+    fs::create_directories(work);
+    fs::copy_file(SmallTask(dir), work / "pile.Sol2");
+    const std::string task = ReadAll(work / "pile.Sol2");
+    struct CTool
+    {
+        const char* Program;
+        const char* Name;
+        std::vector<std::string> First; // the arguments a sound command line starts with
+    };
+    const std::vector<CTool> tools = {
+        {VOREX_RUN_TASK, "vorex_run_task", {"pile.Sol2"}},
+        {VOREX_MAKE_SETTLING_TASK, "vorex_make_settling_task", {"out.Sol2", "50"}},
+        {VOREX_MAKE_ENLARGEMENT_TASK, "vorex_make_enlargement_task", {"out.RUD2", "50"}},
+        {VOREX_TIME_TASK_START, "vorex_time_task_start", {"pile.Sol2"}},
+    };
+    for (const CTool& tool : tools)
+    {
+        const std::string usage = std::string("usage: ") + tool.Name;
+        // Alone, and after the arguments a sound command line starts with.
+        std::vector<std::vector<std::string>> asks = {{"--help"}, tool.First}, unknown = {{"-x"}, tool.First};
+        asks.back().push_back("-h");
+        unknown.back().push_back("--bogus");
+        for (const auto& args : asks)
+        {
+            const CRun run = RunProgram(tool.Program, args, dir, work);
+            EXPECT_EQ(run.ExitCode, 0) << tool.Name << " " << args.back() << "\n" << run.Output;
+            EXPECT_EQ(run.Stdout.find(usage), 0u) << tool.Name << " " << args.back() << "\n" << run.Output;
+            EXPECT_EQ(run.Stderr, "") << tool.Name << " " << args.back();
+            EXPECT_EQ(Entries(work), std::vector<std::string>{"pile.Sol2"}) << tool.Name << " " << args.back();
+        }
+        for (const auto& args : unknown)
+        {
+            const CRun run = RunProgram(tool.Program, args, dir, work);
+            EXPECT_EQ(run.ExitCode, 2) << tool.Name << " " << args.back() << "\n" << run.Output;
+            EXPECT_NE(run.Stderr.find(usage), std::string::npos) << tool.Name << " " << args.back() << "\n"
+                                                                 << run.Output;
+            EXPECT_EQ(run.Stdout, "") << tool.Name << " " << args.back();
+            EXPECT_EQ(Entries(work), std::vector<std::string>{"pile.Sol2"}) << tool.Name << " " << args.back();
+        }
+        for (const std::string& name : Entries(work))
+            if (name != "pile.Sol2")
+                fs::remove_all(work / name);
+    }
+    EXPECT_EQ(ReadAll(work / "pile.Sol2"), task);
 }
