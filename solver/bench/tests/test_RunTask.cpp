@@ -1,6 +1,9 @@
 // The task runner and the settling-task generator run as a user runs them: bad command lines are
 // refused with the usage text, runs end after exactly the steps asked for, and no run destroys a
 // file it was not asked to write.
+#include "CTaskStreamReader.h"
+#include "FileBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -12,6 +15,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -89,6 +93,19 @@ fs::path SmallTask(const fs::path& dir, const std::string& name = "pile.Sol2")
     const CRun made = RunProgram(VOREX_MAKE_SETTLING_TASK, {task.string(), "16", "--end-time", "0.05"}, dir);
     EXPECT_EQ(made.ExitCode, 0) << made.Output;
     return task;
+}
+
+// A task or final model file as the solver reads it (an empty model when it cannot).
+DiskDDASolver::CTaskModel ReadModel(const fs::path& file, DiskDDASolver::ETaskLayout layout)
+{
+    std::vector<char> bytes;
+    std::string error;
+    DiskDDASolver::CTaskModel model;
+    EXPECT_TRUE(ReadFileBytes(file, bytes, error)) << error;
+    CDataStream stream;
+    stream.Assign(bytes.data(), bytes.size());
+    EXPECT_EQ(DiskDDASolver::ReadTaskStream(stream, layout, "KELMORATH.2D-Solver V1.1", model), "Success") << file;
+    return model;
 }
 
 // The value after "final model file: " in the runner's summary.
@@ -303,4 +320,54 @@ TEST(RunTask, EveryToolPrintsItsUsageWhenAskedAndRefusesUnknownOptionsWritingNot
                 fs::remove_all(work / name);
     }
     EXPECT_EQ(ReadAll(work / "pile.Sol2"), task);
+}
+
+// --plates puts two plates in place of the box, just below and above the grid, each moving
+// towards the other: they close on the disks and carry them, and none passes through a plate.
+TEST(RunTask, ThePlateTaskSqueezesItsDisksBetweenTwoClosingPlates)
+{
+    using DiskDDASolver::ETaskLayout;
+    const fs::path dir = Scratch();
+    const fs::path task = dir / "plates.Sol2";
+    // 4 x 4 disks of 1 cm on a 2.01 cm grid; the plates 8.04 cm apart close at 0.2 m/s each.
+    const CRun made = RunProgram(VOREX_MAKE_SETTLING_TASK,
+                                 {task.string(), "16", "--plates", "0.2", "--radius", "0.01", "0.01", "--spacing",
+                                  "0.0201", "--time-step", "1e-4", "--end-time", "1"},
+                                 dir);
+    ASSERT_EQ(made.ExitCode, 0) << made.Output;
+    const DiskDDASolver::CTaskModel start = ReadModel(task, ETaskLayout::SolverTask);
+    EXPECT_TRUE(start.TaskFixedLines.empty());
+    ASSERT_EQ(start.TaskMovableLines.size(), 2u);
+    ASSERT_EQ(start.TaskDisks.size(), 16u);
+    const double height = 4 * 0.0201;
+    for (const auto& [plate, y, speed] : {std::tuple{0, 0.0, 0.2}, std::tuple{1, height, -0.2}})
+    {
+        const DiskDDASolver::CTaskMovableLine& line = start.TaskMovableLines[static_cast<std::size_t>(plate)];
+        EXPECT_EQ(line.MoveMode, 1) << plate;
+        EXPECT_NEAR(line.Y1, y, 1e-12) << plate;
+        EXPECT_NEAR(line.Y2, y, 1e-12) << plate;
+        EXPECT_DOUBLE_EQ(line.ModeParameter[0] * line.ModeParameter[2], speed) << plate;
+        EXPECT_DOUBLE_EQ(line.End1VelocityY, speed) << plate;
+        // The plate spans the grid with room to spare on both sides.
+        EXPECT_LT(std::min(line.X1, line.X2), -0.02) << plate;
+        EXPECT_GT(std::max(line.X1, line.X2), 4 * 0.0201 + 0.02) << plate;
+    }
+    for (const DiskDDASolver::CTaskDisk& d : start.TaskDisks)
+        EXPECT_TRUE(d.Y - d.Radius > 0.0 && d.Y + d.Radius < height) << d.X << " " << d.Y;
+
+    // 200 steps: each plate moves 4 mm, the gap closes by a tenth.
+    const CRun run = Runner({task.string(), "--steps", "200", "--threads", "2"}, dir);
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_EQ(run.Output.find("outside the calculation area"), std::string::npos) << run.Output;
+    const std::size_t at = run.Output.find("largest speed ");
+    ASSERT_NE(at, std::string::npos) << run.Output;
+    EXPECT_GT(std::atof(run.Output.c_str() + at + 14), 0.2) << "the plates carry the disks\n" << run.Output;
+    const DiskDDASolver::CTaskModel end = ReadModel(FinalModelOf(run.Output), ETaskLayout::ModelFile);
+    ASSERT_EQ(end.TaskMovableLines.size(), 2u);
+    ASSERT_EQ(end.TaskDisks.size(), 16u);
+    const double bottom = end.TaskMovableLines[0].Y1, top = end.TaskMovableLines[1].Y1;
+    EXPECT_NEAR(bottom, 0.004, 1e-9);
+    EXPECT_NEAR(top, height - 0.004, 1e-9);
+    for (const DiskDDASolver::CTaskDisk& d : end.TaskDisks)
+        EXPECT_TRUE(d.Y > bottom && d.Y < top) << "a disk passed a plate: " << d.X << " " << d.Y;
 }
