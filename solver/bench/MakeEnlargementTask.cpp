@@ -6,19 +6,23 @@
 // Radii are uniform in [0.5, 1] × 5 mm; the lattice pitch keeps every disk apart at the start
 // (solid fraction about 0.41). The enlargement factor is chosen so that the grown disks fill
 // TARGET_FRACTION (default 0.75) of the box. Time step 1e-3 s, threshold 1e-5 m over 100 steps,
-// solve error 1e-12, floating-disk elimination on.
+// solve error 1e-12, floating-disk elimination on. --help or -h prints the usage and writes nothing;
+// exit 2 for a bad command line (an unknown option among them), 1 when the file cannot be written.
 #include "CDataStream.h"
 #include "FileBytes.h"
+#include "ToolCommandLine.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace
 {
+const char* const kUsage = "usage: vorex_make_enlargement_task OUT.RUD2 [N] [TARGET_FRACTION] [SEED]\n";
+
 void WriteLine(CDataStream& s, double x1, double y1, double x2, double y2)
 {
     const double length = std::hypot(x2 - x1, y2 - y1);
@@ -29,19 +33,24 @@ void WriteLine(CDataStream& s, double x1, double y1, double x2, double y2)
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
-    {
-        std::fprintf(stderr, "usage: vorex_make_enlargement_task OUT.RUD2 [N] [TARGET_FRACTION] [SEED]\n");
-        return 2;
-    }
-    const long long count = argc > 2 ? std::atoll(argv[2]) : 10000;
-    const double target = argc > 3 ? std::atof(argv[3]) : 0.75;
-    const unsigned seed = argc > 4 ? static_cast<unsigned>(std::atoll(argv[4])) : 12345u;
+    if (const int asked = BenchTools::UsageIfAsked(argc, argv, kUsage); asked >= 0)
+        return asked;
+    const auto refuse = [](std::string_view problem) {
+        return BenchTools::RefuseCommandLine("vorex_make_enlargement_task", problem, kUsage);
+    };
+    if (argc < 2 || argc > 5)
+        return refuse(argc < 2 ? "" : "too many arguments");
+    for (int i = 1; i < argc; ++i)
+        if (BenchTools::IsOption(argv[i]))
+            return refuse("unknown option " + std::string(argv[i]));
+    long long count = 10000;
+    double target = 0.75;
+    unsigned seed = 12345u;
+    if ((argc > 2 && !BenchTools::ParseValue(argv[2], count)) ||
+        (argc > 3 && !BenchTools::ParseValue(argv[3], target)) || (argc > 4 && !BenchTools::ParseValue(argv[4], seed)))
+        return refuse("N and SEED must be whole numbers, TARGET_FRACTION a number");
     if (count <= 0 || count > 50000000 || !(target > 0.0 && target < 0.95))
-    {
-        std::fprintf(stderr, "N must be in 1..5e7 and TARGET_FRACTION in (0, 0.95)\n");
-        return 2;
-    }
+        return refuse("N must be in 1..5e7 and TARGET_FRACTION in (0, 0.95)");
     const double radius = 0.005, pitch = 2.1 * radius;
     const long long side = static_cast<long long>(std::ceil(std::sqrt(static_cast<double>(count))));
     const double width = static_cast<double>(side) * pitch;

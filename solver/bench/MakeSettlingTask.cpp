@@ -21,20 +21,25 @@
 //   --drop-height H   lift the grid H metres higher above the floor, the box as much taller [0]
 //   --until-rest V    end instead when no disk moved faster than V m/s for 50 consecutive steps
 //                     (the run-end mode of consecutive small displacement increments)
+//   --plates V        in place of the box, two plates (movable lines in straight motion) just below
+//                     and above the grid, each moving towards the other at V m/s: an unconfined
+//                     compression
 //
 // Each disk keeps inside its own grid cell (the jitter never takes it closer than 0.05·(spacing -
 // 2·MAX) to its cell's side), so no two disks overlap and none crosses a wall at the start. The
 // box is as wide as the grid and twice as high (and --drop-height taller), closed by four fixed
 // lines. The task carries the groups and materials the pre-processor's export writes for such a
 // model (one disk material group and one free group holding every disk, the walls as one fixed-line
-// group), so its final model files open in the pre-processor. Exit 0 when written, 1 when the file
-// cannot be written, 2 for a bad command line.
+// group; with --plates no fixed line and each plate a movable-line group of its own, the plates
+// twice as long as the grid is wide, centred on it), so its final model files open in the
+// pre-processor. --help or -h prints the usage and writes nothing. Exit 0 when written, 1 when the
+// file cannot be written, 2 for a bad command line (an unknown option among them).
 #include "CModelFileWriter.h"
 #include "CPreMaterial.h"
 #include "FileBytes.h"
+#include "ToolCommandLine.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -63,28 +68,21 @@ struct COptions
     double VelocityReduction = 0;
     double SolverError = 1e-8;
     unsigned Seed = 12345;
-    int Columns = 0;       // 0: as many as the square root of the count, rounded up
-    double RestSpeed = 0;  // > 0: end at rest
-    double DropHeight = 0; // m the grid stands higher above the floor (and the box is taller)
+    int Columns = 0;        // 0: as many as the square root of the count, rounded up
+    double RestSpeed = 0;   // > 0: end at rest
+    double DropHeight = 0;  // m the grid stands higher above the floor (and the box is taller)
+    double PlateSpeed = -1; // >= 0: two plates closing at this speed (m/s) each, in place of the box
 };
 
-int Usage(const char* problem)
-{
-    if (problem)
-        std::fprintf(stderr, "vorex_make_settling_task: %s\n", problem);
-    std::fprintf(stderr, "usage: vorex_make_settling_task OUT.Sol2 [N] [STEPS] [--time-step S] [--end-time S]\n"
-                         "       [--radius MIN MAX] [--two-sizes] [--spacing S] [--columns C] [--density D]\n"
-                         "       [--stiffness K] [--friction F] [--velocity-reduction V]\n"
-                         "       [--solver-error E]\n"
-                         "       [--seed N] [--until-rest V] [--drop-height H]\n");
-    return 2;
-}
+const char* const kUsage = "usage: vorex_make_settling_task OUT.Sol2 [N] [STEPS] [--time-step S] [--end-time S]\n"
+                           "       [--radius MIN MAX] [--two-sizes] [--spacing S] [--columns C] [--density D]\n"
+                           "       [--stiffness K] [--friction F] [--velocity-reduction V]\n"
+                           "       [--solver-error E]\n"
+                           "       [--seed N] [--until-rest V] [--drop-height H] [--plates V]\n";
 
-template <class T> bool Parse(std::string_view text, T& value)
+int Usage(std::string_view problem)
 {
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end;
+    return BenchTools::RefuseCommandLine("vorex_make_settling_task", problem, kUsage);
 }
 
 // Group ids as the pre-processor numbers a model's first groups.
@@ -133,8 +131,8 @@ DiskDDASolver::CTaskDisk Disk(double x, double y, double radius, const COptions&
 // The pre-processor's block of materials, conditions and groups, as its export writes it for this
 // model: one disk material and one line material holding the records' values, no bond or bolt
 // material, no condition; a material group and a free group of every disk, no bond group, the
-// four walls as one fixed-line group, no movable-line group.
-CDataStream GroupsAndMaterials(const COptions& o, int diskCount, int wallCount)
+// walls as one fixed-line group, each plate as a movable-line group.
+CDataStream GroupsAndMaterials(const COptions& o, int diskCount, int wallCount, int plateCount)
 {
     CPreDiskMaterial diskMaterial;
     diskMaterial.Name = "DiskMaterial1";
@@ -167,12 +165,22 @@ CDataStream GroupsAndMaterials(const COptions& o, int diskCount, int wallCount)
     block.WriteInt32(1); // free groups: name, members
     block.WriteString("FreeGroup1");
     members(diskCount);
-    block.WriteInt32(0); // bond groups
-    block.WriteInt32(1); // fixed-line groups: name, material index, members
-    block.WriteString("FixedLineGroup1");
-    block.WriteInt32(0);
-    members(wallCount);
-    block.WriteInt32(0); // movable-line groups
+    block.WriteInt32(0);                     // bond groups
+    block.WriteInt32(wallCount > 0 ? 1 : 0); // fixed-line groups: name, material index, members
+    if (wallCount > 0)
+    {
+        block.WriteString("FixedLineGroup1");
+        block.WriteInt32(0);
+        members(wallCount);
+    }
+    block.WriteInt32(plateCount); // movable-line groups: name, material index, members
+    for (int k = 0; k < plateCount; ++k)
+    {
+        block.WriteString("MovableLineGroup" + std::to_string(k + 1));
+        block.WriteInt32(0);
+        block.WriteInt32(1);
+        block.WriteInt32(k);
+    }
     return block;
 }
 
@@ -184,7 +192,9 @@ int ParseOptions(int argc, char** argv, COptions& o)
     for (int i = 2; i < argc; ++i)
     {
         const std::string_view arg = argv[i];
-        const auto value = [&](auto& out) { return i + 1 < argc && Parse(std::string_view(argv[++i]), out); };
+        const auto value = [&](auto& out) {
+            return i + 1 < argc && BenchTools::ParseValue(std::string_view(argv[++i]), out);
+        };
         bool ok = true;
         if (arg == "--time-step")
             ok = value(o.TimeStep) && o.TimeStep > 0 && std::isfinite(o.TimeStep);
@@ -213,29 +223,51 @@ int ParseOptions(int argc, char** argv, COptions& o)
             ok = value(o.Seed);
         else if (arg == "--drop-height")
             ok = value(o.DropHeight) && o.DropHeight >= 0 && std::isfinite(o.DropHeight);
+        else if (arg == "--plates")
+            ok = value(o.PlateSpeed) && o.PlateSpeed >= 0 && std::isfinite(o.PlateSpeed);
         else if (arg == "--until-rest")
             ok = value(o.RestSpeed) && o.RestSpeed > 0 && std::isfinite(o.RestSpeed);
-        else if (!arg.starts_with("--") && positional == 0)
+        else if (BenchTools::IsOption(arg))
+            return Usage("unknown option " + std::string(arg));
+        else if (positional == 0)
         {
-            ok = Parse(arg, o.Count) && o.Count > 0;
+            ok = BenchTools::ParseValue(arg, o.Count) && o.Count > 0;
             ++positional;
         }
-        else if (!arg.starts_with("--") && positional == 1)
+        else if (positional == 1)
         {
-            ok = Parse(arg, o.Steps) && o.Steps > 0;
+            ok = BenchTools::ParseValue(arg, o.Steps) && o.Steps > 0;
             ++positional;
         }
         else
-            return Usage(("unknown argument " + std::string(arg)).c_str());
+            return Usage("unknown argument " + std::string(arg));
         if (!ok)
-            return Usage(("bad value for " + std::string(arg)).c_str());
+            return Usage("bad value for " + std::string(arg));
     }
     if (!(o.Spacing > 2 * o.RadiusMax))
         return Usage("the spacing must exceed twice the largest radius");
     return -1;
 }
 
-// The disks on their jittered grid and the four walls of the box (width x height).
+// A plate from (x1, y) to (x2, y), a wall in straight motion (mode 1: speed, then direction) at
+// `speed` m/s along y, upwards for a positive speed; the plate's own group.
+DiskDDASolver::CTaskMovableLine Plate(double x1, double x2, double y, double speed, int groupId, const COptions& o)
+{
+    DiskDDASolver::CTaskMovableLine l;
+    static_cast<DiskDDASolver::CTaskFixedLine&>(l) = Wall(x1, y, x2, y, o);
+    l.GroupId = groupId;
+    l.MoveMode = 1;
+    l.ModeParameter = {std::abs(speed), 0, speed < 0 ? -1.0 : 1.0, 0, 0, 0};
+    l.MovePhase = true;
+    l.UseModeLoad = 0, l.ModeLoadVx = l.ModeLoadVy = 0;
+    l.End1VelocityX = l.End2VelocityX = 0;
+    l.End1VelocityY = l.End2VelocityY = speed;
+    l.StartTime = 0, l.EndTime = 1e30;
+    return l;
+}
+
+// The disks on their jittered grid and the four walls of the box (width x height), or the two
+// plates at its floor and its top.
 void PlaceDisksAndWalls(const COptions& o, int columns, double width, double height, DiskDDASolver::CTaskModel& task)
 {
     std::mt19937 random(o.Seed);
@@ -251,6 +283,13 @@ void PlaceDisksAndWalls(const COptions& o, int columns, double width, double hei
         const double x = o.Spacing * (c + 0.5) + room * unit(random);
         const double y = o.DropHeight + o.Spacing * (r + 0.5) + room * unit(random);
         task.TaskDisks.push_back(Disk(x, y, radius, o));
+    }
+    if (o.PlateSpeed >= 0)
+    {
+        // Each plate's normal points away from the disks, as the box's walls' do.
+        task.TaskMovableLines = {Plate(-0.5 * width, 1.5 * width, 0, o.PlateSpeed, 0, o),
+                                 Plate(1.5 * width, -0.5 * width, height, -o.PlateSpeed, 1, o)};
+        return;
     }
     task.TaskFixedLines = {Wall(0, 0, width, 0, o), Wall(width, 0, width, height, o), Wall(width, height, 0, height, o),
                            Wall(0, height, 0, 0, o)};
@@ -284,9 +323,9 @@ void SetRunSettings(const COptions& o, double width, double height, DiskDDASolve
     // About twenty frames in the process file.
     settings.SaveIntervalTime = o.TimeStep * std::max(1.0, std::floor(simulated / o.TimeStep / 20.0));
     settings.UVI = 100;
-    const double margin = o.Spacing;
-    settings.CAX1 = -margin, settings.CAY1 = -margin;
-    settings.CAX2 = width + margin, settings.CAY2 = height + margin;
+    const double margin = o.Spacing, side = o.PlateSpeed >= 0 ? 0.5 * width : 0.0;
+    settings.CAX1 = -side - margin, settings.CAY1 = -margin;
+    settings.CAX2 = width + side + margin, settings.CAY2 = height + margin;
     settings.SolverError = o.SolverError;
     settings.FileOutput = 1;
     settings.SpecialSetting = 0;
@@ -296,8 +335,12 @@ void SetRunSettings(const COptions& o, double width, double height, DiskDDASolve
 
 int main(int argc, char** argv)
 {
+    if (const int asked = BenchTools::UsageIfAsked(argc, argv, kUsage); asked >= 0)
+        return asked;
     if (argc < 2)
-        return Usage(nullptr);
+        return Usage({});
+    if (BenchTools::IsOption(argv[1]))
+        return Usage("unknown option " + std::string(argv[1]) + " (the first argument is the task file to write)");
     COptions o;
     if (const int refused = ParseOptions(argc, argv, o); refused >= 0)
         return refused;
@@ -306,12 +349,15 @@ int main(int argc, char** argv)
                             ? std::min(o.Columns, o.Count)
                             : std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(o.Count)))));
     const int rows = (o.Count + columns - 1) / columns;
-    const double width = columns * o.Spacing, height = 2.0 * rows * o.Spacing + o.DropHeight;
+    // The box is twice as high as the grid; the plates stand just below and above it.
+    const double width = columns * o.Spacing,
+                 height = (o.PlateSpeed >= 0 ? 1.0 : 2.0) * rows * o.Spacing + o.DropHeight;
     DiskDDASolver::CTaskModel task;
     task.OutputQuantitySet = {"BasicData"};
     PlaceDisksAndWalls(o, columns, width, height, task);
     SetRunSettings(o, width, height, task);
-    task.CustomData = GroupsAndMaterials(o, o.Count, static_cast<int>(task.TaskFixedLines.size()));
+    task.CustomData = GroupsAndMaterials(o, o.Count, static_cast<int>(task.TaskFixedLines.size()),
+                                         static_cast<int>(task.TaskMovableLines.size()));
 
     CDataStream bytes;
     DiskDDASolver::WriteTaskModel(task, DiskDDASolver::ETaskLayout::SolverTask, kSolverVersion, {}, bytes);
@@ -321,8 +367,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "vorex_make_settling_task: cannot write %s: %s\n", argv[1], error.c_str());
         return 1;
     }
-    std::printf("wrote %s: %d disks (r %g%s%g m) in a %.3g x %.3g m box, time step %g s, ", argv[1], o.Count,
-                o.RadiusMin, o.TwoSizes ? " or " : "-", o.RadiusMax, width, height, o.TimeStep);
+    std::printf("wrote %s: %d disks (r %g%s%g m) ", argv[1], o.Count, o.RadiusMin, o.TwoSizes ? " or " : "-",
+                o.RadiusMax);
+    if (o.PlateSpeed >= 0)
+        std::printf("between two plates %.3g m apart, each closing at %g m/s", height, o.PlateSpeed);
+    else
+        std::printf("in a %.3g x %.3g m box", width, height);
+    std::printf(", time step %g s, ", o.TimeStep);
     if (o.RestSpeed > 0)
         std::printf("until no disk moves faster than %g m/s for 50 steps\n", o.RestSpeed);
     else if (o.Steps > 0)

@@ -12,7 +12,8 @@
 // the state rows the solver reports and a summary: simulated
 // time, steps, wall time, disk-steps per second, the largest speed and the largest overlap at the
 // end, disks that left the calculation area, and the files this run wrote. Exit code 0 when the
-// run finished without an error row, 1 otherwise, 2 for a bad command line or task. Unless
+// run finished without an error row, 1 otherwise, 2 for a bad command line (an unknown option
+// among them) or task; --help or -h prints the usage and runs nothing. Unless
 // OMP_WAIT_POLICY is set, OpenMP threads wait by a short spin and then sleep.
 #include "CSolverPlatform.h"
 #include "CVOREXObserverBase.h"
@@ -28,10 +29,10 @@
 #include "CTimeStepSequence.h"
 #include "EnergyAudit.h"
 #include "FileBytes.h"
+#include "ToolCommandLine.h"
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -192,35 +193,26 @@ struct CRestWatch
     }
 };
 
-int Usage(const std::string& problem)
-{
-    if (!problem.empty())
-        std::cerr << "vorex_run_task: " << problem << '\n';
-    std::cerr << "usage: vorex_run_task TASK.Sol2 [--threads N] [--steps N] [--process FILE] [--timing] "
-                 "[--rest-energy F [--tops N]] [--energy]\n"
-                 "       vorex_run_task --summary MODEL.VXF2\n"
-                 "  --threads N   OpenMP threads, 1 to the processor count\n"
-                 "  --steps N     end after exactly N steps (N >= 1)\n"
-                 "  --rest-energy F  end once the disks' kinetic energy (moving and turning) falls below\n"
-                 "                F * N * mean mass * 9.81 m/s^2 * 0.02 m (a disk task; checked every 10 steps)\n"
-                 "  --tops N      with --rest-energy: every N steps (a multiple of 10) print the 99th percentile\n"
-                 "                of the disks' tops, the highest top and the kinetic energy\n"
-                 "  --energy      after every step, compare the kinetic energy with the potential energy the\n"
-                 "                disks released; print the largest excess, the largest rise of the total and\n"
-                 "                the largest rise of the total with the contact springs' energy\n"
-                 "  --process F   calculation-process file (default TASK with .VXFP2), not the task itself\n"
-                 "  --timing      print the solver's per-phase timing report (milliseconds per phase over the\n"
-                 "                whole run) on standard error\n"
-                 "  --summary F   print the end state of a final model file (disks, largest speed and overlap)\n";
-    return 2;
-}
+const char* const kUsage =
+    "usage: vorex_run_task TASK.Sol2 [--threads N] [--steps N] [--process FILE] [--timing] "
+    "[--rest-energy F [--tops N]] [--energy]\n"
+    "       vorex_run_task --summary MODEL.VXF2\n"
+    "  --threads N   OpenMP threads, 1 to the processor count\n"
+    "  --steps N     end after exactly N steps (N >= 1)\n"
+    "  --rest-energy F  end once the disks' kinetic energy (moving and turning) falls below\n"
+    "                F * N * mean mass * 9.81 m/s^2 * 0.02 m (a disk task; checked every 10 steps)\n"
+    "  --tops N      with --rest-energy: every N steps (a multiple of 10) print the 99th percentile\n"
+    "                of the disks' tops, the highest top and the kinetic energy\n"
+    "  --energy      after every step, compare the kinetic energy with the potential energy the\n"
+    "                disks released; print the largest excess, the largest rise of the total and\n"
+    "                the largest rise of the total with the contact springs' energy\n"
+    "  --process F   calculation-process file (default TASK with .VXFP2), not the task itself\n"
+    "  --timing      print the solver's per-phase timing report (milliseconds per phase over the\n"
+    "                whole run) on standard error\n"
+    "  --summary F   print the end state of a final model file (disks, largest speed and overlap)\n"
+    "  --help, -h    print this text\n";
 
-template <class T> bool ParseValue(std::string_view text, T& value)
-{
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return !text.empty() && ec == std::errc() && ptr == end;
-}
+int Usage(std::string_view problem) { return BenchTools::RefuseCommandLine("vorex_run_task", problem, kUsage); }
 
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b)
 {
@@ -399,28 +391,28 @@ static int ParseRunOptions(int argc, char** argv, CRunOptions& o)
             continue;
         }
         if (arg != "--threads" && arg != "--steps" && arg != "--process" && arg != "--rest-energy" && arg != "--tops")
-            return Usage("unknown argument " + std::string(arg));
+            return Usage((BenchTools::IsOption(arg) ? "unknown option " : "unknown argument ") + std::string(arg));
         if (i + 1 >= argc)
             return Usage(std::string(arg) + " needs a value");
         const std::string_view value = argv[++i];
         if (arg == "--threads")
         {
-            if (!ParseValue(value, o.Threads) || o.Threads < 1)
+            if (!BenchTools::ParseValue(value, o.Threads) || o.Threads < 1)
                 return Usage("--threads needs a whole number of at least 1, not \"" + std::string(value) + "\"");
         }
         else if (arg == "--steps")
         {
-            if (!ParseValue(value, o.StepLimit) || o.StepLimit < 1)
+            if (!BenchTools::ParseValue(value, o.StepLimit) || o.StepLimit < 1)
                 return Usage("--steps needs a whole number of at least 1, not \"" + std::string(value) + "\"");
         }
         else if (arg == "--rest-energy")
         {
-            if (!ParseValue(value, o.RestEnergy) || !(o.RestEnergy > 0) || !std::isfinite(o.RestEnergy))
+            if (!BenchTools::ParseValue(value, o.RestEnergy) || !(o.RestEnergy > 0) || !std::isfinite(o.RestEnergy))
                 return Usage("--rest-energy needs a positive number, not \"" + std::string(value) + "\"");
         }
         else if (arg == "--tops")
         {
-            if (!ParseValue(value, o.TopsEvery) || o.TopsEvery < 10 || o.TopsEvery % 10 != 0)
+            if (!BenchTools::ParseValue(value, o.TopsEvery) || o.TopsEvery < 10 || o.TopsEvery % 10 != 0)
                 return Usage("--tops needs a multiple of 10, not \"" + std::string(value) + "\"");
         }
         else if (value.empty())
@@ -485,14 +477,18 @@ static void PrintRunSummary(CRunObserver& observer, const CRestWatch& rest, doub
 int main(int argc, char** argv)
 {
     RestartWithPassiveOpenMPWaitUnlessChosen(argv);
+    if (const int asked = BenchTools::UsageIfAsked(argc, argv, kUsage); asked >= 0)
+        return asked;
     if (argc < 2)
-        return Usage("");
+        return Usage({});
     if (std::string_view(argv[1]) == "--summary")
     {
-        if (argc != 3)
+        if (argc != 3 || BenchTools::IsOption(argv[2]))
             return Usage("--summary needs one model file");
         return PrintModelSummary(argv[2]);
     }
+    if (BenchTools::IsOption(argv[1]))
+        return Usage("unknown option " + std::string(argv[1]) + " (the first argument is the task)");
     CRunOptions o;
     if (const int refused = ParseRunOptions(argc, argv, o); refused >= 0)
         return refused;

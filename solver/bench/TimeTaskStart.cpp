@@ -7,13 +7,15 @@
 // window's observer bridge makes), then for the start: each start-up stage the solver reports
 // ("启动进度"), the started label (when the window shows the start time) and the first finished
 // step. The run is then ended and its files are removed. Run it a few times and take the median:
-// the first run after writing a big task also pays for reading it from disk.
+// the first run after writing a big task also pays for reading it from disk. --help or -h prints
+// the usage; a bad command line (an unknown option among them) is refused with exit code 2.
 #include "CDiskDDA.h"
 #include "CSmoothDiskDDA.h"
 #include "CVOREXObserverBase.h"
 #include "CVOREXSolverBase.h"
 #include "PassiveOpenMPWait.h"
 #include "RunStates.h"
+#include "ToolCommandLine.h"
 #include "VOREXSolverFunctions.h"
 
 #include <omp.h>
@@ -21,16 +23,18 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
 {
 using Clock = std::chrono::steady_clock;
+
+const char* const kUsage = "usage: vorex_time_task_start TASK.Sol2|TASK.RUD2 [--threads N]\n";
 
 double Ms(Clock::time_point from, Clock::time_point to)
 {
@@ -121,13 +125,25 @@ private:
 int main(int argc, char** argv)
 {
     RestartWithPassiveOpenMPWaitUnlessChosen(argv);
+    if (const int asked = BenchTools::UsageIfAsked(argc, argv, kUsage); asked >= 0)
+        return asked;
+    const auto refuse = [](std::string_view problem) {
+        return BenchTools::RefuseCommandLine("vorex_time_task_start", problem, kUsage);
+    };
     if (argc < 2)
+        return refuse({});
+    if (BenchTools::IsOption(argv[1]))
+        return refuse("unknown option " + std::string(argv[1]) + " (the first argument is the task)");
+    for (int i = 2; i < argc; ++i)
     {
-        std::fprintf(stderr, "usage: vorex_time_task_start TASK.Sol2|TASK.RUD2 [--threads N]\n");
-        return 2;
+        int threads = 0;
+        if (std::string_view(argv[i]) != "--threads")
+            return refuse((BenchTools::IsOption(argv[i]) ? "unknown option " : "unknown argument ") +
+                          std::string(argv[i]));
+        if (i + 1 >= argc || !BenchTools::ParseValue(argv[++i], threads) || threads < 1)
+            return refuse("--threads needs a whole number of at least 1");
+        omp_set_num_threads(threads);
     }
-    if (argc > 3 && std::string(argv[2]) == "--threads")
-        omp_set_num_threads(std::max(1, std::atoi(argv[3])));
     DiskDDASolver::RegisterDiskDDASolver();
     SmoothDiskDDASolver::RegisterSmoothDiskDDASolver();
     const std::filesystem::path task = argv[1];

@@ -45,9 +45,19 @@ struct CContactGeometry
     double Nx = 0, Ny = 1, Dx = 0, Dy = 0, L = 0, Di = 0, Dk = 0, R = 0;
 };
 
-// Normal and levers of contact c; for a joint contact also the joint normal, or false when the
-// contact is settled without terms (a joint contact apart, or one whose faces are not opposite).
-bool ContactGeometry(CKernelArrays& s, int32_t i, int32_t k, int32_t c, CContactGeometry& g)
+// How a contact's geometry settles it before its forces: acting on its normal, or, for a joint
+// contact, apart (its faces not touching) or with faces that are not opposite.
+enum class EContactFaces
+{
+    Acting,
+    JointApart,
+    JointNotOpposite,
+};
+
+// Normal and levers of contact c as the disks stand, for a joint contact the joint normal with its
+// levers shortened by the cosine to the centre line. Reads the records only: what a contact apart
+// or without opposite faces becomes is the caller's.
+inline EContactFaces ContactGeometryOf(const CKernelArrays& s, int32_t i, int32_t k, int32_t c, CContactGeometry& g)
 {
     g.Dx = s.d_DiskX[k] - s.d_DiskX[i];
     g.Dy = s.d_DiskY[k] - s.d_DiskY[i];
@@ -64,23 +74,13 @@ bool ContactGeometry(CKernelArrays& s, int32_t i, int32_t k, int32_t c, CContact
     g.Di = g.L - g.R < 0.0 ? ri + (g.L - g.R) * rk / g.R : g.L * ri / g.R;
     g.Dk = g.L - g.Di;
     if (s.d_ContactJointType[c] != 1)
-        return true;
+        return EContactFaces::Acting;
     if (g.L >= g.R)
-    {
-        s.d_ContactState[c] = Code(EContactState::New);
-        WriteNormal(s, c, g.Nx, g.Ny);
-        return false;
-    }
+        return EContactFaces::JointApart;
     const double ax = s.d_DiskJointNormalX[i], ay = s.d_DiskJointNormalY[i];
     const double bx = s.d_DiskJointNormalX[k], by = s.d_DiskJointNormalY[k];
     if (!(ax * bx + ay * by < -0.999))
-    {
-        s.d_ContactJointType[c] = 0;
-        s.d_ContactReferenceDistance[c] = g.L;
-        s.d_ContactState[c] = Code(EContactState::Open);
-        WriteNormal(s, c, g.Nx, g.Ny);
-        return false;
-    }
+        return EContactFaces::JointNotOpposite;
     // Opposite faces: the normal is the joint's, the levers shortened by the cosine to it.
     const double jx = ax - bx, jy = ay - by;
     const double jl = std::sqrt(jx * jx + jy * jy);
@@ -89,7 +89,40 @@ bool ContactGeometry(CKernelArrays& s, int32_t i, int32_t k, int32_t c, CContact
     g.Dk *= cosine;
     g.Nx = jx / jl;
     g.Ny = jy / jl;
-    return true;
+    return EContactFaces::Acting;
+}
+
+// Normal and levers of contact c; for a joint contact also the joint normal, or false when the
+// contact is settled without terms: a joint contact apart becomes new, one whose faces are not
+// opposite an ordinary open contact at its present distance.
+bool ContactGeometry(CKernelArrays& s, int32_t i, int32_t k, int32_t c, CContactGeometry& g)
+{
+    const EContactFaces faces = ContactGeometryOf(s, i, k, c, g);
+    if (faces == EContactFaces::Acting)
+        return true;
+    if (faces == EContactFaces::JointApart)
+    {
+        s.d_ContactState[c] = Code(EContactState::New);
+    }
+    else
+    {
+        s.d_ContactJointType[c] = 0;
+        s.d_ContactReferenceDistance[c] = g.L;
+        s.d_ContactState[c] = Code(EContactState::Open);
+    }
+    WriteNormal(s, c, g.Nx, g.Ny);
+    return false;
+}
+
+// The stretch δ = n·(xk − xi) − d0 (m) of a contact's normal spring on the normal of its
+// geometry, against the reference distance d0 at which its force kn·δ (tension positive) vanishes.
+inline double NormalSpringStretch(const CContactGeometry& g, double d0) { return g.Nx * g.Dx + g.Ny * g.Dy - d0; }
+
+// Whether contact c in tension (normal force Fn >= 0) opens: unless it has been compressed since it
+// last opened (its least normal force minForce negative) and its cohesion holds Fn.
+inline bool OpensInTension(const CKernelArrays& s, int32_t c, double Fn, double minForce)
+{
+    return minForce >= 0.0 || Fn > s.d_ContactCohesion[c];
 }
 
 // The locked contact's shear spring: stiffness ks' (rate-raised, from the relative velocity vs of
@@ -246,20 +279,17 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     const double nx = g.Nx, ny = g.Ny;
     WriteNormal(s, c, nx, ny);
 
-    // Normal force Fn = kn·(n·(xk − xi) − d0) (N, tension positive), from the stored stiffness and
-    // the reference distance d0 at which it vanishes. A contact not yet acting works as closed
-    // in this step.
+    // Normal force (tension positive). A contact not yet acting works as closed in this step.
     const int32_t stored = s.d_ContactState[c];
     int32_t state = stored < Code(EContactState::NormalSpringOnly) ? Code(EContactState::ClosedThisStep) : stored;
     double d0 = s.d_ContactReferenceDistance[c];
     const double kn = s.d_ContactNormalStiffness[c];
-    const double Fn = kn * (nx * g.Dx + ny * g.Dy - d0);
+    const double Fn = kn * NormalSpringStretch(g, d0);
     double minForce = s.d_ContactMinNormalForce[c];
     if (Fn >= 0.0)
     {
-        // In tension: open unless compressed since it last opened and held by its cohesion.
         d0 = std::min(g.R, d0);
-        if (minForce >= 0.0 || Fn > s.d_ContactCohesion[c])
+        if (OpensInTension(s, c, Fn, minForce))
         {
             s.d_ContactState[c] = Code(EContactState::Open);
             s.d_ContactReferenceDistance[c] = d0;
@@ -354,27 +384,15 @@ double ContactSpringEnergy(const CKernelArrays& s)
             const int32_t joint = s.d_ContactJointType[c];
             if (joint < 0)
                 continue;
-            const int32_t k = s.d_ContactOtherDisk[c];
-            // The normal of the terms (ContactGeometry), without writing the record: a joint
-            // contact apart, or one whose faces are not opposite, holds no spring.
-            const double dx = s.d_DiskX[k] - s.d_DiskX[i], dy = s.d_DiskY[k] - s.d_DiskY[i];
-            const double L = std::sqrt(dx * dx + dy * dy);
-            double nx = 0.0, ny = 1.0;
-            if (L > kDirectionlessDistance)
-                nx = dx / L, ny = dy / L;
-            if (joint == 1)
-            {
-                const double ax = s.d_DiskJointNormalX[i], ay = s.d_DiskJointNormalY[i];
-                const double bx = s.d_DiskJointNormalX[k], by = s.d_DiskJointNormalY[k];
-                if (L >= s.d_DiskRadius[i] + s.d_DiskRadius[k] || !(ax * bx + ay * by < -0.999))
-                    continue;
-                const double jx = ax - bx, jy = ay - by, jl = std::sqrt(jx * jx + jy * jy);
-                nx = jx / jl, ny = jy / jl;
-            }
+            // The geometry and the opening rule of the terms, without writing the record: a
+            // joint contact apart, or one whose faces are not opposite, holds no spring.
+            CContactGeometry g;
+            if (ContactGeometryOf(s, i, s.d_ContactOtherDisk[c], c, g) != EContactFaces::Acting)
+                continue;
             const double kn = s.d_ContactNormalStiffness[c];
-            const double delta = nx * dx + ny * dy - s.d_ContactReferenceDistance[c];
+            const double delta = NormalSpringStretch(g, s.d_ContactReferenceDistance[c]);
             const double Fn = kn * delta;
-            if (Fn >= 0.0 && (s.d_ContactMinNormalForce[c] >= 0.0 || Fn > s.d_ContactCohesion[c]))
+            if (Fn >= 0.0 && OpensInTension(s, c, Fn, s.d_ContactMinNormalForce[c]))
                 continue;
             energy += 0.5 * kn * delta * delta;
             const int32_t state = s.d_ContactState[c];

@@ -1,16 +1,21 @@
 // The task runner and the settling-task generator run as a user runs them: bad command lines are
 // refused with the usage text, runs end after exactly the steps asked for, and no run destroys a
 // file it was not asked to write.
+#include "CTaskStreamReader.h"
+#include "FileBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -22,6 +27,7 @@ struct CRun
 {
     int ExitCode = -1;
     std::string Output; // standard output and standard error
+    std::string Stdout, Stderr;
 };
 
 std::string Quoted(const std::string& text)
@@ -47,18 +53,35 @@ std::string ReadAll(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-CRun RunProgram(const std::string& program, const std::vector<std::string>& args, const fs::path& dir)
+// Runs a program with its outputs in dir; in the folder workingDir when one is given.
+CRun RunProgram(const std::string& program, const std::vector<std::string>& args, const fs::path& dir,
+                const fs::path& workingDir = {})
 {
-    std::string command = Quoted(program);
+    std::string command;
+    if (!workingDir.empty())
+        command.append("cd ").append(Quoted(workingDir.string())).append(" && ");
+    command += Quoted(program);
     for (const std::string& a : args)
         command += " " + Quoted(a);
-    const fs::path output = dir / "output.txt";
-    command += " >" + Quoted(output.string()) + " 2>&1";
+    const fs::path output = dir / "output.txt", errors = dir / "errors.txt";
+    command += " >" + Quoted(output.string()) + " 2>" + Quoted(errors.string());
     const int status = std::system(command.c_str());
     CRun run;
     run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    run.Output = ReadAll(output);
+    run.Stdout = ReadAll(output);
+    run.Stderr = ReadAll(errors);
+    run.Output = run.Stdout + run.Stderr;
     return run;
+}
+
+// The names of a folder's entries, sorted.
+std::vector<std::string> Entries(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 CRun Runner(const std::vector<std::string>& args, const fs::path& dir) { return RunProgram(VOREX_RUN_TASK, args, dir); }
@@ -70,6 +93,19 @@ fs::path SmallTask(const fs::path& dir, const std::string& name = "pile.Sol2")
     const CRun made = RunProgram(VOREX_MAKE_SETTLING_TASK, {task.string(), "16", "--end-time", "0.05"}, dir);
     EXPECT_EQ(made.ExitCode, 0) << made.Output;
     return task;
+}
+
+// A task or final model file as the solver reads it (an empty model when it cannot).
+DiskDDASolver::CTaskModel ReadModel(const fs::path& file, DiskDDASolver::ETaskLayout layout)
+{
+    std::vector<char> bytes;
+    std::string error;
+    DiskDDASolver::CTaskModel model;
+    EXPECT_TRUE(ReadFileBytes(file, bytes, error)) << error;
+    CDataStream stream;
+    stream.Assign(bytes.data(), bytes.size());
+    EXPECT_EQ(DiskDDASolver::ReadTaskStream(stream, layout, "KELMORATH.2D-Solver V1.1", model), "Success") << file;
+    return model;
 }
 
 // The value after "final model file: " in the runner's summary.
@@ -265,4 +301,106 @@ TEST(RunTask, TheGeneratedPileStartsWithoutOverlapsOrDisksInTheWalls)
         ASSERT_NE(at, std::string::npos) << run.Output;
         EXPECT_GT(std::atof(run.Output.c_str() + at + 13), 0.05) << run.Output;
     }
+}
+
+// Each tool prints its usage on standard output when asked (--help or -h, anywhere on the line),
+// and refuses an option it does not know with the usage on standard error; neither writes a file.
+TEST(RunTask, EveryToolPrintsItsUsageWhenAskedAndRefusesUnknownOptionsWritingNothing)
+{
+    const fs::path dir = Scratch();
+    const fs::path work = dir / "work";
+    fs::create_directories(work);
+    fs::copy_file(SmallTask(dir), work / "pile.Sol2");
+    const std::string task = ReadAll(work / "pile.Sol2");
+    struct CTool
+    {
+        const char* Program;
+        const char* Name;
+        std::vector<std::string> First; // the arguments a sound command line starts with
+    };
+    const std::vector<CTool> tools = {
+        {VOREX_RUN_TASK, "vorex_run_task", {"pile.Sol2"}},
+        {VOREX_MAKE_SETTLING_TASK, "vorex_make_settling_task", {"out.Sol2", "50"}},
+        {VOREX_MAKE_ENLARGEMENT_TASK, "vorex_make_enlargement_task", {"out.RUD2", "50"}},
+        {VOREX_TIME_TASK_START, "vorex_time_task_start", {"pile.Sol2"}},
+    };
+    for (const CTool& tool : tools)
+    {
+        const std::string usage = std::string("usage: ") + tool.Name;
+        // Alone, and after the arguments a sound command line starts with.
+        std::vector<std::vector<std::string>> asks = {{"--help"}, tool.First}, unknown = {{"-x"}, tool.First};
+        asks.back().push_back("-h");
+        unknown.back().push_back("--bogus");
+        for (const auto& args : asks)
+        {
+            const CRun run = RunProgram(tool.Program, args, dir, work);
+            EXPECT_EQ(run.ExitCode, 0) << tool.Name << " " << args.back() << "\n" << run.Output;
+            EXPECT_EQ(run.Stdout.find(usage), 0u) << tool.Name << " " << args.back() << "\n" << run.Output;
+            EXPECT_EQ(run.Stderr, "") << tool.Name << " " << args.back();
+            EXPECT_EQ(Entries(work), std::vector<std::string>{"pile.Sol2"}) << tool.Name << " " << args.back();
+        }
+        for (const auto& args : unknown)
+        {
+            const CRun run = RunProgram(tool.Program, args, dir, work);
+            EXPECT_EQ(run.ExitCode, 2) << tool.Name << " " << args.back() << "\n" << run.Output;
+            EXPECT_NE(run.Stderr.find(usage), std::string::npos) << tool.Name << " " << args.back() << "\n"
+                                                                 << run.Output;
+            EXPECT_EQ(run.Stdout, "") << tool.Name << " " << args.back();
+            EXPECT_EQ(Entries(work), std::vector<std::string>{"pile.Sol2"}) << tool.Name << " " << args.back();
+        }
+        for (const std::string& name : Entries(work))
+            if (name != "pile.Sol2")
+                fs::remove_all(work / name);
+    }
+    EXPECT_EQ(ReadAll(work / "pile.Sol2"), task);
+}
+
+// --plates puts two plates in place of the box, just below and above the grid, each moving
+// towards the other: they close on the disks and carry them, and none passes through a plate.
+TEST(RunTask, ThePlateTaskSqueezesItsDisksBetweenTwoClosingPlates)
+{
+    using DiskDDASolver::ETaskLayout;
+    const fs::path dir = Scratch();
+    const fs::path task = dir / "plates.Sol2";
+    // 4 x 4 disks of 1 cm on a 2.01 cm grid; the plates 8.04 cm apart close at 0.2 m/s each.
+    const CRun made = RunProgram(VOREX_MAKE_SETTLING_TASK,
+                                 {task.string(), "16", "--plates", "0.2", "--radius", "0.01", "0.01", "--spacing",
+                                  "0.0201", "--time-step", "1e-4", "--end-time", "1"},
+                                 dir);
+    ASSERT_EQ(made.ExitCode, 0) << made.Output;
+    const DiskDDASolver::CTaskModel start = ReadModel(task, ETaskLayout::SolverTask);
+    EXPECT_TRUE(start.TaskFixedLines.empty());
+    ASSERT_EQ(start.TaskMovableLines.size(), 2u);
+    ASSERT_EQ(start.TaskDisks.size(), 16u);
+    const double height = 4 * 0.0201;
+    for (const auto& [plate, y, speed] : {std::tuple{0, 0.0, 0.2}, std::tuple{1, height, -0.2}})
+    {
+        const DiskDDASolver::CTaskMovableLine& line = start.TaskMovableLines[static_cast<std::size_t>(plate)];
+        EXPECT_EQ(line.MoveMode, 1) << plate;
+        EXPECT_NEAR(line.Y1, y, 1e-12) << plate;
+        EXPECT_NEAR(line.Y2, y, 1e-12) << plate;
+        EXPECT_DOUBLE_EQ(line.ModeParameter[0] * line.ModeParameter[2], speed) << plate;
+        EXPECT_DOUBLE_EQ(line.End1VelocityY, speed) << plate;
+        // The plate spans the grid with room to spare on both sides.
+        EXPECT_LT(std::min(line.X1, line.X2), -0.02) << plate;
+        EXPECT_GT(std::max(line.X1, line.X2), 4 * 0.0201 + 0.02) << plate;
+    }
+    for (const DiskDDASolver::CTaskDisk& d : start.TaskDisks)
+        EXPECT_TRUE(d.Y - d.Radius > 0.0 && d.Y + d.Radius < height) << d.X << " " << d.Y;
+
+    // 200 steps: each plate moves 4 mm, the gap closes by a tenth.
+    const CRun run = Runner({task.string(), "--steps", "200", "--threads", "2"}, dir);
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_EQ(run.Output.find("outside the calculation area"), std::string::npos) << run.Output;
+    const std::size_t at = run.Output.find("largest speed ");
+    ASSERT_NE(at, std::string::npos) << run.Output;
+    EXPECT_GT(std::atof(run.Output.c_str() + at + 14), 0.2) << "the plates carry the disks\n" << run.Output;
+    const DiskDDASolver::CTaskModel end = ReadModel(FinalModelOf(run.Output), ETaskLayout::ModelFile);
+    ASSERT_EQ(end.TaskMovableLines.size(), 2u);
+    ASSERT_EQ(end.TaskDisks.size(), 16u);
+    const double bottom = end.TaskMovableLines[0].Y1, top = end.TaskMovableLines[1].Y1;
+    EXPECT_NEAR(bottom, 0.004, 1e-9);
+    EXPECT_NEAR(top, height - 0.004, 1e-9);
+    for (const DiskDDASolver::CTaskDisk& d : end.TaskDisks)
+        EXPECT_TRUE(d.Y > bottom && d.Y < top) << "a disk passed a plate: " << d.X << " " << d.Y;
 }
