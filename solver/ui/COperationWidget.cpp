@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 using VOREXInterface::CVOREXSolverBase;
 
@@ -172,6 +173,17 @@ bool COperationWidget::OpenTaskFile(const QString& taskPath, bool start)
     if (start)
         HandlePushButtonStartOrPauseOrContinueCalculationClicked();
     return true;
+}
+
+bool COperationWidget::OpenTaskFile(const QByteArray& taskName, bool start)
+{
+    const std::optional<QString> taskPath = KeptQtFileName(taskName);
+    if (!taskPath)
+    {
+        Warn(QStringLiteral("非法路径: ") + ReadableFileName(taskName));
+        return false;
+    }
+    return OpenTaskFile(*taskPath, start);
 }
 
 QString COperationWidget::ProcessFilePath(const QString& taskPath, const QDateTime& when)
@@ -377,12 +389,11 @@ void COperationWidget::HandlePushButtonReadFileClicked()
     if (m_pSolver != nullptr && !m_prompt.Get().Question("替换计算任务", "求解器已有计算任务，是否替换为新计算任务？"))
         return;
     const QString filter = TaskFileFilter(VOREXInterface::GetSupportedFileFormatForVOREXSolver());
-    const QString path = QString::fromStdString(
-        m_prompt.Get().GetOpenFileName("打开计算任务文件", QDir::currentPath().toStdString(), filter.toStdString()));
-    if (path.isEmpty())
+    const std::string path =
+        m_prompt.Get().GetOpenFileName("打开计算任务文件", QDir::currentPath().toStdString(), filter.toStdString());
+    if (path.empty())
         return;
-    if (LoadTask(path))
-        ShowLoadedTask(path);
+    OpenTaskFile(QByteArray::fromStdString(path), false);
 }
 
 void COperationWidget::HandlePushButtonStartOrPauseOrContinueCalculationClicked()

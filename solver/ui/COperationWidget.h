@@ -55,6 +55,10 @@ public:
     void SetHardwareInformation(const QString& processorText, const QString& graphicsText, int processorCount);
     // Loads the task, shows it and, with `start`, starts it. False when the task did not load.
     bool OpenTaskFile(const QString& taskPath, bool start);
+    // The same for a task named by bytes (a command-line argument as the system gave it, a prompt's
+    // answer): a name that Qt's text cannot hold (bytes that are not UTF-8) is refused as an
+    // illegal path, shown with those bytes, and no file is read in its place.
+    bool OpenTaskFile(const QByteArray& taskName, bool start);
     void ShowTaskInformation();
 
     // The calculation-process file of a task started at `when`: beside the task, its complete

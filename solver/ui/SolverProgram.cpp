@@ -44,6 +44,19 @@ CSolverCommandLine ParseSolverCommandLine(const QStringList& arguments)
     return line;
 }
 
+QList<QByteArray> CommandLineBytes(int argc, char** argv)
+{
+    QList<QByteArray> bytes;
+#if !defined(Q_OS_WIN)
+    for (int i = 0; i < argc; ++i)
+        bytes.append(QByteArray(argv[i]));
+#else
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+#endif
+    return bytes;
+}
+
 bool PrepareSolverDisplay(int argc, char** argv)
 {
 #if defined(Q_OS_LINUX)
@@ -79,8 +92,8 @@ bool PrepareSolverDisplay(int argc, char** argv)
 #endif
 }
 
-int RunSolverProgram(const QStringList& arguments, const HardwareProbe& probe, IPrompt* prompt,
-                     const std::function<void(COperationWidget&)>& beforeLoop)
+int RunSolverProgram(const QStringList& arguments, const QList<QByteArray>& argumentBytes, const HardwareProbe& probe,
+                     IPrompt* prompt, const std::function<void(COperationWidget&)>& beforeLoop)
 {
     const CHardwareProbeOutput hardware = probe ? probe() : CHardwareProbeOutput{};
     const QString processorText = ParseProcessorText(hardware.processorOutput);
@@ -112,8 +125,12 @@ int RunSolverProgram(const QStringList& arguments, const HardwareProbe& probe, I
                 &window, &COperationWidget::CalculationFinished, &window, [] { QCoreApplication::exit(0); },
                 Qt::DirectConnection);
         }
+        // The task by the bytes the system gave, where it gave them: the text of bytes that are
+        // not UTF-8 names another file (U+FFFD characters) or none.
+        const bool opened = argumentBytes.size() > 1 ? window.OpenTaskFile(argumentBytes[1], line.start)
+                                                     : window.OpenTaskFile(line.taskPath, line.start);
         // A batch run whose task does not load ends at once instead of waiting for a user.
-        if (!window.OpenTaskFile(line.taskPath, line.start) && line.finishExit)
+        if (!opened && line.finishExit)
             return 1;
     }
     if (beforeLoop)

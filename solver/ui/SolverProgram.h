@@ -9,6 +9,8 @@
 
 #include "HardwareProbe.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +32,11 @@ struct CSolverCommandLine
 
 CSolverCommandLine ParseSolverCommandLine(const QStringList& arguments);
 
+// The command line's arguments as the system gave them to main: the bytes behind Qt's text of each
+// argument, of which that text cannot hold every name (bytes that are not UTF-8). Empty on
+// Windows, whose command line Qt reads as wide text, which holds every name.
+QList<QByteArray> CommandLineBytes(int argc, char** argv);
+
 // Decides, before the application object exists, where the program shows its windows. On Linux,
 // with none of DISPLAY, WAYLAND_DISPLAY and QT_QPA_PLATFORM set (a server reached over ssh) there
 // is no screen to reach: a batch run (a task and "--FinishExit", without "--LoadDataOnly") then
@@ -45,7 +52,9 @@ bool PrepareSolverDisplay(int argc, char** argv);
 // Runs the program on the existing application object; returns the process exit code. With
 // "--FinishExit" a task that does not load, or a run that reported an error, gives exit code 1
 // and the message on standard error. A batch run on the offscreen platform, where nothing is
-// seen, shows no window and makes no OpenGL view. `prompt` (null: message boxes) and `beforeLoop` (called
-// with the shown window just before the event loop) serve tests.
-int RunSolverProgram(const QStringList& arguments, const HardwareProbe& probe, IPrompt* prompt = nullptr,
-                     const std::function<void(COperationWidget&)>& beforeLoop = {});
+// seen, shows no window and makes no OpenGL view. `argumentBytes` (CommandLineBytes; empty: the
+// text alone) names the task by its bytes, so a name that the text cannot hold is refused as an
+// illegal path instead of opening the file of the text it became. `prompt` (null: message boxes)
+// and `beforeLoop` (called with the shown window just before the event loop) serve tests.
+int RunSolverProgram(const QStringList& arguments, const QList<QByteArray>& argumentBytes, const HardwareProbe& probe,
+                     IPrompt* prompt = nullptr, const std::function<void(COperationWidget&)>& beforeLoop = {});

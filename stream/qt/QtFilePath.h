@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <optional>
 
 // The file-system path of a name as Qt holds it.
 inline std::filesystem::path ToFileSystemPath(const QString& name)
@@ -39,4 +40,50 @@ inline QString ToQtFileName(const std::filesystem::path& path)
 #else
     return QFile::decodeName(QByteArray::fromStdString(path.native()));
 #endif
+}
+
+// The name Qt holds for a file name given as bytes (a command-line argument as the system gave it,
+// a prompt's answer: UTF-8 text), or nothing when Qt's text cannot hold those bytes. Bytes that
+// are not UTF-8 (a folder named by the bytes FF FE) become U+FFFD characters in Qt's text, the
+// name of another file or of none: such a name is refused, never opened under the text it became.
+inline std::optional<QString> KeptQtFileName(const QByteArray& bytes)
+{
+    QString name = QString::fromUtf8(bytes);
+    if (name.toUtf8() != bytes)
+        return std::nullopt;
+    return name;
+}
+
+// A file name's bytes as a user reads them, without loss: its UTF-8 characters as they are, every
+// other byte as \xHH (two upper-case hex digits) and a backslash as \\, so the text gives back
+// exactly one name.
+inline QString ReadableFileName(const QByteArray& bytes)
+{
+    QString shown;
+    qsizetype i = 0;
+    while (i < bytes.size())
+    {
+        // The character that starts here: one to four bytes that make one character and back.
+        qsizetype length = 0;
+        QString character;
+        for (qsizetype n = 1; n <= 4 && i + n <= bytes.size() && length == 0; ++n)
+        {
+            const QByteArray piece = bytes.mid(i, n);
+            character = QString::fromUtf8(piece);
+            if (character.toUtf8() == piece && character.toUcs4().size() == 1)
+                length = n;
+        }
+        if (length == 0)
+        {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            shown += QStringLiteral("\\x") + QString::number(byte, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+            i += 1;
+        }
+        else
+        {
+            shown += character == QLatin1String("\\") ? QStringLiteral("\\\\") : character;
+            i += length;
+        }
+    }
+    return shown;
 }

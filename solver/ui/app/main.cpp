@@ -18,5 +18,7 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/VOREXSolver.svg")));
     RegisterSolvers();
-    return RunSolverProgram(QCoreApplication::arguments(), [] { return ProbeLinuxHardware(); });
+    // The application object has taken its own options out of argc and argv, as out of its arguments.
+    return RunSolverProgram(QCoreApplication::arguments(), CommandLineBytes(argc, argv),
+                            [] { return ProbeLinuxHardware(); });
 }

@@ -154,3 +154,28 @@ run_program(rc err "${WORK}/damaged.Sol2" --FinishExit)
 if("${rc}" STREQUAL "0" OR "${rc}" MATCHES "timeout" OR NOT err MATCHES "无法创建任务: ")
   message(FATAL_ERROR "damaged task: '${rc}' '${err}'")
 endif()
+
+# A task in a folder named by the bytes FF FE, which are not UTF-8, beside a folder of the name the
+# program's text makes of them (two U+FFFD characters) that holds a good task: the program refuses
+# the name as an illegal path, shown with its bytes, ends nonzero at once, and neither reads nor
+# writes the other folder's files.
+string(ASCII 255 254 lost)
+string(ASCII 239 191 189 239 191 189 replaced)
+foreach(folder IN ITEMS "${lost}" "${replaced}")
+  file(MAKE_DIRECTORY "${WORK}/${folder}")
+  execute_process(COMMAND "${MAKE_TASK}" "${WORK}/${folder}/t.Sol2" 20 60 RESULT_VARIABLE rc OUTPUT_QUIET)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "writing the task beside a name outside UTF-8 failed: ${rc}")
+  endif()
+endforeach()
+run_program(rc err "${WORK}/${lost}/t.Sol2" --FinishExit)
+string(FIND "${err}" "非法路径: ${WORK}/\\xFF\\xFE/t.Sol2\n" at)
+if("${rc}" STREQUAL "0" OR "${rc}" MATCHES "timeout" OR at EQUAL -1)
+  message(FATAL_ERROR "a name outside UTF-8: '${rc}' '${err}'")
+endif()
+foreach(folder IN ITEMS "${lost}" "${replaced}")
+  file(GLOB left RELATIVE "${WORK}/${folder}" "${WORK}/${folder}/*")
+  if(NOT left STREQUAL "t.Sol2")
+    message(FATAL_ERROR "a name outside UTF-8: files were written beside a task: ${left}")
+  endif()
+endforeach()

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -62,4 +63,29 @@ void WriteEnlargementTask(const std::filesystem::path& path, int disks)
     const std::vector<char> bytes = SmoothTestSupport::EncodeTask(spec).Bytes;
     std::string error;
     WriteFileAtomically(path, bytes.data(), bytes.size(), error);
+}
+
+CLostNameFolders::CLostNameFolders(const std::string& root)
+    : lost(root + "/\xFF\xFE"), replaced(root + "/\xEF\xBF\xBD\xEF\xBF\xBD")
+{
+    for (const std::string& folder : {lost, replaced})
+    {
+        std::filesystem::create_directory(folder);
+        WriteSettlingTask(folder + "/t.Sol2", 12, 40);
+    }
+}
+
+CLostNameFolders::~CLostNameFolders()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(lost, ignored);
+    std::filesystem::remove_all(replaced, ignored);
+}
+
+bool CLostNameFolders::HoldsTheTaskAlone(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names == std::vector<std::string>{"t.Sol2"};
 }

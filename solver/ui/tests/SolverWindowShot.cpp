@@ -35,7 +35,7 @@ int main(int argc, char** argv)
         window.resize(520, 720);
     window.move(0, 0);
     window.show();
-    if (!window.OpenTaskFile(QString::fromLocal8Bit(argv[1]), false))
+    if (!window.OpenTaskFile(QByteArray(argv[1]), false))
         return 1;
     if (defaultSize)
     {

@@ -221,6 +221,32 @@ TEST_F(OperationWidgetTest, ATaskUnderANameOutsideAsciiLoadsAndRunsWithItsFiles)
     EXPECT_EQ(QString::fromStdString(ResultRow(m_window->StatePanel(), "最终模型文件")), folder.filePath(models[0]));
 }
 
+// The open dialog's answer is the name's bytes: a name that Qt's text cannot hold (a folder named by
+// the bytes FF FE) is refused as an illegal path with its bytes shown, and the task under the
+// name it would become in the text (two U+FFFD characters), which exists beside it, is not read.
+TEST_F(OperationWidgetTest, AChosenNameWhoseBytesTheTextCannotHoldIsRefusedNotReadUnderTheText)
+{
+    const CLostNameFolders folders(QFile::encodeName(m_dir.path()).toStdString());
+    m_prompt.QueueFileName(folders.lost + "/t.Sol2");
+    m_window->TaskFilePanel()->m_pReadFileButton->click();
+    ASSERT_EQ(m_prompt.Messages().size(), 1u);
+    EXPECT_EQ(m_prompt.Messages()[0].title, "警告");
+    EXPECT_EQ(m_prompt.Messages()[0].text,
+              ("非法路径: " + QDir(m_dir.path()).filePath(QStringLiteral("\\xFF\\xFE/t.Sol2"))).toStdString());
+    EXPECT_EQ(m_window->Solver(), nullptr);
+    EXPECT_TRUE(m_window->TaskPath().isEmpty());
+    EXPECT_EQ(StateText().toStdString(), "未加载计算任务");
+
+    // The U+FFFD name itself, chosen as such, loads.
+    m_prompt.ClearRecords();
+    m_prompt.QueueFileName(folders.replaced + "/t.Sol2");
+    m_window->TaskFilePanel()->m_pReadFileButton->click();
+    EXPECT_TRUE(m_prompt.Messages().empty());
+    ASSERT_NE(m_window->Solver(), nullptr);
+    EXPECT_EQ(QFile::encodeName(m_window->TaskPath()).toStdString(), folders.replaced + "/t.Sol2");
+    EXPECT_TRUE(CLostNameFolders::HoldsTheTaskAlone(folders.lost));
+}
+
 TEST_F(OperationWidgetTest, LoadingReplacingAndRefusingTasks)
 {
     const QString first = Task("first.Sol2", 12, 100);

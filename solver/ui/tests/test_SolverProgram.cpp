@@ -2,6 +2,7 @@
 // hardware probe and a scripted prompt.
 #include "COpenGLView2DSetColorBarDlg.h"
 #include "COperationWidget.h"
+#include "QtFilePath.h"
 #include "CScriptedPrompt.h"
 #include "CStatusPanels.h"
 #include "CVOREXSolverBase.h"
@@ -15,12 +16,16 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <optional>
+#include <string>
 
 TEST(SolverCommandLineTest, OptionsAreCaseSensitiveSubstringsFromTheSecondArgument)
 {
@@ -70,13 +75,15 @@ protected:
     }
 
     // Runs the entry; `inspect` sees the window before the loop, which is then left at once
-    // unless `leave` is false (the run has to end it).
-    int Run(const QStringList& arguments, const std::function<void(COperationWidget&)>& inspect = {}, bool leave = true)
+    // unless `leave` is false (the run has to end it). `bytes`: the arguments as the system gave
+    // them, as the program's main hands them over (none: the text alone).
+    int Run(const QStringList& arguments, const std::function<void(COperationWidget&)>& inspect = {}, bool leave = true,
+            const QList<QByteArray>& bytes = {})
     {
         const HardwareProbe probe = [] {
             return CHardwareProbeOutput{"Probe CPU\n", "\r\nCaption\r\n-------\r\nProbe GPU\r\n"};
         };
-        return RunSolverProgram(arguments, probe, &m_prompt, [&](COperationWidget& window) {
+        return RunSolverProgram(arguments, bytes, probe, &m_prompt, [&](COperationWidget& window) {
             if (inspect)
                 inspect(window);
             if (leave)
@@ -193,6 +200,96 @@ TEST_F(SolverProgramTest, FinishExitWithATaskThatDoesNotLoadEndsNonzeroWithoutAB
 {
     EXPECT_EQ(Run({"prog", m_dir.filePath("missing.Sol2"), "--FinishExit"}, {}, false), 1);
     EXPECT_TRUE(m_prompt.Records().empty());
+}
+
+// A file name's bytes as the user reads them: its characters, every byte outside UTF-8 as \xHH and
+// a backslash doubled, so that the text names one file only; and whether Qt's text keeps them.
+TEST(FileNameBytesTest, ReadableWithoutLossAndKeptOnlyWhenUtf8)
+{
+    struct Case
+    {
+        QByteArray bytes;
+        const char* shown;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"/tmp/\xE8\xAE\xA1\xE7\xAE\x97 \xE4\xBB\xBB\xE5\x8A\xA1/t.Sol2", "/tmp/计算 任务/t.Sol2", true},
+        {"/tmp/\xEF\xBF\xBD\xEF\xBF\xBD/t.Sol2", "/tmp/\uFFFD\uFFFD/t.Sol2", true}, // U+FFFD itself
+        {"/tmp/\xFF\xFE/t.Sol2", "/tmp/\\xFF\\xFE/t.Sol2", false},
+        {"/tmp/a\\xFF/t.Sol2", "/tmp/a\\\\xFF/t.Sol2", true}, // the text "\xFF" in a name stays apart
+        {"/tmp/\xE8\xAE/t.Sol2", "/tmp/\\xE8\\xAE/t.Sol2", false},   // a character cut short
+        {"/tmp/\xC0\xAF/t.Sol2", "/tmp/\\xC0\\xAF/t.Sol2", false},   // an overlong "/"
+        {"/tmp/\xF0\x9F\x8C\x8A\xED\xA0\x80", "/tmp/\U0001F30A\\xED\\xA0\\x80", false}, // a surrogate half
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(ReadableFileName(c.bytes).toStdString(), c.shown);
+        const std::optional<QString> kept = KeptQtFileName(c.bytes);
+        EXPECT_EQ(kept.has_value(), c.kept) << c.shown;
+        if (kept)
+        {
+            EXPECT_EQ(QFile::encodeName(*kept), c.bytes) << c.shown;
+        }
+    }
+}
+
+// A task in a folder named by the bytes FF FE, beside a folder of the name those bytes become in
+// Qt's text (two U+FFFD characters) that holds a good task: the name is refused as an illegal path
+// with its bytes shown, in the window and in a batch run, and the other folder's task is neither
+// read nor run. The task under the U+FFFD name itself still loads.
+TEST_F(SolverProgramTest, ATaskNameWhoseBytesTheTextCannotHoldIsRefusedNotReadUnderTheText)
+{
+    const CLostNameFolders folders(QFile::encodeName(m_dir.path()).toStdString());
+    const QByteArray task = QByteArray::fromStdString(folders.lost + "/t.Sol2");
+    const QString shown = QDir(m_dir.path()).filePath(QStringLiteral("\\xFF\\xFE/t.Sol2"));
+    for (const char* option : {"--LoadDataOnly", "", "--FinishExit"})
+    {
+        m_prompt.ClearRecords();
+        const bool batch = std::string(option) == "--FinishExit";
+        // As the system gives them, and as Qt's text reads them.
+        const QList<QByteArray> bytes{"prog", task, option};
+        const QStringList text{"prog", QString::fromUtf8(task), QString::fromUtf8(option)};
+        bool inspected = false;
+        testing::internal::CaptureStderr();
+        const int code = Run(
+            text,
+            [&](COperationWidget& window) {
+                inspected = true;
+                EXPECT_EQ(window.Solver(), nullptr) << option;
+                EXPECT_TRUE(window.TaskPath().isEmpty()) << option;
+            },
+            true, bytes);
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string message = ("非法路径: " + shown).toStdString();
+        if (batch)
+        {
+            EXPECT_EQ(code, 1);
+            EXPECT_TRUE(m_prompt.Records().empty());
+            EXPECT_NE(err.find(message + "\n"), std::string::npos) << err;
+        }
+        else
+        {
+            EXPECT_EQ(code, 0) << option;
+            EXPECT_TRUE(inspected) << option;
+            ASSERT_EQ(m_prompt.Messages().size(), 1u) << option;
+            EXPECT_EQ(m_prompt.Messages()[0].title, "警告");
+            EXPECT_EQ(m_prompt.Messages()[0].text, message);
+        }
+        EXPECT_TRUE(CLostNameFolders::HoldsTheTaskAlone(folders.replaced)) << option;
+        EXPECT_TRUE(CLostNameFolders::HoldsTheTaskAlone(folders.lost)) << option;
+    }
+
+    // The U+FFFD name itself is a name like any other.
+    m_prompt.ClearRecords();
+    const QByteArray good = QByteArray::fromStdString(folders.replaced + "/t.Sol2");
+    EXPECT_EQ(Run({"prog", QString::fromUtf8(good), "--LoadDataOnly"},
+                  [&](COperationWidget& window) {
+                      ASSERT_NE(window.Solver(), nullptr);
+                      EXPECT_EQ(QFile::encodeName(window.TaskPath()), good);
+                  },
+                  true, {"prog", good, "--LoadDataOnly"}),
+              0);
+    EXPECT_TRUE(m_prompt.Messages().empty());
 }
 
 // The program's start-up registers the views' display dialogs, the bolt dialog and the solver's
