@@ -216,9 +216,9 @@ TEST(FileNameBytesTest, ReadableWithoutLossAndKeptOnlyWhenUtf8)
         {"/tmp/\xE8\xAE\xA1\xE7\xAE\x97 \xE4\xBB\xBB\xE5\x8A\xA1/t.Sol2", "/tmp/计算 任务/t.Sol2", true},
         {"/tmp/\xEF\xBF\xBD\xEF\xBF\xBD/t.Sol2", "/tmp/\uFFFD\uFFFD/t.Sol2", true}, // U+FFFD itself
         {"/tmp/\xFF\xFE/t.Sol2", "/tmp/\\xFF\\xFE/t.Sol2", false},
-        {"/tmp/a\\xFF/t.Sol2", "/tmp/a\\\\xFF/t.Sol2", true}, // the text "\xFF" in a name stays apart
-        {"/tmp/\xE8\xAE/t.Sol2", "/tmp/\\xE8\\xAE/t.Sol2", false},   // a character cut short
-        {"/tmp/\xC0\xAF/t.Sol2", "/tmp/\\xC0\\xAF/t.Sol2", false},   // an overlong "/"
+        {"/tmp/a\\xFF/t.Sol2", "/tmp/a\\\\xFF/t.Sol2", true},      // the text "\xFF" in a name stays apart
+        {"/tmp/\xE8\xAE/t.Sol2", "/tmp/\\xE8\\xAE/t.Sol2", false}, // a character cut short
+        {"/tmp/\xC0\xAF/t.Sol2", "/tmp/\\xC0\\xAF/t.Sol2", false}, // an overlong "/"
         {"/tmp/\xF0\x9F\x8C\x8A\xED\xA0\x80", "/tmp/\U0001F30A\\xED\\xA0\\x80", false}, // a surrogate half
     };
     for (const Case& c : cases)
