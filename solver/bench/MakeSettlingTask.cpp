@@ -24,6 +24,12 @@
 //   --plates V        in place of the box, two plates (movable lines in straight motion) just below
 //                     and above the grid, each moving towards the other at V m/s: an unconfined
 //                     compression
+//   --cohesion C      cohesion of every disk in Pa: a contact that has been compressed holds up to
+//                     (C_i + C_j)·sqrt(r_i·r_j) N of tension before it opens [0]
+//   --non-reflecting W VP VS
+//                     a non-reflecting boundary on the disks within W metres of the side walls and
+//                     the floor: dashpots of wave velocity VP (m/s) across the nearest wall or floor
+//                     and VS along it (VP both ways for a disk near a wall and the floor)
 //
 // Each disk keeps inside its own grid cell (the jitter never takes it closer than 0.05·(spacing -
 // 2·MAX) to its cell's side), so no two disks overlap and none crosses a wall at the start. The
@@ -32,7 +38,8 @@
 // model (one disk material group and one free group holding every disk, the walls as one fixed-line
 // group; with --plates no fixed line and each plate a movable-line group of its own, the plates
 // twice as long as the grid is wide, centred on it), so its final model files open in the
-// pre-processor. --help or -h prints the usage and writes nothing. Exit 0 when written, 1 when the
+// pre-processor. Cohesion and the non-reflecting boundary are written on the disk records (and the
+// cohesion in the disk material), the boundary without a condition of its own. --help or -h prints the usage and writes nothing. Exit 0 when written, 1 when the
 // file cannot be written, 2 for a bad command line (an unknown option among them).
 #include "CModelFileWriter.h"
 #include "CPreMaterial.h"
@@ -72,13 +79,17 @@ struct COptions
     double RestSpeed = 0;   // > 0: end at rest
     double DropHeight = 0;  // m the grid stands higher above the floor (and the box is taller)
     double PlateSpeed = -1; // >= 0: two plates closing at this speed (m/s) each, in place of the box
+    double Cohesion = 0;    // Pa, every disk
+    double BoundaryWidth = 0, WaveSpeedP = 0, WaveSpeedS = 0; // non-reflecting boundary: m, m/s, m/s
 };
 
 const char* const kUsage = "usage: vorex_make_settling_task OUT.Sol2 [N] [STEPS] [--time-step S] [--end-time S]\n"
                            "       [--radius MIN MAX] [--two-sizes] [--spacing S] [--columns C] [--density D]\n"
                            "       [--stiffness K] [--friction F] [--velocity-reduction V]\n"
                            "       [--solver-error E]\n"
-                           "       [--seed N] [--until-rest V] [--drop-height H] [--plates V]\n";
+                           "       [--seed N] [--until-rest V] [--drop-height H] [--plates V]\n"
+                           "       [--cohesion C]\n"
+                           "       [--non-reflecting W VP VS]\n";
 
 int Usage(std::string_view problem)
 {
@@ -113,7 +124,8 @@ DiskDDASolver::CTaskDisk Disk(double x, double y, double radius, const COptions&
     d.GroupId = kDiskGroupId, d.Selected = 1;
     d.X = x, d.Y = y, d.Radius = radius;
     d.Density = o.Density, d.YoungModulus = o.Stiffness, d.FrictionalCoefficient = o.Friction;
-    d.VelocityReductionIndex = o.VelocityReduction, d.AntiRollingCoefficient = 0, d.Cohesion = 0;
+    d.VelocityReductionIndex = o.VelocityReduction, d.AntiRollingCoefficient = 0;
+    d.Cohesion = o.Cohesion;
     d.InitVelocityX = d.InitVelocityY = d.InitRotationVelocity = 0;
     d.GravityX = 0, d.GravityY = -9.8;
     d.InitDisplacementX = d.InitDisplacementY = 0;
@@ -138,8 +150,8 @@ CDataStream GroupsAndMaterials(const COptions& o, int diskCount, int wallCount, 
     diskMaterial.Name = "DiskMaterial1";
     diskMaterial.Density = o.Density, diskMaterial.YoungModulus = o.Stiffness;
     diskMaterial.FrictionalCoefficient = o.Friction;
-    diskMaterial.VelocityReductionIndex = o.VelocityReduction, diskMaterial.AntiRollingCoefficient = 0,
-    diskMaterial.Cohesion = 0;
+    diskMaterial.VelocityReductionIndex = o.VelocityReduction, diskMaterial.AntiRollingCoefficient = 0;
+    diskMaterial.Cohesion = o.Cohesion;
     CPreLineMaterial wallMaterial;
     wallMaterial.Name = "LineMaterial1";
     wallMaterial.YoungModulus = 0.5 * o.Stiffness, wallMaterial.FrictionalCoefficient = o.Friction;
@@ -225,6 +237,12 @@ int ParseOptions(int argc, char** argv, COptions& o)
             ok = value(o.DropHeight) && o.DropHeight >= 0 && std::isfinite(o.DropHeight);
         else if (arg == "--plates")
             ok = value(o.PlateSpeed) && o.PlateSpeed >= 0 && std::isfinite(o.PlateSpeed);
+        else if (arg == "--cohesion")
+            ok = value(o.Cohesion) && o.Cohesion >= 0 && std::isfinite(o.Cohesion);
+        else if (arg == "--non-reflecting")
+            ok = value(o.BoundaryWidth) && value(o.WaveSpeedP) && value(o.WaveSpeedS) && o.BoundaryWidth > 0 &&
+                 std::isfinite(o.BoundaryWidth) && o.WaveSpeedP >= 0 && std::isfinite(o.WaveSpeedP) &&
+                 o.WaveSpeedS >= 0 && std::isfinite(o.WaveSpeedS);
         else if (arg == "--until-rest")
             ok = value(o.RestSpeed) && o.RestSpeed > 0 && std::isfinite(o.RestSpeed);
         else if (BenchTools::IsOption(arg))
@@ -283,6 +301,19 @@ void PlaceDisksAndWalls(const COptions& o, int columns, double width, double hei
         const double x = o.Spacing * (c + 0.5) + room * unit(random);
         const double y = o.DropHeight + o.Spacing * (r + 0.5) + room * unit(random);
         task.TaskDisks.push_back(Disk(x, y, radius, o));
+    }
+    if (o.BoundaryWidth > 0)
+    {
+        // The dashpots of the non-reflecting boundary: P waves across the nearest side, S waves along it.
+        for (DiskDDASolver::CTaskDisk& d : task.TaskDisks)
+        {
+            const bool side = std::min(d.X, width - d.X) - d.Radius < o.BoundaryWidth;
+            const bool floor = d.Y - d.Radius < o.BoundaryWidth;
+            if (!side && !floor)
+                continue;
+            d.WaveVelocityX = side ? o.WaveSpeedP : o.WaveSpeedS;
+            d.WaveVelocityY = floor ? o.WaveSpeedP : o.WaveSpeedS;
+        }
     }
     if (o.PlateSpeed >= 0)
     {

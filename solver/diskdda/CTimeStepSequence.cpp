@@ -234,7 +234,6 @@ void CTimeStepSequence::RunStepStages(bool first, int depth)
     AssembleDiskLineContacts();
     AddDirectionalSprings();
     AddPointSprings();
-    AddDashpots();
     AddLoadRamp();
     AddTimeHistoryLoads();
     // Kernel system: upload, disk-disk contacts, bonds and bolts (StepStages.h).
@@ -493,8 +492,6 @@ void CTimeStepSequence::AddPointSprings()
 {
     Timed(HostPhaseTime[kPhasePointSprings], [&] { AddPointSpringTerms(Arrays); });
 }
-
-void CTimeStepSequence::AddDashpots() { AddDashpotForces(Arrays); }
 
 void CTimeStepSequence::AddLoadRamp()
 {

@@ -290,7 +290,6 @@ private:
     void AssembleDiskLineContacts();
     void AddDirectionalSprings();
     void AddPointSprings();
-    void AddDashpots();
     void AddLoadRamp();
     void AddTimeHistoryLoads();
     void UploadEquationTerms();

@@ -59,9 +59,9 @@ void ComputeConstantDiskTerms(const CTaskModel& task, CSolverArrays& a)
     ParallelRecords(a.NonReflectingDisks.size(), [&](std::size_t k) {
         const CNonReflectingDisk& c = a.NonReflectingDisks[k];
         const std::size_t i = static_cast<std::size_t>(c.Disk);
-        a.DiskTermUU[i] += 2.0 * c.DampingX / dt;
-        a.DiskTermVV[i] += 2.0 * c.DampingY / dt;
-        a.DiskTermRR[i] += 2.0 * c.DampingRotation / dt;
+        a.DiskTermUU[i] += c.DampingX / dt;
+        a.DiskTermVV[i] += c.DampingY / dt;
+        a.DiskTermRR[i] += c.DampingRotation / dt;
     });
 }
 
@@ -111,17 +111,6 @@ void AddPointSpringTerms(CSolverArrays& a)
         const double s = c.Stiffness * std::pow(vx * vx + vy * vy, 0.0625);
         a.DiskTermUU[i] += s;
         a.DiskTermVV[i] += s;
-    });
-}
-
-void AddDashpotForces(CSolverArrays& a)
-{
-    ParallelRecords(a.NonReflectingDisks.size(), [&](std::size_t k) {
-        const CNonReflectingDisk& c = a.NonReflectingDisks[k];
-        const std::size_t i = static_cast<std::size_t>(c.Disk);
-        a.DiskTermLoadU[i] += c.DampingX * a.DiskVelocityX[i];
-        a.DiskTermLoadV[i] += c.DampingY * a.DiskVelocityY[i];
-        a.DiskTermLoadR[i] += c.DampingRotation * a.DiskAngularVelocity[i];
     });
 }
 

@@ -288,8 +288,13 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     double minForce = s.d_ContactMinNormalForce[c];
     if (Fn >= 0.0)
     {
-        d0 = std::min(g.R, d0);
-        if (OpensInTension(s, c, Fn, minForce))
+        // A contact in tension keeps a reference distance no longer than touching, unless its
+        // cohesion holds it (its reference may have moved out with a turn, HoldCohesiveStretch).
+        const double touching = std::min(g.R, d0);
+        const bool opens = OpensInTension(s, c, Fn, minForce);
+        if (opens || !(s.d_ContactCohesion[c] > 0.0))
+            d0 = touching;
+        if (opens)
         {
             s.d_ContactState[c] = Code(EContactState::Open);
             s.d_ContactReferenceDistance[c] = d0;

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -109,5 +111,119 @@ TEST(EnergyAudit, ASpringThatPushesDisksApartGivesBackOnlyWhatItHeld)
         EXPECT_LT(audit.TotalRise, 1e-9 * held)
             << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic << " J, potential "
             << audit.RisePotential << " J, springs " << audit.RiseStored << " J of " << held << " J held";
+    }
+}
+
+namespace
+{
+
+// A pile settling at rock stiffness with a long step: columns x rows disks of 1 to 3 cm, E 1e10,
+// friction `friction`, falling from a jittered grid into a box of fixed lines (E 5e9) as wide as
+// the grid and twice as high; every disk with the cohesion `cohesion` (Pa), and those within
+// `boundary` m of the side walls and the floor with the dashpots of wave velocity `wave` (m/s).
+struct CPileCase
+{
+    std::string Name;
+    double Cohesion = 0, Friction = 0.5, Boundary = 0, Wave = 0;
+};
+
+CTaskModel PileTask(const CPileCase& c, int columns, int rows)
+{
+    const double pitch = 0.065, width = columns * pitch, height = 2 * rows * pitch;
+    CTaskModel task = LineContactTest::FreeRunningTask(5e-4, 1e-8, -pitch, -pitch, width + pitch, height + pitch);
+    unsigned seed = 12345;
+    const auto unit = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) / double(1u << 24);
+    };
+    for (int r = 0; r < rows; ++r)
+        for (int k = 0; k < columns; ++k)
+        {
+            const double radius = 0.01 + 0.02 * unit();
+            const double room = 0.9 * (0.5 * pitch - radius);
+            CTaskDisk d = Disk(pitch * (k + 0.5) + room * (2 * unit() - 1), pitch * (r + 0.5) + room * (2 * unit() - 1),
+                               1e10, c.Friction);
+            d.Radius = radius;
+            d.Density = 2600;
+            d.GravityY = -9.8;
+            d.Cohesion = c.Cohesion;
+            if (std::min(d.X, width - d.X) - radius < c.Boundary || d.Y - radius < c.Boundary)
+                d.WaveVelocityX = d.WaveVelocityY = c.Wave;
+            task.TaskDisks.push_back(d);
+        }
+    const auto wall = [&](double x1, double y1, double x2, double y2) {
+        CTaskFixedLine l = LineContactTest::FixedLineBetween(x1, y1, x2, y2);
+        l.YoungModulus = 5e9;
+        l.FrictionalCoefficient = c.Friction;
+        l.VelocityReductionIndex = 0;
+        l.AntiRollingCoefficient = 0;
+        return l;
+    };
+    task.TaskFixedLines = {wall(0, 0, width, 0), wall(width, 0, width, height), wall(width, height, 0, height),
+                           wall(0, height, 0, 0)};
+    return task;
+}
+
+void PrintTo(const CPileCase& c, std::ostream* out) { *out << c.Name; }
+
+class PileEnergy : public ::testing::TestWithParam<CPileCase>
+{
+};
+
+} // namespace
+
+// Disks bound by cohesion turn about each other far within a step, and a disk that a contact
+// throws back turns its velocity within the step: neither may make energy.
+TEST_P(PileEnergy, NoStepRaisesKineticPotentialAndSpringEnergy)
+{
+    const CPileCase& c = GetParam();
+    LineContactTest::CLineContactRun run(PileTask(c, 10, 12));
+    CEnergyAudit audit;
+    audit.Task = &run.Sequence().Task();
+    audit.Watch(run.Sequence());
+    for (int step = 0; step < 600; ++step)
+    {
+        run.Step();
+        audit.Watch(run.Sequence());
+    }
+    EXPECT_GT(audit.StartPotential - audit.LastPotential, 10.0) << "the pile fell";
+    EXPECT_LT(audit.TotalRise, 1e-8) << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic
+                                     << " J, potential " << audit.RisePotential << " J, springs " << audit.RiseStored
+                                     << " J";
+}
+
+INSTANTIATE_TEST_SUITE_P(Piles, PileEnergy,
+                         ::testing::Values(CPileCase{"Cohesion10MPa", 1e7}, CPileCase{"Cohesion100MPa", 1e8},
+                                           CPileCase{"Cohesion100MPaWithoutFriction", 1e8, 0.0},
+                                           CPileCase{"NonReflectingBoundary300", 0, 0.5, 0.15, 300}),
+                         [](const auto& info) { return info.param.Name; });
+
+// The non-reflecting boundary still takes the energy of what runs into it: a disk thrown at a disk
+// of the boundary (wave velocity 300 m/s) keeps little of its energy, where without the boundary the
+// pair keeps most of it.
+TEST(EnergyAudit, ANonReflectingBoundaryAbsorbsADiskThrownAtIt)
+{
+    for (const double wave : {0.0, 300.0})
+    {
+        SCOPED_TRACE(wave);
+        CTaskDisk thrown = Disk(5, 5, 1e8, 0.5), boundary = Disk(5 + 2.2 * kRadius, 5, 1e8, 0.5);
+        thrown.InitVelocityX = 1;
+        boundary.WaveVelocityX = boundary.WaveVelocityY = wave;
+        LineContactTest::CLineContactRun run(PressedTask({"a disk thrown at the boundary", {thrown, boundary}, {}}));
+        CEnergyAudit audit;
+        audit.Task = &run.Sequence().Task();
+        audit.Watch(run.Sequence());
+        const double start = 0.5 * 2650 * 3.14159265358979323846 * kRadius * kRadius;
+        for (int step = 0; step < 400; ++step)
+        {
+            run.Step();
+            audit.Watch(run.Sequence());
+        }
+        const double left = audit.LastKinetic + audit.LastStored;
+        if (wave == 0)
+            EXPECT_GT(left, 0.8 * start) << "the pair alone keeps most of its energy";
+        else
+            EXPECT_LT(left, 0.3 * start) << "the boundary takes most of it";
+        EXPECT_LT(audit.TotalRise, 1e-12 * start) << "step " << audit.TotalRiseStep;
     }
 }

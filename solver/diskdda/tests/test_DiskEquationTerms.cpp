@@ -64,7 +64,7 @@ TEST(DiskEquationTerms, ConstantTermsOfInertiaGravityConstraintsAndDashpots)
     EXPECT_DOUBLE_EQ(t1[3], kInertia + 1e6 * 0.64);
     const auto t2 = s.Terms(2);
     const double cx = 0.1 * 1.5707963267948966 * 2200.0 * 10;
-    EXPECT_DOUBLE_EQ(t2[0], kInertia + 3e5 + 2 * cx / dt);
+    EXPECT_DOUBLE_EQ(t2[0], kInertia + 3e5 + cx / dt);
     EXPECT_DOUBLE_EQ(t2[3], kInertia + 3e5);
 }
 
@@ -79,7 +79,6 @@ TEST(DiskEquationTerms, StepTermsAreZeroForAFreeDiskAndRateTermsVanishAtRest)
     ClearDiskEquationTerms(s.a);
     AddDirectionalSpringTerms(s.a);
     AddPointSpringTerms(s.a);
-    AddDashpotForces(s.a);
     AddLoadRampCorrection(s.a, 0);
     AddTimeHistoryLoads(s.a, 0);
     EXPECT_EQ(s.Terms(0), (std::array<double, 9>{}));
