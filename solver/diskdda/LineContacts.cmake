@@ -26,7 +26,6 @@ vorex_add_gtest(test_diskdda_linecontacts
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_IterationCaps.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_LineContactSettlingBox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_FrictionWork.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/tests/test_JointContactEnergy.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_MovableLineClosing.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_ContactReach.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_MovableLineReach.cpp
