@@ -30,6 +30,9 @@
 //                     a non-reflecting boundary on the disks within W metres of the side walls and
 //                     the floor: dashpots of wave velocity VP (m/s) across the nearest wall or floor
 //                     and VS along it (VP both ways for a disk near a wall and the floor)
+//   --joint Y W F E   a horizontal joint across the box at height Y m, of width W m, friction F and
+//                     Young's modulus E Pa, with the joint group on every disk; repeatable (at most
+//                     ten, marked in the order given)
 //
 // Each disk keeps inside its own grid cell (the jitter never takes it closer than 0.05·(spacing -
 // 2·MAX) to its cell's side), so no two disks overlap and none crosses a wall at the start. The
@@ -39,7 +42,11 @@
 // group; with --plates no fixed line and each plate a movable-line group of its own, the plates
 // twice as long as the grid is wide, centred on it), so its final model files open in the
 // pre-processor. Cohesion and the non-reflecting boundary are written on the disk records (and the
-// cohesion in the disk material), the boundary without a condition of its own. --help or -h prints the usage and writes nothing. Exit 0 when written, 1 when the
+// cohesion in the disk material), the boundary without a condition of its own. Each disk near a
+// --joint carries the joint fields the export writes for a joint group (its side code, its face
+// normal towards the joint, its distance to the joint's face, the joint's friction and modulus); the
+// joints themselves are not written as model elements. --help or -h prints the usage and writes
+// nothing. Exit 0 when written, 1 when the
 // file cannot be written, 2 for a bad command line (an unknown option among them).
 #include "CModelFileWriter.h"
 #include "CPreMaterial.h"
@@ -53,12 +60,22 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace
 {
 
 // The version text a task written by the pre-processor carries.
 const std::string kSolverVersion = "KELMORATH.2D-Solver V1.1";
+
+// A horizontal joint across the box at height Y (m): its width (m), friction and Young's modulus (Pa).
+struct CJoint
+{
+    double Y = 0, Width = 0, Friction = 0, YoungModulus = 0;
+};
+
+// The pre-processor numbers joints' side codes from 11 and keeps codes -10 to 10 for other uses.
+constexpr int kFirstJointCode = 11, kMaxJoints = 10;
 
 struct COptions
 {
@@ -81,6 +98,7 @@ struct COptions
     double PlateSpeed = -1; // >= 0: two plates closing at this speed (m/s) each, in place of the box
     double Cohesion = 0;    // Pa, every disk
     double BoundaryWidth = 0, WaveSpeedP = 0, WaveSpeedS = 0; // non-reflecting boundary: m, m/s, m/s
+    std::vector<CJoint> Joints; // horizontal joints across the box, in the order given
 };
 
 const char* const kUsage = "usage: vorex_make_settling_task OUT.Sol2 [N] [STEPS] [--time-step S] [--end-time S]\n"
@@ -89,7 +107,8 @@ const char* const kUsage = "usage: vorex_make_settling_task OUT.Sol2 [N] [STEPS]
                            "       [--solver-error E]\n"
                            "       [--seed N] [--until-rest V] [--drop-height H] [--plates V]\n"
                            "       [--cohesion C]\n"
-                           "       [--non-reflecting W VP VS]\n";
+                           "       [--non-reflecting W VP VS]\n"
+                           "       [--joint Y WIDTH FRICTION E]...\n";
 
 int Usage(std::string_view problem)
 {
@@ -243,6 +262,15 @@ int ParseOptions(int argc, char** argv, COptions& o)
             ok = value(o.BoundaryWidth) && value(o.WaveSpeedP) && value(o.WaveSpeedS) && o.BoundaryWidth > 0 &&
                  std::isfinite(o.BoundaryWidth) && o.WaveSpeedP >= 0 && std::isfinite(o.WaveSpeedP) &&
                  o.WaveSpeedS >= 0 && std::isfinite(o.WaveSpeedS);
+        else if (arg == "--joint")
+        {
+            CJoint j;
+            ok = value(j.Y) && value(j.Width) && value(j.Friction) && value(j.YoungModulus) && std::isfinite(j.Y) &&
+                 j.Width >= 0 && std::isfinite(j.Width) && j.Friction >= 0 && std::isfinite(j.Friction) &&
+                 j.YoungModulus > 0 && std::isfinite(j.YoungModulus) &&
+                 static_cast<int>(o.Joints.size()) < kMaxJoints;
+            o.Joints.push_back(j);
+        }
         else if (arg == "--until-rest")
             ok = value(o.RestSpeed) && o.RestSpeed > 0 && std::isfinite(o.RestSpeed);
         else if (BenchTools::IsOption(arg))
@@ -326,6 +354,40 @@ void PlaceDisksAndWalls(const COptions& o, int columns, double width, double hei
                            Wall(0, height, 0, 0, o)};
 }
 
+// The joint fields of every disk, as the pre-processor's export marks the disks of a joint group:
+// a joint wider than twice the smallest radius is skipped; a disk within twice the smallest plus
+// the largest radius of a joint's line, between its ends (the box's sides), takes the joint's
+// friction and modulus, its distance to the joint's face (centre distance less half the width),
+// the face normal towards the joint and the side code ±(11 + the joint's index), + below the joint;
+// a disk that already carries a joint's side code gets -1 (near two joints: undecided).
+void MarkJointSides(const COptions& o, double width, DiskDDASolver::CTaskModel& task)
+{
+    if (o.Joints.empty() || task.TaskDisks.empty())
+        return;
+    double rmin = task.TaskDisks.front().Radius, rmax = rmin;
+    for (const DiskDDASolver::CTaskDisk& d : task.TaskDisks)
+        rmin = std::min(rmin, d.Radius), rmax = std::max(rmax, d.Radius);
+    for (DiskDDASolver::CTaskDisk& d : task.TaskDisks)
+        for (std::size_t k = 0; k < o.Joints.size(); ++k)
+        {
+            const CJoint& joint = o.Joints[k];
+            if (joint.Width > 2.0 * rmin || !(d.X >= 0.0 && d.X <= width))
+                continue;
+            // The joint runs from (0, Y) to (width, Y): its line's normal is (0, -1), so the signed
+            // distance s = Y - y is positive below it.
+            const double s = joint.Y - d.Y;
+            if (!(std::fabs(s) <= 2.0 * rmin + rmax))
+                continue;
+            d.JointFrictionFactor = joint.Friction;
+            d.JointYoungModulus = joint.YoungModulus;
+            d.JointWidth = std::fabs(s) - 0.5 * joint.Width;
+            const int code = static_cast<int>(k) + kFirstJointCode;
+            d.JointNormalX = 0.0;
+            d.JointNormalY = s > 0.0 ? 1.0 : -1.0;
+            d.JointSide = (d.JointSide < -10 || d.JointSide > 10) ? -1 : (s > 0.0 ? code : -code);
+        }
+}
+
 // The run's settings: its end, time step, frames, calculation area and tolerance.
 void SetRunSettings(const COptions& o, double width, double height, DiskDDASolver::CTaskModel& task)
 {
@@ -386,6 +448,7 @@ int main(int argc, char** argv)
     DiskDDASolver::CTaskModel task;
     task.OutputQuantitySet = {"BasicData"};
     PlaceDisksAndWalls(o, columns, width, height, task);
+    MarkJointSides(o, width, task);
     SetRunSettings(o, width, height, task);
     task.CustomData = GroupsAndMaterials(o, o.Count, static_cast<int>(task.TaskFixedLines.size()),
                                          static_cast<int>(task.TaskMovableLines.size()));
@@ -404,6 +467,8 @@ int main(int argc, char** argv)
         std::printf("between two plates %.3g m apart, each closing at %g m/s", height, o.PlateSpeed);
     else
         std::printf("in a %.3g x %.3g m box", width, height);
+    if (!o.Joints.empty())
+        std::printf(" with %zu joint%s", o.Joints.size(), o.Joints.size() == 1 ? "" : "s");
     std::printf(", time step %g s, ", o.TimeStep);
     if (o.RestSpeed > 0)
         std::printf("until no disk moves faster than %g m/s for 50 steps\n", o.RestSpeed);

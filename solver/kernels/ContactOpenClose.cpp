@@ -237,14 +237,17 @@ double StartGap(const CKernelArrays& s, int32_t i, int32_t o, int32_t c)
     return along - s.d_ContactReferenceDistance[c];
 }
 
-// Whether the disks of contact c overlap at the trial positions.
+// Whether the disks of contact c overlap at the trial positions: a joint contact's when the disks
+// touch and its faces close along the joint normal.
 bool TrialOverlap(const CKernelArrays& s, int32_t i, int32_t o, int32_t c)
 {
     const double dx = s.d_DiskX[o] + s.d_DiskDisplacementX[o] - s.d_DiskX[i] - s.d_DiskDisplacementX[i];
     const double dy = s.d_DiskY[o] + s.d_DiskDisplacementY[o] - s.d_DiskY[i] - s.d_DiskDisplacementY[i];
     const double d0 = s.d_ContactReferenceDistance[c];
-    return s.d_ContactJointType[c] == 0 ? dx * dx + dy * dy < d0 * d0
-                                        : dx * s.d_ContactNormalX[c] + dy * s.d_ContactNormalY[c] < d0;
+    if (s.d_ContactJointType[c] == 0)
+        return dx * dx + dy * dy < d0 * d0;
+    const double R = s.d_DiskRadius[i] + s.d_DiskRadius[o];
+    return dx * dx + dy * dy < R * R && dx * s.d_ContactNormalX[c] + dy * s.d_ContactNormalY[c] < d0;
 }
 
 // Normal opening of contact c (row disk i, partner o) at the end of the trial solution as its
@@ -364,6 +367,14 @@ int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad, bool checkSl
                 continue;
 
             changed = 1;
+            // A joint contact closes on its faces where the step starts when they already stand
+            // nearer than its reference (disks that came to touch across the joint elsewhere than
+            // where they stood at export): its spring is not compressed from nothing.
+            if (joint != 0)
+            {
+                const double along = (s.d_DiskX[o] - s.d_DiskX[i]) * nx + (s.d_DiskY[o] - s.d_DiskY[i]) * ny;
+                s.d_ContactReferenceDistance[c] = std::min(s.d_ContactReferenceDistance[c], along);
+            }
             // Closed for the first time in the step: its state before (a contact opened again
             // closes only with its change count raised).
             if (!checkSliding || s.m_ContactTangentTerms[static_cast<size_t>(c)] < kClosedInPasses)

@@ -54,9 +54,10 @@ enum class EContactFaces
     JointNotOpposite,
 };
 
-// Normal and levers of contact c as the disks stand, for a joint contact the joint normal with its
-// levers shortened by the cosine to the centre line. Reads the records only: what a contact apart
-// or without opposite faces becomes is the caller's.
+// Normal and levers of contact c as the disks stand, for a joint contact whose faces are opposite
+// the joint normal with its levers shortened by the cosine to the centre line (also when the disks
+// are apart, so that the open contact's closing test measures along the joint). Reads the records
+// only: what a contact apart or without opposite faces becomes is the caller's.
 inline EContactFaces ContactGeometryOf(const CKernelArrays& s, int32_t i, int32_t k, int32_t c, CContactGeometry& g)
 {
     g.Dx = s.d_DiskX[k] - s.d_DiskX[i];
@@ -75,26 +76,28 @@ inline EContactFaces ContactGeometryOf(const CKernelArrays& s, int32_t i, int32_
     g.Dk = g.L - g.Di;
     if (s.d_ContactJointType[c] != 1)
         return EContactFaces::Acting;
-    if (g.L >= g.R)
-        return EContactFaces::JointApart;
     const double ax = s.d_DiskJointNormalX[i], ay = s.d_DiskJointNormalY[i];
     const double bx = s.d_DiskJointNormalX[k], by = s.d_DiskJointNormalY[k];
-    if (!(ax * bx + ay * by < -0.999))
-        return EContactFaces::JointNotOpposite;
-    // Opposite faces: the normal is the joint's, the levers shortened by the cosine to it.
-    const double jx = ax - bx, jy = ay - by;
-    const double jl = std::sqrt(jx * jx + jy * jy);
-    const double cosine = (jx * g.Nx + jy * g.Ny) / jl;
-    g.Di *= cosine;
-    g.Dk *= cosine;
-    g.Nx = jx / jl;
-    g.Ny = jy / jl;
-    return EContactFaces::Acting;
+    double jx = 0.0, jy = 0.0;
+    const bool opposite = JointNormalOfFaces(ax, ay, bx, by, jx, jy);
+    if (opposite)
+    {
+        // Opposite faces: the normal is the joint's, the levers shortened by the cosine to it.
+        const double cosine = jx * g.Nx + jy * g.Ny;
+        g.Di *= cosine;
+        g.Dk *= cosine;
+        g.Nx = jx;
+        g.Ny = jy;
+    }
+    if (g.L >= g.R)
+        return EContactFaces::JointApart;
+    return opposite ? EContactFaces::Acting : EContactFaces::JointNotOpposite;
 }
 
 // Normal and levers of contact c; for a joint contact also the joint normal, or false when the
-// contact is settled without terms: a joint contact apart becomes new, one whose faces are not
-// opposite an ordinary open contact at its present distance.
+// contact is settled without terms: a joint contact apart is open (the passes close it when its
+// disks come to overlap), one whose faces are not opposite an ordinary open contact at its present
+// distance.
 bool ContactGeometry(CKernelArrays& s, int32_t i, int32_t k, int32_t c, CContactGeometry& g)
 {
     const EContactFaces faces = ContactGeometryOf(s, i, k, c, g);
@@ -102,7 +105,7 @@ bool ContactGeometry(CKernelArrays& s, int32_t i, int32_t k, int32_t c, CContact
         return true;
     if (faces == EContactFaces::JointApart)
     {
-        s.d_ContactState[c] = Code(EContactState::New);
+        s.d_ContactState[c] = Code(EContactState::Open);
     }
     else
     {
@@ -117,6 +120,18 @@ bool ContactGeometry(CKernelArrays& s, int32_t i, int32_t k, int32_t c, CContact
 // The stretch δ = n·(xk − xi) − d0 (m) of a contact's normal spring on the normal of its
 // geometry, against the reference distance d0 at which its force kn·δ (tension positive) vanishes.
 inline double NormalSpringStretch(const CContactGeometry& g, double d0) { return g.Nx * g.Dx + g.Ny * g.Dy - d0; }
+
+// The reference distance d0 (m) contact c works on in the step. A joint contact that was not
+// acting takes its reference from the disks as they stand when its faces already press on each
+// other: its stored reference (from the disks' distances to the joint at export) means nothing
+// once the disks have moved, and a spring compressed from nothing would throw them apart.
+inline double StepReferenceDistance(const CKernelArrays& s, int32_t c, const CContactGeometry& g)
+{
+    const double d0 = s.d_ContactReferenceDistance[c];
+    if (s.d_ContactJointType[c] == 1 && s.d_ContactState[c] < Code(EContactState::NormalSpringOnly))
+        return std::min(d0, g.Nx * g.Dx + g.Ny * g.Dy);
+    return d0;
+}
 
 // Whether contact c in tension (normal force Fn >= 0) opens: unless it has been compressed since it
 // last opened (its least normal force minForce negative) and its cohesion holds Fn.
@@ -282,7 +297,7 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     // Normal force (tension positive). A contact not yet acting works as closed in this step.
     const int32_t stored = s.d_ContactState[c];
     int32_t state = stored < Code(EContactState::NormalSpringOnly) ? Code(EContactState::ClosedThisStep) : stored;
-    double d0 = s.d_ContactReferenceDistance[c];
+    double d0 = StepReferenceDistance(s, c, g);
     const double kn = s.d_ContactNormalStiffness[c];
     const double Fn = kn * NormalSpringStretch(g, d0);
     double minForce = s.d_ContactMinNormalForce[c];
@@ -395,7 +410,7 @@ double ContactSpringEnergy(const CKernelArrays& s)
             if (ContactGeometryOf(s, i, s.d_ContactOtherDisk[c], c, g) != EContactFaces::Acting)
                 continue;
             const double kn = s.d_ContactNormalStiffness[c];
-            const double delta = NormalSpringStretch(g, s.d_ContactReferenceDistance[c]);
+            const double delta = NormalSpringStretch(g, StepReferenceDistance(s, c, g));
             const double Fn = kn * delta;
             if (Fn >= 0.0 && OpensInTension(s, c, Fn, s.d_ContactMinNormalForce[c]))
                 continue;

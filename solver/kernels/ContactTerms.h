@@ -2,7 +2,9 @@
 #pragma once
 
 #include "KernelArrays.h"
+#include "KernelTolerances.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace DiskDDASolver
@@ -24,10 +26,25 @@ namespace DiskDDASolver
 // contact points, state, reference distance, least normal force and slide direction.
 void AddContactTerms(CKernelArrays& state, int32_t i, int32_t k, int32_t c, int32_t p, int32_t q);
 
+// The normal (nx, ny) across a joint from the joint-face normals a of the row disk and b of its
+// partner: (a − b)/|a − b| when the faces are opposite (a·b below kOppositeFaces); false, and the
+// normal untouched, when they are not.
+inline bool JointNormalOfFaces(double ax, double ay, double bx, double by, double& nx, double& ny)
+{
+    if (!(ax * bx + ay * by < kOppositeFaces))
+        return false;
+    const double jx = ax - bx, jy = ay - by;
+    const double jl = std::sqrt(jx * jx + jy * jy);
+    nx = jx / jl;
+    ny = jy / jl;
+    return true;
+}
+
 // The energy (J) the disk-disk contact springs hold as the records stand between two steps, with
 // the disks where the last step left them: for each contact whose normal spring the next step's
 // terms set up (in compression, or in tension held by its cohesion), ½·kn·δ² on the same
-// δ = n·(xk − xi) − d0 (m) the terms act on, the stored kn and the reference distance d0; for such
+// δ = n·(xk − xi) − d0 (m) the terms act on, the stored kn and the reference distance d0 they take
+// (for a joint contact not acting, at most the centres' distance along the joint normal); for such
 // a contact that is locked (state 2) also ½·ks·h² of its stored shear displacement h (m), and for
 // an ordinary contact with a rolling spring (states 2 to 4, mode 2) ½·kr·θ² of its accumulated
 // relative rotation θ (rad). A pair without a contact record holds nothing, whatever its overlap.

@@ -3,6 +3,8 @@
 
 #include "ContactCodes.h"
 #include "ContactDetection.h"
+#include "ContactTerms.h"
+#include "DiskMotion.h"
 #include "KernelParallel.h"
 #include "KernelTiming.h"
 #include "KernelTolerances.h"
@@ -44,6 +46,26 @@ void HoldCohesiveStretch(CKernelArrays& s, int32_t i, int32_t j, int32_t c)
         s.d_ContactReferenceDistance[c] = d0 + (apart - along);
 }
 
+// A closed joint contact acts along the joint normal built from its disks' joint-face normals,
+// which turn with the disks (MoveDisksKernel); its terms give that turn no torque. So that the turn
+// alone neither stores nor releases energy in the spring, its reference distance follows the
+// turn: the stretch the next step starts from, on the turned normal at the new centres, is the
+// one this step's terms worked on, n·(xk − xi) − d0 on the step's normal n. Faces that no longer
+// face each other are left alone (the next step's terms make the contact an ordinary open one).
+void FollowTurnedJointNormal(CKernelArrays& s, int32_t i, int32_t j, int32_t c, double nx, double ny)
+{
+    double ax = 0.0, ay = 0.0, bx = 0.0, by = 0.0;
+    const double ri = s.d_DiskRotation[i], rj = s.d_DiskRotation[j];
+    JointNormalAfterStep(s, i, std::cos(ri), std::sin(ri), ax, ay);
+    JointNormalAfterStep(s, j, std::cos(rj), std::sin(rj), bx, by);
+    double mx = 0.0, my = 0.0;
+    if (!JointNormalOfFaces(ax, ay, bx, by, mx, my))
+        return;
+    const double ex = (s.d_DiskX[j] + s.d_DiskDisplacementX[j]) - (s.d_DiskX[i] + s.d_DiskDisplacementX[i]);
+    const double ey = (s.d_DiskY[j] + s.d_DiskDisplacementY[j]) - (s.d_DiskY[i] + s.d_DiskDisplacementY[i]);
+    s.d_ContactReferenceDistance[c] += (mx * ex + my * ey) - (nx * ex + ny * ey);
+}
+
 } // namespace
 
 void UpdateContactAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t level, int32_t c)
@@ -58,6 +80,8 @@ void UpdateContactAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t lev
     else if (state != Code(EContactState::Open) && s.d_ContactJointType[c] == 0 && s.d_ContactCohesion[c] > 0.0 &&
              s.d_ContactMinNormalForce[c] < 0.0)
         HoldCohesiveStretch(s, i, j, c);
+    else if (state >= Code(EContactState::NormalSpringOnly) && s.d_ContactJointType[c] == 1)
+        FollowTurnedJointNormal(s, i, j, c, nx, ny);
     if (state < Code(EContactState::Stuck))
         return;
 

@@ -11,7 +11,9 @@ namespace DiskDDASolver
 
 // Contact c of disk i with partner j after the solve, at dynamic level L (disk centres of the
 // start of the step): new contacts (state -1) are left alone; at level 0 the reference distance
-// shrinks by the normal relative displacement; a locked contact accumulates its tangential
+// shrinks by the normal relative displacement, at other levels a closed joint contact's reference
+// distance follows the turn of its joint normal with the disks' joint faces (the stretch on the
+// turned normal at the new centres is the one the step worked on); a locked contact accumulates its tangential
 // relative displacement s at the contact points and starts to slide (4) when ks·|s| > -Fn·μ
 // (level > 0); a sliding one locks again (2) when it stops or reverses; states 4 and 5 restart
 // (1 without friction, 2 locked, or 4 with s = the step's slip). Ordinary contacts also update the

@@ -69,14 +69,7 @@ void MoveDisksKernel(CKernelArrays& s)
 
         const double c = std::cos(dr);
         const double sn = std::sin(dr);
-        const int32_t side = s.d_DiskJointSide[i];
-        if (side < -10 || side > 10)
-        {
-            const double nx = s.d_DiskJointNormalX[i];
-            const double ny = s.d_DiskJointNormalY[i];
-            s.d_DiskJointNormalX[i] = nx * c - ny * sn;
-            s.d_DiskJointNormalY[i] = nx * sn + ny * c;
-        }
+        JointNormalAfterStep(s, i, c, sn, s.d_DiskJointNormalX[i], s.d_DiskJointNormalY[i]);
         const int32_t crackEnd = s.d_DiskCrackStart[i] + s.d_DiskCrackCount[i];
         for (int32_t k = s.d_DiskCrackStart[i]; k < crackEnd; ++k)
         {

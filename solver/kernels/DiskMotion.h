@@ -27,6 +27,24 @@ double MaxDiskSpeedSquared(const CKernelArrays& state);
 // length passes the re-detection distance (strictly) d_RedetectFlag becomes 1.
 void MoveDisksKernel(CKernelArrays& state);
 
+// The joint-face normal (x, y) of disk i as MoveDisksKernel leaves it: turned by the disk's
+// rotation increment dθ (c = cos dθ, sn = sin dθ) when its side code lies beyond ±10.
+inline void JointNormalAfterStep(const CKernelArrays& s, int32_t i, double c, double sn, double& x, double& y)
+{
+    const double nx = s.d_DiskJointNormalX[i], ny = s.d_DiskJointNormalY[i];
+    const int32_t side = s.d_DiskJointSide[i];
+    if (side < -10 || side > 10)
+    {
+        x = nx * c - ny * sn;
+        y = nx * sn + ny * c;
+    }
+    else
+    {
+        x = nx;
+        y = ny;
+    }
+}
+
 // Cell of every disk centre (KernelCellOfPoint; centres outside the grid interior are clamped
 // and counted in d_EscapedDiskCount).
 void ComputeDiskCellsKernel(CKernelArrays& state);

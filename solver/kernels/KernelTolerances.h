@@ -28,4 +28,7 @@ inline constexpr double kNoRollingArm = 1e-14;
 // share of its radius sum: less is the round-off of positions that touch.
 inline constexpr double kUnlistedOverlapShare = 1e-9;
 
+// Two joint-face normals whose dot product is below this face each other across the joint.
+inline constexpr double kOppositeFaces = -0.999;
+
 } // namespace DiskDDASolver

@@ -1,0 +1,105 @@
+// Contacts across a joint make no energy: a pack of touching disks resting on a floor, cut by a
+// horizontal joint whose group covers every disk, gains no more kinetic energy than the potential
+// energy it releases while it settles (beyond what it starts with), and no step raises its kinetic, potential and contact
+// spring energy beyond round-off, also when the disks turn and their joint faces with them.
+#include "EnergyAudit.h"
+#include "LineContactRun.h"
+#include "SettlingBoxTask.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace DiskDDASolver;
+using namespace LineContactTest;
+
+namespace
+{
+
+constexpr double kGravity = 9.8;
+
+// A horizontal joint across the pack at height Y (m), as the export writes it on the disks, and the
+// spin (rad/s, alternating in sense from disk to disk) the disks above it start with.
+struct CJointCase
+{
+    std::string Name;
+    double Y, Width, Friction, YoungModulus, Spin;
+};
+
+// columns x rows disks of radius r in a hexagonal pack, each touching its neighbours, the bottom
+// row on the floor of a box; the disks within 2r + r of the joint carry its fields: side code ±11
+// (+ below), face normal towards the joint, distance to the joint's face, friction and modulus.
+CTaskModel JointedPack(int columns, int rows, double r, const CJointCase& joint, double timeStep)
+{
+    const double width = (columns + 0.5) * 2 * r, height = rows * std::sqrt(3.0) * r + 4 * r;
+    CTaskModel task = FreeRunningTask(timeStep, 1e-10, -1, -1, width + 1, height + 1);
+    for (int row = 0; row < rows; ++row)
+        for (int c = 0; c < columns; ++c)
+        {
+            CTaskDisk d = FreeDisk((2 * c + 1 + row % 2) * r, r + row * std::sqrt(3.0) * r, r, 2600, 1e10);
+            d.Selected = 1;
+            d.FrictionalCoefficient = 0.5;
+            d.GravityY = -kGravity;
+            const double s = joint.Y - d.Y;
+            if (s < 0)
+                d.InitRotationVelocity = c % 2 == 0 ? joint.Spin : -joint.Spin;
+            if (std::fabs(s) <= 3 * r)
+            {
+                d.JointSide = s > 0 ? 11 : -11;
+                d.JointNormalX = 0, d.JointNormalY = s > 0 ? 1 : -1;
+                d.JointWidth = std::fabs(s) - 0.5 * joint.Width;
+                d.JointFrictionFactor = joint.Friction;
+                d.JointYoungModulus = joint.YoungModulus;
+            }
+            task.TaskDisks.push_back(d);
+        }
+    const auto wall = [](double x1, double y1, double x2, double y2) {
+        CTaskFixedLine l = FrictionlessLine(x1, y1, x2, y2, 5e9);
+        l.FrictionalCoefficient = 0.5;
+        return l;
+    };
+    task.TaskFixedLines = {wall(0, 0, width, 0), wall(width, 0, width, height), wall(0, height, 0, 0)};
+    return task;
+}
+
+} // namespace
+
+// The joint lies between two rows, closed (no opening), halfway up the pack.
+// At rest: the disks across the joint touch without pressing (centre distance = sum of radii):
+// their contacts start apart and must close in the step the disks come to overlap, not one step
+// later with the whole step's overlap in their springs.
+// Spinning: the disks above the joint turn, and their joint faces with them; the joint normal of
+// a pressed contact turns, and the turn must not stretch or relax its spring (its terms give the
+// turn no torque, so the step's work would not account for it).
+TEST(JointedPackEnergy, NeverGainsMoreKineticEnergyThanItReleased)
+{
+    const double r = 0.01, y = r + 7.5 * std::sqrt(3.0) * r;
+    const std::vector<CJointCase> cases = {
+        {"a pack at rest", y, 0.0, 0.3, 1e9, 0.0},
+        {"a pack whose disks above the joint spin", y, 0.0, 0.3, 1e9, 20.0},
+    };
+    for (const CJointCase& joint : cases)
+    {
+        SCOPED_TRACE(joint.Name);
+        CLineContactRun run(JointedPack(20, 15, r, joint, 5e-4));
+        CEnergyAudit audit;
+        audit.Task = &run.Sequence().Task();
+        audit.Watch(run.Sequence());
+        const double spin = audit.LastKinetic; // the spinning disks' energy at the start
+        for (int step = 0; step < 60; ++step)
+        {
+            run.Step();
+            audit.Watch(run.Sequence());
+        }
+        const double scale = 1e-9 * audit.StartPotential;
+        EXPECT_LE(audit.Excess, spin + scale)
+            << "kinetic energy above the released (and the spin's) at step " << audit.ExcessStep;
+        EXPECT_LE(audit.TotalRise, scale)
+            << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic << " J, potential "
+            << audit.RisePotential << " J, springs " << audit.RiseStored << " J";
+        for (std::int32_t i = 0; i < run.Arrays().DiskCount; ++i)
+            ASSERT_LT(run.Arrays().DiskY[i], 15 * std::sqrt(3.0) * r + 4 * r) << "disk " << i << " thrown out";
+    }
+}
