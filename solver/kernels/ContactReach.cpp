@@ -106,10 +106,10 @@ int64_t CountUnlistedOverlaps(const CKernelArrays& s)
     // An unlisted pair stood further apart than the search distance when the lists were built, so
     // one of its disks moves at least half of it against the shared motion on its path: only such
     // disks look for partners, around where they stood at the build. A listed pair whose open
-    // contact the step passes through or grazes is looked at when one of its disks is such a disk;
-    // below that motion (a disk travels about the smallest radius in a sub-step at most, short of
-    // the sub-step cap) the sub-steps' ends meet it.
+    // contact the step passes through, or grazes while moving the search distance against each
+    // other, has one such disk too.
     const double half = 0.5 * s.d_SearchDistance, halfSquared = half * half;
+    const double searchSquared = s.d_SearchDistance * s.d_SearchDistance;
     constexpr double kNone = std::numeric_limits<double>::infinity();
     double radius = 0.0, loAx = kNone, hiAx = -kNone, loAy = kNone, hiAy = -kNone, loDx = kNone, hiDx = -kNone,
            loDy = kNone, hiDy = -kNone;
@@ -176,19 +176,24 @@ int64_t CountUnlistedOverlaps(const CKernelArrays& s)
                     {
                         // A listed contact is in the solve unless it stayed open through the passes
                         // (they close those the solution leaves overlapped at the end): its pair
-                        // overlapped on the way unseen when the paths come closer than the distance
-                        // at which the contact closes, and closer than the pair stood at the start
-                        // (a pair that opens from an overlap moves apart), whether the pair went
-                        // through each other or only grazed.
+                        // overlapped on the way unseen when it went through each other (the line of
+                        // centres turned by more than a right angle), or when it moved the search
+                        // distance against each other, past what a sub-step is cut to, and its paths
+                        // came closer than the contact closes at and than the pair stood at the start
+                        // (a pair that opens from an overlap moves apart): a glancing pass. Slower
+                        // pairs graze only as deep as the step's length lets every contact.
                         const int32_t state = s.d_ContactState[c];
                         if (s.d_ContactJointType[c] != 0 ||
                             (state != Code(EContactState::Open) && state != Code(EContactState::New)))
                             continue;
-                        const double start = std::sqrt(px * px + py * py);
-                        const double closes = (1.0 - kUnlistedOverlapShare) *
-                                              std::min(s.d_ContactReferenceDistance[c], start);
-                        if (!(closest < closes * closes))
-                            continue;
+                        if (!(px * (px + qx) + py * (py + qy) < 0.0))
+                        {
+                            const double start = std::sqrt(px * px + py * py);
+                            const double closes = (1.0 - kUnlistedOverlapShare) *
+                                                  std::min(s.d_ContactReferenceDistance[c], start);
+                            if (!(qx * qx + qy * qy >= searchSquared) || !(closest < closes * closes))
+                                continue;
+                        }
                     }
                     else if (DisksBonded(s, lo, hi))
                         continue;
