@@ -49,29 +49,18 @@ double DistanceSquaredToSegment(const CSegment& s, double x, double y)
 
 double DistanceTo(const CSegment& s, double x, double y) { return std::sqrt(DistanceSquaredToSegment(s, x, y)); }
 
-// How a disk of radius r moving straight from (x0, y0) to (x1, y1) meets a segment on the way:
-// its centre's path crosses the segment, or passes closer to it than the radius (by more than
-// kUnlistedOverlapShare of it), or neither.
-enum class EPathMeeting
+// The closest a centre moving straight from (x0, y0) to (x1, y1) comes to a segment, squared: 0 when
+// the path crosses it, otherwise the least of the distances of the path's ends from the segment and
+// of the segment's ends from the path (two segments that do not cross are closest at an end of one).
+double PathClosestSquared(const CSegment& s, double x0, double y0, double x1, double y1)
 {
-    None,
-    Touches,
-    Crosses,
-};
-
-EPathMeeting PathMeetsSegment(const CSegment& s, double x0, double y0, double x1, double y1, double r)
-{
-    const double reach = (1.0 - kUnlistedOverlapShare) * r, reachSquared = reach * reach;
     const CSegment path{x0, y0, x1, y1};
     const double a0 = Side(s, x0, y0), a1 = Side(s, x1, y1);
     const double b0 = Side(path, s.X1, s.Y1), b1 = Side(path, s.X2, s.Y2);
     if (((a0 > 0 && a1 < 0) || (a0 < 0 && a1 > 0)) && ((b0 > 0 && b1 < 0) || (b0 < 0 && b1 > 0)))
-        return EPathMeeting::Crosses;
-    const bool touches = DistanceSquaredToSegment(s, x0, y0) < reachSquared ||
-                         DistanceSquaredToSegment(s, x1, y1) < reachSquared ||
-                         DistanceSquaredToSegment(path, s.X1, s.Y1) < reachSquared ||
-                         DistanceSquaredToSegment(path, s.X2, s.Y2) < reachSquared;
-    return touches ? EPathMeeting::Touches : EPathMeeting::None;
+        return 0.0;
+    return std::min({DistanceSquaredToSegment(s, x0, y0), DistanceSquaredToSegment(s, x1, y1),
+                     DistanceSquaredToSegment(path, s.X1, s.Y1), DistanceSquaredToSegment(path, s.X2, s.Y2)});
 }
 
 } // namespace
@@ -147,16 +136,30 @@ bool FixedLineContactUnseen(const CSolverArrays& a, const CLineContactState& sta
                     const double x1 = x0 + ux[b], y1 = y0 + uy[b];
                     if (!std::isfinite(x1) || !std::isfinite(y1))
                         continue;
-                    const EPathMeeting meeting = PathMeetsSegment(segment, x0, y0, x1, y1, a.DiskRadius[d]);
-                    if (meeting == EPathMeeting::None)
+                    // The disk meets the segment (its interior, an end point, from either side) when
+                    // its centre's path comes closer to it than the radius, by more than
+                    // kUnlistedOverlapShare of it.
+                    const double reach = (1.0 - kUnlistedOverlapShare) * a.DiskRadius[d];
+                    const double closest = PathClosestSquared(segment, x0, y0, x1, y1);
+                    if (!(closest < reach * reach))
                         continue;
-                    // Without a record of the line, or crossing it while the record stayed open
-                    // through the passes (they close those the solution leaves the disk in).
                     const auto& records = state.FixedContacts[d];
                     const auto record = std::find_if(records.begin(), records.end(), [index](const auto& x) {
                         return x.LineIndex == index;
                     });
-                    found = record == records.end() || (meeting == EPathMeeting::Crosses && record->ContactState <= 0);
+                    if (record == records.end())
+                    {
+                        found = true;
+                        continue;
+                    }
+                    // A record that acted in the solve holds the disk against the line. One that
+                    // stayed open through the passes (they close those the solution leaves the disk
+                    // in at the end) saw nothing of the way: the disk met the line unseen where its
+                    // path comes closer to it than at the start (a disk that leaves the line from an
+                    // overlap moves away).
+                    const double start = std::sqrt(DistanceSquaredToSegment(segment, x0, y0));
+                    const double deeper = (1.0 - kUnlistedOverlapShare) * start;
+                    found = record->ContactState <= 0 && closest < deeper * deeper;
                 }
             }
         if (found)

@@ -104,11 +104,12 @@ int64_t CountUnlistedOverlaps(const CKernelArrays& s)
     if (n <= 0 || columns <= 0 || static_cast<int64_t>(s.d_CellListStart.size()) < s.d_GridCellCount)
         return 0;
     // An unlisted pair stood further apart than the search distance when the lists were built, so
-    // one of its disks moves at least half of it against the shared motion on its path; a listed
-    // pair whose open contact the step passes through moves more than its radius sum against each
-    // other in the step, so one of its disks moves at least half the search distance against the
-    // shared step: only such disks look for partners, around where they stood at the build.
+    // one of its disks moves at least half of it against the shared motion on its path: only such
+    // disks look for partners, around where they stood at the build. A listed pair whose open
+    // contact the step passes through, or grazes while moving the search distance against each
+    // other, has one such disk too.
     const double half = 0.5 * s.d_SearchDistance, halfSquared = half * half;
+    const double searchSquared = s.d_SearchDistance * s.d_SearchDistance;
     constexpr double kNone = std::numeric_limits<double>::infinity();
     double radius = 0.0, loAx = kNone, hiAx = -kNone, loAy = kNone, hiAy = -kNone, loDx = kNone, hiDx = -kNone,
            loDy = kNone, hiDy = -kNone;
@@ -166,21 +167,33 @@ int64_t CountUnlistedOverlaps(const CKernelArrays& s)
                     const double reach = (1.0 - kUnlistedOverlapShare) * sum;
                     const double px = s.d_DiskX[b] - xa, py = s.d_DiskY[b] - ya;
                     const double qx = s.d_DiskDisplacementX[b] - dxa, qy = s.d_DiskDisplacementY[b] - dya;
-                    if (!(ClosestApproachSquared(px, py, qx, qy) < reach * reach))
+                    const double closest = ClosestApproachSquared(px, py, qx, qy);
+                    if (!(closest < reach * reach))
                         continue;
                     const int32_t lo = std::min(a, b), hi = std::max(a, b);
                     const int32_t c = ListedContact(s, lo, hi);
                     if (c >= 0)
                     {
                         // A listed contact is in the solve unless it stayed open through the passes
-                        // (they close those the solution leaves overlapped): it is passed unseen
-                        // only by a pair that went through each other, the line of centres turned
-                        // by more than a right angle (a grazing pair keeps it).
+                        // (they close those the solution leaves overlapped at the end): its pair
+                        // overlapped on the way unseen when it went through each other (the line of
+                        // centres turned by more than a right angle), or when it moved the search
+                        // distance against each other, past what a sub-step is cut to, and its paths
+                        // came closer than the contact closes at and than the pair stood at the start
+                        // (a pair that opens from an overlap moves apart): a glancing pass. Slower
+                        // pairs graze only as deep as the step's length lets every contact.
                         const int32_t state = s.d_ContactState[c];
                         if (s.d_ContactJointType[c] != 0 ||
-                            (state != Code(EContactState::Open) && state != Code(EContactState::New)) ||
-                            !(px * (px + qx) + py * (py + qy) < 0.0))
+                            (state != Code(EContactState::Open) && state != Code(EContactState::New)))
                             continue;
+                        if (!(px * (px + qx) + py * (py + qy) < 0.0))
+                        {
+                            const double start = std::sqrt(px * px + py * py);
+                            const double closes = (1.0 - kUnlistedOverlapShare) *
+                                                  std::min(s.d_ContactReferenceDistance[c], start);
+                            if (!(qx * qx + qy * qy >= searchSquared) || !(closest < closes * closes))
+                                continue;
+                        }
                     }
                     else if (DisksBonded(s, lo, hi))
                         continue;

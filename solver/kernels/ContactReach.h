@@ -22,7 +22,9 @@ bool StepPassesListReach(const CKernelArrays& state);
 // Pairs of disks that come closer than their radius sum (by more than kUnlistedOverlapShare of it)
 // somewhere along the straight paths of this step's solution (d_DiskDisplacementX/Y, their motion
 // against each other), are not bonded and have no contact in the list the step was solved with, or
-// whose listed contact stayed open through the passes while they went through each other.
+// whose listed contact stayed open through the passes while they went through each other, or grazed
+// (came closer than it closes at and than they stood at the start) moving the search distance
+// against each other.
 // Only disks that move half the search distance against the motion all the disks share (since the
 // lists were built, or in the step) can meet such a partner; each looks for it in the cells of the
 // lists' grid around where it stood at the build. Read-only; deterministic at any thread count.

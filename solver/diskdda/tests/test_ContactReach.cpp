@@ -332,7 +332,10 @@ struct CPileCase
 
 void PrintTo(const CPileCase& c, std::ostream* os)
 {
-    *os << c.Speed << " m/s, kn " << c.Stiffness << (c.Copy == EStepContactCopy::Never ? ", no step keeps its contacts" : "");
+    *os << c.Speed << " m/s, kn " << c.Stiffness
+        << (c.Copy == EStepContactCopy::Never    ? ", no step keeps its contacts"
+            : c.Copy == EStepContactCopy::Always ? ", every step keeps its contacts"
+                                                 : "");
 }
 
 class PileAtALongStep : public ::testing::TestWithParam<CPileCase>
@@ -342,7 +345,8 @@ class PileAtALongStep : public ::testing::TestWithParam<CPileCase>
 } // namespace
 
 // A pile of 100 disks lands on its floor at a 2 ms step and packs: no pair ever ends a step
-// overlapped beyond round-off without a contact in that step's solve.
+// overlapped beyond round-off without a contact in that step's solve. A step taken again starts
+// from the contacts it kept when it kept them, and from those its first solve left only otherwise.
 TEST_P(PileAtALongStep, OverlapsOnlyThroughItsContacts)
 {
     const CPileCase& c = GetParam();
@@ -365,11 +369,18 @@ TEST_P(PileAtALongStep, OverlapsOnlyThroughItsContacts)
     {
         EXPECT_GT(run.Sequence().RepeatFromSolvedContactsCount(), 0);
     }
+    if (c.Copy == EStepContactCopy::Always)
+    {
+        EXPECT_GT(run.Sequence().RepeatedStepCount(), 0) << "no step was taken again";
+        EXPECT_EQ(run.Sequence().RepeatFromSolvedContactsCount(), 0) << "a step that kept its contacts was taken "
+                                                                        "again from those its solve left";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PileAtALongStep,
                          ::testing::Values(CPileCase{3.0, 1e10}, CPileCase{4.0, 1e10}, CPileCase{4.43, 1e10},
-                                           CPileCase{4.43, 1e11}, CPileCase{4.43, 1e11, EStepContactCopy::Never}),
+                                           CPileCase{4.43, 1e11}, CPileCase{4.43, 1e11, EStepContactCopy::Never},
+                                           CPileCase{4.43, 1e10, EStepContactCopy::Always}),
                          [](const ::testing::TestParamInfo<CPileCase>& info) {
                              return "Case" + std::to_string(info.index);
                          });
@@ -430,6 +441,8 @@ enum class EPathKind
     HeadOn,       // disk 1 flying at disk 0 as fast
     ShortLine,    // a 2 cm fixed line across the way
     Corner,       // the outer corner of two 10 cm fixed lines (an L), the disk heading at it slantwise
+    Glancing,     // disk 1 flying at disk 0 as fast, centres 1.9 radii apart sideways (0.1 radii overlap)
+    LineEnd,      // from rest beside the end of a 20 cm fixed line, pushed down by a constant load past it
 };
 
 struct CPathCase
@@ -437,18 +450,19 @@ struct CPathCase
     EPathKind Kind;
     double Speed;    // m/s (VelocityJump, HeadOn, ShortLine, Corner)
     double TimeStep; // s
-    double Gap;      // m, surface to surface (or to the line) at the start
+    double Gap;      // m, surface to surface (or to the line; LineEnd: to the line's level) at the start
     int Steps;
-    double Travel = 0;          // radii in the first step (ConstantLoad)
+    double Travel = 0;          // radii in the first step (ConstantLoad, LineEnd)
     int RepeatDepthLimit = -1;  // levels of taking a step again (-1: the solver's own)
 };
 
 void PrintTo(const CPathCase& c, std::ostream* os)
 {
     static const char* const kinds[] = {"velocity condition", "constant load", "head-on pair", "short line",
-                                        "corner"};
-    *os << kinds[static_cast<int>(c.Kind)] << ", step " << c.TimeStep << " s, ";
-    if (c.Kind == EPathKind::ConstantLoad)
+                                        "corner", "glancing pair", "line end"};
+    *os << kinds[static_cast<int>(c.Kind)] << ", step " << c.TimeStep << " s, " << c.Gap / kRadius
+        << " radii apart, ";
+    if (c.Kind == EPathKind::ConstantLoad || c.Kind == EPathKind::LineEnd)
         *os << c.Travel << " radii in the first step";
     else
         *os << c.Speed * c.TimeStep / kRadius << " radii a step";
@@ -462,6 +476,8 @@ class PathThroughAStep : public ::testing::TestWithParam<CPathCase>
 
 constexpr double kMass = kDensity * M_PI * kRadius * kRadius;
 constexpr double kLineX = 5.0, kPathY = 2.0;
+// Glancing: the sideways offset of the centres, in radii.
+constexpr double kGlancingOffset = 1.9;
 
 CTaskModel PathTask(const CPathCase& c)
 {
@@ -496,6 +512,16 @@ CTaskModel PathTask(const CPathCase& c)
                                Line(kLineX + 0.1, kPathY, kLineX, kPathY, stiff)};
         break;
     }
+    case EPathKind::Glancing:
+        task.TaskDisks = {Disk(x0, kPathY, c.Speed, 0, stiff),
+                          Disk(x0 + 2 * kRadius + c.Gap, kPathY + kGlancingOffset * kRadius, -c.Speed, 0, stiff)};
+        break;
+    case EPathKind::LineEnd:
+        // Half a radius beyond the end (kLineX, kPathY) of a line along the x axis, the load downwards.
+        task.TaskDisks = {Disk(kLineX + 0.5 * kRadius, kPathY + kRadius + c.Gap, 0, 0, stiff)};
+        task.TaskDisks[0].ConstantPointLoadY = -c.Travel * kRadius * 2 * kMass / (c.TimeStep * c.TimeStep);
+        task.TaskFixedLines = {Line(kLineX - 0.2, kPathY, kLineX, kPathY, stiff)};
+        break;
     }
     return task;
 }
@@ -529,7 +555,15 @@ TEST_P(PathThroughAStep, MeetsWhatLiesOnItsWay)
     {
         run.Step();
         const bool beyond = c.Kind == EPathKind::Corner ? a.DiskX[0] > kLineX && a.DiskY[0] > kPathY : a.DiskX[0] > kLineX;
-        passed = passed || (pair ? a.DiskX[1] < a.DiskX[0] : beyond);
+        // A glancing pair or a disk beside the line's end passes by once it is struck: passing
+        // untouched is passing through.
+        const bool untouched = c.Kind == EPathKind::Glancing ? a.DiskVelocityY[0] == 0.0 : a.DiskVelocityX[0] == 0.0;
+        if (c.Kind == EPathKind::Glancing)
+            passed = passed || (a.DiskX[1] < a.DiskX[0] && untouched);
+        else if (c.Kind == EPathKind::LineEnd)
+            passed = passed || (a.DiskY[0] < kPathY && untouched);
+        else
+            passed = passed || (pair ? a.DiskX[1] < a.DiskX[0] : beyond);
         for (std::size_t i = 0; i < a.DiskX.size(); ++i)
             fastest = std::max(fastest, std::hypot(a.DiskVelocityX[i], a.DiskVelocityY[i]));
     }
@@ -562,7 +596,17 @@ TEST_P(PathThroughAStep, MeetsWhatLiesOnItsWay)
     {
         EXPECT_LE(fastest, 2 * c.Speed * (1 + 1e-6));
     }
-    if (c.Kind == EPathKind::HeadOn || c.Kind == EPathKind::ShortLine || c.Kind == EPathKind::Corner)
+    if (c.Kind == EPathKind::Glancing)
+    {
+        EXPECT_LT(a.DiskVelocityY[0], 0.0) << "disk 0 was not pushed away from disk 1";
+        EXPECT_GT(a.DiskVelocityY[1], 0.0) << "disk 1 was not pushed away from disk 0";
+    }
+    if (c.Kind == EPathKind::LineEnd)
+    {
+        EXPECT_GT(a.DiskVelocityX[0], 0.0) << "the line's end did not push the disk away";
+    }
+    if (c.Kind == EPathKind::HeadOn || c.Kind == EPathKind::ShortLine || c.Kind == EPathKind::Corner ||
+        c.Kind == EPathKind::Glancing)
     {
         EXPECT_LE(KineticEnergy(a), startEnergy * (1 + 1e-9)) << "a collision gained energy";
     }
@@ -576,7 +620,15 @@ INSTANTIATE_TEST_SUITE_P(
                       CPathCase{EPathKind::HeadOn, 2000, 1e-3, 0.5, 2},
                       CPathCase{EPathKind::ShortLine, 2000, 1e-3, 0.5, 2},
                       CPathCase{EPathKind::Corner, 2000, 1e-3, 0.5, 2},
-                      CPathCase{EPathKind::HeadOn, 2000, 1e-3, 0.5, 2, 0, 0}),
+                      CPathCase{EPathKind::HeadOn, 2000, 1e-3, 0.5, 2, 0, 0},
+                      // Past the sub-step cap (64 sub-steps of 1.5625 and of 1.25 radii), no sub-step
+                      // ends with the pair overlapped at 1000 m/s; one does at 800 m/s.
+                      CPathCase{EPathKind::Glancing, 1000, 1e-3, 0.5, 2},
+                      CPathCase{EPathKind::Glancing, 800, 1e-3, 0.5, 2},
+                      // Within the search's tolerance of the line (it holds a record of it), and 3
+                      // radii above it (it does not).
+                      CPathCase{EPathKind::LineEnd, 0, 1e-3, 0.05 * kRadius, 3, 2.1},
+                      CPathCase{EPathKind::LineEnd, 0, 1e-3, 2 * kRadius, 3, 2.1}),
     [](const ::testing::TestParamInfo<CPathCase>& info) { return "Case" + std::to_string(info.index); });
 
 // A step taken again from the contacts its first solve left (the step did not keep them) starts
