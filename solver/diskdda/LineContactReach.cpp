@@ -22,6 +22,13 @@ namespace
 // halved again.
 constexpr int kSweepDepth = 40;
 constexpr double kSweepResolution = 1e-3;
+// A record that acts in the solve holds its disk against the line where the line stands at the
+// step's end, a small share of the radius deep. The share of the radius by which the line may come
+// nearer the disk's centre on its way than where it stood at either end of the step (against a
+// turning line the disk's straight path bends away a little), and the share of the radius within
+// which a centre that ends the step that near the line is not held by it.
+constexpr double kHeldSweepShare = 0.1;
+constexpr double kHeldDepthShare = 0.5;
 
 struct CSegment
 {
@@ -240,8 +247,49 @@ bool SweepMeets(const CMovableLineSweep& w, double x0, double y0, double u, doub
            SweepMeets(w, x0, y0, u, v, closest, rate, resolution, tm, dm, tb, db, depth - 1);
 }
 
-// Whether a line meets disk d in the step without a record acting in the solve, or the disk ends the
-// step behind a line whose record acted.
+// Whether a disk whose record of the line acts in the solve is not held by it: the record holds the
+// disk against the line where the line ends the step, a small share of its radius deep, on the side
+// the disk was found on after the line moved (for an end, the side of the end it then lay on). The
+// disk moves straight from (x0, y0) to (x1, y1) over the step, while the segment moves from `start`
+// to `end`; d0 and d1 are the centre's distances from it at the two ends of the step.
+bool HeldDiskMisses(const CMovableLineSweep& w, const CSolverMovableLine& line, const CDiskMovableLineContact& record,
+                    const CSegment& start, const CSegment& end, double r, double x0, double y0, double x1, double y1,
+                    double d0, double d1)
+{
+    // The disk ends the step on the side its record's normal points to.
+    if (record.OnSegment)
+    {
+        const double foot = Foot({line.X1, line.Y1, line.X2, line.Y2}, x1, y1);
+        const double along = (x1 - line.X1) * record.NormalX + (y1 - line.Y1) * record.NormalY;
+        if (foot >= 0 && foot <= 1 && along < 0)
+            return true;
+    }
+    // A centre the step leaves that deep in the line (a disk squeezed between the line and something
+    // fixed) is not held by it.
+    if (d1 < kHeldDepthShare * r)
+        return true;
+    // Nor is one an end of the line went past: it touched the line from the start, and seen from its
+    // centre the end its record holds it against (where the line ends the step) lies more than a
+    // right angle away from where that end stood at the start.
+    if (!record.OnSegment && d0 < r)
+    {
+        const bool atEnd2 = Foot(end, x0, y0) > 1;
+        const double ax = (atEnd2 ? start.X2 : start.X1) - x0, ay = (atEnd2 ? start.Y2 : start.Y1) - y0;
+        const double bx = (atEnd2 ? end.X2 : end.X1) - x0, by = (atEnd2 ? end.Y2 : end.Y1) - y0;
+        if (ax * bx + ay * by < 0)
+            return true;
+    }
+    // Nor is one the line came nearer on its way, by more than a straight path bends away from a
+    // turning line, than where it stood at either end of the step: a line turning near half a turn
+    // in a step ends close to where it started, whatever it swept over on the way.
+    const double nearest = std::min(d0, d1) - kHeldSweepShare * r;
+    const double rate = std::hypot(x1 - x0, y1 - y0) + w.Speed;
+    return nearest > 0 &&
+           SweepMeets(w, x0, y0, x1 - x0, y1 - y0, nearest, rate, kSweepResolution * r, 0, d0, 1, d1, kSweepDepth);
+}
+
+// Whether a line meets disk d in the step without a record acting in the solve, or a record that
+// acts does not hold the disk (HeldDiskMisses).
 bool DiskMeetsALineUnseen(const CSolverArrays& a, const CLineContactState& state, std::size_t d)
 {
     const double r = a.DiskRadius[d];
@@ -256,29 +304,21 @@ bool DiskMeetsALineUnseen(const CSolverArrays& a, const CLineContactState& state
         if (!w.Checked || pathMaxX < w.BoxMinX || pathMinX > w.BoxMaxX || pathMaxY < w.BoxMinY || pathMinY > w.BoxMaxY)
             continue;
         const std::int32_t index = static_cast<std::int32_t>(k);
-        // A record that acts in the solve holds the disk against the line; the disk must end the step
-        // on the side its record's normal points to.
         const auto acting = std::find_if(
             state.MovableContacts[d].begin(), state.MovableContacts[d].end(),
             [index](const CDiskMovableLineContact& c) { return c.LineIndex == index && c.ContactState > 0; });
+        const CSegment start = SweepAt(w, 0.0), end = SweepAt(w, 1.0);
+        const double d0 = DistanceTo(start, x0, y0), d1 = DistanceTo(end, x1, y1);
         if (acting != state.MovableContacts[d].end())
         {
-            if (acting->OnSegment)
-            {
-                const CSolverMovableLine& line = a.SolverMovableLines[k];
-                const double foot = Foot({line.X1, line.Y1, line.X2, line.Y2}, x1, y1);
-                const double along = (x1 - line.X1) * acting->NormalX + (y1 - line.Y1) * acting->NormalY;
-                if (foot >= 0 && foot <= 1 && along < 0)
-                    return true;
-            }
+            if (HeldDiskMisses(w, a.SolverMovableLines[k], *acting, start, end, r, x0, y0, x1, y1, d0, d1))
+                return true;
             continue;
         }
         // Any other disk the line meets on the way, from the start of the step to its end; a disk that
         // overlapped the line where it stood at the start (a line that draws back from it) only when
         // the line cuts deeper into it.
         const double rate = std::hypot(u, v) + w.Speed;
-        const double d0 = DistanceTo(SweepAt(w, 0.0), x0, y0);
-        const double d1 = DistanceTo(SweepAt(w, 1.0), x1, y1);
         const double closest = std::min(r * (1 - kUnlistedOverlapShare), d0 - kSweepResolution * r);
         if (closest > 0 && SweepMeets(w, x0, y0, u, v, closest, rate, kSweepResolution * r, 0, d0, 1, d1, kSweepDepth))
             return true;

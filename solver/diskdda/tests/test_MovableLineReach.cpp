@@ -199,3 +199,155 @@ INSTANTIATE_TEST_SUITE_P(Cases, TurningLineOntoDisk,
                          [](const ::testing::TestParamInfo<CTurningCase>& info) {
                              return "Case" + std::to_string(info.index);
                          });
+
+namespace
+{
+
+struct CFarTurnCase
+{
+    const char* Name;
+    double TipTravel;    // radii a step of the line's tips
+    double TimeStep;     // s
+    double YoungModulus; // of the line and of the disk
+    double Reach;        // m, from the turning centre to the disk's centre
+    double AngleAhead;   // degrees, the disk's polar angle about the centre, counter-clockwise of end 2
+    int Steps;
+};
+
+void PrintTo(const CFarTurnCase& c, std::ostream* os) { *os << c.Name; }
+
+class LineTurningFarInAStep : public ::testing::TestWithParam<CFarTurnCase>
+{
+};
+
+} // namespace
+
+// A 0.2 m line turning counter-clockwise about its centre (mode 3) by up to more than half a turn a
+// step past a disk at rest, with no gravity and no friction. A frictionless line through the centre pushes
+// the disk only forwards about the centre: the disk's angular momentum about the centre never turns
+// negative, its polar angle never goes back, and it never leaves faster than twice the speed of the
+// line's tips, the fastest points of the line.
+TEST_P(LineTurningFarInAStep, PushesTheDiskOnlyForwards)
+{
+    const CFarTurnCase& c = GetParam();
+    const double cx = 2.0, cy = 2.0, half = 0.1;
+    const double tipSpeed = c.TipTravel * kRadius / c.TimeStep, omega = tipSpeed / half;
+    const double start = c.AngleAhead * std::acos(-1.0) / 180;
+    CTaskModel task = Task(c.TimeStep);
+    task.TaskDisks = {
+        FreeDisk(cx + c.Reach * std::cos(start), cy + c.Reach * std::sin(start), kRadius, kDensity, c.YoungModulus)};
+    CTaskMovableLine line;
+    static_cast<CTaskFixedLine&>(line) = FrictionlessLine(cx - half, cy, cx + half, cy, c.YoungModulus);
+    line.MoveMode = 3;
+    line.ModeParameter = {0, 0, 0, omega, cx, cy};
+    line.End1VelocityX = 0, line.End1VelocityY = -omega * half;
+    line.End2VelocityX = 0, line.End2VelocityY = omega * half;
+    task.TaskMovableLines = {line};
+    CLineContactRun run(task);
+    const CSolverArrays& a = run.Arrays();
+    // Angular momentum per unit mass; round-off of the solve: a share of what the tips can give.
+    const double momentumTolerance = 1e-9 * c.Reach * 2 * tipSpeed;
+    double angle = start, leastStep = 0, fastest = 0, leastMomentum = 0;
+    std::string path = std::to_string(static_cast<int>(std::lround(c.AngleAhead)));
+    // The step in which the line's half behind the disk passes the disk's first polar angle.
+    const int passing = static_cast<int>(std::ceil(start / (omega * c.TimeStep)));
+    for (int k = 0; k < c.Steps; ++k)
+    {
+        run.Step();
+        const double rx = a.DiskX[0] - cx, ry = a.DiskY[0] - cy;
+        const double vx = a.DiskVelocityX[0], vy = a.DiskVelocityY[0];
+        // The polar angle unwrapped: the step's change taken within half a turn.
+        const double turned = std::remainder(std::atan2(ry, rx) - angle, 2 * std::acos(-1.0));
+        angle += turned;
+        path += " " + std::to_string(static_cast<int>(std::lround(angle * 180 / std::acos(-1.0))));
+        fastest = std::max(fastest, std::hypot(vx, vy));
+        if (k + 1 == passing)
+            EXPECT_GT(fastest, 0.1 * omega * c.Reach) << "the line passed the disk unstruck in step " << passing;
+        // Until the disk can have reached the calculation area's edges, 2 m from the centre.
+        if (!(std::hypot(rx, ry) < 1.0))
+            continue;
+        leastStep = std::min(leastStep, turned);
+        const double momentum = rx * vy - ry * vx;
+        leastMomentum = std::min(leastMomentum, momentum);
+        EXPECT_GE(momentum, -momentumTolerance) << "angular momentum against the turn after step " << k + 1;
+    }
+    std::printf(
+        "%s: polar angle %s deg, least angular momentum %.4g m2/s (per unit mass), fastest %.4g m/s (twice the tips' "
+        "speed: %.4g m/s), %lld steps taken again, %lld left with contacts unseen\n",
+        c.Name, path.c_str(), leastMomentum, fastest, 2 * tipSpeed,
+        static_cast<long long>(run.Sequence().RepeatedStepCount()),
+        static_cast<long long>(run.Sequence().UnseenContactStepCount()));
+    EXPECT_GE(leastStep, -1e-9) << "the disk went back about the turning centre";
+    EXPECT_LE(fastest, 2 * tipSpeed * (1 + 1e-6)) << "faster than an elastic bounce off the line's tip";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LineTurningFarInAStep,
+    ::testing::Values(
+        CFarTurnCase{"tips at 30 radii a step (60 m/s, 5 ms, 172 deg a step), disk 8 cm out, 60 deg ahead", 30, 5e-3,
+                     1e10, 0.08, 60, 6},
+        CFarTurnCase{"tips at 30 radii a step (300 m/s, 1 ms, 172 deg a step), disk 8 cm out, 60 deg ahead", 30, 1e-3,
+                     1e10, 0.08, 60, 6},
+        CFarTurnCase{"tips at 12 radii a step (120 m/s, 1 ms, 69 deg a step), disk 8 cm out, 60 deg ahead", 12, 1e-3,
+                     1e9, 0.08, 60, 6},
+        CFarTurnCase{"tips at 5 radii a step (50 m/s, 1 ms), disk just beyond the tip, 60 deg ahead", 5, 1e-3, 1e9,
+                     0.105, 60, 8},
+        CFarTurnCase{"tips at 35 radii a step (70 m/s, 5 ms, 200 deg a step), disk 8 cm out, 60 deg ahead", 35, 5e-3,
+                     1e10, 0.08, 60, 6}),
+    [](const ::testing::TestParamInfo<CFarTurnCase>& info) { return "Case" + std::to_string(info.index); });
+
+namespace
+{
+
+struct CSqueezeCase
+{
+    const char* Name;
+    double YoungModulus; // of the plate and of the disk
+};
+
+void PrintTo(const CSqueezeCase& c, std::ostream* os) { *os << c.Name; }
+
+class PlateSqueezingADiskIntoTheAreaEdge : public ::testing::TestWithParam<CSqueezeCase>
+{
+};
+
+} // namespace
+
+// A 2 m plate rising at 20 radii a step (200 m/s, 1 ms) carries a disk into the calculation area's
+// top edge. Squeezed between a prescribed plate and a fixed edge, the disk cannot stay in front of
+// the plate and clear of the edge; the steps that leave it in the plate are counted and said, in
+// the cap row and in the timing report.
+TEST_P(PlateSqueezingADiskIntoTheAreaEdge, IsCountedAndSaid)
+{
+    const CSqueezeCase& c = GetParam();
+    const double speed = 200, dt = 1e-3, top = 4.0, plateY = 3.7;
+    CTaskModel task = Task(dt);
+    task.TaskDisks = {FreeDisk(2.0, 3.85, kRadius, kDensity, c.YoungModulus)};
+    task.TaskMovableLines = {StraightMovingLine(FrictionlessLine(3.0, plateY, 1.0, plateY, c.YoungModulus), 0, speed)};
+    CLineContactRun run(task);
+    const CSolverArrays& a = run.Arrays();
+    double deepest = 0;
+    for (int k = 0; k < 3; ++k)
+    {
+        run.Step();
+        deepest = std::max(deepest, kRadius - (a.DiskY[0] - a.SolverMovableLines[0].Y1));
+    }
+    const std::int64_t unseen = run.Sequence().UnseenContactStepCount();
+    std::printf("%s: the disk at %.4g m below the edge, deepest in the plate %.4g of the radius, %lld steps taken "
+                "again, %lld left with contacts unseen\n",
+                c.Name, top - a.DiskY[0], deepest / kRadius, static_cast<long long>(run.Sequence().RepeatedStepCount()),
+                static_cast<long long>(unseen));
+    ASSERT_GT(deepest, 0.5 * kRadius) << "the disk was not squeezed";
+    EXPECT_GT(unseen, 0);
+    EXPECT_NE(run.Text(kIterationCapKey).find("，" + std::to_string(unseen) + " 时步留有未检出接触"), std::string::npos)
+        << run.Text(kIterationCapKey);
+    EXPECT_NE(run.Sequence().RepeatedStepsLine().find("; " + std::to_string(unseen) + " steps still left"),
+              std::string::npos)
+        << run.Sequence().RepeatedStepsLine();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlateSqueezingADiskIntoTheAreaEdge,
+                         ::testing::Values(CSqueezeCase{"E 1e10", 1e10}, CSqueezeCase{"E 1e9", 1e9}),
+                         [](const ::testing::TestParamInfo<CSqueezeCase>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
