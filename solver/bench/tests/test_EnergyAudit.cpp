@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -110,4 +111,122 @@ TEST(EnergyAudit, ASpringThatPushesDisksApartGivesBackOnlyWhatItHeld)
             << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic << " J, potential "
             << audit.RisePotential << " J, springs " << audit.RiseStored << " J of " << held << " J held";
     }
+}
+
+namespace
+{
+
+// Rolling-resistance coefficients of the disks and of the walls.
+struct CRollingCase
+{
+    std::string Name;
+    double Disks, Lines;
+};
+
+// 12 x 12 disks of 1 to 3 cm on a jittered 6.5 cm grid, dropped at rest in a box of fixed lines
+// twice as high as the grid, at rock stiffness (1e10 N/m), friction 0.5, half a millisecond a step.
+CTaskModel RollingPileTask(const CRollingCase& c)
+{
+    const int columns = 12, rows = 12;
+    const double pitch = 0.065, width = columns * pitch, height = 2 * rows * pitch;
+    CTaskModel task = LineContactTest::FreeRunningTask(5e-4, 1e-10, -1, -1, width + 1, height + 1);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> size(0.01, 0.03), unit(-1.0, 1.0);
+    for (int r = 0; r < rows; ++r)
+        for (int k = 0; k < columns; ++k)
+        {
+            const double radius = size(random), room = 0.9 * (0.5 * pitch - radius);
+            CTaskDisk d = Disk(pitch * (k + 0.5) + room * unit(random), pitch * (r + 0.5) + room * unit(random), 1e10,
+                               0.5);
+            d.Radius = radius;
+            d.Density = 2600;
+            d.GravityY = -9.8;
+            d.AntiRollingCoefficient = c.Disks;
+            task.TaskDisks.push_back(d);
+        }
+    const auto wall = [&](double x1, double y1, double x2, double y2) {
+        CTaskFixedLine l = LineContactTest::FixedLineBetween(x1, y1, x2, y2);
+        l.DX = x2 - x1, l.DY = y2 - y1;
+        l.YoungModulus = 0.5e10;
+        l.FrictionalCoefficient = 0.5;
+        l.VelocityReductionIndex = 0;
+        l.AntiRollingCoefficient = c.Lines;
+        return l;
+    };
+    task.TaskFixedLines = {wall(0, 0, width, 0), wall(width, 0, width, height), wall(width, height, 0, height),
+                           wall(0, height, 0, 0)};
+    return task;
+}
+
+} // namespace
+
+// Rolling resistance, a spring on the contact's relative rotation that gives way to a friction
+// moment, only ever takes energy out: in a pile falling into its box at rock stiffness, whose disks'
+// rotation turns over within a step all the time, no step raises kinetic, potential and spring
+// energy (rolling springs included) beyond round-off, and the kinetic energy never exceeds the
+// potential energy released. A friction moment kept from the last step's rotation drove the
+// rotation it met reversed, and a spring held more than the friction moment through a step.
+TEST(EnergyAudit, RollingResistanceInAFallingPileMakesNoEnergy)
+{
+    const std::vector<CRollingCase> cases = {
+        {"disks 0.2", 0.2, 0.0},
+        {"walls 0.2", 0.0, 0.2},
+        {"disks 1.0 (the largest the panels accept)", 1.0, 0.0},
+    };
+    for (const CRollingCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        LineContactTest::CLineContactRun run(RollingPileTask(c));
+        CEnergyAudit audit;
+        audit.Task = &run.Sequence().Task();
+        audit.Watch(run.Sequence());
+        for (int step = 0; step < 500; ++step)
+        {
+            run.Step();
+            audit.Watch(run.Sequence());
+        }
+        const double released = audit.StartPotential - audit.LastPotential;
+        EXPECT_GT(released, 10.0) << "the pile fell";
+        EXPECT_LT(audit.Excess, 1e-12 * audit.StartPotential) << "step " << audit.ExcessStep;
+        EXPECT_LT(audit.TotalRise, 1e-12 * audit.StartPotential)
+            << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic << " J, potential "
+            << audit.RisePotential << " J, springs " << audit.RiseStored << " J";
+    }
+}
+
+// A disk rolling along a fixed line without slip comes to rest under its rolling friction moment
+// ρr·m·g (ρr = 0.2·R), in about the time the moment takes: the rolling disk decelerates at
+// g·ρr/(1.5·R).
+TEST(EnergyAudit, ADiskRollingOnALineComesToRestUnderRollingResistance)
+{
+    const double radius = 0.05, speed = 0.5, coefficient = 0.2;
+    CTaskDisk d = Disk(1, 1 + radius, 1e8, 0.8);
+    d.Radius = radius;
+    d.GravityY = -9.8;
+    d.AntiRollingCoefficient = coefficient;
+    d.InitVelocityX = speed;
+    d.InitRotationVelocity = -speed / radius;
+    // Resting in the line by its weight: kn = 2·min(E_line, E_disk) = 1e8 N/m.
+    const double mass = d.Density * 3.14159265358979323846 * radius * radius;
+    d.Y -= mass * 9.8 / 1e8;
+    CTaskFixedLine line = LineContactTest::FixedLineBetween(0, 1, 4, 1);
+    line.DX = 4, line.DY = 0;
+    line.YoungModulus = 0.5e8;
+    line.FrictionalCoefficient = 0.8;
+    line.VelocityReductionIndex = 0;
+    line.AntiRollingCoefficient = 0;
+    CTaskModel task = LineContactTest::FreeRunningTask(1e-4, 1e-12, 0, 0, 4, 4);
+    task.TaskDisks = {d};
+    task.TaskFixedLines = {line};
+    LineContactTest::CLineContactRun run(task);
+    const double deceleration = 9.8 * coefficient / 1.5, stop = speed / deceleration;
+    const double travel = speed * speed / (2 * deceleration);
+    // Halfway to the stop the disk still rolls at about half its speed.
+    run.Steps(static_cast<int>(std::lround(0.5 * stop / 1e-4)));
+    EXPECT_NEAR(run.Arrays().DiskVelocityX[0], 0.5 * speed, 0.1 * speed) << "at " << run.Time() << " s";
+    // Well after the stop it lies still where the moment brought it.
+    run.Steps(static_cast<int>(std::lround(stop / 1e-4)));
+    const CSolverArrays& a = run.Arrays();
+    EXPECT_LT(std::abs(a.DiskDisplacementIncrementX[0]) / 1e-4, 1e-3 * speed) << "at rest";
+    EXPECT_NEAR(a.DiskX[0] - 1, travel, 0.1 * travel);
 }
