@@ -136,8 +136,8 @@ CTaskModel RollingPileTask(const CRollingCase& c)
         for (int k = 0; k < columns; ++k)
         {
             const double radius = size(random), room = 0.9 * (0.5 * pitch - radius);
-            CTaskDisk d = Disk(pitch * (k + 0.5) + room * unit(random), pitch * (r + 0.5) + room * unit(random), 1e10,
-                               0.5);
+            CTaskDisk d =
+                Disk(pitch * (k + 0.5) + room * unit(random), pitch * (r + 0.5) + room * unit(random), 1e10, 0.5);
             d.Radius = radius;
             d.Density = 2600;
             d.GravityY = -9.8;
