@@ -16,6 +16,8 @@
 //   --friction F      friction coefficient of disks and walls [0.5]
 //   --velocity-reduction V
 //                     velocity reduction index of disks and walls: the contacts' damping [0]
+//   --rolling R       rolling-resistance coefficient of the disks (0 to 1) [0]
+//   --line-rolling R  rolling-resistance coefficient of the walls (or plates) (0 to 1) [0]
 //   --solver-error E  the equation solve's tolerance [1e-8]
 //   --seed N          seed of the radii and the jitter [12345]
 //   --drop-height H   lift the grid H metres higher above the floor, the box as much taller [0]
@@ -90,6 +92,8 @@ struct COptions
     double Stiffness = 1e8;
     double Friction = 0.5;
     double VelocityReduction = 0;
+    double DiskRolling = 0; // rolling-resistance coefficients of the disks and of the lines
+    double LineRolling = 0;
     double SolverError = 1e-8;
     unsigned Seed = 12345;
     int Columns = 0;        // 0: as many as the square root of the count, rounded up
@@ -104,6 +108,7 @@ struct COptions
 const char* const kUsage = "usage: vorex_make_settling_task OUT.Sol2 [N] [STEPS] [--time-step S] [--end-time S]\n"
                            "       [--radius MIN MAX] [--two-sizes] [--spacing S] [--columns C] [--density D]\n"
                            "       [--stiffness K] [--friction F] [--velocity-reduction V]\n"
+                           "       [--rolling R] [--line-rolling R]\n"
                            "       [--solver-error E]\n"
                            "       [--seed N] [--until-rest V] [--drop-height H] [--plates V]\n"
                            "       [--cohesion C]\n"
@@ -133,7 +138,7 @@ DiskDDASolver::CTaskFixedLine Wall(double x1, double y1, double x2, double y2, c
     // A wall contact's normal stiffness is 2·min(E_wall, E_disk): half the disks' modulus gives K.
     l.YoungModulus = 0.5 * o.Stiffness;
     l.FrictionalCoefficient = o.Friction;
-    l.VelocityReductionIndex = o.VelocityReduction, l.AntiRollingCoefficient = 0;
+    l.VelocityReductionIndex = o.VelocityReduction, l.AntiRollingCoefficient = o.LineRolling;
     return l;
 }
 
@@ -143,7 +148,7 @@ DiskDDASolver::CTaskDisk Disk(double x, double y, double radius, const COptions&
     d.GroupId = kDiskGroupId, d.Selected = 1;
     d.X = x, d.Y = y, d.Radius = radius;
     d.Density = o.Density, d.YoungModulus = o.Stiffness, d.FrictionalCoefficient = o.Friction;
-    d.VelocityReductionIndex = o.VelocityReduction, d.AntiRollingCoefficient = 0;
+    d.VelocityReductionIndex = o.VelocityReduction, d.AntiRollingCoefficient = o.DiskRolling;
     d.Cohesion = o.Cohesion;
     d.InitVelocityX = d.InitVelocityY = d.InitRotationVelocity = 0;
     d.GravityX = 0, d.GravityY = -9.8;
@@ -169,12 +174,12 @@ CDataStream GroupsAndMaterials(const COptions& o, int diskCount, int wallCount, 
     diskMaterial.Name = "DiskMaterial1";
     diskMaterial.Density = o.Density, diskMaterial.YoungModulus = o.Stiffness;
     diskMaterial.FrictionalCoefficient = o.Friction;
-    diskMaterial.VelocityReductionIndex = o.VelocityReduction, diskMaterial.AntiRollingCoefficient = 0;
+    diskMaterial.VelocityReductionIndex = o.VelocityReduction, diskMaterial.AntiRollingCoefficient = o.DiskRolling;
     diskMaterial.Cohesion = o.Cohesion;
     CPreLineMaterial wallMaterial;
     wallMaterial.Name = "LineMaterial1";
     wallMaterial.YoungModulus = 0.5 * o.Stiffness, wallMaterial.FrictionalCoefficient = o.Friction;
-    wallMaterial.VelocityReductionIndex = o.VelocityReduction, wallMaterial.AntiRollingCoefficient = 0;
+    wallMaterial.VelocityReductionIndex = o.VelocityReduction, wallMaterial.AntiRollingCoefficient = o.LineRolling;
 
     CDataStream block;
     const auto members = [&block](int count) {
@@ -248,6 +253,10 @@ int ParseOptions(int argc, char** argv, COptions& o)
             ok = value(o.Friction) && o.Friction >= 0 && std::isfinite(o.Friction);
         else if (arg == "--velocity-reduction")
             ok = value(o.VelocityReduction) && o.VelocityReduction >= 0 && std::isfinite(o.VelocityReduction);
+        else if (arg == "--rolling")
+            ok = value(o.DiskRolling) && o.DiskRolling >= 0 && o.DiskRolling <= 1;
+        else if (arg == "--line-rolling")
+            ok = value(o.LineRolling) && o.LineRolling >= 0 && o.LineRolling <= 1;
         else if (arg == "--solver-error")
             ok = value(o.SolverError) && o.SolverError > 0 && o.SolverError < 1;
         else if (arg == "--seed")

@@ -210,6 +210,53 @@ bool CheckLineContactSliding(CDiskFixedLineContact& c, const CDiskMotionState& d
     return true;
 }
 
+// The matrix stiffness kr' (N·m/rad) of a fixed-line contact's rolling spring: its kr raised by the
+// rate factor of the disk's angular velocity at the start of the step.
+double RollingSpringStiffness(const CDiskFixedLineContact& c, const CDiskMotionState& disk)
+{
+    return (1.0 + c.Damping * std::pow(std::abs(disk.AngularVelocity), 0.08333) * std::sqrt(disk.Radius)) *
+           c.RollingStiffness;
+}
+
+// The rolling resistance of an acting fixed-line contact against the trial rotation θ of its disk,
+// like the sliding check: a rolling spring (kr' in the matrix, −kr·θr of its accumulated rotation θr
+// in the load) whose trial rotation θr + θ needs a moment above the friction moment ρr·|fn| gives,
+// and the friction moment acts against that rotation in place of the spring (the energy the spring
+// held is let go, never given back); a friction moment that θ does not run against (it would drive
+// the disk) locks back to a spring from zero. Above the change cap a contact only locks.
+bool CheckLineContactRolling(CDiskFixedLineContact& c, const CDiskMotionState& disk, double theta, int grade,
+                             CTangentChange& d)
+{
+    const std::uint8_t held = c.TangentTerms & kTangentMask;
+    if (held == kTangentNone || c.RollingMode == 0 || (c.ContactState != 2 && c.ContactState != 3))
+        return false;
+    const int changes = c.TangentTerms / kTangentChangeStep;
+    const double moment = c.RollingResistance * std::max(0.0, -c.NormalForce);
+    if (c.RollingMode == 2)
+    {
+        const double trial = c.RelativeRotation + theta;
+        if (grade == 0 || changes >= kMaxTangentChanges || !(c.RollingStiffness * std::abs(trial) > moment))
+            return false;
+        d.K[5] -= RollingSpringStiffness(c, disk);
+        d.F[2] += c.RollingStiffness * c.RelativeRotation + (trial < 0 ? moment : -moment);
+        c.RelativeRotation = trial;
+        c.RollingMode = 1;
+    }
+    else
+    {
+        // The moment acts against the sign of θr (against + at θr = 0).
+        if (c.RelativeRotation < 0 ? theta < 0 : theta > 0)
+            return false;
+        d.K[5] += RollingSpringStiffness(c, disk);
+        d.F[2] += c.RelativeRotation < 0 ? -moment : moment;
+        c.RelativeRotation = 0;
+        c.RollingMode = 2;
+    }
+    c.TangentTerms = static_cast<std::uint8_t>((c.TangentTerms & (kTangentChangeStep - 1)) +
+                                               kTangentChangeStep * std::min(changes + 1, 31));
+    return true;
+}
+
 // Displacement in this step of the point (x, y) of a movable line's segment, interpolated between
 // its ends' moves (exact for the rigid moves and the end-point moves of every mode).
 void LineStepMotionAt(const CSolverMovableLine& line, double x, double y, double& mx, double& my)
@@ -552,9 +599,7 @@ void ComputeDiskLineContactSubmatrix(CDiskFixedLineContact& c, const CDiskMotion
     }
     if (c.RollingMode == 2)
     {
-        const double krRate =
-            (1.0 + c.Damping * std::pow(std::abs(omega), 0.08333) * std::sqrt(disk.Radius)) * c.RollingStiffness;
-        terms.RR += krRate;
+        terms.RR += RollingSpringStiffness(c, disk);
         terms.LoadR -= c.RollingStiffness * c.RelativeRotation;
     }
     else if (c.RollingMode == 1)
@@ -649,7 +694,10 @@ bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state,
             CTangentChange change;
             bool any = false;
             for (CDiskFixedLineContact& c : list)
+            {
                 any = CheckLineContactSliding(c, disk, u, v, theta, grade, change) || any;
+                any = CheckLineContactRolling(c, disk, theta, grade, change) || any;
+            }
             if (static_cast<std::size_t>(d) < state.MovableContacts.size())
                 for (CDiskMovableLineContact& c : state.MovableContacts[static_cast<std::size_t>(d)])
                     any = CheckMovableContactSliding(c, LineOf(a, c), disk, u, v, theta, grade, change) || any;

@@ -21,6 +21,8 @@ void UpdateFixedLineContactAfterStep(CDiskFixedLineContact& c, const CDiskStepIn
     const double b = step.DY + (c.ContactX - step.X) * step.DTheta;
     const double w = b * c.NormalX - a * c.NormalY;
     const double frictionLimit = -c.NormalForce * c.FrictionCoefficient;
+    // The step's terms held the rolling resistance of a stuck or sliding contact only.
+    const bool rollingActed = c.ContactState == 2 || c.ContactState == 3;
     if (c.ContactState == 2)
     {
         c.ShearDisplacement += w;
@@ -46,7 +48,9 @@ void UpdateFixedLineContactAfterStep(CDiskFixedLineContact& c, const CDiskStepIn
             c.ContactState = 4;
         }
     }
-    if (c.RollingMode == 2)
+    // A rolling spring that did not act in the step starts from no rotation: it holds nothing the
+    // disk's motion did not store in it.
+    if (c.RollingMode == 2 && rollingActed)
     {
         c.RelativeRotation += step.DTheta;
         if (grade > 0 && std::abs(c.RelativeRotation) * c.RollingStiffness > -c.NormalForce * c.RollingResistance)

@@ -3,6 +3,7 @@
 
 #include "ContactCodes.h"
 #include "ContactReach.h"
+#include "ContactTerms.h"
 #include "KernelParallel.h"
 #include "KernelTiming.h"
 
@@ -227,6 +228,70 @@ bool CheckContactSliding(CKernelArrays& s, int32_t i, int32_t c, int32_t level)
     return true;
 }
 
+// The rolling resistance of an ordinary contact c (row disk i, partner k) in its rolling mode
+// against the trial solution, like the sliding check: a rolling spring (stiffness kr' in the
+// matrix, kr·θ of the accumulated relative rotation θ in the load) whose trial rotation θ + Δθ
+// needs a moment above the friction moment rf·|Fn| gives, and the friction moment acts against
+// that rotation in place of the spring (the energy the spring held is let go, never given back);
+// a friction moment that the trial relative rotation Δθ does not run against (it would drive it)
+// locks back to a spring from zero. Above the change cap a contact only locks. True when it
+// changed the contact's terms.
+bool CheckContactRolling(CKernelArrays& s, int32_t i, int32_t c, int32_t level)
+{
+    const int32_t mode = s.d_ContactRollingMode[c];
+    if (mode == Code(ERollingMode::None) || s.d_ContactJointType[c] != 0)
+        return false;
+    uint8_t& entry = s.m_ContactTangentTerms[static_cast<size_t>(c)];
+    const uint8_t held = entry & kTangentTermsMask;
+    if (held == Code(ETangentTerms::None))
+        return false;
+    const uint8_t changes = static_cast<uint8_t>(entry / kTangentChangeCount);
+    const bool spring = mode == Code(ERollingMode::Spring);
+    if (spring && (level == 0 || changes >= kMaxTangentChanges))
+        return false;
+    const int32_t k = s.d_ContactOtherDisk[c];
+    const double turn = s.d_DiskRotation[k] - s.d_DiskRotation[i];
+    const double theta = s.d_ContactRelativeRotation[c];
+    const double moment = s.d_ContactRollingResistance[c] * std::max(0.0, -s.d_ContactNormalForce[c]);
+    double rr = 0.0, load = 0.0; // change of the RR entries and of disk i's moment (disk k's the opposite)
+    if (spring)
+    {
+        const double trial = theta + turn;
+        if (!(s.d_ContactRollingStiffness[c] * std::abs(trial) > moment))
+            return false;
+        // The spring out, the friction moment against the trial rotation in.
+        rr = -RollingSpringStiffness(s, i, k, c);
+        load = -s.d_ContactRollingStiffness[c] * theta + (trial < 0.0 ? -moment : moment);
+        s.d_ContactRelativeRotation[c] = trial;
+        if (changes == 0 && held != Code(ETangentTerms::FrictionPending))
+            NoteFrictionStart(s, c);
+        s.d_ContactRollingMode[c] = Code(ERollingMode::FrictionMoment);
+    }
+    else
+    {
+        // The moment acts on the relative rotation against the sign of θ (against + at θ = 0).
+        if (theta < 0.0 ? turn < 0.0 : turn > 0.0)
+            return false;
+        rr = RollingSpringStiffness(s, i, k, c);
+        load = theta < 0.0 ? moment : -moment;
+        if (changes == 0 && held != Code(ETangentTerms::FrictionPending))
+            NoteFrictionStart(s, c);
+        s.d_ContactRelativeRotation[c] = 0.0;
+        s.d_ContactRollingMode[c] = Code(ERollingMode::Spring);
+    }
+    CTangentTerms change;
+    change.DiagI[5] = rr;
+    change.DiagK[5] = rr;
+    change.Pair[8] = -rr;
+    change.LoadI[2] = load;
+    change.LoadK[2] = -load;
+    const int32_t e = s.d_ContactPairSlot[c];
+    AddTangentChange(s, i, e, s.d_PairMirrorSlot[e], change);
+    entry = static_cast<uint8_t>((entry & (kTangentChangeCount - 1)) +
+                                 kTangentChangeCount * std::min<int>(changes + 1, 31));
+    return true;
+}
+
 // Gap of contact c (row disk i, partner o) at the start of the step, measured as the closing test
 // measures it.
 double StartGap(const CKernelArrays& s, int32_t i, int32_t o, int32_t c)
@@ -348,7 +413,9 @@ int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad, bool checkSl
             }
             if (checkSliding && (state == Code(EContactState::Stuck) || state == Code(EContactState::Sliding)))
             {
-                if (CheckContactSliding(s, i, c, level))
+                // One change of a contact's terms a pass: its rolling terms when its tangential
+                // ones keep.
+                if (CheckContactSliding(s, i, c, level) || CheckContactRolling(s, i, c, level))
                 {
                     changed = 1;
                     if (markRows)

@@ -234,8 +234,10 @@ template <bool ToCopy, class State, class Work> void CopyContactsOfDisk(State& s
         move(s.d_ContactSlideDirectionY, d[2], c);
         move(s.d_ContactMinNormalForce, d[3], c);
         move(s.d_ContactReferenceDistance, d[4], c);
+        move(s.d_ContactRelativeRotation, d[5], c);
         move(s.d_ContactState, n[0], c);
         move(s.d_ContactJointType, n[1], c);
+        move(s.d_ContactRollingMode, n[2], c);
     }
 }
 
@@ -299,8 +301,13 @@ void NoteFrictionStart(CKernelArrays& s, int32_t c)
         return;
     const int64_t e = std::atomic_ref<int64_t>(s.m_FrictionStartCount).fetch_add(1, std::memory_order_relaxed);
     if (e < static_cast<int64_t>(s.m_FrictionStart.size()))
-        s.m_FrictionStart[static_cast<size_t>(e)] = {c, s.d_ContactState[c], s.d_ContactShearDisplacement[c],
-                                                     s.d_ContactSlideDirectionX[c], s.d_ContactSlideDirectionY[c]};
+        s.m_FrictionStart[static_cast<size_t>(e)] = {c,
+                                                     s.d_ContactState[c],
+                                                     s.d_ContactShearDisplacement[c],
+                                                     s.d_ContactSlideDirectionX[c],
+                                                     s.d_ContactSlideDirectionY[c],
+                                                     s.d_ContactRollingMode[c],
+                                                     s.d_ContactRelativeRotation[c]};
 }
 
 void RestoreFrictionStart(CKernelArrays& s)
@@ -314,6 +321,8 @@ void RestoreFrictionStart(CKernelArrays& s)
         s.d_ContactShearDisplacement[f.Contact] = f.Shear;
         s.d_ContactSlideDirectionX[f.Contact] = f.SlideX;
         s.d_ContactSlideDirectionY[f.Contact] = f.SlideY;
+        s.d_ContactRollingMode[f.Contact] = f.RollingMode;
+        s.d_ContactRelativeRotation[f.Contact] = f.Rotation;
     }
     s.m_FrictionStartCount = 0;
 }

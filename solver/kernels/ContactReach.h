@@ -56,8 +56,9 @@ void RestoreContactStepState(CKernelArrays& state, const CContactWork& work);
 // the step's notes (sized with the contact slots, allocating only when they grew), NoteFrictionStart
 // notes contact c as it stands before its first change (safe from any thread), and
 // RestoreFrictionStart puts the noted states back, so that a step taken again from the contacts its
-// first solve left starts from the friction state the step began with: a locked contact that slid in
-// the discarded passes keeps its shear displacement. Every other field a step changes is worked out
+// first solve left starts from the friction and rolling state the step began with: a locked contact
+// that slid in the discarded passes keeps its shear displacement, a rolling spring that gave keeps
+// its relative rotation. Every other field a step changes is worked out
 // again from the start positions by the next assembly.
 void StartFrictionNotes(CKernelArrays& state, bool note);
 void NoteFrictionStart(CKernelArrays& state, int32_t c);

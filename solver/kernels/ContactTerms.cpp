@@ -217,13 +217,7 @@ void AddRollingTerms(const CKernelArrays& s, int32_t i, int32_t k, int32_t c, do
     if (mode == Code(ERollingMode::Spring))
     {
         const double kr = s.d_ContactRollingStiffness[c];
-        const double cr = s.d_ContactDamping[c];
-        const double wi = s.d_DiskAngularVelocity[i], wk = s.d_DiskAngularVelocity[k];
-        const double krr =
-            cr != 0.0
-                ? (1.0 + cr * std::pow(std::abs(wk - wi), 0.125) * std::sqrt(s.d_DiskRadius[i] * s.d_DiskRadius[k])) *
-                      kr
-                : kr;
+        const double krr = RollingSpringStiffness(s, i, k, c);
         b.RR += krr;
         b.P[8] -= krr;
         b.M[8] += krr;

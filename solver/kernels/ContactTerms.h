@@ -40,6 +40,18 @@ inline bool JointNormalOfFaces(double ax, double ay, double bx, double by, doubl
     return true;
 }
 
+// The matrix stiffness kr' (N·m/rad) of contact c's rolling spring between row disk i and column
+// disk k: its kr raised by the rate factor of the relative angular velocity at the start of the step.
+inline double RollingSpringStiffness(const CKernelArrays& s, int32_t i, int32_t k, int32_t c)
+{
+    const double kr = s.d_ContactRollingStiffness[c];
+    const double cr = s.d_ContactDamping[c];
+    if (cr == 0.0)
+        return kr;
+    const double wi = s.d_DiskAngularVelocity[i], wk = s.d_DiskAngularVelocity[k];
+    return (1.0 + cr * std::pow(std::abs(wk - wi), 0.125) * std::sqrt(s.d_DiskRadius[i] * s.d_DiskRadius[k])) * kr;
+}
+
 // The energy (J) the disk-disk contact springs hold as the records stand between two steps, with
 // the disks where the last step left them: for each contact whose normal spring the next step's
 // terms set up (in compression, or in tension held by its cohesion), ½·kn·δ² on the same

@@ -93,6 +93,8 @@ void UpdateContactAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t lev
     const double mu = s.d_ContactFriction[c];
     double shear = s.d_ContactShearDisplacement[c];
     double rho = s.d_ContactRelativeRotation[c];
+    // The step's system held the rolling terms of a locked or sliding contact only.
+    const bool rollingActed = state == Code(EContactState::Stuck) || state == Code(EContactState::Sliding);
 
     if (state == Code(EContactState::Stuck))
     {
@@ -130,7 +132,9 @@ void UpdateContactAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t lev
     if (s.d_ContactJointType[c] == 0)
     {
         const double dtheta = s.d_DiskRotation[j] - s.d_DiskRotation[i];
-        if (mode == Code(ERollingMode::Spring))
+        // A rolling spring that did not act in the step starts from no rotation: it holds nothing
+        // the disks' motion did not store in it.
+        if (mode == Code(ERollingMode::Spring) && rollingActed)
         {
             rho += dtheta;
             if (level > 0 && std::abs(rho) * s.d_ContactRollingStiffness[c] > -fn * s.d_ContactRollingResistance[c])

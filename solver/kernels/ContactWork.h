@@ -50,9 +50,9 @@ struct CContactWork
 
     // What the step's assembly and open-close passes change of each listed contact, kept once the
     // step's lists are final so that a step taken again starts from the same contacts
-    // (SaveContactsOfDisk): 5 double and 2 int32 arrays over the contact slots.
-    std::array<std::vector<double>, 5> StepContactDoubles;
-    std::array<std::vector<int32_t>, 2> StepContactInts;
+    // (SaveContactsOfDisk): 6 double and 3 int32 arrays over the contact slots.
+    std::array<std::vector<double>, 6> StepContactDoubles;
+    std::array<std::vector<int32_t>, 3> StepContactInts;
     // Which steps keep their contacts so (keeping them costs a few per cent of a light step): the
     // steps whose solution may carry a disk past the re-detection distance (StepMayPassListReach),
     // every step, or none. A step taken again without them starts from the contacts its first

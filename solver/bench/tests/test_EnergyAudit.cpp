@@ -119,18 +119,20 @@ namespace
 
 // A pile settling at rock stiffness with a long step: columns x rows disks of 1 to 3 cm, E 1e10,
 // friction `friction`, falling from a jittered grid into a box of fixed lines (E 5e9) as wide as
-// the grid and twice as high; every disk with the cohesion `cohesion` (Pa), and those within
-// `boundary` m of the side walls and the floor with the dashpots of wave velocity `wave` (m/s).
+// the grid and twice as high; every disk with the cohesion `cohesion` (Pa) and the rolling
+// coefficient `rolling`, the walls with `lineRolling`, and the disks within `boundary` m of the side
+// walls and the floor with the dashpots of wave velocity `wave` (m/s).
 struct CPileCase
 {
     std::string Name;
-    double Cohesion = 0, Friction = 0.5, Boundary = 0, Wave = 0;
+    double Cohesion = 0, Friction = 0.5, Boundary = 0, Wave = 0, Rolling = 0, LineRolling = 0;
 };
 
-CTaskModel PileTask(const CPileCase& c, int columns, int rows)
+CTaskModel PileTask(const CPileCase& c, int columns, int rows, double solverError = 1e-8)
 {
     const double pitch = 0.065, width = columns * pitch, height = 2 * rows * pitch;
-    CTaskModel task = LineContactTest::FreeRunningTask(5e-4, 1e-8, -pitch, -pitch, width + pitch, height + pitch);
+    CTaskModel task =
+        LineContactTest::FreeRunningTask(5e-4, solverError, -pitch, -pitch, width + pitch, height + pitch);
     unsigned seed = 12345;
     const auto unit = [&seed] {
         seed = seed * 1664525u + 1013904223u;
@@ -147,6 +149,7 @@ CTaskModel PileTask(const CPileCase& c, int columns, int rows)
             d.Density = 2600;
             d.GravityY = -9.8;
             d.Cohesion = c.Cohesion;
+            d.AntiRollingCoefficient = c.Rolling;
             if (std::min(d.X, width - d.X) - radius < c.Boundary || d.Y - radius < c.Boundary)
                 d.WaveVelocityX = d.WaveVelocityY = c.Wave;
             task.TaskDisks.push_back(d);
@@ -156,7 +159,7 @@ CTaskModel PileTask(const CPileCase& c, int columns, int rows)
         l.YoungModulus = 5e9;
         l.FrictionalCoefficient = c.Friction;
         l.VelocityReductionIndex = 0;
-        l.AntiRollingCoefficient = 0;
+        l.AntiRollingCoefficient = c.LineRolling;
         return l;
     };
     task.TaskFixedLines = {wall(0, 0, width, 0), wall(width, 0, width, height), wall(width, height, 0, height),
@@ -226,4 +229,75 @@ TEST(EnergyAudit, ANonReflectingBoundaryAbsorbsADiskThrownAtIt)
             EXPECT_LT(left, 0.3 * start) << "the boundary takes most of it";
         EXPECT_LT(audit.TotalRise, 1e-12 * start) << "step " << audit.TotalRiseStep;
     }
+}
+
+// Rolling resistance, a spring on the contact's relative rotation that gives way to a friction
+// moment, only ever takes energy out: in a pile falling into its box at rock stiffness, whose disks'
+// rotation turns over within a step all the time, no step raises kinetic, potential and spring
+// energy (rolling springs included) beyond round-off, and the kinetic energy never exceeds the
+// potential energy released. A friction moment kept from the last step's rotation drove the
+// rotation it met reversed, and a spring held more than the friction moment through a step.
+TEST(EnergyAudit, RollingResistanceInAFallingPileMakesNoEnergy)
+{
+    const std::vector<CPileCase> cases = {
+        {.Name = "disks 0.2", .Rolling = 0.2},
+        {.Name = "walls 0.2", .LineRolling = 0.2},
+        {.Name = "disks 1.0 (the largest the panels accept)", .Rolling = 1.0},
+    };
+    for (const CPileCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        LineContactTest::CLineContactRun run(PileTask(c, 12, 12, 1e-10));
+        CEnergyAudit audit;
+        audit.Task = &run.Sequence().Task();
+        audit.Watch(run.Sequence());
+        for (int step = 0; step < 500; ++step)
+        {
+            run.Step();
+            audit.Watch(run.Sequence());
+        }
+        const double released = audit.StartPotential - audit.LastPotential;
+        EXPECT_GT(released, 10.0) << "the pile fell";
+        EXPECT_LT(audit.Excess, 1e-12 * audit.StartPotential) << "step " << audit.ExcessStep;
+        EXPECT_LT(audit.TotalRise, 1e-12 * audit.StartPotential)
+            << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic << " J, potential "
+            << audit.RisePotential << " J, springs " << audit.RiseStored << " J";
+    }
+}
+
+// A disk rolling along a fixed line without slip comes to rest under its rolling friction moment
+// ρr·m·g (ρr = 0.2·R), in about the time the moment takes: the rolling disk decelerates at
+// g·ρr/(1.5·R).
+TEST(EnergyAudit, ADiskRollingOnALineComesToRestUnderRollingResistance)
+{
+    const double radius = 0.05, speed = 0.5, coefficient = 0.2;
+    CTaskDisk d = Disk(1, 1 + radius, 1e8, 0.8);
+    d.Radius = radius;
+    d.GravityY = -9.8;
+    d.AntiRollingCoefficient = coefficient;
+    d.InitVelocityX = speed;
+    d.InitRotationVelocity = -speed / radius;
+    // Resting in the line by its weight: kn = 2·min(E_line, E_disk) = 1e8 N/m.
+    const double mass = d.Density * 3.14159265358979323846 * radius * radius;
+    d.Y -= mass * 9.8 / 1e8;
+    CTaskFixedLine line = LineContactTest::FixedLineBetween(0, 1, 4, 1);
+    line.DX = 4, line.DY = 0;
+    line.YoungModulus = 0.5e8;
+    line.FrictionalCoefficient = 0.8;
+    line.VelocityReductionIndex = 0;
+    line.AntiRollingCoefficient = 0;
+    CTaskModel task = LineContactTest::FreeRunningTask(1e-4, 1e-12, 0, 0, 4, 4);
+    task.TaskDisks = {d};
+    task.TaskFixedLines = {line};
+    LineContactTest::CLineContactRun run(task);
+    const double deceleration = 9.8 * coefficient / 1.5, stop = speed / deceleration;
+    const double travel = speed * speed / (2 * deceleration);
+    // Halfway to the stop the disk still rolls at about half its speed.
+    run.Steps(static_cast<int>(std::lround(0.5 * stop / 1e-4)));
+    EXPECT_NEAR(run.Arrays().DiskVelocityX[0], 0.5 * speed, 0.1 * speed) << "at " << run.Time() << " s";
+    // Well after the stop it lies still where the moment brought it.
+    run.Steps(static_cast<int>(std::lround(stop / 1e-4)));
+    const CSolverArrays& a = run.Arrays();
+    EXPECT_LT(std::abs(a.DiskDisplacementIncrementX[0]) / 1e-4, 1e-3 * speed) << "at rest";
+    EXPECT_NEAR(a.DiskX[0] - 1, travel, 0.1 * travel);
 }

@@ -1,5 +1,6 @@
 // Open-close check of disk-disk contacts, and a head-on elastic collision of two equal disks.
 #include "StepStages.h"
+#include "ContactCodes.h"
 #include "ContactOpenClose.h"
 #include "ContactTestScenes.h"
 #include "KernelSolve.h"
@@ -132,6 +133,99 @@ TEST_F(OpenCloseCheck, AContactLeftStretchedAtItsChangeCapCountsAsUnsettled)
     s.d_DiskDisplacementX[1] = -gap - 0.001;
     CheckDiskContactStates(s, w);
     EXPECT_EQ(s.d_UnsettledContactCount, 0);
+}
+
+// A rolling check case: the contact's rolling mode and relative rotation θ at the start of the step,
+// the trial relative rotation Δθ (disk 1's turn against disk 0's), and what the check leaves.
+struct CRollingCheckCase
+{
+    const char* Name;
+    ERollingMode Mode;
+    double Theta, Turn;
+    bool Changes;
+};
+
+// Two unit disks pressed into each other, their contact locked with rolling resistance (rolling
+// stiffness kr, friction moment rf·|Fn|), assembled, then checked against a trial turn of disk 1:
+// a spring that cannot hold θ + Δθ gives, its friction moment against that rotation in its place;
+// a friction moment that Δθ does not run against (it would drive the turn) locks back to a spring
+// from zero; otherwise nothing changes.
+TEST(OpenCloseRolling, ASpringThatCannotHoldGivesAndAMomentThatWouldDriveLocks)
+{
+    const CRollingCheckCase cases[] = {
+        {"a spring that holds the trial rotation", ERollingMode::Spring, 1e-9, 1e-9, false},
+        {"a spring that cannot hold it", ERollingMode::Spring, 1e-9, 1e-6, true},
+        {"a spring that cannot hold a reversed rotation", ERollingMode::Spring, 0.0, -1e-6, true},
+        {"a moment against the trial rotation", ERollingMode::FrictionMoment, 1e-6, 1e-6, false},
+        {"a moment the trial rotation reverses", ERollingMode::FrictionMoment, 1e-6, -1e-6, true},
+        {"a moment against a negative rotation that stops", ERollingMode::FrictionMoment, -1e-6, 0.0, true},
+    };
+    for (const CRollingCheckCase& t : cases)
+    {
+        SCOPED_TRACE(t.Name);
+        CKernelArrays s;
+        CContactWork w;
+        std::vector<CSceneDisk> disks(2);
+        disks[0] = {.X = 0.0, .Y = 0.0, .R = 1.0};
+        disks[1] = {.X = 1.99, .Y = 0.0, .R = 1.0};
+        CSceneOptions o;
+        o.GravityY = 0.0;
+        ASSERT_TRUE(Testing::BuildScene(s, w, disks, {}, o));
+        AssembleStepSystem({s, &w});
+        ASSERT_EQ(s.d_DiskContactCount[0], 1);
+        const int32_t c = s.d_DiskContactStart[0];
+        const double kr = 1e6, rf = 1e-7;
+        s.d_ContactState[c] = Code(EContactState::Stuck);
+        s.d_ContactShearDisplacement[c] = 0.0;
+        s.d_ContactJointType[c] = 0;
+        s.d_ContactRollingMode[c] = Code(t.Mode);
+        s.d_ContactRollingStiffness[c] = kr;
+        s.d_ContactRollingResistance[c] = rf;
+        s.d_ContactRelativeRotation[c] = t.Theta;
+        AssembleStepSystem({s, &w});
+        ASSERT_EQ(s.d_ContactState[c], Code(EContactState::Stuck));
+        const double moment = rf * -s.d_ContactNormalForce[c];
+        ASSERT_GT(moment, 0.0);
+        const int32_t e = s.d_ContactPairSlot[c];
+        const double rr0 = s.d_DiagRR[0], rr1 = s.d_DiagRR[1], load0 = s.d_LoadR[0], load1 = s.d_LoadR[1];
+        const double pair0 = s.d_PairBlockRR[e];
+        s.d_DiskRotation[0] = 0.0;
+        s.d_DiskRotation[1] = t.Turn;
+        CheckDiskContactStates(s, w);
+        if (!t.Changes)
+        {
+            EXPECT_EQ(s.d_ContactStateChanged, 0);
+            EXPECT_EQ(s.d_ContactRollingMode[c], Code(t.Mode));
+            EXPECT_EQ(s.d_DiagRR[0], rr0);
+            EXPECT_EQ(s.d_LoadR[0], load0);
+            continue;
+        }
+        EXPECT_EQ(s.d_ContactStateChanged, 1);
+        // The moment (on disk 0; disk 1 takes the opposite) the contact's rolling terms put on the
+        // relative rotation, before and after.
+        double before = 0.0, after = 0.0, stiffness = 0.0;
+        if (t.Mode == ERollingMode::Spring)
+        {
+            const double trial = t.Theta + t.Turn;
+            EXPECT_EQ(s.d_ContactRollingMode[c], Code(ERollingMode::FrictionMoment));
+            EXPECT_EQ(s.d_ContactRelativeRotation[c], trial);
+            before = kr * t.Theta;
+            after = trial > 0 ? moment : -moment;
+            stiffness = -kr;
+        }
+        else
+        {
+            EXPECT_EQ(s.d_ContactRollingMode[c], Code(ERollingMode::Spring));
+            EXPECT_EQ(s.d_ContactRelativeRotation[c], 0.0);
+            before = t.Theta >= 0 ? moment : -moment;
+            stiffness = kr;
+        }
+        EXPECT_NEAR(s.d_DiagRR[0] - rr0, stiffness, 1e-9 * kr);
+        EXPECT_NEAR(s.d_DiagRR[1] - rr1, stiffness, 1e-9 * kr);
+        EXPECT_NEAR(s.d_PairBlockRR[e] - pair0, -stiffness, 1e-9 * kr) << "the pair block carries the opposite";
+        EXPECT_NEAR(s.d_LoadR[0] - load0, after - before, 1e-9 * (moment + kr * 1e-6));
+        EXPECT_NEAR(s.d_LoadR[1] - load1, before - after, 1e-9 * (moment + kr * 1e-6));
+    }
 }
 
 // The step's first solve lays out the compact rows; a later pass keeps them and rebuilds only the
