@@ -126,6 +126,18 @@ bool BuildScene(CKernelArrays& s, CContactWork& w, const std::vector<CSceneDisk>
     return true;
 }
 
+bool BuildPressedPair(CKernelArrays& s, CContactWork& w) {
+    std::vector<CSceneDisk> disks(2);
+    disks[0] = {.X = 0.0, .Y = 0.0, .R = 1.0};
+    disks[1] = {.X = 1.99, .Y = 0.0, .R = 1.0};
+    CSceneOptions o;
+    o.GravityY = 0.0;
+    if (!BuildScene(s, w, disks, {}, o))
+        return false;
+    AssembleStepSystem({s, &w});
+    return true;
+}
+
 CStepStats StepScene(CKernelArrays& s, CContactWork& w, int32_t maxPasses) {
     CStepStats stats;
     AssembleStepSystem({s, &w});

@@ -51,6 +51,10 @@ struct CSceneOptions
 bool BuildScene(CKernelArrays& state, CContactWork& work, const std::vector<CSceneDisk>& disks,
                 const std::vector<CSceneBond>& bonds, const CSceneOptions& options);
 
+// Two unit disks pressed 1 cm into each other on the x axis, without gravity, their one contact
+// assembled once (disk 0 its row disk). Returns false when the kernel state refuses the sizes.
+bool BuildPressedPair(CKernelArrays& state, CContactWork& work);
+
 struct CStepStats
 {
     bool SolvedOk = true;

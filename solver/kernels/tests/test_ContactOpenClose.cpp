@@ -165,13 +165,7 @@ TEST(OpenCloseRolling, ASpringThatCannotHoldGivesAndAMomentThatWouldDriveLocks)
         SCOPED_TRACE(t.Name);
         CKernelArrays s;
         CContactWork w;
-        std::vector<CSceneDisk> disks(2);
-        disks[0] = {.X = 0.0, .Y = 0.0, .R = 1.0};
-        disks[1] = {.X = 1.99, .Y = 0.0, .R = 1.0};
-        CSceneOptions o;
-        o.GravityY = 0.0;
-        ASSERT_TRUE(Testing::BuildScene(s, w, disks, {}, o));
-        AssembleStepSystem({s, &w});
+        ASSERT_TRUE(Testing::BuildPressedPair(s, w));
         ASSERT_EQ(s.d_DiskContactCount[0], 1);
         const int32_t c = s.d_DiskContactStart[0];
         const double kr = 1e6, rf = 1e-7;

@@ -111,13 +111,7 @@ class ContactUpdateTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::vector<CSceneDisk> disks(2);
-        disks[0] = {.X = 0.0, .Y = 0.0, .R = 1.0};
-        disks[1] = {.X = 1.99, .Y = 0.0, .R = 1.0};
-        CSceneOptions o;
-        o.GravityY = 0.0;
-        ASSERT_TRUE(Testing::BuildScene(s, w, disks, {}, o));
-        AssembleStepSystem({s, &w});
+        ASSERT_TRUE(Testing::BuildPressedPair(s, w));
         c = s.d_DiskContactStart[0];
         s.d_ContactPointIX[c] = 0.995;
         s.d_ContactPointJX[c] = 0.995;
