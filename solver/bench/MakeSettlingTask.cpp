@@ -16,6 +16,8 @@
 //   --friction F      friction coefficient of disks and walls [0.5]
 //   --velocity-reduction V
 //                     velocity reduction index of disks and walls: the contacts' damping [0]
+//   --line-velocity-reduction V
+//                     the walls' (or plates') index alone, in place of V above [as the disks']
 //   --solver-error E  the equation solve's tolerance [1e-8]
 //   --seed N          seed of the radii and the jitter [12345]
 //   --drop-height H   lift the grid H metres higher above the floor, the box as much taller [0]
@@ -66,6 +68,7 @@ struct COptions
     double Stiffness = 1e8;
     double Friction = 0.5;
     double VelocityReduction = 0;
+    double LineVelocityReduction = -1; // < 0: as the disks'
     double SolverError = 1e-8;
     unsigned Seed = 12345;
     int Columns = 0;        // 0: as many as the square root of the count, rounded up
@@ -77,6 +80,7 @@ struct COptions
 const char* const kUsage = "usage: vorex_make_settling_task OUT.Sol2 [N] [STEPS] [--time-step S] [--end-time S]\n"
                            "       [--radius MIN MAX] [--two-sizes] [--spacing S] [--columns C] [--density D]\n"
                            "       [--stiffness K] [--friction F] [--velocity-reduction V]\n"
+                           "       [--line-velocity-reduction V]\n"
                            "       [--solver-error E]\n"
                            "       [--seed N] [--until-rest V] [--drop-height H] [--plates V]\n";
 
@@ -88,6 +92,12 @@ int Usage(std::string_view problem)
 // Group ids as the pre-processor numbers a model's first groups.
 constexpr int kDiskGroupId = 0;
 constexpr int kWallGroupId = 0;
+
+// The velocity reduction index of the walls and plates.
+double LineVelocityReduction(const COptions& o)
+{
+    return o.LineVelocityReduction >= 0 ? o.LineVelocityReduction : o.VelocityReduction;
+}
 
 // Every value of a record is set here, so the file does not depend on the records' defaults.
 DiskDDASolver::CTaskFixedLine Wall(double x1, double y1, double x2, double y2, const COptions& o)
@@ -103,7 +113,7 @@ DiskDDASolver::CTaskFixedLine Wall(double x1, double y1, double x2, double y2, c
     // A wall contact's normal stiffness is 2·min(E_wall, E_disk): half the disks' modulus gives K.
     l.YoungModulus = 0.5 * o.Stiffness;
     l.FrictionalCoefficient = o.Friction;
-    l.VelocityReductionIndex = o.VelocityReduction, l.AntiRollingCoefficient = 0;
+    l.VelocityReductionIndex = LineVelocityReduction(o), l.AntiRollingCoefficient = 0;
     return l;
 }
 
@@ -143,7 +153,7 @@ CDataStream GroupsAndMaterials(const COptions& o, int diskCount, int wallCount, 
     CPreLineMaterial wallMaterial;
     wallMaterial.Name = "LineMaterial1";
     wallMaterial.YoungModulus = 0.5 * o.Stiffness, wallMaterial.FrictionalCoefficient = o.Friction;
-    wallMaterial.VelocityReductionIndex = o.VelocityReduction, wallMaterial.AntiRollingCoefficient = 0;
+    wallMaterial.VelocityReductionIndex = LineVelocityReduction(o), wallMaterial.AntiRollingCoefficient = 0;
 
     CDataStream block;
     const auto members = [&block](int count) {
@@ -217,6 +227,9 @@ int ParseOptions(int argc, char** argv, COptions& o)
             ok = value(o.Friction) && o.Friction >= 0 && std::isfinite(o.Friction);
         else if (arg == "--velocity-reduction")
             ok = value(o.VelocityReduction) && o.VelocityReduction >= 0 && std::isfinite(o.VelocityReduction);
+        else if (arg == "--line-velocity-reduction")
+            ok = value(o.LineVelocityReduction) && o.LineVelocityReduction >= 0 &&
+                 std::isfinite(o.LineVelocityReduction);
         else if (arg == "--solver-error")
             ok = value(o.SolverError) && o.SolverError > 0 && o.SolverError < 1;
         else if (arg == "--seed")
