@@ -481,7 +481,7 @@ void CTimeStepSequence::AddInitialPointLoads(bool firstStep)
 void CTimeStepSequence::AssembleDiskLineContacts()
 {
     Timed(HostPhaseTime[kPhaseLineContactTerms],
-          [&] { DiskDDASolver::AssembleDiskLineContacts(Arrays, m_lineContacts); });
+          [&] { Kernel.d_LineContactRateRaise = DiskDDASolver::AssembleDiskLineContacts(Arrays, m_lineContacts); });
 }
 
 void CTimeStepSequence::AddDirectionalSprings()

@@ -792,7 +792,10 @@ struct CSolveBounds
         const double tolerance = s.d_SolveTolerance;
         EnergyCheck = stiffnessRatio > kEnergyCheckStiffnessRatio;
         const bool capped = EnergyCheck || (tolerance > 0.0 && stiffnessRatio > kEnergyCheckErrorBound / tolerance);
-        const double fraction = capped ? std::min(tolerance, kCheckedSolveTolerance) : tolerance;
+        double fraction = capped ? std::min(tolerance, kCheckedSolveTolerance) : tolerance;
+        const double raise = std::max(s.d_ContactRateRaise, s.d_LineContactRateRaise);
+        if (raise > kRateRaiseWithinBounds)
+            fraction /= raise * raise * raise;
         RoundOff = s.d_SolveRelativeTolerance * scale;
         Bound = std::max(fraction * reference, RoundOff);
         Stop = std::max(std::max(s.d_SolvePassTolerance, fraction) * reference, RoundOff);

@@ -78,6 +78,18 @@ inline constexpr double kEnergyCheckErrorBound = 1e-5;
 // and saved no time: fewer iterations a solve came with more open-close passes and sub-steps.
 inline constexpr double kCheckedSolveTolerance = 1e-8;
 
+// The largest raise of a contact spring's stiffness by its rate factor (the velocity reduction
+// index) that the solve's bounds take as they are. Above it a solve works to its fraction divided by
+// the cube of the raise: the raised springs enlarge the step's first g·z (the scale the bounds are
+// fractions of) and hide errors in the motion of the disks they hold from g·z, while the forces and
+// the energy the springs store keep the static stiffness; the velocity update turns what the
+// solution left unsolved into kinetic energy no force did. A 1000-disk pile at kn 1e10 N/m and
+// Δt 5e-4 s rose by up to 1.7 J in a step at the index 10 (raise 62) and by 188 J at 152 (raise
+// 700); with the square of the raise still 7e-4 J at 152, with the cube round-off. The same pile at
+// the indexes 0.5 on disks and 1 on walls (raise 4.1) and at 2 (raise 13) makes no energy with the
+// bounds as they are, and keeps its solves.
+inline constexpr double kRateRaiseWithinBounds = 16.0;
+
 // The team of a solve of diskCount disks: 1 below kParallelSolveMinimumBlocks blocks, else the
 // OpenMP thread count but no more threads than blocks.
 int SolveTeamSize(int64_t diskCount);
