@@ -131,11 +131,11 @@ CTaskModel HeadOnPair(double index)
 } // namespace
 
 // The velocity reduction index raises a contact spring's stiffness in the step's matrix while its
-// force keeps the static stiffness; with the indexes 30 and 152 at a long step the pile's solves kept
-// errors the velocity update turned into kinetic energy (1.5 J and 53 J in one step).
+// force keeps the static stiffness; with the indexes 2, 30 and 152 at a long step the pile's solves
+// kept errors the velocity update turned into kinetic energy (0.012 J, 1.5 J and 53 J in one step).
 TEST(EnergyAudit, AVelocityReductionIndexMakesNoEnergyAtALongStep)
 {
-    for (const double index : {30.0, 152.0})
+    for (const double index : {2.0, 30.0, 152.0})
     {
         SCOPED_TRACE("index " + std::to_string(index));
         LineContactTest::CLineContactRun run(FallingPile(index));
