@@ -16,6 +16,8 @@
 //   --friction F      friction coefficient of disks and walls [0.5]
 //   --velocity-reduction V
 //                     velocity reduction index of disks and walls: the contacts' damping [0]
+//   --line-velocity-reduction V
+//                     the walls' (or plates') index alone, in place of V above [as the disks']
 //   --rolling R       rolling-resistance coefficient of the disks (0 to 1) [0]
 //   --line-rolling R  rolling-resistance coefficient of the walls (or plates) (0 to 1) [0]
 //   --solver-error E  the equation solve's tolerance [1e-8]
@@ -94,6 +96,7 @@ struct COptions
     double VelocityReduction = 0;
     double DiskRolling = 0; // rolling-resistance coefficients of the disks and of the lines
     double LineRolling = 0;
+    double LineVelocityReduction = -1; // < 0: as the disks'
     double SolverError = 1e-8;
     unsigned Seed = 12345;
     int Columns = 0;        // 0: as many as the square root of the count, rounded up
@@ -108,7 +111,7 @@ struct COptions
 const char* const kUsage = "usage: vorex_make_settling_task OUT.Sol2 [N] [STEPS] [--time-step S] [--end-time S]\n"
                            "       [--radius MIN MAX] [--two-sizes] [--spacing S] [--columns C] [--density D]\n"
                            "       [--stiffness K] [--friction F] [--velocity-reduction V]\n"
-                           "       [--rolling R] [--line-rolling R]\n"
+                           "       [--line-velocity-reduction V] [--rolling R] [--line-rolling R]\n"
                            "       [--solver-error E]\n"
                            "       [--seed N] [--until-rest V] [--drop-height H] [--plates V]\n"
                            "       [--cohesion C]\n"
@@ -124,6 +127,12 @@ int Usage(std::string_view problem)
 constexpr int kDiskGroupId = 0;
 constexpr int kWallGroupId = 0;
 
+// The velocity reduction index of the walls and plates.
+double LineVelocityReduction(const COptions& o)
+{
+    return o.LineVelocityReduction >= 0 ? o.LineVelocityReduction : o.VelocityReduction;
+}
+
 // Every value of a record is set here, so the file does not depend on the records' defaults.
 DiskDDASolver::CTaskFixedLine Wall(double x1, double y1, double x2, double y2, const COptions& o)
 {
@@ -138,7 +147,7 @@ DiskDDASolver::CTaskFixedLine Wall(double x1, double y1, double x2, double y2, c
     // A wall contact's normal stiffness is 2·min(E_wall, E_disk): half the disks' modulus gives K.
     l.YoungModulus = 0.5 * o.Stiffness;
     l.FrictionalCoefficient = o.Friction;
-    l.VelocityReductionIndex = o.VelocityReduction, l.AntiRollingCoefficient = o.LineRolling;
+    l.VelocityReductionIndex = LineVelocityReduction(o), l.AntiRollingCoefficient = o.LineRolling;
     return l;
 }
 
@@ -180,6 +189,7 @@ CDataStream GroupsAndMaterials(const COptions& o, int diskCount, int wallCount, 
     wallMaterial.Name = "LineMaterial1";
     wallMaterial.YoungModulus = 0.5 * o.Stiffness, wallMaterial.FrictionalCoefficient = o.Friction;
     wallMaterial.VelocityReductionIndex = o.VelocityReduction, wallMaterial.AntiRollingCoefficient = o.LineRolling;
+    wallMaterial.VelocityReductionIndex = LineVelocityReduction(o), wallMaterial.AntiRollingCoefficient = 0;
 
     CDataStream block;
     const auto members = [&block](int count) {
@@ -257,6 +267,9 @@ int ParseOptions(int argc, char** argv, COptions& o)
             ok = value(o.DiskRolling) && o.DiskRolling >= 0 && o.DiskRolling <= 1;
         else if (arg == "--line-rolling")
             ok = value(o.LineRolling) && o.LineRolling >= 0 && o.LineRolling <= 1;
+        else if (arg == "--line-velocity-reduction")
+            ok = value(o.LineVelocityReduction) && o.LineVelocityReduction >= 0 &&
+                 std::isfinite(o.LineVelocityReduction);
         else if (arg == "--solver-error")
             ok = value(o.SolverError) && o.SolverError > 0 && o.SolverError < 1;
         else if (arg == "--seed")

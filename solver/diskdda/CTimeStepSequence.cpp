@@ -480,7 +480,7 @@ void CTimeStepSequence::AddInitialPointLoads(bool firstStep)
 void CTimeStepSequence::AssembleDiskLineContacts()
 {
     Timed(HostPhaseTime[kPhaseLineContactTerms],
-          [&] { DiskDDASolver::AssembleDiskLineContacts(Arrays, m_lineContacts); });
+          [&] { Kernel.d_LineContactRateRaise = DiskDDASolver::AssembleDiskLineContacts(Arrays, m_lineContacts); });
 }
 
 void CTimeStepSequence::AddDirectionalSprings()

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 
 namespace DiskDDASolver
@@ -20,6 +21,17 @@ namespace
 
 // Positions of the column disk's loads in the nine mirror values M (see CKernelArrays::MirrorLoadU).
 constexpr size_t kMirrorLoadU = 3, kMirrorLoadV = 6, kMirrorLoadR = 7;
+
+// Notes a contact spring whose rate factor raises its stiffness in the matrix by `raise`: the step's
+// largest raise (d_ContactRateRaise) bounds its solve. Threads of the term phase raise it alike.
+inline void NoteRateRaise(CKernelArrays& s, double raise)
+{
+    std::atomic_ref<double> largest(s.d_ContactRateRaise);
+    double seen = largest.load(std::memory_order_relaxed);
+    while (raise > seen && !largest.compare_exchange_weak(seen, raise, std::memory_order_relaxed))
+    {
+    }
+}
 
 inline void WriteNormal(CKernelArrays& s, int32_t c, double nx, double ny)
 {
@@ -143,7 +155,7 @@ inline bool OpensInTension(const CKernelArrays& s, int32_t c, double Fn, double 
 // The locked contact's shear spring: stiffness ks' (rate-raised, from the relative velocity vs of
 // the contact point along t = (−ny, nx) at the start of the step) on the slip of k's contact point
 // against i's, and the force Fs = ks·h of the stored shear displacement h (m).
-void AddShearSpringTerms(const CKernelArrays& s, int32_t i, int32_t k, int32_t c, const CContactGeometry& g, double knr,
+void AddShearSpringTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, const CContactGeometry& g, double knr,
                          double h, CContactBlock& b)
 {
     const double nx = g.Nx, ny = g.Ny, di = g.Di, dk = g.Dk;
@@ -154,7 +166,13 @@ void AddShearSpringTerms(const CKernelArrays& s, int32_t i, int32_t k, int32_t c
     const double vs = nx * dvy - ny * dvx;
     const double ks = s.d_ContactShearStiffness[c];
     const double cr = s.d_ContactDamping[c];
-    const double ksr = cr != 0.0 ? (1.0 + cr * std::pow(std::abs(vs), 0.125)) * ks : ks;
+    double ksr = ks;
+    if (cr != 0.0)
+    {
+        const double rate = 1.0 + cr * std::pow(std::abs(vs), 0.125);
+        ksr = rate * ks;
+        NoteRateRaise(s, rate);
+    }
     const double Fs = ks * h;
     b.UU += ksr * nyy;
     b.UV -= ksr * nxy;
@@ -322,7 +340,13 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     const double cr = s.d_ContactDamping[c];
     const double vn =
         (s.d_DiskVelocityX[k] - s.d_DiskVelocityX[i]) * nx + (s.d_DiskVelocityY[k] - s.d_DiskVelocityY[i]) * ny;
-    const double knr = cr != 0.0 ? (1.0 + cr * std::pow(std::abs(vn), 0.125)) * kn : kn;
+    double knr = kn;
+    if (cr != 0.0)
+    {
+        const double rate = 1.0 + cr * std::pow(std::abs(vn), 0.125);
+        knr = rate * kn;
+        NoteRateRaise(s, rate);
+    }
     const double nxx = nx * nx, nyy = ny * ny, nxy = nx * ny;
     CContactBlock b;
     b.UU = knr * nxx, b.UV = knr * nxy, b.VV = knr * nyy;
@@ -429,6 +453,7 @@ double ContactSpringEnergy(const CKernelArrays& s)
 void AssembleBondContactTermsKernel(CKernelArrays& s, CContactWork* stepCopy)
 {
     CScopedPhase phase(s, EKernelTimer::BondContactTerms);
+    s.d_ContactRateRaise = 1.0;
     ParallelForBlocks(s.d_DiskCount, s.m_RowChunk, [&](int64_t ii) {
         const int32_t i = static_cast<int32_t>(ii);
         const int32_t bondEnd = s.d_DiskBondStart[i] + s.d_DiskBondCount[i];

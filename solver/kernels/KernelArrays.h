@@ -182,6 +182,12 @@ struct CKernelArrays
     // it: a later pass's error in the energy norm is bounded against this as its g·z is against
     // d_SolveStepReference.
     double d_SolveStepEnergyReference = 0.0;
+    // The largest factor by which the rate factor (the velocity reduction index) raises a contact
+    // spring's stiffness in the step's matrix over the stiffness that holds its force: for the
+    // disk-disk contacts (set by AssembleBondContactTermsKernel) and for the disk-line contacts (set
+    // by the host with their terms). 1 without a rate factor.
+    double d_ContactRateRaise = 1.0;
+    double d_LineContactRateRaise = 1.0;
     // Set by the caller for a pass whose solution decides only which contacts close and is solved
     // again before it is kept: when above d_SolveTolerance, the solve stops once g·z is below this
     // fraction of the same reference (CSolveReport::LooseStop then says it stopped short). 0: none.

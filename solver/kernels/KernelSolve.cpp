@@ -792,7 +792,11 @@ struct CSolveBounds
         const double tolerance = s.d_SolveTolerance;
         EnergyCheck = stiffnessRatio > kEnergyCheckStiffnessRatio;
         const bool capped = EnergyCheck || (tolerance > 0.0 && stiffnessRatio > kEnergyCheckErrorBound / tolerance);
-        const double fraction = capped ? std::min(tolerance, kCheckedSolveTolerance) : tolerance;
+        double fraction = capped ? std::min(tolerance, kCheckedSolveTolerance) : tolerance;
+        const double raise = std::max(s.d_ContactRateRaise, s.d_LineContactRateRaise);
+        constexpr double kWithinCubed = kRateRaiseWithinBounds * kRateRaiseWithinBounds * kRateRaiseWithinBounds;
+        if (raise > kRateRaiseWithinBounds)
+            fraction /= 1.0 + raise * raise * raise - kWithinCubed;
         RoundOff = s.d_SolveRelativeTolerance * scale;
         Bound = std::max(fraction * reference, RoundOff);
         Stop = std::max(std::max(s.d_SolvePassTolerance, fraction) * reference, RoundOff);

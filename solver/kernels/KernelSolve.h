@@ -78,6 +78,20 @@ inline constexpr double kEnergyCheckErrorBound = 1e-5;
 // and saved no time: fewer iterations a solve came with more open-close passes and sub-steps.
 inline constexpr double kCheckedSolveTolerance = 1e-8;
 
+// The largest raise of a contact spring's stiffness by its rate factor (the velocity reduction
+// index) that the solve's bounds take as they are. Above it a solve works to its fraction divided by
+// 1 + raise³ − kRateRaiseWithinBounds³ (1 at this raise, the cube of the raise far above it): the
+// raised springs enlarge the step's first g·z (the scale the bounds are fractions of) and hide errors
+// in the motion of the disks they hold from g·z, while the forces and the energy the springs store
+// keep the static stiffness; the velocity update turns what the solution left unsolved into kinetic
+// energy no force did. A 1000-disk pile at kn 1e10 N/m and Δt 5e-4 s rose by up to 1.7 J in a step
+// at the index 10 (raise 62) and by 188 J at 152 (raise 700); with the square of the raise still
+// 7e-4 J at 152. At the index 1 (raise up to 7.3) a pass that closed contacts met its bound with an
+// energy-norm error of 0.017 J left, and the step rose by 0.02 J; solved three times tighter it made
+// none. The same pile at the indexes 0.5 on disks and 1 on walls (raise 4.1) makes no energy with the
+// bounds as they are, and keeps its solves.
+inline constexpr double kRateRaiseWithinBounds = 4.5;
+
 // The team of a solve of diskCount disks: 1 below kParallelSolveMinimumBlocks blocks, else the
 // OpenMP thread count but no more threads than blocks.
 int SolveTeamSize(int64_t diskCount);

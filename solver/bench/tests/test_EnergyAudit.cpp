@@ -79,7 +79,116 @@ CTaskModel PressedTask(const CPressedCase& c)
     return task;
 }
 
+// A pile settling at rock stiffness with a long step: columns x rows disks of 1 to 3 cm, E 1e10,
+// friction `friction`, falling from a jittered grid into a box of fixed lines (E 5e9) as wide as
+// the grid and twice as high; every disk with the cohesion `cohesion` (Pa) and the rolling
+// coefficient `rolling`, the walls with `lineRolling`, disks and walls with the velocity reduction
+// index `index`, and the disks within `boundary` m of the side walls and the floor with the
+// dashpots of wave velocity `wave` (m/s).
+struct CPileCase
+{
+    std::string Name;
+    double Cohesion = 0, Friction = 0.5, Boundary = 0, Wave = 0, Rolling = 0, LineRolling = 0, Index = 0;
+};
+
+CTaskModel PileTask(const CPileCase& c, int columns, int rows, double solverError = 1e-8)
+{
+    const double pitch = 0.065, width = columns * pitch, height = 2 * rows * pitch;
+    CTaskModel task =
+        LineContactTest::FreeRunningTask(5e-4, solverError, -pitch, -pitch, width + pitch, height + pitch);
+    unsigned seed = 12345;
+    const auto unit = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) / double(1u << 24);
+    };
+    for (int r = 0; r < rows; ++r)
+        for (int k = 0; k < columns; ++k)
+        {
+            const double radius = 0.01 + 0.02 * unit();
+            const double room = 0.9 * (0.5 * pitch - radius);
+            CTaskDisk d = Disk(pitch * (k + 0.5) + room * (2 * unit() - 1), pitch * (r + 0.5) + room * (2 * unit() - 1),
+                               1e10, c.Friction);
+            d.Radius = radius;
+            d.Density = 2600;
+            d.GravityY = -9.8;
+            d.Cohesion = c.Cohesion;
+            d.AntiRollingCoefficient = c.Rolling;
+            d.VelocityReductionIndex = c.Index;
+            if (std::min(d.X, width - d.X) - radius < c.Boundary || d.Y - radius < c.Boundary)
+                d.WaveVelocityX = d.WaveVelocityY = c.Wave;
+            task.TaskDisks.push_back(d);
+        }
+    const auto wall = [&](double x1, double y1, double x2, double y2) {
+        CTaskFixedLine l = LineContactTest::FixedLineBetween(x1, y1, x2, y2);
+        l.YoungModulus = 5e9;
+        l.FrictionalCoefficient = c.Friction;
+        l.VelocityReductionIndex = c.Index;
+        l.AntiRollingCoefficient = c.LineRolling;
+        return l;
+    };
+    task.TaskFixedLines = {wall(0, 0, width, 0), wall(width, 0, width, height), wall(width, height, 0, height),
+                           wall(0, height, 0, 0)};
+    return task;
+}
+
+// Two 1 cm disks (density 2650, E 1e10, no friction) 1 mm apart meeting head-on at 1 m/s each, at
+// Δt 2e-6 s, with the velocity reduction index `index`.
+CTaskModel HeadOnPair(double index)
+{
+    CTaskModel task = LineContactTest::FreeRunningTask(2e-6, 1e-8, 0, 0, 10, 10);
+    CTaskDisk a = Disk(5, 5, 1e10, 0), b = Disk(5 + 2 * kRadius + 1e-3, 5, 1e10, 0);
+    a.InitVelocityX = 1, b.InitVelocityX = -1;
+    a.VelocityReductionIndex = b.VelocityReductionIndex = index;
+    task.TaskDisks = {a, b};
+    return task;
+}
+
 } // namespace
+
+// The velocity reduction index raises a contact spring's stiffness in the step's matrix while its
+// force keeps the static stiffness; with the indexes 2, 30 and 152 at a long step the pile's solves
+// kept errors the velocity update turned into kinetic energy (0.012 J, 1.5 J and 53 J in one step).
+TEST(EnergyAudit, AVelocityReductionIndexMakesNoEnergyAtALongStep)
+{
+    for (const double index : {2.0, 30.0, 152.0})
+    {
+        SCOPED_TRACE("index " + std::to_string(index));
+        LineContactTest::CLineContactRun run(PileTask({.Index = index}, 10, 10));
+        CEnergyAudit audit;
+        audit.Task = &run.Sequence().Task();
+        audit.Watch(run.Sequence());
+        for (int step = 0; step < 400; ++step)
+        {
+            run.Step();
+            audit.Watch(run.Sequence());
+        }
+        EXPECT_GT(audit.StartPotential - audit.LastPotential, 1.0) << "the pile fell";
+        EXPECT_LT(audit.TotalRise, 1e-10)
+            << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic << " J, potential "
+            << audit.RisePotential << " J, springs " << audit.RiseStored << " J";
+        EXPECT_LT(audit.Excess, 1e-10) << "step " << audit.ExcessStep;
+    }
+}
+
+// At a short step the index still takes relative velocity out of an impact, the more the larger it is.
+TEST(EnergyAudit, AtAShortStepTheVelocityReductionIndexTakesVelocityOutOfAnImpact)
+{
+    const struct
+    {
+        double Index, Least, Most;
+    } cases[] = {{0.0, 0.70, 0.78}, {1.0, 0.25, 0.33}, {10.0, 0.0, 0.02}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE("index " + std::to_string(c.Index));
+        LineContactTest::CLineContactRun run(HeadOnPair(c.Index));
+        for (int step = 0; step < 600; ++step)
+            run.Step();
+        const CSolverArrays& a = run.Sequence().Arrays;
+        const double restitution = (a.DiskVelocityX[1] - a.DiskVelocityX[0]) / 2.0;
+        EXPECT_GE(restitution, c.Least);
+        EXPECT_LE(restitution, c.Most);
+    }
+}
 
 TEST(EnergyAudit, ASpringThatPushesDisksApartGivesBackOnlyWhatItHeld)
 {
@@ -116,56 +225,6 @@ TEST(EnergyAudit, ASpringThatPushesDisksApartGivesBackOnlyWhatItHeld)
 
 namespace
 {
-
-// A pile settling at rock stiffness with a long step: columns x rows disks of 1 to 3 cm, E 1e10,
-// friction `friction`, falling from a jittered grid into a box of fixed lines (E 5e9) as wide as
-// the grid and twice as high; every disk with the cohesion `cohesion` (Pa) and the rolling
-// coefficient `rolling`, the walls with `lineRolling`, and the disks within `boundary` m of the side
-// walls and the floor with the dashpots of wave velocity `wave` (m/s).
-struct CPileCase
-{
-    std::string Name;
-    double Cohesion = 0, Friction = 0.5, Boundary = 0, Wave = 0, Rolling = 0, LineRolling = 0;
-};
-
-CTaskModel PileTask(const CPileCase& c, int columns, int rows, double solverError = 1e-8)
-{
-    const double pitch = 0.065, width = columns * pitch, height = 2 * rows * pitch;
-    CTaskModel task =
-        LineContactTest::FreeRunningTask(5e-4, solverError, -pitch, -pitch, width + pitch, height + pitch);
-    unsigned seed = 12345;
-    const auto unit = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) / double(1u << 24);
-    };
-    for (int r = 0; r < rows; ++r)
-        for (int k = 0; k < columns; ++k)
-        {
-            const double radius = 0.01 + 0.02 * unit();
-            const double room = 0.9 * (0.5 * pitch - radius);
-            CTaskDisk d = Disk(pitch * (k + 0.5) + room * (2 * unit() - 1), pitch * (r + 0.5) + room * (2 * unit() - 1),
-                               1e10, c.Friction);
-            d.Radius = radius;
-            d.Density = 2600;
-            d.GravityY = -9.8;
-            d.Cohesion = c.Cohesion;
-            d.AntiRollingCoefficient = c.Rolling;
-            if (std::min(d.X, width - d.X) - radius < c.Boundary || d.Y - radius < c.Boundary)
-                d.WaveVelocityX = d.WaveVelocityY = c.Wave;
-            task.TaskDisks.push_back(d);
-        }
-    const auto wall = [&](double x1, double y1, double x2, double y2) {
-        CTaskFixedLine l = LineContactTest::FixedLineBetween(x1, y1, x2, y2);
-        l.YoungModulus = 5e9;
-        l.FrictionalCoefficient = c.Friction;
-        l.VelocityReductionIndex = 0;
-        l.AntiRollingCoefficient = c.LineRolling;
-        return l;
-    };
-    task.TaskFixedLines = {wall(0, 0, width, 0), wall(width, 0, width, height), wall(width, height, 0, height),
-                           wall(0, height, 0, 0)};
-    return task;
-}
 
 void PrintTo(const CPileCase& c, std::ostream* out) { *out << c.Name; }
 
