@@ -2,6 +2,7 @@
 // and let go, without gravity or damping, are pushed apart by their springs. Their kinetic energy
 // rises, but only by what the springs give back: kinetic plus stored energy never rises beyond
 // round-off (the scheme itself only takes energy out).
+#include "AuditedRun.h"
 #include "EnergyAudit.h"
 #include "LineContactRun.h"
 #include "SettlingBoxTask.h"
@@ -154,14 +155,8 @@ TEST(EnergyAudit, AVelocityReductionIndexMakesNoEnergyAtALongStep)
     {
         SCOPED_TRACE("index " + std::to_string(index));
         LineContactTest::CLineContactRun run(PileTask({.Index = index}, 10, 10));
-        CEnergyAudit audit;
-        audit.Task = &run.Sequence().Task();
-        audit.Watch(run.Sequence());
-        for (int step = 0; step < 400; ++step)
-        {
-            run.Step();
-            audit.Watch(run.Sequence());
-        }
+        CEnergyAudit audit = WatchedAudit(run);
+        AuditedSteps(run, audit, 400);
         EXPECT_GT(audit.StartPotential - audit.LastPotential, 1.0) << "the pile fell";
         EXPECT_LT(audit.TotalRise, 1e-10)
             << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic << " J, potential "
@@ -203,17 +198,11 @@ TEST(EnergyAudit, ASpringThatPushesDisksApartGivesBackOnlyWhatItHeld)
     {
         SCOPED_TRACE(c.Name);
         LineContactTest::CLineContactRun run(PressedTask(c));
-        CEnergyAudit audit;
-        audit.Task = &run.Sequence().Task();
-        audit.Watch(run.Sequence());
+        CEnergyAudit audit = WatchedAudit(run);
         // What the spring holds at the start: kn = 1e8 N/m (2·min(E) for two disks of one size,
         // 2·min(E_line, E_disk) for the line) on 3 % of a radius.
         const double held = 0.5 * 1e8 * std::pow(0.03 * kRadius, 2);
-        for (int step = 0; step < 60; ++step)
-        {
-            run.Step();
-            audit.Watch(run.Sequence());
-        }
+        AuditedSteps(run, audit, 60);
         EXPECT_LT(StoredContactEnergy(run.Sequence()), 1e-12 * held) << "the disks have come apart";
         EXPECT_LT(audit.LastKinetic, held * (1 + 1e-9)) << "no more than the spring held";
         EXPECT_GT(audit.Rise, 0.05 * held) << "the spring threw the disks";
@@ -240,14 +229,8 @@ TEST_P(PileEnergy, NoStepRaisesKineticPotentialAndSpringEnergy)
 {
     const CPileCase& c = GetParam();
     LineContactTest::CLineContactRun run(PileTask(c, 10, 12));
-    CEnergyAudit audit;
-    audit.Task = &run.Sequence().Task();
-    audit.Watch(run.Sequence());
-    for (int step = 0; step < 600; ++step)
-    {
-        run.Step();
-        audit.Watch(run.Sequence());
-    }
+    CEnergyAudit audit = WatchedAudit(run);
+    AuditedSteps(run, audit, 600);
     EXPECT_GT(audit.StartPotential - audit.LastPotential, 10.0) << "the pile fell";
     EXPECT_LT(audit.TotalRise, 1e-8) << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic
                                      << " J, potential " << audit.RisePotential << " J, springs " << audit.RiseStored
@@ -272,15 +255,9 @@ TEST(EnergyAudit, ANonReflectingBoundaryAbsorbsADiskThrownAtIt)
         thrown.InitVelocityX = 1;
         boundary.WaveVelocityX = boundary.WaveVelocityY = wave;
         LineContactTest::CLineContactRun run(PressedTask({"a disk thrown at the boundary", {thrown, boundary}, {}}));
-        CEnergyAudit audit;
-        audit.Task = &run.Sequence().Task();
-        audit.Watch(run.Sequence());
+        CEnergyAudit audit = WatchedAudit(run);
         const double start = 0.5 * 2650 * 3.14159265358979323846 * kRadius * kRadius;
-        for (int step = 0; step < 400; ++step)
-        {
-            run.Step();
-            audit.Watch(run.Sequence());
-        }
+        AuditedSteps(run, audit, 400);
         const double left = audit.LastKinetic + audit.LastStored;
         if (wave == 0)
             EXPECT_GT(left, 0.8 * start) << "the pair alone keeps most of its energy";
@@ -307,14 +284,8 @@ TEST(EnergyAudit, RollingResistanceInAFallingPileMakesNoEnergy)
     {
         SCOPED_TRACE(c.Name);
         LineContactTest::CLineContactRun run(PileTask(c, 12, 12, 1e-10));
-        CEnergyAudit audit;
-        audit.Task = &run.Sequence().Task();
-        audit.Watch(run.Sequence());
-        for (int step = 0; step < 500; ++step)
-        {
-            run.Step();
-            audit.Watch(run.Sequence());
-        }
+        CEnergyAudit audit = WatchedAudit(run);
+        AuditedSteps(run, audit, 500);
         const double released = audit.StartPotential - audit.LastPotential;
         EXPECT_GT(released, 10.0) << "the pile fell";
         EXPECT_LT(audit.Excess, 1e-12 * audit.StartPotential) << "step " << audit.ExcessStep;

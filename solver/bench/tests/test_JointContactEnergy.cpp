@@ -2,6 +2,7 @@
 // horizontal joint whose group covers every disk, gains no more kinetic energy than the potential
 // energy it releases while it settles (beyond what it starts with), and no step raises its kinetic, potential and contact
 // spring energy beyond round-off, also when the disks turn and their joint faces with them.
+#include "AuditedRun.h"
 #include "EnergyAudit.h"
 #include "LineContactRun.h"
 #include "SettlingBoxTask.h"
@@ -84,15 +85,9 @@ TEST(JointedPackEnergy, NeverGainsMoreKineticEnergyThanItReleased)
     {
         SCOPED_TRACE(joint.Name);
         CLineContactRun run(JointedPack(20, 15, r, joint, 5e-4));
-        CEnergyAudit audit;
-        audit.Task = &run.Sequence().Task();
-        audit.Watch(run.Sequence());
+        CEnergyAudit audit = WatchedAudit(run);
         const double spin = audit.LastKinetic; // the spinning disks' energy at the start
-        for (int step = 0; step < 60; ++step)
-        {
-            run.Step();
-            audit.Watch(run.Sequence());
-        }
+        AuditedSteps(run, audit, 60);
         const double scale = 1e-9 * audit.StartPotential;
         EXPECT_LE(audit.Excess, spin + scale)
             << "kinetic energy above the released (and the spin's) at step " << audit.ExcessStep;
