@@ -69,7 +69,9 @@ void MoveDisksKernel(CKernelArrays& s)
 
         const double c = std::cos(dr);
         const double sn = std::sin(dr);
-        JointNormalAfterStep(s, i, c, sn, s.d_DiskJointNormalX[i], s.d_DiskJointNormalY[i]);
+        const int32_t side = s.d_DiskJointSide[i];
+        if (side < -10 || side > 10)
+            JointNormalAfterStep(s, i, c, sn, s.d_DiskJointNormalX[i], s.d_DiskJointNormalY[i]);
         const int32_t crackEnd = s.d_DiskCrackStart[i] + s.d_DiskCrackCount[i];
         for (int32_t k = s.d_DiskCrackStart[i]; k < crackEnd; ++k)
         {
