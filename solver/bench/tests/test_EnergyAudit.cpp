@@ -154,7 +154,7 @@ TEST(EnergyAudit, AVelocityReductionIndexMakesNoEnergyAtALongStep)
     for (const double index : {2.0, 30.0, 152.0})
     {
         SCOPED_TRACE("index " + std::to_string(index));
-        LineContactTest::CLineContactRun run(PileTask({.Index = index}, 10, 10));
+        LineContactTest::CLineContactRun run(PileTask({.Name = "index", .Index = index}, 10, 10));
         CEnergyAudit audit = WatchedAudit(run);
         AuditedSteps(run, audit, 400);
         EXPECT_GT(audit.StartPotential - audit.LastPotential, 1.0) << "the pile fell";

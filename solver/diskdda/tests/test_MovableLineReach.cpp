@@ -262,7 +262,9 @@ TEST_P(LineTurningFarInAStep, PushesTheDiskOnlyForwards)
         path += " " + std::to_string(static_cast<int>(std::lround(angle * 180 / std::acos(-1.0))));
         fastest = std::max(fastest, std::hypot(vx, vy));
         if (k + 1 == passing)
+        {
             EXPECT_GT(fastest, 0.1 * omega * c.Reach) << "the line passed the disk unstruck in step " << passing;
+        }
         // Until the disk can have reached the calculation area's edges, 2 m from the centre.
         if (!(std::hypot(rx, ry) < 1.0))
             continue;
