@@ -251,11 +251,11 @@ struct CKernelArrays
     // the passes changed it in this step above. Sized with the contact slots.
     std::vector<uint8_t> m_ContactTangentTerms;
     // The friction state a contact began the step with (state, shear displacement, slide
-    // direction, rolling mode and relative rotation), noted for the contacts whose friction state the step's assembly (a slip detected
-    // in the last update) or its open-close passes change, the first time they change it, in a step
-    // that did not keep its contacts whole (m_NoteFrictionStart): a step taken again from the
-    // contacts its first solve left starts from these (ContactReach.h). At most one entry per
-    // contact slot a step, in any order.
+    // direction, rolling mode and relative rotation), noted for the contacts whose friction state
+    // the step's assembly (a slip detected in the last update) or its open-close passes change, the
+    // first time they change it, in a step that did not keep its contacts whole
+    // (m_NoteFrictionStart): a step taken again from the contacts its first solve left starts from
+    // these (ContactReach.h). At most one entry per contact slot a step, in any order.
     struct CFrictionStart
     {
         int32_t Contact = 0, State = 0;
