@@ -1,6 +1,7 @@
 // The energy audit of a disk DDA run.
 #include "EnergyAudit.h"
 
+#include "BondTerms.h"
 #include "ContactTerms.h"
 #include "DiskLineContactTerms.h"
 
@@ -12,7 +13,8 @@ namespace DiskDDASolver
 
 double StoredContactEnergy(const CTimeStepSequence& seq)
 {
-    return ContactSpringEnergy(seq.Kernel) + LineContactSpringEnergy(seq.Arrays, seq.LineContacts());
+    return ContactSpringEnergy(seq.Kernel) + BondSpringEnergy(seq.Kernel) +
+           LineContactSpringEnergy(seq.Arrays, seq.LineContacts());
 }
 
 void CEnergyAudit::Watch(const CTimeStepSequence& seq)
@@ -61,7 +63,7 @@ void CEnergyAudit::Print() const
                 "(step %lld); largest rise of kinetic plus potential energy in a step %.4g J (step %lld)\n",
                 Excess, ExcessStep, Rise, RiseStep);
     if (TotalRiseStep >= 0)
-        std::printf("  energy: largest rise of kinetic, potential and contact spring energy in a step %.4g J "
+        std::printf("  energy: largest rise of kinetic, potential, contact spring and bond energy in a step %.4g J "
                     "(step %lld: kinetic %+.4g J, potential %+.4g J, springs %+.4g J)\n",
                     TotalRise, TotalRiseStep, RiseKinetic, RisePotential, RiseStored);
 }

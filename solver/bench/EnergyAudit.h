@@ -1,5 +1,5 @@
 // The energy audit of a disk DDA run (vorex_run_task --energy): after every step, the disks' kinetic
-// and potential energy and the energy the contact springs hold.
+// and potential energy and the energy the contact springs and bonds hold.
 #pragma once
 
 #include "CTaskModel.h"
@@ -8,8 +8,9 @@
 namespace DiskDDASolver
 {
 
-// The energy (J) the contact springs of a run hold between two steps, disk-disk and disk-line, as
-// the solver's own contact records hold it (ContactSpringEnergy, LineContactSpringEnergy).
+// The energy (J) the contact springs and the bonds of a run hold between two steps, disk-disk and
+// disk-line, as the solver's own records hold it (ContactSpringEnergy, BondSpringEnergy: the
+// bonds' normal and shear springs, LineContactSpringEnergy).
 double StoredContactEnergy(const CTimeStepSequence& seq);
 
 // Audits a run's energy after every step: the disks' kinetic energy (moving and turning) against
@@ -18,7 +19,7 @@ double StoredContactEnergy(const CTimeStepSequence& seq);
 // from nowhere; the largest excess is kept with its step. The largest rise of kinetic plus
 // potential energy in one step is kept too: energy stored in compressed contacts comes back as such
 // a rise, so it is a measure of how violently a step moved, not a fault by itself. Adding the
-// energy the contact springs hold gives a total that no step may raise beyond round-off; its
+// energy the contact springs and bonds hold gives a total that no step may raise beyond round-off; its
 // largest rise is kept with its step and what each part added. The total is followed from the end
 // of the first step on: the first step finds the contacts the task starts with, whose overlaps are
 // the task's own energy.

@@ -80,4 +80,21 @@ void AddBondTerms(CKernelArrays& s, int32_t i, int32_t j, int32_t b, int32_t p, 
     s.d_MirrorBlockRR[q] = kt * dj * dj + w * w * kf;
 }
 
+double BondSpringEnergy(const CKernelArrays& s)
+{
+    double energy = 0.0;
+    for (int32_t i = 0; i < s.d_DiskCount; ++i)
+    {
+        const int32_t bondEnd = s.d_DiskBondStart[i] + s.d_DiskBondCount[i];
+        for (int32_t b = s.d_DiskBondStart[i]; b < bondEnd; ++b)
+        {
+            const double e1 = s.d_BondNormalDeformation1[b], e2 = s.d_BondNormalDeformation2[b];
+            const double es = s.d_BondShearDeformation[b];
+            energy +=
+                0.5 * s.d_BondNormalStiffness[b] * (e1 * e1 + e2 * e2) + 0.5 * s.d_BondShearStiffness[b] * es * es;
+        }
+    }
+    return energy;
+}
+
 } // namespace DiskDDASolver

@@ -20,4 +20,9 @@ namespace DiskDDASolver
 // block is written. Coincident centres use the normal (0, 1).
 void AddBondTerms(CKernelArrays& state, int32_t i, int32_t j, int32_t b, int32_t p, int32_t q);
 
+// The energy (J) the bonds' springs hold as their records stand: ½·kn·(e1² + e2²) of the fibres'
+// accumulated deformations and ½·ks·es² of the shear deformation (m), summed in slot order on the
+// calling thread.
+double BondSpringEnergy(const CKernelArrays& state);
+
 } // namespace DiskDDASolver
