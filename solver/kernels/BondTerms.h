@@ -10,14 +10,20 @@ namespace DiskDDASolver
 
 // Adds bond b between row disk i and column disk j (pair entry p, mirror entry q) to the system.
 // The bond is a beam of half-width w = 0.5·sqrt(ri·rj): fibres at ±w across the line of centres,
-// with transfer rows [nx, ny, ±w] for both disks, and a shear spring at the bond point with rows
-// [-ny, nx, d_i] (disk i) and [-ny, nx, -d_j] (disk j), d_i = L·ri/R (or ri + (L - R)·rj/R when the
-// disks overlap), d_j = L - d_i. Each spring k (rate-raised: (1 + cb·|v|^0.08333)·k from the
-// relative velocity across it) adds k·a·aᵀ to disk i, k·b·bᵀ to disk j and -k·a·bᵀ to the
-// coupling; its force F (stored stiffness times accumulated deformation, tension positive) adds
-// F·a to disk i's load and -F·b to disk j's. Disk i's terms are added to its own block; disk j's go
-// into the mirror entry in the layout [UU, UV, UR, load U, VV, VR, load V, load R, RR]; the pair
-// block is written. Coincident centres use the normal (0, 1).
+// and a shear spring at the bond point with rows [-ny, nx, d_i] (disk i) and [-ny, nx, -d_j]
+// (disk j), d_i = L·ri/R (or ri + (L - R)·rj/R when the disks overlap), d_j = L - d_i, n the start
+// normal. The fibres stretch with the centre distance, taken over the step as its secant between
+// the start and the end the disks' velocities predict (CPairChord): their rows are [ax, ay, ±w]
+// for both disks, a the secant's row, and their start forces those of the accumulated
+// deformations, so that disks turning about each other keep their distance; the geometric spring
+// N/L across a adds the distance's curvature for the bond's tension N, the larger of kn·(e1 + e2)
+// and the tension the pair's turn asks (TurningTension). Each spring k (the fibres' and the shear
+// spring rate-raised: (1 + cb·|v|^0.08333)·k from the relative velocity across it) adds
+// k·a·aᵀ to disk i, k·b·bᵀ to disk j and -k·a·bᵀ to the coupling; its start force F (stored
+// stiffness times stretch, tension positive) adds F·a to disk i's load and -F·b to disk j's.
+// Disk i's terms are added to its own block; disk j's go into the mirror entry in the layout
+// [UU, UV, UR, load U, VV, VR, load V, load R, RR]; the pair block is written. Coincident centres
+// use the normal (0, 1).
 void AddBondTerms(CKernelArrays& state, int32_t i, int32_t j, int32_t b, int32_t p, int32_t q);
 
 // The energy (J) the bonds' springs hold as their records stand: ½·kn·(e1² + e2²) of the fibres'

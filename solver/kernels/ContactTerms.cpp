@@ -8,6 +8,7 @@
 #include "KernelParallel.h"
 #include "KernelTiming.h"
 #include "KernelTolerances.h"
+#include "PairChord.h"
 
 #include <algorithm>
 #include <array>
@@ -252,6 +253,37 @@ void AddRollingTerms(const CKernelArrays& s, int32_t i, int32_t k, int32_t c, do
     }
 }
 
+// A contact that cohesion can hold in tension keeps its disks' distance when they turn about each
+// other: its normal spring, set up on the start normal n, acts instead on the centre distance taken
+// over the step as its secant between the start and the predicted end (PairChord.h), along the row
+// a with the same start force Fn, and in tension (Fn > 0) adds the geometric spring Fn/L across a.
+// Adds the difference to the block b: knr·(a·aᵀ − n·nᵀ) on the translations of both disks and their
+// coupling, the loads' change, and the geometric spring.
+void TurnNormalSpringOntoChord(const CKernelArrays& s, int32_t i, int32_t k, const CContactGeometry& g, double knr,
+                               double Fn, CContactBlock& b)
+{
+    const double dt = s.d_TimeStep;
+    const double ex = (s.d_DiskVelocityX[k] - s.d_DiskVelocityX[i]) * dt;
+    const double ey = (s.d_DiskVelocityY[k] - s.d_DiskVelocityY[i]) * dt;
+    const CPairChord ch = PredictedPairChord(g.Dx, g.Dy, g.L, g.Nx, g.Ny, ex, ey);
+    const double nx = g.Nx, ny = g.Ny, ax = ch.Ax, ay = ch.Ay;
+    double xx = knr * (ax * ax - nx * nx), xy = knr * (ax * ay - nx * ny), yy = knr * (ay * ay - ny * ny);
+    double loadX = Fn * (ax - nx), loadY = Fn * (ay - ny);
+    if (Fn > 0.0 && g.L > kDirectionlessDistance)
+    {
+        const double kg = Fn / g.L, tx = ch.Tx, ty = ch.Ty;
+        xx += kg * tx * tx;
+        xy += kg * tx * ty;
+        yy += kg * ty * ty;
+        loadX += kg * ch.Across * tx;
+        loadY += kg * ch.Across * ty;
+    }
+    b.UU += xx, b.UV += xy, b.VV += yy;
+    b.P[0] -= xx, b.P[1] -= xy, b.P[3] -= xy, b.P[4] -= yy;
+    b.M[0] += xx, b.M[1] += xy, b.M[4] += yy;
+    b.LoadU += loadX, b.LoadV += loadY;
+}
+
 // Writes a closed contact's pair block and mirror entry, and adds its terms to disk i.
 void WriteContactBlock(CKernelArrays& s, int32_t i, int32_t p, int32_t q, CContactBlock& b)
 {
@@ -315,13 +347,8 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     double minForce = s.d_ContactMinNormalForce[c];
     if (Fn >= 0.0)
     {
-        // A contact in tension keeps a reference distance no longer than touching, unless its
-        // cohesion holds it (its reference may have moved out with a turn, HoldCohesiveStretch).
-        const double touching = std::min(g.R, d0);
-        const bool opens = OpensInTension(s, c, Fn, minForce);
-        if (opens || !(s.d_ContactCohesion[c] > 0.0))
-            d0 = touching;
-        if (opens)
+        d0 = std::min(g.R, d0);
+        if (OpensInTension(s, c, Fn, minForce))
         {
             s.d_ContactState[c] = Code(EContactState::Open);
             s.d_ContactReferenceDistance[c] = d0;
@@ -397,6 +424,8 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
         if (s.d_ContactJointType[c] == 0)
             AddRollingTerms(s, i, k, c, Fn, b);
     }
+    if (s.d_ContactCohesion[c] > 0.0 && s.d_ContactJointType[c] == 0)
+        TurnNormalSpringOntoChord(s, i, k, g, knr, Fn, b);
     WriteContactBlock(s, i, p, q, b);
 
     if (tangentRecord)

@@ -21,7 +21,9 @@ namespace DiskDDASolver
 // h := 0, state 3, no friction yet), 3 a friction force f·Fn along the slide direction turned
 // onto the current tangent; ordinary contacts in states 2 to 4 also get rolling resistance (mode 2
 // spring kr, mode 1 constant torque Fn·rf). New and freshly closed contacts (state below 1) work
-// as state 5: normal spring only. Writes the pair block and the mirror entry (layout of the
+// as state 5: normal spring only. The normal spring of an ordinary contact with cohesion acts on
+// the secant of the centre distance over the step (CPairChord), so that disks it holds keep their
+// distance when they turn about each other, with the geometric spring Fn/L in tension. Writes the pair block and the mirror entry (layout of the
 // column disk's partial block), adds to disk i, and stores the step's normal, normal force,
 // contact points, state, reference distance, least normal force and slide direction.
 void AddContactTerms(CKernelArrays& state, int32_t i, int32_t k, int32_t c, int32_t p, int32_t q);

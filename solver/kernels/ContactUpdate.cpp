@@ -29,23 +29,6 @@ inline CPointMotion PointDisplacement(const CKernelArrays& s, int32_t k, double 
     return {s.d_DiskDisplacementX[k] - (py - s.d_DiskY[k]) * dr, s.d_DiskDisplacementY[k] + (px - s.d_DiskX[k]) * dr};
 }
 
-// A closed contact held in tension by its cohesion (row disk i, partner j) ends the step with its
-// spring stretched by the step's own measure, the start distance plus the motion along the step's
-// normal. Turning about each other the disks end farther apart than that (the chord of the turn is
-// longer than its projection), a stretch the step neither resisted nor paid for: left on the spring,
-// the next steps would give it back as energy from nowhere. The reference distance moves out by it,
-// so the spring holds what the step stored.
-void HoldCohesiveStretch(CKernelArrays& s, int32_t i, int32_t j, int32_t c)
-{
-    const double dx = s.d_DiskX[j] + s.d_DiskDisplacementX[j] - s.d_DiskX[i] - s.d_DiskDisplacementX[i];
-    const double dy = s.d_DiskY[j] + s.d_DiskDisplacementY[j] - s.d_DiskY[i] - s.d_DiskDisplacementY[i];
-    const double along = dx * s.d_ContactNormalX[c] + dy * s.d_ContactNormalY[c];
-    const double apart = std::sqrt(dx * dx + dy * dy);
-    const double d0 = s.d_ContactReferenceDistance[c];
-    if (apart > d0 && apart > along)
-        s.d_ContactReferenceDistance[c] = d0 + (apart - along);
-}
-
 // A closed joint contact acts along the joint normal built from its disks' joint-face normals,
 // which turn with the disks (MoveDisksKernel); its terms give that turn no torque. So that the turn
 // alone neither stores nor releases energy in the spring, its reference distance follows the
@@ -77,9 +60,6 @@ void UpdateContactAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t lev
     if (level == 0)
         s.d_ContactReferenceDistance[c] -= (s.d_DiskDisplacementX[j] - s.d_DiskDisplacementX[i]) * nx +
                                            (s.d_DiskDisplacementY[j] - s.d_DiskDisplacementY[i]) * ny;
-    else if (state != Code(EContactState::Open) && s.d_ContactJointType[c] == 0 && s.d_ContactCohesion[c] > 0.0 &&
-             s.d_ContactMinNormalForce[c] < 0.0)
-        HoldCohesiveStretch(s, i, j, c);
     else if (state >= Code(EContactState::NormalSpringOnly) && s.d_ContactJointType[c] == 1)
         FollowTurnedJointNormal(s, i, j, c, nx, ny);
     if (state < Code(EContactState::Stuck))
@@ -195,7 +175,10 @@ void UpdateBondAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t b)
     }
     else
     {
-        const double along = (dxj - dxi) * nx + (dyj - dyi) * ny;
+        // The fibres stretch by the change of the centre distance the disks really made (their
+        // straight-line motion lengthens it by the chord's excess when they turn about each other),
+        // and bend by their relative turn.
+        const double along = newLength - L;
         const double dtheta = s.d_DiskRotation[j] - s.d_DiskRotation[i];
         d1 += along + w * dtheta;
         d2 += along - w * dtheta;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -37,7 +38,7 @@ class BondTermsMatchSprings : public ::testing::TestWithParam<CBondCase>
 {
 };
 
-TEST_P(BondTermsMatchSprings, BlocksAndLoadsAreTheSumOfThreeSprings)
+TEST_P(BondTermsMatchSprings, BlocksAndLoadsAreTheSumOfItsSprings)
 {
     const CBondCase& t = GetParam();
     std::vector<CSceneDisk> disks(2);
@@ -64,10 +65,21 @@ TEST_P(BondTermsMatchSprings, BlocksAndLoadsAreTheSumOfThreeSprings)
     const double dvx = -0.4, dvy = 0.25, dw = -1.1;
     auto rate = [&](double v, double k) { return (1.0 + t.Damping * std::pow(std::abs(v), 0.08333)) * k; };
     const double kn = 1e6, ks = 4e5;
-    const CSpring springs[3] = {
-        {rate(dvx * nx + dvy * ny + w0 * dw, kn), kn * t.E1, {nx, ny, w0}, {nx, ny, w0}},
-        {rate(dvx * nx + dvy * ny - w0 * dw, kn), kn * t.E2, {nx, ny, -w0}, {nx, ny, -w0}},
-        {rate(nx * dvy - ny * dvx - (-0.4) * dj - 0.7 * di, ks), ks * t.Es, {-ny, nx, di}, {-ny, nx, -dj}}};
+    // The fibres act on the secant of the centre distance between the start offset D and the end
+    // the velocities predict, P = D + Δv·Δt: row a = (D + P)/(L + |P|); the geometric spring of the
+    // bond's tension N (at least the pair's turning tension μ·vt²/L) over L across a, with the start
+    // stretch −(t'·Δv·Δt)/2.
+    const double dt = s.d_TimeStep, ex = dvx * dt, ey = dvy * dt;
+    const double px = t.X1 + ex, py = t.Y1 + ey, lp = std::hypot(px, py);
+    const double ax = (t.X1 + px) / (L + lp), ay = (t.Y1 + py) / (L + lp), la = std::hypot(ax, ay);
+    const double tx = -ay / la, ty = ax / la;
+    const double mu = s.d_DiskMass[0] * s.d_DiskMass[1] / (s.d_DiskMass[0] + s.d_DiskMass[1]);
+    const double vt = nx * dvy - ny * dvx;
+    const double kg = std::max(kn * (t.E1 + t.E2), mu * vt * vt / L) / L;
+    const CSpring springs[4] = {{rate(dvx * nx + dvy * ny + w0 * dw, kn), kn * t.E1, {ax, ay, w0}, {ax, ay, w0}},
+                                {rate(dvx * nx + dvy * ny - w0 * dw, kn), kn * t.E2, {ax, ay, -w0}, {ax, ay, -w0}},
+                                {rate(vt - (-0.4) * dj - 0.7 * di, ks), ks * t.Es, {-ny, nx, di}, {-ny, nx, -dj}},
+                                {kg, -0.5 * kg * (tx * ex + ty * ey), {tx, ty, 0.0}, {tx, ty, 0.0}}};
     Mat3 kii{}, kjj{}, kij{};
     Vec3 fi{}, fj{};
     for (const CSpring& sp : springs)

@@ -1,0 +1,106 @@
+// Held pairs turning as one rigid body: two touching 1 cm disks without gravity, held by a bond or
+// by a cohesive contact, spin about their common centre. Moving along straight lines in each step,
+// the disks end it farther apart by the chord's excess over their distance; the step's terms must
+// hold that distance, and the bond's deformation must be the one the disks have. The pair keeps
+// its distance and no step raises the kinetic and the spring energy.
+#include "AuditedRun.h"
+#include "EnergyAudit.h"
+#include "LineContactRun.h"
+#include "SettlingBoxTask.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace DiskDDASolver;
+
+namespace
+{
+
+constexpr double kRadius = 0.01;
+
+struct CSpinCase
+{
+    std::string Name;
+    bool Bonded;     // a bond holds the pair; else cohesion (10 MPa) holds it, pressed 1 µm
+    double Spin;     // rad/s
+    double TimeStep; // s
+    double Seconds;  // run length
+};
+
+// The two disks (density 2600, E 1e8, friction 0.5) side by side on the x axis about (0, 0),
+// touching (a bonded pair: one bond of stiffness 1e10, tensile strength 1e9 Pa) or pressed 1 µm
+// into each other (a cohesive pair), each centre moving at ω·r and each disk turning at ω.
+CTaskModel SpinningPair(const CSpinCase& c)
+{
+    CTaskModel task = LineContactTest::FreeRunningTask(c.TimeStep, 1e-12, -10, -10, 10, 10);
+    const double apart = 2 * kRadius - (c.Bonded ? 0.0 : 1e-6);
+    for (const double side : {-1.0, 1.0})
+    {
+        CTaskDisk d = LineContactTest::FreeDisk(side * 0.5 * apart, 0, kRadius, 2600, 1e8);
+        d.Selected = 1;
+        d.FrictionalCoefficient = 0.5;
+        d.Cohesion = c.Bonded ? 0.0 : 1e7;
+        d.InitVelocityY = side * 0.5 * apart * c.Spin;
+        d.InitRotationVelocity = c.Spin;
+        task.TaskDisks.push_back(d);
+    }
+    if (c.Bonded)
+    {
+        CTaskBond bond;
+        bond.OtherDisk = 1;
+        bond.BondLength = apart;
+        bond.NormalStiffness = 1e10, bond.ShearStiffness = 4e9;
+        bond.TensileStrength = 1e9, bond.Cohesion = 1e9;
+        task.TaskDisks[0].Bonds.push_back(bond);
+    }
+    return task;
+}
+
+double Distance(const CSolverArrays& a) { return std::hypot(a.DiskX[1] - a.DiskX[0], a.DiskY[1] - a.DiskY[0]); }
+
+} // namespace
+
+// A step that measures the stretch along its start normal lets the pair drift apart by the chord's
+// excess every step (a third of the diameter in 2 s at 20 rad/s) while the bond shows no stretch; a
+// spring that takes up a stretch the step did not work on gives it back as energy.
+TEST(SpinningHeldPairs, KeepTheirDistanceAndMakeNoEnergy)
+{
+    const std::vector<CSpinCase> cases = {
+        {"bonded, 20 rad/s", true, 20.0, 1e-3, 2.0},
+        {"bonded, 50 rad/s", true, 50.0, 1e-3, 2.0},
+        {"cohesive, 20 rad/s", false, 20.0, 1e-3, 2.0},
+        {"cohesive, 50 rad/s", false, 50.0, 1e-3, 2.0},
+    };
+    for (const CSpinCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        LineContactTest::CLineContactRun run(SpinningPair(c));
+        CEnergyAudit audit = WatchedAudit(run);
+        const double start = Distance(run.Arrays()), spin = audit.LastKinetic;
+        double drift = 0.0, stretchSeen = 0.0;
+        const int steps = static_cast<int>(std::lround(c.Seconds / c.TimeStep));
+        for (int step = 0; step < steps; ++step)
+        {
+            AuditedSteps(run, audit, 1);
+            const double apart = Distance(run.Arrays());
+            drift = std::max(drift, std::abs(apart - start));
+            if (c.Bonded)
+            {
+                // The bond's mean normal deformation is the stretch of the centre distance.
+                const CKernelArrays& k = run.Sequence().Kernel;
+                ASSERT_EQ(k.d_DiskBondCount[0], 1) << "the bond holds";
+                const double mean = 0.5 * (k.d_BondNormalDeformation1[0] + k.d_BondNormalDeformation2[0]);
+                stretchSeen = std::max(stretchSeen, std::abs(mean - (apart - k.d_BondLength[0])));
+            }
+        }
+        EXPECT_LT(drift, 1e-3 * 2 * kRadius) << "largest change of the distance (m)";
+        EXPECT_LT(stretchSeen, 1e-12) << "the bond's deformation against the disks' stretch (m)";
+        EXPECT_LE(audit.TotalRise, 1e-9 * spin) << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic
+                                                << " J, springs " << audit.RiseStored << " J";
+        EXPECT_LE(audit.Excess, spin * (1 + 1e-9)) << "step " << audit.ExcessStep;
+    }
+}
