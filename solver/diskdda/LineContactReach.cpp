@@ -166,7 +166,7 @@ namespace
 {
 
 // Whether disk d, moving straight from (x0, y0) to (x1, y1), passes the line of its record c
-// unseen (FixedLineRecordPassed).
+// unseen or unheld (FixedLineRecordPassed).
 bool RecordPassed(const CSolverArrays& a, const CDiskFixedLineContact& c, double x0, double y0, double x1, double y1)
 {
     const CSolverLine& line = a.SolverLines[static_cast<std::size_t>(c.LineIndex)];
@@ -174,12 +174,15 @@ bool RecordPassed(const CSolverArrays& a, const CDiskFixedLineContact& c, double
         return false;
     const CSegment segment{line.X1, line.Y1, line.X2, line.Y2};
     const double closest = PathClosestSquared(segment, x0, y0, x1, y1);
-    // A record that acted in the solve holds the disk against the line, and so does the one that
-    // stood for a record left out beside it (of two with one normal the assembly and the passes keep
-    // one, and no end behind an interior contact's line): those left out overlapped at the start, or
-    // wait undecided (-1). One that stayed open (0) from a gap saw nothing of the way: the disk met
-    // the line unseen where its path comes closer to it than the record touches at and than it
-    // stood at the start, by more than round-off.
+    // A record that acted in the solve holds the disk against the line, unless its centre went
+    // through the segment: a spring that cannot stop the disk within its radius.
+    if (c.ContactState > 0)
+        return closest == 0.0;
+    // The one that stood for a record left out beside it holds it too (of two with one normal the
+    // assembly and the passes keep one, and no end behind an interior contact's line): those left
+    // out overlapped at the start, or wait undecided (-1). One that stayed open (0) from a gap saw
+    // nothing of the way: the disk met the line unseen where its path comes closer to it than the
+    // record touches at and than it stood at the start, by more than round-off.
     if (c.ContactState != 0 || c.Overlap > 0)
         return false;
     const double start = DistanceTo(segment, x0, y0);

@@ -25,12 +25,15 @@ namespace DiskDDASolver
 // the disks the kernels' cell lists hold in its band of cells, however far they move in the step.
 bool FixedLineContactUnseen(const CSolverArrays& a, const CLineContactState& state, const CKernelArrays& kernel);
 
-// True when a disk holding a record of a fixed line passes the line in the step unseen: the record
-// stayed open through the step's passes (it did not act in the solve) while the disk's straight
-// path through the step comes nearer the line's segment than the record's contact radius and than
-// it stood at the start: it passed an end, or went through the line. The passes close only the
-// records whose line the disk reaches where it ends the step, so a disk that slips past an end and
-// ends farther from it than it started keeps its record open, however short its path. `entries` are the disks with fixed-line records (the line-contact entries) and (dx, dy) their
+// True when a disk holding a record of a fixed line passes the line in the step unseen or unheld.
+// Unseen: the record stayed open through the step's passes (it did not act in the solve) while the
+// disk's straight path through the step comes nearer the line's segment than the record's contact
+// radius and than it stood at the start: it passed an end, or went through the line. The passes
+// close only the records whose line the disk reaches where it ends the step, so a disk that slips
+// past an end and ends farther from it than it started keeps its record open, however short its
+// path. Unheld: the record acted, and the disk's centre went through the segment all the same (a
+// strike faster than r·√(kn/m), which the contact's spring cannot stop within the radius r).
+// `entries` are the disks with fixed-line records (the line-contact entries) and (dx, dy) their
 // displacements by the step's solution, per entry.
 bool FixedLineRecordPassed(const CSolverArrays& a, const CLineContactState& state,
                            std::span<const std::int32_t> entries, std::span<const double> dx,
