@@ -232,8 +232,14 @@ CSegment SweepAt(const CMovableLineSweep& w, double tau)
 CMovableLineSweep SweepOf(const CSolverMovableLine& line)
 {
     CMovableLineSweep w{};
-    w.Checked = line.UseModeLoad != 1 && line.Length > kZeroLength && line.CellRowMin <= line.CellRowMax &&
-                line.CellColumnMin <= line.CellColumnMax;
+    // A line that moved in the step sweeps over every disk on its way, wherever it ends (also beyond
+    // the calculation area's edge, where its rectangle of cells is empty and it finds no disk); one
+    // that stands still is looked at where it can touch a disk. A line inactive in this step does
+    // neither.
+    const bool moved = line.StepMotionX1 != 0 || line.StepMotionY1 != 0 || line.StepMotionX2 != 0 ||
+                       line.StepMotionY2 != 0 || line.StepTurn != 0;
+    w.Checked = line.UseModeLoad != 1 && line.Length > kZeroLength &&
+                (moved || (line.CellRowMin <= line.CellRowMax && line.CellColumnMin <= line.CellColumnMax));
     w.StartX1 = line.X1 - line.StepMotionX1, w.StartY1 = line.Y1 - line.StepMotionY1;
     w.StartX2 = line.X2 - line.StepMotionX2, w.StartY2 = line.Y2 - line.StepMotionY2;
     w.Turn = line.StepTurn;
