@@ -262,13 +262,17 @@ void CTimeStepSequence::RunStepStages(bool first, int depth)
 // Whether the step's solution, before the update, leaves two disks overlapped or a disk in or past
 // a line with no contact in the solve. Nothing the run keeps is changed. While no disk passes the
 // re-detection distance the lists reach every disk-disk and disk-fixed-line meeting, so those are
-// looked for only then; a movable line moves every step, so it is looked at in every step.
+// looked for only then; the disks holding fixed-line records, and a movable line, which moves every
+// step, are looked at in every step.
 bool CTimeStepSequence::StepLeavesContactReach()
 {
     if (Kernel.d_DynamicLevel == 0)
         return false;
     const bool passes = StepPassesListReach(Kernel);
     if (passes && CountUnlistedOverlaps(Kernel) > 0)
+        return true;
+    if (FixedLineRecordPassed(Arrays, m_lineContacts, LineContactDisk, LineContactDisplacementX,
+                              LineContactDisplacementY))
         return true;
     const bool movableLines = SolverMovableLineCount() > 0;
     if (!passes && !movableLines)

@@ -150,29 +150,67 @@ bool FixedLineContactUnseen(const CSolverArrays& a, const CLineContactState& sta
                     const double closest = PathClosestSquared(segment, x0, y0, x1, y1);
                     if (!(closest < reach * reach))
                         continue;
+                    // A disk holding a record of the line is FixedLineRecordPassed's.
                     const auto& records = state.FixedContacts[d];
-                    const auto record = std::find_if(records.begin(), records.end(), [index](const auto& x) {
-                        return x.LineIndex == index;
-                    });
-                    if (record == records.end())
-                    {
-                        found = true;
-                        continue;
-                    }
-                    // A record that acted in the solve holds the disk against the line. One that
-                    // stayed open through the passes (they close those the solution leaves the disk
-                    // in at the end) saw nothing of the way: the disk met the line unseen where its
-                    // path comes closer to it than at the start (a disk that leaves the line from an
-                    // overlap moves away).
-                    const double start = std::sqrt(DistanceSquaredToSegment(segment, x0, y0));
-                    const double deeper = (1.0 - kUnlistedOverlapShare) * start;
-                    found = record->ContactState <= 0 && closest < deeper * deeper;
+                    found = std::none_of(records.begin(), records.end(),
+                                         [index](const auto& x) { return x.LineIndex == index; });
                 }
             }
         if (found)
             unseen = 1;
     }
     return unseen > 0;
+}
+
+namespace
+{
+
+// Whether disk d, moving straight from (x0, y0) to (x1, y1), passes the line of its record c
+// unseen or unheld (FixedLineRecordPassed).
+bool RecordPassed(const CSolverArrays& a, const CDiskFixedLineContact& c, double x0, double y0, double x1, double y1)
+{
+    const CSolverLine& line = a.SolverLines[static_cast<std::size_t>(c.LineIndex)];
+    if (!(line.Length > kZeroLength))
+        return false;
+    const CSegment segment{line.X1, line.Y1, line.X2, line.Y2};
+    const double closest = PathClosestSquared(segment, x0, y0, x1, y1);
+    // A record that acted in the solve holds the disk against the line, unless its centre went
+    // through the segment: a spring that cannot stop the disk within its radius.
+    if (c.ContactState > 0)
+        return closest == 0.0;
+    // The one that stood for a record left out beside it holds it too (of two with one normal the
+    // assembly and the passes keep one, and no end behind an interior contact's line): those left
+    // out overlapped at the start, or wait undecided (-1). One that stayed open (0) from a gap saw
+    // nothing of the way: the disk met the line unseen where its path comes closer to it than the
+    // record touches at and than it stood at the start, by more than round-off.
+    if (c.ContactState != 0 || c.Overlap > 0)
+        return false;
+    const double start = DistanceTo(segment, x0, y0);
+    const double reach = (1.0 - kUnlistedOverlapShare) * std::min(c.ReferenceRadius, start);
+    return closest < reach * reach;
+}
+
+} // namespace
+
+bool FixedLineRecordPassed(const CSolverArrays& a, const CLineContactState& state,
+                           std::span<const std::int32_t> entries, std::span<const double> dx,
+                           std::span<const double> dy)
+{
+    const std::int64_t n = static_cast<std::int64_t>(std::min({entries.size(), dx.size(), dy.size()}));
+    int passed = 0;
+#pragma omp parallel for schedule(dynamic, 64) reduction(max : passed) if (n > kParallelDiskMinimum)
+    for (std::int64_t e = 0; e < n; ++e)
+    {
+        const std::size_t d = static_cast<std::size_t>(entries[static_cast<std::size_t>(e)]);
+        const double x0 = a.DiskX[d], y0 = a.DiskY[d];
+        const double x1 = x0 + dx[static_cast<std::size_t>(e)], y1 = y0 + dy[static_cast<std::size_t>(e)];
+        if (!std::isfinite(x1) || !std::isfinite(y1))
+            continue;
+        for (const CDiskFixedLineContact& c : state.FixedContacts[d])
+            if (RecordPassed(a, c, x0, y0, x1, y1))
+                passed = 1;
+    }
+    return passed > 0;
 }
 
 namespace
@@ -194,8 +232,14 @@ CSegment SweepAt(const CMovableLineSweep& w, double tau)
 CMovableLineSweep SweepOf(const CSolverMovableLine& line)
 {
     CMovableLineSweep w{};
-    w.Checked = line.UseModeLoad != 1 && line.Length > kZeroLength && line.CellRowMin <= line.CellRowMax &&
-                line.CellColumnMin <= line.CellColumnMax;
+    // A line that moved in the step sweeps over every disk on its way, wherever it ends (also beyond
+    // the calculation area's edge, where its rectangle of cells is empty and it finds no disk); one
+    // that stands still is looked at where it can touch a disk. A line inactive in this step does
+    // neither.
+    const bool moved = line.StepMotionX1 != 0 || line.StepMotionY1 != 0 || line.StepMotionX2 != 0 ||
+                       line.StepMotionY2 != 0 || line.StepTurn != 0;
+    w.Checked = line.UseModeLoad != 1 && line.Length > kZeroLength &&
+                (moved || (line.CellRowMin <= line.CellRowMax && line.CellColumnMin <= line.CellColumnMax));
     w.StartX1 = line.X1 - line.StepMotionX1, w.StartY1 = line.Y1 - line.StepMotionY1;
     w.StartX2 = line.X2 - line.StepMotionX2, w.StartY2 = line.Y2 - line.StepMotionY2;
     w.Turn = line.StepTurn;

@@ -11,6 +11,7 @@
 #include "LineContactRecords.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace DiskDDASolver
@@ -18,12 +19,25 @@ namespace DiskDDASolver
 
 // True when some disk, moving along the straight path of the step's displacement increments
 // (DiskDisplacementIncrementX/Y), comes into a fixed line's segment beyond round-off anywhere on its
-// way (touching it, crossing it, or passing an end point) without a record of that line, or crosses
-// it while its record stayed open through the step's passes. Only disks whose path takes them
-// further than the search's tolerance from where they stood when the records were last searched
-// for (the kernels' accumulated displacements, `kernel`) can; each line looks at the disks the
-// kernels' cell lists hold in its band of cells, however far they move in the step.
+// way (touching it, crossing it, or passing an end point) without a record of that line. Only disks
+// whose path takes them further than the search's tolerance from where they stood when the records
+// were last searched for (the kernels' accumulated displacements, `kernel`) can; each line looks at
+// the disks the kernels' cell lists hold in its band of cells, however far they move in the step.
 bool FixedLineContactUnseen(const CSolverArrays& a, const CLineContactState& state, const CKernelArrays& kernel);
+
+// True when a disk holding a record of a fixed line passes the line in the step unseen or unheld.
+// Unseen: the record stayed open through the step's passes (it did not act in the solve) while the
+// disk's straight path through the step comes nearer the line's segment than the record's contact
+// radius and than it stood at the start: it passed an end, or went through the line. The passes
+// close only the records whose line the disk reaches where it ends the step, so a disk that slips
+// past an end and ends farther from it than it started keeps its record open, however short its
+// path. Unheld: the record acted, and the disk's centre went through the segment all the same (a
+// strike faster than r·√(kn/m), which the contact's spring cannot stop within the radius r).
+// `entries` are the disks with fixed-line records (the line-contact entries) and (dx, dy) their
+// displacements by the step's solution, per entry.
+bool FixedLineRecordPassed(const CSolverArrays& a, const CLineContactState& state,
+                           std::span<const std::int32_t> entries, std::span<const double> dx,
+                           std::span<const double> dy);
 
 // True when an active movable line meets a disk in the step, its motion (translating or turning)
 // and the disk's straight path by the step's displacement increments taken together, without a

@@ -29,6 +29,7 @@ vorex_add_gtest(test_diskdda_linecontacts
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_MovableLineClosing.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_ContactReach.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_MovableLineReach.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/test_LineStrike.cpp
   LIBS vorex_diskdda vorex_parallel)
 
 if(VOREX_BUILD_BENCHMARKS)

@@ -454,6 +454,7 @@ struct CPathCase
     int Steps;
     double Travel = 0;          // radii in the first step (ConstantLoad, LineEnd)
     int RepeatDepthLimit = -1;  // levels of taking a step again (-1: the solver's own)
+    double Beyond = 0.5;        // LineEnd: radii from the line's end to the centre along the line
 };
 
 void PrintTo(const CPathCase& c, std::ostream* os)
@@ -462,6 +463,8 @@ void PrintTo(const CPathCase& c, std::ostream* os)
                                         "corner", "glancing pair", "line end"};
     *os << kinds[static_cast<int>(c.Kind)] << ", step " << c.TimeStep << " s, " << c.Gap / kRadius
         << " radii apart, ";
+    if (c.Kind == EPathKind::LineEnd)
+        *os << c.Beyond << " radii beyond the end, ";
     if (c.Kind == EPathKind::ConstantLoad || c.Kind == EPathKind::LineEnd)
         *os << c.Travel << " radii in the first step";
     else
@@ -517,10 +520,20 @@ CTaskModel PathTask(const CPathCase& c)
                           Disk(x0 + 2 * kRadius + c.Gap, kPathY + kGlancingOffset * kRadius, -c.Speed, 0, stiff)};
         break;
     case EPathKind::LineEnd:
-        // Half a radius beyond the end (kLineX, kPathY) of a line along the x axis, the load downwards.
-        task.TaskDisks = {Disk(kLineX + 0.5 * kRadius, kPathY + kRadius + c.Gap, 0, 0, stiff)};
+        // Beyond the end (kLineX, kPathY) of a line along the x axis, the load downwards.
+        task.TaskDisks = {Disk(kLineX + c.Beyond * kRadius, kPathY + kRadius + c.Gap, 0, 0, stiff)};
         task.TaskDisks[0].ConstantPointLoadY = -c.Travel * kRadius * 2 * kMass / (c.TimeStep * c.TimeStep);
         task.TaskFixedLines = {Line(kLineX - 0.2, kPathY, kLineX, kPathY, stiff)};
+        // A disk placed across the end starts, as the pre-processor exports it, with a record of the
+        // line whose reference distance is the centre's distance from the end (here a hair less, so
+        // that the record does not touch at the start whatever the rounding).
+        if (const double start = std::hypot(c.Beyond * kRadius, kRadius + c.Gap); start < kRadius)
+        {
+            CTaskDiskFixedLineContact record;
+            record.Line = 0;
+            record.ReferenceDistance = start * (1 - 1e-9);
+            task.TaskDisks[0].DiskFixedLineContacts = {record};
+        }
         break;
     }
     return task;
@@ -628,7 +641,15 @@ INSTANTIATE_TEST_SUITE_P(
                       // Within the search's tolerance of the line (it holds a record of it), and 3
                       // radii above it (it does not).
                       CPathCase{EPathKind::LineEnd, 0, 1e-3, 0.05 * kRadius, 3, 2.1},
-                      CPathCase{EPathKind::LineEnd, 0, 1e-3, 2 * kRadius, 3, 2.1}),
+                      CPathCase{EPathKind::LineEnd, 0, 1e-3, 2 * kRadius, 3, 2.1},
+                      // Placed across the end (0.2 radii beyond it, 0.3 above its level: the end 64 %
+                      // of a radius inside), passing it 80 % deep at less than the search's tolerance
+                      // a step, and at more; grazing it 5 % deep (0.95 radii beyond, 0.25 above); and
+                      // passing it with no step taken again, counted and said.
+                      CPathCase{EPathKind::LineEnd, 0, 1e-3, -0.7 * kRadius, 3, 0.9, -1, 0.2},
+                      CPathCase{EPathKind::LineEnd, 0, 1e-3, -0.7 * kRadius, 3, 1.2, -1, 0.2},
+                      CPathCase{EPathKind::LineEnd, 0, 1e-3, -0.75 * kRadius, 3, 0.6, -1, 0.95},
+                      CPathCase{EPathKind::LineEnd, 0, 1e-3, -0.7 * kRadius, 3, 0.9, 0, 0.2}),
     [](const ::testing::TestParamInfo<CPathCase>& info) { return "Case" + std::to_string(info.index); });
 
 // A step taken again from the contacts its first solve left (the step did not keep them) starts

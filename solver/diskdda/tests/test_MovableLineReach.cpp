@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ostream>
+#include <string>
 
 using namespace DiskDDASolver;
 using namespace LineContactTest;
@@ -317,8 +319,9 @@ class PlateSqueezingADiskIntoTheAreaEdge : public ::testing::TestWithParam<CSque
 
 // A 2 m plate rising at 20 radii a step (200 m/s, 1 ms) carries a disk into the calculation area's
 // top edge. Squeezed between a prescribed plate and a fixed edge, the disk cannot stay in front of
-// the plate and clear of the edge; the steps that leave it in the plate are counted and said, in
-// the cap row and in the timing report.
+// the plate and clear of the edge: it ends in the plate, or is carried through the edge out of the
+// area (and reported); the steps that leave it so are counted and said, in the cap row and in the
+// timing report.
 TEST_P(PlateSqueezingADiskIntoTheAreaEdge, IsCountedAndSaid)
 {
     const CSqueezeCase& c = GetParam();
@@ -339,7 +342,12 @@ TEST_P(PlateSqueezingADiskIntoTheAreaEdge, IsCountedAndSaid)
                 "again, %lld left with contacts unseen\n",
                 c.Name, top - a.DiskY[0], deepest / kRadius, static_cast<long long>(run.Sequence().RepeatedStepCount()),
                 static_cast<long long>(unseen));
-    ASSERT_GT(deepest, 0.5 * kRadius) << "the disk was not squeezed";
+    const bool carriedOut = a.DiskY[0] > top;
+    ASSERT_TRUE(deepest > 0.5 * kRadius || carriedOut) << "the disk was not squeezed";
+    if (carriedOut)
+    {
+        EXPECT_FALSE(run.Text(kEscapedDiskKey).empty()) << "the disk left the area unreported";
+    }
     EXPECT_GT(unseen, 0);
     EXPECT_NE(run.Text(kIterationCapKey).find("，" + std::to_string(unseen) + " 时步留有未检出接触"), std::string::npos)
         << run.Text(kIterationCapKey);
@@ -353,3 +361,64 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlateSqueezingADiskIntoTheAreaEdge,
                          [](const ::testing::TestParamInfo<CSqueezeCase>& info) {
                              return "Case" + std::to_string(info.index);
                          });
+
+namespace
+{
+
+struct CEdgeCase
+{
+    const char* Name;
+    double DirectionX, DirectionY; // of the plate's motion
+    double EdgeAhead;              // m, from the plate to the area's edge it moves towards
+};
+
+void PrintTo(const CEdgeCase& c, std::ostream* os) { *os << c.Name; }
+
+class PlateEndingBeyondTheAreaEdge : public ::testing::TestWithParam<CEdgeCase>
+{
+};
+
+} // namespace
+
+// A 2 m plate moving at 30 radii a step (300 m/s, 1 ms) towards a disk at rest 3.5 cm ahead of it
+// and towards an edge of the calculation area (0 to 4 m both ways). Where the plate ends its first
+// step beyond the edge, its sweep still meets the disk: the disk is struck, or carried out of the
+// area (and reported), and a step that leaves it behind the plate is counted and said.
+TEST_P(PlateEndingBeyondTheAreaEdge, MeetsTheDiskItSweepsOver)
+{
+    const CEdgeCase& c = GetParam();
+    const double speed = 300, dt = 1e-3, ahead = 0.035, centre = 2.0;
+    const double ux = c.DirectionX, uy = c.DirectionY;
+    const double px = centre + (centre - c.EdgeAhead) * ux, py = centre + (centre - c.EdgeAhead) * uy;
+    CTaskModel task = Task(dt);
+    task.TaskDisks = {FreeDisk(px + ahead * ux, py + ahead * uy, kRadius, kDensity, kYoungModulus)};
+    task.TaskMovableLines = {StraightMovingLine(FrictionlessLine(px - uy, py + ux, px + uy, py - ux, kYoungModulus),
+                                                speed * ux, speed * uy)};
+    CLineContactRun run(task);
+    const CSolverArrays& a = run.Arrays();
+    run.Steps(2);
+    const CSolverMovableLine& plate = a.SolverMovableLines[0];
+    const double plateAlong = (plate.X1 - px) * ux + (plate.Y1 - py) * uy;
+    const double diskAlong = (a.DiskX[0] - px) * ux + (a.DiskY[0] - py) * uy;
+    const double speedAlong = a.DiskVelocityX[0] * ux + a.DiskVelocityY[0] * uy;
+    const std::int64_t unseen = run.Sequence().UnseenContactStepCount();
+    const bool said =
+        unseen > 0 &&
+        run.Text(kIterationCapKey).find("，" + std::to_string(unseen) + " 时步留有未检出接触") != std::string::npos &&
+        run.Sequence().RepeatedStepsLine().find("; " + std::to_string(unseen) + " steps still left") !=
+            std::string::npos;
+    const bool carriedOut = !run.Text(kEscapedDiskKey).empty();
+    std::printf("%s: plate at %.4g m, disk at %.4g m moving %.4g m/s along, %lld steps taken again, %lld left with "
+                "contacts unseen, %s\n",
+                c.Name, plateAlong, diskAlong, speedAlong, static_cast<long long>(run.Sequence().RepeatedStepCount()),
+                static_cast<long long>(unseen), carriedOut ? "carried out of the area" : "inside the area");
+    EXPECT_TRUE(speedAlong > 0 || carriedOut || said) << "the plate passed the disk untouched, unsaid";
+    EXPECT_TRUE(diskAlong > plateAlong || said) << "the disk is behind the plate, unsaid";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlateEndingBeyondTheAreaEdge,
+    ::testing::Values(CEdgeCase{"up, edge 0.2 m ahead", 0, 1, 0.2}, CEdgeCase{"down, edge 0.2 m ahead", 0, -1, 0.2},
+                      CEdgeCase{"right, edge 0.2 m ahead", 1, 0, 0.2}, CEdgeCase{"left, edge 0.2 m ahead", -1, 0, 0.2},
+                      CEdgeCase{"up, edge 1 m ahead", 0, 1, 1.0}),
+    [](const ::testing::TestParamInfo<CEdgeCase>& info) { return "Case" + std::to_string(info.index); });
