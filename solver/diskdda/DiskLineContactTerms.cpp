@@ -2,6 +2,7 @@
 #include "DiskLineContactTerms.h"
 
 #include "KernelTolerances.h"
+#include "RollingCheck.h"
 #include "SolverTolerances.h"
 
 #include <algorithm>
@@ -219,11 +220,9 @@ double RollingSpringStiffness(const CDiskFixedLineContact& c, const CDiskMotionS
 }
 
 // The rolling resistance of an acting fixed-line contact against the trial rotation θ of its disk,
-// like the sliding check: a rolling spring (kr' in the matrix, −kr·θr of its accumulated rotation θr
-// in the load) whose trial rotation θr + θ needs a moment above the friction moment ρr·|fn| gives,
-// and the friction moment acts against that rotation in place of the spring (the energy the spring
-// held is let go, never given back); a friction moment that θ does not run against (it would drive
-// the disk) locks back to a spring from zero. Above the change cap a contact only locks.
+// like the sliding check (CheckRollingAgainstTrial, the relative rotation being the disk's own): a
+// rolling spring that cannot hold the trial rotation gives, a friction moment that θ does not run
+// against locks back to a spring from zero. Above the change cap a contact only locks.
 bool CheckLineContactRolling(CDiskFixedLineContact& c, const CDiskMotionState& disk, double theta, int grade,
                              CTangentChange& d)
 {
@@ -232,26 +231,14 @@ bool CheckLineContactRolling(CDiskFixedLineContact& c, const CDiskMotionState& d
         return false;
     const int changes = c.TangentTerms / kTangentChangeStep;
     const double moment = c.RollingResistance * std::max(0.0, -c.NormalForce);
-    if (c.RollingMode == 2)
-    {
-        const double trial = c.RelativeRotation + theta;
-        if (grade == 0 || changes >= kMaxTangentChanges || !(c.RollingStiffness * std::abs(trial) > moment))
-            return false;
-        d.K[5] -= RollingSpringStiffness(c, disk);
-        d.F[2] += c.RollingStiffness * c.RelativeRotation + (trial < 0 ? moment : -moment);
-        c.RelativeRotation = trial;
-        c.RollingMode = 1;
-    }
-    else
-    {
-        // The moment acts against the sign of θr (against + at θr = 0).
-        if (c.RelativeRotation < 0 ? theta < 0 : theta > 0)
-            return false;
-        d.K[5] += RollingSpringStiffness(c, disk);
-        d.F[2] += c.RelativeRotation < 0 ? -moment : moment;
-        c.RelativeRotation = 0;
-        c.RollingMode = 2;
-    }
+    const CRollingChange r = CheckRollingAgainstTrial(c.RollingMode, c.RelativeRotation, theta, c.RollingStiffness,
+                                                      moment, grade != 0 && changes < kMaxTangentChanges);
+    if (!r.Changed)
+        return false;
+    d.K[5] += r.Stiffness * RollingSpringStiffness(c, disk);
+    d.F[2] += r.Moment;
+    c.RelativeRotation = r.Rotation;
+    c.RollingMode = r.Mode;
     c.TangentTerms = static_cast<std::uint8_t>((c.TangentTerms & (kTangentChangeStep - 1)) +
                                                kTangentChangeStep * std::min(changes + 1, 31));
     return true;

@@ -6,6 +6,7 @@
 #include "ContactTerms.h"
 #include "KernelParallel.h"
 #include "KernelTiming.h"
+#include "RollingCheck.h"
 
 #include <algorithm>
 #include <array>
@@ -229,13 +230,10 @@ bool CheckContactSliding(CKernelArrays& s, int32_t i, int32_t c, int32_t level)
 }
 
 // The rolling resistance of an ordinary contact c (row disk i, partner k) in its rolling mode
-// against the trial solution, like the sliding check: a rolling spring (stiffness kr' in the
-// matrix, kr·θ of the accumulated relative rotation θ in the load) whose trial rotation θ + Δθ
-// needs a moment above the friction moment rf·|Fn| gives, and the friction moment acts against
-// that rotation in place of the spring (the energy the spring held is let go, never given back);
-// a friction moment that the trial relative rotation Δθ does not run against (it would drive it)
-// locks back to a spring from zero. Above the change cap a contact only locks. True when it
-// changed the contact's terms.
+// against the trial solution, like the sliding check (CheckRollingAgainstTrial, on the trial relative
+// rotation Δθ of disk k against disk i): a rolling spring that cannot hold the trial rotation gives,
+// a friction moment the trial rotation does not run against locks back to a spring from zero. Above
+// the change cap a contact only locks. True when it changed the contact's terms.
 bool CheckContactRolling(CKernelArrays& s, int32_t i, int32_t c, int32_t level)
 {
     const int32_t mode = s.d_ContactRollingMode[c];
@@ -246,45 +244,26 @@ bool CheckContactRolling(CKernelArrays& s, int32_t i, int32_t c, int32_t level)
     if (held == Code(ETangentTerms::None))
         return false;
     const uint8_t changes = static_cast<uint8_t>(entry / kTangentChangeCount);
-    const bool spring = mode == Code(ERollingMode::Spring);
-    if (spring && (level == 0 || changes >= kMaxTangentChanges))
-        return false;
     const int32_t k = s.d_ContactOtherDisk[c];
-    const double turn = s.d_DiskRotation[k] - s.d_DiskRotation[i];
-    const double theta = s.d_ContactRelativeRotation[c];
     const double moment = s.d_ContactRollingResistance[c] * std::max(0.0, -s.d_ContactNormalForce[c]);
-    double rr = 0.0, load = 0.0; // change of the RR entries and of disk i's moment (disk k's the opposite)
-    if (spring)
-    {
-        const double trial = theta + turn;
-        if (!(s.d_ContactRollingStiffness[c] * std::abs(trial) > moment))
-            return false;
-        // The spring out, the friction moment against the trial rotation in.
-        rr = -RollingSpringStiffness(s, i, k, c);
-        load = -s.d_ContactRollingStiffness[c] * theta + (trial < 0.0 ? -moment : moment);
-        s.d_ContactRelativeRotation[c] = trial;
-        if (changes == 0 && held != Code(ETangentTerms::FrictionPending))
-            NoteFrictionStart(s, c);
-        s.d_ContactRollingMode[c] = Code(ERollingMode::FrictionMoment);
-    }
-    else
-    {
-        // The moment acts on the relative rotation against the sign of θ (against + at θ = 0).
-        if (theta < 0.0 ? turn < 0.0 : turn > 0.0)
-            return false;
-        rr = RollingSpringStiffness(s, i, k, c);
-        load = theta < 0.0 ? moment : -moment;
-        if (changes == 0 && held != Code(ETangentTerms::FrictionPending))
-            NoteFrictionStart(s, c);
-        s.d_ContactRelativeRotation[c] = 0.0;
-        s.d_ContactRollingMode[c] = Code(ERollingMode::Spring);
-    }
+    const CRollingChange r =
+        CheckRollingAgainstTrial(mode, s.d_ContactRelativeRotation[c], s.d_DiskRotation[k] - s.d_DiskRotation[i],
+                                 s.d_ContactRollingStiffness[c], moment, level != 0 && changes < kMaxTangentChanges);
+    if (!r.Changed)
+        return false;
+    // The rolling state before the step's first change of the contact's terms.
+    if (changes == 0 && held != Code(ETangentTerms::FrictionPending))
+        NoteFrictionStart(s, c);
+    s.d_ContactRelativeRotation[c] = r.Rotation;
+    s.d_ContactRollingMode[c] = r.Mode;
+    // The moment on the relative rotation acts on disk k; disk i takes the opposite.
+    const double rr = r.Stiffness * RollingSpringStiffness(s, i, k, c);
     CTangentTerms change;
     change.DiagI[5] = rr;
     change.DiagK[5] = rr;
     change.Pair[8] = -rr;
-    change.LoadI[2] = load;
-    change.LoadK[2] = -load;
+    change.LoadI[2] = -r.Moment;
+    change.LoadK[2] = r.Moment;
     const int32_t e = s.d_ContactPairSlot[c];
     AddTangentChange(s, i, e, s.d_PairMirrorSlot[e], change);
     entry = static_cast<uint8_t>((entry & (kTangentChangeCount - 1)) +
@@ -366,6 +345,86 @@ bool ReopenStretchedContact(CKernelArrays& s, int32_t i, int32_t c, bool gapLoad
     return true;
 }
 
+// Closes open contact c (row disk i) when the trial solution makes its disks overlap: state 5, its
+// normal spring in disk i's block and the pair entry, the partner's share through the mirror entry,
+// with the gap load k·g·n when `gapLoad` (CheckDiskContactStates). True when it closed.
+bool CloseOverlappingContact(CKernelArrays& s, int32_t i, int32_t c, bool gapLoad, bool checkSliding)
+{
+    const int32_t o = s.d_ContactOtherDisk[c];
+    if (!TrialOverlap(s, i, o, c))
+        return false;
+    const double nx = s.d_ContactNormalX[c], ny = s.d_ContactNormalY[c];
+    // A joint contact closes on its faces where the step starts when they already stand nearer than
+    // its reference (disks that came to touch across the joint elsewhere than where they stood at
+    // export): its spring is not compressed from nothing.
+    if (s.d_ContactJointType[c] != 0)
+    {
+        const double along = (s.d_DiskX[o] - s.d_DiskX[i]) * nx + (s.d_DiskY[o] - s.d_DiskY[i]) * ny;
+        s.d_ContactReferenceDistance[c] = std::min(s.d_ContactReferenceDistance[c], along);
+    }
+    // Closed for the first time in the step: its state before (a contact opened again closes only
+    // with its change count raised).
+    if (!checkSliding || s.m_ContactTangentTerms[static_cast<size_t>(c)] < kClosedInPasses)
+        NoteFrictionStart(s, c);
+    s.d_ContactState[c] = Code(EContactState::ClosedThisStep);
+    if (checkSliding)
+    {
+        uint8_t& entry = s.m_ContactTangentTerms[static_cast<size_t>(c)];
+        entry = static_cast<uint8_t>((entry & ~kTangentTermsMask) | kClosedInPasses);
+    }
+    const int32_t e = s.d_ContactPairSlot[c];
+    const int32_t m = s.d_PairMirrorSlot[e];
+    const double k = s.d_ContactNormalStiffness[c];
+    const double kxx = k * nx * nx, kxy = k * nx * ny, kyy = k * ny * ny;
+    s.d_PairFlag[e] = 0;
+    s.d_PairBlockUU[e] -= kxx;
+    s.d_PairBlockUV[e] -= kxy;
+    s.d_PairBlockVU[e] -= kxy;
+    s.d_PairBlockVV[e] -= kyy;
+    s.d_DiagUU[i] += kxx;
+    s.d_DiagUV[i] += kxy;
+    s.d_DiagVV[i] += kyy;
+    s.d_MirrorFlag[m] = -1;
+    s.d_MirrorBlockUU[m] = kxx;
+    s.d_MirrorBlockUV[m] = kxy;
+    s.d_MirrorBlockUR[m] = 0.0;
+    s.d_MirrorBlockVV[m] = kyy;
+    s.d_MirrorBlockVR[m] = 0.0;
+    s.d_MirrorBlockRR[m] = 0.0;
+    s.MirrorLoadR(m) = 0.0;
+    double fx = 0.0, fy = 0.0;
+    if (gapLoad)
+    {
+        const double gap = StartGap(s, i, o, c);
+        if (gap > 0.0)
+        {
+            fx = k * gap * nx;
+            fy = k * gap * ny;
+            s.d_LoadU[i] += fx;
+            s.d_LoadV[i] += fy;
+        }
+    }
+    // The partner's load share travels in the mirror's load slots (assembly layout).
+    s.MirrorLoadU(m) = -fx;
+    s.MirrorLoadV(m) = -fy;
+    return true;
+}
+
+// Checks one contact c of row disk i against the trial solution: a contact closed from a gap in
+// this step whose spring ends stretched opens again, a locked or sliding one is checked for sliding
+// and then for rolling (one change of a contact's terms a pass: its rolling terms when its
+// tangential ones keep), an open one closes where its disks overlap. True when it changed.
+bool CheckContact(CKernelArrays& s, int32_t i, int32_t c, int32_t level, bool gapLoad, bool checkSliding,
+                  int32_t& unsettled)
+{
+    const int32_t state = s.d_ContactState[c];
+    if (checkSliding && state == Code(EContactState::ClosedThisStep))
+        return ReopenStretchedContact(s, i, c, gapLoad, unsettled);
+    if (checkSliding && (state == Code(EContactState::Stuck) || state == Code(EContactState::Sliding)))
+        return CheckContactSliding(s, i, c, level) || CheckContactRolling(s, i, c, level);
+    return state == Code(EContactState::Open) && CloseOverlappingContact(s, i, c, gapLoad, checkSliding);
+}
+
 // First pass, per row disk: close its overlapping open contacts, open again those closed from a
 // gap in this step whose spring ends stretched, and check the sliding and locked ones against the
 // trial solution.
@@ -394,104 +453,14 @@ int32_t CloseOpenDiskContactsKernel(CKernelArrays& s, bool gapLoad, bool checkSl
         const int32_t end = s.d_DiskContactStart[i] + s.d_DiskContactCount[i];
         for (int32_t c = s.d_DiskContactStart[i]; c < end; ++c)
         {
-            const int32_t joint = s.d_ContactJointType[c];
-            if (joint == -1)
+            if (s.d_ContactJointType[c] == -1 || !CheckContact(s, i, c, level, gapLoad, checkSliding, unsettled))
                 continue;
-            const int32_t state = s.d_ContactState[c];
-            if (checkSliding && state == Code(EContactState::ClosedThisStep))
-            {
-                if (ReopenStretchedContact(s, i, c, gapLoad, unsettled))
-                {
-                    changed = 1;
-                    if (markRows)
-                    {
-                        mark(i);
-                        mark(s.d_ContactOtherDisk[c]);
-                    }
-                }
-                continue;
-            }
-            if (checkSliding && (state == Code(EContactState::Stuck) || state == Code(EContactState::Sliding)))
-            {
-                // One change of a contact's terms a pass: its rolling terms when its tangential
-                // ones keep.
-                if (CheckContactSliding(s, i, c, level) || CheckContactRolling(s, i, c, level))
-                {
-                    changed = 1;
-                    if (markRows)
-                    {
-                        mark(i);
-                        mark(s.d_ContactOtherDisk[c]);
-                    }
-                }
-                continue;
-            }
-            if (state != Code(EContactState::Open))
-                continue;
-            const int32_t o = s.d_ContactOtherDisk[c];
-            const double nx = s.d_ContactNormalX[c], ny = s.d_ContactNormalY[c];
-            if (!TrialOverlap(s, i, o, c))
-                continue;
-
             changed = 1;
-            // A joint contact closes on its faces where the step starts when they already stand
-            // nearer than its reference (disks that came to touch across the joint elsewhere than
-            // where they stood at export): its spring is not compressed from nothing.
-            if (joint != 0)
-            {
-                const double along = (s.d_DiskX[o] - s.d_DiskX[i]) * nx + (s.d_DiskY[o] - s.d_DiskY[i]) * ny;
-                s.d_ContactReferenceDistance[c] = std::min(s.d_ContactReferenceDistance[c], along);
-            }
-            // Closed for the first time in the step: its state before (a contact opened again
-            // closes only with its change count raised).
-            if (!checkSliding || s.m_ContactTangentTerms[static_cast<size_t>(c)] < kClosedInPasses)
-                NoteFrictionStart(s, c);
-            s.d_ContactState[c] = Code(EContactState::ClosedThisStep);
-            if (checkSliding)
-            {
-                uint8_t& entry = s.m_ContactTangentTerms[static_cast<size_t>(c)];
-                entry = static_cast<uint8_t>((entry & ~kTangentTermsMask) | kClosedInPasses);
-            }
-            const int32_t e = s.d_ContactPairSlot[c];
-            const int32_t m = s.d_PairMirrorSlot[e];
             if (markRows)
             {
                 mark(i);
-                mark(o);
+                mark(s.d_ContactOtherDisk[c]);
             }
-            const double k = s.d_ContactNormalStiffness[c];
-            const double kxx = k * nx * nx, kxy = k * nx * ny, kyy = k * ny * ny;
-            s.d_PairFlag[e] = 0;
-            s.d_PairBlockUU[e] -= kxx;
-            s.d_PairBlockUV[e] -= kxy;
-            s.d_PairBlockVU[e] -= kxy;
-            s.d_PairBlockVV[e] -= kyy;
-            s.d_DiagUU[i] += kxx;
-            s.d_DiagUV[i] += kxy;
-            s.d_DiagVV[i] += kyy;
-            s.d_MirrorFlag[m] = -1;
-            s.d_MirrorBlockUU[m] = kxx;
-            s.d_MirrorBlockUV[m] = kxy;
-            s.d_MirrorBlockUR[m] = 0.0;
-            s.d_MirrorBlockVV[m] = kyy;
-            s.d_MirrorBlockVR[m] = 0.0;
-            s.d_MirrorBlockRR[m] = 0.0;
-            s.MirrorLoadR(m) = 0.0;
-            double fx = 0.0, fy = 0.0;
-            if (gapLoad)
-            {
-                const double gap = StartGap(s, i, o, c);
-                if (gap > 0.0)
-                {
-                    fx = k * gap * nx;
-                    fy = k * gap * ny;
-                    s.d_LoadU[i] += fx;
-                    s.d_LoadV[i] += fy;
-                }
-            }
-            // The partner's load share travels in the mirror's load slots (assembly layout).
-            s.MirrorLoadU(m) = -fx;
-            s.MirrorLoadV(m) = -fy;
         }
     }
     s.d_UnsettledContactCount = unsettled;

@@ -331,3 +331,50 @@ TEST(EnergyAudit, ADiskRollingOnALineComesToRestUnderRollingResistance)
     EXPECT_LT(std::abs(a.DiskDisplacementIncrementX[0]) / 1e-4, 1e-3 * speed) << "at rest";
     EXPECT_NEAR(a.DiskX[0] - 1, travel, 0.1 * travel);
 }
+
+// A rolling spring holds only the rotation its contact resisted. A contact that first acts in a
+// step (closed by the step's own terms, which hold no rolling resistance yet) starts the next step
+// from a spring that holds nothing, however far its disks turned: a spring wound up by a turn it
+// never resisted would give that energy back as motion. From then on it gathers the turns it acts
+// on. Between two disks and between a disk and a line, one disk spinning at 20 rad/s.
+TEST(EnergyAudit, ARollingSpringGathersNoRotationFromAStepItDidNotActIn)
+{
+    const std::vector<CPressedCase> cases = {
+        Pair("a pair pressed together, one spinning", 0.0, 0.0),
+        OnLine("a disk pressed into a line, spinning", 0.0),
+    };
+    for (CPressedCase c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        for (CTaskDisk& d : c.Disks)
+            d.AntiRollingCoefficient = 0.5;
+        for (CTaskFixedLine& l : c.Lines)
+            l.AntiRollingCoefficient = 0.5;
+        c.Disks.back().InitRotationVelocity = 20.0;
+        LineContactTest::CLineContactRun run(PressedTask(c));
+        // The rolling mode and accumulated rotation of the case's one contact.
+        const auto rolling = [&run, &c](int32_t& mode, double& rotation) {
+            if (!c.Lines.empty())
+            {
+                ASSERT_EQ(run.State().FixedContacts[0].size(), 1u);
+                mode = run.State().FixedContacts[0][0].RollingMode;
+                rotation = run.State().FixedContacts[0][0].RelativeRotation;
+                return;
+            }
+            const CKernelArrays& k = run.Sequence().Kernel;
+            ASSERT_EQ(k.d_DiskContactCount[0], 1);
+            mode = k.d_ContactRollingMode[k.d_DiskContactStart[0]];
+            rotation = k.d_ContactRelativeRotation[k.d_DiskContactStart[0]];
+        };
+        int32_t mode = 0;
+        double rotation = 1.0;
+        run.Step();
+        ASSERT_GT(std::abs(run.Arrays().DiskAngularVelocity.back()), 10.0) << "the disk turned through the step";
+        rolling(mode, rotation);
+        EXPECT_EQ(mode, 2) << "a rolling spring";
+        EXPECT_EQ(rotation, 0.0) << "holding nothing from the step its contact first acted in";
+        run.Step();
+        rolling(mode, rotation);
+        EXPECT_NE(rotation, 0.0) << "the next step's turn, which it acted on";
+    }
+}

@@ -2,6 +2,7 @@
 #include "StepStages.h"
 #include "ContactCodes.h"
 #include "ContactOpenClose.h"
+#include "ContactReach.h"
 #include "ContactTestScenes.h"
 #include "KernelSolve.h"
 
@@ -219,6 +220,55 @@ TEST(OpenCloseRolling, ASpringThatCannotHoldGivesAndAMomentThatWouldDriveLocks)
         EXPECT_NEAR(s.d_PairBlockRR[e] - pair0, -stiffness, 1e-9 * kr) << "the pair block carries the opposite";
         EXPECT_NEAR(s.d_LoadR[0] - load0, after - before, 1e-9 * (moment + kr * 1e-6));
         EXPECT_NEAR(s.d_LoadR[1] - load1, before - after, 1e-9 * (moment + kr * 1e-6));
+    }
+}
+
+// A step taken again starts from the rolling mode and accumulated rotation each contact began it
+// with, whichever way the step kept them: the contacts copied before its terms (SaveContactsOfDisk,
+// put back by RestoreContactStepState), or the notes of the contacts its passes changed
+// (NoteFrictionStart, put back by RestoreFrictionStart). The pressed pair's locked contact is
+// assembled with its rolling spring or friction moment, the check against a trial turn gives or
+// locks it, and taking the step again puts back what it began with.
+TEST(OpenCloseRolling, AStepTakenAgainStartsFromTheRollingStateItBeganWith)
+{
+    const struct
+    {
+        const char* Name;
+        ERollingMode Mode;
+        double Theta, Turn;
+        EStepContactCopy Copy;
+    } cases[] = {
+        {"a spring that gave, from the step's copy", ERollingMode::Spring, 1e-9, 1e-6, EStepContactCopy::Always},
+        {"a spring that gave, from the notes", ERollingMode::Spring, 1e-9, 1e-6, EStepContactCopy::Never},
+        {"a moment that locked, from the step's copy", ERollingMode::FrictionMoment, 1e-6, -1e-6,
+         EStepContactCopy::Always},
+        {"a moment that locked, from the notes", ERollingMode::FrictionMoment, 1e-6, -1e-6, EStepContactCopy::Never},
+    };
+    for (const auto& t : cases)
+    {
+        SCOPED_TRACE(t.Name);
+        CKernelArrays s;
+        CContactWork w;
+        ASSERT_TRUE(Testing::BuildPressedPair(s, w));
+        const int32_t c = s.d_DiskContactStart[0];
+        s.d_ContactState[c] = Code(EContactState::Stuck);
+        s.d_ContactJointType[c] = 0;
+        s.d_ContactRollingMode[c] = Code(t.Mode);
+        s.d_ContactRollingStiffness[c] = 1e6;
+        s.d_ContactRollingResistance[c] = 1e-7;
+        s.d_ContactRelativeRotation[c] = t.Theta;
+        w.StepCopyRule = t.Copy;
+        AssembleStepSystem({s, &w});
+        ASSERT_EQ(w.StepCopyKept, t.Copy == EStepContactCopy::Always);
+        s.d_DiskRotation[1] = t.Turn;
+        CheckDiskContactStates(s, w);
+        ASSERT_NE(s.d_ContactRollingMode[c], Code(t.Mode)) << "the check changed the rolling mode";
+        if (w.StepCopyKept)
+            RestoreContactStepState(s, w);
+        else
+            RestoreFrictionStart(s);
+        EXPECT_EQ(s.d_ContactRollingMode[c], Code(t.Mode));
+        EXPECT_EQ(s.d_ContactRelativeRotation[c], t.Theta);
     }
 }
 
