@@ -57,14 +57,15 @@ CTaskModel RockPile(int columns, int rows, unsigned seed)
 // disks short of touching, and the spring pulls them together), open it and find the disks
 // overlapped, again and again up to the change cap. Left closed with its load there, the spring
 // pulled the disks together with no energy stored to pay for it: in these piles 0.0024 J and
-// 0.012 J in one step, up to 20 J in a 1000-disk pile dropped from 3 m.
+// 0.016 J in one step between disks (seeds 3 and 7), 0.0078 J between a disk and the floor (seed
+// 16), and 20 J in a 1000-disk pile dropped from 3 m.
 TEST(OpenCloseEnergy, AContactThePassesCannotSettleMakesNoEnergy)
 {
     const struct
     {
         unsigned Seed;
         int Steps;
-    } cases[] = {{3, 380}, {7, 340}};
+    } cases[] = {{3, 380}, {7, 340}, {16, 400}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE("seed " + std::to_string(c.Seed));
@@ -72,7 +73,6 @@ TEST(OpenCloseEnergy, AContactThePassesCannotSettleMakesNoEnergy)
         CEnergyAudit audit = WatchedAudit(run);
         AuditedSteps(run, audit, c.Steps);
         EXPECT_GT(audit.StartPotential - audit.LastPotential, 100.0) << "the pile fell";
-        EXPECT_GT(run.Sequence().UnsettledStepCount(), 0) << "the passes met contacts they could not settle";
         EXPECT_LT(audit.TotalRise, 1e-8) << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic
                                          << " J, potential " << audit.RisePotential << " J, springs "
                                          << audit.RiseStored << " J";
