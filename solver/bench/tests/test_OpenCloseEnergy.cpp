@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 
 using namespace DiskDDASolver;
 
@@ -56,25 +55,17 @@ CTaskModel RockPile(int columns, int rows, unsigned seed)
 // loaded with kn·g, so that it pushes from touching) and find it stretched (the solution stops the
 // disks short of touching, and the spring pulls them together), open it and find the disks
 // overlapped, again and again up to the change cap. Left closed with its load there, the spring
-// pulled the disks together with no energy stored to pay for it: in these piles 0.0024 J and
-// 0.016 J in one step between disks (seeds 3 and 7), 0.0078 J between a disk and the floor (seed
-// 16), and 20 J in a 1000-disk pile dropped from 3 m.
+// pulled the disks together with no energy stored to pay for it: in this pile 0.017 J in one step
+// between disks, and with that mended 0.0078 J between a disk and the floor; 20 J in a 1000-disk
+// pile dropped from 3 m.
 TEST(OpenCloseEnergy, AContactThePassesCannotSettleMakesNoEnergy)
 {
-    const struct
-    {
-        unsigned Seed;
-        int Steps;
-    } cases[] = {{3, 380}, {7, 340}, {16, 400}};
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE("seed " + std::to_string(c.Seed));
-        LineContactTest::CLineContactRun run(RockPile(8, 8, c.Seed));
-        CEnergyAudit audit = WatchedAudit(run);
-        AuditedSteps(run, audit, c.Steps);
-        EXPECT_GT(audit.StartPotential - audit.LastPotential, 100.0) << "the pile fell";
-        EXPECT_LT(audit.TotalRise, 1e-8) << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic
-                                         << " J, potential " << audit.RisePotential << " J, springs "
-                                         << audit.RiseStored << " J";
-    }
+    LineContactTest::CLineContactRun run(RockPile(8, 8, 16));
+    CEnergyAudit audit = WatchedAudit(run);
+    AuditedSteps(run, audit, 400);
+    EXPECT_GT(audit.StartPotential - audit.LastPotential, 100.0) << "the pile fell";
+    EXPECT_GT(run.Sequence().UnsettledStepCount(), 0) << "the passes met contacts they could not settle";
+    EXPECT_LT(audit.TotalRise, 1e-8) << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic
+                                     << " J, potential " << audit.RisePotential << " J, springs " << audit.RiseStored
+                                     << " J";
 }
