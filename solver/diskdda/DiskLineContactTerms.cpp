@@ -422,10 +422,20 @@ void DropPassCandidate(CDiskMovableLineContact& c)
     c.ContactState = 0;
 }
 
-// The normal spring kn·n nᵀ of a contact closed from its gap and the closing load kn·δ0·n, times
-// sign: δ0 is the overlap at the start of the step (≤ 0, minus the gap), for a movable line against
-// the line where this step's move put it, so that δ0 also holds the line's own displacement in the
-// step (δ0 > 0 when the line moves into the disk).
+// The closing load kn·δ0·n of a contact closed from its gap, times sign: δ0 is the overlap at the
+// start of the step (≤ 0, minus the gap), for a movable line against the line where this step's
+// move put it, so that δ0 also holds the line's own displacement in the step (δ0 > 0 when the line
+// moves into the disk). With it the spring starts to push only once the gap the contact had at the
+// start of the step is closed, as a closing disk-disk contact does.
+template <class Record>
+void AddClosingLoad(const Record& c, const CLineContactEntryTerms& terms, std::size_t entry, double sign)
+{
+    const double kn = sign * c.NormalStiffness;
+    terms.LoadU[entry] += kn * c.Overlap * c.NormalX;
+    terms.LoadV[entry] += kn * c.Overlap * c.NormalY;
+}
+
+// The normal spring kn·n nᵀ of a contact closed from its gap and its closing load, times sign.
 template <class Record>
 void AddClosingSpring(const Record& c, const CLineContactEntryTerms& terms, std::size_t entry, double sign)
 {
@@ -433,15 +443,15 @@ void AddClosingSpring(const Record& c, const CLineContactEntryTerms& terms, std:
     terms.UU[entry] += kn * c.NormalX * c.NormalX;
     terms.UV[entry] += kn * c.NormalX * c.NormalY;
     terms.VV[entry] += kn * c.NormalY * c.NormalY;
-    // The spring starts to push only once the gap the contact had at the start of the step is
-    // closed, as a closing disk-disk contact does.
-    terms.LoadU[entry] += kn * c.Overlap * c.NormalX;
-    terms.LoadV[entry] += kn * c.Overlap * c.NormalY;
+    AddClosingLoad(c, terms, entry, sign);
 }
 
 // A contact closed from a gap by an earlier pass whose disk, at the trial centre (x, y), no longer
 // reaches the line would pull the disk to the line (energy kn·(g − w)·w for a closing w short of
-// the gap g): it opens again, its spring and gap load taken out. True when any opened.
+// the gap g): it opens again, its spring and gap load taken out. At its change cap (closed it ends
+// short of the line, open it ends in it) it keeps its spring and loses the closing load of its gap
+// instead, once: the spring then only pushes, from where the disk stood at the start of the step,
+// and its work −kn·(n·u)² on the disk's motion u is never positive. True when any changed.
 template <class Record>
 bool ReopenShortContacts(const CSolverArrays& a, std::vector<Record>& list, double x, double y,
                          const CLineContactEntryTerms& terms, std::size_t entry)
@@ -451,9 +461,17 @@ bool ReopenShortContacts(const CSolverArrays& a, std::vector<Record>& list, doub
     {
         std::uint8_t& pass = PassTermsOf(c);
         const std::uint8_t changes = pass / kTangentChangeStep;
-        if (c.ContactState != 5 || !(pass & kClosedInPasses) || changes >= kMaxTangentChanges ||
-            TrialWithinReach(LineOf(a, c), c, x, y))
+        if (c.ContactState != 5 || !(pass & kClosedInPasses) || TrialWithinReach(LineOf(a, c), c, x, y))
             continue;
+        if (changes >= kMaxTangentChanges)
+        {
+            if (!(c.Overlap < 0))
+                continue;
+            any = true;
+            pass = static_cast<std::uint8_t>(pass & ~kClosedInPasses);
+            AddClosingLoad(c, terms, entry, -1.0);
+            continue;
+        }
         any = true;
         c.ContactState = 0;
         pass = static_cast<std::uint8_t>(kTangentChangeStep * (changes + 1));

@@ -310,35 +310,47 @@ double TrialSpringGap(const CKernelArrays& s, int32_t i, int32_t o, int32_t c)
 // kn·g1·(g − g1) on them, energy that nothing stored. The spring and its closing load are taken
 // out again; true when it opened. A contact opened again closes again when a later trial solution
 // makes its disks overlap, up to the change cap of the step.
-// A contact left stretched at its change cap counts in `unsettled`.
+// At its change cap (closed it ends stretched, open it ends overlapped) the contact keeps its spring
+// and loses the closing load instead, once: the spring then only pushes, from where the disks
+// stood at the start of the step (force kn·Δn on the motion Δn of the disks apart), and its work
+// −kn·Δn² on them is never positive. Such a contact counts in `unsettled` in every later pass.
 bool ReopenStretchedContact(CKernelArrays& s, int32_t i, int32_t c, bool gapLoad, int32_t& unsettled)
 {
     uint8_t& entry = s.m_ContactTangentTerms[static_cast<size_t>(c)];
     const uint8_t changes = static_cast<uint8_t>(entry / kTangentChangeCount);
     if (!(entry & kClosedInPasses))
+    {
+        // Closed by the assembly (no change counted), or closed at the cap without its load.
+        if (changes >= kMaxTangentChanges)
+            ++unsettled;
         return false;
+    }
     const int32_t o = s.d_ContactOtherDisk[c];
     if (!(TrialSpringGap(s, i, o, c) > 0.0))
         return false;
-    if (changes >= kMaxTangentChanges)
-    {
-        ++unsettled;
-        return false;
-    }
     const double nx = s.d_ContactNormalX[c], ny = s.d_ContactNormalY[c];
     const double k = s.d_ContactNormalStiffness[c];
-    const double kxx = k * nx * nx, kxy = k * nx * ny, kyy = k * ny * ny;
-    CTangentTerms change;
-    change.DiagI = {-kxx, -kxy, 0.0, -kyy, 0.0, 0.0};
-    change.DiagK = change.DiagI;
-    change.Pair = {kxx, kxy, 0.0, kxy, kyy, 0.0, 0.0, 0.0, 0.0};
     const double gap = gapLoad ? StartGap(s, i, o, c) : 0.0;
+    CTangentTerms change;
     if (gap > 0.0)
     {
         change.LoadI = {-k * gap * nx, -k * gap * ny, 0.0};
         change.LoadK = {k * gap * nx, k * gap * ny, 0.0};
     }
     const int32_t e = s.d_ContactPairSlot[c];
+    if (changes >= kMaxTangentChanges)
+    {
+        ++unsettled;
+        if (!(gap > 0.0))
+            return false;
+        AddTangentChange(s, i, e, s.d_PairMirrorSlot[e], change);
+        entry = static_cast<uint8_t>(entry & ~kClosedInPasses);
+        return true;
+    }
+    const double kxx = k * nx * nx, kxy = k * nx * ny, kyy = k * ny * ny;
+    change.DiagI = {-kxx, -kxy, 0.0, -kyy, 0.0, 0.0};
+    change.DiagK = change.DiagI;
+    change.Pair = {kxx, kxy, 0.0, kxy, kyy, 0.0, 0.0, 0.0, 0.0};
     AddTangentChange(s, i, e, s.d_PairMirrorSlot[e], change);
     s.d_ContactState[c] = Code(EContactState::Open);
     entry = static_cast<uint8_t>(kTangentChangeCount * std::min<int>(changes + 1, 31));

@@ -23,8 +23,9 @@ namespace DiskDDASolver
 // friction unless it locks. A contact closed from a gap by an earlier pass whose spring ends the
 // trial solution stretched (the disks' motion along the normal short of the gap, so that the spring
 // and its gap load would pull them together) opens again, spring and load taken out. After six
-// such changes in a step a contact only locks, and one left stretched counts in
-// d_UnsettledContactCount (set by every check). The changes of
+// such changes in a step a contact only locks, and one that still ends stretched keeps its spring
+// but loses its gap load (the spring then only pushes, from where the disks stood at the start of
+// the step) and counts in d_UnsettledContactCount (set by every check). The changes of
 // the partner's block and loads go through the mirror entry as above. d_ContactStateChanged
 // becomes 1 when some contact changed, else 0; the system stays symmetric.
 

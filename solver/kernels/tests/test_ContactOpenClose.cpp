@@ -109,9 +109,10 @@ TEST_F(OpenCloseCheck, WithoutTheGapLoadOnlyTheStiffnessIsAdded)
 }
 
 // A contact closed from a gap and opened again whenever the trial leaves it short of touching: after
-// the six changes a step allows it, it stays closed though stretched, and the check counts it as
-// unsettled until a trial compresses it.
-TEST_F(OpenCloseCheck, AContactLeftStretchedAtItsChangeCapCountsAsUnsettled)
+// the six changes a step allows it, a trial that leaves it stretched again takes out its gap load
+// (which would pull the disks together) and keeps its spring, which then only pushes from where the
+// disks stood; the check counts it as unsettled from then on, and changes it no more.
+TEST_F(OpenCloseCheck, AContactStillStretchedAtItsChangeCapLosesItsGapLoadAndCountsAsUnsettled)
 {
     for (int cycle = 0; cycle < 6; ++cycle)
     {
@@ -129,11 +130,20 @@ TEST_F(OpenCloseCheck, AContactLeftStretchedAtItsChangeCapCountsAsUnsettled)
     s.d_DiskDisplacementX[1] = -gap + 0.01;
     CheckDiskContactStates(s, w);
     EXPECT_EQ(s.d_ContactState[c], 5);
-    EXPECT_EQ(s.d_ContactStateChanged, 0);
+    EXPECT_EQ(s.d_ContactStateChanged, 1);
     EXPECT_EQ(s.d_UnsettledContactCount, 1);
-    s.d_DiskDisplacementX[1] = -gap - 0.001;
-    CheckDiskContactStates(s, w);
-    EXPECT_EQ(s.d_UnsettledContactCount, 0);
+    EXPECT_NEAR(s.d_DiagUU[0] - diag[0], k, 1e-12 * k);
+    EXPECT_NEAR(s.d_DiagUU[1] - diag[1], k, 1e-12 * k);
+    EXPECT_NEAR(s.d_LoadU[0], load[0], 1e-9 * k);
+    EXPECT_NEAR(s.d_LoadU[1], load[1], 1e-9 * k);
+    for (const double trial : {-gap + 0.01, -gap - 0.001})
+    {
+        s.d_DiskDisplacementX[1] = trial;
+        CheckDiskContactStates(s, w);
+        EXPECT_EQ(s.d_ContactState[c], 5) << trial;
+        EXPECT_EQ(s.d_ContactStateChanged, 0) << trial;
+        EXPECT_EQ(s.d_UnsettledContactCount, 1) << trial;
+    }
 }
 
 // A rolling check case: the contact's rolling mode and relative rotation θ at the start of the step,
