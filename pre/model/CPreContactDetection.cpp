@@ -231,11 +231,12 @@ std::vector<std::unique_ptr<CPreDiskMovableLineContact>> FindDiskMovableLineCont
     return FindDiskLineContacts<CPreDiskMovableLineContact>(disks, lines);
 }
 
-void MarkJointSides(const std::vector<CPreDisk*>& disks, const std::vector<CPreJoint*>& joints,
-                    std::unordered_set<const CPreDisk*>* marked)
+std::vector<std::size_t> MarkJointSides(const std::vector<CPreDisk*>& disks, const std::vector<CPreJoint*>& joints,
+                                        std::unordered_set<const CPreDisk*>* marked)
 {
+    std::vector<std::size_t> markedBy(joints.size(), 0);
     if (disks.empty())
-        return;
+        return markedBy;
     double rmax = disks.front()->Current.Radius;
     double rmin = rmax;
     for (const CPreDisk* disk : disks)
@@ -257,6 +258,7 @@ void MarkJointSides(const std::vector<CPreDisk*>& disks, const std::vector<CPreJ
             const double s = joint.NormalX * d.X + joint.NormalY * d.Y + joint.Offset;
             if (!(std::fabs(s) <= 2.0 * rmin + rmax))
                 continue;
+            ++markedBy[k];
             d.JointFrictionFactor = joint.FrictionFactor;
             d.JointYoungModulus = joint.YoungModulus;
             d.JointOffset = std::fabs(s) - 0.5 * joint.JointWidth;
@@ -282,6 +284,7 @@ void MarkJointSides(const std::vector<CPreDisk*>& disks, const std::vector<CPreJ
                 marked->insert(disk);
         }
     }
+    return markedBy;
 }
 
 } // namespace PreContactDetection

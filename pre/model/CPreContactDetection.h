@@ -39,8 +39,10 @@ std::vector<std::unique_ptr<CPreDiskMovableLineContact>> FindDiskMovableLineCont
 // the disk's current block get the joint's friction and modulus, the offset |s| - width / 2, the
 // normal towards the joint line and the side code +-(k + 11). A disk met by a second joint gets
 // -1. `marked` collects the disks marked so far in one export; only those count as marked
-// already, whatever code they came in with (null: every code outside -10 to 10 counts).
-void MarkJointSides(const std::vector<CPreDisk*>& disks, const std::vector<CPreJoint*>& joints,
-                    std::unordered_set<const CPreDisk*>* marked = nullptr);
+// already, whatever code they came in with (null: every code outside -10 to 10 counts). Answers
+// how many disks each joint marked, by its position in the list: none for a joint wider than
+// twice the smallest radius, which is skipped.
+std::vector<std::size_t> MarkJointSides(const std::vector<CPreDisk*>& disks, const std::vector<CPreJoint*>& joints,
+                                        std::unordered_set<const CPreDisk*>* marked = nullptr);
 
 } // namespace PreContactDetection

@@ -135,13 +135,16 @@ public:
     // the whole task built in memory first; the file is then written beside the target and
     // renamed over it, so a failed check or write leaves an existing task as it was. On failure
     // the reason goes to the disk store's observers as OnError(-1, text) and the answer is false.
+    // After a written task, each remark of the build (a joint group whose joints mark no disk)
+    // goes to the same observers as OnNotice(text).
     bool ExportSolverTask(const CPreDiskDDASolverSettings& settings);
     // Builds the task into the stream (appended) without touching any file. Before anything in
     // the model changes, every element's material, every bond's disks and every group's material
     // are checked; a failure answers false with the reason in error and changes nothing. On
     // success the model's elements hold the working values written (materials and conditions
-    // applied).
-    bool BuildSolverTask(const CPreDiskDDASolverSettings& settings, CDataStream& task, std::string& error);
+    // applied), and `notices`, when given, gets the build's remarks appended.
+    bool BuildSolverTask(const CPreDiskDDASolverSettings& settings, CDataStream& task, std::string& error,
+                         std::vector<std::string>* notices = nullptr);
 
     // --- model file ----------------------------------------------------------------------------
     // Replaces the model by the content of a model file (".VXF2"). The version is checked first
@@ -180,6 +183,7 @@ private:
     // as soon as one section does not read.
     bool ReadSections(CDataStream& stream, std::string& error);
     void ReportError(const std::string& text) const;
+    void ReportNotice(const std::string& text) const;
     // Fills this emptied model from a model file's body (after the two version texts). False, with
     // the reason in error, when a value is missing or an index or count disagrees with what was
     // read; the model then holds part of the file and must be cleared or discarded.

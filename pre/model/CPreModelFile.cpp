@@ -168,3 +168,5 @@ bool CPreModel::ReadSections(CDataStream& stream, std::string& error)
 }
 
 void CPreModel::ReportError(const std::string& text) const { m_disks.ImplBase().NotifyError(-1, text); }
+
+void CPreModel::ReportNotice(const std::string& text) const { m_disks.ImplBase().NotifyNotice(text); }

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <type_traits>
 
@@ -45,6 +46,32 @@ int JointFlag(const CPreDiskData& p, const CPreDiskData& q, double& distance)
         return 1;
     }
     return 0;
+}
+
+// The name of a joint group ("" for an unknown id).
+std::string JointGroupName(const CPreJointStoreImpl& store, int groupId)
+{
+    for (const auto& [id, name] : store.ListGroups())
+        if (id == groupId)
+            return name;
+    return {};
+}
+
+// The notice for `none` of the `total` joints of a joint group that mark no disk of a free group,
+// `wide` of them wider than `limitMm`, twice the free group's smallest radius in mm.
+std::string UnmarkingJointsNotice(const std::string& jointGroup, const std::string& freeGroup, std::size_t none,
+                                  std::size_t total, std::size_t wide, double limitMm)
+{
+    std::string text = "节理组“" + jointGroup + "”";
+    if (none < total)
+        text += "中有" + std::to_string(none) + "条节理";
+    text += "未标记自由组“" + freeGroup + "”的任何颗粒";
+    if (wide == 0)
+        return text;
+    char limit[32];
+    std::snprintf(limit, sizeof limit, "%g", limitMm);
+    text += wide < none ? "，其中" + std::to_string(wide) + "条" : std::string("：");
+    return text + "节理隙宽大于该自由组最小颗粒半径的两倍（" + limit + " mm）";
 }
 
 // A disk-line contact under the line's task index, unless the disk has one with that line already.
@@ -242,7 +269,6 @@ void CPreTaskBuild::ApplyConditions()
     CPreDiskStoreImpl& diskStore = *m_context.disks;
     for (const auto& [groupId, groupName] : diskStore.ListFreeGroups())
     {
-        (void)groupName;
         const std::vector<CPreDisk*> members = diskStore.GetDisksOfFreeGroup(groupId);
         if (members.empty())
             continue;
@@ -250,13 +276,13 @@ void CPreTaskBuild::ApplyConditions()
             if (const CBoundaryConditionBase* condition = m_context.boundaryConditions->Get(conditionId))
             {
                 m_listedConditions.insert(conditionId);
-                ApplyCondition(conditionId, *condition, members);
+                ApplyCondition(conditionId, *condition, groupName, members);
             }
     }
 }
 
 void CPreTaskBuild::ApplyCondition(int conditionId, const CBoundaryConditionBase& condition,
-                                   const std::vector<CPreDisk*>& members)
+                                   const std::string& groupName, const std::vector<CPreDisk*>& members)
 {
     const std::vector<double> v = condition.GetValues();
     const double share = condition.GetAverage() ? 1.0 / static_cast<double>(members.size()) : 1.0;
@@ -276,10 +302,7 @@ void CPreTaskBuild::ApplyCondition(int conditionId, const CBoundaryConditionBase
         if (auto lines = MembersOfGroups(*m_context.movableLines, condition.GetGroupIds()); !lines.empty())
             m_movableRequests.emplace_back(members, std::move(lines));
         break;
-    case EConditionKind::NonInterlockingJointModel:
-        if (const auto joints = MembersOfGroups(*m_context.joints, condition.GetGroupIds()); !joints.empty())
-            PreContactDetection::MarkJointSides(members, joints, &m_jointMarked);
-        break;
+    case EConditionKind::NonInterlockingJointModel: MarkJointGroups(condition.GetGroupIds(), groupName, members); break;
     case EConditionKind::InitDisplacement:
         SetValues(members, {{&CPreDiskData::InitDisplacementX, v[0]}, {&CPreDiskData::InitDisplacementY, v[1]}});
         break;
@@ -320,6 +343,39 @@ void CPreTaskBuild::ApplyCondition(int conditionId, const CBoundaryConditionBase
     case EConditionKind::NonReflectingBoundary:
         SetValues(members, {{&CPreDiskData::WaveVelocityX, v[0]}, {&CPreDiskData::WaveVelocityY, v[1]}});
         break;
+    }
+}
+
+// Marks the free group's disks beside the joints of the listed joint groups (one marking over all
+// of them, so that a joint's side code is its position in that list). A joint that marks no disk
+// leaves the task as if it were not there, so each joint group with such joints gets a notice with
+// its name, the free group's and, when some of them are wider than twice the group's smallest
+// radius (which the marking skips), that limit in mm.
+void CPreTaskBuild::MarkJointGroups(const std::vector<int>& jointGroupIds, const std::string& groupName,
+                                    const std::vector<CPreDisk*>& members)
+{
+    const CPreJointStoreImpl& store = *m_context.joints;
+    const std::vector<CPreJoint*> joints = MembersOfGroups(store, jointGroupIds);
+    if (joints.empty())
+        return;
+    const std::vector<std::size_t> marked = PreContactDetection::MarkJointSides(members, joints, &m_jointMarked);
+    double rmin = members.front()->Current.Radius;
+    for (const CPreDisk* d : members)
+        rmin = std::min(rmin, d->Current.Radius);
+    std::size_t at = 0;
+    for (int jointGroup : jointGroupIds)
+    {
+        const std::vector<CPreJoint*> own = store.GetGroupMembers(jointGroup);
+        std::size_t none = 0, wide = 0;
+        for (const CPreJoint* joint : own)
+            if (marked[at++] == 0)
+            {
+                ++none;
+                wide += joint->JointWidth > 2.0 * rmin ? 1 : 0;
+            }
+        if (none > 0)
+            m_notices.push_back(UnmarkingJointsNotice(JointGroupName(store, jointGroup), groupName, none, own.size(),
+                                                      wide, 2000.0 * rmin));
     }
 }
 

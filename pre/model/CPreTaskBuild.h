@@ -66,13 +66,18 @@ public:
     int DiskIndex(int diskId) const { return m_diskIndex.at(diskId); }
     const CDiskLists& ListsOf(std::size_t diskIndex) const { return m_lists[diskIndex]; }
     const std::set<int>& ListedConditions() const { return m_listedConditions; }
+    // Remarks for the user that do not stop the export, in the order found (ApplyConditions): a
+    // joint group with joints that mark no disk of a free group.
+    const std::vector<std::string>& Notices() const { return m_notices; }
     const std::map<int, std::set<int>>& TimedDisks() const { return m_timedDisks; }
 
 private:
     bool CheckGroupMaterials(std::string& error) const;
     bool CheckTimeTables(std::string& error) const;
-    void ApplyCondition(int conditionId, const CBoundaryConditionBase& condition,
+    void ApplyCondition(int conditionId, const CBoundaryConditionBase& condition, const std::string& groupName,
                         const std::vector<CPreDisk*>& members);
+    void MarkJointGroups(const std::vector<int>& jointGroupIds, const std::string& groupName,
+                         const std::vector<CPreDisk*>& members);
     void ApplyDistributedLoad(const std::vector<double>& v, const std::vector<CPreDisk*>& members) const;
     void AddFoundContacts();
     void AddStoredContacts();
@@ -97,5 +102,6 @@ private:
     std::vector<std::pair<std::vector<CPreDisk*>, std::vector<CPreFixedLine*>>> m_fixedRequests;
     std::vector<std::pair<std::vector<CPreDisk*>, std::vector<CPreMovableLine*>>> m_movableRequests;
     std::unordered_set<const CPreDisk*> m_jointMarked;
+    std::vector<std::string> m_notices;
     std::vector<CDiskLists> m_lists;
 };

@@ -416,7 +416,8 @@ void CPreTaskBuild::WriteNestedBlock(CDataStream& nested) const
     writeLineGroups(*m_context.movableLines, m_movableIndex);
 }
 
-bool CPreModel::BuildSolverTask(const CPreDiskDDASolverSettings& settings, CDataStream& task, std::string& error)
+bool CPreModel::BuildSolverTask(const CPreDiskDDASolverSettings& settings, CDataStream& task, std::string& error,
+                                std::vector<std::string>* notices)
 {
     CPreTaskBuild build(*m_context);
     if (!build.Check(error))
@@ -427,6 +428,8 @@ bool CPreModel::BuildSolverTask(const CPreDiskDDASolverSettings& settings, CData
     if (settings.GetCalculationDynamicGrade() == 1)
         build.ClearInitialVelocities();
     build.Write(settings, task);
+    if (notices != nullptr)
+        notices->insert(notices->end(), build.Notices().begin(), build.Notices().end());
     return true;
 }
 
@@ -434,10 +437,11 @@ bool CPreModel::ExportSolverTask(const CPreDiskDDASolverSettings& settings)
 {
     std::string error;
     CDataStream task;
+    std::vector<std::string> notices;
     bool built = false;
     try
     {
-        built = BuildSolverTask(settings, task, error);
+        built = BuildSolverTask(settings, task, error, &notices);
     }
     catch (const std::length_error&)
     {
@@ -447,5 +451,8 @@ bool CPreModel::ExportSolverTask(const CPreDiskDDASolverSettings& settings)
         built = false;
     if (!built)
         ReportError(error.empty() ? "写入输出流失败" : error);
+    else
+        for (const std::string& notice : notices)
+            ReportNotice(notice);
     return built;
 }

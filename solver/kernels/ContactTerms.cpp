@@ -110,12 +110,16 @@ inline EContactFaces ContactGeometryOf(const CKernelArrays& s, int32_t i, int32_
 // Normal and levers of contact c; for a joint contact also the joint normal, or false when the
 // contact is settled without terms: a joint contact apart is open (the passes close it when its
 // disks come to overlap), one whose faces are not opposite an ordinary open contact at its present
-// distance.
+// distance. Either opens by its geometry, not by its tension, and has not pressed since: its
+// cohesion holds nothing until it presses again. Still counted as pressed, it would hold by its
+// cohesion whatever stretch the disks took while it was open (a spring nothing loaded, whose pull
+// would be energy from nowhere).
 bool ContactGeometry(CKernelArrays& s, int32_t i, int32_t k, int32_t c, CContactGeometry& g)
 {
     const EContactFaces faces = ContactGeometryOf(s, i, k, c, g);
     if (faces == EContactFaces::Acting)
         return true;
+    s.d_ContactMinNormalForce[c] = kNoMinNormalForce;
     if (faces == EContactFaces::JointApart)
     {
         s.d_ContactState[c] = Code(EContactState::Open);

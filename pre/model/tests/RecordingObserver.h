@@ -17,6 +17,7 @@ public:
     void OnDataChanged() override { Record("DataChanged"); }
     void OnError(int code, const std::string& text) override { Record("Error " + std::to_string(code) + " " + text); }
     void OnGroupCreated(int groupId) override { Record("GroupCreated " + std::to_string(groupId)); }
+    void OnNotice(const std::string& text) override { Record("Notice " + text); }
 
     // Runs once inside the next notification, after it is logged.
     std::function<void()> onNext;

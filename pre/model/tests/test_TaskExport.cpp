@@ -155,6 +155,80 @@ TEST_F(TaskExportFile, RepeatedExportsAreIdentical)
     EXPECT_EQ(FileBytes(m_path), first);
 }
 
+// A joint that marks no disk leaves the task as if it were not there: the export says so, naming
+// the joint group and the free group, and why when the joint is wider than twice the smallest
+// radius (which the marking skips). A row of disks of radius 0.08 m at x = 0, 0.16, 0.32 in free
+// group "A", under one joint condition that lists the joint groups of the case.
+TEST_F(TaskExportFile, AJointThatMarksNoDiskIsSaidWithItsName)
+{
+    struct CJointGroup
+    {
+        std::string Name;
+        double X, Width; // a vertical joint at x from y = -1 to 1 (m), of that width (m)
+    };
+    struct CCase
+    {
+        std::string Name;
+        std::vector<CJointGroup> Groups;
+        std::vector<std::string> Notices;
+        bool Marked; // whether the disks carry joint sides
+    };
+    const std::vector<CCase> cases = {
+        {"a joint 200 mm wide",
+         {{"节理1", 0.08, 0.2}},
+         {"disks:Notice 节理组“节理1”未标记自由组“A”的任何颗粒：节理隙宽大于该自由组最小颗粒半径的两倍（160 mm）"},
+         false},
+        {"a joint as wide as twice the radius", {{"节理1", 0.08, 0.16}}, {}, true},
+        {"a joint far from every disk",
+         {{"远处", 5.0, 0.01}},
+         {"disks:Notice 节理组“远处”未标记自由组“A”的任何颗粒"},
+         false},
+        {"one joint of two too wide",
+         {{"宽", 0.08, 0.2}, {"窄", 0.24, 0.01}},
+         {"disks:Notice 节理组“宽”未标记自由组“A”的任何颗粒：节理隙宽大于该自由组最小颗粒半径的两倍（160 mm）"},
+         true},
+    };
+    for (const CCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        CPreModel m;
+        const int material = m.GetDiskMaterialStore().GetImpl()->AddMaterial("m");
+        auto& disks = *m.GetDiskStore().GetImpl();
+        const int group = disks.AddMaterialGroup("g");
+        disks.SetMaterialGroupMaterial(group, material);
+        std::vector<int> ids;
+        for (int i = 0; i < 3; ++i)
+            ids.push_back(disks.AddDisk(0.16 * i, 0.0, 0.08, group));
+        auto& joints = *m.GetJointStore().GetImpl();
+        std::vector<int> jointGroups;
+        for (const CJointGroup& g : c.Groups)
+        {
+            jointGroups.push_back(joints.GetOrAddGroup(g.Name));
+            joints.AddToGroup(g.X, -1.0, g.X, 1.0, jointGroups.back());
+            joints.SetGroupProperties(jointGroups.back(), 1e9, 0.3, g.Width);
+        }
+        auto condition = CPreModel::CreateBoundaryCondition(3);
+        condition->SetGroupIds(jointGroups);
+        const int conditionId = m.GetBoundaryConditionStore().Add(std::move(condition));
+        const int free = disks.AddFreeGroup("A");
+        disks.AddDisksToFreeGroup(ids, free);
+        disks.SetFreeGroupConditionIds(free, {conditionId});
+        log.clear();
+        disks.AddObserver(&observer);
+        ASSERT_TRUE(m.ExportSolverTask(m_settings));
+        disks.RemoveObserver(&observer);
+        EXPECT_EQ(log, c.Notices);
+
+        CDataStream task;
+        task.Assign(FileBytes(m_path));
+        const DecodedTask decoded = DecodeTask(task);
+        ASSERT_TRUE(decoded.ok) << decoded.error;
+        const bool marked = std::any_of(decoded.disks.begin(), decoded.disks.end(),
+                                        [](const DecodedDisk& d) { return d.jointCode != 0; });
+        EXPECT_EQ(marked, c.Marked);
+    }
+}
+
 TEST(TaskExportDecoded, WorkedModelCarriesLoadsBinsStiffnessesAndJoints)
 {
     CPreModel model;

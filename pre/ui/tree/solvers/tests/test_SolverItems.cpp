@@ -1,7 +1,12 @@
 // The solver manager and its two item kinds in a project widget: names, restoring saved items,
-// items from a loaded model, the enlargement item's disks and its task export.
+// items from a loaded model, the enlargement item's disks and its task export, and what the DDA
+// item's task export says.
 #include "PreShellTestDriver.h"
 
+#include "CBoundaryCondition.h"
+#include "CPreDiskStoreImpl.h"
+#include "CPreJointStoreImpl.h"
+#include "CPreMaterialStoreImpl.h"
 #include "CPreModel.h"
 #include "MGProjectWidget.h"
 #include "tree/MGModelTreeItem.h"
@@ -375,6 +380,46 @@ TEST_F(SolverItemsTest, DDAExportRefusalsShowTheirBox)
     EXPECT_EQ(prompt.Records()[0].text, "颗粒数量为0");
     EXPECT_TRUE(item->GetDiskGroupList().isEmpty());
     EXPECT_TRUE(item->GetFixedLineGroups().isEmpty());
+}
+
+// A joint 200 mm wide over disks of radius 0.08 m marks none of them: the export writes the task
+// and says so in the message window, naming the joint group, before it reports success.
+TEST_F(SolverItemsTest, DDAExportSaysWhenAJointMarksNoDisk)
+{
+    CPreModel& model = *project.GetModel();
+    const int material = model.GetDiskMaterialStore().GetImpl()->AddMaterial("m");
+    CPreDiskStoreImpl& disks = *model.GetDiskStore().GetImpl();
+    const int group = disks.AddMaterialGroup("g");
+    disks.SetMaterialGroupMaterial(group, material);
+    const std::vector<int> ids = {disks.AddDisk(0.0, 0.0, 0.08, group), disks.AddDisk(0.16, 0.0, 0.08, group)};
+    CPreJointStoreImpl& joints = *model.GetJointStore().GetImpl();
+    const int jointGroup = joints.GetOrAddGroup("节理1");
+    joints.AddToGroup(0.08, -1.0, 0.08, 1.0, jointGroup);
+    joints.SetGroupProperties(jointGroup, 1e9, 0.3, 0.2);
+    auto condition = CPreModel::CreateBoundaryCondition(3);
+    condition->SetGroupIds({jointGroup});
+    const int conditionId = model.GetBoundaryConditionStore().Add(std::move(condition));
+    const int free = disks.AddFreeGroup("A");
+    disks.AddDisksToFreeGroup(ids, free);
+    disks.SetFreeGroupConditionIds(free, {conditionId});
+
+    manager->AddDDASolver();
+    auto* item = dynamic_cast<MGDiskDDASolverTreeItem*>(manager->child(0));
+    for (const char* key : {"CAX1", "CAY1"})
+        item->GetProperties().insert(QString::fromLatin1(key), QStringLiteral("-10"));
+    for (const char* key : {"CAX2", "CAY2"})
+        item->GetProperties().insert(QString::fromLatin1(key), QStringLiteral("10"));
+    const QString path = folder.filePath("joint.Sol2");
+    prompt.QueueFileName(path.toStdString());
+    log.clear();
+    item->ExportSolverTask();
+    ASSERT_FALSE(Boxes().empty());
+    EXPECT_EQ(Boxes().back().title, "导出成功") << Boxes().back().text;
+    EXPECT_TRUE(QFileInfo::exists(path));
+    ASSERT_EQ(log.size(), 2) << log.join('\n').toStdString();
+    EXPECT_EQ(log[0], QStringLiteral(
+                          "节理组“节理1”未标记自由组“A”的任何颗粒：节理隙宽大于该自由组最小颗粒半径的两倍（160 mm）"));
+    EXPECT_EQ(log[1], QStringLiteral("已成功导出求解文件至") + QFileInfo(path).absoluteFilePath());
 }
 
 } // namespace
