@@ -12,13 +12,13 @@ namespace DiskDDASolver
 // linearisation is left in the pair's normal spring, which the step's rule neither damps nor gives
 // back: once the line of centres turns by φ = |(vk − vi) × D|·Δt / L² in a step past a bound, the
 // spring's energy grows step by step. Measured on spinning pairs, the bound falls with the spring's
-// stiffness k against the pair's reduced mass μ over the step, q = k·Δt²/μ, as
-// φ·q^(1/4) ≈ 0.6-0.7 (cohesive contacts) and 1-2.8 (bonds) over q from 2e2 to 2e7, the same for
-// a short step of a stiff spring as for a long step of a soft one; below q ≈ 2e2 it stays above
-// 0.4 rad. A pair keeps within kHeldPairTurnShare of the cohesive bound and within
-// kHeldPairTurnLimit. Cutting the step into n equal parts turns the pair by φ/n in each and lowers q
-// by n², so n parts keep a pair within both once n ≥ φ / kHeldPairTurnLimit and
-// n^(3/2) ≥ φ·q^(1/4) / kHeldPairTurnShare.
+// stiffness k against the pair's reduced mass μ over the step, q = k·Δt²/μ, as φ·q^(1/4) ≈ 0.6-0.7
+// for cohesive contacts (q from 2e2 to 2e4) and 1-2.8 for bonds (q from 2e2 to 2e7), the same for a
+// short step of a stiff spring as for a long step of a soft one. A pair keeps within
+// kHeldPairTurnShare, half the cohesive bound, and within kHeldPairTurnLimit, a turn no spring was
+// seen to fail at below q = 2e3 (softer springs are not taken further than measured). Cutting the
+// step into n equal parts turns the pair by φ/n in each and lowers q by n², so n parts keep a pair
+// within both once n ≥ φ / kHeldPairTurnLimit and n^(3/2) ≥ φ·q^(1/4) / kHeldPairTurnShare.
 inline constexpr double kHeldPairTurnLimit = 0.1; // rad per (sub-)step
 inline constexpr double kHeldPairTurnShare = 0.3; // φ·q^(1/4) per (sub-)step
 

@@ -25,10 +25,10 @@ constexpr double kRadius = 0.01;
 struct CSpinCase
 {
     std::string Name;
-    bool Bonded;     // a bond holds the pair; else cohesion (10 MPa) holds it, pressed 1 µm
-    double Spin;     // rad/s
-    double TimeStep; // s
-    double Seconds;  // run length
+    bool Bonded;                 // a bond holds the pair; else cohesion (10 MPa) holds it, pressed 1 µm
+    double Spin;                 // rad/s
+    double TimeStep;             // s
+    double Seconds;              // run length
     double BondStiffness = 1e10; // N/m, normal (shear: 0.4 of it)
     double YoungModulus = 1e8;   // Pa, of the disks (a cohesive pair's contact stiffness, N/m)
 };
