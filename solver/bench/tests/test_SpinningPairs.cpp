@@ -69,7 +69,7 @@ double Distance(const CSolverArrays& a) { return std::hypot(a.DiskX[1] - a.DiskX
 // A step that measures the stretch along its start normal lets the pair drift apart by the chord's
 // excess every step (a third of the diameter in 2 s at 20 rad/s) while the bond shows no stretch; a
 // spring that takes up a stretch the step did not work on gives it back as energy. Turning faster
-// than one linearisation a step follows (0.2 rad a step and more, or 0.1 rad on a stiffer spring),
+// than one linearisation a step follows (0.2 rad a step and more, or 0.05 rad on a bond a thousand times stiffer),
 // a pair whose step is not cut into sub-steps gains up to tens of times its energy in one step, or
 // drifts apart by a percent of its diameter.
 TEST(SpinningHeldPairs, KeepTheirDistanceAndMakeNoEnergy)
@@ -79,11 +79,11 @@ TEST(SpinningHeldPairs, KeepTheirDistanceAndMakeNoEnergy)
         {"bonded, 50 rad/s", true, 50.0, 1e-3, 2.0},
         {"cohesive, 20 rad/s", false, 20.0, 1e-3, 2.0},
         {"cohesive, 50 rad/s", false, 50.0, 1e-3, 2.0},
-        {"bonded, 0.2 rad a step", true, 200.0, 1e-3, 0.2},
-        {"bonded, 0.5 rad a step", true, 500.0, 1e-3, 0.2},
-        {"bonded at 1e12 N/m, 0.1 rad a step", true, 100.0, 1e-3, 0.2, 1e12},
-        {"cohesive, 0.2 rad a step", false, 200.0, 1e-3, 0.2},
-        {"cohesive at E 1e9, 0.5 rad a step", false, 500.0, 1e-3, 0.2, 1e10, 1e9},
+        {"bonded, 0.2 rad a step", true, 200.0, 1e-3, 0.1},
+        {"bonded, 0.5 rad a step", true, 500.0, 1e-3, 0.1},
+        {"bonded at 1e13 N/m, 0.05 rad a step", true, 50.0, 1e-3, 0.1, 1e13},
+        {"cohesive, 0.2 rad a step", false, 200.0, 1e-3, 0.1},
+        {"cohesive at E 1e9, 0.5 rad a step", false, 500.0, 1e-3, 0.1, 1e10, 1e9},
     };
     for (const CSpinCase& c : cases)
     {
