@@ -12,6 +12,7 @@
 #include "DiskLineContactTerms.h"
 #include "DiskMotion.h"
 #include "DoubleToSmartString.h"
+#include "HeldPairTurn.h"
 #include "HostKernelTransfers.h"
 #include "KernelAssembly.h"
 #include "KernelGrid.h"
@@ -339,11 +340,21 @@ void CTimeStepSequence::RepeatStep(bool first, int depth)
 
 // Sub-steps the step needs so that no disk travels more than kSubStepTravelShare of the smallest
 // radius in one of them, at the disks' speeds at the start of the step, and at least
-// kUnsettledSubSteps after a step whose passes left contacts unsettled (1: the step as it is).
+// kUnsettledSubSteps after a step whose passes left contacts unsettled (1: the step as it is);
+// more when a held pair turns faster than one step's terms follow (HeldPairTurn.h).
 int CTimeStepSequence::SubStepsOfStep() const
 {
     if (Kernel.d_DynamicLevel <= 1 || !(Arrays.MinRadiusCopy > 0.0))
         return 1;
+    const int travelParts = SubStepsOfTravel();
+    const double turnParts = HeldPairTurnSubSteps(Kernel);
+    if (!(turnParts > 1.0))
+        return travelParts;
+    return std::max(travelParts, turnParts < kMaxSubSteps ? static_cast<int>(std::ceil(turnParts)) : kMaxSubSteps);
+}
+
+int CTimeStepSequence::SubStepsOfTravel() const
+{
     const int least = m_stepUnsettled ? kUnsettledSubSteps : 1;
     // The last motion's largest speed (the velocities of the disks that move by the solution),
     // or all the disks' before the first.

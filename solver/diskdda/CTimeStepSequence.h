@@ -274,6 +274,7 @@ private:
     bool BeginStep();
     void WriteProcessFileHeader(bool firstStep);
     int SubStepsOfStep() const;
+    int SubStepsOfTravel() const;
     void RunSubSteps(bool firstStep, int parts);
     void SetStepLength(double dt);
     void RunStepStages(bool firstStep, int depth = 0);

@@ -25,22 +25,24 @@ constexpr double kRadius = 0.01;
 struct CSpinCase
 {
     std::string Name;
-    bool Bonded;     // a bond holds the pair; else cohesion (10 MPa) holds it, pressed 1 µm
-    double Spin;     // rad/s
-    double TimeStep; // s
-    double Seconds;  // run length
+    bool Bonded;                 // a bond holds the pair; else cohesion (10 MPa) holds it, pressed 1 µm
+    double Spin;                 // rad/s
+    double TimeStep;             // s
+    double Seconds;              // run length
+    double BondStiffness = 1e10; // N/m, normal (shear: 0.4 of it)
+    double YoungModulus = 1e8;   // Pa, of the disks (a cohesive pair's contact stiffness, N/m)
 };
 
-// The two disks (density 2600, E 1e8, friction 0.5) side by side on the x axis about (0, 0),
-// touching (a bonded pair: one bond of stiffness 1e10, tensile strength 1e9 Pa) or pressed 1 µm
-// into each other (a cohesive pair), each centre moving at ω·r and each disk turning at ω.
+// The two disks (density 2600, friction 0.5) side by side on the x axis about (0, 0), touching (a
+// bonded pair: one bond of tensile strength 1e9 Pa) or pressed 1 µm into each other (a cohesive
+// pair), each centre moving at ω·r and each disk turning at ω.
 CTaskModel SpinningPair(const CSpinCase& c)
 {
     CTaskModel task = LineContactTest::FreeRunningTask(c.TimeStep, 1e-12, -10, -10, 10, 10);
     const double apart = 2 * kRadius - (c.Bonded ? 0.0 : 1e-6);
     for (const double side : {-1.0, 1.0})
     {
-        CTaskDisk d = LineContactTest::FreeDisk(side * 0.5 * apart, 0, kRadius, 2600, 1e8);
+        CTaskDisk d = LineContactTest::FreeDisk(side * 0.5 * apart, 0, kRadius, 2600, c.YoungModulus);
         d.Selected = 1;
         d.FrictionalCoefficient = 0.5;
         d.Cohesion = c.Bonded ? 0.0 : 1e7;
@@ -53,7 +55,7 @@ CTaskModel SpinningPair(const CSpinCase& c)
         CTaskBond bond;
         bond.OtherDisk = 1;
         bond.BondLength = apart;
-        bond.NormalStiffness = 1e10, bond.ShearStiffness = 4e9;
+        bond.NormalStiffness = c.BondStiffness, bond.ShearStiffness = 0.4 * c.BondStiffness;
         bond.TensileStrength = 1e9, bond.Cohesion = 1e9;
         task.TaskDisks[0].Bonds.push_back(bond);
     }
@@ -66,7 +68,10 @@ double Distance(const CSolverArrays& a) { return std::hypot(a.DiskX[1] - a.DiskX
 
 // A step that measures the stretch along its start normal lets the pair drift apart by the chord's
 // excess every step (a third of the diameter in 2 s at 20 rad/s) while the bond shows no stretch; a
-// spring that takes up a stretch the step did not work on gives it back as energy.
+// spring that takes up a stretch the step did not work on gives it back as energy. Turning faster
+// than one linearisation a step follows (0.2 rad a step and more, or 0.05 rad on a bond a thousand times stiffer),
+// a pair whose step is not cut into sub-steps gains up to tens of times its energy in one step, or
+// drifts apart by a percent of its diameter.
 TEST(SpinningHeldPairs, KeepTheirDistanceAndMakeNoEnergy)
 {
     const std::vector<CSpinCase> cases = {
@@ -74,6 +79,11 @@ TEST(SpinningHeldPairs, KeepTheirDistanceAndMakeNoEnergy)
         {"bonded, 50 rad/s", true, 50.0, 1e-3, 2.0},
         {"cohesive, 20 rad/s", false, 20.0, 1e-3, 2.0},
         {"cohesive, 50 rad/s", false, 50.0, 1e-3, 2.0},
+        {"bonded, 0.2 rad a step", true, 200.0, 1e-3, 0.1},
+        {"bonded, 0.5 rad a step", true, 500.0, 1e-3, 0.1},
+        {"bonded at 1e13 N/m, 0.05 rad a step", true, 50.0, 1e-3, 0.1, 1e13},
+        {"cohesive, 0.2 rad a step", false, 200.0, 1e-3, 0.1},
+        {"cohesive at E 1e9, 0.5 rad a step", false, 500.0, 1e-3, 0.1, 1e10, 1e9},
     };
     for (const CSpinCase& c : cases)
     {
