@@ -50,3 +50,14 @@ function(vorex_add_fuzzer name)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()
+
+# vorex_no_restrict_warning(<file>...): GCC 12 at -O2 and above reports a false overlap inside
+# std::string (-Wrestrict: "accessing 9223372036854775810 or more bytes ... may overlap") where a
+# string literal is joined to a temporary string with operator+ ("g" + std::to_string(g)): it
+# follows a path of basic_string's replace that the two strings' sizes rule out. The files named
+# take that one warning off for themselves.
+function(vorex_no_restrict_warning)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS -Wno-restrict)
+  endif()
+endfunction()

@@ -113,7 +113,17 @@ void UploadAxisVertices(const GL2DVertexArray& vertexArray, const GL2DBuffer& bu
 CGL2DAxesGeometry BuildAxesGeometry(const CGL2DAxesDimensions& d)
 {
     CGL2DAxesGeometry geometry;
+    // GCC 12 at -O2 reports an overflow (-Wstringop-overflow) inside std::vector::insert here: it
+    // follows the path that moves the vector's old elements behind the new ones, with no old
+    // element to move (the vector is empty) into the room just allocated for the nine new ones.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#endif
     AddArrows(d, geometry.axes);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     AddXGlyph(d, geometry.letters);
     AddYGlyph(d, geometry.letters);
     const float r = d.originHalfSize;

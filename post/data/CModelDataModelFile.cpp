@@ -39,6 +39,7 @@ using namespace TaskFile;
 // One record through its table.
 template <class Record> void WriteRecord(CStreamRecordWriter& out, const Record& record) { VisitFields(out, record); }
 
+// The disk's own values; its lists are written apart (CDiskLists).
 CTaskDisk TaskDiskOf(const CPostDisk& d)
 {
     return CTaskDisk{.GroupId = d.GroupId,
@@ -64,7 +65,13 @@ CTaskDisk TaskDiskOf(const CPostDisk& d)
                      .JointSide = d.StaticIndex,
                      .JointWidth = d.StaticValueC,
                      .JointFrictionFactor = d.StaticValueD,
-                     .JointYoungModulus = d.StaticValueE};
+                     .JointYoungModulus = d.StaticValueE,
+                     .ExtraValues = {},
+                     .DiskDiskContacts = {},
+                     .DiskFixedLineContacts = {},
+                     .DiskMovableLineContacts = {},
+                     .Bonds = {},
+                     .MicroCracks = {}};
 }
 
 CTaskDiskDiskContact TaskRecordOf(const CPostParticleContact& c)
@@ -78,7 +85,8 @@ CTaskDiskDiskContact TaskRecordOf(const CPostParticleContact& c)
                                 .SlideDirectionY = c.ContactValues[3],
                                 .RollingMode = c.ContactState,
                                 .RelativeRotation = c.ContactValues2[0],
-                                .MinNormalForce = c.ContactValues2[1]};
+                                .MinNormalForce = c.ContactValues2[1],
+                                .ExtraValues = {}};
 }
 
 CTaskDiskFixedLineContact TaskRecordOf(const CPostFixedLineContact& c)
@@ -90,12 +98,13 @@ CTaskDiskFixedLineContact TaskRecordOf(const CPostFixedLineContact& c)
                                      .SlideDirectionX = c.ContactValues[2],
                                      .SlideDirectionY = c.ContactValues[3],
                                      .RollingMode = c.ContactState,
-                                     .RelativeRotation = c.ContactValue2};
+                                     .RelativeRotation = c.ContactValue2,
+                                     .ExtraValues = {}};
 }
 
 CTaskDiskMovableLineContact TaskRecordOf(const CPostMovableLineContact& c)
 {
-    return CTaskDiskMovableLineContact{.Line = c.Line, .ReferenceDistance = c.ContactValue};
+    return CTaskDiskMovableLineContact{.Line = c.Line, .ReferenceDistance = c.ContactValue, .ExtraValues = {}};
 }
 
 CTaskMicroCrack TaskRecordOf(const CPostMicroCrack& c)
@@ -118,7 +127,8 @@ CTaskBond TaskBondOf(const CPostBondState& s, const CPostBond& h)
                      .VelocityReductionIndex = h.BondParameters[5],
                      .ShearDeformation = s.BondForce[1],
                      .NormalDeformation1 = s.BondForce[2],
-                     .NormalDeformation2 = s.BondForce[3]};
+                     .NormalDeformation2 = s.BondForce[3],
+                     .ExtraValues = {}};
 }
 
 // The records of disk i in a per-disk list: a count, then each through its table.
@@ -175,7 +185,8 @@ CTaskFixedLine TaskFixedLineOf(const CPostFixedLine& l)
                           .YoungModulus = l.YoungModulus,
                           .FrictionalCoefficient = l.FrictionalCoefficient,
                           .VelocityReductionIndex = l.VelocityReductionIndex,
-                          .AntiRollingCoefficient = l.AntiRollingCoefficient};
+                          .AntiRollingCoefficient = l.AntiRollingCoefficient,
+                          .ExtraValues = {}};
 }
 
 // The line equation from the frame's end points.
@@ -199,7 +210,8 @@ CTaskMovableLine TaskMovableLineOf(const CPostMovableLine& l)
                                                      .YoungModulus = l.YoungModulus,
                                                      .FrictionalCoefficient = l.FrictionalCoefficient,
                                                      .VelocityReductionIndex = l.VelocityReductionIndex,
-                                                     .AntiRollingCoefficient = l.AntiRollingCoefficient};
+                                                     .AntiRollingCoefficient = l.AntiRollingCoefficient,
+                                                     .ExtraValues = {}};
     t.MoveMode = l.MoveMode;
     t.ModeParameter = l.ModeParameters;
     t.MovePhase = l.Active;

@@ -61,7 +61,8 @@ struct CPostHeader
                                     .TimeStep = 1e-5,
                                     .SaveInterval = 0.01,
                                     .UVI = 50,
-                                    .SolverError = 1e-12};
+                                    .SolverError = 1e-12,
+                                    .CustomVariableValues = {}};
 
     std::vector<CPostFixedLine> FixedLines;
     std::vector<CPostMovableLine> MovableLines;

@@ -12,6 +12,7 @@ vorex_add_gtest(test_premodelfile
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_ProjectFile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_ModelChecks.cpp
   LIBS vorex_premodel)
+vorex_no_restrict_warning(${CMAKE_CURRENT_LIST_DIR}/tests/test_MaterialStores.cpp)
 
 vorex_add_fuzzer(fuzz_projectload
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/fuzz_ProjectLoad.cpp

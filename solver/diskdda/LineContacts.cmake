@@ -31,6 +31,7 @@ vorex_add_gtest(test_diskdda_linecontacts
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_MovableLineReach.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_LineStrike.cpp
   LIBS vorex_diskdda vorex_parallel)
+vorex_no_restrict_warning(${CMAKE_CURRENT_LIST_DIR}/tests/test_MovableLineReach.cpp)
 
 if(VOREX_BUILD_BENCHMARKS)
   add_executable(bench_linecontacts ${CMAKE_CURRENT_LIST_DIR}/bench/bench_LineContactSettling.cpp)

@@ -123,7 +123,9 @@ TEST_F(PostDiskFiles, DiskTextImportsWithTheWrittenDisksInListOrder)
     for (std::size_t k = 0; k < list.size(); ++k)
     {
         if (list[k] != 3)
+        {
             EXPECT_EQ(subset.disks[k], Row(list[k])) << k;
+        }
     }
 }
 

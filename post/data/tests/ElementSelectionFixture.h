@@ -3,30 +3,31 @@
 
 #include "SelectionFixture.h"
 
+// Inline: each test file that includes these uses only some of them.
 namespace
 {
-ElementSelectionParameters Mode(ElementSelectionMode mode)
+inline ElementSelectionParameters Mode(ElementSelectionMode mode)
 {
     ElementSelectionParameters p;
     p.Mode = mode;
     return p;
 }
 
-ElementSelectionParameters Span(double x0, double x1, double y0, double y1)
+inline ElementSelectionParameters Span(double x0, double x1, double y0, double y1)
 {
     ElementSelectionParameters p = Mode(ElementSelectionMode::CoordinateSpan);
     p.Span = SpanParameters{x0, x1, y0, y1};
     return p;
 }
 
-ElementSelectionParameters Circle(double x, double y, double r)
+inline ElementSelectionParameters Circle(double x, double y, double r)
 {
     ElementSelectionParameters p = Mode(ElementSelectionMode::Circle);
     p.Circle = CircleParameters{x, y, r};
     return p;
 }
 
-ElementSelectionParameters Group(int g)
+inline ElementSelectionParameters Group(int g)
 {
     ElementSelectionParameters p = Mode(ElementSelectionMode::Group);
     p.Group = g;

@@ -382,7 +382,9 @@ TEST_F(PostWindow, ColouringBySpeedOfAFileWithoutSpeedsSaysSo)
         EXPECT_EQ(PendingModalAnswers(), 0);
         EXPECT_EQ(notices(), c.notice ? 1 : 0);
         if (c.notice && !prompt.Messages().empty())
+        {
             EXPECT_EQ(prompt.Messages().back().kind, CScriptedPrompt::Kind::Information);
+        }
     }
 
     // Speed still shown: opening such a file tells at once, a file with speeds does not.

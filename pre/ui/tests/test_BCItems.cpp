@@ -218,7 +218,9 @@ TEST(BCItems, ApplyWritesTheMapIntoTheStoreAndReopeningShowsTheStore)
             EXPECT_NEAR(values[i], c.storeValues[i], 1e-15 * std::max(1.0, std::fabs(c.storeValues[i]))) << where;
         EXPECT_EQ(condition->GetAverage(), c.average) << where;
         if (const Table* table = TimeTableOf(condition))
+        {
             EXPECT_EQ(*table, c.table) << where;
+        }
 
         // Saved and opened again: the item is rebuilt from the store.
         const QString path = dir.filePath("model.VX2D");

@@ -172,7 +172,9 @@ TEST(RunTask, RunsEndAfterExactlyTheStepsAskedForAtAnyThreadCount)
         ASSERT_EQ(run.ExitCode, 0) << run.Output;
         EXPECT_NE(run.Output.find("in 7 steps"), std::string::npos) << threads << "\n" << run.Output;
         if (std::string(threads) == "1000")
+        {
             EXPECT_NE(run.Output.find("capped at the processor count"), std::string::npos) << run.Output;
+        }
         // Equal arguments give equal files, whatever the thread count.
         const std::string model = FinalModelOf(run.Output);
         ASSERT_TRUE(fs::is_regular_file(model)) << run.Output;

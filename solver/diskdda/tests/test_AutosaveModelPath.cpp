@@ -62,7 +62,9 @@ TEST(AutosaveModelPath, AClaimNeverReplacesAnExistingModelAndNeverNamesADevice)
     EXPECT_EQ(std::filesystem::file_size(first), 22u);
     // A process "file" that is a device or a directory gives no model name (and makes no file).
     if (std::filesystem::exists("/dev/full"))
+    {
         EXPECT_TRUE(ClaimAutosaveModelPath("/dev/full", "20260102030405").empty());
+    }
     EXPECT_TRUE(ClaimAutosaveModelPath(dir, "20260102030405").empty());
     // A folder that does not exist gives no name either.
     EXPECT_TRUE(ClaimAutosaveModelPath(dir / "missing" / "run.VXFP2", "20260102030405").empty());

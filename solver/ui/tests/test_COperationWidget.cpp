@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QSignalSpy>
@@ -43,7 +44,6 @@
 #include <vector>
 #include <memory>
 #include <mutex>
-#include <regex>
 #include <string>
 
 namespace
@@ -64,6 +64,13 @@ bool WaitFor(const std::function<bool()>& done, int milliseconds = 60000)
 QStringList FilesMatching(const QString& folder, const QString& pattern)
 {
     return QDir(folder).entryList({pattern}, QDir::Files);
+}
+
+// The wildcard of a process file's name: the stem, its time stamp of fourteen digits
+// (yyyyMMddhhmmss) in brackets, and the suffix.
+QString StampedName(const QString& stem, const QString& suffix)
+{
+    return stem + QStringLiteral(" (") + QString(14, u'?') + QStringLiteral(")") + suffix;
 }
 } // namespace
 
@@ -215,7 +222,7 @@ TEST_F(OperationWidgetTest, ATaskUnderANameOutsideAsciiLoadsAndRunsWithItsFiles)
     QSignalSpy finished(m_window.get(), &COperationWidget::CalculationFinished);
     ClickStart();
     ASSERT_TRUE(WaitFor([&] { return finished.count() == 1; }));
-    EXPECT_EQ(FilesMatching(folder.path(), name + QStringLiteral(" (??????????????).VXFP2")).size(), 1);
+    EXPECT_EQ(FilesMatching(folder.path(), StampedName(name, QStringLiteral(".VXFP2"))).size(), 1);
     const QStringList models = FilesMatching(folder.path(), name + QStringLiteral(" *(Autosave_*).VXF2"));
     ASSERT_EQ(models.size(), 1);
     EXPECT_EQ(QString::fromStdString(ResultRow(m_window->StatePanel(), "最终模型文件")), folder.filePath(models[0]));
@@ -366,9 +373,8 @@ TEST_F(OperationWidgetTest, StartPauseContinueEndFollowTheStateTable)
     EXPECT_NE(m_window->ElapsedPanel()->m_pStartTimeLabel->text().toStdString(), "尚未启动计算");
     // While the run goes on, its process file is the working file beside the target. The run
     // reports its start before its first step, which writes the file's header: wait for that.
-    EXPECT_TRUE(WaitFor([&] {
-        return FilesMatching(m_dir.path(), QStringLiteral("long (??????????????).VXFP2.part")).size() == 1;
-    }));
+    const QString working = StampedName(QStringLiteral("long"), QStringLiteral(".VXFP2.part"));
+    EXPECT_TRUE(WaitFor([&] { return FilesMatching(m_dir.path(), working).size() == 1; }));
 
     ClickStart(); // pause
     EXPECT_EQ(StateText().toStdString(), "暂停计算中…");
@@ -422,7 +428,7 @@ TEST_F(OperationWidgetTest, StartPauseContinueEndFollowTheStateTable)
     EXPECT_EQ(finished.count(), 1);
     EXPECT_EQ(m_window->StartButton()->text().toStdString(), "启动计算");
     EXPECT_FALSE(m_window->ElapsedTimer()->isActive());
-    EXPECT_EQ(FilesMatching(m_dir.path(), QStringLiteral("long (??????????????).VXFP2")).size(), 1);
+    EXPECT_EQ(FilesMatching(m_dir.path(), StampedName(QStringLiteral("long"), QStringLiteral(".VXFP2"))).size(), 1);
 
     // Closing after the end asks nothing; destroying the window leaves the final model file.
     m_prompt.ClearRecords();
@@ -834,17 +840,19 @@ TEST_F(OperationWidgetTest, TheRunsTimingReportNamesEachFigureInMilliseconds)
     SetSolverPlatform(nullptr);
     ASSERT_TRUE(ended);
 
-    const std::regex figure(R"(  [a-z][^:]*(: [^ ].*)? +[0-9]+\.[0-9]{3} ms)");
-    const std::regex bare(R"(\s*[-+0-9.e]+\s*)");
+    const QRegularExpression figure(
+        QRegularExpression::anchoredPattern(QStringLiteral(R"(  [a-z][^:]*(: [^ ].*)? +[0-9]+\.[0-9]{3} ms)")));
+    const QRegularExpression bare(QRegularExpression::anchoredPattern(QStringLiteral(R"(\s*[-+0-9.e]+\s*)")));
     int figures = 0;
     bool kernelTitle = false, hostTitle = false;
     for (const std::string& line : console.lines)
     {
-        EXPECT_FALSE(std::regex_match(line, bare)) << line;
+        const QString text = QString::fromStdString(line);
+        EXPECT_FALSE(bare.match(text).hasMatch()) << line;
         EXPECT_EQ(line.find("GPU"), std::string::npos) << line;
         kernelTitle = kernelTitle || line == "Kernel phase times of the calculation (milliseconds, whole run):";
         hostTitle = hostTitle || line == "Host phase times of the calculation (milliseconds, whole run):";
-        figures += std::regex_match(line, figure) ? 1 : 0;
+        figures += figure.match(text).hasMatch() ? 1 : 0;
     }
     EXPECT_TRUE(kernelTitle);
     EXPECT_TRUE(hostTitle);

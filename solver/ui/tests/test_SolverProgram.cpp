@@ -53,7 +53,9 @@ TEST(SolverCommandLineTest, OptionsAreCaseSensitiveSubstringsFromTheSecondArgume
         EXPECT_EQ(line.start, c.start) << what;
         EXPECT_EQ(line.finishExit, c.finishExit) << what;
         if (c.hasTask)
+        {
             EXPECT_EQ(line.taskPath, c.arguments[1]) << what;
+        }
     }
 }
 

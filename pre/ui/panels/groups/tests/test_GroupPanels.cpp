@@ -635,14 +635,18 @@ TEST_F(GroupPanels, TwoEntrySchemes)
         auto* width = panel->findChild<QDoubleSpinBox*>(QStringLiteral("doubleSpinBoxLineWidth"));
         EXPECT_FALSE(colour->isEnabled());
         if (width != nullptr)
+        {
             EXPECT_FALSE(width->isEnabled());
+        }
         colour->setCurrentColor(QVector3D(1, 0, 0));
         if (width != nullptr)
             width->setValue(9.9);
         panel->ToolButtonSave()->click();
         EXPECT_EQ(map.value(c.colourKey).value<QVector3D>(), QVector3D(0.5f, 0.25f, 0.125f));
         if (!c.widthKey.isEmpty())
+        {
             EXPECT_EQ(map.value(c.widthKey).toDouble(), 3.3);
+        }
 
         scheme->setCurrentIndex(1);
         EXPECT_TRUE(colour->isEnabled());
@@ -656,7 +660,9 @@ TEST_F(GroupPanels, TwoEntrySchemes)
         EXPECT_EQ(map.value("UseCustomShow").toInt(), 1);
         EXPECT_EQ(map.value(c.colourKey).value<QVector3D>(), QVector3D(1, 0, 0));
         if (!c.widthKey.isEmpty())
+        {
             EXPECT_EQ(map.value(c.widthKey).toDouble(), 2.5);
+        }
         panel->ToolButtonUndo()->click();
         EXPECT_EQ(map.value("UseCustomShow").toInt(), 0);
         EXPECT_EQ(map.value(c.colourKey).value<QVector3D>(), QVector3D(0.5f, 0.25f, 0.125f));

@@ -204,7 +204,9 @@ TEST_F(BoltLinesTest, ApplyPropertiesMakesTheStoreCallsOfEachMode)
             EXPECT_EQ(CPreMovableLine::HasModeLoad(line), c.load);
             CPreMovableLine::GetModeLoad(line, lx, ly);
             if (c.load)
+            {
                 EXPECT_EQ(std::make_pair(lx, ly), std::make_pair(c.lx, c.ly));
+            }
         }
         // The refresh shows what the store holds.
         const QVariantMap& shown = item->GetProperties();
