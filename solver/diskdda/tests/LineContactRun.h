@@ -55,6 +55,15 @@ public:
         const auto it = m_texts.Rows.find(key);
         return it == m_texts.Rows.end() ? std::string() : it->second;
     }
+    // Whether the run counted steps that still left a contact unseen and said so in both places:
+    // the state row "达到迭代上限" and the timing report's line of steps taken again.
+    bool UnseenStepsSaid()
+    {
+        const std::string unseen = std::to_string(m_sequence->UnseenContactStepCount());
+        return m_sequence->UnseenContactStepCount() > 0 &&
+               Text(DiskDDASolver::kIterationCapKey).find("，" + unseen + " 时步留有未检出接触") != std::string::npos &&
+               m_sequence->RepeatedStepsLine().find("; " + unseen + " steps still left") != std::string::npos;
+    }
 
 private:
     struct CTextRows : VOREXInterface::CVOREXObserverBase

@@ -65,11 +65,7 @@ TEST_P(DiskStrikingALine, GoesThroughOnlyCountedAndSaid)
         through = through || a.DiskY[0] < lineY;
     }
     const std::int64_t unseen = run.Sequence().UnseenContactStepCount();
-    const bool said =
-        unseen > 0 &&
-        run.Text(kIterationCapKey).find("，" + std::to_string(unseen) + " 时步留有未检出接触") != std::string::npos &&
-        run.Sequence().RepeatedStepsLine().find("; " + std::to_string(unseen) + " steps still left") !=
-            std::string::npos;
+    const bool said = run.UnseenStepsSaid();
     std::printf("%.3g of r·sqrt(kn/m): the disk %s, at %.4g m/s, %lld steps taken again, %lld left with contacts "
                 "unseen\n",
                 c.Speed / kStopSpeed, through ? "went through" : "stayed above the line", a.DiskVelocityY[0],

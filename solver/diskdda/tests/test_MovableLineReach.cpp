@@ -402,11 +402,7 @@ TEST_P(PlateEndingBeyondTheAreaEdge, MeetsTheDiskItSweepsOver)
     const double diskAlong = (a.DiskX[0] - px) * ux + (a.DiskY[0] - py) * uy;
     const double speedAlong = a.DiskVelocityX[0] * ux + a.DiskVelocityY[0] * uy;
     const std::int64_t unseen = run.Sequence().UnseenContactStepCount();
-    const bool said =
-        unseen > 0 &&
-        run.Text(kIterationCapKey).find("，" + std::to_string(unseen) + " 时步留有未检出接触") != std::string::npos &&
-        run.Sequence().RepeatedStepsLine().find("; " + std::to_string(unseen) + " steps still left") !=
-            std::string::npos;
+    const bool said = run.UnseenStepsSaid();
     const bool carriedOut = !run.Text(kEscapedDiskKey).empty();
     std::printf("%s: plate at %.4g m, disk at %.4g m moving %.4g m/s along, %lld steps taken again, %lld left with "
                 "contacts unseen, %s\n",
