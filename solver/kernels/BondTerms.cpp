@@ -2,6 +2,7 @@
 #include "BondTerms.h"
 
 #include "KernelTolerances.h"
+#include "MirrorShare.h"
 #include "PairChord.h"
 
 #include <algorithm>
@@ -59,15 +60,7 @@ void WriteSpringSum(CKernelArrays& s, int32_t i, int32_t p, int32_t q, const CSp
     s.d_PairBlockRU[p] = sum.P[6];
     s.d_PairBlockRV[p] = sum.P[7];
     s.d_PairBlockRR[p] = sum.P[8];
-    s.d_MirrorBlockUU[q] = sum.J[0];
-    s.d_MirrorBlockUV[q] = sum.J[1];
-    s.d_MirrorBlockUR[q] = sum.J[2];
-    s.d_MirrorBlockVV[q] = sum.J[3];
-    s.d_MirrorBlockVR[q] = sum.J[4];
-    s.d_MirrorBlockRR[q] = sum.J[5];
-    s.MirrorLoadU(q) = sum.LoadJ[0];
-    s.MirrorLoadV(q) = sum.LoadJ[1];
-    s.MirrorLoadR(q) = sum.LoadJ[2];
+    SetMirrorShare(s, q, sum.J, sum.LoadJ);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "ContactTerms.h"
 #include "KernelParallel.h"
 #include "KernelTiming.h"
+#include "MirrorShare.h"
 #include "RollingCheck.h"
 
 #include <algorithm>
@@ -116,15 +117,7 @@ void AddTangentChange(CKernelArrays& s, int32_t i, int32_t e, int32_t m, const C
     s.d_PairBlockRV[e] += d.Pair[7];
     s.d_PairBlockRR[e] += d.Pair[8];
     s.d_MirrorFlag[m] = -1;
-    s.d_MirrorBlockUU[m] = d.DiagK[0];
-    s.d_MirrorBlockUV[m] = d.DiagK[1];
-    s.d_MirrorBlockUR[m] = d.DiagK[2];
-    s.d_MirrorBlockVV[m] = d.DiagK[3];
-    s.d_MirrorBlockVR[m] = d.DiagK[4];
-    s.d_MirrorBlockRR[m] = d.DiagK[5];
-    s.MirrorLoadU(m) = d.LoadK[0];
-    s.MirrorLoadV(m) = d.LoadK[1];
-    s.MirrorLoadR(m) = d.LoadK[2];
+    SetMirrorShare(s, m, d.DiagK.data(), d.LoadK.data());
 }
 
 // Adds contact c's change of tangential terms to the system and notes the terms it now holds,
