@@ -495,7 +495,7 @@ void CTimeStepSequence::AddInitialPointLoads(bool firstStep)
 void CTimeStepSequence::AssembleDiskLineContacts()
 {
     Timed(HostPhaseTime[kPhaseLineContactTerms],
-          [&] { Kernel.d_LineContactRateRaise = DiskDDASolver::AssembleDiskLineContacts(Arrays, m_lineContacts); });
+          [&] { DiskDDASolver::AssembleDiskLineContacts(Arrays, m_lineContacts); });
 }
 
 void CTimeStepSequence::AddDirectionalSprings()
@@ -588,7 +588,8 @@ void CTimeStepSequence::SolveTimeStep()
         if (m_lastOpenCloseIterations == 1)
         {
             Kernel.d_SolveStepReference = std::abs(Kernel.d_LastSolve.InitialProduct);
-            Kernel.d_SolveStepEnergyReference = Kernel.d_LastSolve.EnergyDrop;
+            Kernel.d_SolveStepEnergyReference = Kernel.d_LastSolve.StartEnergy > 0.0 ? Kernel.d_LastSolve.StartEnergy
+                                                                                   : Kernel.d_LastSolve.EnergyDrop;
             Kernel.d_SolveReuseRows = 1;
         }
         LineContactChanged = 0;

@@ -317,7 +317,6 @@ void AddMovableLineContact(CDiskMovableLineContact& c, const CSolverMovableLine&
     const double wy = disk.VelocityY + disk.AngularVelocity * rx - c.LineVelocityY;
     const double normalForce = c.Overlap * c.NormalStiffness;
     const double kn = (1.0 + line.VelocityReductionIndex) * c.NormalStiffness;
-    terms.RateRaise = std::max(terms.RateRaise, 1.0 + line.VelocityReductionIndex);
     terms.UU += kn * nx * nx;
     terms.UV += kn * nx * ny;
     terms.VV += kn * ny * ny;
@@ -553,7 +552,6 @@ void ComputeDiskLineContactSubmatrix(CDiskFixedLineContact& c, const CDiskMotion
     c.NormalForce = -overlapForce;
     const double knRaise = RateFactor(c.Damping, disk.VelocityX * nx + disk.VelocityY * ny, 0.125);
     const double knRate = knRaise * kn;
-    terms.RateRaise = std::max(terms.RateRaise, knRaise);
     terms.UU += knRate * nx * nx;
     terms.UV += knRate * nx * ny;
     terms.VV += knRate * ny * ny;
@@ -570,7 +568,6 @@ void ComputeDiskLineContactSubmatrix(CDiskFixedLineContact& c, const CDiskMotion
         const double vt = (disk.VelocityY + omega * rx) * nx - (disk.VelocityX - omega * ry) * ny;
         const double ksRaise = RateFactor(c.Damping, vt, 0.125);
         const double ksRate = ksRaise * ks;
-        terms.RateRaise = std::max(terms.RateRaise, ksRaise);
         terms.UU += ksRate * ny * ny;
         terms.UV -= ksRate * nx * ny;
         terms.VV += ksRate * nx * nx;
@@ -617,11 +614,10 @@ void ComputeDiskLineContactSubmatrix(CDiskFixedLineContact& c, const CDiskMotion
             c.RelativeRotation >= 0 ? c.NormalForce * c.RollingResistance : -c.NormalForce * c.RollingResistance;
 }
 
-double AssembleDiskLineContacts(CSolverArrays& a, CLineContactState& state)
+void AssembleDiskLineContacts(CSolverArrays& a, CLineContactState& state)
 {
     const std::int64_t listed = static_cast<std::int64_t>(a.DisksWithLineContacts.size());
-    double raise = 1.0;
-#pragma omp parallel for schedule(dynamic, 16) reduction(max : raise) if (listed > kParallelDiskMinimum)
+#pragma omp parallel for schedule(dynamic, 16) if (listed > kParallelDiskMinimum)
     for (std::int64_t e = 0; e < listed; ++e)
     {
         const std::int32_t d = a.DisksWithLineContacts[static_cast<std::size_t>(e)];
@@ -661,9 +657,7 @@ double AssembleDiskLineContacts(CSolverArrays& a, CLineContactState& state)
             AddMovableLineContact(c, a.SolverMovableLines[static_cast<std::size_t>(c.LineIndex)], disk, terms);
         });
         AddTerms(a, d, terms);
-        raise = std::max(raise, terms.RateRaise);
     }
-    return raise;
 }
 
 void ClearLineContactTerms(const CLineContactEntryTerms& t)

@@ -24,8 +24,6 @@ struct CLineContactTerms
 {
     double UU = 0, UV = 0, UR = 0, VV = 0, VR = 0, RR = 0;
     double LoadU = 0, LoadV = 0, LoadR = 0;
-    // The largest raise of a spring's stiffness by its rate factor among the terms (1: none).
-    double RateRaise = 1.0;
 };
 
 // The state of the disk at the start of the step: centre, radius, velocity, angular velocity.
@@ -46,9 +44,8 @@ void UpdateFixedContactGeometry(CDiskFixedLineContact& c, const CSolverLine& lin
 void ComputeDiskLineContactSubmatrix(CDiskFixedLineContact& c, const CDiskMotionState& disk, CLineContactTerms& terms);
 
 // Every disk of DisksWithLineContacts in parallel: fixed-line then movable-line contacts into the
-// disk's nine equation arrays (a movable-line gap record adds nothing and gets state 0). Returns the
-// largest raise of a spring's stiffness by its rate factor among them (1: none).
-double AssembleDiskLineContacts(CSolverArrays& a, CLineContactState& state);
+// disk's nine equation arrays (a movable-line gap record adds nothing and gets state 0).
+void AssembleDiskLineContacts(CSolverArrays& a, CLineContactState& state);
 
 // The energy (J) the disk-line contact springs hold as the records stand between two steps, with the
 // disks (and the movable lines) where the last step left them: for each record the next assembly

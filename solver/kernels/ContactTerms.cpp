@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 
 namespace DiskDDASolver
@@ -22,17 +21,6 @@ namespace
 
 // Positions of the column disk's loads in the nine mirror values M (see CKernelArrays::MirrorLoadU).
 constexpr size_t kMirrorLoadU = 3, kMirrorLoadV = 6, kMirrorLoadR = 7;
-
-// Notes a contact spring whose rate factor raises its stiffness in the matrix by `raise`: the step's
-// largest raise (d_ContactRateRaise) bounds its solve. Threads of the term phase raise it alike.
-inline void NoteRateRaise(CKernelArrays& s, double raise)
-{
-    std::atomic_ref<double> largest(s.d_ContactRateRaise);
-    double seen = largest.load(std::memory_order_relaxed);
-    while (raise > seen && !largest.compare_exchange_weak(seen, raise, std::memory_order_relaxed))
-    {
-    }
-}
 
 inline void WriteNormal(CKernelArrays& s, int32_t c, double nx, double ny)
 {
@@ -176,7 +164,6 @@ void AddShearSpringTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, cons
     {
         const double rate = 1.0 + cr * std::pow(std::abs(vs), 0.125);
         ksr = rate * ks;
-        NoteRateRaise(s, rate);
     }
     const double Fs = ks * h;
     b.UU += ksr * nyy;
@@ -376,7 +363,6 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     {
         const double rate = 1.0 + cr * std::pow(std::abs(vn), 0.125);
         knr = rate * kn;
-        NoteRateRaise(s, rate);
     }
     const double nxx = nx * nx, nyy = ny * ny, nxy = nx * ny;
     CContactBlock b;
@@ -486,7 +472,6 @@ double ContactSpringEnergy(const CKernelArrays& s)
 void AssembleBondContactTermsKernel(CKernelArrays& s, CContactWork* stepCopy)
 {
     CScopedPhase phase(s, EKernelTimer::BondContactTerms);
-    s.d_ContactRateRaise = 1.0;
     ParallelForBlocks(s.d_DiskCount, s.m_RowChunk, [&](int64_t ii) {
         const int32_t i = static_cast<int32_t>(ii);
         const int32_t bondEnd = s.d_DiskBondStart[i] + s.d_DiskBondCount[i];

@@ -44,16 +44,20 @@ enum class ESolveStatus
     Breakdown,      // p·Kp <= 0: the assembled matrix is not positive definite
 };
 
-// What a solve's iterations tell of its error in the energy norm, (x* - x)·K·(x* - x), whatever the
-// preconditioner: each conjugate-gradient iteration lowers it by alpha·g·z, so the drops add up to
-// the start's error less what is left, and the last drop bounds from below what was left before it.
-// StiffnessRatio: the largest ratio of a disk's diagonal block to its inertia over the step (0 in a
-// static step), from the solve's start.
+// What a solve's iterations tell of its error. Each conjugate-gradient iteration lowers the error's
+// energy norm, (x* - x)·K·(x* - x), by alpha·g·z, so the drops add up to the start's error less what
+// is left. Work is x·g (g = Kx - F): the work the residual force does over the step's displacement x,
+// which the step's velocity update turns into kinetic energy no force did. It is kept as
+// -((D + U) x)·r from the iteration's own vectors; WorkOffset is what a check on the residual itself
+// found the kept value off by. StartEnergy is x0·K_m·x0 of the start x0, K_m the inertia terms
+// (2m/Δt² and 2J/Δt²): four times the kinetic energy of the motion the step starts from.
 struct CSolveEnergyDrops
 {
     double Total = 0.0;
     double Last = 0.0;
-    double StiffnessRatio = 0.0;
+    double Work = 0.0;
+    double WorkOffset = 0.0;
+    double StartEnergy = 0.0;
     void Add(double drop)
     {
         Total += drop;
@@ -83,6 +87,11 @@ struct CSolveReport
     // Where round-off decides, d_SolveRelativeTolerance·max(F·D^-1·F, first g·z): a solve whose
     // start already holds the solution ends here rather than at the task's tolerance.
     double RoundOffFloor = 0.0;
+    // The work the residual force does over the solution (CSolveEnergyDrops::Work) when it stopped,
+    // the times it was checked on the residual itself, and x0·K_m·x0 of the start.
+    double ErrorWork = 0.0;
+    int64_t WorkChecks = 0;
+    double StartEnergy = 0.0;
 };
 
 // What the open-close kernels changed of a row since the last solve (bits of
@@ -178,16 +187,10 @@ struct CKernelArrays
     // are solved to the step's accuracy, d_SolveTolerance of this value, not to a fraction of that
     // change.
     double d_SolveStepReference = 0.0;
-    // The energy-norm drops of the time step's first solve (CSolveReport::EnergyDrop), or 0 before
-    // it: a later pass's error in the energy norm is bounded against this as its g·z is against
-    // d_SolveStepReference.
+    // The energy of the time step's motion, or 0 before its first solve: that solve's x0·K_m·x0
+    // (CSolveReport::StartEnergy), or its drops where it started from rest. Every solve of the step
+    // keeps the work of its residual force within kSolveErrorWorkFraction of it.
     double d_SolveStepEnergyReference = 0.0;
-    // The largest factor by which the rate factor (the velocity reduction index) raises a contact
-    // spring's stiffness in the step's matrix over the stiffness that holds its force: for the
-    // disk-disk contacts (set by AssembleBondContactTermsKernel) and for the disk-line contacts (set
-    // by the host with their terms). 1 without a rate factor.
-    double d_ContactRateRaise = 1.0;
-    double d_LineContactRateRaise = 1.0;
     // Set by the caller for a pass whose solution decides only which contacts close and is solved
     // again before it is kept: when above d_SolveTolerance, the solve stops once g·z is below this
     // fraction of the same reference (CSolveReport::LooseStop then says it stopped short). 0: none.
@@ -332,8 +335,10 @@ struct CKernelArrays
     std::vector<uint8_t> m_SolveRowChanged;
     // The iteration's vectors, one record per disk (the solution x moves in d_DiskDisplacementX/Y
     // and d_DiskRotation): the residual r = -(D + L)^-1 g of the split system, z = D r (t = (D + U)^-1 p
-    // within a product), the direction p and the product's second half (U t, then w).
-    std::vector<CSolveVector> m_SolveResidual, m_SolvePreconditioned, m_SolveDirection, m_SolveProduct;
+    // within a product), the direction p and the product's second half (U t, then w). The start row
+    // (D + U)·x0 turns each change of r into the change of x0·g: K t = (D + L)(t + w), and
+    // (D + L)ᵀ = D + U.
+    std::vector<CSolveVector> m_SolveResidual, m_SolvePreconditioned, m_SolveDirection, m_SolveProduct, m_SolveUpperSolution;
     int64_t m_SolveEntriesEnd = 0;
     int64_t m_SolveRowsBuilt = -1; // disk count the compact rows were laid out for (-1: none)
     // Per preconditioner domain: the offset of its first compact entry (one more slot at the end),

@@ -107,19 +107,6 @@ inline void InvertDiagonalBlock(CKernelArrays& s, int64_t i)
                                                 (k02 * k01 - k12 * k00) * inverse, (k11 * k00 - k01 * k01) * inverse};
 }
 
-// How much stiffer the disk's diagonal block is than its inertia over the step, (2m/Δt²): 0 where
-// the disk has no inertia term (a static step).
-inline double StiffnessToInertia(const CKernelArrays& s, int64_t i)
-{
-    if (!(s.d_TimeStep > 0.0) || static_cast<int64_t>(s.d_DiskMassTerm.size()) <= i)
-        return 0.0;
-    const double inertia = s.d_DiskMassTerm[i] / s.d_TimeStep;
-    if (!(inertia > 0.0))
-        return 0.0;
-    const CSolveBlock& block = s.m_SolveDiagonal[static_cast<size_t>(i)];
-    return std::max(block.UU, block.VV) / inertia;
-}
-
 } // namespace
 
 double MultiplyKernelMatrix(CKernelArrays& s, const double* inU, const double* inV, const double* inR, double* outU,
@@ -640,24 +627,41 @@ void StartIteration(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& b
             }
         }
         int64_t inner = 0, used = 0;
-        double fmf = 0.0, stiffness = 0.0;
+        double fmf = 0.0, work = 0.0, energy = 0.0;
+        const auto x0 = [&](int64_t j) { return CVec3{xu[j], xv[j], xr[j]}; };
+        const bool inertia = s.d_TimeStep > 0.0 && static_cast<int64_t>(s.d_DiskMassTerm.size()) >= end &&
+                             static_cast<int64_t>(s.d_DiskInertiaTerm.size()) >= end;
         for (int64_t i = begin; i < end; ++i)
         {
             const uint8_t changed = s.m_SolveRowChanged[i];
             if (!reuse || (changed & kSolveRowDiagonalChanged))
                 InvertDiagonalBlock(s, i);
-            stiffness = std::max(stiffness, StiffnessToInertia(s, i));
             s.m_SolveRowChanged[i] = 0;
-            inner += s.m_SolveRows[static_cast<size_t>(i)].Inner;
-            used += s.m_SolveRows[static_cast<size_t>(i)].Count;
-            const CVec3 kx = CompactRowProduct(s, i, [&](int64_t j) { return CVec3{xu[j], xv[j], xr[j]}; });
+            const CSolveRow& meta = s.m_SolveRows[static_cast<size_t>(i)];
+            inner += meta.Inner;
+            used += meta.Count;
+            // K x0 split as (D + U) x0, the start row, and the entries before i and left out.
+            const CSolveEntry* const row = s.m_SolveEntries.data() + meta.Start;
+            const CVec3 own = x0(i);
+            const CVec3 diagonal = SymmetricProduct(s.m_SolveDiagonal[static_cast<size_t>(i)], own.U, own.V, own.R);
+            const CVec3 upper = EntriesProduct(row + meta.Lower, row + meta.Inner, x0);
+            const CVec3 lower = EntriesProduct(row, row + meta.Lower, x0);
+            const CVec3 left = EntriesProduct(row + meta.Inner, row + meta.Count, x0);
+            const CVec3 startRow{diagonal.U + upper.U, diagonal.V + upper.V, diagonal.R + upper.R};
+            s.m_SolveUpperSolution[static_cast<size_t>(i)] = startRow;
+            const CVec3 kx{startRow.U + lower.U + left.U, startRow.V + lower.V + left.V, startRow.R + lower.R + left.R};
             r[i] = {s.d_LoadU[i] - kx.U, s.d_LoadV[i] - kx.V, s.d_LoadR[i] - kx.R};
+            work -= Dot(own, r[i]);
+            if (inertia)
+                energy += (s.d_DiskMassTerm[i] * (own.U * own.U + own.V * own.V) + s.d_DiskInertiaTerm[i] * own.R * own.R) /
+                          s.d_TimeStep;
             const CVec3 f = ApplyInverseDiagonal(s, i, s.d_LoadU[i], s.d_LoadV[i], s.d_LoadR[i]);
             fmf += s.d_LoadU[i] * f.U + s.d_LoadV[i] * f.V + s.d_LoadR[i] * f.R;
         }
         counts[d] = static_cast<double>(inner);
         counts[domains + d] = static_cast<double>(used);
-        counts[2 * domains + d] = stiffness;
+        counts[2 * domains + d] = work;
+        counts[3 * domains + d] = energy;
         pairs[2 * d + 1] = fmf;
     });
     barrier.Wait(share.Team);
@@ -716,8 +720,8 @@ double SweepDirection(CKernelArrays& s, const CDomainShare& share, CTeamBarrier&
 }
 
 // x += alpha t, r -= alpha (t + w), z = D r over the thread's domains, run by every thread of the
-// team; returns r·z.
-double UpdateSolution(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, double alpha)
+// team; returns r·z, and in work the change of x0·g, alpha·x0·K t = alpha·((D + U) x0)·(t + w).
+double UpdateSolution(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, double alpha, double& work)
 {
     const int64_t domains = SolveDomainCount(s.d_DiskCount);
     double* const pairs = s.m_ReductionScratch.data() + domains;
@@ -727,11 +731,13 @@ double UpdateSolution(CKernelArrays& s, const CDomainShare& share, CTeamBarrier&
     CVec3* const r = s.m_SolveResidual.data();
     CVec3* const z = s.m_SolvePreconditioned.data();
     const CVec3* const q = s.m_SolveProduct.data();
+    const CVec3* const p = s.m_SolveDirection.data();
+    CVec3* const upper = s.m_SolveUpperSolution.data();
     const CSolveBlock* const diagonal = s.m_SolveDiagonal.data();
     share.ForAll([&](int64_t d) {
         int64_t begin, end;
         DomainRange(s, d, begin, end);
-        double sum = 0.0;
+        double sum = 0.0, upperR = 0.0;
         for (int64_t i = begin; i < end; ++i)
         {
             const CVec3 t = z[i], w = q[i];
@@ -740,12 +746,39 @@ double UpdateSolution(CKernelArrays& s, const CDomainShare& share, CTeamBarrier&
             xr[i] += alpha * t.R;
             r[i] = {r[i].U - alpha * (t.U + w.U), r[i].V - alpha * (t.V + w.V), r[i].R - alpha * (t.R + w.R)};
             z[i] = SymmetricProduct(diagonal[i], r[i].U, r[i].V, r[i].R);
+            upper[i] = {upper[i].U + alpha * p[i].U, upper[i].V + alpha * p[i].V, upper[i].R + alpha * p[i].R};
             sum += Dot(r[i], z[i]);
+            upperR += Dot(upper[i], r[i]);
         }
-        pairs[d] = sum;
+        pairs[2 * d] = sum;
+        pairs[2 * d + 1] = upperR;
     });
     barrier.Wait(share.Team);
-    return DomainTotal(domains, pairs, 1, 0);
+    work = -DomainTotal(domains, pairs, 2, 1);
+    return DomainTotal(domains, pairs, 2, 0);
+}
+
+// x·g, g = Kx - F, over the compact rows, run by every thread of the team.
+double ResidualWork(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier)
+{
+    const int64_t domains = SolveDomainCount(s.d_DiskCount);
+    double* const sums = s.m_ReductionScratch.data() + 3 * domains;
+    const double* const xu = s.d_DiskDisplacementX.data();
+    const double* const xv = s.d_DiskDisplacementY.data();
+    const double* const xr = s.d_DiskRotation.data();
+    share.ForAll([&](int64_t d) {
+        int64_t begin, end;
+        DomainRange(s, d, begin, end);
+        double sum = 0.0;
+        for (int64_t i = begin; i < end; ++i)
+        {
+            const CVec3 kx = CompactRowProduct(s, i, [&](int64_t j) { return CVec3{xu[j], xv[j], xr[j]}; });
+            sum += xu[i] * (kx.U - s.d_LoadU[i]) + xv[i] * (kx.V - s.d_LoadV[i]) + xr[i] * (kx.R - s.d_LoadR[i]);
+        }
+        sums[d] = sum;
+    });
+    barrier.Wait(share.Team);
+    return DomainTotal(domains, sums, 1, 0);
 }
 
 // The stopping bounds of a solve from its first residual products. The residual product is
@@ -757,66 +790,68 @@ double UpdateSolution(CKernelArrays& s, const CDomainShare& share, CTeamBarrier&
 // g·z) round-off decides, and the solve ends there (the diagonal blocks give the load's scale as
 // well as M does, for a fraction of the work).
 //
-// g·z alone is not enough where contacts are far stiffer than the disks' inertia over the step:
-// the preconditioner holds the contacts, so an error in the motion of a group of disks as a whole
-// shows in g·z reduced by up to that ratio, and comes back in the next steps as forces no other disk
-// balances, energy from nowhere (a 210-disk pile at kn 1e11 N/m, Δt 2e-3 s and the tolerance 1e-8
-// gained 30 J). Where a diagonal block is more than kEnergyCheckStiffnessRatio times the disk's
-// inertia, the solve also goes on until its last energy-norm drop is within the same fraction of
-// the drops from its start (or of the step's first solve's, for a later pass); below that ratio the
-// g·z bound already holds the energy-norm error to the tolerance times the ratio.
+// g·z says how far the solution is from the system's, not what its error does to the motion. The
+// step's velocity update, v1 = 2x/Δt - v0, turns the work of the residual force over the step's
+// displacement, x·g, into kinetic energy no force did: that work is what the error makes in the
+// step, whatever the stiffness, step length or setting. It is first order in the error (for the
+// iterates of the conjugate gradients x·g = x0·K·(x - x*) in exact arithmetic, 0 from a start at
+// rest), so a g·z within its bound leaves it large where the start holds much motion and the
+// matrix is stiff: a pile at 1e11 N/m whose open-close pass starts from the last solution gained
+// 0.12 J in a step, one whose rate factor raises its contacts' stiffness 500-fold far more. So the
+// solve also goes on until that work is within kSolveErrorWorkFraction of the step's motion,
+// x0·K_m·x0 of the step's first start (four times its kinetic energy; the first solve's drops where
+// it started at rest). Work the error takes out of the motion is not bounded: it slows, it never
+// throws. Round-off alone ends a solve before: where g·z reaches its floor, x·g is as near as the
+// residual can tell. A static step (no inertia) has no velocities to update: g·z alone decides.
 //
-// A loose tolerance loosens both: at 1e-5 a 1000-disk pile at kn 1e11 N/m and Δt 2e-3 s gained
-// 38 J over the energy it released, and at 0.1 an open-close pass whose g·z already lay below the
-// bound closed contacts without a single iteration. Bounds between (g·z to 1e-6 and the last drop
-// to 1e-7) still let single steps throw light disks (11 J in one step in that pile): the bound is a
-// fraction of the whole step's first g·z, so a later pass that closes or frees one light disk's
-// contact may leave a residual within it and run few or no iterations, and the open-close checks
-// then decide on the rougher solutions. So wherever the tolerance times the ratio exceeds
-// kEnergyCheckErrorBound, and wherever the energy check runs, the solve works to no looser than
-// kCheckedSolveTolerance, the default solver error, in g·z and in the drops: there it decides as
-// at the default.
+// The work is kept from the iteration's own vectors, x·g = -((D + U) x)·r with g = -(D + L) r, at
+// one more vector an iteration. Kept by recurrences its round-off grows with the start's: in a pass
+// that started 1.5e7 J of work away it was off by 0.04 J. So a stop that rests on it is checked once
+// on the residual Kx - F itself (a product over the rows), and the iteration goes on from the
+// checked value where the check fails.
 struct CSolveBounds
 {
-    double RoundOff = 0.0;        // the round-off floor
-    double Bound = 0.0;           // the g·z the step's solution must reach (the task's tolerance or the cap)
-    double Stop = 0.0;            // where this solve stops: a pass the caller solves again may stop looser
-    double BoundFraction = 0.0;   // the fraction of the drops the step's last drop must reach
-    double StopFraction = 0.0;    // this solve's
-    double EnergyReference = 0.0; // the step's first solve's energy-norm drops
-    bool EnergyCheck = false;     // whether the solve also bounds its error in the energy norm
-    CSolveBounds(const CKernelArrays& s, double rho, double fmf, double stiffnessRatio)
+    double RoundOff = 0.0;    // the round-off floor
+    double Bound = 0.0;       // the g·z the step's solution must reach (the task's tolerance)
+    double Stop = 0.0;        // where this solve stops: a pass the caller solves again may stop looser
+    double StepEnergy = 0.0;  // d_SolveStepEnergyReference
+    double StartEnergy = 0.0; // x0·K_m·x0 of this solve's start
+    bool Dynamic = false;     // a step with inertia, whose velocities the solution updates
+    CSolveBounds(const CKernelArrays& s, double rho, double fmf, double startEnergy)
     {
         const double scale = std::max(std::abs(fmf), std::abs(rho));
         const double reference = std::max(std::abs(rho), s.d_SolveStepReference);
         const double tolerance = s.d_SolveTolerance;
-        EnergyCheck = stiffnessRatio > kEnergyCheckStiffnessRatio;
-        const bool capped = EnergyCheck || (tolerance > 0.0 && stiffnessRatio > kEnergyCheckErrorBound / tolerance);
-        double fraction = capped ? std::min(tolerance, kCheckedSolveTolerance) : tolerance;
-        const double raise = std::max(s.d_ContactRateRaise, s.d_LineContactRateRaise);
-        constexpr double kWithinCubed = kRateRaiseWithinBounds * kRateRaiseWithinBounds * kRateRaiseWithinBounds;
-        if (raise > kRateRaiseWithinBounds)
-            fraction /= 1.0 + raise * raise * raise - kWithinCubed;
         RoundOff = s.d_SolveRelativeTolerance * scale;
-        Bound = std::max(fraction * reference, RoundOff);
-        Stop = std::max(std::max(s.d_SolvePassTolerance, fraction) * reference, RoundOff);
-        BoundFraction = fraction;
-        StopFraction = std::max(s.d_SolvePassTolerance, BoundFraction);
-        EnergyReference = s.d_SolveStepEnergyReference;
+        Bound = std::max(tolerance * reference, RoundOff);
+        Stop = std::max(std::max(s.d_SolvePassTolerance, tolerance) * reference, RoundOff);
+        StepEnergy = s.d_SolveStepEnergyReference;
+        StartEnergy = std::abs(startEnergy);
+        Dynamic = s.d_TimeStep > 0.0;
+    }
+    // The largest work of the residual force the solution may keep.
+    double WorkBudget(const CSolveEnergyDrops& drops) const
+    {
+        const double motion = StepEnergy > 0.0 ? StepEnergy : StartEnergy > 0.0 ? StartEnergy : drops.Total;
+        return kSolveErrorWorkFraction * motion;
     }
     // g·z below zero beyond round-off means a diagonal block is not positive definite.
     bool Indefinite(double value) const { return value < 0.0 && -value > Bound; }
-    bool Within(double rho, const CSolveEnergyDrops& drops, double bound, double fraction) const
+    bool Within(double rho, const CSolveEnergyDrops& drops, double bound) const
     {
         if (rho <= RoundOff)
             return true;
-        if (rho > bound)
-            return false;
-        return !EnergyCheck || drops.Last <= fraction * std::max(drops.Total, EnergyReference);
+        return rho <= bound && (!Dynamic || drops.Work <= WorkBudget(drops));
     }
-    // Where this solve may stop, and where it meets the task's tolerance.
-    bool Stops(double rho, const CSolveEnergyDrops& drops) const { return Within(rho, drops, Stop, StopFraction); }
-    bool Meets(double rho, const CSolveEnergyDrops& drops) const { return Within(rho, drops, Bound, BoundFraction); }
+    // Where this solve may stop (a pass solved again only decides which contacts close: g·z alone),
+    // and where it meets the task's tolerance.
+    bool Stops(double rho, const CSolveEnergyDrops& drops) const
+    {
+        return Stop > Bound ? rho <= Stop : Within(rho, drops, Stop);
+    }
+    bool Meets(double rho, const CSolveEnergyDrops& drops) const { return Within(rho, drops, Bound); }
+    // Whether a stop at rho rests on the kept work of the residual force.
+    bool StopsOnWork(double rho) const { return Dynamic && Stop <= Bound && rho > RoundOff; }
 };
 
 // The conjugate-gradient iterations from the started state (rho = r·z), run by every thread of
@@ -829,8 +864,22 @@ ESolveStatus Iterate(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& 
                      CSolveEnergyDrops& drops, CSolveReport& report)
 {
     const bool first = share.Thread == 0;
-    while (!bounds.Stops(rho, drops))
+    int64_t checkedAt = -1;
+    for (;;)
     {
+        if (bounds.Stops(rho, drops))
+        {
+            // A stop on the kept work is checked once on the residual itself.
+            if (!bounds.StopsOnWork(rho) || checkedAt == report.Iterations)
+                break;
+            checkedAt = report.Iterations;
+            const double exact = ResidualWork(s, share, barrier);
+            ++report.WorkChecks;
+            drops.WorkOffset += exact - drops.Work;
+            drops.Work = exact;
+            if (bounds.Stops(rho, drops))
+                break;
+        }
         if (report.Iterations >= limit)
             return ESolveStatus::IterationLimit;
         double pq = 0.0;
@@ -846,13 +895,14 @@ ESolveStatus Iterate(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& 
         const double alpha = rho / pq;
         if (!std::isfinite(alpha))
             return rho <= bounds.Stop ? ESolveStatus::Converged : ESolveStatus::NotFinite;
-        double rhoNext = 0.0;
+        double rhoNext = 0.0, work = 0.0;
         {
             CTeamPhase phase(s, EKernelTimer::SolveUpdateSolution, first);
-            rhoNext = UpdateSolution(s, share, barrier, alpha);
+            rhoNext = UpdateSolution(s, share, barrier, alpha, work);
         }
         ++report.Iterations;
         drops.Add(alpha * rho);
+        drops.Work = work + drops.WorkOffset;
         if (!std::isfinite(rhoNext))
         {
             rho = rhoNext;
@@ -873,8 +923,9 @@ ESolveStatus Iterate(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& 
 // shared among the team; its domain sums are written to a scratch buffer and every thread adds
 // them in domain order (DomainTotal). Kernels that sum alternate between two buffers, so a thread
 // still adding one sum never meets the next kernel's partial sums. The scratch buffer holds, per
-// domain: p·Ap (domains values), r·z and F·D^-1·F, later r·z alone (2·domains), the entries M holds
-// and the used ones (2·domains).
+// domain: p·Ap (domains values); r·z and F·D^-1·F, later r·z and ((D + U) x)·r (2·domains); the
+// entries M holds, the used ones, x0·g and x0·K_m·x0 of the start (4·domains), of which the first
+// later holds the checks of x·g.
 //
 // The conjugate gradients run on the system split by the preconditioner (Eisenstat's form): with
 // M = (D + L) D^-1 (D + U) and K = D + L + U + E (E: the couplings M leaves out), they solve
@@ -920,16 +971,15 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
         beta = 0.0;
         report.InnerEntries = static_cast<int64_t>(DomainTotal(domains, counts, 1, 0));
         report.Entries = static_cast<int64_t>(DomainTotal(domains, counts + domains, 1, 0));
-        drops.StiffnessRatio = 0.0;
-        for (int64_t d = 0; d < domains; ++d)
-            drops.StiffnessRatio = std::max(drops.StiffnessRatio, counts[2 * domains + d]);
+        drops.Work = DomainTotal(domains, counts + 2 * domains, 1, 0);
+        drops.StartEnergy = DomainTotal(domains, counts + 3 * domains, 1, 0);
     }
     const CDomainShare share{s.m_SolveColourDomains.data(), s.m_SolveColourStart.data(), s.m_SolveColourCount,
                              omp_get_thread_num(), team};
     report.InitialProduct = rho;
     report.BytesPerIteration = 576 * n + 80 * report.Entries;
     // A solve that goes on keeps the bounds of the solve it goes on from (its first g·z).
-    const CSolveBounds bounds(s, firstRho, fmf, drops.StiffnessRatio);
+    const CSolveBounds bounds(s, firstRho, fmf, drops.StartEnergy);
     report.RoundOffFloor = bounds.RoundOff;
 
     ESolveStatus status = ESolveStatus::Converged;
@@ -947,6 +997,8 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
         report.FinalProduct = rho;
         report.LooseStop = status == ESolveStatus::Converged && !bounds.Meets(rho, drops);
         report.EnergyDrop = drops.Total;
+        report.ErrorWork = drops.Work;
+        report.StartEnergy = drops.StartEnergy;
         shared.Report = report;
         shared.Rho = rho;
         shared.Next = {report.LooseStop, firstRho, rho, fmf, beta, report.Entries, report.InnerEntries, drops};
@@ -968,7 +1020,7 @@ CSolveReport SolveKernelSystem(CKernelArrays& s)
     const int64_t n = s.d_DiskCount;
     const int64_t limit = s.d_SolveIterationLimit > 0 ? s.d_SolveIterationLimit : std::max<int64_t>(1000, 3 * n);
     const int64_t domains = SolveDomainCount(n);
-    const auto needed = static_cast<size_t>(6 * domains + 2);
+    const auto needed = static_cast<size_t>(7 * domains + 2);
     if (s.m_ReductionScratch.size() < needed)
         s.m_ReductionScratch.resize(needed);
     const auto rows = static_cast<size_t>(n);
@@ -977,7 +1029,8 @@ CSolveReport SolveKernelSystem(CKernelArrays& s)
         s.m_SolveRows.resize(rows);
         s.m_SolveDiagonal.resize(rows);
         s.m_SolveInverse.resize(rows);
-        for (auto* vector : {&s.m_SolveResidual, &s.m_SolvePreconditioned, &s.m_SolveDirection, &s.m_SolveProduct})
+        for (auto* vector : {&s.m_SolveResidual, &s.m_SolvePreconditioned, &s.m_SolveDirection, &s.m_SolveProduct,
+                             &s.m_SolveUpperSolution})
             vector->resize(rows);
         s.m_SolveRowChanged.resize(rows, 0);
     }

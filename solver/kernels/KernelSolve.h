@@ -32,12 +32,13 @@ void AddLineContactTermsToDisks(CKernelArrays& state);
 // max(d_SolveTolerance·max(first rho, d_SolveStepReference),
 //     d_SolveRelativeTolerance·max(F·D^-1·F, first rho)): the allowed error is relative to the
 // system's own scale, so whether a disk moves never depends on its mass or on the time step (a pass
-// the caller will solve again may stop at d_SolvePassTolerance in place of d_SolveTolerance; where
-// the disks' stiffness far exceeds their inertia over the step, d_SolveTolerance counts as no looser
-// than kCheckedSolveTolerance and the energy-norm error is bounded too). It runs for at most
-// d_SolveIterationLimit iterations (0: max(1000, 3N)). A non-finite rho or step length, p·Kp <= 0,
-// or a clearly negative rho (an indefinite diagonal block) stops it with an error status; the
-// caller must then end the step instead of using x.
+// the caller will solve again may stop at d_SolvePassTolerance in place of d_SolveTolerance). Above
+// that round-off floor it also runs while the work of the residual force over the solution, x·g,
+// exceeds kSolveErrorWorkFraction of the step's motion (d_SolveStepEnergyReference): the energy the
+// step's velocity update would make of the error. It runs for at most d_SolveIterationLimit
+// iterations (0: max(1000, 3N)). A non-finite rho or step length, p·Kp <= 0, or a clearly negative
+// rho (an indefinite diagonal block) stops it with an error status; the caller must then end the
+// step instead of using x.
 // Every reduction is summed per domain and added in domain order, and the domains and colours
 // depend on the system alone, so x is the same at any thread count. The solve runs in one parallel
 // region with a team of SolveTeamSize threads.
@@ -61,36 +62,13 @@ inline int64_t SolveDomainCount(int64_t diskCount) { return (diskCount + kSolveD
 // waits an iteration, a smaller system is solved faster by one thread than by a team.
 inline constexpr int64_t kParallelSolveMinimumBlocks = 8;
 
-// The ratio of a disk's diagonal block to its inertia over the step (2m/Δt²) above which a solve
-// also bounds its error in the energy norm (CSolveEnergyDrops): a pile at 1e8 N/m and Δt 5e-4 s has
-// 10 to 100, one at 1e9 N/m and Δt 2e-3 s about 5e3, one at 1e11 N/m more than 1e5.
-inline constexpr double kEnergyCheckStiffnessRatio = 1e3;
-// Below kEnergyCheckStiffnessRatio the g·z bound holds the energy-norm error to the tolerance times
-// the ratio; where that product exceeds this (as it does at a loose tolerance), or where the energy
-// check runs, the solve works to kCheckedSolveTolerance, so at the tolerance 1e-8 the tolerance
-// alone decides.
-inline constexpr double kEnergyCheckErrorBound = 1e-5;
-// The loosest g·z bound (a fraction of the step's first g·z), and the loosest fraction of the drops
-// the last drop may be where the energy check runs, wherever kEnergyCheckErrorBound or the check
-// applies: the default solver error, so that there a loose tolerance decides as the default does.
-// Bounds of 1e-6 and 1e-7 let single steps throw light disks (a 1000-disk pile at kn 1e11 N/m and
-// Δt 2e-3 s rose by 11 J in one step at the tolerance 1e-5, by 1.3 J at 1e-7, by 7e-11 J at 1e-8)
-// and saved no time: fewer iterations a solve came with more open-close passes and sub-steps.
-inline constexpr double kCheckedSolveTolerance = 1e-8;
-
-// The largest raise of a contact spring's stiffness by its rate factor (the velocity reduction
-// index) that the solve's bounds take as they are. Above it a solve works to its fraction divided by
-// 1 + raise³ − kRateRaiseWithinBounds³ (1 at this raise, the cube of the raise far above it): the
-// raised springs enlarge the step's first g·z (the scale the bounds are fractions of) and hide errors
-// in the motion of the disks they hold from g·z, while the forces and the energy the springs store
-// keep the static stiffness; the velocity update turns what the solution left unsolved into kinetic
-// energy no force did. A 1000-disk pile at kn 1e10 N/m and Δt 5e-4 s rose by up to 1.7 J in a step
-// at the index 10 (raise 62) and by 188 J at 152 (raise 700); with the square of the raise still
-// 7e-4 J at 152. At the index 1 (raise up to 7.3) a pass that closed contacts met its bound with an
-// energy-norm error of 0.017 J left, and the step rose by 0.02 J; solved three times tighter it made
-// none. The same pile at the indexes 0.5 on disks and 1 on walls (raise 4.1) makes no energy with the
-// bounds as they are, and keeps its solves.
-inline constexpr double kRateRaiseWithinBounds = 4.5;
+// The largest work of the residual force over the step's solution, x·g, a solve keeps, as a
+// fraction of the step's motion, x0·K_m·x0 of its first start (four times the kinetic energy the
+// step starts with). In a pile of 1000 disks that is about 1e-5 J a step where the pile moves at
+// 1 m/s, and the piles of 300 to 1000 disks tried at 1e8 to 1e11 N/m, with every setting, rise by no
+// more than 1e-10 J in any step; at 1e-8 a pile whose rate factor raises its contacts' stiffness
+// 153-fold rose by 3e-3 J in a step, while 1e-10 cost a tenth more iterations at 1e8 N/m.
+inline constexpr double kSolveErrorWorkFraction = 1e-9;
 
 // The team of a solve of diskCount disks: 1 below kParallelSolveMinimumBlocks blocks, else the
 // OpenMP thread count but no more threads than blocks.

@@ -80,9 +80,10 @@ CTaskModel PressedTask(const CPressedCase& c)
     return task;
 }
 
-// A pile settling at rock stiffness with a long step: columns x rows disks of 1 to 3 cm, E 1e10,
-// friction `friction`, falling from a jittered grid into a box of fixed lines (E 5e9) as wide as
-// the grid and twice as high; every disk with the cohesion `cohesion` (Pa) and the rolling
+// A pile settling at rock stiffness with a long step: columns x rows disks of 1 to 3 cm, Young's
+// modulus `stiffness` (Pa), friction `friction`, falling from a jittered grid into a box of fixed
+// lines (`wallStiffness`) as wide as the grid and twice as high, at the time step `timeStep` (s);
+// every disk with the cohesion `cohesion` (Pa) and the rolling
 // coefficient `rolling`, the walls with `lineRolling`, disks and walls with the velocity reduction
 // index `index`, and the disks within `boundary` m of the side walls and the floor with the
 // dashpots of wave velocity `wave` (m/s).
@@ -90,13 +91,14 @@ struct CPileCase
 {
     std::string Name;
     double Cohesion = 0, Friction = 0.5, Boundary = 0, Wave = 0, Rolling = 0, LineRolling = 0, Index = 0;
+    double Stiffness = 1e10, WallStiffness = 5e9, TimeStep = 5e-4;
 };
 
 CTaskModel PileTask(const CPileCase& c, int columns, int rows, double solverError = 1e-8)
 {
     const double pitch = 0.065, width = columns * pitch, height = 2 * rows * pitch;
     CTaskModel task =
-        LineContactTest::FreeRunningTask(5e-4, solverError, -pitch, -pitch, width + pitch, height + pitch);
+        LineContactTest::FreeRunningTask(c.TimeStep, solverError, -pitch, -pitch, width + pitch, height + pitch);
     unsigned seed = 12345;
     const auto unit = [&seed] {
         seed = seed * 1664525u + 1013904223u;
@@ -108,7 +110,7 @@ CTaskModel PileTask(const CPileCase& c, int columns, int rows, double solverErro
             const double radius = 0.01 + 0.02 * unit();
             const double room = 0.9 * (0.5 * pitch - radius);
             CTaskDisk d = Disk(pitch * (k + 0.5) + room * (2 * unit() - 1), pitch * (r + 0.5) + room * (2 * unit() - 1),
-                               1e10, c.Friction);
+                               c.Stiffness, c.Friction);
             d.Radius = radius;
             d.Density = 2600;
             d.GravityY = -9.8;
@@ -121,7 +123,7 @@ CTaskModel PileTask(const CPileCase& c, int columns, int rows, double solverErro
         }
     const auto wall = [&](double x1, double y1, double x2, double y2) {
         CTaskFixedLine l = LineContactTest::FixedLineBetween(x1, y1, x2, y2);
-        l.YoungModulus = 5e9;
+        l.YoungModulus = c.WallStiffness;
         l.FrictionalCoefficient = c.Friction;
         l.VelocityReductionIndex = c.Index;
         l.AntiRollingCoefficient = c.LineRolling;
@@ -162,6 +164,35 @@ TEST(EnergyAudit, AVelocityReductionIndexMakesNoEnergyAtALongStep)
             << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic << " J, potential "
             << audit.RisePotential << " J, springs " << audit.RiseStored << " J";
         EXPECT_LT(audit.Excess, 1e-10) << "step " << audit.ExcessStep;
+    }
+}
+
+// The velocity update turns the work of the residual force over a step's displacement into kinetic
+// energy no force did, and at rock stiffness a solve that stops on the residual product alone can
+// leave that work large: a later open-close pass starts from the last solution, so the work is
+// first order in the error. At the default solver error no step may gain a micro-joule, while the
+// piles release hundreds of joules (they gained 0.087, 0.037 and 0.65 J in a step).
+TEST(EnergyAudit, TheSolvesRemainingErrorMakesNoEnergyAtRockStiffness)
+{
+    const struct
+    {
+        CPileCase Pile;
+        int Steps;
+    } cases[] = {
+        {{.Name = "no setting, 1 ms", .Stiffness = 1e11, .WallStiffness = 1e11, .TimeStep = 1e-3}, 150},
+        {{.Name = "rolling 0.2, 0.5 ms", .Rolling = 0.2, .Stiffness = 1e11, .WallStiffness = 1e11}, 400},
+        {{.Name = "index 1, 2 ms", .Index = 1, .Stiffness = 1e11, .WallStiffness = 1e11, .TimeStep = 2e-3}, 100},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Pile.Name);
+        LineContactTest::CLineContactRun run(PileTask(c.Pile, 10, 12));
+        CEnergyAudit audit = WatchedAudit(run);
+        AuditedSteps(run, audit, c.Steps);
+        EXPECT_GT(audit.StartPotential - audit.LastPotential, 1.0) << "the pile fell";
+        EXPECT_LT(audit.TotalRise, 1e-6) << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic
+                                         << " J, potential " << audit.RisePotential << " J, springs "
+                                         << audit.RiseStored << " J";
     }
 }
 

@@ -158,55 +158,51 @@ TEST(KernelSolve, EntriesWithPositiveFlagAreSkippedAndMinusOneCounts) {
     EXPECT_EQ(KernelProduct(s, x), before);
 }
 
-// In a static step (no inertia) the task's tolerance alone decides; where the disks' inertia over
-// the step is far below their stiffness, or the tolerance is so loose that g·z says little of the
-// error in the energy norm, the solve still goes on to the default's accuracy.
-TEST(KernelSolve, ALooseToleranceBoundsTheEnergyNormErrorWhereInertiaIsSmall) {
+// The step's velocity update turns the work of the residual force over the solution, x·g, into
+// kinetic energy: from a start that holds motion (the last solution), whatever the tolerance and
+// however stiff the disks are against their inertia, the solve goes on until that work is within
+// its share of the start's motion x0·K_m·x0, and the work it kept is the residual's own.
+TEST(KernelSolve, WhateverTheToleranceTheResidualsWorkStaysWithinItsShareOfTheMotion) {
     const struct {
         double TimeStep, Tolerance;
-    } cases[] = {{1e4, 1e-2}, {1.0, 1e300}};
+    } cases[] = {{1e4, 1e-2}, {1.0, 1e300}, {1.0, 1e-8}, {1e-2, 1e-5}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.TimeStep);
+        SCOPED_TRACE(testing::Message() << c.TimeStep << " s, tolerance " << c.Tolerance);
         CKernelArrays s;
         CDenseSystem dense;
-        BuildRandomBlockSystem(s, {40, 3, false, 0.2, 1}, &dense);
+        BuildRandomBlockSystem(s, {120, 4, false, 0.2, 1}, &dense);
         s.d_TimeStep = c.TimeStep;
         s.d_SolveTolerance = c.Tolerance;
-        const CSolveReport report = SolveKernelSystem(s);
-        EXPECT_EQ(report.Status, ESolveStatus::Converged);
-        EXPECT_GT(report.Iterations, 0);
-        ExpectVectorsNear(Solution(s), Testing::DenseSolve(dense), 1e-3);
-    }
-}
-
-// Where the tolerance times the stiffness ratio exceeds the energy check's bound, or the check runs,
-// a loose tolerance decides as the default 1e-8 does: the same iterations, the same bits (looser
-// bounds there let single steps throw light disks out of a pile).
-TEST(KernelSolve, WhereTheEnergyBoundAppliesALooseToleranceSolvesAsTheDefault) {
-    const struct {
-        double TimeStep, Tolerance;
-        int32_t Disks;
-    } cases[] = {{1e4, 1e-5, 2000}, {1e4, 1e-7, 2000}, {1.0, 1e-2, 40}, {1.0, 1e300, 40}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.TimeStep << " s, tolerance " << c.Tolerance << ", disks " << c.Disks);
-        CKernelArrays loose, reference;
-        for (CKernelArrays* s : {&loose, &reference}) {
-            BuildRandomBlockSystem(*s, {c.Disks, 3, false, 0.2, 1}, nullptr);
-            s->d_TimeStep = c.TimeStep;
+        // The start: the solution of a slightly different load, as the last step's would be.
+        const std::vector<double> solution = Testing::DenseSolve(dense), noise = RandomVector(dense.Size, 5);
+        double motion = 0.0;
+        for (int32_t i = 0; i < s.d_DiskCount; ++i) {
+            s.d_DiskDisplacementX[i] = 1.1 * solution[3 * i] + 0.05 * noise[3 * i];
+            s.d_DiskDisplacementY[i] = 1.1 * solution[3 * i + 1] + 0.05 * noise[3 * i + 1];
+            s.d_DiskRotation[i] = 1.1 * solution[3 * i + 2] + 0.05 * noise[3 * i + 2];
+            motion += (s.d_DiskMassTerm[i] * (s.d_DiskDisplacementX[i] * s.d_DiskDisplacementX[i] +
+                                              s.d_DiskDisplacementY[i] * s.d_DiskDisplacementY[i]) +
+                       s.d_DiskInertiaTerm[i] * s.d_DiskRotation[i] * s.d_DiskRotation[i]) / c.TimeStep;
         }
-        loose.d_SolveTolerance = c.Tolerance;
-        reference.d_SolveTolerance = 1e-8;
-        const CSolveReport looseReport = SolveKernelSystem(loose), referenceReport = SolveKernelSystem(reference);
-        EXPECT_EQ(looseReport.Status, ESolveStatus::Converged);
-        EXPECT_EQ(looseReport.Iterations, referenceReport.Iterations);
-        EXPECT_EQ(Solution(loose), Solution(reference));
+        const CSolveReport report = SolveKernelSystem(s);
+        ASSERT_EQ(report.Status, ESolveStatus::Converged);
+        // The start's residual does work far beyond its share, whatever g·z says.
+        EXPECT_GT(report.Iterations, 0);
+        EXPECT_NEAR(report.StartEnergy, motion, 1e-12 * motion);
+        const std::vector<double> x = Solution(s), kx = KernelProduct(s, x);
+        double work = 0.0;
+        for (int32_t i = 0; i < s.d_DiskCount; ++i)
+            work += x[3 * i] * (kx[3 * i] - s.d_LoadU[i]) + x[3 * i + 1] * (kx[3 * i + 1] - s.d_LoadV[i]) +
+                    x[3 * i + 2] * (kx[3 * i + 2] - s.d_LoadR[i]);
+        EXPECT_LE(work, kSolveErrorWorkFraction * motion);
+        EXPECT_NEAR(report.ErrorWork, work, 1e-3 * kSolveErrorWorkFraction * motion);
     }
 }
 
 TEST(KernelSolve, InitialProductAtToleranceRunsNoIteration) {
     CKernelArrays s;
     BuildRandomBlockSystem(s, {30, 2, false, 0.0, 7}, nullptr);
-    s.d_TimeStep = 0.0; // a static step: no energy check
+    s.d_TimeStep = 0.0; // a static step: g·z alone decides
     s.d_DiskDisplacementX[3] = 0.25;
     s.d_SolveTolerance = 1e300;
     const CSolveReport report = SolveKernelSystem(s);
