@@ -335,10 +335,11 @@ struct CKernelArrays
     std::vector<uint8_t> m_SolveRowChanged;
     // The iteration's vectors, one record per disk (the solution x moves in d_DiskDisplacementX/Y
     // and d_DiskRotation): the residual r = -(D + L)^-1 g of the split system, z = D r (t = (D + U)^-1 p
-    // within a product), the direction p and the product's second half (U t, then w). The start row
-    // (D + U)·x0 turns each change of r into the change of x0·g: K t = (D + L)(t + w), and
-    // (D + L)ᵀ = D + U.
-    std::vector<CSolveVector> m_SolveResidual, m_SolvePreconditioned, m_SolveDirection, m_SolveProduct, m_SolveUpperSolution;
+    // within a product), the direction p and the product's second half (U t, then w); and (D + U)·x,
+    // moved by alpha·p as x moves by alpha·t ((D + U) t = p), which gives the work of the residual
+    // force, x·g = -((D + U) x)·r since (D + L)ᵀ = D + U.
+    std::vector<CSolveVector> m_SolveResidual, m_SolvePreconditioned, m_SolveDirection, m_SolveProduct,
+        m_SolveUpperSolution;
     int64_t m_SolveEntriesEnd = 0;
     int64_t m_SolveRowsBuilt = -1; // disk count the compact rows were laid out for (-1: none)
     // Per preconditioner domain: the offset of its first compact entry (one more slot at the end),

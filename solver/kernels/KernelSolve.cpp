@@ -640,21 +640,22 @@ void StartIteration(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& b
             const CSolveRow& meta = s.m_SolveRows[static_cast<size_t>(i)];
             inner += meta.Inner;
             used += meta.Count;
-            // K x0 split as (D + U) x0, the start row, and the entries before i and left out.
+            // K x0 split as (D + U) x0 and the entries before i and left out.
             const CSolveEntry* const row = s.m_SolveEntries.data() + meta.Start;
             const CVec3 own = x0(i);
             const CVec3 diagonal = SymmetricProduct(s.m_SolveDiagonal[static_cast<size_t>(i)], own.U, own.V, own.R);
             const CVec3 upper = EntriesProduct(row + meta.Lower, row + meta.Inner, x0);
             const CVec3 lower = EntriesProduct(row, row + meta.Lower, x0);
             const CVec3 left = EntriesProduct(row + meta.Inner, row + meta.Count, x0);
-            const CVec3 startRow{diagonal.U + upper.U, diagonal.V + upper.V, diagonal.R + upper.R};
-            s.m_SolveUpperSolution[static_cast<size_t>(i)] = startRow;
-            const CVec3 kx{startRow.U + lower.U + left.U, startRow.V + lower.V + left.V, startRow.R + lower.R + left.R};
+            const CVec3 upperX{diagonal.U + upper.U, diagonal.V + upper.V, diagonal.R + upper.R};
+            s.m_SolveUpperSolution[static_cast<size_t>(i)] = upperX;
+            const CVec3 kx{upperX.U + lower.U + left.U, upperX.V + lower.V + left.V, upperX.R + lower.R + left.R};
             r[i] = {s.d_LoadU[i] - kx.U, s.d_LoadV[i] - kx.V, s.d_LoadR[i] - kx.R};
             work -= Dot(own, r[i]);
             if (inertia)
-                energy += (s.d_DiskMassTerm[i] * (own.U * own.U + own.V * own.V) + s.d_DiskInertiaTerm[i] * own.R * own.R) /
-                          s.d_TimeStep;
+                energy +=
+                    (s.d_DiskMassTerm[i] * (own.U * own.U + own.V * own.V) + s.d_DiskInertiaTerm[i] * own.R * own.R) /
+                    s.d_TimeStep;
             const CVec3 f = ApplyInverseDiagonal(s, i, s.d_LoadU[i], s.d_LoadV[i], s.d_LoadR[i]);
             fmf += s.d_LoadU[i] * f.U + s.d_LoadV[i] * f.V + s.d_LoadR[i] * f.R;
         }
@@ -720,7 +721,7 @@ double SweepDirection(CKernelArrays& s, const CDomainShare& share, CTeamBarrier&
 }
 
 // x += alpha t, r -= alpha (t + w), z = D r over the thread's domains, run by every thread of the
-// team; returns r·z, and in work the change of x0·g, alpha·x0·K t = alpha·((D + U) x0)·(t + w).
+// team, with (D + U) x += alpha p; returns r·z, and in work x·g = -((D + U) x)·r.
 double UpdateSolution(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, double alpha, double& work)
 {
     const int64_t domains = SolveDomainCount(s.d_DiskCount);
