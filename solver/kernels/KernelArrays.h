@@ -47,14 +47,15 @@ enum class ESolveStatus
 // What a solve's iterations tell of its error. Each conjugate-gradient iteration lowers the error's
 // energy norm, (x* - x)·K·(x* - x), by alpha·g·z, so the drops add up to the start's error less what
 // is left. Work is x·g (g = Kx - F): the work the residual force does over the step's displacement x,
-// which the step's velocity update turns into kinetic energy no force did. It is kept as
-// -((D + U) x)·r from the iteration's own vectors; WorkOffset is what a check on the residual itself
-// found the kept value off by. StartEnergy is x0·K_m·x0 of the start x0, K_m the inertia terms
+// which the step's velocity update turns into kinetic energy no force did. Once a check on the
+// residual itself has taken it (Tracking), the iterations keep it as -((D + U) x)·r from their own
+// vectors, WorkOffset being what the check found that off by. StartEnergy is x0·K_m·x0 of the start x0, K_m the inertia terms
 // (2m/Δt² and 2J/Δt²): four times the kinetic energy of the motion the step starts from.
 struct CSolveEnergyDrops
 {
     double Total = 0.0;
     double Last = 0.0;
+    bool Tracking = false;
     double Work = 0.0;
     double WorkOffset = 0.0;
     double StartEnergy = 0.0;

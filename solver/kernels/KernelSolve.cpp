@@ -627,7 +627,7 @@ void StartIteration(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& b
             }
         }
         int64_t inner = 0, used = 0;
-        double fmf = 0.0, work = 0.0, energy = 0.0;
+        double fmf = 0.0, energy = 0.0;
         const auto x0 = [&](int64_t j) { return CVec3{xu[j], xv[j], xr[j]}; };
         const bool inertia = s.d_TimeStep > 0.0 && static_cast<int64_t>(s.d_DiskMassTerm.size()) >= end &&
                              static_cast<int64_t>(s.d_DiskInertiaTerm.size()) >= end;
@@ -640,18 +640,9 @@ void StartIteration(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& b
             const CSolveRow& meta = s.m_SolveRows[static_cast<size_t>(i)];
             inner += meta.Inner;
             used += meta.Count;
-            // K x0 split as (D + U) x0 and the entries before i and left out.
-            const CSolveEntry* const row = s.m_SolveEntries.data() + meta.Start;
             const CVec3 own = x0(i);
-            const CVec3 diagonal = SymmetricProduct(s.m_SolveDiagonal[static_cast<size_t>(i)], own.U, own.V, own.R);
-            const CVec3 upper = EntriesProduct(row + meta.Lower, row + meta.Inner, x0);
-            const CVec3 lower = EntriesProduct(row, row + meta.Lower, x0);
-            const CVec3 left = EntriesProduct(row + meta.Inner, row + meta.Count, x0);
-            const CVec3 upperX{diagonal.U + upper.U, diagonal.V + upper.V, diagonal.R + upper.R};
-            s.m_SolveUpperSolution[static_cast<size_t>(i)] = upperX;
-            const CVec3 kx{upperX.U + lower.U + left.U, upperX.V + lower.V + left.V, upperX.R + lower.R + left.R};
+            const CVec3 kx = CompactRowProduct(s, i, x0);
             r[i] = {s.d_LoadU[i] - kx.U, s.d_LoadV[i] - kx.V, s.d_LoadR[i] - kx.R};
-            work -= Dot(own, r[i]);
             if (inertia)
                 energy +=
                     (s.d_DiskMassTerm[i] * (own.U * own.U + own.V * own.V) + s.d_DiskInertiaTerm[i] * own.R * own.R) /
@@ -661,8 +652,7 @@ void StartIteration(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& b
         }
         counts[d] = static_cast<double>(inner);
         counts[domains + d] = static_cast<double>(used);
-        counts[2 * domains + d] = work;
-        counts[3 * domains + d] = energy;
+        counts[2 * domains + d] = energy;
         pairs[2 * d + 1] = fmf;
     });
     barrier.Wait(share.Team);
@@ -721,7 +711,9 @@ double SweepDirection(CKernelArrays& s, const CDomainShare& share, CTeamBarrier&
 }
 
 // x += alpha t, r -= alpha (t + w), z = D r over the thread's domains, run by every thread of the
-// team, with (D + U) x += alpha p; returns r·z, and in work x·g = -((D + U) x)·r.
+// team; returns r·z. Track: also (D + U) x += alpha p, and in work -((D + U) x)·r (x·g, see
+// CSolveEnergyDrops).
+template <bool Track>
 double UpdateSolution(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, double alpha, double& work)
 {
     const int64_t domains = SolveDomainCount(s.d_DiskCount);
@@ -747,39 +739,60 @@ double UpdateSolution(CKernelArrays& s, const CDomainShare& share, CTeamBarrier&
             xr[i] += alpha * t.R;
             r[i] = {r[i].U - alpha * (t.U + w.U), r[i].V - alpha * (t.V + w.V), r[i].R - alpha * (t.R + w.R)};
             z[i] = SymmetricProduct(diagonal[i], r[i].U, r[i].V, r[i].R);
-            upper[i] = {upper[i].U + alpha * p[i].U, upper[i].V + alpha * p[i].V, upper[i].R + alpha * p[i].R};
             sum += Dot(r[i], z[i]);
-            upperR += Dot(upper[i], r[i]);
+            if constexpr (Track)
+            {
+                upper[i] = {upper[i].U + alpha * p[i].U, upper[i].V + alpha * p[i].V, upper[i].R + alpha * p[i].R};
+                upperR += Dot(upper[i], r[i]);
+            }
         }
         pairs[2 * d] = sum;
         pairs[2 * d + 1] = upperR;
     });
     barrier.Wait(share.Team);
-    work = -DomainTotal(domains, pairs, 2, 1);
+    if constexpr (Track)
+        work = -DomainTotal(domains, pairs, 2, 1);
     return DomainTotal(domains, pairs, 2, 0);
 }
 
-// x·g, g = Kx - F, over the compact rows, run by every thread of the team.
-double ResidualWork(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier)
+// x·g, g = Kx - F, over the compact rows, run by every thread of the team; lays (D + U) x down for
+// UpdateSolution to keep, and returns in kept what it gives from the iteration's r, -((D + U) x)·r.
+double ResidualWork(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, double& kept)
 {
     const int64_t domains = SolveDomainCount(s.d_DiskCount);
     double* const sums = s.m_ReductionScratch.data() + 3 * domains;
     const double* const xu = s.d_DiskDisplacementX.data();
     const double* const xv = s.d_DiskDisplacementY.data();
     const double* const xr = s.d_DiskRotation.data();
+    const CVec3* const r = s.m_SolveResidual.data();
+    CVec3* const upperX = s.m_SolveUpperSolution.data();
+    const auto x = [&](int64_t j) { return CVec3{xu[j], xv[j], xr[j]}; };
     share.ForAll([&](int64_t d) {
         int64_t begin, end;
         DomainRange(s, d, begin, end);
-        double sum = 0.0;
+        double sum = 0.0, upperR = 0.0;
         for (int64_t i = begin; i < end; ++i)
         {
-            const CVec3 kx = CompactRowProduct(s, i, [&](int64_t j) { return CVec3{xu[j], xv[j], xr[j]}; });
-            sum += xu[i] * (kx.U - s.d_LoadU[i]) + xv[i] * (kx.V - s.d_LoadV[i]) + xr[i] * (kx.R - s.d_LoadR[i]);
+            const CSolveRow& meta = s.m_SolveRows[static_cast<size_t>(i)];
+            const CSolveEntry* const row = s.m_SolveEntries.data() + meta.Start;
+            const CVec3 own = x(i);
+            const CVec3 diagonal = SymmetricProduct(s.m_SolveDiagonal[static_cast<size_t>(i)], own.U, own.V, own.R);
+            const CVec3 upper = EntriesProduct(row + meta.Lower, row + meta.Inner, x);
+            const CVec3 before = EntriesProduct(row, row + meta.Lower, x);
+            const CVec3 left = EntriesProduct(row + meta.Inner, row + meta.Count, x);
+            const CVec3 rest{before.U + left.U, before.V + left.V, before.R + left.R};
+            const CVec3 u{diagonal.U + upper.U, diagonal.V + upper.V, diagonal.R + upper.R};
+            upperX[i] = u;
+            sum += own.U * (u.U + rest.U - s.d_LoadU[i]) + own.V * (u.V + rest.V - s.d_LoadV[i]) +
+                   own.R * (u.R + rest.R - s.d_LoadR[i]);
+            upperR += Dot(u, r[i]);
         }
-        sums[d] = sum;
+        sums[2 * d] = sum;
+        sums[2 * d + 1] = upperR;
     });
     barrier.Wait(share.Team);
-    return DomainTotal(domains, sums, 1, 0);
+    kept = -DomainTotal(domains, sums, 2, 1);
+    return DomainTotal(domains, sums, 2, 0);
 }
 
 // The stopping bounds of a solve from its first residual products. The residual product is
@@ -805,11 +818,12 @@ double ResidualWork(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& b
 // throws. Round-off alone ends a solve before: where g·z reaches its floor, x·g is as near as the
 // residual can tell. A static step (no inertia) has no velocities to update: g·z alone decides.
 //
-// The work is kept from the iteration's own vectors, x·g = -((D + U) x)·r with g = -(D + L) r, at
-// one more vector an iteration. Kept by recurrences its round-off grows with the start's: in a pass
-// that started 1.5e7 J of work away it was off by 0.04 J. So a stop that rests on it is checked once
-// on the residual Kx - F itself (a product over the rows), and the iteration goes on from the
-// checked value where the check fails.
+// Where g·z allows a stop, the work is taken on the residual Kx - F itself (a product over the
+// rows, which also lays down (D + U) x); where it is still too large the iterations go on keeping it
+// from their own vectors, x·g = -((D + U) x)·r with g = -(D + L) r, at one more vector an
+// iteration, and a stop on the kept value is checked on the residual again: kept by recurrences its
+// round-off grows with the start's (in a pass that started 1.5e7 J of work away it was off by
+// 0.04 J). A solve whose work is within its budget when g·z first allows costs one product more.
 struct CSolveBounds
 {
     double RoundOff = 0.0;    // the round-off floor
@@ -842,7 +856,7 @@ struct CSolveBounds
     {
         if (rho <= RoundOff)
             return true;
-        return rho <= bound && (!Dynamic || drops.Work <= WorkBudget(drops));
+        return rho <= bound && (!Dynamic || (drops.Tracking && drops.Work <= WorkBudget(drops)));
     }
     // Where this solve may stop (a pass solved again only decides which contacts close: g·z alone),
     // and where it meets the task's tolerance.
@@ -868,15 +882,22 @@ ESolveStatus Iterate(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& 
     int64_t checkedAt = -1;
     for (;;)
     {
-        if (bounds.Stops(rho, drops))
+        if (!bounds.StopsOnWork(rho))
         {
-            // A stop on the kept work is checked once on the residual itself.
-            if (!bounds.StopsOnWork(rho) || checkedAt == report.Iterations)
+            if (bounds.Stops(rho, drops))
                 break;
+        }
+        else if (rho <= bounds.Stop && (!drops.Tracking || drops.Work <= bounds.WorkBudget(drops)) &&
+                 checkedAt != report.Iterations)
+        {
+            // Where g·z allows a stop, the work is taken on the residual itself, then kept by the
+            // iterations and taken again before they stop on it.
             checkedAt = report.Iterations;
-            const double exact = ResidualWork(s, share, barrier);
+            double kept = 0.0;
+            const double exact = ResidualWork(s, share, barrier, kept);
             ++report.WorkChecks;
-            drops.WorkOffset += exact - drops.Work;
+            drops.Tracking = true;
+            drops.WorkOffset = exact - kept;
             drops.Work = exact;
             if (bounds.Stops(rho, drops))
                 break;
@@ -899,11 +920,13 @@ ESolveStatus Iterate(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& 
         double rhoNext = 0.0, work = 0.0;
         {
             CTeamPhase phase(s, EKernelTimer::SolveUpdateSolution, first);
-            rhoNext = UpdateSolution(s, share, barrier, alpha, work);
+            rhoNext = drops.Tracking ? UpdateSolution<true>(s, share, barrier, alpha, work)
+                                     : UpdateSolution<false>(s, share, barrier, alpha, work);
         }
         ++report.Iterations;
         drops.Add(alpha * rho);
-        drops.Work = work + drops.WorkOffset;
+        if (drops.Tracking)
+            drops.Work = work + drops.WorkOffset;
         if (!std::isfinite(rhoNext))
         {
             rho = rhoNext;
@@ -925,8 +948,8 @@ ESolveStatus Iterate(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& 
 // them in domain order (DomainTotal). Kernels that sum alternate between two buffers, so a thread
 // still adding one sum never meets the next kernel's partial sums. The scratch buffer holds, per
 // domain: p·Ap (domains values); r·z and F·D^-1·F, later r·z and ((D + U) x)·r (2·domains); the
-// entries M holds, the used ones, x0·g and x0·K_m·x0 of the start (4·domains), of which the first
-// later holds the checks of x·g.
+// entries M holds, the used ones and x0·K_m·x0 of the start (3·domains), the first two later x·g and
+// ((D + U) x)·r of the checks on the residual.
 //
 // The conjugate gradients run on the system split by the preconditioner (Eisenstat's form): with
 // M = (D + L) D^-1 (D + U) and K = D + L + U + E (E: the couplings M leaves out), they solve
@@ -972,8 +995,7 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
         beta = 0.0;
         report.InnerEntries = static_cast<int64_t>(DomainTotal(domains, counts, 1, 0));
         report.Entries = static_cast<int64_t>(DomainTotal(domains, counts + domains, 1, 0));
-        drops.Work = DomainTotal(domains, counts + 2 * domains, 1, 0);
-        drops.StartEnergy = DomainTotal(domains, counts + 3 * domains, 1, 0);
+        drops.StartEnergy = DomainTotal(domains, counts + 2 * domains, 1, 0);
     }
     const CDomainShare share{s.m_SolveColourDomains.data(), s.m_SolveColourStart.data(), s.m_SolveColourCount,
                              omp_get_thread_num(), team};
@@ -998,7 +1020,7 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
         report.FinalProduct = rho;
         report.LooseStop = status == ESolveStatus::Converged && !bounds.Meets(rho, drops);
         report.EnergyDrop = drops.Total;
-        report.ErrorWork = drops.Work;
+        report.ErrorWork = drops.Tracking ? drops.Work : 0.0;
         report.StartEnergy = drops.StartEnergy;
         shared.Report = report;
         shared.Rho = rho;
@@ -1021,7 +1043,7 @@ CSolveReport SolveKernelSystem(CKernelArrays& s)
     const int64_t n = s.d_DiskCount;
     const int64_t limit = s.d_SolveIterationLimit > 0 ? s.d_SolveIterationLimit : std::max<int64_t>(1000, 3 * n);
     const int64_t domains = SolveDomainCount(n);
-    const auto needed = static_cast<size_t>(7 * domains + 2);
+    const auto needed = static_cast<size_t>(6 * domains + 2);
     if (s.m_ReductionScratch.size() < needed)
         s.m_ReductionScratch.resize(needed);
     const auto rows = static_cast<size_t>(n);
