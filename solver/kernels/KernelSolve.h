@@ -65,9 +65,10 @@ inline constexpr int64_t kParallelSolveMinimumBlocks = 8;
 // The largest work of the residual force over the step's solution, x·g, a solve keeps, as a
 // fraction of the step's motion, x0·K_m·x0 of its first start (four times the kinetic energy the
 // step starts with): 8e-6 J a step in a 1000-disk pile at 1e11 N/m moving with 2 kJ. Piles of 300
-// to 1000 disks at 1e8 to 1e11 N/m with every setting rose by no more than 1e-10 J in any step at
-// 1e-8 as at 1e-9 (round-off aside); 1e-9 keeps the bound a decade below that for 5 % more
-// iterations in a pile at 1e8 N/m, 1e-10 would cost 9 %.
+// to 1000 disks at 1e8 to 1e11 N/m with every setting rose by no more than 1e-10 J in any step
+// (round-off aside). At 1e-8 a frictionless pile held by 100 MPa of cohesion rose by 0.15 J in one
+// step, its open-close passes deciding on the rougher solutions; 1e-10 would cost 4 % more
+// iterations in a pile at 1e8 N/m.
 inline constexpr double kSolveErrorWorkFraction = 1e-9;
 
 // The team of a solve of diskCount disks: 1 below kParallelSolveMinimumBlocks blocks, else the
