@@ -88,10 +88,9 @@ struct CSolveReport
     // Where round-off decides, d_SolveRelativeTolerance·max(F·D^-1·F, first g·z): a solve whose
     // start already holds the solution ends here rather than at the task's tolerance.
     double RoundOffFloor = 0.0;
-    // The work the residual force does over the solution (CSolveEnergyDrops::Work) when it stopped,
-    // the times it was checked on the residual itself, and x0·K_m·x0 of the start.
+    // The work the residual force does over the solution (CSolveEnergyDrops::Work) when it stopped
+    // (0 where it was never taken), and x0·K_m·x0 of the start.
     double ErrorWork = 0.0;
-    int64_t WorkChecks = 0;
     double StartEnergy = 0.0;
 };
 

@@ -895,7 +895,6 @@ ESolveStatus Iterate(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& 
             checkedAt = report.Iterations;
             double kept = 0.0;
             const double exact = ResidualWork(s, share, barrier, kept);
-            ++report.WorkChecks;
             drops.Tracking = true;
             drops.WorkOffset = exact - kept;
             drops.Work = exact;

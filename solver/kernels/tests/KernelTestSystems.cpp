@@ -5,6 +5,7 @@
 
 #include "KernelAssembly.h"
 #include "KernelGrid.h"
+#include "MirrorShare.h"
 
 #include <algorithm>
 #include <cmath>
@@ -179,15 +180,8 @@ void AddCouplingTerms(CKernelArrays& s, const std::vector<CCoupling>& couplings,
         for (int k = 0; k < 9; ++k) *pair[k] = kij[k];
         s.d_PairFlag[p] = 0;
 
-        s.d_MirrorBlockUU[q] = kjj[0];
-        s.d_MirrorBlockUV[q] = kjj[1];
-        s.d_MirrorBlockUR[q] = kjj[2];
-        s.d_MirrorBlockVU[q] = fj[0];
-        s.d_MirrorBlockVV[q] = kjj[4];
-        s.d_MirrorBlockVR[q] = kjj[5];
-        s.d_MirrorBlockRU[q] = fj[1];
-        s.d_MirrorBlockRV[q] = fj[2];
-        s.d_MirrorBlockRR[q] = kjj[8];
+        const double share[6] = {kjj[0], kjj[1], kjj[2], kjj[4], kjj[5], kjj[8]};
+        SetMirrorShare(s, q, share, fj);
         s.d_MirrorFlag[q] = 0;
 
         if (dense) {
