@@ -26,7 +26,7 @@ double JointContactFriction(const CKernelArrays& s, int32_t a, int32_t b)
     return std::sqrt(std::max(0.0, s.d_DiskJointFrictionFactor[a] * s.d_DiskJointFrictionFactor[b]));
 }
 
-void SetNewContactMaterial(CKernelArrays& s, int32_t c, int32_t a, int32_t b)
+void SetOrdinaryContactMaterial(CKernelArrays& s, int32_t c, int32_t a, int32_t b)
 {
     const double ra = s.d_DiskRadius[a], rb = s.d_DiskRadius[b];
     const double g = std::sqrt(ra * rb);
@@ -34,10 +34,9 @@ void SetNewContactMaterial(CKernelArrays& s, int32_t c, int32_t a, int32_t b)
     const double kn = 2.0 * std::min(s.d_DiskYoungModulus[a], s.d_DiskYoungModulus[b]) * g / R;
     const double ks = 0.4 * kn;
     const double arc = std::max(s.d_DiskAntiRollingCoefficient[a], s.d_DiskAntiRollingCoefficient[b]);
-    const int32_t joint = DiskJointContactType(s.d_DiskJointSide[a], s.d_DiskJointSide[b]);
 
     s.d_ContactOtherDisk[c] = b;
-    s.d_ContactJointType[c] = joint;
+    s.d_ContactJointType[c] = 0;
     s.d_ContactShearDisplacement[c] = 0.0;
     s.d_ContactNormalStiffness[c] = kn;
     s.d_ContactShearStiffness[c] = ks;
@@ -53,8 +52,17 @@ void SetNewContactMaterial(CKernelArrays& s, int32_t c, int32_t a, int32_t b)
     s.d_ContactSlideDirectionX[c] = 0.0;
     s.d_ContactSlideDirectionY[c] = 0.0;
     s.d_ContactNormalForce[c] = 0.0;
+}
+
+void SetNewContactMaterial(CKernelArrays& s, int32_t c, int32_t a, int32_t b)
+{
+    SetOrdinaryContactMaterial(s, c, a, b);
+    const int32_t joint = DiskJointContactType(s.d_DiskJointSide[a], s.d_DiskJointSide[b]);
+    s.d_ContactJointType[c] = joint;
     if (joint == 1)
     {
+        const double g = std::sqrt(s.d_DiskRadius[a] * s.d_DiskRadius[b]);
+        const double R = s.d_DiskRadius[a] + s.d_DiskRadius[b];
         s.d_ContactFriction[c] = JointContactFriction(s, a, b);
         s.d_ContactNormalStiffness[c] = 2.0 * s.d_DiskJointYoungModulus[b] * g / R;
         s.d_ContactShearStiffness[c] = 0.4 * s.d_ContactNormalStiffness[c];

@@ -18,13 +18,17 @@ int32_t DiskJointContactType(int32_t sideA, int32_t sideB);
 // factors, the same rule wherever a joint contact is made (detection, broken bond, task contact).
 double JointContactFriction(const CKernelArrays& state, int32_t a, int32_t b);
 
-// Writes the material values of a new contact between disks a < b into slot c: partner, joint
-// type, stiffnesses kn = 2·min(Ea, Eb)·g/R and ks = 0.4·kn (g = sqrt(ra·rb), R = ra + rb), friction
+// Writes the material values of an ordinary contact between disks a and b (a the owner of slot c)
+// into slot c: partner, joint type 0, stiffnesses kn = 2·min(Ea, Eb)·g/R and ks = 0.4·kn (g = sqrt(ra·rb), R = ra + rb), friction
 // sqrt(fa·fb), damping (ma·mb)^0.25·(VRIa + VRIb), rolling resistance max(ARC)·g, rolling
 // stiffness g·ks, rolling mode 2 when max(ARC) > kNoRollingArm, cohesion (coha + cohb)·g, no shear
-// displacement or rotation. Across a joint the friction is JointContactFriction and
-// kn = 2·E_joint[b]·g/R (ks = 0.4 of it); the rolling stiffness keeps the ordinary value.
-// The caller sets the state, reference distance and least normal force.
+// displacement or rotation, no normal force. The caller sets the state, reference distance and
+// least normal force.
+void SetOrdinaryContactMaterial(CKernelArrays& state, int32_t c, int32_t a, int32_t b);
+
+// The same for a new contact, with its joint type from the disks' side codes: across a joint the
+// friction is JointContactFriction and kn = 2·E_joint[b]·g/R (ks = 0.4 of it); the rolling
+// stiffness keeps the ordinary value.
 void SetNewContactMaterial(CKernelArrays& state, int32_t c, int32_t a, int32_t b);
 
 // True when disks a and b are bonded (a bond listed under either of them).

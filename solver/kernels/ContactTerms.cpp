@@ -3,6 +3,7 @@
 
 #include "BondTerms.h"
 #include "ContactCodes.h"
+#include "ContactDetection.h"
 #include "ContactReach.h"
 #include "ContactWork.h"
 #include "KernelParallel.h"
@@ -47,18 +48,29 @@ struct CContactGeometry
 };
 
 // How a contact's geometry settles it before its forces: acting on its normal, or, for a joint
-// contact, apart (its faces not touching) or with faces that are not opposite.
+// contact, apart (its disks not touching), with faces that are not opposite, or apart where its
+// disks can meet only with their arcs.
 enum class EContactFaces
 {
     Acting,
     JointApart,
     JointNotOpposite,
+    JointArcs,
 };
 
 // Normal and levers of contact c as the disks stand, for a joint contact whose faces are opposite
 // the joint normal with its levers shortened by the cosine to the centre line (also when the disks
 // are apart, so that the open contact's closing test measures along the joint). Reads the records
 // only: what a contact apart or without opposite faces becomes is the caller's.
+// A joint contact's disks touch while their centre distance is below the sum of the radii, and for
+// one that has pressed since it last opened also while the rims stand apart by less than the
+// stretch its cohesion holds (cohesion / kn): at width 0 the faces lie on the rims (its reference is
+// the sum of the radii), so that the stretch cohesion holds across the joint parts the rims too.
+// A joint contact apart whose faces already stand past each other along the joint normal (the
+// centres nearer along it than the reference), or are not opposite, can meet only with its arcs:
+// the joint normal cannot hold such disks apart (a joint contact pushes only along it, from where
+// its disks first press), and they are geometry for an ordinary contact (JointArcs, the centre
+// line's normal and levers).
 inline EContactFaces ContactGeometryOf(const CKernelArrays& s, int32_t i, int32_t k, int32_t c, CContactGeometry& g)
 {
     g.Dx = s.d_DiskX[k] - s.d_DiskX[i];
@@ -81,6 +93,12 @@ inline EContactFaces ContactGeometryOf(const CKernelArrays& s, int32_t i, int32_
     const double bx = s.d_DiskJointNormalX[k], by = s.d_DiskJointNormalY[k];
     double jx = 0.0, jy = 0.0;
     const bool opposite = JointNormalOfFaces(ax, ay, bx, by, jx, jy);
+    const double cohesion = s.d_ContactCohesion[c];
+    const double held =
+        cohesion > 0.0 && s.d_ContactMinNormalForce[c] < 0.0 ? cohesion / s.d_ContactNormalStiffness[c] : 0.0;
+    const bool apart = g.L >= g.R + held;
+    if (apart && (!opposite || jx * g.Dx + jy * g.Dy < s.d_ContactReferenceDistance[c] - kFacesPastShare * g.R))
+        return EContactFaces::JointArcs;
     if (opposite)
     {
         // Opposite faces: the normal is the joint's, the levers shortened by the cosine to it.
@@ -90,7 +108,7 @@ inline EContactFaces ContactGeometryOf(const CKernelArrays& s, int32_t i, int32_
         g.Nx = jx;
         g.Ny = jy;
     }
-    if (g.L >= g.R)
+    if (apart)
         return EContactFaces::JointApart;
     return opposite ? EContactFaces::Acting : EContactFaces::JointNotOpposite;
 }
@@ -98,8 +116,10 @@ inline EContactFaces ContactGeometryOf(const CKernelArrays& s, int32_t i, int32_
 // Normal and levers of contact c; for a joint contact also the joint normal, or false when the
 // contact is settled without terms: a joint contact apart is open (the passes close it when its
 // disks come to overlap), one whose faces are not opposite an ordinary open contact at its present
-// distance. Either opens by its geometry, not by its tension, and has not pressed since: its
-// cohesion holds nothing until it presses again. Still counted as pressed, it would hold by its
+// distance, and one apart that can meet only with its arcs an ordinary open contact of the disks'
+// own material at the sum of the radii (the passes close it, as any ordinary contact, where the
+// disks come to overlap). Each opens by its geometry, not by its tension, and has not pressed since:
+// its cohesion holds nothing until it presses again. Still counted as pressed, it would hold by its
 // cohesion whatever stretch the disks took while it was open (a spring nothing loaded, whose pull
 // would be energy from nowhere).
 bool ContactGeometry(CKernelArrays& s, int32_t i, int32_t k, int32_t c, CContactGeometry& g)
@@ -107,17 +127,18 @@ bool ContactGeometry(CKernelArrays& s, int32_t i, int32_t k, int32_t c, CContact
     const EContactFaces faces = ContactGeometryOf(s, i, k, c, g);
     if (faces == EContactFaces::Acting)
         return true;
-    s.d_ContactMinNormalForce[c] = kNoMinNormalForce;
-    if (faces == EContactFaces::JointApart)
+    if (faces == EContactFaces::JointArcs)
     {
-        s.d_ContactState[c] = Code(EContactState::Open);
+        SetOrdinaryContactMaterial(s, c, i, k);
+        s.d_ContactReferenceDistance[c] = g.R;
     }
-    else
+    else if (faces == EContactFaces::JointNotOpposite)
     {
         s.d_ContactJointType[c] = 0;
         s.d_ContactReferenceDistance[c] = g.L;
-        s.d_ContactState[c] = Code(EContactState::Open);
     }
+    s.d_ContactMinNormalForce[c] = kNoMinNormalForce;
+    s.d_ContactState[c] = Code(EContactState::Open);
     WriteNormal(s, c, g.Nx, g.Ny);
     return false;
 }

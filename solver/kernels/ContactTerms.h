@@ -12,8 +12,12 @@ namespace DiskDDASolver
 
 // Adds contact c between row disk i and column disk k (pair entry p, mirror entry q).
 // Geometry: n from i to k (or (0, 1) for coincident centres), levers d_i, d_k as for bonds; a
-// joint contact that is not touching becomes state -1, one whose face normals are not opposite
-// becomes an ordinary open contact; otherwise its normal is the joint normal. Normal force
+// joint contact whose disks do not touch (centre distance at least the sum of the radii, plus for
+// one pressed since it last opened the stretch cohesion/kn its cohesion holds) is open; one apart
+// whose faces already stand past each other along the joint normal, or are not opposite, can meet
+// only with its arcs and becomes an ordinary open contact of the disks' own material at the sum of
+// the radii; one touching whose face normals are not opposite becomes an ordinary open contact at
+// its present distance; otherwise its normal is the joint normal. Normal force
 // Fn = kn·(n·(xk - xi) - d0) (stored kn, tension positive). A contact that is in tension opens
 // (state 0, nothing assembled) unless it has been compressed since it last opened and Fn does not
 // exceed its cohesion. A closed contact adds the normal spring (rate-raised kn'), and by state:

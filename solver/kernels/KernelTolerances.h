@@ -31,4 +31,9 @@ inline constexpr double kUnlistedOverlapShare = 1e-9;
 // Two joint-face normals whose dot product is below this face each other across the joint.
 inline constexpr double kOppositeFaces = -0.999;
 
+// A joint contact's faces stand past each other (its centres nearer along the joint normal than its
+// reference distance) only beyond this share of its radius sum: less is the round-off of faces that
+// touch.
+inline constexpr double kFacesPastShare = 1e-9;
+
 } // namespace DiskDDASolver

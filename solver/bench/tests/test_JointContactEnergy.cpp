@@ -3,7 +3,8 @@
 // energy it releases while it settles (beyond what it starts with), and no step raises its kinetic, potential and contact
 // spring energy beyond round-off, also when the disks turn and their joint faces with them, and when
 // cohesion holds a pair whose faces turn off each other. A joint contact acts only where its disks
-// touch and its faces meet.
+// touch and its faces meet; disks that meet with their arcs are held as an ordinary contact holds
+// them; a joint of any width holds its cohesion.
 #include "AuditedRun.h"
 #include "EnergyAudit.h"
 #include "LineContactRun.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -104,26 +106,31 @@ TEST(JointedPackEnergy, NeverGainsMoreKineticEnergyThanItReleased)
 namespace
 {
 
-// Two disks of radius r (density 2600, E 1e10, cohesion `cohesion` Pa) across a horizontal joint
-// at y = 0 of width `width` (m), friction 0.3 and E 1e9, as the export marks them: disk 0 below at
-// (0, −below), side code 11, face normal (0, 1); disk 1 above at (x, above), side code −11, face
-// normal (0, −1); each with its distance to the joint's face. No gravity; Δt 5e-4 s.
+// A disk of radius r at (x, y) (density 2600, E 1e10, friction 0.5, cohesion `cohesion` Pa, no
+// gravity) marked on one side of a horizontal joint as the export marks it: below (side code 11,
+// face normal (0, 1)) or above (side code −11, face normal (0, −1)), its face `face` m from its
+// centre, friction 0.3 and E 1e9 across the joint.
+CTaskDisk JointDisk(double x, double y, double r, bool below, double face, double cohesion)
+{
+    CTaskDisk d = FreeDisk(x, y, r, 2600, 1e10);
+    d.Selected = 1;
+    d.Cohesion = cohesion;
+    d.FrictionalCoefficient = 0.5;
+    d.JointSide = below ? 11 : -11;
+    d.JointNormalX = 0, d.JointNormalY = below ? 1 : -1;
+    d.JointWidth = face;
+    d.JointFrictionFactor = 0.3;
+    d.JointYoungModulus = 1e9;
+    return d;
+}
+
+// Two disks of radius r across a horizontal joint at y = 0 of width `width` (m): disk 0 below at
+// (0, −below), disk 1 above at (x, above), each with its distance to the joint's face. Δt 5e-4 s.
 CTaskModel PairAcrossJoint(double r, double width, double below, double x, double above, double cohesion)
 {
     CTaskModel task = FreeRunningTask(5e-4, 1e-12, -1, -1, 1, 1);
-    const auto disk = [&](double dx, double dy, int side) {
-        CTaskDisk d = FreeDisk(dx, dy, r, 2600, 1e10);
-        d.Selected = 1;
-        d.Cohesion = cohesion;
-        d.FrictionalCoefficient = 0.5;
-        d.JointSide = side;
-        d.JointNormalX = 0, d.JointNormalY = side > 0 ? 1 : -1;
-        d.JointWidth = std::fabs(dy) - 0.5 * width;
-        d.JointFrictionFactor = 0.3;
-        d.JointYoungModulus = 1e9;
-        return d;
-    };
-    task.TaskDisks = {disk(0, -below, 11), disk(x, above, -11)};
+    task.TaskDisks = {JointDisk(0, -below, r, true, below - 0.5 * width, cohesion),
+                      JointDisk(x, above, r, false, above - 0.5 * width, cohesion)};
     return task;
 }
 
@@ -187,8 +194,11 @@ TEST(JointedPairRule, AJointContactActsOnlyWhereItsDisksTouchAndItsFacesMeet)
         const CSolverArrays& a = run.Arrays();
         if (c.Pressed)
         {
-            // The disks share the upper one's motion: the lower one is pushed down.
+            // The disks share the upper one's motion: the lower one is pushed down, along the
+            // joint normal alone (an ordinary contact would push it aside too, along the centre
+            // line 23 degrees off the normal).
             EXPECT_LT(a.DiskY[0], -y - 5e-4) << "the upper disk went on through the joint";
+            EXPECT_NEAR(a.DiskX[0], 0.0, 1e-9 * r) << "the lower disk was pushed aside";
         }
         else
         {
@@ -198,5 +208,175 @@ TEST(JointedPairRule, AJointContactActsOnlyWhereItsDisksTouchAndItsFacesMeet)
         }
         EXPECT_LE(audit.TotalRise, scale) << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic
                                           << " J, springs " << audit.RiseStored << " J";
+    }
+}
+
+namespace
+{
+
+// The largest overlap of disks 0 and 1 (m) over `steps` steps of the run.
+double LargestOverlapOver(CLineContactRun& run, CEnergyAudit& audit, int steps)
+{
+    const CSolverArrays& a = run.Arrays();
+    double largest = -1e300;
+    for (int step = 0; step < steps; ++step)
+    {
+        AuditedSteps(run, audit, 1);
+        const double L = std::hypot(a.DiskX[1] - a.DiskX[0], a.DiskY[1] - a.DiskY[0]);
+        largest = std::max(largest, a.DiskRadius[0] + a.DiskRadius[1] - L);
+    }
+    return largest;
+}
+
+} // namespace
+
+// Disks marked on opposite sides of a joint that meet where their faces already stand past each
+// other along the joint normal (faces outside their circles, or a centre line far from the joint
+// normal) meet with their arcs, not their faces: a joint contact, which pushes only along the joint
+// normal from where its disks first press, would let them pass into each other. They are held as an
+// ordinary contact holds them: the upper disk (0.5 m/s along the centre line) strikes the lower
+// one, neither passes into the other, and the contact pushes them along their centre line alone.
+TEST(JointedPairRule, DisksThatMeetWithTheirArcsAreHeldAsAnOrdinaryContactHoldsThem)
+{
+    struct CMeetingCase
+    {
+        std::string Name;
+        double Angle; // of the centre line from the joint normal (rad)
+        double Face;  // each disk's distance to its joint face (m)
+    };
+    const double r = 0.01, v = 0.5, pi = std::acos(-1.0);
+    const std::vector<CMeetingCase> cases = {
+        {"side by side, faces outside their circles", 0.5 * pi, 3 * r},
+        {"56 degrees from the joint normal, faces outside their circles", 56 * pi / 180, 3 * r},
+        {"70 degrees from the joint normal, faces halfway to the rim", 70 * pi / 180, 0.5 * r},
+    };
+    for (const CMeetingCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        const double ux = std::sin(c.Angle), uy = std::cos(c.Angle), start = 2 * r + 5e-4;
+        CTaskModel task = FreeRunningTask(5e-4, 1e-12, -1, -1, 1, 1);
+        task.TaskDisks = {JointDisk(0, 0, r, true, c.Face, 0.0),
+                          JointDisk(start * ux, start * uy, r, false, c.Face, 0.0)};
+        task.TaskDisks[1].InitVelocityX = -v * ux;
+        task.TaskDisks[1].InitVelocityY = -v * uy;
+        CLineContactRun run(task);
+        CEnergyAudit audit = WatchedAudit(run);
+        const double scale = 1e-9 * audit.LastKinetic; // of the start
+        const double overlap = LargestOverlapOver(run, audit, 40);
+        // An ordinary contact of these disks (1e10 N/m) lets them overlap by 1e-5 m at most at this
+        // speed.
+        EXPECT_LT(overlap, 1e-3 * r) << "the disks passed into each other";
+        // The contact pushes along the centre line: neither disk moves off it.
+        const CSolverArrays& a = run.Arrays();
+        for (int d : {0, 1})
+            EXPECT_LT(std::abs(a.DiskVelocityX[d] * uy - a.DiskVelocityY[d] * ux), 1e-3 * v)
+                << "disk " << d << " moved off the centre line";
+        EXPECT_LE(audit.TotalRise, scale) << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic
+                                          << " J, springs " << audit.RiseStored << " J";
+    }
+}
+
+// Two disks across a frictionless joint (faces halfway to the rim) slide along it (0.5 m/s) until
+// their disks part, the joint contact either pressed by loads of 10 N that press each disk on the
+// other, or holding by its cohesion (1 kPa, 20 N in the contact) against loads of 5 N that pull them
+// apart once it has pressed (the upper disk reaches the lower one's face at 2e-5 m/s). From where
+// the disks part on the joint contact acts no more, although its faces still overlap along the
+// joint normal or its cohesion could hold them: the loads draw the disks past each other across
+// the joint, or pull them apart.
+TEST(JointedPairRule, APairThatSlidesApartAlongTheJointActsNoMoreWhereItsDisksPart)
+{
+    struct CSlideCase
+    {
+        std::string Name;
+        double Cohesion; // Pa
+        double Press;    // N on each disk towards the other (negative: a pull)
+    };
+    const double r = 0.01, face = 0.5 * r, hold = 0.01;
+    const std::vector<CSlideCase> cases = {
+        {"pressed", 0.0, 10.0},
+        {"held by its cohesion", 1e3, -5.0},
+    };
+    for (const CSlideCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        CTaskModel task = FreeRunningTask(5e-4, 1e-12, -1, -1, 1, 1);
+        task.TaskDisks = {JointDisk(0, 0, r, true, face, c.Cohesion),
+                          JointDisk(0, 2 * face + 1e-7, r, false, face, c.Cohesion)};
+        for (CTaskDisk& d : task.TaskDisks)
+            d.JointFrictionFactor = 0.0;
+        task.TaskDisks[1].InitVelocityX = 0.5;
+        task.TaskDisks[1].InitVelocityY = -2e-5;
+        // The loads act once the pair has pressed (after 10 of its 20 steps).
+        for (int disk : {0, 1})
+            task.TimeDependentLoads.push_back(
+                {{disk}, 0.0, disk == 0 ? 1.0 : -1.0, {0.0, hold, hold + 1e-9, 1.0}, {0.0, 0.0, c.Press, c.Press}});
+        CLineContactRun run(task);
+        const CSolverArrays& a = run.Arrays();
+        // The disks touch while their centres are less than √3·r apart along the joint: 70 steps.
+        for (int step = 0; step < 120; ++step)
+        {
+            run.Step();
+            if (a.DiskX[1] - a.DiskX[0] < std::sqrt(3.0) * r - 1e-3)
+            {
+                ASSERT_NEAR(a.DiskY[1] - a.DiskY[0], 2 * face, 1e-6) << "step " << step << ": the contact gave way";
+            }
+        }
+        const double moved = a.DiskY[1] - a.DiskY[0] - 2 * face;
+        if (c.Press > 0)
+        {
+            EXPECT_LT(moved, -2e-3) << "the disks, apart, still pushed each other";
+        }
+        else
+        {
+            EXPECT_GT(moved, 2e-3) << "the disks, apart, were still held together";
+        }
+    }
+}
+
+// Two disks across a joint with cohesion 1 kPa (a contact cohesion of (1 + 1) kPa · r = 20 N) are
+// pressed (the upper one reaches the lower one's face at 2e-5 m/s) and then pulled apart by loads
+// that grow from 0 to 60 N over 0.05 s. The pair opens where the pull passes its cohesion, whatever
+// the joint's width: at width 0 the faces lie on the disks' rims (the contact's reference is the
+// sum of the radii), and the stretch its cohesion holds parts the rims by some 20 nm.
+TEST(JointedPairCohesion, AJointOfAnyWidthHoldsItsCohesion)
+{
+    struct CWidthCase
+    {
+        double Width;     // m: the disks' circles overlap by it where their faces meet
+        double Cohesion;  // Pa
+        double Low, High; // the pull (N) the pair opens at lies between these
+    };
+    const double r = 0.01, pull = 60.0, hold = 0.01, ramp = 0.05;
+    const std::vector<CWidthCase> cases = {
+        {0.0, 1e3, 19.0, 23.0},
+        {5e-4, 1e3, 19.0, 23.0},
+        {2e-3, 1e3, 19.0, 23.0},
+        {0.0, 0.0, -1.0, 3.0},
+    };
+    for (const CWidthCase& c : cases)
+    {
+        SCOPED_TRACE("width " + std::to_string(c.Width) + " m, cohesion " + std::to_string(c.Cohesion) + " Pa");
+        const double face = r - 0.5 * c.Width;
+        CTaskModel task = FreeRunningTask(5e-4, 1e-12, -1, -1, 1, 1);
+        task.TaskDisks = {JointDisk(0, 0, r, true, face, c.Cohesion),
+                          JointDisk(0, 2 * face + 1e-7, r, false, face, c.Cohesion)};
+        task.TaskDisks[1].InitVelocityY = -2e-5;
+        // The pull: none while the pair presses, then a ramp; each disk away from the other.
+        for (int disk : {0, 1})
+            task.TimeDependentLoads.push_back(
+                {{disk}, 0.0, disk == 0 ? -1.0 : 1.0, {0.0, hold, hold + ramp}, {0.0, 0.0, pull}});
+        CLineContactRun run(task);
+        const CSolverArrays& a = run.Arrays();
+        double opened = -1e300;
+        for (int step = 0; step < 140 && opened < -1e299; ++step)
+        {
+            run.Step();
+            // Held, the pair moves apart no faster than it pressed; open, the pull parts it.
+            if (a.DiskVelocityY[1] - a.DiskVelocityY[0] > 1e-4)
+                opened = pull * (run.Time() - hold) / ramp;
+        }
+        ASSERT_GT(opened, -1e299) << "the pair never opened";
+        EXPECT_GT(opened, c.Low);
+        EXPECT_LT(opened, c.High);
     }
 }
