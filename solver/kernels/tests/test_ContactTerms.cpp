@@ -136,6 +136,38 @@ TEST_F(ContactTermsTest, JointFacesNotOppositeMakeAnOrdinaryOpenContact)
     EXPECT_EQ(s.d_PairFlag[p], 1);
 }
 
+// Disks marked on opposite sides of a joint (faces (0, 1) and (0, −1), reference the sum of the
+// radii), apart: where their centres stand nearer along the joint normal than the reference, their
+// faces stand past each other and they can meet only with their arcs, so the contact becomes an
+// ordinary open one of the disks' own stiffness at the sum of the radii, on the centre line; where
+// they do not, it stays an open joint contact on the joint normal.
+TEST_F(ContactTermsTest, AJointContactApartWhoseFacesStandPastEachOtherBecomesAnOrdinaryOne)
+{
+    struct CApartCase
+    {
+        double Angle; // of the centre line from the x axis (rad); the joint normal is the y axis
+        bool Ordinary;
+    };
+    for (const CApartCase& a : {CApartCase{0.3, true}, CApartCase{1.4, false}})
+    {
+        SCOPED_TRACE("centre line at " + std::to_string(a.Angle) + " rad");
+        Build(2.1, a.Angle);
+        s.d_ContactJointType[c] = 1;
+        s.d_ContactReferenceDistance[c] = 2.0;
+        s.d_ContactNormalStiffness[c] = 0.1 * kn;
+        s.d_DiskJointNormalY[0] = 1.0;
+        s.d_DiskJointNormalY[1] = -1.0;
+        Reassemble(0);
+        EXPECT_EQ(s.d_ContactState[c], 0);
+        EXPECT_EQ(s.d_PairFlag[p], 1);
+        EXPECT_EQ(s.d_ContactJointType[c], a.Ordinary ? 0 : 1);
+        EXPECT_EQ(s.d_ContactNormalStiffness[c], a.Ordinary ? kn : 0.1 * kn);
+        EXPECT_EQ(s.d_ContactReferenceDistance[c], 2.0);
+        EXPECT_NEAR(s.d_ContactNormalX[c], a.Ordinary ? nx : 0.0, 1e-12);
+        EXPECT_NEAR(s.d_ContactNormalY[c], a.Ordinary ? ny : 1.0, 1e-12);
+    }
+}
+
 TEST_F(ContactTermsTest, InertContactsCarryNothing)
 {
     Build(1.9);
