@@ -269,8 +269,11 @@ bool CTimeStepSequence::StepLeavesContactReach()
 {
     if (Kernel.d_DynamicLevel == 0)
         return false;
-    const bool passes = StepPassesListReach(Kernel);
+    const CStepTravel travel = MeasureStepTravel(Kernel);
+    const bool passes = travel.PassesListReach;
     if (passes && CountUnlistedOverlaps(Kernel) > 0)
+        return true;
+    if (CountPairsPassingEachOther(Kernel, travel) > 0)
         return true;
     if (FixedLineRecordPassed(Arrays, m_lineContacts, LineContactDisk, LineContactDisplacementX,
                               LineContactDisplacementY))
