@@ -109,12 +109,16 @@ struct CCornerCase
 {
     ECornerKind Kind;
     double Speed; // m/s
+    // The point struck, E of the disk and the lines, the time step, and how far the disk starts
+    // from the point (m).
+    double PointX = 2.0, PointY = 1.0, YoungModulus = kYoungModulus, TimeStep = 1e-3, Start = 0.5;
 };
 
 void PrintTo(const CCornerCase& c, std::ostream* os)
 {
     static const char* const kinds[] = {"vertex of two lines", "1e-11 m beside the vertex", "end point of one line"};
-    *os << kinds[static_cast<int>(c.Kind)] << ", " << c.Speed << " m/s";
+    *os << kinds[static_cast<int>(c.Kind)] << " (" << c.PointX << ", " << c.PointY << "), " << c.Speed << " m/s, E "
+        << c.YoungModulus << ", step " << c.TimeStep << " s";
 }
 
 class DiskStrikingACorner : public ::testing::TestWithParam<CCornerCase>
@@ -123,29 +127,31 @@ class DiskStrikingACorner : public ::testing::TestWithParam<CCornerCase>
 
 } // namespace
 
-// A disk 0.5 m from the point (2, 1) flying straight at it, 1 ms steps. The vertex is the shared
-// end of a line to the right of it and of a line above it, the disk coming from the upper right
-// along the diagonal; the single line runs to the right of its end, the disk coming from the upper
-// left. A centre that ends a step beyond the point along its flight went through; that is counted
-// in the cap row and in the timing report's line of the steps taken again. (A path through the
-// point meets the lines exactly at an end, where round-off decides which side of it it passes.)
+// A disk flying straight at a point. The vertex is the shared end of a line to the right of it and
+// of a line above it, the disk coming from the upper right along the diagonal; the single line runs
+// to the right of its end, the disk coming from the upper left. A centre that ends a step beyond
+// the point along its flight went through; that is counted in the cap row and in the timing
+// report's line of the steps taken again. (A path through the point meets the lines exactly at an
+// end, where round-off decides which side of it it passes.)
 TEST_P(DiskStrikingACorner, GoesThroughOnlyCountedAndSaid)
 {
     const CCornerCase& c = GetParam();
-    const double dt = 1e-3, px = 2.0, py = 1.0;
+    const double px = c.PointX, py = c.PointY;
     const double ux = (c.Kind == ECornerKind::OneLineEnd ? 1 : -1) / std::sqrt(2.0), uy = -1 / std::sqrt(2.0);
     const double offset = c.Kind == ECornerKind::BesideVertex ? 1e-11 : 0.0;
-    CTaskModel task = FreeRunningTask(dt, 1e-12, 0, 0, 4, 4);
-    CTaskDisk disk = FreeDisk(px - 0.5 * ux + offset, py - 0.5 * uy, kRadius, kDensity, kYoungModulus);
+    CTaskModel task = FreeRunningTask(c.TimeStep, 1e-12, px - 2, py - 2, px + 2, py + 2);
+    CTaskDisk disk = FreeDisk(px - c.Start * ux + offset, py - c.Start * uy, kRadius, kDensity, c.YoungModulus);
     disk.InitVelocityX = c.Speed * ux, disk.InitVelocityY = c.Speed * uy;
     task.TaskDisks = {disk};
-    task.TaskFixedLines = {FrictionlessLine(px + 1, py, px, py, kYoungModulus)};
+    task.TaskFixedLines = {FrictionlessLine(px + 1, py, px, py, c.YoungModulus)};
     if (c.Kind != ECornerKind::OneLineEnd)
-        task.TaskFixedLines.push_back(FrictionlessLine(px, py, px, py + 1, kYoungModulus));
+        task.TaskFixedLines.push_back(FrictionlessLine(px, py, px, py + 1, c.YoungModulus));
     CLineContactRun run(task);
     const CSolverArrays& a = run.Arrays();
+    const double stop = kStopSpeed * std::sqrt(c.YoungModulus / kYoungModulus);
     bool through = false;
-    for (int k = 0; k < 3; ++k)
+    const int steps = static_cast<int>(std::ceil(c.Start / (c.Speed * c.TimeStep))) + 2;
+    for (int k = 0; k < steps; ++k)
     {
         run.Step();
         through = through || (a.DiskX[0] - px) * ux + (a.DiskY[0] - py) * uy > 0;
@@ -155,9 +161,9 @@ TEST_P(DiskStrikingACorner, GoesThroughOnlyCountedAndSaid)
     const double along = a.DiskVelocityX[0] * ux + a.DiskVelocityY[0] * uy;
     std::printf("%.3g of r·sqrt(kn/m): the disk %s, at %.4g m/s along its flight, %lld steps taken again, %lld "
                 "left with contacts unseen\n",
-                c.Speed / kStopSpeed, through ? "went through" : "stayed off the point", along,
+                c.Speed / stop, through ? "went through" : "stayed off the point", along,
                 static_cast<long long>(run.Sequence().RepeatedStepCount()), static_cast<long long>(unseen));
-    if (c.Speed > 1.5 * kStopSpeed)
+    if (c.Speed > 1.5 * stop)
     {
         ASSERT_TRUE(through) << "the fixture's strike was stopped";
     }
@@ -173,7 +179,12 @@ TEST_P(DiskStrikingACorner, GoesThroughOnlyCountedAndSaid)
 INSTANTIATE_TEST_SUITE_P(Cases, DiskStrikingACorner,
                          ::testing::Values(CCornerCase{ECornerKind::Vertex, 1000}, CCornerCase{ECornerKind::BesideVertex, 1000},
                                            CCornerCase{ECornerKind::OneLineEnd, 1000}, CCornerCase{ECornerKind::Vertex, 300},
-                                           CCornerCase{ECornerKind::OneLineEnd, 300}),
+                                           CCornerCase{ECornerKind::OneLineEnd, 300},
+                                           // The shared corner task: twice r·sqrt(kn/m) at E 1e8, 0.1 ms
+                                           // steps, the vertex at the origin, the disk 11.66 cm from it.
+                                           CCornerCase{ECornerKind::Vertex, 310, 0, 0, 1e8, 1e-4, 0.116627},
+                                           CCornerCase{ECornerKind::BesideVertex, 310, 0, 0, 1e8, 1e-4, 0.116627},
+                                           CCornerCase{ECornerKind::Vertex, 100, 0, 0, 1e8, 1e-4, 0.116627}),
                          [](const ::testing::TestParamInfo<CCornerCase>& info) {
                              return "Case" + std::to_string(info.index);
                          });
