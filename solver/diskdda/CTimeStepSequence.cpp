@@ -261,16 +261,20 @@ void CTimeStepSequence::RunStepStages(bool first, int depth)
 }
 
 // Whether the step's solution, before the update, leaves two disks overlapped or a disk in or past
-// a line with no contact in the solve. Nothing the run keeps is changed. While no disk passes the
-// re-detection distance the lists reach every disk-disk and disk-fixed-line meeting, so those are
-// looked for only then; the disks holding fixed-line records, and a movable line, which moves every
+// a line with no contact in the solve, or lets disks through each other or through a line that held
+// them. Nothing the run keeps is changed. While no disk passes the re-detection distance the lists
+// reach every disk-disk and disk-fixed-line meeting, so those are looked for only then; listed pairs
+// that pass each other, the disks holding fixed-line records, and a movable line, which moves every
 // step, are looked at in every step.
 bool CTimeStepSequence::StepLeavesContactReach()
 {
     if (Kernel.d_DynamicLevel == 0)
         return false;
-    const bool passes = StepPassesListReach(Kernel);
+    const CStepTravel travel = MeasureStepTravel(Kernel);
+    const bool passes = travel.PassesListReach;
     if (passes && CountUnlistedOverlaps(Kernel) > 0)
+        return true;
+    if (CountPairsPassingEachOther(Kernel, travel) > 0)
         return true;
     if (FixedLineRecordPassed(Arrays, m_lineContacts, LineContactDisk, LineContactDisplacementX,
                               LineContactDisplacementY))

@@ -301,7 +301,6 @@ void AddMovableLineContact(CDiskMovableLineContact& c, const CSolverMovableLine&
         terms.LoadV += line.ModeLoadVy * share;
         return;
     }
-    c.Overlap -= disk.Radius - c.ReferenceRadius;
     // A disk apart from the line where it stood at the start of the step does not act from the
     // start. One that touched it acts on its penetration at the end of the step, δ − n·u with the
     // line where its move put it (below 0 when the line drew back past the disk), as a fixed-line

@@ -23,12 +23,10 @@ namespace
 constexpr int kSweepDepth = 40;
 constexpr double kSweepResolution = 1e-3;
 // A record that acts in the solve holds its disk against the line where the line stands at the
-// step's end, a small share of the radius deep. The share of the radius by which the line may come
-// nearer the disk's centre on its way than where it stood at either end of the step (against a
-// turning line the disk's straight path bends away a little), and the share of the radius within
-// which a centre that ends the step that near the line is not held by it.
+// step's end. The share of the radius by which the line may come nearer the disk's centre on its
+// way than where it stood at either end of the step (against a turning line the disk's straight
+// path bends away a little).
 constexpr double kHeldSweepShare = 0.1;
-constexpr double kHeldDepthShare = 0.5;
 
 struct CSegment
 {
@@ -55,6 +53,19 @@ double DistanceSquaredToSegment(const CSegment& s, double x, double y)
 }
 
 double DistanceTo(const CSegment& s, double x, double y) { return std::sqrt(DistanceSquaredToSegment(s, x, y)); }
+
+// Whether a centre that ends the step at (x, y) has gone through the segment, against a record that
+// held it there with the normal n (from the line towards the centre where the step started): it
+// lies on the segment, or the way from the segment's nearest point to it has turned by more than a
+// right angle from n. That is a centre through the segment's inside, through an end point (the
+// corner two lines share), or round an end, alike: the record's next normal pushes it on. A disk
+// that only presses deep, even to its centre, and comes back out stays on n's side.
+bool CentreWentThrough(const CSegment& s, double nx, double ny, double x, double y)
+{
+    const double t = std::clamp(Foot(s, x, y), 0.0, 1.0);
+    const double ex = x - (s.X1 + t * (s.X2 - s.X1)), ey = y - (s.Y1 + t * (s.Y2 - s.Y1));
+    return ex * nx + ey * ny < 0 || (ex == 0 && ey == 0);
+}
 
 // The closest a centre moving straight from (x0, y0) to (x1, y1) comes to a segment, squared: 0 when
 // the path crosses it, otherwise the least of the distances of the path's ends from the segment and
@@ -173,11 +184,12 @@ bool RecordPassed(const CSolverArrays& a, const CDiskFixedLineContact& c, double
     if (!(line.Length > kZeroLength))
         return false;
     const CSegment segment{line.X1, line.Y1, line.X2, line.Y2};
-    const double closest = PathClosestSquared(segment, x0, y0, x1, y1);
     // A record that acted in the solve holds the disk against the line, unless its centre went
-    // through the segment: a spring that cannot stop the disk within its radius.
+    // through the segment (its inside, an end, a corner): a spring that cannot stop the disk within
+    // its radius.
     if (c.ContactState > 0)
-        return closest == 0.0;
+        return CentreWentThrough(segment, c.NormalX, c.NormalY, x1, y1);
+    const double closest = PathClosestSquared(segment, x0, y0, x1, y1);
     // The one that stood for a record left out beside it holds it too (of two with one normal the
     // assembly and the passes keep one, and no end behind an interior contact's line): those left
     // out overlapped at the start, or wait undecided (-1). One that stayed open (0) from a gap saw
@@ -300,22 +312,14 @@ bool HeldDiskMisses(const CMovableLineSweep& w, const CSolverMovableLine& line, 
                     const CSegment& start, const CSegment& end, double r, double x0, double y0, double x1, double y1,
                     double d0, double d1)
 {
-    // The disk ends the step on the side its record's normal points to.
-    if (record.OnSegment)
-    {
-        const double foot = Foot({line.X1, line.Y1, line.X2, line.Y2}, x1, y1);
-        const double along = (x1 - line.X1) * record.NormalX + (y1 - line.Y1) * record.NormalY;
-        if (foot >= 0 && foot <= 1 && along < 0)
-            return true;
-    }
-    // A centre the step leaves that deep in the line (a disk squeezed between the line and something
-    // fixed) is not held by it.
-    if (d1 < kHeldDepthShare * r)
+    // The disk ends the step on the side its record's normal points to: its centre did not go
+    // through the line where the line ends the step (its inside, an end, a corner).
+    if (CentreWentThrough({line.X1, line.Y1, line.X2, line.Y2}, record.NormalX, record.NormalY, x1, y1))
         return true;
     // Nor is one an end of the line went past: it touched the line from the start, and seen from its
     // centre the end its record holds it against (where the line ends the step) lies more than a
     // right angle away from where that end stood at the start.
-    if (!record.OnSegment && d0 < r)
+    if (!record.OnSegment && d0 < record.ReferenceRadius)
     {
         const bool atEnd2 = Foot(end, x0, y0) > 1;
         const double ax = (atEnd2 ? start.X2 : start.X1) - x0, ay = (atEnd2 ? start.Y2 : start.Y1) - y0;
@@ -348,22 +352,27 @@ bool DiskMeetsALineUnseen(const CSolverArrays& a, const CLineContactState& state
         if (!w.Checked || pathMaxX < w.BoxMinX || pathMinX > w.BoxMaxX || pathMaxY < w.BoxMinY || pathMinY > w.BoxMaxY)
             continue;
         const std::int32_t index = static_cast<std::int32_t>(k);
-        const auto acting = std::find_if(
-            state.MovableContacts[d].begin(), state.MovableContacts[d].end(),
-            [index](const CDiskMovableLineContact& c) { return c.LineIndex == index && c.ContactState > 0; });
+        const auto& records = state.MovableContacts[d];
+        const auto acting = std::find_if(records.begin(), records.end(), [index](const CDiskMovableLineContact& c) {
+            return c.LineIndex == index && c.ContactState > 0;
+        });
         const CSegment start = SweepAt(w, 0.0), end = SweepAt(w, 1.0);
         const double d0 = DistanceTo(start, x0, y0), d1 = DistanceTo(end, x1, y1);
-        if (acting != state.MovableContacts[d].end())
+        if (acting != records.end())
         {
             if (HeldDiskMisses(w, a.SolverMovableLines[k], *acting, start, end, r, x0, y0, x1, y1, d0, d1))
                 return true;
             continue;
         }
-        // Any other disk the line meets on the way, from the start of the step to its end; a disk that
+        // Any other disk the line meets on the way, from the start of the step to its end, within the
+        // radius its record of the line works with (the disk's own without one); a disk that
         // overlapped the line where it stood at the start (a line that draws back from it) only when
         // the line cuts deeper into it.
+        const auto record = std::find_if(records.begin(), records.end(),
+                                         [index](const CDiskMovableLineContact& c) { return c.LineIndex == index; });
+        const double reach = record != records.end() ? record->ReferenceRadius : r;
         const double rate = std::hypot(u, v) + w.Speed;
-        const double closest = std::min(r * (1 - kUnlistedOverlapShare), d0 - kSweepResolution * r);
+        const double closest = std::min(reach * (1 - kUnlistedOverlapShare), d0 - kSweepResolution * r);
         if (closest > 0 && SweepMeets(w, x0, y0, u, v, closest, rate, kSweepResolution * r, 0, d0, 1, d1, kSweepDepth))
             return true;
     }

@@ -32,7 +32,9 @@ bool FixedLineContactUnseen(const CSolverArrays& a, const CLineContactState& sta
 // close only the records whose line the disk reaches where it ends the step, so a disk that slips
 // past an end and ends farther from it than it started keeps its record open, however short its
 // path. Unheld: the record acted, and the disk's centre went through the segment all the same (a
-// strike faster than r·√(kn/m), which the contact's spring cannot stop within the radius r).
+// strike faster than r·√(kn/m), which the contact's spring cannot stop within the radius r): through
+// its inside, through an end point or the corner two lines share, or round an end, so that the
+// record's normal turned over.
 // `entries` are the disks with fixed-line records (the line-contact entries) and (dx, dy) their
 // displacements by the step's solution, per entry.
 bool FixedLineRecordPassed(const CSolverArrays& a, const CLineContactState& state,
@@ -40,10 +42,13 @@ bool FixedLineRecordPassed(const CSolverArrays& a, const CLineContactState& stat
                            std::span<const double> dy);
 
 // True when an active movable line meets a disk in the step, its motion (translating or turning)
-// and the disk's straight path by the step's displacement increments taken together, without a
-// record of that line acting in the solve; or when a disk whose record acted ends the step with its
-// centre behind the line. Loading lines, which only spread a load over the disks they touch, are
-// left out. One pass over the disks for all lines.
+// and the disk's straight path by the step's displacement increments taken together, closer than
+// the disk's record of the line works at (its radius without one), without a record of that line
+// acting in the solve; or when a disk whose record acted is not held by it: its centre ends the
+// step through the line (its inside, an end, a corner), an end went past it, or the line came
+// nearer it in mid-step than at either end. A disk that only presses deep is held. Loading lines,
+// which only spread a load over the disks they touch, are left out. One pass over the disks for all
+// lines.
 bool MovableLineContactUnseen(const CSolverArrays& a, CLineContactState& state);
 
 // The records of the disks with line contacts and the movable lines at the start of a step.

@@ -51,15 +51,18 @@ struct CDiskFixedLineContact
 
 struct CDiskMovableLineContact
 {
-    double ReferenceRadius = 1.0; // the disk radius when the contact was made
+    // The radius the contact works with: the disk's radius when the detection made it, or the
+    // reference distance the task gave it (the centre's distance from the line for a disk that
+    // touched it at export), as a fixed-line record's.
+    double ReferenceRadius = 1.0;
     double NormalStiffness = 1e9;
     double FrictionCoefficient = 0;
     double Damping = 1.0;
     double ContactX = 0, ContactY = 0;
     double NormalX = 0, NormalY = 0;
-    // Penetration found by the last detection, against the line where this step's move put it, and
-    // how much of it the move made: Overlap − LineApproach is the penetration against the line
-    // where it stood at the start of the step.
+    // Penetration found by the last detection, ReferenceRadius less the centre's distance from the
+    // line where this step's move put it, and how much of it the move made: Overlap − LineApproach
+    // is the penetration against the line where it stood at the start of the step.
     double Overlap = 0;
     double LineApproach = 0;
     double LineVelocityX = 0, LineVelocityY = 0; // velocity of the line at the contact point

@@ -87,16 +87,21 @@ CMovableLineHit TestDiskAgainstMovableLine(const CSolverMovableLine& line, doubl
 namespace
 {
 
-// A loading line keeps only touching records, and they never wait for the open-close passes.
-void StoreGeometry(CDiskMovableLineContact& c, const CMovableLineHit& hit, bool loadingLine)
+// A loading line keeps only touching records, and they never wait for the open-close passes. The
+// hit's penetrations are the disk's radius less its distance from the line; the record works with
+// its reference radius instead (the disk's radius when the detection made it, the centre distance
+// the task gave a disk that touched the line), as a fixed-line record does: its overlap, and whether
+// it was apart from the line where it stood at the start of the step, are taken against that.
+void StoreGeometry(CDiskMovableLineContact& c, const CMovableLineHit& hit, double radius, bool loadingLine)
 {
+    const double shift = radius - c.ReferenceRadius;
     c.ContactX = hit.ContactX, c.ContactY = hit.ContactY;
     c.NormalX = hit.NormalX, c.NormalY = hit.NormalY;
-    c.Overlap = hit.Penetration;
+    c.Overlap = hit.Penetration - shift;
     c.LineApproach = loadingLine ? 0.0 : hit.Penetration - hit.StartPenetration;
     c.LineVelocityX = hit.VelocityX, c.LineVelocityY = hit.VelocityY;
     c.OnSegment = hit.OnSegment;
-    c.Gap = !loadingLine && !(hit.StartPenetration > 0);
+    c.Gap = !loadingLine && !(hit.StartPenetration - shift > 0);
 }
 
 } // namespace
@@ -135,7 +140,7 @@ void DetectMovableLineContacts(const CSolverArrays& a, CLineContactState& state)
                 if (found != list.end())
                 {
                     found->ContactState += 10;
-                    StoreGeometry(*found, hit, loadingLine);
+                    StoreGeometry(*found, hit, a.DiskRadius[d], loadingLine);
                     continue;
                 }
                 CDiskMovableLineContact c;
@@ -147,7 +152,7 @@ void DetectMovableLineContacts(const CSolverArrays& a, CLineContactState& state)
                     a.DiskFrictionalCoefficient[d] < kFrictionlessDisk ? 0.0 : line.FrictionalCoefficient;
                 c.Damping =
                     std::sqrt(a.DiskMass[d]) * (line.VelocityReductionIndex + a.DiskVelocityReductionIndex[d]) * 0.5;
-                StoreGeometry(c, hit, loadingLine);
+                StoreGeometry(c, hit, a.DiskRadius[d], loadingLine);
                 list.insert(list.begin(), c);
                 state.DiskHasLineContact[static_cast<std::size_t>(d)] = 1;
                 ++created;

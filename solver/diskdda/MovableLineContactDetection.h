@@ -36,8 +36,11 @@ CMovableLineHit TestDiskAgainstMovableLine(const CSolverMovableLine& line, doubl
 
 // Runs over the cell links of this step (IndexMovableLineCells). A record found again, touching or
 // within reach, gets its state raised by 10 and its geometry, LineApproach and Gap (apart from the
-// line where it stood at the start of the step) refreshed (radius at creation, stiffness, friction
-// and damping stay); a new record (state -1) goes to the front of the disk's list.
+// line where it stood at the start of the step) refreshed (reference radius, stiffness, friction
+// and damping stay); a new record (state -1, reference radius the disk's) goes to the front of the
+// disk's list. A record's Overlap and Gap are taken against its reference radius, as a fixed-line
+// record's: a disk the task starts with a record whose reference is its centre's distance from the
+// line starts touching it, not overlapping it by the rest of its radius.
 void DetectMovableLineContacts(const CSolverArrays& a, CLineContactState& state);
 
 } // namespace DiskDDASolver

@@ -27,28 +27,37 @@ constexpr int64_t kStepCopyTeamDisks = 64 * kReductionBlock;
 // again, from the contacts its solve left.
 constexpr double kReachTravelFactor = 3.0;
 
-bool StepPassesListReach(const CKernelArrays& s)
+CStepTravel MeasureStepTravel(const CKernelArrays& s)
 {
+    CStepTravel travel;
     if (s.d_DynamicLevel == 0)
-        return false;
+        return travel;
     const int64_t n = s.d_DiskCount;
     const double* ax = s.d_DiskAccumulatedX.data();
     const double* ay = s.d_DiskAccumulatedY.data();
     const double* dx = s.d_DiskDisplacementX.data();
     const double* dy = s.d_DiskDisplacementY.data();
-    // The longest squared path: a maximum, the same at any team and in any order. (The if clause
-    // names the parallel construct: unnamed it would switch the simd loop off with the team.)
-    double longest = 0.0;
+    // The longest squared path and the range of the displacements: maxima and minima, the same at
+    // any team and in any order. (The if clause names the parallel construct: unnamed it would
+    // switch the simd loop off with the team.)
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    double longest = 0.0, loX = kNone, hiX = -kNone, loY = kNone, hiY = -kNone;
     const int team = TeamForItems(n);
-#pragma omp parallel for simd schedule(static) reduction(max : longest) num_threads(team) if (parallel : team > 1)
+#pragma omp parallel for simd schedule(static) reduction(max : longest, hiX, hiY) reduction(min : loX, loY) \
+    num_threads(team) if (parallel : team > 1)
     for (int64_t i = 0; i < n; ++i)
     {
         const double x = ax[i] + dx[i], y = ay[i] + dy[i];
         const double end = x * x + y * y, step = dx[i] * dx[i] + dy[i] * dy[i];
         const double farther = end > step ? end : step;
         longest = longest > farther ? longest : farther;
+        loX = loX < dx[i] ? loX : dx[i], hiX = hiX > dx[i] ? hiX : dx[i];
+        loY = loY < dy[i] ? loY : dy[i], hiY = hiY > dy[i] ? hiY : dy[i];
     }
-    return longest > s.d_RedetectDistanceSquared;
+    travel.PassesListReach = longest > s.d_RedetectDistanceSquared;
+    if (n > 0)
+        travel.RelativeSquared = (hiX - loX) * (hiX - loX) + (hiY - loY) * (hiY - loY);
+    return travel;
 }
 
 namespace
@@ -106,8 +115,8 @@ int64_t CountUnlistedOverlaps(const CKernelArrays& s)
     // An unlisted pair stood further apart than the search distance when the lists were built, so
     // one of its disks moves at least half of it against the shared motion on its path: only such
     // disks look for partners, around where they stood at the build. A listed pair whose open
-    // contact the step passes through, or grazes while moving the search distance against each
-    // other, has one such disk too.
+    // contact the step grazes while moving the search distance against each other has one such
+    // disk too.
     const double half = 0.5 * s.d_SearchDistance, halfSquared = half * half;
     const double searchSquared = s.d_SearchDistance * s.d_SearchDistance;
     constexpr double kNone = std::numeric_limits<double>::infinity();
@@ -176,30 +185,63 @@ int64_t CountUnlistedOverlaps(const CKernelArrays& s)
                     {
                         // A listed contact is in the solve unless it stayed open through the passes
                         // (they close those the solution leaves overlapped at the end): its pair
-                        // overlapped on the way unseen when it went through each other (the line of
-                        // centres turned by more than a right angle), or when it moved the search
-                        // distance against each other, past what a sub-step is cut to, and its paths
-                        // came closer than the contact closes at and than the pair stood at the start
-                        // (a pair that opens from an overlap moves apart): a glancing pass. Slower
-                        // pairs graze only as deep as the step's length lets every contact.
+                        // overlapped on the way unseen when it moved the search distance against each
+                        // other, past what a sub-step is cut to, and its paths came closer than the
+                        // contact closes at and than the pair stood at the start (a pair that opens
+                        // from an overlap moves apart): a glancing pass. Slower pairs graze only as
+                        // deep as the step's length lets every contact. A pair that goes through each
+                        // other is CountPairsPassingEachOther's, whatever its contact did.
                         const int32_t state = s.d_ContactState[c];
                         if (s.d_ContactJointType[c] != 0 ||
                             (state != Code(EContactState::Open) && state != Code(EContactState::New)))
                             continue;
-                        if (!(px * (px + qx) + py * (py + qy) < 0.0))
-                        {
-                            const double start = std::sqrt(px * px + py * py);
-                            const double closes = (1.0 - kUnlistedOverlapShare) *
-                                                  std::min(s.d_ContactReferenceDistance[c], start);
-                            if (!(qx * qx + qy * qy >= searchSquared) || !(closest < closes * closes))
-                                continue;
-                        }
+                        const double start = std::sqrt(px * px + py * py);
+                        const double closes =
+                            (1.0 - kUnlistedOverlapShare) * std::min(s.d_ContactReferenceDistance[c], start);
+                        if (!(qx * qx + qy * qy >= searchSquared) || !(closest < closes * closes))
+                            continue;
                     }
                     else if (DisksBonded(s, lo, hi))
                         continue;
                     ++found;
                 }
             }
+    }
+    return found;
+}
+
+int64_t CountPairsPassingEachOther(const CKernelArrays& s, const CStepTravel& travel)
+{
+    // A pair whose centres stand p apart and move q against each other passes when p·(p + q) < 0,
+    // so |q| > |p|: with every |q| below the floor only centres closer than it could.
+    const double floor = kPassingPairFloorShare * kPassingPairFloorShare * s.d_RedetectDistanceSquared;
+    if (s.d_DynamicLevel == 0 || !(travel.RelativeSquared >= floor))
+        return 0;
+    const int64_t n = s.d_DiskCount;
+    int64_t found = 0;
+    const int team = TeamForItems(n);
+#pragma omp parallel for schedule(static) reduction(+ : found) num_threads(team) if (team > 1)
+    for (int64_t ia = 0; ia < n; ++ia)
+    {
+        const int32_t a = static_cast<int32_t>(ia);
+        const int32_t begin = s.d_DiskContactStart[a];
+        const int32_t end = begin + s.d_DiskContactCount[a];
+        if (begin == end)
+            continue;
+        const double xa = s.d_DiskX[a], ya = s.d_DiskY[a];
+        const double dxa = s.d_DiskDisplacementX[a], dya = s.d_DiskDisplacementY[a];
+        for (int32_t c = begin; c < end; ++c)
+        {
+            const int32_t b = s.d_ContactOtherDisk[c];
+            const double px = s.d_DiskX[b] - xa, py = s.d_DiskY[b] - ya;
+            const double qx = s.d_DiskDisplacementX[b] - dxa, qy = s.d_DiskDisplacementY[b] - dya;
+            // The line of centres turned by more than a right angle (false for a path not finite).
+            if (!(px * (px + qx) + py * (py + qy) < 0.0) || s.d_ContactJointType[c] != 0)
+                continue;
+            const double reach = (1.0 - kUnlistedOverlapShare) * (s.d_DiskRadius[a] + s.d_DiskRadius[b]);
+            if (ClosestApproachSquared(px, py, qx, qy) < reach * reach)
+                ++found;
+        }
     }
     return found;
 }

@@ -14,21 +14,41 @@
 namespace DiskDDASolver
 {
 
-// True when some disk's displacement since the last list rebuild, with this step's solution
-// (d_DiskDisplacementX/Y) added, or the solution's displacement alone, is longer than the
-// re-detection distance. At dynamic level 0 the disks do not move: false.
-bool StepPassesListReach(const CKernelArrays& state);
+// How far this step's solution (d_DiskDisplacementX/Y) carries the disks. PassesListReach: some
+// disk's displacement since the last list rebuild, with the solution's added, or the solution's
+// displacement alone, is longer than the re-detection distance. RelativeSquared: the most two disks
+// move against each other (the squared diagonal of the range of the solution's displacements).
+// At dynamic level 0 the disks do not move: nothing.
+struct CStepTravel
+{
+    bool PassesListReach = false;
+    double RelativeSquared = 0.0;
+};
+CStepTravel MeasureStepTravel(const CKernelArrays& state);
 
 // Pairs of disks that come closer than their radius sum (by more than kUnlistedOverlapShare of it)
 // somewhere along the straight paths of this step's solution (d_DiskDisplacementX/Y, their motion
 // against each other), are not bonded and have no contact in the list the step was solved with, or
-// whose listed contact stayed open through the passes while they went through each other, or grazed
-// (came closer than it closes at and than they stood at the start) moving the search distance
-// against each other.
+// whose listed contact stayed open through the passes while they grazed (came closer than it closes
+// at and than they stood at the start) moving the search distance against each other. (Listed
+// pairs that go through each other: CountPairsPassingEachOther.)
 // Only disks that move half the search distance against the motion all the disks share (since the
 // lists were built, or in the step) can meet such a partner; each looks for it in the cells of the
 // lists' grid around where it stood at the build. Read-only; deterministic at any thread count.
 int64_t CountUnlistedOverlaps(const CKernelArrays& state);
+
+// Listed pairs (joint contacts left out) whose centres pass each other in the step, whatever their
+// contact did: the line of their centres turns by more than a right angle along the straight paths
+// of the step's solution while the paths come closer than the radius sum (by more than
+// kUnlistedOverlapShare of it). A contact that acted and could not stop them (a strike faster than
+// its spring stops within the radii) pushes them on apart the other way. Two disks move more than
+// their start distance against each other to pass, so a step whose disks all move less than
+// kPassingPairFloorShare of the re-detection distance against each other is not looked at (only
+// centres that stood closer still could pass); otherwise one pass over the listed contacts, in
+// every such step, since a strike passes in small steps too where sub-steps follow it. Read-only;
+// deterministic at any thread count.
+inline constexpr double kPassingPairFloorShare = 1e-6;
+int64_t CountPairsPassingEachOther(const CKernelArrays& state, const CStepTravel& travel);
 
 // Makes the next assembly rebuild the lists at the disks' present positions: every disk's cell is
 // computed and d_RedetectFlag set.

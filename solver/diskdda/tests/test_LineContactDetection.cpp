@@ -262,7 +262,9 @@ TEST(MovableLineContactDetection, ContactPersistsAcrossStepsAndGoesWithItsLine)
         s.Collect();
         EXPECT_EQ(s.Movable(0)[0].ContactState, 1);
         EXPECT_EQ(s.Movable(0)[0].ReferenceRadius, 0.5);
-        EXPECT_NEAR(s.Movable(0)[0].Overlap, 0.15, 1e-12);
+        // The overlap against the record's radius: 0.2, as a fixed-line record's (0.15 against the
+        // disk's own).
+        EXPECT_NEAR(s.Movable(0)[0].Overlap, 0.2, 1e-12);
     }
 
     // An inactive line (empty rectangle) tests nothing, and its contact is dropped.

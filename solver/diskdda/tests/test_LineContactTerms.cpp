@@ -284,7 +284,10 @@ TEST(LineContactAssembly, MovableLineTermsLoadingLineAndFriction)
     onWall.LineIndex = 1;
     onWall.NormalX = 1, onWall.NormalY = 0; // a different normal: both act
     onWall.ContactX = 4.6, onWall.ContactY = 0.4;
-    onWall.ReferenceRadius = 0.55; // the disk shrank by 0.05 since the contact was made
+    // The disk shrank by 0.05 since the contact was made: the detection took its overlap against the
+    // record's radius, 0.15 where the disk's own reaches 0.1.
+    onWall.ReferenceRadius = 0.55;
+    onWall.Overlap = 0.15;
     onWall.NormalStiffness = 1e6;
     onWall.FrictionCoefficient = 0.3;
     onWall.LineVelocityY = -2.0; // the disk slides up along the wall relative to it

@@ -2,6 +2,7 @@
 // the closing load of a fixed line: it rebounds from a movable line held still as from a fixed line
 // in the same place, and from a line moving at constant velocity as from a fixed line in the line's
 // frame; a row of disks closing on a moving plate gives the same bits on one and on eight threads.
+// A disk that starts against a movable line starts as against a fixed line in its place.
 #include "DiskLineContactTerms.h"
 #include "LineContactGrid.h"
 #include "LineContactLists.h"
@@ -15,9 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ostream>
+#include <string>
 #include <vector>
 
 using namespace DiskDDASolver;
@@ -293,3 +297,103 @@ TEST(MovableLineClosing, LoadingLineKeepsNoGapRecords)
     EXPECT_FALSE(state.MovableContacts[0][0].Gap);
     EXPECT_TRUE(state.MovableContacts[1].empty()) << "a loading line loads only the disks touching it";
 }
+
+namespace
+{
+
+struct CStartCase
+{
+    const char* Name;
+    double Beyond; // radii from the line's end (x = 0) to the centre along the line (below 0: on it)
+    double Above;  // radii from the line to the centre
+};
+
+void PrintTo(const CStartCase& c, std::ostream* os) { *os << c.Name; }
+
+class MovableLineStart : public ::testing::TestWithParam<CStartCase>
+{
+};
+
+// A 1 cm disk at rest across a 20 cm line ending at the origin, E 1e11 (disk and line: kn 2e11 both
+// for a fixed and for a movable line), pushed down by a load of 200 m/s² of its mass, 1 ms steps.
+// As the pre-processor exports a disk that touches a line, the disk starts with a record of the line
+// whose reference distance is its centre's distance from the line (or from the end), although its
+// radius reaches 19 % further. The disk's path over `steps` steps, x and y per step.
+std::vector<double> StartAgainstALine(const CStartCase& c, bool movable, int steps, std::int64_t& unseen,
+                                      std::int64_t& repeated, std::string& capRow)
+{
+    const double radius = 0.01, x = c.Beyond * radius, y = c.Above * radius;
+    CTaskModel task = Task(1e-3, 10);
+    task.Settings.CAX1 = task.Settings.CAY1 = -5;
+    CTaskDisk d = Disk(x, y, radius, 0, 0);
+    d.Density = 2650;
+    d.YoungModulus = 1e11;
+    d.ConstantPointLoadY = -200 * d.Density * M_PI * radius * radius;
+    CTaskFixedLine shape = Line(-0.2, 0, 0, 0);
+    shape.YoungModulus = 1e11;
+    const double reference = c.Beyond > 0 ? std::hypot(x, y) : y;
+    if (movable)
+    {
+        task.TaskMovableLines = {StraightMovingLine(shape, 0, 0)};
+        CTaskDiskMovableLineContact record;
+        record.Line = 0;
+        record.ReferenceDistance = reference;
+        d.DiskMovableLineContacts = {record};
+    }
+    else
+    {
+        task.TaskFixedLines = {shape};
+        CTaskDiskFixedLineContact record;
+        record.Line = 0;
+        record.ReferenceDistance = reference;
+        d.DiskFixedLineContacts = {record};
+    }
+    task.TaskDisks = {d};
+    CLineContactRun run(task);
+    const CSolverArrays& a = run.Arrays();
+    std::vector<double> path;
+    for (int k = 0; k < steps; ++k)
+    {
+        run.Step();
+        path.push_back(a.DiskX[0]);
+        path.push_back(a.DiskY[0]);
+    }
+    unseen = run.Sequence().UnseenContactStepCount();
+    repeated = run.Sequence().RepeatedStepCount();
+    capRow = run.Text(kIterationCapKey);
+    return path;
+}
+
+} // namespace
+
+// The disk is held as the fixed line holds it, step by step (it rolls off the end under the load,
+// or rests on the line), and nothing is said.
+TEST_P(MovableLineStart, HoldsTheDiskAsAFixedLineDoes)
+{
+    const CStartCase& c = GetParam();
+    const int steps = 12;
+    std::int64_t unseen = 0, repeated = 0, fixedUnseen = 0, fixedRepeated = 0;
+    std::string capRow, fixedCapRow;
+    const std::vector<double> onFixed = StartAgainstALine(c, false, steps, fixedUnseen, fixedRepeated, fixedCapRow);
+    const std::vector<double> onMovable = StartAgainstALine(c, true, steps, unseen, repeated, capRow);
+    double apart = 0;
+    for (std::size_t k = 0; k < onFixed.size(); ++k)
+        apart = std::max(apart, std::abs(onMovable[k] - onFixed[k]));
+    std::printf("%s: after %d steps the disk at (%.6g, %.6g) m on the fixed line, (%.6g, %.6g) m on the movable "
+                "line, at most %.3g m apart; %lld steps taken again, %lld left with contacts unseen\n",
+                c.Name, steps, onFixed[onFixed.size() - 2], onFixed.back(), onMovable[onMovable.size() - 2],
+                onMovable.back(), apart, static_cast<long long>(repeated), static_cast<long long>(unseen));
+    ASSERT_EQ(fixedUnseen, 0) << "the fixed line did not hold the disk";
+    EXPECT_LT(std::abs(onFixed.back() - c.Above * 0.01), 0.01) << "the fixed line threw the disk";
+    EXPECT_LT(apart, 1e-9) << "the movable line did not hold the disk as the fixed line did";
+    EXPECT_EQ(unseen, 0);
+    EXPECT_EQ(repeated, fixedRepeated);
+    EXPECT_EQ(capRow.find("未检出接触"), std::string::npos) << capRow;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MovableLineStart,
+                         ::testing::Values(CStartCase{"0.1 r beyond the end, 0.8 r above it", 0.1, 0.8},
+                                           CStartCase{"over the line, 0.81 r above it", -0.5, 0.81}),
+                         [](const ::testing::TestParamInfo<CStartCase>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
