@@ -110,3 +110,4 @@ TEST(HeldPairSolution, AnUnbreakableClumpThatLandsHoldsNoSpringEnergyItWasNotGiv
                                      << " J, potential " << audit.RisePotential << " J, springs " << audit.RiseStored
                                      << " J";
 }
+
