@@ -119,6 +119,7 @@ void AddBondTerms(CKernelArrays& s, int32_t i, int32_t j, int32_t b, int32_t p, 
     {
         s.m_BondChordEndX[b] = ex;
         s.m_BondChordEndY[b] = ey;
+        s.m_BondChordShortfall[b] = 0.0;
     }
     CPairTerms sum;
     AddFibreSprings(s, i, j, b, f, ex, ey, sum);
@@ -130,6 +131,8 @@ int RetakeBondChord(CKernelArrays& s, int32_t i, int32_t j, int32_t b, double bu
 {
     if (!(static_cast<size_t>(b) < s.m_BondChordEndX.size()))
         return 0;
+    if (!retake)
+        s.m_BondChordShortfall[b] = 0.0;
     const double mx = s.d_DiskDisplacementX[j] - s.d_DiskDisplacementX[i];
     const double my = s.d_DiskDisplacementY[j] - s.d_DiskDisplacementY[i];
     const double ex = s.m_BondChordEndX[b], ey = s.m_BondChordEndY[b];
@@ -147,7 +150,10 @@ int RetakeBondChord(CKernelArrays& s, int32_t i, int32_t j, int32_t b, double bu
     if (!ChordMissMatters(miss, f.L, force, 2.0 * kn, budget))
         return 0;
     if (!retake)
+    {
+        s.m_BondChordShortfall[b] = miss;
         return -1;
+    }
     CPairTerms before;
     AddFibreSprings(s, i, j, b, f, ex, ey, before);
     change = CPairTerms{};

@@ -515,7 +515,8 @@ void MirrorClosedContactsKernel(CKernelArrays& s)
 // (RetakeBondChord, RetakeContactChord): disk i's block and loads and the pair entry directly, the
 // partner's share through the mirror entry, as the contacts' changes. True when any was taken again.
 // After kMaxHeldPairChordPasses passes that took secants again, each pair still missing counts in
-// d_UnsettledContactCount.
+// d_UnsettledContactCount and notes its shortfall, which the update keeps out of its springs (so
+// that they hold the stretch the step's terms worked on and no energy the step did not give them).
 bool RetakeHeldPairChordsKernel(CKernelArrays& s)
 {
     CScopedPhase phase(s, EKernelTimer::CloseOpenContacts);

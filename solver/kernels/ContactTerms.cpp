@@ -362,7 +362,10 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     if (tangentRecord)
         s.m_ContactTangentTerms[c] = 0;
     if (static_cast<size_t>(c) < s.m_ContactChordEndX.size())
+    {
         s.m_ContactChordEndX[c] = std::numeric_limits<double>::quiet_NaN();
+        s.m_ContactChordShortfall[c] = 0.0;
+    }
 
     CContactGeometry g;
     if (!ContactGeometry(s, i, k, c, g))
@@ -466,6 +469,8 @@ int RetakeContactChord(CKernelArrays& s, int32_t i, int32_t c, double budget, bo
 {
     if (!(static_cast<size_t>(c) < s.m_ContactChordEndX.size()))
         return 0;
+    if (!retake)
+        s.m_ContactChordShortfall[c] = 0.0;
     const double ex = s.m_ContactChordEndX[c], ey = s.m_ContactChordEndY[c];
     if (std::isnan(ex))
         return 0;
@@ -484,7 +489,10 @@ int RetakeContactChord(CKernelArrays& s, int32_t i, int32_t c, double budget, bo
     if (!ChordMissMatters(miss, g.L, force, kn, budget))
         return 0;
     if (!retake)
+    {
+        s.m_ContactChordShortfall[c] = miss;
         return -1;
+    }
     const double knr = RaisedNormalStiffness(s, i, k, c, g);
     const CChordSpring before = ChordSpringOf(g, knr, Fn, ex, ey);
     const CChordSpring after = ChordSpringOf(g, knr, Fn, mx, my);

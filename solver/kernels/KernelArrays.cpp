@@ -63,7 +63,8 @@ void ReleaseEverything(CKernelArrays& s)
     ReleaseTuple(s.ContactDoubleArrays());
     ReleaseTuple(s.ContactIntArrays());
     Release(s.m_ContactTangentTerms);
-    ReleaseAll(s.m_BondChordEndX, s.m_BondChordEndY, s.m_ContactChordEndX, s.m_ContactChordEndY);
+    ReleaseAll(s.m_BondChordEndX, s.m_BondChordEndY, s.m_ContactChordEndX, s.m_ContactChordEndY,
+               s.m_BondChordShortfall, s.m_ContactChordShortfall);
     Release(s.m_FrictionStart);
     ReleaseTuple(s.PairArrays());
     ReleaseTuple(s.MirrorArrays());
@@ -138,7 +139,7 @@ void AllocateValidated(CKernelArrays& s, const CKernelSizes& z)
         MakeAll(z.BondCapacity, s.d_BondLength, s.d_BondNormalStiffness, s.d_BondShearStiffness, s.d_BondTensileLimit,
                 s.d_BondFrictionAngle, s.d_BondCohesionForce, s.d_BondDamping, s.d_BondShearDeformation,
                 s.d_BondNormalDeformation1, s.d_BondNormalDeformation2, s.d_BondOtherDisk, s.d_BondPairSlot,
-                s.d_BondType, s.d_BondState, s.m_BondChordEndX, s.m_BondChordEndY);
+                s.d_BondType, s.d_BondState, s.m_BondChordEndX, s.m_BondChordEndY, s.m_BondChordShortfall);
 
     s.d_ContactSlotCount = z.ContactCapacity;
     jobs.AddTuple(s.ContactDoubleArrays(), z.ContactCapacity);
@@ -147,6 +148,7 @@ void AllocateValidated(CKernelArrays& s, const CKernelSizes& z)
     jobs.Add([&] {
         s.m_ContactChordEndX.assign(static_cast<size_t>(z.ContactCapacity), 0.0);
         s.m_ContactChordEndY.assign(static_cast<size_t>(z.ContactCapacity), 0.0);
+        s.m_ContactChordShortfall.assign(static_cast<size_t>(z.ContactCapacity), 0.0);
     });
     s.d_ContactGrowthFactor = 0.0;
     s.d_ContactOverflow = 0;
@@ -258,6 +260,7 @@ void ResizeContactSlots(CKernelArrays& s, int32_t length)
     s.m_ContactTangentTerms.resize(static_cast<size_t>(std::max(0, length)), 0);
     s.m_ContactChordEndX.resize(static_cast<size_t>(std::max(0, length)), 0.0);
     s.m_ContactChordEndY.resize(static_cast<size_t>(std::max(0, length)), 0.0);
+    s.m_ContactChordShortfall.resize(static_cast<size_t>(std::max(0, length)), 0.0);
     s.d_ContactSlotCount = length;
 }
 

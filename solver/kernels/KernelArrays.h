@@ -259,6 +259,10 @@ struct CKernelArrays
     // solved one once a pass has taken the secant again; NaN in X for a contact whose terms hold no
     // secant. Sized with the bond and the contact slots.
     std::vector<double> m_BondChordEndX, m_BondChordEndY, m_ContactChordEndX, m_ContactChordEndY;
+    // Per bond slot and per contact slot, 0 unless the step's passes ended with the pair's secant
+    // still short of its solved distance after kMaxHeldPairChordPasses passes that took secants
+    // again: then that shortfall (m), which the update keeps out of the pair's springs.
+    std::vector<double> m_BondChordShortfall, m_ContactChordShortfall;
     // Whether the step's assembly set up a contact's secant (written by every thread that does, with
     // the same value), and how often the step's passes took the held pairs' secants again.
     uint8_t m_ContactChords = 0;
