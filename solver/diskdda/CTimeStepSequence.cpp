@@ -792,9 +792,8 @@ void CTimeStepSequence::FinishProcessFile(bool keep)
 
 void CTimeStepSequence::ReportCapStops()
 {
-    const std::int64_t total =
-        m_solveCapStops + m_openCloseCapStops + m_unsettledSteps + m_subSteppedSteps + m_unseenContactSteps +
-        m_turnCapSteps;
+    const std::int64_t total = m_solveCapStops + m_openCloseCapStops + m_unsettledSteps + m_subSteppedSteps +
+                               m_unseenContactSteps + m_turnCapSteps;
     if (total == m_reportedCapStops)
         return;
     m_reportedCapStops = total;
@@ -805,7 +804,8 @@ void CTimeStepSequence::ReportCapStops()
     if (m_subSteppedSteps > 0)
         text += "，" + std::to_string(m_subSteppedSteps) + " 时步分为 " + std::to_string(m_subSteps) + " 个子步";
     if (m_turnCapSteps > 0)
-        text += "，" + std::to_string(m_turnCapSteps) + " 时步的颗粒对转动所需子步超过上限 " + std::to_string(kMaxSubSteps);
+        text +=
+            "，" + std::to_string(m_turnCapSteps) + " 时步的颗粒对转动所需子步超过上限 " + std::to_string(kMaxSubSteps);
     if (m_unseenContactSteps > 0)
         text += "，" + std::to_string(m_unseenContactSteps) + " 时步留有未检出接触";
     SendText(kIterationCapKey, text);

@@ -352,7 +352,7 @@ private:
     std::int64_t m_repeatSubSteps = 0;
     std::int64_t m_repeatsFromSolvedContacts = 0;
     std::int64_t m_unseenContactSteps = 0;
-    bool m_stepLeftUnseen = false; // a deepest (sub-)step of this step left contacts unseen
+    bool m_stepLeftUnseen = false;       // a deepest (sub-)step of this step left contacts unseen
     bool m_rebuildListsEachStep = false; // inside a step taken again
     CLineContactStepCopy m_lineContactsAtStepStart;
     // The task's initial point loads as the first step took them (it clears them in the task), for

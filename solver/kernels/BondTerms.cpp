@@ -86,8 +86,8 @@ CBondFrame BondFrameOf(const CKernelArrays& s, int32_t i, int32_t j, int32_t b)
 // larger of its fibres' tension kn·(e1 + e2) and the tension the pair's turn over that motion asks
 // of it (the bond turns its disks as one, so a bond that starts the step slack ends it pulling
 // them round).
-void AddFibreSprings(const CKernelArrays& s, int32_t i, int32_t j, int32_t b, const CBondFrame& f, double ex,
-                     double ey, CPairTerms& sum)
+void AddFibreSprings(const CKernelArrays& s, int32_t i, int32_t j, int32_t b, const CBondFrame& f, double ex, double ey,
+                     CPairTerms& sum)
 {
     const double kn = s.d_BondNormalStiffness[b];
     const double e1 = s.d_BondNormalDeformation1[b], e2 = s.d_BondNormalDeformation2[b];

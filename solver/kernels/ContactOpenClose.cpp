@@ -568,8 +568,8 @@ bool RetakeHeldPairChordsKernel(CKernelArrays& s)
             continue;
         const int32_t contactEnd = s.d_DiskContactStart[i] + s.d_DiskContactCount[i];
         for (int32_t c = s.d_DiskContactStart[i]; c < contactEnd; ++c)
-            apply(RetakeContactChord(s, i, c, budget, retake, change), s.d_ContactPairSlot[c],
-                  s.d_ContactOtherDisk[c], change);
+            apply(RetakeContactChord(s, i, c, budget, retake, change), s.d_ContactPairSlot[c], s.d_ContactOtherDisk[c],
+                  change);
     }
     s.d_UnsettledContactCount += missing;
     return changed != 0;

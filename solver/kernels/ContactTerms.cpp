@@ -281,8 +281,8 @@ CChordSpring ChordSpringOf(const CContactGeometry& g, double knr, double Fn, dou
 // passes take it again towards the solved end, RetakeContactChord), along the row a with the same
 // start force Fn, and in tension (Fn > 0) adds the geometric spring Fn/L across a. Adds the
 // difference (ChordSpringOf) to the block b and notes the motion the secant was taken over.
-void TurnNormalSpringOntoChord(CKernelArrays& s, int32_t i, int32_t k, int32_t c, const CContactGeometry& g,
-                               double knr, double Fn, CContactBlock& b)
+void TurnNormalSpringOntoChord(CKernelArrays& s, int32_t i, int32_t k, int32_t c, const CContactGeometry& g, double knr,
+                               double Fn, CContactBlock& b)
 {
     const double dt = s.d_TimeStep;
     const double ex = (s.d_DiskVelocityX[k] - s.d_DiskVelocityX[i]) * dt;

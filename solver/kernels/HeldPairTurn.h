@@ -9,10 +9,11 @@ namespace DiskDDASolver
 
 // A held pair's springs act on the secant of its centre distance between the step's start and the
 // solved end (PairChord.h; the open-close passes take it again until it agrees with the solution),
-// so a pair that turns keeps its distance and makes no energy at any turn a step (measured up to
-// 7 rad a step, bonds of 1e8 to 1e13 N/m, cohesive contacts of E 1e8 to 1e10). What the step's rule
-// (force at the step's end) does take from a pair that turns by φ = |(vk − vi) × D|·Δt / L² in a
-// step is part of its turning energy, more the larger φ: a bonded pair of 1 cm disks turning
+// so a pair that turns keeps its distance and makes no energy at any turn a step (measured on
+// spinning pairs of 1 cm disks in steps taken whole: up to 1.5 rad a step with bonds of 1e8 to
+// 1e13 N/m and cohesive contacts of E 1e8 to 1e10, up to 7 rad a step at 1e10). What the step's
+// rule (force at the step's end) does take from a pair that turns by φ = |(vk − vi) × D|·Δt / L²
+// in a step is part of its turning energy, more the larger φ: a bonded pair of 1 cm disks turning
 // 0.4 rad a step keeps 14 % of its energy over 50 steps taken whole, 26 % in sub-steps of at most
 // 0.2 rad and 39 % in sub-steps of at most 0.1 rad. A step in which a pair would turn more than
 // kHeldPairTurnLimit is therefore made of equal sub-steps that each turn it at most that far (with

@@ -63,8 +63,8 @@ void ReleaseEverything(CKernelArrays& s)
     ReleaseTuple(s.ContactDoubleArrays());
     ReleaseTuple(s.ContactIntArrays());
     Release(s.m_ContactTangentTerms);
-    ReleaseAll(s.m_BondChordEndX, s.m_BondChordEndY, s.m_ContactChordEndX, s.m_ContactChordEndY,
-               s.m_BondChordShortfall, s.m_ContactChordShortfall);
+    ReleaseAll(s.m_BondChordEndX, s.m_BondChordEndY, s.m_ContactChordEndX, s.m_ContactChordEndY, s.m_BondChordShortfall,
+               s.m_ContactChordShortfall);
     Release(s.m_FrictionStart);
     ReleaseTuple(s.PairArrays());
     ReleaseTuple(s.MirrorArrays());

@@ -47,8 +47,7 @@ CTaskModel ClumpOnSlope(double slope, double timeStep, double bondStiffness, dou
     }
     for (size_t i = 0; i < centres.size(); ++i)
         for (size_t j = i + 1; j < centres.size(); ++j)
-            if (std::hypot(centres[j].first - centres[i].first, centres[j].second - centres[i].second) <
-                2.01 * kRadius)
+            if (std::hypot(centres[j].first - centres[i].first, centres[j].second - centres[i].second) < 2.01 * kRadius)
             {
                 CTaskBond bond;
                 bond.OtherDisk = static_cast<int>(j);
@@ -110,4 +109,3 @@ TEST(HeldPairSolution, AnUnbreakableClumpThatLandsHoldsNoSpringEnergyItWasNotGiv
                                      << " J, potential " << audit.RisePotential << " J, springs " << audit.RiseStored
                                      << " J";
 }
-

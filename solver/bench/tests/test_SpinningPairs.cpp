@@ -126,12 +126,12 @@ TEST(SpinningHeldPairs, AFastTurnIsCutIntoSubStepsAndTheirCapIsSaid)
     struct CTurnCase
     {
         std::string Name;
-        double Spin;       // rad/s at Δt 1e-3 s
-        double LeastKept;  // share of the pair's energy after 50 steps
-        bool Capped;       // the sub-steps' cap binds
+        double Spin;      // rad/s at Δt 1e-3 s
+        double LeastKept; // share of the pair's energy after 50 steps
+        bool Capped;      // the sub-steps' cap binds
     };
-    for (const CTurnCase& t : {CTurnCase{"0.4 rad a step", 400.0, 0.35, false},
-                               CTurnCase{"7 rad a step", 7000.0, 0.0, true}})
+    for (const CTurnCase& t :
+         {CTurnCase{"0.4 rad a step", 400.0, 0.35, false}, CTurnCase{"7 rad a step", 7000.0, 0.0, true}})
     {
         SCOPED_TRACE(t.Name);
         LineContactTest::CLineContactRun run(SpinningPair({t.Name, true, t.Spin, 1e-3, 0.05}));
