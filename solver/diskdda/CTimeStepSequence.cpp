@@ -145,7 +145,7 @@ void CTimeStepSequence::PrepareCalculation()
     m_solveCapStops = m_openCloseCapStops = m_reportedCapStops = 0;
     m_unsettledSteps = 0;
     m_stepUnsettled = false;
-    m_subSteppedSteps = m_subSteps = 0;
+    m_subSteppedSteps = m_subSteps = m_turnCapSteps = 0;
     m_repeatedSteps = m_repeatSubSteps = m_repeatsFromSolvedContacts = 0;
     m_unseenContactSteps = 0;
     m_stepLeftUnseen = false;
@@ -346,7 +346,8 @@ void CTimeStepSequence::RepeatStep(bool first, int depth)
 // radius in one of them, at the disks' speeds at the start of the step, and at least
 // kUnsettledSubSteps after a step whose passes left contacts unsettled (1: the step as it is);
 // more when a held pair turns faster than one step's terms follow (HeldPairTurn.h).
-int CTimeStepSequence::SubStepsOfStep() const
+// A step whose held pairs would need more than kMaxSubSteps is counted (TurnCapStepCount).
+int CTimeStepSequence::SubStepsOfStep()
 {
     if (Kernel.d_DynamicLevel <= 1 || !(Arrays.MinRadiusCopy > 0.0))
         return 1;
@@ -354,6 +355,8 @@ int CTimeStepSequence::SubStepsOfStep() const
     const double turnParts = HeldPairTurnSubSteps(Kernel);
     if (!(turnParts > 1.0))
         return travelParts;
+    if (turnParts > kMaxSubSteps)
+        ++m_turnCapSteps;
     return std::max(travelParts, turnParts < kMaxSubSteps ? static_cast<int>(std::ceil(turnParts)) : kMaxSubSteps);
 }
 
@@ -793,8 +796,8 @@ void CTimeStepSequence::FinishProcessFile(bool keep)
 
 void CTimeStepSequence::ReportCapStops()
 {
-    const std::int64_t total =
-        m_solveCapStops + m_openCloseCapStops + m_unsettledSteps + m_subSteppedSteps + m_unseenContactSteps;
+    const std::int64_t total = m_solveCapStops + m_openCloseCapStops + m_unsettledSteps + m_subSteppedSteps +
+                               m_unseenContactSteps + m_turnCapSteps;
     if (total == m_reportedCapStops)
         return;
     m_reportedCapStops = total;
@@ -804,6 +807,9 @@ void CTimeStepSequence::ReportCapStops()
         text += "，" + std::to_string(m_unsettledSteps) + " 时步留有未稳定接触";
     if (m_subSteppedSteps > 0)
         text += "，" + std::to_string(m_subSteppedSteps) + " 时步分为 " + std::to_string(m_subSteps) + " 个子步";
+    if (m_turnCapSteps > 0)
+        text +=
+            "，" + std::to_string(m_turnCapSteps) + " 时步的颗粒对转动所需子步超过上限 " + std::to_string(kMaxSubSteps);
     if (m_unseenContactSteps > 0)
         text += "，" + std::to_string(m_unseenContactSteps) + " 时步留有未检出接触";
     SendText(kIterationCapKey, text);
@@ -839,7 +845,8 @@ std::string CTimeStepSequence::SolveStatisticsLine() const
     std::snprintf(text, sizeof text,
                   "Solve statistics: %lld steps, %lld solves (%.3g per step), %lld PCG iterations (%.4g per step, "
                   "%.4g per solve, %.4g bytes per disk per iteration), %lld solves at the iteration cap, %lld steps "
-                  "at the open-close cap, %lld steps with unsettled contacts, %lld steps in %lld sub-steps",
+                  "at the open-close cap, %lld steps with unsettled contacts, %lld steps in %lld sub-steps, %lld "
+                  "steps whose held pairs turned faster than their sub-steps follow",
                   static_cast<long long>(m_stepCount), static_cast<long long>(m_solveCount), m_solveCount / steps,
                   static_cast<long long>(m_solveIterationCount), m_solveIterationCount / steps,
                   m_solveCount > 0 ? static_cast<double>(m_solveIterationCount) / m_solveCount : 0.0,
@@ -848,7 +855,7 @@ std::string CTimeStepSequence::SolveStatisticsLine() const
                       : 0.0,
                   static_cast<long long>(m_solveCapStops), static_cast<long long>(m_openCloseCapStops),
                   static_cast<long long>(m_unsettledSteps), static_cast<long long>(m_subSteppedSteps),
-                  static_cast<long long>(m_subSteps));
+                  static_cast<long long>(m_subSteps), static_cast<long long>(m_turnCapSteps));
     return text;
 }
 

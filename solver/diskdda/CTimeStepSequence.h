@@ -31,8 +31,9 @@ inline const std::string kEscapedDiskKey = "离开计算区域的圆盘数";
 
 // The text row that reports steps whose solution was taken at a cap rather than converged,
 // "方程求解 N 次达到迭代上限，开闭迭代 M 次达到上限", followed by the steps with unsettled contacts,
-// the steps made of sub-steps and the steps left with contacts unseen ("K 时步留有未检出接触") once
-// there are any: sent when a count changes.
+// the steps made of sub-steps, the steps whose held pairs turned faster than the sub-steps' cap
+// follows and the steps left with contacts unseen ("K 时步留有未检出接触") once there are any: sent
+// when a count changes.
 inline const std::string kIterationCapKey = "达到迭代上限";
 
 using VOREXInterface::ECalculationLabel;
@@ -246,6 +247,10 @@ public:
     // Steps made of sub-steps (kSubStepTravelShare), and their sub-steps in all.
     std::int64_t SubSteppedStepCount() const { return m_subSteppedSteps; }
     std::int64_t SubStepCount() const { return m_subSteps; }
+    // Steps whose held pairs turned so fast that they would need more than kMaxSubSteps sub-steps
+    // to turn at most kHeldPairTurnLimit in each (HeldPairTurn.h): they turn further in each. Said in
+    // the cap row (kIterationCapKey) and the solve statistics.
+    std::int64_t TurnCapStepCount() const { return m_turnCapSteps; }
     // Steps (or sub-steps) taken again because their solution left disks overlapped, or in or past
     // a line, outside the contacts of their solve (kRepeatSubSteps), and the sub-steps they were
     // taken again in.
@@ -273,7 +278,7 @@ private:
     // The stages of a step, in the order RunTimeStep calls them.
     bool BeginStep();
     void WriteProcessFileHeader(bool firstStep);
-    int SubStepsOfStep() const;
+    int SubStepsOfStep();
     int SubStepsOfTravel() const;
     void RunSubSteps(bool firstStep, int parts);
     void SetStepLength(double dt);
@@ -342,11 +347,12 @@ private:
     bool m_stepUnsettled = false; // the last step's passes left contacts unsettled
     std::int64_t m_subSteppedSteps = 0;
     std::int64_t m_subSteps = 0;
+    std::int64_t m_turnCapSteps = 0;
     std::int64_t m_repeatedSteps = 0;
     std::int64_t m_repeatSubSteps = 0;
     std::int64_t m_repeatsFromSolvedContacts = 0;
     std::int64_t m_unseenContactSteps = 0;
-    bool m_stepLeftUnseen = false; // a deepest (sub-)step of this step left contacts unseen
+    bool m_stepLeftUnseen = false;       // a deepest (sub-)step of this step left contacts unseen
     bool m_rebuildListsEachStep = false; // inside a step taken again
     CLineContactStepCopy m_lineContactsAtStepStart;
     // The task's initial point loads as the first step took them (it clears them in the task), for

@@ -13,34 +13,8 @@ namespace DiskDDASolver
 namespace
 {
 
-// The bond's springs summed: disk i's block and loads, disk j's block and loads, and the coupling P
-// (rows of disk i, columns of disk j). A spring of stiffness k, start force F (tension positive) and
-// transfer rows a (disk i) and b (disk j) adds k·a·aᵀ and F·a to disk i, k·b·bᵀ and −F·b to disk j
-// and −k·a·bᵀ to the coupling.
-struct CSpringSum
-{
-    double I[6] = {}, J[6] = {}; // UU UV UR VV VR RR
-    double LoadI[3] = {}, LoadJ[3] = {};
-    double P[9] = {};
-
-    void Add(double k, double F, const double (&a)[3], const double (&b)[3])
-    {
-        I[0] += k * a[0] * a[0], I[1] += k * a[0] * a[1], I[2] += k * a[0] * a[2];
-        I[3] += k * a[1] * a[1], I[4] += k * a[1] * a[2], I[5] += k * a[2] * a[2];
-        J[0] += k * b[0] * b[0], J[1] += k * b[0] * b[1], J[2] += k * b[0] * b[2];
-        J[3] += k * b[1] * b[1], J[4] += k * b[1] * b[2], J[5] += k * b[2] * b[2];
-        for (int r = 0; r < 3; ++r)
-        {
-            LoadI[r] += F * a[r];
-            LoadJ[r] -= F * b[r];
-            for (int c = 0; c < 3; ++c)
-                P[r * 3 + c] -= k * a[r] * b[c];
-        }
-    }
-};
-
 // Adds the sum to disk i's block, writes the pair block p and the mirror entry q.
-void WriteSpringSum(CKernelArrays& s, int32_t i, int32_t p, int32_t q, const CSpringSum& sum)
+void WriteSpringSum(CKernelArrays& s, int32_t i, int32_t p, int32_t q, const CPairTerms& sum)
 {
     s.d_DiagUU[i] += sum.I[0];
     s.d_DiagUV[i] += sum.I[1];
@@ -63,59 +37,131 @@ void WriteSpringSum(CKernelArrays& s, int32_t i, int32_t p, int32_t q, const CSp
     SetMirrorShare(s, q, sum.J, sum.LoadJ);
 }
 
+// Bond b between row disk i and column disk j as the step starts: offset, distance and normal,
+// levers, fibre half-width, and its springs' stiffnesses raised by the rate factor of the
+// relative velocities across them.
+struct CBondFrame
+{
+    double Dx = 0, Dy = 0, L = 0, Nx = 0, Ny = 1, Di = 0, Dj = 0, W = 0;
+    double Kn1 = 0, Kn2 = 0, Ks = 0; // rate-raised fibre and shear stiffnesses (N/m)
+};
+
+CBondFrame BondFrameOf(const CKernelArrays& s, int32_t i, int32_t j, int32_t b)
+{
+    CBondFrame f;
+    f.Dx = s.d_DiskX[j] - s.d_DiskX[i], f.Dy = s.d_DiskY[j] - s.d_DiskY[i];
+    f.L = std::sqrt(f.Dx * f.Dx + f.Dy * f.Dy);
+    if (f.L > kDirectionlessDistance)
+    {
+        f.Nx = f.Dx / f.L;
+        f.Ny = f.Dy / f.L;
+    }
+    const double ri = s.d_DiskRadius[i], rj = s.d_DiskRadius[j];
+    const double R = ri + rj;
+    f.Di = f.L - R < 0.0 ? ri + (f.L - R) * rj / R : f.L * ri / R;
+    f.Dj = f.L - f.Di;
+    f.W = 0.5 * std::sqrt(ri * rj);
+
+    const double dvx = s.d_DiskVelocityX[j] - s.d_DiskVelocityX[i];
+    const double dvy = s.d_DiskVelocityY[j] - s.d_DiskVelocityY[i];
+    const double wi = s.d_DiskAngularVelocity[i], wj = s.d_DiskAngularVelocity[j];
+    const double vn = dvx * f.Nx + dvy * f.Ny;
+    const double vf1 = vn + f.W * (wj - wi);
+    const double vf2 = vn - f.W * (wj - wi);
+    const double vt = f.Nx * dvy - f.Ny * dvx;
+    const double vs = vt - wj * f.Dj - wi * f.Di;
+
+    const double kn = s.d_BondNormalStiffness[b], ks = s.d_BondShearStiffness[b], cb = s.d_BondDamping[b];
+    // Rate factor 1 + cb·|v|^0.08333 (skipped when cb is 0: the factor is then exactly 1).
+    auto rate = [cb](double v, double k) { return cb != 0.0 ? (1.0 + cb * std::pow(std::abs(v), 0.08333)) * k : k; };
+    f.Kn1 = rate(vf1, kn);
+    f.Kn2 = rate(vf2, kn);
+    f.Ks = rate(vs, ks);
+    return f;
+}
+
+// The bond's springs that follow its centre distance, over the partner's motion (ex, ey) against the
+// row disk in the step: the fibres on the secant towards D + e (PairChord.h), rows [ax, ay, ±w],
+// and the distance's curvature as the geometric spring N/L across a for the bond's tension N: the
+// larger of its fibres' tension kn·(e1 + e2) and the tension the pair's turn over that motion asks
+// of it (the bond turns its disks as one, so a bond that starts the step slack ends it pulling
+// them round).
+void AddFibreSprings(const CKernelArrays& s, int32_t i, int32_t j, int32_t b, const CBondFrame& f, double ex, double ey,
+                     CPairTerms& sum)
+{
+    const double kn = s.d_BondNormalStiffness[b];
+    const double e1 = s.d_BondNormalDeformation1[b], e2 = s.d_BondNormalDeformation2[b];
+    const CPairChord ch = PredictedPairChord(f.Dx, f.Dy, f.L, f.Nx, f.Ny, ex, ey);
+    sum.Add(f.Kn1, kn * e1, {ch.Ax, ch.Ay, f.W}, {ch.Ax, ch.Ay, f.W});
+    sum.Add(f.Kn2, kn * e2, {ch.Ax, ch.Ay, -f.W}, {ch.Ax, ch.Ay, -f.W});
+    const double dt = s.d_TimeStep;
+    const double vt = dt > 0.0 ? (f.Nx * ey - f.Ny * ex) / dt : 0.0;
+    const double tension = std::max(kn * (e1 + e2), TurningTension(s.d_DiskMass[i], s.d_DiskMass[j], vt, f.L));
+    if (tension > 0.0 && f.L > kDirectionlessDistance)
+    {
+        const double kg = tension / f.L;
+        sum.Add(kg, kg * ch.Across, {ch.Tx, ch.Ty, 0.0}, {ch.Tx, ch.Ty, 0.0});
+    }
+}
+
 } // namespace
 
 void AddBondTerms(CKernelArrays& s, int32_t i, int32_t j, int32_t b, int32_t p, int32_t q)
 {
     s.d_PairFlag[p] = 0;
     s.d_MirrorFlag[q] = 0;
-
-    const double dx = s.d_DiskX[j] - s.d_DiskX[i], dy = s.d_DiskY[j] - s.d_DiskY[i];
-    const double L = std::sqrt(dx * dx + dy * dy);
-    double nx = 0.0, ny = 1.0;
-    if (L > kDirectionlessDistance)
-    {
-        nx = dx / L;
-        ny = dy / L;
-    }
-    const double ri = s.d_DiskRadius[i], rj = s.d_DiskRadius[j];
-    const double R = ri + rj;
-    const double di = L - R < 0.0 ? ri + (L - R) * rj / R : L * ri / R;
-    const double dj = L - di;
-    const double w = 0.5 * std::sqrt(ri * rj);
-
-    const double dvx = s.d_DiskVelocityX[j] - s.d_DiskVelocityX[i];
-    const double dvy = s.d_DiskVelocityY[j] - s.d_DiskVelocityY[i];
-    const double wi = s.d_DiskAngularVelocity[i], wj = s.d_DiskAngularVelocity[j];
-    const double vn = dvx * nx + dvy * ny;
-    const double vf1 = vn + w * (wj - wi);
-    const double vf2 = vn - w * (wj - wi);
-    const double vt = nx * dvy - ny * dvx;
-    const double vs = vt - wj * dj - wi * di;
-
-    const double kn = s.d_BondNormalStiffness[b], ks = s.d_BondShearStiffness[b], cb = s.d_BondDamping[b];
-    // Rate factor 1 + cb·|v|^0.08333 (skipped when cb is 0: the factor is then exactly 1).
-    auto rate = [cb](double v, double k) { return cb != 0.0 ? (1.0 + cb * std::pow(std::abs(v), 0.08333)) * k : k; };
-    const double e1 = s.d_BondNormalDeformation1[b], e2 = s.d_BondNormalDeformation2[b];
-
-    // The fibres stretch with the centre distance, taken over the step as its secant between the
-    // start and the predicted end (PairChord.h): rows [ax, ay, ±w]. The distance's curvature adds
-    // the geometric spring N/L across a for the bond's tension N: the larger of its fibres' tension
-    // kn·(e1 + e2) and the tension the pair's turn asks of it (the bond turns its disks as one, so
-    // a bond that starts the step slack ends it pulling them round).
+    const CBondFrame f = BondFrameOf(s, i, j, b);
+    // The secant is first taken towards the end the disks' velocities predict.
     const double dt = s.d_TimeStep;
-    const CPairChord ch = PredictedPairChord(dx, dy, L, nx, ny, dvx * dt, dvy * dt);
-    CSpringSum sum;
-    sum.Add(rate(vf1, kn), kn * e1, {ch.Ax, ch.Ay, w}, {ch.Ax, ch.Ay, w});
-    sum.Add(rate(vf2, kn), kn * e2, {ch.Ax, ch.Ay, -w}, {ch.Ax, ch.Ay, -w});
-    sum.Add(rate(vs, ks), ks * s.d_BondShearDeformation[b], {-ny, nx, di}, {-ny, nx, -dj});
-    const double tension = std::max(kn * (e1 + e2), TurningTension(s.d_DiskMass[i], s.d_DiskMass[j], vt, L));
-    if (tension > 0.0 && L > kDirectionlessDistance)
+    const double ex = (s.d_DiskVelocityX[j] - s.d_DiskVelocityX[i]) * dt;
+    const double ey = (s.d_DiskVelocityY[j] - s.d_DiskVelocityY[i]) * dt;
+    if (static_cast<size_t>(b) < s.m_BondChordEndX.size())
     {
-        const double kg = tension / L;
-        sum.Add(kg, kg * ch.Across, {ch.Tx, ch.Ty, 0.0}, {ch.Tx, ch.Ty, 0.0});
+        s.m_BondChordEndX[b] = ex;
+        s.m_BondChordEndY[b] = ey;
+        s.m_BondChordShortfall[b] = 0.0;
     }
+    CPairTerms sum;
+    AddFibreSprings(s, i, j, b, f, ex, ey, sum);
+    sum.Add(f.Ks, s.d_BondShearStiffness[b] * s.d_BondShearDeformation[b], {-f.Ny, f.Nx, f.Di}, {-f.Ny, f.Nx, -f.Dj});
     WriteSpringSum(s, i, p, q, sum);
+}
+
+int RetakeBondChord(CKernelArrays& s, int32_t i, int32_t j, int32_t b, double budget, bool retake, CPairTerms& change)
+{
+    if (!(static_cast<size_t>(b) < s.m_BondChordEndX.size()))
+        return 0;
+    if (!retake)
+        s.m_BondChordShortfall[b] = 0.0;
+    const double mx = s.d_DiskDisplacementX[j] - s.d_DiskDisplacementX[i];
+    const double my = s.d_DiskDisplacementY[j] - s.d_DiskDisplacementY[i];
+    const double ex = s.m_BondChordEndX[b], ey = s.m_BondChordEndY[b];
+    if (mx == ex && my == ey)
+        return 0;
+    const CBondFrame f = BondFrameOf(s, i, j, b);
+    const CPairChord ch = PredictedPairChord(f.Dx, f.Dy, f.L, f.Nx, f.Ny, ex, ey);
+    const double miss = ChordShortfall(ch, f.Dx, f.Dy, f.L, mx, my);
+    // The fibres' forces at the end of the solution, as the step's terms have them.
+    const double kn = s.d_BondNormalStiffness[b];
+    const double along = ch.Ax * mx + ch.Ay * my;
+    const double turn = f.W * (s.d_DiskRotation[j] - s.d_DiskRotation[i]);
+    const double force = kn * (std::abs(s.d_BondNormalDeformation1[b] + along + turn) +
+                               std::abs(s.d_BondNormalDeformation2[b] + along - turn));
+    if (!ChordMissMatters(miss, f.L, force, 2.0 * kn, budget))
+        return 0;
+    if (!retake)
+    {
+        s.m_BondChordShortfall[b] = miss;
+        return -1;
+    }
+    CPairTerms before;
+    AddFibreSprings(s, i, j, b, f, ex, ey, before);
+    change = CPairTerms{};
+    AddFibreSprings(s, i, j, b, f, mx, my, change);
+    change.Subtract(before);
+    s.m_BondChordEndX[b] = mx;
+    s.m_BondChordEndY[b] = my;
+    return 1;
 }
 
 double BondSpringEnergy(const CKernelArrays& s)

@@ -1,6 +1,7 @@
 // Closing of open disk-disk contacts that a trial solution makes overlap.
 #include "ContactOpenClose.h"
 
+#include "BondTerms.h"
 #include "ContactCodes.h"
 #include "ContactReach.h"
 #include "ContactTerms.h"
@@ -510,6 +511,70 @@ void MirrorClosedContactsKernel(CKernelArrays& s)
     });
 }
 
+// Takes the held pairs' secants again where the trial solution leaves them out of the distance
+// (RetakeBondChord, RetakeContactChord): disk i's block and loads and the pair entry directly, the
+// partner's share through the mirror entry, as the contacts' changes. True when any was taken again.
+// After kMaxHeldPairChordPasses passes that took secants again, each pair still missing counts in
+// d_UnsettledContactCount and notes its shortfall, which the update keeps out of its springs (so
+// that they hold the stretch the step's terms worked on and no energy the step did not give them).
+bool RetakeHeldPairChordsKernel(CKernelArrays& s)
+{
+    CScopedPhase phase(s, EKernelTimer::CloseOpenContacts);
+    const int64_t n = s.d_DiskCount;
+    const bool retake = s.m_ChordPasses < kMaxHeldPairChordPasses;
+    // The energy the secant may leave out, as the share of the step's motion the solve leaves its
+    // own error.
+    const double budget = kHeldPairChordWorkShare * s.d_SolveStepEnergyReference;
+    const bool markRows = static_cast<int64_t>(s.m_SolveRowChanged.size()) >= n;
+    const auto mark = [&](int32_t row) {
+        std::atomic_ref<uint8_t>(s.m_SolveRowChanged[static_cast<size_t>(row)])
+            .store(kSolveRowEntriesChanged | kSolveRowDiagonalChanged, std::memory_order_relaxed);
+    };
+    int32_t changed = 0, missing = 0;
+    const int team = TeamForItems(n);
+    const bool contacts = s.m_ContactChords != 0;
+#pragma omp parallel for schedule(dynamic, 256) reduction(max : changed) reduction(+ : missing) num_threads(team) \
+    if (team > 1)
+    for (int64_t ii = 0; ii < n; ++ii)
+    {
+        const int32_t i = static_cast<int32_t>(ii);
+        const auto apply = [&](int result, int32_t e, int32_t k, const CPairTerms& t) {
+            if (result < 0)
+                ++missing;
+            if (result <= 0)
+                return;
+            CTangentTerms d;
+            std::copy(std::begin(t.I), std::end(t.I), d.DiagI.begin());
+            std::copy(std::begin(t.J), std::end(t.J), d.DiagK.begin());
+            std::copy(std::begin(t.LoadI), std::end(t.LoadI), d.LoadI.begin());
+            std::copy(std::begin(t.LoadJ), std::end(t.LoadJ), d.LoadK.begin());
+            std::copy(std::begin(t.P), std::end(t.P), d.Pair.begin());
+            AddTangentChange(s, i, e, s.d_PairMirrorSlot[e], d);
+            changed = 1;
+            if (markRows)
+            {
+                mark(i);
+                mark(k);
+            }
+        };
+        CPairTerms change;
+        const int32_t bondEnd = s.d_DiskBondStart[i] + s.d_DiskBondCount[i];
+        for (int32_t b = s.d_DiskBondStart[i]; b < bondEnd; ++b)
+        {
+            const int32_t j = s.d_BondOtherDisk[b];
+            apply(RetakeBondChord(s, i, j, b, budget, retake, change), s.d_BondPairSlot[b], j, change);
+        }
+        if (!contacts)
+            continue;
+        const int32_t contactEnd = s.d_DiskContactStart[i] + s.d_DiskContactCount[i];
+        for (int32_t c = s.d_DiskContactStart[i]; c < contactEnd; ++c)
+            apply(RetakeContactChord(s, i, c, budget, retake, change), s.d_ContactPairSlot[c], s.d_ContactOtherDisk[c],
+                  change);
+    }
+    s.d_UnsettledContactCount += missing;
+    return changed != 0;
+}
+
 } // namespace
 
 void CheckDiskContactStates(CKernelArrays& s, const CContactWork& w)
@@ -518,6 +583,17 @@ void CheckDiskContactStates(CKernelArrays& s, const CContactWork& w)
     // Only a contact closed just now leaves a mirror to fold in.
     if (s.d_ContactStateChanged)
         MirrorClosedContactsKernel(s);
+    // The held pairs' secants follow the solution: a step ends only on a solution its secants agree
+    // with (or after kMaxHeldPairChordPasses passes that took them again).
+    if (s.d_BondCount > 0 || s.m_ContactChords != 0)
+    {
+        if (RetakeHeldPairChordsKernel(s))
+        {
+            ++s.m_ChordPasses;
+            s.d_ContactStateChanged = 1;
+            MirrorClosedContactsKernel(s);
+        }
+    }
 }
 
 } // namespace DiskDDASolver

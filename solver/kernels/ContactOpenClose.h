@@ -26,8 +26,13 @@ namespace DiskDDASolver
 // such changes in a step a contact only locks, and one that still ends stretched keeps its spring
 // but loses its gap load (the spring then only pushes, from where the disks stood at the start of
 // the step) and counts in d_UnsettledContactCount (set by every check). The changes of
-// the partner's block and loads go through the mirror entry as above. d_ContactStateChanged
-// becomes 1 when some contact changed, else 0; the system stays symmetric.
+// the partner's block and loads go through the mirror entry as above. Then the held pairs (bonds,
+// contacts whose terms hold a secant) whose secant leaves out more of the solved distance than
+// ChordMissMatters allows take it again towards the solved end (RetakeBondChord,
+// RetakeContactChord), so that the step ends on a solution its secants agree with; after
+// kMaxHeldPairChordPasses such passes a pair still missing counts in d_UnsettledContactCount and
+// its update keeps the shortfall out of its springs. d_ContactStateChanged becomes 1 when some
+// contact or secant changed, else 0; the system stays symmetric.
 
 void CheckDiskContactStates(CKernelArrays& state, const CContactWork& work);
 

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <limits>
 #include <cmath>
 
 namespace DiskDDASolver
@@ -265,35 +267,72 @@ void AddRollingTerms(const CKernelArrays& s, int32_t i, int32_t k, int32_t c, do
     }
 }
 
+// The difference the secant makes to a normal spring knr with start force Fn on the normal n of
+// geometry g, over the partner's motion (ex, ey) against the row disk (PairChord.h): knr·(a·aᵀ − n·nᵀ)
+// on the translations, the load's change Fn·(a − n), and in tension (Fn > 0) the geometric spring
+// Fn/L across a. XX, XY, YY on the translations of disk i (the same on disk k, the opposite in the
+// coupling), Load X and Y on disk i (the opposite on disk k).
+struct CChordSpring
+{
+    double XX = 0, XY = 0, YY = 0, LoadX = 0, LoadY = 0;
+};
+
+CChordSpring ChordSpringOf(const CContactGeometry& g, double knr, double Fn, double ex, double ey)
+{
+    const CPairChord ch = PredictedPairChord(g.Dx, g.Dy, g.L, g.Nx, g.Ny, ex, ey);
+    const double nx = g.Nx, ny = g.Ny, ax = ch.Ax, ay = ch.Ay;
+    CChordSpring t;
+    t.XX = knr * (ax * ax - nx * nx), t.XY = knr * (ax * ay - nx * ny), t.YY = knr * (ay * ay - ny * ny);
+    t.LoadX = Fn * (ax - nx), t.LoadY = Fn * (ay - ny);
+    if (Fn > 0.0 && g.L > kDirectionlessDistance)
+    {
+        const double kg = Fn / g.L, tx = ch.Tx, ty = ch.Ty;
+        t.XX += kg * tx * tx;
+        t.XY += kg * tx * ty;
+        t.YY += kg * ty * ty;
+        t.LoadX += kg * ch.Across * tx;
+        t.LoadY += kg * ch.Across * ty;
+    }
+    return t;
+}
+
 // A contact that cohesion can hold in tension keeps its disks' distance when they turn about each
 // other: its normal spring, set up on the start normal n, acts instead on the centre distance taken
-// over the step as its secant between the start and the predicted end (PairChord.h), along the row
-// a with the same start force Fn, and in tension (Fn > 0) adds the geometric spring Fn/L across a.
-// Adds the difference to the block b: knr·(a·aᵀ − n·nᵀ) on the translations of both disks and their
-// coupling, the loads' change, and the geometric spring.
-void TurnNormalSpringOntoChord(const CKernelArrays& s, int32_t i, int32_t k, const CContactGeometry& g, double knr,
+// over the step as its secant between the start and the predicted end (PairChord.h; the open-close
+// passes take it again towards the solved end, RetakeContactChord), along the row a with the same
+// start force Fn, and in tension (Fn > 0) adds the geometric spring Fn/L across a. Adds the
+// difference (ChordSpringOf) to the block b and notes the motion the secant was taken over.
+void TurnNormalSpringOntoChord(CKernelArrays& s, int32_t i, int32_t k, int32_t c, const CContactGeometry& g, double knr,
                                double Fn, CContactBlock& b)
 {
     const double dt = s.d_TimeStep;
     const double ex = (s.d_DiskVelocityX[k] - s.d_DiskVelocityX[i]) * dt;
     const double ey = (s.d_DiskVelocityY[k] - s.d_DiskVelocityY[i]) * dt;
-    const CPairChord ch = PredictedPairChord(g.Dx, g.Dy, g.L, g.Nx, g.Ny, ex, ey);
-    const double nx = g.Nx, ny = g.Ny, ax = ch.Ax, ay = ch.Ay;
-    double xx = knr * (ax * ax - nx * nx), xy = knr * (ax * ay - nx * ny), yy = knr * (ay * ay - ny * ny);
-    double loadX = Fn * (ax - nx), loadY = Fn * (ay - ny);
-    if (Fn > 0.0 && g.L > kDirectionlessDistance)
+    if (static_cast<size_t>(c) < s.m_ContactChordEndX.size())
     {
-        const double kg = Fn / g.L, tx = ch.Tx, ty = ch.Ty;
-        xx += kg * tx * tx;
-        xy += kg * tx * ty;
-        yy += kg * ty * ty;
-        loadX += kg * ch.Across * tx;
-        loadY += kg * ch.Across * ty;
+        s.m_ContactChordEndX[c] = ex;
+        s.m_ContactChordEndY[c] = ey;
+        std::atomic_ref<uint8_t>(s.m_ContactChords).store(1, std::memory_order_relaxed);
     }
-    b.UU += xx, b.UV += xy, b.VV += yy;
-    b.P[0] -= xx, b.P[1] -= xy, b.P[3] -= xy, b.P[4] -= yy;
-    b.M[0] += xx, b.M[1] += xy, b.M[4] += yy;
-    b.LoadU += loadX, b.LoadV += loadY;
+    const CChordSpring t = ChordSpringOf(g, knr, Fn, ex, ey);
+    b.UU += t.XX, b.UV += t.XY, b.VV += t.YY;
+    b.P[0] -= t.XX, b.P[1] -= t.XY, b.P[3] -= t.XY, b.P[4] -= t.YY;
+    b.M[0] += t.XX, b.M[1] += t.XY, b.M[4] += t.YY;
+    b.LoadU += t.LoadX, b.LoadV += t.LoadY;
+}
+
+// The normal spring's stiffness kn' = (1 + cr·|vn|^0.125)·kn (N/m) of contact c between row disk i
+// and disk k, raised by the approach speed vn of the centres along the normal n of geometry g at
+// the start of the step.
+double RaisedNormalStiffness(const CKernelArrays& s, int32_t i, int32_t k, int32_t c, const CContactGeometry& g)
+{
+    const double kn = s.d_ContactNormalStiffness[c];
+    const double cr = s.d_ContactDamping[c];
+    if (cr == 0.0)
+        return kn;
+    const double vn =
+        (s.d_DiskVelocityX[k] - s.d_DiskVelocityX[i]) * g.Nx + (s.d_DiskVelocityY[k] - s.d_DiskVelocityY[i]) * g.Ny;
+    return (1.0 + cr * std::pow(std::abs(vn), 0.125)) * kn;
 }
 
 // Writes a closed contact's pair block and mirror entry, and adds its terms to disk i.
@@ -343,6 +382,11 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     const bool tangentRecord = static_cast<size_t>(c) < s.m_ContactTangentTerms.size();
     if (tangentRecord)
         s.m_ContactTangentTerms[c] = 0;
+    if (static_cast<size_t>(c) < s.m_ContactChordEndX.size())
+    {
+        s.m_ContactChordEndX[c] = std::numeric_limits<double>::quiet_NaN();
+        s.m_ContactChordShortfall[c] = 0.0;
+    }
 
     CContactGeometry g;
     if (!ContactGeometry(s, i, k, c, g))
@@ -374,17 +418,8 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
         minForce = std::min(Fn, minForce);
     }
 
-    // Normal spring kn' = (1 + cr·|vn|^0.125)·kn (N/m), raised by the approach speed vn of the
-    // centres along n at the start of the step; the load carries the stored-stiffness force.
-    const double cr = s.d_ContactDamping[c];
-    const double vn =
-        (s.d_DiskVelocityX[k] - s.d_DiskVelocityX[i]) * nx + (s.d_DiskVelocityY[k] - s.d_DiskVelocityY[i]) * ny;
-    double knr = kn;
-    if (cr != 0.0)
-    {
-        const double rate = 1.0 + cr * std::pow(std::abs(vn), 0.125);
-        knr = rate * kn;
-    }
+    // Normal spring kn' raised by the approach speed; the load carries the stored-stiffness force.
+    const double knr = RaisedNormalStiffness(s, i, k, c, g);
     const double nxx = nx * nx, nyy = ny * ny, nxy = nx * ny;
     CContactBlock b;
     b.UU = knr * nxx, b.UV = knr * nxy, b.VV = knr * nyy;
@@ -436,7 +471,7 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
             AddRollingTerms(s, i, k, c, Fn, b);
     }
     if (s.d_ContactCohesion[c] > 0.0 && s.d_ContactJointType[c] == 0)
-        TurnNormalSpringOntoChord(s, i, k, g, knr, Fn, b);
+        TurnNormalSpringOntoChord(s, i, k, c, g, knr, Fn, b);
     WriteContactBlock(s, i, p, q, b);
 
     if (tangentRecord)
@@ -449,6 +484,50 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     s.d_ContactNormalForce[c] = Fn;
     s.d_ContactSlideDirectionX[c] = sx;
     s.d_ContactSlideDirectionY[c] = sy;
+}
+
+int RetakeContactChord(CKernelArrays& s, int32_t i, int32_t c, double budget, bool retake, CPairTerms& change)
+{
+    if (!(static_cast<size_t>(c) < s.m_ContactChordEndX.size()))
+        return 0;
+    if (!retake)
+        s.m_ContactChordShortfall[c] = 0.0;
+    const double ex = s.m_ContactChordEndX[c], ey = s.m_ContactChordEndY[c];
+    if (std::isnan(ex))
+        return 0;
+    const int32_t k = s.d_ContactOtherDisk[c];
+    const double mx = s.d_DiskDisplacementX[k] - s.d_DiskDisplacementX[i];
+    const double my = s.d_DiskDisplacementY[k] - s.d_DiskDisplacementY[i];
+    if (mx == ex && my == ey)
+        return 0;
+    CContactGeometry g;
+    ContactGeometryOf(s, i, k, c, g);
+    const CPairChord ch = PredictedPairChord(g.Dx, g.Dy, g.L, g.Nx, g.Ny, ex, ey);
+    const double miss = ChordShortfall(ch, g.Dx, g.Dy, g.L, mx, my);
+    const double kn = s.d_ContactNormalStiffness[c];
+    const double Fn = s.d_ContactNormalForce[c];
+    const double force = std::abs(Fn + kn * (ch.Ax * mx + ch.Ay * my));
+    if (!ChordMissMatters(miss, g.L, force, kn, budget))
+        return 0;
+    if (!retake)
+    {
+        s.m_ContactChordShortfall[c] = miss;
+        return -1;
+    }
+    const double knr = RaisedNormalStiffness(s, i, k, c, g);
+    const CChordSpring before = ChordSpringOf(g, knr, Fn, ex, ey);
+    const CChordSpring after = ChordSpringOf(g, knr, Fn, mx, my);
+    const double xx = after.XX - before.XX, xy = after.XY - before.XY, yy = after.YY - before.YY;
+    const double lx = after.LoadX - before.LoadX, ly = after.LoadY - before.LoadY;
+    change = CPairTerms{};
+    change.I[0] = xx, change.I[1] = xy, change.I[3] = yy;
+    change.J[0] = xx, change.J[1] = xy, change.J[3] = yy;
+    change.P[0] = -xx, change.P[1] = -xy, change.P[3] = -xy, change.P[4] = -yy;
+    change.LoadI[0] = lx, change.LoadI[1] = ly;
+    change.LoadJ[0] = -lx, change.LoadJ[1] = -ly;
+    s.m_ContactChordEndX[c] = mx;
+    s.m_ContactChordEndY[c] = my;
+    return 1;
 }
 
 double ContactSpringEnergy(const CKernelArrays& s)
@@ -493,6 +572,8 @@ double ContactSpringEnergy(const CKernelArrays& s)
 void AssembleBondContactTermsKernel(CKernelArrays& s, CContactWork* stepCopy)
 {
     CScopedPhase phase(s, EKernelTimer::BondContactTerms);
+    s.m_ContactChords = 0;
+    s.m_ChordPasses = 0;
     ParallelForBlocks(s.d_DiskCount, s.m_RowChunk, [&](int64_t ii) {
         const int32_t i = static_cast<int32_t>(ii);
         const int32_t bondEnd = s.d_DiskBondStart[i] + s.d_DiskBondCount[i];

@@ -3,6 +3,7 @@
 
 #include "KernelArrays.h"
 #include "KernelTolerances.h"
+#include "PairChord.h"
 
 #include <cmath>
 #include <cstdint>
@@ -27,10 +28,19 @@ namespace DiskDDASolver
 // spring kr, mode 1 constant torque Fn·rf). New and freshly closed contacts (state below 1) work
 // as state 5: normal spring only. The normal spring of an ordinary contact with cohesion acts on
 // the secant of the centre distance over the step (CPairChord), so that disks it holds keep their
-// distance when they turn about each other, with the geometric spring Fn/L in tension. Writes the pair block and the mirror entry (layout of the
+// distance when they turn about each other, with the geometric spring Fn/L in tension (the
+// open-close passes take that secant again towards the solved end, RetakeContactChord). Writes
+// the pair block and the mirror entry (layout of the
 // column disk's partial block), adds to disk i, and stores the step's normal, normal force,
 // contact points, state, reference distance, least normal force and slide direction.
 void AddContactTerms(CKernelArrays& state, int32_t i, int32_t k, int32_t c, int32_t p, int32_t q);
+
+// After a pass's solve, the contact c of row disk i whose normal spring the assembly set on a
+// secant (a closed contact with cohesion), as RetakeBondChord for a bond: where the secant leaves
+// out more of the solved distance than ChordMissMatters allows (`budget`, J) and `retake` is set,
+// `change` gets the secant's terms towards the solved end less those it had, and the result is 1;
+// −1 where it misses but `retake` is not set; 0 where it holds or the contact has no secant.
+int RetakeContactChord(CKernelArrays& state, int32_t i, int32_t c, double budget, bool retake, CPairTerms& change);
 
 // The normal (nx, ny) across a joint from the joint-face normals a of the row disk and b of its
 // partner: (a − b)/|a − b| when the faces are opposite (a·b below kOppositeFaces); false, and the

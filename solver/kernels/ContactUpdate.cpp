@@ -62,6 +62,10 @@ void UpdateContactAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t lev
                                            (s.d_DiskDisplacementY[j] - s.d_DiskDisplacementY[i]) * ny;
     else if (state >= Code(EContactState::NormalSpringOnly) && s.d_ContactJointType[c] == 1)
         FollowTurnedJointNormal(s, i, j, c, nx, ny);
+    // A secant the passes left short of the solved distance (ContactOpenClose.h): the spring keeps
+    // the stretch the step's terms worked on, not the one they left out.
+    if (static_cast<size_t>(c) < s.m_ContactChordShortfall.size())
+        s.d_ContactReferenceDistance[c] += s.m_ContactChordShortfall[c];
     if (state < Code(EContactState::Stuck))
         return;
 
@@ -178,7 +182,11 @@ void UpdateBondAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t b)
         // The fibres stretch by the change of the centre distance the disks really made (their
         // straight-line motion lengthens it by the chord's excess when they turn about each other),
         // and bend by their relative turn.
-        const double along = newLength - L;
+        // A secant the passes left short of the solved distance (ContactOpenClose.h): the fibres
+        // take the stretch the step's terms worked on, not the one they left out.
+        double along = newLength - L;
+        if (static_cast<size_t>(b) < s.m_BondChordShortfall.size())
+            along -= s.m_BondChordShortfall[b];
         const double dtheta = s.d_DiskRotation[j] - s.d_DiskRotation[i];
         d1 += along + w * dtheta;
         d2 += along - w * dtheta;

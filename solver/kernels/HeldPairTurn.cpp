@@ -13,23 +13,17 @@ namespace DiskDDASolver
 namespace
 {
 
-// Parts a step needs for the pair of disks i and k held by a normal spring of stiffness k (N/m).
-double PartsForPair(const CKernelArrays& s, int32_t i, int32_t k, double stiffness)
+// Parts a step needs for the pair of disks i and k so that it turns at most kHeldPairTurnLimit in each.
+double PartsForPair(const CKernelArrays& s, int32_t i, int32_t k)
 {
     const double dx = s.d_DiskX[k] - s.d_DiskX[i], dy = s.d_DiskY[k] - s.d_DiskY[i];
     const double L2 = dx * dx + dy * dy;
-    const double mi = s.d_DiskMass[i], mk = s.d_DiskMass[k];
-    if (!(L2 > kDirectionlessDistance * kDirectionlessDistance) || !(mi > 0.0) || !(mk > 0.0))
+    if (!(L2 > kDirectionlessDistance * kDirectionlessDistance))
         return 0.0;
-    const double dt = s.d_TimeStep;
     const double dvx = s.d_DiskVelocityX[k] - s.d_DiskVelocityX[i];
     const double dvy = s.d_DiskVelocityY[k] - s.d_DiskVelocityY[i];
-    const double turn = std::abs(dx * dvy - dy * dvx) / L2 * dt; // φ (rad)
-    if (!(turn > 0.0))
-        return 0.0;
-    const double q = std::max(0.0, stiffness) * dt * dt * (mi + mk) / (mi * mk);
-    const double stiff = std::pow(turn * std::sqrt(std::sqrt(q)) / kHeldPairTurnShare, 2.0 / 3.0);
-    return std::max(turn / kHeldPairTurnLimit, stiff);
+    const double turn = std::abs(dx * dvy - dy * dvx) / L2 * s.d_TimeStep; // φ (rad)
+    return turn / kHeldPairTurnLimit;
 }
 
 bool HoldsInCohesion(const CKernelArrays& s, int32_t c)
@@ -50,11 +44,11 @@ double HeldPairTurnSubSteps(const CKernelArrays& s)
         const int32_t i = static_cast<int32_t>(ii);
         const int32_t bondEnd = s.d_DiskBondStart[i] + s.d_DiskBondCount[i];
         for (int32_t b = s.d_DiskBondStart[i]; b < bondEnd; ++b)
-            parts = std::max(parts, PartsForPair(s, i, s.d_BondOtherDisk[b], s.d_BondNormalStiffness[b]));
+            parts = std::max(parts, PartsForPair(s, i, s.d_BondOtherDisk[b]));
         const int32_t contactEnd = s.d_DiskContactStart[i] + s.d_DiskContactCount[i];
         for (int32_t c = s.d_DiskContactStart[i]; c < contactEnd; ++c)
             if (HoldsInCohesion(s, c))
-                parts = std::max(parts, PartsForPair(s, i, s.d_ContactOtherDisk[c], s.d_ContactNormalStiffness[c]));
+                parts = std::max(parts, PartsForPair(s, i, s.d_ContactOtherDisk[c]));
     }
     return parts;
 }

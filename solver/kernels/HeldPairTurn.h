@@ -7,24 +7,23 @@
 namespace DiskDDASolver
 {
 
-// The step's terms take the distance of a held pair over the step once, from the start, as the
-// secant towards the predicted end with its geometric spring (PairChord.h). The error of that one
-// linearisation is left in the pair's normal spring, which the step's rule neither damps nor gives
-// back: once the line of centres turns by φ = |(vk − vi) × D|·Δt / L² in a step past a bound, the
-// spring's energy grows step by step. Measured on spinning pairs, the bound falls with the spring's
-// stiffness k against the pair's reduced mass μ over the step, q = k·Δt²/μ, as φ·q^(1/4) ≈ 0.6-0.7
-// for cohesive contacts (q from 2e2 to 2e4) and 1-2.8 for bonds (q from 2e2 to 2e7), the same for a
-// short step of a stiff spring as for a long step of a soft one. A pair keeps within
-// kHeldPairTurnShare, half the cohesive bound, and within kHeldPairTurnLimit, a turn no spring was
-// seen to fail at below q = 2e3 (softer springs are not taken further than measured). Cutting the
-// step into n equal parts turns the pair by φ/n in each and lowers q by n², so n parts keep a pair
-// within both once n ≥ φ / kHeldPairTurnLimit and n^(3/2) ≥ φ·q^(1/4) / kHeldPairTurnShare.
+// A held pair's springs act on the secant of its centre distance between the step's start and the
+// solved end (PairChord.h; the open-close passes take it again until it agrees with the solution),
+// so a pair that turns keeps its distance and makes no energy at any turn a step (measured on
+// spinning pairs of 1 cm disks in steps taken whole: up to 1.5 rad a step with bonds of 1e8 to
+// 1e13 N/m and cohesive contacts of E 1e8 to 1e10, up to 7 rad a step at 1e10). What the step's
+// rule (force at the step's end) does take from a pair that turns by φ = |(vk − vi) × D|·Δt / L²
+// in a step is part of its turning energy, more the larger φ: a bonded pair of 1 cm disks turning
+// 0.4 rad a step keeps 14 % of its energy over 50 steps taken whole, 26 % in sub-steps of at most
+// 0.2 rad and 39 % in sub-steps of at most 0.1 rad. A step in which a pair would turn more than
+// kHeldPairTurnLimit is therefore made of equal sub-steps that each turn it at most that far (with
+// the travel rule's count, the larger, at most kMaxSubSteps; where the turn asks for more, the step
+// is counted and said).
 inline constexpr double kHeldPairTurnLimit = 0.1; // rad per (sub-)step
-inline constexpr double kHeldPairTurnShare = 0.3; // φ·q^(1/4) per (sub-)step
 
 // The number of equal sub-steps (not rounded; 0 with no held pair) the step of length d_TimeStep
 // needs so that no pair held by a bond or by a closed cohesive contact (not across a joint) turns
-// past the bounds above, at the disks' velocities at the step's start. Reads only; allocation-free;
+// past kHeldPairTurnLimit, at the disks' velocities at the step's start. Reads only; allocation-free;
 // the same at any thread count (a largest value over the disks).
 double HeldPairTurnSubSteps(const CKernelArrays& state);
 

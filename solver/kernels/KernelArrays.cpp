@@ -63,6 +63,8 @@ void ReleaseEverything(CKernelArrays& s)
     ReleaseTuple(s.ContactDoubleArrays());
     ReleaseTuple(s.ContactIntArrays());
     Release(s.m_ContactTangentTerms);
+    ReleaseAll(s.m_BondChordEndX, s.m_BondChordEndY, s.m_ContactChordEndX, s.m_ContactChordEndY, s.m_BondChordShortfall,
+               s.m_ContactChordShortfall);
     Release(s.m_FrictionStart);
     ReleaseTuple(s.PairArrays());
     ReleaseTuple(s.MirrorArrays());
@@ -137,12 +139,17 @@ void AllocateValidated(CKernelArrays& s, const CKernelSizes& z)
         MakeAll(z.BondCapacity, s.d_BondLength, s.d_BondNormalStiffness, s.d_BondShearStiffness, s.d_BondTensileLimit,
                 s.d_BondFrictionAngle, s.d_BondCohesionForce, s.d_BondDamping, s.d_BondShearDeformation,
                 s.d_BondNormalDeformation1, s.d_BondNormalDeformation2, s.d_BondOtherDisk, s.d_BondPairSlot,
-                s.d_BondType, s.d_BondState);
+                s.d_BondType, s.d_BondState, s.m_BondChordEndX, s.m_BondChordEndY, s.m_BondChordShortfall);
 
     s.d_ContactSlotCount = z.ContactCapacity;
     jobs.AddTuple(s.ContactDoubleArrays(), z.ContactCapacity);
     jobs.AddTuple(s.ContactIntArrays(), z.ContactCapacity);
     jobs.Add([&] { s.m_ContactTangentTerms.assign(static_cast<size_t>(z.ContactCapacity), 0); });
+    jobs.Add([&] {
+        s.m_ContactChordEndX.assign(static_cast<size_t>(z.ContactCapacity), 0.0);
+        s.m_ContactChordEndY.assign(static_cast<size_t>(z.ContactCapacity), 0.0);
+        s.m_ContactChordShortfall.assign(static_cast<size_t>(z.ContactCapacity), 0.0);
+    });
     s.d_ContactGrowthFactor = 0.0;
     s.d_ContactOverflow = 0;
 
@@ -251,6 +258,9 @@ void ResizeContactSlots(CKernelArrays& s, int32_t length)
     ResizeTuple(s.ContactDoubleArrays(), length);
     ResizeTuple(s.ContactIntArrays(), length);
     s.m_ContactTangentTerms.resize(static_cast<size_t>(std::max(0, length)), 0);
+    s.m_ContactChordEndX.resize(static_cast<size_t>(std::max(0, length)), 0.0);
+    s.m_ContactChordEndY.resize(static_cast<size_t>(std::max(0, length)), 0.0);
+    s.m_ContactChordShortfall.resize(static_cast<size_t>(std::max(0, length)), 0.0);
     s.d_ContactSlotCount = length;
 }
 

@@ -253,6 +253,20 @@ struct CKernelArrays
     // in the low two bits, kClosedInPasses for a contact the passes closed from a gap, and how often
     // the passes changed it in this step above. Sized with the contact slots.
     std::vector<uint8_t> m_ContactTangentTerms;
+    // Per bond slot and per contact slot, valid from the step's assembly to the end of its
+    // open-close passes: the motion of the partner against the row disk (m) over which the step's
+    // terms take the held pair's secant (PairChord.h): the predicted one from the assembly on, the
+    // solved one once a pass has taken the secant again; NaN in X for a contact whose terms hold no
+    // secant. Sized with the bond and the contact slots.
+    std::vector<double> m_BondChordEndX, m_BondChordEndY, m_ContactChordEndX, m_ContactChordEndY;
+    // Per bond slot and per contact slot, 0 unless the step's passes ended with the pair's secant
+    // still short of its solved distance after kMaxHeldPairChordPasses passes that took secants
+    // again: then that shortfall (m), which the update keeps out of the pair's springs.
+    std::vector<double> m_BondChordShortfall, m_ContactChordShortfall;
+    // Whether the step's assembly set up a contact's secant (written by every thread that does, with
+    // the same value), and how often the step's passes took the held pairs' secants again.
+    uint8_t m_ContactChords = 0;
+    int32_t m_ChordPasses = 0;
     // The friction state a contact began the step with (state, shear displacement, slide
     // direction, rolling mode and relative rotation), noted for the contacts whose friction state
     // the step's assembly (a slip detected in the last update) or its open-close passes change, the

@@ -55,6 +55,71 @@ inline CPairChord PredictedPairChord(double dx, double dy, double L, double nx, 
     return ch;
 }
 
+// How far the secant taken over the motion the chord was built for falls short of the distance the
+// pair has after the relative centre displacement (mx, my) (m): |D + Δd| − L − a·Δd. Zero where
+// Δd is the motion the chord was built for (and at the start); second order in the difference.
+inline double ChordShortfall(const CPairChord& ch, double dx, double dy, double L, double mx, double my)
+{
+    const double px = dx + mx, py = dy + my;
+    return std::sqrt(px * px + py * py) - L - (ch.Ax * mx + ch.Ay * my);
+}
+
+// The terms springs between a row disk i and a column disk j add to the step's system: disk i's block
+// I and disk j's block J (UU UV UR VV VR RR), their loads (U V R), and the coupling P (rows of disk
+// i, columns of disk j, row-major). A spring of stiffness k, start force F (tension positive) and
+// transfer rows a (disk i) and b (disk j) adds k·a·aᵀ and F·a to disk i, k·b·bᵀ and −F·b to disk j
+// and −k·a·bᵀ to the coupling.
+struct CPairTerms
+{
+    double I[6] = {}, J[6] = {}; // UU UV UR VV VR RR
+    double LoadI[3] = {}, LoadJ[3] = {};
+    double P[9] = {};
+
+    void Add(double k, double F, const double (&a)[3], const double (&b)[3])
+    {
+        I[0] += k * a[0] * a[0], I[1] += k * a[0] * a[1], I[2] += k * a[0] * a[2];
+        I[3] += k * a[1] * a[1], I[4] += k * a[1] * a[2], I[5] += k * a[2] * a[2];
+        J[0] += k * b[0] * b[0], J[1] += k * b[0] * b[1], J[2] += k * b[0] * b[2];
+        J[3] += k * b[1] * b[1], J[4] += k * b[1] * b[2], J[5] += k * b[2] * b[2];
+        for (int r = 0; r < 3; ++r)
+        {
+            LoadI[r] += F * a[r];
+            LoadJ[r] -= F * b[r];
+            for (int c = 0; c < 3; ++c)
+                P[r * 3 + c] -= k * a[r] * b[c];
+        }
+    }
+
+    void Subtract(const CPairTerms& o)
+    {
+        for (int a = 0; a < 6; ++a)
+            I[a] -= o.I[a], J[a] -= o.J[a];
+        for (int a = 0; a < 3; ++a)
+            LoadI[a] -= o.LoadI[a], LoadJ[a] -= o.LoadJ[a];
+        for (int a = 0; a < 9; ++a)
+            P[a] -= o.P[a];
+    }
+};
+
+// A held pair's secant is taken again from the solution of a pass where the distance it leaves out
+// there (ChordShortfall) would change the energy of the pair's normal springs by more than
+// kHeldPairChordWorkShare of the step's motion (x0·K_m·x0 of the step's start, the share the solve
+// leaves its own error), and by more than round-off of the distance (kHeldPairChordRoundOff of it).
+// After kMaxHeldPairChordPasses passes that took secants again the step's secants stand, and each
+// pair whose secant still misses counts as unsettled.
+inline constexpr double kHeldPairChordWorkShare = 1e-9;
+inline constexpr double kHeldPairChordRoundOff = 1e-13;
+inline constexpr int kMaxHeldPairChordPasses = 16;
+
+// Whether a shortfall `miss` (m) of a pair at distance L whose normal springs end the solution with
+// forces of magnitude `force` (N, summed) and stiffness `stiffness` (N/m, summed) is worth taking
+// the secant again for, against the energy budget (J).
+inline bool ChordMissMatters(double miss, double L, double force, double stiffness, double budget)
+{
+    const double m = std::abs(miss);
+    return m > kHeldPairChordRoundOff * L && m * (force + stiffness * m) > budget;
+}
+
 // The tension (N) a pair of masses mi and mk needs to turn about each other at the relative
 // tangential velocity vt (m/s) at distance L (m): the centripetal force μ·vt²/L of the reduced mass
 // μ = mi·mk/(mi + mk).

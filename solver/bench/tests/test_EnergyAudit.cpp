@@ -271,6 +271,10 @@ TEST_P(PileEnergy, NoStepRaisesKineticPotentialAndSpringEnergy)
 INSTANTIATE_TEST_SUITE_P(Piles, PileEnergy,
                          ::testing::Values(CPileCase{"Cohesion10MPa", 1e7}, CPileCase{"Cohesion100MPa", 1e8},
                                            CPileCase{"Cohesion100MPaWithoutFriction", 1e8, 0.0},
+                                           CPileCase{.Name = "Cohesion10MPaWithoutFrictionAtALongStep",
+                                                     .Cohesion = 1e7,
+                                                     .Friction = 0.0,
+                                                     .TimeStep = 2e-3},
                                            CPileCase{"NonReflectingBoundary300", 0, 0.5, 0.15, 300}),
                          [](const auto& info) { return info.param.Name; });
 

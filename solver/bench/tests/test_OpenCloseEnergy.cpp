@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 
 using namespace DiskDDASolver;
 
@@ -55,17 +57,26 @@ CTaskModel RockPile(int columns, int rows, unsigned seed)
 // loaded with kn·g, so that it pushes from touching) and find it stretched (the solution stops the
 // disks short of touching, and the spring pulls them together), open it and find the disks
 // overlapped, again and again up to the change cap. Left closed with its load there, the spring
-// pulled the disks together with no energy stored to pay for it: in this pile 0.017 J in one step
-// between disks, and with that mended 0.0078 J between a disk and the floor; 20 J in a 1000-disk
-// pile dropped from 3 m.
+// pulled the disks together with no energy stored to pay for it: 0.017 J in one step between disks
+// in the 8×8 pile; 0.033 J (step 389) between a disk and the floor in the 12×12 pile, whose disk-disk
+// contacts the cap rule holds alike; 20 J in a 1000-disk pile dropped from 3 m.
 TEST(OpenCloseEnergy, AContactThePassesCannotSettleMakesNoEnergy)
 {
-    LineContactTest::CLineContactRun run(RockPile(8, 8, 16));
-    CEnergyAudit audit = WatchedAudit(run);
-    AuditedSteps(run, audit, 400);
-    EXPECT_GT(audit.StartPotential - audit.LastPotential, 100.0) << "the pile fell";
-    EXPECT_GT(run.Sequence().UnsettledStepCount(), 0) << "the passes met contacts they could not settle";
-    EXPECT_LT(audit.TotalRise, 1e-8) << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic
-                                     << " J, potential " << audit.RisePotential << " J, springs " << audit.RiseStored
-                                     << " J";
+    struct CPile
+    {
+        int Columns, Rows;
+        unsigned Seed;
+    };
+    for (const CPile& p : {CPile{8, 8, 16}, CPile{12, 12, 1}})
+    {
+        SCOPED_TRACE(std::to_string(p.Columns) + "x" + std::to_string(p.Rows));
+        LineContactTest::CLineContactRun run(RockPile(p.Columns, p.Rows, p.Seed));
+        CEnergyAudit audit = WatchedAudit(run);
+        AuditedSteps(run, audit, 400);
+        EXPECT_GT(audit.StartPotential - audit.LastPotential, 100.0) << "the pile fell";
+        EXPECT_GT(run.Sequence().UnsettledStepCount(), 0) << "the passes met contacts they could not settle";
+        EXPECT_LT(audit.TotalRise, 1e-8) << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic
+                                         << " J, potential " << audit.RisePotential << " J, springs "
+                                         << audit.RiseStored << " J";
+    }
 }

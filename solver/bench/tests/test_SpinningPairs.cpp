@@ -68,10 +68,10 @@ double Distance(const CSolverArrays& a) { return std::hypot(a.DiskX[1] - a.DiskX
 
 // A step that measures the stretch along its start normal lets the pair drift apart by the chord's
 // excess every step (a third of the diameter in 2 s at 20 rad/s) while the bond shows no stretch; a
-// spring that takes up a stretch the step did not work on gives it back as energy. Turning faster
-// than one linearisation a step follows (0.2 rad a step and more, or 0.05 rad on a bond a thousand times stiffer),
-// a pair whose step is not cut into sub-steps gains up to tens of times its energy in one step, or
-// drifts apart by a percent of its diameter.
+// spring that takes up a stretch the step did not work on gives it back as energy. Turning fast (0.2
+// rad a step and more, or 0.05 rad on a bond a thousand times stiffer), a pair whose secant is taken
+// towards where its start velocities point and never again gains up to tens of times its energy in
+// one step, or drifts apart by a percent of its diameter.
 TEST(SpinningHeldPairs, KeepTheirDistanceAndMakeNoEnergy)
 {
     const std::vector<CSpinCase> cases = {
@@ -112,5 +112,37 @@ TEST(SpinningHeldPairs, KeepTheirDistanceAndMakeNoEnergy)
         EXPECT_LE(audit.TotalRise, 1e-9 * spin) << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic
                                                 << " J, springs " << audit.RiseStored << " J";
         EXPECT_LE(audit.Excess, spin * (1 + 1e-9)) << "step " << audit.ExcessStep;
+    }
+}
+
+
+// What the step's rule takes from a pair that turns fast grows with its turn a step: a step in which
+// a held pair would turn more than 0.1 rad is cut into sub-steps that turn it at most that far. A
+// bonded pair turning 0.4 rad a step keeps 39 % of its energy over 50 steps so (26 % in sub-steps of
+// 0.2 rad, 14 % in steps taken whole). A pair turning 7 rad a step would need 70 sub-steps: the step
+// is cut into the 64 it may have and counted and said.
+TEST(SpinningHeldPairs, AFastTurnIsCutIntoSubStepsAndTheirCapIsSaid)
+{
+    struct CTurnCase
+    {
+        std::string Name;
+        double Spin;      // rad/s at Δt 1e-3 s
+        double LeastKept; // share of the pair's energy after 50 steps
+        bool Capped;      // the sub-steps' cap binds
+    };
+    for (const CTurnCase& t :
+         {CTurnCase{"0.4 rad a step", 400.0, 0.35, false}, CTurnCase{"7 rad a step", 7000.0, 0.0, true}})
+    {
+        SCOPED_TRACE(t.Name);
+        LineContactTest::CLineContactRun run(SpinningPair({t.Name, true, t.Spin, 1e-3, 0.05}));
+        CEnergyAudit audit = WatchedAudit(run);
+        const double spin = audit.LastKinetic;
+        AuditedSteps(run, audit, 50);
+        EXPECT_GE(run.Sequence().SubStepCount(), 4) << "the first step alone is cut into four";
+        EXPECT_GT(audit.LastKinetic, t.LeastKept * spin) << "energy kept";
+        EXPECT_LE(audit.TotalRise, 1e-9 * spin) << "step " << audit.TotalRiseStep;
+        EXPECT_EQ(run.Sequence().TurnCapStepCount() > 0, t.Capped);
+        const std::string said = "时步的颗粒对转动所需子步超过上限 64";
+        EXPECT_EQ(run.Text(kIterationCapKey).find(said) != std::string::npos, t.Capped) << run.Text(kIterationCapKey);
     }
 }

@@ -1,0 +1,111 @@
+// Held pairs (bonds, cohesive contacts) whose step is not the one their start velocities predict:
+// a bonded clump that lands on a slope at rock stiffness, where the disks' velocities reverse from
+// one step to the next. The secant a held pair's springs act on is taken from where the step's
+// solution puts the pair, so the bonds keep what they keep at a short step and hold no energy the
+// disks' motion did not give them.
+#include "AuditedRun.h"
+#include "EnergyAudit.h"
+#include "LineContactRun.h"
+#include "SettlingBoxTask.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace DiskDDASolver;
+
+namespace
+{
+
+constexpr double kRadius = 0.01;
+
+// A hexagonal clump of 19 bonded disks of 1 cm (density 2600, E 1e9, friction 0.5), one bond between
+// each two that touch (42 bonds: kn `bondStiffness` N/m, ks 0.8 of it, tensile strength
+// `strength` Pa, cohesion twice it, friction angle 30°), `drop` m above a fixed line (E 1e9,
+// friction 0.5) sloping down by `slope` degrees, under gravity, at the time step `timeStep`.
+CTaskModel ClumpOnSlope(double slope, double timeStep, double bondStiffness, double strength, double drop = 0.05)
+{
+    CTaskModel task = LineContactTest::FreeRunningTask(timeStep, 1e-12, -0.5, -0.5, 5, 3.5);
+    const double t = slope * M_PI / 180.0;
+    const double x0 = 0.0, y0 = 4.0 * std::tan(t);
+    // The clump's centre above the line at x = 0.2, its lowest disk `drop` clear of it.
+    const double cx = 0.2, cy = y0 - cx * std::tan(t) + (2 * kRadius * std::sqrt(3.0) + kRadius) / std::cos(t) + drop;
+    std::vector<std::pair<double, double>> centres;
+    for (int a = -2; a <= 2; ++a)
+        for (int b = -2; b <= 2; ++b)
+            if (std::abs(a + b) <= 2)
+                centres.emplace_back(cx + 2 * kRadius * (a + 0.5 * b), cy + 2 * kRadius * 0.5 * std::sqrt(3.0) * b);
+    for (const auto& [x, y] : centres)
+    {
+        CTaskDisk d = LineContactTest::FreeDisk(x, y, kRadius, 2600, 1e9);
+        d.Selected = 1;
+        d.FrictionalCoefficient = 0.5;
+        d.GravityY = -9.8;
+        task.TaskDisks.push_back(d);
+    }
+    for (size_t i = 0; i < centres.size(); ++i)
+        for (size_t j = i + 1; j < centres.size(); ++j)
+            if (std::hypot(centres[j].first - centres[i].first, centres[j].second - centres[i].second) < 2.01 * kRadius)
+            {
+                CTaskBond bond;
+                bond.OtherDisk = static_cast<int>(j);
+                bond.BondLength = 2 * kRadius;
+                bond.NormalStiffness = bondStiffness, bond.ShearStiffness = 0.8 * bondStiffness;
+                bond.TensileStrength = strength, bond.Cohesion = 2 * strength;
+                bond.InternalFrictionAngle = 30;
+                task.TaskDisks[i].Bonds.push_back(bond);
+            }
+    CTaskFixedLine line = LineContactTest::FrictionlessLine(x0, y0, 4.0, 0.0, 1e9);
+    line.FrictionalCoefficient = 0.5;
+    task.TaskFixedLines = {line};
+    return task;
+}
+
+int Bonds(const CKernelArrays& k)
+{
+    int bonds = 0;
+    for (int32_t i = 0; i < k.d_DiskCount; ++i)
+        bonds += k.d_DiskBondCount[i];
+    return bonds;
+}
+
+} // namespace
+
+// At Δt 1e-3 s the clump lands with its velocities reversing from step to step: a secant taken
+// towards where they point broke every bond of the clump on a 30° slope (none at Δt 1e-4 s).
+TEST(HeldPairSolution, ABondedClumpThatLandsKeepsItsBonds)
+{
+    struct CCase
+    {
+        double Slope, TimeStep, Stiffness, Strength;
+    };
+    for (const CCase& c : {CCase{30, 1e-3, 5e10, 1e6}, CCase{10, 1e-3, 5e10, 1e6}, CCase{30, 1e-4, 5e10, 1e6}})
+    {
+        SCOPED_TRACE("slope " + std::to_string(c.Slope) + "°, Δt " + std::to_string(c.TimeStep));
+        LineContactTest::CLineContactRun run(ClumpOnSlope(c.Slope, c.TimeStep, c.Stiffness, c.Strength));
+        ASSERT_EQ(Bonds(run.Sequence().Kernel), 42);
+        CEnergyAudit audit = WatchedAudit(run);
+        AuditedSteps(run, audit, static_cast<int>(std::lround(0.2 / c.TimeStep)));
+        EXPECT_GT(audit.StartPotential - audit.LastPotential, 0.01) << "the clump landed and slid";
+        EXPECT_EQ(Bonds(run.Sequence().Kernel), 42) << "bonds kept";
+    }
+}
+
+// Bonds that cannot break at 100 times the stiffness: a secant far from the solution left their
+// springs with tens of joules for a step, which the next step took back.
+TEST(HeldPairSolution, AnUnbreakableClumpThatLandsHoldsNoSpringEnergyItWasNotGiven)
+{
+    CTaskModel task = ClumpOnSlope(30, 1e-3, 5e12, 1e12);
+    for (CTaskDisk& d : task.TaskDisks)
+        for (CTaskBond& b : d.Bonds)
+            b.BondState = 0;
+    LineContactTest::CLineContactRun run(task);
+    CEnergyAudit audit = WatchedAudit(run);
+    AuditedSteps(run, audit, 200);
+    EXPECT_EQ(Bonds(run.Sequence().Kernel), 42);
+    EXPECT_LT(audit.TotalRise, 1e-6) << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic
+                                     << " J, potential " << audit.RisePotential << " J, springs " << audit.RiseStored
+                                     << " J";
+}
