@@ -146,7 +146,8 @@ inline bool OpensInTension(const CKernelArrays& s, int32_t c, double Fn, double 
 }
 
 // The locked contact's shear spring: stiffness ks' (rate-raised, from the relative velocity vs of
-// the contact point along t = (−ny, nx) at the start of the step) on the slip of k's contact point
+// the contact point along t = (−ny, nx) at the start of the step, the raise at most the pair's
+// inertia term at the contact point) on the slip of k's contact point
 // against i's, and the force Fs = ks·h of the stored shear displacement h (m).
 void AddShearSpringTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, const CContactGeometry& g, double knr,
                          double h, CContactBlock& b)
@@ -163,7 +164,7 @@ void AddShearSpringTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, cons
     if (cr != 0.0)
     {
         const double rate = 1.0 + cr * std::pow(std::abs(vs), 0.125);
-        ksr = rate * ks;
+        ksr = RaisedStiffness(ks, rate, ShearPairInertia(s, i, k, di, dk));
     }
     const double Fs = ks * h;
     b.UU += ksr * nyy;
@@ -354,7 +355,8 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     }
 
     // Normal spring kn' = (1 + cr·|vn|^0.125)·kn (N/m), raised by the approach speed vn of the
-    // centres along n at the start of the step; the load carries the stored-stiffness force.
+    // centres along n at the start of the step, the raise at most the pair's inertia term
+    // (RaisedStiffness); the load carries the stored-stiffness force.
     const double cr = s.d_ContactDamping[c];
     const double vn =
         (s.d_DiskVelocityX[k] - s.d_DiskVelocityX[i]) * nx + (s.d_DiskVelocityY[k] - s.d_DiskVelocityY[i]) * ny;
@@ -362,7 +364,7 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     if (cr != 0.0)
     {
         const double rate = 1.0 + cr * std::pow(std::abs(vn), 0.125);
-        knr = rate * kn;
+        knr = RaisedStiffness(kn, rate, NormalPairInertia(s, i, k));
     }
     const double nxx = nx * nx, nyy = ny * ny, nxy = nx * ny;
     CContactBlock b;
