@@ -31,7 +31,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 
 namespace DiskDDASolver
@@ -555,11 +554,6 @@ void CTimeStepSequence::SolveOnce()
     m_solveIterationCount += report.Iterations;
     m_solveStreamedBytes += static_cast<double>(report.Iterations) * static_cast<double>(report.BytesPerIteration);
     m_workChecks += report.WorkChecks;
-    if (std::getenv("VOREX_SOLVE_TRACE"))
-        std::fprintf(stderr, "TRACE step %lld pass %d it %lld st %d loose %d chk %lld rho %.3g init %.3g work %.3g budget %.3g dt %.3g\n",
-                     (long long)m_stepCount, m_lastOpenCloseIterations, (long long)report.Iterations, (int)report.Status,
-                     (int)report.LooseStop, (long long)report.WorkChecks, report.FinalProduct, report.InitialProduct,
-                     report.ErrorWork, report.WorkBudget, Kernel.d_TimeStep);
     if (report.ScaledNearBudget)
         ++m_scaledNearBudget;
     if (report.Status == ESolveStatus::IterationLimit)

@@ -1028,7 +1028,7 @@ ESolveStatus Iterate(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& 
 // budget, or that broke down after its first iteration, is scaled to do no work (a breakdown whose
 // sums are not finite, or whose x·Kx is not positive, stays an error).
 void CheckExit(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, const CSolveBounds& bounds,
-               ESolveStatus status, CSolveEnergyDrops& drops, CSolveReport& report)
+               ESolveStatus status, double rho, CSolveEnergyDrops& drops, CSolveReport& report)
 {
     const bool broke = status == ESolveStatus::NotFinite || status == ESolveStatus::Breakdown;
     if (broke && report.Iterations == 0)
@@ -1042,8 +1042,12 @@ void CheckExit(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrie
         return;
     if (!check.Scalable())
         return;
+    // A solve that ended converged (g·z at its round-off floor, or a direction round-off emptied)
+    // with its work near the budget meets it as a stop on g·z would.
+    const bool near = status == ESolveStatus::Converged && bounds.ScalesNearBudget(rho, drops, check);
     ScaleToNoWork(s, share, barrier, check, drops);
-    report.WorkRuleUnmet = true;
+    report.ScaledNearBudget = near;
+    report.WorkRuleUnmet = !near;
     report.Recovered = broke;
 }
 
@@ -1121,7 +1125,7 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
     // from. Every other exit is one the caller may keep.
     const bool loose = status == ESolveStatus::Converged && bounds.Pass && !bounds.Meets(rho, drops);
     if (bounds.Dynamic && !loose)
-        CheckExit(s, share, barrier, bounds, status, drops, report);
+        CheckExit(s, share, barrier, bounds, status, rho, drops, report);
     if (first)
     {
         shared.Sweeps = sweep;
