@@ -203,15 +203,16 @@ TEST(KernelSolve, WhateverTheToleranceTheResidualsWorkStaysWithinItsShareOfTheMo
     }
 }
 
-// The start of the tests below: 1.1 times the solution of the system plus noise, as the last
-// step's solution of a slightly different load would be; returns its motion x0·K_m·x0.
-double StartWithMotion(CKernelArrays& s, const CDenseSystem& dense, double timeStep) {
+// The start of the tests below: `times` the solution of the system plus noise, as the last step's
+// solution of a slightly different load would be (1.1), or one far from it; returns its motion
+// x0·K_m·x0.
+double StartWithMotion(CKernelArrays& s, const CDenseSystem& dense, double timeStep, double times = 1.1) {
     const std::vector<double> solution = Testing::DenseSolve(dense), noise = RandomVector(dense.Size, 5);
     double motion = 0.0;
     for (int32_t i = 0; i < s.d_DiskCount; ++i) {
-        s.d_DiskDisplacementX[i] = 1.1 * solution[3 * i] + 0.05 * noise[3 * i];
-        s.d_DiskDisplacementY[i] = 1.1 * solution[3 * i + 1] + 0.05 * noise[3 * i + 1];
-        s.d_DiskRotation[i] = 1.1 * solution[3 * i + 2] + 0.05 * noise[3 * i + 2];
+        s.d_DiskDisplacementX[i] = times * solution[3 * i] + 0.05 * noise[3 * i];
+        s.d_DiskDisplacementY[i] = times * solution[3 * i + 1] + 0.05 * noise[3 * i + 1];
+        s.d_DiskRotation[i] = times * solution[3 * i + 2] + 0.05 * noise[3 * i + 2];
         motion += (s.d_DiskMassTerm[i] * (s.d_DiskDisplacementX[i] * s.d_DiskDisplacementX[i] +
                                           s.d_DiskDisplacementY[i] * s.d_DiskDisplacementY[i]) +
                    s.d_DiskInertiaTerm[i] * s.d_DiskRotation[i] * s.d_DiskRotation[i]) / timeStep;
@@ -296,17 +297,17 @@ TEST(KernelSolve, NearRestTheWorkBudgetStaysAtItsRoundOffFloor) {
 // budget (no earlier on a kept value that says so, no later on one that hides it), with few checks.
 TEST(KernelSolve, AStopOnTheKeptWorkIsTheResidualsOwn) {
     const struct {
-        double TimeStep;
+        double TimeStep, Start;
         uint64_t Seed;
-    } cases[] = {{1.0, 1}, {1e2, 2}, {1e4, 3}, {1e4, 5}};
+    } cases[] = {{1.0, 1.1, 1}, {1e2, 1.1, 2}, {1e4, 1.1, 3}, {1e4, 1.1, 5}, {1e6, 1e4, 1}, {1e8, 1e6, 2}, {1e8, 1e6, 3}, {1e8, 1e8, 1}, {1e10, 1e8, 2}, {1e12, 1e10, 3}, {1e3, 1e8, 4}, {1.0, 1e8, 4}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.TimeStep << " s, seed " << c.Seed);
+        SCOPED_TRACE(testing::Message() << c.TimeStep << " s, start " << c.Start << ", seed " << c.Seed);
         CKernelArrays s;
         CDenseSystem dense;
         BuildRandomBlockSystem(s, {200, 5, false, 0.1, c.Seed}, &dense);
         s.d_TimeStep = c.TimeStep;
         s.d_SolveTolerance = 1e-2;
-        StartWithMotion(s, dense, s.d_TimeStep);
+        StartWithMotion(s, dense, s.d_TimeStep, c.Start);
         const CSolveReport report = SolveKernelSystem(s);
         ASSERT_EQ(report.Status, ESolveStatus::Converged);
         EXPECT_FALSE(report.WorkRuleUnmet);
@@ -322,7 +323,7 @@ TEST(KernelSolve, AStopOnTheKeptWorkIsTheResidualsOwn) {
             shorter.d_SolveTolerance = 0.0;
             shorter.d_SolveRelativeTolerance = 0.0;
             shorter.d_SolveIterationLimit = report.Iterations - 1;
-            StartWithMotion(shorter, dense, c.TimeStep);
+            StartWithMotion(shorter, dense, c.TimeStep, c.Start);
             const CSolveReport cut = SolveKernelSystem(shorter);
             EXPECT_TRUE(cut.WorkRuleUnmet) << "the solve went on past the budget";
         }
