@@ -85,12 +85,14 @@ inline constexpr double kSolveWorkRoundOff = 1e-12;
 
 // Where g·z allows a stop and the work taken on the residual is above its budget by no more than
 // this factor, the solve meets the budget by scaling its solution by s = x·F/x·Kx instead of
-// iterating on: s·x is the multiple of x nearest x* in the energy norm, the residual force does no
-// work over it (s·x·(s·Kx - F) = 0), and at that reach it moves x by at most
-// kSolveWorkScaleReach·kSolveErrorWorkFraction of itself. Only where the change keeps g·z within
-// the task's bound (the change of the residual, (x·g/x·Kx)·Kx, is at most (x·g)²/x·Kx in the
-// preconditioner's norm).
-inline constexpr double kSolveWorkScaleReach = 1e3;
+// iterating on: s·x is the multiple of x nearest x* in the energy norm (the error's energy never
+// grows), the residual force does no work over it (s·x·(s·Kx - F) = 0), and it is taken only where
+// the change of the residual, (x·g/x·Kx)·Kx, at most (x·g)²/x·Kx in the preconditioner's norm,
+// keeps g·z within the task's bound. At this reach the work left to scale away is at most 1e-4 of
+// the step's motion. Measured against iterating on (reach 1): the E 1e8 pile of 1000 disks at
+// Δt 2e-3 s takes 72,076 PCG iterations at reach 1e3 and 68,839 at 1e5; the 300-disk pile at
+// E 1e11 and solver error 1e-4 363,842 and 320,741; every step's energy as before.
+inline constexpr double kSolveWorkScaleReach = 1e5;
 
 // The team of a solve of diskCount disks: 1 below kParallelSolveMinimumBlocks blocks, else the
 // OpenMP thread count but no more threads than blocks.
