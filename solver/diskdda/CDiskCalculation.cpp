@@ -305,6 +305,7 @@ void CDiskCalculation::FinishCalculation(bool prepared)
                 platform.DebugLine(line);
             platform.DebugLine(seq.SolveStatisticsLine());
             platform.DebugLine(seq.RepeatedStepsLine());
+            platform.DebugLine(seq.WorkRuleLine());
         });
         attempt([&] { seq.UpdateTaskModelFromResults(); });
     }

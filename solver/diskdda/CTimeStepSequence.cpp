@@ -143,6 +143,7 @@ void CTimeStepSequence::PrepareCalculation()
     m_solveIterationCount = 0;
     m_solveStreamedBytes = 0.0;
     m_solveCapStops = m_openCloseCapStops = m_reportedCapStops = 0;
+    m_workRuleUnmet = m_recoveredSolves = m_scaledNearBudget = m_workChecks = 0;
     m_unsettledSteps = 0;
     m_stepUnsettled = false;
     m_subSteppedSteps = m_subSteps = m_turnCapSteps = 0;
@@ -559,8 +560,21 @@ void CTimeStepSequence::SolveOnce()
     ++m_solveCount;
     m_solveIterationCount += report.Iterations;
     m_solveStreamedBytes += static_cast<double>(report.Iterations) * static_cast<double>(report.BytesPerIteration);
+    m_workChecks += report.WorkChecks;
+    if (report.ScaledNearBudget)
+        ++m_scaledNearBudget;
     if (report.Status == ESolveStatus::IterationLimit)
         ++m_solveCapStops;
+    // An exit that could not meet the rule on the work of the residual force goes on from its
+    // solution scaled to do no work, counted and said; so does a breakdown after the first iteration
+    // whose last solution was finite.
+    if (report.WorkRuleUnmet)
+        ++m_workRuleUnmet;
+    if (report.Recovered)
+    {
+        ++m_recoveredSolves;
+        return;
+    }
     if (report.Status == ESolveStatus::NotFinite)
         throw std::runtime_error("方程求解失败：第 " + std::to_string(m_stepCount + 1) + " 时步出现非有限数值。");
     if (report.Status == ESolveStatus::Breakdown)
@@ -797,12 +811,16 @@ void CTimeStepSequence::FinishProcessFile(bool keep)
 void CTimeStepSequence::ReportCapStops()
 {
     const std::int64_t total = m_solveCapStops + m_openCloseCapStops + m_unsettledSteps + m_subSteppedSteps +
-                               m_unseenContactSteps + m_turnCapSteps;
+                               m_unseenContactSteps + m_turnCapSteps + m_workRuleUnmet + m_recoveredSolves;
     if (total == m_reportedCapStops)
         return;
     m_reportedCapStops = total;
     std::string text = "方程求解 " + std::to_string(m_solveCapStops) + " 次达到迭代上限，开闭迭代 " +
                        std::to_string(m_openCloseCapStops) + " 次达到上限";
+    if (m_workRuleUnmet > 0)
+        text += "，" + std::to_string(m_workRuleUnmet) + " 次求解未满足残差功限（解已缩放）";
+    if (m_recoveredSolves > 0)
+        text += "，" + std::to_string(m_recoveredSolves) + " 次求解中断后由缩放解继续";
     if (m_unsettledSteps > 0)
         text += "，" + std::to_string(m_unsettledSteps) + " 时步留有未稳定接触";
     if (m_subSteppedSteps > 0)
@@ -867,6 +885,16 @@ std::string CTimeStepSequence::RepeatedStepsLine() const
            std::to_string(m_repeatSubSteps) + " sub-steps, " + std::to_string(m_repeatsFromSolvedContacts) +
            " of them from the contacts their first solve left; " + std::to_string(m_unseenContactSteps) +
            " steps still left with contacts unseen after the deepest level of taking them again";
+}
+
+std::string CTimeStepSequence::WorkRuleLine() const
+{
+    return "Work of the solve's residual force: " + std::to_string(m_workChecks) + " checks on the residual, " +
+           std::to_string(m_scaledNearBudget) + " solves met its budget by a scaling of their solution near it, " +
+           std::to_string(m_workRuleUnmet) +
+           " solves ended short of it (at the cap, an emptied direction, the round-off floor or a breakdown) and "
+           "went on from their solution scaled to do no work, " +
+           std::to_string(m_recoveredSolves) + " of them breakdowns";
 }
 
 std::vector<std::string> CTimeStepSequence::HostTimingReport() const

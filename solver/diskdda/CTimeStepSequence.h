@@ -30,10 +30,11 @@ namespace DiskDDASolver
 inline const std::string kEscapedDiskKey = "离开计算区域的圆盘数";
 
 // The text row that reports steps whose solution was taken at a cap rather than converged,
-// "方程求解 N 次达到迭代上限，开闭迭代 M 次达到上限", followed by the steps with unsettled contacts,
-// the steps made of sub-steps, the steps whose held pairs turned faster than the sub-steps' cap
-// follows and the steps left with contacts unseen ("K 时步留有未检出接触") once there are any: sent
-// when a count changes.
+// "方程求解 N 次达到迭代上限，开闭迭代 M 次达到上限", followed by the solves that could not meet the
+// rule on the work of their residual force ("U 次求解未满足残差功限（解已缩放）", of them "R 次求解中断后由
+// 缩放解继续"), the steps with unsettled contacts, the steps made of sub-steps, the steps whose held
+// pairs turned faster than the sub-steps' cap follows and the steps left with contacts unseen
+// ("K 时步留有未检出接触") once there are any: sent when a count changes.
 inline const std::string kIterationCapKey = "达到迭代上限";
 
 using VOREXInterface::ECalculationLabel;
@@ -204,6 +205,9 @@ public:
     std::string SolveStatisticsLine() const;
     // One line: the steps taken again (RepeatedStepCount) and their sub-steps.
     std::string RepeatedStepsLine() const;
+    // One line: the solve's rule on the work of its residual force (WorkCheckCount and the counts
+    // beside it).
+    std::string WorkRuleLine() const;
 
     CTaskModel& Task() { return m_task; }
     CRunControl& Control() { return m_control; }
@@ -239,6 +243,16 @@ public:
     // Since the run was prepared: solves that stopped at the PCG iteration cap, and steps whose
     // open-close loop stopped at kMaxOpenCloseIterations passes.
     std::int64_t SolveCapStopCount() const { return m_solveCapStops; }
+    // Since the run was prepared: solves whose exit could not meet the rule on the work of their
+    // residual force (CSolveReport::WorkRuleUnmet: at the cap, an emptied direction, the round-off
+    // floor or a breakdown, the work still above its budget) and went on from their solution scaled
+    // to do no work; of them, the breakdowns after the first iteration the step went on from
+    // (Recovered); solves that met the budget by that scaling near it (ScaledNearBudget); and the
+    // checks of the work on the residual itself. The first two are said in the cap row.
+    std::int64_t WorkRuleUnmetCount() const { return m_workRuleUnmet; }
+    std::int64_t RecoveredSolveCount() const { return m_recoveredSolves; }
+    std::int64_t ScaledNearBudgetCount() const { return m_scaledNearBudget; }
+    std::int64_t WorkCheckCount() const { return m_workChecks; }
     std::int64_t OpenCloseCapStopCount() const { return m_openCloseCapStops; }
     // Steps whose open-close passes (in any of their sub-steps) ended with disk-disk contacts
     // unsettled: closed from a gap and left stretched after every change a step allows them
@@ -342,6 +356,7 @@ private:
     int m_openCloseLimit = kMaxOpenCloseIterations;
     int m_repeatDepthLimit = kMaxRepeatDepth;
     std::int64_t m_solveCapStops = 0;
+    std::int64_t m_workRuleUnmet = 0, m_recoveredSolves = 0, m_scaledNearBudget = 0, m_workChecks = 0;
     std::int64_t m_openCloseCapStops = 0;
     std::int64_t m_unsettledSteps = 0;
     bool m_stepUnsettled = false; // the last step's passes left contacts unsettled

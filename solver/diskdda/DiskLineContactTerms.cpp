@@ -75,6 +75,39 @@ double RateFactor(double damping, double speed, double exponent)
     return 1.0 + damping * std::pow(std::abs(speed), exponent);
 }
 
+// The spring's matrix stiffness rate·k with the raise (rate − 1)·k at most the inertia term of what
+// it holds: as a dashpot over the step such a raise takes all of the disk's velocity against the
+// line in one step, and a larger one only turns it back and stiffens the matrix (RaisedStiffness of
+// the disk-disk contacts, ContactTerms.h).
+double Raised(double k, double rate, double inertia)
+{
+    const double raise = (rate - 1.0) * k;
+    return raise > inertia ? k + inertia : k + raise;
+}
+
+// The disk's inertia term along the tangent at a contact point of lever (rx, ry): its mass and its
+// turn about the point, 1/a = 1/M + r²/J.
+double TangentInertia(const CDiskMotionState& disk, double rx, double ry)
+{
+    const double compliance = 1.0 / disk.TranslationInertia + (rx * rx + ry * ry) / disk.RotationInertia;
+    return compliance > 0.0 ? 1.0 / compliance : INFINITY;
+}
+
+// The disk's state at the start of the step, with its inertia terms over the step's length.
+CDiskMotionState MotionStateOf(const CSolverArrays& a, std::int32_t d)
+{
+    CDiskMotionState m{a.DiskX[d], a.DiskY[d], a.DiskRadius[d], a.DiskVelocityX[d], a.DiskVelocityY[d],
+                       a.DiskAngularVelocity[d]};
+    const double dt = a.TimeStepCopy;
+    const auto i = static_cast<std::size_t>(d);
+    if (dt > 0.0 && i < a.DiskMassTerm.size() && i < a.DiskInertiaTerm.size())
+    {
+        m.TranslationInertia = a.DiskMassTerm[i] / dt;
+        m.RotationInertia = a.DiskInertiaTerm[i] / dt;
+    }
+    return m;
+}
+
 // CDiskFixedLineContact::TangentTerms.
 constexpr std::uint8_t kTangentNone = 0, kTangentFriction = 1, kTangentShearSpring = 2, kTangentFrictionPending = 3;
 constexpr std::uint8_t kTangentMask = 3, kClosedInPasses = 4, kTangentChangeStep = 8, kMaxTangentChanges = 6;
@@ -120,7 +153,12 @@ CShearFrame ShearFrameOf(const CDiskFixedLineContact& c, const CDiskMotionState&
     const double rx = c.ContactX - disk.X, ry = c.ContactY - disk.Y;
     const double omega = disk.AngularVelocity;
     const double vt = (disk.VelocityY + omega * rx) * c.NormalX - (disk.VelocityX - omega * ry) * c.NormalY;
-    return {c.NormalX, c.NormalY, rx, ry, c.ShearStiffness, RateFactor(c.Damping, vt, 0.125) * c.ShearStiffness};
+    return {c.NormalX,
+            c.NormalY,
+            rx,
+            ry,
+            c.ShearStiffness,
+            Raised(c.ShearStiffness, RateFactor(c.Damping, vt, 0.125), TangentInertia(disk, rx, ry))};
 }
 
 // A movable-line contact carries the fixed-line contact's shear stiffness ratio, ks = 0.4·kn, with
@@ -134,7 +172,8 @@ CShearFrame ShearFrameOf(const CDiskMovableLineContact& c, const CDiskMotionStat
     const double wx = disk.VelocityX - omega * ry - c.LineVelocityX;
     const double wy = disk.VelocityY + omega * rx - c.LineVelocityY;
     const double ks = kShearToNormalStiffness * c.NormalStiffness;
-    return {c.NormalX, c.NormalY, rx, ry, ks, RateFactor(c.Damping, wy * c.NormalX - wx * c.NormalY, 0.125) * ks};
+    return {c.NormalX, c.NormalY, rx, ry, ks,
+            Raised(ks, RateFactor(c.Damping, wy * c.NormalX - wx * c.NormalY, 0.125), TangentInertia(disk, rx, ry))};
 }
 
 // The friction direction on the disk against a slip along t = (−ny, nx).
@@ -212,11 +251,13 @@ bool CheckLineContactSliding(CDiskFixedLineContact& c, const CDiskMotionState& d
 }
 
 // The matrix stiffness kr' (N·m/rad) of a fixed-line contact's rolling spring: its kr raised by the
-// rate factor of the disk's angular velocity at the start of the step.
+// rate factor of the disk's angular velocity at the start of the step, the raise at most the disk's
+// inertia term over its turn.
 double RollingSpringStiffness(const CDiskFixedLineContact& c, const CDiskMotionState& disk)
 {
-    return (1.0 + c.Damping * std::pow(std::abs(disk.AngularVelocity), 0.08333) * std::sqrt(disk.Radius)) *
-           c.RollingStiffness;
+    return Raised(c.RollingStiffness,
+                  1.0 + c.Damping * std::pow(std::abs(disk.AngularVelocity), 0.08333) * std::sqrt(disk.Radius),
+                  disk.RotationInertia);
 }
 
 // The rolling resistance of an acting fixed-line contact against the trial rotation θ of its disk,
@@ -315,7 +356,7 @@ void AddMovableLineContact(CDiskMovableLineContact& c, const CSolverMovableLine&
     const double wx = disk.VelocityX - disk.AngularVelocity * ry - c.LineVelocityX;
     const double wy = disk.VelocityY + disk.AngularVelocity * rx - c.LineVelocityY;
     const double normalForce = c.Overlap * c.NormalStiffness;
-    const double kn = (1.0 + line.VelocityReductionIndex) * c.NormalStiffness;
+    const double kn = Raised(c.NormalStiffness, 1.0 + line.VelocityReductionIndex, disk.TranslationInertia);
     terms.UU += kn * nx * nx;
     terms.UV += kn * nx * ny;
     terms.VV += kn * ny * ny;
@@ -549,8 +590,8 @@ void ComputeDiskLineContactSubmatrix(CDiskFixedLineContact& c, const CDiskMotion
     const double kn = c.NormalStiffness, ks = c.ShearStiffness;
     const double overlapForce = c.Overlap * kn;
     c.NormalForce = -overlapForce;
-    const double knRaise = RateFactor(c.Damping, disk.VelocityX * nx + disk.VelocityY * ny, 0.125);
-    const double knRate = knRaise * kn;
+    const double knRate =
+        Raised(kn, RateFactor(c.Damping, disk.VelocityX * nx + disk.VelocityY * ny, 0.125), disk.TranslationInertia);
     terms.UU += knRate * nx * nx;
     terms.UV += knRate * nx * ny;
     terms.VV += knRate * ny * ny;
@@ -565,8 +606,7 @@ void ComputeDiskLineContactSubmatrix(CDiskFixedLineContact& c, const CDiskMotion
     case 2: {
         c.TangentTerms = kTangentShearSpring;
         const double vt = (disk.VelocityY + omega * rx) * nx - (disk.VelocityX - omega * ry) * ny;
-        const double ksRaise = RateFactor(c.Damping, vt, 0.125);
-        const double ksRate = ksRaise * ks;
+        const double ksRate = Raised(ks, RateFactor(c.Damping, vt, 0.125), TangentInertia(disk, rx, ry));
         terms.UU += ksRate * ny * ny;
         terms.UV -= ksRate * nx * ny;
         terms.VV += ksRate * nx * nx;
@@ -620,8 +660,7 @@ void AssembleDiskLineContacts(CSolverArrays& a, CLineContactState& state)
     for (std::int64_t e = 0; e < listed; ++e)
     {
         const std::int32_t d = a.DisksWithLineContacts[static_cast<std::size_t>(e)];
-        const CDiskMotionState disk{a.DiskX[d],         a.DiskY[d],         a.DiskRadius[d],
-                                    a.DiskVelocityX[d], a.DiskVelocityY[d], a.DiskAngularVelocity[d]};
+        const CDiskMotionState disk = MotionStateOf(a, d);
         CLineContactTerms terms;
         std::vector<CDiskFixedLineContact>& fixed = state.FixedContacts[static_cast<std::size_t>(d)];
         for (CDiskFixedLineContact& c : fixed)
@@ -695,8 +734,7 @@ bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state,
         std::vector<CDiskFixedLineContact>& list = state.FixedContacts[static_cast<std::size_t>(d)];
         if (checkSliding)
         {
-            const CDiskMotionState disk{a.DiskX[d],         a.DiskY[d],         a.DiskRadius[d],
-                                        a.DiskVelocityX[d], a.DiskVelocityY[d], a.DiskAngularVelocity[d]};
+            const CDiskMotionState disk = MotionStateOf(a, d);
             CTangentChange change;
             bool any = false;
             for (CDiskFixedLineContact& c : list)

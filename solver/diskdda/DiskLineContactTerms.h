@@ -14,6 +14,7 @@
 #include "CSolverArrays.h"
 #include "LineContactRecords.h"
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 
@@ -26,11 +27,15 @@ struct CLineContactTerms
     double LoadU = 0, LoadV = 0, LoadR = 0;
 };
 
-// The state of the disk at the start of the step: centre, radius, velocity, angular velocity.
+// The state of the disk at the start of the step: centre, radius, velocity, angular velocity, and
+// its inertia terms over the step's translation and turn (2m/Δt² N/m, 2J/Δt² N·m/rad; infinite
+// where unknown), which bound the velocity reduction index's raise of its contacts' springs (a
+// line does not move with the disk: the disk's own terms are the pair's).
 struct CDiskMotionState
 {
     double X = 0, Y = 0, Radius = 0;
     double VelocityX = 0, VelocityY = 0, AngularVelocity = 0;
+    double TranslationInertia = INFINITY, RotationInertia = INFINITY;
 };
 
 // Geometry of a fixed-line contact for the disk centre: normal, contact point, overlap

@@ -65,7 +65,9 @@ CContactFrame FrameOf(const CKernelArrays& s, int32_t i, int32_t k, int32_t c)
     const double dvy = (s.d_DiskVelocityY[k] - wk * f.Dk * f.Nx) - (s.d_DiskVelocityY[i] + wi * f.Di * f.Nx);
     const double vs = f.Nx * dvy - f.Ny * dvx;
     const double cr = s.d_ContactDamping[c];
-    f.KsRate = cr != 0.0 ? (1.0 + cr * std::pow(std::abs(vs), 0.125)) * f.Ks : f.Ks;
+    f.KsRate = cr != 0.0 ? RaisedStiffness(f.Ks, 1.0 + cr * std::pow(std::abs(vs), 0.125),
+                                           ShearPairInertia(s, i, k, f.Di, f.Dk))
+                         : f.Ks;
     return f;
 }
 

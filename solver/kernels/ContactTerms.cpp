@@ -169,7 +169,8 @@ inline bool OpensInTension(const CKernelArrays& s, int32_t c, double Fn, double 
 }
 
 // The locked contact's shear spring: stiffness ks' (rate-raised, from the relative velocity vs of
-// the contact point along t = (−ny, nx) at the start of the step) on the slip of k's contact point
+// the contact point along t = (−ny, nx) at the start of the step, the raise at most the pair's
+// inertia term at the contact point) on the slip of k's contact point
 // against i's, and the force Fs = ks·h of the stored shear displacement h (m).
 void AddShearSpringTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, const CContactGeometry& g, double knr,
                          double h, CContactBlock& b)
@@ -186,7 +187,7 @@ void AddShearSpringTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, cons
     if (cr != 0.0)
     {
         const double rate = 1.0 + cr * std::pow(std::abs(vs), 0.125);
-        ksr = rate * ks;
+        ksr = RaisedStiffness(ks, rate, ShearPairInertia(s, i, k, di, dk));
     }
     const double Fs = ks * h;
     b.UU += ksr * nyy;
@@ -323,7 +324,7 @@ void TurnNormalSpringOntoChord(CKernelArrays& s, int32_t i, int32_t k, int32_t c
 
 // The normal spring's stiffness kn' = (1 + cr·|vn|^0.125)·kn (N/m) of contact c between row disk i
 // and disk k, raised by the approach speed vn of the centres along the normal n of geometry g at
-// the start of the step.
+// the start of the step, the raise at most the pair's inertia term (RaisedStiffness).
 double RaisedNormalStiffness(const CKernelArrays& s, int32_t i, int32_t k, int32_t c, const CContactGeometry& g)
 {
     const double kn = s.d_ContactNormalStiffness[c];
@@ -332,7 +333,7 @@ double RaisedNormalStiffness(const CKernelArrays& s, int32_t i, int32_t k, int32
         return kn;
     const double vn =
         (s.d_DiskVelocityX[k] - s.d_DiskVelocityX[i]) * g.Nx + (s.d_DiskVelocityY[k] - s.d_DiskVelocityY[i]) * g.Ny;
-    return (1.0 + cr * std::pow(std::abs(vn), 0.125)) * kn;
+    return RaisedStiffness(kn, 1.0 + cr * std::pow(std::abs(vn), 0.125), NormalPairInertia(s, i, k));
 }
 
 // Writes a closed contact's pair block and mirror entry, and adds its terms to disk i.

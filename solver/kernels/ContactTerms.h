@@ -56,8 +56,61 @@ inline bool JointNormalOfFaces(double ax, double ay, double bx, double by, doubl
     return true;
 }
 
+// The velocity reduction index raises a spring's matrix stiffness k to rate·k, while its load keeps
+// the stored k: the raise (rate − 1)·k acts on the step's displacement d alone, as a dashpot of
+// (rate − 1)·k·Δt on the step's mean velocity d/Δt. Between two bodies whose inertia terms over the
+// spring's motion are a and b (2m/Δt², 2J/Δt², or their sum over a lever) such a dashpot takes all
+// of their relative velocity in one step at a raise of their pair's inertia term ab/(a + b): the
+// velocity rule v1 = 2d/Δt − v0 then ends the step at rest against each other. A larger raise does
+// not take more: it turns the velocity back (at (rate − 1)·k far above the inertia term the pair
+// leaves the step as fast as it came), and only makes the matrix stiffer against its inertia, which
+// at index 2000 and 1e11 N/m ended runs with a matrix the solve could not tell from indefinite. So
+// the raise is at most the pair's inertia term. A body of no inertia term (0) caps the raise at
+// 0; a static step (inertia unknown, infinite) leaves it as the rate gives it.
+inline double PairInertiaTerm(double a, double b) { return a > 0.0 && b > 0.0 ? a * b / (a + b) : 0.0; }
+inline double RaisedStiffness(double k, double rate, double inertia)
+{
+    const double raise = (rate - 1.0) * k;
+    return raise > inertia ? k + inertia : k + raise;
+}
+
+// The step's inertia terms of disk i over its translation (2m/Δt², N/m) and its rotation (2J/Δt²,
+// N·m/rad); infinite in a static step or where the kernel holds no inertia terms.
+inline double DiskTranslationInertia(const CKernelArrays& s, int64_t i)
+{
+    if (!(s.d_TimeStep > 0.0) || static_cast<int64_t>(s.d_DiskMassTerm.size()) <= i)
+        return INFINITY;
+    return s.d_DiskMassTerm[i] / s.d_TimeStep;
+}
+inline double DiskRotationInertia(const CKernelArrays& s, int64_t i)
+{
+    if (!(s.d_TimeStep > 0.0) || static_cast<int64_t>(s.d_DiskInertiaTerm.size()) <= i)
+        return INFINITY;
+    return s.d_DiskInertiaTerm[i] / s.d_TimeStep;
+}
+
+// The inertia terms of disks i and k against each other's motion: along the normal (their masses),
+// along the tangent at the contact point (levers di and dk: each disk's mass and its turn about the
+// point, 1/a = 1/M + d²/J), and against their relative turn.
+inline double NormalPairInertia(const CKernelArrays& s, int32_t i, int32_t k)
+{
+    return PairInertiaTerm(DiskTranslationInertia(s, i), DiskTranslationInertia(s, k));
+}
+inline double ShearPairInertia(const CKernelArrays& s, int32_t i, int32_t k, double di, double dk)
+{
+    const double mi = DiskTranslationInertia(s, i), mk = DiskTranslationInertia(s, k);
+    const double ji = DiskRotationInertia(s, i), jk = DiskRotationInertia(s, k);
+    const double compliance = 1.0 / mi + 1.0 / mk + di * di / ji + dk * dk / jk;
+    return compliance > 0.0 ? 1.0 / compliance : INFINITY;
+}
+inline double RollingPairInertia(const CKernelArrays& s, int32_t i, int32_t k)
+{
+    return PairInertiaTerm(DiskRotationInertia(s, i), DiskRotationInertia(s, k));
+}
+
 // The matrix stiffness kr' (N·m/rad) of contact c's rolling spring between row disk i and column
-// disk k: its kr raised by the rate factor of the relative angular velocity at the start of the step.
+// disk k: its kr raised by the rate factor of the relative angular velocity at the start of the
+// step, the raise at most the pair's inertia term against their relative turn.
 inline double RollingSpringStiffness(const CKernelArrays& s, int32_t i, int32_t k, int32_t c)
 {
     const double kr = s.d_ContactRollingStiffness[c];
@@ -65,7 +118,9 @@ inline double RollingSpringStiffness(const CKernelArrays& s, int32_t i, int32_t 
     if (cr == 0.0)
         return kr;
     const double wi = s.d_DiskAngularVelocity[i], wk = s.d_DiskAngularVelocity[k];
-    return (1.0 + cr * std::pow(std::abs(wk - wi), 0.125) * std::sqrt(s.d_DiskRadius[i] * s.d_DiskRadius[k])) * kr;
+    const double rate =
+        1.0 + cr * std::pow(std::abs(wk - wi), 0.125) * std::sqrt(s.d_DiskRadius[i] * s.d_DiskRadius[k]);
+    return RaisedStiffness(kr, rate, RollingPairInertia(s, i, k));
 }
 
 // The energy (J) the disk-disk contact springs hold as the records stand between two steps, with

@@ -48,22 +48,22 @@ enum class ESolveStatus
 // energy norm, (x* - x)·K·(x* - x), by alpha·g·z, so the drops add up to the start's error less what
 // is left. Work is x·g (g = Kx - F): the work the residual force does over the step's displacement x,
 // which the step's velocity update turns into kinetic energy no force did. Once a check on the
-// residual itself has taken it (Tracking), the iterations keep it as -((D + U) x)·r from their own
-// vectors, WorkOffset being what the check found that off by. StartEnergy is x0·K_m·x0 of the start x0, K_m the inertia terms
-// (2m/Δt² and 2J/Δt²): four times the kinetic energy of the motion the step starts from.
+// residual itself has taken it (Tracking; CheckedAt the iteration of the last check), the
+// iterations keep it as -((D + U) x)·r from their own vectors, WorkOffset being what the check found
+// that off by. RoundOffScale is Σ|x|·(|Kx| + |F|) over the components at the last check: the scale
+// below which double precision cannot tell x·g from 0. StartEnergy is x0·K_m·x0 of the start x0, K_m
+// the inertia terms (2m/Δt² and 2J/Δt²): four times the kinetic energy of the motion the step starts
+// from.
 struct CSolveEnergyDrops
 {
     double Total = 0.0;
-    double Last = 0.0;
     bool Tracking = false;
+    int64_t CheckedAt = -1;
     double Work = 0.0;
     double WorkOffset = 0.0;
+    double RoundOffScale = 0.0;
     double StartEnergy = 0.0;
-    void Add(double drop)
-    {
-        Total += drop;
-        Last = drop;
-    }
+    void Add(double drop) { Total += drop; }
 };
 
 struct CSolveReport
@@ -79,8 +79,9 @@ struct CSolveReport
     // record, inverse block, q, t and p: 168; the update's diagonal block, x, r, z and q: 216) and 80
     // per entry, each read once by one of the sweeps; columns met again in a row are taken as cached.
     int64_t BytesPerIteration = 0;
-    // The solve stopped at d_SolvePassTolerance's bound with g·z or its energy-norm error still
-    // above d_SolveTolerance's.
+    // The solve stopped at d_SolvePassTolerance's bound (a pass the caller solves again or goes on
+    // from) with g·z still above d_SolveTolerance's bound, or the work of its residual force still
+    // above its budget.
     bool LooseStop = false;
     // The energy-norm drops of this solve's iterations, from its start (a solve that goes on adds
     // to the one it goes on from).
@@ -92,6 +93,22 @@ struct CSolveReport
     // (0 where it was never taken), and x0·K_m·x0 of the start.
     double ErrorWork = 0.0;
     double StartEnergy = 0.0;
+    // The budget of that work (the share of the step's motion, or the round-off floor) and the checks
+    // on the residual itself that took it.
+    double WorkBudget = 0.0;
+    int64_t WorkChecks = 0;
+    // The solve stopped where its iterations had brought the work of its residual force within
+    // kSolveWorkScaleReach of its budget, and met the budget by scaling its solution (x·F/x·Kx).
+    bool ScaledNearBudget = false;
+    // The solve ended where its iterations could not meet the rule on the work of its residual force
+    // (its iteration cap, an emptied direction, a non-finite step length, the round-off floor of g·z,
+    // or a product that broke down after the first iteration) with that work above its budget, or
+    // broke down: its last finite solution was scaled by x·F/x·Kx, so that the residual force does no
+    // work over it. The caller counts and says such solves.
+    bool WorkRuleUnmet = false;
+    // A breakdown (ESolveStatus::Breakdown or NotFinite) after the first iteration whose last
+    // solution was finite and is kept, scaled as above: the step can go on from it.
+    bool Recovered = false;
 };
 
 // What the open-close kernels changed of a row since the last solve (bits of
@@ -377,6 +394,10 @@ struct CKernelArrays
         int64_t Entries = 0, InnerEntries = 0;
         CSolveEnergyDrops Drops;
     } m_SolveResumePoint;
+    // The step length the solution in d_DiskDisplacementX/Y, d_DiskRotation was solved for (0:
+    // none yet). A step of another length (its sub-steps, or the task's step after them) starts
+    // from that solution scaled to its own length: the same velocities over the new step.
+    double m_SolveSolutionTimeStep = 0.0;
 
     // Until the gather folds it into its disk's row, a mirror entry carries what its pair adds to the
     // column disk's own row: the symmetric block in UU UV UR VV VR RR and the disk's loads in the

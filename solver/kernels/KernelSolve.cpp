@@ -755,9 +755,22 @@ double UpdateSolution(CKernelArrays& s, const CDomainShare& share, CTeamBarrier&
     return DomainTotal(domains, pairs, 2, 0);
 }
 
+// What a check on the residual itself finds: x·g (g = Kx - F), x·F, the round-off scale
+// Σ|x|·(|Kx| + |F|) over the components, and what the iteration's r gives, -((D + U) x)·r.
+struct CWorkCheck
+{
+    double Work = 0.0, LoadWork = 0.0, Scale = 0.0, Kept = 0.0;
+    // x·Kx, and whether the sums are finite with x·Kx > 0 (the solution can be scaled to do no work).
+    double Stiffness() const { return Work + LoadWork; }
+    bool Scalable() const
+    {
+        return std::isfinite(Work) && std::isfinite(LoadWork) && std::isfinite(Scale) && Stiffness() > 0.0;
+    }
+};
+
 // x·g, g = Kx - F, over the compact rows, run by every thread of the team; lays (D + U) x down for
-// UpdateSolution to keep, and returns in kept what it gives from the iteration's r, -((D + U) x)·r.
-double ResidualWork(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, double& kept)
+// UpdateSolution to keep.
+CWorkCheck ResidualWork(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier)
 {
     const int64_t domains = SolveDomainCount(s.d_DiskCount);
     double* const sums = s.m_ReductionScratch.data() + 3 * domains;
@@ -770,7 +783,7 @@ double ResidualWork(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& b
     share.ForAll([&](int64_t d) {
         int64_t begin, end;
         DomainRange(s, d, begin, end);
-        double sum = 0.0, upperR = 0.0;
+        double sum = 0.0, load = 0.0, scale = 0.0, upperR = 0.0;
         for (int64_t i = begin; i < end; ++i)
         {
             const CSolveRow& meta = s.m_SolveRows[static_cast<size_t>(i)];
@@ -780,19 +793,43 @@ double ResidualWork(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& b
             const CVec3 upper = EntriesProduct(row + meta.Lower, row + meta.Inner, x);
             const CVec3 before = EntriesProduct(row, row + meta.Lower, x);
             const CVec3 left = EntriesProduct(row + meta.Inner, row + meta.Count, x);
-            const CVec3 rest{before.U + left.U, before.V + left.V, before.R + left.R};
             const CVec3 u{diagonal.U + upper.U, diagonal.V + upper.V, diagonal.R + upper.R};
+            const CVec3 kx{u.U + before.U + left.U, u.V + before.V + left.V, u.R + before.R + left.R};
             upperX[i] = u;
-            sum += own.U * (u.U + rest.U - s.d_LoadU[i]) + own.V * (u.V + rest.V - s.d_LoadV[i]) +
-                   own.R * (u.R + rest.R - s.d_LoadR[i]);
+            sum += own.U * (kx.U - s.d_LoadU[i]) + own.V * (kx.V - s.d_LoadV[i]) + own.R * (kx.R - s.d_LoadR[i]);
+            load += own.U * s.d_LoadU[i] + own.V * s.d_LoadV[i] + own.R * s.d_LoadR[i];
+            scale += std::abs(own.U) * (std::abs(kx.U) + std::abs(s.d_LoadU[i])) +
+                     std::abs(own.V) * (std::abs(kx.V) + std::abs(s.d_LoadV[i])) +
+                     std::abs(own.R) * (std::abs(kx.R) + std::abs(s.d_LoadR[i]));
             upperR += Dot(u, r[i]);
         }
-        sums[2 * d] = sum;
-        sums[2 * d + 1] = upperR;
+        sums[4 * d] = sum;
+        sums[4 * d + 1] = load;
+        sums[4 * d + 2] = scale;
+        sums[4 * d + 3] = upperR;
     });
     barrier.Wait(share.Team);
-    kept = -DomainTotal(domains, sums, 2, 1);
-    return DomainTotal(domains, sums, 2, 0);
+    return {DomainTotal(domains, sums, 4, 0), DomainTotal(domains, sums, 4, 1), DomainTotal(domains, sums, 4, 2),
+            -DomainTotal(domains, sums, 4, 3)};
+}
+
+// x := factor·x over the thread's domains, run by every thread of the team.
+void ScaleSolution(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, double factor)
+{
+    double* const xu = s.d_DiskDisplacementX.data();
+    double* const xv = s.d_DiskDisplacementY.data();
+    double* const xr = s.d_DiskRotation.data();
+    share.ForAll([&](int64_t d) {
+        int64_t begin, end;
+        DomainRange(s, d, begin, end);
+        for (int64_t i = begin; i < end; ++i)
+        {
+            xu[i] *= factor;
+            xv[i] *= factor;
+            xr[i] *= factor;
+        }
+    });
+    barrier.Wait(share.Team);
 }
 
 // The stopping bounds of a solve from its first residual products. The residual product is
@@ -824,6 +861,9 @@ double ResidualWork(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& b
 // iteration, and a stop on the kept value is checked on the residual again: kept by recurrences its
 // round-off grows with the start's (in a pass that started 1.5e7 J of work away it was off by
 // 0.04 J). A solve whose work is within its budget when g·z first allows costs one product more.
+// Where a check finds the work above its budget by at most kSolveWorkScaleReach, and scaling the
+// solution keeps g·z within the task's bound, the solve meets the budget by that scaling instead of
+// iterating on. The budget never falls below the round-off floor of x·g (kSolveWorkRoundOff).
 struct CSolveBounds
 {
     double RoundOff = 0.0;    // the round-off floor
@@ -832,6 +872,9 @@ struct CSolveBounds
     double StepEnergy = 0.0;  // d_SolveStepEnergyReference
     double StartEnergy = 0.0; // x0·K_m·x0 of this solve's start
     bool Dynamic = false;     // a step with inertia, whose velocities the solution updates
+    // A pass the caller solves again or goes on from (d_SolvePassTolerance set, no tighter than the
+    // task's): only g·z decides where it stops, even where its bound is the task's own.
+    bool Pass = false;
     CSolveBounds(const CKernelArrays& s, double rho, double fmf, double startEnergy)
     {
         const double scale = std::max(std::abs(fmf), std::abs(rho));
@@ -843,12 +886,14 @@ struct CSolveBounds
         StepEnergy = s.d_SolveStepEnergyReference;
         StartEnergy = std::abs(startEnergy);
         Dynamic = s.d_TimeStep > 0.0;
+        Pass = s.d_SolvePassTolerance > 0.0 && s.d_SolvePassTolerance >= tolerance;
     }
-    // The largest work of the residual force the solution may keep.
+    // The largest work of the residual force the solution may keep: its share of the step's motion,
+    // and never less than what double precision can tell of x·g at the last check.
     double WorkBudget(const CSolveEnergyDrops& drops) const
     {
         const double motion = StepEnergy > 0.0 ? StepEnergy : StartEnergy > 0.0 ? StartEnergy : drops.Total;
-        return kSolveErrorWorkFraction * motion;
+        return std::max(kSolveErrorWorkFraction * motion, kSolveWorkRoundOff * drops.RoundOffScale);
     }
     // g·z below zero beyond round-off means a diagonal block is not positive definite.
     bool Indefinite(double value) const { return value < 0.0 && -value > Bound; }
@@ -862,12 +907,47 @@ struct CSolveBounds
     // and where it meets the task's tolerance.
     bool Stops(double rho, const CSolveEnergyDrops& drops) const
     {
-        return Stop > Bound ? rho <= Stop : Within(rho, drops, Stop);
+        return Pass ? rho <= Stop : Within(rho, drops, Stop);
     }
     bool Meets(double rho, const CSolveEnergyDrops& drops) const { return Within(rho, drops, Bound); }
     // Whether a stop at rho rests on the kept work of the residual force.
-    bool StopsOnWork(double rho) const { return Dynamic && Stop <= Bound && rho > RoundOff; }
+    bool StopsOnWork(double rho) const { return Dynamic && !Pass && rho > RoundOff; }
+    // Whether a check that found the work above its budget (g·z within Stop) may meet it by scaling
+    // the solution: near the budget, and with the change of the residual keeping g·z within Bound.
+    bool ScalesNearBudget(double rho, const CSolveEnergyDrops& drops, const CWorkCheck& check) const
+    {
+        if (!check.Scalable() || !(check.Work <= kSolveWorkScaleReach * WorkBudget(drops)))
+            return false;
+        const double room = std::sqrt(Bound) - std::sqrt(std::max(0.0, rho));
+        return room > 0.0 && check.Work * check.Work <= check.Stiffness() * room * room;
+    }
 };
+
+// Takes the work of the residual force on the residual itself (ResidualWork) into drops.
+CWorkCheck CheckWork(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, CSolveEnergyDrops& drops,
+                     CSolveReport& report)
+{
+    const CWorkCheck check = ResidualWork(s, share, barrier);
+    ++report.WorkChecks;
+    drops.CheckedAt = report.Iterations;
+    drops.Tracking = true;
+    drops.WorkOffset = check.Work - check.Kept;
+    drops.Work = check.Work;
+    drops.RoundOffScale = check.Scale;
+    return check;
+}
+
+// Scales the solution by x·F/x·Kx (at most 1, at least 0), after which the residual force does no
+// work over it: s·x·(s·Kx - F) = s·(s·x·Kx - x·F) = 0. The work left is what round-off leaves.
+void ScaleToNoWork(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, const CWorkCheck& check,
+                   CSolveEnergyDrops& drops)
+{
+    const double stiffness = check.Stiffness();
+    const double factor = std::clamp(check.LoadWork / stiffness, 0.0, 1.0);
+    ScaleSolution(s, share, barrier, factor);
+    drops.Work = factor * (factor * stiffness - check.LoadWork);
+    drops.Tracking = false;
+}
 
 // The conjugate-gradient iterations from the started state (rho = r·z), run by every thread of
 // the team; every thread takes the same decisions. Counts the iterations into report and returns
@@ -879,7 +959,6 @@ ESolveStatus Iterate(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& 
                      CSolveEnergyDrops& drops, CSolveReport& report)
 {
     const bool first = share.Thread == 0;
-    int64_t checkedAt = -1;
     for (;;)
     {
         if (!bounds.StopsOnWork(rho))
@@ -888,18 +967,19 @@ ESolveStatus Iterate(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& 
                 break;
         }
         else if (rho <= bounds.Stop && (!drops.Tracking || drops.Work <= bounds.WorkBudget(drops)) &&
-                 checkedAt != report.Iterations)
+                 drops.CheckedAt != report.Iterations)
         {
             // Where g·z allows a stop, the work is taken on the residual itself, then kept by the
             // iterations and taken again before they stop on it.
-            checkedAt = report.Iterations;
-            double kept = 0.0;
-            const double exact = ResidualWork(s, share, barrier, kept);
-            drops.Tracking = true;
-            drops.WorkOffset = exact - kept;
-            drops.Work = exact;
+            const CWorkCheck check = CheckWork(s, share, barrier, drops, report);
             if (bounds.Stops(rho, drops))
                 break;
+            if (bounds.ScalesNearBudget(rho, drops, check))
+            {
+                ScaleToNoWork(s, share, barrier, check, drops);
+                report.ScaledNearBudget = true;
+                break;
+            }
         }
         if (report.Iterations >= limit)
             return ESolveStatus::IterationLimit;
@@ -940,6 +1020,35 @@ ESolveStatus Iterate(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& 
         rho = rhoNext;
     }
     return ESolveStatus::Converged;
+}
+
+// Every exit of a dynamic step's solve the caller may keep, run by every thread of the team after
+// Iterate: unless a check on the residual at this iteration already found the work within its
+// budget (or scaled to it), the work is taken on the residual; a solution whose work is above its
+// budget, or that broke down after its first iteration, is scaled to do no work (a breakdown whose
+// sums are not finite, or whose x·Kx is not positive, stays an error).
+void CheckExit(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, const CSolveBounds& bounds,
+               ESolveStatus status, double rho, CSolveEnergyDrops& drops, CSolveReport& report)
+{
+    const bool broke = status == ESolveStatus::NotFinite || status == ESolveStatus::Breakdown;
+    if (broke && report.Iterations == 0)
+        return;
+    if (!broke && report.ScaledNearBudget)
+        return;
+    if (!broke && drops.CheckedAt == report.Iterations && drops.Tracking && drops.Work <= bounds.WorkBudget(drops))
+        return;
+    const CWorkCheck check = CheckWork(s, share, barrier, drops, report);
+    if (!broke && check.Work <= bounds.WorkBudget(drops))
+        return;
+    if (!check.Scalable())
+        return;
+    // A solve that ended converged (g·z at its round-off floor, or a direction round-off emptied)
+    // with its work near the budget meets it as a stop on g·z would.
+    const bool near = status == ESolveStatus::Converged && bounds.ScalesNearBudget(rho, drops, check);
+    ScaleToNoWork(s, share, barrier, check, drops);
+    report.ScaledNearBudget = near;
+    report.WorkRuleUnmet = !near;
+    report.Recovered = broke;
 }
 
 // The whole solve, run by every thread of the team (or the calling thread alone). Each kernel is
@@ -1012,14 +1121,20 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
     else
         status = Iterate(s, share, barrier, bounds, limit, report.Entries > report.InnerEntries, shared.Resume, sweep,
                          rho, beta, drops, report);
+    // A loose stop: a pass stopped at d_SolvePassTolerance, which the caller solves again or goes on
+    // from. Every other exit is one the caller may keep.
+    const bool loose = status == ESolveStatus::Converged && bounds.Pass && !bounds.Meets(rho, drops);
+    if (bounds.Dynamic && !loose)
+        CheckExit(s, share, barrier, bounds, status, rho, drops, report);
     if (first)
     {
         shared.Sweeps = sweep;
         report.Status = status;
         report.FinalProduct = rho;
-        report.LooseStop = status == ESolveStatus::Converged && !bounds.Meets(rho, drops);
+        report.LooseStop = loose;
         report.EnergyDrop = drops.Total;
-        report.ErrorWork = drops.Tracking ? drops.Work : 0.0;
+        report.ErrorWork = drops.CheckedAt >= 0 ? drops.Work : 0.0;
+        report.WorkBudget = bounds.WorkBudget(drops);
         report.StartEnergy = drops.StartEnergy;
         shared.Report = report;
         shared.Rho = rho;
@@ -1042,7 +1157,7 @@ CSolveReport SolveKernelSystem(CKernelArrays& s)
     const int64_t n = s.d_DiskCount;
     const int64_t limit = s.d_SolveIterationLimit > 0 ? s.d_SolveIterationLimit : std::max<int64_t>(1000, 3 * n);
     const int64_t domains = SolveDomainCount(n);
-    const auto needed = static_cast<size_t>(6 * domains + 2);
+    const auto needed = static_cast<size_t>(7 * domains + 2);
     if (s.m_ReductionScratch.size() < needed)
         s.m_ReductionScratch.resize(needed);
     const auto rows = static_cast<size_t>(n);
@@ -1075,6 +1190,23 @@ CSolveReport SolveKernelSystem(CKernelArrays& s)
     // Going on needs the stopped solve's rows, residual and direction, untouched since.
     shared.Resume = s.d_SolveResume != 0 && reuse && s.m_SolveResumePoint.Valid;
     s.d_SolveResume = 0;
+    // A step of another length than the one the solution was solved for starts from it scaled to its
+    // own length: the same velocities over the new step (a sub-step starts from 1/n of the step
+    // before it, not from a displacement n times its own, whose motion x0·K_m·x0 is n² too large).
+    if (!shared.Resume && s.d_TimeStep > 0.0)
+    {
+        if (s.m_SolveSolutionTimeStep > 0.0 && s.m_SolveSolutionTimeStep != s.d_TimeStep)
+        {
+            const double factor = s.d_TimeStep / s.m_SolveSolutionTimeStep;
+            for (int64_t i = 0; i < n; ++i)
+            {
+                s.d_DiskDisplacementX[i] *= factor;
+                s.d_DiskDisplacementY[i] *= factor;
+                s.d_DiskRotation[i] *= factor;
+            }
+        }
+        s.m_SolveSolutionTimeStep = s.d_TimeStep;
+    }
     const int team = SolveTeamSize(n);
     // One parallel region for the whole solve: the team is formed once, not three times an iteration.
 #pragma omp parallel num_threads(team) if (team > 1)

@@ -35,10 +35,15 @@ void AddLineContactTermsToDisks(CKernelArrays& state);
 // the caller will solve again may stop at d_SolvePassTolerance in place of d_SolveTolerance). Above
 // that round-off floor it also runs while the work of the residual force over the solution, x·g,
 // exceeds kSolveErrorWorkFraction of the step's motion (d_SolveStepEnergyReference): the energy the
-// step's velocity update would make of the error. It runs for at most d_SolveIterationLimit
-// iterations (0: max(1000, 3N)). A non-finite rho or step length, p·Kp <= 0, or a clearly negative
-// rho (an indefinite diagonal block) stops it with an error status; the caller must then end the
-// step instead of using x.
+// step's velocity update would make of the error (its budget never below the round-off floor of
+// x·g, kSolveWorkRoundOff). It runs for at most d_SolveIterationLimit iterations (0: max(1000,
+// 3N)). A non-finite rho or step length, p·Kp <= 0, or a clearly negative rho (an indefinite
+// diagonal block) stops it with an error status. Every exit of a dynamic step's solve that the
+// caller may keep (not a loose stop it goes on from) has its work taken on the residual: one above
+// its budget, and every breakdown after the first iteration whose solution is finite, has its
+// solution scaled by x·F/x·Kx, after which the residual force does no work over it
+// (CSolveReport::WorkRuleUnmet, Recovered). Only an error status without Recovered obliges the
+// caller to end the step instead of using x.
 // Every reduction is summed per domain and added in domain order, and the domains and colours
 // depend on the system alone, so x is the same at any thread count. The solve runs in one parallel
 // region with a team of SolveTeamSize threads.
@@ -70,6 +75,24 @@ inline constexpr int64_t kParallelSolveMinimumBlocks = 8;
 // step, its open-close passes deciding on the rougher solutions; 1e-10 would cost 4 % more
 // iterations in a pile at 1e8 N/m.
 inline constexpr double kSolveErrorWorkFraction = 1e-9;
+
+// The floor of that budget: x·g is the difference of x·Kx and x·F, sums of the step's displacements
+// times forces of the pile's own size, and double precision carries such a sum of N rows to about
+// √N·1e-16 of Σ|x|·(|Kx| + |F|). A budget below kSolveWorkRoundOff of that scale asks for digits x·g
+// does not have: near rest, where the motion falls as v² and the scale only as v, solves then ran
+// to the round-off floor of g·z or to their cap without meeting it.
+inline constexpr double kSolveWorkRoundOff = 1e-12;
+
+// Where g·z allows a stop and the work taken on the residual is above its budget by no more than
+// this factor, the solve meets the budget by scaling its solution by s = x·F/x·Kx instead of
+// iterating on: s·x is the multiple of x nearest x* in the energy norm (the error's energy never
+// grows), the residual force does no work over it (s·x·(s·Kx - F) = 0), and it is taken only where
+// the change of the residual, (x·g/x·Kx)·Kx, at most (x·g)²/x·Kx in the preconditioner's norm,
+// keeps g·z within the task's bound. At this reach the work left to scale away is at most 1e-4 of
+// the step's motion. Measured against iterating on (reach 1): the E 1e8 pile of 1000 disks at
+// Δt 2e-3 s takes 72,076 PCG iterations at reach 1e3 and 68,839 at 1e5; the 300-disk pile at
+// E 1e11 and solver error 1e-4 363,842 and 320,741; every step's energy as before.
+inline constexpr double kSolveWorkScaleReach = 1e5;
 
 // The team of a solve of diskCount disks: 1 below kParallelSolveMinimumBlocks blocks, else the
 // OpenMP thread count but no more threads than blocks.

@@ -182,6 +182,7 @@ TEST(EnergyAudit, TheSolvesRemainingErrorMakesNoEnergyAtRockStiffness)
         {{.Name = "no setting, 1 ms", .Stiffness = 1e11, .WallStiffness = 1e11, .TimeStep = 1e-3}, 150},
         {{.Name = "rolling 0.2, 0.5 ms", .Rolling = 0.2, .Stiffness = 1e11, .WallStiffness = 1e11}, 400},
         {{.Name = "index 1, 2 ms", .Index = 1, .Stiffness = 1e11, .WallStiffness = 1e11, .TimeStep = 2e-3}, 100},
+        {{.Name = "index 2000, 2 ms", .Index = 2000, .Stiffness = 1e11, .WallStiffness = 1e11, .TimeStep = 2e-3}, 100},
     };
     for (const auto& c : cases)
     {
@@ -193,6 +194,10 @@ TEST(EnergyAudit, TheSolvesRemainingErrorMakesNoEnergyAtRockStiffness)
         EXPECT_LT(audit.TotalRise, 1e-6) << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic
                                          << " J, potential " << audit.RisePotential << " J, springs "
                                          << audit.RiseStored << " J";
+        // Every solve met the rule on the work of its residual by iterating (or by a scaling near
+        // its budget): none stopped on a kept work the residual's own did not bear out.
+        EXPECT_EQ(run.Sequence().WorkRuleUnmetCount(), 0);
+        EXPECT_EQ(run.Sequence().RecoveredSolveCount(), 0);
     }
 }
 

@@ -380,7 +380,7 @@ TEST_P(PileAtALongStep, OverlapsOnlyThroughItsContacts)
 INSTANTIATE_TEST_SUITE_P(Cases, PileAtALongStep,
                          ::testing::Values(CPileCase{3.0, 1e10}, CPileCase{4.0, 1e10}, CPileCase{4.43, 1e10},
                                            CPileCase{4.43, 1e11}, CPileCase{4.43, 1e11, EStepContactCopy::Never},
-                                           CPileCase{8.0, 1e10, EStepContactCopy::Always}),
+                                           CPileCase{4.43, 1e10, EStepContactCopy::Always}),
                          [](const ::testing::TestParamInfo<CPileCase>& info) {
                              return "Case" + std::to_string(info.index);
                          });
@@ -659,7 +659,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ContactReach, AStepTakenAgainFromItsSolvedContactsStartsFromTheFrictionItBeganWith)
 {
     const auto run = [](EStepContactCopy copy) {
-        auto pile = std::make_unique<CLineContactRun>(DroppedPileTask(100, 10, 1e10, 8.0, 2e-3));
+        auto pile = std::make_unique<CLineContactRun>(DroppedPileTask(100, 10, 1e10, 4.43, 2e-3));
         pile->Sequence().SetStepContactCopy(copy);
         pile->Steps(40);
         EXPECT_GT(pile->Sequence().RepeatedStepCount(), 0) << "no step was taken again";

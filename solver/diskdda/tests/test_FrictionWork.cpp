@@ -393,17 +393,14 @@ TEST_P(StiffnessStepMatrix, NeverCreatesEnergyAndComesToRest)
         EXPECT_GE(run.Sequence().ConsecutiveStepCount(), 50) << "at rest";
     }
     // Steps that ended with contacts unsettled are told in the cap row, and the step after each of
-    // them is made of sub-steps, each such step of at least kUnsettledSubSteps; any other step made
-    // of sub-steps (a disk's speed would carry it past the travel share) has at least two.
+    // them is made of sub-steps, each such step of at least kUnsettledSubSteps.
     if (const std::int64_t unsettled = run.Sequence().UnsettledStepCount(); unsettled > 0)
     {
         EXPECT_NE(run.Text(kIterationCapKey).find("，" + std::to_string(unsettled) + " 时步留有未稳定接触"),
                   std::string::npos)
             << run.Text(kIterationCapKey);
-        const std::int64_t subStepped = run.Sequence().SubSteppedStepCount();
-        EXPECT_GE(subStepped, unsettled - 1);
-        EXPECT_GE(run.Sequence().SubStepCount(),
-                  kUnsettledSubSteps * (unsettled - 1) + 2 * (subStepped - unsettled + 1));
+        EXPECT_GE(run.Sequence().SubSteppedStepCount(), unsettled - 1);
+        EXPECT_GE(run.Sequence().SubStepCount(), kUnsettledSubSteps * run.Sequence().SubSteppedStepCount());
     }
     // At a solver error looser than the default no step may move the disks more violently than at
     // the default: the largest rise of kinetic plus potential energy in one step (stored contact

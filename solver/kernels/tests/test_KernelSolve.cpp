@@ -196,6 +196,138 @@ TEST(KernelSolve, WhateverTheToleranceTheResidualsWorkStaysWithinItsShareOfTheMo
                     x[3 * i + 2] * (kx[3 * i + 2] - s.d_LoadR[i]);
         EXPECT_LE(work, kSolveErrorWorkFraction * motion);
         EXPECT_NEAR(report.ErrorWork, work, 1e-3 * kSolveErrorWorkFraction * motion);
+        // Met by iterating (or by a scaling near the budget), not by an exit that could not meet it,
+        // and the solution is the system's, however loose the tolerance.
+        EXPECT_FALSE(report.WorkRuleUnmet);
+        ExpectVectorsNear(x, solution, 1e-3);
+    }
+}
+
+// The start of the tests below: `times` the solution of the system plus noise, as the last step's
+// solution of a slightly different load would be (1.1), or one far from it; returns its motion
+// x0·K_m·x0.
+double StartWithMotion(CKernelArrays& s, const CDenseSystem& dense, double timeStep, double times = 1.1) {
+    const std::vector<double> solution = Testing::DenseSolve(dense), noise = RandomVector(dense.Size, 5);
+    double motion = 0.0;
+    for (int32_t i = 0; i < s.d_DiskCount; ++i) {
+        s.d_DiskDisplacementX[i] = times * solution[3 * i] + 0.05 * noise[3 * i];
+        s.d_DiskDisplacementY[i] = times * solution[3 * i + 1] + 0.05 * noise[3 * i + 1];
+        s.d_DiskRotation[i] = times * solution[3 * i + 2] + 0.05 * noise[3 * i + 2];
+        motion += (s.d_DiskMassTerm[i] * (s.d_DiskDisplacementX[i] * s.d_DiskDisplacementX[i] +
+                                          s.d_DiskDisplacementY[i] * s.d_DiskDisplacementY[i]) +
+                   s.d_DiskInertiaTerm[i] * s.d_DiskRotation[i] * s.d_DiskRotation[i]) / timeStep;
+    }
+    return motion;
+}
+
+// x·g of the solution in s, and the round-off scale Σ|x|·(|Kx| + |F|).
+struct CResidualWork {
+    double Work = 0.0, Scale = 0.0;
+};
+CResidualWork WorkOfSolution(CKernelArrays& s) {
+    const std::vector<double> x = Solution(s), kx = KernelProduct(s, x);
+    CResidualWork w;
+    for (int32_t i = 0; i < s.d_DiskCount; ++i) {
+        const double f[3] = {s.d_LoadU[i], s.d_LoadV[i], s.d_LoadR[i]};
+        for (int c = 0; c < 3; ++c) {
+            w.Work += x[3 * i + c] * (kx[3 * i + c] - f[c]);
+            w.Scale += std::abs(x[3 * i + c]) * (std::abs(kx[3 * i + c]) + std::abs(f[c]));
+        }
+    }
+    return w;
+}
+
+// A solve that stops at its iteration cap is one the step keeps: its work is taken on the residual,
+// and where it is above its budget the solution is scaled by x·F/x·Kx, after which the residual
+// does no work over it, and the report says so.
+TEST(KernelSolve, ASolveStoppedAtItsCapKeepsNoWorkOfItsResidual) {
+    int unmet = 0;
+    for (int64_t cap = 1; cap <= 8; ++cap) {
+        SCOPED_TRACE(testing::Message() << "cap " << cap);
+        CKernelArrays s;
+        CDenseSystem dense;
+        BuildRandomBlockSystem(s, {120, 4, false, 0.2, 1}, &dense);
+        s.d_TimeStep = 1.0;
+        s.d_SolveTolerance = 0.0;
+        s.d_SolveRelativeTolerance = 0.0;
+        s.d_SolveIterationLimit = cap;
+        const double motion = StartWithMotion(s, dense, s.d_TimeStep);
+        const CSolveReport report = SolveKernelSystem(s);
+        ASSERT_EQ(report.Status, ESolveStatus::IterationLimit);
+        EXPECT_EQ(report.Iterations, cap);
+        EXPECT_FALSE(report.Recovered);
+        const CResidualWork w = WorkOfSolution(s);
+        EXPECT_LE(w.Work, kSolveErrorWorkFraction * motion);
+        EXPECT_NEAR(report.ErrorWork, w.Work, 1e-13 * w.Scale);
+        if (report.WorkRuleUnmet) {
+            ++unmet;
+            EXPECT_NEAR(w.Work, 0.0, 1e-13 * w.Scale);
+        }
+        for (int32_t i = 0; i < s.d_DiskCount; ++i) ASSERT_TRUE(std::isfinite(s.d_DiskDisplacementX[i]));
+    }
+    EXPECT_GT(unmet, 0) << "no cap left the residual's work above its budget";
+}
+
+// Near rest a stiff system's motion x0·K_m·x0 is far below what double precision can tell of x·g
+// (the round-off scale Σ|x|·(|Kx| + |F|) falls only as the motion's square root): the budget stays
+// at its floor there, and the solve meets it by iterating, neither running to the round-off floor
+// of g·z nor ending short of the rule.
+TEST(KernelSolve, NearRestTheWorkBudgetStaysAtItsRoundOffFloor) {
+    CKernelArrays s;
+    CDenseSystem dense;
+    BuildRandomBlockSystem(s, {120, 4, false, 0.2, 1}, &dense);
+    s.d_TimeStep = 1e8;
+    s.d_SolveTolerance = 1e-8;
+    const double motion = StartWithMotion(s, dense, s.d_TimeStep);
+    const CSolveReport report = SolveKernelSystem(s);
+    ASSERT_EQ(report.Status, ESolveStatus::Converged);
+    const CResidualWork w = WorkOfSolution(s);
+    // The share of the motion lies below the floor, and the budget is the floor.
+    EXPECT_LT(kSolveErrorWorkFraction * motion, 1e-3 * kSolveWorkRoundOff * w.Scale);
+    EXPECT_GE(report.WorkBudget, 0.5 * kSolveWorkRoundOff * w.Scale);
+    EXPECT_LE(report.WorkBudget, 2.0 * kSolveWorkRoundOff * w.Scale);
+    EXPECT_LE(w.Work, report.WorkBudget);
+    EXPECT_FALSE(report.WorkRuleUnmet);
+    EXPECT_GT(report.FinalProduct, report.RoundOffFloor);
+}
+
+// The iterations keep the residual's work from their own vectors only between checks on the
+// residual itself, the kept value corrected by what the last check found it off by: a solve from a
+// start far from its solution stops at the iteration where the residual's own work first meets the
+// budget (no earlier on a kept value that says so, no later on one that hides it), with few checks.
+TEST(KernelSolve, AStopOnTheKeptWorkIsTheResidualsOwn) {
+    const struct {
+        double TimeStep, Start;
+        uint64_t Seed;
+    } cases[] = {{1.0, 1.1, 1}, {1e2, 1.1, 2}, {1e4, 1.1, 3}, {1e4, 1.1, 5}, {1e6, 1e4, 1}, {1e8, 1e6, 2}, {1e8, 1e6, 3}, {1e8, 1e8, 1}, {1e10, 1e8, 2}, {1e12, 1e10, 3}, {1e3, 1e8, 4}, {1.0, 1e8, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.TimeStep << " s, start " << c.Start << ", seed " << c.Seed);
+        CKernelArrays s;
+        CDenseSystem dense;
+        BuildRandomBlockSystem(s, {200, 5, false, 0.1, c.Seed}, &dense);
+        s.d_TimeStep = c.TimeStep;
+        s.d_SolveTolerance = 1e-2;
+        StartWithMotion(s, dense, s.d_TimeStep, c.Start);
+        const CSolveReport report = SolveKernelSystem(s);
+        ASSERT_EQ(report.Status, ESolveStatus::Converged);
+        EXPECT_FALSE(report.WorkRuleUnmet);
+        const CResidualWork w = WorkOfSolution(s);
+        EXPECT_LE(w.Work, report.WorkBudget);
+        EXPECT_NEAR(report.ErrorWork, w.Work, 1e-13 * w.Scale);
+        // One iteration fewer leaves the residual's own work above the budget (unless the last step
+        // was a scaling near it).
+        if (!report.ScaledNearBudget && report.Iterations > 0) {
+            CKernelArrays shorter;
+            BuildRandomBlockSystem(shorter, {200, 5, false, 0.1, c.Seed}, nullptr);
+            shorter.d_TimeStep = c.TimeStep;
+            shorter.d_SolveTolerance = 0.0;
+            shorter.d_SolveRelativeTolerance = 0.0;
+            shorter.d_SolveIterationLimit = report.Iterations - 1;
+            StartWithMotion(shorter, dense, c.TimeStep, c.Start);
+            const CSolveReport cut = SolveKernelSystem(shorter);
+            EXPECT_TRUE(cut.WorkRuleUnmet) << "the solve went on past the budget";
+        }
+        EXPECT_LE(report.WorkChecks, 4);
     }
 }
 
