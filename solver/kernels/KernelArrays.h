@@ -49,18 +49,18 @@ enum class ESolveStatus
 // is left. Work is x·g (g = Kx - F): the work the residual force does over the step's displacement x,
 // which the step's velocity update turns into kinetic energy no force did. Once a check on the
 // residual itself has taken it (Tracking; CheckedAt the iteration of the last check), the
-// iterations keep it as -((D + U) x)·r from their own vectors, WorkOffset being what the check found
-// that off by. RoundOffScale is Σ|x|·(|Kx| + |F|) over the components at the last check: the scale
-// below which double precision cannot tell x·g from 0. StartEnergy is x0·K_m·x0 of the start x0, K_m
-// the inertia terms (2m/Δt² and 2J/Δt²): four times the kinetic energy of the motion the step starts
-// from.
+// iterations keep it as -((D + U) x)·r from their own vectors. The kept value is not shifted by what
+// the last check found it off by: that difference is mostly the check's own round-off at the scale
+// of the x it was taken at, which a later x, far nearer the solution, does not share. RoundOffScale
+// is Σ|x|·(|Kx| + |F|) over the components at the last check: the scale below which double precision
+// cannot tell x·g from 0. StartEnergy is x0·K_m·x0 of the start x0, K_m the inertia terms (2m/Δt² and
+// 2J/Δt²): four times the kinetic energy of the motion the step starts from.
 struct CSolveEnergyDrops
 {
     double Total = 0.0;
     bool Tracking = false;
     int64_t CheckedAt = -1;
     double Work = 0.0;
-    double WorkOffset = 0.0;
     double RoundOffScale = 0.0;
     double StartEnergy = 0.0;
     void Add(double drop) { Total += drop; }

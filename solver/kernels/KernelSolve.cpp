@@ -755,11 +755,11 @@ double UpdateSolution(CKernelArrays& s, const CDomainShare& share, CTeamBarrier&
     return DomainTotal(domains, pairs, 2, 0);
 }
 
-// What a check on the residual itself finds: x·g (g = Kx - F), x·F, the round-off scale
-// Σ|x|·(|Kx| + |F|) over the components, and what the iteration's r gives, -((D + U) x)·r.
+// What a check on the residual itself finds: x·g (g = Kx - F), x·F and the round-off scale
+// Σ|x|·(|Kx| + |F|) over the components.
 struct CWorkCheck
 {
-    double Work = 0.0, LoadWork = 0.0, Scale = 0.0, Kept = 0.0;
+    double Work = 0.0, LoadWork = 0.0, Scale = 0.0;
     // x·Kx, and whether the sums are finite with x·Kx > 0 (the solution can be scaled to do no work).
     double Stiffness() const { return Work + LoadWork; }
     bool Scalable() const
@@ -777,13 +777,12 @@ CWorkCheck ResidualWork(CKernelArrays& s, const CDomainShare& share, CTeamBarrie
     const double* const xu = s.d_DiskDisplacementX.data();
     const double* const xv = s.d_DiskDisplacementY.data();
     const double* const xr = s.d_DiskRotation.data();
-    const CVec3* const r = s.m_SolveResidual.data();
     CVec3* const upperX = s.m_SolveUpperSolution.data();
     const auto x = [&](int64_t j) { return CVec3{xu[j], xv[j], xr[j]}; };
     share.ForAll([&](int64_t d) {
         int64_t begin, end;
         DomainRange(s, d, begin, end);
-        double sum = 0.0, load = 0.0, scale = 0.0, upperR = 0.0;
+        double sum = 0.0, load = 0.0, scale = 0.0;
         for (int64_t i = begin; i < end; ++i)
         {
             const CSolveRow& meta = s.m_SolveRows[static_cast<size_t>(i)];
@@ -801,16 +800,13 @@ CWorkCheck ResidualWork(CKernelArrays& s, const CDomainShare& share, CTeamBarrie
             scale += std::abs(own.U) * (std::abs(kx.U) + std::abs(s.d_LoadU[i])) +
                      std::abs(own.V) * (std::abs(kx.V) + std::abs(s.d_LoadV[i])) +
                      std::abs(own.R) * (std::abs(kx.R) + std::abs(s.d_LoadR[i]));
-            upperR += Dot(u, r[i]);
         }
-        sums[4 * d] = sum;
-        sums[4 * d + 1] = load;
-        sums[4 * d + 2] = scale;
-        sums[4 * d + 3] = upperR;
+        sums[3 * d] = sum;
+        sums[3 * d + 1] = load;
+        sums[3 * d + 2] = scale;
     });
     barrier.Wait(share.Team);
-    return {DomainTotal(domains, sums, 4, 0), DomainTotal(domains, sums, 4, 1), DomainTotal(domains, sums, 4, 2),
-            -DomainTotal(domains, sums, 4, 3)};
+    return {DomainTotal(domains, sums, 3, 0), DomainTotal(domains, sums, 3, 1), DomainTotal(domains, sums, 3, 2)};
 }
 
 // x := factor·x over the thread's domains, run by every thread of the team.
@@ -931,7 +927,6 @@ CWorkCheck CheckWork(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& 
     ++report.WorkChecks;
     drops.CheckedAt = report.Iterations;
     drops.Tracking = true;
-    drops.WorkOffset = check.Work - check.Kept;
     drops.Work = check.Work;
     drops.RoundOffScale = check.Scale;
     return check;
@@ -1005,7 +1000,7 @@ ESolveStatus Iterate(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& 
         ++report.Iterations;
         drops.Add(alpha * rho);
         if (drops.Tracking)
-            drops.Work = work + drops.WorkOffset;
+            drops.Work = work;
         if (!std::isfinite(rhoNext))
         {
             rho = rhoNext;
@@ -1056,8 +1051,8 @@ void CheckExit(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrie
 // them in domain order (DomainTotal). Kernels that sum alternate between two buffers, so a thread
 // still adding one sum never meets the next kernel's partial sums. The scratch buffer holds, per
 // domain: p·Ap (domains values); r·z and F·D^-1·F, later r·z and ((D + U) x)·r (2·domains); the
-// entries M holds, the used ones and x0·K_m·x0 of the start (3·domains), the first two later x·g and
-// ((D + U) x)·r of the checks on the residual.
+// entries M holds, the used ones and x0·K_m·x0 of the start (3·domains), later x·g, x·F and the
+// round-off scale of the checks on the residual.
 //
 // The conjugate gradients run on the system split by the preconditioner (Eisenstat's form): with
 // M = (D + L) D^-1 (D + U) and K = D + L + U + E (E: the couplings M leaves out), they solve
@@ -1157,7 +1152,7 @@ CSolveReport SolveKernelSystem(CKernelArrays& s)
     const int64_t n = s.d_DiskCount;
     const int64_t limit = s.d_SolveIterationLimit > 0 ? s.d_SolveIterationLimit : std::max<int64_t>(1000, 3 * n);
     const int64_t domains = SolveDomainCount(n);
-    const auto needed = static_cast<size_t>(7 * domains + 2);
+    const auto needed = static_cast<size_t>(6 * domains + 2);
     if (s.m_ReductionScratch.size() < needed)
         s.m_ReductionScratch.resize(needed);
     const auto rows = static_cast<size_t>(n);

@@ -292,9 +292,9 @@ TEST(KernelSolve, NearRestTheWorkBudgetStaysAtItsRoundOffFloor) {
 }
 
 // The iterations keep the residual's work from their own vectors only between checks on the
-// residual itself, the kept value corrected by what the last check found it off by: a solve from a
-// start far from its solution stops at the iteration where the residual's own work first meets the
-// budget (no earlier on a kept value that says so, no later on one that hides it), with few checks.
+// residual itself: a solve from a start far from its solution stops at the iteration where the
+// residual's own work first meets the budget (no earlier on a kept value that says so, no later on
+// one that hides it), with few checks.
 TEST(KernelSolve, AStopOnTheKeptWorkIsTheResidualsOwn) {
     const struct {
         double TimeStep, Start;
