@@ -592,15 +592,21 @@ void CTimeStepSequence::SolveTimeStep()
     struct CEndOfPasses
     {
         DiskDDASolver::CKernelArrays& Kernel;
+        double Tolerance; // the task's, which passes past kTaskTolerancePasses may tighten
         ~CEndOfPasses()
         {
             Kernel.d_SolveReuseRows = 0;
             Kernel.d_SolvePassTolerance = 0.0;
             Kernel.d_SolveResume = 0;
+            Kernel.d_SolveTolerance = Tolerance;
         }
-    } endOfPasses{Kernel};
+    } endOfPasses{Kernel, Kernel.d_SolveTolerance};
     for (m_lastOpenCloseIterations = 1;; ++m_lastOpenCloseIterations)
     {
+        // Passes that go on deciding contacts decide them on solutions no looser than
+        // kSettlingPassTolerance.
+        if (m_lastOpenCloseIterations > kTaskTolerancePasses && Kernel.d_TimeStep > 0.0)
+            Kernel.d_SolveTolerance = std::min(endOfPasses.Tolerance, kSettlingPassTolerance);
         // Only a pass that another may follow stops short of the task's tolerance.
         const bool shortPass = Kernel.d_SolveResume == 0 && m_lastOpenCloseIterations <= kLooseOpenClosePasses &&
                                m_lastOpenCloseIterations < m_openCloseLimit;

@@ -465,6 +465,31 @@ INSTANTIATE_TEST_SUITE_P(Piles, StiffnessStepMatrix,
                              return name;
                          });
 
+// The open-close passes decide contacts on their solutions. At a loose solver error a stiff pile's
+// solutions move its contact points further than its springs' compression, and passes that
+// decided on them flipped the same contacts until their change cap left them unsettled, each such
+// step followed by sub-steps that flipped them again: this pile at 1e-4 left 333 of its 1000 steps
+// unsettled and took 31,901 solves, at the default error 12 and 8,852.
+TEST(LooseSolverError, ThePassesSettleTheContactsAsAtTheDefault)
+{
+    const CMatrixCase c{1e11, 5e-4, 0.5, false, 15, 14, 0.5};
+    const int steps = static_cast<int>(std::lround(c.Seconds / c.TimeStep));
+    CLineContactRun loose(MatrixTask(c, 1e-4));
+    const CEnergyWatch watch(loose);
+    loose.Steps(steps);
+    CLineContactRun reference(MatrixTask(c, kDefaultSolverError));
+    const CEnergyWatch referenceWatch(reference);
+    reference.Steps(steps);
+    const CTimeStepSequence &a = loose.Sequence(), &b = reference.Sequence();
+    std::printf("solver error 1e-4: %lld solves, %lld steps unsettled; at the default: %lld solves, %lld unsettled\n",
+                static_cast<long long>(a.SolveCount()), static_cast<long long>(a.UnsettledStepCount()),
+                static_cast<long long>(b.SolveCount()), static_cast<long long>(b.UnsettledStepCount()));
+    EXPECT_LE(a.SolveCount(), 3 * b.SolveCount() / 2);
+    EXPECT_LE(a.UnsettledStepCount(), 2 * b.UnsettledStepCount() + 5);
+    // Nor does a step move the disks more violently than at the default error.
+    EXPECT_LE(watch.Rise, referenceWatch.Rise + 1e-9 * watch.Start) << "at step " << watch.RiseStep;
+}
+
 // A step that would carry a disk further than the smallest radius reaches partners the contact
 // lists do not hold; the overlap it leaves comes back as energy from nowhere, and at rock
 // stiffness it throws disks out of the box. Such steps are made of sub-steps, told in the cap row.
