@@ -112,9 +112,8 @@ void AddBondTerms(CKernelArrays& s, int32_t i, int32_t j, int32_t b, int32_t p, 
     s.d_MirrorFlag[q] = 0;
     const CBondFrame f = BondFrameOf(s, i, j, b);
     // The secant is first taken towards the end the disks' velocities predict.
-    const double dt = s.d_TimeStep;
-    const double ex = (s.d_DiskVelocityX[j] - s.d_DiskVelocityX[i]) * dt;
-    const double ey = (s.d_DiskVelocityY[j] - s.d_DiskVelocityY[i]) * dt;
+    double ex = 0.0, ey = 0.0;
+    PredictedPairMotion(s, i, j, ex, ey);
     if (static_cast<size_t>(b) < s.m_BondChordEndX.size())
     {
         s.m_BondChordEndX[b] = ex;
@@ -133,8 +132,8 @@ int RetakeBondChord(CKernelArrays& s, int32_t i, int32_t j, int32_t b, double bu
         return 0;
     if (!retake)
         s.m_BondChordShortfall[b] = 0.0;
-    const double mx = s.d_DiskDisplacementX[j] - s.d_DiskDisplacementX[i];
-    const double my = s.d_DiskDisplacementY[j] - s.d_DiskDisplacementY[i];
+    double mx = 0.0, my = 0.0;
+    SolvedPairMotion(s, i, j, mx, my);
     const double ex = s.m_BondChordEndX[b], ey = s.m_BondChordEndY[b];
     if (mx == ex && my == ey)
         return 0;

@@ -306,9 +306,8 @@ CChordSpring ChordSpringOf(const CContactGeometry& g, double knr, double Fn, dou
 void TurnNormalSpringOntoChord(CKernelArrays& s, int32_t i, int32_t k, int32_t c, const CContactGeometry& g, double knr,
                                double Fn, CContactBlock& b)
 {
-    const double dt = s.d_TimeStep;
-    const double ex = (s.d_DiskVelocityX[k] - s.d_DiskVelocityX[i]) * dt;
-    const double ey = (s.d_DiskVelocityY[k] - s.d_DiskVelocityY[i]) * dt;
+    double ex = 0.0, ey = 0.0;
+    PredictedPairMotion(s, i, k, ex, ey);
     if (static_cast<size_t>(c) < s.m_ContactChordEndX.size())
     {
         s.m_ContactChordEndX[c] = ex;
@@ -497,8 +496,8 @@ int RetakeContactChord(CKernelArrays& s, int32_t i, int32_t c, double budget, bo
     if (std::isnan(ex))
         return 0;
     const int32_t k = s.d_ContactOtherDisk[c];
-    const double mx = s.d_DiskDisplacementX[k] - s.d_DiskDisplacementX[i];
-    const double my = s.d_DiskDisplacementY[k] - s.d_DiskDisplacementY[i];
+    double mx = 0.0, my = 0.0;
+    SolvedPairMotion(s, i, k, mx, my);
     if (mx == ex && my == ey)
         return 0;
     CContactGeometry g;

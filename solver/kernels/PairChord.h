@@ -2,6 +2,7 @@
 // see it.
 #pragma once
 
+#include "KernelArrays.h"
 #include "KernelTolerances.h"
 
 #include <cmath>
@@ -25,6 +26,22 @@ namespace DiskDDASolver
 // spring in tension (force N > 0) the energy N·u·(u − et)/(2L) of that excess is the geometric
 // spring ½·(N/L)·(u − et/2)², less a constant: stiffness N/L, row t', start stretch Across = −et/2.
 // It only stiffens the step's matrix; a spring in compression gets none (its excess only slackens it).
+// The motion of disk j against disk i over the step: the one its start velocities predict, towards
+// which the step's terms first take the secant, and the one the solution x holds, towards which the
+// open-close passes take it again.
+inline void PredictedPairMotion(const CKernelArrays& s, int32_t i, int32_t j, double& ex, double& ey)
+{
+    const double dt = s.d_TimeStep;
+    ex = (s.d_DiskVelocityX[j] - s.d_DiskVelocityX[i]) * dt;
+    ey = (s.d_DiskVelocityY[j] - s.d_DiskVelocityY[i]) * dt;
+}
+
+inline void SolvedPairMotion(const CKernelArrays& s, int32_t i, int32_t j, double& mx, double& my)
+{
+    mx = s.d_DiskDisplacementX[j] - s.d_DiskDisplacementX[i];
+    my = s.d_DiskDisplacementY[j] - s.d_DiskDisplacementY[i];
+}
+
 struct CPairChord
 {
     double Ax = 0, Ay = 1;  // the secant's row a (not a unit vector: |a| = cos(φ/2))
