@@ -282,19 +282,32 @@ CCalculationStateInformationWidget::CCalculationStateInformationWidget(QWidget* 
     m_pStateTable->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_pStateTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_pStateTable->horizontalHeader()->setStretchLastSection(true);
-    // Results hold paths: the value column takes the width left, long values lose their middle
-    // on screen and show whole as a tool tip (Ctrl+C copies the current cell).
+    // The value column takes the width left. A value wraps onto as many lines as it needs, its
+    // row growing with it, so the counts of steps not solved as asked (up to eight clauses) are
+    // all read at any window width, and a path breaks after its folders; only a piece with no
+    // place to break that is wider than the column loses its middle. Every value shows whole as a
+    // tool tip (Ctrl+C copies the current cell).
     m_pResultTable = new QTableWidget(0, 2, this);
     m_pResultTable->setObjectName(QStringLiteral("resultTable"));
     m_pResultTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_pResultTable->setHorizontalHeaderLabels({QStringLiteral("结果"), QStringLiteral("值")});
     m_pResultTable->verticalHeader()->hide();
     m_pResultTable->setTextElideMode(Qt::ElideMiddle);
-    m_pResultTable->setWordWrap(false);
+    m_pResultTable->setWordWrap(true);
+    m_pResultTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pResultTable->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     m_pResultTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_pResultTable->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     BoldHeader(m_pResultTable);
+    // A wider or narrower value column changes the lines a value wraps onto. Queued: the header
+    // tells of a stretched section before the view's column has its new width.
+    connect(
+        m_pResultTable->horizontalHeader(), &QHeaderView::sectionResized, this,
+        [this](int column, int, int) {
+            if (column == 1)
+                FitResultRows();
+        },
+        Qt::QueuedConnection);
 
     auto* header = new QHBoxLayout;
     header->addWidget(title);
@@ -395,14 +408,30 @@ void CCalculationStateInformationWidget::ShowResult(const std::string& key, cons
         m_pResultTable->setRowCount(row + 1);
         m_pResultTable->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(key)));
         m_pResultTable->setItem(row, 1, new QTableWidgetItem);
-        const int h = m_pResultTable->horizontalHeader()->height();
-        m_pResultTable->setRowHeight(row, h);
-        m_pResultTable->setFixedHeight((row + 2) * h + 2 * m_pResultTable->frameWidth());
         m_pResultTable->show();
     }
     QTableWidgetItem* cell = m_pResultTable->item(row, 1);
     cell->setText(text);
     cell->setToolTip(text);
+    FitResultRows();
+}
+
+void CCalculationStateInformationWidget::FitResultRows()
+{
+    QTableWidget* table = m_pResultTable;
+    const auto* view = static_cast<const QAbstractItemView*>(table);
+    // A row of one line is as high as the header; a wrapped one as high as its lines.
+    const int lineRow = table->horizontalHeader()->height();
+    int height = lineRow + 2 * table->frameWidth();
+    for (int row = 0; row < table->rowCount(); ++row)
+    {
+        const int rowHeight = std::max(lineRow, view->sizeHintForRow(row));
+        if (table->rowHeight(row) != rowHeight)
+            table->setRowHeight(row, rowHeight);
+        height += rowHeight;
+    }
+    if (table->rowCount() > 0 && table->maximumHeight() != height)
+        table->setFixedHeight(height);
 }
 
 std::vector<std::pair<QString, QString>> CCalculationStateInformationWidget::Results() const

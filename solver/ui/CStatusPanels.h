@@ -81,8 +81,9 @@ public:
     void Reset();
     // A report of the run that has no column in the state table (the final file a run wrote,
     // disks that left the calculation area, the run's statistics): one row of the result table
-    // per key, in the order the keys first came, holding the key's last value. The table is
-    // shown from its first row on.
+    // per key, in the order the keys first came, holding the key's last value, wrapped onto as
+    // many lines as the value column needs. The table is shown from its first row on, exactly as
+    // high as its header and rows.
     void ShowResult(const std::string& key, const std::string& value);
     // The result rows as (key, value), top to bottom.
     std::vector<std::pair<QString, QString>> Results() const;
@@ -95,6 +96,11 @@ public:
     QTableWidget* m_pResultTable = nullptr;
     std::map<std::string, int> m_keyColumns;
     std::map<std::string, int> m_resultRows;
+
+private:
+    // Every result row as high as its value's lines at the value column's width, the table as
+    // high as its header and rows.
+    void FitResultRows();
 };
 
 class CElapsedTimeInformationWidget : public QWidget

@@ -30,9 +30,12 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 
@@ -777,6 +780,118 @@ TEST_F(OperationWidgetTest, TheTablesReadWholeAtTheDefaultSize)
     // Both tables lie inside the window.
     for (const QTableWidget* table : {panel->m_pStateTable, m_window->TaskTable()})
         EXPECT_LE(table->mapTo(m_window.get(), QPoint(table->width(), 0)).x(), m_window->width());
+}
+
+namespace
+{
+// Whether a cell of a shown table shows its whole text as the view's style draws it: laid out in
+// the cell's text rectangle (wrapped at word boundaries when the view wraps), no line is wider than
+// the rectangle, its lines are no higher, and the cell lies inside the table's viewport.
+::testing::AssertionResult CellShowsWholeText(const QTableWidget* table, int row, int column)
+{
+    const QModelIndex index = table->model()->index(row, column);
+    const QString text = index.data().toString();
+    QStyleOptionViewItem option;
+    option.initFrom(table);
+    option.rect = table->visualRect(index);
+    option.text = text;
+    option.font = table->font();
+    option.features = QStyleOptionViewItem::HasDisplay;
+    if (table->wordWrap())
+        option.features |= QStyleOptionViewItem::WrapText;
+    const int margin = table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1;
+    const QRect textRect =
+        table->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, table).adjusted(margin, 0, -margin, 0);
+    QTextOption wrap;
+    wrap.setWrapMode(table->wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    QTextLayout layout(text, table->font());
+    layout.setTextOption(wrap);
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+    {
+        line.setLineWidth(textRect.width());
+        height += line.height();
+        if (line.naturalTextWidth() > textRect.width())
+            return ::testing::AssertionFailure() << "a line " << line.naturalTextWidth() << " px wide in "
+                                                 << textRect.width() << " px: " << text.toStdString();
+    }
+    layout.endLayout();
+    if (height > textRect.height())
+        return ::testing::AssertionFailure() << layout.lineCount() << " lines, " << height << " px high in "
+                                             << textRect.height() << " px: " << text.toStdString();
+    if (!table->viewport()->rect().contains(option.rect))
+        return ::testing::AssertionFailure() << "the cell lies outside the viewport: " << text.toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+int TopIn(const QWidget* widget, const QWidget* window) { return widget->mapTo(window, QPoint(0, 0)).y(); }
+int BottomIn(const QWidget* widget, const QWidget* window) { return TopIn(widget, window) + widget->height(); }
+} // namespace
+
+// The row of the steps that were not solved as asked reads whole in the window at its default
+// size, from the shortest row to one with every count there is, as the counts come during a run
+// and after the user widened the window and narrowed it again; the row keeps its text (a batch
+// prints it as it is), and the rows below it are shown too.
+TEST_F(OperationWidgetTest, TheRowOfCountsReadsWholeAtTheDefaultSize)
+{
+    const char* const rows[] = {
+        "方程求解 0 次达到迭代上限，开闭迭代 0 次达到上限",
+        "方程求解 0 次达到迭代上限，开闭迭代 0 次达到上限，12 次求解未满足残差功限（解已缩放）",
+        "方程求解 3 次达到迭代上限，开闭迭代 17 次达到上限，12 次求解未满足残差功限（解已缩放），4 次求解中断后由"
+        "缩放解继续，415 时步留有未稳定接触，48 时步分为 192 个子步，2 时步的颗粒对转动所需子步超过上限 64，6 时步"
+        "留有未检出接触",
+        "方程求解 1234567 次达到迭代上限，开闭迭代 7654321 次达到上限，1234567 次求解未满足残差功限（解已缩放），"
+        "1234567 次求解中断后由缩放解继续，1234567 时步留有未稳定接触，1234567 时步分为 9876543 个子步，1234567 "
+        "时步的颗粒对转动所需子步超过上限 64，1234567 时步留有未检出接触",
+    };
+    // The row's text as the run sends it (none: the text stays) and how much wider than its
+    // default the user made the window.
+    const struct
+    {
+        const char* text;
+        int widened;
+    } steps[] = {{rows[0], 0}, {rows[1], 0}, {rows[2], 600}, {nullptr, 0}, {rows[3], 0}};
+    ASSERT_TRUE(m_window->OpenTaskFile(Task("counts.Sol2", 12, 30), false));
+    m_window->show();
+    QCoreApplication::processEvents();
+    const int width = m_window->width();
+    CCalculationStateInformationWidget* panel = m_window->StatePanel();
+    const QTableWidget* table = panel->m_pResultTable;
+    m_window->SignalConverter()->SendTextData("离开计算区域的圆盘数", "2 (首次出现于第 5 时步)");
+    m_window->SignalConverter()->SendTextData("达到迭代上限", rows[0]);
+    m_window->SignalConverter()->SendTextData("最终模型文件", "/tmp/counts.VXF2");
+    std::string shown;
+    for (const auto& [text, widened] : steps)
+    {
+        if (text != nullptr)
+            shown = text;
+        SCOPED_TRACE(shown + " in a window " + std::to_string(widened) + " px wider");
+        m_window->resize(width + widened, m_window->height());
+        if (text != nullptr)
+            m_window->SignalConverter()->SendTextData("达到迭代上限", text);
+        // A window made narrower grows in height once the window system has taken its new width.
+        WaitFor(
+            [&] {
+                for (int r = 0; r < table->rowCount(); ++r)
+                    if (!CellShowsWholeText(table, r, 1))
+                        return false;
+                return BottomIn(table, m_window.get()) <= TopIn(m_window->StartButton(), m_window.get());
+            },
+            5000);
+        EXPECT_EQ(ResultRow(panel, "达到迭代上限"), shown);
+        EXPECT_EQ(m_window->width(), width + widened);
+        for (int r = 0; r < table->rowCount(); ++r)
+            EXPECT_TRUE(CellShowsWholeText(table, r, 1));
+        int rowsHeight = 0;
+        for (int r = 0; r < table->rowCount(); ++r)
+            rowsHeight += table->rowHeight(r);
+        EXPECT_GE(table->height(), table->horizontalHeader()->height() + rowsHeight + 2 * table->frameWidth());
+        // Inside the window, and above the command buttons, which cover nothing of it.
+        EXPECT_LE(table->mapTo(m_window.get(), QPoint(table->width(), 0)).x(), m_window->width());
+        EXPECT_LE(BottomIn(table, m_window.get()), TopIn(m_window->StartButton(), m_window.get()));
+        EXPECT_LE(BottomIn(m_window->ElapsedPanel(), m_window.get()), m_window->height());
+    }
 }
 
 // The enlargement run names the file it wrote (and its statistics) in the window, in rows of the
