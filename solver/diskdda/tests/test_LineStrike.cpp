@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -195,6 +196,57 @@ INSTANTIATE_TEST_SUITE_P(Cases, DiskStrikingACorner,
                          [](const ::testing::TestParamInfo<CCornerCase>& info) {
                              return "Case" + std::to_string(info.index);
                          });
+
+namespace
+{
+
+struct COutsideCornerCase
+{
+    double Angle;     // degrees between the two lines
+    double SpeedShare; // of r·sqrt(kn/m)
+};
+
+// A disk 1.5 radii above the apex of two movable lines held still (a roof of the given angle)
+// flying straight down at it, at E 1e8 and 0.1 ms steps, for 12 steps.
+std::unique_ptr<CLineContactRun> RoofStrike(const COutsideCornerCase& c)
+{
+    const double px = 2.0, py = 1.0, half = 0.5 * c.Angle * M_PI / 180, length = 0.1;
+    CTaskModel task = FreeRunningTask(kPassStep, 1e-12, 0, 0, 4, 4);
+    CTaskDisk disk = FreeDisk(px, py + 1.5 * kRadius, kRadius, kDensity, kSoftYoungModulus);
+    disk.InitVelocityY = -c.SpeedShare * kSoftStopSpeed;
+    task.TaskDisks = {disk};
+    const double dx = length * std::sin(half), dy = length * std::cos(half);
+    task.TaskMovableLines = {
+        StraightMovingLine(FrictionlessLine(px - dx, py - dy, px, py, kSoftYoungModulus), 0, 0),
+        StraightMovingLine(FrictionlessLine(px, py, px + dx, py - dy, kSoftYoungModulus), 0, 0)};
+    auto run = std::make_unique<CLineContactRun>(task);
+    run->Steps(12);
+    return run;
+}
+
+} // namespace
+
+// A disk striking the apex two movable lines share below r·sqrt(kn/m) is held off it and thrown
+// back: the record of one line acts, the other's, with the same normal, is left out beside it and
+// held by it, as a fixed line's is. Nothing is taken again or said.
+TEST(DiskStrikingAnOutsideCorner, SlowlyIsHeldAndNothingIsSaid)
+{
+    const COutsideCornerCase cases[] = {{120, 0.2}, {60, 0.5}, {170, 0.7}, {120, 0.9}};
+    for (const COutsideCornerCase& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.Angle) + " degrees, " + std::to_string(c.SpeedShare) + " of r·sqrt(kn/m)");
+        const auto run = RoofStrike(c);
+        const CSolverArrays& a = run->Arrays();
+        std::printf("%g degrees, %.2g of r·sqrt(kn/m): thrown back at %.6g m/s, %lld steps taken again\n",
+                    c.Angle, c.SpeedShare, a.DiskVelocityY[0],
+                    static_cast<long long>(run->Sequence().RepeatedStepCount()));
+        EXPECT_GT(a.DiskY[0], 1.0) << "the disk went through the apex";
+        EXPECT_GT(a.DiskVelocityY[0], 0.0) << "the apex did not throw the disk back";
+        EXPECT_EQ(run->Sequence().RepeatedStepCount(), 0);
+        EXPECT_EQ(run->Sequence().UnseenContactStepCount(), 0);
+        EXPECT_EQ(run->Text(kIterationCapKey).find("未检出接触"), std::string::npos) << run->Text(kIterationCapKey);
+    }
+}
 
 namespace
 {
