@@ -120,13 +120,14 @@ struct CCornerCase
     // The point struck, E of the disk and the lines, the time step, and how far the disk starts
     // from the point (m).
     double PointX = 2.0, PointY = 1.0, YoungModulus = kYoungModulus, TimeStep = 1e-3, Start = 0.5;
+    bool Movable = false; // movable lines held still, or fixed lines
 };
 
 void PrintTo(const CCornerCase& c, std::ostream* os)
 {
     static const char* const kinds[] = {"vertex of two lines", "1e-11 m beside the vertex", "end point of one line"};
-    *os << kinds[static_cast<int>(c.Kind)] << " (" << c.PointX << ", " << c.PointY << "), " << c.Speed << " m/s, E "
-        << c.YoungModulus << ", step " << c.TimeStep << " s";
+    *os << (c.Movable ? "movable, " : "") << kinds[static_cast<int>(c.Kind)] << " (" << c.PointX << ", " << c.PointY
+        << "), " << c.Speed << " m/s, E " << c.YoungModulus << ", step " << c.TimeStep << " s";
 }
 
 class DiskStrikingACorner : public ::testing::TestWithParam<CCornerCase>
@@ -154,6 +155,12 @@ TEST_P(DiskStrikingACorner, GoesThroughOnlyCountedAndSaid)
     task.TaskFixedLines = {FrictionlessLine(px + 1, py, px, py, c.YoungModulus)};
     if (c.Kind != ECornerKind::OneLineEnd)
         task.TaskFixedLines.push_back(FrictionlessLine(px, py, px, py + 1, c.YoungModulus));
+    if (c.Movable)
+    {
+        for (const CTaskFixedLine& shape : task.TaskFixedLines)
+            task.TaskMovableLines.push_back(StraightMovingLine(shape, 0, 0));
+        task.TaskFixedLines.clear();
+    }
     CLineContactRun run(task);
     const CSolverArrays& a = run.Arrays();
     const double stop = kStopSpeed * std::sqrt(c.YoungModulus / kYoungModulus);
@@ -192,7 +199,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, DiskStrikingACorner,
                                            // steps, the vertex at the origin, the disk 11.66 cm from it.
                                            CCornerCase{ECornerKind::Vertex, 310, 0, 0, 1e8, 1e-4, 0.116627},
                                            CCornerCase{ECornerKind::BesideVertex, 310, 0, 0, 1e8, 1e-4, 0.116627},
-                                           CCornerCase{ECornerKind::Vertex, 100, 0, 0, 1e8, 1e-4, 0.116627}),
+                                           CCornerCase{ECornerKind::Vertex, 100, 0, 0, 1e8, 1e-4, 0.116627},
+                                           // Movable lines held still: a centre through the vertex or
+                                           // through the end goes through the line's record alike.
+                                           CCornerCase{ECornerKind::Vertex, 1000, 2, 1, kYoungModulus, 1e-3, 0.5, true},
+                                           CCornerCase{ECornerKind::OneLineEnd, 1000, 2, 1, kYoungModulus, 1e-3, 0.5,
+                                                       true}),
                          [](const ::testing::TestParamInfo<CCornerCase>& info) {
                              return "Case" + std::to_string(info.index);
                          });
