@@ -151,6 +151,7 @@ void CTimeStepSequence::PrepareCalculation()
     m_unseenContactSteps = 0;
     m_stepLeftUnseen = false;
     m_rebuildListsEachStep = false;
+    m_diskStepStarts = CStepStarts{};
     LineContactDisk.clear();
     HostPhaseTime.fill(0.0f);
     SendStartupStage(EStartupStage::LineContacts);
@@ -194,6 +195,8 @@ void CTimeStepSequence::RunTimeStep()
     const int parts = SubStepsOfStep();
     m_stepUnsettled = false; // set by any (sub-)step's passes that leave contacts unsettled
     m_stepLeftUnseen = false;
+    if (Kernel.d_DynamicLevel != 0)
+        KeepStepStarts(Kernel, m_diskStepStarts);
     if (parts > 1)
         RunSubSteps(first, parts);
     else
@@ -275,7 +278,7 @@ bool CTimeStepSequence::StepLeavesContactReach()
     const bool passes = travel.PassesListReach;
     if (passes && CountUnlistedOverlaps(Kernel) > 0)
         return true;
-    if (CountPairsPassingEachOther(Kernel, travel) > 0)
+    if (CountPairsPassingEachOther(Kernel, travel, m_diskStepStarts) > 0)
         return true;
     if (FixedLineRecordPassed(Arrays, m_lineContacts, LineContactDisk, LineContactDisplacementX,
                               LineContactDisplacementY))

@@ -9,6 +9,7 @@
 #include "CSolverArrays.h"
 #include "CVOREXObserverBase.h"
 #include "DiskLineContactTerms.h"
+#include "ContactReach.h"
 #include "ContactWork.h"
 #include "KernelArrays.h"
 #include "LineContactReach.h"
@@ -383,6 +384,7 @@ private:
     bool m_stepLeftUnseen = false;       // a deepest (sub-)step of this step left contacts unseen
     bool m_rebuildListsEachStep = false; // inside a step taken again
     CLineContactStepCopy m_lineContactsAtStepStart;
+    CStepStarts m_diskStepStarts; // the disks where this step and the step before started
     // The task's initial point loads as the first step took them (it clears them in the task), for
     // a first step taken again.
     std::vector<double> m_initialPointLoadX, m_initialPointLoadY;

@@ -459,6 +459,7 @@ void DropPassCandidate(CDiskMovableLineContact& c)
 {
     c.Candidate = false;
     c.ContactState = 0;
+    c.LeftOut = true;
 }
 
 // The closing load kn·δ0·n of a contact closed from its gap, times sign: δ0 is the overlap at the
@@ -682,6 +683,7 @@ void AssembleDiskLineContacts(CSolverArrays& a, CLineContactState& state)
         for (CDiskMovableLineContact& c : movable)
         {
             c.PassTerms = kTangentNone;
+            c.LeftOut = false;
             // A gap record waits for the open-close passes.
             c.Candidate = !c.Gap;
             if (c.Gap)
@@ -690,6 +692,7 @@ void AssembleDiskLineContacts(CSolverArrays& a, CLineContactState& state)
         ResolveDuplicates(movable, [](CDiskMovableLineContact& c) {
             c.Candidate = false;
             c.ContactState = 0;
+            c.LeftOut = true;
         });
         ForEachActing(movable, [&](CDiskMovableLineContact& c) {
             AddMovableLineContact(c, a.SolverMovableLines[static_cast<std::size_t>(c.LineIndex)], disk, terms);

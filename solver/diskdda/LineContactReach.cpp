@@ -364,12 +364,18 @@ bool DiskMeetsALineUnseen(const CSolverArrays& a, const CLineContactState& state
                 return true;
             continue;
         }
+        // A record left out beside one that acts is held by that one (HeldDiskMisses judges it), as a
+        // fixed-line record left out beside an acting one is: the corner two lines share, an end on
+        // another line.
+        const auto record = std::find_if(records.begin(), records.end(),
+                                         [index](const CDiskMovableLineContact& c) { return c.LineIndex == index; });
+        const auto acts = [](const CDiskMovableLineContact& c) { return c.ContactState > 0; };
+        if (record != records.end() && record->LeftOut && std::any_of(records.begin(), records.end(), acts))
+            continue;
         // Any other disk the line meets on the way, from the start of the step to its end, within the
         // radius its record of the line works with (the disk's own without one); a disk that
         // overlapped the line where it stood at the start (a line that draws back from it) only when
         // the line cuts deeper into it.
-        const auto record = std::find_if(records.begin(), records.end(),
-                                         [index](const CDiskMovableLineContact& c) { return c.LineIndex == index; });
         const double reach = record != records.end() ? record->ReferenceRadius : r;
         const double rate = std::hypot(u, v) + w.Speed;
         const double closest = std::min(reach * (1 - kUnlistedOverlapShare), d0 - kSweepResolution * r);

@@ -78,6 +78,10 @@ struct CDiskMovableLineContact
     // to the assembly and acts only once the open-close passes close it; it is neither output nor
     // counted among the line's disks.
     bool Gap = false;
+    // The assembly or the passes left the record out for another of the disk's records: of two
+    // with one normal they keep one, and no end on or behind an interior contact's line. While that
+    // one acts it holds the disk for both, as it does for a fixed-line record left out beside it.
+    bool LeftOut = false;
     // Scratch from the assembly to the end of the open-close passes, coded as TangentTerms of a
     // fixed-line contact: the tangential terms the step's system holds for it (0 none, 1 friction,
     // 2 shear spring, 3 sliding whose friction is still to come), 4 when a pass closed it from a gap

@@ -210,7 +210,38 @@ int64_t CountUnlistedOverlaps(const CKernelArrays& s)
     return found;
 }
 
-int64_t CountPairsPassingEachOther(const CKernelArrays& s, const CStepTravel& travel)
+void KeepStepStarts(const CKernelArrays& s, CStepStarts& starts)
+{
+    const size_t n = static_cast<size_t>(std::max(0, s.d_DiskCount));
+    starts.X.swap(starts.PreviousX);
+    starts.Y.swap(starts.PreviousY);
+    starts.HasPrevious = starts.PreviousX.size() >= n && n > 0;
+    if (starts.X.size() < n)
+    {
+        starts.X.resize(n);
+        starts.Y.resize(n);
+    }
+    std::copy_n(s.d_DiskX.begin(), n, starts.X.begin());
+    std::copy_n(s.d_DiskY.begin(), n, starts.Y.begin());
+}
+
+namespace
+{
+
+// Whether the line of centres of the pair (a, b), which stood s apart where the disks stood at
+// (x, y), turns past the right angle from there in a (sub-)step from p to e (its line of centres at
+// the (sub-)step's start and end), the straight way from s to e coming closer than `reach`.
+bool TurnsPastFrom(const std::vector<double>& x, const std::vector<double>& y, int32_t a, int32_t b, double px,
+                   double py, double ex, double ey, double reach)
+{
+    const double sx = x[b] - x[a], sy = y[b] - y[a];
+    return sx * px + sy * py >= 0.0 && sx * ex + sy * ey < 0.0 &&
+           ClosestApproachSquared(sx, sy, ex - sx, ey - sy) < reach * reach;
+}
+
+} // namespace
+
+int64_t CountPairsPassingEachOther(const CKernelArrays& s, const CStepTravel& travel, const CStepStarts& starts)
 {
     // A pair whose centres stand p apart and move q against each other passes when p·(p + q) < 0,
     // so |q| > |p|: with every |q| below the floor only centres closer than it could.
@@ -218,6 +249,8 @@ int64_t CountPairsPassingEachOther(const CKernelArrays& s, const CStepTravel& tr
     if (s.d_DynamicLevel == 0 || !(travel.RelativeSquared >= floor))
         return 0;
     const int64_t n = s.d_DiskCount;
+    const bool thisStep = starts.X.size() >= static_cast<size_t>(n);
+    const bool stepBefore = thisStep && starts.HasPrevious;
     int64_t found = 0;
     const int team = TeamForItems(n);
 #pragma omp parallel for schedule(static) reduction(+ : found) num_threads(team) if (team > 1)
@@ -232,14 +265,20 @@ int64_t CountPairsPassingEachOther(const CKernelArrays& s, const CStepTravel& tr
         const double dxa = s.d_DiskDisplacementX[a], dya = s.d_DiskDisplacementY[a];
         for (int32_t c = begin; c < end; ++c)
         {
+            if (s.d_ContactJointType[c] != 0)
+                continue;
             const int32_t b = s.d_ContactOtherDisk[c];
             const double px = s.d_DiskX[b] - xa, py = s.d_DiskY[b] - ya;
             const double qx = s.d_DiskDisplacementX[b] - dxa, qy = s.d_DiskDisplacementY[b] - dya;
-            // The line of centres turned by more than a right angle (false for a path not finite).
-            if (!(px * (px + qx) + py * (py + qy) < 0.0) || s.d_ContactJointType[c] != 0)
-                continue;
+            const double ex = px + qx, ey = py + qy;
             const double reach = (1.0 - kUnlistedOverlapShare) * (s.d_DiskRadius[a] + s.d_DiskRadius[b]);
-            if (ClosestApproachSquared(px, py, qx, qy) < reach * reach)
+            // The line of centres turned by more than a right angle in the (sub-)step (false for a
+            // path not finite), or from where this step or the step before started.
+            bool passes = px * ex + py * ey < 0.0 && ClosestApproachSquared(px, py, qx, qy) < reach * reach;
+            if (!passes && thisStep && !(s.d_ContactCohesion[c] > 0.0))
+                passes = TurnsPastFrom(starts.X, starts.Y, a, b, px, py, ex, ey, reach) ||
+                         (stepBefore && TurnsPastFrom(starts.PreviousX, starts.PreviousY, a, b, px, py, ex, ey, reach));
+            if (passes)
                 ++found;
         }
     }

@@ -10,6 +10,7 @@
 #include "KernelArrays.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace DiskDDASolver
 {
@@ -37,18 +38,35 @@ CStepTravel MeasureStepTravel(const CKernelArrays& state);
 // lists' grid around where it stood at the build. Read-only; deterministic at any thread count.
 int64_t CountUnlistedOverlaps(const CKernelArrays& state);
 
-// Listed pairs (joint contacts left out) whose centres pass each other in the step, whatever their
-// contact did: the line of their centres turns by more than a right angle along the straight paths
-// of the step's solution while the paths come closer than the radius sum (by more than
-// kUnlistedOverlapShare of it). A contact that acted and could not stop them (a strike faster than
-// its spring stops within the radii) pushes them on apart the other way. Two disks move more than
-// their start distance against each other to pass, so a step whose disks all move less than
-// kPassingPairFloorShare of the re-detection distance against each other is not looked at (only
-// centres that stood closer still could pass); otherwise one pass over the listed contacts, in
-// every such step, since a strike passes in small steps too where sub-steps follow it. Read-only;
-// deterministic at any thread count.
+// Where every disk stood at the start of this step and of the step before, so that a pass is
+// judged over whole steps: KeepStepStarts, once at the start of every step (before its sub-steps),
+// keeps d_DiskX/Y and moves the last step's to Previous (the buffers grow only with the disks).
+struct CStepStarts
+{
+    std::vector<double> X, Y, PreviousX, PreviousY;
+    bool HasPrevious = false;
+};
+void KeepStepStarts(const CKernelArrays& state, CStepStarts& starts);
+
+// Listed pairs (joint contacts left out) whose centres pass each other, whatever their contact did:
+// the line of their centres turns by more than a right angle while their paths come closer than
+// the radius sum (by more than kUnlistedOverlapShare of it). A contact that acted and could not stop
+// them (a strike faster than its spring stops within the radii) pushes them on apart the other way.
+// Judged over the (sub-)step's straight paths of its solution, and over whole steps: the line of
+// centres where this step or the step before started (`starts`) turns past the right angle in this
+// (sub-)step while the straight way from there to where it ends comes that close. An off-centre
+// pass turns the line a little in each sub-step, and one that falls on the end of a step may turn
+// it less than a right angle in each of the two steps: from the step before's start it turns it
+// further. A pair whose centres' offset is more than about what it travels against each other in a
+// step still passes unsaid (no two steps turn its line a right angle). A pair held in cohesion,
+// which may turn about itself by any angle over a step, is judged over its (sub-)step alone. Two disks
+// move more than their start distance against each other to pass, so a (sub-)step whose disks all
+// move less than kPassingPairFloorShare of the re-detection distance against each other is not
+// looked at (only centres that stood closer still could pass); otherwise one pass over the listed
+// contacts, in every such step, since a strike passes in small steps too where sub-steps follow it.
+// Read-only; deterministic at any thread count.
 inline constexpr double kPassingPairFloorShare = 1e-6;
-int64_t CountPairsPassingEachOther(const CKernelArrays& state, const CStepTravel& travel);
+int64_t CountPairsPassingEachOther(const CKernelArrays& state, const CStepTravel& travel, const CStepStarts& starts);
 
 // Makes the next assembly rebuild the lists at the disks' present positions: every disk's cell is
 // computed and d_RedetectFlag set.

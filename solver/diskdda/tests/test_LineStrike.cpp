@@ -1,6 +1,7 @@
-// A disk striking a line, the corner of two lines or another disk faster than the contact's spring
-// can stop it within the disk's radius, v > r·√(kn/m), goes through: the step that lets it is
-// counted and said. A slower strike is stopped and thrown back, and nothing is said.
+// A disk striking a line, the corner of two lines or another disk (head-on or off its centre) faster
+// than the contact's spring can stop it within the disk's radius, v > r·√(kn/m), goes through: the
+// step that lets it is counted and said. A slower strike is stopped and thrown back, and nothing is
+// said.
 #include "LineContactRun.h"
 #include "SettlingBoxTask.h"
 
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -23,6 +25,12 @@ constexpr double kDensity = 2650;
 constexpr double kYoungModulus = 1e9; // of the disk and the line: kn = 2e9 N/m
 // r·√(kn/m), about 490 m/s: a strike at v stops after v·√(m/kn) of overlap, a radius at this speed.
 const double kStopSpeed = kRadius * std::sqrt(2 * kYoungModulus / (kDensity * M_PI * kRadius * kRadius));
+// The same at E 1e8, about 155 m/s (the passes below fly at 6.5 times it), and the step of the
+// strikes at it: 0.1 ms, ten radii at 1,000 m/s, in ten sub-steps.
+constexpr double kSoftYoungModulus = 1e8;
+const double kSoftStopSpeed = kStopSpeed * std::sqrt(kSoftYoungModulus / kYoungModulus);
+constexpr double kPassSpeed = 1000;
+constexpr double kPassStep = 1e-4;
 
 struct CStrikeCase
 {
@@ -112,13 +120,14 @@ struct CCornerCase
     // The point struck, E of the disk and the lines, the time step, and how far the disk starts
     // from the point (m).
     double PointX = 2.0, PointY = 1.0, YoungModulus = kYoungModulus, TimeStep = 1e-3, Start = 0.5;
+    bool Movable = false; // movable lines held still, or fixed lines
 };
 
 void PrintTo(const CCornerCase& c, std::ostream* os)
 {
     static const char* const kinds[] = {"vertex of two lines", "1e-11 m beside the vertex", "end point of one line"};
-    *os << kinds[static_cast<int>(c.Kind)] << " (" << c.PointX << ", " << c.PointY << "), " << c.Speed << " m/s, E "
-        << c.YoungModulus << ", step " << c.TimeStep << " s";
+    *os << (c.Movable ? "movable, " : "") << kinds[static_cast<int>(c.Kind)] << " (" << c.PointX << ", " << c.PointY
+        << "), " << c.Speed << " m/s, E " << c.YoungModulus << ", step " << c.TimeStep << " s";
 }
 
 class DiskStrikingACorner : public ::testing::TestWithParam<CCornerCase>
@@ -146,6 +155,12 @@ TEST_P(DiskStrikingACorner, GoesThroughOnlyCountedAndSaid)
     task.TaskFixedLines = {FrictionlessLine(px + 1, py, px, py, c.YoungModulus)};
     if (c.Kind != ECornerKind::OneLineEnd)
         task.TaskFixedLines.push_back(FrictionlessLine(px, py, px, py + 1, c.YoungModulus));
+    if (c.Movable)
+    {
+        for (const CTaskFixedLine& shape : task.TaskFixedLines)
+            task.TaskMovableLines.push_back(StraightMovingLine(shape, 0, 0));
+        task.TaskFixedLines.clear();
+    }
     CLineContactRun run(task);
     const CSolverArrays& a = run.Arrays();
     const double stop = kStopSpeed * std::sqrt(c.YoungModulus / kYoungModulus);
@@ -184,10 +199,66 @@ INSTANTIATE_TEST_SUITE_P(Cases, DiskStrikingACorner,
                                            // steps, the vertex at the origin, the disk 11.66 cm from it.
                                            CCornerCase{ECornerKind::Vertex, 310, 0, 0, 1e8, 1e-4, 0.116627},
                                            CCornerCase{ECornerKind::BesideVertex, 310, 0, 0, 1e8, 1e-4, 0.116627},
-                                           CCornerCase{ECornerKind::Vertex, 100, 0, 0, 1e8, 1e-4, 0.116627}),
+                                           CCornerCase{ECornerKind::Vertex, 100, 0, 0, 1e8, 1e-4, 0.116627},
+                                           // Movable lines held still: a centre through the vertex or
+                                           // through the end goes through the line's record alike.
+                                           CCornerCase{ECornerKind::Vertex, 1000, 2, 1, kYoungModulus, 1e-3, 0.5, true},
+                                           CCornerCase{ECornerKind::OneLineEnd, 1000, 2, 1, kYoungModulus, 1e-3, 0.5,
+                                                       true}),
                          [](const ::testing::TestParamInfo<CCornerCase>& info) {
                              return "Case" + std::to_string(info.index);
                          });
+
+namespace
+{
+
+struct COutsideCornerCase
+{
+    double Angle;     // degrees between the two lines
+    double SpeedShare; // of r·sqrt(kn/m)
+};
+
+// A disk 1.5 radii above the apex of two movable lines held still (a roof of the given angle)
+// flying straight down at it, at E 1e8 and 0.1 ms steps, for 12 steps.
+std::unique_ptr<CLineContactRun> RoofStrike(const COutsideCornerCase& c)
+{
+    const double px = 2.0, py = 1.0, half = 0.5 * c.Angle * M_PI / 180, length = 0.1;
+    CTaskModel task = FreeRunningTask(kPassStep, 1e-12, 0, 0, 4, 4);
+    CTaskDisk disk = FreeDisk(px, py + 1.5 * kRadius, kRadius, kDensity, kSoftYoungModulus);
+    disk.InitVelocityY = -c.SpeedShare * kSoftStopSpeed;
+    task.TaskDisks = {disk};
+    const double dx = length * std::sin(half), dy = length * std::cos(half);
+    task.TaskMovableLines = {
+        StraightMovingLine(FrictionlessLine(px - dx, py - dy, px, py, kSoftYoungModulus), 0, 0),
+        StraightMovingLine(FrictionlessLine(px, py, px + dx, py - dy, kSoftYoungModulus), 0, 0)};
+    auto run = std::make_unique<CLineContactRun>(task);
+    run->Steps(12);
+    return run;
+}
+
+} // namespace
+
+// A disk striking the apex two movable lines share below r·sqrt(kn/m) is held off it and thrown
+// back: the record of one line acts, the other's, with the same normal, is left out beside it and
+// held by it, as a fixed line's is. Nothing is taken again or said.
+TEST(DiskStrikingAnOutsideCorner, SlowlyIsHeldAndNothingIsSaid)
+{
+    const COutsideCornerCase cases[] = {{120, 0.2}, {60, 0.5}, {170, 0.7}, {120, 0.9}};
+    for (const COutsideCornerCase& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.Angle) + " degrees, " + std::to_string(c.SpeedShare) + " of r·sqrt(kn/m)");
+        const auto run = RoofStrike(c);
+        const CSolverArrays& a = run->Arrays();
+        std::printf("%g degrees, %.2g of r·sqrt(kn/m): thrown back at %.6g m/s, %lld steps taken again\n",
+                    c.Angle, c.SpeedShare, a.DiskVelocityY[0],
+                    static_cast<long long>(run->Sequence().RepeatedStepCount()));
+        EXPECT_GT(a.DiskY[0], 1.0) << "the disk went through the apex";
+        EXPECT_GT(a.DiskVelocityY[0], 0.0) << "the apex did not throw the disk back";
+        EXPECT_EQ(run->Sequence().RepeatedStepCount(), 0);
+        EXPECT_EQ(run->Sequence().UnseenContactStepCount(), 0);
+        EXPECT_EQ(run->Text(kIterationCapKey).find("未检出接触"), std::string::npos) << run->Text(kIterationCapKey);
+    }
+}
 
 namespace
 {
@@ -254,3 +325,87 @@ INSTANTIATE_TEST_SUITE_P(Cases, DiskStrikingADisk,
                          [](const ::testing::TestParamInfo<CPairStrikeCase>& info) {
                              return "Case" + std::to_string(info.index);
                          });
+
+namespace
+{
+
+
+struct COffCentreCase
+{
+    double Offset; // the line of flight off the resting disk's centre, as a share of the radius sum
+    double Start;  // m, the striker's centre from the resting one's along the flight
+};
+
+void PrintTo(const COffCentreCase& c, std::ostream* os)
+{
+    *os << c.Offset << " of the radius sum off centre, from " << c.Start << " m";
+}
+
+class DiskPassingADiskOffCentre : public ::testing::TestWithParam<COffCentreCase>
+{
+};
+
+} // namespace
+
+// A disk flying past a resting one at 6.5 × r·√(kn/m), its line of flight 0.3 to 0.85 of the
+// radius sum off centre: the spring cannot turn it within the radii, and it passes through with
+// its centre beyond the other's. Each sub-step turns the pair's line of centres only a little; the
+// step that lets the pass is counted in the cap row and in the timing report's line.
+TEST_P(DiskPassingADiskOffCentre, PassesOnlyCountedAndSaid)
+{
+    const COffCentreCase& c = GetParam();
+    CTaskModel task = FreeRunningTask(kPassStep, 1e-12, 0, 0, 4, 4);
+    const double offset = c.Offset * 2 * kRadius;
+    CTaskDisk striker = FreeDisk(2.0 - c.Start, 2.0 + offset, kRadius, kDensity, kSoftYoungModulus);
+    striker.InitVelocityX = kPassSpeed;
+    task.TaskDisks = {striker, FreeDisk(2.0, 2.0, kRadius, kDensity, kSoftYoungModulus)};
+    CLineContactRun run(task);
+    const CSolverArrays& a = run.Arrays();
+    const int steps = static_cast<int>(std::ceil(c.Start / (kPassSpeed * kPassStep))) + 2;
+    run.Steps(steps);
+    const bool passed = a.DiskX[0] > a.DiskX[1] + 2 * kRadius;
+    std::printf("%.3g of r·sqrt(kn/m): the disks %s, %lld steps taken again, %lld left with contacts unseen\n",
+                kPassSpeed / kSoftStopSpeed, passed ? "passed each other" : "met",
+                static_cast<long long>(run.Sequence().RepeatedStepCount()),
+                static_cast<long long>(run.Sequence().UnseenContactStepCount()));
+    ASSERT_TRUE(passed) << "the fixture's strike was turned";
+    EXPECT_TRUE(run.UnseenStepsSaid()) << "the disks passed each other unsaid";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DiskPassingADiskOffCentre,
+                         // The pass falls on the end of a step (the striker 0.3 m away, ten steps of
+                         // 0.1 m), or within one.
+                         ::testing::Values(COffCentreCase{0.3, 0.3}, COffCentreCase{0.4, 0.3},
+                                           COffCentreCase{0.5, 0.3}, COffCentreCase{0.6, 0.3},
+                                           COffCentreCase{0.7, 0.3}, COffCentreCase{0.85, 0.3},
+                                           COffCentreCase{0.3, 0.345}, COffCentreCase{0.5, 0.325},
+                                           COffCentreCase{0.85, 0.3495}),
+                         [](const ::testing::TestParamInfo<COffCentreCase>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
+
+// A disk shot at 6.5 × r·√(kn/m) between two rows of an 8 × 8 block of resting disks (0.2 radii
+// apart): it passes the sixteen disks of the two rows 0.55 of the radius sum off their centres,
+// and the steps that let it are counted and said.
+TEST(DiskPassingADiskOffCentre, ThroughABlockOfDisksCountedAndSaid)
+{
+    CTaskModel task = FreeRunningTask(kPassStep, 1e-12, 0, 0, 4, 4);
+    const double pitch = 2.2 * kRadius;
+    for (int row = 0; row < 8; ++row)
+        for (int column = 0; column < 8; ++column)
+            task.TaskDisks.push_back(
+                FreeDisk(2.0 + column * pitch, 2.0 + row * pitch, kRadius, kDensity, kSoftYoungModulus));
+    CTaskDisk striker = FreeDisk(1.8, 2.0 + 3.5 * pitch, kRadius, kDensity, kSoftYoungModulus);
+    striker.InitVelocityX = kPassSpeed;
+    task.TaskDisks.push_back(striker);
+    CLineContactRun run(task);
+    const CSolverArrays& a = run.Arrays();
+    run.Steps(6);
+    const bool through = a.DiskX.back() > 2.0 + 8 * pitch;
+    std::printf("the striker %s, at %.4g m/s, %lld steps taken again, %lld left with contacts unseen\n",
+                through ? "went through the block" : "stayed in it", a.DiskVelocityX.back(),
+                static_cast<long long>(run.Sequence().RepeatedStepCount()),
+                static_cast<long long>(run.Sequence().UnseenContactStepCount()));
+    ASSERT_TRUE(through) << "the fixture's block stopped the striker";
+    EXPECT_TRUE(run.UnseenStepsSaid()) << "the striker passed disks of the block unsaid";
+}
