@@ -21,22 +21,22 @@ namespace
 
 constexpr double kRadius = 0.01;
 
-// A hexagonal clump of 19 bonded disks of 1 cm (density 2600, E 1e9, friction 0.5), one bond between
-// each two that touch (42 bonds: kn `bondStiffness` N/m, ks 0.8 of it, tensile strength
-// `strength` Pa, cohesion twice it, friction angle 30°), `drop` m above a fixed line (E 1e9,
-// friction 0.5) sloping down by `slope` degrees, under gravity, at the time step `timeStep`.
-CTaskModel ClumpOnSlope(double slope, double timeStep, double bondStiffness, double strength, double drop = 0.05)
+// The 19 disks of a hexagonal clump (density 2600, E 1e9, friction 0.5, gravity), centres `pitch`
+// apart, `drop` m above a fixed line (E 1e9, friction 0.5) sloping down by `slope` degrees, at the
+// time step `timeStep`; their centres in the order of the disks.
+CTaskModel HexClumpOnSlope(double slope, double timeStep, double pitch, double drop,
+                           std::vector<std::pair<double, double>>& centres)
 {
     CTaskModel task = LineContactTest::FreeRunningTask(timeStep, 1e-12, -0.5, -0.5, 5, 3.5);
     const double t = slope * M_PI / 180.0;
     const double x0 = 0.0, y0 = 4.0 * std::tan(t);
     // The clump's centre above the line at x = 0.2, its lowest disk `drop` clear of it.
-    const double cx = 0.2, cy = y0 - cx * std::tan(t) + (2 * kRadius * std::sqrt(3.0) + kRadius) / std::cos(t) + drop;
-    std::vector<std::pair<double, double>> centres;
+    const double cx = 0.2, cy = y0 - cx * std::tan(t) + (pitch * std::sqrt(3.0) + kRadius) / std::cos(t) + drop;
+    centres.clear();
     for (int a = -2; a <= 2; ++a)
         for (int b = -2; b <= 2; ++b)
             if (std::abs(a + b) <= 2)
-                centres.emplace_back(cx + 2 * kRadius * (a + 0.5 * b), cy + 2 * kRadius * 0.5 * std::sqrt(3.0) * b);
+                centres.emplace_back(cx + pitch * (a + 0.5 * b), cy + pitch * 0.5 * std::sqrt(3.0) * b);
     for (const auto& [x, y] : centres)
     {
         CTaskDisk d = LineContactTest::FreeDisk(x, y, kRadius, 2600, 1e9);
@@ -45,6 +45,19 @@ CTaskModel ClumpOnSlope(double slope, double timeStep, double bondStiffness, dou
         d.GravityY = -9.8;
         task.TaskDisks.push_back(d);
     }
+    CTaskFixedLine line = LineContactTest::FrictionlessLine(x0, y0, 4.0, 0.0, 1e9);
+    line.FrictionalCoefficient = 0.5;
+    task.TaskFixedLines = {line};
+    return task;
+}
+
+// The clump of 1 cm disks held by bonds, one between each two that touch (42 bonds: kn
+// `bondStiffness` N/m, ks 0.8 of it, tensile strength `strength` Pa, cohesion twice it, friction
+// angle 30°).
+CTaskModel ClumpOnSlope(double slope, double timeStep, double bondStiffness, double strength, double drop = 0.05)
+{
+    std::vector<std::pair<double, double>> centres;
+    CTaskModel task = HexClumpOnSlope(slope, timeStep, 2 * kRadius, drop, centres);
     for (size_t i = 0; i < centres.size(); ++i)
         for (size_t j = i + 1; j < centres.size(); ++j)
             if (std::hypot(centres[j].first - centres[i].first, centres[j].second - centres[i].second) < 2.01 * kRadius)
@@ -57,9 +70,6 @@ CTaskModel ClumpOnSlope(double slope, double timeStep, double bondStiffness, dou
                 bond.InternalFrictionAngle = 30;
                 task.TaskDisks[i].Bonds.push_back(bond);
             }
-    CTaskFixedLine line = LineContactTest::FrictionlessLine(x0, y0, 4.0, 0.0, 1e9);
-    line.FrictionalCoefficient = 0.5;
-    task.TaskFixedLines = {line};
     return task;
 }
 
@@ -94,18 +104,48 @@ TEST(HeldPairSolution, ABondedClumpThatLandsKeepsItsBonds)
 }
 
 // Bonds that cannot break at 100 times the stiffness: a secant far from the solution left their
-// springs with tens of joules for a step, which the next step took back.
+// springs with tens of joules for a step, which the next step took back. With the bonds' velocity
+// reduction index at 1000 the rate factor raised their springs far above the disks' inertia terms,
+// and the solves fell short of their rule on a matrix that stiff.
 TEST(HeldPairSolution, AnUnbreakableClumpThatLandsHoldsNoSpringEnergyItWasNotGiven)
 {
-    CTaskModel task = ClumpOnSlope(30, 1e-3, 5e12, 1e12);
-    for (CTaskDisk& d : task.TaskDisks)
-        for (CTaskBond& b : d.Bonds)
-            b.BondState = 0;
-    LineContactTest::CLineContactRun run(task);
-    CEnergyAudit audit = WatchedAudit(run);
-    AuditedSteps(run, audit, 200);
-    EXPECT_EQ(Bonds(run.Sequence().Kernel), 42);
-    EXPECT_LT(audit.TotalRise, 1e-6) << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic
-                                     << " J, potential " << audit.RisePotential << " J, springs " << audit.RiseStored
-                                     << " J";
+    for (const double index : {0.0, 1000.0})
+    {
+        SCOPED_TRACE("bonds' velocity reduction index " + std::to_string(index));
+        CTaskModel task = ClumpOnSlope(30, 1e-3, 5e12, 1e12);
+        for (CTaskDisk& d : task.TaskDisks)
+            for (CTaskBond& b : d.Bonds)
+                b.BondState = 0, b.VelocityReductionIndex = index;
+        LineContactTest::CLineContactRun run(task);
+        CEnergyAudit audit = WatchedAudit(run);
+        AuditedSteps(run, audit, 200);
+        EXPECT_EQ(Bonds(run.Sequence().Kernel), 42);
+        EXPECT_LT(audit.TotalRise, 1e-6) << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic
+                                         << " J, potential " << audit.RisePotential << " J, springs "
+                                         << audit.RiseStored << " J";
+    }
+}
+
+// The clump held by cohesion alone (1e8 Pa, its disks pressed 1 µm into each other) thrown at 5 m/s
+// onto the slope at long steps: its contacts outgrow the contact slots the run starts with, and a
+// contact in a slot beyond the step's secant records kept the secant towards where the velocities
+// pointed, which the passes neither took again nor kept out of its spring (0.48 J in a step at
+// Δt 2e-3 s).
+TEST(HeldPairSolution, ACohesiveClumpThrownOntoASlopeMakesNoEnergy)
+{
+    for (const double timeStep : {2e-3, 1e-3})
+    {
+        SCOPED_TRACE("Δt " + std::to_string(timeStep));
+        std::vector<std::pair<double, double>> centres;
+        CTaskModel task = HexClumpOnSlope(30, timeStep, 2 * kRadius - 1e-6, 0.01, centres);
+        for (CTaskDisk& d : task.TaskDisks)
+            d.Cohesion = 1e8, d.InitVelocityX = -2.5, d.InitVelocityY = -4.33;
+        LineContactTest::CLineContactRun run(task);
+        CEnergyAudit audit = WatchedAudit(run);
+        AuditedSteps(run, audit, static_cast<int>(std::lround(0.3 / timeStep)));
+        EXPECT_GT(audit.StartPotential - audit.LastPotential, 0.1) << "the clump landed and slid";
+        EXPECT_LT(audit.TotalRise, 1e-6) << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic
+                                         << " J, potential " << audit.RisePotential << " J, springs "
+                                         << audit.RiseStored << " J";
+    }
 }
