@@ -51,9 +51,20 @@ CTaskModel HexClumpOnSlope(double slope, double timeStep, double pitch, double d
     return task;
 }
 
-// The clump of 1 cm disks held by bonds, one between each two that touch (42 bonds: kn
-// `bondStiffness` N/m, ks 0.8 of it, tensile strength `strength` Pa, cohesion twice it, friction
-// angle 30°).
+// A bond between two touching 1 cm disks (kn `stiffness` N/m, ks 0.8 of it, tensile strength
+// `strength` Pa, cohesion twice it, friction angle 30°).
+CTaskBond TouchingBond(int other, double stiffness, double strength)
+{
+    CTaskBond bond;
+    bond.OtherDisk = other;
+    bond.BondLength = 2 * kRadius;
+    bond.NormalStiffness = stiffness, bond.ShearStiffness = 0.8 * stiffness;
+    bond.TensileStrength = strength, bond.Cohesion = 2 * strength;
+    bond.InternalFrictionAngle = 30;
+    return bond;
+}
+
+// The clump of 1 cm disks held by bonds, one between each two that touch (42 bonds, TouchingBond).
 CTaskModel ClumpOnSlope(double slope, double timeStep, double bondStiffness, double strength, double drop = 0.05)
 {
     std::vector<std::pair<double, double>> centres;
@@ -61,15 +72,47 @@ CTaskModel ClumpOnSlope(double slope, double timeStep, double bondStiffness, dou
     for (size_t i = 0; i < centres.size(); ++i)
         for (size_t j = i + 1; j < centres.size(); ++j)
             if (std::hypot(centres[j].first - centres[i].first, centres[j].second - centres[i].second) < 2.01 * kRadius)
+                task.TaskDisks[i].Bonds.push_back(TouchingBond(static_cast<int>(j), bondStiffness, strength));
+    return task;
+}
+
+// `columns` x `rows` clusters of seven bonded 1 cm disks (a disk and the six around it, each two
+// that touch bonded: bonds 1e10 N/m, 100 kPa) of density 2600, E 1e10, friction 1 and cohesion
+// `cohesion` Pa, turned from cluster to cluster and falling under gravity into a box of lines
+// (E 1e10, friction 1), at Δt 2e-3 s.
+CTaskModel BondedClusterPile(int columns, int rows, double cohesion)
+{
+    const double pitch = 0.07, width = columns * pitch, floorY = 0.0;
+    CTaskModel task = LineContactTest::FreeRunningTask(2e-3, 1e-12, -0.1, -0.1, width + 0.1, rows * pitch + 0.2);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+        {
+            const double cx = pitch * (c + 0.5) + 0.005 * (r % 2), cy = floorY + 0.04 + pitch * r;
+            const double turn = 0.3 * (r * columns + c);
+            const int first = static_cast<int>(task.TaskDisks.size());
+            for (int k = 0; k < 7; ++k)
             {
-                CTaskBond bond;
-                bond.OtherDisk = static_cast<int>(j);
-                bond.BondLength = 2 * kRadius;
-                bond.NormalStiffness = bondStiffness, bond.ShearStiffness = 0.8 * bondStiffness;
-                bond.TensileStrength = strength, bond.Cohesion = 2 * strength;
-                bond.InternalFrictionAngle = 30;
-                task.TaskDisks[i].Bonds.push_back(bond);
+                const double a = turn + k * M_PI / 3.0, arm = k == 6 ? 0.0 : 2 * kRadius;
+                CTaskDisk d = LineContactTest::FreeDisk(cx + arm * std::cos(a), cy + arm * std::sin(a), kRadius, 2600, 1e10);
+                d.Selected = 1;
+                d.FrictionalCoefficient = 1.0;
+                d.Cohesion = cohesion;
+                d.GravityY = -9.8;
+                task.TaskDisks.push_back(d);
             }
+            for (int k = 0; k < 6; ++k)
+            {
+                task.TaskDisks[first + 6].Bonds.push_back(TouchingBond(first + k, 1e10, 1e5));
+                task.TaskDisks[first + k].Bonds.push_back(TouchingBond(first + (k + 1) % 6, 1e10, 1e5));
+            }
+        }
+    const auto line = [](double x1, double y1, double x2, double y2) {
+        CTaskFixedLine l = LineContactTest::FrictionlessLine(x1, y1, x2, y2, 1e10);
+        l.FrictionalCoefficient = 1.0;
+        return l;
+    };
+    const double top = rows * pitch + 0.1;
+    task.TaskFixedLines = {line(0, floorY, width, floorY), line(width, floorY, width, top), line(0, top, 0, floorY)};
     return task;
 }
 
@@ -148,4 +191,17 @@ TEST(HeldPairSolution, ACohesiveClumpThrownOntoASlopeMakesNoEnergy)
                                          << " J, potential " << audit.RisePotential << " J, springs "
                                          << audit.RiseStored << " J";
     }
+}
+
+// A pile of bonded clusters whose disks also hold by cohesion, at a long step: as the clusters
+// land on each other their contacts outgrow the slots the run starts with (4 J in a step, where a
+// contact beyond the step's secant records kept its predicted secant).
+TEST(HeldPairSolution, ABondedPileWithCohesionMakesNoEnergy)
+{
+    LineContactTest::CLineContactRun run(BondedClusterPile(4, 3, 1e9));
+    CEnergyAudit audit = WatchedAudit(run);
+    AuditedSteps(run, audit, 80);
+    EXPECT_LT(audit.TotalRise, 1e-6) << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic
+                                     << " J, potential " << audit.RisePotential << " J, springs " << audit.RiseStored
+                                     << " J";
 }
