@@ -35,7 +35,7 @@ void WriteSpringSum(CKernelArrays& s, int32_t i, int32_t p, int32_t q, const CPa
     s.d_PairBlockRU[p] = sum.P[6];
     s.d_PairBlockRV[p] = sum.P[7];
     s.d_PairBlockRR[p] = sum.P[8];
-    SetMirrorShare(s, q, sum.J, sum.LoadJ);
+    SetMirrorShare(s, q, sum.J.data(), sum.LoadJ.data());
 }
 
 // Bond b between row disk i and column disk j as the step starts: offset, distance and normal,
