@@ -93,7 +93,8 @@ CTaskModel BondedClusterPile(int columns, int rows, double cohesion)
             for (int k = 0; k < 7; ++k)
             {
                 const double a = turn + k * M_PI / 3.0, arm = k == 6 ? 0.0 : 2 * kRadius;
-                CTaskDisk d = LineContactTest::FreeDisk(cx + arm * std::cos(a), cy + arm * std::sin(a), kRadius, 2600, 1e10);
+                CTaskDisk d =
+                    LineContactTest::FreeDisk(cx + arm * std::cos(a), cy + arm * std::sin(a), kRadius, 2600, 1e10);
                 d.Selected = 1;
                 d.FrictionalCoefficient = 1.0;
                 d.Cohesion = cohesion;
