@@ -17,15 +17,7 @@ namespace
 // Adds the sum to disk i's block, writes the pair block p and the mirror entry q.
 void WriteSpringSum(CKernelArrays& s, int32_t i, int32_t p, int32_t q, const CPairTerms& sum)
 {
-    s.d_DiagUU[i] += sum.I[0];
-    s.d_DiagUV[i] += sum.I[1];
-    s.d_DiagUR[i] += sum.I[2];
-    s.d_DiagVV[i] += sum.I[3];
-    s.d_DiagVR[i] += sum.I[4];
-    s.d_DiagRR[i] += sum.I[5];
-    s.d_LoadU[i] += sum.LoadI[0];
-    s.d_LoadV[i] += sum.LoadI[1];
-    s.d_LoadR[i] += sum.LoadI[2];
+    AddRowDiskTerms(s, i, sum);
     s.d_PairBlockUU[p] = sum.P[0];
     s.d_PairBlockUV[p] = sum.P[1];
     s.d_PairBlockUR[p] = sum.P[2];

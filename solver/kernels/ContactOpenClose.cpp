@@ -81,15 +81,7 @@ CPairTerms FrictionTerms(const CContactFrame& f, double Ff, double sx, double sy
 // e directly, disk k's share through the mirror entry m (flag -1, folded in by the mirror pass).
 void AddTangentChange(CKernelArrays& s, int32_t i, int32_t e, int32_t m, const CPairTerms& d)
 {
-    s.d_DiagUU[i] += d.I[0];
-    s.d_DiagUV[i] += d.I[1];
-    s.d_DiagUR[i] += d.I[2];
-    s.d_DiagVV[i] += d.I[3];
-    s.d_DiagVR[i] += d.I[4];
-    s.d_DiagRR[i] += d.I[5];
-    s.d_LoadU[i] += d.LoadI[0];
-    s.d_LoadV[i] += d.LoadI[1];
-    s.d_LoadR[i] += d.LoadI[2];
+    AddRowDiskTerms(s, i, d);
     s.d_PairFlag[e] = 0;
     s.d_PairBlockUU[e] += d.P[0];
     s.d_PairBlockUV[e] += d.P[1];

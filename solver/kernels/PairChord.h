@@ -121,6 +121,20 @@ struct CPairTerms
     }
 };
 
+// Adds the row disk's share of pair terms t (its block and loads) to disk i.
+inline void AddRowDiskTerms(CKernelArrays& s, int32_t i, const CPairTerms& t)
+{
+    s.d_DiagUU[i] += t.I[0];
+    s.d_DiagUV[i] += t.I[1];
+    s.d_DiagUR[i] += t.I[2];
+    s.d_DiagVV[i] += t.I[3];
+    s.d_DiagVR[i] += t.I[4];
+    s.d_DiagRR[i] += t.I[5];
+    s.d_LoadU[i] += t.LoadI[0];
+    s.d_LoadV[i] += t.LoadI[1];
+    s.d_LoadR[i] += t.LoadI[2];
+}
+
 // A held pair's secant is taken again from the solution of a pass where the distance it leaves out
 // there (ChordShortfall) would change the energy of the pair's normal springs by more than
 // kHeldPairChordWorkShare of the step's motion (x0·K_m·x0 of the step's start, the share the solve
