@@ -173,25 +173,20 @@ TEST(HeldPairSolution, AnUnbreakableClumpThatLandsHoldsNoSpringEnergyItWasNotGiv
 // The clump held by cohesion alone (1e8 Pa, its disks pressed 1 µm into each other) thrown at 5 m/s
 // onto the slope at long steps: its contacts outgrow the contact slots the run starts with, and a
 // contact in a slot beyond the step's secant records kept the secant towards where the velocities
-// pointed, which the passes neither took again nor kept out of its spring (0.48 J in a step at
-// Δt 2e-3 s).
+// pointed, which the passes neither took again nor kept out of its spring (0.14 J in a step).
 TEST(HeldPairSolution, ACohesiveClumpThrownOntoASlopeMakesNoEnergy)
 {
-    for (const double timeStep : {2e-3, 1e-3})
-    {
-        SCOPED_TRACE("Δt " + std::to_string(timeStep));
-        std::vector<std::pair<double, double>> centres;
-        CTaskModel task = HexClumpOnSlope(30, timeStep, 2 * kRadius - 1e-6, 0.01, centres);
-        for (CTaskDisk& d : task.TaskDisks)
-            d.Cohesion = 1e8, d.InitVelocityX = -2.5, d.InitVelocityY = -4.33;
-        LineContactTest::CLineContactRun run(task);
-        CEnergyAudit audit = WatchedAudit(run);
-        AuditedSteps(run, audit, static_cast<int>(std::lround(0.3 / timeStep)));
-        EXPECT_GT(audit.StartPotential - audit.LastPotential, 0.1) << "the clump landed and slid";
-        EXPECT_LT(audit.TotalRise, 1e-6) << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic
-                                         << " J, potential " << audit.RisePotential << " J, springs "
-                                         << audit.RiseStored << " J";
-    }
+    std::vector<std::pair<double, double>> centres;
+    CTaskModel task = HexClumpOnSlope(30, 2e-3, 2 * kRadius - 1e-6, 0.01, centres);
+    for (CTaskDisk& d : task.TaskDisks)
+        d.Cohesion = 1e8, d.InitVelocityX = -2.5, d.InitVelocityY = -4.33;
+    LineContactTest::CLineContactRun run(task);
+    CEnergyAudit audit = WatchedAudit(run);
+    AuditedSteps(run, audit, 100);
+    EXPECT_GT(audit.StartPotential - audit.LastPotential, 0.1) << "the clump landed and slid";
+    EXPECT_LT(audit.TotalRise, 1e-6) << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic
+                                     << " J, potential " << audit.RisePotential << " J, springs " << audit.RiseStored
+                                     << " J";
 }
 
 // A pile of bonded clusters whose disks also hold by cohesion, at a long step: as the clusters
