@@ -1,6 +1,7 @@
 // Disk-line contact terms and the host side of the open-close iteration.
 #include "DiskLineContactTerms.h"
 
+#include "ContactTerms.h"
 #include "KernelTolerances.h"
 #include "RollingCheck.h"
 #include "SolverTolerances.h"
@@ -73,16 +74,6 @@ template <class Record, class Fn> void ForEachActing(std::vector<Record>& list, 
 double RateFactor(double damping, double speed, double exponent)
 {
     return 1.0 + damping * std::pow(std::abs(speed), exponent);
-}
-
-// The spring's matrix stiffness rate·k with the raise (rate − 1)·k at most the inertia term of what
-// it holds: as a dashpot over the step such a raise takes all of the disk's velocity against the
-// line in one step, and a larger one only turns it back and stiffens the matrix (RaisedStiffness of
-// the disk-disk contacts, ContactTerms.h).
-double Raised(double k, double rate, double inertia)
-{
-    const double raise = (rate - 1.0) * k;
-    return raise > inertia ? k + inertia : k + raise;
 }
 
 // The disk's inertia term along the tangent at a contact point of lever (rx, ry): its mass and its
@@ -158,7 +149,7 @@ CShearFrame ShearFrameOf(const CDiskFixedLineContact& c, const CDiskMotionState&
             rx,
             ry,
             c.ShearStiffness,
-            Raised(c.ShearStiffness, RateFactor(c.Damping, vt, 0.125), TangentInertia(disk, rx, ry))};
+            RaisedStiffness(c.ShearStiffness, RateFactor(c.Damping, vt, 0.125), TangentInertia(disk, rx, ry))};
 }
 
 // A movable-line contact carries the fixed-line contact's shear stiffness ratio, ks = 0.4·kn, with
@@ -172,8 +163,8 @@ CShearFrame ShearFrameOf(const CDiskMovableLineContact& c, const CDiskMotionStat
     const double wx = disk.VelocityX - omega * ry - c.LineVelocityX;
     const double wy = disk.VelocityY + omega * rx - c.LineVelocityY;
     const double ks = kShearToNormalStiffness * c.NormalStiffness;
-    return {c.NormalX, c.NormalY, rx, ry, ks,
-            Raised(ks, RateFactor(c.Damping, wy * c.NormalX - wx * c.NormalY, 0.125), TangentInertia(disk, rx, ry))};
+    const double rate = RateFactor(c.Damping, wy * c.NormalX - wx * c.NormalY, 0.125);
+    return {c.NormalX, c.NormalY, rx, ry, ks, RaisedStiffness(ks, rate, TangentInertia(disk, rx, ry))};
 }
 
 // The friction direction on the disk against a slip along t = (−ny, nx).
@@ -255,7 +246,7 @@ bool CheckLineContactSliding(CDiskFixedLineContact& c, const CDiskMotionState& d
 // inertia term over its turn.
 double RollingSpringStiffness(const CDiskFixedLineContact& c, const CDiskMotionState& disk)
 {
-    return Raised(c.RollingStiffness,
+    return RaisedStiffness(c.RollingStiffness,
                   1.0 + c.Damping * std::pow(std::abs(disk.AngularVelocity), 0.08333) * std::sqrt(disk.Radius),
                   disk.RotationInertia);
 }
@@ -356,7 +347,7 @@ void AddMovableLineContact(CDiskMovableLineContact& c, const CSolverMovableLine&
     const double wx = disk.VelocityX - disk.AngularVelocity * ry - c.LineVelocityX;
     const double wy = disk.VelocityY + disk.AngularVelocity * rx - c.LineVelocityY;
     const double normalForce = c.Overlap * c.NormalStiffness;
-    const double kn = Raised(c.NormalStiffness, 1.0 + line.VelocityReductionIndex, disk.TranslationInertia);
+    const double kn = RaisedStiffness(c.NormalStiffness, 1.0 + line.VelocityReductionIndex, disk.TranslationInertia);
     terms.UU += kn * nx * nx;
     terms.UV += kn * nx * ny;
     terms.VV += kn * ny * ny;
@@ -591,8 +582,8 @@ void ComputeDiskLineContactSubmatrix(CDiskFixedLineContact& c, const CDiskMotion
     const double kn = c.NormalStiffness, ks = c.ShearStiffness;
     const double overlapForce = c.Overlap * kn;
     c.NormalForce = -overlapForce;
-    const double knRate =
-        Raised(kn, RateFactor(c.Damping, disk.VelocityX * nx + disk.VelocityY * ny, 0.125), disk.TranslationInertia);
+    const double knRate = RaisedStiffness(kn, RateFactor(c.Damping, disk.VelocityX * nx + disk.VelocityY * ny, 0.125),
+                                          disk.TranslationInertia);
     terms.UU += knRate * nx * nx;
     terms.UV += knRate * nx * ny;
     terms.VV += knRate * ny * ny;
@@ -607,7 +598,7 @@ void ComputeDiskLineContactSubmatrix(CDiskFixedLineContact& c, const CDiskMotion
     case 2: {
         c.TangentTerms = kTangentShearSpring;
         const double vt = (disk.VelocityY + omega * rx) * nx - (disk.VelocityX - omega * ry) * ny;
-        const double ksRate = Raised(ks, RateFactor(c.Damping, vt, 0.125), TangentInertia(disk, rx, ry));
+        const double ksRate = RaisedStiffness(ks, RateFactor(c.Damping, vt, 0.125), TangentInertia(disk, rx, ry));
         terms.UU += ksRate * ny * ny;
         terms.UV -= ksRate * nx * ny;
         terms.VV += ksRate * nx * nx;

@@ -1,6 +1,7 @@
 // Bond stiffness and force terms.
 #include "BondTerms.h"
 
+#include "ContactTerms.h"
 #include "KernelTolerances.h"
 #include "MirrorShare.h"
 #include "PairChord.h"
@@ -16,15 +17,7 @@ namespace
 // Adds the sum to disk i's block, writes the pair block p and the mirror entry q.
 void WriteSpringSum(CKernelArrays& s, int32_t i, int32_t p, int32_t q, const CPairTerms& sum)
 {
-    s.d_DiagUU[i] += sum.I[0];
-    s.d_DiagUV[i] += sum.I[1];
-    s.d_DiagUR[i] += sum.I[2];
-    s.d_DiagVV[i] += sum.I[3];
-    s.d_DiagVR[i] += sum.I[4];
-    s.d_DiagRR[i] += sum.I[5];
-    s.d_LoadU[i] += sum.LoadI[0];
-    s.d_LoadV[i] += sum.LoadI[1];
-    s.d_LoadR[i] += sum.LoadI[2];
+    AddRowDiskTerms(s, i, sum);
     s.d_PairBlockUU[p] = sum.P[0];
     s.d_PairBlockUV[p] = sum.P[1];
     s.d_PairBlockUR[p] = sum.P[2];
@@ -34,7 +27,7 @@ void WriteSpringSum(CKernelArrays& s, int32_t i, int32_t p, int32_t q, const CPa
     s.d_PairBlockRU[p] = sum.P[6];
     s.d_PairBlockRV[p] = sum.P[7];
     s.d_PairBlockRR[p] = sum.P[8];
-    SetMirrorShare(s, q, sum.J, sum.LoadJ);
+    SetMirrorShare(s, q, sum.J.data(), sum.LoadJ.data());
 }
 
 // Bond b between row disk i and column disk j as the step starts: offset, distance and normal,
@@ -72,11 +65,17 @@ CBondFrame BondFrameOf(const CKernelArrays& s, int32_t i, int32_t j, int32_t b)
     const double vs = vt - wj * f.Dj - wi * f.Di;
 
     const double kn = s.d_BondNormalStiffness[b], ks = s.d_BondShearStiffness[b], cb = s.d_BondDamping[b];
-    // Rate factor 1 + cb·|v|^0.08333 (skipped when cb is 0: the factor is then exactly 1).
-    auto rate = [cb](double v, double k) { return cb != 0.0 ? (1.0 + cb * std::pow(std::abs(v), 0.08333)) * k : k; };
-    f.Kn1 = rate(vf1, kn);
-    f.Kn2 = rate(vf2, kn);
-    f.Ks = rate(vs, ks);
+    f.Kn1 = kn, f.Kn2 = kn, f.Ks = ks;
+    if (cb == 0.0)
+        return f;
+    // Rate factor 1 + cb·|v|^0.08333, its raise at most the pair's inertia term against the
+    // spring's motion (RaisedStiffness), as for a contact: a fibre moves the disks along a with
+    // the lever w on both, the shear spring across n with the levers d_i and d_j.
+    const auto rate = [cb](double v) { return 1.0 + cb * std::pow(std::abs(v), 0.08333); };
+    const double fibreInertia = ShearPairInertia(s, i, j, f.W, f.W);
+    f.Kn1 = RaisedStiffness(kn, rate(vf1), fibreInertia);
+    f.Kn2 = RaisedStiffness(kn, rate(vf2), fibreInertia);
+    f.Ks = RaisedStiffness(ks, rate(vs), ShearPairInertia(s, i, j, f.Di, f.Dj));
     return f;
 }
 

@@ -20,7 +20,8 @@ namespace DiskDDASolver
 // deformations, so that disks turning about each other keep their distance; the geometric spring
 // N/L across a adds the distance's curvature for the bond's tension N, the larger of kn·(e1 + e2)
 // and the tension the pair's turn asks (TurningTension). Each spring k (the fibres' and the shear
-// spring rate-raised: (1 + cb·|v|^0.08333)·k from the relative velocity across it) adds
+// spring rate-raised: (1 + cb·|v|^0.08333)·k from the relative velocity across it, the raise at
+// most the pair's inertia term against the spring's motion, as a contact's) adds
 // k·a·aᵀ to disk i, k·b·bᵀ to disk j and -k·a·bᵀ to the coupling; its start force F (stored
 // stiffness times stretch, tension positive) adds F·a to disk i's load and -F·b to disk j's.
 // Disk i's terms are added to its own block; disk j's go into the mirror entry in the layout

@@ -25,25 +25,6 @@ namespace
 // contact that keeps changing ends locked and the passes end.
 constexpr uint8_t kMaxTangentChanges = 6;
 
-// The tangential terms of one closed contact (row disk i, column disk k): disk i's block (UU UV UR
-// VV VR RR) and loads (U V R), the pair block P (row-major), and disk k's block and loads.
-struct CTangentTerms
-{
-    std::array<double, 6> DiagI{}, DiagK{};
-    std::array<double, 3> LoadI{}, LoadK{};
-    std::array<double, 9> Pair{};
-
-    void Subtract(const CTangentTerms& o)
-    {
-        for (size_t a = 0; a < 6; ++a)
-            DiagI[a] -= o.DiagI[a], DiagK[a] -= o.DiagK[a];
-        for (size_t a = 0; a < 3; ++a)
-            LoadI[a] -= o.LoadI[a], LoadK[a] -= o.LoadK[a];
-        for (size_t a = 0; a < 9; ++a)
-            Pair[a] -= o.Pair[a];
-    }
-};
-
 // Geometry of a closed contact as the assembly left it: normal, levers of the two disks (from the
 // contact points), the shear stiffness with its rate factor.
 struct CContactFrame
@@ -72,60 +53,52 @@ CContactFrame FrameOf(const CKernelArrays& s, int32_t i, int32_t k, int32_t c)
 }
 
 // The shear spring of a locked contact with shear displacement h (force ks·h), as the assembly adds it.
-CTangentTerms ShearSpringTerms(const CContactFrame& f, double h)
+CPairTerms ShearSpringTerms(const CContactFrame& f, double h)
 {
     const double nx = f.Nx, ny = f.Ny, di = f.Di, dk = f.Dk, k = f.KsRate, fs = f.Ks * h;
-    CTangentTerms t;
-    t.DiagI = {k * ny * ny, -k * nx * ny, -k * di * ny, k * nx * nx, k * di * nx, k * di * di};
+    CPairTerms t;
+    t.I = {k * ny * ny, -k * nx * ny, -k * di * ny, k * nx * nx, k * di * nx, k * di * di};
     t.LoadI = {-fs * ny, fs * nx, fs * di};
-    t.Pair = {-k * ny * ny, k * nx * ny, -k * ny * dk, k * nx * ny, -k * nx * nx,
+    t.P = {-k * ny * ny, k * nx * ny, -k * ny * dk, k * nx * ny, -k * nx * nx,
               k * nx * dk,  k * di * ny, -k * di * nx, k * di * dk};
-    t.DiagK = {k * ny * ny, -k * nx * ny, k * ny * dk, k * nx * nx, -k * nx * dk, k * dk * dk};
-    t.LoadK = {fs * ny, -fs * nx, fs * dk};
+    t.J = {k * ny * ny, -k * nx * ny, k * ny * dk, k * nx * nx, -k * nx * dk, k * dk * dk};
+    t.LoadJ = {fs * ny, -fs * nx, fs * dk};
     return t;
 }
 
 // The friction load of a sliding contact: Ff = f·Fn (negative in compression) along (sx, sy) on
 // disk i, the opposite on disk k, as the assembly adds it.
-CTangentTerms FrictionTerms(const CContactFrame& f, double Ff, double sx, double sy)
+CPairTerms FrictionTerms(const CContactFrame& f, double Ff, double sx, double sy)
 {
     const double cross = f.Nx * sy - f.Ny * sx;
-    CTangentTerms t;
+    CPairTerms t;
     t.LoadI = {Ff * sx, Ff * sy, Ff * f.Di * cross};
-    t.LoadK = {-Ff * sx, -Ff * sy, Ff * f.Dk * cross};
+    t.LoadJ = {-Ff * sx, -Ff * sy, Ff * f.Dk * cross};
     return t;
 }
 
 // Adds a change of a contact's terms to the system: disk i's own block and loads and the pair entry
 // e directly, disk k's share through the mirror entry m (flag -1, folded in by the mirror pass).
-void AddTangentChange(CKernelArrays& s, int32_t i, int32_t e, int32_t m, const CTangentTerms& d)
+void AddTangentChange(CKernelArrays& s, int32_t i, int32_t e, int32_t m, const CPairTerms& d)
 {
-    s.d_DiagUU[i] += d.DiagI[0];
-    s.d_DiagUV[i] += d.DiagI[1];
-    s.d_DiagUR[i] += d.DiagI[2];
-    s.d_DiagVV[i] += d.DiagI[3];
-    s.d_DiagVR[i] += d.DiagI[4];
-    s.d_DiagRR[i] += d.DiagI[5];
-    s.d_LoadU[i] += d.LoadI[0];
-    s.d_LoadV[i] += d.LoadI[1];
-    s.d_LoadR[i] += d.LoadI[2];
+    AddRowDiskTerms(s, i, d);
     s.d_PairFlag[e] = 0;
-    s.d_PairBlockUU[e] += d.Pair[0];
-    s.d_PairBlockUV[e] += d.Pair[1];
-    s.d_PairBlockUR[e] += d.Pair[2];
-    s.d_PairBlockVU[e] += d.Pair[3];
-    s.d_PairBlockVV[e] += d.Pair[4];
-    s.d_PairBlockVR[e] += d.Pair[5];
-    s.d_PairBlockRU[e] += d.Pair[6];
-    s.d_PairBlockRV[e] += d.Pair[7];
-    s.d_PairBlockRR[e] += d.Pair[8];
+    s.d_PairBlockUU[e] += d.P[0];
+    s.d_PairBlockUV[e] += d.P[1];
+    s.d_PairBlockUR[e] += d.P[2];
+    s.d_PairBlockVU[e] += d.P[3];
+    s.d_PairBlockVV[e] += d.P[4];
+    s.d_PairBlockVR[e] += d.P[5];
+    s.d_PairBlockRU[e] += d.P[6];
+    s.d_PairBlockRV[e] += d.P[7];
+    s.d_PairBlockRR[e] += d.P[8];
     s.d_MirrorFlag[m] = -1;
-    SetMirrorShare(s, m, d.DiagK.data(), d.LoadK.data());
+    SetMirrorShare(s, m, d.J.data(), d.LoadJ.data());
 }
 
 // Adds contact c's change of tangential terms to the system and notes the terms it now holds,
 // counting the change.
-void CommitTangentChange(CKernelArrays& s, int32_t i, int32_t c, const CTangentTerms& change, ETangentTerms next)
+void CommitTangentChange(CKernelArrays& s, int32_t i, int32_t c, const CPairTerms& change, ETangentTerms next)
 {
     uint8_t& entry = s.m_ContactTangentTerms[static_cast<size_t>(c)];
     const uint8_t changes = static_cast<uint8_t>(entry / kTangentChangeCount);
@@ -146,7 +119,7 @@ void SlideLockedContact(CKernelArrays& s, int32_t i, int32_t k, int32_t c, doubl
         sx = f.Ny;
         sy = -f.Nx;
     }
-    CTangentTerms change = FrictionTerms(f, s.d_ContactFriction[c] * s.d_ContactNormalForce[c], sx, sy);
+    CPairTerms change = FrictionTerms(f, s.d_ContactFriction[c] * s.d_ContactNormalForce[c], sx, sy);
     change.Subtract(ShearSpringTerms(f, h));
     s.d_ContactShearDisplacement[c] = 0.0;
     s.d_ContactSlideDirectionX[c] = sx;
@@ -168,7 +141,7 @@ void LockOrLoadSlidingContact(CKernelArrays& s, int32_t i, int32_t k, int32_t c,
         CommitTangentChange(s, i, c, FrictionTerms(f, Ff, sx, sy), ETangentTerms::Friction);
         return;
     }
-    CTangentTerms change = ShearSpringTerms(f, 0.0);
+    CPairTerms change = ShearSpringTerms(f, 0.0);
     if (held == Code(ETangentTerms::Friction))
         change.Subtract(FrictionTerms(f, Ff, sx, sy));
     s.d_ContactShearDisplacement[c] = 0.0;
@@ -254,12 +227,12 @@ bool CheckContactRolling(CKernelArrays& s, int32_t i, int32_t c, int32_t level)
     s.d_ContactRollingMode[c] = r.Mode;
     // The moment on the relative rotation acts on disk k; disk i takes the opposite.
     const double rr = r.Stiffness * RollingSpringStiffness(s, i, k, c);
-    CTangentTerms change;
-    change.DiagI[5] = rr;
-    change.DiagK[5] = rr;
-    change.Pair[8] = -rr;
+    CPairTerms change;
+    change.I[5] = rr;
+    change.J[5] = rr;
+    change.P[8] = -rr;
     change.LoadI[2] = -r.Moment;
-    change.LoadK[2] = r.Moment;
+    change.LoadJ[2] = r.Moment;
     const int32_t e = s.d_ContactPairSlot[c];
     AddTangentChange(s, i, e, s.d_PairMirrorSlot[e], change);
     entry = static_cast<uint8_t>((entry & (kTangentChangeCount - 1)) +
@@ -327,11 +300,11 @@ bool ReopenStretchedContact(CKernelArrays& s, int32_t i, int32_t c, bool gapLoad
     const double nx = s.d_ContactNormalX[c], ny = s.d_ContactNormalY[c];
     const double k = s.d_ContactNormalStiffness[c];
     const double gap = gapLoad ? StartGap(s, i, o, c) : 0.0;
-    CTangentTerms change;
+    CPairTerms change;
     if (gap > 0.0)
     {
         change.LoadI = {-k * gap * nx, -k * gap * ny, 0.0};
-        change.LoadK = {k * gap * nx, k * gap * ny, 0.0};
+        change.LoadJ = {k * gap * nx, k * gap * ny, 0.0};
     }
     const int32_t e = s.d_ContactPairSlot[c];
     if (changes >= kMaxTangentChanges)
@@ -344,9 +317,9 @@ bool ReopenStretchedContact(CKernelArrays& s, int32_t i, int32_t c, bool gapLoad
         return true;
     }
     const double kxx = k * nx * nx, kxy = k * nx * ny, kyy = k * ny * ny;
-    change.DiagI = {-kxx, -kxy, 0.0, -kyy, 0.0, 0.0};
-    change.DiagK = change.DiagI;
-    change.Pair = {kxx, kxy, 0.0, kxy, kyy, 0.0, 0.0, 0.0, 0.0};
+    change.I = {-kxx, -kxy, 0.0, -kyy, 0.0, 0.0};
+    change.J = change.I;
+    change.P = {kxx, kxy, 0.0, kxy, kyy, 0.0, 0.0, 0.0, 0.0};
     AddTangentChange(s, i, e, s.d_PairMirrorSlot[e], change);
     s.d_ContactState[c] = Code(EContactState::Open);
     entry = static_cast<uint8_t>(kTangentChangeCount * std::min<int>(changes + 1, 31));
@@ -545,13 +518,7 @@ bool RetakeHeldPairChordsKernel(CKernelArrays& s)
                 ++missing;
             if (result <= 0)
                 return;
-            CTangentTerms d;
-            std::copy(std::begin(t.I), std::end(t.I), d.DiagI.begin());
-            std::copy(std::begin(t.J), std::end(t.J), d.DiagK.begin());
-            std::copy(std::begin(t.LoadI), std::end(t.LoadI), d.LoadI.begin());
-            std::copy(std::begin(t.LoadJ), std::end(t.LoadJ), d.LoadK.begin());
-            std::copy(std::begin(t.P), std::end(t.P), d.Pair.begin());
-            AddTangentChange(s, i, e, s.d_PairMirrorSlot[e], d);
+            AddTangentChange(s, i, e, s.d_PairMirrorSlot[e], t);
             changed = 1;
             if (markRows)
             {

@@ -91,7 +91,8 @@ inline double DiskRotationInertia(const CKernelArrays& s, int64_t i)
 
 // The inertia terms of disks i and k against each other's motion: along the normal (their masses),
 // along the tangent at the contact point (levers di and dk: each disk's mass and its turn about the
-// point, 1/a = 1/M + d²/J), and against their relative turn.
+// point, 1/a = 1/M + d²/J; also a bond's fibre, with the lever w on both), and against their
+// relative turn.
 inline double NormalPairInertia(const CKernelArrays& s, int32_t i, int32_t k)
 {
     return PairInertiaTerm(DiskTranslationInertia(s, i), DiskTranslationInertia(s, k));

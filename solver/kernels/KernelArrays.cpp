@@ -257,11 +257,17 @@ void ResizeContactSlots(CKernelArrays& s, int32_t length)
 {
     ResizeTuple(s.ContactDoubleArrays(), length);
     ResizeTuple(s.ContactIntArrays(), length);
-    s.m_ContactTangentTerms.resize(static_cast<size_t>(std::max(0, length)), 0);
-    s.m_ContactChordEndX.resize(static_cast<size_t>(std::max(0, length)), 0.0);
-    s.m_ContactChordEndY.resize(static_cast<size_t>(std::max(0, length)), 0.0);
-    s.m_ContactChordShortfall.resize(static_cast<size_t>(std::max(0, length)), 0.0);
     s.d_ContactSlotCount = length;
+    ResizeContactStepRecords(s);
+}
+
+void ResizeContactStepRecords(CKernelArrays& s)
+{
+    const auto length = static_cast<size_t>(std::max(0, s.d_ContactSlotCount));
+    s.m_ContactTangentTerms.resize(length, 0);
+    s.m_ContactChordEndX.resize(length, 0.0);
+    s.m_ContactChordEndY.resize(length, 0.0);
+    s.m_ContactChordShortfall.resize(length, 0.0);
 }
 
 void ResizePairEntries(CKernelArrays& s, int32_t length)

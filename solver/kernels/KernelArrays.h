@@ -447,6 +447,11 @@ bool AllocateBoltKernelArrays(CKernelArrays& state, int32_t boltCount, int32_t s
 
 // Sets the contact, pair and mirror slot arrays to a new common length (zero-filling new slots).
 void ResizeContactSlots(CKernelArrays& state, int32_t length);
+// Sets the step's records kept per contact slot (the tangential terms, the held pairs' secants and
+// their shortfalls) to the length of the contact slots, zero-filling new slots: every slot a
+// contact can take has them, or a contact in a slot beyond them would keep the secant its
+// assembly took (which the passes could then neither take again nor keep out of its spring).
+void ResizeContactStepRecords(CKernelArrays& state);
 void ResizePairEntries(CKernelArrays& state, int32_t length);
 void ResizeMirrorEntries(CKernelArrays& state, int32_t length);
 

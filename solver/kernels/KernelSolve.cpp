@@ -522,6 +522,7 @@ void BackwardThenForward(const CKernelArrays& s, const CDomainShare& share, CTea
 struct CSolveShared
 {
     bool Resume = false; // go on from CKernelArrays::m_SolveResumePoint
+    double StartScale = 1.0; // the factor a fresh solve's start is scaled by first
     CSolveReport Report;
     double Rho = 0.0;
     int64_t Sweeps = 0;
@@ -1088,6 +1089,8 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
                                  omp_get_thread_num(), team};
         {
             CTeamPhase phase(s, EKernelTimer::SolveInitial, first);
+            if (shared.StartScale != 1.0)
+                ScaleSolution(s, share, barrier, shared.StartScale);
             StartIteration(s, share, barrier, reuse, 2 * sweep + 2);
             ++sweep;
         }
@@ -1191,15 +1194,7 @@ CSolveReport SolveKernelSystem(CKernelArrays& s)
     if (!shared.Resume && s.d_TimeStep > 0.0)
     {
         if (s.m_SolveSolutionTimeStep > 0.0 && s.m_SolveSolutionTimeStep != s.d_TimeStep)
-        {
-            const double factor = s.d_TimeStep / s.m_SolveSolutionTimeStep;
-            for (int64_t i = 0; i < n; ++i)
-            {
-                s.d_DiskDisplacementX[i] *= factor;
-                s.d_DiskDisplacementY[i] *= factor;
-                s.d_DiskRotation[i] *= factor;
-            }
-        }
+            shared.StartScale = s.d_TimeStep / s.m_SolveSolutionTimeStep;
         s.m_SolveSolutionTimeStep = s.d_TimeStep;
     }
     const int team = SolveTeamSize(n);

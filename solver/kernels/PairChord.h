@@ -5,6 +5,7 @@
 #include "KernelArrays.h"
 #include "KernelTolerances.h"
 
+#include <array>
 #include <cmath>
 
 namespace DiskDDASolver
@@ -86,11 +87,13 @@ inline double ChordShortfall(const CPairChord& ch, double dx, double dy, double 
 // i, columns of disk j, row-major). A spring of stiffness k, start force F (tension positive) and
 // transfer rows a (disk i) and b (disk j) adds k·a·aᵀ and F·a to disk i, k·b·bᵀ and −F·b to disk j
 // and −k·a·bᵀ to the coupling.
+// The same layout carries a change of such terms (a contact's tangential terms, a secant taken
+// again), added to the system by the open-close passes.
 struct CPairTerms
 {
-    double I[6] = {}, J[6] = {}; // UU UV UR VV VR RR
-    double LoadI[3] = {}, LoadJ[3] = {};
-    double P[9] = {};
+    std::array<double, 6> I{}, J{}; // UU UV UR VV VR RR
+    std::array<double, 3> LoadI{}, LoadJ{};
+    std::array<double, 9> P{};
 
     void Add(double k, double F, const double (&a)[3], const double (&b)[3])
     {
@@ -98,25 +101,39 @@ struct CPairTerms
         I[3] += k * a[1] * a[1], I[4] += k * a[1] * a[2], I[5] += k * a[2] * a[2];
         J[0] += k * b[0] * b[0], J[1] += k * b[0] * b[1], J[2] += k * b[0] * b[2];
         J[3] += k * b[1] * b[1], J[4] += k * b[1] * b[2], J[5] += k * b[2] * b[2];
-        for (int r = 0; r < 3; ++r)
+        for (size_t r = 0; r < 3; ++r)
         {
             LoadI[r] += F * a[r];
             LoadJ[r] -= F * b[r];
-            for (int c = 0; c < 3; ++c)
+            for (size_t c = 0; c < 3; ++c)
                 P[r * 3 + c] -= k * a[r] * b[c];
         }
     }
 
     void Subtract(const CPairTerms& o)
     {
-        for (int a = 0; a < 6; ++a)
+        for (size_t a = 0; a < 6; ++a)
             I[a] -= o.I[a], J[a] -= o.J[a];
-        for (int a = 0; a < 3; ++a)
+        for (size_t a = 0; a < 3; ++a)
             LoadI[a] -= o.LoadI[a], LoadJ[a] -= o.LoadJ[a];
-        for (int a = 0; a < 9; ++a)
+        for (size_t a = 0; a < 9; ++a)
             P[a] -= o.P[a];
     }
 };
+
+// Adds the row disk's share of pair terms t (its block and loads) to disk i.
+inline void AddRowDiskTerms(CKernelArrays& s, int32_t i, const CPairTerms& t)
+{
+    s.d_DiagUU[i] += t.I[0];
+    s.d_DiagUV[i] += t.I[1];
+    s.d_DiagUR[i] += t.I[2];
+    s.d_DiagVV[i] += t.I[3];
+    s.d_DiagVR[i] += t.I[4];
+    s.d_DiagRR[i] += t.I[5];
+    s.d_LoadU[i] += t.LoadI[0];
+    s.d_LoadV[i] += t.LoadI[1];
+    s.d_LoadR[i] += t.LoadI[2];
+}
 
 // A held pair's secant is taken again from the solution of a pass where the distance it leaves out
 // there (ChordShortfall) would change the energy of the pair's normal springs by more than

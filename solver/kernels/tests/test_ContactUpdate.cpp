@@ -3,7 +3,9 @@
 #include "ContactDetection.h"
 #include "ContactLists.h"
 #include "ContactTestScenes.h"
+#include "ContactOpenClose.h"
 #include "ContactUpdate.h"
+#include "PairChord.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +169,57 @@ TEST_F(ContactUpdateTest, NewlyClosedContactsRestart)
         UpdateContactAfterSolve(s, 0, 1, t.Level, c);
         EXPECT_EQ(s.d_ContactState[c], t.State) << t.Friction << " " << t.Slip << " " << t.Level;
         EXPECT_NEAR(s.d_ContactShearDisplacement[c], t.State == 4 ? t.Slip : 0.0, 1e-15);
+    }
+}
+
+
+// A held pair whose secant the passes still leave short of its solved distance when they may take
+// it again no more (kMaxHeldPairChordPasses) counts as unsettled, and its update keeps that
+// shortfall out of its spring: a bond's fibres, and a cohesive contact's stretch, take the secant's
+// stretch a·Δd the step's terms worked on, not the distance the disks' straight-line motion made.
+// Here disk 1 turns about disk 0 the other way than its velocity predicts, so that the secant
+// taken towards the predicted end falls short of the solved distance by about Δd²/L.
+TEST(HeldPairShortfall, APairLeftShortAtTheCapKeepsTheShortfallOutOfItsSpring)
+{
+    for (const bool bonded : {true, false})
+    {
+        SCOPED_TRACE(bonded ? "bond" : "cohesive contact");
+        const double L = bonded ? 2.0 : 1.99, turn = 0.1, dt = 1e-2;
+        std::vector<CSceneDisk> disks(2);
+        disks[0] = {.X = 0.0, .Y = 0.0, .R = 1.0};
+        disks[1] = {.X = L, .Y = 0.0, .R = 1.0, .VX = 0.0, .VY = turn / dt};
+        CSceneOptions o;
+        o.GravityY = 0.0;
+        o.TimeStep = dt;
+        o.Cohesion = bonded ? 0.0 : 1e12;
+        std::vector<CSceneBond> bonds;
+        if (bonded)
+            bonds.push_back({.A = 0, .B = 1});
+        CKernelArrays s;
+        CContactWork w;
+        ASSERT_TRUE(Testing::BuildScene(s, w, disks, bonds, o));
+        AssembleStepSystem({s, &w});
+        ASSERT_EQ(s.d_DiskBondCount[0] + s.d_DiskContactCount[0], 1);
+        const int32_t c = s.d_DiskContactStart[0];
+        const double e1 = bonded ? s.d_BondNormalDeformation1[0] : 0.0;
+        const double d0 = bonded ? 0.0 : s.d_ContactReferenceDistance[c];
+        // The solution: disk 1 turns by -turn where its velocity predicts +turn.
+        for (int32_t i = 0; i < 2; ++i)
+            s.d_DiskDisplacementX[i] = s.d_DiskDisplacementY[i] = s.d_DiskRotation[i] = 0.0;
+        const double my = -turn;
+        s.d_DiskDisplacementY[1] = my;
+        s.m_ChordPasses = kMaxHeldPairChordPasses;
+        s.d_SolveStepEnergyReference = 1.0;
+        CheckDiskContactStates(s, w);
+        EXPECT_GE(s.d_UnsettledContactCount, 1);
+        // The secant's row a = (D + P)/(L + |P|) towards the predicted end P = D + e, e = (0, turn).
+        const double lp = std::hypot(L, turn);
+        const double secant = (0.0 + turn) / (L + lp) * my;
+        UpdateContactsAndBondsKernel(s);
+        if (bonded)
+            EXPECT_NEAR(s.d_BondNormalDeformation1[0] - e1, secant, 1e-12);
+        else
+            EXPECT_NEAR((std::hypot(L, my) - s.d_ContactReferenceDistance[c]) - (L - d0), secant, 1e-12);
     }
 }
 

@@ -268,6 +268,67 @@ TEST(KernelSolve, ASolveStoppedAtItsCapKeepsNoWorkOfItsResidual) {
     EXPECT_GT(unmet, 0) << "no cap left the residual's work above its budget";
 }
 
+// The couplings of a gathered system scaled by `factor`, pair and mirror blocks alike: above about 1
+// the matrix is indefinite while its diagonal blocks stay positive definite.
+void ScaleCouplings(CKernelArrays& s, double factor) {
+    for (auto* block : {&s.d_PairBlockUU, &s.d_PairBlockUV, &s.d_PairBlockUR, &s.d_PairBlockVU, &s.d_PairBlockVV,
+                        &s.d_PairBlockVR, &s.d_PairBlockRU, &s.d_PairBlockRV, &s.d_PairBlockRR, &s.d_MirrorBlockUU,
+                        &s.d_MirrorBlockUV, &s.d_MirrorBlockUR, &s.d_MirrorBlockVU, &s.d_MirrorBlockVV,
+                        &s.d_MirrorBlockVR, &s.d_MirrorBlockRU, &s.d_MirrorBlockRV, &s.d_MirrorBlockRR})
+        for (double& v : *block) v *= factor;
+}
+
+// A dynamic solve that breaks down after its first iteration (a matrix its iterations find
+// indefinite) is one the step goes on from: its solution, finite, is taken on the residual and
+// scaled to do no work, and the report says it was recovered.
+TEST(KernelSolve, ASolveStoppedByABreakdownGoesOnFromACheckedSolution) {
+    CKernelArrays s;
+    BuildRandomBlockSystem(s, {120, 4, false, 0.2, 1}, nullptr);
+    ScaleCouplings(s, 3.0);
+    s.d_TimeStep = 1.0;
+    s.d_SolveTolerance = 0.0;
+    s.d_SolveRelativeTolerance = 0.0;
+    const CSolveReport report = SolveKernelSystem(s);
+    ASSERT_EQ(report.Status, ESolveStatus::Breakdown);
+    ASSERT_GT(report.Iterations, 0);
+    EXPECT_TRUE(report.Recovered);
+    EXPECT_TRUE(report.WorkRuleUnmet);
+    for (int32_t i = 0; i < s.d_DiskCount; ++i) ASSERT_TRUE(std::isfinite(s.d_DiskDisplacementX[i]));
+    const CResidualWork w = WorkOfSolution(s);
+    EXPECT_GT(MaxAbs(Solution(s)), 0.0);
+    EXPECT_NEAR(w.Work, 0.0, 1e-13 * w.Scale);
+    EXPECT_NEAR(report.ErrorWork, w.Work, 1e-13 * w.Scale);
+}
+
+// A capped solution whose load does negative work over it (x·F < 0: one iteration from a start far
+// on the other side of the solution still points against the load) is scaled to do no work by the
+// factor 0, not by the negative x·F/x·Kx, which would turn every disk's motion round. The iterate
+// is the one a static solve (no work rule) keeps.
+TEST(KernelSolve, ASolutionAgainstItsLoadIsScaledToRestNotTurnedRound) {
+    double loadWork = 0.0;
+    for (const double timeStep : {0.0, 1.0}) {
+        CKernelArrays s;
+        CDenseSystem dense;
+        BuildRandomBlockSystem(s, {120, 4, false, 0.2, 1}, &dense);
+        s.d_TimeStep = timeStep;
+        s.d_SolveTolerance = 0.0;
+        s.d_SolveRelativeTolerance = 0.0;
+        s.d_SolveIterationLimit = 1;
+        StartWithMotion(s, dense, 1.0, -1000.0);
+        const CSolveReport report = SolveKernelSystem(s);
+        ASSERT_EQ(report.Status, ESolveStatus::IterationLimit);
+        const std::vector<double> x = Solution(s);
+        if (timeStep == 0.0) {
+            for (int32_t i = 0; i < s.d_DiskCount; ++i)
+                loadWork += x[3 * i] * s.d_LoadU[i] + x[3 * i + 1] * s.d_LoadV[i] + x[3 * i + 2] * s.d_LoadR[i];
+            ASSERT_LT(loadWork, 0.0) << "the iterate points against the load";
+            continue;
+        }
+        EXPECT_TRUE(report.WorkRuleUnmet);
+        EXPECT_EQ(MaxAbs(x), 0.0);
+    }
+}
+
 // Near rest a stiff system's motion x0·K_m·x0 is far below what double precision can tell of x·g
 // (the round-off scale Σ|x|·(|Kx| + |F|) falls only as the motion's square root): the budget stays
 // at its floor there, and the solve meets it by iterating, neither running to the round-off floor
