@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -417,4 +418,54 @@ TEST(EnergyAudit, ARollingSpringGathersNoRotationFromAStepItDidNotActIn)
         rolling(mode, rotation);
         EXPECT_NE(rotation, 0.0) << "the next step's turn, which it acted on";
     }
+}
+
+// What a setting costs in a settling pile is what it buys.
+namespace
+{
+
+// Takes `steps` steps of the pile under the audit and returns the audit; `rest` (if given) gets the
+// first step after which the disks' kinetic energy, moving and turning, lay below that of the
+// runner's rest bound (--rest-energy 1e-5: 1e-5 of the disks' weight over 2 cm), once they fell.
+CEnergyAudit SettledPile(LineContactTest::CLineContactRun& run, int steps, int* rest = nullptr)
+{
+    const CSolverArrays& a = run.Arrays();
+    double weight = 0;
+    for (std::int32_t i = 0; i < a.DiskCount; ++i)
+        weight += a.DiskMass[i] * 9.81;
+    const double restEnergy = 1e-5 * weight * 0.02;
+    CEnergyAudit audit = WatchedAudit(run);
+    bool fell = false;
+    for (int step = 1; step <= steps; ++step)
+    {
+        run.Step();
+        audit.Watch(run.Sequence());
+        fell = fell || audit.LastKinetic > 1e3 * restEnergy;
+        if (rest && *rest == 0 && fell && audit.LastKinetic < restEnergy)
+            *rest = step;
+    }
+    return audit;
+}
+
+} // namespace
+
+// A settling pile whose disks hold each other by cohesion: its pairs slide about each other, but a
+// step moves them little, so few of its steps are cut into sub-steps for their turn (13 of 150;
+// without cohesion 3 are, for the disks' travel, and steps after unsettled ones). Taken from the disks' velocities, which turn over
+// at every step at rock stiffness, the turn cut 45 of them. No step makes energy.
+TEST(SettlingCost, ACohesivePileIsNotCutIntoSubStepsForTheTurnItsVelocitiesRing)
+{
+    const CPileCase held{.Name = "cohesion", .Cohesion = 1e9, .Friction = 0, .Stiffness = 1e11, .WallStiffness = 5e10,
+                         .TimeStep = 2e-3};
+    CPileCase loose = held;
+    loose.Cohesion = 0;
+    LineContactTest::CLineContactRun a(PileTask(held, 8, 8)), b(PileTask(loose, 8, 8));
+    const int steps = 150;
+    const CEnergyAudit audit = SettledPile(a, steps);
+    SettledPile(b, steps);
+    const std::int64_t heldSteps = a.Sequence().SubSteppedStepCount(), looseSteps = b.Sequence().SubSteppedStepCount();
+    std::printf("steps made of sub-steps: %lld with cohesion, %lld without\n", static_cast<long long>(heldSteps),
+                static_cast<long long>(looseSteps));
+    EXPECT_LE(heldSteps, looseSteps + steps / 5);
+    EXPECT_LT(audit.TotalRise, 1e-12 * audit.StartPotential) << "step " << audit.TotalRiseStep;
 }
