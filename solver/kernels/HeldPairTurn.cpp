@@ -13,33 +13,28 @@ namespace DiskDDASolver
 namespace
 {
 
-// The disks' motion over the coming step as the turn rule sees it: the last solution's, scaled to
-// the step's length (the mean velocity of the step before), or, before the first solve, the
-// velocities times the step. The velocity rule (v1 = 2d/Δt − v0) leaves a pair held by springs
-// far stiffer than its inertia over the step vibrating, its velocities turning over every step
-// while its solved motion is next to nothing; such velocities say nothing of how far it turns.
-struct CStepMotion
-{
-    const double *X, *Y;
-    double Scale;
-};
-
-CStepMotion MotionOfStep(const CKernelArrays& s)
-{
-    if (s.m_SolveSolutionTimeStep > 0.0)
-        return {s.d_DiskDisplacementX.data(), s.d_DiskDisplacementY.data(), s.d_TimeStep / s.m_SolveSolutionTimeStep};
-    return {s.d_DiskVelocityX.data(), s.d_DiskVelocityY.data(), s.d_TimeStep};
-}
-
-// Parts a step needs for the pair of disks i and k so that it turns at most kHeldPairTurnLimit in each.
-double PartsForPair(const CKernelArrays& s, const CStepMotion& m, int32_t i, int32_t k)
+// The turn of the pair of disks i and k (rad) at the motion (x, y) of the disks times `scale`.
+double PairTurn(const CKernelArrays& s, const double* x, const double* y, double scale, int32_t i, int32_t k)
 {
     const double dx = s.d_DiskX[k] - s.d_DiskX[i], dy = s.d_DiskY[k] - s.d_DiskY[i];
     const double L2 = dx * dx + dy * dy;
     if (!(L2 > kDirectionlessDistance * kDirectionlessDistance))
         return 0.0;
-    const double ex = m.X[k] - m.X[i], ey = m.Y[k] - m.Y[i];
-    const double turn = std::abs(dx * ey - dy * ex) / L2 * m.Scale; // φ (rad)
+    const double ex = x[k] - x[i], ey = y[k] - y[i];
+    return std::abs(dx * ey - dy * ex) / L2 * scale;
+}
+
+// Parts a step needs for the pair of disks i and k so that it turns at most kHeldPairTurnLimit in
+// each: its turn φ at the disks' velocities at the step's start, but no more than the step before
+// turned it (its solution, scaled to this step's length), where there was one. The velocity rule
+// (v1 = 2d/Δt − v0) leaves a pair held by springs far stiffer than its inertia over the step
+// vibrating, its velocities turning over at every step while its solved motion is next to nothing.
+double PartsForPair(const CKernelArrays& s, int32_t i, int32_t k)
+{
+    double turn = PairTurn(s, s.d_DiskVelocityX.data(), s.d_DiskVelocityY.data(), s.d_TimeStep, i, k);
+    if (s.m_SolveSolutionTimeStep > 0.0)
+        turn = std::min(turn, PairTurn(s, s.d_DiskDisplacementX.data(), s.d_DiskDisplacementY.data(),
+                                       s.d_TimeStep / s.m_SolveSolutionTimeStep, i, k));
     return turn / kHeldPairTurnLimit;
 }
 
@@ -54,7 +49,6 @@ bool HoldsInCohesion(const CKernelArrays& s, int32_t c)
 double HeldPairTurnSubSteps(const CKernelArrays& s)
 {
     const int64_t n = s.d_DiskCount;
-    const CStepMotion motion = MotionOfStep(s);
     double parts = 0.0;
 #pragma omp parallel for schedule(static) reduction(max : parts) num_threads(TeamForItems(n)) if (TeamForItems(n) > 1)
     for (int64_t ii = 0; ii < n; ++ii)
@@ -62,11 +56,11 @@ double HeldPairTurnSubSteps(const CKernelArrays& s)
         const int32_t i = static_cast<int32_t>(ii);
         const int32_t bondEnd = s.d_DiskBondStart[i] + s.d_DiskBondCount[i];
         for (int32_t b = s.d_DiskBondStart[i]; b < bondEnd; ++b)
-            parts = std::max(parts, PartsForPair(s, motion, i, s.d_BondOtherDisk[b]));
+            parts = std::max(parts, PartsForPair(s, i, s.d_BondOtherDisk[b]));
         const int32_t contactEnd = s.d_DiskContactStart[i] + s.d_DiskContactCount[i];
         for (int32_t c = s.d_DiskContactStart[i]; c < contactEnd; ++c)
             if (HoldsInCohesion(s, c))
-                parts = std::max(parts, PartsForPair(s, motion, i, s.d_ContactOtherDisk[c]));
+                parts = std::max(parts, PartsForPair(s, i, s.d_ContactOtherDisk[c]));
     }
     return parts;
 }

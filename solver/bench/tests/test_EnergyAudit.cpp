@@ -450,7 +450,7 @@ CEnergyAudit SettledPile(LineContactTest::CLineContactRun& run, int steps, int* 
 } // namespace
 
 // A settling pile whose disks hold each other by cohesion: its pairs slide about each other, but a
-// step moves them little, so few of its steps are cut into sub-steps for their turn (13 of 150;
+// step moves them little, so few of its steps are cut into sub-steps for their turn (14 of 150;
 // without cohesion 3 are, for the disks' travel, and steps after unsettled ones). Taken from the disks' velocities, which turn over
 // at every step at rock stiffness, the turn cut 45 of them. No step makes energy.
 TEST(SettlingCost, ACohesivePileIsNotCutIntoSubStepsForTheTurnItsVelocitiesRing)
