@@ -424,26 +424,11 @@ TEST(EnergyAudit, ARollingSpringGathersNoRotationFromAStepItDidNotActIn)
 namespace
 {
 
-// Takes `steps` steps of the pile under the audit and returns the audit; `rest` (if given) gets the
-// first step after which the disks' kinetic energy, moving and turning, lay below that of the
-// runner's rest bound (--rest-energy 1e-5: 1e-5 of the disks' weight over 2 cm), once they fell.
-CEnergyAudit SettledPile(LineContactTest::CLineContactRun& run, int steps, int* rest = nullptr)
+// Takes `steps` steps of the pile under the audit and returns the audit.
+CEnergyAudit SettledPile(LineContactTest::CLineContactRun& run, int steps)
 {
-    const CSolverArrays& a = run.Arrays();
-    double weight = 0;
-    for (std::int32_t i = 0; i < a.DiskCount; ++i)
-        weight += a.DiskMass[i] * 9.81;
-    const double restEnergy = 1e-5 * weight * 0.02;
     CEnergyAudit audit = WatchedAudit(run);
-    bool fell = false;
-    for (int step = 1; step <= steps; ++step)
-    {
-        run.Step();
-        audit.Watch(run.Sequence());
-        fell = fell || audit.LastKinetic > 1e3 * restEnergy;
-        if (rest && *rest == 0 && fell && audit.LastKinetic < restEnergy)
-            *rest = step;
-    }
+    AuditedSteps(run, audit, steps);
     return audit;
 }
 
@@ -451,8 +436,9 @@ CEnergyAudit SettledPile(LineContactTest::CLineContactRun& run, int steps, int* 
 
 // A settling pile whose disks hold each other by cohesion: its pairs slide about each other, but a
 // step moves them little, so few of its steps are cut into sub-steps for their turn (14 of 150;
-// without cohesion 3 are, for the disks' travel, and steps after unsettled ones). Taken from the disks' velocities, which turn over
-// at every step at rock stiffness, the turn cut 45 of them. No step makes energy.
+// without cohesion 3 are, for the disks' travel and after unsettled steps). Taken from the disks'
+// velocities, which turn over at every step at rock stiffness, the turn cut 45 of them. No step
+// makes energy.
 TEST(SettlingCost, ACohesivePileIsNotCutIntoSubStepsForTheTurnItsVelocitiesRing)
 {
     const CPileCase held{.Name = "cohesion", .Cohesion = 1e9, .Friction = 0, .Stiffness = 1e11, .WallStiffness = 5e10,
