@@ -13,16 +13,28 @@ namespace DiskDDASolver
 namespace
 {
 
-// Parts a step needs for the pair of disks i and k so that it turns at most kHeldPairTurnLimit in each.
-double PartsForPair(const CKernelArrays& s, int32_t i, int32_t k)
+// The turn of the pair of disks i and k (rad) at the motion (x, y) of the disks times `scale`.
+double PairTurn(const CKernelArrays& s, const double* x, const double* y, double scale, int32_t i, int32_t k)
 {
     const double dx = s.d_DiskX[k] - s.d_DiskX[i], dy = s.d_DiskY[k] - s.d_DiskY[i];
     const double L2 = dx * dx + dy * dy;
     if (!(L2 > kDirectionlessDistance * kDirectionlessDistance))
         return 0.0;
-    const double dvx = s.d_DiskVelocityX[k] - s.d_DiskVelocityX[i];
-    const double dvy = s.d_DiskVelocityY[k] - s.d_DiskVelocityY[i];
-    const double turn = std::abs(dx * dvy - dy * dvx) / L2 * s.d_TimeStep; // φ (rad)
+    const double ex = x[k] - x[i], ey = y[k] - y[i];
+    return std::abs(dx * ey - dy * ex) / L2 * scale;
+}
+
+// Parts a step needs for the pair of disks i and k so that it turns at most kHeldPairTurnLimit in
+// each: its turn φ at the disks' velocities at the step's start, but no more than the step before
+// turned it (its solution, scaled to this step's length), where there was one. The velocity rule
+// (v1 = 2d/Δt − v0) leaves a pair held by springs far stiffer than its inertia over the step
+// vibrating, its velocities turning over at every step while its solved motion is next to nothing.
+double PartsForPair(const CKernelArrays& s, int32_t i, int32_t k)
+{
+    double turn = PairTurn(s, s.d_DiskVelocityX.data(), s.d_DiskVelocityY.data(), s.d_TimeStep, i, k);
+    if (s.m_SolveSolutionTimeStep > 0.0)
+        turn = std::min(turn, PairTurn(s, s.d_DiskDisplacementX.data(), s.d_DiskDisplacementY.data(),
+                                       s.d_TimeStep / s.m_SolveSolutionTimeStep, i, k));
     return turn / kHeldPairTurnLimit;
 }
 

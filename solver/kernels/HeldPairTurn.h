@@ -23,8 +23,11 @@ inline constexpr double kHeldPairTurnLimit = 0.1; // rad per (sub-)step
 
 // The number of equal sub-steps (not rounded; 0 with no held pair) the step of length d_TimeStep
 // needs so that no pair held by a bond or by a closed cohesive contact (not across a joint) turns
-// past kHeldPairTurnLimit, at the disks' velocities at the step's start. Reads only; allocation-free;
-// the same at any thread count (a largest value over the disks).
+// past kHeldPairTurnLimit, at the disks' velocities at the step's start but no further than the
+// step before turned it (its solution, scaled to this step's length). The velocities alone would not
+// do: at rock stiffness and long steps they turn over at every step while the disks barely move,
+// and cut 906 of 1000 steps of a settling cohesive pile into sub-steps that bought nothing. Reads
+// only; allocation-free; the same at any thread count (a largest value over the disks).
 double HeldPairTurnSubSteps(const CKernelArrays& state);
 
 } // namespace DiskDDASolver

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -416,5 +417,63 @@ TEST(EnergyAudit, ARollingSpringGathersNoRotationFromAStepItDidNotActIn)
         run.Step();
         rolling(mode, rotation);
         EXPECT_NE(rotation, 0.0) << "the next step's turn, which it acted on";
+    }
+}
+
+// What a setting costs in a settling pile is what it buys.
+namespace
+{
+
+// Takes `steps` steps of the pile under the audit and returns the audit.
+CEnergyAudit SettledPile(LineContactTest::CLineContactRun& run, int steps)
+{
+    CEnergyAudit audit = WatchedAudit(run);
+    AuditedSteps(run, audit, steps);
+    return audit;
+}
+
+} // namespace
+
+// A settling pile whose disks hold each other by cohesion: its pairs slide about each other, but a
+// step moves them little, so few of its steps are cut into sub-steps for their turn (14 of 150;
+// without cohesion 3 are, for the disks' travel and after unsettled steps). Taken from the disks'
+// velocities, which turn over at every step at rock stiffness, the turn cut 45 of them. No step
+// makes energy.
+TEST(SettlingCost, ACohesivePileIsNotCutIntoSubStepsForTheTurnItsVelocitiesRing)
+{
+    const CPileCase held{.Name = "cohesion", .Cohesion = 1e9, .Friction = 0, .Stiffness = 1e11, .WallStiffness = 5e10,
+                         .TimeStep = 2e-3};
+    CPileCase loose = held;
+    loose.Cohesion = 0;
+    LineContactTest::CLineContactRun a(PileTask(held, 8, 8)), b(PileTask(loose, 8, 8));
+    const int steps = 150;
+    const CEnergyAudit audit = SettledPile(a, steps);
+    SettledPile(b, steps);
+    const std::int64_t heldSteps = a.Sequence().SubSteppedStepCount(), looseSteps = b.Sequence().SubSteppedStepCount();
+    std::printf("steps made of sub-steps: %lld with cohesion, %lld without\n", static_cast<long long>(heldSteps),
+                static_cast<long long>(looseSteps));
+    EXPECT_LE(heldSteps, looseSteps + steps / 5);
+    EXPECT_LT(audit.TotalRise, 1e-12 * audit.StartPotential) << "step " << audit.TotalRiseStep;
+}
+
+// A user loosens the solver error to go faster: a pile at a looser error takes no more PCG
+// iterations than at the default (at rock stiffness the open-close passes flipped contacts on the
+// looser solutions and took more passes), and makes no energy.
+TEST(SettlingCost, ALooserSolverErrorCostsNoMoreIterationsThanTheDefault)
+{
+    const CPileCase pile{.Name = "frictionless", .Friction = 0, .Stiffness = 1e11, .WallStiffness = 5e10,
+                         .TimeStep = 1e-3};
+    LineContactTest::CLineContactRun reference(PileTask(pile, 8, 8));
+    SettledPile(reference, 300);
+    const std::int64_t iterations = reference.Sequence().SolveIterationCount();
+    for (const double error : {1e-6, 1e-4, 1e-2})
+    {
+        SCOPED_TRACE(error);
+        LineContactTest::CLineContactRun run(PileTask(pile, 8, 8, error));
+        const CEnergyAudit audit = SettledPile(run, 300);
+        std::printf("solver error %g: %lld PCG iterations (at the default %lld)\n", error,
+                    static_cast<long long>(run.Sequence().SolveIterationCount()), static_cast<long long>(iterations));
+        EXPECT_LE(run.Sequence().SolveIterationCount(), iterations);
+        EXPECT_LT(audit.TotalRise, 1e-12 * audit.StartPotential) << "step " << audit.TotalRiseStep;
     }
 }

@@ -370,7 +370,23 @@ TEST_P(StiffnessStepMatrix, NeverCreatesEnergyAndComesToRest)
     const CEnergyWatch watch(run);
     const double &worst = watch.Worst, &peak = watch.Peak;
     const std::int64_t& worstStep = watch.WorstStep;
-    run.Steps(steps);
+    // Each step that follows one whose passes left contacts unsettled is made of at least
+    // kUnsettledSubSteps sub-steps (other steps may be cut into fewer, for the disks' travel).
+    const CTimeStepSequence& sequence = run.Sequence();
+    std::int64_t stepsAfterUnsettled = 0, shortStepsAfterUnsettled = 0;
+    bool afterUnsettled = false;
+    for (int k = 0; k < steps; ++k)
+    {
+        const std::int64_t unsettledBefore = sequence.UnsettledStepCount(), partsBefore = sequence.SubStepCount();
+        run.Step();
+        if (afterUnsettled)
+        {
+            ++stepsAfterUnsettled;
+            if (sequence.SubStepCount() - partsBefore < kUnsettledSubSteps)
+                ++shortStepsAfterUnsettled;
+        }
+        afterUnsettled = sequence.UnsettledStepCount() > unsettledBefore;
+    }
     const CSolverArrays& a = run.Arrays();
     double stepKinetic = 0;
     for (std::int32_t i = 0; i < n; ++i)
@@ -393,14 +409,14 @@ TEST_P(StiffnessStepMatrix, NeverCreatesEnergyAndComesToRest)
         EXPECT_GE(run.Sequence().ConsecutiveStepCount(), 50) << "at rest";
     }
     // Steps that ended with contacts unsettled are told in the cap row, and the step after each of
-    // them is made of sub-steps, each such step of at least kUnsettledSubSteps.
+    // them was made of at least kUnsettledSubSteps sub-steps (counted above).
     if (const std::int64_t unsettled = run.Sequence().UnsettledStepCount(); unsettled > 0)
     {
         EXPECT_NE(run.Text(kIterationCapKey).find("，" + std::to_string(unsettled) + " 时步留有未稳定接触"),
                   std::string::npos)
             << run.Text(kIterationCapKey);
-        EXPECT_GE(run.Sequence().SubSteppedStepCount(), unsettled - 1);
-        EXPECT_GE(run.Sequence().SubStepCount(), kUnsettledSubSteps * run.Sequence().SubSteppedStepCount());
+        EXPECT_GE(stepsAfterUnsettled, unsettled - 1);
+        EXPECT_EQ(shortStepsAfterUnsettled, 0) << "of " << stepsAfterUnsettled << " steps after unsettled ones";
     }
     // At a solver error looser than the default no step may move the disks more violently than at
     // the default: the largest rise of kinetic plus potential energy in one step (stored contact
