@@ -98,16 +98,16 @@ inline constexpr double kLooseOpenClosePassTolerance = 1e-4;
 inline constexpr int kLooseOpenClosePasses = 2;
 
 // A pass decides which contacts close, open, lock or slide on its solution, so a step whose passes
-// go on past kTaskTolerancePasses (the loose first passes) solves the later ones to no looser than
-// kSettlingPassTolerance of its first g·z (the solver error the pre-processor starts a task with)
-// whatever the task's: at a loose solver error the solutions' own error moves the contact points
-// of a stiff pile further than its springs' compression, and the passes flip the same contacts
-// back and forth, leave more steps unsettled and take more passes. A loose solver error so never
-// costs more than the default: a step whose contacts settle in the loose passes ends at the task's
-// error. Solved so only from the ninth pass on, a pile of 300 disks at 1e11 N/m without friction
-// took 221,677 PCG iterations at 1e-6 and 218,430 at 1e-2 against 184,952 at 1e-8 (now 184,952
-// and 178,290). A task at 1e-8 or tighter solves as before.
-inline constexpr int kTaskTolerancePasses = kLooseOpenClosePasses;
+// go on past kTaskTolerancePasses solves the later ones to no looser than kSettlingPassTolerance of
+// its first g·z (the solver error the pre-processor starts a task with) whatever the task's: at a
+// loose solver error the solutions' own error moves the contact points of a stiff pile further
+// than its springs' compression, and the passes flip the same contacts back and forth until their
+// change cap leaves them unsettled, each such step followed by sub-steps that flip them again.
+// A pile of 300 disks at 1e11 N/m and solver error 1e-4 left 415 of its 1000 steps unsettled and
+// took 40.4 solves a step; solved so from the ninth pass on, 42 and 13.1 a step, with 2 % more
+// iterations (from the third pass on: as at 1e-8; from the fifth 12.3 a step, from the thirteenth
+// 16.3). A task at 1e-8 or tighter solves as before.
+inline constexpr int kTaskTolerancePasses = 8;
 inline constexpr double kSettlingPassTolerance = 1e-8;
 
 // A disk may travel at most this share of the smallest radius in one step: the contact lists are

@@ -455,25 +455,3 @@ TEST(SettlingCost, ACohesivePileIsNotCutIntoSubStepsForTheTurnItsVelocitiesRing)
     EXPECT_LE(heldSteps, looseSteps + steps / 5);
     EXPECT_LT(audit.TotalRise, 1e-12 * audit.StartPotential) << "step " << audit.TotalRiseStep;
 }
-
-// A user loosens the solver error to go faster: a pile at a looser error takes no more PCG
-// iterations than at the default (at rock stiffness the open-close passes flipped contacts on the
-// looser solutions and took more passes), and makes no energy.
-TEST(SettlingCost, ALooserSolverErrorCostsNoMoreIterationsThanTheDefault)
-{
-    const CPileCase pile{.Name = "frictionless", .Friction = 0, .Stiffness = 1e11, .WallStiffness = 5e10,
-                         .TimeStep = 1e-3};
-    LineContactTest::CLineContactRun reference(PileTask(pile, 8, 8));
-    SettledPile(reference, 300);
-    const std::int64_t iterations = reference.Sequence().SolveIterationCount();
-    for (const double error : {1e-6, 1e-4, 1e-2})
-    {
-        SCOPED_TRACE(error);
-        LineContactTest::CLineContactRun run(PileTask(pile, 8, 8, error));
-        const CEnergyAudit audit = SettledPile(run, 300);
-        std::printf("solver error %g: %lld PCG iterations (at the default %lld)\n", error,
-                    static_cast<long long>(run.Sequence().SolveIterationCount()), static_cast<long long>(iterations));
-        EXPECT_LE(run.Sequence().SolveIterationCount(), iterations);
-        EXPECT_LT(audit.TotalRise, 1e-12 * audit.StartPotential) << "step " << audit.TotalRiseStep;
-    }
-}
