@@ -149,10 +149,15 @@ template <class Row> inline void BackwardSweep(const CKernelArrays& s, int64_t d
     }
 }
 
+// The slots of m_SolveDomainEpoch per domain: one cache line each, so a thread publishing its
+// domain's progress does not take the line from threads waiting on the next domain's.
+inline constexpr int64_t kSolveEpochStride = 64 / sizeof(int64_t);
+
 // The progress of domain d's sweeps, published to the threads of its neighbours.
 inline std::atomic_ref<int64_t> DomainEpoch(const CKernelArrays& s, int64_t d)
 {
-    return std::atomic_ref<int64_t>(const_cast<int64_t&>(s.m_SolveDomainEpoch[static_cast<size_t>(d)]));
+    return std::atomic_ref<int64_t>(
+        const_cast<int64_t&>(s.m_SolveDomainEpoch[static_cast<size_t>(d * kSolveEpochStride)]));
 }
 
 // Waits until every noted neighbour of domain d whose colour is below (upper: above) d's has
@@ -498,8 +503,7 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
             CTeamPhase phase(s, EKernelTimer::SolveInitial, first);
             LayOutRows(s, {nullptr, nullptr, 0, omp_get_thread_num(), team}, barrier, reuse);
         }
-        const CDomainShare share{s.m_SolveColourDomains.data(), s.m_SolveColourStart.data(), s.m_SolveColourCount,
-                                 omp_get_thread_num(), team};
+        const CDomainShare share = ShareOfThread(s, omp_get_thread_num(), team);
         {
             CTeamPhase phase(s, EKernelTimer::SolveInitial, first);
             StartIteration(s, share, barrier, reuse, 2 * sweep + 2);
@@ -514,8 +518,7 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
         report.Entries = static_cast<int64_t>(DomainTotal(domains, counts + domains, 1, 0));
         drops.StartEnergy = DomainTotal(domains, counts + 2 * domains, 1, 0);
     }
-    const CDomainShare share{s.m_SolveColourDomains.data(), s.m_SolveColourStart.data(), s.m_SolveColourCount,
-                             omp_get_thread_num(), team};
+    const CDomainShare share = ShareOfThread(s, omp_get_thread_num(), team);
     report.InitialProduct = rho;
     report.BytesPerIteration = 576 * n + 80 * report.Entries;
     // A solve that goes on keeps the bounds of the solve it goes on from (its first g·z).
@@ -585,7 +588,7 @@ CSolveReport SolveKernelSystem(CKernelArrays& s)
     {
         s.m_SolveDomainStart.resize(domainSlots + 1);
         s.m_SolveDomainMoved.resize(domainSlots);
-        s.m_SolveDomainEpoch.resize(domainSlots, 0);
+        s.m_SolveDomainEpoch.resize(domainSlots * kSolveEpochStride, 0);
         s.m_SolveDomainColour.resize(domainSlots);
         s.m_SolveDomainNeighbourCount.resize(domainSlots);
         s.m_SolveDomainNeighbours.resize(domainSlots * kSolveDomainNeighbourSlots);

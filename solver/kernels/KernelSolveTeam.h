@@ -93,21 +93,28 @@ template <class Column> inline CVec3 CompactRowProduct(const CKernelArrays& s, i
     return {off.U + diagonal.U, off.V + diagonal.V, off.R + diagonal.R};
 }
 
+// The work of a row in a pass, counted in used entries: the diagonal block and the row's vectors
+// cost about as much as two entries.
+inline constexpr int64_t kSolveRowWeight = 2;
+
 // The share of the domains that one thread of the team works on in every pass of a solve: of each
-// colour's domains the same contiguous part, so a domain's rows stay in one thread's cache from
-// pass to pass, and no thread waits for another to hand out work.
+// colour's domains (in ascending order) a contiguous part of about a team-th of the colour's work
+// (rows and used entries), so that every colour's sweeps, which wait for their neighbours of the
+// colours before, are shared evenly, also where a colour's domains differ in work (a pile whose
+// upper domains still fall has most of its domains in one colour, many of them without a coupling).
+// A domain's rows stay in one thread's cache from pass to pass, and no thread waits for another to
+// hand out work. Which thread sweeps a domain changes nothing in the results.
 struct CDomainShare
 {
     const int32_t* Order; // m_SolveColourDomains
     const int32_t* Start; // m_SolveColourStart
     int32_t Colours;
     int Thread, Team;
+    int32_t First[kSolveMaximumColours] = {}, End[kSolveMaximumColours] = {}; // of Order, per colour
 
     template <class Fn> void ForColour(int32_t c, Fn&& fn) const
     {
-        const int64_t first = Start[c], count = Start[c + 1] - Start[c];
-        const int64_t end = first + count * (Thread + 1) / Team;
-        for (int64_t k = first + count * Thread / Team; k < end; ++k)
+        for (int32_t k = First[c]; k < End[c]; ++k)
             fn(static_cast<int64_t>(Order[k]));
     }
     template <class Fn> void ForAll(Fn&& fn) const
@@ -116,6 +123,43 @@ struct CDomainShare
             ForColour(c, fn);
     }
 };
+
+// The work of a domain in a pass: its rows and the used entries of the last new layout.
+inline int64_t DomainWork(const CKernelArrays& s, int64_t d)
+{
+    const int64_t rows = std::min<int64_t>(kSolveDomainDisks, s.d_DiskCount - d * kSolveDomainDisks);
+    return kSolveRowWeight * rows + s.m_SolveDomainStart[d + 1] - s.m_SolveDomainStart[d];
+}
+
+// Thread `thread`'s share of the domains of the last layout: of each colour, the domains whose work
+// has its middle in the thread's team-th of the colour's work.
+inline CDomainShare ShareOfThread(const CKernelArrays& s, int thread, int team)
+{
+    CDomainShare share{s.m_SolveColourDomains.data(), s.m_SolveColourStart.data(), s.m_SolveColourCount, thread, team};
+    for (int32_t c = 0; c < share.Colours; ++c)
+    {
+        const int32_t first = share.Start[c], end = share.Start[c + 1];
+        int64_t total = 0;
+        for (int32_t k = first; k < end; ++k)
+            total += DomainWork(s, share.Order[k]);
+        share.First[c] = share.End[c] = end;
+        int64_t before = 0;
+        for (int32_t k = first; k < end; ++k)
+        {
+            const int64_t work = DomainWork(s, share.Order[k]);
+            const int64_t owner = (2 * before + work) * team / (2 * total);
+            if (owner >= thread && share.First[c] == end)
+                share.First[c] = k;
+            if (owner > thread)
+            {
+                share.End[c] = k;
+                break;
+            }
+            before += work;
+        }
+    }
+    return share;
+}
 
 // Waits until done() holds by spinning, then by giving the processor up between looks. The team's
 // threads all work inside one solve, so every wait is short: a thread put to sleep would take
