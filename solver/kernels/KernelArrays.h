@@ -381,7 +381,8 @@ struct CKernelArrays
     std::vector<int32_t> m_SolveColourDomains, m_SolveColourStart;
     int32_t m_SolveColourCount = 1;
     // Per domain, the last sweep step it finished (2·sweep + 1 forward, + 2 backward), counted over
-    // all solves in m_SolveSweeps: a domain's sweep waits on its neighbours' epochs.
+    // all solves in m_SolveSweeps: a domain's sweep waits on its neighbours' epochs. One cache line
+    // per domain (the first value of each).
     std::vector<int64_t> m_SolveDomainEpoch;
     int64_t m_SolveSweeps = 0;
     // Where the last solve stopped, for a solve that goes on from it (d_SolveResume): its first and

@@ -2,63 +2,23 @@
 #include "KernelSolve.h"
 
 #include "KernelParallel.h"
+#include "KernelSolveRows.h"
+#include "KernelSolveStop.h"
 #include "KernelTiming.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <thread>
 
 #include <omp.h>
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define VOREX_CPU_RELAX() _mm_pause()
-#else
-#define VOREX_CPU_RELAX() ((void)0)
-#endif
 
 namespace DiskDDASolver
 {
 namespace
 {
 
-using CVec3 = CSolveVector;
+using namespace SolveDetail;
 using CSolveResumePoint = CKernelArrays::CSolveResumePoint;
-
-// One list of a row's off-diagonal entries (its pair or its mirror entries): slots
-// [Begin, End), their flags, columns and the nine block arrays in row order.
-struct CEntryList
-{
-    int32_t Begin, End;
-    const int32_t* Flag;
-    const int32_t* Column;
-    const double* Block[9];
-};
-
-CEntryList PairList(const CKernelArrays& s, int64_t i)
-{
-    const int32_t begin = s.d_DiskPairStart[i];
-    return {begin,
-            begin + s.d_DiskPairCount[i],
-            s.d_PairFlag.data(),
-            s.d_PairColumnDisk.data(),
-            {s.d_PairBlockUU.data(), s.d_PairBlockUV.data(), s.d_PairBlockUR.data(), s.d_PairBlockVU.data(),
-             s.d_PairBlockVV.data(), s.d_PairBlockVR.data(), s.d_PairBlockRU.data(), s.d_PairBlockRV.data(),
-             s.d_PairBlockRR.data()}};
-}
-
-CEntryList MirrorList(const CKernelArrays& s, int64_t i)
-{
-    const int32_t begin = s.d_DiskMirrorStart[i];
-    return {begin,
-            begin + s.d_DiskMirrorCount[i],
-            s.d_MirrorFlag.data(),
-            s.d_MirrorColumnDisk.data(),
-            {s.d_MirrorBlockUU.data(), s.d_MirrorBlockUV.data(), s.d_MirrorBlockUR.data(), s.d_MirrorBlockVU.data(),
-             s.d_MirrorBlockVV.data(), s.d_MirrorBlockVR.data(), s.d_MirrorBlockRU.data(), s.d_MirrorBlockRV.data(),
-             s.d_MirrorBlockRR.data()}};
-}
 
 // Row i of K times the vector (u, v, r): diagonal block plus every used pair and mirror entry.
 inline CVec3 RowProduct(const CKernelArrays& s, int64_t i, const double* u, const double* v, const double* r)
@@ -79,18 +39,6 @@ inline CVec3 RowProduct(const CKernelArrays& s, int64_t i, const double* u, cons
             ar += l.Block[6][k] * uj + l.Block[7][k] * vj + l.Block[8][k] * rj;
         }
     return {au, av, ar};
-}
-
-// A symmetric block times (u, v, r).
-inline CVec3 SymmetricProduct(const CSolveBlock& b, double u, double v, double r)
-{
-    return {b.UU * u + b.UV * v + b.UR * r, b.UV * u + b.VV * v + b.VR * r, b.UR * u + b.VR * v + b.RR * r};
-}
-
-// The inverse diagonal block D_i^-1 times g.
-inline CVec3 ApplyInverseDiagonal(const CKernelArrays& s, int64_t i, double gu, double gv, double gr)
-{
-    return SymmetricProduct(s.m_SolveInverse[static_cast<size_t>(i)], gu, gv, gr);
 }
 
 // Copies disk i's diagonal block into the solve's rows and inverts it by cofactors (non-finite
@@ -169,194 +117,6 @@ void AddLineContactTermsToDisks(CKernelArrays& s)
 namespace
 {
 
-// The disks [begin, end) of preconditioner domain d.
-inline void DomainRange(const CKernelArrays& s, int64_t d, int64_t& begin, int64_t& end)
-{
-    begin = d * kSolveDomainDisks;
-    end = std::min<int64_t>(begin + kSolveDomainDisks, s.d_DiskCount);
-}
-
-// Adds the wall time between construction and Stop() to a phase timer, on the team's first thread.
-class CTeamPhase
-{
-public:
-    CTeamPhase(CKernelArrays& s, EKernelTimer timer, bool first) : m_State(s), m_Timer(timer), m_On(first)
-    {
-        if (m_On)
-            m_Start = KernelNowNs();
-    }
-    ~CTeamPhase()
-    {
-        if (m_On)
-            PhaseTime(m_State, m_Timer) += static_cast<float>((KernelNowNs() - m_Start) / 1000);
-    }
-    CTeamPhase(const CTeamPhase&) = delete;
-    CTeamPhase& operator=(const CTeamPhase&) = delete;
-
-private:
-    CKernelArrays& m_State;
-    EKernelTimer m_Timer;
-    bool m_On;
-    int64_t m_Start = 0;
-};
-
-// True when domain b is among the neighbours domain a noted.
-inline bool Listed(const CKernelArrays& s, int64_t a, int64_t b)
-{
-    const int32_t* neighbours = s.m_SolveDomainNeighbours.data() + a * kSolveDomainNeighbourSlots;
-    for (int32_t m = 0; m < s.m_SolveDomainNeighbourCount[a]; ++m)
-        if (neighbours[m] == b)
-            return true;
-    return false;
-}
-
-// Where an entry of row i goes in the coloured order: 0 before i, 1 after i, 2 left out. An entry
-// to another domain is kept only when the two domains differ in colour and each noted the other:
-// the sweeps of a domain wait for exactly its noted neighbours, and M stays symmetric.
-inline int EntryPart(const CKernelArrays& s, int64_t i, int64_t j)
-{
-    const int64_t a = i / kSolveDomainDisks, b = j / kSolveDomainDisks;
-    if (a == b)
-        return j < i ? 0 : 1;
-    const int32_t* colour = s.m_SolveDomainColour.data();
-    if (colour[b] == colour[a] || !Listed(s, a, b) || !Listed(s, b, a))
-        return 2;
-    return colour[b] < colour[a] ? 0 : 1;
-}
-
-// Counts the used entries of the rows of domain d and notes the other domains they reach (the first
-// kSolveDomainNeighbourSlots of them).
-int64_t ScanDomain(CKernelArrays& s, int64_t d)
-{
-    int64_t begin, end;
-    DomainRange(s, d, begin, end);
-    int32_t* const neighbours = s.m_SolveDomainNeighbours.data() + d * kSolveDomainNeighbourSlots;
-    int32_t found = 0;
-    int64_t used = 0, last = d;
-    const auto note = [&](int64_t b) {
-        ++used;
-        if (b == d || b == last)
-            return;
-        last = b;
-        for (int32_t m = 0; m < found; ++m)
-            if (neighbours[m] == b)
-                return;
-        if (found < kSolveDomainNeighbourSlots)
-            neighbours[found++] = static_cast<int32_t>(b);
-    };
-    for (int64_t i = begin; i < end; ++i)
-        for (const CEntryList& l : {PairList(s, i), MirrorList(s, i)})
-            for (int32_t k = l.Begin; k < l.End; ++k)
-                if (l.Flag[k] <= 0)
-                    note(l.Column[k] / kSolveDomainDisks);
-    s.m_SolveDomainNeighbourCount[d] = found;
-    return used;
-}
-
-// The room a row rebuilt by a later pass takes at the end of the compact rows: all its entries.
-inline int64_t RowRoom(const CKernelArrays& s, int64_t i) { return s.d_DiskPairCount[i] + s.d_DiskMirrorCount[i]; }
-
-// Colours the domains in order, each with the lowest colour none of its earlier neighbours has,
-// and lists them colour by colour. Returns the number of colours.
-int32_t ColourDomains(CKernelArrays& s, int64_t domains)
-{
-    int32_t* const colour = s.m_SolveDomainColour.data();
-    int32_t colours = 1;
-    for (int64_t d = 0; d < domains; ++d)
-    {
-        unsigned taken = 0;
-        const int32_t* neighbours = s.m_SolveDomainNeighbours.data() + d * kSolveDomainNeighbourSlots;
-        for (int32_t m = 0; m < s.m_SolveDomainNeighbourCount[d]; ++m)
-            if (neighbours[m] < d)
-                taken |= 1u << colour[neighbours[m]];
-        int32_t c = 0;
-        while (c < kSolveMaximumColours && (taken & (1u << c)))
-            ++c;
-        if (c == kSolveMaximumColours)
-            c = static_cast<int32_t>(d % kSolveMaximumColours);
-        colour[d] = c;
-        colours = std::max(colours, c + 1);
-    }
-    int32_t* const start = s.m_SolveColourStart.data();
-    std::fill(start, start + colours + 1, 0);
-    for (int64_t d = 0; d < domains; ++d)
-        ++start[colour[d] + 1];
-    for (int32_t c = 0; c < colours; ++c)
-        start[c + 1] += start[c];
-    int32_t next[kSolveMaximumColours];
-    std::copy(start, start + colours, next);
-    for (int64_t d = 0; d < domains; ++d)
-        s.m_SolveColourDomains[next[colour[d]]++] = static_cast<int32_t>(d);
-    return colours;
-}
-
-// Writes row i's used entries into its compact row from start, in the order before i, after i,
-// left out. The parts of the first kCachedParts used entries are found once and kept for the
-// writing pass (a row rarely has more).
-void BuildCompactRow(CKernelArrays& s, int64_t i, int64_t start)
-{
-    constexpr int32_t kCachedParts = 32;
-    const CEntryList lists[2] = {PairList(s, i), MirrorList(s, i)};
-    uint8_t parts[kCachedParts];
-    int32_t count[3] = {0, 0, 0}, used = 0;
-    for (const CEntryList& l : lists)
-        for (int32_t k = l.Begin; k < l.End; ++k)
-            if (l.Flag[k] <= 0)
-            {
-                const int part = EntryPart(s, i, l.Column[k]);
-                if (used < kCachedParts)
-                    parts[used] = static_cast<uint8_t>(part);
-                ++used;
-                ++count[part];
-            }
-    int64_t next[3] = {start, start + count[0], start + count[0] + count[1]};
-    CSolveEntry* const entries = s.m_SolveEntries.data();
-    int32_t seen = 0;
-    for (const CEntryList& l : lists)
-        for (int32_t k = l.Begin; k < l.End; ++k)
-        {
-            if (l.Flag[k] > 0)
-                continue;
-            const int32_t j = l.Column[k];
-            const int part = seen < kCachedParts ? parts[seen] : EntryPart(s, i, j);
-            ++seen;
-            CSolveEntry& e = entries[next[part]++];
-            for (int b = 0; b < 9; ++b)
-                e.Block[b] = l.Block[b][k];
-            e.Column = j;
-            e.Spare = 0;
-        }
-    s.m_SolveRows[static_cast<size_t>(i)] = {start, count[0], count[0] + count[1], count[0] + count[1] + count[2], 0};
-}
-
-// Sum of the compact entries [first, last) times the vector at their columns (column(j): disk j's
-// components).
-template <class Column> inline CVec3 EntriesProduct(const CSolveEntry* e, const CSolveEntry* last, Column&& column)
-{
-    double au = 0.0, av = 0.0, ar = 0.0;
-    for (; e < last; ++e)
-    {
-        const CVec3 c = column(e->Column);
-        const double uj = c.U, vj = c.V, rj = c.R;
-        au += e->Block[0] * uj + e->Block[1] * vj + e->Block[2] * rj;
-        av += e->Block[3] * uj + e->Block[4] * vj + e->Block[5] * rj;
-        ar += e->Block[6] * uj + e->Block[7] * vj + e->Block[8] * rj;
-    }
-    return {au, av, ar};
-}
-
-// Row i of K times a vector (column(j): disk j's components) over the compact row: the diagonal
-// block plus every entry.
-template <class Column> inline CVec3 CompactRowProduct(const CKernelArrays& s, int64_t i, Column&& column)
-{
-    const CSolveRow& meta = s.m_SolveRows[static_cast<size_t>(i)];
-    const CSolveEntry* row = s.m_SolveEntries.data() + meta.Start;
-    const CVec3 off = EntriesProduct(row, row + meta.Count, column);
-    const CVec3 own = column(i);
-    const CVec3 diagonal = SymmetricProduct(s.m_SolveDiagonal[static_cast<size_t>(i)], own.U, own.V, own.R);
-    return {off.U + diagonal.U, off.V + diagonal.V, off.R + diagonal.R};
-}
-
 // The forward sweep of domain d, its disks in order: row(i, entries, meta, lower) gets the product
 // of row i's entries before i with y (final there: its own domain's earlier disks and the domains
 // of lower colours) and writes y[i].
@@ -389,48 +149,15 @@ template <class Row> inline void BackwardSweep(const CKernelArrays& s, int64_t d
     }
 }
 
-// The share of the domains that one thread of the team works on in every pass of a solve: of each
-// colour's domains the same contiguous part, so a domain's rows stay in one thread's cache from
-// pass to pass, and no thread waits for another to hand out work.
-struct CDomainShare
-{
-    const int32_t* Order; // m_SolveColourDomains
-    const int32_t* Start; // m_SolveColourStart
-    int32_t Colours;
-    int Thread, Team;
-
-    template <class Fn> void ForColour(int32_t c, Fn&& fn) const
-    {
-        const int64_t first = Start[c], count = Start[c + 1] - Start[c];
-        const int64_t end = first + count * (Thread + 1) / Team;
-        for (int64_t k = first + count * Thread / Team; k < end; ++k)
-            fn(static_cast<int64_t>(Order[k]));
-    }
-    template <class Fn> void ForAll(Fn&& fn) const
-    {
-        for (int32_t c = 0; c < Colours; ++c)
-            ForColour(c, fn);
-    }
-};
+// The slots of m_SolveDomainEpoch per domain: one cache line each, so a thread publishing its
+// domain's progress does not take the line from threads waiting on the next domain's.
+inline constexpr int64_t kSolveEpochStride = 64 / sizeof(int64_t);
 
 // The progress of domain d's sweeps, published to the threads of its neighbours.
 inline std::atomic_ref<int64_t> DomainEpoch(const CKernelArrays& s, int64_t d)
 {
-    return std::atomic_ref<int64_t>(const_cast<int64_t&>(s.m_SolveDomainEpoch[static_cast<size_t>(d)]));
-}
-
-// Waits until done() holds by spinning, then by giving the processor up between looks. The team's
-// threads all work inside one solve, so every wait is short: a thread put to sleep would take
-// longer to wake than an iteration of 10^4 disks lasts.
-template <class Done> inline void SpinUntil(Done&& done)
-{
-    for (int spins = 0; !done(); ++spins)
-    {
-        if (spins < 4096)
-            VOREX_CPU_RELAX();
-        else
-            std::this_thread::yield();
-    }
+    return std::atomic_ref<int64_t>(
+        const_cast<int64_t&>(s.m_SolveDomainEpoch[static_cast<size_t>(d * kSolveEpochStride)]));
 }
 
 // Waits until every noted neighbour of domain d whose colour is below (upper: above) d's has
@@ -447,33 +174,6 @@ inline void WaitForNeighbours(const CKernelArrays& s, int64_t d, bool upper, int
         SpinUntil([&] { return DomainEpoch(s, e).load(std::memory_order_acquire) >= epoch; });
     }
 }
-
-// The barrier of a solve's team: every thread waits until all have arrived, and what each wrote
-// before arriving is seen by all after it. It spins (SpinUntil) where OpenMP's barrier would put
-// the threads to sleep after a short spin. The counters sit on cache lines of their own.
-class CTeamBarrier
-{
-public:
-    // team: the threads of the calling parallel region (omp_get_num_threads()).
-    void Wait(int team)
-    {
-        if (team <= 1)
-            return;
-        // The generation cannot move on before this thread arrives, so this is the current one.
-        const int64_t generation = m_Generation.load(std::memory_order_relaxed);
-        if (m_Arrived.fetch_add(1, std::memory_order_acq_rel) == team - 1)
-        {
-            m_Arrived.store(0, std::memory_order_relaxed);
-            m_Generation.store(generation + 1, std::memory_order_release);
-            return;
-        }
-        SpinUntil([&] { return m_Generation.load(std::memory_order_acquire) != generation; });
-    }
-
-private:
-    alignas(64) std::atomic<int> m_Arrived{0};
-    alignas(64) std::atomic<int64_t> m_Generation{0};
-};
 
 // Forward sweeps of the thread's share of the domains of colour `from` and later, in colour order:
 // a domain's sweep waits only for its noted neighbours of lower colours to reach `epoch`, then
@@ -529,69 +229,6 @@ struct CSolveShared
     CSolveResumePoint Next; // where this solve stopped
     CTeamBarrier Barrier;
 };
-
-// Sum of the per-domain partial sums partial[stride·d + offset] in domain order: every thread of
-// the team adds them alike, so all take the same decisions with the same bits as one thread would.
-inline double DomainTotal(int64_t domains, const double* partial, int stride, int offset)
-{
-    double sum = 0.0;
-    for (int64_t d = 0; d < domains; ++d)
-        sum += partial[stride * d + offset];
-    return sum;
-}
-
-inline double Dot(const CVec3& a, const CVec3& b) { return a.U * b.U + a.V * b.V + a.R * b.R; }
-
-// The layout of a solve, run by every thread of the team. A new layout: the used entries and the
-// neighbours of every domain, the colours and the offsets of the compact rows. A later pass keeps
-// it and gives the rows the open-close kernels changed new room at the end of the compact rows.
-void LayOutRows(CKernelArrays& s, const CDomainShare& all, CTeamBarrier& barrier, bool reuse)
-{
-    const int64_t n = s.d_DiskCount;
-    const int64_t domains = SolveDomainCount(n);
-    // Before the colours exist every thread takes the same contiguous part of all the domains.
-    const int64_t firstDomain = domains * all.Thread / all.Team, endDomain = domains * (all.Thread + 1) / all.Team;
-    for (int64_t d = firstDomain; d < endDomain; ++d)
-    {
-        if (!reuse)
-        {
-            s.m_SolveDomainStart[d + 1] = ScanDomain(s, d);
-            continue;
-        }
-        int64_t begin, end, room = 0;
-        DomainRange(s, d, begin, end);
-        for (int64_t i = begin; i < end; ++i)
-            if (s.m_SolveRowChanged[i])
-                room += RowRoom(s, i);
-        s.m_SolveDomainMoved[d] = room;
-    }
-    barrier.Wait(all.Team);
-    if (all.Thread == 0)
-    {
-        if (!reuse)
-        {
-            s.m_SolveDomainStart[0] = 0;
-            for (int64_t d = 0; d < domains; ++d)
-                s.m_SolveDomainStart[d + 1] += s.m_SolveDomainStart[d];
-            s.m_SolveEntriesEnd = s.m_SolveDomainStart[domains];
-            s.m_SolveColourCount = ColourDomains(s, domains);
-            s.m_SolveRowsBuilt = n;
-        }
-        else
-        {
-            for (int64_t d = 0; d < domains; ++d)
-            {
-                const int64_t room = s.m_SolveDomainMoved[d];
-                s.m_SolveDomainMoved[d] = s.m_SolveEntriesEnd;
-                s.m_SolveEntriesEnd += room;
-            }
-        }
-        const auto needed = static_cast<size_t>(s.m_SolveEntriesEnd);
-        if (s.m_SolveEntries.size() < needed)
-            s.m_SolveEntries.resize(needed + needed / 4);
-    }
-    barrier.Wait(all.Team);
-}
 
 // The compact rows of the thread's domains (all, or the changed ones), D^-1, -g = F - Kx and
 // F·D^-1·F per disk; then r = -(D + L)^-1 g, z = D r, p = z and r·z. Leaves the per-domain sums in
@@ -756,195 +393,6 @@ double UpdateSolution(CKernelArrays& s, const CDomainShare& share, CTeamBarrier&
     return DomainTotal(domains, pairs, 2, 0);
 }
 
-// What a check on the residual itself finds: x·g (g = Kx - F), x·F and the round-off scale
-// Σ|x|·(|Kx| + |F|) over the components.
-struct CWorkCheck
-{
-    double Work = 0.0, LoadWork = 0.0, Scale = 0.0;
-    // x·Kx, and whether the sums are finite with x·Kx > 0 (the solution can be scaled to do no work).
-    double Stiffness() const { return Work + LoadWork; }
-    bool Scalable() const
-    {
-        return std::isfinite(Work) && std::isfinite(LoadWork) && std::isfinite(Scale) && Stiffness() > 0.0;
-    }
-};
-
-// x·g, g = Kx - F, over the compact rows, run by every thread of the team; lays (D + U) x down for
-// UpdateSolution to keep.
-CWorkCheck ResidualWork(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier)
-{
-    const int64_t domains = SolveDomainCount(s.d_DiskCount);
-    double* const sums = s.m_ReductionScratch.data() + 3 * domains;
-    const double* const xu = s.d_DiskDisplacementX.data();
-    const double* const xv = s.d_DiskDisplacementY.data();
-    const double* const xr = s.d_DiskRotation.data();
-    CVec3* const upperX = s.m_SolveUpperSolution.data();
-    const auto x = [&](int64_t j) { return CVec3{xu[j], xv[j], xr[j]}; };
-    share.ForAll([&](int64_t d) {
-        int64_t begin, end;
-        DomainRange(s, d, begin, end);
-        double sum = 0.0, load = 0.0, scale = 0.0;
-        for (int64_t i = begin; i < end; ++i)
-        {
-            const CSolveRow& meta = s.m_SolveRows[static_cast<size_t>(i)];
-            const CSolveEntry* const row = s.m_SolveEntries.data() + meta.Start;
-            const CVec3 own = x(i);
-            const CVec3 diagonal = SymmetricProduct(s.m_SolveDiagonal[static_cast<size_t>(i)], own.U, own.V, own.R);
-            const CVec3 upper = EntriesProduct(row + meta.Lower, row + meta.Inner, x);
-            const CVec3 before = EntriesProduct(row, row + meta.Lower, x);
-            const CVec3 left = EntriesProduct(row + meta.Inner, row + meta.Count, x);
-            const CVec3 u{diagonal.U + upper.U, diagonal.V + upper.V, diagonal.R + upper.R};
-            const CVec3 kx{u.U + before.U + left.U, u.V + before.V + left.V, u.R + before.R + left.R};
-            upperX[i] = u;
-            sum += own.U * (kx.U - s.d_LoadU[i]) + own.V * (kx.V - s.d_LoadV[i]) + own.R * (kx.R - s.d_LoadR[i]);
-            load += own.U * s.d_LoadU[i] + own.V * s.d_LoadV[i] + own.R * s.d_LoadR[i];
-            scale += std::abs(own.U) * (std::abs(kx.U) + std::abs(s.d_LoadU[i])) +
-                     std::abs(own.V) * (std::abs(kx.V) + std::abs(s.d_LoadV[i])) +
-                     std::abs(own.R) * (std::abs(kx.R) + std::abs(s.d_LoadR[i]));
-        }
-        sums[3 * d] = sum;
-        sums[3 * d + 1] = load;
-        sums[3 * d + 2] = scale;
-    });
-    barrier.Wait(share.Team);
-    return {DomainTotal(domains, sums, 3, 0), DomainTotal(domains, sums, 3, 1), DomainTotal(domains, sums, 3, 2)};
-}
-
-// x := factor·x over the thread's domains, run by every thread of the team.
-void ScaleSolution(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, double factor)
-{
-    double* const xu = s.d_DiskDisplacementX.data();
-    double* const xv = s.d_DiskDisplacementY.data();
-    double* const xr = s.d_DiskRotation.data();
-    share.ForAll([&](int64_t d) {
-        int64_t begin, end;
-        DomainRange(s, d, begin, end);
-        for (int64_t i = begin; i < end; ++i)
-        {
-            xu[i] *= factor;
-            xv[i] *= factor;
-            xr[i] *= factor;
-        }
-    });
-    barrier.Wait(share.Team);
-}
-
-// The stopping bounds of a solve from its first residual products. The residual product is
-// measured against the system's own scale. The allowed error is the fraction of the first g·z
-// still left, so a light disk and a heavy one, a long step and a short one are solved to the same
-// accuracy (the start is the last solution, so the first g·z is the part of the step the start does
-// not already hold, such as gravity on a thrown disk). A later open-close pass of the step is solved
-// to the same fraction of the step's first g·z. Below d_SolveRelativeTolerance·max(F·D^-1·F, first
-// g·z) round-off decides, and the solve ends there (the diagonal blocks give the load's scale as
-// well as M does, for a fraction of the work).
-//
-// g·z says how far the solution is from the system's, not what its error does to the motion. The
-// step's velocity update, v1 = 2x/Δt - v0, turns the work of the residual force over the step's
-// displacement, x·g, into kinetic energy no force did: that work is what the error makes in the
-// step, whatever the stiffness, step length or setting. It is first order in the error (for the
-// iterates of the conjugate gradients x·g = x0·K·(x - x*) in exact arithmetic, 0 from a start at
-// rest), so a g·z within its bound leaves it large where the start holds much motion and the
-// matrix is stiff: a pile at 1e11 N/m whose open-close pass starts from the last solution gained
-// 0.12 J in a step, one whose rate factor raises its contacts' stiffness 500-fold far more. So the
-// solve also goes on until that work is within kSolveErrorWorkFraction of the step's motion,
-// x0·K_m·x0 of the step's first start (four times its kinetic energy; the first solve's drops where
-// it started at rest). Work the error takes out of the motion is not bounded: it slows, it never
-// throws. Round-off alone ends a solve before: where g·z reaches its floor, x·g is as near as the
-// residual can tell. A static step (no inertia) has no velocities to update: g·z alone decides.
-//
-// Where g·z allows a stop, the work is taken on the residual Kx - F itself (a product over the
-// rows, which also lays down (D + U) x); where it is still too large the iterations go on keeping it
-// from their own vectors, x·g = -((D + U) x)·r with g = -(D + L) r, at one more vector an
-// iteration, and a stop on the kept value is checked on the residual again: kept by recurrences its
-// round-off grows with the start's (in a pass that started 1.5e7 J of work away it was off by
-// 0.04 J). A solve whose work is within its budget when g·z first allows costs one product more.
-// Where a check finds the work above its budget by at most kSolveWorkScaleReach, and scaling the
-// solution keeps g·z within the task's bound, the solve meets the budget by that scaling instead of
-// iterating on. The budget never falls below the round-off floor of x·g (kSolveWorkRoundOff).
-struct CSolveBounds
-{
-    double RoundOff = 0.0;    // the round-off floor
-    double Bound = 0.0;       // the g·z the step's solution must reach (the task's tolerance)
-    double Stop = 0.0;        // where this solve stops: a pass the caller solves again may stop looser
-    double StepEnergy = 0.0;  // d_SolveStepEnergyReference
-    double StartEnergy = 0.0; // x0·K_m·x0 of this solve's start
-    bool Dynamic = false;     // a step with inertia, whose velocities the solution updates
-    // A pass the caller solves again or goes on from (d_SolvePassTolerance set, no tighter than the
-    // task's): only g·z decides where it stops, even where its bound is the task's own.
-    bool Pass = false;
-    CSolveBounds(const CKernelArrays& s, double rho, double fmf, double startEnergy)
-    {
-        const double scale = std::max(std::abs(fmf), std::abs(rho));
-        const double reference = std::max(std::abs(rho), s.d_SolveStepReference);
-        const double tolerance = s.d_SolveTolerance;
-        RoundOff = s.d_SolveRelativeTolerance * scale;
-        Bound = std::max(tolerance * reference, RoundOff);
-        Stop = std::max(std::max(s.d_SolvePassTolerance, tolerance) * reference, RoundOff);
-        StepEnergy = s.d_SolveStepEnergyReference;
-        StartEnergy = std::abs(startEnergy);
-        Dynamic = s.d_TimeStep > 0.0;
-        Pass = s.d_SolvePassTolerance > 0.0 && s.d_SolvePassTolerance >= tolerance;
-    }
-    // The largest work of the residual force the solution may keep: its share of the step's motion,
-    // and never less than what double precision can tell of x·g at the last check.
-    double WorkBudget(const CSolveEnergyDrops& drops) const
-    {
-        const double motion = StepEnergy > 0.0 ? StepEnergy : StartEnergy > 0.0 ? StartEnergy : drops.Total;
-        return std::max(kSolveErrorWorkFraction * motion, kSolveWorkRoundOff * drops.RoundOffScale);
-    }
-    // g·z below zero beyond round-off means a diagonal block is not positive definite.
-    bool Indefinite(double value) const { return value < 0.0 && -value > Bound; }
-    bool Within(double rho, const CSolveEnergyDrops& drops, double bound) const
-    {
-        if (rho <= RoundOff)
-            return true;
-        return rho <= bound && (!Dynamic || (drops.Tracking && drops.Work <= WorkBudget(drops)));
-    }
-    // Where this solve may stop (a pass solved again only decides which contacts close: g·z alone),
-    // and where it meets the task's tolerance.
-    bool Stops(double rho, const CSolveEnergyDrops& drops) const
-    {
-        return Pass ? rho <= Stop : Within(rho, drops, Stop);
-    }
-    bool Meets(double rho, const CSolveEnergyDrops& drops) const { return Within(rho, drops, Bound); }
-    // Whether a stop at rho rests on the kept work of the residual force.
-    bool StopsOnWork(double rho) const { return Dynamic && !Pass && rho > RoundOff; }
-    // Whether a check that found the work above its budget (g·z within Stop) may meet it by scaling
-    // the solution: near the budget, and with the change of the residual keeping g·z within Bound.
-    bool ScalesNearBudget(double rho, const CSolveEnergyDrops& drops, const CWorkCheck& check) const
-    {
-        if (!check.Scalable() || !(check.Work <= kSolveWorkScaleReach * WorkBudget(drops)))
-            return false;
-        const double room = std::sqrt(Bound) - std::sqrt(std::max(0.0, rho));
-        return room > 0.0 && check.Work * check.Work <= check.Stiffness() * room * room;
-    }
-};
-
-// Takes the work of the residual force on the residual itself (ResidualWork) into drops.
-CWorkCheck CheckWork(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, CSolveEnergyDrops& drops,
-                     CSolveReport& report)
-{
-    const CWorkCheck check = ResidualWork(s, share, barrier);
-    ++report.WorkChecks;
-    drops.CheckedAt = report.Iterations;
-    drops.Tracking = true;
-    drops.Work = check.Work;
-    drops.RoundOffScale = check.Scale;
-    return check;
-}
-
-// Scales the solution by x·F/x·Kx (at most 1, at least 0), after which the residual force does no
-// work over it: s·x·(s·Kx - F) = s·(s·x·Kx - x·F) = 0. The work left is what round-off leaves.
-void ScaleToNoWork(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, const CWorkCheck& check,
-                   CSolveEnergyDrops& drops)
-{
-    const double stiffness = check.Stiffness();
-    const double factor = std::clamp(check.LoadWork / stiffness, 0.0, 1.0);
-    ScaleSolution(s, share, barrier, factor);
-    drops.Work = factor * (factor * stiffness - check.LoadWork);
-    drops.Tracking = false;
-}
-
 // The conjugate-gradient iterations from the started state (rho = r·z), run by every thread of
 // the team; every thread takes the same decisions. Counts the iterations into report and returns
 // the status; rho ends as the last residual product and beta as the next direction's. resumed: the
@@ -1018,35 +466,6 @@ ESolveStatus Iterate(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& 
     return ESolveStatus::Converged;
 }
 
-// Every exit of a dynamic step's solve the caller may keep, run by every thread of the team after
-// Iterate: unless a check on the residual at this iteration already found the work within its
-// budget (or scaled to it), the work is taken on the residual; a solution whose work is above its
-// budget, or that broke down after its first iteration, is scaled to do no work (a breakdown whose
-// sums are not finite, or whose x·Kx is not positive, stays an error).
-void CheckExit(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, const CSolveBounds& bounds,
-               ESolveStatus status, double rho, CSolveEnergyDrops& drops, CSolveReport& report)
-{
-    const bool broke = status == ESolveStatus::NotFinite || status == ESolveStatus::Breakdown;
-    if (broke && report.Iterations == 0)
-        return;
-    if (!broke && report.ScaledNearBudget)
-        return;
-    if (!broke && drops.CheckedAt == report.Iterations && drops.Tracking && drops.Work <= bounds.WorkBudget(drops))
-        return;
-    const CWorkCheck check = CheckWork(s, share, barrier, drops, report);
-    if (!broke && check.Work <= bounds.WorkBudget(drops))
-        return;
-    if (!check.Scalable())
-        return;
-    // A solve that ended converged (g·z at its round-off floor, or a direction round-off emptied)
-    // with its work near the budget meets it as a stop on g·z would.
-    const bool near = status == ESolveStatus::Converged && bounds.ScalesNearBudget(rho, drops, check);
-    ScaleToNoWork(s, share, barrier, check, drops);
-    report.ScaledNearBudget = near;
-    report.WorkRuleUnmet = !near;
-    report.Recovered = broke;
-}
-
 // The whole solve, run by every thread of the team (or the calling thread alone). Each kernel is
 // shared among the team; its domain sums are written to a scratch buffer and every thread adds
 // them in domain order (DomainTotal). Kernels that sum alternate between two buffers, so a thread
@@ -1085,8 +504,7 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
             CTeamPhase phase(s, EKernelTimer::SolveInitial, first);
             LayOutRows(s, {nullptr, nullptr, 0, omp_get_thread_num(), team}, barrier, reuse);
         }
-        const CDomainShare share{s.m_SolveColourDomains.data(), s.m_SolveColourStart.data(), s.m_SolveColourCount,
-                                 omp_get_thread_num(), team};
+        const CDomainShare share = ShareOfThread(s, omp_get_thread_num(), team);
         {
             CTeamPhase phase(s, EKernelTimer::SolveInitial, first);
             if (shared.StartScale != 1.0)
@@ -1103,8 +521,7 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
         report.Entries = static_cast<int64_t>(DomainTotal(domains, counts + domains, 1, 0));
         drops.StartEnergy = DomainTotal(domains, counts + 2 * domains, 1, 0);
     }
-    const CDomainShare share{s.m_SolveColourDomains.data(), s.m_SolveColourStart.data(), s.m_SolveColourCount,
-                             omp_get_thread_num(), team};
+    const CDomainShare share = ShareOfThread(s, omp_get_thread_num(), team);
     report.InitialProduct = rho;
     report.BytesPerIteration = 576 * n + 80 * report.Entries;
     // A solve that goes on keeps the bounds of the solve it goes on from (its first g·z).
@@ -1174,7 +591,7 @@ CSolveReport SolveKernelSystem(CKernelArrays& s)
     {
         s.m_SolveDomainStart.resize(domainSlots + 1);
         s.m_SolveDomainMoved.resize(domainSlots);
-        s.m_SolveDomainEpoch.resize(domainSlots, 0);
+        s.m_SolveDomainEpoch.resize(domainSlots * kSolveEpochStride, 0);
         s.m_SolveDomainColour.resize(domainSlots);
         s.m_SolveDomainNeighbourCount.resize(domainSlots);
         s.m_SolveDomainNeighbours.resize(domainSlots * kSolveDomainNeighbourSlots);

@@ -51,7 +51,9 @@ CSolveReport SolveKernelSystem(CKernelArrays& state);
 
 // Disks per preconditioner domain. A domain is one thread's share of a sweep; the couplings between
 // domains stay in the preconditioner through the colour order, so small domains cost few
-// iterations and give a team of eight work to share at 10^4 disks.
+// iterations and give a team of eight work to share at 10^4 disks. Not fewer: with domains of 128
+// disks the rock pile of 10^4 disks took 447,593 iterations in its first 8,000 steps, against
+// 361,052 with 256 (its domains of 128 disks used all kSolveMaximumColours colours).
 inline constexpr int64_t kSolveDomainDisks = 256;
 // At most this many colours: each lengthens the chain of waits a sweep. Disks numbered without regard
 // to where they lie can need more; a domain that finds every colour taken by a neighbour takes

@@ -751,27 +751,43 @@ TEST(KernelSolve, ALaterPassThatKeepsTheLayoutSolvesAsAFreshOne) {
     EXPECT_LT(RelativeResidual(other), 1e-7);
 }
 
-// Each thread sweeps its own share of every colour's domains, so the shares change with the team;
-// the order of the sweep and of every sum must not. A lattice needs two colours; random couplings
-// between any two disks run out of colours.
-// The systems are large enough that the solve forms the team this compares.
-TEST(KernelSolve, SameBitsAtOneAndEightThreads) {
-    for (const CRandomSystemOptions& options :
-         {CRandomSystemOptions{9000, 3, true, 0.1, 17}, CRandomSystemOptions{6000, 3, false, 0.2, 18}}) {
-        std::vector<double> results[2];
-        int64_t iterations[2] = {};
-        const int threads[2] = {1, 8};
-        for (int k = 0; k < 2; ++k) {
+// Empties every coupling the disks from `first` on hold, its pair and its mirror entry alike.
+void UncoupleFrom(CKernelArrays& s, int32_t first) {
+    for (int32_t i = first; i < s.d_DiskCount; ++i)
+        for (int32_t p = s.d_DiskPairStart[i]; p < s.d_DiskPairStart[i] + s.d_DiskPairCount[i]; ++p) {
+            s.d_PairFlag[p] = 1;
+            s.d_MirrorFlag[s.d_PairMirrorSlot[p]] = 1;
+        }
+}
+
+// Each thread sweeps its own range of the domains, the ranges of about equal work, so they change
+// with the team and with where the couplings lie; the order of the sweep and of every sum must not.
+// A lattice needs two colours; random couplings between any two disks run out of colours; a lattice
+// coupled only in its first disks (a pile whose upper disks still fall) has its work in a few
+// domains and nearly all domains in one colour. The systems are large enough that the solve forms
+// the teams this compares.
+TEST(KernelSolve, SameBitsAtAnyTeam) {
+    struct CCase { CRandomSystemOptions Options; int32_t CoupledDisks; };
+    for (const CCase& c : {CCase{{9000, 3, true, 0.1, 17}, 9000},
+                           CCase{{6000, 3, false, 0.2, 18}, 6000},
+                           CCase{{9000, 3, true, 0.1, 19}, 1500}}) {
+        const int threads[3] = {1, 3, 8};
+        std::vector<double> results[3];
+        int64_t iterations[3] = {};
+        for (int k = 0; k < 3; ++k) {
             const VorexParallel::Testing::CScopedThreadCount count(threads[k]);
             CKernelArrays s;
-            BuildRandomBlockSystem(s, options, nullptr);
+            BuildRandomBlockSystem(s, c.Options, nullptr);
+            UncoupleFrom(s, c.CoupledDisks);
             s.d_SolveTolerance = 0.0;
             iterations[k] = SolveKernelSystem(s).Iterations;
-            ASSERT_EQ(s.d_LargestTeam, threads[k]) << options.DiskCount << " disks: the solve's team did not form";
+            ASSERT_EQ(s.d_LargestTeam, threads[k]) << c.Options.Seed << ": the solve's team did not form";
             results[k] = Solution(s);
         }
-        EXPECT_EQ(iterations[0], iterations[1]) << options.DiskCount;
-        EXPECT_EQ(results[0], results[1]) << options.DiskCount;
+        for (int k = 1; k < 3; ++k) {
+            EXPECT_EQ(iterations[0], iterations[k]) << c.Options.Seed << ", " << threads[k] << " threads";
+            EXPECT_EQ(results[0], results[k]) << c.Options.Seed << ", " << threads[k] << " threads";
+        }
     }
 }
 

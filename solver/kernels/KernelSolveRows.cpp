@@ -1,0 +1,185 @@
+// The compact rows of the solve: the used entries of every row in the coloured order, the
+// neighbours of every domain and the domains' colours.
+#include "KernelSolveRows.h"
+
+#include <algorithm>
+
+namespace DiskDDASolver::SolveDetail
+{
+namespace
+{
+
+// True when domain b is among the neighbours domain a noted.
+inline bool Listed(const CKernelArrays& s, int64_t a, int64_t b)
+{
+    const int32_t* neighbours = s.m_SolveDomainNeighbours.data() + a * kSolveDomainNeighbourSlots;
+    for (int32_t m = 0; m < s.m_SolveDomainNeighbourCount[a]; ++m)
+        if (neighbours[m] == b)
+            return true;
+    return false;
+}
+
+// Where an entry of row i goes in the coloured order: 0 before i, 1 after i, 2 left out. An entry
+// to another domain is kept only when the two domains differ in colour and each noted the other:
+// the sweeps of a domain wait for exactly its noted neighbours, and M stays symmetric.
+inline int EntryPart(const CKernelArrays& s, int64_t i, int64_t j)
+{
+    const int64_t a = i / kSolveDomainDisks, b = j / kSolveDomainDisks;
+    if (a == b)
+        return j < i ? 0 : 1;
+    const int32_t* colour = s.m_SolveDomainColour.data();
+    if (colour[b] == colour[a] || !Listed(s, a, b) || !Listed(s, b, a))
+        return 2;
+    return colour[b] < colour[a] ? 0 : 1;
+}
+
+// Counts the used entries of the rows of domain d and notes the other domains they reach (the first
+// kSolveDomainNeighbourSlots of them).
+int64_t ScanDomain(CKernelArrays& s, int64_t d)
+{
+    int64_t begin, end;
+    DomainRange(s, d, begin, end);
+    int32_t* const neighbours = s.m_SolveDomainNeighbours.data() + d * kSolveDomainNeighbourSlots;
+    int32_t found = 0;
+    int64_t used = 0, last = d;
+    const auto note = [&](int64_t b) {
+        ++used;
+        if (b == d || b == last)
+            return;
+        last = b;
+        for (int32_t m = 0; m < found; ++m)
+            if (neighbours[m] == b)
+                return;
+        if (found < kSolveDomainNeighbourSlots)
+            neighbours[found++] = static_cast<int32_t>(b);
+    };
+    for (int64_t i = begin; i < end; ++i)
+        for (const CEntryList& l : {PairList(s, i), MirrorList(s, i)})
+            for (int32_t k = l.Begin; k < l.End; ++k)
+                if (l.Flag[k] <= 0)
+                    note(l.Column[k] / kSolveDomainDisks);
+    s.m_SolveDomainNeighbourCount[d] = found;
+    return used;
+}
+
+// Colours the domains in order, each with the lowest colour none of its earlier neighbours has,
+// and lists them colour by colour. Returns the number of colours.
+int32_t ColourDomains(CKernelArrays& s, int64_t domains)
+{
+    int32_t* const colour = s.m_SolveDomainColour.data();
+    int32_t colours = 1;
+    for (int64_t d = 0; d < domains; ++d)
+    {
+        unsigned taken = 0;
+        const int32_t* neighbours = s.m_SolveDomainNeighbours.data() + d * kSolveDomainNeighbourSlots;
+        for (int32_t m = 0; m < s.m_SolveDomainNeighbourCount[d]; ++m)
+            if (neighbours[m] < d)
+                taken |= 1u << colour[neighbours[m]];
+        int32_t c = 0;
+        while (c < kSolveMaximumColours && (taken & (1u << c)))
+            ++c;
+        if (c == kSolveMaximumColours)
+            c = static_cast<int32_t>(d % kSolveMaximumColours);
+        colour[d] = c;
+        colours = std::max(colours, c + 1);
+    }
+    int32_t* const start = s.m_SolveColourStart.data();
+    std::fill(start, start + colours + 1, 0);
+    for (int64_t d = 0; d < domains; ++d)
+        ++start[colour[d] + 1];
+    for (int32_t c = 0; c < colours; ++c)
+        start[c + 1] += start[c];
+    int32_t next[kSolveMaximumColours];
+    std::copy(start, start + colours, next);
+    for (int64_t d = 0; d < domains; ++d)
+        s.m_SolveColourDomains[next[colour[d]]++] = static_cast<int32_t>(d);
+    return colours;
+}
+
+} // namespace
+
+void BuildCompactRow(CKernelArrays& s, int64_t i, int64_t start)
+{
+    constexpr int32_t kCachedParts = 32;
+    const CEntryList lists[2] = {PairList(s, i), MirrorList(s, i)};
+    uint8_t parts[kCachedParts];
+    int32_t count[3] = {0, 0, 0}, used = 0;
+    for (const CEntryList& l : lists)
+        for (int32_t k = l.Begin; k < l.End; ++k)
+            if (l.Flag[k] <= 0)
+            {
+                const int part = EntryPart(s, i, l.Column[k]);
+                if (used < kCachedParts)
+                    parts[used] = static_cast<uint8_t>(part);
+                ++used;
+                ++count[part];
+            }
+    int64_t next[3] = {start, start + count[0], start + count[0] + count[1]};
+    CSolveEntry* const entries = s.m_SolveEntries.data();
+    int32_t seen = 0;
+    for (const CEntryList& l : lists)
+        for (int32_t k = l.Begin; k < l.End; ++k)
+        {
+            if (l.Flag[k] > 0)
+                continue;
+            const int32_t j = l.Column[k];
+            const int part = seen < kCachedParts ? parts[seen] : EntryPart(s, i, j);
+            ++seen;
+            CSolveEntry& e = entries[next[part]++];
+            for (int b = 0; b < 9; ++b)
+                e.Block[b] = l.Block[b][k];
+            e.Column = j;
+            e.Spare = 0;
+        }
+    s.m_SolveRows[static_cast<size_t>(i)] = {start, count[0], count[0] + count[1], count[0] + count[1] + count[2], 0};
+}
+
+void LayOutRows(CKernelArrays& s, const CDomainShare& all, CTeamBarrier& barrier, bool reuse)
+{
+    const int64_t n = s.d_DiskCount;
+    const int64_t domains = SolveDomainCount(n);
+    // Before the colours exist every thread takes the same contiguous part of all the domains.
+    const int64_t firstDomain = domains * all.Thread / all.Team, endDomain = domains * (all.Thread + 1) / all.Team;
+    for (int64_t d = firstDomain; d < endDomain; ++d)
+    {
+        if (!reuse)
+        {
+            s.m_SolveDomainStart[d + 1] = ScanDomain(s, d);
+            continue;
+        }
+        int64_t begin, end, room = 0;
+        DomainRange(s, d, begin, end);
+        for (int64_t i = begin; i < end; ++i)
+            if (s.m_SolveRowChanged[i])
+                room += RowRoom(s, i);
+        s.m_SolveDomainMoved[d] = room;
+    }
+    barrier.Wait(all.Team);
+    if (all.Thread == 0)
+    {
+        if (!reuse)
+        {
+            s.m_SolveDomainStart[0] = 0;
+            for (int64_t d = 0; d < domains; ++d)
+                s.m_SolveDomainStart[d + 1] += s.m_SolveDomainStart[d];
+            s.m_SolveEntriesEnd = s.m_SolveDomainStart[domains];
+            s.m_SolveColourCount = ColourDomains(s, domains);
+            s.m_SolveRowsBuilt = n;
+        }
+        else
+        {
+            for (int64_t d = 0; d < domains; ++d)
+            {
+                const int64_t room = s.m_SolveDomainMoved[d];
+                s.m_SolveDomainMoved[d] = s.m_SolveEntriesEnd;
+                s.m_SolveEntriesEnd += room;
+            }
+        }
+        const auto needed = static_cast<size_t>(s.m_SolveEntriesEnd);
+        if (s.m_SolveEntries.size() < needed)
+            s.m_SolveEntries.resize(needed + needed / 4);
+    }
+    barrier.Wait(all.Team);
+}
+
+} // namespace DiskDDASolver::SolveDetail
