@@ -50,6 +50,8 @@ CWorkCheck ResidualWork(CKernelArrays& s, const CDomainShare& share, CTeamBarrie
     return {DomainTotal(domains, sums, 3, 0), DomainTotal(domains, sums, 3, 1), DomainTotal(domains, sums, 3, 2)};
 }
 
+} // namespace
+
 // x := factor·x over the thread's domains, run by every thread of the team.
 void ScaleSolution(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, double factor)
 {
@@ -68,8 +70,6 @@ void ScaleSolution(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& ba
     });
     barrier.Wait(share.Team);
 }
-
-} // namespace
 
 CWorkCheck CheckWork(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, CSolveEnergyDrops& drops,
                      CSolveReport& report)

@@ -113,6 +113,9 @@ struct CSolveBounds
     }
 };
 
+// x := factor·x over the thread's domains, run by every thread of the team.
+void ScaleSolution(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, double factor);
+
 // Takes the work of the residual force on the residual itself (ResidualWork) into drops.
 CWorkCheck CheckWork(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, CSolveEnergyDrops& drops,
                      CSolveReport& report);
