@@ -1,0 +1,47 @@
+// The team of a loop over disk-line contact entries, on the host and in the kernels.
+#pragma once
+
+#include "KernelParallel.h"
+
+#include <cstdint>
+#include <span>
+
+#include <omp.h>
+
+namespace DiskDDASolver
+{
+
+// Entries each thread of such a team should have at least. An entry is one disk's line-contact
+// records against its trial motion (some 0.1 µs), and the loops run between kernels whose threads
+// still spin: a team then forms in a microsecond or two, the time of some 16 entries.
+inline constexpr int64_t kLineContactEntriesPerThread = 16;
+// Entries from which a loop pays for waking a sleeping team (some 50 µs in a virtual machine).
+inline constexpr int64_t kLineContactEntriesToWakeATeam = 1024;
+
+// The threads for a loop over `entries` line-contact entries of a model of `disks` disks: where
+// the model's per-disk loops form a team (TeamForItems), whose threads are then awake, up to that
+// team; in a small model, whose team sleeps, the whole OpenMP team above
+// kLineContactEntriesToWakeATeam entries and one thread otherwise; never more than
+// entries / kLineContactEntriesPerThread. A loop whose iterations write only their own entry and
+// its disk gives the same result at every team.
+inline int LineContactTeam(int64_t entries, int64_t disks)
+{
+    const int awake = TeamForItems(disks);
+    const int64_t team = entries > kLineContactEntriesToWakeATeam ? omp_get_max_threads() : awake;
+    const int64_t wanted = entries / kLineContactEntriesPerThread;
+    if (team < 2 || wanted < 2)
+        return 1;
+    return static_cast<int>(wanted < team ? wanted : team);
+}
+
+// Whether every entry names another disk, in increasing order, as the host lists them: only then
+// may a loop over the entries add to their disks' values in parallel.
+inline bool EntriesOfDistinctDisks(std::span<const int32_t> disks)
+{
+    for (size_t e = 1; e < disks.size(); ++e)
+        if (!(disks[e - 1] < disks[e]))
+            return false;
+    return true;
+}
+
+} // namespace DiskDDASolver
