@@ -108,7 +108,7 @@ fi
 # One run of the tools in $1 at $2 threads on task $3, its output in $4.
 run() {
   local dir="$1" t="$2" task="$3" log="$4"
-  rm -f "${task%.Sol2}"*.VXF2
+  rm -f "${log%.txt}"*.VXF2
   "$dir/vorex_run_task" "$task" --threads "$t" --steps "$limit" --timing --rest-energy 1e-5 \
     --process "${log%.txt}.VXFP2" >"$log" 2>&1 || true
 }
