@@ -59,11 +59,19 @@ namespace
 
 // The disks' state and every line-contact record's after `steps` steps of a settling box large
 // enough that the per-disk loops form a team, so that the loops over its line-contact entries (a
-// few hundred: floor, walls and plate) form one too.
+// few hundred: floor, walls and plate) form one too. The disks are thrown down at 1 m/s and
+// outwards at 0.5 m/s, so that the outer columns close on the walls within a step, each at its
+// own fraction of it (their gaps differ with their radii).
 std::vector<double> SettlingBoxState(int threads, int steps)
 {
     const int columns = 64, rows = 64;
-    CLineContactRun run(SettlingBoxTask(columns, rows, 2e-4, 500.0), threads);
+    CTaskModel task = SettlingBoxTask(columns, rows, 1e-3, 500.0);
+    for (std::size_t i = 0; i < task.TaskDisks.size(); ++i)
+    {
+        task.TaskDisks[i].InitVelocityX = i % columns < columns / 2 ? -0.5 : 0.5;
+        task.TaskDisks[i].InitVelocityY = -1.0;
+    }
+    CLineContactRun run(task, threads);
     run.Steps(steps);
     const CSolverArrays& a = run.Arrays();
     const std::int64_t entries = static_cast<std::int64_t>(run.Sequence().LineContactDisk.size());
