@@ -2,11 +2,10 @@
 #pragma once
 
 #include "KernelParallel.h"
+#include "ParallelTeam.h"
 
 #include <cstdint>
 #include <span>
-
-#include <omp.h>
 
 namespace DiskDDASolver
 {
@@ -18,20 +17,21 @@ inline constexpr int64_t kLineContactEntriesPerThread = 16;
 // Entries from which a loop pays for waking a sleeping team (some 50 µs in a virtual machine).
 inline constexpr int64_t kLineContactEntriesToWakeATeam = 1024;
 
-// The threads for a loop over `entries` line-contact entries of a model of `disks` disks: where
-// the model's per-disk loops form a team (TeamForItems), whose threads are then awake, up to that
-// team; in a small model, whose team sleeps, the whole OpenMP team above
-// kLineContactEntriesToWakeATeam entries and one thread otherwise; never more than
-// entries / kLineContactEntriesPerThread. A loop whose iterations write only their own entry and
-// its disk gives the same result at every team.
+// The threads for a loop over `entries` line-contact entries of a model of `disks` disks: the team
+// of VorexParallel::TeamFor (entries / kLineContactEntriesPerThread, none below two threads' share,
+// no more than the cores other work leaves free: beside other work a waiting thread may have lost
+// its core, and a team of such short loops then waits milliseconds for it), where the model's
+// per-disk loops form a team (TeamForItems), whose threads are then awake, no larger than that
+// team; in a small model, whose team sleeps, only above kLineContactEntriesToWakeATeam entries. A
+// loop whose iterations write only their own entry and its disk gives the same result at every
+// team.
 inline int LineContactTeam(int64_t entries, int64_t disks)
 {
     const int awake = TeamForItems(disks);
-    const int64_t team = entries > kLineContactEntriesToWakeATeam ? omp_get_max_threads() : awake;
-    const int64_t wanted = entries / kLineContactEntriesPerThread;
-    if (team < 2 || wanted < 2)
+    if (awake < 2 && entries <= kLineContactEntriesToWakeATeam)
         return 1;
-    return static_cast<int>(wanted < team ? wanted : team);
+    const int team = VorexParallel::TeamFor(entries, kLineContactEntriesPerThread);
+    return awake >= 2 && awake < team ? awake : team;
 }
 
 // Whether every entry names another disk, in increasing order, as the host lists them: only then

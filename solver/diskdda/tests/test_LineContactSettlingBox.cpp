@@ -4,6 +4,7 @@
 #include "LineContactOutput.h"
 #include "LineContactRun.h"
 #include "LineContactTeam.h"
+#include "ParallelTeam.h"
 #include "SettlingBoxTask.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +65,8 @@ namespace
 // own fraction of it (their gaps differ with their radii).
 std::vector<double> SettlingBoxState(int threads, int steps)
 {
+    // The loops' teams whatever other work the machine has.
+    const VorexParallel::CFullTeamsForTests fullTeams;
     const int columns = 64, rows = 64;
     CTaskModel task = SettlingBoxTask(columns, rows, 1e-3, 500.0);
     for (std::size_t i = 0; i < task.TaskDisks.size(); ++i)
