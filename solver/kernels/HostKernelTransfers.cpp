@@ -4,6 +4,7 @@
 #include "KernelParallel.h"
 #include "KernelTiming.h"
 #include "LineContactTeam.h"
+#include "ParallelTeam.h"
 
 #include <algorithm>
 #include <new>
@@ -99,10 +100,11 @@ bool BoltsFit(const CHostBoltArrays& h, int64_t a, int64_t g, int64_t l)
 // Runs fn(begin, count) over the disks [0, n) split as the disk update splits them: the team of
 // TeamForItems(n) (none for a small model), each thread one contiguous range as schedule(static)
 // deals them, so that a copy of the per-disk results reads what the same thread has just written.
-// All arrays of a copy go in one region.
+// All arrays of a copy go in one region; beside other work as TeamBesideOtherWork allows.
 template <class Fn> void ForDiskRanges(int64_t n, Fn&& fn)
 {
-    const int team = TeamForItems(n);
+    const int items = TeamForItems(n);
+    const int team = items > 1 ? TeamBesideOtherWork(items, VorexParallel::FreeCores()) : 1;
 #pragma omp parallel num_threads(team) if (team > 1)
     {
         const int64_t threads = omp_get_num_threads(), t = omp_get_thread_num();

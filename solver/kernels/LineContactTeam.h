@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+#include <omp.h>
+
 namespace DiskDDASolver
 {
 
@@ -17,21 +19,28 @@ inline constexpr int64_t kLineContactEntriesPerThread = 16;
 // Entries from which a loop pays for waking a sleeping team (some 50 µs in a virtual machine).
 inline constexpr int64_t kLineContactEntriesToWakeATeam = 1024;
 
-// The threads for a loop over `entries` line-contact entries of a model of `disks` disks: the team
-// of VorexParallel::TeamFor (entries / kLineContactEntriesPerThread, none below two threads' share,
-// no more than the cores other work leaves free: beside other work a waiting thread may have lost
-// its core, and a team of such short loops then waits milliseconds for it), where the model's
-// per-disk loops form a team (TeamForItems), whose threads are then awake, no larger than that
-// team; in a small model, whose team sleeps, only above kLineContactEntriesToWakeATeam entries. A
-// loop whose iterations write only their own entry and its disk gives the same result at every
-// team.
+// The threads a short loop's team of `team` keeps beside other work, `free` being the cores that
+// work leaves (VorexParallel::FreeCores): a thread that lost its core makes a loop of some ten
+// microseconds wait milliseconds, so the loop forms a team only where at least half of it finds a
+// free core, and then of no more threads than those.
+inline int TeamBesideOtherWork(int team, int free) { return 2 * free < team ? 1 : (free < team ? free : team); }
+
+// The threads for a loop over `entries` line-contact entries of a model of `disks` disks:
+// entries / kLineContactEntriesPerThread, none below two threads' share, where the model's per-disk
+// loops form a team (TeamForItems), whose threads are then awake, no larger than that team; in a
+// small model, whose team sleeps, only above kLineContactEntriesToWakeATeam entries; and beside
+// other work as TeamBesideOtherWork allows (the free cores as VorexParallel::TeamFor sees them,
+// which a test may ask to be all). A loop whose iterations write only their own entry and its disk
+// gives the same result at every team.
 inline int LineContactTeam(int64_t entries, int64_t disks)
 {
     const int awake = TeamForItems(disks);
-    if (awake < 2 && entries <= kLineContactEntriesToWakeATeam)
+    const int64_t wanted = entries / kLineContactEntriesPerThread;
+    if (wanted < 2 || (awake < 2 && entries <= kLineContactEntriesToWakeATeam))
         return 1;
-    const int team = VorexParallel::TeamFor(entries, kLineContactEntriesPerThread);
-    return awake >= 2 && awake < team ? awake : team;
+    const int64_t cap = awake >= 2 ? awake : omp_get_max_threads();
+    const int team = static_cast<int>(wanted < cap ? wanted : cap);
+    return TeamBesideOtherWork(team, VorexParallel::TeamFor(entries, kLineContactEntriesPerThread));
 }
 
 // Whether every entry names another disk, in increasing order, as the host lists them: only then
