@@ -3,17 +3,18 @@
 # 1e8 N/m, friction 0.5, jittered grid of spacing 0.065 m in a box of fixed lines) run until they
 # rest: their kinetic energy below 1e-5 * N * mean mass * g * 0.02 m (or, first, no disk faster than
 # 2 cm/s for 50 steps), for each disk count, time step and thread count given.
-# Prints one row per run: wall time to rest, the speed-up over one thread (time per step of the run
-# with one thread of the same disks, stiffness and time step, divided by this run's; "-" without
-# such a run), steps, solves and PCG iterations per step, bytes the
+# Prints one row per build and thread count: the build, wall time to rest, the speed-up over one
+# thread (time per step of the same build's run with one thread of the same disks, stiffness and
+# time step, divided by this run's; "-" without such a run), steps, solves and PCG iterations per
+# step, PCG iterations in all, bytes the
 # solve streams per disk and iteration, milliseconds per step split by phase (the solve, open-close
 # checks, assembly of the blocks, contact detection and lists, the update of contacts and disks,
 # and the rest: transfers, host terms, line contacts, output), the machine's load average at the
 # start, the simulated time at rest, the pile's height (99th percentile of the disks' tops above the
 # floor, m), the floor's force (N), the kinetic energy (J; at rest or at the end) and the disks that
 # left the calculation area at the end, then the solver's per-phase timing report on
-# request. The rows of one disk count, stiffness and time step are printed when all their thread
-# counts have run.
+# request. The rows of one disk count, stiffness and time step are printed when all their runs
+# have ended.
 # Usage: scripts/bench-settling.sh ["DISK COUNTS"] ["TIME STEPS"] ["THREAD COUNTS"] [MAX_STEPS] ["STIFFNESSES"]
 #   (defaults "1000 10000 100000" "2e-4 5e-4" "1 8" 200000 "1e8"; VOREX_BENCH_TIMING=1 adds the phase
 #   report). STIFFNESSES: normal contact stiffnesses in N/m, disk-disk and disk-wall (rock of
@@ -27,6 +28,15 @@
 #   --binaries DIR: run the tools of another build (DIR/solver/bench/, for example a build of an
 #   earlier tree, for paired runs against this one) instead of building this tree's; their files go
 #   to $build/bench-settling-binaries.
+#   --task FILE: run the task FILE (a copy of it) instead of generated piles, for example
+#   ../shared/cases/rock-pile-10k.Sol2; the positional arguments are then ["THREAD COUNTS"]
+#   [MAX_STEPS] (defaults "1 4 8" and 200000, which runs to rest), and kn, dt and the floor force
+#   show "-".
+#   --runs N: run each thread count N times, the counts in turn (1 4 8 1 4 8 ...), and print for each
+#   the run of median wall time (its speed-up against the one-thread median).
+#   --before DIR: also run the tools of another build (DIR is its build/release, for example one of
+#   the tree before a change), each run of it just before the same run of this build, so the two
+#   runs of a pair meet the same load; the build column tells "before" from "after".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,16 +44,29 @@ stiffnesses=""
 binaries=""
 end_time=""
 matrix=0
+given_task=""
+runs=1
+before=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --stiffness) stiffnesses="${2:?--stiffness needs a list of stiffnesses}"; shift 2 ;;
     --end-time) end_time="${2:?--end-time needs a simulated time in seconds}"; shift 2 ;;
     --matrix) matrix=1; shift ;;
     --binaries) binaries="${2:?--binaries needs a build folder}"; shift 2 ;;
+    --task) given_task="${2:?--task needs a task file}"; shift 2 ;;
+    --runs) runs="${2:?--runs needs a count}"; shift 2 ;;
+    --before) before="${2:?--before needs a build folder}"; shift 2 ;;
     *) break ;;
   esac
 done
-if [ "$matrix" = 1 ]; then
+if [ -n "$given_task" ]; then
+  [ -f "$given_task" ] || { echo "no task file $given_task" >&2; exit 2; }
+  sizes="-"
+  steps="-"
+  threads="${1:-1 4 8}"
+  limit="${2:-200000}"
+  stiffnesses="-"
+elif [ "$matrix" = 1 ]; then
   sizes="${1:-1000}"
   steps="${2:-1e-4 5e-4 1e-3 2e-3}"
   threads="${3:-8}"
@@ -55,7 +78,7 @@ else
   threads="${3:-1 8}"
   stiffnesses="${stiffnesses:-${5:-1e8}}"
 fi
-limit="${4:-200000}"
+[ -n "$given_task" ] || limit="${4:-200000}"
 if [ -n "$end_time" ]; then
   ending=(--end-time "$end_time")
 else
@@ -74,61 +97,114 @@ else
   out="$build/bench-settling"
 fi
 mkdir -p "$out"
-printf "%8s %6s %8s %4s %9s %6s %7s %7s %8s %7s %7s | %6s %6s %6s %6s %6s %6s | %5s %11s %8s %9s %9s %5s\n" disks kn \
-  dt thr "wall(s)" "vs 1" steps "solv/st" "iter/st" "B/disk" "ms/st" solve opcl assem cont upd rest load \
-  "rest at (s)" "height" "floor(N)" "KE(J)" "out"
+
+builds=("$tools")
+names=("after")
+if [ -n "$before" ]; then
+  builds=("$before/solver/bench" "$tools")
+  names=("before" "after")
+fi
+
+# One run of the tools in $1 at $2 threads on task $3, its output in $4.
+run() {
+  local dir="$1" t="$2" task="$3" log="$4"
+  rm -f "${log%.txt}"*.VXF2
+  "$dir/vorex_run_task" "$task" --threads "$t" --steps "$limit" --timing --rest-energy 1e-5 \
+    --process "${log%.txt}.VXFP2" >"$log" 2>&1 || true
+}
+
+wall_of() { sed -n 's/^  wall time: \([0-9.]*\) s.*/\1/p' "$1"; }
+
+# The row of a run's log ($1) for disks $2, stiffness $3 (or "-"), time step $4, threads $5, build $6,
+# load $7; the speed-up is left as @SPEEDUP@.
+row_of() {
+  local log="$1" n="$2" kn="$3" dt="$4" t="$5" name="$6" load="$7" wall done_steps solves iters pcg bytes phases ms
+  local rest height floor energy out_disks
+  wall="$(wall_of "$log")"
+  done_steps="$(sed -n 's/^Solve statistics: \([0-9]*\) steps.*/\1/p' "$log")"
+  solves="$(sed -n 's/.*solves (\([0-9.e+-]*\) per step).*/\1/p' "$log")"
+  iters="$(sed -n 's/.*PCG iterations (\([0-9.e+-]*\) per step.*/\1/p' "$log")"
+  pcg="$(sed -n 's/.* solves ([^)]*), \([0-9]*\) PCG iterations.*/\1/p' "$log")"
+  bytes="$(sed -n 's/.* \([0-9.e+-]*\) bytes per disk per iteration.*/\1/p' "$log")"
+  [ "$n" = "-" ] && n="$(sed -n 's/^task: .*, disks: \([0-9]*\).*/\1/p' "$log")"
+  # The kernel timing report: one line per phase, "  GROUP: name ... T ms", T over the whole run.
+  phases="$(awk -v w="$wall" -v s="$done_steps" '
+    /^Kernel phase times/ { on = 1; next }
+    on && NF == 0 { on = 0; next }
+    on && $NF == "ms" { g = $1; sub(/:$/, "", g); t[g] += $(NF - 1); next }
+    END {
+      if (s <= 0) exit
+      solve = t["solve"]; opcl = t["open-close"]; assem = t["assembly"]; cont = t["contacts"]; upd = t["update"]
+      rest = 1000 * w - solve - opcl - assem - cont - upd
+      printf "%6.2f %6.2f %6.2f %6.2f %6.2f %6.2f", solve / s, opcl / s, assem / s, cont / s, upd / s, rest / s
+    }' "$log")"
+  ms="$(awk -v w="$wall" -v s="$done_steps" 'BEGIN { if (s > 0) printf "%.3f", 1000 * w / s }')"
+  rest="$(sed -n 's/^  at rest: .* at step [0-9]* (\([0-9.e+-]*\) s simulated).*/\1/p' "$log")"
+  # The pile at the end: its height (99th percentile of the disks' tops) and the floor's force,
+  # the stiffness times the disks' overlaps with it.
+  height="$(sed -n 's/^  pile: height \([0-9.e+-]*\) m.*/\1/p' "$log")"
+  floor="-"
+  [ "$kn" != "-" ] &&
+    floor="$(sed -n 's/^  pile: .*, sum \([0-9.e+-]*\) m.*/\1/p' "$log" | awk -v k="$kn" '{ printf "%.5g", k * $1 }')"
+  # The kinetic energy at rest or at the end, and the disks that left the calculation area.
+  energy="$(sed -n 's/^  at rest: [a-z ]*(\{0,1\}kinetic energy \([0-9.e+-]*\) J.*/\1/p' "$log")"
+  out_disks="$(sed -n 's/^  disks outside the calculation area: \([0-9]*\).*/\1/p' "$log")"
+  printf "%8s %6s %8s %4s %6s %9s %6s %7s %7s %8s %10s %7s %7s | %s | %5s %11s %8s %9s %9s %5s|%s\n" "$n" "$kn" "$dt" \
+    "$t" "$name" "$wall" "@SPEEDUP@" "$done_steps" "$solves" "$iters" "${pcg:--}" "$bytes" "$ms" "$phases" "$load" \
+    "${rest:-not}" "${height:--}" "${floor:--}" "${energy:--}" "${out_disks:-0}" "$ms"
+}
+
+printf "%8s %6s %8s %4s %6s %9s %6s %7s %7s %8s %10s %7s %7s | %6s %6s %6s %6s %6s %6s | %5s %11s %8s %9s %9s %5s\n" \
+  disks kn dt thr build "wall(s)" "vs 1" steps "solv/st" "iter/st" PCG "B/disk" "ms/st" solve opcl assem cont upd rest \
+  load "rest at (s)" "height" "floor(N)" "KE(J)" "out"
 for kn in $stiffnesses; do
 for n in $sizes; do
   for dt in $steps; do
-    task="$out/pile-$n-$kn-$dt.Sol2"
-    "$tools/vorex_make_settling_task" "$task" "$n" --time-step "$dt" --stiffness "$kn" "${ending[@]}" \
-      >/dev/null
-    # The group's rows wait until all its thread counts ran: each row's speed-up is its time per
-    # step against the 1-thread run's of the same disks, stiffness and time step.
-    rows=()
-    one=""
-    for t in $threads; do
-      load="$(cut -d' ' -f1 /proc/loadavg)"
-      log="$out/run-$n-$kn-$dt-$t.txt"
-      rm -f "$out"/pile-"$n"-"$kn"-"$dt"*.VXF2
-      "$tools/vorex_run_task" "$task" --threads "$t" --steps "$limit" --timing --rest-energy 1e-5 \
-        --process "$out/pile-$n-$kn-$dt-$t.VXFP2" >"$log" 2>&1 || true
-      wall="$(sed -n 's/^  wall time: \([0-9.]*\) s.*/\1/p' "$log")"
-      done_steps="$(sed -n 's/^Solve statistics: \([0-9]*\) steps.*/\1/p' "$log")"
-      solves="$(sed -n 's/.*solves (\([0-9.e+-]*\) per step).*/\1/p' "$log")"
-      iters="$(sed -n 's/.*PCG iterations (\([0-9.e+-]*\) per step.*/\1/p' "$log")"
-      bytes="$(sed -n 's/.* \([0-9.e+-]*\) bytes per disk per iteration.*/\1/p' "$log")"
-      # The kernel timing report: one line per phase, "  GROUP: name ... T ms", T over the whole run.
-      phases="$(awk -v w="$wall" -v s="$done_steps" '
-        /^Kernel phase times/ { on = 1; next }
-        on && NF == 0 { on = 0; next }
-        on && $NF == "ms" { g = $1; sub(/:$/, "", g); t[g] += $(NF - 1); next }
-        END {
-          if (s <= 0) exit
-          solve = t["solve"]; opcl = t["open-close"]; assem = t["assembly"]; cont = t["contacts"]; upd = t["update"]
-          rest = 1000 * w - solve - opcl - assem - cont - upd
-          printf "%6.2f %6.2f %6.2f %6.2f %6.2f %6.2f", solve / s, opcl / s, assem / s, cont / s, upd / s, rest / s
-        }' "$log")"
-      ms="$(awk -v w="$wall" -v s="$done_steps" 'BEGIN { if (s > 0) printf "%.3f", 1000 * w / s }')"
-      rest="$(sed -n 's/^  at rest: .* at step [0-9]* (\([0-9.e+-]*\) s simulated).*/\1/p' "$log")"
-      # The pile at the end: its height (99th percentile of the disks' tops) and the floor's force,
-      # the stiffness times the disks' overlaps with it.
-      height="$(sed -n 's/^  pile: height \([0-9.e+-]*\) m.*/\1/p' "$log")"
-      floor="$(sed -n 's/^  pile: .*, sum \([0-9.e+-]*\) m.*/\1/p' "$log" | awk -v k="$kn" '{ printf "%.5g", k * $1 }')"
-      # The kinetic energy at rest or at the end, and the disks that left the calculation area.
-      energy="$(sed -n 's/^  at rest: [a-z ]*(\{0,1\}kinetic energy \([0-9.e+-]*\) J.*/\1/p' "$log")"
-      out_disks="$(sed -n 's/^  disks outside the calculation area: \([0-9]*\).*/\1/p' "$log")"
-      if [ "$t" = 1 ]; then one="$ms"; fi
-      rows+=("$(printf "%8s %6s %8s %4s %9s %6s %7s %7s %8s %7s %7s | %s | %5s %11s %8s %9s %9s %5s" "$n" "$kn" "$dt" "$t" "$wall" \
-        "@SPEEDUP@" "$done_steps" "$solves" "$iters" "$bytes" "$ms" "$phases" "$load" "${rest:-not}" "${height:--}" \
-        "${floor:--}" "${energy:--}" "${out_disks:-0}")|$ms|$log")
+    if [ -n "$given_task" ]; then
+      task="$out/$(basename "${given_task%.Sol2}").Sol2"
+      cp "$given_task" "$task"
+      group="$(basename "${given_task%.Sol2}")"
+    else
+      task="$out/pile-$n-$kn-$dt.Sol2"
+      "${builds[-1]}/vorex_make_settling_task" "$task" "$n" --time-step "$dt" --stiffness "$kn" "${ending[@]}" \
+        >/dev/null
+      group="$n-$kn-$dt"
+    fi
+    # Every run of the group, the thread counts in turn and each build just before the next, so
+    # that the runs of one row and of a pair meet the same spread of load.
+    declare -A walls=() loads=()
+    for ((r = 1; r <= runs; ++r)); do
+      for t in $threads; do
+        for k in "${!builds[@]}"; do
+          log="$out/run-$group-$t-${names[$k]}-$r.txt"
+          loads["$t-$k-$r"]="$(cut -d' ' -f1 /proc/loadavg)"
+          run "${builds[$k]}" "$t" "$task" "$log"
+          walls["$t-$k"]+="$(wall_of "$log") $r"$'\n'
+        done
+      done
     done
-    for row in "${rows[@]}"; do
-      log="${row##*|}"; row="${row%|*}"; ms="${row##*|}"; row="${row%|*}"
-      speedup="$(awk -v a="$one" -v b="$ms" 'BEGIN { if (a > 0 && b > 0) printf "%.2f", a / b; else printf "-" }')"
-      echo "${row/@SPEEDUP@/$(printf "%6s" "$speedup")}"
-      if [ "${VOREX_BENCH_TIMING:-0}" = 1 ]; then grep -v '^task:' "$log" | sed 's/^/    /'; fi
+    # Each build's row per thread count: its run of median wall time, its speed-up the one-thread
+    # median's time per step over its own.
+    for k in "${!builds[@]}"; do
+      one=""
+      rows=()
+      for t in $threads; do
+        r="$(printf '%s' "${walls["$t-$k"]}" | awk 'NF == 2' | sort -g | awk '{ v[NR] = $2 } END { print v[int((NR + 1) / 2)] }')"
+        r="${r:-1}"
+        log="$out/run-$group-$t-${names[$k]}-$r.txt"
+        row="$(row_of "$log" "$n" "$kn" "$dt" "$t" "${names[$k]}" "${loads["$t-$k-$r"]}")"
+        ms="${row##*|}"
+        if [ "$t" = 1 ]; then one="$ms"; fi
+        rows+=("${row%|*}|$ms|$log")
+      done
+      for row in "${rows[@]}"; do
+        log="${row##*|}"; row="${row%|*}"; ms="${row##*|}"; row="${row%|*}"
+        speedup="$(awk -v a="$one" -v b="$ms" 'BEGIN { if (a > 0 && b > 0) printf "%.2f", a / b; else printf "-" }')"
+        echo "${row/@SPEEDUP@/$(printf "%6s" "$speedup")}"
+        if [ "${VOREX_BENCH_TIMING:-0}" = 1 ]; then grep -v '^task:' "$log" | sed 's/^/    /'; fi
+      done
     done
+    unset walls loads
   done
 done
 done
