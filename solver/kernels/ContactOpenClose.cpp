@@ -278,7 +278,7 @@ double StartGap(const CKernelArrays& s, int32_t i, int32_t o, int32_t c)
 }
 
 // Whether the disks of contact c overlap at the trial positions: a joint contact's when the disks
-// touch and its faces close along the joint normal.
+// stand across the joint from each other and its faces close along the joint normal.
 bool TrialOverlap(const CKernelArrays& s, int32_t i, int32_t o, int32_t c)
 {
     const double dx = s.d_DiskX[o] + s.d_DiskDisplacementX[o] - s.d_DiskX[i] - s.d_DiskDisplacementX[i];
@@ -286,8 +286,8 @@ bool TrialOverlap(const CKernelArrays& s, int32_t i, int32_t o, int32_t c)
     const double d0 = s.d_ContactReferenceDistance[c];
     if (s.d_ContactJointType[c] == 0)
         return dx * dx + dy * dy < d0 * d0;
-    const double R = s.d_DiskRadius[i] + s.d_DiskRadius[o];
-    return dx * dx + dy * dy < R * R && dx * s.d_ContactNormalX[c] + dy * s.d_ContactNormalY[c] < d0;
+    const double nx = s.d_ContactNormalX[c], ny = s.d_ContactNormalY[c];
+    return JointDisksAcross(dx, dy, nx, ny, s.d_DiskRadius[i] + s.d_DiskRadius[o]) && dx * nx + dy * ny < d0;
 }
 
 // Normal opening of contact c (row disk i, partner o) at the end of the trial solution as its
