@@ -23,10 +23,12 @@ namespace
 constexpr double kGravity = 9.8;
 
 // One block on a joint: the tilt of gravity (degrees), the joint's friction, the time step (s),
-// the joint's Young's modulus (Pa) and width (m).
+// the joint's Young's modulus (Pa) and width (m), and whether the row below the joint is one body
+// (its disks bonded to their neighbours, as the rock below a joint is) or loose disks.
 struct CSlideCase
 {
     double Angle, Friction, TimeStep, JointModulus, Width;
+    bool BondedRow = false;
 };
 
 // A disk of radius r marked on one side of a horizontal joint as the export marks it: below (side
@@ -45,10 +47,10 @@ CTaskDisk JointSideDisk(double x, double y, double r, double density, bool below
 }
 
 // `rowDisks` heavy disks of radius r (density 1e7, no gravity) touching in a row along y = 0 under
-// a joint at y = r (its faces half its width from that line), and on them a block of 2 × 3 disks
-// (density 2600) bonded to their neighbours, its lower row's faces on the row's, so that its disks'
-// circles overlap the row's by the joint's width: the disks across the joint stand on each other
-// as they are marked.
+// a joint at y = r (its faces half its width from that line), bonded to their neighbours when the
+// case asks, and on them a block of 2 × 3 disks (density 2600) bonded to their neighbours, its
+// lower row's faces on the row's, so that its disks' circles overlap the row's by the joint's
+// width: the disks across the joint stand on each other as they are marked.
 CTaskModel BlockOnJoint(const CSlideCase& c, int rowDisks)
 {
     const double r = 0.01, w = c.Width, pi = std::acos(-1.0);
@@ -75,6 +77,8 @@ CTaskModel BlockOnJoint(const CSlideCase& c, int rowDisks)
         bd.BondState = 0;
         task.TaskDisks[a].Bonds.push_back(bd);
     };
+    for (int j = 0; c.BondedRow && j + 1 < rowDisks; ++j)
+        bond(j, j + 1);
     for (int row = 0; row < 2; ++row)
         for (int k = 0; k < 3; ++k)
         {
@@ -101,7 +105,10 @@ double MeanX(const CSolverArrays& a, int begin, int end)
 // Where tan α > μ the block's displacement along the joint, relative to the row, is ½·a·t² with
 // a = g·(sin α − μ·cos α) within 3 % at every tenth of a second over its slide of more than ten
 // disk diameters: it meets a new partner across the joint every 2 cm, and none of them may lock it
-// or drag it. Where μ > tan α it holds: no creep beyond 0.5 mm in 0.55 s.
+// or drag it. Where μ > tan α it holds: no creep beyond 0.5 mm in 0.55 s. At long steps and a
+// rock-like joint stiffness the row below the joint is one body, as a rock below a joint is: loose
+// disks there turn and sink under the block's friction and weight, and the joint's faces, which
+// move and turn with them, no longer form one plane for the block to slide on.
 TEST(JointSliding, ABlockSlidesAlongAJointAtItsFrictionAndHoldsWhereItsFrictionHoldsIt)
 {
     const double pi = std::acos(-1.0), duration = 0.55;
@@ -110,13 +117,19 @@ TEST(JointSliding, ABlockSlidesAlongAJointAtItsFrictionAndHoldsWhereItsFrictionH
         {30, 0.4, 1e-4, 1e10, 0.0},
         {20, 0.2, 1e-4, 1e9, 2e-3},
         {15, 0.6, 1e-3, 1e9, 5e-4},
+        // Long steps (a step's travel up to 0.5 mm) and a rock-like joint stiffness, on a row that
+        // is one body.
+        {25, 0.3, 1e-3, 1e9, 0.0, true},
+        {20, 0.2, 1e-3, 1e9, 1e-3, true},
+        {20, 0.2, 1e-3, 1e10, 0.0, true},
+        {15, 0.1, 1e-3, 1e9, 0.0, true},
     };
     const int rowDisks = 24;
     for (const CSlideCase& c : cases)
     {
         char name[160];
-        std::snprintf(name, sizeof name, "%g degrees, friction %g, step %g s, joint E %g Pa, width %g m", c.Angle,
-                      c.Friction, c.TimeStep, c.JointModulus, c.Width);
+        std::snprintf(name, sizeof name, "%g degrees, friction %g, step %g s, joint E %g Pa, width %g m, %s row", c.Angle,
+                      c.Friction, c.TimeStep, c.JointModulus, c.Width, c.BondedRow ? "bonded" : "loose");
         SCOPED_TRACE(name);
         const double alpha = c.Angle * pi / 180;
         const double expected = kGravity * (std::sin(alpha) - c.Friction * std::cos(alpha));
@@ -135,9 +148,12 @@ TEST(JointSliding, ABlockSlidesAlongAJointAtItsFrictionAndHoldsWhereItsFrictionH
                 continue;
             const double t = run.Time();
             slid = MeanX(a, rowDisks, disks) - MeanX(a, 0, rowDisks) - start;
+            // The step in which the block starts to slide carries no friction, which puts it ahead
+            // by the velocity μ·g·cos α·Δt that friction would have taken in that step.
+            const double startLead = 2 * c.Friction * kGravity * std::cos(alpha) * c.TimeStep / t;
             if (expected > 0)
             {
-                EXPECT_NEAR(2 * slid / (t * t), expected, 0.03 * expected) << "at " << t << " s";
+                EXPECT_NEAR(2 * slid / (t * t), expected, 0.03 * expected + startLead) << "at " << t << " s";
             }
         }
         std::printf("[ slide    ] %s: expected %.4f m/s^2, obtained %.4f m/s^2 (%.4f m in %.2f s)\n", name,
