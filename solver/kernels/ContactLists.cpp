@@ -138,9 +138,11 @@ void RegrowContactLists(CKernelArrays& s, CContactWork& w)
         SwapArrays(s.ContactIntArrays(), w.OldContactInts, std::make_index_sequence<5>{});
         ResizeAndClear(s.ContactDoubleArrays(), s.d_ContactSlotCount, n);
         ResizeAndClear(s.ContactIntArrays(), s.d_ContactSlotCount, n);
-        // The step's record of the contacts' tangential terms covers every slot, or the open-close
-        // passes could not check the friction of the contacts in the new slots.
+        // The step's record of the contacts' tangential terms (and of the normal force their
+        // friction is taken from) covers every slot, or the open-close passes could not check the
+        // friction of the contacts in the new slots.
         s.m_ContactTangentTerms.resize(static_cast<size_t>(std::max(0, s.d_ContactSlotCount)), 0);
+        s.m_ContactFrictionNormalForce.resize(static_cast<size_t>(std::max(0, s.d_ContactSlotCount)), 0.0);
     }
     CopyContactRecordsKernel(s, w);
     ++w.ContactRegrowths;

@@ -25,6 +25,10 @@ namespace
 // contact that keeps changing ends locked and the passes end.
 constexpr uint8_t kMaxTangentChanges = 6;
 
+// A sliding joint contact's friction load follows its end normal force when the two differ by more
+// than this share of its start force.
+constexpr double kFrictionForceFollowShare = 1e-3;
+
 // The tangential terms of one closed contact (row disk i, column disk k): disk i's block (UU UV UR
 // VV VR RR) and loads (U V R), the pair block P (row-major), and disk k's block and loads.
 struct CTangentTerms
@@ -134,6 +138,20 @@ void CommitTangentChange(CKernelArrays& s, int32_t i, int32_t c, const CTangentT
     entry = static_cast<uint8_t>(Code(next) + kTangentChangeCount * std::min<int>(changes + 1, 31));
 }
 
+// The normal force (N, negative in compression) the friction load of sliding contact c is the
+// friction coefficient times: as the assembly or the last change set it.
+double HeldFrictionNormalForce(const CKernelArrays& s, int32_t c)
+{
+    return static_cast<size_t>(c) < s.m_ContactFrictionNormalForce.size() ? s.m_ContactFrictionNormalForce[c]
+                                                                          : s.d_ContactNormalForce[c];
+}
+
+void SetHeldFrictionNormalForce(CKernelArrays& s, int32_t c, double Fn)
+{
+    if (static_cast<size_t>(c) < s.m_ContactFrictionNormalForce.size())
+        s.m_ContactFrictionNormalForce[c] = Fn;
+}
+
 // A locked contact c (row disk i, partner k, shear displacement h) whose spring cannot hold the
 // trial shear displacement `trial` (m) slides: its friction f·Fn acts against the slip (on disk k
 // along -sign(trial)·t) in place of the spring.
@@ -152,6 +170,7 @@ void SlideLockedContact(CKernelArrays& s, int32_t i, int32_t k, int32_t c, doubl
     s.d_ContactSlideDirectionX[c] = sx;
     s.d_ContactSlideDirectionY[c] = sy;
     s.d_ContactState[c] = Code(EContactState::Sliding);
+    SetHeldFrictionNormalForce(s, c, s.d_ContactNormalForce[c]);
     CommitTangentChange(s, i, c, change, ETangentTerms::Friction);
 }
 
@@ -161,19 +180,50 @@ void SlideLockedContact(CKernelArrays& s, int32_t i, int32_t k, int32_t c, doubl
 void LockOrLoadSlidingContact(CKernelArrays& s, int32_t i, int32_t k, int32_t c, uint8_t held, bool sticks)
 {
     const CContactFrame f = FrameOf(s, i, k, c);
-    const double Ff = s.d_ContactFriction[c] * s.d_ContactNormalForce[c];
     const double sx = s.d_ContactSlideDirectionX[c], sy = s.d_ContactSlideDirectionY[c];
     if (!sticks)
     {
-        CommitTangentChange(s, i, c, FrictionTerms(f, Ff, sx, sy), ETangentTerms::Friction);
+        const double Fn = s.d_ContactNormalForce[c];
+        SetHeldFrictionNormalForce(s, c, Fn);
+        CommitTangentChange(s, i, c, FrictionTerms(f, s.d_ContactFriction[c] * Fn, sx, sy), ETangentTerms::Friction);
         return;
     }
     CTangentTerms change = ShearSpringTerms(f, 0.0);
     if (held == Code(ETangentTerms::Friction))
-        change.Subtract(FrictionTerms(f, Ff, sx, sy));
+        change.Subtract(FrictionTerms(f, s.d_ContactFriction[c] * HeldFrictionNormalForce(s, c), sx, sy));
     s.d_ContactShearDisplacement[c] = 0.0;
     s.d_ContactState[c] = Code(EContactState::Stuck);
     CommitTangentChange(s, i, c, change, ETangentTerms::ShearSpring);
+}
+
+// A sliding joint contact c (row disk i, partner k) resists at its friction times the normal force
+// it ends the step with: a face the step unloads (the disks across it turning and sinking as the
+// partner slides past, or the partner moving on to the next disk) cannot resist with the force it
+// no longer carries, and one it loads resists with the force it carries. Its friction load follows
+// the trial solution's end force Fn + kn·Δn (the joint's normal spring acts along its normal alone,
+// nothing in tension) when the two differ by more than kFrictionForceFollowShare of the start force;
+// true when it changed (noting the contact's friction state first when `firstChange`). The load
+// stays against the slip (the caller checks that the trial slip runs against it), so it only takes
+// energy out.
+bool FollowJointFrictionToEndForce(CKernelArrays& s, int32_t i, int32_t k, int32_t c, bool firstChange)
+{
+    const double Fn = s.d_ContactNormalForce[c];
+    const double nx = s.d_ContactNormalX[c], ny = s.d_ContactNormalY[c];
+    const double dn = (s.d_DiskDisplacementX[k] - s.d_DiskDisplacementX[i]) * nx +
+                      (s.d_DiskDisplacementY[k] - s.d_DiskDisplacementY[i]) * ny;
+    const double target = std::min(0.0, Fn + s.d_ContactNormalStiffness[c] * dn);
+    const double held = HeldFrictionNormalForce(s, c);
+    if (!(std::abs(target - held) > kFrictionForceFollowShare * std::abs(Fn)))
+        return false;
+    if (firstChange)
+        NoteFrictionStart(s, c);
+    const CContactFrame f = FrameOf(s, i, k, c);
+    SetHeldFrictionNormalForce(s, c, target);
+    CommitTangentChange(s, i, c,
+                        FrictionTerms(f, s.d_ContactFriction[c] * (target - held), s.d_ContactSlideDirectionX[c],
+                                      s.d_ContactSlideDirectionY[c]),
+                        ETangentTerms::Friction);
+    return true;
 }
 
 // The sliding/locked check of one closed contact c of row disk i (state 2 or 3) against the trial
@@ -218,7 +268,12 @@ bool CheckContactSliding(CKernelArrays& s, int32_t i, int32_t c, int32_t level)
     const bool sticks =
         !(dux * s.d_ContactSlideDirectionX[c] + duy * s.d_ContactSlideDirectionY[c] < 0.0) || slip == 0.0;
     if (!sticks && held != Code(ETangentTerms::FrictionPending))
-        return false;
+    {
+        if (s.d_ContactJointType[c] != 1 || entry / kTangentChangeCount >= kMaxTangentChanges ||
+            !(static_cast<size_t>(c) < s.m_ContactFrictionNormalForce.size()))
+            return false;
+        return FollowJointFrictionToEndForce(s, i, k, c, firstChange);
+    }
     if (firstChange)
         NoteFrictionStart(s, c);
     LockOrLoadSlidingContact(s, i, k, c, held, sticks);

@@ -455,6 +455,8 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
         {
             AddFrictionTerms(s, c, g, Fn, sx, sy, b);
             tangent = ETangentTerms::Friction;
+            if (tangentRecord && static_cast<size_t>(c) < s.m_ContactFrictionNormalForce.size())
+                s.m_ContactFrictionNormalForce[c] = Fn;
         }
         if (s.d_ContactJointType[c] == 0)
             AddRollingTerms(s, i, k, c, Fn, b);
