@@ -27,7 +27,7 @@ constexpr uint8_t kMaxTangentChanges = 6;
 
 // A sliding joint contact's friction load follows its end normal force when the two differ by more
 // than this share of its start force.
-constexpr double kFrictionForceFollowShare = 1e-3;
+constexpr double kFrictionForceFollowShare = 1e-2;
 
 // The tangential terms of one closed contact (row disk i, column disk k): disk i's block (UU UV UR
 // VV VR RR) and loads (U V R), the pair block P (row-major), and disk k's block and loads.

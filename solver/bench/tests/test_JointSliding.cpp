@@ -105,10 +105,10 @@ double MeanX(const CSolverArrays& a, int begin, int end)
 // Where tan α > μ the block's displacement along the joint, relative to the row, is ½·a·t² with
 // a = g·(sin α − μ·cos α) within 3 % at every tenth of a second over its slide of more than ten
 // disk diameters: it meets a new partner across the joint every 2 cm, and none of them may lock it
-// or drag it. Where μ > tan α it holds: no creep beyond 0.5 mm in 0.55 s. At long steps and a
-// rock-like joint stiffness the row below the joint is one body, as a rock below a joint is: loose
-// disks there turn and sink under the block's friction and weight, and the joint's faces, which
-// move and turn with them, no longer form one plane for the block to slide on.
+// or drag it. Where μ > tan α it holds: no creep beyond 0.5 mm in 0.55 s. On a loose row, whose
+// disks turn and sink as the block passes, the pairs a step unloads must not resist with the force
+// they started it with, also at long steps and a rock-like joint stiffness; on a row that is one
+// body, as a rock below a joint is, the same block slides at the closed form there as well.
 TEST(JointSliding, ABlockSlidesAlongAJointAtItsFrictionAndHoldsWhereItsFrictionHoldsIt)
 {
     const double pi = std::acos(-1.0), duration = 0.55;
@@ -117,8 +117,10 @@ TEST(JointSliding, ABlockSlidesAlongAJointAtItsFrictionAndHoldsWhereItsFrictionH
         {30, 0.4, 1e-4, 1e10, 0.0},
         {20, 0.2, 1e-4, 1e9, 2e-3},
         {15, 0.6, 1e-3, 1e9, 5e-4},
-        // Long steps (a step's travel up to 0.5 mm) and a rock-like joint stiffness, on a row that
-        // is one body.
+        // Long steps (a step's travel up to 0.5 mm) and a rock-like joint stiffness.
+        {25, 0.3, 1e-3, 1e9, 0.0},
+        {20, 0.2, 1e-3, 1e10, 0.0},
+        // The same on a row that is one body.
         {25, 0.3, 1e-3, 1e9, 0.0, true},
         {20, 0.2, 1e-3, 1e9, 1e-3, true},
         {20, 0.2, 1e-3, 1e10, 0.0, true},
