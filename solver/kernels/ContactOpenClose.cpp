@@ -25,6 +25,10 @@ namespace
 // contact that keeps changing ends locked and the passes end.
 constexpr uint8_t kMaxTangentChanges = 6;
 
+// A sliding joint contact's friction load follows its end normal force when the two differ by more
+// than this share of its start force.
+constexpr double kFrictionForceFollowShare = 1e-2;
+
 // Geometry of a closed contact as the assembly left it: normal, levers of the two disks (from the
 // contact points), the shear stiffness with its rate factor.
 struct CContactFrame
@@ -107,6 +111,20 @@ void CommitTangentChange(CKernelArrays& s, int32_t i, int32_t c, const CPairTerm
     entry = static_cast<uint8_t>(Code(next) + kTangentChangeCount * std::min<int>(changes + 1, 31));
 }
 
+// The normal force (N, negative in compression) the friction load of sliding contact c is the
+// friction coefficient times: as the assembly or the last change set it.
+double HeldFrictionNormalForce(const CKernelArrays& s, int32_t c)
+{
+    return static_cast<size_t>(c) < s.m_ContactFrictionNormalForce.size() ? s.m_ContactFrictionNormalForce[c]
+                                                                          : s.d_ContactNormalForce[c];
+}
+
+void SetHeldFrictionNormalForce(CKernelArrays& s, int32_t c, double Fn)
+{
+    if (static_cast<size_t>(c) < s.m_ContactFrictionNormalForce.size())
+        s.m_ContactFrictionNormalForce[c] = Fn;
+}
+
 // A locked contact c (row disk i, partner k, shear displacement h) whose spring cannot hold the
 // trial shear displacement `trial` (m) slides: its friction f·Fn acts against the slip (on disk k
 // along -sign(trial)·t) in place of the spring.
@@ -125,6 +143,7 @@ void SlideLockedContact(CKernelArrays& s, int32_t i, int32_t k, int32_t c, doubl
     s.d_ContactSlideDirectionX[c] = sx;
     s.d_ContactSlideDirectionY[c] = sy;
     s.d_ContactState[c] = Code(EContactState::Sliding);
+    SetHeldFrictionNormalForce(s, c, s.d_ContactNormalForce[c]);
     CommitTangentChange(s, i, c, change, ETangentTerms::Friction);
 }
 
@@ -134,19 +153,50 @@ void SlideLockedContact(CKernelArrays& s, int32_t i, int32_t k, int32_t c, doubl
 void LockOrLoadSlidingContact(CKernelArrays& s, int32_t i, int32_t k, int32_t c, uint8_t held, bool sticks)
 {
     const CContactFrame f = FrameOf(s, i, k, c);
-    const double Ff = s.d_ContactFriction[c] * s.d_ContactNormalForce[c];
     const double sx = s.d_ContactSlideDirectionX[c], sy = s.d_ContactSlideDirectionY[c];
     if (!sticks)
     {
-        CommitTangentChange(s, i, c, FrictionTerms(f, Ff, sx, sy), ETangentTerms::Friction);
+        const double Fn = s.d_ContactNormalForce[c];
+        SetHeldFrictionNormalForce(s, c, Fn);
+        CommitTangentChange(s, i, c, FrictionTerms(f, s.d_ContactFriction[c] * Fn, sx, sy), ETangentTerms::Friction);
         return;
     }
     CPairTerms change = ShearSpringTerms(f, 0.0);
     if (held == Code(ETangentTerms::Friction))
-        change.Subtract(FrictionTerms(f, Ff, sx, sy));
+        change.Subtract(FrictionTerms(f, s.d_ContactFriction[c] * HeldFrictionNormalForce(s, c), sx, sy));
     s.d_ContactShearDisplacement[c] = 0.0;
     s.d_ContactState[c] = Code(EContactState::Stuck);
     CommitTangentChange(s, i, c, change, ETangentTerms::ShearSpring);
+}
+
+// A sliding joint contact c (row disk i, partner k) resists at its friction times the normal force
+// it ends the step with: a face the step unloads (the disks across it turning and sinking as the
+// partner slides past, or the partner moving on to the next disk) cannot resist with the force it
+// no longer carries, and one it loads resists with the force it carries. Its friction load follows
+// the trial solution's end force Fn + kn·Δn (the joint's normal spring acts along its normal alone,
+// nothing in tension) when the two differ by more than kFrictionForceFollowShare of the start force;
+// true when it changed (noting the contact's friction state first when `firstChange`). The load
+// stays against the slip (the caller checks that the trial slip runs against it), so it only takes
+// energy out.
+bool FollowJointFrictionToEndForce(CKernelArrays& s, int32_t i, int32_t k, int32_t c, bool firstChange)
+{
+    const double Fn = s.d_ContactNormalForce[c];
+    const double nx = s.d_ContactNormalX[c], ny = s.d_ContactNormalY[c];
+    const double dn = (s.d_DiskDisplacementX[k] - s.d_DiskDisplacementX[i]) * nx +
+                      (s.d_DiskDisplacementY[k] - s.d_DiskDisplacementY[i]) * ny;
+    const double target = std::min(0.0, Fn + s.d_ContactNormalStiffness[c] * dn);
+    const double held = HeldFrictionNormalForce(s, c);
+    if (!(std::abs(target - held) > kFrictionForceFollowShare * std::abs(Fn)))
+        return false;
+    if (firstChange)
+        NoteFrictionStart(s, c);
+    const CContactFrame f = FrameOf(s, i, k, c);
+    SetHeldFrictionNormalForce(s, c, target);
+    CommitTangentChange(s, i, c,
+                        FrictionTerms(f, s.d_ContactFriction[c] * (target - held), s.d_ContactSlideDirectionX[c],
+                                      s.d_ContactSlideDirectionY[c]),
+                        ETangentTerms::Friction);
+    return true;
 }
 
 // The sliding/locked check of one closed contact c of row disk i (state 2 or 3) against the trial
@@ -191,7 +241,12 @@ bool CheckContactSliding(CKernelArrays& s, int32_t i, int32_t c, int32_t level)
     const bool sticks =
         !(dux * s.d_ContactSlideDirectionX[c] + duy * s.d_ContactSlideDirectionY[c] < 0.0) || slip == 0.0;
     if (!sticks && held != Code(ETangentTerms::FrictionPending))
-        return false;
+    {
+        if (s.d_ContactJointType[c] != 1 || entry / kTangentChangeCount >= kMaxTangentChanges ||
+            !(static_cast<size_t>(c) < s.m_ContactFrictionNormalForce.size()))
+            return false;
+        return FollowJointFrictionToEndForce(s, i, k, c, firstChange);
+    }
     if (firstChange)
         NoteFrictionStart(s, c);
     LockOrLoadSlidingContact(s, i, k, c, held, sticks);
@@ -251,7 +306,7 @@ double StartGap(const CKernelArrays& s, int32_t i, int32_t o, int32_t c)
 }
 
 // Whether the disks of contact c overlap at the trial positions: a joint contact's when the disks
-// touch and its faces close along the joint normal.
+// stand across the joint from each other and its faces close along the joint normal.
 bool TrialOverlap(const CKernelArrays& s, int32_t i, int32_t o, int32_t c)
 {
     const double dx = s.d_DiskX[o] + s.d_DiskDisplacementX[o] - s.d_DiskX[i] - s.d_DiskDisplacementX[i];
@@ -259,8 +314,8 @@ bool TrialOverlap(const CKernelArrays& s, int32_t i, int32_t o, int32_t c)
     const double d0 = s.d_ContactReferenceDistance[c];
     if (s.d_ContactJointType[c] == 0)
         return dx * dx + dy * dy < d0 * d0;
-    const double R = s.d_DiskRadius[i] + s.d_DiskRadius[o];
-    return dx * dx + dy * dy < R * R && dx * s.d_ContactNormalX[c] + dy * s.d_ContactNormalY[c] < d0;
+    const double nx = s.d_ContactNormalX[c], ny = s.d_ContactNormalY[c];
+    return JointDisksAcross(dx, dy, nx, ny, s.d_DiskRadius[i] + s.d_DiskRadius[o]) && dx * nx + dy * ny < d0;
 }
 
 // Normal opening of contact c (row disk i, partner o) at the end of the trial solution as its

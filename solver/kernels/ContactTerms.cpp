@@ -62,17 +62,17 @@ enum class EContactFaces
 
 // Normal and levers of contact c as the disks stand, for a joint contact whose faces are opposite
 // the joint normal with its levers shortened by the cosine to the centre line (also when the disks
-// are apart, so that the open contact's closing test measures along the joint). Reads the records
-// only: what a contact apart or without opposite faces becomes is the caller's.
-// A joint contact's disks touch while their centre distance is below the sum of the radii, and for
-// one that has pressed since it last opened also while the rims stand apart by less than the
-// stretch its cohesion holds (cohesion / kn): at width 0 the faces lie on the rims (its reference is
-// the sum of the radii), so that the stretch cohesion holds across the joint parts the rims too.
-// A joint contact apart whose faces already stand past each other along the joint normal (the
-// centres nearer along it than the reference), or are not opposite, can meet only with its arcs:
-// the joint normal cannot hold such disks apart (a joint contact pushes only along it, from where
-// its disks first press), and they are geometry for an ordinary contact (JointArcs, the centre
-// line's normal and levers).
+// do not stand across the joint from each other, so that the open contact's closing test measures
+// along the joint). Reads the records only: what a contact apart or without opposite faces becomes
+// is the caller's.
+// A joint contact's disks stand across the joint from each other while their extents along the
+// joint overlap (the centres nearer along it than the sum of the radii): the joint is a plane, and
+// a disk sliding along it is held by the faces across from it, also while its arc no longer
+// reaches its partner's; its force, from where its faces press, acts along the joint normal alone.
+// A joint contact whose disks are apart (centre distance at least the sum of the radii) and whose
+// faces stand far past each other along the joint normal (kFacesFarPastAlong), or are not
+// opposite, can meet only with its arcs: the joint normal cannot hold such disks apart, and they
+// are geometry for an ordinary contact (JointArcs, the centre line's normal and levers).
 inline EContactFaces ContactGeometryOf(const CKernelArrays& s, int32_t i, int32_t k, int32_t c, CContactGeometry& g)
 {
     g.Dx = s.d_DiskX[k] - s.d_DiskX[i];
@@ -95,24 +95,18 @@ inline EContactFaces ContactGeometryOf(const CKernelArrays& s, int32_t i, int32_
     const double bx = s.d_DiskJointNormalX[k], by = s.d_DiskJointNormalY[k];
     double jx = 0.0, jy = 0.0;
     const bool opposite = JointNormalOfFaces(ax, ay, bx, by, jx, jy);
-    const double cohesion = s.d_ContactCohesion[c];
-    const double held =
-        cohesion > 0.0 && s.d_ContactMinNormalForce[c] < 0.0 ? cohesion / s.d_ContactNormalStiffness[c] : 0.0;
-    const bool apart = g.L >= g.R + held;
-    if (apart && (!opposite || jx * g.Dx + jy * g.Dy < s.d_ContactReferenceDistance[c] - kFacesPastShare * g.R))
+    const bool apart = g.L >= g.R;
+    if (apart && (!opposite || jx * g.Dx + jy * g.Dy < kFacesFarPastAlong * s.d_ContactReferenceDistance[c]))
         return EContactFaces::JointArcs;
-    if (opposite)
-    {
-        // Opposite faces: the normal is the joint's, the levers shortened by the cosine to it.
-        const double cosine = jx * g.Nx + jy * g.Ny;
-        g.Di *= cosine;
-        g.Dk *= cosine;
-        g.Nx = jx;
-        g.Ny = jy;
-    }
-    if (apart)
-        return EContactFaces::JointApart;
-    return opposite ? EContactFaces::Acting : EContactFaces::JointNotOpposite;
+    if (!opposite)
+        return EContactFaces::JointNotOpposite;
+    // Opposite faces: the normal is the joint's, the levers shortened by the cosine to it.
+    const double cosine = jx * g.Nx + jy * g.Ny;
+    g.Di *= cosine;
+    g.Dk *= cosine;
+    g.Nx = jx;
+    g.Ny = jy;
+    return JointDisksAcross(g.Dx, g.Dy, jx, jy, g.R) ? EContactFaces::Acting : EContactFaces::JointApart;
 }
 
 // Normal and levers of contact c; for a joint contact also the joint normal, or false when the
@@ -129,15 +123,10 @@ bool ContactGeometry(CKernelArrays& s, int32_t i, int32_t k, int32_t c, CContact
     const EContactFaces faces = ContactGeometryOf(s, i, k, c, g);
     if (faces == EContactFaces::Acting)
         return true;
-    if (faces == EContactFaces::JointArcs)
-    {
-        SetOrdinaryContactMaterial(s, c, i, k);
-        s.d_ContactReferenceDistance[c] = g.R;
-    }
-    else if (faces == EContactFaces::JointNotOpposite)
+    if (faces != EContactFaces::JointApart)
     {
         s.d_ContactJointType[c] = 0;
-        s.d_ContactReferenceDistance[c] = g.L;
+        s.d_ContactReferenceDistance[c] = faces == EContactFaces::JointArcs ? g.R : g.L;
     }
     s.d_ContactMinNormalForce[c] = kNoMinNormalForce;
     s.d_ContactState[c] = Code(EContactState::Open);
@@ -466,6 +455,8 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
         {
             AddFrictionTerms(s, c, g, Fn, sx, sy, b);
             tangent = ETangentTerms::Friction;
+            if (tangentRecord && static_cast<size_t>(c) < s.m_ContactFrictionNormalForce.size())
+                s.m_ContactFrictionNormalForce[c] = Fn;
         }
         if (s.d_ContactJointType[c] == 0)
             AddRollingTerms(s, i, k, c, Fn, b);

@@ -13,12 +13,13 @@ namespace DiskDDASolver
 
 // Adds contact c between row disk i and column disk k (pair entry p, mirror entry q).
 // Geometry: n from i to k (or (0, 1) for coincident centres), levers d_i, d_k as for bonds; a
-// joint contact whose disks do not touch (centre distance at least the sum of the radii, plus for
-// one pressed since it last opened the stretch cohesion/kn its cohesion holds) is open; one apart
-// whose faces already stand past each other along the joint normal, or are not opposite, can meet
-// only with its arcs and becomes an ordinary open contact of the disks' own material at the sum of
-// the radii; one touching whose face normals are not opposite becomes an ordinary open contact at
-// its present distance; otherwise its normal is the joint normal. Normal force
+// joint contact whose disks do not stand across the joint from each other (their extents along it
+// do not overlap, JointDisksAcross) is open; one whose disks are apart (centre distance at least
+// the sum of the radii) and whose faces stand far past each other along the joint normal
+// (kFacesFarPastAlong), or are not opposite, can meet only with its arcs and becomes an ordinary
+// open contact at the sum of the radii, keeping its material; one touching whose face normals are
+// not opposite becomes an ordinary open contact at its present distance; otherwise its normal is
+// the joint normal. Normal force
 // Fn = kn·(n·(xk - xi) - d0) (stored kn, tension positive). A contact that is in tension opens
 // (state 0, nothing assembled) unless it has been compressed since it last opened and Fn does not
 // exceed its cohesion. A closed contact adds the normal spring (rate-raised kn'), and by state:
@@ -54,6 +55,14 @@ inline bool JointNormalOfFaces(double ax, double ay, double bx, double by, doubl
     nx = jx / jl;
     ny = jy / jl;
     return true;
+}
+
+// Whether two disks across a joint, centre offset (dx, dy) from the row disk to its partner and
+// radius sum R, stand across it from each other: their extents along the joint, whose normal is
+// (nx, ny), overlap.
+inline bool JointDisksAcross(double dx, double dy, double nx, double ny, double R)
+{
+    return std::abs(dx * ny - dy * nx) < R;
 }
 
 // The velocity reduction index raises a spring's matrix stiffness k to rate·k, while its load keeps

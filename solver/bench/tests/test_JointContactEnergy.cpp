@@ -280,7 +280,8 @@ TEST(JointedPairRule, DisksThatMeetWithTheirArcsAreHeldAsAnOrdinaryContactHoldsT
 // their disks part, the joint contact either pressed by loads of 10 N that press each disk on the
 // other, or holding by its cohesion (1 kPa, 20 N in the contact) against loads of 5 N that pull them
 // apart once it has pressed (the upper disk reaches the lower one's face at 2e-5 m/s). From where
-// the disks part on the joint contact acts no more, although its faces still overlap along the
+// the disks no longer stand across the joint from each other (their centres the sum of the radii
+// apart along it) the joint contact acts no more, although its faces still overlap along the
 // joint normal or its cohesion could hold them: the loads draw the disks past each other across
 // the joint, or pull them apart.
 TEST(JointedPairRule, APairThatSlidesApartAlongTheJointActsNoMoreWhereItsDisksPart)
@@ -312,11 +313,12 @@ TEST(JointedPairRule, APairThatSlidesApartAlongTheJointActsNoMoreWhereItsDisksPa
                 {{disk}, 0.0, disk == 0 ? 1.0 : -1.0, {0.0, hold, hold + 1e-9, 1.0}, {0.0, 0.0, c.Press, c.Press}});
         CLineContactRun run(task);
         const CSolverArrays& a = run.Arrays();
-        // The disks touch while their centres are less than √3·r apart along the joint: 70 steps.
+        // The disks touch while their centres are less than √3·r apart along the joint (70 steps),
+        // and stand across the joint from each other while less than 2·r (80 steps).
         for (int step = 0; step < 120; ++step)
         {
             run.Step();
-            if (a.DiskX[1] - a.DiskX[0] < std::sqrt(3.0) * r - 1e-3)
+            if (a.DiskX[1] - a.DiskX[0] < 2 * r - 1e-3)
             {
                 ASSERT_NEAR(a.DiskY[1] - a.DiskY[0], 2 * face, 1e-6) << "step " << step << ": the contact gave way";
             }

@@ -233,6 +233,57 @@ TEST(OpenCloseRolling, ASpringThatCannotHoldGivesAndAMomentThatWouldDriveLocks)
     }
 }
 
+// Two unit disks pressed 0.01 into each other across a joint (faces (1, 0) and (−1, 0), reference
+// the sum of the radii), their joint contact sliding with friction 0.3 (on disk 1 along (0, 1)),
+// assembled, then checked against a trial in which disk 1 slips along (0, −1) and moves along the
+// normal: the friction load follows the normal force the trial ends with, μ·kn·(0.01 − Δn) while
+// pressed and nothing once apart, on both disks. An ordinary contact keeps the start force's.
+TEST(OpenCloseFriction, ASlidingJointContactResistsAtItsFrictionTimesTheNormalForceItEndsWith)
+{
+    struct CFrictionCase
+    {
+        const char* Name;
+        int32_t JointType;
+        double Apart, EndPress; // trial motion of disk 1 along the normal; end overlap (share of start)
+    };
+    const CFrictionCase cases[] = {
+        {"a joint contact the trial unloads by half", 1, 0.005, 0.5},
+        {"a joint contact the trial opens", 1, 0.02, 0.0},
+        {"a joint contact the trial presses harder", 1, -0.005, 1.5},
+        {"an ordinary contact the trial unloads by half", 0, 0.005, 1.0},
+    };
+    for (const CFrictionCase& t : cases)
+    {
+        SCOPED_TRACE(t.Name);
+        CKernelArrays s;
+        CContactWork w;
+        ASSERT_TRUE(Testing::BuildPressedPair(s, w));
+        const int32_t c = s.d_DiskContactStart[0];
+        const double mu = 0.3;
+        s.d_ContactJointType[c] = t.JointType;
+        s.d_DiskJointNormalX[0] = 1.0, s.d_DiskJointNormalY[0] = 0.0;
+        s.d_DiskJointNormalX[1] = -1.0, s.d_DiskJointNormalY[1] = 0.0;
+        s.d_ContactReferenceDistance[c] = 2.0;
+        s.d_ContactState[c] = Code(EContactState::Sliding);
+        s.d_ContactFriction[c] = mu;
+        s.d_ContactSlideDirectionX[c] = 0.0, s.d_ContactSlideDirectionY[c] = 1.0;
+        s.d_ContactRollingMode[c] = Code(ERollingMode::None);
+        AssembleStepSystem({s, &w});
+        ASSERT_EQ(s.d_ContactState[c], Code(EContactState::Sliding));
+        const double kn = s.d_ContactNormalStiffness[c], Fn = s.d_ContactNormalForce[c];
+        ASSERT_NEAR(Fn, -0.01 * kn, 1e-9 * kn);
+        const double load0 = s.d_LoadV[0], load1 = s.d_LoadV[1];
+        s.d_DiskDisplacementX[1] = t.Apart;
+        s.d_DiskDisplacementY[1] = -1e-4;
+        CheckDiskContactStates(s, w);
+        EXPECT_EQ(s.d_ContactState[c], Code(EContactState::Sliding));
+        // Friction μ·Fn (Fn < 0) acts on disk 0 along (0, 1), on disk 1 against it.
+        const double change = mu * (t.EndPress - 1.0) * Fn;
+        EXPECT_NEAR(s.d_LoadV[0] - load0, change, 1e-9 * kn);
+        EXPECT_NEAR(s.d_LoadV[1] - load1, -change, 1e-9 * kn);
+    }
+}
+
 // A step taken again starts from the rolling mode and accumulated rotation each contact began it
 // with, whichever way the step kept them: the contacts copied before its terms (SaveContactsOfDisk,
 // put back by RestoreContactStepState), or the notes of the contacts its passes changed

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace DiskDDASolver
@@ -137,18 +138,20 @@ TEST_F(ContactTermsTest, JointFacesNotOppositeMakeAnOrdinaryOpenContact)
 }
 
 // Disks marked on opposite sides of a joint (faces (0, 1) and (0, −1), reference the sum of the
-// radii), apart: where their centres stand nearer along the joint normal than the reference, their
-// faces stand past each other and they can meet only with their arcs, so the contact becomes an
-// ordinary open one of the disks' own stiffness at the sum of the radii, on the centre line; where
-// they do not, it stays an open joint contact on the joint normal.
-TEST_F(ContactTermsTest, AJointContactApartWhoseFacesStandPastEachOtherBecomesAnOrdinaryOne)
+// radii), apart: where their centres stand far nearer along the joint normal than the reference
+// (centre line 0.3 rad off the joint), their faces stand far past each other and they can meet only
+// with their arcs, so the contact becomes an ordinary open one at the sum of the radii, on the
+// centre line, keeping the joint's stiffness; where they do not (1.4 rad, faces apart; 1.1 rad,
+// faces 5 % past, as for the next partner of a disk sliding along a joint that has sunk into the
+// row across it), it stays an open joint contact on the joint normal.
+TEST_F(ContactTermsTest, AJointContactApartWhoseFacesStandFarPastEachOtherBecomesAnOrdinaryOne)
 {
     struct CApartCase
     {
         double Angle; // of the centre line from the x axis (rad); the joint normal is the y axis
         bool Ordinary;
     };
-    for (const CApartCase& a : {CApartCase{0.3, true}, CApartCase{1.4, false}})
+    for (const CApartCase& a : {CApartCase{0.3, true}, CApartCase{1.4, false}, CApartCase{1.1, false}})
     {
         SCOPED_TRACE("centre line at " + std::to_string(a.Angle) + " rad");
         Build(2.1, a.Angle);
@@ -161,8 +164,9 @@ TEST_F(ContactTermsTest, AJointContactApartWhoseFacesStandPastEachOtherBecomesAn
         EXPECT_EQ(s.d_ContactState[c], 0);
         EXPECT_EQ(s.d_PairFlag[p], 1);
         EXPECT_EQ(s.d_ContactJointType[c], a.Ordinary ? 0 : 1);
-        EXPECT_EQ(s.d_ContactNormalStiffness[c], a.Ordinary ? kn : 0.1 * kn);
-        EXPECT_EQ(s.d_ContactReferenceDistance[c], 2.0);
+        EXPECT_EQ(s.d_ContactNormalStiffness[c], 0.1 * kn);
+        // A joint contact whose faces stand past takes its reference from where they stand.
+        EXPECT_NEAR(s.d_ContactReferenceDistance[c], a.Ordinary ? 2.0 : std::min(2.0, 2.1 * std::sin(a.Angle)), 1e-12);
         EXPECT_NEAR(s.d_ContactNormalX[c], a.Ordinary ? nx : 0.0, 1e-12);
         EXPECT_NEAR(s.d_ContactNormalY[c], a.Ordinary ? ny : 1.0, 1e-12);
     }

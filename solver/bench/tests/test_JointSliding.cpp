@@ -1,0 +1,175 @@
+// A block on a joint, the classic check of a DDA code: a bonded block of disks on a row of heavy
+// disks across a joint, under gravity tilted by α, slides along the joint with
+// a = g·(sin α − μ·cos α) however far it goes, and holds where μ > tan α. The block's disks meet
+// new partners across the joint as it passes over the row, and the joint must carry it throughout.
+#include "AuditedRun.h"
+#include "LineContactRun.h"
+#include "SettlingBoxTask.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace DiskDDASolver;
+using namespace LineContactTest;
+
+namespace
+{
+
+constexpr double kGravity = 9.8;
+
+// One block on a joint: the tilt of gravity (degrees), the joint's friction, the time step (s),
+// the joint's Young's modulus (Pa) and width (m), and whether the row below the joint is one body
+// (its disks bonded to their neighbours, as the rock below a joint is) or loose disks.
+struct CSlideCase
+{
+    double Angle, Friction, TimeStep, JointModulus, Width;
+    bool BondedRow = false;
+};
+
+// A disk of radius r marked on one side of a horizontal joint as the export marks it: below (side
+// code 11, face normal (0, 1)) or above (−11, (0, −1)), its face `face` m from its centre.
+CTaskDisk JointSideDisk(double x, double y, double r, double density, bool below, double face, const CSlideCase& c)
+{
+    CTaskDisk d = FreeDisk(x, y, r, density, 1e9);
+    d.Selected = 1;
+    d.FrictionalCoefficient = 0.3;
+    d.JointSide = below ? 11 : -11;
+    d.JointNormalX = 0, d.JointNormalY = below ? 1 : -1;
+    d.JointWidth = face;
+    d.JointFrictionFactor = c.Friction;
+    d.JointYoungModulus = c.JointModulus;
+    return d;
+}
+
+// `rowDisks` heavy disks of radius r (density 1e7, no gravity) touching in a row along y = 0 under
+// a joint at y = r (its faces half its width from that line), bonded to their neighbours when the
+// case asks, and on them a block of 2 × 3 disks (density 2600) bonded to their neighbours, its
+// lower row's faces on the row's, so that its disks' circles overlap the row's by the joint's
+// width: the disks across the joint stand on each other as they are marked.
+CTaskModel BlockOnJoint(const CSlideCase& c, int rowDisks)
+{
+    const double r = 0.01, w = c.Width, pi = std::acos(-1.0);
+    CTaskModel task = FreeRunningTask(c.TimeStep, 1e-10, -1, -1, 2 * r * rowDisks + 1, 1);
+    for (int j = 0; j < rowDisks; ++j)
+        task.TaskDisks.push_back(JointSideDisk(2 * r * j, 0, r, 1e7, true, r - 0.5 * w, c));
+    const int first = rowDisks;
+    for (int row = 0; row < 2; ++row)
+        for (int k = 0; k < 3; ++k)
+        {
+            CTaskDisk d = JointSideDisk(2 * r * (k + 2), 2 * r * (row + 1) - w, r, 2600, false,
+                                        (2 * row + 1) * r - 0.5 * w, c);
+            d.GravityX = kGravity * std::sin(c.Angle * pi / 180);
+            d.GravityY = -kGravity * std::cos(c.Angle * pi / 180);
+            task.TaskDisks.push_back(d);
+        }
+    // Bonds to the right and upper neighbours, listed under the lower-numbered disk.
+    const auto bond = [&](int a, int b) {
+        CTaskBond bd;
+        bd.OtherDisk = b;
+        bd.BondLength = 2 * r;
+        bd.NormalStiffness = 1e10;
+        bd.ShearStiffness = 4e9;
+        bd.BondState = 0;
+        task.TaskDisks[a].Bonds.push_back(bd);
+    };
+    for (int j = 0; c.BondedRow && j + 1 < rowDisks; ++j)
+        bond(j, j + 1);
+    for (int row = 0; row < 2; ++row)
+        for (int k = 0; k < 3; ++k)
+        {
+            const int a = first + 3 * row + k;
+            if (k < 2)
+                bond(a, a + 1);
+            if (row == 0)
+                bond(a, a + 3);
+        }
+    return task;
+}
+
+// The block's mean displacement along the joint (m) relative to the row's, from (x0 as it was).
+double MeanX(const CSolverArrays& a, int begin, int end)
+{
+    double sum = 0;
+    for (int i = begin; i < end; ++i)
+        sum += a.DiskX[i];
+    return sum / (end - begin);
+}
+
+} // namespace
+
+// Where tan α > μ the block's displacement along the joint, relative to the row, is ½·a·t² with
+// a = g·(sin α − μ·cos α) within 3 % at every tenth of a second over its slide of more than ten
+// disk diameters: it meets a new partner across the joint every 2 cm, and none of them may lock it
+// or drag it. Where μ > tan α it holds: no creep beyond 0.5 mm in 0.55 s. On a loose row, whose
+// disks turn and sink as the block passes, the pairs a step unloads must not resist with the force
+// they started it with, also at long steps and a rock-like joint stiffness; on a row that is one
+// body, as a rock below a joint is, the same block slides at the closed form there as well.
+TEST(JointSliding, ABlockSlidesAlongAJointAtItsFrictionAndHoldsWhereItsFrictionHoldsIt)
+{
+    const double pi = std::acos(-1.0), duration = 0.55;
+    const std::vector<CSlideCase> cases = {
+        {25, 0.3, 1e-4, 1e9, 0.0},
+        {30, 0.4, 1e-4, 1e10, 0.0},
+        {20, 0.2, 1e-4, 1e9, 2e-3},
+        {15, 0.6, 1e-3, 1e9, 5e-4},
+        // Long steps (a step's travel up to 0.5 mm) and a rock-like joint stiffness.
+        {25, 0.3, 1e-3, 1e9, 0.0},
+        {20, 0.2, 1e-3, 1e10, 0.0},
+        // The same on a row that is one body.
+        {25, 0.3, 1e-3, 1e9, 0.0, true},
+        {20, 0.2, 1e-3, 1e9, 1e-3, true},
+        {20, 0.2, 1e-3, 1e10, 0.0, true},
+        {15, 0.1, 1e-3, 1e9, 0.0, true},
+    };
+    const int rowDisks = 24;
+    for (const CSlideCase& c : cases)
+    {
+        char name[160];
+        std::snprintf(name, sizeof name, "%g degrees, friction %g, step %g s, joint E %g Pa, width %g m, %s row", c.Angle,
+                      c.Friction, c.TimeStep, c.JointModulus, c.Width, c.BondedRow ? "bonded" : "loose");
+        SCOPED_TRACE(name);
+        const double alpha = c.Angle * pi / 180;
+        const double expected = kGravity * (std::sin(alpha) - c.Friction * std::cos(alpha));
+        CLineContactRun run(BlockOnJoint(c, rowDisks));
+        CEnergyAudit audit = WatchedAudit(run);
+        const CSolverArrays& a = run.Arrays();
+        const int disks = static_cast<int>(a.DiskX.size());
+        const double start = MeanX(a, rowDisks, disks) - MeanX(a, 0, rowDisks);
+        const int steps = static_cast<int>(std::lround(duration / c.TimeStep)), every = steps / 5;
+        double slid = 0;
+        for (int step = 1; step <= steps; ++step)
+        {
+            run.Step();
+            audit.Watch(run.Sequence());
+            if (step % every != 0)
+                continue;
+            const double t = run.Time();
+            slid = MeanX(a, rowDisks, disks) - MeanX(a, 0, rowDisks) - start;
+            // The step in which the block starts to slide carries no friction, which puts it ahead
+            // by the velocity μ·g·cos α·Δt that friction would have taken in that step.
+            const double startLead = 2 * c.Friction * kGravity * std::cos(alpha) * c.TimeStep / t;
+            if (expected > 0)
+            {
+                EXPECT_NEAR(2 * slid / (t * t), expected, 0.03 * expected + startLead) << "at " << t << " s";
+            }
+        }
+        std::printf("[ slide    ] %s: expected %.4f m/s^2, obtained %.4f m/s^2 (%.4f m in %.2f s)\n", name,
+                    std::max(expected, 0.0), 2 * slid / (run.Time() * run.Time()), slid, run.Time());
+        if (expected > 0)
+        {
+            EXPECT_GT(slid, 0.2) << "the block slid less than ten disk diameters";
+        }
+        else
+        {
+            EXPECT_LT(std::abs(slid), 5e-4) << "the block crept";
+        }
+        EXPECT_LE(audit.TotalRise, 1e-9 * audit.StartPotential + 1e-9)
+            << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic << " J, springs "
+            << audit.RiseStored << " J";
+    }
+}
