@@ -3,7 +3,6 @@
 
 #include "ContactTerms.h"
 #include "KernelTolerances.h"
-#include "LineContactTeam.h"
 #include "RollingCheck.h"
 #include "SolverTolerances.h"
 
@@ -649,8 +648,7 @@ void ComputeDiskLineContactSubmatrix(CDiskFixedLineContact& c, const CDiskMotion
 void AssembleDiskLineContacts(CSolverArrays& a, CLineContactState& state)
 {
     const std::int64_t listed = static_cast<std::int64_t>(a.DisksWithLineContacts.size());
-    const int team = LineContactTeam(listed, a.DiskCount);
-#pragma omp parallel for schedule(dynamic, 4) num_threads(team) if (team > 1)
+#pragma omp parallel for schedule(dynamic, 16) if (listed > kParallelDiskMinimum)
     for (std::int64_t e = 0; e < listed; ++e)
     {
         const std::int32_t d = a.DisksWithLineContacts[static_cast<std::size_t>(e)];
@@ -718,8 +716,7 @@ bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state,
     // Without the rotation terms (a caller that only closes contacts) the sliding check is left out.
     const bool checkSliding = terms.RR.size() >= lineContactDisk.size();
     const int grade = a.DynamicGradeCopy;
-    const int team = LineContactTeam(entries, a.DiskCount);
-#pragma omp parallel for schedule(dynamic, 4) reduction(| : changed) num_threads(team) if (team > 1)
+#pragma omp parallel for schedule(dynamic, 16) reduction(| : changed) if (entries > kParallelDiskMinimum)
     for (std::int64_t e = 0; e < entries; ++e)
     {
         const std::size_t entry = static_cast<std::size_t>(e);

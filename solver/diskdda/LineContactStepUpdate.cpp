@@ -2,7 +2,6 @@
 #include "LineContactStepUpdate.h"
 
 #include "KernelTolerances.h"
-#include "LineContactTeam.h"
 
 #include <cmath>
 
@@ -77,8 +76,7 @@ void UpdateLineContactsAfterStep(const CSolverArrays& a, CLineContactState& stat
 {
     const std::int64_t entries = static_cast<std::int64_t>(lineContactDisk.size());
     const int grade = a.DynamicGradeCopy;
-    const int team = LineContactTeam(entries, a.DiskCount);
-#pragma omp parallel for schedule(dynamic, 4) num_threads(team) if (team > 1)
+#pragma omp parallel for schedule(dynamic, 16) if (entries > kParallelDiskMinimum)
     for (std::int64_t e = 0; e < entries; ++e)
     {
         const std::int32_t d = lineContactDisk[static_cast<std::size_t>(e)];

@@ -3,13 +3,9 @@
 
 #include "KernelParallel.h"
 #include "KernelTiming.h"
-#include "LineContactTeam.h"
-#include "ParallelTeam.h"
 
 #include <algorithm>
 #include <new>
-
-#include <omp.h>
 
 namespace DiskDDASolver
 {
@@ -95,44 +91,6 @@ bool BoltsFit(const CHostBoltArrays& h, int64_t a, int64_t g, int64_t l)
 #undef VOREX_BOLT_FITS
 #undef VOREX_SEGMENT_FITS
 #undef VOREX_LINK_FITS
-}
-
-// Runs fn(begin, count) over the disks [0, n) split as the disk update splits them: the team of
-// TeamForItems(n) (none for a small model), each thread one contiguous range as schedule(static)
-// deals them, so that a copy of the per-disk results reads what the same thread has just written.
-// All arrays of a copy go in one region; beside other work as TeamBesideOtherWork allows.
-template <class Fn> void ForDiskRanges(int64_t n, Fn&& fn)
-{
-    const int items = TeamForItems(n);
-    const int team = items > 1 ? TeamBesideOtherWork(items, VorexParallel::FreeCores()) : 1;
-#pragma omp parallel num_threads(team) if (team > 1)
-    {
-        const int64_t threads = omp_get_num_threads(), t = omp_get_thread_num();
-        const int64_t share = n / threads, rest = n % threads;
-        fn(t * share + std::min(t, rest), share + (t < rest ? 1 : 0));
-    }
-}
-
-// One pass over the line-contact entries gathers each disk's trial motion into the entry arrays
-// and the host's arrays (the rotation only when asked for).
-bool GatherLineContactData(CKernelArrays& s, std::span<double> dx, std::span<double> dy, std::span<double> rotation,
-                           bool withRotation)
-{
-    const int64_t l = s.d_LineContactCount;
-    if (!s.d_Allocated || !AllFit(l, dx, dy) || (withRotation && !Fits(rotation, l)))
-        return false;
-    CScopedPhase phase(s, EKernelTimer::GetLineContactData);
-    const int team = LineContactTeam(l, s.d_DiskCount);
-#pragma omp parallel for schedule(static) num_threads(team) if (team > 1)
-    for (int64_t e = 0; e < l; ++e)
-    {
-        const int32_t d = s.d_LineContactDisk[e];
-        dx[e] = s.d_LineContactDisplacementX[e] = s.d_DiskDisplacementX[d];
-        dy[e] = s.d_LineContactDisplacementY[e] = s.d_DiskDisplacementY[d];
-        if (withRotation)
-            rotation[e] = s.d_LineContactDisplacementR[e] = s.d_DiskRotation[d];
-    }
-    return true;
 }
 
 } // namespace
@@ -337,13 +295,33 @@ bool SendLineContactTermsToDevice(CKernelArrays& s, const CLineContactTermSpans&
 
 bool GetLineContactDataFromDevice(CKernelArrays& s, std::span<double> dx, std::span<double> dy)
 {
-    return GatherLineContactData(s, dx, dy, {}, false);
+    const int64_t l = s.d_LineContactCount;
+    if (!s.d_Allocated || !AllFit(l, dx, dy))
+        return false;
+    CScopedPhase phase(s, EKernelTimer::GetLineContactData);
+    ParallelForBlocks(l, s.m_StreamChunk, [&](int64_t e) {
+        const int32_t d = s.d_LineContactDisk[e];
+        s.d_LineContactDisplacementX[e] = s.d_DiskDisplacementX[d];
+        s.d_LineContactDisplacementY[e] = s.d_DiskDisplacementY[d];
+    });
+    Out(dx, s.d_LineContactDisplacementX, l);
+    Out(dy, s.d_LineContactDisplacementY, l);
+    return true;
 }
 
 bool GetLineContactDataFromDevice(CKernelArrays& s, std::span<double> dx, std::span<double> dy,
                                   std::span<double> rotation)
 {
-    return GatherLineContactData(s, dx, dy, rotation, true);
+    const int64_t l = s.d_LineContactCount;
+    if (!s.d_Allocated || !AllFit(l, rotation))
+        return false;
+    if (!GetLineContactDataFromDevice(s, dx, dy))
+        return false;
+    CScopedPhase phase(s, EKernelTimer::GetLineContactData);
+    ParallelForBlocks(l, s.m_StreamChunk,
+                      [&](int64_t e) { s.d_LineContactDisplacementR[e] = s.d_DiskRotation[s.d_LineContactDisk[e]]; });
+    Out(rotation, s.d_LineContactDisplacementR, l);
+    return true;
 }
 
 bool GetDisplacementIncrementsFromDevice(CKernelArrays& s, std::span<double> x, std::span<double> y,
@@ -353,11 +331,9 @@ bool GetDisplacementIncrementsFromDevice(CKernelArrays& s, std::span<double> x, 
     if (!s.d_Allocated || !AllFit(n, x, y, r))
         return false;
     CScopedPhase phase(s, EKernelTimer::GetDisplacementIncrements);
-    ForDiskRanges(n, [&](int64_t begin, int64_t count) {
-        std::copy_n(s.d_DiskDisplacementX.data() + begin, count, x.data() + begin);
-        std::copy_n(s.d_DiskDisplacementY.data() + begin, count, y.data() + begin);
-        std::copy_n(s.d_DiskRotation.data() + begin, count, r.data() + begin);
-    });
+    Out(x, s.d_DiskDisplacementX, n);
+    Out(y, s.d_DiskDisplacementY, n);
+    Out(r, s.d_DiskRotation, n);
     return true;
 }
 
@@ -369,11 +345,9 @@ bool GetDiskUpdateDataFromDevice(CKernelArrays& s, const CHostDiskUpdate& h)
         return false;
 #undef VOREX_DISK_FITS
     CScopedPhase phase(s, EKernelTimer::GetDiskUpdateData);
-    ForDiskRanges(n, [&](int64_t begin, int64_t count) {
-#define VOREX_DISK_OUT(T, Name) std::copy_n(s.d_##Name.data() + begin, count, h.Name.data() + begin);
-        VOREX_DISK_READBACK_FIELDS(VOREX_DISK_OUT)
+#define VOREX_DISK_OUT(T, Name) Out(h.Name, s.d_##Name, n);
+    VOREX_DISK_READBACK_FIELDS(VOREX_DISK_OUT)
 #undef VOREX_DISK_OUT
-    });
     return true;
 }
 

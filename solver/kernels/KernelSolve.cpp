@@ -5,7 +5,6 @@
 #include "KernelSolveRows.h"
 #include "KernelSolveStop.h"
 #include "KernelTiming.h"
-#include "LineContactTeam.h"
 
 #include <algorithm>
 #include <atomic>
@@ -89,17 +88,12 @@ void AddDiskEquationData(CKernelArrays& s)
 void AddLineContactTermsToDisks(CKernelArrays& s)
 {
     CScopedPhase phase(s, EKernelTimer::AddLineContactTerms);
+    // Sequential in entry order: few entries, and a disk listed twice must not race.
     const bool markRows = static_cast<int64_t>(s.m_SolveRowChanged.size()) >= s.d_DiskCount;
     // The rotational terms (shear springs of line contacts) only where they were sized.
     const size_t count = static_cast<size_t>(std::max(0, s.d_LineContactCount));
     const bool rotational = s.d_LineContactStiffnessUR.size() >= count && s.d_LineContactStiffnessVR.size() >= count &&
                             s.d_LineContactStiffnessRR.size() >= count && s.d_LineContactLoadR.size() >= count;
-    // Entries of distinct disks (as the host lists them) in parallel where a team pays; a disk
-    // listed twice must not race, so such a list goes in entry order.
-    const int team = EntriesOfDistinctDisks({s.d_LineContactDisk.data(), count})
-                         ? LineContactTeam(s.d_LineContactCount, s.d_DiskCount)
-                         : 1;
-#pragma omp parallel for schedule(static) num_threads(team) if (team > 1)
     for (int32_t e = 0; e < s.d_LineContactCount; ++e)
     {
         const int32_t d = s.d_LineContactDisk[e];

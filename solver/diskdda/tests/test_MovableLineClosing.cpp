@@ -13,7 +13,6 @@
 #include "LineContactTestSupport.h"
 #include "MovableLineContactDetection.h"
 #include "MovableLineMotion.h"
-#include "ParallelTeam.h"
 
 #include <gtest/gtest.h>
 
@@ -158,8 +157,6 @@ namespace
 // disks' state after the steps.
 std::vector<double> RowOnARisingPlate(int threads)
 {
-    // The loops' teams whatever other work the machine has.
-    const VorexParallel::CFullTeamsForTests fullTeams;
     const int count = static_cast<int>(kParallelDiskMinimum) + 100;
     const double radius = 0.01, pitch = 0.025, dt = 1e-3, width = count * pitch;
     CTaskModel task = Task(dt, width + 1);
