@@ -51,19 +51,6 @@ CTaskModel HexClumpOnSlope(double slope, double timeStep, double pitch, double d
     return task;
 }
 
-// A bond between two touching 1 cm disks (kn `stiffness` N/m, ks 0.8 of it, tensile strength
-// `strength` Pa, cohesion twice it, friction angle 30°).
-CTaskBond TouchingBond(int other, double stiffness, double strength)
-{
-    CTaskBond bond;
-    bond.OtherDisk = other;
-    bond.BondLength = 2 * kRadius;
-    bond.NormalStiffness = stiffness, bond.ShearStiffness = 0.8 * stiffness;
-    bond.TensileStrength = strength, bond.Cohesion = 2 * strength;
-    bond.InternalFrictionAngle = 30;
-    return bond;
-}
-
 // The clump of 1 cm disks held by bonds, one between each two that touch (42 bonds, TouchingBond).
 CTaskModel ClumpOnSlope(double slope, double timeStep, double bondStiffness, double strength, double drop = 0.05)
 {
@@ -117,14 +104,6 @@ CTaskModel BondedClusterPile(int columns, int rows, double cohesion)
     return task;
 }
 
-int Bonds(const CKernelArrays& k)
-{
-    int bonds = 0;
-    for (int32_t i = 0; i < k.d_DiskCount; ++i)
-        bonds += k.d_DiskBondCount[i];
-    return bonds;
-}
-
 } // namespace
 
 // At Δt 1e-3 s the clump lands with its velocities reversing from step to step: a secant taken
@@ -139,11 +118,11 @@ TEST(HeldPairSolution, ABondedClumpThatLandsKeepsItsBonds)
     {
         SCOPED_TRACE("slope " + std::to_string(c.Slope) + "°, Δt " + std::to_string(c.TimeStep));
         LineContactTest::CLineContactRun run(ClumpOnSlope(c.Slope, c.TimeStep, c.Stiffness, c.Strength));
-        ASSERT_EQ(Bonds(run.Sequence().Kernel), 42);
+        ASSERT_EQ(BondCount(run.Sequence().Kernel), 42);
         CEnergyAudit audit = WatchedAudit(run);
         AuditedSteps(run, audit, static_cast<int>(std::lround(0.2 / c.TimeStep)));
         EXPECT_GT(audit.StartPotential - audit.LastPotential, 0.01) << "the clump landed and slid";
-        EXPECT_EQ(Bonds(run.Sequence().Kernel), 42) << "bonds kept";
+        EXPECT_EQ(BondCount(run.Sequence().Kernel), 42) << "bonds kept";
     }
 }
 
@@ -163,7 +142,7 @@ TEST(HeldPairSolution, AnUnbreakableClumpThatLandsHoldsNoSpringEnergyItWasNotGiv
         LineContactTest::CLineContactRun run(task);
         CEnergyAudit audit = WatchedAudit(run);
         AuditedSteps(run, audit, 200);
-        EXPECT_EQ(Bonds(run.Sequence().Kernel), 42);
+        EXPECT_EQ(BondCount(run.Sequence().Kernel), 42);
         EXPECT_LT(audit.TotalRise, 1e-6) << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic
                                          << " J, potential " << audit.RisePotential << " J, springs "
                                          << audit.RiseStored << " J";
