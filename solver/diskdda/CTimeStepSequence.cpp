@@ -584,6 +584,17 @@ void CTimeStepSequence::SolveOnce()
         throw std::runtime_error("方程求解失败：第 " + std::to_string(m_stepCount + 1) + " 时步的刚度矩阵不正定。");
 }
 
+// The g·z a short pass decides contacts on: the loose passes' tolerance, divided by how far the
+// contacts' springs outweigh the disks' inertia over the step, since g·z through the block-local
+// preconditioner understates the error of the contacts' gaps by up to that factor (a frictionless
+// pile at 1e11 N/m and Δt 5e-4 s, about 8e3: 1.2e-8; a pile at 1e8 N/m and 2e-3 s, about 150:
+// 7e-7); never tighter than kSettlingPassTolerance.
+double LooseErrorDecisionTolerance(double stiffnessOverInertia)
+{
+    return std::clamp(kLooseOpenClosePassTolerance / std::max(1.0, stiffnessOverInertia), kSettlingPassTolerance,
+                      kLooseOpenClosePassTolerance);
+}
+
 void CTimeStepSequence::SolveTimeStep()
 {
     AddDiskEquationData(Kernel);
@@ -604,16 +615,29 @@ void CTimeStepSequence::SolveTimeStep()
             Kernel.d_SolveTolerance = Tolerance;
         }
     } endOfPasses{Kernel, Kernel.d_SolveTolerance};
+    const double taskTolerance = endOfPasses.Tolerance;
+    const bool dynamic = Kernel.d_TimeStep > 0.0;
+    const double decision = dynamic && taskTolerance > kSettlingPassTolerance
+                                ? LooseErrorDecisionTolerance(ContactStiffnessOverInertia(Kernel))
+                                : 0.0;
     for (m_lastOpenCloseIterations = 1;; ++m_lastOpenCloseIterations)
     {
+        const int pass = m_lastOpenCloseIterations;
         // Passes that go on deciding contacts decide them on solutions no looser than
         // kSettlingPassTolerance.
-        if (m_lastOpenCloseIterations > kTaskTolerancePasses && Kernel.d_TimeStep > 0.0)
-            Kernel.d_SolveTolerance = std::min(endOfPasses.Tolerance, kSettlingPassTolerance);
+        if (pass > kTaskTolerancePasses && dynamic)
+            Kernel.d_SolveTolerance = std::min(taskTolerance, kSettlingPassTolerance);
         // Only a pass that another may follow stops short of the task's tolerance.
-        const bool shortPass = Kernel.d_SolveResume == 0 && m_lastOpenCloseIterations <= kLooseOpenClosePasses &&
-                               m_lastOpenCloseIterations < m_openCloseLimit;
-        Kernel.d_SolvePassTolerance = shortPass ? kLooseOpenClosePassTolerance : 0.0;
+        const bool another = Kernel.d_SolveResume == 0 && pass < m_openCloseLimit;
+        Kernel.d_SolvePassTolerance = another && pass <= kLooseOpenClosePasses ? kLooseOpenClosePassTolerance : 0.0;
+        if (decision > 0.0 && another && pass <= kTaskTolerancePasses)
+        {
+            const double stop = pass <= kLooseOpenClosePasses ? kLooseOpenClosePassTolerance : decision;
+            Kernel.d_SolveTolerance = std::min(taskTolerance, stop);
+            Kernel.d_SolvePassTolerance = stop;
+        }
+        else if (decision > 0.0 && pass <= kTaskTolerancePasses)
+            Kernel.d_SolveTolerance = taskTolerance;
         SolveOnce();
         if (m_lastOpenCloseIterations == 1)
         {

@@ -110,6 +110,17 @@ inline constexpr int kLooseOpenClosePasses = 2;
 inline constexpr int kTaskTolerancePasses = 8;
 inline constexpr double kSettlingPassTolerance = 1e-8;
 
+// At a solver error looser than kSettlingPassTolerance the passes up to kTaskTolerancePasses that
+// another may follow are short (stopped on g·z alone and solved on to the task's error and the
+// work rule only where they change no contact): the first kLooseOpenClosePasses at
+// kLooseOpenClosePassTolerance, the later ones at LooseErrorDecisionTolerance. Solved to the task's
+// error with the work rule, as before, they cost a stiff pile nearly a tight pass each (the rule
+// bounds the work of the residual, not g·z) while deciding on the loose g·z: at 1e11 N/m the
+// contacts the passes closed opened again and closed again until the eighth pass, and the tight
+// passes after it then took as many passes as a step at the default error, 20 % more iterations
+// in all.
+double LooseErrorDecisionTolerance(double stiffnessOverInertia);
+
 // A disk may travel at most this share of the smallest radius in one step: the contact lists are
 // searched kSearchDistance = 2 · (smallest radius) around each disk and searched again once a disk
 // has travelled the smallest radius, so a step that carries a disk further reaches partners that

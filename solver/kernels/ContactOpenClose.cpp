@@ -620,4 +620,30 @@ void CheckDiskContactStates(CKernelArrays& s, const CContactWork& w)
     }
 }
 
+double ContactStiffnessOverInertia(CKernelArrays& s)
+{
+    const int64_t n = s.d_DiskCount;
+    if (!(s.d_TimeStep > 0.0) || n == 0)
+        return 0.0;
+    const auto listed = [&](int64_t i, auto&& term) {
+        double sum = 0.0;
+        const int32_t end = s.d_DiskContactStart[i] + s.d_DiskContactCount[i];
+        for (int32_t c = s.d_DiskContactStart[i]; c < end; ++c)
+            if (s.d_ContactJointType[c] != -1)
+                sum += term(c);
+        return sum;
+    };
+    const double count = BlockSum(n, s.m_RowChunk, s.m_ReductionScratch,
+                                  [&](int64_t i) { return listed(i, [](int32_t) { return 1.0; }); });
+    if (!(count > 0.0))
+        return 0.0;
+    const double ratios = BlockSum(n, s.m_RowChunk, s.m_ReductionScratch, [&](int64_t i) {
+        const double own = 1.0 / DiskTranslationInertia(s, i);
+        return listed(i, [&](int32_t c) {
+            return s.d_ContactNormalStiffness[c] * (own + 1.0 / DiskTranslationInertia(s, s.d_ContactOtherDisk[c]));
+        });
+    });
+    return ratios / count;
+}
+
 } // namespace DiskDDASolver

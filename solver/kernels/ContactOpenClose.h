@@ -37,4 +37,10 @@ namespace DiskDDASolver
 
 void CheckDiskContactStates(CKernelArrays& state, const CContactWork& work);
 
+// The mean over the listed disk-disk contacts of the normal spring against the pair's inertia over
+// the step, kn·(1/I_i + 1/I_j) with I = 2m/Δt² (kn·Δt²/m for equal disks); 0 in a static step or
+// with no contacts. The residual product of a solve, taken through a block-local preconditioner,
+// understates the error of such a system's contact gaps by up to about this factor.
+double ContactStiffnessOverInertia(CKernelArrays& state);
+
 } // namespace DiskDDASolver

@@ -455,3 +455,21 @@ TEST(SettlingCost, ACohesivePileIsNotCutIntoSubStepsForTheTurnItsVelocitiesRing)
     EXPECT_LE(heldSteps, looseSteps + steps / 5);
     EXPECT_LT(audit.TotalRise, 1e-12 * audit.StartPotential) << "step " << audit.TotalRiseStep;
 }
+
+// A looser solver error is asked for to go faster. In a frictionless pile at rock stiffness the
+// open-close passes decided contacts on solutions of the loose error, whose gaps the residual
+// product understates: contacts closed and opened again through the passes until they had to be
+// solved tight, and the 81 disks here took 10 to 26 % more iterations at 1e-6, 1e-4 and 1e-2 than
+// at the default 1e-8 (a pile of 300 a fifth more).
+TEST(SettlingCost, ALooserSolverErrorCostsAStiffPileNoMoreIterationsThanTheDefault)
+{
+    const CPileCase pile{.Name = "stiff", .Friction = 0, .Stiffness = 1e11, .WallStiffness = 5e10};
+    const auto iterations = [&](double solverError) {
+        LineContactTest::CLineContactRun run(PileTask(pile, 9, 9, solverError));
+        run.Steps(800);
+        return run.Sequence().SolveIterationCount();
+    };
+    const std::int64_t tight = iterations(1e-8);
+    for (const double solverError : {1e-6, 1e-4, 1e-2})
+        EXPECT_LE(iterations(solverError), tight) << "solver error " << solverError;
+}

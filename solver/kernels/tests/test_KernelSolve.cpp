@@ -300,6 +300,32 @@ TEST(KernelSolve, ASolveStoppedByABreakdownGoesOnFromACheckedSolution) {
     EXPECT_NEAR(report.ErrorWork, w.Work, 1e-13 * w.Scale);
 }
 
+// A solve whose iterates run to the edge of double precision (a start 1e150 times the solution of
+// a matrix its couplings make indefinite) ends after its first iteration on a product that is no
+// longer finite. Its solution is still finite, but the work of its residual cannot be taken on it
+// (the sums overflow or x·Kx is not positive): it stays an error, which stops the run, and is
+// not taken as recovered by a scaling whose factor is no number.
+TEST(KernelSolve, ANonFiniteExitWhoseWorkCannotBeTakenStaysAnError) {
+    CKernelArrays s;
+    CDenseSystem dense;
+    BuildRandomBlockSystem(s, {120, 4, false, 0.2, 5}, &dense);
+    s.d_TimeStep = 1.0;
+    s.d_SolveTolerance = 0.0;
+    s.d_SolveRelativeTolerance = 0.0;
+    StartWithMotion(s, dense, 1.0, 1e150);
+    ScaleCouplings(s, 3.0);
+    const CSolveReport report = SolveKernelSystem(s);
+    ASSERT_EQ(report.Status, ESolveStatus::NotFinite);
+    ASSERT_GT(report.Iterations, 0);
+    EXPECT_FALSE(report.Recovered);
+    EXPECT_FALSE(report.WorkRuleUnmet);
+    for (int32_t i = 0; i < s.d_DiskCount; ++i) {
+        ASSERT_TRUE(std::isfinite(s.d_DiskDisplacementX[i]));
+        ASSERT_TRUE(std::isfinite(s.d_DiskDisplacementY[i]));
+        ASSERT_TRUE(std::isfinite(s.d_DiskRotation[i]));
+    }
+}
+
 // A capped solution whose load does negative work over it (x·F < 0: one iteration from a start far
 // on the other side of the solution still points against the load) is scaled to do no work by the
 // factor 0, not by the negative x·F/x·Kx, which would turn every disk's motion round. The iterate
