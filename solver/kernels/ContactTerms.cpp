@@ -481,8 +481,8 @@ int RetakeContactChord(CKernelArrays& s, int32_t i, int32_t c, double budget, bo
 {
     if (!(static_cast<size_t>(c) < s.m_ContactChordEndX.size()))
         return 0;
-    if (!retake)
-        s.m_ContactChordShortfall[c] = 0.0;
+    // A shortfall an earlier pass noted stands only while no later pass takes the secant again.
+    s.m_ContactChordShortfall[c] = 0.0;
     const double ex = s.m_ContactChordEndX[c], ey = s.m_ContactChordEndY[c];
     if (std::isnan(ex))
         return 0;
