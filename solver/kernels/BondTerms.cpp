@@ -129,8 +129,8 @@ int RetakeBondChord(CKernelArrays& s, int32_t i, int32_t j, int32_t b, double bu
 {
     if (!(static_cast<size_t>(b) < s.m_BondChordEndX.size()))
         return 0;
-    if (!retake)
-        s.m_BondChordShortfall[b] = 0.0;
+    // A shortfall an earlier pass noted stands only while no later pass takes the secant again.
+    s.m_BondChordShortfall[b] = 0.0;
     double mx = 0.0, my = 0.0;
     SolvedPairMotion(s, i, j, mx, my);
     const double ex = s.m_BondChordEndX[b], ey = s.m_BondChordEndY[b];

@@ -290,6 +290,7 @@ bool CheckContactRolling(CKernelArrays& s, int32_t i, int32_t c, int32_t level)
     change.LoadJ[2] = r.Moment;
     const int32_t e = s.d_ContactPairSlot[c];
     AddTangentChange(s, i, e, s.d_PairMirrorSlot[e], change);
+    std::atomic_ref<uint8_t>(s.m_RollingChanged).store(1, std::memory_order_relaxed);
     entry = static_cast<uint8_t>((entry & (kTangentChangeCount - 1)) +
                                  kTangentChangeCount * std::min<int>(changes + 1, 31));
     return true;
@@ -547,11 +548,19 @@ void MirrorClosedContactsKernel(CKernelArrays& s)
 // After kMaxHeldPairChordPasses passes that took secants again, each pair still missing counts in
 // d_UnsettledContactCount and notes its shortfall, which the update keeps out of its springs (so
 // that they hold the stretch the step's terms worked on and no energy the step did not give them).
+// That holds where the secants stand near the step's end, not in a step whose passes changed
+// rolling terms: a rolling spring that gives lets go of its moment on disks of little rotational
+// inertia and a friction moment locks back, so the passes' solutions swing far, and a secant the
+// cap left where one of them took it stood centimetres from the end. A cohesive contact's tension
+// then threw its disks over the distance its spring left out (through the geometric spring, whose
+// work the kept shortfall does not hold), and a shortfall kept in compression lifted the reference
+// distance above the radii sum, which the spring in tension took back as stretch. In such a step
+// the secants follow the solution to the end of the passes.
 bool RetakeHeldPairChordsKernel(CKernelArrays& s)
 {
     CScopedPhase phase(s, EKernelTimer::CloseOpenContacts);
     const int64_t n = s.d_DiskCount;
-    const bool retake = s.m_ChordPasses < kMaxHeldPairChordPasses;
+    const bool retake = s.m_ChordPasses < kMaxHeldPairChordPasses || s.m_RollingChanged != 0;
     // The energy the secant may leave out, as the share of the step's motion the solve leaves its
     // own error.
     const double budget = kHeldPairChordWorkShare * s.d_SolveStepEnergyReference;

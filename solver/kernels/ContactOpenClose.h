@@ -32,7 +32,8 @@ namespace DiskDDASolver
 // ChordMissMatters allows take it again towards the solved end (RetakeBondChord,
 // RetakeContactChord), so that the step ends on a solution its secants agree with; after
 // kMaxHeldPairChordPasses such passes a pair still missing counts in d_UnsettledContactCount and
-// its update keeps the shortfall out of its springs. d_ContactStateChanged becomes 1 when some
+// its update keeps the shortfall out of its springs, except in a step whose passes changed rolling
+// terms, whose secants follow the solution to the end of the passes. d_ContactStateChanged becomes 1 when some
 // contact or secant changed, else 0; the system stays symmetric.
 
 void CheckDiskContactStates(CKernelArrays& state, const CContactWork& work);

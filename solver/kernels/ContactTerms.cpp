@@ -481,8 +481,8 @@ int RetakeContactChord(CKernelArrays& s, int32_t i, int32_t c, double budget, bo
 {
     if (!(static_cast<size_t>(c) < s.m_ContactChordEndX.size()))
         return 0;
-    if (!retake)
-        s.m_ContactChordShortfall[c] = 0.0;
+    // A shortfall an earlier pass noted stands only while no later pass takes the secant again.
+    s.m_ContactChordShortfall[c] = 0.0;
     const double ex = s.m_ContactChordEndX[c], ey = s.m_ContactChordEndY[c];
     if (std::isnan(ex))
         return 0;
@@ -565,6 +565,7 @@ void AssembleBondContactTermsKernel(CKernelArrays& s, CContactWork* stepCopy)
     CScopedPhase phase(s, EKernelTimer::BondContactTerms);
     s.m_ContactChords = 0;
     s.m_ChordPasses = 0;
+    s.m_RollingChanged = 0;
     ParallelForBlocks(s.d_DiskCount, s.m_RowChunk, [&](int64_t ii) {
         const int32_t i = static_cast<int32_t>(ii);
         const int32_t bondEnd = s.d_DiskBondStart[i] + s.d_DiskBondCount[i];

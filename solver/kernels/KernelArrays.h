@@ -288,6 +288,9 @@ struct CKernelArrays
     // the same value), and how often the step's passes took the held pairs' secants again.
     uint8_t m_ContactChords = 0;
     int32_t m_ChordPasses = 0;
+    // Whether the step's passes changed a contact's rolling terms (written by every thread that
+    // does, with the same value).
+    uint8_t m_RollingChanged = 0;
     // The friction state a contact began the step with (state, shear displacement, slide
     // direction, rolling mode and relative rotation), noted for the contacts whose friction state
     // the step's assembly (a slip detected in the last update) or its open-close passes change, the

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,38 @@ CTaskModel BondedClusterPile(int columns, int rows, double cohesion)
     return task;
 }
 
+// `count` disks of radius 0.01 to 0.03 m (drawn by `seed`) on a 0.065 m grid six columns wide, of
+// density 2600, Young's modulus `stiffness`, friction 0.5, rolling-resistance coefficient 1 and
+// cohesion 1e7 Pa, falling under gravity into a closed box of lines (half the modulus, friction
+// 0.5) at Δt 5e-3 s.
+CTaskModel RollingCohesivePile(int count, double stiffness, unsigned seed)
+{
+    const int columns = 6, rows = (count + columns - 1) / columns;
+    const double spacing = 0.065, width = columns * spacing, height = 2 * rows * spacing;
+    CTaskModel task = LineContactTest::FreeRunningTask(5e-3, 1e-8, -spacing, -spacing, width + spacing, height + spacing);
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> size(0.01, 0.03), unit(-1.0, 1.0);
+    for (int k = 0; k < count; ++k)
+    {
+        const double radius = size(random), room = 0.9 * (0.5 * spacing - radius);
+        const double x = spacing * (k % columns + 0.5) + room * unit(random);
+        const double y = spacing * (k / columns + 0.5) + room * unit(random);
+        CTaskDisk d = LineContactTest::FreeDisk(x, y, radius, 2600, stiffness);
+        d.Selected = 1;
+        d.FrictionalCoefficient = 0.5, d.AntiRollingCoefficient = 1.0, d.Cohesion = 1e7;
+        d.GravityY = -9.8;
+        task.TaskDisks.push_back(d);
+    }
+    const auto wall = [stiffness](double x1, double y1, double x2, double y2) {
+        CTaskFixedLine l = LineContactTest::FrictionlessLine(x1, y1, x2, y2, 0.5 * stiffness);
+        l.FrictionalCoefficient = 0.5;
+        return l;
+    };
+    task.TaskFixedLines = {wall(0, 0, width, 0), wall(width, 0, width, height), wall(width, height, 0, height),
+                           wall(0, height, 0, 0)};
+    return task;
+}
+
 } // namespace
 
 // At Δt 1e-3 s the clump lands with its velocities reversing from step to step: a secant taken
@@ -179,4 +212,29 @@ TEST(HeldPairSolution, ABondedPileWithCohesionMakesNoEnergy)
     EXPECT_LT(audit.TotalRise, 1e-6) << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic
                                      << " J, potential " << audit.RisePotential << " J, springs " << audit.RiseStored
                                      << " J";
+}
+
+// Rolling resistance and cohesion at rock stiffness and a long step: the rolling terms that give and
+// lock back in the passes swing their solutions far, and a cohesive contact whose secant the pass
+// cap left where one of them took it threw its disks over the distance its spring left out (0.65 J
+// in a step of 30 disks, 90 J in one of 300), or, compressed, kept a shortfall that lifted its
+// reference distance above the radii sum, which its spring took back as stretch once in tension.
+TEST(HeldPairSolution, ARollingCohesivePileAtRockStiffnessMakesNoEnergy)
+{
+    struct CCase
+    {
+        double Stiffness;
+        unsigned Seed;
+        int Steps;
+    };
+    for (const CCase& c : {CCase{1e13, 2, 80}, CCase{1e13, 4, 105}, CCase{1e12, 1, 105}})
+    {
+        SCOPED_TRACE("E " + std::to_string(c.Stiffness) + ", seed " + std::to_string(c.Seed));
+        LineContactTest::CLineContactRun run(RollingCohesivePile(30, c.Stiffness, c.Seed));
+        CEnergyAudit audit = WatchedAudit(run);
+        AuditedSteps(run, audit, c.Steps);
+        EXPECT_LT(audit.TotalRise, 1e-6) << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic
+                                         << " J, potential " << audit.RisePotential << " J, springs "
+                                         << audit.RiseStored << " J";
+    }
 }
