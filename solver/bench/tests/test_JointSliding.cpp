@@ -103,15 +103,15 @@ double MeanX(const CSolverArrays& a, int begin, int end)
 } // namespace
 
 // Where tan α > μ the block's displacement along the joint, relative to the row, is ½·a·t² with
-// a = g·(sin α − μ·cos α) within 3 % at every tenth of a second over its slide of more than ten
-// disk diameters: it meets a new partner across the joint every 2 cm, and none of them may lock it
-// or drag it. Where μ > tan α it holds: no creep beyond 0.5 mm in 0.55 s. On a loose row, whose
+// a = g·(sin α − μ·cos α) within 3 % at five times over its slide of 22 to 30 cm, more than ten
+// disk diameters: it meets a new partner across the joint every 2 cm, and none of them may lock it or
+// drag it. Where μ > tan α it holds: no creep beyond 0.5 mm in 0.55 s. On a loose row, whose
 // disks turn and sink as the block passes, the pairs a step unloads must not resist with the force
 // they started it with, also at long steps and a rock-like joint stiffness; on a row that is one
 // body, as a rock below a joint is, the same block slides at the closed form there as well.
 TEST(JointSliding, ABlockSlidesAlongAJointAtItsFrictionAndHoldsWhereItsFrictionHoldsIt)
 {
-    const double pi = std::acos(-1.0), duration = 0.55;
+    const double pi = std::acos(-1.0);
     const std::vector<CSlideCase> cases = {
         {25, 0.3, 1e-4, 1e9, 0.0},
         {30, 0.4, 1e-4, 1e10, 0.0},
@@ -125,6 +125,13 @@ TEST(JointSliding, ABlockSlidesAlongAJointAtItsFrictionAndHoldsWhereItsFrictionH
         {20, 0.2, 1e-3, 1e9, 1e-3, true},
         {20, 0.2, 1e-3, 1e10, 0.0, true},
         {15, 0.1, 1e-3, 1e9, 0.0, true},
+        // The corners of the range: steep with the highest friction on a soft, wide joint; long
+        // steps on a stiff wide joint; the lowest angle with a friction near its limit; a friction
+        // just holding the block.
+        {45, 0.6, 1e-4, 1e8, 2e-3},
+        {40, 0.5, 1e-3, 1e10, 2e-3, true},
+        {15, 0.2, 1e-3, 1e10, 2e-3, true},
+        {30, 0.6, 1e-3, 1e10, 0.0, true},
     };
     const int rowDisks = 24;
     for (const CSlideCase& c : cases)
@@ -135,6 +142,10 @@ TEST(JointSliding, ABlockSlidesAlongAJointAtItsFrictionAndHoldsWhereItsFrictionH
         SCOPED_TRACE(name);
         const double alpha = c.Angle * pi / 180;
         const double expected = kGravity * (std::sin(alpha) - c.Friction * std::cos(alpha));
+        // 0.55 s, or as long as a slide of 22 cm takes where that is longer, but no longer than a
+        // slide of 30 cm, which keeps the block on the row.
+        const double duration =
+            expected > 0 ? std::clamp(0.55, std::sqrt(0.44 / expected), std::sqrt(0.6 / expected)) : 0.55;
         CLineContactRun run(BlockOnJoint(c, rowDisks));
         CEnergyAudit audit = WatchedAudit(run);
         const CSolverArrays& a = run.Arrays();
