@@ -106,9 +106,10 @@ double MeanX(const CSolverArrays& a, int begin, int end)
 // a = g·(sin α − μ·cos α) within 3 % at five times over its slide of 22 to 30 cm, more than ten
 // disk diameters: it meets a new partner across the joint every 2 cm, and none of them may lock it or
 // drag it. Where μ > tan α it holds: no creep beyond 0.5 mm in 0.55 s. On a loose row, whose
-// disks turn and sink as the block passes, the pairs a step unloads must not resist with the force
-// they started it with, also at long steps and a rock-like joint stiffness; on a row that is one
-// body, as a rock below a joint is, the same block slides at the closed form there as well.
+// disks turn and sink as the block passes, so that it rocks onto its next partners, the partners
+// it leaves must not hold it down by tension, also at long steps, a rock-like joint stiffness and
+// frictions near tan α; on a row that is one body, as a rock below a joint is, the same block
+// slides at the closed form there as well.
 TEST(JointSliding, ABlockSlidesAlongAJointAtItsFrictionAndHoldsWhereItsFrictionHoldsIt)
 {
     const double pi = std::acos(-1.0);
@@ -120,6 +121,9 @@ TEST(JointSliding, ABlockSlidesAlongAJointAtItsFrictionAndHoldsWhereItsFrictionH
         // Long steps (a step's travel up to 0.5 mm) and a rock-like joint stiffness.
         {25, 0.3, 1e-3, 1e9, 0.0},
         {20, 0.2, 1e-3, 1e10, 0.0},
+        {30, 0.5, 1e-3, 1e10, 0.0},
+        {20, 0.3, 1e-3, 1e10, 2e-3},
+        {35, 0.6, 1e-3, 1e9, 2e-3},
         // The same on a row that is one body.
         {25, 0.3, 1e-3, 1e9, 0.0, true},
         {20, 0.2, 1e-3, 1e9, 1e-3, true},
