@@ -170,6 +170,14 @@ bool FrictionWouldDrive(const CKernelArrays& s, int32_t c, double dux, double du
     return !(dux * s.d_ContactSlideDirectionX[c] + duy * s.d_ContactSlideDirectionY[c] < 0.0) || slip == 0.0;
 }
 
+// Whether the shear spring of locked contact c cannot hold the trial shear displacement `trial` (m)
+// within its friction f·|Fn|.
+bool ShearSpringGives(const CKernelArrays& s, int32_t c, double trial)
+{
+    const double limit = s.d_ContactFriction[c] * std::max(0.0, -s.d_ContactNormalForce[c]);
+    return s.d_ContactShearStiffness[c] * std::abs(trial) > limit;
+}
+
 // The sliding/locked check of one closed contact c of row disk i (state 2 or 3) against the trial
 // solution; true when it changed the contact's terms. Most contacts keep their terms from pass to
 // pass, so the check reads only what the decision needs; the contact's frame (levers, rate factor)
@@ -193,8 +201,7 @@ bool CheckContactSliding(CKernelArrays& s, int32_t i, int32_t c, int32_t level)
     {
         const double h = s.d_ContactShearDisplacement[c];
         const double trial = h + slip;
-        const double limit = s.d_ContactFriction[c] * std::max(0.0, -s.d_ContactNormalForce[c]);
-        if (!(s.d_ContactShearStiffness[c] * std::abs(trial) > limit))
+        if (!ShearSpringGives(s, c, trial))
             return false;
         if (firstChange)
             NoteFrictionStart(s, c);
@@ -287,11 +294,15 @@ double TrialSpringGap(const CKernelArrays& s, int32_t i, int32_t o, int32_t c)
 }
 
 // The tangential terms a joint contact holds through an opening or closing in the passes: the
-// friction load of one the passes opened (OpenStretchedJointContact) stays; other contacts hold none.
+// friction load of one the passes opened (OpenStretchedJointContact), or the shear spring it locked
+// on (HoldFrictionOfOpenedJointContact), stays; other contacts hold none.
 uint8_t TermsKeptThroughPasses(const CKernelArrays& s, int32_t c, uint8_t entry)
 {
     const uint8_t held = entry & kTangentTermsMask;
-    return s.d_ContactJointType[c] == 1 && held == Code(ETangentTerms::Friction) ? held : 0;
+    return s.d_ContactJointType[c] == 1 &&
+                   (held == Code(ETangentTerms::Friction) || held == Code(ETangentTerms::ShearSpring))
+               ? held
+               : 0;
 }
 
 // A joint contact the assembly closed whose trial solution ends with its faces apart beyond what
@@ -302,7 +313,7 @@ uint8_t TermsKeptThroughPasses(const CKernelArrays& s, int32_t c, uint8_t entry)
 // their pull: the normal forces the step ended with, and with them the next step's friction, were
 // neither the block's weight nor where it rests, and drag grew with the step. Its friction, the
 // friction coefficient times the force it carried at the start of the step, acts through the step
-// as for every sliding contact (while it resists the slip, FrictionWouldDrive). A locked contact
+// and locks and slides as a closed contact's (HoldFrictionOfOpenedJointContact). A locked contact
 // keeps its springs: what holds a block at rest stays. The later passes close it again where its
 // faces come to press. Taking a spring out gives up what it held: no energy is made. True when it
 // opened.
@@ -335,28 +346,40 @@ bool OpenStretchedJointContact(CKernelArrays& s, int32_t i, int32_t c)
     return true;
 }
 
-// Takes out the friction load a joint contact kept when the passes opened it (and which it keeps
-// while they close it again) once the trial solution slips its disks along it, or not at all: there
-// it would drive them. True when it took it out.
-bool DropDrivingFrictionOfOpenedJointContact(CKernelArrays& s, int32_t i, int32_t c)
+// The friction a joint contact kept when the passes opened it (and which it keeps while they close
+// it again) holds the disks as a sliding contact's does: once the trial solution slips them along it,
+// or not at all, it would drive them, and the contact locks on a shear spring from no shear
+// displacement in its place; a locked one whose spring cannot hold the trial shear displacement
+// within its friction (f times the force it started the step with) slides again with its friction
+// against the slip. The contact stays open (or closed in the passes) along its normal. Its spring
+// holds only what the step's motion stores in it, given up at the update: no energy is made. True
+// when it changed the contact's terms.
+bool HoldFrictionOfOpenedJointContact(CKernelArrays& s, int32_t i, int32_t c, int32_t level)
 {
     uint8_t& entry = s.m_ContactTangentTerms[static_cast<size_t>(c)];
     const int32_t state = s.d_ContactState[c];
-    if ((state != Code(EContactState::Open) && state != Code(EContactState::ClosedThisStep)) ||
-        TermsKeptThroughPasses(s, c, entry) == 0)
+    const uint8_t held = TermsKeptThroughPasses(s, c, entry);
+    if ((state != Code(EContactState::Open) && state != Code(EContactState::ClosedThisStep)) || held == 0)
         return false;
+    const uint8_t closedInPasses = entry & kClosedInPasses;
     const int32_t k = s.d_ContactOtherDisk[c];
     double dux = 0.0, duy = 0.0;
     const double slip = TrialSlip(s, i, k, c, dux, duy);
-    if (!FrictionWouldDrive(s, c, dux, duy, slip))
-        return false;
-    CPairTerms change;
-    change.Subtract(FrictionTerms(FrameOf(s, i, k, c), s.d_ContactFriction[c] * s.d_ContactNormalForce[c],
-                                  s.d_ContactSlideDirectionX[c], s.d_ContactSlideDirectionY[c]));
-    const int32_t e = s.d_ContactPairSlot[c];
-    AddTangentChange(s, i, e, s.d_PairMirrorSlot[e], change);
-    const uint8_t changes = static_cast<uint8_t>(entry / kTangentChangeCount);
-    entry = static_cast<uint8_t>((entry & kClosedInPasses) + kTangentChangeCount * std::min<int>(changes + 1, 31));
+    if (held == Code(ETangentTerms::Friction))
+    {
+        if (!FrictionWouldDrive(s, c, dux, duy, slip))
+            return false;
+        LockOrLoadSlidingContact(s, i, k, c, held, true);
+    }
+    else
+    {
+        const double h = s.d_ContactShearDisplacement[c];
+        if (level == 0 || entry / kTangentChangeCount >= kMaxTangentChanges || !ShearSpringGives(s, c, h + slip))
+            return false;
+        SlideLockedContact(s, i, k, c, h, h + slip);
+    }
+    s.d_ContactState[c] = state;
+    entry = static_cast<uint8_t>(entry | closedInPasses);
     return true;
 }
 
@@ -488,7 +511,7 @@ bool CheckContact(CKernelArrays& s, int32_t i, int32_t c, int32_t level, bool ga
                   int32_t& unsettled)
 {
     const int32_t state = s.d_ContactState[c];
-    if (checkSliding && DropDrivingFrictionOfOpenedJointContact(s, i, c))
+    if (checkSliding && HoldFrictionOfOpenedJointContact(s, i, c, level))
         return true;
     if (checkSliding && state == Code(EContactState::ClosedThisStep))
         return ReopenStretchedContact(s, i, c, gapLoad, unsettled) || OpenStretchedJointContact(s, i, c);

@@ -239,8 +239,9 @@ TEST(OpenCloseRolling, ASpringThatCannotHoldGivesAndAMomentThatWouldDriveLocks)
 // normal. The friction stays μ times the force the contact started the step with, however the
 // trial loads it. A joint contact whose trial ends it in tension opens: its normal spring and start
 // force leave both disks (it must not pull them together), its friction stays while it resists the
-// slip, and leaves once a later trial slips the disks along it. An ordinary contact keeps its
-// spring, and so does a joint contact whose cohesion holds the tension.
+// slip; once a later trial slips the disks along it, a shear spring holds them in its place, which
+// gives way to the friction again beyond μ·|Fn|. An ordinary contact keeps its spring, and so does a
+// joint contact whose cohesion holds the tension.
 TEST(OpenCloseFriction, ASlidingJointContactEndingInTensionOpensAndKeepsItsStartForcesFriction)
 {
     struct CFrictionCase
@@ -281,7 +282,7 @@ TEST(OpenCloseFriction, ASlidingJointContactEndingInTensionOpensAndKeepsItsStart
         const double kn = s.d_ContactNormalStiffness[c], Fn = s.d_ContactNormalForce[c];
         ASSERT_NEAR(Fn, -0.01 * kn, 1e-9 * kn);
         const double loadU0 = s.d_LoadU[0], loadU1 = s.d_LoadU[1], loadV0 = s.d_LoadV[0], loadV1 = s.d_LoadV[1];
-        const double diag0 = s.d_DiagUU[0], diag1 = s.d_DiagUU[1];
+        const double diag0 = s.d_DiagUU[0], diag1 = s.d_DiagUU[1], shearDiag0 = s.d_DiagVV[0];
         s.d_DiskDisplacementX[1] = t.Apart;
         s.d_DiskDisplacementY[1] = -1e-4;
         CheckDiskContactStates(s, w);
@@ -297,11 +298,22 @@ TEST(OpenCloseFriction, ASlidingJointContactEndingInTensionOpensAndKeepsItsStart
         if (!t.Opens)
             continue;
         // A later trial slips disk 1 along the friction on it: the friction μ·Fn (on disk 0 along
-        // (0, 1), on disk 1 against it) leaves.
+        // (0, 1), on disk 1 against it) leaves, and a shear spring from no shear displacement holds
+        // the disks in its place, the contact open along its normal.
         s.d_DiskDisplacementY[1] = 1e-4;
         CheckDiskContactStates(s, w);
         EXPECT_NEAR(s.d_LoadV[0] - loadV0, -mu * Fn, 1e-9 * kn);
         EXPECT_NEAR(s.d_LoadV[1] - loadV1, mu * Fn, 1e-9 * kn);
+        EXPECT_GT(s.d_DiagVV[0] - shearDiag0, 0.0) << "no shear spring holds the opened contact";
+        EXPECT_EQ(s.d_ContactState[c], Code(EContactState::Open));
+        // A trial slipping disk 1 further than that spring holds within μ·|Fn|: the spring leaves and
+        // the friction acts again, against the slip (on disk 1 along (0, −1)).
+        s.d_DiskDisplacementY[1] = 1.0;
+        CheckDiskContactStates(s, w);
+        EXPECT_NEAR(s.d_DiagVV[0] - shearDiag0, 0.0, 1e-9 * kn);
+        EXPECT_NEAR(s.d_LoadV[0] - loadV0, -2 * mu * Fn, 1e-9 * kn);
+        EXPECT_NEAR(s.d_LoadV[1] - loadV1, 2 * mu * Fn, 1e-9 * kn);
+        EXPECT_EQ(s.d_ContactState[c], Code(EContactState::Open));
     }
 }
 
