@@ -25,10 +25,6 @@ namespace
 // contact that keeps changing ends locked and the passes end.
 constexpr uint8_t kMaxTangentChanges = 6;
 
-// A sliding joint contact's friction load follows its end normal force when the two differ by more
-// than this share of its start force.
-constexpr double kFrictionForceFollowShare = 1e-2;
-
 // Geometry of a closed contact as the assembly left it: normal, levers of the two disks (from the
 // contact points), the shear stiffness with its rate factor.
 struct CContactFrame
@@ -111,20 +107,6 @@ void CommitTangentChange(CKernelArrays& s, int32_t i, int32_t c, const CPairTerm
     entry = static_cast<uint8_t>(Code(next) + kTangentChangeCount * std::min<int>(changes + 1, 31));
 }
 
-// The normal force (N, negative in compression) the friction load of sliding contact c is the
-// friction coefficient times: as the assembly or the last change set it.
-double HeldFrictionNormalForce(const CKernelArrays& s, int32_t c)
-{
-    return static_cast<size_t>(c) < s.m_ContactFrictionNormalForce.size() ? s.m_ContactFrictionNormalForce[c]
-                                                                          : s.d_ContactNormalForce[c];
-}
-
-void SetHeldFrictionNormalForce(CKernelArrays& s, int32_t c, double Fn)
-{
-    if (static_cast<size_t>(c) < s.m_ContactFrictionNormalForce.size())
-        s.m_ContactFrictionNormalForce[c] = Fn;
-}
-
 // A locked contact c (row disk i, partner k, shear displacement h) whose spring cannot hold the
 // trial shear displacement `trial` (m) slides: its friction f·Fn acts against the slip (on disk k
 // along -sign(trial)·t) in place of the spring.
@@ -143,7 +125,6 @@ void SlideLockedContact(CKernelArrays& s, int32_t i, int32_t k, int32_t c, doubl
     s.d_ContactSlideDirectionX[c] = sx;
     s.d_ContactSlideDirectionY[c] = sy;
     s.d_ContactState[c] = Code(EContactState::Sliding);
-    SetHeldFrictionNormalForce(s, c, s.d_ContactNormalForce[c]);
     CommitTangentChange(s, i, c, change, ETangentTerms::Friction);
 }
 
@@ -154,49 +135,47 @@ void LockOrLoadSlidingContact(CKernelArrays& s, int32_t i, int32_t k, int32_t c,
 {
     const CContactFrame f = FrameOf(s, i, k, c);
     const double sx = s.d_ContactSlideDirectionX[c], sy = s.d_ContactSlideDirectionY[c];
+    const double Ff = s.d_ContactFriction[c] * s.d_ContactNormalForce[c];
     if (!sticks)
     {
-        const double Fn = s.d_ContactNormalForce[c];
-        SetHeldFrictionNormalForce(s, c, Fn);
-        CommitTangentChange(s, i, c, FrictionTerms(f, s.d_ContactFriction[c] * Fn, sx, sy), ETangentTerms::Friction);
+        CommitTangentChange(s, i, c, FrictionTerms(f, Ff, sx, sy), ETangentTerms::Friction);
         return;
     }
     CPairTerms change = ShearSpringTerms(f, 0.0);
     if (held == Code(ETangentTerms::Friction))
-        change.Subtract(FrictionTerms(f, s.d_ContactFriction[c] * HeldFrictionNormalForce(s, c), sx, sy));
+        change.Subtract(FrictionTerms(f, Ff, sx, sy));
     s.d_ContactShearDisplacement[c] = 0.0;
     s.d_ContactState[c] = Code(EContactState::Stuck);
     CommitTangentChange(s, i, c, change, ETangentTerms::ShearSpring);
 }
 
-// A sliding joint contact c (row disk i, partner k) resists at its friction times the normal force
-// it ends the step with: a face the step unloads (the disks across it turning and sinking as the
-// partner slides past, or the partner moving on to the next disk) cannot resist with the force it
-// no longer carries, and one it loads resists with the force it carries. Its friction load follows
-// the trial solution's end force Fn + kn·Δn (the joint's normal spring acts along its normal alone,
-// nothing in tension) when the two differ by more than kFrictionForceFollowShare of the start force;
-// true when it changed (noting the contact's friction state first when `firstChange`). The load
-// stays against the slip (the caller checks that the trial slip runs against it), so it only takes
-// energy out.
-bool FollowJointFrictionToEndForce(CKernelArrays& s, int32_t i, int32_t k, int32_t c, bool firstChange)
+// The trial slip (m) of contact c's partner k against row disk i at its contact points, along the
+// tangent t = (−ny, nx), and the motion (dux, duy) of k's contact point against i's.
+double TrialSlip(const CKernelArrays& s, int32_t i, int32_t k, int32_t c, double& dux, double& duy)
 {
-    const double Fn = s.d_ContactNormalForce[c];
     const double nx = s.d_ContactNormalX[c], ny = s.d_ContactNormalY[c];
-    const double dn = (s.d_DiskDisplacementX[k] - s.d_DiskDisplacementX[i]) * nx +
-                      (s.d_DiskDisplacementY[k] - s.d_DiskDisplacementY[i]) * ny;
-    const double target = std::min(0.0, Fn + s.d_ContactNormalStiffness[c] * dn);
-    const double held = HeldFrictionNormalForce(s, c);
-    if (!(std::abs(target - held) > kFrictionForceFollowShare * std::abs(Fn)))
-        return false;
-    if (firstChange)
-        NoteFrictionStart(s, c);
-    const CContactFrame f = FrameOf(s, i, k, c);
-    SetHeldFrictionNormalForce(s, c, target);
-    CommitTangentChange(s, i, c,
-                        FrictionTerms(f, s.d_ContactFriction[c] * (target - held), s.d_ContactSlideDirectionX[c],
-                                      s.d_ContactSlideDirectionY[c]),
-                        ETangentTerms::Friction);
-    return true;
+    const double ri = s.d_DiskRotation[i], rk = s.d_DiskRotation[k];
+    const double pix = s.d_ContactPointIX[c] - s.d_DiskX[i], piy = s.d_ContactPointIY[c] - s.d_DiskY[i];
+    const double pjx = s.d_ContactPointJX[c] - s.d_DiskX[k], pjy = s.d_ContactPointJY[c] - s.d_DiskY[k];
+    dux = (s.d_DiskDisplacementX[k] - pjy * rk) - (s.d_DiskDisplacementX[i] - piy * ri);
+    duy = (s.d_DiskDisplacementY[k] + pjx * rk) - (s.d_DiskDisplacementY[i] + pix * ri);
+    return duy * nx - dux * ny;
+}
+
+// Whether the friction of contact c, acting on disk k along its slide direction, would drive the
+// trial motion (dux, duy) of k's contact point against i's rather than resist it: the motion runs
+// along it, or there is no slip.
+bool FrictionWouldDrive(const CKernelArrays& s, int32_t c, double dux, double duy, double slip)
+{
+    return !(dux * s.d_ContactSlideDirectionX[c] + duy * s.d_ContactSlideDirectionY[c] < 0.0) || slip == 0.0;
+}
+
+// Whether the shear spring of locked contact c cannot hold the trial shear displacement `trial` (m)
+// within its friction f·|Fn|.
+bool ShearSpringGives(const CKernelArrays& s, int32_t c, double trial)
+{
+    const double limit = s.d_ContactFriction[c] * std::max(0.0, -s.d_ContactNormalForce[c]);
+    return s.d_ContactShearStiffness[c] * std::abs(trial) > limit;
 }
 
 // The sliding/locked check of one closed contact c of row disk i (state 2 or 3) against the trial
@@ -213,14 +192,8 @@ bool CheckContactSliding(CKernelArrays& s, int32_t i, int32_t c, int32_t level)
     if (locked && (level == 0 || entry / kTangentChangeCount >= kMaxTangentChanges))
         return false;
     const int32_t k = s.d_ContactOtherDisk[c];
-    // Trial slip of the step: the motion of k's contact point against i's along t = (-ny, nx).
-    const double nx = s.d_ContactNormalX[c], ny = s.d_ContactNormalY[c];
-    const double ri = s.d_DiskRotation[i], rk = s.d_DiskRotation[k];
-    const double pix = s.d_ContactPointIX[c] - s.d_DiskX[i], piy = s.d_ContactPointIY[c] - s.d_DiskY[i];
-    const double pjx = s.d_ContactPointJX[c] - s.d_DiskX[k], pjy = s.d_ContactPointJY[c] - s.d_DiskY[k];
-    const double dux = (s.d_DiskDisplacementX[k] - pjy * rk) - (s.d_DiskDisplacementX[i] - piy * ri);
-    const double duy = (s.d_DiskDisplacementY[k] + pjx * rk) - (s.d_DiskDisplacementY[i] + pix * ri);
-    const double slip = duy * nx - dux * ny;
+    double dux = 0.0, duy = 0.0;
+    const double slip = TrialSlip(s, i, k, c, dux, duy);
     // The friction state before the step's first change of it (one whose sliding started in the
     // assembly was noted there).
     const bool firstChange = entry / kTangentChangeCount == 0 && held != Code(ETangentTerms::FrictionPending);
@@ -228,25 +201,17 @@ bool CheckContactSliding(CKernelArrays& s, int32_t i, int32_t c, int32_t level)
     {
         const double h = s.d_ContactShearDisplacement[c];
         const double trial = h + slip;
-        const double limit = s.d_ContactFriction[c] * std::max(0.0, -s.d_ContactNormalForce[c]);
-        if (!(s.d_ContactShearStiffness[c] * std::abs(trial) > limit))
+        if (!ShearSpringGives(s, c, trial))
             return false;
         if (firstChange)
             NoteFrictionStart(s, c);
         SlideLockedContact(s, i, k, c, h, trial);
         return true;
     }
-    // Friction acts on disk k along (sx, sy): a trial slip along it (or none) means the friction
-    // would drive the slip, so the contact sticks.
-    const bool sticks =
-        !(dux * s.d_ContactSlideDirectionX[c] + duy * s.d_ContactSlideDirectionY[c] < 0.0) || slip == 0.0;
+    // Friction that would drive the slip means the contact sticks.
+    const bool sticks = FrictionWouldDrive(s, c, dux, duy, slip);
     if (!sticks && held != Code(ETangentTerms::FrictionPending))
-    {
-        if (s.d_ContactJointType[c] != 1 || entry / kTangentChangeCount >= kMaxTangentChanges ||
-            !(static_cast<size_t>(c) < s.m_ContactFrictionNormalForce.size()))
-            return false;
-        return FollowJointFrictionToEndForce(s, i, k, c, firstChange);
-    }
+        return false;
     if (firstChange)
         NoteFrictionStart(s, c);
     LockOrLoadSlidingContact(s, i, k, c, held, sticks);
@@ -329,6 +294,96 @@ double TrialSpringGap(const CKernelArrays& s, int32_t i, int32_t o, int32_t c)
     return StartGap(s, i, o, c) + apart;
 }
 
+// The tangential terms a joint contact holds through an opening or closing in the passes: the
+// friction load of one the passes opened (OpenStretchedJointContact), or the shear spring it locked
+// on (HoldFrictionOfOpenedJointContact), stays; other contacts hold none.
+uint8_t TermsKeptThroughPasses(const CKernelArrays& s, int32_t c, uint8_t entry)
+{
+    const uint8_t held = entry & kTangentTermsMask;
+    return s.d_ContactJointType[c] == 1 &&
+                   (held == Code(ETangentTerms::Friction) || held == Code(ETangentTerms::ShearSpring))
+               ? held
+               : 0;
+}
+
+// A joint contact the assembly closed whose trial solution ends with its faces apart beyond what
+// it holds in tension (any tension without cohesion, or above its cohesion) opens for the rest of
+// the step: its normal spring and start force are taken out, so that it does not pull the disks
+// across the joint together as no joint does. Where a block slides on to its next partner across a
+// joint, the partners it leaves held it down that way while the new one carried its weight and
+// their pull: the normal forces the step ended with, and with them the next step's friction, were
+// neither the block's weight nor where it rests, and drag grew with the step. Its friction, the
+// friction coefficient times the force it carried at the start of the step, acts through the step
+// and locks and slides as a closed contact's (HoldFrictionOfOpenedJointContact). A locked contact
+// keeps its springs: what holds a block at rest stays. The later passes close it again where its
+// faces come to press. Taking a spring out gives up what it held: no energy is made. True when it
+// opened.
+bool OpenStretchedJointContact(CKernelArrays& s, int32_t i, int32_t c)
+{
+    uint8_t& entry = s.m_ContactTangentTerms[static_cast<size_t>(c)];
+    const uint8_t changes = static_cast<uint8_t>(entry / kTangentChangeCount);
+    const uint8_t held = entry & kTangentTermsMask;
+    const int32_t state = s.d_ContactState[c];
+    const bool unlocked = state == Code(EContactState::NormalSpringOnly) || state == Code(EContactState::Sliding) ||
+                          (state == Code(EContactState::ClosedThisStep) && !(entry & kClosedInPasses));
+    if (s.d_ContactJointType[c] != 1 || !unlocked || changes >= kMaxTangentChanges)
+        return false;
+    const int32_t k = s.d_ContactOtherDisk[c];
+    const double end = s.d_ContactNormalStiffness[c] * TrialSpringGap(s, i, k, c);
+    if (!(end > 0.0) || !(s.d_ContactMinNormalForce[c] >= 0.0 || end > s.d_ContactCohesion[c]))
+        return false;
+    if (changes == 0 && held != Code(ETangentTerms::FrictionPending))
+        NoteFrictionStart(s, c);
+    const double n[3] = {s.d_ContactNormalX[c], s.d_ContactNormalY[c], 0.0};
+    CPairTerms spring;
+    spring.Add(RaisedNormalStiffness(s, i, k, c, n[0], n[1]), s.d_ContactNormalForce[c], n, n);
+    CPairTerms change;
+    change.Subtract(spring);
+    const int32_t e = s.d_ContactPairSlot[c];
+    AddTangentChange(s, i, e, s.d_PairMirrorSlot[e], change);
+    s.d_ContactState[c] = Code(EContactState::Open);
+    entry = static_cast<uint8_t>(TermsKeptThroughPasses(s, c, entry) +
+                                 kTangentChangeCount * std::min<int>(changes + 1, 31));
+    return true;
+}
+
+// The friction a joint contact kept when the passes opened it (and which it keeps while they close
+// it again) holds the disks as a sliding contact's does: once the trial solution slips them along it,
+// or not at all, it would drive them, and the contact locks on a shear spring from no shear
+// displacement in its place; a locked one whose spring cannot hold the trial shear displacement
+// within its friction (f times the force it started the step with) slides again with its friction
+// against the slip. The contact stays open (or closed in the passes) along its normal. Its spring
+// holds only what the step's motion stores in it, given up at the update: no energy is made. True
+// when it changed the contact's terms.
+bool HoldFrictionOfOpenedJointContact(CKernelArrays& s, int32_t i, int32_t c, int32_t level)
+{
+    uint8_t& entry = s.m_ContactTangentTerms[static_cast<size_t>(c)];
+    const int32_t state = s.d_ContactState[c];
+    const uint8_t held = TermsKeptThroughPasses(s, c, entry);
+    if ((state != Code(EContactState::Open) && state != Code(EContactState::ClosedThisStep)) || held == 0)
+        return false;
+    const uint8_t closedInPasses = entry & kClosedInPasses;
+    const int32_t k = s.d_ContactOtherDisk[c];
+    double dux = 0.0, duy = 0.0;
+    const double slip = TrialSlip(s, i, k, c, dux, duy);
+    if (held == Code(ETangentTerms::Friction))
+    {
+        if (!FrictionWouldDrive(s, c, dux, duy, slip))
+            return false;
+        LockOrLoadSlidingContact(s, i, k, c, held, true);
+    }
+    else
+    {
+        const double h = s.d_ContactShearDisplacement[c];
+        if (level == 0 || entry / kTangentChangeCount >= kMaxTangentChanges || !ShearSpringGives(s, c, h + slip))
+            return false;
+        SlideLockedContact(s, i, k, c, h, h + slip);
+    }
+    s.d_ContactState[c] = state;
+    entry = static_cast<uint8_t>(entry | closedInPasses);
+    return true;
+}
+
 // Opens again a contact that an earlier pass of this step closed from a gap when its spring ends
 // the trial solution stretched: with the closing load kn·g the spring pulls the disks together
 // over the rest of the gap, and its end force kn·g1 (g1 > 0 the gap left) does the work
@@ -378,7 +433,8 @@ bool ReopenStretchedContact(CKernelArrays& s, int32_t i, int32_t c, bool gapLoad
     change.P = {kxx, kxy, 0.0, kxy, kyy, 0.0, 0.0, 0.0, 0.0};
     AddTangentChange(s, i, e, s.d_PairMirrorSlot[e], change);
     s.d_ContactState[c] = Code(EContactState::Open);
-    entry = static_cast<uint8_t>(kTangentChangeCount * std::min<int>(changes + 1, 31));
+    entry = static_cast<uint8_t>(TermsKeptThroughPasses(s, c, entry) +
+                                 kTangentChangeCount * std::min<int>(changes + 1, 31));
     return true;
 }
 
@@ -407,7 +463,8 @@ bool CloseOverlappingContact(CKernelArrays& s, int32_t i, int32_t c, bool gapLoa
     if (checkSliding)
     {
         uint8_t& entry = s.m_ContactTangentTerms[static_cast<size_t>(c)];
-        entry = static_cast<uint8_t>((entry & ~kTangentTermsMask) | kClosedInPasses);
+        entry =
+            static_cast<uint8_t>((entry & ~kTangentTermsMask) | TermsKeptThroughPasses(s, c, entry) | kClosedInPasses);
     }
     const int32_t e = s.d_ContactPairSlot[c];
     const int32_t m = s.d_PairMirrorSlot[e];
@@ -455,10 +512,15 @@ bool CheckContact(CKernelArrays& s, int32_t i, int32_t c, int32_t level, bool ga
                   int32_t& unsettled)
 {
     const int32_t state = s.d_ContactState[c];
+    if (checkSliding && HoldFrictionOfOpenedJointContact(s, i, c, level))
+        return true;
     if (checkSliding && state == Code(EContactState::ClosedThisStep))
-        return ReopenStretchedContact(s, i, c, gapLoad, unsettled);
+        return ReopenStretchedContact(s, i, c, gapLoad, unsettled) || OpenStretchedJointContact(s, i, c);
+    if (checkSliding && state == Code(EContactState::NormalSpringOnly))
+        return OpenStretchedJointContact(s, i, c);
     if (checkSliding && (state == Code(EContactState::Stuck) || state == Code(EContactState::Sliding)))
-        return CheckContactSliding(s, i, c, level) || CheckContactRolling(s, i, c, level);
+        return CheckContactSliding(s, i, c, level) || OpenStretchedJointContact(s, i, c) ||
+               CheckContactRolling(s, i, c, level);
     return state == Code(EContactState::Open) && CloseOverlappingContact(s, i, c, gapLoad, checkSliding);
 }
 

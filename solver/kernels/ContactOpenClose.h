@@ -20,21 +20,23 @@ namespace DiskDDASolver
 // zero shear displacement, friction load taken out); a locked one whose trial shear force
 // ks·|h + slip| exceeds f·|Fn| (above the static grade) turns sliding with its friction against the
 // slip; one whose sliding starts in this step (assembled from state 4 without friction) gets its
-// friction unless it locks; a sliding joint contact's friction load follows f times the normal
-// force the trial ends with (none in tension). A contact closed from a gap by an earlier pass whose spring ends the
-// trial solution stretched (the disks' motion along the normal short of the gap, so that the spring
-// and its gap load would pull them together) opens again, spring and load taken out. After six
-// such changes in a step a contact only locks, and one that still ends stretched keeps its spring
-// but loses its gap load (the spring then only pushes, from where the disks stood at the start of
-// the step) and counts in d_UnsettledContactCount (set by every check). The changes of
-// the partner's block and loads go through the mirror entry as above. Then the held pairs (bonds,
-// contacts whose terms hold a secant) whose secant leaves out more of the solved distance than
-// ChordMissMatters allows take it again towards the solved end (RetakeBondChord,
-// RetakeContactChord), so that the step ends on a solution its secants agree with; after
-// kMaxHeldPairChordPasses such passes a pair still missing counts in d_UnsettledContactCount and
-// its update keeps the shortfall out of its springs, except in a step whose passes changed rolling
-// terms, whose secants follow the solution to the end of the passes. d_ContactStateChanged becomes 1 when some
-// contact or secant changed, else 0; the system stays symmetric.
+// friction unless it locks; a sliding joint contact whose trial ends it in tension beyond its
+// cohesion opens, spring and start force taken out, its friction (f times the force it started the
+// step with) kept, locking and sliding as a closed contact's does while its normal stays open. A
+// contact closed from a gap by an earlier pass whose spring ends the trial solution stretched (the
+// disks' motion along the normal short of the gap, so that the spring and its gap load would pull
+// them together) opens again, spring and load taken out. After six such changes in a step a contact
+// only locks, and one that still ends stretched keeps its spring but loses its gap load (the spring
+// then only pushes, from where the disks stood at the start of the step) and counts in
+// d_UnsettledContactCount (set by every check). The changes of the partner's block and loads go
+// through the mirror entry as above. Then the held pairs (bonds, contacts whose terms hold a
+// secant) whose secant leaves out more of the solved distance than ChordMissMatters allows take it
+// again towards the solved end (RetakeBondChord, RetakeContactChord), so that the step ends on a
+// solution its secants agree with; after kMaxHeldPairChordPasses such passes a pair still missing
+// counts in d_UnsettledContactCount and its update keeps the shortfall out of its springs, except in
+// a step whose passes changed rolling terms, whose secants follow the solution to the end of the
+// passes. d_ContactStateChanged becomes 1 when some contact or secant changed, else 0; the system
+// stays symmetric.
 
 void CheckDiskContactStates(CKernelArrays& state, const CContactWork& work);
 

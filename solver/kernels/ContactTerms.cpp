@@ -310,20 +310,6 @@ void TurnNormalSpringOntoChord(CKernelArrays& s, int32_t i, int32_t k, int32_t c
     b.LoadU += t.LoadX, b.LoadV += t.LoadY;
 }
 
-// The normal spring's stiffness kn' = (1 + cr·|vn|^0.125)·kn (N/m) of contact c between row disk i
-// and disk k, raised by the approach speed vn of the centres along the normal n of geometry g at
-// the start of the step, the raise at most the pair's inertia term (RaisedStiffness).
-double RaisedNormalStiffness(const CKernelArrays& s, int32_t i, int32_t k, int32_t c, const CContactGeometry& g)
-{
-    const double kn = s.d_ContactNormalStiffness[c];
-    const double cr = s.d_ContactDamping[c];
-    if (cr == 0.0)
-        return kn;
-    const double vn =
-        (s.d_DiskVelocityX[k] - s.d_DiskVelocityX[i]) * g.Nx + (s.d_DiskVelocityY[k] - s.d_DiskVelocityY[i]) * g.Ny;
-    return RaisedStiffness(kn, 1.0 + cr * std::pow(std::abs(vn), 0.125), NormalPairInertia(s, i, k));
-}
-
 // Writes a closed contact's pair block and mirror entry, and adds its terms to disk i.
 void WriteContactBlock(CKernelArrays& s, int32_t i, int32_t p, int32_t q, CContactBlock& b)
 {
@@ -362,6 +348,17 @@ void WriteContactBlock(CKernelArrays& s, int32_t i, int32_t p, int32_t q, CConta
 }
 
 } // namespace
+
+double RaisedNormalStiffness(const CKernelArrays& s, int32_t i, int32_t k, int32_t c, double nx, double ny)
+{
+    const double kn = s.d_ContactNormalStiffness[c];
+    const double cr = s.d_ContactDamping[c];
+    if (cr == 0.0)
+        return kn;
+    const double vn =
+        (s.d_DiskVelocityX[k] - s.d_DiskVelocityX[i]) * nx + (s.d_DiskVelocityY[k] - s.d_DiskVelocityY[i]) * ny;
+    return RaisedStiffness(kn, 1.0 + cr * std::pow(std::abs(vn), 0.125), NormalPairInertia(s, i, k));
+}
 
 void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t p, int32_t q)
 {
@@ -408,7 +405,7 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     }
 
     // Normal spring kn' raised by the approach speed; the load carries the stored-stiffness force.
-    const double knr = RaisedNormalStiffness(s, i, k, c, g);
+    const double knr = RaisedNormalStiffness(s, i, k, c, g.Nx, g.Ny);
     const double nxx = nx * nx, nyy = ny * ny, nxy = nx * ny;
     CContactBlock b;
     b.UU = knr * nxx, b.UV = knr * nxy, b.VV = knr * nyy;
@@ -455,8 +452,6 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
         {
             AddFrictionTerms(s, c, g, Fn, sx, sy, b);
             tangent = ETangentTerms::Friction;
-            if (tangentRecord && static_cast<size_t>(c) < s.m_ContactFrictionNormalForce.size())
-                s.m_ContactFrictionNormalForce[c] = Fn;
         }
         if (s.d_ContactJointType[c] == 0)
             AddRollingTerms(s, i, k, c, Fn, b);
@@ -505,7 +500,7 @@ int RetakeContactChord(CKernelArrays& s, int32_t i, int32_t c, double budget, bo
         s.m_ContactChordShortfall[c] = miss;
         return -1;
     }
-    const double knr = RaisedNormalStiffness(s, i, k, c, g);
+    const double knr = RaisedNormalStiffness(s, i, k, c, g.Nx, g.Ny);
     const CChordSpring before = ChordSpringOf(g, knr, Fn, ex, ey);
     const CChordSpring after = ChordSpringOf(g, knr, Fn, mx, my);
     const double xx = after.XX - before.XX, xy = after.XY - before.XY, yy = after.YY - before.YY;

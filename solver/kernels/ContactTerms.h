@@ -65,6 +65,11 @@ inline bool JointDisksAcross(double dx, double dy, double nx, double ny, double 
     return std::abs(dx * ny - dy * nx) < R;
 }
 
+// The normal spring's stiffness kn' = (1 + cr·|vn|^0.125)·kn (N/m) of contact c between row disk i
+// and disk k, raised by the approach speed vn of the centres along the normal (nx, ny) at the start
+// of the step, the raise at most the pair's inertia term (RaisedStiffness).
+double RaisedNormalStiffness(const CKernelArrays& state, int32_t i, int32_t k, int32_t c, double nx, double ny);
+
 // The velocity reduction index raises a spring's matrix stiffness k to rate·k, while its load keeps
 // the stored k: the raise (rate − 1)·k acts on the step's displacement d alone, as a dashpot of
 // (rate − 1)·k·Δt on the step's mean velocity d/Δt. Between two bodies whose inertia terms over the

@@ -280,10 +280,6 @@ struct CKernelArrays
     // still short of its solved distance after kMaxHeldPairChordPasses passes that took secants
     // again: then that shortfall (m), which the update keeps out of the pair's springs.
     std::vector<double> m_BondChordShortfall, m_ContactChordShortfall;
-    // Per contact slot, valid from the step's assembly to the end of its open-close passes, for a
-    // contact whose terms hold a friction load: the normal force (N, negative in compression) that
-    // load is the friction coefficient times. Sized with the contact slots.
-    std::vector<double> m_ContactFrictionNormalForce;
     // Whether the step's assembly set up a contact's secant (written by every thread that does, with
     // the same value), and how often the step's passes took the held pairs' secants again.
     uint8_t m_ContactChords = 0;

@@ -100,18 +100,64 @@ double MeanX(const CSolverArrays& a, int begin, int end)
     return sum / (end - begin);
 }
 
+// The block's slip on the row disks it stands on (m): its lower disks' lowest points against the
+// highest points of the row disks under it, each carried by its disk's turn. What a joint holds is
+// this; the loose row's disks also turn and shift under the block as rollers do, carrying it with
+// them.
+class CSlipOnRow
+{
+public:
+    CSlipOnRow(const CSolverArrays& a, int rowDisks, int lowerDisks, double radius)
+        : m_A(a), m_RowDisks(rowDisks), m_LowerDisks(lowerDisks), m_Radius(radius), m_Turn(a.DiskX.size(), 0.0)
+    {
+        const double x = MeanX(a, rowDisks, rowDisks + lowerDisks);
+        for (int j = 0; j < rowDisks; ++j)
+            if (std::abs(a.DiskX[j] - x) < 3.5 * radius)
+                m_Under.push_back(j);
+        m_Start = Offset();
+    }
+
+    // After a step: the slip since the start.
+    double Step()
+    {
+        for (size_t i = 0; i < m_Turn.size(); ++i)
+            m_Turn[i] += m_A.DiskRotationIncrement[i];
+        return Offset() - m_Start;
+    }
+
+private:
+    double Offset() const
+    {
+        double block = 0, row = 0;
+        for (int i = m_RowDisks; i < m_RowDisks + m_LowerDisks; ++i)
+            block += m_A.DiskX[i] + m_Radius * m_Turn[i];
+        for (int j : m_Under)
+            row += m_A.DiskX[j] - m_Radius * m_Turn[j];
+        return block / m_LowerDisks - row / static_cast<double>(m_Under.size());
+    }
+
+    const CSolverArrays& m_A;
+    int m_RowDisks, m_LowerDisks;
+    double m_Radius;
+    std::vector<double> m_Turn;
+    std::vector<int> m_Under;
+    double m_Start = 0;
+};
+
 } // namespace
 
 // Where tan α > μ the block's displacement along the joint, relative to the row, is ½·a·t² with
-// a = g·(sin α − μ·cos α) within 3 % at every tenth of a second over its slide of more than ten
-// disk diameters: it meets a new partner across the joint every 2 cm, and none of them may lock it
-// or drag it. Where μ > tan α it holds: no creep beyond 0.5 mm in 0.55 s. On a loose row, whose
-// disks turn and sink as the block passes, the pairs a step unloads must not resist with the force
-// they started it with, also at long steps and a rock-like joint stiffness; on a row that is one
-// body, as a rock below a joint is, the same block slides at the closed form there as well.
+// a = g·(sin α − μ·cos α) within 3 % at five times over its slide of 22 to 30 cm, more than ten
+// disk diameters: it meets a new partner across the joint every 2 cm, and none of them may lock it or
+// drag it. Where μ > tan α it holds: no creep beyond 0.5 mm in 0.55 s on the disks it stands on
+// (on a row that is one body, also against the row). On a loose row, whose disks turn and sink as
+// the block passes, so that it rocks onto its next partners, the partners it leaves must not hold
+// it down by tension, also at long steps, a rock-like joint stiffness and frictions near tan α; on
+// a row that is one body, as a rock below a joint is, the same block slides at the closed form
+// there as well.
 TEST(JointSliding, ABlockSlidesAlongAJointAtItsFrictionAndHoldsWhereItsFrictionHoldsIt)
 {
-    const double pi = std::acos(-1.0), duration = 0.55;
+    const double pi = std::acos(-1.0);
     const std::vector<CSlideCase> cases = {
         {25, 0.3, 1e-4, 1e9, 0.0},
         {30, 0.4, 1e-4, 1e10, 0.0},
@@ -120,11 +166,25 @@ TEST(JointSliding, ABlockSlidesAlongAJointAtItsFrictionAndHoldsWhereItsFrictionH
         // Long steps (a step's travel up to 0.5 mm) and a rock-like joint stiffness.
         {25, 0.3, 1e-3, 1e9, 0.0},
         {20, 0.2, 1e-3, 1e10, 0.0},
+        {30, 0.5, 1e-3, 1e10, 0.0},
+        {20, 0.3, 1e-3, 1e10, 2e-3},
+        {35, 0.6, 1e-3, 1e9, 2e-3},
         // The same on a row that is one body.
         {25, 0.3, 1e-3, 1e9, 0.0, true},
         {20, 0.2, 1e-3, 1e9, 1e-3, true},
         {20, 0.2, 1e-3, 1e10, 0.0, true},
         {15, 0.1, 1e-3, 1e9, 0.0, true},
+        // The corners of the range: steep with the highest friction on a soft, wide joint; long
+        // steps on a stiff wide joint; the lowest angle with a friction near its limit; a friction
+        // just holding the block.
+        {45, 0.6, 1e-4, 1e8, 2e-3},
+        {40, 0.5, 1e-3, 1e10, 2e-3, true},
+        {15, 0.2, 1e-3, 1e10, 2e-3, true},
+        {30, 0.6, 1e-3, 1e10, 0.0, true},
+        // A block held by its friction on a loose row, at a long step on a stiff joint: it rocks
+        // on the turning row disks, and its partners that part and meet again across the joint
+        // must hold it all the same.
+        {30, 0.6, 1e-3, 1e10, 1e-3},
     };
     const int rowDisks = 24;
     for (const CSlideCase& c : cases)
@@ -135,17 +195,24 @@ TEST(JointSliding, ABlockSlidesAlongAJointAtItsFrictionAndHoldsWhereItsFrictionH
         SCOPED_TRACE(name);
         const double alpha = c.Angle * pi / 180;
         const double expected = kGravity * (std::sin(alpha) - c.Friction * std::cos(alpha));
+        // 0.55 s, or as long as a slide of 22 cm takes where that is longer, but no longer than a
+        // slide of 30 cm, which keeps the block on the row.
+        const double duration =
+            expected > 0 ? std::clamp(0.55, std::sqrt(0.44 / expected), std::sqrt(0.6 / expected)) : 0.55;
         CLineContactRun run(BlockOnJoint(c, rowDisks));
         CEnergyAudit audit = WatchedAudit(run);
         const CSolverArrays& a = run.Arrays();
         const int disks = static_cast<int>(a.DiskX.size());
         const double start = MeanX(a, rowDisks, disks) - MeanX(a, 0, rowDisks);
+        CSlipOnRow slipOnRow(a, rowDisks, 3, 0.01);
+        double held = 0;
         const int steps = static_cast<int>(std::lround(duration / c.TimeStep)), every = steps / 5;
         double slid = 0;
         for (int step = 1; step <= steps; ++step)
         {
             run.Step();
             audit.Watch(run.Sequence());
+            held = std::max(held, std::abs(slipOnRow.Step()));
             if (step % every != 0)
                 continue;
             const double t = run.Time();
@@ -158,15 +225,20 @@ TEST(JointSliding, ABlockSlidesAlongAJointAtItsFrictionAndHoldsWhereItsFrictionH
                 EXPECT_NEAR(2 * slid / (t * t), expected, 0.03 * expected + startLead) << "at " << t << " s";
             }
         }
-        std::printf("[ slide    ] %s: expected %.4f m/s^2, obtained %.4f m/s^2 (%.4f m in %.2f s)\n", name,
-                    std::max(expected, 0.0), 2 * slid / (run.Time() * run.Time()), slid, run.Time());
+        std::printf("[ slide    ] %s: expected %.4f m/s^2, obtained %.4f m/s^2 (%.4f m in %.2f s, %.5f m on the row "
+                    "disks at most)\n",
+                    name, std::max(expected, 0.0), 2 * slid / (run.Time() * run.Time()), slid, run.Time(), held);
         if (expected > 0)
         {
             EXPECT_GT(slid, 0.2) << "the block slid less than ten disk diameters";
         }
         else
         {
-            EXPECT_LT(std::abs(slid), 5e-4) << "the block crept";
+            EXPECT_LT(held, 5e-4) << "the block crept on the row disks it stands on";
+            if (c.BondedRow)
+            {
+                EXPECT_LT(std::abs(slid), 5e-4) << "the block crept";
+            }
         }
         EXPECT_LE(audit.TotalRise, 1e-9 * audit.StartPotential + 1e-9)
             << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic << " J, springs "

@@ -236,21 +236,28 @@ TEST(OpenCloseRolling, ASpringThatCannotHoldGivesAndAMomentThatWouldDriveLocks)
 // Two unit disks pressed 0.01 into each other across a joint (faces (1, 0) and (−1, 0), reference
 // the sum of the radii), their joint contact sliding with friction 0.3 (on disk 1 along (0, 1)),
 // assembled, then checked against a trial in which disk 1 slips along (0, −1) and moves along the
-// normal: the friction load follows the normal force the trial ends with, μ·kn·(0.01 − Δn) while
-// pressed and nothing once apart, on both disks. An ordinary contact keeps the start force's.
-TEST(OpenCloseFriction, ASlidingJointContactResistsAtItsFrictionTimesTheNormalForceItEndsWith)
+// normal. The friction stays μ times the force the contact started the step with, however the
+// trial loads it. A joint contact whose trial ends it in tension opens: its normal spring and start
+// force leave both disks (it must not pull them together), its friction stays while it resists the
+// slip; once a later trial slips the disks along it, a shear spring holds them in its place, which
+// gives way to the friction again beyond μ·|Fn|. An ordinary contact keeps its spring, and so does a
+// joint contact whose cohesion holds the tension.
+TEST(OpenCloseFriction, ASlidingJointContactEndingInTensionOpensAndKeepsItsStartForcesFriction)
 {
     struct CFrictionCase
     {
         const char* Name;
         int32_t JointType;
-        double Apart, EndPress; // trial motion of disk 1 along the normal; end overlap (share of start)
+        double Apart;    // trial motion of disk 1 along the normal
+        double Cohesion; // N
+        bool Opens;
     };
     const CFrictionCase cases[] = {
-        {"a joint contact the trial unloads by half", 1, 0.005, 0.5},
-        {"a joint contact the trial opens", 1, 0.02, 0.0},
-        {"a joint contact the trial presses harder", 1, -0.005, 1.5},
-        {"an ordinary contact the trial unloads by half", 0, 0.005, 1.0},
+        {"a joint contact the trial unloads by half", 1, 0.005, 0.0, false},
+        {"a joint contact the trial presses harder", 1, -0.005, 0.0, false},
+        {"a joint contact the trial ends in tension", 1, 0.02, 0.0, true},
+        {"a joint contact whose cohesion holds the trial's tension", 1, 0.02, 1e300, false},
+        {"an ordinary contact the trial ends in tension", 0, 0.02, 0.0, false},
     };
     for (const CFrictionCase& t : cases)
     {
@@ -266,21 +273,47 @@ TEST(OpenCloseFriction, ASlidingJointContactResistsAtItsFrictionTimesTheNormalFo
         s.d_ContactReferenceDistance[c] = 2.0;
         s.d_ContactState[c] = Code(EContactState::Sliding);
         s.d_ContactFriction[c] = mu;
+        s.d_ContactCohesion[c] = t.Cohesion;
         s.d_ContactSlideDirectionX[c] = 0.0, s.d_ContactSlideDirectionY[c] = 1.0;
         s.d_ContactRollingMode[c] = Code(ERollingMode::None);
+        s.d_ContactDamping[c] = 0.0;
         AssembleStepSystem({s, &w});
         ASSERT_EQ(s.d_ContactState[c], Code(EContactState::Sliding));
         const double kn = s.d_ContactNormalStiffness[c], Fn = s.d_ContactNormalForce[c];
         ASSERT_NEAR(Fn, -0.01 * kn, 1e-9 * kn);
-        const double load0 = s.d_LoadV[0], load1 = s.d_LoadV[1];
+        const double loadU0 = s.d_LoadU[0], loadU1 = s.d_LoadU[1], loadV0 = s.d_LoadV[0], loadV1 = s.d_LoadV[1];
+        const double diag0 = s.d_DiagUU[0], diag1 = s.d_DiagUU[1], shearDiag0 = s.d_DiagVV[0];
         s.d_DiskDisplacementX[1] = t.Apart;
         s.d_DiskDisplacementY[1] = -1e-4;
         CheckDiskContactStates(s, w);
-        EXPECT_EQ(s.d_ContactState[c], Code(EContactState::Sliding));
-        // Friction μ·Fn (Fn < 0) acts on disk 0 along (0, 1), on disk 1 against it.
-        const double change = mu * (t.EndPress - 1.0) * Fn;
-        EXPECT_NEAR(s.d_LoadV[0] - load0, change, 1e-9 * kn);
-        EXPECT_NEAR(s.d_LoadV[1] - load1, -change, 1e-9 * kn);
+        EXPECT_EQ(s.d_ContactState[c], t.Opens ? Code(EContactState::Open) : Code(EContactState::Sliding));
+        EXPECT_NEAR(s.d_LoadV[0] - loadV0, 0.0, 1e-9 * kn) << "the friction changed";
+        EXPECT_NEAR(s.d_LoadV[1] - loadV1, 0.0, 1e-9 * kn) << "the friction changed";
+        // The spring kn along the normal (1, 0) and its start force Fn on disk 0 (−Fn on disk 1).
+        const double out = t.Opens ? 1.0 : 0.0;
+        EXPECT_NEAR(s.d_DiagUU[0] - diag0, -out * kn, 1e-9 * kn);
+        EXPECT_NEAR(s.d_DiagUU[1] - diag1, -out * kn, 1e-9 * kn);
+        EXPECT_NEAR(s.d_LoadU[0] - loadU0, -out * Fn, 1e-9 * kn);
+        EXPECT_NEAR(s.d_LoadU[1] - loadU1, out * Fn, 1e-9 * kn);
+        if (!t.Opens)
+            continue;
+        // A later trial slips disk 1 along the friction on it: the friction μ·Fn (on disk 0 along
+        // (0, 1), on disk 1 against it) leaves, and a shear spring from no shear displacement holds
+        // the disks in its place, the contact open along its normal.
+        s.d_DiskDisplacementY[1] = 1e-4;
+        CheckDiskContactStates(s, w);
+        EXPECT_NEAR(s.d_LoadV[0] - loadV0, -mu * Fn, 1e-9 * kn);
+        EXPECT_NEAR(s.d_LoadV[1] - loadV1, mu * Fn, 1e-9 * kn);
+        EXPECT_GT(s.d_DiagVV[0] - shearDiag0, 0.0) << "no shear spring holds the opened contact";
+        EXPECT_EQ(s.d_ContactState[c], Code(EContactState::Open));
+        // A trial slipping disk 1 further than that spring holds within μ·|Fn|: the spring leaves and
+        // the friction acts again, against the slip (on disk 1 along (0, −1)).
+        s.d_DiskDisplacementY[1] = 1.0;
+        CheckDiskContactStates(s, w);
+        EXPECT_NEAR(s.d_DiagVV[0] - shearDiag0, 0.0, 1e-9 * kn);
+        EXPECT_NEAR(s.d_LoadV[0] - loadV0, -2 * mu * Fn, 1e-9 * kn);
+        EXPECT_NEAR(s.d_LoadV[1] - loadV1, 2 * mu * Fn, 1e-9 * kn);
+        EXPECT_EQ(s.d_ContactState[c], Code(EContactState::Open));
     }
 }
 
