@@ -63,18 +63,23 @@ int64_t ScanDomain(CKernelArrays& s, int64_t d)
 }
 
 // Colours the domains in order, each with the lowest colour none of its earlier neighbours has,
-// and lists them colour by colour. Returns the number of colours.
+// and lists them colour by colour; notes the domains' reach (m_SolveDomainReach). Returns the
+// number of colours.
 int32_t ColourDomains(CKernelArrays& s, int64_t domains)
 {
     int32_t* const colour = s.m_SolveDomainColour.data();
     int32_t colours = 1;
+    int64_t reach = 0;
     for (int64_t d = 0; d < domains; ++d)
     {
         unsigned taken = 0;
         const int32_t* neighbours = s.m_SolveDomainNeighbours.data() + d * kSolveDomainNeighbourSlots;
         for (int32_t m = 0; m < s.m_SolveDomainNeighbourCount[d]; ++m)
+        {
+            reach = std::max<int64_t>(reach, d > neighbours[m] ? d - neighbours[m] : neighbours[m] - d);
             if (neighbours[m] < d)
                 taken |= 1u << colour[neighbours[m]];
+        }
         int32_t c = 0;
         while (c < kSolveMaximumColours && (taken & (1u << c)))
             ++c;
@@ -83,6 +88,7 @@ int32_t ColourDomains(CKernelArrays& s, int64_t domains)
         colour[d] = c;
         colours = std::max(colours, c + 1);
     }
+    s.m_SolveDomainReach = static_cast<int32_t>(reach);
     int32_t* const start = s.m_SolveColourStart.data();
     std::fill(start, start + colours + 1, 0);
     for (int64_t d = 0; d < domains; ++d)
