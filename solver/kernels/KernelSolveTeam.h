@@ -154,25 +154,22 @@ inline void PartOfWork(const CKernelArrays& s, Domain&& domain, int32_t first, i
     }
 }
 
-// Domains that reach no farther than this share of a thread's run of domains sweep as runs.
-inline constexpr int64_t kSolveRunReachShare = 2;
-
 // Thread `thread`'s share of the domains of the last layout. Where the domains couple only near
-// each other (disks numbered by where they lie: their reach at most half a thread's run of
-// domains), the thread takes one run of consecutive domains of about a team-th of all their work,
-// every colour in it: a domain then waits only for its own thread's domains, apart from the few
-// near the run's ends, where a contiguous part of each colour taken on its own would start and end
-// at other domains in each colour, its sweeps waiting on other threads' throughout. Otherwise the
-// couplings reach everywhere and every colour's sweeps wait for the colours before anyway: of each
-// colour's domains a contiguous part of about a team-th of the colour's work (rows and used
-// entries), so that each colour is shared evenly, also where a colour's domains differ in work (a
-// pile whose upper domains still fall has most of its domains in one colour, many of them without a
-// coupling).
+// each other (disks numbered by where they lie: no noted neighbour farther than a team-th of the
+// domains), one run of consecutive domains of about a team-th of all their work, every colour in it:
+// a domain's sweeps then wait only for its own thread and, near the run's ends, the two neighbouring
+// threads. Parts cut from each colour on its own start and end at other domains in each colour,
+// so that the sweeps wait across threads throughout (in a pile whose upper domains still fall, most
+// of them in one colour, a thread's coupled domains of one colour lay far from its part of
+// another), and a colour's few domains share less evenly than all of them. Otherwise the couplings
+// reach everywhere and every colour's sweeps wait for the colours before anyway: of each colour's
+// domains a contiguous part of about a team-th of the colour's work, so that each colour is shared
+// evenly, also where a colour's domains differ in work.
 inline CDomainShare ShareOfThread(const CKernelArrays& s, int thread, int team)
 {
     CDomainShare share{s.m_SolveColourDomains.data(), s.m_SolveColourStart.data(), s.m_SolveColourCount, thread, team};
     const auto domains = static_cast<int32_t>(SolveDomainCount(s.d_DiskCount));
-    if (kSolveRunReachShare * s.m_SolveDomainReach * team > domains)
+    if (static_cast<int64_t>(s.m_SolveDomainReach) * team > domains)
     {
         const auto listed = [&](int32_t k) { return share.Order[k]; };
         for (int32_t c = 0; c < share.Colours; ++c)
