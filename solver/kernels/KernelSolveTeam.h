@@ -178,7 +178,8 @@ inline CDomainShare ShareOfThread(const CKernelArrays& s, int thread, int team)
     }
     // The run, found over the domains in their own order, then in each colour's list (ascending).
     int32_t first = 0, end = 0;
-    PartOfWork(s, [](int32_t k) { return k; }, 0, domains, thread, team, first, end);
+    const auto inOrder = [](int32_t k) { return k; };
+    PartOfWork(s, inOrder, 0, domains, thread, team, first, end);
     for (int32_t c = 0; c < share.Colours; ++c)
     {
         const int32_t* const begin = share.Order + share.Start[c];
