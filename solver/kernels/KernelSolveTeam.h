@@ -154,32 +154,30 @@ inline void PartOfWork(const CKernelArrays& s, Domain&& domain, int32_t first, i
     }
 }
 
-// Thread `thread`'s share of the domains of the last layout. Where the domains couple only near
-// each other (disks numbered by where they lie: no noted neighbour farther than a team-th of the
-// domains), one run of consecutive domains of about a team-th of all their work, every colour in it:
-// a domain's sweeps then wait only for its own thread and, near the run's ends, the two neighbouring
-// threads. Parts cut from each colour on its own start and end at other domains in each colour,
-// so that the sweeps wait across threads throughout (in a pile whose upper domains still fall, most
-// of them in one colour, a thread's coupled domains of one colour lay far from its part of
-// another), and a colour's few domains share less evenly than all of them. Otherwise the couplings
-// reach everywhere and every colour's sweeps wait for the colours before anyway: of each colour's
-// domains a contiguous part of about a team-th of the colour's work, so that each colour is shared
-// evenly, also where a colour's domains differ in work.
-inline CDomainShare ShareOfThread(const CKernelArrays& s, int thread, int team)
+// Thread `thread`'s part of each colour's domains: a contiguous part of about a team-th of the
+// colour's work, so that every colour is shared evenly, also where a colour's domains differ in
+// work (a pile whose upper domains still fall has most of its domains in one colour, many of them
+// without a coupling).
+inline CDomainShare ColourPartsOfThread(const CKernelArrays& s, int thread, int team)
 {
     CDomainShare share{s.m_SolveColourDomains.data(), s.m_SolveColourStart.data(), s.m_SolveColourCount, thread, team};
-    const auto domains = static_cast<int32_t>(SolveDomainCount(s.d_DiskCount));
-    if (static_cast<int64_t>(s.m_SolveDomainReach) * team > domains)
-    {
-        const auto listed = [&](int32_t k) { return share.Order[k]; };
-        for (int32_t c = 0; c < share.Colours; ++c)
-            PartOfWork(s, listed, share.Start[c], share.Start[c + 1], thread, team, share.First[c], share.End[c]);
-        return share;
-    }
+    const auto listed = [&](int32_t k) { return share.Order[k]; };
+    for (int32_t c = 0; c < share.Colours; ++c)
+        PartOfWork(s, listed, share.Start[c], share.Start[c + 1], thread, team, share.First[c], share.End[c]);
+    return share;
+}
+
+// Thread `thread`'s run of consecutive domains of about a team-th of all their work, every colour
+// in it: where the domains couple only near each other (disks numbered by where they lie), a
+// domain's sweeps wait only for its own thread and, near the run's ends, the neighbouring threads,
+// and all the domains share more evenly than each colour's few.
+inline CDomainShare RunOfThread(const CKernelArrays& s, int thread, int team)
+{
+    CDomainShare share{s.m_SolveColourDomains.data(), s.m_SolveColourStart.data(), s.m_SolveColourCount, thread, team};
     // The run, found over the domains in their own order, then in each colour's list (ascending).
     int32_t first = 0, end = 0;
     const auto inOrder = [](int32_t k) { return k; };
-    PartOfWork(s, inOrder, 0, domains, thread, team, first, end);
+    PartOfWork(s, inOrder, 0, static_cast<int32_t>(SolveDomainCount(s.d_DiskCount)), thread, team, first, end);
     for (int32_t c = 0; c < share.Colours; ++c)
     {
         const int32_t* const begin = share.Order + share.Start[c];
@@ -188,6 +186,13 @@ inline CDomainShare ShareOfThread(const CKernelArrays& s, int thread, int team)
         share.End[c] = static_cast<int32_t>(std::lower_bound(begin, last, end) - share.Order);
     }
     return share;
+}
+
+// Thread `thread`'s share of the domains of the last layout, the kind it chose
+// (m_SolveRunShares).
+inline CDomainShare ShareOfThread(const CKernelArrays& s, int thread, int team)
+{
+    return s.m_SolveRunShares ? RunOfThread(s, thread, team) : ColourPartsOfThread(s, thread, team);
 }
 
 // Waits until done() holds by spinning, then by giving the processor up between looks. The team's
