@@ -599,6 +599,10 @@ CSolveReport SolveKernelSystem(CKernelArrays& s)
     }
     if (s.m_SolveColourStart.size() < kSolveMaximumColours + 1)
         s.m_SolveColourStart.resize(kSolveMaximumColours + 1);
+    const int team = SolveTeamSize(n);
+    const auto shareScratch = static_cast<size_t>(2 * domains + (1 + 2 * kSolveMaximumColours) * team);
+    if (s.m_SolveShareScratch.size() < shareScratch)
+        s.m_SolveShareScratch.resize(shareScratch);
     // Only a layout made for these disks is kept, however the caller asks.
     const bool reuse = s.d_SolveReuseRows != 0 && s.m_SolveRowsBuilt == n;
     CSolveShared shared;
@@ -614,7 +618,6 @@ CSolveReport SolveKernelSystem(CKernelArrays& s)
             shared.StartScale = s.d_TimeStep / s.m_SolveSolutionTimeStep;
         s.m_SolveSolutionTimeStep = s.d_TimeStep;
     }
-    const int team = SolveTeamSize(n);
     // One parallel region for the whole solve: the team is formed once, not three times an iteration.
 #pragma omp parallel num_threads(team) if (team > 1)
     SolveInTeam(s, limit, reuse, shared);

@@ -96,6 +96,59 @@ int32_t ColourDomains(CKernelArrays& s, int64_t domains)
     return colours;
 }
 
+// The modelled length of one iteration's sweeps with the team of `team` sharing the domains in runs
+// (or in colour parts): a domain's sweep takes its work (DomainWork) and starts once its thread has
+// swept the domains before it and its noted neighbours of higher colours (backward; lower colours
+// forward) are done, in BackwardThenForward's order (the couplings M leaves out not counted).
+int64_t SweepSpan(CKernelArrays& s, int team, bool runs)
+{
+    const int64_t domains = SolveDomainCount(s.d_DiskCount);
+    const int32_t colours = s.m_SolveColourCount;
+    int64_t* const backward = s.m_SolveShareScratch.data();
+    int64_t* const forward = backward + domains;
+    int64_t* const clock = forward + domains;
+    int64_t* const parts = clock + team; // per thread and colour: first, end
+    std::fill(backward, parts, 0);
+    for (int t = 0; t < team; ++t)
+    {
+        const CDomainShare share = runs ? RunOfThread(s, t, team) : ColourPartsOfThread(s, t, team);
+        for (int32_t c = 0; c < colours; ++c)
+        {
+            parts[2 * (t * kSolveMaximumColours + c)] = share.First[c];
+            parts[2 * (t * kSolveMaximumColours + c) + 1] = share.End[c];
+        }
+    }
+    const int32_t* const colour = s.m_SolveDomainColour.data();
+    const auto sweep = [&](int32_t c, bool upper, int64_t* done) {
+        for (int t = 0; t < team; ++t)
+        {
+            const int64_t* const part = parts + 2 * (t * kSolveMaximumColours + c);
+            for (int64_t k = part[0]; k < part[1]; ++k)
+            {
+                const int32_t d = s.m_SolveColourDomains[k];
+                const int32_t* const neighbours = s.m_SolveDomainNeighbours.data() + d * kSolveDomainNeighbourSlots;
+                int64_t start = clock[t];
+                for (int32_t m = 0; m < s.m_SolveDomainNeighbourCount[d]; ++m)
+                {
+                    const int32_t e = neighbours[m];
+                    if (colour[e] != colour[d] && (colour[e] > colour[d]) == upper)
+                        start = std::max(start, done[e]);
+                }
+                done[d] = start + DomainWork(s, d);
+                // The lowest colour's forward sweep follows its backward one at once.
+                if (upper && c == 0)
+                    done[d] = forward[d] = done[d] + DomainWork(s, d);
+                clock[t] = done[d];
+            }
+        }
+    };
+    for (int32_t c = colours - 1; c >= 0; --c)
+        sweep(c, true, backward);
+    for (int32_t c = 1; c < colours; ++c)
+        sweep(c, false, forward);
+    return *std::max_element(clock, clock + team);
+}
+
 } // namespace
 
 void BuildCompactRow(CKernelArrays& s, int64_t i, int64_t start)
@@ -164,6 +217,8 @@ void LayOutRows(CKernelArrays& s, const CDomainShare& all, CTeamBarrier& barrier
                 s.m_SolveDomainStart[d + 1] += s.m_SolveDomainStart[d];
             s.m_SolveEntriesEnd = s.m_SolveDomainStart[domains];
             s.m_SolveColourCount = ColourDomains(s, domains);
+            // Runs where the model finds them no slower: their domains also stay together.
+            s.m_SolveRunShares = all.Team > 1 && SweepSpan(s, all.Team, true) <= SweepSpan(s, all.Team, false);
             s.m_SolveRowsBuilt = n;
         }
         else

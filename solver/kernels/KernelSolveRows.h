@@ -49,7 +49,8 @@ inline int64_t RowRoom(const CKernelArrays& s, int64_t i) { return s.d_DiskPairC
 void BuildCompactRow(CKernelArrays& s, int64_t i, int64_t start);
 
 // The layout of a solve, run by every thread of the team. A new layout: the used entries and the
-// neighbours of every domain, the colours and the offsets of the compact rows. A later pass keeps
+// neighbours of every domain, the colours, the offsets of the compact rows and the kind of share of
+// the domains the team's sweeps take the shortest in a model of them. A later pass keeps
 // it and gives the rows the open-close kernels changed new room at the end of the compact rows.
 void LayOutRows(CKernelArrays& s, const CDomainShare& all, CTeamBarrier& barrier, bool reuse);
 

@@ -97,13 +97,10 @@ template <class Column> inline CVec3 CompactRowProduct(const CKernelArrays& s, i
 // cost about as much as two entries.
 inline constexpr int64_t kSolveRowWeight = 2;
 
-// The share of the domains that one thread of the team works on in every pass of a solve: of each
-// colour's domains (in ascending order) a contiguous part of about a team-th of the colour's work
-// (rows and used entries), so that every colour's sweeps, which wait for their neighbours of the
-// colours before, are shared evenly, also where a colour's domains differ in work (a pile whose
-// upper domains still fall has most of its domains in one colour, many of them without a coupling).
-// A domain's rows stay in one thread's cache from pass to pass, and no thread waits for another to
-// hand out work. Which thread sweeps a domain changes nothing in the results.
+// The share of the domains that one thread of the team works on in every pass of a solve, of
+// each colour's domains (in ascending order) a contiguous part (ShareOfThread). A domain's rows stay
+// in one thread's cache from pass to pass, and no thread waits for another to hand out work. Which
+// thread sweeps a domain changes nothing in the results.
 struct CDomainShare
 {
     const int32_t* Order; // m_SolveColourDomains
@@ -131,34 +128,71 @@ inline int64_t DomainWork(const CKernelArrays& s, int64_t d)
     return kSolveRowWeight * rows + s.m_SolveDomainStart[d + 1] - s.m_SolveDomainStart[d];
 }
 
-// Thread `thread`'s share of the domains of the last layout: of each colour, the domains whose work
-// has its middle in the thread's team-th of the colour's work.
-inline CDomainShare ShareOfThread(const CKernelArrays& s, int thread, int team)
+// Of the domains domain(k) for k in [first, end), the part [shareFirst, shareEnd) whose work has its
+// middle in the thread's team-th of their work.
+template <class Domain>
+inline void PartOfWork(const CKernelArrays& s, Domain&& domain, int32_t first, int32_t end, int thread, int team,
+                       int32_t& shareFirst, int32_t& shareEnd)
+{
+    int64_t total = 0;
+    for (int32_t k = first; k < end; ++k)
+        total += DomainWork(s, domain(k));
+    shareFirst = shareEnd = end;
+    int64_t before = 0;
+    for (int32_t k = first; k < end; ++k)
+    {
+        const int64_t work = DomainWork(s, domain(k));
+        const int64_t owner = (2 * before + work) * team / (2 * total);
+        if (owner >= thread && shareFirst == end)
+            shareFirst = k;
+        if (owner > thread)
+        {
+            shareEnd = k;
+            break;
+        }
+        before += work;
+    }
+}
+
+// Thread `thread`'s part of each colour's domains: a contiguous part of about a team-th of the
+// colour's work, so that every colour is shared evenly, also where a colour's domains differ in
+// work (a pile whose upper domains still fall has most of its domains in one colour, many of them
+// without a coupling).
+inline CDomainShare ColourPartsOfThread(const CKernelArrays& s, int thread, int team)
 {
     CDomainShare share{s.m_SolveColourDomains.data(), s.m_SolveColourStart.data(), s.m_SolveColourCount, thread, team};
+    const auto listed = [&](int32_t k) { return share.Order[k]; };
+    for (int32_t c = 0; c < share.Colours; ++c)
+        PartOfWork(s, listed, share.Start[c], share.Start[c + 1], thread, team, share.First[c], share.End[c]);
+    return share;
+}
+
+// Thread `thread`'s run of consecutive domains of about a team-th of all their work, every colour
+// in it: where the domains couple only near each other (disks numbered by where they lie), a
+// domain's sweeps wait only for its own thread and, near the run's ends, the neighbouring threads,
+// and all the domains share more evenly than each colour's few.
+inline CDomainShare RunOfThread(const CKernelArrays& s, int thread, int team)
+{
+    CDomainShare share{s.m_SolveColourDomains.data(), s.m_SolveColourStart.data(), s.m_SolveColourCount, thread, team};
+    // The run, found over the domains in their own order, then in each colour's list (ascending).
+    int32_t first = 0, end = 0;
+    const auto inOrder = [](int32_t k) { return k; };
+    PartOfWork(s, inOrder, 0, static_cast<int32_t>(SolveDomainCount(s.d_DiskCount)), thread, team, first, end);
     for (int32_t c = 0; c < share.Colours; ++c)
     {
-        const int32_t first = share.Start[c], end = share.Start[c + 1];
-        int64_t total = 0;
-        for (int32_t k = first; k < end; ++k)
-            total += DomainWork(s, share.Order[k]);
-        share.First[c] = share.End[c] = end;
-        int64_t before = 0;
-        for (int32_t k = first; k < end; ++k)
-        {
-            const int64_t work = DomainWork(s, share.Order[k]);
-            const int64_t owner = (2 * before + work) * team / (2 * total);
-            if (owner >= thread && share.First[c] == end)
-                share.First[c] = k;
-            if (owner > thread)
-            {
-                share.End[c] = k;
-                break;
-            }
-            before += work;
-        }
+        const int32_t* const begin = share.Order + share.Start[c];
+        const int32_t* const last = share.Order + share.Start[c + 1];
+        share.First[c] = static_cast<int32_t>(std::lower_bound(begin, last, first) - share.Order);
+        share.End[c] = static_cast<int32_t>(std::lower_bound(begin, last, end) - share.Order);
     }
     return share;
+}
+
+// Thread `thread`'s share of the domains of the last layout, the kind it chose
+// (m_SolveRunShares).
+inline CDomainShare ShareOfThread(const CKernelArrays& s, int thread, int team)
+{
+    return s.m_SolveRunShares ? RunOfThread(s, thread, team) : ColourPartsOfThread(s, thread, team);
 }
 
 // Waits until done() holds by spinning, then by giving the processor up between looks. The team's

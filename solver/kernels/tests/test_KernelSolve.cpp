@@ -3,6 +3,7 @@
 // clang-format off
 #include "KernelAssembly.h"
 #include "KernelSolve.h"
+#include "KernelSolveTeam.h"
 #include "KernelTestSystems.h"
 #include "ScopedThreadCount.h"
 
@@ -814,6 +815,49 @@ TEST(KernelSolve, SameBitsAtAnyTeam) {
             EXPECT_EQ(iterations[0], iterations[k]) << c.Options.Seed << ", " << threads[k] << " threads";
             EXPECT_EQ(results[0], results[k]) << c.Options.Seed << ", " << threads[k] << " threads";
         }
+    }
+}
+
+// Every domain is swept by exactly one thread of any team, in runs of consecutive domains (every
+// colour in each) and in parts of each colour. Disks numbered by where they lie (a lattice, also one
+// whose upper disks still fall) couple only nearby domains: there the runs' sweeps wait on other
+// threads only near their ends, and the solve's team of eight takes them.
+TEST(KernelSolve, EachThreadSweepsOneRunOfDomainsWhereTheCouplingsStayNearby) {
+    struct CCase { CRandomSystemOptions Options; int32_t CoupledDisks; bool Runs; };
+    for (const CCase& c : {CCase{{9000, 3, true, 0.1, 17}, 9000, true},
+                           CCase{{9000, 3, true, 0.1, 19}, 1500, true},
+                           CCase{{6000, 3, false, 0.2, 18}, 6000, false}}) {
+        const VorexParallel::Testing::CScopedThreadCount count(8);
+        CKernelArrays s;
+        BuildRandomBlockSystem(s, c.Options, nullptr);
+        UncoupleFrom(s, c.CoupledDisks);
+        s.d_SolveIterationLimit = 1;
+        SolveKernelSystem(s);
+        ASSERT_EQ(s.d_LargestTeam, 8) << c.Options.Seed << ": the solve's team did not form";
+        if (c.Runs) {
+            EXPECT_TRUE(s.m_SolveRunShares) << c.Options.Seed;
+        }
+        const int64_t domains = SolveDomainCount(s.d_DiskCount);
+        for (bool runs : {true, false})
+            for (int team = 1; team <= 8; ++team) {
+                std::vector<int> owner(static_cast<size_t>(domains), -1);
+                for (int t = 0; t < team; ++t) {
+                    int64_t lowest = domains, highest = -1, swept = 0;
+                    const auto share =
+                        runs ? SolveDetail::RunOfThread(s, t, team) : SolveDetail::ColourPartsOfThread(s, t, team);
+                    share.ForAll([&](int64_t d) {
+                        EXPECT_EQ(owner[d], -1) << c.Options.Seed << ": domain " << d << " twice, team " << team;
+                        owner[d] = t;
+                        lowest = std::min(lowest, d);
+                        highest = std::max(highest, d);
+                        ++swept;
+                    });
+                    if (runs && swept > 0) {
+                        EXPECT_EQ(highest - lowest + 1, swept) << c.Options.Seed << ": thread " << t << " of " << team;
+                    }
+                }
+                EXPECT_EQ(std::count(owner.begin(), owner.end(), -1), 0) << c.Options.Seed << ", team " << team;
+            }
     }
 }
 
