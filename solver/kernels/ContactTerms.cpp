@@ -389,14 +389,21 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     double minForce = s.d_ContactMinNormalForce[c];
     if (Fn >= 0.0)
     {
-        d0 = std::min(g.R, d0);
+        // A contact that opens closes again at most at the sum of the radii. A joint contact its
+        // cohesion holds in tension keeps the reference its force was taken from: that reference
+        // follows the turn of the joint faces (FollowTurnedJointNormal) and stands beyond the radii
+        // sum where the disks slide past each other across the joint; cut back to it, the spring
+        // would end the step stretched by the cut, energy from nowhere.
+        const double reopen = std::min(g.R, d0);
         if (OpensInTension(s, c, Fn, minForce))
         {
             s.d_ContactState[c] = Code(EContactState::Open);
-            s.d_ContactReferenceDistance[c] = d0;
+            s.d_ContactReferenceDistance[c] = reopen;
             s.d_ContactMinNormalForce[c] = Fn;
             return;
         }
+        if (s.d_ContactJointType[c] == 0 || !(Fn > 0.0))
+            d0 = reopen;
         state = Code(EContactState::ClosedThisStep);
     }
     else

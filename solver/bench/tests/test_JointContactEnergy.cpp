@@ -134,6 +134,18 @@ CTaskModel PairAcrossJoint(double r, double width, double below, double x, doubl
     return task;
 }
 
+// Runs `steps` audited steps: none raises kinetic, potential and spring energy beyond round-off of
+// the kinetic energy the run starts with.
+void ExpectNoStepMakesEnergy(CLineContactRun& run, int steps)
+{
+    CEnergyAudit audit = WatchedAudit(run);
+    const double scale = 1e-9 * audit.LastKinetic;
+    AuditedSteps(run, audit, steps);
+    EXPECT_LE(audit.TotalRise, scale) << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic
+                                      << " J, potential " << audit.RisePotential << " J, springs " << audit.RiseStored
+                                      << " J";
+}
+
 } // namespace
 
 // The upper disk falls onto the lower one across the joint, spinning: cohesion holds the pressed
@@ -151,12 +163,7 @@ TEST(JointedPairEnergy, CohesionAcrossAJointMakesNoEnergyWhenTheFacesTurnOff)
         task.TaskDisks[1].InitVelocityY = -0.1;
         task.TaskDisks[1].InitRotationVelocity = spin;
         CLineContactRun run(task);
-        CEnergyAudit audit = WatchedAudit(run);
-        const double scale = 1e-9 * audit.LastKinetic; // of the start
-        AuditedSteps(run, audit, 40);
-        EXPECT_LE(audit.TotalRise, scale)
-            << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic << " J, potential "
-            << audit.RisePotential << " J, springs " << audit.RiseStored << " J";
+        ExpectNoStepMakesEnergy(run, 40);
     }
 }
 
@@ -380,5 +387,42 @@ TEST(JointedPairCohesion, AJointOfAnyWidthHoldsItsCohesion)
         ASSERT_GT(opened, -1e299) << "the pair never opened";
         EXPECT_GT(opened, c.Low);
         EXPECT_LT(opened, c.High);
+    }
+}
+
+// Two touching disks across a frictionless joint (faces on their rims, cohesion 1 GPa) press (the
+// upper one comes on at 1 mm/s) while the upper one slides along the joint (0.5 m/s) and both spin
+// the same way, their faces and the joint normal with them: the faces draw apart along the turning
+// normal, and the cohesion holds the pair in tension as its disks part. The turn carries the
+// contact's reference along (past the sum of the radii in one sense of the turn, below it in the
+// other): held in tension, the contact keeps that reference, and no step stores spring energy the
+// motion did not give.
+TEST(JointedPairEnergy, CohesionHoldingAPairSlidingApartAlongATurningJointMakesNoEnergy)
+{
+    struct CTurnCase
+    {
+        std::string Name;
+        double Slide, Spin; // m/s along the joint, rad/s of both disks
+    };
+    const double r = 0.01;
+    const std::vector<CTurnCase> cases = {
+        {"sliding right, faces turning clockwise", 0.5, -20.0},
+        {"sliding left, faces turning anticlockwise", -0.5, 20.0},
+        {"sliding right, faces turning anticlockwise", 0.5, 20.0},
+    };
+    for (const CTurnCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        CTaskModel task = PairAcrossJoint(r, 0.0, r, 0.0, r, 1e9);
+        for (CTaskDisk& d : task.TaskDisks)
+        {
+            d.JointFrictionFactor = 0.0;
+            d.FrictionalCoefficient = 0.0;
+            d.InitRotationVelocity = c.Spin;
+        }
+        task.TaskDisks[1].InitVelocityX = c.Slide;
+        task.TaskDisks[1].InitVelocityY = -1e-3;
+        CLineContactRun run(task);
+        ExpectNoStepMakesEnergy(run, 100);
     }
 }
