@@ -389,11 +389,13 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     double minForce = s.d_ContactMinNormalForce[c];
     if (Fn >= 0.0)
     {
-        d0 = std::min(g.R, d0);
+        // An opening contact closes again where its disks touch. One its cohesion holds keeps its
+        // reference distance: a kept shortfall may have lifted that above the radii sum, and
+        // shortening it there would stretch the spring by the difference from nothing.
         if (OpensInTension(s, c, Fn, minForce))
         {
             s.d_ContactState[c] = Code(EContactState::Open);
-            s.d_ContactReferenceDistance[c] = d0;
+            s.d_ContactReferenceDistance[c] = std::min(g.R, d0);
             s.d_ContactMinNormalForce[c] = Fn;
             return;
         }
