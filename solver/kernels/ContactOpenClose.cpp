@@ -615,9 +615,8 @@ void MirrorClosedContactsKernel(CKernelArrays& s)
 // inertia and a friction moment locks back, so the passes' solutions swing far, and a secant the
 // cap left where one of them took it stood centimetres from the end. A cohesive contact's tension
 // then threw its disks over the distance its spring left out (through the geometric spring, whose
-// work the kept shortfall does not hold), and a shortfall kept in compression lifted the reference
-// distance above the radii sum, which the spring in tension took back as stretch. In such a step
-// the secants follow the solution to the end of the passes.
+// work the kept shortfall does not hold). In such a step the secants follow the solution to the end
+// of the passes.
 bool RetakeHeldPairChordsKernel(CKernelArrays& s)
 {
     CScopedPhase phase(s, EKernelTimer::CloseOpenContacts);
