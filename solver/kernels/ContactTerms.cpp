@@ -561,8 +561,6 @@ void AssembleBondContactTermsKernel(CKernelArrays& s, CContactWork* stepCopy)
 {
     CScopedPhase phase(s, EKernelTimer::BondContactTerms);
     s.m_ContactChords = 0;
-    s.m_ChordPasses = 0;
-    s.m_RollingChanged = 0;
     ParallelForBlocks(s.d_DiskCount, s.m_RowChunk, [&](int64_t ii) {
         const int32_t i = static_cast<int32_t>(ii);
         const int32_t bondEnd = s.d_DiskBondStart[i] + s.d_DiskBondCount[i];

@@ -249,7 +249,8 @@ TEST(HeldPairSolution, ARollingCohesivePileAtRockStiffnessMakesNoEnergy)
 // Cohesion without rolling resistance at rock stiffness and a long step: a compressed contact that
 // kept a shortfall had its reference distance lifted above the radii sum, and once held in tension
 // by its cohesion had it shortened back to the radii sum, its spring stretched by the difference
-// from nothing (190 J in a step of 30 disks).
+// from nothing (190 J in a step of 30 disks); and a secant the passes no longer took again after
+// sixteen of them threw its disks over the distance its spring left out (3 mJ).
 TEST(HeldPairSolution, ACohesivePileAtRockStiffnessMakesNoEnergy)
 {
     struct CCase
@@ -258,9 +259,11 @@ TEST(HeldPairSolution, ACohesivePileAtRockStiffnessMakesNoEnergy)
         unsigned Seed;
         int Steps;
     };
-    for (const CCase& c : {CCase{{1e12, 5e-3, 0.5, 0.0, 1e9}, 1, 60}, CCase{{1e13, 5e-3, 0.0, 0.0, 1e9}, 2, 40}})
+    for (const CCase& c : {CCase{{1e12, 5e-3, 0.5, 0.0, 1e9}, 1, 60}, CCase{{1e13, 5e-3, 0.0, 0.0, 1e9}, 2, 40},
+                           CCase{{1e12, 5e-3, 0.0, 0.0, 1e9}, 4, 65}, CCase{{1e12, 5e-3, 0.5, 0.0, 1e9}, 5, 105}})
     {
-        SCOPED_TRACE("E " + std::to_string(c.Pile.Stiffness) + ", friction " + std::to_string(c.Pile.Friction));
+        SCOPED_TRACE("E " + std::to_string(c.Pile.Stiffness) + ", friction " + std::to_string(c.Pile.Friction) +
+                     ", seed " + std::to_string(c.Seed));
         LineContactTest::CLineContactRun run(CohesivePile(30, c.Pile, c.Seed));
         CEnergyAudit audit = WatchedAudit(run);
         AuditedSteps(run, audit, c.Steps);
