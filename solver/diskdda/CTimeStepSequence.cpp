@@ -661,6 +661,7 @@ void CTimeStepSequence::SolveTimeStep()
                                                               LineContactLoadU, LineContactLoadV, LineContactLoadR}),
                         "线接触刚度");
         }
+        Kernel.m_LastOpenClosePass = m_lastOpenCloseIterations >= m_openCloseLimit ? 1 : 0;
         CheckDiskContactStates();
         // Contacts that keep flipping must not hold the run: the last solution then stands.
         if (m_lastOpenCloseIterations >= m_openCloseLimit)

@@ -389,21 +389,18 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     double minForce = s.d_ContactMinNormalForce[c];
     if (Fn >= 0.0)
     {
-        // A contact that opens closes again at most at the sum of the radii. A joint contact its
-        // cohesion holds in tension keeps the reference its force was taken from: that reference
-        // follows the turn of the joint faces (FollowTurnedJointNormal) and stands beyond the radii
-        // sum where the disks slide past each other across the joint; cut back to it, the spring
-        // would end the step stretched by the cut, energy from nowhere.
-        const double reopen = std::min(g.R, d0);
+        // An opening contact closes again where its disks touch. One its cohesion holds keeps its
+        // reference distance: a kept shortfall may have lifted that above the radii sum, as may the
+        // turn of a joint's faces (FollowTurnedJointNormal) where its disks slide past each other
+        // across the joint, and shortening it there would stretch the spring by the difference from
+        // nothing.
         if (OpensInTension(s, c, Fn, minForce))
         {
             s.d_ContactState[c] = Code(EContactState::Open);
-            s.d_ContactReferenceDistance[c] = reopen;
+            s.d_ContactReferenceDistance[c] = std::min(g.R, d0);
             s.d_ContactMinNormalForce[c] = Fn;
             return;
         }
-        if (s.d_ContactJointType[c] == 0 || !(Fn > 0.0))
-            d0 = reopen;
         state = Code(EContactState::ClosedThisStep);
     }
     else
@@ -566,8 +563,6 @@ void AssembleBondContactTermsKernel(CKernelArrays& s, CContactWork* stepCopy)
 {
     CScopedPhase phase(s, EKernelTimer::BondContactTerms);
     s.m_ContactChords = 0;
-    s.m_ChordPasses = 0;
-    s.m_RollingChanged = 0;
     ParallelForBlocks(s.d_DiskCount, s.m_RowChunk, [&](int64_t ii) {
         const int32_t i = static_cast<int32_t>(ii);
         const int32_t bondEnd = s.d_DiskBondStart[i] + s.d_DiskBondCount[i];

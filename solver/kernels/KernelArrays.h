@@ -276,17 +276,15 @@ struct CKernelArrays
     // solved one once a pass has taken the secant again; NaN in X for a contact whose terms hold no
     // secant. Sized with the bond and the contact slots.
     std::vector<double> m_BondChordEndX, m_BondChordEndY, m_ContactChordEndX, m_ContactChordEndY;
-    // Per bond slot and per contact slot, 0 unless the step's passes ended with the pair's secant
-    // still short of its solved distance after kMaxHeldPairChordPasses passes that took secants
-    // again: then that shortfall (m), which the update keeps out of the pair's springs.
+    // Per bond slot and per contact slot, 0 unless the step's last allowed pass left the pair's
+    // secant short of its solved distance: then that shortfall (m), which the update keeps out of
+    // the pair's springs.
     std::vector<double> m_BondChordShortfall, m_ContactChordShortfall;
     // Whether the step's assembly set up a contact's secant (written by every thread that does, with
-    // the same value), and how often the step's passes took the held pairs' secants again.
+    // the same value), and whether the open-close pass being checked is the last the step allows
+    // (set by the caller of the passes; nothing is solved after it).
     uint8_t m_ContactChords = 0;
-    int32_t m_ChordPasses = 0;
-    // Whether the step's passes changed a contact's rolling terms (written by every thread that
-    // does, with the same value).
-    uint8_t m_RollingChanged = 0;
+    uint8_t m_LastOpenClosePass = 0;
     // The friction state a contact began the step with (state, shear displacement, slide
     // direction, rolling mode and relative rotation), noted for the contacts whose friction state
     // the step's assembly (a slip detected in the last update) or its open-close passes change, the

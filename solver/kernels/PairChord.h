@@ -139,11 +139,10 @@ inline void AddRowDiskTerms(CKernelArrays& s, int32_t i, const CPairTerms& t)
 // there (ChordShortfall) would change the energy of the pair's normal springs by more than
 // kHeldPairChordWorkShare of the step's motion (x0·K_m·x0 of the step's start, the share the solve
 // leaves its own error), and by more than round-off of the distance (kHeldPairChordRoundOff of it).
-// After kMaxHeldPairChordPasses passes that took secants again the step's secants stand, and each
-// pair whose secant still misses counts as unsettled.
+// On the step's last allowed pass the secants stand, and each pair whose secant still misses counts
+// as unsettled.
 inline constexpr double kHeldPairChordWorkShare = 1e-9;
 inline constexpr double kHeldPairChordRoundOff = 1e-13;
-inline constexpr int kMaxHeldPairChordPasses = 16;
 
 // Whether a shortfall `miss` (m) of a pair at distance L whose normal springs end the solution with
 // forces of magnitude `force` (N, summed) and stiffness `stiffness` (N/m, summed) is worth taking

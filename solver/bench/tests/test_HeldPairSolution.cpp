@@ -105,15 +105,22 @@ CTaskModel BondedClusterPile(int columns, int rows, double cohesion)
     return task;
 }
 
+// The settings of a cohesive pile: Young's modulus (Pa), time step (s), friction, rolling-resistance
+// coefficient and cohesion (Pa).
+struct CPileSettings
+{
+    double Stiffness, TimeStep, Friction, Rolling, Cohesion;
+};
+
 // `count` disks of radius 0.01 to 0.03 m (drawn by `seed`) on a 0.065 m grid six columns wide, of
-// density 2600, Young's modulus `stiffness`, friction 0.5, rolling-resistance coefficient 1 and
-// cohesion 1e7 Pa, falling under gravity into a closed box of lines (half the modulus, friction
-// 0.5) at Δt 5e-3 s.
-CTaskModel RollingCohesivePile(int count, double stiffness, unsigned seed)
+// density 2600 and the pile's settings, falling under gravity into a closed box of lines (half the
+// modulus, the same friction) at the pile's time step.
+CTaskModel CohesivePile(int count, const CPileSettings& p, unsigned seed)
 {
     const int columns = 6, rows = (count + columns - 1) / columns;
     const double spacing = 0.065, width = columns * spacing, height = 2 * rows * spacing;
-    CTaskModel task = LineContactTest::FreeRunningTask(5e-3, 1e-8, -spacing, -spacing, width + spacing, height + spacing);
+    CTaskModel task =
+        LineContactTest::FreeRunningTask(p.TimeStep, 1e-8, -spacing, -spacing, width + spacing, height + spacing);
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> size(0.01, 0.03), unit(-1.0, 1.0);
     for (int k = 0; k < count; ++k)
@@ -121,15 +128,15 @@ CTaskModel RollingCohesivePile(int count, double stiffness, unsigned seed)
         const double radius = size(random), room = 0.9 * (0.5 * spacing - radius);
         const double x = spacing * (k % columns + 0.5) + room * unit(random);
         const double y = spacing * (k / columns + 0.5) + room * unit(random);
-        CTaskDisk d = LineContactTest::FreeDisk(x, y, radius, 2600, stiffness);
+        CTaskDisk d = LineContactTest::FreeDisk(x, y, radius, 2600, p.Stiffness);
         d.Selected = 1;
-        d.FrictionalCoefficient = 0.5, d.AntiRollingCoefficient = 1.0, d.Cohesion = 1e7;
+        d.FrictionalCoefficient = p.Friction, d.AntiRollingCoefficient = p.Rolling, d.Cohesion = p.Cohesion;
         d.GravityY = -9.8;
         task.TaskDisks.push_back(d);
     }
-    const auto wall = [stiffness](double x1, double y1, double x2, double y2) {
-        CTaskFixedLine l = LineContactTest::FrictionlessLine(x1, y1, x2, y2, 0.5 * stiffness);
-        l.FrictionalCoefficient = 0.5;
+    const auto wall = [&p](double x1, double y1, double x2, double y2) {
+        CTaskFixedLine l = LineContactTest::FrictionlessLine(x1, y1, x2, y2, 0.5 * p.Stiffness);
+        l.FrictionalCoefficient = p.Friction;
         return l;
     };
     task.TaskFixedLines = {wall(0, 0, width, 0), wall(width, 0, width, height), wall(width, height, 0, height),
@@ -230,7 +237,34 @@ TEST(HeldPairSolution, ARollingCohesivePileAtRockStiffnessMakesNoEnergy)
     for (const CCase& c : {CCase{1e13, 2, 80}, CCase{1e13, 4, 105}, CCase{1e12, 1, 105}})
     {
         SCOPED_TRACE("E " + std::to_string(c.Stiffness) + ", seed " + std::to_string(c.Seed));
-        LineContactTest::CLineContactRun run(RollingCohesivePile(30, c.Stiffness, c.Seed));
+        LineContactTest::CLineContactRun run(CohesivePile(30, {c.Stiffness, 5e-3, 0.5, 1.0, 1e7}, c.Seed));
+        CEnergyAudit audit = WatchedAudit(run);
+        AuditedSteps(run, audit, c.Steps);
+        EXPECT_LT(audit.TotalRise, 1e-6) << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic
+                                         << " J, potential " << audit.RisePotential << " J, springs "
+                                         << audit.RiseStored << " J";
+    }
+}
+
+// Cohesion without rolling resistance at rock stiffness and a long step: a compressed contact that
+// kept a shortfall had its reference distance lifted above the radii sum, and once held in tension
+// by its cohesion had it shortened back to the radii sum, its spring stretched by the difference
+// from nothing (190 J in a step of 30 disks); and a secant the passes no longer took again after
+// sixteen of them threw its disks over the distance its spring left out (3 mJ).
+TEST(HeldPairSolution, ACohesivePileAtRockStiffnessMakesNoEnergy)
+{
+    struct CCase
+    {
+        CPileSettings Pile;
+        unsigned Seed;
+        int Steps;
+    };
+    for (const CCase& c : {CCase{{1e12, 5e-3, 0.5, 0.0, 1e9}, 1, 60}, CCase{{1e13, 5e-3, 0.0, 0.0, 1e9}, 2, 40},
+                           CCase{{1e12, 5e-3, 0.0, 0.0, 1e9}, 4, 65}, CCase{{1e12, 5e-3, 0.5, 0.0, 1e9}, 5, 105}})
+    {
+        SCOPED_TRACE("E " + std::to_string(c.Pile.Stiffness) + ", friction " + std::to_string(c.Pile.Friction) +
+                     ", seed " + std::to_string(c.Seed));
+        LineContactTest::CLineContactRun run(CohesivePile(30, c.Pile, c.Seed));
         CEnergyAudit audit = WatchedAudit(run);
         AuditedSteps(run, audit, c.Steps);
         EXPECT_LT(audit.TotalRise, 1e-6) << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic

@@ -173,8 +173,8 @@ TEST_F(ContactUpdateTest, NewlyClosedContactsRestart)
 }
 
 
-// A held pair whose secant the passes still leave short of its solved distance when they may take
-// it again no more (kMaxHeldPairChordPasses) counts as unsettled, and its update keeps that
+// A held pair whose secant the passes still leave short of its solved distance on the step's last
+// allowed pass counts as unsettled, and its update keeps that
 // shortfall out of its spring: a bond's fibres, and a cohesive contact's stretch, take the secant's
 // stretch a·Δd the step's terms worked on, not the distance the disks' straight-line motion made.
 // Here disk 1 turns about disk 0 the other way than its velocity predicts, so that the secant
@@ -208,7 +208,7 @@ TEST(HeldPairShortfall, APairLeftShortAtTheCapKeepsTheShortfallOutOfItsSpring)
             s.d_DiskDisplacementX[i] = s.d_DiskDisplacementY[i] = s.d_DiskRotation[i] = 0.0;
         const double my = -turn;
         s.d_DiskDisplacementY[1] = my;
-        s.m_ChordPasses = kMaxHeldPairChordPasses;
+        s.m_LastOpenClosePass = 1;
         s.d_SolveStepEnergyReference = 1.0;
         CheckDiskContactStates(s, w);
         EXPECT_GE(s.d_UnsettledContactCount, 1);
