@@ -238,6 +238,14 @@ CResidualWork WorkOfSolution(CKernelArrays& s) {
     return w;
 }
 
+// A dynamic solve of a unit step with no tolerance: it runs until its cap, a breakdown or a
+// non-finite product ends it.
+void SetUnitStepWithoutTolerance(CKernelArrays& s) {
+    s.d_TimeStep = 1.0;
+    s.d_SolveTolerance = 0.0;
+    s.d_SolveRelativeTolerance = 0.0;
+}
+
 // A solve that stops at its iteration cap is one the step keeps: its work is taken on the residual,
 // and where it is above its budget the solution is scaled by x·F/x·Kx, after which the residual
 // does no work over it, and the report says so.
@@ -248,9 +256,7 @@ TEST(KernelSolve, ASolveStoppedAtItsCapKeepsNoWorkOfItsResidual) {
         CKernelArrays s;
         CDenseSystem dense;
         BuildRandomBlockSystem(s, {120, 4, false, 0.2, 1}, &dense);
-        s.d_TimeStep = 1.0;
-        s.d_SolveTolerance = 0.0;
-        s.d_SolveRelativeTolerance = 0.0;
+        SetUnitStepWithoutTolerance(s);
         s.d_SolveIterationLimit = cap;
         const double motion = StartWithMotion(s, dense, s.d_TimeStep);
         const CSolveReport report = SolveKernelSystem(s);
@@ -286,9 +292,7 @@ TEST(KernelSolve, ASolveStoppedByABreakdownGoesOnFromACheckedSolution) {
     CKernelArrays s;
     BuildRandomBlockSystem(s, {120, 4, false, 0.2, 1}, nullptr);
     ScaleCouplings(s, 3.0);
-    s.d_TimeStep = 1.0;
-    s.d_SolveTolerance = 0.0;
-    s.d_SolveRelativeTolerance = 0.0;
+    SetUnitStepWithoutTolerance(s);
     const CSolveReport report = SolveKernelSystem(s);
     ASSERT_EQ(report.Status, ESolveStatus::Breakdown);
     ASSERT_GT(report.Iterations, 0);
@@ -310,9 +314,7 @@ TEST(KernelSolve, ANonFiniteExitWhoseWorkCannotBeTakenStaysAnError) {
     CKernelArrays s;
     CDenseSystem dense;
     BuildRandomBlockSystem(s, {120, 4, false, 0.2, 5}, &dense);
-    s.d_TimeStep = 1.0;
-    s.d_SolveTolerance = 0.0;
-    s.d_SolveRelativeTolerance = 0.0;
+    SetUnitStepWithoutTolerance(s);
     StartWithMotion(s, dense, 1.0, 1e150);
     ScaleCouplings(s, 3.0);
     const CSolveReport report = SolveKernelSystem(s);
