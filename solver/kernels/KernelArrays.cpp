@@ -78,7 +78,8 @@ void ReleaseEverything(CKernelArrays& s)
     ReleaseAll(s.m_SolveEntries, s.m_SolveRows, s.m_SolveDiagonal, s.m_SolveInverse, s.m_SolveRowChanged,
                s.m_SolveResidual, s.m_SolvePreconditioned, s.m_SolveDirection, s.m_SolveProduct, s.m_SolveDomainStart,
                s.m_SolveDomainMoved, s.m_SolveDomainEpoch, s.m_SolveDomainColour, s.m_SolveDomainNeighbours,
-               s.m_SolveDomainNeighbourCount, s.m_SolveColourDomains, s.m_SolveColourStart, s.m_SolveShareScratch);
+               s.m_SolveDomainNeighbourCount, s.m_SolveDomainLeftOut, s.m_SolveDomainLeftOutCount,
+               s.m_SolveColourDomains, s.m_SolveColourStart, s.m_SolveShareScratch);
     s.m_SolveRowsBuilt = -1;
     s.m_SolveResumePoint = {};
     s.d_Allocated = false;

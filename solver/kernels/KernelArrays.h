@@ -381,11 +381,16 @@ struct CKernelArrays
     std::vector<int32_t> m_SolveDomainColour, m_SolveDomainNeighbours, m_SolveDomainNeighbourCount;
     std::vector<int32_t> m_SolveColourDomains, m_SolveColourStart;
     int32_t m_SolveColourCount = 1;
+    // Per domain, the other domains its rows' left-out entries reach (the entries after Inner), up to
+    // kSolveDomainNeighbourSlots of them: its forward sweep reads their backward results. Noted as
+    // the rows are built (a later pass's rebuilt rows add theirs); a count above the slots says they
+    // did not all fit.
+    std::vector<int32_t> m_SolveDomainLeftOut, m_SolveDomainLeftOutCount;
     // Whether the team shares the domains of the last layout in runs (SolveDetail::ShareOfThread),
     // and the scratch of that choice (three values per domain, one per thread).
     bool m_SolveRunShares = false;
     std::vector<int64_t> m_SolveShareScratch;
-    // Per domain, the last sweep step it finished (2·sweep + 1 forward, + 2 backward), counted over
+    // Per domain, the last sweep step it finished (2·sweep + 1 backward, + 2 forward), counted over
     // all solves in m_SolveSweeps: a domain's sweep waits on its neighbours' epochs. One cache line
     // per domain (the first value of each).
     std::vector<int64_t> m_SolveDomainEpoch;

@@ -175,13 +175,25 @@ inline void WaitForNeighbours(const CKernelArrays& s, int64_t d, bool upper, int
     }
 }
 
-// Forward sweeps of the thread's share of the domains of colour `from` and later, in colour order:
-// a domain's sweep waits only for its noted neighbours of lower colours to reach `epoch`, then
-// forward(d) runs and marks the domain with it.
-template <class Forward>
-void ForwardInColours(const CKernelArrays& s, const CDomainShare& share, int32_t from, int64_t epoch, Forward&& forward)
+// Waits until every domain whose backward results domain d's forward sweep reads across left-out
+// entries (m_SolveDomainLeftOut) has reached the given epoch.
+inline void WaitForLeftOut(const CKernelArrays& s, int64_t d, int64_t epoch)
 {
-    for (int32_t c = from; c < share.Colours; ++c)
+    const int32_t* const listed = s.m_SolveDomainLeftOut.data() + d * kSolveDomainNeighbourSlots;
+    for (int32_t m = 0; m < s.m_SolveDomainLeftOutCount[d]; ++m)
+    {
+        const int32_t e = listed[m];
+        SpinUntil([&] { return DomainEpoch(s, e).load(std::memory_order_acquire) >= epoch; });
+    }
+}
+
+// Forward sweeps of the thread's share of the domains in colour order: a domain's sweep waits only
+// for its noted neighbours of lower colours to reach `epoch`, then forward(d) runs and marks the
+// domain with it.
+template <class Forward>
+void ForwardInColours(const CKernelArrays& s, const CDomainShare& share, int64_t epoch, Forward&& forward)
+{
+    for (int32_t c = 0; c < share.Colours; ++c)
         share.ForColour(c, [&](int64_t d) {
             WaitForNeighbours(s, d, false, epoch);
             forward(d);
@@ -189,32 +201,63 @@ void ForwardInColours(const CKernelArrays& s, const CDomainShare& share, int32_t
         });
 }
 
+// How an iteration's forward sweeps meet the backward results they read across the couplings M
+// leaves out (the entries after Inner), whose domains the colours do not order against each other.
+enum class ELeftOut
+{
+    None,    // there are none
+    Waits,   // every domain listed the domains its left-out entries reach and waits for them
+    Barrier, // some domain's list did not fit: the whole team ends its backward sweeps first
+};
+
+// True when every domain's left-out entries reach no more domains than its list holds.
+inline bool LeftOutListed(const CKernelArrays& s, int64_t domains)
+{
+    for (int64_t d = 0; d < domains; ++d)
+        if (s.m_SolveDomainLeftOutCount[d] > kSolveDomainNeighbourSlots)
+            return false;
+    return true;
+}
+
 // Sweep number `sweep`, run by every thread of the team: the backward sweeps of its share of the
 // domains in reverse colour order, each waiting only for its noted neighbours of higher colours to
 // finish theirs (epoch 2·sweep + 1), then the forward sweeps in colour order, each waiting for its
-// neighbours of lower colours to finish theirs (epoch 2·sweep + 2); the lowest colour's forward
-// sweep follows its backward one at once. apart: the forward sweeps also read backward results
-// across couplings M leaves out, whose domains are not ordered against each other, so the whole
-// team ends its backward sweeps first. The team waits once more, at the end.
+// neighbours of lower colours to finish theirs (epoch 2·sweep + 2) and, across left-out entries,
+// for the listed domains to finish their backward sweeps. A domain of the lowest colour that reads
+// no backward result across a left-out entry runs its forward sweep at once after its backward one:
+// that waits for nothing. Any other forward sweep waits until after all of its thread's backward
+// sweeps, which wait only for backward sweeps, so no thread waits for work queued behind a wait of
+// its own. The team waits at the end, before the next kernel writes what these sweeps read.
 template <class Backward, class Forward>
 void BackwardThenForward(const CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, int64_t sweep,
-                         bool apart, Backward&& backward, Forward&& forward)
+                         ELeftOut leftOut, Backward&& backward, Forward&& forward)
 {
     const int64_t backwardDone = 2 * sweep + 1, forwardDone = 2 * sweep + 2;
+    const int32_t* const leftOutCount = s.m_SolveDomainLeftOutCount.data();
+    const auto follows = [&](int64_t d) {
+        return leftOut == ELeftOut::None || (leftOut == ELeftOut::Waits && leftOutCount[d] == 0);
+    };
     for (int32_t c = share.Colours - 1; c >= 0; --c)
-    {
-        const bool follow = c == 0 && !apart;
         share.ForColour(c, [&](int64_t d) {
             WaitForNeighbours(s, d, true, backwardDone);
             backward(d);
+            const bool follow = c == 0 && follows(d);
             if (follow)
                 forward(d);
             DomainEpoch(s, d).store(follow ? forwardDone : backwardDone, std::memory_order_release);
         });
-    }
-    if (apart)
+    if (leftOut == ELeftOut::Barrier)
         barrier.Wait(share.Team);
-    ForwardInColours(s, share, apart ? 0 : 1, forwardDone, forward);
+    for (int32_t c = 0; c < share.Colours; ++c)
+        share.ForColour(c, [&](int64_t d) {
+            if (c == 0 && follows(d))
+                return;
+            if (leftOut == ELeftOut::Waits)
+                WaitForLeftOut(s, d, backwardDone);
+            WaitForNeighbours(s, d, false, forwardDone);
+            forward(d);
+            DomainEpoch(s, d).store(forwardDone, std::memory_order_release);
+        });
     barrier.Wait(share.Team);
 }
 
@@ -248,6 +291,8 @@ void StartIteration(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& b
         int64_t begin, end;
         DomainRange(s, d, begin, end);
         int64_t start = reuse ? s.m_SolveDomainMoved[d] : s.m_SolveDomainStart[d];
+        if (!reuse)
+            s.m_SolveDomainLeftOutCount[d] = 0;
         // The domain's rows are laid out before any is used: the copy reads the assembly's eighteen
         // block arrays, and the residual pass after it streams the solve's own arrays, fewer streams
         // at a time than one pass doing both.
@@ -295,7 +340,7 @@ void StartIteration(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& b
     });
     barrier.Wait(share.Team);
     const CSolveBlock* const diagonal = s.m_SolveDiagonal.data();
-    ForwardInColours(s, share, 0, epoch, [&](int64_t d) {
+    ForwardInColours(s, share, epoch, [&](int64_t d) {
         ForwardSweep(s, d, r, [&](int64_t i, const CSolveEntry*, const CSolveRow&, const CVec3& lower) {
             r[i] = ApplyInverseDiagonal(s, i, r[i].U - lower.U, r[i].V - lower.V, r[i].R - lower.R);
         });
@@ -316,8 +361,8 @@ void StartIteration(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& b
 // One iteration's sweeps, run by every thread of the team: p = z + beta p (the first direction
 // is z itself, turn false) as the backward sweep reaches each row; t = (D + U)^-1 p in z and U t
 // in q; then w = (D + L)^-1 (U t + E t) in q. Returns p·Ap = p·(t + w).
-double SweepDirection(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, int64_t sweep, bool apart,
-                      bool turn, double beta)
+double SweepDirection(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, int64_t sweep,
+                      ELeftOut leftOut, bool turn, double beta)
 {
     const int64_t domains = SolveDomainCount(s.d_DiskCount);
     double* const sums = s.m_ReductionScratch.data();
@@ -325,7 +370,7 @@ double SweepDirection(CKernelArrays& s, const CDomainShare& share, CTeamBarrier&
     CVec3* const p = s.m_SolveDirection.data();
     CVec3* const q = s.m_SolveProduct.data();
     BackwardThenForward(
-        s, share, barrier, sweep, apart,
+        s, share, barrier, sweep, leftOut,
         [&](int64_t d) {
             BackwardSweep(s, d, z, [&](int64_t i, const CVec3& upper) {
                 if (turn)
@@ -399,7 +444,7 @@ double UpdateSolution(CKernelArrays& s, const CDomainShare& share, CTeamBarrier&
 // state is where an earlier solve stopped, and its direction p turns with beta from the first
 // iteration on.
 ESolveStatus Iterate(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, const CSolveBounds& bounds,
-                     int64_t limit, bool apart, bool resumed, int64_t& sweep, double& rho, double& beta,
+                     int64_t limit, ELeftOut leftOut, bool resumed, int64_t& sweep, double& rho, double& beta,
                      CSolveEnergyDrops& drops, CSolveReport& report)
 {
     const bool first = share.Thread == 0;
@@ -430,7 +475,7 @@ ESolveStatus Iterate(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& 
         double pq = 0.0;
         {
             CTeamPhase phase(s, EKernelTimer::SolveMatrixProduct, first);
-            pq = SweepDirection(s, share, barrier, sweep++, apart, resumed || report.Iterations > 0, beta);
+            pq = SweepDirection(s, share, barrier, sweep++, leftOut, resumed || report.Iterations > 0, beta);
         }
         if (!std::isfinite(pq))
             return ESolveStatus::NotFinite;
@@ -534,8 +579,13 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
     else if (bounds.Indefinite(rho))
         status = ESolveStatus::Breakdown;
     else
-        status = Iterate(s, share, barrier, bounds, limit, report.Entries > report.InnerEntries, shared.Resume, sweep,
-                         rho, beta, drops, report);
+    {
+        // The lists of the domains left-out entries reach are complete, or the team waits as a whole.
+        ELeftOut leftOut = ELeftOut::None;
+        if (report.Entries > report.InnerEntries)
+            leftOut = LeftOutListed(s, domains) ? ELeftOut::Waits : ELeftOut::Barrier;
+        status = Iterate(s, share, barrier, bounds, limit, leftOut, shared.Resume, sweep, rho, beta, drops, report);
+    }
     // A loose stop: a pass stopped at d_SolvePassTolerance, which the caller solves again or goes on
     // from. Every other exit is one the caller may keep.
     const bool loose = status == ESolveStatus::Converged && bounds.Pass && !bounds.Meets(rho, drops);
@@ -595,6 +645,8 @@ CSolveReport SolveKernelSystem(CKernelArrays& s)
         s.m_SolveDomainColour.resize(domainSlots);
         s.m_SolveDomainNeighbourCount.resize(domainSlots);
         s.m_SolveDomainNeighbours.resize(domainSlots * kSolveDomainNeighbourSlots);
+        s.m_SolveDomainLeftOutCount.resize(domainSlots);
+        s.m_SolveDomainLeftOut.resize(domainSlots * kSolveDomainNeighbourSlots);
         s.m_SolveColourDomains.resize(domainSlots);
     }
     if (s.m_SolveColourStart.size() < kSolveMaximumColours + 1)

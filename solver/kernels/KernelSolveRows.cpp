@@ -33,6 +33,22 @@ inline int EntryPart(const CKernelArrays& s, int64_t i, int64_t j)
     return colour[b] < colour[a] ? 0 : 1;
 }
 
+// Notes domain b among those domain a's left-out entries reach; past the slots the count alone grows
+// (to one above them), which says the list is incomplete.
+inline void NoteLeftOut(CKernelArrays& s, int64_t a, int64_t b)
+{
+    int32_t& count = s.m_SolveDomainLeftOutCount[a];
+    if (count > kSolveDomainNeighbourSlots)
+        return;
+    int32_t* const listed = s.m_SolveDomainLeftOut.data() + a * kSolveDomainNeighbourSlots;
+    for (int32_t m = 0; m < count; ++m)
+        if (listed[m] == b)
+            return;
+    if (count < kSolveDomainNeighbourSlots)
+        listed[count] = static_cast<int32_t>(b);
+    ++count;
+}
+
 // Counts the used entries of the rows of domain d and notes the other domains they reach (the first
 // kSolveDomainNeighbourSlots of them).
 int64_t ScanDomain(CKernelArrays& s, int64_t d)
@@ -157,6 +173,8 @@ void BuildCompactRow(CKernelArrays& s, int64_t i, int64_t start)
     const CEntryList lists[2] = {PairList(s, i), MirrorList(s, i)};
     uint8_t parts[kCachedParts];
     int32_t count[3] = {0, 0, 0}, used = 0;
+    const int64_t domain = i / kSolveDomainDisks;
+    int64_t lastLeftOut = domain;
     for (const CEntryList& l : lists)
         for (int32_t k = l.Begin; k < l.End; ++k)
             if (l.Flag[k] <= 0)
@@ -166,6 +184,12 @@ void BuildCompactRow(CKernelArrays& s, int64_t i, int64_t start)
                     parts[used] = static_cast<uint8_t>(part);
                 ++used;
                 ++count[part];
+                const int64_t other = l.Column[k] / kSolveDomainDisks;
+                if (part == 2 && other != lastLeftOut)
+                {
+                    NoteLeftOut(s, domain, other);
+                    lastLeftOut = other;
+                }
             }
     int64_t next[3] = {start, start + count[0], start + count[0] + count[1]};
     CSolveEntry* const entries = s.m_SolveEntries.data();

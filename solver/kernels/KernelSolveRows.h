@@ -44,8 +44,10 @@ inline CEntryList MirrorList(const CKernelArrays& s, int64_t i)
 inline int64_t RowRoom(const CKernelArrays& s, int64_t i) { return s.d_DiskPairCount[i] + s.d_DiskMirrorCount[i]; }
 
 // Writes row i's used entries into its compact row from start, in the order before i, after i,
-// left out. The parts of the first kCachedParts used entries are found once and kept for the
-// writing pass (a row rarely has more).
+// left out, and notes the domains its left-out entries reach in its domain's list
+// (CKernelArrays::m_SolveDomainLeftOut, emptied before a new layout's rows are built). The parts of
+// the first kCachedParts used entries are found once and kept for the writing pass (a row rarely
+// has more).
 void BuildCompactRow(CKernelArrays& s, int64_t i, int64_t start);
 
 // The layout of a solve, run by every thread of the team. A new layout: the used entries and the

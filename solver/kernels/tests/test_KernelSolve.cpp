@@ -13,6 +13,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <set>
 
 namespace DiskDDASolver {
 namespace {
@@ -721,6 +722,26 @@ TEST(KernelSolve, ASolveThatGoesOnFromAShortStopEndsAsOneWholeSolve) {
     }
 }
 
+// Closes the open coupling of pair slot p with a spring eps·(e_i - e_j)(e_i - e_j)^T per direction,
+// as an open-close pass would, and marks both rows changed.
+void CloseCoupling(CKernelArrays& a, int32_t p, double eps) {
+    const int32_t i = a.d_PairRowDisk[p], j = a.d_PairColumnDisk[p], q = a.d_PairMirrorSlot[p];
+    a.d_PairFlag[p] = a.d_MirrorFlag[q] = 0;
+    for (double* b : {&a.d_PairBlockUV[p], &a.d_PairBlockUR[p], &a.d_PairBlockVU[p], &a.d_PairBlockVR[p],
+                      &a.d_PairBlockRU[p], &a.d_PairBlockRV[p], &a.d_MirrorBlockUV[q],
+                      &a.d_MirrorBlockUR[q], &a.d_MirrorBlockVU[q], &a.d_MirrorBlockVR[q],
+                      &a.d_MirrorBlockRU[q], &a.d_MirrorBlockRV[q]})
+        *b = 0.0;
+    a.d_PairBlockUU[p] = a.d_PairBlockVV[p] = a.d_PairBlockRR[p] = -eps;
+    a.d_MirrorBlockUU[q] = a.d_MirrorBlockVV[q] = a.d_MirrorBlockRR[q] = -eps;
+    for (int32_t d : {i, j}) {
+        a.d_DiagUU[d] += eps;
+        a.d_DiagVV[d] += eps;
+        a.d_DiagRR[d] += eps;
+        a.m_SolveRowChanged[d] = kSolveRowEntriesChanged | kSolveRowDiagonalChanged;
+    }
+}
+
 // A later open-close pass keeps the layout of the step's first solve and moves the rows whose
 // contacts closed to the end: on a lattice (whose colours cannot change) it solves with the same
 // bits as a fresh layout, and only when the caller asks for it and the disks are the same.
@@ -731,28 +752,13 @@ TEST(KernelSolve, ALaterPassThatKeepsTheLayoutSolvesAsAFreshOne) {
         BuildRandomBlockSystem(s[kept], {3000, 2, true, 0.3, 51}, nullptr);
         s[kept].d_SolveTolerance = 1e-10;
         ASSERT_EQ(SolveKernelSystem(s[kept]).Status, ESolveStatus::Converged);
-        // Close every tenth open coupling with a spring eps·(e_i - e_j)(e_i - e_j)^T per direction.
-        const double eps = 0.5;
+        // Close every tenth open coupling.
         int closed = 0;
         CKernelArrays& a = s[kept];
         for (int32_t i = 0; i < a.d_DiskCount; ++i)
             for (int32_t p = a.d_DiskPairStart[i]; p < a.d_DiskPairStart[i] + a.d_DiskPairCount[i]; ++p) {
                 if (a.d_PairFlag[p] <= 0 || p % 10 != 0) continue;
-                const int32_t j = a.d_PairColumnDisk[p], q = a.d_PairMirrorSlot[p];
-                a.d_PairFlag[p] = a.d_MirrorFlag[q] = 0;
-                for (double* b : {&a.d_PairBlockUV[p], &a.d_PairBlockUR[p], &a.d_PairBlockVU[p], &a.d_PairBlockVR[p],
-                                  &a.d_PairBlockRU[p], &a.d_PairBlockRV[p], &a.d_MirrorBlockUV[q],
-                                  &a.d_MirrorBlockUR[q], &a.d_MirrorBlockVU[q], &a.d_MirrorBlockVR[q],
-                                  &a.d_MirrorBlockRU[q], &a.d_MirrorBlockRV[q]})
-                    *b = 0.0;
-                a.d_PairBlockUU[p] = a.d_PairBlockVV[p] = a.d_PairBlockRR[p] = -eps;
-                a.d_MirrorBlockUU[q] = a.d_MirrorBlockVV[q] = a.d_MirrorBlockRR[q] = -eps;
-                for (int32_t d : {i, j}) {
-                    a.d_DiagUU[d] += eps;
-                    a.d_DiagVV[d] += eps;
-                    a.d_DiagRR[d] += eps;
-                    a.m_SolveRowChanged[d] = kSolveRowEntriesChanged | kSolveRowDiagonalChanged;
-                }
+                CloseCoupling(a, p, 0.5);
                 ++closed;
             }
         ASSERT_GT(closed, 10);
@@ -789,17 +795,38 @@ void UncoupleFrom(CKernelArrays& s, int32_t first) {
         }
 }
 
+// Empties every coupling between disks whose domains lie more than `reach` domains apart.
+void UncoupleBeyond(CKernelArrays& s, int64_t reach) {
+    for (int32_t i = 0; i < s.d_DiskCount; ++i)
+        for (int32_t p = s.d_DiskPairStart[i]; p < s.d_DiskPairStart[i] + s.d_DiskPairCount[i]; ++p)
+            if (std::abs(s.d_PairColumnDisk[p] / kSolveDomainDisks - i / kSolveDomainDisks) > reach) {
+                s.d_PairFlag[p] = 1;
+                s.d_MirrorFlag[s.d_PairMirrorSlot[p]] = 1;
+            }
+}
+
+// Whether every domain listed all the domains its left-out entries reach (none past its slots).
+bool LeftOutListsFit(const CKernelArrays& s) {
+    for (int64_t d = 0; d < SolveDomainCount(s.d_DiskCount); ++d)
+        if (s.m_SolveDomainLeftOutCount[d] > kSolveDomainNeighbourSlots) return false;
+    return true;
+}
+
 // Each thread sweeps its own range of the domains, the ranges of about equal work, so they change
 // with the team and with where the couplings lie; the order of the sweep and of every sum must not.
-// A lattice needs two colours; random couplings between any two disks run out of colours; a lattice
-// coupled only in its first disks (a pile whose upper disks still fall) has its work in a few
-// domains and nearly all domains in one colour. The systems are large enough that the solve forms
-// the teams this compares.
+// A lattice needs two colours; random couplings between any two disks run out of colours and
+// neighbour slots; a lattice coupled only in its first disks (a pile whose upper disks still fall)
+// has its work in a few domains and nearly all domains in one colour; random couplings within four
+// domains run out of colours but not of slots, so each domain's forward sweep waits for the few
+// domains it reads across left-out couplings. The systems are large enough that the solve forms the
+// teams this compares.
 TEST(KernelSolve, SameBitsAtAnyTeam) {
-    struct CCase { CRandomSystemOptions Options; int32_t CoupledDisks; };
-    for (const CCase& c : {CCase{{9000, 3, true, 0.1, 17}, 9000},
-                           CCase{{6000, 3, false, 0.2, 18}, 6000},
-                           CCase{{9000, 3, true, 0.1, 19}, 1500}}) {
+    enum class ELeftOut { None, Listed, Unlisted };
+    struct CCase { CRandomSystemOptions Options; int32_t CoupledDisks; int64_t Reach; ELeftOut LeftOut; };
+    for (const CCase& c : {CCase{{9000, 3, true, 0.1, 17}, 9000, 1000, ELeftOut::None},
+                           CCase{{6000, 3, false, 0.2, 18}, 6000, 1000, ELeftOut::Unlisted},
+                           CCase{{9000, 3, true, 0.1, 19}, 1500, 1000, ELeftOut::None},
+                           CCase{{6000, 3, false, 0.2, 20}, 6000, 4, ELeftOut::Listed}}) {
         const int threads[3] = {1, 3, 8};
         std::vector<double> results[3];
         int64_t iterations[3] = {};
@@ -808,9 +835,15 @@ TEST(KernelSolve, SameBitsAtAnyTeam) {
             CKernelArrays s;
             BuildRandomBlockSystem(s, c.Options, nullptr);
             UncoupleFrom(s, c.CoupledDisks);
+            UncoupleBeyond(s, c.Reach);
             s.d_SolveTolerance = 0.0;
-            iterations[k] = SolveKernelSystem(s).Iterations;
+            const CSolveReport report = SolveKernelSystem(s);
+            iterations[k] = report.Iterations;
             ASSERT_EQ(s.d_LargestTeam, threads[k]) << c.Options.Seed << ": the solve's team did not form";
+            ASSERT_EQ(report.Entries > report.InnerEntries, c.LeftOut != ELeftOut::None) << c.Options.Seed;
+            if (c.LeftOut != ELeftOut::None) {
+                ASSERT_EQ(LeftOutListsFit(s), c.LeftOut == ELeftOut::Listed) << c.Options.Seed;
+            }
             results[k] = Solution(s);
         }
         for (int k = 1; k < 3; ++k) {
@@ -818,6 +851,83 @@ TEST(KernelSolve, SameBitsAtAnyTeam) {
             EXPECT_EQ(results[0], results[k]) << c.Options.Seed << ", " << threads[k] << " threads";
         }
     }
+}
+
+// The domains whose backward results domain d's forward sweep reads: those of the columns of the
+// left-out entries (after Inner) of its compact rows.
+std::set<int32_t> DomainsReadAcrossLeftOut(const CKernelArrays& s, int64_t d) {
+    std::set<int32_t> reached;
+    for (int64_t i = d * kSolveDomainDisks; i < std::min<int64_t>((d + 1) * kSolveDomainDisks, s.d_DiskCount); ++i) {
+        const CSolveRow& row = s.m_SolveRows[static_cast<size_t>(i)];
+        for (int32_t k = row.Inner; k < row.Count; ++k)
+            reached.insert(static_cast<int32_t>(s.m_SolveEntries[static_cast<size_t>(row.Start + k)].Column / kSolveDomainDisks));
+    }
+    return reached;
+}
+
+// Each domain lists every domain its forward sweep reads across left-out entries, each once, or
+// says by its count that they did not fit; a fresh layout lists no other. A later pass that keeps
+// the layout adds the domains its rebuilt rows reach, beyond the neighbours the layout noted.
+TEST(KernelSolve, EachDomainListsTheDomainsItsLeftOutEntriesReach) {
+    const auto check = [](const CKernelArrays& s, bool fresh, const char* what) {
+        int64_t lists = 0, full = 0;
+        for (int64_t d = 0; d < SolveDomainCount(s.d_DiskCount); ++d) {
+            const std::set<int32_t> reached = DomainsReadAcrossLeftOut(s, d);
+            const int32_t count = s.m_SolveDomainLeftOutCount[d];
+            if (count > kSolveDomainNeighbourSlots) {
+                ++full;
+                EXPECT_EQ(count, kSolveDomainNeighbourSlots + 1) << what << ", domain " << d;
+                if (fresh) {
+                    EXPECT_GT(reached.size(), size_t{kSolveDomainNeighbourSlots}) << what << ", domain " << d;
+                }
+                continue;
+            }
+            const auto first = s.m_SolveDomainLeftOut.begin() + d * kSolveDomainNeighbourSlots;
+            const std::set<int32_t> listed(first, first + count);
+            EXPECT_EQ(listed.size(), size_t(count)) << what << ", domain " << d << ": a domain listed twice";
+            EXPECT_TRUE(std::includes(listed.begin(), listed.end(), reached.begin(), reached.end()))
+                << what << ", domain " << d;
+            if (fresh) {
+                EXPECT_EQ(listed, reached) << what << ", domain " << d;
+            }
+            lists += count > 0;
+        }
+        return std::pair{lists, full};
+    };
+    struct CCase { const char* Name; CRandomSystemOptions Options; int64_t Reach; bool Lists, Full; };
+    for (const CCase& c : {CCase{"lattice", {3000, 2, true, 0.2, 61}, 1000, false, false},
+                           CCase{"random", {6000, 3, false, 0.2, 62}, 1000, true, true},
+                           CCase{"band", {3000, 3, false, 0.2, 63}, 4, true, false}}) {
+        CKernelArrays s;
+        BuildRandomBlockSystem(s, c.Options, nullptr);
+        UncoupleBeyond(s, c.Reach);
+        s.d_SolveIterationLimit = 1;
+        SolveKernelSystem(s);
+        const auto [lists, full] = check(s, true, c.Name);
+        EXPECT_EQ(lists > 0, c.Lists) << c.Name;
+        EXPECT_EQ(full > 0, c.Full) << c.Name;
+    }
+
+    // The band's later pass closes open couplings that reach eight domains away: their rows' domains
+    // noted no such neighbour, so those entries are left out of the kept layout.
+    CKernelArrays s;
+    BuildRandomBlockSystem(s, {3000, 3, false, 0.2, 63}, nullptr);
+    UncoupleBeyond(s, 4);
+    s.d_SolveIterationLimit = 1;
+    SolveKernelSystem(s);
+    int closed = 0;
+    for (int32_t i = 0; i < 256; ++i)
+        for (int32_t p = s.d_DiskPairStart[i]; p < s.d_DiskPairStart[i] + s.d_DiskPairCount[i]; ++p)
+            if (s.d_PairFlag[p] > 0 && s.d_PairColumnDisk[p] / kSolveDomainDisks == 8 && closed < 3) {
+                CloseCoupling(s, p, 0.5);
+                ++closed;
+            }
+    ASSERT_GT(closed, 0);
+    ASSERT_EQ(DomainsReadAcrossLeftOut(s, 0).count(8), 0u);
+    s.d_SolveReuseRows = 1;
+    SolveKernelSystem(s);
+    ASSERT_EQ(DomainsReadAcrossLeftOut(s, 0).count(8), 1u);
+    check(s, false, "later pass");
 }
 
 // Every domain is swept by exactly one thread of any team, in runs of consecutive domains (every
