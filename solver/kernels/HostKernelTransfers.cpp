@@ -37,7 +37,7 @@ template <class T, class... Rest> bool AllFit(int64_t n, std::span<T> first, Res
 
 // The arrays of one transfer, copied together: every array is cut into blocks of kCopyBlockBytes
 // and all the blocks of all the arrays are shared by one team, so a transfer of many arrays forms
-// one team (none below kParallelMinimumBlocks blocks in all) instead of one per array.
+// one team (none below kParallelMinimumBlocks blocks' bytes in all) instead of one per array.
 class CCopyList
 {
 public:
@@ -61,11 +61,17 @@ public:
     }
     void Run()
     {
+        // The team is chosen by the bytes in all: nine arrays of a few kilobytes are nine blocks, but
+        // one thread's work.
         std::array<int64_t, kMaxCopyArrays + 1> firstBlock{};
+        int64_t bytes = 0;
         for (std::size_t k = 0; k < m_count; ++k)
+        {
             firstBlock[k + 1] = firstBlock[k] + (m_arrays[k].Bytes + kCopyBlockBytes - 1) / kCopyBlockBytes;
+            bytes += m_arrays[k].Bytes;
+        }
         const int64_t blocks = firstBlock[m_count];
-        if (blocks < kParallelMinimumBlocks)
+        if (bytes < kParallelMinimumBlocks * kCopyBlockBytes)
             for (std::size_t k = 0; k < m_count; ++k)
                 std::memcpy(m_arrays[k].Dst, m_arrays[k].Src, static_cast<std::size_t>(m_arrays[k].Bytes));
         else
@@ -75,8 +81,8 @@ public:
                     ++k;
                 const CArray& a = m_arrays[k];
                 const int64_t begin = (b - firstBlock[k]) * kCopyBlockBytes;
-                const int64_t bytes = std::min(kCopyBlockBytes, a.Bytes - begin);
-                std::memcpy(a.Dst + begin, a.Src + begin, static_cast<std::size_t>(bytes));
+                const int64_t size = std::min(kCopyBlockBytes, a.Bytes - begin);
+                std::memcpy(a.Dst + begin, a.Src + begin, static_cast<std::size_t>(size));
             });
         m_count = 0;
     }
