@@ -5,7 +5,10 @@
 #include "SolverTolerances.h"
 #include "VelocityHistories.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 namespace DiskDDASolver
 {
@@ -65,12 +68,21 @@ void ComputeConstantDiskTerms(const CTaskModel& task, CSolverArrays& a)
     });
 }
 
+// Disks per block of the clearing: nine arrays of 2048 disks, 144 KiB. A team is formed only from
+// kParallelMinimumBlocks blocks (about 1.2 MB); below that one thread clears the arrays, one after
+// the other, faster than a team wakes and meets (10^4 disks: 720 KiB in some tens of microseconds).
+constexpr std::int64_t kClearBlockDisks = 2048;
+
 void ClearDiskEquationTerms(CSolverArrays& a)
 {
-    ParallelRecords(static_cast<std::size_t>(a.DiskCount), [&](std::size_t i) {
-        a.DiskTermUU[i] = a.DiskTermUV[i] = a.DiskTermUR[i] = 0;
-        a.DiskTermVV[i] = a.DiskTermVR[i] = a.DiskTermRR[i] = 0;
-        a.DiskTermLoadU[i] = a.DiskTermLoadV[i] = a.DiskTermLoadR[i] = 0;
+    const std::int64_t n = a.DiskCount;
+    ParallelForOverBlocks((n + kClearBlockDisks - 1) / kClearBlockDisks, 0, [&](std::int64_t b) {
+        const std::size_t begin = static_cast<std::size_t>(b * kClearBlockDisks);
+        const std::size_t end = static_cast<std::size_t>(std::min(n, (b + 1) * kClearBlockDisks));
+        for (std::vector<double>* terms : {&a.DiskTermUU, &a.DiskTermUV, &a.DiskTermUR, &a.DiskTermVV, &a.DiskTermVR,
+                                           &a.DiskTermRR, &a.DiskTermLoadU, &a.DiskTermLoadV, &a.DiskTermLoadR})
+            std::fill(terms->begin() + static_cast<std::ptrdiff_t>(begin),
+                      terms->begin() + static_cast<std::ptrdiff_t>(end), 0.0);
     });
 }
 

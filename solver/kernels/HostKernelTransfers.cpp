@@ -5,14 +5,24 @@
 #include "KernelTiming.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstring>
 #include <new>
+#include <type_traits>
 
 namespace DiskDDASolver
 {
 namespace
 {
 
-constexpr int64_t kCopyBlock = 1 << 12;
+// Blocks of a transfer: a team is formed only for kParallelMinimumBlocks of them (1 MiB), the
+// copying one thread does in about the time a team takes to wake and meet; below that one thread
+// copies, as the arrays of a model of 10^4 disks (a step's read-back of nine such arrays, 720 KiB,
+// is faster on the calling thread than on a team that has to wake, and far faster on a busy
+// machine, where a team waits for cores).
+constexpr int64_t kCopyBlockBytes = int64_t{1} << 17;
+constexpr std::size_t kMaxCopyArrays = 16;
 
 template <class T> bool Fits(std::span<T> s, int64_t n) { return n <= 0 || static_cast<int64_t>(s.size()) >= n; }
 
@@ -25,25 +35,82 @@ template <class T, class... Rest> bool AllFit(int64_t n, std::span<T> first, Res
     return true;
 }
 
-// Copies n elements in blocks of kCopyBlock spread over a team no larger than the blocks (none
-// below kParallelMinimumBlocks of them, where one thread copies faster than a team forms).
-template <class T> void CopyN(T* dst, const T* src, int64_t n)
+// The arrays of one transfer, copied together: every array is cut into blocks of kCopyBlockBytes
+// and all the blocks of all the arrays are shared by one team, so a transfer of many arrays forms
+// one team (none below kParallelMinimumBlocks blocks' bytes in all) instead of one per array.
+class CCopyList
 {
-    if (n <= 0)
-        return;
-    const int64_t blocks = (n + kCopyBlock - 1) / kCopyBlock;
-    ParallelForOverBlocks(blocks, 0, [&](int64_t b) {
-        const int64_t begin = b * kCopyBlock;
-        const int64_t count = std::min(kCopyBlock, n - begin);
-        std::copy_n(src + begin, count, dst + begin);
-    });
-}
+public:
+    template <class T> void Add(T* dst, const T* src, int64_t n)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        if (n <= 0)
+            return;
+        if (m_count == kMaxCopyArrays)
+            Run();
+        m_arrays[m_count++] = {reinterpret_cast<std::byte*>(dst), reinterpret_cast<const std::byte*>(src),
+                               n * static_cast<int64_t>(sizeof(T))};
+    }
+    template <class T> void In(std::vector<T>& dst, std::span<const T> src, int64_t n)
+    {
+        Add(dst.data(), src.data(), n);
+    }
+    template <class T> void Out(std::span<T> dst, const std::vector<T>& src, int64_t n)
+    {
+        Add(dst.data(), src.data(), n);
+    }
+    void Run()
+    {
+        // The team is chosen by the bytes in all: nine arrays of a few kilobytes are nine blocks, but
+        // one thread's work.
+        std::array<int64_t, kMaxCopyArrays + 1> firstBlock{};
+        int64_t bytes = 0;
+        for (std::size_t k = 0; k < m_count; ++k)
+        {
+            firstBlock[k + 1] = firstBlock[k] + (m_arrays[k].Bytes + kCopyBlockBytes - 1) / kCopyBlockBytes;
+            bytes += m_arrays[k].Bytes;
+        }
+        const int64_t blocks = firstBlock[m_count];
+        if (bytes < kParallelMinimumBlocks * kCopyBlockBytes)
+            for (std::size_t k = 0; k < m_count; ++k)
+                std::memcpy(m_arrays[k].Dst, m_arrays[k].Src, static_cast<std::size_t>(m_arrays[k].Bytes));
+        else
+            ParallelForOverBlocks(blocks, 0, [&](int64_t b) {
+                std::size_t k = 0;
+                while (firstBlock[k + 1] <= b)
+                    ++k;
+                const CArray& a = m_arrays[k];
+                const int64_t begin = (b - firstBlock[k]) * kCopyBlockBytes;
+                const int64_t size = std::min(kCopyBlockBytes, a.Bytes - begin);
+                std::memcpy(a.Dst + begin, a.Src + begin, static_cast<std::size_t>(size));
+            });
+        m_count = 0;
+    }
+    CCopyList() = default;
+    CCopyList(const CCopyList&) = delete;
+    CCopyList& operator=(const CCopyList&) = delete;
 
-template <class T> void In(std::vector<T>& dst, std::span<const T> src, int64_t n) { CopyN(dst.data(), src.data(), n); }
+private:
+    struct CArray
+    {
+        std::byte* Dst;
+        const std::byte* Src;
+        int64_t Bytes;
+    };
+    std::array<CArray, kMaxCopyArrays> m_arrays{};
+    std::size_t m_count = 0;
+};
 
-template <class T> void Out(std::span<T> dst, const std::vector<T>& src, int64_t n)
+// Runs fn(e) for every line-contact entry: a loop of its own while the entries fill fewer than
+// kParallelMinimumBlocks reduction blocks (a few hundred entries along the walls of a pile), else
+// shared by the team in blocks.
+template <class Fn> void ForEachEntry(int64_t entries, int chunk, Fn&& fn)
 {
-    CopyN(dst.data(), src.data(), n);
+    if (ReductionBlockCount(entries) < kParallelMinimumBlocks)
+        for (int64_t e = 0; e < entries; ++e)
+            fn(e);
+    else
+        ParallelForBlocks(entries, chunk, fn);
 }
 
 bool DisksFit(const CHostDiskArrays& h, int64_t n)
@@ -103,37 +170,39 @@ bool SendInitialDataToDevice(CKernelArrays& s, const CHostInitialData& h)
         !ContactsFit(h.Contacts, k, n) || !TermsFit(h.ConstantTerms, n) || !CracksFit(h.Cracks, q, n))
         return false;
     CScopedPhase phase(s, EKernelTimer::Other);
+    CCopyList copies;
 
-#define VOREX_DISK_IN(T, Name) In(s.d_##Name, h.Disks.Name, n);
+#define VOREX_DISK_IN(T, Name) copies.In(s.d_##Name, h.Disks.Name, n);
     VOREX_DISK_UPLOAD_FIELDS(VOREX_DISK_IN)
 #undef VOREX_DISK_IN
 
-    In(s.d_BoundaryDiskIndex, h.BoundaryDiskIndex, m);
+    copies.In(s.d_BoundaryDiskIndex, h.BoundaryDiskIndex, m);
 
-#define VOREX_SLOT_IN(T, Name) In(s.d_##Name, h.Bonds.Name, b);
-#define VOREX_LIST_IN(T, Name) In(s.d_##Name, h.Bonds.Name, n);
+#define VOREX_SLOT_IN(T, Name) copies.In(s.d_##Name, h.Bonds.Name, b);
+#define VOREX_LIST_IN(T, Name) copies.In(s.d_##Name, h.Bonds.Name, n);
     VOREX_BOND_SLOT_UPLOAD_FIELDS(VOREX_SLOT_IN)
     VOREX_BOND_LIST_FIELDS(VOREX_LIST_IN)
 #undef VOREX_SLOT_IN
 #undef VOREX_LIST_IN
 
-#define VOREX_SLOT_IN(T, Name) In(s.d_##Name, h.Contacts.Name, k);
-#define VOREX_LIST_IN(T, Name) In(s.d_##Name, h.Contacts.Name, n);
+#define VOREX_SLOT_IN(T, Name) copies.In(s.d_##Name, h.Contacts.Name, k);
+#define VOREX_LIST_IN(T, Name) copies.In(s.d_##Name, h.Contacts.Name, n);
     VOREX_CONTACT_SLOT_UPLOAD_FIELDS(VOREX_SLOT_IN)
     VOREX_CONTACT_LIST_UPLOAD_FIELDS(VOREX_LIST_IN)
 #undef VOREX_SLOT_IN
 #undef VOREX_LIST_IN
 
-#define VOREX_BASE_TERM_IN(Host, Kernel) In(s.d_Base##Kernel, h.ConstantTerms.DiskTerm##Host, n);
+#define VOREX_BASE_TERM_IN(Host, Kernel) copies.In(s.d_Base##Kernel, h.ConstantTerms.DiskTerm##Host, n);
     VOREX_EQUATION_TERMS(VOREX_BASE_TERM_IN)
 #undef VOREX_BASE_TERM_IN
 
-#define VOREX_SLOT_IN(T, Name) In(s.d_##Name, h.Cracks.Name, q);
-#define VOREX_LIST_IN(T, Name) In(s.d_##Name, h.Cracks.Name, n);
+#define VOREX_SLOT_IN(T, Name) copies.In(s.d_##Name, h.Cracks.Name, q);
+#define VOREX_LIST_IN(T, Name) copies.In(s.d_##Name, h.Cracks.Name, n);
     VOREX_CRACK_SLOT_FIELDS(VOREX_SLOT_IN)
     VOREX_CRACK_LIST_FIELDS(VOREX_LIST_IN)
 #undef VOREX_SLOT_IN
 #undef VOREX_LIST_IN
+    copies.Run();
     return true;
 }
 
@@ -143,15 +212,17 @@ bool SendBoltDataToDevice(CKernelArrays& s, const CHostBoltArrays& h)
     if (!s.d_HasBolts || !BoltsFit(h, a, g, l))
         return false;
     CScopedPhase phase(s, EKernelTimer::Other);
-#define VOREX_BOLT_IN(T, Name)    In(s.d_##Name, h.Name, a);
-#define VOREX_SEGMENT_IN(T, Name) In(s.d_##Name, h.Name, g);
-#define VOREX_LINK_IN(T, Name)    In(s.d_##Name, h.Name, l);
+    CCopyList copies;
+#define VOREX_BOLT_IN(T, Name)    copies.In(s.d_##Name, h.Name, a);
+#define VOREX_SEGMENT_IN(T, Name) copies.In(s.d_##Name, h.Name, g);
+#define VOREX_LINK_IN(T, Name)    copies.In(s.d_##Name, h.Name, l);
     VOREX_BOLT_FIELDS(VOREX_BOLT_IN)
     VOREX_BOLT_SEGMENT_FIELDS(VOREX_SEGMENT_IN)
     VOREX_BOLT_LINK_FIELDS(VOREX_LINK_IN)
 #undef VOREX_BOLT_IN
 #undef VOREX_SEGMENT_IN
 #undef VOREX_LINK_IN
+    copies.Run();
     return true;
 }
 
@@ -161,8 +232,10 @@ bool SendBoundaryDiskValuesToDevice(CKernelArrays& s, std::span<const double> vx
     if (!s.d_Allocated || !AllFit(m, vx, vy))
         return false;
     CScopedPhase phase(s, EKernelTimer::Other);
-    In(s.d_BoundaryDiskVelocityX, vx, m);
-    In(s.d_BoundaryDiskVelocityY, vy, m);
+    CCopyList copies;
+    copies.In(s.d_BoundaryDiskVelocityX, vx, m);
+    copies.In(s.d_BoundaryDiskVelocityY, vy, m);
+    copies.Run();
     return true;
 }
 
@@ -172,9 +245,11 @@ bool SendEquationDataToDevice(CKernelArrays& s, const CHostEquationTerms& t)
     if (!s.d_Allocated || !TermsFit(t, n))
         return false;
     CScopedPhase phase(s, EKernelTimer::SendEquationData);
-#define VOREX_STEP_TERM_IN(Host, Kernel) In(s.d_Step##Kernel, t.DiskTerm##Host, n);
+    CCopyList copies;
+#define VOREX_STEP_TERM_IN(Host, Kernel) copies.In(s.d_Step##Kernel, t.DiskTerm##Host, n);
     VOREX_EQUATION_TERMS(VOREX_STEP_TERM_IN)
 #undef VOREX_STEP_TERM_IN
+    copies.Run();
     return true;
 }
 
@@ -185,11 +260,13 @@ bool SendStepLengthTermsToDevice(CKernelArrays& s, std::span<const double> massT
     if (!s.d_Allocated || !AllFit(n, massTerm, inertiaTerm) || !TermsFit(t, n))
         return false;
     CScopedPhase phase(s, EKernelTimer::Other);
-    In(s.d_DiskMassTerm, massTerm, n);
-    In(s.d_DiskInertiaTerm, inertiaTerm, n);
-#define VOREX_BASE_TERM_IN(Host, Kernel) In(s.d_Base##Kernel, t.DiskTerm##Host, n);
+    CCopyList copies;
+    copies.In(s.d_DiskMassTerm, massTerm, n);
+    copies.In(s.d_DiskInertiaTerm, inertiaTerm, n);
+#define VOREX_BASE_TERM_IN(Host, Kernel) copies.In(s.d_Base##Kernel, t.DiskTerm##Host, n);
     VOREX_EQUATION_TERMS(VOREX_BASE_TERM_IN)
 #undef VOREX_BASE_TERM_IN
+    copies.Run();
     return true;
 }
 
@@ -216,6 +293,7 @@ bool SendLineContactIndicesToDevice(CKernelArrays& s, std::span<const int32_t> d
     if (!std::all_of(disks.begin(), disks.end(), [n](int32_t d) { return d >= 0 && d < n; }))
         return false;
     CScopedPhase phase(s, EKernelTimer::SendLineContactIndices);
+    CCopyList copies;
     const int32_t count = static_cast<int32_t>(disks.size());
     if (count != s.d_LineContactCount)
     {
@@ -236,7 +314,8 @@ bool SendLineContactIndicesToDevice(CKernelArrays& s, std::span<const int32_t> d
         }
         s.d_LineContactCount = count;
     }
-    In(s.d_LineContactDisk, disks, count);
+    copies.In(s.d_LineContactDisk, disks, count);
+    copies.Run();
     return true;
 }
 
@@ -247,12 +326,14 @@ bool SendLineContactTermsToDevice(CKernelArrays& s, std::span<const double> uu, 
     if (!s.d_Allocated || !AllFit(l, uu, uv, vv))
         return false;
     CScopedPhase phase(s, EKernelTimer::SendLineContactTerms);
-    In(s.d_LineContactStiffnessUU, uu, l);
-    In(s.d_LineContactStiffnessUV, uv, l);
-    In(s.d_LineContactStiffnessVV, vv, l);
+    CCopyList copies;
+    copies.In(s.d_LineContactStiffnessUU, uu, l);
+    copies.In(s.d_LineContactStiffnessUV, uv, l);
+    copies.In(s.d_LineContactStiffnessVV, vv, l);
     for (auto* terms : {&s.d_LineContactLoadU, &s.d_LineContactLoadV, &s.d_LineContactStiffnessUR,
                         &s.d_LineContactStiffnessVR, &s.d_LineContactStiffnessRR, &s.d_LineContactLoadR})
         std::fill(terms->begin(), terms->end(), 0.0);
+    copies.Run();
     return true;
 }
 
@@ -264,14 +345,16 @@ bool SendLineContactTermsToDevice(CKernelArrays& s, std::span<const double> uu, 
     if (!s.d_Allocated || !AllFit(l, uu, uv, vv, loadU, loadV))
         return false;
     CScopedPhase phase(s, EKernelTimer::SendLineContactTerms);
-    In(s.d_LineContactStiffnessUU, uu, l);
-    In(s.d_LineContactStiffnessUV, uv, l);
-    In(s.d_LineContactStiffnessVV, vv, l);
-    In(s.d_LineContactLoadU, loadU, l);
-    In(s.d_LineContactLoadV, loadV, l);
+    CCopyList copies;
+    copies.In(s.d_LineContactStiffnessUU, uu, l);
+    copies.In(s.d_LineContactStiffnessUV, uv, l);
+    copies.In(s.d_LineContactStiffnessVV, vv, l);
+    copies.In(s.d_LineContactLoadU, loadU, l);
+    copies.In(s.d_LineContactLoadV, loadV, l);
     for (auto* terms :
          {&s.d_LineContactStiffnessUR, &s.d_LineContactStiffnessVR, &s.d_LineContactStiffnessRR, &s.d_LineContactLoadR})
         std::fill(terms->begin(), terms->end(), 0.0);
+    copies.Run();
     return true;
 }
 
@@ -281,47 +364,54 @@ bool SendLineContactTermsToDevice(CKernelArrays& s, const CLineContactTermSpans&
     if (!s.d_Allocated || !AllFit(l, t.UU, t.UV, t.UR, t.VV, t.VR, t.RR, t.LoadU, t.LoadV, t.LoadR))
         return false;
     CScopedPhase phase(s, EKernelTimer::SendLineContactTerms);
-    In(s.d_LineContactStiffnessUU, t.UU, l);
-    In(s.d_LineContactStiffnessUV, t.UV, l);
-    In(s.d_LineContactStiffnessUR, t.UR, l);
-    In(s.d_LineContactStiffnessVV, t.VV, l);
-    In(s.d_LineContactStiffnessVR, t.VR, l);
-    In(s.d_LineContactStiffnessRR, t.RR, l);
-    In(s.d_LineContactLoadU, t.LoadU, l);
-    In(s.d_LineContactLoadV, t.LoadV, l);
-    In(s.d_LineContactLoadR, t.LoadR, l);
+    CCopyList copies;
+    copies.In(s.d_LineContactStiffnessUU, t.UU, l);
+    copies.In(s.d_LineContactStiffnessUV, t.UV, l);
+    copies.In(s.d_LineContactStiffnessUR, t.UR, l);
+    copies.In(s.d_LineContactStiffnessVV, t.VV, l);
+    copies.In(s.d_LineContactStiffnessVR, t.VR, l);
+    copies.In(s.d_LineContactStiffnessRR, t.RR, l);
+    copies.In(s.d_LineContactLoadU, t.LoadU, l);
+    copies.In(s.d_LineContactLoadV, t.LoadV, l);
+    copies.In(s.d_LineContactLoadR, t.LoadR, l);
+    copies.Run();
     return true;
 }
 
-bool GetLineContactDataFromDevice(CKernelArrays& s, std::span<double> dx, std::span<double> dy)
+namespace
+{
+
+// The entries' displacements (and rotations, where rotation is given) gathered from their disks in
+// one pass, into the kernel's entry arrays and the host's at once.
+bool GatherLineContactData(CKernelArrays& s, std::span<double> dx, std::span<double> dy,
+                           const std::span<double>* rotation)
 {
     const int64_t l = s.d_LineContactCount;
-    if (!s.d_Allocated || !AllFit(l, dx, dy))
+    if (!s.d_Allocated || !AllFit(l, dx, dy) || (rotation && !Fits(*rotation, l)))
         return false;
     CScopedPhase phase(s, EKernelTimer::GetLineContactData);
-    ParallelForBlocks(l, s.m_StreamChunk, [&](int64_t e) {
+    double* const r = rotation ? rotation->data() : nullptr;
+    ForEachEntry(l, s.m_StreamChunk, [&](int64_t e) {
         const int32_t d = s.d_LineContactDisk[e];
-        s.d_LineContactDisplacementX[e] = s.d_DiskDisplacementX[d];
-        s.d_LineContactDisplacementY[e] = s.d_DiskDisplacementY[d];
+        dx[e] = s.d_LineContactDisplacementX[e] = s.d_DiskDisplacementX[d];
+        dy[e] = s.d_LineContactDisplacementY[e] = s.d_DiskDisplacementY[d];
+        if (r)
+            r[e] = s.d_LineContactDisplacementR[e] = s.d_DiskRotation[d];
     });
-    Out(dx, s.d_LineContactDisplacementX, l);
-    Out(dy, s.d_LineContactDisplacementY, l);
     return true;
+}
+
+} // namespace
+
+bool GetLineContactDataFromDevice(CKernelArrays& s, std::span<double> dx, std::span<double> dy)
+{
+    return GatherLineContactData(s, dx, dy, nullptr);
 }
 
 bool GetLineContactDataFromDevice(CKernelArrays& s, std::span<double> dx, std::span<double> dy,
                                   std::span<double> rotation)
 {
-    const int64_t l = s.d_LineContactCount;
-    if (!s.d_Allocated || !AllFit(l, rotation))
-        return false;
-    if (!GetLineContactDataFromDevice(s, dx, dy))
-        return false;
-    CScopedPhase phase(s, EKernelTimer::GetLineContactData);
-    ParallelForBlocks(l, s.m_StreamChunk,
-                      [&](int64_t e) { s.d_LineContactDisplacementR[e] = s.d_DiskRotation[s.d_LineContactDisk[e]]; });
-    Out(rotation, s.d_LineContactDisplacementR, l);
-    return true;
+    return GatherLineContactData(s, dx, dy, &rotation);
 }
 
 bool GetDisplacementIncrementsFromDevice(CKernelArrays& s, std::span<double> x, std::span<double> y,
@@ -331,9 +421,11 @@ bool GetDisplacementIncrementsFromDevice(CKernelArrays& s, std::span<double> x, 
     if (!s.d_Allocated || !AllFit(n, x, y, r))
         return false;
     CScopedPhase phase(s, EKernelTimer::GetDisplacementIncrements);
-    Out(x, s.d_DiskDisplacementX, n);
-    Out(y, s.d_DiskDisplacementY, n);
-    Out(r, s.d_DiskRotation, n);
+    CCopyList copies;
+    copies.Out(x, s.d_DiskDisplacementX, n);
+    copies.Out(y, s.d_DiskDisplacementY, n);
+    copies.Out(r, s.d_DiskRotation, n);
+    copies.Run();
     return true;
 }
 
@@ -345,9 +437,11 @@ bool GetDiskUpdateDataFromDevice(CKernelArrays& s, const CHostDiskUpdate& h)
         return false;
 #undef VOREX_DISK_FITS
     CScopedPhase phase(s, EKernelTimer::GetDiskUpdateData);
-#define VOREX_DISK_OUT(T, Name) Out(h.Name, s.d_##Name, n);
+    CCopyList copies;
+#define VOREX_DISK_OUT(T, Name) copies.Out(h.Name, s.d_##Name, n);
     VOREX_DISK_READBACK_FIELDS(VOREX_DISK_OUT)
 #undef VOREX_DISK_OUT
+    copies.Run();
     return true;
 }
 
@@ -379,15 +473,17 @@ int32_t GetDiskContactCountFromDevice(CKernelArrays& s)
 // per-disk list fields (N each). Every host view must be large enough, otherwise nothing is copied.
 #define VOREX_SLOT_FITS(T, Name) &&Fits(h.Name, slots)
 #define VOREX_LIST_FITS(T, Name) &&Fits(h.Name, n)
-#define VOREX_SLOT_OUT(T, Name)  Out(h.Name, s.d_##Name, slots);
-#define VOREX_LIST_OUT(T, Name)  Out(h.Name, s.d_##Name, n);
+#define VOREX_SLOT_OUT(T, Name)  copies.Out(h.Name, s.d_##Name, slots);
+#define VOREX_LIST_OUT(T, Name)  copies.Out(h.Name, s.d_##Name, n);
 #define VOREX_READ_BACK_SLOTS_AND_LISTS(SLOT_FIELDS, LIST_FIELDS, slotCount)                                           \
     const int64_t slots = (slotCount), n = s.d_DiskCount;                                                              \
     if (!s.d_Allocated || !(true SLOT_FIELDS(VOREX_SLOT_FITS) LIST_FIELDS(VOREX_LIST_FITS)))                           \
         return false;                                                                                                  \
     CScopedPhase phase(s, EKernelTimer::Other);                                                                        \
+    CCopyList copies;                                                                                                  \
     SLOT_FIELDS(VOREX_SLOT_OUT)                                                                                        \
     LIST_FIELDS(VOREX_LIST_OUT)                                                                                        \
+    copies.Run();                                                                                                      \
     return true;
 
 bool GetBondDataFromDevice(CKernelArrays& s, const CHostBondResults& h)
@@ -421,9 +517,11 @@ bool GetBoltDataFromDevice(CKernelArrays& s, const CHostBoltResults& h)
         return false;
 #undef VOREX_SEGMENT_FITS
     CScopedPhase phase(s, EKernelTimer::Other);
-#define VOREX_SEGMENT_OUT(T, Name) Out(h.Name, s.d_##Name, g);
+    CCopyList copies;
+#define VOREX_SEGMENT_OUT(T, Name) copies.Out(h.Name, s.d_##Name, g);
     VOREX_BOLT_SEGMENT_READBACK_FIELDS(VOREX_SEGMENT_OUT)
 #undef VOREX_SEGMENT_OUT
+    copies.Run();
     return true;
 }
 
