@@ -24,20 +24,24 @@ void SwapArrays(Tuple&& arrays, Array& other, std::index_sequence<I...>)
 }
 
 // Every array of the tuple holds length zeros; the clearing is shared among a team only where the
-// disks' own loops form one (TeamForItems), so a small model's regrowth wakes no threads.
+// disks' own loops form one (TeamForItems), so a small model's regrowth wakes no threads. Growing
+// an array zero-fills its new tail, so only the values it kept are cleared again.
 template <class Tuple> void ResizeAndClear(Tuple&& arrays, int32_t length, int64_t diskCount)
 {
+    int64_t kept = 0;
+    std::apply([&](auto&... v) { ((kept = std::max<int64_t>(kept, std::min<int64_t>(v.size(), length))), ...); },
+               arrays);
     std::apply([length](auto&... v) { (v.resize(static_cast<size_t>(length)), ...); }, arrays);
     const auto clear = [&](int64_t begin, int64_t end) {
         std::apply([&](auto&... v) { (std::fill(v.begin() + begin, v.begin() + end, 0), ...); }, arrays);
     };
     if (TeamForItems(diskCount) == 1)
     {
-        clear(0, length);
+        clear(0, kept);
         return;
     }
-    ParallelForOverBlocks(ReductionBlockCount(length), 0, [&](int64_t b) {
-        clear(b * kReductionBlock, std::min<int64_t>((b + 1) * kReductionBlock, length));
+    ParallelForOverBlocks(ReductionBlockCount(kept), 0, [&](int64_t b) {
+        clear(b * kReductionBlock, std::min<int64_t>((b + 1) * kReductionBlock, kept));
     });
 }
 

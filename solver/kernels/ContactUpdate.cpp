@@ -316,6 +316,10 @@ void ContactFromBrokenBond(CKernelArrays& s, int32_t c, int32_t i, int32_t j, in
 void ConvertBrokenBondsKernel(CKernelArrays& s, CContactWork& w)
 {
     CScopedPhase phase(s, EKernelTimer::ConvertBrokenBonds);
+    // Without bond slots no disk lists a bond (a model of loose disks): nothing can have broken,
+    // and the disks' lists need not be walked.
+    if (s.d_BondCount <= 0)
+        return;
     const int64_t n = s.d_DiskCount;
     int32_t any = 0;
     const int team = TeamForItems(n);

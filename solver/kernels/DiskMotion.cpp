@@ -67,20 +67,27 @@ void MoveDisksKernel(CKernelArrays& s)
         s.d_DiskX[i] = newX;
         s.d_DiskY[i] = newY;
 
-        const double c = std::cos(dr);
-        const double sn = std::sin(dr);
+        // Only a joint normal or a crack turns with the disk, so the rotation's cosine and sine
+        // are taken for those disks alone (most disks of a pile have neither).
         const int32_t side = s.d_DiskJointSide[i];
-        if (side < -10 || side > 10)
-            JointNormalAfterStep(s, i, c, sn, s.d_DiskJointNormalX[i], s.d_DiskJointNormalY[i]);
-        const int32_t crackEnd = s.d_DiskCrackStart[i] + s.d_DiskCrackCount[i];
-        for (int32_t k = s.d_DiskCrackStart[i]; k < crackEnd; ++k)
+        const bool turnsNormal = side < -10 || side > 10;
+        const int32_t crackBegin = s.d_DiskCrackStart[i];
+        const int32_t crackEnd = crackBegin + s.d_DiskCrackCount[i];
+        if (turnsNormal || crackBegin < crackEnd)
         {
-            const double x1 = s.d_CrackX1[k] - oldX, y1 = s.d_CrackY1[k] - oldY;
-            const double x2 = s.d_CrackX2[k] - oldX, y2 = s.d_CrackY2[k] - oldY;
-            s.d_CrackX1[k] = x1 * c - y1 * sn + newX;
-            s.d_CrackY1[k] = x1 * sn + y1 * c + newY;
-            s.d_CrackX2[k] = x2 * c - y2 * sn + newX;
-            s.d_CrackY2[k] = x2 * sn + y2 * c + newY;
+            const double c = std::cos(dr);
+            const double sn = std::sin(dr);
+            if (turnsNormal)
+                JointNormalAfterStep(s, i, c, sn, s.d_DiskJointNormalX[i], s.d_DiskJointNormalY[i]);
+            for (int32_t k = crackBegin; k < crackEnd; ++k)
+            {
+                const double x1 = s.d_CrackX1[k] - oldX, y1 = s.d_CrackY1[k] - oldY;
+                const double x2 = s.d_CrackX2[k] - oldX, y2 = s.d_CrackY2[k] - oldY;
+                s.d_CrackX1[k] = x1 * c - y1 * sn + newX;
+                s.d_CrackY1[k] = x1 * sn + y1 * c + newY;
+                s.d_CrackX2[k] = x2 * c - y2 * sn + newX;
+                s.d_CrackY2[k] = x2 * sn + y2 * c + newY;
+            }
         }
 
         const double ax = s.d_DiskAccumulatedX[i] += dx;
