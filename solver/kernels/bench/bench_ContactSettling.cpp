@@ -1,6 +1,7 @@
 // Settling benchmark of the contact kernels: a pile of disks in a box of fixed disks under gravity,
 // one benchmark iteration per time step (assembly with re-detection, solve, open-close loop, update).
 #include "ContactTestScenes.h"
+#include "KernelTiming.h"
 
 #include <benchmark/benchmark.h>
 #include <omp.h>
@@ -68,6 +69,70 @@ BENCHMARK(BM_SettlingStep)
 BENCHMARK(BM_SettlingStep)
     ->ArgsProduct({{100000}, {1, 2, 4, 8}, {0, 1}})
     ->Iterations(20)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The per-pass cost of the contact phases in a pile whose contact network is dense: the pile falls
+// and settles first (untimed), then every iteration is one step, and the phase timers give the
+// open-close contact check per pass and the assembly stages (diagonal blocks initialised, bond and
+// contact terms, mirror gather) per step. Arguments: free disk count, thread count.
+void BM_DensePilePhases(benchmark::State& state)
+{
+    const int32_t disks = static_cast<int32_t>(state.range(0));
+    const int threads = static_cast<int>(state.range(1));
+    const int before = omp_get_max_threads();
+    omp_set_num_threads(threads);
+
+    auto kernel = std::make_unique<CKernelArrays>();
+    CContactWork work;
+    Testing::CSceneOptions options;
+    options.TimeStep = 1e-3;
+    options.SolveRelativeTolerance = 1e-14;
+    options.AntiRolling = 0.2;
+    const auto scene = Testing::MakePile(disks, 0.4, 0.6, 0.5, 17, 0.02);
+    if (!Testing::BuildScene(*kernel, work, scene, {}, options))
+    {
+        state.SkipWithError("scene refused");
+        return;
+    }
+    for (int step = 0; step < 400; ++step)
+        Testing::StepScene(*kernel, work);
+
+    const auto timer = [&](EKernelTimer t) { return static_cast<double>(PhaseTime(*kernel, t)); };
+    const double check0 = timer(EKernelTimer::CloseOpenContacts), terms0 = timer(EKernelTimer::BondContactTerms);
+    const double init0 = timer(EKernelTimer::InitializeBlocks), gather0 = timer(EKernelTimer::GatherMirrors);
+    const double mirror0 = timer(EKernelTimer::MirrorClosedContacts);
+    int64_t passes = 0;
+    for (auto _ : state)
+    {
+        const Testing::CStepStats stats = Testing::StepScene(*kernel, work);
+        passes += stats.OpenClosePasses;
+        if (!stats.SolvedOk)
+            state.SkipWithError("solve failed");
+    }
+    const double steps = static_cast<double>(state.iterations());
+    int64_t contacts = 0, closed = 0;
+    for (int32_t i = 0; i < kernel->d_DiskCount; ++i)
+        for (int32_t c = kernel->d_DiskContactStart[i];
+             c < kernel->d_DiskContactStart[i] + kernel->d_DiskContactCount[i]; ++c)
+        {
+            ++contacts;
+            closed += kernel->d_ContactState[c] >= 2 ? 1 : 0;
+        }
+    state.counters["check_us_per_pass"] = (timer(EKernelTimer::CloseOpenContacts) - check0) / passes;
+    state.counters["mirror_us_per_pass"] = (timer(EKernelTimer::MirrorClosedContacts) - mirror0) / passes;
+    state.counters["terms_us_per_step"] = (timer(EKernelTimer::BondContactTerms) - terms0) / steps;
+    state.counters["init_us_per_step"] = (timer(EKernelTimer::InitializeBlocks) - init0) / steps;
+    state.counters["gather_us_per_step"] = (timer(EKernelTimer::GatherMirrors) - gather0) / steps;
+    state.counters["passes_per_step"] = static_cast<double>(passes) / steps;
+    state.counters["listed_contacts"] = static_cast<double>(contacts);
+    state.counters["closed_contacts"] = static_cast<double>(closed);
+    omp_set_num_threads(before);
+}
+
+BENCHMARK(BM_DensePilePhases)
+    ->ArgsProduct({{10000}, {1, 4, 8}})
+    ->Iterations(40)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
