@@ -95,7 +95,7 @@ void BM_DensePilePhases(benchmark::State& state)
         state.SkipWithError("scene refused");
         return;
     }
-    for (int step = 0; step < 400; ++step)
+    for (int step = 0; step < 1500; ++step)
         Testing::StepScene(*kernel, work);
 
     const auto timer = [&](EKernelTimer t) { return static_cast<double>(PhaseTime(*kernel, t)); };
