@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -102,13 +103,25 @@ void BM_DensePilePhases(benchmark::State& state)
     const double check0 = timer(EKernelTimer::CloseOpenContacts), terms0 = timer(EKernelTimer::BondContactTerms);
     const double init0 = timer(EKernelTimer::InitializeBlocks), gather0 = timer(EKernelTimer::GatherMirrors);
     const double mirror0 = timer(EKernelTimer::MirrorClosedContacts);
+    // Besides the means, the least figure of any step: on a shared machine a step the system
+    // took the thread away from shows only in the mean.
     int64_t passes = 0;
+    double least[4] = {1e300, 1e300, 1e300, 1e300};
     for (auto _ : state)
     {
+        const double before[4] = {timer(EKernelTimer::CloseOpenContacts), timer(EKernelTimer::BondContactTerms),
+                                  timer(EKernelTimer::InitializeBlocks), timer(EKernelTimer::GatherMirrors)};
         const Testing::CStepStats stats = Testing::StepScene(*kernel, work);
         passes += stats.OpenClosePasses;
         if (!stats.SolvedOk)
             state.SkipWithError("solve failed");
+        const double after[4] = {timer(EKernelTimer::CloseOpenContacts), timer(EKernelTimer::BondContactTerms),
+                                 timer(EKernelTimer::InitializeBlocks), timer(EKernelTimer::GatherMirrors)};
+        for (int k = 0; k < 4; ++k)
+        {
+            const double per = (after[k] - before[k]) / (k == 0 ? std::max(1, stats.OpenClosePasses) : 1);
+            least[k] = std::min(least[k], per);
+        }
     }
     const double steps = static_cast<double>(state.iterations());
     int64_t contacts = 0, closed = 0;
@@ -124,6 +137,10 @@ void BM_DensePilePhases(benchmark::State& state)
     state.counters["terms_us_per_step"] = (timer(EKernelTimer::BondContactTerms) - terms0) / steps;
     state.counters["init_us_per_step"] = (timer(EKernelTimer::InitializeBlocks) - init0) / steps;
     state.counters["gather_us_per_step"] = (timer(EKernelTimer::GatherMirrors) - gather0) / steps;
+    state.counters["check_least_us_per_pass"] = least[0];
+    state.counters["terms_least_us_per_step"] = least[1];
+    state.counters["init_least_us_per_step"] = least[2];
+    state.counters["gather_least_us_per_step"] = least[3];
     state.counters["passes_per_step"] = static_cast<double>(passes) / steps;
     state.counters["listed_contacts"] = static_cast<double>(contacts);
     state.counters["closed_contacts"] = static_cast<double>(closed);
