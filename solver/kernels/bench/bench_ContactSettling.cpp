@@ -14,6 +14,27 @@ namespace
 
 using namespace DiskDDASolver;
 
+// Builds the settling pile of `disks` free disks at Δt 1e-3 (a tight solver error, rolling
+// resistance `antiRolling`) and lets it fall `settleSteps` steps untimed; false, with the
+// benchmark's error set, when the scene is refused.
+bool StartPile(benchmark::State& state, CKernelArrays& kernel, CContactWork& work, int32_t disks, double antiRolling,
+               int settleSteps)
+{
+    Testing::CSceneOptions options;
+    options.TimeStep = 1e-3;
+    options.SolveRelativeTolerance = 1e-14;
+    options.AntiRolling = antiRolling;
+    const auto scene = Testing::MakePile(disks, 0.4, 0.6, 0.5, 17, 0.02);
+    if (!Testing::BuildScene(kernel, work, scene, {}, options))
+    {
+        state.SkipWithError("scene refused");
+        return false;
+    }
+    for (int step = 0; step < settleSteps; ++step)
+        Testing::StepScene(kernel, work);
+    return true;
+}
+
 // Arguments: free disk count, thread count, and 1 to rebuild the neighbour lists in every step
 // (the cost of a re-detection step) instead of only when some disk moved far enough.
 void BM_SettlingStep(benchmark::State& state)
@@ -26,18 +47,9 @@ void BM_SettlingStep(benchmark::State& state)
 
     auto kernel = std::make_unique<CKernelArrays>();
     CContactWork work;
-    Testing::CSceneOptions options;
-    options.TimeStep = 1e-3;
-    options.SolveRelativeTolerance = 1e-14;
-    const auto scene = Testing::MakePile(disks, 0.4, 0.6, 0.5, 17, 0.02);
-    if (!Testing::BuildScene(*kernel, work, scene, {}, options))
-    {
-        state.SkipWithError("scene refused");
-        return;
-    }
     // The pile first falls 0.1 s into contact, so that the timed steps carry a full contact network.
-    for (int step = 0; step < 100; ++step)
-        Testing::StepScene(*kernel, work);
+    if (!StartPile(state, *kernel, work, disks, 0.0, 100))
+        return;
 
     int64_t iterations = 0, passes = 0, redetections = 0;
     for (auto _ : state)
@@ -86,18 +98,8 @@ void BM_DensePilePhases(benchmark::State& state)
 
     auto kernel = std::make_unique<CKernelArrays>();
     CContactWork work;
-    Testing::CSceneOptions options;
-    options.TimeStep = 1e-3;
-    options.SolveRelativeTolerance = 1e-14;
-    options.AntiRolling = 0.2;
-    const auto scene = Testing::MakePile(disks, 0.4, 0.6, 0.5, 17, 0.02);
-    if (!Testing::BuildScene(*kernel, work, scene, {}, options))
-    {
-        state.SkipWithError("scene refused");
+    if (!StartPile(state, *kernel, work, disks, 0.2, 1500))
         return;
-    }
-    for (int step = 0; step < 1500; ++step)
-        Testing::StepScene(*kernel, work);
 
     const auto timer = [&](EKernelTimer t) { return static_cast<double>(PhaseTime(*kernel, t)); };
     const double check0 = timer(EKernelTimer::CloseOpenContacts), terms0 = timer(EKernelTimer::BondContactTerms);
