@@ -101,18 +101,6 @@ private:
     std::size_t m_count = 0;
 };
 
-// Runs fn(e) for every line-contact entry: a loop of its own while the entries fill fewer than
-// kParallelMinimumBlocks reduction blocks (a few hundred entries along the walls of a pile), else
-// shared by the team in blocks.
-template <class Fn> void ForEachEntry(int64_t entries, int chunk, Fn&& fn)
-{
-    if (ReductionBlockCount(entries) < kParallelMinimumBlocks)
-        for (int64_t e = 0; e < entries; ++e)
-            fn(e);
-    else
-        ParallelForBlocks(entries, chunk, fn);
-}
-
 bool DisksFit(const CHostDiskArrays& h, int64_t n)
 {
 #define VOREX_DISK_FITS(T, Name) &&Fits(h.Name, n)
@@ -391,7 +379,7 @@ bool GatherLineContactData(CKernelArrays& s, std::span<double> dx, std::span<dou
         return false;
     CScopedPhase phase(s, EKernelTimer::GetLineContactData);
     double* const r = rotation ? rotation->data() : nullptr;
-    ForEachEntry(l, s.m_StreamChunk, [&](int64_t e) {
+    ParallelForBlocks(l, s.m_StreamChunk, [&](int64_t e) {
         const int32_t d = s.d_LineContactDisk[e];
         dx[e] = s.d_LineContactDisplacementX[e] = s.d_DiskDisplacementX[d];
         dy[e] = s.d_LineContactDisplacementY[e] = s.d_DiskDisplacementY[d];
