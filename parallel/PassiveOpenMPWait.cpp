@@ -1,6 +1,7 @@
 // Passive OpenMP waiting, after a short spin, and huge pages for big arrays, for the three programs.
 #include "PassiveOpenMPWait.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -8,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <omp.h>
+#include <sched.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -53,6 +56,32 @@ bool EndsWithProgramArguments(const std::vector<std::string>& started, char** ar
         if (started[first + k] != argv[k])
             return false;
     return true;
+}
+
+// Gives the process back the processors of all the OpenMP places. Where the user binds threads to
+// places (OMP_PROC_BIND), the runtime binds the main thread to the first place as the program
+// loads, and a process started by execv keeps its starter's processors: the program started again
+// would find one place only and bind every thread of every team to it (eight threads on one core,
+// 25 times slower than one thread). The places were made of the processors the process had, so
+// they give back exactly those. Without places (no binding) the mask was never narrowed.
+void WidenToOpenMPPlaces()
+{
+    cpu_set_t places;
+    CPU_ZERO(&places);
+    std::vector<int> ids;
+    for (int p = 0; p < omp_get_num_places(); ++p)
+    {
+        ids.assign(static_cast<std::size_t>(std::max(omp_get_place_num_procs(p), 0)), 0);
+        omp_get_place_proc_ids(p, ids.data());
+        for (const int id : ids)
+            if (id >= 0 && id < CPU_SETSIZE)
+                CPU_SET(id, &places);
+    }
+    cpu_set_t current;
+    CPU_ZERO(&current);
+    if (CPU_COUNT(&places) > 0 && sched_getaffinity(0, sizeof(current), &current) == 0 &&
+        CPU_COUNT(&places) > CPU_COUNT(&current))
+        sched_setaffinity(0, sizeof(places), &places);
 }
 } // namespace
 
@@ -104,6 +133,7 @@ void RestartWithPassiveOpenMPWaitUnlessChosen(char** argv)
     // elsewhere), which in a set-user-ID program would then run with its rights. The kernel names
     // the new process "exe"; it names itself back (kStartedAgain). Started through the dynamic
     // loader by hand, the image is the loader, which is given the program's path again as it was.
+    WidenToOpenMPPlaces();
     execv("/proc/self/exe", arguments.data());
     // Not started again: run on with the policy the runtime already has.
     unsetenv(kStartedAgain);

@@ -1,6 +1,7 @@
 // A program that starts as the three programs do, for the tests of that start. It writes "start"
-// at each start and, once it runs on, "ran" with its process name, the path it was started by,
-// whether it was started in secure execution, its wait policy and its arguments, a line each.
+// and the OpenMP places it found at each start and, once it runs on, "ran" with its process name,
+// the path it was started by, whether it was started in secure execution, its wait policy and its
+// arguments, a line each.
 #include "PassiveOpenMPWait.h"
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include <omp.h>
 #include <sys/auxv.h>
 #include <unistd.h>
 
@@ -40,7 +42,7 @@ int main(int argc, char** argv)
         unsetenv("GLIBC_TUNABLES");
     const char* counted = std::getenv("RESTART_PROBE_STARTS");
     const int starts = (counted == nullptr ? 0 : std::atoi(counted)) + 1;
-    std::printf("start\n");
+    std::printf("start\nplaces %d\n", omp_get_num_places());
     std::fflush(stdout);
     if (starts > 5)
     {

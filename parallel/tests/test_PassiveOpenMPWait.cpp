@@ -123,6 +123,14 @@ struct ProbeRun
                 arguments.push_back(line.substr(4));
         return arguments;
     }
+    std::vector<std::string> Values(const std::string& key) const
+    {
+        std::vector<std::string> values;
+        for (const std::string& line : lines)
+            if (line.rfind(key + " ", 0) == 0)
+                values.push_back(line.substr(key.size() + 1));
+        return values;
+    }
     std::string Value(const std::string& key) const
     {
         for (const std::string& line : lines)
@@ -340,6 +348,9 @@ TEST(ProgramRestart, StartsAgainOnceUnderItsOwnNameWithItsOwnArguments)
          .starts = 1,
          .policy = "active"},
         {.what = "loader drops the tunables", .added = {"RESTART_PROBE_DROPS_TUNABLES=1"}},
+        // The runtime binds the main thread to the first place as the program loads; the program
+        // started again must still find every place (not just that one).
+        {.what = "threads bound to places", .added = {"OMP_PROC_BIND=close", "OMP_PLACES=threads"}},
         {.what = "through the dynamic loader", .throughLoader = true},
         {.what = "as another user (secure execution)", .asAnotherUser = true},
         {.what = "program file removed while it starts",
@@ -363,6 +374,13 @@ TEST(ProgramRestart, StartsAgainOnceUnderItsOwnNameWithItsOwnArguments)
             EXPECT_EQ(line.rfind("other program", 0), std::string::npos) << line;
         EXPECT_TRUE(WIFEXITED(run->status) && WEXITSTATUS(run->status) == 0) << "status " << run->status;
         EXPECT_EQ(run->Count("start"), c.starts);
+        // Every start finds the places of the first (one start: no start to compare).
+        const std::vector<std::string> places = run->Values("places");
+        EXPECT_EQ(static_cast<long>(places.size()), c.starts);
+        if (!places.empty())
+        {
+            EXPECT_EQ(places.back(), places.front()) << "places at the first start and at the start again";
+        }
         EXPECT_EQ(run->Count("ran"), 1);
         // The name the kernel gave the first start: the loader's when started through it.
         EXPECT_EQ(run->Value("comm"), NameFor(command.front()));
