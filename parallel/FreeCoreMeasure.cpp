@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include <sched.h>
 #include <time.h>
@@ -73,10 +74,28 @@ double CMachineLoadSource::OwnProcessorSeconds() const
 
 std::string CMachineLoadSource::LoadAverage() const { return FirstLine("/proc/loadavg"); }
 
+bool BoundPlaceProcessors(cpu_set_t& set)
+{
+    CPU_ZERO(&set);
+    if (omp_get_proc_bind() == omp_proc_bind_false)
+        return false;
+    std::vector<int> ids;
+    for (int p = 0; p < omp_get_num_places(); ++p)
+    {
+        ids.assign(static_cast<std::size_t>(std::max(omp_get_place_num_procs(p), 0)), 0);
+        omp_get_place_proc_ids(p, ids.data());
+        for (const int id : ids)
+            if (id >= 0 && id < CPU_SETSIZE)
+                CPU_SET(id, &set);
+    }
+    return CPU_COUNT(&set) > 0;
+}
+
 int CMachineLoadSource::AllowedCores() const
 {
     cpu_set_t set;
-    CPU_ZERO(&set);
+    if (BoundPlaceProcessors(set))
+        return CPU_COUNT(&set);
     if (sched_getaffinity(0, sizeof(set), &set) == 0)
         return std::max(CPU_COUNT(&set), 1);
     return std::max(omp_get_num_procs(), 1);

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+#include <sched.h>
+
 namespace VorexParallel
 {
 
@@ -26,13 +28,19 @@ public:
     virtual double OwnProcessorSeconds() const;
     // /proc/loadavg: "1.00 0.50 0.25 running/total lastpid".
     virtual std::string LoadAverage() const;
-    // The cores the calling thread may run on (its affinity), at least 1.
+    // The cores the calling thread may run on (its affinity), at least 1; where OpenMP binds its
+    // threads to places, the cores of all the places, which the teams of a thread bound to one of
+    // them spread over.
     virtual int AllowedCores() const;
     // The machine's online cores, at least 1.
     virtual int OnlineCores() const;
 };
 
 // Free cores: the cores this process may run on that other processes do not hold, at least 1.
+// The processors of all the OpenMP places into `set`, where OpenMP binds threads to places
+// (OMP_PROC_BIND); false, with `set` empty, where it binds none.
+bool BoundPlaceProcessors(cpu_set_t& set);
+
 // Other work is the processor time the machine spent outside this process since the last measure,
 // a quarter second or more ago (/proc/stat less this process's own time), or, when that measure is
 // older than two seconds or unknown, the runnable threads of the moment (/proc/loadavg) less the

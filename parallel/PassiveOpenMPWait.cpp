@@ -1,7 +1,8 @@
 // Passive OpenMP waiting, after a short spin, and huge pages for big arrays, for the three programs.
 #include "PassiveOpenMPWait.h"
 
-#include <algorithm>
+#include "FreeCoreMeasure.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -9,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <omp.h>
 #include <sched.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -66,20 +66,9 @@ bool EndsWithProgramArguments(const std::vector<std::string>& started, char** ar
 // they give back exactly those. Without places (no binding) the mask was never narrowed.
 void WidenToOpenMPPlaces()
 {
-    cpu_set_t places;
-    CPU_ZERO(&places);
-    std::vector<int> ids;
-    for (int p = 0; p < omp_get_num_places(); ++p)
-    {
-        ids.assign(static_cast<std::size_t>(std::max(omp_get_place_num_procs(p), 0)), 0);
-        omp_get_place_proc_ids(p, ids.data());
-        for (const int id : ids)
-            if (id >= 0 && id < CPU_SETSIZE)
-                CPU_SET(id, &places);
-    }
-    cpu_set_t current;
+    cpu_set_t places, current;
     CPU_ZERO(&current);
-    if (CPU_COUNT(&places) > 0 && sched_getaffinity(0, sizeof(current), &current) == 0 &&
+    if (VorexParallel::BoundPlaceProcessors(places) && sched_getaffinity(0, sizeof(current), &current) == 0 &&
         CPU_COUNT(&places) > CPU_COUNT(&current))
         sched_setaffinity(0, sizeof(places), &places);
 }

@@ -1,7 +1,8 @@
 // A program that starts as the three programs do, for the tests of that start. It writes "start"
 // and the OpenMP places it found at each start and, once it runs on, "ran" with its process name,
-// the path it was started by, whether it was started in secure execution, its wait policy and its
-// arguments, a line each.
+// the cores it may use, the path it was started by, whether it was started in secure execution,
+// its wait policy and its arguments, a line each.
+#include "FreeCoreMeasure.h"
 #include "PassiveOpenMPWait.h"
 
 #include <cstdio>
@@ -60,7 +61,8 @@ int main(int argc, char** argv)
     std::string name;
     std::getline(comm, name);
     const char* policy = std::getenv("OMP_WAIT_POLICY");
-    std::printf("ran\ncomm %s\nstarted by %s\nsecure %lu\npolicy %s\n", name.c_str(),
+    std::printf("ran\nallowed %d\ncomm %s\nstarted by %s\nsecure %lu\npolicy %s\n",
+                VorexParallel::CMachineLoadSource().AllowedCores(), name.c_str(),
                 reinterpret_cast<const char*>(getauxval(AT_EXECFN)), getauxval(AT_SECURE),
                 policy == nullptr ? "none" : policy);
     for (int k = 0; k < argc; ++k)

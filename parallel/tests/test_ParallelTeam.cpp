@@ -168,6 +168,8 @@ TEST(TeamFor, LargeLoopsFormATeamOfTheFreeCores)
 // This process pinned to one or two of its cores: the machine's own readings give no more.
 TEST(TeamFor, TheAffinityBoundsTheTeamOnThisMachine)
 {
+    if (omp_get_proc_bind() != omp_proc_bind_false)
+        GTEST_SKIP() << "OpenMP binds its threads to places (OMP_PROC_BIND), whatever a thread's affinity";
     cpu_set_t own;
     CPU_ZERO(&own);
     ASSERT_EQ(sched_getaffinity(0, sizeof(own), &own), 0);

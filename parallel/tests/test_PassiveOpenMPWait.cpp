@@ -294,6 +294,7 @@ struct StartCase
     bool asAnotherUser = false;
     bool fromACopy = false; // a copy the case may remove
     bool throughLink = false;
+    bool boundToPlaces = false; // OpenMP binds threads to places of one processor each
     long starts = 2;
     const char* policy = "passive";
 };
@@ -350,7 +351,9 @@ TEST(ProgramRestart, StartsAgainOnceUnderItsOwnNameWithItsOwnArguments)
         {.what = "loader drops the tunables", .added = {"RESTART_PROBE_DROPS_TUNABLES=1"}},
         // The runtime binds the main thread to the first place as the program loads; the program
         // started again must still find every place (not just that one).
-        {.what = "threads bound to places", .added = {"OMP_PROC_BIND=close", "OMP_PLACES=threads"}},
+        {.what = "threads bound to places",
+         .added = {"OMP_PROC_BIND=close", "OMP_PLACES=threads"},
+         .boundToPlaces = true},
         {.what = "through the dynamic loader", .throughLoader = true},
         {.what = "as another user (secure execution)", .asAnotherUser = true},
         {.what = "program file removed while it starts",
@@ -380,6 +383,12 @@ TEST(ProgramRestart, StartsAgainOnceUnderItsOwnNameWithItsOwnArguments)
         if (!places.empty())
         {
             EXPECT_EQ(places.back(), places.front()) << "places at the first start and at the start again";
+        }
+        // Bound to places of one processor each, the program may use as many cores as it has places
+        // (not the one of the place its main thread is bound to).
+        if (c.boundToPlaces && !places.empty())
+        {
+            EXPECT_EQ(run->Value("allowed"), places.back());
         }
         EXPECT_EQ(run->Count("ran"), 1);
         // The name the kernel gave the first start: the loader's when started through it.
