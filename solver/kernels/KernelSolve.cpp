@@ -187,14 +187,17 @@ inline void WaitForLeftOut(const CKernelArrays& s, int64_t d, int64_t epoch)
     }
 }
 
-// Forward sweeps of the thread's share of the domains in colour order: a domain's sweep waits only
-// for its noted neighbours of lower colours to reach `epoch`, then forward(d) runs and marks the
-// domain with it.
-template <class Forward>
-void ForwardInColours(const CKernelArrays& s, const CDomainShare& share, int64_t epoch, Forward&& forward)
+// Forward sweeps of the thread's share of the domains in colour order: before(d) runs first, then
+// the domain's sweep waits only for its noted neighbours of lower colours to reach `epoch`, then
+// forward(d) runs and marks the domain with it. before(d) must write nothing the other domains'
+// sweeps read.
+template <class Before, class Forward>
+void ForwardInColours(const CKernelArrays& s, const CDomainShare& share, int64_t epoch, Before&& before,
+                      Forward&& forward)
 {
     for (int32_t c = 0; c < share.Colours; ++c)
         share.ForColour(c, [&](int64_t d) {
+            before(d);
             WaitForNeighbours(s, d, false, epoch);
             forward(d);
             DomainEpoch(s, d).store(epoch, std::memory_order_release);
@@ -276,6 +279,9 @@ struct CSolveShared
 // The compact rows of the thread's domains (all, or the changed ones), D^-1, -g = F - Kx and
 // F·D^-1·F per disk; then r = -(D + L)^-1 g, z = D r, p = z and r·z. Leaves the per-domain sums in
 // the scratch buffer: r·z and F·D^-1·F in pairs, the entries M holds and the used ones in counts.
+// Each domain's rows, residual and forward sweep follow each other, the sweep reading the rows the
+// residual has just read: a domain's rows and residual are its own, read by no other domain's
+// forward sweep (which reads lower colours only), so the team needs no wait between them.
 void StartIteration(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, bool reuse, int64_t epoch)
 {
     const int64_t domains = SolveDomainCount(s.d_DiskCount);
@@ -287,7 +293,8 @@ void StartIteration(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& b
     CVec3* const r = s.m_SolveResidual.data();
     CVec3* const z = s.m_SolvePreconditioned.data();
     CVec3* const p = s.m_SolveDirection.data();
-    share.ForAll([&](int64_t d) {
+    const CSolveBlock* const diagonal = s.m_SolveDiagonal.data();
+    const auto residual = [&](int64_t d) {
         int64_t begin, end;
         DomainRange(s, d, begin, end);
         int64_t start = reuse ? s.m_SolveDomainMoved[d] : s.m_SolveDomainStart[d];
@@ -337,10 +344,8 @@ void StartIteration(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& b
         counts[domains + d] = static_cast<double>(used);
         counts[2 * domains + d] = energy;
         pairs[2 * d + 1] = fmf;
-    });
-    barrier.Wait(share.Team);
-    const CSolveBlock* const diagonal = s.m_SolveDiagonal.data();
-    ForwardInColours(s, share, epoch, [&](int64_t d) {
+    };
+    ForwardInColours(s, share, epoch, residual, [&](int64_t d) {
         ForwardSweep(s, d, r, [&](int64_t i, const CSolveEntry*, const CSolveRow&, const CVec3& lower) {
             r[i] = ApplyInverseDiagonal(s, i, r[i].U - lower.U, r[i].V - lower.V, r[i].R - lower.R);
         });
