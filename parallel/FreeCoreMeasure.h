@@ -36,11 +36,11 @@ public:
     virtual int OnlineCores() const;
 };
 
-// Free cores: the cores this process may run on that other processes do not hold, at least 1.
 // The processors of all the OpenMP places into `set`, where OpenMP binds threads to places
 // (OMP_PROC_BIND); false, with `set` empty, where it binds none.
 bool BoundPlaceProcessors(cpu_set_t& set);
 
+// Free cores: the cores this process may run on that other processes do not hold, at least 1.
 // Other work is the processor time the machine spent outside this process since the last measure,
 // a quarter second or more ago (/proc/stat less this process's own time), or, when that measure is
 // older than two seconds or unknown, the runnable threads of the moment (/proc/loadavg) less the

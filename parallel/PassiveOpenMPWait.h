@@ -25,7 +25,8 @@ bool ChoosePassiveOpenMPWait();
 // the process runs (/proc/self/exe), never a path, which could name another program by then. The
 // started-again program runs on even where the loader dropped some of the variables (secure
 // execution), and with the processors of the first start also where the user binds OpenMP's
-// threads to places (which narrows the main thread to the first place as the program loads). `argv` is main's; the program goes on as it is when it cannot start again (no
-// /proc). Call it first in main, before any OpenMP use or other thread; it returns only when the
-// program goes on as it is.
+// threads to places (which narrows the main thread to the first place as the program loads).
+// `argv` is main's; the program goes on as it is when it cannot start again (no /proc). Call it
+// first in main, before any OpenMP use or other thread; it returns only when the program goes on
+// as it is.
 void RestartWithPassiveOpenMPWaitUnlessChosen(char** argv);

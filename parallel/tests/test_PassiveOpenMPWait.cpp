@@ -133,10 +133,8 @@ struct ProbeRun
     }
     std::string Value(const std::string& key) const
     {
-        for (const std::string& line : lines)
-            if (line.rfind(key + " ", 0) == 0)
-                return line.substr(key.size() + 1);
-        return "(not written)";
+        const std::vector<std::string> values = Values(key);
+        return values.empty() ? "(not written)" : values.front();
     }
 };
 
