@@ -1,6 +1,8 @@
 // Throughput of the block product and the conjugate-gradient iteration at several sizes and thread
-// counts, and the product under the candidate OpenMP schedules.
+// counts, the product under the candidate OpenMP schedules, and the machine's own bound on a team's
+// pass over the disks.
 #include "KernelSolve.h"
+#include "KernelSolveTeam.h"
 #include "KernelTestSystems.h"
 
 #include <benchmark/benchmark.h>
@@ -192,6 +194,67 @@ void BM_ProductSchedule(benchmark::State& state)
         benchmark::Counter(static_cast<double>(n) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
+// The most a team can gain on a pass of the solve at this size on this machine: the solution update's
+// own loop (x += alpha t, r -= alpha (t + w), z = D r and r·z) over equal contiguous parts of the
+// disks, no order between the threads, one wait of the solve's team barrier a pass and the sum of
+// the threads' parts after it, each thread's part in its own cache from pass to pass. An iteration
+// of the solve has this pass and the sweeps, which also wait in the colours' order: their speed-up
+// at a size stays below this one's.
+void BM_TeamPassBound(benchmark::State& state)
+{
+    using namespace SolveDetail;
+    constexpr int kPasses = 200;
+    const int64_t n = state.range(0);
+    const int team = static_cast<int>(state.range(1));
+    const auto size = static_cast<size_t>(n);
+    std::vector<double> xu(size, 0.0), xv(size, 0.0), xr(size, 0.0);
+    std::vector<CVec3> r(size, {1.0, 0.5, 0.25}), z(size, {1e-3, 2e-3, 3e-3}), q(size, {2e-3, 1e-3, 4e-3});
+    std::vector<CSolveBlock> diagonal(size, {1e-3, 1e-5, 1e-6, 2e-3, 1e-5, 1e-4});
+    std::vector<double> parts(static_cast<size_t>(2 * 8 * team), 0.0);
+    double total = 0.0;
+    for (auto _ : state)
+    {
+        CTeamBarrier barrier;
+#pragma omp parallel num_threads(team)
+        {
+            const int t = omp_get_thread_num();
+            const int threads = omp_get_num_threads();
+            const int64_t begin = n * t / threads, end = n * (t + 1) / threads;
+            for (int pass = 0; pass < kPasses; ++pass)
+            {
+                const double alpha = 1e-9 * (pass + 1);
+                double sum = 0.0;
+                for (int64_t i = begin; i < end; ++i)
+                {
+                    const CVec3 step = z[i], w = q[i];
+                    xu[i] += alpha * step.U;
+                    xv[i] += alpha * step.V;
+                    xr[i] += alpha * step.R;
+                    r[i] = {r[i].U - alpha * (step.U + w.U), r[i].V - alpha * (step.V + w.V),
+                            r[i].R - alpha * (step.R + w.R)};
+                    z[i] = SymmetricProduct(diagonal[i], r[i].U, r[i].V, r[i].R);
+                    sum += Dot(r[i], z[i]);
+                }
+                // Passes alternate between two buffers of parts (one cache line a thread), as the
+                // solve's kernels do, so one wait a pass suffices.
+                double* const buffer = parts.data() + (pass % 2) * 8 * threads;
+                buffer[8 * t] = sum;
+                barrier.Wait(threads);
+                double all = 0.0;
+                for (int k = 0; k < threads; ++k)
+                    all += buffer[8 * k];
+                if (t == 0)
+                    total += all;
+            }
+        }
+    }
+    benchmark::DoNotOptimize(total);
+    state.counters["us/pass"] = benchmark::Counter(static_cast<double>(kPasses) * state.iterations(),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["disk-pass/s"] =
+        benchmark::Counter(static_cast<double>(n) * kPasses * state.iterations(), benchmark::Counter::kIsRate);
+}
+
 void SizesAndThreads(benchmark::internal::Benchmark* b)
 {
     for (int64_t n : {10'000, 100'000, 1'000'000})
@@ -215,6 +278,7 @@ void Schedules(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_MatrixProduct)->Apply(SizesAndThreads)->ArgNames({"disks", "threads"})->UseRealTime();
 BENCHMARK(BM_ConjugateGradient)->Apply(SizesAndThreads)->ArgNames({"disks", "threads"})->UseRealTime();
+BENCHMARK(BM_TeamPassBound)->Apply(SizesAndThreads)->ArgNames({"disks", "threads"})->UseRealTime();
 BENCHMARK(BM_SolveStreamSchedule)
     ->Apply(StreamSchedules)
     ->ArgNames({"disks", "threads", "stream_chunk"})
