@@ -421,13 +421,7 @@ double UpdateSolution(CKernelArrays& s, const CDomainShare& share, CTeamBarrier&
         double sum = 0.0, upperR = 0.0;
         for (int64_t i = begin; i < end; ++i)
         {
-            const CVec3 t = z[i], w = q[i];
-            xu[i] += alpha * t.U;
-            xv[i] += alpha * t.V;
-            xr[i] += alpha * t.R;
-            r[i] = {r[i].U - alpha * (t.U + w.U), r[i].V - alpha * (t.V + w.V), r[i].R - alpha * (t.R + w.R)};
-            z[i] = SymmetricProduct(diagonal[i], r[i].U, r[i].V, r[i].R);
-            sum += Dot(r[i], z[i]);
+            sum += UpdateRow(alpha, xu[i], xv[i], xr[i], r[i], z[i], q[i], diagonal[i]);
             if constexpr (Track)
             {
                 upper[i] = {upper[i].U + alpha * p[i].U, upper[i].V + alpha * p[i].V, upper[i].R + alpha * p[i].R};

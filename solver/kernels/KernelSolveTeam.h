@@ -248,4 +248,18 @@ inline double DomainTotal(int64_t domains, const double* partial, int stride, in
 
 inline double Dot(const CVec3& a, const CVec3& b) { return a.U * b.U + a.V * b.V + a.R * b.R; }
 
+// One disk's row of the solution update, with t in z and w in q on entry: x += alpha t,
+// r -= alpha (t + w), z = D r. Returns r·z.
+inline double UpdateRow(double alpha, double& xu, double& xv, double& xr, CVec3& r, CVec3& z, const CVec3& q,
+                        const CSolveBlock& diagonal)
+{
+    const CVec3 t = z, w = q;
+    xu += alpha * t.U;
+    xv += alpha * t.V;
+    xr += alpha * t.R;
+    r = {r.U - alpha * (t.U + w.U), r.V - alpha * (t.V + w.V), r.R - alpha * (t.R + w.R)};
+    z = SymmetricProduct(diagonal, r.U, r.V, r.R);
+    return Dot(r, z);
+}
+
 } // namespace DiskDDASolver::SolveDetail

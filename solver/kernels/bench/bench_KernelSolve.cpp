@@ -195,11 +195,10 @@ void BM_ProductSchedule(benchmark::State& state)
 }
 
 // The most a team can gain on a pass of the solve at this size on this machine: the solution update's
-// own loop (x += alpha t, r -= alpha (t + w), z = D r and r·z) over equal contiguous parts of the
-// disks, no order between the threads, one wait of the solve's team barrier a pass and the sum of
-// the threads' parts after it, each thread's part in its own cache from pass to pass. An iteration
-// of the solve has this pass and the sweeps, which also wait in the colours' order: their speed-up
-// at a size stays below this one's.
+// own rows (UpdateRow) over equal contiguous parts of the disks, no order between the threads, one
+// wait of the solve's team barrier a pass and the sum of the threads' parts after it, each thread's
+// part in its own cache from pass to pass. An iteration of the solve has this pass and the sweeps,
+// which also wait in the colours' order: their speed-up at a size stays below this one's.
 void BM_TeamPassBound(benchmark::State& state)
 {
     using namespace SolveDetail;
@@ -225,16 +224,7 @@ void BM_TeamPassBound(benchmark::State& state)
                 const double alpha = 1e-9 * (pass + 1);
                 double sum = 0.0;
                 for (int64_t i = begin; i < end; ++i)
-                {
-                    const CVec3 step = z[i], w = q[i];
-                    xu[i] += alpha * step.U;
-                    xv[i] += alpha * step.V;
-                    xr[i] += alpha * step.R;
-                    r[i] = {r[i].U - alpha * (step.U + w.U), r[i].V - alpha * (step.V + w.V),
-                            r[i].R - alpha * (step.R + w.R)};
-                    z[i] = SymmetricProduct(diagonal[i], r[i].U, r[i].V, r[i].R);
-                    sum += Dot(r[i], z[i]);
-                }
+                    sum += UpdateRow(alpha, xu[i], xv[i], xr[i], r[i], z[i], q[i], diagonal[i]);
                 // Passes alternate between two buffers of parts (one cache line a thread), as the
                 // solve's kernels do, so one wait a pass suffices.
                 double* const buffer = parts.data() + (pass % 2) * 8 * threads;
