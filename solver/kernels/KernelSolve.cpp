@@ -88,29 +88,50 @@ void AddDiskEquationData(CKernelArrays& s)
 void AddLineContactTermsToDisks(CKernelArrays& s)
 {
     CScopedPhase phase(s, EKernelTimer::AddLineContactTerms);
-    // Sequential in entry order: few entries, and a disk listed twice must not race.
-    const bool markRows = static_cast<int64_t>(s.m_SolveRowChanged.size()) >= s.d_DiskCount;
+    const int64_t n = s.d_DiskCount;
+    const bool markRows = static_cast<int64_t>(s.m_SolveRowChanged.size()) >= n;
     // The rotational terms (shear springs of line contacts) only where they were sized.
     const size_t count = static_cast<size_t>(std::max(0, s.d_LineContactCount));
     const bool rotational = s.d_LineContactStiffnessUR.size() >= count && s.d_LineContactStiffnessVR.size() >= count &&
                             s.d_LineContactStiffnessRR.size() >= count && s.d_LineContactLoadR.size() >= count;
-    for (int32_t e = 0; e < s.d_LineContactCount; ++e)
-    {
-        const int32_t d = s.d_LineContactDisk[e];
-        if (markRows)
-            s.m_SolveRowChanged[d] |= kSolveRowDiagonalChanged;
-        s.d_DiagUU[d] += s.d_LineContactStiffnessUU[e];
-        s.d_DiagUV[d] += s.d_LineContactStiffnessUV[e];
-        s.d_DiagVV[d] += s.d_LineContactStiffnessVV[e];
-        s.d_LoadU[d] += s.d_LineContactLoadU[e];
-        s.d_LoadV[d] += s.d_LineContactLoadV[e];
-        if (rotational)
+    // Each thread adds the entries of the disks of its own equal part, in entry order: a disk
+    // listed twice gets its terms in the same order at any thread count, from one thread. The
+    // entries are few, but their disks' blocks lie in the caches of the threads that last wrote
+    // them, and one thread fetching them all one after the other took longer on eight threads than
+    // on four (and three times as long as on one).
+    const auto addPart = [&](int64_t first, int64_t last) {
+        for (int32_t e = 0; e < s.d_LineContactCount; ++e)
         {
-            s.d_DiagUR[d] += s.d_LineContactStiffnessUR[e];
-            s.d_DiagVR[d] += s.d_LineContactStiffnessVR[e];
-            s.d_DiagRR[d] += s.d_LineContactStiffnessRR[e];
-            s.d_LoadR[d] += s.d_LineContactLoadR[e];
+            const int32_t d = s.d_LineContactDisk[e];
+            if (d < first || d >= last)
+                continue;
+            if (markRows)
+                s.m_SolveRowChanged[d] |= kSolveRowDiagonalChanged;
+            s.d_DiagUU[d] += s.d_LineContactStiffnessUU[e];
+            s.d_DiagUV[d] += s.d_LineContactStiffnessUV[e];
+            s.d_DiagVV[d] += s.d_LineContactStiffnessVV[e];
+            s.d_LoadU[d] += s.d_LineContactLoadU[e];
+            s.d_LoadV[d] += s.d_LineContactLoadV[e];
+            if (rotational)
+            {
+                s.d_DiagUR[d] += s.d_LineContactStiffnessUR[e];
+                s.d_DiagVR[d] += s.d_LineContactStiffnessVR[e];
+                s.d_DiagRR[d] += s.d_LineContactStiffnessRR[e];
+                s.d_LoadR[d] += s.d_LineContactLoadR[e];
+            }
         }
+    };
+    const int team = TeamForItems(n);
+    if (team <= 1 || count == 0)
+    {
+        addPart(0, n);
+        return;
+    }
+#pragma omp parallel num_threads(team)
+    {
+        NoteTeamThatFormed(s.d_LargestTeam);
+        const int64_t threads = omp_get_num_threads(), t = omp_get_thread_num();
+        addPart(n * t / threads, n * (t + 1) / threads);
     }
 }
 
@@ -267,7 +288,7 @@ void BackwardThenForward(const CKernelArrays& s, const CDomainShare& share, CTea
 // What the team's threads share of one solve.
 struct CSolveShared
 {
-    bool Resume = false; // go on from CKernelArrays::m_SolveResumePoint
+    bool Resume = false;     // go on from CKernelArrays::m_SolveResumePoint
     double StartScale = 1.0; // the factor a fresh solve's start is scaled by first
     CSolveReport Report;
     double Rho = 0.0;

@@ -516,6 +516,53 @@ TEST(KernelSolve, HostTermsAndLineContactTermsAddToTheirDisks) {
     EXPECT_EQ(s.m_SolveRowChanged[2], 0);
 }
 
+// At a size where a team adds the line-contact terms, each disk still gets its entries in entry
+// order, whichever thread's part it lies in (a disk listed three times, disks at the parts' ends),
+// and a disk number outside the disks is passed over.
+TEST(KernelSolve, LineContactTermsAddInEntryOrderAtAnyThreadCount) {
+    const std::vector<int32_t> disks = {0, 4999, 2500, 1249, 2500, 1250, 3750, 2500, 5000, -1};
+    std::vector<double> stiffness, loads;
+    for (size_t e = 0; e < disks.size(); ++e) {
+        stiffness.push_back(0.1 * static_cast<double>(e + 1) + 1e-3);
+        loads.push_back(1.0 / static_cast<double>(e + 3));
+    }
+    std::vector<double> first;
+    for (const int threads : {1, 4, 8}) {
+        CKernelArrays s;
+        BuildRandomBlockSystem(s, {5000, 1, false, 0.0, 11}, nullptr);
+        const std::vector<double> uu = s.d_DiagUU, rr = s.d_DiagRR, loadR = s.d_LoadR;
+        s.d_LineContactCount = static_cast<int32_t>(disks.size());
+        s.d_LineContactDisk = disks;
+        for (auto* v : {&s.d_LineContactStiffnessUU, &s.d_LineContactStiffnessUV, &s.d_LineContactStiffnessVV,
+                        &s.d_LineContactStiffnessUR, &s.d_LineContactStiffnessVR, &s.d_LineContactStiffnessRR})
+            *v = stiffness;
+        for (auto* v : {&s.d_LineContactLoadU, &s.d_LineContactLoadV, &s.d_LineContactLoadR})
+            *v = loads;
+        s.d_LargestTeam = 0;
+        {
+            const VorexParallel::Testing::CScopedThreadCount count(threads);
+            AddLineContactTermsToDisks(s);
+        }
+        if (threads > 1) {
+            ASSERT_EQ(s.d_LargestTeam, threads) << "the team did not form";
+        }
+        // Disk 2500's terms, added one after the other in entry order.
+        const double uu2500 = ((uu[2500] + stiffness[2]) + stiffness[4]) + stiffness[7];
+        const double load2500 = ((loadR[2500] + loads[2]) + loads[4]) + loads[7];
+        EXPECT_EQ(s.d_DiagUU[2500], uu2500) << threads;
+        EXPECT_EQ(s.d_LoadR[2500], load2500) << threads;
+        EXPECT_EQ(s.d_DiagRR[4999], rr[4999] + stiffness[1]) << threads;
+        EXPECT_EQ(s.d_DiagUU[1], uu[1]) << threads;
+        std::vector<double> all;
+        for (const auto* v : {&s.d_DiagUU, &s.d_DiagUV, &s.d_DiagVV, &s.d_DiagUR, &s.d_DiagVR, &s.d_DiagRR,
+                              &s.d_LoadU, &s.d_LoadV, &s.d_LoadR})
+            all.insert(all.end(), v->begin(), v->end());
+        if (first.empty())
+            first = all;
+        EXPECT_EQ(all, first) << threads;
+    }
+}
+
 // |K x - F| over |F|, with K applied through the pair and mirror arrays themselves.
 double RelativeResidual(CKernelArrays& s) {
     const int32_t n = s.d_DiskCount;
