@@ -1,0 +1,61 @@
+// The tutorial's first model, built through the window as docs/TUTORIAL.md tells a user to: every
+// menu command, right-click entry, dialog and panel field it names must still be there and do
+// what it says, and the slope must export as a task.
+#include "TutorialSlope.h"
+
+#include "CPreModel.h"
+#include "MGProjectWidget.h"
+#include "PreShellTestDriver.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class TutorialSlopeTest : public ::testing::Test
+{
+protected:
+    PreShellTestDriver driver;
+    MGProjectWidget& project = *driver.Window().GetProjectWidget();
+    QTemporaryDir dir;
+
+    // The refusals and errors the window showed since the last call, one "title|text" a line.
+    std::string Complaints()
+    {
+        std::string out;
+        for (const auto& r : driver.Prompt().Records())
+            if (r.kind == CScriptedPrompt::Kind::Critical || r.kind == CScriptedPrompt::Kind::Warning)
+                out += r.title + "|" + r.text + "\n";
+        driver.Prompt().ClearRecords();
+        return out;
+    }
+};
+
+TEST_F(TutorialSlopeTest, EveryStepTheTutorialNamesBuildsTheSlopeAndItExports)
+{
+    ASSERT_TRUE(dir.isValid());
+    const QString task = dir.filePath(QStringLiteral("slope.Sol2"));
+    const CPreModel& model = *project.GetModel();
+    int bonded = -1, cut = -1;
+    for (const TutorialSlope::CStep& step : TutorialSlope::Steps(task))
+    {
+        SCOPED_TRACE(step.name.toStdString());
+        EXPECT_EQ(step.run(driver).toStdString(), "");
+        EXPECT_EQ(Complaints(), "");
+        if (step.name.contains(QStringLiteral("粘结已选颗粒")))
+            bonded = model.GetBondStore().GetBondCount();
+        if (step.name.contains(QStringLiteral("几何切割粘结单元")))
+            cut = model.GetBondStore().GetBondCount();
+    }
+    // Both rectangles packed, 50 × 5 and 15 × 5 disks of 1 cm.
+    EXPECT_EQ(model.GetDiskStore().GetDiskCount(), TutorialSlope::kBaseDisks + TutorialSlope::kBlockDisks);
+    // Every touching pair bonded: 445 in the base, 130 in the block, 15 across the joint; the cut
+    // takes at least the 15 across.
+    EXPECT_EQ(bonded, 590);
+    EXPECT_LE(cut, bonded - TutorialSlope::kBlockColumns);
+    EXPECT_TRUE(QFileInfo(task).isFile()) << task.toStdString();
+}
+
+} // namespace
