@@ -9,7 +9,7 @@ packages=(
   libglm-dev libepoxy-dev libegl-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core fonts-wqy-microhei qt6-translations-l10n
-  python3-vtk9 python3-ezdxf
+  python3-vtk9 python3-ezdxf pngquant
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang-14 libclang-rt-14-dev)

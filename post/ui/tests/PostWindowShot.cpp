@@ -1,6 +1,7 @@
-// postapp_window_shot OUT.png: the post-processor window replaying a bonded run the disk DDA
-// solver writes first (mid-run, bonds shown, colour bar by speed, some disks selected), saved as a
-// picture for the docs. Needs a display.
+// postapp_window_shot OUT.png [PROCESS.VXFP2]: the post-processor window replaying a bonded run the
+// disk DDA solver writes first (mid-run, bonds shown, colour bar by speed, some disks selected), or
+// the given calculation-process file (its last frame, coloured by speed), saved as a picture for
+// the docs. Needs a display.
 #include "CMainWindow.h"
 #include "CModelData.h"
 #include "COpenGLView2D.h"
@@ -20,6 +21,7 @@
 #include <QSlider>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -27,24 +29,30 @@ int main(int argc, char** argv)
     if (argc < 2)
         return 2;
     QApplication::setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
+    const bool given = argc > 2;
     CSolvedRunShape shape;
     shape.columns = 24, shape.rows = 8, shape.steps = 600, shape.bondEveryNeighbour = true;
-    const CSolvedRun run(shape);
-    if (!run.Error().empty())
+    std::unique_ptr<CSolvedRun> run;
+    if (!given)
     {
-        std::fprintf(stderr, "%s\n", run.Error().c_str());
-        return 1;
+        run = std::make_unique<CSolvedRun>(shape);
+        if (!run->Error().empty())
+        {
+            std::fprintf(stderr, "%s\n", run->Error().c_str());
+            return 1;
+        }
     }
     CScriptedPrompt prompt;
     CMainWindow window;
     window.SetPrompt(&prompt);
     window.resize(1280, 900);
     window.show();
-    prompt.QueueFileName(run.ProcessFile().string());
+    prompt.QueueFileName(given ? std::string(argv[2]) : run->ProcessFile().string());
     window.Action(QStringLiteral("打开文件"))->trigger();
     if (!window.Model()->IsFileOpen())
         return 1;
-    window.ReplayBar()->Slider()->setValue(window.ReplayBar()->Slider()->maximum() / 2);
+    QSlider* slider = window.ReplayBar()->Slider();
+    slider->setValue(given ? slider->maximum() : slider->maximum() / 2);
     // Colour the disks by their speed.
     AnswerNextModalDialog([](QDialog* d) {
         d->findChild<QComboBox*>(QStringLiteral("comboBoxShowedPhysicalQuantity"))->setCurrentIndex(2);
@@ -53,9 +61,12 @@ int main(int argc, char** argv)
     });
     window.Action(QStringLiteral("颜色条"))->trigger();
     // A box over the left third of the pile.
-    const double third = 0.102 * shape.columns / 3.0;
-    std::vector<double> xs{-0.1, third}, ys{-0.1, 0.102 * shape.rows + 0.1};
-    emit window.View()->SelectFrameChanged(xs, ys);
+    if (!given)
+    {
+        const double third = 0.102 * shape.columns / 3.0;
+        std::vector<double> xs{-0.1, third}, ys{-0.1, 0.102 * shape.rows + 0.1};
+        emit window.View()->SelectFrameChanged(xs, ys);
+    }
     QElapsedTimer settle;
     settle.start();
     while (settle.elapsed() < 800)

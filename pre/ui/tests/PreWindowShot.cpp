@@ -1,12 +1,59 @@
 // preui_window_shot OUT.png: the pre-processor window as a user first meets it, with a rectangle
 // drawn and the view's tool bars (mouse picking and its "拾取目标" menu button), saved as a
-// picture for the docs. Needs a display.
+// picture for the docs.
+// preui_window_shot --tutorial DIR: builds the tutorial's jointed slope step by step through the
+// window (TutorialSlope), saves the picture each step names into DIR, the project as
+// DIR/slope.VX2D and the task as DIR/slope.Sol2. Needs a display.
+#include "MGProjectWidget.h"
 #include "PreShellTestDriver.h"
+#include "TutorialSlope.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QImage>
+
+#include <cstdio>
+
+namespace
+{
+void Settle(int milliseconds)
+{
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+// The window at three quarters of its size (the documents' script reduces its colours).
+bool SaveSmall(QWidget& window, const QString& path)
+{
+    const QImage image = window.grab().toImage();
+    return image.scaledToWidth(image.width() * 3 / 4, Qt::SmoothTransformation).save(path);
+}
+
+int Tutorial(PreShellTestDriver& driver, const QString& folder)
+{
+    const QDir dir(folder);
+    for (const TutorialSlope::CStep& step : TutorialSlope::Steps(dir.filePath(QStringLiteral("slope.Sol2"))))
+    {
+        if (const QString failure = step.run(driver); !failure.isEmpty())
+        {
+            std::fprintf(stderr, "%s: %s\n", step.name.toUtf8().constData(), failure.toUtf8().constData());
+            return 1;
+        }
+        if (step.picture.isEmpty())
+            continue;
+        driver.Window().GetProjectWidget()->GetGraphicsWidget()->FitView();
+        Settle(800);
+        if (!SaveSmall(driver.Window(), dir.filePath(step.picture)))
+            return 1;
+    }
+    driver.Prompt().QueueFileName(dir.filePath(QStringLiteral("slope.VX2D")).toStdString());
+    return driver.Trigger(QStringLiteral("保存文件")) ? 0 : 1;
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -17,12 +64,11 @@ int main(int argc, char** argv)
     PreShellTestDriver driver;
     driver.Window().resize(1280, 900);
     driver.Window().show();
+    if (QString::fromLocal8Bit(argv[1]) == QStringLiteral("--tutorial"))
+        return argc < 3 ? 2 : Tutorial(driver, QString::fromLocal8Bit(argv[2]));
     if (!driver.Trigger(QStringLiteral("创建矩形")))
         return 1;
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 1500)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    Settle(1500);
     const QImage image = driver.Window().grab().toImage();
     return image.save(QString::fromLocal8Bit(argv[1])) ? 0 : 1;
 }

@@ -147,6 +147,16 @@ QString Fill(QWidget& panel, const Fields& fields)
     return {};
 }
 
+// Presses the panel's "保存".
+QString Save(QWidget& panel)
+{
+    auto* save = panel.findChild<QToolButton*>(QStringLiteral("ToolButtonSave"));
+    if (save == nullptr)
+        return QStringLiteral("no 保存");
+    save->click();
+    return {};
+}
+
 // Fills the item's panel and presses its "保存".
 QString FillAndSave(PreShellTestDriver& d, MGTreeItemBase* item, const Fields& fields)
 {
@@ -155,11 +165,7 @@ QString FillAndSave(PreShellTestDriver& d, MGTreeItemBase* item, const Fields& f
         return QStringLiteral("no panel");
     if (QString failure = Fill(*panel, fields); !failure.isEmpty())
         return failure;
-    auto* save = panel->findChild<QToolButton*>(QStringLiteral("ToolButtonSave"));
-    if (save == nullptr)
-        return QStringLiteral("no 保存");
-    save->click();
-    return {};
+    return Save(*panel);
 }
 
 // The segments of a segment item's panel table ("X1 Y1 X2 Y2" a row), then "保存".
@@ -177,7 +183,7 @@ QString SetSegments(PreShellTestDriver& d, MGTreeItemBase* item, const std::vect
     for (int row = 0; row < model.rowCount(); ++row)
         for (int column = 0; column < 4; ++column)
             model.setData(model.index(row, column), Num(segments[static_cast<std::size_t>(row)][column]));
-    return FillAndSave(d, item, {});
+    return Save(*panel);
 }
 
 // A new rectangle "基点" (x, y), "长" × "宽".
@@ -362,7 +368,7 @@ std::vector<CStep> Steps(const QString& taskFile)
                              if (!failure.isEmpty())
                                  return QString::fromLatin1(button) + QStringLiteral(": ") + failure;
                          }
-                         return FillAndSave(d, group, {});
+                         return Save(*panel);
                      }});
     steps.push_back({QStringLiteral("求解器 → 创建常规DDA求解器: 计算范围 (−0.1, −0.1)–(1.1, 0.4) m, 时间步长 1e-4 s, "
                                     "总计算时间 0.5 s, 保存间隔 100 ×时步"),
@@ -382,7 +388,7 @@ std::vector<CStep> Steps(const QString& taskFile)
                              return failure;
                          return QString();
                      }});
-    steps.push_back({QStringLiteral("导出求解文件"), {}, [taskFile](PreShellTestDriver& d) {
+    steps.push_back({QStringLiteral("导出求解文件"), QStringLiteral("pre-slope.png"), [taskFile](PreShellTestDriver& d) {
                          QWidget* panel = Panel(d, LastChild(Root(d).GetSolverManager()));
                          if (panel == nullptr)
                              return QStringLiteral("no solver panel");

@@ -6,10 +6,14 @@
 #include "CPreModel.h"
 #include "MGProjectWidget.h"
 #include "PreShellTestDriver.h"
+#include "tree/MGTreeItemBase.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 namespace
 {
@@ -52,9 +56,28 @@ TEST_F(TutorialSlopeTest, EveryStepTheTutorialNamesBuildsTheSlopeAndItExports)
     // Both rectangles packed, 50 × 5 and 15 × 5 disks of 1 cm.
     EXPECT_EQ(model.GetDiskStore().GetDiskCount(), TutorialSlope::kBaseDisks + TutorialSlope::kBlockDisks);
     // Every touching pair bonded: 445 in the base, 130 in the block, 15 across the joint; the cut
-    // takes at least the 15 across.
+    // takes exactly the 15 across.
     EXPECT_EQ(bonded, 590);
-    EXPECT_LE(cut, bonded - TutorialSlope::kBlockColumns);
+    EXPECT_EQ(cut, bonded - TutorialSlope::kBlockColumns);
+    // The joint lies where the tutorial draws it, between the base and the block; the walls are
+    // the floor and the base's two ends.
+    const auto range = [this](const char* item) {
+        MGTreeItemBase* group = TutorialSlope::FindItem(driver, QString::fromUtf8(item));
+        if (group == nullptr)
+            return std::vector<double>{};
+        const QVariantMap& map = group->GetProperties();
+        std::vector<double> box;
+        for (const char* key : {"RangeXmin", "RangeYmin", "RangeXmax", "RangeYmax"})
+            box.push_back(std::round(map.value(key).toDouble() * 1e6) / 1e6); // stored as floats
+        return box;
+    };
+    EXPECT_EQ(range("节理1"), (std::vector<double>{-0.05, 0.1, 1.05, 0.1}));
+    EXPECT_EQ(range("固定线1"), (std::vector<double>{-0.05, 0.0, 1.05, 0.1}));
+    // The free group carries the gravity and the joint.
+    MGTreeItemBase* free = TutorialSlope::FindItem(driver, QStringLiteral("圆盘自由组1"));
+    ASSERT_NE(free, nullptr);
+    EXPECT_EQ(free->GetProperties().value("BCIdVec").value<std::vector<int>>().size(), 1u);
+    EXPECT_EQ(free->GetProperties().value("JointGroupIdVec").value<std::vector<int>>().size(), 1u);
     EXPECT_TRUE(QFileInfo(task).isFile()) << task.toStdString();
 }
 
