@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the pictures of the README and docs/TUTORIAL.md with the programs themselves, under a
-# virtual X server: the pre-processor builds the tutorial's jointed slope step by step through its
-# window and exports the task, the solver window runs it, the solver program runs it to its end as a
-# batch, and the post-processor replays the run. Writes the PNG files into docs/images/, their
+# virtual X server: the pre-processor builds the tutorial's jointed slope and its compression test
+# step by step through its window and exports their tasks, the solver window runs the slope, the
+# solver program runs both to their end as batches, and the post-processor replays the runs. Writes the PNG files into docs/images/, their
 # colours reduced (pngquant) to keep them small.
 # Usage: scripts/screenshots.sh
 set -euo pipefail
@@ -27,11 +27,15 @@ x() { xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" "$@"; }
 x "$build/pre/ui/preui_window_shot" --tutorial "$work"
 # The solver window a few seconds into the run, with its live view.
 x "$build/solver/ui/solverui_window_shot" "$work/slope.Sol2" "$work/solver-run.png"
-# The whole run as a batch, then its replay at the last frame.
-QT_QPA_PLATFORM=offscreen "$build/solver/ui/VOREXSolver2D_CPU" "$work/slope.Sol2" --FinishExit \
-  > "$work/solver.log" 2>&1
-process=$(ls -t "$work"/slope\ \(*\).VXFP2 | head -n 1)
-x "$build/post/ui/postapp_window_shot" "$work/post-replay.png" "$process"
+# Each task's whole run as a batch, then its replay at the last frame.
+for task in slope compression; do
+  QT_QPA_PLATFORM=offscreen "$build/solver/ui/VOREXSolver2D_CPU" "$work/$task.Sol2" --FinishExit \
+    > "$work/$task-solver.log" 2>&1
+  process=$(ls -t "$work/$task"\ \(*\).VXFP2 | head -n 1)
+  picture=post-replay.png
+  [ "$task" = compression ] && picture=compression-3-replay.png
+  x "$build/post/ui/postapp_window_shot" "$work/$picture" "$process"
+done
 
 for picture in "$work"/*.png; do
   pngquant --force --quality 60-90 --strip --output "$images/$(basename "$picture")" "$picture"

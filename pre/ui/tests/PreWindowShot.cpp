@@ -1,12 +1,13 @@
 // preui_window_shot OUT.png: the pre-processor window as a user first meets it, with a rectangle
 // drawn and the view's tool bars (mouse picking and its "拾取目标" menu button), saved as a
 // picture for the docs.
-// preui_window_shot --tutorial DIR: builds the tutorial's jointed slope step by step through the
-// window (TutorialSlope), saves the picture each step names into DIR, the project as
-// DIR/slope.VX2D and the task as DIR/slope.Sol2. Needs a display.
+// preui_window_shot --tutorial DIR: builds the tutorial's jointed slope and then, in a fresh window,
+// its compression test step by step through the window (TutorialModels), saves the picture each
+// step names into DIR, the slope's project as DIR/slope.VX2D and the tasks as DIR/slope.Sol2 and
+// DIR/compression.Sol2. Needs a display.
 #include "MGProjectWidget.h"
 #include "PreShellTestDriver.h"
-#include "TutorialSlope.h"
+#include "TutorialModels.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,25 +34,40 @@ bool SaveSmall(QWidget& window, const QString& path)
     return image.scaledToWidth(image.width() * 3 / 4, Qt::SmoothTransformation).save(path);
 }
 
-int Tutorial(PreShellTestDriver& driver, const QString& folder)
+// Walks the steps in the window, a picture where a step names one.
+bool Walk(PreShellTestDriver& driver, const std::vector<TutorialModels::CStep>& steps, const QDir& dir)
 {
-    const QDir dir(folder);
-    for (const TutorialSlope::CStep& step : TutorialSlope::Steps(dir.filePath(QStringLiteral("slope.Sol2"))))
+    for (const TutorialModels::CStep& step : steps)
     {
         if (const QString failure = step.run(driver); !failure.isEmpty())
         {
             std::fprintf(stderr, "%s: %s\n", step.name.toUtf8().constData(), failure.toUtf8().constData());
-            return 1;
+            return false;
         }
         if (step.picture.isEmpty())
             continue;
         driver.Window().GetProjectWidget()->GetGraphicsWidget()->FitView();
         Settle(800);
         if (!SaveSmall(driver.Window(), dir.filePath(step.picture)))
-            return 1;
+            return false;
     }
+    return true;
+}
+
+int Tutorial(PreShellTestDriver& driver, const QString& folder)
+{
+    const QDir dir(folder);
+    if (!Walk(driver, TutorialModels::SlopeSteps(dir.filePath(QStringLiteral("slope.Sol2"))), dir))
+        return 1;
     driver.Prompt().QueueFileName(dir.filePath(QStringLiteral("slope.VX2D")).toStdString());
-    return driver.Trigger(QStringLiteral("保存文件")) ? 0 : 1;
+    if (!driver.Trigger(QStringLiteral("保存文件")))
+        return 1;
+    PreShellTestDriver compression;
+    compression.Window().resize(1280, 900);
+    compression.Window().show();
+    return Walk(compression, TutorialModels::CompressionSteps(dir.filePath(QStringLiteral("compression.Sol2"))), dir)
+               ? 0
+               : 1;
 }
 } // namespace
 

@@ -1,5 +1,5 @@
-// The tutorial's jointed slope as steps through the window (see TutorialSlope.h).
-#include "TutorialSlope.h"
+// The tutorial's jointed slope as steps through the window (see TutorialModels.h).
+#include "TutorialModels.h"
 
 #include "CDialogRunner.h"
 #include "MGProjectWidget.h"
@@ -10,9 +10,11 @@
 #include "lines/MGFixedLineTreeItem.h"
 #include "materials/MGMaterialManagerTreeItem.h"
 #include "materials/MGMaterialTreeItem.h"
+#include "movable/MGMovableLineTreeItem.h"
 #include "top/MGBCTopTreeItem.h"
 #include "top/MGGeoManagerTreeItem.h"
 #include "top/MGJointMangerTreeItem.h"
+#include "top/MGMovableLineMangerTreeItem.h"
 #include "top/MGSolverManagerTreeItem.h"
 #include "tree/MGModelTreeItem.h"
 #include "tree/MGTreeItemBase.h"
@@ -32,7 +34,7 @@
 #include <cmath>
 #include <vector>
 
-namespace TutorialSlope
+namespace TutorialModels
 {
 namespace
 {
@@ -124,10 +126,22 @@ QWidget* Panel(PreShellTestDriver& d, MGTreeItemBase* item)
 
 // Fills the panel's line edits, combo boxes (by text) and spin boxes by object name; "" when all
 // were found.
-QString Fill(QWidget& panel, const Fields& fields)
+// A name "page/field" looks for the field inside the named page only (a movable line's mode pages
+// share their field names).
+QString Fill(QWidget& whole, const Fields& fields)
 {
-    for (const auto& [name, value] : fields)
+    for (const auto& [path, value] : fields)
     {
+        QWidget* scope = &whole;
+        QString name = path;
+        if (const qsizetype slash = path.indexOf(QLatin1Char('/')); slash > 0)
+        {
+            scope = whole.findChild<QWidget*>(path.left(slash));
+            name = path.mid(slash + 1);
+            if (scope == nullptr)
+                return QStringLiteral("no page ") + path.left(slash);
+        }
+        QWidget& panel = *scope;
         if (auto* edit = panel.findChild<QLineEdit*>(name))
             edit->setText(value);
         else if (auto* combo = panel.findChild<QComboBox*>(name))
@@ -231,6 +245,69 @@ QString ChooseMaterial(PreShellTestDriver& d, MGTreeItemBase* group, const QStri
         return QStringLiteral("no group for ") + material;
     return FillAndSave(d, group, {{"comboBoxMatId", material}});
 }
+
+// Gives every disk material group, bond group, fixed-line and movable-line group the newest material
+// of its kind, through its panel's material choice and "保存".
+QString ChooseMaterials(PreShellTestDriver& d)
+{
+    const auto name = [](MGTreeItemBase* material) { return material != nullptr ? material->text(0) : QString(); };
+    const QString disk = name(Newest<MGDiskMaterialTreeItem>(d));
+    const QString bond = name(Newest<MGBondMaterialTreeItem>(d));
+    const QString line = name(Newest<MGLineMaterialTreeItem>(d));
+    std::vector<std::pair<MGTreeItemBase*, QString>> choices;
+    Walk(&Root(d), [&](MGTreeItemBase& item) {
+        if (dynamic_cast<MGDiskMaterialGroupTreeItem*>(&item) != nullptr)
+            choices.emplace_back(&item, disk);
+        else if (dynamic_cast<MGBondTreeItem*>(&item) != nullptr)
+            choices.emplace_back(&item, bond);
+        else if (dynamic_cast<MGFixedLineTreeItem*>(&item) != nullptr ||
+                 dynamic_cast<MGMovableLineTreeItem*>(&item) != nullptr)
+            choices.emplace_back(&item, line);
+    });
+    for (const auto& [group, material] : choices)
+        if (QString failure = ChooseMaterial(d, group, material); !failure.isEmpty())
+            return failure;
+    return {};
+}
+
+// "创建常规DDA求解器" with its panel's fields, then "导出求解文件" to `taskFile`.
+void AddSolverSteps(std::vector<CStep>& steps, const QString& name, const Fields& fields, const QString& picture,
+                    const QString& taskFile, const QString& exportPicture)
+{
+    steps.push_back({name, picture, [fields](PreShellTestDriver& d) {
+                         if (QString failure = Menu(d, "创建常规DDA求解器"); !failure.isEmpty())
+                             return failure;
+                         QWidget* panel = Panel(d, LastChild(Root(d).GetSolverManager()));
+                         if (panel == nullptr)
+                             return QStringLiteral("no solver panel");
+                         return Fill(*panel, fields);
+                     }});
+    steps.push_back({QStringLiteral("导出求解文件"), exportPicture, [taskFile](PreShellTestDriver& d) {
+                         QWidget* panel = Panel(d, LastChild(Root(d).GetSolverManager()));
+                         if (panel == nullptr)
+                             return QStringLiteral("no solver panel");
+                         QPushButton* exportButton = nullptr;
+                         for (QPushButton* button : panel->findChildren<QPushButton*>())
+                             if (button->text() == QStringLiteral("导出求解文件"))
+                                 exportButton = button;
+                         if (exportButton == nullptr)
+                             return QStringLiteral("no 导出求解文件");
+                         d.Prompt().QueueFileName(taskFile.toStdString());
+                         exportButton->click();
+                         return QString();
+                     }});
+}
+
+// A segment set of one segment, then the right-click entry on it (a joint, a fixed or movable line).
+QString SegmentsInto(PreShellTestDriver& d, const std::vector<std::array<double, 4>>& segments, const char* entry)
+{
+    if (QString failure = Menu(d, "创建多条线段"); !failure.isEmpty())
+        return failure;
+    MGTreeItemBase* item = LastChild(Root(d).GetGeoManager());
+    if (QString failure = SetSegments(d, item, segments); !failure.isEmpty())
+        return failure;
+    return RightClick(item, entry);
+}
 } // namespace
 
 MGTreeItemBase* FindItem(PreShellTestDriver& driver, const QString& text)
@@ -243,7 +320,7 @@ MGTreeItemBase* FindItem(PreShellTestDriver& driver, const QString& text)
     return found;
 }
 
-std::vector<CStep> Steps(const QString& taskFile)
+std::vector<CStep> SlopeSteps(const QString& taskFile)
 {
     const double slope = kSlopeDegrees * M_PI / 180.0;
     std::vector<CStep> steps;
@@ -313,27 +390,7 @@ std::vector<CStep> Steps(const QString& taskFile)
                              return failure;
                          return Menu(d, "创建线材料");
                      }});
-    steps.push_back({QStringLiteral("each group's panel: its material chosen, 保存"), {}, [](PreShellTestDriver& d) {
-                         const auto name = [](MGTreeItemBase* material) {
-                             return material != nullptr ? material->text(0) : QString();
-                         };
-                         const QString disk = name(Newest<MGDiskMaterialTreeItem>(d));
-                         const QString bond = name(Newest<MGBondMaterialTreeItem>(d));
-                         const QString line = name(Newest<MGLineMaterialTreeItem>(d));
-                         std::vector<std::pair<MGTreeItemBase*, QString>> choices;
-                         Walk(&Root(d), [&](MGTreeItemBase& item) {
-                             if (dynamic_cast<MGDiskMaterialGroupTreeItem*>(&item) != nullptr)
-                                 choices.emplace_back(&item, disk);
-                             else if (dynamic_cast<MGBondTreeItem*>(&item) != nullptr)
-                                 choices.emplace_back(&item, bond);
-                             else if (dynamic_cast<MGFixedLineTreeItem*>(&item) != nullptr)
-                                 choices.emplace_back(&item, line);
-                         });
-                         for (const auto& [group, material] : choices)
-                             if (QString failure = ChooseMaterial(d, group, material); !failure.isEmpty())
-                                 return failure;
-                         return QString();
-                     }});
+    steps.push_back({QStringLiteral("each group's panel: its material chosen, 保存"), {}, ChooseMaterials});
     steps.push_back({QStringLiteral("边界条件 → 创建重力场: Gx 9.8·sin 30°, Gy −9.8·cos 30° m/s², 保存"), {},
                      [slope](PreShellTestDriver& d) {
                          if (QString failure = Menu(d, "创建重力场"); !failure.isEmpty())
@@ -370,38 +427,89 @@ std::vector<CStep> Steps(const QString& taskFile)
                          }
                          return Save(*panel);
                      }});
-    steps.push_back({QStringLiteral("求解器 → 创建常规DDA求解器: 计算范围 (−0.1, −0.1)–(1.1, 0.4) m, 时间步长 1e-4 s, "
-                                    "总计算时间 0.5 s, 保存间隔 100 ×时步"),
-                     QStringLiteral("tutorial-5-solver.png"), [](PreShellTestDriver& d) {
-                         if (QString failure = Menu(d, "创建常规DDA求解器"); !failure.isEmpty())
-                             return failure;
-                         QWidget* panel = Panel(d, LastChild(Root(d).GetSolverManager()));
-                         if (panel == nullptr)
-                             return QStringLiteral("no solver panel");
-                         if (QString failure = Fill(*panel, {{"lineEditXmin", "-0.1"},
-                                                             {"lineEditYmin", "-0.1"},
-                                                             {"lineEditXmax", "1.1"},
-                                                             {"lineEditYmax", "0.4"},
-                                                             {"lineEditTimeStep", "1e-4"},
-                                                             {"lineEditConvergenceCriterion", "0.5"}});
-                             !failure.isEmpty())
-                             return failure;
-                         return QString();
-                     }});
-    steps.push_back({QStringLiteral("导出求解文件"), QStringLiteral("pre-slope.png"), [taskFile](PreShellTestDriver& d) {
-                         QWidget* panel = Panel(d, LastChild(Root(d).GetSolverManager()));
-                         if (panel == nullptr)
-                             return QStringLiteral("no solver panel");
-                         QPushButton* exportButton = nullptr;
-                         for (QPushButton* button : panel->findChildren<QPushButton*>())
-                             if (button->text() == QStringLiteral("导出求解文件"))
-                                 exportButton = button;
-                         if (exportButton == nullptr)
-                             return QStringLiteral("no 导出求解文件");
-                         d.Prompt().QueueFileName(taskFile.toStdString());
-                         exportButton->click();
-                         return QString();
-                     }});
+    AddSolverSteps(steps,
+                   QStringLiteral("求解器 → 创建常规DDA求解器: 计算范围 (−0.1, −0.1)–(1.1, 0.4) m, 时间步长 1e-4 s, "
+                                  "总计算时间 0.5 s, 保存间隔 100 ×时步"),
+                   {{"lineEditXmin", "-0.1"},
+                    {"lineEditYmin", "-0.1"},
+                    {"lineEditXmax", "1.1"},
+                    {"lineEditYmax", "0.4"},
+                    {"lineEditTimeStep", "1e-4"},
+                    {"lineEditConvergenceCriterion", "0.5"}},
+                   QStringLiteral("tutorial-5-solver.png"), taskFile, QStringLiteral("pre-slope.png"));
     return steps;
 }
-} // namespace TutorialSlope
+
+std::vector<CStep> CompressionSteps(const QString& taskFile)
+{
+    std::vector<CStep> steps;
+    steps.push_back({QStringLiteral("创建矩形: the specimen, 基点 (0, 0), 长 0.4, 宽 0.8; 生成规则堆积颗粒, 半径 0.01 m"), {},
+                     [](PreShellTestDriver& d) {
+                         if (QString failure = Rectangle(d, 0, 0, kSpecimenWidth, kSpecimenHeight); !failure.isEmpty())
+                             return failure;
+                         return PackDisks(d, Geometry(d, 0));
+                     }});
+    steps.push_back({QStringLiteral("散体单元 → 全选颗粒, 粘结已选颗粒"), {}, [](PreShellTestDriver& d) {
+                         if (QString failure = Menu(d, "全选颗粒"); !failure.isEmpty())
+                             return failure;
+                         return Menu(d, "粘结已选颗粒");
+                     }});
+    steps.push_back({QStringLiteral("创建多条线段: the bottom plate (−0.1, 0)–(0.5, 0); right-click → 生成可动线"), {},
+                     [](PreShellTestDriver& d) {
+                         return SegmentsInto(d, {{-0.1, 0, kSpecimenWidth + 0.1, 0}}, "生成可动线");
+                     }});
+    steps.push_back({QStringLiteral("创建多条线段: the top plate (−0.1, 0.8)–(0.5, 0.8); right-click → 生成可动线"), {},
+                     [](PreShellTestDriver& d) {
+                         return SegmentsInto(d, {{-0.1, kSpecimenHeight, kSpecimenWidth + 0.1, kSpecimenHeight}},
+                                             "生成可动线");
+                     }});
+    steps.push_back({QStringLiteral("材料属性 → 创建颗粒材料 (杨氏模量 1e10 Pa), 创建粘结材料, 创建线材料; each group's 材料"),
+                     {}, [](PreShellTestDriver& d) {
+                         if (QString failure = Menu(d, "创建颗粒材料"); !failure.isEmpty())
+                             return failure;
+                         if (QString failure = FillAndSave(d, Newest<MGDiskMaterialTreeItem>(d),
+                                                           {{"lineEditDensity", "2600"},
+                                                            {"lineEditElasticModulus", "1e10"},
+                                                            {"lineEditFrictionCoefficient", "0.5"}});
+                             !failure.isEmpty())
+                             return failure;
+                         if (QString failure = Menu(d, "创建粘结材料"); !failure.isEmpty())
+                             return failure;
+                         if (QString failure = Menu(d, "创建线材料"); !failure.isEmpty())
+                             return failure;
+                         return ChooseMaterials(d);
+                     }});
+    steps.push_back({QStringLiteral("each plate's panel: 移动模式 直线运动, 平移速度 0.1 m/s, 平移方向 (0, 1) and (0, −1), 保存"),
+                     QStringLiteral("compression-1-plates.png"), [](PreShellTestDriver& d) {
+                         auto* plates = Root(d).GetMovableLineManager();
+                         if (plates->childCount() != 2)
+                             return QStringLiteral("%1 movable-line groups").arg(plates->childCount());
+                         for (int k = 0; k < 2; ++k)
+                             if (QString failure =
+                                     FillAndSave(d, dynamic_cast<MGTreeItemBase*>(plates->child(k)),
+                                                 {{"comboBoxMoveMode", QStringLiteral("直线运动")},
+                                                  {QStringLiteral("widgetMode1/平移速度"), Num(kPlateSpeed)},
+                                                  {QStringLiteral("widgetMode1/平移方向Vx"), "0"},
+                                                  {QStringLiteral("widgetMode1/平移方向Vy"), k == 0 ? "1" : "-1"}});
+                                 !failure.isEmpty())
+                                 return failure;
+                         return QString();
+                     }});
+    steps.push_back({QStringLiteral("散体单元 → 全选颗粒, 已选颗粒添加至自由分组"), {}, [](PreShellTestDriver& d) {
+                         if (QString failure = Menu(d, "全选颗粒"); !failure.isEmpty())
+                             return failure;
+                         return Menu(d, "已选颗粒添加至自由分组");
+                     }});
+    AddSolverSteps(steps,
+                   QStringLiteral("创建常规DDA求解器: 计算范围 (−0.2, −0.2)–(0.6, 1.0) m, 时间步长 1e-5 s, "
+                                  "总计算时间 0.05 s"),
+                   {{"lineEditXmin", "-0.2"},
+                    {"lineEditYmin", "-0.2"},
+                    {"lineEditXmax", "0.6"},
+                    {"lineEditYmax", "1.0"},
+                    {"lineEditTimeStep", "1e-5"},
+                    {"lineEditConvergenceCriterion", "0.05"}},
+                   {}, taskFile, QStringLiteral("compression-2-solver.png"));
+    return steps;
+}
+} // namespace TutorialModels

@@ -1,19 +1,22 @@
-// The tutorial's jointed slope, built in the pre-processor's window through its ribbon, its
-// right-click menus and its dialogs, step by step as the tutorial tells a user to: a base and a
-// block of disks packed in two rectangles, bonded, the bonds cut along a joint between them, fixed
-// walls, materials, tilted gravity, one free group carrying the gravity and the joint, and a DDA
-// solver item that exports the task. The window test walks it and checks each step; the program
-// that makes the documents' pictures walks it too and takes a picture where a step asks for one.
+// The tutorial's two models, built in the pre-processor's window through its ribbon, its right-click
+// menus, its dialogs and its panels, step by step as docs/TUTORIAL.md tells a user to. The jointed
+// slope: a base and a block of disks packed in two rectangles, bonded, the bonds cut along a joint
+// between them, fixed walls, materials, tilted gravity, one free group carrying the gravity and the
+// joint, and a DDA solver item that exports the task. The compression test: a bonded specimen
+// between two plates (movable lines) closing on it. The window test walks both and checks them;
+// the program that makes the documents' pictures walks them too and takes a picture where a step
+// asks for one.
 #pragma once
 
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class PreShellTestDriver;
 class MGTreeItemBase;
 
-namespace TutorialSlope
+namespace TutorialModels
 {
 // The model's numbers, as the tutorial gives them (SI units).
 inline constexpr double kRadius = 0.01;       // disk radius (m), square packing
@@ -26,6 +29,9 @@ inline constexpr double kJointFriction = 0.3;
 inline constexpr int kBaseDisks = 250;        // 50 × 5
 inline constexpr int kBlockDisks = 75;        // 15 × 5
 inline constexpr int kBlockColumns = 15;      // the block's disks on the base, each on one base disk
+inline constexpr double kSpecimenWidth = 0.4;  // the compression specimen, 0.4 × 0.8 m at (0, 0): 20 × 40 disks
+inline constexpr double kSpecimenHeight = 0.8;
+inline constexpr double kPlateSpeed = 0.1;     // each plate's speed towards the other (m/s)
 
 // One step of the tutorial: what it says (its menu or field), and what it does in the window.
 // A step returns an empty text when it did what it names, else what went wrong.
@@ -36,9 +42,11 @@ struct CStep
     std::function<QString(PreShellTestDriver&)> run;
 };
 
-// The steps in the tutorial's order; the last exports the task to `taskFile`.
-std::vector<CStep> Steps(const QString& taskFile);
+// The steps of each model in the tutorial's order; the last exports the task to `taskFile`. Each
+// starts from an empty model.
+std::vector<CStep> SlopeSteps(const QString& taskFile);
+std::vector<CStep> CompressionSteps(const QString& taskFile);
 
 // The item of the model tree whose text is `text`, anywhere below the root; null when none.
 MGTreeItemBase* FindItem(PreShellTestDriver& driver, const QString& text);
-} // namespace TutorialSlope
+} // namespace TutorialModels
