@@ -2,8 +2,9 @@
 # Makes the pictures of the README and docs/TUTORIAL.md with the programs themselves, under a
 # virtual X server: the pre-processor builds the tutorial's jointed slope and its compression test
 # step by step through its window and exports their tasks, the solver window runs the slope, the
-# solver program runs both to their end as batches, and the post-processor replays the runs. Writes the PNG files into docs/images/, their
-# colours reduced (pngquant) to keep them small.
+# solver program runs both to their end as batches, and the post-processor replays the runs. Writes
+# the PNG files into docs/images/, their colours reduced to 64 (pngquant) to keep them small: some
+# 400 KB in all.
 # Usage: scripts/screenshots.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,6 +39,6 @@ for task in slope compression; do
 done
 
 for picture in "$work"/*.png; do
-  pngquant --force --quality 60-90 --strip --output "$images/$(basename "$picture")" "$picture"
+  pngquant --force --speed 1 --nofs --strip --output "$images/$(basename "$picture")" 64 -- "$picture"
 done
 du -ch "$images"/*.png | tail -n 1
