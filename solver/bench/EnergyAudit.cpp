@@ -62,9 +62,8 @@ void CEnergyAudit::Watch(const CTimeStepSequence& seq)
     const double stored = StoredEnergy(seq, &lineForces);
     const long long step = seq.StepCount();
     // The lines' work in the step: the mean of the springs' forces at its start and its end.
-    const double lineWork = a.SolverMovableLines.empty()
-                                ? 0.0
-                                : 0.5 * (LineForceWork(a, LastLineForces) + LineForceWork(a, lineForces));
+    const double lineWork =
+        a.SolverMovableLines.empty() ? 0.0 : 0.5 * (LineForceWork(a, LastLineForces) + LineForceWork(a, lineForces));
     LastLineForces = std::move(lineForces);
     if (step == 0)
     {
@@ -103,9 +102,10 @@ void CEnergyAudit::Print() const
                     "(step %lld: kinetic %+.4g J, potential %+.4g J, springs %+.4g J)\n",
                     TotalRise, TotalRiseStep, RiseKinetic, RisePotential, RiseStored);
     if (TotalRiseStep >= 0 && Task->TaskMovableLines.size() > 0)
-        std::printf("  energy: work of the movable lines on the disks %.4g J (in the step of the largest rise %+.4g J), "
-                    "taken out of the rises above\n",
-                    LineWork, RiseLineWork);
+        std::printf(
+            "  energy: work of the movable lines on the disks %.4g J (in the step of the largest rise %+.4g J), "
+            "taken out of the rises above\n",
+            LineWork, RiseLineWork);
 }
 
 } // namespace DiskDDASolver

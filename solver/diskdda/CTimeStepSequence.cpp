@@ -913,7 +913,8 @@ std::string CTimeStepSequence::SolveStatisticsLine() const
                       : 0.0,
                   static_cast<long long>(m_solveCapStops), static_cast<long long>(m_openCloseCapStops),
                   static_cast<long long>(m_unsettledSteps), static_cast<long long>(m_subSteppedSteps),
-                  static_cast<long long>(m_subSteps), static_cast<long long>(m_turnCapSteps), m_mostOpenCloseIterations);
+                  static_cast<long long>(m_subSteps), static_cast<long long>(m_turnCapSteps),
+                  m_mostOpenCloseIterations);
     return text;
 }
 

@@ -63,9 +63,9 @@ void AssembleDiskLineContacts(CSolverArrays& a, CLineContactState& state);
 // With movableForces, also lists the force each acting movable-line spring exerts on its disk.
 struct CMovableLineSpringForce
 {
-    std::int32_t Line = 0;  // index of the movable line
-    double X = 0, Y = 0;    // contact point on the line
-    double Fx = 0, Fy = 0;  // kn·δ along the line's normal towards the disk (N)
+    std::int32_t Line = 0; // index of the movable line
+    double X = 0, Y = 0;   // contact point on the line
+    double Fx = 0, Fy = 0; // kn·δ along the line's normal towards the disk (N)
 };
 double LineContactSpringEnergy(const CSolverArrays& a, const CLineContactState& state,
                                std::vector<CMovableLineSpringForce>* movableForces = nullptr);
