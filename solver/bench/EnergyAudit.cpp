@@ -58,13 +58,12 @@ void CEnergyAudit::Watch(const CTimeStepSequence& seq)
         const CTaskDisk& d = Task->TaskDisks[static_cast<std::size_t>(i)];
         potential -= m * (d.GravityX * a.DiskX[i] + d.GravityY * a.DiskY[i]);
     }
-    std::vector<CMovableLineSpringForce> lineForces;
+    std::vector<CMovableLineSpringForce>& lineForces = m_LineForces;
     const double stored = StoredEnergy(seq, &lineForces);
     const long long step = seq.StepCount();
-    // The lines' work in the step: the mean of the springs' forces at its start and its end.
-    const double lineWork =
-        a.SolverMovableLines.empty() ? 0.0 : 0.5 * (LineForceWork(a, LastLineForces) + LineForceWork(a, lineForces));
-    LastLineForces = std::move(lineForces);
+    // The lines' work in the step: the springs' forces as the step's solution ends them (the force
+    // the step applies over it) on the lines' motion in it.
+    const double lineWork = a.SolverMovableLines.empty() ? 0.0 : LineForceWork(a, lineForces);
     if (step == 0)
     {
         StartPotential = potential;

@@ -26,10 +26,10 @@ double StoredContactEnergy(const CTimeStepSequence& seq);
 // largest rise is kept with its step and what each part added. The total is followed from the end
 // of the first step on: the first step finds the contacts the task starts with, whose overlaps are
 // the task's own energy. Movable lines (plates) that move do work on the disks through their
-// contact springs: each step's work, the springs' forces on the lines' contact points over the
-// lines' motion in the step (the mean of the forces at the step's start and end, which for a linear
-// spring is exactly the energy the motion gave it), is added to the energy released, so a plate
-// that compresses a specimen raises nothing by itself.
+// contact springs: each step's work, the springs' forces on the lines' contact points as the step
+// ends them (the force the step's solution applies over the step) over the lines' motion in it, is
+// added to the energy released and taken out of the rises, so a plate that compresses a specimen
+// raises nothing by itself while energy made anywhere else still shows.
 struct CEnergyAudit
 {
     const CTaskModel* Task = nullptr; // the disks' gravity, in the order of the arrays
@@ -41,10 +41,11 @@ struct CEnergyAudit
     double LastKinetic = 0.0, LastPotential = 0.0, LastStored = 0.0;
     double TotalRise = -1e300, RiseKinetic = 0.0, RisePotential = 0.0, RiseStored = 0.0;
     long long TotalRiseStep = -1;
-    // The work the movable lines did on the disks since the first step (J), the work in the step of
-    // the largest rise, and the springs' forces on the lines after the last step.
+    // The work the movable lines did on the disks since the first step (J), and in the step of the
+    // largest rise.
     double LineWork = 0.0, RiseLineWork = 0.0;
-    std::vector<CMovableLineSpringForce> LastLineForces;
+    // The springs' forces on the lines after the last step (kept to spare the allocation).
+    std::vector<CMovableLineSpringForce> m_LineForces;
 
     // At the start of a step (seq.StepCount(): the steps done).
     void Watch(const CTimeStepSequence& seq);
