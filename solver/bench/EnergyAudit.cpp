@@ -56,7 +56,9 @@ void CEnergyAudit::Watch(const CTimeStepSequence& seq)
         kinetic += 0.5 * m * (a.DiskVelocityX[i] * a.DiskVelocityX[i] + a.DiskVelocityY[i] * a.DiskVelocityY[i]) +
                    0.25 * m * r * r * a.DiskAngularVelocity[i] * a.DiskAngularVelocity[i];
         const CTaskDisk& d = Task->TaskDisks[static_cast<std::size_t>(i)];
-        potential -= m * (d.GravityX * a.DiskX[i] + d.GravityY * a.DiskY[i]);
+        // A constant point load acts as the disk's weight does (both are the step's load m·g + F).
+        potential -= (m * d.GravityX + d.ConstantPointLoadX) * a.DiskX[i] +
+                     (m * d.GravityY + d.ConstantPointLoadY) * a.DiskY[i];
     }
     std::vector<CMovableLineSpringForce>& lineForces = m_LineForces;
     const double stored = StoredEnergy(seq, &lineForces);

@@ -29,7 +29,8 @@ double StoredContactEnergy(const CTimeStepSequence& seq);
 // contact springs: each step's work, the springs' forces on the lines' contact points as the step
 // ends them (the force the step's solution applies over the step) over the lines' motion in it, is
 // added to the energy released and taken out of the rises, so a plate that compresses a specimen
-// raises nothing by itself while energy made anywhere else still shows.
+// raises nothing by itself while energy made anywhere else still shows. A disk's constant point
+// load enters the potential energy as its weight does.
 struct CEnergyAudit
 {
     const CTaskModel* Task = nullptr; // the disks' gravity, in the order of the arrays
