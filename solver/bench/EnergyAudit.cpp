@@ -65,7 +65,8 @@ void CEnergyAudit::Watch(const CTimeStepSequence& seq)
     const long long step = seq.StepCount();
     // The lines' work in the step: the springs' forces as the step's solution ends them (the force
     // the step applies over it) on the lines' motion in it.
-    const double lineWork = a.SolverMovableLines.empty() ? 0.0 : LineForceWork(a, lineForces);
+    MovableLines = !a.SolverMovableLines.empty();
+    const double lineWork = MovableLines ? LineForceWork(a, lineForces) : 0.0;
     if (step == 0)
     {
         StartPotential = potential;
@@ -102,7 +103,8 @@ void CEnergyAudit::Print() const
         std::printf("  energy: largest rise of kinetic, potential, contact spring and bond energy in a step %.4g J "
                     "(step %lld: kinetic %+.4g J, potential %+.4g J, springs %+.4g J)\n",
                     TotalRise, TotalRiseStep, RiseKinetic, RisePotential, RiseStored);
-    if (TotalRiseStep >= 0 && Task->TaskMovableLines.size() > 0)
+    // (The task's own records may have been handed to the run's end by then.)
+    if (TotalRiseStep >= 0 && MovableLines)
         std::printf(
             "  energy: work of the movable lines on the disks %.4g J (in the step of the largest rise %+.4g J), "
             "taken out of the rises above\n",

@@ -45,6 +45,7 @@ struct CEnergyAudit
     // The work the movable lines did on the disks since the first step (J), and in the step of the
     // largest rise.
     double LineWork = 0.0, RiseLineWork = 0.0;
+    bool MovableLines = false; // whether the run has movable lines
     // The springs' forces on the lines after the last step (kept to spare the allocation).
     std::vector<CMovableLineSpringForce> m_LineForces;
 
