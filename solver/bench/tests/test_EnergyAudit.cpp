@@ -508,3 +508,22 @@ TEST(EnergyAudit, APlateCompressionRaisesNothingAndAKickStillShows)
     EXPECT_NEAR(audit.TotalRise, 0.5 * mass * ((v + 1.0) * (v + 1.0) - v * v), 0.05 * 0.5 * mass)
         << "step " << audit.TotalRiseStep;
 }
+
+// A disk pushed by a constant point load into a fixed line: the load works on it as its weight
+// would, and its work counts as released (left out, the disk's speed-up showed as a rise).
+TEST(EnergyAudit, AConstantPointLoadCountsAsItsWeightDoes)
+{
+    CTaskModel task = LineContactTest::FreeRunningTask(1e-4, 1e-10, -0.2, -0.2, 0.2, 0.2);
+    CTaskDisk disk = Disk(0.0, 0.0, 1e10, 0.0);
+    disk.ConstantPointLoadX = 10.0;
+    task.TaskDisks = {disk};
+    task.TaskFixedLines = {LineContactTest::FrictionlessLine(0.015, -0.05, 0.015, 0.05, 1e10)};
+    LineContactTest::CLineContactRun run(task);
+    CEnergyAudit audit = WatchedAudit(run);
+    AuditedSteps(run, audit, 300);
+    EXPECT_GT(run.Arrays().DiskX[0], 0.004) << "the load pushed the disk onto the line";
+    EXPECT_LT(audit.TotalRise, 1e-12) << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic
+                                      << " J, potential " << audit.RisePotential << " J, springs " << audit.RiseStored
+                                      << " J";
+    EXPECT_LT(audit.Excess, 1e-12) << "step " << audit.ExcessStep;
+}
