@@ -658,13 +658,15 @@ void CTimeStepSequence::SolveTimeStep()
             Timed(HostPhaseTime[kPhaseClearLineContactTerms], [&] { ClearLineContactTerms(); });
             Timed(HostPhaseTime[kPhaseCloseOpenLineContacts], [&] { CloseOpenLineContacts(); });
             if (LineContactChanged > 0)
+            {
+                // A line contact's change moves the solution: the held pairs' secants follow it.
                 Kernel.m_ChordOnlyPasses = 0;
-            if (LineContactChanged > 0)
                 Require(SendLineContactTermsToDevice(Kernel, {LineContactStiffnessUU, LineContactStiffnessUV,
                                                               LineContactStiffnessUR, LineContactStiffnessVV,
                                                               LineContactStiffnessVR, LineContactStiffnessRR,
                                                               LineContactLoadU, LineContactLoadV, LineContactLoadR}),
                         "线接触刚度");
+            }
         }
         Kernel.m_LastOpenClosePass = m_lastOpenCloseIterations >= m_openCloseLimit ? 1 : 0;
         CheckDiskContactStates();

@@ -237,10 +237,10 @@ double LegApproachSquared(double fx, double fy, double tx, double ty)
 // Whether the line of centres of the pair (a, b), which stood s apart where the disks stood at
 // (x, y), turns past the right angle from there in a (sub-)step from p to e (its line of centres at
 // the (sub-)step's start and end), the way the pair went from s to e coming closer than `reach`:
-// straight from s to p, through the line of centres m (where the disks stood at (mx, my), when
-// `through`) on the way, then from p to e. Two disks that swing round each other at a distance turn
-// their line past the right angle over two steps too, but the chord from the first step's start to
-// the second one's end cuts inside the way they went.
+// straight from s to p (through their line of centres where the disks stood at (mx, my), when
+// given), then from p to e. Two disks that swing round each other at a distance turn their line
+// past the right angle over two steps too, but the chord from the first step's start to the second
+// one's end cuts inside the way they went.
 bool TurnsPastFrom(const std::vector<double>& x, const std::vector<double>& y, int32_t a, int32_t b, double px,
                    double py, double ex, double ey, double reach, const std::vector<double>* mx = nullptr,
                    const std::vector<double>* my = nullptr)
