@@ -5,17 +5,46 @@
 #include "ContactTerms.h"
 #include "DiskLineContactTerms.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
 namespace DiskDDASolver
 {
 
-double StoredContactEnergy(const CTimeStepSequence& seq)
+namespace
+{
+
+double StoredEnergy(const CTimeStepSequence& seq, std::vector<CMovableLineSpringForce>* lineForces)
 {
     return ContactSpringEnergy(seq.Kernel) + BondSpringEnergy(seq.Kernel) +
-           LineContactSpringEnergy(seq.Arrays, seq.LineContacts());
+           LineContactSpringEnergy(seq.Arrays, seq.LineContacts(), lineForces);
 }
+
+// The work (J) of the spring forces on the movable lines' contact points over the lines' motion in
+// the last step (each point's motion interpolated between the line's end points' moves).
+double LineForceWork(const CSolverArrays& a, const std::vector<CMovableLineSpringForce>& forces)
+{
+    double work = 0.0;
+    for (const CMovableLineSpringForce& f : forces)
+    {
+        if (f.Line < 0 || static_cast<std::size_t>(f.Line) >= a.SolverMovableLines.size())
+            continue;
+        const CSolverMovableLine& line = a.SolverMovableLines[static_cast<std::size_t>(f.Line)];
+        const double length2 = line.DX * line.DX + line.DY * line.DY;
+        const double s = length2 > 0.0
+                             ? std::clamp(((f.X - line.X1) * line.DX + (f.Y - line.Y1) * line.DY) / length2, 0.0, 1.0)
+                             : 0.0;
+        const double mx = (1.0 - s) * line.StepMotionX1 + s * line.StepMotionX2;
+        const double my = (1.0 - s) * line.StepMotionY1 + s * line.StepMotionY2;
+        work += f.Fx * mx + f.Fy * my;
+    }
+    return work;
+}
+
+} // namespace
+
+double StoredContactEnergy(const CTimeStepSequence& seq) { return StoredEnergy(seq, nullptr); }
 
 void CEnergyAudit::Watch(const CTimeStepSequence& seq)
 {
@@ -27,10 +56,17 @@ void CEnergyAudit::Watch(const CTimeStepSequence& seq)
         kinetic += 0.5 * m * (a.DiskVelocityX[i] * a.DiskVelocityX[i] + a.DiskVelocityY[i] * a.DiskVelocityY[i]) +
                    0.25 * m * r * r * a.DiskAngularVelocity[i] * a.DiskAngularVelocity[i];
         const CTaskDisk& d = Task->TaskDisks[static_cast<std::size_t>(i)];
-        potential -= m * (d.GravityX * a.DiskX[i] + d.GravityY * a.DiskY[i]);
+        // A constant point load acts as the disk's weight does (both are the step's load m·g + F).
+        potential -= (m * d.GravityX + d.ConstantPointLoadX) * a.DiskX[i] +
+                     (m * d.GravityY + d.ConstantPointLoadY) * a.DiskY[i];
     }
-    const double stored = StoredContactEnergy(seq);
+    std::vector<CMovableLineSpringForce>& lineForces = m_LineForces;
+    const double stored = StoredEnergy(seq, &lineForces);
     const long long step = seq.StepCount();
+    // The lines' work in the step: the springs' forces as the step's solution ends them (the force
+    // the step applies over it) on the lines' motion in it.
+    MovableLines = !a.SolverMovableLines.empty();
+    const double lineWork = MovableLines ? LineForceWork(a, lineForces) : 0.0;
     if (step == 0)
     {
         StartPotential = potential;
@@ -38,19 +74,20 @@ void CEnergyAudit::Watch(const CTimeStepSequence& seq)
         LastKinetic = kinetic, LastPotential = potential, LastStored = stored;
         return;
     }
-    const double excess = kinetic - (StartPotential - potential);
+    LineWork += lineWork;
+    const double excess = kinetic - (StartPotential - potential + LineWork);
     if (excess > Excess)
         Excess = excess, ExcessStep = step;
-    const double total = kinetic + potential;
+    const double total = kinetic + potential - LineWork;
     if (total - LastTotal > Rise)
         Rise = total - LastTotal, RiseStep = step;
     LastTotal = total;
-    const double rise = (kinetic - LastKinetic) + (potential - LastPotential) + (stored - LastStored);
+    const double rise = (kinetic - LastKinetic) + (potential - LastPotential) + (stored - LastStored) - lineWork;
     if (step > 1 && rise > TotalRise)
     {
         TotalRise = rise, TotalRiseStep = step;
         RiseKinetic = kinetic - LastKinetic, RisePotential = potential - LastPotential,
-        RiseStored = stored - LastStored;
+        RiseStored = stored - LastStored, RiseLineWork = lineWork;
     }
     LastKinetic = kinetic, LastPotential = potential, LastStored = stored;
 }
@@ -66,6 +103,12 @@ void CEnergyAudit::Print() const
         std::printf("  energy: largest rise of kinetic, potential, contact spring and bond energy in a step %.4g J "
                     "(step %lld: kinetic %+.4g J, potential %+.4g J, springs %+.4g J)\n",
                     TotalRise, TotalRiseStep, RiseKinetic, RisePotential, RiseStored);
+    // (The task's own records may have been handed to the run's end by then.)
+    if (TotalRiseStep >= 0 && MovableLines)
+        std::printf(
+            "  energy: work of the movable lines on the disks %.4g J (in the step of the largest rise %+.4g J), "
+            "taken out of the rises above\n",
+            LineWork, RiseLineWork);
 }
 
 } // namespace DiskDDASolver

@@ -4,6 +4,9 @@
 
 #include "CTaskModel.h"
 #include "CTimeStepSequence.h"
+#include "DiskLineContactTerms.h"
+
+#include <vector>
 
 namespace DiskDDASolver
 {
@@ -22,7 +25,12 @@ double StoredContactEnergy(const CTimeStepSequence& seq);
 // energy the contact springs and bonds hold gives a total that no step may raise beyond round-off; its
 // largest rise is kept with its step and what each part added. The total is followed from the end
 // of the first step on: the first step finds the contacts the task starts with, whose overlaps are
-// the task's own energy.
+// the task's own energy. Movable lines (plates) that move do work on the disks through their
+// contact springs: each step's work, the springs' forces on the lines' contact points as the step
+// ends them (the force the step's solution applies over the step) over the lines' motion in it, is
+// added to the energy released and taken out of the rises, so a plate that compresses a specimen
+// raises nothing by itself while energy made anywhere else still shows. A disk's constant point
+// load enters the potential energy as its weight does.
 struct CEnergyAudit
 {
     const CTaskModel* Task = nullptr; // the disks' gravity, in the order of the arrays
@@ -34,6 +42,12 @@ struct CEnergyAudit
     double LastKinetic = 0.0, LastPotential = 0.0, LastStored = 0.0;
     double TotalRise = -1e300, RiseKinetic = 0.0, RisePotential = 0.0, RiseStored = 0.0;
     long long TotalRiseStep = -1;
+    // The work the movable lines did on the disks since the first step (J), and in the step of the
+    // largest rise.
+    double LineWork = 0.0, RiseLineWork = 0.0;
+    bool MovableLines = false; // whether the run has movable lines
+    // The springs' forces on the lines after the last step (kept to spare the allocation).
+    std::vector<CMovableLineSpringForce> m_LineForces;
 
     // At the start of a step (seq.StepCount(): the steps done).
     void Watch(const CTimeStepSequence& seq);

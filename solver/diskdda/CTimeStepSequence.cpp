@@ -141,6 +141,7 @@ void CTimeStepSequence::PrepareCalculation()
     m_firstEscapeStep = 0;
     m_solveCount = 0;
     m_solveIterationCount = 0;
+    m_mostOpenCloseIterations = 0;
     m_solveStreamedBytes = 0.0;
     m_solveCapStops = m_openCloseCapStops = m_reportedCapStops = 0;
     m_workRuleUnmet = m_recoveredSolves = m_scaledNearBudget = m_workChecks = 0;
@@ -620,8 +621,10 @@ void CTimeStepSequence::SolveTimeStep()
     const double decision = dynamic && taskTolerance > kSettlingPassTolerance
                                 ? LooseErrorDecisionTolerance(ContactStiffnessOverInertia(Kernel))
                                 : 0.0;
+    Kernel.m_ChordOnlyPasses = 0;
     for (m_lastOpenCloseIterations = 1;; ++m_lastOpenCloseIterations)
     {
+        m_mostOpenCloseIterations = std::max(m_mostOpenCloseIterations, m_lastOpenCloseIterations);
         const int pass = m_lastOpenCloseIterations;
         // Passes that go on deciding contacts decide them on solutions no looser than
         // kSettlingPassTolerance.
@@ -655,11 +658,15 @@ void CTimeStepSequence::SolveTimeStep()
             Timed(HostPhaseTime[kPhaseClearLineContactTerms], [&] { ClearLineContactTerms(); });
             Timed(HostPhaseTime[kPhaseCloseOpenLineContacts], [&] { CloseOpenLineContacts(); });
             if (LineContactChanged > 0)
+            {
+                // A line contact's change moves the solution: the held pairs' secants follow it.
+                Kernel.m_ChordOnlyPasses = 0;
                 Require(SendLineContactTermsToDevice(Kernel, {LineContactStiffnessUU, LineContactStiffnessUV,
                                                               LineContactStiffnessUR, LineContactStiffnessVV,
                                                               LineContactStiffnessVR, LineContactStiffnessRR,
                                                               LineContactLoadU, LineContactLoadV, LineContactLoadR}),
                         "线接触刚度");
+            }
         }
         Kernel.m_LastOpenClosePass = m_lastOpenCloseIterations >= m_openCloseLimit ? 1 : 0;
         CheckDiskContactStates();
@@ -898,7 +905,8 @@ std::string CTimeStepSequence::SolveStatisticsLine() const
                   "Solve statistics: %lld steps, %lld solves (%.3g per step), %lld PCG iterations (%.4g per step, "
                   "%.4g per solve, %.4g bytes per disk per iteration), %lld solves at the iteration cap, %lld steps "
                   "at the open-close cap, %lld steps with unsettled contacts, %lld steps in %lld sub-steps, %lld "
-                  "steps whose held pairs turned faster than their sub-steps follow",
+                  "steps whose held pairs turned faster than their sub-steps follow, %d open-close passes in the "
+                  "(sub-)step that took the most",
                   static_cast<long long>(m_stepCount), static_cast<long long>(m_solveCount), m_solveCount / steps,
                   static_cast<long long>(m_solveIterationCount), m_solveIterationCount / steps,
                   m_solveCount > 0 ? static_cast<double>(m_solveIterationCount) / m_solveCount : 0.0,
@@ -907,7 +915,8 @@ std::string CTimeStepSequence::SolveStatisticsLine() const
                       : 0.0,
                   static_cast<long long>(m_solveCapStops), static_cast<long long>(m_openCloseCapStops),
                   static_cast<long long>(m_unsettledSteps), static_cast<long long>(m_subSteppedSteps),
-                  static_cast<long long>(m_subSteps), static_cast<long long>(m_turnCapSteps));
+                  static_cast<long long>(m_subSteps), static_cast<long long>(m_turnCapSteps),
+                  m_mostOpenCloseIterations);
     return text;
 }
 

@@ -258,6 +258,8 @@ public:
     int ConsecutiveStepCount() const { return m_consecutiveStepCount; }
     // Open-close passes of the last solved step.
     int LastOpenCloseIterations() const { return m_lastOpenCloseIterations; }
+    // The most open-close passes any step or sub-step of the run took.
+    int MostOpenCloseIterations() const { return m_mostOpenCloseIterations; }
     // Equation solves and their PCG iterations since the run was prepared.
     std::int64_t SolveCount() const { return m_solveCount; }
     std::int64_t SolveIterationCount() const { return m_solveIterationCount; }
@@ -372,6 +374,7 @@ private:
     std::int64_t m_stepCount = 0;
     int m_consecutiveStepCount = 0;
     int m_lastOpenCloseIterations = 0;
+    int m_mostOpenCloseIterations = 0;
     std::int64_t m_solveCount = 0;
     std::int64_t m_solveIterationCount = 0;
     double m_solveStreamedBytes = 0.0; // bytes the solves' iterations streamed (their own count)

@@ -773,12 +773,16 @@ bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state,
                                  {stiffnessUU, stiffnessUV, {}, stiffnessVV, {}, {}, loadU, loadV, {}});
 }
 
-double LineContactSpringEnergy(const CSolverArrays& a, const CLineContactState& state)
+double LineContactSpringEnergy(const CSolverArrays& a, const CLineContactState& state,
+                               std::vector<CMovableLineSpringForce>* movableForces)
 {
     double energy = 0.0;
     std::vector<CDiskFixedLineContact> scratch;
-    // The acting records of one disk's list, at the disk's centre (x, y), each with its line.
-    const auto actingEnergy = [&](auto lineOf, double x, double y) {
+    if (movableForces != nullptr)
+        movableForces->clear();
+    // The acting records of one disk's list, at the disk's centre (x, y), each with its line; the
+    // movable lines' springs listed with their forces when asked for.
+    const auto actingEnergy = [&](auto lineOf, double x, double y, bool movable = false) {
         for (CDiskFixedLineContact& c : scratch)
         {
             UpdateFixedContactGeometry(c, lineOf(c), x, y);
@@ -787,6 +791,11 @@ double LineContactSpringEnergy(const CSolverArrays& a, const CLineContactState& 
         ResolveDuplicates(scratch, [](CDiskFixedLineContact& c) { c.Candidate = false; });
         ForEachActing(scratch, [&](CDiskFixedLineContact& c) {
             energy += 0.5 * c.NormalStiffness * c.Overlap * c.Overlap;
+            if (movable && movableForces != nullptr)
+            {
+                const double f = c.NormalStiffness * c.Overlap;
+                movableForces->push_back({c.LineIndex, c.ContactX, c.ContactY, f * c.NormalX, f * c.NormalY});
+            }
             if (c.ContactState == 2)
                 energy += 0.5 * c.ShearStiffness * c.ShearDisplacement * c.ShearDisplacement;
             if (c.RollingMode == 2 && c.ContactState >= 2 && c.ContactState <= 4)
@@ -819,7 +828,7 @@ double LineContactSpringEnergy(const CSolverArrays& a, const CLineContactState& 
             [&](const CDiskFixedLineContact& c) -> const CSolverLine& {
                 return a.SolverMovableLines[static_cast<std::size_t>(c.LineIndex)];
             },
-            a.DiskX[d], a.DiskY[d]);
+            a.DiskX[d], a.DiskY[d], true);
     }
     return energy;
 }

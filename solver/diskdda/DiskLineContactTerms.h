@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace DiskDDASolver
 {
@@ -59,7 +60,15 @@ void AssembleDiskLineContacts(CSolverArrays& a, CLineContactState& state);
 // (state 2) adds ½·ks·s² of its shear displacement s (m), and one with a rolling spring (states 2
 // to 4, mode 2) ½·kr·θ² of its rolling rotation θ (rad). A movable-line record holds no shear
 // displacement, and a loading line (one that spreads a load) no spring. Reads the records only.
-double LineContactSpringEnergy(const CSolverArrays& a, const CLineContactState& state);
+// With movableForces, also lists the force each acting movable-line spring exerts on its disk.
+struct CMovableLineSpringForce
+{
+    std::int32_t Line = 0; // index of the movable line
+    double X = 0, Y = 0;   // contact point on the line
+    double Fx = 0, Fy = 0; // kn·δ along the line's normal towards the disk (N)
+};
+double LineContactSpringEnergy(const CSolverArrays& a, const CLineContactState& state,
+                               std::vector<CMovableLineSpringForce>* movableForces = nullptr);
 
 // The terms one open-close pass adds to the block and loads of each entry's disk.
 struct CLineContactEntryTerms

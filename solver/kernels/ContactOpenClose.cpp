@@ -612,13 +612,15 @@ void MirrorClosedContactsKernel(CKernelArrays& s)
 // cohesive contact's tension threw its disks over the distance its spring left out (through the
 // geometric spring, whose work a kept shortfall does not hold); the steps it left unsettled were
 // also cut into sub-steps. Only on the last pass the step allows, after which nothing is solved
-// again, each pair still missing counts in d_UnsettledContactCount and notes its shortfall, which
-// the update keeps out of its springs (so that they hold the stretch the step's terms worked on).
+// again, and once kMaxHeldPairChordPasses passes in a row changed only secants (the step then ends
+// on this pass's solution), each pair still missing counts in d_UnsettledContactCount and notes its
+// shortfall, which the update keeps out of its springs (so that they hold the stretch the step's
+// terms worked on).
 bool RetakeHeldPairChordsKernel(CKernelArrays& s)
 {
     CScopedPhase phase(s, EKernelTimer::CloseOpenContacts);
     const int64_t n = s.d_DiskCount;
-    const bool retake = s.m_LastOpenClosePass == 0;
+    const bool retake = s.m_LastOpenClosePass == 0 && s.m_ChordOnlyPasses < kMaxHeldPairChordPasses;
     // The energy the secant may leave out, as the share of the step's motion the solve leaves its
     // own error.
     const double budget = kHeldPairChordWorkShare * s.d_SolveStepEnergyReference;
@@ -673,13 +675,20 @@ void CheckDiskContactStates(CKernelArrays& s, const CContactWork& w)
     s.d_ContactStateChanged = CloseOpenDiskContactsKernel(s, w.CloseWithGapLoad, w.CheckSlidingInPasses);
     // Only a contact closed just now leaves a mirror to fold in.
     if (s.d_ContactStateChanged)
+    {
+        s.m_ChordOnlyPasses = 0;
         MirrorClosedContactsKernel(s);
+    }
     // The held pairs' secants follow the solution: a step ends only on a solution its secants agree
-    // with (or on the last pass it allows).
+    // with (or on the last pass it allows, or after kMaxHeldPairChordPasses passes in a row that
+    // changed nothing but them).
     if (s.d_BondCount > 0 || s.m_ContactChords != 0)
     {
+        const bool contactsChanged = s.d_ContactStateChanged != 0;
         if (RetakeHeldPairChordsKernel(s))
         {
+            if (!contactsChanged)
+                ++s.m_ChordOnlyPasses;
             s.d_ContactStateChanged = 1;
             MirrorClosedContactsKernel(s);
         }

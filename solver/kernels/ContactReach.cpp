@@ -228,15 +228,33 @@ void KeepStepStarts(const CKernelArrays& s, CStepStarts& starts)
 namespace
 {
 
+// The least distance, squared, from the origin to the way from (fx, fy) to (tx, ty).
+double LegApproachSquared(double fx, double fy, double tx, double ty)
+{
+    return ClosestApproachSquared(fx, fy, tx - fx, ty - fy);
+}
+
 // Whether the line of centres of the pair (a, b), which stood s apart where the disks stood at
 // (x, y), turns past the right angle from there in a (sub-)step from p to e (its line of centres at
-// the (sub-)step's start and end), the straight way from s to e coming closer than `reach`.
+// the (sub-)step's start and end), the way the pair went from s to e coming closer than `reach`:
+// straight from s to p (through their line of centres where the disks stood at (mx, my), when
+// given), then from p to e. Two disks that swing round each other at a distance turn their line
+// past the right angle over two steps too, but the chord from the first step's start to the second
+// one's end cuts inside the way they went.
 bool TurnsPastFrom(const std::vector<double>& x, const std::vector<double>& y, int32_t a, int32_t b, double px,
-                   double py, double ex, double ey, double reach)
+                   double py, double ex, double ey, double reach, const std::vector<double>* mx = nullptr,
+                   const std::vector<double>* my = nullptr)
 {
     const double sx = x[b] - x[a], sy = y[b] - y[a];
-    return sx * px + sy * py >= 0.0 && sx * ex + sy * ey < 0.0 &&
-           ClosestApproachSquared(sx, sy, ex - sx, ey - sy) < reach * reach;
+    if (!(sx * px + sy * py >= 0.0 && sx * ex + sy * ey < 0.0))
+        return false;
+    const double reachSquared = reach * reach;
+    if (LegApproachSquared(px, py, ex, ey) < reachSquared)
+        return true;
+    if (mx == nullptr)
+        return LegApproachSquared(sx, sy, px, py) < reachSquared;
+    const double tx = (*mx)[b] - (*mx)[a], ty = (*my)[b] - (*my)[a];
+    return LegApproachSquared(sx, sy, tx, ty) < reachSquared || LegApproachSquared(tx, ty, px, py) < reachSquared;
 }
 
 } // namespace
@@ -273,11 +291,19 @@ int64_t CountPairsPassingEachOther(const CKernelArrays& s, const CStepTravel& tr
             const double ex = px + qx, ey = py + qy;
             const double reach = (1.0 - kUnlistedOverlapShare) * (s.d_DiskRadius[a] + s.d_DiskRadius[b]);
             // The line of centres turned by more than a right angle in the (sub-)step (false for a
-            // path not finite), or from where this step or the step before started.
+            // path not finite), or from where this step or the step before started, the way there
+            // coming deeper than a graze.
             bool passes = px * ex + py * ey < 0.0 && ClosestApproachSquared(px, py, qx, qy) < reach * reach;
+            const double deep = (1.0 - kPassFromStartDepthShare) * (s.d_DiskRadius[a] + s.d_DiskRadius[b]);
             if (!passes && thisStep && !(s.d_ContactCohesion[c] > 0.0))
-                passes = TurnsPastFrom(starts.X, starts.Y, a, b, px, py, ex, ey, reach) ||
-                         (stepBefore && TurnsPastFrom(starts.PreviousX, starts.PreviousY, a, b, px, py, ex, ey, reach));
+                passes = TurnsPastFrom(starts.X, starts.Y, a, b, px, py, ex, ey, deep) ||
+                         (stepBefore && TurnsPastFrom(starts.PreviousX, starts.PreviousY, a, b, px, py, ex, ey, deep,
+                                                      &starts.X, &starts.Y));
+            // A smaller disk that comes wholly inside a larger one went through its rim, however
+            // little the line of their centres turned.
+            const double inside = (1.0 - kUnlistedOverlapShare) * std::abs(s.d_DiskRadius[a] - s.d_DiskRadius[b]);
+            if (!passes && ClosestApproachSquared(px, py, qx, qy) < inside * inside)
+                passes = true;
             if (passes)
                 ++found;
         }

@@ -64,8 +64,17 @@ void KeepStepStarts(const CKernelArrays& state, CStepStarts& starts);
 // move less than kPassingPairFloorShare of the re-detection distance against each other is not
 // looked at (only centres that stood closer still could pass); otherwise one pass over the listed
 // contacts, in every such step, since a strike passes in small steps too where sub-steps follow it.
+// Judged from where this step or the step before started, the pair passes only where the way it
+// went (straight between those starts, the (sub-)step's start and its end) comes closer than
+// 1 − kPassFromStartDepthShare of the radius sum: disks that touch turn their line of centres
+// past a right angle over two steps as they roll or slide round each other (the rows of a struck
+// square pile slide past each other a pitch in two steps, grazing at 0.988 of the radius sum), and
+// the straight ways between the steps' starts cut inside the way they went. A smaller disk that
+// comes wholly inside a larger one on the (sub-)step's straight path went through its rim, however
+// little it turned their line of centres.
 // Read-only; deterministic at any thread count.
 inline constexpr double kPassingPairFloorShare = 1e-6;
+inline constexpr double kPassFromStartDepthShare = 0.1;
 int64_t CountPairsPassingEachOther(const CKernelArrays& state, const CStepTravel& travel, const CStepStarts& starts);
 
 // Makes the next assembly rebuild the lists at the disks' present positions: every disk's cell is

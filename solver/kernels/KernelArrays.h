@@ -285,6 +285,10 @@ struct CKernelArrays
     // (set by the caller of the passes; nothing is solved after it).
     uint8_t m_ContactChords = 0;
     uint8_t m_LastOpenClosePass = 0;
+    // Passes in a row that changed the held pairs' secants and nothing else (no disk-disk or line
+    // contact): the secants then stand after kMaxHeldPairChordPasses of them (PairChord.h). Set to 0
+    // by the caller at the start of a step's passes and whenever a line contact changed.
+    int32_t m_ChordOnlyPasses = 0;
     // The friction state a contact began the step with (state, shear displacement, slide
     // direction, rolling mode and relative rotation), noted for the contacts whose friction state
     // the step's assembly (a slip detected in the last update) or its open-close passes change, the

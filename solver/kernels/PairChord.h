@@ -139,10 +139,17 @@ inline void AddRowDiskTerms(CKernelArrays& s, int32_t i, const CPairTerms& t)
 // there (ChordShortfall) would change the energy of the pair's normal springs by more than
 // kHeldPairChordWorkShare of the step's motion (x0·K_m·x0 of the step's start, the share the solve
 // leaves its own error), and by more than round-off of the distance (kHeldPairChordRoundOff of it).
-// On the step's last allowed pass the secants stand, and each pair whose secant still misses counts
-// as unsettled.
+// The secants stand, and each pair whose secant still misses counts as unsettled (its update keeps
+// the shortfall out of its springs), on the step's last allowed pass and once
+// kMaxHeldPairChordPasses passes in a row have changed the secants and nothing else. A pass that
+// changes a contact (disk-disk or disk-line) starts the count again, so a secant never stands while
+// a contact's change moves the solution away from it. The contacts change a bounded number of times
+// in a step (a contact closes from open, and changes its tangential or rolling terms a capped number
+// of times, ContactOpenClose.cpp), so a step's passes number at most kMaxHeldPairChordPasses + 1
+// times one more than the changes of its contacts.
 inline constexpr double kHeldPairChordWorkShare = 1e-9;
 inline constexpr double kHeldPairChordRoundOff = 1e-13;
+inline constexpr int32_t kMaxHeldPairChordPasses = 16;
 
 // Whether a shortfall `miss` (m) of a pair at distance L whose normal springs end the solution with
 // forces of magnitude `force` (N, summed) and stiffness `stiffness` (N/m, summed) is worth taking

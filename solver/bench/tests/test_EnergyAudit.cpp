@@ -473,3 +473,57 @@ TEST(SettlingCost, ALooserSolverErrorCostsAStiffPileNoMoreIterationsThanTheDefau
     for (const double solverError : {1e-6, 1e-4, 1e-2})
         EXPECT_LE(iterations(solverError), tight) << "solver error " << solverError;
 }
+
+// Three touching disks in a column between two plates (movable lines) that close on them at 1 m/s
+// each: the plates' springs push work into the disks that the audit counts as released, so the
+// compression raises nothing (left out, it showed as a rise of 4 J in a step); a disk kicked by 1 m/s between
+// two steps, energy from nowhere, still shows as a rise of what the kick gave it.
+TEST(EnergyAudit, APlateCompressionRaisesNothingAndAKickStillShows)
+{
+    CTaskModel task = LineContactTest::FreeRunningTask(1e-6, 1e-10, -0.2, -0.2, 0.2, 0.3);
+    for (int k = 0; k < 3; ++k)
+        task.TaskDisks.push_back(Disk(0.0, kRadius + 1e-4 + 2 * kRadius * k, 1e10, 0.0));
+    const double top = 6 * kRadius + 2e-4;
+    const auto plate = [](double x1, double x2, double y, double speed, int group) {
+        CTaskMovableLine line = LineContactTest::StraightMovingLine(
+            LineContactTest::FrictionlessLine(x1, y, x2, y, 1e10), 0.0, speed);
+        line.ModeParameter = {std::abs(speed), 0.0, speed < 0 ? -1.0 : 1.0, 0, 0, 0};
+        line.GroupId = group;
+        line.StartTime = 0, line.EndTime = 1e30;
+        return line;
+    };
+    task.TaskMovableLines = {plate(-0.05, 0.05, 0.0, 1.0, 0), plate(0.05, -0.05, top, -1.0, 1)};
+    LineContactTest::CLineContactRun run(task);
+    CEnergyAudit audit = WatchedAudit(run);
+    AuditedSteps(run, audit, 400);
+    EXPECT_GT(audit.LineWork, 1e-3) << "the plates compress the disks";
+    EXPECT_LT(audit.TotalRise, 1e-12) << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic
+                                      << " J, potential " << audit.RisePotential << " J, springs " << audit.RiseStored
+                                      << " J, the plates' work " << audit.RiseLineWork << " J";
+    const double mass = 2650 * M_PI * kRadius * kRadius;
+    CKernelArrays& k = run.Sequence().Kernel;
+    const double v = k.d_DiskVelocityX[1];
+    k.d_DiskVelocityX[1] = v + 1.0;
+    AuditedSteps(run, audit, 1);
+    EXPECT_NEAR(audit.TotalRise, 0.5 * mass * ((v + 1.0) * (v + 1.0) - v * v), 0.05 * 0.5 * mass)
+        << "step " << audit.TotalRiseStep;
+}
+
+// A disk pushed by a constant point load into a fixed line: the load works on it as its weight
+// would, and its work counts as released (left out, the disk's speed-up showed as a rise).
+TEST(EnergyAudit, AConstantPointLoadCountsAsItsWeightDoes)
+{
+    CTaskModel task = LineContactTest::FreeRunningTask(1e-4, 1e-10, -0.2, -0.2, 0.2, 0.2);
+    CTaskDisk disk = Disk(0.0, 0.0, 1e10, 0.0);
+    disk.ConstantPointLoadX = 10.0;
+    task.TaskDisks = {disk};
+    task.TaskFixedLines = {LineContactTest::FrictionlessLine(0.015, -0.05, 0.015, 0.05, 1e10)};
+    LineContactTest::CLineContactRun run(task);
+    CEnergyAudit audit = WatchedAudit(run);
+    AuditedSteps(run, audit, 300);
+    EXPECT_GT(run.Arrays().DiskX[0], 0.004) << "the load pushed the disk onto the line";
+    EXPECT_LT(audit.TotalRise, 1e-12) << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic
+                                      << " J, potential " << audit.RisePotential << " J, springs " << audit.RiseStored
+                                      << " J";
+    EXPECT_LT(audit.Excess, 1e-12) << "step " << audit.ExcessStep;
+}

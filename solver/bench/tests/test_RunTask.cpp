@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -405,4 +407,92 @@ TEST(RunTask, ThePlateTaskSqueezesItsDisksBetweenTwoClosingPlates)
     EXPECT_NEAR(top, height - 0.004, 1e-9);
     for (const DiskDDASolver::CTaskDisk& d : end.TaskDisks)
         EXPECT_TRUE(d.Y > bottom && d.Y < top) << "a disk passed a plate: " << d.X << " " << d.Y;
+}
+
+namespace
+{
+
+// The number before `label` in the runner's output (-1 when it is not there).
+long long NumberBefore(const std::string& output, const std::string& label)
+{
+    const std::size_t at = output.find(label);
+    if (at == std::string::npos)
+        return -1;
+    std::size_t start = at;
+    while (start > 0 && std::isdigit(static_cast<unsigned char>(output[start - 1])))
+        --start;
+    return start < at ? std::atoll(output.c_str() + start) : -1;
+}
+
+// The number after `label` in the runner's output (NaN when it is not there).
+double NumberAfter(const std::string& output, const std::string& label)
+{
+    const std::size_t at = output.find(label);
+    return at == std::string::npos ? std::nan("") : std::atof(output.c_str() + at + label.size());
+}
+
+} // namespace
+
+// Cohesive piles whose held pairs' secants the open-close passes take again: at rock stiffness and
+// a long step, and of two sizes 10:1 with rolling resistance. Taken again on every pass until they
+// agreed with the solution, they kept steps going to the 1000-pass cap (the first of them at step
+// 80 and step 562); the secants now stand after sixteen passes in a row that changed nothing else,
+// and the passes of every (sub-)step end far below the cap (86 and 30 at most).
+TEST(RunTask, CohesivePilesEndEveryStepsPassesFarBelowTheCap)
+{
+    struct CCase
+    {
+        std::vector<std::string> Pile;
+        std::string Steps;
+    };
+    const std::vector<CCase> cases = {
+        {{"60", "150", "--stiffness", "1e13", "--friction", "0", "--cohesion", "1e9", "--time-step", "1e-2", "--seed",
+          "4"},
+         "80"},
+        {{"60", "1000", "--two-sizes", "--radius", "0.005", "0.05", "--spacing", "0.105", "--stiffness", "1e12",
+          "--time-step", "5e-4", "--cohesion", "1e7", "--friction", "0", "--rolling", "0.5", "--seed", "5"},
+         "562"},
+    };
+    const fs::path dir = Scratch();
+    for (const CCase& c : cases)
+    {
+        const fs::path task = dir / "pile.Sol2";
+        std::vector<std::string> make{task.string()};
+        make.insert(make.end(), c.Pile.begin(), c.Pile.end());
+        const CRun made = RunProgram(VOREX_MAKE_SETTLING_TASK, make, dir);
+        ASSERT_EQ(made.ExitCode, 0) << made.Output;
+        const CRun run = Runner({task.string(), "--threads", "1", "--timing", "--steps", c.Steps}, dir);
+        ASSERT_EQ(run.ExitCode, 0) << run.Output;
+        SCOPED_TRACE(c.Pile[1] + " steps of the pile with " + c.Pile[3]);
+        EXPECT_EQ(NumberBefore(run.Stderr, " steps at the open-close cap"), 0) << run.Stderr;
+        const long long most = NumberBefore(run.Stderr, " open-close passes in the (sub-)step that took the most");
+        EXPECT_GT(most, 0) << run.Stderr;
+        EXPECT_LT(most, 200) << run.Stderr;
+    }
+}
+
+// The energy audit of a compression between two plates closing at 1 and 5 m/s: the plates' springs
+// do work on the disks, which the audit counts as released; it showed as a rise of 0.67 J and
+// 3.3 J in a step. Energy made anywhere else still shows (test_EnergyAudit).
+TEST(RunTask, TheEnergyAuditOfAClosingPlateShowsNoRise)
+{
+    const fs::path dir = Scratch();
+    for (const auto& [speed, steps] : {std::pair<std::string, std::string>{"1", "2000"}, {"5", "500"}})
+    {
+        const fs::path task = dir / "plates.Sol2";
+        const CRun made = RunProgram(VOREX_MAKE_SETTLING_TASK,
+                                     {task.string(), "36", steps, "--time-step", "1e-6", "--plates", speed, "--radius",
+                                      "0.01", "0.01", "--spacing", "0.0201"},
+                                     dir);
+        ASSERT_EQ(made.ExitCode, 0) << made.Output;
+        const CRun run = Runner({task.string(), "--threads", "1", "--energy"}, dir);
+        ASSERT_EQ(run.ExitCode, 0) << run.Output;
+        SCOPED_TRACE("plates closing at " + speed + " m/s");
+        const double work = NumberAfter(run.Stdout, "work of the movable lines on the disks ");
+        EXPECT_GT(work, 100.0) << "the plates compress the disks\n" << run.Stdout;
+        const double rise = NumberAfter(run.Stdout, "contact spring and bond energy in a step ");
+        EXPECT_LT(rise, 1e-9) << run.Stdout;
+        const double excess = NumberAfter(run.Stdout, "over the potential energy released ");
+        EXPECT_LT(excess, 1e-9) << run.Stdout;
+    }
 }

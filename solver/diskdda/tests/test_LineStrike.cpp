@@ -334,11 +334,13 @@ struct COffCentreCase
 {
     double Offset; // the line of flight off the resting disk's centre, as a share of the radius sum
     double Start;  // m, the striker's centre from the resting one's along the flight
+    double RestingRadius = kRadius;
 };
 
 void PrintTo(const COffCentreCase& c, std::ostream* os)
 {
-    *os << c.Offset << " of the radius sum off centre, from " << c.Start << " m";
+    *os << c.Offset << " of the radius sum off centre, from " << c.Start << " m, past a disk of radius "
+        << c.RestingRadius << " m";
 }
 
 class DiskPassingADiskOffCentre : public ::testing::TestWithParam<COffCentreCase>
@@ -350,20 +352,24 @@ class DiskPassingADiskOffCentre : public ::testing::TestWithParam<COffCentreCase
 // A disk flying past a resting one at 6.5 × r·√(kn/m), its line of flight 0.3 to 0.85 of the
 // radius sum off centre: the spring cannot turn it within the radii, and it passes through with
 // its centre beyond the other's. Each sub-step turns the pair's line of centres only a little; the
-// step that lets the pass is counted in the cap row and in the timing report's line.
+// step that lets the pass is counted in the cap row and in the timing report's line. Past a disk of
+// ten times its radius, 0.7 of the radius sum off centre, it goes through the larger disk's rim
+// wholly inside it, while the line of their centres turns less than a right angle (it went
+// through unsaid).
 TEST_P(DiskPassingADiskOffCentre, PassesOnlyCountedAndSaid)
 {
     const COffCentreCase& c = GetParam();
     CTaskModel task = FreeRunningTask(kPassStep, 1e-12, 0, 0, 4, 4);
-    const double offset = c.Offset * 2 * kRadius;
+    const double sum = kRadius + c.RestingRadius;
+    const double offset = c.Offset * sum;
     CTaskDisk striker = FreeDisk(2.0 - c.Start, 2.0 + offset, kRadius, kDensity, kSoftYoungModulus);
     striker.InitVelocityX = kPassSpeed;
-    task.TaskDisks = {striker, FreeDisk(2.0, 2.0, kRadius, kDensity, kSoftYoungModulus)};
+    task.TaskDisks = {striker, FreeDisk(2.0, 2.0, c.RestingRadius, kDensity, kSoftYoungModulus)};
     CLineContactRun run(task);
     const CSolverArrays& a = run.Arrays();
     const int steps = static_cast<int>(std::ceil(c.Start / (kPassSpeed * kPassStep))) + 2;
     run.Steps(steps);
-    const bool passed = a.DiskX[0] > a.DiskX[1] + 2 * kRadius;
+    const bool passed = a.DiskX[0] > a.DiskX[1] + sum;
     std::printf("%.3g of r·sqrt(kn/m): the disks %s, %lld steps taken again, %lld left with contacts unseen\n",
                 kPassSpeed / kSoftStopSpeed, passed ? "passed each other" : "met",
                 static_cast<long long>(run.Sequence().RepeatedStepCount()),
@@ -379,7 +385,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DiskPassingADiskOffCentre,
                                            COffCentreCase{0.5, 0.3}, COffCentreCase{0.6, 0.3},
                                            COffCentreCase{0.7, 0.3}, COffCentreCase{0.85, 0.3},
                                            COffCentreCase{0.3, 0.345}, COffCentreCase{0.5, 0.325},
-                                           COffCentreCase{0.85, 0.3495}),
+                                           COffCentreCase{0.85, 0.3495}, COffCentreCase{0.7, 0.377, 10 * kRadius}),
                          [](const ::testing::TestParamInfo<COffCentreCase>& info) {
                              return "Case" + std::to_string(info.index);
                          });
@@ -408,4 +414,41 @@ TEST(DiskPassingADiskOffCentre, ThroughABlockOfDisksCountedAndSaid)
                 static_cast<long long>(run.Sequence().UnseenContactStepCount()));
     ASSERT_TRUE(through) << "the fixture's block stopped the striker";
     EXPECT_TRUE(run.UnseenStepsSaid()) << "the striker passed disks of the block unsaid";
+}
+
+// An unbonded 8 × 8 square pile of touching 1 cm disks (E 1e10, friction 0.5) struck at 30° by a
+// disk at 0.32 r·√(kn/m), 50 radii a step: its rows slide past each other by a pitch over two steps,
+// the diagonal neighbours swinging round each other no closer than 0.988 of their radius sum, and
+// no pair passes another. Judged from the step before's start along the chord of that swing, the
+// pairs were taken again in 12 steps and 3 steps said.
+TEST(DiskStrikingASquarePile, NothingIsTakenAgainOrSaidWhereNothingPassed)
+{
+    CTaskModel task = FreeRunningTask(1e-3, 1e-12, 0, 0, 4, 4);
+    const double pitch = 2 * kRadius;
+    for (int row = 0; row < 8; ++row)
+        for (int column = 0; column < 8; ++column)
+        {
+            CTaskDisk d = FreeDisk(2.0 + column * pitch, 2.0 + row * pitch, kRadius, kDensity, 1e10);
+            d.FrictionalCoefficient = 0.5;
+            task.TaskDisks.push_back(d);
+        }
+    const double speed = 50 * kRadius / 1e-3, angle = 30 * M_PI / 180;
+    const double aimX = 2.0 - pitch, aimY = 2.0 + 3.5 * pitch, from = 0.6;
+    CTaskDisk striker = FreeDisk(aimX - from * std::cos(angle), aimY - from * std::sin(angle), kRadius, kDensity, 1e10);
+    striker.FrictionalCoefficient = 0.5;
+    striker.InitVelocityX = speed * std::cos(angle), striker.InitVelocityY = speed * std::sin(angle);
+    task.TaskDisks.push_back(striker);
+    CLineContactRun run(task);
+    run.Steps(12);
+    std::printf("%lld steps taken again, %lld left with contacts unseen\n",
+                static_cast<long long>(run.Sequence().RepeatedStepCount()),
+                static_cast<long long>(run.Sequence().UnseenContactStepCount()));
+    const CSolverArrays& a = run.Arrays();
+    double moved = 0;
+    for (std::size_t i = 0; i + 1 < a.DiskX.size(); ++i)
+        moved = std::max(moved, std::hypot(a.DiskVelocityX[i], a.DiskVelocityY[i]));
+    ASSERT_GT(moved, 1.0) << "the striker missed the pile";
+    EXPECT_EQ(run.Sequence().RepeatedStepCount(), 0);
+    EXPECT_EQ(run.Sequence().UnseenContactStepCount(), 0);
+    EXPECT_EQ(run.Text(kIterationCapKey).find("未检出接触"), std::string::npos) << run.Text(kIterationCapKey);
 }
