@@ -28,7 +28,8 @@ inline constexpr double kNoRollingArm = 1e-14;
 // share of its radius sum: less is the round-off of positions that touch.
 inline constexpr double kUnlistedOverlapShare = 1e-9;
 
-// Two joint-face normals whose dot product is below this face each other across the joint.
+// Two joint-face normals as marked (each turned back by its disk's turn) whose dot product is
+// below this face each other across the joint.
 inline constexpr double kOppositeFaces = -0.999;
 
 // A joint contact's faces stand far past each other, so that its disks can meet only with their
