@@ -265,9 +265,10 @@ std::vector<std::size_t> MarkJointSides(const std::vector<CPreDisk*>& disks, con
             ++markedBy[k];
             d.JointFrictionFactor = joint.FrictionFactor;
             d.JointYoungModulus = joint.YoungModulus;
-            // The face lies half the joint's width from the joint line, never behind the centre of
-            // a disk that lies inside the width.
-            d.JointOffset = std::max(0.0, std::fabs(s) - 0.5 * joint.JointWidth);
+            // The face lies half the joint's width from the joint line: behind the centre of a disk
+            // whose centre lies inside the width (a negative offset), which keeps the faces across
+            // the joint meeting where the joint's edges do.
+            d.JointOffset = std::fabs(s) - 0.5 * joint.JointWidth;
             const int code = static_cast<int>(k) + 11;
             int newCode;
             if (s > 0.0)

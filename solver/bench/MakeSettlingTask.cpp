@@ -380,7 +380,7 @@ void PlaceDisksAndWalls(const COptions& o, int columns, double width, double hei
 // a joint wider than twice the smallest radius is skipped; a disk within its radius, the largest
 // radius and the joint's width of a joint's line (every disk that can touch one across it), between
 // its ends (the box's sides), takes the joint's friction and modulus, its distance to the joint's
-// face (centre distance less half the width, never below 0),
+// face (centre distance less half the width),
 // the face normal towards the joint and the side code ±(11 + the joint's index), + below the joint;
 // a disk that already carries a joint's side code gets -1 (near two joints: undecided).
 void MarkJointSides(const COptions& o, double width, DiskDDASolver::CTaskModel& task)
@@ -403,7 +403,7 @@ void MarkJointSides(const COptions& o, double width, DiskDDASolver::CTaskModel& 
                 continue;
             d.JointFrictionFactor = joint.Friction;
             d.JointYoungModulus = joint.YoungModulus;
-            d.JointWidth = std::max(0.0, std::fabs(s) - 0.5 * joint.Width);
+            d.JointWidth = std::fabs(s) - 0.5 * joint.Width;
             const int code = static_cast<int>(k) + kFirstJointCode;
             d.JointNormalX = 0.0;
             d.JointNormalY = s > 0.0 ? 1.0 : -1.0;

@@ -96,7 +96,7 @@ inline EContactFaces ContactGeometryOf(const CKernelArrays& s, int32_t i, int32_
     double jx = 0.0, jy = 0.0;
     const bool opposite = JointNormalOfDisks(s, i, k, 0.0, 0.0, jx, jy);
     const bool apart = g.L >= g.R;
-    if (apart && (!opposite || jx * g.Dx + jy * g.Dy < kFacesFarPastAlong * s.d_ContactReferenceDistance[c]))
+    if (apart && (!opposite || JointDisksMeetWithArcs(s, i, k, jx * g.Dx + jy * g.Dy, s.d_ContactReferenceDistance[c], g.L)))
         return EContactFaces::JointArcs;
     if (!opposite)
         return EContactFaces::JointNotOpposite;

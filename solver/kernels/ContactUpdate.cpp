@@ -136,6 +136,10 @@ void UpdateContactAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t lev
             }
         }
     }
+    // A joint that slid in the step, or whose shear spring gave way, has broken its cohesion.
+    if (JointCohesionSpent(s.d_ContactJointType[c], s.d_ContactState[c]) ||
+        JointCohesionSpent(s.d_ContactJointType[c], state))
+        s.d_ContactCohesion[c] = 0.0;
     s.d_ContactState[c] = state;
     s.d_ContactRollingMode[c] = mode;
     s.d_ContactShearDisplacement[c] = shear;

@@ -3,6 +3,7 @@
 // they take.
 #pragma once
 
+#include "ContactCodes.h"
 #include "KernelArrays.h"
 #include "KernelTolerances.h"
 
@@ -21,18 +22,16 @@ int32_t DiskJointContactType(int32_t sideA, int32_t sideB);
 // factors, the same rule wherever a joint contact is made (detection, broken bond, task contact).
 double JointContactFriction(const CKernelArrays& state, int32_t a, int32_t b);
 
-// A disk's face on a joint lies `offset` m from its centre towards the joint (its distance to the
-// joint line less half the joint's width). A disk whose centre lies inside the joint's width has
-// its face through its centre, never behind it: a negative offset would put the face on the far
-// side of the centre and press the disks across the joint into each other.
-inline double JointFaceOffset(double offset) { return offset > 0.0 ? offset : 0.0; }
-
-// The centre distance (m) along the joint normal at which the faces of disks a and b meet, at
-// most the sum of their radii (a disk whose face lies beyond its arc meets with its arc).
+// The centre distance (m) along the joint normal at which the faces of disks a and b meet: the sum
+// of their joint offsets (each disk's distance to the joint line less half the joint's width,
+// negative for a disk whose centre lies inside the width: its face, on the joint's edge, lies behind
+// its centre), at most the sum of their radii (a disk whose face lies beyond its arc meets with its
+// arc). Negative where both centres lie inside a wide joint: the faces meet with the centres past
+// each other along the normal.
 inline double JointFacesMeetDistance(const CKernelArrays& s, int32_t a, int32_t b)
 {
     const double R = s.d_DiskRadius[a] + s.d_DiskRadius[b];
-    const double faces = JointFaceOffset(s.d_DiskJointWidth[a]) + JointFaceOffset(s.d_DiskJointWidth[b]);
+    const double faces = s.d_DiskJointWidth[a] + s.d_DiskJointWidth[b];
     return faces < R ? faces : R;
 }
 
@@ -85,6 +84,35 @@ bool JointNormalOfDisks(const CKernelArrays& s, int32_t i, int32_t k, double ste
 inline bool JointDisksAcross(double dx, double dy, double nx, double ny, double R)
 {
     return std::abs(dx * ny - dy * nx) < R;
+}
+
+// Whether a joint contact's disks i and k, apart (their circles not touching, centre distance L),
+// whose centres stand `along` m apart along the joint normal, can meet only with their arcs, so
+// that the joint normal cannot hold them apart: their faces stand far past each other (along below
+// the distance d0 at which they meet by more than 1 − kFacesFarPastAlong of |d0|), and the point where their arcs would
+// meet, on their centre line, lies on each disk's own side of its face (within its joint offset of
+// its centre along the normal: cos θ·r ≤ offset, cos θ = along/L). Disks that meet side by side
+// after one has passed the joint (a loose pile falling across it) are such a pair. A disk whose
+// face lies nearer its centre than that point (cut deep by the joint, as a disk whose centre lies
+// inside a wide joint is) has no arc there: the joint's face stands between, and the pair acts as
+// the joint, also side by side; so does a pair whose centres lie inside a wide joint, faces on its
+// edges.
+inline bool JointDisksMeetWithArcs(const CKernelArrays& s, int32_t i, int32_t k, double along, double d0, double L)
+{
+    if (!(d0 - along > (1.0 - kFacesFarPastAlong) * std::abs(d0)))
+        return false;
+    return along * s.d_DiskRadius[i] <= s.d_DiskJointWidth[i] * L && along * s.d_DiskRadius[k] <= s.d_DiskJointWidth[k] * L;
+}
+
+// A joint's cohesion is its tensile strength: it holds the joint's faces together in tension while
+// the joint holds, and a joint that slides has broken it. So a joint contact (joint type 1) that
+// slipped in a step (contact state 3 sliding in it, or 4 sliding starts after it) has spent its
+// cohesion for good (the update after the solve drops it), and a pressed joint slides at its
+// friction: held in tension by the cohesion of pairs it has slid past, a block would be pulled onto
+// its faces by forces many times its weight.
+inline bool JointCohesionSpent(int32_t jointType, int32_t state)
+{
+    return jointType == 1 && (state == Code(EContactState::Sliding) || state == Code(EContactState::SlipDetected));
 }
 
 } // namespace DiskDDASolver

@@ -206,7 +206,8 @@ TEST(JointSides, SidesCodesAndWidthLimit)
 
 // Disks of radii 1:3 beside a joint of width w: every disk that can touch a disk across it once the
 // joint closes (its centre within its radius, the largest radius and w of the joint line) is marked,
-// and a disk whose centre lies inside the joint's width has its face through its centre, not behind.
+// and a disk whose centre lies inside the joint's width has its face on the joint's edge, behind its
+// centre.
 TEST(JointSides, EveryDiskThatCanTouchAcrossTheJointIsMarked)
 {
     struct CCase
@@ -220,7 +221,7 @@ TEST(JointSides, EveryDiskThatCanTouchAcrossTheJointIsMarked)
         {0.055, 0.03, true, 0.05},  // a large disk reaching a large one across: beyond 2 rmin + rmax
         {-0.065, 0.03, true, 0.06}, // the same below the joint
         {0.035, 0.01, true, 0.03},  // a small disk a large one across reaches
-        {0.003, 0.01, true, 0.0},   // inside the joint's width: its face through its centre
+        {0.003, 0.01, true, -0.002}, // inside the joint's width: its face on the joint's edge
         {0.051, 0.01, false, 0.0},  // a small disk beyond the reach of the largest across
         {0.075, 0.03, false, 0.0},  // a large disk beyond its reach
     };

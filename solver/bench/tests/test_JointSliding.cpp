@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,103 @@ CTaskModel BlockOnJoint(const CSlideCase& c, int rowDisks, int columns = 3)
     return task;
 }
 
+// A rock mass of disks of radii 4 to 12 mm (1:3) cut by a horizontal joint at y = 0 of the case's
+// width, as the pre-processor marks it: on a jittered 24 mm lattice (random radii and positions
+// from `seed`), every disk within its radius, the largest radius and the
+// joint's width of the joint line is marked, with its face half the width from the line (never
+// behind its centre). The disks below the joint (20 columns, 2 rows; density 1e7, no gravity) are
+// bonded into one body, the rock below the joint; those above it (6 columns, 3 rows; density 2600,
+// gravity tilted by α) into a block, which stands on the joint with its faces on theirs (it is
+// placed the joint's width lower). Lattice neighbours (side, up and diagonal) are bonded on each
+// side; the joint cuts through the lattice rows so that disks of all sizes stand across it at all
+// offsets, many of them with circles that do not reach the joint line. `cohesion` (Pa) is every
+// disk's cohesion. The disks below come first.
+CTaskModel MixedBlockOnJoint(const CSlideCase& c, unsigned seed, double cohesion = 0.0, int* belowCount = nullptr)
+{
+    const double h = 0.024, rmin = 0.004, rmax = 0.012, w = c.Width, pi = std::acos(-1.0);
+    CTaskModel task = FreeRunningTask(c.TimeStep, 1e-10, -1, -1, 2, 1);
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const int columns = 20, rows = 5;
+    // Two rows below the joint and three above it. The rows beside the joint have their centres
+    // within 0.1 to 0.9 of their radius of its line, so that the joint cuts through their disks and
+    // disks across it stand on each other's faces; the rows farther out lie a lattice step on.
+    std::vector<int> index(columns * rows, -1);
+    std::vector<std::array<double, 3>> lattice(columns * rows);
+    for (int col = 0; col < columns; ++col)
+    {
+        std::array<double, 5> radius{}, y{};
+        for (double& r : radius)
+            r = rmin + (rmax - rmin) * unit(random);
+        y[1] = -(0.1 + 0.8 * unit(random)) * radius[1];
+        y[2] = (0.1 + 0.8 * unit(random)) * radius[2];
+        y[0] = y[1] - h + 0.004 * (2 * unit(random) - 1);
+        y[3] = y[2] + h + 0.004 * (2 * unit(random) - 1);
+        y[4] = y[3] + h + 0.004 * (2 * unit(random) - 1);
+        for (int row = 0; row < rows; ++row)
+        {
+            const double room = 0.5 * h - radius[row];
+            lattice[row * columns + col] = {(col + 0.5) * h + room * (2 * unit(random) - 1), y[row], radius[row]};
+        }
+    }
+    const auto keep = [&](int row, int col) {
+        const bool below = lattice[row * columns + col][1] < 0;
+        return below || (col >= 4 && col < 10);
+    };
+    for (const bool below : {true, false})
+        for (int row = 0; row < rows; ++row)
+            for (int col = 0; col < columns; ++col)
+            {
+                const auto& [x, y, r] = lattice[row * columns + col];
+                if ((y < 0) != below || !keep(row, col))
+                    continue;
+                CTaskDisk d = FreeDisk(x, below ? y : y - w, r, below ? 1e7 : 2600, 1e9);
+                d.Selected = 1;
+                d.FrictionalCoefficient = 0.5;
+                d.Cohesion = cohesion;
+                if (std::abs(y) <= r + rmax + w)
+                {
+                    d.JointSide = below ? 11 : -11;
+                    d.JointNormalX = 0, d.JointNormalY = below ? 1 : -1;
+                    d.JointWidth = std::abs(y) - 0.5 * w;
+                    d.JointFrictionFactor = c.Friction;
+                    d.JointYoungModulus = c.JointModulus;
+                }
+                if (!below)
+                {
+                    d.GravityX = kGravity * std::sin(c.Angle * pi / 180);
+                    d.GravityY = -kGravity * std::cos(c.Angle * pi / 180);
+                }
+                index[row * columns + col] = static_cast<int>(task.TaskDisks.size());
+                task.TaskDisks.push_back(d);
+            }
+    if (belowCount != nullptr)
+        *belowCount = static_cast<int>(std::count_if(task.TaskDisks.begin(), task.TaskDisks.end(),
+                                                     [](const CTaskDisk& d) { return d.Density > 1e6; }));
+    // Lattice neighbours on one side of the joint are bonded, at their distance apart.
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < columns; ++col)
+            for (const auto& [dr, dc] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{1, 1}, std::pair{1, -1}})
+            {
+                const int r2 = row + dr, c2 = col + dc;
+                if (r2 >= rows || c2 < 0 || c2 >= columns)
+                    continue;
+                const int a = index[row * columns + col], b = index[r2 * columns + c2];
+                if (a < 0 || b < 0 || (lattice[row * columns + col][1] < 0) != (lattice[r2 * columns + c2][1] < 0))
+                    continue;
+                const CTaskDisk& da = task.TaskDisks[a];
+                const CTaskDisk& db = task.TaskDisks[b];
+                CTaskBond bd;
+                bd.OtherDisk = std::max(a, b);
+                bd.BondLength = std::hypot(da.X - db.X, da.Y - db.Y);
+                bd.NormalStiffness = 1e10;
+                bd.ShearStiffness = 4e9;
+                bd.BondState = 0;
+                task.TaskDisks[std::min(a, b)].Bonds.push_back(bd);
+            }
+    return task;
+}
+
 // The block's mean displacement along the joint (m) relative to the row's, from (x0 as it was).
 double MeanX(const CSolverArrays& a, int begin, int end)
 {
@@ -156,9 +255,10 @@ struct CSlideResult
 // joint must show: where tan α > μ its displacement along the joint, relative to the row, is
 // ½·a·t² with a = g·(sin α − μ·cos α) within `share` of a at five times; where μ > tan α it holds
 // (no creep beyond 0.5 mm on the disks it stands on, nor against a row that is one body); no step
-// makes energy.
+// makes energy beyond round-off (of the start's potential energy; with `roundOffOfMotion`, of the
+// largest kinetic and potential energy of the run, for a block whose potential energy is near 0).
 CSlideResult CheckSlide(const CSlideCase& c, const CTaskModel& task, int rowDisks, int lowerDisks, double radius,
-                        double duration, double share = 0.03)
+                        double duration, double share = 0.03, bool roundOffOfMotion = false)
 {
     const double pi = std::acos(-1.0);
     const double alpha = c.Angle * pi / 180;
@@ -171,10 +271,12 @@ CSlideResult CheckSlide(const CSlideCase& c, const CTaskModel& task, int rowDisk
     CSlipOnRow slipOnRow(a, rowDisks, lowerDisks, radius);
     CSlideResult r;
     const int steps = static_cast<int>(std::lround(duration / c.TimeStep)), every = steps / 5;
+    double energyScale = std::abs(audit.StartPotential);
     for (int step = 1; step <= steps; ++step)
     {
         run.Step();
         audit.Watch(run.Sequence());
+        energyScale = std::max(energyScale, audit.LastKinetic + std::abs(audit.LastPotential));
         r.Held = std::max(r.Held, std::abs(slipOnRow.Step()));
         if (step % every != 0)
             continue;
@@ -197,9 +299,10 @@ CSlideResult CheckSlide(const CSlideCase& c, const CTaskModel& task, int rowDisk
             EXPECT_LT(std::abs(r.Slid), 5e-4) << "the block crept";
         }
     }
-    EXPECT_LE(audit.TotalRise, 1e-9 * audit.StartPotential + 1e-9)
+    const double roundOff = roundOffOfMotion ? 1e-9 * energyScale : 1e-9 * audit.StartPotential + 1e-9;
+    EXPECT_LE(audit.TotalRise, roundOff)
         << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic << " J, springs " << audit.RiseStored
-        << " J";
+        << " J (of " << audit.TotalRise << " J)";
     std::printf("[ slide    ] expected %.4f m/s^2, obtained %.4f m/s^2 (%.4f m in %.2f s, %.5f m on the row disks at "
                 "most)\n",
                 std::max(expected, 0.0), r.Acceleration, r.Slid, run.Time(), r.Held);
@@ -291,5 +394,39 @@ TEST(JointSliding, ASlopeNearItsLimitSlidesAtItsFrictionAndHoldsJustAboveIt)
             const CSlideCase c{angle, std::tan(angle * pi / 180) + margin, 1e-4, 1e9, 0.0};
             SCOPED_TRACE(CaseName(c));
             CheckSlide(c, BlockOnJoint(c, rowDisks, 6), rowDisks, 6, 0.01, 0.5);
+        }
+}
+
+// A block of mixed disk sizes (radii 1:3) cut by the joint, as a rock mass is: near the limit it
+// slides at its friction and just above it it holds; disks' cohesion holds the joint in tension
+// only, so a pressed cohesive block slides at the joint's friction; a 5 mm joint through the
+// mixed sizes (disks whose centres lie inside its width) slides as a narrow one does. Two
+// packings each.
+TEST(JointSliding, ABlockOfMixedSizesCutByAJointSlidesAtItsFriction)
+{
+    const double pi = std::acos(-1.0);
+    struct CMixedCase
+    {
+        CSlideCase Slide;
+        double Cohesion;
+    };
+    const double tan50 = std::tan(50 * pi / 180), tan30 = std::tan(30 * pi / 180);
+    const std::vector<CMixedCase> cases = {
+        {{50, tan50 - 0.05, 1e-4, 1e9, 0.0, true}, 0.0},
+        {{30, tan30 + 0.05, 1e-4, 1e9, 0.0, true}, 0.0},
+        {{30, 0.3, 1e-4, 1e9, 0.0, true}, 1e5},
+        {{30, 0.3, 1e-4, 1e9, 0.0, true}, 1e6},
+        {{10, 0.0, 1e-4, 1e9, 5e-3, true}, 0.0},
+        {{30, 0.3, 1e-3, 1e9, 5e-3, true}, 0.0},
+    };
+    for (const CMixedCase& m : cases)
+        for (const unsigned seed : {1u, 2u})
+        {
+            SCOPED_TRACE(CaseName(m.Slide) + ", cohesion " + std::to_string(m.Cohesion) + " Pa, packing " +
+                         std::to_string(seed));
+            int below = 0;
+            const CTaskModel task = MixedBlockOnJoint(m.Slide, seed, m.Cohesion, &below);
+            const int blockDisks = static_cast<int>(task.TaskDisks.size()) - below;
+            CheckSlide(m.Slide, task, below, blockDisks, 0.012, 0.3, 0.03, true);
         }
 }
