@@ -88,7 +88,9 @@ inline bool JointDisksAcross(double dx, double dy, double nx, double ny, double 
 
 // Whether a joint contact's disks i and k, apart (their circles not touching, centre distance L),
 // whose centres stand `along` m apart along the joint normal, can meet only with their arcs, so
-// that the joint normal cannot hold them apart: their faces stand far past each other (along below
+// that the joint normal cannot hold them apart: both lie whole on their sides of the joint (their
+// faces beyond their circles: disks marked away from the joint, which meet across it only after
+// one has passed it, as in a loose pile falling across it, turned by any angle), or their faces stand far past each other (along below
 // the distance d0 at which they meet by more than 1 − kFacesFarPastAlong of |d0|), and the point where their arcs would
 // meet, on their centre line, lies on each disk's own side of its face (within its joint offset of
 // its centre along the normal: cos θ·r ≤ offset, cos θ = along/L). Disks that meet side by side
@@ -99,9 +101,13 @@ inline bool JointDisksAcross(double dx, double dy, double nx, double ny, double 
 // edges.
 inline bool JointDisksMeetWithArcs(const CKernelArrays& s, int32_t i, int32_t k, double along, double d0, double L)
 {
+    const double ri = s.d_DiskRadius[i], rk = s.d_DiskRadius[k];
+    const double oi = s.d_DiskJointWidth[i], ok = s.d_DiskJointWidth[k];
+    if (oi > ri && ok > rk)
+        return true;
     if (!(d0 - along > (1.0 - kFacesFarPastAlong) * std::abs(d0)))
         return false;
-    return along * s.d_DiskRadius[i] <= s.d_DiskJointWidth[i] * L && along * s.d_DiskRadius[k] <= s.d_DiskJointWidth[k] * L;
+    return along * ri <= oi * L && along * rk <= ok * L;
 }
 
 // A joint's cohesion is its tensile strength: it holds the joint's faces together in tension while
