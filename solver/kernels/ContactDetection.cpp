@@ -47,7 +47,7 @@ void SetNewContactMaterial(CKernelArrays& s, int32_t c, int32_t a, int32_t b)
     SetOrdinaryContactMaterial(s, c, a, b);
     const int32_t joint = DiskJointContactType(s.d_DiskJointSide[a], s.d_DiskJointSide[b]);
     s.d_ContactJointType[c] = joint;
-    if (joint == 1)
+    if (TakesJointMaterial(s.d_DiskJointSide[a], s.d_DiskJointSide[b]))
     {
         const double g = std::sqrt(s.d_DiskRadius[a] * s.d_DiskRadius[b]);
         const double R = s.d_DiskRadius[a] + s.d_DiskRadius[b];

@@ -11,11 +11,16 @@ namespace DiskDDASolver
 
 int32_t DiskJointContactType(int32_t sa, int32_t sb)
 {
-    if (sa == 0 || sb == 0)
+    if (sa == 0 || sb == 0 || sa == kUndecidedJointSide || sb == kUndecidedJointSide)
         return 0;
-    if (sa == kUndecidedJointSide || sb == kUndecidedJointSide)
-        return -1;
     return sa + sb == 0 ? 1 : 0;
+}
+
+bool TakesJointMaterial(int32_t sa, int32_t sb)
+{
+    if (sa == 0 || sb == 0)
+        return false;
+    return sa + sb == 0 || sa == kUndecidedJointSide || sb == kUndecidedJointSide;
 }
 
 double JointContactFriction(const CKernelArrays& s, int32_t a, int32_t b)

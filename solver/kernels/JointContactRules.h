@@ -14,9 +14,18 @@ namespace DiskDDASolver
 {
 
 // Joint type of a contact from the side codes of its two disks (symmetric in the two codes):
-// 0 when either code is 0 (no joint involved); else -1 (inert) when either code is the undecided
-// code -1; else 1 (across a joint) when the codes are opposite (sa + sb = 0); else 0.
+// 1 (across a joint) when the codes are opposite (sa + sb = 0, neither 0); else 0. A disk beside two
+// joints (where joints cross) carries the undecided code -1: which side of which joint it stands on
+// is not known, so it meets every disk with its arcs (type 0), never inertly: a contact that
+// carries nothing lets it sink into its marked neighbours.
 int32_t DiskJointContactType(int32_t sideA, int32_t sideB);
+
+// Whether a new contact between disks of side codes sa and sb takes the joint's friction and
+// stiffness (JointContactFriction, kn from the joint's modulus): across a joint, and between a disk
+// beside two joints (code -1) and any marked disk, which meet across one of the joints or beside
+// them where they cross (the undecided disk's joint values are those of the last joint that marked
+// it).
+bool TakesJointMaterial(int32_t sideA, int32_t sideB);
 
 // Friction of a contact across a joint: the geometric mean of the two disks' joint friction
 // factors, the same rule wherever a joint contact is made (detection, broken bond, task contact).
