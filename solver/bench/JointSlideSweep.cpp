@@ -67,11 +67,14 @@ double RunCell(const CSweepCell& cell, bool& slides)
     }
     const double slid = MeanX(a, below, disks) - MeanX(a, 0, below) - start;
     const double obtained = 2 * slid / (run.Time() * run.Time());
-    const char* packing = cell.Packing == EPacking::Row ? "row" : cell.Packing == EPacking::Hexagonal ? "hex" : "random";
+    const char* packing = cell.Packing == EPacking::Row         ? "row"
+                          : cell.Packing == EPacking::Hexagonal ? "hex"
+                                                                : "random";
     const double result = slides ? 100 * (obtained - expected) / expected : 1e3 * most;
-    std::printf("%-6s a %4.0f mu/tan %4.2f dt %6.0e E %6.0e w %5.3f coh %6.0e | expected %7.4f obtained %7.4f %s %+8.2f\n",
-                packing, cell.Angle, cell.FrictionShare, cell.TimeStep, cell.JointModulus, cell.Width, cell.Cohesion,
-                std::max(0.0, expected), obtained, slides ? "error %" : "slip mm", result);
+    std::printf(
+        "%-6s a %4.0f mu/tan %4.2f dt %6.0e E %6.0e w %5.3f coh %6.0e | expected %7.4f obtained %7.4f %s %+8.2f\n",
+        packing, cell.Angle, cell.FrictionShare, cell.TimeStep, cell.JointModulus, cell.Width, cell.Cohesion,
+        std::max(0.0, expected), obtained, slides ? "error %" : "slip mm", result);
     std::fflush(stdout);
     return result;
 }

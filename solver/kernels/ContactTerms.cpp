@@ -72,9 +72,9 @@ enum class EContactFaces
 // The joint normal turns only as far as both faces on it turn, so a block that pitches or a row
 // disk that rolls a few degrees keeps the joint's normal, friction and stiffness.
 // A joint contact whose disks are apart (centre distance at least the sum of the radii) and whose
-// faces stand far past each other along the joint normal (kFacesFarPastAlong) can meet only with
-// its arcs: the joint normal cannot hold such disks apart, and they are geometry for an ordinary
-// contact (JointArcs, the centre line's normal and levers).
+// faces stand far past each other along the joint normal can meet only with its arcs
+// (JointDisksMeetWithArcs): the joint normal cannot hold such disks apart, and they are geometry
+// for an ordinary contact (JointArcs, the centre line's normal and levers).
 inline EContactFaces ContactGeometryOf(const CKernelArrays& s, int32_t i, int32_t k, int32_t c, CContactGeometry& g)
 {
     g.Dx = s.d_DiskX[k] - s.d_DiskX[i];
@@ -96,7 +96,8 @@ inline EContactFaces ContactGeometryOf(const CKernelArrays& s, int32_t i, int32_
     double jx = 0.0, jy = 0.0;
     const bool opposite = JointNormalOfDisks(s, i, k, 0.0, 0.0, jx, jy);
     const bool apart = g.L >= g.R;
-    if (apart && (!opposite || JointDisksMeetWithArcs(s, i, k, jx * g.Dx + jy * g.Dy, s.d_ContactReferenceDistance[c], g.L)))
+    const double along = jx * g.Dx + jy * g.Dy;
+    if (apart && (!opposite || JointDisksMeetWithArcs(s, i, k, along, s.d_ContactReferenceDistance[c], g.L)))
         return EContactFaces::JointArcs;
     if (!opposite)
         return EContactFaces::JointNotOpposite;

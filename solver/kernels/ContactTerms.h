@@ -17,7 +17,7 @@ namespace DiskDDASolver
 // joint contact (JointContactRules.h) whose disks do not stand across the joint from each other
 // (their extents along it do not overlap, JointDisksAcross) is open; one whose disks are apart
 // (centre distance at least the sum of the radii) and whose faces stand far past each other along
-// the joint normal (kFacesFarPastAlong) can meet only with its arcs and becomes an ordinary open
+// the joint normal can meet only with its arcs (JointDisksMeetWithArcs) and becomes an ordinary open
 // contact at the sum of the radii, keeping its material; otherwise its normal is the joint normal
 // (JointNormalOfDisks), however its disks have turned. Normal force
 // Fn = kn·(n·(xk - xi) - d0) (stored kn, tension positive). A contact that is in tension opens

@@ -97,17 +97,15 @@ inline bool JointDisksAcross(double dx, double dy, double nx, double ny, double 
 
 // Whether a joint contact's disks i and k, apart (their circles not touching, centre distance L),
 // whose centres stand `along` m apart along the joint normal, can meet only with their arcs, so
-// that the joint normal cannot hold them apart: both lie whole on their sides of the joint (their
-// faces beyond their circles: disks marked away from the joint, which meet across it only after
-// one has passed it, as in a loose pile falling across it, turned by any angle), or their faces stand far past each other (along below
-// the distance d0 at which they meet by more than 1 − kFacesFarPastAlong of |d0|), and the point where their arcs would
-// meet, on their centre line, lies on each disk's own side of its face (within its joint offset of
-// its centre along the normal: cos θ·r ≤ offset, cos θ = along/L). Disks that meet side by side
-// after one has passed the joint (a loose pile falling across it) are such a pair. A disk whose
-// face lies nearer its centre than that point (cut deep by the joint, as a disk whose centre lies
-// inside a wide joint is) has no arc there: the joint's face stands between, and the pair acts as
-// the joint, also side by side; so does a pair whose centres lie inside a wide joint, faces on its
-// edges.
+// that the joint normal cannot hold them apart. Either both lie whole on their sides of the joint
+// (faces beyond their circles: disks marked away from the joint, which meet across it only after
+// one has passed it, as in a loose pile falling across it, turned by any angle); or their faces
+// stand far past each other (along below the distance d0 at which they meet by more than
+// 1 − kFacesFarPastAlong of |d0|) and the point where their arcs would meet, on their centre line,
+// lies on each disk's own side of its face (cos θ·r ≤ its offset, cos θ = along/L), as for disks
+// that meet side by side. A disk whose face lies nearer its centre than that point (cut deep by
+// the joint, as a disk whose centre lies inside a wide joint is) has no arc there: the joint's face
+// stands between, and the pair acts as the joint, also side by side.
 inline bool JointDisksMeetWithArcs(const CKernelArrays& s, int32_t i, int32_t k, double along, double d0, double L)
 {
     const double ri = s.d_DiskRadius[i], rk = s.d_DiskRadius[k];

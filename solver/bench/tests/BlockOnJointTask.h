@@ -31,7 +31,8 @@ struct CSlideCase
 
 // A disk of radius r marked on one side of a horizontal joint as the export marks it: below (side
 // code 11, face normal (0, 1)) or above (−11, (0, −1)), its face `face` m from its centre.
-inline CTaskDisk JointSideDisk(double x, double y, double r, double density, bool below, double face, const CSlideCase& c)
+inline CTaskDisk JointSideDisk(double x, double y, double r, double density, bool below, double face,
+                               const CSlideCase& c)
 {
     CTaskDisk d = LineContactTest::FreeDisk(x, y, r, density, 1e9);
     d.Selected = 1;
@@ -105,7 +106,8 @@ inline CTaskModel BlockOnJoint(const CSlideCase& c, int rowDisks, int columns = 
 // side; the joint cuts through the lattice rows so that disks of all sizes stand across it at all
 // offsets, many of them with circles that do not reach the joint line. `cohesion` (Pa) is every
 // disk's cohesion. The disks below come first.
-inline CTaskModel MixedBlockOnJoint(const CSlideCase& c, unsigned seed, double cohesion = 0.0, int* belowCount = nullptr)
+inline CTaskModel MixedBlockOnJoint(const CSlideCase& c, unsigned seed, double cohesion = 0.0,
+                                    int* belowCount = nullptr)
 {
     const double h = 0.024, rmin = 0.004, rmax = 0.012, w = c.Width, pi = std::acos(-1.0);
     CTaskModel task = LineContactTest::FreeRunningTask(c.TimeStep, 1e-10, -1, -1, 2, 1);
