@@ -209,7 +209,7 @@ TEST(JointSliding, ABlockSlidesAlongAJointAtItsFrictionAndHoldsWhereItsFrictionH
 TEST(JointSliding, ASlopeNearItsLimitSlidesAtItsFrictionAndHoldsJustAboveIt)
 {
     const double pi = std::acos(-1.0);
-    const int rowDisks = 30;
+    const int rowDisks = 24;
     for (const double angle : {20.0, 30.0, 40.0, 45.0, 50.0, 60.0})
         for (const double margin : {-0.05, 0.05})
         {
@@ -251,6 +251,6 @@ TEST(JointSliding, ABlockOfMixedSizesCutByAJointSlidesAtItsFriction)
             int below = 0;
             const CTaskModel task = MixedBlockOnJoint(m.Slide, seed, m.Cohesion, &below);
             const int blockDisks = static_cast<int>(task.TaskDisks.size()) - below;
-            CheckSlide(m.Slide, task, below, blockDisks, 0.012, 0.3, 0.03, true);
+            CheckSlide(m.Slide, task, below, blockDisks, 0.012, 0.25, 0.03, true);
         }
 }
