@@ -255,12 +255,19 @@ std::vector<std::size_t> MarkJointSides(const std::vector<CPreDisk*>& disks, con
             const double t = ((d.Y - joint.Y1) * joint.NormalX - (d.X - joint.X1) * joint.NormalY) / joint.Length;
             if (!(t >= 0.0 && t <= 1.0))
                 continue;
+            // A disk can touch a disk across the joint while its centre lies within its own
+            // radius and the largest radius of the joint's line, once the joint has closed by its
+            // width; every such disk must act as the joint there, or it meets the disks across as
+            // intact rock and holds the blocks together.
             const double s = joint.NormalX * d.X + joint.NormalY * d.Y + joint.Offset;
-            if (!(std::fabs(s) <= 2.0 * rmin + rmax))
+            if (!(std::fabs(s) <= d.Radius + rmax + joint.JointWidth))
                 continue;
             ++markedBy[k];
             d.JointFrictionFactor = joint.FrictionFactor;
             d.JointYoungModulus = joint.YoungModulus;
+            // The face lies half the joint's width from the joint line: behind the centre of a disk
+            // whose centre lies inside the width (a negative offset), which keeps the faces across
+            // the joint meeting where the joint's edges do.
             d.JointOffset = std::fabs(s) - 0.5 * joint.JointWidth;
             const int code = static_cast<int>(k) + 11;
             int newCode;

@@ -377,9 +377,10 @@ void PlaceDisksAndWalls(const COptions& o, int columns, double width, double hei
 }
 
 // The joint fields of every disk, as the pre-processor's export marks the disks of a joint group:
-// a joint wider than twice the smallest radius is skipped; a disk within twice the smallest plus
-// the largest radius of a joint's line, between its ends (the box's sides), takes the joint's
-// friction and modulus, its distance to the joint's face (centre distance less half the width),
+// a joint wider than twice the smallest radius is skipped; a disk within its radius, the largest
+// radius and the joint's width of a joint's line (every disk that can touch one across it), between
+// its ends (the box's sides), takes the joint's friction and modulus, its distance to the joint's
+// face (centre distance less half the width),
 // the face normal towards the joint and the side code ±(11 + the joint's index), + below the joint;
 // a disk that already carries a joint's side code gets -1 (near two joints: undecided).
 void MarkJointSides(const COptions& o, double width, DiskDDASolver::CTaskModel& task)
@@ -398,7 +399,7 @@ void MarkJointSides(const COptions& o, double width, DiskDDASolver::CTaskModel& 
             // The joint runs from (0, Y) to (width, Y): its line's normal is (0, -1), so the signed
             // distance s = Y - y is positive below it.
             const double s = joint.Y - d.Y;
-            if (!(std::fabs(s) <= 2.0 * rmin + rmax))
+            if (!(std::fabs(s) <= d.Radius + rmax + joint.Width))
                 continue;
             d.JointFrictionFactor = joint.Friction;
             d.JointYoungModulus = joint.YoungModulus;

@@ -1,6 +1,8 @@
 // Disk-disk contact detection: candidate pairs from the grid cells, contact creation and refresh.
 #include "ContactDetection.h"
 
+#include "JointContactRules.h"
+
 #include "ContactCodes.h"
 #include "KernelParallel.h"
 #include "KernelTiming.h"
@@ -11,20 +13,6 @@
 
 namespace DiskDDASolver
 {
-
-int32_t DiskJointContactType(int32_t sa, int32_t sb)
-{
-    if (sa == 0 || sb == 0)
-        return 0;
-    if (sa == kUndecidedJointSide || sb == kUndecidedJointSide)
-        return -1;
-    return sa + sb == 0 ? 1 : 0;
-}
-
-double JointContactFriction(const CKernelArrays& s, int32_t a, int32_t b)
-{
-    return std::sqrt(std::max(0.0, s.d_DiskJointFrictionFactor[a] * s.d_DiskJointFrictionFactor[b]));
-}
 
 void SetOrdinaryContactMaterial(CKernelArrays& s, int32_t c, int32_t a, int32_t b)
 {
@@ -59,7 +47,7 @@ void SetNewContactMaterial(CKernelArrays& s, int32_t c, int32_t a, int32_t b)
     SetOrdinaryContactMaterial(s, c, a, b);
     const int32_t joint = DiskJointContactType(s.d_DiskJointSide[a], s.d_DiskJointSide[b]);
     s.d_ContactJointType[c] = joint;
-    if (joint == 1)
+    if (TakesJointMaterial(s.d_DiskJointSide[a], s.d_DiskJointSide[b]))
     {
         const double g = std::sqrt(s.d_DiskRadius[a] * s.d_DiskRadius[b]);
         const double R = s.d_DiskRadius[a] + s.d_DiskRadius[b];
@@ -107,7 +95,7 @@ bool AddOrRefreshContact(CKernelArrays& s, int32_t a, int32_t b, int32_t existin
     const double R = s.d_DiskRadius[a] + s.d_DiskRadius[b];
     s.d_ContactState[c] = Code(EContactState::New);
     s.d_ContactReferenceDistance[c] =
-        s.d_ContactJointType[c] == 1 ? std::min(R, s.d_DiskJointWidth[a] + s.d_DiskJointWidth[b]) : R;
+        s.d_ContactJointType[c] == 1 ? JointFacesMeetDistance(s, a, b) : R;
     s.d_ContactMinNormalForce[c] = kNoMinNormalForce;
     return false;
 }

@@ -2,21 +2,13 @@
 #pragma once
 
 #include "ContactWork.h"
+#include "JointContactRules.h"
 #include "KernelArrays.h"
 
 #include <cstdint>
 
 namespace DiskDDASolver
 {
-
-// Joint type of a contact from the side codes of its two disks (symmetric in the two codes):
-// 0 when either code is 0 (no joint involved); else -1 (inert) when either code is the undecided
-// code -1; else 1 (across a joint) when the codes are opposite (sa + sb = 0); else 0.
-int32_t DiskJointContactType(int32_t sideA, int32_t sideB);
-
-// Friction of a contact across a joint: the geometric mean of the two disks' joint friction
-// factors, the same rule wherever a joint contact is made (detection, broken bond, task contact).
-double JointContactFriction(const CKernelArrays& state, int32_t a, int32_t b);
 
 // Writes the material values of an ordinary contact between disks a and b (a the owner of slot c)
 // into slot c: partner, joint type 0, stiffnesses kn = 2·min(Ea, Eb)·g/R and ks = 0.4·kn (g = sqrt(ra·rb), R = ra + rb), friction

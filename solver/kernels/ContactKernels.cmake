@@ -2,6 +2,7 @@
 target_sources(vorex_kernels PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CellLists.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ContactDetection.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/JointContactRules.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ContactLists.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ContactReach.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BondTerms.cpp

@@ -50,8 +50,8 @@ struct CContactGeometry
 };
 
 // How a contact's geometry settles it before its forces: acting on its normal, or, for a joint
-// contact, apart (its disks not touching), with faces that are not opposite, or apart where its
-// disks can meet only with their arcs.
+// contact, apart (its disks not touching), with faces that were not marked opposite (no pair
+// marked across one joint), or apart where its disks can meet only with their arcs.
 enum class EContactFaces
 {
     Acting,
@@ -60,19 +60,21 @@ enum class EContactFaces
     JointArcs,
 };
 
-// Normal and levers of contact c as the disks stand, for a joint contact whose faces are opposite
-// the joint normal with its levers shortened by the cosine to the centre line (also when the disks
-// do not stand across the joint from each other, so that the open contact's closing test measures
-// along the joint). Reads the records only: what a contact apart or without opposite faces becomes
-// is the caller's.
+// Normal and levers of contact c as the disks stand, for a joint contact the joint normal
+// (JointNormalOfDisks) with its levers shortened by the cosine to the centre line (also when the
+// disks do not stand across the joint from each other, so that the open contact's closing test
+// measures along the joint). Reads the records only: what a contact apart or without opposite
+// faces becomes is the caller's.
 // A joint contact's disks stand across the joint from each other while their extents along the
 // joint overlap (the centres nearer along it than the sum of the radii): the joint is a plane, and
 // a disk sliding along it is held by the faces across from it, also while its arc no longer
 // reaches its partner's; its force, from where its faces press, acts along the joint normal alone.
+// The joint normal turns only as far as both faces on it turn, so a block that pitches or a row
+// disk that rolls a few degrees keeps the joint's normal, friction and stiffness.
 // A joint contact whose disks are apart (centre distance at least the sum of the radii) and whose
-// faces stand far past each other along the joint normal (kFacesFarPastAlong), or are not
-// opposite, can meet only with its arcs: the joint normal cannot hold such disks apart, and they
-// are geometry for an ordinary contact (JointArcs, the centre line's normal and levers).
+// faces stand far past each other along the joint normal can meet only with its arcs
+// (JointDisksMeetWithArcs): the joint normal cannot hold such disks apart, and they are geometry
+// for an ordinary contact (JointArcs, the centre line's normal and levers).
 inline EContactFaces ContactGeometryOf(const CKernelArrays& s, int32_t i, int32_t k, int32_t c, CContactGeometry& g)
 {
     g.Dx = s.d_DiskX[k] - s.d_DiskX[i];
@@ -91,16 +93,15 @@ inline EContactFaces ContactGeometryOf(const CKernelArrays& s, int32_t i, int32_
     g.Dk = g.L - g.Di;
     if (s.d_ContactJointType[c] != 1)
         return EContactFaces::Acting;
-    const double ax = s.d_DiskJointNormalX[i], ay = s.d_DiskJointNormalY[i];
-    const double bx = s.d_DiskJointNormalX[k], by = s.d_DiskJointNormalY[k];
     double jx = 0.0, jy = 0.0;
-    const bool opposite = JointNormalOfFaces(ax, ay, bx, by, jx, jy);
+    const bool opposite = JointNormalOfDisks(s, i, k, 0.0, 0.0, jx, jy);
     const bool apart = g.L >= g.R;
-    if (apart && (!opposite || jx * g.Dx + jy * g.Dy < kFacesFarPastAlong * s.d_ContactReferenceDistance[c]))
+    const double along = jx * g.Dx + jy * g.Dy;
+    if (apart && (!opposite || JointDisksMeetWithArcs(s, i, k, along, s.d_ContactReferenceDistance[c], g.L)))
         return EContactFaces::JointArcs;
     if (!opposite)
         return EContactFaces::JointNotOpposite;
-    // Opposite faces: the normal is the joint's, the levers shortened by the cosine to it.
+    // The normal is the joint's, the levers shortened by the cosine to it.
     const double cosine = jx * g.Nx + jy * g.Ny;
     g.Di *= cosine;
     g.Dk *= cosine;
@@ -111,8 +112,8 @@ inline EContactFaces ContactGeometryOf(const CKernelArrays& s, int32_t i, int32_
 
 // Normal and levers of contact c; for a joint contact also the joint normal, or false when the
 // contact is settled without terms: a joint contact apart is open (the passes close it when its
-// disks come to overlap), one whose faces are not opposite an ordinary open contact at its present
-// distance, and one apart that can meet only with its arcs an ordinary open contact of the disks'
+// disks come to overlap), one whose faces were not marked opposite an ordinary open contact at its
+// present distance, and one apart that can meet only with its arcs an ordinary open contact of the disks'
 // own material at the sum of the radii (the passes close it, as any ordinary contact, where the
 // disks come to overlap). Each opens by its geometry, not by its tension, and has not pressed since:
 // its cohesion holds nothing until it presses again. Still counted as pressed, it would hold by its

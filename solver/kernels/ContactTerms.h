@@ -1,6 +1,7 @@
 // Disk-disk contact terms of the block system, and the term phase over bonds and contacts.
 #pragma once
 
+#include "JointContactRules.h"
 #include "KernelArrays.h"
 #include "KernelTolerances.h"
 #include "PairChord.h"
@@ -13,13 +14,12 @@ namespace DiskDDASolver
 
 // Adds contact c between row disk i and column disk k (pair entry p, mirror entry q).
 // Geometry: n from i to k (or (0, 1) for coincident centres), levers d_i, d_k as for bonds; a
-// joint contact whose disks do not stand across the joint from each other (their extents along it
-// do not overlap, JointDisksAcross) is open; one whose disks are apart (centre distance at least
-// the sum of the radii) and whose faces stand far past each other along the joint normal
-// (kFacesFarPastAlong), or are not opposite, can meet only with its arcs and becomes an ordinary
-// open contact at the sum of the radii, keeping its material; one touching whose face normals are
-// not opposite becomes an ordinary open contact at its present distance; otherwise its normal is
-// the joint normal. Normal force
+// joint contact (JointContactRules.h) whose disks do not stand across the joint from each other
+// (their extents along it do not overlap, JointDisksAcross) is open; one whose disks are apart
+// (centre distance at least the sum of the radii) and whose faces stand far past each other along
+// the joint normal can meet only with its arcs (JointDisksMeetWithArcs) and becomes an ordinary open
+// contact at the sum of the radii, keeping its material; otherwise its normal is the joint normal
+// (JointNormalOfDisks), however its disks have turned. Normal force
 // Fn = kn·(n·(xk - xi) - d0) (stored kn, tension positive). A contact that is in tension opens
 // (state 0, nothing assembled) unless it has been compressed since it last opened and Fn does not
 // exceed its cohesion. A closed contact adds the normal spring (rate-raised kn'), and by state:
@@ -42,28 +42,6 @@ void AddContactTerms(CKernelArrays& state, int32_t i, int32_t k, int32_t c, int3
 // `change` gets the secant's terms towards the solved end less those it had, and the result is 1;
 // −1 where it misses but `retake` is not set; 0 where it holds or the contact has no secant.
 int RetakeContactChord(CKernelArrays& state, int32_t i, int32_t c, double budget, bool retake, CPairTerms& change);
-
-// The normal (nx, ny) across a joint from the joint-face normals a of the row disk and b of its
-// partner: (a − b)/|a − b| when the faces are opposite (a·b below kOppositeFaces); false, and the
-// normal untouched, when they are not.
-inline bool JointNormalOfFaces(double ax, double ay, double bx, double by, double& nx, double& ny)
-{
-    if (!(ax * bx + ay * by < kOppositeFaces))
-        return false;
-    const double jx = ax - bx, jy = ay - by;
-    const double jl = std::sqrt(jx * jx + jy * jy);
-    nx = jx / jl;
-    ny = jy / jl;
-    return true;
-}
-
-// Whether two disks across a joint, centre offset (dx, dy) from the row disk to its partner and
-// radius sum R, stand across it from each other: their extents along the joint, whose normal is
-// (nx, ny), overlap.
-inline bool JointDisksAcross(double dx, double dy, double nx, double ny, double R)
-{
-    return std::abs(dx * ny - dy * nx) < R;
-}
 
 // The normal spring's stiffness kn' = (1 + cr·|vn|^0.125)·kn (N/m) of contact c between row disk i
 // and disk k, raised by the approach speed vn of the centres along the normal (nx, ny) at the start

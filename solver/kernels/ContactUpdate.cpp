@@ -5,6 +5,7 @@
 #include "ContactDetection.h"
 #include "ContactTerms.h"
 #include "DiskMotion.h"
+#include "JointContactRules.h"
 #include "KernelParallel.h"
 #include "KernelTiming.h"
 #include "KernelTolerances.h"
@@ -29,20 +30,15 @@ inline CPointMotion PointDisplacement(const CKernelArrays& s, int32_t k, double 
     return {s.d_DiskDisplacementX[k] - (py - s.d_DiskY[k]) * dr, s.d_DiskDisplacementY[k] + (px - s.d_DiskX[k]) * dr};
 }
 
-// A closed joint contact acts along the joint normal built from its disks' joint-face normals,
-// which turn with the disks (MoveDisksKernel); its terms give that turn no torque. So that the turn
-// alone neither stores nor releases energy in the spring, its reference distance follows the
-// turn: the stretch the next step starts from, on the turned normal at the new centres, is the
-// one this step's terms worked on, n·(xk − xi) − d0 on the step's normal n. Faces that no longer
-// face each other are left alone (the next step's terms make the contact an ordinary open one).
+// A closed joint contact acts along the joint normal of its disks (JointNormalOfDisks), which
+// turns as far as both its faces turn with the disks (MoveDisksKernel); its terms give that turn no
+// torque. So that the turn alone neither stores nor releases energy in the spring, its reference
+// distance follows the turn: the stretch the next step starts from, on the turned normal at the
+// new centres, is the one this step's terms worked on, n·(xk − xi) − d0 on the step's normal n.
 void FollowTurnedJointNormal(CKernelArrays& s, int32_t i, int32_t j, int32_t c, double nx, double ny)
 {
-    double ax = 0.0, ay = 0.0, bx = 0.0, by = 0.0;
-    const double ri = s.d_DiskRotation[i], rj = s.d_DiskRotation[j];
-    JointNormalAfterStep(s, i, std::cos(ri), std::sin(ri), ax, ay);
-    JointNormalAfterStep(s, j, std::cos(rj), std::sin(rj), bx, by);
     double mx = 0.0, my = 0.0;
-    if (!JointNormalOfFaces(ax, ay, bx, by, mx, my))
+    if (!JointNormalOfDisks(s, i, j, s.d_DiskRotation[i], s.d_DiskRotation[j], mx, my))
         return;
     const double ex = (s.d_DiskX[j] + s.d_DiskDisplacementX[j]) - (s.d_DiskX[i] + s.d_DiskDisplacementX[i]);
     const double ey = (s.d_DiskY[j] + s.d_DiskDisplacementY[j]) - (s.d_DiskY[i] + s.d_DiskDisplacementY[i]);
@@ -140,6 +136,10 @@ void UpdateContactAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t lev
             }
         }
     }
+    // A joint that slid in the step, or whose shear spring gave way, has broken its cohesion.
+    if (JointCohesionSpent(s.d_ContactJointType[c], s.d_ContactState[c]) ||
+        JointCohesionSpent(s.d_ContactJointType[c], state))
+        s.d_ContactCohesion[c] = 0.0;
     s.d_ContactState[c] = state;
     s.d_ContactRollingMode[c] = mode;
     s.d_ContactShearDisplacement[c] = shear;
@@ -307,7 +307,7 @@ void ContactFromBrokenBond(CKernelArrays& s, int32_t c, int32_t i, int32_t j, in
     }
     reference = std::min(reference, s.d_BondLength[b]);
     if (s.d_ContactJointType[c] == 1)
-        reference = std::min(reference, s.d_DiskJointWidth[i] + s.d_DiskJointWidth[j]);
+        reference = std::min(reference, JointFacesMeetDistance(s, i, j));
     s.d_ContactReferenceDistance[c] = reference;
 }
 

@@ -78,7 +78,11 @@ void MoveDisksKernel(CKernelArrays& s)
             const double c = std::cos(dr);
             const double sn = std::sin(dr);
             if (turnsNormal)
+            {
                 JointNormalAfterStep(s, i, c, sn, s.d_DiskJointNormalX[i], s.d_DiskJointNormalY[i]);
+                if (static_cast<size_t>(i) < s.d_DiskJointTurn.size())
+                    s.d_DiskJointTurn[i] += dr;
+            }
             for (int32_t k = crackBegin; k < crackEnd; ++k)
             {
                 const double x1 = s.d_CrackX1[k] - oldX, y1 = s.d_CrackY1[k] - oldY;

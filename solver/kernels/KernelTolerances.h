@@ -28,17 +28,18 @@ inline constexpr double kNoRollingArm = 1e-14;
 // share of its radius sum: less is the round-off of positions that touch.
 inline constexpr double kUnlistedOverlapShare = 1e-9;
 
-// Two joint-face normals whose dot product is below this face each other across the joint.
+// Two joint-face normals as marked (each turned back by its disk's turn) whose dot product is
+// below this face each other across the joint.
 inline constexpr double kOppositeFaces = -0.999;
 
-// A joint contact's faces stand far past each other, so that its disks can meet only with their
-// arcs, where its centres stand nearer along the joint normal than this share of its reference
-// distance (the centres' distance along the normal at which its faces meet). Faces pressed on each
-// other stand past by the joint's elastic closure, a tiny share; a joint that has sunk where its
-// disks slide over the hollows of the row across it (its pairs' references follow its faces down)
-// leaves the partners a sliding disk meets next past by at most 1 − cos 30° (0.13) of theirs when
-// the disks across it are equal and touch; disks that meet side by side, with their centre line
-// far from the joint normal, stand past by a large share.
+// A joint contact's faces stand far past each other, so that its disks may meet with their arcs
+// (JointDisksMeetWithArcs), where its centres stand nearer along the joint normal than this share
+// of its reference distance (the centres' distance along the normal at which its faces meet).
+// Faces pressed on each other stand past by the joint's elastic closure, a tiny share; a joint that
+// has sunk where its disks slide over the hollows of the row across it (its pairs' references
+// follow its faces down) leaves the partners a sliding disk meets next past by at most 1 − cos 30°
+// (0.13) of theirs when the disks across it are equal and touch; disks that meet side by side,
+// with their centre line far from the joint normal, stand past by a large share.
 inline constexpr double kFacesFarPastAlong = 0.75;
 
 } // namespace DiskDDASolver

@@ -204,6 +204,45 @@ TEST(JointSides, SidesCodesAndWidthLimit)
     EXPECT_EQ(disk->Current.JointSideCode, 0);
 }
 
+// Disks of radii 1:3 beside a joint of width w: every disk that can touch a disk across it once the
+// joint closes (its centre within its radius, the largest radius and w of the joint line) is marked,
+// and a disk whose centre lies inside the joint's width has its face on the joint's edge, behind its
+// centre.
+TEST(JointSides, EveryDiskThatCanTouchAcrossTheJointIsMarked)
+{
+    struct CCase
+    {
+        double Y, Radius;
+        bool Marked;
+        double Offset;
+    };
+    const double w = 0.01;
+    const std::vector<CCase> cases = {
+        {0.055, 0.03, true, 0.05},  // a large disk reaching a large one across: beyond 2 rmin + rmax
+        {-0.065, 0.03, true, 0.06}, // the same below the joint
+        {0.035, 0.01, true, 0.03},  // a small disk a large one across reaches
+        {0.003, 0.01, true, -0.002}, // inside the joint's width: its face on the joint's edge
+        {0.051, 0.01, false, 0.0},  // a small disk beyond the reach of the largest across
+        {0.075, 0.03, false, 0.0},  // a large disk beyond its reach
+    };
+    DiskList d;
+    std::vector<CPreDisk*> disks;
+    for (size_t i = 0; i < cases.size(); ++i)
+        disks.push_back(d.Add(0.1 * static_cast<double>(i + 1), cases[i].Y, cases[i].Radius));
+    CPreJoint joint = Segment<CPreJoint>(0, 0, 1, 0);
+    joint.JointWidth = w;
+    MarkJointSides(d.list, {&joint});
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(disks[i]->Current.JointSideCode != 0, cases[i].Marked);
+        if (cases[i].Marked)
+        {
+            EXPECT_NEAR(disks[i]->Current.JointOffset, cases[i].Offset, 1e-12);
+        }
+    }
+}
+
 TEST(JointSides, CodeCarriedInIsNotASecondJoint)
 {
     // A disk that comes in with a code from an earlier run is marked afresh, not made undecided;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace DiskDDASolver;
@@ -101,6 +102,67 @@ TEST(JointedPackEnergy, NeverGainsMoreKineticEnergyThanItReleased)
         for (std::int32_t i = 0; i < run.Arrays().DiskCount; ++i)
             ASSERT_LT(run.Arrays().DiskY[i], 15 * std::sqrt(3.0) * r + 4 * r) << "disk " << i << " thrown out";
     }
+}
+
+// Two joints crossing in a settling pack (12 × 10 disks of 1 cm, E 1e10, gravity): a horizontal one
+// halfway up (side codes ±11) and a vertical one halfway across (±12), friction 0.5, E 1e9, as the
+// export marks them: a disk within 3r of both carries the undecided code -1. Such a disk meets its
+// neighbours as contacts, across a joint with the joint's friction and stiffness, never inertly: it
+// sinks into no neighbour by more than 2 mm, and no step makes energy.
+TEST(JointedPackEnergy, DisksBesideTwoCrossingJointsMeetTheirNeighbours)
+{
+    const double r = 0.01;
+    const int columns = 12, rows = 10;
+    const double width = (columns + 0.5) * 2 * r, height = rows * std::sqrt(3.0) * r + 4 * r;
+    const double jointY = r + 4.5 * std::sqrt(3.0) * r, jointX = 0.5 * width;
+    CTaskModel task = FreeRunningTask(1e-4, 1e-10, -1, -1, width + 1, height + 1);
+    int undecided = 0;
+    for (int row = 0; row < rows; ++row)
+        for (int c = 0; c < columns; ++c)
+        {
+            CTaskDisk d = FreeDisk((2 * c + 1 + row % 2) * r, r + row * std::sqrt(3.0) * r, r, 2600, 1e10);
+            d.Selected = 1;
+            d.FrictionalCoefficient = 0.5;
+            d.GravityY = -kGravity;
+            const double sy = jointY - d.Y, sx = jointX - d.X;
+            for (const auto& [s, code, horizontal] : {std::tuple{sy, 11, true}, std::tuple{sx, 12, false}})
+            {
+                if (std::fabs(s) > 3 * r)
+                    continue;
+                const bool marked = d.JointSide < -10 || d.JointSide > 10;
+                d.JointSide = marked ? -1 : (s > 0 ? code : -code);
+                d.JointNormalX = horizontal ? 0.0 : (s > 0 ? 1.0 : -1.0);
+                d.JointNormalY = horizontal ? (s > 0 ? 1.0 : -1.0) : 0.0;
+                d.JointWidth = std::fabs(s);
+                d.JointFrictionFactor = 0.5;
+                d.JointYoungModulus = 1e9;
+            }
+            undecided += d.JointSide == -1;
+            task.TaskDisks.push_back(d);
+        }
+    ASSERT_GT(undecided, 0);
+    const auto wall = [](double x1, double y1, double x2, double y2) {
+        CTaskFixedLine l = FrictionlessLine(x1, y1, x2, y2, 5e9);
+        l.FrictionalCoefficient = 0.5;
+        return l;
+    };
+    task.TaskFixedLines = {wall(0, 0, width, 0), wall(width, 0, width, height), wall(0, height, 0, 0)};
+    CLineContactRun run(task);
+    CEnergyAudit audit = WatchedAudit(run);
+    AuditedSteps(run, audit, 1000);
+    const CSolverArrays& a = run.Arrays();
+    double deepest = 0.0;
+    for (int32_t i = 0; i < a.DiskCount; ++i)
+        for (int32_t j = 0; j < a.DiskCount; ++j)
+            if (task.TaskDisks[i].JointSide == -1 && j != i)
+                deepest = std::max(deepest, 2 * r - std::hypot(a.DiskX[j] - a.DiskX[i], a.DiskY[j] - a.DiskY[i]));
+    EXPECT_LT(deepest, 2e-3) << "a disk beside both joints sank into a neighbour";
+    const CKernelArrays& k = run.Sequence().Kernel;
+    for (int32_t c = 0; c < k.d_ContactSlotCount; ++c)
+        EXPECT_GE(k.d_ContactJointType[c], 0) << "an inert contact";
+    EXPECT_LE(audit.TotalRise, 1e-9 * audit.StartPotential)
+        << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic << " J, springs " << audit.RiseStored
+        << " J";
 }
 
 namespace

@@ -4,13 +4,16 @@
 // new partners across the joint as it passes over the row, and the joint must carry it throughout.
 #include "AuditedRun.h"
 #include "LineContactRun.h"
+#include "BlockOnJointTask.h"
 #include "SettlingBoxTask.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,86 +22,6 @@ using namespace LineContactTest;
 
 namespace
 {
-
-constexpr double kGravity = 9.8;
-
-// One block on a joint: the tilt of gravity (degrees), the joint's friction, the time step (s),
-// the joint's Young's modulus (Pa) and width (m), and whether the row below the joint is one body
-// (its disks bonded to their neighbours, as the rock below a joint is) or loose disks.
-struct CSlideCase
-{
-    double Angle, Friction, TimeStep, JointModulus, Width;
-    bool BondedRow = false;
-};
-
-// A disk of radius r marked on one side of a horizontal joint as the export marks it: below (side
-// code 11, face normal (0, 1)) or above (−11, (0, −1)), its face `face` m from its centre.
-CTaskDisk JointSideDisk(double x, double y, double r, double density, bool below, double face, const CSlideCase& c)
-{
-    CTaskDisk d = FreeDisk(x, y, r, density, 1e9);
-    d.Selected = 1;
-    d.FrictionalCoefficient = 0.3;
-    d.JointSide = below ? 11 : -11;
-    d.JointNormalX = 0, d.JointNormalY = below ? 1 : -1;
-    d.JointWidth = face;
-    d.JointFrictionFactor = c.Friction;
-    d.JointYoungModulus = c.JointModulus;
-    return d;
-}
-
-// `rowDisks` heavy disks of radius r (density 1e7, no gravity) touching in a row along y = 0 under
-// a joint at y = r (its faces half its width from that line), bonded to their neighbours when the
-// case asks, and on them a block of 2 × 3 disks (density 2600) bonded to their neighbours, its
-// lower row's faces on the row's, so that its disks' circles overlap the row's by the joint's
-// width: the disks across the joint stand on each other as they are marked.
-CTaskModel BlockOnJoint(const CSlideCase& c, int rowDisks)
-{
-    const double r = 0.01, w = c.Width, pi = std::acos(-1.0);
-    CTaskModel task = FreeRunningTask(c.TimeStep, 1e-10, -1, -1, 2 * r * rowDisks + 1, 1);
-    for (int j = 0; j < rowDisks; ++j)
-        task.TaskDisks.push_back(JointSideDisk(2 * r * j, 0, r, 1e7, true, r - 0.5 * w, c));
-    const int first = rowDisks;
-    for (int row = 0; row < 2; ++row)
-        for (int k = 0; k < 3; ++k)
-        {
-            CTaskDisk d = JointSideDisk(2 * r * (k + 2), 2 * r * (row + 1) - w, r, 2600, false,
-                                        (2 * row + 1) * r - 0.5 * w, c);
-            d.GravityX = kGravity * std::sin(c.Angle * pi / 180);
-            d.GravityY = -kGravity * std::cos(c.Angle * pi / 180);
-            task.TaskDisks.push_back(d);
-        }
-    // Bonds to the right and upper neighbours, listed under the lower-numbered disk.
-    const auto bond = [&](int a, int b) {
-        CTaskBond bd;
-        bd.OtherDisk = b;
-        bd.BondLength = 2 * r;
-        bd.NormalStiffness = 1e10;
-        bd.ShearStiffness = 4e9;
-        bd.BondState = 0;
-        task.TaskDisks[a].Bonds.push_back(bd);
-    };
-    for (int j = 0; c.BondedRow && j + 1 < rowDisks; ++j)
-        bond(j, j + 1);
-    for (int row = 0; row < 2; ++row)
-        for (int k = 0; k < 3; ++k)
-        {
-            const int a = first + 3 * row + k;
-            if (k < 2)
-                bond(a, a + 1);
-            if (row == 0)
-                bond(a, a + 3);
-        }
-    return task;
-}
-
-// The block's mean displacement along the joint (m) relative to the row's, from (x0 as it was).
-double MeanX(const CSolverArrays& a, int begin, int end)
-{
-    double sum = 0;
-    for (int i = begin; i < end; ++i)
-        sum += a.DiskX[i];
-    return sum / (end - begin);
-}
 
 // The block's slip on the row disks it stands on (m): its lower disks' lowest points against the
 // highest points of the row disks under it, each carried by its disk's turn. What a joint holds is
@@ -143,6 +66,80 @@ private:
     std::vector<int> m_Under;
     double m_Start = 0;
 };
+
+// What one block's run showed: its mean acceleration along the joint over the run (m/s²), how far
+// it slid (m) and the most it slipped on the row disks it stands on (m).
+struct CSlideResult
+{
+    double Acceleration = 0, Slid = 0, Held = 0;
+};
+
+// Runs the block of `task` (the row's `rowDisks` disks first, then the block's; `lowerDisks` block
+// disks stand on the joint) for `duration` s under the energy audit and checks what any block on a
+// joint must show: where tan α > μ its displacement along the joint, relative to the row, is
+// ½·a·t² with a = g·(sin α − μ·cos α) within `share` of a at five times; where μ > tan α it holds
+// (no creep beyond 0.5 mm on the disks it stands on, nor against a row that is one body); no step
+// makes energy beyond round-off (of the start's potential energy; with `roundOffOfMotion`, of the
+// largest kinetic and potential energy of the run, for a block whose potential energy is near 0).
+CSlideResult CheckSlide(const CSlideCase& c, const CTaskModel& task, int rowDisks, int lowerDisks, double radius,
+                        double duration, double share = 0.03, bool roundOffOfMotion = false)
+{
+    const double pi = std::acos(-1.0);
+    const double alpha = c.Angle * pi / 180;
+    const double expected = kGravity * (std::sin(alpha) - c.Friction * std::cos(alpha));
+    CLineContactRun run(task);
+    CEnergyAudit audit = WatchedAudit(run);
+    const CSolverArrays& a = run.Arrays();
+    const int disks = static_cast<int>(a.DiskX.size());
+    const double start = MeanX(a, rowDisks, disks) - MeanX(a, 0, rowDisks);
+    CSlipOnRow slipOnRow(a, rowDisks, lowerDisks, radius);
+    CSlideResult r;
+    const int steps = static_cast<int>(std::lround(duration / c.TimeStep)), every = steps / 5;
+    double energyScale = std::abs(audit.StartPotential);
+    for (int step = 1; step <= steps; ++step)
+    {
+        run.Step();
+        audit.Watch(run.Sequence());
+        energyScale = std::max(energyScale, audit.LastKinetic + std::abs(audit.LastPotential));
+        r.Held = std::max(r.Held, std::abs(slipOnRow.Step()));
+        if (step % every != 0)
+            continue;
+        const double t = run.Time();
+        r.Slid = MeanX(a, rowDisks, disks) - MeanX(a, 0, rowDisks) - start;
+        // The step in which the block starts to slide carries no friction, which puts it ahead
+        // by the velocity μ·g·cos α·Δt that friction would have taken in that step.
+        const double startLead = 2 * c.Friction * kGravity * std::cos(alpha) * c.TimeStep / t;
+        if (expected > 0)
+        {
+            EXPECT_NEAR(2 * r.Slid / (t * t), expected, share * expected + startLead) << "at " << t << " s";
+        }
+    }
+    r.Acceleration = 2 * r.Slid / (run.Time() * run.Time());
+    if (expected <= 0)
+    {
+        EXPECT_LT(r.Held, 5e-4) << "the block crept on the row disks it stands on";
+        if (c.BondedRow)
+        {
+            EXPECT_LT(std::abs(r.Slid), 5e-4) << "the block crept";
+        }
+    }
+    const double roundOff = roundOffOfMotion ? 1e-9 * energyScale : 1e-9 * audit.StartPotential + 1e-9;
+    EXPECT_LE(audit.TotalRise, roundOff)
+        << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic << " J, springs " << audit.RiseStored
+        << " J (of " << audit.TotalRise << " J)";
+    std::printf("[ slide    ] expected %.4f m/s^2, obtained %.4f m/s^2 (%.4f m in %.2f s, %.5f m on the row disks at "
+                "most)\n",
+                std::max(expected, 0.0), r.Acceleration, r.Slid, run.Time(), r.Held);
+    return r;
+}
+
+std::string CaseName(const CSlideCase& c)
+{
+    char name[160];
+    std::snprintf(name, sizeof name, "%g degrees, friction %g, step %g s, joint E %g Pa, width %g m, %s row", c.Angle,
+                  c.Friction, c.TimeStep, c.JointModulus, c.Width, c.BondedRow ? "bonded" : "loose");
+    return name;
+}
 
 } // namespace
 
@@ -189,59 +186,71 @@ TEST(JointSliding, ABlockSlidesAlongAJointAtItsFrictionAndHoldsWhereItsFrictionH
     const int rowDisks = 24;
     for (const CSlideCase& c : cases)
     {
-        char name[160];
-        std::snprintf(name, sizeof name, "%g degrees, friction %g, step %g s, joint E %g Pa, width %g m, %s row", c.Angle,
-                      c.Friction, c.TimeStep, c.JointModulus, c.Width, c.BondedRow ? "bonded" : "loose");
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(CaseName(c));
         const double alpha = c.Angle * pi / 180;
         const double expected = kGravity * (std::sin(alpha) - c.Friction * std::cos(alpha));
         // 0.55 s, or as long as a slide of 22 cm takes where that is longer, but no longer than a
         // slide of 30 cm, which keeps the block on the row.
         const double duration =
             expected > 0 ? std::clamp(0.55, std::sqrt(0.44 / expected), std::sqrt(0.6 / expected)) : 0.55;
-        CLineContactRun run(BlockOnJoint(c, rowDisks));
-        CEnergyAudit audit = WatchedAudit(run);
-        const CSolverArrays& a = run.Arrays();
-        const int disks = static_cast<int>(a.DiskX.size());
-        const double start = MeanX(a, rowDisks, disks) - MeanX(a, 0, rowDisks);
-        CSlipOnRow slipOnRow(a, rowDisks, 3, 0.01);
-        double held = 0;
-        const int steps = static_cast<int>(std::lround(duration / c.TimeStep)), every = steps / 5;
-        double slid = 0;
-        for (int step = 1; step <= steps; ++step)
-        {
-            run.Step();
-            audit.Watch(run.Sequence());
-            held = std::max(held, std::abs(slipOnRow.Step()));
-            if (step % every != 0)
-                continue;
-            const double t = run.Time();
-            slid = MeanX(a, rowDisks, disks) - MeanX(a, 0, rowDisks) - start;
-            // The step in which the block starts to slide carries no friction, which puts it ahead
-            // by the velocity μ·g·cos α·Δt that friction would have taken in that step.
-            const double startLead = 2 * c.Friction * kGravity * std::cos(alpha) * c.TimeStep / t;
-            if (expected > 0)
-            {
-                EXPECT_NEAR(2 * slid / (t * t), expected, 0.03 * expected + startLead) << "at " << t << " s";
-            }
-        }
-        std::printf("[ slide    ] %s: expected %.4f m/s^2, obtained %.4f m/s^2 (%.4f m in %.2f s, %.5f m on the row "
-                    "disks at most)\n",
-                    name, std::max(expected, 0.0), 2 * slid / (run.Time() * run.Time()), slid, run.Time(), held);
+        const CSlideResult r = CheckSlide(c, BlockOnJoint(c, rowDisks), rowDisks, 3, 0.01, duration);
         if (expected > 0)
         {
-            EXPECT_GT(slid, 0.2) << "the block slid less than ten disk diameters";
+            EXPECT_GT(r.Slid, 0.2) << "the block slid less than ten disk diameters";
         }
-        else
-        {
-            EXPECT_LT(held, 5e-4) << "the block crept on the row disks it stands on";
-            if (c.BondedRow)
-            {
-                EXPECT_LT(std::abs(slid), 5e-4) << "the block crept";
-            }
-        }
-        EXPECT_LE(audit.TotalRise, 1e-9 * audit.StartPotential + 1e-9)
-            << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic << " J, springs "
-            << audit.RiseStored << " J";
     }
+}
+
+// A slope near its limit, as a slope engineer runs it (factor of safety 0.9 to 0.99 and 1.01 to
+// 1.1): the block of 2 × 6 disks slides at its friction tan α − 0.05 within 3 % from 20° to 60°,
+// and holds at tan α + 0.05 up to 50°. The block pitches a little as it slides and its loose
+// row's disks turn under it by degrees; its pairs across the joint must keep acting as the joint,
+// on the joint's normal, all the same.
+TEST(JointSliding, ASlopeNearItsLimitSlidesAtItsFrictionAndHoldsJustAboveIt)
+{
+    const double pi = std::acos(-1.0);
+    const int rowDisks = 24;
+    for (const double angle : {20.0, 30.0, 40.0, 45.0, 50.0, 60.0})
+        for (const double margin : {-0.05, 0.05})
+        {
+            if (angle > 50 && margin > 0)
+                continue;
+            const CSlideCase c{angle, std::tan(angle * pi / 180) + margin, 1e-4, 1e9, 0.0};
+            SCOPED_TRACE(CaseName(c));
+            CheckSlide(c, BlockOnJoint(c, rowDisks, 6), rowDisks, 6, 0.01, 0.5);
+        }
+}
+
+// A block of mixed disk sizes (radii 1:3) cut by the joint, as a rock mass is: near the limit it
+// slides at its friction and just above it it holds; disks' cohesion holds the joint in tension
+// only, so a pressed cohesive block slides at the joint's friction; a 5 mm joint through the
+// mixed sizes (disks whose centres lie inside its width) slides as a narrow one does. Two
+// packings each.
+TEST(JointSliding, ABlockOfMixedSizesCutByAJointSlidesAtItsFriction)
+{
+    const double pi = std::acos(-1.0);
+    struct CMixedCase
+    {
+        CSlideCase Slide;
+        double Cohesion;
+    };
+    const double tan50 = std::tan(50 * pi / 180), tan30 = std::tan(30 * pi / 180);
+    const std::vector<CMixedCase> cases = {
+        {{50, tan50 - 0.05, 1e-4, 1e9, 0.0, true}, 0.0},
+        {{30, tan30 + 0.05, 1e-4, 1e9, 0.0, true}, 0.0},
+        {{30, 0.3, 1e-4, 1e9, 0.0, true}, 1e5},
+        {{30, 0.3, 1e-4, 1e9, 0.0, true}, 1e6},
+        {{10, 0.0, 1e-4, 1e9, 5e-3, true}, 0.0},
+        {{30, 0.3, 1e-3, 1e9, 5e-3, true}, 0.0},
+    };
+    for (const CMixedCase& m : cases)
+        for (const unsigned seed : {1u, 2u})
+        {
+            SCOPED_TRACE(CaseName(m.Slide) + ", cohesion " + std::to_string(m.Cohesion) + " Pa, packing " +
+                         std::to_string(seed));
+            int below = 0;
+            const CTaskModel task = MixedBlockOnJoint(m.Slide, seed, m.Cohesion, &below);
+            const int blockDisks = static_cast<int>(task.TaskDisks.size()) - below;
+            CheckSlide(m.Slide, task, below, blockDisks, 0.012, 0.25, 0.03, true);
+        }
 }

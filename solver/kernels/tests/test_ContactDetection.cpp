@@ -301,15 +301,21 @@ TEST(CellLists, EveryDiskIsListedOnceInItsOwnCellInIndexOrder) {
     EXPECT_EQ(s.d_DiskCellIndex[8] % s.d_GridColumns, 1) << "clamped into the first interior column";
 }
 
+// A disk beside two joints (-1) meets every disk as an ordinary contact, never inertly, and with
+// the joint's friction and stiffness where its partner is marked.
 TEST(JointContactTypes, FollowTheSideCodes) {
     struct Case {
         int32_t A, B, Type;
+        bool JointMaterial;
     };
-    const Case cases[] = {{3, -3, 1},  {-3, 3, 1},  {3, -1, -1}, {-1, 3, -1}, {0, -1, 0},
-                          {-1, 0, 0},  {3, 4, 0},   {0, 0, 0},   {14, -14, 1}, {-1, -1, -1},
-                          {12, 0, 0},  {12, -13, 0}};
+    const Case cases[] = {{3, -3, 1, true},   {-3, 3, 1, true},  {3, -1, 0, true},   {-1, 3, 0, true},
+                          {0, -1, 0, false},  {-1, 0, 0, false}, {3, 4, 0, false},   {0, 0, 0, false},
+                          {14, -14, 1, true}, {-1, -1, 0, true}, {12, 0, 0, false},  {12, -13, 0, false}};
     for (const Case& c : cases)
+    {
         EXPECT_EQ(DiskJointContactType(c.A, c.B), c.Type) << c.A << " " << c.B;
+        EXPECT_EQ(TakesJointMaterial(c.A, c.B), c.JointMaterial) << c.A << " " << c.B;
+    }
 }
 
 TEST(JointContactTypes, SideCodeOneIsRefused) {

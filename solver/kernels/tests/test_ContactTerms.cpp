@@ -160,6 +160,7 @@ TEST_F(ContactTermsTest, AJointContactApartWhoseFacesStandFarPastEachOtherBecome
         s.d_ContactNormalStiffness[c] = 0.1 * kn;
         s.d_DiskJointNormalY[0] = 1.0;
         s.d_DiskJointNormalY[1] = -1.0;
+        s.d_DiskJointWidth[0] = s.d_DiskJointWidth[1] = 1.0; // faces on the rims
         Reassemble(0);
         EXPECT_EQ(s.d_ContactState[c], 0);
         EXPECT_EQ(s.d_PairFlag[p], 1);

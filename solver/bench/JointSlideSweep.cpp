@@ -1,0 +1,116 @@
+// The sweep of blocks on a joint: for each cell (packing, tilt α, friction as a share of tan α,
+// time step, joint modulus, width, cohesion) it runs the block for 0.4 s and prints its
+// acceleration along the joint against the closed form a = g·(sin α − μ·cos α), the error in
+// per cent where the block should slide, and how far it slipped where it should hold. Not a
+// test: run it after a change to the joint contact and read its worst cells.
+//   bench_joint_slide_sweep [--gtest_filter=JointSlideSweep.*]
+#include "BlockOnJointTask.h"
+#include "LineContactRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace DiskDDASolver;
+using namespace LineContactTest;
+
+namespace
+{
+
+enum class EPacking
+{
+    Row,
+    Hexagonal,
+    Random
+};
+
+struct CSweepCell
+{
+    EPacking Packing;
+    double Angle, FrictionShare, TimeStep, JointModulus, Width, Cohesion;
+};
+
+// Runs one cell and prints its line; returns the error (per cent of a) of a sliding cell, or the
+// slip (mm) of a holding one.
+double RunCell(const CSweepCell& cell, bool& slides)
+{
+    const double pi = std::acos(-1.0), alpha = cell.Angle * pi / 180;
+    CSlideCase c{cell.Angle, cell.FrictionShare * std::tan(alpha), cell.TimeStep, cell.JointModulus, cell.Width, true};
+    int below = 30;
+    CTaskModel task;
+    if (cell.Packing == EPacking::Random)
+        task = MixedBlockOnJoint(c, 1, cell.Cohesion, &below);
+    else
+    {
+        task = BlockOnJoint(c, below, 6, cell.Packing == EPacking::Hexagonal);
+        for (CTaskDisk& d : task.TaskDisks)
+            d.Cohesion = cell.Cohesion;
+    }
+    const double expected = kGravity * (std::sin(alpha) - c.Friction * std::cos(alpha));
+    slides = expected > 0;
+    // As long as a slide of 25 cm takes, at most 0.4 s and at least 0.2 s.
+    const double duration = slides ? std::clamp(std::sqrt(0.5 / expected), 0.2, 0.4) : 0.4;
+    CLineContactRun run(task);
+    const CSolverArrays& a = run.Arrays();
+    const int disks = static_cast<int>(a.DiskX.size());
+    const double start = MeanX(a, below, disks) - MeanX(a, 0, below);
+    const int steps = static_cast<int>(std::lround(duration / c.TimeStep));
+    double most = 0;
+    for (int step = 0; step < steps; ++step)
+    {
+        run.Step();
+        most = std::max(most, std::abs(MeanX(a, below, disks) - MeanX(a, 0, below) - start));
+    }
+    const double slid = MeanX(a, below, disks) - MeanX(a, 0, below) - start;
+    const double obtained = 2 * slid / (run.Time() * run.Time());
+    const char* packing = cell.Packing == EPacking::Row         ? "row"
+                          : cell.Packing == EPacking::Hexagonal ? "hex"
+                                                                : "random";
+    const double result = slides ? 100 * (obtained - expected) / expected : 1e3 * most;
+    std::printf(
+        "%-6s a %4.0f mu/tan %4.2f dt %6.0e E %6.0e w %5.3f coh %6.0e | expected %7.4f obtained %7.4f %s %+8.2f\n",
+        packing, cell.Angle, cell.FrictionShare, cell.TimeStep, cell.JointModulus, cell.Width, cell.Cohesion,
+        std::max(0.0, expected), obtained, slides ? "error %" : "slip mm", result);
+    std::fflush(stdout);
+    return result;
+}
+
+} // namespace
+
+TEST(JointSlideSweep, PrintsEachCellsErrorAgainstTheClosedForm)
+{
+    std::vector<CSweepCell> cells;
+    // Every packing at every tilt and friction share, at the base time step, modulus and width.
+    for (const EPacking p : {EPacking::Row, EPacking::Hexagonal, EPacking::Random})
+        for (const double angle : {10.0, 30.0, 50.0, 70.0})
+            for (const double share : {0.0, 0.5, 0.9, 0.95, 1.05, 1.1})
+                cells.push_back({p, angle, share, 1e-4, 1e9, 0.0, 0.0});
+    // One factor at a time about 30° at shares 0.5 and 0.95 (and 1.05, holding).
+    for (const EPacking p : {EPacking::Row, EPacking::Hexagonal, EPacking::Random})
+        for (const double share : {0.5, 0.95, 1.05})
+        {
+            for (const double dt : {1e-5, 1e-3, 2e-3})
+                cells.push_back({p, 30, share, dt, 1e9, 0.0, 0.0});
+            for (const double e : {1e8, 1e10, 1e12})
+                cells.push_back({p, 30, share, 1e-4, e, 0.0, 0.0});
+            for (const double w : {2e-3, 5e-3})
+                cells.push_back({p, 30, share, 1e-4, 1e9, w, 0.0});
+            for (const double coh : {1e3, 1e5, 1e6})
+                cells.push_back({p, 30, share, 1e-4, 1e9, 0.0, coh});
+        }
+    double worstSlide = 0, worstHold = 0;
+    for (const CSweepCell& cell : cells)
+    {
+        bool slides = false;
+        const double r = RunCell(cell, slides);
+        if (slides)
+            worstSlide = std::max(worstSlide, std::abs(r));
+        else
+            worstHold = std::max(worstHold, r);
+    }
+    std::printf("worst sliding cell %.2f %%, worst holding cell %.3f mm\n", worstSlide, worstHold);
+}

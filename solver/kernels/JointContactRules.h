@@ -1,0 +1,131 @@
+// The rules of a contact across a joint, in one place: which pairs act as the joint, the joint's
+// normal between them, the distance at which their faces meet, and the friction and stiffness
+// they take.
+#pragma once
+
+#include "ContactCodes.h"
+#include "KernelArrays.h"
+#include "KernelTolerances.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace DiskDDASolver
+{
+
+// Joint type of a contact from the side codes of its two disks (symmetric in the two codes):
+// 1 (across a joint) when the codes are opposite (sa + sb = 0, neither 0); else 0. A disk beside two
+// joints (where joints cross) carries the undecided code -1: which side of which joint it stands on
+// is not known, so it meets every disk with its arcs (type 0), never inertly: a contact that
+// carries nothing lets it sink into its marked neighbours.
+int32_t DiskJointContactType(int32_t sideA, int32_t sideB);
+
+// Whether a new contact between disks of side codes sa and sb takes the joint's friction and
+// stiffness (JointContactFriction, kn from the joint's modulus): across a joint, and between a disk
+// beside two joints (code -1) and any marked disk, which meet across one of the joints or beside
+// them where they cross (the undecided disk's joint values are those of the last joint that marked
+// it).
+bool TakesJointMaterial(int32_t sideA, int32_t sideB);
+
+// Friction of a contact across a joint: the geometric mean of the two disks' joint friction
+// factors, the same rule wherever a joint contact is made (detection, broken bond, task contact).
+double JointContactFriction(const CKernelArrays& state, int32_t a, int32_t b);
+
+// The centre distance (m) along the joint normal at which the faces of disks a and b meet: the sum
+// of their joint offsets (each disk's distance to the joint line less half the joint's width,
+// negative for a disk whose centre lies inside the width: its face, on the joint's edge, lies behind
+// its centre), at most the sum of their radii (a disk whose face lies beyond its arc meets with its
+// arc). Negative where both centres lie inside a wide joint: the faces meet with the centres past
+// each other along the normal.
+inline double JointFacesMeetDistance(const CKernelArrays& s, int32_t a, int32_t b)
+{
+    const double R = s.d_DiskRadius[a] + s.d_DiskRadius[b];
+    const double faces = s.d_DiskJointWidth[a] + s.d_DiskJointWidth[b];
+    return faces < R ? faces : R;
+}
+
+// The angle (rad) disk i has turned since the run began, by which its joint face has turned with it
+// (0 where the kernel keeps no turns).
+inline double DiskJointTurn(const CKernelArrays& s, int32_t i)
+{
+    return static_cast<size_t>(i) < s.d_DiskJointTurn.size() ? s.d_DiskJointTurn[i] : 0.0;
+}
+
+// The few degrees (rad) by which a block pitches as it slides on its joint, or a loose disk rolls
+// under a block, without turning the joint: such turns are the joint's faces meeting edge on
+// face, not the joint turning.
+inline constexpr double kJointPitch = 5.0 * 3.14159265358979323846 / 180.0;
+
+// The turn (rad) the two sides of a joint contact share, from their turns ti and tk: a joint turns
+// where both rock faces on it turn together, by the smaller of their turns less kJointPitch, and
+// not at all where they turned opposite ways or less than that. A block that pitches on a base that
+// does not, or a loose disk that rolls under a block, keeps the joint's normal: the face that did
+// not turn carries the other's edge, and a normal tilted by a degree would add its tangent, 0.017,
+// to the joint's friction or take it away.
+inline double SharedJointTurn(double ti, double tk)
+{
+    if ((ti > 0.0) != (tk > 0.0))
+        return 0.0;
+    const double shared = std::abs(ti) < std::abs(tk) ? std::abs(ti) : std::abs(tk);
+    if (shared <= kJointPitch)
+        return 0.0;
+    return ti > 0.0 ? shared - kJointPitch : kJointPitch - shared;
+}
+
+// The joint normal (nx, ny), pointing from row disk i to its partner k, between two disks whose
+// faces a and b (the disks' joint normals, each turned with its disk) have turned by ti and tk
+// (rad) since the run began: the normal of the faces as they were marked, (a0 − b0)/|a0 − b0|,
+// turned by the turn both sides share (SharedJointTurn). False, and the normal untouched, where the
+// faces as marked do not face each other (a0·b0 not below kOppositeFaces), which no pair marked
+// across one joint shows.
+bool JointNormalOfPair(double ax, double ay, double ti, double bx, double by, double tk, double& nx, double& ny);
+
+// The joint normal of contact c's disks i and k as they stand (JointNormalOfPair); after the step
+// when `stepTurnI` and `stepTurnK` carry the step's rotation increments (rad), whose turn the
+// disks' faces and turns do not yet hold.
+bool JointNormalOfDisks(const CKernelArrays& s, int32_t i, int32_t k, double stepTurnI, double stepTurnK, double& nx,
+                        double& ny);
+
+// Whether two disks across a joint, centre offset (dx, dy) from the row disk to its partner and
+// radius sum R, stand across it from each other: their extents along the joint, whose normal is
+// (nx, ny), overlap. Such a pair acts as the joint (its force along the joint normal, its friction
+// and stiffness the joint's) whenever its faces meet; a pair whose extents do not overlap is open.
+inline bool JointDisksAcross(double dx, double dy, double nx, double ny, double R)
+{
+    return std::abs(dx * ny - dy * nx) < R;
+}
+
+// Whether a joint contact's disks i and k, apart (their circles not touching, centre distance L),
+// whose centres stand `along` m apart along the joint normal, can meet only with their arcs, so
+// that the joint normal cannot hold them apart. Either both lie whole on their sides of the joint
+// (faces beyond their circles: disks marked away from the joint, which meet across it only after
+// one has passed it, as in a loose pile falling across it, turned by any angle); or their faces
+// stand far past each other (along below the distance d0 at which they meet by more than
+// 1 − kFacesFarPastAlong of |d0|) and the point where their arcs would meet, on their centre line,
+// lies on each disk's own side of its face (cos θ·r ≤ its offset, cos θ = along/L), as for disks
+// that meet side by side. A disk whose face lies nearer its centre than that point (cut deep by
+// the joint, as a disk whose centre lies inside a wide joint is) has no arc there: the joint's face
+// stands between, and the pair acts as the joint, also side by side.
+inline bool JointDisksMeetWithArcs(const CKernelArrays& s, int32_t i, int32_t k, double along, double d0, double L)
+{
+    const double ri = s.d_DiskRadius[i], rk = s.d_DiskRadius[k];
+    const double oi = s.d_DiskJointWidth[i], ok = s.d_DiskJointWidth[k];
+    if (oi > ri && ok > rk)
+        return true;
+    if (!(d0 - along > (1.0 - kFacesFarPastAlong) * std::abs(d0)))
+        return false;
+    return along * ri <= oi * L && along * rk <= ok * L;
+}
+
+// A joint's cohesion is its tensile strength: it holds the joint's faces together in tension while
+// the joint holds, and a joint that slides has broken it. So a joint contact (joint type 1) that
+// slipped in a step (contact state 3 sliding in it, or 4 sliding starts after it) has spent its
+// cohesion for good (the update after the solve drops it), and a pressed joint slides at its
+// friction: held in tension by the cohesion of pairs it has slid past, a block would be pulled onto
+// its faces by forces many times its weight.
+inline bool JointCohesionSpent(int32_t jointType, int32_t state)
+{
+    return jointType == 1 && (state == Code(EContactState::Sliding) || state == Code(EContactState::SlipDetected));
+}
+
+} // namespace DiskDDASolver
