@@ -34,6 +34,17 @@ struct CJointCase
     double Y, Width, Friction, YoungModulus, Spin;
 };
 
+// The disk in column c of row `row` of a hexagonal pack of disks of radius r touching their
+// neighbours, the bottom row on the floor: density 2600, E 1e10, friction 0.5, under gravity.
+CTaskDisk PackDisk(int row, int c, double r)
+{
+    CTaskDisk d = FreeDisk((2 * c + 1 + row % 2) * r, r + row * std::sqrt(3.0) * r, r, 2600, 1e10);
+    d.Selected = 1;
+    d.FrictionalCoefficient = 0.5;
+    d.GravityY = -kGravity;
+    return d;
+}
+
 // columns x rows disks of radius r in a hexagonal pack, each touching its neighbours, the bottom
 // row on the floor of a box; the disks within 2r + r of the joint carry its fields: side code ±11
 // (+ below), face normal towards the joint, distance to the joint's face, friction and modulus.
@@ -44,10 +55,7 @@ CTaskModel JointedPack(int columns, int rows, double r, const CJointCase& joint,
     for (int row = 0; row < rows; ++row)
         for (int c = 0; c < columns; ++c)
         {
-            CTaskDisk d = FreeDisk((2 * c + 1 + row % 2) * r, r + row * std::sqrt(3.0) * r, r, 2600, 1e10);
-            d.Selected = 1;
-            d.FrictionalCoefficient = 0.5;
-            d.GravityY = -kGravity;
+            CTaskDisk d = PackDisk(row, c, r);
             const double s = joint.Y - d.Y;
             if (s < 0)
                 d.InitRotationVelocity = c % 2 == 0 ? joint.Spin : -joint.Spin;
@@ -120,10 +128,7 @@ TEST(JointedPackEnergy, DisksBesideTwoCrossingJointsMeetTheirNeighbours)
     for (int row = 0; row < rows; ++row)
         for (int c = 0; c < columns; ++c)
         {
-            CTaskDisk d = FreeDisk((2 * c + 1 + row % 2) * r, r + row * std::sqrt(3.0) * r, r, 2600, 1e10);
-            d.Selected = 1;
-            d.FrictionalCoefficient = 0.5;
-            d.GravityY = -kGravity;
+            CTaskDisk d = PackDisk(row, c, r);
             const double sy = jointY - d.Y, sx = jointX - d.X;
             for (const auto& [s, code, horizontal] : {std::tuple{sy, 11, true}, std::tuple{sx, 12, false}})
             {
