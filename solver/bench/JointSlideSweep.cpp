@@ -4,6 +4,8 @@
 // per cent where the block should slide, and how far it slipped where it should hold. Not a
 // test: run it after a change to the joint contact and read its worst cells.
 //   bench_joint_slide_sweep [--gtest_filter=JointSlideSweep.*]
+// JOINT_SWEEP_CELL="packing angle share dt E width cohesion" (e.g. "random 30 1.05 1e-5 1e9 0 0")
+// runs that one cell alone.
 #include "BlockOnJointTask.h"
 #include "LineContactRun.h"
 
@@ -12,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -102,6 +106,19 @@ TEST(JointSlideSweep, PrintsEachCellsErrorAgainstTheClosedForm)
             for (const double coh : {1e3, 1e5, 1e6})
                 cells.push_back({p, 30, share, 1e-4, 1e9, 0.0, coh});
         }
+    if (const char* one = std::getenv("JOINT_SWEEP_CELL"))
+    {
+        char packing[16] = {};
+        CSweepCell cell{EPacking::Row, 0, 0, 0, 0, 0, 0};
+        ASSERT_EQ(std::sscanf(one, "%15s %lf %lf %lf %lf %lf %lf", packing, &cell.Angle, &cell.FrictionShare,
+                              &cell.TimeStep, &cell.JointModulus, &cell.Width, &cell.Cohesion),
+                  7)
+            << "JOINT_SWEEP_CELL: packing angle share dt E width cohesion";
+        cell.Packing = std::strcmp(packing, "random") == 0 ? EPacking::Random
+                       : std::strcmp(packing, "hex") == 0  ? EPacking::Hexagonal
+                                                           : EPacking::Row;
+        cells = {cell};
+    }
     double worstSlide = 0, worstHold = 0;
     for (const CSweepCell& cell : cells)
     {

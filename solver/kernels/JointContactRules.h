@@ -57,19 +57,27 @@ inline double DiskJointTurn(const CKernelArrays& s, int32_t i)
 inline constexpr double kJointPitch = 5.0 * 3.14159265358979323846 / 180.0;
 
 // The turn (rad) the two sides of a joint contact share, from their turns ti and tk: a joint turns
-// where both rock faces on it turn together, by the smaller of their turns less kJointPitch, and
-// not at all where they turned opposite ways or less than that. A block that pitches on a base that
-// does not, or a loose disk that rolls under a block, keeps the joint's normal: the face that did
-// not turn carries the other's edge, and a normal tilted by a degree would add its tangent, 0.017,
-// to the joint's friction or take it away.
+// where both rock faces on it turn together, and not at all where they turned opposite ways. Two
+// faces that turn as one (a block resting on the rock below it while both turn, as a free rock mass
+// does under its block's load) turn the joint by the smaller of their turns less twice the turn
+// by which they differ; faces that share more than kJointPitch turn it by the smaller turn less
+// kJointPitch; the larger of the two. A block that pitches on a base that does not, or a loose disk
+// that rolls under a block, keeps the joint's normal: the face that did not turn carries the
+// other's edge, and a normal tilted by a degree would add its tangent, 0.017, to the joint's
+// friction or take it away. A normal that stays put while both faces turn measures their pairs
+// apart or into each other by their distance along the joint times the turn, and the block rocks
+// from pair to pair and creeps.
 inline double SharedJointTurn(double ti, double tk)
 {
     if ((ti > 0.0) != (tk > 0.0))
         return 0.0;
-    const double shared = std::abs(ti) < std::abs(tk) ? std::abs(ti) : std::abs(tk);
-    if (shared <= kJointPitch)
+    const double smaller = std::abs(ti) < std::abs(tk) ? std::abs(ti) : std::abs(tk);
+    const double together = smaller - 2.0 * std::abs(ti - tk);
+    const double beyondPitch = smaller - kJointPitch;
+    const double shared = together > beyondPitch ? together : beyondPitch;
+    if (!(shared > 0.0))
         return 0.0;
-    return ti > 0.0 ? shared - kJointPitch : kJointPitch - shared;
+    return ti > 0.0 ? shared : -shared;
 }
 
 // The joint normal (nx, ny), pointing from row disk i to its partner k, between two disks whose

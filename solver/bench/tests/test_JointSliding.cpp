@@ -233,24 +233,30 @@ TEST(JointSliding, ABlockOfMixedSizesCutByAJointSlidesAtItsFriction)
     {
         CSlideCase Slide;
         double Cohesion;
+        double Duration = 0.25;
+        unsigned Packings = 2;
     };
     const double tan50 = std::tan(50 * pi / 180), tan30 = std::tan(30 * pi / 180);
     const std::vector<CMixedCase> cases = {
         {{50, tan50 - 0.05, 1e-4, 1e9, 0.0, true}, 0.0},
         {{30, tan30 + 0.05, 1e-4, 1e9, 0.0, true}, 0.0},
+        // Held at a short step, under which the block rests on its joint undamped: the rock below
+        // it turns under its load, and the joint must turn with the two of them, or the block
+        // rocks from pair to pair and creeps (on the first packing, by 0.66 mm in 0.4 s).
+        {{30, 1.05 * tan30, 1e-5, 1e9, 0.0, true}, 0.0, 0.4, 1},
         {{30, 0.3, 1e-4, 1e9, 0.0, true}, 1e5},
         {{30, 0.3, 1e-4, 1e9, 0.0, true}, 1e6},
         {{10, 0.0, 1e-4, 1e9, 5e-3, true}, 0.0},
         {{30, 0.3, 1e-3, 1e9, 5e-3, true}, 0.0},
     };
     for (const CMixedCase& m : cases)
-        for (const unsigned seed : {1u, 2u})
+        for (unsigned seed = 1; seed <= m.Packings; ++seed)
         {
             SCOPED_TRACE(CaseName(m.Slide) + ", cohesion " + std::to_string(m.Cohesion) + " Pa, packing " +
                          std::to_string(seed));
             int below = 0;
             const CTaskModel task = MixedBlockOnJoint(m.Slide, seed, m.Cohesion, &below);
             const int blockDisks = static_cast<int>(task.TaskDisks.size()) - below;
-            CheckSlide(m.Slide, task, below, blockDisks, 0.012, 0.25, 0.03, true);
+            CheckSlide(m.Slide, task, below, blockDisks, 0.012, m.Duration, 0.03, true);
         }
 }
