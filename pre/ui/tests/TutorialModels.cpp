@@ -212,6 +212,14 @@ QString Rectangle(PreShellTestDriver& d, double x, double y, double length, doub
                         {"lineEditSizeWidth", Num(width)}});
 }
 
+// "散体单元" → "全选颗粒", then "粘结已选颗粒": every disk bonded to its neighbours.
+QString BondAllDisks(PreShellTestDriver& d)
+{
+    if (QString failure = Menu(d, "全选颗粒"); !failure.isEmpty())
+        return failure;
+    return Menu(d, "粘结已选颗粒");
+}
+
 // "生成规则堆积颗粒" on the rectangle: square packing of the tutorial's radius.
 QString PackDisks(PreShellTestDriver& d, MGTreeItemBase* rectangle)
 {
@@ -332,11 +340,7 @@ std::vector<CStep> SlopeSteps(const QString& taskFile)
                      [](PreShellTestDriver& d) { return PackDisks(d, Geometry(d, 0)); }});
     steps.push_back({QStringLiteral("right-click the block → 生成规则堆积颗粒"), QStringLiteral("tutorial-2-disks.png"),
                      [](PreShellTestDriver& d) { return PackDisks(d, Geometry(d, 1)); }});
-    steps.push_back({QStringLiteral("散体单元 → 全选颗粒, 粘结已选颗粒"), {}, [](PreShellTestDriver& d) {
-                         if (QString failure = Menu(d, "全选颗粒"); !failure.isEmpty())
-                             return failure;
-                         return Menu(d, "粘结已选颗粒");
-                     }});
+    steps.push_back({QStringLiteral("散体单元 → 全选颗粒, 粘结已选颗粒"), {}, BondAllDisks});
     steps.push_back({QStringLiteral("几何管理 → 创建多条线段: the joint (−0.05, 0.1)–(1.05, 0.1), 保存"), {},
                      [](PreShellTestDriver& d) {
                          if (QString failure = Menu(d, "创建多条线段"); !failure.isEmpty())
@@ -449,11 +453,7 @@ std::vector<CStep> CompressionSteps(const QString& taskFile)
                              return failure;
                          return PackDisks(d, Geometry(d, 0));
                      }});
-    steps.push_back({QStringLiteral("散体单元 → 全选颗粒, 粘结已选颗粒"), {}, [](PreShellTestDriver& d) {
-                         if (QString failure = Menu(d, "全选颗粒"); !failure.isEmpty())
-                             return failure;
-                         return Menu(d, "粘结已选颗粒");
-                     }});
+    steps.push_back({QStringLiteral("散体单元 → 全选颗粒, 粘结已选颗粒"), {}, BondAllDisks});
     steps.push_back({QStringLiteral("创建多条线段: the bottom plate (−0.1, 0)–(0.5, 0); right-click → 生成可动线"), {},
                      [](PreShellTestDriver& d) {
                          return SegmentsInto(d, {{-0.1, 0, kSpecimenWidth + 0.1, 0}}, "生成可动线");
