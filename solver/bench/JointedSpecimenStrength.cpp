@@ -2,12 +2,17 @@
 // 975 disks of 1 cm (20 columns, 50 rows) crossed by a joint of friction 0.3 through its centre, and
 // the same pack intact, compressed between frictionless plates closing at 0.2 m/s each (Δt 1e-5);
 // prints the peak plate stress (the mean of the two plates' force over the pack's width), the
-// closure at it and the bonds broken by then. Not a test: run it after a change to the joint
-// contact or the bonds and read the table.
+// closure at it, the bonds broken by then and the slip along the joint of the disks beside it, and
+// the stress at which the first bond broke. A run ends once the stress has fallen to half its peak
+// or after 3 cm of closure; a pack that never fell peaks at that end. Not a test: run it after a
+// change to the joint contact or the bonds and read the table.
 //   bench_jointed_specimen_strength
 // JOINTED_SPECIMEN_ANGLES="15 90" runs those angles alone ("intact" among them runs the intact
-// pack); JOINTED_SPECIMEN_DETAIL=1 also prints, at the peak, where the first bonds broke (their
-// disks' distance from the joint) and the contacts between disks on the two sides by kind and state.
+// pack); JOINTED_SPECIMEN_FRICTION=0.4 gives the joint that friction in place of 0.3;
+// JOINTED_SPECIMEN_DETAIL=1 also prints, every 2 mm of closure and once past the peak, where the
+// first bonds broke (their disks' distance from the joint and place along it), the contacts between
+// disks on the two sides by joint type and state, and the slip along the joint of the disks beside
+// it.
 #include "JointedSpecimenTask.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +23,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace DiskDDASolver;
@@ -34,85 +40,141 @@ constexpr double kTimeStep = 1e-5;
 constexpr double kFallenShare = 0.5;
 constexpr int kMaxSteps = 7500;
 
-struct CPeak
+// What a specimen's run showed: its peak stress (Pa), the closure at it (m), the bonds broken by
+// then and the joint's slip then (m); the stress and closure at which the first bond broke.
+struct CStrength
 {
-    double Stress = 0, Closure = 0;
+    double Stress = 0, Closure = 0, Slip = 0, FirstBreakStress = 0, FirstBreakClosure = 0;
     int BondsBroken = 0;
 };
 
-// At the peak: where the first bonds broke and the contacts between the sides by joint type and
-// state.
-void PrintDetail(CLineContactRun& run, const std::vector<double>& side,
-                 const std::vector<int32_t>& bondsAtStart)
+// The pack as it started: each disk's distance from the joint and place along it, and its centre.
+struct CStart
 {
-    const CKernelArrays& k = run.Sequence().Kernel;
-    std::printf("    broken bonds by disk (distance from the joint, mm):");
-    int shown = 0;
-    for (int32_t i = 0; i < k.d_DiskCount && shown < 24; ++i)
-        if (k.d_DiskBondCount[i] < bondsAtStart[static_cast<size_t>(i)])
+    double Angle = 0;
+    std::vector<double> Side, Along, X, Y;
+};
+
+CStart StartOf(const CSolverArrays& a, double angle)
+{
+    CStart start;
+    start.Angle = angle;
+    const double t = angle * M_PI / 180, cx = 0.5 * PackWidth(kColumns), cy = 0.5 * PackHeight(kRows);
+    start.X = a.DiskX, start.Y = a.DiskY;
+    for (size_t i = 0; i < a.DiskX.size(); ++i)
+    {
+        start.Side.push_back(FromJoint(a.DiskX[i], a.DiskY[i], angle, kColumns, kRows));
+        start.Along.push_back((a.DiskX[i] - cx) * std::cos(t) + (a.DiskY[i] - cy) * std::sin(t));
+    }
+    return start;
+}
+
+// The slip (m) along the joint of the disks within 3 cm of it on its one side against the other's:
+// the mean displacement along it of the ones less that of the others.
+double JointSlip(const CSolverArrays& a, const CStart& start)
+{
+    const double t = start.Angle * M_PI / 180;
+    double sum[2] = {0, 0};
+    int count[2] = {0, 0};
+    for (size_t i = 0; i < start.Side.size(); ++i)
+        if (std::abs(start.Side[i]) < 3 * kRadius)
         {
-            std::printf(" %.0f", 1e3 * side[static_cast<size_t>(i)]);
-            ++shown;
+            const int h = start.Side[i] > 0 ? 1 : 0;
+            sum[h] += (a.DiskX[i] - start.X[i]) * std::cos(t) + (a.DiskY[i] - start.Y[i]) * std::sin(t);
+            ++count[h];
         }
-    std::printf("\n");
-    int across[2][8] = {};
+    return count[0] > 0 && count[1] > 0 ? sum[1] / count[1] - sum[0] / count[0] : 0.0;
+}
+
+// The contacts between disks on the two sides of the joint by joint type and state, with their
+// normal force.
+void PrintContactsAcross(const CKernelArrays& k, const CStart& start)
+{
+    int across[2][7] = {};
     double force[2] = {0, 0};
     for (int32_t i = 0; i < k.d_DiskCount; ++i)
         for (int32_t c = k.d_DiskContactStart[i]; c < k.d_DiskContactStart[i] + k.d_DiskContactCount[i]; ++c)
         {
             const int32_t j = k.d_ContactOtherDisk[c];
-            if (j < 0 || (side[static_cast<size_t>(i)] > 0) == (side[static_cast<size_t>(j)] > 0))
+            if (j < 0 || (start.Side[static_cast<size_t>(i)] > 0) == (start.Side[static_cast<size_t>(j)] > 0))
                 continue;
             const int type = k.d_ContactJointType[c] == 1 ? 1 : 0;
-            const int state = std::clamp(k.d_ContactState[c] + 1, 0, 7);
-            ++across[type][state];
+            ++across[type][std::clamp(k.d_ContactState[c] + 1, 0, 6)];
             force[type] += k.d_ContactNormalForce[c];
         }
     for (int type = 0; type < 2; ++type)
     {
-        std::printf("    contacts across the joint of type %d by state (new open normal stuck sliding slip "
-                    "closed):",
-                    type);
+        std::printf("    contacts across the joint of type %d (new open normal stuck sliding slip closed):", type);
         for (int state = 0; state < 7; ++state)
             std::printf(" %d", across[type][state]);
         std::printf(", normal force %.3g N/m\n", force[type]);
     }
 }
 
-CPeak RunSpecimen(double angle, bool jointed, bool detail)
+// The first disks to lose a bond, in the order they did: the step, and the disk's distance from the
+// joint and place along it (mm).
+void PrintFirstBroken(const std::vector<std::pair<int, int32_t>>& firstBroken, const CStart& start)
 {
-    CLineContactRun run(JointedSpecimen(angle, kColumns, kRows, kTimeStep, jointed));
-    const double width = PackWidth(kColumns);
-    const int bonds = BondCount(run.Sequence().Kernel);
-    const CSolverArrays& a = run.Arrays();
-    std::vector<double> side;
-    for (size_t i = 0; i < a.DiskX.size(); ++i)
-        side.push_back(FromJoint(a.DiskX[i], a.DiskY[i], angle, kColumns, kRows));
-    const std::vector<int32_t> bondsAtStart = run.Sequence().Kernel.d_DiskBondCount;
-    CPeak peak;
-    bool detailShown = false;
+    std::printf("    the first disks to lose a bond (step: from the joint, along it, mm):");
+    for (size_t n = 0; n < firstBroken.size() && n < 30; ++n)
+    {
+        const size_t i = static_cast<size_t>(firstBroken[n].second);
+        std::printf(" %d:%.0f,%.0f", firstBroken[n].first, 1e3 * start.Side[i], 1e3 * start.Along[i]);
+    }
+    std::printf("\n");
+}
+
+// The specimen's task: the jointed pack (or the intact one), the joint's friction as the caller's
+// environment asks.
+CTaskModel SpecimenTask(double angle, bool jointed)
+{
+    CTaskModel task = JointedSpecimen(angle, kColumns, kRows, kTimeStep, jointed);
+    if (const char* friction = std::getenv("JOINTED_SPECIMEN_FRICTION"))
+        for (CTaskDisk& d : task.TaskDisks)
+            if (d.JointSide != 0)
+                d.JointFrictionFactor = std::atof(friction);
+    return task;
+}
+
+CStrength RunSpecimen(double angle, bool jointed, bool detail)
+{
+    CLineContactRun run(SpecimenTask(angle, jointed));
+    const CKernelArrays& k = run.Sequence().Kernel;
+    const int bonds = BondCount(k);
+    const CStart start = StartOf(run.Arrays(), angle);
+    const std::vector<int32_t> bondsAtStart = k.d_DiskBondCount;
+    std::vector<std::pair<int, int32_t>> firstBroken;
+    std::vector<char> broken(bondsAtStart.size(), 0);
+    CStrength s;
     for (int step = 1; step <= kMaxSteps; ++step)
     {
         run.Step();
-        const double stress = 0.5 * (PlateForce(run, 0) + PlateForce(run, 1)) / width;
-        if (stress > peak.Stress)
+        for (int32_t i = 0; i < k.d_DiskCount; ++i)
+            if (!broken[static_cast<size_t>(i)] && k.d_DiskBondCount[i] < bondsAtStart[static_cast<size_t>(i)])
+                broken[static_cast<size_t>(i)] = 1, firstBroken.emplace_back(step, i);
+        const double stress = 0.5 * (PlateForce(run, 0) + PlateForce(run, 1)) / PackWidth(kColumns);
+        const double closure = 2 * kPlateSpeed * run.Time();
+        if (s.FirstBreakClosure == 0 && !firstBroken.empty())
+            s.FirstBreakStress = stress, s.FirstBreakClosure = closure;
+        if (stress > s.Stress)
+            s = {stress,
+                 closure,
+                 JointSlip(run.Arrays(), start),
+                 s.FirstBreakStress,
+                 s.FirstBreakClosure,
+                 bonds - BondCount(k)};
+        if (detail && step % 500 == 0)
         {
-            peak.Stress = stress;
-            peak.Closure = 2 * kPlateSpeed * run.Time();
-            peak.BondsBroken = bonds - BondCount(run.Sequence().Kernel);
+            std::printf("  %5.2f mm closure: %7.2f MPa, %4d bonds broken, slip along the joint %.3f mm\n",
+                        1e3 * closure, 1e-6 * stress, bonds - BondCount(k), 1e3 * JointSlip(run.Arrays(), start));
+            PrintContactsAcross(k, start);
         }
-        else if (detail && !detailShown && stress < 0.9 * peak.Stress)
-        {
-            // Just past the peak, once the stress has clearly begun to fall.
-            std::printf("  past the peak at %.2f mm closure, %.1f MPa:\n", 2e3 * kPlateSpeed * run.Time(),
-                        1e-6 * stress);
-            PrintDetail(run, side, bondsAtStart);
-            detailShown = true;
-        }
-        if (stress < kFallenShare * peak.Stress)
+        if (stress < kFallenShare * s.Stress)
             break;
     }
-    return peak;
+    if (detail)
+        PrintFirstBroken(firstBroken, start);
+    return s;
 }
 
 } // namespace
@@ -128,14 +190,17 @@ TEST(JointedSpecimenStrength, PrintsThePeakStressAgainstTheJointsAngle)
             angles.push_back(w);
     }
     const bool detail = std::getenv("JOINTED_SPECIMEN_DETAIL") != nullptr;
-    std::printf("%d disks of 1 cm, joint friction 0.3, plates closing at %g m/s each, time step %g s\n",
-                kColumns * kRows - kRows / 2, kPlateSpeed, kTimeStep);
+    const char* friction = std::getenv("JOINTED_SPECIMEN_FRICTION");
+    std::printf("%d disks of 1 cm, joint friction %s, plates closing at %g m/s each, time step %g s\n",
+                kColumns * kRows - kRows / 2, friction ? friction : "0.3", kPlateSpeed, kTimeStep);
     for (const std::string& angle : angles)
     {
         const bool intact = angle == "intact";
-        const CPeak peak = RunSpecimen(intact ? 0.0 : std::stod(angle), !intact, detail);
-        std::printf("%-7s %s | peak %8.2f MPa at %5.2f mm closure, %4d bonds broken by then\n", angle.c_str(),
-                    intact ? "      " : "degree", 1e-6 * peak.Stress, 1e3 * peak.Closure, peak.BondsBroken);
+        const CStrength s = RunSpecimen(intact ? 0.0 : std::stod(angle), !intact, detail);
+        std::printf("%-6s %s | peak %7.2f MPa at %5.2f mm closure, %3d bonds broken, joint slip %6.2f mm | first "
+                    "bond broke at %6.2f MPa, %4.2f mm\n",
+                    angle.c_str(), intact ? "   " : "deg", 1e-6 * s.Stress, 1e3 * s.Closure, s.BondsBroken,
+                    1e3 * s.Slip, 1e-6 * s.FirstBreakStress, 1e3 * s.FirstBreakClosure);
         std::fflush(stdout);
     }
 }
