@@ -13,6 +13,7 @@
 // first bonds broke (their disks' distance from the joint and place along it), the contacts between
 // disks on the two sides by joint type and state, and the slip along the joint of the disks beside
 // it.
+#include "ContactCodes.h"
 #include "JointedSpecimenTask.h"
 
 #include <gtest/gtest.h>
@@ -87,11 +88,15 @@ double JointSlip(const CSolverArrays& a, const CStart& start)
 }
 
 // The contacts between disks on the two sides of the joint by joint type and state, with their
-// normal force.
+// normal force; and the closed joint contacts by the angle between their centre line and the joint
+// normal (below 30° and above): how many, how many slide, and their mean and largest shear force
+// over normal force (a stuck pair's ks·h, a sliding pair's friction).
 void PrintContactsAcross(const CKernelArrays& k, const CStart& start)
 {
     int across[2][7] = {};
     double force[2] = {0, 0};
+    int pairs[2] = {0, 0}, sliding[2] = {0, 0};
+    double ratioSum[2] = {0, 0}, ratioMax[2] = {0, 0};
     for (int32_t i = 0; i < k.d_DiskCount; ++i)
         for (int32_t c = k.d_DiskContactStart[i]; c < k.d_DiskContactStart[i] + k.d_DiskContactCount[i]; ++c)
         {
@@ -99,8 +104,22 @@ void PrintContactsAcross(const CKernelArrays& k, const CStart& start)
             if (j < 0 || (start.Side[static_cast<size_t>(i)] > 0) == (start.Side[static_cast<size_t>(j)] > 0))
                 continue;
             const int type = k.d_ContactJointType[c] == 1 ? 1 : 0;
-            ++across[type][std::clamp(k.d_ContactState[c] + 1, 0, 6)];
+            const int32_t state = k.d_ContactState[c];
+            ++across[type][std::clamp(state + 1, 0, 6)];
             force[type] += k.d_ContactNormalForce[c];
+            const bool stuck = state == Code(EContactState::Stuck), slides = state == Code(EContactState::Sliding);
+            if (type != 1 || !(stuck || slides) || !(k.d_ContactNormalForce[c] < 0))
+                continue;
+            const double dx = k.d_DiskX[j] - k.d_DiskX[i], dy = k.d_DiskY[j] - k.d_DiskY[i];
+            const double along = std::abs(dx * k.d_ContactNormalX[c] + dy * k.d_ContactNormalY[c]);
+            const int wide = along < std::cos(M_PI / 6) * std::hypot(dx, dy) ? 1 : 0;
+            const double shear = slides ? k.d_ContactFriction[c] * std::abs(k.d_ContactNormalForce[c])
+                                        : std::abs(k.d_ContactShearStiffness[c] * k.d_ContactShearDisplacement[c]);
+            const double ratio = shear / std::abs(k.d_ContactNormalForce[c]);
+            ++pairs[wide];
+            sliding[wide] += slides;
+            ratioSum[wide] += ratio;
+            ratioMax[wide] = std::max(ratioMax[wide], ratio);
         }
     for (int type = 0; type < 2; ++type)
     {
@@ -109,6 +128,12 @@ void PrintContactsAcross(const CKernelArrays& k, const CStart& start)
             std::printf(" %d", across[type][state]);
         std::printf(", normal force %.3g N/m\n", force[type]);
     }
+    for (int wide = 0; wide < 2; ++wide)
+        if (pairs[wide] > 0)
+            std::printf("    pressed joint pairs %s 30 degrees off the joint normal: %d, %d sliding, shear / normal "
+                        "mean %.3f, largest %.3f\n",
+                        wide ? "more than" : "within", pairs[wide], sliding[wide], ratioSum[wide] / pairs[wide],
+                        ratioMax[wide]);
 }
 
 // The first disks to lose a bond, in the order they did: the step, and the disk's distance from the
