@@ -37,6 +37,8 @@
 //   --joint Y W F E   a horizontal joint across the box at height Y m, of width W m, friction F and
 //                     Young's modulus E Pa, with the joint group on every disk; repeatable (at most
 //                     ten, marked in the order given)
+//   --joint-angle A   the joint given just before it is turned by A degrees (anticlockwise, |A| < 90)
+//                     about its point halfway across the box, and runs from side to side [0]
 //
 // Each disk keeps inside its own grid cell (the jitter never takes it closer than 0.05·(spacing -
 // 2·MAX) to its cell's side), so no two disks overlap and none crosses a wall at the start. The
@@ -72,10 +74,11 @@ namespace
 // The version text a task written by the pre-processor carries.
 const std::string kSolverVersion = "KELMORATH.2D-Solver V1.1";
 
-// A horizontal joint across the box at height Y (m): its width (m), friction and Young's modulus (Pa).
+// A joint across the box through its point at height Y (m) halfway across, at Angle degrees
+// (anticlockwise) from the horizontal: its width (m), friction and Young's modulus (Pa).
 struct CJoint
 {
-    double Y = 0, Width = 0, Friction = 0, YoungModulus = 0;
+    double Y = 0, Width = 0, Friction = 0, YoungModulus = 0, Angle = 0;
 };
 
 // The pre-processor numbers joints' side codes from 11 and keeps codes -10 to 10 for other uses.
@@ -105,7 +108,7 @@ struct COptions
     double PlateSpeed = -1; // >= 0: two plates closing at this speed (m/s) each, in place of the box
     double Cohesion = 0;    // Pa, every disk
     double BoundaryWidth = 0, WaveSpeedP = 0, WaveSpeedS = 0; // non-reflecting boundary: m, m/s, m/s
-    std::vector<CJoint> Joints; // horizontal joints across the box, in the order given
+    std::vector<CJoint> Joints;                               // horizontal joints across the box, in the order given
 };
 
 const char* const kUsage = "usage: vorex_make_settling_task OUT.Sol2 [N] [STEPS] [--time-step S] [--end-time S]\n"
@@ -116,7 +119,7 @@ const char* const kUsage = "usage: vorex_make_settling_task OUT.Sol2 [N] [STEPS]
                            "       [--seed N] [--until-rest V] [--drop-height H] [--plates V]\n"
                            "       [--cohesion C]\n"
                            "       [--non-reflecting W VP VS]\n"
-                           "       [--joint Y WIDTH FRICTION E]...\n";
+                           "       [--joint Y WIDTH FRICTION E [--joint-angle A]]...\n";
 
 int Usage(std::string_view problem)
 {
@@ -289,10 +292,11 @@ int ParseOptions(int argc, char** argv, COptions& o)
             CJoint j;
             ok = value(j.Y) && value(j.Width) && value(j.Friction) && value(j.YoungModulus) && std::isfinite(j.Y) &&
                  j.Width >= 0 && std::isfinite(j.Width) && j.Friction >= 0 && std::isfinite(j.Friction) &&
-                 j.YoungModulus > 0 && std::isfinite(j.YoungModulus) &&
-                 static_cast<int>(o.Joints.size()) < kMaxJoints;
+                 j.YoungModulus > 0 && std::isfinite(j.YoungModulus) && static_cast<int>(o.Joints.size()) < kMaxJoints;
             o.Joints.push_back(j);
         }
+        else if (arg == "--joint-angle")
+            ok = !o.Joints.empty() && value(o.Joints.back().Angle) && std::fabs(o.Joints.back().Angle) < 90;
         else if (arg == "--until-rest")
             ok = value(o.RestSpeed) && o.RestSpeed > 0 && std::isfinite(o.RestSpeed);
         else if (BenchTools::IsOption(arg))
@@ -379,7 +383,7 @@ void PlaceDisksAndWalls(const COptions& o, int columns, double width, double hei
 // The joint fields of every disk, as the pre-processor's export marks the disks of a joint group:
 // a joint wider than twice the smallest radius is skipped; a disk within its radius, the largest
 // radius and the joint's width of a joint's line (every disk that can touch one across it), between
-// its ends (the box's sides), takes the joint's friction and modulus, its distance to the joint's
+// its ends (on the box's sides), takes the joint's friction and modulus, its distance to the joint's
 // face (centre distance less half the width),
 // the face normal towards the joint and the side code ±(11 + the joint's index), + below the joint;
 // a disk that already carries a joint's side code gets -1 (near two joints: undecided).
@@ -394,19 +398,23 @@ void MarkJointSides(const COptions& o, double width, DiskDDASolver::CTaskModel& 
         for (std::size_t k = 0; k < o.Joints.size(); ++k)
         {
             const CJoint& joint = o.Joints[k];
-            if (joint.Width > 2.0 * rmin || !(d.X >= 0.0 && d.X <= width))
+            // The joint runs along (c, sn) through (width / 2, Y) from one side of the box to the
+            // other: the disk's foot on it lies within half the width over c of that point, and the
+            // signed distance s = (Y - y)·c + (x - width / 2)·sn is positive below it (Y - y for a
+            // horizontal joint), where the face normal towards the joint is the upward (-sn, c).
+            const double a = joint.Angle * (std::acos(-1.0) / 180.0), c = std::cos(a), sn = std::sin(a);
+            const double along = (d.X - 0.5 * width) * c + (d.Y - joint.Y) * sn;
+            if (joint.Width > 2.0 * rmin || !(std::fabs(along) * c <= 0.5 * width))
                 continue;
-            // The joint runs from (0, Y) to (width, Y): its line's normal is (0, -1), so the signed
-            // distance s = Y - y is positive below it.
-            const double s = joint.Y - d.Y;
+            const double s = (joint.Y - d.Y) * c + (d.X - 0.5 * width) * sn;
             if (!(std::fabs(s) <= d.Radius + rmax + joint.Width))
                 continue;
             d.JointFrictionFactor = joint.Friction;
             d.JointYoungModulus = joint.YoungModulus;
             d.JointWidth = std::fabs(s) - 0.5 * joint.Width;
             const int code = static_cast<int>(k) + kFirstJointCode;
-            d.JointNormalX = 0.0;
-            d.JointNormalY = s > 0.0 ? 1.0 : -1.0;
+            d.JointNormalX = s > 0.0 ? 0.0 - sn : sn;
+            d.JointNormalY = s > 0.0 ? c : -c;
             d.JointSide = (d.JointSide < -10 || d.JointSide > 10) ? -1 : (s > 0.0 ? code : -code);
         }
 }

@@ -449,8 +449,9 @@ TEST(RunTask, CohesivePilesEndEveryStepsPassesFarBelowTheCap)
         {{"60", "150", "--stiffness", "1e13", "--friction", "0", "--cohesion", "1e9", "--time-step", "1e-2", "--seed",
           "4"},
          "80"},
-        {{"60", "1000", "--two-sizes", "--radius", "0.005", "0.05", "--spacing", "0.105", "--stiffness", "1e12",
-          "--time-step", "5e-4", "--cohesion", "1e7", "--friction", "0", "--rolling", "0.5", "--seed", "5"},
+        {{"60",         "1000",        "--two-sizes", "--radius",    "0.005",  "0.05",       "--spacing",
+          "0.105",      "--stiffness", "1e12",        "--time-step", "5e-4",   "--cohesion", "1e7",
+          "--friction", "0",           "--rolling",   "0.5",         "--seed", "5"},
          "562"},
     };
     const fs::path dir = Scratch();
@@ -495,4 +496,78 @@ TEST(RunTask, TheEnergyAuditOfAClosingPlateShowsNoRise)
         const double excess = NumberAfter(run.Stdout, "over the potential energy released ");
         EXPECT_LT(excess, 1e-9) << run.Stdout;
     }
+}
+
+// --joint-angle turns the joint given before it about its point halfway across the box. Every
+// disk whose centre lies within its radius, the largest radius and the joint's width of the
+// turned line is marked for it as the export marks a joint group (side code ±11 for the first
+// joint, +12 for the second, + below; the face normal towards the joint, the distance to its face),
+// no other disk is, and a disk beside both joints of an X carries -1. A horizontal joint given an
+// angle of 0 writes the very file it writes without one; an angle without a joint before it, or a
+// joint that does not cross the box from side to side, is refused.
+TEST(RunTask, AJointTurnedByItsAngleMarksTheDisksBesideTheTurnedLine)
+{
+    using DiskDDASolver::ETaskLayout;
+    const fs::path dir = Scratch();
+    const std::vector<std::string> pile = {"200", "--radius", "0.008", "0.012", "--spacing", "0.026"};
+    const auto make = [&](const std::string& name, const std::vector<std::string>& joints) {
+        std::vector<std::string> args{(dir / name).string()};
+        args.insert(args.end(), pile.begin(), pile.end());
+        args.insert(args.end(), joints.begin(), joints.end());
+        return RunProgram(VOREX_MAKE_SETTLING_TASK, args, dir);
+    };
+    const std::vector<std::string> joint = {"--joint", "0.1", "0.002", "0.5", "1e9"};
+    ASSERT_EQ(make("plain.Sol2", joint).ExitCode, 0);
+    std::vector<std::string> zero = joint;
+    zero.insert(zero.end(), {"--joint-angle", "0"});
+    ASSERT_EQ(make("zero.Sol2", zero).ExitCode, 0);
+    EXPECT_EQ(ReadAll(dir / "zero.Sol2"), ReadAll(dir / "plain.Sol2")) << "an angle of 0 changes nothing";
+
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"--joint-angle", "30"},
+                                                {"--joint", "0.1", "0", "0.5", "1e9", "--joint-angle", "90"},
+                                                {"--joint", "0.1", "0", "0.5", "1e9", "--joint-angle", "-95"}})
+    {
+        const CRun run = make("bad.Sol2", bad);
+        EXPECT_EQ(run.ExitCode, 2) << bad.back() << "\n" << run.Output;
+        EXPECT_FALSE(fs::exists(dir / "bad.Sol2"));
+    }
+
+    // An X of two joints at ±30° through (width / 2, 0.18), the middle of the grid (15 columns on
+    // the 2.6 cm grid).
+    const CRun made = make("x.Sol2", {"--joint", "0.18", "0.002", "0.5", "1e9", "--joint-angle", "30", "--joint",
+                                      "0.18", "0.002", "0.5", "1e9", "--joint-angle", "-30"});
+    ASSERT_EQ(made.ExitCode, 0) << made.Output;
+    const DiskDDASolver::CTaskModel task = ReadModel(dir / "x.Sol2", ETaskLayout::SolverTask);
+    const double width = 15 * 0.026, pi = std::acos(-1.0);
+    double rmax = 0;
+    for (const DiskDDASolver::CTaskDisk& d : task.TaskDisks)
+        rmax = std::max(rmax, d.Radius);
+    int undecided = 0, marked[2] = {0, 0};
+    for (const DiskDDASolver::CTaskDisk& d : task.TaskDisks)
+    {
+        int near = 0;
+        for (const auto& [code, angle] : {std::pair{11, 30.0}, std::pair{12, -30.0}})
+        {
+            const double c = std::cos(angle * pi / 180), sn = std::sin(angle * pi / 180);
+            const double s = (0.18 - d.Y) * c + (d.X - 0.5 * width) * sn; // positive below the line
+            if (std::fabs(s) > d.Radius + rmax + 0.002 ||
+                std::fabs((d.X - 0.5 * width) * c + (d.Y - 0.18) * sn) * c > 0.5 * width)
+                continue;
+            ++near;
+            ++marked[code - 11];
+            if (d.JointSide == -1)
+                continue;
+            EXPECT_EQ(d.JointSide, s > 0 ? code : -code) << d.X << " " << d.Y;
+            EXPECT_NEAR(d.JointNormalX, s > 0 ? -sn : sn, 1e-12) << d.X << " " << d.Y;
+            EXPECT_NEAR(d.JointNormalY, s > 0 ? c : -c, 1e-12) << d.X << " " << d.Y;
+            EXPECT_NEAR(d.JointWidth, std::fabs(s) - 0.001, 1e-12) << d.X << " " << d.Y;
+            EXPECT_DOUBLE_EQ(d.JointFrictionFactor, 0.5);
+        }
+        EXPECT_EQ(d.JointSide == -1, near == 2) << d.X << " " << d.Y;
+        EXPECT_TRUE(near > 0 || d.JointSide == 0) << "marked beyond the band: " << d.X << " " << d.Y;
+        undecided += d.JointSide == -1;
+    }
+    EXPECT_GT(undecided, 0);
+    EXPECT_GT(marked[0], 30);
+    EXPECT_GT(marked[1], 30);
 }
