@@ -20,8 +20,8 @@ namespace DiskDDASolver
 namespace
 {
 
-// The share of its friction by which the friction f·Fn of a later trial must differ from the one a
-// joint contact the assembly closed in the step slides under before that follows the trial
+// The share of its friction by which the friction f·Fn of a later trial must fall short of the one
+// a joint contact the assembly closed in the step slides under before that follows the trial down
 // (StartFrictionOfClosedJointContact): a few passes, not one for every small change.
 constexpr double kPassFrictionChange = 0.05;
 
@@ -405,9 +405,12 @@ bool HoldFrictionOfOpenedJointContact(CKernelArrays& s, int32_t i, int32_t c, in
 // f·g·cos α·Δt its friction takes in a step, at long steps near the limit (where the drive is a
 // small difference) a large share of it. Once a trial solution presses its faces (normal force
 // Fn = kn·gap, gap < 0) and slips them, it takes its friction f·Fn against the slip, and while it
-// slides its friction follows the force later trials press its faces with (where that changes by
-// more than kPassFrictionChange): the first trial, without friction, may press them far harder
-// than the step ends with, as where closing plates set a jointed specimen's halves sliding. Its
+// slides its friction follows later trials down where they press its faces less (by more than
+// kPassFrictionChange): the first trial, without friction, may press them far harder than the step
+// ends with, as where closing plates set a jointed specimen's halves sliding. It never follows a
+// trial up: raised as well, friction and the force on the faces drove each other from pass to
+// pass (a jointed specimen's first steps at 1e-5 s took 17 passes, left contacts unsettled and
+// made energy). Its
 // friction holds through the passes as a sliding contact's does: it locks on a shear spring from
 // no shear displacement where a later trial slips the disks along it or not at all, and slides
 // again where that spring cannot hold within f·|Fn| (HoldFrictionOfOpenedJointContact). A contact
@@ -434,7 +437,8 @@ bool StartFrictionOfClosedJointContact(CKernelArrays& s, int32_t i, int32_t c, i
     if (!(Fn < 0.0) || slip == 0.0)
         return false;
     const double Ff = s.d_ContactFriction[c] * Fn;
-    if (given != 0.0 && !(std::abs(Ff - given) > kPassFrictionChange * std::abs(given)))
+    // It follows the trial down only, and by more than kPassFrictionChange.
+    if (given != 0.0 && !(Ff - given > kPassFrictionChange * -given))
         return false;
     if (changes == 0)
         NoteFrictionStart(s, c);
@@ -443,7 +447,7 @@ bool StartFrictionOfClosedJointContact(CKernelArrays& s, int32_t i, int32_t c, i
     CPairTerms change;
     if (given != 0.0)
     {
-        // Its friction follows the force the trial solution presses its faces with.
+        // Its friction follows the lesser force the trial solution presses its faces with.
         const double sx = s.d_ContactSlideDirectionX[c], sy = s.d_ContactSlideDirectionY[c];
         change = FrictionTerms(f, Ff, sx, sy);
         change.Subtract(FrictionTerms(f, given, sx, sy));

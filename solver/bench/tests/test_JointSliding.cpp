@@ -211,8 +211,8 @@ TEST(JointSliding, ABlockSlidesAlongAJointAtItsFrictionAndHoldsWhereItsFrictionH
 // row's disks turn under it by degrees; its pairs across the joint must keep acting as the joint,
 // on the joint's normal, all the same. At long steps (1 and 2 ms), where one step's friction is a
 // large share of the small drive, the block resting on its joint carries its friction from the
-// first step: it leads by no more than half a step's friction (by a whole step's it led by 8 to
-// 16 %), within 3 % at 1 ms and 5 % at 2 ms, and holds just above the limit.
+// first step: beside 3 % at 1 ms and 5 % at 2 ms it may lead by half a step's friction, not by the
+// whole step's it slid without (4 to 15 % of a by 0.5 s), and it holds just above the limit.
 TEST(JointSliding, ASlopeNearItsLimitSlidesAtItsFrictionAndHoldsJustAboveIt)
 {
     const double pi = std::acos(-1.0);
