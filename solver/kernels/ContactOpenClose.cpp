@@ -410,14 +410,13 @@ bool HoldFrictionOfOpenedJointContact(CKernelArrays& s, int32_t i, int32_t c, in
 // ends with, as where closing plates set a jointed specimen's halves sliding. It never follows a
 // trial up: raised as well, friction and the force on the faces drove each other from pass to
 // pass (a jointed specimen's first steps at 1e-5 s took 17 passes, left contacts unsettled and
-// made energy). Its
-// friction holds through the passes as a sliding contact's does: it locks on a shear spring from
-// no shear displacement where a later trial slips the disks along it or not at all, and slides
-// again where that spring cannot hold within f·|Fn| (HoldFrictionOfOpenedJointContact). A contact
-// the passes closed from a gap keeps the step without friction: the partner it takes over from
-// keeps its friction through the step. Friction only resists the slip and the spring holds only
-// what the step's motion stores in it: no energy is made. True when it changed the contact's
-// terms.
+// made energy). Its friction holds through the passes as a sliding contact's does: it locks on a
+// shear spring from no shear displacement where a later trial slips the disks along it or not at
+// all, and slides again where that spring cannot hold within f·|Fn|
+// (HoldFrictionOfOpenedJointContact). A contact the passes closed from a gap keeps the step
+// without friction: the partner it takes over from keeps its friction through the step. Friction
+// only resists the slip and the spring holds only what the step's motion stores in it: no energy
+// is made. True when it changed the contact's terms.
 bool StartFrictionOfClosedJointContact(CKernelArrays& s, int32_t i, int32_t c, int32_t level)
 {
     uint8_t& entry = s.m_ContactTangentTerms[static_cast<size_t>(c)];
