@@ -20,6 +20,11 @@ namespace DiskDDASolver
 namespace
 {
 
+// The share of its friction by which the friction f·Fn of a later trial must fall short of the one
+// a joint contact the assembly closed in the step slides under before that follows the trial down
+// (StartFrictionOfClosedJointContact): a few passes, not one for every small change.
+constexpr double kPassFrictionChange = 0.05;
+
 // Changes of the tangential terms of one contact a pass may make in a step before the contact is
 // only ever locked: a locked spring stores energy and gives back no more than it stored, so a
 // contact that keeps changing ends locked and the passes end.
@@ -107,6 +112,16 @@ void CommitTangentChange(CKernelArrays& s, int32_t i, int32_t c, const CPairTerm
     entry = static_cast<uint8_t>(Code(next) + kTangentChangeCount * std::min<int>(changes + 1, 31));
 }
 
+// The friction force f·Fn (N, negative in compression) contact c slides under in the passes: f
+// times the normal force it started the step with, or, for a joint contact the assembly closed in
+// this step (which started it carrying nothing), the one its passes gave it (m_ContactPassFriction).
+double SlidingFrictionForce(const CKernelArrays& s, int32_t c)
+{
+    if (static_cast<size_t>(c) < s.m_ContactPassFriction.size() && s.m_ContactPassFriction[c] != 0.0)
+        return s.m_ContactPassFriction[c];
+    return s.d_ContactFriction[c] * s.d_ContactNormalForce[c];
+}
+
 // A locked contact c (row disk i, partner k, shear displacement h) whose spring cannot hold the
 // trial shear displacement `trial` (m) slides: its friction f·Fn acts against the slip (on disk k
 // along -sign(trial)·t) in place of the spring.
@@ -119,7 +134,7 @@ void SlideLockedContact(CKernelArrays& s, int32_t i, int32_t k, int32_t c, doubl
         sx = f.Ny;
         sy = -f.Nx;
     }
-    CPairTerms change = FrictionTerms(f, s.d_ContactFriction[c] * s.d_ContactNormalForce[c], sx, sy);
+    CPairTerms change = FrictionTerms(f, SlidingFrictionForce(s, c), sx, sy);
     change.Subtract(ShearSpringTerms(f, h));
     s.d_ContactShearDisplacement[c] = 0.0;
     s.d_ContactSlideDirectionX[c] = sx;
@@ -135,7 +150,7 @@ void LockOrLoadSlidingContact(CKernelArrays& s, int32_t i, int32_t k, int32_t c,
 {
     const CContactFrame f = FrameOf(s, i, k, c);
     const double sx = s.d_ContactSlideDirectionX[c], sy = s.d_ContactSlideDirectionY[c];
-    const double Ff = s.d_ContactFriction[c] * s.d_ContactNormalForce[c];
+    const double Ff = SlidingFrictionForce(s, c);
     if (!sticks)
     {
         CommitTangentChange(s, i, c, FrictionTerms(f, Ff, sx, sy), ETangentTerms::Friction);
@@ -171,10 +186,10 @@ bool FrictionWouldDrive(const CKernelArrays& s, int32_t c, double dux, double du
 }
 
 // Whether the shear spring of locked contact c cannot hold the trial shear displacement `trial` (m)
-// within its friction f·|Fn|.
+// within its friction f·|Fn| (SlidingFrictionForce).
 bool ShearSpringGives(const CKernelArrays& s, int32_t c, double trial)
 {
-    const double limit = s.d_ContactFriction[c] * std::max(0.0, -s.d_ContactNormalForce[c]);
+    const double limit = std::max(0.0, -SlidingFrictionForce(s, c));
     return s.d_ContactShearStiffness[c] * std::abs(trial) > limit;
 }
 
@@ -383,6 +398,71 @@ bool HoldFrictionOfOpenedJointContact(CKernelArrays& s, int32_t i, int32_t c, in
     return true;
 }
 
+// A joint contact the assembly closed in this step (state 5: found with its faces on each other, as
+// a block resting on its joint is when the run starts, or held in tension by its cohesion) started
+// the step carrying nothing, so the friction of the force it started with is none: a block resting
+// on its joint would slide its first step without friction and stay ahead by the velocity
+// f·g·cos α·Δt its friction takes in a step, at long steps near the limit (where the drive is a
+// small difference) a large share of it. Once a trial solution presses its faces (normal force
+// Fn = kn·gap, gap < 0) and slips them, it takes its friction f·Fn against the slip, and while it
+// slides its friction follows later trials down where they press its faces less (by more than
+// kPassFrictionChange): the first trial, without friction, may press them far harder than the step
+// ends with, as where closing plates set a jointed specimen's halves sliding. It never follows a
+// trial up: raised as well, friction and the force on the faces drove each other from pass to
+// pass (a jointed specimen's first steps at 1e-5 s took 17 passes, left contacts unsettled and
+// made energy). Its friction holds through the passes as a sliding contact's does: it locks on a
+// shear spring from no shear displacement where a later trial slips the disks along it or not at
+// all, and slides again where that spring cannot hold within f·|Fn|
+// (HoldFrictionOfOpenedJointContact). A contact the passes closed from a gap keeps the step
+// without friction: the partner it takes over from keeps its friction through the step. Friction
+// only resists the slip and the spring holds only what the step's motion stores in it: no energy
+// is made. True when it changed the contact's terms.
+bool StartFrictionOfClosedJointContact(CKernelArrays& s, int32_t i, int32_t c, int32_t level)
+{
+    uint8_t& entry = s.m_ContactTangentTerms[static_cast<size_t>(c)];
+    const uint8_t changes = static_cast<uint8_t>(entry / kTangentChangeCount);
+    const uint8_t held = entry & kTangentTermsMask;
+    if (s.d_ContactJointType[c] != 1 || level == 0 || (entry & kClosedInPasses) != 0 ||
+        changes >= kMaxTangentChanges || !(s.d_ContactFriction[c] >= kFrictionlessCoefficient) ||
+        static_cast<size_t>(c) >= s.m_ContactPassFriction.size())
+        return false;
+    const double given = s.m_ContactPassFriction[c];
+    if (held != Code(ETangentTerms::None) && !(held == Code(ETangentTerms::Friction) && given != 0.0))
+        return false;
+    const int32_t k = s.d_ContactOtherDisk[c];
+    const double Fn = s.d_ContactNormalStiffness[c] * TrialSpringGap(s, i, k, c);
+    double dux = 0.0, duy = 0.0;
+    const double slip = TrialSlip(s, i, k, c, dux, duy);
+    if (!(Fn < 0.0) || slip == 0.0)
+        return false;
+    const double Ff = s.d_ContactFriction[c] * Fn;
+    // It follows the trial down only, and by more than kPassFrictionChange.
+    if (given != 0.0 && !(Ff - given > kPassFrictionChange * -given))
+        return false;
+    if (changes == 0)
+        NoteFrictionStart(s, c);
+    s.m_ContactPassFriction[c] = Ff;
+    const CContactFrame f = FrameOf(s, i, k, c);
+    CPairTerms change;
+    if (given != 0.0)
+    {
+        // Its friction follows the lesser force the trial solution presses its faces with.
+        const double sx = s.d_ContactSlideDirectionX[c], sy = s.d_ContactSlideDirectionY[c];
+        change = FrictionTerms(f, Ff, sx, sy);
+        change.Subtract(FrictionTerms(f, given, sx, sy));
+    }
+    else
+    {
+        // Against the slip: on disk k along -sign(slip)·t, t = (−ny, nx).
+        const double sx = slip > 0.0 ? f.Ny : -f.Ny, sy = slip > 0.0 ? -f.Nx : f.Nx;
+        s.d_ContactSlideDirectionX[c] = sx;
+        s.d_ContactSlideDirectionY[c] = sy;
+        change = FrictionTerms(f, Ff, sx, sy);
+    }
+    CommitTangentChange(s, i, c, change, ETangentTerms::Friction);
+    return true;
+}
+
 // Opens again a contact that an earlier pass of this step closed from a gap when its spring ends
 // the trial solution stretched: with the closing load kn·g the spring pulls the disks together
 // over the rest of the gap, and its end force kn·g1 (g1 > 0 the gap left) does the work
@@ -514,7 +594,8 @@ bool CheckContact(CKernelArrays& s, int32_t i, int32_t c, int32_t level, bool ga
     if (checkSliding && HoldFrictionOfOpenedJointContact(s, i, c, level))
         return true;
     if (checkSliding && state == Code(EContactState::ClosedThisStep))
-        return ReopenStretchedContact(s, i, c, gapLoad, unsettled) || OpenStretchedJointContact(s, i, c);
+        return ReopenStretchedContact(s, i, c, gapLoad, unsettled) || OpenStretchedJointContact(s, i, c) ||
+               StartFrictionOfClosedJointContact(s, i, c, level);
     if (checkSliding && state == Code(EContactState::NormalSpringOnly))
         return OpenStretchedJointContact(s, i, c);
     if (checkSliding && (state == Code(EContactState::Stuck) || state == Code(EContactState::Sliding)))

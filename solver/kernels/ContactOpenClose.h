@@ -22,7 +22,9 @@ namespace DiskDDASolver
 // slip; one whose sliding starts in this step (assembled from state 4 without friction) gets its
 // friction unless it locks; a sliding joint contact whose trial ends it in tension beyond its
 // cohesion opens, spring and start force taken out, its friction (f times the force it started the
-// step with) kept, locking and sliding as a closed contact's does while its normal stays open. A
+// step with) kept, locking and sliding as a closed contact's does while its normal stays open; a
+// joint contact the assembly closed in this step, which started it carrying nothing, takes the
+// friction of the force a trial presses its faces with, following later trials' down. A
 // contact closed from a gap by an earlier pass whose spring ends the trial solution stretched (the
 // disks' motion along the normal short of the gap, so that the spring and its gap load would pull
 // them together) opens again, spring and load taken out. After six such changes in a step a contact

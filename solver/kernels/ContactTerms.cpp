@@ -49,6 +49,16 @@ struct CContactGeometry
     double Nx = 0, Ny = 1, Dx = 0, Dy = 0, L = 0, Di = 0, Dk = 0, R = 0;
 };
 
+// The contact points of contact c on disks i and k where the step starts: each disk's lever along
+// the normal from its centre.
+inline void WriteContactPoints(CKernelArrays& s, int32_t i, int32_t k, int32_t c, const CContactGeometry& g)
+{
+    s.d_ContactPointIX[c] = s.d_DiskX[i] + g.Di * g.Nx;
+    s.d_ContactPointIY[c] = s.d_DiskY[i] + g.Di * g.Ny;
+    s.d_ContactPointJX[c] = s.d_DiskX[k] - g.Dk * g.Nx;
+    s.d_ContactPointJY[c] = s.d_DiskY[k] - g.Dk * g.Ny;
+}
+
 // How a contact's geometry settles it before its forces: acting on its normal, or, for a joint
 // contact, apart (its disks not touching), with faces that were not marked opposite (no pair
 // marked across one joint), or apart where its disks can meet only with their arcs.
@@ -374,6 +384,8 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
         s.m_ContactChordEndX[c] = std::numeric_limits<double>::quiet_NaN();
         s.m_ContactChordShortfall[c] = 0.0;
     }
+    if (static_cast<size_t>(c) < s.m_ContactPassFriction.size())
+        s.m_ContactPassFriction[c] = 0.0;
 
     CContactGeometry g;
     if (!ContactGeometry(s, i, k, c, g))
@@ -394,8 +406,12 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
         // reference distance: a kept shortfall may have lifted that above the radii sum, as may the
         // turn of a joint's faces (FollowTurnedJointNormal) where its disks slide past each other
         // across the joint, and shortening it there would stretch the spring by the difference from
-        // nothing.
-        if (OpensInTension(s, c, Fn, minForce))
+        // nothing. A joint contact found with its faces on each other (a block resting on its
+        // joint as the run starts) is closed in the step: it carries the block from the step's
+        // first solution, and takes its friction in the passes (StartFrictionOfClosedJointContact).
+        const bool foundOnItsFaces =
+            s.d_ContactJointType[c] == 1 && stored == Code(EContactState::New) && Fn == 0.0;
+        if (OpensInTension(s, c, Fn, minForce) && !foundOnItsFaces)
         {
             s.d_ContactState[c] = Code(EContactState::Open);
             s.d_ContactReferenceDistance[c] = std::min(g.R, d0);
@@ -421,14 +437,15 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     double sx = s.d_ContactSlideDirectionX[c], sy = s.d_ContactSlideDirectionY[c];
     ETangentTerms tangent = ETangentTerms::None;
 
-    // Tangential terms of a contact with friction: locked, starting to slide, or sliding.
+    // Tangential terms of a contact with friction: locked, starting to slide, or sliding. A joint
+    // contact closed in this step takes its friction in the open-close passes, from its contact
+    // points where the step starts.
+    if (state == Code(EContactState::ClosedThisStep) && s.d_ContactJointType[c] == 1)
+        WriteContactPoints(s, i, k, c, g);
     if (state == Code(EContactState::Stuck) || state == Code(EContactState::Sliding) ||
         state == Code(EContactState::SlipDetected))
     {
-        s.d_ContactPointIX[c] = s.d_DiskX[i] + g.Di * nx;
-        s.d_ContactPointIY[c] = s.d_DiskY[i] + g.Di * ny;
-        s.d_ContactPointJX[c] = s.d_DiskX[k] - g.Dk * nx;
-        s.d_ContactPointJY[c] = s.d_DiskY[k] - g.Dk * ny;
+        WriteContactPoints(s, i, k, c, g);
         if (state == Code(EContactState::Stuck))
         {
             AddShearSpringTerms(s, i, k, c, g, knr, h, b);

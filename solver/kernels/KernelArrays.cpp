@@ -64,7 +64,7 @@ void ReleaseEverything(CKernelArrays& s)
     ReleaseTuple(s.ContactIntArrays());
     Release(s.m_ContactTangentTerms);
     ReleaseAll(s.m_BondChordEndX, s.m_BondChordEndY, s.m_ContactChordEndX, s.m_ContactChordEndY, s.m_BondChordShortfall,
-               s.m_ContactChordShortfall);
+               s.m_ContactChordShortfall, s.m_ContactPassFriction);
     Release(s.m_FrictionStart);
     ReleaseTuple(s.PairArrays());
     ReleaseTuple(s.MirrorArrays());
@@ -150,6 +150,7 @@ void AllocateValidated(CKernelArrays& s, const CKernelSizes& z)
         s.m_ContactChordEndX.assign(static_cast<size_t>(z.ContactCapacity), 0.0);
         s.m_ContactChordEndY.assign(static_cast<size_t>(z.ContactCapacity), 0.0);
         s.m_ContactChordShortfall.assign(static_cast<size_t>(z.ContactCapacity), 0.0);
+        s.m_ContactPassFriction.assign(static_cast<size_t>(z.ContactCapacity), 0.0);
     });
     s.d_ContactGrowthFactor = 0.0;
     s.d_ContactOverflow = 0;
@@ -269,6 +270,7 @@ void ResizeContactStepRecords(CKernelArrays& s)
     s.m_ContactChordEndX.resize(length, 0.0);
     s.m_ContactChordEndY.resize(length, 0.0);
     s.m_ContactChordShortfall.resize(length, 0.0);
+    s.m_ContactPassFriction.resize(length, 0.0);
 }
 
 void ResizePairEntries(CKernelArrays& s, int32_t length)

@@ -280,6 +280,12 @@ struct CKernelArrays
     // secant short of its solved distance: then that shortfall (m), which the update keeps out of
     // the pair's springs.
     std::vector<double> m_BondChordShortfall, m_ContactChordShortfall;
+    // Per contact slot, valid from the step's assembly to the end of its open-close passes: the
+    // friction force f·Fn (N, negative) under which a joint contact the assembly closed in this
+    // step slides or holds in the passes, Fn its spring's force at the trial solution that last set
+    // its friction (it started the step carrying nothing); 0 for every other contact, whose friction
+    // is f times the normal force it started the step with. Sized with the contact slots.
+    std::vector<double> m_ContactPassFriction;
     // Whether the step's assembly set up a contact's secant (written by every thread that does, with
     // the same value), and whether the open-close pass being checked is the last the step allows
     // (set by the caller of the passes; nothing is solved after it).

@@ -81,8 +81,10 @@ struct CSlideResult
 // (no creep beyond 0.5 mm on the disks it stands on, nor against a row that is one body); no step
 // makes energy beyond round-off (of the start's potential energy; with `roundOffOfMotion`, of the
 // largest kinetic and potential energy of the run, for a block whose potential energy is near 0).
+// The block may lead by `startLeadSteps` steps of its friction's velocity μ·g·cos α·Δt.
 CSlideResult CheckSlide(const CSlideCase& c, const CTaskModel& task, int rowDisks, int lowerDisks, double radius,
-                        double duration, double share = 0.03, bool roundOffOfMotion = false)
+                        double duration, double share = 0.03, bool roundOffOfMotion = false,
+                        double startLeadSteps = 1.0)
 {
     const double pi = std::acos(-1.0);
     const double alpha = c.Angle * pi / 180;
@@ -106,9 +108,11 @@ CSlideResult CheckSlide(const CSlideCase& c, const CTaskModel& task, int rowDisk
             continue;
         const double t = run.Time();
         r.Slid = MeanX(a, rowDisks, disks) - MeanX(a, 0, rowDisks) - start;
-        // The step in which the block starts to slide carries no friction, which puts it ahead
-        // by the velocity μ·g·cos α·Δt that friction would have taken in that step.
-        const double startLead = 2 * c.Friction * kGravity * std::cos(alpha) * c.TimeStep / t;
+        // The block rests on its joint from the first step, but its faces carry its weight only
+        // once it has settled on them, and friction taken from the force a contact starts a step
+        // with lags behind; that start puts it ahead by part of the velocity μ·g·cos α·Δt that
+        // friction takes in a step.
+        const double startLead = 2 * startLeadSteps * c.Friction * kGravity * std::cos(alpha) * c.TimeStep / t;
         if (expected > 0)
         {
             EXPECT_NEAR(2 * r.Slid / (t * t), expected, share * expected + startLead) << "at " << t << " s";
@@ -205,20 +209,35 @@ TEST(JointSliding, ABlockSlidesAlongAJointAtItsFrictionAndHoldsWhereItsFrictionH
 // 1.1): the block of 2 × 6 disks slides at its friction tan α − 0.05 within 3 % from 20° to 60°,
 // and holds at tan α + 0.05 up to 50°. The block pitches a little as it slides and its loose
 // row's disks turn under it by degrees; its pairs across the joint must keep acting as the joint,
-// on the joint's normal, all the same.
+// on the joint's normal, all the same. At long steps (1 and 2 ms), where one step's friction is a
+// large share of the small drive, the block resting on its joint carries its friction from the
+// first step: beside 3 % at 1 ms and 5 % at 2 ms it may lead by half a step's friction, not by the
+// whole step's it slid without (4 to 15 % of a by 0.5 s), and it holds just above the limit.
 TEST(JointSliding, ASlopeNearItsLimitSlidesAtItsFrictionAndHoldsJustAboveIt)
 {
     const double pi = std::acos(-1.0);
     const int rowDisks = 24;
+    struct CNearLimit
+    {
+        double Angle, Margin, TimeStep;
+    };
+    std::vector<CNearLimit> cases;
     for (const double angle : {20.0, 30.0, 40.0, 45.0, 50.0, 60.0})
         for (const double margin : {-0.05, 0.05})
-        {
-            if (angle > 50 && margin > 0)
-                continue;
-            const CSlideCase c{angle, std::tan(angle * pi / 180) + margin, 1e-4, 1e9, 0.0};
-            SCOPED_TRACE(CaseName(c));
-            CheckSlide(c, BlockOnJoint(c, rowDisks, 6), rowDisks, 6, 0.01, 0.5);
-        }
+            if (angle <= 50 || margin < 0)
+                cases.push_back({angle, margin, 1e-4});
+    for (const double dt : {1e-3, 2e-3})
+        for (const double angle : {30.0, 45.0})
+            cases.push_back({angle, -0.05, dt});
+    cases.push_back({45, 0.05, 2e-3});
+    for (const CNearLimit& n : cases)
+    {
+        const CSlideCase c{n.Angle, std::tan(n.Angle * pi / 180) + n.Margin, n.TimeStep, 1e9, 0.0};
+        SCOPED_TRACE(CaseName(c));
+        const bool longStep = n.TimeStep > 1e-4;
+        CheckSlide(c, BlockOnJoint(c, rowDisks, 6), rowDisks, 6, 0.01, 0.5, n.TimeStep > 1e-3 ? 0.05 : 0.03, false,
+                   longStep ? 0.5 : 1.0);
+    }
 }
 
 // A block of mixed disk sizes (radii 1:3) cut by the joint, as a rock mass is: near the limit it
