@@ -7,7 +7,8 @@
 # thread (time per step of the same build's run with one thread of the same disks, stiffness and
 # time step, divided by this run's; "-" without such a run), steps, solves and PCG iterations per
 # step, PCG iterations in all, bytes the
-# solve streams per disk and iteration, milliseconds per step split by phase (the solve, open-close
+# solve streams per disk and iteration, the preconditioned product's nanoseconds per disk and
+# iteration (its phase time over PCG iterations times disks), milliseconds per step split by phase (the solve, open-close
 # checks, assembly of the blocks, contact detection and lists, the update of contacts and disks,
 # and the rest: transfers, host terms, line contacts, output), the machine's load average at the
 # start, the simulated time at rest, the pile's height (99th percentile of the disks' tops above the
@@ -32,6 +33,10 @@
 #   ../shared/cases/rock-pile-10k.Sol2; the positional arguments are then ["THREAD COUNTS"]
 #   [MAX_STEPS] (defaults "1 4 8" and 200000, which runs to rest), and kn, dt and the floor force
 #   show "-".
+#   --scale: the rock piles of 10^4 and 10^5 disks one after the other (../shared/cases/
+#   rock-pile-10k.Sol2 and rock-pile-100k.Sol2.gz, unpacked into the output folder), each as --task
+#   would run it; the positional arguments are then ["THREAD COUNTS"] [MAX_STEPS] (defaults "8" and
+#   8000, the piles' first 8,000 steps).
 #   --runs N: run each thread count N times, the counts in turn (1 4 8 1 4 8 ...), and print for each
 #   the run of median wall time (its speed-up against the one-thread median).
 #   --before DIR: also run the tools of another build (DIR is its build/release, for example one of
@@ -45,6 +50,7 @@ binaries=""
 end_time=""
 matrix=0
 given_task=""
+scale=0
 runs=1
 before=""
 while [ $# -gt 0 ]; do
@@ -54,17 +60,28 @@ while [ $# -gt 0 ]; do
     --matrix) matrix=1; shift ;;
     --binaries) binaries="${2:?--binaries needs a build folder}"; shift 2 ;;
     --task) given_task="${2:?--task needs a task file}"; shift 2 ;;
+    --scale) scale=1; shift ;;
     --runs) runs="${2:?--runs needs a count}"; shift 2 ;;
     --before) before="${2:?--before needs a build folder}"; shift 2 ;;
     *) break ;;
   esac
 done
-if [ -n "$given_task" ]; then
-  [ -f "$given_task" ] || { echo "no task file $given_task" >&2; exit 2; }
-  sizes="-"
+given_tasks=()
+[ -n "$given_task" ] && given_tasks=("$given_task")
+[ "$scale" = 1 ] && given_tasks=(../shared/cases/rock-pile-10k.Sol2 ../shared/cases/rock-pile-100k.Sol2.gz)
+if [ ${#given_tasks[@]} -gt 0 ]; then
+  for f in "${given_tasks[@]}"; do
+    [ -f "$f" ] || { echo "no task file $f" >&2; exit 2; }
+  done
+  sizes="${given_tasks[*]}"
   steps="-"
-  threads="${1:-1 4 8}"
-  limit="${2:-200000}"
+  if [ "$scale" = 1 ]; then
+    threads="${1:-8}"
+    limit="${2:-8000}"
+  else
+    threads="${1:-1 4 8}"
+    limit="${2:-200000}"
+  fi
   stiffnesses="-"
 elif [ "$matrix" = 1 ]; then
   sizes="${1:-1000}"
@@ -78,7 +95,7 @@ else
   threads="${3:-1 8}"
   stiffnesses="${stiffnesses:-${5:-1e8}}"
 fi
-[ -n "$given_task" ] || limit="${4:-200000}"
+[ ${#given_tasks[@]} -gt 0 ] || limit="${4:-200000}"
 if [ -n "$end_time" ]; then
   ending=(--end-time "$end_time")
 else
@@ -118,7 +135,7 @@ wall_of() { sed -n 's/^  wall time: \([0-9.]*\) s.*/\1/p' "$1"; }
 # The row of a run's log ($1) for disks $2, stiffness $3 (or "-"), time step $4, threads $5, build $6,
 # load $7; the speed-up is left as @SPEEDUP@.
 row_of() {
-  local log="$1" n="$2" kn="$3" dt="$4" t="$5" name="$6" load="$7" wall done_steps solves iters pcg bytes phases ms
+  local log="$1" n="$2" kn="$3" dt="$4" t="$5" name="$6" load="$7" wall done_steps solves iters pcg bytes product phases ms
   local rest height floor energy out_disks
   wall="$(wall_of "$log")"
   done_steps="$(sed -n 's/^Solve statistics: \([0-9]*\) steps.*/\1/p' "$log")"
@@ -127,6 +144,9 @@ row_of() {
   pcg="$(sed -n 's/.* solves ([^)]*), \([0-9]*\) PCG iterations.*/\1/p' "$log")"
   bytes="$(sed -n 's/.* \([0-9.e+-]*\) bytes per disk per iteration.*/\1/p' "$log")"
   [ "$n" = "-" ] && n="$(sed -n 's/^task: .*, disks: \([0-9]*\).*/\1/p' "$log")"
+  # The preconditioned product's time per disk and iteration, in nanoseconds.
+  product="$(sed -n 's/^  solve: preconditioned matrix product *\([0-9.]*\) ms.*/\1/p' "$log" |
+    awk -v p="${pcg:-0}" -v n="$n" '{ if (p > 0 && n > 0) printf "%.2f", 1e6 * $1 / (p * n) }')"
   # The kernel timing report: one line per phase, "  GROUP: name ... T ms", T over the whole run.
   phases="$(awk -v w="$wall" -v s="$done_steps" '
     /^Kernel phase times/ { on = 1; next }
@@ -149,21 +169,27 @@ row_of() {
   # The kinetic energy at rest or at the end, and the disks that left the calculation area.
   energy="$(sed -n 's/^  at rest: [a-z ]*(\{0,1\}kinetic energy \([0-9.e+-]*\) J.*/\1/p' "$log")"
   out_disks="$(sed -n 's/^  disks outside the calculation area: \([0-9]*\).*/\1/p' "$log")"
-  printf "%8s %6s %8s %4s %6s %9s %6s %7s %7s %8s %10s %7s %7s | %s | %5s %11s %8s %9s %9s %5s|%s\n" "$n" "$kn" "$dt" \
-    "$t" "$name" "$wall" "@SPEEDUP@" "$done_steps" "$solves" "$iters" "${pcg:--}" "$bytes" "$ms" "$phases" "$load" \
+  printf "%8s %6s %8s %4s %6s %9s %6s %7s %7s %8s %10s %7s %7s %7s | %s | %5s %11s %8s %9s %9s %5s|%s\n" "$n" "$kn" \
+    "$dt" "$t" "$name" "$wall" "@SPEEDUP@" "$done_steps" "$solves" "$iters" "${pcg:--}" "$bytes" "${product:--}" "$ms" \
+    "$phases" "$load" \
     "${rest:-not}" "${height:--}" "${floor:--}" "${energy:--}" "${out_disks:-0}" "$ms"
 }
 
-printf "%8s %6s %8s %4s %6s %9s %6s %7s %7s %8s %10s %7s %7s | %6s %6s %6s %6s %6s %6s | %5s %11s %8s %9s %9s %5s\n" \
-  disks kn dt thr build "wall(s)" "vs 1" steps "solv/st" "iter/st" PCG "B/disk" "ms/st" solve opcl assem cont upd rest \
+printf "%8s %6s %8s %4s %6s %9s %6s %7s %7s %8s %10s %7s %7s %7s | %6s %6s %6s %6s %6s %6s | %5s %11s %8s %9s %9s %5s\n" \
+  disks kn dt thr build "wall(s)" "vs 1" steps "solv/st" "iter/st" PCG "B/disk" "ns/prod" "ms/st" solve opcl assem cont upd \
+  rest \
   load "rest at (s)" "height" "floor(N)" "KE(J)" "out"
 for kn in $stiffnesses; do
 for n in $sizes; do
   for dt in $steps; do
-    if [ -n "$given_task" ]; then
-      task="$out/$(basename "${given_task%.Sol2}").Sol2"
-      cp "$given_task" "$task"
-      group="$(basename "${given_task%.Sol2}")"
+    if [ ${#given_tasks[@]} -gt 0 ]; then
+      given="$n"
+      n="-"
+      name="$(basename "$given")"
+      name="${name%.gz}"
+      task="$out/${name%.Sol2}.Sol2"
+      if [ "${given%.gz}" != "$given" ]; then gunzip -c "$given" >"$task"; else cp "$given" "$task"; fi
+      group="${name%.Sol2}"
     else
       task="$out/pile-$n-$kn-$dt.Sol2"
       "${builds[-1]}/vorex_make_settling_task" "$task" "$n" --time-step "$dt" --stiffness "$kn" "${ending[@]}" \
