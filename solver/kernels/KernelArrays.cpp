@@ -79,7 +79,9 @@ void ReleaseEverything(CKernelArrays& s)
                s.m_SolveResidual, s.m_SolvePreconditioned, s.m_SolveDirection, s.m_SolveProduct, s.m_SolveDomainStart,
                s.m_SolveDomainMoved, s.m_SolveDomainEpoch, s.m_SolveDomainColour, s.m_SolveDomainNeighbours,
                s.m_SolveDomainNeighbourCount, s.m_SolveDomainLeftOut, s.m_SolveDomainLeftOutCount,
-               s.m_SolveColourDomains, s.m_SolveColourStart, s.m_SolveShareScratch);
+               s.m_SolveColourDomains, s.m_SolveColourStart, s.m_SolveShareScratch, s.m_SolveUpperSolution,
+               s.m_SolveOrder, s.m_SolvePosition, s.m_SolveSolution, s.m_SolveOrderKeys);
+    s.m_SolveOrderLayouts = 0;
     s.m_SolveRowsBuilt = -1;
     s.m_SolveResumePoint = {};
     s.d_Allocated = false;
@@ -195,6 +197,8 @@ void AllocateValidated(CKernelArrays& s, const CKernelSizes& z)
     s.d_EscapedDiskCount = 0;
 
     Make(s.m_ReductionScratch, 5 * SolveDomainCount(n) + 2); // the solve sums per domain
+    s.m_SolveOrder.clear();
+    s.m_SolveOrderLayouts = 0;
     s.m_SolveRowsBuilt = -1;
     s.m_SolveResumePoint = {};
     s.d_Allocated = true;

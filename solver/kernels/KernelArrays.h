@@ -375,13 +375,26 @@ struct CKernelArrays
     std::vector<CSolveRow> m_SolveRows;
     std::vector<CSolveBlock> m_SolveDiagonal, m_SolveInverse;
     std::vector<uint8_t> m_SolveRowChanged;
-    // The iteration's vectors, one record per disk (the solution x moves in d_DiskDisplacementX/Y
-    // and d_DiskRotation): the residual r = -(D + L)^-1 g of the split system, z = D r (t = (D + U)^-1 p
-    // within a product), the direction p and the product's second half (U t, then w); and (D + U)·x,
+    // The iteration's vectors, one record per position (the solution x moves in m_SolveSolution,
+    // copied from and back to d_DiskDisplacementX/Y and d_DiskRotation): the residual
+    // r = -(D + L)^-1 g of the split system, z = D r (t = (D + U)^-1 p within a product), the
+    // direction p and the product's second half (U t, then w); and (D + U)·x,
     // moved by alpha·p as x moves by alpha·t ((D + U) t = p), which gives the work of the residual
     // force, x·g = -((D + U) x)·r since (D + L)ᵀ = D + U.
     std::vector<CSolveVector> m_SolveResidual, m_SolvePreconditioned, m_SolveDirection, m_SolveProduct,
         m_SolveUpperSolution;
+    // The solve's order of the disks: m_SolveOrder[k] is the disk at position k, m_SolvePosition[i]
+    // disk i's position. Every per-row record above, the domains and the entries' columns count
+    // positions, not disks. It is the disks' own order where that keeps a quarter of the couplings
+    // inside their domains (kSolveOwnOrderShare), otherwise the disks' order along a Hilbert curve
+    // through where they lie, so that a domain is a compact patch of the model; it is made again on
+    // a new layout once kSolveOrderLayouts layouts have used it. The
+    // solution x is copied into m_SolveSolution in this order at a solve's start and back to the
+    // disks' arrays at its end; m_SolveOrderKeys is the scratch of the ordering.
+    std::vector<int32_t> m_SolveOrder, m_SolvePosition;
+    std::vector<CSolveVector> m_SolveSolution;
+    std::vector<uint64_t> m_SolveOrderKeys;
+    int64_t m_SolveOrderLayouts = 0;
     int64_t m_SolveEntriesEnd = 0;
     int64_t m_SolveRowsBuilt = -1; // disk count the compact rows were laid out for (-1: none)
     // Per preconditioner domain: the offset of its first compact entry (one more slot at the end),

@@ -41,16 +41,16 @@ inline CVec3 RowProduct(const CKernelArrays& s, int64_t i, const double* u, cons
     return {au, av, ar};
 }
 
-// Copies disk i's diagonal block into the solve's rows and inverts it by cofactors (non-finite
-// entries for a singular block).
-inline void InvertDiagonalBlock(CKernelArrays& s, int64_t i)
+// Copies disk i's diagonal block into the solve's row at position k and inverts it by cofactors
+// (non-finite entries for a singular block).
+inline void InvertDiagonalBlock(CKernelArrays& s, int64_t i, int64_t k)
 {
     const double k00 = s.d_DiagUU[i], k01 = s.d_DiagUV[i], k02 = s.d_DiagUR[i];
     const double k11 = s.d_DiagVV[i], k12 = s.d_DiagVR[i], k22 = s.d_DiagRR[i];
-    s.m_SolveDiagonal[static_cast<size_t>(i)] = {k00, k01, k02, k11, k12, k22};
+    s.m_SolveDiagonal[static_cast<size_t>(k)] = {k00, k01, k02, k11, k12, k22};
     const double det = 2.0 * k01 * k12 * k02 + k00 * k11 * k22 - k11 * k02 * k02 - k01 * k01 * k22 - k12 * k12 * k00;
     const double inverse = 1.0 / det;
-    s.m_SolveInverse[static_cast<size_t>(i)] = {(k11 * k22 - k12 * k12) * inverse, (k12 * k02 - k22 * k01) * inverse,
+    s.m_SolveInverse[static_cast<size_t>(k)] = {(k11 * k22 - k12 * k12) * inverse, (k12 * k02 - k22 * k01) * inverse,
                                                 (k12 * k01 - k11 * k02) * inverse, (k22 * k00 - k02 * k02) * inverse,
                                                 (k02 * k01 - k12 * k00) * inverse, (k11 * k00 - k01 * k01) * inverse};
 }
@@ -285,6 +285,48 @@ void BackwardThenForward(const CKernelArrays& s, const CDomainShare& share, CTea
     barrier.Wait(share.Team);
 }
 
+// x in the solve's order, run by every thread of the team: the solution of the disks' arrays times
+// factor (the start of a step of another length; 1 otherwise) into m_SolveSolution.
+void GatherSolution(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, double factor)
+{
+    const double* const xu = s.d_DiskDisplacementX.data();
+    const double* const xv = s.d_DiskDisplacementY.data();
+    const double* const xr = s.d_DiskRotation.data();
+    const int32_t* const order = s.m_SolveOrder.data();
+    CVec3* const x = s.m_SolveSolution.data();
+    share.ForAll([&](int64_t d) {
+        int64_t begin, end;
+        DomainRange(s, d, begin, end);
+        for (int64_t k = begin; k < end; ++k)
+        {
+            const int32_t i = order[k];
+            x[k] = {xu[i] * factor, xv[i] * factor, xr[i] * factor};
+        }
+    });
+    barrier.Wait(share.Team);
+}
+
+// The solution back into the disks' arrays, the thread's share of it.
+void ScatterSolution(CKernelArrays& s, const CDomainShare& share)
+{
+    double* const xu = s.d_DiskDisplacementX.data();
+    double* const xv = s.d_DiskDisplacementY.data();
+    double* const xr = s.d_DiskRotation.data();
+    const int32_t* const order = s.m_SolveOrder.data();
+    const CVec3* const x = s.m_SolveSolution.data();
+    share.ForAll([&](int64_t d) {
+        int64_t begin, end;
+        DomainRange(s, d, begin, end);
+        for (int64_t k = begin; k < end; ++k)
+        {
+            const int32_t i = order[k];
+            xu[i] = x[k].U;
+            xv[i] = x[k].V;
+            xr[i] = x[k].R;
+        }
+    });
+}
+
 // What the team's threads share of one solve.
 struct CSolveShared
 {
@@ -308,9 +350,8 @@ void StartIteration(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& b
     const int64_t domains = SolveDomainCount(s.d_DiskCount);
     double* const pairs = s.m_ReductionScratch.data() + domains;
     double* const counts = s.m_ReductionScratch.data() + 3 * domains;
-    const double* const xu = s.d_DiskDisplacementX.data();
-    const double* const xv = s.d_DiskDisplacementY.data();
-    const double* const xr = s.d_DiskRotation.data();
+    const CVec3* const x = s.m_SolveSolution.data();
+    const int32_t* const order = s.m_SolveOrder.data();
     CVec3* const r = s.m_SolveResidual.data();
     CVec3* const z = s.m_SolvePreconditioned.data();
     CVec3* const p = s.m_SolveDirection.data();
@@ -331,34 +372,35 @@ void StartIteration(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& b
                 BuildCompactRow(s, i, start);
                 start += s.m_SolveRows[static_cast<size_t>(i)].Count;
             }
-            else if (s.m_SolveRowChanged[i] & kSolveRowEntriesChanged)
+            else if (s.m_SolveRowChanged[order[i]] & kSolveRowEntriesChanged)
             {
                 BuildCompactRow(s, i, start);
-                start += RowRoom(s, i);
+                start += RowRoom(s, order[i]);
             }
         }
         int64_t inner = 0, used = 0;
         double fmf = 0.0, energy = 0.0;
-        const auto x0 = [&](int64_t j) { return CVec3{xu[j], xv[j], xr[j]}; };
-        const bool inertia = s.d_TimeStep > 0.0 && static_cast<int64_t>(s.d_DiskMassTerm.size()) >= end &&
-                             static_cast<int64_t>(s.d_DiskInertiaTerm.size()) >= end;
-        for (int64_t i = begin; i < end; ++i)
+        const auto x0 = [x](int64_t j) { return x[j]; };
+        const bool inertia = s.d_TimeStep > 0.0 && static_cast<int64_t>(s.d_DiskMassTerm.size()) >= s.d_DiskCount &&
+                             static_cast<int64_t>(s.d_DiskInertiaTerm.size()) >= s.d_DiskCount;
+        for (int64_t k = begin; k < end; ++k)
         {
+            const int64_t i = order[k];
             const uint8_t changed = s.m_SolveRowChanged[i];
             if (!reuse || (changed & kSolveRowDiagonalChanged))
-                InvertDiagonalBlock(s, i);
+                InvertDiagonalBlock(s, i, k);
             s.m_SolveRowChanged[i] = 0;
-            const CSolveRow& meta = s.m_SolveRows[static_cast<size_t>(i)];
+            const CSolveRow& meta = s.m_SolveRows[static_cast<size_t>(k)];
             inner += meta.Inner;
             used += meta.Count;
-            const CVec3 own = x0(i);
-            const CVec3 kx = CompactRowProduct(s, i, x0);
-            r[i] = {s.d_LoadU[i] - kx.U, s.d_LoadV[i] - kx.V, s.d_LoadR[i] - kx.R};
+            const CVec3 own = x[k];
+            const CVec3 kx = CompactRowProduct(s, k, x0);
+            r[k] = {s.d_LoadU[i] - kx.U, s.d_LoadV[i] - kx.V, s.d_LoadR[i] - kx.R};
             if (inertia)
                 energy +=
                     (s.d_DiskMassTerm[i] * (own.U * own.U + own.V * own.V) + s.d_DiskInertiaTerm[i] * own.R * own.R) /
                     s.d_TimeStep;
-            const CVec3 f = ApplyInverseDiagonal(s, i, s.d_LoadU[i], s.d_LoadV[i], s.d_LoadR[i]);
+            const CVec3 f = ApplyInverseDiagonal(s, k, s.d_LoadU[i], s.d_LoadV[i], s.d_LoadR[i]);
             fmf += s.d_LoadU[i] * f.U + s.d_LoadV[i] * f.V + s.d_LoadR[i] * f.R;
         }
         counts[d] = static_cast<double>(inner);
@@ -427,9 +469,7 @@ double UpdateSolution(CKernelArrays& s, const CDomainShare& share, CTeamBarrier&
 {
     const int64_t domains = SolveDomainCount(s.d_DiskCount);
     double* const pairs = s.m_ReductionScratch.data() + domains;
-    double* const xu = s.d_DiskDisplacementX.data();
-    double* const xv = s.d_DiskDisplacementY.data();
-    double* const xr = s.d_DiskRotation.data();
+    CVec3* const x = s.m_SolveSolution.data();
     CVec3* const r = s.m_SolveResidual.data();
     CVec3* const z = s.m_SolvePreconditioned.data();
     const CVec3* const q = s.m_SolveProduct.data();
@@ -442,7 +482,7 @@ double UpdateSolution(CKernelArrays& s, const CDomainShare& share, CTeamBarrier&
         double sum = 0.0, upperR = 0.0;
         for (int64_t i = begin; i < end; ++i)
         {
-            sum += UpdateRow(alpha, xu[i], xv[i], xr[i], r[i], z[i], q[i], diagonal[i]);
+            sum += UpdateRow(alpha, x[i].U, x[i].V, x[i].R, r[i], z[i], q[i], diagonal[i]);
             if constexpr (Track)
             {
                 upper[i] = {upper[i].U + alpha * p[i].U, upper[i].V + alpha * p[i].V, upper[i].R + alpha * p[i].R};
@@ -572,8 +612,7 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
         const CDomainShare share = ShareOfThread(s, omp_get_thread_num(), team);
         {
             CTeamPhase phase(s, EKernelTimer::SolveInitial, first);
-            if (shared.StartScale != 1.0)
-                ScaleSolution(s, share, barrier, shared.StartScale);
+            GatherSolution(s, share, barrier, shared.StartScale);
             StartIteration(s, share, barrier, reuse, 2 * sweep + 2);
             ++sweep;
         }
@@ -587,6 +626,8 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
         drops.StartEnergy = DomainTotal(domains, counts + 2 * domains, 1, 0);
     }
     const CDomainShare share = ShareOfThread(s, omp_get_thread_num(), team);
+    if (shared.Resume)
+        GatherSolution(s, share, barrier, 1.0);
     report.InitialProduct = rho;
     report.BytesPerIteration = 576 * n + 80 * report.Entries;
     // A solve that goes on keeps the bounds of the solve it goes on from (its first g·z).
@@ -611,6 +652,7 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
     const bool loose = status == ESolveStatus::Converged && bounds.Pass && !bounds.Meets(rho, drops);
     if (bounds.Dynamic && !loose)
         CheckExit(s, share, barrier, bounds, status, rho, drops, report);
+    ScatterSolution(s, share);
     if (first)
     {
         shared.Sweeps = sweep;
@@ -652,7 +694,7 @@ CSolveReport SolveKernelSystem(CKernelArrays& s)
         s.m_SolveDiagonal.resize(rows);
         s.m_SolveInverse.resize(rows);
         for (auto* vector : {&s.m_SolveResidual, &s.m_SolvePreconditioned, &s.m_SolveDirection, &s.m_SolveProduct,
-                             &s.m_SolveUpperSolution})
+                             &s.m_SolveUpperSolution, &s.m_SolveSolution})
             vector->resize(rows);
         s.m_SolveRowChanged.resize(rows, 0);
     }
@@ -677,6 +719,16 @@ CSolveReport SolveKernelSystem(CKernelArrays& s)
         s.m_SolveShareScratch.resize(shareScratch);
     // Only a layout made for these disks is kept, however the caller asks.
     const bool reuse = s.d_SolveReuseRows != 0 && s.m_SolveRowsBuilt == n;
+    // A new layout orders the disks again when its order is old or made for other disks.
+    if (!reuse)
+    {
+        if (static_cast<int64_t>(s.m_SolveOrder.size()) != n || s.m_SolveOrderLayouts >= kSolveOrderLayouts)
+        {
+            OrderDisks(s);
+            s.m_SolveOrderLayouts = 0;
+        }
+        ++s.m_SolveOrderLayouts;
+    }
     CSolveShared shared;
     // Going on needs the stopped solve's rows, residual and direction, untouched since.
     shared.Resume = s.d_SolveResume != 0 && reuse && s.m_SolveResumePoint.Valid;

@@ -63,6 +63,18 @@ inline constexpr int32_t kSolveMaximumColours = 4;
 // only in disordered numberings and cost only left-out couplings).
 inline constexpr int32_t kSolveDomainNeighbourSlots = 16;
 
+// The layouts one order of the disks serves before it is made again from where they lie (see
+// CKernelArrays::m_SolveOrder): disks move little in that many steps, and ordering 10^5 disks takes a
+// few milliseconds, against a tenth of a second for one step's solves.
+inline constexpr int64_t kSolveOrderLayouts = 64;
+// The share of the couplings inside their domains at which the disks' own order is kept. A model
+// numbered row by row keeps about two fifths inside its domains where a row holds 100 disks (a
+// domain spans two and a half rows), and solves there in fewer iterations than in the curve's
+// compact patches (the 10^4 rock pile's first 8,000 steps: 361,052 against 380,924); where a row
+// holds 1,000 disks a domain is a strip of one row that keeps an eighth, and the patches take a
+// quarter fewer iterations (a pile of 1,000 x 20 disks: 253,851 against 345,020).
+inline constexpr double kSolveOwnOrderShare = 0.25;
+
 inline int64_t SolveDomainCount(int64_t diskCount) { return (diskCount + kSolveDomainDisks - 1) / kSolveDomainDisks; }
 
 // Reduction blocks below which a solve runs on the calling thread alone: with two team-wide

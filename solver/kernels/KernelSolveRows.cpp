@@ -3,6 +3,7 @@
 #include "KernelSolveRows.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace DiskDDASolver::SolveDetail
 {
@@ -19,9 +20,10 @@ inline bool Listed(const CKernelArrays& s, int64_t a, int64_t b)
     return false;
 }
 
-// Where an entry of row i goes in the coloured order: 0 before i, 1 after i, 2 left out. An entry
-// to another domain is kept only when the two domains differ in colour and each noted the other:
-// the sweeps of a domain wait for exactly its noted neighbours, and M stays symmetric.
+// Where an entry of the row at position i goes in the coloured order: 0 before i, 1 after i, 2 left
+// out (j: the column's position). An entry to another domain is kept only when the two domains
+// differ in colour and each noted the other: the sweeps of a domain wait for exactly its noted
+// neighbours, and M stays symmetric.
 inline int EntryPart(const CKernelArrays& s, int64_t i, int64_t j)
 {
     const int64_t a = i / kSolveDomainDisks, b = j / kSolveDomainDisks;
@@ -69,11 +71,13 @@ int64_t ScanDomain(CKernelArrays& s, int64_t d)
         if (found < kSolveDomainNeighbourSlots)
             neighbours[found++] = static_cast<int32_t>(b);
     };
+    const int32_t* const order = s.m_SolveOrder.data();
+    const int32_t* const position = s.m_SolvePosition.data();
     for (int64_t i = begin; i < end; ++i)
-        for (const CEntryList& l : {PairList(s, i), MirrorList(s, i)})
+        for (const CEntryList& l : {PairList(s, order[i]), MirrorList(s, order[i])})
             for (int32_t k = l.Begin; k < l.End; ++k)
                 if (l.Flag[k] <= 0)
-                    note(l.Column[k] / kSolveDomainDisks);
+                    note(position[l.Column[k]] / kSolveDomainDisks);
     s.m_SolveDomainNeighbourCount[d] = found;
     return used;
 }
@@ -165,12 +169,108 @@ int64_t SweepSpan(CKernelArrays& s, int team, bool runs)
     return *std::max_element(clock, clock + team);
 }
 
+// Disk (x, y)'s place along the Hilbert curve through a 65536 x 65536 grid: consecutive places are
+// neighbouring cells, and every run of places along it covers a connected, compact patch.
+uint64_t HilbertPlace(uint32_t x, uint32_t y)
+{
+    constexpr uint32_t kSide = 1u << 16;
+    uint64_t place = 0;
+    for (uint32_t half = kSide / 2; half > 0; half /= 2)
+    {
+        const uint32_t rx = (x & half) ? 1 : 0, ry = (y & half) ? 1 : 0;
+        place += static_cast<uint64_t>(half) * half * ((3 * rx) ^ ry);
+        if (ry == 0)
+        {
+            if (rx == 1)
+            {
+                x = kSide - 1 - x;
+                y = kSide - 1 - y;
+            }
+            std::swap(x, y);
+        }
+    }
+    return place;
+}
+
+// The share of the used couplings (pair entries) whose two disks lie in one domain when disk i
+// takes position place(i); 1 without couplings.
+template <class Place> double DomainCouplingShare(const CKernelArrays& s, Place&& place)
+{
+    int64_t used = 0, inside = 0;
+    for (int64_t i = 0; i < s.d_DiskCount; ++i)
+    {
+        const CEntryList l = PairList(s, i);
+        const int64_t domain = place(i) / kSolveDomainDisks;
+        for (int32_t k = l.Begin; k < l.End; ++k)
+            if (l.Flag[k] <= 0)
+            {
+                ++used;
+                inside += place(l.Column[k]) / kSolveDomainDisks == domain;
+            }
+    }
+    return used > 0 ? static_cast<double>(inside) / static_cast<double>(used) : 1.0;
+}
+
 } // namespace
+
+void OrderDisks(CKernelArrays& s)
+{
+    const int64_t n = s.d_DiskCount;
+    const auto count = static_cast<size_t>(n);
+    s.m_SolveOrder.resize(count);
+    s.m_SolvePosition.resize(count);
+    s.m_SolveOrderKeys.resize(count);
+    // One domain has no patch to make compact, and where the disks' own order already keeps most
+    // couplings inside their domains, it stays.
+    const double ownShare = DomainCouplingShare(s, [](int64_t i) { return i; });
+    if (n <= kSolveDomainDisks || ownShare >= kSolveOwnOrderShare)
+    {
+        for (int64_t i = 0; i < n; ++i)
+            s.m_SolveOrder[static_cast<size_t>(i)] = s.m_SolvePosition[static_cast<size_t>(i)] =
+                static_cast<int32_t>(i);
+        return;
+    }
+    // The square around the disks' centres (a centre that is not finite takes the first cell).
+    double left = 0.0, bottom = 0.0, right = 0.0, top = 0.0;
+    bool found = false;
+    for (int64_t i = 0; i < n; ++i)
+    {
+        const double x = s.d_DiskX[i], y = s.d_DiskY[i];
+        if (!std::isfinite(x) || !std::isfinite(y))
+            continue;
+        left = found ? std::min(left, x) : x;
+        right = found ? std::max(right, x) : x;
+        bottom = found ? std::min(bottom, y) : y;
+        top = found ? std::max(top, y) : y;
+        found = true;
+    }
+    const double side = std::max(right - left, top - bottom);
+    const double scale = side > 0.0 ? 65535.0 / side : 0.0;
+    const auto cell = [scale](double v, double from) {
+        const double c = (v - from) * scale;
+        return c >= 0.0 ? static_cast<uint32_t>(std::min(c, 65535.0)) : 0u;
+    };
+    // Ties keep the disks' own order: the place fills the high half of the key, the disk the low.
+    for (int64_t i = 0; i < n; ++i)
+        s.m_SolveOrderKeys[static_cast<size_t>(i)] =
+            HilbertPlace(cell(s.d_DiskX[i], left), cell(s.d_DiskY[i], bottom)) << 32 | static_cast<uint64_t>(i);
+    std::sort(s.m_SolveOrderKeys.begin(), s.m_SolveOrderKeys.end());
+    int32_t* const order = s.m_SolveOrder.data();
+    for (int64_t k = 0; k < n; ++k)
+        order[k] = static_cast<int32_t>(s.m_SolveOrderKeys[static_cast<size_t>(k)] & 0xffffffffu);
+    // The curve picks each domain's disks; inside a domain they keep their own order, so the disks'
+    // arrays are read in runs where the model numbers its disks by place (as a generated pile does).
+    for (int64_t begin = 0; begin < n; begin += kSolveDomainDisks)
+        std::sort(order + begin, order + std::min(n, begin + kSolveDomainDisks));
+    for (int64_t k = 0; k < n; ++k)
+        s.m_SolvePosition[static_cast<size_t>(order[k])] = static_cast<int32_t>(k);
+}
 
 void BuildCompactRow(CKernelArrays& s, int64_t i, int64_t start)
 {
     constexpr int32_t kCachedParts = 32;
-    const CEntryList lists[2] = {PairList(s, i), MirrorList(s, i)};
+    const int32_t* const position = s.m_SolvePosition.data();
+    const CEntryList lists[2] = {PairList(s, s.m_SolveOrder[i]), MirrorList(s, s.m_SolveOrder[i])};
     uint8_t parts[kCachedParts];
     int32_t count[3] = {0, 0, 0}, used = 0;
     const int64_t domain = i / kSolveDomainDisks;
@@ -179,12 +279,13 @@ void BuildCompactRow(CKernelArrays& s, int64_t i, int64_t start)
         for (int32_t k = l.Begin; k < l.End; ++k)
             if (l.Flag[k] <= 0)
             {
-                const int part = EntryPart(s, i, l.Column[k]);
+                const int32_t j = position[l.Column[k]];
+                const int part = EntryPart(s, i, j);
                 if (used < kCachedParts)
                     parts[used] = static_cast<uint8_t>(part);
                 ++used;
                 ++count[part];
-                const int64_t other = l.Column[k] / kSolveDomainDisks;
+                const int64_t other = j / kSolveDomainDisks;
                 if (part == 2 && other != lastLeftOut)
                 {
                     NoteLeftOut(s, domain, other);
@@ -199,7 +300,7 @@ void BuildCompactRow(CKernelArrays& s, int64_t i, int64_t start)
         {
             if (l.Flag[k] > 0)
                 continue;
-            const int32_t j = l.Column[k];
+            const int32_t j = position[l.Column[k]];
             const int part = seen < kCachedParts ? parts[seen] : EntryPart(s, i, j);
             ++seen;
             CSolveEntry& e = entries[next[part]++];
@@ -227,8 +328,8 @@ void LayOutRows(CKernelArrays& s, const CDomainShare& all, CTeamBarrier& barrier
         int64_t begin, end, room = 0;
         DomainRange(s, d, begin, end);
         for (int64_t i = begin; i < end; ++i)
-            if (s.m_SolveRowChanged[i])
-                room += RowRoom(s, i);
+            if (s.m_SolveRowChanged[s.m_SolveOrder[i]])
+                room += RowRoom(s, s.m_SolveOrder[i]);
         s.m_SolveDomainMoved[d] = room;
     }
     barrier.Wait(all.Team);

@@ -40,11 +40,16 @@ inline CEntryList MirrorList(const CKernelArrays& s, int64_t i)
              s.d_MirrorBlockRR.data()}};
 }
 
-// The room a row rebuilt by a later pass takes at the end of the compact rows: all its entries.
+// The room disk i's row takes at the end of the compact rows when a later pass rebuilds it: all its
+// entries.
 inline int64_t RowRoom(const CKernelArrays& s, int64_t i) { return s.d_DiskPairCount[i] + s.d_DiskMirrorCount[i]; }
 
-// Writes row i's used entries into its compact row from start, in the order before i, after i,
-// left out, and notes the domains its left-out entries reach in its domain's list
+// Orders the disks along a space-filling curve through where they lie now (m_SolveOrder,
+// m_SolvePosition), on the calling thread; ties in the disks' own order.
+void OrderDisks(CKernelArrays& s);
+
+// Writes the used entries of the row at position i (disk m_SolveOrder[i]) into its compact row from
+// start, their columns as positions, in the order before i, after i, left out, and notes the domains its left-out entries reach in its domain's list
 // (CKernelArrays::m_SolveDomainLeftOut, emptied before a new layout's rows are built). The parts of
 // the first kCachedParts used entries are found once and kept for the writing pass (a row rarely
 // has more).

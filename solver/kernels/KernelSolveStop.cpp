@@ -15,27 +15,27 @@ CWorkCheck ResidualWork(CKernelArrays& s, const CDomainShare& share, CTeamBarrie
 {
     const int64_t domains = SolveDomainCount(s.d_DiskCount);
     double* const sums = s.m_ReductionScratch.data() + 3 * domains;
-    const double* const xu = s.d_DiskDisplacementX.data();
-    const double* const xv = s.d_DiskDisplacementY.data();
-    const double* const xr = s.d_DiskRotation.data();
+    const CVec3* const solution = s.m_SolveSolution.data();
+    const int32_t* const order = s.m_SolveOrder.data();
     CVec3* const upperX = s.m_SolveUpperSolution.data();
-    const auto x = [&](int64_t j) { return CVec3{xu[j], xv[j], xr[j]}; };
+    const auto x = [solution](int64_t j) { return solution[j]; };
     share.ForAll([&](int64_t d) {
         int64_t begin, end;
         DomainRange(s, d, begin, end);
         double sum = 0.0, load = 0.0, scale = 0.0;
-        for (int64_t i = begin; i < end; ++i)
+        for (int64_t k = begin; k < end; ++k)
         {
-            const CSolveRow& meta = s.m_SolveRows[static_cast<size_t>(i)];
+            const CSolveRow& meta = s.m_SolveRows[static_cast<size_t>(k)];
             const CSolveEntry* const row = s.m_SolveEntries.data() + meta.Start;
-            const CVec3 own = x(i);
-            const CVec3 diagonal = SymmetricProduct(s.m_SolveDiagonal[static_cast<size_t>(i)], own.U, own.V, own.R);
+            const CVec3 own = x(k);
+            const int32_t i = order[k];
+            const CVec3 diagonal = SymmetricProduct(s.m_SolveDiagonal[static_cast<size_t>(k)], own.U, own.V, own.R);
             const CVec3 upper = EntriesProduct(row + meta.Lower, row + meta.Inner, x);
             const CVec3 before = EntriesProduct(row, row + meta.Lower, x);
             const CVec3 left = EntriesProduct(row + meta.Inner, row + meta.Count, x);
             const CVec3 u{diagonal.U + upper.U, diagonal.V + upper.V, diagonal.R + upper.R};
             const CVec3 kx{u.U + before.U + left.U, u.V + before.V + left.V, u.R + before.R + left.R};
-            upperX[i] = u;
+            upperX[k] = u;
             sum += own.U * (kx.U - s.d_LoadU[i]) + own.V * (kx.V - s.d_LoadV[i]) + own.R * (kx.R - s.d_LoadR[i]);
             load += own.U * s.d_LoadU[i] + own.V * s.d_LoadV[i] + own.R * s.d_LoadR[i];
             scale += std::abs(own.U) * (std::abs(kx.U) + std::abs(s.d_LoadU[i])) +
@@ -55,18 +55,12 @@ CWorkCheck ResidualWork(CKernelArrays& s, const CDomainShare& share, CTeamBarrie
 // x := factor·x over the thread's domains, run by every thread of the team.
 void ScaleSolution(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, double factor)
 {
-    double* const xu = s.d_DiskDisplacementX.data();
-    double* const xv = s.d_DiskDisplacementY.data();
-    double* const xr = s.d_DiskRotation.data();
+    CVec3* const x = s.m_SolveSolution.data();
     share.ForAll([&](int64_t d) {
         int64_t begin, end;
         DomainRange(s, d, begin, end);
-        for (int64_t i = begin; i < end; ++i)
-        {
-            xu[i] *= factor;
-            xv[i] *= factor;
-            xr[i] *= factor;
-        }
+        for (int64_t k = begin; k < end; ++k)
+            x[k] = {x[k].U * factor, x[k].V * factor, x[k].R * factor};
     });
     barrier.Wait(share.Team);
 }

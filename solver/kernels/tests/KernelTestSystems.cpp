@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <random>
 #include <set>
 #include <utility>
@@ -50,16 +51,30 @@ Mat3 TransposeTimes(const Mat3& a, const Mat3& b) {  // a^T b
 
 namespace {
 
+int32_t LatticeSide(int32_t n) { return std::max<int32_t>(1, static_cast<int32_t>(std::sqrt(static_cast<double>(n)))); }
+
+// The disk at each site of a lattice: the site's own number, or a random one when shuffled.
+std::vector<int32_t> LatticeNumbers(const CRandomSystemOptions& o) {
+    std::vector<int32_t> disk(static_cast<size_t>(o.DiskCount));
+    std::iota(disk.begin(), disk.end(), 0);
+    if (o.Shuffled) std::shuffle(disk.begin(), disk.end(), std::mt19937_64(o.Seed + 1));
+    return disk;
+}
+
 // The couplings of the system: a lattice's right and lower neighbours, or random later partners.
 std::vector<CCoupling> MakeCouplings(const CRandomSystemOptions& o, std::mt19937_64& rng) {
     const int32_t n = o.DiskCount;
     std::uniform_real_distribution<double> share(0.0, 1.0);
     std::vector<CCoupling> couplings;
     if (o.Lattice) {
-        const int32_t side = std::max<int32_t>(1, static_cast<int32_t>(std::sqrt(static_cast<double>(n))));
+        const int32_t side = LatticeSide(n);
+        const std::vector<int32_t> disk = LatticeNumbers(o);
+        const auto couple = [&](int32_t a, int32_t b) {
+            couplings.push_back({std::min(disk[a], disk[b]), std::max(disk[a], disk[b]), share(rng) >= o.InactiveShare});
+        };
         for (int32_t i = 0; i < n; ++i) {
-            if ((i + 1) % side != 0 && i + 1 < n) couplings.push_back({i, i + 1, share(rng) >= o.InactiveShare});
-            if (i + side < n) couplings.push_back({i, i + side, share(rng) >= o.InactiveShare});
+            if ((i + 1) % side != 0 && i + 1 < n) couple(i, i + 1);
+            if (i + side < n) couple(i, i + side);
         }
     } else {
         for (int32_t i = 0; i + 1 < n; ++i) {
@@ -212,6 +227,13 @@ void BuildRandomBlockSystem(CKernelArrays& s, const CRandomSystemOptions& o, CDe
     std::vector<int32_t> pairOf, mirrorOf;
     LayOutEntryLists(s, n, couplings, pairOf, mirrorOf);
     FillBaseTerms(s, n, rng);
+    if (o.Lattice && o.Shuffled) {
+        const std::vector<int32_t> disk = LatticeNumbers(o);
+        for (int32_t site = 0; site < n; ++site) {
+            s.d_DiskX[disk[site]] = site % LatticeSide(n);
+            s.d_DiskY[disk[site]] = site / LatticeSide(n);
+        }
+    }
     InitializeDiskBlocksKernel(s);
     if (dense) StartDenseSystem(s, n, *dense);
     AddCouplingTerms(s, couplings, pairOf, mirrorOf, rng, dense);

@@ -28,6 +28,8 @@ struct CRandomSystemOptions
     bool Lattice = false;         // partners i + 1 and i + side of a square lattice instead
     double InactiveShare = 0.2;   // couplings left empty (flag 1), like open contacts
     uint64_t Seed = 1;
+    bool Shuffled = false; // lattice: its sites numbered at random, each disk at its site (otherwise
+                           // every disk lies at the origin)
 };
 
 // Allocates the state and assembles a random SPD block system the way the term phase does:

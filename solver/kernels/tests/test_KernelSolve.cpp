@@ -900,6 +900,50 @@ TEST(KernelSolve, SameBitsAtAnyTeam) {
     }
 }
 
+// Disks numbered without regard to where they lie (a lattice's sites numbered at random) are solved
+// in domains that follow the lattice, each a compact patch: the preconditioner leaves no coupling
+// out, the solve takes fewer iterations than in the disks' own order (with every disk at one place
+// it keeps that order), and gives the same bits at any team.
+TEST(KernelSolve, DisksNumberedAtRandomAreSolvedInCompactPatches) {
+    struct CRun { CSolveReport Report; std::vector<double> Solution; int64_t WidestPatch = 0; };
+    const auto run = [](bool placed, int threads) {
+        const VorexParallel::Testing::CScopedThreadCount count(threads);
+        auto s = std::make_unique<CKernelArrays>();
+        BuildRandomBlockSystem(*s, {9216, 2, true, 0.1, 71, true}, nullptr);
+        if (!placed) {
+            std::fill(s->d_DiskX.begin(), s->d_DiskX.end(), 0.0);
+            std::fill(s->d_DiskY.begin(), s->d_DiskY.end(), 0.0);
+        }
+        s->d_SolveTolerance = 1e-12;
+        CRun r;
+        r.Report = SolveKernelSystem(*s);
+        EXPECT_EQ(r.Report.Status, ESolveStatus::Converged);
+        EXPECT_LT(RelativeResidual(*s), 1e-5);
+        r.Solution = Solution(*s);
+        // The widest extent of a domain's disks across the lattice, in sites.
+        for (int64_t d = 0; d < SolveDomainCount(s->d_DiskCount); ++d) {
+            double left = 1e9, right = -1e9, bottom = 1e9, top = -1e9;
+            for (int64_t k = d * kSolveDomainDisks; k < std::min<int64_t>((d + 1) * kSolveDomainDisks, s->d_DiskCount); ++k) {
+                const int32_t i = s->m_SolveOrder[static_cast<size_t>(k)];
+                left = std::min(left, s->d_DiskX[i]), right = std::max(right, s->d_DiskX[i]);
+                bottom = std::min(bottom, s->d_DiskY[i]), top = std::max(top, s->d_DiskY[i]);
+            }
+            r.WidestPatch = std::max(r.WidestPatch, static_cast<int64_t>(std::max(right - left, top - bottom)));
+        }
+        return r;
+    };
+    const CRun own = run(false, 1), placed = run(true, 1);
+    EXPECT_GT(own.Report.Entries, own.Report.InnerEntries) << "the disks' own order runs out of colours";
+    EXPECT_EQ(placed.Report.Entries, placed.Report.InnerEntries);
+    EXPECT_LE(placed.WidestPatch, 40) << "of a lattice 96 sites wide";
+    EXPECT_LT(placed.Report.Iterations, own.Report.Iterations);
+    for (int threads : {3, 8}) {
+        const CRun team = run(true, threads);
+        EXPECT_EQ(team.Report.Iterations, placed.Report.Iterations) << threads << " threads";
+        EXPECT_EQ(team.Solution, placed.Solution) << threads << " threads";
+    }
+}
+
 // The domains whose backward results domain d's forward sweep reads: those of the columns of the
 // left-out entries (after Inner) of its compact rows.
 std::set<int32_t> DomainsReadAcrossLeftOut(const CKernelArrays& s, int64_t d) {
