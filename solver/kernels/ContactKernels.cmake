@@ -19,6 +19,7 @@ vorex_add_gtest(test_contact_kernels
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_ContactTerms.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_ContactOpenClose.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_ContactUpdate.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/test_PassingPairs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_PileSettling.cpp
   LIBS vorex_kernels vorex_parallel)
 

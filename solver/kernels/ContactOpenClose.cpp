@@ -331,8 +331,9 @@ uint8_t TermsKeptThroughPasses(const CKernelArrays& s, int32_t c, uint8_t entry)
 // and locks and slides as a closed contact's (HoldFrictionOfOpenedJointContact). A locked contact
 // keeps its springs: what holds a block at rest stays. The later passes close it again where its
 // faces come to press. Taking a spring out gives up what it held: no energy is made. True when it
-// opened.
-bool OpenStretchedJointContact(CKernelArrays& s, int32_t i, int32_t c)
+// opened. For contact c across a joint (joint type 1); OpenStretchedJointContact below tells the
+// others.
+bool OpenStretchedJointPair(CKernelArrays& s, int32_t i, int32_t c)
 {
     uint8_t& entry = s.m_ContactTangentTerms[static_cast<size_t>(c)];
     const uint8_t changes = static_cast<uint8_t>(entry / kTangentChangeCount);
@@ -340,7 +341,7 @@ bool OpenStretchedJointContact(CKernelArrays& s, int32_t i, int32_t c)
     const int32_t state = s.d_ContactState[c];
     const bool unlocked = state == Code(EContactState::NormalSpringOnly) || state == Code(EContactState::Sliding) ||
                           (state == Code(EContactState::ClosedThisStep) && !(entry & kClosedInPasses));
-    if (s.d_ContactJointType[c] != 1 || !unlocked || changes >= kMaxTangentChanges)
+    if (!unlocked || changes >= kMaxTangentChanges)
         return false;
     const int32_t k = s.d_ContactOtherDisk[c];
     const double end = s.d_ContactNormalStiffness[c] * TrialSpringGap(s, i, k, c);
@@ -359,6 +360,13 @@ bool OpenStretchedJointContact(CKernelArrays& s, int32_t i, int32_t c)
     entry = static_cast<uint8_t>(TermsKeptThroughPasses(s, c, entry) +
                                  kTangentChangeCount * std::min<int>(changes + 1, 31));
     return true;
+}
+
+// OpenStretchedJointPair for any contact c. Every closed contact of every pass comes here, in runs
+// without joints too: a contact not across a joint is told by its type, without a call.
+inline bool OpenStretchedJointContact(CKernelArrays& s, int32_t i, int32_t c)
+{
+    return s.d_ContactJointType[c] == 1 && OpenStretchedJointPair(s, i, c);
 }
 
 // The friction a joint contact kept when the passes opened it (and which it keeps while they close

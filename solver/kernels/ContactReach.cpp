@@ -234,6 +234,22 @@ double LegApproachSquared(double fx, double fy, double tx, double ty)
     return ClosestApproachSquared(fx, fy, tx - fx, ty - fy);
 }
 
+// Whether the way of a pair whose line of centres turned past the right angle from s (TurnsPastFrom)
+// comes closer than `reach`: from s to p, through `through` (the line of centres between, when
+// given), then from p to e. Kept apart from the turn's test, which every listed pair takes in every
+// (sub-)step, so that the test stays inline in the pass's loop.
+[[gnu::noinline]] bool WayFromStartComesWithin(double sx, double sy, double px, double py, double ex, double ey,
+                                               double reach, const double* through)
+{
+    const double reachSquared = reach * reach;
+    if (LegApproachSquared(px, py, ex, ey) < reachSquared)
+        return true;
+    if (through == nullptr)
+        return LegApproachSquared(sx, sy, px, py) < reachSquared;
+    const double tx = through[0], ty = through[1];
+    return LegApproachSquared(sx, sy, tx, ty) < reachSquared || LegApproachSquared(tx, ty, px, py) < reachSquared;
+}
+
 // Whether the line of centres of the pair (a, b), which stood s apart where the disks stood at
 // (x, y), turns past the right angle from there in a (sub-)step from p to e (its line of centres at
 // the (sub-)step's start and end), the way the pair went from s to e coming closer than `reach`:
@@ -241,20 +257,30 @@ double LegApproachSquared(double fx, double fy, double tx, double ty)
 // given), then from p to e. Two disks that swing round each other at a distance turn their line
 // past the right angle over two steps too, but the chord from the first step's start to the second
 // one's end cuts inside the way they went.
-bool TurnsPastFrom(const std::vector<double>& x, const std::vector<double>& y, int32_t a, int32_t b, double px,
-                   double py, double ex, double ey, double reach, const std::vector<double>* mx = nullptr,
-                   const std::vector<double>* my = nullptr)
+inline bool TurnsPastFrom(const std::vector<double>& x, const std::vector<double>& y, int32_t a, int32_t b, double px,
+                          double py, double ex, double ey, double reach, const std::vector<double>* mx = nullptr,
+                          const std::vector<double>* my = nullptr)
 {
     const double sx = x[b] - x[a], sy = y[b] - y[a];
     if (!(sx * px + sy * py >= 0.0 && sx * ex + sy * ey < 0.0))
         return false;
-    const double reachSquared = reach * reach;
-    if (LegApproachSquared(px, py, ex, ey) < reachSquared)
-        return true;
     if (mx == nullptr)
-        return LegApproachSquared(sx, sy, px, py) < reachSquared;
-    const double tx = (*mx)[b] - (*mx)[a], ty = (*my)[b] - (*my)[a];
-    return LegApproachSquared(sx, sy, tx, ty) < reachSquared || LegApproachSquared(tx, ty, px, py) < reachSquared;
+        return WayFromStartComesWithin(sx, sy, px, py, ex, ey, reach, nullptr);
+    const double through[2] = {(*mx)[b] - (*mx)[a], (*my)[b] - (*my)[a]};
+    return WayFromStartComesWithin(sx, sy, px, py, ex, ey, reach, through);
+}
+
+// Whether centres that stand p apart and move q against each other in a (sub-)step come closer
+// than `within` on the way (ClosestApproachSquared). Nearly every listed pair moves far less in a
+// step than it stands apart and is told without the division: where |p|² > 2.01·(|q|² + within²)
+// ≥ 1.005·(|q| + within)², the least distance, at least |p| − |q|, exceeds `within` by far more
+// than ClosestApproachSquared's round-off, so the answer is the one it would give.
+inline bool ComesWithin(double px, double py, double qx, double qy, double within)
+{
+    const double withinSquared = within * within;
+    if (px * px + py * py > 2.01 * (qx * qx + qy * qy + withinSquared))
+        return false;
+    return ClosestApproachSquared(px, py, qx, qy) < withinSquared;
 }
 
 } // namespace
@@ -302,7 +328,7 @@ int64_t CountPairsPassingEachOther(const CKernelArrays& s, const CStepTravel& tr
             // A smaller disk that comes wholly inside a larger one went through its rim, however
             // little the line of their centres turned.
             const double inside = (1.0 - kUnlistedOverlapShare) * std::abs(s.d_DiskRadius[a] - s.d_DiskRadius[b]);
-            if (!passes && ClosestApproachSquared(px, py, qx, qy) < inside * inside)
+            if (!passes && ComesWithin(px, py, qx, qy, inside))
                 passes = true;
             if (passes)
                 ++found;
