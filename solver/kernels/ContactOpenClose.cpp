@@ -20,10 +20,15 @@ namespace DiskDDASolver
 namespace
 {
 
-// The share of its friction by which the friction f·Fn of a later trial must fall short of the one
-// a joint contact the assembly closed in the step slides under before that follows the trial down
+// The share of its friction by which the friction f·Fn of a later trial must differ from the one a
+// joint contact the assembly closed in the step slides under before that follows the trial
 // (StartFrictionOfClosedJointContact): a few passes, not one for every small change.
 constexpr double kPassFrictionChange = 0.05;
+
+// The changes of its terms a joint contact the assembly closed in the step may have made (the first
+// gave it its friction) for its friction to follow a trial up as well as down: the next trial after
+// the one that gave it its friction, then down only (StartFrictionOfClosedJointContact).
+constexpr uint8_t kPassFrictionBothWays = 2;
 
 // Changes of the tangential terms of one contact a pass may make in a step before the contact is
 // only ever locked: a locked spring stores energy and gives back no more than it stored, so a
@@ -412,11 +417,15 @@ bool HoldFrictionOfOpenedJointContact(CKernelArrays& s, int32_t i, int32_t c, in
 // on its joint would slide its first step without friction and stay ahead by the velocity
 // f·g·cos α·Δt its friction takes in a step, at long steps near the limit (where the drive is a
 // small difference) a large share of it. Once a trial solution presses its faces (normal force
-// Fn = kn·gap, gap < 0) and slips them, it takes its friction f·Fn against the slip, and while it
-// slides its friction follows later trials down where they press its faces less (by more than
-// kPassFrictionChange): the first trial, without friction, may press them far harder than the step
-// ends with, as where closing plates set a jointed specimen's halves sliding. It never follows a
-// trial up: raised as well, friction and the force on the faces drove each other from pass to
+// Fn = kn·gap, gap < 0) and slips them, it takes its friction f·Fn against the slip. The first
+// trial, without friction, shares the load among the pairs as a block without friction would; the
+// friction it then takes pitches the block onto its front pairs and off its rear ones. So the next
+// trial's force gives its friction once more, up or down (by more than kPassFrictionChange): kept
+// at the first trial's, rear pairs hold friction beyond f·|Fn| and lock a specimen's halves between
+// closing plates; followed down only, a block carries the least force each pair had in any trial,
+// 15 to 20 % less friction than its weight asks, and at long steps near the limit slides ahead of
+// its friction by a quarter of a step's. Later trials it follows down only, so that the passes
+// end: raised in every pass, friction and the force on the faces drove each other from pass to
 // pass (a jointed specimen's first steps at 1e-5 s took 17 passes, left contacts unsettled and
 // made energy). Its friction holds through the passes as a sliding contact's does: it locks on a
 // shear spring from no shear displacement where a later trial slips the disks along it or not at
@@ -444,8 +453,10 @@ bool StartFrictionOfClosedJointContact(CKernelArrays& s, int32_t i, int32_t c, i
     if (!(Fn < 0.0) || slip == 0.0)
         return false;
     const double Ff = s.d_ContactFriction[c] * Fn;
-    // It follows the trial down only, and by more than kPassFrictionChange.
-    if (given != 0.0 && !(Ff - given > kPassFrictionChange * -given))
+    // It follows the next trial after the one that gave it either way, later ones down only, and by
+    // more than kPassFrictionChange.
+    if (given != 0.0 &&
+        !(std::abs(Ff - given) > kPassFrictionChange * -given && (Ff > given || changes < kPassFrictionBothWays)))
         return false;
     if (changes == 0)
         NoteFrictionStart(s, c);
@@ -454,7 +465,7 @@ bool StartFrictionOfClosedJointContact(CKernelArrays& s, int32_t i, int32_t c, i
     CPairTerms change;
     if (given != 0.0)
     {
-        // Its friction follows the lesser force the trial solution presses its faces with.
+        // Its friction follows the force the trial solution presses its faces with.
         const double sx = s.d_ContactSlideDirectionX[c], sy = s.d_ContactSlideDirectionY[c];
         change = FrictionTerms(f, Ff, sx, sy);
         change.Subtract(FrictionTerms(f, given, sx, sy));

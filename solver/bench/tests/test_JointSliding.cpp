@@ -220,6 +220,8 @@ TEST(JointSliding, ASlopeNearItsLimitSlidesAtItsFrictionAndHoldsJustAboveIt)
     struct CNearLimit
     {
         double Angle, Margin, TimeStep;
+        // The block's lower disks stand this share of r along the joint from the row's disks.
+        double Offset = 0.0;
     };
     std::vector<CNearLimit> cases;
     for (const double angle : {20.0, 30.0, 40.0, 45.0, 50.0, 60.0})
@@ -230,13 +232,17 @@ TEST(JointSliding, ASlopeNearItsLimitSlidesAtItsFrictionAndHoldsJustAboveIt)
         for (const double angle : {30.0, 45.0})
             cases.push_back({angle, -0.05, dt});
     cases.push_back({45, 0.05, 2e-3});
+    for (const double dt : {1e-3, 2e-3})
+        for (const double angle : {30.0, 45.0, 60.0})
+            cases.push_back({angle, -0.05, dt, 0.3});
     for (const CNearLimit& n : cases)
     {
         const CSlideCase c{n.Angle, std::tan(n.Angle * pi / 180) + n.Margin, n.TimeStep, 1e9, 0.0};
-        SCOPED_TRACE(CaseName(c));
+        SCOPED_TRACE(CaseName(c) + ", block offset " + std::to_string(n.Offset) + " r");
         const bool longStep = n.TimeStep > 1e-4;
-        CheckSlide(c, BlockOnJoint(c, rowDisks, 6), rowDisks, 6, 0.01, 0.5, n.TimeStep > 1e-3 ? 0.05 : 0.03, false,
-                   longStep ? 0.5 : 1.0);
+        const double lead = n.Offset != 0.0 ? 0.0 : longStep ? 0.5 : 1.0;
+        CheckSlide(c, BlockOnJoint(c, rowDisks, 6, false, n.Offset), rowDisks, 6, 0.01, 0.5,
+                   n.TimeStep > 1e-3 ? 0.05 : 0.03, false, lead);
     }
 }
 
