@@ -119,10 +119,11 @@ void CommitTangentChange(CKernelArrays& s, int32_t i, int32_t c, const CPairTerm
 
 // The friction force f·Fn (N, negative in compression) contact c slides under in the passes: f
 // times the normal force it started the step with, or, for a joint contact the assembly closed in
-// this step (which started it carrying nothing), the one its passes gave it (m_ContactPassFriction).
+// this step (which started it carrying nothing) or found in it not yet across the joint, the one
+// its passes gave it (m_ContactPassFriction, negative once given).
 double SlidingFrictionForce(const CKernelArrays& s, int32_t c)
 {
-    if (static_cast<size_t>(c) < s.m_ContactPassFriction.size() && s.m_ContactPassFriction[c] != 0.0)
+    if (static_cast<size_t>(c) < s.m_ContactPassFriction.size() && s.m_ContactPassFriction[c] < 0.0)
         return s.m_ContactPassFriction[c];
     return s.d_ContactFriction[c] * s.d_ContactNormalForce[c];
 }
@@ -431,19 +432,27 @@ bool HoldFrictionOfOpenedJointContact(CKernelArrays& s, int32_t i, int32_t c, in
 // shear spring from no shear displacement where a later trial slips the disks along it or not at
 // all, and slides again where that spring cannot hold within f·|Fn|
 // (HoldFrictionOfOpenedJointContact). A contact the passes closed from a gap keeps the step
-// without friction: the partner it takes over from keeps its friction through the step. Friction
-// only resists the slip and the spring holds only what the step's motion stores in it: no energy
-// is made. True when it changed the contact's terms.
+// without friction: the partner it takes over from keeps its friction through the step. One found
+// in this step whose disks did not yet stand across the joint (kJointFoundNotAcrossMark) takes
+// over from no such partner: closed by the passes, it takes its friction f·Fn from the first
+// trial that presses and slips it, and keeps it through the step (a block resting on its joint as
+// the run starts hands its load on to the pairs at the ends of its disks' faces as it moves off,
+// and without their friction it carried 8 to 15 % less than its weight asks in its first step).
+// Friction only resists the slip and the spring holds only what the step's motion stores in it:
+// no energy is made. True when it changed the contact's terms.
 bool StartFrictionOfClosedJointContact(CKernelArrays& s, int32_t i, int32_t c, int32_t level)
 {
     uint8_t& entry = s.m_ContactTangentTerms[static_cast<size_t>(c)];
     const uint8_t changes = static_cast<uint8_t>(entry / kTangentChangeCount);
     const uint8_t held = entry & kTangentTermsMask;
-    if (s.d_ContactJointType[c] != 1 || level == 0 || (entry & kClosedInPasses) != 0 ||
-        changes >= kMaxTangentChanges || !(s.d_ContactFriction[c] >= kFrictionlessCoefficient) ||
+    if (s.d_ContactJointType[c] != 1 || level == 0 || changes >= kMaxTangentChanges ||
+        !(s.d_ContactFriction[c] >= kFrictionlessCoefficient) ||
         static_cast<size_t>(c) >= s.m_ContactPassFriction.size())
         return false;
-    const double given = s.m_ContactPassFriction[c];
+    const bool foundNotAcross = s.m_ContactPassFriction[c] > 0.0;
+    if ((entry & kClosedInPasses) != 0 && !foundNotAcross)
+        return false;
+    const double given = foundNotAcross ? 0.0 : s.m_ContactPassFriction[c];
     if (held != Code(ETangentTerms::None) && !(held == Code(ETangentTerms::Friction) && given != 0.0))
         return false;
     const int32_t k = s.d_ContactOtherDisk[c];

@@ -210,9 +210,13 @@ TEST(JointSliding, ABlockSlidesAlongAJointAtItsFrictionAndHoldsWhereItsFrictionH
 // and holds at tan α + 0.05 up to 50°. The block pitches a little as it slides and its loose
 // row's disks turn under it by degrees; its pairs across the joint must keep acting as the joint,
 // on the joint's normal, all the same. At long steps (1 and 2 ms), where one step's friction is a
-// large share of the small drive, the block resting on its joint carries its friction from the
-// first step: beside 3 % at 1 ms and 5 % at 2 ms it may lead by half a step's friction, not by the
-// whole step's it slid without (4 to 15 % of a by 0.5 s), and it holds just above the limit.
+// large share of the small drive, the block resting on its joint carries its full friction from
+// the first step, the pitch its friction gives it and the pairs it moves onto all the same, and
+// slides within 3 % at 1 ms and 5 % at 2 ms (it led by up to 3.5 and 6 %). Standing right above
+// the row's disks, the pairs at the ends of its disks' faces, whose extents only touch, leave it
+// as it moves off, and the step after, whose friction comes from the forces it starts with, lacks
+// their share: there it may lead by a quarter of a step's friction beside those bounds (it needed
+// half a step's). It holds just above the limit.
 TEST(JointSliding, ASlopeNearItsLimitSlidesAtItsFrictionAndHoldsJustAboveIt)
 {
     const double pi = std::acos(-1.0);
@@ -240,7 +244,7 @@ TEST(JointSliding, ASlopeNearItsLimitSlidesAtItsFrictionAndHoldsJustAboveIt)
         const CSlideCase c{n.Angle, std::tan(n.Angle * pi / 180) + n.Margin, n.TimeStep, 1e9, 0.0};
         SCOPED_TRACE(CaseName(c) + ", block offset " + std::to_string(n.Offset) + " r");
         const bool longStep = n.TimeStep > 1e-4;
-        const double lead = n.Offset != 0.0 ? 0.0 : longStep ? 0.5 : 1.0;
+        const double lead = n.Offset != 0.0 ? 0.0 : longStep ? 0.25 : 1.0;
         CheckSlide(c, BlockOnJoint(c, rowDisks, 6, false, n.Offset), rowDisks, 6, 0.01, 0.5,
                    n.TimeStep > 1e-3 ? 0.05 : 0.03, false, lead);
     }
