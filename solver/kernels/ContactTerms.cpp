@@ -390,7 +390,7 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     // A joint contact found in this step whose disks do not yet stand across the joint from each
     // other is marked for the passes (kJointFoundNotAcrossMark).
     const bool foundJointPair = s.d_ContactJointType[c] == 1 && s.d_ContactState[c] == Code(EContactState::New) &&
-                                  static_cast<size_t>(c) < s.m_ContactPassFriction.size();
+                                static_cast<size_t>(c) < s.m_ContactPassFriction.size();
     CContactGeometry g;
     if (!ContactGeometry(s, i, k, c, g))
     {
