@@ -264,8 +264,10 @@ TEST(JointSliding, ABlockOfMixedSizesCutByAJointSlidesAtItsFriction)
         double Cohesion;
         double Duration = 0.25;
         unsigned Packings = 2;
+        // The lead allowed beside the share, in steps of the friction's velocity (CheckSlide).
+        double LeadSteps = 1.0;
     };
-    const double tan50 = std::tan(50 * pi / 180), tan30 = std::tan(30 * pi / 180);
+    const double tan50 = std::tan(50 * pi / 180), tan30 = std::tan(30 * pi / 180), tan60 = std::tan(60 * pi / 180);
     const std::vector<CMixedCase> cases = {
         {{50, tan50 - 0.05, 1e-4, 1e9, 0.0, true}, 0.0},
         {{30, tan30 + 0.05, 1e-4, 1e9, 0.0, true}, 0.0},
@@ -277,6 +279,12 @@ TEST(JointSliding, ABlockOfMixedSizesCutByAJointSlidesAtItsFriction)
         {{30, 0.3, 1e-4, 1e9, 0.0, true}, 1e6},
         {{10, 0.0, 1e-4, 1e9, 5e-3, true}, 0.0},
         {{30, 0.3, 1e-3, 1e9, 5e-3, true}, 0.0},
+        // Steep and near the limit at long steps, where the block hands its load on from pair to
+        // pair within a step or two and the pairs it slides off must keep their friction through
+        // the step the next ones take their load in (without it the block led by 7 % at 1 ms and
+        // 13 % at 2 ms by 0.4 s, growing with its speed), with no allowance for its start.
+        {{60, 0.95 * tan60, 1e-3, 1e9, 0.0, true}, 0.0, 0.4, 2, 0.0},
+        {{60, 0.9 * tan60, 2e-3, 1e9, 0.0, true}, 0.0, 0.4, 2, 0.0},
     };
     for (const CMixedCase& m : cases)
         for (unsigned seed = 1; seed <= m.Packings; ++seed)
@@ -286,6 +294,7 @@ TEST(JointSliding, ABlockOfMixedSizesCutByAJointSlidesAtItsFriction)
             int below = 0;
             const CTaskModel task = MixedBlockOnJoint(m.Slide, seed, m.Cohesion, &below);
             const int blockDisks = static_cast<int>(task.TaskDisks.size()) - below;
-            CheckSlide(m.Slide, task, below, blockDisks, 0.012, m.Duration, 0.03, true);
+            CheckSlide(m.Slide, task, below, blockDisks, 0.012, m.Duration, m.Slide.TimeStep > 1e-3 ? 0.05 : 0.03, true,
+                       m.LeadSteps);
         }
 }
