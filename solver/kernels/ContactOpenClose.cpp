@@ -20,10 +20,15 @@ namespace DiskDDASolver
 namespace
 {
 
-// The share of its friction by which the friction f·Fn of a later trial must fall short of the one
-// a joint contact the assembly closed in the step slides under before that follows the trial down
+// The share of its friction by which the friction f·Fn of a later trial must differ from the one a
+// joint contact the assembly closed in the step slides under before that follows the trial
 // (StartFrictionOfClosedJointContact): a few passes, not one for every small change.
 constexpr double kPassFrictionChange = 0.05;
+
+// The changes of its terms a joint contact the assembly closed in the step may have made (the first
+// gave it its friction) for its friction to follow a trial up as well as down: the next trial after
+// the one that gave it its friction, then down only (StartFrictionOfClosedJointContact).
+constexpr uint8_t kPassFrictionBothWays = 2;
 
 // Changes of the tangential terms of one contact a pass may make in a step before the contact is
 // only ever locked: a locked spring stores energy and gives back no more than it stored, so a
@@ -114,10 +119,11 @@ void CommitTangentChange(CKernelArrays& s, int32_t i, int32_t c, const CPairTerm
 
 // The friction force f·Fn (N, negative in compression) contact c slides under in the passes: f
 // times the normal force it started the step with, or, for a joint contact the assembly closed in
-// this step (which started it carrying nothing), the one its passes gave it (m_ContactPassFriction).
+// this step (which started it carrying nothing) or found in it not yet across the joint, the one
+// its passes gave it (m_ContactPassFriction, negative once given).
 double SlidingFrictionForce(const CKernelArrays& s, int32_t c)
 {
-    if (static_cast<size_t>(c) < s.m_ContactPassFriction.size() && s.m_ContactPassFriction[c] != 0.0)
+    if (static_cast<size_t>(c) < s.m_ContactPassFriction.size() && s.m_ContactPassFriction[c] < 0.0)
         return s.m_ContactPassFriction[c];
     return s.d_ContactFriction[c] * s.d_ContactNormalForce[c];
 }
@@ -412,29 +418,41 @@ bool HoldFrictionOfOpenedJointContact(CKernelArrays& s, int32_t i, int32_t c, in
 // on its joint would slide its first step without friction and stay ahead by the velocity
 // f·g·cos α·Δt its friction takes in a step, at long steps near the limit (where the drive is a
 // small difference) a large share of it. Once a trial solution presses its faces (normal force
-// Fn = kn·gap, gap < 0) and slips them, it takes its friction f·Fn against the slip, and while it
-// slides its friction follows later trials down where they press its faces less (by more than
-// kPassFrictionChange): the first trial, without friction, may press them far harder than the step
-// ends with, as where closing plates set a jointed specimen's halves sliding. It never follows a
-// trial up: raised as well, friction and the force on the faces drove each other from pass to
+// Fn = kn·gap, gap < 0) and slips them, it takes its friction f·Fn against the slip. The first
+// trial, without friction, shares the load among the pairs as a block without friction would; the
+// friction it then takes pitches the block onto its front pairs and off its rear ones. So the next
+// trial's force gives its friction once more, up or down (by more than kPassFrictionChange): kept
+// at the first trial's, rear pairs hold friction beyond f·|Fn| and lock a specimen's halves between
+// closing plates; followed down only, a block carries the least force each pair had in any trial,
+// 15 to 20 % less friction than its weight asks, and at long steps near the limit slides ahead of
+// its friction by a quarter of a step's. Later trials it follows down only, so that the passes
+// end: raised in every pass, friction and the force on the faces drove each other from pass to
 // pass (a jointed specimen's first steps at 1e-5 s took 17 passes, left contacts unsettled and
 // made energy). Its friction holds through the passes as a sliding contact's does: it locks on a
 // shear spring from no shear displacement where a later trial slips the disks along it or not at
 // all, and slides again where that spring cannot hold within f·|Fn|
 // (HoldFrictionOfOpenedJointContact). A contact the passes closed from a gap keeps the step
-// without friction: the partner it takes over from keeps its friction through the step. Friction
-// only resists the slip and the spring holds only what the step's motion stores in it: no energy
-// is made. True when it changed the contact's terms.
+// without friction: the partner it takes over from keeps its friction through the step. One found
+// in this step whose disks did not yet stand across the joint (kJointFoundNotAcrossMark) takes
+// over from no such partner: closed by the passes, it takes its friction f·Fn from the first
+// trial that presses and slips it, and keeps it through the step (a block resting on its joint as
+// the run starts hands its load on to the pairs at the ends of its disks' faces as it moves off,
+// and without their friction it carried 8 to 15 % less than its weight asks in its first step).
+// Friction only resists the slip and the spring holds only what the step's motion stores in it:
+// no energy is made. True when it changed the contact's terms.
 bool StartFrictionOfClosedJointContact(CKernelArrays& s, int32_t i, int32_t c, int32_t level)
 {
     uint8_t& entry = s.m_ContactTangentTerms[static_cast<size_t>(c)];
     const uint8_t changes = static_cast<uint8_t>(entry / kTangentChangeCount);
     const uint8_t held = entry & kTangentTermsMask;
-    if (s.d_ContactJointType[c] != 1 || level == 0 || (entry & kClosedInPasses) != 0 ||
-        changes >= kMaxTangentChanges || !(s.d_ContactFriction[c] >= kFrictionlessCoefficient) ||
+    if (s.d_ContactJointType[c] != 1 || level == 0 || changes >= kMaxTangentChanges ||
+        !(s.d_ContactFriction[c] >= kFrictionlessCoefficient) ||
         static_cast<size_t>(c) >= s.m_ContactPassFriction.size())
         return false;
-    const double given = s.m_ContactPassFriction[c];
+    const bool foundNotAcross = s.m_ContactPassFriction[c] > 0.0;
+    if ((entry & kClosedInPasses) != 0 && !foundNotAcross)
+        return false;
+    const double given = foundNotAcross ? 0.0 : s.m_ContactPassFriction[c];
     if (held != Code(ETangentTerms::None) && !(held == Code(ETangentTerms::Friction) && given != 0.0))
         return false;
     const int32_t k = s.d_ContactOtherDisk[c];
@@ -444,8 +462,10 @@ bool StartFrictionOfClosedJointContact(CKernelArrays& s, int32_t i, int32_t c, i
     if (!(Fn < 0.0) || slip == 0.0)
         return false;
     const double Ff = s.d_ContactFriction[c] * Fn;
-    // It follows the trial down only, and by more than kPassFrictionChange.
-    if (given != 0.0 && !(Ff - given > kPassFrictionChange * -given))
+    // It follows the next trial after the one that gave it either way, later ones down only, and by
+    // more than kPassFrictionChange.
+    if (given != 0.0 &&
+        !(std::abs(Ff - given) > kPassFrictionChange * -given && (Ff > given || changes < kPassFrictionBothWays)))
         return false;
     if (changes == 0)
         NoteFrictionStart(s, c);
@@ -454,7 +474,7 @@ bool StartFrictionOfClosedJointContact(CKernelArrays& s, int32_t i, int32_t c, i
     CPairTerms change;
     if (given != 0.0)
     {
-        // Its friction follows the lesser force the trial solution presses its faces with.
+        // Its friction follows the force the trial solution presses its faces with.
         const double sx = s.d_ContactSlideDirectionX[c], sy = s.d_ContactSlideDirectionY[c];
         change = FrictionTerms(f, Ff, sx, sy);
         change.Subtract(FrictionTerms(f, given, sx, sy));
@@ -468,6 +488,36 @@ bool StartFrictionOfClosedJointContact(CKernelArrays& s, int32_t i, int32_t c, i
         change = FrictionTerms(f, Ff, sx, sy);
     }
     CommitTangentChange(s, i, c, change, ETangentTerms::Friction);
+    return true;
+}
+
+// A joint contact whose partner slid off its face between steps keeps the friction it slid under
+// (KeepFrictionOfJointPairSlidOff) as far as the first trial still presses its spring, taken along
+// the joint normal as if its faces reached on: where that trial presses it less (by more than
+// kPassFrictionChange), its friction follows it down, to none where it lifts the disks apart, as a
+// block rocking off its faces does. Once, before any other change of its terms (an open contact
+// nothing presses later). True when it changed the contact's terms.
+bool FollowFrictionOfJointPairSlidOff(CKernelArrays& s, int32_t i, int32_t c, int32_t level)
+{
+    const uint8_t entry = s.m_ContactTangentTerms[static_cast<size_t>(c)];
+    if (level == 0 || entry != Code(ETangentTerms::Friction) ||
+        static_cast<size_t>(c) >= s.m_ContactPassFriction.size())
+        return false;
+    const double given = s.m_ContactPassFriction[c];
+    if (!(given < 0.0))
+        return false;
+    const int32_t k = s.d_ContactOtherDisk[c];
+    const double Fn = s.d_ContactNormalStiffness[c] * TrialSpringGap(s, i, k, c);
+    const double Ff = Fn < 0.0 ? s.d_ContactFriction[c] * Fn : 0.0;
+    if (!(Ff - given > kPassFrictionChange * -given))
+        return false;
+    NoteFrictionStart(s, c);
+    const CContactFrame f = FrameOf(s, i, k, c);
+    const double sx = s.d_ContactSlideDirectionX[c], sy = s.d_ContactSlideDirectionY[c];
+    CPairTerms change = FrictionTerms(f, Ff, sx, sy);
+    change.Subtract(FrictionTerms(f, given, sx, sy));
+    s.m_ContactPassFriction[c] = Ff;
+    CommitTangentChange(s, i, c, change, Ff < 0.0 ? ETangentTerms::Friction : ETangentTerms::None);
     return true;
 }
 
@@ -599,6 +649,9 @@ bool CheckContact(CKernelArrays& s, int32_t i, int32_t c, int32_t level, bool ga
                   int32_t& unsettled)
 {
     const int32_t state = s.d_ContactState[c];
+    if (checkSliding && state == Code(EContactState::Open) && s.d_ContactJointType[c] == 1 &&
+        FollowFrictionOfJointPairSlidOff(s, i, c, level))
+        return true;
     if (checkSliding && HoldFrictionOfOpenedJointContact(s, i, c, level))
         return true;
     if (checkSliding && state == Code(EContactState::ClosedThisStep))

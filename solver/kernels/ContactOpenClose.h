@@ -24,7 +24,8 @@ namespace DiskDDASolver
 // cohesion opens, spring and start force taken out, its friction (f times the force it started the
 // step with) kept, locking and sliding as a closed contact's does while its normal stays open; a
 // joint contact the assembly closed in this step, which started it carrying nothing, takes the
-// friction of the force a trial presses its faces with, following later trials' down. A
+// friction of the force a trial presses its faces with, following the next trial's either way and
+// later ones' down. A
 // contact closed from a gap by an earlier pass whose spring ends the trial solution stretched (the
 // disks' motion along the normal short of the gap, so that the spring and its gap load would pull
 // them together) opens again, spring and load taken out. After six such changes in a step a contact

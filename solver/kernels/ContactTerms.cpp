@@ -371,6 +371,39 @@ double RaisedNormalStiffness(const CKernelArrays& s, int32_t i, int32_t k, int32
     return RaisedStiffness(kn, 1.0 + cr * std::pow(std::abs(vn), 0.125), NormalPairInertia(s, i, k));
 }
 
+namespace
+{
+
+// A joint contact that slid pressed through the last step and whose disks no longer stand across
+// the joint from each other where this step starts (its partner slid past the end of its face) is
+// open, but its friction f·Fn, Fn the force its spring holds where the step starts, acts through
+// the step as that of a pair the passes open as it slides off (OpenStretchedJointPair): the
+// partner that takes its load over in the passes takes no friction in the step, and without it a
+// block of mixed disk sizes near its limit slid steps without friction, its lead growing with its
+// speed and the step (13 % at 60° and 2 ms). Its friction is kept in m_ContactPassFriction, and it
+// follows the first trial down where that presses the faces less
+// (FollowFrictionOfJointPairSlidOff): a block that rocks off its faces takes no friction with it.
+void KeepFrictionOfJointPairSlidOff(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t p, int32_t q,
+                                    const CContactGeometry& g)
+{
+    if (!(s.d_ContactFriction[c] >= kFrictionlessCoefficient))
+        return;
+    const double Fn = s.d_ContactNormalStiffness[c] * NormalSpringStretch(g, s.d_ContactReferenceDistance[c]);
+    if (!(Fn < 0.0))
+        return;
+    WriteContactPoints(s, i, k, c, g);
+    double sx = s.d_ContactSlideDirectionX[c], sy = s.d_ContactSlideDirectionY[c];
+    CContactBlock b;
+    AddFrictionTerms(s, c, g, Fn, sx, sy, b);
+    WriteContactBlock(s, i, p, q, b);
+    s.m_ContactTangentTerms[c] = Code(ETangentTerms::Friction);
+    s.m_ContactPassFriction[c] = s.d_ContactFriction[c] * Fn;
+    s.d_ContactSlideDirectionX[c] = sx;
+    s.d_ContactSlideDirectionY[c] = sy;
+}
+
+} // namespace
+
 void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t p, int32_t q)
 {
     if (s.d_ContactJointType[c] < 0)
@@ -387,9 +420,22 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     if (static_cast<size_t>(c) < s.m_ContactPassFriction.size())
         s.m_ContactPassFriction[c] = 0.0;
 
+    // A joint contact found in this step whose disks do not yet stand across the joint from each
+    // other is marked for the passes (kJointFoundNotAcrossMark).
+    const bool foundJointPair = s.d_ContactJointType[c] == 1 && s.d_ContactState[c] == Code(EContactState::New) &&
+                                static_cast<size_t>(c) < s.m_ContactPassFriction.size();
+    const bool slidJointPair = tangentRecord && s.d_ContactJointType[c] == 1 &&
+                               s.d_ContactState[c] == Code(EContactState::Sliding) &&
+                               static_cast<size_t>(c) < s.m_ContactPassFriction.size();
     CContactGeometry g;
     if (!ContactGeometry(s, i, k, c, g))
+    {
+        if (foundJointPair && s.d_ContactJointType[c] == 1)
+            s.m_ContactPassFriction[c] = kJointFoundNotAcrossMark;
+        if (slidJointPair && s.d_ContactJointType[c] == 1)
+            KeepFrictionOfJointPairSlidOff(s, i, k, c, p, q, g);
         return;
+    }
     const double nx = g.Nx, ny = g.Ny;
     WriteNormal(s, c, nx, ny);
 

@@ -125,6 +125,18 @@ inline bool JointDisksMeetWithArcs(const CKernelArrays& s, int32_t i, int32_t k,
     return along * ri <= oi * L && along * rk <= ok * L;
 }
 
+// The mark m_ContactPassFriction carries through a step for a joint contact found in it whose
+// disks do not yet stand across the joint from each other (JointDisksAcross), until the passes give
+// it its friction: no friction itself (pass friction is never positive). A block resting on its
+// joint as the run starts has such pairs at the ends of its disks' faces, which its first trials
+// press as the block moves; closed by the passes, such a pair takes over from no partner that
+// keeps its friction through the step, and takes its own from the trials as a pair the assembly
+// closed does (StartFrictionOfClosedJointContact). A pair found across the joint with its faces
+// apart is not marked: closed by the passes, it is a partner met in a slide, as the disks along a
+// specimen's joint meet theirs, and the one it takes over from keeps its friction (given to both,
+// the specimen's plates carried more than its sliding asks).
+inline constexpr double kJointFoundNotAcrossMark = 1.0;
+
 // A joint's cohesion is its tensile strength: it holds the joint's faces together in tension while
 // the joint holds, and a joint that slides has broken it. So a joint contact (joint type 1) that
 // slipped in a step (contact state 3 sliding in it, or 4 sliding starts after it) has spent its

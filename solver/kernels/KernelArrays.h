@@ -281,10 +281,12 @@ struct CKernelArrays
     // the pair's springs.
     std::vector<double> m_BondChordShortfall, m_ContactChordShortfall;
     // Per contact slot, valid from the step's assembly to the end of its open-close passes: the
-    // friction force f·Fn (N, negative) under which a joint contact the assembly closed in this
-    // step slides or holds in the passes, Fn its spring's force at the trial solution that last set
-    // its friction (it started the step carrying nothing); 0 for every other contact, whose friction
-    // is f times the normal force it started the step with. Sized with the contact slots.
+    // friction force f·Fn (N, negative) under which a joint contact that started the step carrying
+    // nothing slides or holds in the passes, Fn its spring's force at the trial solution that last
+    // set its friction: one the assembly closed, or one found in the step not yet across the joint
+    // that the passes closed (kJointFoundNotAcrossMark until its friction is given); 0 for every other
+    // contact, whose friction is f times the normal force it started the step with. Sized with the
+    // contact slots.
     std::vector<double> m_ContactPassFriction;
     // Whether the step's assembly set up a contact's secant (written by every thread that does, with
     // the same value), and whether the open-close pass being checked is the last the step allows

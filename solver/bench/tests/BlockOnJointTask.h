@@ -51,7 +51,9 @@ inline CTaskDisk JointSideDisk(double x, double y, double r, double density, boo
 // lower row's faces on the row's, so that its disks' circles overlap the row's by the joint's
 // width: the disks across the joint stand on each other as they are marked. The block's upper row
 // stands on its lower one square (above each disk) or, `hexagonal`, in the hollows between them.
-inline CTaskModel BlockOnJoint(const CSlideCase& c, int rowDisks, int columns = 3, bool hexagonal = false)
+// Its lower disks stand above the row's disks, or `offset` (a share of r) along the joint from them.
+inline CTaskModel BlockOnJoint(const CSlideCase& c, int rowDisks, int columns = 3, bool hexagonal = false,
+                               double offset = 0.0)
 {
     const double r = 0.01, w = c.Width, pi = std::acos(-1.0);
     CTaskModel task = LineContactTest::FreeRunningTask(c.TimeStep, 1e-10, -1, -1, 2 * r * rowDisks + 1, 1);
@@ -63,7 +65,7 @@ inline CTaskModel BlockOnJoint(const CSlideCase& c, int rowDisks, int columns = 
         {
             const double rise = hexagonal ? std::sqrt(3.0) * r : 2 * r;
             const double shift = hexagonal && row == 1 ? r : 0.0;
-            CTaskDisk d = JointSideDisk(2 * r * (k + 2) + shift, 2 * r + row * rise - w, r, 2600, false,
+            CTaskDisk d = JointSideDisk(2 * r * (k + 2) + shift + offset * r, 2 * r + row * rise - w, r, 2600, false,
                                         r + row * rise - 0.5 * w, c);
             d.GravityX = kGravity * std::sin(c.Angle * pi / 180);
             d.GravityY = -kGravity * std::cos(c.Angle * pi / 180);

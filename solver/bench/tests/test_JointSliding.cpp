@@ -210,9 +210,13 @@ TEST(JointSliding, ABlockSlidesAlongAJointAtItsFrictionAndHoldsWhereItsFrictionH
 // and holds at tan α + 0.05 up to 50°. The block pitches a little as it slides and its loose
 // row's disks turn under it by degrees; its pairs across the joint must keep acting as the joint,
 // on the joint's normal, all the same. At long steps (1 and 2 ms), where one step's friction is a
-// large share of the small drive, the block resting on its joint carries its friction from the
-// first step: beside 3 % at 1 ms and 5 % at 2 ms it may lead by half a step's friction, not by the
-// whole step's it slid without (4 to 15 % of a by 0.5 s), and it holds just above the limit.
+// large share of the small drive, the block resting on its joint carries its full friction from
+// the first step, the pitch its friction gives it and the pairs it moves onto all the same, and
+// slides within 3 % at 1 ms and 5 % at 2 ms (it led by up to 3.5 and 6 %). Standing right above
+// the row's disks, the pairs at the ends of its disks' faces, whose extents only touch, leave it
+// as it moves off, and the step after, whose friction comes from the forces it starts with, lacks
+// their share: there it may lead by a quarter of a step's friction beside those bounds (it needed
+// half a step's). It holds just above the limit.
 TEST(JointSliding, ASlopeNearItsLimitSlidesAtItsFrictionAndHoldsJustAboveIt)
 {
     const double pi = std::acos(-1.0);
@@ -220,6 +224,8 @@ TEST(JointSliding, ASlopeNearItsLimitSlidesAtItsFrictionAndHoldsJustAboveIt)
     struct CNearLimit
     {
         double Angle, Margin, TimeStep;
+        // The block's lower disks stand this share of r along the joint from the row's disks.
+        double Offset = 0.0;
     };
     std::vector<CNearLimit> cases;
     for (const double angle : {20.0, 30.0, 40.0, 45.0, 50.0, 60.0})
@@ -230,13 +236,17 @@ TEST(JointSliding, ASlopeNearItsLimitSlidesAtItsFrictionAndHoldsJustAboveIt)
         for (const double angle : {30.0, 45.0})
             cases.push_back({angle, -0.05, dt});
     cases.push_back({45, 0.05, 2e-3});
+    for (const double dt : {1e-3, 2e-3})
+        for (const double angle : {30.0, 45.0, 60.0})
+            cases.push_back({angle, -0.05, dt, 0.3});
     for (const CNearLimit& n : cases)
     {
         const CSlideCase c{n.Angle, std::tan(n.Angle * pi / 180) + n.Margin, n.TimeStep, 1e9, 0.0};
-        SCOPED_TRACE(CaseName(c));
+        SCOPED_TRACE(CaseName(c) + ", block offset " + std::to_string(n.Offset) + " r");
         const bool longStep = n.TimeStep > 1e-4;
-        CheckSlide(c, BlockOnJoint(c, rowDisks, 6), rowDisks, 6, 0.01, 0.5, n.TimeStep > 1e-3 ? 0.05 : 0.03, false,
-                   longStep ? 0.5 : 1.0);
+        const double lead = n.Offset != 0.0 ? 0.0 : longStep ? 0.25 : 1.0;
+        CheckSlide(c, BlockOnJoint(c, rowDisks, 6, false, n.Offset), rowDisks, 6, 0.01, 0.5,
+                   n.TimeStep > 1e-3 ? 0.05 : 0.03, false, lead);
     }
 }
 
@@ -254,8 +264,10 @@ TEST(JointSliding, ABlockOfMixedSizesCutByAJointSlidesAtItsFriction)
         double Cohesion;
         double Duration = 0.25;
         unsigned Packings = 2;
+        // The lead allowed beside the share, in steps of the friction's velocity (CheckSlide).
+        double LeadSteps = 1.0;
     };
-    const double tan50 = std::tan(50 * pi / 180), tan30 = std::tan(30 * pi / 180);
+    const double tan50 = std::tan(50 * pi / 180), tan30 = std::tan(30 * pi / 180), tan60 = std::tan(60 * pi / 180);
     const std::vector<CMixedCase> cases = {
         {{50, tan50 - 0.05, 1e-4, 1e9, 0.0, true}, 0.0},
         {{30, tan30 + 0.05, 1e-4, 1e9, 0.0, true}, 0.0},
@@ -267,6 +279,12 @@ TEST(JointSliding, ABlockOfMixedSizesCutByAJointSlidesAtItsFriction)
         {{30, 0.3, 1e-4, 1e9, 0.0, true}, 1e6},
         {{10, 0.0, 1e-4, 1e9, 5e-3, true}, 0.0},
         {{30, 0.3, 1e-3, 1e9, 5e-3, true}, 0.0},
+        // Steep and near the limit at long steps, where the block hands its load on from pair to
+        // pair within a step or two and the pairs it slides off must keep their friction through
+        // the step the next ones take their load in (without it the block led by 7 % at 1 ms and
+        // 13 % at 2 ms by 0.4 s, growing with its speed), with no allowance for its start.
+        {{60, 0.95 * tan60, 1e-3, 1e9, 0.0, true}, 0.0, 0.4, 2, 0.0},
+        {{60, 0.9 * tan60, 2e-3, 1e9, 0.0, true}, 0.0, 0.4, 2, 0.0},
     };
     for (const CMixedCase& m : cases)
         for (unsigned seed = 1; seed <= m.Packings; ++seed)
@@ -276,6 +294,7 @@ TEST(JointSliding, ABlockOfMixedSizesCutByAJointSlidesAtItsFriction)
             int below = 0;
             const CTaskModel task = MixedBlockOnJoint(m.Slide, seed, m.Cohesion, &below);
             const int blockDisks = static_cast<int>(task.TaskDisks.size()) - below;
-            CheckSlide(m.Slide, task, below, blockDisks, 0.012, m.Duration, 0.03, true);
+            CheckSlide(m.Slide, task, below, blockDisks, 0.012, m.Duration, m.Slide.TimeStep > 1e-3 ? 0.05 : 0.03, true,
+                       m.LeadSteps);
         }
 }
