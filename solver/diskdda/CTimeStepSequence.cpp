@@ -141,6 +141,8 @@ void CTimeStepSequence::PrepareCalculation()
     m_firstEscapeStep = 0;
     m_solveCount = 0;
     m_solveIterationCount = 0;
+    m_passSolves.fill(0);
+    m_passIterations.fill(0);
     m_mostOpenCloseIterations = 0;
     m_solveStreamedBytes = 0.0;
     m_solveCapStops = m_openCloseCapStops = m_reportedCapStops = 0;
@@ -563,6 +565,9 @@ void CTimeStepSequence::SolveOnce()
     const CSolveReport report = SolveKernelSystem(Kernel);
     ++m_solveCount;
     m_solveIterationCount += report.Iterations;
+    const size_t passSlot = static_cast<size_t>(std::clamp(m_lastOpenCloseIterations, 1, kPassStatisticsSlots) - 1);
+    ++m_passSolves[passSlot];
+    m_passIterations[passSlot] += report.Iterations;
     m_solveStreamedBytes += static_cast<double>(report.Iterations) * static_cast<double>(report.BytesPerIteration);
     m_workChecks += report.WorkChecks;
     if (report.ScaledNearBudget)
@@ -917,7 +922,16 @@ std::string CTimeStepSequence::SolveStatisticsLine() const
                   static_cast<long long>(m_unsettledSteps), static_cast<long long>(m_subSteppedSteps),
                   static_cast<long long>(m_subSteps), static_cast<long long>(m_turnCapSteps),
                   m_mostOpenCloseIterations);
-    return text;
+    std::string line = text;
+    line += "; solves and PCG iterations by open-close pass:";
+    for (int k = 0; k < kPassStatisticsSlots; ++k)
+    {
+        std::snprintf(text, sizeof text, "%s %d%s %lld / %lld", k == 0 ? "" : ",", k + 1,
+                      k + 1 == kPassStatisticsSlots ? " and later" : "", static_cast<long long>(m_passSolves[k]),
+                      static_cast<long long>(m_passIterations[k]));
+        line += text;
+    }
+    return line;
 }
 
 std::string CTimeStepSequence::RepeatedStepsLine() const

@@ -377,6 +377,10 @@ private:
     int m_mostOpenCloseIterations = 0;
     std::int64_t m_solveCount = 0;
     std::int64_t m_solveIterationCount = 0;
+    // Solves and their PCG iterations by open-close pass of their step (the last slot: that pass and
+    // every later one), for the statistics line.
+    static constexpr int kPassStatisticsSlots = 6;
+    std::array<std::int64_t, kPassStatisticsSlots> m_passSolves{}, m_passIterations{};
     double m_solveStreamedBytes = 0.0; // bytes the solves' iterations streamed (their own count)
     std::int64_t m_escapedDiskCount = 0;
     std::int64_t m_firstEscapeStep = 0;
