@@ -430,6 +430,8 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     CContactGeometry g;
     if (!ContactGeometry(s, i, k, c, g))
     {
+        // Only while it is still a joint contact: apart on its faces, not made an ordinary one by
+        // its geometry (ContactGeometry).
         if (foundJointPair && s.d_ContactJointType[c] == 1)
             s.m_ContactPassFriction[c] = kJointFoundNotAcrossMark;
         if (slidJointPair && s.d_ContactJointType[c] == 1)
