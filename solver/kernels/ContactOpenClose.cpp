@@ -491,36 +491,6 @@ bool StartFrictionOfClosedJointContact(CKernelArrays& s, int32_t i, int32_t c, i
     return true;
 }
 
-// A joint contact whose partner slid off its face between steps keeps the friction it slid under
-// (KeepFrictionOfJointPairSlidOff) as far as the first trial still presses its spring, taken along
-// the joint normal as if its faces reached on: where that trial presses it less (by more than
-// kPassFrictionChange), its friction follows it down, to none where it lifts the disks apart, as a
-// block rocking off its faces does. Once, before any other change of its terms (an open contact
-// nothing presses later). True when it changed the contact's terms.
-bool FollowFrictionOfJointPairSlidOff(CKernelArrays& s, int32_t i, int32_t c, int32_t level)
-{
-    const uint8_t entry = s.m_ContactTangentTerms[static_cast<size_t>(c)];
-    if (level == 0 || entry != Code(ETangentTerms::Friction) ||
-        static_cast<size_t>(c) >= s.m_ContactPassFriction.size())
-        return false;
-    const double given = s.m_ContactPassFriction[c];
-    if (!(given < 0.0))
-        return false;
-    const int32_t k = s.d_ContactOtherDisk[c];
-    const double Fn = s.d_ContactNormalStiffness[c] * TrialSpringGap(s, i, k, c);
-    const double Ff = Fn < 0.0 ? s.d_ContactFriction[c] * Fn : 0.0;
-    if (!(Ff - given > kPassFrictionChange * -given))
-        return false;
-    NoteFrictionStart(s, c);
-    const CContactFrame f = FrameOf(s, i, k, c);
-    const double sx = s.d_ContactSlideDirectionX[c], sy = s.d_ContactSlideDirectionY[c];
-    CPairTerms change = FrictionTerms(f, Ff, sx, sy);
-    change.Subtract(FrictionTerms(f, given, sx, sy));
-    s.m_ContactPassFriction[c] = Ff;
-    CommitTangentChange(s, i, c, change, Ff < 0.0 ? ETangentTerms::Friction : ETangentTerms::None);
-    return true;
-}
-
 // Opens again a contact that an earlier pass of this step closed from a gap when its spring ends
 // the trial solution stretched: with the closing load kn·g the spring pulls the disks together
 // over the rest of the gap, and its end force kn·g1 (g1 > 0 the gap left) does the work
@@ -649,9 +619,6 @@ bool CheckContact(CKernelArrays& s, int32_t i, int32_t c, int32_t level, bool ga
                   int32_t& unsettled)
 {
     const int32_t state = s.d_ContactState[c];
-    if (checkSliding && state == Code(EContactState::Open) && s.d_ContactJointType[c] == 1 &&
-        FollowFrictionOfJointPairSlidOff(s, i, c, level))
-        return true;
     if (checkSliding && HoldFrictionOfOpenedJointContact(s, i, c, level))
         return true;
     if (checkSliding && state == Code(EContactState::ClosedThisStep))

@@ -381,8 +381,7 @@ namespace
 // partner that takes its load over in the passes takes no friction in the step, and without it a
 // block of mixed disk sizes near its limit slid steps without friction, its lead growing with its
 // speed and the step (13 % at 60° and 2 ms). Its friction is kept in m_ContactPassFriction, and it
-// follows the first trial down where that presses the faces less
-// (FollowFrictionOfJointPairSlidOff): a block that rocks off its faces takes no friction with it.
+// locks and slides in the passes as a closed pair's does (HoldFrictionOfOpenedJointContact).
 void KeepFrictionOfJointPairSlidOff(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t p, int32_t q,
                                     const CContactGeometry& g)
 {

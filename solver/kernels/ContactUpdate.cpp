@@ -45,6 +45,24 @@ void FollowTurnedJointNormal(CKernelArrays& s, int32_t i, int32_t j, int32_t c, 
     s.d_ContactReferenceDistance[c] += (mx * ex + my * ey) - (nx * ex + ny * ey);
 }
 
+// The normal force kn·(n·(xj − xi) − d0) contact c's spring carries at the end of the step, on the
+// step's normal (nx, ny) at the solved centres (tension positive).
+double JointEndNormalForce(const CKernelArrays& s, int32_t i, int32_t j, int32_t c, double nx, double ny)
+{
+    const double ex = (s.d_DiskX[j] + s.d_DiskDisplacementX[j]) - (s.d_DiskX[i] + s.d_DiskDisplacementX[i]);
+    const double ey = (s.d_DiskY[j] + s.d_DiskDisplacementY[j]) - (s.d_DiskY[i] + s.d_DiskDisplacementY[i]);
+    return s.d_ContactNormalStiffness[c] * (nx * ex + ny * ey - s.d_ContactReferenceDistance[c]);
+}
+
+// The normal force contact c carried from the start of the step: the assembly's, for a contact the
+// assembly closed (one the passes closed from a gap carried none).
+double JointStartNormalForce(const CKernelArrays& s, int32_t c)
+{
+    const bool closedInPasses = static_cast<size_t>(c) < s.m_ContactTangentTerms.size() &&
+                                (s.m_ContactTangentTerms[c] & kClosedInPasses) != 0;
+    return closedInPasses ? 0.0 : s.d_ContactNormalForce[c];
+}
+
 } // namespace
 
 void UpdateContactAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t level, int32_t c)
@@ -53,6 +71,8 @@ void UpdateContactAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t lev
     if (state == Code(EContactState::New))
         return;
     const double nx = s.d_ContactNormalX[c], ny = s.d_ContactNormalY[c];
+    // The normal force a joint contact carries at the end of the step (tension positive).
+    const double jointEndForce = s.d_ContactJointType[c] == 1 ? JointEndNormalForce(s, i, j, c, nx, ny) : 0.0;
     if (level == 0)
         s.d_ContactReferenceDistance[c] -= (s.d_DiskDisplacementX[j] - s.d_DiskDisplacementX[i]) * nx +
                                            (s.d_DiskDisplacementY[j] - s.d_DiskDisplacementY[i]) * ny;
@@ -136,9 +156,11 @@ void UpdateContactAfterSolve(CKernelArrays& s, int32_t i, int32_t j, int32_t lev
             }
         }
     }
-    // A joint that slid in the step, or whose shear spring gave way, has broken its cohesion.
-    if (JointCohesionSpent(s.d_ContactJointType[c], s.d_ContactState[c]) ||
-        JointCohesionSpent(s.d_ContactJointType[c], state))
+    // A joint that slid in the step, or whose shear spring gave way, has broken its cohesion; one
+    // its cohesion held in tension, or its friction held, has not.
+    if (s.d_ContactJointType[c] == 1 &&
+        JointCohesionSpent(s.d_ContactState[c], state, JointStartNormalForce(s, c), jointEndForce,
+                           s.d_ContactShearStiffness[c] * std::abs(ds), mu))
         s.d_ContactCohesion[c] = 0.0;
     s.d_ContactState[c] = state;
     s.d_ContactRollingMode[c] = mode;

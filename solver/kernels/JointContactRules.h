@@ -7,6 +7,7 @@
 #include "KernelArrays.h"
 #include "KernelTolerances.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -57,24 +58,25 @@ inline double DiskJointTurn(const CKernelArrays& s, int32_t i)
 inline constexpr double kJointPitch = 5.0 * 3.14159265358979323846 / 180.0;
 
 // The turn (rad) the two sides of a joint contact share, from their turns ti and tk: a joint turns
-// where both rock faces on it turn together, and not at all where they turned opposite ways. Two
-// faces that turn as one (a block resting on the rock below it while both turn, as a free rock mass
-// does under its block's load) turn the joint by the smaller of their turns less twice the turn
-// by which they differ; faces that share more than kJointPitch turn it by the smaller turn less
-// kJointPitch; the larger of the two. A block that pitches on a base that does not, or a loose disk
-// that rolls under a block, keeps the joint's normal: the face that did not turn carries the
-// other's edge, and a normal tilted by a degree would add its tangent, 0.017, to the joint's
-// friction or take it away. A normal that stays put while both faces turn measures their pairs
-// apart or into each other by their distance along the joint times the turn, and the block rocks
-// from pair to pair and creeps.
+// where both rock faces on it turn, and not at all where they turned opposite ways. A turn up to
+// kJointPitch may be a block pitching on its joint or a loose disk rolling under a block, not its
+// face turning: such a side carries the other's edge, and the joint keeps its normal (a normal
+// tilted by a degree would add its tangent, 0.017, to the joint's friction or take it away). Two
+// faces that turn as one (a block resting on the rock below it while both turn, as a free rock
+// mass does under its block's load) turn the joint by the smaller of their turns less twice the
+// turn by which they differ, so that it follows them from the first turn: a normal that stays put
+// while both faces turn measures their pairs apart or into each other by their distance along the
+// joint times the turn, and the block rocks from pair to pair and creeps. Faces that both turned
+// beyond kJointPitch both turned: the one that turned less carries the other's edge (a block
+// turned 10° on a body turned 6° pitches 4° on the body's face), and the joint's normal is that
+// face's, the smaller turn; a normal between the two faces is off both, and its friction with them.
 inline double SharedJointTurn(double ti, double tk)
 {
     if ((ti > 0.0) != (tk > 0.0))
         return 0.0;
     const double smaller = std::abs(ti) < std::abs(tk) ? std::abs(ti) : std::abs(tk);
     const double together = smaller - 2.0 * std::abs(ti - tk);
-    const double beyondPitch = smaller - kJointPitch;
-    const double shared = together > beyondPitch ? together : beyondPitch;
+    const double shared = smaller > kJointPitch ? smaller : together;
     if (!(shared > 0.0))
         return 0.0;
     return ti > 0.0 ? shared : -shared;
@@ -138,14 +140,33 @@ inline bool JointDisksMeetWithArcs(const CKernelArrays& s, int32_t i, int32_t k,
 inline constexpr double kJointFoundNotAcrossMark = 1.0;
 
 // A joint's cohesion is its tensile strength: it holds the joint's faces together in tension while
-// the joint holds, and a joint that slides has broken it. So a joint contact (joint type 1) that
-// slipped in a step (contact state 3 sliding in it, or 4 sliding starts after it) has spent its
-// cohesion for good (the update after the solve drops it), and a pressed joint slides at its
-// friction: held in tension by the cohesion of pairs it has slid past, a block would be pulled onto
-// its faces by forces many times its weight.
-inline bool JointCohesionSpent(int32_t jointType, int32_t state)
+// the joint holds, on every pair that was pressed, and a joint that slides has broken it. So a
+// joint contact (joint type 1) that slid along the joint in a step, pressed, has spent its cohesion
+// for good (the update after the solve drops it), and a pressed joint slides at its friction: held
+// in tension by the cohesion of pairs it has slid past, a block would be pulled onto its faces by
+// forces many times its weight. It slid when its locked shear spring gave way (state 2 turning to 4
+// sliding starts, `newState`, on the spring's own test), or when, sliding (`stepState` 3), or closed
+// in the step (5, turning to 4) and pressed in it, its disks moved along the joint by more than a
+// shear spring holds within the friction of the force it carried: ks·|Δs| (`shearForce`) above
+// f·max(|Fn|) of the force it started the step with and the one it ends it with (`startForce`,
+// `endForce`, tension positive; `friction` f). A pair its cohesion held in tension from the start
+// of the step is not pressed and slides on no friction: it has not slid by moving along the joint,
+// and spending its cohesion there let a block hung on a cohesive joint fall away. Neither has a pair
+// whose disks moved along the joint by less than its friction's spring slip: the update turns a
+// pair closed in the step that moved at all into 4, sliding starts, and a pair that comes back
+// from tension onto its faces starts sliding so; the solution moves it by its round-off and the
+// block's sway.
+inline bool JointCohesionSpent(int32_t stepState, int32_t newState, double startForce, double endForce,
+                               double shearForce, double friction)
 {
-    return jointType == 1 && (state == Code(EContactState::Sliding) || state == Code(EContactState::SlipDetected));
+    if (stepState == Code(EContactState::Stuck))
+        return newState == Code(EContactState::SlipDetected);
+    const bool closedPressed = stepState == Code(EContactState::ClosedThisStep) &&
+                               newState == Code(EContactState::SlipDetected) && !(startForce > 0.0) &&
+                               (startForce < 0.0 || endForce < 0.0);
+    if (stepState != Code(EContactState::Sliding) && !closedPressed)
+        return false;
+    return shearForce > friction * std::max(std::abs(startForce), std::abs(endForce));
 }
 
 } // namespace DiskDDASolver

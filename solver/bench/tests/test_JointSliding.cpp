@@ -298,3 +298,64 @@ TEST(JointSliding, ABlockOfMixedSizesCutByAJointSlidesAtItsFriction)
                        m.LeadSteps);
         }
 }
+
+// A block hung on a cohesive joint: the 2 × 6 block, without gravity, pressed onto its row across
+// a joint of friction 0.5 by loads on its disks that grow over 4 ms to half of what its six pairs'
+// cohesion holds, then pulled off it by loads that turn over 10 ms (forty periods of its vibration
+// on the joint) to half of that strength again, or to twice. Every pair was pressed, so the joint
+// holds the block in tension at half its strength (it hangs, its pairs stretched by half a
+// micrometre), and lets it go at twice. The pairs carry no friction in tension, and their disks
+// move along the joint by the solution's round-off: that is no slide, and must not spend their
+// cohesion.
+TEST(JointCohesion, ABlockHungOnACohesiveJointHoldsAtHalfItsStrengthAndFallsAtTwice)
+{
+    const double r = 0.01, cohesion = 5e4, duration = 0.03;
+    const int rowDisks = 10, columns = 6;
+    // A pair's cohesion is (c_a + c_b)·√(r_a·r_b): the block's pairs hold 2·c·r each.
+    const double strength = columns * 2 * cohesion * r;
+    for (const double pull : {0.5, 2.0})
+    {
+        SCOPED_TRACE("pulled at " + std::to_string(pull) + " of its joint's strength");
+        const CSlideCase c{0, 0.5, 1e-5, 1e9, 0.0, true};
+        CTaskModel task = BlockOnJoint(c, rowDisks, columns);
+        CTaskTimeHistory load;
+        for (size_t i = 0; i < task.TaskDisks.size(); ++i)
+        {
+            CTaskDisk& d = task.TaskDisks[i];
+            d.Cohesion = cohesion;
+            if (static_cast<int>(i) < rowDisks)
+                continue;
+            d.GravityX = d.GravityY = 0;
+            load.DiskIds.push_back(static_cast<int>(i));
+        }
+        // The block's disks share the load, away from the joint where positive.
+        load.DirectionX = 0, load.DirectionY = 1;
+        load.Times = {0.0, 0.004, 0.006, 0.016};
+        load.Values = {0.0, -0.5 * strength, -0.5 * strength, pull * strength};
+        task.TimeDependentLoads.push_back(load);
+        CLineContactRun run(task);
+        const CSolverArrays& a = run.Arrays();
+        const int disks = static_cast<int>(a.DiskX.size());
+        const auto meanY = [&](int begin, int end) {
+            double sum = 0;
+            for (int i = begin; i < end; ++i)
+                sum += a.DiskY[i];
+            return sum / (end - begin);
+        };
+        const double start = meanY(rowDisks, disks) - meanY(0, rowDisks);
+        const int steps = static_cast<int>(std::lround(duration / c.TimeStep));
+        for (int step = 0; step < steps; ++step)
+            run.Step();
+        const double lifted = meanY(rowDisks, disks) - meanY(0, rowDisks) - start;
+        std::printf("[ hung     ] pulled at %.1f of its strength: lifted %.6f mm in %.2f s\n", pull, 1e3 * lifted,
+                    run.Time());
+        if (pull < 1)
+        {
+            EXPECT_LT(std::abs(lifted), 1e-5) << "the joint let the block go";
+        }
+        else
+        {
+            EXPECT_GT(lifted, 1e-3) << "the joint held beyond its strength";
+        }
+    }
+}

@@ -5,6 +5,7 @@
 #include "ContactTestScenes.h"
 #include "ContactOpenClose.h"
 #include "ContactUpdate.h"
+#include "JointContactRules.h"
 #include "PairChord.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,33 @@ TEST_F(ContactUpdateTest, NewlyClosedContactsRestart)
         UpdateContactAfterSolve(s, 0, 1, t.Level, c);
         EXPECT_EQ(s.d_ContactState[c], t.State) << t.Friction << " " << t.Slip << " " << t.Level;
         EXPECT_NEAR(s.d_ContactShearDisplacement[c], t.State == 4 ? t.Slip : 0.0, 1e-15);
+    }
+}
+
+
+// The joint normal between two disks marked across a horizontal joint (the lower disk's face
+// (0, 1), the upper one's (0, −1)) whose faces turned by ti and tk with their disks: a block that
+// pitches on a body that does not turn, or both turned opposite ways, keeps the normal; two sides
+// that turn as one carry it with them; where both turned beyond the few degrees of a pitch, the
+// face that turned less carries the other's edge and the normal is that face's (a block turned 10°
+// on a body turned 6° pitches 4° on the body's face, whichever of the two is the lower).
+TEST(JointNormal, TwoSidesThatTurnApartGiveTheNormalOfTheFaceThatTurnedLess)
+{
+    const double degree = std::acos(-1.0) / 180;
+    struct CTurnCase
+    {
+        double Lower, Upper, Normal; // degrees
+    };
+    const CTurnCase cases[] = {
+        {0, 3, 0},    {0, 30, 0},   {3, -2, 0},   {4, 4, 4},     {4, 4.5, 3},
+        {6, 10, 6},   {10, 6, 6},   {-6, -10, -6}, {8, 20, 8},   {30, 2, 0},
+    };
+    for (const CTurnCase& t : cases)
+    {
+        const double ti = t.Lower * degree, tk = t.Upper * degree;
+        double nx = 0, ny = 0;
+        ASSERT_TRUE(JointNormalOfPair(-std::sin(ti), std::cos(ti), ti, std::sin(tk), -std::cos(tk), tk, nx, ny));
+        EXPECT_NEAR(std::atan2(-nx, ny) / degree, t.Normal, 1e-9) << "faces turned " << t.Lower << " and " << t.Upper;
     }
 }
 
