@@ -158,6 +158,10 @@ class CTimeStepSequence;
 enum class ERunEvent
 {
     StepStarted,                // before the first stage of a step (StepCount(): the steps done)
+    // A step's or sub-step's solution stands (not one taken again): the disks' increments are on the
+    // host (Arrays.DiskDisplacementIncrement*, DiskRotationIncrement), the disks' host state and the
+    // line-contact records still as the (sub-)step started and as its passes left them.
+    StepSolved,
     ProcessFileHeader,          // the first step reached the process file's header
     ResultsFetched,             // the host arrays received the whole results
     ProcessFrame,               // a step reached its process frame

@@ -493,7 +493,7 @@ TEST(RunTask, TheEnergyAuditOfAClosingPlateShowsNoRise)
         EXPECT_GT(work, 100.0) << "the plates compress the disks\n" << run.Stdout;
         const double rise = NumberAfter(run.Stdout, "contact spring and bond energy in a step ");
         EXPECT_LT(rise, 1e-9) << run.Stdout;
-        const double excess = NumberAfter(run.Stdout, "over the potential energy released ");
+        const double excess = NumberAfter(run.Stdout, "and the potential energy released ");
         EXPECT_LT(excess, 1e-9) << run.Stdout;
     }
 }
