@@ -575,9 +575,9 @@ CTaskModel ShearBox(int columns, int rows, bool bonded)
 
 // The top plate of a shear box drags the pack's top along through the friction and the locked
 // shear springs of its contacts, as well as pressing on it: all of it is the plate's work on the
-// disks, so no step rises, loose or bonded (with the normal springs' work alone counted, the loose
-// box rose by 0.028 J in a step and the bonded one by 0.0098 J). The pack is sheared: the plate
-// did work along its motion.
+// disks, so no step rises, loose or bonded, and the kinetic energy never exceeds what was released
+// and worked in (with the normal springs' work alone counted, the loose box rose by 1.87 J in a step
+// and the bonded one by 2.37 J).
 TEST(EnergyAudit, AShearBoxRaisesNothing)
 {
     for (const bool bonded : {false, true})
