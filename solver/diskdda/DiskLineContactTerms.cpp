@@ -827,25 +827,23 @@ double LineContactSpringEnergy(const CSolverArrays& a, const CLineContactState& 
 namespace
 {
 
-// The force (N) the terms of one acting movable-line record exert on its disk at the solution
-// (u, v, θ) of the step, as the assembly and the passes built them, times the line's motion (mx, my)
-// at the contact point.
+// The force (N) one acting movable-line record exerts on its disk through the line at the solution
+// (u, v, θ) of the step, as the assembly and the passes built its terms, times the line's motion
+// (mx, my) at the contact point. The raise of a spring's stiffness by its rate (the velocity
+// reduction index, the rate factor) acts on the disk's own motion in the step, −(k' − k)·u, whose
+// work is never positive: it takes energy out wherever the line is and is no force of the line.
 double MovableContactWork(const CDiskMovableLineContact& c, const CSolverMovableLine& line,
                           const CDiskMotionState& disk, double u, double v, double theta)
 {
     double mx = 0, my = 0;
     LineStepMotionAt(line, c.ContactX, c.ContactY, mx, my);
     const double nx = c.NormalX, ny = c.NormalY, kn = c.NormalStiffness;
-    const double approach = nx * u + ny * v;
-    const std::uint8_t pass = c.PassTerms;
-    double normal = 0;
-    if (c.ContactState == 5) // closed from its gap by a pass: kn from where it stood, and its closing load
-        normal = ((pass & kClosedInPasses) ? kn * c.Overlap : 0.0) - kn * approach;
-    else
-        normal = kn * c.Overlap -
-                 RaisedStiffness(kn, 1.0 + line.VelocityReductionIndex, disk.TranslationInertia) * approach;
+    // The normal spring on the penetration at the end of the step; a contact closed from its gap by
+    // a pass holds its closing load unless its change cap took it out.
+    const bool load = c.ContactState != 5 || (c.PassTerms & kClosedInPasses);
+    const double normal = kn * ((load ? c.Overlap : 0.0) - (nx * u + ny * v));
     double fx = normal * nx, fy = normal * ny;
-    const std::uint8_t tangent = pass & kTangentMask;
+    const std::uint8_t tangent = c.PassTerms & kTangentMask;
     if (c.ContactState == 3 && tangent == kTangentFriction)
     {
         const double friction = c.FrictionCoefficient * std::max(0.0, kn * c.Overlap);
@@ -854,11 +852,11 @@ double MovableContactWork(const CDiskMovableLineContact& c, const CSolverMovable
     }
     else if (c.ContactState == 2 && tangent == kTangentShearSpring)
     {
-        // The spring on the contact point's slip along t = (−ny, nx) at its raised stiffness, its load
-        // the line's own motion along t at ks (CheckMovableContactSliding).
+        // The shear spring on the contact point's slip against the line along t = (−ny, nx)
+        // (CheckMovableContactSliding).
         const CShearFrame f = ShearFrameOf(c, disk);
         const double slip = (v + f.Rx * theta) * nx - (u - f.Ry * theta) * ny;
-        const double shear = f.Ks * (my * nx - mx * ny) - f.KsRate * slip;
+        const double shear = f.Ks * ((my * nx - mx * ny) - slip);
         fx -= shear * ny;
         fy += shear * nx;
     }

@@ -65,12 +65,14 @@ double LineContactSpringEnergy(const CSolverArrays& a, const CLineContactState& 
 // The work (J) the movable lines did on the disks in the (sub-)step just solved, from its solution
 // (the disks' increments DiskDisplacementIncrement*, DiskRotationIncrement) with the disks where the
 // (sub-)step started and the records as its open-close passes left them: each acting record's
-// terms in the step's system, the force they exert on the disk at the solution — the normal spring
-// (with its rate and the closing load of a contact closed from its gap), the friction of a sliding
-// contact, the shear spring of a locked one — times the line's motion at the contact point in the
-// step; a loading line's load times its disk's displacement. The step's velocity update turns the
-// work of the solution's forces over the disks' motion into kinetic energy, so this is what the
-// lines gave the disks and their springs. Summed in disk order; reads only.
+// terms in the step's system, the force the line exerts through them on the disk at the solution —
+// the normal spring (with the closing load of a contact closed from its gap), the friction of a
+// sliding contact, the shear spring of a locked one — times the line's motion at the contact point
+// in the step; a loading line's load times its disk's displacement. The raise of the springs'
+// stiffness by their rate acts on the disk's own motion and only takes energy out. The step's
+// velocity update turns the work of the solution's forces over the disks' motion into kinetic
+// energy, so this is what the lines gave the disks and their springs. Summed in disk order; reads
+// only.
 double MovableLineStepWork(const CSolverArrays& a, const CLineContactState& state);
 
 // The terms one open-close pass adds to the block and loads of each entry's disk.

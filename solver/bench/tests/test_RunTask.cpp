@@ -478,8 +478,10 @@ TEST(RunTask, CohesivePilesEndEveryStepsPassesFarBelowTheCap)
 // 3.3 J in a step. A cohesive column of 84 disks at 5.5e9 N/m between plates closing at 3.9 m/s
 // at a long step, every step of which is made of two sub-steps: the plates work in each, and with
 // only the last one's motion counted it showed as a rise of 43 J in a step (the step makes none:
-// audited sub-step by sub-step, every sub-step of such a pile loses energy). Energy made anywhere
-// else still shows (test_EnergyAudit).
+// audited sub-step by sub-step, every sub-step of such a pile loses energy). Plates with the
+// velocity reduction index 1 raise their springs' stiffness on the disks' own motion, which only
+// takes energy out and is no work of the plates (counted as theirs, it showed as a rise of 10.7 J).
+// Energy made anywhere else still shows (test_EnergyAudit).
 TEST(RunTask, TheEnergyAuditOfClosingPlatesShowsNoRise)
 {
     const fs::path dir = Scratch();
@@ -492,6 +494,9 @@ TEST(RunTask, TheEnergyAuditOfClosingPlatesShowsNoRise)
          {"84", "68", "--time-step", "0.00143397", "--radius", "0.0154198", "0.0154198", "--spacing", "0.0381631",
           "--stiffness", "5.46751e+09", "--friction", "0", "--seed", "103", "--columns", "2", "--solver-error", "1e-8",
           "--cohesion", "2.46279e+07", "--plates", "3.94326"}},
+        {"plates with the velocity reduction index 1",
+         {"200", "60", "--time-step", "1e-4", "--stiffness", "1e10", "--plates", "4", "--line-velocity-reduction", "1",
+          "--velocity-reduction", "0", "--friction", "0.5", "--seed", "102"}},
     };
     for (const auto& [name, pile] : cases)
     {
