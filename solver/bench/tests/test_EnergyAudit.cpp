@@ -562,10 +562,8 @@ CTaskModel ShearBox(int columns, int rows, bool bonded)
         l.FrictionalCoefficient = 0.5;
         return l;
     };
-    task.TaskFixedLines = {wall(-0.2, 0, width + 0.2, 0), wall(width, 0, width, height / 2),
-                           wall(0, height / 2, 0, 0)};
-    CTaskMovableLine top =
-        LineContactTest::StraightMovingLine(wall(width + 0.2, height, -0.2, height), 0.5, -0.025);
+    task.TaskFixedLines = {wall(-0.2, 0, width + 0.2, 0), wall(width, 0, width, height / 2), wall(0, height / 2, 0, 0)};
+    CTaskMovableLine top = LineContactTest::StraightMovingLine(wall(width + 0.2, height, -0.2, height), 0.5, -0.025);
     top.StartTime = 0, top.EndTime = 1e30;
     task.TaskMovableLines = {top};
     return task;
