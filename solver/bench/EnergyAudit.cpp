@@ -12,39 +12,25 @@
 namespace DiskDDASolver
 {
 
-namespace
-{
-
-double StoredEnergy(const CTimeStepSequence& seq, std::vector<CMovableLineSpringForce>* lineForces)
+double StoredContactEnergy(const CTimeStepSequence& seq)
 {
     return ContactSpringEnergy(seq.Kernel) + BondSpringEnergy(seq.Kernel) +
-           LineContactSpringEnergy(seq.Arrays, seq.LineContacts(), lineForces);
+           LineContactSpringEnergy(seq.Arrays, seq.LineContacts());
 }
 
-// The work (J) of the spring forces on the movable lines' contact points over the lines' motion in
-// the last step (each point's motion interpolated between the line's end points' moves).
-double LineForceWork(const CSolverArrays& a, const std::vector<CMovableLineSpringForce>& forces)
+void CEnergyAudit::WatchSolvedStep(const CTimeStepSequence& seq)
 {
-    double work = 0.0;
-    for (const CMovableLineSpringForce& f : forces)
-    {
-        if (f.Line < 0 || static_cast<std::size_t>(f.Line) >= a.SolverMovableLines.size())
-            continue;
-        const CSolverMovableLine& line = a.SolverMovableLines[static_cast<std::size_t>(f.Line)];
-        const double length2 = line.DX * line.DX + line.DY * line.DY;
-        const double s = length2 > 0.0
-                             ? std::clamp(((f.X - line.X1) * line.DX + (f.Y - line.Y1) * line.DY) / length2, 0.0, 1.0)
-                             : 0.0;
-        const double mx = (1.0 - s) * line.StepMotionX1 + s * line.StepMotionX2;
-        const double my = (1.0 - s) * line.StepMotionY1 + s * line.StepMotionY2;
-        work += f.Fx * mx + f.Fy * my;
-    }
-    return work;
+    if (!seq.Arrays.SolverMovableLines.empty())
+        StepLineWork += MovableLineStepWork(seq.Arrays, seq.LineContacts());
 }
 
-} // namespace
-
-double StoredContactEnergy(const CTimeStepSequence& seq) { return StoredEnergy(seq, nullptr); }
+void CEnergyAudit::Watch(ERunEvent event, const CTimeStepSequence& seq)
+{
+    if (event == ERunEvent::StepStarted)
+        Watch(seq);
+    else if (event == ERunEvent::StepSolved)
+        WatchSolvedStep(seq);
+}
 
 void CEnergyAudit::Watch(const CTimeStepSequence& seq)
 {
@@ -60,22 +46,21 @@ void CEnergyAudit::Watch(const CTimeStepSequence& seq)
         potential -= (m * d.GravityX + d.ConstantPointLoadX) * a.DiskX[i] +
                      (m * d.GravityY + d.ConstantPointLoadY) * a.DiskY[i];
     }
-    std::vector<CMovableLineSpringForce>& lineForces = m_LineForces;
-    const double stored = StoredEnergy(seq, &lineForces);
+    const double stored = StoredContactEnergy(seq);
     const long long step = seq.StepCount();
-    // The lines' work in the step: the springs' forces as the step's solution ends them (the force
-    // the step applies over it) on the lines' motion in it.
+    // The lines' work in the step: over its sub-steps, as their solutions stood.
     MovableLines = !a.SolverMovableLines.empty();
-    const double lineWork = MovableLines ? LineForceWork(a, lineForces) : 0.0;
+    const double lineWork = StepLineWork;
+    StepLineWork = 0.0;
     if (step == 0)
     {
-        StartPotential = potential;
+        StartKinetic = kinetic, StartPotential = potential;
         LastTotal = kinetic + potential;
         LastKinetic = kinetic, LastPotential = potential, LastStored = stored;
         return;
     }
     LineWork += lineWork;
-    const double excess = kinetic - (StartPotential - potential + LineWork);
+    const double excess = kinetic - (StartKinetic + StartPotential - potential + LineWork);
     if (excess > Excess)
         Excess = excess, ExcessStep = step;
     const double total = kinetic + potential - LineWork;
@@ -96,7 +81,8 @@ void CEnergyAudit::Print() const
 {
     if (Task == nullptr || ExcessStep < 0)
         return;
-    std::printf("  energy: largest excess of the kinetic energy over the potential energy released %.4g J "
+    std::printf("  energy: largest excess of the kinetic energy over the kinetic energy the run started with and the "
+                "potential energy released %.4g J "
                 "(step %lld); largest rise of kinetic plus potential energy in a step %.4g J (step %lld)\n",
                 Excess, ExcessStep, Rise, RiseStep);
     if (TotalRiseStep >= 0)

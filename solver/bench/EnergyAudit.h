@@ -6,8 +6,6 @@
 #include "CTimeStepSequence.h"
 #include "DiskLineContactTerms.h"
 
-#include <vector>
-
 namespace DiskDDASolver
 {
 
@@ -17,24 +15,26 @@ namespace DiskDDASolver
 double StoredContactEnergy(const CTimeStepSequence& seq);
 
 // Audits a run's energy after every step: the disks' kinetic energy (moving and turning) against
-// the potential energy they released under their own gravity since the first step. Contacts store
-// and dissipate energy but never make it, so a kinetic energy above what was released is energy
-// from nowhere; the largest excess is kept with its step. The largest rise of kinetic plus
-// potential energy in one step is kept too: energy stored in compressed contacts comes back as such
-// a rise, so it is a measure of how violently a step moved, not a fault by itself. Adding the
-// energy the contact springs and bonds hold gives a total that no step may raise beyond round-off; its
-// largest rise is kept with its step and what each part added. The total is followed from the end
-// of the first step on: the first step finds the contacts the task starts with, whose overlaps are
-// the task's own energy. Movable lines (plates) that move do work on the disks through their
-// contact springs: each step's work, the springs' forces on the lines' contact points as the step
-// ends them (the force the step's solution applies over the step) over the lines' motion in it, is
-// added to the energy released and taken out of the rises, so a plate that compresses a specimen
-// raises nothing by itself while energy made anywhere else still shows. A disk's constant point
-// load enters the potential energy as its weight does.
+// the kinetic energy they started with and the potential energy they released under their own
+// gravity since the first step. Contacts store and dissipate energy but never make it, so a kinetic
+// energy above what the run started with and released is energy from nowhere; the largest excess is
+// kept with its step. The largest rise of kinetic plus potential energy in one step is kept too:
+// energy stored in compressed contacts comes back as such a rise, so it is a measure of how
+// violently a step moved, not a fault by itself. Adding the energy the contact springs and bonds
+// hold gives a total that no step may raise beyond round-off; its largest rise is kept with its
+// step and what each part added. The total is followed from the end of the first step on: the
+// first step finds the contacts the task starts with, whose overlaps are the task's own energy.
+// Movable lines (plates) that move do work on the disks through their contacts: in every step and
+// sub-step whose solution stands, the force each acting contact exerts through the line on its disk
+// at the solution — normal spring, friction, shear spring — times the line's motion at the contact
+// point (MovableLineStepWork), summed over the step's sub-steps, is added to the energy released and
+// taken out of the rises, so a plate that compresses or shears a specimen raises nothing by itself
+// while energy made anywhere else still shows. A disk's constant point load enters the potential
+// energy as its weight does.
 struct CEnergyAudit
 {
     const CTaskModel* Task = nullptr; // the disks' gravity, in the order of the arrays
-    double StartPotential = 0.0, LastTotal = 0.0;
+    double StartKinetic = 0.0, StartPotential = 0.0, LastTotal = 0.0;
     double Excess = -1e300, Rise = -1e300;
     long long ExcessStep = -1, RiseStep = -1;
     // Kinetic, potential and stored energy after the last step; the largest rise of their sum in a
@@ -46,11 +46,15 @@ struct CEnergyAudit
     // largest rise.
     double LineWork = 0.0, RiseLineWork = 0.0;
     bool MovableLines = false; // whether the run has movable lines
-    // The springs' forces on the lines after the last step (kept to spare the allocation).
-    std::vector<CMovableLineSpringForce> m_LineForces;
+    // The lines' work in the sub-steps of the step under way so far.
+    double StepLineWork = 0.0;
 
     // At the start of a step (seq.StepCount(): the steps done).
     void Watch(const CTimeStepSequence& seq);
+    // Where a step's or sub-step's solution stands (ERunEvent::StepSolved): its lines' work.
+    void WatchSolvedStep(const CTimeStepSequence& seq);
+    // The run's probe events the audit watches (StepStarted, StepSolved).
+    void Watch(ERunEvent event, const CTimeStepSequence& seq);
     // The audit's lines on standard output (none before the first step).
     void Print() const;
 };

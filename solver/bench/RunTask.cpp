@@ -8,8 +8,8 @@
 // end comes first); --process names the calculation-process file (default: the task path with
 // the extension .VXFP2; never the task itself); --timing prints the solver's per-phase timing
 // report on standard error (each phase by name, in milliseconds over the whole run); --energy
-// audits the disks', the contact springs' and the bonds' energy after every step against the work
-// of the moving lines (see CEnergyAudit). Prints
+// audits the disks', the contact springs' and the bonds' energy after every step against the kinetic
+// energy the run started with and the work of the moving lines (see CEnergyAudit). Prints
 // the state rows the solver reports and a summary: simulated
 // time, steps, wall time, disk-steps per second, the largest speed and the largest overlap at the
 // end, disks that left the calculation area, and the files this run wrote. Exit code 0 when the
@@ -204,10 +204,10 @@ const char* const kUsage =
     "                F * N * mean mass * 9.81 m/s^2 * 0.02 m (a disk task; checked every 10 steps)\n"
     "  --tops N      with --rest-energy: every N steps (a multiple of 10) print the 99th percentile\n"
     "                of the disks' tops, the highest top and the kinetic energy\n"
-    "  --energy      after every step, compare the kinetic energy with the potential energy the\n"
-    "                disks released and the work moving lines did on them; print the largest\n"
-    "                excess, the largest rise of the total and the largest rise of the total with\n"
-    "                the contact springs' and bonds' energy\n"
+    "  --energy      after every step, compare the kinetic energy with the kinetic energy the run\n"
+    "                started with, the potential energy the disks released and the work moving\n"
+    "                lines did on them; print the largest excess, the largest rise of the total\n"
+    "                and the largest rise of the total with the contact springs' and bonds' energy\n"
     "  --process F   calculation-process file (default TASK with .VXFP2), not the task itself\n"
     "  --timing      print the solver's per-phase timing report (milliseconds per phase over the\n"
     "                whole run) on standard error\n"
@@ -546,10 +546,10 @@ int main(int argc, char** argv)
             audit.Task = &dda->Task();
         dda->SetRunProbe(
             [&rest, &audit, &solver](DiskDDASolver::ERunEvent event, const DiskDDASolver::CTimeStepSequence& seq) {
+                if (audit.Task != nullptr)
+                    audit.Watch(event, seq);
                 if (event != DiskDDASolver::ERunEvent::StepStarted)
                     return;
-                if (audit.Task != nullptr)
-                    audit.Watch(seq);
                 if (rest.Fraction > 0 && rest.Watch(seq))
                     solver->EndCalculation();
             });

@@ -737,6 +737,7 @@ void CTimeStepSequence::UpdateAfterStep()
     Require(GetDisplacementIncrementsFromDevice(Kernel, a.DiskDisplacementIncrementX, a.DiskDisplacementIncrementY,
                                                 a.DiskRotationIncrement),
             "位移增量");
+    Probe(ERunEvent::StepSolved);
     Timed(HostPhaseTime[kPhaseEndOfStepUpdate], [&] {
         AdvanceConstraintDisplacements(a);
         UpdateLineContactsAfterStep(a, m_lineContacts, LineContactDisk);

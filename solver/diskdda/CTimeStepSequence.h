@@ -154,10 +154,14 @@ class CTimeStepSequence;
 
 // Points of a run that a test or a tool may watch; the solver itself watches none. The probe is
 // called on the calculation thread when the named thing happens; what it throws ends the run as a
-// failing stage would.
+// failing stage would. StepSolved comes in every step and sub-step whose solution stands (not in one
+// taken again): the disks' increments are on the host (Arrays.DiskDisplacementIncrement*,
+// DiskRotationIncrement), the disks' host state and the line-contact records still as the (sub-)step
+// started and as its passes left them.
 enum class ERunEvent
 {
     StepStarted,                // before the first stage of a step (StepCount(): the steps done)
+    StepSolved,                 // a (sub-)step's solution stands, before its update (see above)
     ProcessFileHeader,          // the first step reached the process file's header
     ResultsFetched,             // the host arrays received the whole results
     ProcessFrame,               // a step reached its process frame

@@ -773,16 +773,12 @@ bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state,
                                  {stiffnessUU, stiffnessUV, {}, stiffnessVV, {}, {}, loadU, loadV, {}});
 }
 
-double LineContactSpringEnergy(const CSolverArrays& a, const CLineContactState& state,
-                               std::vector<CMovableLineSpringForce>* movableForces)
+double LineContactSpringEnergy(const CSolverArrays& a, const CLineContactState& state)
 {
     double energy = 0.0;
     std::vector<CDiskFixedLineContact> scratch;
-    if (movableForces != nullptr)
-        movableForces->clear();
-    // The acting records of one disk's list, at the disk's centre (x, y), each with its line; the
-    // movable lines' springs listed with their forces when asked for.
-    const auto actingEnergy = [&](auto lineOf, double x, double y, bool movable = false) {
+    // The acting records of one disk's list, at the disk's centre (x, y), each with its line.
+    const auto actingEnergy = [&](auto lineOf, double x, double y) {
         for (CDiskFixedLineContact& c : scratch)
         {
             UpdateFixedContactGeometry(c, lineOf(c), x, y);
@@ -791,11 +787,6 @@ double LineContactSpringEnergy(const CSolverArrays& a, const CLineContactState& 
         ResolveDuplicates(scratch, [](CDiskFixedLineContact& c) { c.Candidate = false; });
         ForEachActing(scratch, [&](CDiskFixedLineContact& c) {
             energy += 0.5 * c.NormalStiffness * c.Overlap * c.Overlap;
-            if (movable && movableForces != nullptr)
-            {
-                const double f = c.NormalStiffness * c.Overlap;
-                movableForces->push_back({c.LineIndex, c.ContactX, c.ContactY, f * c.NormalX, f * c.NormalY});
-            }
             if (c.ContactState == 2)
                 energy += 0.5 * c.ShearStiffness * c.ShearDisplacement * c.ShearDisplacement;
             if (c.RollingMode == 2 && c.ContactState >= 2 && c.ContactState <= 4)
@@ -828,9 +819,82 @@ double LineContactSpringEnergy(const CSolverArrays& a, const CLineContactState& 
             [&](const CDiskFixedLineContact& c) -> const CSolverLine& {
                 return a.SolverMovableLines[static_cast<std::size_t>(c.LineIndex)];
             },
-            a.DiskX[d], a.DiskY[d], true);
+            a.DiskX[d], a.DiskY[d]);
     }
     return energy;
+}
+
+namespace
+{
+
+// The force (N) one acting movable-line record exerts on its disk through the line at the solution
+// (u, v, θ) of the step, as the assembly and the passes built its terms, times the line's motion
+// (mx, my) at the contact point. The raise of a spring's stiffness by its rate (the velocity
+// reduction index, the rate factor) acts on the disk's own motion in the step, −(k' − k)·u, whose
+// work is never positive: it takes energy out wherever the line is and is no force of the line.
+double MovableContactWork(const CDiskMovableLineContact& c, const CSolverMovableLine& line,
+                          const CDiskMotionState& disk, double u, double v, double theta)
+{
+    double mx = 0, my = 0;
+    LineStepMotionAt(line, c.ContactX, c.ContactY, mx, my);
+    const double nx = c.NormalX, ny = c.NormalY, kn = c.NormalStiffness;
+    // The normal spring on the penetration at the end of the step; a contact closed from its gap by
+    // a pass holds its closing load unless its change cap took it out.
+    const bool load = c.ContactState != 5 || (c.PassTerms & kClosedInPasses);
+    const double normal = kn * ((load ? c.Overlap : 0.0) - (nx * u + ny * v));
+    double fx = normal * nx, fy = normal * ny;
+    const std::uint8_t tangent = c.PassTerms & kTangentMask;
+    if (c.ContactState == 3 && tangent == kTangentFriction)
+    {
+        const double friction = c.FrictionCoefficient * std::max(0.0, kn * c.Overlap);
+        fx += friction * c.SlideDirectionX;
+        fy += friction * c.SlideDirectionY;
+    }
+    else if (c.ContactState == 2 && tangent == kTangentShearSpring)
+    {
+        // The shear spring on the contact point's slip against the line along t = (−ny, nx)
+        // (CheckMovableContactSliding).
+        const CShearFrame f = ShearFrameOf(c, disk);
+        const double slip = (v + f.Rx * theta) * nx - (u - f.Ry * theta) * ny;
+        const double shear = f.Ks * ((my * nx - mx * ny) - slip);
+        fx -= shear * ny;
+        fy += shear * nx;
+    }
+    return fx * mx + fy * my;
+}
+
+} // namespace
+
+double MovableLineStepWork(const CSolverArrays& a, const CLineContactState& state)
+{
+    double work = 0.0;
+    const std::size_t disks = std::min(static_cast<std::size_t>(a.DiskCount), state.MovableContacts.size());
+    for (std::size_t i = 0; i < disks; ++i)
+    {
+        const std::vector<CDiskMovableLineContact>& list = state.MovableContacts[i];
+        if (list.empty())
+            continue;
+        const std::int32_t d = static_cast<std::int32_t>(i);
+        const CDiskMotionState disk = MotionStateOf(a, d);
+        const double u = a.DiskDisplacementIncrementX[i], v = a.DiskDisplacementIncrementY[i];
+        const double theta = a.DiskRotationIncrement[i];
+        for (const CDiskMovableLineContact& c : list)
+        {
+            const CSolverMovableLine& line = LineOf(a, c);
+            if (line.UseModeLoad == 1)
+            {
+                // The load the assembly spread over the line's disks, on the disk's own motion.
+                if (c.Gap || c.LeftOut)
+                    continue;
+                const double share = line.ContactDiskCount > 0 ? line.Length / line.ContactDiskCount : 0.0;
+                work += share * (line.ModeLoadVx * u + line.ModeLoadVy * v);
+                continue;
+            }
+            if (c.ContactState == 1 || c.ContactState == 2 || c.ContactState == 3 || c.ContactState == 5)
+                work += MovableContactWork(c, line, disk, u, v, theta);
+        }
+    }
+    return work;
 }
 
 } // namespace DiskDDASolver

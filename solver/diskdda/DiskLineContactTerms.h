@@ -60,15 +60,20 @@ void AssembleDiskLineContacts(CSolverArrays& a, CLineContactState& state);
 // (state 2) adds ½·ks·s² of its shear displacement s (m), and one with a rolling spring (states 2
 // to 4, mode 2) ½·kr·θ² of its rolling rotation θ (rad). A movable-line record holds no shear
 // displacement, and a loading line (one that spreads a load) no spring. Reads the records only.
-// With movableForces, also lists the force each acting movable-line spring exerts on its disk.
-struct CMovableLineSpringForce
-{
-    std::int32_t Line = 0; // index of the movable line
-    double X = 0, Y = 0;   // contact point on the line
-    double Fx = 0, Fy = 0; // kn·δ along the line's normal towards the disk (N)
-};
-double LineContactSpringEnergy(const CSolverArrays& a, const CLineContactState& state,
-                               std::vector<CMovableLineSpringForce>* movableForces = nullptr);
+double LineContactSpringEnergy(const CSolverArrays& a, const CLineContactState& state);
+
+// The work (J) the movable lines did on the disks in the (sub-)step just solved, from its solution
+// (the disks' increments DiskDisplacementIncrement*, DiskRotationIncrement) with the disks where the
+// (sub-)step started and the records as its open-close passes left them: each acting record's
+// terms in the step's system, the force the line exerts through them on the disk at the solution —
+// the normal spring (with the closing load of a contact closed from its gap), the friction of a
+// sliding contact, the shear spring of a locked one — times the line's motion at the contact point
+// in the step; a loading line's load times its disk's displacement. The raise of the springs'
+// stiffness by their rate acts on the disk's own motion and only takes energy out. The step's
+// velocity update turns the work of the solution's forces over the disks' motion into kinetic
+// energy, so this is what the lines gave the disks and their springs. Summed in disk order; reads
+// only.
+double MovableLineStepWork(const CSolverArrays& a, const CLineContactState& state);
 
 // The terms one open-close pass adds to the block and loads of each entry's disk.
 struct CLineContactEntryTerms

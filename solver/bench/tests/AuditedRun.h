@@ -16,14 +16,20 @@ inline CEnergyAudit WatchedAudit(LineContactTest::CLineContactRun& run)
     return audit;
 }
 
-// Takes `steps` steps of the run, the audit watching after each.
+// Takes `steps` steps of the run, the audit watching after each and where each (sub-)step's
+// solution stands.
 inline void AuditedSteps(LineContactTest::CLineContactRun& run, CEnergyAudit& audit, int steps)
 {
+    run.Sequence().SetProbe([&audit](ERunEvent event, const CTimeStepSequence& seq) {
+        if (event == ERunEvent::StepSolved)
+            audit.Watch(event, seq);
+    });
     for (int step = 0; step < steps; ++step)
     {
         run.Step();
         audit.Watch(run.Sequence());
     }
+    run.Sequence().SetProbe({});
 }
 
 // A bond between two touching 1 cm disks (kn `stiffness` N/m, ks 0.8 of it, tensile strength

@@ -527,3 +527,88 @@ TEST(EnergyAudit, AConstantPointLoadCountsAsItsWeightDoes)
                                       << " J";
     EXPECT_LT(audit.Excess, 1e-12) << "step " << audit.ExcessStep;
 }
+
+namespace
+{
+
+// A shear box: a hexagonal pack of `columns` x `rows` 1 cm disks (density 2650, E 1e9, friction 0.5)
+// under gravity on a still floor, side walls holding its lower half (lines of E 1e9, friction 0.5),
+// and a top plate touching the pack (a movable line of E 1e9, friction 0.5) that moves sideways at
+// 0.5 m/s and down at 0.025 m/s, at Δt 1e-4 s; with `bonded`, every two touching disks bonded
+// (1e9 N/m, 1 MPa).
+CTaskModel ShearBox(int columns, int rows, bool bonded)
+{
+    const double pitch = 2 * kRadius, rise = pitch * std::sqrt(3.0) / 2;
+    const double width = columns * pitch + kRadius, height = 2 * kRadius + (rows - 1) * rise;
+    CTaskModel task = LineContactTest::FreeRunningTask(1e-4, 1e-10, -0.3, -0.1, width + 0.5, height + 0.2);
+    for (int r = 0; r < rows; ++r)
+        for (int k = 0; k < columns; ++k)
+        {
+            CTaskDisk d = Disk(kRadius + pitch * k + (r % 2) * kRadius, kRadius + rise * r, 1e9, 0.5);
+            d.Selected = 1;
+            d.GravityY = -9.8;
+            task.TaskDisks.push_back(d);
+        }
+    if (bonded)
+        for (std::size_t i = 0; i < task.TaskDisks.size(); ++i)
+            for (std::size_t j = i + 1; j < task.TaskDisks.size(); ++j)
+            {
+                const CTaskDisk &a = task.TaskDisks[i], &b = task.TaskDisks[j];
+                if (std::hypot(b.X - a.X, b.Y - a.Y) < 2.01 * kRadius)
+                    task.TaskDisks[i].Bonds.push_back(TouchingBond(static_cast<int>(j), 1e9, 1e6));
+            }
+    const auto wall = [](double x1, double y1, double x2, double y2) {
+        CTaskFixedLine l = LineContactTest::FrictionlessLine(x1, y1, x2, y2, 1e9);
+        l.FrictionalCoefficient = 0.5;
+        return l;
+    };
+    task.TaskFixedLines = {wall(-0.2, 0, width + 0.2, 0), wall(width, 0, width, height / 2), wall(0, height / 2, 0, 0)};
+    CTaskMovableLine top = LineContactTest::StraightMovingLine(wall(width + 0.2, height, -0.2, height), 0.5, -0.025);
+    top.StartTime = 0, top.EndTime = 1e30;
+    task.TaskMovableLines = {top};
+    return task;
+}
+
+} // namespace
+
+// The top plate of a shear box drags the pack's top along through the friction and the locked
+// shear springs of its contacts, as well as pressing on it: all of it is the plate's work on the
+// disks, so no step rises, loose or bonded, and the kinetic energy never exceeds what was released
+// and worked in (with the normal springs' work alone counted, the loose box rose by 1.87 J in a step
+// and the bonded one by 2.37 J).
+TEST(EnergyAudit, AShearBoxRaisesNothing)
+{
+    for (const bool bonded : {false, true})
+    {
+        SCOPED_TRACE(bonded ? "bonded" : "loose");
+        LineContactTest::CLineContactRun run(ShearBox(8, 6, bonded));
+        CEnergyAudit audit = WatchedAudit(run);
+        AuditedSteps(run, audit, 150);
+        EXPECT_GT(audit.LineWork, 1e-3) << "the plate worked on the pack";
+        EXPECT_LT(audit.TotalRise, 1e-10) << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic
+                                          << " J, potential " << audit.RisePotential << " J, springs "
+                                          << audit.RiseStored << " J, the plate's work " << audit.RiseLineWork << " J";
+        EXPECT_LT(audit.Excess, 1e-10) << "step " << audit.ExcessStep;
+    }
+}
+
+// A run whose disks start moving (as one built from a final model file does) starts with their
+// kinetic energy: that is its own, not energy from nowhere. Two 1 cm disks sliding apart at 1 m/s
+// and turning, without gravity, show no excess (the kinetic energy they started with showed as
+// one); a kick of 1 m/s between two steps still shows as what it gave.
+TEST(EnergyAudit, TheKineticEnergyARunStartsWithIsNoExcessAndAKickStillShows)
+{
+    CTaskDisk a = Disk(4, 5, 1e8, 0.5), b = Disk(6, 5, 1e8, 0.5);
+    a.InitVelocityX = -1, b.InitVelocityX = 1;
+    a.InitRotationVelocity = 30;
+    LineContactTest::CLineContactRun run(PressedTask({"two disks moving apart", {a, b}, {}}));
+    CEnergyAudit audit = WatchedAudit(run);
+    const double mass = 2650 * M_PI * kRadius * kRadius;
+    AuditedSteps(run, audit, 20);
+    EXPECT_NEAR(audit.LastKinetic, mass + 0.25 * mass * kRadius * kRadius * 900, 1e-12) << "they kept moving";
+    EXPECT_LT(audit.Excess, 1e-15) << "step " << audit.ExcessStep;
+    CKernelArrays& k = run.Sequence().Kernel;
+    k.d_DiskVelocityX[1] += 1.0;
+    AuditedSteps(run, audit, 1);
+    EXPECT_NEAR(audit.Excess, 0.5 * mass * (4.0 - 1.0), 1e-9) << "step " << audit.ExcessStep;
+}

@@ -1,6 +1,7 @@
 // The task runner and the settling-task generator run as a user runs them: bad command lines are
 // refused with the usage text, runs end after exactly the steps asked for, and no run destroys a
 // file it was not asked to write.
+#include "CModelFileWriter.h"
 #include "CTaskStreamReader.h"
 #include "FileBytes.h"
 
@@ -474,28 +475,75 @@ TEST(RunTask, CohesivePilesEndEveryStepsPassesFarBelowTheCap)
 
 // The energy audit of a compression between two plates closing at 1 and 5 m/s: the plates' springs
 // do work on the disks, which the audit counts as released; it showed as a rise of 0.67 J and
-// 3.3 J in a step. Energy made anywhere else still shows (test_EnergyAudit).
-TEST(RunTask, TheEnergyAuditOfAClosingPlateShowsNoRise)
+// 3.3 J in a step. A cohesive column of 84 disks at 5.5e9 N/m between plates closing at 3.9 m/s
+// at a long step, every step of which is made of two sub-steps: the plates work in each, and with
+// only the last one's motion counted it showed as a rise of 43 J in a step (the step makes none:
+// audited sub-step by sub-step, every sub-step of such a pile loses energy). Plates with the
+// velocity reduction index 1 raise their springs' stiffness on the disks' own motion, which only
+// takes energy out and is no work of the plates (counted as theirs, it showed as a rise of 10.7 J).
+// Energy made anywhere else still shows (test_EnergyAudit).
+TEST(RunTask, TheEnergyAuditOfClosingPlatesShowsNoRise)
 {
     const fs::path dir = Scratch();
-    for (const auto& [speed, steps] : {std::pair<std::string, std::string>{"1", "2000"}, {"5", "500"}})
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"plates closing at 1 m/s",
+         {"36", "2000", "--time-step", "1e-6", "--plates", "1", "--radius", "0.01", "0.01", "--spacing", "0.0201"}},
+        {"plates closing at 5 m/s",
+         {"36", "500", "--time-step", "1e-6", "--plates", "5", "--radius", "0.01", "0.01", "--spacing", "0.0201"}},
+        {"a cohesive column between plates, in sub-steps",
+         {"84",        "68",         "--time-step", "0.00143397",  "--radius",    "0.0154198",
+          "0.0154198", "--spacing",  "0.0381631",   "--stiffness", "5.46751e+09", "--friction",
+          "0",         "--seed",     "103",         "--columns",   "2",           "--solver-error",
+          "1e-8",      "--cohesion", "2.46279e+07", "--plates",    "3.94326"}},
+        {"plates with the velocity reduction index 1",
+         {"200", "60", "--time-step", "1e-4", "--stiffness", "1e10", "--plates", "4", "--line-velocity-reduction", "1",
+          "--velocity-reduction", "0", "--friction", "0.5", "--seed", "102"}},
+    };
+    for (const auto& [name, pile] : cases)
     {
+        SCOPED_TRACE(name);
         const fs::path task = dir / "plates.Sol2";
-        const CRun made = RunProgram(VOREX_MAKE_SETTLING_TASK,
-                                     {task.string(), "36", steps, "--time-step", "1e-6", "--plates", speed, "--radius",
-                                      "0.01", "0.01", "--spacing", "0.0201"},
-                                     dir);
+        std::vector<std::string> make{task.string()};
+        make.insert(make.end(), pile.begin(), pile.end());
+        const CRun made = RunProgram(VOREX_MAKE_SETTLING_TASK, make, dir);
         ASSERT_EQ(made.ExitCode, 0) << made.Output;
-        const CRun run = Runner({task.string(), "--threads", "1", "--energy"}, dir);
+        const CRun run = Runner({task.string(), "--threads", "1", "--energy", "--timing"}, dir);
         ASSERT_EQ(run.ExitCode, 0) << run.Output;
-        SCOPED_TRACE("plates closing at " + speed + " m/s");
         const double work = NumberAfter(run.Stdout, "work of the movable lines on the disks ");
         EXPECT_GT(work, 100.0) << "the plates compress the disks\n" << run.Stdout;
         const double rise = NumberAfter(run.Stdout, "contact spring and bond energy in a step ");
         EXPECT_LT(rise, 1e-9) << run.Stdout;
-        const double excess = NumberAfter(run.Stdout, "over the potential energy released ");
+        const double excess = NumberAfter(run.Stdout, "and the potential energy released ");
         EXPECT_LT(excess, 1e-9) << run.Stdout;
     }
+}
+
+// A task written from a run's final model file, unchanged, starts where that run ended: its disks
+// falling, some of them on the floor. The kinetic energy they start with is the run's own, so the
+// audit shows no excess of the kinetic energy (it showed 169 J, the energy the run started with).
+TEST(RunTask, TheAuditOfARunFromAFinalModelFileShowsNoExcess)
+{
+    using DiskDDASolver::ETaskLayout;
+    const fs::path dir = Scratch();
+    const fs::path task = dir / "pile.Sol2";
+    const CRun made = RunProgram(VOREX_MAKE_SETTLING_TASK, {task.string(), "100", "400"}, dir);
+    ASSERT_EQ(made.ExitCode, 0) << made.Output;
+    const CRun first = Runner({task.string(), "--threads", "1", "--steps", "250"}, dir);
+    ASSERT_EQ(first.ExitCode, 0) << first.Output;
+    const DiskDDASolver::CTaskModel end = ReadModel(FinalModelOf(first.Output), ETaskLayout::ModelFile);
+    CDataStream bytes;
+    DiskDDASolver::WriteTaskModel(end, ETaskLayout::SolverTask, "KELMORATH.2D-Solver V1.1", end.TaskOldBolts, bytes);
+    const fs::path next = dir / "next.Sol2";
+    std::string error;
+    ASSERT_TRUE(WriteFileAtomically(next, bytes.Data(), bytes.Size(), error)) << error;
+    const CRun run = Runner({next.string(), "--threads", "1", "--energy", "--steps", "100"}, dir);
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    double fastest = 0;
+    for (const DiskDDASolver::CTaskDisk& d : end.TaskDisks)
+        fastest = std::max(fastest, std::hypot(d.InitVelocityX, d.InitVelocityY));
+    EXPECT_GT(fastest, 0.5) << "the disks start moving";
+    const double excess = NumberAfter(run.Stdout, "and the potential energy released ");
+    EXPECT_LT(excess, 1e-9) << run.Stdout;
 }
 
 // --joint-angle turns the joint given before it about its point halfway across the box. Every

@@ -36,6 +36,7 @@ struct CRecordingProbe
                 throw std::runtime_error("boom");
             }
             break;
+        case ERunEvent::StepSolved: break;
         case ERunEvent::ProcessFileHeader: ++headers; break;
         case ERunEvent::ResultsFetched: ++fetches; break;
         case ERunEvent::ProcessFrame: frameSteps.push_back(s.StepCount()); break;
@@ -185,10 +186,11 @@ TEST(CDiskCalculation, OutputStagesComeInTheStepOrderAndTheEndSequenceAfterTheLa
     run.RunToEnd();
     ASSERT_FALSE(run.calculation->Failed()) << run.calculation->FailureText();
     using E = ERunEvent;
-    EXPECT_EQ(run.probe.events, (std::vector<E>{E::StepStarted, E::ProcessFileHeader, E::ResultsFetched,
-                                                E::ProcessFrame, E::ViewExportOfFetchedResults, E::StepStarted,
-                                                E::ResultsFetched, E::ProcessFrame, E::ViewExportOfFetchedResults,
-                                                E::ResultsFetched, E::ViewExportOfFetchedResults, E::FinalModelFile}));
+    EXPECT_EQ(run.probe.events,
+              (std::vector<E>{E::StepStarted, E::ProcessFileHeader, E::StepSolved, E::ResultsFetched, E::ProcessFrame,
+                              E::ViewExportOfFetchedResults, E::StepStarted, E::StepSolved, E::ResultsFetched,
+                              E::ProcessFrame, E::ViewExportOfFetchedResults, E::ResultsFetched,
+                              E::ViewExportOfFetchedResults, E::FinalModelFile}));
     EXPECT_EQ(run.observer.Labels(), (std::vector<int>{10, 3}));
     EXPECT_FALSE(run.observer.TextOf(kFinalModelFileKey).empty());
 }
