@@ -5,8 +5,9 @@
 // where it should hold, and the most the block rose off the joint. Not a test: run it after a
 // change to the joint contact and read its worst cells.
 //   bench_joint_slide_sweep [--gtest_filter=JointSlideSweep.*]
-// JOINT_SWEEP_CELL="packing angle share dt E width cohesion [slide]" (e.g. "random 30 1.05 1e-5 1e9 0
-// 0", or "random 50 0.95 1e-4 1e9 0 0 0.5" for a slide of 0.5 m) runs that one cell alone.
+// JOINT_SWEEP_CELL="packing angle share dt E width cohesion [slide [seed]]" (e.g. "random 30 1.05 1e-5
+// 1e9 0 0", or "random 50 0.95 1e-4 1e9 0 0 0.5 2" for a slide of 0.5 m on the second random
+// packing) runs that one cell alone.
 #include "BlockOnJointTask.h"
 #include "LineContactRun.h"
 
@@ -46,10 +47,29 @@ struct CSweepCell
 // The random packing's columns (24 mm each) for a long slide: room for 0.5 m and the block.
 constexpr int kLongColumns = 40;
 
-// The most the block's mean rose off the joint, along the joint's normal (0, 1), since the start (m).
-double Lift(const CSolverArrays& a, int below, int disks, double startY)
+// How far the block's mean rose off the joint since the start (m), along the joint's normal
+// (0, 1): its disks' rise against that of the disks below the joint that stand under it (within
+// its extent along the joint), from their heights `y0` at the start. The rock below is free and
+// tilts and sinks a little under the moving block; against its disks under the block, the rise is
+// the block's off its joint.
+double Lift(const CSolverArrays& a, int below, int disks, const std::vector<double>& y0)
 {
-    return MeanY(a, below, disks) - MeanY(a, 0, below) - startY;
+    double rise = 0, left = a.DiskX[below], right = a.DiskX[below];
+    for (int i = below; i < disks; ++i)
+    {
+        rise += a.DiskY[i] - y0[i];
+        left = std::min(left, a.DiskX[i]);
+        right = std::max(right, a.DiskX[i]);
+    }
+    double under = 0;
+    int count = 0;
+    for (int i = 0; i < below; ++i)
+        if (a.DiskX[i] > left && a.DiskX[i] < right)
+        {
+            under += a.DiskY[i] - y0[i];
+            ++count;
+        }
+    return rise / (disks - below) - (count > 0 ? under / count : 0.0);
 }
 
 // Runs one cell and prints its line; returns the error (per cent of a) of a sliding cell, or the
@@ -80,14 +100,14 @@ double RunCell(const CSweepCell& cell, bool& slides, double& lift)
     const CSolverArrays& a = run.Arrays();
     const int disks = static_cast<int>(a.DiskX.size());
     const double start = MeanX(a, below, disks) - MeanX(a, 0, below);
-    const double startY = MeanY(a, below, disks) - MeanY(a, 0, below);
+    const std::vector<double> y0 = a.DiskY;
     const int steps = static_cast<int>(std::lround(duration / c.TimeStep));
     double most = 0;
     for (int step = 0; step < steps; ++step)
     {
         run.Step();
         most = std::max(most, std::abs(MeanX(a, below, disks) - MeanX(a, 0, below) - start));
-        lift = std::max(lift, Lift(a, below, disks, startY));
+        lift = std::max(lift, Lift(a, below, disks, y0));
     }
     const double slid = MeanX(a, below, disks) - MeanX(a, 0, below) - start;
     const double obtained = 2 * slid / (run.Time() * run.Time());
@@ -138,10 +158,10 @@ TEST(JointSlideSweep, PrintsEachCellsErrorAgainstTheClosedForm)
     {
         char packing[16] = {};
         CSweepCell cell{EPacking::Row, 0, 0, 0, 0, 0, 0};
-        ASSERT_GE(std::sscanf(one, "%15s %lf %lf %lf %lf %lf %lf %lf", packing, &cell.Angle, &cell.FrictionShare,
-                              &cell.TimeStep, &cell.JointModulus, &cell.Width, &cell.Cohesion, &cell.Slide),
+        ASSERT_GE(std::sscanf(one, "%15s %lf %lf %lf %lf %lf %lf %lf %u", packing, &cell.Angle, &cell.FrictionShare,
+                              &cell.TimeStep, &cell.JointModulus, &cell.Width, &cell.Cohesion, &cell.Slide, &cell.Seed),
                   7)
-            << "JOINT_SWEEP_CELL: packing angle share dt E width cohesion [slide]";
+            << "JOINT_SWEEP_CELL: packing angle share dt E width cohesion [slide [packing seed]]";
         cell.Packing = std::strcmp(packing, "random") == 0 ? EPacking::Random
                        : std::strcmp(packing, "hex") == 0  ? EPacking::Hexagonal
                                                            : EPacking::Row;

@@ -105,9 +105,9 @@ inline CTaskModel BlockOnJoint(const CSlideCase& c, int rowDisks, int columns = 
 // density 1e7, no gravity) are bonded into one body, the rock below the joint; those above it
 // (`blockColumns` columns from the fifth, 3 rows; density 2600, gravity tilted by α) into a block,
 // which stands on the joint with its faces on theirs (it is placed the joint's width lower); a
-// long packing leaves the block room to slide far over it. Lattice neighbours (side, up and diagonal) are bonded on each
-// side; the joint cuts through the lattice rows so that disks of all sizes stand across it at all
-// offsets, many of them with circles that do not reach the joint line. `cohesion` (Pa) is every
+// long packing leaves the block room to slide far over it. Lattice neighbours (side, up and
+// diagonal) are bonded on each side; the joint cuts through the lattice rows so that disks of all
+// sizes stand across it at all offsets, many of them with circles that do not reach the joint line. `cohesion` (Pa) is every
 // disk's cohesion. The disks below come first.
 inline CTaskModel MixedBlockOnJoint(const CSlideCase& c, unsigned seed, double cohesion = 0.0,
                                     int* belowCount = nullptr, int columns = 20, int blockColumns = 6)
@@ -196,21 +196,12 @@ inline CTaskModel MixedBlockOnJoint(const CSlideCase& c, unsigned seed, double c
     return task;
 }
 
-// The mean x of disks [begin, end) (m): the block's along the joint against the row's.
+// The block's mean displacement along the joint (m) relative to the row's, from (x0 as it was).
 inline double MeanX(const CSolverArrays& a, int begin, int end)
 {
     double sum = 0;
     for (int i = begin; i < end; ++i)
         sum += a.DiskX[i];
-    return sum / (end - begin);
-}
-
-// The mean y of disks [begin, end) (m): the block's off the joint against the row's.
-inline double MeanY(const CSolverArrays& a, int begin, int end)
-{
-    double sum = 0;
-    for (int i = begin; i < end; ++i)
-        sum += a.DiskY[i];
     return sum / (end - begin);
 }
 
