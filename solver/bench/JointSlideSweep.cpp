@@ -82,7 +82,16 @@ double RunCell(const CSweepCell& cell, bool& slides, double& lift)
     int below = 30;
     CTaskModel task;
     if (cell.Packing == EPacking::Random)
+    {
         task = MixedBlockOnJoint(c, cell.Seed, cell.Cohesion, &below, cell.Slide > 0 ? kLongColumns : 20);
+        // The rock below is free: under a block that slides far along it, its load moving from one
+        // end towards the other, it tilts (by 2.4e-3 rad over a slide of 0.5 m at 30° at density
+        // 1e7), and the slope under the block with it. A long cell's rock is a thousand times
+        // heavier, so that its slope stays.
+        if (cell.Slide > 0.0)
+            for (int i = 0; i < below; ++i)
+                task.TaskDisks[i].Density *= 1e3;
+    }
     else
     {
         task = BlockOnJoint(c, below, 6, cell.Packing == EPacking::Hexagonal);
@@ -148,9 +157,10 @@ TEST(JointSlideSweep, PrintsEachCellsErrorAgainstTheClosedForm)
         }
     // Long slides: random blocks near their limit slide 0.5 m over a packing of kLongColumns
     // columns, handing over from partner to partner across the joint some twenty times; two
-    // packings, the base step and a long one.
+    // packings, the base step and a long one. (At 60° these blocks stand near their tipping angle:
+    // they rock on their front disks, and one of them topples as it gathers speed.)
     for (const unsigned seed : {1u, 2u})
-        for (const double angle : {30.0, 50.0, 60.0})
+        for (const double angle : {30.0, 40.0, 50.0})
             cells.push_back({EPacking::Random, angle, 0.95, 1e-4, 1e9, 0.0, 0.0, 0.5, seed});
     for (const double angle : {30.0, 50.0})
         cells.push_back({EPacking::Random, angle, 0.95, 1e-3, 1e9, 0.0, 0.0, 0.5, 1});
