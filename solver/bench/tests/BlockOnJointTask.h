@@ -101,21 +101,22 @@ inline CTaskModel BlockOnJoint(const CSlideCase& c, int rowDisks, int columns = 
 // width, as the pre-processor marks it: on a jittered 24 mm lattice (random radii and positions
 // from `seed`), every disk within its radius, the largest radius and the joint's width of the
 // joint line is marked, with its face half the width from the line (behind its centre for a disk
-// whose centre lies inside the width). The disks below the joint (20 columns, 2 rows; density 1e7, no gravity) are
-// bonded into one body, the rock below the joint; those above it (6 columns, 3 rows; density 2600,
-// gravity tilted by α) into a block, which stands on the joint with its faces on theirs (it is
-// placed the joint's width lower). Lattice neighbours (side, up and diagonal) are bonded on each
-// side; the joint cuts through the lattice rows so that disks of all sizes stand across it at all
-// offsets, many of them with circles that do not reach the joint line. `cohesion` (Pa) is every
+// whose centre lies inside the width). The disks below the joint (`columns` columns, 2 rows;
+// density 1e7, no gravity) are bonded into one body, the rock below the joint; those above it
+// (`blockColumns` columns from the fifth, 3 rows; density 2600, gravity tilted by α) into a block,
+// which stands on the joint with its faces on theirs (it is placed the joint's width lower); a
+// long packing leaves the block room to slide far over it. Lattice neighbours (side, up and
+// diagonal) are bonded on each side; the joint cuts through the lattice rows so that disks of all
+// sizes stand across it at all offsets, many of them with circles that do not reach the joint line. `cohesion` (Pa) is every
 // disk's cohesion. The disks below come first.
 inline CTaskModel MixedBlockOnJoint(const CSlideCase& c, unsigned seed, double cohesion = 0.0,
-                                    int* belowCount = nullptr)
+                                    int* belowCount = nullptr, int columns = 20, int blockColumns = 6)
 {
     const double h = 0.024, rmin = 0.004, rmax = 0.012, w = c.Width, pi = std::acos(-1.0);
     CTaskModel task = LineContactTest::FreeRunningTask(c.TimeStep, 1e-10, -1, -1, 2, 1);
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    const int columns = 20, rows = 5;
+    const int rows = 5;
     // Two rows below the joint and three above it. The rows beside the joint have their centres
     // within 0.1 to 0.9 of their radius of its line, so that the joint cuts through their disks and
     // disks across it stand on each other's faces; the rows farther out lie a lattice step on.
@@ -139,7 +140,7 @@ inline CTaskModel MixedBlockOnJoint(const CSlideCase& c, unsigned seed, double c
     }
     const auto keep = [&](int row, int col) {
         const bool below = lattice[row * columns + col][1] < 0;
-        return below || (col >= 4 && col < 10);
+        return below || (col >= 4 && col < 4 + blockColumns);
     };
     for (const bool below : {true, false})
         for (int row = 0; row < rows; ++row)
