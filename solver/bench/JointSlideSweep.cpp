@@ -4,9 +4,13 @@
 // per cent where the block should slide, and how far it slipped where it should hold. Not a
 // test: run it after a change to the joint contact and read its worst cells.
 //   bench_joint_slide_sweep [--gtest_filter=JointSlideSweep.*]
+// The crossing-joint cells (JointSlideSweep.PrintsEachCrossingCell) run blocks cut out by joints
+// that cross or end on each other: a wedge above a 30° joint cut off by a −60° joint ending on it
+// (either joint marked last), and three slabs between 30° joints ending on a −60° joint.
 // JOINT_SWEEP_CELL="packing angle share dt E width cohesion" (e.g. "random 30 1.05 1e-5 1e9 0 0")
 // runs that one cell alone.
 #include "BlockOnJointTask.h"
+#include "CrossingJointTask.h"
 #include "LineContactRun.h"
 
 #include <gtest/gtest.h>
@@ -130,4 +134,43 @@ TEST(JointSlideSweep, PrintsEachCellsErrorAgainstTheClosedForm)
             worstHold = std::max(worstHold, r);
     }
     std::printf("worst sliding cell %.2f %%, worst holding cell %.3f mm\n", worstSlide, worstHold);
+}
+
+TEST(JointSlideSweep, PrintsEachCrossingCell)
+{
+    const double pi = std::acos(-1.0), alpha = pi / 6, duration = 0.2;
+    double worstSlide = 0, worstHold = 0;
+    for (const int shape : {0, 1, 2})
+        for (const double share : {0.5, 0.95, 1.05})
+            for (const double dt : {1e-4, 1e-3})
+                for (const unsigned seed : {1u, 2u})
+                {
+                    const double mu = share * std::tan(alpha);
+                    const CCutMass m = shape == 2 ? SlabsOnCrossingJoint(mu, dt, seed)
+                                                  : CrossingJointWedge(mu, shape == 1, dt, seed);
+                    const double expected = kGravity * (std::sin(alpha) - mu * std::cos(alpha));
+                    CLineContactRun run(m.Task);
+                    const std::vector<double> start = BlocksDownSlope(run.Arrays(), m);
+                    const int steps = static_cast<int>(std::lround(duration / dt));
+                    for (int step = 0; step < steps; ++step)
+                        run.Step();
+                    const std::vector<double> end = BlocksDownSlope(run.Arrays(), m);
+                    for (int b = 0; b < m.Blocks; ++b)
+                    {
+                        const double slid = end[b] - start[b];
+                        const double obtained = 2 * slid / (run.Time() * run.Time());
+                        const bool slides = expected > 0;
+                        const double result = slides ? 100 * (obtained - expected) / expected : 1e3 * std::abs(slid);
+                        std::printf("%-12s seed %u block %d mu/tan %4.2f dt %6.0e | expected %7.4f obtained %7.4f %s "
+                                    "%+8.2f\n",
+                                    shape == 2 ? "slabs" : shape == 1 ? "wedge-30last" : "wedge-60last", seed, b, share,
+                                    dt, std::max(0.0, expected), obtained, slides ? "error %" : "slip mm", result);
+                        std::fflush(stdout);
+                        if (slides)
+                            worstSlide = std::max(worstSlide, std::abs(result));
+                        else
+                            worstHold = std::max(worstHold, result);
+                    }
+                }
+    std::printf("crossing joints: worst sliding cell %.2f %%, worst holding cell %.3f mm\n", worstSlide, worstHold);
 }

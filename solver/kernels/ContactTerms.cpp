@@ -104,10 +104,12 @@ inline EContactFaces ContactGeometryOf(const CKernelArrays& s, int32_t i, int32_
     if (s.d_ContactJointType[c] != 1)
         return EContactFaces::Acting;
     double jx = 0.0, jy = 0.0;
-    const bool opposite = JointNormalOfDisks(s, i, k, 0.0, 0.0, jx, jy);
+    CJointFace fi, fk;
+    const bool opposite = PairJointFaces(s, i, k, fi, fk) && JointNormalOfFaces(s, i, fi, k, fk, 0.0, 0.0, jx, jy);
     const bool apart = g.L >= g.R;
     const double along = jx * g.Dx + jy * g.Dy;
-    if (apart && (!opposite || JointDisksMeetWithArcs(s, i, k, along, s.d_ContactReferenceDistance[c], g.L)))
+    if (apart && (!opposite || JointDisksMeetWithArcs(ri, fi.Offset, rk, fk.Offset, along,
+                                                      s.d_ContactReferenceDistance[c], g.L)))
         return EContactFaces::JointArcs;
     if (!opposite)
         return EContactFaces::JointNotOpposite;
