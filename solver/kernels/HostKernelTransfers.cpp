@@ -192,7 +192,7 @@ bool SendInitialDataToDevice(CKernelArrays& s, const CHostInitialData& h)
 #undef VOREX_SLOT_IN
 #undef VOREX_LIST_IN
     copies.Run();
-    FindUndecidedJointFaces(s);
+    PrepareJointFaces(s);
     return true;
 }
 

@@ -90,6 +90,21 @@ bool PairJointFaces(const CKernelArrays& s, int32_t a, int32_t b, CJointFace& fa
     return found;
 }
 
+void ContactJointFaces(const CKernelArrays& s, int32_t a, int32_t b, CJointFace& fa, CJointFace& fb)
+{
+    if (PairJointFaces(s, a, b, fa, fb))
+        return;
+    for (const auto& [i, f] : {std::pair<int32_t, CJointFace*>{a, &fa}, std::pair<int32_t, CJointFace*>{b, &fb}})
+    {
+        f->Side = s.d_DiskJointSide[i];
+        f->Nx = s.d_DiskJointNormalX[i];
+        f->Ny = s.d_DiskJointNormalY[i];
+        f->Offset = s.d_DiskJointWidth[i];
+        f->Friction = s.d_DiskJointFrictionFactor[i];
+        f->Modulus = s.d_DiskJointYoungModulus[i];
+    }
+}
+
 bool UndecidedWithoutFaces(const CKernelArrays& s, int32_t i)
 {
     if (s.d_DiskJointSide[i] != kUndecidedJointSide)
@@ -101,20 +116,15 @@ bool UndecidedWithoutFaces(const CKernelArrays& s, int32_t i)
 double JointContactFriction(const CKernelArrays& s, int32_t a, int32_t b)
 {
     CJointFace fa, fb;
-    if (PairJointFaces(s, a, b, fa, fb))
-        return std::sqrt(std::max(0.0, fa.Friction * fb.Friction));
-    return std::sqrt(std::max(0.0, s.d_DiskJointFrictionFactor[a] * s.d_DiskJointFrictionFactor[b]));
+    ContactJointFaces(s, a, b, fa, fb);
+    return std::sqrt(std::max(0.0, fa.Friction * fb.Friction));
 }
 
 double JointFacesMeetDistance(const CKernelArrays& s, int32_t a, int32_t b)
 {
     const double R = s.d_DiskRadius[a] + s.d_DiskRadius[b];
     CJointFace fa, fb;
-    if (!PairJointFaces(s, a, b, fa, fb))
-    {
-        fa.Offset = s.d_DiskJointWidth[a];
-        fb.Offset = s.d_DiskJointWidth[b];
-    }
+    ContactJointFaces(s, a, b, fa, fb);
     return JointFacesMeetDistance(fa, fb, R);
 }
 
@@ -276,19 +286,23 @@ void RecoverUndecidedFaces(CKernelArrays& s, int32_t i, const std::vector<CFaceC
 
 } // namespace
 
-void FindUndecidedJointFaces(CKernelArrays& s)
+void PrepareJointFaces(CKernelArrays& s)
 {
     const int32_t n = s.d_DiskCount;
-    if (n <= 0 || static_cast<size_t>(n) > s.d_DiskSecondFaceSide.size() ||
-        static_cast<size_t>(n) > s.d_DiskJointSide.size())
+    s.m_JointPlacesKnown = 0;
+    if (n <= 0 || static_cast<size_t>(n) > s.d_DiskMarkedX.size() || static_cast<size_t>(n) > s.d_DiskJointSide.size())
         return;
-    bool undecided = false;
+    bool marked = false, undecided = false;
     double largestRadius = 0.0;
     for (int32_t i = 0; i < n; ++i)
     {
+        s.d_DiskMarkedX[i] = s.d_DiskX[i];
+        s.d_DiskMarkedY[i] = s.d_DiskY[i];
+        marked = marked || s.d_DiskJointSide[i] != 0;
         undecided = undecided || s.d_DiskJointSide[i] == kUndecidedJointSide;
         largestRadius = std::max(largestRadius, s.d_DiskRadius[i]);
     }
+    s.m_JointPlacesKnown = marked ? 1 : 0;
     if (!undecided)
         return;
     const std::map<int32_t, CJointLine> lines = MarkedJointLines(s);
@@ -363,8 +377,7 @@ bool JointNormalOfDisks(const CKernelArrays& s, int32_t i, int32_t k, double ste
                         double& ny)
 {
     CJointFace fi, fk;
-    if (!PairJointFaces(s, i, k, fi, fk))
-        return false;
+    ContactJointFaces(s, i, k, fi, fk);
     return JointNormalOfFaces(s, i, fi, k, fk, stepTurnI, stepTurnK, nx, ny);
 }
 

@@ -40,7 +40,7 @@ struct CJointFace
 // The faces of disk i (returns how many, 0 to 2): none for a disk of no joint; its marked face for
 // a disk beside one joint; for a disk beside two joints (code -1) the face its record carries (that
 // of the last joint that marked it) and its face on the other joint beside it, as
-// FindUndecidedJointFaces recovered them (each only where it was recovered).
+// PrepareJointFaces recovered them (each only where it was recovered).
 int DiskJointFaces(const CKernelArrays& s, int32_t i, CJointFace faces[2]);
 
 // The faces fa and fb of disks a and b on the joint they stand across: faces on opposite sides of one
@@ -49,19 +49,25 @@ int DiskJointFaces(const CKernelArrays& s, int32_t i, CJointFace faces[2]);
 // False where no joint lies between their marks.
 bool PairJointFaces(const CKernelArrays& s, int32_t a, int32_t b, CJointFace& fa, CJointFace& fb);
 
+// The faces fa and fb on which contact c's disks a and b act as a joint: those of PairJointFaces, or
+// where their side codes name no joint between them (a contact across a joint read from a task, or
+// set up by hand) the faces their records carry.
+void ContactJointFaces(const CKernelArrays& s, int32_t a, int32_t b, CJointFace& fa, CJointFace& fb);
+
 // Whether disk i carries the undecided code -1 without both of its faces recovered: its contacts
 // follow the side codes alone (DiskJointContactType, TakesJointMaterial).
 bool UndecidedWithoutFaces(const CKernelArrays& s, int32_t i);
 
-// Recovers, for every disk beside two joints (code -1), which joints it stands beside and its face
-// on each, from the disks marked beside one joint: each joint's line (normal, position, width)
+// Notes where every disk marked beside a joint stands (d_DiskMarkedX/Y, the place its joint lay;
+// m_JointPlacesKnown), and recovers, for every disk beside two joints (code -1), which joints it
+// stands beside and its face on each, from the disks marked beside one joint: each joint's line (normal, position, width)
 // from its marked disks' faces and its extent from their feet on it, then the joints within
 // reach of the undecided disk (its centre within its radius, the largest radius and the joint's
 // width of the line, its foot within the joint's extent), as the export marked it. Its record's
 // face is matched to the joint it lies on (d_DiskFirstFaceSide); the nearest other joint gives its
-// second face (d_DiskSecondFace…). Disks without the code -1 are not touched; without such disks
-// nothing is done. Runs where the task's disks are handed to the kernels.
-void FindUndecidedJointFaces(CKernelArrays& s);
+// second face (d_DiskSecondFace…). Without marked disks nothing is done. Runs where the task's
+// disks are handed to the kernels.
+void PrepareJointFaces(CKernelArrays& s);
 
 // Friction of a contact across a joint: the geometric mean of the joint friction factors of the two
 // disks' faces on the joint between them, the same rule wherever a joint contact is made
@@ -78,7 +84,7 @@ inline double JointFacesMeetDistance(const CJointFace& fa, const CJointFace& fb,
     return faces < R ? faces : R;
 }
 
-// The same for disks a and b on the joint between them (their marked faces where none is found).
+// The same for disks a and b on the joint between them (ContactJointFaces).
 double JointFacesMeetDistance(const CKernelArrays& s, int32_t a, int32_t b);
 
 // The angle (rad) disk i has turned since the run began, by which its joint face has turned with it
@@ -131,7 +137,7 @@ bool JointNormalOfPair(double ax, double ay, double ti, double bx, double by, do
 bool JointNormalOfFaces(const CKernelArrays& s, int32_t i, const CJointFace& fi, int32_t k, const CJointFace& fk,
                         double stepTurnI, double stepTurnK, double& nx, double& ny);
 
-// The same for contact c's disks i and k on the joint between them (PairJointFaces).
+// The same for contact c's disks i and k on the joint between them (ContactJointFaces).
 bool JointNormalOfDisks(const CKernelArrays& s, int32_t i, int32_t k, double stepTurnI, double stepTurnK, double& nx,
                         double& ny);
 
@@ -163,6 +169,32 @@ inline bool JointDisksMeetWithArcs(double ri, double oi, double rk, double ok, d
     if (!(d0 - along > (1.0 - kFacesFarPastAlong) * std::abs(d0)))
         return false;
     return along * ri <= oi * L && along * rk <= ok * L;
+}
+
+// Whether the faces of a joint contact's disks (radii ri and rk), which meet where their centres
+// stand `meet` m apart along the joint normal (JointFacesMeetDistance), stand past each other by
+// more than kJointFacesPassedShare of the smaller radius where the centres stand `along` m apart:
+// the joint no longer lies between the disks. Disks of a jointed mass that has broken up meet again
+// away from the joint, beside each other or after one has fallen past the other; a joint contact
+// between them, which pushes only along the joint normal from where its disks first press, would
+// let them pass into each other, and they meet as ordinary disks.
+inline bool JointFacesPassed(double meet, double along, double ri, double rk)
+{
+    return meet - along > kJointFacesPassedShare * (ri < rk ? ri : rk);
+}
+
+// Whether disks i and k of a joint contact, whose joint normal is (nx, ny) and radius sum R, have
+// left the place the joint lay: either has moved along the normal by more than R since it was
+// marked (PrepareJointFaces). Pieces of a jointed mass that broke up, meeting again away from the
+// joint (below it in a pile), meet as ordinary disks, however their faces stand; a block sliding
+// along its joint, or the rock across it, stays at the joint.
+inline bool JointLeftItsPlace(const CKernelArrays& s, int32_t i, int32_t k, double nx, double ny, double R)
+{
+    if (!s.m_JointPlacesKnown)
+        return false;
+    const double di = nx * (s.d_DiskX[i] - s.d_DiskMarkedX[i]) + ny * (s.d_DiskY[i] - s.d_DiskMarkedY[i]);
+    const double dk = nx * (s.d_DiskX[k] - s.d_DiskMarkedX[k]) + ny * (s.d_DiskY[k] - s.d_DiskMarkedY[k]);
+    return std::abs(di) > R || std::abs(dk) > R;
 }
 
 // The mark m_ContactPassFriction carries through a step for a joint contact found in it whose

@@ -136,4 +136,5 @@
     X(double, d_DiskAccumulatedX) X(double, d_DiskAccumulatedY) X(double, d_DiskJointTurn)          \
     X(int32_t, d_DiskFirstFaceSide) X(int32_t, d_DiskSecondFaceSide) X(double, d_DiskSecondFaceNormalX) \
     X(double, d_DiskSecondFaceNormalY) X(double, d_DiskSecondFaceOffset)                              \
-    X(double, d_DiskSecondFaceFriction) X(double, d_DiskSecondFaceModulus)
+    X(double, d_DiskSecondFaceFriction) X(double, d_DiskSecondFaceModulus)                            \
+    X(double, d_DiskMarkedX) X(double, d_DiskMarkedY)

@@ -42,4 +42,10 @@ inline constexpr double kOppositeFaces = -0.999;
 // with their centre line far from the joint normal, stand past by a large share.
 inline constexpr double kFacesFarPastAlong = 0.75;
 
+// The share of the smaller radius by which a joint contact's faces may stand past each other along
+// the joint normal (JointFacesPassed) and the joint still lie between its disks: a joint pressed by
+// its loads closes by micrometres, and a block that pitches by the few degrees of kJointPitch moves
+// its pairs' faces along the normal by a tenth of their distance along the joint at most.
+inline constexpr double kJointFacesPassedShare = 0.25;
+
 } // namespace DiskDDASolver
