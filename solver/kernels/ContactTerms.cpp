@@ -116,13 +116,14 @@ inline EContactFaces ContactGeometryOf(const CKernelArrays& s, int32_t i, int32_
         return EContactFaces::JointArcs;
     if (!opposite)
         return EContactFaces::JointNotOpposite;
-    // Faces that stand past each other beyond what the joint's loads close it by (apart along the
-    // joint or not yet pressing), or disks that have left the place the joint lay: the joint no
-    // longer lies between them, and they meet as ordinary disks (at the sum of the radii where
-    // apart, from where they stand where they overlap).
+    // Faces that stand past each other beyond what the joint's loads close it by, while its disks
+    // are apart along the joint or not yet pressing (where they would take their reference from
+    // where they stand), or disks that have left the place the joint lay: the joint no longer lies
+    // between them, and they meet as ordinary disks (at the sum of the radii where apart, from
+    // where they stand where they overlap).
     const bool across = JointDisksAcross(g.Dx, g.Dy, jx, jy, g.R);
     if (((!across || s.d_ContactState[c] < Code(EContactState::NormalSpringOnly)) &&
-         JointFacesPassed(JointFacesMeetDistance(fi, fk, g.R), along, ri, rk)) ||
+         JointFacesPassed(JointFacesMeetDistance(fi, fk, g.R), along, ri, rk, g.L)) ||
         JointLeftItsPlace(s, i, k, jx, jy, g.R))
         return apart ? EContactFaces::JointArcs : EContactFaces::JointNotBetween;
     // The normal is the joint's, the levers shortened by the cosine to it.

@@ -171,16 +171,17 @@ inline bool JointDisksMeetWithArcs(double ri, double oi, double rk, double ok, d
     return along * ri <= oi * L && along * rk <= ok * L;
 }
 
-// Whether the faces of a joint contact's disks (radii ri and rk), which meet where their centres
-// stand `meet` m apart along the joint normal (JointFacesMeetDistance), stand past each other by
-// more than kJointFacesPassedShare of the smaller radius where the centres stand `along` m apart:
-// the joint no longer lies between the disks. Disks of a jointed mass that has broken up meet again
+// Whether the faces of a joint contact's disks (radii ri and rk, centres L m apart), which meet
+// where their centres stand `meet` m apart along the joint normal (JointFacesMeetDistance), stand
+// past each other by more than kJointFacesPassedShare of the smaller radius, beside what a block's
+// pitch of kJointPitch moves faces L apart along the normal (L times its sine), where the centres
+// stand `along` m apart: the joint no longer lies between the disks. Disks of a jointed mass that has broken up meet again
 // away from the joint, beside each other or after one has fallen past the other; a joint contact
 // between them, which pushes only along the joint normal from where its disks first press, would
 // let them pass into each other, and they meet as ordinary disks.
-inline bool JointFacesPassed(double meet, double along, double ri, double rk)
+inline bool JointFacesPassed(double meet, double along, double ri, double rk, double L)
 {
-    return meet - along > kJointFacesPassedShare * (ri < rk ? ri : rk);
+    return meet - along > kJointFacesPassedShare * (ri < rk ? ri : rk) + L * std::sin(kJointPitch);
 }
 
 // Whether disks i and k of a joint contact, whose joint normal is (nx, ny) and radius sum R, have

@@ -43,9 +43,9 @@ inline constexpr double kOppositeFaces = -0.999;
 inline constexpr double kFacesFarPastAlong = 0.75;
 
 // The share of the smaller radius by which a joint contact's faces may stand past each other along
-// the joint normal (JointFacesPassed) and the joint still lie between its disks: a joint pressed by
-// its loads closes by micrometres, and a block that pitches by the few degrees of kJointPitch moves
-// its pairs' faces along the normal by a tenth of their distance along the joint at most.
+// the joint normal, beside what a block's pitch moves them (JointFacesPassed), where its disks come
+// to stand across the joint, and the joint still lie between them: a joint pressed by its loads
+// closes by micrometres.
 inline constexpr double kJointFacesPassedShare = 0.25;
 
 } // namespace DiskDDASolver

@@ -195,6 +195,24 @@ inline CCutMass SlabsOnCrossingJoint(double friction, double timeStep, unsigned 
         3, timeStep, seed);
 }
 
+// A 0.6 × 0.3 m rectangle of touching 1 cm disks cut by a 30° joint and a −60° joint crossing it at
+// its centre, both across the whole rectangle: the wedge between them (above the first, left of the
+// second) slides down the 30° joint, the three other pieces are the rock. Joints of width 0,
+// friction μ and E 1e9, marked in list order: the 30° one first unless `steepFirst`.
+inline CCutMass CrossedRectangle(double friction, bool steepFirst, double timeStep)
+{
+    const double pi = std::acos(-1.0), x0 = 0.3, y0 = 0.15;
+    std::vector<CJointSegment> joints = {
+        JointFrom(x0 - 0.4 * std::cos(pi / 6), y0 - 0.4 * std::sin(pi / 6), 30, 0.8, friction),
+        JointFrom(x0 + 0.4 * std::cos(pi / 3), y0 - 0.4 * std::sin(pi / 3), 120, 0.8, friction)};
+    if (steepFirst)
+        std::swap(joints[0], joints[1]);
+    return CutMass(
+        0.6, 0.3, joints,
+        [=](double x, double y) { return LeftOfLine(x, y, x0, y0, 30) > 0 && LeftOfLine(x, y, x0, y0, 120) > 0 ? 0 : -1; },
+        1, timeStep, 0);
+}
+
 // Each block's mean position (m) down the 30° joints, along (−cos 30°, −sin 30°).
 inline std::vector<double> BlocksDownSlope(const CSolverArrays& a, const CCutMass& m)
 {
