@@ -5,10 +5,16 @@
 // where it should hold, and the most the block rose off the joint. Not a test: run it after a
 // change to the joint contact and read its worst cells.
 //   bench_joint_slide_sweep [--gtest_filter=JointSlideSweep.*]
+// The crossing-joint cells (JointSlideSweep.PrintsEachCrossingCell) run blocks cut out by joints
+// that cross or end on each other: a wedge above a 30° joint cut off by a −60° joint ending on it
+// (either joint marked last), and three slabs between 30° joints ending on a −60° joint, each on a
+// square packing of touching 1 cm disks (seed 0) and on a jittered packing of radii 5 to 10 mm.
+// JOINT_CROSSING_CELL="shape share dt seed" (e.g. "2 0.5 1e-4 0") runs that one cell alone.
 // JOINT_SWEEP_CELL="packing angle share dt E width cohesion [slide [seed]]" (e.g. "random 30 1.05 1e-5
 // 1e9 0 0", or "random 50 0.95 1e-4 1e9 0 0 0.5 2" for a slide of 0.5 m on the second random
 // packing) runs that one cell alone.
 #include "BlockOnJointTask.h"
+#include "CrossingJointTask.h"
 #include "LineContactRun.h"
 
 #include <gtest/gtest.h>
@@ -193,4 +199,88 @@ TEST(JointSlideSweep, PrintsEachCellsErrorAgainstTheClosedForm)
     }
     std::printf("worst sliding cell %.2f %%, worst holding cell %.3f mm, worst long slide %.2f %%, largest lift %.3f mm\n",
                 worstSlide, worstHold, worstLong, 1e3 * worstLift);
+}
+
+TEST(JointSlideSweep, PrintsEachCrossingCell)
+{
+    const double pi = std::acos(-1.0), alpha = pi / 6, duration = 0.2;
+    struct CCrossingCell
+    {
+        int Shape;
+        double Share, TimeStep;
+        unsigned Seed;
+    };
+    std::vector<CCrossingCell> cells;
+    for (const int shape : {0, 1, 2})
+        for (const double share : {0.5, 0.95, 1.05})
+            for (const double dt : {1e-4, 1e-3})
+                for (const unsigned seed : {0u, 1u})
+                    cells.push_back({shape, share, dt, seed});
+    if (const char* one = std::getenv("JOINT_CROSSING_CELL"))
+    {
+        CCrossingCell cell{0, 0, 0, 0};
+        ASSERT_EQ(std::sscanf(one, "%d %lf %lf %u", &cell.Shape, &cell.Share, &cell.TimeStep, &cell.Seed), 4)
+            << "JOINT_CROSSING_CELL: shape (0 wedge, -60 degree joint marked last; 1 wedge, 30 degree joint "
+               "marked last; 2 slabs) share dt seed";
+        cells = {cell};
+    }
+    double worstSlide = 0, worstHold = 0;
+    for (const CCrossingCell& cell : cells)
+                {
+                    const int shape = cell.Shape;
+                    const double share = cell.Share, dt = cell.TimeStep;
+                    const unsigned seed = cell.Seed;
+                    const double mu = share * std::tan(alpha);
+                    const CCutMass m = shape == 2 ? SlabsOnCrossingJoint(mu, dt, seed)
+                                                  : CrossingJointWedge(mu, shape == 1, dt, seed);
+                    const double expected = kGravity * (std::sin(alpha) - mu * std::cos(alpha));
+                    CLineContactRun run(m.Task);
+                    const std::vector<double> start = BlocksDownSlope(run.Arrays(), m);
+                    const int steps = static_cast<int>(std::lround(duration / dt));
+                    for (int step = 0; step < steps; ++step)
+                        run.Step();
+                    const std::vector<double> end = BlocksDownSlope(run.Arrays(), m);
+                    for (int b = 0; b < m.Blocks; ++b)
+                    {
+                        const double slid = end[b] - start[b];
+                        const double obtained = 2 * slid / (run.Time() * run.Time());
+                        const bool slides = expected > 0;
+                        const double result = slides ? 100 * (obtained - expected) / expected : 1e3 * std::abs(slid);
+                        std::printf("%-12s seed %u block %d mu/tan %4.2f dt %6.0e | expected %7.4f obtained %7.4f %s "
+                                    "%+8.2f\n",
+                                    shape == 2 ? "slabs" : shape == 1 ? "wedge-30last" : "wedge-60last", seed, b, share,
+                                    dt, std::max(0.0, expected), obtained, slides ? "error %" : "slip mm", result);
+                        std::fflush(stdout);
+                        if (slides)
+                            worstSlide = std::max(worstSlide, std::abs(result));
+                        else
+                            worstHold = std::max(worstHold, result);
+                    }
+                }
+    std::printf("crossing joints: worst sliding cell %.2f %%, worst holding cell %.3f mm\n", worstSlide, worstHold);
+}
+
+// The model a new user builds through the windows: a bonded 0.6 × 0.3 m rectangle of 1 cm disks
+// cut by a 30° joint and a −60° joint crossing it (width 0, μ 0.3, E 1e9), the wedge between them
+// sliding down the 30° joint for 0.3 s, either joint marked first.
+TEST(JointSlideSweep, PrintsTheCrossedRectangle)
+{
+    const double pi = std::acos(-1.0), mu = 0.3, dt = 1e-4, duration = 0.3;
+    const double expected = kGravity * (std::sin(pi / 6) - mu * std::cos(pi / 6));
+    for (const bool steepFirst : {false, true})
+    {
+        const CCutMass m = CrossedRectangle(mu, steepFirst, dt);
+        CLineContactRun run(m.Task);
+        const double start = BlocksDownSlope(run.Arrays(), m)[0];
+        const int steps = static_cast<int>(std::lround(duration / dt));
+        for (int step = 0; step < steps; ++step)
+            run.Step();
+        const double slid = BlocksDownSlope(run.Arrays(), m)[0] - start;
+        const double obtained = 2 * slid / (run.Time() * run.Time());
+        std::printf("crossed rectangle, %s marked first: slid %.5f m in %.2f s, expected %.4f obtained %.4f m/s^2 "
+                    "(%+.2f %%)\n",
+                    steepFirst ? "-60 degree joint" : "30 degree joint", slid, run.Time(), expected, obtained,
+                    100 * (obtained - expected) / expected);
+        std::fflush(stdout);
+    }
 }

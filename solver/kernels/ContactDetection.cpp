@@ -45,16 +45,26 @@ void SetOrdinaryContactMaterial(CKernelArrays& s, int32_t c, int32_t a, int32_t 
 void SetNewContactMaterial(CKernelArrays& s, int32_t c, int32_t a, int32_t b)
 {
     SetOrdinaryContactMaterial(s, c, a, b);
-    const int32_t joint = DiskJointContactType(s.d_DiskJointSide[a], s.d_DiskJointSide[b]);
-    s.d_ContactJointType[c] = joint;
-    if (TakesJointMaterial(s.d_DiskJointSide[a], s.d_DiskJointSide[b]))
+    // Across the joint between the disks' faces; where a disk beside two joints has no faces
+    // recovered, by the side codes alone.
+    CJointFace fa, fb;
+    const bool across = PairJointFaces(s, a, b, fa, fb);
+    const int32_t sa = s.d_DiskJointSide[a], sb = s.d_DiskJointSide[b];
+    const bool byCodes = !across && (UndecidedWithoutFaces(s, a) || UndecidedWithoutFaces(s, b));
+    if (!across && !(byCodes && TakesJointMaterial(sa, sb)))
+        return;
+    if (!across)
     {
-        const double g = std::sqrt(s.d_DiskRadius[a] * s.d_DiskRadius[b]);
-        const double R = s.d_DiskRadius[a] + s.d_DiskRadius[b];
-        s.d_ContactFriction[c] = JointContactFriction(s, a, b);
-        s.d_ContactNormalStiffness[c] = 2.0 * s.d_DiskJointYoungModulus[b] * g / R;
-        s.d_ContactShearStiffness[c] = 0.4 * s.d_ContactNormalStiffness[c];
+        fa.Friction = s.d_DiskJointFrictionFactor[a];
+        fb.Friction = s.d_DiskJointFrictionFactor[b];
+        fb.Modulus = s.d_DiskJointYoungModulus[b];
     }
+    s.d_ContactJointType[c] = across ? 1 : DiskJointContactType(sa, sb);
+    const double g = std::sqrt(s.d_DiskRadius[a] * s.d_DiskRadius[b]);
+    const double R = s.d_DiskRadius[a] + s.d_DiskRadius[b];
+    s.d_ContactFriction[c] = std::sqrt(std::max(0.0, fa.Friction * fb.Friction));
+    s.d_ContactNormalStiffness[c] = 2.0 * fb.Modulus * g / R;
+    s.d_ContactShearStiffness[c] = 0.4 * s.d_ContactNormalStiffness[c];
 }
 
 bool DisksBonded(const CKernelArrays& s, int32_t a, int32_t b)

@@ -18,9 +18,10 @@ namespace DiskDDASolver
 // least normal force.
 void SetOrdinaryContactMaterial(CKernelArrays& state, int32_t c, int32_t a, int32_t b);
 
-// The same for a new contact, with its joint type from the disks' side codes: across a joint the
-// friction is JointContactFriction and kn = 2·E_joint[b]·g/R (ks = 0.4 of it); the rolling
-// stiffness keeps the ordinary value.
+// The same for a new contact, with its joint type from the disks' faces (PairJointFaces): across a
+// joint the friction is JointContactFriction and kn = 2·E_joint·g/R of b's face (ks = 0.4 of it);
+// the rolling stiffness keeps the ordinary value. A disk beside two joints whose faces were not
+// recovered follows the side codes (DiskJointContactType, TakesJointMaterial).
 void SetNewContactMaterial(CKernelArrays& state, int32_t c, int32_t a, int32_t b);
 
 // True when disks a and b are bonded (a bond listed under either of them).

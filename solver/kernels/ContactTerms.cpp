@@ -61,13 +61,15 @@ inline void WriteContactPoints(CKernelArrays& s, int32_t i, int32_t k, int32_t c
 
 // How a contact's geometry settles it before its forces: acting on its normal, or, for a joint
 // contact, apart (its disks not touching), with faces that were not marked opposite (no pair
-// marked across one joint), or apart where its disks can meet only with their arcs.
+// marked across one joint), apart where its disks can meet only with their arcs, or overlapping
+// where the joint no longer lies between them (JointFacesPassed, JointLeftItsPlace).
 enum class EContactFaces
 {
     Acting,
     JointApart,
     JointNotOpposite,
     JointArcs,
+    JointNotBetween,
 };
 
 // Normal and levers of contact c as the disks stand, for a joint contact the joint normal
@@ -104,20 +106,33 @@ inline EContactFaces ContactGeometryOf(const CKernelArrays& s, int32_t i, int32_
     if (s.d_ContactJointType[c] != 1)
         return EContactFaces::Acting;
     double jx = 0.0, jy = 0.0;
-    const bool opposite = JointNormalOfDisks(s, i, k, 0.0, 0.0, jx, jy);
+    CJointFace fi, fk;
+    ContactJointFaces(s, i, k, fi, fk);
+    const bool opposite = JointNormalOfFaces(s, i, fi, k, fk, 0.0, 0.0, jx, jy);
     const bool apart = g.L >= g.R;
     const double along = jx * g.Dx + jy * g.Dy;
-    if (apart && (!opposite || JointDisksMeetWithArcs(s, i, k, along, s.d_ContactReferenceDistance[c], g.L)))
+    if (apart && (!opposite || JointDisksMeetWithArcs(ri, fi.Offset, rk, fk.Offset, along,
+                                                      s.d_ContactReferenceDistance[c], g.L)))
         return EContactFaces::JointArcs;
     if (!opposite)
         return EContactFaces::JointNotOpposite;
+    // Faces that stand past each other beyond what the joint's loads close it by, while its disks
+    // are apart along the joint or not yet pressing (where they would take their reference from
+    // where they stand), or disks that have left the place the joint lay: the joint no longer lies
+    // between them, and they meet as ordinary disks (at the sum of the radii where apart, from
+    // where they stand where they overlap).
+    const bool across = JointDisksAcross(g.Dx, g.Dy, jx, jy, g.R);
+    if (((!across || s.d_ContactState[c] < Code(EContactState::NormalSpringOnly)) &&
+         JointFacesPassed(JointFacesMeetDistance(fi, fk, g.R), along, ri, rk, g.L)) ||
+        JointLeftItsPlace(s, i, k, jx, jy, g.R))
+        return apart ? EContactFaces::JointArcs : EContactFaces::JointNotBetween;
     // The normal is the joint's, the levers shortened by the cosine to it.
     const double cosine = jx * g.Nx + jy * g.Ny;
     g.Di *= cosine;
     g.Dk *= cosine;
     g.Nx = jx;
     g.Ny = jy;
-    return JointDisksAcross(g.Dx, g.Dy, jx, jy, g.R) ? EContactFaces::Acting : EContactFaces::JointApart;
+    return across ? EContactFaces::Acting : EContactFaces::JointApart;
 }
 
 // Normal and levers of contact c; for a joint contact also the joint normal, or false when the

@@ -1,6 +1,7 @@
 // Host-kernel copies. Every copy is element-wise, index k to index k.
 #include "HostKernelTransfers.h"
 
+#include "JointContactRules.h"
 #include "KernelParallel.h"
 #include "KernelTiming.h"
 
@@ -191,6 +192,7 @@ bool SendInitialDataToDevice(CKernelArrays& s, const CHostInitialData& h)
 #undef VOREX_SLOT_IN
 #undef VOREX_LIST_IN
     copies.Run();
+    PrepareJointFaces(s);
     return true;
 }
 

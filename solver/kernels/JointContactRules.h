@@ -14,36 +14,79 @@
 namespace DiskDDASolver
 {
 
-// Joint type of a contact from the side codes of its two disks (symmetric in the two codes):
+// Joint type of a contact from the side codes of its two disks alone (symmetric in the two codes):
 // 1 (across a joint) when the codes are opposite (sa + sb = 0, neither 0); else 0. A disk beside two
-// joints (where joints cross) carries the undecided code -1: which side of which joint it stands on
-// is not known, so it meets every disk with its arcs (type 0), never inertly: a contact that
-// carries nothing lets it sink into its marked neighbours.
+// joints (where joints cross or end on each other) carries the undecided code -1; which joint a pair
+// with such a disk stands across follows from the disks' faces (PairJointFaces), and these codes are
+// the rule only where its faces could not be recovered: it then meets every disk with its arcs
+// (type 0), never inertly: a contact that carries nothing lets it sink into its marked neighbours.
 int32_t DiskJointContactType(int32_t sideA, int32_t sideB);
 
 // Whether a new contact between disks of side codes sa and sb takes the joint's friction and
-// stiffness (JointContactFriction, kn from the joint's modulus): across a joint, and between a disk
-// beside two joints (code -1) and any marked disk, which meet across one of the joints or beside
-// them where they cross (the undecided disk's joint values are those of the last joint that marked
-// it).
+// stiffness (JointContactFriction, kn from the joint's modulus) by the codes alone: across a joint,
+// and between an undecided disk (code -1) whose faces could not be recovered and any marked disk.
 bool TakesJointMaterial(int32_t sideA, int32_t sideB);
 
-// Friction of a contact across a joint: the geometric mean of the two disks' joint friction
-// factors, the same rule wherever a joint contact is made (detection, broken bond, task contact).
+// A disk's face on one joint: the side code of the joint's side the disk stands on (±k), the face's
+// unit normal towards the joint (as marked, turned with the disk where its code lies beyond ±10),
+// its distance from the disk's centre (m; each disk's distance to the joint line less half the
+// joint's width, negative for a disk whose centre lies inside the width), and the joint's friction
+// factor and Young's modulus (Pa).
+struct CJointFace
+{
+    int32_t Side = 0;
+    double Nx = 0.0, Ny = 0.0, Offset = 0.0, Friction = 0.0, Modulus = 0.0;
+};
+
+// The faces of disk i (returns how many, 0 to 2): none for a disk of no joint; its marked face for
+// a disk beside one joint; for a disk beside two joints (code -1) the face its record carries (that
+// of the last joint that marked it) and its face on the other joint beside it, as
+// PrepareJointFaces recovered them (each only where it was recovered).
+int DiskJointFaces(const CKernelArrays& s, int32_t i, CJointFace faces[2]);
+
+// The faces fa and fb of disks a and b on the joint they stand across: faces on opposite sides of one
+// joint (side codes k and −k). Where their faces stand on opposite sides of two joints (disks
+// diagonally across a crossing), the joint along whose normal their centres lie farther apart.
+// False where no joint lies between their marks.
+bool PairJointFaces(const CKernelArrays& s, int32_t a, int32_t b, CJointFace& fa, CJointFace& fb);
+
+// The faces fa and fb on which contact c's disks a and b act as a joint: those of PairJointFaces, or
+// where their side codes name no joint between them (a contact across a joint read from a task, or
+// set up by hand) the faces their records carry.
+void ContactJointFaces(const CKernelArrays& s, int32_t a, int32_t b, CJointFace& fa, CJointFace& fb);
+
+// Whether disk i carries the undecided code -1 without both of its faces recovered: its contacts
+// follow the side codes alone (DiskJointContactType, TakesJointMaterial).
+bool UndecidedWithoutFaces(const CKernelArrays& s, int32_t i);
+
+// Notes where every disk marked beside a joint stands (d_DiskMarkedX/Y, the place its joint lay;
+// m_JointPlacesKnown), and recovers, for every disk beside two joints (code -1), which joints it
+// stands beside and its face on each, from the disks marked beside one joint: each joint's line (normal, position, width)
+// from its marked disks' faces and its extent from their feet on it, then the joints within
+// reach of the undecided disk (its centre within its radius, the largest radius and the joint's
+// width of the line, its foot within the joint's extent), as the export marked it. Its record's
+// face is matched to the joint it lies on (d_DiskFirstFaceSide); the nearest other joint gives its
+// second face (d_DiskSecondFace…). Without marked disks nothing is done. Runs where the task's
+// disks are handed to the kernels.
+void PrepareJointFaces(CKernelArrays& s);
+
+// Friction of a contact across a joint: the geometric mean of the joint friction factors of the two
+// disks' faces on the joint between them, the same rule wherever a joint contact is made
+// (detection, broken bond, task contact).
 double JointContactFriction(const CKernelArrays& state, int32_t a, int32_t b);
 
-// The centre distance (m) along the joint normal at which the faces of disks a and b meet: the sum
-// of their joint offsets (each disk's distance to the joint line less half the joint's width,
-// negative for a disk whose centre lies inside the width: its face, on the joint's edge, lies behind
-// its centre), at most the sum of their radii (a disk whose face lies beyond its arc meets with its
+// The centre distance (m) along the joint normal at which faces fa and fb of disks of radius sum R
+// meet: the sum of their offsets, at most R (a disk whose face lies beyond its arc meets with its
 // arc). Negative where both centres lie inside a wide joint: the faces meet with the centres past
 // each other along the normal.
-inline double JointFacesMeetDistance(const CKernelArrays& s, int32_t a, int32_t b)
+inline double JointFacesMeetDistance(const CJointFace& fa, const CJointFace& fb, double R)
 {
-    const double R = s.d_DiskRadius[a] + s.d_DiskRadius[b];
-    const double faces = s.d_DiskJointWidth[a] + s.d_DiskJointWidth[b];
+    const double faces = fa.Offset + fb.Offset;
     return faces < R ? faces : R;
 }
+
+// The same for disks a and b on the joint between them (ContactJointFaces).
+double JointFacesMeetDistance(const CKernelArrays& s, int32_t a, int32_t b);
 
 // The angle (rad) disk i has turned since the run began, by which its joint face has turned with it
 // (0 where the kernel keeps no turns).
@@ -90,9 +133,13 @@ inline double SharedJointTurn(double ti, double tk)
 // across one joint shows.
 bool JointNormalOfPair(double ax, double ay, double ti, double bx, double by, double tk, double& nx, double& ny);
 
-// The joint normal of contact c's disks i and k as they stand (JointNormalOfPair); after the step
-// when `stepTurnI` and `stepTurnK` carry the step's rotation increments (rad), whose turn the
-// disks' faces and turns do not yet hold.
+// The joint normal of disks i and k, with faces fi and fk on the joint between them, as they stand
+// (JointNormalOfPair); after the step when `stepTurnI` and `stepTurnK` carry the step's rotation
+// increments (rad), whose turn the disks' faces and turns do not yet hold.
+bool JointNormalOfFaces(const CKernelArrays& s, int32_t i, const CJointFace& fi, int32_t k, const CJointFace& fk,
+                        double stepTurnI, double stepTurnK, double& nx, double& ny);
+
+// The same for contact c's disks i and k on the joint between them (ContactJointFaces).
 bool JointNormalOfDisks(const CKernelArrays& s, int32_t i, int32_t k, double stepTurnI, double stepTurnK, double& nx,
                         double& ny);
 
@@ -116,15 +163,41 @@ inline bool JointDisksAcross(double dx, double dy, double nx, double ny, double 
 // that meet side by side. A disk whose face lies nearer its centre than that point (cut deep by
 // the joint, as a disk whose centre lies inside a wide joint is) has no arc there: the joint's face
 // stands between, and the pair acts as the joint, also side by side.
-inline bool JointDisksMeetWithArcs(const CKernelArrays& s, int32_t i, int32_t k, double along, double d0, double L)
+// The faces' offsets oi and ok are those of faces fi and fk on the joint between the disks.
+inline bool JointDisksMeetWithArcs(double ri, double oi, double rk, double ok, double along, double d0, double L)
 {
-    const double ri = s.d_DiskRadius[i], rk = s.d_DiskRadius[k];
-    const double oi = s.d_DiskJointWidth[i], ok = s.d_DiskJointWidth[k];
     if (oi > ri && ok > rk)
         return true;
     if (!(d0 - along > (1.0 - kFacesFarPastAlong) * std::abs(d0)))
         return false;
     return along * ri <= oi * L && along * rk <= ok * L;
+}
+
+// Whether the faces of a joint contact's disks (radii ri and rk, centres L m apart), which meet
+// where their centres stand `meet` m apart along the joint normal (JointFacesMeetDistance), stand
+// past each other by more than kJointFacesPassedShare of the smaller radius, beside what a block's
+// pitch of kJointPitch moves faces L apart along the normal (L times its sine), where the centres
+// stand `along` m apart: the joint no longer lies between the disks. Disks of a jointed mass that has broken up meet again
+// away from the joint, beside each other or after one has fallen past the other; a joint contact
+// between them, which pushes only along the joint normal from where its disks first press, would
+// let them pass into each other, and they meet as ordinary disks.
+inline bool JointFacesPassed(double meet, double along, double ri, double rk, double L)
+{
+    return meet - along > kJointFacesPassedShare * (ri < rk ? ri : rk) + L * std::sin(kJointPitch);
+}
+
+// Whether disks i and k of a joint contact, whose joint normal is (nx, ny) and radius sum R, have
+// left the place the joint lay: either has moved along the normal by more than R since it was
+// marked (PrepareJointFaces). Pieces of a jointed mass that broke up, meeting again away from the
+// joint (below it in a pile), meet as ordinary disks, however their faces stand; a block sliding
+// along its joint, or the rock across it, stays at the joint.
+inline bool JointLeftItsPlace(const CKernelArrays& s, int32_t i, int32_t k, double nx, double ny, double R)
+{
+    if (!s.m_JointPlacesKnown)
+        return false;
+    const double di = nx * (s.d_DiskX[i] - s.d_DiskMarkedX[i]) + ny * (s.d_DiskY[i] - s.d_DiskMarkedY[i]);
+    const double dk = nx * (s.d_DiskX[k] - s.d_DiskMarkedX[k]) + ny * (s.d_DiskY[k] - s.d_DiskMarkedY[k]);
+    return std::abs(di) > R || std::abs(dk) > R;
 }
 
 // The mark m_ContactPassFriction carries through a step for a joint contact found in it whose

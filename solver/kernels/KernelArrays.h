@@ -293,6 +293,9 @@ struct CKernelArrays
     // (set by the caller of the passes; nothing is solved after it).
     uint8_t m_ContactChords = 0;
     uint8_t m_LastOpenClosePass = 0;
+    // Whether d_DiskMarkedX/Y hold where the disks marked beside a joint stood when the task's disks
+    // reached the kernels (PrepareJointFaces): the place each joint lay.
+    uint8_t m_JointPlacesKnown = 0;
     // Passes in a row that changed the held pairs' secants and nothing else (no disk-disk or line
     // contact): the secants then stand after kMaxHeldPairChordPasses of them (PairChord.h). Set to 0
     // by the caller at the start of a step's passes and whenever a line contact changed.

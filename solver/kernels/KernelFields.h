@@ -133,4 +133,8 @@
     VOREX_EQUATION_TERM_ROWS(VOREX_TERM_BASE_ARRAY, X)                                               \
     VOREX_EQUATION_TERM_ROWS(VOREX_TERM_STEP_ARRAY, X)                                               \
     X(double, d_DiskDisplacementX) X(double, d_DiskDisplacementY) X(double, d_DiskRotation)          \
-    X(double, d_DiskAccumulatedX) X(double, d_DiskAccumulatedY) X(double, d_DiskJointTurn)
+    X(double, d_DiskAccumulatedX) X(double, d_DiskAccumulatedY) X(double, d_DiskJointTurn)          \
+    X(int32_t, d_DiskFirstFaceSide) X(int32_t, d_DiskSecondFaceSide) X(double, d_DiskSecondFaceNormalX) \
+    X(double, d_DiskSecondFaceNormalY) X(double, d_DiskSecondFaceOffset)                              \
+    X(double, d_DiskSecondFaceFriction) X(double, d_DiskSecondFaceModulus)                            \
+    X(double, d_DiskMarkedX) X(double, d_DiskMarkedY)

@@ -42,4 +42,10 @@ inline constexpr double kOppositeFaces = -0.999;
 // with their centre line far from the joint normal, stand past by a large share.
 inline constexpr double kFacesFarPastAlong = 0.75;
 
+// The share of the smaller radius by which a joint contact's faces may stand past each other along
+// the joint normal, beside what a block's pitch moves them (JointFacesPassed), where its disks come
+// to stand across the joint, and the joint still lie between them: a joint pressed by its loads
+// closes by micrometres.
+inline constexpr double kJointFacesPassedShare = 0.25;
+
 } // namespace DiskDDASolver

@@ -310,6 +310,8 @@ double LargestOverlapOver(CLineContactRun& run, CEnergyAudit& audit, int steps)
 // normal from where its disks first press, would let them pass into each other. They are held as an
 // ordinary contact holds them: the upper disk (0.5 m/s along the centre line) strikes the lower
 // one, neither passes into the other, and the contact pushes them along their centre line alone.
+// So also where one of them is cut deep by the joint: where their faces stand past each other by
+// more than a share of the smaller radius, the joint no longer lies between them.
 TEST(JointedPairRule, DisksThatMeetWithTheirArcsAreHeldAsAnOrdinaryContactHoldsThem)
 {
     struct CMeetingCase
@@ -317,12 +319,19 @@ TEST(JointedPairRule, DisksThatMeetWithTheirArcsAreHeldAsAnOrdinaryContactHoldsT
         std::string Name;
         double Angle; // of the centre line from the joint normal (rad)
         double Face;  // each disk's distance to its joint face (m)
+        double UpperFace = -1; // the upper disk's, where it differs
     };
     const double r = 0.01, v = 0.5, pi = std::acos(-1.0);
     const std::vector<CMeetingCase> cases = {
         {"side by side, faces outside their circles", 0.5 * pi, 3 * r},
         {"56 degrees from the joint normal, faces outside their circles", 56 * pi / 180, 3 * r},
         {"70 degrees from the joint normal, faces halfway to the rim", 70 * pi / 180, 0.5 * r},
+        // As disks of a broken-up jointed mass meet again away from the joint: the lower one cut deep
+        // (its centre inside a 2 mm joint, its face behind its centre), the upper one's face near
+        // its rim; side by side their faces stand 8.9 mm past each other, and a joint contact
+        // would let them pass into each other (by 21 mm in a settling pile).
+        {"side by side, one disk cut deep by the joint", 0.5 * pi, -0.06 * r, 0.95 * r},
+        {"80 degrees from the joint normal, one disk cut deep by the joint", 80 * pi / 180, -0.06 * r, 0.95 * r},
     };
     for (const CMeetingCase& c : cases)
     {
@@ -330,7 +339,7 @@ TEST(JointedPairRule, DisksThatMeetWithTheirArcsAreHeldAsAnOrdinaryContactHoldsT
         const double ux = std::sin(c.Angle), uy = std::cos(c.Angle), start = 2 * r + 5e-4;
         CTaskModel task = FreeRunningTask(5e-4, 1e-12, -1, -1, 1, 1);
         task.TaskDisks = {JointDisk(0, 0, r, true, c.Face, 0.0),
-                          JointDisk(start * ux, start * uy, r, false, c.Face, 0.0)};
+                          JointDisk(start * ux, start * uy, r, false, c.UpperFace < 0 ? c.Face : c.UpperFace, 0.0)};
         task.TaskDisks[1].InitVelocityX = -v * ux;
         task.TaskDisks[1].InitVelocityY = -v * uy;
         CLineContactRun run(task);
@@ -348,6 +357,27 @@ TEST(JointedPairRule, DisksThatMeetWithTheirArcsAreHeldAsAnOrdinaryContactHoldsT
         EXPECT_LE(audit.TotalRise, scale) << "step " << audit.TotalRiseStep << ": kinetic " << audit.RiseKinetic
                                           << " J, springs " << audit.RiseStored << " J";
     }
+}
+
+// Disks marked on opposite sides of a joint that meet where the joint no longer lies, as pieces of
+// a jointed mass that broke up meet again below it: a disk cut deep by the joint (its centre inside
+// a 2 mm joint, its face behind its centre) and one whose face lies near its rim fall together, the
+// upper one 0.1 m/s faster, and meet 2.7 cm below where they were marked, face to face. They meet
+// as ordinary disks: a joint contact would let their circles pass 11 mm into each other before
+// their faces met.
+TEST(JointedPairRule, DisksThatMeetAwayFromWhereTheJointLayMeetAsOrdinaryDisks)
+{
+    const double r = 0.01;
+    CTaskModel task = FreeRunningTask(5e-4, 1e-12, -1, -1, 1, 1);
+    task.TaskDisks = {JointDisk(0, 0, r, true, -0.06 * r, 0.0), JointDisk(0, 2 * r + 3e-3, r, false, 0.95 * r, 0.0)};
+    task.TaskDisks[0].InitVelocityY = -0.9;
+    task.TaskDisks[1].InitVelocityY = -1.0;
+    CLineContactRun run(task);
+    CEnergyAudit audit = WatchedAudit(run);
+    const double scale = 1e-9 * audit.LastKinetic;
+    const double overlap = LargestOverlapOver(run, audit, 100);
+    EXPECT_LT(overlap, 1e-3 * r) << "the disks passed into each other";
+    EXPECT_LE(audit.TotalRise, scale) << "step " << audit.TotalRiseStep;
 }
 
 // Two disks across a frictionless joint (faces halfway to the rim) slide along it (0.5 m/s) until

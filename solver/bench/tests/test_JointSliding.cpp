@@ -5,6 +5,7 @@
 #include "AuditedRun.h"
 #include "LineContactRun.h"
 #include "BlockOnJointTask.h"
+#include "CrossingJointTask.h"
 #include "SettlingBoxTask.h"
 
 #include <gtest/gtest.h>
@@ -356,6 +357,73 @@ TEST(JointCohesion, ABlockHungOnACohesiveJointHoldsAtHalfItsStrengthAndFallsAtTw
         else
         {
             EXPECT_GT(lifted, 1e-3) << "the joint held beyond its strength";
+        }
+    }
+}
+
+namespace
+{
+
+// Runs the cut mass for `duration` s under the energy audit and returns each block's mean
+// displacement (m) down the 30° joints; no step may make energy.
+std::vector<double> SlidOfBlocks(const CCutMass& m, double duration)
+{
+    CLineContactRun run(m.Task);
+    CEnergyAudit audit = WatchedAudit(run);
+    const std::vector<double> start = BlocksDownSlope(run.Arrays(), m);
+    AuditedSteps(run, audit, static_cast<int>(std::lround(duration / m.Task.Settings.TimeStep)));
+    EXPECT_LE(audit.TotalRise, 1e-9 * std::abs(audit.StartPotential) + 1e-9)
+        << "step " << audit.TotalRiseStep << " made energy";
+    std::vector<double> slid = BlocksDownSlope(run.Arrays(), m);
+    for (int b = 0; b < m.Blocks; ++b)
+        slid[b] -= start[b];
+    return slid;
+}
+
+} // namespace
+
+// Where joints cross or end on each other, the disks beside both carry the undecided side code −1;
+// they must act as the joint the block slides on wherever they stand across it, or they meet the
+// rock across it with their arcs and hold the block. A wedge above a 30° joint, cut off by a −60°
+// joint that ends on it, slides down the 30° joint at a = g·(sin 30° − μ·cos 30°) within 3 %,
+// whichever joint marked the disks at the crossing last; three slabs between parallel 30° joints
+// 5 cm apart that end on a −60° joint each slide at that rate (the lower carry the upper), and at
+// μ 0.7 the stack holds (under 0.5 mm in 0.15 s).
+TEST(JointSliding, BlocksBetweenCrossingJointsSlideAlongTheJointThatFreesThem)
+{
+    const double pi = std::acos(-1.0), dt = 1e-4, duration = 0.15;
+    struct CCrossing
+    {
+        const char* Name;
+        bool Slabs, SteepFirst;
+        double Friction;
+    };
+    const std::vector<CCrossing> cases = {{"wedge, 30 degree joint marked first", false, false, 0.3},
+                                          {"wedge, -60 degree joint marked first", false, true, 0.3},
+                                          {"three slabs", true, false, 0.3},
+                                          {"three slabs held", true, false, 0.7}};
+    for (const CCrossing& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        const CCutMass m = c.Slabs ? SlabsOnCrossingJoint(c.Friction, dt) : CrossingJointWedge(c.Friction, c.SteepFirst, dt);
+        const int undecided = static_cast<int>(std::count_if(m.Task.TaskDisks.begin(), m.Task.TaskDisks.end(),
+                                                             [](const CTaskDisk& d) { return d.JointSide == -1; }));
+        ASSERT_GT(undecided, 0) << "no disk beside both joints";
+        const double expected = kGravity * (std::sin(pi / 6) - c.Friction * std::cos(pi / 6));
+        const std::vector<double> slid = SlidOfBlocks(m, duration);
+        for (int b = 0; b < m.Blocks; ++b)
+        {
+            const double obtained = 2 * slid[b] / (duration * duration);
+            std::printf("[ crossing ] %s, block %d: expected %.4f m/s^2, obtained %.4f m/s^2 (%.5f m)\n", c.Name, b,
+                        std::max(0.0, expected), obtained, slid[b]);
+            if (expected > 0)
+            {
+                EXPECT_NEAR(obtained, expected, 0.03 * expected) << "block " << b;
+            }
+            else
+            {
+                EXPECT_LT(std::abs(slid[b]), 5e-4) << "block " << b << " crept";
+            }
         }
     }
 }
