@@ -4,7 +4,11 @@
 #include "CDialogRunner.h"
 #include "MGProjectWidget.h"
 #include "PreShellTestDriver.h"
+#include "DrawerWidget.h"
 #include "frame/MGDock.h"
+#include "frame/MGRibbonBar.h"
+#include "frame/MGRibbonGroup.h"
+#include "frame/MGRibbonPage.h"
 #include "bonds/MGBondTreeItem.h"
 #include "disks/MGDiskGroupTreeItems.h"
 #include "lines/MGFixedLineTreeItem.h"
@@ -21,16 +25,21 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include <array>
+#include <tuple>
 #include <cmath>
 #include <vector>
 
@@ -59,13 +68,26 @@ void Walk(QTreeWidgetItem* node, const std::function<void(MGTreeItemBase&)>& vis
 // The last child of `node` (the one a command just made); null when it has none.
 MGTreeItemBase* LastChild(QTreeWidgetItem* node)
 {
-    return node != nullptr && node->childCount() > 0 ? dynamic_cast<MGTreeItemBase*>(node->child(node->childCount() - 1))
-                                                     : nullptr;
+    return node != nullptr && node->childCount() > 0
+               ? dynamic_cast<MGTreeItemBase*>(node->child(node->childCount() - 1))
+               : nullptr;
 }
 
-QString Menu(PreShellTestDriver& d, const char* text)
+// Clicks the button of that text on that ribbon page, as a user clicks it: a command the page
+// does not show under that text fails the step.
+QString Ribbon(PreShellTestDriver& d, const char* page, const char* command)
 {
-    return d.Trigger(QString::fromUtf8(text)) ? QString() : QStringLiteral("no command ") + QString::fromUtf8(text);
+    const QString title = QString::fromUtf8(page), text = QString::fromUtf8(command);
+    for (MGRibbonPage* ribbonPage : d.Window().GetRibbonBar()->Pages())
+        if (ribbonPage->Title() == title)
+            for (MGRibbonGroup* group : ribbonPage->Groups())
+                for (QToolButton* button : group->findChildren<QToolButton*>())
+                    if (button->text() == text)
+                    {
+                        button->click();
+                        return {};
+                    }
+    return QStringLiteral("no button %1 on the ribbon page %2").arg(text, title);
 }
 
 // Opens the item's right-click menu and chooses the entry, as a click would.
@@ -79,9 +101,9 @@ QString RightClick(MGTreeItemBase* item, const char* entry)
     return {};
 }
 
-// Runs `command` with the next dialog answered by `answer` (which ticks, fills and clicks as the
-// user would), and the window's own scripted runner back afterwards.
-QString WithDialog(PreShellTestDriver& d, const std::function<void(QDialog&)>& answer,
+// Runs `command` with the next dialog, titled `title`, answered by `answer` (which ticks, fills
+// and clicks as the user would), and the window's own scripted runner back afterwards.
+QString WithDialog(PreShellTestDriver& d, const QString& title, const std::function<void(QDialog&)>& answer,
                    const std::function<QString()>& command)
 {
     CFunctionDialogRunner runner;
@@ -91,7 +113,9 @@ QString WithDialog(PreShellTestDriver& d, const std::function<void(QDialog&)>& a
     Project(d).SetDialogRunner(&d.Dialogs());
     if (!failure.isEmpty())
         return failure;
-    return runner.titles.empty() ? QStringLiteral("no dialog") : QString();
+    if (runner.titles.empty())
+        return QStringLiteral("no dialog");
+    return runner.titles.front() == title ? QString() : QStringLiteral("the dialog is titled ") + runner.titles.front();
 }
 
 // Ticks the rows of the dialog's lists whose first text is one of `names`.
@@ -107,11 +131,150 @@ void Tick(QDialog& dialog, const QStringList& names)
                 tree->topLevelItem(row)->setCheckState(0, Qt::Checked);
 }
 
-void Click(QWidget& parent, const char* button)
+// Clicks the button (a push or tool button) that reads `text`; "" when there is one.
+QString Press(QWidget& parent, const QString& text)
 {
-    if (auto* push = parent.findChild<QPushButton*>(QString::fromLatin1(button)))
-        push->click();
+    for (QAbstractButton* button : parent.findChildren<QAbstractButton*>())
+        if (button->text() == text)
+        {
+            button->click();
+            return {};
+        }
+    return QStringLiteral("no button ") + text;
 }
+
+// The content of the panel's section (a drawer) whose title reads `title`; null when none.
+QWidget* Section(QWidget& panel, const QString& title)
+{
+    for (DrawerWidget* drawer : panel.findChildren<DrawerWidget*>())
+        if (drawer->TitleLabel() != nullptr && drawer->TitleLabel()->text() == title)
+            return drawer->ContentWidget();
+    return nullptr;
+}
+
+bool IsInput(const QWidget* widget)
+{
+    return qobject_cast<const QLineEdit*>(widget) != nullptr || qobject_cast<const QComboBox*>(widget) != nullptr ||
+           qobject_cast<const QAbstractSpinBox*>(widget) != nullptr;
+}
+
+// A field's label: text that ends with a colon (units and "~" do not).
+bool IsFieldLabel(const QWidget* widget)
+{
+    const auto* label = qobject_cast<const QLabel*>(widget);
+    return label != nullptr && (label->text().endsWith(QLatin1Char(':')) || label->text().endsWith(QChar(0xFF1A)));
+}
+
+// The input widgets of a layout item in order: the widget itself, or those inside it or inside a
+// nested layout (not the editor inside a combo or spin box).
+void InputsOf(QLayoutItem* item, std::vector<QWidget*>& out)
+{
+    if (QWidget* widget = item->widget())
+    {
+        if (IsInput(widget))
+            out.push_back(widget);
+        else
+            for (QWidget* child : widget->findChildren<QWidget*>())
+                if (IsInput(child) && !IsInput(child->parentWidget()))
+                    out.push_back(child);
+    }
+    else if (QLayout* layout = item->layout())
+        for (int i = 0; i < layout->count(); ++i)
+            InputsOf(layout->itemAt(i), out);
+}
+
+// The layout below `layout` that holds `widget` itself, with its index there.
+QLayout* HoldingLayout(QLayout* layout, const QWidget* widget, int& index)
+{
+    for (int i = 0; layout != nullptr && i < layout->count(); ++i)
+    {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == widget)
+        {
+            index = i;
+            return layout;
+        }
+        if (QLayout* found = HoldingLayout(item->layout(), widget, index))
+            return found;
+    }
+    return nullptr;
+}
+
+// The inputs a user reads as the label's field: those that follow the label in its layout, up to
+// the next field's label. The label is looked for among those the user can see in `scope` first.
+std::vector<QWidget*> FieldsBeside(QWidget& scope, const QString& text)
+{
+    QLabel* label = nullptr;
+    for (QLabel* candidate : scope.findChildren<QLabel*>())
+        if (candidate->text() == text &&
+            (label == nullptr || (!label->isVisibleTo(&scope) && candidate->isVisibleTo(&scope))))
+            label = candidate;
+    std::vector<QWidget*> inputs;
+    int index = -1;
+    QLayout* layout = label != nullptr && label->parentWidget() != nullptr
+                          ? HoldingLayout(label->parentWidget()->layout(), label, index)
+                          : nullptr;
+    for (int i = index + 1; layout != nullptr && i < layout->count(); ++i)
+    {
+        if (IsFieldLabel(layout->itemAt(i)->widget()))
+            break;
+        InputsOf(layout->itemAt(i), inputs);
+    }
+    return inputs;
+}
+
+// Types or picks one value into the input, as a user does.
+QString Enter(QWidget& input, const QString& value)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(&input))
+        edit->setText(value);
+    else if (auto* combo = qobject_cast<QComboBox*>(&input))
+    {
+        const int index = combo->findText(value);
+        if (index < 0)
+            return QStringLiteral("no choice ") + value;
+        // As a user's pick: the index and the pick's own signal.
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    else if (auto* spin = qobject_cast<QDoubleSpinBox*>(&input))
+        spin->setValue(value.toDouble());
+    else if (auto* whole = qobject_cast<QSpinBox*>(&input))
+        whole->setValue(value.toInt());
+    else
+        return QStringLiteral("not an input");
+    return {};
+}
+
+// Fills fields by the labels the user reads beside them. A name "section/label" looks for the
+// label inside the section of that title only; a value "a ~ b" fills the label's two inputs (a
+// range). "" when every field was found.
+QString Fill(QWidget& whole, const Fields& fields)
+{
+    for (const auto& [path, value] : fields)
+    {
+        QWidget* scope = &whole;
+        QString label = path;
+        if (const qsizetype slash = path.indexOf(QLatin1Char('/')); slash > 0)
+        {
+            scope = Section(whole, path.left(slash));
+            label = path.mid(slash + 1);
+            if (scope == nullptr)
+                return QStringLiteral("no section ") + path.left(slash);
+        }
+        const QStringList values = value.split(QStringLiteral(" ~ "));
+        const std::vector<QWidget*> inputs = FieldsBeside(*scope, label);
+        if (inputs.size() < static_cast<std::size_t>(values.size()))
+            return QStringLiteral("no field ") + path;
+        for (qsizetype k = 0; k < values.size(); ++k)
+            if (QString failure = Enter(*inputs[static_cast<std::size_t>(k)], values[k]); !failure.isEmpty())
+                return path + QStringLiteral(": ") + failure;
+    }
+    return {};
+}
+
+// Presses the panel's "保存".
+QString Save(QWidget& panel) { return Press(panel, QStringLiteral("保存")); }
 
 // Shows the item's panel in the property dock, as a click on the item does.
 QWidget* Panel(PreShellTestDriver& d, MGTreeItemBase* item)
@@ -122,53 +285,6 @@ QWidget* Panel(PreShellTestDriver& d, MGTreeItemBase* item)
     Project(d).HandleItemClicked(item);
     auto* dock = d.Window().findChild<MGDock*>(QStringLiteral("属性窗口"));
     return dock != nullptr ? dock->Content() : nullptr;
-}
-
-// Fills the panel's line edits, combo boxes (by text) and spin boxes by object name; "" when all
-// were found.
-// A name "page/field" looks for the field inside the named page only (a movable line's mode pages
-// share their field names).
-QString Fill(QWidget& whole, const Fields& fields)
-{
-    for (const auto& [path, value] : fields)
-    {
-        QWidget* scope = &whole;
-        QString name = path;
-        if (const qsizetype slash = path.indexOf(QLatin1Char('/')); slash > 0)
-        {
-            scope = whole.findChild<QWidget*>(path.left(slash));
-            name = path.mid(slash + 1);
-            if (scope == nullptr)
-                return QStringLiteral("no page ") + path.left(slash);
-        }
-        QWidget& panel = *scope;
-        if (auto* edit = panel.findChild<QLineEdit*>(name))
-            edit->setText(value);
-        else if (auto* combo = panel.findChild<QComboBox*>(name))
-        {
-            const int index = combo->findText(value);
-            if (index < 0)
-                return QStringLiteral("no choice %1 in %2").arg(value, name);
-            // As a user's pick: the index and the pick's own signal.
-            combo->setCurrentIndex(index);
-            emit combo->activated(index);
-        }
-        else if (auto* spin = panel.findChild<QDoubleSpinBox*>(name))
-            spin->setValue(value.toDouble());
-        else
-            return QStringLiteral("no field ") + name;
-    }
-    return {};
-}
-
-// Presses the panel's "保存".
-QString Save(QWidget& panel)
-{
-    auto* save = panel.findChild<QToolButton*>(QStringLiteral("ToolButtonSave"));
-    if (save == nullptr)
-        return QStringLiteral("no 保存");
-    save->click();
-    return {};
 }
 
 // Fills the item's panel and presses its "保存".
@@ -182,16 +298,18 @@ QString FillAndSave(PreShellTestDriver& d, MGTreeItemBase* item, const Fields& f
     return Save(*panel);
 }
 
-// The segments of a segment item's panel table ("X1 Y1 X2 Y2" a row), then "保存".
+// The segments of a segment item's panel table ("X1 Y1 X2 Y2" a row, "新增" for each further
+// row), then "保存".
 QString SetSegments(PreShellTestDriver& d, MGTreeItemBase* item, const std::vector<std::array<double, 4>>& segments)
 {
     QWidget* panel = Panel(d, item);
-    auto* table = panel != nullptr ? panel->findChild<QTableView*>(QStringLiteral("tableViewPolyline")) : nullptr;
+    auto* table = panel != nullptr ? panel->findChild<QTableView*>() : nullptr;
     if (table == nullptr)
         return QStringLiteral("no segment table");
     QAbstractItemModel& model = *table->model();
     while (model.rowCount() < static_cast<int>(segments.size()))
-        Click(*panel, "pushButtonAddPoint");
+        if (QString failure = Press(*panel, QStringLiteral("新增")); !failure.isEmpty())
+            return failure;
     if (model.rowCount() != static_cast<int>(segments.size()))
         return QStringLiteral("the table has %1 rows").arg(model.rowCount());
     for (int row = 0; row < model.rowCount(); ++row)
@@ -200,33 +318,42 @@ QString SetSegments(PreShellTestDriver& d, MGTreeItemBase* item, const std::vect
     return Save(*panel);
 }
 
-// A new rectangle "基点" (x, y), "长" × "宽".
+// A new rectangle: "基点：" 左下端点 at "x0:", "y0:", "长:" × "宽:".
 QString Rectangle(PreShellTestDriver& d, double x, double y, double length, double width)
 {
-    if (QString failure = Menu(d, "创建矩形"); !failure.isEmpty())
+    if (QString failure = Ribbon(d, "几何管理", "创建矩形"); !failure.isEmpty())
         return failure;
     return FillAndSave(d, LastChild(Root(d).GetGeoManager()),
-                       {{"lineEditLocationX", Num(x)},
-                        {"lineEditLocationY", Num(y)},
-                        {"lineEditSizeLength", Num(length)},
-                        {"lineEditSizeWidth", Num(width)}});
+                       {{QStringLiteral("位置/基点："), QStringLiteral("左下端点")},
+                        {QStringLiteral("位置/x0:"), Num(x)},
+                        {QStringLiteral("位置/y0:"), Num(y)},
+                        {QStringLiteral("尺寸/长:"), Num(length)},
+                        {QStringLiteral("尺寸/宽:"), Num(width)}});
 }
 
 // "散体单元" → "全选颗粒", then "粘结已选颗粒": every disk bonded to its neighbours.
 QString BondAllDisks(PreShellTestDriver& d)
 {
-    if (QString failure = Menu(d, "全选颗粒"); !failure.isEmpty())
+    if (QString failure = Ribbon(d, "散体单元", "全选颗粒"); !failure.isEmpty())
         return failure;
-    return Menu(d, "粘结已选颗粒");
+    return Ribbon(d, "散体单元", "粘结已选颗粒");
 }
 
-// "生成规则堆积颗粒" on the rectangle: square packing of the tutorial's radius.
-QString PackDisks(PreShellTestDriver& d, MGTreeItemBase* rectangle)
+// "生成规则堆积颗粒" on the rectangle: in the dialog "生成颗粒", the packing and the tutorial's
+// radius, then "确定生成".
+QString PackDisks(PreShellTestDriver& d, MGTreeItemBase* rectangle, const char* packing)
 {
-    d.Dialogs().QueueRun({{{{"comboBoxFillMode", QStringLiteral("规则堆积\u2014方形堆积")},
-                            {"lineEditRAverage", Num(kRadius)}},
-                           "pushButtonOk"}});
-    return RightClick(rectangle, "生成规则堆积颗粒");
+    const QString mode = QString::fromUtf8(packing);
+    QString failure;
+    const QString missing = WithDialog(
+        d, QStringLiteral("生成颗粒"),
+        [&failure, mode](QDialog& dialog) {
+            failure = Fill(dialog, {{QStringLiteral("填充模式:"), mode}, {QStringLiteral("半径:"), Num(kRadius)}});
+            if (failure.isEmpty())
+                failure = Press(dialog, QStringLiteral("确定生成"));
+        },
+        [&d, rectangle] { return RightClick(rectangle, "生成规则堆积颗粒"); });
+    return !missing.isEmpty() ? missing : failure;
 }
 
 MGTreeItemBase* Geometry(PreShellTestDriver& d, int index)
@@ -246,44 +373,38 @@ template <class T> T* Newest(PreShellTestDriver& d)
     return found;
 }
 
-// Chooses, in the item's panel, the material named `material` in "材料：" (or the kind's label).
-QString ChooseMaterial(PreShellTestDriver& d, MGTreeItemBase* group, const QString& material)
-{
-    if (group == nullptr)
-        return QStringLiteral("no group for ") + material;
-    return FillAndSave(d, group, {{"comboBoxMatId", material}});
-}
-
 // Gives every disk material group, bond group, fixed-line and movable-line group the newest material
-// of its kind, through its panel's material choice and "保存".
+// of its kind, through its panel's material choice ("材料：", "固定线材料：", "可动线材料：") and
+// "保存".
 QString ChooseMaterials(PreShellTestDriver& d)
 {
     const auto name = [](MGTreeItemBase* material) { return material != nullptr ? material->text(0) : QString(); };
     const QString disk = name(Newest<MGDiskMaterialTreeItem>(d));
     const QString bond = name(Newest<MGBondMaterialTreeItem>(d));
     const QString line = name(Newest<MGLineMaterialTreeItem>(d));
-    std::vector<std::pair<MGTreeItemBase*, QString>> choices;
+    std::vector<std::tuple<MGTreeItemBase*, QString, QString>> choices;
     Walk(&Root(d), [&](MGTreeItemBase& item) {
         if (dynamic_cast<MGDiskMaterialGroupTreeItem*>(&item) != nullptr)
-            choices.emplace_back(&item, disk);
+            choices.emplace_back(&item, QStringLiteral("材料："), disk);
         else if (dynamic_cast<MGBondTreeItem*>(&item) != nullptr)
-            choices.emplace_back(&item, bond);
-        else if (dynamic_cast<MGFixedLineTreeItem*>(&item) != nullptr ||
-                 dynamic_cast<MGMovableLineTreeItem*>(&item) != nullptr)
-            choices.emplace_back(&item, line);
+            choices.emplace_back(&item, QStringLiteral("材料："), bond);
+        else if (dynamic_cast<MGFixedLineTreeItem*>(&item) != nullptr)
+            choices.emplace_back(&item, QStringLiteral("固定线材料："), line);
+        else if (dynamic_cast<MGMovableLineTreeItem*>(&item) != nullptr)
+            choices.emplace_back(&item, QStringLiteral("可动线材料："), line);
     });
-    for (const auto& [group, material] : choices)
-        if (QString failure = ChooseMaterial(d, group, material); !failure.isEmpty())
-            return failure;
+    for (const auto& [group, label, material] : choices)
+        if (QString failure = FillAndSave(d, group, {{label, material}}); !failure.isEmpty())
+            return group->text(0) + QStringLiteral(": ") + failure;
     return {};
 }
 
-// "创建常规DDA求解器" with its panel's fields, then "导出求解文件" to `taskFile`.
+// "添加常规DDA求解器" with its panel's fields, then "导出求解文件" to `taskFile`.
 void AddSolverSteps(std::vector<CStep>& steps, const QString& name, const Fields& fields, const QString& picture,
                     const QString& taskFile, const QString& exportPicture)
 {
     steps.push_back({name, picture, [fields](PreShellTestDriver& d) {
-                         if (QString failure = Menu(d, "创建常规DDA求解器"); !failure.isEmpty())
+                         if (QString failure = Ribbon(d, "求解器", "添加常规DDA求解器"); !failure.isEmpty())
                              return failure;
                          QWidget* panel = Panel(d, LastChild(Root(d).GetSolverManager()));
                          if (panel == nullptr)
@@ -294,28 +415,53 @@ void AddSolverSteps(std::vector<CStep>& steps, const QString& name, const Fields
                          QWidget* panel = Panel(d, LastChild(Root(d).GetSolverManager()));
                          if (panel == nullptr)
                              return QStringLiteral("no solver panel");
-                         QPushButton* exportButton = nullptr;
-                         for (QPushButton* button : panel->findChildren<QPushButton*>())
-                             if (button->text() == QStringLiteral("导出求解文件"))
-                                 exportButton = button;
-                         if (exportButton == nullptr)
-                             return QStringLiteral("no 导出求解文件");
                          d.Prompt().QueueFileName(taskFile.toStdString());
-                         exportButton->click();
-                         return QString();
+                         return Press(*panel, QStringLiteral("导出求解文件"));
                      }});
 }
 
 // A segment set of one segment, then the right-click entry on it (a joint, a fixed or movable line).
 QString SegmentsInto(PreShellTestDriver& d, const std::vector<std::array<double, 4>>& segments, const char* entry)
 {
-    if (QString failure = Menu(d, "创建多条线段"); !failure.isEmpty())
+    if (QString failure = Ribbon(d, "几何管理", "创建多条线段"); !failure.isEmpty())
         return failure;
     MGTreeItemBase* item = LastChild(Root(d).GetGeoManager());
     if (QString failure = SetSegments(d, item, segments); !failure.isEmpty())
         return failure;
     return RightClick(item, entry);
 }
+// The free group's panel: under "已施加边界条件" and under "无咬合节理接触模型" press "添加"; each
+// dialog's "全选" ticks its one entry and "添加边界条件" confirms; then "保存".
+QString AddConditionsToTheFreeGroup(PreShellTestDriver& d)
+{
+    MGTreeItemBase* group = Newest<MGDiskFreeGroupTreeItem>(d);
+    QWidget* panel = Panel(d, group);
+    if (panel == nullptr)
+        return QStringLiteral("no free group panel");
+    // Each section's "添加" opens its dialog; "全选" ticks the one entry, the
+    // confirm button is "添加边界条件" in both.
+    const std::pair<const char*, const char*> sections[] = {{"已施加边界条件", "选择边界条件"},
+                                                            {"无咬合节理接触模型", "设置无咬合节理"}};
+    for (const auto& [title, dialogTitle] : sections)
+    {
+        QWidget* section = Section(*panel, QString::fromUtf8(title));
+        if (section == nullptr)
+            return QStringLiteral("no section ") + QString::fromUtf8(title);
+        QString failure;
+        const QString missing = WithDialog(
+            d, QString::fromUtf8(dialogTitle),
+            [&failure](QDialog& dialog) {
+                failure = Press(dialog, QStringLiteral("全选"));
+                if (failure.isEmpty())
+                    failure = Press(dialog, QStringLiteral("添加边界条件"));
+            },
+            [section] { return Press(*section, QStringLiteral("添加")); });
+        if (!missing.isEmpty() || !failure.isEmpty())
+            return QString::fromUtf8(title) + QStringLiteral(": ") + missing + failure;
+    }
+    return Save(*panel);
+}
+
 } // namespace
 
 MGTreeItemBase* FindItem(PreShellTestDriver& driver, const QString& text)
@@ -332,114 +478,107 @@ std::vector<CStep> SlopeSteps(const QString& taskFile)
 {
     const double slope = kSlopeDegrees * M_PI / 180.0;
     std::vector<CStep> steps;
-    steps.push_back({QStringLiteral("几何管理 → 创建矩形: the base, 基点 (0, 0), 长 1, 宽 0.1"), {},
+    steps.push_back({QStringLiteral("几何管理 → 创建矩形: the base, 基点 左下端点, x0 0, y0 0, 长 1, 宽 0.1"),
+                     {},
                      [](PreShellTestDriver& d) { return Rectangle(d, 0, 0, kBaseLength, kLayer); }});
-    steps.push_back({QStringLiteral("创建矩形: the block, 基点 (0.06, 0.1), 长 0.3, 宽 0.1"), QStringLiteral("tutorial-1-geometry.png"),
+    steps.push_back({QStringLiteral("创建矩形: the block, x0 0.06, y0 0.1, 长 0.3, 宽 0.1"),
+                     QStringLiteral("tutorial-1-geometry.png"),
                      [](PreShellTestDriver& d) { return Rectangle(d, kBlockX, kLayer, kBlockLength, kLayer); }});
-    steps.push_back({QStringLiteral("right-click the base → 生成规则堆积颗粒, 方形堆积, 半径 0.01 m"), {},
-                     [](PreShellTestDriver& d) { return PackDisks(d, Geometry(d, 0)); }});
+    steps.push_back({QStringLiteral("right-click the base → 生成规则堆积颗粒, 方形堆积, 半径 0.01 m"),
+                     {},
+                     [](PreShellTestDriver& d) { return PackDisks(d, Geometry(d, 0), kSquarePacking); }});
     steps.push_back({QStringLiteral("right-click the block → 生成规则堆积颗粒"), QStringLiteral("tutorial-2-disks.png"),
-                     [](PreShellTestDriver& d) { return PackDisks(d, Geometry(d, 1)); }});
+                     [](PreShellTestDriver& d) { return PackDisks(d, Geometry(d, 1), kSquarePacking); }});
     steps.push_back({QStringLiteral("散体单元 → 全选颗粒, 粘结已选颗粒"), {}, BondAllDisks});
-    steps.push_back({QStringLiteral("几何管理 → 创建多条线段: the joint (−0.05, 0.1)–(1.05, 0.1), 保存"), {},
-                     [](PreShellTestDriver& d) {
-                         if (QString failure = Menu(d, "创建多条线段"); !failure.isEmpty())
-                             return failure;
-                         return SetSegments(d, LastChild(Root(d).GetGeoManager()),
-                                            {{-0.05, kLayer, kBaseLength + 0.05, kLayer}});
+    steps.push_back(
+        {QStringLiteral("几何管理 → 创建多条线段: the joint (−0.05, 0.1)–(1.05, 0.1), 保存"),
+         {},
+         [](PreShellTestDriver& d) {
+             if (QString failure = Ribbon(d, "几何管理", "创建多条线段"); !failure.isEmpty())
+                 return failure;
+             return SetSegments(d, LastChild(Root(d).GetGeoManager()), {{-0.05, kLayer, kBaseLength + 0.05, kLayer}});
+         }});
+    steps.push_back({QStringLiteral("right-click the segments → 生成节理"), {}, [](PreShellTestDriver& d) {
+                         return RightClick(Geometry(d, 2), "生成节理");
                      }});
-    steps.push_back({QStringLiteral("right-click the segments → 生成节理"), {},
-                     [](PreShellTestDriver& d) { return RightClick(Geometry(d, 2), "生成节理"); }});
     steps.push_back({QStringLiteral("粘结单元 → 几何切割粘结单元, tick the joint's segments, 确定"),
                      QStringLiteral("tutorial-3-bonds-cut.png"), [](PreShellTestDriver& d) {
                          const QString segments = Geometry(d, 2) != nullptr ? Geometry(d, 2)->text(0) : QString();
-                         return WithDialog(
-                             d,
-                             [segments](QDialog& dialog) {
+                         QString failure;
+                         const QString missing = WithDialog(
+                             d, QStringLiteral("几何切割单元"),
+                             [segments, &failure](QDialog& dialog) {
                                  Tick(dialog, {segments});
-                                 Click(dialog, "PushButtonOK");
+                                 failure = Press(dialog, QStringLiteral("确定"));
                              },
-                             [&d] { return Menu(d, "几何切割粘结单元"); });
+                             [&d] { return Ribbon(d, "粘结单元", "几何切割粘结单元"); });
+                         return !missing.isEmpty() ? missing : failure;
                      }});
-    steps.push_back({QStringLiteral("the joint group's panel: 节理隙宽 0 mm, 摩擦系数 0.3, 节理刚度 1e9 Pa, 保存"), {},
+    steps.push_back({QStringLiteral("the joint group's panel: 节理隙宽 0 mm, 摩擦系数 0.3, 节理刚度 1e9 Pa, 保存"),
+                     {},
                      [](PreShellTestDriver& d) {
                          return FillAndSave(d, LastChild(Root(d).GetJointManager()),
-                                            {{"doubleSpinBoxJointWidth", "0"},
-                                             {"doubleSpinBoxFrictionFactor", Num(kJointFriction)},
-                                             {"lineEditYM", "1e9"}});
+                                            {{QStringLiteral("节理隙宽："), "0"},
+                                             {QStringLiteral("摩擦系数："), Num(kJointFriction)},
+                                             {QStringLiteral("节理刚度："), "1e9"}});
                      }});
-    steps.push_back({QStringLiteral("创建多条线段: the walls, floor and both ends of the base; right-click → 生成固定线"), {},
+    steps.push_back(
+        {QStringLiteral("创建多条线段: the walls, floor and both ends of the base; right-click → 生成固定线"),
+         {},
+         [](PreShellTestDriver& d) {
+             if (QString failure = Ribbon(d, "几何管理", "创建多条线段"); !failure.isEmpty())
+                 return failure;
+             if (QString failure = SetSegments(
+                     d, LastChild(Root(d).GetGeoManager()),
+                     {{-0.05, 0, kBaseLength + 0.05, 0}, {0, 0, 0, kLayer}, {kBaseLength, 0, kBaseLength, kLayer}});
+                 !failure.isEmpty())
+                 return failure;
+             return RightClick(Geometry(d, 3), "生成固定线");
+         }});
+    steps.push_back({QStringLiteral("材料属性 → 创建颗粒材料: 颗粒密度 2600, 杨氏模量 1e9 Pa, 摩擦系数 0.3"),
+                     {},
                      [](PreShellTestDriver& d) {
-                         if (QString failure = Menu(d, "创建多条线段"); !failure.isEmpty())
-                             return failure;
-                         if (QString failure = SetSegments(d, LastChild(Root(d).GetGeoManager()),
-                                                           {{-0.05, 0, kBaseLength + 0.05, 0},
-                                                            {0, 0, 0, kLayer},
-                                                            {kBaseLength, 0, kBaseLength, kLayer}});
-                             !failure.isEmpty())
-                             return failure;
-                         return RightClick(Geometry(d, 3), "生成固定线");
-                     }});
-    steps.push_back({QStringLiteral("材料属性 → 创建颗粒材料: 颗粒密度 2600, 杨氏模量 1e9 Pa, 摩擦系数 0.3"), {},
-                     [](PreShellTestDriver& d) {
-                         if (QString failure = Menu(d, "创建颗粒材料"); !failure.isEmpty())
+                         if (QString failure = Ribbon(d, "材料属性", "创建颗粒材料"); !failure.isEmpty())
                              return failure;
                          return FillAndSave(d, Newest<MGDiskMaterialTreeItem>(d),
-                                            {{"lineEditDensity", "2600"},
-                                             {"lineEditElasticModulus", "1e9"},
-                                             {"lineEditFrictionCoefficient", Num(kJointFriction)}});
+                                            {{QStringLiteral("颗粒密度:"), "2600"},
+                                             {QStringLiteral("杨氏模量:"), "1e9"},
+                                             {QStringLiteral("摩擦系数:"), Num(kJointFriction)}});
                      }});
     steps.push_back({QStringLiteral("创建粘结材料 and 创建线材料 with their defaults"), {}, [](PreShellTestDriver& d) {
-                         if (QString failure = Menu(d, "创建粘结材料"); !failure.isEmpty())
+                         if (QString failure = Ribbon(d, "材料属性", "创建粘结材料"); !failure.isEmpty())
                              return failure;
-                         return Menu(d, "创建线材料");
+                         return Ribbon(d, "材料属性", "创建线材料");
                      }});
     steps.push_back({QStringLiteral("each group's panel: its material chosen, 保存"), {}, ChooseMaterials});
-    steps.push_back({QStringLiteral("边界条件 → 创建重力场: Gx 9.8·sin 30°, Gy −9.8·cos 30° m/s², 保存"), {},
+    steps.push_back({QStringLiteral("边界条件 → 创建重力场: Gx 9.8·sin 30°, Gy −9.8·cos 30° m/s², 保存"),
+                     {},
                      [slope](PreShellTestDriver& d) {
-                         if (QString failure = Menu(d, "创建重力场"); !failure.isEmpty())
+                         if (QString failure = Ribbon(d, "边界条件", "创建重力场"); !failure.isEmpty())
                              return failure;
                          return FillAndSave(d, LastChild(Root(d).GetBCTop()),
-                                            {{"lineEditLnitialCoordinatesX", Num(9.8 * std::sin(slope))},
-                                             {"lineEditLnitialCoordinatesY", Num(-9.8 * std::cos(slope))}});
+                                            {{QStringLiteral("Gx:"), Num(9.8 * std::sin(slope))},
+                                             {QStringLiteral("Gy:"), Num(-9.8 * std::cos(slope))}});
                      }});
     steps.push_back({QStringLiteral("散体单元 → 全选颗粒, 已选颗粒添加至自由分组"), {}, [](PreShellTestDriver& d) {
-                         if (QString failure = Menu(d, "全选颗粒"); !failure.isEmpty())
+                         if (QString failure = Ribbon(d, "散体单元", "全选颗粒"); !failure.isEmpty())
                              return failure;
-                         return Menu(d, "已选颗粒添加至自由分组");
+                         return Ribbon(d, "散体单元", "已选颗粒添加至自由分组");
                      }});
-    steps.push_back({QStringLiteral("the free group's panel: 已施加边界条件 → 添加 the gravity; 无咬合节理接触模型 → 添加 the joint; 保存"),
-                     QStringLiteral("tutorial-4-free-group.png"), [](PreShellTestDriver& d) {
-                         MGTreeItemBase* group = Newest<MGDiskFreeGroupTreeItem>(d);
-                         QWidget* panel = Panel(d, group);
-                         if (panel == nullptr)
-                             return QStringLiteral("no free group panel");
-                         for (const char* button : {"pushButtonAddBC", "pushButtonAddJoint"})
-                         {
-                             const QString failure = WithDialog(
-                                 d,
-                                 [](QDialog& dialog) {
-                                     Click(dialog, "PushButtonAddAll");
-                                     Click(dialog, "PushButtonOK");
-                                 },
-                                 [panel, button] {
-                                     Click(*panel, button);
-                                     return QString();
-                                 });
-                             if (!failure.isEmpty())
-                                 return QString::fromLatin1(button) + QStringLiteral(": ") + failure;
-                         }
-                         return Save(*panel);
-                     }});
+    steps.push_back(
+        {QStringLiteral(
+             "the free group's panel: 已施加边界条件 → 添加 the gravity; 无咬合节理接触模型 → 添加 the joint; 保存"),
+         QStringLiteral("tutorial-4-free-group.png"), AddConditionsToTheFreeGroup});
     AddSolverSteps(steps,
-                   QStringLiteral("求解器 → 创建常规DDA求解器: 计算范围 (−0.1, −0.1)–(1.1, 0.4) m, 时间步长 1e-4 s, "
+                   QStringLiteral("求解器 → 添加常规DDA求解器: 计算范围 (−0.1, −0.1)–(1.1, 0.4) m, 时间步长 1e-4 s, "
                                   "总计算时间 0.5 s, 保存间隔 100 ×时步"),
-                   {{"lineEditXmin", "-0.1"},
-                    {"lineEditYmin", "-0.1"},
-                    {"lineEditXmax", "1.1"},
-                    {"lineEditYmax", "0.4"},
-                    {"lineEditTimeStep", "1e-4"},
-                    {"lineEditConvergenceCriterion", "0.5"}},
+                   {{QStringLiteral("计算范围/X:"), "-0.1 ~ 1.1"},
+                    {QStringLiteral("计算范围/Y:"), "-0.1 ~ 0.4"},
+                    {QStringLiteral("计算控制模式："), QStringLiteral("总计算时间")},
+                    {QStringLiteral("总计算时间："), "0.5"},
+                    {QStringLiteral("时间步长："), "1e-4"},
+                    {QStringLiteral("文件保存："), QStringLiteral("VXFP2文件")},
+                    {QStringLiteral("保存间隔："), "100"}},
                    QStringLiteral("tutorial-5-solver.png"), taskFile, QStringLiteral("pre-slope.png"));
     return steps;
 }
@@ -447,68 +586,83 @@ std::vector<CStep> SlopeSteps(const QString& taskFile)
 std::vector<CStep> CompressionSteps(const QString& taskFile)
 {
     std::vector<CStep> steps;
-    steps.push_back({QStringLiteral("创建矩形: the specimen, 基点 (0, 0), 长 0.4, 宽 0.8; 生成规则堆积颗粒, 半径 0.01 m"), {},
-                     [](PreShellTestDriver& d) {
-                         if (QString failure = Rectangle(d, 0, 0, kSpecimenWidth, kSpecimenHeight); !failure.isEmpty())
-                             return failure;
-                         return PackDisks(d, Geometry(d, 0));
-                     }});
+    steps.push_back(
+        {QStringLiteral("创建矩形: the specimen, x0 0, y0 0, 长 %1, 宽 %2; 生成规则堆积颗粒, %3, 半径 0.01 m")
+             .arg(kSpecimenWidth)
+             .arg(kSpecimenHeight)
+             .arg(QString::fromUtf8(kSpecimenPacking)),
+         {},
+         [](PreShellTestDriver& d) {
+             if (QString failure = Rectangle(d, 0, 0, kSpecimenWidth, kSpecimenHeight); !failure.isEmpty())
+                 return failure;
+             return PackDisks(d, Geometry(d, 0), kSpecimenPacking);
+         }});
     steps.push_back({QStringLiteral("散体单元 → 全选颗粒, 粘结已选颗粒"), {}, BondAllDisks});
-    steps.push_back({QStringLiteral("创建多条线段: the bottom plate (−0.1, 0)–(0.5, 0); right-click → 生成可动线"), {},
+    steps.push_back(
+        {QStringLiteral("创建多条线段: the bottom plate; right-click → 生成可动线"), {}, [](PreShellTestDriver& d) {
+             return SegmentsInto(d, {{-0.1, 0, kSpecimenWidth + 0.1, 0}}, "生成可动线");
+         }});
+    steps.push_back(
+        {QStringLiteral("创建多条线段: the top plate; right-click → 生成可动线"), {}, [](PreShellTestDriver& d) {
+             return SegmentsInto(d, {{-0.1, kSpecimenTop, kSpecimenWidth + 0.1, kSpecimenTop}}, "生成可动线");
+         }});
+    steps.push_back({QStringLiteral("材料属性 → 创建颗粒材料 (杨氏模量 1e10 Pa), 创建粘结材料 (抗拉强度, 凝聚力), "
+                                    "创建线材料; each group's 材料"),
+                     {},
                      [](PreShellTestDriver& d) {
-                         return SegmentsInto(d, {{-0.1, 0, kSpecimenWidth + 0.1, 0}}, "生成可动线");
-                     }});
-    steps.push_back({QStringLiteral("创建多条线段: the top plate (−0.1, 0.8)–(0.5, 0.8); right-click → 生成可动线"), {},
-                     [](PreShellTestDriver& d) {
-                         return SegmentsInto(d, {{-0.1, kSpecimenHeight, kSpecimenWidth + 0.1, kSpecimenHeight}},
-                                             "生成可动线");
-                     }});
-    steps.push_back({QStringLiteral("材料属性 → 创建颗粒材料 (杨氏模量 1e10 Pa), 创建粘结材料, 创建线材料; each group's 材料"),
-                     {}, [](PreShellTestDriver& d) {
-                         if (QString failure = Menu(d, "创建颗粒材料"); !failure.isEmpty())
+                         if (QString failure = Ribbon(d, "材料属性", "创建颗粒材料"); !failure.isEmpty())
                              return failure;
                          if (QString failure = FillAndSave(d, Newest<MGDiskMaterialTreeItem>(d),
-                                                           {{"lineEditDensity", "2600"},
-                                                            {"lineEditElasticModulus", "1e10"},
-                                                            {"lineEditFrictionCoefficient", "0.5"}});
+                                                           {{QStringLiteral("颗粒密度:"), "2600"},
+                                                            {QStringLiteral("杨氏模量:"), Num(kSpecimenModulus)},
+                                                            {QStringLiteral("摩擦系数:"), "0.5"}});
                              !failure.isEmpty())
                              return failure;
-                         if (QString failure = Menu(d, "创建粘结材料"); !failure.isEmpty())
+                         if (QString failure = Ribbon(d, "材料属性", "创建粘结材料"); !failure.isEmpty())
                              return failure;
-                         if (QString failure = Menu(d, "创建线材料"); !failure.isEmpty())
+                         if (QString failure = FillAndSave(d, Newest<MGBondMaterialTreeItem>(d),
+                                                           {{QStringLiteral("抗拉强度:"), Num(kBondStrength)},
+                                                            {QStringLiteral("凝聚力:"), Num(kBondStrength)}});
+                             !failure.isEmpty())
+                             return failure;
+                         if (QString failure = Ribbon(d, "材料属性", "创建线材料"); !failure.isEmpty())
                              return failure;
                          return ChooseMaterials(d);
                      }});
-    steps.push_back({QStringLiteral("each plate's panel: 移动模式 直线运动, 平移速度 0.1 m/s, 平移方向 (0, 1) and (0, −1), 保存"),
-                     QStringLiteral("compression-1-plates.png"), [](PreShellTestDriver& d) {
-                         auto* plates = Root(d).GetMovableLineManager();
-                         if (plates->childCount() != 2)
-                             return QStringLiteral("%1 movable-line groups").arg(plates->childCount());
-                         for (int k = 0; k < 2; ++k)
-                             if (QString failure =
-                                     FillAndSave(d, dynamic_cast<MGTreeItemBase*>(plates->child(k)),
-                                                 {{"comboBoxMoveMode", QStringLiteral("直线运动")},
-                                                  {QStringLiteral("widgetMode1/平移速度"), Num(kPlateSpeed)},
-                                                  {QStringLiteral("widgetMode1/平移方向Vx"), "0"},
-                                                  {QStringLiteral("widgetMode1/平移方向Vy"), k == 0 ? "1" : "-1"}});
-                                 !failure.isEmpty())
-                                 return failure;
-                         return QString();
-                     }});
+    steps.push_back(
+        {QStringLiteral("each plate's panel: 移动模式 直线运动, 平移速度 %1 m/s, 平移方向 (0, 1) and (0, −1), 保存")
+             .arg(kPlateSpeed),
+         QStringLiteral("compression-1-plates.png"), [](PreShellTestDriver& d) {
+             auto* plates = Root(d).GetMovableLineManager();
+             if (plates->childCount() != 2)
+                 return QStringLiteral("%1 movable-line groups").arg(plates->childCount());
+             for (int k = 0; k < 2; ++k)
+                 if (QString failure = FillAndSave(d, dynamic_cast<MGTreeItemBase*>(plates->child(k)),
+                                                   {{QStringLiteral("移动模式："), QStringLiteral("直线运动")},
+                                                    {QStringLiteral("平移速度:"), Num(kPlateSpeed)},
+                                                    {QStringLiteral("平移方向Vx:"), "0"},
+                                                    {QStringLiteral("平移方向Vy:"), k == 0 ? "1" : "-1"}});
+                     !failure.isEmpty())
+                     return failure;
+             return QString();
+         }});
     steps.push_back({QStringLiteral("散体单元 → 全选颗粒, 已选颗粒添加至自由分组"), {}, [](PreShellTestDriver& d) {
-                         if (QString failure = Menu(d, "全选颗粒"); !failure.isEmpty())
+                         if (QString failure = Ribbon(d, "散体单元", "全选颗粒"); !failure.isEmpty())
                              return failure;
-                         return Menu(d, "已选颗粒添加至自由分组");
+                         return Ribbon(d, "散体单元", "已选颗粒添加至自由分组");
                      }});
     AddSolverSteps(steps,
-                   QStringLiteral("创建常规DDA求解器: 计算范围 (−0.2, −0.2)–(0.6, 1.0) m, 时间步长 1e-5 s, "
-                                  "总计算时间 0.05 s"),
-                   {{"lineEditXmin", "-0.2"},
-                    {"lineEditYmin", "-0.2"},
-                    {"lineEditXmax", "0.6"},
-                    {"lineEditYmax", "1.0"},
-                    {"lineEditTimeStep", "1e-5"},
-                    {"lineEditConvergenceCriterion", "0.05"}},
+                   QStringLiteral("添加常规DDA求解器: 计算范围, 时间步长 %1 s, 总计算时间 %2 s, 保存间隔 %3 ×时步")
+                       .arg(kCompressionTimeStep)
+                       .arg(kCompressionEndTime)
+                       .arg(kCompressionSaveInterval),
+                   {{QStringLiteral("计算范围/X:"), QStringLiteral("%1 ~ %2").arg(-0.2).arg(kSpecimenWidth + 0.2)},
+                    {QStringLiteral("计算范围/Y:"), QStringLiteral("%1 ~ %2").arg(-0.2).arg(kSpecimenHeight + 0.2)},
+                    {QStringLiteral("计算控制模式："), QStringLiteral("总计算时间")},
+                    {QStringLiteral("总计算时间："), Num(kCompressionEndTime)},
+                    {QStringLiteral("时间步长："), Num(kCompressionTimeStep)},
+                    {QStringLiteral("文件保存："), QStringLiteral("VXFP2文件")},
+                    {QStringLiteral("保存间隔："), QString::number(kCompressionSaveInterval)}},
                    {}, taskFile, QStringLiteral("compression-2-solver.png"));
     return steps;
 }

@@ -19,19 +19,31 @@ class MGTreeItemBase;
 namespace TutorialModels
 {
 // The model's numbers, as the tutorial gives them (SI units).
-inline constexpr double kRadius = 0.01;       // disk radius (m), square packing
-inline constexpr double kBaseLength = 1.0;    // base rectangle 1.0 × 0.1 m at (0, 0)
-inline constexpr double kLayer = 0.1;         // height of the base and of the block (m)
-inline constexpr double kBlockX = 0.06;       // block rectangle 0.3 × 0.1 m at (0.06, 0.1)
+inline constexpr double kRadius = 0.01;    // disk radius (m), square packing
+inline constexpr double kBaseLength = 1.0; // base rectangle 1.0 × 0.1 m at (0, 0)
+inline constexpr double kLayer = 0.1;      // height of the base and of the block (m)
+inline constexpr double kBlockX = 0.06;    // block rectangle 0.3 × 0.1 m at (0.06, 0.1)
 inline constexpr double kBlockLength = 0.3;
 inline constexpr double kSlopeDegrees = 30.0; // gravity 9.8 m/s² tilted by this angle
 inline constexpr double kJointFriction = 0.3;
-inline constexpr int kBaseDisks = 250;        // 50 × 5
-inline constexpr int kBlockDisks = 75;        // 15 × 5
-inline constexpr int kBlockColumns = 15;      // the block's disks on the base, each on one base disk
-inline constexpr double kSpecimenWidth = 0.4;  // the compression specimen, 0.4 × 0.8 m at (0, 0): 20 × 40 disks
-inline constexpr double kSpecimenHeight = 0.8;
-inline constexpr double kPlateSpeed = 0.1;     // each plate's speed towards the other (m/s)
+inline constexpr int kBaseDisks = 250;   // 50 × 5
+inline constexpr int kBlockDisks = 75;   // 15 × 5
+inline constexpr int kBlockColumns = 15; // the block's disks on the base, each on one base disk
+inline constexpr const char* kSquarePacking = "规则堆积\u2014方形堆积";
+// The compression test: a bonded specimen kSpecimenWidth × kSpecimenHeight m at (0, 0) between two
+// plates closing on it, each at kPlateSpeed, run with the DDA solver's settings below.
+inline constexpr double kSpecimenWidth = 0.2;
+inline constexpr double kSpecimenHeight = 0.4;
+// The packed disks' top: rhombic rows 1.414 radii apart leave the last row below the rectangle's
+// top; the disk group's panel shows it ("颗粒范围" Y), and the top plate lies there.
+inline constexpr double kSpecimenTop = 0.387696;
+inline constexpr double kSpecimenModulus = 1e10; // the disks' 杨氏模量 (Pa)
+inline constexpr const char* kSpecimenPacking = "规则堆积\u2014菱形堆积";
+inline constexpr double kBondStrength = 1e6;         // the bonds' 抗拉强度 and 凝聚力 (Pa)
+inline constexpr double kPlateSpeed = 0.01;          // each plate's speed towards the other (m/s)
+inline constexpr double kCompressionTimeStep = 1e-5; // s
+inline constexpr double kCompressionEndTime = 0.03;  // s
+inline constexpr int kCompressionSaveInterval = 60;  // steps between frames
 
 // One step of the tutorial: what it says (its menu or field), and what it does in the window.
 // A step returns an empty text when it did what it names, else what went wrong.

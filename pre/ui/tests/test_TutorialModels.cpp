@@ -1,6 +1,9 @@
-// The tutorial's models, built through the window as docs/TUTORIAL.md tells a user to: every menu
-// command, right-click entry, dialog and panel field it names must still be there and do what it
-// says, and each model must export as a task.
+// The tutorial's models, built through the window as docs/TUTORIAL.md tells a user to: every ribbon
+// button, right-click entry, dialog and panel field it names must still be there under the text the
+// tutorial gives and do what it says, and each model must export as a task. The compression test's
+// task is then run by the solver program's batch run, and its stress-strain curve is exported by
+// the post-processor's model of the process file, as the tutorial's operation-tree steps do: the
+// curve must rise, peak and drop within the run.
 #include "TutorialModels.h"
 
 #include "CPreModel.h"
@@ -8,10 +11,18 @@
 #include "PreShellTestDriver.h"
 #include "tree/MGTreeItemBase.h"
 
+#include "CModelData.h"
+#include "SelectionParameters.h"
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <utility>
@@ -19,6 +30,42 @@
 
 namespace
 {
+
+// Runs the task as the tutorial's batch run does (the solver program with --FinishExit, no
+// window); returns the process file it wrote beside the task, or "" with the reason in `error`.
+QString RunSolverProgram(const QString& task, std::string& error)
+{
+    QProcess solver;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    solver.setProcessEnvironment(environment);
+    solver.setProcessChannelMode(QProcess::MergedChannels);
+    solver.start(QStringLiteral(VOREX_SOLVER_PROGRAM), {task, QStringLiteral("--FinishExit")});
+    if (!solver.waitForFinished(-1) || solver.exitStatus() != QProcess::NormalExit || solver.exitCode() != 0)
+    {
+        error = "the solver's batch run failed: " + solver.readAll().toStdString();
+        return {};
+    }
+    const QFileInfo info(task);
+    const QStringList runs =
+        QDir(info.absolutePath()).entryList({info.completeBaseName() + QStringLiteral(" (*).VXFP2")}, QDir::Files);
+    if (runs.size() != 1)
+        error = "expected one process file, found " + std::to_string(runs.size());
+    return runs.size() == 1 ? QDir(info.absolutePath()).filePath(runs.front()) : QString();
+}
+
+// The numbers of a whole-run export, one a line.
+std::vector<double> Column(const QString& path)
+{
+    std::vector<double> values;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return values;
+    while (!file.atEnd())
+        if (const QByteArray line = file.readLine().trimmed(); !line.isEmpty())
+            values.push_back(line.toDouble());
+    return values;
+}
 
 class TutorialModelsTest : public ::testing::Test
 {
@@ -92,12 +139,11 @@ TEST_F(TutorialModelsTest, EveryStepTheTutorialNamesBuildsTheSlopeAndItExports)
     EXPECT_TRUE(QFileInfo(task).isFile()) << task.toStdString();
 }
 
-TEST_F(TutorialModelsTest, TheCompressionTestsStepsBuildTheSpecimenBetweenTwoMovingPlates)
+TEST_F(TutorialModelsTest, TheCompressionTestBuildsRunsAndItsStressStrainCurvePeaksAndDrops)
 {
     ASSERT_TRUE(dir.isValid());
     const QString task = dir.filePath(QStringLiteral("compression.Sol2"));
     Walk(TutorialModels::CompressionSteps(task));
-    EXPECT_EQ(project.GetModel()->GetDiskStore().GetDiskCount(), 20 * 40);
     // Each plate its own group, moving straight towards the other at the tutorial's speed.
     for (const auto& [name, direction] : {std::pair{"可动线1", 1.0}, std::pair{"可动线2", -1.0}})
     {
@@ -111,7 +157,63 @@ TEST_F(TutorialModelsTest, TheCompressionTestsStepsBuildTheSpecimenBetweenTwoMov
         EXPECT_EQ(map.value("ModeParameter").value<QList<double>>().mid(0, 3),
                   (QList<double>{TutorialModels::kPlateSpeed, 0.0, direction}));
     }
-    EXPECT_TRUE(QFileInfo(task).isFile()) << task.toStdString();
+    // The top plate lies on the packed disks' top, which the disk group's panel shows ("颗粒范围" Y).
+    MGTreeItemBase* disks = TutorialModels::FindItem(driver, QStringLiteral("圆盘材料组1"));
+    ASSERT_NE(disks, nullptr);
+    EXPECT_EQ(QString::number(disks->GetProperties().value("RangeYmax").toDouble(), 'g', 6),
+              QString::number(TutorialModels::kSpecimenTop, 'g', 6));
+    ASSERT_TRUE(QFileInfo(task).isFile()) << task.toStdString();
+
+    std::string error;
+    const QString process = RunSolverProgram(task, error);
+    ASSERT_FALSE(process.isEmpty()) << error;
+
+    // "选择圆盘" → "全选"; "选择其他单元" → "可动线", "按坐标范围" above the specimen's middle (the
+    // top plate); "导出全程数据" → "可动线受力数据" "正压力" and → "其他数据" "时间".
+    CModelData post;
+    ASSERT_TRUE(post.OpenFile(process.toStdString()));
+    post.SelectAllDisks();
+    // The plates come selected as the model had them: "清除已选结果" first.
+    ElementSelectionParameters clear;
+    clear.Mode = ElementSelectionMode::Clear;
+    post.SelectElements(ElementKind::MovableLine, clear);
+    ElementSelectionParameters top;
+    top.Mode = ElementSelectionMode::CoordinateSpan;
+    top.Span = {-1.0, TutorialModels::kSpecimenWidth + 1.0, TutorialModels::kSpecimenHeight / 2, 10.0};
+    post.SelectElements(ElementKind::MovableLine, top);
+    ASSERT_EQ(post.Selection().SelectedMovableLines.size(), 1u);
+    const QString forces = dir.filePath(QStringLiteral("force.txt")), times = dir.filePath(QStringLiteral("time.txt"));
+    ASSERT_TRUE(post.ExportMovableLineHistoryForceData(0, forces.toStdString()));
+    ASSERT_TRUE(post.ExportOtherHistoryData(0, times.toStdString()));
+    const std::vector<double> force = Column(forces), time = Column(times);
+
+    // A frame every save interval from step 0 to the end, lines in step.
+    const int frames =
+        static_cast<int>(std::lround(TutorialModels::kCompressionEndTime / TutorialModels::kCompressionTimeStep)) /
+            TutorialModels::kCompressionSaveInterval +
+        1;
+    ASSERT_EQ(static_cast<int>(force.size()), frames);
+    ASSERT_EQ(time.size(), force.size());
+    EXPECT_NEAR(time.back(), TutorialModels::kCompressionEndTime, 1e-9);
+    // σ = F / width against ε = 2·v·t / height: it rises from nothing to a peak inside the run, and
+    // the specimen fails after it (the stress at the end well below the peak).
+    const auto peak =
+        std::max_element(force.begin(), force.end(), [](double a, double b) { return std::abs(a) < std::abs(b); });
+    const double peakStress = std::abs(*peak) / TutorialModels::kSpecimenWidth;
+    const double lastStress = std::abs(force.back()) / TutorialModels::kSpecimenWidth;
+    const auto peakFrame = peak - force.begin();
+    std::string curve; // σ (MPa) frame by frame, for the messages
+    for (const double f : force)
+        curve += std::to_string(std::abs(f) / TutorialModels::kSpecimenWidth / 1e6) + " ";
+    SCOPED_TRACE("stress (MPa) by frame: " + curve);
+    EXPECT_GT(peakFrame, 1) << "the curve starts at its peak";
+    for (auto k = 1; k <= peakFrame; ++k)
+        EXPECT_GE(std::abs(force[static_cast<std::size_t>(k)]), 0.98 * std::abs(force[static_cast<std::size_t>(k - 1)]))
+            << "the stress falls before its peak at frame " << k;
+    EXPECT_LT(peakFrame, frames - 3) << "the curve does not peak within the run";
+    EXPECT_GT(peakStress, 0.0);
+    EXPECT_LT(lastStress, 0.5 * peakStress) << "the stress does not drop after the peak: " << peakStress
+                                            << " Pa at frame " << peakFrame << ", " << lastStress << " Pa at the end";
 }
 
 } // namespace

@@ -234,7 +234,14 @@ QWidget* MGGroupPanel::BuildInfo()
         auto* area = new QWidget(page);
         auto* areaLayout = new QHBoxLayout(area);
         areaLayout->setContentsMargins(0, 0, 0, 0);
-        areaLayout->addWidget(Shown(QStringLiteral("lineEditToatlArea"), PreKeys::Group::ToatlArea, false));
+        QLineEdit* total = Shown(QStringLiteral("lineEditToatlArea"), PreKeys::Group::ToatlArea, false);
+        // A bond group's total is the sum of its bonds' areas, not the area its disks cover: a
+        // pack of touching disks of radius r has about two bonds a disk, each counted as π·(2r)².
+        total->setToolTip(m_kind.bondStatistics
+                              ? QStringLiteral("各粘结面积之和：每个粘结按 π·(2r)² 计（r 为其第一个颗粒的半径），"
+                                               "不是颗粒覆盖的面积")
+                              : QStringLiteral("各颗粒面积之和：每个颗粒按 π·r² 计"));
+        areaLayout->addWidget(total);
         auto* unit = PanelParts::Label(QStringLiteral("m<sup>2</sup>"), area);
         unit->setTextFormat(Qt::RichText);
         areaLayout->addWidget(unit);

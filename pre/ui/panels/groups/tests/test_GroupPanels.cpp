@@ -44,6 +44,7 @@
 #include <QToolButton>
 #include <QVector3D>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -468,6 +469,23 @@ TEST_F(GroupPanels, NumberDisplay)
                                                         {"lineEditDiskNums", "250"}};
     for (const auto& [name, text] : rows)
         EXPECT_EQ(Child<QLineEdit>(panel, name)->text(), QString::fromUtf8(text)) << name;
+}
+
+// A bond group's "总面积" is the sum of its bonds' areas, π·(2·r)² each with r the first disk's
+// radius: two bonds between three unit disks give 8π, not the 3π the disks cover. The field says
+// which sum it shows, the disk group's too.
+TEST_F(GroupPanels, TheTotalAreaSaysWhatItSums)
+{
+    auto* bonds = Select(BondGroup());
+    ASSERT_NE(bonds, nullptr);
+    auto* bondArea = Child<QLineEdit>(bonds, "lineEditToatlArea");
+    EXPECT_EQ(bondArea->text(), QString::number(8 * M_PI, 'g', 6));
+    EXPECT_TRUE(bondArea->toolTip().contains(QStringLiteral("π·(2r)²"))) << bondArea->toolTip().toStdString();
+    auto* disks = Select(DiskGroup({0, 0, 1, 2, 0, 1, 4, 0, 1}));
+    ASSERT_NE(disks, nullptr);
+    auto* diskArea = Child<QLineEdit>(disks, "lineEditToatlArea");
+    EXPECT_EQ(diskArea->text(), QString::number(3 * M_PI, 'g', 6));
+    EXPECT_TRUE(diskArea->toolTip().contains(QStringLiteral("π·r²"))) << diskArea->toolTip().toStdString();
 }
 
 // Joint values the user did not edit are written back as stored; a missing or unfinished
