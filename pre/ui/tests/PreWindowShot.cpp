@@ -1,10 +1,10 @@
 // preui_window_shot OUT.png: the pre-processor window as a user first meets it, with a rectangle
 // drawn and the view's tool bars (mouse picking and its "拾取目标" menu button), saved as a
 // picture for the docs.
-// preui_window_shot --tutorial DIR: builds the tutorial's jointed slope and then, in a fresh window,
-// its compression test step by step through the window (TutorialModels), saves the picture each
-// step names into DIR, the slope's project as DIR/slope.VX2D and the tasks as DIR/slope.Sol2 and
-// DIR/compression.Sol2. Needs a display.
+// preui_window_shot --tutorial DIR: builds the tutorial's jointed slope and then, each in a fresh
+// window, its compression test and its wedge step by step through the window (TutorialModels),
+// saves the picture each step names into DIR, the slope's project as DIR/slope.VX2D and the tasks
+// as DIR/slope.Sol2, DIR/compression.Sol2 and DIR/wedge.Sol2. Needs a display.
 #include "MGProjectWidget.h"
 #include "PreShellTestDriver.h"
 #include "TutorialModels.h"
@@ -65,9 +65,12 @@ int Tutorial(PreShellTestDriver& driver, const QString& folder)
     PreShellTestDriver compression;
     compression.Window().resize(1280, 900);
     compression.Window().show();
-    return Walk(compression, TutorialModels::CompressionSteps(dir.filePath(QStringLiteral("compression.Sol2"))), dir)
-               ? 0
-               : 1;
+    if (!Walk(compression, TutorialModels::CompressionSteps(dir.filePath(QStringLiteral("compression.Sol2"))), dir))
+        return 1;
+    PreShellTestDriver wedge;
+    wedge.Window().resize(1280, 900);
+    wedge.Window().show();
+    return Walk(wedge, TutorialModels::WedgeSteps(dir.filePath(QStringLiteral("wedge.Sol2"))), dir) ? 0 : 1;
 }
 } // namespace
 

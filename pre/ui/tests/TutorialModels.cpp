@@ -39,6 +39,7 @@
 #include <QTreeWidget>
 
 #include <array>
+#include <optional>
 #include <tuple>
 #include <cmath>
 #include <vector>
@@ -298,24 +299,32 @@ QString FillAndSave(PreShellTestDriver& d, MGTreeItemBase* item, const Fields& f
     return Save(*panel);
 }
 
-// The segments of a segment item's panel table ("X1 Y1 X2 Y2" a row, "新增" for each further
-// row), then "保存".
-QString SetSegments(PreShellTestDriver& d, MGTreeItemBase* item, const std::vector<std::array<double, 4>>& segments)
+// The rows of a segment or polygon item's panel table (a segment "X1 Y1 X2 Y2" or a vertex "X Y" a
+// row; `add` and `remove` are the panel's buttons for a further row and one less), then "保存".
+template <std::size_t N>
+QString SetRows(PreShellTestDriver& d, MGTreeItemBase* item, const std::vector<std::array<double, N>>& rows,
+                const QString& add, const QString& remove)
 {
     QWidget* panel = Panel(d, item);
     auto* table = panel != nullptr ? panel->findChild<QTableView*>() : nullptr;
     if (table == nullptr)
-        return QStringLiteral("no segment table");
+        return QStringLiteral("no table");
     QAbstractItemModel& model = *table->model();
-    while (model.rowCount() < static_cast<int>(segments.size()))
-        if (QString failure = Press(*panel, QStringLiteral("新增")); !failure.isEmpty())
+    for (int guard = 0; model.rowCount() != static_cast<int>(rows.size()) && guard < 100; ++guard)
+        if (QString failure = Press(*panel, model.rowCount() < static_cast<int>(rows.size()) ? add : remove);
+            !failure.isEmpty())
             return failure;
-    if (model.rowCount() != static_cast<int>(segments.size()))
+    if (model.rowCount() != static_cast<int>(rows.size()))
         return QStringLiteral("the table has %1 rows").arg(model.rowCount());
     for (int row = 0; row < model.rowCount(); ++row)
-        for (int column = 0; column < 4; ++column)
-            model.setData(model.index(row, column), Num(segments[static_cast<std::size_t>(row)][column]));
+        for (int column = 0; column < static_cast<int>(N); ++column)
+            model.setData(model.index(row, column), Num(rows[static_cast<std::size_t>(row)][column]));
     return Save(*panel);
+}
+
+QString SetSegments(PreShellTestDriver& d, MGTreeItemBase* item, const std::vector<std::array<double, 4>>& segments)
+{
+    return SetRows(d, item, segments, QStringLiteral("新增"), QStringLiteral("删除"));
 }
 
 // A new rectangle: "基点：" 左下端点 at "x0:", "y0:", "长:" × "宽:".
@@ -430,28 +439,32 @@ QString SegmentsInto(PreShellTestDriver& d, const std::vector<std::array<double,
         return failure;
     return RightClick(item, entry);
 }
-// The free group's panel: under "已施加边界条件" and under "无咬合节理接触模型" press "添加"; each
-// dialog's "全选" ticks its one entry and "添加边界条件" confirms; then "保存".
-QString AddConditionsToTheFreeGroup(PreShellTestDriver& d)
+// The free group's panel: under "已施加边界条件" and under "无咬合节理接触模型" press "添加"; in each
+// dialog tick the rows named (all of them by its "全选" where none are named, no dialog where the
+// section is left out) and confirm with "添加边界条件", the button of both; then "保存".
+QString AddToTheFreeGroup(PreShellTestDriver& d, MGTreeItemBase* group, const std::optional<QStringList>& conditions,
+                          const std::optional<QStringList>& joints)
 {
-    MGTreeItemBase* group = Newest<MGDiskFreeGroupTreeItem>(d);
     QWidget* panel = Panel(d, group);
     if (panel == nullptr)
         return QStringLiteral("no free group panel");
-    // Each section's "添加" opens its dialog; "全选" ticks the one entry, the
-    // confirm button is "添加边界条件" in both.
-    const std::pair<const char*, const char*> sections[] = {{"已施加边界条件", "选择边界条件"},
-                                                            {"无咬合节理接触模型", "设置无咬合节理"}};
-    for (const auto& [title, dialogTitle] : sections)
+    const std::tuple<const char*, const char*, const std::optional<QStringList>&> sections[] = {
+        {"已施加边界条件", "选择边界条件", conditions}, {"无咬合节理接触模型", "设置无咬合节理", joints}};
+    for (const auto& [title, dialogTitle, names] : sections)
     {
+        if (!names)
+            continue;
         QWidget* section = Section(*panel, QString::fromUtf8(title));
         if (section == nullptr)
             return QStringLiteral("no section ") + QString::fromUtf8(title);
         QString failure;
         const QString missing = WithDialog(
             d, QString::fromUtf8(dialogTitle),
-            [&failure](QDialog& dialog) {
-                failure = Press(dialog, QStringLiteral("全选"));
+            [&failure, &names](QDialog& dialog) {
+                if (names->isEmpty())
+                    failure = Press(dialog, QStringLiteral("全选"));
+                else
+                    Tick(dialog, *names);
                 if (failure.isEmpty())
                     failure = Press(dialog, QStringLiteral("添加边界条件"));
             },
@@ -460,6 +473,12 @@ QString AddConditionsToTheFreeGroup(PreShellTestDriver& d)
             return QString::fromUtf8(title) + QStringLiteral(": ") + missing + failure;
     }
     return Save(*panel);
+}
+
+// The newest free group: its one condition and its one joint group, each by "全选".
+QString AddConditionsToTheFreeGroup(PreShellTestDriver& d)
+{
+    return AddToTheFreeGroup(d, Newest<MGDiskFreeGroupTreeItem>(d), QStringList(), QStringList());
 }
 
 } // namespace
@@ -580,6 +599,158 @@ std::vector<CStep> SlopeSteps(const QString& taskFile)
                     {QStringLiteral("文件保存："), QStringLiteral("VXFP2文件")},
                     {QStringLiteral("保存间隔："), "100"}},
                    QStringLiteral("tutorial-5-solver.png"), taskFile, QStringLiteral("pre-slope.png"));
+    return steps;
+}
+
+namespace
+{
+// "几何选择颗粒": in the dialog "几何选泽颗粒" move the geometry item of that name from "可用组" to
+// "待选择组" ("添加"), keep "选择方式：" "增选" and press "确定".
+QString SelectDisksInside(PreShellTestDriver& d, const QString& geometry)
+{
+    QString failure;
+    const QString missing = WithDialog(
+        d, QStringLiteral("几何选泽颗粒"),
+        [&failure, geometry](QDialog& dialog) {
+            auto* available = dialog.findChild<QListWidget*>(QStringLiteral("listWidgetAllGroup"));
+            const QList<QListWidgetItem*> rows =
+                available != nullptr ? available->findItems(geometry, Qt::MatchExactly) : QList<QListWidgetItem*>();
+            if (rows.size() != 1)
+                failure = QStringLiteral("no geometry ") + geometry + QStringLiteral(" to choose");
+            else
+            {
+                rows.front()->setSelected(true);
+                failure = Press(dialog, QStringLiteral("添加"));
+            }
+            if (failure.isEmpty())
+                failure = Fill(dialog, {{QStringLiteral("选择方式："), QStringLiteral("增选")}});
+            if (failure.isEmpty())
+                failure = Press(dialog, QStringLiteral("确定"));
+        },
+        [&d] { return Ribbon(d, "散体单元", "几何选择颗粒"); });
+    return !missing.isEmpty() ? missing : failure;
+}
+
+// The wedge's geometry, disks, bonds, both joints and the cut, and the disks' material.
+void AddWedgeModelSteps(std::vector<CStep>& steps)
+{
+    steps.push_back({QStringLiteral("创建矩形: x0 0, y0 0, 长 0.6, 宽 0.3; 生成规则堆积颗粒, 方形堆积, 半径 0.01 m; "
+                                    "全选颗粒, 粘结已选颗粒"),
+                     {},
+                     [](PreShellTestDriver& d) {
+                         if (QString failure = Rectangle(d, 0, 0, kWedgeBoxWidth, kWedgeBoxHeight); !failure.isEmpty())
+                             return failure;
+                         if (QString failure = PackDisks(d, Geometry(d, 0), kSquarePacking); !failure.isEmpty())
+                             return failure;
+                         return BondAllDisks(d);
+                     }});
+    for (const double* joint : {kGentleJoint, kSteepJoint})
+        steps.push_back({QStringLiteral("创建多条线段: the joint (%1, %2)–(%3, %4); right-click → 生成节理")
+                             .arg(joint[0])
+                             .arg(joint[1])
+                             .arg(joint[2])
+                             .arg(joint[3]),
+                         {}, [joint](PreShellTestDriver& d) {
+                             return SegmentsInto(d, {{joint[0], joint[1], joint[2], joint[3]}}, "生成节理");
+                         }});
+    steps.push_back({QStringLiteral("粘结单元 → 几何切割粘结单元, tick both joints' segments, 确定"), {},
+                     [](PreShellTestDriver& d) {
+                         QStringList segments;
+                         for (int k : {1, 2})
+                             if (MGTreeItemBase* item = Geometry(d, k))
+                                 segments << item->text(0);
+                         QString failure;
+                         const QString missing = WithDialog(
+                             d, QStringLiteral("几何切割单元"),
+                             [segments, &failure](QDialog& dialog) {
+                                 Tick(dialog, segments);
+                                 failure = Press(dialog, QStringLiteral("确定"));
+                             },
+                             [&d] { return Ribbon(d, "粘结单元", "几何切割粘结单元"); });
+                         return !missing.isEmpty() ? missing : failure;
+                     }});
+    steps.push_back({QStringLiteral("创建颗粒材料 (颗粒密度 2600, 杨氏模量 1e9 Pa, 摩擦系数 0.3), 创建粘结材料; each "
+                                    "group's 材料"),
+                     {},
+                     [](PreShellTestDriver& d) {
+                         if (QString failure = Ribbon(d, "材料属性", "创建颗粒材料"); !failure.isEmpty())
+                             return failure;
+                         if (QString failure = FillAndSave(d, Newest<MGDiskMaterialTreeItem>(d),
+                                                           {{QStringLiteral("颗粒密度:"), "2600"},
+                                                            {QStringLiteral("杨氏模量:"), "1e9"},
+                                                            {QStringLiteral("摩擦系数:"), Num(kJointFriction)}});
+                             !failure.isEmpty())
+                             return failure;
+                         if (QString failure = Ribbon(d, "材料属性", "创建粘结材料"); !failure.isEmpty())
+                             return failure;
+                         return ChooseMaterials(d);
+                     }});
+}
+} // namespace
+
+std::vector<CStep> WedgeSteps(const QString& taskFile)
+{
+    std::vector<CStep> steps;
+    AddWedgeModelSteps(steps);
+    steps.push_back(
+        {QStringLiteral("创建多边形: the wedge's outline; 清除已选颗粒, 几何选择颗粒 多边形, 反转选择, "
+                        "已选颗粒添加至自由分组 (the rock)"),
+         {},
+         [](PreShellTestDriver& d) {
+             if (QString failure = Ribbon(d, "几何管理", "创建多边形"); !failure.isEmpty())
+                 return failure;
+             MGTreeItemBase* outline = LastChild(Root(d).GetGeoManager());
+             std::vector<std::array<double, 2>> vertices;
+             for (int k = 0; k < 4; ++k)
+                 vertices.push_back({kWedgeOutline[2 * k], kWedgeOutline[2 * k + 1]});
+             if (QString failure =
+                     SetRows(d, outline, vertices, QStringLiteral("添加顶点"), QStringLiteral("删除顶点"));
+                 !failure.isEmpty())
+                 return failure;
+             if (QString failure = Ribbon(d, "散体单元", "清除已选颗粒"); !failure.isEmpty())
+                 return failure;
+             if (QString failure = SelectDisksInside(d, outline->text(0)); !failure.isEmpty())
+                 return failure;
+             if (QString failure = Ribbon(d, "散体单元", "反转选择"); !failure.isEmpty())
+                 return failure;
+             return Ribbon(d, "散体单元", "已选颗粒添加至自由分组");
+         }});
+    steps.push_back({QStringLiteral("边界条件 → 创建固定点位移约束; the rock's free group: 已施加边界条件 → 添加 it"), {},
+                     [](PreShellTestDriver& d) {
+                         if (QString failure = Ribbon(d, "边界条件", "创建固定点位移约束"); !failure.isEmpty())
+                             return failure;
+                         const QString constraint = LastChild(Root(d).GetBCTop())->text(0);
+                         return AddToTheFreeGroup(d, Newest<MGDiskFreeGroupTreeItem>(d), QStringList{constraint},
+                                                  std::nullopt);
+                     }});
+    steps.push_back({QStringLiteral("创建重力场 (Gx 0, Gy −9.8); 全选颗粒, 已选颗粒添加至自由分组: 已施加边界条件 → "
+                                    "the gravity, 无咬合节理接触模型 → both joints"),
+                     {},
+                     [](PreShellTestDriver& d) {
+                         if (QString failure = Ribbon(d, "边界条件", "创建重力场"); !failure.isEmpty())
+                             return failure;
+                         const QString gravity = LastChild(Root(d).GetBCTop())->text(0);
+                         if (QString failure = Ribbon(d, "散体单元", "全选颗粒"); !failure.isEmpty())
+                             return failure;
+                         if (QString failure = Ribbon(d, "散体单元", "已选颗粒添加至自由分组"); !failure.isEmpty())
+                             return failure;
+                         return AddToTheFreeGroup(d, Newest<MGDiskFreeGroupTreeItem>(d), QStringList{gravity},
+                                                  QStringList{QStringLiteral("节理1"), QStringLiteral("节理2")});
+                     }});
+    AddSolverSteps(steps,
+                   QStringLiteral("添加常规DDA求解器: 计算范围 (−0.2, −0.2)–(0.8, 0.5) m, 时间步长 %1 s, 总计算时间 %2 s, "
+                                  "保存间隔 %3 ×时步")
+                       .arg(kWedgeTimeStep)
+                       .arg(kWedgeEndTime)
+                       .arg(kWedgeSaveInterval),
+                   {{QStringLiteral("计算范围/X:"), "-0.2 ~ 0.8"},
+                    {QStringLiteral("计算范围/Y:"), "-0.2 ~ 0.5"},
+                    {QStringLiteral("计算控制模式："), QStringLiteral("总计算时间")},
+                    {QStringLiteral("总计算时间："), Num(kWedgeEndTime)},
+                    {QStringLiteral("时间步长："), Num(kWedgeTimeStep)},
+                    {QStringLiteral("文件保存："), QStringLiteral("VXFP2文件")},
+                    {QStringLiteral("保存间隔："), QString::number(kWedgeSaveInterval)}},
+                   {}, taskFile, {});
     return steps;
 }
 

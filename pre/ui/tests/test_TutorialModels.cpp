@@ -3,12 +3,15 @@
 // tutorial gives and do what it says, and each model must export as a task. The compression test's
 // task is then run by the solver program's batch run, and its stress-strain curve is exported by
 // the post-processor's model of the process file, as the tutorial's operation-tree steps do: the
-// curve must rise, peak and drop within the run.
+// curve must rise, peak and drop within the run. The wedge cut by two crossing joints is run the same
+// way and picked in the replay with a polygon: it must slide down the joint that frees it at the
+// closed form's rate.
 #include "TutorialModels.h"
 
 #include "CPreModel.h"
 #include "MGProjectWidget.h"
 #include "PreShellTestDriver.h"
+#include "disks/MGDiskGroupTreeItems.h"
 #include "tree/MGTreeItemBase.h"
 
 #include "CModelData.h"
@@ -214,6 +217,69 @@ TEST_F(TutorialModelsTest, TheCompressionTestBuildsRunsAndItsStressStrainCurvePe
     EXPECT_GT(peakStress, 0.0);
     EXPECT_LT(lastStress, 0.5 * peakStress) << "the stress does not drop after the peak: " << peakStress
                                             << " Pa at frame " << peakFrame << ", " << lastStress << " Pa at the end";
+}
+
+TEST_F(TutorialModelsTest, TheWedgeBetweenTwoCrossingJointsSlidesDownTheOneThatFreesIt)
+{
+    ASSERT_TRUE(dir.isValid());
+    const QString task = dir.filePath(QStringLiteral("wedge.Sol2"));
+    Walk(TutorialModels::WedgeSteps(task));
+    const CPreModel& model = *project.GetModel();
+    EXPECT_EQ(model.GetDiskStore().GetDiskCount(), TutorialModels::kWedgeBoxDisks);
+    // The rock's free group holds the constraint; the whole packing's the gravity and both joints.
+    MGTreeItemBase* rock = TutorialModels::FindItem(driver, QStringLiteral("圆盘自由组1"));
+    MGTreeItemBase* all = TutorialModels::FindItem(driver, QStringLiteral("圆盘自由组2"));
+    ASSERT_NE(rock, nullptr);
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(rock->GetProperties().value("BCIdVec").value<std::vector<int>>().size(), 1u);
+    EXPECT_EQ(all->GetProperties().value("BCIdVec").value<std::vector<int>>().size(), 1u);
+    EXPECT_EQ(all->GetProperties().value("JointGroupIdVec").value<std::vector<int>>().size(), 2u);
+    ASSERT_TRUE(QFileInfo(task).isFile()) << task.toStdString();
+
+    std::string error;
+    const QString process = RunSolverProgram(task, error);
+    ASSERT_FALSE(process.isEmpty()) << error;
+
+    // "拾取" "鼠标拾取:" "多边形" round the wedge at the first frame; "导出全程数据" → "圆盘数据"
+    // "X向位移均值" and "Y向位移均值" (the dialog's choices 23 and 24), → "其他数据" "时间".
+    CModelData post;
+    ASSERT_TRUE(post.OpenFile(process.toStdString()));
+    std::vector<double> edges;
+    const double* v = TutorialModels::kWedgeOutline;
+    for (int k = 0; k < 4; ++k)
+        edges.insert(edges.end(), {v[2 * k], v[2 * k + 1], v[(2 * k + 2) % 8], v[(2 * k + 3) % 8]});
+    post.SelectDisksInPolygon(edges, true);
+    const std::size_t wedge = post.Selection().SelectedDisks.size();
+    // Above the 30° joint and left of the −60° one: 161 of the 450 disks, the others the rock's.
+    constexpr std::size_t kWedgeDisks = 161;
+    EXPECT_EQ(wedge, kWedgeDisks);
+    const int rockGroup = dynamic_cast<MGDiskGroupTreeItem&>(*rock).GetGroupId();
+    EXPECT_EQ(model.GetDiskStore().GetDisksOfFreeGroup(rockGroup).size(),
+              static_cast<std::size_t>(TutorialModels::kWedgeBoxDisks) - kWedgeDisks);
+    const QString xs = dir.filePath(QStringLiteral("x.txt")), ys = dir.filePath(QStringLiteral("y.txt")),
+                  times = dir.filePath(QStringLiteral("time.txt"));
+    ASSERT_TRUE(post.ExportSelectedDiskHistoryData(23, xs.toStdString()));
+    ASSERT_TRUE(post.ExportSelectedDiskHistoryData(24, ys.toStdString()));
+    ASSERT_TRUE(post.ExportOtherHistoryData(0, times.toStdString()));
+    const std::vector<double> x = Column(xs), y = Column(ys), time = Column(times);
+    const int frames =
+        static_cast<int>(std::lround(TutorialModels::kWedgeEndTime / TutorialModels::kWedgeTimeStep)) /
+            TutorialModels::kWedgeSaveInterval +
+        1;
+    ASSERT_EQ(static_cast<int>(time.size()), frames);
+    ASSERT_EQ(x.size(), time.size());
+    ASSERT_EQ(y.size(), time.size());
+    // Down the 30° joint, along (−cos 30°, −sin 30°): s = a·t²/2 with a = g·(sin 30° − μ·cos 30°), and
+    // nothing across it.
+    const double slope = M_PI / 6, expected = 9.8 * (std::sin(slope) - TutorialModels::kJointFriction * std::cos(slope));
+    std::string slide; // the slide (mm) frame by frame, for the messages
+    for (std::size_t k = 0; k < x.size(); ++k)
+        slide += std::to_string(-1e3 * (x[k] * std::cos(slope) + y[k] * std::sin(slope))) + " ";
+    SCOPED_TRACE("slide down the joint (mm) by frame: " + slide);
+    const double t = time.back(), down = -(x.back() * std::cos(slope) + y.back() * std::sin(slope));
+    const double across = -x.back() * std::sin(slope) + y.back() * std::cos(slope);
+    EXPECT_NEAR(2 * down / (t * t), expected, 0.03 * expected);
+    EXPECT_LT(std::abs(across), 0.05 * down);
 }
 
 } // namespace
