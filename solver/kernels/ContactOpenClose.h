@@ -36,9 +36,9 @@ namespace DiskDDASolver
 // through the mirror entry as above. Then the held pairs (bonds, contacts whose terms hold a
 // secant) whose secant leaves out more of the solved distance than ChordMissMatters allows take it
 // again towards the solved end (RetakeBondChord, RetakeContactChord), so that the step ends on a
-// solution its secants agree with; on the last pass the step allows (m_LastOpenClosePass), from
-// kLastHeldPairChordPass on, and once kMaxHeldPairChordPasses passes in a row changed the secants
-// and nothing else (m_ChordOnlyPasses),
+// solution its secants agree with; on the last pass the step allows (m_LastOpenClosePass), and once
+// kMaxHeldPairChordPasses passes in a row (kSettlingHeldPairChordPasses past
+// kSettlingOpenClosePasses) changed the secants and nothing else (m_ChordOnlyPasses),
 // a pair still missing counts in d_UnsettledContactCount and its update keeps the shortfall out of
 // its springs. d_ContactStateChanged becomes 1 when some contact or secant changed, else 0; the system
 // stays symmetric.

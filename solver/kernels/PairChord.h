@@ -143,8 +143,9 @@ inline void AddRowDiskTerms(CKernelArrays& s, int32_t i, const CPairTerms& t)
 // the shortfall out of its springs), on the step's last allowed pass and once
 // kMaxHeldPairChordPasses passes in a row have changed the secants and nothing else. A pass that
 // changes a contact (disk-disk or disk-line) starts the count again, so a secant never stands while
-// a contact's change moves the solution away from it, up to kLastHeldPairChordPass: from that pass
-// on the secants stand whatever the contacts do.
+// a contact's change moves the solution away from it (a secant that stands while contacts still
+// close lets the step make energy). Past kSettlingOpenClosePasses, where each contact changes only
+// a few times more, kSettlingHeldPairChordPasses such passes in a row suffice.
 inline constexpr double kHeldPairChordWorkShare = 1e-9;
 inline constexpr double kHeldPairChordRoundOff = 1e-13;
 inline constexpr int32_t kMaxHeldPairChordPasses = 16;
@@ -158,9 +159,12 @@ inline constexpr int32_t kMaxHeldPairChordPasses = 16;
 // stretched keeps its spring without the closing load (it only pushes, from where the disks stood
 // at the start of the step, and counts as unsettled). Each contact then changes at most twice more
 // (closes, loses its closing load; or locks), and the held pairs' secants stand after
-// kLastHeldPairChordPass, so the passes end within a few more.
-inline constexpr int32_t kSettlingOpenClosePasses = 16;
-inline constexpr int32_t kLastHeldPairChordPass = kSettlingOpenClosePasses + kMaxHeldPairChordPasses;
+// kSettlingHeldPairChordPasses passes in a row that changed nothing else, so the passes end within
+// a few dozen more. The passes before leave frictional piles whose friction settles late in a
+// step as they were (a pile at 1e11 N/m and 1 ms steps comes to rest with 4 unsettled steps
+// against 2).
+inline constexpr int32_t kSettlingOpenClosePasses = 24;
+inline constexpr int32_t kSettlingHeldPairChordPasses = 4;
 
 // Whether the pass being checked holds every contact as one at its change cap.
 inline bool PassesOnlyLock(const CKernelArrays& s) { return s.m_OpenClosePass > kSettlingOpenClosePasses; }
@@ -168,8 +172,8 @@ inline bool PassesOnlyLock(const CKernelArrays& s) { return s.m_OpenClosePass > 
 // Whether the pass being checked may still take the held pairs' secants again.
 inline bool HeldPairChordsFollow(const CKernelArrays& s)
 {
-    return s.m_LastOpenClosePass == 0 && s.m_ChordOnlyPasses < kMaxHeldPairChordPasses &&
-           s.m_OpenClosePass < kLastHeldPairChordPass;
+    return s.m_LastOpenClosePass == 0 &&
+           s.m_ChordOnlyPasses < (PassesOnlyLock(s) ? kSettlingHeldPairChordPasses : kMaxHeldPairChordPasses);
 }
 
 // Whether a shortfall `miss` (m) of a pair at distance L whose normal springs end the solution with

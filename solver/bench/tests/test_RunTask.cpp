@@ -477,8 +477,7 @@ TEST(RunTask, CohesivePilesEndEveryStepsPassesFarBelowTheCap)
 // within its own cap of changes, and every change started the held pairs' sixteen quiet passes
 // again. Cohesive disks at 1.2e12 N/m falling onto a plate at Δt 5.3 ms took 80 passes in a
 // (sub-)step, a rolling cohesive pile at 1e13 N/m and Δt 10 ms 78; the passes now hold every
-// contact at its cap after the sixteenth and the secants from the 32nd, and end within a few more,
-// without energy made.
+// contact at its cap after the 24th and end within a few dozen (31 and 43), without energy made.
 TEST(RunTask, StiffPilesEndEveryStepsPassesWithinTheirBound)
 {
     const std::vector<std::vector<std::string>> piles = {
