@@ -25,6 +25,7 @@
 #include "LineContactStepUpdate.h"
 #include "MovableLineContactDetection.h"
 #include "MovableLineMotion.h"
+#include "PairChord.h"
 #include "ProcessOutputAdapters.h"
 #include "VelocityHistories.h"
 
@@ -619,6 +620,7 @@ void CTimeStepSequence::SolveTimeStep()
             Kernel.d_SolvePassTolerance = 0.0;
             Kernel.d_SolveResume = 0;
             Kernel.d_SolveTolerance = Tolerance;
+            Kernel.m_OpenClosePass = 0;
         }
     } endOfPasses{Kernel, Kernel.d_SolveTolerance};
     const double taskTolerance = endOfPasses.Tolerance;
@@ -647,6 +649,7 @@ void CTimeStepSequence::SolveTimeStep()
         else if (decision > 0.0 && pass <= kTaskTolerancePasses)
             Kernel.d_SolveTolerance = taskTolerance;
         SolveOnce();
+        Kernel.m_OpenClosePass = pass;
         if (m_lastOpenCloseIterations == 1)
         {
             Kernel.d_SolveStepReference = std::abs(Kernel.d_LastSolve.InitialProduct);
@@ -720,7 +723,8 @@ void CTimeStepSequence::CloseOpenLineContacts()
 {
     if (DiskDDASolver::CloseOpenLineContacts(
             Arrays, m_lineContacts, LineContactDisk,
-            {LineContactDisplacementX, LineContactDisplacementY, LineContactDisplacementR}, LineContactTerms()))
+            {LineContactDisplacementX, LineContactDisplacementY, LineContactDisplacementR}, LineContactTerms(),
+            PassesOnlyLock(Kernel)))
         LineContactChanged = 1;
 }
 

@@ -224,7 +224,7 @@ std::uint8_t CountedChange(std::uint8_t next, std::uint8_t pass)
 
 // The check of an acting fixed-line contact against the trial solution (u, v, θ) of its disk.
 bool CheckLineContactSliding(CDiskFixedLineContact& c, const CDiskMotionState& disk, double u, double v, double theta,
-                             int grade, CTangentChange& d)
+                             int grade, std::uint8_t changes, CTangentChange& d)
 {
     const std::uint8_t held = c.TangentTerms & kTangentMask;
     if (held == kTangentNone || (c.ContactState != 2 && c.ContactState != 3))
@@ -232,7 +232,7 @@ bool CheckLineContactSliding(CDiskFixedLineContact& c, const CDiskMotionState& d
     const CShearFrame f = ShearFrameOf(c, disk);
     const double a = u - f.Ry * theta, b = v + f.Rx * theta;
     const double limit = std::max(0.0, c.FrictionCoefficient * c.Overlap * c.NormalStiffness);
-    const std::uint8_t next = CheckSliding(held, c.TangentTerms / kTangentChangeStep, f, a, b, c.ShearDisplacement,
+    const std::uint8_t next = CheckSliding(held, changes, f, a, b, c.ShearDisplacement,
                                            limit, c.ContactState, c.SlideDirectionX, c.SlideDirectionY, grade, d);
     if (next == kTangentNone)
         return false;
@@ -256,7 +256,7 @@ double RollingSpringStiffness(const CDiskFixedLineContact& c, const CDiskMotionS
 // rolling spring that cannot hold the trial rotation gives, a friction moment that θ does not run
 // against locks back to a spring from zero. Above the change cap a contact only locks.
 bool CheckLineContactRolling(CDiskFixedLineContact& c, const CDiskMotionState& disk, double theta, int grade,
-                             CTangentChange& d)
+                             bool onlyLock, CTangentChange& d)
 {
     const std::uint8_t held = c.TangentTerms & kTangentMask;
     if (held == kTangentNone || c.RollingMode == 0 || (c.ContactState != 2 && c.ContactState != 3))
@@ -264,7 +264,7 @@ bool CheckLineContactRolling(CDiskFixedLineContact& c, const CDiskMotionState& d
     const int changes = c.TangentTerms / kTangentChangeStep;
     const double moment = c.RollingResistance * std::max(0.0, -c.NormalForce);
     const CRollingChange r = CheckRollingAgainstTrial(c.RollingMode, c.RelativeRotation, theta, c.RollingStiffness,
-                                                      moment, grade != 0 && changes < kMaxTangentChanges);
+                                                      moment, grade != 0 && changes < kMaxTangentChanges && !onlyLock);
     if (!r.Changed)
         return false;
     d.K[5] += r.Stiffness * RollingSpringStiffness(c, disk);
@@ -291,7 +291,7 @@ void LineStepMotionAt(const CSolverMovableLine& line, double x, double y, double
 // motion in the step. A movable-line contact holds no shear displacement from earlier steps.
 bool CheckMovableContactSliding(CDiskMovableLineContact& c, const CSolverMovableLine& line,
                                 const CDiskMotionState& disk, double u, double v, double theta, int grade,
-                                CTangentChange& d)
+                                std::uint8_t changes, CTangentChange& d)
 {
     const std::uint8_t held = c.PassTerms & kTangentMask;
     if (held == kTangentNone || (c.ContactState != 2 && c.ContactState != 3))
@@ -305,7 +305,7 @@ bool CheckMovableContactSliding(CDiskMovableLineContact& c, const CSolverMovable
     // along t, as a stored shear displacement −t·m would.
     const double held0 = -(my * f.Nx - mx * f.Ny);
     CTangentChange change;
-    const std::uint8_t next = CheckSliding(held, c.PassTerms / kTangentChangeStep, f, a, b, 0.0, limit, c.ContactState,
+    const std::uint8_t next = CheckSliding(held, changes, f, a, b, 0.0, limit, c.ContactState,
                                            c.SlideDirectionX, c.SlideDirectionY, grade, change);
     if (next == kTangentNone)
         return false;
@@ -482,10 +482,11 @@ void AddClosingSpring(const Record& c, const CLineContactEntryTerms& terms, std:
 // the gap g): it opens again, its spring and gap load taken out. At its change cap (closed it ends
 // short of the line, open it ends in it) it keeps its spring and loses the closing load of its gap
 // instead, once: the spring then only pushes, from where the disk stood at the start of the step,
-// and its work −kn·(n·u)² on the disk's motion u is never positive. True when any changed.
+// and its work −kn·(n·u)² on the disk's motion u is never positive; with onlyLock, at its first stretch.
+// True when any changed.
 template <class Record>
 bool ReopenShortContacts(const CSolverArrays& a, std::vector<Record>& list, double x, double y,
-                         const CLineContactEntryTerms& terms, std::size_t entry)
+                         const CLineContactEntryTerms& terms, std::size_t entry, bool onlyLock)
 {
     bool any = false;
     for (Record& c : list)
@@ -494,12 +495,13 @@ bool ReopenShortContacts(const CSolverArrays& a, std::vector<Record>& list, doub
         const std::uint8_t changes = pass / kTangentChangeStep;
         if (c.ContactState != 5 || !(pass & kClosedInPasses) || TrialWithinReach(LineOf(a, c), c, x, y))
             continue;
-        if (changes >= kMaxTangentChanges)
+        if (changes >= kMaxTangentChanges || onlyLock)
         {
             if (!(c.Overlap < 0))
                 continue;
             any = true;
-            pass = static_cast<std::uint8_t>(pass & ~kClosedInPasses);
+            pass = static_cast<std::uint8_t>((pass & kTangentMask) +
+                                             kTangentChangeStep * std::max<int>(changes, kMaxTangentChanges));
             AddClosingLoad(c, terms, entry, -1.0);
             continue;
         }
@@ -709,13 +711,17 @@ void ClearLineContactTerms(std::span<double> stiffnessUU, std::span<double> stif
 
 bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state,
                            std::span<const std::int32_t> lineContactDisk, const CLineContactTrial& trial,
-                           const CLineContactEntryTerms& terms)
+                           const CLineContactEntryTerms& terms, bool onlyLock)
 {
     int changed = 0;
     const std::int64_t entries = static_cast<std::int64_t>(lineContactDisk.size());
     // Without the rotation terms (a caller that only closes contacts) the sliding check is left out.
     const bool checkSliding = terms.RR.size() >= lineContactDisk.size();
     const int grade = a.DynamicGradeCopy;
+    // Held at their change cap, contacts only lock.
+    const auto changesOf = [onlyLock](std::uint8_t pass) {
+        return onlyLock ? kMaxTangentChanges : static_cast<std::uint8_t>(pass / kTangentChangeStep);
+    };
 #pragma omp parallel for schedule(dynamic, 16) reduction(| : changed) if (entries > kParallelDiskMinimum)
     for (std::int64_t e = 0; e < entries; ++e)
     {
@@ -733,12 +739,14 @@ bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state,
             bool any = false;
             for (CDiskFixedLineContact& c : list)
             {
-                any = CheckLineContactSliding(c, disk, u, v, theta, grade, change) || any;
-                any = CheckLineContactRolling(c, disk, theta, grade, change) || any;
+                any = CheckLineContactSliding(c, disk, u, v, theta, grade, changesOf(c.TangentTerms), change) || any;
+                any = CheckLineContactRolling(c, disk, theta, grade, onlyLock, change) || any;
             }
             if (static_cast<std::size_t>(d) < state.MovableContacts.size())
                 for (CDiskMovableLineContact& c : state.MovableContacts[static_cast<std::size_t>(d)])
-                    any = CheckMovableContactSliding(c, LineOf(a, c), disk, u, v, theta, grade, change) || any;
+                    any = CheckMovableContactSliding(c, LineOf(a, c), disk, u, v, theta, grade, changesOf(c.PassTerms),
+                                                     change) ||
+                          any;
             if (any)
             {
                 changed = 1;
@@ -751,10 +759,10 @@ bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state,
         const bool hasMovable = static_cast<std::size_t>(d) < state.MovableContacts.size();
         if (checkSliding)
         {
-            changed |= ReopenShortContacts(a, list, x, y, terms, entry);
+            changed |= ReopenShortContacts(a, list, x, y, terms, entry, onlyLock);
             if (hasMovable)
-                changed |=
-                    ReopenShortContacts(a, state.MovableContacts[static_cast<std::size_t>(d)], x, y, terms, entry);
+                changed |= ReopenShortContacts(a, state.MovableContacts[static_cast<std::size_t>(d)], x, y, terms,
+                                               entry, onlyLock);
         }
         changed |= CloseReachedContacts(a, list, x, y, terms, entry);
         if (hasMovable)

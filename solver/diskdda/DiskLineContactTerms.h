@@ -103,11 +103,12 @@ void ClearLineContactTerms(std::span<double> stiffnessUU, std::span<double> stif
 // its friction unless it locks. A movable-line contact is checked alike, its slip measured against
 // the line's own motion in the step (ks = 0.4·kn, no shear displacement from earlier steps; one at
 // rest against the line at the start of the step locks first). A contact changes at most six times
-// in a step, after which it only locks. Each change goes into the entry's terms; returns true when
+// in a step, after which it only locks; with onlyLock (the step's later passes, PassesOnlyLock)
+// every contact is held as one at that cap. Each change goes into the entry's terms; returns true when
 // any did.
 bool CloseOpenLineContacts(const CSolverArrays& a, CLineContactState& state,
                            std::span<const std::int32_t> lineContactDisk, const CLineContactTrial& trial,
-                           const CLineContactEntryTerms& terms);
+                           const CLineContactEntryTerms& terms, bool onlyLock = false);
 
 // Closes the open fixed-line contacts (and movable-line gap records) that the trial displacements
 // (u, v) of the entries bring within the contact radius: each acting one becomes 5 and adds

@@ -210,7 +210,7 @@ bool CheckContactSliding(CKernelArrays& s, int32_t i, int32_t c, int32_t level)
     if (held == Code(ETangentTerms::None))
         return false;
     const bool locked = held == Code(ETangentTerms::ShearSpring);
-    if (locked && (level == 0 || entry / kTangentChangeCount >= kMaxTangentChanges))
+    if (locked && (level == 0 || entry / kTangentChangeCount >= kMaxTangentChanges || PassesOnlyLock(s)))
         return false;
     const int32_t k = s.d_ContactOtherDisk[c];
     double dux = 0.0, duy = 0.0;
@@ -258,7 +258,8 @@ bool CheckContactRolling(CKernelArrays& s, int32_t i, int32_t c, int32_t level)
     const double moment = s.d_ContactRollingResistance[c] * std::max(0.0, -s.d_ContactNormalForce[c]);
     const CRollingChange r =
         CheckRollingAgainstTrial(mode, s.d_ContactRelativeRotation[c], s.d_DiskRotation[k] - s.d_DiskRotation[i],
-                                 s.d_ContactRollingStiffness[c], moment, level != 0 && changes < kMaxTangentChanges);
+                                 s.d_ContactRollingStiffness[c], moment,
+                                 level != 0 && changes < kMaxTangentChanges && !PassesOnlyLock(s));
     if (!r.Changed)
         return false;
     // The rolling state before the step's first change of the contact's terms.
@@ -501,6 +502,7 @@ bool StartFrictionOfClosedJointContact(CKernelArrays& s, int32_t i, int32_t c, i
 // and loses the closing load instead, once: the spring then only pushes, from where the disks
 // stood at the start of the step (force kn·Δn on the motion Δn of the disks apart), and its work
 // −kn·Δn² on them is never positive. Such a contact counts in `unsettled` in every later pass.
+// Past kSettlingOpenClosePasses of the step every contact is held so at its first stretch.
 bool ReopenStretchedContact(CKernelArrays& s, int32_t i, int32_t c, bool gapLoad, int32_t& unsettled)
 {
     uint8_t& entry = s.m_ContactTangentTerms[static_cast<size_t>(c)];
@@ -525,13 +527,15 @@ bool ReopenStretchedContact(CKernelArrays& s, int32_t i, int32_t c, bool gapLoad
         change.LoadJ = {k * gap * nx, k * gap * ny, 0.0};
     }
     const int32_t e = s.d_ContactPairSlot[c];
-    if (changes >= kMaxTangentChanges)
+    if (changes >= kMaxTangentChanges || PassesOnlyLock(s))
     {
         ++unsettled;
         if (!(gap > 0.0))
             return false;
         AddTangentChange(s, i, e, s.d_PairMirrorSlot[e], change);
-        entry = static_cast<uint8_t>(entry & ~kClosedInPasses);
+        // Held at its cap from now on, so that every later pass counts it.
+        entry = static_cast<uint8_t>((entry & (kTangentChangeCount - 1) & ~kClosedInPasses) +
+                                     kTangentChangeCount * std::max<int>(changes, kMaxTangentChanges));
         return true;
     }
     const double kxx = k * nx * nx, kxy = k * nx * ny, kyy = k * ny * ny;
@@ -729,7 +733,7 @@ bool RetakeHeldPairChordsKernel(CKernelArrays& s)
 {
     CScopedPhase phase(s, EKernelTimer::CloseOpenContacts);
     const int64_t n = s.d_DiskCount;
-    const bool retake = s.m_LastOpenClosePass == 0 && s.m_ChordOnlyPasses < kMaxHeldPairChordPasses;
+    const bool retake = HeldPairChordsFollow(s);
     // The energy the secant may leave out, as the share of the step's motion the solve leaves its
     // own error.
     const double budget = kHeldPairChordWorkShare * s.d_SolveStepEnergyReference;

@@ -31,12 +31,14 @@ namespace DiskDDASolver
 // them together) opens again, spring and load taken out. After six such changes in a step a contact
 // only locks, and one that still ends stretched keeps its spring but loses its gap load (the spring
 // then only pushes, from where the disks stood at the start of the step) and counts in
-// d_UnsettledContactCount (set by every check). The changes of the partner's block and loads go
+// d_UnsettledContactCount (set by every check). Past kSettlingOpenClosePasses (m_OpenClosePass,
+// PairChord.h) every contact is held so, as at its change cap. The changes of the partner's block and loads go
 // through the mirror entry as above. Then the held pairs (bonds, contacts whose terms hold a
 // secant) whose secant leaves out more of the solved distance than ChordMissMatters allows take it
 // again towards the solved end (RetakeBondChord, RetakeContactChord), so that the step ends on a
 // solution its secants agree with; on the last pass the step allows (m_LastOpenClosePass), and once
-// kMaxHeldPairChordPasses passes in a row changed the secants and nothing else (m_ChordOnlyPasses),
+// kMaxHeldPairChordPasses passes in a row (kSettlingHeldPairChordPasses past
+// kSettlingOpenClosePasses) changed the secants and nothing else (m_ChordOnlyPasses),
 // a pair still missing counts in d_UnsettledContactCount and its update keeps the shortfall out of
 // its springs. d_ContactStateChanged becomes 1 when some contact or secant changed, else 0; the system
 // stays symmetric.

@@ -300,6 +300,10 @@ struct CKernelArrays
     // contact): the secants then stand after kMaxHeldPairChordPasses of them (PairChord.h). Set to 0
     // by the caller at the start of a step's passes and whenever a line contact changed.
     int32_t m_ChordOnlyPasses = 0;
+    // The open-close pass being checked, from 1 (set by the caller of the passes; 0 outside them):
+    // past kSettlingOpenClosePasses contacts only lock and close, and the held pairs' secants
+    // stand after kSettlingHeldPairChordPasses passes that changed nothing else (PairChord.h).
+    int32_t m_OpenClosePass = 0;
     // The friction state a contact began the step with (state, shear displacement, slide
     // direction, rolling mode and relative rotation), noted for the contacts whose friction state
     // the step's assembly (a slip detected in the last update) or its open-close passes change, the

@@ -143,13 +143,38 @@ inline void AddRowDiskTerms(CKernelArrays& s, int32_t i, const CPairTerms& t)
 // the shortfall out of its springs), on the step's last allowed pass and once
 // kMaxHeldPairChordPasses passes in a row have changed the secants and nothing else. A pass that
 // changes a contact (disk-disk or disk-line) starts the count again, so a secant never stands while
-// a contact's change moves the solution away from it. The contacts change a bounded number of times
-// in a step (a contact closes from open, and changes its tangential or rolling terms a capped number
-// of times, ContactOpenClose.cpp), so a step's passes number at most kMaxHeldPairChordPasses + 1
-// times one more than the changes of its contacts.
+// a contact's change moves the solution away from it (a secant that stands while contacts still
+// close lets the step make energy). Past kSettlingOpenClosePasses, where each contact changes only
+// a few times more, kSettlingHeldPairChordPasses such passes in a row suffice.
 inline constexpr double kHeldPairChordWorkShare = 1e-9;
 inline constexpr double kHeldPairChordRoundOff = 1e-13;
 inline constexpr int32_t kMaxHeldPairChordPasses = 16;
+
+// What bounds a step's passes besides each contact's own change cap: contacts coupled through a
+// stiff pile hand their changes on to one another (one closes from its gap and stretches its
+// neighbour, which opens and lets the first overlap ...), each within its own cap, so that a step
+// of a thousand contacts ran hundreds of passes. After kSettlingOpenClosePasses passes every
+// contact of the step is held as one at its change cap: it closes where its disks overlap and
+// locks where its friction would drive the slip, and nothing else; one closed from a gap that ends
+// stretched keeps its spring without the closing load (it only pushes, from where the disks stood
+// at the start of the step, and counts as unsettled). Each contact then changes at most twice more
+// (closes, loses its closing load; or locks), and the held pairs' secants stand after
+// kSettlingHeldPairChordPasses passes in a row that changed nothing else, so the passes end within
+// a few dozen more. The passes before leave frictional piles whose friction settles late in a
+// step as they were (a pile at 1e11 N/m and 1 ms steps comes to rest with 4 unsettled steps
+// against 2).
+inline constexpr int32_t kSettlingOpenClosePasses = 24;
+inline constexpr int32_t kSettlingHeldPairChordPasses = 4;
+
+// Whether the pass being checked holds every contact as one at its change cap.
+inline bool PassesOnlyLock(const CKernelArrays& s) { return s.m_OpenClosePass > kSettlingOpenClosePasses; }
+
+// Whether the pass being checked may still take the held pairs' secants again.
+inline bool HeldPairChordsFollow(const CKernelArrays& s)
+{
+    return s.m_LastOpenClosePass == 0 &&
+           s.m_ChordOnlyPasses < (PassesOnlyLock(s) ? kSettlingHeldPairChordPasses : kMaxHeldPairChordPasses);
+}
 
 // Whether a shortfall `miss` (m) of a pair at distance L whose normal springs end the solution with
 // forces of magnitude `force` (N, summed) and stiffness `stiffness` (N/m, summed) is worth taking

@@ -473,6 +473,41 @@ TEST(RunTask, CohesivePilesEndEveryStepsPassesFarBelowTheCap)
     }
 }
 
+// Stiff frictionless piles whose contacts hand their changes on to one another from pass to pass:
+// one closes from its gap and stretches its neighbour, which opens and lets the first overlap, each
+// within its own cap of changes, and every change started the held pairs' sixteen quiet passes
+// again. Cohesive disks at 1.2e12 N/m falling onto a plate at Δt 5.3 ms took 80 passes in a
+// (sub-)step, a rolling cohesive pile at 1e13 N/m and Δt 10 ms 78; the passes now hold every
+// contact at its cap after the 24th and end within a few dozen (31 and 43), without energy made.
+TEST(RunTask, StiffPilesEndEveryStepsPassesWithinTheirBound)
+{
+    const std::vector<std::vector<std::string>> piles = {
+        {"200", "30", "--time-step", "0.00531048", "--radius", "0.0246259", "0.0246259", "--spacing", "0.0683976",
+         "--stiffness", "1.20978e+12", "--friction", "0", "--solver-error", "3.65463e-10", "--seed", "101",
+         "--cohesion", "139.711", "--plates", "0.0173716"},
+        {"100", "30", "--two-sizes", "--friction", "0", "--cohesion", "1e7", "--stiffness", "1e13", "--time-step",
+         "1e-2", "--rolling", "0.5", "--seed", "8"},
+    };
+    const fs::path dir = Scratch();
+    for (const std::vector<std::string>& pile : piles)
+    {
+        const fs::path task = dir / "pile.Sol2";
+        std::vector<std::string> make{task.string()};
+        make.insert(make.end(), pile.begin(), pile.end());
+        const CRun made = RunProgram(VOREX_MAKE_SETTLING_TASK, make, dir);
+        ASSERT_EQ(made.ExitCode, 0) << made.Output;
+        const CRun run = Runner({task.string(), "--threads", "1", "--timing", "--energy"}, dir);
+        ASSERT_EQ(run.ExitCode, 0) << run.Output;
+        SCOPED_TRACE("the pile of " + pile[0] + " disks at " + pile[pile.size() - 2] + " " + pile.back());
+        const long long most = NumberBefore(run.Stderr, " open-close passes in the (sub-)step that took the most");
+        EXPECT_GT(most, 16) << "the passes met contacts they could not settle\n" << run.Stderr;
+        EXPECT_LE(most, 60) << run.Stderr;
+        EXPECT_EQ(NumberBefore(run.Stderr, " steps at the open-close cap"), 0) << run.Stderr;
+        const double rise = NumberAfter(run.Stdout, "contact spring and bond energy in a step ");
+        EXPECT_LT(rise, 1e-8) << run.Stdout;
+    }
+}
+
 // The energy audit of a compression between two plates closing at 1 and 5 m/s: the plates' springs
 // do work on the disks, which the audit counts as released; it showed as a rise of 0.67 J and
 // 3.3 J in a step. A cohesive column of 84 disks at 5.5e9 N/m between plates closing at 3.9 m/s
