@@ -557,6 +557,11 @@ TEST(RunTask, TheEnergyAuditOfClosingPlatesShowsNoRise)
         EXPECT_LT(rise, 1e-9) << run.Stdout;
         const double excess = NumberAfter(run.Stdout, "and the potential energy released ");
         EXPECT_LT(excess, 1e-9) << run.Stdout;
+        if (name.find("held") != std::string::npos)
+        {
+            const long long most = NumberBefore(run.Stderr, " open-close passes in the (sub-)step that took the most");
+            EXPECT_GT(most, 24) << "the passes reach their hold\n" << run.Stderr;
+        }
     }
 }
 
