@@ -26,7 +26,8 @@ double StoredContactEnergy(const CTimeStepSequence& seq);
 // first step finds the contacts the task starts with, whose overlaps are the task's own energy.
 // Movable lines (plates) that move do work on the disks through their contacts: in every step and
 // sub-step whose solution stands, the force each acting contact exerts through the line on its disk
-// at the solution — normal spring, friction, shear spring — times the line's motion at the contact
+// at the solution — normal spring, friction, shear spring; not the spring of a contact held without
+// its closing load, anchored where its disk started the step — times the line's motion at the contact
 // point (MovableLineStepWork), summed over the step's sub-steps, is added to the energy released and
 // taken out of the rises, so a plate that compresses or shears a specimen raises nothing by itself
 // while energy made anywhere else still shows. A disk's constant point load enters the potential

@@ -846,10 +846,15 @@ double MovableContactWork(const CDiskMovableLineContact& c, const CSolverMovable
     double mx = 0, my = 0;
     LineStepMotionAt(line, c.ContactX, c.ContactY, mx, my);
     const double nx = c.NormalX, ny = c.NormalY, kn = c.NormalStiffness;
-    // The normal spring on the penetration at the end of the step; a contact closed from its gap by
-    // a pass holds its closing load unless its change cap took it out.
-    const bool load = c.ContactState != 5 || (c.PassTerms & kClosedInPasses);
-    const double normal = kn * ((load ? c.Overlap : 0.0) - (nx * u + ny * v));
+    // A contact closed from its gap whose change cap (or the hold of the step's later passes) took
+    // its closing load out keeps only its spring on the disk's own motion, −kn·(n·u), anchored where
+    // the disk stood at the start of the step: the line's motion is not in it, so it is no force of
+    // the line's, and its work −kn·(n·u)² on the disk is never positive.
+    if (c.ContactState == 5 && !(c.PassTerms & kClosedInPasses))
+        return 0.0;
+    // The normal spring on the penetration at the end of the step, the line's motion in its
+    // closing load (Overlap).
+    const double normal = kn * (c.Overlap - (nx * u + ny * v));
     double fx = normal * nx, fy = normal * ny;
     const std::uint8_t tangent = c.PassTerms & kTangentMask;
     if (c.ContactState == 3 && tangent == kTangentFriction)

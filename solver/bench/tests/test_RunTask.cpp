@@ -516,6 +516,10 @@ TEST(RunTask, StiffPilesEndEveryStepsPassesWithinTheirBound)
 // audited sub-step by sub-step, every sub-step of such a pile loses energy). Plates with the
 // velocity reduction index 1 raise their springs' stiffness on the disks' own motion, which only
 // takes energy out and is no work of the plates (counted as theirs, it showed as a rise of 10.7 J).
+// A stiff frictionless pile whose steps run past the 24th open-close pass: a plate contact closed
+// from its gap and held there without its closing load keeps only a spring anchored where its disk
+// started the step, no force of the plate's; counted as the plate's work it cancelled the plate's
+// real work on the disks it drove, which showed as a rise of 3.35e4 J in step 35.
 // Energy made anywhere else still shows (test_EnergyAudit).
 TEST(RunTask, TheEnergyAuditOfClosingPlatesShowsNoRise)
 {
@@ -533,6 +537,9 @@ TEST(RunTask, TheEnergyAuditOfClosingPlatesShowsNoRise)
         {"plates with the velocity reduction index 1",
          {"200", "60", "--time-step", "1e-4", "--stiffness", "1e10", "--plates", "4", "--line-velocity-reduction", "1",
           "--velocity-reduction", "0", "--friction", "0.5", "--seed", "102"}},
+        {"a stiff pile between plates whose passes are held",
+         {"200", "36", "--friction", "0", "--plates", "0.2", "--seed", "14", "--line-rolling", "0.5", "--stiffness",
+          "1e12", "--time-step", "5e-3"}},
     };
     for (const auto& [name, pile] : cases)
     {
@@ -550,6 +557,11 @@ TEST(RunTask, TheEnergyAuditOfClosingPlatesShowsNoRise)
         EXPECT_LT(rise, 1e-9) << run.Stdout;
         const double excess = NumberAfter(run.Stdout, "and the potential energy released ");
         EXPECT_LT(excess, 1e-9) << run.Stdout;
+        if (name.find("held") != std::string::npos)
+        {
+            const long long most = NumberBefore(run.Stderr, " open-close passes in the (sub-)step that took the most");
+            EXPECT_GT(most, 24) << "the passes reach their hold\n" << run.Stderr;
+        }
     }
 }
 
