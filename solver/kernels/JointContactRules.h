@@ -145,11 +145,16 @@ bool JointNormalOfDisks(const CKernelArrays& s, int32_t i, int32_t k, double ste
 
 // Whether two disks across a joint, centre offset (dx, dy) from the row disk to its partner and
 // radius sum R, stand across it from each other: their extents along the joint, whose normal is
-// (nx, ny), overlap. Such a pair acts as the joint (its force along the joint normal, its friction
-// and stiffness the joint's) whenever its faces meet; a pair whose extents do not overlap is open.
+// (nx, ny), overlap by more than kJointAcrossShare of R. Such a pair acts as the joint (its force
+// along the joint normal, its friction and stiffness the joint's) whenever its faces meet; a pair
+// whose extents do not overlap, or only touch at their ends, is open. Disks that touch in rows on
+// both sides stand diagonally with their extents' ends on each other; a held block sways along its
+// joint by a few millionths of R and its joint's normal turns with its sides, so which of such pairs
+// acted was decided by round-off and that sway, and those that did pressed with the joint's whole
+// stiffness on a face they do not share.
 inline bool JointDisksAcross(double dx, double dy, double nx, double ny, double R)
 {
-    return std::abs(dx * ny - dy * nx) < R;
+    return std::abs(dx * ny - dy * nx) < R * (1.0 - kJointAcrossShare);
 }
 
 // Whether a joint contact's disks i and k, apart (their circles not touching, centre distance L),

@@ -48,4 +48,10 @@ inline constexpr double kFacesFarPastAlong = 0.75;
 // closes by micrometres.
 inline constexpr double kJointFacesPassedShare = 0.25;
 
+// The share of the radius sum by which the extents along the joint of two disks across it must
+// overlap for them to stand across it from each other (JointDisksAcross): disks whose extents
+// only touch at their ends share no face. A thousandth lies far above the sway of a block held on
+// its joint (a few millionths) and far below a sliding block's step.
+inline constexpr double kJointAcrossShare = 1e-3;
+
 } // namespace DiskDDASolver

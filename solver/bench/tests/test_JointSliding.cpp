@@ -361,6 +361,76 @@ TEST(JointCohesion, ABlockHungOnACohesiveJointHoldsAtHalfItsStrengthAndFallsAtTw
     }
 }
 
+// A block hung from a free rock body by a cohesive joint: the 2 × 6 block of 1 cm disks (density
+// 8119.5, every disk of cohesion 1e4 Pa, its pairs holding 200 N each) pressed at 1 mm/s onto a
+// bonded row of 46 heavy free disks, gravity pulling it off at a quarter of what its six pairs'
+// cohesion holds. The row bows under the pull and loads the block's end pairs toward their
+// cohesion; the joint must carry the block as ordinary cohesive contacts between the same disks
+// do, pair by pair. The disks of the two rows stand diagonally with the ends of their extents
+// along the joint on each other: such pairs share no face and carry nothing (pressing beside the
+// end pairs with the joint's whole stiffness, they loaded those by half as much again and the
+// block fell away 30 ms before it did on ordinary contacts).
+TEST(JointCohesion, ABlockHungFromABowingRowCarriesItsPairsAsOrdinaryContactsDo)
+{
+    const double r = 0.01, duration = 0.02;
+    const int rowDisks = 46, columns = 6;
+    const CSlideCase c{0, 0.5, 1e-5, 1e9, 0.0, true};
+    std::array<std::array<double, columns>, 2> carried{};
+    for (const bool joint : {true, false})
+    {
+        SCOPED_TRACE(joint ? "across a joint" : "ordinary contacts");
+        CTaskModel task = BlockOnJoint(c, rowDisks, columns);
+        for (size_t i = 0; i < task.TaskDisks.size(); ++i)
+        {
+            CTaskDisk& d = task.TaskDisks[i];
+            d.Cohesion = 1e4;
+            d.FrictionalCoefficient = 0.5;
+            if (!joint)
+                d.JointSide = 0;
+            for (CTaskBond& b : d.Bonds)
+                b.NormalStiffness = 5e8, b.ShearStiffness = 4e8;
+            if (static_cast<int>(i) < rowDisks)
+            {
+                d.Density = 3.12288e7;
+                continue;
+            }
+            d.X += 0.16;
+            // The export marks only the disks within reach of the joint: the block's lower row.
+            if (static_cast<int>(i) >= rowDisks + columns)
+                d.JointSide = 0;
+            d.Density = 8119.5;
+            d.GravityX = 0, d.GravityY = kGravity;
+            d.InitVelocityY = -1e-3;
+        }
+        CLineContactRun run(task);
+        const CKernelArrays& k = run.Sequence().Kernel;
+        double diagonal = 0;
+        for (int step = 0; step < static_cast<int>(std::lround(duration / c.TimeStep)); ++step)
+        {
+            run.Step();
+            for (int32_t i = 0; i < k.d_DiskCount; ++i)
+                for (int32_t n = k.d_DiskContactStart[i]; n < k.d_DiskContactStart[i] + k.d_DiskContactCount[i]; ++n)
+                {
+                    const int32_t o = k.d_ContactOtherDisk[n];
+                    if ((i < rowDisks) == (o < rowDisks) || k.d_ContactState[n] <= 0)
+                        continue;
+                    const int32_t blockDisk = std::max(i, o);
+                    if (std::abs(k.d_DiskX[o] - k.d_DiskX[i]) > r)
+                        diagonal = std::max(diagonal, std::abs(k.d_ContactNormalForce[n]));
+                    else if (step + 1 == static_cast<int>(std::lround(duration / c.TimeStep)))
+                        carried[joint ? 0 : 1][(blockDisk - rowDisks) % columns] = k.d_ContactNormalForce[n];
+                }
+        }
+        EXPECT_EQ(diagonal, 0.0) << "a pair whose disks share no face on the joint carried a force (N)";
+    }
+    for (int m = 0; m < columns; ++m)
+    {
+        std::printf("[ hung     ] pair %d carries %.2f N across the joint, %.2f N as ordinary contacts\n", m,
+                    carried[0][m], carried[1][m]);
+        EXPECT_NEAR(carried[0][m], carried[1][m], 0.02 * std::abs(carried[1][m]) + 1.0) << "pair " << m;
+    }
+}
+
 namespace
 {
 
