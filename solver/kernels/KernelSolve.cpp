@@ -709,6 +709,7 @@ CSolveReport SolveKernelSystem(CKernelArrays& s)
         s.m_SolveDomainNeighbours.resize(domainSlots * kSolveDomainNeighbourSlots);
         s.m_SolveDomainLeftOutCount.resize(domainSlots);
         s.m_SolveDomainLeftOut.resize(domainSlots * kSolveDomainNeighbourSlots);
+        s.m_SolveDomainUnheld.resize(domainSlots);
         s.m_SolveColourDomains.resize(domainSlots);
     }
     if (s.m_SolveColourStart.size() < kSolveMaximumColours + 1)
