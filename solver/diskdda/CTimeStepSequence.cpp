@@ -144,6 +144,7 @@ void CTimeStepSequence::PrepareCalculation()
     m_solveIterationCount = 0;
     m_passSolves.fill(0);
     m_passIterations.fill(0);
+    m_passLeftOut.fill(0);
     m_mostOpenCloseIterations = 0;
     m_solveStreamedBytes = 0.0;
     m_solveCapStops = m_openCloseCapStops = m_reportedCapStops = 0;
@@ -569,6 +570,7 @@ void CTimeStepSequence::SolveOnce()
     const size_t passSlot = static_cast<size_t>(std::clamp(m_lastOpenCloseIterations, 1, kPassStatisticsSlots) - 1);
     ++m_passSolves[passSlot];
     m_passIterations[passSlot] += report.Iterations;
+    m_passLeftOut[passSlot] += report.Entries - report.InnerEntries;
     m_solveStreamedBytes += static_cast<double>(report.Iterations) * static_cast<double>(report.BytesPerIteration);
     m_workChecks += report.WorkChecks;
     if (report.ScaledNearBudget)
@@ -934,6 +936,12 @@ std::string CTimeStepSequence::SolveStatisticsLine() const
         std::snprintf(text, sizeof text, "%s %d%s %lld / %lld", k == 0 ? "" : ",", k + 1,
                       k + 1 == kPassStatisticsSlots ? " and later" : "", static_cast<long long>(m_passSolves[k]),
                       static_cast<long long>(m_passIterations[k]));
+        line += text;
+    }
+    line += "; entries the preconditioner left out, summed over the solves, by open-close pass:";
+    for (int k = 0; k < kPassStatisticsSlots; ++k)
+    {
+        std::snprintf(text, sizeof text, "%s %lld", k == 0 ? "" : ",", static_cast<long long>(m_passLeftOut[k]));
         line += text;
     }
     return line;

@@ -385,6 +385,8 @@ private:
     // every later one), for the statistics line.
     static constexpr int kPassStatisticsSlots = 6;
     std::array<std::int64_t, kPassStatisticsSlots> m_passSolves{}, m_passIterations{};
+    // The off-diagonal entries the preconditioner left out of those solves, by pass (summed).
+    std::array<std::int64_t, kPassStatisticsSlots> m_passLeftOut{};
     double m_solveStreamedBytes = 0.0; // bytes the solves' iterations streamed (their own count)
     std::int64_t m_escapedDiskCount = 0;
     std::int64_t m_firstEscapeStep = 0;

@@ -79,6 +79,7 @@ void ReleaseEverything(CKernelArrays& s)
                s.m_SolveResidual, s.m_SolvePreconditioned, s.m_SolveDirection, s.m_SolveProduct, s.m_SolveDomainStart,
                s.m_SolveDomainMoved, s.m_SolveDomainEpoch, s.m_SolveDomainColour, s.m_SolveDomainNeighbours,
                s.m_SolveDomainNeighbourCount, s.m_SolveDomainLeftOut, s.m_SolveDomainLeftOutCount,
+               s.m_SolveDomainUnheld,
                s.m_SolveColourDomains, s.m_SolveColourStart, s.m_SolveShareScratch, s.m_SolveUpperSolution,
                s.m_SolveOrder, s.m_SolvePosition, s.m_SolveSolution, s.m_SolveOrderKeys);
     s.m_SolveOrderLayouts = 0;

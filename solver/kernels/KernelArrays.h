@@ -214,8 +214,9 @@ struct CKernelArrays
     double d_SolvePassTolerance = 0.0;
     // Set by the caller when the system changed since the last solve only by the open-close
     // kernels (contacts closed, diagonal blocks and loads): the solve then keeps its compact rows
-    // and colours, rebuilds only the rows those kernels marked in m_SolveRowChanged and inverts
-    // only the diagonal blocks they marked.
+    // and colours, rebuilds only the rows those kernels marked in m_SolveRowChanged (and those of
+    // the domains whose colour turns to hold a contact they closed) and inverts only the diagonal
+    // blocks they marked.
     int32_t d_SolveReuseRows = 0;
     // Set by the caller when the last solve stopped short (CSolveReport::LooseStop) and nothing has
     // changed the system since: the solve then goes on from the iteration it stopped at, with its
@@ -379,7 +380,8 @@ struct CKernelArrays
     // sweep the first and the third.
     // The vectors only grow, so steps allocate nothing once the contact count has settled.
     // A later pass of the step (d_SolveReuseRows) rebuilds only the rows the open-close kernels
-    // marked in m_SolveRowChanged, each with room for all its entries after m_SolveEntriesEnd.
+    // marked in m_SolveRowChanged and the rows the colours it turns mark, each with room for all
+    // its entries after m_SolveEntriesEnd.
     std::vector<CSolveEntry> m_SolveEntries;
     std::vector<CSolveRow> m_SolveRows;
     std::vector<CSolveBlock> m_SolveDiagonal, m_SolveInverse;
@@ -418,6 +420,10 @@ struct CKernelArrays
     // the rows are built (a later pass's rebuilt rows add theirs); a count above the slots says they
     // did not all fit.
     std::vector<int32_t> m_SolveDomainLeftOut, m_SolveDomainLeftOutCount;
+    // Per domain, in a later pass of the step, the entries of its rebuilt rows the layout does not
+    // hold yet (a contact the passes closed towards a domain of its colour or one it did not list):
+    // the layout then lists the two domains as neighbours and colours one of them anew where it can.
+    std::vector<int32_t> m_SolveDomainUnheld;
     // Whether the team shares the domains of the last layout in runs (SolveDetail::ShareOfThread),
     // and the scratch of that choice (three values per domain, one per thread).
     bool m_SolveRunShares = false;

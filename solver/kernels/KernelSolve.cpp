@@ -624,6 +624,9 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
         report.InnerEntries = static_cast<int64_t>(DomainTotal(domains, counts, 1, 0));
         report.Entries = static_cast<int64_t>(DomainTotal(domains, counts + domains, 1, 0));
         drops.StartEnergy = DomainTotal(domains, counts + 2 * domains, 1, 0);
+        // The first check on the residual's work, at once where the start meets the bound, sums
+        // into these counts: every thread has added them before any goes on.
+        barrier.Wait(team);
     }
     const CDomainShare share = ShareOfThread(s, omp_get_thread_num(), team);
     if (shared.Resume)
@@ -709,6 +712,7 @@ CSolveReport SolveKernelSystem(CKernelArrays& s)
         s.m_SolveDomainNeighbours.resize(domainSlots * kSolveDomainNeighbourSlots);
         s.m_SolveDomainLeftOutCount.resize(domainSlots);
         s.m_SolveDomainLeftOut.resize(domainSlots * kSolveDomainNeighbourSlots);
+        s.m_SolveDomainUnheld.resize(domainSlots);
         s.m_SolveColourDomains.resize(domainSlots);
     }
     if (s.m_SolveColourStart.size() < kSolveMaximumColours + 1)

@@ -22,8 +22,12 @@ void AddLineContactTermsToDisks(CKernelArrays& state);
 // runs colour by colour, each domain's disks in order; a domain's forward sweep waits only for its
 // neighbours of lower colours, its backward sweep for those of higher colours. A coupling between
 // two domains of one colour (only where the colours ran out) or between domains that did not note
-// each other as neighbours is left out of M. M is symmetric positive definite whenever the
-// diagonal blocks are, whatever it leaves out. The solve streams compact rows of the used entries
+// each other as neighbours is left out of M. A later pass that keeps the layout (d_SolveReuseRows)
+// holds the couplings its closed contacts add in the same way: their two domains note each other,
+// and where they share a colour one of them takes a colour none of its neighbours has (its rows and
+// its neighbours' are built again); only where a list is full or every colour is taken does such a
+// coupling stay out. M is symmetric positive definite whenever the diagonal blocks are, whatever it
+// leaves out. The solve streams compact rows of the used entries
 // that it builds first (CKernelArrays::m_SolveEntries).
 // The iteration runs on the system split by M, (D + L)^-1 K (D + U)^-1 (Eisenstat's form), with the
 // same residual products as on K preconditioned by M: an iteration is one backward and one forward

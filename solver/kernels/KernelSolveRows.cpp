@@ -82,12 +82,32 @@ int64_t ScanDomain(CKernelArrays& s, int64_t d)
     return used;
 }
 
+// Lists the domains colour by colour, each colour's in ascending order. Returns the number of
+// colours.
+int32_t ListColours(CKernelArrays& s, int64_t domains)
+{
+    const int32_t* const colour = s.m_SolveDomainColour.data();
+    int32_t colours = 1;
+    for (int64_t d = 0; d < domains; ++d)
+        colours = std::max(colours, colour[d] + 1);
+    int32_t* const start = s.m_SolveColourStart.data();
+    std::fill(start, start + colours + 1, 0);
+    for (int64_t d = 0; d < domains; ++d)
+        ++start[colour[d] + 1];
+    for (int32_t c = 0; c < colours; ++c)
+        start[c + 1] += start[c];
+    int32_t next[kSolveMaximumColours];
+    std::copy(start, start + colours, next);
+    for (int64_t d = 0; d < domains; ++d)
+        s.m_SolveColourDomains[next[colour[d]]++] = static_cast<int32_t>(d);
+    return colours;
+}
+
 // Colours the domains in order, each with the lowest colour none of its earlier neighbours has,
 // and lists them colour by colour. Returns the number of colours.
 int32_t ColourDomains(CKernelArrays& s, int64_t domains)
 {
     int32_t* const colour = s.m_SolveDomainColour.data();
-    int32_t colours = 1;
     for (int64_t d = 0; d < domains; ++d)
     {
         unsigned taken = 0;
@@ -101,19 +121,8 @@ int32_t ColourDomains(CKernelArrays& s, int64_t domains)
         if (c == kSolveMaximumColours)
             c = static_cast<int32_t>(d % kSolveMaximumColours);
         colour[d] = c;
-        colours = std::max(colours, c + 1);
     }
-    int32_t* const start = s.m_SolveColourStart.data();
-    std::fill(start, start + colours + 1, 0);
-    for (int64_t d = 0; d < domains; ++d)
-        ++start[colour[d] + 1];
-    for (int32_t c = 0; c < colours; ++c)
-        start[c + 1] += start[c];
-    int32_t next[kSolveMaximumColours];
-    std::copy(start, start + colours, next);
-    for (int64_t d = 0; d < domains; ++d)
-        s.m_SolveColourDomains[next[colour[d]]++] = static_cast<int32_t>(d);
-    return colours;
+    return ListColours(s, domains);
 }
 
 // The modelled length of one iteration's sweeps with the team of `team` sharing the domains in runs
@@ -209,6 +218,130 @@ template <class Place> double DomainCouplingShare(const CKernelArrays& s, Place&
             }
     }
     return used > 0 ? static_cast<double>(inside) / static_cast<double>(used) : 1.0;
+}
+
+// The used entries of the row at position i that the layout leaves out.
+int32_t UnheldEntries(const CKernelArrays& s, int64_t i)
+{
+    const int32_t* const position = s.m_SolvePosition.data();
+    const int64_t domain = i / kSolveDomainDisks;
+    int32_t unheld = 0;
+    for (const CEntryList& l : {PairList(s, s.m_SolveOrder[i]), MirrorList(s, s.m_SolveOrder[i])})
+        for (int32_t k = l.Begin; k < l.End; ++k)
+            if (l.Flag[k] <= 0)
+            {
+                const int32_t j = position[l.Column[k]];
+                unheld += j / kSolveDomainDisks != domain && EntryPart(s, i, j) == 2;
+            }
+    return unheld;
+}
+
+// Marks every row of domain d for rebuilding.
+void MarkDomainRows(CKernelArrays& s, int64_t d)
+{
+    int64_t begin, end;
+    DomainRange(s, d, begin, end);
+    for (int64_t i = begin; i < end; ++i)
+        s.m_SolveRowChanged[static_cast<size_t>(s.m_SolveOrder[i])] |= kSolveRowEntriesChanged;
+}
+
+// The lowest colour that none of domain d's noted neighbours nor domain other has; -1 when all are
+// taken.
+int32_t FreeColour(const CKernelArrays& s, int64_t d, int64_t other)
+{
+    const int32_t* const colour = s.m_SolveDomainColour.data();
+    unsigned taken = 1u << colour[other];
+    const int32_t* const neighbours = s.m_SolveDomainNeighbours.data() + d * kSolveDomainNeighbourSlots;
+    for (int32_t m = 0; m < s.m_SolveDomainNeighbourCount[d]; ++m)
+        taken |= 1u << colour[neighbours[m]];
+    for (int32_t c = 0; c < kSolveMaximumColours; ++c)
+        if (!(taken & (1u << c)))
+            return c;
+    return -1;
+}
+
+// Makes the layout hold the couplings between domains a and b: each notes the other, and where
+// they share a colour, b (else a) takes the lowest colour none of its neighbours has, and the rows
+// of the recoloured domain and of its neighbours are marked for rebuilding (the order of their
+// entries to it turns). Nothing changes where a list is full or every colour is taken: the
+// couplings stay left out. Returns whether a domain took a new colour.
+bool HoldCoupling(CKernelArrays& s, int64_t a, int64_t b)
+{
+    int32_t* const count = s.m_SolveDomainNeighbourCount.data();
+    const bool aListed = Listed(s, a, b), bListed = Listed(s, b, a);
+    if ((!aListed && count[a] >= kSolveDomainNeighbourSlots) || (!bListed && count[b] >= kSolveDomainNeighbourSlots))
+        return false;
+    int32_t* const colour = s.m_SolveDomainColour.data();
+    int64_t recoloured = -1;
+    int32_t to = -1;
+    if (colour[a] == colour[b])
+    {
+        for (const int64_t d : {b, a})
+            if ((to = FreeColour(s, d, d == a ? b : a)) >= 0)
+            {
+                recoloured = d;
+                break;
+            }
+        if (recoloured < 0)
+            return false;
+    }
+    if (!aListed)
+        s.m_SolveDomainNeighbours[a * kSolveDomainNeighbourSlots + count[a]++] = static_cast<int32_t>(b);
+    if (!bListed)
+        s.m_SolveDomainNeighbours[b * kSolveDomainNeighbourSlots + count[b]++] = static_cast<int32_t>(a);
+    if (recoloured < 0)
+        return false;
+    colour[recoloured] = to;
+    MarkDomainRows(s, recoloured);
+    const int32_t* const neighbours = s.m_SolveDomainNeighbours.data() + recoloured * kSolveDomainNeighbourSlots;
+    for (int32_t m = 0; m < count[recoloured]; ++m)
+        MarkDomainRows(s, neighbours[m]);
+    return true;
+}
+
+// A later pass: the couplings its rebuilt rows add that the layout leaves out (domains noted in
+// m_SolveDomainUnheld) are held where the lists and colours allow, in domain and row order, so the
+// layout depends on the system alone. True when rows were marked for rebuilding beyond the
+// open-close kernels' own.
+bool HoldAddedCouplings(CKernelArrays& s, int64_t domains)
+{
+    const int32_t* const position = s.m_SolvePosition.data();
+    bool recoloured = false;
+    for (int64_t d = 0; d < domains; ++d)
+    {
+        if (s.m_SolveDomainUnheld[d] == 0)
+            continue;
+        int64_t begin, end;
+        DomainRange(s, d, begin, end);
+        for (int64_t i = begin; i < end; ++i)
+        {
+            if (!(s.m_SolveRowChanged[s.m_SolveOrder[i]] & kSolveRowEntriesChanged))
+                continue;
+            for (const CEntryList& l : {PairList(s, s.m_SolveOrder[i]), MirrorList(s, s.m_SolveOrder[i])})
+                for (int32_t k = l.Begin; k < l.End; ++k)
+                {
+                    if (l.Flag[k] > 0)
+                        continue;
+                    const int32_t j = position[l.Column[k]];
+                    if (j / kSolveDomainDisks != d && EntryPart(s, i, j) == 2)
+                        recoloured = HoldCoupling(s, d, j / kSolveDomainDisks) || recoloured;
+                }
+        }
+    }
+    if (recoloured)
+        s.m_SolveColourCount = ListColours(s, domains);
+    return recoloured;
+}
+
+// Room at the end of the compact rows for the rows of domain d marked for rebuilding.
+int64_t ChangedRowsRoom(const CKernelArrays& s, int64_t d)
+{
+    int64_t begin, end, room = 0;
+    DomainRange(s, d, begin, end);
+    for (int64_t i = begin; i < end; ++i)
+        if (s.m_SolveRowChanged[s.m_SolveOrder[i]])
+            room += RowRoom(s, s.m_SolveOrder[i]);
+    return room;
 }
 
 } // namespace
@@ -326,11 +459,18 @@ void LayOutRows(CKernelArrays& s, const CDomainShare& all, CTeamBarrier& barrier
             continue;
         }
         int64_t begin, end, room = 0;
+        int32_t unheld = 0;
         DomainRange(s, d, begin, end);
         for (int64_t i = begin; i < end; ++i)
-            if (s.m_SolveRowChanged[s.m_SolveOrder[i]])
+        {
+            const uint8_t changed = s.m_SolveRowChanged[s.m_SolveOrder[i]];
+            if (changed)
                 room += RowRoom(s, s.m_SolveOrder[i]);
+            if (changed & kSolveRowEntriesChanged)
+                unheld += UnheldEntries(s, i);
+        }
         s.m_SolveDomainMoved[d] = room;
+        s.m_SolveDomainUnheld[d] = unheld;
     }
     barrier.Wait(all.Team);
     if (all.Thread == 0)
@@ -348,6 +488,11 @@ void LayOutRows(CKernelArrays& s, const CDomainShare& all, CTeamBarrier& barrier
         }
         else
         {
+            if (std::any_of(s.m_SolveDomainUnheld.begin(), s.m_SolveDomainUnheld.begin() + domains,
+                            [](int32_t unheld) { return unheld > 0; }) &&
+                HoldAddedCouplings(s, domains))
+                for (int64_t d = 0; d < domains; ++d)
+                    s.m_SolveDomainMoved[d] = ChangedRowsRoom(s, d);
             for (int64_t d = 0; d < domains; ++d)
             {
                 const int64_t room = s.m_SolveDomainMoved[d];

@@ -833,6 +833,68 @@ TEST(KernelSolve, ALaterPassThatKeepsTheLayoutSolvesAsAFreshOne) {
     EXPECT_LT(RelativeResidual(other), 1e-7);
 }
 
+// The first open coupling from a disk of domain a to one of domain b; -1 when there is none.
+int32_t OpenCouplingBetween(const CKernelArrays& s, int64_t a, int64_t b) {
+    for (int32_t i = static_cast<int32_t>(a * kSolveDomainDisks); i < std::min<int64_t>((a + 1) * kSolveDomainDisks, s.d_DiskCount); ++i)
+        for (int32_t p = s.d_DiskPairStart[i]; p < s.d_DiskPairStart[i] + s.d_DiskPairCount[i]; ++p)
+            if (s.d_PairFlag[p] > 0 && s.d_PairColumnDisk[p] / kSolveDomainDisks == b) return p;
+    return -1;
+}
+
+void UncoupleBeyond(CKernelArrays& s, int64_t reach);
+
+// A later pass that closes a contact between two domains the layout did not couple, two of one
+// colour or two that did not note each other, holds it in the preconditioner: the domains note
+// each other and one takes a colour of its own where it shares one. Here each domain couples only
+// with the next ones (colours alternate); where the domains after the contact's are none, the kept
+// layout is the one a fresh layout of the closed system makes, and the pass solves with its
+// iterations and bits; elsewhere it holds every coupling all the same. Same bits at any team.
+TEST(KernelSolve, ALaterPassHoldsTheContactsItClosesBetweenDomainsTheLayoutDidNotCouple) {
+    struct CCase { const char* Name; int64_t From, To; bool OneColour, AsFresh; };
+    const int64_t last = SolveDomainCount(6000) - 1;
+    for (const CCase& c : {CCase{"one colour", last - 2, last, true, true}, CCase{"not noted", 0, 3, false, true},
+                           CCase{"one colour, inside", 4, 6, true, false}}) {
+        std::vector<double> bits[3];
+        int64_t iterations[3] = {};
+        const int threads[3] = {1, 3, 8};
+        for (int k = 0; k < 3; ++k) {
+            const VorexParallel::Testing::CScopedThreadCount count(threads[k]);
+            CSolveReport report[2];
+            std::vector<double> solution[2];
+            for (const int kept : {0, 1}) {
+                CKernelArrays s;
+                BuildRandomBlockSystem(s, {6000, 3, false, 0.2, 91}, nullptr);
+                UncoupleBeyond(s, 1);
+                s.d_SolveTolerance = 1e-10;
+                ASSERT_EQ(SolveKernelSystem(s).Status, ESolveStatus::Converged);
+                const auto listed = s.m_SolveDomainNeighbours.begin() + c.From * kSolveDomainNeighbourSlots;
+                ASSERT_EQ(std::count(listed, listed + s.m_SolveDomainNeighbourCount[c.From], c.To), 0) << c.Name;
+                ASSERT_EQ(s.m_SolveDomainColour[c.From] == s.m_SolveDomainColour[c.To], c.OneColour) << c.Name;
+                const int32_t p = OpenCouplingBetween(s, c.From, c.To);
+                ASSERT_GE(p, 0) << c.Name;
+                CloseCoupling(s, p, 0.5);
+                s.d_SolveReuseRows = kept;
+                report[kept] = SolveKernelSystem(s);
+                ASSERT_EQ(report[kept].Status, ESolveStatus::Converged) << c.Name;
+                ASSERT_EQ(s.d_LargestTeam, threads[k]) << c.Name << ": the solve's team did not form";
+                EXPECT_EQ(report[kept].InnerEntries, report[kept].Entries) << c.Name << ", kept " << kept;
+                EXPECT_LT(RelativeResidual(s), 1e-6) << c.Name;
+                solution[kept] = Solution(s);
+            }
+            if (c.AsFresh) {
+                EXPECT_EQ(report[1].Iterations, report[0].Iterations) << c.Name;
+                EXPECT_EQ(solution[1], solution[0]) << c.Name;
+            }
+            iterations[k] = report[1].Iterations;
+            bits[k] = solution[1];
+        }
+        for (int k = 1; k < 3; ++k) {
+            EXPECT_EQ(iterations[k], iterations[0]) << c.Name << ", " << threads[k] << " threads";
+            EXPECT_EQ(bits[k], bits[0]) << c.Name << ", " << threads[k] << " threads";
+        }
+    }
+}
+
 // Empties every coupling the disks from `first` on hold, its pair and its mirror entry alike.
 void UncoupleFrom(CKernelArrays& s, int32_t first) {
     for (int32_t i = first; i < s.d_DiskCount; ++i)
