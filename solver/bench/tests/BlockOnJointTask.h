@@ -97,6 +97,34 @@ inline CTaskModel BlockOnJoint(const CSlideCase& c, int rowDisks, int columns = 
     return task;
 }
 
+// Bonds the neighbours of a rows × columns lattice (right, up and both diagonals) at their distance
+// apart, where both places hold a disk (`diskAt(row, col)`, the disk's index or −1) and
+// `sameBody(a, b)` joins the two places (row · columns + col).
+template <typename DiskAt, typename SameBody>
+void BondLatticeNeighbours(CTaskModel& task, int rows, int columns, DiskAt diskAt, SameBody sameBody)
+{
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < columns; ++col)
+            for (const auto& [dr, dc] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{1, 1}, std::pair{1, -1}})
+            {
+                const int r2 = row + dr, c2 = col + dc;
+                if (r2 >= rows || c2 < 0 || c2 >= columns)
+                    continue;
+                const int a = diskAt(row, col), b = diskAt(r2, c2);
+                if (a < 0 || b < 0 || !sameBody(row * columns + col, r2 * columns + c2))
+                    continue;
+                const CTaskDisk& da = task.TaskDisks[a];
+                const CTaskDisk& db = task.TaskDisks[b];
+                CTaskBond bd;
+                bd.OtherDisk = std::max(a, b);
+                bd.BondLength = std::hypot(da.X - db.X, da.Y - db.Y);
+                bd.NormalStiffness = 1e10;
+                bd.ShearStiffness = 4e9;
+                bd.BondState = 0;
+                task.TaskDisks[std::min(a, b)].Bonds.push_back(bd);
+            }
+}
+
 // A rock mass of disks of radii 4 to 12 mm (1:3) cut by a horizontal joint at y = 0 of the case's
 // width, as the pre-processor marks it: on a jittered 24 mm lattice (random radii and positions
 // from `seed`), every disk within its radius, the largest radius and the joint's width of the
@@ -173,26 +201,8 @@ inline CTaskModel MixedBlockOnJoint(const CSlideCase& c, unsigned seed, double c
         *belowCount = static_cast<int>(std::count_if(task.TaskDisks.begin(), task.TaskDisks.end(),
                                                      [](const CTaskDisk& d) { return d.Density > 1e6; }));
     // Lattice neighbours on one side of the joint are bonded, at their distance apart.
-    for (int row = 0; row < rows; ++row)
-        for (int col = 0; col < columns; ++col)
-            for (const auto& [dr, dc] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{1, 1}, std::pair{1, -1}})
-            {
-                const int r2 = row + dr, c2 = col + dc;
-                if (r2 >= rows || c2 < 0 || c2 >= columns)
-                    continue;
-                const int a = index[row * columns + col], b = index[r2 * columns + c2];
-                if (a < 0 || b < 0 || (lattice[row * columns + col][1] < 0) != (lattice[r2 * columns + c2][1] < 0))
-                    continue;
-                const CTaskDisk& da = task.TaskDisks[a];
-                const CTaskDisk& db = task.TaskDisks[b];
-                CTaskBond bd;
-                bd.OtherDisk = std::max(a, b);
-                bd.BondLength = std::hypot(da.X - db.X, da.Y - db.Y);
-                bd.NormalStiffness = 1e10;
-                bd.ShearStiffness = 4e9;
-                bd.BondState = 0;
-                task.TaskDisks[std::min(a, b)].Bonds.push_back(bd);
-            }
+    BondLatticeNeighbours(task, rows, columns, [&](int row, int col) { return index[row * columns + col]; },
+                          [&](int a, int b) { return (lattice[a][1] < 0) == (lattice[b][1] < 0); });
     return task;
 }
 

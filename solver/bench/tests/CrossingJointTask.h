@@ -103,26 +103,8 @@ inline CTaskModel CutRockMass(double width, double height, const std::vector<CJo
             task.TaskDisks.push_back(d);
         }
     MarkJointSegments(joints, task.TaskDisks);
-    for (int row = 0; row < rows; ++row)
-        for (int col = 0; col < columns; ++col)
-            for (const auto& [dr, dc] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{1, 1}, std::pair{1, -1}})
-            {
-                const int r2 = row + dr, c2 = col + dc;
-                if (r2 >= rows || c2 < 0 || c2 >= columns)
-                    continue;
-                const int a = row * columns + col, b = r2 * columns + c2;
-                if (body[a] != body[b])
-                    continue;
-                const CTaskDisk& da = task.TaskDisks[a];
-                const CTaskDisk& db = task.TaskDisks[b];
-                CTaskBond bd;
-                bd.OtherDisk = std::max(a, b);
-                bd.BondLength = std::hypot(da.X - db.X, da.Y - db.Y);
-                bd.NormalStiffness = 1e10;
-                bd.ShearStiffness = 4e9;
-                bd.BondState = 0;
-                task.TaskDisks[std::min(a, b)].Bonds.push_back(bd);
-            }
+    BondLatticeNeighbours(task, rows, columns, [&](int row, int col) { return row * columns + col; },
+                          [&](int a, int b) { return body[a] == body[b]; });
     return task;
 }
 
