@@ -416,6 +416,59 @@ void KeepFrictionOfJointPairSlidOff(CKernelArrays& s, int32_t i, int32_t k, int3
     s.d_ContactSlideDirectionY[c] = sy;
 }
 
+// The tangential terms of contact c (disks i and k) in its step: a locked contact's shear spring, a
+// sliding one's friction against the normal force Fn it starts with, and for one whose slip was
+// detected the start of its slide without friction in this step (state, the stored shear
+// displacement h and the slide direction (sx, sy) follow); an ordinary contact's rolling terms.
+// Returns the terms it added.
+ETangentTerms AddTangentialTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, const CContactGeometry& g,
+                                 double knr, double Fn, int32_t& state, double& h, double& sx, double& sy,
+                                 CContactBlock& b)
+{
+    ETangentTerms tangent = ETangentTerms::None;
+    // A joint contact closed in this step takes its friction in the open-close passes, from its
+    // contact points where the step starts.
+    if (state == Code(EContactState::ClosedThisStep) && s.d_ContactJointType[c] == 1)
+        WriteContactPoints(s, i, k, c, g);
+    if (state == Code(EContactState::Stuck) || state == Code(EContactState::Sliding) ||
+        state == Code(EContactState::SlipDetected))
+    {
+        WriteContactPoints(s, i, k, c, g);
+        if (state == Code(EContactState::Stuck))
+        {
+            AddShearSpringTerms(s, i, k, c, g, knr, h, b);
+            tangent = ETangentTerms::ShearSpring;
+        }
+        else if (state == Code(EContactState::SlipDetected))
+        {
+            // Sliding starts against the slip the stored shear displacement shows, without friction
+            // in this step (the open-close passes give it its friction unless it locks).
+            NoteFrictionStart(s, c);
+            if (h > 0.0)
+            {
+                sx = g.Ny;
+                sy = -g.Nx;
+            }
+            else
+            {
+                sx = -g.Ny;
+                sy = g.Nx;
+            }
+            h = 0.0;
+            state = Code(EContactState::Sliding);
+            tangent = ETangentTerms::FrictionPending;
+        }
+        else
+        {
+            AddFrictionTerms(s, c, g, Fn, sx, sy, b);
+            tangent = ETangentTerms::Friction;
+        }
+        if (s.d_ContactJointType[c] == 0)
+            AddRollingTerms(s, i, k, c, Fn, b);
+    }
+    return tangent;
+}
+
 } // namespace
 
 void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t p, int32_t q)
@@ -497,49 +550,9 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     b.M = {knr * nxx, knr * nxy, 0.0, 0.0, knr * nyy, 0.0, 0.0, 0.0, 0.0};
     double h = s.d_ContactShearDisplacement[c];
     double sx = s.d_ContactSlideDirectionX[c], sy = s.d_ContactSlideDirectionY[c];
-    ETangentTerms tangent = ETangentTerms::None;
 
-    // Tangential terms of a contact with friction: locked, starting to slide, or sliding. A joint
-    // contact closed in this step takes its friction in the open-close passes, from its contact
-    // points where the step starts.
-    if (state == Code(EContactState::ClosedThisStep) && s.d_ContactJointType[c] == 1)
-        WriteContactPoints(s, i, k, c, g);
-    if (state == Code(EContactState::Stuck) || state == Code(EContactState::Sliding) ||
-        state == Code(EContactState::SlipDetected))
-    {
-        WriteContactPoints(s, i, k, c, g);
-        if (state == Code(EContactState::Stuck))
-        {
-            AddShearSpringTerms(s, i, k, c, g, knr, h, b);
-            tangent = ETangentTerms::ShearSpring;
-        }
-        else if (state == Code(EContactState::SlipDetected))
-        {
-            // Sliding starts against the slip the stored shear displacement shows, without friction
-            // in this step (the open-close passes give it its friction unless it locks).
-            NoteFrictionStart(s, c);
-            if (h > 0.0)
-            {
-                sx = ny;
-                sy = -nx;
-            }
-            else
-            {
-                sx = -ny;
-                sy = nx;
-            }
-            h = 0.0;
-            state = Code(EContactState::Sliding);
-            tangent = ETangentTerms::FrictionPending;
-        }
-        else
-        {
-            AddFrictionTerms(s, c, g, Fn, sx, sy, b);
-            tangent = ETangentTerms::Friction;
-        }
-        if (s.d_ContactJointType[c] == 0)
-            AddRollingTerms(s, i, k, c, Fn, b);
-    }
+    // Tangential terms of a contact with friction: locked, starting to slide, or sliding.
+    const ETangentTerms tangent = AddTangentialTerms(s, i, k, c, g, knr, Fn, state, h, sx, sy, b);
     if (s.d_ContactCohesion[c] > 0.0 && s.d_ContactJointType[c] == 0)
         TurnNormalSpringOntoChord(s, i, k, c, g, knr, Fn, b);
     WriteContactBlock(s, i, p, q, b);
