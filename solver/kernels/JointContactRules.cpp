@@ -26,18 +26,30 @@ bool TakesJointMaterial(int32_t sa, int32_t sb)
     return sa + sb == 0 || sa == kUndecidedJointSide || sb == kUndecidedJointSide;
 }
 
+namespace
+{
+
+// The face disk i's own record marks: its side code, face normal, offset, friction and modulus.
+CJointFace MarkedJointFace(const CKernelArrays& s, int32_t i)
+{
+    CJointFace f;
+    f.Side = s.d_DiskJointSide[i];
+    f.Nx = s.d_DiskJointNormalX[i];
+    f.Ny = s.d_DiskJointNormalY[i];
+    f.Offset = s.d_DiskJointWidth[i];
+    f.Friction = s.d_DiskJointFrictionFactor[i];
+    f.Modulus = s.d_DiskJointYoungModulus[i];
+    return f;
+}
+
+} // namespace
+
 int DiskJointFaces(const CKernelArrays& s, int32_t i, CJointFace faces[2])
 {
     const int32_t side = s.d_DiskJointSide[i];
     if (side == 0)
         return 0;
-    CJointFace marked;
-    marked.Side = side;
-    marked.Nx = s.d_DiskJointNormalX[i];
-    marked.Ny = s.d_DiskJointNormalY[i];
-    marked.Offset = s.d_DiskJointWidth[i];
-    marked.Friction = s.d_DiskJointFrictionFactor[i];
-    marked.Modulus = s.d_DiskJointYoungModulus[i];
+    CJointFace marked = MarkedJointFace(s, i);
     if (side != kUndecidedJointSide)
     {
         faces[0] = marked;
@@ -94,15 +106,8 @@ void ContactJointFaces(const CKernelArrays& s, int32_t a, int32_t b, CJointFace&
 {
     if (PairJointFaces(s, a, b, fa, fb))
         return;
-    for (const auto& [i, f] : {std::pair<int32_t, CJointFace*>{a, &fa}, std::pair<int32_t, CJointFace*>{b, &fb}})
-    {
-        f->Side = s.d_DiskJointSide[i];
-        f->Nx = s.d_DiskJointNormalX[i];
-        f->Ny = s.d_DiskJointNormalY[i];
-        f->Offset = s.d_DiskJointWidth[i];
-        f->Friction = s.d_DiskJointFrictionFactor[i];
-        f->Modulus = s.d_DiskJointYoungModulus[i];
-    }
+    fa = MarkedJointFace(s, a);
+    fb = MarkedJointFace(s, b);
 }
 
 bool UndecidedWithoutFaces(const CKernelArrays& s, int32_t i)
