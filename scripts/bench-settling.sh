@@ -42,6 +42,10 @@
 #   --before DIR: also run the tools of another build (DIR is its build/release, for example one of
 #   the tree before a change), each run of it just before the same run of this build, so the two
 #   runs of a pair meet the same load; the build column tells "before" from "after".
+#   --levers: run this build once for each lever of the solve's iterations on its own and all
+#   together, in place of its one run (build column: "off" none, "clust" the preconditioner's
+#   cluster sweep, "local" later passes solved where their contacts changed, "both"); a lever the
+#   runner has no option for is left out. With --before, today's figures stand beside them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -53,6 +57,7 @@ given_task=""
 scale=0
 runs=1
 before=""
+levers=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --stiffness) stiffnesses="${2:?--stiffness needs a list of stiffnesses}"; shift 2 ;;
@@ -63,6 +68,7 @@ while [ $# -gt 0 ]; do
     --scale) scale=1; shift ;;
     --runs) runs="${2:?--runs needs a count}"; shift 2 ;;
     --before) before="${2:?--before needs a build folder}"; shift 2 ;;
+    --levers) levers=1; shift ;;
     *) break ;;
   esac
 done
@@ -117,17 +123,34 @@ mkdir -p "$out"
 
 builds=("$tools")
 names=("after")
+extras=("")
+if [ "$levers" = 1 ]; then
+  # The levers' options: the cluster sweep (clusters of up to 4 disks, or 1: disk by disk) and,
+  # where the runner has it, the local passes.
+  builds=("$tools" "$tools")
+  names=("off" "clust")
+  extras=("--solve-cluster-disks 1" "--solve-cluster-disks 4")
+  if "$tools/vorex_run_task" --help 2>&1 | grep -q -- --solve-local-passes; then
+    builds+=("$tools" "$tools")
+    names+=("local" "both")
+    extras=("${extras[0]} --solve-local-passes 0" "${extras[1]} --solve-local-passes 0"
+      "--solve-cluster-disks 1 --solve-local-passes 1" "--solve-cluster-disks 4 --solve-local-passes 1")
+  fi
+fi
 if [ -n "$before" ]; then
-  builds=("$before/solver/bench" "$tools")
-  names=("before" "after")
+  builds=("$before/solver/bench" "${builds[@]}")
+  names=("before" "${names[@]}")
+  extras=("" "${extras[@]}")
 fi
 
-# One run of the tools in $1 at $2 threads on task $3, its output in $4.
+# One run of the tools in $1 at $2 threads on task $3, its output in $4, with the runner's options
+# $5 (words).
 run() {
-  local dir="$1" t="$2" task="$3" log="$4"
+  local dir="$1" t="$2" task="$3" log="$4" extra
+  read -r -a extra <<<"${5:-}"
   rm -f "${log%.txt}"*.VXF2
   "$dir/vorex_run_task" "$task" --threads "$t" --steps "$limit" --timing --rest-energy 1e-5 \
-    --process "${log%.txt}.VXFP2" >"$log" 2>&1 || true
+    --process "${log%.txt}.VXFP2" "${extra[@]}" >"$log" 2>&1 || true
 }
 
 wall_of() { sed -n 's/^  wall time: \([0-9.]*\) s.*/\1/p' "$1"; }
@@ -204,7 +227,7 @@ for n in $sizes; do
         for k in "${!builds[@]}"; do
           log="$out/run-$group-$t-${names[$k]}-$r.txt"
           loads["$t-$k-$r"]="$(cut -d' ' -f1 /proc/loadavg)"
-          run "${builds[$k]}" "$t" "$task" "$log"
+          run "${builds[$k]}" "$t" "$task" "$log" "${extras[$k]}"
           walls["$t-$k"]+="$(wall_of "$log") $r"$'\n'
         done
       done

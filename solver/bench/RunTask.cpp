@@ -2,6 +2,7 @@
 // reports what the run did and how fast it went.
 //
 //   vorex_run_task TASK.Sol2 [--threads N] [--steps N] [--process FILE] [--timing] [--energy]
+//                  [--solve-local-passes 0|1] [--solve-cluster-disks N]
 //
 // --threads pins the OpenMP thread count (at most the processor count; the solver's own tuning
 // is then held at it); --steps ends the run after exactly N steps (earlier when the task's own
@@ -16,6 +17,10 @@
 // run finished without an error row, 1 otherwise, 2 for a bad command line (an unknown option
 // among them) or task; --help or -h prints the usage and runs nothing. Unless
 // OMP_WAIT_POLICY is set, OpenMP threads wait by a short spin and then sleep.
+// --solve-local-passes is a benchmarking option: 0 solves every open-close pass over the whole
+// system at once, to compare with the default 1 (later passes solved first near their changes);
+// --solve-cluster-disks N (1 to 4) sweeps clusters of up to N strongly coupled disks as one block in
+// the preconditioner (default 1, disk by disk).
 #include "CSolverPlatform.h"
 #include "CVOREXObserverBase.h"
 #include "CVOREXSolverBase.h"
@@ -196,7 +201,7 @@ struct CRestWatch
 
 const char* const kUsage =
     "usage: vorex_run_task TASK.Sol2 [--threads N] [--steps N] [--process FILE] [--timing] "
-    "[--rest-energy F [--tops N]] [--energy]\n"
+    "[--rest-energy F [--tops N]] [--energy] [--solve-local-passes 0|1] [--solve-cluster-disks N]\n"
     "       vorex_run_task --summary MODEL.VXF2\n"
     "  --threads N   OpenMP threads, 1 to the processor count\n"
     "  --steps N     end after exactly N steps (N >= 1)\n"
@@ -211,6 +216,11 @@ const char* const kUsage =
     "  --process F   calculation-process file (default TASK with .VXFP2), not the task itself\n"
     "  --timing      print the solver's per-phase timing report (milliseconds per phase over the\n"
     "                whole run) on standard error\n"
+    "  --solve-local-passes 0|1  benchmarking option: 0 solves every open-close pass over all\n"
+    "                the disks at once, 1 (the default) solves later passes first near the contacts\n"
+    "                that changed\n"
+    "  --solve-cluster-disks N  benchmarking option: the preconditioner sweeps clusters of at most\n"
+    "                N (1 to 4) strongly coupled disks as one block; 1 sweeps disk by disk (default 1)\n"
     "  --summary F   print the end state of a final model file (disks, largest speed and overlap)\n"
     "  --help, -h    print this text\n";
 
@@ -376,6 +386,8 @@ struct CRunOptions
     double RestEnergy = 0.0;
     long long TopsEvery = 0;
     bool Energy = false;
+    int SolveClusterDisks = 0; // 0: the solver's own
+    int SolveLocalPasses = 1;
     std::filesystem::path ProcessFile;
 };
 
@@ -392,7 +404,8 @@ static int ParseRunOptions(int argc, char** argv, CRunOptions& o)
             (arg == "--timing" ? o.Timing : o.Energy) = true;
             continue;
         }
-        if (arg != "--threads" && arg != "--steps" && arg != "--process" && arg != "--rest-energy" && arg != "--tops")
+        if (arg != "--threads" && arg != "--steps" && arg != "--process" && arg != "--rest-energy" && arg != "--tops" &&
+            arg != "--solve-local-passes" && arg != "--solve-cluster-disks")
             return Usage((BenchTools::IsOption(arg) ? "unknown option " : "unknown argument ") + std::string(arg));
         if (i + 1 >= argc)
             return Usage(std::string(arg) + " needs a value");
@@ -412,10 +425,23 @@ static int ParseRunOptions(int argc, char** argv, CRunOptions& o)
             if (!BenchTools::ParseValue(value, o.RestEnergy) || !(o.RestEnergy > 0) || !std::isfinite(o.RestEnergy))
                 return Usage("--rest-energy needs a positive number, not \"" + std::string(value) + "\"");
         }
+        else if (arg == "--solve-local-passes")
+        {
+            if (value != "0" && value != "1")
+                return Usage("--solve-local-passes needs 0 or 1, not \"" + std::string(value) + "\"");
+            o.SolveLocalPasses = value == "1" ? 1 : 0;
+        }
         else if (arg == "--tops")
         {
             if (!BenchTools::ParseValue(value, o.TopsEvery) || o.TopsEvery < 10 || o.TopsEvery % 10 != 0)
                 return Usage("--tops needs a multiple of 10, not \"" + std::string(value) + "\"");
+        }
+        else if (arg == "--solve-cluster-disks")
+        {
+            if (!BenchTools::ParseValue(value, o.SolveClusterDisks) || o.SolveClusterDisks < 1 ||
+                o.SolveClusterDisks > 4)
+                return Usage("--solve-cluster-disks needs a whole number from 1 to 4, not \"" + std::string(value) +
+                             "\"");
         }
         else if (value.empty())
             return Usage("--process needs a file name");
@@ -534,6 +560,12 @@ int main(int argc, char** argv)
     const auto start = std::chrono::steady_clock::now();
     CRestWatch rest;
     DiskDDASolver::CEnergyAudit audit;
+    if (auto* dda = dynamic_cast<DiskDDASolver::CDiskDDA*>(solver.get()))
+        dda->SetKernelSettings([local = o.SolveLocalPasses, clusters = o.SolveClusterDisks](DiskDDASolver::CKernelArrays& kernel) {
+            kernel.d_SolveLocalPasses = local;
+            if (clusters > 0)
+                kernel.d_SolveClusterDisks = clusters;
+        });
     if (restEnergy > 0 || o.Energy)
     {
         auto* dda = dynamic_cast<DiskDDASolver::CDiskDDA*>(solver.get());
@@ -544,15 +576,15 @@ int main(int argc, char** argv)
         rest.Start = start;
         if (o.Energy)
             audit.Task = &dda->Task();
-        dda->SetRunProbe(
-            [&rest, &audit, &solver](DiskDDASolver::ERunEvent event, const DiskDDASolver::CTimeStepSequence& seq) {
-                if (audit.Task != nullptr)
-                    audit.Watch(event, seq);
-                if (event != DiskDDASolver::ERunEvent::StepStarted)
-                    return;
-                if (rest.Fraction > 0 && rest.Watch(seq))
-                    solver->EndCalculation();
-            });
+        dda->SetRunProbe([&rest, &audit, &solver](
+                             DiskDDASolver::ERunEvent event, const DiskDDASolver::CTimeStepSequence& seq) {
+            if (audit.Task != nullptr)
+                audit.Watch(event, seq);
+            if (event != DiskDDASolver::ERunEvent::StepStarted)
+                return;
+            if (rest.Fraction > 0 && rest.Watch(seq))
+                solver->EndCalculation();
+        });
     }
     solver->StartCalculation(processFile);
     while (!observer.finished)

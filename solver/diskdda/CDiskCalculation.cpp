@@ -73,6 +73,7 @@ bool CDiskCalculation::StartCalculation(const std::filesystem::path& processFile
         m_outputs.SetProcessFile(processFile);
         m_sequence = std::make_unique<CTimeStepSequence>(m_task, m_control, &m_outputs, m_notify);
         m_sequence->SetProbe(m_probe);
+        m_sequence->SetKernelSettings(m_kernelSettings);
         m_thread = std::thread(&CDiskCalculation::CalculationThreadMain, this);
     }
     catch (...)

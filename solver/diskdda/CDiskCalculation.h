@@ -50,6 +50,8 @@ public:
     bool StartCalculation(const std::filesystem::path& processFile);
     // The probe of the runs started from now on (empty: none). Set it only in state 0.
     void SetRunProbe(RunProbe probe) { m_probe = std::move(probe); }
+    // The kernel settings of the runs started from now on (empty: none). Set them only in state 0.
+    void SetKernelSettings(KernelSettings settings) { m_kernelSettings = std::move(settings); }
     // 1 -> 2, then a view update is requested; the thread exports the view and sends label 2.
     bool PauseCalculation();
     // 2 -> 1, then label 1 to every observer on the caller's thread.
@@ -105,6 +107,7 @@ private:
     CTaskModel& m_task;
     CRunOutputs& m_outputs;
     RunProbe m_probe;
+    KernelSettings m_kernelSettings;
     ObserverNotifier m_notify;
     CRunControl m_control;
     std::atomic<double> m_givenConvergenceValue{0.0};

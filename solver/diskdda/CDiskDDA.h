@@ -67,6 +67,9 @@ public:
     const CDiskCalculation& Calculation() const { return m_calculation; }
     // Lets a tool watch the next runs (see ERunEvent); set it only while no calculation runs.
     void SetRunProbe(RunProbe probe) { m_calculation.SetRunProbe(std::move(probe)); }
+    // Lets a benchmarking tool set switches of the next runs' kernel arrays (see KernelSettings);
+    // set them only while no calculation runs.
+    void SetKernelSettings(KernelSettings settings) { m_calculation.SetKernelSettings(std::move(settings)); }
 
 private:
     CTaskModel m_task;

@@ -147,6 +147,8 @@ void CTimeStepSequence::PrepareCalculation()
     m_passLeftOut.fill(0);
     m_mostOpenCloseIterations = 0;
     m_solveStreamedBytes = 0.0;
+    m_localSolves = m_localIterations = 0;
+    m_localRowIterations = m_localStreamedBytes = 0.0;
     m_solveCapStops = m_openCloseCapStops = m_reportedCapStops = 0;
     m_workRuleUnmet = m_recoveredSolves = m_scaledNearBudget = m_workChecks = 0;
     m_unsettledSteps = 0;
@@ -164,6 +166,8 @@ void CTimeStepSequence::PrepareCalculation()
     SendStartupStage(EStartupStage::KernelArrays);
     if (!AllocateKernelArrays(Kernel, KernelSizesOf(Arrays)))
         throw std::runtime_error("计算数组无法建立：网格或容量无效。");
+    if (m_kernelSettings)
+        m_kernelSettings(Kernel);
     SendStartupStage(EStartupStage::InitialData);
     Require(SendInitialDataToDevice(Kernel, InitialDataOf(Arrays)), "初始数据");
     SendStartupStage(EStartupStage::Bolts);
@@ -572,6 +576,14 @@ void CTimeStepSequence::SolveOnce()
     m_passIterations[passSlot] += report.Iterations;
     m_passLeftOut[passSlot] += report.Entries - report.InnerEntries;
     m_solveStreamedBytes += static_cast<double>(report.Iterations) * static_cast<double>(report.BytesPerIteration);
+    if (report.LocalRows > 0)
+    {
+        ++m_localSolves;
+        m_localIterations += report.LocalIterations;
+        m_localRowIterations += static_cast<double>(report.LocalIterations) * static_cast<double>(report.LocalRows);
+        m_localStreamedBytes +=
+            static_cast<double>(report.LocalIterations) * static_cast<double>(report.LocalBytesPerIteration);
+    }
     m_workChecks += report.WorkChecks;
     if (report.ScaledNearBudget)
         ++m_scaledNearBudget;
@@ -631,6 +643,7 @@ void CTimeStepSequence::SolveTimeStep()
                                 ? LooseErrorDecisionTolerance(ContactStiffnessOverInertia(Kernel))
                                 : 0.0;
     Kernel.m_ChordOnlyPasses = 0;
+    double lastStop = 0.0; // the bound the last pass was solved to, where it kept its solution
     for (m_lastOpenCloseIterations = 1;; ++m_lastOpenCloseIterations)
     {
         m_mostOpenCloseIterations = std::max(m_mostOpenCloseIterations, m_lastOpenCloseIterations);
@@ -650,7 +663,11 @@ void CTimeStepSequence::SolveTimeStep()
         }
         else if (decision > 0.0 && pass <= kTaskTolerancePasses)
             Kernel.d_SolveTolerance = taskTolerance;
+        const double stop = std::max(Kernel.d_SolvePassTolerance, Kernel.d_SolveTolerance);
+        Kernel.d_SolveLocal = pass >= kLocalOpenClosePassFirst && Kernel.d_SolveResume == 0 && stop == lastStop;
         SolveOnce();
+        const CSolveReport& solved = Kernel.d_LastSolve;
+        lastStop = solved.Status == ESolveStatus::Converged && !solved.WorkRuleUnmet ? stop : 0.0;
         Kernel.m_OpenClosePass = pass;
         if (m_lastOpenCloseIterations == 1)
         {
@@ -938,6 +955,14 @@ std::string CTimeStepSequence::SolveStatisticsLine() const
                       static_cast<long long>(m_passIterations[k]));
         line += text;
     }
+    std::snprintf(text, sizeof text,
+                  "; %lld later passes solved first near their changes, in %lld iterations there over %.4g rows "
+                  "on average (%.4g iterations of all rows, %.4g bytes a step)",
+                  static_cast<long long>(m_localSolves), static_cast<long long>(m_localIterations),
+                  m_localIterations > 0 ? m_localRowIterations / static_cast<double>(m_localIterations) : 0.0,
+                  Kernel.d_DiskCount > 0 ? m_localRowIterations / static_cast<double>(Kernel.d_DiskCount) : 0.0,
+                  m_localStreamedBytes / steps);
+    line += text;
     line += "; entries the preconditioner left out, summed over the solves, by open-close pass:";
     for (int k = 0; k < kPassStatisticsSlots; ++k)
     {

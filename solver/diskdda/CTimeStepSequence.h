@@ -121,6 +121,14 @@ inline constexpr double kSettlingPassTolerance = 1e-8;
 // in all.
 double LooseErrorDecisionTolerance(double stiffnessOverInertia);
 
+// From this open-close pass on, a pass that follows one solved to the same bound (and kept by it,
+// not scaled to meet the work rule) is solved first near the contacts the pass before changed
+// (CKernelArrays::d_SolveLocal), then checked and solved on over the whole system: its start then
+// holds the solution everywhere else to that bound. The first kLooseOpenClosePasses passes are
+// short and the one after them is the first solved to the task's bound, so the fourth is the first
+// whose start holds the rest to its own bound.
+inline constexpr int kLocalOpenClosePassFirst = kLooseOpenClosePasses + 2;
+
 // A disk may travel at most this share of the smallest radius in one step: the contact lists are
 // searched kSearchDistance = 2 · (smallest radius) around each disk and searched again once a disk
 // has travelled the smallest radius, so a step that carries a disk further reaches partners that
@@ -170,6 +178,9 @@ enum class ERunEvent
     FinalModelFile,             // the final model file was put together
 };
 using RunProbe = std::function<void(ERunEvent, const CTimeStepSequence&)>;
+// What a benchmarking tool sets in the kernel arrays of a run once they are made (the switches it
+// compares the solver's ways with), before the first step.
+using KernelSettings = std::function<void(CKernelArrays&)>;
 
 class CTimeStepSequence
 {
@@ -201,6 +212,8 @@ public:
     void FinishProcessFile(bool keep);
     // The probe of this run (empty: none), and the call that reports one event to it.
     void SetProbe(RunProbe probe) { m_probe = std::move(probe); }
+    // The settings PrepareCalculation applies to the kernel arrays it makes (empty: none).
+    void SetKernelSettings(KernelSettings settings) { m_kernelSettings = std::move(settings); }
     void Probe(ERunEvent event) const
     {
         if (m_probe)
@@ -267,6 +280,10 @@ public:
     // Equation solves and their PCG iterations since the run was prepared.
     std::int64_t SolveCount() const { return m_solveCount; }
     std::int64_t SolveIterationCount() const { return m_solveIterationCount; }
+    // Open-close passes solved first near the contacts the pass before changed, and their
+    // iterations there.
+    std::int64_t LocalSolveCount() const { return m_localSolves; }
+    std::int64_t LocalIterationCount() const { return m_localIterations; }
     // Disks outside the calculation area at the last cell computation (their cells are clamped,
     // so their results are not physical), and the first step that left any outside (0: none yet).
     std::int64_t EscapedDiskCount() const { return m_escapedDiskCount; }
@@ -371,6 +388,7 @@ private:
     CRunOutputs* m_outputs;
     ObserverNotifier m_notify;
     RunProbe m_probe;
+    KernelSettings m_kernelSettings;
     CLineContactState m_lineContacts;
     CContactWork m_contactWork;
     CBoltWork m_boltWork;
@@ -388,6 +406,10 @@ private:
     // The off-diagonal entries the preconditioner left out of those solves, by pass (summed).
     std::array<std::int64_t, kPassStatisticsSlots> m_passLeftOut{};
     double m_solveStreamedBytes = 0.0; // bytes the solves' iterations streamed (their own count)
+    // Passes solved first near their changes: their count, their iterations there, those iterations
+    // times the rows they solved, and the bytes they streamed.
+    std::int64_t m_localSolves = 0, m_localIterations = 0;
+    double m_localRowIterations = 0.0, m_localStreamedBytes = 0.0;
     std::int64_t m_escapedDiskCount = 0;
     std::int64_t m_firstEscapeStep = 0;
     bool m_firstStepDone = false;

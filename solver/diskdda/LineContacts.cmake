@@ -24,6 +24,7 @@ vorex_add_gtest(test_diskdda_linecontacts
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_LineContactPhysics.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_SolveAccuracy.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_IterationCaps.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tests/test_LaterPasses.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_LineContactSettlingBox.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_FrictionWork.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tests/test_MovableLineClosing.cpp

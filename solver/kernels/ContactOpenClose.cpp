@@ -3,8 +3,10 @@
 
 #include "BondTerms.h"
 #include "ContactCodes.h"
+#include "ContactPassTerms.h"
 #include "ContactReach.h"
 #include "ContactTerms.h"
+#include "JointContactRules.h"
 #include "KernelParallel.h"
 #include "KernelTiming.h"
 #include "MirrorShare.h"
@@ -17,30 +19,9 @@
 
 namespace DiskDDASolver
 {
-namespace
-{
 
-// The share of its friction by which the friction f·Fn of a later trial must differ from the one a
-// joint contact the assembly closed in the step slides under before that follows the trial
-// (StartFrictionOfClosedJointContact): a few passes, not one for every small change.
-constexpr double kPassFrictionChange = 0.05;
-
-// The changes of its terms a joint contact the assembly closed in the step may have made (the first
-// gave it its friction) for its friction to follow a trial up as well as down: the next trial after
-// the one that gave it its friction, then down only (StartFrictionOfClosedJointContact).
-constexpr uint8_t kPassFrictionBothWays = 2;
-
-// Changes of the tangential terms of one contact a pass may make in a step before the contact is
-// only ever locked: a locked spring stores energy and gives back no more than it stored, so a
-// contact that keeps changing ends locked and the passes end.
-constexpr uint8_t kMaxTangentChanges = 6;
-
-// Geometry of a closed contact as the assembly left it: normal, levers of the two disks (from the
-// contact points), the shear stiffness with its rate factor.
-struct CContactFrame
-{
-    double Nx, Ny, Di, Dk, Ks, KsRate;
-};
+// The changes of a contact's terms the passes make, shared with the joint contact rules
+// (ContactPassTerms.h).
 
 CContactFrame FrameOf(const CKernelArrays& s, int32_t i, int32_t k, int32_t c)
 {
@@ -62,7 +43,6 @@ CContactFrame FrameOf(const CKernelArrays& s, int32_t i, int32_t k, int32_t c)
     return f;
 }
 
-// The shear spring of a locked contact with shear displacement h (force ks·h), as the assembly adds it.
 CPairTerms ShearSpringTerms(const CContactFrame& f, double h)
 {
     const double nx = f.Nx, ny = f.Ny, di = f.Di, dk = f.Dk, k = f.KsRate, fs = f.Ks * h;
@@ -76,8 +56,6 @@ CPairTerms ShearSpringTerms(const CContactFrame& f, double h)
     return t;
 }
 
-// The friction load of a sliding contact: Ff = f·Fn (negative in compression) along (sx, sy) on
-// disk i, the opposite on disk k, as the assembly adds it.
 CPairTerms FrictionTerms(const CContactFrame& f, double Ff, double sx, double sy)
 {
     const double cross = f.Nx * sy - f.Ny * sx;
@@ -87,8 +65,6 @@ CPairTerms FrictionTerms(const CContactFrame& f, double Ff, double sx, double sy
     return t;
 }
 
-// Adds a change of a contact's terms to the system: disk i's own block and loads and the pair entry
-// e directly, disk k's share through the mirror entry m (flag -1, folded in by the mirror pass).
 void AddTangentChange(CKernelArrays& s, int32_t i, int32_t e, int32_t m, const CPairTerms& d)
 {
     AddRowDiskTerms(s, i, d);
@@ -106,8 +82,6 @@ void AddTangentChange(CKernelArrays& s, int32_t i, int32_t e, int32_t m, const C
     SetMirrorShare(s, m, d.J.data(), d.LoadJ.data());
 }
 
-// Adds contact c's change of tangential terms to the system and notes the terms it now holds,
-// counting the change.
 void CommitTangentChange(CKernelArrays& s, int32_t i, int32_t c, const CPairTerms& change, ETangentTerms next)
 {
     uint8_t& entry = s.m_ContactTangentTerms[static_cast<size_t>(c)];
@@ -117,10 +91,6 @@ void CommitTangentChange(CKernelArrays& s, int32_t i, int32_t c, const CPairTerm
     entry = static_cast<uint8_t>(Code(next) + kTangentChangeCount * std::min<int>(changes + 1, 31));
 }
 
-// The friction force f·Fn (N, negative in compression) contact c slides under in the passes: f
-// times the normal force it started the step with, or, for a joint contact the assembly closed in
-// this step (which started it carrying nothing) or found in it not yet across the joint, the one
-// its passes gave it (m_ContactPassFriction, negative once given).
 double SlidingFrictionForce(const CKernelArrays& s, int32_t c)
 {
     if (static_cast<size_t>(c) < s.m_ContactPassFriction.size() && s.m_ContactPassFriction[c] < 0.0)
@@ -128,9 +98,6 @@ double SlidingFrictionForce(const CKernelArrays& s, int32_t c)
     return s.d_ContactFriction[c] * s.d_ContactNormalForce[c];
 }
 
-// A locked contact c (row disk i, partner k, shear displacement h) whose spring cannot hold the
-// trial shear displacement `trial` (m) slides: its friction f·Fn acts against the slip (on disk k
-// along -sign(trial)·t) in place of the spring.
 void SlideLockedContact(CKernelArrays& s, int32_t i, int32_t k, int32_t c, double h, double trial)
 {
     const CContactFrame f = FrameOf(s, i, k, c);
@@ -149,9 +116,6 @@ void SlideLockedContact(CKernelArrays& s, int32_t i, int32_t k, int32_t c, doubl
     CommitTangentChange(s, i, c, change, ETangentTerms::Friction);
 }
 
-// A sliding contact c (row disk i, partner k) whose friction holds terms `held`: it sticks (a
-// locked shear spring from zero displacement in place of the friction load), or its pending
-// friction load along the stored slide direction acts from now on.
 void LockOrLoadSlidingContact(CKernelArrays& s, int32_t i, int32_t k, int32_t c, uint8_t held, bool sticks)
 {
     const CContactFrame f = FrameOf(s, i, k, c);
@@ -170,8 +134,6 @@ void LockOrLoadSlidingContact(CKernelArrays& s, int32_t i, int32_t k, int32_t c,
     CommitTangentChange(s, i, c, change, ETangentTerms::ShearSpring);
 }
 
-// The trial slip (m) of contact c's partner k against row disk i at its contact points, along the
-// tangent t = (−ny, nx), and the motion (dux, duy) of k's contact point against i's.
 double TrialSlip(const CKernelArrays& s, int32_t i, int32_t k, int32_t c, double& dux, double& duy)
 {
     const double nx = s.d_ContactNormalX[c], ny = s.d_ContactNormalY[c];
@@ -183,21 +145,34 @@ double TrialSlip(const CKernelArrays& s, int32_t i, int32_t k, int32_t c, double
     return duy * nx - dux * ny;
 }
 
-// Whether the friction of contact c, acting on disk k along its slide direction, would drive the
-// trial motion (dux, duy) of k's contact point against i's rather than resist it: the motion runs
-// along it, or there is no slip.
 bool FrictionWouldDrive(const CKernelArrays& s, int32_t c, double dux, double duy, double slip)
 {
     return !(dux * s.d_ContactSlideDirectionX[c] + duy * s.d_ContactSlideDirectionY[c] < 0.0) || slip == 0.0;
 }
 
-// Whether the shear spring of locked contact c cannot hold the trial shear displacement `trial` (m)
-// within its friction f·|Fn| (SlidingFrictionForce).
 bool ShearSpringGives(const CKernelArrays& s, int32_t c, double trial)
 {
     const double limit = std::max(0.0, -SlidingFrictionForce(s, c));
     return s.d_ContactShearStiffness[c] * std::abs(trial) > limit;
 }
+
+double StartGap(const CKernelArrays& s, int32_t i, int32_t o, int32_t c)
+{
+    const double ox = s.d_DiskX[o] - s.d_DiskX[i], oy = s.d_DiskY[o] - s.d_DiskY[i];
+    const double along = s.d_ContactJointType[c] == 0 ? std::sqrt(ox * ox + oy * oy)
+                                                      : ox * s.d_ContactNormalX[c] + oy * s.d_ContactNormalY[c];
+    return along - s.d_ContactReferenceDistance[c];
+}
+
+double TrialSpringGap(const CKernelArrays& s, int32_t i, int32_t o, int32_t c)
+{
+    const double apart = (s.d_DiskDisplacementX[o] - s.d_DiskDisplacementX[i]) * s.d_ContactNormalX[c] +
+                         (s.d_DiskDisplacementY[o] - s.d_DiskDisplacementY[i]) * s.d_ContactNormalY[c];
+    return StartGap(s, i, o, c) + apart;
+}
+
+namespace
+{
 
 // The sliding/locked check of one closed contact c of row disk i (state 2 or 3) against the trial
 // solution; true when it changed the contact's terms. Most contacts keep their terms from pass to
@@ -282,18 +257,14 @@ bool CheckContactRolling(CKernelArrays& s, int32_t i, int32_t c, int32_t level)
     return true;
 }
 
-// Gap of contact c (row disk i, partner o) at the start of the step, measured as the closing test
-// measures it.
-double StartGap(const CKernelArrays& s, int32_t i, int32_t o, int32_t c)
-{
-    const double ox = s.d_DiskX[o] - s.d_DiskX[i], oy = s.d_DiskY[o] - s.d_DiskY[i];
-    const double along = s.d_ContactJointType[c] == 0 ? std::sqrt(ox * ox + oy * oy)
-                                                      : ox * s.d_ContactNormalX[c] + oy * s.d_ContactNormalY[c];
-    return along - s.d_ContactReferenceDistance[c];
-}
-
 // Whether the disks of contact c overlap at the trial positions: a joint contact's when the disks
-// stand across the joint from each other and its faces close along the joint normal.
+// stand across the joint from each other and its faces close along the joint normal, its spring's
+// gap (TrialSpringGap: the gap the step started with plus the disks' motion along the normal)
+// turning negative, the measure on which it opens (OpenStretchedJointPair, ReopenStretchedContact).
+// Measured on the trial positions, the disks' motion lost its last bits to their coordinates: a
+// pair closed at no force along an unloaded joint, opened by a motion of 1e-17 m, closed again at
+// every check where the rounding brought its centres nearer and opened at the next, up to its change
+// cap, and left the step unsettled.
 bool TrialOverlap(const CKernelArrays& s, int32_t i, int32_t o, int32_t c)
 {
     const double dx = s.d_DiskX[o] + s.d_DiskDisplacementX[o] - s.d_DiskX[i] - s.d_DiskDisplacementX[i];
@@ -302,71 +273,7 @@ bool TrialOverlap(const CKernelArrays& s, int32_t i, int32_t o, int32_t c)
     if (s.d_ContactJointType[c] == 0)
         return dx * dx + dy * dy < d0 * d0;
     const double nx = s.d_ContactNormalX[c], ny = s.d_ContactNormalY[c];
-    return JointDisksAcross(dx, dy, nx, ny, s.d_DiskRadius[i] + s.d_DiskRadius[o]) && dx * nx + dy * ny < d0;
-}
-
-// Normal opening of contact c (row disk i, partner o) at the end of the trial solution as its
-// spring sees it: the gap at the start of the step plus the motion of o against i along the step's
-// normal (m; below 0 the spring is compressed).
-double TrialSpringGap(const CKernelArrays& s, int32_t i, int32_t o, int32_t c)
-{
-    const double apart = (s.d_DiskDisplacementX[o] - s.d_DiskDisplacementX[i]) * s.d_ContactNormalX[c] +
-                         (s.d_DiskDisplacementY[o] - s.d_DiskDisplacementY[i]) * s.d_ContactNormalY[c];
-    return StartGap(s, i, o, c) + apart;
-}
-
-// The tangential terms a joint contact holds through an opening or closing in the passes: the
-// friction load of one the passes opened (OpenStretchedJointContact), or the shear spring it locked
-// on (HoldFrictionOfOpenedJointContact), stays; other contacts hold none.
-uint8_t TermsKeptThroughPasses(const CKernelArrays& s, int32_t c, uint8_t entry)
-{
-    const uint8_t held = entry & kTangentTermsMask;
-    return s.d_ContactJointType[c] == 1 &&
-                   (held == Code(ETangentTerms::Friction) || held == Code(ETangentTerms::ShearSpring))
-               ? held
-               : 0;
-}
-
-// A joint contact the assembly closed whose trial solution ends with its faces apart beyond what
-// it holds in tension (any tension without cohesion, or above its cohesion) opens for the rest of
-// the step: its normal spring and start force are taken out, so that it does not pull the disks
-// across the joint together as no joint does. Where a block slides on to its next partner across a
-// joint, the partners it leaves held it down that way while the new one carried its weight and
-// their pull: the normal forces the step ended with, and with them the next step's friction, were
-// neither the block's weight nor where it rests, and drag grew with the step. Its friction, the
-// friction coefficient times the force it carried at the start of the step, acts through the step
-// and locks and slides as a closed contact's (HoldFrictionOfOpenedJointContact). A locked contact
-// keeps its springs: what holds a block at rest stays. The later passes close it again where its
-// faces come to press. Taking a spring out gives up what it held: no energy is made. True when it
-// opened. For contact c across a joint (joint type 1); OpenStretchedJointContact below tells the
-// others.
-bool OpenStretchedJointPair(CKernelArrays& s, int32_t i, int32_t c)
-{
-    uint8_t& entry = s.m_ContactTangentTerms[static_cast<size_t>(c)];
-    const uint8_t changes = static_cast<uint8_t>(entry / kTangentChangeCount);
-    const uint8_t held = entry & kTangentTermsMask;
-    const int32_t state = s.d_ContactState[c];
-    const bool unlocked = state == Code(EContactState::NormalSpringOnly) || state == Code(EContactState::Sliding) ||
-                          (state == Code(EContactState::ClosedThisStep) && !(entry & kClosedInPasses));
-    if (!unlocked || changes >= kMaxTangentChanges)
-        return false;
-    const int32_t k = s.d_ContactOtherDisk[c];
-    const double end = s.d_ContactNormalStiffness[c] * TrialSpringGap(s, i, k, c);
-    if (!(end > 0.0) || !(s.d_ContactMinNormalForce[c] >= 0.0 || end > s.d_ContactCohesion[c]))
-        return false;
-    if (changes == 0 && held != Code(ETangentTerms::FrictionPending))
-        NoteFrictionStart(s, c);
-    const double n[3] = {s.d_ContactNormalX[c], s.d_ContactNormalY[c], 0.0};
-    CPairTerms spring;
-    spring.Add(RaisedNormalStiffness(s, i, k, c, n[0], n[1]), s.d_ContactNormalForce[c], n, n);
-    CPairTerms change;
-    change.Subtract(spring);
-    const int32_t e = s.d_ContactPairSlot[c];
-    AddTangentChange(s, i, e, s.d_PairMirrorSlot[e], change);
-    s.d_ContactState[c] = Code(EContactState::Open);
-    entry = static_cast<uint8_t>(TermsKeptThroughPasses(s, c, entry) +
-                                 kTangentChangeCount * std::min<int>(changes + 1, 31));
-    return true;
+    return JointDisksAcross(dx, dy, nx, ny, s.d_DiskRadius[i] + s.d_DiskRadius[o]) && TrialSpringGap(s, i, o, c) < 0.0;
 }
 
 // OpenStretchedJointPair for any contact c. Every closed contact of every pass comes here, in runs
@@ -374,122 +281,6 @@ bool OpenStretchedJointPair(CKernelArrays& s, int32_t i, int32_t c)
 inline bool OpenStretchedJointContact(CKernelArrays& s, int32_t i, int32_t c)
 {
     return s.d_ContactJointType[c] == 1 && OpenStretchedJointPair(s, i, c);
-}
-
-// The friction a joint contact kept when the passes opened it (and which it keeps while they close
-// it again) holds the disks as a sliding contact's does: once the trial solution slips them along it,
-// or not at all, it would drive them, and the contact locks on a shear spring from no shear
-// displacement in its place; a locked one whose spring cannot hold the trial shear displacement
-// within its friction (f times the force it started the step with) slides again with its friction
-// against the slip. The contact stays open (or closed in the passes) along its normal. Its spring
-// holds only what the step's motion stores in it, given up at the update: no energy is made. True
-// when it changed the contact's terms.
-bool HoldFrictionOfOpenedJointContact(CKernelArrays& s, int32_t i, int32_t c, int32_t level)
-{
-    uint8_t& entry = s.m_ContactTangentTerms[static_cast<size_t>(c)];
-    const int32_t state = s.d_ContactState[c];
-    const uint8_t held = TermsKeptThroughPasses(s, c, entry);
-    if ((state != Code(EContactState::Open) && state != Code(EContactState::ClosedThisStep)) || held == 0)
-        return false;
-    const uint8_t closedInPasses = entry & kClosedInPasses;
-    const int32_t k = s.d_ContactOtherDisk[c];
-    double dux = 0.0, duy = 0.0;
-    const double slip = TrialSlip(s, i, k, c, dux, duy);
-    if (held == Code(ETangentTerms::Friction))
-    {
-        if (!FrictionWouldDrive(s, c, dux, duy, slip))
-            return false;
-        LockOrLoadSlidingContact(s, i, k, c, held, true);
-    }
-    else
-    {
-        const double h = s.d_ContactShearDisplacement[c];
-        if (level == 0 || entry / kTangentChangeCount >= kMaxTangentChanges || !ShearSpringGives(s, c, h + slip))
-            return false;
-        SlideLockedContact(s, i, k, c, h, h + slip);
-    }
-    s.d_ContactState[c] = state;
-    entry = static_cast<uint8_t>(entry | closedInPasses);
-    return true;
-}
-
-// A joint contact the assembly closed in this step (state 5: found with its faces on each other, as
-// a block resting on its joint is when the run starts, or held in tension by its cohesion) started
-// the step carrying nothing, so the friction of the force it started with is none: a block resting
-// on its joint would slide its first step without friction and stay ahead by the velocity
-// f·g·cos α·Δt its friction takes in a step, at long steps near the limit (where the drive is a
-// small difference) a large share of it. Once a trial solution presses its faces (normal force
-// Fn = kn·gap, gap < 0) and slips them, it takes its friction f·Fn against the slip. The first
-// trial, without friction, shares the load among the pairs as a block without friction would; the
-// friction it then takes pitches the block onto its front pairs and off its rear ones. So the next
-// trial's force gives its friction once more, up or down (by more than kPassFrictionChange): kept
-// at the first trial's, rear pairs hold friction beyond f·|Fn| and lock a specimen's halves between
-// closing plates; followed down only, a block carries the least force each pair had in any trial,
-// 15 to 20 % less friction than its weight asks, and at long steps near the limit slides ahead of
-// its friction by a quarter of a step's. Later trials it follows down only, so that the passes
-// end: raised in every pass, friction and the force on the faces drove each other from pass to
-// pass (a jointed specimen's first steps at 1e-5 s took 17 passes, left contacts unsettled and
-// made energy). Its friction holds through the passes as a sliding contact's does: it locks on a
-// shear spring from no shear displacement where a later trial slips the disks along it or not at
-// all, and slides again where that spring cannot hold within f·|Fn|
-// (HoldFrictionOfOpenedJointContact). A contact the passes closed from a gap keeps the step
-// without friction: the partner it takes over from keeps its friction through the step. One found
-// in this step whose disks did not yet stand across the joint (kJointFoundNotAcrossMark) takes
-// over from no such partner: closed by the passes, it takes its friction f·Fn from the first
-// trial that presses and slips it, and keeps it through the step (a block resting on its joint as
-// the run starts hands its load on to the pairs at the ends of its disks' faces as it moves off,
-// and without their friction it carried 8 to 15 % less than its weight asks in its first step).
-// Friction only resists the slip and the spring holds only what the step's motion stores in it:
-// no energy is made. True when it changed the contact's terms.
-bool StartFrictionOfClosedJointContact(CKernelArrays& s, int32_t i, int32_t c, int32_t level)
-{
-    uint8_t& entry = s.m_ContactTangentTerms[static_cast<size_t>(c)];
-    const uint8_t changes = static_cast<uint8_t>(entry / kTangentChangeCount);
-    const uint8_t held = entry & kTangentTermsMask;
-    if (s.d_ContactJointType[c] != 1 || level == 0 || changes >= kMaxTangentChanges ||
-        !(s.d_ContactFriction[c] >= kFrictionlessCoefficient) ||
-        static_cast<size_t>(c) >= s.m_ContactPassFriction.size())
-        return false;
-    const bool foundNotAcross = s.m_ContactPassFriction[c] > 0.0;
-    if ((entry & kClosedInPasses) != 0 && !foundNotAcross)
-        return false;
-    const double given = foundNotAcross ? 0.0 : s.m_ContactPassFriction[c];
-    if (held != Code(ETangentTerms::None) && !(held == Code(ETangentTerms::Friction) && given != 0.0))
-        return false;
-    const int32_t k = s.d_ContactOtherDisk[c];
-    const double Fn = s.d_ContactNormalStiffness[c] * TrialSpringGap(s, i, k, c);
-    double dux = 0.0, duy = 0.0;
-    const double slip = TrialSlip(s, i, k, c, dux, duy);
-    if (!(Fn < 0.0) || slip == 0.0)
-        return false;
-    const double Ff = s.d_ContactFriction[c] * Fn;
-    // It follows the next trial after the one that gave it either way, later ones down only, and by
-    // more than kPassFrictionChange.
-    if (given != 0.0 &&
-        !(std::abs(Ff - given) > kPassFrictionChange * -given && (Ff > given || changes < kPassFrictionBothWays)))
-        return false;
-    if (changes == 0)
-        NoteFrictionStart(s, c);
-    s.m_ContactPassFriction[c] = Ff;
-    const CContactFrame f = FrameOf(s, i, k, c);
-    CPairTerms change;
-    if (given != 0.0)
-    {
-        // Its friction follows the force the trial solution presses its faces with.
-        const double sx = s.d_ContactSlideDirectionX[c], sy = s.d_ContactSlideDirectionY[c];
-        change = FrictionTerms(f, Ff, sx, sy);
-        change.Subtract(FrictionTerms(f, given, sx, sy));
-    }
-    else
-    {
-        // Against the slip: on disk k along -sign(slip)·t, t = (−ny, nx).
-        const double sx = slip > 0.0 ? f.Ny : -f.Ny, sy = slip > 0.0 ? -f.Nx : f.Nx;
-        s.d_ContactSlideDirectionX[c] = sx;
-        s.d_ContactSlideDirectionY[c] = sy;
-        change = FrictionTerms(f, Ff, sx, sy);
-    }
-    CommitTangentChange(s, i, c, change, ETangentTerms::Friction);
-    return true;
 }
 
 // Opens again a contact that an earlier pass of this step closed from a gap when its spring ends

@@ -2,6 +2,7 @@
 #include "ContactTerms.h"
 
 #include "BondTerms.h"
+#include "ContactBlock.h"
 #include "ContactCodes.h"
 #include "ContactDetection.h"
 #include "ContactReach.h"
@@ -19,44 +20,74 @@
 
 namespace DiskDDASolver
 {
+
+// The terms of a closed contact shared with the joint contact rules (ContactBlock.h).
+
+void AddFrictionTerms(const CKernelArrays& s, int32_t c, const CContactGeometry& g, double Fn, double& sx, double& sy,
+                      CContactBlock& b)
+{
+    const double nx = g.Nx, ny = g.Ny;
+    if (sy * nx - sx * ny > 0.0)
+    {
+        sx = -ny;
+        sy = nx;
+    }
+    else
+    {
+        sx = ny;
+        sy = -nx;
+    }
+    const double Ff = s.d_ContactFriction[c] * Fn;
+    const double cross = nx * sy - ny * sx;
+    b.LoadU += Ff * sx;
+    b.LoadV += Ff * sy;
+    b.LoadR += Ff * g.Di * cross;
+    b.M[kMirrorLoadR] = Ff * g.Dk * cross;
+}
+
+void WriteContactBlock(CKernelArrays& s, int32_t i, int32_t p, int32_t q, CContactBlock& b)
+{
+    // Disk k's translational loads are the opposite of disk i's.
+    b.M[kMirrorLoadU] = -b.LoadU;
+    b.M[kMirrorLoadV] = -b.LoadV;
+    s.d_PairFlag[p] = 0;
+    s.d_MirrorFlag[q] = 0;
+    s.d_PairBlockUU[p] = b.P[0];
+    s.d_PairBlockUV[p] = b.P[1];
+    s.d_PairBlockUR[p] = b.P[2];
+    s.d_PairBlockVU[p] = b.P[3];
+    s.d_PairBlockVV[p] = b.P[4];
+    s.d_PairBlockVR[p] = b.P[5];
+    s.d_PairBlockRU[p] = b.P[6];
+    s.d_PairBlockRV[p] = b.P[7];
+    s.d_PairBlockRR[p] = b.P[8];
+    s.d_MirrorBlockUU[q] = b.M[0];
+    s.d_MirrorBlockUV[q] = b.M[1];
+    s.d_MirrorBlockUR[q] = b.M[2];
+    s.MirrorLoadU(q) = b.M[kMirrorLoadU];
+    s.d_MirrorBlockVV[q] = b.M[4];
+    s.d_MirrorBlockVR[q] = b.M[5];
+    s.MirrorLoadV(q) = b.M[kMirrorLoadV];
+    s.MirrorLoadR(q) = b.M[kMirrorLoadR];
+    s.d_MirrorBlockRR[q] = b.M[8];
+    s.d_DiagUU[i] += b.UU;
+    s.d_DiagUV[i] += b.UV;
+    s.d_DiagUR[i] += b.UR;
+    s.d_DiagVV[i] += b.VV;
+    s.d_DiagVR[i] += b.VR;
+    s.d_DiagRR[i] += b.RR;
+    s.d_LoadU[i] += b.LoadU;
+    s.d_LoadV[i] += b.LoadV;
+    s.d_LoadR[i] += b.LoadR;
+}
+
 namespace
 {
-
-// Positions of the column disk's loads in the nine mirror values M (see CKernelArrays::MirrorLoadU).
-constexpr size_t kMirrorLoadU = 3, kMirrorLoadV = 6, kMirrorLoadR = 7;
 
 inline void WriteNormal(CKernelArrays& s, int32_t c, double nx, double ny)
 {
     s.d_ContactNormalX[c] = nx;
     s.d_ContactNormalY[c] = ny;
-}
-
-// The terms one closed contact adds in a step: disk i's block over its increments (u, v, θ) in
-// N/m, N and N·m (UU UV UR VV VR RR) and its loads in N and N·m (U V R), the pair block P
-// (row-major, row disk i against column disk k) and the mirror values M (column disk layout, its
-// loads at kMirrorLoadU/V/R).
-struct CContactBlock
-{
-    double UU = 0, UV = 0, UR = 0, VV = 0, VR = 0, RR = 0;
-    double LoadU = 0, LoadV = 0, LoadR = 0;
-    std::array<double, 9> P{}, M{};
-};
-
-// Geometry of the contact in the step: unit normal n from i to k, the centre offset (dx, dy) and
-// distance L, the levers di and dk of the two disks to the contact point (m).
-struct CContactGeometry
-{
-    double Nx = 0, Ny = 1, Dx = 0, Dy = 0, L = 0, Di = 0, Dk = 0, R = 0;
-};
-
-// The contact points of contact c on disks i and k where the step starts: each disk's lever along
-// the normal from its centre.
-inline void WriteContactPoints(CKernelArrays& s, int32_t i, int32_t k, int32_t c, const CContactGeometry& g)
-{
-    s.d_ContactPointIX[c] = s.d_DiskX[i] + g.Di * g.Nx;
-    s.d_ContactPointIY[c] = s.d_DiskY[i] + g.Di * g.Ny;
-    s.d_ContactPointJX[c] = s.d_DiskX[k] - g.Dk * g.Nx;
-    s.d_ContactPointJY[c] = s.d_DiskY[k] - g.Dk * g.Ny;
 }
 
 // How a contact's geometry settles it before its forces: acting on its normal, or, for a joint
@@ -123,7 +154,7 @@ inline EContactFaces ContactGeometryOf(const CKernelArrays& s, int32_t i, int32_
     // where they stand where they overlap).
     const bool across = JointDisksAcross(g.Dx, g.Dy, jx, jy, g.R);
     if (((!across || s.d_ContactState[c] < Code(EContactState::NormalSpringOnly)) &&
-         JointFacesPassed(JointFacesMeetDistance(fi, fk, g.R), along, ri, rk, g.L)) ||
+         JointFacesPassed(JointFacesMeetDistance(fi, ri, fk, rk), along, ri, rk, g.L)) ||
         JointLeftItsPlace(s, i, k, jx, jy, g.R))
         return apart ? EContactFaces::JointArcs : EContactFaces::JointNotBetween;
     // The normal is the joint's, the levers shortened by the cosine to it.
@@ -160,20 +191,16 @@ bool ContactGeometry(CKernelArrays& s, int32_t i, int32_t k, int32_t c, CContact
     return false;
 }
 
-// The stretch δ = n·(xk − xi) − d0 (m) of a contact's normal spring on the normal of its
-// geometry, against the reference distance d0 at which its force kn·δ (tension positive) vanishes.
-inline double NormalSpringStretch(const CContactGeometry& g, double d0) { return g.Nx * g.Dx + g.Ny * g.Dy - d0; }
-
-// The reference distance d0 (m) contact c works on in the step. A joint contact that was not
-// acting takes its reference from the disks as they stand when its faces already press on each
-// other: its stored reference (from the disks' distances to the joint at export) means nothing
-// once the disks have moved, and a spring compressed from nothing would throw them apart.
-inline double StepReferenceDistance(const CKernelArrays& s, int32_t c, const CContactGeometry& g)
+// The centre distance (m) along its normal at which open contact c meets again, at most: the sum of
+// the radii; for a contact across a joint where its disks' faces meet (JointFacesMeetDistance), on
+// the joint's plane also where a disk's face lies beyond its arc across a gap of the packing.
+inline double OpenContactReach(const CKernelArrays& s, int32_t i, int32_t k, int32_t c, const CContactGeometry& g)
 {
-    const double d0 = s.d_ContactReferenceDistance[c];
-    if (s.d_ContactJointType[c] == 1 && s.d_ContactState[c] < Code(EContactState::NormalSpringOnly))
-        return std::min(d0, g.Nx * g.Dx + g.Ny * g.Dy);
-    return d0;
+    if (s.d_ContactJointType[c] != 1)
+        return g.R;
+    CJointFace fi, fk;
+    ContactJointFaces(s, i, k, fi, fk);
+    return JointFacesMeetDistance(fi, s.d_DiskRadius[i], fk, s.d_DiskRadius[k]);
 }
 
 // Whether contact c in tension (normal force Fn >= 0) opens: unless it has been compressed since it
@@ -230,30 +257,6 @@ void AddShearSpringTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, cons
     b.M[5] = -ksr * nx * dk;
     b.M[8] = ksr * dk * dk;
     b.M[kMirrorLoadR] = Fs * dk;
-}
-
-// The sliding contact's friction force Ff = f·Fn (N, negative in compression) along the stored
-// slide direction (sx, sy), first turned onto the current tangent keeping its sense.
-void AddFrictionTerms(const CKernelArrays& s, int32_t c, const CContactGeometry& g, double Fn, double& sx, double& sy,
-                      CContactBlock& b)
-{
-    const double nx = g.Nx, ny = g.Ny;
-    if (sy * nx - sx * ny > 0.0)
-    {
-        sx = -ny;
-        sy = nx;
-    }
-    else
-    {
-        sx = ny;
-        sy = -nx;
-    }
-    const double Ff = s.d_ContactFriction[c] * Fn;
-    const double cross = nx * sy - ny * sx;
-    b.LoadU += Ff * sx;
-    b.LoadV += Ff * sy;
-    b.LoadR += Ff * g.Di * cross;
-    b.M[kMirrorLoadR] = Ff * g.Dk * cross;
 }
 
 // Rolling resistance of an ordinary contact: a rolling spring kr' (N·m/rad, rate-raised by the
@@ -336,43 +339,6 @@ void TurnNormalSpringOntoChord(CKernelArrays& s, int32_t i, int32_t k, int32_t c
     b.LoadU += t.LoadX, b.LoadV += t.LoadY;
 }
 
-// Writes a closed contact's pair block and mirror entry, and adds its terms to disk i.
-void WriteContactBlock(CKernelArrays& s, int32_t i, int32_t p, int32_t q, CContactBlock& b)
-{
-    // Disk k's translational loads are the opposite of disk i's.
-    b.M[kMirrorLoadU] = -b.LoadU;
-    b.M[kMirrorLoadV] = -b.LoadV;
-    s.d_PairFlag[p] = 0;
-    s.d_MirrorFlag[q] = 0;
-    s.d_PairBlockUU[p] = b.P[0];
-    s.d_PairBlockUV[p] = b.P[1];
-    s.d_PairBlockUR[p] = b.P[2];
-    s.d_PairBlockVU[p] = b.P[3];
-    s.d_PairBlockVV[p] = b.P[4];
-    s.d_PairBlockVR[p] = b.P[5];
-    s.d_PairBlockRU[p] = b.P[6];
-    s.d_PairBlockRV[p] = b.P[7];
-    s.d_PairBlockRR[p] = b.P[8];
-    s.d_MirrorBlockUU[q] = b.M[0];
-    s.d_MirrorBlockUV[q] = b.M[1];
-    s.d_MirrorBlockUR[q] = b.M[2];
-    s.MirrorLoadU(q) = b.M[kMirrorLoadU];
-    s.d_MirrorBlockVV[q] = b.M[4];
-    s.d_MirrorBlockVR[q] = b.M[5];
-    s.MirrorLoadV(q) = b.M[kMirrorLoadV];
-    s.MirrorLoadR(q) = b.M[kMirrorLoadR];
-    s.d_MirrorBlockRR[q] = b.M[8];
-    s.d_DiagUU[i] += b.UU;
-    s.d_DiagUV[i] += b.UV;
-    s.d_DiagUR[i] += b.UR;
-    s.d_DiagVV[i] += b.VV;
-    s.d_DiagVR[i] += b.VR;
-    s.d_DiagRR[i] += b.RR;
-    s.d_LoadU[i] += b.LoadU;
-    s.d_LoadV[i] += b.LoadV;
-    s.d_LoadR[i] += b.LoadR;
-}
-
 } // namespace
 
 double RaisedNormalStiffness(const CKernelArrays& s, int32_t i, int32_t k, int32_t c, double nx, double ny)
@@ -388,33 +354,6 @@ double RaisedNormalStiffness(const CKernelArrays& s, int32_t i, int32_t k, int32
 
 namespace
 {
-
-// A joint contact that slid pressed through the last step and whose disks no longer stand across
-// the joint from each other where this step starts (its partner slid past the end of its face) is
-// open, but its friction f·Fn, Fn the force its spring holds where the step starts, acts through
-// the step as that of a pair the passes open as it slides off (OpenStretchedJointPair): the
-// partner that takes its load over in the passes takes no friction in the step, and without it a
-// block of mixed disk sizes near its limit slid steps without friction, its lead growing with its
-// speed and the step (13 % at 60° and 2 ms). Its friction is kept in m_ContactPassFriction, and it
-// locks and slides in the passes as a closed pair's does (HoldFrictionOfOpenedJointContact).
-void KeepFrictionOfJointPairSlidOff(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t p, int32_t q,
-                                    const CContactGeometry& g)
-{
-    if (!(s.d_ContactFriction[c] >= kFrictionlessCoefficient))
-        return;
-    const double Fn = s.d_ContactNormalStiffness[c] * NormalSpringStretch(g, s.d_ContactReferenceDistance[c]);
-    if (!(Fn < 0.0))
-        return;
-    WriteContactPoints(s, i, k, c, g);
-    double sx = s.d_ContactSlideDirectionX[c], sy = s.d_ContactSlideDirectionY[c];
-    CContactBlock b;
-    AddFrictionTerms(s, c, g, Fn, sx, sy, b);
-    WriteContactBlock(s, i, p, q, b);
-    s.m_ContactTangentTerms[c] = Code(ETangentTerms::Friction);
-    s.m_ContactPassFriction[c] = s.d_ContactFriction[c] * Fn;
-    s.d_ContactSlideDirectionX[c] = sx;
-    s.d_ContactSlideDirectionY[c] = sy;
-}
 
 // The tangential terms of contact c (disks i and k) in its step: a locked contact's shear spring, a
 // sliding one's friction against the normal force Fn it starts with, and for one whose slip was
@@ -487,10 +426,6 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     if (static_cast<size_t>(c) < s.m_ContactPassFriction.size())
         s.m_ContactPassFriction[c] = 0.0;
 
-    // A joint contact found in this step whose disks do not yet stand across the joint from each
-    // other is marked for the passes (kJointFoundNotAcrossMark).
-    const bool foundJointPair = s.d_ContactJointType[c] == 1 && s.d_ContactState[c] == Code(EContactState::New) &&
-                                static_cast<size_t>(c) < s.m_ContactPassFriction.size();
     const bool slidJointPair = tangentRecord && s.d_ContactJointType[c] == 1 &&
                                s.d_ContactState[c] == Code(EContactState::Sliding) &&
                                static_cast<size_t>(c) < s.m_ContactPassFriction.size();
@@ -499,8 +434,6 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     {
         // Only while it is still a joint contact: apart on its faces, not made an ordinary one by
         // its geometry (ContactGeometry).
-        if (foundJointPair && s.d_ContactJointType[c] == 1)
-            s.m_ContactPassFriction[c] = kJointFoundNotAcrossMark;
         if (slidJointPair && s.d_ContactJointType[c] == 1)
             KeepFrictionOfJointPairSlidOff(s, i, k, c, p, q, g);
         return;
@@ -511,25 +444,26 @@ void AddContactTerms(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t 
     // Normal force (tension positive). A contact not yet acting works as closed in this step.
     const int32_t stored = s.d_ContactState[c];
     int32_t state = stored < Code(EContactState::NormalSpringOnly) ? Code(EContactState::ClosedThisStep) : stored;
-    double d0 = StepReferenceDistance(s, c, g);
+    double d0 = StepReferenceDistance(s, c, g.Nx * g.Dx + g.Ny * g.Dy, g.R);
     const double kn = s.d_ContactNormalStiffness[c];
     const double Fn = kn * NormalSpringStretch(g, d0);
     double minForce = s.d_ContactMinNormalForce[c];
     if (Fn >= 0.0)
     {
-        // An opening contact closes again where its disks touch. One its cohesion holds keeps its
-        // reference distance: a kept shortfall may have lifted that above the radii sum, as may the
+        // An opening contact closes again where its disks touch, or its faces meet on the joint
+        // (OpenContactReach). One its cohesion holds keeps its reference distance: a kept
+        // shortfall may have lifted that above the radii sum, as may the
         // turn of a joint's faces (FollowTurnedJointNormal) where its disks slide past each other
         // across the joint, and shortening it there would stretch the spring by the difference from
         // nothing. A joint contact found with its faces on each other (a block resting on its
-        // joint as the run starts) is closed in the step: it carries the block from the step's
+        // joint as the run starts; StepReferenceDistance) is closed in the step: it carries the block from the step's
         // first solution, and takes its friction in the passes (StartFrictionOfClosedJointContact).
         const bool foundOnItsFaces =
             s.d_ContactJointType[c] == 1 && stored == Code(EContactState::New) && Fn == 0.0;
         if (OpensInTension(s, c, Fn, minForce) && !foundOnItsFaces)
         {
             s.d_ContactState[c] = Code(EContactState::Open);
-            s.d_ContactReferenceDistance[c] = std::min(g.R, d0);
+            s.d_ContactReferenceDistance[c] = std::min(OpenContactReach(s, i, k, c, g), d0);
             s.d_ContactMinNormalForce[c] = Fn;
             return;
         }
@@ -630,7 +564,7 @@ double ContactSpringEnergy(const CKernelArrays& s)
             if (ContactGeometryOf(s, i, s.d_ContactOtherDisk[c], c, g) != EContactFaces::Acting)
                 continue;
             const double kn = s.d_ContactNormalStiffness[c];
-            const double delta = NormalSpringStretch(g, StepReferenceDistance(s, c, g));
+            const double delta = NormalSpringStretch(g, StepReferenceDistance(s, c, g.Nx * g.Dx + g.Ny * g.Dy, g.R));
             const double Fn = kn * delta;
             if (Fn >= 0.0 && OpensInTension(s, c, Fn, s.d_ContactMinNormalForce[c]))
                 continue;

@@ -30,21 +30,6 @@ inline CPointMotion PointDisplacement(const CKernelArrays& s, int32_t k, double 
     return {s.d_DiskDisplacementX[k] - (py - s.d_DiskY[k]) * dr, s.d_DiskDisplacementY[k] + (px - s.d_DiskX[k]) * dr};
 }
 
-// A closed joint contact acts along the joint normal of its disks (JointNormalOfDisks), which
-// turns as far as both its faces turn with the disks (MoveDisksKernel); its terms give that turn no
-// torque. So that the turn alone neither stores nor releases energy in the spring, its reference
-// distance follows the turn: the stretch the next step starts from, on the turned normal at the
-// new centres, is the one this step's terms worked on, n·(xk − xi) − d0 on the step's normal n.
-void FollowTurnedJointNormal(CKernelArrays& s, int32_t i, int32_t j, int32_t c, double nx, double ny)
-{
-    double mx = 0.0, my = 0.0;
-    if (!JointNormalOfDisks(s, i, j, s.d_DiskRotation[i], s.d_DiskRotation[j], mx, my))
-        return;
-    const double ex = (s.d_DiskX[j] + s.d_DiskDisplacementX[j]) - (s.d_DiskX[i] + s.d_DiskDisplacementX[i]);
-    const double ey = (s.d_DiskY[j] + s.d_DiskDisplacementY[j]) - (s.d_DiskY[i] + s.d_DiskDisplacementY[i]);
-    s.d_ContactReferenceDistance[c] += (mx * ex + my * ey) - (nx * ex + ny * ey);
-}
-
 // The normal force kn·(n·(xj − xi) − d0) contact c's spring carries at the end of the step, on the
 // step's normal (nx, ny) at the solved centres (tension positive).
 double JointEndNormalForce(const CKernelArrays& s, int32_t i, int32_t j, int32_t c, double nx, double ny)

@@ -1,6 +1,10 @@
 // The rules of a contact across a joint: type, friction, normal.
 #include "JointContactRules.h"
 
+#include "ContactBlock.h"
+#include "ContactPassTerms.h"
+#include "ContactReach.h"
+#include "ContactTerms.h"
 #include "ContactWork.h"
 
 #include <algorithm>
@@ -29,6 +33,15 @@ bool TakesJointMaterial(int32_t sa, int32_t sb)
 namespace
 {
 
+// The bits of d_DiskFacesOnJointPlane: the face the disk's record marks, its second face.
+constexpr int32_t kMarkedFaceOnPlane = 1, kSecondFaceOnPlane = 2;
+
+// Whether disk i's face of bit `bit` is the rock's face on its joint (0 where not prepared).
+bool FaceOnJointPlane(const CKernelArrays& s, int32_t i, int32_t bit)
+{
+    return static_cast<size_t>(i) < s.d_DiskFacesOnJointPlane.size() && (s.d_DiskFacesOnJointPlane[i] & bit) != 0;
+}
+
 // The face disk i's own record marks: its side code, face normal, offset, friction and modulus.
 CJointFace MarkedJointFace(const CKernelArrays& s, int32_t i)
 {
@@ -39,6 +52,7 @@ CJointFace MarkedJointFace(const CKernelArrays& s, int32_t i)
     f.Offset = s.d_DiskJointWidth[i];
     f.Friction = s.d_DiskJointFrictionFactor[i];
     f.Modulus = s.d_DiskJointYoungModulus[i];
+    f.OnPlane = FaceOnJointPlane(s, i, kMarkedFaceOnPlane);
     return f;
 }
 
@@ -72,6 +86,7 @@ int DiskJointFaces(const CKernelArrays& s, int32_t i, CJointFace faces[2])
         f.Offset = s.d_DiskSecondFaceOffset[i];
         f.Friction = s.d_DiskSecondFaceFriction[i];
         f.Modulus = s.d_DiskSecondFaceModulus[i];
+        f.OnPlane = FaceOnJointPlane(s, i, kSecondFaceOnPlane);
     }
     return count;
 }
@@ -127,10 +142,9 @@ double JointContactFriction(const CKernelArrays& s, int32_t a, int32_t b)
 
 double JointFacesMeetDistance(const CKernelArrays& s, int32_t a, int32_t b)
 {
-    const double R = s.d_DiskRadius[a] + s.d_DiskRadius[b];
     CJointFace fa, fb;
     ContactJointFaces(s, a, b, fa, fb);
-    return JointFacesMeetDistance(fa, fb, R);
+    return JointFacesMeetDistance(fa, s.d_DiskRadius[a], fb, s.d_DiskRadius[b]);
 }
 
 namespace
@@ -289,6 +303,74 @@ void RecoverUndecidedFaces(CKernelArrays& s, int32_t i, const std::vector<CFaceC
     s.d_DiskSecondFaceModulus[i] = f.Modulus;
 }
 
+// One face on a joint's side: its disk, the face's bit, and where the face meets the joint's plane
+// beneath the disk's centre (its foot), with the disk's power distance to it (offset² − r²).
+struct CSideFace
+{
+    int32_t Disk = 0, Bit = 0;
+    double FootX = 0.0, FootY = 0.0, Along = 0.0, Power = 0.0;
+};
+
+// Whether disk j lies nearer, by power distance, the foot of face e than e's own disk.
+bool ShadowsFoot(const CKernelArrays& s, int32_t j, const CSideFace& e)
+{
+    if (j == e.Disk)
+        return false;
+    const double dx = s.d_DiskX[j] - e.FootX, dy = s.d_DiskY[j] - e.FootY;
+    return dx * dx + dy * dy - s.d_DiskRadius[j] * s.d_DiskRadius[j] < e.Power;
+}
+
+// Marks every face that lies beyond its disk's arc and is the rock's face on its joint: of the disks
+// with a face on the same side of the joint, none lies nearer (by power distance, d² − r²) the
+// point of the joint's plane beneath its centre. In a packing of touching disks a disk marked
+// behind the row along the joint has that row's disks under it, and only the row carries the face;
+// where the joint passes through a gap of the packing, the disk beside the gap carries it.
+void MarkFacesOnJointPlane(CKernelArrays& s)
+{
+    std::map<int32_t, std::vector<CSideFace>> sides;
+    double largestRadius = 0.0;
+    for (int32_t i = 0; i < s.d_DiskCount; ++i)
+    {
+        s.d_DiskFacesOnJointPlane[i] = 0;
+        largestRadius = std::max(largestRadius, s.d_DiskRadius[i]);
+        CJointFace faces[2];
+        const int count = DiskJointFaces(s, i, faces);
+        const bool undecided = s.d_DiskJointSide[i] == kUndecidedJointSide;
+        for (int m = 0; m < count; ++m)
+        {
+            const CJointFace& f = faces[m];
+            CSideFace e;
+            e.Disk = i;
+            e.Bit = undecided && m == count - 1 && s.d_DiskSecondFaceSide[i] != 0 ? kSecondFaceOnPlane
+                                                                                   : kMarkedFaceOnPlane;
+            e.FootX = s.d_DiskX[i] + f.Offset * f.Nx;
+            e.FootY = s.d_DiskY[i] + f.Offset * f.Ny;
+            e.Along = f.Ny * e.FootX - f.Nx * e.FootY;
+            e.Power = f.Offset * f.Offset - s.d_DiskRadius[i] * s.d_DiskRadius[i];
+            sides[f.Side].push_back(e);
+        }
+    }
+    for (auto& [side, faces] : sides)
+    {
+        std::sort(faces.begin(), faces.end(), [](const CSideFace& a, const CSideFace& b) { return a.Along < b.Along; });
+        for (size_t m = 0; m < faces.size(); ++m)
+        {
+            const CSideFace& e = faces[m];
+            if (!(e.Power > 0.0))
+                continue;
+            // A disk nearer the foot lies within √(power + r²) of it along the joint.
+            const double reach = std::sqrt(e.Power + largestRadius * largestRadius);
+            bool nearer = false;
+            for (size_t n = m; !nearer && n-- > 0 && e.Along - faces[n].Along < reach;)
+                nearer = ShadowsFoot(s, faces[n].Disk, e);
+            for (size_t n = m + 1; !nearer && n < faces.size() && faces[n].Along - e.Along < reach; ++n)
+                nearer = ShadowsFoot(s, faces[n].Disk, e);
+            if (!nearer)
+                s.d_DiskFacesOnJointPlane[e.Disk] |= e.Bit;
+        }
+    }
+}
+
 } // namespace
 
 void PrepareJointFaces(CKernelArrays& s)
@@ -308,17 +390,21 @@ void PrepareJointFaces(CKernelArrays& s)
         largestRadius = std::max(largestRadius, s.d_DiskRadius[i]);
     }
     s.m_JointPlacesKnown = marked ? 1 : 0;
-    if (!undecided)
+    if (!marked || static_cast<size_t>(n) > s.d_DiskFacesOnJointPlane.size())
         return;
-    const std::map<int32_t, CJointLine> lines = MarkedJointLines(s);
-    for (int32_t i = 0; i < n; ++i)
+    if (undecided)
     {
-        if (s.d_DiskJointSide[i] != kUndecidedJointSide)
-            continue;
-        s.d_DiskFirstFaceSide[i] = 0;
-        s.d_DiskSecondFaceSide[i] = 0;
-        RecoverUndecidedFaces(s, i, FacesOfJoints(s, i, lines, largestRadius), largestRadius);
+        const std::map<int32_t, CJointLine> lines = MarkedJointLines(s);
+        for (int32_t i = 0; i < n; ++i)
+        {
+            if (s.d_DiskJointSide[i] != kUndecidedJointSide)
+                continue;
+            s.d_DiskFirstFaceSide[i] = 0;
+            s.d_DiskSecondFaceSide[i] = 0;
+            RecoverUndecidedFaces(s, i, FacesOfJoints(s, i, lines, largestRadius), largestRadius);
+        }
     }
+    MarkFacesOnJointPlane(s);
 }
 
 namespace
@@ -384,6 +470,174 @@ bool JointNormalOfDisks(const CKernelArrays& s, int32_t i, int32_t k, double ste
     CJointFace fi, fk;
     ContactJointFaces(s, i, k, fi, fk);
     return JointNormalOfFaces(s, i, fi, k, fk, stepTurnI, stepTurnK, nx, ny);
+}
+
+namespace
+{
+
+// The share of its friction by which the friction f·Fn of a later trial must differ from the one a
+// joint contact the assembly closed in the step slides under before that follows the trial
+// (StartFrictionOfClosedJointContact): a few passes, not one for every small change. Followed at
+// every change, a pair's friction ends at the least force any trial gave it, and a block near its
+// limit at 1 ms led its friction by 3.3 %; followed no more after the second trial, a jointed
+// specimen's halves carried the friction of their first trials and loaded the plates by up to three
+// times what sliding them asks (1.06 against 0.31 MPa at 60°).
+constexpr double kPassFrictionChange = 0.05;
+
+// The changes of its terms a joint contact the assembly closed in the step may have made (the first
+// gave it its friction) for its friction to follow a trial up as well as down: the next trial after
+// the one that gave it its friction, then down only (StartFrictionOfClosedJointContact). Down only
+// from the first, a block near its limit at 2 ms led its friction by 34 % at 0.1 s; both ways in
+// every pass, friction and the force on the faces drove each other, and a jointed specimen of 975
+// disks at 1e-5 s took 17 passes in a step where it takes 5 and left contacts unsettled.
+constexpr uint8_t kPassFrictionBothWays = 2;
+
+} // namespace
+
+void KeepFrictionOfJointPairSlidOff(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t p, int32_t q,
+                                    const CContactGeometry& g)
+{
+    if (!(s.d_ContactFriction[c] >= kFrictionlessCoefficient))
+        return;
+    const double Fn = s.d_ContactNormalStiffness[c] * NormalSpringStretch(g, s.d_ContactReferenceDistance[c]);
+    if (!(Fn < 0.0))
+        return;
+    WriteContactPoints(s, i, k, c, g);
+    double sx = s.d_ContactSlideDirectionX[c], sy = s.d_ContactSlideDirectionY[c];
+    CContactBlock b;
+    AddFrictionTerms(s, c, g, Fn, sx, sy, b);
+    WriteContactBlock(s, i, p, q, b);
+    s.m_ContactTangentTerms[c] = Code(ETangentTerms::Friction);
+    s.m_ContactPassFriction[c] = s.d_ContactFriction[c] * Fn;
+    s.d_ContactSlideDirectionX[c] = sx;
+    s.d_ContactSlideDirectionY[c] = sy;
+}
+
+uint8_t TermsKeptThroughPasses(const CKernelArrays& s, int32_t c, uint8_t entry)
+{
+    const uint8_t held = entry & kTangentTermsMask;
+    return s.d_ContactJointType[c] == 1 &&
+                   (held == Code(ETangentTerms::Friction) || held == Code(ETangentTerms::ShearSpring))
+               ? held
+               : 0;
+}
+
+bool OpenStretchedJointPair(CKernelArrays& s, int32_t i, int32_t c)
+{
+    uint8_t& entry = s.m_ContactTangentTerms[static_cast<size_t>(c)];
+    const uint8_t changes = static_cast<uint8_t>(entry / kTangentChangeCount);
+    const uint8_t held = entry & kTangentTermsMask;
+    const int32_t state = s.d_ContactState[c];
+    const bool unlocked = state == Code(EContactState::NormalSpringOnly) || state == Code(EContactState::Sliding) ||
+                          (state == Code(EContactState::ClosedThisStep) && !(entry & kClosedInPasses));
+    if (!unlocked || changes >= kMaxTangentChanges)
+        return false;
+    const int32_t k = s.d_ContactOtherDisk[c];
+    const double end = s.d_ContactNormalStiffness[c] * TrialSpringGap(s, i, k, c);
+    if (!(end > 0.0) || !(s.d_ContactMinNormalForce[c] >= 0.0 || end > s.d_ContactCohesion[c]))
+        return false;
+    if (changes == 0 && held != Code(ETangentTerms::FrictionPending))
+        NoteFrictionStart(s, c);
+    const double n[3] = {s.d_ContactNormalX[c], s.d_ContactNormalY[c], 0.0};
+    CPairTerms spring;
+    spring.Add(RaisedNormalStiffness(s, i, k, c, n[0], n[1]), s.d_ContactNormalForce[c], n, n);
+    CPairTerms change;
+    change.Subtract(spring);
+    const int32_t e = s.d_ContactPairSlot[c];
+    AddTangentChange(s, i, e, s.d_PairMirrorSlot[e], change);
+    s.d_ContactState[c] = Code(EContactState::Open);
+    entry = static_cast<uint8_t>(TermsKeptThroughPasses(s, c, entry) +
+                                 kTangentChangeCount * std::min<int>(changes + 1, 31));
+    return true;
+}
+
+bool HoldFrictionOfOpenedJointContact(CKernelArrays& s, int32_t i, int32_t c, int32_t level)
+{
+    uint8_t& entry = s.m_ContactTangentTerms[static_cast<size_t>(c)];
+    const int32_t state = s.d_ContactState[c];
+    const uint8_t held = TermsKeptThroughPasses(s, c, entry);
+    if ((state != Code(EContactState::Open) && state != Code(EContactState::ClosedThisStep)) || held == 0)
+        return false;
+    const uint8_t closedInPasses = entry & kClosedInPasses;
+    const int32_t k = s.d_ContactOtherDisk[c];
+    double dux = 0.0, duy = 0.0;
+    const double slip = TrialSlip(s, i, k, c, dux, duy);
+    if (held == Code(ETangentTerms::Friction))
+    {
+        if (!FrictionWouldDrive(s, c, dux, duy, slip))
+            return false;
+        LockOrLoadSlidingContact(s, i, k, c, held, true);
+    }
+    else
+    {
+        const double h = s.d_ContactShearDisplacement[c];
+        if (level == 0 || entry / kTangentChangeCount >= kMaxTangentChanges || !ShearSpringGives(s, c, h + slip))
+            return false;
+        SlideLockedContact(s, i, k, c, h, h + slip);
+    }
+    s.d_ContactState[c] = state;
+    entry = static_cast<uint8_t>(entry | closedInPasses);
+    return true;
+}
+
+bool StartFrictionOfClosedJointContact(CKernelArrays& s, int32_t i, int32_t c, int32_t level)
+{
+    uint8_t& entry = s.m_ContactTangentTerms[static_cast<size_t>(c)];
+    const uint8_t changes = static_cast<uint8_t>(entry / kTangentChangeCount);
+    const uint8_t held = entry & kTangentTermsMask;
+    if (s.d_ContactJointType[c] != 1 || level == 0 || changes >= kMaxTangentChanges ||
+        !(s.d_ContactFriction[c] >= kFrictionlessCoefficient) ||
+        static_cast<size_t>(c) >= s.m_ContactPassFriction.size())
+        return false;
+    if ((entry & kClosedInPasses) != 0)
+        return false;
+    const double given = s.m_ContactPassFriction[c];
+    if (held != Code(ETangentTerms::None) && !(held == Code(ETangentTerms::Friction) && given != 0.0))
+        return false;
+    const int32_t k = s.d_ContactOtherDisk[c];
+    const double Fn = s.d_ContactNormalStiffness[c] * TrialSpringGap(s, i, k, c);
+    double dux = 0.0, duy = 0.0;
+    const double slip = TrialSlip(s, i, k, c, dux, duy);
+    if (!(Fn < 0.0) || slip == 0.0)
+        return false;
+    const double Ff = s.d_ContactFriction[c] * Fn;
+    // It follows the next trial after the one that gave it either way, later ones down only, and by
+    // more than kPassFrictionChange.
+    if (given != 0.0 &&
+        !(std::abs(Ff - given) > kPassFrictionChange * -given && (Ff > given || changes < kPassFrictionBothWays)))
+        return false;
+    if (changes == 0)
+        NoteFrictionStart(s, c);
+    s.m_ContactPassFriction[c] = Ff;
+    const CContactFrame f = FrameOf(s, i, k, c);
+    CPairTerms change;
+    if (given != 0.0)
+    {
+        // Its friction follows the force the trial solution presses its faces with.
+        const double sx = s.d_ContactSlideDirectionX[c], sy = s.d_ContactSlideDirectionY[c];
+        change = FrictionTerms(f, Ff, sx, sy);
+        change.Subtract(FrictionTerms(f, given, sx, sy));
+    }
+    else
+    {
+        // Against the slip: on disk k along -sign(slip)·t, t = (−ny, nx).
+        const double sx = slip > 0.0 ? f.Ny : -f.Ny, sy = slip > 0.0 ? -f.Nx : f.Nx;
+        s.d_ContactSlideDirectionX[c] = sx;
+        s.d_ContactSlideDirectionY[c] = sy;
+        change = FrictionTerms(f, Ff, sx, sy);
+    }
+    CommitTangentChange(s, i, c, change, ETangentTerms::Friction);
+    return true;
+}
+
+void FollowTurnedJointNormal(CKernelArrays& s, int32_t i, int32_t j, int32_t c, double nx, double ny)
+{
+    double mx = 0.0, my = 0.0;
+    if (!JointNormalOfDisks(s, i, j, s.d_DiskRotation[i], s.d_DiskRotation[j], mx, my))
+        return;
+    const double ex = (s.d_DiskX[j] + s.d_DiskDisplacementX[j]) - (s.d_DiskX[i] + s.d_DiskDisplacementX[i]);
+    const double ey = (s.d_DiskY[j] + s.d_DiskDisplacementY[j]) - (s.d_DiskY[i] + s.d_DiskDisplacementY[i]);
+    s.d_ContactReferenceDistance[c] += (mx * ex + my * ey) - (nx * ex + ny * ey);
 }
 
 } // namespace DiskDDASolver

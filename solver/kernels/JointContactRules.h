@@ -31,11 +31,14 @@ bool TakesJointMaterial(int32_t sideA, int32_t sideB);
 // unit normal towards the joint (as marked, turned with the disk where its code lies beyond ±10),
 // its distance from the disk's centre (m; each disk's distance to the joint line less half the
 // joint's width, negative for a disk whose centre lies inside the width), and the joint's friction
-// factor and Young's modulus (Pa).
+// factor and Young's modulus (Pa). `OnPlane`: a face that lies beyond the disk's arc (the joint
+// passing through a gap of the packing) is the rock's face on the joint there, as PrepareJointFaces
+// found it: no other disk of its side lies nearer the joint's plane beneath the disk's centre.
 struct CJointFace
 {
     int32_t Side = 0;
     double Nx = 0.0, Ny = 0.0, Offset = 0.0, Friction = 0.0, Modulus = 0.0;
+    bool OnPlane = false;
 };
 
 // The faces of disk i (returns how many, 0 to 2): none for a disk of no joint; its marked face for
@@ -66,8 +69,9 @@ bool UndecidedWithoutFaces(const CKernelArrays& s, int32_t i);
 // reach of the undecided disk (its centre within its radius, the largest radius and the joint's
 // width of the line, its foot within the joint's extent), as the export marked it. Its record's
 // face is matched to the joint it lies on (d_DiskFirstFaceSide); the nearest other joint gives its
-// second face (d_DiskSecondFace…). Without marked disks nothing is done. Runs where the task's
-// disks are handed to the kernels.
+// second face (d_DiskSecondFace…). Then notes which faces beyond their disks' arcs are the rock's
+// faces on their joints (d_DiskFacesOnJointPlane, CJointFace::OnPlane). Without marked disks nothing
+// is done. Runs where the task's disks are handed to the kernels.
 void PrepareJointFaces(CKernelArrays& s);
 
 // Friction of a contact across a joint: the geometric mean of the joint friction factors of the two
@@ -75,14 +79,21 @@ void PrepareJointFaces(CKernelArrays& s);
 // (detection, broken bond, task contact).
 double JointContactFriction(const CKernelArrays& state, int32_t a, int32_t b);
 
-// The centre distance (m) along the joint normal at which faces fa and fb of disks of radius sum R
-// meet: the sum of their offsets, at most R (a disk whose face lies beyond its arc meets with its
-// arc). Negative where both centres lie inside a wide joint: the faces meet with the centres past
-// each other along the normal.
-inline double JointFacesMeetDistance(const CJointFace& fa, const CJointFace& fb, double R)
+// The centre distance (m) along the joint normal at which faces fa and fb of disks of radii ra and
+// rb meet: the sum of their offsets, the joint's plane between them, where each face lies within
+// its disk's arc or is the rock's face on the joint there (CJointFace::OnPlane: the joint passes
+// through a gap of the packing, and the disk beside the gap carries the joint's face across it);
+// otherwise at most ra + rb (a disk whose face lies beyond its arc, behind a disk of its side
+// nearer the joint, meets with its arc). Met at the sum of the radii, a pair with a face across a
+// gap held nothing until the block had sunk through the gap onto its arc: a block on a packing with
+// gaps settled, rocked from pair to pair and crept, or its cut disks met the rock's side by side on
+// their arcs and locked it. Negative where both centres lie inside a wide joint: the faces meet
+// with the centres past each other along the normal.
+inline double JointFacesMeetDistance(const CJointFace& fa, double ra, const CJointFace& fb, double rb)
 {
     const double faces = fa.Offset + fb.Offset;
-    return faces < R ? faces : R;
+    const bool onPlane = (fa.Offset <= ra || fa.OnPlane) && (fb.Offset <= rb || fb.OnPlane);
+    return onPlane || faces < ra + rb ? faces : ra + rb;
 }
 
 // The same for disks a and b on the joint between them (ContactJointFaces).
@@ -205,18 +216,6 @@ inline bool JointLeftItsPlace(const CKernelArrays& s, int32_t i, int32_t k, doub
     return std::abs(di) > R || std::abs(dk) > R;
 }
 
-// The mark m_ContactPassFriction carries through a step for a joint contact found in it whose
-// disks do not yet stand across the joint from each other (JointDisksAcross), until the passes give
-// it its friction: no friction itself (pass friction is never positive). A block resting on its
-// joint as the run starts has such pairs at the ends of its disks' faces, which its first trials
-// press as the block moves; closed by the passes, such a pair takes over from no partner that
-// keeps its friction through the step, and takes its own from the trials as a pair the assembly
-// closed does (StartFrictionOfClosedJointContact). A pair found across the joint with its faces
-// apart is not marked: closed by the passes, it is a partner met in a slide, as the disks along a
-// specimen's joint meet theirs, and the one it takes over from keeps its friction (given to both,
-// the specimen's plates carried more than its sliding asks).
-inline constexpr double kJointFoundNotAcrossMark = 1.0;
-
 // A joint's cohesion is its tensile strength: it holds the joint's faces together in tension while
 // the joint holds, on every pair that was pressed, and a joint that slides has broken it. So a
 // joint contact (joint type 1) that slid along the joint in a step, pressed, has spent its cohesion
@@ -246,5 +245,107 @@ inline bool JointCohesionSpent(int32_t stepState, int32_t newState, double start
         return false;
     return shearForce > friction * std::max(std::abs(startForce), std::abs(endForce));
 }
+
+// The friction rules of joint contacts through a step. A joint contact carries its friction on
+// its faces, whose partners change as a block slides along the joint: a pair that closes, opens or
+// slides off in the step's open-close passes keeps or takes the friction its block's weight asks
+// of it. They write the contact's terms as the assembly (ContactBlock.h) and the passes
+// (ContactPassTerms.h) do.
+struct CContactGeometry;
+
+// The reference distance d0 (m) contact c works on in the step, its disks' centres standing `along`
+// m apart along its normal, R the sum of their radii. A joint contact that was not acting takes its
+// reference from the disks as they stand when its faces already press on each other: its stored
+// reference (from the disks' distances to the joint at export) means nothing once the disks have
+// moved, and a spring compressed from nothing would throw them apart. So does one just found whose
+// faces stand apart by no more than the round-off of positions that touch (kUnlistedOverlapShare
+// of R; its reference, the sum of the faces' offsets, and `along` differ in their last bits): it is
+// found on its faces, a block resting on its joint as the run starts, and carries the block from
+// the step's first solution. Opened for that round-off, it closed in the passes as from a gap and
+// took no friction in the step (StartFrictionOfClosedJointContact): a wedge resting on a jittered
+// packing slid 2.0 µm in its first 1 ms step, where friction holds it to 0.12 µm.
+inline double StepReferenceDistance(const CKernelArrays& s, int32_t c, double along, double R)
+{
+    const double d0 = s.d_ContactReferenceDistance[c];
+    const int32_t state = s.d_ContactState[c];
+    if (s.d_ContactJointType[c] != 1 || state >= Code(EContactState::NormalSpringOnly))
+        return d0;
+    if (state == Code(EContactState::New) && along - d0 <= kUnlistedOverlapShare * R)
+        return along;
+    return std::min(d0, along);
+}
+
+// A joint contact that slid pressed through the last step and whose disks no longer stand across
+// the joint from each other where this step starts (its partner slid past the end of its face) is
+// open, but its friction f·Fn, Fn the force its spring holds where the step starts, acts through
+// the step as that of a pair the passes open as it slides off (OpenStretchedJointPair): the
+// partner that takes its load over in the passes takes no friction in the step, and without it a
+// block of mixed disk sizes near its limit slid steps without friction, its lead growing with its
+// speed and the step (13 % at 60° and 2 ms). Its friction is kept in m_ContactPassFriction, and it
+// locks and slides in the passes as a closed pair's does (HoldFrictionOfOpenedJointContact).
+void KeepFrictionOfJointPairSlidOff(CKernelArrays& s, int32_t i, int32_t k, int32_t c, int32_t p, int32_t q,
+                                    const CContactGeometry& g);
+
+// The tangential terms a joint contact holds through an opening or closing in the passes: the
+// friction load of one the passes opened (OpenStretchedJointContact), or the shear spring it locked
+// on (HoldFrictionOfOpenedJointContact), stays; other contacts hold none.
+uint8_t TermsKeptThroughPasses(const CKernelArrays& s, int32_t c, uint8_t entry);
+
+// A joint contact the assembly closed whose trial solution ends with its faces apart beyond what
+// it holds in tension (any tension without cohesion, or above its cohesion) opens for the rest of
+// the step: its normal spring and start force are taken out, so that it does not pull the disks
+// across the joint together as no joint does. Where a block slides on to its next partner across a
+// joint, the partners it leaves held it down that way while the new one carried its weight and
+// their pull: the normal forces the step ended with, and with them the next step's friction, were
+// neither the block's weight nor where it rests, and drag grew with the step. Its friction, the
+// friction coefficient times the force it carried at the start of the step, acts through the step
+// and locks and slides as a closed contact's (HoldFrictionOfOpenedJointContact). A locked contact
+// keeps its springs: what holds a block at rest stays. The later passes close it again where its
+// faces come to press. Taking a spring out gives up what it held: no energy is made. True when it
+// opened. For contact c across a joint (joint type 1); OpenStretchedJointContact below tells the
+// others.
+bool OpenStretchedJointPair(CKernelArrays& s, int32_t i, int32_t c);
+
+// The friction a joint contact kept when the passes opened it (and which it keeps while they close
+// it again) holds the disks as a sliding contact's does: once the trial solution slips them along it,
+// or not at all, it would drive them, and the contact locks on a shear spring from no shear
+// displacement in its place; a locked one whose spring cannot hold the trial shear displacement
+// within its friction (f times the force it started the step with) slides again with its friction
+// against the slip. The contact stays open (or closed in the passes) along its normal. Its spring
+// holds only what the step's motion stores in it, given up at the update: no energy is made. True
+// when it changed the contact's terms.
+bool HoldFrictionOfOpenedJointContact(CKernelArrays& s, int32_t i, int32_t c, int32_t level);
+
+// A joint contact the assembly closed in this step (state 5: found with its faces on each other, as
+// a block resting on its joint is when the run starts, or held in tension by its cohesion) started
+// the step carrying nothing, so the friction of the force it started with is none: a block resting
+// on its joint would slide its first step without friction and stay ahead by the velocity
+// f·g·cos α·Δt its friction takes in a step, at long steps near the limit (where the drive is a
+// small difference) a large share of it. Once a trial solution presses its faces (normal force
+// Fn = kn·gap, gap < 0) and slips them, it takes its friction f·Fn against the slip. The first
+// trial, without friction, shares the load among the pairs as a block without friction would; the
+// friction it then takes pitches the block onto its front pairs and off its rear ones. So the next
+// trial's force gives its friction once more, up or down (by more than kPassFrictionChange): kept
+// at the first trial's, rear pairs hold friction beyond f·|Fn| and lock a specimen's halves between
+// closing plates; followed down only, a block carries the least force each pair had in any trial,
+// 15 to 20 % less friction than its weight asks, and at long steps near the limit slides ahead of
+// its friction by a quarter of a step's. Later trials it follows down only, so that the passes
+// end: raised in every pass, friction and the force on the faces drove each other from pass to
+// pass (a jointed specimen's first steps at 1e-5 s took 17 passes, left contacts unsettled and
+// made energy). Its friction holds through the passes as a sliding contact's does: it locks on a
+// shear spring from no shear displacement where a later trial slips the disks along it or not at
+// all, and slides again where that spring cannot hold within f·|Fn|
+// (HoldFrictionOfOpenedJointContact). A contact the passes closed from a gap keeps the step
+// without friction: the partner it takes over from keeps its friction through the step.
+// Friction only resists the slip and the spring holds only what the step's motion stores in it:
+// no energy is made. True when it changed the contact's terms.
+bool StartFrictionOfClosedJointContact(CKernelArrays& s, int32_t i, int32_t c, int32_t level);
+
+// A closed joint contact acts along the joint normal of its disks (JointNormalOfDisks), which
+// turns as far as both its faces turn with the disks (MoveDisksKernel); its terms give that turn no
+// torque. So that the turn alone neither stores nor releases energy in the spring, its reference
+// distance follows the turn: the stretch the next step starts from, on the turned normal at the
+// new centres, is the one this step's terms worked on, n·(xk − xi) − d0 on the step's normal n.
+void FollowTurnedJointNormal(CKernelArrays& s, int32_t i, int32_t j, int32_t c, double nx, double ny);
 
 } // namespace DiskDDASolver

@@ -81,7 +81,11 @@ void ReleaseEverything(CKernelArrays& s)
                s.m_SolveDomainNeighbourCount, s.m_SolveDomainLeftOut, s.m_SolveDomainLeftOutCount,
                s.m_SolveDomainUnheld,
                s.m_SolveColourDomains, s.m_SolveColourStart, s.m_SolveShareScratch, s.m_SolveUpperSolution,
-               s.m_SolveOrder, s.m_SolvePosition, s.m_SolveSolution, s.m_SolveOrderKeys);
+               s.m_SolveOrder, s.m_SolvePosition, s.m_SolveSolution, s.m_SolveOrderKeys, s.m_SolveClusterFirst,
+               s.m_SolveClusterSize, s.m_SolveClusterFactor);
+    ReleaseAll(s.m_SolveLocalLayer, s.m_SolveLocalRows, s.m_SolveLocalFrontier, s.m_SolveLocalDomainStart,
+               s.m_SolveLocalDomainHeld);
+    s.m_SolveClustered = false;
     s.m_SolveOrderLayouts = 0;
     s.m_SolveRowsBuilt = -1;
     s.m_SolveResumePoint = {};
@@ -329,9 +333,11 @@ std::vector<std::string> FreeKernelArraysAndReportTiming(CKernelArrays& s)
         {EKernelTimer::BondContactTerms, "assembly: bond, contact and bolt terms"},
         {EKernelTimer::GatherMirrors, "assembly: mirror gather"},
         {EKernelTimer::AddDiskEquationData, "assembly: host terms added to the disks"},
-        {EKernelTimer::SolveInitial, "solve: layout, rows and first residual"},
+        {EKernelTimer::SolveLayout, "solve: layout (order, neighbours, colours)"},
+        {EKernelTimer::SolveInitial, "solve: rows and first residual"},
         {EKernelTimer::SolveMatrixProduct, "solve: preconditioned matrix product"},
         {EKernelTimer::SolveUpdateSolution, "solve: solution and residual update"},
+        {EKernelTimer::SolveLocal, "solve: later passes near their changed rows"},
         {EKernelTimer::CloseOpenContacts, "open-close: contact check"},
         {EKernelTimer::MirrorClosedContacts, "open-close: mirrors of changed contacts"},
         {EKernelTimer::AddLineContactTerms, "open-close: line-contact terms added to the disks"},

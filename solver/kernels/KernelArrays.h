@@ -106,6 +106,11 @@ struct CSolveReport
     // broke down: its last finite solution was scaled by x·F/x·Kx, so that the residual force does no
     // work over it. The caller counts and says such solves.
     bool WorkRuleUnmet = false;
+    // A solve near the changed rows first (d_SolveLocal): its iterations over those rows (not in
+    // Iterations), the rows it solved and the bytes one of its iterations streams.
+    int64_t LocalIterations = 0;
+    int64_t LocalRows = 0;
+    int64_t LocalBytesPerIteration = 0;
     // A breakdown (ESolveStatus::Breakdown or NotFinite) after the first iteration whose last
     // solution was finite and is kept, scaled as above: the step can go on from it.
     bool Recovered = false;
@@ -142,7 +147,7 @@ struct CSolveVector
 struct CSolveRow
 {
     int64_t Start;
-    int32_t Lower, Inner, Count, Spare;
+    int32_t Lower, Inner, Count, Own;
 };
 
 // Number of kernel phase timers (microseconds, accumulated as float).
@@ -218,11 +223,24 @@ struct CKernelArrays
     // the domains whose colour turns to hold a contact they closed) and inverts only the diagonal
     // blocks they marked.
     int32_t d_SolveReuseRows = 0;
+    // Set by the caller for a later pass of the step that keeps the layout (d_SolveReuseRows) and
+    // follows a pass solved to the same bound: the solve first solves near the rows the open-close
+    // kernels marked in m_SolveRowChanged, the rest of the solution held, then checks its stop over
+    // the whole system and goes on over it where that is not met (see SolveKernelSystem). Cleared
+    // by the solve; taken only while d_SolveLocalPasses is on.
+    int32_t d_SolveLocal = 0;
+    // Whether later passes are solved first near their changed rows (d_SolveLocal): on, unless a
+    // benchmark turns it off to compare.
+    int32_t d_SolveLocalPasses = 1;
     // Set by the caller when the last solve stopped short (CSolveReport::LooseStop) and nothing has
     // changed the system since: the solve then goes on from the iteration it stopped at, with its
     // residual and direction, in place of laying out and starting again. Cleared by the solve, and
     // taken only when the last solve stopped short on these rows.
     int32_t d_SolveResume = 0;
+    // The most disks the preconditioner sweeps as one block (a cluster of strongly coupled disks,
+    // see SolveDetail::FormDomainClusters), 1 to kSolveClusterMostDisks; 1 (the default) sweeps
+    // disk by disk.
+    int32_t d_SolveClusterDisks = 1;
     CSolveReport d_LastSolve;
 
     // Disks whose centre lay outside the grid interior at the last cell computation; their cell
@@ -284,10 +302,8 @@ struct CKernelArrays
     // Per contact slot, valid from the step's assembly to the end of its open-close passes: the
     // friction force f·Fn (N, negative) under which a joint contact that started the step carrying
     // nothing slides or holds in the passes, Fn its spring's force at the trial solution that last
-    // set its friction: one the assembly closed, or one found in the step not yet across the joint
-    // that the passes closed (kJointFoundNotAcrossMark until its friction is given); 0 for every other
-    // contact, whose friction is f times the normal force it started the step with. Sized with the
-    // contact slots.
+    // set its friction: one the assembly closed; 0 for every other contact, whose friction is f
+    // times the normal force it started the step with. Sized with the contact slots.
     std::vector<double> m_ContactPassFriction;
     // Whether the step's assembly set up a contact's secant (written by every thread that does, with
     // the same value), and whether the open-close pass being checked is the last the step allows
@@ -372,8 +388,9 @@ struct CKernelArrays
 
     // The compact rows of the system being solved, built at the start of a solve from the used
     // pair and mirror entries: row i is m_SolveEntries[m_SolveRows[i].Start ...), first the columns
-    // that come before i in the preconditioner's order (Lower of them), then those after it (up to
-    // Inner), then the columns the preconditioner leaves out (up to Count). m_SolveDiagonal and
+    // of i's own cluster (Own of them), then those that come before i in the preconditioner's order
+    // (up to Lower), then those after it (up to Inner), then the columns the preconditioner leaves
+    // out (up to Count). m_SolveDiagonal and
     // m_SolveInverse hold each row's diagonal block and its inverse, copied and inverted when the
     // row's block is laid out or changed. The order is colour by colour, then domain by domain,
     // then by disk (see kSolveDomainDisks). The backward sweep reads the second part, the forward
@@ -386,6 +403,18 @@ struct CKernelArrays
     std::vector<CSolveRow> m_SolveRows;
     std::vector<CSolveBlock> m_SolveDiagonal, m_SolveInverse;
     std::vector<uint8_t> m_SolveRowChanged;
+    // The clusters the preconditioner sweeps as one block, formed on every new layout inside each
+    // domain, their disks at consecutive positions: per position the first position of its cluster,
+    // and at a cluster's first position its disk count (0 at the others). m_SolveClusterFactor
+    // holds the inverse of a cluster's (3c x 3c) diagonal block (through its Cholesky factor), its lower triangle row by
+    // row, from kSolveClusterFactorSlot values a position times its first position. m_SolveClustered: the
+    // layout has a cluster of more than one disk; m_SolveClusterBytes: the bytes an iteration reads
+    // beyond one disk's block a row (the clusters' factors and their blocks in the update).
+    std::vector<int32_t> m_SolveClusterFirst;
+    std::vector<uint8_t> m_SolveClusterSize;
+    std::vector<double> m_SolveClusterFactor;
+    bool m_SolveClustered = false;
+    int64_t m_SolveClusterBytes = 0;
     // The iteration's vectors, one record per position (the solution x moves in m_SolveSolution,
     // copied from and back to d_DiskDisplacementX/Y and d_DiskRotation): the residual
     // r = -(D + L)^-1 g of the split system, z = D r (t = (D + U)^-1 p within a product), the
@@ -443,6 +472,15 @@ struct CKernelArrays
         int64_t Entries = 0, InnerEntries = 0;
         CSolveEnergyDrops Drops;
     } m_SolveResumePoint;
+    // The rows a solve near the changed rows works on (d_SolveLocal): per position its layer from
+    // the marked rows (1 for a marked row, up to kSolveLocalLayers + 1), kSolveLocalLayers + 2 for
+    // the rows those reach (held, their vectors zero), 0 elsewhere; zero again once the lists are
+    // made. The lists: per domain, from m_SolveLocalDomainStart[d], its rows solved, then from
+    // m_SolveLocalDomainHeld[d] up to m_SolveLocalDomainStart[d + 1] its held rows the others reach,
+    // each part ascending. m_SolveLocalFrontier is the scratch of the layers.
+    std::vector<uint8_t> m_SolveLocalLayer;
+    std::vector<int32_t> m_SolveLocalRows, m_SolveLocalFrontier;
+    std::vector<int32_t> m_SolveLocalDomainStart, m_SolveLocalDomainHeld;
     // The step length the solution in d_DiskDisplacementX/Y, d_DiskRotation was solved for (0:
     // none yet). A step of another length (its sub-steps, or the task's step after them) starts
     // from that solution scaled to its own length: the same velocities over the new step.

@@ -137,4 +137,5 @@
     X(int32_t, d_DiskFirstFaceSide) X(int32_t, d_DiskSecondFaceSide) X(double, d_DiskSecondFaceNormalX) \
     X(double, d_DiskSecondFaceNormalY) X(double, d_DiskSecondFaceOffset)                              \
     X(double, d_DiskSecondFaceFriction) X(double, d_DiskSecondFaceModulus)                            \
+    X(int32_t, d_DiskFacesOnJointPlane)                                                               \
     X(double, d_DiskMarkedX) X(double, d_DiskMarkedY)

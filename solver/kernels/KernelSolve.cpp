@@ -2,6 +2,7 @@
 #include "KernelSolve.h"
 
 #include "KernelParallel.h"
+#include "KernelSolveClusters.h"
 #include "KernelSolveRows.h"
 #include "KernelSolveStop.h"
 #include "KernelTiming.h"
@@ -105,7 +106,13 @@ void AddLineContactTermsToDisks(CKernelArrays& s)
             const int32_t d = s.d_LineContactDisk[e];
             if (d < first || d >= last)
                 continue;
-            if (markRows)
+            // Only a row whose terms change is marked (a later pass is solved near its marks).
+            if (markRows && (s.d_LineContactStiffnessUU[e] != 0.0 || s.d_LineContactStiffnessUV[e] != 0.0 ||
+                             s.d_LineContactStiffnessVV[e] != 0.0 || s.d_LineContactLoadU[e] != 0.0 ||
+                             s.d_LineContactLoadV[e] != 0.0 ||
+                             (rotational && (s.d_LineContactStiffnessUR[e] != 0.0 ||
+                                             s.d_LineContactStiffnessVR[e] != 0.0 ||
+                                             s.d_LineContactStiffnessRR[e] != 0.0 || s.d_LineContactLoadR[e] != 0.0))))
                 s.m_SolveRowChanged[d] |= kSolveRowDiagonalChanged;
             s.d_DiagUU[d] += s.d_LineContactStiffnessUU[e];
             s.d_DiagUV[d] += s.d_LineContactStiffnessUV[e];
@@ -138,35 +145,112 @@ void AddLineContactTermsToDisks(CKernelArrays& s)
 namespace
 {
 
-// The forward sweep of domain d, its disks in order: row(i, entries, meta, lower) gets the product
-// of row i's entries before i with y (final there: its own domain's earlier disks and the domains
-// of lower colours) and writes y[i].
-template <class Row> inline void ForwardSweep(const CKernelArrays& s, int64_t d, const CVec3* y, Row&& row)
+// The forward sweep of domain d, its disks in order, a cluster's together: rhs(i, entries, meta,
+// lower) gets the product of row i's entries before i's cluster with y (final there: its own
+// domain's earlier disks and the domains of lower colours) and returns the right side b_i; the
+// sweep writes y = D_C^-1 b over the cluster (D_i^-1 b_i for a disk of its own), then done(i) runs
+// for each of its disks. The disks of their own run in a loop with no call in it between the
+// clusters (a call there would keep the compiler from holding the arrays' addresses and made the
+// sweep half as slow again).
+template <class Rhs, class Done>
+[[gnu::always_inline]] inline void ForwardSweep(const CKernelArrays& s, int64_t d, CVec3* y, Rhs&& rhs, Done&& done)
 {
     int64_t begin, end;
     DomainRange(s, d, begin, end);
     const CSolveEntry* const entries = s.m_SolveEntries.data();
-    for (int64_t i = begin; i < end; ++i)
+    const CSolveRow* const rows = s.m_SolveRows.data();
+    const CSolveBlock* const inverse = s.m_SolveInverse.data();
+    const auto singles = [&](int64_t from, int64_t to) {
+        for (int64_t i = from; i < to; ++i)
+        {
+            const CSolveRow& meta = rows[i];
+            const CSolveEntry* const first = entries + meta.Start;
+            const CVec3 bi =
+                rhs(i, first, meta, EntriesProduct(first, first + meta.Lower, [y](int64_t j) { return y[j]; }));
+            y[i] = SymmetricProduct(inverse[i], bi.U, bi.V, bi.R);
+            done(i);
+        }
+    };
+    if (!s.m_SolveClustered)
     {
-        const CSolveRow& meta = s.m_SolveRows[static_cast<size_t>(i)];
-        const CSolveEntry* const first = entries + meta.Start;
-        row(i, first, meta, EntriesProduct(first, first + meta.Lower, [y](int64_t j) { return y[j]; }));
+        singles(begin, end);
+        return;
+    }
+    const uint8_t* const size = s.m_SolveClusterSize.data();
+    for (int64_t i = begin; i < end;)
+    {
+        int64_t run = i;
+        while (run < end && size[run] == 1)
+            ++run;
+        singles(i, run);
+        if (run == end)
+            break;
+        const int32_t c = size[run];
+        CVec3 b[kSolveClusterMostDisks];
+        for (int32_t m = 0; m < c; ++m)
+        {
+            const CSolveRow& meta = rows[run + m];
+            const CSolveEntry* const first = entries + meta.Start;
+            b[m] = rhs(run + m, first, meta,
+                       EntriesProduct(first + meta.Own, first + meta.Lower, [y](int64_t j) { return y[j]; }));
+        }
+        SolveCluster(s, run, c, b, y);
+        for (int32_t m = 0; m < c; ++m)
+            done(run + m);
+        i = run + c;
     }
 }
 
-// The backward sweep of domain d, its disks in reverse: row(i, upper) gets the product of row i's
-// entries after i with y (final there: its own domain's later disks and the domains of higher
-// colours) and writes y[i].
-template <class Row> inline void BackwardSweep(const CKernelArrays& s, int64_t d, const CVec3* y, Row&& row)
+// The backward sweep of domain d, its disks in reverse, a cluster's together: rhs(i, upper) gets the
+// product of row i's entries after i's cluster with y (final there: its own domain's later disks and
+// the domains of higher colours) and returns the right side b_i; the sweep writes y = D_C^-1 b over
+// the cluster. The disks of their own run as in ForwardSweep.
+template <class Rhs>
+[[gnu::always_inline]] inline void BackwardSweep(const CKernelArrays& s, int64_t d, CVec3* y, Rhs&& rhs)
 {
     int64_t begin, end;
     DomainRange(s, d, begin, end);
     const CSolveEntry* const entries = s.m_SolveEntries.data();
-    for (int64_t i = end - 1; i >= begin; --i)
+    const CSolveRow* const rows = s.m_SolveRows.data();
+    const CSolveBlock* const inverse = s.m_SolveInverse.data();
+    // The rows [from, to) in reverse.
+    const auto singles = [&](int64_t from, int64_t to) {
+        for (int64_t i = to - 1; i >= from; --i)
+        {
+            const CSolveRow& meta = rows[i];
+            const CSolveEntry* const first = entries + meta.Start;
+            const CVec3 bi =
+                rhs(i, EntriesProduct(first + meta.Lower, first + meta.Inner, [y](int64_t j) { return y[j]; }));
+            y[i] = SymmetricProduct(inverse[i], bi.U, bi.V, bi.R);
+        }
+    };
+    if (!s.m_SolveClustered)
     {
-        const CSolveRow& meta = s.m_SolveRows[static_cast<size_t>(i)];
-        const CSolveEntry* const first = entries + meta.Start;
-        row(i, EntriesProduct(first + meta.Lower, first + meta.Inner, [y](int64_t j) { return y[j]; }));
+        singles(begin, end);
+        return;
+    }
+    const uint8_t* const size = s.m_SolveClusterSize.data();
+    const int32_t* const clusterFirst = s.m_SolveClusterFirst.data();
+    for (int64_t i = end; i > begin;)
+    {
+        int64_t run = i;
+        while (run > begin && size[run - 1] == 1)
+            --run;
+        singles(run, i);
+        if (run == begin)
+            break;
+        const int64_t cluster = clusterFirst[run - 1];
+        const int32_t c = size[cluster];
+        CVec3 b[kSolveClusterMostDisks];
+        for (int32_t m = c - 1; m >= 0; --m)
+        {
+            const CSolveRow& meta = rows[cluster + m];
+            const CSolveEntry* const first = entries + meta.Start;
+            b[m] = rhs(cluster + m,
+                       EntriesProduct(first + meta.Lower, first + meta.Inner, [y](int64_t j) { return y[j]; }));
+        }
+        SolveCluster(s, cluster, c, b, y);
+        i = cluster;
     }
 }
 
@@ -327,17 +411,126 @@ void ScatterSolution(CKernelArrays& s, const CDomainShare& share)
     });
 }
 
+// The rows a later pass solves first (see SolveKernelSystem): the rows marked in m_SolveRowChanged,
+// grown kSolveLocalLayers layers along the entries of the compact rows, and the rows one layer
+// further, which stay held. Lists them per domain (m_SolveLocalRows) and leaves m_SolveLocalLayer
+// zero again. Run on the calling thread before the layout turns a colour, over the rows of the
+// layout the pass keeps: a contact the pass closed has both its disks marked, so its new entry
+// reaches no row the lists miss. Returns the rows to solve: 0 where none is marked or more than
+// `most` would be.
+int64_t MarkLocalRows(CKernelArrays& s, int64_t most)
+{
+    const int64_t n = s.d_DiskCount;
+    uint8_t* const layer = s.m_SolveLocalLayer.data();
+    int32_t* const frontier = s.m_SolveLocalFrontier.data();
+    const int32_t* const position = s.m_SolvePosition.data();
+    const CSolveEntry* const entries = s.m_SolveEntries.data();
+    int64_t count = 0;
+    for (int64_t i = 0; i < n; ++i)
+        if (s.m_SolveRowChanged[static_cast<size_t>(i)] != 0)
+        {
+            const int32_t k = position[i];
+            layer[k] = 1;
+            frontier[count++] = k;
+        }
+    if (count == 0)
+        return 0;
+    constexpr int32_t held = kSolveLocalLayers + 2;
+    int64_t begin = 0, solved = 0;
+    for (int32_t next = 2; next <= held; ++next)
+    {
+        const int64_t end = count;
+        if (end > most)
+        {
+            for (int64_t f = 0; f < count; ++f)
+                layer[frontier[f]] = 0;
+            return 0;
+        }
+        solved = end;
+        for (int64_t f = begin; f < end; ++f)
+        {
+            const CSolveRow& meta = s.m_SolveRows[static_cast<size_t>(frontier[f])];
+            for (const CSolveEntry* e = entries + meta.Start; e < entries + meta.Start + meta.Count; ++e)
+                if (layer[e->Column] == 0)
+                {
+                    layer[e->Column] = static_cast<uint8_t>(next);
+                    frontier[count++] = e->Column;
+                }
+        }
+        begin = end;
+    }
+    // The lists, domain by domain in order; only the domains the layers reached are looked through
+    // (noted first in m_SolveLocalDomainHeld, which the lists then take over).
+    const int64_t domains = SolveDomainCount(n);
+    int32_t* const rows = s.m_SolveLocalRows.data();
+    int32_t* const reached = s.m_SolveLocalDomainHeld.data();
+    std::fill(reached, reached + domains, 0);
+    for (int64_t f = 0; f < count; ++f)
+        reached[frontier[f] / kSolveDomainDisks] = 1;
+    int32_t listed = 0;
+    for (int64_t d = 0; d < domains; ++d)
+    {
+        s.m_SolveLocalDomainStart[d] = listed;
+        if (reached[d] == 0)
+        {
+            s.m_SolveLocalDomainHeld[d] = listed;
+            continue;
+        }
+        int64_t first, last;
+        DomainRange(s, d, first, last);
+        for (int64_t k = first; k < last; ++k)
+            if (layer[k] != 0 && layer[k] < held)
+                rows[listed++] = static_cast<int32_t>(k);
+        s.m_SolveLocalDomainHeld[d] = listed;
+        for (int64_t k = first; k < last; ++k)
+            if (layer[k] != 0)
+            {
+                if (layer[k] == held)
+                    rows[listed++] = static_cast<int32_t>(k);
+                layer[k] = 0;
+            }
+    }
+    s.m_SolveLocalDomainStart[domains] = listed;
+    return solved;
+}
+
 // What the team's threads share of one solve.
 struct CSolveShared
 {
     bool Resume = false;     // go on from CKernelArrays::m_SolveResumePoint
     double StartScale = 1.0; // the factor a fresh solve's start is scaled by first
+    int64_t LocalRows = 0;   // the rows solved first near the pass's changes (0: none)
     CSolveReport Report;
     double Rho = 0.0;
     int64_t Sweeps = 0;
     CSolveResumePoint Next; // where this solve stopped
     CTeamBarrier Barrier;
 };
+
+// The compact rows of domain d: all of them for a new layout, else those the open-close kernels
+// marked, each at new room after the rows (from m_SolveDomainMoved).
+void BuildDomainRows(CKernelArrays& s, int64_t d, bool reuse)
+{
+    int64_t begin, end;
+    DomainRange(s, d, begin, end);
+    const int32_t* const order = s.m_SolveOrder.data();
+    int64_t start = reuse ? s.m_SolveDomainMoved[d] : s.m_SolveDomainStart[d];
+    if (!reuse)
+        s.m_SolveDomainLeftOutCount[d] = 0;
+    for (int64_t i = begin; i < end; ++i)
+    {
+        if (!reuse)
+        {
+            BuildCompactRow(s, i, start);
+            start += s.m_SolveRows[static_cast<size_t>(i)].Count;
+        }
+        else if (s.m_SolveRowChanged[order[i]] & kSolveRowEntriesChanged)
+        {
+            BuildCompactRow(s, i, start);
+            start += RowRoom(s, order[i]);
+        }
+    }
+}
 
 // The compact rows of the thread's domains (all, or the changed ones), D^-1, -g = F - Kx and
 // F·D^-1·F per disk; then r = -(D + L)^-1 g, z = D r, p = z and r·z. Leaves the per-domain sums in
@@ -356,33 +549,21 @@ void StartIteration(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& b
     CVec3* const z = s.m_SolvePreconditioned.data();
     CVec3* const p = s.m_SolveDirection.data();
     const CSolveBlock* const diagonal = s.m_SolveDiagonal.data();
+    const bool clustered = s.m_SolveClustered;
     const auto residual = [&](int64_t d) {
         int64_t begin, end;
         DomainRange(s, d, begin, end);
-        int64_t start = reuse ? s.m_SolveDomainMoved[d] : s.m_SolveDomainStart[d];
-        if (!reuse)
-            s.m_SolveDomainLeftOutCount[d] = 0;
         // The domain's rows are laid out before any is used: the copy reads the assembly's eighteen
         // block arrays, and the residual pass after it streams the solve's own arrays, fewer streams
         // at a time than one pass doing both.
-        for (int64_t i = begin; i < end; ++i)
-        {
-            if (!reuse)
-            {
-                BuildCompactRow(s, i, start);
-                start += s.m_SolveRows[static_cast<size_t>(i)].Count;
-            }
-            else if (s.m_SolveRowChanged[order[i]] & kSolveRowEntriesChanged)
-            {
-                BuildCompactRow(s, i, start);
-                start += RowRoom(s, order[i]);
-            }
-        }
+        BuildDomainRows(s, d, reuse);
         int64_t inner = 0, used = 0;
         double fmf = 0.0, energy = 0.0;
         const auto x0 = [x](int64_t j) { return x[j]; };
         const bool inertia = s.d_TimeStep > 0.0 && static_cast<int64_t>(s.d_DiskMassTerm.size()) >= s.d_DiskCount &&
                              static_cast<int64_t>(s.d_DiskInertiaTerm.size()) >= s.d_DiskCount;
+        bool clusterChanged = false;
+        int64_t clusterBytes = 0;
         for (int64_t k = begin; k < end; ++k)
         {
             const int64_t i = order[k];
@@ -390,6 +571,18 @@ void StartIteration(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& b
             if (!reuse || (changed & kSolveRowDiagonalChanged))
                 InvertDiagonalBlock(s, i, k);
             s.m_SolveRowChanged[i] = 0;
+            // A cluster's block is inverted again once its last disk's row is ready, where any of
+            // its rows changed.
+            int64_t cluster;
+            const int32_t c = ClusterAt(s, k, cluster);
+            clusterChanged = (k != cluster && clusterChanged) || !reuse || changed != 0;
+            if (c > 1 && k == cluster + c - 1)
+            {
+                if (clusterChanged && !FactorClusterBlock(s, cluster))
+                    DissolveCluster(s, cluster);
+                else
+                    clusterBytes += ClusterBytes(s, cluster);
+            }
             const CSolveRow& meta = s.m_SolveRows[static_cast<size_t>(k)];
             inner += meta.Inner;
             used += meta.Count;
@@ -406,18 +599,22 @@ void StartIteration(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& b
         counts[d] = static_cast<double>(inner);
         counts[domains + d] = static_cast<double>(used);
         counts[2 * domains + d] = energy;
+        counts[3 * domains + d] = static_cast<double>(clusterBytes);
         pairs[2 * d + 1] = fmf;
     };
     ForwardInColours(s, share, epoch, residual, [&](int64_t d) {
-        ForwardSweep(s, d, r, [&](int64_t i, const CSolveEntry*, const CSolveRow&, const CVec3& lower) {
-            r[i] = ApplyInverseDiagonal(s, i, r[i].U - lower.U, r[i].V - lower.V, r[i].R - lower.R);
-        });
+        ForwardSweep(
+            s, d, r,
+            [&](int64_t i, const CSolveEntry*, const CSolveRow&, const CVec3& lower) __attribute__((always_inline)) {
+                return CVec3{r[i].U - lower.U, r[i].V - lower.V, r[i].R - lower.R};
+            },
+            [](int64_t) {});
         int64_t begin, end;
         DomainRange(s, d, begin, end);
         double rz = 0.0;
         for (int64_t i = begin; i < end; ++i)
         {
-            z[i] = SymmetricProduct(diagonal[i], r[i].U, r[i].V, r[i].R);
+            z[i] = clustered ? ClusterRowProduct(s, i, r) : SymmetricProduct(diagonal[i], r[i].U, r[i].V, r[i].R);
             p[i] = z[i];
             rz += Dot(r[i], z[i]);
         }
@@ -440,22 +637,28 @@ double SweepDirection(CKernelArrays& s, const CDomainShare& share, CTeamBarrier&
     BackwardThenForward(
         s, share, barrier, sweep, leftOut,
         [&](int64_t d) {
-            BackwardSweep(s, d, z, [&](int64_t i, const CVec3& upper) {
-                if (turn)
-                    p[i] = {z[i].U + beta * p[i].U, z[i].V + beta * p[i].V, z[i].R + beta * p[i].R};
-                q[i] = upper;
-                z[i] = ApplyInverseDiagonal(s, i, p[i].U - upper.U, p[i].V - upper.V, p[i].R - upper.R);
-            });
+            BackwardSweep(
+                s, d, z, [&](int64_t i, const CVec3& upper) __attribute__((always_inline)) {
+                    if (turn)
+                        p[i] = {z[i].U + beta * p[i].U, z[i].V + beta * p[i].V, z[i].R + beta * p[i].R};
+                    q[i] = upper;
+                    return CVec3{p[i].U - upper.U, p[i].V - upper.V, p[i].R - upper.R};
+                });
         },
         [&](int64_t d) {
             double sum = 0.0;
-            ForwardSweep(s, d, q, [&](int64_t i, const CSolveEntry* row, const CSolveRow& meta, const CVec3& lower) {
-                const CVec3 left = EntriesProduct(row + meta.Inner, row + meta.Count, [z](int64_t j) { return z[j]; });
-                const CVec3 w = ApplyInverseDiagonal(s, i, q[i].U + left.U - lower.U, q[i].V + left.V - lower.V,
-                                                     q[i].R + left.R - lower.R);
-                q[i] = w;
-                sum += p[i].U * (z[i].U + w.U) + p[i].V * (z[i].V + w.V) + p[i].R * (z[i].R + w.R);
-            });
+            ForwardSweep(
+                s, d, q,
+                [&](int64_t i, const CSolveEntry* row, const CSolveRow& meta, const CVec3& lower)
+                    __attribute__((always_inline)) {
+                        const CVec3 left =
+                            EntriesProduct(row + meta.Inner, row + meta.Count, [z](int64_t j) { return z[j]; });
+                        return CVec3{q[i].U + left.U - lower.U, q[i].V + left.V - lower.V, q[i].R + left.R - lower.R};
+                    },
+                [&](int64_t i) __attribute__((always_inline)) {
+                    const CVec3 w = q[i];
+                    sum += p[i].U * (z[i].U + w.U) + p[i].V * (z[i].V + w.V) + p[i].R * (z[i].R + w.R);
+                });
             sums[d] = sum;
         });
     return DomainTotal(domains, sums, 1, 0);
@@ -476,19 +679,53 @@ double UpdateSolution(CKernelArrays& s, const CDomainShare& share, CTeamBarrier&
     const CVec3* const p = s.m_SolveDirection.data();
     CVec3* const upper = s.m_SolveUpperSolution.data();
     const CSolveBlock* const diagonal = s.m_SolveDiagonal.data();
+    const bool clustered = s.m_SolveClustered;
+    const uint8_t* const size = s.m_SolveClusterSize.data();
     share.ForAll([&](int64_t d) {
         int64_t begin, end;
         DomainRange(s, d, begin, end);
         double sum = 0.0, upperR = 0.0;
-        for (int64_t i = begin; i < end; ++i)
-        {
-            sum += UpdateRow(alpha, x[i].U, x[i].V, x[i].R, r[i], z[i], q[i], diagonal[i]);
+        const auto track = [&](int64_t i) {
             if constexpr (Track)
             {
                 upper[i] = {upper[i].U + alpha * p[i].U, upper[i].V + alpha * p[i].V, upper[i].R + alpha * p[i].R};
                 upperR += Dot(upper[i], r[i]);
             }
-        }
+        };
+        const auto singles = [&](int64_t from, int64_t to) {
+            for (int64_t i = from; i < to; ++i)
+            {
+                sum += UpdateRow(alpha, x[i].U, x[i].V, x[i].R, r[i], z[i], q[i], diagonal[i]);
+                track(i);
+            }
+        };
+        if (!clustered)
+            singles(begin, end);
+        else
+            for (int64_t i = begin; i < end;)
+            {
+                int64_t run = i;
+                while (run < end && size[run] == 1)
+                    ++run;
+                singles(i, run);
+                if (run == end)
+                    break;
+                const int32_t c = size[run];
+                // A cluster's residuals all move before D_C r takes them.
+                for (int64_t k = run; k < run + c; ++k)
+                {
+                    const CVec3 t = z[k], w = q[k];
+                    x[k] = {x[k].U + alpha * t.U, x[k].V + alpha * t.V, x[k].R + alpha * t.R};
+                    r[k] = {r[k].U - alpha * (t.U + w.U), r[k].V - alpha * (t.V + w.V), r[k].R - alpha * (t.R + w.R)};
+                }
+                for (int64_t k = run; k < run + c; ++k)
+                {
+                    z[k] = ClusterRowProduct(s, k, r);
+                    sum += Dot(r[k], z[k]);
+                    track(k);
+                }
+                i = run + c;
+            }
         pairs[2 * d] = sum;
         pairs[2 * d + 1] = upperR;
     });
@@ -496,6 +733,227 @@ double UpdateSolution(CKernelArrays& s, const CDomainShare& share, CTeamBarrier&
     if constexpr (Track)
         work = -DomainTotal(domains, pairs, 2, 1);
     return DomainTotal(domains, pairs, 2, 0);
+}
+
+// The lists of MarkLocalRows: per domain its rows solved first, ascending, then its held rows the
+// solved ones reach.
+struct CLocalRows
+{
+    const int32_t* Rows;
+    const int32_t* Start;
+    const int32_t* Held;
+    explicit CLocalRows(const CKernelArrays& s)
+        : Rows(s.m_SolveLocalRows.data()), Start(s.m_SolveLocalDomainStart.data()),
+          Held(s.m_SolveLocalDomainHeld.data())
+    {
+    }
+    template <class Fn> void Solved(int64_t d, Fn&& fn) const
+    {
+        for (int32_t m = Start[d]; m < Held[d]; ++m)
+            fn(static_cast<int64_t>(Rows[m]));
+    }
+    template <class Fn> void SolvedBackward(int64_t d, Fn&& fn) const
+    {
+        for (int32_t m = Held[d] - 1; m >= Start[d]; --m)
+            fn(static_cast<int64_t>(Rows[m]));
+    }
+    template <class Fn> void HeldRows(int64_t d, Fn&& fn) const
+    {
+        for (int32_t m = Held[d]; m < Start[d + 1]; ++m)
+            fn(static_cast<int64_t>(Rows[m]));
+    }
+};
+
+// The rows the open-close kernels marked, built again with their diagonal blocks inverted where
+// marked, and every mark cleared, as any start does, over the thread's share of the domains; run by
+// every thread of the team.
+void RefreshChangedRows(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier)
+{
+    const int32_t* const order = s.m_SolveOrder.data();
+    share.ForAll([&](int64_t d) {
+        BuildDomainRows(s, d, true);
+        int64_t begin, end;
+        DomainRange(s, d, begin, end);
+        for (int64_t k = begin; k < end; ++k)
+        {
+            const int32_t i = order[k];
+            if (s.m_SolveRowChanged[i] & kSolveRowDiagonalChanged)
+                InvertDiagonalBlock(s, i, k);
+            s.m_SolveRowChanged[i] = 0;
+        }
+    });
+    barrier.Wait(share.Team);
+}
+
+// The start of the iterations over the rows solved first, run by every thread of the team on the
+// refreshed rows: over the solved rows -g = F - Kx with the rest of x held, then r = -(D + L)^-1 g
+// swept over them alone, z = D r, p = z. The held rows they reach get zero vectors, which no sweep
+// over the solved rows writes. Leaves r·z and F·D^-1·F per domain in pairs and the used entries of
+// the solved rows in counts, as StartIteration does.
+void StartLocalIteration(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, int64_t epoch)
+{
+    const int64_t domains = SolveDomainCount(s.d_DiskCount);
+    double* const pairs = s.m_ReductionScratch.data() + domains;
+    double* const counts = s.m_ReductionScratch.data() + 3 * domains;
+    const CVec3* const x = s.m_SolveSolution.data();
+    const int32_t* const order = s.m_SolveOrder.data();
+    CVec3* const r = s.m_SolveResidual.data();
+    CVec3* const z = s.m_SolvePreconditioned.data();
+    CVec3* const p = s.m_SolveDirection.data();
+    CVec3* const q = s.m_SolveProduct.data();
+    const CSolveBlock* const diagonal = s.m_SolveDiagonal.data();
+    const CLocalRows local(s);
+    const auto start = [&](int64_t d) {
+        double fmf = 0.0;
+        int64_t used = 0;
+        local.Solved(d, [&](int64_t k) {
+            const int32_t i = order[k];
+            const CVec3 kx = CompactRowProduct(s, k, [x](int64_t j) { return x[j]; });
+            r[k] = {s.d_LoadU[i] - kx.U, s.d_LoadV[i] - kx.V, s.d_LoadR[i] - kx.R};
+            const CVec3 f = ApplyInverseDiagonal(s, k, s.d_LoadU[i], s.d_LoadV[i], s.d_LoadR[i]);
+            fmf += s.d_LoadU[i] * f.U + s.d_LoadV[i] * f.V + s.d_LoadR[i] * f.R;
+            used += s.m_SolveRows[static_cast<size_t>(k)].Count;
+        });
+        local.HeldRows(d, [&](int64_t k) { r[k] = z[k] = p[k] = q[k] = CVec3{0.0, 0.0, 0.0}; });
+        pairs[2 * d + 1] = fmf;
+        counts[d] = static_cast<double>(used);
+    };
+    ForwardInColours(s, share, epoch, start, [&](int64_t d) {
+        double rz = 0.0;
+        local.Solved(d, [&](int64_t k) {
+            const CSolveRow& meta = s.m_SolveRows[static_cast<size_t>(k)];
+            const CSolveEntry* const row = s.m_SolveEntries.data() + meta.Start;
+            const CVec3 lower = EntriesProduct(row, row + meta.Lower, [r](int64_t j) { return r[j]; });
+            r[k] = ApplyInverseDiagonal(s, k, r[k].U - lower.U, r[k].V - lower.V, r[k].R - lower.R);
+            z[k] = SymmetricProduct(diagonal[k], r[k].U, r[k].V, r[k].R);
+            p[k] = z[k];
+            rz += Dot(r[k], z[k]);
+        });
+        pairs[2 * d] = rz;
+    });
+    barrier.Wait(share.Team);
+}
+
+// SweepDirection over the solved rows alone (their held neighbours' vectors stay zero); every
+// domain still marks its sweeps done, so the waits hold as over the whole system.
+double LocalSweepDirection(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, int64_t sweep,
+                           ELeftOut leftOut, bool turn, double beta)
+{
+    const int64_t domains = SolveDomainCount(s.d_DiskCount);
+    double* const sums = s.m_ReductionScratch.data();
+    CVec3* const z = s.m_SolvePreconditioned.data();
+    CVec3* const p = s.m_SolveDirection.data();
+    CVec3* const q = s.m_SolveProduct.data();
+    const CSolveEntry* const entries = s.m_SolveEntries.data();
+    const CLocalRows local(s);
+    BackwardThenForward(
+        s, share, barrier, sweep, leftOut,
+        [&](int64_t d) {
+            local.SolvedBackward(d, [&](int64_t k) {
+                const CSolveRow& meta = s.m_SolveRows[static_cast<size_t>(k)];
+                const CSolveEntry* const row = entries + meta.Start;
+                const CVec3 upper = EntriesProduct(row + meta.Lower, row + meta.Inner, [z](int64_t j) { return z[j]; });
+                if (turn)
+                    p[k] = {z[k].U + beta * p[k].U, z[k].V + beta * p[k].V, z[k].R + beta * p[k].R};
+                q[k] = upper;
+                z[k] = ApplyInverseDiagonal(s, k, p[k].U - upper.U, p[k].V - upper.V, p[k].R - upper.R);
+            });
+        },
+        [&](int64_t d) {
+            double sum = 0.0;
+            local.Solved(d, [&](int64_t k) {
+                const CSolveRow& meta = s.m_SolveRows[static_cast<size_t>(k)];
+                const CSolveEntry* const row = entries + meta.Start;
+                const CVec3 lower = EntriesProduct(row, row + meta.Lower, [q](int64_t j) { return q[j]; });
+                const CVec3 left = EntriesProduct(row + meta.Inner, row + meta.Count, [z](int64_t j) { return z[j]; });
+                const CVec3 w = ApplyInverseDiagonal(s, k, q[k].U + left.U - lower.U, q[k].V + left.V - lower.V,
+                                                     q[k].R + left.R - lower.R);
+                q[k] = w;
+                sum += p[k].U * (z[k].U + w.U) + p[k].V * (z[k].V + w.V) + p[k].R * (z[k].R + w.R);
+            });
+            sums[d] = sum;
+        });
+    return DomainTotal(domains, sums, 1, 0);
+}
+
+// UpdateSolution<false> over the solved rows alone.
+double LocalUpdateSolution(CKernelArrays& s, const CDomainShare& share, CTeamBarrier& barrier, double alpha)
+{
+    const int64_t domains = SolveDomainCount(s.d_DiskCount);
+    double* const pairs = s.m_ReductionScratch.data() + domains;
+    CVec3* const x = s.m_SolveSolution.data();
+    CVec3* const r = s.m_SolveResidual.data();
+    CVec3* const z = s.m_SolvePreconditioned.data();
+    const CVec3* const q = s.m_SolveProduct.data();
+    const CSolveBlock* const diagonal = s.m_SolveDiagonal.data();
+    const CLocalRows local(s);
+    share.ForAll([&](int64_t d) {
+        double sum = 0.0;
+        local.Solved(d, [&](int64_t k) {
+            sum += UpdateRow(alpha, x[k].U, x[k].V, x[k].R, r[k], z[k], q[k], diagonal[k]);
+        });
+        pairs[2 * d] = sum;
+    });
+    barrier.Wait(share.Team);
+    return DomainTotal(domains, pairs, 2, 0);
+}
+
+// The share of the domains a thread takes in the iterations over the rows solved first: its own
+// share where those rows are many, else every domain on the team's first thread while the others
+// only meet the team's waits, as a system of fewer than kParallelSolveMinimumBlocks reduction blocks
+// is solved faster by one thread than by a team.
+CDomainShare LocalShareOfThread(const CKernelArrays& s, int thread, int team, int64_t rows)
+{
+    if (team <= 1 || ReductionBlockCount(rows) >= kParallelSolveMinimumBlocks)
+        return ShareOfThread(s, thread, team);
+    CDomainShare share = ShareOfThread(s, 0, 1);
+    share.Thread = thread;
+    share.Team = team;
+    if (thread != 0)
+        for (int32_t c = 0; c < share.Colours; ++c)
+            share.First[c] = share.End[c];
+    return share;
+}
+
+// The iterations over the rows solved first (see SolveKernelSystem), run by every thread of the
+// team on the gathered x, until their own g·z is within kSolveLocalStopShare of the bound (or its
+// round-off floor) or they break down, which the start over the whole system after them then
+// meets. all: the thread's share of every domain, whose changed rows it refreshes; share: its share
+// of the iterations (LocalShareOfThread). Returns the iterations; entries: the used entries of the
+// solved rows. The team waits at the end, before that start writes the sums these iterations read.
+int64_t SolveNearChanges(CKernelArrays& s, const CDomainShare& all, const CDomainShare& share, CTeamBarrier& barrier,
+                         int64_t limit, int64_t& sweep, int64_t& entries)
+{
+    const int64_t domains = SolveDomainCount(s.d_DiskCount);
+    RefreshChangedRows(s, all, barrier);
+    StartLocalIteration(s, share, barrier, 2 * sweep + 2);
+    ++sweep;
+    const double* const pairs = s.m_ReductionScratch.data() + domains;
+    double rho = DomainTotal(domains, pairs, 2, 0);
+    const double fmf = DomainTotal(domains, pairs, 2, 1);
+    entries = static_cast<int64_t>(DomainTotal(domains, s.m_ReductionScratch.data() + 3 * domains, 1, 0));
+    const CSolveBounds bounds(s, rho, fmf, 0.0);
+    const double target = std::max(kSolveLocalStopShare * bounds.Stop, bounds.RoundOff);
+    ELeftOut leftOut = ELeftOut::None;
+    for (int64_t d = 0; d < domains && leftOut == ELeftOut::None; ++d)
+        if (s.m_SolveDomainLeftOutCount[d] > 0)
+            leftOut = LeftOutListed(s, domains) ? ELeftOut::Waits : ELeftOut::Barrier;
+    int64_t iterations = 0;
+    double beta = 0.0;
+    while (std::isfinite(rho) && rho > target && iterations < limit)
+    {
+        const double pq = LocalSweepDirection(s, share, barrier, sweep++, leftOut, iterations > 0, beta);
+        if (!(pq > 0.0) || !std::isfinite(pq) || !std::isfinite(rho / pq))
+            break;
+        const double next = LocalUpdateSolution(s, share, barrier, rho / pq);
+        ++iterations;
+        if (!(next >= 0.0) || !std::isfinite(next))
+            break;
+        beta = next / rho;
+        rho = next;
+    }
+    barrier.Wait(share.Team);
+    return iterations;
 }
 
 // The conjugate-gradient iterations from the started state (rho = r·z), run by every thread of
@@ -606,13 +1064,27 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
     if (!shared.Resume)
     {
         {
-            CTeamPhase phase(s, EKernelTimer::SolveInitial, first);
+            CTeamPhase phase(s, EKernelTimer::SolveLayout, first);
             LayOutRows(s, {nullptr, nullptr, 0, omp_get_thread_num(), team}, barrier, reuse);
         }
         const CDomainShare share = ShareOfThread(s, omp_get_thread_num(), team);
         {
             CTeamPhase phase(s, EKernelTimer::SolveInitial, first);
             GatherSolution(s, share, barrier, shared.StartScale);
+        }
+        // A later pass solves near its changes first; the start over the whole system then checks
+        // its stop there and the iterations go on from it.
+        if (shared.LocalRows > 0)
+        {
+            CTeamPhase phase(s, EKernelTimer::SolveLocal, first);
+            const CDomainShare near = LocalShareOfThread(s, omp_get_thread_num(), team, shared.LocalRows);
+            int64_t entries = 0;
+            report.LocalIterations = SolveNearChanges(s, share, near, barrier, limit, sweep, entries);
+            report.LocalRows = shared.LocalRows;
+            report.LocalBytesPerIteration = 576 * shared.LocalRows + 80 * entries;
+        }
+        {
+            CTeamPhase phase(s, EKernelTimer::SolveInitial, first);
             StartIteration(s, share, barrier, reuse, 2 * sweep + 2);
             ++sweep;
         }
@@ -624,6 +1096,8 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
         report.InnerEntries = static_cast<int64_t>(DomainTotal(domains, counts, 1, 0));
         report.Entries = static_cast<int64_t>(DomainTotal(domains, counts + domains, 1, 0));
         drops.StartEnergy = DomainTotal(domains, counts + 2 * domains, 1, 0);
+        if (first)
+            s.m_SolveClusterBytes = static_cast<int64_t>(DomainTotal(domains, counts + 3 * domains, 1, 0));
         // The first check on the residual's work, at once where the start meets the bound, sums
         // into these counts: every thread has added them before any goes on.
         barrier.Wait(team);
@@ -632,7 +1106,7 @@ void SolveInTeam(CKernelArrays& s, int64_t limit, bool reuse, CSolveShared& shar
     if (shared.Resume)
         GatherSolution(s, share, barrier, 1.0);
     report.InitialProduct = rho;
-    report.BytesPerIteration = 576 * n + 80 * report.Entries;
+    report.BytesPerIteration = 576 * n + 80 * report.Entries + s.m_SolveClusterBytes;
     // A solve that goes on keeps the bounds of the solve it goes on from (its first g·z).
     const CSolveBounds bounds(s, firstRho, fmf, drops.StartEnergy);
     report.RoundOffFloor = bounds.RoundOff;
@@ -687,7 +1161,7 @@ CSolveReport SolveKernelSystem(CKernelArrays& s)
     const int64_t n = s.d_DiskCount;
     const int64_t limit = s.d_SolveIterationLimit > 0 ? s.d_SolveIterationLimit : std::max<int64_t>(1000, 3 * n);
     const int64_t domains = SolveDomainCount(n);
-    const auto needed = static_cast<size_t>(6 * domains + 2);
+    const auto needed = static_cast<size_t>(7 * domains + 2);
     if (s.m_ReductionScratch.size() < needed)
         s.m_ReductionScratch.resize(needed);
     const auto rows = static_cast<size_t>(n);
@@ -700,6 +1174,19 @@ CSolveReport SolveKernelSystem(CKernelArrays& s)
                              &s.m_SolveUpperSolution, &s.m_SolveSolution})
             vector->resize(rows);
         s.m_SolveRowChanged.resize(rows, 0);
+    }
+    if (s.m_SolveClusterFirst.size() < rows)
+    {
+        s.m_SolveClusterFirst.resize(rows);
+        s.m_SolveClusterSize.resize(rows);
+    }
+    if (ClusterDisks(s) > 1 && s.m_SolveClusterFactor.size() < rows * kSolveClusterFactorSlot)
+        s.m_SolveClusterFactor.resize(rows * kSolveClusterFactorSlot);
+    if (s.m_SolveLocalLayer.size() < rows)
+    {
+        s.m_SolveLocalLayer.resize(rows, 0);
+        s.m_SolveLocalRows.resize(rows);
+        s.m_SolveLocalFrontier.resize(rows);
     }
     const auto domainSlots = static_cast<size_t>(domains);
     if (s.m_SolveDomainStart.size() < domainSlots + 1)
@@ -715,6 +1202,11 @@ CSolveReport SolveKernelSystem(CKernelArrays& s)
         s.m_SolveDomainUnheld.resize(domainSlots);
         s.m_SolveColourDomains.resize(domainSlots);
     }
+    if (s.m_SolveLocalDomainStart.size() < domainSlots + 1)
+    {
+        s.m_SolveLocalDomainStart.resize(domainSlots + 1);
+        s.m_SolveLocalDomainHeld.resize(domainSlots);
+    }
     if (s.m_SolveColourStart.size() < kSolveMaximumColours + 1)
         s.m_SolveColourStart.resize(kSolveMaximumColours + 1);
     const int team = SolveTeamSize(n);
@@ -722,12 +1214,15 @@ CSolveReport SolveKernelSystem(CKernelArrays& s)
     if (s.m_SolveShareScratch.size() < shareScratch)
         s.m_SolveShareScratch.resize(shareScratch);
     // Only a layout made for these disks is kept, however the caller asks.
-    const bool reuse = s.d_SolveReuseRows != 0 && s.m_SolveRowsBuilt == n;
+    // A pass that closed a contact new clusters would take lays out anew.
+    const bool reuse = s.d_SolveReuseRows != 0 && s.m_SolveRowsBuilt == n &&
+                       (s.d_SolveResume != 0 || ClusterDisks(s) == 1 || !ClustersWouldChange(s));
     // A new layout orders the disks again when its order is old or made for other disks.
     if (!reuse)
     {
         if (static_cast<int64_t>(s.m_SolveOrder.size()) != n || s.m_SolveOrderLayouts >= kSolveOrderLayouts)
         {
+            CScopedPhase phase(s, EKernelTimer::SolveLayout);
             OrderDisks(s);
             s.m_SolveOrderLayouts = 0;
         }
@@ -737,6 +1232,15 @@ CSolveReport SolveKernelSystem(CKernelArrays& s)
     // Going on needs the stopped solve's rows, residual and direction, untouched since.
     shared.Resume = s.d_SolveResume != 0 && reuse && s.m_SolveResumePoint.Valid;
     s.d_SolveResume = 0;
+    // A later pass asked to solve near its changes, on the layout it keeps (its sweeps take the
+    // disks one by one, so not where clusters are swept as blocks).
+    if (s.d_SolveLocal != 0 && s.d_SolveLocalPasses != 0 && ClusterDisks(s) == 1 && reuse && !shared.Resume &&
+        n >= kSolveLocalFewestDisks)
+    {
+        CScopedPhase phase(s, EKernelTimer::SolveLocal);
+        shared.LocalRows = MarkLocalRows(s, static_cast<int64_t>(kSolveLocalMostShare * static_cast<double>(n)));
+    }
+    s.d_SolveLocal = 0;
     // A step of another length than the one the solution was solved for starts from it scaled to its
     // own length: the same velocities over the new step (a sub-step starts from 1/n of the step
     // before it, not from a displacement n times its own, whose motion x0·K_m·x0 is n² too large).

@@ -17,7 +17,7 @@ void AddLineContactTermsToDisks(CKernelArrays& state);
 
 // Solves K x = F by conjugate gradients starting from the current solution (d_DiskDisplacementX/Y,
 // d_DiskRotation). The preconditioner M is a symmetric block Gauss-Seidel sweep (D + L) D^-1 (D + U)
-// (3x3 diagonal blocks inverted) in a coloured order: the disks fall into domains of
+// (a disk's 3x3 diagonal block, or a cluster's, inverted) in a coloured order: the disks fall into domains of
 // kSolveDomainDisks consecutive disks, neighbouring domains take different colours, and the sweep
 // runs colour by colour, each domain's disks in order; a domain's forward sweep waits only for its
 // neighbours of lower colours, its backward sweep for those of higher colours. A coupling between
@@ -27,7 +27,11 @@ void AddLineContactTermsToDisks(CKernelArrays& state);
 // and where they share a colour one of them takes a colour none of its neighbours has (its rows and
 // its neighbours' are built again); only where a list is full or every colour is taken does such a
 // coupling stay out. M is symmetric positive definite whenever the diagonal blocks are, whatever it
-// leaves out. The solve streams compact rows of the used entries
+// leaves out. With d_SolveClusterDisks above 1 the diagonal blocks D are those of clusters of up to
+// that many strongly coupled disks (SolveDetail::FormDomainClusters), each inside one domain at
+// consecutive positions, its (3c x 3c) block inverted and taken whole by the sweeps; the couplings
+// inside a cluster are in D, not in L or U. A new layout forms them again; a later pass that closed
+// a contact they would take lays out anew. The solve streams compact rows of the used entries
 // that it builds first (CKernelArrays::m_SolveEntries).
 // The iteration runs on the system split by M, (D + L)^-1 K (D + U)^-1 (Eisenstat's form), with the
 // same residual products as on K preconditioned by M: an iteration is one backward and one forward
@@ -48,10 +52,37 @@ void AddLineContactTermsToDisks(CKernelArrays& state);
 // solution scaled by x·F/x·Kx, after which the residual force does no work over it
 // (CSolveReport::WorkRuleUnmet, Recovered). Only an error status without Recovered obliges the
 // caller to end the step instead of using x.
+// A later pass the caller asks to solve near its changes (d_SolveLocal, with d_SolveLocalPasses on,
+// the layout kept and no solve to go on from) first solves there: the rows the open-close kernels
+// marked in m_SolveRowChanged, grown kSolveLocalLayers layers along the couplings, are solved with
+// the rest of x held (their couplings to it in the right-hand side), by the same conjugate
+// gradients on their own rows, preconditioned by the sweep over them alone, until their own g·z is
+// within kSolveLocalStopShare of the bound; domains without such a row only mark their sweeps done.
+// The solve then starts over the whole system from that x, and its stop (g·z and the work rule) is
+// checked there as for any solve: where it is not met, the iterations go on over the whole system,
+// so the pass ends on the same bound. A pass whose changed rows grow to more than
+// kSolveLocalMostShare of the disks, and every pass of fewer than kSolveLocalFewestDisks disks, is
+// solved over the whole system at once.
 // Every reduction is summed per domain and added in domain order, and the domains and colours
 // depend on the system alone, so x is the same at any thread count. The solve runs in one parallel
 // region with a team of SolveTeamSize threads.
 CSolveReport SolveKernelSystem(CKernelArrays& state);
+
+// The layers of couplings by which a later pass's changed rows grow into the rows it solves first
+// (d_SolveLocal): a change moves the solution mostly within a few disks of it.
+inline constexpr int32_t kSolveLocalLayers = 6;
+// The share of the solve's stopping bound the rows solved first are taken to, so that with the
+// residual the rest kept from the pass before the whole system meets its bound without iterating on.
+inline constexpr double kSolveLocalStopShare = 0.25;
+// The share of the disks above which a pass's changed rows and their layers are solved as the whole
+// system at once: the start over the whole system after them would cost about what they save (the
+// rock piles' passes reach 39 rows of 10^4 and 68 of 10^5 on average; small models, most of whose
+// disks the layers reach, are solved whole as before).
+inline constexpr double kSolveLocalMostShare = 0.25;
+// The fewest disks whose later passes are solved near their changes: a smaller model's passes are
+// solved whole, as its iterations over all its disks cost little (its results stay as they were);
+// eight domains of kSolveDomainDisks.
+inline constexpr int64_t kSolveLocalFewestDisks = 2048;
 
 // Disks per preconditioner domain. A domain is one thread's share of a sweep; the couplings between
 // domains stay in the preconditioner through the colour order, so small domains cost few

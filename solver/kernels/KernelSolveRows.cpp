@@ -2,6 +2,8 @@
 // neighbours of every domain and the domains' colours.
 #include "KernelSolveRows.h"
 
+#include "KernelSolveClusters.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -21,14 +23,19 @@ inline bool Listed(const CKernelArrays& s, int64_t a, int64_t b)
 }
 
 // Where an entry of the row at position i goes in the coloured order: 0 before i, 1 after i, 2 left
-// out (j: the column's position). An entry to another domain is kept only when the two domains
-// differ in colour and each noted the other: the sweeps of a domain wait for exactly its noted
-// neighbours, and M stays symmetric.
+// out, 3 inside i's cluster (j: the column's position). An entry to another domain is kept only
+// when the two domains differ in colour and each noted the other: the sweeps of a domain wait for
+// exactly its noted neighbours, and M stays symmetric.
 inline int EntryPart(const CKernelArrays& s, int64_t i, int64_t j)
 {
     const int64_t a = i / kSolveDomainDisks, b = j / kSolveDomainDisks;
     if (a == b)
+    {
+        if (s.m_SolveClustered &&
+            s.m_SolveClusterFirst[static_cast<size_t>(i)] == s.m_SolveClusterFirst[static_cast<size_t>(j)])
+            return 3;
         return j < i ? 0 : 1;
+    }
     const int32_t* colour = s.m_SolveDomainColour.data();
     if (colour[b] == colour[a] || !Listed(s, a, b) || !Listed(s, b, a))
         return 2;
@@ -344,6 +351,19 @@ int64_t ChangedRowsRoom(const CKernelArrays& s, int64_t d)
     return room;
 }
 
+// The positions of the disks the clusters moved inside their domains, and whether any cluster holds
+// more than one disk.
+void PlaceClusters(CKernelArrays& s)
+{
+    bool clustered = false;
+    for (int64_t k = 0; k < s.d_DiskCount; ++k)
+    {
+        s.m_SolvePosition[static_cast<size_t>(s.m_SolveOrder[k])] = static_cast<int32_t>(k);
+        clustered = clustered || s.m_SolveClusterSize[static_cast<size_t>(k)] > 1;
+    }
+    s.m_SolveClustered = clustered;
+}
+
 } // namespace
 
 void OrderDisks(CKernelArrays& s)
@@ -405,7 +425,7 @@ void BuildCompactRow(CKernelArrays& s, int64_t i, int64_t start)
     const int32_t* const position = s.m_SolvePosition.data();
     const CEntryList lists[2] = {PairList(s, s.m_SolveOrder[i]), MirrorList(s, s.m_SolveOrder[i])};
     uint8_t parts[kCachedParts];
-    int32_t count[3] = {0, 0, 0}, used = 0;
+    int32_t count[4] = {0, 0, 0, 0}, used = 0;
     const int64_t domain = i / kSolveDomainDisks;
     int64_t lastLeftOut = domain;
     for (const CEntryList& l : lists)
@@ -425,7 +445,9 @@ void BuildCompactRow(CKernelArrays& s, int64_t i, int64_t start)
                     lastLeftOut = other;
                 }
             }
-    int64_t next[3] = {start, start + count[0], start + count[0] + count[1]};
+    // The cluster's own entries first, then before i, after i and left out.
+    const int64_t own = count[3];
+    int64_t next[4] = {start + own, start + own + count[0], start + own + count[0] + count[1], start};
     CSolveEntry* const entries = s.m_SolveEntries.data();
     int32_t seen = 0;
     for (const CEntryList& l : lists)
@@ -442,7 +464,9 @@ void BuildCompactRow(CKernelArrays& s, int64_t i, int64_t start)
             e.Column = j;
             e.Spare = 0;
         }
-    s.m_SolveRows[static_cast<size_t>(i)] = {start, count[0], count[0] + count[1], count[0] + count[1] + count[2], 0};
+    const auto inner = static_cast<int32_t>(own) + count[0] + count[1];
+    s.m_SolveRows[static_cast<size_t>(i)] = {start, static_cast<int32_t>(own) + count[0], inner, inner + count[2],
+                                             count[3]};
 }
 
 void LayOutRows(CKernelArrays& s, const CDomainShare& all, CTeamBarrier& barrier, bool reuse)
@@ -451,10 +475,14 @@ void LayOutRows(CKernelArrays& s, const CDomainShare& all, CTeamBarrier& barrier
     const int64_t domains = SolveDomainCount(n);
     // Before the colours exist every thread takes the same contiguous part of all the domains.
     const int64_t firstDomain = domains * all.Thread / all.Team, endDomain = domains * (all.Thread + 1) / all.Team;
+    // A new layout groups the clusters (or puts a clustered layout's disks back in their own order).
+    const bool cluster = !reuse && (ClusterDisks(s) > 1 || s.m_SolveClustered);
     for (int64_t d = firstDomain; d < endDomain; ++d)
     {
         if (!reuse)
         {
+            if (cluster)
+                FormDomainClusters(s, d);
             s.m_SolveDomainStart[d + 1] = ScanDomain(s, d);
             continue;
         }
@@ -481,6 +509,8 @@ void LayOutRows(CKernelArrays& s, const CDomainShare& all, CTeamBarrier& barrier
             for (int64_t d = 0; d < domains; ++d)
                 s.m_SolveDomainStart[d + 1] += s.m_SolveDomainStart[d];
             s.m_SolveEntriesEnd = s.m_SolveDomainStart[domains];
+            if (cluster)
+                PlaceClusters(s);
             s.m_SolveColourCount = ColourDomains(s, domains);
             // Runs where the model finds them no slower: their domains also stay together.
             s.m_SolveRunShares = all.Team > 1 && SweepSpan(s, all.Team, true) <= SweepSpan(s, all.Team, false);

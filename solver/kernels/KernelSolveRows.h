@@ -49,10 +49,9 @@ inline int64_t RowRoom(const CKernelArrays& s, int64_t i) { return s.d_DiskPairC
 void OrderDisks(CKernelArrays& s);
 
 // Writes the used entries of the row at position i (disk m_SolveOrder[i]) into its compact row from
-// start, their columns as positions, in the order before i, after i, left out, and notes the domains its left-out entries reach in its domain's list
-// (CKernelArrays::m_SolveDomainLeftOut, emptied before a new layout's rows are built). The parts of
-// the first kCachedParts used entries are found once and kept for the writing pass (a row rarely
-// has more).
+// start, their columns as positions, in the order before i, after i, left out, and notes the domains
+// its left-out entries reach in its domain's list (CKernelArrays::m_SolveDomainLeftOut, emptied
+// before a new layout's rows are built).
 void BuildCompactRow(CKernelArrays& s, int64_t i, int64_t start);
 
 // The layout of a solve, run by every thread of the team. A new layout: the used entries and the

@@ -2,6 +2,8 @@
 // that leaves it none, and the exits of a dynamic step's solve.
 #include "KernelSolveStop.h"
 
+#include "KernelSolveClusters.h"
+
 #include <algorithm>
 
 namespace DiskDDASolver::SolveDetail
@@ -29,9 +31,9 @@ CWorkCheck ResidualWork(CKernelArrays& s, const CDomainShare& share, CTeamBarrie
             const CSolveEntry* const row = s.m_SolveEntries.data() + meta.Start;
             const CVec3 own = x(k);
             const int32_t i = order[k];
-            const CVec3 diagonal = SymmetricProduct(s.m_SolveDiagonal[static_cast<size_t>(k)], own.U, own.V, own.R);
+            const CVec3 diagonal = ClusterRowProduct(s, k, solution);
             const CVec3 upper = EntriesProduct(row + meta.Lower, row + meta.Inner, x);
-            const CVec3 before = EntriesProduct(row, row + meta.Lower, x);
+            const CVec3 before = EntriesProduct(row + meta.Own, row + meta.Lower, x);
             const CVec3 left = EntriesProduct(row + meta.Inner, row + meta.Count, x);
             const CVec3 u{diagonal.U + upper.U, diagonal.V + upper.V, diagonal.R + upper.R};
             const CVec3 kx{u.U + before.U + left.U, u.V + before.V + left.V, u.R + before.R + left.R};

@@ -12,7 +12,7 @@ namespace DiskDDASolver
 {
 
 // The slots of CKernelArrays::d_PhaseTime, one per kernel phase. The values are the positions in
-// the timing report and stay fixed; slots 8-13, 23, 24, 29, 30 and 39 are never used.
+// the timing report and stay fixed; slots 9-13, 23, 24, 29, 30 and 39 are never used.
 enum class EKernelTimer : int
 {
     SendEquationData = 0,
@@ -23,6 +23,7 @@ enum class EKernelTimer : int
     GetDiskUpdateData = 5,
     ZeroAccumulated = 6,
     CellLists = 7,
+    SolveLayout = 8,
     DetectContacts = 14,
     CountPairs = 15,
     ContactCapacityCheck = 16,
@@ -44,6 +45,9 @@ enum class EKernelTimer : int
     SolveMatrixProduct = 36,
     SolveUpdateSolution = 37,
     SolveUpdateDirection = 38,
+    // A later pass solved first near its changed rows: their set, start and iterations (the check
+    // over the whole system and what follows it count in the three above).
+    SolveLocal = 39,
     CloseOpenContacts = 40,
     MirrorClosedContacts = 41,
     AddLineContactTerms = 42,

@@ -458,24 +458,39 @@ std::vector<double> SlidOfBlocks(const CCutMass& m, double duration)
 // joint that ends on it, slides down the 30° joint at a = g·(sin 30° − μ·cos 30°) within 3 %,
 // whichever joint marked the disks at the crossing last; three slabs between parallel 30° joints
 // 5 cm apart that end on a −60° joint each slide at that rate (the lower carry the upper), and at
-// μ 0.7 the stack holds (under 0.5 mm in 0.15 s).
+// μ 0.7 the stack holds (under 0.5 mm in 0.15 s). The same slabs on a jittered packing of radii 5 to
+// 10 mm with gaps, where the joints pass between disks whose faces lie beyond their arcs: each slab
+// slides at the closed form's rate, and just above its limit (1.05 tan 30°) the stack holds. Just
+// below its limit (0.95 tan 30°) at 1 ms steps the wedge on either packing slides at that rate too:
+// the pairs it rests on as the run starts carry their friction from the first step, where a step
+// without it slides the wedge twenty times as far as the closed form.
 TEST(JointSliding, BlocksBetweenCrossingJointsSlideAlongTheJointThatFreesThem)
 {
-    const double pi = std::acos(-1.0), dt = 1e-4, duration = 0.15;
+    const double pi = std::acos(-1.0), duration = 0.15;
     struct CCrossing
     {
         const char* Name;
         bool Slabs, SteepFirst;
         double Friction;
+        unsigned Seed = 0;
+        double TimeStep = 1e-4;
     };
+    const double nearLimit = 1.05 * std::tan(pi / 6), belowLimit = 0.95 * std::tan(pi / 6);
     const std::vector<CCrossing> cases = {{"wedge, 30 degree joint marked first", false, false, 0.3},
                                           {"wedge, -60 degree joint marked first", false, true, 0.3},
                                           {"three slabs", true, false, 0.3},
-                                          {"three slabs held", true, false, 0.7}};
+                                          {"three slabs held", true, false, 0.7},
+                                          {"three slabs on a packing with gaps", true, false, 0.3, 1},
+                                          {"three slabs held near the limit on a packing with gaps", true, false,
+                                           nearLimit, 1},
+                                          {"wedge just below its limit, 1 ms steps", false, true, belowLimit, 0, 1e-3},
+                                          {"wedge just below its limit on a packing with gaps, 1 ms steps", false,
+                                           false, belowLimit, 1, 1e-3}};
     for (const CCrossing& c : cases)
     {
         SCOPED_TRACE(c.Name);
-        const CCutMass m = c.Slabs ? SlabsOnCrossingJoint(c.Friction, dt) : CrossingJointWedge(c.Friction, c.SteepFirst, dt);
+        const CCutMass m = c.Slabs ? SlabsOnCrossingJoint(c.Friction, c.TimeStep, c.Seed)
+                                   : CrossingJointWedge(c.Friction, c.SteepFirst, c.TimeStep, c.Seed);
         const int undecided = static_cast<int>(std::count_if(m.Task.TaskDisks.begin(), m.Task.TaskDisks.end(),
                                                              [](const CTaskDisk& d) { return d.JointSide == -1; }));
         ASSERT_GT(undecided, 0) << "no disk beside both joints";

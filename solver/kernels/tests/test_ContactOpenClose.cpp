@@ -317,6 +317,136 @@ TEST(OpenCloseFriction, ASlidingJointContactEndingInTensionOpensAndKeepsItsStart
     }
 }
 
+// A joint contact the assembly closed in the step (state 5) started it carrying nothing: its friction
+// comes from the trials that press its faces and slip them. Two unit disks whose faces touch across
+// a joint (faces (1, 0) and (−1, 0), friction 0.3), as a block resting on its joint as the run starts
+// does, are checked against trials that slip disk 1 along (0, −1) and press the faces by the gap
+// listed (disk 1's motion along the normal). The first trial gives the friction μ·kn·gap; the next
+// one gives it again, up or down (the friction the first one gave pitches a block onto its front
+// pairs and off its rear ones); later ones only lower it, and only by more than 5 %. Followed down
+// only from the first trial on, a block on its joint near its limit (45°, μ = tan α − 0.05, 2 ms)
+// led its friction by 34 % at 0.1 s; followed both ways in every pass, a jointed specimen of 975
+// disks between closing plates (1e-5 s) took 17 passes in a step where it takes 5 and left contacts
+// unsettled in 2 steps; followed by any change, the near-limit block at 1 ms led by 3.3 %.
+TEST(OpenCloseFriction, AJointContactClosedInTheStepTakesItsFrictionFromTheTrialsUpOnceThenDown)
+{
+    struct CTrial
+    {
+        double Gap;      // the faces' trial gap (negative: pressed)
+        double Friction; // the gap whose friction μ·kn·gap the contact then carries
+    };
+    const CTrial trials[] = {
+        {-0.010, -0.010}, // the first trial gives the friction
+        {-0.015, -0.015}, // the second raises it
+        {-0.020, -0.015}, // a later one does not raise it
+        {-0.006, -0.006}, // it lowers it
+        {-0.0058, -0.006}, // by 5 % or less it keeps it
+    };
+    CKernelArrays s;
+    CContactWork w;
+    ASSERT_TRUE(Testing::BuildPressedPair(s, w));
+    const int32_t c = s.d_DiskContactStart[0];
+    const double mu = 0.3;
+    s.d_ContactJointType[c] = 1;
+    s.d_DiskJointNormalX[0] = 1.0, s.d_DiskJointNormalY[0] = 0.0;
+    s.d_DiskJointNormalX[1] = -1.0, s.d_DiskJointNormalY[1] = 0.0;
+    // Their centres 1.99 apart, the faces meet there.
+    s.d_ContactReferenceDistance[c] = 1.99;
+    s.d_ContactState[c] = Code(EContactState::ClosedThisStep);
+    s.d_ContactFriction[c] = mu;
+    s.d_ContactRollingMode[c] = Code(ERollingMode::None);
+    s.d_ContactDamping[c] = 0.0;
+    AssembleStepSystem({s, &w});
+    ASSERT_EQ(s.d_ContactState[c], Code(EContactState::ClosedThisStep));
+    ASSERT_EQ(s.d_ContactNormalForce[c], 0.0);
+    const double kn = s.d_ContactNormalStiffness[c];
+    const double loadV0 = s.d_LoadV[0];
+    for (const CTrial& t : trials)
+    {
+        SCOPED_TRACE("trial gap " + std::to_string(t.Gap));
+        s.d_DiskDisplacementX[1] = t.Gap;
+        s.d_DiskDisplacementY[1] = -1e-4;
+        CheckDiskContactStates(s, w);
+        // Against the slip: on disk 1 along (0, −1), on disk 0 along (0, 1).
+        EXPECT_NEAR(s.d_LoadV[0] - loadV0, mu * kn * t.Friction, 1e-9 * kn);
+        EXPECT_EQ(s.d_ContactState[c], Code(EContactState::ClosedThisStep));
+    }
+}
+
+// A joint contact opened in the passes closes again where a trial presses its faces: its spring's
+// gap, the gap the step started with plus the disks' motion along the normal, turns negative. Two
+// unit disks whose faces meet across a joint (faces (1, 0) and (−1, 0)) are found on them, closed
+// at no force, and opened by a trial that moves both along +x, disk 1 by 1e-14 more (their faces
+// apart). Checked again with the same trial or one that presses the faces by 1e-14, it stays open
+// or closes, wherever the disks stand. Measured on the disks' trial positions, motions below a bit
+// of their coordinates (1.1e-13 m at 1000 m from the origin) decided it: pressed faces stayed open
+// where both motions rounded the same way, and where disk 1 stands past 1024 m, its coordinate's
+// bit twice disk 0's, disk 0's motion rounded up and disk 1's down, faces apart closed at every
+// check and opened again at the next, up to the contact's change cap (the pairs along an unloaded
+// joint of a specimen between closing plates did so in its first steps, and left them unsettled).
+TEST(OpenCloseJointFaces, AJointContactOpenedInThePassesClosesOnlyWhereATrialPressesItsFaces)
+{
+    struct CFacesCase
+    {
+        const char* Name;
+        double X;     // disk 0's centre; disk 1's stands 2 to its right
+        double Move0; // disk 0's trial motion along +x
+        double Move1; // disk 1's
+        bool Closes;
+    };
+    const CFacesCase cases[] = {
+        {"near the origin, faces apart", 0.0, 0.6e-13, 0.7e-13, false},
+        {"near the origin, faces pressed", 0.0, 0.7e-13, 0.6e-13, true},
+        {"1000 m from the origin, faces pressed", 1000.0, 0.7e-13, 0.6e-13, true},
+        {"across 1024 m from the origin, faces apart", 1022.0, 0.6e-13, 0.7e-13, false},
+        {"across 1024 m from the origin, faces pressed", 1022.0, 0.7e-13, 0.6e-13, true},
+    };
+    for (const CFacesCase& t : cases)
+    {
+        SCOPED_TRACE(t.Name);
+        std::vector<CSceneDisk> disks(2);
+        disks[0] = {.X = t.X,
+                    .R = 1.0,
+                    .JointSide = 2,
+                    .JointNormalX = 1.0,
+                    .JointOffset = 1.0,
+                    .JointFriction = 0.3,
+                    .JointYoung = 1e8};
+        disks[1] = {.X = t.X + 2.0,
+                    .R = 1.0,
+                    .JointSide = -2,
+                    .JointNormalX = -1.0,
+                    .JointOffset = 1.0,
+                    .JointFriction = 0.3,
+                    .JointYoung = 1e8};
+        CSceneOptions o;
+        o.GravityY = 0.0;
+        CKernelArrays s;
+        CContactWork w;
+        ASSERT_TRUE(Testing::BuildScene(s, w, disks, {}, o));
+        AssembleStepSystem({s, &w});
+        ASSERT_EQ(s.d_DiskContactCount[0], 1);
+        const int32_t c = s.d_DiskContactStart[0];
+        ASSERT_EQ(s.d_ContactJointType[c], 1);
+        ASSERT_EQ(s.d_ContactState[c], Code(EContactState::ClosedThisStep));
+        ASSERT_EQ(s.d_ContactNormalForce[c], 0.0);
+        // The first trial opens it.
+        s.d_DiskDisplacementX[0] = 0.6e-13;
+        s.d_DiskDisplacementX[1] = 0.7e-13;
+        CheckDiskContactStates(s, w);
+        ASSERT_EQ(s.d_ContactState[c], Code(EContactState::Open));
+        s.d_DiskDisplacementX[0] = t.Move0;
+        s.d_DiskDisplacementX[1] = t.Move1;
+        for (int check = 0; check < 8; ++check)
+        {
+            CheckDiskContactStates(s, w);
+            EXPECT_EQ(s.d_ContactState[c], t.Closes ? Code(EContactState::ClosedThisStep) : Code(EContactState::Open))
+                << "check " << check;
+            EXPECT_EQ(s.d_UnsettledContactCount, 0) << "check " << check;
+        }
+    }
+}
+
 // A step taken again starts from the rolling mode and accumulated rotation each contact began it
 // with, whichever way the step kept them: the contacts copied before its terms (SaveContactsOfDisk,
 // put back by RestoreContactStepState), or the notes of the contacts its passes changed

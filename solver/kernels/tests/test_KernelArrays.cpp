@@ -156,7 +156,7 @@ TEST(KernelArrays, ReleaseReportsAllTimersAndKeepsCounts)
     s.d_PhaseTime[46] = 1e7f;
     const std::vector<std::string> lines = FreeKernelArraysAndReportTiming(s);
     // A title, one line per phase that is timed (every slot but the unused ones), an empty line.
-    ASSERT_EQ(lines.size(), 1u + 36u + 1u);
+    ASSERT_EQ(lines.size(), 1u + 38u + 1u);
     EXPECT_EQ(lines[0], "Kernel phase times of the calculation (milliseconds, whole run):");
     EXPECT_EQ(lines.back(), "");
     const auto line = [&](const std::string& name) {

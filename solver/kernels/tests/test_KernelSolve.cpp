@@ -2,6 +2,7 @@
 // The tables here are laid out by hand, one row a line.
 // clang-format off
 #include "KernelAssembly.h"
+#include "KernelParallel.h"
 #include "KernelSolve.h"
 #include "KernelSolveTeam.h"
 #include "KernelTestSystems.h"
@@ -83,6 +84,7 @@ const CRandomSystemOptions kSystems[] = {
     {64, 2, true, 0.3, 3},
     {1, 0, false, 0.0, 4},
     {120, 4, false, 0.5, 5},
+    {60, 24, false, 0.1, 6},  // rows of more used entries than the row builder notes in one pass
 };
 
 class RandomBlockSystem : public ::testing::TestWithParam<CRandomSystemOptions> {};
@@ -579,58 +581,70 @@ double RelativeResidual(CKernelArrays& s) {
 }
 
 // The solve's first g·z is g·M^-1 g for the block Gauss-Seidel preconditioner M = (D + L) D^-1 (D + U)
-// in disk order (one domain), here swept on the dense matrix.
+// in the solve's order (one domain), here swept on the dense matrix: D holds each disk's block, or,
+// where the sweep takes clusters of strongly coupled disks, each cluster's whole block.
 TEST(KernelSolve, FirstResidualProductIsTheGaussSeidelOne) {
-    CKernelArrays s;
-    CDenseSystem dense;
-    BuildRandomBlockSystem(s, {150, 3, false, 0.2, 53}, &dense);
-    const int64_t m = dense.Size;
-    ASSERT_EQ(m, 3 * 150);
-    for (int32_t i = 0; i < 150; ++i) {  // a start away from zero
-        s.d_DiskDisplacementX[i] = 1e-3 * std::sin(i);
-        s.d_DiskDisplacementY[i] = 1e-3 * std::cos(3.0 * i);
-        s.d_DiskRotation[i] = 1e-2 * std::sin(0.5 * i);
-    }
-    const std::vector<double> x = Solution(s);
-    std::vector<double> g(m);
-    for (int64_t r = 0; r < m; ++r) {
-        g[r] = -dense.Rhs[r];
-        for (int64_t c = 0; c < m; ++c) g[r] += dense.At(r, c) * x[c];
-    }
-    // D_b^-1 v for block b.
-    const auto inverse = [&](int64_t b, const double* v) {
-        CDenseSystem block;
-        block.Size = 3;
-        for (int r = 0; r < 3; ++r) {
-            for (int c = 0; c < 3; ++c) block.Matrix.push_back(dense.At(3 * b + r, 3 * b + c));
-            block.Rhs.push_back(v[r]);
+    for (const int32_t clusterDisks : {1, 4}) {
+        CKernelArrays s;
+        CDenseSystem dense;
+        BuildRandomBlockSystem(s, {150, 3, false, 0.2, 53}, &dense);
+        s.d_SolveClusterDisks = clusterDisks;
+        const int64_t m = dense.Size;
+        ASSERT_EQ(m, 3 * 150);
+        for (int32_t i = 0; i < 150; ++i) {  // a start away from zero
+            s.d_DiskDisplacementX[i] = 1e-3 * std::sin(i);
+            s.d_DiskDisplacementY[i] = 1e-3 * std::cos(3.0 * i);
+            s.d_DiskRotation[i] = 1e-2 * std::sin(0.5 * i);
         }
-        return Testing::DenseSolve(block);
-    };
-    std::vector<double> y(m), z(m);
-    for (int64_t b = 0; b < 150; ++b) {  // (D + L) y = g
-        double rhs[3];
-        for (int r = 0; r < 3; ++r) {
-            rhs[r] = g[3 * b + r];
-            for (int64_t c = 0; c < 3 * b; ++c) rhs[r] -= dense.At(3 * b + r, c) * y[c];
+        const std::vector<double> x = Solution(s);
+        std::vector<double> g(m);
+        for (int64_t r = 0; r < m; ++r) {
+            g[r] = -dense.Rhs[r];
+            for (int64_t c = 0; c < m; ++c) g[r] += dense.At(r, c) * x[c];
         }
-        const std::vector<double> v = inverse(b, rhs);
-        std::copy(v.begin(), v.end(), y.begin() + 3 * b);
-    }
-    for (int64_t b = 149; b >= 0; --b) {  // (D + U) z = D y
-        double upper[3];
-        for (int r = 0; r < 3; ++r) {
-            upper[r] = 0.0;
-            for (int64_t c = 3 * b + 3; c < m; ++c) upper[r] += dense.At(3 * b + r, c) * z[c];
+        s.d_SolveIterationLimit = 1;
+        const CSolveReport report = SolveKernelSystem(s);
+        // The dense system in the solve's order, and the blocks its sweep takes: [first, end) of them.
+        const auto disk = [&](int64_t k) { return static_cast<int64_t>(s.m_SolveOrder[k]); };
+        const auto at = [&](int64_t r, int64_t c) { return dense.At(3 * disk(r / 3) + r % 3, 3 * disk(c / 3) + c % 3); };
+        std::vector<std::pair<int64_t, int64_t>> blocks;
+        for (int64_t k = 0; k < 150; ++k) {
+            const int64_t size = clusterDisks > 1 && s.m_SolveClustered ? s.m_SolveClusterSize[k] : 1;
+            if (size > 0) blocks.emplace_back(3 * k, 3 * (k + size));
         }
-        const std::vector<double> v = inverse(b, upper);
-        for (int r = 0; r < 3; ++r) z[3 * b + r] = y[3 * b + r] - v[r];
+        ASSERT_EQ(blocks.size() < 150, clusterDisks > 1) << "clusters formed";
+        // D_b^-1 v for block b.
+        const auto inverse = [&](std::pair<int64_t, int64_t> b, const double* v) {
+            CDenseSystem block;
+            block.Size = b.second - b.first;
+            for (int64_t r = b.first; r < b.second; ++r) {
+                for (int64_t c = b.first; c < b.second; ++c) block.Matrix.push_back(at(r, c));
+                block.Rhs.push_back(v[r - b.first]);
+            }
+            return Testing::DenseSolve(block);
+        };
+        std::vector<double> gk(m), y(m), z(m), rhs(m);
+        for (int64_t r = 0; r < m; ++r) gk[r] = g[3 * disk(r / 3) + r % 3];
+        for (const auto& b : blocks) {  // (D + L) y = g
+            for (int64_t r = b.first; r < b.second; ++r) {
+                rhs[r] = gk[r];
+                for (int64_t c = 0; c < b.first; ++c) rhs[r] -= at(r, c) * y[c];
+            }
+            const std::vector<double> v = inverse(b, rhs.data() + b.first);
+            std::copy(v.begin(), v.end(), y.begin() + b.first);
+        }
+        for (auto b = blocks.rbegin(); b != blocks.rend(); ++b) {  // (D + U) z = D y
+            for (int64_t r = b->first; r < b->second; ++r) {
+                rhs[r] = 0.0;
+                for (int64_t c = b->second; c < m; ++c) rhs[r] += at(r, c) * z[c];
+            }
+            const std::vector<double> v = inverse(*b, rhs.data() + b->first);
+            for (int64_t r = b->first; r < b->second; ++r) z[r] = y[r] - v[r - b->first];
+        }
+        double gz = 0.0;
+        for (int64_t r = 0; r < m; ++r) gz += gk[r] * z[r];
+        EXPECT_NEAR(report.InitialProduct, gz, 1e-11 * std::abs(gz)) << clusterDisks << " disks a cluster";
     }
-    double gz = 0.0;
-    for (int64_t r = 0; r < m; ++r) gz += g[r] * z[r];
-    s.d_SolveIterationLimit = 1;
-    const CSolveReport report = SolveKernelSystem(s);
-    EXPECT_NEAR(report.InitialProduct, gz, 1e-11 * std::abs(gz));
 }
 
 // Systems over many preconditioner domains with open entries that carry values the solve must
@@ -791,12 +805,16 @@ void CloseCoupling(CKernelArrays& a, int32_t p, double eps) {
 
 // A later open-close pass keeps the layout of the step's first solve and moves the rows whose
 // contacts closed to the end: on a lattice (whose colours cannot change) it solves with the same
-// bits as a fresh layout, and only when the caller asks for it and the disks are the same.
+// bits as a fresh layout, and only when the caller asks for it and the disks are the same. Swept in
+// clusters, it keeps the first solve's clusters (a fresh layout groups the closed system's) and
+// solves to the same solution within the solver's error.
 TEST(KernelSolve, ALaterPassThatKeepsTheLayoutSolvesAsAFreshOne) {
+  for (const int32_t clusterDisks : {1, 4}) {
     CKernelArrays s[2];
     CSolveReport report[2];
     for (int kept = 0; kept < 2; ++kept) {
         BuildRandomBlockSystem(s[kept], {3000, 2, true, 0.3, 51}, nullptr);
+        s[kept].d_SolveClusterDisks = clusterDisks;
         s[kept].d_SolveTolerance = 1e-10;
         ASSERT_EQ(SolveKernelSystem(s[kept]).Status, ESolveStatus::Converged);
         // Close every tenth open coupling.
@@ -818,9 +836,14 @@ TEST(KernelSolve, ALaterPassThatKeepsTheLayoutSolvesAsAFreshOne) {
         ASSERT_EQ(report[kept].Status, ESolveStatus::Converged);
     }
     EXPECT_EQ(report[1].Entries, report[0].Entries);
-    EXPECT_EQ(report[1].Iterations, report[0].Iterations);
-    EXPECT_EQ(Solution(s[1]), Solution(s[0]));
     EXPECT_LT(RelativeResidual(s[1]), 1e-6);
+    if (clusterDisks == 1) {
+        EXPECT_EQ(report[1].Iterations, report[0].Iterations);
+        EXPECT_EQ(Solution(s[1]), Solution(s[0]));
+    } else {
+        EXPECT_TRUE(s[1].m_SolveClustered);
+        ExpectVectorsNear(Solution(s[1]), Solution(s[0]), 1e-5);
+    }
 
     // Other disks: the request is ignored and the rows are laid out anew.
     CKernelArrays other;
@@ -831,6 +854,7 @@ TEST(KernelSolve, ALaterPassThatKeepsTheLayoutSolvesAsAFreshOne) {
     other.d_SolveTolerance = 0.0;
     ASSERT_EQ(SolveKernelSystem(other).Status, ESolveStatus::Converged);
     EXPECT_LT(RelativeResidual(other), 1e-7);
+  }
 }
 
 // The first open coupling from a disk of domain a to one of domain b; -1 when there is none.
@@ -891,6 +915,74 @@ TEST(KernelSolve, ALaterPassHoldsTheContactsItClosesBetweenDomainsTheLayoutDidNo
         for (int k = 1; k < 3; ++k) {
             EXPECT_EQ(iterations[k], iterations[0]) << c.Name << ", " << threads[k] << " threads";
             EXPECT_EQ(bits[k], bits[0]) << c.Name << ", " << threads[k] << " threads";
+        }
+    }
+}
+
+// A later pass asked to solve near the rows its closed contacts changed (d_SolveLocal) solves those
+// rows and a few layers around them first, then meets the bound over the whole system: its solution
+// is the full solve's within the solver's error, its iterations over the whole system are fewer,
+// and it gives the same bits at any team. A lattice, random couplings within four domains whose
+// left-out entries the sweeps over the rows near the changes read across (their layers reach far),
+// and a lattice with contacts closing all over it, whose rows near them are enough for the team to
+// share (eight reduction blocks or more).
+TEST(KernelSolve, ALaterPassSolvedNearItsChangesMeetsTheBoundOverTheWholeSystem) {
+    struct CCase { CRandomSystemOptions Options; int64_t Reach; int Closed, Stride; int64_t FewestRows, MostRows; };
+    for (const CCase& c : {CCase{{6000, 2, true, 0.3, 61}, 1000, 6, 1, 1, 1000},
+                           CCase{{16000, 3, false, 0.2, 62}, 4, 6, 1, 1, 4000},
+                           CCase{{20000, 2, true, 0.3, 63}, 1000, 100, 29, 8 * kReductionBlock, 5000}}) {
+        std::vector<double> bits[3];
+        int64_t iterations[3] = {}, near[3] = {};
+        const int threads[3] = {1, 3, 8};
+        for (int k = 0; k < 3; ++k) {
+            const VorexParallel::Testing::CScopedThreadCount count(threads[k]);
+            CSolveReport report[2];
+            std::vector<double> solution[2];
+            for (const int local : {0, 1}) {
+                auto s = std::make_unique<CKernelArrays>();
+                BuildRandomBlockSystem(*s, c.Options, nullptr);
+                UncoupleBeyond(*s, c.Reach);
+                s->d_SolveTolerance = 1e-14;
+                const CSolveReport first = SolveKernelSystem(*s);
+                ASSERT_EQ(first.Status, ESolveStatus::Converged);
+                s->d_SolveStepReference = std::abs(first.InitialProduct);
+                s->d_SolveStepEnergyReference = first.StartEnergy;
+                // Contacts close from disk 3000 on, the first open one of every Stride-th disk's.
+                int closed = 0;
+                for (int32_t i = 3000; closed < c.Closed && i < s->d_DiskCount; i += c.Stride)
+                    for (int32_t p = s->d_DiskPairStart[i]; p < s->d_DiskPairStart[i] + s->d_DiskPairCount[i]; ++p)
+                        if (s->d_PairFlag[p] > 0) {
+                            CloseCoupling(*s, p, 0.5);
+                            ++closed;
+                            if (c.Stride > 1 || closed == c.Closed) break;
+                        }
+                ASSERT_EQ(closed, c.Closed);
+                s->d_SolveReuseRows = 1;
+                s->d_SolveLocal = local;
+                report[local] = SolveKernelSystem(*s);
+                ASSERT_EQ(report[local].Status, ESolveStatus::Converged);
+                ASSERT_EQ(s->d_LargestTeam, threads[k]) << "the solve's team did not form";
+                EXPECT_EQ(s->d_SolveLocal, 0) << "the request holds for one solve";
+                const double bound =
+                    s->d_SolveTolerance * std::max(report[local].InitialProduct, s->d_SolveStepReference);
+                EXPECT_LE(report[local].FinalProduct, bound) << "local " << local;
+                EXPECT_LT(RelativeResidual(*s), 1e-6) << "local " << local;
+                solution[local] = Solution(*s);
+            }
+            EXPECT_EQ(report[0].LocalRows, 0);
+            EXPECT_GE(report[1].LocalRows, c.FewestRows);
+            EXPECT_LT(report[1].LocalRows, c.MostRows) << "the rows near the closed contacts";
+            EXPECT_GT(report[1].LocalIterations, 0);
+            EXPECT_LT(report[1].Iterations, report[0].Iterations) << "fewer iterations over the whole system";
+            ExpectVectorsNear(solution[1], solution[0], 1e-6);
+            iterations[k] = report[1].Iterations;
+            near[k] = report[1].LocalIterations;
+            bits[k] = solution[1];
+        }
+        for (int k = 1; k < 3; ++k) {
+            EXPECT_EQ(iterations[k], iterations[0]) << c.Options.Seed << ", " << threads[k] << " threads";
+            EXPECT_EQ(near[k], near[0]) << c.Options.Seed << ", " << threads[k] << " threads";
+            EXPECT_EQ(bits[k], bits[0]) << c.Options.Seed << ", " << threads[k] << " threads";
         }
     }
 }
@@ -960,6 +1052,87 @@ TEST(KernelSolve, SameBitsAtAnyTeam) {
             EXPECT_EQ(results[0], results[k]) << c.Options.Seed << ", " << threads[k] << " threads";
         }
     }
+}
+
+// Joins every other pair of lattice neighbours (disk 2m and 2m + 1 in one row) by a spring a
+// thousand times as stiff as a disk's own block: the stiff pairs whose rigid and rolling motion
+// a disk-by-disk sweep resolves slowly.
+void StiffenPairs(CKernelArrays& s) {
+    for (int32_t i = 0; i + 1 < s.d_DiskCount; i += 2)
+        for (int32_t p = s.d_DiskPairStart[i]; p < s.d_DiskPairStart[i] + s.d_DiskPairCount[i]; ++p) {
+            if (s.d_PairColumnDisk[p] != i + 1 || s.d_PairFlag[p] > 0) continue;
+            const double k = 1e2 * s.d_DiagUU[i];
+            const int32_t q = s.d_PairMirrorSlot[p];
+            for (double* b : {&s.d_PairBlockUU[p], &s.d_PairBlockVV[p], &s.d_MirrorBlockUU[q], &s.d_MirrorBlockVV[q]}) *b -= k;
+            for (const int32_t d : {i, i + 1}) {
+                s.d_DiagUU[d] += k;
+                s.d_DiagVV[d] += k;
+            }
+        }
+}
+
+// The sweep over clusters of strongly coupled disks solves a system of stiff pairs in fewer
+// iterations than the sweep disk by disk, to the same solution within the solver's error, and
+// with the same bits at any team.
+TEST(KernelSolve, StiffPairsSweptAsClustersSolveInFewerIterations) {
+    std::vector<double> solutions[2];
+    int64_t iterations[2] = {};
+    for (const int32_t clusterDisks : {1, 4}) {
+        const int threads[3] = {1, 3, 8};
+        std::vector<double> bits[3];
+        int64_t counts[3] = {};
+        for (int k = 0; k < 3; ++k) {
+            const VorexParallel::Testing::CScopedThreadCount count(threads[k]);
+            CKernelArrays s;
+            BuildRandomBlockSystem(s, {6400, 2, true, 0.0, 61}, nullptr);
+            StiffenPairs(s);
+            s.d_SolveClusterDisks = clusterDisks;
+            s.d_SolveTolerance = 1e-14;
+            const CSolveReport report = SolveKernelSystem(s);
+            ASSERT_EQ(report.Status, ESolveStatus::Converged) << clusterDisks;
+            ASSERT_EQ(s.d_LargestTeam, threads[k]) << "the solve's team did not form";
+            EXPECT_EQ(s.m_SolveClustered, clusterDisks > 1);
+            EXPECT_LT(RelativeResidual(s), 1e-6) << clusterDisks;
+            counts[k] = report.Iterations;
+            bits[k] = Solution(s);
+        }
+        for (int k = 1; k < 3; ++k) {
+            EXPECT_EQ(counts[k], counts[0]) << clusterDisks << " disks a cluster, " << threads[k] << " threads";
+            EXPECT_EQ(bits[k], bits[0]) << clusterDisks << " disks a cluster, " << threads[k] << " threads";
+        }
+        iterations[clusterDisks > 1] = counts[0];
+        solutions[clusterDisks > 1] = bits[0];
+    }
+    EXPECT_LT(iterations[1], iterations[0] / 2) << iterations[0] << " iterations disk by disk, " << iterations[1] << " in clusters";
+    ExpectVectorsNear(solutions[1], solutions[0], 2e-5);
+}
+
+// A later pass that closes a stiff contact between two disks of one domain, each a cluster of its
+// own, lays out anew and sweeps the two as one cluster.
+TEST(KernelSolve, ALaterPassTakesAStiffContactItClosesIntoACluster) {
+    CKernelArrays s;
+    BuildRandomBlockSystem(s, {400, 2, true, 0.3, 71}, nullptr);
+    s.d_SolveClusterDisks = 4;
+    s.d_SolveTolerance = 1e-10;
+    ASSERT_EQ(SolveKernelSystem(s).Status, ESolveStatus::Converged);
+    const auto alone = [&](int32_t disk) {
+        const int32_t k = s.m_SolvePosition[disk];
+        return !s.m_SolveClustered || s.m_SolveClusterSize[s.m_SolveClusterFirst[k]] == 1;
+    };
+    int32_t closed = -1;
+    for (int32_t p = 0; p < s.d_PairCapacity && closed < 0; ++p) {
+        const int32_t i = s.d_PairRowDisk[p], j = s.d_PairColumnDisk[p];
+        if (s.d_PairFlag[p] > 0 && i >= 0 && j >= 0 && s.m_SolvePosition[i] / kSolveDomainDisks == s.m_SolvePosition[j] / kSolveDomainDisks && alone(i) && alone(j))
+            closed = p;
+    }
+    ASSERT_GE(closed, 0);
+    const int32_t i = s.d_PairRowDisk[closed], j = s.d_PairColumnDisk[closed];
+    CloseCoupling(s, closed, 1e3 * std::max(s.d_DiagUU[i], s.d_DiagUU[j]));
+    s.d_SolveReuseRows = 1;
+    ASSERT_EQ(SolveKernelSystem(s).Status, ESolveStatus::Converged);
+    ASSERT_TRUE(s.m_SolveClustered);
+    EXPECT_EQ(s.m_SolveClusterFirst[s.m_SolvePosition[i]], s.m_SolveClusterFirst[s.m_SolvePosition[j]]);
+    EXPECT_LT(RelativeResidual(s), 1e-6);
 }
 
 // Disks numbered without regard to where they lie (a lattice's sites numbered at random) are solved

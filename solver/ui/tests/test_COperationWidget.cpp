@@ -971,7 +971,7 @@ TEST_F(OperationWidgetTest, TheRunsTimingReportNamesEachFigureInMilliseconds)
     }
     EXPECT_TRUE(kernelTitle);
     EXPECT_TRUE(hostTitle);
-    EXPECT_EQ(figures, 36 + 19);
+    EXPECT_EQ(figures, 38 + 19);
 }
 
 namespace
