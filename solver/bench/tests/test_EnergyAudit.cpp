@@ -130,8 +130,7 @@ CTaskModel PileTask(const CPileCase& c, int columns, int rows, double solverErro
         l.AntiRollingCoefficient = c.LineRolling;
         return l;
     };
-    task.TaskFixedLines = {wall(0, 0, width, 0), wall(width, 0, width, height), wall(width, height, 0, height),
-                           wall(0, height, 0, 0)};
+    task.TaskFixedLines = LineContactTest::ClosedBox(width, height, wall);
     return task;
 }
 

@@ -139,8 +139,7 @@ CTaskModel CohesivePile(int count, const CPileSettings& p, unsigned seed)
         l.FrictionalCoefficient = p.Friction;
         return l;
     };
-    task.TaskFixedLines = {wall(0, 0, width, 0), wall(width, 0, width, height), wall(width, height, 0, height),
-                           wall(0, height, 0, 0)};
+    task.TaskFixedLines = LineContactTest::ClosedBox(width, height, wall);
     return task;
 }
 

@@ -46,8 +46,7 @@ CTaskModel RockPile(int columns, int rows, unsigned seed)
         l.FrictionalCoefficient = 0.5;
         return l;
     };
-    task.TaskFixedLines = {wall(0, 0, width, 0), wall(width, 0, width, height), wall(width, height, 0, height),
-                           wall(0, height, 0, 0)};
+    task.TaskFixedLines = LineContactTest::ClosedBox(width, height, wall);
     return task;
 }
 

@@ -5,6 +5,7 @@
 #include "CTaskModel.h"
 
 #include <cmath>
+#include <vector>
 
 namespace LineContactTest
 {
@@ -42,6 +43,14 @@ inline DiskDDASolver::CTaskFixedLine FrictionlessLine(double x1, double y1, doub
     line.YoungModulus = youngModulus;
     line.FrictionalCoefficient = 0, line.VelocityReductionIndex = 0, line.AntiRollingCoefficient = 0;
     return line;
+}
+
+// The four walls of a closed box from (0, 0) to (width, height), each made by line(x1, y1, x2, y2),
+// their normals pointing out of the box: floor, right wall, roof, left wall.
+template <class MakeLine>
+std::vector<DiskDDASolver::CTaskFixedLine> ClosedBox(double width, double height, const MakeLine& line)
+{
+    return {line(0, 0, width, 0), line(width, 0, width, height), line(width, height, 0, height), line(0, height, 0, 0)};
 }
 
 // A dynamic task (grade 2) that saves every step, never ends by convergence and has no velocity

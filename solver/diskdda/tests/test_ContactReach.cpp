@@ -316,8 +316,7 @@ CTaskModel DroppedPileTask(int count, int columns, double stiffness, double spee
         l.FrictionalCoefficient = 0.5;
         return l;
     };
-    task.TaskFixedLines = {wall(0, 0, width, 0), wall(width, 0, width, height), wall(width, height, 0, height),
-                           wall(0, height, 0, 0)};
+    task.TaskFixedLines = LineContactTest::ClosedBox(width, height, wall);
     task.Settings.CAX1 = -spacing, task.Settings.CAY1 = -spacing;
     task.Settings.CAX2 = width + spacing, task.Settings.CAY2 = height + spacing;
     return task;

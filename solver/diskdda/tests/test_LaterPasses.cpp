@@ -45,8 +45,7 @@ CTaskModel FallingPile(int columns, int rows)
         line.VelocityReductionIndex = 0, line.AntiRollingCoefficient = 0;
         return line;
     };
-    task.TaskFixedLines = {wall(0, 0, width, 0), wall(width, 0, width, height), wall(width, height, 0, height),
-                           wall(0, height, 0, 0)};
+    task.TaskFixedLines = LineContactTest::ClosedBox(width, height, wall);
     return task;
 }
 
